@@ -1,0 +1,23 @@
+#include "platform/ui/Application.h"
+
+#include "platform/ui/Forms.h"
+
+#include <cstdlib>
+
+namespace ui {
+
+void preferX11()
+{
+    const bool platformChosen = std::getenv("QT_QPA_PLATFORM") != nullptr;
+    const bool hasX11 = std::getenv("DISPLAY") != nullptr;
+    const bool hasWayland = std::getenv("WAYLAND_DISPLAY") != nullptr;
+    if (!platformChosen && hasX11 && hasWayland)
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+}
+
+void shutdownForms()
+{
+    unloadAllForms(vbAppWindows, true);
+}
+
+}  // namespace ui

@@ -1,0 +1,14 @@
+// Start and end of both programs.
+#pragma once
+
+namespace ui {
+
+// Before the application object exists: prefer X11 when the display offers
+// X11 and Wayland, since the program places and stacks its windows.
+void preferX11();
+
+// After the event loop ends: unloads every window while the application
+// object still exists.
+void shutdownForms();
+
+}  // namespace ui

@@ -1,0 +1,51 @@
+#include "platform/ui/Forms.h"
+
+#include <vector>
+
+namespace ui {
+
+bool FormEvents::runUnloadHandlers(int unloadMode)
+{
+    int cancel = 0;
+    Form_QueryUnload(cancel, unloadMode);
+    if (cancel != 0)
+        return false;
+    Form_Unload(cancel);
+    return cancel == 0;
+}
+
+namespace detail {
+namespace {
+struct Entry {
+    std::function<bool(int)> unloader;
+    const void* key;
+};
+std::vector<Entry>& registry()
+{
+    static std::vector<Entry> list;
+    return list;
+}
+}  // namespace
+
+void registerFormRef(std::function<bool(int)> unloader, const void* key)
+{
+    registry().push_back({std::move(unloader), key});
+}
+}  // namespace detail
+
+bool unloadAllForms(int unloadMode, bool force)
+{
+    bool all = true;
+    // Newest windows first: children and dialogs before the main window.
+    auto& list = detail::registry();
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        if (!it->unloader(unloadMode)) {
+            all = false;
+            if (force)
+                it->unloader(-1);
+        }
+    }
+    return all;
+}
+
+}  // namespace ui

@@ -1,0 +1,126 @@
+// Windows as the original knew them: each exists once as its default
+// instance, created on first use (`Map->Bzf`), tested without creating
+// (`Map.loaded()`), and destroyed by `Map.unload()` after its unload
+// handlers had the chance to refuse.
+#pragma once
+
+#include <QCloseEvent>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+namespace ui {
+
+// Why a window is being unloaded, the original's numbers.
+enum UnloadMode : int { vbFormControlMenu = 0, vbFormCode = 1, vbAppWindows = 2, vbAppTaskManager = 3,
+                        vbFormMDIForm = 4 };
+
+// The life-cycle handlers every window may override. Setting Cancel to a
+// non-zero value in either unload handler keeps the window.
+class FormEvents {
+public:
+    virtual ~FormEvents() = default;
+    virtual void Form_Load() {}
+    virtual void Form_QueryUnload(int& Cancel, int UnloadMode)
+    {
+        (void)Cancel;
+        (void)UnloadMode;
+    }
+    virtual void Form_Unload(int& Cancel) { (void)Cancel; }
+
+    // Runs both unload handlers; true when the window may go.
+    bool runUnloadHandlers(int unloadMode);
+};
+
+// A window class: a Qt widget (QMainWindow, QDialog, QWidget ...) with the
+// life-cycle handlers. Closing it with the window's close button unloads it.
+template <class QtBase>
+class Form : public QtBase, public FormEvents {
+public:
+    using QtBase::QtBase;
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (unloading_ || runUnloadHandlers(vbFormControlMenu)) {
+            event->accept();
+            if (!unloading_)
+                this->deleteLater();
+        } else {
+            event->ignore();
+        }
+    }
+
+public:
+    bool unloading_ = false;
+};
+
+namespace detail {
+// Every default instance registers here, so all can be unloaded at once.
+void registerFormRef(std::function<bool(int)> unloader, const void* key);
+}  // namespace detail
+
+// Unloads every loaded window (their handlers may still refuse). Returns
+// false when one refused. `force` destroys refusing windows too (tests, the
+// end of the program).
+bool unloadAllForms(int unloadMode = vbFormCode, bool force = false);
+
+template <class T>
+class FormRef {
+public:
+    FormRef() = default;
+    FormRef(const FormRef&) = delete;
+    FormRef& operator=(const FormRef&) = delete;
+
+    T* operator->() { return get(); }
+    T& operator*() { return *get(); }
+
+    // The window, created and loaded on first use.
+    T* get()
+    {
+        if (!form_) {
+            if (!registered_) {
+                registered_ = true;
+                detail::registerFormRef([this](int mode) { return unloadFor(mode); }, this);
+            }
+            T* form = new T();
+            form_ = form;
+            form->Form_Load();
+        }
+        return form_.data();
+    }
+
+    bool loaded() const { return !form_.isNull(); }
+
+    // Runs the unload handlers and destroys the window; false when it refused.
+    bool unload(int unloadMode = vbFormCode) { return unloadFor(unloadMode); }
+
+    // Destroys the window without asking (end of a test or of the program).
+    void destroy()
+    {
+        if (T* form = form_.data()) {
+            form_.clear();
+            delete form;
+        }
+    }
+
+private:
+    bool unloadFor(int mode)
+    {
+        T* form = form_.data();
+        if (!form)
+            return true;
+        if (mode >= 0 && !form->runUnloadHandlers(mode))
+            return false;
+        form->unloading_ = true;
+        form_.clear();
+        form->close();
+        delete form;
+        return true;
+    }
+
+    QPointer<T> form_;
+    bool registered_ = false;
+};
+
+}  // namespace ui

@@ -1,0 +1,48 @@
+#include "platform/ui/PanelStatusBar.h"
+
+namespace ui {
+
+PanelStatusBar::PanelStatusBar(int panelCount, QWidget* parent) : QStatusBar(parent)
+{
+    setSizeGripEnabled(true);
+    for (int i = 0; i < panelCount; ++i) {
+        auto* label = new QLabel(this);
+        label->setFrameShape(QFrame::Panel);
+        label->setFrameShadow(QFrame::Sunken);
+        label->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
+        // The first panel takes the spare room, as the original's auto-size panel.
+        addPermanentWidget(label, i == 0 ? 1 : 0);
+        panels_ << label;
+    }
+}
+
+QLabel* PanelStatusBar::panel(int index) const
+{
+    return (index >= 1 && index <= panels_.size()) ? panels_[index - 1] : nullptr;
+}
+
+QString PanelStatusBar::panelText(int index) const
+{
+    QLabel* p = panel(index);
+    return p ? p->text() : QString();
+}
+
+void PanelStatusBar::setPanelText(int index, const QString& text)
+{
+    if (QLabel* p = panel(index))
+        p->setText(text);
+}
+
+bool PanelStatusBar::panelVisible(int index) const
+{
+    QLabel* p = panel(index);
+    return p && !p->isHidden();
+}
+
+void PanelStatusBar::setPanelVisible(int index, bool visible)
+{
+    if (QLabel* p = panel(index))
+        p->setVisible(visible);
+}
+
+}  // namespace ui

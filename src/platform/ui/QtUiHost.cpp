@@ -1,0 +1,224 @@
+#include "platform/ui/QtUiHost.h"
+
+#include "platform/runtime/VbError.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace ui {
+
+namespace {
+QWidget* dialogParent()
+{
+    return QApplication::activeWindow();
+}
+
+QString titleOr(const QString& title)
+{
+    return title.isEmpty() ? appTitle() : title;
+}
+
+[[noreturn]] void raiseCancel()
+{
+    throw vb::VbError(vb::err::DialogCancel, QStringLiteral("Abbrechen wurde gewählt."));
+}
+
+QColor toQColor(std::uint32_t c)
+{
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+std::uint32_t fromQColor(const QColor& c)
+{
+    return std::uint32_t(c.red()) | (std::uint32_t(c.green()) << 8) | (std::uint32_t(c.blue()) << 16);
+}
+}  // namespace
+
+int QtUiHost::messageBox(const MessageRequest& request)
+{
+    QMessageBox box(dialogParent());
+    box.setWindowTitle(titleOr(request.title));
+    box.setText(normalizeLineBreaks(request.prompt));
+    switch (request.style & 0x70) {
+    case vbCritical: box.setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box.setIcon(QMessageBox::Question); break;
+    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+    case vbInformation: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    const QVector<int> answers = buttonsOf(request.style);
+    const int defaultAnswer = defaultAnswerOf(request.style);
+    const int escapeAnswer = escapeAnswerOf(request.style);
+    QHash<QAbstractButton*, int> codes;
+    for (int answer : answers) {
+        QMessageBox::ButtonRole role = QMessageBox::AcceptRole;
+        if (answer == vbCancel || answer == vbNo || answer == vbAbort)
+            role = QMessageBox::RejectRole;
+        QPushButton* b = box.addButton(buttonCaption(answer), role);
+        codes.insert(b, answer);
+        if (answer == defaultAnswer)
+            box.setDefaultButton(b);
+        if (answer == escapeAnswer)
+            box.setEscapeButton(b);
+    }
+    if (request.style & vbMsgBoxHelpButton) {
+        // The help button shows the page and leaves the box open, as the original did.
+        QPushButton* help = box.addButton(QStringLiteral("Hilfe"), QMessageBox::HelpRole);
+        help->disconnect();
+        const QString file = request.helpFile;
+        const QString topic = QString::number(request.helpContext);
+        QObject::connect(help, &QPushButton::clicked, [this, file, topic] { showHelp(file, topic); });
+    }
+    box.exec();
+    return codes.value(box.clickedButton(), escapeAnswer);
+}
+
+QString QtUiHost::inputBox(const InputRequest& request)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(dialogParent(), titleOr(request.title),
+                                               normalizeLineBreaks(request.prompt), QLineEdit::Normal,
+                                               request.defaultText, &ok);
+    return ok ? text : QString();
+}
+
+FileDialogResult QtUiHost::fileDialog(const FileDialogRequest& request)
+{
+    QFileDialog dialog(dialogParent(), request.title);
+    dialog.setAcceptMode(request.mode == FileDialogRequest::Save ? QFileDialog::AcceptSave
+                                                                  : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.mode == FileDialogRequest::Save ? QFileDialog::AnyFile
+                                                                : QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+    const QStringList filters = qtNameFilters(request.filter);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        const int index = qBound(1, request.filterIndex, int(filters.size())) - 1;
+        dialog.selectNameFilter(filters[index]);
+    }
+    if (!request.defaultExt.isEmpty())
+        dialog.setDefaultSuffix(request.defaultExt);
+    QString dir = request.initDir;
+    if (dir.isEmpty() && !request.fileName.isEmpty())
+        dir = QFileInfo(request.fileName).absolutePath();
+    if (!dir.isEmpty())
+        dialog.setDirectory(dir);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(QFileInfo(request.fileName).fileName());
+
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        if (request.cancelError)
+            raiseCancel();
+        return {};
+    }
+    FileDialogResult result;
+    result.fileName = dialog.selectedFiles().first();
+    if (result.fileName.contains(QChar(0)))
+        throw vb::VbError(vb::err::DialogInvalidName, QStringLiteral("Ungültiger Dateiname."));
+    result.fileTitle = QFileInfo(result.fileName).fileName();
+    result.filterIndex = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
+    if (result.filterIndex < 1)
+        result.filterIndex = 1;
+    return result;
+}
+
+bool QtUiHost::colorDialog(ColorRequest& request)
+{
+    for (int i = 0; i < request.customColors.size() && i < QColorDialog::customCount(); ++i)
+        QColorDialog::setCustomColor(i, toQColor(request.customColors[i]));
+    const QColor chosen = QColorDialog::getColor(toQColor(request.color), dialogParent());
+    for (int i = 0; i < request.customColors.size() && i < QColorDialog::customCount(); ++i)
+        request.customColors[i] = fromQColor(QColorDialog::customColor(i));
+    if (!chosen.isValid()) {
+        if (request.cancelError)
+            raiseCancel();
+        return false;
+    }
+    request.color = fromQColor(chosen);
+    return true;
+}
+
+bool QtUiHost::fontDialog(FontRequest& request)
+{
+    QFont initial(request.name);
+    initial.setPointSizeF(request.size > 0 ? request.size : 8.25);
+    initial.setBold(request.bold);
+    initial.setItalic(request.italic);
+    initial.setUnderline(request.underline);
+    initial.setStrikeOut(request.strikethru);
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, initial, dialogParent());
+    if (!ok) {
+        if (request.cancelError)
+            raiseCancel();
+        return false;
+    }
+    request.name = chosen.family();
+    request.size = chosen.pointSizeF();
+    request.bold = chosen.bold();
+    request.italic = chosen.italic();
+    request.underline = chosen.underline();
+    request.strikethru = chosen.strikeOut();
+    return true;
+}
+
+bool QtUiHost::printDialog(PrintRequest& request)
+{
+    QPrinter printer;
+    QPrintDialog dialog(&printer, dialogParent());
+    dialog.setMinMax(request.minPage, request.maxPage);
+    dialog.setFromTo(request.fromPage, request.toPage);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    if (dialog.exec() != QDialog::Accepted) {
+        if (request.cancelError)
+            raiseCancel();
+        return false;
+    }
+    request.allPages = dialog.printRange() != QAbstractPrintDialog::PageRange;
+    request.fromPage = dialog.fromPage();
+    request.toPage = dialog.toPage();
+    request.copies = printer.copyCount();
+    return true;
+}
+
+std::int64_t QtUiHost::startProcess(const QString& program, const QStringList& arguments, int)
+{
+    QString exe = program;
+    if (!QFileInfo(exe).isAbsolute() && !exe.contains(QLatin1Char('/')))
+        exe = QStandardPaths::findExecutable(program);
+    if (exe.isEmpty() || !QFileInfo(exe).isExecutable())
+        throw vb::VbError(vb::err::FileNotFound, QStringLiteral("Datei nicht gefunden: ") + program);
+    qint64 pid = 0;
+    if (!QProcess::startDetached(exe, arguments, QString(), &pid))
+        throw vb::VbError(vb::err::FileNotFound, QStringLiteral("Datei nicht gefunden: ") + program);
+    return pid;
+}
+
+bool QtUiHost::openDocument(const QString& pathOrUrl)
+{
+    const QUrl url = pathOrUrl.contains(QStringLiteral("://")) ? QUrl(pathOrUrl)
+                                                               : QUrl::fromLocalFile(pathOrUrl);
+    return QDesktopServices::openUrl(url);
+}
+
+void QtUiHost::showHelp(const QString& helpFile, const QString& topic)
+{
+    // Help pages are files in the help folder; the topic names a page when
+    // one of that name exists, else the help file itself opens.
+    QFileInfo page(QFileInfo(helpFile).absolutePath() + QLatin1Char('/') + topic + QStringLiteral(".html"));
+    openDocument(page.exists() ? page.absoluteFilePath() : helpFile);
+}
+
+}  // namespace ui

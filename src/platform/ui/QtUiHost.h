@@ -1,0 +1,22 @@
+// The real host: Qt's dialogs, QProcess with argument lists, QDesktopServices.
+#pragma once
+
+#include "platform/ui/UiHost.h"
+
+namespace ui {
+
+class QtUiHost : public UiHost {
+public:
+    int messageBox(const MessageRequest& request) override;
+    QString inputBox(const InputRequest& request) override;
+    FileDialogResult fileDialog(const FileDialogRequest& request) override;
+    bool colorDialog(ColorRequest& request) override;
+    bool fontDialog(FontRequest& request) override;
+    bool printDialog(PrintRequest& request) override;
+    std::int64_t startProcess(const QString& program, const QStringList& arguments,
+                              int windowStyle) override;
+    bool openDocument(const QString& pathOrUrl) override;
+    void showHelp(const QString& helpFile, const QString& topic) override;
+};
+
+}  // namespace ui

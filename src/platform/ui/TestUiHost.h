@@ -1,0 +1,91 @@
+// The scripted host for tests: answers come from a queue the test fills,
+// every call is recorded with its exact texts, and a dialog the script has no
+// answer for is reported through onFailure (the test support turns that into
+// a failed test).
+#pragma once
+
+#include "platform/ui/UiHost.h"
+
+#include <QList>
+#include <functional>
+#include <optional>
+
+namespace ui {
+
+class TestUiHost : public UiHost {
+public:
+    enum class Kind { Message, Input, File, Color, Font, Print, Process, Document, Help };
+
+    // One call as the user would have seen it.
+    struct Shown {
+        Kind kind = Kind::Message;
+        QString title;
+        QString text;  // prompt, exactly as composed; for files the filter
+        int style = 0;  // message style, or file dialog mode
+        QString detail;  // default text, initial name, program and arguments ...
+        int answer = 0;  // the answer code given (messages)
+    };
+
+    // --- scripting, in the order the dialogs will appear ---
+    TestUiHost& answerMessage(int code);
+    TestUiHost& answerInput(const QString& text);
+    TestUiHost& cancelInput();
+    TestUiHost& answerFile(const QString& path, int filterIndex = 0);
+    TestUiHost& cancelFile();
+    TestUiHost& failFile(int errorNumber);
+    TestUiHost& answerColor(std::uint32_t color);
+    TestUiHost& cancelColor();
+    TestUiHost& answerFont(const FontRequest& font);
+    TestUiHost& cancelFont();
+    TestUiHost& answerPrint(const PrintRequest& print);
+    TestUiHost& cancelPrint();
+    // Processes start nothing in tests; by default they get id 1. These script one.
+    TestUiHost& answerProcess(std::int64_t pid);
+    TestUiHost& failProcess(int errorNumber);
+
+    // --- what happened ---
+    const QList<Shown>& shown() const { return shown_; }
+    QList<Shown> shown(Kind kind) const;
+    // The texts of all message boxes, in order.
+    QStringList messages() const;
+    const Shown* lastMessage() const;
+    int pendingAnswers() const { return int(script_.size()); }
+    // Forgets the record and the script.
+    void reset();
+
+    std::function<void(const QString&)> onFailure;
+
+    // UiHost
+    int messageBox(const MessageRequest& request) override;
+    QString inputBox(const InputRequest& request) override;
+    FileDialogResult fileDialog(const FileDialogRequest& request) override;
+    bool colorDialog(ColorRequest& request) override;
+    bool fontDialog(FontRequest& request) override;
+    bool printDialog(PrintRequest& request) override;
+    std::int64_t startProcess(const QString& program, const QStringList& arguments,
+                              int windowStyle) override;
+    bool openDocument(const QString& pathOrUrl) override;
+    void showHelp(const QString& helpFile, const QString& topic) override;
+
+    static QString kindName(Kind kind);
+
+private:
+    struct Answer {
+        Kind kind = Kind::Message;
+        bool cancel = false;
+        int code = 0;  // message answer, filter index, or error number to raise
+        QString text;
+        std::uint32_t color = 0;
+        FontRequest font;
+        PrintRequest print;
+        std::int64_t pid = 0;
+    };
+    // Takes the next answer when it is of this kind; reports a failure otherwise.
+    std::optional<Answer> take(Kind kind, const QString& description);
+    void fail(const QString& text);
+
+    QList<Answer> script_;
+    QList<Shown> shown_;
+};
+
+}  // namespace ui
