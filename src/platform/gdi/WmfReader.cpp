@@ -289,9 +289,13 @@ private:
                       int(std::lround((p.y() - dc_.windowOrg.y()) * sy())));
     }
 
+    // The device rectangle from (left, top) up to, not including, (right,
+    // bottom).
     QRect mapRect(int left, int top, int right, int bottom) const
     {
-        return QRect(map(QPoint(left, top)), map(QPoint(right, bottom))).normalized();
+        const QPoint a = map(QPoint(left, top));
+        const QPoint b = map(QPoint(right, bottom));
+        return QRect(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::abs(b.x() - a.x()), std::abs(b.y() - a.y()));
     }
 
     // Drawing reaches the measuring box first; only then, with a painter,
@@ -334,8 +338,9 @@ private:
         }
         const int cap = dc_.pen.style & 0x0F00;
         pen.setCapStyle(cap == 0x0100 ? Qt::SquareCap : cap == 0x0200 ? Qt::FlatCap : Qt::RoundCap);
+        // A one-pixel pen fills its corners whatever the join.
         const int join = dc_.pen.style & 0xF000;
-        pen.setJoinStyle(join == 0x1000 ? Qt::BevelJoin : join == 0x2000 ? Qt::MiterJoin : Qt::RoundJoin);
+        pen.setJoinStyle(width <= 1 || join == 0x2000 ? Qt::MiterJoin : join == 0x1000 ? Qt::BevelJoin : Qt::RoundJoin);
         return pen;
     }
 
@@ -679,7 +684,6 @@ private:
             const bool hasRect = options & 0x0006;  // ETO_OPAQUE | ETO_CLIPPED
             if (hasRect) {
                 rect = mapRect(p.s(4), p.s(5), p.s(6), p.s(7));
-                rect.setSize(rect.size() - QSize(1, 1));
                 strAt = 8;
             }
             const QString s = fromCp1252(p.bytes(strAt, n), n);
