@@ -141,28 +141,40 @@ QVector<QRgb> readPalette(const Dib& d, const uchar* data, qint64 size)
 QImage newImage(qint64 width, qint64 height, QImage::Format format, int bytesPerPixel)
 {
     requireImageMemory(width, height, bytesPerPixel);
-    QImage image(int(width), int(height), format);
+    QImage image = allocateImage(QSize(int(width), int(height)), format);
     if (image.isNull())
         throwOutOfMemory();
     return image;
 }
 
-QImage decodeUncompressed(const Dib& d, const uchar* data, qint64 size)
+// Where the pixel rows come from: the file itself, read block by block, or
+// a whole file in memory. Rows are asked for in file order.
+using RowSource = std::function<const uchar*(qint64 fileRow)>;
+
+qint64 strideOf(const Dib& d)
 {
-    const qint64 stride = ((d.width * d.bitCount + 31) / 32) * 4;
+    return ((d.width * d.bitCount + 31) / 32) * 4;
+}
+
+void requireAllRows(const Dib& d, qint64 fileSize)
+{
     const qint64 lastRow = (d.width * d.bitCount + 7) / 8;
-    if (d.pixelOffset < 14 || d.pixelOffset + stride * (d.height - 1) + lastRow > size)
+    if (d.pixelOffset < 14 || d.pixelOffset + strideOf(d) * (d.height - 1) + lastRow > fileSize)
         truncated();
+}
+
+QImage decodeUncompressed(const Dib& d, const QVector<QRgb>& palette, const RowSource& rowAt)
+{
     const bool indexed = d.bitCount <= 8;
-    const QVector<QRgb> palette = readPalette(d, data, size);
     QImage image = newImage(d.width, d.height, indexed ? QImage::Format_Indexed8 : QImage::Format_RGB888,
                             indexed ? 1 : 3);
     if (indexed)
         image.setColorTable(palette);
     const int w = int(d.width);
-    for (int y = 0; y < image.height(); ++y) {
-        const uchar* src = data + d.pixelOffset + stride * (d.topDown ? y : image.height() - 1 - y);
-        uchar* dst = image.scanLine(y);
+    const int h = image.height();
+    for (int r = 0; r < h; ++r) {
+        const uchar* src = rowAt(r);
+        uchar* dst = image.scanLine(d.topDown ? r : h - 1 - r);
         switch (d.bitCount) {
         case 24:
             for (int x = 0; x < w; ++x) {
@@ -192,6 +204,31 @@ QImage decodeUncompressed(const Dib& d, const uchar* data, qint64 size)
         }
     }
     return image;
+}
+
+bool uncompressed(const Dib& d)
+{
+    const bool standardMasks = d.masks[0] == 0xFF0000 && d.masks[1] == 0xFF00 && d.masks[2] == 0xFF;
+    if (d.compression == kRgb)
+        return d.bitCount == 1 || d.bitCount == 4 || d.bitCount == 8 || d.bitCount == 24 || d.bitCount == 32;
+    return d.compression == kBitfields && d.bitCount == 32 && standardMasks;
+}
+
+bool runLength(const Dib& d)
+{
+    return (d.compression == kRle8 && d.bitCount == 8) || (d.compression == kRle4 && d.bitCount == 4);
+}
+
+void takeResolution(QImage& image, const Dib& d, const uchar* data, qint64 size)
+{
+    if (d.headerSize >= 40 && size >= 46) {
+        const qint32 xppm = i32(data + 38);
+        const qint32 yppm = i32(data + 42);
+        if (xppm > 0)
+            image.setDotsPerMeterX(xppm);
+        if (yppm > 0)
+            image.setDotsPerMeterY(yppm);
+    }
 }
 
 // RLE4/RLE8: runs and literal stretches; the picture ends with the
@@ -319,25 +356,63 @@ QImage decodeBmp(const QByteArray& file)
 QImage decodeBmp(const uchar* data, qint64 size)
 {
     const Dib d = parseDib(data, size);
-    const bool standardMasks = d.masks[0] == 0xFF0000 && d.masks[1] == 0xFF00 && d.masks[2] == 0xFF;
     QImage image;
-    if (d.compression == kRgb && (d.bitCount == 1 || d.bitCount == 4 || d.bitCount == 8 || d.bitCount == 24 ||
-                                  d.bitCount == 32))
-        image = decodeUncompressed(d, data, size);
-    else if (d.compression == kBitfields && d.bitCount == 32 && standardMasks)
-        image = decodeUncompressed(d, data, size);
-    else if ((d.compression == kRle8 && d.bitCount == 8) || (d.compression == kRle4 && d.bitCount == 4))
+    if (uncompressed(d)) {
+        requireAllRows(d, size);
+        const qint64 stride = strideOf(d);
+        image = decodeUncompressed(d, readPalette(d, data, size),
+                                   [&](qint64 r) { return data + d.pixelOffset + stride * r; });
+    } else if (runLength(d)) {
         image = decodeRle(d, data, size);
-    else
+    } else {
         image = decodeWithQt(d, data, size);
-    if (d.headerSize >= 40 && size >= 46) {
-        const qint32 xppm = i32(data + 38);
-        const qint32 yppm = i32(data + 42);
-        if (xppm > 0)
-            image.setDotsPerMeterX(xppm);
-        if (yppm > 0)
-            image.setDotsPerMeterY(yppm);
     }
+    takeResolution(image, d, data, size);
+    return image;
+}
+
+QImage readBmp(QFile& file)
+{
+    const qint64 size = file.size();
+    if (!file.seek(0))
+        truncated();
+    // Headers and palette first; the pixels of an uncompressed bitmap then
+    // follow block by block, so a large scan is never held twice.
+    QByteArray head = file.read(std::min<qint64>(size, 14 + 64 + 12 + 1024));
+    const auto* h = reinterpret_cast<const uchar*>(head.constData());
+    const Dib d = parseDib(h, head.size());
+    if (!uncompressed(d)) {
+        if (!file.seek(0))
+            truncated();
+        return decodeBmp(file.readAll());
+    }
+    requireAllRows(d, size);
+    const qint64 headBytes = std::min<qint64>(size, std::max<qint64>(d.pixelOffset, d.paletteOffset + 1024));
+    if (headBytes > head.size()) {
+        head += file.read(headBytes - head.size());
+        h = reinterpret_cast<const uchar*>(head.constData());
+    }
+    const QVector<QRgb> palette = readPalette(d, h, head.size());
+    const qint64 stride = strideOf(d);
+    const qint64 rowsPerBlock = std::max<qint64>(1, (qint64(1) << 20) / stride);
+    std::vector<uchar> block(size_t(rowsPerBlock * stride));
+    qint64 first = -1;  // file row at the start of the block
+    qint64 rowsRead = 0;
+    QImage image = decodeUncompressed(d, palette, [&](qint64 r) -> const uchar* {
+        if (first < 0 || r >= first + rowsRead) {
+            first = r;
+            if (!file.seek(d.pixelOffset + stride * r))
+                truncated();
+            const qint64 got = file.read(reinterpret_cast<char*>(block.data()), qint64(block.size()));
+            if (got < std::min(stride, (d.width * d.bitCount + 7) / 8))
+                truncated();
+            if (got < qint64(block.size()))
+                std::memset(block.data() + got, 0, block.size() - size_t(got));
+            rowsRead = std::max<qint64>(1, got / stride);
+        }
+        return block.data() + stride * (r - first);
+    });
+    takeResolution(image, d, h, head.size());
     return image;
 }
 

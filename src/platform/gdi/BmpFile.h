@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QImage>
 #include <QString>
 
@@ -33,6 +34,9 @@ qint32 pelsPerMeterFromDpi(double dpi);
 // the picture does not fit into memory.
 QImage decodeBmp(const QByteArray& file);
 QImage decodeBmp(const uchar* data, qint64 size);
+// The same from an open file; an uncompressed bitmap is read row block by
+// row block instead of whole.
+QImage readBmp(QFile& file);
 
 // Writes a BMP (8-bit with palette for Indexed8/Grayscale8, 24-bit for
 // everything else) with the given resolution in its header. The file is

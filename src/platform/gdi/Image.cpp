@@ -10,6 +10,7 @@
 #include <QImageReader>
 
 #include <mutex>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace gdi {
@@ -138,12 +139,8 @@ QImage load(const QString& path, bool forMap)
         throw vb::VbError(vb::err::PermissionDenied, QStringLiteral("Zugriff verweigert"));
     const PictureKind kind = pictureKindOf(file.peek(64));
     switch (kind) {
-    case PictureKind::Bmp: {
-        // Mapped, not read: a large scan is then held only once, decoded.
-        if (const uchar* data = file.map(0, file.size()))
-            return decodeBmp(data, file.size());
-        return decodeBmp(readAll(file));
-    }
+    case PictureKind::Bmp:
+        return readBmp(file);
     case PictureKind::Wmf:
         return renderWmf(readAll(file), forMap ? QColor(Qt::white) : QColor(Qt::transparent));
     case PictureKind::Jpeg: {
@@ -266,6 +263,39 @@ QImage toMapFormat(QImage image)
         }
     }
     return out;
+}
+
+QImage allocateImage(QSize size, QImage::Format format)
+{
+    if (size.width() <= 0 || size.height() <= 0)
+        return {};
+    const qint64 bitsPerLine = qint64(size.width()) * QImage::toPixelFormat(format).bitsPerPixel();
+    const qint64 bytesPerLine = ((bitsPerLine + 31) / 32) * 4;
+    const qint64 bytes = bytesPerLine * size.height();
+    constexpr qint64 kLarge = qint64(32) << 20;  // below this the allocator reuses freed memory anyway
+    if (bytes < kLarge || bytesPerLine > INT_MAX)
+        return QImage(size, format);
+    void* data = mmap(nullptr, size_t(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (data == MAP_FAILED)
+        return {};
+    madvise(data, size_t(bytes), MADV_HUGEPAGE);
+    struct Mapping {
+        void* data;
+        size_t bytes;
+    };
+    auto* mapping = new Mapping{data, size_t(bytes)};
+    QImage image(static_cast<uchar*>(data), size.width(), size.height(), qsizetype(bytesPerLine), format,
+                 [](void* info) {
+                     auto* m = static_cast<Mapping*>(info);
+                     munmap(m->data, m->bytes);
+                     delete m;
+                 },
+                 mapping);
+    if (image.isNull()) {
+        munmap(data, size_t(bytes));
+        delete mapping;
+    }
+    return image;
 }
 
 QImage makePersistentImage(QSize size, QImage::Format format, QColor fill)

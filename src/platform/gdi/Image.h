@@ -35,6 +35,11 @@ QImage loadMapPicture(const QString& path);
 // The compact opaque form of any image (what loadMapPicture returns).
 QImage toMapFormat(QImage image);
 
+// An uninitialised image; a null image when the memory cannot be had.
+// Large pictures get huge memory pages: page faults, not decoding, are
+// most of the time a large scan takes to load.
+QImage allocateImage(QSize size, QImage::Format format);
+
 // A new image to draw on, filled with `fill`. Throws VbError 480 when it
 // cannot be made (empty size or not enough memory).
 QImage makePersistentImage(QSize size, QImage::Format format, QColor fill = Qt::white);

@@ -39,39 +39,48 @@ std::vector<int> nearestMap(int regionStart, int regionLength, int targetLength,
     return map;
 }
 
-void nearestToRgb32(const QImage& source, const QRect& region, QImage& out)
+template <typename Fetch>
+void nearestRows(const QImage& source, const std::vector<int>& xs, const std::vector<int>& ys, QImage& out,
+                 Fetch fetch)
 {
-    const std::vector<int> xs = nearestMap(region.x(), region.width(), out.width(), source.width());
-    const std::vector<int> ys = nearestMap(region.y(), region.height(), out.height(), source.height());
-    const QVector<QRgb> table = source.colorTable();
-    QRgb lut[256];
-    for (int i = 0; i < 256; ++i)
-        lut[i] = i < table.size() ? (table[i] | 0xFF000000) : qRgb(0, 0, 0);
-    const QImage::Format format = source.format();
+    const int w = out.width();
     for (int y = 0; y < out.height(); ++y) {
         if (ys[size_t(y)] < 0)
             continue;
         const uchar* src = source.constScanLine(ys[size_t(y)]);
         auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x) {
+        for (int x = 0; x < w; ++x) {
             const int sx = xs[size_t(x)];
-            if (sx < 0)
-                continue;
-            switch (format) {
-            case QImage::Format_RGB888:
-                dst[x] = qRgb(src[3 * sx], src[3 * sx + 1], src[3 * sx + 2]);
-                break;
-            case QImage::Format_Indexed8:
-                dst[x] = lut[src[sx]];
-                break;
-            case QImage::Format_Grayscale8:
-                dst[x] = qRgb(src[sx], src[sx], src[sx]);
-                break;
-            default:
-                dst[x] = reinterpret_cast<const QRgb*>(src)[sx] | 0xFF000000;
-                break;
-            }
+            if (sx >= 0)
+                dst[x] = fetch(src, sx);
         }
+    }
+}
+
+void nearestToRgb32(const QImage& source, const QRect& region, QImage& out)
+{
+    const std::vector<int> xs = nearestMap(region.x(), region.width(), out.width(), source.width());
+    const std::vector<int> ys = nearestMap(region.y(), region.height(), out.height(), source.height());
+    switch (source.format()) {
+    case QImage::Format_RGB888:
+        nearestRows(source, xs, ys, out,
+                    [](const uchar* s, int i) { return qRgb(s[3 * i], s[3 * i + 1], s[3 * i + 2]); });
+        break;
+    case QImage::Format_Indexed8: {
+        const QVector<QRgb> table = source.colorTable();
+        QRgb lut[256];
+        for (int i = 0; i < 256; ++i)
+            lut[i] = i < table.size() ? (table[i] | 0xFF000000) : qRgb(0, 0, 0);
+        nearestRows(source, xs, ys, out, [&lut](const uchar* s, int i) { return lut[s[i]]; });
+        break;
+    }
+    case QImage::Format_Grayscale8:
+        nearestRows(source, xs, ys, out, [](const uchar* s, int i) { return qRgb(s[i], s[i], s[i]); });
+        break;
+    default:  // RGB32
+        nearestRows(source, xs, ys, out,
+                    [](const uchar* s, int i) { return reinterpret_cast<const QRgb*>(s)[i] | 0xFF000000; });
+        break;
     }
 }
 
@@ -105,7 +114,9 @@ void smoothToRgb32(const QImage& source, const QRect& region, QImage& out)
 // Nearest-pixel scaling of the whole picture in its own format.
 QImage nearestSameFormat(const QImage& source, QSize target)
 {
-    QImage out = makePersistentImage(target, source.format());
+    QImage out = allocateImage(target, source.format());
+    if (out.isNull())
+        makePersistentImage(target, source.format());  // reports the failure as 480
     if (source.format() == QImage::Format_Indexed8)
         out.setColorTable(source.colorTable());
     const int bpp = bytesPerPixel(source.format());
@@ -161,7 +172,9 @@ QImage halve(const QImage& source, QSize target)
     const QImage::Format f = source.format();
     const QImage::Format outFormat =
         f == QImage::Format_Grayscale8 ? f : f == QImage::Format_RGB32 ? f : QImage::Format_RGB888;
-    QImage out = makePersistentImage(target, outFormat);
+    QImage out = allocateImage(target, outFormat);
+    if (out.isNull())
+        makePersistentImage(target, outFormat);  // reports the failure as 480
     const int sw = source.width();
     const int sh = source.height();
     QRgb lut[256];
