@@ -57,8 +57,9 @@ bool jpegComplete(const QByteArray& bytes)
     return sos >= 0 && eoi > sos;
 }
 
-// Qt reads a GIF cut off inside its image data without complaint: the data
-// sub-blocks must be complete and the file must reach its trailer.
+// Qt reads a GIF cut off inside its image data without complaint: every
+// data sub-block must be complete. Some writers leave out the trailer; a
+// file that ends right after a complete image is taken.
 bool gifComplete(const QByteArray& b)
 {
     const auto* p = reinterpret_cast<const uchar*>(b.constData());
@@ -77,6 +78,7 @@ bool gifComplete(const QByteArray& b)
         }
         return false;
     };
+    bool image = false;
     while (i < n) {
         const uchar tag = p[i++];
         if (tag == 0x3B)
@@ -95,11 +97,12 @@ bool gifComplete(const QByteArray& b)
             ++i;  // LZW code size
             if (!skipBlocks())
                 return false;
+            image = true;
         } else {
             return false;
         }
     }
-    return false;
+    return image && i == n;
 }
 
 QImage decodeWithReader(QByteArray& bytes, const char* format)

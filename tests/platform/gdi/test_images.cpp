@@ -175,6 +175,14 @@ TEST(Images, PictureEntriesKeepTransparencyMapsAreOnWhite)
     EXPECT_EQ(wmf.pixel(4, 4), kBlue);
 }
 
+TEST(Images, GifWithoutTrailerIsTaken)
+{
+    const QByteArray full = gif(8, 4, kPalette, idx(8, 4));
+    const QImage image = gdi::loadMapPicture(write(testenv::tempDir() + "/ohne.gif", full.left(full.size() - 1)));
+    EXPECT_EQ(image.size(), QSize(8, 4));
+    EXPECT_EQ(image.pixel(0, 0), kRed);
+}
+
 TEST(Images, MissingFileIsError53)
 {
     try {
