@@ -166,6 +166,7 @@ QPainter& Surface::painter()
 
 void Surface::endPainting()
 {
+    painterFont_ = nullptr;
     if (painter_.isActive())
         painter_.end();
     painting_ = nullptr;
@@ -531,6 +532,7 @@ Surface::CachedFont& Surface::cachedFont()
         // ascent 15, height 18).
         slot->ascent = std::ceil(fm.ascent());
         slot->height = std::round(fm.ascent() + fm.descent());
+        slot->layoutAscent = fm.ascent();
         slot->mapText = displayText(font_.name, font_.charset, QStringLiteral("\u00e9\u00fc")) !=
                         QStringLiteral("\u00e9\u00fc");
     }
@@ -582,17 +584,30 @@ double Surface::TextHeight(const QString& text)
 void Surface::drawText(double px, double py, const QString& text)
 {
     CachedFont& f = cachedFont();
-    const QString shown = drawnText(f, text);
     QPainter& p = painter();
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p.setFont(f.font);
+    if (painterFont_ != &f) {
+        p.setFont(f.font);
+        painterFont_ = &f;
+    }
+    auto it = f.laidOut.find(text);
+    if (it == f.laidOut.end()) {
+        if (f.laidOut.size() > 20000)
+            f.laidOut.clear();
+        QStaticText laid(drawnText(f, text));
+        laid.setTextFormat(Qt::PlainText);
+        laid.prepare(QTransform(), f.font);
+        it = f.laidOut.insert(text, laid);
+    }
     const bool opaque = !fontTransparent_;
     const double width = opaque ? lineWidth(f, text) : 0;
+    // The baseline lies the cell's whole-pixel ascent below its top.
+    const double lift = f.ascent - f.layoutAscent;
     if (font_.escapement == 0) {
         if (opaque)
             p.fillRect(QRectF(px, py, width, f.height), toQColor(backColor_));
         p.setPen(toQColor(foreColor_));
-        p.drawText(QPointF(px, py + f.ascent), shown);
+        p.drawStaticText(QPointF(px, py + lift), *it);
     } else {
         p.save();
         p.translate(px, py);
@@ -600,7 +615,7 @@ void Surface::drawText(double px, double py, const QString& text)
         if (opaque)
             p.fillRect(QRectF(0, 0, width, f.height), toQColor(backColor_));
         p.setPen(toQColor(foreColor_));
-        p.drawText(QPointF(0, f.ascent), shown);
+        p.drawStaticText(QPointF(0, lift), *it);
         p.restore();
     }
     touched();
@@ -718,30 +733,48 @@ void Surface::box(int x1, int y1, int x2, int y2, VbColor lineColor, LineBox kin
         std::swap(y1, y2);
     QPainter& p = painter();
     const int w = drawWidth_;
+    // A pen of width w on pixel c covers c - (w-1)/2 to c + w/2.
+    const int lo = (w - 1) / 2, hi = w / 2;
     if (kind == LineBox::BF) {
-        const int grow = w > 1 ? w / 2 : 0;
-        p.fillRect(QRect(QPoint(x1 - grow, y1 - grow), QPoint(x2 + grow, y2 + grow)),
-                   toQColor(lineColor));
+        p.fillRect(QRect(QPoint(x1 - lo, y1 - lo), QPoint(x2 + hi, y2 + hi)), toQColor(lineColor));
         return;
     }
     int ox1 = x1, oy1 = y1, ox2 = x2, oy2 = y2;  // outline, pen centred on it
     if (drawStyle_ == DrawStyle::InsideSolid && w > 1) {
-        ox1 += w / 2;
-        oy1 += w / 2;
-        ox2 -= (w - 1) / 2;
-        oy2 -= (w - 1) / 2;
+        ox1 += lo;
+        oy1 += lo;
+        ox2 -= hi;
+        oy2 -= hi;
     }
     const QPen pen = ownPen(lineColor);
     if (fillStyle_ == FillStyle::Solid) {
         // The inside only, so raster modes do not meet the outline twice.
-        const int inset = pen.style() == Qt::NoPen ? 0 : (w > 1 ? w / 2 + 1 : 1);
-        const QRect inner(QPoint(ox1 + inset, oy1 + inset), QPoint(ox2 - inset, oy2 - inset));
+        const bool outlined = pen.style() != Qt::NoPen;
+        const QRect inner(QPoint(ox1 + (outlined ? hi + 1 : 0), oy1 + (outlined ? hi + 1 : 0)),
+                          QPoint(ox2 - (outlined ? lo + 1 : 0), oy2 - (outlined ? lo + 1 : 0)));
         if (inner.isValid())
             p.fillRect(inner, toQColor(fillColor_));
     }
+    if (pen.style() == Qt::NoPen)
+        return;
     if (pen.isCosmetic()) {
         const QPoint loop[] = {{ox1, oy1}, {ox2, oy1}, {ox2, oy2}, {ox1, oy2}, {ox1, oy1}};
         strokePolyline(pen, loop);
+    } else if (w <= 3) {
+        // Up to width 3 the round joins cover whole corner squares: the
+        // outline is four bands, each pixel once.
+        const QColor c = pen.color();
+        const int left = ox1 - lo, right = ox2 + hi, top = oy1 - lo, bottom = oy2 + hi;
+        const int innerTop = oy1 + hi + 1, innerBottom = oy2 - lo - 1;
+        const int innerLeft = ox1 + hi + 1, innerRight = ox2 - lo - 1;
+        if (innerTop > innerBottom || innerLeft > innerRight) {
+            p.fillRect(QRect(QPoint(left, top), QPoint(right, bottom)), c);
+        } else {
+            p.fillRect(QRect(QPoint(left, top), QPoint(right, innerTop - 1)), c);
+            p.fillRect(QRect(QPoint(left, innerBottom + 1), QPoint(right, bottom)), c);
+            p.fillRect(QRect(QPoint(left, innerTop), QPoint(innerLeft - 1, innerBottom)), c);
+            p.fillRect(QRect(QPoint(innerRight + 1, innerTop), QPoint(right, innerBottom)), c);
+        }
     } else {
         QPainterPath outline;
         outline.addRect(QRectF(ox1, oy1, ox2 - ox1, oy2 - oy1));

@@ -31,6 +31,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPicture>
+#include <QStaticText>
 #include <QString>
 
 #include <memory>
@@ -192,8 +193,10 @@ private:
     struct CachedFont {
         QFont font;
         double ascent = 0, height = 0;
-        bool mapText = false;  // symbol face or code page: texts are mapped to draw
+        double layoutAscent = 0;  // where a laid-out text puts its baseline
+        bool mapText = false;     // symbol face or code page: texts are mapped to draw
         QHash<QString, double> widths;
+        QHash<QString, QStaticText> laidOut;  // a redraw draws the same texts again
     };
 
     // Painting.
@@ -267,6 +270,7 @@ private:
 
     QHash<QString, std::shared_ptr<CachedFont>> fonts_;
     CachedFont* currentFont_ = nullptr;
+    const CachedFont* painterFont_ = nullptr;  // the font painter_ has set
 };
 
 }  // namespace gdi
