@@ -250,10 +250,11 @@ QBrush Surface::currentBrush() const
 //  - Areas are filled where a pixel's centre lies inside, so rectangles
 //    and regions leave out their right and bottom edges. Qt's aliased fill
 //    samples rows at their top edge, hence the half-pixel lift.
-//  - Wider pens are laid on the pixel centres and filled the same way.
+//  - Wider pens are laid on the pixel centres (a pen of width w on pixel c
+//    covers c - (w-1)/2 to c + w/2) and filled the same way.
 namespace {
 const QPointF kFillShift(0.0, -0.5);
-const QPointF kWideShift(0.5, 0.0);
+const QPointF kWideShift(0.5, 0.5);
 }  // namespace
 
 void Surface::cosmeticPolyline(std::span<const QPoint> pts, const QPen& pen)

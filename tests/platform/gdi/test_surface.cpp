@@ -633,3 +633,31 @@ TEST(SurfaceDevice, KillDocSendsNothing)
     printer.KillDoc();
     EXPECT_EQ(fromQRgb(paper.pixel(3, 5)), kWhite);
 }
+
+TEST(SurfaceStyle, WideBoxOutlinesFlipEveryPixelOnce)
+{
+    for (int width : {2, 3, 4, 5}) {
+        SCOPED_TRACE(width);
+        auto s = whiteSurface(60, 60);
+        s->setDrawWidth(width);
+        s->setDrawMode(DrawMode::NotXorPen);
+        s->setForeColor(kBlack);
+        s->Line(15, 15, 40, 35, std::nullopt, LineBox::B);
+        const QImage img = s->Image();
+        const int lo = (width - 1) / 2, hi = width / 2;
+        const QRect ink = inkBox(img, kWhite);
+        EXPECT_EQ(ink, QRect(QPoint(15 - lo, 15 - lo), QPoint(40 + hi, 35 + hi)));
+        // Along the middle of each side the band is solid: no pixel flipped twice.
+        for (int d = -lo; d <= hi; ++d) {
+            EXPECT_EQ(fromQRgb(img.pixel(27, 15 + d)), kBlack) << d;
+            EXPECT_EQ(fromQRgb(img.pixel(15 + d, 25)), kBlack) << d;
+            EXPECT_EQ(fromQRgb(img.pixel(40 + d, 25)), kBlack) << d;
+        }
+        EXPECT_EQ(fromQRgb(img.pixel(27, 25)), kWhite);
+        if (width <= 3) {
+            // Square corners up to width 3.
+            EXPECT_EQ(fromQRgb(img.pixel(15 - lo, 15 - lo)), kBlack);
+            EXPECT_EQ(fromQRgb(img.pixel(40 + hi, 35 + hi)), kBlack);
+        }
+    }
+}
