@@ -208,8 +208,10 @@ QFont makeQFont(const FontSpec& font, double dpiY)
     f.setItalic(font.italic);
     f.setUnderline(font.underline);
     f.setStrikeOut(font.strikethrough);
-    // GDI's text output does not kern; the metric twins match it only without.
+    // GDI's text output does not kern and advances by whole hinted pixels;
+    // the metric twins match it only so.
     f.setKerning(false);
+    f.setHintingPreference(QFont::PreferFullHinting);
     return f;
 }
 

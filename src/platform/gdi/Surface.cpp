@@ -748,6 +748,16 @@ void Surface::box(int x1, int y1, int x2, int y2, VbColor lineColor, LineBox kin
         oy2 -= hi;
     }
     const QPen pen = ownPen(lineColor);
+    if (drawMode_ == DrawMode::CopyPen && fillStyle_ == FillStyle::Solid && w > 1 && w <= 3 &&
+        pen.style() != Qt::NoPen) {
+        // Copying, a solid frame is the outer box in the line colour with the
+        // inside laid over it: two fills instead of five.
+        p.fillRect(QRect(QPoint(ox1 - lo, oy1 - lo), QPoint(ox2 + hi, oy2 + hi)), toQColor(lineColor));
+        const QRect inner(QPoint(ox1 + hi + 1, oy1 + hi + 1), QPoint(ox2 - lo - 1, oy2 - lo - 1));
+        if (inner.isValid())
+            p.fillRect(inner, toQColor(fillColor_));
+        return;
+    }
     if (fillStyle_ == FillStyle::Solid) {
         // The inside only, so raster modes do not meet the outline twice.
         const bool outlined = pen.style() != Qt::NoPen;

@@ -661,3 +661,17 @@ TEST(SurfaceStyle, WideBoxOutlinesFlipEveryPixelOnce)
         }
     }
 }
+
+TEST(SurfaceText, WidthsAreWholeHintedPixels)
+{
+    Surface s(QSize(10, 10));
+    s.setFontName(QStringLiteral("Arial"));
+    s.setFontSize(12);
+    for (const char* t : {"A", "Eintrag 12", "Wäldchen am Bach", "iiiiiiiiii"}) {
+        const double w = s.TextWidth(QString::fromUtf8(t));
+        EXPECT_EQ(w, std::round(w)) << t;
+        EXPECT_GT(w, 0) << t;
+    }
+    // Arial's "A" at 16 pixels advances 11 pixels, as the metric twin does.
+    EXPECT_EQ(s.TextWidth(QStringLiteral("A")), 11);
+}
