@@ -1,5 +1,6 @@
 // File and path utilities: existence, splitting, file-name checks.
 #include "document/FileUtils.h"
+#include "platform/runtime/MsgAnswer.h"
 #include "platform/runtime/ProgramFolder.h"
 #include "support/TestEnv.h"
 
@@ -173,6 +174,7 @@ TEST(CheckDateiName, ShowsTheWholeWarningAndYesAsksForAnotherName)
 {
     testenv::host().answerMessage(ui::vbYes);
     EXPECT_FALSE(doc::Check_DateiName(QStringLiteral("/home/2024/Wald Nord.jpeg")));
+    EXPECT_EQ(vb::nMsgAnswer, ui::vbYes);
     const auto* box = testenv::host().lastMessage();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->title, QStringLiteral("Dateiname"));
