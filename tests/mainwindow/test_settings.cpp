@@ -247,4 +247,19 @@ TEST(SetIni, AReadOnlyFolderShowsTheMessageAndKeepsTheOldFile)
                              + QStringLiteral("\r\rDie Einstellung wurde nicht gespeichert:\rTipps: TippsYes"));
 }
 
+TEST(SetIni, AnUnreadableFileIsNotReplacedByTheOneLine)
+{
+    writeBytes(ini(), fixture());
+    const QByteArray file = QFile::encodeName(ini());
+    ASSERT_EQ(::chmod(file.constData(), 0200), 0);
+    testenv::host().answerMessage(ui::vbOK);
+    const bool written = mainwindow::Set_Ini(QStringLiteral("DGS:  30"));
+    ::chmod(file.constData(), 0644);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(readBytes(ini()), fixture());
+    ASSERT_EQ(testenv::host().messages().size(), 1);
+    EXPECT_TRUE(testenv::host().messages().first().startsWith(QStringLiteral("Fehler:     70\r")));
+}
+
 }  // namespace
