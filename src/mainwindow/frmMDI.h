@@ -5,8 +5,12 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/PanelStatusBar.h"
 
+#include <QAction>
+#include <QList>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMenu>
+#include <QSize>
 #include <QToolBar>
 
 namespace forms {
@@ -19,6 +23,56 @@ public:
     QMdiArea* mdiArea = nullptr;
     QToolBar* Toolbar1 = nullptr;
     ui::PanelStatusBar* InfoBar = nullptr;
+
+    // Public state read and written by the other windows.
+    bool Karte = false;  // a map is open
+    bool Hell = false;  // display quality of the map picture: fein (True) or grob
+    int DocWinstate = 0;  // 2 silences the resize handling
+    bool SpalteDelfrm = false;  // the column-delete window is open
+    int HelpContextID = 0;
+
+    // Menu "&Karte", submenu "&Zoom".
+    QMenu* mnuKarte = nullptr;
+    QMenu* mnuZoom = nullptr;
+    QAction* mnuZoom10 = nullptr;
+    QAction* mnuZoom25 = nullptr;
+    QAction* mnuZoom50 = nullptr;
+    QAction* mnuZoom75 = nullptr;
+    QAction* mnuZoom100 = nullptr;
+    QAction* mnuZoom200 = nullptr;
+    QAction* mnuZoomBreite = nullptr;
+    QAction* mnuZoomHoehe = nullptr;
+    QAction* mnuZoomFak = nullptr;
+    QAction* mnuBildHell = nullptr;
+    QAction* mnuBildDunkel = nullptr;
+
+    void mnuZoom10_Click();
+    void mnuZoom25_Click();
+    void mnuZoom50_Click();
+    void mnuZoom75_Click();
+    void mnuZoom100_Click();
+    void mnuZoom200_Click();
+    void mnuZoomBreite_Click();
+    void mnuZoomHoehe_Click();
+    void mnuBildHell_Click();
+    void mnuBildDunkel_Click();
+
+    void MDIForm_Resize();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void createZoomMenu();
+
+    // Sizes the window reaches through changes made while DocWinstate is 2.
+    // A window manager may report them after the guard is lifted; they are
+    // still the guarded code's own and start no resize handling.
+    QList<QSize> guardedSizes_;
+    bool inGuard_ = false;
+    QSize handledSize_;
+    void noteGuardedSize(QSize size);
 };
 
 }  // namespace forms

@@ -1,0 +1,79 @@
+// The main window's resize handling and its guard.
+#include "mainwindow/frmMDI.h"
+
+#include "mainwindow/WindowArrangement.h"
+#include "mapview/Map.h"
+#include "mapview/Redraw.h"
+#include "mapview/Steps.h"
+#include "platform/ui/FormGeometry.h"
+
+#include <QResizeEvent>
+
+namespace forms {
+
+void frmMDI::MDIForm_Resize()
+{
+    if (DocWinstate == 2 || !Karte || !::Map.loaded())
+        return;
+    forms::Map& map = *::Map;
+    if (!map.NeuSize) {
+        map.NeuSize = true;
+        return;
+    }
+    if (ui::WindowState(this) == ui::vbMinimized)
+        return;
+    steps::ignoring({
+        [&] { map.Tag = QStringLiteral("MDI"); },
+        [] { Fenster_Einpassen(); },
+        [this] {
+            if (ui::WindowState(this) == ui::vbNormal)
+                Fenster_Einpassen();
+        },
+        [] { mapview::Redraw_Map(); },
+        [&] { map.Tag.clear(); },
+    });
+}
+
+// The guard is kept on the geometry, not on the moment: what the window
+// becomes through changes made while DocWinstate is 2 starts no resize
+// handling, also when the window system reports it after the guard was
+// lifted (a top-level window's state and size changes arrive late).
+void frmMDI::noteGuardedSize(QSize size)
+{
+    if (!inGuard_) {
+        guardedSizes_.clear();
+        inGuard_ = true;
+    }
+    if (size.isValid() && !guardedSizes_.contains(size))
+        guardedSizes_.append(size);
+}
+
+void frmMDI::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (DocWinstate == 2) {
+        noteGuardedSize(event->size());
+        return;
+    }
+    inGuard_ = false;
+    if (guardedSizes_.removeOne(event->size()))
+        return;
+    // A late report of a size already handled.
+    if (event->spontaneous() && event->size() == handledSize_)
+        return;
+    handledSize_ = event->size();
+    MDIForm_Resize();
+}
+
+void frmMDI::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || DocWinstate != 2)
+        return;
+    // Leaving the maximised state: the window system restores the normal
+    // size, perhaps only after the guard is lifted.
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
+        noteGuardedSize(normalGeometry().size());
+}
+
+}  // namespace forms
