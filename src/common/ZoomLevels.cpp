@@ -1,24 +1,15 @@
 #include "common/ZoomLevels.h"
 
+#include "platform/runtime/Numbers.h"
 #include "platform/runtime/VbError.h"
 
 #include <cmath>
 
 namespace zoom {
 
-namespace {
-
-// The runtime's conversion to a whole number: nearest, halves to even.
-int roundEven(double v)
-{
-    return int(std::nearbyint(v));
-}
-
-}  // namespace
-
 int percentOf(float factor)
 {
-    return roundEven(100.0f / factor);
+    return vb::CLng(100.0f / factor);
 }
 
 int factorCode(float factor)
@@ -50,7 +41,7 @@ bool levelCurrent(const gdi::PictureClipArray& clips, int level, float factor)
 
 QSize reducedSize(QSize source, float by)
 {
-    return QSize(roundEven(source.width() / by), roundEven(source.height() / by));
+    return QSize(vb::CLng(source.width() / by), vb::CLng(source.height() / by));
 }
 
 bool halfLevelBuilt(const gdi::PictureClipArray& clips, int level)

@@ -4,7 +4,7 @@
 #include "mainwindow/WindowArrangement.h"
 #include "mapview/Map.h"
 #include "mapview/Redraw.h"
-#include "mapview/Steps.h"
+#include "platform/runtime/ErrorReport.h"
 #include "platform/ui/FormGeometry.h"
 
 #include <QResizeEvent>
@@ -22,22 +22,21 @@ void frmMDI::MDIForm_Resize()
     }
     if (ui::WindowState(this) == ui::vbMinimized)
         return;
-    steps::ignoring({
-        [&] { map.Tag = QStringLiteral("MDI"); },
-        [] { Fenster_Einpassen(); },
-        [this] {
-            if (ui::WindowState(this) == ui::vbNormal)
-                Fenster_Einpassen();
-        },
-        [] { mapview::Redraw_Map(); },
-        [&] { map.Tag.clear(); },
+    map.Tag = QStringLiteral("MDI");
+    vb::ignoreErrors([] { Fenster_Einpassen(); });
+    vb::ignoreErrors([this] {
+        if (ui::WindowState(this) == ui::vbNormal)
+            Fenster_Einpassen();
     });
+    vb::ignoreErrors([] { mapview::Redraw_Map(); });
+    map.Tag.clear();
 }
 
 // The guard is kept on the geometry, not on the moment: what the window
 // becomes through changes made while DocWinstate is 2 starts no resize
 // handling, also when the window system reports it after the guard was
-// lifted (a top-level window's state and size changes arrive late).
+// lifted (a top-level window's state and size changes arrive late). A new
+// guarded change forgets the sizes of the one before.
 void frmMDI::noteGuardedSize(QSize size)
 {
     if (!inGuard_) {
@@ -46,6 +45,8 @@ void frmMDI::noteGuardedSize(QSize size)
     }
     if (size.isValid() && !guardedSizes_.contains(size))
         guardedSizes_.append(size);
+    while (guardedSizes_.size() > 4)
+        guardedSizes_.removeFirst();
 }
 
 void frmMDI::resizeEvent(QResizeEvent* event)
@@ -68,12 +69,17 @@ void frmMDI::resizeEvent(QResizeEvent* event)
 void frmMDI::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() != QEvent::WindowStateChange || DocWinstate != 2)
+    if (event->type() != QEvent::WindowStateChange)
         return;
-    // Leaving the maximised state: the window system restores the normal
-    // size, perhaps only after the guard is lifted.
-    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
-        noteGuardedSize(normalGeometry().size());
+    if (windowState() & Qt::WindowMaximized) {
+        normalSize_ = normalGeometry().size();
+        return;
+    }
+    // Leaving the maximised state under the guard: the window system
+    // restores the normal size, perhaps only after the guard is lifted.
+    const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    if (DocWinstate == 2 && (change->oldState() & Qt::WindowMaximized) && !(windowState() & Qt::WindowMinimized))
+        noteGuardedSize(normalSize_);
 }
 
 }  // namespace forms

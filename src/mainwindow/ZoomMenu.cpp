@@ -2,10 +2,12 @@
 #include "mainwindow/frmMDI.h"
 
 #include "mapview/Map.h"
-#include "mapview/Steps.h"
 #include "mapview/ViewRebuild.h"
 #include "mapview/Zoom.h"
+#include "platform/runtime/ErrorReport.h"
 #include "platform/ui/FormGeometry.h"
+
+#include <functional>
 
 namespace forms {
 
@@ -46,13 +48,16 @@ void frmMDI::createZoomMenu()
 
 namespace {
 
+using Step = std::function<void()>;
+
 // The frame of every zoom command: clear the marks, act, mark the item.
 // Each step runs even when an earlier one failed.
-void zoomCommand(QAction* item, std::initializer_list<steps::Step> action)
+void zoomCommand(QAction* item, std::initializer_list<Step> action)
 {
-    steps::ignoring({[] { mapview::Uncheck_ZoomMenus(); }});
-    steps::ignoring(action);
-    steps::ignoring({[item] { item->setChecked(true); }});
+    vb::ignoreErrors([] { mapview::Uncheck_ZoomMenus(); });
+    for (const Step& step : action)
+        vb::ignoreErrors(step);
+    vb::ignoreErrors([item] { item->setChecked(true); });
 }
 
 }  // namespace
@@ -129,26 +134,18 @@ void frmMDI::mnuZoomHoehe_Click()
 
 void frmMDI::mnuBildHell_Click()
 {
-    steps::ignoring({
-        [this] { Hell = true; },
-        [this] {
-            mnuBildDunkel->setChecked(false);
-            mnuBildHell->setChecked(true);
-        },
-        [] { mapview::Update_MapView(); },
-    });
+    Hell = true;
+    mnuBildDunkel->setChecked(false);
+    mnuBildHell->setChecked(true);
+    vb::ignoreErrors([] { mapview::Update_MapView(); });
 }
 
 void frmMDI::mnuBildDunkel_Click()
 {
-    steps::ignoring({
-        [this] { Hell = false; },
-        [this] {
-            mnuBildHell->setChecked(false);
-            mnuBildDunkel->setChecked(true);
-        },
-        [] { mapview::Update_MapView(); },
-    });
+    Hell = false;
+    mnuBildHell->setChecked(false);
+    mnuBildDunkel->setChecked(true);
+    vb::ignoreErrors([] { mapview::Update_MapView(); });
 }
 
 }  // namespace forms

@@ -59,6 +59,12 @@ public:
 
     void MDIForm_Resize();
 
+    // Code that changes the window's geometry while DocWinstate is 2 notes
+    // the size it gave the window, before lifting the guard: the window
+    // system may report it only afterwards, and the report is still the
+    // guarded code's own.
+    void noteGuardedSize(QSize size);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -72,7 +78,7 @@ private:
     QList<QSize> guardedSizes_;
     bool inGuard_ = false;
     QSize handledSize_;
-    void noteGuardedSize(QSize size);
+    QSize normalSize_;  // the size the window had before it was maximised
 };
 
 }  // namespace forms

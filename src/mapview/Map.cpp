@@ -4,8 +4,9 @@
 #include "exchange/NotePad.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Handles.h"
-#include "mapview/Steps.h"
 #include "mapview/ViewRebuild.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/Numbers.h"
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/runtime/VbError.h"
 #include "platform/ui/FormGeometry.h"
@@ -30,8 +31,8 @@ Map::Map()
     surface_ = std::make_unique<gdi::Surface>(QSize(std::max(1, width()), std::max(1, height())));
     surface_->setName(QStringLiteral("Map"));
     buildControls();
-    QMdiSubWindow* frame = ui::addMdiChild(frmMDI->mdiArea, this);
-    connect(frmMDI->mdiArea, &QMdiArea::subWindowActivated, this, [this, frame](QMdiSubWindow* active) {
+    QMdiSubWindow* frame = ui::addMdiChild(::frmMDI->mdiArea, this);
+    connect(::frmMDI->mdiArea, &QMdiArea::subWindowActivated, this, [this, frame](QMdiSubWindow* active) {
         if (active == frame && active)
             Form_Activate();
     });
@@ -118,46 +119,44 @@ namespace forms {
 
 void Map::Form_Load()
 {
-    steps::reporting(87, {
-        [&] {
-            twipMapBr = 0;
-            twipMapHo = 0;
-            Bzf = 1.0f;
-            frmMDI->HelpContextID = 1;
-        },
-        [&] {
-            ui::PanelStatusBar* bar = frmMDI->InfoBar;
-            if (bTextWindow > 0) {
-                bar->setPanelText(1, QStringLiteral("linke Maustaste:  ") + QStringLiteral("Text im Dokument markieren "));
-                bar->setPanelText(2, QStringLiteral("rechte Maustaste: ") + QStringLiteral("In die Karte einfügen "));
-            } else {
-                bar->setPanelText(1, QStringLiteral("Texteintrag: r. Maustaste"));
-                bar->setPanelText(2, QStringLiteral("Bildeintrag: SHIFT + r. Maustaste "));
-            }
-            bar->setPanelText(3, vb::ProgramFolder() + QStringLiteral("/") +
-                                     QStringLiteral("TEMP.MDB = temporäre Sicherungskopie der Tabelle"));
-        },
-        [&] {
-            DrawBreite = 2;
-            surface_->setDrawWidth(2);
-            SchriftPerspex = false;
-        },
-        [&] {
-            frmMDI->Hell = true;
-            frmMDI->mnuBildHell->setChecked(true);
-            frmMDI->mnuBildDunkel->setChecked(false);
-        },
-        [&] { MapClip.clearAll(); },
+    // A failing step is reported and the next one runs.
+    vb::Steps step(87, ui::vbOKOnly + ui::vbExclamation);
+    step([&] {
+        twipMapBr = 0;
+        twipMapHo = 0;
+        Bzf = 1.0f;
+        ::frmMDI->HelpContextID = 1;
     });
+    step([&] {
+        ui::PanelStatusBar* bar = ::frmMDI->InfoBar;
+        if (bTextWindow > 0) {
+            bar->setPanelText(1, QStringLiteral("linke Maustaste:  ") + QStringLiteral("Text im Dokument markieren "));
+            bar->setPanelText(2, QStringLiteral("rechte Maustaste: ") + QStringLiteral("In die Karte einfügen "));
+        } else {
+            bar->setPanelText(1, QStringLiteral("Texteintrag: r. Maustaste"));
+            bar->setPanelText(2, QStringLiteral("Bildeintrag: SHIFT + r. Maustaste "));
+        }
+        bar->setPanelText(3, vb::ProgramFolder() + QStringLiteral("/") +
+                                 QStringLiteral("TEMP.MDB = temporäre Sicherungskopie der Tabelle"));
+    });
+    step([&] {
+        DrawBreite = 2;
+        surface_->setDrawWidth(2);
+        SchriftPerspex = false;
+    });
+    step([&] {
+        ::frmMDI->Hell = true;
+        ::frmMDI->mnuBildHell->setChecked(true);
+        ::frmMDI->mnuBildDunkel->setChecked(false);
+    });
+    step([&] { MapClip.clearAll(); });
 }
 
 void Map::Form_Activate()
 {
-    steps::ignoring({
-        [] { vb::App.HelpFile = vb::ProgramFolder() + QStringLiteral("/VelHelp.chm"); },
-        [&] { Tag = QStringLiteral("Map"); },
-        [] { mapview::Update_MapView(); },
-    });
+    vb::ignoreErrors([] { vb::App.HelpFile = vb::ProgramFolder() + QStringLiteral("/VelHelp.chm"); });
+    Tag = QStringLiteral("Map");
+    vb::ignoreErrors([] { mapview::Update_MapView(); });
 }
 
 void Map::Form_Resize()
@@ -166,48 +165,51 @@ void Map::Form_Resize()
         Tag = QStringLiteral("Map");
     if (!NeuSize)
         return;
+    vb::Steps step(117, ui::vbOKOnly + ui::vbExclamation);
+    step([&] {
+        if (PolyAkt) {
+            mapview::Show_Handles(0);
+            PolyAkt = false;
+        }
+    });
     bool done = false;
-    steps::reporting(117, {
-        [&] {
-            if (PolyAkt) {
-                mapview::Show_Handles(0);
-                PolyAkt = false;
-            }
-        },
-        [&] {
-            if (ui::WindowState(this) != ui::vbMaximized)
-                return;
-            if (frmMDI->SpalteDelfrm) {
-                ui::setWindowState(this, ui::vbMinimized);
-                ui::setWindowState(::Tbl.get(), ui::vbMaximized);
-            }
-            // The client area, in map pixels, larger than the level picture both ways.
-            const gdi::PictureClip& level = MapClip[kn];
-            if (width() * Bzf > level.Width() && height() * Bzf > level.Height()) {
-                mapview::Update_MapView();
-                done = true;
-            }
-        },
+    step([&] {
+        if (ui::WindowState(this) != ui::vbMaximized)
+            return;
+        if (::frmMDI->SpalteDelfrm) {
+            // Qt cannot change a window's state while it is maximising it:
+            // the change follows right after.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    ui::setWindowState(this, ui::vbMinimized);
+                    ui::setWindowState(::Tbl.get(), ui::vbMaximized);
+                },
+                Qt::QueuedConnection);
+        }
+        // The client area, in map pixels, larger than the level picture both ways.
+        const gdi::PictureClip& level = MapClip[kn];
+        if (width() * Bzf > level.Width() && height() * Bzf > level.Height()) {
+            mapview::Update_MapView();
+            done = true;
+        }
     });
     if (done)
         return;
-    steps::reporting(117, {
-        [] { mapview::Update_MapView(); },
-        [&] {
-            XCross = 0;
-            YCross = 0;
-            Eckneu = true;
-            NeuSize = false;
-        },
+    step([] { mapview::Update_MapView(); });
+    step([&] {
+        XCross = 0;
+        YCross = 0;
+        Eckneu = true;
+        NeuSize = false;
     });
 }
 
 void Map::ReduceMap()
 {
     const float f = Bzf;
-    bool done = false;
     auto hint = [] {
-        ui::PanelStatusBar* bar = frmMDI->InfoBar;
+        ui::PanelStatusBar* bar = ::frmMDI->InfoBar;
         if (bar->Tag == QLatin1String("Zm"))
             return;
         bar->setPanelText(1, QStringLiteral("Karte wird gezoomt"));
@@ -215,67 +217,57 @@ void Map::ReduceMap()
         bar->setPanelText(3, QString());
         bar->Tag = QStringLiteral("Zm");
     };
-    auto halfLevel = [&](int i) {
-        if (done || f < 2 || zoom::halfLevelBuilt(MapClip, i))
-            return;
-        const QSize size = zoom::reducedSize(MapClip[i - 1].size(), 2);
-        kn = i;
-        zoom::buildLevel(MapClip, i, i - 1, size, f, hint);
-        MapClip[i].Tag = QStringLiteral("1");
+    auto pointers = [this](int pointer) {
+        ui::setMousePointer(this, pointer);
+        ui::setScreenMousePointer(pointer);
     };
-    steps::okCancel(
-        {
-            [&] {
-                ui::setMousePointer(this, ui::vbHourglass);
-                ui::setScreenMousePointer(ui::vbHourglass);
-            },
-            [&] {
-                if (f > 1)
-                    return;
-                kn = 0;
-                FensterSize();
-                Bzm = Bzf;
-                ui::setMousePointer(this, ui::vbDefault);
-                ui::setScreenMousePointer(ui::vbDefault);
-                done = true;
-            },
-            [&] { halfLevel(1); },
-            [&] { halfLevel(2); },
-            [&] {
-                if (done)
-                    return;
-                const zoom::LevelChoice choice = zoom::chooseLevel(f);
-                kn = choice.level;
-                if (choice.level != 3) {
-                    FensterSize();
-                    return;
-                }
-                // Level 3 is kept only when it was built for this very factor;
-                // its window-fit size stays that of the level shown before.
-                const QSize size = zoom::reducedSize(MapClip[choice.source].size(), choice.relative);
-                zoom::buildLevel(MapClip, 3, choice.source, size, f, hint);
-            },
-            [&] {
-                if (done)
-                    return;
-                ui::setMousePointer(this, ui::vbDefault);
-                ui::setScreenMousePointer(ui::vbDefault);
-            },
-        },
-        [](const vb::VbError& e) {
-            return vb::MsgBox(QStringLiteral("Fehler:    ") + steps::Str(e.number()) + QChar(13) + e.description(),
-                              ui::vbOKCancel + ui::vbExclamation, QStringLiteral("Karte zoomen: Reduce_Map"));
+
+    // OK in the error box goes on with the next step, Cancel leaves with the
+    // pointers busy (the view rebuild resets them).
+    vb::Steps step(0, ui::vbOKCancel + ui::vbExclamation);
+    step.withTitle(QStringLiteral("Karte zoomen: Reduce_Map"));
+    step([&] { pointers(ui::vbHourglass); });
+    if (f <= 1) {
+        step([&] { kn = 0; });
+        step([&] { FensterSize(); });
+        step([&] { Bzm = Bzf; });
+        step([&] { pointers(ui::vbDefault); });
+        return;
+    }
+    // Levels 1 and 2, once.
+    for (int i = 1; i <= 2 && f >= 2; ++i) {
+        if (zoom::halfLevelBuilt(MapClip, i))
+            continue;
+        step([&] {
+            kn = i;
+            zoom::buildLevel(MapClip, i, i - 1, zoom::reducedSize(MapClip[i - 1].size(), 2), f, hint);
         });
+        step([&] { MapClip[i].Tag = QStringLiteral("1"); });
+    }
+    const zoom::LevelChoice choice = zoom::chooseLevel(f);
+    if (choice.level != 3) {
+        step([&] { kn = choice.level; });
+        step([&] { FensterSize(); });
+    } else {
+        // Level 3 is kept only when it was built for this very factor; the
+        // window-fit size stays that of the level shown before.
+        step([&] { kn = 3; });
+        step([&] {
+            const QSize size = zoom::reducedSize(MapClip[choice.source].size(), choice.relative);
+            zoom::buildLevel(MapClip, 3, choice.source, size, f, hint);
+        });
+    }
+    step([&] { pointers(ui::vbDefault); });
 }
 
 void Map::FensterSize()
 {
     try {
         const int level = kn;
-        const double frameHeight = std::nearbyint(ui::formHeight(this) - ui::innerHeightTwips(this));
-        twipMapHo = int(std::nearbyint(MapClip[level].Height() * ui::twipsPerPixelY(this) + frameHeight));
-        const double frameWidth = std::nearbyint(ui::formWidth(this) - ui::innerWidthTwips(this));
-        twipMapBr = int(std::nearbyint(MapClip[level].Width() * ui::twipsPerPixelX(this) + frameWidth));
+        const int frameHeight = vb::CLng(ui::formHeight(this) - ui::innerHeightTwips(this));
+        twipMapHo = vb::CLng(MapClip[level].Height() * ui::twipsPerPixelY(this) + frameHeight);
+        const int frameWidth = vb::CLng(ui::formWidth(this) - ui::innerWidthTwips(this));
+        twipMapBr = vb::CLng(MapClip[level].Width() * ui::twipsPerPixelX(this) + frameWidth);
     } catch (const vb::VbError& e) {
         vb::MsgBox(e.description(), ui::vbExclamation, QStringLiteral("Fenstergroesse"));
     }

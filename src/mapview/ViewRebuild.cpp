@@ -3,7 +3,8 @@
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
 #include "mapview/Redraw.h"
-#include "mapview/Steps.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/Numbers.h"
 #include "platform/ui/FormGeometry.h"
 #include "platform/ui/MousePointer.h"
 #include "table/Tbl.h"
@@ -20,7 +21,7 @@ float mapPerLevel(float Bzf)
 
 int scrollOffset(int clipOrigin, float Bzf)
 {
-    return int(std::nearbyint(double(clipOrigin) * mapPerLevel(Bzf)));
+    return vb::CLng(double(clipOrigin) * mapPerLevel(Bzf));
 }
 
 void Set_ScrollOffsets()
@@ -39,10 +40,9 @@ constexpr int kMaxPasses = 3;
 constexpr int kErrCantSize = 384;
 const gdi::VbColor kLightGrey = gdi::vbRGB(192, 192, 192);
 
-// The runtime's conversion to a whole number: nearest, halves to even.
 long rnd(double v)
 {
-    return long(std::nearbyint(v));
+    return vb::CLng(v);
 }
 
 // Cancel in the error box ends the call; the pointers stay busy.
@@ -92,16 +92,16 @@ private:
 // maximised is made normal; any other error asks whether to go on.
 void Rebuild::step(const std::function<void()>& body)
 {
-    vb::VbError error(0, {});
-    if (steps::runOne(body, &error))
+    const std::optional<vb::VbError> error = vb::attempt(body);
+    if (!error)
         return;
-    if (error.number() == kErrCantSize) {
-        steps::runOne([&] { ui::setWindowState(&m, ui::vbNormal); }, nullptr);
+    if (error->number() == kErrCantSize) {
+        vb::ignoreErrors([&] { ui::setWindowState(&m, ui::vbNormal); });
         return;
     }
-    vb::nMsgAnswer = vb::MsgBox(error.description(), ui::vbOKCancel + ui::vbExclamation,
-                            QStringLiteral("Programmfehler ") + steps::Str(2021));
-    if (vb::nMsgAnswer != ui::vbOK)
+    const int answer = vb::MsgBox(error->description(), ui::vbOKCancel + ui::vbExclamation,
+                                  vb::errorReportTitle(2021));
+    if (answer != ui::vbOK)
         throw Cancelled{};
 }
 
@@ -177,6 +177,7 @@ void Rebuild::layoutPass()
         ui::setFormTop(&main, 0);
         ui::setFormLeft(&main, 0);
         ui::setFormHeight(&main, ui::screenHeightTwips(&main));
+        main.noteGuardedSize(main.size());
         main.DocWinstate = 0;
         ui::setFormWidth(&main, ui::screenWidthTwips(&main));
     });
@@ -351,7 +352,7 @@ Rebuild::Shown Rebuild::display()
     if (failed) {
         vb::MsgBox(QStringLiteral("Systemressourcen (Videospeicher) wird knapp.") + QChar(13) +
                        QStringLiteral("Karte kann nicht fein gezeichnet werden."),
-                   ui::vbInformation, QStringLiteral("Programmfehler ") + steps::Str(202));
+                   ui::vbInformation, vb::errorReportTitle(202));
         frmMDI->Hell = false;
         frmMDI->mnuBildHell->setChecked(false);
         frmMDI->mnuBildDunkel->setChecked(true);
@@ -367,15 +368,13 @@ Rebuild::Shown Rebuild::display()
     m.update();
 
     // From here on an error only skips its step.
-    steps::ignoring({
-        [&] {
-            if (m.Tag == QLatin1String("Map"))
-                Redraw_Map();
-        },
-        [&] {
-            ui::setMousePointer(&m, ui::vbDefault);
-            ui::setScreenMousePointer(ui::vbDefault);
-        },
+    vb::ignoreErrors([&] {
+        if (m.Tag == QLatin1String("Map"))
+            Redraw_Map();
+    });
+    vb::ignoreErrors([&] {
+        ui::setMousePointer(&m, ui::vbDefault);
+        ui::setScreenMousePointer(ui::vbDefault);
     });
     return Shown::Done;
 }

@@ -4,51 +4,49 @@
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
 #include "mapview/Redraw.h"
-#include "mapview/Steps.h"
 #include "mapview/ViewRebuild.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/Numbers.h"
 #include "platform/ui/FormGeometry.h"
 
 namespace mapview {
 
 void Set_Zoom(float fFaktor)
 {
+    // Every step runs, whatever failed before it.
     forms::Map& m = *::Map;
     int percent = 0;
-    steps::ignoring({
-        [&] { m.NeuSize = false; },
-        [&] { ui::setFormHeight(&m, ui::innerHeightTwips(frmMDI->mdiArea)); },
-        [&] { ui::setFormWidth(&m, ui::innerWidthTwips(frmMDI->mdiArea)); },
-        [&] {
-            m.Text2->hide();
-            m.imgRfLine->hide();
-            m.imgBild->hide();
-        },
-        [&] {
-            if (m.lblShape->isVisible())
-                Make_Figur();
-        },
-        [&] {
-            m.lblShape->hide();
-            m.Shape->hide();
-        },
-        [&] { percent = zoom::percentOf(fFaktor); },
+    vb::ignoreErrors([&] { m.NeuSize = false; });
+    vb::ignoreErrors([&] { ui::setFormHeight(&m, ui::innerHeightTwips(frmMDI->mdiArea)); });
+    vb::ignoreErrors([&] { ui::setFormWidth(&m, ui::innerWidthTwips(frmMDI->mdiArea)); });
+    vb::ignoreErrors([&] {
+        m.Text2->hide();
+        m.imgRfLine->hide();
+        m.imgBild->hide();
     });
+    vb::ignoreErrors([&] {
+        if (m.lblShape->isVisible())
+            Make_Figur();
+    });
+    vb::ignoreErrors([&] {
+        m.lblShape->hide();
+        m.Shape->hide();
+    });
+    vb::ignoreErrors([&] { percent = zoom::percentOf(fFaktor); });
     if (fFaktor != m.Bzf) {
-        steps::ignoring({
-            [&] { m.Bzf = fFaktor; },
-            [&] { frmMDI->setWindowTitle(QStringLiteral("VELKOR: ") + steps::Str(percent) + QStringLiteral("%")); },
-            [&] {
-                if (percent >= 100) {
-                    m.kn = 0;
-                    m.FensterSize();
-                } else {
-                    m.ReduceMap();
-                }
-            },
-            [] { Update_MapView(); },
+        vb::ignoreErrors([&] { m.Bzf = fFaktor; });
+        vb::ignoreErrors([&] { frmMDI->setWindowTitle(QStringLiteral("VELKOR: ") + vb::Str(percent) + QStringLiteral("%")); });
+        vb::ignoreErrors([&] {
+            if (percent >= 100) {
+                m.kn = 0;
+                m.FensterSize();
+            } else {
+                m.ReduceMap();
+            }
         });
+        vb::ignoreErrors([] { Update_MapView(); });
     }
-    steps::ignoring({[&] { Set_ZoomMenus(percent); }});
+    vb::ignoreErrors([&] { Set_ZoomMenus(percent); });
 }
 
 void Set_ZoomMenus(int nProzent)

@@ -10,7 +10,7 @@ Tbl::Tbl()
 {
     setObjectName(QStringLiteral("Tbl"));
     setWindowTitle(QStringLiteral("Tabelle der Einträge"));
-    ui::addMdiChild(frmMDI->mdiArea, this);
+    ui::addMdiChild(::frmMDI->mdiArea, this);
 }
 
 Tbl::~Tbl()

@@ -110,10 +110,12 @@ TEST(MapWindow, MaximisingWithTheColumnWindowOpenMaximisesTheTable)
 {
     forms::Map& map = openMap(blockMap(300, 200, 50));
     Tbl.get();
+    frameOf(map)->resize(600, 500);  // as the window fitting leaves it
     mapview::Update_MapView();
     frmMDI->SpalteDelfrm = true;
     map.NeuSize = true;
     frameOf(map)->showMaximized();
+    QApplication::processEvents();
     EXPECT_EQ(ui::WindowState(&map), ui::vbMinimized);
     EXPECT_EQ(ui::WindowState(Tbl.get()), ui::vbMaximized);
 }

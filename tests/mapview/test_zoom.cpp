@@ -255,6 +255,7 @@ TEST_P(Probes, ShownPictureMatchesTheMap)
     forms::Map& map = openMap(blockMap(2000, 1600, 100), QSize(1000, 800));
     frmMDI->Hell = c.fine;
     mapview::Set_Zoom(c.zoom);
+    mapview::Update_MapView();  // Set_Zoom rebuilds only when the zoom changes
     int checked = 0;
     for (int my = 50; my < 1600; my += 100) {
         for (int mx = 50; mx < 2000; mx += 100) {
@@ -289,7 +290,7 @@ TEST(WideMap, AMapOverThe16BitLimitOpensZoomsAndFits)
     map.HScroller->setValue(100);
     mapview::Update_MapView();
     EXPECT_EQ(map.MapClip[0].ClipX, 33000 - map.MapClip[0].ClipWidth);
-    EXPECT_GT(map.SX, 32767);
+    EXPECT_EQ(map.SX + map.MapClip[0].ClipWidth, 33000);
     const QPoint end = windowPointOf(map, 32990, 150);
     EXPECT_EQ(shownAt(map, end.x(), end.y()), qRgb(200, 30, 30));
 

@@ -1,11 +1,13 @@
 #include "platform/ui/FormGeometry.h"
 
+#include "platform/runtime/Screen.h"
 #include "platform/runtime/VbError.h"
 
 #include <QGuiApplication>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <cmath>
 
@@ -38,6 +40,18 @@ void requireNormal(QWidget* form)
         throw vb::VbError(errCantSizeWhileMinMax,
                           QStringLiteral("Ein Formular kann nicht verschoben oder in der Größe "
                                          "verändert werden, während es minimiert oder maximiert ist."));
+}
+
+// Right after a top-level window left the maximised state, the window system
+// may still restore its old normal geometry, and the widget may still hold
+// the maximised one: a size equal to that would not be passed on at all.
+// The window system always gets the geometry the code set last.
+void passOn(QWidget* frame)
+{
+    if (!frame->isWindow())
+        return;
+    if (QWindow* window = frame->windowHandle(); window && window->geometry() != frame->geometry())
+        window->setGeometry(frame->geometry());
 }
 
 QScreen* screenOf(QWidget* form)
@@ -77,14 +91,14 @@ void setWindowState(QWidget* form, int state)
     }
 }
 
-double twipsPerPixelX(const QWidget* form)
+double twipsPerPixelX(const QWidget*)
 {
-    return 1440.0 / (form ? form->logicalDpiX() : 96);
+    return vb::TwipsPerPixelX();
 }
 
-double twipsPerPixelY(const QWidget* form)
+double twipsPerPixelY(const QWidget*)
 {
-    return 1440.0 / (form ? form->logicalDpiY() : 96);
+    return vb::TwipsPerPixelY();
 }
 
 int formLeft(QWidget* form)
@@ -112,6 +126,7 @@ void setFormLeft(QWidget* form, double twips)
     requireNormal(form);
     QWidget* frame = formFrame(form);
     frame->move(toPixels(twips, twipsPerPixelX(form)), outerRect(form).y());
+    passOn(frame);
 }
 
 void setFormTop(QWidget* form, double twips)
@@ -119,6 +134,7 @@ void setFormTop(QWidget* form, double twips)
     requireNormal(form);
     QWidget* frame = formFrame(form);
     frame->move(outerRect(form).x(), toPixels(twips, twipsPerPixelY(form)));
+    passOn(frame);
 }
 
 void setFormWidth(QWidget* form, double twips)
@@ -127,6 +143,7 @@ void setFormWidth(QWidget* form, double twips)
     QWidget* frame = formFrame(form);
     const int border = outerRect(form).width() - frame->width();
     frame->resize(std::max(0, toPixels(twips, twipsPerPixelX(form)) - border), frame->height());
+    passOn(frame);
 }
 
 void setFormHeight(QWidget* form, double twips)
@@ -135,6 +152,7 @@ void setFormHeight(QWidget* form, double twips)
     QWidget* frame = formFrame(form);
     const int border = outerRect(form).height() - frame->height();
     frame->resize(frame->width(), std::max(0, toPixels(twips, twipsPerPixelY(form)) - border));
+    passOn(frame);
 }
 
 QSize innerPixels(QWidget* form)
