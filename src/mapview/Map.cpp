@@ -5,6 +5,7 @@
 #include "mainwindow/frmMDI.h"
 #include "mapview/Handles.h"
 #include "mapview/ViewRebuild.h"
+#include "platform/gdi/DrawTarget.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/ProgramFolder.h"
@@ -29,7 +30,8 @@ Map::Map()
     setObjectName(QStringLiteral("Map"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     surface_ = std::make_unique<gdi::Surface>(QSize(std::max(1, width()), std::max(1, height())));
-    surface_->setName(QStringLiteral("Map"));
+    surface_->setName(gdi::target::Map);
+    gdi::registerDrawTarget(gdi::target::Map, surface_.get());
     buildControls();
     QMdiSubWindow* frame = ui::addMdiChild(::frmMDI->mdiArea, this);
     connect(::frmMDI->mdiArea, &QMdiArea::subWindowActivated, this, [this, frame](QMdiSubWindow* active) {

@@ -58,7 +58,6 @@ private:
     enum class Shown { Done, Retry };
 
     forms::Map& m;
-    float tpp = 0;
     double dx = 0;
     double dy = 0;
     bool stable = true;
@@ -73,7 +72,9 @@ private:
     double tpY() { return ui::twipsPerPixelY(&m); }
     int mainInnerW() { return ui::innerWidthTwips(frmMDI->mdiArea); }
     int mainInnerH() { return ui::innerHeightTwips(frmMDI->mdiArea); }
-    // The outer width that gives the window an inner width of `pixels`.
+    // The outer width that gives the window an inner width of `pixels`:
+    // the frame counted exactly, so a picture shown without a scroll bar is
+    // not stretched by the frame's share of the width.
     double outerForInnerWidth(double pixels)
     {
         return pixels * tpX() + (ui::formWidth(&m) - ui::innerWidthTwips(&m));
@@ -147,9 +148,6 @@ void Rebuild::layoutPass()
 
     // First decision on the scroll bars, with a tolerance.
     step([&] {
-        if (innerW() <= 0)
-            throw vb::VbError(11, QStringLiteral("Division durch Null"));
-        tpp = float(ui::formWidth(&m)) / float(innerW());
         dx = double(rnd(clipW() - innerW() * double(m.Bzm)));
         dy = double(rnd(clipH() - innerH() * double(m.Bzm)));
         const int keptX = m.ScrBrX;
@@ -327,15 +325,14 @@ Rebuild::Shown Rebuild::display()
         surface.setAutoRedraw(false);
         if (m.ViewBr <= 0 || m.ViewHo <= 0)
             return;  // nothing of the picture is in view
-        const gdi::PictureClip& shown = level();
-        const QRect clip(shown.ClipX, shown.ClipY, shown.ClipWidth, shown.ClipHeight);
-        const QSize view(m.ViewBr, m.ViewHo);
+        gdi::PictureClip& shown = level();
         if (frmMDI->Hell) {
             // A picture that cannot be made is reported directly; the
             // original probed a pixel, which any light-grey map pixel fooled.
             QImage picture;
             try {
-                picture = shown.clipStretched(clip, view, gdi::StretchQuality::Fine);
+                picture = shown.clipStretched(QRect(shown.ClipX, shown.ClipY, shown.ClipWidth, shown.ClipHeight),
+                                              QSize(m.ViewBr, m.ViewHo), gdi::StretchQuality::Fine);
             } catch (const vb::VbError&) {
             } catch (const std::bad_alloc&) {
             }
@@ -345,12 +342,14 @@ Rebuild::Shown Rebuild::display()
             }
             surface.setPicture(picture);
         } else {
-            surface.setPicture(shown.clipStretched(clip, view, gdi::StretchQuality::Coarse));
+            shown.StretchX = m.ViewBr;
+            shown.StretchY = m.ViewHo;
+            surface.setPicture(shown.Clip(gdi::StretchQuality::Coarse));
         }
     });
 
     if (failed) {
-        vb::MsgBox(QStringLiteral("Systemressourcen (Videospeicher) wird knapp.") + QChar(13) +
+        vb::MsgBox(QStringLiteral("Systemressourcen (Videospeicher) wird knapp.\n") +
                        QStringLiteral("Karte kann nicht fein gezeichnet werden."),
                    ui::vbInformation, vb::errorReportTitle(202));
         frmMDI->Hell = false;

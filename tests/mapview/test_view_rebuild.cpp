@@ -1,5 +1,7 @@
 #include "MapFixture.h"
 #include "mapview/Redraw.h"
+#include "platform/gdi/DrawTarget.h"
+#include "platform/gdi/Image.h"
 #include "mapview/ViewRebuild.h"
 #include "mapview/Zoom.h"
 #include "platform/ui/MousePointer.h"
@@ -202,5 +204,66 @@ TEST_P(ScrolledView, WindowToMapConversionHitsThePicture)
 INSTANTIATE_TEST_SUITE_P(ZoomsAndQualities, ScrolledView,
                          ::testing::Values(ScrolledCase{0.5f, true}, ScrolledCase{0.5f, false},
                                            ScrolledCase{2, true}, ScrolledCase{2, false}));
+
+}  // namespace
+
+namespace {
+
+TEST(DisplayQuality, AFinePictureThatCannotBeMadeSwitchesToCoarse)
+{
+    forms::Map& map = openMap(blockMap(800, 600, 50));
+    ASSERT_TRUE(frmMDI->Hell);
+    testenv::host().answerMessage(ui::vbOK);
+    gdi::failNextPersistentImages(1);
+    mapview::Update_MapView();
+    const auto* box = testenv::host().lastMessage();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text,
+              QStringLiteral("Systemressourcen (Videospeicher) wird knapp.\nKarte kann nicht fein gezeichnet werden."));
+    EXPECT_EQ(box->title, QStringLiteral("Programmfehler  202"));
+    EXPECT_EQ(box->style, ui::vbInformation);
+    EXPECT_FALSE(frmMDI->Hell);
+    EXPECT_FALSE(frmMDI->mnuBildHell->isChecked());
+    EXPECT_TRUE(frmMDI->mnuBildDunkel->isChecked());
+    // The coarse picture is shown, and the call ends normally.
+    EXPECT_EQ(shownAt(map, 75, 125), blockColour(75, 125, 50));
+    EXPECT_TRUE(map.NeuSize);
+    EXPECT_EQ(ui::screenMousePointer(), ui::vbDefault);
+}
+
+TEST(DisplayQuality, ALightGreyMapPixelIsNoFailure)
+{
+    QImage picture = blockMap(800, 600, 50);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            picture.setPixel(x, y, qRgb(192, 192, 192));
+    forms::Map& map = openMap(picture);
+    mapview::Update_MapView();
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+    EXPECT_TRUE(frmMDI->Hell);
+    EXPECT_EQ(shownAt(map, 10, 10), qRgb(192, 192, 192));
+}
+
+TEST(DisplayQuality, FeinAndGrobSwitchTheQualityAndTheMarks)
+{
+    forms::Map& map = openMap(blockMap(800, 600, 50));
+    frmMDI->mnuBildDunkel->trigger();
+    EXPECT_FALSE(frmMDI->Hell);
+    EXPECT_TRUE(frmMDI->mnuBildDunkel->isChecked());
+    EXPECT_FALSE(frmMDI->mnuBildHell->isChecked());
+    EXPECT_EQ(map.MapClip[0].StretchX, map.ViewBr) << "the coarse picture comes stretched from the level";
+    frmMDI->mnuBildHell->trigger();
+    EXPECT_TRUE(frmMDI->Hell);
+    EXPECT_TRUE(frmMDI->mnuBildHell->isChecked());
+    EXPECT_FALSE(frmMDI->mnuBildDunkel->isChecked());
+    EXPECT_EQ(shownAt(map, 125, 75), blockColour(125, 75, 50));
+}
+
+TEST(DisplayQuality, TheMapSurfaceIsTheDrawTargetMap)
+{
+    forms::Map& map = *Map;
+    EXPECT_EQ(gdi::drawTarget(QStringLiteral("Map")), &map.surface());
+    EXPECT_EQ(gdi::drawTarget(1), &map.surface());
+}
 
 }  // namespace

@@ -172,6 +172,19 @@ TEST(MapClip, ClipTakesTheClipRectangleAtTheStretchSize)
     EXPECT_EQ(MapClip[0].StretchX, 0);
 }
 
+TEST(MapClip, ASimulatedLowMemoryFailsTheNextPicturesOnly)
+{
+    const gdi::PictureClip clip = clipOf(quadrants(10));
+    gdi::failNextPersistentImages(1);
+    try {
+        clip.clipStretched(QRect(0, 0, 20, 20), QSize(40, 40), StretchQuality::Fine);
+        FAIL() << "no error";
+    } catch (const vb::VbError& e) {
+        EXPECT_EQ(e.number(), 480);
+    }
+    EXPECT_EQ(clip.clipStretched(QRect(0, 0, 20, 20), QSize(40, 40), StretchQuality::Fine).size(), QSize(40, 40));
+}
+
 TEST(MapClip, PartsOutsideThePictureAreWhite)
 {
     const gdi::PictureClip clip = clipOf(quadrants(2));  // 4 x 4, red at the top left
