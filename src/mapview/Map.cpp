@@ -34,6 +34,9 @@ Map::Map()
     gdi::registerDrawTarget(gdi::target::Map, surface_.get());
     buildControls();
     QMdiSubWindow* frame = ui::addMdiChild(::frmMDI->mdiArea, this);
+    // The user's resize arrives once, when the border is let go: a rebuild
+    // during a live drag would clear NeuSize and miss the final size.
+    frame->setOption(QMdiSubWindow::RubberBandResize);
     connect(::frmMDI->mdiArea, &QMdiArea::subWindowActivated, this, [this, frame](QMdiSubWindow* active) {
         if (active == frame && active)
             Form_Activate();

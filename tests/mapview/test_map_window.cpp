@@ -87,6 +87,20 @@ TEST(MapWindow, ResizeWithNeuSizeRebuildsAndClearsTheClick)
     EXPECT_FALSE(map.NeuSize);
 }
 
+TEST(MapWindow, ResizeEndsVertexEditing)
+{
+    forms::Map& map = openMap(blockMap(600, 400, 50));
+    mapview::Update_MapView();
+    map.PolyAkt = true;
+    map.lblHandle[3]->show();
+    map.lblShape->show();
+    map.NeuSize = true;
+    frameOf(map)->resize(300, 250);
+    EXPECT_FALSE(map.PolyAkt);
+    EXPECT_FALSE(map.lblHandle[3]->isVisible());
+    EXPECT_FALSE(map.lblShape->isVisible());
+}
+
 TEST(MapWindow, AMaximisedWindowLargerThanThePictureKeepsNeuSize)
 {
     forms::Map& map = openMap(blockMap(300, 200, 50));
