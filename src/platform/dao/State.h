@@ -1,0 +1,109 @@
+// Internal: the objects behind the Database and Recordset handles.
+#pragma once
+
+#include "platform/dao/Connection.h"
+#include "platform/dao/Fields.h"
+
+#include <QHash>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+namespace dao::detail {
+
+struct RecordsetState;
+
+struct DatabaseState {
+    std::shared_ptr<Connection> conn;  // null once closed
+    QString path;
+    bool readOnly = false;
+    qint64 recordsAffected = 0;
+    std::vector<std::weak_ptr<RecordsetState>> recordsets;
+
+    Connection& connection() const;  // 3420 once closed
+};
+
+// Told about what happens to a recordset, so that a grid can follow it.
+class RecordsetListener {
+public:
+    virtual ~RecordsetListener() = default;
+    virtual void recordsetMoved() {}
+    virtual void recordsetRowChanged(int /*row*/) {}
+    virtual void recordsetRowInserted(int /*row*/) {}
+    virtual void recordsetRowRemoved(int /*row*/) {}
+    // Rows read again, fields changed, or the recordset closed.
+    virtual void recordsetReset() {}
+};
+
+struct RecordsetState {
+    std::shared_ptr<DatabaseState> db;
+    bool open = true;
+    int type = 1;
+    QString name;  // as opened
+    QString sql;  // the query as SQLite reads it (dynaset, snapshot)
+    QString table;  // the table (or the dynaset's base table), schema spelling
+    bool systemTable = false;
+
+    std::shared_ptr<const TableInfo> info;
+    QVector<FieldDef> fields;
+    QVector<int> origin;  // dynaset: position of each field in the base table
+    QStringList originNames;  // dynaset: the base table's name of each field
+    QString selectList;  // quoted columns to fetch, in field order
+    QHash<QString, int> names;  // exact field names
+
+    std::vector<qint64> keys;  // rowids in order (table, dynaset)
+    std::vector<std::vector<QVariant>> rows;  // snapshot values
+    int pos = -1;  // -1 before the first row, count() after the last
+    bool currentDeleted = false;  // the current row was deleted; pos is the next row's
+
+    int editMode = 0;
+    qint64 editRowid = 0;
+    std::vector<QVariant> buffer;
+    std::vector<bool> dirty;
+    qint64 lastModified = 0;
+
+    std::shared_ptr<TableCounter> counter;
+    quint64 seenCounter = 0;
+    quint64 seenEpoch = 0;
+    quint64 seenSchema = 0;
+
+    // Rows fetched around the last one read.
+    int cacheStart = 0;
+    std::vector<qint64> cacheKeys;
+    std::vector<bool> cachePresent;
+    std::vector<QVariant> cacheValues;
+    int lastFetch = 0;
+
+    std::weak_ptr<Connection> usedConnection;
+    QString usedTable;
+
+    std::vector<RecordsetListener*> listeners;
+
+    ~RecordsetState();
+
+    int count() const { return type == 4 ? int(rows.size()) : int(keys.size()); }
+    bool hasCurrent() const { return !currentDeleted && pos >= 0 && pos < count(); }
+
+    Connection& connection() const;
+    // 3420 unless open.
+    void checkOpen() const;
+    // Brings keys and fields up to date with changes made since the last call.
+    void sync();
+    void clearCache();
+    // The stored values of the row at a position, or null when that row is gone.
+    const QVariant* rowAt(int position);
+    void fetchBlock(int position);
+    int fieldIndex(const QString& name) const;  // -1 when missing
+    void buildNames();
+    void reloadKeys(bool keepPosition);
+    void release();  // gives up the table use
+    void cancelEdit();
+
+    void notifyMoved();
+    void notifyChanged(int row);
+    void notifyInserted(int row);
+    void notifyRemoved(int row);
+    void notifyReset();
+};
+
+}  // namespace dao::detail
