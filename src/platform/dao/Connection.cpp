@@ -483,6 +483,8 @@ void Connection::onUpdate(void* self, int op, const char* dbName, const char* ta
     if (std::strcmp(dbName, "main") != 0)
         return;
     ++c->hookCounter(table)->value;
+    if (!c->notifyScheduled_ && !c->observers_.empty())
+        c->scheduleNotify();
     if (!c->capture_)
         return;
     ChangeCapture::Table& t = c->capture_->tables[QString::fromUtf8(table)];
@@ -564,8 +566,41 @@ std::shared_ptr<TableCounter> Connection::counter(const QString& table)
     return *it;
 }
 
+void Connection::addObserver(ChangeObserver* o)
+{
+    if (std::find(observers_.begin(), observers_.end(), o) == observers_.end())
+        observers_.push_back(o);
+}
+
+void Connection::removeObserver(ChangeObserver* o)
+{
+    observers_.erase(std::remove(observers_.begin(), observers_.end(), o), observers_.end());
+}
+
+void Connection::scheduleNotify()
+{
+    if (notifyScheduled_ || !QCoreApplication::instance())
+        return;
+    notifyScheduled_ = true;
+    std::weak_ptr<bool> alive = alive_;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [this, alive] {
+            if (alive.expired())
+                return;
+            notifyScheduled_ = false;
+            const std::vector<ChangeObserver*> copy = observers_;
+            for (ChangeObserver* o : copy)
+                if (std::find(observers_.begin(), observers_.end(), o) != observers_.end())
+                    o->connectionChanged();
+        },
+        Qt::QueuedConnection);
+}
+
 void Connection::invalidateAll()
 {
+    if (!observers_.empty())
+        scheduleNotify();
     ++epoch_;
     nextRowid_.clear();
     invalidateSchema();
@@ -573,6 +608,8 @@ void Connection::invalidateAll()
 
 void Connection::invalidateSchema()
 {
+    if (!observers_.empty())
+        scheduleNotify();
     ++schemaVersion_;
     schemaLoaded_ = false;
     tableNames_.clear();

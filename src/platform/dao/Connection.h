@@ -37,6 +37,14 @@ struct TableInfo {
 
 class Connection;
 
+// Told, once the program next waits for events, that rows or tables of the
+// connection changed (through any recordset or statement).
+class ChangeObserver {
+public:
+    virtual ~ChangeObserver() = default;
+    virtual void connectionChanged() = 0;
+};
+
 // A prepared statement lent by the connection; it is reset (or finalized)
 // when the object goes, so no statement outlives the call that used it.
 class Stmt {
@@ -151,6 +159,9 @@ public:
         bool done_ = false;
     };
 
+    void addObserver(ChangeObserver* o);
+    void removeObserver(ChangeObserver* o);
+
     // Recordsets over a table, so that its definition is not changed under them.
     void use(const QString& table, int delta);
     bool inUse(const QString& table) const;
@@ -206,6 +217,9 @@ private:
     QHash<QString, int> uses_;
     int transDepth_ = 0;
     bool implicitOpen_ = false;
+    std::vector<ChangeObserver*> observers_;
+    bool notifyScheduled_ = false;
+    void scheduleNotify();
     bool commitScheduled_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 

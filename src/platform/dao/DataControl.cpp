@@ -66,14 +66,22 @@ void DataControl::attach(const Recordset& rs)
     detach();
     recordset_ = rs;
     selected_.clear();
-    if (recordset_)
+    if (recordset_) {
         recordset_.state()->listeners.push_back(this);
+        if (recordset_.state()->db && recordset_.state()->db->conn) {
+            observed_ = recordset_.state()->db->conn;
+            recordset_.state()->db->conn->addObserver(this);
+        }
+    }
     Q_EMIT reset();
     scheduleCurrent();
 }
 
 void DataControl::detach()
 {
+    if (auto c = observed_.lock())
+        c->removeObserver(this);
+    observed_.reset();
     if (recordset_) {
         auto& list = recordset_.state()->listeners;
         list.erase(std::remove(list.begin(), list.end(), static_cast<detail::RecordsetListener*>(this)), list.end());
@@ -168,7 +176,10 @@ void DataControl::scheduleCurrent()
             if (!currentPending_)
                 return;
             currentPending_ = false;
-            Q_EMIT currentRowChanged(currentRow());
+            checking_ = true;  // from the event loop: a reset found here goes out at once
+            const int row = currentRow();
+            checking_ = false;
+            Q_EMIT currentRowChanged(row);
         },
         Qt::QueuedConnection);
 }
@@ -181,6 +192,8 @@ void DataControl::scheduleReset()
     QMetaObject::invokeMethod(
         this,
         [this] {
+            if (!resetPending_)
+                return;
             resetPending_ = false;
             Q_EMIT reset();
         },
@@ -195,6 +208,16 @@ void DataControl::recordsetMoved()
 void DataControl::recordsetRowChanged(int row)
 {
     Q_EMIT rowChanged(row);
+}
+
+void DataControl::recordsetRowAboutToBeInserted(int row)
+{
+    Q_EMIT rowAboutToBeInserted(row);
+}
+
+void DataControl::recordsetRowAboutToBeRemoved(int row)
+{
+    Q_EMIT rowAboutToBeRemoved(row);
 }
 
 void DataControl::recordsetRowInserted(int row)
@@ -212,11 +235,29 @@ void DataControl::recordsetRowRemoved(int row)
     scheduleCurrent();
 }
 
+void DataControl::connectionChanged()
+{
+    // Bringing the recordset up to date tells the grid, through recordsetReset, what changed.
+    if (!recordset_.isOpen())
+        return;
+    checking_ = true;
+    try {
+        recordset_.state()->sync();
+    } catch (const vb::VbError&) {
+    }
+    checking_ = false;
+}
+
 void DataControl::recordsetReset()
 {
-    // Also reached from inside a read of the grid: the grid hears of it afterwards.
+    // Also reached from inside a read of the grid: the grid then hears of it afterwards.
     selected_.clear();
-    scheduleReset();
+    if (checking_) {
+        resetPending_ = false;
+        Q_EMIT reset();
+    } else {
+        scheduleReset();
+    }
     scheduleCurrent();
 }
 

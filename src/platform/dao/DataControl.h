@@ -16,7 +16,7 @@ class VbError;
 
 namespace dao {
 
-class DataControl : public QObject, private detail::RecordsetListener {
+class DataControl : public QObject, private detail::RecordsetListener, private detail::ChangeObserver {
     Q_OBJECT
 
 public:
@@ -65,7 +65,10 @@ Q_SIGNALS:
     // events, so a loop over all rows does not drag the grid along each row.
     void currentRowChanged(int row);
     void rowChanged(int row);
+    // Around a row added or deleted: the first while the old rows are still in place.
+    void rowAboutToBeInserted(int row);
     void rowInserted(int row);
+    void rowAboutToBeRemoved(int row);
     void rowRemoved(int row);
     // The rows were read again, the fields changed, or the recordset was replaced or closed.
     void reset();
@@ -80,9 +83,12 @@ private:
 
     void recordsetMoved() override;
     void recordsetRowChanged(int row) override;
+    void recordsetRowAboutToBeInserted(int row) override;
     void recordsetRowInserted(int row) override;
+    void recordsetRowAboutToBeRemoved(int row) override;
     void recordsetRowRemoved(int row) override;
     void recordsetReset() override;
+    void connectionChanged() override;
 
     QString databaseName_;
     QString recordSource_;
@@ -90,9 +96,11 @@ private:
     bool sourceChanged_ = true;
     Database database_;
     Recordset recordset_;
+    std::weak_ptr<detail::Connection> observed_;
     QList<int> selected_;
     bool currentPending_ = false;
     bool resetPending_ = false;
+    bool checking_ = false;
 };
 
 }  // namespace dao

@@ -359,16 +359,20 @@ namespace {
 void salvageTable(sqlite3* from, sqlite3* to, const QString& name)
 {
     const QString quoted = jetsql::quote(name);
-    qint64 last = std::numeric_limits<qint64>::min();
+    qint64 last = 0;
+    bool any = false;
     qint64 jump = 1;
     for (int attempt = 0; attempt < 12; ++attempt) {
+        // First a plain scan; after a damaged page, a search for the rows behind it.
         sqlite3_stmt* read = nullptr;
-        const QString sql = QStringLiteral("SELECT rowid, * FROM ") + quoted + QStringLiteral(" WHERE rowid > ? ORDER BY rowid");
+        const QString sql = QStringLiteral("SELECT rowid, * FROM ") + quoted
+            + (attempt == 0 ? QString() : QStringLiteral(" WHERE rowid > ?")) + QStringLiteral(" ORDER BY rowid");
         if (sqlite3_prepare_v2(from, sql.toUtf8().constData(), -1, &read, nullptr) != SQLITE_OK) {
             sqlite3_finalize(read);
             return;
         }
-        sqlite3_bind_int64(read, 1, last);
+        if (attempt > 0)
+            sqlite3_bind_int64(read, 1, last);
         const int n = sqlite3_column_count(read);
         sqlite3_stmt* write = nullptr;
         // The rowid goes in through the hidden column.
@@ -384,6 +388,7 @@ void salvageTable(sqlite3* from, sqlite3* to, const QString& name)
         int rc;
         while ((rc = sqlite3_step(read)) == SQLITE_ROW) {
             last = sqlite3_column_int64(read, 0);
+            any = true;
             for (int i = 0; i < n; ++i)
                 sqlite3_bind_value(write, i + 1, sqlite3_column_value(read, i));
             sqlite3_step(write);
@@ -394,7 +399,7 @@ void salvageTable(sqlite3* from, sqlite3* to, const QString& name)
         if (rc == SQLITE_DONE)
             return;
         // A damaged page: go on behind it, jumping further each time it is hit again.
-        if (last == std::numeric_limits<qint64>::min())
+        if (!any)
             last = 0;
         last += jump;
         jump *= 8;
@@ -412,9 +417,38 @@ QString RepairDatabase(const QString& path)
     if (DatabaseIsHealthy(path))
         return {};
 
+    // The damaged file is read through a scratch copy whose header no longer claims
+    // pages that a truncation took away.
+    const QString scratch = temporaryBeside(path, "scratch");
+    {
+        QByteArray bytes = [&path] {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        if (bytes.size() >= 100) {
+            int pageSize = (quint8(bytes[16]) << 8) | quint8(bytes[17]);
+            if (pageSize == 1)
+                pageSize = 65536;
+            if (pageSize >= 512 && (pageSize & (pageSize - 1)) == 0 && bytes.size() >= pageSize)
+                bytes.truncate(bytes.size() / pageSize * pageSize);
+            for (int i = 28; i < 32; ++i)
+                bytes[i] = 0;  // the page count then comes from the file's size
+        }
+        QFile out(scratch);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly) || out.write(bytes) != bytes.size()) {
+            out.close();
+            removeQuietly(scratch);
+            raise(err::DiskFull);
+        }
+    }
+    struct RemoveScratch {
+        QString path;
+        ~RemoveScratch() { removeQuietly(path); }
+    } removeScratch{scratch};
+
     const QString temp = temporaryBeside(path, "repair");
     {
-        RawDb from(path, SQLITE_OPEN_READONLY);
+        RawDb from(scratch, SQLITE_OPEN_READONLY);
         RawDb to(temp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         if (!to.ok()) {
             removeQuietly(temp);

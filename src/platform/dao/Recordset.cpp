@@ -251,6 +251,16 @@ void RecordsetState::notifyChanged(int row)
     forEachListener(*this, [row](RecordsetListener* l) { l->recordsetRowChanged(row); });
 }
 
+void RecordsetState::notifyAboutToInsert(int row)
+{
+    forEachListener(*this, [row](RecordsetListener* l) { l->recordsetRowAboutToBeInserted(row); });
+}
+
+void RecordsetState::notifyAboutToRemove(int row)
+{
+    forEachListener(*this, [row](RecordsetListener* l) { l->recordsetRowAboutToBeRemoved(row); });
+}
+
 void RecordsetState::notifyInserted(int row)
 {
     forEachListener(*this, [row](RecordsetListener* l) { l->recordsetRowInserted(row); });
@@ -623,6 +633,7 @@ void Recordset::Update()
     if (fresh)
         s.seenCounter = s.counter->value;
     const bool atEnd = !s.currentDeleted && s.pos >= s.count();
+    s.notifyAboutToInsert(s.count());
     s.keys.push_back(rowid);
     if (atEnd)
         s.pos = s.count();
@@ -659,6 +670,7 @@ void Recordset::Delete()
     if (fresh)
         s.seenCounter = s.counter->value;
     const int row = s.pos;
+    s.notifyAboutToRemove(row);
     s.keys.erase(s.keys.begin() + row);
     s.clearCache();
     s.currentDeleted = true;

@@ -29,7 +29,11 @@ public:
     virtual ~RecordsetListener() = default;
     virtual void recordsetMoved() {}
     virtual void recordsetRowChanged(int /*row*/) {}
+    // Sent around the change of the row set: the "about to" call while the old rows
+    // are still in place.
+    virtual void recordsetRowAboutToBeInserted(int /*row*/) {}
     virtual void recordsetRowInserted(int /*row*/) {}
+    virtual void recordsetRowAboutToBeRemoved(int /*row*/) {}
     virtual void recordsetRowRemoved(int /*row*/) {}
     // Rows read again, fields changed, or the recordset closed.
     virtual void recordsetReset() {}
@@ -101,7 +105,9 @@ struct RecordsetState {
 
     void notifyMoved();
     void notifyChanged(int row);
+    void notifyAboutToInsert(int row);
     void notifyInserted(int row);
+    void notifyAboutToRemove(int row);
     void notifyRemoved(int row);
     void notifyReset();
 };

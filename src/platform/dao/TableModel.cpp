@@ -8,7 +8,9 @@ TableModel::TableModel(DataControl* control, QObject* parent) : QAbstractTableMo
 {
     connect(control, &DataControl::reset, this, &TableModel::reload);
     connect(control, &DataControl::rowChanged, this, &TableModel::onRowChanged);
+    connect(control, &DataControl::rowAboutToBeInserted, this, &TableModel::onRowAboutToBeInserted);
     connect(control, &DataControl::rowInserted, this, &TableModel::onRowInserted);
+    connect(control, &DataControl::rowAboutToBeRemoved, this, &TableModel::onRowAboutToBeRemoved);
     connect(control, &DataControl::rowRemoved, this, &TableModel::onRowRemoved);
     reload();
 }
@@ -153,24 +155,39 @@ void TableModel::onRowChanged(int row)
         Q_EMIT dataChanged(index(row, 0), index(row, int(fields_.size()) - 1));
 }
 
-void TableModel::onRowInserted(int row)
+void TableModel::onRowAboutToBeInserted(int row)
 {
-    if (row != rows_) {
+    // A row set the model has not caught up with yet is read afresh when the change is done.
+    changing_ = row == rows_;
+    if (changing_)
+        beginInsertRows({}, row, row);
+}
+
+void TableModel::onRowInserted(int)
+{
+    if (!changing_) {
         reload();
         return;
     }
-    beginInsertRows({}, row, row);
+    changing_ = false;
     ++rows_;
     endInsertRows();
 }
 
-void TableModel::onRowRemoved(int row)
+void TableModel::onRowAboutToBeRemoved(int row)
 {
-    if (row < 0 || row >= rows_) {
+    changing_ = row >= 0 && row < rows_;
+    if (changing_)
+        beginRemoveRows({}, row, row);
+}
+
+void TableModel::onRowRemoved(int)
+{
+    if (!changing_) {
         reload();
         return;
     }
-    beginRemoveRows({}, row, row);
+    changing_ = false;
     --rows_;
     endRemoveRows();
 }

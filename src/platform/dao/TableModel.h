@@ -32,11 +32,14 @@ public:
 private:
     void reload();
     void onRowChanged(int row);
+    void onRowAboutToBeInserted(int row);
     void onRowInserted(int row);
+    void onRowAboutToBeRemoved(int row);
     void onRowRemoved(int row);
 
     QPointer<DataControl> control_;
     int rows_ = 0;
+    bool changing_ = false;  // between an "about to" and its done
     QVector<FieldDef> fields_;
 };
 

@@ -13,6 +13,18 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+// Readable values in failure messages.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QVariant& v, std::ostream* os)
+{
+    *os << (v.isValid() ? v.typeName() : "Null") << "(" << v.toString().toStdString() << ")";
+}
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
 namespace daotest {
 
 // The twelve fields of an entry table, in their order.
