@@ -107,7 +107,8 @@ TableDef TableInfo::def() const
 
 Stmt::Stmt(Connection* owner, sqlite3_stmt* stmt, bool cached) : owner_(owner), stmt_(stmt), cached_(cached) {}
 
-Stmt::Stmt(Stmt&& other) noexcept : owner_(other.owner_), stmt_(other.stmt_), cached_(other.cached_)
+Stmt::Stmt(Stmt&& other) noexcept
+    : owner_(other.owner_), stmt_(other.stmt_), cached_(other.cached_), texts_(std::move(other.texts_))
 {
     other.stmt_ = nullptr;
 }
@@ -139,8 +140,9 @@ void Stmt::bind(int index, qint64 value)
 
 void Stmt::bind(int index, const QString& value)
 {
-    const QByteArray u = value.toUtf8();
-    sqlite3_bind_text(stmt_, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    texts_.push_back(value.toUtf8());
+    const QByteArray& u = texts_.back();
+    sqlite3_bind_text(stmt_, index, u.constData(), int(u.size()), SQLITE_STATIC);
 }
 
 void Stmt::bind(int index, const QVariant& value)
@@ -151,6 +153,8 @@ void Stmt::bind(int index, const QVariant& value)
     }
     switch (value.typeId()) {
     case QMetaType::Int:
+        sqlite3_bind_int64(stmt_, index, *static_cast<const int*>(value.constData()));
+        break;
     case QMetaType::LongLong:
     case QMetaType::Short:
     case QMetaType::UInt:
@@ -165,6 +169,9 @@ void Stmt::bind(int index, const QVariant& value)
         sqlite3_bind_blob(stmt_, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
         break;
     }
+    case QMetaType::QString:
+        bind(index, *static_cast<const QString*>(value.constData()));
+        break;
     default:
         bind(index, value.toString());
     }
@@ -172,33 +179,35 @@ void Stmt::bind(int index, const QVariant& value)
 
 QVariant readColumn(sqlite3_stmt* stmt, int column, int fieldType)
 {
-    switch (sqlite3_column_type(stmt, column)) {
+    // One call for the column, then the value's cheap accessors.
+    sqlite3_value* v = sqlite3_column_value(stmt, column);
+    switch (sqlite3_value_type(v)) {
     case SQLITE_NULL: return QVariant();
     case SQLITE_INTEGER: {
-        const qint64 v = sqlite3_column_int64(stmt, column);
+        const qint64 i = sqlite3_value_int64(v);
         switch (fieldType) {
-        case dbSingle: return QVariant(float(v));
-        case dbDouble: return QVariant(double(v));
+        case dbSingle: return QVariant(float(i));
+        case dbDouble: return QVariant(double(i));
         case dbText:
-        case dbMemo: return QString::number(v);
+        case dbMemo: return QString::number(i);
         default:
-            if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
-                return QVariant(int(v));
-            return QVariant(v);
+            if (i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max())
+                return QVariant(int(i));
+            return QVariant(i);
         }
     }
     case SQLITE_FLOAT: {
-        const double d = sqlite3_column_double(stmt, column);
+        const double d = sqlite3_value_double(v);
         if (fieldType == dbSingle)
             return QVariant(float(d));
         return QVariant(d);
     }
-    case SQLITE_TEXT:
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
-                                 sqlite3_column_bytes(stmt, column));
+    case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        return QString::fromUtf8(text, sqlite3_value_bytes(v));
+    }
     default:
-        return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, column)),
-                          sqlite3_column_bytes(stmt, column));
+        return QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
     }
 }
 
@@ -305,10 +314,11 @@ void Connection::openHandle()
 
 void Connection::closeHandle()
 {
-    for (auto it = cache_.begin(); it != cache_.end(); ++it)
-        sqlite3_finalize(it->stmt);
+    for (sqlite3_stmt* stmt : std::as_const(cache_))
+        sqlite3_finalize(stmt);
     cache_.clear();
-    cacheKeys_.clear();
+    cached_.clear();
+    lent_.clear();
     if (db_)
         sqlite3_close_v2(db_);
     db_ = nullptr;
@@ -339,10 +349,10 @@ Stmt Connection::prepare(const QString& sql)
 {
     if (!db_)
         raise(err::ObjectInvalid);
-    auto it = cache_.find(sql);
-    if (it != cache_.end() && !it->busy) {
-        it->busy = true;
-        return Stmt(this, it->stmt, true);
+    const auto it = cache_.constFind(sql);
+    if (it != cache_.cend() && !lent_.contains(*it)) {
+        lent_.insert(*it);
+        return Stmt(this, *it, true);
     }
     sqlite3_stmt* stmt = nullptr;
     const QByteArray u = sql.toUtf8();
@@ -351,37 +361,35 @@ Stmt Connection::prepare(const QString& sql)
         sqlite3_finalize(stmt);
         fail(rc);
     }
-    if (it != cache_.end())
+    if (it != cache_.cend())
         return Stmt(this, stmt, false);  // the cached one is in use further up
     if (cache_.size() > 400) {
-        // Keep the cache bounded; only statements not in use go.
+        // Keep the cache bounded; only statements not lent out go.
         for (auto c = cache_.begin(); c != cache_.end();) {
-            if (!c->busy) {
-                cacheKeys_.remove(c->stmt);
-                sqlite3_finalize(c->stmt);
+            if (!lent_.contains(*c)) {
+                cached_.remove(*c);
+                sqlite3_finalize(*c);
                 c = cache_.erase(c);
             } else {
                 ++c;
             }
         }
     }
-    cache_.insert(sql, CacheEntry{stmt, true});
-    cacheKeys_.insert(stmt, sql);
+    cache_.insert(sql, stmt);
+    cached_.insert(stmt);
+    lent_.insert(stmt);
     return Stmt(this, stmt, true);
 }
 
 void Connection::releaseStmt(sqlite3_stmt* stmt)
 {
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    const auto key = cacheKeys_.constFind(stmt);
-    if (key == cacheKeys_.cend()) {
+    if (!cached_.contains(stmt)) {
         sqlite3_finalize(stmt);  // the cache was emptied meanwhile
         return;
     }
-    auto it = cache_.find(*key);
-    if (it != cache_.end())
-        it->busy = false;
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    lent_.remove(stmt);
 }
 
 Stmt Connection::prepareUser(const QString& sql, const QString& keyword)
@@ -602,8 +610,24 @@ void Connection::invalidateAll()
     if (!observers_.empty())
         scheduleNotify();
     ++epoch_;
-    nextRowid_.clear();
     invalidateSchema();
+}
+
+void Connection::invalidateTable(const QString& name)
+{
+    if (!observers_.empty())
+        scheduleNotify();
+    ++schemaVersion_;
+    const QString key = name.toLower();
+    tables_.remove(key);
+    if (!schemaLoaded_)
+        return;
+    // Only this one name may have come or gone.
+    Stmt s = prepare(QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' AND name = ? COLLATE NOCASE"));
+    s.bind(1, name);
+    tableNames_.remove(key);
+    if (s.step())
+        tableNames_.insert(key, fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0))));
 }
 
 void Connection::invalidateSchema()
@@ -641,6 +665,8 @@ std::shared_ptr<const TableInfo> Connection::table(const QString& name)
         return nullptr;
     auto info = std::make_shared<TableInfo>();
     info->name = *found;
+    info->quotedName = jetsql::quote(info->name);
+    info->counter = counter(info->name);
     info->system = isSystemTableName(info->name);
     Stmt s = prepare(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"));
     s.bind(1, info->name);
@@ -670,21 +696,21 @@ qint64 Connection::highWater(const QString& table)
 
 qint64 Connection::nextRowid(const TableInfo& t)
 {
-    const QString key = t.name.toLower();
-    const auto c = counter(t.name);
-    auto it = nextRowid_.constFind(key);
-    if (it != nextRowid_.cend() && it->counter == c->value && it->epoch == epoch_)
-        return it->next;
-    Stmt s = prepare(QStringLiteral("SELECT max(rowid) FROM ") + jetsql::quote(t.name));
+    if (t.nextCounter == t.counter->value && t.nextEpoch == epoch_ && t.nextRowid > 0)
+        return t.nextRowid;
+    Stmt s = prepare(QStringLiteral("SELECT max(rowid) FROM ") + t.quotedName);
     const qint64 maxRowid = s.step() ? sqlite3_column_int64(s.get(), 0) : 0;
-    const qint64 next = std::max(maxRowid, highWater(t.name)) + 1;
-    nextRowid_.insert(key, NextRowid{c->value, epoch_, next});
-    return next;
+    t.nextRowid = std::max(maxRowid, highWater(t.name)) + 1;
+    t.nextCounter = t.counter->value;
+    t.nextEpoch = epoch_;
+    return t.nextRowid;
 }
 
 void Connection::noteInserted(const TableInfo& t, qint64 rowid)
 {
-    nextRowid_.insert(t.name.toLower(), NextRowid{counter(t.name)->value, epoch_, rowid + 1});
+    t.nextRowid = rowid + 1;
+    t.nextCounter = t.counter->value;
+    t.nextEpoch = epoch_;
 }
 
 void Connection::noteDeleted(const QString& table, qint64 rowid)
@@ -693,7 +719,7 @@ void Connection::noteDeleted(const QString& table, qint64 rowid)
     if (!this->table(QLatin1String(rowidsTable))) {
         exec(QStringLiteral("CREATE TABLE IF NOT EXISTS \"MSysRowids\" (\"Name\" TEXT PRIMARY KEY COLLATE NOCASE, "
                             "\"Seq\" INTEGER NOT NULL)"));
-        invalidateSchema();
+        invalidateTable(QLatin1String(rowidsTable));
     }
     Stmt s = prepare(QStringLiteral("INSERT INTO \"MSysRowids\" (\"Name\", \"Seq\") VALUES (?, ?) "
                                     "ON CONFLICT (\"Name\") DO UPDATE SET \"Seq\" = max(\"Seq\", excluded.\"Seq\")"));

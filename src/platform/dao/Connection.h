@@ -29,9 +29,15 @@ struct TableCounter {
 
 struct TableInfo {
     QString name;  // as the schema spells it
+    QString quotedName;
     bool system = false;
     QVector<FieldDef> fields;
     QString columnList;  // the quoted field names, joined by commas
+    std::shared_ptr<TableCounter> counter;
+    // The next rowid to give out, valid while the counter and epoch are as noted.
+    mutable qint64 nextRowid = 0;
+    mutable quint64 nextCounter = 0;
+    mutable quint64 nextEpoch = 0;
     TableDef def() const;
 };
 
@@ -67,6 +73,7 @@ private:
     Connection* owner_;
     sqlite3_stmt* stmt_;
     bool cached_;
+    std::vector<QByteArray> texts_;  // bound texts, kept until the statement is reset
 };
 
 // What a statement of the caller changed, gathered while it runs.
@@ -119,6 +126,8 @@ public:
     std::shared_ptr<const TableInfo> table(const QString& name);
     QStringList tableNames();  // as the schema spells them, tables only
     void invalidateSchema();
+    // After the layer itself created, changed or dropped one table.
+    void invalidateTable(const QString& name);
 
     // Rowids: never one that a deleted row had.
     qint64 nextRowid(const TableInfo& t);
@@ -190,12 +199,9 @@ private:
     dev_t dev_ = 0;
     ino_t ino_ = 0;
 
-    struct CacheEntry {
-        sqlite3_stmt* stmt = nullptr;
-        bool busy = false;
-    };
-    QHash<QString, CacheEntry> cache_;
-    QHash<sqlite3_stmt*, QString> cacheKeys_;
+    QHash<QString, sqlite3_stmt*> cache_;
+    QSet<sqlite3_stmt*> cached_;  // every statement in the cache
+    QSet<sqlite3_stmt*> lent_;  // those lent out right now
 
     QHash<QString, std::shared_ptr<TableCounter>> counters_;  // lower-case names
     QByteArray hookName_;
@@ -207,12 +213,6 @@ private:
     QHash<QString, QString> tableNames_;  // lower-case -> schema spelling
     QHash<QString, std::shared_ptr<const TableInfo>> tables_;
 
-    struct NextRowid {
-        quint64 counter = 0;
-        quint64 epoch = 0;
-        qint64 next = 0;
-    };
-    QHash<QString, NextRowid> nextRowid_;
 
     QHash<QString, int> uses_;
     int transDepth_ = 0;

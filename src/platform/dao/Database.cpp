@@ -365,7 +365,7 @@ void Database::CreateTableDef(const TableDef& table)
     c.beginWrite();
     c.exec(QStringLiteral("CREATE TABLE ") + jetsql::quote(table.name) + QStringLiteral(" (")
            + defs.join(QStringLiteral(", ")) + u')');
-    c.invalidateSchema();
+    c.invalidateTable(table.name);
 }
 
 void Database::AppendField(const QString& table, const FieldDef& field)
@@ -385,7 +385,7 @@ void Database::AppendField(const QString& table, const FieldDef& field)
     c.beginWrite();
     c.exec(QStringLiteral("ALTER TABLE ") + jetsql::quote(info->name) + QStringLiteral(" ADD COLUMN ")
            + columnDefinition(field));
-    c.invalidateSchema();
+    c.invalidateTable(info->name);
 }
 
 void Database::DeleteField(const QString& table, const QString& field)
@@ -409,7 +409,7 @@ void Database::DeleteField(const QString& table, const QString& field)
     c.beginWrite();
     c.exec(QStringLiteral("ALTER TABLE ") + jetsql::quote(info->name) + QStringLiteral(" DROP COLUMN ")
            + jetsql::quote(info->fields[at].name));
-    c.invalidateSchema();
+    c.invalidateTable(info->name);
 }
 
 void Database::DeleteTableDef(const QString& name)
@@ -435,9 +435,10 @@ void Database::DeleteTableDef(const QString& name)
     }
     if (highest > 0)
         c.noteDeleted(info->name, highest);
-    c.exec(QStringLiteral("DROP TABLE ") + jetsql::quote(info->name));
+    const QString dropped = info->name;
+    c.exec(QStringLiteral("DROP TABLE ") + jetsql::quote(dropped));
     sp.release();
-    c.invalidateSchema();
+    c.invalidateTable(dropped);
 }
 
 // ---------------------------------------------------------------- query definitions
@@ -482,7 +483,7 @@ QueryDef Database::CreateQueryDef(const QString& name, const QString& sql)
     if (!c.table(QLatin1String(detail::queriesTable))) {
         c.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS \"MSysQueries\" (\"Name\" TEXT PRIMARY KEY COLLATE NOCASE, "
                               "\"SQL\" TEXT NOT NULL)"));
-        c.invalidateSchema();
+        c.invalidateTable(QLatin1String(detail::queriesTable));
     }
     {
         Stmt q = c.prepare(QStringLiteral("SELECT 1 FROM \"MSysQueries\" WHERE \"Name\" = ?"));

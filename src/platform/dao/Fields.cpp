@@ -158,6 +158,19 @@ QVariant toStored(const FieldDef& field, const QVariant& value)
     if (isNull(value))
         return QVariant();
     const int id = value.typeId();
+    // The common cases without Qt's general conversion.
+    if (id == QMetaType::QString && isText(field.type)) {
+        const QString& text = *static_cast<const QString*>(value.constData());
+        if (field.type == dbText && field.size > 0 && text.size() > field.size)
+            raise(err::FieldTooSmall, field.name, QString::number(field.size));
+        return value;
+    }
+    if (id == QMetaType::Int && isWhole(field.type)) {
+        const int v = *static_cast<const int*>(value.constData());
+        if (field.type == dbInteger && (v < -32768 || v > 32767))
+            raise(err::TypeConversion, field.name, QString::number(v));
+        return value;
+    }
     if (isText(field.type)) {
         const QString text = valueText(value);
         if (field.type == dbText && field.size > 0 && text.size() > field.size)

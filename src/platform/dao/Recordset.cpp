@@ -5,13 +5,14 @@
 #include "platform/dao/State.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace dao {
 
 namespace detail {
 
 namespace {
-constexpr int kBlock = 64;
+constexpr int kBlock = 256;
 }
 
 Connection& DatabaseState::connection() const
@@ -55,19 +56,58 @@ void RecordsetState::clearCache()
 void RecordsetState::buildNames()
 {
     names.clear();
+    askedAs.assign(size_t(fields.size()), QString());
+    utf8Names.clear();
+    for (const FieldDef& f : fields)
+        utf8Names.push_back(f.name.toUtf8());
+    writeSql.clear();
+    quotedNames.clear();
+    for (int i = 0; i < fields.size(); ++i)
+        quotedNames << jetsql::quote(type == dbOpenDynaset && i < originNames.size() ? originNames[i] : fields[i].name);
     for (int i = 0; i < fields.size(); ++i)
         names.insert(fields[i].name, i);
 }
 
-int RecordsetState::fieldIndex(const QString& name) const
+int RecordsetState::fieldIndex(const QString& name)
 {
+    const QChar* text = name.constData();
+    const qsizetype size = name.size();
+    const size_t n = askedAs.size();
+    // Fields are mostly read in their order: start looking right after the last one.
+    for (size_t k = 0; k < n; ++k) {
+        const size_t i = (size_t(lastField) + 1 + k) % n;
+        if (askedAs[i].constData() == text && askedAs[i].size() == size && !askedAs[i].isNull()) {
+            lastField = int(i);
+            return int(i);
+        }
+    }
+    int found = -1;
     const auto it = names.constFind(name);
-    if (it != names.cend())
-        return *it;
-    for (int i = 0; i < fields.size(); ++i)
-        if (fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+    if (it != names.cend()) {
+        found = *it;
+    } else {
+        for (int i = 0; i < fields.size() && found < 0; ++i)
+            if (fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
+                found = i;
+    }
+    if (found >= 0 && size_t(found) < askedAs.size()) {
+        askedAs[size_t(found)] = name;
+        lastField = found;
+    }
+    return found;
+}
+
+int RecordsetState::fieldIndex(const char* utf8Name)
+{
+    const size_t n = utf8Names.size();
+    for (size_t k = 0; k < n; ++k) {
+        const size_t i = (size_t(lastField) + 1 + k) % n;
+        if (std::strcmp(utf8Names[i].constData(), utf8Name) == 0) {
+            lastField = int(i);
+            return int(i);
+        }
+    }
+    return fieldIndex(QString::fromUtf8(utf8Name));  // another letter case
 }
 
 void RecordsetState::reloadKeys(bool keepPosition)
@@ -98,7 +138,7 @@ void RecordsetState::reloadKeys(bool keepPosition)
     }
 }
 
-void RecordsetState::sync()
+void RecordsetState::syncSlow()
 {
     checkOpen();
     if (type == dbOpenSnapshot)
@@ -120,6 +160,7 @@ void RecordsetState::sync()
                 if (type == dbOpenTable) {
                     fields = info->fields;
                     selectList = info->columnList;
+                    blockSql.clear();
                 } else {
                     // A dynaset keeps its fields while the base table still has them.
                     QStringList cols;
@@ -138,6 +179,7 @@ void RecordsetState::sync()
                         cols << jetsql::quote(info->fields[at].name);
                     }
                     selectList = cols.join(QStringLiteral(", "));
+                    blockSql.clear();
                 }
                 buildNames();
                 cancelEdit();
@@ -172,15 +214,16 @@ void RecordsetState::fetchBlock(int position)
     }
     lastFetch = position;
     const int nf = int(fields.size());
-    clearCache();
     cacheStart = first;
     const int span = last - first + 1;
     cacheKeys.assign(keys.begin() + first, keys.begin() + last + 1);
     cachePresent.assign(size_t(span), false);
-    cacheValues.assign(size_t(span) * size_t(nf), QVariant());
+    cacheValues.resize(size_t(span) * size_t(nf));  // every value is set or cleared below
     if (type == dbOpenTable) {
-        Stmt s = c.prepare(QStringLiteral("SELECT rowid, ") + selectList + QStringLiteral(" FROM ") + jetsql::quote(table)
-                           + QStringLiteral(" WHERE rowid BETWEEN ? AND ? ORDER BY rowid"));
+        if (blockSql.isEmpty())
+            blockSql = QStringLiteral("SELECT rowid, ") + selectList + QStringLiteral(" FROM ") + jetsql::quote(table)
+                + QStringLiteral(" WHERE rowid BETWEEN ? AND ? ORDER BY rowid");
+        Stmt s = c.prepare(blockSql);
         s.bind(1, cacheKeys.front());
         s.bind(2, cacheKeys.back());
         int i = 0;
@@ -193,20 +236,24 @@ void RecordsetState::fetchBlock(int position)
             if (cacheKeys[size_t(i)] != rowid)
                 continue;
             cachePresent[size_t(i)] = true;
+            QVariant* row = cacheValues.data() + size_t(i) * size_t(nf);
             for (int f = 0; f < nf; ++f)
-                cacheValues[size_t(i) * size_t(nf) + size_t(f)] = readColumn(s.get(), f + 1, fields[f].type);
+                row[f] = readColumn(s.get(), f + 1, fields[f].type);
         }
     } else {
-        Stmt s = c.prepare(QStringLiteral("SELECT ") + selectList + QStringLiteral(" FROM ") + jetsql::quote(table)
-                           + QStringLiteral(" WHERE rowid = ?"));
+        if (blockSql.isEmpty())
+            blockSql = QStringLiteral("SELECT ") + selectList + QStringLiteral(" FROM ") + jetsql::quote(table)
+                + QStringLiteral(" WHERE rowid = ?");
+        Stmt s = c.prepare(blockSql);
         for (int i = 0; i < span; ++i) {
             sqlite3_reset(s.get());
             s.bind(1, cacheKeys[size_t(i)]);
             if (!s.step())
                 continue;
             cachePresent[size_t(i)] = true;
+            QVariant* row = cacheValues.data() + size_t(i) * size_t(nf);
             for (int f = 0; f < nf; ++f)
-                cacheValues[size_t(i) * size_t(nf) + size_t(f)] = readColumn(s.get(), f, fields[f].type);
+                row[f] = readColumn(s.get(), f, fields[f].type);
         }
     }
 }
@@ -508,6 +555,16 @@ Field Recordset::Fields(const QString& name) const
     return Field(d_, i);
 }
 
+Field Recordset::Fields(const char* utf8Name) const
+{
+    RecordsetState& s = st();
+    s.sync();
+    const int i = s.fieldIndex(utf8Name);
+    if (i < 0)
+        raise(err::ItemNotFound, QString::fromUtf8(utf8Name));
+    return Field(d_, i);
+}
+
 Field Recordset::Fields(int index) const
 {
     RecordsetState& s = st();
@@ -575,21 +632,37 @@ void Recordset::Update()
     if (s.editMode == dbEditNone)
         raise(err::UpdateWithoutEdit);
     detail::Connection& c = s.connection();
-    const QString table = jetsql::quote(s.table);
-    QStringList columns;
+    // The statement for this set of fields, made once per recordset.
     QVector<int> changed;
+    QByteArray key(s.fields.size() + 1, '0');
+    key[0] = s.editMode == dbEditAdd ? 'A' : 'E';
     for (int i = 0; i < s.fields.size(); ++i) {
         if (s.dirty[size_t(i)]) {
-            columns << jetsql::quote(s.fields[i].name);
             changed << i;
+            key[i + 1] = '1';
+        }
+    }
+    QString& sql = s.writeSql[key];
+    if (sql.isEmpty()) {
+        const QString table = jetsql::quote(s.table);
+        QStringList columns;
+        for (int i : changed)
+            columns << s.quotedNames[i];
+        if (s.editMode == dbEditAdd) {
+            sql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (rowid");
+            for (const QString& col : columns)
+                sql += QStringLiteral(", ") + col;
+            sql += QStringLiteral(") VALUES (?") + QStringLiteral(", ?").repeated(columns.size()) + u')';
+        } else if (!columns.isEmpty()) {
+            sql = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + columns.join(QStringLiteral(" = ?, "))
+                + QStringLiteral(" = ? WHERE rowid = ?");
         }
     }
     const bool fresh = s.counter->value == s.seenCounter && c.epoch() == s.seenEpoch;
     c.beginWrite();
     if (s.editMode == dbEditInProgress) {
         if (!changed.isEmpty()) {
-            Stmt u = c.prepare(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ")
-                               + columns.join(QStringLiteral(" = ?, ")) + QStringLiteral(" = ? WHERE rowid = ?"));
+            Stmt u = c.prepare(sql);
             int b = 1;
             for (int i : changed)
                 u.bind(b++, s.buffer[size_t(i)]);
@@ -617,10 +690,6 @@ void Recordset::Update()
     }
     // A new row: a rowid that no row ever had, behind every other.
     const qint64 rowid = c.nextRowid(*s.info);
-    QString sql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (rowid");
-    for (const QString& col : columns)
-        sql += QStringLiteral(", ") + col;
-    sql += QStringLiteral(") VALUES (?") + QStringLiteral(", ?").repeated(columns.size()) + u')';
     {
         Stmt ins = c.prepare(sql);
         ins.bind(1, rowid);

@@ -84,6 +84,7 @@ public:
 
     int FieldCount() const;
     Field Fields(const QString& name) const;  // 3265 for a name it does not have
+    Field Fields(const char* utf8Name) const;  // the same, without making a QString first
     Field Fields(int index) const;
     QVector<FieldDef> FieldDefs() const;
 

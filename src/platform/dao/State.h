@@ -53,7 +53,15 @@ struct RecordsetState {
     QVector<int> origin;  // dynaset: position of each field in the base table
     QStringList originNames;  // dynaset: the base table's name of each field
     QString selectList;  // quoted columns to fetch, in field order
+    QStringList quotedNames;  // the columns written for each field
+    QHash<QByteArray, QString> writeSql;  // INSERT and UPDATE statements by the fields they set
     QHash<QString, int> names;  // exact field names
+    // For each field, the string it was last asked for by: a loop that reads fields by
+    // literal names finds them by comparing where the text is stored. The string is
+    // held, so its storage cannot be reused for another text meanwhile.
+    std::vector<QString> askedAs;
+    std::vector<QByteArray> utf8Names;
+    int lastField = -1;
 
     std::vector<qint64> keys;  // rowids in order (table, dynaset)
     std::vector<std::vector<QVariant>> rows;  // snapshot values
@@ -72,6 +80,7 @@ struct RecordsetState {
     quint64 seenSchema = 0;
 
     // Rows fetched around the last one read.
+    QString blockSql;  // the query that fetches them, made once
     int cacheStart = 0;
     std::vector<qint64> cacheKeys;
     std::vector<bool> cachePresent;
@@ -92,12 +101,23 @@ struct RecordsetState {
     // 3420 unless open.
     void checkOpen() const;
     // Brings keys and fields up to date with changes made since the last call.
-    void sync();
+    void sync()
+    {
+        // The common case, once per field read: nothing changed.
+        if (open && db && db->conn
+            && (type == 4
+                || (counter->value == seenCounter && db->conn->epoch() == seenEpoch
+                    && db->conn->schemaVersion() == seenSchema)))
+            return;
+        syncSlow();
+    }
+    void syncSlow();
     void clearCache();
     // The stored values of the row at a position, or null when that row is gone.
     const QVariant* rowAt(int position);
     void fetchBlock(int position);
-    int fieldIndex(const QString& name) const;  // -1 when missing
+    int fieldIndex(const QString& name);  // -1 when missing
+    int fieldIndex(const char* utf8Name);
     void buildNames();
     void reloadKeys(bool keepPosition);
     void release();  // gives up the table use

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -395,4 +396,27 @@ TEST(Transactions, RollbackUndoesRowsAndOpenRecordsetsFollow)
     rs.Update();
     db.CommitTrans();
     EXPECT_EQ(ids(rs).last(), QString("Bleibt"));
+}
+
+TEST(OpenDatabase, ADatabaseLockedElsewhereIsInUse)
+{
+    const QString dir = testenv::tempDir();
+    const QString path = dir + "/Karte.MDB";
+    makeMapDb(path, sampleRows()).Close();
+    // Another program holds the file locked for writing.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(errorOf([&] { OpenDatabase(path); }), err::InUse);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    // The layer's own transaction keeps the engine's file operations off the file.
+    Database db = OpenDatabase(path);
+    db.BeginTrans();
+    EXPECT_EQ(errorOf([&] { CompactDatabase(path, dir + "/TEMP.MDB"); }), err::InUse);
+    EXPECT_EQ(errorOf([&] { RepairDatabase(path); }), err::InUse);
+    EXPECT_EQ(errorOf([&] { CopyDatabaseFile(path, dir + "/Kopie.MDB"); }), err::InUse);
+    db.CommitTrans();
+    CompactDatabase(path, dir + "/TEMP.MDB");
 }
