@@ -167,13 +167,13 @@ FontCode decode(QString code)
 // frame included.
 QSizeF boxSize(const Row& r, const FontCode& f)
 {
-    gdi::FontSpec spec;
-    spec.name = gdi::drawingFamily(f.face);
-    spec.size = r.groesse > 3 ? r.groesse : 12;
-    spec.weight = f.bold ? 700 : 400;
-    spec.italic = f.italic;
-    spec.underline = f.underline;
-    const QFontMetricsF fm(gdi::makeQFont(spec, 96));
+    gdi::FontSpec fontSpec;
+    fontSpec.name = gdi::drawingFamily(f.face);
+    fontSpec.size = r.groesse > 3 ? r.groesse : 12;
+    fontSpec.weight = f.bold ? 700 : 400;
+    fontSpec.italic = f.italic;
+    fontSpec.underline = f.underline;
+    const QFontMetricsF fm(gdi::makeQFont(fontSpec, 96));
     const QStringList lines = r.eintrag.split(QStringLiteral("\r\n"));
     qreal width = 0;
     for (const QString& line : lines)

@@ -47,7 +47,7 @@ int cp1252Byte(QChar c);
 // LOGFONT height when the font has one, else the point size rounded to pixels.
 int fontPixelHeight(const FontSpec& font, double dpiY);
 
-// The Qt font that draws the spec at the given resolution.
+// The Qt font that draws this font description at the given resolution.
 QFont makeQFont(const FontSpec& font, double dpiY);
 
 }  // namespace gdi
