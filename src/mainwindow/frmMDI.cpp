@@ -1,5 +1,9 @@
 #include "mainwindow/frmMDI.h"
 
+#include "common/frmAbout.h"
+
+#include <QEvent>
+
 namespace forms {
 
 frmMDI::frmMDI()
@@ -9,6 +13,9 @@ frmMDI::frmMDI()
     mdiArea = new QMdiArea(this);
     mdiArea->setObjectName(QStringLiteral("mdiArea"));
     setCentralWidget(mdiArea);
+    // The background reports the mouse for its help topic.
+    mdiArea->viewport()->setMouseTracking(true);
+    mdiArea->viewport()->installEventFilter(this);
 
     Toolbar1 = new QToolBar(QStringLiteral("Toolbar1"), this);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
@@ -22,7 +29,37 @@ frmMDI::frmMDI()
     // The fourth panel shows the map datum; hidden until a map shows it.
     InfoBar->setPanelText(4, QStringLiteral("Kartendatum"));
     InfoBar->setPanelVisible(4, false);
+    for (int i = 1; i <= 4; ++i)
+        InfoBar->panel(i)->setToolTip(InfoBar->panelText(i));
+
+    buildMenuBar();
     resize(1024, 768);
+}
+
+bool frmMDI::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == mdiArea->viewport() && event->type() == QEvent::MouseMove)
+        MDIForm_MouseMove();
+    else if (menuHelpKey(watched, event))
+        return true;
+    return ui::Form<QMainWindow>::eventFilter(watched, event);
+}
+
+void frmMDI::MDIForm_MouseMove()
+{
+    HelpContextID = 1;
+}
+
+void frmMDI::mnuMapFile_Click(int Index)
+{
+    // Map opening takes the path from the item's data: the caption shows
+    // it with every "&" doubled.
+    Q_EMIT openMapRequested(mnuMapFile(Index)->data().toString());
+}
+
+void frmMDI::mnuInfo_Click()
+{
+    ::frmAbout->show();
 }
 
 }  // namespace forms
