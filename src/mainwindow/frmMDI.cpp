@@ -50,6 +50,31 @@ void frmMDI::MDIForm_MouseMove()
     HelpContextID = 1;
 }
 
+int frmMDI::toolbarAlign() const
+{
+    switch (toolBarArea(Toolbar1)) {
+    case Qt::BottomToolBarArea:
+        return 2;
+    case Qt::LeftToolBarArea:
+        return 3;
+    case Qt::RightToolBarArea:
+        return 4;
+    default:
+        return 1;
+    }
+}
+
+void frmMDI::setToolbarAlign(int align)
+{
+    static constexpr Qt::ToolBarArea areas[] = {Qt::TopToolBarArea, Qt::BottomToolBarArea,
+                                                Qt::LeftToolBarArea, Qt::RightToolBarArea};
+    if (align < 1 || align > 4)
+        return;
+    // Moves the toolbar when the window already holds it.
+    addToolBar(areas[align - 1], Toolbar1);
+    Toolbar1->show();
+}
+
 void frmMDI::mnuMapFile_Click(int Index)
 {
     // Map opening takes the path from the item's data: the caption shows

@@ -78,6 +78,10 @@ public:
     // The help topic F1 opens over the window's background.
     int HelpContextID = 0;
 
+    // Toolbar1's place: 1 top, 2 bottom, 3 left, 4 right (the original's Align).
+    int toolbarAlign() const;
+    void setToolbarAlign(int align);
+
     // --- the menu bar: every menu control by its name --------------------------
     // "&Karte"
     ui::MenuItem *mnuKarte{}, *mnuMapLoad{}, *mnuLastMaps{}, *mnuMapNeu{}, *mnuNoTable{}, *mnuMapClose{},
