@@ -1,0 +1,46 @@
+// The five demo entry tables that the recent-maps log offers with the example
+// map: texts, symbols and a scale bar, each table showing what its name says.
+#pragma once
+
+#include "ExampleMap.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace examples {
+
+// One row of MapData, fields in table order.
+struct Row {
+    QString id;
+    QString eintrag;
+    QString schrift;
+    int groesse = 0;
+    int vg = 0;
+    int hg = 0;
+    int ra = 0;
+    int xmap = 0;
+    int ymap = 0;
+    int xline = 0;
+    int yline = 0;
+    int typ = 0;
+};
+
+struct DemoTable {
+    QString fileName;       // in the examples folder, UTF-8 on disk
+    std::vector<Row> rows;  // the entries, without the header row
+};
+
+// The map image path as a header row keeps it: a path over 30 characters
+// becomes its first 3 characters, "..." and its last 23.
+QString headerMapPath(const QString& mapPath);
+
+// The header row of a table made for the example map: its pixel size, its
+// path, the table's own path as save target, landscape, print factor 1,
+// coordinate grid shown.
+Row headerRow(const QString& tablePath, const QString& mapPath);
+
+// The five tables, in the order of the recent-maps log.
+std::vector<DemoTable> demoTables(const Landmarks& landmarks);
+
+}  // namespace examples
