@@ -3,6 +3,7 @@
 #include "mainwindow/StartUp.h"
 
 #include "mainwindow/frmMDI.h"
+#include "mainwindow/Settings.h"
 #include "mainwindow/frmMapStart.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/ErrorReport.h"
@@ -68,9 +69,8 @@ void frmMDI::MDIForm_Load()
         maxHeight = int(vb::pixelsToTwipsY(height)) - 50;
     });
     step([&] {
-        pathAtHand = vb::inProgramFolder(QStringLiteral("Velkor.ini"));
-        ShowTipps = true;
-        // MERGE-ISSUE7 read the settings file
+        pathAtHand = mainwindow::iniPath();
+        mainwindow::Read_Ini();
     });
     step([this] { showMaximized(); });
     step([] { QDir::setCurrent(vb::ProgramFolder()); });
@@ -111,9 +111,8 @@ void frmMDI::MDIForm_QueryUnload(int& Cancel, int UnloadMode)
     (void)UnloadMode;
     // Every failure is ignored here: each step runs on its own.
     vb::ignoreErrors([this] {
-        if (DigiSlider > 0) {
-            // MERGE-ISSUE7 Set_Ini(QStringLiteral("DGS: ") + vb::Str(DigiSlider));
-        }
+        if (DigiSlider > 0)
+            mainwindow::Set_Ini(QStringLiteral("DGS: ") + vb::Str(DigiSlider));
     });
 }
 

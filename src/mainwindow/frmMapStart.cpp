@@ -234,7 +234,8 @@ void frmMapStart::Form_Load()
 
     Label1->setText(Label1->text() + vb::App::VersionText());
     place(lblInfo, {0, 120, int(vb::pixelsToTwipsX(width())), 0});
-    lblInfo->setText(startwindow::settingsHint());
+    // The carriage return breaks the line, as it did in the original's labels.
+    lblInfo->setText(startwindow::settingsHint().replace(QLatin1Char('\r'), QLatin1Char('\n')));
     lblInfo->setFixedWidth(width());
     lblInfo->adjustSize();
 }

@@ -1,5 +1,6 @@
 #include "mainwindow/frmTipps.h"
 
+#include "mainwindow/Settings.h"
 #include "mainwindow/frmMDI.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/ErrorReport.h"
@@ -65,7 +66,7 @@ void frmTipps::Form_Load()
 void frmTipps::cmdNever_Click()
 {
     ::frmMDI->ShowTipps = false;
-    // MERGE-ISSUE7 Set_Ini(QStringLiteral("TippsNo"));
+    mainwindow::Set_Ini(QStringLiteral("TippsNo"));
     close();
 }
 

@@ -6,6 +6,8 @@
 #include "platform/runtime/Screen.h"
 #include "support/TestEnv.h"
 
+#include <QApplication>
+#include <QIcon>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QTest>
@@ -158,7 +160,7 @@ TEST_F(StartWindow, HintNamesTheSettingsManualInTheProgramFolder)
     EXPECT_EQ(window->lblInfo->text(),
               QStringLiteral("Bitte klicken Sie auf das Menü 'Hilfe - Einstellungen', bzw. lesen Sie die Datei  ")
                   + vb::ProgramFolder()
-                  + QStringLiteral("/Velkor-Einstellungen.pdf,\rwenn Sie unter Linux mit GNOME, KDE Plasma, Xfce "
+                  + QStringLiteral("/Velkor-Einstellungen.pdf,\nwenn Sie unter Linux mit GNOME, KDE Plasma, Xfce "
                                    "oder einer anderen Arbeitsoberfläche arbeiten."));
     EXPECT_EQ(window->lblInfo->width(), window->width());
     EXPECT_EQ(window->lblInfo->y(), 8);
@@ -223,6 +225,33 @@ TEST_F(StartWindow, UnloadingRemovesItsFrame)
     frmMapStart.unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(frmMDI->mdiArea->subWindowList().isEmpty());
+}
+
+// The main window with the start window, as docs/main-window.png shows it
+// (VK_SCREENSHOT names the file to write).
+TEST(Screenshot, MainWindowWithTheStartWindow)
+{
+    const QByteArray screenshot = qgetenv("VK_SCREENSHOT");
+    if (!screenshot.isEmpty()) {
+        // The picture shows a user's program folder, not a test's; only the
+        // hint's text reads it here.
+        vb::setProgramFolder(QStringLiteral("/home/anna/.local/share/Velkor"));
+    }
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(startwindow::butterfly(1))));
+    frmMDI->resize(1024, 700);
+    frmMDI->show();
+    forms::frmMapStart* window = &*frmMapStart;
+    // A few wing beats, so the butterfly is under way.
+    for (int i = 0; i < 10; ++i)
+        window->Timer1_Timer();
+    QCoreApplication::processEvents();
+    const QImage shot = frmMDI->grab().toImage();
+    EXPECT_EQ(shot.size(), QSize(1024, 700) * frmMDI->devicePixelRatio());
+    const QPoint inside = window->mapTo(&*frmMDI, QPoint(5, window->height() - 5));
+    EXPECT_EQ(QColor(shot.pixel(inside)), QColor(192, 192, 192));
+    if (!screenshot.isEmpty()) {
+        EXPECT_TRUE(shot.save(QString::fromLocal8Bit(screenshot)));
+    }
 }
 
 }  // namespace

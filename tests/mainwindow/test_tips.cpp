@@ -1,4 +1,5 @@
 // The colour-depth hint with the first tip of the tips file.
+#include "mainwindow/Settings.h"
 #include "mainwindow/frmMDI.h"
 #include "mainwindow/frmTipps.h"
 #include "platform/runtime/FileOps.h"
@@ -127,6 +128,21 @@ TEST(Hint, CloseAndHelpButtons)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(frmTipps.loaded());
     EXPECT_TRUE(frmMDI->ShowTipps);
+}
+
+TEST(Hint, NeverAgainSwitchesTheTipsOffForGood)
+{
+    writeTips({"Tipp 1", "t"});
+    vb::writeTextLines(mainwindow::iniPath(), {"TLB: vbAlignTop", "Tipps: TippsYes"});
+    frmMDI->ShowTipps = true;
+    tipps::showHint(32, 10, 10);
+    frmTipps->cmdNever->click();
+    EXPECT_FALSE(frmMDI->ShowTipps);
+    EXPECT_EQ(vb::readTextLines(mainwindow::iniPath()), (QStringList{"TLB: vbAlignTop", "Tipps: TippsNo"}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(frmTipps.loaded());
+    tipps::showHint(32, 10, 10);
+    EXPECT_FALSE(frmTipps.loaded());
 }
 
 }  // namespace
