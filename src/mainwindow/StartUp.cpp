@@ -3,6 +3,7 @@
 #include "mainwindow/StartUp.h"
 
 #include "mainwindow/frmMDI.h"
+#include "document/RecentMaps.h"
 #include "mainwindow/Settings.h"
 #include "mainwindow/frmMapStart.h"
 #include "platform/runtime/App.h"
@@ -75,7 +76,7 @@ void frmMDI::MDIForm_Load()
     step([this] { showMaximized(); });
     step([] { QDir::setCurrent(vb::ProgramFolder()); });
     step([] { vb::App::setHelpFile(helpFilePath()); });
-    step([] { /* MERGE-ISSUE10 Read_MapLog(1) */ });
+    step([&] { doc::Read_MapLog(doc::RecentMap); });
     step([] { hHatchBrush = gdi::CreateHatchBrush(gdi::HS_FDIAGONAL, 0); });
     QString mapPath;
     step([&] {

@@ -1,6 +1,9 @@
 #include "mainwindow/frmMDI.h"
 
 #include "common/frmAbout.h"
+#include "document/RecentMaps.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/Numbers.h"
 
 #include <QEvent>
 
@@ -77,8 +80,9 @@ void frmMDI::setToolbarAlign(int align)
 
 void frmMDI::mnuMapFile_Click(int Index)
 {
-    // Map opening takes the path from the item's data: the caption shows
-    // it with every "&" doubled.
+    // The map's number in the recent-maps log, then its path: from the
+    // item's data, since the caption shows it with every "&" doubled.
+    vb::ignoreErrors([&] { doc::setOpenMapId(vb::CInt(vb::Val(mnuMapFile(Index)->Tag))); });
     Q_EMIT openMapRequested(mnuMapFile(Index)->data().toString());
 }
 
