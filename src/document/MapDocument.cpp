@@ -5,9 +5,13 @@
 namespace doc {
 
 QString strMapPath;
+QString strMdbPath;
 
 namespace {
-const bool registered = vb::registerSharedState([] { strMapPath.clear(); });
+const bool registered = vb::registerSharedState([] {
+    strMapPath.clear();
+    strMdbPath.clear();
+});
 }  // namespace
 
 }  // namespace doc

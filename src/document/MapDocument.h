@@ -9,4 +9,7 @@ namespace doc {
 // the upper-cased window caption). Set by map opening.
 extern QString strMapPath;
 
+// Full path of the open map's entry database. Set by map opening.
+extern QString strMdbPath;
+
 }  // namespace doc

@@ -11,39 +11,22 @@
 
 namespace forms {
 
-void frmMDI::createZoomMenu()
+void frmMDI::connectZoomMenu()
 {
-    if (!mnuKarte) {
-        mnuKarte = menuBar()->addMenu(QStringLiteral("&Karte"));
-        mnuKarte->setObjectName(QStringLiteral("mnuKarte"));
-    }
-    mnuZoom = mnuKarte->addMenu(QStringLiteral("&Zoom"));
-    mnuZoom->setObjectName(QStringLiteral("mnuZoom"));
-    // Enabled once a map is open.
-    mnuZoom->setEnabled(false);
-    auto item = [this](QAction*& action, const char* name, const QString& caption, void (frmMDI::*click)()) {
-        action = mnuZoom->addAction(caption);
-        action->setObjectName(QLatin1String(name));
-        // "&Faktor" is marked once its window exists.
-        action->setCheckable(click != nullptr);
-        if (click)
-            connect(action, &QAction::triggered, this, [this, click] { (this->*click)(); });
+    // The menu bar made the items; the zoom commands belong to the map window.
+    auto connectItem = [this](ui::MenuItem* item, void (frmMDI::*click)()) {
+        connect(item, &QAction::triggered, this, [this, click] { (this->*click)(); });
     };
-    item(mnuZoom10, "mnuZoom10", QStringLiteral("10%"), &frmMDI::mnuZoom10_Click);
-    item(mnuZoom25, "mnuZoom25", QStringLiteral("25%"), &frmMDI::mnuZoom25_Click);
-    item(mnuZoom50, "mnuZoom50", QStringLiteral("50%"), &frmMDI::mnuZoom50_Click);
-    item(mnuZoom75, "mnuZoom75", QStringLiteral("75%"), &frmMDI::mnuZoom75_Click);
-    item(mnuZoom100, "mnuZoom100", QStringLiteral("100%"), &frmMDI::mnuZoom100_Click);
-    item(mnuZoom200, "mnuZoom200", QStringLiteral("200%"), &frmMDI::mnuZoom200_Click);
-    item(mnuZoomBreite, "mnuZoomBreite", QStringLiteral("&Breite"), &frmMDI::mnuZoomBreite_Click);
-    item(mnuZoomHoehe, "mnuZoomHoehe", QStringLiteral("&Höhe"), &frmMDI::mnuZoomHoehe_Click);
-    // The zoom-factor window connects "&Faktor".
-    item(mnuZoomFak, "mnuZoomFak", QStringLiteral("&Faktor"), nullptr);
-    mnuZoom->addSeparator()->setObjectName(QStringLiteral("Sep3"));
-    item(mnuBildHell, "mnuBildHell", QStringLiteral("fein"), &frmMDI::mnuBildHell_Click);
-    item(mnuBildDunkel, "mnuBildDunkel", QStringLiteral("grob"), &frmMDI::mnuBildDunkel_Click);
-    mnuZoom100->setChecked(true);
-    mnuBildDunkel->setChecked(true);
+    connectItem(mnuZoom10, &frmMDI::mnuZoom10_Click);
+    connectItem(mnuZoom25, &frmMDI::mnuZoom25_Click);
+    connectItem(mnuZoom50, &frmMDI::mnuZoom50_Click);
+    connectItem(mnuZoom75, &frmMDI::mnuZoom75_Click);
+    connectItem(mnuZoom100, &frmMDI::mnuZoom100_Click);
+    connectItem(mnuZoom200, &frmMDI::mnuZoom200_Click);
+    connectItem(mnuZoomBreite, &frmMDI::mnuZoomBreite_Click);
+    connectItem(mnuZoomHoehe, &frmMDI::mnuZoomHoehe_Click);
+    connectItem(mnuBildHell, &frmMDI::mnuBildHell_Click);
+    connectItem(mnuBildDunkel, &frmMDI::mnuBildDunkel_Click);
 }
 
 namespace {
@@ -52,7 +35,7 @@ using Step = std::function<void()>;
 
 // The frame of every zoom command: clear the marks, act, mark the item.
 // Each step runs even when an earlier one failed.
-void zoomCommand(QAction* item, std::initializer_list<Step> action)
+void zoomCommand(ui::MenuItem* item, std::initializer_list<Step> action)
 {
     vb::ignoreErrors([] { mapview::Uncheck_ZoomMenus(); });
     for (const Step& step : action)

@@ -1,6 +1,11 @@
 #include "mainwindow/frmMDI.h"
 
-#include <QMenuBar>
+#include "common/frmAbout.h"
+#include "document/RecentMaps.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/Numbers.h"
+
+#include <QEvent>
 
 namespace forms {
 
@@ -11,6 +16,9 @@ frmMDI::frmMDI()
     mdiArea = new QMdiArea(this);
     mdiArea->setObjectName(QStringLiteral("mdiArea"));
     setCentralWidget(mdiArea);
+    // The background reports the mouse for its help topic.
+    mdiArea->viewport()->setMouseTracking(true);
+    mdiArea->viewport()->installEventFilter(this);
 
     Toolbar1 = new QToolBar(QStringLiteral("Toolbar1"), this);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
@@ -24,16 +32,26 @@ frmMDI::frmMDI()
     // The fourth panel shows the map datum; hidden until a map shows it.
     InfoBar->setPanelText(4, QStringLiteral("Kartendatum"));
     InfoBar->setPanelVisible(4, false);
-    mnuChooseGrid = new QAction(QStringLiteral("aus&wählen"), this);
-    mnuChooseGrid->setObjectName(QStringLiteral("mnuChooseGrid"));
-    mnuChooseGrid->setEnabled(false);
-    mnuFlTemplateGet = new QAction(
-        QStringLiteral("Farben und Muster der Vorgabe für die aktuelle Fläche übernehmen"), this);
-    mnuFlTemplateGet->setObjectName(QStringLiteral("mnuFlTemplateGet"));
-    mnuFlTemplateGet->setEnabled(false);
+    for (int i = 1; i <= 4; ++i)
+        InfoBar->panel(i)->setToolTip(InfoBar->panelText(i));
 
-    createZoomMenu();
+    buildMenuBar();
+    connectZoomMenu();
     resize(1024, 768);
+}
+
+bool frmMDI::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == mdiArea->viewport() && event->type() == QEvent::MouseMove)
+        MDIForm_MouseMove();
+    else if (menuHelpKey(watched, event))
+        return true;
+    return ui::Form<QMainWindow>::eventFilter(watched, event);
+}
+
+void frmMDI::MDIForm_MouseMove()
+{
+    HelpContextID = 1;
 }
 
 int frmMDI::toolbarAlign() const
@@ -59,6 +77,19 @@ void frmMDI::setToolbarAlign(int align)
     // Moves the toolbar when the window already holds it.
     addToolBar(areas[align - 1], Toolbar1);
     Toolbar1->show();
+}
+
+void frmMDI::mnuMapFile_Click(int Index)
+{
+    // The map's number in the recent-maps log, then its path: from the
+    // item's data, since the caption shows it with every "&" doubled.
+    vb::ignoreErrors([&] { doc::setOpenMapId(vb::CInt(vb::Val(mnuMapFile(Index)->Tag))); });
+    Q_EMIT openMapRequested(mnuMapFile(Index)->data().toString());
+}
+
+void frmMDI::mnuInfo_Click()
+{
+    ::frmAbout->show();
 }
 
 }  // namespace forms

@@ -1,18 +1,21 @@
 // The main program's main window: the multi-document area that holds the map,
-// table and text windows, the menu bar, the toolbar and the status bar.
+// table and text windows, the menu bar, the toolbar and the status bar. Its
+// start-up sequence starts the program, its closing ends it.
 #pragma once
 
+#include "platform/gdi/SurfaceTypes.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/MenuItem.h"
 #include "platform/ui/PanelStatusBar.h"
-
-#include <QAction>
 
 #include <QList>
 #include <QMainWindow>
 #include <QMdiArea>
-#include <QMenu>
 #include <QSize>
+#include <QStringList>
 #include <QToolBar>
+
+#include <optional>
 
 namespace forms {
 
@@ -25,51 +28,146 @@ public:
     QToolBar* Toolbar1 = nullptr;
     ui::PanelStatusBar* InfoBar = nullptr;
 
-    // Menu items (the menu bar places them).
-    QAction* mnuChooseGrid = nullptr;  // "aus&wählen": choose a calibration file
-    QAction* mnuFlTemplateGet = nullptr;  // apply the area template
+    // --- public variables, read and written by every window and module ---------
+    bool AForm = false;  // a tool or dialog window is open
+    // Open flags: true while the named tool window is loaded.
+    bool BildZoomShow = false;  // frmBildZoom
+    bool Blattschnittlinien = false;  // draw the print pages' cut lines into the map
+    bool Clipboardfrm = false;  // frmClipboard
+    bool DistanzShow = false;  // frmDistanz
+    bool DrawBreitefrm = false;  // frmDrawBreite
+    bool Digifrm = false;  // frmDigi
+    qint16 DigiSlider = 0;  // colour tolerance of area digitising, percent
+    bool Farbfrm = false;  // frmFarb
+    bool Fillfrm = false;  // frmFill
+    bool FlchKord = false;  // frmFlKord
+    bool Figurfrm = false;  // frmFigur
+    bool PropTransferfrm = false;  // frmPropTransfer
+    bool GPSfrm = false;  // frmGPS
+    bool LnStilfrm = false;  // frmLnStil
+    bool Eigenschaftenfrm = false;  // frmEigenschaften
+    bool frmMassShow = false;  // frmMass
+    bool frmBMP_InfoShow = false;  // frmBMP_Info
+    // The screen height in twips less 50; dialogs centre on it. 32-bit: the
+    // original's 16 bits overflowed on screens taller than about 2190 pixels.
+    int maxHeight = 0;
+    bool ShowTipps = false;  // show the colour-depth hint with its tip
+    bool SpalteAppfrm = false;  // frmSpalteApp
+    bool SpalteDelfrm = false;  // frmSpalteDel
+    bool SpltHidefrm = false;  // frmSpltHide
+    bool Infofrm = false;  // frmInfo
+    bool EndPunktfrm = false;  // frmLineEndpunkte
+    bool Karte = false;  // a map is open
+    bool Malprog = false;  // the paint-program search is open or asked for
+    bool MoveObjects = false;  // frmMoveObjects
+    bool NoSpace = false;  // entry texts lose leading and trailing blanks
+    qint16 Optionfrm = 0;  // non-zero while the options window is open
+    qint16 PolyDraw = 0;  // 1 a line, 2 an area, 12 the north arrow is being drawn
+    bool PolyNew = false;  // a new line or area is being made
+    bool Randfrm = false;  // frmRand
+    bool Rasterfrm = false;  // frmRaster
+    bool RfLinefrm = false;  // frmRfline
+    bool Schriftfrm = false;  // frmSchrift
+    bool Seitenfrm = false;  // frmSeiten
+    bool Symbolfrm = false;  // frmSymbol
+    bool Verbrfrm = false;  // frmVerbr
+    bool WpImportfrm = false;  // frmWpImport
+    QString DocName;  // document name handed to the next text window
+    int DocWinstate = 0;  // 2 blocks the resize handling
+    bool DruckVelkor = false;  // print an image of the screen
+    bool Hell = false;  // display quality of the map picture: fein (true) or grob
+
+    // The help topic F1 opens over the window's background.
+    int HelpContextID = 0;
 
     // Toolbar1's place: 1 top, 2 bottom, 3 left, 4 right (the original's Align).
     int toolbarAlign() const;
     void setToolbarAlign(int align);
 
-    // Public state other windows read and write; all start zero or false.
-    bool AForm = false;  // a tool window is open
-    bool ShowTipps = false;  // show the colour-depth hint with its tip
-    qint16 DigiSlider = 0;  // colour tolerance of area digitising, percent
-    qint16 Optionfrm = 0;  // non-zero while the options window is open
-    qint16 PolyDraw = 0;  // 1 a line, 2 an area, 12 the north arrow is being drawn
-    // Open flags: true while the tool window is loaded.
-    bool BildZoomShow = false;
-    bool DistanzShow = false;
-    bool EndPunktfrm = false;
-    bool Fillfrm = false;
-    bool FlchKord = false;
-    bool frmMassShow = false;
-    bool Infofrm = false;
-    bool LnStilfrm = false;
-    bool SpalteDelfrm = false;
-    // Public state read and written by the other windows.
-    bool Karte = false;  // a map is open
-    bool Hell = false;  // display quality of the map picture: fein (True) or grob
-    int DocWinstate = 0;  // 2 silences the resize handling
-    int HelpContextID = 0;
+    // --- the menu bar: every menu control by its name --------------------------
+    // "&Karte"
+    ui::MenuItem *mnuKarte{}, *mnuMapLoad{}, *mnuLastMaps{}, *mnuMapNeu{}, *mnuNoTable{}, *mnuMapClose{},
+        *Sep1{}, *mnuSavePic{}, *mnuMalprg{}, *mnuMalprgOpen{}, *mnuMalprgSearch{}, *mnuMapSize{},
+        *mnuMapReduz{}, *Sep2{}, *mnuZoom{}, *mnuZoom10{}, *mnuZoom25{}, *mnuZoom50{}, *mnuZoom75{},
+        *mnuZoom100{}, *mnuZoom200{}, *mnuZoomBreite{}, *mnuZoomHoehe{}, *mnuZoomFak{}, *Sep3{},
+        *mnuBildHell{}, *mnuBildDunkel{}, *Sep4{}, *mnuBlattschnitt{}, *mnuDruckpfad{}, *mnuPrinter{},
+        *mnuPrintMap{}, *mnuPrintScreen{}, *Sep5{}, *mnuVelkorFini{};
+    // "&Grid"
+    ui::MenuItem *mnu_Grid{}, *mnuGrid{}, *mnuGridmake{}, *mnuGridonoff{}, *mnuGridDel{}, *mnuChooseGrid{},
+        *mnuRaster{}, *mnuRasterErstellen{}, *mnuRasterBearbeiten{}, *mnuRasterEinblenden{},
+        *mnuRasterAktiv{}, *mnuRasterDelete{}, *Sep6{}, *mnuKoordinaten{}, *mnuGridXYShow{},
+        *mnuGridXYInput{}, *mnu_GPS{};
+    // "&Einträge"
+    ui::MenuItem *mnuEintraege{}, *mnuReset{}, *mnuSep15{}, *mnuTableSave{}, *mnuTableSaveAs{}, *mnuSep9{},
+        *mnuTableNeu{}, *mnuTableLoad{}, *mnuOverlays_Last_Load{}, *mnuImport{}, *mnuImportMDB{},
+        *mnuImportkvx{}, *mnuCSVimport{}, *mnuImportXL{}, *mnuOVL_Import{}, *mnuSep9a{}, *mnuOvlExport{},
+        *mnuOvlExportkvx{}, *mnuOvlExportxls{}, *mnuExportCSV{}, *mnuSep9b{}, *mnuSuchen{}, *mnuReplace{},
+        *mnuPropTransfer{}, *mnuSep9c{}, *mnMoveObjects{}, *mnuExChange{}, *mnuExChangeXL{},
+        *mnuExChangeFEL{}, *mnuSQL{};
+    // "&Objekt"
+    ui::MenuItem *mnuObjekt{}, *mnuObjItem{}, *mnuPopLine{}, *mnuPopFlaeche{}, *mnuPopFigur{}, *mnuLine{},
+        *mnuPopUpLine{}, *mnuLnDraw{}, *mnuLnStil{}, *mnuLnSplines{}, *mnuLnKorr{}, *mnuLnTitle{},
+        *mnuFlaeche{}, *mnuFlDraw{}, *mnuFl_Digi{}, *mnuFill{}, *mnuFlSplines{}, *mnuFlKorr{}, *mnuFlTitle{},
+        *mnuFlTemplate{}, *mnuFlTemplateSave{}, *mnuFlTemplateGet{}, *mnuFigur{}, *mnuFigDraw{},
+        *mnuFigFill{}, *mnuFigKorr{}, *mnuEigenschaften{}, *mnuBildEintrag{}, *mnuTextEintrag{}, *mnuSymbol{},
+        *mnuSchrift{}, *mnuSep10{}, *mnuScale{}, *mnuNord{}, *mnuSep11{}, *mnuObjVis{}, *mnuObjVisNo{},
+        *mnuObjVisJa{}, *mnuObjVisAll{}, *mnuObjActiv{}, *mnuObjActNo{}, *mnuObjActJa{}, *mnuObjActAll{},
+        *mnuDelEintrg{}, *mnuFront{}, *mnuObjFore{}, *mnuObjFirst{}, *mnuBack{}, *mnuObjBack{}, *mnuObjLast{},
+        *mnuSep12{}, *mnuEintrDupl{}, *mnuEintrCopy{}, *mnuEintrPaste{}, *mnuSep12a{}, *mnuCalc{},
+        *mnuSep12b{}, *mnuMark{}, *mnuMarked{}, *mnuJustieren{}, *mnuAdd{}, *mnuAdFlche{}, *mnuAdLine{},
+        *mnuAdNo{}, *mnuAdGroup{}, *mnuUnmark{}, *mnuSep13{}, *mnuRfLine{}, *mnuPutRfLine{}, *mnuDelRfline{};
+    // "&Tabelle"
+    ui::MenuItem *mnuTable{}, *mnuDBGridOn{}, *mnuTblDelete{}, *mnuSep17{}, *mnuTableRe{}, *mnuSep18{},
+        *mnuCompress{}, *mnuTabRep{}, *mnuTblPrint{}, *mnuSep19{}, *mnuSpalten{}, *mnuSpaltInsert{},
+        *mnuSpaltDelete{}, *mnuSpaltHide{}, *mnuSpaltShow{}, *mnuSep20{}, *mnuKataster{}, *mnuExportxls{};
+    // "&Daten"
+    ui::MenuItem *mnuFile{}, *mnuFNew{}, *mnuFOpen{}, *mnuFClose{}, *mnuFSave{}, *mnuFSaveAs{}, *mnuSep1{},
+        *mnuPrintTxt{}, *mnuSep1a{}, *mnuEdit{}, *mnuECut{}, *mnuECopy{}, *mnuEPaste{}, *mnuEDelete{},
+        *mnuESelect{}, *mnuSep3{}, *mnuSearch{}, *mnuFind{}, *mnuFindNext{}, *mnuSep4{}, *mnuEOptions{},
+        *mnuFont{}, *mnuFontName{}, *mnuSep5{};
+    // "&Berechnen"
+    ui::MenuItem *mnuStat{}, *mnuDefinition{}, *mnuSep19a{}, *mnuOverView{}, *mnuZuordnung{},
+        *mnuZuordBackgdColor{}, *mnuZuordFlaechen{}, *mnuPopParm{}, *mnuSep19b{}, *mnuStatInfo{}, *mnuSep14{},
+        *mnuDistanz{}, *mnuDist_Einfach{}, *mnuDistPoly{}, *mnuDistBundle{}, *mnuNachbar{}, *mnuLaenge{},
+        *mnuLaengeTxt{}, *mnuLaengeXL{}, *mnuFlGros{}, *mnuFlGrosTxt{}, *mnuFlExcel{};
+    // "&Optionen"
+    ui::MenuItem *mnuOptions{};
+    // "&Fenster"
+    ui::MenuItem *mnuWindow{}, *mnuWEinpass{}, *mnuWTileV{}, *mnuWTileH{}, *mnuWCascade{};
+    // "&Hilfe F1"
+    ui::MenuItem *mnuHelp{}, *mnuVelHelp{}, *mnuSep23{}, *mnuEinstellungen{}, *mnuUpdate{}, *mnuInfo{};
+    // Control arrays.
+    ui::MenuArray mnuMapFile{QStringLiteral("mnuMapFile")};  // recent maps
+    ui::MenuArray mnuGridSep{QStringLiteral("mnuGridSep")};
+    ui::MenuArray mnuOverlay{QStringLiteral("mnuOverlay")};  // recent entry tables
+    ui::MenuArray mnuObjVisX{QStringLiteral("mnuObjVisX")};
+    ui::MenuArray mnuObjActX{QStringLiteral("mnuObjActX")};
+    ui::MenuArray mnuJust{QStringLiteral("mnuJust")};
+    ui::MenuArray mnuRecentFile{QStringLiteral("mnuRecentFile")};  // recent text files
 
-    // Menu "&Karte", submenu "&Zoom".
-    QMenu* mnuKarte = nullptr;
-    QMenu* mnuZoom = nullptr;
-    QAction* mnuZoom10 = nullptr;
-    QAction* mnuZoom25 = nullptr;
-    QAction* mnuZoom50 = nullptr;
-    QAction* mnuZoom75 = nullptr;
-    QAction* mnuZoom100 = nullptr;
-    QAction* mnuZoom200 = nullptr;
-    QAction* mnuZoomBreite = nullptr;
-    QAction* mnuZoomHoehe = nullptr;
-    QAction* mnuZoomFak = nullptr;
-    QAction* mnuBildHell = nullptr;
-    QAction* mnuBildDunkel = nullptr;
+    // Any menu control by name (and element index for a control array);
+    // nullptr when there is none.
+    ui::MenuItem* menuItem(const QString& name, int index = -1) const;
+    // The menus of the menu bar, in order.
+    QList<ui::MenuItem*> topMenus() const { return topMenus_; }
 
+    // --- life cycle -------------------------------------------------------------
+    // The start-up sequence. The program runs it right after creating the
+    // window; a window made without it (tests) stays in its design state.
+    void MDIForm_Load();
+    // The three steps of closing: this window's own questions, then every
+    // child window's, then the end of the program.
+    void MDIForm_QueryUnload(int& Cancel, int UnloadMode);
+    void MDIForm_Unload(int& Cancel);
+    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+    void Form_Unload(int& Cancel) override;
+    void MDIForm_MouseMove();
+
+    // --- menu commands ------------------------------------------------------------
+    void mnuMapFile_Click(int Index);
+    void mnuInfo_Click();
+
+    // --- zoom and picture commands of the map window ---------------------------
     void mnuZoom10_Click();
     void mnuZoom25_Click();
     void mnuZoom50_Click();
@@ -89,12 +187,25 @@ public:
     // guarded code's own.
     void noteGuardedSize(QSize size);
 
+Q_SIGNALS:
+    // A map should be opened: the path from the command line or the chosen
+    // recent map. Map opening connects here.
+    void openMapRequested(const QString& path);
+
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
-    void createZoomMenu();
+    void buildMenuBar();
+    void connectZoomMenu();
+    bool menuHelpKey(QObject* watched, QEvent* event);
+    void fillWindowList();
+    bool queryUnloadChildren(int unloadMode);
+
+    QList<ui::MenuItem*> topMenus_;
+    QList<QAction*> windowListActions_;
 
     // Sizes the window reaches through changes made while DocWinstate is 2.
     // A window manager may report them after the guard is lifted; they are
@@ -108,3 +219,7 @@ private:
 }  // namespace forms
 
 inline ui::FormRef<forms::frmMDI> frmMDI;
+
+// The forward-diagonal black brush of the selection frame around the active
+// text entry; made at start-up, deleted at the end.
+inline std::optional<gdi::Brush> hHatchBrush;

@@ -72,7 +72,7 @@ void Set_ZoomMenus(int nProzent)
 void Uncheck_ZoomMenus()
 {
     forms::frmMDI& main = *frmMDI;
-    for (QAction* item : {main.mnuZoom10, main.mnuZoom25, main.mnuZoom50, main.mnuZoom75, main.mnuZoom100,
+    for (ui::MenuItem* item : {main.mnuZoom10, main.mnuZoom25, main.mnuZoom50, main.mnuZoom75, main.mnuZoom100,
                           main.mnuZoom200, main.mnuZoomBreite, main.mnuZoomHoehe, main.mnuZoomFak})
         item->setChecked(false);
 }

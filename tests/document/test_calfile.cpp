@@ -46,7 +46,7 @@ TEST(CalFile, NoCalibrationFileGivesAnEmptyResult)
     EXPECT_EQ(doc::getCalFileName(), QString());
     EXPECT_EQ(doc::strCalFolder, dir + QLatin1Char('/'));
     EXPECT_EQ(doc::strCalBase, QStringLiteral("Wald"));
-    EXPECT_FALSE(frmMDI->mnuChooseGrid->isEnabled());
+    EXPECT_FALSE(frmMDI->mnuChooseGrid->Enabled());
     EXPECT_FALSE(frmDialog.loaded());
 }
 
@@ -57,7 +57,7 @@ TEST(CalFile, OneCalibrationFileGivesItsPath)
     frmMDI->mnuChooseGrid->setEnabled(true);
 
     EXPECT_EQ(doc::getCalFileName(), dir + QStringLiteral("/Wald.CAL"));
-    EXPECT_FALSE(frmMDI->mnuChooseGrid->isEnabled());
+    EXPECT_FALSE(frmMDI->mnuChooseGrid->Enabled());
     EXPECT_FALSE(frmDialog.loaded());
     EXPECT_TRUE(testenv::host().messages().isEmpty());
 }
@@ -78,7 +78,7 @@ TEST(CalFile, SeveralFilesAreOfferedInTheChooserInNameOrder)
                                       QStringLiteral("Wald.cal")}));
     EXPECT_EQ(frmDialog->cmbFiles->currentText(), QString());
     EXPECT_EQ(frmDialog->cmbFiles->placeholderText(), QStringLiteral("Dateien"));
-    EXPECT_TRUE(frmMDI->mnuChooseGrid->isEnabled());
+    EXPECT_TRUE(frmMDI->mnuChooseGrid->Enabled());
 
     // Asking again while the chooser is open offers the names once.
     EXPECT_EQ(doc::getCalFileName(), QStringLiteral("many"));
@@ -105,7 +105,7 @@ TEST(CalFile, ElevenFilesShowTheMessageAndOfferTheFirstTen)
     for (int i = 1; i <= 10; ++i)
         firstTen << QStringLiteral("Wald%1.cal").arg(i, 2, 10, QLatin1Char('0'));
     EXPECT_EQ(offered(), firstTen);
-    EXPECT_TRUE(frmMDI->mnuChooseGrid->isEnabled());
+    EXPECT_TRUE(frmMDI->mnuChooseGrid->Enabled());
 }
 
 TEST(CalFile, NameIsCutAtItsFirstDotNeverAtAFolderDot)

@@ -102,7 +102,7 @@ TEST(SettingsRead, AppliesTheFixtureToTheMainWindow)
     EXPECT_EQ(frmMDI->toolBarArea(frmMDI->Toolbar1), Qt::LeftToolBarArea);
     EXPECT_FALSE(frmMDI->ShowTipps);
     EXPECT_EQ(frmMDI->DigiSlider, 25);
-    EXPECT_FALSE(frmMDI->mnuFlTemplateGet->isEnabled());
+    EXPECT_FALSE(frmMDI->mnuFlTemplateGet->Enabled());
 }
 
 TEST(SettingsRead, AcceptsLinesEndedByLineFeedsAlone)
@@ -112,7 +112,7 @@ TEST(SettingsRead, AcceptsLinesEndedByLineFeedsAlone)
     EXPECT_FALSE(frmMDI->ShowTipps);
     EXPECT_EQ(frmMDI->toolbarAlign(), 2);
     EXPECT_EQ(frmMDI->DigiSlider, 7);
-    EXPECT_TRUE(frmMDI->mnuFlTemplateGet->isEnabled());
+    EXPECT_TRUE(frmMDI->mnuFlTemplateGet->Enabled());
 }
 
 TEST(SettingsRead, WithoutTipsLineTheTipsAreOn)
@@ -136,7 +136,7 @@ TEST(SettingsRead, AMissingFileRaises53AndLeavesTheDefaults)
     EXPECT_TRUE(frmMDI->ShowTipps);
     EXPECT_EQ(frmMDI->DigiSlider, 0);
     EXPECT_EQ(frmMDI->toolbarAlign(), 1);
-    EXPECT_FALSE(frmMDI->mnuFlTemplateGet->isEnabled());
+    EXPECT_FALSE(frmMDI->mnuFlTemplateGet->Enabled());
 }
 
 // --- writing ---

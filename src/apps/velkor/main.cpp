@@ -1,18 +1,24 @@
 // The map-making program.
 #include "mainwindow/frmMDI.h"
+#include "mainwindow/frmMapStart.h"
+#include "platform/runtime/App.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/UiHost.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QPixmap>
 
 int main(int argc, char* argv[])
 {
     ui::preferX11();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velkor"));
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(startwindow::butterfly(1))));
     ui::setAppTitle(QStringLiteral("Velkor"));
+    vb::App::setArguments(QCoreApplication::arguments().mid(1));
 
-    frmMDI->show();
+    frmMDI->MDIForm_Load();
     const int rc = QApplication::exec();
     ui::shutdownForms();
     return rc;

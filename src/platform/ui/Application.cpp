@@ -17,7 +17,10 @@ void preferX11()
 
 void shutdownForms()
 {
-    unloadAllForms(vbAppWindows, true);
+    if (programEnded())
+        destroyAllForms();
+    else
+        unloadAllForms(vbAppWindows, true);
 }
 
 }  // namespace ui

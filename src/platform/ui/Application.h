@@ -8,7 +8,7 @@ namespace ui {
 void preferX11();
 
 // After the event loop ends: unloads every window while the application
-// object still exists.
+// object still exists (after endProgram without their unload handlers).
 void shutdownForms();
 
 }  // namespace ui

@@ -1,5 +1,9 @@
 #include "platform/ui/Forms.h"
 
+#include "platform/runtime/SharedState.h"
+
+#include <QCoreApplication>
+
 #include <vector>
 
 namespace ui {
@@ -46,6 +50,29 @@ bool unloadAllForms(int unloadMode, bool force)
         }
     }
     return all;
+}
+
+namespace {
+bool g_ended = false;
+const bool g_resetEnded = vb::registerSharedState([] { g_ended = false; });
+}  // namespace
+
+void endProgram()
+{
+    g_ended = true;
+    QCoreApplication::exit(0);
+}
+
+bool programEnded()
+{
+    return g_ended;
+}
+
+void destroyAllForms()
+{
+    auto& list = detail::registry();
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        it->unloader(-1);
 }
 
 }  // namespace ui

@@ -65,6 +65,15 @@ void registerFormRef(std::function<bool(int)> unloader, const void* key);
 // end of the program).
 bool unloadAllForms(int unloadMode = vbFormCode, bool force = false);
 
+// The runtime's End: the event loop stops, and every window still loaded
+// is destroyed without its unload handlers (shutdownForms does that once
+// the loop has returned).
+void endProgram();
+// Whether endProgram ran.
+bool programEnded();
+// Destroys every loaded window without asking.
+void destroyAllForms();
+
 template <class T>
 class FormRef {
 public:

@@ -1,0 +1,159 @@
+// The main window's start-up sequence and its closing, which end the
+// program.
+#include "mainwindow/StartUp.h"
+
+#include "mainwindow/frmMDI.h"
+#include "document/RecentMaps.h"
+#include "mainwindow/Settings.h"
+#include "mainwindow/frmMapStart.h"
+#include "platform/runtime/App.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/runtime/ProgramFolder.h"
+#include "platform/runtime/Screen.h"
+#include "platform/runtime/StringTable.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QMdiSubWindow>
+#include <QScreen>
+
+namespace mainwindow {
+
+QString GetCommandLine(const QStringList& arguments, const QString& startFolder)
+{
+    if (arguments.isEmpty())
+        return {};
+    const QString& first = arguments.first();
+    if (!first.contains(QLatin1String(".bmp"), Qt::CaseInsensitive))
+        return {};
+    if (!first.contains(QLatin1Char('/')))
+        return vb::ProgramFolder() + QLatin1Char('/') + first;
+    return QDir(startFolder).filePath(first);
+}
+
+}  // namespace mainwindow
+
+namespace forms {
+
+namespace {
+
+// The help file of message 25 in the program folder.
+QString helpFilePath()
+{
+    QString name = vb::LoadResString(25);
+    if (name.startsWith(QLatin1Char('\\')))
+        name.remove(0, 1);
+    return vb::inProgramFolder(name);
+}
+
+}  // namespace
+
+void frmMDI::MDIForm_Load()
+{
+    // A relative path on the command line is taken from here, before the
+    // program folder becomes the current folder.
+    const QString startFolder = QDir::currentPath();
+    QString pathAtHand;  // the path the report names
+    vb::Steps step(132);
+    step.withText([&](const vb::VbError& error) {
+        return vb::errorReportText(error) + QLatin1Char('\r') + QStringLiteral("MDIForm  ") + pathAtHand;
+    });
+
+    step([this] { show(); });
+    step([this] { Karte = false; });
+    // The safe-mode switch; map opening shows it when it needs it.
+    step([this] { mnuNoTable->setVisible(false); });
+    step([this] {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const double height = screen ? screen->geometry().height() : 0;
+        maxHeight = int(vb::pixelsToTwipsY(height)) - 50;
+    });
+    step([&] {
+        pathAtHand = mainwindow::iniPath();
+        mainwindow::Read_Ini();
+    });
+    step([this] { showMaximized(); });
+    step([] { QDir::setCurrent(vb::ProgramFolder()); });
+    step([] { vb::App::setHelpFile(helpFilePath()); });
+    step([&] { doc::Read_MapLog(doc::RecentMap); });
+    step([] { hHatchBrush = gdi::CreateHatchBrush(gdi::HS_FDIAGONAL, 0); });
+    QString mapPath;
+    step([&] {
+        mapPath = mainwindow::GetCommandLine(vb::App::arguments(), startFolder);
+        pathAtHand = mapPath;
+    });
+    if (!mapPath.isEmpty()) {
+        step([&] { Q_EMIT openMapRequested(mapPath); });
+    }
+    // Until map opening is connected, a path that opened nothing falls back
+    // to the start window.
+    if (mapPath.isEmpty() || !Karte) {
+        step([this] { mnuObjVisJa->setEnabled(false); });
+        step([] { ::frmMapStart.get(); });
+    }
+}
+
+void frmMDI::Form_QueryUnload(int& Cancel, int UnloadMode)
+{
+    MDIForm_QueryUnload(Cancel, UnloadMode);
+    if (Cancel == 0 && !queryUnloadChildren(ui::vbFormMDIForm))
+        Cancel = 1;
+}
+
+void frmMDI::Form_Unload(int& Cancel)
+{
+    MDIForm_Unload(Cancel);
+}
+
+void frmMDI::MDIForm_QueryUnload(int& Cancel, int UnloadMode)
+{
+    (void)Cancel;
+    (void)UnloadMode;
+    // Every failure is ignored here: each step runs on its own.
+    vb::ignoreErrors([this] {
+        if (DigiSlider > 0)
+            mainwindow::Set_Ini(QStringLiteral("DGS: ") + vb::Str(DigiSlider));
+    });
+}
+
+bool frmMDI::queryUnloadChildren(int unloadMode)
+{
+    // Every child window may refuse before any of them is unloaded.
+    const QList<QMdiSubWindow*> windows = mdiArea->subWindowList();
+    for (QMdiSubWindow* window : windows) {
+        if (auto* events = dynamic_cast<ui::FormEvents*>(window->widget())) {
+            int cancel = 0;
+            events->Form_QueryUnload(cancel, unloadMode);
+            if (cancel != 0)
+                return false;
+        }
+    }
+    for (QMdiSubWindow* window : windows) {
+        if (auto* events = dynamic_cast<ui::FormEvents*>(window->widget())) {
+            int cancel = 0;
+            events->Form_Unload(cancel);
+            if (cancel != 0)
+                return false;
+        }
+        delete window;
+    }
+    return true;
+}
+
+void frmMDI::MDIForm_Unload(int& Cancel)
+{
+    (void)Cancel;
+    vb::Steps step(133);
+    // The tool windows, in the original's order, as far as they exist.
+    if (!step([] { ::frmMapStart.unload(); }))
+        return;
+    if (!step([] { vb::App::setHelpFile(helpFilePath()); }))
+        return;
+    // From here on every failure is ignored. The engine's lock files
+    // ("*.ldb") do not exist with SQLite, and nothing else is deleted.
+    vb::ignoreErrors([] { hHatchBrush.reset(); });
+    ui::endProgram();
+}
+
+}  // namespace forms

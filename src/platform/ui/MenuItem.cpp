@@ -1,0 +1,154 @@
+#include "platform/ui/MenuItem.h"
+
+#include "platform/runtime/VbError.h"
+
+#include <QWidget>
+
+namespace ui {
+
+MenuItem::MenuItem(const QString& name, int index, const QString& caption, QObject* parent)
+    : QAction(parent), name_(name), index_(index)
+{
+    setObjectName(index < 0 ? name : QStringLiteral("%1(%2)").arg(name).arg(index));
+    setCaption(caption);
+    // Qt flips the tick of a checkable action before its click handlers
+    // run; the original left the tick to the handlers. This connection is
+    // made first, so it runs before any handler.
+    connect(this, &QAction::triggered, this, [this] {
+        if (isCheckable() && QAction::isChecked() != checked_)
+            QAction::setChecked(checked_);
+    });
+}
+
+void MenuItem::setCaption(const QString& caption)
+{
+    setSeparator(caption == QLatin1String("-"));
+    setText(caption);
+}
+
+void MenuItem::setEnabled(bool enabled)
+{
+    enabled_ = enabled;
+    applyState();
+}
+
+void MenuItem::setVisible(bool visible)
+{
+    visible_ = visible;
+    QAction::setVisible(visible);
+    applyState();
+}
+
+void MenuItem::setChecked(bool checked)
+{
+    checked_ = checked;
+    // Checkable only while ticked, so unticked items show no check box.
+    if (checked)
+        setCheckable(true);
+    QAction::setChecked(checked);
+    if (!checked)
+        setCheckable(false);
+}
+
+bool MenuItem::reachable() const
+{
+    for (const MenuItem* item = this; item; item = item->parent_) {
+        if (!item->enabled_ || !item->visible_)
+            return false;
+    }
+    return true;
+}
+
+void MenuItem::applyState()
+{
+    QAction::setEnabled(reachable());
+    for (MenuItem* child : std::as_const(children_))
+        child->applyState();
+}
+
+void MenuItem::ensureSubMenu()
+{
+    if (subMenu_)
+        return;
+    subMenu_ = new QMenu(qobject_cast<QWidget*>(parent()));
+    subMenu_->setObjectName(objectName());
+    setMenu(subMenu_);
+}
+
+MenuItem* MenuItem::makeChild(const QString& name, int index, const QString& caption)
+{
+    ensureSubMenu();
+    auto* item = new MenuItem(name, index, caption, parent());
+    item->parent_ = this;
+    item->applyState();
+    return item;
+}
+
+MenuItem* MenuItem::addItem(const QString& name, int index, const QString& caption)
+{
+    MenuItem* item = makeChild(name, index, caption);
+    children_.append(item);
+    subMenu_->addAction(item);
+    return item;
+}
+
+MenuItem* MenuItem::insertItemAfter(MenuItem* after, const QString& name, int index, const QString& caption)
+{
+    const qsizetype at = children_.indexOf(after);
+    if (at < 0 || at + 1 >= children_.size())
+        return addItem(name, index, caption);
+    MenuItem* item = makeChild(name, index, caption);
+    subMenu_->insertAction(children_.at(at + 1), item);
+    children_.insert(at + 1, item);
+    return item;
+}
+
+QString MenuItem::literalCaption(const QString& text)
+{
+    QString caption = text;
+    caption.replace(QLatin1Char('&'), QLatin1String("&&"));
+    return caption;
+}
+
+MenuItem* MenuArray::operator()(int index) const
+{
+    MenuItem* item = elements_.value(index, nullptr);
+    if (!item)
+        vb::raise(340, QStringLiteral("Steuerelementfeld-Element '%1' existiert nicht").arg(index));
+    return item;
+}
+
+int MenuArray::LBound() const
+{
+    return elements_.isEmpty() ? 0 : elements_.firstKey();
+}
+
+int MenuArray::UBound() const
+{
+    return elements_.isEmpty() ? -1 : elements_.lastKey();
+}
+
+void MenuArray::add(MenuItem* item)
+{
+    elements_.insert(item->Index(), item);
+}
+
+MenuItem* MenuArray::Load(int index)
+{
+    if (elements_.isEmpty())
+        vb::raise(340, QStringLiteral("Steuerelementfeld-Element '%1' existiert nicht").arg(index));
+    if (elements_.contains(index))
+        vb::raise(360, QStringLiteral("Objekt bereits geladen"));
+    MenuItem* lowest = elements_.first();
+    MenuItem* highest = elements_.last();
+    MenuItem* parent = highest->parentItem();
+    if (!parent)
+        vb::raise(340, QStringLiteral("Steuerelementfeld-Element '%1' existiert nicht").arg(index));
+    MenuItem* item = parent->insertItemAfter(highest, name_, index, lowest->Caption());
+    item->setEnabled(lowest->Enabled());
+    item->HelpContextID = lowest->HelpContextID;
+    add(item);
+    return item;
+}
+
+}  // namespace ui

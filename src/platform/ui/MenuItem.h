@@ -1,0 +1,106 @@
+// Menu controls as the original knew them: each item has a name (and an
+// index in a control array), a caption with "&" before its access key, and
+// its own Enabled, Visible and Checked settings, a Tag and a help context.
+//
+// Qt runs an action's shortcut even when the menu above it is disabled; the
+// original's menus did not. So an item's action is enabled only while the
+// item and every item above it are enabled and visible, and each item keeps
+// its own setting apart from that.
+#pragma once
+
+#include <QAction>
+#include <QList>
+#include <QMap>
+#include <QMenu>
+#include <QString>
+
+namespace ui {
+
+class MenuItem : public QAction {
+    Q_OBJECT
+public:
+    // index -1: not an element of a control array. A caption "-" makes a
+    // separator.
+    MenuItem(const QString& name, int index, const QString& caption, QObject* parent);
+
+    const QString& Name() const { return name_; }
+    int Index() const { return index_; }
+
+    // The caption as set, "&" before the access key ("&&" for a plain "&").
+    QString Caption() const { return text(); }
+    void setCaption(const QString& caption);
+
+    // The item's own settings. They hide QAction's setters on purpose: the
+    // action's enabled state also depends on the items above.
+    bool Enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    bool Visible() const { return visible_; }
+    void setVisible(bool visible);
+    bool Checked() const { return checked_; }
+    void setChecked(bool checked);
+
+    QString Tag;
+    int HelpContextID = 0;
+
+    // The item above (nullptr for a menu of the menu bar) and the items of
+    // the submenu this item heads, in menu order.
+    MenuItem* parentItem() const { return parent_; }
+    QList<MenuItem*> items() const { return children_; }
+    // The submenu this item heads; nullptr for a plain item.
+    QMenu* subMenu() const { return subMenu_; }
+
+    // Appends an item to this item's submenu (made on first use).
+    MenuItem* addItem(const QString& name, int index, const QString& caption);
+    // Puts a new item into the submenu right after `after` (a child of this item).
+    MenuItem* insertItemAfter(MenuItem* after, const QString& name, int index, const QString& caption);
+
+    // Whether a click or shortcut can reach the item: it and every item
+    // above it are enabled and visible.
+    bool reachable() const;
+
+    // A text shown as it is (a path): every "&" doubled.
+    static QString literalCaption(const QString& text);
+
+private:
+    MenuItem* makeChild(const QString& name, int index, const QString& caption);
+    void ensureSubMenu();
+    void applyState();
+
+    QString name_;
+    int index_;
+    bool enabled_ = true;
+    bool visible_ = true;
+    bool checked_ = false;
+    MenuItem* parent_ = nullptr;
+    QList<MenuItem*> children_;
+    QMenu* subMenu_ = nullptr;
+};
+
+// A control array of menu items, addressed by index: `mnuMapFile(3)`.
+class MenuArray {
+public:
+    explicit MenuArray(const QString& name = {}) : name_(name) {}
+
+    const QString& Name() const { return name_; }
+    void setName(const QString& name) { name_ = name; }
+
+    // The element; a missing one is error 340, as the runtime raised.
+    MenuItem* operator()(int index) const;
+    bool exists(int index) const { return elements_.contains(index); }
+    int count() const { return int(elements_.size()); }
+    int LBound() const;
+    int UBound() const;
+    QList<MenuItem*> elements() const { return elements_.values(); }
+
+    void add(MenuItem* item);
+    // The runtime's Load: a new element placed after the highest one, with
+    // the caption, Enabled and help context of the lowest one. An index in
+    // use is error 360.
+    MenuItem* Load(int index);
+
+private:
+    QString name_;
+    QMap<int, MenuItem*> elements_;
+};
+
+}  // namespace ui

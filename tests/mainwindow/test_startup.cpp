@@ -1,0 +1,224 @@
+// The start-up sequence, the command line and the closing of the main window.
+#include "mainwindow/Settings.h"
+#include "mainwindow/StartUp.h"
+#include "mainwindow/frmMDI.h"
+#include "mainwindow/frmMapStart.h"
+#include "platform/runtime/App.h"
+#include "platform/runtime/FileOps.h"
+#include "platform/runtime/ProgramFolder.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace {
+
+// --- the command line ---
+
+struct CommandCase {
+    const char* name;
+    QStringList arguments;
+    const char* expected;  // "PF/" stands for the program folder, "SF/" for the start folder
+};
+
+class CommandLine : public ::testing::TestWithParam<CommandCase> {};
+
+TEST_P(CommandLine, TakesTheFirstArgumentWhenItNamesABitmap)
+{
+    const QString startFolder = QStringLiteral("/home/user/karten");
+    QString expected = QString::fromUtf8(GetParam().expected);
+    expected.replace(QStringLiteral("PF/"), vb::ProgramFolder() + QLatin1Char('/'));
+    expected.replace(QStringLiteral("SF/"), startFolder + QLatin1Char('/'));
+    EXPECT_EQ(mainwindow::GetCommandLine(GetParam().arguments, startFolder), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLine,
+    ::testing::Values(CommandCase{"BareName", {"Wald.bmp"}, "PF/Wald.bmp"},
+                      CommandCase{"AbsoluteAnyCase", {"/karten/wald.BMP"}, "/karten/wald.BMP"},
+                      CommandCase{"NotABitmap", {"/karten/Wald.jpg"}, ""},
+                      CommandCase{"NoEnding", {"Karte"}, ""},
+                      CommandCase{"OnlyTheFirst", {"a.bmp", "b.bmp"}, "PF/a.bmp"},
+                      CommandCase{"SecondIsIgnored", {"Karte", "b.bmp"}, ""},
+                      CommandCase{"QuotesStay", {"\"x.bmp\""}, "PF/\"x.bmp\""},
+                      CommandCase{"BlanksKept", {"/meine karten/Wald 2.bmp"}, "/meine karten/Wald 2.bmp"},
+                      CommandCase{"RelativeFromTheStartFolder", {"sub/Wald.bmp"}, "SF/sub/Wald.bmp"},
+                      CommandCase{"BlanksOnly", {" \t "}, ""},
+                      CommandCase{"Nothing", {}, ""},
+                      CommandCase{"BmpInsideTheName", {"Karte.bmp.jpg"}, "PF/Karte.bmp.jpg"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- start-up ---
+
+class StartUp : public ::testing::Test {
+protected:
+    void SetUp() override { oldCurrent_ = QDir::currentPath(); }
+    void TearDown() override { QDir::setCurrent(oldCurrent_); }
+
+    void writeSettings(const QStringList& lines) { vb::writeTextLines(mainwindow::iniPath(), lines); }
+
+    QString oldCurrent_;
+};
+
+TEST_F(StartUp, WithoutAMapShowsTheStartWindowAndTheDesignState)
+{
+    writeSettings({"TLB: vbAlignTop", "Tipps: TippsNo"});
+    frmMDI->MDIForm_Load();
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+    EXPECT_TRUE(frmMDI->isVisible());
+    EXPECT_TRUE(frmMDI->isMaximized());
+    EXPECT_FALSE(frmMDI->Karte);
+    EXPECT_FALSE(frmMDI->ShowTipps);
+    ASSERT_TRUE(frmMapStart.loaded());
+    EXPECT_TRUE(frmMapStart->isVisible());
+    EXPECT_FALSE(frmMDI->mnuNoTable->Visible());
+    EXPECT_FALSE(frmMDI->mnuObjVisJa->Enabled());
+    EXPECT_FALSE(frmMDI->mnuFlTemplateGet->Enabled());
+    EXPECT_TRUE(frmMDI->mnuMapLoad->isEnabled());
+    EXPECT_FALSE(frmMDI->mnuMapClose->isEnabled());
+    EXPECT_EQ(QDir::currentPath(), QDir(vb::ProgramFolder()).canonicalPath());
+    EXPECT_EQ(vb::App::HelpFile(), vb::ProgramFolder() + QStringLiteral("/VELKOR.HLP"));
+    ASSERT_TRUE(hHatchBrush.has_value());
+    EXPECT_TRUE(hHatchBrush->hatched);
+    EXPECT_EQ(hHatchBrush->color, 0u);
+    const int screenHeight = QGuiApplication::primaryScreen()->geometry().height();
+    EXPECT_EQ(frmMDI->maxHeight, screenHeight * 15 - 50);
+}
+
+TEST_F(StartUp, AMissingSettingsFileIsReportedOnceAndTheRestRuns)
+{
+    testenv::host().answerMessage(ui::vbOK);
+    frmMDI->MDIForm_Load();
+    const QStringList messages = testenv::host().messages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Fehler:     53\r"))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].endsWith(QStringLiteral("\rMDIForm  ") + mainwindow::iniPath()))
+        << messages[0].toStdString();
+    const auto* box = testenv::host().lastMessage();
+    EXPECT_EQ(box->title, QStringLiteral("Programmfehler  132"));
+    EXPECT_EQ(box->style, ui::vbOKCancel + ui::vbInformation);
+    EXPECT_TRUE(frmMDI->ShowTipps);
+    EXPECT_EQ(frmMDI->DigiSlider, 0);
+    EXPECT_EQ(frmMDI->toolbarAlign(), 1);
+    EXPECT_TRUE(frmMapStart.loaded());
+}
+
+TEST_F(StartUp, CancelEndsTheSequenceAtTheFailingStep)
+{
+    testenv::host().answerMessage(ui::vbCancel);
+    frmMDI->MDIForm_Load();
+    EXPECT_TRUE(frmMDI->isVisible());
+    EXPECT_FALSE(frmMDI->isMaximized());
+    EXPECT_FALSE(frmMapStart.loaded());
+    EXPECT_FALSE(hHatchBrush.has_value());
+    EXPECT_NE(QDir::currentPath(), QDir(vb::ProgramFolder()).canonicalPath());
+}
+
+TEST_F(StartUp, AMapOnTheCommandLineIsHandedToMapOpening)
+{
+    writeSettings({"Tipps: TippsYes"});
+    vb::App::setArguments({QStringLiteral("Wald.bmp")});
+    QSignalSpy opened(&*frmMDI, &forms::frmMDI::openMapRequested);
+    frmMDI->MDIForm_Load();
+    ASSERT_EQ(opened.count(), 1);
+    EXPECT_EQ(opened.first().first().toString(), vb::ProgramFolder() + QStringLiteral("/Wald.bmp"));
+    // No map opened (map opening is not connected here): the start window.
+    EXPECT_TRUE(frmMapStart.loaded());
+}
+
+TEST_F(StartUp, ARelativePathIsTakenFromTheFolderTheProgramStartedIn)
+{
+    writeSettings({"Tipps: TippsYes"});
+    const QString start = QDir(testenv::tempDir()).canonicalPath();
+    QDir::setCurrent(start);
+    vb::App::setArguments({QStringLiteral("karten/Wald.bmp")});
+    QSignalSpy opened(&*frmMDI, &forms::frmMDI::openMapRequested);
+    frmMDI->MDIForm_Load();
+    ASSERT_EQ(opened.count(), 1);
+    EXPECT_EQ(opened.first().first().toString(), start + QStringLiteral("/karten/Wald.bmp"));
+    EXPECT_NE(QDir::currentPath(), start);
+}
+
+TEST_F(StartUp, MouseOverTheBackgroundSetsHelpTopic1)
+{
+    frmMDI->HelpContextID = 0;
+    QMouseEvent move(QEvent::MouseMove, QPointF(10, 10), QPointF(10, 10), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(frmMDI->mdiArea->viewport(), &move);
+    EXPECT_EQ(frmMDI->HelpContextID, 1);
+}
+
+// --- closing ---
+
+// A child window that may refuse to close.
+class Child : public ui::Form<QWidget> {
+public:
+    bool refuse = false;
+    int queried = 0;
+    int unloaded = 0;
+    void Form_QueryUnload(int& Cancel, int UnloadMode) override
+    {
+        ++queried;
+        EXPECT_EQ(UnloadMode, ui::vbFormMDIForm);
+        if (refuse)
+            Cancel = 1;
+    }
+    void Form_Unload(int&) override { ++unloaded; }
+};
+
+TEST_F(StartUp, ClosingWithoutAMapEndsTheProgram)
+{
+    writeSettings({"Tipps: TippsYes"});
+    frmMDI->MDIForm_Load();
+    ASSERT_TRUE(frmMapStart.loaded());
+    // Files beside the working databases that are not ours stay.
+    QFile(QStringLiteral("x.ldb")).open(QIODevice::WriteOnly);
+    QFile(QStringLiteral("TEMP.MDB-journal")).open(QIODevice::WriteOnly);
+    EXPECT_TRUE(frmMDI.unload(ui::vbFormControlMenu));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(frmMDI.loaded());
+    EXPECT_FALSE(frmMapStart.loaded());
+    EXPECT_TRUE(ui::programEnded());
+    EXPECT_FALSE(hHatchBrush.has_value());
+    EXPECT_TRUE(QFile::exists(QStringLiteral("x.ldb")));
+    EXPECT_TRUE(QFile::exists(QStringLiteral("TEMP.MDB-journal")));
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+    // No tolerance set: no "DGS:" line.
+    EXPECT_FALSE(vb::readTextLines(mainwindow::iniPath()).join(QLatin1Char('|')).contains(QStringLiteral("DGS:")));
+}
+
+TEST_F(StartUp, AChildThatRefusesKeepsTheProgramRunning)
+{
+    auto* keeps = new Child;
+    auto* goes = new Child;
+    frmMDI->mdiArea->addSubWindow(goes)->show();
+    frmMDI->mdiArea->addSubWindow(keeps)->show();
+    keeps->refuse = true;
+    EXPECT_FALSE(frmMDI.unload(ui::vbFormControlMenu));
+    EXPECT_TRUE(frmMDI.loaded());
+    EXPECT_FALSE(ui::programEnded());
+    EXPECT_EQ(frmMDI->mdiArea->subWindowList().size(), 2);
+    EXPECT_EQ(goes->unloaded, 0);
+    EXPECT_EQ(keeps->unloaded, 0);
+    // Asked again, it agrees: both children go, then the program ends.
+    keeps->refuse = false;
+    EXPECT_TRUE(frmMDI.unload(ui::vbFormControlMenu));
+    EXPECT_TRUE(ui::programEnded());
+}
+
+TEST_F(StartUp, ClosingStoresTheDigitisingTolerance)
+{
+    writeSettings({"TLB: vbAlignTop", "DGS:  10", "Tipps: TippsYes"});
+    frmMDI->DigiSlider = 25;
+    EXPECT_TRUE(frmMDI.unload(ui::vbFormControlMenu));
+    EXPECT_EQ(vb::readTextLines(mainwindow::iniPath()),
+              (QStringList{"TLB: vbAlignTop", "DGS:  25", "Tipps: TippsYes"}));
+}
+
+}  // namespace
