@@ -5,6 +5,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/PanelStatusBar.h"
 
+#include <QAction>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QToolBar>
@@ -19,6 +20,16 @@ public:
     QMdiArea* mdiArea = nullptr;
     QToolBar* Toolbar1 = nullptr;
     ui::PanelStatusBar* InfoBar = nullptr;
+
+    // A map is open.
+    bool Karte = false;
+
+    // Menu items ("&Einträge" and "&Tabelle" menus).
+    QAction* mnuTableSave = nullptr;  // "&Sichern"
+    QAction* mnuSpaltDelete = nullptr;  // "Ent&fernen" (remove a user column)
+
+private:
+    QAction* makeAction(const char* name, const QString& caption, bool enabled);
 };
 
 }  // namespace forms
