@@ -83,7 +83,7 @@ Tbl::Tbl()
 void Tbl::showInMainWindow()
 {
     if (!parentWidget())
-        frmMDI->mdiArea->addSubWindow(this);
+        ::frmMDI->mdiArea->addSubWindow(this);
     show();
 }
 
