@@ -11,6 +11,7 @@
 
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace fixture;
 using ui::vbOK;
@@ -345,6 +346,8 @@ TEST_F(EntryDb, ATemplateThatCannotBeCopiedIsReported)
 
 TEST_F(EntryDb, WriteProtectedDatabaseAsksBeforeItIsMadeWritable)
 {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may write every file: the database opens";
     makeEntryDb(mdb, {header(mdb)});
     QFile::setPermissions(mdb, QFile::ReadOwner | QFile::ReadGroup);
     testenv::host().answerMessage(ui::vbYes).answerMessage(vbOK);
@@ -363,6 +366,8 @@ TEST_F(EntryDb, WriteProtectedDatabaseAsksBeforeItIsMadeWritable)
 
 TEST_F(EntryDb, WriteProtectionKeptMeansNoTable)
 {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may write every file: the database opens";
     makeEntryDb(mdb, {header(mdb)});
     QFile::setPermissions(mdb, QFile::ReadOwner | QFile::ReadGroup);
     testenv::host().answerMessage(ui::vbNo).answerMessage(vbOK).answerMessage(vbOK);
@@ -375,6 +380,31 @@ TEST_F(EntryDb, WriteProtectionKeptMeansNoTable)
               mdb + QStringLiteral("\nSchreibschutz bleibt bestehen. \nDie Datenbank kann nicht geladen werden."));
     EXPECT_TRUE(testenv::host().messages()[2].startsWith(mdb + QStringLiteral("\r 3051\r")));
     EXPECT_FALSE(QFileInfo(mdb).permissions() & QFile::WriteOwner);
+}
+
+TEST_F(EntryDb, RemovingWriteProtectionAsksTheUser)
+{
+    makeEntryDb(mdb, {header(mdb)});
+    QString path = mdb;
+    // A writable file needs nothing.
+    EXPECT_EQ(doc::Remove_Schreibschutz(path), 0);
+
+    const auto readOnly = QFile::ReadOwner | QFile::ReadGroup;
+    QFile::setPermissions(mdb, readOnly);
+    testenv::host().answerMessage(ui::vbNo).answerMessage(vbOK);
+    EXPECT_EQ(doc::Remove_Schreibschutz(path), -1);
+    EXPECT_EQ(QFileInfo(mdb).permissions() & QFile::WriteOwner, 0);
+
+    testenv::host().answerMessage(ui::vbYes).answerMessage(vbOK);
+    EXPECT_EQ(doc::Remove_Schreibschutz(path), 1);
+    EXPECT_NE(QFileInfo(mdb).permissions() & QFile::WriteOwner, 0);
+    EXPECT_EQ(testenv::host().messages(),
+              (QStringList{mdb + QStringLiteral("\nDiese Datenbank ist schreibgeschützt.\nMöchten Sie den Schreibschutz aufheben?"),
+                           mdb + QStringLiteral("\nSchreibschutz bleibt bestehen. \nDie Datenbank kann nicht geladen werden."),
+                           mdb + QStringLiteral("\nDiese Datenbank ist schreibgeschützt.\nMöchten Sie den Schreibschutz aufheben?"),
+                           mdb + QStringLiteral("\nSchreibschutz wurde aufgehoben.")}));
+    EXPECT_EQ(testenv::host().shown(ui::TestUiHost::Kind::Message)[0].title,
+              QStringLiteral("Datei kann nicht geöffnet werden - kein Schreibzugriff"));
 }
 
 // --- point tables ----------------------------------------------------------------------
