@@ -1,0 +1,15 @@
+#include "common/StandardColours.h"
+
+#include "platform/runtime/VbError.h"
+
+namespace common {
+
+std::int32_t standardColour(int n)
+{
+    if (n < 0 || n > 15)
+        throw vb::VbError(vb::err::InvalidCall,
+                          QStringLiteral("Unzulässiger Prozeduraufruf oder ungültiges Argument"));
+    return kStandardColours[static_cast<std::size_t>(n)];
+}
+
+}  // namespace common
