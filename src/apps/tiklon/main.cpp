@@ -1,5 +1,6 @@
 // The calibration tool.
 #include "calibration/frmMDI.h"
+#include "platform/runtime/StringTable.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/UiHost.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tiklon"));
     ui::setAppTitle(QStringLiteral("Tiklon"));
+    vb::setStringTable(vb::StringTable::Tiklon);
 
     tiklon::frmMDI->show();
     const int rc = QApplication::exec();

@@ -1,9 +1,13 @@
 #include "platform/runtime/ProgramFolder.h"
 
+#include "platform/runtime/InstallPaths.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QStandardPaths>
+
 
 namespace vb {
 
@@ -17,10 +21,22 @@ QString& folderOverride()
 QString chooseFolder()
 {
     const QString exeDir = QCoreApplication::applicationDirPath();
-    const QFileInfo marker(exeDir + QStringLiteral("/MUSTER.MDB"));
-    if (marker.exists() && QFileInfo(exeDir).isWritable())
-        return exeDir;
-    return QDir::homePath() + QStringLiteral("/.local/share/Velkor");
+    if (!exeDir.isEmpty()) {
+        const QFileInfo marker(exeDir + QStringLiteral("/MUSTER.MDB"));
+        if (marker.exists() && QFileInfo(exeDir).isWritable())
+            return exeDir;
+    }
+    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (base.isEmpty())
+        base = QDir::homePath() + QStringLiteral("/.local/share");
+    const QString folder = base + QStringLiteral("/Velkor");
+    QDir().mkpath(folder);
+    // Every start brings back what is missing (a deleted template, say), and
+    // leaves everything else as the user has it.
+    const QString source = installedDataFolder();
+    if (!source.isEmpty())
+        fillProgramFolder(folder, source);
+    return folder;
 }
 }  // namespace
 
@@ -45,6 +61,41 @@ QString inProgramFolder(const QString& name)
     if (name.contains(QLatin1Char('/')))
         return name;
     return ProgramFolder() + QLatin1Char('/') + name;
+}
+
+QString installedDataFolder()
+{
+    const QString exeDir = QCoreApplication::applicationDirPath();
+    if (exeDir.isEmpty())
+        return {};
+    const QFileInfo data(exeDir + QStringLiteral("/" VK_DATA_FROM_BIN));
+    if (!data.isDir())
+        return {};
+    return data.canonicalFilePath();
+}
+
+bool fillProgramFolder(const QString& folder, const QString& source)
+{
+    const QDir from(source);
+    if (!from.exists())
+        return false;
+    bool ok = QDir().mkpath(folder);
+    QDirIterator it(source, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = folder + QLatin1Char('/') + from.relativeFilePath(file);
+        if (QFileInfo::exists(target))
+            continue;
+        ok = QDir().mkpath(QFileInfo(target).path()) && ok;
+        // QFile::copy writes a temporary file and renames it, so a failed
+        // copy never leaves a half file behind.
+        if (!QFile::copy(file, target)) {
+            ok = false;
+            continue;
+        }
+        QFile::setPermissions(target, QFile::permissions(target) | QFile::ReadOwner | QFile::WriteOwner);
+    }
+    return ok;
 }
 
 }  // namespace vb

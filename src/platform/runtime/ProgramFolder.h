@@ -7,8 +7,9 @@
 namespace vb {
 
 // The program folder, without a trailing "/". Chosen on first use: the
-// executable's folder when it holds the program's files and is writable,
-// else ~/.local/share/Velkor.
+// executable's folder when it holds the program's files (MUSTER.MDB) and is
+// writable (the build tree, a portable install), else ~/.local/share/Velkor
+// (under $XDG_DATA_HOME when set), which is filled from the installed files.
 QString ProgramFolder();
 
 // Points the program folder somewhere else (tests use a temporary folder).
@@ -16,5 +17,14 @@ void setProgramFolder(const QString& folder);
 
 // A name without a folder lies in the program folder.
 QString inProgramFolder(const QString& name);
+
+// The installed program files (share/velkor beside the executable's bin
+// folder); empty when there is no such folder.
+QString installedDataFolder();
+
+// Copies every file of source (with its subfolders) that folder lacks; files
+// already there are never touched, so the user's settings and databases stay.
+// Copies are writable by the user. Returns false when a copy failed.
+bool fillProgramFolder(const QString& folder, const QString& source);
 
 }  // namespace vb

@@ -1,0 +1,159 @@
+// The program folder, its files, the entry-database template and screen units.
+#include "platform/runtime/ProgramFolder.h"
+#include "platform/runtime/Screen.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+const QString kStaged = QStringLiteral(VK_BIN_DIR "/../share/velkor");
+
+QByteArray readRaw(const QString& path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    return f.readAll();
+}
+
+// Runs the sqlite3 shell on a database; returns its output.
+QString sqlite(const QString& db, const QString& sql)
+{
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), db, sql});
+    EXPECT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+TEST(ProgramFolder, TestsGetTheirOwnFolder)
+{
+    EXPECT_EQ(vb::ProgramFolder(), testenv::programFolder());
+    EXPECT_EQ(vb::inProgramFolder(QStringLiteral("TEMP.MDB")), testenv::programFolder() + QStringLiteral("/TEMP.MDB"));
+    EXPECT_EQ(vb::inProgramFolder(QStringLiteral("/maps/Wald.MDB")), QStringLiteral("/maps/Wald.MDB"));
+}
+
+TEST(ProgramFolder, TheBuildTreeIsAWorkingProgramFolder)
+{
+    for (const char* name : {"MUSTER.MDB", "Velkor.ini"}) {
+        EXPECT_TRUE(QFile::exists(QStringLiteral(VK_BIN_DIR "/") + QLatin1String(name))) << name;
+        EXPECT_TRUE(QFile::exists(kStaged + QLatin1Char('/') + QLatin1String(name))) << name;
+    }
+}
+
+TEST(ProgramFolder, FirstStartFillsTheFolderAndKeepsTheUsersFiles)
+{
+    const QString folder = testenv::tempDir() + QStringLiteral("/Velkor");
+    ASSERT_TRUE(vb::fillProgramFolder(folder, kStaged));
+    EXPECT_EQ(readRaw(folder + QStringLiteral("/MUSTER.MDB")), readRaw(kStaged + QStringLiteral("/MUSTER.MDB")));
+    EXPECT_EQ(readRaw(folder + QStringLiteral("/Velkor.ini")), QByteArray("TLB: vbAlignTop\r\nTipps: TippsYes\r\n"));
+
+    // The user's settings stay; a deleted template comes back.
+    QFile ini(folder + QStringLiteral("/Velkor.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("Tipps: TippsNo\r\n");
+    ini.close();
+    ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/MUSTER.MDB")));
+    ASSERT_TRUE(vb::fillProgramFolder(folder, kStaged));
+    EXPECT_EQ(readRaw(folder + QStringLiteral("/Velkor.ini")), QByteArray("Tipps: TippsNo\r\n"));
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/MUSTER.MDB")));
+}
+
+TEST(ProgramFolder, CopiesAreWritableEvenFromAReadOnlyInstall)
+{
+    const QString source = testenv::tempDir();
+    QDir().mkpath(source + QStringLiteral("/Beispiele"));
+    QFile f(source + QStringLiteral("/Beispiele/Karte.txt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+    f.close();
+    ::chmod(QFile::encodeName(f.fileName()).constData(), 0444);
+    const QString folder = testenv::tempDir();
+    ASSERT_TRUE(vb::fillProgramFolder(folder, source));
+    const QString copy = folder + QStringLiteral("/Beispiele/Karte.txt");
+    EXPECT_EQ(readRaw(copy), QByteArray("x"));
+    EXPECT_TRUE(QFile::permissions(copy) & QFile::WriteOwner);
+    EXPECT_FALSE(vb::fillProgramFolder(folder, source + QStringLiteral("/none")));
+}
+
+TEST(Template, MapDataFieldsInOrderWithSizesAndDefaults)
+{
+    const QString db = QStringLiteral(VK_BIN_DIR "/MUSTER.MDB");
+    EXPECT_EQ(sqlite(db, QStringLiteral("SELECT group_concat(name || ':' || type || ':' || ifnull(dflt_value, ''), ' ') "
+                                        "FROM pragma_table_info('MapData')")),
+              QStringLiteral("ID:TEXT(100): Eintrag:TEXT(255): Schrift:TEXT(100): Größe:SMALLINT:10 VG:SMALLINT:0 "
+                             "HG:SMALLINT:15 RA:SMALLINT:0 Xmap:SMALLINT:0 Ymap:SMALLINT:0 Xline:SMALLINT:0 "
+                             "Yline:SMALLINT:0 Typ:SMALLINT:0"));
+    EXPECT_EQ(sqlite(db, QStringLiteral("SELECT count(*) FROM MapData")), QStringLiteral("0"));
+}
+
+TEST(Template, ANewRowTakesDefaultsThatStoreATextCompletely)
+{
+    const QString db = testenv::tempDir() + QStringLiteral("/Neu.MDB");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VK_BIN_DIR "/MUSTER.MDB"), db));
+    const QString row = sqlite(db, QStringLiteral("INSERT INTO MapData (ID) VALUES ('Text'); "
+                                                  "SELECT typeof(Typ), Typ, Größe, typeof(RA) FROM MapData"));
+    const QStringList fields = row.split(QLatin1Char('|'));
+    ASSERT_EQ(fields.size(), 4) << row.toStdString();
+    EXPECT_EQ(fields[0], QStringLiteral("integer"));
+    EXPECT_NE(fields[1].toInt(), 17);
+    EXPECT_GT(fields[2].toInt(), 0);
+    EXPECT_EQ(fields[3], QStringLiteral("integer"));
+}
+
+TEST(Template, QdataHasItsTextFieldsAndOneRow)
+{
+    const QString db = QStringLiteral(VK_BIN_DIR "/MUSTER.MDB");
+    EXPECT_EQ(sqlite(db, QStringLiteral("SELECT group_concat(name || ':' || type, ' ') FROM pragma_table_info('Qdata')")),
+              QStringLiteral("Nr:TEXT(5) Typ:TEXT(5) Spzf:TEXT(5) Ort:TEXT(60)"));
+    EXPECT_EQ(sqlite(db, QStringLiteral("SELECT Nr || '|' || Ort FROM Qdata")), QStringLiteral("FSZ| 1"));
+}
+
+TEST(Screen, FifteenTwipsAPixelAt96Dpi)
+{
+    EXPECT_DOUBLE_EQ(vb::TwipsPerPixelX(), 15.0);
+    EXPECT_DOUBLE_EQ(vb::TwipsPerPixelY(), 15.0);
+    EXPECT_DOUBLE_EQ(vb::twipsToPixelsX(3375), 225.0);
+    EXPECT_DOUBLE_EQ(vb::twipsToPixelsY(2775), 185.0);
+    EXPECT_DOUBLE_EQ(vb::pixelsToTwipsX(77), 1155.0);
+    EXPECT_DOUBLE_EQ(vb::pixelsToTwipsY(1), 15.0);
+}
+
+TEST(Screen, DoEventsRunsWhatIsPending)
+{
+    bool ran = false;
+    QTimer::singleShot(0, [&] { ran = true; });
+    vb::DoEvents();
+    EXPECT_TRUE(ran);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProgramFolder, WithoutTheFilesBesideTheProgramItIsTheUsersDataFolder)
+{
+    // The test program lies in the build tree, where share/velkor sits as in
+    // an installed tree, and its own folder holds no template.
+    if (vb::installedDataFolder().isEmpty())
+        GTEST_SKIP() << "no share/velkor beside this program";
+    const QString home = testenv::tempDir();
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home));
+    vb::setProgramFolder(QString());
+    const QString folder = vb::ProgramFolder();
+    vb::setProgramFolder(testenv::programFolder());
+    qputenv("XDG_DATA_HOME", saved);
+
+    EXPECT_EQ(folder, home + QStringLiteral("/Velkor"));
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/MUSTER.MDB")));
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/Velkor.ini")));
+}
+
+}  // namespace
