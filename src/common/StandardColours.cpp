@@ -7,8 +7,7 @@ namespace common {
 std::int32_t standardColour(int n)
 {
     if (n < 0 || n > 15)
-        throw vb::VbError(vb::err::InvalidCall,
-                          QStringLiteral("Unzulässiger Prozeduraufruf oder ungültiges Argument"));
+        vb::raise(vb::err::InvalidCall);
     return kStandardColours[static_cast<std::size_t>(n)];
 }
 

@@ -9,7 +9,7 @@ namespace entries {
 namespace {
 [[noreturn]] void overflow()
 {
-    throw vb::VbError(vb::err::Overflow, QStringLiteral("Überlauf"));
+    vb::raise(vb::err::Overflow);
 }
 
 short toShort(int value)
@@ -53,8 +53,7 @@ FrameParts decodeFrameCode(short code)
 short rewriteFrameCode(short code, FramePart part, int value, bool hidden)
 {
     if (value < 0)
-        throw vb::VbError(vb::err::InvalidCall,
-                          QStringLiteral("Unzulässiger Prozeduraufruf oder ungültiges Argument"));
+        vb::raise(vb::err::InvalidCall);
     if (code == -32768)
         overflow();
     char digits[6];
