@@ -1,0 +1,190 @@
+#include "platform/gdi/Region.h"
+
+#include "platform/runtime/VbError.h"
+
+#include <QPolygonF>
+
+#include <cmath>
+
+namespace gdi {
+
+struct Region::Node {
+    enum Kind { Rect, Ellipse, Polygon, Or, Xor };
+    Kind kind = Rect;
+    QRect box;  // pixels the node may cover
+    // Ellipse: centre and radii.
+    double cx = 0, cy = 0, rx = 0, ry = 0;
+    // Polygon: its rings, filled together by the alternate rule.
+    std::vector<QPolygonF> rings;
+    // Or, Xor: the operands, flattened (a chain of one mode is one node).
+    std::vector<std::shared_ptr<const Node>> parts;
+
+    bool contains(int x, int y) const;
+};
+
+namespace {
+
+// Pixels whose centre can lie inside [x0, x1) × [y0, y1) in real coordinates.
+QRect pixelBox(double x0, double y0, double x1, double y1)
+{
+    const int l = static_cast<int>(std::floor(x0));
+    const int t = static_cast<int>(std::floor(y0));
+    const int r = static_cast<int>(std::ceil(x1));
+    const int b = static_cast<int>(std::ceil(y1));
+    return QRect(QPoint(l, t), QPoint(r - 1, b - 1));
+}
+
+bool evenOdd(const std::vector<QPolygonF>& rings, double px, double py)
+{
+    bool inside = false;
+    for (const QPolygonF& ring : rings) {
+        const qsizetype n = ring.size();
+        for (qsizetype i = 0, j = n - 1; i < n; j = i++) {
+            const QPointF& a = ring[i];
+            const QPointF& b = ring[j];
+            if ((a.y() > py) != (b.y() > py)) {
+                const double x = a.x() + (py - a.y()) * (b.x() - a.x()) / (b.y() - a.y());
+                if (px < x)
+                    inside = !inside;
+            }
+        }
+    }
+    return inside;
+}
+
+}  // namespace
+
+bool Region::Node::contains(int x, int y) const
+{
+    if (!box.contains(x, y))
+        return false;
+    switch (kind) {
+    case Rect:
+        return true;
+    case Ellipse: {
+        const double dx = (x + 0.5 - cx) / rx;
+        const double dy = (y + 0.5 - cy) / ry;
+        return dx * dx + dy * dy < 1.0;
+    }
+    case Polygon:
+        return evenOdd(rings, x + 0.5, y + 0.5);
+    case Or:
+        for (const auto& p : parts)
+            if (p->contains(x, y))
+                return true;
+        return false;
+    case Xor: {
+        bool in = false;
+        for (const auto& p : parts)
+            if (p->contains(x, y))
+                in = !in;
+        return in;
+    }
+    }
+    return false;
+}
+
+Region Region::rect(int left, int top, int right, int bottom)
+{
+    if (left > right)
+        std::swap(left, right);
+    if (top > bottom)
+        std::swap(top, bottom);
+    if (left == right || top == bottom)
+        return {};
+    auto n = std::make_shared<Node>();
+    n->kind = Node::Rect;
+    n->box = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    return Region(std::move(n));
+}
+
+Region Region::ellipse(int left, int top, int right, int bottom)
+{
+    if (left > right)
+        std::swap(left, right);
+    if (top > bottom)
+        std::swap(top, bottom);
+    if (left == right || top == bottom)
+        return {};
+    auto n = std::make_shared<Node>();
+    n->kind = Node::Ellipse;
+    n->cx = (left + right) / 2.0;
+    n->cy = (top + bottom) / 2.0;
+    n->rx = (right - left) / 2.0;
+    n->ry = (bottom - top) / 2.0;
+    n->box = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    return Region(std::move(n));
+}
+
+Region Region::polygon(std::span<const QPoint> points)
+{
+    if (points.size() < 3)
+        return {};
+    QPolygonF ring;
+    ring.reserve(static_cast<qsizetype>(points.size()));
+    for (const QPoint& p : points)
+        ring.append(QPointF(p));
+    const QRectF r = ring.boundingRect();
+    if (r.width() <= 0 || r.height() <= 0)
+        return {};
+    auto n = std::make_shared<Node>();
+    n->kind = Node::Polygon;
+    n->rings.push_back(std::move(ring));
+    n->box = pixelBox(r.left(), r.top(), r.right(), r.bottom());
+    return Region(std::move(n));
+}
+
+Region Region::path(const QPainterPath& path)
+{
+    std::vector<QPolygonF> rings;
+    QRectF bounds;
+    for (const QPolygonF& ring : path.toSubpathPolygons()) {
+        if (ring.size() < 3)
+            continue;
+        bounds = bounds.isNull() ? ring.boundingRect() : bounds.united(ring.boundingRect());
+        rings.push_back(ring);
+    }
+    if (rings.empty() || bounds.width() <= 0 || bounds.height() <= 0)
+        return {};
+    auto n = std::make_shared<Node>();
+    n->kind = Node::Polygon;
+    n->rings = std::move(rings);
+    n->box = pixelBox(bounds.left(), bounds.top(), bounds.right(), bounds.bottom());
+    return Region(std::move(n));
+}
+
+Region Region::combine(const Region& a, const Region& b, int mode)
+{
+    if (mode != RGN_OR && mode != RGN_XOR)
+        throw vb::VbError(vb::err::InvalidCall,
+                          QStringLiteral("Ungültiger Prozeduraufruf oder ungültiges Argument"));
+    if (a.isEmpty())
+        return b;
+    if (b.isEmpty())
+        return a;
+    const Node::Kind kind = mode == RGN_OR ? Node::Or : Node::Xor;
+    auto n = std::make_shared<Node>();
+    n->kind = kind;
+    // Long chains of one mode (a vertex region of many squares) stay one flat
+    // node, so a test walks a list instead of a deep tree.
+    for (const Region* r : {&a, &b}) {
+        if (r->node_->kind == kind)
+            n->parts.insert(n->parts.end(), r->node_->parts.begin(), r->node_->parts.end());
+        else
+            n->parts.push_back(r->node_);
+    }
+    n->box = a.node_->box.united(b.node_->box);
+    return Region(std::move(n));
+}
+
+bool Region::contains(int x, int y) const
+{
+    return node_ && node_->contains(x, y);
+}
+
+QRect Region::boundingRect() const
+{
+    return node_ ? node_->box : QRect();
+}
+
+}  // namespace gdi

@@ -1,0 +1,58 @@
+// Regions with the pixel rules of GDI regions: a pixel belongs to a region
+// when its centre lies inside the shape, so rectangles and ellipses leave out
+// their right and bottom edges, and polygons fill by the alternate rule.
+// Regions are values; combining never changes its operands.
+#pragma once
+
+#include <QPainterPath>
+#include <QPoint>
+#include <QRect>
+
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace gdi {
+
+// CombineRgn modes the system uses.
+inline constexpr int RGN_OR = 2;
+inline constexpr int RGN_XOR = 3;
+
+class Region {
+public:
+    Region() = default;  // the empty region
+
+    // CreateRectRgn: pixels left <= x < right, top <= y < bottom.
+    static Region rect(int left, int top, int right, int bottom);
+    // CreateEllipticRgn: the ellipse inscribed in the same box.
+    static Region ellipse(int left, int top, int right, int bottom);
+    // CreatePolygonRgn in alternate fill mode; fewer than three points give
+    // the empty region.
+    static Region polygon(std::span<const QPoint> points);
+    // PathToRegion: the path's figures, flattened, in alternate fill mode.
+    static Region path(const QPainterPath& path);
+    // CombineRgn with RGN_OR or RGN_XOR.
+    static Region combine(const Region& a, const Region& b, int mode);
+
+    // PtInRegion.
+    bool contains(int x, int y) const;
+    bool contains(QPoint p) const { return contains(p.x(), p.y()); }
+    bool isEmpty() const { return !node_; }
+    // The pixels the region may cover (empty for the empty region).
+    QRect boundingRect() const;
+
+    struct Node;
+
+private:
+    explicit Region(std::shared_ptr<const Node> n) : node_(std::move(n)) {}
+    std::shared_ptr<const Node> node_;
+};
+
+// The GDI names, for code that follows the original's calls.
+inline Region CreateRectRgn(int l, int t, int r, int b) { return Region::rect(l, t, r, b); }
+inline Region CreateEllipticRgn(int l, int t, int r, int b) { return Region::ellipse(l, t, r, b); }
+inline Region CreatePolygonRgn(std::span<const QPoint> pts) { return Region::polygon(pts); }
+inline Region CombineRgn(const Region& a, const Region& b, int mode) { return Region::combine(a, b, mode); }
+inline bool PtInRegion(const Region& r, int x, int y) { return r.contains(x, y); }
+
+}  // namespace gdi

@@ -1,0 +1,1080 @@
+#include "platform/gdi/Surface.h"
+
+#include "platform/gdi/DrawTarget.h"
+#include "platform/gdi/Fonts.h"
+#include "platform/runtime/VbError.h"
+
+#include <QFontMetricsF>
+#include <QPagedPaintDevice>
+#include <QPaintDevice>
+#include <QPrinter>
+
+#include <cmath>
+#include <numbers>
+
+namespace gdi {
+
+namespace {
+
+[[noreturn]] void invalidValue()
+{
+    throw vb::VbError(kInvalidPropertyValue, invalidPropertyValueText());
+}
+
+void checkColor(VbColor c)
+{
+    if (c < 0 || c > 0xffffff)
+        invalidValue();
+}
+
+int toInt(double v)
+{
+    return static_cast<int>(std::nearbyint(v));
+}
+
+QPainter::CompositionMode compositionOf(int drawMode)
+{
+    switch (drawMode) {
+    case DrawMode::Blackness: return QPainter::RasterOp_ClearDestination;
+    case DrawMode::NotMergePen: return QPainter::RasterOp_NotSourceAndNotDestination;
+    case DrawMode::MaskNotPen: return QPainter::RasterOp_NotSourceAndDestination;
+    case DrawMode::NotCopyPen: return QPainter::RasterOp_NotSource;
+    case DrawMode::MaskPenNot: return QPainter::RasterOp_SourceAndNotDestination;
+    case DrawMode::Invert: return QPainter::RasterOp_NotDestination;
+    case DrawMode::XorPen: return QPainter::RasterOp_SourceXorDestination;
+    case DrawMode::NotMaskPen: return QPainter::RasterOp_NotSourceOrNotDestination;
+    case DrawMode::MaskPen: return QPainter::RasterOp_SourceAndDestination;
+    case DrawMode::NotXorPen: return QPainter::RasterOp_NotSourceXorDestination;
+    case DrawMode::MergeNotPen: return QPainter::RasterOp_NotSourceOrDestination;
+    case DrawMode::MergePen: return QPainter::RasterOp_SourceOrDestination;
+    case DrawMode::MergePenNot: return QPainter::RasterOp_SourceOrNotDestination;
+    case DrawMode::Whiteness: return QPainter::RasterOp_SetDestination;
+    default: return QPainter::CompositionMode_SourceOver;
+    }
+}
+
+// The styled one-pixel lines of the original's cosmetic pens, in pixels.
+QList<qreal> cosmeticDashes(int style)
+{
+    switch (style) {
+    case DrawStyle::Dash: return {18, 6};
+    case DrawStyle::Dot: return {3, 3};
+    case DrawStyle::DashDot: return {9, 6, 3, 6};
+    case DrawStyle::DashDotDot: return {9, 3, 3, 3, 3, 3};
+    default: return {};
+    }
+}
+
+// Dashes of a geometric pen, in pen widths (they grow with the width).
+Qt::PenStyle geometricDashes(int style)
+{
+    switch (style) {
+    case PS::Dash: return Qt::DashLine;
+    case PS::Dot: return Qt::DotLine;
+    case PS::DashDot: return Qt::DashDotLine;
+    case PS::DashDotDot: return Qt::DashDotDotLine;
+    case PS::Null: return Qt::NoPen;
+    default: return Qt::SolidLine;
+    }
+}
+
+QStringList splitLines(const QString& text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            lines.append(text.mid(start, i - start));
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    lines.append(text.mid(start));
+    return lines;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- lifetime
+
+Surface::Surface(QSize pixels, double dpiX, double dpiY)
+    : size_(pixels.expandedTo(QSize(1, 1))), dpiX_(dpiX), dpiY_(dpiY)
+{
+    font_ = ownFont_;
+    stored_ = QImage(size_, QImage::Format_RGB32);
+    stored_.setDotsPerMeterX(toInt(dpiX_ / 0.0254));
+    stored_.setDotsPerMeterY(toInt(dpiY_ / 0.0254));
+    clearImage(stored_);
+}
+
+Surface::Surface(QPaintDevice* device) : device_(device)
+{
+    font_ = ownFont_;
+    size_ = QSize(device->width(), device->height()).expandedTo(QSize(1, 1));
+    dpiX_ = device->logicalDpiX();
+    dpiY_ = device->logicalDpiY();
+}
+
+Surface::~Surface()
+{
+    unregisterDrawTarget(this);
+    endPainting();
+    if (devicePainter_ && devicePainter_->isActive())
+        devicePainter_->end();
+}
+
+// ---------------------------------------------------------------- painting
+
+QImage& Surface::target()
+{
+    if (autoRedraw_)
+        return stored_;
+    if (!screenValid_) {
+        if (painting_ == &screen_)
+            endPainting();
+        screen_ = stored_.copy();
+        screenValid_ = true;
+    }
+    return screen_;
+}
+
+QPainter& Surface::painter()
+{
+    if (device_) {
+        if (!paintingPage_) {
+            endPainting();
+            painter_.begin(&page_);
+            paintingPage_ = true;
+            painter_.setRenderHint(QPainter::Antialiasing, false);
+            painter_.setRenderHint(QPainter::TextAntialiasing, true);
+        }
+        pageDirty_ = true;
+        return painter_;
+    }
+    QImage& img = target();
+    if (painting_ != &img) {
+        endPainting();
+        painter_.begin(&img);
+        painting_ = &img;
+        painter_.setRenderHint(QPainter::Antialiasing, false);
+        painter_.setRenderHint(QPainter::TextAntialiasing, true);
+    }
+    return painter_;
+}
+
+void Surface::endPainting()
+{
+    painterFont_ = nullptr;
+    if (painter_.isActive())
+        painter_.end();
+    painting_ = nullptr;
+    paintingPage_ = false;
+}
+
+void Surface::touched()
+{
+    // Persistent drawing reaches the screen at its next repaint, which drops
+    // what was drawn there with persistent drawing off.
+    if (autoRedraw_ && !device_)
+        screenValid_ = false;
+}
+
+bool Surface::applyPenMode()
+{
+    if (drawMode_ == DrawMode::Nop)
+        return false;
+    QPainter& p = painter();
+    if (device_ && drawMode_ != DrawMode::CopyPen)
+        pageRaster_ = true;
+    p.setCompositionMode(compositionOf(drawMode_));
+    return true;
+}
+
+void Surface::useTextComposition()
+{
+    painter().setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void Surface::clearImage(QImage& img) const
+{
+    img.fill(toQRgb(backColor_));
+    if (!picture_.isNull()) {
+        QPainter p(&img);
+        p.drawImage(0, 0, picture_);
+    }
+}
+
+QPen Surface::ownPen(VbColor color) const
+{
+    if (drawStyle_ == DrawStyle::Invisible)
+        return QPen(Qt::NoPen);
+    const QColor c = toQColor(color);
+    if (drawWidth_ <= 1) {
+        QPen p(c, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        p.setCosmetic(true);
+        if (const QList<qreal> dashes = cosmeticDashes(drawStyle_); !dashes.isEmpty())
+            p.setDashPattern(dashes);
+        return p;
+    }
+    // Wider pens are solid whatever the style, with round ends and joins.
+    return QPen(c, drawWidth_, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+QPen Surface::geometricPen(const GeometricPen& g) const
+{
+    const Qt::PenStyle style = geometricDashes(g.style);
+    if (style == Qt::NoPen)
+        return QPen(Qt::NoPen);
+    QPen p(toQColor(g.color), g.width, style, g.cap, g.join);
+    return p;
+}
+
+QPen Surface::currentPen() const
+{
+    return pen_ ? geometricPen(*pen_) : ownPen(foreColor_);
+}
+
+QBrush Surface::currentBrush() const
+{
+    if (fillStyle_ == FillStyle::Solid)
+        return QBrush(toQColor(fillColor_));
+    return QBrush(Qt::NoBrush);
+}
+
+// Geometry conventions. A point (x, y) names the pixel (x, y).
+//  - One-pixel pens are drawn by our own line walk: each segment leaves out
+//    its last pixel, so a polyline draws every join once and raster modes
+//    flip it once; the dash pattern runs on along the whole polyline.
+//  - Areas are filled where a pixel's centre lies inside, so rectangles
+//    and regions leave out their right and bottom edges. Qt's aliased fill
+//    samples rows at their top edge, hence the half-pixel lift.
+//  - Wider pens are laid on the pixel centres (a pen of width w on pixel c
+//    covers c - (w-1)/2 to c + w/2) and filled the same way.
+namespace {
+const QPointF kFillShift(0.0, -0.5);
+const QPointF kWideShift(0.5, 0.5);
+}  // namespace
+
+void Surface::cosmeticPolyline(std::span<const QPoint> pts, const QPen& pen)
+{
+    if (pts.size() < 2)
+        return;
+    const QList<qreal> dashes = pen.style() == Qt::CustomDashLine ? pen.dashPattern() : QList<qreal>();
+    qreal period = 0;
+    for (qreal d : dashes)
+        period += d;
+    const QColor color = pen.color();
+    QPainter& p = painter();
+    // Runs of pixels along one row or column become one rectangle.
+    QRect run;
+    auto flush = [&] {
+        if (!run.isNull())
+            p.fillRect(run, color);
+        run = QRect();
+    };
+    long step = 0;
+    auto plot = [&](int x, int y) {
+        bool on = true;
+        if (period > 0) {
+            qreal at = std::fmod(static_cast<qreal>(step), period);
+            for (qsizetype i = 0; i < dashes.size(); ++i) {
+                if (at < dashes[i]) {
+                    on = i % 2 == 0;
+                    break;
+                }
+                at -= dashes[i];
+            }
+        }
+        ++step;
+        if (!on) {
+            flush();
+            return;
+        }
+        if (!run.isNull()) {
+            if (run.height() == 1 && y == run.top() && (x == run.right() + 1 || x == run.left() - 1)) {
+                run = run.united(QRect(x, y, 1, 1));
+                return;
+            }
+            if (run.width() == 1 && x == run.left() && (y == run.bottom() + 1 || y == run.top() - 1)) {
+                run = run.united(QRect(x, y, 1, 1));
+                return;
+            }
+            flush();
+        }
+        run = QRect(x, y, 1, 1);
+    };
+    for (size_t i = 1; i < pts.size(); ++i) {
+        int x = pts[i - 1].x(), y = pts[i - 1].y();
+        const int x1 = pts[i].x(), y1 = pts[i].y();
+        const int dx = std::abs(x1 - x), dy = std::abs(y1 - y);
+        const int sx = x1 > x ? 1 : -1, sy = y1 > y ? 1 : -1;
+        if (dx >= dy) {
+            int err = dx / 2;
+            for (int k = 0; k < dx; ++k) {
+                plot(x, y);
+                x += sx;
+                err -= dy;
+                if (err < 0) {
+                    y += sy;
+                    err += dx;
+                }
+            }
+        } else {
+            int err = dy / 2;
+            for (int k = 0; k < dy; ++k) {
+                plot(x, y);
+                y += sy;
+                err -= dx;
+                if (err < 0) {
+                    x += sx;
+                    err += dy;
+                }
+            }
+        }
+    }
+    flush();
+}
+
+void Surface::strokePolyline(const QPen& pen, std::span<const QPoint> pts)
+{
+    if (pen.style() == Qt::NoPen || pts.size() < 2)
+        return;
+    if (pen.isCosmetic()) {
+        cosmeticPolyline(pts, pen);
+        return;
+    }
+    QPolygonF poly;
+    poly.reserve(static_cast<qsizetype>(pts.size()));
+    for (const QPoint& pt : pts)
+        poly.append(QPointF(pt) + kWideShift);
+    QPainter& p = painter();
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(poly);
+}
+
+void Surface::strokeCurve(const QPainterPath& path, const QPen& pen)
+{
+    if (pen.style() == Qt::NoPen || path.isEmpty())
+        return;
+    if (pen.isCosmetic()) {
+        // Flattened into whole-pixel polylines for the one-pixel walk.
+        for (const QPolygonF& poly : path.toSubpathPolygons()) {
+            std::vector<QPoint> pts;
+            pts.reserve(static_cast<size_t>(poly.size()));
+            for (const QPointF& pt : poly) {
+                const QPoint q(static_cast<int>(std::nearbyint(pt.x())),
+                               static_cast<int>(std::nearbyint(pt.y())));
+                if (pts.empty() || pts.back() != q)
+                    pts.push_back(q);
+            }
+            cosmeticPolyline(pts, pen);
+        }
+        return;
+    }
+    QPainter& p = painter();
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path.translated(kWideShift));
+}
+
+void Surface::fillArea(const QPainterPath& path, const QBrush& brush)
+{
+    if (brush.style() == Qt::NoBrush || path.isEmpty())
+        return;
+    QPainter& p = painter();
+    p.setPen(Qt::NoPen);
+    p.setBrush(brush);
+    p.drawPath(path.translated(kFillShift));
+}
+
+// ---------------------------------------------------------------- state
+
+void Surface::setForeColor(VbColor c)
+{
+    checkColor(c);
+    foreColor_ = c;
+}
+
+void Surface::setFillColor(VbColor c)
+{
+    checkColor(c);
+    fillColor_ = c;
+}
+
+void Surface::setBackColor(VbColor c)
+{
+    checkColor(c);
+    backColor_ = c;
+    if (!device_) {
+        endPainting();
+        clearImage(stored_);
+        screenValid_ = false;
+    }
+}
+
+void Surface::setFillStyle(int style)
+{
+    if (style != FillStyle::Solid && style != FillStyle::Transparent)
+        invalidValue();
+    fillStyle_ = style;
+}
+
+void Surface::setDrawWidth(int width)
+{
+    if (width < 1 || width > 32767)
+        invalidValue();
+    drawWidth_ = width;
+}
+
+void Surface::setDrawStyle(int style)
+{
+    if (style < DrawStyle::Solid || style > DrawStyle::InsideSolid)
+        invalidValue();
+    drawStyle_ = style;
+}
+
+void Surface::setDrawMode(int mode)
+{
+    if (mode < DrawMode::Blackness || mode > DrawMode::Whiteness)
+        invalidValue();
+    drawMode_ = mode;
+}
+
+// ---------------------------------------------------------------- font
+
+void Surface::ownFontChanged()
+{
+    font_ = ownFont_;
+    currentFont_ = nullptr;
+}
+
+void Surface::setFontName(const QString& name)
+{
+    ownFont_.name = name;
+    ownFontChanged();
+}
+
+double Surface::FontSize() const
+{
+    return fontPixelHeight(ownFont_, dpiY_) * 72.0 / dpiY_;
+}
+
+void Surface::setFontSize(double points)
+{
+    // The original's limit for a font size.
+    if (!(points > 0) || points > 2160)
+        invalidValue();
+    ownFont_.size = points;
+    ownFontChanged();
+}
+
+void Surface::setFontBold(bool b)
+{
+    ownFont_.weight = b ? 700 : 400;
+    ownFontChanged();
+}
+
+void Surface::setFontItalic(bool b)
+{
+    ownFont_.italic = b;
+    ownFontChanged();
+}
+
+void Surface::setFontUnderline(bool b)
+{
+    ownFont_.underline = b;
+    ownFontChanged();
+}
+
+void Surface::setFontStrikethru(bool b)
+{
+    ownFont_.strikethrough = b;
+    ownFontChanged();
+}
+
+void Surface::setFontCharset(int charset)
+{
+    if (charset < 0 || charset > 255)
+        invalidValue();
+    ownFont_.charset = charset;
+    ownFontChanged();
+}
+
+FontSpec Surface::SelectFont(const FontSpec& font)
+{
+    FontSpec previous = font_;
+    font_ = font;
+    currentFont_ = nullptr;
+    return previous;
+}
+
+Surface::CachedFont& Surface::cachedFont()
+{
+    if (currentFont_)
+        return *currentFont_;
+    const int px = fontPixelHeight(font_, dpiY_);
+    const QString key = QStringLiteral("%1|%2|%3|%4%5%6|%7")
+                            .arg(font_.name.trimmed().toCaseFolded())
+                            .arg(px)
+                            .arg(font_.weight)
+                            .arg(int(font_.italic))
+                            .arg(int(font_.underline))
+                            .arg(int(font_.strikethrough))
+                            .arg(font_.charset);
+    auto& slot = fonts_[key];
+    if (!slot) {
+        slot = std::make_shared<CachedFont>();
+        slot->font = makeQFont(font_, dpiY_);
+        const QFontMetricsF fm(slot->font);
+        // Whole-pixel cell metrics as GDI reports them (Arial at 16 pixels:
+        // ascent 15, height 18).
+        slot->ascent = std::ceil(fm.ascent());
+        slot->height = std::round(fm.ascent() + fm.descent());
+        slot->layoutAscent = fm.ascent();
+        slot->mapText = displayText(font_.name, font_.charset, QStringLiteral("\u00e9\u00fc")) !=
+                        QStringLiteral("\u00e9\u00fc");
+    }
+    currentFont_ = slot.get();
+    return *currentFont_;
+}
+
+QString Surface::drawnText(CachedFont& f, const QString& text) const
+{
+    return f.mapText ? displayText(font_.name, font_.charset, text) : text;
+}
+
+double Surface::lineWidth(CachedFont& f, const QString& line)
+{
+    if (line.isEmpty())
+        return 0;
+    if (auto it = f.widths.constFind(line); it != f.widths.constEnd())
+        return *it;
+    if (f.widths.size() > 4096)
+        f.widths.clear();
+    const double w = QFontMetricsF(f.font).horizontalAdvance(drawnText(f, line));
+    f.widths.insert(line, w);
+    return w;
+}
+
+double Surface::TextWidth(const QString& text)
+{
+    CachedFont& f = cachedFont();
+    double widest = 0;
+    if (!text.contains(u'\r') && !text.contains(u'\n'))
+        widest = lineWidth(f, text);
+    else
+        for (const QString& line : splitLines(text))
+            widest = std::max(widest, lineWidth(f, line));
+    return widest * unitsPerPixelX(scaleMode_);
+}
+
+double Surface::TextHeight(const QString& text)
+{
+    CachedFont& f = cachedFont();
+    qsizetype lines = 1;
+    if (text.contains(u'\r') || text.contains(u'\n'))
+        lines = splitLines(text).size();
+    return f.height * static_cast<double>(lines) * unitsPerPixelY(scaleMode_);
+}
+
+// Text is drawn copying whatever the raster mode, in the fore colour, at its
+// cell's top-left corner, turned about that corner by the font's escapement.
+void Surface::drawText(double px, double py, const QString& text)
+{
+    CachedFont& f = cachedFont();
+    QPainter& p = painter();
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (painterFont_ != &f) {
+        p.setFont(f.font);
+        painterFont_ = &f;
+    }
+    auto it = f.laidOut.find(text);
+    if (it == f.laidOut.end()) {
+        if (f.laidOut.size() > 20000)
+            f.laidOut.clear();
+        QStaticText laid(drawnText(f, text));
+        laid.setTextFormat(Qt::PlainText);
+        laid.prepare(QTransform(), f.font);
+        it = f.laidOut.insert(text, laid);
+    }
+    const bool opaque = !fontTransparent_;
+    const double width = opaque ? lineWidth(f, text) : 0;
+    // The baseline lies the cell's whole-pixel ascent below its top.
+    const double lift = f.ascent - f.layoutAscent;
+    if (font_.escapement == 0) {
+        if (opaque)
+            p.fillRect(QRectF(px, py, width, f.height), toQColor(backColor_));
+        p.setPen(toQColor(foreColor_));
+        p.drawStaticText(QPointF(px, py + lift), *it);
+    } else {
+        p.save();
+        p.translate(px, py);
+        p.rotate(-font_.escapement / 10.0);
+        if (opaque)
+            p.fillRect(QRectF(0, 0, width, f.height), toQColor(backColor_));
+        p.setPen(toQColor(foreColor_));
+        p.drawStaticText(QPointF(0, lift), *it);
+        p.restore();
+    }
+    touched();
+}
+
+// ---------------------------------------------------------------- units
+
+double Surface::unitsPerPixelX(ScaleMode m) const
+{
+    switch (m) {
+    case ScaleMode::Twips: return 1440.0 / dpiX_;
+    case ScaleMode::Points: return 72.0 / dpiX_;
+    case ScaleMode::Millimetres: return 25.4 / dpiX_;
+    case ScaleMode::Pixels: break;
+    }
+    return 1.0;
+}
+
+double Surface::unitsPerPixelY(ScaleMode m) const
+{
+    switch (m) {
+    case ScaleMode::Twips: return 1440.0 / dpiY_;
+    case ScaleMode::Points: return 72.0 / dpiY_;
+    case ScaleMode::Millimetres: return 25.4 / dpiY_;
+    case ScaleMode::Pixels: break;
+    }
+    return 1.0;
+}
+
+void Surface::setScaleMode(int mode)
+{
+    switch (mode) {
+    case 1: scaleMode_ = ScaleMode::Twips; break;
+    case 2: scaleMode_ = ScaleMode::Points; break;
+    case 3: scaleMode_ = ScaleMode::Pixels; break;
+    case 6: scaleMode_ = ScaleMode::Millimetres; break;
+    default: invalidValue();
+    }
+}
+
+double Surface::ScaleX(double value, ScaleMode from, ScaleMode to) const
+{
+    return value / unitsPerPixelX(from) * unitsPerPixelX(to);
+}
+
+double Surface::ScaleY(double value, ScaleMode from, ScaleMode to) const
+{
+    return value / unitsPerPixelY(from) * unitsPerPixelY(to);
+}
+
+double Surface::ScaleWidth() const
+{
+    return size_.width() * unitsPerPixelX(scaleMode_);
+}
+
+double Surface::ScaleHeight() const
+{
+    return size_.height() * unitsPerPixelY(scaleMode_);
+}
+
+double Surface::toPixelX(double v) const
+{
+    return v / unitsPerPixelX(scaleMode_);
+}
+
+double Surface::toPixelY(double v) const
+{
+    return v / unitsPerPixelY(scaleMode_);
+}
+
+int Surface::pixX(double v) const
+{
+    return toInt(toPixelX(v));
+}
+
+int Surface::pixY(double v) const
+{
+    return toInt(toPixelY(v));
+}
+
+// ---------------------------------------------------------------- methods
+
+void Surface::Line(double x1, double y1, double x2, double y2, std::optional<VbColor> color,
+                   LineBox box)
+{
+    const VbColor c = color.value_or(foreColor_);
+    if (color)
+        checkColor(c);
+    const int px1 = pixX(x1), py1 = pixY(y1), px2 = pixX(x2), py2 = pixY(y2);
+    currentX_ = x2;
+    currentY_ = y2;
+    if (!applyPenMode())
+        return;
+    if (box != LineBox::None) {
+        this->box(px1, py1, px2, py2, c, box);
+    } else {
+        const QPoint pts[] = {{px1, py1}, {px2, py2}};
+        strokePolyline(ownPen(c), pts);
+    }
+    touched();
+}
+
+void Surface::LineFromCurrent(double x2, double y2, std::optional<VbColor> color, LineBox box)
+{
+    Line(currentX_, currentY_, x2, y2, color, box);
+}
+
+// A box with both corners inside: B outlines it in the line colour and fills
+// its inside by FillColor and FillStyle, BF fills all of it in the line colour.
+void Surface::box(int x1, int y1, int x2, int y2, VbColor lineColor, LineBox kind)
+{
+    if (x1 > x2)
+        std::swap(x1, x2);
+    if (y1 > y2)
+        std::swap(y1, y2);
+    QPainter& p = painter();
+    const int w = drawWidth_;
+    // A pen of width w on pixel c covers c - (w-1)/2 to c + w/2.
+    const int lo = (w - 1) / 2, hi = w / 2;
+    if (kind == LineBox::BF) {
+        p.fillRect(QRect(QPoint(x1 - lo, y1 - lo), QPoint(x2 + hi, y2 + hi)), toQColor(lineColor));
+        return;
+    }
+    int ox1 = x1, oy1 = y1, ox2 = x2, oy2 = y2;  // outline, pen centred on it
+    if (drawStyle_ == DrawStyle::InsideSolid && w > 1) {
+        ox1 += lo;
+        oy1 += lo;
+        ox2 -= hi;
+        oy2 -= hi;
+    }
+    const QPen pen = ownPen(lineColor);
+    if (drawMode_ == DrawMode::CopyPen && fillStyle_ == FillStyle::Solid && w > 1 && w <= 3 &&
+        pen.style() != Qt::NoPen) {
+        // Copying, a solid frame is the outer box in the line colour with the
+        // inside laid over it: two fills instead of five.
+        p.fillRect(QRect(QPoint(ox1 - lo, oy1 - lo), QPoint(ox2 + hi, oy2 + hi)), toQColor(lineColor));
+        const QRect inner(QPoint(ox1 + hi + 1, oy1 + hi + 1), QPoint(ox2 - lo - 1, oy2 - lo - 1));
+        if (inner.isValid())
+            p.fillRect(inner, toQColor(fillColor_));
+        return;
+    }
+    if (fillStyle_ == FillStyle::Solid) {
+        // The inside only, so raster modes do not meet the outline twice.
+        const bool outlined = pen.style() != Qt::NoPen;
+        const QRect inner(QPoint(ox1 + (outlined ? hi + 1 : 0), oy1 + (outlined ? hi + 1 : 0)),
+                          QPoint(ox2 - (outlined ? lo + 1 : 0), oy2 - (outlined ? lo + 1 : 0)));
+        if (inner.isValid())
+            p.fillRect(inner, toQColor(fillColor_));
+    }
+    if (pen.style() == Qt::NoPen)
+        return;
+    if (pen.isCosmetic()) {
+        const QPoint loop[] = {{ox1, oy1}, {ox2, oy1}, {ox2, oy2}, {ox1, oy2}, {ox1, oy1}};
+        strokePolyline(pen, loop);
+    } else if (w <= 3) {
+        // Up to width 3 the round joins cover whole corner squares: the
+        // outline is four bands, each pixel once.
+        const QColor c = pen.color();
+        const int left = ox1 - lo, right = ox2 + hi, top = oy1 - lo, bottom = oy2 + hi;
+        const int innerTop = oy1 + hi + 1, innerBottom = oy2 - lo - 1;
+        const int innerLeft = ox1 + hi + 1, innerRight = ox2 - lo - 1;
+        if (innerTop > innerBottom || innerLeft > innerRight) {
+            p.fillRect(QRect(QPoint(left, top), QPoint(right, bottom)), c);
+        } else {
+            p.fillRect(QRect(QPoint(left, top), QPoint(right, innerTop - 1)), c);
+            p.fillRect(QRect(QPoint(left, innerBottom + 1), QPoint(right, bottom)), c);
+            p.fillRect(QRect(QPoint(left, innerTop), QPoint(innerLeft - 1, innerBottom)), c);
+            p.fillRect(QRect(QPoint(innerRight + 1, innerTop), QPoint(right, innerBottom)), c);
+        }
+    } else {
+        QPainterPath outline;
+        outline.addRect(QRectF(ox1, oy1, ox2 - ox1, oy2 - oy1));
+        strokeCurve(outline, pen);
+    }
+}
+
+void Surface::Circle(double x, double y, double radius, std::optional<VbColor> color,
+                     std::optional<double> start, std::optional<double> end,
+                     std::optional<double> aspect)
+{
+    const VbColor c = color.value_or(foreColor_);
+    if (color)
+        checkColor(c);
+    currentX_ = x;
+    currentY_ = y;
+    const double a = aspect.value_or(1.0);
+    if (!(a > 0))
+        invalidValue();
+    const double r = std::abs(toPixelX(radius));
+    const double rx = a < 1.0 ? r : r / a;
+    const double ry = a < 1.0 ? r * a : r;
+    if (!applyPenMode())
+        return;
+    const QPointF centre(pixX(x), pixY(y));
+    const QRectF bounds(centre.x() - rx, centre.y() - ry, 2 * rx, 2 * ry);
+    const QPen pen = ownPen(c);
+    const QBrush fill = fillStyle_ == FillStyle::Solid ? QBrush(toQColor(fillColor_)) : QBrush();
+    if (!start && !end) {
+        QPainterPath shape;
+        shape.addEllipse(bounds);
+        fillArea(shape.translated(0.5, 0.5), fill);
+        strokeCurve(shape, pen);
+        touched();
+        return;
+    }
+    // An arc runs counter-clockwise from start to end; a negative angle also
+    // draws the radius to it, and two negative angles make a filled pie.
+    const double s = start.value_or(0.0);
+    const double e = end.value_or(2 * std::numbers::pi);
+    const double sDeg = std::abs(s) * 180.0 / std::numbers::pi;
+    double span = (std::abs(e) - std::abs(s)) * 180.0 / std::numbers::pi;
+    if (span <= 0)
+        span += 360.0;
+    QPainterPath path;
+    if (s < 0) {
+        path.moveTo(centre);
+        QPainterPath probe;
+        probe.arcMoveTo(bounds, sDeg);
+        path.lineTo(probe.currentPosition());
+    } else {
+        path.arcMoveTo(bounds, sDeg);
+    }
+    path.arcTo(bounds, sDeg, span);
+    if (e < 0)
+        path.lineTo(centre);
+    if (s < 0 && e < 0) {
+        path.closeSubpath();
+        fillArea(path.translated(0.5, 0.5), fill);
+    }
+    strokeCurve(path, pen);
+    touched();
+}
+
+void Surface::PSet(double x, double y, std::optional<VbColor> color)
+{
+    const VbColor c = color.value_or(foreColor_);
+    if (color)
+        checkColor(c);
+    currentX_ = x;
+    currentY_ = y;
+    if (!applyPenMode())
+        return;
+    const int px = pixX(x), py = pixY(y);
+    QPainter& p = painter();
+    if (drawWidth_ <= 1) {
+        p.fillRect(QRect(px, py, 1, 1), toQColor(c));
+    } else {
+        // A filled dot of the pen's diameter around the point.
+        const int w = drawWidth_;
+        QPainterPath dot;
+        dot.addEllipse(QRectF(px - w / 2, py - w / 2, w, w));
+        fillArea(dot, QBrush(toQColor(c)));
+    }
+    touched();
+}
+
+void Surface::Print(const QString& text, bool lineEnd)
+{
+    CachedFont& f = cachedFont();
+    double px = toPixelX(currentX_);
+    double py = toPixelY(currentY_);
+    const QStringList lines = (text.contains(u'\r') || text.contains(u'\n'))
+                                  ? splitLines(text)
+                                  : QStringList{text};
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0) {
+            // A line end inside the text starts the next line at the left edge.
+            px = 0;
+            py += f.height;
+        }
+        if (!lines[i].isEmpty())
+            drawText(px, py, lines[i]);
+    }
+    if (lineEnd) {
+        currentX_ = 0;
+        currentY_ = (py + f.height) * unitsPerPixelY(scaleMode_);
+    } else {
+        currentX_ = (px + lineWidth(f, lines.back())) * unitsPerPixelX(scaleMode_);
+        currentY_ = py * unitsPerPixelY(scaleMode_);
+    }
+}
+
+void Surface::PaintPicture(const QImage& picture, double x, double y, std::optional<double> width,
+                           std::optional<double> height, std::optional<double> srcX,
+                           std::optional<double> srcY, std::optional<double> srcWidth,
+                           std::optional<double> srcHeight)
+{
+    if (picture.isNull())
+        throw vb::VbError(vb::err::InvalidCall,
+                          QStringLiteral("Ungültiger Prozeduraufruf oder ungültiges Argument"));
+    const QRectF dst(toPixelX(x), toPixelY(y), width ? toPixelX(*width) : picture.width(),
+                     height ? toPixelY(*height) : picture.height());
+    const double sx = srcX ? toPixelX(*srcX) : 0.0;
+    const double sy = srcY ? toPixelY(*srcY) : 0.0;
+    const QRectF src(sx, sy, srcWidth ? toPixelX(*srcWidth) : picture.width() - sx,
+                     srcHeight ? toPixelY(*srcHeight) : picture.height() - sy);
+    QPainter& p = painter();
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    p.drawImage(dst, picture, src);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    touched();
+}
+
+void Surface::Cls()
+{
+    currentX_ = 0;
+    currentY_ = 0;
+    if (device_) {
+        endPainting();
+        page_ = QPicture();
+        pageRaster_ = false;
+        pageDirty_ = false;
+        return;
+    }
+    // With persistent drawing off, clearing drops only what the screen shows
+    // beyond the stored image.
+    endPainting();
+    if (autoRedraw_)
+        clearImage(stored_);
+    screenValid_ = false;
+}
+
+VbColor Surface::Point(double x, double y)
+{
+    const int px = pixX(x), py = pixY(y);
+    if (device_ || !PtVisible(px, py))
+        return -1;
+    const QImage& img = autoRedraw_ ? stored_ : (screenValid_ ? screen_ : stored_);
+    return fromQRgb(img.pixel(px, py));
+}
+
+// ---------------------------------------------------------------- image surface
+
+void Surface::setPicture(const QImage& picture)
+{
+    picture_ = picture.isNull() ? QImage() : picture.convertToFormat(QImage::Format_RGB32);
+    if (device_)
+        return;
+    endPainting();
+    clearImage(stored_);
+    screenValid_ = false;
+}
+
+void Surface::setAutoRedraw(bool on)
+{
+    if (on == autoRedraw_)
+        return;
+    endPainting();
+    autoRedraw_ = on;
+}
+
+QImage Surface::Image()
+{
+    if (autoRedraw_)
+        return stored_;
+    return screenImage();
+}
+
+QImage Surface::screenImage()
+{
+    return screenValid_ ? screen_ : stored_;
+}
+
+void Surface::Refresh()
+{
+    if (painting_ == &screen_)
+        endPainting();
+    screenValid_ = false;
+    screen_ = QImage();
+}
+
+void Surface::resize(QSize pixels)
+{
+    pixels = pixels.expandedTo(QSize(1, 1));
+    if (pixels == size_ || device_)
+        return;
+    endPainting();
+    QImage grown(pixels, QImage::Format_RGB32);
+    grown.setDotsPerMeterX(stored_.dotsPerMeterX());
+    grown.setDotsPerMeterY(stored_.dotsPerMeterY());
+    clearImage(grown);
+    {
+        QPainter p(&grown);
+        p.drawImage(0, 0, stored_);
+    }
+    stored_ = std::move(grown);
+    size_ = pixels;
+    screenValid_ = false;
+    screen_ = QImage();
+}
+
+// ---------------------------------------------------------------- device surface
+
+namespace {
+void sendPage(QPainter& out, const QPicture& page, bool raster, QSize size)
+{
+    if (!raster) {
+        out.drawPicture(0, 0, page);
+        return;
+    }
+    // Printers know no raster modes: the page is composed as an image.
+    QImage img(size, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        p.drawPicture(0, 0, page);
+    }
+    out.drawImage(0, 0, img);
+}
+}  // namespace
+
+void Surface::NewPage()
+{
+    if (!device_)
+        return;
+    endPainting();
+    if (!devicePainter_)
+        devicePainter_ = std::make_unique<QPainter>(device_);
+    sendPage(*devicePainter_, page_, pageRaster_, size_);
+    if (auto* paged = dynamic_cast<QPagedPaintDevice*>(device_))
+        paged->newPage();
+    page_ = QPicture();
+    pageRaster_ = false;
+    pageDirty_ = false;
+}
+
+void Surface::EndDoc()
+{
+    if (!device_)
+        return;
+    endPainting();
+    if (pageDirty_) {
+        if (!devicePainter_)
+            devicePainter_ = std::make_unique<QPainter>(device_);
+        sendPage(*devicePainter_, page_, pageRaster_, size_);
+    }
+    if (devicePainter_ && devicePainter_->isActive())
+        devicePainter_->end();
+    devicePainter_.reset();
+    page_ = QPicture();
+    pageRaster_ = false;
+    pageDirty_ = false;
+}
+
+void Surface::KillDoc()
+{
+    if (!device_)
+        return;
+    endPainting();
+    if (auto* printer = dynamic_cast<QPrinter*>(device_); printer && devicePainter_)
+        printer->abort();
+    if (devicePainter_ && devicePainter_->isActive())
+        devicePainter_->end();
+    devicePainter_.reset();
+    page_ = QPicture();
+    pageRaster_ = false;
+    pageDirty_ = false;
+}
+
+}  // namespace gdi

@@ -1,0 +1,276 @@
+// A drawing surface as the original's windows, picture boxes and the printer
+// offered it: drawing state (colours, fill, pen width, style and raster mode,
+// current position, font, transparent text, scale mode) and the drawing
+// methods, plus the GDI calls the renderers make on its device context.
+//
+// Pixel rules kept from the original, since hit regions, frames and the
+// not-xor drawing depend on them:
+//  - the raster mode (DrawMode) applies to pens and fills, never to text;
+//  - DrawStyle 1-4 give dashes only at DrawWidth 1; wider lines are solid
+//    with round ends;
+//  - PSet with a width draws a filled dot of that diameter;
+//  - Line ... B outlines in the line colour and fills by FillColor and
+//    FillStyle; BF fills with the line colour; both corners are inside;
+//  - GDI rectangles leave out their right and bottom edges, and a one-pixel
+//    line leaves out its last pixel, so joins of connected segments are drawn
+//    once (not-xor would flip them twice).
+//
+// An image surface keeps two images: the stored one (persistent drawing,
+// AutoRedraw on) and the screen one, which also holds drawing made with
+// AutoRedraw off (rubber bands) until the next Refresh. A device surface (the
+// printer) records each page and sends it at NewPage/EndDoc; a page that used
+// a raster mode is composed as an image first, since printers know none.
+#pragma once
+
+#include "platform/gdi/Region.h"
+#include "platform/gdi/SurfaceTypes.h"
+
+#include <QFont>
+#include <QHash>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPicture>
+#include <QStaticText>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <span>
+
+class QPaintDevice;
+
+namespace gdi {
+
+class Surface {
+public:
+    // An image surface of the given size in pixels (a window, picture box,
+    // export picture or preview page).
+    explicit Surface(QSize pixels, double dpiX = 96.0, double dpiY = 96.0);
+    // A device surface over a printer or another paint device; the device
+    // must outlive the surface's document.
+    explicit Surface(QPaintDevice* device);
+    ~Surface();
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
+
+    // --- identity --------------------------------------------------------
+    const QString& Name() const { return name_; }
+    void setName(const QString& name) { name_ = name; }
+
+    // --- drawing state ---------------------------------------------------
+    VbColor ForeColor() const { return foreColor_; }
+    void setForeColor(VbColor c);
+    VbColor FillColor() const { return fillColor_; }
+    void setFillColor(VbColor c);
+    VbColor BackColor() const { return backColor_; }
+    // Like the original's, changing the back colour clears the surface.
+    void setBackColor(VbColor c);
+    int FillStyle() const { return fillStyle_; }
+    void setFillStyle(int style);
+    int DrawWidth() const { return drawWidth_; }
+    void setDrawWidth(int width);
+    int DrawStyle() const { return drawStyle_; }
+    void setDrawStyle(int style);
+    int DrawMode() const { return drawMode_; }
+    void setDrawMode(int mode);
+    double CurrentX() const { return currentX_; }
+    double CurrentY() const { return currentY_; }
+    void setCurrentX(double x) { currentX_ = x; }
+    void setCurrentY(double y) { currentY_ = y; }
+    bool FontTransparent() const { return fontTransparent_; }
+    void setFontTransparent(bool t) { fontTransparent_ = t; }
+
+    // --- font ------------------------------------------------------------
+    // The surface's own font; setting one of its parts selects it again
+    // (a rotated font selected with SelectFont is dropped).
+    QString FontName() const { return ownFont_.name; }
+    void setFontName(const QString& name);
+    // The size as the surface realises it: whole device pixels.
+    double FontSize() const;
+    void setFontSize(double points);
+    bool FontBold() const { return ownFont_.bold(); }
+    void setFontBold(bool b);
+    bool FontItalic() const { return ownFont_.italic; }
+    void setFontItalic(bool b);
+    bool FontUnderline() const { return ownFont_.underline; }
+    void setFontUnderline(bool b);
+    bool FontStrikethru() const { return ownFont_.strikethrough; }
+    void setFontStrikethru(bool b);
+    int FontCharset() const { return ownFont_.charset; }
+    void setFontCharset(int charset);
+    // The font in effect (SelectObject of a font): returns the one it replaces.
+    const FontSpec& Font() const { return font_; }
+    FontSpec SelectFont(const FontSpec& font);
+
+    // --- scale -----------------------------------------------------------
+    ScaleMode scaleMode() const { return scaleMode_; }
+    void setScaleMode(ScaleMode mode) { scaleMode_ = mode; }
+    void setScaleMode(int mode);
+    double ScaleX(double value, ScaleMode from, ScaleMode to) const;
+    double ScaleY(double value, ScaleMode from, ScaleMode to) const;
+    double ScaleWidth() const;
+    double ScaleHeight() const;
+    double TwipsPerPixelX() const { return 1440.0 / dpiX_; }
+    double TwipsPerPixelY() const { return 1440.0 / dpiY_; }
+    QSize pixelSize() const { return size_; }
+
+    // --- drawing methods (coordinates in the scale mode) -------------------
+    // Line between two points; the second becomes the current position.
+    void Line(double x1, double y1, double x2, double y2,
+              std::optional<VbColor> color = {}, LineBox box = LineBox::None);
+    // Line from the current position.
+    void LineFromCurrent(double x2, double y2, std::optional<VbColor> color = {},
+                         LineBox box = LineBox::None);
+    // Circle, ellipse (aspect = height / width) or arc (angles in radians;
+    // a negative angle also draws the radius to it).
+    void Circle(double x, double y, double radius, std::optional<VbColor> color = {},
+                std::optional<double> start = {}, std::optional<double> end = {},
+                std::optional<double> aspect = {});
+    void PSet(double x, double y, std::optional<VbColor> color = {});
+    // Prints at the current position with the font in effect, then moves to
+    // the start of the next line (or, without a line end, behind the text).
+    void Print(const QString& text = {}, bool lineEnd = true);
+    double TextWidth(const QString& text);
+    double TextHeight(const QString& text);
+    // A picture, whole or a part of it, stretched into a rectangle. Sizes and
+    // source values left out take the picture's own.
+    void PaintPicture(const QImage& picture, double x, double y,
+                      std::optional<double> width = {}, std::optional<double> height = {},
+                      std::optional<double> srcX = {}, std::optional<double> srcY = {},
+                      std::optional<double> srcWidth = {}, std::optional<double> srcHeight = {});
+    // Clears to the back colour and the background picture; position (0, 0).
+    void Cls();
+    // The colour of one pixel, or -1 outside the surface.
+    VbColor Point(double x, double y);
+
+    // --- image surface ---------------------------------------------------
+    // The background picture under all drawing; setting it clears.
+    const QImage& Picture() const { return picture_; }
+    void setPicture(const QImage& picture);
+    bool AutoRedraw() const { return autoRedraw_; }
+    void setAutoRedraw(bool on);
+    // The current image as a picture: the stored image with persistent
+    // drawing on, what the screen shows with it off.
+    QImage Image();
+    // What the screen shows (the window paints this).
+    QImage screenImage();
+    // The screen shows the stored image again (drops drawing made with
+    // persistent drawing off).
+    void Refresh();
+    // Changes the size, keeping what is drawn where it lies.
+    void resize(QSize pixels);
+
+    // --- device surface --------------------------------------------------
+    void NewPage();
+    void EndDoc();
+    void KillDoc();
+
+    // --- GDI on the device context (device pixels) -------------------------
+    bool PtVisible(int x, int y) const;
+    bool SetPixel(int x, int y, VbColor color);
+    // The pen in effect: a geometric pen, or the surface's own (nullopt).
+    std::optional<GeometricPen> SelectPen(std::optional<GeometricPen> pen);
+    bool Polyline(std::span<const QPoint> points);
+    bool Polygon(std::span<const QPoint> points);
+    bool PolyBezier(std::span<const QPoint> points);
+    bool Rectangle(int left, int top, int right, int bottom);
+    bool Ellipse(int left, int top, int right, int bottom);
+    void BeginPath();
+    void EndPath();
+    void CloseFigure();
+    bool StrokePath();
+    bool FillPath();
+    bool StrokeAndFillPath();
+    Region PathToRegion();
+    // A one-pixel frame just inside the rectangle (right and bottom edges
+    // left out), drawn with the brush; raster modes do not apply.
+    void FrameRect(int left, int top, int right, int bottom, const Brush& brush);
+    int SetBkMode(int mode);
+    bool TextOut(int x, int y, const QString& text);
+
+private:
+    struct CachedFont {
+        QFont font;
+        double ascent = 0, height = 0;
+        double layoutAscent = 0;  // where a laid-out text puts its baseline
+        bool mapText = false;     // symbol face or code page: texts are mapped to draw
+        QHash<QString, double> widths;
+        QHash<QString, QStaticText> laidOut;  // a redraw draws the same texts again
+    };
+
+    // Painting.
+    QPainter& painter();
+    void endPainting();
+    QImage& target();
+    void touched();
+    bool applyPenMode();  // false for the no-op mode
+    void useTextComposition();
+    QPen ownPen(VbColor color) const;
+    QPen geometricPen(const GeometricPen& p) const;
+    QPen currentPen() const;
+    QBrush currentBrush() const;
+    void cosmeticPolyline(std::span<const QPoint> pts, const QPen& pen);
+    void strokePolyline(const QPen& pen, std::span<const QPoint> pts);
+    void strokeCurve(const QPainterPath& path, const QPen& pen);
+    void fillArea(const QPainterPath& path, const QBrush& brush);
+    void box(int x1, int y1, int x2, int y2, VbColor lineColor, LineBox kind);
+    void drawText(double px, double py, const QString& text);
+    void clearImage(QImage& img) const;
+
+    // Units.
+    double unitsPerPixelX(ScaleMode m) const;
+    double unitsPerPixelY(ScaleMode m) const;
+    double toPixelX(double v) const;
+    double toPixelY(double v) const;
+    int pixX(double v) const;
+    int pixY(double v) const;
+
+    // Fonts.
+    CachedFont& cachedFont();
+    double lineWidth(CachedFont& f, const QString& line);
+    QString drawnText(CachedFont& f, const QString& text) const;
+    void ownFontChanged();
+
+    // State.
+    QString name_;
+    VbColor foreColor_ = 0;
+    VbColor fillColor_ = 0;
+    VbColor backColor_ = vbRGB(255, 255, 255);
+    int fillStyle_ = FillStyle::Transparent;
+    int drawWidth_ = 1;
+    int drawStyle_ = DrawStyle::Solid;
+    int drawMode_ = DrawMode::CopyPen;
+    double currentX_ = 0, currentY_ = 0;
+    bool fontTransparent_ = true;
+    FontSpec ownFont_;  // the surface's own font (its Font properties)
+    FontSpec font_;     // the font in effect
+    ScaleMode scaleMode_ = ScaleMode::Pixels;
+    std::optional<GeometricPen> pen_;
+    bool recordingPath_ = false;
+    QPainterPath path_;
+
+    // Device.
+    QSize size_;
+    double dpiX_ = 96.0, dpiY_ = 96.0;
+    QImage stored_;             // image surface: persistent drawing
+    QImage screen_;             // image surface: what the screen shows
+    bool screenValid_ = false;  // screen_ differs from stored_
+    bool autoRedraw_ = true;
+    QImage picture_;
+    QPaintDevice* device_ = nullptr;  // device surface
+    QPicture page_;
+    bool pageRaster_ = false;   // the page used a raster mode
+    bool pageDirty_ = false;
+    std::unique_ptr<QPainter> devicePainter_;
+
+    QPainter painter_;
+    QImage* painting_ = nullptr;  // the image painter_ is active on
+    bool paintingPage_ = false;
+
+    QHash<QString, std::shared_ptr<CachedFont>> fonts_;
+    CachedFont* currentFont_ = nullptr;
+    const CachedFont* painterFont_ = nullptr;  // the font painter_ has set
+};
+
+}  // namespace gdi
