@@ -1,5 +1,7 @@
 #include "entries/FontCode.h"
 
+#include "document/EntryDatabase.h"
+#include "entries/FieldValues.h"
 #include "entries/MapWindowLink.h"
 #include "platform/gdi/Fonts.h"
 #include "platform/runtime/ErrorReport.h"
@@ -91,6 +93,77 @@ QString encodeFontCode(const FontCode& font)
     if (font.angle != 0 && font.angle >= -359 && font.angle <= 359)
         code += QLatin1Char('<') + vb::Str(font.angle);
     return code;
+}
+
+void Decode_Schrift()
+{
+    // A failure asks with the number and the description; OK goes on with
+    // the next step, Cancel leaves with what was set so far.
+    vb::Steps step(0, ui::vbOKCancel + ui::vbQuestion);
+    step.withTitle(QStringLiteral("Fehler")).withText([](const vb::VbError& e) {
+        return QString::number(e.number()) + QStringLiteral(", ") + e.description();
+    });
+
+    QString code;
+    if (!step([&] { code = textOf(doc::rsMapData.Fields(QStringLiteral("Schrift")).Value()); }))
+        return;
+
+    MapWindowLink* map = mapWindowLink();
+    FontCode font;
+    font.face = strSchrift;
+    font.charset = nCharset;
+    font.angle = nWinkel;
+    if (map) {
+        const QFont f = map->text2Font();
+        font.bold = f.bold();
+        font.italic = f.italic();
+        font.underline = f.underline();
+        font.transparent = map->SchriftTransparent();
+    }
+    decodeFontCode(code, font, std::ref(step));
+
+    // What the decode reached; a part it did not reach keeps its value.
+    strSchrift = font.face;
+    nCharset = font.charset;
+    nWinkel = font.angle;
+    if (map) {
+        QFont f = map->text2Font();
+        f.setBold(font.bold);
+        f.setItalic(font.italic);
+        f.setUnderline(font.underline);
+        map->setText2Font(f);
+        map->setSchriftTransparent(font.transparent);
+    }
+}
+
+void Set_Schrift()
+{
+    MapWindowLink* map = mapWindowLink();
+    if (map) {
+        // Each setting is a step of its own: a face that is not installed
+        // leaves the face as it was and the other settings still apply.
+        const auto apply = [](QFont f, bool underline) {
+            if (nSchriftGroesse > 0)
+                f.setPointSize(nSchriftGroesse);
+            if (gdi::fontInstalled(strSchrift))
+                f.setFamily(strSchrift);
+            f.setBold(bSchriftFett);
+            f.setItalic(bSchriftKursiv);
+            if (underline)
+                f.setUnderline(bSchriftUnterstr);
+            return f;
+        };
+        map->setText2Font(apply(map->text2Font(), true));
+        map->setFont(apply(map->font(), false));
+    }
+    if (!map || !map->text2Visible())
+        return;
+
+    if (doc::dDruckfaktor == 0)
+        doc::dDruckfaktor = 1;
+    // Without "Change" a stored text would not change the active row.
+    if (map->text2Tag() == QLatin1String("Old"))
+        map->setText2Tag(QStringLiteral("Change"));
 }
 
 }  // namespace entries

@@ -23,6 +23,7 @@ public:
     // The map window's pen width.
     virtual void setDrawWidth(short width) = 0;
     // Map.SchriftTransparent: texts without a background box.
+    virtual bool SchriftTransparent() const = 0;
     virtual void setSchriftTransparent(bool transparent) = 0;
 
     // The map window's own drawing font.
