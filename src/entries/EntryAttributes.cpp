@@ -5,6 +5,7 @@
 #include "entries/MapWindowLink.h"
 #include "entries/Palette.h"
 #include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/MsgAnswer.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/SharedState.h"
 #include "platform/runtime/VbError.h"
@@ -21,7 +22,6 @@ const bool registered = vb::registerSharedState([] {
     nRgbRA = nRgbVG = nRgbHG = 0;
     nFarbeVG = nFarbeHG = nFarbeRA = 0;
     strMeldung.clear();
-    nMsgAnswer = 0;
 });
 
 short fieldInt16(const QString& name)
@@ -100,9 +100,9 @@ EntryRecord Get_AktivEintrag()
     } catch (const vb::VbError& e) {
         strMeldung = QStringLiteral("Fehler: ") + vb::Str(e.number()) + QLatin1Char('\n') + e.description() +
                      QLatin1Char('\n') + r.Eintrag;
-        nMsgAnswer = vb::MsgBox(strMeldung, ui::vbOKCancel, QStringLiteral("Fehler"));
+        vb::nMsgAnswer = vb::MsgBox(strMeldung, ui::vbOKCancel, QStringLiteral("Fehler"));
         EntryRecord empty;
-        if (nMsgAnswer == ui::vbCancel)
+        if (vb::nMsgAnswer == ui::vbCancel)
             empty.Typ = kEntryReadCancelled;
         return empty;
     }

@@ -3,6 +3,7 @@
 #include "common/StandardColours.h"
 #include "entries/EntryAttributes.h"
 #include "entries/Palette.h"
+#include "platform/runtime/MsgAnswer.h"
 #include "platform/runtime/VbError.h"
 
 #include <gtest/gtest.h>
@@ -193,7 +194,7 @@ TEST_P(GetAktivEintragEmptySize, ShowsTheErrorAndReturnsAnEmptyRecord)
     const QString text = QStringLiteral("Fehler:  94\n") + vb::errorText(vb::err::InvalidUseOfNull) +
                          QStringLiteral("\nBuche");
     EXPECT_EQ(strMeldung, text);
-    EXPECT_EQ(nMsgAnswer, GetParam().answer);
+    EXPECT_EQ(vb::nMsgAnswer, GetParam().answer);
     const auto* box = testenv::host().lastMessage();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->text, text);
