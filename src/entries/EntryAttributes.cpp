@@ -1,6 +1,6 @@
 #include "entries/EntryAttributes.h"
 
-#include "document/EntryDatabase.h"
+#include "document/EntryRecordset.h"
 #include "entries/FieldValues.h"
 #include "entries/MapWindowLink.h"
 #include "entries/Palette.h"
@@ -10,7 +10,6 @@
 #include "platform/runtime/SharedState.h"
 #include "platform/runtime/VbError.h"
 #include "platform/ui/UiHost.h"
-#include "table/Tbl.h"
 
 namespace entries {
 
@@ -65,10 +64,6 @@ void Decode_RA()
 
 void Get_Farben()
 {
-    vb::ignoreErrors([] {
-        if (Tbl.loaded())
-            doc::rsMapData = Tbl->Data1->recordset();
-    });
     vb::ignoreErrors([] { nVG = fieldInt16(QStringLiteral("VG")); });
     vb::ignoreErrors([] { nHG = fieldInt16(QStringLiteral("HG")); });
     vb::ignoreErrors([] { Decode_RA(); });

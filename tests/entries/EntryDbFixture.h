@@ -2,7 +2,7 @@
 // rsMapData over its MapData.
 #pragma once
 
-#include "document/EntryDatabase.h"
+#include "document/EntryRecordset.h"
 #include "platform/dao/Database.h"
 #include "support/TestEnv.h"
 
@@ -32,7 +32,8 @@ public:
                 doc::rsMapData.Fields(QString::fromUtf8(name)) = value;
             doc::rsMapData.Update();
         }
-        doc::rsMapData.MoveFirst();
+        if (rows.size() > 0)
+            doc::rsMapData.MoveFirst();
     }
     ~EntryDb()
     {
