@@ -33,7 +33,7 @@ QString rightTrimmed(const QString& text)
 
 bool contains(const QString& text, const char* what)
 {
-    return vb::InStr(text, QString::fromLatin1(what)) > 0;
+    return text.contains(QLatin1String(what));  // case-sensitive, as the search of the code is
 }
 }  // namespace
 
