@@ -1,6 +1,6 @@
 // Reading the attributes of every row, as each full redraw does: 10,000
 // entries, the colours and frame code of each, and its font code.
-#include "document/EntryRecordset.h"
+#include "document/EntryDatabase.h"
 #include "entries/EntryAttributes.h"
 #include "entries/FontCode.h"
 #include "entries/Palette.h"

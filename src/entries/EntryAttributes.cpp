@@ -1,6 +1,6 @@
 #include "entries/EntryAttributes.h"
 
-#include "document/EntryRecordset.h"
+#include "document/EntryDatabase.h"
 #include "entries/FieldValues.h"
 #include "entries/MapWindowLink.h"
 #include "entries/Palette.h"
@@ -10,6 +10,7 @@
 #include "platform/runtime/SharedState.h"
 #include "platform/runtime/VbError.h"
 #include "platform/ui/UiHost.h"
+#include "table/Tbl.h"
 
 namespace entries {
 
@@ -19,7 +20,9 @@ const bool registered = vb::registerSharedState([] {
     bRahmen = false;
     nDrawModus = nDrawBreite = 0;
     nRgbRA = nRgbVG = nRgbHG = 0;
-    nFarbeVG = nFarbeHG = nFarbeRA = 0;
+    nFarbeVG = 0;
+    nFarbeHG = 14;
+    nFarbeRA = 0;
     strMeldung.clear();
 });
 
@@ -64,6 +67,12 @@ void Decode_RA()
 
 void Get_Farben()
 {
+    // The table window's recordset is the shared one; a window not yet
+    // loaded is not created for it.
+    vb::ignoreErrors([] {
+        if (Tbl.loaded())
+            doc::rsMapData = Tbl->Data1->recordset();
+    });
     vb::ignoreErrors([] { nVG = fieldInt16(QStringLiteral("VG")); });
     vb::ignoreErrors([] { nHG = fieldInt16(QStringLiteral("HG")); });
     vb::ignoreErrors([] { Decode_RA(); });

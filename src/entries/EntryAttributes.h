@@ -22,9 +22,9 @@ inline std::int32_t nRgbRA = 0;  // frame colour arrPalette(nRA)
 inline std::int32_t nRgbVG = 0;
 inline std::int32_t nRgbHG = 0;
 // The chosen colours of the active entry, which the colour window changes and
-// every writer of VG, HG and RA reads.
+// every writer of VG, HG and RA reads. New entries start black on yellow.
 inline short nFarbeVG = 0;
-inline short nFarbeHG = 0;
+inline short nFarbeHG = 14;
 inline short nFarbeRA = 0;
 
 // The text of the last message box of the entry commands (its answer goes

@@ -1,6 +1,6 @@
 #include "entries/FontCode.h"
 
-#include "document/EntryRecordset.h"
+#include "document/EntryDatabase.h"
 #include "entries/FieldValues.h"
 #include "entries/MapWindowLink.h"
 #include "platform/gdi/Fonts.h"

@@ -45,6 +45,16 @@ public:
     bool Infofrm = false;
     bool LnStilfrm = false;
     bool SpalteDelfrm = false;
+
+    // A map is open.
+    bool Karte = false;
+
+    // Menu items ("&Einträge" and "&Tabelle" menus).
+    QAction* mnuTableSave = nullptr;  // "&Sichern"
+    QAction* mnuSpaltDelete = nullptr;  // "Ent&fernen" (remove a user column)
+
+private:
+    QAction* makeAction(const char* name, const QString& caption, bool enabled);
 };
 
 }  // namespace forms

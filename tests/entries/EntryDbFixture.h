@@ -2,7 +2,7 @@
 // rsMapData over its MapData.
 #pragma once
 
-#include "document/EntryRecordset.h"
+#include "document/EntryDatabase.h"
 #include "platform/dao/Database.h"
 #include "support/TestEnv.h"
 

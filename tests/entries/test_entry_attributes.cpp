@@ -5,6 +5,7 @@
 #include "entries/Palette.h"
 #include "platform/runtime/MsgAnswer.h"
 #include "platform/runtime/VbError.h"
+#include "table/Tbl.h"
 
 #include <gtest/gtest.h>
 
@@ -213,6 +214,24 @@ TEST(GetAktivEintrag, NoCurrentRowShowsTheErrorWithAnEmptyText)
     EXPECT_EQ(r, EntryRecord{});
     EXPECT_TRUE(strMeldung.startsWith(QStringLiteral("Fehler:  3021\n")));
     EXPECT_TRUE(strMeldung.endsWith(QLatin1Char('\n')));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GetFarben, TakesTheRecordsetOfTheTableWindow)
+{
+    EntryDb db({{{"VG", 5}, {"HG", 6}, {"RA", 8}}});
+    Tbl->Data1->setRecordset(doc::rsMapData);
+    doc::rsMapData = dao::Recordset();  // pointing nowhere
+
+    Get_Farben();
+
+    EXPECT_TRUE(doc::rsMapData == Tbl->Data1->recordset());
+    EXPECT_EQ(nFarbeVG, 5);
+    EXPECT_EQ(nFarbeHG, 6);
+    EXPECT_EQ(nFarbeRA, 8);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "EntryDbFixture.h"
 #include "FakeMapWindow.h"
-#include "document/EntryRecordset.h"
+#include "document/EntryDatabase.h"
 #include "entries/FontCode.h"
 #include "platform/runtime/VbError.h"
 

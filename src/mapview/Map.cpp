@@ -1,0 +1,10 @@
+#include "mapview/Map.h"
+
+namespace forms {
+
+Map::Map()
+{
+    setObjectName(QStringLiteral("Map"));
+}
+
+}  // namespace forms
