@@ -22,7 +22,40 @@ frmMDI::frmMDI()
     // The fourth panel shows the map datum; hidden until a map shows it.
     InfoBar->setPanelText(4, QStringLiteral("Kartendatum"));
     InfoBar->setPanelVisible(4, false);
+    mnuChooseGrid = new QAction(QStringLiteral("aus&wählen"), this);
+    mnuChooseGrid->setObjectName(QStringLiteral("mnuChooseGrid"));
+    mnuChooseGrid->setEnabled(false);
+    mnuFlTemplateGet = new QAction(
+        QStringLiteral("Farben und Muster der Vorgabe für die aktuelle Fläche übernehmen"), this);
+    mnuFlTemplateGet->setObjectName(QStringLiteral("mnuFlTemplateGet"));
+    mnuFlTemplateGet->setEnabled(false);
+
     resize(1024, 768);
+}
+
+int frmMDI::toolbarAlign() const
+{
+    switch (toolBarArea(Toolbar1)) {
+    case Qt::BottomToolBarArea:
+        return 2;
+    case Qt::LeftToolBarArea:
+        return 3;
+    case Qt::RightToolBarArea:
+        return 4;
+    default:
+        return 1;
+    }
+}
+
+void frmMDI::setToolbarAlign(int align)
+{
+    static constexpr Qt::ToolBarArea areas[] = {Qt::TopToolBarArea, Qt::BottomToolBarArea,
+                                                Qt::LeftToolBarArea, Qt::RightToolBarArea};
+    if (align < 1 || align > 4)
+        return;
+    // Moves the toolbar when the window already holds it.
+    addToolBar(areas[align - 1], Toolbar1);
+    Toolbar1->show();
 }
 
 }  // namespace forms

@@ -194,6 +194,30 @@ void writeFileBytes(const QString& path, const QByteArray& bytes)
     commit(file);
 }
 
+void writeFileVia(const QString& path, const QString& tempPath, const QByteArray& bytes)
+{
+    const QByteArray target = nativePath(path);
+    const QByteArray temp = nativePath(tempPath);
+    checkWritable(target);
+    struct stat st {};
+    if (::lstat(temp.constData(), &st) == 0)
+        Kill(tempPath);
+    try {
+        QFile file(tempPath);
+        openFile(file, QIODevice::WriteOnly);
+        if (file.write(bytes) != bytes.size() || !file.flush())
+            raise(err::DiskFull);
+        if (::fsync(file.handle()) != 0)
+            raiseFor(errno, temp, true);
+        file.close();
+        if (::rename(temp.constData(), target.constData()) != 0)
+            raiseFor(errno, target, true);
+    } catch (...) {
+        ::unlink(temp.constData());
+        throw;
+    }
+}
+
 QStringList splitLines(const QString& text)
 {
     QStringList lines;

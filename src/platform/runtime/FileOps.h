@@ -34,6 +34,12 @@ QByteArray readFileBytes(const QString& path);
 // replaced (75).
 void writeFileBytes(const QString& path, const QByteArray& bytes);
 
+// Writes the whole file through the named temporary file in the same folder
+// (a left-over one is deleted first) and an atomic rename over path. A
+// failure removes the temporary file and leaves the old file whole; a
+// read-only file is not replaced (75).
+void writeFileVia(const QString& path, const QString& tempPath, const QByteArray& bytes);
+
 // --- Text files in Windows-1252 ---
 // Lines may end in CR LF, LF or CR, the last one with or without its end.
 QStringList readTextLines(const QString& path);

@@ -54,6 +54,17 @@ QString Mid(const QString& text, int start, int length)
     return text.mid(start - 1, length);
 }
 
+QString Trim(const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype end = text.size();
+    while (first < end && text[first] == QLatin1Char(' '))
+        ++first;
+    while (end > first && text[end - 1] == QLatin1Char(' '))
+        --end;
+    return text.mid(first, end - first);
+}
+
 int InStr(const QString& text, const QString& what, Compare compare)
 {
     return InStr(1, text, what, compare);

@@ -25,6 +25,10 @@ QString Right(const QString& text, int n);
 QString Mid(const QString& text, int start);
 QString Mid(const QString& text, int start, int length);
 
+// The text without leading and trailing blanks; other white space (tabs,
+// line breaks) stays, as the runtime's Trim kept it.
+QString Trim(const QString& text);
+
 enum class Compare { Binary, Text };
 
 // The 1-based position of what in text, searching from start; 0 when it is

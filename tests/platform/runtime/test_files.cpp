@@ -109,6 +109,28 @@ TEST(Files, WritingRaisesTheOriginalsNumbersAndKeepsTheOldFile)
     setMode(lockedDir, 0755);
 }
 
+TEST(Files, WriteViaANamedCopyReplacesTheFileOrKeepsItWhole)
+{
+    const QString dir = testenv::tempDir();
+    const QString path = writeRaw(dir + QStringLiteral("/a.ini"), "old");
+    const QString temp = writeRaw(dir + QStringLiteral("/a.temp"), "left over");
+    vb::writeFileVia(path, temp, "new\r\n");
+    EXPECT_EQ(readRaw(path), QByteArray("new\r\n"));
+    EXPECT_FALSE(QFile::exists(temp));
+
+    vb::writeFileVia(dir + QStringLiteral("/b.ini"), temp, "b");
+    EXPECT_EQ(readRaw(dir + QStringLiteral("/b.ini")), QByteArray("b"));
+
+    setMode(path, 0444);
+    EXPECT_EQ(errorOf([&] { vb::writeFileVia(path, temp, "x"); }), 75);
+    setMode(path, 0644);
+    setMode(dir, 0555);
+    EXPECT_EQ(errorOf([&] { vb::writeFileVia(path, temp, "x"); }), 75);
+    setMode(dir, 0755);
+    EXPECT_EQ(readRaw(path), QByteArray("new\r\n"));
+    EXPECT_FALSE(QFile::exists(temp));
+}
+
 TEST(TextFiles, WriteCrLfInWindows1252)
 {
     const QString path = testenv::tempDir() + QStringLiteral("/Velkor.ini");

@@ -81,4 +81,12 @@ TEST(InStr, PositionsFromOne)
     EXPECT_EQ(vb::InStr(9, QStringLiteral("abc"), QStringLiteral("c")), 0);
 }
 
+TEST(Trim, RemovesBlanksOnly)
+{
+    EXPECT_EQ(vb::Trim(QStringLiteral("  Weg 1  ")), QStringLiteral("Weg 1"));
+    EXPECT_EQ(vb::Trim(QStringLiteral("\tWeg\r\n ")), QStringLiteral("\tWeg\r\n"));
+    EXPECT_EQ(vb::Trim(QStringLiteral("   ")), QString());
+    EXPECT_EQ(vb::Trim(QString()), QString());
+}
+
 }  // namespace

@@ -1,0 +1,198 @@
+#include "document/FileUtils.h"
+
+#include "document/MapDocument.h"
+#include "document/frmDialog.h"
+#include "mainwindow/frmMDI.h"
+#include "platform/runtime/Cp1252.h"
+#include "platform/runtime/MsgAnswer.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/runtime/ProgramFolder.h"
+#include "platform/runtime/SharedState.h"
+#include "platform/runtime/StringTable.h"
+#include "platform/ui/UiHost.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace doc {
+
+QString strCalFolder;
+QString strCalBase;
+
+namespace {
+const bool registered = vb::registerSharedState([] {
+    strCalFolder.clear();
+    strCalBase.clear();
+});
+
+constexpr int kMaxCalFiles = 10;
+constexpr int kMaxNameFindings = 8;
+
+bool hasWildcards(const QString& name)
+{
+    return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
+}
+}  // namespace
+
+bool File_Exists(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString name = path.mid(slash + 1);
+    if (!hasWildcards(name))
+        return QFileInfo(path).isFile();
+    if (name.isEmpty())
+        return false;
+    const QDir dir(slash >= 0 ? path.left(slash + 1) : QStringLiteral("."));
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden);
+    return std::any_of(entries.cbegin(), entries.cend(),
+                       [&](const QString& entry) { return ui::matchesPatterns(entry, {name}); });
+}
+
+QString GetShortNameFromLongName(const QString& path)
+{
+    return path;
+}
+
+void Split_Path(QString& path, QString& folder)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash >= 0) {
+        folder = path.left(slash + 1);
+        path = path.mid(slash + 1);
+    } else if (folder.isEmpty()) {
+        folder = vb::ProgramFolder();
+    }
+}
+
+QString getCalFileName()
+{
+    QString base = strMapPath;
+    QString folder;
+    Split_Path(base, folder);
+    // A bare name lies in the program folder, which Split_Path gives without "/".
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    const qsizetype dot = base.indexOf(QLatin1Char('.'));
+    if (dot >= 0)
+        base.truncate(dot);
+    strCalFolder = folder;
+    strCalBase = base;
+
+    // The listing comes unordered; name order makes the choice repeatable.
+    QStringList names;
+    const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::NoSort);
+    for (const QString& name : files) {
+        if (name.endsWith(QLatin1String("cal"), Qt::CaseInsensitive) && name.contains(base, Qt::CaseSensitive))
+            names.append(name);
+    }
+    std::sort(names.begin(), names.end());
+    if (names.size() > kMaxCalFiles) {
+        vb::MsgBox(QStringLiteral("Zu viele CAL-Dateien im Ordner im Ordner ") + folder + QStringLiteral("\r\n")
+                       + QStringLiteral("Maximale Anzahl = 10.  Überflüssige Cal-Dateien bitte entfernen."),
+                   ui::vbOKOnly, QStringLiteral("Module12.getCalFileName"));
+        names.erase(names.begin() + kMaxCalFiles, names.end());
+    }
+
+    if (names.size() <= 1) {
+        frmMDI->mnuChooseGrid->setEnabled(false);
+        return names.isEmpty() ? QString() : folder + names.first();
+    }
+    frmDialog->cmbFiles->clear();
+    frmDialog->cmbFiles->addItems(names);
+    frmDialog->cmbFiles->setCurrentIndex(-1);
+    frmDialog->show();
+    frmDialog->raise();
+    frmMDI->mnuChooseGrid->setEnabled(true);
+    return QStringLiteral("many");
+}
+
+namespace {
+struct NameFinding {
+    int position = 0;
+    QString shown;
+    QString explanation;
+};
+
+const QString kSpecialChar = QStringLiteral("Dieses Sonderzeichen im Dateinamen ist nicht zulässig.");
+
+// The finding for one character, if it breaks a rule. lastSlash is the index
+// of the path's last "/" (-1 when none).
+std::optional<NameFinding> checkNameChar(const QString& name, qsizetype i, qsizetype lastSlash)
+{
+    const QChar c = name.at(i);
+    // A character the code page lacks reads as "?", as the runtime's Asc gave it.
+    const int byte = vb::cp1252::fromUnicode(c.unicode());
+    const int code = byte < 0 ? int('?') : byte;
+    const QString quoted = QLatin1Char('\'') + c + QLatin1Char('\'');
+    if (c == QLatin1Char('.')) {
+        // Folder names may hold dots (hidden folders, ~/.local/share/Velkor).
+        if (i < lastSlash || name.size() - (i + 1) == 3)
+            return std::nullopt;
+        return NameFinding{int(i + 1), QStringLiteral("'.' Punkt"),
+                           QStringLiteral("Ein Punkt ist nur am Ende des Dateinamens zulässig,\r"
+                                          "vor dem dreistelligen Typ der Datei: z.B. 'Karte.bmp'.")};
+    }
+    if (c == QLatin1Char(':') || c == QLatin1Char('/'))
+        return std::nullopt;
+    if (code >= 59 && code <= 64)
+        return NameFinding{int(i + 1), quoted, kSpecialChar};
+    if (code >= 65)
+        return std::nullopt;
+    if (code >= 48 && code <= 57) {
+        if (i == 0 || name.at(i - 1) != QLatin1Char('/'))
+            return std::nullopt;
+        return NameFinding{int(i + 1), quoted,
+                           QStringLiteral("Ziffern sind an dieser Stelle nicht zulässig.\r"
+                                          "Das erste Zeichen im Namen einer Datei oder\r"
+                                          "eines Ordners nuss ein Buchstabe sein.")};
+    }
+    if (c == QLatin1Char(' '))
+        return NameFinding{int(i + 1), QStringLiteral("' ' Leerzeichen"), kSpecialChar};
+    return NameFinding{int(i + 1), quoted, kSpecialChar};
+}
+}  // namespace
+
+bool Check_DateiName(const QString& name)
+{
+    const qsizetype lastSlash = name.lastIndexOf(QLatin1Char('/'));
+    QList<NameFinding> findings;
+    for (qsizetype i = 0; i < name.size() && findings.size() < kMaxNameFindings; ++i) {
+        if (auto finding = checkNameChar(name, i, lastSlash))
+            findings.append(*finding);
+    }
+    if (findings.isEmpty())
+        return true;
+
+    QString text = name + QStringLiteral("\rWarnung: Dieser Dateiname ist ungültig.");
+    for (const NameFinding& f : findings) {
+        text += QStringLiteral("\rAn der Position ") + vb::Str(f.position) + QStringLiteral("  Das Zeichen ")
+            + f.shown + QLatin1Char('\r') + f.explanation;
+    }
+    text += QStringLiteral("\rDiese Problemen können den Datenbankzugriff stören."
+                           "\rBitte ändern Sie den Dateinamen und"
+                           "\rversuchen Sie es dann noch einmal."
+                           "\r\rWollen Sie den Dateinamen ändern?");
+    vb::nMsgAnswer = vb::MsgBox(text, ui::vbYesNo + ui::vbExclamation, QStringLiteral("Dateiname"));
+    return vb::nMsgAnswer != ui::vbYes;
+}
+
+bool Ask_LongName(const QString& name, int mode)
+{
+    QString text = name + QStringLiteral("\rLänge des Dateinamens = ") + vb::Str(int(name.size()))
+        + QStringLiteral(" Zeichen.\r") + vb::LoadResString(1682);
+    QString title;
+    if (mode == 1) {
+        text += vb::LoadResString(1684);
+        title = vb::LoadResString(469);
+    } else if (mode == 2) {
+        text += vb::LoadResString(1686);
+        title = vb::LoadResString(232);
+    }
+    return vb::MsgBox(text, ui::vbYesNo + ui::vbQuestion, title) == ui::vbYes;
+}
+
+}  // namespace doc

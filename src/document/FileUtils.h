@@ -1,0 +1,47 @@
+// File and path routines shared by map opening, saving, the grid menu and
+// many other places: does a file exist, split a path, find the calibration
+// files of the open map, and warn about file names that disturb the
+// database access.
+#pragma once
+
+#include <QString>
+
+namespace doc {
+
+// Folder of the open map image, ending with "/"; set by getCalFileName and
+// read by the calibration-file chooser while it is open.
+extern QString strCalFolder;
+// File name of the open map image up to its first "."; calibration files are
+// recognised by containing it.
+extern QString strCalBase;
+
+// True when the path names an existing file. Folders count as missing, and so
+// does anything that is not a regular file. The file name may hold the
+// wildcards "*" and "?", matched without regard to case.
+bool File_Exists(const QString& path);
+
+// There are no short (8.3) names on Linux: the path comes back unchanged.
+QString GetShortNameFromLongName(const QString& path);
+
+// Splits a path at its last "/": folder becomes the part up to and including
+// it, path the rest (possibly empty). A path without "/" stays as it is, and
+// an empty folder then becomes the program folder (without a trailing "/").
+void Split_Path(QString& path, QString& folder);
+
+// The calibration files of the open map (strMapPath): files in its folder
+// whose names end in "cal" (any case) and contain the map's name up to its
+// first "." (exact case), in name order, at most 10. Returns "" for none,
+// the full path of the one file, or "many" after showing the chooser
+// frmDialog with the names. Enables mnuChooseGrid only for "many".
+QString getCalFileName();
+
+// Checks a path or file name before a map or entry database is saved under
+// it. Returns true when it may be used: it has no findings, or the user
+// answers No to "Wollen Sie den Dateinamen ändern?".
+bool Check_DateiName(const QString& name);
+
+// Asks whether a long file name may be used anyway. mode 1: loading a table,
+// mode 2: saving the entries. True for Yes.
+bool Ask_LongName(const QString& name, int mode);
+
+}  // namespace doc

@@ -1,0 +1,70 @@
+#include "document/ToolWindows.h"
+
+#include "mainwindow/frmMDI.h"
+
+#include <array>
+
+namespace doc {
+
+namespace {
+constexpr int kCount = int(ToolWindow::frmLineEndpunkte) + 1;
+
+std::array<std::function<QWidget*()>, kCount>& finders()
+{
+    static std::array<std::function<QWidget*()>, kCount> list;
+    return list;
+}
+
+// The open flag of each window in frmMDI.
+bool isOpen(const forms::frmMDI& mdi, ToolWindow window)
+{
+    switch (window) {
+    case ToolWindow::frmOptions:
+        return mdi.Optionfrm != 0;
+    case ToolWindow::frmDistanz:
+        return mdi.DistanzShow;
+    case ToolWindow::frmInfo:
+        return mdi.Infofrm;
+    case ToolWindow::frmMass:
+        return mdi.frmMassShow;
+    case ToolWindow::frmBildZoom:
+        return mdi.BildZoomShow;
+    case ToolWindow::frmFigurDraw:
+        return mdi.PolyDraw > 0;
+    case ToolWindow::frmFlKord:
+        return mdi.FlchKord;
+    case ToolWindow::frmSpalteDel:
+        return mdi.SpalteDelfrm;
+    case ToolWindow::frmFill:
+        return mdi.Fillfrm;
+    case ToolWindow::frmLnStil:
+        return mdi.LnStilfrm;
+    case ToolWindow::frmLineEndpunkte:
+        return mdi.EndPunktfrm;
+    }
+    return false;
+}
+}  // namespace
+
+bool registerToolWindow(ToolWindow window, std::function<QWidget*()> find)
+{
+    finders()[std::size_t(window)] = std::move(find);
+    return true;
+}
+
+void Show_ToolWindows()
+{
+    forms::frmMDI& mdi = *frmMDI;
+    mdi.AForm = false;
+    for (int i = 0; i < kCount; ++i) {
+        const auto window = ToolWindow(i);
+        if (!isOpen(mdi, window))
+            continue;
+        mdi.AForm = true;
+        const auto& find = finders()[std::size_t(i)];
+        if (QWidget* w = find ? find() : nullptr)
+            w->raise();
+    }
+}
+
+}  // namespace doc

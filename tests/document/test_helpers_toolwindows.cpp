@@ -1,0 +1,91 @@
+// Bringing the open tool windows back to the front.
+#include "document/ToolWindows.h"
+#include "mainwindow/frmMDI.h"
+#include "support/TestEnv.h"
+
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+using doc::ToolWindow;
+
+// Registers every tool window as a plain widget that notes when it is asked for.
+class ToolWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (int i = 0; i <= int(ToolWindow::frmLineEndpunkte); ++i) {
+            widgets_[i] = std::make_unique<QWidget>();
+            doc::registerToolWindow(ToolWindow(i), [this, i]() -> QWidget* {
+                raised_.push_back(ToolWindow(i));
+                return widgets_[i].get();
+            });
+        }
+    }
+
+    void TearDown() override
+    {
+        for (int i = 0; i <= int(ToolWindow::frmLineEndpunkte); ++i)
+            doc::registerToolWindow(ToolWindow(i), nullptr);
+    }
+
+    std::unique_ptr<QWidget> widgets_[int(ToolWindow::frmLineEndpunkte) + 1];
+    std::vector<ToolWindow> raised_;
+};
+
+TEST_F(ToolWindowsTest, NoneOpenClearsAFormAndRaisesNothing)
+{
+    frmMDI->AForm = true;
+    doc::Show_ToolWindows();
+    EXPECT_FALSE(frmMDI->AForm);
+    EXPECT_TRUE(raised_.empty());
+}
+
+TEST_F(ToolWindowsTest, InfoAndFillWindowsComeToTheFrontInTableOrder)
+{
+    frmMDI->Fillfrm = true;
+    frmMDI->Infofrm = true;
+    doc::Show_ToolWindows();
+    EXPECT_TRUE(frmMDI->AForm);
+    EXPECT_EQ(raised_, (std::vector<ToolWindow>{ToolWindow::frmInfo, ToolWindow::frmFill}));
+}
+
+TEST_F(ToolWindowsTest, EveryOpenFlagIsHonoured)
+{
+    auto& mdi = *frmMDI;
+    mdi.Optionfrm = -1;
+    mdi.DistanzShow = true;
+    mdi.Infofrm = true;
+    mdi.frmMassShow = true;
+    mdi.BildZoomShow = true;
+    mdi.PolyDraw = 2;
+    mdi.FlchKord = true;
+    mdi.SpalteDelfrm = true;
+    mdi.Fillfrm = true;
+    mdi.LnStilfrm = true;
+    mdi.EndPunktfrm = true;
+    doc::Show_ToolWindows();
+    ASSERT_EQ(raised_.size(), 11u);
+    for (int i = 0; i < 11; ++i)
+        EXPECT_EQ(raised_[i], ToolWindow(i));
+
+    // A negative drawing state counts as no figure window.
+    raised_.clear();
+    mdi.Optionfrm = 0;
+    mdi.DistanzShow = mdi.Infofrm = mdi.frmMassShow = mdi.BildZoomShow = false;
+    mdi.FlchKord = mdi.SpalteDelfrm = mdi.Fillfrm = mdi.LnStilfrm = mdi.EndPunktfrm = false;
+    mdi.PolyDraw = -1;
+    doc::Show_ToolWindows();
+    EXPECT_TRUE(raised_.empty());
+    EXPECT_FALSE(mdi.AForm);
+}
+
+TEST(ToolWindows, AnOpenWindowWithoutItsModuleStillSetsAForm)
+{
+    frmMDI->LnStilfrm = true;
+    doc::Show_ToolWindows();
+    EXPECT_TRUE(frmMDI->AForm);
+}
+
+}  // namespace
