@@ -3,6 +3,7 @@
 #include "mapview/RedrawState.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/SharedState.h"
+#include "platform/runtime/Strings.h"
 #include "platform/runtime/VbError.h"
 
 #include <array>
@@ -48,17 +49,6 @@ int add16(int a, int b)
 bool inactive(const QString& id)
 {
     return id.startsWith(QLatin1Char('-'));
-}
-
-// The runtime's Trim: blanks only, not tabs or line ends.
-QString trimBlanks(const QString& s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b] == QLatin1Char(' '))
-        ++b;
-    while (e > b && s[e - 1] == QLatin1Char(' '))
-        --e;
-    return s.mid(b, e - b);
 }
 
 }  // namespace
@@ -148,7 +138,7 @@ void Record_GridSquareCell(const QString& id, const QString& eintrag, int xline,
     }
     if (inactive(id))
         ++nInactiveCount;
-    arrRegion2.push_back(GridSquareCell{bookmark, 16, trimBlanks(eintrag), nCellX, nCellY});
+    arrRegion2.push_back(GridSquareCell{bookmark, 16, vb::Trim(eintrag), nCellX, nCellY});
 }
 
 }  // namespace mapview
