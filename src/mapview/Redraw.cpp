@@ -5,11 +5,6 @@
 
 namespace mapview {
 
-void Delete_Regions()
-{
-    ::Map->RcNr = 0;
-}
-
 void Redraw_Map()
 {
     forms::Map& m = *::Map;

@@ -1,0 +1,9 @@
+#include "analysis/Distance.h"
+
+namespace analysis {
+
+void Distanz_Berechnen()
+{
+}
+
+}  // namespace analysis

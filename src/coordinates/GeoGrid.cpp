@@ -1,0 +1,9 @@
+#include "coordinates/GeoGrid.h"
+
+namespace coordinates {
+
+void Draw_GeoGrid()
+{
+}
+
+}  // namespace coordinates

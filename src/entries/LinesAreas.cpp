@@ -1,0 +1,23 @@
+#include "entries/LinesAreas.h"
+
+#include "platform/runtime/SharedState.h"
+
+namespace entries {
+
+bool bAreaRedraw = false;
+
+namespace {
+const bool registered = vb::registerSharedState([] { bAreaRedraw = false; });
+}  // namespace
+
+void Draw_Poly(bool bAktiv, int nModus)
+{
+    (void)bAktiv;
+    (void)nModus;
+}
+
+void Draw_HandleRahmen()
+{
+}
+
+}  // namespace entries

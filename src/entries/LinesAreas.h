@@ -1,0 +1,20 @@
+// Lines and areas on the map window, as the full redraw calls them.
+#pragma once
+
+namespace entries {
+
+// True after Draw_Poly broke off (it removed a broken line or area, or the
+// user cancelled after an error); the full redraw then ends its walk over
+// the rows and clears it.
+extern bool bAreaRedraw;
+
+// Draws the line or area of the current entry row (bAktiv: it is the active
+// one; nModus: 1 from the full redraw). Nothing is drawn yet and it never
+// breaks off: lines and areas come with their own drawing.
+void Draw_Poly(bool bAktiv, int nModus);
+
+// Draws the dotted frame between the selection handles 0 and 4 of the map
+// window. Nothing yet: comes with the editing of lines and areas.
+void Draw_HandleRahmen();
+
+}  // namespace entries

@@ -1,0 +1,144 @@
+#include "mapview/EntryRegions.h"
+
+#include "mapview/RedrawState.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/runtime/SharedState.h"
+#include "platform/runtime/Strings.h"
+#include "platform/runtime/VbError.h"
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
+namespace mapview {
+
+namespace {
+
+bool cellsStarted = false;  // the redraw has met its first grid square
+
+const bool registered = vb::registerSharedState([] {
+    arrRegion.clear();
+    rgnEintrag = gdi::Region();
+    arrRegion2.clear();
+    cellsStarted = false;
+});
+
+// Map.RcNr follows the store.
+void syncRegionCount()
+{
+    // MAPWINDOW: Map.RcNr = arrRegion.count()
+}
+
+// The first grid square of a redraw sets the cell side and the label.
+void startGridSquareCells(const QString& eintrag, int xline)
+{
+    (void)eintrag;
+    (void)xline;
+    // MAPWINDOW: Map.PqBr = xline, Map.lblPLQ caption = eintrag
+}
+
+// A 16-bit sum, as the original computed box edges; beyond is error 6.
+int add16(int a, int b)
+{
+    const int s = a + b;
+    if (s < -32768 || s > 32767)
+        vb::raise(vb::err::Overflow);
+    return s;
+}
+
+bool inactive(const QString& id)
+{
+    return id.startsWith(QLatin1Char('-'));
+}
+
+}  // namespace
+
+void Delete_Regions()
+{
+    arrRegion.clear();
+    rgnEintrag = gdi::Region();
+    syncRegionCount();
+}
+
+int Add_EntryRegion(gdi::Region region, const QString& bookmark, int kind)
+{
+    const int n = arrRegion.add(std::move(region), bookmark, kind);
+    syncRegionCount();
+    return n;
+}
+
+void Reset_RegionUnion(gdi::Region region)
+{
+    arrRegion.resetUnion(std::move(region));
+}
+
+int regionCount()
+{
+    return arrRegion.count();
+}
+
+void Make_EntryRegion(const QString& id, const QString& bookmark)
+{
+    if (inactive(id)) {
+        ++nInactiveCount;
+        nRegionShape = RegionRect;
+        return;
+    }
+    if (nBoxBreite < 1)
+        nBoxBreite = 3;
+    if (nBoxHoehe < 1)
+        nBoxHoehe = 3;
+    const int shape = nRegionShape;
+    nRegionShape = RegionRect;
+    gdi::Region region;
+    if (shape == RegionEllipse) {
+        region = gdi::CreateEllipticRgn(nBoxX, nBoxY, add16(nBoxX, nBoxBreite), add16(nBoxY, nBoxHoehe));
+    } else if (shape == RegionBand && bFootSet) {
+        // A band 10 pixels wide along the line from the box corner to the
+        // foot, widened across the line's main direction.
+        const int x0 = nBoxX, y0 = nBoxY, xf = nFootX, yf = nFootY;
+        const bool across = std::abs(x0 - xf) > std::abs(y0 - yf);
+        const int a = across ? 0 : 5;
+        const int b = across ? 5 : 0;
+        const std::array<QPoint, 5> band{QPoint(add16(x0, a), add16(y0, -b)), QPoint(add16(x0, -a), add16(y0, b)),
+                                         QPoint(add16(xf, -a), add16(yf, b)), QPoint(add16(xf, a), add16(yf, -b)),
+                                         QPoint(add16(x0, a), add16(y0, -b))};
+        region = gdi::CreatePolygonRgn(band);
+    } else {
+        // A text of Typ 7 without a foot (no line drawn) is hit on its box.
+        region = gdi::CreateRectRgn(nBoxX, nBoxY, add16(nBoxX, nBoxBreite), add16(nBoxY, nBoxHoehe));
+    }
+    Add_EntryRegion(std::move(region), bookmark, RegionKindEntry);
+}
+
+void Make_FootRegion(const QString& id, const QString& bookmark)
+{
+    if (inactive(id))
+        return;
+    const double r = sngPointRadius;
+    const int left = vb::CLng(nFootX - r);
+    const int top = vb::CLng(nFootY - r);
+    const int right = vb::CLng(nFootX + r);
+    const int bottom = vb::CLng(nFootY + r);
+    Add_EntryRegion(gdi::CreateEllipticRgn(left, top, right, bottom), bookmark, RegionKindFoot);
+}
+
+void Begin_GridSquareCells()
+{
+    cellsStarted = false;
+}
+
+void Record_GridSquareCell(const QString& id, const QString& eintrag, int xline, const QString& bookmark)
+{
+    if (!cellsStarted) {
+        cellsStarted = true;
+        arrRegion2.clear();
+        arrRegion2.reserve(16);
+        startGridSquareCells(eintrag, xline);
+    }
+    if (inactive(id))
+        ++nInactiveCount;
+    arrRegion2.push_back(GridSquareCell{bookmark, 16, vb::Trim(eintrag), nCellX, nCellY});
+}
+
+}  // namespace mapview

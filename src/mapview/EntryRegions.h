@@ -1,0 +1,81 @@
+// The hit regions of the entries drawn on the map window. The full redraw
+// gives every drawn entry a region in window pixels, in drawing order, so
+// that the mouse finds the topmost entry under the pointer and the pointer
+// handler knows whether it is over any entry. Grid squares get a cell
+// record instead. Everything here lives from one full redraw to the next
+// Delete_Regions.
+#pragma once
+
+#include "platform/gdi/RegionStore.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace mapview {
+
+// `arrRegion` with its union `rgnEintraege`: region i (1 to Map.RcNr) of the
+// last redraw; hit() gives the topmost region under a point, overEntries()
+// the pointer-over test.
+inline gdi::RegionStore arrRegion;
+// The region of the one figure or area whose fill or outline is being built.
+inline gdi::Region rgnEintrag;
+
+// Kinds of hit regions.
+inline constexpr int RegionKindEntry = 0;
+inline constexpr int RegionKindFoot = 500;  // the foot of a reference line
+
+// One grid square drawn in the window.
+struct GridSquareCell {
+    QString Bookmark;
+    int Typ = 16;
+    QString Label;  // the square's Eintrag, trimmed
+    int X = 0;  // window position of its top-left corner before clipping
+    int Y = 0;
+};
+// The grid squares of the last redraw that met one, in drawing order
+// (cell 1 of the original is element 0). Read only while Map.Planqadr > 0.
+inline std::vector<GridSquareCell> arrRegion2;
+
+// Frees every hit region and the union; Map.RcNr becomes 0. The cell list
+// stays as it is.
+void Delete_Regions();
+
+// Registers a region that a renderer made for the entry whose bookmark is
+// given: Map.RcNr rises by one, the region joins the union. The store owns
+// it from then on. More than 32767 regions are an overflow (error 6).
+int Add_EntryRegion(gdi::Region region, const QString& bookmark, int kind = RegionKindEntry);
+
+// Replaces the union by the given region (a new empty one by default);
+// regions registered later join it.
+void Reset_RegionUnion(gdi::Region region = {});
+
+// The number of hit regions (Map.RcNr).
+int regionCount();
+
+// --- the region steps of the full redraw -----------------------------------
+
+// The region of a drawn row from the entry box and nRegionShape: nothing for
+// an inactive entry (ID beginning with "-"), which counts in nInactiveCount;
+// a box smaller than a pixel becomes 3 pixels wide or high; an ellipse, a
+// band 10 pixels wide along the connecting line of a text of Typ 7, or a
+// rectangle. A Typ 7 text whose line has no foot gets a rectangle on its
+// box. nRegionShape is put back to a rectangle. Sums beyond 16 bits are an
+// overflow (error 6), an error of the row.
+void Make_EntryRegion(const QString& id, const QString& bookmark);
+
+// The region of the foot of a reference line that was just drawn: a circle
+// of sngPointRadius around the foot point (nFootX, nFootY), Kind 500; none
+// for an inactive entry.
+void Make_FootRegion(const QString& id, const QString& bookmark);
+
+// Records a drawn grid square in the cell list (its first in a redraw starts
+// the list afresh and sets Map.PqBr and the caption of lblPLQ) at its
+// position before clipping (nCellX, nCellY). An inactive square is recorded
+// all the same and counts in nInactiveCount.
+void Record_GridSquareCell(const QString& id, const QString& eintrag, int xline, const QString& bookmark);
+
+// Starts a redraw's cell list: the next grid square starts it afresh.
+void Begin_GridSquareCells();
+
+}  // namespace mapview

@@ -1,0 +1,197 @@
+#include "mapview/RedrawQuestions.h"
+
+#include "platform/runtime/ProgramFolder.h"
+#include "platform/runtime/SharedState.h"
+#include "platform/runtime/StringTable.h"
+#include "platform/ui/UiHost.h"
+
+namespace mapview {
+
+namespace {
+
+RedrawQuestions& queue()
+{
+    static RedrawQuestions q;
+    return q;
+}
+
+const bool registered = vb::registerSharedState([] { queue().clear(); });
+
+const QChar CR(13);
+
+// 0x80040E11 as the signed 32-bit number the runtime reported.
+constexpr int kErrDbCommand = -2147217903;
+
+QString title110()
+{
+    return vb::LoadResString(110);
+}
+
+}  // namespace
+
+// --- the queue ---------------------------------------------------------------
+
+void RedrawQuestions::clear()
+{
+    questions_.clear();
+    byRow_.clear();
+}
+
+void RedrawQuestions::add(RedrawQuestion question)
+{
+    const auto it = byRow_.constFind(question.bookmark);
+    if (it != byRow_.constEnd()) {
+        RedrawQuestion& held = questions_[static_cast<size_t>(*it)];
+        if (question.rank > held.rank)
+            held = std::move(question);
+        return;
+    }
+    byRow_.insert(question.bookmark, static_cast<int>(questions_.size()));
+    questions_.push_back(std::move(question));
+}
+
+bool RedrawQuestions::askAll()
+{
+    // Take the questions first: an answer may start what queues new ones.
+    std::vector<RedrawQuestion> asking;
+    asking.swap(questions_);
+    byRow_.clear();
+    bool changed = false;
+    for (const RedrawQuestion& q : asking) {
+        if (!q.ask)
+            continue;
+        const QuestionOutcome outcome = q.ask();
+        changed = changed || outcome.redraw;
+        if (outcome.stop)
+            break;
+    }
+    return changed;
+}
+
+RedrawQuestions& redrawQuestions()
+{
+    return queue();
+}
+
+// --- the error table and the count rule -------------------------------------
+
+RowErrorAction classifyRowError(int number, int boxX)
+{
+    RowErrorAction a;
+    switch (number) {
+    case 6:
+        a.nextRow = true;
+        break;
+    case 5:
+    case 94:
+    case 3021:
+    case 3159:
+    case 6149:
+    case kErrDbCommand:
+        break;
+    case 91:
+    case 3420:
+        a.reopenTable = true;
+        break;
+    case 9:
+    case 53:
+        a.question = RankDeletion;
+        break;
+    default:
+        a.question = boxX > 0 ? RankDeletion : RankReadError;
+        break;
+    }
+    return a;
+}
+
+QString deletionPrompt(const vb::VbError& error, const FailedRow& row)
+{
+    return error.description() + CR + row.eintrag + CR + vb::LoadResString(140) + vb::LoadResString(144);
+}
+
+QString readErrorPrompt(const vb::VbError& error)
+{
+    return QStringLiteral("Fehler: ") + QString::number(error.number()) + CR + error.description();
+}
+
+QString repairPrompt(const vb::VbError& error, const FailedRow& row)
+{
+    const QString hint = vb::LoadResString(111) + vb::LoadResString(40);
+    return error.description() + CR + hint + CR + row.id + CR + row.eintrag + CR +
+           QStringLiteral("Soll dieser Eintrag gelöscht werden?");
+}
+
+QString repairHelpFile()
+{
+    return vb::ProgramFolder() + QStringLiteral("/VelHelp.chm::/html/tableRep.htm");
+}
+
+namespace {
+
+RedrawQuestion deletionQuestion(const vb::VbError& error, const FailedRow& row)
+{
+    return {row.bookmark, RankDeletion, [error, row] {
+                QuestionOutcome out;
+                if (vb::MsgBox(deletionPrompt(error, row), ui::vbYesNo, title110()) == ui::vbYes)
+                    out.redraw = deleteEntryRow(row.bookmark);
+                return out;
+            }};
+}
+
+RedrawQuestion readErrorQuestion(const vb::VbError& error, const FailedRow& row)
+{
+    return {row.bookmark, RankReadError, [error] {
+                vb::MsgBox(readErrorPrompt(error), ui::vbOKOnly + ui::vbExclamation, title110());
+                return QuestionOutcome{};
+            }};
+}
+
+RedrawQuestion repairQuestion(const vb::VbError& error, const FailedRow& row)
+{
+    return {row.bookmark, RankRepair, [error, row] {
+                QuestionOutcome out;
+                enableTableRepair();
+                const int answer = vb::MsgBox(repairPrompt(error, row),
+                                              ui::vbYesNoCancel + ui::vbExclamation + ui::vbMsgBoxHelpButton,
+                                              title110(), repairHelpFile(), 0);
+                if (answer == ui::vbYes) {
+                    // Yes ended the walk over the rows: no question of a later row.
+                    out.stop = true;
+                    out.redraw = deleteEntryRow(row.bookmark);
+                }
+                return out;
+            }};
+}
+
+}  // namespace
+
+RowErrors::RowErrors(RedrawQuestions& questions, std::function<bool()> reopenTable)
+    : questions_(questions), reopenTable_(std::move(reopenTable))
+{
+}
+
+RowFlow RowErrors::onError(const vb::VbError& error, const FailedRow& row)
+{
+    const RowErrorAction action = classifyRowError(error.number(), row.boxX);
+    if (action.nextRow)
+        return RowFlow::NextRow;
+    if (action.reopenTable) {
+        // Once per redraw: a table that fails again after reopening is not
+        // reopened over and over.
+        if (!reopened_) {
+            reopened_ = true;
+            if (reopenTable_ && !reopenTable_())
+                lost_ = true;
+        }
+    }
+    ++count_;
+    if (count_ >= 2)
+        questions_.add(repairQuestion(error, row));
+    else if (action.question == RankDeletion)
+        questions_.add(deletionQuestion(error, row));
+    else if (action.question == RankReadError)
+        questions_.add(readErrorQuestion(error, row));
+    return RowFlow::Continue;
+}
+
+}  // namespace mapview

@@ -1,0 +1,171 @@
+#include "mapview/TextRender.h"
+
+#include "mapview/RedrawQuestions.h"
+#include "mapview/RedrawState.h"
+#include "mapview/TextEintrag.h"
+#include "platform/gdi/Fonts.h"
+#include "platform/gdi/Surface.h"
+#include "platform/runtime/MsgAnswer.h"
+#include "platform/runtime/StringTable.h"
+#include "platform/ui/UiHost.h"
+
+#include <cmath>
+
+namespace mapview {
+
+namespace {
+
+int R(double v)
+{
+    return static_cast<int>(std::nearbyint(v));
+}
+
+bool isLabelOfLineOrArea(int rowTyp)
+{
+    return rowTyp == 4 || rowTyp == 40;
+}
+
+}  // namespace
+
+float textFontSize(int groesse, float bzf)
+{
+    return groesse > 3 ? static_cast<float>(groesse) / bzf : 12.0f;
+}
+
+void queueMissingFontQuestion(const TextRow& row, const QString& face)
+{
+    const QString id = row.id, text = row.text, bookmark = row.bookmark;
+    redrawQuestions().add(RedrawQuestion{bookmark, 0, [id, text, face] {
+                                             if (strMsg == QLatin1String("No"))
+                                                 return QuestionOutcome{};
+                                             strMsg = id + u'\r' + text + u'\r' + face + u'\r' +
+                                                      vb::LoadResString(459) + vb::LoadResString(458);
+                                             vb::nMsgAnswer = vb::MsgBox(QString(u'\r') + strMsg, ui::vbYesNoCancel,
+                                                                         vb::LoadResString(110));
+                                             if (vb::nMsgAnswer == ui::vbCancel) {
+                                                 strMsg = QStringLiteral("No");
+                                                 return QuestionOutcome{};
+                                             }
+                                             if (vb::nMsgAnswer != ui::vbYes)
+                                                 return QuestionOutcome{};
+                                             // Until the font dialog exists, Yes explains what is
+                                             // missing; the redraw asks nothing more.
+                                             vb::MsgBox(face + vb::LoadResString(459), ui::vbOKOnly + ui::vbInformation,
+                                                        vb::LoadResString(110));
+                                             return QuestionOutcome{true, false};
+                                         }});
+}
+
+TextStep Draw_TextRow(gdi::Surface& map, const TextRow& row, const MapZoom& zoom)
+{
+    strEintrag = row.text;
+    nRowXline = row.xline;
+    nRowTyp = row.rowTyp;
+    nBoxX = row.boxX;
+    nBoxY = row.boxY;
+
+    const TextFont& font = row.font;
+    const bool rotated = font.rotated;
+    map.setFontUnderline(font.underline);
+    map.setFontItalic(font.italic);
+    map.setFontBold(font.bold);
+    bSchriftTransparent = font.transparent;
+
+    bFontMissing = !gdi::fontInstalled(font.face);
+    const QString face = bFontMissing ? QStringLiteral("Arial") : font.face;
+    map.setFontName(face);
+    if (map.FontCharset() != font.charset) {
+        map.setFontCharset(font.charset);
+        map.setFontName(face);
+    }
+    map.setFontSize(textFontSize(static_cast<short>(row.groesse), zoom.bzf));
+
+    nBoxBreite = R(map.TextWidth(row.text));
+    nBoxHoehe = R(map.TextHeight(row.text));
+    if (nBoxX + nBoxBreite < 0 || nBoxY + nBoxHoehe < 0)
+        return TextStep::NextRow;
+    if (!map.PtVisible(nBoxX, nBoxY) && !map.PtVisible(nBoxX + nBoxBreite, nBoxY + nBoxHoehe))
+        return TextStep::NextRow;
+
+    map.setDrawMode(font.transparent ? gdi::DrawMode::NotXorPen : gdi::DrawMode::CopyPen);
+    map.setCurrentX(nBoxX);
+    map.setCurrentY(nBoxY);
+
+    if (rotated) {
+        map.setForeColor(row.rgbVG);
+        int footX = 0, footY = 0;
+        if (row.xline != 0) {
+            footX = R((static_cast<float>(row.xline) - static_cast<float>(zoom.sx)) / zoom.bzf);
+            footY = R((static_cast<float>(row.yline) - static_cast<float>(zoom.sy)) / zoom.bzf);
+        }
+        int angle = font.angle;
+        TextEintragRow r;
+        r.typ = row.typ;
+        r.id = row.id;
+        r.bookmark = row.bookmark;
+        r.xline = row.xline;
+        r.hg = row.hg;
+        r.rgbVG = row.rgbVG;
+        r.rgbHG = row.rgbHG;
+        r.rgbRA = row.rgbRA;
+        r.rahmen = row.rahmen;
+        r.drawBreite = row.drawBreite;
+        r.schriftTransparent = font.transparent;
+        Draw_TextEintrag(map, row.text, angle, footX, footY, r);
+        return TextStep::NextRow;
+    }
+
+    if (row.rahmen) {
+        map.setDrawWidth(row.drawBreite);
+        nLineCount = row.drawBreite + 1;
+    } else {
+        map.setDrawWidth(1);
+        nLineCount = 1;
+    }
+
+    // A line or area label with a width in Xline gets no box. Texts with a
+    // reference line are boxed here until the reference-line step draws them.
+    if (!(row.xline > 0 && isLabelOfLineOrArea(row.rowTyp))) {
+        map.setForeColor(row.rgbHG);
+        if (row.rahmen) {
+            map.setForeColor(row.rgbRA);
+            map.setFillColor(row.rgbHG);
+            map.setFillStyle(gdi::FillStyle::Solid);
+            map.Line(nBoxX, nBoxY, nBoxX + nBoxBreite + 2 * nLineCount, nBoxY + nBoxHoehe + 2 * nLineCount, {},
+                     gdi::LineBox::B);
+        } else {
+            map.Line(nBoxX, nBoxY, nBoxX + nBoxBreite + 2, nBoxY + nBoxHoehe + 2, row.rgbHG, gdi::LineBox::BF);
+        }
+    }
+
+    if (row.rowTyp == 7) {
+        nRegionShape = RegionBand;
+        if (bFontMissing)
+            return TextStep::RegionStep;
+    }
+
+    const int xt = nBoxX + nLineCount, yt = nBoxY + nLineCount;
+    map.setFontTransparent(true);
+    map.setForeColor(row.rgbVG);
+    if (!row.text.contains(u'\r')) {
+        map.setCurrentX(xt);
+        map.setCurrentY(yt);
+        map.Print(row.text);
+    } else {
+        const int h = R(map.TextHeight(QStringLiteral("A")));
+        const QStringList lines = textLines(row.text);
+        for (int k = 0; k < lines.size(); ++k) {
+            map.setCurrentX(xt);
+            map.setCurrentY(yt + k * h);
+            map.Print(lines[k]);
+        }
+    }
+
+    if (bFontMissing) {
+        bFontMissing = false;
+        queueMissingFontQuestion(row, font.face);
+    }
+    return TextStep::RegionStep;
+}
+
+}  // namespace mapview
