@@ -7,6 +7,8 @@
 #include "platform/runtime/VbError.h"
 #include "table/Tbl.h"
 
+#include "support/TestEnv.h"
+
 #include <gtest/gtest.h>
 
 using namespace entries;
@@ -14,15 +16,7 @@ using entrytest::EntryDb;
 
 namespace {
 
-int errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const vb::VbError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using testenv::errorOf;
 
 struct DecodeCase {
     short ra;

@@ -5,7 +5,10 @@
 
 #include "platform/ui/TestUiHost.h"
 
+#include "platform/runtime/VbError.h"
+
 #include <QString>
+#include <functional>
 
 namespace testenv {
 
@@ -17,5 +20,16 @@ QString programFolder();
 
 // A fresh temporary folder that lives until the test ends.
 QString tempDir();
+
+// The error number a call raises; 0 when it raises none.
+inline int errorOf(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const vb::VbError& e) {
+        return e.number();
+    }
+    return 0;
+}
 
 }  // namespace testenv

@@ -83,16 +83,7 @@ inline void makePointTable(dao::Database& db, const QString& name, int rows)
     rs.Close();
 }
 
-// The error number a call raises, 0 when it raises none.
-inline int errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const vb::VbError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using testenv::errorOf;
 
 inline QString errorTextOf(const std::function<void()>& f)
 {

@@ -17,15 +17,7 @@ qint32 le32(const QByteArray& b, int at)
                   (quint32(uchar(b[at + 3])) << 24));
 }
 
-int errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const vb::VbError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using testenv::errorOf;
 
 TEST(Bmp, PelsPerMeterFromDpi)
 {

@@ -13,15 +13,7 @@
 
 namespace {
 
-int errorOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const vb::VbError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using testenv::errorOf;
 
 QString writeRaw(const QString& path, const QByteArray& bytes)
 {

@@ -2,21 +2,15 @@
 #include "platform/runtime/Strings.h"
 #include "platform/runtime/VbError.h"
 
+#include "support/TestEnv.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
 namespace {
 
-int errorOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const vb::VbError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using testenv::errorOf;
 
 TEST(Chr, WindowsCodes)
 {
