@@ -2,6 +2,7 @@
 
 #include "platform/gdi/BmpFile.h"
 #include "platform/gdi/Image.h"
+#include "platform/runtime/Cp1252.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -159,15 +160,7 @@ Parsed parse(const QByteArray& file)
 // Windows-1252 text as the metafile stores it.
 QString fromCp1252(const uchar* p, qint64 n)
 {
-    static const char16_t high[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
-                                      0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
-    QString text;
-    text.reserve(qsizetype(n));
-    for (qint64 i = 0; i < n; ++i)
-        text.append(p[i] >= 0x80 && p[i] < 0xA0 ? QChar(high[p[i] - 0x80]) : QChar(p[i]));
-    return text;
+    return vb::cp1252::decode(QByteArrayView(reinterpret_cast<const char*>(p), qsizetype(n)));
 }
 
 // A device-independent bitmap inside a record, decoded through the BMP
