@@ -2,6 +2,8 @@
 // so the labels sit on what they name.
 #include "DemoTables.h"
 
+#include "document/EntryDatabase.h"
+
 #include "platform/runtime/Cp1252.h"
 
 #include <cmath>
@@ -260,16 +262,9 @@ std::vector<Row> demoAdjust(const Landmarks& landmarks)
 
 }  // namespace
 
-QString headerMapPath(const QString& mapPath)
-{
-    if (mapPath.size() <= 30)
-        return mapPath;
-    return mapPath.left(3) + QStringLiteral("...") + mapPath.right(23);
-}
-
 Row headerRow(const QString& tablePath, const QString& mapPath)
 {
-    return Row{QStringLiteral("!Unbekannt"), tablePath, headerMapPath(mapPath), 0, 0, 0, 0, kMapWidth, kMapHeight,
+    return Row{QStringLiteral("!Unbekannt"), tablePath, doc::shortMapPath(mapPath), 0, 0, 0, 0, kMapWidth, kMapHeight,
                2, 1000, -1};
 }
 

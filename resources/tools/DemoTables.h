@@ -31,10 +31,6 @@ struct DemoTable {
     std::vector<Row> rows;  // the entries, without the header row
 };
 
-// The map image path as a header row keeps it: a path over 30 characters
-// becomes its first 3 characters, "..." and its last 23.
-QString headerMapPath(const QString& mapPath);
-
 // The header row of a table made for the example map: its pixel size, its
 // path, the table's own path as save target, landscape, print factor 1,
 // coordinate grid shown.

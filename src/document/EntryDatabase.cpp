@@ -49,6 +49,15 @@ namespace detail {
 void (*replaceStepHook)(const char* step) = nullptr;
 }  // namespace detail
 
+// A path of more than 30 characters as the header row keeps it: its first
+// 3 characters, "..." and its last 23.
+QString shortMapPath(const QString& path)
+{
+    if (path.size() <= 30)
+        return path;
+    return path.left(3) + QStringLiteral("...") + path.right(23);
+}
+
 namespace {
 
 // The save target last refused, so that its message is shown once.
@@ -89,15 +98,6 @@ QString openingTitle()
 QString saveTitle()
 {
     return msg(232);
-}
-
-// A path of more than 30 characters as the header row keeps it: its first
-// 3 characters, "..." and its last 23.
-QString shortMapPath(const QString& path)
-{
-    if (path.size() <= 30)
-        return path;
-    return path.left(3) + QStringLiteral("...") + path.right(23);
 }
 
 QString inFolder(const QString& path)

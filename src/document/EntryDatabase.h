@@ -55,6 +55,10 @@ inline constexpr int HeaderGridHidden = -2;
 // warning first.
 QString Get_MdbName();
 
+// The map path as the header row's Schrift keeps it: a path of more than 30
+// characters becomes its first 3 characters, "..." and its last 23.
+QString shortMapPath(const QString& path);
+
 // Opens the entry database into the table window and rsMapData, repairs the
 // header row and reads the print factors; makes a new database from the
 // template MUSTER.MDB when the file is missing. nMode 0 when a map is opened,
