@@ -3,6 +3,7 @@
 #include "platform/runtime/VbError.h"
 
 #include <QPolygonF>
+#include <optional>
 
 #include <cmath>
 
@@ -84,35 +85,44 @@ bool Region::Node::contains(int x, int y) const
     return false;
 }
 
-Region Region::rect(int left, int top, int right, int bottom)
+namespace {
+// GDI's box of a rectangle or ellipse: corners in any order, right and
+// bottom edges outside; an empty box makes an empty region.
+std::optional<QRect> gdiBox(int left, int top, int right, int bottom)
 {
     if (left > right)
         std::swap(left, right);
     if (top > bottom)
         std::swap(top, bottom);
     if (left == right || top == bottom)
+        return std::nullopt;
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+}  // namespace
+
+Region Region::rect(int left, int top, int right, int bottom)
+{
+    const auto box = gdiBox(left, top, right, bottom);
+    if (!box)
         return {};
     auto n = std::make_shared<Node>();
     n->kind = Node::Rect;
-    n->box = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    n->box = *box;
     return Region(std::move(n));
 }
 
 Region Region::ellipse(int left, int top, int right, int bottom)
 {
-    if (left > right)
-        std::swap(left, right);
-    if (top > bottom)
-        std::swap(top, bottom);
-    if (left == right || top == bottom)
+    const auto box = gdiBox(left, top, right, bottom);
+    if (!box)
         return {};
     auto n = std::make_shared<Node>();
     n->kind = Node::Ellipse;
-    n->cx = (left + right) / 2.0;
-    n->cy = (top + bottom) / 2.0;
-    n->rx = (right - left) / 2.0;
-    n->ry = (bottom - top) / 2.0;
-    n->box = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    n->cx = (box->left() + box->right() + 1) / 2.0;
+    n->cy = (box->top() + box->bottom() + 1) / 2.0;
+    n->rx = box->width() / 2.0;
+    n->ry = box->height() / 2.0;
+    n->box = *box;
     return Region(std::move(n));
 }
 

@@ -927,9 +927,7 @@ void Surface::Cls()
     currentY_ = 0;
     if (device_) {
         endPainting();
-        page_ = QPicture();
-        pageRaster_ = false;
-        pageDirty_ = false;
+        forgetRecordedPage();
         return;
     }
     // With persistent drawing off, clearing drops only what the screen shows
@@ -1029,19 +1027,36 @@ void sendPage(QPainter& out, const QPicture& page, bool raster, QSize size)
 }
 }  // namespace
 
+void Surface::sendRecordedPage()
+{
+    if (!devicePainter_)
+        devicePainter_ = std::make_unique<QPainter>(device_);
+    sendPage(*devicePainter_, page_, pageRaster_, size_);
+}
+
+void Surface::forgetRecordedPage()
+{
+    page_ = QPicture();
+    pageRaster_ = false;
+    pageDirty_ = false;
+}
+
+void Surface::closeDevicePainter()
+{
+    if (devicePainter_ && devicePainter_->isActive())
+        devicePainter_->end();
+    devicePainter_.reset();
+}
+
 void Surface::NewPage()
 {
     if (!device_)
         return;
     endPainting();
-    if (!devicePainter_)
-        devicePainter_ = std::make_unique<QPainter>(device_);
-    sendPage(*devicePainter_, page_, pageRaster_, size_);
+    sendRecordedPage();
     if (auto* paged = dynamic_cast<QPagedPaintDevice*>(device_))
         paged->newPage();
-    page_ = QPicture();
-    pageRaster_ = false;
-    pageDirty_ = false;
+    forgetRecordedPage();
 }
 
 void Surface::EndDoc()
@@ -1049,17 +1064,10 @@ void Surface::EndDoc()
     if (!device_)
         return;
     endPainting();
-    if (pageDirty_) {
-        if (!devicePainter_)
-            devicePainter_ = std::make_unique<QPainter>(device_);
-        sendPage(*devicePainter_, page_, pageRaster_, size_);
-    }
-    if (devicePainter_ && devicePainter_->isActive())
-        devicePainter_->end();
-    devicePainter_.reset();
-    page_ = QPicture();
-    pageRaster_ = false;
-    pageDirty_ = false;
+    if (pageDirty_)
+        sendRecordedPage();
+    closeDevicePainter();
+    forgetRecordedPage();
 }
 
 void Surface::KillDoc()
@@ -1069,12 +1077,8 @@ void Surface::KillDoc()
     endPainting();
     if (auto* printer = dynamic_cast<QPrinter*>(device_); printer && devicePainter_)
         printer->abort();
-    if (devicePainter_ && devicePainter_->isActive())
-        devicePainter_->end();
-    devicePainter_.reset();
-    page_ = QPicture();
-    pageRaster_ = false;
-    pageDirty_ = false;
+    closeDevicePainter();
+    forgetRecordedPage();
 }
 
 }  // namespace gdi

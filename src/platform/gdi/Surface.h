@@ -202,6 +202,10 @@ private:
     // Painting.
     QPainter& painter();
     void endPainting();
+    // The printer's recorded page: send it, or drop it.
+    void sendRecordedPage();
+    void forgetRecordedPage();
+    void closeDevicePainter();
     QImage& target();
     void touched();
     bool applyPenMode();  // false for the no-op mode
