@@ -1,5 +1,7 @@
 #include "mainwindow/frmMDI.h"
 
+#include <QMenuBar>
+
 namespace forms {
 
 frmMDI::frmMDI()
@@ -30,6 +32,7 @@ frmMDI::frmMDI()
     mnuFlTemplateGet->setObjectName(QStringLiteral("mnuFlTemplateGet"));
     mnuFlTemplateGet->setEnabled(false);
 
+    createZoomMenu();
     resize(1024, 768);
 }
 
