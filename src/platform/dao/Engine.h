@@ -1,0 +1,42 @@
+// The engine's file operations on whole database files. None of them deletes
+// or overwrites a file before its replacement is complete and opens.
+#pragma once
+
+#include <QString>
+
+namespace dao {
+
+// Makes a new, empty database file (the template is built with it); 3204 when
+// the file exists.
+void CreateDatabase(const QString& path);
+
+// Compacts the source into a new file; the target must not exist (3204), so
+// both files stay as they were when it does.
+void CompactDatabase(const QString& source, const QString& target);
+
+// Compacts the source into the target, which may exist: the copy is made under
+// a temporary name beside the target and renamed over it once it opens.
+void CompactDatabaseReplacing(const QString& source, const QString& target);
+
+// Repairs a database in place. A healthy file is left untouched and "" comes
+// back. Otherwise what can be read is saved into a new file, the damaged file
+// is kept under a free name beside it ("<name>_defekt.MDB"), which comes back,
+// and the saved file takes the path. Works while the file is open here: its
+// open connections move to the repaired file.
+QString RepairDatabase(const QString& path);
+
+// Copies a database file byte for byte to a temporary name beside the target
+// and renames it over the target.
+void CopyDatabaseFile(const QString& source, const QString& target);
+
+// Whether the file passes SQLite's integrity check.
+bool DatabaseIsHealthy(const QString& path);
+
+namespace detail {
+// Checks a file before it is opened: 3044, 3024, 3051, 3343 (not a database of
+// this program; a Jet .MDB has its own text) or 3049 (damaged; not raised with
+// `allowDamaged`, for the repair).
+void checkDatabaseFile(const QString& path, bool forWriting, bool allowDamaged = false);
+}  // namespace detail
+
+}  // namespace dao

@@ -1,0 +1,192 @@
+#include "DaoTestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace dao;
+using namespace daotest;
+
+namespace {
+
+QVector<Row> manyRows(int n)
+{
+    QVector<Row> rows;
+    rows.push_back({"!Unbekannt", "Kopf"});
+    for (int i = 1; i < n; ++i)
+        rows.push_back({QString("Text%1").arg(i), QString("Eintrag Nummer %1 mit etwas Text").arg(i), i});
+    return rows;
+}
+
+// Overwrites one page of the file with garbage.
+void damagePage(const QString& path, int page)
+{
+    QByteArray bytes = bytesOf(path);
+    const int pageSize = (quint8(bytes[16]) << 8) | quint8(bytes[17]);
+    ASSERT_LT((page + 1) * pageSize, bytes.size());
+    for (int i = 0; i < pageSize; ++i)
+        bytes[page * pageSize + i] = char((i * 37 + 11) & 0xff);
+    writeBytes(path, bytes);
+}
+
+QStringList filesIn(const QString& dir)
+{
+    return QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+}  // namespace
+
+TEST(Compact, IntoANewFileKeepsRowsAndBookmarks)
+{
+    const QString dir = testenv::tempDir();
+    Database db = makeMapDb(dir + "/Karte.MDB", manyRows(50));
+    db.Execute("Delete * from MapData where Xmap between 10 and 19");
+    Recordset rs = db.OpenRecordset("MapData");
+    rs.MoveLast();
+    const QString last = rs.Bookmark();
+    CompactDatabase(dir + "/Karte.MDB", dir + "/SRTDATA.MDB");
+    EXPECT_EQ(filesIn(dir), (QStringList{"Karte.MDB", "SRTDATA.MDB"})) << "no temporary file is left";
+    Database copy = OpenDatabase(dir + "/SRTDATA.MDB");
+    Recordset crs = copy.OpenRecordset("MapData");
+    EXPECT_EQ(crs.RecordCount(), 40);
+    crs.setBookmark(last);
+    EXPECT_EQ(crs.Fields("ID").Value(), QVariant("Text49"));
+    // The high-water mark travels along: a new row in the copy gets no deleted row's rowid.
+    crs.AddNew();
+    crs.Fields("ID") = QString("Neu");
+    crs.Update();
+    EXPECT_GT(crs.LastModified().toLongLong(), last.toLongLong());
+}
+
+TEST(Compact, IntoAnExistingFileFailsAndLeavesBothFilesUntouched)
+{
+    const QString dir = testenv::tempDir();
+    makeMapDb(dir + "/Karte.MDB", manyRows(5)).Close();
+    makeMapDb(dir + "/TEMP.MDB", manyRows(3)).Close();
+    writeBytes(dir + "/Leer.MDB", QByteArray());
+    const QByteArray source = bytesOf(dir + "/Karte.MDB");
+    const QByteArray target = bytesOf(dir + "/TEMP.MDB");
+    EXPECT_EQ(errorOf([&] { CompactDatabase(dir + "/Karte.MDB", dir + "/TEMP.MDB"); }), err::DatabaseExists);
+    EXPECT_EQ(errorOf([&] { CompactDatabase(dir + "/Karte.MDB", dir + "/Leer.MDB"); }), err::DatabaseExists);
+    EXPECT_EQ(bytesOf(dir + "/Karte.MDB"), source);
+    EXPECT_EQ(bytesOf(dir + "/TEMP.MDB"), target);
+    EXPECT_EQ(bytesOf(dir + "/Leer.MDB"), QByteArray());
+    EXPECT_EQ(errorOf([&] { CompactDatabase(dir + "/Fehlt.MDB", dir + "/Neu.MDB"); }), err::FileNotFound);
+    EXPECT_EQ(errorOf([&] { CompactDatabase(dir + "/Karte.MDB", dir + "/kein/Neu.MDB"); }), err::InvalidPath);
+    EXPECT_EQ(filesIn(dir), (QStringList{"Karte.MDB", "Leer.MDB", "TEMP.MDB"}));
+}
+
+TEST(Compact, ReplacingATargetMovesItsOpenRecordsetsAlong)
+{
+    const QString dir = testenv::tempDir();
+    makeMapDb(dir + "/Karte.MDB", manyRows(8)).Close();
+    Database working = makeMapDb(dir + "/TEMP.MDB", manyRows(3));
+    Recordset rs = working.OpenRecordset("MapData");
+    EXPECT_EQ(rs.RecordCount(), 3);
+    CompactDatabaseReplacing(dir + "/Karte.MDB", dir + "/TEMP.MDB");
+    EXPECT_EQ(rs.RecordCount(), 8);
+    rs.MoveLast();
+    EXPECT_EQ(rs.Fields("ID").Value(), QVariant("Text7"));
+
+    // A damaged source replaces nothing.
+    writeBytes(dir + "/Kaputt.MDB", bytesOf(dir + "/Karte.MDB").left(3000));
+    const QByteArray before = bytesOf(dir + "/TEMP.MDB");
+    EXPECT_EQ(errorOf([&] { CompactDatabaseReplacing(dir + "/Kaputt.MDB", dir + "/TEMP.MDB"); }), err::Corrupt);
+    EXPECT_EQ(bytesOf(dir + "/TEMP.MDB"), before);
+}
+
+TEST(Repair, AHealthyFileIsLeftUntouched)
+{
+    const QString dir = testenv::tempDir();
+    makeMapDb(dir + "/Karte.MDB", manyRows(20)).Close();
+    const QByteArray before = bytesOf(dir + "/Karte.MDB");
+    const QDateTime modified = QFileInfo(dir + "/Karte.MDB").lastModified();
+    EXPECT_TRUE(DatabaseIsHealthy(dir + "/Karte.MDB"));
+    EXPECT_EQ(RepairDatabase(dir + "/Karte.MDB"), QString());
+    EXPECT_EQ(bytesOf(dir + "/Karte.MDB"), before);
+    EXPECT_EQ(QFileInfo(dir + "/Karte.MDB").lastModified(), modified);
+    EXPECT_EQ(filesIn(dir), QStringList{"Karte.MDB"});
+}
+
+TEST(Repair, SalvagesADamagedFileAndKeepsTheDamagedOne)
+{
+    const QString dir = testenv::tempDir();
+    const QString path = dir + "/Karte.MDB";
+    {
+        Database db = makeMapDb(path, manyRows(3000));
+        makePointTable(db, "Linie1", 5);
+        db.Close();
+    }
+    damagePage(path, 20);
+    ASSERT_FALSE(DatabaseIsHealthy(path));
+    const QByteArray damaged = bytesOf(path);
+
+    // Open while it is repaired, as the table window does; the damaged table cannot be read.
+    Database db = OpenDatabase(path);
+    EXPECT_EQ(errorOf([&] { db.OpenRecordset("MapData"); }), err::Corrupt);
+    Recordset points = db.OpenRecordset("Linie1");
+    points.MoveNext();
+    const QString kept = RepairDatabase(path);
+    EXPECT_EQ(kept, dir + "/Karte_defekt.MDB");
+    EXPECT_EQ(bytesOf(kept), damaged);
+    EXPECT_TRUE(DatabaseIsHealthy(path));
+    EXPECT_EQ(filesIn(dir), (QStringList{"Karte.MDB", "Karte_defekt.MDB"}));
+
+    // The open database and recordset now read the repaired file: most rows, each
+    // under its own bookmark.
+    EXPECT_EQ(points.Fields("xf").Value(), QVariant(1));
+    Recordset rs = db.OpenRecordset("MapData");
+    const int salvaged = rs.RecordCount();
+    EXPECT_GT(salvaged, 2500);
+    EXPECT_LT(salvaged, 3000);
+    rs.setBookmark("2999");
+    EXPECT_EQ(rs.Fields("ID").Value(), QVariant("Text2998"));
+    rs.AddNew();
+    rs.Fields("ID") = QString("nach der Reparatur");
+    rs.Update();
+    db.Close();
+    EXPECT_EQ(ids(OpenDatabase(path).OpenRecordset("MapData")).last(), QString("nach der Reparatur"));
+
+    // A second repair keeps its damaged file under the next free name.
+    damagePage(path, 20);
+    EXPECT_EQ(RepairDatabase(path), dir + "/Karte_defekt2.MDB");
+}
+
+TEST(Repair, ATruncatedFileIsSalvagedAndNeverOverwritten)
+{
+    const QString dir = testenv::tempDir();
+    const QString path = dir + "/Karte.MDB";
+    makeMapDb(path, manyRows(2000)).Close();
+    const QByteArray whole = bytesOf(path);
+    const QByteArray truncated = whole.left(whole.size() / 2 + 100);
+    writeBytes(path, truncated);
+    EXPECT_EQ(errorOf([&] { OpenDatabase(path); }), err::Corrupt);
+    EXPECT_EQ(bytesOf(path), truncated);
+    const QString kept = RepairDatabase(path);
+    EXPECT_EQ(bytesOf(kept), truncated);
+    Database db = OpenDatabase(path);
+    EXPECT_TRUE(db.TableExists("MapData"));
+    EXPECT_GT(db.OpenRecordset("MapData").RecordCount(), 100);
+}
+
+TEST(CopyDatabaseFile, CopiesThroughATemporaryNameOverTheTarget)
+{
+    const QString dir = testenv::tempDir();
+    Database db = makeMapDb(dir + "/Karte.MDB", manyRows(6));
+    makeMapDb(dir + "/ColExchange.mdb", manyRows(2)).Close();
+    CopyDatabaseFile(dir + "/Karte.MDB", dir + "/ColExchange.mdb");  // the open file's writes are in
+    EXPECT_EQ(bytesOf(dir + "/ColExchange.mdb"), bytesOf(dir + "/Karte.MDB"));
+    EXPECT_EQ(OpenDatabase(dir + "/ColExchange.mdb").OpenRecordset("MapData").RecordCount(), 6);
+    EXPECT_EQ(errorOf([&] { CopyDatabaseFile(dir + "/Fehlt.MDB", dir + "/x.MDB"); }), err::FileNotFound);
+    EXPECT_EQ(errorOf([&] { CopyDatabaseFile(dir + "/Karte.MDB", dir + "/kein/x.MDB"); }), err::InvalidPath);
+    EXPECT_EQ(filesIn(dir), (QStringList{"ColExchange.mdb", "Karte.MDB"}));
+}
+
+TEST(CreateDatabase, MakesAnEmptyDatabaseButNeverOverwrites)
+{
+    const QString dir = testenv::tempDir();
+    CreateDatabase(dir + "/MUSTER.MDB");
+    EXPECT_TRUE(OpenDatabase(dir + "/MUSTER.MDB").TableDefs().isEmpty());
+    writeBytes(dir + "/Da.MDB", "Inhalt");
+    EXPECT_EQ(errorOf([&] { CreateDatabase(dir + "/Da.MDB"); }), err::DatabaseExists);
+    EXPECT_EQ(bytesOf(dir + "/Da.MDB"), QByteArray("Inhalt"));
+}
