@@ -34,6 +34,19 @@ frmMDI::frmMDI()
 
     createZoomMenu();
     resize(1024, 768);
+
+    mnuTableSave = makeAction("mnuTableSave", QStringLiteral("&Sichern"), true);
+    mnuSpaltDelete = makeAction("mnuSpaltDelete", QStringLiteral("Ent&fernen"), false);
+    mnuTabRep = makeAction("mnuTabRep", QStringLiteral("&Reparieren"), false);
+    mnuObjVis = makeAction("mnuObjVis", QStringLiteral("&Sichtbar"), false);
+}
+
+QAction* frmMDI::makeAction(const char* name, const QString& caption, bool enabled)
+{
+    auto* action = new QAction(caption, this);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setEnabled(enabled);
+    return action;
 }
 
 int frmMDI::toolbarAlign() const

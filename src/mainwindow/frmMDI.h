@@ -6,7 +6,6 @@
 #include "platform/ui/PanelStatusBar.h"
 
 #include <QAction>
-
 #include <QList>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -49,11 +48,22 @@ public:
     bool Infofrm = false;
     bool LnStilfrm = false;
     bool SpalteDelfrm = false;
+    bool Seitenfrm = false;
+    bool SpltHidefrm = false;
+    bool SpalteAppfrm = false;
+    bool Verbrfrm = false;
     // Public state read and written by the other windows.
     bool Karte = false;  // a map is open
     bool Hell = false;  // display quality of the map picture: fein (True) or grob
     int DocWinstate = 0;  // 2 silences the resize handling
     int HelpContextID = 0;
+    bool Blattschnittlinien = false;  // option: draw the page-cut lines into the map
+
+    // Menu items ("&Einträge", "&Tabelle" and "&Objekt" menus).
+    QAction* mnuTableSave = nullptr;  // "&Sichern"
+    QAction* mnuSpaltDelete = nullptr;  // "Ent&fernen" (remove a user column)
+    QAction* mnuTabRep = nullptr;  // "&Reparieren": repair the entry table
+    QAction* mnuObjVis = nullptr;  // "&Sichtbar": hidden entries exist
 
     // Menu "&Karte", submenu "&Zoom".
     QMenu* mnuKarte = nullptr;
@@ -95,6 +105,7 @@ protected:
 
 private:
     void createZoomMenu();
+    QAction* makeAction(const char* name, const QString& caption, bool enabled);
 
     // Sizes the window reaches through changes made while DocWinstate is 2.
     // A window manager may report them after the guard is lifted; they are

@@ -1,10 +1,55 @@
-// The entry-table window "Tabelle der Einträge", a child window of the main
-// window. So far only the window itself: the map view places itself above it.
+// The entries table window "Tabelle der Einträge": a child window of the
+// main window with the data control Data1 over MapData (whose recordset is
+// rsMapData) and the grid DBGrid1 bound to it. Its tag is the table state.
 #pragma once
 
+#include "platform/dao/DataControl.h"
+#include "platform/dao/TableModel.h"
 #include "platform/ui/Forms.h"
 
+#include <QLabel>
+#include <QString>
+#include <QTableView>
 #include <QWidget>
+
+namespace table {
+
+// The data-bound grid: a caption over a table view of the data control's
+// recordset, one column per field.
+class DBGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit DBGrid(dao::DataControl* control, QWidget* parent = nullptr);
+
+    QString Caption() const { return caption_->text(); }
+    void setCaption(const QString& caption) { caption_->setText(caption); }
+
+    bool AllowUpdate = false;
+    bool AllowAddNew = false;
+    bool AllowDelete = false;
+    bool AllowArrows = false;
+    // Width of columns without their own; 0 sizes them to their contents.
+    int DefColWidth = 0;
+
+    // Takes one column per field of the bound recordset, in field order.
+    void ReBind();
+    // Shows the bound recordset's rows again.
+    void Refresh();
+    int columnCount() const;
+    QString columnCaption(int index) const;
+
+    QTableView* view() const { return view_; }
+    dao::TableModel* model() const { return model_; }
+
+private:
+    void applyPermissions();
+
+    QLabel* caption_ = nullptr;
+    QTableView* view_ = nullptr;
+    dao::TableModel* model_ = nullptr;
+};
+
+}  // namespace table
 
 namespace forms {
 
@@ -14,8 +59,26 @@ public:
     Tbl();
     ~Tbl() override;
 
-    // The table state: "Clean", "Dirty" or "No".
-    QString Tag;
+    dao::DataControl* Data1 = nullptr;
+    table::DBGrid* DBGrid1 = nullptr;
+
+    // The table state: "Clean", "Dirty", "dirty" (a faulty table is about to
+    // be restored) or "Neu" (a new table is being made).
+    QString Tag = QStringLiteral("Clean");
+    // 0 shown, 1 hidden, -1 found minimised.
+    int TblWinState = 0;
+    // Defined size of the field Eintrag minus 1, at least 79.
+    int Eintragweite = 79;
+
+    // The data control's display (its navigation bar), switched on while the table is shown.
+    bool Data1Visible() const { return data1Visible_; }
+    void setData1Visible(bool visible) { data1Visible_ = visible; }
+
+    // Shows the window in the main window's window area.
+    void showInMainWindow();
+
+private:
+    bool data1Visible_ = true;
 };
 
 }  // namespace forms

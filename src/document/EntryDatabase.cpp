@@ -1,0 +1,1063 @@
+#include "document/EntryDatabase.h"
+
+#include "coordinates/GridMenus.h"
+#include "document/FileUtils.h"
+#include "document/MapDocument.h"
+#include "document/MapLog.h"
+#include "document/TextHelpers.h"
+#include "entries/ChosenColours.h"
+#include "mainwindow/frmMDI.h"
+#include "mapview/Map.h"
+#include "mapview/Redraw.h"
+#include "platform/dao/DaoError.h"
+#include "platform/dao/Engine.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/FileOps.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/runtime/ProgramFolder.h"
+#include "platform/runtime/SharedState.h"
+#include "platform/runtime/StringTable.h"
+#include "platform/ui/UiHost.h"
+#include "printing/Printer.h"
+#include "table/EntryLists.h"
+#include "table/Tbl.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <sys/stat.h>
+
+namespace doc {
+
+QString strMdbPath;
+dao::Database dbMap;
+dao::Recordset rsMapData;
+int nMapWidth = 0;
+int nMapHeight = 0;
+bool bGridShow = false;
+double dDruckfaktor = 0;
+double dSchriftFaktor = 0;
+
+namespace detail {
+void (*replaceStepHook)(const char* step) = nullptr;
+}  // namespace detail
+
+namespace {
+
+// The save target last refused, so that its message is shown once.
+QString g_refusedTarget;
+// A faulty table is being restored from the working copy: the reopening
+// inside the restore must not restore again.
+bool g_restoringFaulty = false;
+// The reopening inside a restore found the table faulty and replaced it.
+bool g_restoreFoundFaulty = false;
+
+const bool registered = vb::registerSharedState([] {
+    strMdbPath.clear();
+    dbMap = dao::Database();
+    rsMapData = dao::Recordset();
+    nMapWidth = 0;
+    nMapHeight = 0;
+    bGridShow = false;
+    dDruckfaktor = 0;
+    dSchriftFaktor = 0;
+    g_refusedTarget.clear();
+    g_restoringFaulty = false;
+    g_restoreFoundFaulty = false;
+});
+
+const QString CR = QStringLiteral("\r");
+
+QString msg(int n)
+{
+    return vb::LoadResString(n);
+}
+
+// "Programmfehler  3 beim Lesen der Tabelle."
+QString openingTitle()
+{
+    return msg(87) + vb::Str(3) + msg(3);
+}
+
+QString saveTitle()
+{
+    return msg(232);
+}
+
+// A path of more than 30 characters as the header row keeps it: its first
+// 3 characters, "..." and its last 23.
+QString shortMapPath(const QString& path)
+{
+    if (path.size() <= 30)
+        return path;
+    return path.left(3) + QStringLiteral("...") + path.right(23);
+}
+
+QString inFolder(const QString& path)
+{
+    return path.contains(QLatin1Char('/')) ? path : vb::inProgramFolder(path);
+}
+
+bool pathExists(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+void fieldSet(dao::Recordset& rs, const char* field, const QVariant& value)
+{
+    rs.Fields(QString::fromUtf8(field)) = value;
+}
+
+QVariant fieldGet(const dao::Recordset& rs, const char* field)
+{
+    return rs.Fields(QString::fromUtf8(field)).Value();
+}
+
+// Reading a Null into text or a number is the runtime's error 94.
+QVariant notNull(const QVariant& value)
+{
+    if (dao::types::isNull(value))
+        throw vb::VbError(vb::err::InvalidUseOfNull, vb::errorText(vb::err::InvalidUseOfNull));
+    return value;
+}
+
+forms::Tbl& table()
+{
+    return *Tbl;
+}
+
+void closeSharedObjects()
+{
+    vb::ignoreErrors([] { rsMapData.Close(); });
+    vb::ignoreErrors([] { dbMap.Close(); });
+    if (Tbl.loaded())
+        vb::ignoreErrors([] {
+            dao::Database db = Tbl->Data1->database();
+            if (db)
+                db.Close();
+        });
+}
+
+void setToolbarTableTag(const QString& tag)
+{
+    // The button exists only in some toolbar layouts.
+    vb::ignoreErrors([&] {
+        for (QAction* action : frmMDI->Toolbar1->actions())
+            if (action->objectName() == QLatin1String("Tbl"))
+                action->setProperty("Tag", tag);
+    });
+}
+
+// A free name in the folder of `near` for a file that will replace it.
+QString temporaryBeside(const QString& near)
+{
+    const QFileInfo fi(near);
+    for (;;) {
+        const QString candidate = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".")
+            + QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".tmp");
+        if (!pathExists(candidate))
+            return candidate;
+    }
+}
+
+// Compacts source into target, which may exist: the copy is made beside the
+// target, checked to be an entry database and renamed over the target, so
+// the target stays whole until its replacement is complete.
+void replaceByCompacting(const QString& source, const QString& target, bool needHeaderRow)
+{
+    const QString temp = temporaryBeside(target);
+    struct Cleanup {
+        QString path;
+        ~Cleanup()
+        {
+            if (!path.isEmpty())
+                QFile::remove(path);
+        }
+    } cleanup{temp};
+    dao::CompactDatabase(source, temp);
+    if (detail::replaceStepHook)
+        detail::replaceStepHook("copied");
+    if (!Is_EntryDatabase(temp, needHeaderRow))
+        throw vb::VbError(dao::err::Corrupt,
+                          QStringLiteral("Die Kopie von %1 ist keine lesbare Tabelle der Karteneinträge.").arg(source));
+    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0)
+        throw vb::VbError(vb::err::PathFileAccess,
+                          QStringLiteral("%1 kann nicht ersetzt werden: %2")
+                              .arg(target, QString::fromLocal8Bit(std::strerror(errno))));
+    cleanup.path.clear();
+}
+
+QString recordPath()
+{
+    return WorkingCopyPath() + QStringLiteral(".origin");
+}
+
+// Takes the working copy: the record of its source goes first, so that a
+// copy that fails half-way is never taken for a complete one.
+void takeWorkingCopy(const QString& source)
+{
+    const QString record = recordPath();
+    if (pathExists(record) && !QFile::remove(record))
+        throw vb::VbError(vb::err::PathFileAccess,
+                          QStringLiteral("%1 kann nicht gelöscht werden.").arg(record));
+    replaceByCompacting(source, WorkingCopyPath(), false);
+    QString canonical = QFileInfo(source).canonicalFilePath();
+    if (canonical.isEmpty())
+        canonical = QFileInfo(source).absoluteFilePath();
+    vb::writeFileBytes(record, canonical.toUtf8() + '\n');
+}
+
+// --- Open_Tabelle ----------------------------------------------------------
+
+enum class Next {
+    Retry,  // open again
+    NewDatabase,  // make a new database from the template, then open again
+    Finish,  // go to the finishing step
+    Stop,  // end at once
+};
+
+// Renames a faulty entry database out of the way: "<name>_err.mdb", or the
+// first free "<name>_errN.mdb". False when it could not be renamed; the
+// file then stays where it is.
+bool renameFaulty()
+{
+    vb::ignoreErrors([] { Close_Tabelle(1); });
+    const QString base = strMdbPath.left(strMdbPath.size() - 4);
+    QString target;
+    for (int n = 0; n < 1000 && target.isEmpty(); ++n) {
+        const QString candidate = base + QStringLiteral("_err") + (n ? QString::number(n) : QString())
+            + QStringLiteral(".mdb");
+        if (!pathExists(candidate))
+            target = candidate;
+    }
+    std::optional<vb::VbError> failure;
+    if (target.isEmpty())
+        failure = vb::VbError(58, QStringLiteral("Es gibt keinen freien Namen für die Sicherung."));
+    else
+        failure = vb::attempt([&] { vb::Name(strMdbPath, target); });
+    if (failure) {
+        vb::MsgBox(strMdbPath + CR + QStringLiteral("Diese fehlerhafte Datei kann nicht umbenannt werden:") + CR
+                       + failure->description() + CR + CR
+                       + QStringLiteral("Die Einträge bleiben in dieser Datei erhalten; es wird keine neue Tabelle "
+                                        "angelegt."),
+                   ui::vbExclamation, openingTitle());
+        return false;
+    }
+    vb::MsgBox(strMdbPath + CR + QStringLiteral("Diese fehlerhafte oder bereits geöffnete Datei wurde umbenannt in:")
+                   + CR + target + CR + CR + QStringLiteral("Sie können anschließend eine Sicherheitskopie laden."),
+               ui::vbInformation, openingTitle());
+    return true;
+}
+
+// Any opening error other than 3024, 3196 and 3051.
+Next otherOpeningError(const vb::VbError& e, int nMode)
+{
+    if (nMode == 0) {
+        const int answer = vb::MsgBox(strMdbPath + CR + vb::Str(e.number()) + CR + e.description() + CR + msg(214),
+                                      ui::vbYesNo + ui::vbExclamation, openingTitle());
+        if (answer == ui::vbYes) {
+            if (renameFaulty())
+                return Next::NewDatabase;
+            Map->DF = false;
+            return Next::Finish;
+        }
+    }
+    vb::ignoreErrors([] { dao::RepairDatabase(strMdbPath); });
+    Map->DF = false;
+    return Next::Finish;
+}
+
+Next openingError(const vb::VbError& e, int nMode)
+{
+    switch (e.number()) {
+    case dao::err::FileNotFound:
+        return Next::NewDatabase;
+    case dao::err::InUse:
+        return Next::Stop;
+    case dao::err::CannotOpen:
+        if (Remove_Schreibschutz(strMdbPath) == 1)
+            return Next::Retry;
+        vb::MsgBox(strMdbPath + CR + vb::Str(e.number()) + CR + e.description(), ui::vbExclamation, openingTitle());
+        Map->DF = false;
+        return Next::Finish;
+    default:
+        return otherOpeningError(e, nMode);
+    }
+}
+
+// Makes a new entry database by compacting the template into its place.
+bool newFromTemplate()
+{
+    const QString muster = vb::inProgramFolder(QStringLiteral("MUSTER.MDB"));
+    std::optional<vb::VbError> failure = vb::attempt([&] {
+        table().DBGrid1->setCaption(strMdbPath);
+        dao::CompactDatabase(muster, strMdbPath);
+    });
+    if (!failure)
+        return true;
+    vb::ignoreErrors([] { Close_Tabelle(1); });
+    vb::MsgBox(muster + CR + strMdbPath + CR + msg(215) + failure->description() + msg(216) + vb::ProgramFolder(),
+               ui::vbCancelTryContinue + ui::vbExclamation, openingTitle());
+    Map->DF = false;
+    return false;
+}
+
+// The first row of a new database: the map's header.
+void newHeaderRow()
+{
+    using entries::nFarbeHG;
+    using entries::nFarbeVG;
+    if (nFarbeVG < 0 || nFarbeVG > 15)
+        nFarbeVG = 0;
+    if (nFarbeHG < 0 || nFarbeHG > 15)
+        nFarbeHG = 15;
+    dao::Recordset& rs = rsMapData;
+    vb::ignoreErrors([&] { rs.AddNew(); });
+    vb::ignoreErrors([&] { fieldSet(rs, "ID", msg(209)); });
+    vb::ignoreErrors([&] { fieldSet(rs, "Eintrag", strMdbPath); });
+    vb::ignoreErrors([&] { fieldSet(rs, "Schrift", shortMapPath(strMapPath)); });
+    for (const char* margin : {"Größe", "VG", "HG", "RA"})
+        vb::ignoreErrors([&] { fieldSet(rs, margin, 0); });
+    vb::ignoreErrors([&] { fieldSet(rs, "Xmap", nMapWidth); });
+    vb::ignoreErrors([&] { fieldSet(rs, "Ymap", nMapHeight); });
+    int orientation = 1;
+    if (!vb::ignoreErrors([&] { orientation = Printer.Orientation(); }))
+        vb::ignoreErrors([] { Printer.setOrientation(1); });
+    vb::ignoreErrors([&] { fieldSet(rs, "Xline", orientation); });
+    vb::ignoreErrors([&] { fieldSet(rs, "Yline", 1000); });
+    vb::ignoreErrors([&] { fieldSet(rs, "Typ", HeaderGridShown); });
+    vb::ignoreErrors([&] { rs.Update(); });
+    vb::ignoreErrors([&] { rs.MoveLast(); });
+    table().Tag = QStringLiteral("Dirty");
+    vb::ignoreErrors([&] { Map->Lesezeichen = rs.Bookmark(); });
+    dDruckfaktor = 1.0;
+}
+
+// Repairs ID, Xline and Typ of the header row; errors are ignored.
+void repairHeaderRow()
+{
+    dao::Recordset& rs = rsMapData;
+    vb::ignoreErrors([&] { rs.MoveFirst(); });
+    vb::ignoreErrors([&] {
+        const QVariant id = fieldGet(rs, "ID");
+        if (!dao::types::isNull(id) && !id.toString().startsWith(QLatin1Char('!'))) {
+            rs.Edit();
+            fieldSet(rs, "ID", msg(209));
+            rs.Update();
+            table().Tag = QStringLiteral("Dirty");
+        }
+    });
+    vb::ignoreErrors([&] {
+        const int xline = notNull(fieldGet(rs, "Xline")).toInt();
+        if (xline > 2) {
+            rs.Edit();
+            fieldSet(rs, "Xline", 1);
+            rs.Update();
+            table().Tag = QStringLiteral("Dirty");
+        }
+    });
+    // A value of 0 or below stays in the row; the printer refuses it.
+    vb::ignoreErrors([&] { Printer.setOrientation(notNull(fieldGet(rs, "Xline")).toInt()); });
+    vb::ignoreErrors([&] {
+        const QVariant typ = fieldGet(rs, "Typ");
+        const int value = dao::types::isNull(typ) ? 0 : typ.toInt();
+        if (!dao::types::isNull(typ) && value == HeaderGridShown) {
+            bGridShow = true;
+        } else if (!dao::types::isNull(typ) && value == HeaderGridHidden) {
+            bGridShow = false;
+        } else {
+            rs.Edit();
+            fieldSet(rs, "Typ", HeaderGridShown);
+            rs.Update();
+            table().Tag = QStringLiteral("Dirty");
+            bGridShow = true;
+        }
+    });
+}
+
+// Yline gives the print factor, Qdata's first row the print font factor.
+void readPrintFactors()
+{
+    const int yline = notNull(fieldGet(rsMapData, "Yline")).toInt();
+    dDruckfaktor = yline > 10 ? yline / 1000.0 : 1.0;
+    dao::Recordset qdata = dbMap.OpenRecordset(QStringLiteral("Qdata"));
+    qdata.MoveFirst();
+    const QVariant nr = fieldGet(qdata, "Nr");
+    if (!dao::types::isNull(nr) && nr.toString() == QLatin1String("FSZ")) {
+        QString ort = notNull(fieldGet(qdata, "Ort")).toString();
+        dSchriftFaktor = Val_Komma(ort);
+    } else {
+        dSchriftFaktor = 1.0;
+    }
+    qdata.Close();
+}
+
+// Step 5: the table opened.
+void openedNormally()
+{
+    table().setData1Visible(true);
+    Map->DF = true;
+    vb::ignoreErrors([] {
+        const int row = table().Data1->currentRow();
+        if (row >= 0)
+            Map->Lesezeichen = table().Data1->bookmarkAt(row);
+    });
+}
+
+// Step 6: the finishing, reached from every path that bound something.
+void finishOpening()
+{
+    table().showInMainWindow();
+    if (!Map->DF)
+        return;
+    if (Map->Grid == 0)
+        Set_GridMenus(false);
+    List_Unsichtbare();
+    List_Inaktive();
+    vb::ignoreErrors([] { table().Eintragweite = std::max(79, rsMapData.Fields(QStringLiteral("Eintrag")).Size() - 1); });
+}
+
+// Binds the table window to the open database (steps 3 to 11). Returns the
+// remembered error, or a text when the first fields are wrong; nothing when
+// the table opened.
+std::optional<vb::VbError> bindTable(bool bNewDb)
+{
+    std::optional<vb::VbError> remembered;
+    auto remember = [&](const std::function<void()>& step) {
+        if (auto e = vb::attempt(step); e && !remembered)
+            remembered = e;
+    };
+    forms::Tbl& tbl = table();
+    tbl.TblWinState = -1;
+    setToolbarTableTag(QStringLiteral("Off"));
+
+    remember([&] {
+        tbl.setData1Visible(true);
+        tbl.Data1->setDatabaseName(strMdbPath);
+        tbl.Data1->setRecordSource(QStringLiteral("MapData"));
+        tbl.Data1->Refresh();
+    });
+    tbl.DBGrid1->AllowUpdate = true;
+    tbl.DBGrid1->AllowAddNew = true;
+    tbl.DBGrid1->AllowDelete = true;
+    tbl.DBGrid1->AllowArrows = true;
+    // One connection for the code and the grid: closing dbMap closes both.
+    vb::ignoreErrors([&] {
+        dao::Database bound = tbl.Data1->database();
+        if (bound && bound.isOpen() && !(bound == dbMap)) {
+            dbMap.Close();
+            dbMap = bound;
+        }
+    });
+    remember([&] {
+        rsMapData = tbl.Data1->recordset();
+        if (!rsMapData)
+            dao::raise(dao::err::ObjectNotSet);
+    });
+
+    bool faultyFields = false;
+    remember([&] {
+        for (int i = 0; i < rsMapData.FieldCount(); ++i) {
+            const QString name = rsMapData.Fields(i).Name();
+            if ((i == 0 && name != QLatin1String("ID")) || (i == 1 && name != QLatin1String("Eintrag"))) {
+                faultyFields = true;
+                return;
+            }
+            if (i > 11)
+                frmMDI->mnuSpaltDelete->setEnabled(true);
+        }
+    });
+    if (faultyFields)
+        return vb::VbError(dao::err::UnrecognizedFormat,
+                           QStringLiteral("Die ersten Felder der Tabelle MapData heißen nicht \"ID\" und \"Eintrag\"."));
+
+    remember([&] {
+        tbl.DBGrid1->DefColWidth = 0;
+        tbl.DBGrid1->ReBind();
+        tbl.DBGrid1->Refresh();
+        tbl.DBGrid1->setVisible(true);
+        tbl.Data1->setDatabaseName(strMdbPath);
+        tbl.Data1->setRecordSource(QStringLiteral("MapData"));
+        tbl.Data1->Refresh();
+    });
+    frmMDI->mnuTableSave->setEnabled(false);
+    if (bNewDb)
+        return remembered;
+
+    remember([&] {
+        rsMapData.MoveFirst();
+        Map->Lesezeichen = rsMapData.Bookmark();
+        tbl.DBGrid1->setCaption(notNull(fieldGet(rsMapData, "Eintrag")).toString());
+        if (tbl.DBGrid1->Caption() != strMdbPath)
+            frmMDI->mnuTableSave->setEnabled(true);
+    });
+    remember([&] { (void)notNull(fieldGet(rsMapData, "ID")); });
+    return remembered;
+}
+
+}  // namespace
+
+// --- entry database and entry table -------------------------------------------
+
+QString Get_MdbName()
+{
+    const QString s = strMapPath;
+    static const QStringList endings{QStringLiteral(".BMP"), QStringLiteral(".RLE"), QStringLiteral(".JPG"),
+                                     QStringLiteral(".GIF"), QStringLiteral(".WMF")};
+    if (!endings.contains(s.right(4).toUpper()))
+        vb::MsgBox(QStringLiteral("Map: ") + s.toUpper(), ui::vbExclamation, msg(208));
+    const QString wanted = s.left(s.size() - 4) + QStringLiteral(".MDB");
+    // An existing database of another letter case in its ending is the map's.
+    const QFileInfo fi(inFolder(wanted));
+    if (fi.exists())
+        return wanted;
+    const QString prefix = wanted.left(wanted.size() - fi.fileName().size());
+    const QStringList siblings = QDir(fi.absolutePath()).entryList(QDir::Files);
+    for (const QString& name : siblings)
+        if (name.compare(fi.fileName(), Qt::CaseInsensitive) == 0)
+            return prefix + name;
+    return wanted;
+}
+
+void Open_Tabelle(int nMode)
+{
+    bool bNewDb = false;
+    strMdbPath = inFolder(Get_MdbName());
+    closeSharedObjects();
+
+    for (;;) {
+        if (!File_Exists(strMdbPath)) {
+            if (!newFromTemplate()) {
+                finishOpening();
+                return;
+            }
+            bNewDb = true;
+            continue;
+        }
+
+        Next next = Next::Retry;
+        bool opened = false;
+        if (auto e = vb::attempt([] { dbMap = dao::OpenDatabase(strMdbPath); })) {
+            next = openingError(*e, nMode);
+        } else {
+            opened = true;
+        }
+
+        if (opened) {
+            std::optional<vb::VbError> fault = bindTable(bNewDb);
+            if (fault && bNewDb) {
+                // The template itself is faulty: making it again would not help.
+                vb::ignoreErrors([] { Close_Tabelle(1); });
+                vb::MsgBox(vb::inProgramFolder(QStringLiteral("MUSTER.MDB")) + CR + strMdbPath + CR + msg(215)
+                               + fault->description() + msg(216) + vb::ProgramFolder(),
+                           ui::vbCancelTryContinue + ui::vbExclamation, openingTitle());
+                Map->DF = false;
+                finishOpening();
+                return;
+            }
+            if (fault) {
+                vb::MsgBox(strMdbPath + CR + msg(215) + fault->description() + CR + msg(217), ui::vbExclamation,
+                           openingTitle());
+                vb::ignoreErrors([] { dao::RepairDatabase(strMdbPath); });
+                Map->DF = false;
+                if (nMode != 0 && !g_restoringFaulty) {
+                    // Restore the working copy, once; its reopening renames and
+                    // replaces a table that is still faulty.
+                    table().Tag = QStringLiteral("dirty");
+                    g_restoringFaulty = true;
+                    g_restoreFoundFaulty = false;
+                    // The restore's own reopening has finished the opening,
+                    // whatever became of the table.
+                    int mode = 3;
+                    Save_Tabelle(mode);
+                    g_restoringFaulty = false;
+                    return;
+                }
+                if (g_restoringFaulty)
+                    g_restoreFoundFaulty = true;
+                if (!renameFaulty()) {
+                    finishOpening();
+                    return;
+                }
+                next = Next::NewDatabase;
+            } else if (bNewDb) {
+                newHeaderRow();
+                openedNormally();
+                finishOpening();
+                return;
+            } else {
+                repairHeaderRow();
+                if (auto e = vb::attempt(readPrintFactors)) {
+                    next = otherOpeningError(*e, nMode);
+                } else {
+                    openedNormally();
+                    finishOpening();
+                    return;
+                }
+            }
+        }
+
+        switch (next) {
+        case Next::Retry:
+            continue;
+        case Next::NewDatabase:
+            if (!newFromTemplate()) {
+                finishOpening();
+                return;
+            }
+            bNewDb = true;
+            continue;
+        case Next::Finish:
+            finishOpening();
+            return;
+        case Next::Stop:
+            return;
+        }
+    }
+}
+
+int Remove_Schreibschutz(QString& strPath)
+{
+    const QFileInfo fi(strPath);
+    if (!fi.exists())
+        return 0;
+    const QFileDevice::Permissions permissions = fi.permissions();
+    if (permissions & QFileDevice::WriteOwner)
+        return 0;
+    if (vb::MsgBox(strPath + msg(1339), ui::vbYesNo, msg(1340)) != ui::vbYes) {
+        vb::MsgBox(strPath + msg(1344));
+        return -1;
+    }
+    if (!QFile::setPermissions(strPath, permissions | QFileDevice::WriteOwner | QFileDevice::WriteUser))
+        return 0;
+    vb::MsgBox(strPath + msg(1342));
+    return 1;
+}
+
+// --- working copy -----------------------------------------------------------------
+
+QString WorkingCopyPath()
+{
+    return vb::inProgramFolder(QStringLiteral("TEMP.MDB"));
+}
+
+QString WorkingCopySource()
+{
+    if (!pathExists(WorkingCopyPath()))
+        return {};
+    QFile record(recordPath());
+    if (!record.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(record.readAll()).trimmed();
+}
+
+bool WorkingCopyBelongsTo(const QString& mdbPath)
+{
+    const QString source = WorkingCopySource();
+    return !source.isEmpty() && SameFile(source, mdbPath);
+}
+
+RestoreResult Restore_WorkingCopy(const QString& mdbPath)
+{
+    const QString source = WorkingCopySource();
+    if (source.isEmpty())
+        return RestoreResult::NoWorkingCopy;
+    if (!SameFile(source, mdbPath))
+        return RestoreResult::OtherDatabase;
+    replaceByCompacting(WorkingCopyPath(), mdbPath, true);
+    return RestoreResult::Restored;
+}
+
+void Msg_WorkingCopyRefused(RestoreResult why, const QString& mdbPath)
+{
+    QString text = mdbPath + CR;
+    if (why == RestoreResult::OtherDatabase)
+        text += QStringLiteral("Die Arbeitskopie TEMP.MDB wurde von einer anderen Tabelle der Karteneinträge "
+                               "angelegt:")
+            + CR + WorkingCopySource() + CR;
+    else
+        text += QStringLiteral("Für diese Tabelle der Karteneinträge gibt es keine Arbeitskopie.") + CR;
+    text += QStringLiteral("Die Karteneinträge wurden nicht wieder hergestellt.");
+    vb::MsgBox(text, ui::vbExclamation, saveTitle());
+}
+
+bool Is_EntryDatabase(const QString& path, bool needHeaderRow)
+{
+    bool ok = false;
+    vb::ignoreErrors([&] {
+        dao::Database db = dao::OpenDatabase(path, true);
+        struct Closer {
+            dao::Database& db;
+            ~Closer() { vb::ignoreErrors([&] { db.Close(); }); }
+        } closer{db};
+        if (!db.TableExists(QStringLiteral("MapData")))
+            return;
+        const dao::TableDef def = db.GetTableDef(QStringLiteral("MapData"));
+        if (def.fields.size() < 2 || def.fields[0].name != QLatin1String("ID")
+            || def.fields[1].name != QLatin1String("Eintrag"))
+            return;
+        if (needHeaderRow) {
+            dao::Recordset rs = db.OpenRecordset(QStringLiteral("MapData"));
+            if (rs.RecordCount() == 0)
+                return;
+            rs.MoveFirst();
+            if (dao::types::isNull(fieldGet(rs, "ID")))
+                return;
+        }
+        ok = true;
+    });
+    return ok;
+}
+
+QString Check_SaveTarget(const QString& target)
+{
+    if (!QDir::isAbsolutePath(target))
+        return QStringLiteral("Der Pfad nennt keinen vollständigen Ordner.");
+    const QFileInfo fi(target);
+    if (!QFileInfo(fi.absolutePath()).isDir())
+        return QStringLiteral("Den Ordner dieser Datei gibt es nicht.");
+    for (const char* own : {"MUSTER.MDB", "TEMP.MDB"})
+        if (SameFile(target, vb::inProgramFolder(QString::fromLatin1(own))))
+            return QStringLiteral("Diese Datei gehört dem Programm selbst.");
+    if (pathExists(target) && (fi.isDir() || !Is_EntryDatabase(target, false)))
+        return QStringLiteral("Diese Datei ist keine Tabelle der Karteneinträge.");
+    return {};
+}
+
+bool SameFile(const QString& a, const QString& b)
+{
+    struct stat sa {}, sb {};
+    const bool ea = ::stat(QFile::encodeName(a).constData(), &sa) == 0;
+    const bool eb = ::stat(QFile::encodeName(b).constData(), &sb) == 0;
+    if (ea && eb)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    if (ea != eb)
+        return false;
+    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+}
+
+// --- Close_Tabelle, Save_Tabelle ----------------------------------------------------
+
+namespace {
+
+CloseResult closeTable(int nMode, bool reportRefusedTarget)
+{
+    CloseResult result;
+    int step = 1;
+    const QString target = Tbl.loaded() ? Tbl->DBGrid1->Caption() : QString();
+    vb::ignoreErrors([] {
+        if (rsMapData.isOpen())
+            Tbl->Data1->Refresh();
+    });
+    closeSharedObjects();
+    step = 2;
+    if (nMode > 0)
+        return result;
+
+    step = 3;
+    const QString source = inFolder(Get_MdbName());
+    if (!target.isEmpty() && !SameFile(source, target)) {
+        const QString why = Check_SaveTarget(target);
+        if (why.isEmpty()) {
+            if (auto e = vb::attempt([&] { replaceByCompacting(source, target, false); })) {
+                result.saveTarget = false;
+                result.targetError = e->description();
+            }
+        } else {
+            result.saveTarget = false;
+            result.targetError = why;
+            if (target != g_refusedTarget) {
+                g_refusedTarget = target;
+                if (reportRefusedTarget)
+                    vb::MsgBox(QStringLiteral("Die Karteneinträge werden nicht in diese Datei gesichert:") + CR + target
+                                   + CR + why,
+                               ui::vbExclamation, saveTitle());
+            }
+        }
+    }
+
+    step = 4;
+    if (auto e = vb::attempt([&] { takeWorkingCopy(source); })) {
+        result.workingCopy = false;
+        if (e->number() == dao::err::InvalidPath && !Map->DF)
+            return result;
+        QString text = vb::Str(e->number()) + QStringLiteral(" - Step = ") + vb::Str(step) + CR + e->description() + CR
+            + QStringLiteral("Quelldatei: ") + source + CR + QStringLiteral("Zieldatei: ") + WorkingCopyPath() + CR
+            + msg(70);
+        if (e->number() != dao::err::InvalidPath)
+            text += CR + CR + QStringLiteral("Bitte sichern Sie die Karteneinträge: ") + CR
+                + QStringLiteral("unter einem anderen Namen ab ") + CR
+                + QStringLiteral("mit dem Menü: 'Einträge sichern als ...'.");
+        vb::MsgBox(text, ui::vbExclamation, msg(87) + vb::Str(223));
+    }
+    return result;
+}
+
+// The second error handling of Save_Tabelle.
+SaveResult reportSaveError(const vb::VbError& e, int step, const QString& source, const QString& target, int& nMode)
+{
+    QString text = e.description() + CR + QStringLiteral("Step: ") + vb::Str(step) + CR + QStringLiteral("Quelle: ")
+        + source + CR + QStringLiteral("Ziel: ") + target;
+    if (target.contains(QLatin1Char('-')))
+        text += CR + QStringLiteral("Minuszeichen - im Dateinamen nicht zulässig.");
+    if (e.number() == vb::err::PermissionDenied)
+        text += CR + QStringLiteral(" Zugriff auf Standardtabelle verweigert.");
+    text += CR + QStringLiteral("Datei kann nicht gesichert werden.") + CR
+        + QStringLiteral("Bitte, verwenden Sie kurze Dateinamen ohne Sonderzeichen.");
+    vb::MsgBox(text, ui::vbOKOnly, QStringLiteral("DBSaveError"));
+    nMode = -1;
+    Open_Tabelle(1);
+    return SaveResult::Failed;
+}
+
+SaveResult saveChanges()
+{
+    forms::Tbl& tbl = table();
+    if (tbl.Tag == QLatin1String("Clean")) {
+        frmMDI->InfoBar->setPanelText(3, tbl.DBGrid1->Caption() + msg(225) + msg(232));
+        return SaveResult::Unchanged;
+    }
+    const CloseResult closed = closeTable(0, false);
+    Open_Tabelle(1);
+    if (frmMDI->Karte)
+        mapview::Redraw_Map();
+    const QString caption = table().DBGrid1->Caption();
+    if (!closed.saveTarget) {
+        vb::MsgBox(caption + CR + QStringLiteral("Die Karteneinträge konnten nicht in diese Datei gesichert werden:")
+                       + CR + closed.targetError,
+                   ui::vbExclamation, saveTitle());
+        return SaveResult::Failed;
+    }
+    if (!closed.workingCopy)
+        return SaveResult::Failed;  // Close_Tabelle has said why
+    table().Tag = QStringLiteral("Clean");
+    vb::MsgBox(caption + CR + msg(226), ui::vbInformation, saveTitle());
+    return SaveResult::Done;
+}
+
+SaveResult restoreWorkingCopy(int& nMode)
+{
+    if (table().Tag == QLatin1String("Clean")) {
+        vb::MsgBox(msg(227), ui::vbInformation, saveTitle());
+        return SaveResult::Unchanged;
+    }
+    Close_Tabelle(1);
+    RestoreResult restored = RestoreResult::NoWorkingCopy;
+    if (auto e = vb::attempt([&] { restored = Restore_WorkingCopy(strMdbPath); }))
+        return reportSaveError(*e, 0, WorkingCopyPath(), strMdbPath, nMode);
+    if (restored != RestoreResult::Restored) {
+        Msg_WorkingCopyRefused(restored, strMdbPath);
+        nMode = -1;
+        Open_Tabelle(1);
+        return SaveResult::Refused;
+    }
+    Open_Tabelle(1);
+    if (g_restoreFoundFaulty)
+        return SaveResult::Failed;
+    if (frmMDI->Karte)
+        mapview::Redraw_Map();
+    table().Tag = QStringLiteral("Clean");
+    vb::MsgBox(msg(950), ui::vbInformation, saveTitle());
+    return SaveResult::Done;
+}
+
+// The dialog of saving under another name; "" when cancelled.
+QString askSaveTarget(int& nMode)
+{
+    QString proposal = table().DBGrid1->Caption();
+    for (;;) {
+        const QString current = inFolder(Get_MdbName());
+        if (proposal == current || proposal.contains(current)) {
+            const qsizetype dot = current.right(6).indexOf(QLatin1Char('.'));
+            if (dot >= 0)
+                proposal = current.left(current.size() - 6 + dot) + QStringLiteral("_Neu.MDB");
+        }
+        ui::FileDialogRequest request;
+        request.mode = ui::FileDialogRequest::Save;
+        request.title = saveTitle();
+        request.defaultExt = QStringLiteral("MDB");
+        request.filter = QStringLiteral("Datenbank (*.MDB)|*.MDB| Alle Dateien (*.*)|*.*");
+        request.initDir = vb::ProgramFolder();
+        request.fileName = proposal;
+        QString target;
+        std::optional<vb::VbError> failure = vb::attempt([&] { target = ui::host().fileDialog(request).fileName; });
+        if (failure && failure->number() == vb::err::DialogInvalidName) {
+            request.fileName = current;
+            failure = vb::attempt([&] { target = ui::host().fileDialog(request).fileName; });
+        }
+        if (failure && failure->number() == vb::err::DialogCancel) {
+            nMode = -1;
+            return {};
+        }
+        if (failure || target.isEmpty())
+            continue;
+        if (!Check_DateiName(target))
+            continue;
+        if (target == current || target.contains(current)) {
+            vb::MsgBox(table().DBGrid1->Caption() + msg(233) + current + msg(234),
+                       ui::vbCancelTryContinue + ui::vbInformation, saveTitle() + QStringLiteral("?"));
+            // The file name's own dot: folders may hold dots on Linux.
+            const qsizetype slash = current.lastIndexOf(QLatin1Char('/'));
+            const qsizetype dot = current.indexOf(QLatin1Char('.'), slash + 1);
+            proposal = (dot >= 0 ? current.left(dot) : current) + QStringLiteral("-Neu.MDB");
+            continue;
+        }
+        const QString why = Check_SaveTarget(target);
+        if (!why.isEmpty()) {
+            vb::MsgBox(QStringLiteral("Die Karteneinträge können nicht in diese Datei gesichert werden:") + CR + target
+                           + CR + why,
+                       ui::vbExclamation, saveTitle());
+            proposal = target;
+            continue;
+        }
+        return target;
+    }
+}
+
+// Modes 1 and 4: write the entries into another file and make it the save target.
+SaveResult writeSaveTarget(int& nMode)
+{
+    forms::Tbl& tbl = table();
+    for (;;) {
+        QString target;
+        if (nMode == 1) {
+            target = askSaveTarget(nMode);
+            if (target.isEmpty())
+                return SaveResult::Cancelled;
+        } else {
+            target = tbl.DBGrid1->Caption();
+            const QString why = Check_SaveTarget(target);
+            if (!why.isEmpty()) {
+                vb::MsgBox(QStringLiteral("Die Karteneinträge können nicht in diese Datei gesichert werden:") + CR
+                               + target + CR + why,
+                           ui::vbExclamation, saveTitle());
+                nMode = -1;
+                return SaveResult::Failed;
+            }
+        }
+
+        int step = 0;
+        const QString source = inFolder(Get_MdbName());
+        std::optional<vb::VbError> failure;
+        bool again = false;
+        bool sameDatabase = false;
+        failure = vb::attempt([&] {
+            const QString mapPath = shortMapPath(strMapPath);
+            if (target.size() > tbl.Eintragweite) {
+                if (!Ask_LongName(target, 2)) {
+                    again = true;
+                    return;
+                }
+                target = GetShortNameFromLongName(target);
+            }
+            if (target.size() <= tbl.Eintragweite) {
+                rsMapData.MoveFirst();
+                rsMapData.Edit();
+                fieldSet(rsMapData, "Eintrag", target);
+                fieldSet(rsMapData, "Schrift", mapPath);
+                rsMapData.Update();
+            }
+            if (nMode == 4)
+                Close_Tabelle(1);
+            else
+                Close_Tabelle(0);
+            if (SameFile(target, source)) {
+                sameDatabase = true;
+                return;
+            }
+            step = 4;
+            // The entry database itself, not the working copy: the two are
+            // equal after a successful Close_Tabelle, and the database still
+            // holds the entries when the working copy could not be taken.
+            replaceByCompacting(source, target, true);
+            tbl.DBGrid1->setCaption(target);
+            tbl.Tag = QStringLiteral("Clean");
+        });
+        if (again) {
+            if (nMode == 1)
+                continue;
+            nMode = -1;
+            return SaveResult::Cancelled;
+        }
+        if (failure)
+            return reportSaveError(*failure, step, source, target, nMode);
+        if (sameDatabase)
+            return SaveResult::Done;
+        if (nMode == 1) {
+            Write_MapLog(target, 2);
+            Read_MapLog(2);
+            frmMDI->mnuTableSave->setEnabled(true);
+        }
+        frmMDI->InfoBar->setPanelText(3, target + QStringLiteral(" gesichert.") + msg(232));
+        return SaveResult::Done;
+    }
+}
+
+}  // namespace
+
+CloseResult Close_Tabelle(int nMode)
+{
+    return closeTable(nMode, true);
+}
+
+SaveResult Save_Tabelle(int& nMode)
+{
+    std::optional<SaveResult> result;
+    std::optional<vb::VbError> failure = vb::attempt([&] {
+        switch (nMode) {
+        case 2:
+            result = saveChanges();
+            break;
+        case 3:
+            result = restoreWorkingCopy(nMode);
+            break;
+        case 1:
+        case 4:
+            result = writeSaveTarget(nMode);
+            break;
+        default:
+            result = SaveResult::Unchanged;
+            break;
+        }
+    });
+    if (failure) {
+        vb::MsgBox(failure->description(), ui::vbOKOnly, QStringLiteral("Einträge Sichern"));
+        return SaveResult::Failed;
+    }
+    return *result;
+}
+
+void Delete_OrphanTables()
+{
+    vb::ignoreErrors([] {
+        for (const dao::TableDef& def : dbMap.TableDefs()) {
+            const QString& name = def.name;
+            if (!name.contains(QLatin1String("Figur")) && !name.contains(QLatin1String("Flaeche"))
+                && !name.contains(QLatin1String("Linie")))
+                continue;
+            bool used = false;
+            rsMapData.MoveFirst();
+            while (!rsMapData.Eof()) {
+                const QVariant id = fieldGet(rsMapData, "ID");
+                if (!dao::types::isNull(id) && id.toString().contains(name)) {
+                    used = true;
+                    break;
+                }
+                rsMapData.MoveNext();
+            }
+            if (!used)
+                dbMap.DeleteTableDef(name);
+        }
+    });
+}
+
+}  // namespace doc

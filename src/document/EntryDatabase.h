@@ -1,0 +1,144 @@
+// The entry database of the open map: its path, opening the entry table
+// MapData into the table window and the shared recordset, closing it, the
+// working copy TEMP.MDB that undo restores, saving into the save target
+// (the file named in the header row's Eintrag) and removing point tables
+// that no entry uses.
+#pragma once
+
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+
+#include <QString>
+
+namespace doc {
+
+// --- shared module variables -------------------------------------------------
+extern QString strMdbPath;  // path of the open map's entry database
+extern dao::Database dbMap;  // the open entry database
+extern dao::Recordset rsMapData;  // the table window's recordset over MapData
+extern int nMapWidth;  // pixel size of the open map image (set by map opening)
+extern int nMapHeight;
+extern bool bGridShow;  // the header row says: coordinate grid shown
+extern double dDruckfaktor;  // print factor from the header row
+extern double dSchriftFaktor;  // print font factor from Qdata
+
+// Kinds of entries, the integer in Typ. A marked entry has 100 or 200 added;
+// a hidden one the negative base code.
+enum EntryType : int {
+    TypText0 = 0,  // 0 to 3: text or symbol
+    TypText3 = 3,
+    TypPoly = 4,  // line or area, angular corners
+    TypPolySmooth = 40,  // line or area, smoothed corners
+    TypBild = 5,  // picture
+    TypAsText = 7,  // drawn like the text kinds
+    TypNeverDrawn = 9,
+    TypMassstab = 11,  // scale bar
+    TypNordpfeil = 12,  // north arrow (-12 while it is being placed)
+    TypGitter = 15,  // coordinate-grid row
+    TypPlanquadrat = 16,  // grid square
+    TypPlanquadratRaster = 17,  // one row per grid of squares
+    TypRechteck = 20,
+    TypQuadrat = 21,
+    TypEllipse = 22,
+    TypKreis = 23,
+};
+
+// Header row (first row of MapData) values of Typ: coordinate grid shown or hidden.
+inline constexpr int HeaderGridShown = -1;
+inline constexpr int HeaderGridHidden = -2;
+
+// --- entry database and entry table -------------------------------------------
+
+// The entry database of the open map: strMapPath with its four-character
+// ending replaced by ".MDB" (an existing sibling found in any letter case).
+// An ending other than .BMP, .RLE, .JPG, .GIF, .WMF shows the "Falsche Map"
+// warning first.
+QString Get_MdbName();
+
+// Opens the entry database into the table window and rsMapData, repairs the
+// header row and reads the print factors; makes a new database from the
+// template MUSTER.MDB when the file is missing. nMode 0 when a map is opened,
+// 1 otherwise. Map.DF tells whether the opening succeeded.
+void Open_Tabelle(int nMode);
+
+// Asks whether a write-protected database may be made writable. 1 when the
+// write permission was given, -1 when the user refused, 0 otherwise.
+int Remove_Schreibschutz(QString& strPath);
+
+// --- working copy, undo and saving --------------------------------------------
+
+// What Close_Tabelle managed to write.
+struct CloseResult {
+    bool workingCopy = true;  // TEMP.MDB holds the entry database (mode 0)
+    bool saveTarget = true;  // the save target holds it, or needed nothing
+    QString targetError;  // why the save target was not written
+};
+
+// Closes the entry table. nMode 0 also writes the entries into the save
+// target (when that is another, acceptable file) and takes the working copy;
+// nMode 1 only closes.
+CloseResult Close_Tabelle(int nMode);
+
+enum class SaveResult {
+    Done,  // saved, restored or written as asked
+    Unchanged,  // nothing to do: the table was "Clean"
+    Cancelled,  // the user cancelled the dialog (nMode is -1)
+    Failed,  // the write failed and was reported (nMode is -1 for modes 1, 3, 4)
+    Refused,  // the working copy belongs to another entry database; nothing written
+};
+
+// nMode 2 save, 3 restore the working copy (undo), 1 save under another name,
+// 4 write the working copy into the save target (the grid caption). Modes 1
+// and 4 leave the table closed for the caller to reopen; 2 and 3 reopen it.
+SaveResult Save_Tabelle(int& nMode);
+
+// Drops the point tables ("Figur", "Flaeche", "Linie" in their name) that no
+// entry's ID contains.
+void Delete_OrphanTables();
+
+// The working copy: program folder + "/TEMP.MDB".
+QString WorkingCopyPath();
+// The entry database the working copy was taken from, as recorded beside it
+// when it was taken; "" when there is no (complete) working copy.
+QString WorkingCopySource();
+// Whether the working copy was taken from this entry database.
+bool WorkingCopyBelongsTo(const QString& mdbPath);
+
+enum class RestoreResult {
+    Restored,
+    NoWorkingCopy,  // none, or its record is missing
+    OtherDatabase,  // it was taken from another entry database
+};
+
+// Writes the working copy back over the entry database, safely: it is
+// compacted beside the database under a temporary name, checked to be an
+// entry table, and only then renamed over the database. The database must be
+// closed. A failure raises VbError and leaves the database as it was. Refuses
+// a working copy of another entry database (and shows no message: the
+// caller does, see Msg_WorkingCopyRefused).
+RestoreResult Restore_WorkingCopy(const QString& mdbPath);
+// The message for a refused restore (title "  Karteneinträge sichern").
+void Msg_WorkingCopyRefused(RestoreResult why, const QString& mdbPath);
+
+// Whether the file is an entry database: it opens, and its MapData has "ID"
+// and "Eintrag" as first fields (and, when asked, a header row).
+bool Is_EntryDatabase(const QString& path, bool needHeaderRow);
+
+// Checks a save target before it is written: an absolute path in an
+// existing folder, naming no file or an entry database. "" when acceptable,
+// else the reason shown to the user.
+QString Check_SaveTarget(const QString& target);
+
+// Whether two paths name the same file (the canonical paths compare equal;
+// for a file that does not exist yet, the absolute paths).
+bool SameFile(const QString& a, const QString& b);
+
+namespace detail {
+// Test seam: called between the steps of a safe file replacement with the
+// step's name ("copied": the replacement is complete beside the target,
+// which is still untouched). A test may throw VbError here to simulate a
+// failure half-way.
+extern void (*replaceStepHook)(const char* step);
+}  // namespace detail
+
+}  // namespace doc
