@@ -5,7 +5,7 @@
 #include "document/MapDocument.h"
 #include "document/MapLog.h"
 #include "document/TextHelpers.h"
-#include "entries/ChosenColours.h"
+#include "entries/EntryAttributes.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
 #include "mapview/Redraw.h"

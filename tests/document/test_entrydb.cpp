@@ -3,7 +3,7 @@
 
 #include "document/EntryDatabase.h"
 #include "document/EntryDbFixture.h"
-#include "entries/ChosenColours.h"
+#include "entries/EntryAttributes.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
 #include "printing/Printer.h"

@@ -1,0 +1,110 @@
+#include "entries/Palette.h"
+
+#include "common/StandardColours.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/FileOps.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/runtime/ProgramFolder.h"
+#include "platform/runtime/SharedState.h"
+#include "platform/runtime/VbError.h"
+#include "platform/ui/UiHost.h"
+
+namespace entries {
+
+namespace {
+const bool registered = vb::registerSharedState([] {
+    arrPalette.clear();
+    bPaletteEdit = false;
+});
+
+bool isSeparator(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char(',') || c == QLatin1Char('\r') ||
+           c == QLatin1Char('\n');
+}
+}  // namespace
+
+std::int32_t& PaletteArray::operator()(int index)
+{
+    if (index < 0 || index >= Size)
+        vb::raise(vb::err::SubscriptOutOfRange);
+    return values_[static_cast<std::size_t>(index)];
+}
+
+std::int32_t PaletteArray::operator()(int index) const
+{
+    return const_cast<PaletteArray&>(*this)(index);
+}
+
+std::optional<std::array<std::int32_t, 16>> parsePaletteFile(const QString& text)
+{
+    std::array<std::int32_t, 16> values{};
+    int count = 0;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (count < 16) {
+        while (i < n && isSeparator(text[i]))
+            ++i;
+        if (i >= n)
+            return std::nullopt;
+        const qsizetype start = i;
+        while (i < n && !isSeparator(text[i]))
+            ++i;
+        bool ok = false;
+        const qlonglong v = text.mid(start, i - start).toLongLong(&ok, 10);
+        if (!ok || v < INT32_MIN || v > INT32_MAX)
+            return std::nullopt;
+        values[static_cast<std::size_t>(count++)] = static_cast<std::int32_t>(v);
+    }
+    return values;
+}
+
+std::array<QString, 16> paletteFileLines(const PaletteArray& palette)
+{
+    std::array<QString, 16> lines;
+    for (int i = 0; i < 16; ++i)
+        lines[static_cast<std::size_t>(i)] = vb::Str(palette(i)) + QLatin1Char(' ');
+    return lines;
+}
+
+void setStandardPalette()
+{
+    for (int i = 0; i < 16; ++i)
+        arrPalette(i) = common::kStandardColours[static_cast<std::size_t>(i)];
+}
+
+void Read_MapFarb()
+{
+    bPaletteEdit = false;
+    std::optional<std::array<std::int32_t, 16>> values;
+    vb::attempt([&] {
+        values = parsePaletteFile(vb::readTextLines(vb::inProgramFolder(QString::fromLatin1(kPaletteFileName)))
+                                      .join(QLatin1Char('\n')));
+    });
+    if (!values) {
+        // The palette never mixes file values and standard colours.
+        setStandardPalette();
+        return;
+    }
+    for (int i = 0; i < 16; ++i)
+        arrPalette(i) = (*values)[static_cast<std::size_t>(i)];
+}
+
+bool Save_MapFarb()
+{
+    const QString path = vb::inProgramFolder(QString::fromLatin1(kPaletteFileName));
+    const std::array<QString, 16> lines = paletteFileLines(arrPalette);
+    // Written through a temporary file and a rename: a failed save keeps the
+    // old file whole. The callers go on without looking, so the user is told
+    // here that the palette was not kept.
+    if (const auto failure = vb::attempt([&] { vb::writeTextLines(path, QStringList(lines.begin(), lines.end())); })) {
+        vb::MsgBox(QStringLiteral("Die Farbpalette konnte nicht gespeichert werden.\n\n") + path +
+                       QStringLiteral("\n") + failure->description(),
+                   ui::vbExclamation, QStringLiteral("Farbpalette"));
+        return false;
+    }
+    bPaletteEdit = false;
+    return true;
+}
+
+}  // namespace entries
