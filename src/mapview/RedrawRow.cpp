@@ -1,0 +1,99 @@
+#include "mapview/RedrawRow.h"
+
+#include "entries/FieldValues.h"
+#include "mapview/RedrawState.h"
+
+#include <new>
+
+namespace mapview {
+
+namespace {
+
+const char* const kNames[] = {"ID", "Eintrag", "Schrift", "Größe", "VG", "HG",
+                              "RA", "Xmap",    "Ymap",    "Xline", "Yline", "Typ"};
+
+}  // namespace
+
+RedrawRow::RedrawRow(dao::Recordset& rs, RowErrors& errors) : rs_(rs), errors_(errors)
+{
+    // A field the table lacks is found missing (3265) when a step reads it.
+    for (int i = 0; i < int(RowField::Count); ++i) {
+        try {
+            index_[size_t(i)] = rs_.Fields(kNames[i]).OrdinalPosition();
+        } catch (const vb::VbError&) {
+            index_[size_t(i)] = -1;
+        }
+    }
+}
+
+void RedrawRow::next()
+{
+    read_ = 0;
+    haveBookmark_ = false;
+}
+
+const QVariant& RedrawRow::value(RowField f)
+{
+    const auto i = size_t(f);
+    if (!(read_ & (1u << i))) {
+        if (index_[i] < 0)
+            values_[i] = rs_.Fields(kNames[i]).Value();  // raises the missing field's error
+        else
+            values_[i] = rs_.Fields(index_[i]).Value();
+        read_ |= 1u << i;
+    }
+    return values_[i];
+}
+
+int RedrawRow::int16(RowField f)
+{
+    return entries::int16Of(value(f));
+}
+
+QString RedrawRow::text(RowField f)
+{
+    return entries::textOf(value(f));
+}
+
+QString RedrawRow::bookmark()
+{
+    if (!haveBookmark_) {
+        bookmark_ = rs_.Bookmark();
+        haveBookmark_ = true;
+    }
+    return bookmark_;
+}
+
+bool RedrawRow::step(const std::function<void()>& body)
+{
+    try {
+        body();
+        return true;
+    } catch (const vb::VbError& e) {
+        return errors_.onError(e, failed()) == RowFlow::Continue;
+    } catch (const std::bad_alloc&) {
+        return errors_.onError(vb::makeError(vb::err::OutOfMemory), failed()) == RowFlow::Continue;
+    }
+}
+
+FailedRow RedrawRow::failed()
+{
+    FailedRow f;
+    f.boxX = nBoxX;
+    // What cannot be read stays empty; the question still names the rest.
+    try {
+        f.bookmark = bookmark();
+    } catch (const vb::VbError&) {
+    }
+    try {
+        f.id = ID();
+    } catch (const vb::VbError&) {
+    }
+    try {
+        f.eintrag = Eintrag();
+    } catch (const vb::VbError&) {
+    }
+    return f;
+}
+
+}  // namespace mapview
