@@ -9,9 +9,13 @@
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
 #include "mapview/Redraw.h"
+#include "mapview/RedrawRow.h"
+#include "mapview/RedrawState.h"
 #include "mapview/ViewRebuild.h"
 #include "mapview/Zoom.h"
 #include "platform/runtime/ProgramFolder.h"
+#include "platform/ui/FormGeometry.h"
+#include "table/Tbl.h"
 
 #include <QApplication>
 #include <QDir>
@@ -114,6 +118,8 @@ forms::Map& openAt(int rows, float zoom)
     doc::strMapPath = QFileInfo(mdb).path() + QLatin1Char('/') + QFileInfo(mdb).completeBaseName() +
                       QStringLiteral(".bmp");
     doc::Open_Tabelle(1);
+    // The table window lies minimised: the map window takes the main window's height.
+    ui::setWindowState(Tbl.get(), ui::vbMinimized);
     frmMDI->Karte = true;
     mapview::Set_Zoom(zoom);
     mapview::Update_MapView();
@@ -128,6 +134,8 @@ void BM_Redraw(benchmark::State& state)
     for (auto _ : state)
         mapview::Redraw_Map();
     state.counters["regions"] = map.RcNr;
+    state.counters["view_right"] = mapview::nViewRight;
+    state.counters["view_bottom"] = mapview::nViewBottom;
     state.counters["zoom_pct"] = double(state.range(1));
     if (rows > 0)
         state.counters["rows"] = rows;
@@ -135,5 +143,36 @@ void BM_Redraw(benchmark::State& state)
 BENCHMARK(BM_Redraw)
     ->ArgsProduct({{0, 1000, 10000}, {25, 100}})
     ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The database's share: walking the rows and reading, through the redraw's
+// row reader, the fields a row reads before it is found outside the view
+// (Typ, VG, HG, RA, Größe, Xmap, Ymap).
+void BM_ReadRowsOnly(benchmark::State& state)
+{
+    const int rows = int(state.range(0));
+    openAt(rows, 1.0f);
+    dao::Recordset rs = doc::rsMapData;
+    mapview::RedrawQuestions questions;
+    mapview::RowErrors errors(questions);
+    mapview::RedrawRow row(rs, errors);
+    long sum = 0;
+    for (auto _ : state) {
+        rs.MoveFirst();
+        for (;;) {
+            rs.MoveNext();
+            if (rs.Eof())
+                break;
+            row.next();
+            sum += row.Typ() + row.VG() + row.HG() + row.RA() + row.Groesse() + row.Xmap() + row.Ymap();
+        }
+    }
+    benchmark::DoNotOptimize(sum);
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_ReadRowsOnly)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -400,6 +400,7 @@ bool FullRedraw::reopenTable()
         rs_ = doc::rsMapData;
         if (!row_)
             return true;  // the preparation moves to the first row itself
+        row_->rebind();
         if (at.isEmpty())
             return false;
         rs_.setBookmark(at);

@@ -16,12 +16,19 @@ const char* const kNames[] = {"ID", "Eintrag", "Schrift", "Größe", "VG", "HG",
 
 RedrawRow::RedrawRow(dao::Recordset& rs, RowErrors& errors) : rs_(rs), errors_(errors)
 {
+    rebind();
+}
+
+void RedrawRow::rebind()
+{
+    next();
     // A field the table lacks is found missing (3265) when a step reads it.
+    // (A field handle's assignment writes the field's value: make it anew.)
     for (int i = 0; i < int(RowField::Count); ++i) {
+        fields_[size_t(i)].reset();
         try {
-            index_[size_t(i)] = rs_.Fields(kNames[i]).OrdinalPosition();
+            fields_[size_t(i)].emplace(rs_.Fields(kNames[i]));
         } catch (const vb::VbError&) {
-            index_[size_t(i)] = -1;
         }
     }
 }
@@ -36,10 +43,10 @@ const QVariant& RedrawRow::value(RowField f)
 {
     const auto i = size_t(f);
     if (!(read_ & (1u << i))) {
-        if (index_[i] < 0)
-            values_[i] = rs_.Fields(kNames[i]).Value();  // raises the missing field's error
+        if (fields_[i])
+            values_[i] = fields_[i]->Value();
         else
-            values_[i] = rs_.Fields(index_[i]).Value();
+            values_[i] = rs_.Fields(kNames[i]).Value();  // raises the missing field's error
         read_ |= 1u << i;
     }
     return values_[i];

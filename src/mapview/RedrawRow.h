@@ -12,6 +12,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 namespace mapview {
 
@@ -25,6 +26,8 @@ public:
 
     // Starts the next row: forgets what was read of the last one.
     void next();
+    // The recordset was replaced (the table reopened): finds the fields again.
+    void rebind();
 
     QString ID() { return text(RowField::ID); }
     QString Eintrag() { return text(RowField::Eintrag); }
@@ -59,7 +62,7 @@ private:
 
     dao::Recordset& rs_;
     RowErrors& errors_;
-    std::array<int, int(RowField::Count)> index_{};
+    std::array<std::optional<dao::Field>, int(RowField::Count)> fields_;
     std::array<QVariant, int(RowField::Count)> values_{};
     unsigned read_ = 0;  // bit per field read for this row
     QString bookmark_;
