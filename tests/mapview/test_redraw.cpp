@@ -254,3 +254,14 @@ TEST(RedrawBadRows, OverflowSkipsTheRowQuietly)
     EXPECT_TRUE(testenv::host().messages().isEmpty());
     EXPECT_EQ(regionBookmarks(), (QStringList{QStringLiteral("3")}));
 }
+
+TEST(Redraw, FrameCodeOfEachRowReachesTheMapWindow)
+{
+    Row framed = text(QStringLiteral("Text1"), QStringLiteral("a"), 10, 10);
+    framed[6] = 2305;  // RA: end mark 2, width 3, colour 5
+    forms::Map& map = openMap({header(), framed});
+    EXPECT_EQ(map.DrawBreite, 3);
+    EXPECT_EQ(map.RfIcpt, 2);
+    // The row's drawing width at 100 % is 2, whatever the frame's.
+    EXPECT_EQ(map.surface().DrawWidth(), 2);
+}
