@@ -265,3 +265,14 @@ TEST(Redraw, FrameCodeOfEachRowReachesTheMapWindow)
     // The row's drawing width at 100 % is 2, whatever the frame's.
     EXPECT_EQ(map.surface().DrawWidth(), 2);
 }
+
+TEST(RedrawBadRows, ClosedEntryTableIsReopenedAndTheMapDrawn)
+{
+    openMap({header(), text(QStringLiteral("Text1"), QStringLiteral("a"), 10, 10),
+             text(QStringLiteral("Text2"), QStringLiteral("b"), 20, 20)});
+    doc::rsMapData.Close();
+    mapview::Redraw_Map();
+    EXPECT_TRUE(testenv::host().messages().isEmpty());  // one error in this redraw: passed over
+    EXPECT_EQ(regionBookmarks(), (QStringList{QStringLiteral("2"), QStringLiteral("3")}));
+    EXPECT_TRUE(doc::rsMapData.isOpen());
+}
