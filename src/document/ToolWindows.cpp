@@ -7,7 +7,9 @@
 namespace doc {
 
 namespace {
-constexpr int kCount = int(ToolWindow::frmLineEndpunkte) + 1;
+// Show_ToolWindows walks the windows up to frmLineEndpunkte.
+constexpr int kShown = int(ToolWindow::frmLineEndpunkte) + 1;
+constexpr int kCount = int(ToolWindow::frmVerbr) + 1;
 
 std::array<std::function<QWidget*()>, kCount>& finders()
 {
@@ -41,6 +43,14 @@ bool isOpen(const forms::frmMDI& mdi, ToolWindow window)
         return mdi.LnStilfrm;
     case ToolWindow::frmLineEndpunkte:
         return mdi.EndPunktfrm;
+    case ToolWindow::frmSeiten:
+        return mdi.Seitenfrm;
+    case ToolWindow::frmSpltHide:
+        return mdi.SpltHidefrm;
+    case ToolWindow::frmSpalteApp:
+        return mdi.SpalteAppfrm;
+    case ToolWindow::frmVerbr:
+        return mdi.Verbrfrm;
     }
     return false;
 }
@@ -52,11 +62,18 @@ bool registerToolWindow(ToolWindow window, std::function<QWidget*()> find)
     return true;
 }
 
+void raiseToolWindow(ToolWindow window)
+{
+    const auto& find = finders()[std::size_t(window)];
+    if (QWidget* w = find ? find() : nullptr)
+        w->raise();
+}
+
 void Show_ToolWindows()
 {
     forms::frmMDI& mdi = *frmMDI;
     mdi.AForm = false;
-    for (int i = 0; i < kCount; ++i) {
+    for (int i = 0; i < kShown; ++i) {
         const auto window = ToolWindow(i);
         if (!isOpen(mdi, window))
             continue;

@@ -21,11 +21,19 @@ enum class ToolWindow {
     frmFill,
     frmLnStil,
     frmLineEndpunkte,
+    // Brought to the front by the full redraw only.
+    frmSeiten,
+    frmSpltHide,
+    frmSpalteApp,
+    frmVerbr,
 };
 
 // Each tool window's module tells where its window is: the function returns
 // the loaded window, or nullptr. Returns true, so it can initialise a static.
 bool registerToolWindow(ToolWindow window, std::function<QWidget*()> find);
+
+// Raises the window when its module has registered it and it is loaded.
+void raiseToolWindow(ToolWindow window);
 
 // Clears frmMDI.AForm, then for each window above whose open flag in frmMDI
 // is set: sets AForm and raises the window without activating it.

@@ -1,5 +1,6 @@
 #include "mapview/EntryRegions.h"
 
+#include "mapview/Map.h"
 #include "mapview/RedrawState.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/SharedState.h"
@@ -26,15 +27,17 @@ const bool registered = vb::registerSharedState([] {
 // Map.RcNr follows the store.
 void syncRegionCount()
 {
-    // MAPWINDOW: Map.RcNr = arrRegion.count()
+    if (::Map.loaded())
+        ::Map->RcNr = arrRegion.count();
 }
 
 // The first grid square of a redraw sets the cell side and the label.
 void startGridSquareCells(const QString& eintrag, int xline)
 {
-    (void)eintrag;
-    (void)xline;
-    // MAPWINDOW: Map.PqBr = xline, Map.lblPLQ caption = eintrag
+    if (!::Map.loaded())
+        return;
+    ::Map->lblPLQ->setText(eintrag);
+    ::Map->PqBr = xline;
 }
 
 // A 16-bit sum, as the original computed box edges; beyond is error 6.

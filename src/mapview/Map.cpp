@@ -1,6 +1,7 @@
 #include "mapview/Map.h"
 
 #include "common/ZoomLevels.h"
+#include "entries/MapWindowLink.h"
 #include "exchange/NotePad.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Handles.h"
@@ -33,6 +34,7 @@ Map::Map()
     surface_->setName(gdi::target::Map);
     gdi::registerDrawTarget(gdi::target::Map, surface_.get());
     buildControls();
+    linkEntryProcedures(true);
     QMdiSubWindow* frame = ui::addMdiChild(::frmMDI->mdiArea, this);
     // The user's resize arrives once, when the border is let go: a rebuild
     // during a live drag would clear NeuSize and miss the final size.
@@ -45,6 +47,7 @@ Map::Map()
 
 Map::~Map()
 {
+    linkEntryProcedures(false);
     ui::releaseMdiFrame(this);
 }
 

@@ -17,6 +17,11 @@
 
 #include <array>
 
+namespace entries {
+class MapWindowLink;
+}
+
+
 namespace forms {
 
 class Map : public ui::Form<QWidget> {
@@ -115,6 +120,9 @@ protected:
 
 private:
     void buildControls();
+    // Connects the entry attribute and font procedures to this window.
+    void linkEntryProcedures(bool on);
+    std::unique_ptr<entries::MapWindowLink> link_;
     std::unique_ptr<gdi::Surface> surface_;
 };
 

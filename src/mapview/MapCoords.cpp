@@ -1,6 +1,8 @@
 #include "mapview/MapCoords.h"
 
+#include "mapview/Map.h"
 #include "platform/runtime/Numbers.h"
+#include "platform/runtime/VbError.h"
 #include "platform/runtime/SharedState.h"
 
 #include <cmath>
@@ -34,6 +36,28 @@ int mapToWindow(int map, int offset, float zoom)
 {
     const float w = static_cast<float>(map - offset) / zoom;
     return vb::CInt(static_cast<double>(w));
+}
+
+bool Get_MapKoord(int x, int y)
+{
+    if (!::Map.loaded())
+        return false;
+    forms::Map& m = *::Map;
+    try {
+        if (m.MapClip[m.kn].isEmpty())
+            return false;
+    } catch (const vb::VbError&) {
+        return false;  // no such level
+    }
+    const auto mx = windowToMap(x, m.Bzf, m.SX);
+    const auto my = windowToMap(y, m.Bzf, m.SY);
+    if (!mx || !my)
+        return false;
+    nMapX = *mx;
+    nMapY = *my;
+    m.ShapeX = nMapX;
+    m.ShapeY = nMapY;
+    return true;
 }
 
 }  // namespace mapview

@@ -39,6 +39,11 @@ void RedrawQuestions::clear()
 
 void RedrawQuestions::add(RedrawQuestion question)
 {
+    // A failure whose row could not be named keeps its own question.
+    if (question.bookmark.isEmpty()) {
+        questions_.push_back(std::move(question));
+        return;
+    }
     const auto it = byRow_.constFind(question.bookmark);
     if (it != byRow_.constEnd()) {
         RedrawQuestion& held = questions_[static_cast<size_t>(*it)];
@@ -185,7 +190,11 @@ RowFlow RowErrors::onError(const vb::VbError& error, const FailedRow& row)
         }
     }
     ++count_;
-    if (count_ >= 2)
+    if (row.bookmark.isEmpty()) {
+        // No row to offer for deletion: the error is reported instead.
+        if (count_ >= 2 || action.question != 0)
+            questions_.add(readErrorQuestion(error, row));
+    } else if (count_ >= 2)
         questions_.add(repairQuestion(error, row));
     else if (action.question == RankDeletion)
         questions_.add(deletionQuestion(error, row));

@@ -1,6 +1,8 @@
 #include "table/Tbl.h"
 
 #include "mainwindow/frmMDI.h"
+#include "platform/ui/MdiChild.h"
+
 
 #include <QHeaderView>
 #include <QMdiSubWindow>
@@ -78,12 +80,22 @@ Tbl::Tbl()
     layout->setContentsMargins(0, 0, 0, 0);
     DBGrid1 = new table::DBGrid(Data1, this);
     layout->addWidget(DBGrid1);
+    // A child window of the main window from its loading on, as the map
+    // window places itself above it.
+    ui::addMdiChild(::frmMDI->mdiArea, this);
+}
+
+Tbl::~Tbl()
+{
+    ui::releaseMdiFrame(this);
 }
 
 void Tbl::showInMainWindow()
 {
     if (!parentWidget())
-        ::frmMDI->mdiArea->addSubWindow(this);
+        ui::addMdiChild(::frmMDI->mdiArea, this);
+    if (QWidget* frame = parentWidget())
+        frame->show();
     show();
 }
 

@@ -57,6 +57,8 @@ class Tbl : public ui::Form<QWidget> {
     Q_OBJECT
 public:
     Tbl();
+    ~Tbl() override;
+
 
     dao::DataControl* Data1 = nullptr;
     table::DBGrid* DBGrid1 = nullptr;

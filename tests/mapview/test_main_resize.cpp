@@ -1,4 +1,5 @@
 #include "MapFixture.h"
+#include "RedrawFixture.h"
 #include "mapview/ViewRebuild.h"
 #include "support/TestEnv.h"
 
@@ -16,6 +17,7 @@ const QString kUntouched = QStringLiteral("untouched");
 forms::Map& openWithMap()
 {
     forms::Map& map = openMap(blockMap(600, 400, 50));
+    redrawfixture::openEntryTable({redrawfixture::header()});
     frmMDI->Karte = true;
     mapview::Update_MapView();
     return map;

@@ -86,3 +86,109 @@ TEST(MapCoords, ConvertedPointLandsWhereTheRedrawDrawsIt)
         }
     }
 }
+
+// --- through the map window ------------------------------------------------
+
+#include "mainwindow/frmMDI.h"
+#include "mapview/Map.h"
+#include "mapview/ViewRebuild.h"
+#include "mapview/Zoom.h"
+#include "MapFixture.h"
+
+#include <cmath>
+
+namespace {
+
+TEST(GetMapKoord, ClipOriginAndZoomTable)
+{
+    forms::Map& map = mapfixture::openMap(mapfixture::blockMap(400, 300, 20));
+    struct Case {
+        float zoom;
+        int clip;
+        int x;
+        int expect;
+    };
+    const Case cases[] = {
+        {0.5f, 10, 1, 10},  // 200 %: 10.5 rounds to the even 10
+        {0.5f, 10, 3, 12},
+        {2.0f, 10, 3, 26},  // 50 %: the clip counts half-size pixels
+        {1.0f / 0.75f, 10, 3, 17},  // 75 %: SX 13, 4 + 13
+        {1.0f / 0.75f, 10, 300, 413},  // 400 + 13
+        {1.0f, 7, 100, 107},
+        {4.0f, 25, 10, 140},
+    };
+    for (const Case& c : cases) {
+        map.Bzf = c.zoom;
+        map.kn = 0;
+        map.MapClip[0].ClipX = c.clip;
+        map.MapClip[0].ClipY = c.clip;
+        mapview::Set_ScrollOffsets();
+        ASSERT_TRUE(mapview::Get_MapKoord(c.x, c.x + 1)) << c.zoom;
+        EXPECT_EQ(mapview::nMapX, c.expect) << c.zoom << " clip " << c.clip << " x " << c.x;
+        EXPECT_EQ(mapview::nMapY, *mapview::windowToMap(c.x + 1, c.zoom, map.SY));
+        EXPECT_EQ(map.ShapeX, mapview::nMapX);
+        EXPECT_EQ(map.ShapeY, mapview::nMapY);
+    }
+}
+
+TEST(GetMapKoord, FailureLeavesThePreviousResultAndSaysSo)
+{
+    forms::Map& map = mapfixture::openMap(mapfixture::blockMap(400, 300, 20));
+    map.Bzf = 1;
+    map.kn = 0;
+    map.SX = map.SY = 0;
+    ASSERT_TRUE(mapview::Get_MapKoord(5, 6));
+    // Beyond the 16-bit range of the stored fields.
+    map.Bzf = 4;
+    EXPECT_FALSE(mapview::Get_MapKoord(9000, 10));
+    EXPECT_EQ(mapview::nMapX, 5);
+    EXPECT_EQ(mapview::nMapY, 6);
+    // No picture in the shown level.
+    map.Bzf = 1;
+    map.MapClip[0].clear();
+    EXPECT_FALSE(mapview::Get_MapKoord(1, 1));
+    EXPECT_EQ(mapview::nMapX, 5);
+    EXPECT_EQ(map.ShapeX, 5);
+}
+
+TEST(GetMapKoord, WithoutMapWindowNothingIsConverted)
+{
+    EXPECT_FALSE(Map.loaded());
+    EXPECT_FALSE(mapview::Get_MapKoord(1, 1));
+    EXPECT_FALSE(Map.loaded());
+}
+
+// Scrolled to the middle, the converted point is the map pixel the window shows there.
+class ScrolledMapKoord : public ::testing::TestWithParam<float> {};
+
+TEST_P(ScrolledMapKoord, PointLandsOnThePixelShown)
+{
+    const float zoom = GetParam();
+    forms::Map& map = mapfixture::openMap(mapfixture::blockMap(2400, 2000, 40), QSize(1000, 800));
+    mapview::Set_Zoom(zoom);
+    map.HScroller->setValue(50);
+    map.VScroller->setValue(50);
+    mapview::Update_MapView();
+    mapview::Update_MapView();
+    ASSERT_GT(map.SX, 0);
+    ASSERT_GT(map.SY, 0);
+    int checked = 0;
+    for (int wy = 30; wy < map.ViewHo - 30; wy += 97) {
+        for (int wx = 30; wx < map.ViewBr - 30; wx += 89) {
+            ASSERT_TRUE(mapview::Get_MapKoord(wx, wy));
+            const int mx = mapview::nMapX, my = mapview::nMapY;
+            const double margin = 3 * std::max(1.0, double(zoom));
+            if (std::fmod(mx, 40) < margin || std::fmod(mx, 40) > 40 - margin || std::fmod(my, 40) < margin ||
+                std::fmod(my, 40) > 40 - margin)
+                continue;
+            EXPECT_EQ(mapfixture::shownAt(map, wx, wy), mapfixture::blockColour(mx, my, 40))
+                << "window " << wx << "," << wy << " map " << mx << "," << my;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Zooms, ScrolledMapKoord, ::testing::Values(0.5f, 1.0f, 1.0f / 0.75f, 2.0f));
+
+}  // namespace

@@ -1,4 +1,5 @@
 #include "MapFixture.h"
+#include "RedrawFixture.h"
 #include "mapview/Redraw.h"
 #include "platform/gdi/DrawTarget.h"
 #include "platform/gdi/Image.h"
@@ -140,11 +141,14 @@ TEST(ViewRebuild, AMaximisedMainWindowStaysAtAWholeZoom)
 TEST(ViewRebuild, TheEntryRedrawRunsOnlyForTheTagMap)
 {
     forms::Map& map = openMap(blockMap(600, 400, 50));
+    redrawfixture::openEntryTable(
+        {redrawfixture::header(), redrawfixture::text(QStringLiteral("Text1"), QStringLiteral("a"), 10, 10)});
+    frmMDI->Karte = true;
     for (const QString& tag : {QStringLiteral("Map"), QStringLiteral("MDI")}) {
         map.Tag = tag;
-        map.MapPerLevel = 0;
         mapview::Update_MapView();
-        EXPECT_EQ(map.MapPerLevel != 0, tag == QLatin1String("Map")) << tag.toStdString();
+        // The rebuild frees the hit regions; only the entry redraw makes them again.
+        EXPECT_EQ(map.RcNr, tag == QLatin1String("Map") ? 1 : 0) << tag.toStdString();
     }
 }
 

@@ -1,0 +1,175 @@
+// An open map for the tests of the full redraw: a picture in the map
+// window, an entry database with given rows bound to the table window and
+// rsMapData, the map marked open, and the view rebuilt.
+#pragma once
+
+#include "MapFixture.h"
+#include "document/EntryDatabase.h"
+#include "document/MapDocument.h"
+#include "mainwindow/frmMDI.h"
+#include "mapview/Map.h"
+#include "mapview/Redraw.h"
+#include "mapview/ViewRebuild.h"
+#include "platform/ui/FormGeometry.h"
+#include "platform/ui/TestUiHost.h"
+#include "table/Tbl.h"
+#include "support/TestEnv.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <ostream>
+
+#include <functional>
+
+// Readable texts in the failure messages.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace redrawfixture {
+
+// The twelve standard fields of a row.
+using Row = QVariantList;
+
+inline Row header()
+{
+    return {QStringLiteral("!Unbekannt"), QString(), QStringLiteral("Karte.bmp"), 0, 0, 0, 0, 1000, 750, 1, 1000, -2};
+}
+
+// A text entry: palette 0 on 15, no frame colour beyond 0.
+inline Row text(const QString& id, const QString& eintrag, int x, int y, int typ = 0, int groesse = 10)
+{
+    return {id, eintrag, QStringLiteral("Arial"), groesse, 0, 15, 0, x, y, 0, 0, typ};
+}
+
+inline QString quoted(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return QStringLiteral("NULL");
+    if (v.typeId() == QMetaType::QString)
+        return QStringLiteral("'") + v.toString().replace(QLatin1Char('\''), QStringLiteral("''")) +
+               QStringLiteral("'");
+    return v.toString();
+}
+
+inline void exec(const QString& path, const QString& sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    const QString message = error ? QString::fromUtf8(error) : QString();
+    sqlite3_free(error);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << message.toStdString();
+}
+
+// The entry database of the test's map, made from the template with these rows.
+inline void makeEntryDb(const QString& path, const QVector<Row>& rows)
+{
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VK_BIN_DIR "/MUSTER.MDB"), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    QStringList inserts;
+    for (const Row& row : rows) {
+        QStringList values;
+        for (const QVariant& v : row)
+            values << quoted(v);
+        inserts << QStringLiteral("INSERT INTO \"MapData\" VALUES (%1);").arg(values.join(QLatin1Char(',')));
+    }
+    exec(path, QStringLiteral("BEGIN;") + inserts.join(QString()) + QStringLiteral("COMMIT;"));
+}
+
+// The IDs of MapData's rows in record order, read straight from the file.
+inline QStringList idsInFile(const QString& path)
+{
+    QCoreApplication::processEvents();  // the database layer commits lazily
+    QStringList ids;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return {QStringLiteral("<cannot open>")};
+    }
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT \"ID\" FROM \"MapData\" ORDER BY rowid", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        ids << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return ids;
+}
+
+// The entry database of a map at doc::strMapPath in a fresh folder, with
+// these rows, opened into the table window (which lies minimised, so that
+// the map window takes the main window's height).
+inline void openEntryTable(const QVector<Row>& rows)
+{
+    const QString dir = testenv::tempDir();
+    doc::strMapPath = dir + QStringLiteral("/Karte.bmp");
+    makeEntryDb(dir + QStringLiteral("/Karte.MDB"), rows);
+    doc::Open_Tabelle(1);
+    ui::setWindowState(::Tbl.get(), ui::vbMinimized);
+}
+
+// A map of one colour, its entry database with the rows, opened as the
+// map opening leaves it: table bound, map marked open, view rebuilt (which
+// redraws). Returns the map window.
+inline forms::Map& openMap(const QVector<Row>& rows, QSize mapSize = QSize(800, 600),
+                           QRgb colour = qRgb(255, 255, 255), QSize mainSize = QSize(1400, 1150))
+{
+    QImage picture(mapSize, QImage::Format_RGB888);
+    picture.fill(colour);
+    forms::Map& map = mapfixture::openMap(picture, mainSize);
+    map.Bzf = 1;
+    map.kn = 0;
+    openEntryTable(rows);
+    map.Tag = QStringLiteral("Map");
+    // The view settles first (the window system reports its sizes), then one
+    // redraw draws the entries.
+    mapview::Update_MapView();
+    QCoreApplication::processEvents();
+    frmMDI->Karte = true;
+    mapview::Redraw_Map();
+    return map;
+}
+
+inline QString entryDbPath()
+{
+    return QFileInfo(doc::strMapPath).path() + QStringLiteral("/Karte.MDB");
+}
+
+// A host that also tells, at each message box, what the test wants to know
+// about the moment it was shown.
+class ObservingHost : public ui::TestUiHost {
+public:
+    std::function<void()> onMessage;
+    int messageBox(const ui::MessageRequest& request) override
+    {
+        if (onMessage)
+            onMessage();
+        return testenv::host().messageBox(request);
+    }
+};
+
+// Installs an observing host for one scope, passing the answers on to the
+// test's own scripted host.
+struct Observe {
+    ObservingHost host;
+    explicit Observe(std::function<void()> f)
+    {
+        host.onMessage = std::move(f);
+        ui::setHost(&host);
+    }
+    ~Observe() { ui::setHost(&testenv::host()); }
+};
+
+}  // namespace redrawfixture
