@@ -2,7 +2,8 @@
 #include "platform/gdi/RegionStore.h"
 #include "platform/gdi/Surface.h"
 
-#include <QGuiApplication>
+#include "BenchApp.h"
+
 #include <QRandomGenerator>
 #include <benchmark/benchmark.h>
 
@@ -13,17 +14,7 @@ using namespace gdi;
 namespace {
 
 // The surfaces need a GUI application for their fonts.
-void ensureApp()
-{
-    static int argc = 1;
-    static char name[] = "bench_draw";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication* app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        return new QGuiApplication(argc, argv);
-    }();
-    (void)app;
-}
+using bench::ensureApp;
 
 struct Place {
     int x, y;

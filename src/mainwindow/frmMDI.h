@@ -6,8 +6,12 @@
 #include "platform/ui/PanelStatusBar.h"
 
 #include <QAction>
+
+#include <QList>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMenu>
+#include <QSize>
 #include <QToolBar>
 
 namespace forms {
@@ -45,6 +49,60 @@ public:
     bool Infofrm = false;
     bool LnStilfrm = false;
     bool SpalteDelfrm = false;
+    // Public state read and written by the other windows.
+    bool Karte = false;  // a map is open
+    bool Hell = false;  // display quality of the map picture: fein (True) or grob
+    int DocWinstate = 0;  // 2 silences the resize handling
+    int HelpContextID = 0;
+
+    // Menu "&Karte", submenu "&Zoom".
+    QMenu* mnuKarte = nullptr;
+    QMenu* mnuZoom = nullptr;
+    QAction* mnuZoom10 = nullptr;
+    QAction* mnuZoom25 = nullptr;
+    QAction* mnuZoom50 = nullptr;
+    QAction* mnuZoom75 = nullptr;
+    QAction* mnuZoom100 = nullptr;
+    QAction* mnuZoom200 = nullptr;
+    QAction* mnuZoomBreite = nullptr;
+    QAction* mnuZoomHoehe = nullptr;
+    QAction* mnuZoomFak = nullptr;
+    QAction* mnuBildHell = nullptr;
+    QAction* mnuBildDunkel = nullptr;
+
+    void mnuZoom10_Click();
+    void mnuZoom25_Click();
+    void mnuZoom50_Click();
+    void mnuZoom75_Click();
+    void mnuZoom100_Click();
+    void mnuZoom200_Click();
+    void mnuZoomBreite_Click();
+    void mnuZoomHoehe_Click();
+    void mnuBildHell_Click();
+    void mnuBildDunkel_Click();
+
+    void MDIForm_Resize();
+
+    // Code that changes the window's geometry while DocWinstate is 2 notes
+    // the size it gave the window, before lifting the guard: the window
+    // system may report it only afterwards, and the report is still the
+    // guarded code's own.
+    void noteGuardedSize(QSize size);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void createZoomMenu();
+
+    // Sizes the window reaches through changes made while DocWinstate is 2.
+    // A window manager may report them after the guard is lifted; they are
+    // still the guarded code's own and start no resize handling.
+    QList<QSize> guardedSizes_;
+    bool inGuard_ = false;
+    QSize handledSize_;
+    QSize normalSize_;  // the size the window had before it was maximised
 };
 
 }  // namespace forms

@@ -2,6 +2,7 @@
 
 #include "platform/gdi/BmpFile.h"
 #include "platform/gdi/WmfReader.h"
+#include "platform/runtime/SharedState.h"
 #include "platform/runtime/VbError.h"
 
 #include <QBuffer>
@@ -301,6 +302,16 @@ QImage allocateImage(QSize size, QImage::Format format)
     return image;
 }
 
+namespace {
+int g_failingPersistentImages = 0;
+const bool g_failingReset = vb::registerSharedState([] { g_failingPersistentImages = 0; });
+}  // namespace
+
+void failNextPersistentImages(int count)
+{
+    g_failingPersistentImages = std::max(0, count);
+}
+
 QImage makePersistentImage(QSize size, QImage::Format format, QColor fill)
 {
     const auto fail = [] {
@@ -308,6 +319,10 @@ QImage makePersistentImage(QSize size, QImage::Format format, QColor fill)
     };
     if (size.width() <= 0 || size.height() <= 0)
         fail();
+    if (g_failingPersistentImages > 0) {
+        --g_failingPersistentImages;
+        fail();
+    }
     const int depth = QImage::toPixelFormat(format).bitsPerPixel();
     if (double(size.width()) * size.height() * std::max(1, depth / 8) > double(availableMemory()))
         fail();

@@ -44,6 +44,10 @@ QImage allocateImage(QSize size, QImage::Format format);
 // cannot be made (empty size or not enough memory).
 QImage makePersistentImage(QSize size, QImage::Format format, QColor fill = Qt::white);
 
+// For tests of the callers' low-memory paths: the next `count` persistent
+// images fail with 480 as if memory had run out (0 ends it).
+void failNextPersistentImages(int count = 1);
+
 // Throws VbError 7 unless a picture of this many pixels can be allocated
 // without pushing the machine into the kernel's out-of-memory killer (a
 // damaged header may claim any size).

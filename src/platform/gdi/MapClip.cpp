@@ -258,6 +258,12 @@ QImage PictureClip::clipStretched(const QRect& regionIn, QSize target, StretchQu
     return out;
 }
 
+QImage PictureClip::Clip(StretchQuality quality) const
+{
+    const QSize target(StretchX > 0 ? StretchX : ClipWidth, StretchY > 0 ? StretchY : ClipHeight);
+    return clipStretched(QRect(ClipX, ClipY, ClipWidth, ClipHeight), target, quality);
+}
+
 PictureClip& PictureClipArray::operator[](int index)
 {
     if (index < 0 || index >= Count)
@@ -272,10 +278,8 @@ const PictureClip& PictureClipArray::operator[](int index) const
 
 void PictureClipArray::clearAll()
 {
-    for (PictureClip& clip : clips_) {
-        clip.clear();
-        clip.Tag = QStringLiteral("0");
-    }
+    for (PictureClip& clip : clips_)
+        clip = PictureClip();
 }
 
 }  // namespace gdi

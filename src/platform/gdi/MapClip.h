@@ -20,6 +20,16 @@ class PictureClip {
 public:
     QString Tag = QStringLiteral("0");
 
+    // The clip rectangle in the picture's own pixels (the part a map window
+    // shows), and the size it is stretched to when taken out by Clip(); a
+    // stretch size of 0 keeps the clip's own.
+    int ClipX = 0;
+    int ClipY = 0;
+    int ClipWidth = 0;
+    int ClipHeight = 0;
+    int StretchX = 0;
+    int StretchY = 0;
+
     const QImage& Picture() const { return picture_; }
     void setPicture(QImage picture) { picture_ = std::move(picture); }
     void clear() { picture_ = QImage(); }
@@ -38,6 +48,9 @@ public:
     // as an RGB32 image; parts of the region outside the picture are white.
     // Throws VbError 480 when the result cannot be made.
     QImage clipStretched(const QRect& region, QSize target, StretchQuality quality) const;
+
+    // The clip rectangle stretched to StretchX × StretchY, as clipStretched.
+    QImage Clip(StretchQuality quality) const;
 
 private:
     QImage picture_;

@@ -10,6 +10,8 @@ PanelStatusBar::PanelStatusBar(int panelCount, QWidget* parent) : QStatusBar(par
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
         label->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
+        // A long text is cut off rather than widening the main window.
+        label->setMinimumWidth(1);
         // The first panel takes the spare room, as the original's auto-size panel.
         addPermanentWidget(label, i == 0 ? 1 : 0);
         panels_ << label;

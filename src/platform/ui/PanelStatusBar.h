@@ -19,6 +19,9 @@ public:
     void setPanelVisible(int index, bool visible);
     QLabel* panel(int index) const;
 
+    // The code of the hint written last, so a hint is written only once.
+    QString Tag;
+
 private:
     QVector<QLabel*> panels_;
 };

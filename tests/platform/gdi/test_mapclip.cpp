@@ -150,6 +150,41 @@ TEST(MapClip, RegionIsCutFromTheRightPlace)
     }
 }
 
+TEST(MapClip, ClipTakesTheClipRectangleAtTheStretchSize)
+{
+    gdi::PictureClipArray MapClip;
+    MapClip[0].setPicture(quadrants(10));
+    gdi::PictureClip& clip = MapClip[0];
+    clip.ClipX = 5;
+    clip.ClipY = 5;
+    clip.ClipWidth = 10;
+    clip.ClipHeight = 10;
+    const QImage own = clip.Clip(StretchQuality::Coarse);
+    EXPECT_EQ(own.size(), QSize(10, 10)) << "no stretch size: the clip's own";
+    EXPECT_EQ(own.pixel(9, 0), kGreen);
+    clip.StretchX = 20;
+    clip.StretchY = 40;
+    const QImage stretched = clip.Clip(StretchQuality::Coarse);
+    EXPECT_EQ(stretched.size(), QSize(20, 40));
+    EXPECT_EQ(stretched.pixel(19, 39), kWhite);
+    MapClip.clearAll();
+    EXPECT_EQ(MapClip[0].ClipX, 0);
+    EXPECT_EQ(MapClip[0].StretchX, 0);
+}
+
+TEST(MapClip, ASimulatedLowMemoryFailsTheNextPicturesOnly)
+{
+    const gdi::PictureClip clip = clipOf(quadrants(10));
+    gdi::failNextPersistentImages(1);
+    try {
+        clip.clipStretched(QRect(0, 0, 20, 20), QSize(40, 40), StretchQuality::Fine);
+        FAIL() << "no error";
+    } catch (const vb::VbError& e) {
+        EXPECT_EQ(e.number(), 480);
+    }
+    EXPECT_EQ(clip.clipStretched(QRect(0, 0, 20, 20), QSize(40, 40), StretchQuality::Fine).size(), QSize(40, 40));
+}
+
 TEST(MapClip, PartsOutsideThePictureAreWhite)
 {
     const gdi::PictureClip clip = clipOf(quadrants(2));  // 4 x 4, red at the top left

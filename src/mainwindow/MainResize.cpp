@@ -1,0 +1,85 @@
+// The main window's resize handling and its guard.
+#include "mainwindow/frmMDI.h"
+
+#include "mainwindow/WindowArrangement.h"
+#include "mapview/Map.h"
+#include "mapview/Redraw.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/ui/FormGeometry.h"
+
+#include <QResizeEvent>
+
+namespace forms {
+
+void frmMDI::MDIForm_Resize()
+{
+    if (DocWinstate == 2 || !Karte || !::Map.loaded())
+        return;
+    forms::Map& map = *::Map;
+    if (!map.NeuSize) {
+        map.NeuSize = true;
+        return;
+    }
+    if (ui::WindowState(this) == ui::vbMinimized)
+        return;
+    map.Tag = QStringLiteral("MDI");
+    vb::ignoreErrors([] { Fenster_Einpassen(); });
+    vb::ignoreErrors([this] {
+        if (ui::WindowState(this) == ui::vbNormal)
+            Fenster_Einpassen();
+    });
+    vb::ignoreErrors([] { mapview::Redraw_Map(); });
+    map.Tag.clear();
+}
+
+// The guard is kept on the geometry, not on the moment: what the window
+// becomes through changes made while DocWinstate is 2 starts no resize
+// handling, also when the window system reports it after the guard was
+// lifted (a top-level window's state and size changes arrive late). A new
+// guarded change forgets the sizes of the one before.
+void frmMDI::noteGuardedSize(QSize size)
+{
+    if (!inGuard_) {
+        guardedSizes_.clear();
+        inGuard_ = true;
+    }
+    if (size.isValid() && !guardedSizes_.contains(size))
+        guardedSizes_.append(size);
+    while (guardedSizes_.size() > 4)
+        guardedSizes_.removeFirst();
+}
+
+void frmMDI::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (DocWinstate == 2) {
+        noteGuardedSize(event->size());
+        return;
+    }
+    inGuard_ = false;
+    if (guardedSizes_.removeOne(event->size()))
+        return;
+    // A late report of a size already handled.
+    if (event->spontaneous() && event->size() == handledSize_)
+        return;
+    handledSize_ = event->size();
+    MDIForm_Resize();
+}
+
+void frmMDI::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    if (windowState() & Qt::WindowMaximized) {
+        normalSize_ = normalGeometry().size();
+        return;
+    }
+    // Leaving the maximised state under the guard: the window system
+    // restores the normal size, perhaps only after the guard is lifted.
+    const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    if (DocWinstate == 2 && (change->oldState() & Qt::WindowMaximized) && !(windowState() & Qt::WindowMinimized))
+        noteGuardedSize(normalSize_);
+}
+
+}  // namespace forms

@@ -1,0 +1,10 @@
+#include "mainwindow/WindowArrangement.h"
+
+#include "mainwindow/frmMDI.h"
+
+void Fenster_Einpassen()
+{
+    if (!frmMDI->Karte)
+        return;
+    // The fitting itself comes with map opening, its first real caller.
+}

@@ -1,0 +1,278 @@
+#include "mapview/Map.h"
+
+#include "common/ZoomLevels.h"
+#include "exchange/NotePad.h"
+#include "mainwindow/frmMDI.h"
+#include "mapview/Handles.h"
+#include "mapview/ViewRebuild.h"
+#include "platform/gdi/DrawTarget.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/runtime/ProgramFolder.h"
+#include "platform/runtime/VbError.h"
+#include "platform/ui/FormGeometry.h"
+#include "platform/ui/MdiChild.h"
+#include "platform/ui/MousePointer.h"
+#include "platform/ui/App.h"
+#include "table/Tbl.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QResizeEvent>
+
+#include <cmath>
+
+namespace forms {
+
+Map::Map()
+{
+    setObjectName(QStringLiteral("Map"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    surface_ = std::make_unique<gdi::Surface>(QSize(std::max(1, width()), std::max(1, height())));
+    surface_->setName(gdi::target::Map);
+    gdi::registerDrawTarget(gdi::target::Map, surface_.get());
+    buildControls();
+    QMdiSubWindow* frame = ui::addMdiChild(::frmMDI->mdiArea, this);
+    connect(::frmMDI->mdiArea, &QMdiArea::subWindowActivated, this, [this, frame](QMdiSubWindow* active) {
+        if (active == frame && active)
+            Form_Activate();
+    });
+}
+
+Map::~Map()
+{
+    ui::releaseMdiFrame(this);
+}
+
+void Map::buildControls()
+{
+    pic = new ui::Tagged<QWidget>(this);
+    pic->setObjectName(QStringLiteral("pic"));
+    pic->hide();
+
+    Text2 = new ui::Tagged<QPlainTextEdit>(this);
+    Text2->setObjectName(QStringLiteral("Text2"));
+    Text2->setToolTip(QStringLiteral("Sie können Text, Schriftart und Farben verändern oder diesen Eintrag "
+                                     "verschieben bzw. löschen - F1 Hilfe"));
+    Text2->Tag = QStringLiteral("Text2");
+    Text2->hide();
+
+    // Range 0 to 100, 100 the far end; the view rebuild places and sizes them.
+    for (QScrollBar** bar : {&HScroller, &VScroller}) {
+        const bool across = bar == &HScroller;
+        *bar = new QScrollBar(across ? Qt::Horizontal : Qt::Vertical, this);
+        (*bar)->setObjectName(across ? QStringLiteral("HScroller") : QStringLiteral("VScroller"));
+        (*bar)->setRange(0, 100);
+        (*bar)->setPageStep(10);
+        (*bar)->setSingleStep(2);
+        (*bar)->hide();
+    }
+
+    lblPLQ = new QLabel(QStringLiteral("Planquadrat"), this);
+    lblPLQ->setObjectName(QStringLiteral("lblPLQ"));
+    lblPLQ->hide();
+    for (int i = 0; i < int(lblHandle.size()); ++i) {
+        lblHandle[size_t(i)] = new QLabel(this);
+        lblHandle[size_t(i)]->setObjectName(QStringLiteral("lblHandle%1").arg(i));
+        lblHandle[size_t(i)]->hide();
+    }
+    lblShape = new ui::Tagged<QLabel>(this);
+    lblShape->setObjectName(QStringLiteral("lblShape"));
+    lblShape->hide();
+    Shape = new QFrame(this);
+    Shape->setObjectName(QStringLiteral("Shape"));
+    Shape->hide();
+    Line1 = new QFrame(this);
+    Line1->setObjectName(QStringLiteral("Line1"));
+    Line1->hide();
+    Line2 = new QFrame(this);
+    Line2->setObjectName(QStringLiteral("Line2"));
+    Line2->hide();
+    imgBild = new QLabel(this);
+    imgBild->setObjectName(QStringLiteral("imgBild"));
+    imgBild->hide();
+    imgRfLine = new QLabel(this);
+    imgRfLine->setObjectName(QStringLiteral("imgRfLine"));
+    imgRfLine->setToolTip(
+        QStringLiteral("Bezugspunkt verschieben: linke Maustaste drücken und Maus bewegen | Taste ENTF: entfernen"));
+    imgRfLine->hide();
+}
+
+void Map::paintEvent(QPaintEvent* event)
+{
+    // Paint switches persistent drawing on again; the picture and entries are
+    // redrawn by the view rebuild, not here.
+    surface_->setAutoRedraw(true);
+    QPainter painter(this);
+    painter.drawImage(event->rect(), surface_->screenImage(), event->rect());
+}
+
+void Map::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    surface_->resize(QSize(std::max(1, width()), std::max(1, height())));
+    Form_Resize();
+}
+
+}  // namespace forms
+
+namespace forms {
+
+void Map::Form_Load()
+{
+    // A failing step is reported and the next one runs.
+    vb::Steps step(87, ui::vbOKOnly + ui::vbExclamation);
+    step([&] {
+        twipMapBr = 0;
+        twipMapHo = 0;
+        Bzf = 1.0f;
+        ::frmMDI->HelpContextID = 1;
+    });
+    step([&] {
+        ui::PanelStatusBar* bar = ::frmMDI->InfoBar;
+        if (bTextWindow > 0) {
+            bar->setPanelText(1, QStringLiteral("linke Maustaste:  ") + QStringLiteral("Text im Dokument markieren "));
+            bar->setPanelText(2, QStringLiteral("rechte Maustaste: ") + QStringLiteral("In die Karte einfügen "));
+        } else {
+            bar->setPanelText(1, QStringLiteral("Texteintrag: r. Maustaste"));
+            bar->setPanelText(2, QStringLiteral("Bildeintrag: SHIFT + r. Maustaste "));
+        }
+        bar->setPanelText(3, vb::ProgramFolder() + QStringLiteral("/") +
+                                 QStringLiteral("TEMP.MDB = temporäre Sicherungskopie der Tabelle"));
+    });
+    step([&] {
+        DrawBreite = 2;
+        surface_->setDrawWidth(2);
+        SchriftPerspex = false;
+    });
+    step([&] {
+        ::frmMDI->Hell = true;
+        ::frmMDI->mnuBildHell->setChecked(true);
+        ::frmMDI->mnuBildDunkel->setChecked(false);
+    });
+    step([&] { MapClip.clearAll(); });
+}
+
+void Map::Form_Activate()
+{
+    vb::ignoreErrors([] { vb::App.HelpFile = vb::ProgramFolder() + QStringLiteral("/VelHelp.chm"); });
+    Tag = QStringLiteral("Map");
+    vb::ignoreErrors([] { mapview::Update_MapView(); });
+}
+
+void Map::Form_Resize()
+{
+    if (Tag != QLatin1String("MDI"))
+        Tag = QStringLiteral("Map");
+    if (!NeuSize)
+        return;
+    vb::Steps step(117, ui::vbOKOnly + ui::vbExclamation);
+    step([&] {
+        if (PolyAkt) {
+            mapview::Show_Handles(0);
+            PolyAkt = false;
+        }
+    });
+    bool done = false;
+    step([&] {
+        if (ui::WindowState(this) != ui::vbMaximized)
+            return;
+        if (::frmMDI->SpalteDelfrm) {
+            // Qt cannot change a window's state while it is maximising it:
+            // the change follows right after.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    ui::setWindowState(this, ui::vbMinimized);
+                    ui::setWindowState(::Tbl.get(), ui::vbMaximized);
+                },
+                Qt::QueuedConnection);
+        }
+        // The client area, in map pixels, larger than the level picture both ways.
+        const gdi::PictureClip& level = MapClip[kn];
+        if (width() * Bzf > level.Width() && height() * Bzf > level.Height()) {
+            mapview::Update_MapView();
+            done = true;
+        }
+    });
+    if (done)
+        return;
+    step([] { mapview::Update_MapView(); });
+    step([&] {
+        XCross = 0;
+        YCross = 0;
+        Eckneu = true;
+        NeuSize = false;
+    });
+}
+
+void Map::ReduceMap()
+{
+    const float f = Bzf;
+    auto hint = [] {
+        ui::PanelStatusBar* bar = ::frmMDI->InfoBar;
+        if (bar->Tag == QLatin1String("Zm"))
+            return;
+        bar->setPanelText(1, QStringLiteral("Karte wird gezoomt"));
+        bar->setPanelText(2, QStringLiteral("Bitte warten."));
+        bar->setPanelText(3, QString());
+        bar->Tag = QStringLiteral("Zm");
+    };
+    auto pointers = [this](int pointer) {
+        ui::setMousePointer(this, pointer);
+        ui::setScreenMousePointer(pointer);
+    };
+
+    // OK in the error box goes on with the next step, Cancel leaves with the
+    // pointers busy (the view rebuild resets them).
+    vb::Steps step(0, ui::vbOKCancel + ui::vbExclamation);
+    step.withTitle(QStringLiteral("Karte zoomen: Reduce_Map"));
+    step([&] { pointers(ui::vbHourglass); });
+    if (f <= 1) {
+        step([&] { kn = 0; });
+        step([&] { FensterSize(); });
+        step([&] { Bzm = Bzf; });
+        step([&] { pointers(ui::vbDefault); });
+        return;
+    }
+    // Levels 1 and 2, once.
+    for (int i = 1; i <= 2 && f >= 2; ++i) {
+        if (zoom::halfLevelBuilt(MapClip, i))
+            continue;
+        step([&] {
+            kn = i;
+            zoom::buildLevel(MapClip, i, i - 1, zoom::reducedSize(MapClip[i - 1].size(), 2), f, hint);
+        });
+        step([&] { MapClip[i].Tag = QStringLiteral("1"); });
+    }
+    const zoom::LevelChoice choice = zoom::chooseLevel(f);
+    if (choice.level != 3) {
+        step([&] { kn = choice.level; });
+        step([&] { FensterSize(); });
+    } else {
+        // Level 3 is kept only when it was built for this very factor; the
+        // window-fit size stays that of the level shown before.
+        step([&] { kn = 3; });
+        step([&] {
+            const QSize size = zoom::reducedSize(MapClip[choice.source].size(), choice.relative);
+            zoom::buildLevel(MapClip, 3, choice.source, size, f, hint);
+        });
+    }
+    step([&] { pointers(ui::vbDefault); });
+}
+
+void Map::FensterSize()
+{
+    try {
+        const int level = kn;
+        const int frameHeight = vb::CLng(ui::formHeight(this) - ui::innerHeightTwips(this));
+        twipMapHo = vb::CLng(MapClip[level].Height() * ui::twipsPerPixelY(this) + frameHeight);
+        const int frameWidth = vb::CLng(ui::formWidth(this) - ui::innerWidthTwips(this));
+        twipMapBr = vb::CLng(MapClip[level].Width() * ui::twipsPerPixelX(this) + frameWidth);
+    } catch (const vb::VbError& e) {
+        vb::MsgBox(e.description(), ui::vbExclamation, QStringLiteral("Fenstergroesse"));
+    }
+}
+
+}  // namespace forms

@@ -1,0 +1,123 @@
+// The map window: the MDI child that shows the open map at the current zoom,
+// owns the shared map view state (its public variables, read and written by
+// nearly every subsystem), the four zoom-level pictures and the in-place
+// entry controls.
+#pragma once
+
+#include "platform/gdi/MapClip.h"
+#include "platform/gdi/Surface.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Tagged.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QWidget>
+
+#include <array>
+
+namespace forms {
+
+class Map : public ui::Form<QWidget> {
+    Q_OBJECT
+public:
+    Map();
+    ~Map() override;
+
+    // --- public variables, in the original's order --------------------------
+    // Pixel positions and sizes are 32-bit, so maps over 32767 pixels work.
+    bool BezugPunkt = false;
+    float Bzf = 0;  // map pixels per window pixel (the zoom)
+    float Bzm = 0;  // level pixels per window pixel, as the view rebuild sets it
+    int kn = 0;  // the zoom level shown, element of MapClip
+    int id = 0;
+    bool DF = false;
+    int DrawBreite = 0;
+    bool Eckneu = false;
+    bool FlKorr = false;
+    QString Lesezeichen;
+    bool Lupe = false;
+    int RfIcpt = 0;
+    int RfRadius = 0;
+    float MASS = 0;
+    QString MASSEINHT;
+    bool Masstab = false;
+    bool NeuSize = false;
+    int Planqadr = 0;
+    int PqBr = 0;
+    bool PolyAkt = false;
+    int RcNr = 0;
+    bool Resolve = false;
+    int ScrBrX = 0;
+    int ScrBrY = 0;
+    int ShapeX = 0;  // clip origin of the shown level picture, level pixels
+    int ShapeY = 0;
+    QString sText;
+    int SX = 0;  // map pixel at the shown part's top-left corner
+    int SY = 0;
+    int twipMapBr = 0;
+    int twipMapHo = 0;
+    int ViewBr = 0;
+    int ViewHo = 0;
+    bool SchriftTransparent = false;
+    bool SchriftPerspex = false;
+    int XCross = 0;  // last click, window pixels
+    int YCross = 0;
+    float XDrag = 0;
+    float YDrag = 0;
+    int X_Seiten = 0;
+    int Y_Seiten = 0;
+    int Seitenzahl = 0;
+    int XPelsPerMeter = 0;
+    int YPelsPerMeter = 0;
+    float Xunit = 0;  // level pixels per scroll step
+    float Yunit = 0;
+    int Grid = 0;
+    // Map pixels per pixel of the shown level picture (1 up to 100 %, else
+    // Bzf), as the full redraw sets it; the map-unit read-out uses it.
+    float MapPerLevel = 1;
+
+    // The request word: "Map", "MDI" or "Grid".
+    QString Tag;
+
+    // --- controls --------------------------------------------------------
+    ui::Tagged<QWidget>* pic = nullptr;  // scale-bar box
+    ui::Tagged<QPlainTextEdit>* Text2 = nullptr;  // in-place text editor
+    QScrollBar* HScroller = nullptr;
+    QScrollBar* VScroller = nullptr;
+    gdi::PictureClipArray MapClip;  // the zoom levels 0 to 3
+    QLabel* lblPLQ = nullptr;
+    std::array<QLabel*, 8> lblHandle{};
+    ui::Tagged<QLabel>* lblShape = nullptr;  // its tag holds the edit state word
+    QFrame* Shape = nullptr;
+    QFrame* Line1 = nullptr;
+    QFrame* Line2 = nullptr;
+    QLabel* imgBild = nullptr;
+    QLabel* imgRfLine = nullptr;
+
+    // The window's drawing surface in window pixels: the background picture,
+    // the persistent drawing over it, and what the screen shows.
+    gdi::Surface& surface() { return *surface_; }
+
+    // --- life-cycle --------------------------------------------------------
+    void Form_Load() override;
+    void Form_Activate();
+    void Form_Resize();
+
+    // --- public procedures -------------------------------------------------
+    void ReduceMap();
+    void FensterSize();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildControls();
+    std::unique_ptr<gdi::Surface> surface_;
+};
+
+}  // namespace forms
+
+inline ui::FormRef<forms::Map> Map;

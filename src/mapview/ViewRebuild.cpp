@@ -1,0 +1,398 @@
+#include "mapview/ViewRebuild.h"
+
+#include "mainwindow/frmMDI.h"
+#include "mapview/Map.h"
+#include "mapview/Redraw.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/ui/FormGeometry.h"
+#include "platform/ui/MousePointer.h"
+#include "table/Tbl.h"
+
+#include <cmath>
+#include <functional>
+
+namespace mapview {
+
+float mapPerLevel(float Bzf)
+{
+    return Bzf <= 1 ? 1.0f : Bzf;
+}
+
+int scrollOffset(int clipOrigin, float Bzf)
+{
+    return vb::CLng(double(clipOrigin) * mapPerLevel(Bzf));
+}
+
+void Set_ScrollOffsets()
+{
+    forms::Map& m = *::Map;
+    const gdi::PictureClip& level = m.MapClip[m.kn];
+    m.SX = scrollOffset(level.ClipX, m.Bzf);
+    m.SY = scrollOffset(level.ClipY, m.Bzf);
+}
+
+namespace {
+
+constexpr int kBar = 20;  // scroll-bar thickness, window pixels
+constexpr int kTolerance = 3;  // level pixels the picture may overflow without a bar
+constexpr int kMaxPasses = 3;
+constexpr int kErrCantSize = 384;
+const gdi::VbColor kLightGrey = gdi::vbRGB(192, 192, 192);
+
+long rnd(double v)
+{
+    return vb::CLng(v);
+}
+
+// Cancel in the error box ends the call; the pointers stay busy.
+struct Cancelled {};
+
+class Rebuild {
+public:
+    Rebuild() : m(*::Map) {}
+
+    void run();
+
+private:
+    enum class Shown { Done, Retry };
+
+    forms::Map& m;
+    double dx = 0;
+    double dy = 0;
+    bool stable = true;
+    int pass = 0;
+
+    gdi::PictureClip& level() { return m.MapClip[m.kn]; }
+    double clipW() { return level().Width(); }
+    double clipH() { return level().Height(); }
+    int innerW() { return m.width(); }
+    int innerH() { return m.height(); }
+    double tpX() { return ui::twipsPerPixelX(&m); }
+    double tpY() { return ui::twipsPerPixelY(&m); }
+    int mainInnerW() { return ui::innerWidthTwips(frmMDI->mdiArea); }
+    int mainInnerH() { return ui::innerHeightTwips(frmMDI->mdiArea); }
+    // The outer width that gives the window an inner width of `pixels`:
+    // the frame counted exactly, so a picture shown without a scroll bar is
+    // not stretched by the frame's share of the width.
+    double outerForInnerWidth(double pixels)
+    {
+        return pixels * tpX() + (ui::formWidth(&m) - ui::innerWidthTwips(&m));
+    }
+    double outerForInnerHeight(double pixels)
+    {
+        return pixels * tpY() + (ui::formHeight(&m) - ui::innerHeightTwips(&m));
+    }
+
+    void step(const std::function<void()>& body);
+    void layoutPass();
+    Shown display();
+};
+
+// The procedure's handler: a window that cannot be sized while minimised or
+// maximised is made normal; any other error asks whether to go on.
+void Rebuild::step(const std::function<void()>& body)
+{
+    const std::optional<vb::VbError> error = vb::attempt(body);
+    if (!error)
+        return;
+    if (error->number() == kErrCantSize) {
+        vb::ignoreErrors([&] { ui::setWindowState(&m, ui::vbNormal); });
+        return;
+    }
+    const int answer = vb::MsgBox(error->description(), ui::vbOKCancel + ui::vbExclamation,
+                                  vb::errorReportTitle(2021));
+    if (answer != ui::vbOK)
+        throw Cancelled{};
+}
+
+void Rebuild::run()
+{
+    bool layout = true;
+    for (;;) {
+        if (layout)
+            layoutPass();
+        ++pass;
+        if (pass < kMaxPasses && !stable) {
+            layout = true;
+            continue;
+        }
+        if (display() == Shown::Retry) {
+            layout = false;
+            continue;
+        }
+        return;
+    }
+}
+
+void Rebuild::layoutPass()
+{
+    // Start of a pass.
+    step([&] {
+        stable = true;
+        ui::setMousePointer(&m, ui::vbHourglass);
+        ui::setScreenMousePointer(ui::vbHourglass);
+        m.surface().setBackColor(kLightGrey);
+        m.imgRfLine->hide();
+        m.Text2->hide();
+        m.NeuSize = false;
+        if (m.Bzf == 0)
+            m.Bzf = 1;
+        if (m.Bzf < 1) {
+            m.Bzm = m.Bzf;
+            m.kn = 0;
+        } else {
+            m.Bzm = 1;
+        }
+    });
+
+    // First decision on the scroll bars, with a tolerance.
+    step([&] {
+        dx = double(rnd(clipW() - innerW() * double(m.Bzm)));
+        dy = double(rnd(clipH() - innerH() * double(m.Bzm)));
+        const int keptX = m.ScrBrX;
+        const int keptY = m.ScrBrY;
+        m.ScrBrX = dx > kTolerance ? kBar : 0;
+        m.ScrBrY = dy > kTolerance ? kBar : 0;
+        if (m.ScrBrX != keptX || m.ScrBrY != keptY)
+            stable = false;
+    });
+
+    const bool fitsOneWay = dx <= kTolerance || dy <= kTolerance;
+    step([&] {
+        if (ui::WindowState(&m) == ui::vbMaximized && fitsOneWay)
+            ui::setWindowState(&m, ui::vbNormal);
+    });
+
+    // A maximised main window is made screen-sized when the zoom is not a
+    // whole percentage of a hundred; its resize handling sleeps meanwhile.
+    step([&] {
+        forms::frmMDI& main = *frmMDI;
+        if (ui::WindowState(&main) != ui::vbMaximized || rnd(100.0 * m.Bzf) % 100 <= 0)
+            return;
+        main.DocWinstate = 2;
+        ui::setWindowState(&main, ui::vbNormal);
+        ui::setFormTop(&main, 0);
+        ui::setFormLeft(&main, 0);
+        ui::setFormHeight(&main, ui::screenHeightTwips(&main));
+        main.noteGuardedSize(main.size());
+        main.DocWinstate = 0;
+        ui::setFormWidth(&main, ui::screenWidthTwips(&main));
+    });
+
+    step([&] {
+        if (ui::WindowState(&m) != ui::vbNormal)
+            return;
+        ui::setFormLeft(&m, 0);
+        ui::setFormTop(&m, 0);
+        if (dx > 0)
+            ui::setFormWidth(&m, mainInnerW());
+        const bool tableMinimised = !::Tbl.loaded() || ui::WindowState(::Tbl.get()) == ui::vbMinimized;
+        if (tableMinimised) {
+            ui::setFormHeight(&m, mainInnerH());
+        } else {
+            if (0.8 * mainInnerH() < ui::formHeight(&m))
+                ui::setFormHeight(&m, 0.75 * mainInnerH());
+            ui::setFormTop(::Tbl.get(), ui::formHeight(&m));
+        }
+    });
+
+    step([&] {
+        if (!fitsOneWay || ui::WindowState(&m) != ui::vbMaximized)
+            return;
+        ui::setWindowState(&m, ui::vbNormal);
+        ui::setFormWidth(&m, std::min<double>(outerForInnerWidth(clipW() / m.Bzm), mainInnerW()));
+        ui::setFormHeight(&m, std::min<double>(outerForInnerHeight(clipH() / m.Bzm), mainInnerH()));
+    });
+
+    // Second decision, exact, on the size the window has now.
+    step([&] {
+        m.ScrBrX = innerW() * double(m.Bzm) >= clipW() ? 0 : kBar;
+        m.ScrBrY = innerH() * double(m.Bzm) >= clipH() ? 0 : kBar;
+    });
+
+    step([&] {
+        m.pic->hide();
+        m.pic->resize(std::max(0, innerW() - m.ScrBrX), std::max(0, innerH() - m.ScrBrY));
+    });
+
+    // Across without a scroll bar: the window takes the picture's width.
+    if (m.ScrBrX == 0) {
+        step([&] {
+            m.HScroller->hide();
+            level().ClipX = 0;
+        });
+        step([&] {
+            if (frmMDI->mnuZoomBreite->isChecked())
+                ui::setFormWidth(&m, mainInnerW());
+            else
+                ui::setFormWidth(&m, outerForInnerWidth(clipW()));
+        });
+        step([&] {
+            const double w = clipW() / m.Bzm;
+            if (innerW() < w) {
+                m.NeuSize = false;
+                ui::setFormWidth(&m, ui::formWidth(&m) - ui::innerWidthTwips(&m) + w * tpX());
+            }
+        });
+        step([&] { level().ClipWidth = int(clipW()); });
+        step([&] {
+            const double t = double(rnd(ui::formWidth(&m) + m.ScrBrY * tpX()));
+            ui::setFormWidth(&m, t > mainInnerW() ? mainInnerW() : t);
+        });
+        step([&] { m.ViewBr = int(rnd(innerW() - m.ScrBrY)); });
+    }
+
+    // Down without a scroll bar: the window takes the picture's height.
+    if (m.ScrBrY == 0) {
+        step([&] {
+            m.VScroller->hide();
+            level().ClipY = 0;
+        });
+        double frame = 0;
+        step([&] { frame = double(rnd(ui::formHeight(&m) - ui::innerHeightTwips(&m))); });
+        step([&] { ui::setFormHeight(&m, (clipH() / m.Bzm + m.ScrBrX) * tpY() + frame); });
+        step([&] {
+            const double h = clipH() / m.Bzm + m.ScrBrX;
+            if (std::floor(h) > innerH())
+                ui::setFormHeight(&m, ui::formHeight(&m) - ui::innerHeightTwips(&m) + h * tpY() + frame);
+        });
+        step([&] { level().ClipHeight = int(clipH()); });
+        step([&] {
+            m.ViewHo = int(rnd(clipH() / m.Bzm));
+            if (frmMDI->mnuZoomHoehe->isChecked())
+                m.ViewHo = int(rnd(innerH() - m.ScrBrX));
+        });
+    }
+
+    // Across with a scroll bar: the clip follows the bar's position.
+    if (m.ScrBrX != 0) {
+        step([&] { m.HScroller->show(); });
+        step([&] { m.Xunit = float(clipW() - level().ClipWidth) / 100.0f; });
+        step([&] { level().ClipX = 1; });
+        step([&] {
+            m.HScroller->setGeometry(0, innerH() - kBar, std::max(0, innerW() - m.ScrBrY), kBar);
+        });
+        step([&] { level().ClipWidth = int(rnd((innerW() - m.ScrBrY) * double(m.Bzm))); });
+        step([&] { m.ViewBr = int(rnd(innerW() - m.ScrBrY)); });
+        step([&] {
+            long x;
+            if (m.HScroller->value() == 100) {
+                x = long(clipW()) - level().ClipWidth;
+            } else {
+                x = rnd(double(m.Xunit) * m.HScroller->value());
+                if ((clipW() - x) / m.Bzm < innerW())
+                    x = rnd(clipW() - innerW() * double(m.Bzm));
+            }
+            level().ClipX = int(std::max(0L, x));
+        });
+    }
+
+    // Down with a scroll bar.
+    if (m.ScrBrY != 0) {
+        step([&] { m.VScroller->show(); });
+        step([&] { m.Yunit = float(clipH() - level().ClipHeight) / 100.0f; });
+        step([&] { level().ClipY = 1; });
+        step([&] {
+            const int height = innerH() > kBar ? innerH() - m.ScrBrX : m.VScroller->height();
+            m.VScroller->setGeometry(innerW() - kBar, 0, kBar, std::max(0, height));
+        });
+        step([&] { level().ClipHeight = int(rnd((innerH() - m.ScrBrX) * double(m.Bzm))); });
+        step([&] { m.ViewHo = int(rnd(innerH() - m.ScrBrX)); });
+        step([&] {
+            long y;
+            if (m.VScroller->value() == 100) {
+                y = long(clipH()) - level().ClipHeight;
+            } else {
+                y = rnd(double(m.Yunit) * m.VScroller->value());
+                if ((clipH() - y) / m.Bzm < innerH())
+                    y = rnd(clipH() - innerH() * double(m.Bzm));
+            }
+            level().ClipY = int(std::max(0L, y));
+        });
+    }
+}
+
+Rebuild::Shown Rebuild::display()
+{
+    step([] { Delete_Regions(); });
+
+    bool failed = false;
+    step([&] {
+        gdi::Surface& surface = m.surface();
+        surface.setPicture(QImage());
+        surface.Cls();
+        surface.setAutoRedraw(false);
+        if (m.ViewBr <= 0 || m.ViewHo <= 0)
+            return;  // nothing of the picture is in view
+        gdi::PictureClip& shown = level();
+        if (frmMDI->Hell) {
+            // A picture that cannot be made is reported directly; the
+            // original probed a pixel, which any light-grey map pixel fooled.
+            QImage picture;
+            try {
+                picture = shown.clipStretched(QRect(shown.ClipX, shown.ClipY, shown.ClipWidth, shown.ClipHeight),
+                                              QSize(m.ViewBr, m.ViewHo), gdi::StretchQuality::Fine);
+            } catch (const vb::VbError&) {
+            } catch (const std::bad_alloc&) {
+            }
+            if (picture.isNull()) {
+                failed = true;
+                return;
+            }
+            surface.setPicture(picture);
+        } else {
+            shown.StretchX = m.ViewBr;
+            shown.StretchY = m.ViewHo;
+            surface.setPicture(shown.Clip(gdi::StretchQuality::Coarse));
+        }
+    });
+
+    if (failed) {
+        vb::MsgBox(QStringLiteral("Systemressourcen (Videospeicher) wird knapp.\n") +
+                       QStringLiteral("Karte kann nicht fein gezeichnet werden."),
+                   ui::vbInformation, vb::errorReportTitle(202));
+        frmMDI->Hell = false;
+        frmMDI->mnuBildHell->setChecked(false);
+        frmMDI->mnuBildDunkel->setChecked(true);
+        return Shown::Retry;
+    }
+
+    step([&] { m.NeuSize = true; });
+    step([&] {
+        m.ShapeX = level().ClipX;
+        m.ShapeY = level().ClipY;
+        Set_ScrollOffsets();
+    });
+    m.update();
+
+    // From here on an error only skips its step.
+    vb::ignoreErrors([&] {
+        if (m.Tag == QLatin1String("Map"))
+            Redraw_Map();
+    });
+    vb::ignoreErrors([&] {
+        ui::setMousePointer(&m, ui::vbDefault);
+        ui::setScreenMousePointer(ui::vbDefault);
+    });
+    return Shown::Done;
+}
+
+}  // namespace
+
+void Update_MapView()
+{
+    forms::Map& m = *::Map;
+    if (!m.isEnabled() || ui::WindowState(&m) == ui::vbMinimized)
+        return;
+    // A map must be loaded: without a picture the window would shrink to its frame.
+    const int shown = m.Bzf != 0 && m.Bzf < 1 ? 0 : m.kn;
+    if (m.MapClip[0].isEmpty() || m.MapClip[shown].isEmpty())
+        return;
+    try {
+        Rebuild().run();
+    } catch (const Cancelled&) {
+    }
+}
+
+}  // namespace mapview

@@ -1,0 +1,80 @@
+#include "mapview/Zoom.h"
+
+#include "common/ZoomLevels.h"
+#include "mainwindow/frmMDI.h"
+#include "mapview/Map.h"
+#include "mapview/Redraw.h"
+#include "mapview/ViewRebuild.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/ui/FormGeometry.h"
+
+namespace mapview {
+
+void Set_Zoom(float fFaktor)
+{
+    // Every step runs, whatever failed before it.
+    forms::Map& m = *::Map;
+    int percent = 0;
+    vb::ignoreErrors([&] { m.NeuSize = false; });
+    vb::ignoreErrors([&] { ui::setFormHeight(&m, ui::innerHeightTwips(frmMDI->mdiArea)); });
+    vb::ignoreErrors([&] { ui::setFormWidth(&m, ui::innerWidthTwips(frmMDI->mdiArea)); });
+    vb::ignoreErrors([&] {
+        m.Text2->hide();
+        m.imgRfLine->hide();
+        m.imgBild->hide();
+    });
+    vb::ignoreErrors([&] {
+        if (m.lblShape->isVisible())
+            Make_Figur();
+    });
+    vb::ignoreErrors([&] {
+        m.lblShape->hide();
+        m.Shape->hide();
+    });
+    vb::ignoreErrors([&] { percent = zoom::percentOf(fFaktor); });
+    if (fFaktor != m.Bzf) {
+        vb::ignoreErrors([&] { m.Bzf = fFaktor; });
+        vb::ignoreErrors([&] { frmMDI->setWindowTitle(QStringLiteral("VELKOR: ") + vb::Str(percent) + QStringLiteral("%")); });
+        vb::ignoreErrors([&] {
+            if (percent >= 100) {
+                m.kn = 0;
+                m.FensterSize();
+            } else {
+                m.ReduceMap();
+            }
+        });
+        vb::ignoreErrors([] { Update_MapView(); });
+    }
+    vb::ignoreErrors([&] { Set_ZoomMenus(percent); });
+}
+
+void Set_ZoomMenus(int nProzent)
+{
+    forms::frmMDI& main = *frmMDI;
+    Uncheck_ZoomMenus();
+    main.mnuBildHell->setEnabled(true);
+    main.mnuBildDunkel->setEnabled(true);
+    switch (nProzent) {
+    case 10: main.mnuZoom10->setChecked(true); break;
+    case 25: main.mnuZoom25->setChecked(true); break;
+    case 50: main.mnuZoom50->setChecked(true); break;
+    case 75: main.mnuZoom75->setChecked(true); break;
+    case 100:
+        main.mnuBildHell->setEnabled(false);
+        main.mnuBildDunkel->setEnabled(false);
+        break;
+    case 200: main.mnuZoom200->setChecked(true); break;
+    default: break;
+    }
+}
+
+void Uncheck_ZoomMenus()
+{
+    forms::frmMDI& main = *frmMDI;
+    for (QAction* item : {main.mnuZoom10, main.mnuZoom25, main.mnuZoom50, main.mnuZoom75, main.mnuZoom100,
+                          main.mnuZoom200, main.mnuZoomBreite, main.mnuZoomHoehe, main.mnuZoomFak})
+        item->setChecked(false);
+}
+
+}  // namespace mapview

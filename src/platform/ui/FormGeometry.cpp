@@ -1,0 +1,183 @@
+#include "platform/ui/FormGeometry.h"
+
+#include "platform/runtime/Screen.h"
+#include "platform/runtime/VbError.h"
+
+#include <QGuiApplication>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include <cmath>
+
+namespace ui {
+
+namespace {
+
+constexpr int errCantSizeWhileMinMax = 384;
+
+int toPixels(double twips, double perPixel)
+{
+    return int(std::lround(twips / perPixel));
+}
+
+int toTwips(int pixels, double perPixel)
+{
+    return int(std::lround(pixels * perPixel));
+}
+
+// The outer rectangle: a top-level window's with its frame.
+QRect outerRect(QWidget* form)
+{
+    QWidget* frame = formFrame(form);
+    return frame->isWindow() ? frame->frameGeometry() : frame->geometry();
+}
+
+void requireNormal(QWidget* form)
+{
+    if (WindowState(form) != vbNormal)
+        throw vb::VbError(errCantSizeWhileMinMax,
+                          QStringLiteral("Ein Formular kann nicht verschoben oder in der Größe "
+                                         "verändert werden, während es minimiert oder maximiert ist."));
+}
+
+// Right after a top-level window left the maximised state, the window system
+// may still restore its old normal geometry, and the widget may still hold
+// the maximised one: a size equal to that would not be passed on at all.
+// The window system always gets the geometry the code set last.
+void passOn(QWidget* frame)
+{
+    if (!frame->isWindow())
+        return;
+    if (QWindow* window = frame->windowHandle(); window && window->geometry() != frame->geometry())
+        window->setGeometry(frame->geometry());
+}
+
+QScreen* screenOf(QWidget* form)
+{
+    QScreen* s = form ? form->screen() : nullptr;
+    return s ? s : QGuiApplication::primaryScreen();
+}
+
+}  // namespace
+
+QWidget* formFrame(QWidget* form)
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget()); sub && sub->widget() == form)
+        return sub;
+    return form;
+}
+
+int WindowState(QWidget* form)
+{
+    const Qt::WindowStates s = formFrame(form)->windowState();
+    if (s & Qt::WindowMinimized)
+        return vbMinimized;
+    if (s & Qt::WindowMaximized)
+        return vbMaximized;
+    return vbNormal;
+}
+
+void setWindowState(QWidget* form, int state)
+{
+    QWidget* frame = formFrame(form);
+    if (state == WindowState(form))
+        return;
+    switch (state) {
+    case vbMinimized: frame->showMinimized(); break;
+    case vbMaximized: frame->showMaximized(); break;
+    default: frame->showNormal(); break;
+    }
+}
+
+double twipsPerPixelX(const QWidget*)
+{
+    return vb::TwipsPerPixelX();
+}
+
+double twipsPerPixelY(const QWidget*)
+{
+    return vb::TwipsPerPixelY();
+}
+
+int formLeft(QWidget* form)
+{
+    return toTwips(outerRect(form).x(), twipsPerPixelX(form));
+}
+
+int formTop(QWidget* form)
+{
+    return toTwips(outerRect(form).y(), twipsPerPixelY(form));
+}
+
+int formWidth(QWidget* form)
+{
+    return toTwips(outerRect(form).width(), twipsPerPixelX(form));
+}
+
+int formHeight(QWidget* form)
+{
+    return toTwips(outerRect(form).height(), twipsPerPixelY(form));
+}
+
+void setFormLeft(QWidget* form, double twips)
+{
+    requireNormal(form);
+    QWidget* frame = formFrame(form);
+    frame->move(toPixels(twips, twipsPerPixelX(form)), outerRect(form).y());
+    passOn(frame);
+}
+
+void setFormTop(QWidget* form, double twips)
+{
+    requireNormal(form);
+    QWidget* frame = formFrame(form);
+    frame->move(outerRect(form).x(), toPixels(twips, twipsPerPixelY(form)));
+    passOn(frame);
+}
+
+void setFormWidth(QWidget* form, double twips)
+{
+    requireNormal(form);
+    QWidget* frame = formFrame(form);
+    const int border = outerRect(form).width() - frame->width();
+    frame->resize(std::max(0, toPixels(twips, twipsPerPixelX(form)) - border), frame->height());
+    passOn(frame);
+}
+
+void setFormHeight(QWidget* form, double twips)
+{
+    requireNormal(form);
+    QWidget* frame = formFrame(form);
+    const int border = outerRect(form).height() - frame->height();
+    frame->resize(frame->width(), std::max(0, toPixels(twips, twipsPerPixelY(form)) - border));
+    passOn(frame);
+}
+
+QSize innerPixels(QWidget* form)
+{
+    return form->size();
+}
+
+int innerWidthTwips(QWidget* form)
+{
+    return toTwips(form->width(), twipsPerPixelX(form));
+}
+
+int innerHeightTwips(QWidget* form)
+{
+    return toTwips(form->height(), twipsPerPixelY(form));
+}
+
+int screenWidthTwips(QWidget* form)
+{
+    return toTwips(screenOf(form)->geometry().width(), twipsPerPixelX(form));
+}
+
+int screenHeightTwips(QWidget* form)
+{
+    return toTwips(screenOf(form)->geometry().height(), twipsPerPixelY(form));
+}
+
+}  // namespace ui

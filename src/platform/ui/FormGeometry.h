@@ -1,0 +1,49 @@
+// A window's outer geometry as the original's forms gave it: Left, Top,
+// Width and Height in twips (an MDI child's in its main window's client
+// area, a top-level window's on the screen, frame included), its inner size,
+// and its window state (0 normal, 1 minimised, 2 maximised).
+#pragma once
+
+#include <QSize>
+
+class QMdiArea;
+class QWidget;
+
+namespace ui {
+
+enum FormWindowState : int { vbNormal = 0, vbMinimized = 1, vbMaximized = 2 };
+
+// The window around a form: its MDI sub-window, or the form itself when it
+// is a top-level window.
+QWidget* formFrame(QWidget* form);
+
+int WindowState(QWidget* form);
+void setWindowState(QWidget* form, int state);
+
+// Twips per pixel at the form's logical resolution (15 at 96 dpi).
+double twipsPerPixelX(const QWidget* form);
+double twipsPerPixelY(const QWidget* form);
+
+// Outer position and size in twips.
+int formLeft(QWidget* form);
+int formTop(QWidget* form);
+int formWidth(QWidget* form);
+int formHeight(QWidget* form);
+
+// Moving or sizing a minimised or maximised window is error 384, as the
+// original's runtime had it. Values are rounded to whole pixels.
+void setFormLeft(QWidget* form, double twips);
+void setFormTop(QWidget* form, double twips);
+void setFormWidth(QWidget* form, double twips);
+void setFormHeight(QWidget* form, double twips);
+
+// The client area: pixels, and the same in twips.
+QSize innerPixels(QWidget* form);
+int innerWidthTwips(QWidget* form);
+int innerHeightTwips(QWidget* form);
+
+// The screen the form is on, in twips, and its twips per pixel.
+int screenWidthTwips(QWidget* form);
+int screenHeightTwips(QWidget* form);
+
+}  // namespace ui

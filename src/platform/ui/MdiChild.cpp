@@ -1,0 +1,26 @@
+#include "platform/ui/MdiChild.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace ui {
+
+QMdiSubWindow* addMdiChild(QMdiArea* area, QWidget* form)
+{
+    QMdiSubWindow* frame = area->addSubWindow(form);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    frame->show();
+    return frame;
+}
+
+void releaseMdiFrame(QWidget* form)
+{
+    // While the frame is being destroyed it is no longer a QMdiSubWindow.
+    auto* frame = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+    if (!frame || frame->widget() != form)
+        return;
+    form->setParent(nullptr);
+    delete frame;
+}
+
+}  // namespace ui
