@@ -24,7 +24,6 @@ frmMDI::frmMDI()
     // The fourth panel shows the map datum; hidden until a map shows it.
     InfoBar->setPanelText(4, QStringLiteral("Kartendatum"));
     InfoBar->setPanelVisible(4, false);
-<<<<<<< HEAD
     mnuChooseGrid = new QAction(QStringLiteral("aus&wählen"), this);
     mnuChooseGrid->setObjectName(QStringLiteral("mnuChooseGrid"));
     mnuChooseGrid->setEnabled(false);
@@ -33,9 +32,7 @@ frmMDI::frmMDI()
     mnuFlTemplateGet->setObjectName(QStringLiteral("mnuFlTemplateGet"));
     mnuFlTemplateGet->setEnabled(false);
 
-=======
     createZoomMenu();
->>>>>>> wt-mapview
     resize(1024, 768);
 }
 
