@@ -33,6 +33,7 @@ Map::Map()
     surface_->setName(gdi::target::Map);
     gdi::registerDrawTarget(gdi::target::Map, surface_.get());
     buildControls();
+    connectScrollers();
     QMdiSubWindow* frame = ui::addMdiChild(::frmMDI->mdiArea, this);
     connect(::frmMDI->mdiArea, &QMdiArea::subWindowActivated, this, [this, frame](QMdiSubWindow* active) {
         if (active == frame && active)
