@@ -35,6 +35,7 @@ Map::Map()
     gdi::registerDrawTarget(gdi::target::Map, surface_.get());
     buildControls();
     linkEntryProcedures(true);
+    connectScrollers();
     QMdiSubWindow* frame = ui::addMdiChild(::frmMDI->mdiArea, this);
     // The user's resize arrives once, when the border is let go: a rebuild
     // during a live drag would clear NeuSize and miss the final size.

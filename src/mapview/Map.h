@@ -114,6 +114,25 @@ public:
     void ReduceMap();
     void FensterSize();
 
+    // Drawing on the window in window pixels with its fore colour; the end
+    // of each line becomes the current drawing position.
+    void MapKreis(int x, int y);  // circle of radius 5
+    void MapLine(int x1, int y1, int x2, int y2);
+    void sMapLine(float x, float y);  // from the current drawing position
+    // Scrolls so that a point of the zoomed map (map pixels / Bzf) shows a
+    // fifth of the shown width from the left and halfway down. A hidden
+    // scroll bar stays as it is.
+    void ScrollMap(int nX, int nY);
+
+    // --- scroll-bar handlers -----------------------------------------------
+    // Thumb tracking: a quick preview of the picture, no entries.
+    void HScroller_Scroll();
+    void VScroller_Scroll();
+    // After every change of the value (arrow, track, thumb let go, code):
+    // moves the shown part, adapts the arrow step, repaints and redraws.
+    void HScroller_Change();
+    void VScroller_Change();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -123,6 +142,7 @@ private:
     // Connects the entry attribute and font procedures to this window.
     void linkEntryProcedures(bool on);
     std::unique_ptr<entries::MapWindowLink> link_;
+    void connectScrollers();
     std::unique_ptr<gdi::Surface> surface_;
 };
 

@@ -1,0 +1,299 @@
+#include "mapview/Scrolling.h"
+
+#include "document/EntryDatabase.h"
+
+#include "mainwindow/frmMDI.h"
+#include "mapview/Handles.h"
+#include "mapview/Map.h"
+#include "mapview/Redraw.h"
+#include "mapview/ViewRebuild.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/ui/MousePointer.h"
+#include "platform/ui/UiHost.h"
+#include "table/Tbl.h"
+
+#include <QAction>
+#include <QToolBar>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+
+namespace mapview {
+
+QString scrollErrorText(const QString& description)
+{
+    return description + QStringLiteral("\n\n\nWenn der gleiche Fehler wiederholt auftritt,\n"
+                                        "ist vielleicht die Datenbank beschädigt.\n\n"
+                                        "Empfehlung:\n"
+                                        "1. Legen Sie eine Sicherungskopie der Karteinträge an mit 'Einträge sichen als...'\n"
+                                        "2. Reparieren Sie die aktuelle Datenbank mit 'Tabelle reparieren'"
+                                        "3. Mit  'Tabelle wiederherstellen' können Sie eine Sicherungskopie laden. ") +
+           QStringLiteral("\n\n\nHinweis: Datenbanken können beschädigt werden z.B. durch Stromausfall während eines "
+                          "Schreibvorgangs, schadhafte Festplatte usw.") +
+           QStringLiteral("\nTipp: Halten Sie immer eine Sicherungskopie Ihrer Karteneinträge in Reserve mit "
+                          "'Einträge - Sichern als...'");
+}
+
+int doubledArrowStep(int step)
+{
+    constexpr int kLargest = 1 << 30;
+    return step >= kLargest / 2 ? kLargest : step * 2;
+}
+
+namespace {
+
+// One direction of scrolling: the horizontal or the vertical counterparts.
+struct Direction {
+    bool across;
+    QScrollBar* bar(forms::Map& m) const { return across ? m.HScroller : m.VScroller; }
+    float unit(forms::Map& m) const { return across ? m.Xunit : m.Yunit; }
+    int& origin(gdi::PictureClip& c) const { return across ? c.ClipX : c.ClipY; }
+    int extent(const gdi::PictureClip& c) const { return across ? c.ClipWidth : c.ClipHeight; }
+    int size(const gdi::PictureClip& c) const { return across ? c.Width() : c.Height(); }
+    QString title() const
+    {
+        return across ? QStringLiteral("Horizontales Scrolling") : QStringLiteral("Vertikales Scrolling");
+    }
+};
+
+// The magnifier is on: the toolbar's 18th button is shown and the button
+// "Lupe" carries the tag "ein".
+bool magnifierOn()
+{
+    const QList<QAction*> buttons = frmMDI->Toolbar1->actions();
+    if (buttons.size() < 18 || !buttons[17]->isVisible())
+        return false;
+    for (QAction* button : buttons) {
+        if (button->objectName() == QLatin1String("Lupe"))
+            return button->property("Tag").toString() == QLatin1String("ein");
+    }
+    return false;
+}
+
+// The row the entry table stands on is a line or area with angular corners.
+bool currentRowIsAngularPolygon()
+{
+    dao::Recordset& rs = doc::rsMapData;
+    if (!rs.isOpen() || rs.Eof() || rs.Bof())
+        return false;
+    try {
+        return rs.Fields(QStringLiteral("Typ")).Value().toInt() == 4;
+    } catch (const vb::VbError&) {
+        return false;
+    }
+}
+
+// The shown part of the level picture, stretched to the view.
+QImage shownClip(forms::Map& m, gdi::StretchQuality quality)
+{
+    const gdi::PictureClip& level = m.MapClip[m.kn];
+    QImage picture;
+    try {
+        picture = level.clipStretched(QRect(level.ClipX, level.ClipY, level.ClipWidth, level.ClipHeight),
+                                      QSize(m.ViewBr, m.ViewHo), quality);
+    } catch (const vb::VbError&) {
+    } catch (const std::bad_alloc&) {
+    }
+    if (picture.isNull())
+        throw vb::VbError(kErrClipFailed, QStringLiteral("Bildausschnitt kann nicht erstellt werden."));
+    return picture;
+}
+
+gdi::StretchQuality quality()
+{
+    return frmMDI->Hell ? gdi::StretchQuality::Fine : gdi::StretchQuality::Coarse;
+}
+
+bool inView(forms::Map& m)
+{
+    return m.ViewBr > 0 && m.ViewHo > 0;
+}
+
+void track(Direction d)
+{
+    forms::Map& m = *::Map;
+    vb::ignoreErrors([&] { m.surface().setAutoRedraw(false); });
+    vb::ignoreErrors([&] {
+        gdi::PictureClip& level = m.MapClip[m.kn];
+        // While the thumb is dragged the bar's value is still the old one.
+        d.origin(level) = vb::CLng(double(d.bar(m)->sliderPosition()) * double(d.unit(m)));
+    });
+    vb::ignoreErrors([&] {
+        if (inView(m))
+            m.surface().PaintPicture(shownClip(m, quality()), 0, 0, m.ViewBr, m.ViewHo);
+    });
+    m.update();
+}
+
+// The change handler's error trap: one failure 32015 per run is cured by a
+// view rebuild; any other failure asks whether to go on.
+class Trap {
+public:
+    explicit Trap(Direction d) : d_(d) {}
+
+    // Runs a step unless the handler has been left; false once left.
+    bool operator()(const std::function<void()>& body)
+    {
+        if (left_)
+            return false;
+        const std::optional<vb::VbError> error = vb::attempt(body);
+        if (!error)
+            return true;
+        if (error->number() == kErrClipFailed && !rebuilt_) {
+            rebuilt_ = true;
+            vb::ignoreErrors([] { Update_MapView(); });
+            return true;
+        }
+        const int answer =
+            vb::MsgBox(scrollErrorText(error->description()), ui::vbOKCancel + ui::vbInformation, d_.title());
+        if (answer != ui::vbOK)
+            left_ = true;
+        return !left_;
+    }
+
+private:
+    Direction d_;
+    bool rebuilt_ = false;
+    bool left_ = false;
+};
+
+void change(Direction d)
+{
+    forms::Map& m = *::Map;
+    QScrollBar* bar = d.bar(m);
+    if (bar->isHidden())
+        return;
+    Trap step(d);
+    const auto pointers = [&m](int pointer) {
+        ui::setMousePointer(&m, pointer);
+        ui::setScreenMousePointer(pointer);
+    };
+    step([&] { pointers(ui::vbHourglass); });
+    step([&] {
+        if (m.PolyAkt) {
+            m.PolyAkt = false;
+            Show_Handles(0);
+        }
+    });
+    step([&] {
+        m.Line2->hide();
+        m.Line1->hide();
+    });
+    int oldOrigin = 0;
+    step([&] { oldOrigin = d.origin(m.MapClip[m.kn]); });
+    step([&] {
+        if (!m.lblShape->isVisible())
+            return;
+        m.lblShape->hide();
+        Show_Handles(0);
+        if (!currentRowIsAngularPolygon())
+            Make_Figur();
+    });
+    step([&] {
+        m.XCross = 0;
+        m.YCross = 0;
+    });
+    step([&] {
+        gdi::PictureClip& level = m.MapClip[m.kn];
+        d.origin(level) = vb::CLng(double(bar->value()) * double(d.unit(m)));
+    });
+    bool finished = false;
+    step([&] {
+        gdi::PictureClip& level = m.MapClip[m.kn];
+        if (d.origin(level) + d.extent(level) > d.size(level) || bar->value() == bar->maximum()) {
+            // The far end shows the picture's edge exactly, whatever the rounding.
+            d.origin(level) = d.size(level) - d.extent(level);
+            if (d.across && d.origin(level) < 1)
+                d.origin(level) = 1;
+            bar->setSingleStep(1);
+            if (!m.isEnabled())
+                finished = true;
+        } else if (bar->value() == 0) {
+            bar->setSingleStep(1);
+        }
+    });
+    if (!finished) {
+        step([&] {
+            m.Text2->hide();
+            m.imgRfLine->hide();
+        });
+        if (!d.across)
+            step([] {
+                if (::Tbl.loaded())
+                    ::Tbl->lower();
+            });
+        step([&] {
+            gdi::PictureClip& level = m.MapClip[m.kn];
+            if (std::abs(oldOrigin - d.origin(level)) < d.extent(level) / 3.0)
+                bar->setSingleStep(doubledArrowStep(bar->singleStep()));
+        });
+        step([&] {
+            gdi::Surface& surface = m.surface();
+            if (!inView(m))
+                return;
+            if (m.Bzf != 1 && frmMDI->Hell) {
+                surface.setAutoRedraw(true);
+                surface.PaintPicture(shownClip(m, gdi::StretchQuality::Fine), 0, 0, m.ViewBr, m.ViewHo);
+                surface.setPicture(surface.Image());
+            } else {
+                surface.setPicture(shownClip(m, gdi::StretchQuality::Coarse));
+            }
+        });
+        step([] { Set_ScrollOffsets(); });
+        step([] { Redraw_Map(); });
+        step([] {
+            if (magnifierOn())
+                Delete_Regions();
+        });
+    }
+    vb::ignoreErrors([&] {
+        m.Eckneu = true;
+        pointers(ui::vbDefault);
+    });
+}
+
+constexpr Direction kAcross{true};
+constexpr Direction kDown{false};
+
+}  // namespace
+
+}  // namespace mapview
+
+namespace forms {
+
+void Map::connectScrollers()
+{
+    for (QScrollBar* bar : {HScroller, VScroller}) {
+        // The change comes once, when the thumb is let go; the drag itself
+        // only previews.
+        bar->setTracking(false);
+    }
+    connect(HScroller, &QScrollBar::sliderMoved, this, [this] { HScroller_Scroll(); });
+    connect(VScroller, &QScrollBar::sliderMoved, this, [this] { VScroller_Scroll(); });
+    connect(HScroller, &QScrollBar::valueChanged, this, [this] { HScroller_Change(); });
+    connect(VScroller, &QScrollBar::valueChanged, this, [this] { VScroller_Change(); });
+}
+
+void Map::HScroller_Scroll()
+{
+    mapview::track(mapview::kAcross);
+}
+
+void Map::VScroller_Scroll()
+{
+    mapview::track(mapview::kDown);
+}
+
+void Map::HScroller_Change()
+{
+    mapview::change(mapview::kAcross);
+}
+
+void Map::VScroller_Change()
+{
+    mapview::change(mapview::kDown);
+}
+
+}  // namespace forms

@@ -1,0 +1,23 @@
+// Scrolling the map view: the scroll bars' thumb tracking (a quick preview
+// of the picture) and their change handling (the full update), shared by
+// both directions.
+#pragma once
+
+#include <QString>
+
+namespace mapview {
+
+// The failure the change handlers cure with one view rebuild: the shown
+// picture could not be taken out of the level picture.
+inline constexpr int kErrClipFailed = 32015;
+
+// The text of the change handlers' error box: the failure's description
+// followed by the advice on a possibly damaged entry database.
+QString scrollErrorText(const QString& description);
+
+// The arrow step after one more doubling; it stays a power of two and stops
+// growing where it already covers any range many times over, so it cannot
+// overflow.
+int doubledArrowStep(int step);
+
+}  // namespace mapview
