@@ -37,8 +37,8 @@ protected:
         addPointTable(mdb, QStringLiteral("Linie1"), 3);
         // Room that compacting gives back.
         exec(mdb, QStringLiteral("CREATE TABLE Ballast (x TEXT)"));
-        for (int i = 0; i < 40; ++i)
-            exec(mdb, QStringLiteral("INSERT INTO Ballast VALUES (printf('%.2000c', 'x'))"));
+        exec(mdb, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40) "
+                                 "INSERT INTO Ballast SELECT printf('%.2000c', 'x') FROM n"));
         exec(mdb, QStringLiteral("DROP TABLE Ballast"));
         doc::Open_Tabelle(0);
         ASSERT_TRUE(Map->DF);
@@ -105,6 +105,25 @@ TEST_F(Maintenance, TheReportNamesTheLoadedTableFirst)
     doc::Compress_Tabelle();
 
     EXPECT_TRUE(testenv::host().lastMessage()->text.startsWith(QStringLiteral("/daten/Andere.MDB\rursprüngliche")));
+}
+
+TEST_F(Maintenance, AProtectedTargetEndsTheCommandWithTheAccessMessage)
+{
+    const QString target = programFile("SRTDATA.MDB");
+    vb::writeFileBytes(target, QByteArray("geschützt"));
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadUser);
+    const QByteArray fileBefore = bytesOf(mdb);
+    testenv::host().answerMessage(vbOK);
+
+    doc::Compress_Tabelle();
+
+    ASSERT_EQ(testenv::host().messages().size(), 1);
+    const auto* shown = testenv::host().lastMessage();
+    EXPECT_TRUE(shown->text.startsWith(target + QStringLiteral("\r\rLinux - Dateirechte:"))) << shown->text.toStdString();
+    EXPECT_EQ(shown->title, QStringLiteral("Windows: Kein Dateizugriff erlaubt   224"));
+    EXPECT_EQ(bytesOf(mdb), fileBefore);
+    EXPECT_EQ(bytesOf(target), QByteArray("geschützt"));
+    EXPECT_TRUE(doc::rsMapData.isOpen());
 }
 
 TEST_F(Maintenance, EditsNotYetCommittedAreCompactedToo)
