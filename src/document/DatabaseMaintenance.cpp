@@ -86,7 +86,7 @@ void Compress_Tabelle()
 
     // Whatever the table still holds uncommitted must reach the file before
     // the file is copied; a failed commit ends the command with the table open.
-    if (auto failure = vb::attempt([&] { dao::FlushDatabase(mdb); })) {
+    if (auto failure = Flush_Tabelle()) {
         vb::MsgBox(msg(246) + failure->description(), ui::vbOKOnly + ui::vbExclamation, msg(10));
         return;
     }
@@ -130,6 +130,9 @@ void Repair_Tabelle()
     strMdbPath = EntryDatabasePath();
     const QString title = msg(248);
 
+    // A damaged file may refuse the commit too: shown, and the repair goes on.
+    if (auto failure = Flush_Tabelle())
+        vb::MsgBox(failure->description(), ui::vbExclamation, title);
     if (auto failure = vb::attempt([] { Close_Tabelle(0); }))
         vb::MsgBox(failure->description(), ui::vbExclamation, title);
 

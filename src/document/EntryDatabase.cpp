@@ -238,6 +238,11 @@ QString EntryDatabasePath()
     return inFolder(Get_MdbName());
 }
 
+std::optional<vb::VbError> Flush_Tabelle()
+{
+    return vb::attempt([] { dao::FlushDatabase(EntryDatabasePath()); });
+}
+
 namespace {
 
 // --- Open_Tabelle ----------------------------------------------------------

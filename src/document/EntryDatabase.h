@@ -7,8 +7,10 @@
 
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
+#include "platform/runtime/VbError.h"
 
 #include <QString>
+#include <optional>
 
 namespace doc {
 
@@ -134,6 +136,12 @@ void Msg_WorkingCopyRefused(RestoreResult why, const QString& mdbPath);
 // beside it first when it lies in another file system). A failure raises
 // VbError and leaves the target as it was.
 void Replace_DatabaseFile(const QString& file, const QString& target);
+
+// Commits what the open entry table still holds to its file; the failure,
+// if the commit failed (the edits are then still held, nothing is lost).
+// Commands that close the table to work on the file call it first, so that
+// a failed commit is shown instead of lost on closing.
+std::optional<vb::VbError> Flush_Tabelle();
 
 // Get_MdbName as a full path: a name without a folder lies in the program folder.
 QString EntryDatabasePath();

@@ -73,6 +73,12 @@ int UserColumnWidth(const QString& text)
 void Add_Spalte()
 {
     forms::frmSpalteApp& dialog = *frmSpalteApp;
+    // Edits the table still holds are committed before it is closed; a
+    // failure ends the command with the table and the dialog open.
+    if (auto failure = Flush_Tabelle()) {
+        vb::MsgBox(failure->description(), ui::vbExclamation, vb::LoadResString(250));
+        return;
+    }
     QString title;
     dao::FieldDef field;
     bool appended = false;
@@ -127,6 +133,10 @@ void Delete_Spalte()
     if (userColumnPosition(name) < 0) {
         vb::MsgBox(QStringLiteral("Bitte wählen Sie eine Spalte rechts von der Spalte 'Typ' aus."), ui::vbInformation,
                    kRemoveTitle);
+        return;
+    }
+    if (auto failure = Flush_Tabelle()) {
+        vb::MsgBox(failure->description(), ui::vbExclamation, kRemoveTitle);
         return;
     }
 

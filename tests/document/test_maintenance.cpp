@@ -180,20 +180,13 @@ TEST_F(Maintenance, ACommitThatFailsIsReportedAndNothingIsTouched)
     doc::rsMapData.Fields(QStringLiteral("Eintrag")) = QStringLiteral("Feldweg");
     doc::rsMapData.Update();
     const QByteArray fileBefore = bytesOf(mdb);
-    // Another program reads the file and holds its lock: the commit cannot finish.
-    sqlite3* reader = nullptr;
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(mdb).constData(), &reader), SQLITE_OK);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_exec(reader, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_prepare_v2(reader, "SELECT * FROM MapData", -1, &st, nullptr);
-    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    ReadLock lock(mdb);
+    ASSERT_TRUE(lock.held());
     testenv::host().answerMessage(vbOK);
 
     doc::Compress_Tabelle();
 
-    sqlite3_finalize(st);
-    sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(reader);
+    lock.release();
     ASSERT_EQ(testenv::host().messages().size(), 1);
     EXPECT_TRUE(testenv::host().messages().first().startsWith(QStringLiteral("Tabelle kann nicht komprimiert werden.\n")));
     EXPECT_EQ(bytesOf(mdb), fileBefore);

@@ -199,6 +199,31 @@ TEST_F(UserColumns, CancelEndsTheAdditionWithTheTableOpenAgain)
     EXPECT_TRUE(doc::rsMapData.isOpen());
 }
 
+TEST_F(UserColumns, ACommitThatFailsEndsTheAdditionBeforeTheTableCloses)
+{
+    doc::rsMapData.MoveLast();
+    doc::rsMapData.Edit();
+    doc::rsMapData.Fields(QStringLiteral("Eintrag")) = QStringLiteral("Buche");
+    doc::rsMapData.Update();
+    const QByteArray fileBefore = bytesOf(mdb);
+    ReadLock lock(mdb);
+    ASSERT_TRUE(lock.held());
+    testenv::host().answerMessage(vbOK);
+
+    add(QStringLiteral("Anzahl"), Kind::Integer);
+
+    lock.release();
+    ASSERT_EQ(testenv::host().messages().size(), 1);
+    EXPECT_EQ(testenv::host().lastMessage()->title, kAddTitle);
+    EXPECT_EQ(bytesOf(mdb), fileBefore);
+    EXPECT_TRUE(frmSpalteApp.loaded());
+    // The edit is still held and reaches the file with the next addition.
+    EXPECT_TRUE(doc::rsMapData.isOpen());
+    add(QStringLiteral("Anzahl"), Kind::Integer);
+    EXPECT_EQ(fieldsOf(mdb).size(), 13);
+    EXPECT_TRUE(mapRows(mdb).last().startsWith(QStringLiteral("Text1|Buche|")));
+}
+
 TEST_F(UserColumns, TitlesAreNamesNeverStatements)
 {
     // A quote and blanks are part of the name.
