@@ -5,6 +5,7 @@
 #include "document/EntryDbFixture.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
+#include "platform/dao/Engine.h"
 #include "platform/runtime/FileOps.h"
 #include "platform/runtime/VbError.h"
 #include "table/Tbl.h"
@@ -214,4 +215,46 @@ TEST_F(Maintenance, RepairingAHealthyDatabaseShowsNoMessage)
     EXPECT_TRUE(doc::rsMapData.isOpen());
     EXPECT_EQ(doc::strMdbPath, mdb);
     EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("Karte.MDB")});
+}
+
+TEST_F(Maintenance, RepairingADamagedDatabaseMakesTheWorkingCopyFromTheRepairedFile)
+{
+    doc::Close_Tabelle(1);
+    // The page of a point table becomes unreadable.
+    qint64 page = 0;
+    qint64 pageSize = 0;
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(QFile::encodeName(mdb).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_master "
+                               "WHERE name = 'Linie1'", -1, &st, nullptr);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+        page = sqlite3_column_int64(st, 0);
+        pageSize = sqlite3_column_int64(st, 1);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+    }
+    QFile file(mdb);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.seek((page - 1) * pageSize);
+    file.write(QByteArray(int(pageSize), '\xAB'));
+    file.close();
+    ASSERT_FALSE(dao::DatabaseIsHealthy(mdb));
+    frmMDI->mnuTabRep->setEnabled(true);
+    const QStringList rows = mapRows(mdb);
+    testenv::host().answerMessage(vbOK);
+
+    doc::Repair_Tabelle();
+
+    // Only the closing says that it could not take the working copy.
+    ASSERT_EQ(testenv::host().messages().size(), 1);
+    EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Programmfehler  223"));
+    EXPECT_TRUE(dao::DatabaseIsHealthy(mdb));
+    EXPECT_EQ(mapRows(mdb), rows);
+    EXPECT_FALSE(frmMDI->mnuTabRep->Enabled());
+    EXPECT_TRUE(doc::WorkingCopyBelongsTo(mdb));
+    EXPECT_EQ(mapRows(doc::WorkingCopyPath()), mapRows(mdb));
+    EXPECT_TRUE(doc::rsMapData.isOpen());
+    EXPECT_EQ(filesIn(dir), (QStringList{QStringLiteral("Karte.MDB"), QStringLiteral("Karte_defekt.MDB")}));
 }
