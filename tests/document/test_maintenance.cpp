@@ -258,3 +258,16 @@ TEST_F(Maintenance, RepairingADamagedDatabaseMakesTheWorkingCopyFromTheRepairedF
     EXPECT_TRUE(doc::rsMapData.isOpen());
     EXPECT_EQ(filesIn(dir), (QStringList{QStringLiteral("Karte.MDB"), QStringLiteral("Karte_defekt.MDB")}));
 }
+
+TEST_F(Maintenance, TheTableMenuStartsBothCommands)
+{
+    frmMDI->mnuTable->setEnabled(true);
+    frmMDI->mnuTabRep->setEnabled(true);
+    testenv::host().answerMessage(vbOK);
+
+    frmMDI->mnuCompress->trigger();
+    EXPECT_EQ(testenv::host().lastMessage()->title, kCompactTitle);
+
+    frmMDI->mnuTabRep->trigger();
+    EXPECT_FALSE(frmMDI->mnuTabRep->Enabled());
+}

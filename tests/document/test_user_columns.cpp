@@ -307,3 +307,21 @@ TEST_F(UserColumns, TheMenuRefusesAGridWithoutAllStandardColumns)
     EXPECT_FALSE(frmMDI->mnuSpaltDelete->Enabled());
     EXPECT_FALSE(frmSpalteDel.loaded());
 }
+
+TEST_F(UserColumns, TheColumnMenuOpensTheDialogs)
+{
+    frmMDI->mnuTable->setEnabled(true);
+    frmMDI->mnuSpaltInsert->trigger();
+    EXPECT_TRUE(frmSpalteApp.loaded());
+    EXPECT_TRUE(frmMDI->SpalteAppfrm);
+
+    frmMDI->mnuSpaltDelete->setEnabled(true);
+    frmMDI->mnuSpaltDelete->trigger();
+    EXPECT_TRUE(frmSpalteDel.loaded());
+    EXPECT_TRUE(frmMDI->SpalteDelfrm);
+    EXPECT_EQ(Tbl->ColSelected, -1);
+
+    frmSpalteDel->comBreak_Click();
+    EXPECT_FALSE(frmSpalteDel.loaded());
+    EXPECT_FALSE(frmMDI->SpalteDelfrm);
+}
