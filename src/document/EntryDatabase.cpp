@@ -168,6 +168,27 @@ QString temporaryBeside(const QString& near)
     }
 }
 
+// Renames a finished file over the target once it reads as an entry table
+// (source names where it came from, for the message). A file in another
+// file system is copied beside the target first, so the rename stays atomic.
+void renameChecked(const QString& file, const QString& target, const QString& source, bool needHeaderRow)
+{
+    if (detail::replaceStepHook)
+        detail::replaceStepHook("copied");
+    if (!Is_EntryDatabase(file, needHeaderRow))
+        throw vb::VbError(dao::err::Corrupt,
+                          QStringLiteral("Die Kopie von %1 ist keine lesbare Tabelle der Karteneinträge.").arg(source));
+    if (std::rename(QFile::encodeName(file).constData(), QFile::encodeName(target).constData()) == 0)
+        return;
+    if (errno == EXDEV) {
+        dao::CopyDatabaseFile(file, target);
+        QFile::remove(file);
+        return;
+    }
+    throw vb::VbError(vb::err::PathFileAccess, QStringLiteral("%1 kann nicht ersetzt werden: %2")
+                                                   .arg(target, QString::fromLocal8Bit(std::strerror(errno))));
+}
+
 // Compacts source into target, which may exist: the copy is made beside the
 // target, checked to be an entry database and renamed over the target, so
 // the target stays whole until its replacement is complete.
@@ -183,15 +204,7 @@ void replaceByCompacting(const QString& source, const QString& target, bool need
         }
     } cleanup{temp};
     dao::CompactDatabase(source, temp);
-    if (detail::replaceStepHook)
-        detail::replaceStepHook("copied");
-    if (!Is_EntryDatabase(temp, needHeaderRow))
-        throw vb::VbError(dao::err::Corrupt,
-                          QStringLiteral("Die Kopie von %1 ist keine lesbare Tabelle der Karteneinträge.").arg(source));
-    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0)
-        throw vb::VbError(vb::err::PathFileAccess,
-                          QStringLiteral("%1 kann nicht ersetzt werden: %2")
-                              .arg(target, QString::fromLocal8Bit(std::strerror(errno))));
+    renameChecked(temp, target, source, needHeaderRow);
     cleanup.path.clear();
 }
 
@@ -200,9 +213,9 @@ QString recordPath()
     return WorkingCopyPath() + QStringLiteral(".origin");
 }
 
-// Takes the working copy: the record of its source goes first, so that a
-// copy that fails half-way is never taken for a complete one.
-void takeWorkingCopy(const QString& source)
+}  // namespace
+
+void Take_WorkingCopy(const QString& source)
 {
     const QString record = recordPath();
     if (pathExists(record) && !QFile::remove(record))
@@ -214,6 +227,23 @@ void takeWorkingCopy(const QString& source)
         canonical = QFileInfo(source).absoluteFilePath();
     vb::writeFileBytes(record, canonical.toUtf8() + '\n');
 }
+
+void Replace_DatabaseFile(const QString& file, const QString& target)
+{
+    renameChecked(file, target, file, true);
+}
+
+QString EntryDatabasePath()
+{
+    return inFolder(Get_MdbName());
+}
+
+std::optional<vb::VbError> Flush_Tabelle()
+{
+    return vb::attempt([] { dao::FlushDatabase(EntryDatabasePath()); });
+}
+
+namespace {
 
 // --- Open_Tabelle ----------------------------------------------------------
 
@@ -530,7 +560,7 @@ QString Get_MdbName()
 void Open_Tabelle(int nMode)
 {
     bool bNewDb = false;
-    strMdbPath = inFolder(Get_MdbName());
+    strMdbPath = EntryDatabasePath();
     closeSharedObjects();
 
     for (;;) {
@@ -763,7 +793,7 @@ CloseResult closeTable(int nMode, bool reportRefusedTarget)
         return result;
 
     step = 3;
-    const QString source = inFolder(Get_MdbName());
+    const QString source = EntryDatabasePath();
     if (!target.isEmpty() && !SameFile(source, target)) {
         const QString why = Check_SaveTarget(target);
         if (why.isEmpty()) {
@@ -785,7 +815,7 @@ CloseResult closeTable(int nMode, bool reportRefusedTarget)
     }
 
     step = 4;
-    if (auto e = vb::attempt([&] { takeWorkingCopy(source); })) {
+    if (auto e = vb::attempt([&] { Take_WorkingCopy(source); })) {
         result.workingCopy = false;
         if (e->number() == dao::err::InvalidPath && !Map->DF)
             return result;
@@ -874,7 +904,7 @@ QString askSaveTarget(int& nMode)
 {
     QString proposal = table().DBGrid1->Caption();
     for (;;) {
-        const QString current = inFolder(Get_MdbName());
+        const QString current = EntryDatabasePath();
         if (proposal == current || proposal.contains(current)) {
             const qsizetype dot = current.right(6).indexOf(QLatin1Char('.'));
             if (dot >= 0)
@@ -945,7 +975,7 @@ SaveResult writeSaveTarget(int& nMode)
         }
 
         int step = 0;
-        const QString source = inFolder(Get_MdbName());
+        const QString source = EntryDatabasePath();
         std::optional<vb::VbError> failure;
         bool again = false;
         bool sameDatabase = false;

@@ -7,8 +7,10 @@
 
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
+#include "platform/runtime/VbError.h"
 
 #include <QString>
+#include <optional>
 
 namespace doc {
 
@@ -105,6 +107,11 @@ QString WorkingCopyPath();
 // The entry database the working copy was taken from, as recorded beside it
 // when it was taken; "" when there is no (complete) working copy.
 QString WorkingCopySource();
+// Takes the working copy of an entry database (closed, or its writes
+// flushed): compacted beside TEMP.MDB and renamed over it, with the record
+// of its source. A failure raises VbError and leaves no copy that passes for
+// a complete one.
+void Take_WorkingCopy(const QString& source);
 // Whether the working copy was taken from this entry database.
 bool WorkingCopyBelongsTo(const QString& mdbPath);
 
@@ -123,6 +130,21 @@ enum class RestoreResult {
 RestoreResult Restore_WorkingCopy(const QString& mdbPath);
 // The message for a refused restore (title "  Karteneinträge sichern").
 void Msg_WorkingCopyRefused(RestoreResult why, const QString& mdbPath);
+
+// Puts a finished file in place of an entry database: checked to be an
+// entry table with its header row, then renamed over the target (copied
+// beside it first when it lies in another file system). A failure raises
+// VbError and leaves the target as it was.
+void Replace_DatabaseFile(const QString& file, const QString& target);
+
+// Commits what the open entry table still holds to its file; the failure,
+// if the commit failed (the edits are then still held, nothing is lost).
+// Commands that close the table to work on the file call it first, so that
+// a failed commit is shown instead of lost on closing.
+std::optional<vb::VbError> Flush_Tabelle();
+
+// Get_MdbName as a full path: a name without a folder lies in the program folder.
+QString EntryDatabasePath();
 
 // Whether the file is an entry database: it opens, and its MapData has "ID"
 // and "Eintrag" as first fields (and, when asked, a header row).

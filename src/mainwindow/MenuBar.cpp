@@ -4,8 +4,10 @@
 // subsystems connect their clicks.
 #include "mainwindow/frmMDI.h"
 
+#include "document/DatabaseMaintenance.h"
 #include "platform/runtime/App.h"
 #include "platform/ui/UiHost.h"
+#include "table/ColumnDialogs.h"
 
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -354,6 +356,10 @@ void frmMDI::buildMenuBar()
     for (int i = 1; i <= 10; ++i)
         connect(mnuMapFile(i), &QAction::triggered, this, [this, i] { mnuMapFile_Click(i); });
     connect(mnuInfo, &QAction::triggered, this, &frmMDI::mnuInfo_Click);
+    connect(mnuCompress, &QAction::triggered, this, [] { doc::Compress_Tabelle(); });
+    connect(mnuTabRep, &QAction::triggered, this, [] { doc::Repair_Tabelle(); });
+    connect(mnuSpaltInsert, &QAction::triggered, this, [] { table::mnuSpaltInsert_Click(); });
+    connect(mnuSpaltDelete, &QAction::triggered, this, [] { table::mnuSpaltDelete_Click(); });
 }
 
 ui::MenuItem* frmMDI::menuItem(const QString& name, int index) const

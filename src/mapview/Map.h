@@ -48,6 +48,7 @@ public:
     float MASS = 0;
     QString MASSEINHT;
     bool Masstab = false;
+    bool Neu = false;  // the grid stored a change made in its cells
     bool NeuSize = false;
     int Planqadr = 0;
     int PqBr = 0;

@@ -6,9 +6,30 @@
 
 #include <QHeaderView>
 #include <QMdiSubWindow>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace table {
+
+namespace {
+
+// Draws a column's cells with an alignment of its own.
+class AlignedDelegate : public QStyledItemDelegate {
+public:
+    AlignedDelegate(Qt::Alignment alignment, QObject* parent) : QStyledItemDelegate(parent), alignment_(alignment) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->displayAlignment = alignment_ | Qt::AlignVCenter;
+    }
+
+private:
+    Qt::Alignment alignment_;
+};
+
+}  // namespace
 
 DBGrid::DBGrid(dao::DataControl* control, QWidget* parent) : QWidget(parent)
 {
@@ -28,6 +49,10 @@ DBGrid::DBGrid(dao::DataControl* control, QWidget* parent) : QWidget(parent)
     model_ = new dao::TableModel(control, this);
     view_->setModel(model_);
     applyPermissions();
+    connect(model_, &QAbstractItemModel::modelReset, this, &DBGrid::applyAlignments);
+    connect(model_, &QAbstractItemModel::columnsInserted, this, &DBGrid::applyAlignments);
+    connect(model_, &QAbstractItemModel::columnsRemoved, this, &DBGrid::applyAlignments);
+    connect(model_, &QAbstractItemModel::headerDataChanged, this, &DBGrid::applyAlignments);
 }
 
 void DBGrid::applyPermissions()
@@ -63,6 +88,43 @@ int DBGrid::columnCount() const
 QString DBGrid::columnCaption(int index) const
 {
     return model_->headerData(index, Qt::Horizontal).toString();
+}
+
+void DBGrid::setFieldAlignment(const QString& field, int alignment)
+{
+    if (alignment == 1 || alignment == 2)
+        alignments_.insert(field.toLower(), alignment);
+    else
+        alignments_.remove(field.toLower());
+    applyAlignments();
+}
+
+int DBGrid::columnAlignment(int index) const
+{
+    return alignments_.value(columnCaption(index).toLower(), 0);
+}
+
+void DBGrid::applyAlignments()
+{
+    for (int i = 0; i < model_->columnCount(); ++i) {
+        QAbstractItemDelegate* old = view_->itemDelegateForColumn(i);
+        const int alignment = columnAlignment(i);
+        if (alignment == 0 && !old)
+            continue;
+        view_->setItemDelegateForColumn(
+            i, alignment == 0
+                ? nullptr
+                : new AlignedDelegate(alignment == 1 ? Qt::AlignRight : Qt::AlignHCenter, view_));
+        delete old;
+    }
+    // Columns that are gone keep no delegate.
+    for (int i = model_->columnCount(); i < model_->columnCount() + 64; ++i) {
+        QAbstractItemDelegate* old = view_->itemDelegateForColumn(i);
+        if (!old)
+            continue;
+        view_->setItemDelegateForColumn(i, nullptr);
+        delete old;
+    }
 }
 
 }  // namespace table

@@ -7,6 +7,7 @@
 #include "platform/dao/TableModel.h"
 #include "platform/ui/Forms.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QString>
 #include <QTableView>
@@ -37,13 +38,20 @@ public:
     void Refresh();
     int columnCount() const;
     QString columnCaption(int index) const;
+    // The alignment of the column bound to a field: 0 the grid's default,
+    // 1 right, 2 centred. It follows the field when columns come and go.
+    void setFieldAlignment(const QString& field, int alignment);
+    // The alignment the column at the index is drawn with.
+    int columnAlignment(int index) const;
 
     QTableView* view() const { return view_; }
     dao::TableModel* model() const { return model_; }
 
 private:
     void applyPermissions();
+    void applyAlignments();
 
+    QHash<QString, int> alignments_;  // by lower-case field name
     QLabel* caption_ = nullptr;
     QTableView* view_ = nullptr;
     dao::TableModel* model_ = nullptr;
@@ -70,6 +78,8 @@ public:
     int TblWinState = 0;
     // Defined size of the field Eintrag minus 1, at least 79.
     int Eintragweite = 79;
+    // The grid column chosen in the remove-column dialog; -1 for none.
+    int ColSelected = -1;
 
     // The data control's display (its navigation bar), switched on while the table is shown.
     bool Data1Visible() const { return data1Visible_; }

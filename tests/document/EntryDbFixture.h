@@ -176,6 +176,37 @@ inline QByteArray bytesOf(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// Another program reading the file and holding its lock while it lives: a
+// commit of the database layer cannot finish meanwhile.
+class ReadLock {
+public:
+    explicit ReadLock(const QString& path)
+    {
+        sqlite3_open(QFile::encodeName(path).constData(), &db_);
+        sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_prepare_v2(db_, "SELECT * FROM MapData", -1, &st_, nullptr);
+        held_ = sqlite3_step(st_) == SQLITE_ROW;
+    }
+    ~ReadLock() { release(); }
+    ReadLock(const ReadLock&) = delete;
+    ReadLock& operator=(const ReadLock&) = delete;
+    bool held() const { return held_; }
+    void release()
+    {
+        if (!db_)
+            return;
+        sqlite3_finalize(st_);
+        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* st_ = nullptr;
+    bool held_ = false;
+};
+
 // A folder for maps whose path holds no character that the file-name check
 // flags (the test's own temporary folders have a "-").
 class MapFolder {

@@ -335,6 +335,11 @@ void CopyDatabaseFile(const QString& source, const QString& target)
     detail::Connection::reopenAll(target);
 }
 
+void FlushDatabase(const QString& path)
+{
+    detail::Connection::flushAt(path);
+}
+
 bool DatabaseIsHealthy(const QString& path)
 {
     try {

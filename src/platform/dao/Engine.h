@@ -29,6 +29,11 @@ QString RepairDatabase(const QString& path);
 // and renames it over the target.
 void CopyDatabaseFile(const QString& source, const QString& target);
 
+// Commits what was written to the file through its open connection, if any,
+// so that the file holds it before the file itself is compacted, replaced or
+// closed; raises the engine's error when the commit fails.
+void FlushDatabase(const QString& path);
+
 // Whether the file passes SQLite's integrity check.
 bool DatabaseIsHealthy(const QString& path);
 
