@@ -49,7 +49,10 @@ class PerTest : public ::testing::EmptyTestEventListener {
 
     void OnTestEnd(const ::testing::TestInfo&) override
     {
-        ui::unloadAllForms(ui::vbFormCode, true);
+        // Windows go without their unload handlers: what a test leaves open
+        // (a changed entry table, a map of another size) must not ask the
+        // closing questions after the test.
+        ui::destroyAllForms();
         if (g_host.pendingAnswers() > 0)
             ADD_FAILURE() << g_host.pendingAnswers() << " scripted answer(s) were never asked for";
         g_host.reset();
