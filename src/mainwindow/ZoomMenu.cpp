@@ -2,6 +2,7 @@
 #include "mainwindow/frmMDI.h"
 
 #include "mapview/Map.h"
+#include "mapview/frmBildZoom.h"
 #include "mapview/ViewRebuild.h"
 #include "mapview/Zoom.h"
 #include "platform/runtime/ErrorReport.h"
@@ -25,6 +26,7 @@ void frmMDI::connectZoomMenu()
     connectItem(mnuZoom200, &frmMDI::mnuZoom200_Click);
     connectItem(mnuZoomBreite, &frmMDI::mnuZoomBreite_Click);
     connectItem(mnuZoomHoehe, &frmMDI::mnuZoomHoehe_Click);
+    connectItem(mnuZoomFak, &frmMDI::mnuZoomFak_Click);
     connectItem(mnuBildHell, &frmMDI::mnuBildHell_Click);
     connectItem(mnuBildDunkel, &frmMDI::mnuBildDunkel_Click);
 }
@@ -113,6 +115,22 @@ void frmMDI::mnuZoomHoehe_Click()
                                   },
                                   [&factor] { mapview::Set_Zoom(factor); },
                               });
+}
+
+void frmMDI::mnuZoomFak_Click()
+{
+    // The window stays open beside the map; the factor is set from within it.
+    zoomCommand(mnuZoomFak, {
+                                [] {
+                                    forms::frmBildZoom* window = ::frmBildZoom.get();
+                                    ui::setFormTop(window, 1000);
+                                    ui::setFormLeft(window, ui::screenWidthTwips(window) - ui::formWidth(window) - 100);
+                                },
+                                [] {
+                                    ::frmBildZoom->show();
+                                    ::frmBildZoom->raise();
+                                },
+                            });
 }
 
 void frmMDI::mnuBildHell_Click()

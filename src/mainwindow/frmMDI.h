@@ -176,6 +176,7 @@ public:
     void mnuZoom200_Click();
     void mnuZoomBreite_Click();
     void mnuZoomHoehe_Click();
+    void mnuZoomFak_Click();
     void mnuBildHell_Click();
     void mnuBildDunkel_Click();
 

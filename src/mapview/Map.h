@@ -110,6 +110,12 @@ public:
     void Form_Load() override;
     void Form_Activate();
     void Form_Resize();
+    // Closing the map: QueryUnload closes the map's tool windows, checks the
+    // entries against the map size, removes orphaned point tables and asks
+    // to save (Cancel keeps the map open); Unload resets the main window to
+    // the state without a map.
+    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+    void Form_Unload(int& Cancel) override;
 
     // --- public procedures -------------------------------------------------
     void ReduceMap();

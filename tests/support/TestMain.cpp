@@ -49,7 +49,13 @@ class PerTest : public ::testing::EmptyTestEventListener {
 
     void OnTestEnd(const ::testing::TestInfo&) override
     {
+        // What a test leaves open (a changed entry table, a map of another
+        // size) may ask its closing questions here; they get the escape
+        // answer and fail no test.
+        auto report = std::move(g_host.onFailure);
+        g_host.onFailure = nullptr;
         ui::unloadAllForms(ui::vbFormCode, true);
+        g_host.onFailure = std::move(report);
         if (g_host.pendingAnswers() > 0)
             ADD_FAILURE() << g_host.pendingAnswers() << " scripted answer(s) were never asked for";
         g_host.reset();

@@ -1,0 +1,168 @@
+// Closing the map window closes the map.
+#include "mapview/Map.h"
+
+#include "document/EntryDatabase.h"
+#include "mainwindow/frmMDI.h"
+#include "mainwindow/frmMapStart.h"
+#include "mapview/EntryRegions.h"
+#include "mapview/frmBildZoom.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/ProgramFolder.h"
+#include "platform/ui/UiHost.h"
+#include "table/Tbl.h"
+
+#include <QAction>
+
+namespace {
+
+const QString kFitTitle = QStringLiteral("Einträge passen nicht zur Karte.");
+const QString kSaveTitle = QStringLiteral("Sicherungskopie der Karteneinträge");
+
+QString fitQuestion(const QString& mapName)
+{
+    return QStringLiteral("\nDie Einträge wurden auf folgende Karte gezeichnet:\n") + mapName
+        + QStringLiteral("\n\nBreite und Höhe der geöffneten Karte stimmen nicht überein mit den Abmessungen der Karte,"
+                         "\nauf der die Einträge erstellt wurden.")
+        + QStringLiteral("\nMöchten Sie die Tabelle der Einträge jetzt für die veränderte Karte übernehmen?");
+}
+
+QString gridCaption()
+{
+    return ::Tbl.loaded() ? ::Tbl->DBGrid1->Caption() : QString();
+}
+
+}  // namespace
+
+namespace forms {
+
+void Map::Form_QueryUnload(int& Cancel, int UnloadMode)
+{
+    (void)UnloadMode;
+    // The map's tool windows, as far as they exist.
+    vb::ignoreErrors([] { ::frmBildZoom.unload(); });
+    vb::ignoreErrors([] { ::frmMapStart.unload(); });
+
+    dao::Recordset& rs = doc::rsMapData;
+    // Without an open entry table there is nothing to check against the map.
+    const bool tableOpen = vb::ignoreErrors([&] { Lesezeichen = rs.Bookmark(); });
+
+    // A failing step is reported; OK goes on, Cancel ends the checks without
+    // keeping the map open.
+    vb::Steps step(116, ui::vbOKCancel + ui::vbExclamation);
+    if (tableOpen) {
+        step([&] { rs.MoveFirst(); });
+        bool checkSize = false;
+        step([&] {
+            const QVariant ymap = rs.Fields("Ymap").Value();
+            checkSize = ymap.isValid() && !ymap.isNull() && ymap.toInt() > 10;
+        });
+        if (checkSize) {
+            step([&] {
+                doc::nMapWidth = MapClip[0].Width();
+                doc::nMapHeight = MapClip[0].Height();
+            });
+            int answer = ui::vbNo;
+            step([&] {
+                const QVariant xmap = rs.Fields("Xmap").Value();
+                const int ymap = rs.Fields("Ymap").Value().toInt();
+                const bool widthDiffers = xmap.isValid() && !xmap.isNull() && xmap.toInt() != doc::nMapWidth;
+                if (!widthDiffers && ymap == doc::nMapHeight)
+                    return;
+                const QVariant name = rs.Fields("Schrift").Value();
+                answer = vb::MsgBox(fitQuestion(name.isNull() ? QString() : name.toString()),
+                                    ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, kFitTitle);
+            });
+            if (answer == ui::vbYes) {
+                step([&] { rs.Edit(); });
+                step([&] { rs.Fields("Xmap") = doc::nMapWidth; });
+                step([&] { rs.Fields("Ymap") = doc::nMapHeight; });
+                step([&] { rs.Update(); });
+                step([] { ::Tbl->Tag = QStringLiteral("Dirty"); });
+            }
+        }
+        step([&] { rs.setBookmark(Lesezeichen); });
+    }
+    step([] { doc::Delete_OrphanTables(); });
+
+    step([&] {
+        // A table window that is gone holds no table to keep.
+        const QString state = ::Tbl.loaded() ? ::Tbl->Tag : QStringLiteral("Clean");
+        if (state == QLatin1String("No"))
+            return;
+        if (state == QLatin1String("Clean")) {
+            doc::Close_Tabelle(1);
+            return;
+        }
+        if (!DF)
+            return;
+        const QString caption = gridCaption();
+        const int answer = vb::MsgBox(caption + QStringLiteral("\nDie Tabelle der Karteneinträge wurde verändert.")
+                                          + QStringLiteral(" \n\nMöchten Sie die aktuellen Einträge sichern?"),
+                                      ui::vbYesNoCancel + ui::vbQuestion, kSaveTitle);
+        if (answer == ui::vbCancel) {
+            Cancel = -1;
+            return;
+        }
+        if (answer != ui::vbYes) {
+            // The changes are in the entry database already; No only skips
+            // the working copy and the save target.
+            doc::Close_Tabelle(1);
+            return;
+        }
+        const doc::CloseResult closed = doc::Close_Tabelle(0);
+        // Close_Tabelle has said why the working copy failed.
+        if (!closed.workingCopy)
+            return;
+        if (!closed.saveTarget) {
+            // A refused save target was reported by Close_Tabelle.
+            if (doc::Check_SaveTarget(caption).isEmpty())
+                vb::MsgBox(caption + QStringLiteral("\nDie Karteneinträge konnten nicht in diese Datei gesichert werden:\n")
+                               + closed.targetError,
+                           ui::vbExclamation, kSaveTitle);
+            return;
+        }
+        vb::MsgBox(caption
+                       + QStringLiteral("\n\nDiese zur Karte gehörende Tabelle der Karteneinträge\n wurde gesichert und\n"
+                                        "folgende Sicherungskopie angelegt:\n")
+                       + doc::WorkingCopyPath(),
+                   ui::vbInformation, QStringLiteral("Sicherung der Karteneinträge"));
+    });
+}
+
+void Map::Form_Unload(int& Cancel)
+{
+    (void)Cancel;
+    // Every step runs, whatever failed before it.
+    forms::frmMDI& main = *::frmMDI;
+    if (main.Karte) {
+        vb::ignoreErrors([&] {
+            main.InfoBar->setPanelText(1, QStringLiteral("Bitte eine Karte laden"));
+            main.InfoBar->setPanelText(2, QStringLiteral("F1 - Hilfe"));
+            main.InfoBar->setPanelText(3, vb::ProgramFolder() + QStringLiteral("/")
+                                              + QStringLiteral("TEMP.MDB = temporäre Sicherungskopie der Tabelle"));
+        });
+        main.Karte = false;
+        vb::ignoreErrors([&] {
+            const QList<QAction*> buttons = main.Toolbar1->actions();
+            for (int position = 2; position <= 27 && position <= buttons.size(); ++position)
+                buttons[position - 1]->setVisible(false);
+        });
+        vb::ignoreErrors([] { ::Tbl.unload(); });
+    }
+    vb::ignoreErrors([] { mapview::Delete_Regions(); });
+    vb::ignoreErrors([&] {
+        MapClip.clearAll();
+        for (int level = 0; level <= 3; ++level)
+            MapClip[level].Tag = QStringLiteral("0");
+    });
+    // The engine's lock files ("*.ldb") do not exist with SQLite: nothing to delete.
+    vb::ignoreErrors([&] {
+        for (int element = 1; element <= 5; ++element)
+            if (main.mnuOverlay.exists(element))
+                main.mnuOverlay(element)->setVisible(false);
+    });
+    Grid = 0;
+    vb::ignoreErrors([&] { main.mnuChooseGrid->setEnabled(false); });
+}
+
+}  // namespace forms
