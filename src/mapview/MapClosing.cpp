@@ -5,6 +5,7 @@
 #include "mainwindow/frmMDI.h"
 #include "mainwindow/frmMapStart.h"
 #include "mapview/EntryRegions.h"
+#include "mapview/PictureEntry.h"
 #include "mapview/frmBildZoom.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/ProgramFolder.h"
@@ -150,6 +151,8 @@ void Map::Form_Unload(int& Cancel)
         vb::ignoreErrors([] { ::Tbl.unload(); });
     }
     vb::ignoreErrors([] { mapview::Delete_Regions(); });
+    // The next map asks again about its own missing pictures.
+    mapview::forgetPictureQuestions();
     vb::ignoreErrors([&] {
         MapClip.clearAll();
         for (int level = 0; level <= 3; ++level)
