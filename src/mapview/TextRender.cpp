@@ -2,6 +2,7 @@
 
 #include "mapview/RedrawQuestions.h"
 #include "mapview/RedrawState.h"
+#include "mapview/ReferenceLines.h"
 #include "mapview/TextEintrag.h"
 #include "platform/gdi/Fonts.h"
 #include "platform/gdi/Surface.h"
@@ -123,9 +124,19 @@ TextStep Draw_TextRow(gdi::Surface& map, const TextRow& row, const MapZoom& zoom
         nLineCount = 1;
     }
 
-    // A line or area label with a width in Xline gets no box. Texts with a
-    // reference line are boxed here until the reference-line step draws them.
-    if (!(row.xline > 0 && isLabelOfLineOrArea(row.rowTyp))) {
+    // A text with a foot (Xline above 0) gets its box from the reference
+    // line; a line or area label with a width in Xline gets none.
+    if (row.xline > 0) {
+        if (!isLabelOfLineOrArea(row.rowTyp)) {
+            ReferenceRow ref;
+            ref.typ = row.typ;
+            ref.groesse = row.groesse;
+            ref.id = row.id;
+            ref.bookmark = row.bookmark;
+            ref.deferErrors = true;
+            Draw_ReferenceLineStep(map, row.rowTyp, row.xline, row.yline, ref, zoom);
+        }
+    } else {
         map.setForeColor(row.rgbHG);
         if (row.rahmen) {
             map.setForeColor(row.rgbRA);
