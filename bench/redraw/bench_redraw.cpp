@@ -1,18 +1,23 @@
 // The full redraw of a 6000 × 4000 map in a window whose view is about
-// 1600 × 1000, with 1,000 and 10,000 entries, at the zoom that shows the
-// whole map (25 %) and at 100 %. The entries are texts, whose drawing is
-// still empty: what is measured is the walk over the rows, their hit
-// regions and the end of the redraw. An empty map (header row only) gives
-// the fixed part; (time − empty time) / rows is the cost of one row.
+// 1600 × 1000, at the zoom that shows the whole map (25 %) and at 100 %.
+// BM_Redraw: 1,000 and 10,000 texts in Arial 10 (Typ 0 to 3). An empty map
+// (header row only) gives the fixed part; (time − empty time) / rows is the
+// cost of one row. BM_RedrawMixed: 10,000 texts of mixed faces, sizes,
+// styles and angles (a quarter rotated, some marked, some framed), the case
+// the redraw is built for. BM_TextRowsOnly: the same texts drawn by the text
+// step alone, without the database, the walk and the regions.
 #include "document/EntryDatabase.h"
 #include "document/MapDocument.h"
+#include "entries/Palette.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
 #include "mapview/Redraw.h"
 #include "mapview/RedrawRow.h"
 #include "mapview/RedrawState.h"
+#include "mapview/TextRender.h"
 #include "mapview/ViewRebuild.h"
 #include "mapview/Zoom.h"
+#include "platform/gdi/Surface.h"
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/ui/FormGeometry.h"
 #include "table/Tbl.h"
@@ -29,6 +34,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -50,10 +56,38 @@ QTemporaryDir& folder()
     return dir;
 }
 
-// An entry database with the header row and `rows` texts spread over the map.
-QString entryDatabase(int rows)
+// One text of the mixed set: face, size, style, angle, mark and frame.
+struct MixedText {
+    QByteArray schrift;
+    int groesse;
+    int typ;
+    int ra;
+};
+
+MixedText mixedText(std::mt19937& rng)
 {
-    const QString path = folder().path() + QStringLiteral("/Karte%1.MDB").arg(rows);
+    static const char* const faces[] = {"Arial", "Times New Roman", "Courier New", "Arial", "Wingdings"};
+    static const char* const styles[] = {"", "-B", "-I", "-B-I", "-U", "-T"};
+    static const int angles[] = {15, 30, 45, 90, -45, 180, 270};
+    std::uniform_int_distribution<int> face(0, 4), style(0, 5), size(6, 30), pick(0, 99), angle(0, 6), kind(0, 3);
+    MixedText t;
+    t.schrift = faces[face(rng)];
+    t.schrift += styles[style(rng)];
+    if (pick(rng) < 25)
+        t.schrift += "<" + QByteArray::number(angles[angle(rng)]);
+    t.groesse = size(rng);
+    const int mark = pick(rng);
+    t.typ = kind(rng) + (mark < 5 ? 100 : mark < 8 ? 200 : 0);
+    t.ra = pick(rng) < 30 ? 100 * (1 + pick(rng) % 3) + pick(rng) % 16 : -1;
+    return t;
+}
+
+// An entry database with the header row and `rows` texts spread over the
+// map: all Arial 10, or the mixed set.
+QString entryDatabase(int rows, bool mixed = false)
+{
+    const QString path =
+        folder().path() + QStringLiteral("/Karte%1%2.MDB").arg(rows).arg(mixed ? QStringLiteral("m") : QString());
     if (QFile::exists(path))
         return path;
     const QString muster = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/MUSTER.MDB");
@@ -67,18 +101,22 @@ QString entryDatabase(int rows)
                  "INSERT INTO MapData VALUES ('!Unbekannt','', 'Karte.bmp', 0, 0, 0, 0, 6000, 4000, 1, 1000, -2)",
                  nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO MapData VALUES (?, ?, 'Arial', 10, ?, 15, 0, ?, ?, 0, 0, ?)", -1, &st, nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO MapData VALUES (?, ?, ?, ?, ?, 15, ?, ?, ?, 0, 0, ?)", -1, &st, nullptr);
     std::mt19937 rng(11);
     std::uniform_int_distribution<int> px(0, 5900), py(0, 3950), colour(0, 15), kind(0, 3);
     for (int i = 0; i < rows; ++i) {
         const QByteArray id = QByteArray("Text") + QByteArray::number(i + 1);
         const QByteArray text = QByteArray("Eintrag ") + QByteArray::number(i + 1);
+        const MixedText t = mixed ? mixedText(rng) : MixedText{"Arial", 10, kind(rng), 0};
         sqlite3_bind_text(st, 1, id.constData(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(st, 2, text.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int(st, 3, colour(rng));
-        sqlite3_bind_int(st, 4, px(rng));
-        sqlite3_bind_int(st, 5, py(rng));
-        sqlite3_bind_int(st, 6, kind(rng));
+        sqlite3_bind_text(st, 3, t.schrift.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(st, 4, t.groesse);
+        sqlite3_bind_int(st, 5, colour(rng));
+        sqlite3_bind_int(st, 6, t.ra);
+        sqlite3_bind_int(st, 7, px(rng));
+        sqlite3_bind_int(st, 8, py(rng));
+        sqlite3_bind_int(st, 9, t.typ);
         sqlite3_step(st);
         sqlite3_reset(st);
     }
@@ -111,10 +149,11 @@ forms::Map& mapWindow()
 }
 
 // Opens the map with `rows` entries at the zoom; the view rebuild redraws once.
-forms::Map& openAt(int rows, float zoom)
+forms::Map& openAt(int rows, float zoom, bool mixed = false)
 {
     forms::Map& map = mapWindow();
-    const QString mdb = entryDatabase(rows);
+    entries::setStandardPalette();
+    const QString mdb = entryDatabase(rows, mixed);
     doc::strMapPath = QFileInfo(mdb).path() + QLatin1Char('/') + QFileInfo(mdb).completeBaseName() +
                       QStringLiteral(".bmp");
     doc::Open_Tabelle(1);
@@ -147,6 +186,70 @@ BENCHMARK(BM_Redraw)
 }  // namespace
 
 namespace {
+
+void BM_RedrawMixed(benchmark::State& state)
+{
+    const float zoom = state.range(0) == 100 ? 1.0f : 4.0f;
+    forms::Map& map = openAt(10000, zoom, true);
+    for (auto _ : state)
+        mapview::Redraw_Map();
+    state.counters["regions"] = map.RcNr;
+    state.counters["marked"] = mapview::nMarkedCount;
+    state.counters["zoom_pct"] = double(state.range(0));
+}
+BENCHMARK(BM_RedrawMixed)->Arg(25)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// The text step alone: the mixed texts, already decoded, drawn on a surface
+// of the window's size at 25 %, without the database, the walk or the regions
+// (rotated texts still make theirs).
+void BM_TextRowsOnly(benchmark::State& state)
+{
+    ensureApp();
+    entries::setStandardPalette();
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> px(0, 5900), py(0, 3950), colour(0, 15), kind(0, 3);
+    std::vector<mapview::TextRow> rows;
+    for (int i = 0; i < 10000; ++i) {
+        (void)colour(rng);
+        const MixedText t = mixedText(rng);
+        mapview::TextRow r;
+        const QString code = QString::fromLatin1(t.schrift);
+        const qsizetype lt = code.indexOf(u'<');
+        const QString styles = lt < 0 ? code : code.left(lt);
+        r.font.face = styles.section(u'-', 0, 0);
+        r.font.bold = styles.contains(QLatin1String("-B"));
+        r.font.italic = styles.contains(QLatin1String("-I"));
+        r.font.underline = styles.contains(QLatin1String("-U"));
+        r.font.transparent = styles.contains(QLatin1String("-T"));
+        r.font.rotated = lt >= 0;
+        r.font.angle = lt < 0 ? 0 : code.mid(lt + 1).toInt();
+        r.id = QStringLiteral("Text%1").arg(i + 1);
+        r.bookmark = QString::number(i + 2);
+        r.text = QStringLiteral("Eintrag %1").arg(i + 1);
+        r.groesse = t.groesse;
+        r.typ = t.typ;
+        r.rowTyp = t.typ % 100;
+        r.boxX = px(rng) / 4;
+        r.boxY = py(rng) / 4;
+        r.rgbVG = 0;
+        r.rgbHG = gdi::vbRGB(255, 255, 0);
+        r.rgbRA = gdi::vbRGB(255, 0, 0);
+        r.rahmen = t.ra > 0;
+        r.drawBreite = t.ra > 0 ? t.ra / 100 : 1;
+        r.hg = 14;
+        rows.push_back(r);
+    }
+    gdi::Surface surface(QSize(1600, 1000));
+    surface.setAutoRedraw(true);
+    const mapview::MapZoom zoom{4.0f, 0, 0};
+    for (auto _ : state) {
+        mapview::Delete_Regions();
+        for (const mapview::TextRow& r : rows)
+            mapview::Draw_TextRow(surface, r, zoom);
+    }
+    state.counters["rows"] = 10000;
+}
+BENCHMARK(BM_TextRowsOnly)->Unit(benchmark::kMillisecond);
 
 // The database's share: walking the rows and reading, through the redraw's
 // row reader, the fields a row reads before it is found outside the view

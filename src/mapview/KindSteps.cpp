@@ -20,22 +20,7 @@ KindFlow nothingDrawn()
 
 }  // namespace
 
-KindFlow drawTextEntry(RedrawRow&)
-{
-    return nothingDrawn();
-}
-
-KindFlow drawPictureEntry(RedrawRow&)
-{
-    return nothingDrawn();
-}
-
 KindFlow drawFigureEntry(RedrawRow&)
-{
-    return nothingDrawn();
-}
-
-KindFlow drawScaleBar(RedrawRow&)
 {
     return nothingDrawn();
 }

@@ -131,8 +131,6 @@ QString repairHelpFile()
     return vb::ProgramFolder() + QStringLiteral("/VelHelp.chm::/html/tableRep.htm");
 }
 
-namespace {
-
 RedrawQuestion deletionQuestion(const vb::VbError& error, const FailedRow& row)
 {
     return {row.bookmark, RankDeletion, [error, row] {
@@ -142,6 +140,8 @@ RedrawQuestion deletionQuestion(const vb::VbError& error, const FailedRow& row)
                 return out;
             }};
 }
+
+namespace {
 
 RedrawQuestion readErrorQuestion(const vb::VbError& error, const FailedRow& row)
 {

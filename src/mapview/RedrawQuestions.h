@@ -120,6 +120,8 @@ private:
 QString deletionPrompt(const vb::VbError& error, const FailedRow& row);
 QString readErrorPrompt(const vb::VbError& error);
 QString repairPrompt(const vb::VbError& error, const FailedRow& row);
+// The question that offers to delete a row whose drawing failed.
+RedrawQuestion deletionQuestion(const vb::VbError& error, const FailedRow& row);
 // The help page of the repair question.
 QString repairHelpFile();
 

@@ -1,6 +1,11 @@
 #include "mapview/TextRender.h"
 
+#include "entries/EntryAttributes.h"
+#include "entries/FontCode.h"
+#include "mapview/KindSteps.h"
+#include "mapview/Map.h"
 #include "mapview/RedrawQuestions.h"
+#include "mapview/RedrawRow.h"
 #include "mapview/RedrawState.h"
 #include "mapview/ReferenceLines.h"
 #include "mapview/TextEintrag.h"
@@ -177,6 +182,48 @@ TextStep Draw_TextRow(gdi::Surface& map, const TextRow& row, const MapZoom& zoom
         queueMissingFontQuestion(row, font.face);
     }
     return TextStep::RegionStep;
+}
+
+// --- the redraw's step for text rows -----------------------------------------
+
+KindFlow drawTextEntry(RedrawRow& row)
+{
+    forms::Map& m = *::Map;
+    const QString schrift = row.Schrift();
+    const entries::FontCode code = entries::decodeFontCode(schrift);
+    TextRow t;
+    t.font.face = code.face;
+    t.font.bold = code.bold;
+    t.font.italic = code.italic;
+    t.font.underline = code.underline;
+    t.font.transparent = code.transparent;
+    t.font.charset = code.charset;
+    t.font.rotated = schrift.contains(u'<');
+    t.font.angle = code.angle;
+    t.text = strEintrag;
+    t.groesse = row.Groesse();
+    t.typ = row.Typ();
+    t.rowTyp = nRowTyp;
+    t.xline = nRowXline;
+    t.boxX = nBoxX;
+    t.boxY = nBoxY;
+    t.rgbVG = entries::nRgbVG;
+    t.rgbHG = entries::nRgbHG;
+    t.rgbRA = entries::nRgbRA;
+    t.rahmen = entries::bRahmen;
+    t.drawBreite = m.DrawBreite;
+    // Read only where the drawing needs them, as the row's other fields.
+    if (t.font.rotated) {
+        entries::nWinkel = code.angle;
+        t.hg = row.HG();
+        if (t.xline != 0)
+            t.yline = row.Yline();
+    }
+    t.id = row.ID();
+    t.bookmark = row.bookmark();
+    const TextStep next = Draw_TextRow(m.surface(), t, MapZoom{m.Bzf, m.SX, m.SY});
+    m.SchriftTransparent = bSchriftTransparent;
+    return next == TextStep::RegionStep ? KindFlow::Region : KindFlow::NextRow;
 }
 
 }  // namespace mapview

@@ -111,9 +111,14 @@ inline QStringList idsInFile(const QString& path)
 // The entry database of a map at doc::strMapPath in a fresh folder, with
 // these rows, opened into the table window (which lies minimised, so that
 // the map window takes the main window's height).
+// A folder for the next map instead of a fresh one (files the rows name
+// can be put there first).
+inline QString nextMapFolder;
+
 inline void openEntryTable(const QVector<Row>& rows)
 {
-    const QString dir = testenv::tempDir();
+    const QString dir = nextMapFolder.isEmpty() ? testenv::tempDir() : nextMapFolder;
+    nextMapFolder.clear();
     doc::strMapPath = dir + QStringLiteral("/Karte.bmp");
     makeEntryDb(dir + QStringLiteral("/Karte.MDB"), rows);
     doc::Open_Tabelle(1);

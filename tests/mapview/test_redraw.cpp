@@ -94,18 +94,19 @@ TEST(Redraw, RowsByKindSizeAndPlace)
 {
     // The map is 800 × 600 and fits the window at 100 %: nViewRight 800, nViewBottom 600.
     forms::Map& map = openMap({header(),
-                               text(QStringLiteral("Text1"), QStringLiteral("am Rand"), 800, 10),  // 2: drawn
+                               text(QStringLiteral("Text1"), QStringLiteral("am Rand"), 800, 10),  // 2: in view, no corner in the window
                                text(QStringLiteral("Text2"), QStringLiteral("daneben"), 801, 10),  // 3: right of the view
                                text(QStringLiteral("Text3"), QStringLiteral("darunter"), 10, 601),  // 4: below
                                text(QStringLiteral("Text4"), QStringLiteral("klein"), 10, 10, 0, -1),  // 5: Größe < 0
                                text(QStringLiteral("Np"), QStringLiteral("Nordpfeil"), 20, 20, 12),  // 6: not drawn
                                text(QStringLiteral("X"), QStringLiteral("nie"), 30, 30, 9),  // 7: not drawn
                                text(QStringLiteral("Text5"), QStringLiteral("markiert"), 40, 40, 104),  // 8: drawn
-                               text(QStringLiteral("Text6"), QStringLiteral("links"), -30, 40)});  // 9: left: kind decides
+                               text(QStringLiteral("Text6"), QStringLiteral("links"), -30, 40)});  // 9: ends left of the window
     ASSERT_EQ(map.SX, 0);
     EXPECT_EQ(mapview::nViewRight, 800);
     EXPECT_EQ(mapview::nViewBottom, 600);
-    EXPECT_EQ(regionBookmarks(), (QStringList{QStringLiteral("2"), QStringLiteral("8"), QStringLiteral("9")}));
+    // Rows 2 and 9 pass the row loop's tests; the text step leaves them out.
+    EXPECT_EQ(regionBookmarks(), (QStringList{QStringLiteral("8")}));
     EXPECT_EQ(mapview::nHiddenCount, 0);
     EXPECT_EQ(mapview::nMarkedCount, 1);
     EXPECT_TRUE(testenv::host().messages().isEmpty());
@@ -113,14 +114,15 @@ TEST(Redraw, RowsByKindSizeAndPlace)
 
 TEST(Redraw, MarkedEntryGetsItsDottedFramesOutsideItsBox)
 {
-    // A white map: the inverting frames show dark. The row's box (3 × 3 while
-    // texts draw nothing yet) at window (100, 100); drawing width 2 at 100 %:
-    // frames 7 and 10 pixels outside.
+    // A white map: the inverting frames show dark. The row's box at window
+    // (100, 100); its frame of width 1 leaves the pen at 1: frames 6 and 9
+    // pixels outside.
     forms::Map& map = openMap({header(), text(QStringLiteral("Text1"), QStringLiteral("a"), 100, 100, 200)});
     const QRgb white = qRgb(255, 255, 255);
-    EXPECT_GT(inkAround(map, 93, 93, 93 + 17, 93, white), 3);
-    EXPECT_GT(inkAround(map, 90, 90, 90 + 23, 90, white), 3);
-    EXPECT_EQ(inkAround(map, 91, 95, 92, 110, white), 0);
+    EXPECT_GT(inkAround(map, 94, 94, 94 + 12, 94, white), 3);
+    EXPECT_GT(inkAround(map, 91, 91, 91 + 18, 91, white), 3);
+    EXPECT_EQ(inkAround(map, 92, 96, 93, 104, white), 0);
+    EXPECT_EQ(inkAround(map, 95, 96, 98, 104, white), 0);
     EXPECT_EQ(mapview::nMarkedCount, 1);
 }
 
@@ -262,8 +264,8 @@ TEST(Redraw, FrameCodeOfEachRowReachesTheMapWindow)
     forms::Map& map = openMap({header(), framed});
     EXPECT_EQ(map.DrawBreite, 3);
     EXPECT_EQ(map.RfIcpt, 2);
-    // The row's drawing width at 100 % is 2, whatever the frame's.
-    EXPECT_EQ(map.surface().DrawWidth(), 2);
+    // The text's frame leaves the pen at the frame's width.
+    EXPECT_EQ(map.surface().DrawWidth(), 3);
 }
 
 TEST(RedrawBadRows, ClosedEntryTableIsReopenedAndTheMapDrawn)

@@ -138,6 +138,9 @@ QImage load(const QString& path, bool forMap)
     const QFileInfo info(path);
     if (!info.exists() || info.isDir())
         throwFileNotFound();
+    // A FIFO or a device would block the read for good.
+    if (!info.isFile())
+        throw vb::VbError(vb::err::PathFileAccess, QStringLiteral("Fehler beim Zugriff auf Pfad/Datei"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw vb::VbError(vb::err::PermissionDenied, QStringLiteral("Zugriff verweigert"));

@@ -1,0 +1,128 @@
+#include "mapview/PictureEntry.h"
+
+#include "document/MapDocument.h"
+#include "entries/EntryAttributes.h"
+#include "mapview/KindSteps.h"
+#include "mapview/Map.h"
+#include "mapview/RedrawQuestions.h"
+#include "mapview/RedrawRow.h"
+#include "mapview/RedrawState.h"
+#include "platform/gdi/PictureCache.h"
+#include "platform/gdi/Surface.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+#include <cmath>
+
+namespace mapview {
+
+namespace {
+
+constexpr gdi::VbColor kWhite = gdi::vbRGB(255, 255, 255);
+constexpr gdi::VbColor kRed = gdi::vbRGB(255, 0, 0);
+
+int R(float v)
+{
+    return static_cast<int>(std::nearbyint(v));
+}
+
+// The rows whose missing picture was asked about, for the map they belong to.
+QString askedForMap;
+QSet<QString> asked;
+
+// Queues the missing picture's question unless this entry was asked about
+// since the map was opened. It is not one of the row's errors: it neither
+// counts towards the repair question nor ends the row.
+void queuePictureQuestion(const vb::VbError& error, RedrawRow& row)
+{
+    if (askedForMap != doc::strMapPath) {
+        asked.clear();
+        askedForMap = doc::strMapPath;
+    }
+    FailedRow failed = row.failed();
+    if (failed.bookmark.isEmpty() || asked.contains(failed.bookmark))
+        return;
+    asked.insert(failed.bookmark);
+    redrawQuestions().add(deletionQuestion(error, failed));
+}
+
+// A white box with a red outline and diagonals: visibly a picture that is
+// not there.
+void drawPlaceholder(gdi::Surface& s, int x, int y, int w, int h)
+{
+    s.setDrawMode(gdi::DrawMode::CopyPen);
+    s.setDrawWidth(1);
+    s.setForeColor(kRed);
+    s.setFillColor(kWhite);
+    s.setFillStyle(gdi::FillStyle::Solid);
+    s.Line(x, y, x + w - 1, y + h - 1, {}, gdi::LineBox::B);
+    s.setFillStyle(gdi::FillStyle::Transparent);
+    s.Line(x, y, x + w - 1, y + h - 1);
+    s.Line(x + w - 1, y, x, y + h - 1);
+}
+
+}  // namespace
+
+QString resolvePicturePath(const QString& path, const QString& mapPath)
+{
+    if (path.isEmpty() || QFileInfo::exists(path))
+        return path;
+    const qsizetype cut = std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
+    const QString name = path.mid(cut + 1);
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return path;
+    const QDir folder = QFileInfo(mapPath).absoluteDir();
+    if (folder.exists(name))
+        return folder.filePath(name);
+    const QStringList files = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& file : files)
+        if (file.compare(name, Qt::CaseInsensitive) == 0)
+            return folder.filePath(file);
+    return path;
+}
+
+void forgetPictureQuestions()
+{
+    asked.clear();
+    askedForMap.clear();
+}
+
+KindFlow drawPictureEntry(RedrawRow& row)
+{
+    forms::Map& m = *::Map;
+    gdi::Surface& s = m.surface();
+    QImage picture;
+    try {
+        picture = gdi::cachedPicture(resolvePicturePath(strEintrag, doc::strMapPath));
+    } catch (const vb::VbError& error) {
+        queuePictureQuestion(error, row);
+    }
+    const QSize size = picture.isNull() ? QSize(kPicturePlaceholder, kPicturePlaceholder) : picture.size();
+    nBoxBreite = R(static_cast<float>(size.width()) / m.Bzf);
+    nBoxHoehe = R(static_cast<float>(size.height()) / m.Bzf);
+    // (A picture with a reference line draws it here, under the picture.)
+    if (nBoxX > R(static_cast<float>(s.ScaleWidth())) || nBoxX < -nBoxBreite ||
+        nBoxY > R(static_cast<float>(s.ScaleHeight())) || nBoxY < -nBoxHoehe)
+        return KindFlow::NextRow;
+    if (picture.isNull())
+        drawPlaceholder(s, nBoxX, nBoxY, nBoxBreite, nBoxHoehe);
+    else
+        s.PaintPicture(picture, nBoxX, nBoxY, nBoxBreite, nBoxHoehe);
+
+    if (entries::bRahmen) {
+        s.setDrawWidth(m.DrawBreite);
+        const int d = s.DrawWidth();
+        nBoxBreite += d - 1;
+        nBoxHoehe += d - 1;
+        s.setForeColor(entries::nRgbRA);
+        s.setFillStyle(gdi::FillStyle::Transparent);
+        const float half = static_cast<float>(d) / 2.0f;
+        const float x = static_cast<float>(nBoxX) - half, y = static_cast<float>(nBoxY) - half;
+        s.Line(x, y, x + static_cast<float>(nBoxBreite), y + static_cast<float>(nBoxHoehe), {}, gdi::LineBox::B);
+    }
+    return KindFlow::Region;
+}
+
+}  // namespace mapview
