@@ -216,9 +216,10 @@ KindFlow drawTextEntry(RedrawRow& row)
     if (t.font.rotated) {
         entries::nWinkel = code.angle;
         t.hg = row.HG();
-        if (t.xline != 0)
-            t.yline = row.Yline();
     }
+    // The foot of a reference line (rotated or not).
+    if (t.xline != 0)
+        t.yline = row.Yline();
     t.id = row.ID();
     t.bookmark = row.bookmark();
     const TextStep next = Draw_TextRow(m.surface(), t, MapZoom{m.Bzf, m.SX, m.SY});

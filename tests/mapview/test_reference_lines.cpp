@@ -488,9 +488,20 @@ TEST(ReferenceLineRedraw, RedrawNeverWritesTheCorner)
         makeEntryDb(dir + QStringLiteral("/probe.MDB"), rows);
         before = tableInFile(dir + QStringLiteral("/probe.MDB"));
     }
-    openMap(rows);
+    forms::Map& map = openMap(rows);
     mapview::Redraw_Map();
     EXPECT_EQ(tableInFile(entryDbPath()), before);
+    // The angled line of Text8 ends at its foot, which is hit as the foot;
+    // its box is hit as the entry.
+    EXPECT_EQ(map.surface().Point(500, 50), kBlack);
+    const int foot = arrRegion.hit(500, 50);
+    ASSERT_GT(foot, 0);
+    EXPECT_EQ(arrRegion.at(foot).Kind, RegionKindFoot);
+    EXPECT_EQ(arrRegion.at(foot).Bookmark, QStringLiteral("5"));
+    const int box = arrRegion.hit(305, 105);
+    ASSERT_GT(box, 0);
+    EXPECT_EQ(arrRegion.at(box).Kind, RegionKindEntry);
+    EXPECT_EQ(arrRegion.at(box).Bookmark, QStringLiteral("5"));
     EXPECT_EQ(::Tbl->Tag, QStringLiteral("Clean"));
     EXPECT_TRUE(testenv::host().messages().isEmpty());
 }
