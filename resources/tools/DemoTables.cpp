@@ -235,6 +235,9 @@ std::vector<Row> demoTextSymbol()
 
 std::vector<Row> demoAdjust(const Landmarks& landmarks)
 {
+    // A turned text points from the corner of its box nearest the foot.
+    Row chapel = pointer(place::chapel + QPoint(-230, 60), QStringLiteral("Kapelle"), place::chapel, 1);
+    chapel.schrift += angleCode(15);
     return {
         title(QStringLiteral("Demo 5: Texte justieren")),
         note({880, 60},
@@ -254,6 +257,7 @@ std::vector<Row> demoAdjust(const Landmarks& landmarks)
         pointer({960, 380}, QStringLiteral("Fußgängerbrücke"), landmarks.footbridge, 1),
         pointer({690, 800}, QStringLiteral("Brücke"), landmarks.roadBridge, 2),
         pointer(place::surveyPoint + QPoint(110, -80), QStringLiteral("Vermessungspunkt"), place::surveyPoint, 3),
+        chapel,
         note(place::lowerMeadow + QPoint(-120, 30),
              QStringLiteral("Mehrzeiliger Text:\r\njede Zeile beginnt\r\nam linken Rand."), 10),
         scaleBar(),

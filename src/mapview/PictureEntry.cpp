@@ -7,6 +7,8 @@
 #include "mapview/RedrawQuestions.h"
 #include "mapview/RedrawRow.h"
 #include "mapview/RedrawState.h"
+#include "mapview/ReferenceLines.h"
+#include "mapview/TextRender.h"
 #include "platform/gdi/PictureCache.h"
 #include "platform/gdi/Surface.h"
 
@@ -102,7 +104,16 @@ KindFlow drawPictureEntry(RedrawRow& row)
     const QSize size = picture.isNull() ? QSize(kPicturePlaceholder, kPicturePlaceholder) : picture.size();
     nBoxBreite = R(static_cast<float>(size.width()) / m.Bzf);
     nBoxHoehe = R(static_cast<float>(size.height()) / m.Bzf);
-    // (A picture with a reference line draws it here, under the picture.)
+    // The reference line lies under the picture.
+    if (nRowXline >= 1) {
+        ReferenceRow ref;
+        ref.typ = row.Typ();
+        ref.groesse = row.Groesse();
+        ref.id = row.ID();
+        ref.bookmark = row.bookmark();
+        ref.deferErrors = true;
+        Draw_ReferenceLineStep(s, nRowTyp, nRowXline, row.Yline(), ref, MapZoom{m.Bzf, m.SX, m.SY});
+    }
     if (nBoxX > R(static_cast<float>(s.ScaleWidth())) || nBoxX < -nBoxBreite ||
         nBoxY > R(static_cast<float>(s.ScaleHeight())) || nBoxY < -nBoxHoehe)
         return KindFlow::NextRow;

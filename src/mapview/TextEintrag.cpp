@@ -3,6 +3,7 @@
 #include "mapview/EntryRegions.h"
 #include "mapview/RedrawQuestions.h"
 #include "mapview/RedrawState.h"
+#include "mapview/ReferenceLines.h"
 #include "platform/gdi/Region.h"
 #include "platform/gdi/Surface.h"
 #include "platform/runtime/ErrorReport.h"
@@ -200,8 +201,6 @@ QString textEintragErrorTitle()
 void Draw_TextEintrag(gdi::Surface& target, const QString& text, int& angle, int footX, int footY,
                       const TextEintragRow& row, const gdi::Surface* fontSource)
 {
-    (void)footY;  // the reference line to the foot point comes with its own step
-    (void)footX;
     arrPunkte = {};
     nBoxX = R(static_cast<float>(target.CurrentX()));
     nBoxY = R(static_cast<float>(target.CurrentY()));
@@ -229,7 +228,10 @@ void Draw_TextEintrag(gdi::Surface& target, const QString& text, int& angle, int
 
     // The scale bar's label (Typ 11) is text only.
     if (row.typ != 11) {
-        step(row, [&] { drawBoxBackground(target, row); });
+        // The bubble form of the reference line is the box itself.
+        const bool bubble = Draw_RotatedReferenceLine(target, row, angle, footX, footY);
+        if (!bubble)
+            step(row, [&] { drawBoxBackground(target, row); });
         step(row, [&] { registerBoxRegion(target, row); });
     }
     step(row, [&] {

@@ -22,8 +22,9 @@ class Surface;
 namespace mapview {
 
 // The last outline drawn by Draw_TextEintrag: points 1 to nPunkte (index 0
-// unused); the box, or the mark outline of a marked entry (closed, 5 points).
-inline std::array<QPoint, 6> arrPunkte{};
+// unused); the box, the mark outline of a marked entry (closed, 5 points),
+// or a reference line's bubble or callout (up to 7 points).
+inline std::array<QPoint, 8> arrPunkte{};
 inline int nPunkte = 0;
 
 // What Draw_TextEintrag reads of the row and the map window.

@@ -7,6 +7,7 @@
 #include "mapview/RedrawQuestions.h"
 #include "mapview/RedrawRow.h"
 #include "mapview/RedrawState.h"
+#include "mapview/ReferenceLines.h"
 #include "mapview/TextEintrag.h"
 #include "platform/gdi/Fonts.h"
 #include "platform/gdi/Surface.h"
@@ -128,9 +129,19 @@ TextStep Draw_TextRow(gdi::Surface& map, const TextRow& row, const MapZoom& zoom
         nLineCount = 1;
     }
 
-    // A line or area label with a width in Xline gets no box. Texts with a
-    // reference line are boxed here until the reference-line step draws them.
-    if (!(row.xline > 0 && isLabelOfLineOrArea(row.rowTyp))) {
+    // A text with a foot (Xline above 0) gets its box from the reference
+    // line; a line or area label with a width in Xline gets none.
+    if (row.xline > 0) {
+        if (!isLabelOfLineOrArea(row.rowTyp)) {
+            ReferenceRow ref;
+            ref.typ = row.typ;
+            ref.groesse = row.groesse;
+            ref.id = row.id;
+            ref.bookmark = row.bookmark;
+            ref.deferErrors = true;
+            Draw_ReferenceLineStep(map, row.rowTyp, row.xline, row.yline, ref, zoom);
+        }
+    } else {
         map.setForeColor(row.rgbHG);
         if (row.rahmen) {
             map.setForeColor(row.rgbRA);
@@ -205,9 +216,10 @@ KindFlow drawTextEntry(RedrawRow& row)
     if (t.font.rotated) {
         entries::nWinkel = code.angle;
         t.hg = row.HG();
-        if (t.xline != 0)
-            t.yline = row.Yline();
     }
+    // The foot of a reference line (rotated or not).
+    if (t.xline != 0)
+        t.yline = row.Yline();
     t.id = row.ID();
     t.bookmark = row.bookmark();
     const TextStep next = Draw_TextRow(m.surface(), t, MapZoom{m.Bzf, m.SX, m.SY});
