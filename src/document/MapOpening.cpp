@@ -273,7 +273,7 @@ void Opening::step3()
         journalCreated_ = true;
         return;
     }
-    if (failure->number() != 75 && failure->number() != 70)
+    if (failure->number() != 75)
         return;
     vb::ignoreErrors([&] {
         const QString text = vb::errorReportText(*failure) + CR + CR + QStringLiteral("Karte:                    ")

@@ -407,7 +407,7 @@ TEST_F(SafeMode, StopAndCancelEndTheOpeningAndShowTheStartWindow)
 
 TEST_F(SafeMode, TheCloseBoxOrNoOptionLoadsUnchangedAndKeepsSafeModeOn)
 {
-    for (const QString button : {QStringLiteral("close"), QStringLiteral("Weiter")}) {
+    for (const QString& button : {QStringLiteral("close"), QStringLiteral("Weiter")}) {
         SCOPED_TRACE(button.toStdString());
         testenv::host().reset();
         answerDialog(0, button);
