@@ -45,6 +45,7 @@
 
 namespace doc {
 
+bool bEintraegeOk = false;
 float dMapWidthMM = 0;
 float dMapHeightMM = 0;
 qint16 SafeModeChoice = 0;
@@ -56,6 +57,7 @@ std::function<void()> beforeEntriesCheck;
 namespace {
 
 const bool registered = vb::registerSharedState([] {
+    bEintraegeOk = false;
     dMapWidthMM = 0;
     dMapHeightMM = 0;
     SafeModeChoice = 0;
