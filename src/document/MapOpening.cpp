@@ -157,6 +157,11 @@ QString copiesText(const ReadErrorCopies& c)
     return text + msg(1654) + c.rep + msg(1656) + c.err;
 }
 
+bool largeMap()
+{
+    return double(nMapWidth) * double(nMapHeight) > 7000000.0;
+}
+
 class Opening {
 public:
     explicit Opening(const QString& path)
@@ -524,6 +529,10 @@ void Opening::step22()
     mainwindow::Set_Toolbar(true, 0);
     ::frmMDI->Blattschnittlinien = false;
     ::frmMDI->Karte = true;
+    // The view rebuild could not draw the entries while no map counted as
+    // open; a large map is drawn after the colour-depth tip instead.
+    if (!largeMap())
+        mapview::Redraw_Map();
 }
 
 void Opening::step23a()
@@ -534,7 +543,7 @@ void Opening::step23a()
 
 void Opening::step23b()
 {
-    if (double(nMapWidth) * double(nMapHeight) > 7000000.0) {
+    if (largeMap()) {
         qint16 depth = 0;
         Show_FarbtiefeTipp(depth, nMapWidth, nMapHeight);
         vb::DoEvents();
