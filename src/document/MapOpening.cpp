@@ -301,6 +301,10 @@ void Opening::step5()
 {
     forms::Map* map = ::Map.get();
     QWidget* area = ::frmMDI->mdiArea;
+    // A new child of an area whose last child was maximised (the start
+    // window) comes maximised, and a maximised window cannot be placed.
+    if (ui::WindowState(map) != ui::vbNormal)
+        ui::setWindowState(map, ui::vbNormal);
     ui::setFormLeft(map, 0);
     ui::setFormTop(map, 0);
     ui::setFormWidth(map, ui::innerWidthTwips(area));

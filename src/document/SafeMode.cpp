@@ -11,7 +11,10 @@
 #include "platform/runtime/FileOps.h"
 #include "platform/runtime/Numbers.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QPointer>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -168,7 +171,14 @@ void frmAbgesichert::cmdBreak_Click()
 
 void frmAbgesichert::showModal()
 {
-    exec();
+    // The wait is ours rather than exec(): a nested exec() returns at once
+    // once the application has been asked to quit, and the opening would
+    // then go on as if the dialog had been closed.
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    const QPointer<frmAbgesichert> self(this);
+    while (self && self->isVisible())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 }  // namespace forms
