@@ -1,7 +1,6 @@
 #include "document/MapScale.h"
 
 #include "document/EntryDatabase.h"
-#include "document/MapOpening.h"
 #include "entries/FieldValues.h"
 #include "gridsquares/RasterMenus.h"
 #include "mainwindow/MenuStates.h"
@@ -10,6 +9,7 @@
 #include "platform/dao/Fields.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Numbers.h"
+#include "platform/runtime/SharedState.h"
 #include "platform/runtime/StringTable.h"
 #include "table/Tbl.h"
 
@@ -19,7 +19,11 @@
 
 namespace doc {
 
+bool bEintraegeOk = false;
+
 namespace {
+
+const bool registered = vb::registerSharedState([] { bEintraegeOk = false; });
 
 QVariant field(const dao::Recordset& rs, const char* name)
 {
