@@ -1,6 +1,7 @@
 #include "document/MapScale.h"
 
 #include "document/EntryDatabase.h"
+#include "document/MapOpening.h"
 #include "entries/FieldValues.h"
 #include "gridsquares/RasterMenus.h"
 #include "mainwindow/MenuStates.h"
@@ -9,7 +10,6 @@
 #include "platform/dao/Fields.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Numbers.h"
-#include "platform/runtime/SharedState.h"
 #include "platform/runtime/StringTable.h"
 #include "table/Tbl.h"
 
@@ -19,11 +19,7 @@
 
 namespace doc {
 
-bool bEintraegeOk = false;
-
 namespace {
-
-const bool registered = vb::registerSharedState([] { bEintraegeOk = false; });
 
 QVariant field(const dao::Recordset& rs, const char* name)
 {

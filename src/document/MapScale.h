@@ -4,10 +4,6 @@
 
 namespace doc {
 
-// Set true by map opening before the entries are read; cleared when reading
-// them fails.
-extern bool bEintraegeOk;
-
 // Reads the scale (Map.MASS, Map.MASSEINHT, Map.Masstab) from the scale-bar
 // entry, Map.DrawBreite from the header row, the first grid-square entry
 // and the marked entries. A scale bar that gives no scale (both ends at one

@@ -21,12 +21,6 @@ namespace {
 
 const QString CR = QStringLiteral("\r");
 
-bool pathTaken(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
-
 void safeModeMessage(const QString& text)
 {
     vb::MsgBox(text, ui::vbInformation, QStringLiteral("abgesicherter Modus"));
@@ -34,34 +28,11 @@ void safeModeMessage(const QString& text)
 
 }  // namespace
 
-QString FirstFreeName(const std::function<QString(int)>& candidate)
-{
-    for (int n = 0; n < 1000; ++n) {
-        const QString name = candidate(n);
-        if (!pathTaken(name))
-            return name;
-    }
-    return {};
-}
-
 QString SafeModeBackupName(const QString& base)
 {
     return FirstFreeName([&](int n) {
         return n == 0 ? base + QStringLiteral("_BAK.MDB") : base + QStringLiteral("_BAK_") + vb::Str(n) + QStringLiteral(".MDB");
     });
-}
-
-void CopyToNewFile(const QString& from, const QString& to)
-{
-    if (to.isEmpty())
-        throw vb::VbError(58, QStringLiteral("Es gibt keinen freien Namen für die Kopie."));
-    const QFileInfo target(to);
-    const QString temp = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".part");
-    vb::FileCopy(from, temp);
-    if (auto failure = vb::attempt([&] { vb::Name(temp, to); })) {
-        vb::ignoreErrors([&] { vb::Kill(temp); });
-        throw *failure;
-    }
 }
 
 bool SafeModeStep(const QString& mapPath, const QString& base, const QString& mdbPath)

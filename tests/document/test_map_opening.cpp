@@ -114,6 +114,8 @@ TEST_F(MapOpening, OpeningWaldFromTheMenuGivesSizeScaleLogAndWorkingCopy)
     EXPECT_FALSE(frmMDI->mnuNoTable->Visible());
     EXPECT_EQ(Tbl->Tag, QStringLiteral("Clean"));
     EXPECT_FALSE(Map->pic->isVisible());
+    // The entries are drawn: each has its hit region.
+    EXPECT_GE(Map->RcNr, 3);
     // 1000 pixels at the screen's 96 dpi.
     EXPECT_NEAR(doc::dMapWidthMM, 264.583f, 0.01f);
 }
@@ -409,7 +411,7 @@ TEST_F(SafeMode, StopAndCancelEndTheOpeningAndShowTheStartWindow)
 
 TEST_F(SafeMode, TheCloseBoxOrNoOptionLoadsUnchangedAndKeepsSafeModeOn)
 {
-    for (const QString button : {QStringLiteral("close"), QStringLiteral("Weiter")}) {
+    for (const QString& button : {QStringLiteral("close"), QStringLiteral("Weiter")}) {
         SCOPED_TRACE(button.toStdString());
         testenv::host().reset();
         answerDialog(0, button);
