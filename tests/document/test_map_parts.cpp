@@ -72,6 +72,8 @@ TEST(BitmapResolution, DifferentDpiAcrossAndDownWarn)
     for (const ResolutionCase& c : cases) {
         testenv::host().reset();
         const QString path = writeBmp(QStringLiteral("Karte.bmp"), 40, 30, c.x, c.y);
+        if (c.warns)
+            testenv::host().answerMessage(ui::vbOK);
         doc::Check_BitmapAufloesung(path);
         EXPECT_EQ(Map->Resolve, !c.warns) << c.x << " " << c.y;
         if (!c.warns) {
@@ -269,8 +271,8 @@ TEST(MapScale, TheFirstGridSquareRowSetsTheGridSquareState)
     doc::Read_Massstab();
     EXPECT_EQ(Map->Planqadr, -40);
     EXPECT_EQ(frmMDI->mnuRasterAktiv->Tag, QStringLiteral("1"));
-    EXPECT_FALSE(frmMDI->mnuRasterErstellen->isEnabled());
-    EXPECT_TRUE(frmMDI->mnuRasterDelete->isEnabled());
+    EXPECT_FALSE(frmMDI->mnuRasterErstellen->Enabled());
+    EXPECT_TRUE(frmMDI->mnuRasterDelete->Enabled());
     EXPECT_EQ(frmMDI->mnuRasterEinblenden->text(), QStringLiteral("einblenden"));
     EXPECT_EQ(frmMDI->mnuRasterAktiv->text(), QStringLiteral("de-aktivieren"));
 
@@ -278,8 +280,8 @@ TEST(MapScale, TheFirstGridSquareRowSetsTheGridSquareState)
     doc::Read_Massstab();
     EXPECT_EQ(Map->Planqadr, 0);
     EXPECT_EQ(frmMDI->mnuRasterAktiv->Tag, QStringLiteral("0"));
-    EXPECT_TRUE(frmMDI->mnuRasterErstellen->isEnabled());
-    EXPECT_FALSE(frmMDI->mnuRasterDelete->isEnabled());
+    EXPECT_TRUE(frmMDI->mnuRasterErstellen->Enabled());
+    EXPECT_FALSE(frmMDI->mnuRasterDelete->Enabled());
 }
 
 TEST(MapScale, MarkedEntriesShowTheButtonsForMarkedEntries)
@@ -290,7 +292,7 @@ TEST(MapScale, MarkedEntriesShowTheButtonsForMarkedEntries)
     openTable({headerRow(), textRow(QStringLiteral("Text1"), 1, 1, 200)});
     doc::Read_Massstab();
     EXPECT_TRUE(button->isVisible());
-    EXPECT_TRUE(frmMDI->mnuUnmark->isEnabled());
+    EXPECT_TRUE(frmMDI->mnuUnmark->Enabled());
 }
 
 // A damaged row is a read error: the entries count as not read well, and the
@@ -362,7 +364,7 @@ struct ReportProbe : ui::TestUiHost {
     int messageBox(const ui::MessageRequest& request) override
     {
         report = Map->lblShape->text();
-        labelVisible = Map->lblShape->isVisible();
+        labelVisible = !Map->lblShape->isHidden();
         return testenv::host().messageBox(request);
     }
 };
@@ -413,7 +415,7 @@ TEST(EntryFit, ADifferentSizeShowsTheReportAndTheMessage)
             << c.name;
         EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Einträge passen nicht zur Karte.")) << c.name;
         EXPECT_EQ(testenv::host().lastMessage()->style, int(ui::vbExclamation)) << c.name;
-        EXPECT_FALSE(Map->lblShape->isVisible()) << c.name;
+        EXPECT_TRUE(Map->lblShape->isHidden()) << c.name;
         EXPECT_TRUE(Map->lblShape->text().isEmpty()) << c.name;
         // Back on the header row, no data changed.
         EXPECT_EQ(doc::rsMapData.Fields("ID").Value().toString(), QStringLiteral("!Unbekannt")) << c.name;

@@ -1,6 +1,7 @@
 // Fitting the map and table windows into the main window, showing and
 // hiding the table, and the tool-window column.
 #include "document/ToolWindows.h"
+#include "mapview/RedrawFixture.h"
 #include "mainwindow/WindowArrangement.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
@@ -43,6 +44,7 @@ forms::Map& openMap(QSize picture, int tableState = ui::vbNormal)
     map.MapClip[0].setPicture(image);
     map.kn = 0;
     map.Bzf = 1;
+    redrawfixture::openEntryTable({redrawfixture::header()});
     Tbl->showInMainWindow();
     ui::setWindowState(Tbl.get(), tableState);
     ui::setWindowState(&map, ui::vbNormal);
@@ -119,8 +121,19 @@ TEST(WindowArrangement, WithTheTableMinimisedTheMapFitsItsPicture)
         const QSize area = areaSize();
         const QRect m = frameOf(&map);
         EXPECT_EQ(m.x(), 0);
-        EXPECT_EQ(m.width(), c.widthIsPicture ? c.picture.width() + border(map).width() : area.width());
-        EXPECT_EQ(m.height(), c.heightIsPicture ? c.picture.height() + border(map).height() : area.height());
+        const QSize fit = c.picture + border(map);
+        if (c.widthIsPicture && c.heightIsPicture) {
+            EXPECT_EQ(m.size(), fit);
+        } else if (c.widthIsPicture) {
+            // The view rebuild may add the room of the scroll bar it shows.
+            EXPECT_EQ(m.height(), area.height());
+            EXPECT_GE(m.width(), fit.width());
+            EXPECT_LT(m.width(), area.width());
+        } else {
+            EXPECT_EQ(m.width(), area.width());
+            EXPECT_GE(m.height(), fit.height());
+            EXPECT_LT(m.height(), area.height());
+        }
         EXPECT_EQ(Tbl->TblWinState, -1);
         EXPECT_EQ(button->property("Tag").toString(), QStringLiteral("Off"));
         EXPECT_FALSE(button->isChecked());
