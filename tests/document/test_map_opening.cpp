@@ -169,8 +169,6 @@ TEST_F(MapOpening, AJpegMapTakesItsSizeFromThePicture)
     QImage image(1000, 750, QImage::Format_RGB888);
     image.fill(qRgb(200, 200, 200));
     ASSERT_TRUE(image.save(jpg, "JPG"));
-    // The entries were made on a 1000 x 750 image: the fit check reports it.
-    testenv::host().answerMessage(ui::vbOK);
     EXPECT_EQ(doc::Open_Karte(jpg), OpenResult::Opened);
     EXPECT_EQ(doc::nMapWidth, 1000);
     EXPECT_EQ(doc::nMapHeight, 750);
