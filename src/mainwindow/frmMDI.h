@@ -166,6 +166,11 @@ public:
     // --- menu commands ------------------------------------------------------------
     void mnuMapFile_Click(int Index);
     void mnuInfo_Click();
+    void mnuMapLoad_Click();
+    void mnuMapClose_Click();
+    void mnuVelkorFini_Click();
+    // The safe-mode switch: toggles its check mark and says what it means.
+    void mnuNoTable_Click();
 
     // --- zoom and picture commands of the map window ---------------------------
     void mnuZoom10_Click();
@@ -188,11 +193,6 @@ public:
     // guarded code's own.
     void noteGuardedSize(QSize size);
 
-Q_SIGNALS:
-    // A map should be opened: the path from the command line or the chosen
-    // recent map. Map opening connects here.
-    void openMapRequested(const QString& path);
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -201,6 +201,7 @@ protected:
 private:
     void buildMenuBar();
     void connectZoomMenu();
+    void connectMapMenu();
     bool menuHelpKey(QObject* watched, QEvent* event);
     void fillWindowList();
     bool queryUnloadChildren(int unloadMode);
