@@ -104,6 +104,9 @@ KindFlow drawPictureEntry(RedrawRow& row)
     const QSize size = picture.isNull() ? QSize(kPicturePlaceholder, kPicturePlaceholder) : picture.size();
     nBoxBreite = R(static_cast<float>(size.width()) / m.Bzf);
     nBoxHoehe = R(static_cast<float>(size.height()) / m.Bzf);
+    // A picture has no text lines: the frame margin of the reference line's
+    // box must not be whatever the previous text row left behind.
+    nLineCount = 1;
     // The reference line lies under the picture.
     if (nRowXline >= 1) {
         ReferenceRow ref;
