@@ -37,6 +37,7 @@ frmMDI::frmMDI()
 
     buildMenuBar();
     connectZoomMenu();
+    connectLoadCommands();
     resize(1024, 768);
 }
 

@@ -166,6 +166,9 @@ public:
     // --- menu commands ------------------------------------------------------------
     void mnuMapFile_Click(int Index);
     void mnuInfo_Click();
+    void mnuMapNeu_Click();
+    void mnuTableLoad_Click();
+    void mnuOverlay_Click(int Index);
 
     // --- zoom and picture commands of the map window ---------------------------
     void mnuZoom10_Click();
@@ -200,6 +203,7 @@ protected:
 private:
     void buildMenuBar();
     void connectZoomMenu();
+    void connectLoadCommands();
     bool menuHelpKey(QObject* watched, QEvent* event);
     void fillWindowList();
     bool queryUnloadChildren(int unloadMode);
