@@ -514,6 +514,11 @@ QString Get_MdbName()
                                      QStringLiteral(".GIF"), QStringLiteral(".WMF")};
     if (!endings.contains(s.right(4).toUpper()))
         vb::MsgBox(QStringLiteral("Map: ") + s.toUpper(), ui::vbExclamation, msg(208));
+    return mdbNameFor(s);
+}
+
+QString mdbNameFor(const QString& s)
+{
     const QString wanted = s.left(s.size() - 4) + QStringLiteral(".MDB");
     // An existing database of another letter case in its ending is the map's.
     const QFileInfo fi(inFolder(wanted));

@@ -54,6 +54,8 @@ inline constexpr int HeaderGridHidden = -2;
 // An ending other than .BMP, .RLE, .JPG, .GIF, .WMF shows the "Falsche Map"
 // warning first.
 QString Get_MdbName();
+// The same for any map path, without the warning.
+QString mdbNameFor(const QString& mapPath);
 
 // The map path as the header row's Schrift keeps it: a path of more than 30
 // characters becomes its first 3 characters, "..." and its last 23.

@@ -8,3 +8,10 @@ void Fenster_Einpassen()
         return;
     // The fitting itself comes with map opening, its first real caller.
 }
+
+void Tabelle_EinAus(const QString& strOnOff)
+{
+    (void)strOnOff;
+}
+
+void Set_ToolWindowPos() {}

@@ -1,6 +1,18 @@
-// Fitting the map, table and text windows into the main window.
+// Fitting the map, table and text windows into the main window, showing and
+// hiding the entry table, and placing the property tool windows.
 #pragma once
+
+#include <QString>
 
 // Fits the map window, the entry-table window and the current text window
 // into the main window's client area. Does nothing while no map is open.
 void Fenster_Einpassen();
+
+// "On" shows the entry-table window; any other value hides it behind its
+// stand-by window.
+void Tabelle_EinAus(const QString& strOnOff);
+
+// Keeps the font and symbol windows clear of the map window's drawing
+// position and stacks the colour, line-style and line-width windows in a
+// column near the main window's right edge.
+void Set_ToolWindowPos();

@@ -1,0 +1,6 @@
+#include "coordinates/CalFile.h"
+
+bool Load_CalFile()
+{
+    return false;
+}

@@ -1,0 +1,203 @@
+#include "document/SafeMode.h"
+
+#include "document/FileUtils.h"
+#include "document/MapOpening.h"
+#include "document/RecentMaps.h"
+#include "mainwindow/frmMDI.h"
+#include "mainwindow/frmMapStart.h"
+#include "mapview/Map.h"
+#include "platform/dao/Engine.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/FileOps.h"
+#include "platform/runtime/Numbers.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace doc {
+
+namespace {
+
+const QString CR = QStringLiteral("\r");
+
+bool pathTaken(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+void safeModeMessage(const QString& text)
+{
+    vb::MsgBox(text, ui::vbInformation, QStringLiteral("abgesicherter Modus"));
+}
+
+}  // namespace
+
+QString FirstFreeName(const std::function<QString(int)>& candidate)
+{
+    for (int n = 0; n < 1000; ++n) {
+        const QString name = candidate(n);
+        if (!pathTaken(name))
+            return name;
+    }
+    return {};
+}
+
+QString SafeModeBackupName(const QString& base)
+{
+    return FirstFreeName([&](int n) {
+        return n == 0 ? base + QStringLiteral("_BAK.MDB") : base + QStringLiteral("_BAK_") + vb::Str(n) + QStringLiteral(".MDB");
+    });
+}
+
+void CopyToNewFile(const QString& from, const QString& to)
+{
+    if (to.isEmpty())
+        throw vb::VbError(58, QStringLiteral("Es gibt keinen freien Namen für die Kopie."));
+    const QFileInfo target(to);
+    const QString temp = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".part");
+    vb::FileCopy(from, temp);
+    if (auto failure = vb::attempt([&] { vb::Name(temp, to); })) {
+        vb::ignoreErrors([&] { vb::Kill(temp); });
+        throw *failure;
+    }
+}
+
+bool SafeModeStep(const QString& mapPath, const QString& base, const QString& mdbPath)
+{
+    if (!::frmMDI->mnuNoTable->Checked() || !File_Exists(mdbPath))
+        return true;
+
+    const QString backup = SafeModeBackupName(base);
+    forms::frmAbgesichert* dialog = ::frmAbgesichert.get();
+    dialog->lblMap->setText(mapPath);
+    dialog->lblDB->setText(mdbPath);
+    dialog->lblBakName->setText(backup);
+    SafeModeChoice = 13;
+    dialog->showModal();
+    ::frmAbgesichert.unload();
+
+    switch (SafeModeChoice) {
+    case 1:
+        CopyToNewFile(mdbPath, backup);
+        dao::RepairDatabase(mdbPath);
+        safeModeMessage(mdbPath + CR + QStringLiteral("Diese Tabelle wurde repariert"));
+        Write_MapLog(backup, RecentTable);
+        return true;
+    case 2:
+        vb::Name(mdbPath, backup);
+        safeModeMessage(mdbPath + CR + QStringLiteral("Diese Tabelle wurde umbenannt in:") + CR + backup);
+        Write_MapLog(backup, RecentTable);
+        return true;
+    case 3:
+        ::frmMDI->mnuNoTable_Click();
+        safeModeMessage(mdbPath + CR + QStringLiteral("Diese Tabelle wird unverändert im normalen Modus geladen"));
+        return true;
+    case 0:
+    case 4:
+        safeModeMessage(mdbPath + CR + QStringLiteral("Die Prozedur wird abgebrochen"));
+        ::Map.unload();
+        ::frmMapStart.get();
+        return false;
+    default:
+        return true;
+    }
+}
+
+}  // namespace doc
+
+namespace forms {
+
+namespace {
+
+QLabel* label(QWidget* parent, const char* name, const QString& text)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    l->setWordWrap(true);
+    return l;
+}
+
+}  // namespace
+
+frmAbgesichert::frmAbgesichert()
+{
+    setObjectName(QStringLiteral("frmAbgesichert"));
+    setWindowTitle(QStringLiteral("Karte + Einträge im abgesicherten Modus öffnen"));
+    setModal(true);
+    auto* layout = new QVBoxLayout(this);
+    lblStandard = label(this, "lblStandard",
+                        QStringLiteral("Zu dieser Karte gehört folgende Standard-Tabelle der zuletzt bearbeiteten "
+                                       "Karteneinträge (MDB-Datenbank):"));
+    lblMap = label(this, "lblMap", QStringLiteral("Karte: "));
+    lblDB = label(this, "lblDB", QStringLiteral("Datenbank"));
+    lblBackup = label(this, "lblBackup",
+                      QStringLiteral("Bevor diese Standard-Tabelle geladen wird, kann Velkor folgende "
+                                     "Sicherungskopie (Backup) erstellen: "));
+    lblBakName = label(this, "lblBakName", QStringLiteral("Backupdatei"));
+    lblQestion = label(this, "lblQestion", QStringLiteral("Was soll Velkor für Sie tun?"));
+    for (QLabel* l : {lblStandard, lblMap, lblDB, lblBackup, lblBakName, lblQestion})
+        layout->addWidget(l);
+
+    static const char* const captions[] = {
+        "",
+        "Sicherungskopie anfertigen,\nStandard-Tabelle reparieren\nund diese anschließend laden.\n"
+        "(Zu empfehlen, wenn diese Datenbank beschädigt ist). ",
+        "Sicherungskopie anfertigen\nund eine neue Standard-Tabelle ohne Karteneinträge öffnen.\n"
+        "Ich kann dann selbst passende Karteneinträge\nin diese Standard-Tabelle laden. ",
+        "Auf normalen Modus umschalten\nund Standard-Tabelle unverändet in diesem  Modus laden\n"
+        "(Nicht zu empfehlen,\nwenn zuvor bereits Fehlermeldungen aufgetreten sind.) ",
+        "Nichts ändern\nund Prozedur abbrechen. ",
+    };
+    // One group: none is selected when the dialog opens.
+    for (int i = 1; i <= 4; ++i) {
+        optChoice[size_t(i)] = new QRadioButton(QString::fromUtf8(captions[i]), this);
+        optChoice[size_t(i)]->setObjectName(QStringLiteral("optChoice%1").arg(i));
+        optChoice[size_t(i)]->setAutoExclusive(true);
+        layout->addWidget(optChoice[size_t(i)]);
+    }
+    auto* buttons = new QHBoxLayout;
+    cmdWeiter = new QPushButton(QStringLiteral("Weiter >>"), this);
+    cmdWeiter->setObjectName(QStringLiteral("cmdWeiter"));
+    cmdBreak = new QPushButton(QStringLiteral("Abbrechen"), this);
+    cmdBreak->setObjectName(QStringLiteral("cmdBreak"));
+    cmdHelp = new QPushButton(QStringLiteral("Hilfe"), this);
+    cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
+    for (QPushButton* b : {cmdWeiter, cmdBreak, cmdHelp}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    layout->addLayout(buttons);
+    setTabOrder(optChoice[1], optChoice[2]);
+    setTabOrder(optChoice[2], optChoice[3]);
+    setTabOrder(optChoice[3], optChoice[4]);
+    setTabOrder(optChoice[4], cmdWeiter);
+    connect(cmdWeiter, &QPushButton::clicked, this, [this] { cmdWeiter_Click(); });
+    connect(cmdBreak, &QPushButton::clicked, this, [this] { cmdBreak_Click(); });
+}
+
+void frmAbgesichert::cmdWeiter_Click()
+{
+    for (int i = 1; i <= 4; ++i) {
+        if (optChoice[size_t(i)]->isChecked()) {
+            doc::SafeModeChoice = qint16(i);
+            break;
+        }
+    }
+    // The step unloads the dialog once the modal wait has ended.
+    hide();
+}
+
+void frmAbgesichert::cmdBreak_Click()
+{
+    doc::SafeModeChoice = 4;
+    hide();
+}
+
+void frmAbgesichert::showModal()
+{
+    exec();
+}
+
+}  // namespace forms

@@ -1,0 +1,71 @@
+// The safe mode of map opening: while it is switched on, the opening of a
+// map whose entry database exists first asks what to do with the database:
+// back it up and repair it, back it up and start an empty table, load it
+// unchanged in the normal mode, or stop.
+#pragma once
+
+#include "platform/ui/Forms.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QString>
+
+#include <array>
+#include <functional>
+
+namespace doc {
+
+// The backup name of the entry database of a map with this base (the map
+// path less its four-character ending): base + "_BAK.MDB", or when that
+// exists the first free base + "_BAK_" + Str(n) + ".MDB" (" 1", " 2" ...).
+QString SafeModeBackupName(const QString& base);
+
+// The first of candidate(0), candidate(1), ... that names nothing on disk;
+// "" when none of the first thousand is free.
+QString FirstFreeName(const std::function<QString(int)>& candidate);
+
+// Copies a file to a name that must stay free: through a temporary file
+// beside the target and a rename that never replaces (58 when the target
+// appeared meanwhile). The target is never overwritten.
+void CopyToNewFile(const QString& from, const QString& to);
+
+// The safe-mode step of an opening. Does nothing while mnuNoTable is not
+// checked or the database does not exist. Otherwise shows frmAbgesichert
+// and acts on SafeModeChoice. False when the opening stops (the map window
+// is then unloaded and the start window shown).
+bool SafeModeStep(const QString& mapPath, const QString& base, const QString& mdbPath);
+
+}  // namespace doc
+
+namespace forms {
+
+// "Karte + Einträge im abgesicherten Modus öffnen": the modal safe-mode
+// dialog. Its result is doc::SafeModeChoice.
+class frmAbgesichert : public ui::Form<QDialog> {
+    Q_OBJECT
+public:
+    frmAbgesichert();
+
+    QLabel* lblStandard = nullptr;
+    QLabel* lblMap = nullptr;
+    QLabel* lblDB = nullptr;
+    QLabel* lblBackup = nullptr;
+    QLabel* lblBakName = nullptr;
+    QLabel* lblQestion = nullptr;
+    std::array<QRadioButton*, 5> optChoice{};  // indexes 1 to 4
+    QPushButton* cmdWeiter = nullptr;
+    QPushButton* cmdBreak = nullptr;
+    QPushButton* cmdHelp = nullptr;
+
+    void cmdWeiter_Click();
+    void cmdBreak_Click();
+
+    // Shows the dialog modally until a button or the close box ends it.
+    void showModal();
+};
+
+}  // namespace forms
+
+inline ui::FormRef<forms::frmAbgesichert> frmAbgesichert;
