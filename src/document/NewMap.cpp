@@ -1,5 +1,7 @@
 #include "document/NewMap.h"
 
+#include "document/EntryDatabase.h"
+
 #include "platform/gdi/BmpFile.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/Screen.h"
@@ -7,7 +9,6 @@
 #include "platform/runtime/VbError.h"
 #include "platform/ui/UiHost.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 
@@ -67,13 +68,8 @@ QSize newMapPixels(int widthMM, int heightMM)
 
 QString existingEntryDatabase(const QString& mapPath)
 {
-    const QFileInfo fi(mapPath);
-    const QString base = fi.completeBaseName();
-    const QStringList names = fi.dir().entryList(QDir::Files);
-    for (const QString& name : names)
-        if (name.compare(base + QStringLiteral(".MDB"), Qt::CaseInsensitive) == 0)
-            return fi.dir().filePath(name);
-    return {};
+    const QString mdb = mdbNameFor(mapPath);
+    return QFileInfo(mdb).isFile() ? mdb : QString();
 }
 
 bool Ask_ReplaceMap(const QString& mapPath)

@@ -131,7 +131,7 @@ void frmMapNeu::Form_Load()
         ::frmBMP->show();
     });
     Size_Preview();
-    bSizeLock = true;
+    bSizeLock = false;  // from now on the picture follows what is typed
 }
 
 void frmMapNeu::Form_Unload(int& /*Cancel*/)

@@ -124,7 +124,7 @@ TEST_F(LoadTable, CancelAfterAnErrorReopensThePreviousTableAndReportsFailure)
 {
     Tbl->Tag = QStringLiteral("Dirty");
     const QString missing = dir + QStringLiteral("/Fehlt.MDB");
-    testenv::host().answerMessage(vbOK).cancelFile();
+    testenv::host().answerMessage(vbNo).answerMessage(vbOK).cancelFile();  // no saving first
 
     QString path = missing;
     EXPECT_EQ(doc::Load_Tabelle(path), doc::LoadResult::Failed);

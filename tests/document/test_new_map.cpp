@@ -244,3 +244,21 @@ TEST(NewMapDialog, A4UprightWritesTheBitmapAndOpensItWithANewEntryDatabase)
     ASSERT_EQ(rows.size(), 1);  // a new table: the header row only
     EXPECT_TRUE(rows[0].startsWith(QStringLiteral("!")));
 }
+
+TEST(NewMapDialog, TheWindowOfAnOpenMapIsHiddenWhileTheDialogIsOpen)
+{
+    installTemplate();
+    MapFolder folder;
+    const QString map = folder.path() + QStringLiteral("/Alt.bmp");
+    doc::Save_BlankMap(map, QSize(200, 100));
+    ASSERT_EQ(doc::Open_Karte(map), doc::OpenResult::Opened);
+    QWidget* frame = Map->parentWidget();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_FALSE(frame->isHidden());
+
+    frmMapNeu->show();
+    EXPECT_TRUE(frame->isHidden());
+    frmMapNeu->cmdBreak_Click();
+    EXPECT_FALSE(frame->isHidden());
+    EXPECT_TRUE(frmMDI->Karte);
+}
