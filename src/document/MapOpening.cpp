@@ -45,15 +45,17 @@
 
 namespace doc {
 
-bool bEintraegeOk = false;
 float dMapWidthMM = 0;
 float dMapHeightMM = 0;
 qint16 SafeModeChoice = 0;
 
+namespace detail {
+std::function<void()> beforeEntriesCheck;
+}  // namespace detail
+
 namespace {
 
 const bool registered = vb::registerSharedState([] {
-    bEintraegeOk = false;
     dMapWidthMM = 0;
     dMapHeightMM = 0;
     SafeModeChoice = 0;
@@ -101,14 +103,6 @@ QString lastCopyName(const QString& base, const QString& kind)
 float pixelsToMM(int pixels, double twipsPerPixel)
 {
     return float(pixels * twipsPerPixel / 1440.0 * 25.4);
-}
-
-bool hasBitmapHeader(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    return file.read(2) == "BM";
 }
 
 // The text panel over the map window's picture box.
@@ -214,6 +208,7 @@ private:
     QString mdbPath_;
     bool journalExisted_ = false;
     bool journalCreated_ = false;
+    bool headerSize_ = false;  // the bitmap header gave the pixel size
     ReadErrorCopies copies_;
     std::optional<OpenResult> result_;
 };
@@ -351,7 +346,7 @@ void Opening::step8()
 void Opening::step9()
 {
     if (path_.toUpper().contains(QLatin1String(".BMP")))
-        Check_BitmapAufloesung(path_);
+        headerSize_ = Check_BitmapAufloesung(path_);
 }
 
 void Opening::step10()
@@ -363,7 +358,7 @@ void Opening::step10()
     strMapPath = path_;
     // A bitmap's size comes from its header; a ".BMP" that holds something
     // else takes the picture's, as every other kind does.
-    if (!path_.toUpper().contains(QLatin1String(".BMP")) || !hasBitmapHeader(path_)) {
+    if (!path_.toUpper().contains(QLatin1String(".BMP")) || !headerSize_) {
         nMapWidth = map->MapClip[0].Width();
         nMapHeight = map->MapClip[0].Height();
     }
@@ -479,6 +474,8 @@ void Opening::step20()
 
 void Opening::step21()
 {
+    if (detail::beforeEntriesCheck)
+        detail::beforeEntriesCheck();
     if (bEintraegeOk) {
         Close_Tabelle(0);
         Open_Tabelle(0);

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace doc {
 
 // How an opening ended. Only Opened is recorded in the recent-maps log.
@@ -32,10 +34,15 @@ OpenResult Choose_Karte();
 // painted on the map window's panel.
 void Show_Ladehinweis(const QString& strMdbPath);
 
-// Shared state of the opening.
-extern bool bEintraegeOk;  // cleared by an error while the scale bar is read
+// Shared state of the opening (bEintraegeOk is in MapScale.h).
 extern float dMapWidthMM;  // the map's size in millimetres at the screen's resolution
 extern float dMapHeightMM;  // -1 after an opening that an error ended
 extern qint16 SafeModeChoice;  // what the safe-mode dialog left (1-4, 13)
+
+namespace detail {
+// Test seam: runs right before the opening asks whether the entries read
+// well (a test may clear bEintraegeOk to take the read-error path).
+extern std::function<void()> beforeEntriesCheck;
+}  // namespace detail
 
 }  // namespace doc

@@ -3,7 +3,10 @@
 #include "mainwindow/StartUp.h"
 
 #include "mainwindow/frmMDI.h"
+#include "coordinates/CalFile.h"
+#include "document/MapOpening.h"
 #include "document/RecentMaps.h"
+#include "mainwindow/MenuStates.h"
 #include "mainwindow/Settings.h"
 #include "mainwindow/frmMapStart.h"
 #include "platform/runtime/App.h"
@@ -84,12 +87,12 @@ void frmMDI::MDIForm_Load()
         pathAtHand = mapPath;
     });
     if (!mapPath.isEmpty()) {
-        step([&] { Q_EMIT openMapRequested(mapPath); });
-    }
-    // Until map opening is connected, a path that opened nothing falls back
-    // to the start window.
-    if (mapPath.isEmpty() || !Karte) {
+        // The opening reports its own failures; the grid follows either way.
+        step([&] { doc::Open_Karte(mapPath); });
+        step([] { Load_CalFile(); });
+    } else {
         step([this] { mnuObjVisJa->setEnabled(false); });
+        step([] { mainwindow::Set_Toolbar(false, 0); });
         step([] { ::frmMapStart.get(); });
     }
 }

@@ -37,6 +37,7 @@ frmMDI::frmMDI()
 
     buildMenuBar();
     connectZoomMenu();
+    connectMapMenu();
     connectLoadCommands();
     resize(1024, 768);
 }
@@ -78,14 +79,6 @@ void frmMDI::setToolbarAlign(int align)
     // Moves the toolbar when the window already holds it.
     addToolBar(areas[align - 1], Toolbar1);
     Toolbar1->show();
-}
-
-void frmMDI::mnuMapFile_Click(int Index)
-{
-    // The map's number in the recent-maps log, then its path: from the
-    // item's data, since the caption shows it with every "&" doubled.
-    vb::ignoreErrors([&] { doc::setOpenMapId(vb::CInt(vb::Val(mnuMapFile(Index)->Tag))); });
-    Q_EMIT openMapRequested(mnuMapFile(Index)->data().toString());
 }
 
 void frmMDI::mnuInfo_Click()

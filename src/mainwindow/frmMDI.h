@@ -166,6 +166,11 @@ public:
     // --- menu commands ------------------------------------------------------------
     void mnuMapFile_Click(int Index);
     void mnuInfo_Click();
+    void mnuMapLoad_Click();
+    void mnuMapClose_Click();
+    void mnuVelkorFini_Click();
+    // The safe-mode switch: toggles its check mark and says what it means.
+    void mnuNoTable_Click();
     void mnuMapNeu_Click();
     void mnuTableLoad_Click();
     void mnuOverlay_Click(int Index);
@@ -190,11 +195,6 @@ public:
     // guarded code's own.
     void noteGuardedSize(QSize size);
 
-Q_SIGNALS:
-    // A map should be opened: the path from the command line or the chosen
-    // recent map. Map opening connects here.
-    void openMapRequested(const QString& path);
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -203,6 +203,7 @@ protected:
 private:
     void buildMenuBar();
     void connectZoomMenu();
+    void connectMapMenu();
     void connectLoadCommands();
     bool menuHelpKey(QObject* watched, QEvent* event);
     void fillWindowList();

@@ -259,10 +259,10 @@ TEST_F(FixtureLog, APathWithAnAmpersandOpensTheRightMap)
 {
     doc::Read_MapLog(doc::RecentMap);
     frmMDI->mnuKarte->setEnabled(true);
-    QSignalSpy opened(&*frmMDI, &forms::frmMDI::openMapRequested);
+    // The map is missing: the opening reports it for that path.
+    testenv::host().answerMessage(ui::vbOK);
     frmMDI->mnuMapFile(3)->trigger();
-    ASSERT_EQ(opened.count(), 1);
-    EXPECT_EQ(opened.first().first().toString(), QStringLiteral("/karten/Wald & Wiese.bmp"));
+    EXPECT_EQ(doc::strMapPath, QStringLiteral("/karten/Wald & Wiese.bmp"));
     EXPECT_EQ(doc::openMapId(), 1);
     // Recorded again, it matches its own record by number and moves up.
     doc::Write_MapLog(QStringLiteral("/karten/Wald & Wiese.bmp"), doc::RecentMap);

@@ -1,5 +1,6 @@
 // The menu bar against the menu tree of the original: names, captions,
 // shortcuts, states at start and help contexts; shortcuts of disabled menus.
+#include "document/MapDocument.h"
 #include "mainwindow/frmMDI.h"
 #include "platform/runtime/VbError.h"
 #include "support/TestEnv.h"
@@ -550,17 +551,19 @@ TEST(MenuBar, F1OverAnItemOpensItsHelpTopic)
     EXPECT_EQ(helps.first().detail, QStringLiteral("35"));
 }
 
-TEST(MenuBar, ARecentMapClickHandsOnTheRealPath)
+TEST(MenuBar, ARecentMapClickOpensTheRealPath)
 {
     const QString path = QStringLiteral("/karten/Wald & Wiese.bmp");
     frmMDI->mnuMapFile(2)->setCaption(ui::MenuItem::literalCaption(path));
     frmMDI->mnuMapFile(2)->setData(path);
     frmMDI->mnuMapFile(2)->setVisible(true);
     frmMDI->mnuKarte->setEnabled(true);
-    QSignalSpy opened(&*frmMDI, &forms::frmMDI::openMapRequested);
+    // The map is missing: the opening reports it for that path.
+    testenv::host().answerMessage(ui::vbOK);
     frmMDI->mnuMapFile(2)->trigger();
-    ASSERT_EQ(opened.count(), 1);
-    EXPECT_EQ(opened.first().first().toString(), path);
+    EXPECT_EQ(doc::strMapPath, path);
+    EXPECT_EQ(testenv::host().shown(ui::TestUiHost::Kind::Message).size(), 1);
+    EXPECT_FALSE(frmMDI->Karte);
 }
 
 }  // namespace

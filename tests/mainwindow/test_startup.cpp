@@ -1,4 +1,5 @@
 // The start-up sequence, the command line and the closing of the main window.
+#include "document/MapDocument.h"
 #include "mainwindow/Settings.h"
 #include "mainwindow/StartUp.h"
 #include "mainwindow/frmMDI.h"
@@ -6,6 +7,7 @@
 #include "platform/runtime/App.h"
 #include "platform/runtime/FileOps.h"
 #include "platform/runtime/ProgramFolder.h"
+#include "platform/runtime/StringTable.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -120,16 +122,19 @@ TEST_F(StartUp, CancelEndsTheSequenceAtTheFailingStep)
     EXPECT_NE(QDir::currentPath(), QDir(vb::ProgramFolder()).canonicalPath());
 }
 
-TEST_F(StartUp, AMapOnTheCommandLineIsHandedToMapOpening)
+TEST_F(StartUp, AMapOnTheCommandLineIsOpened)
 {
     writeSettings({"Tipps: TippsYes"});
     vb::App::setArguments({QStringLiteral("Wald.bmp")});
-    QSignalSpy opened(&*frmMDI, &forms::frmMDI::openMapRequested);
+    // The map is missing: map opening reports it, and no start window follows.
+    testenv::host().answerMessage(ui::vbOK);
     frmMDI->MDIForm_Load();
-    ASSERT_EQ(opened.count(), 1);
-    EXPECT_EQ(opened.first().first().toString(), vb::ProgramFolder() + QStringLiteral("/Wald.bmp"));
-    // No map opened (map opening is not connected here): the start window.
-    EXPECT_TRUE(frmMapStart.loaded());
+    const auto shown = testenv::host().shown(ui::TestUiHost::Kind::Message);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.first().text, QStringLiteral("Fehler:     53\rDatei nicht gefunden") + vb::LoadResString(437));
+    EXPECT_EQ(vb::ProgramFolder() + QStringLiteral("/Wald.bmp"), doc::strMapPath);
+    EXPECT_FALSE(frmMDI->Karte);
+    EXPECT_FALSE(frmMapStart.loaded());
 }
 
 TEST_F(StartUp, ARelativePathIsTakenFromTheFolderTheProgramStartedIn)
@@ -138,10 +143,9 @@ TEST_F(StartUp, ARelativePathIsTakenFromTheFolderTheProgramStartedIn)
     const QString start = QDir(testenv::tempDir()).canonicalPath();
     QDir::setCurrent(start);
     vb::App::setArguments({QStringLiteral("karten/Wald.bmp")});
-    QSignalSpy opened(&*frmMDI, &forms::frmMDI::openMapRequested);
+    testenv::host().answerMessage(ui::vbOK);
     frmMDI->MDIForm_Load();
-    ASSERT_EQ(opened.count(), 1);
-    EXPECT_EQ(opened.first().first().toString(), start + QStringLiteral("/karten/Wald.bmp"));
+    EXPECT_EQ(doc::strMapPath, start + QStringLiteral("/karten/Wald.bmp"));
     EXPECT_NE(QDir::currentPath(), start);
 }
 

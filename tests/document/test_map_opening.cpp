@@ -1,0 +1,485 @@
+// Opening a map: the main road, the load journal, the read-error copies,
+// the safe mode, and the commands that open maps.
+#include "document/EntryDatabase.h"
+#include "document/EntryDbFixture.h"
+#include "document/MapOpening.h"
+#include "document/MapScale.h"
+#include "document/RecentMaps.h"
+#include "document/SafeMode.h"
+#include "mainwindow/frmMDI.h"
+#include "mainwindow/frmMapStart.h"
+#include "mapview/Map.h"
+#include "platform/gdi/BmpFile.h"
+#include "platform/runtime/App.h"
+#include "platform/runtime/FileOps.h"
+#include "platform/runtime/ProgramFolder.h"
+#include "platform/runtime/StringTable.h"
+#include "table/Tbl.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace fixture;
+using doc::OpenResult;
+using Kind = ui::TestUiHost::Kind;
+
+namespace {
+
+constexpr int k300Dpi = 11811;  // pixels per metre
+
+void writeMapImage(const QString& path, int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB888);
+    image.fill(qRgb(60, 140, 60));
+    gdi::saveBmp(image, path, k300Dpi, k300Dpi);
+}
+
+Row scaleBar(int x1, int x2, int groesse, const QString& unit)
+{
+    return {QStringLiteral("Massstab"), unit, QStringLiteral("Arial"), groesse, 0, 15, 0, x1, 700, x2, 700, 11};
+}
+
+// The message texts shown so far.
+QStringList messages()
+{
+    QStringList out;
+    for (const auto& shown : testenv::host().shown(Kind::Message))
+        out << shown.text;
+    return out;
+}
+
+QString res(int n)
+{
+    return vb::LoadResString(n);
+}
+
+class MapOpening : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        installTemplate();
+        frmMDI->resize(1400, 1150);
+        frmMDI->show();
+        QApplication::processEvents();
+        dir = folder.path();
+        map = dir + QStringLiteral("/Wald.bmp");
+        mdb = dir + QStringLiteral("/Wald.MDB");
+        writeMapImage(map, 1000, 750);
+        makeEntryDb(mdb, {header(mdb), text(QStringLiteral("1Text1"), QStringLiteral("Eiche"), 100, 100),
+                          text(QStringLiteral("1Text2"), QStringLiteral("Buche"), 300, 200),
+                          text(QStringLiteral("1Text3"), QStringLiteral("Lichtung"), 500, 400),
+                          scaleBar(100, 300, 500, QStringLiteral("Meter"))});
+    }
+
+    void TearDown() override { doc::detail::beforeEntriesCheck = nullptr; }
+
+    QString workingCopy() const { return testenv::programFolder() + QStringLiteral("/TEMP.MDB"); }
+
+    MapFolder folder;
+    QString dir;
+    QString map;
+    QString mdb;
+};
+
+// --- the main road -------------------------------------------------------------
+
+TEST_F(MapOpening, OpeningWaldFromTheMenuGivesSizeScaleLogAndWorkingCopy)
+{
+    testenv::host().answerFile(map);
+    EXPECT_EQ(doc::Choose_Karte(), OpenResult::Opened);
+
+    EXPECT_TRUE(frmMDI->Karte);
+    EXPECT_EQ(doc::nMapWidth, 1000);
+    EXPECT_EQ(doc::nMapHeight, 750);
+    EXPECT_TRUE(Map->Masstab);
+    EXPECT_FLOAT_EQ(Map->MASS, 2.5f);
+    EXPECT_EQ(Map->MASSEINHT, QStringLiteral(" m"));
+    // No resolution warning, nor any other message.
+    EXPECT_EQ(messages(), QStringList());
+    EXPECT_FALSE(QFile::exists(dir + QStringLiteral("/Wald.map")));
+    EXPECT_EQ(frmMDI->mnuMapFile(1)->data().toString(), map);
+    EXPECT_TRUE(frmMDI->mnuMapFile(1)->Checked());
+    EXPECT_TRUE(QFile::exists(workingCopy()));
+    EXPECT_TRUE(doc::WorkingCopyBelongsTo(mdb));
+
+    EXPECT_EQ(doc::strMapPath, map);
+    EXPECT_EQ(Map->windowTitle(), QStringLiteral("Map: ") + map.toUpper());
+    EXPECT_EQ(frmMDI->windowTitle(), QStringLiteral("VELKOR - 100%"));
+    EXPECT_TRUE(frmMDI->mnuZoom100->Checked());
+    EXPECT_TRUE(frmMDI->mnuMapClose->Enabled());
+    EXPECT_TRUE(frmMDI->mnuEintraege->Enabled());
+    EXPECT_FALSE(frmMDI->mnuNoTable->Visible());
+    EXPECT_EQ(Tbl->Tag, QStringLiteral("Clean"));
+    EXPECT_FALSE(Map->pic->isVisible());
+    // 1000 pixels at the screen's 96 dpi.
+    EXPECT_NEAR(doc::dMapWidthMM, 264.583f, 0.01f);
+}
+
+TEST_F(MapOpening, AJpegMapTakesItsSizeFromThePicture)
+{
+    const QString jpg = dir + QStringLiteral("/Wald.jpg");
+    QImage image(640, 480, QImage::Format_RGB888);
+    image.fill(qRgb(200, 200, 200));
+    ASSERT_TRUE(image.save(jpg, "JPG"));
+    EXPECT_EQ(doc::Open_Karte(jpg), OpenResult::Opened);
+    EXPECT_EQ(doc::nMapWidth, 640);
+    EXPECT_EQ(doc::nMapHeight, 480);
+}
+
+TEST_F(MapOpening, AMissingMapIsReportedAndNotRecorded)
+{
+    const QString gone = dir + QStringLiteral("/Fehlt.bmp");
+    testenv::host().answerMessage(ui::vbOK);
+    EXPECT_EQ(doc::Open_Karte(gone), OpenResult::Failed);
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().first().endsWith(res(437)));
+    EXPECT_TRUE(messages().first().startsWith(QStringLiteral("Fehler:     53\r")));
+    EXPECT_FLOAT_EQ(doc::dMapHeightMM, -1.0f);
+    EXPECT_FALSE(frmMDI->Karte);
+    EXPECT_FALSE(Map.loaded());
+    // The error switched the safe mode on.
+    EXPECT_TRUE(frmMDI->mnuNoTable->Visible());
+    EXPECT_TRUE(frmMDI->mnuNoTable->Checked());
+    EXPECT_EQ(frmMDI->mnuNoTable->Caption(), QStringLiteral("im abgesicherten Modus öffnen - ja"));
+}
+
+TEST_F(MapOpening, CancellingTheFileDialogChangesNothing)
+{
+    testenv::host().cancelFile();
+    EXPECT_EQ(doc::Choose_Karte(), OpenResult::Cancelled);
+    EXPECT_FALSE(Map.loaded());
+    EXPECT_FALSE(QFile::exists(doc::mapLogPath()) && frmMDI->mnuMapFile(1)->data().toString() == map);
+}
+
+TEST_F(MapOpening, AFailedChoiceOffersThePreviousMap)
+{
+    // Wald is the most recent map; then a missing map is chosen.
+    doc::Write_MapLog(map, doc::RecentMap);
+    doc::Read_MapLog(doc::RecentMap);
+    const QString gone = dir + QStringLiteral("/Fehlt.bmp");
+    testenv::host().answerFile(gone).answerMessage(ui::vbOK).answerMessage(ui::vbOK);
+    EXPECT_EQ(doc::Choose_Karte(), OpenResult::Opened);
+    const QStringList shown = messages();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown.at(1).endsWith(gone + res(191)));
+    EXPECT_EQ(testenv::host().shown(Kind::Message).at(1).title, QStringLiteral("Programmfehler  192 Karte öffnen. "));
+    EXPECT_EQ(doc::strMapPath, map);
+    EXPECT_EQ(frmMDI->mnuMapFile(1)->data().toString(), map);
+}
+
+// --- the load journal ------------------------------------------------------------
+
+TEST_F(MapOpening, AJournalLeftByAnEarlierOpeningIsDeletedAndReported)
+{
+    vb::writeTextLines(dir + QStringLiteral("/Wald.map"), {map});
+    testenv::host().answerMessage(ui::vbOK);
+    EXPECT_EQ(doc::Open_Karte(map), OpenResult::Opened);
+    EXPECT_FALSE(QFile::exists(dir + QStringLiteral("/Wald.map")));
+    const QString base = dir + QStringLiteral("/Wald");
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_EQ(messages().first(), res(1670) + res(1652) + base + QStringLiteral("_bak.mdb") + res(1654) + base
+                                      + QStringLiteral("_rep.mdb") + res(1656) + base + QStringLiteral("_err.mdb"));
+    EXPECT_EQ(testenv::host().shown(Kind::Message).first().title, QStringLiteral("Datenbank"));
+    EXPECT_TRUE(frmMDI->Karte);
+    // The handler showed the safe-mode switch; the opening hid it again.
+    EXPECT_FALSE(frmMDI->mnuNoTable->Visible());
+}
+
+TEST_F(MapOpening, AWriteProtectedFolderStopsBeforeAnythingIsShown)
+{
+    QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner);
+    testenv::host().answerMessage(ui::vbOK);
+    const OpenResult result = doc::Open_Karte(map);
+    QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(result, OpenResult::Stopped);
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().first().contains(QStringLiteral("Karte:                    ") + map));
+    EXPECT_TRUE(messages().first().contains(res(345) + mdb));
+    EXPECT_TRUE(messages().first().endsWith(res(1300)));
+    EXPECT_FALSE(QFile::exists(dir + QStringLiteral("/Wald.map")));
+    EXPECT_FALSE(frmMDI->Karte);
+}
+
+// --- the read-error path -----------------------------------------------------
+
+class ReadError : public MapOpening {
+protected:
+    // The entries "fail to read" in this opening.
+    static void failReading()
+    {
+        doc::detail::beforeEntriesCheck = [] { doc::bEintraegeOk = false; };
+    }
+    QString at(const char* name) const { return dir + QLatin1Char('/') + QLatin1String(name); }
+};
+
+TEST_F(ReadError, TheOriginalRowsSurviveInCopiesUnderFreeNames)
+{
+    // A first opening leaves the working copy of this database.
+    ASSERT_EQ(doc::Open_Karte(map), OpenResult::Opened);
+    const QStringList original = dump(mdb);
+    // Copies of an earlier read error are never overwritten.
+    for (const char* name : {"Wald_err.mdb", "Wald_rep.mdb", "Wald_bak.mdb"})
+        vb::writeFileBytes(at(name), QByteArray("frueher"));
+
+    failReading();
+    testenv::host().answerMessage(ui::vbNo);
+    EXPECT_EQ(doc::Open_Karte(map), OpenResult::Failed);
+
+    for (const char* name : {"Wald_err.mdb", "Wald_rep.mdb", "Wald_bak.mdb"})
+        EXPECT_EQ(vb::readFileBytes(at(name)), QByteArray("frueher")) << name;
+    EXPECT_EQ(dump(at("Wald_err1.mdb")), original);
+    EXPECT_EQ(dump(at("Wald_rep1.mdb")), original);
+    EXPECT_EQ(dump(at("Wald_bak1.mdb")), original);
+    EXPECT_FALSE(QFile::exists(mdb));
+
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_EQ(messages().first(), res(1650) + res(1652) + at("Wald_bak1.mdb") + res(1654) + at("Wald_rep1.mdb")
+                                      + res(1656) + at("Wald_err1.mdb") + res(1660) + res(1662) + res(1664));
+    EXPECT_EQ(testenv::host().shown(Kind::Message).first().title, QStringLiteral("Datenbankfehler"));
+    // The journal stays, with the hint.
+    EXPECT_EQ(vb::readTextLines(at("Wald.map")),
+              (QStringList{map, mdb, QStringLiteral("Datenbank beschädigt?")}));
+    EXPECT_FALSE(frmMDI->Karte);
+    EXPECT_FALSE(Map.loaded());
+}
+
+TEST_F(ReadError, AWorkingCopyOfAnotherMapIsNeverPassedOffAsTheBackup)
+{
+    // TEMP.MDB holds another map's entries.
+    MapFolder other;
+    const QString otherMap = other.path() + QStringLiteral("/Feld.bmp");
+    const QString otherMdb = other.path() + QStringLiteral("/Feld.MDB");
+    writeMapImage(otherMap, 1000, 750);
+    makeEntryDb(otherMdb, {header(otherMdb), text(QStringLiteral("1Text1"), QStringLiteral("Acker"), 10, 10)});
+    ASSERT_EQ(doc::Open_Karte(otherMap), OpenResult::Opened);
+    const QStringList otherRows = dump(workingCopy());
+
+    failReading();
+    testenv::host().answerMessage(ui::vbNo);
+    const QStringList original = dump(mdb);
+    EXPECT_EQ(doc::Open_Karte(map), OpenResult::Failed);
+    EXPECT_FALSE(QFile::exists(at("Wald_bak.mdb")));
+    EXPECT_EQ(dump(at("Wald_err.mdb")), original);
+    EXPECT_EQ(dump(workingCopy()), otherRows);
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().first().contains(otherMdb));
+    EXPECT_FALSE(messages().first().contains(QStringLiteral("_bak")));
+}
+
+TEST_F(ReadError, YesGoesOnWithAnEmptyTable)
+{
+    testenv::host().answerMessage(ui::vbYes);
+    // Only the first check fails: the opening resumes with a new table.
+    int checks = 0;
+    doc::detail::beforeEntriesCheck = [&checks] {
+        if (checks++ == 0)
+            doc::bEintraegeOk = false;
+    };
+    EXPECT_EQ(doc::Open_Karte(map), OpenResult::Opened);
+    EXPECT_EQ(checks, 2);
+    EXPECT_TRUE(frmMDI->Karte);
+    ASSERT_TRUE(QFile::exists(mdb));
+    EXPECT_EQ(doc::rsMapData.RecordCount(), 1);  // the header row of the new table
+    EXPECT_TRUE(QFile::exists(at("Wald_err.mdb")));
+}
+
+// --- safe mode ---------------------------------------------------------------
+
+class SafeMode : public MapOpening {
+protected:
+    void SetUp() override
+    {
+        MapOpening::SetUp();
+        frmMDI->mnuNoTable->setChecked(true);
+        frmMDI->mnuNoTable->setVisible(true);
+    }
+    // Answers the dialog once it waits: selects option (0 none) and presses
+    // the button ("Weiter", "Abbrechen" or "close").
+    void answerDialog(int option, const QString& button)
+    {
+        QTimer::singleShot(0, [=, this] {
+            forms::frmAbgesichert* dialog = ::frmAbgesichert.get();
+            shownBackup = dialog->lblBakName->text();
+            shownDb = dialog->lblDB->text();
+            optionChecked = false;
+            for (int i = 1; i <= 4; ++i)
+                optionChecked = optionChecked || dialog->optChoice[size_t(i)]->isChecked();
+            if (option > 0)
+                dialog->optChoice[size_t(option)]->setChecked(true);
+            if (button == QLatin1String("Weiter"))
+                dialog->cmdWeiter->click();
+            else if (button == QLatin1String("Abbrechen"))
+                dialog->cmdBreak->click();
+            else
+                dialog->close();
+        });
+    }
+    QString at(const char* name) const { return dir + QLatin1Char('/') + QString::fromUtf8(name); }
+
+    QString shownBackup;
+    QString shownDb;
+    bool optionChecked = true;
+};
+
+TEST_F(SafeMode, BackupNameSkipsTheNamesThatExist)
+{
+    const QString base = dir + QStringLiteral("/Wald");
+    EXPECT_EQ(doc::SafeModeBackupName(base), base + QStringLiteral("_BAK.MDB"));
+    vb::writeFileBytes(base + QStringLiteral("_BAK.MDB"), "a");
+    EXPECT_EQ(doc::SafeModeBackupName(base), base + QStringLiteral("_BAK_ 1.MDB"));
+    vb::writeFileBytes(base + QStringLiteral("_BAK_ 1.MDB"), "b");
+    EXPECT_EQ(doc::SafeModeBackupName(base), base + QStringLiteral("_BAK_ 2.MDB"));
+}
+
+TEST_F(SafeMode, RepairKeepsABackupUnderTheFirstFreeNameAndLoads)
+{
+    vb::writeFileBytes(at("Wald_BAK.MDB"), "alt");
+    vb::writeFileBytes(at("Wald_BAK_ 1.MDB"), "älter");
+    const QStringList original = dump(mdb);
+    answerDialog(1, QStringLiteral("Weiter"));
+    testenv::host().answerMessage(ui::vbOK);
+    EXPECT_EQ(doc::Open_Karte(map), OpenResult::Opened);
+    EXPECT_FALSE(optionChecked);
+    EXPECT_EQ(shownBackup, at("Wald_BAK_ 2.MDB"));
+    EXPECT_EQ(shownDb, mdb);
+    EXPECT_EQ(vb::readFileBytes(at("Wald_BAK.MDB")), QByteArray("alt"));
+    EXPECT_EQ(vb::readFileBytes(at("Wald_BAK_ 1.MDB")), QString::fromUtf8("älter").toUtf8());
+    EXPECT_EQ(dump(at("Wald_BAK_ 2.MDB")), original);
+    EXPECT_EQ(messages(), QStringList{mdb + QStringLiteral("\rDiese Tabelle wurde repariert")});
+    EXPECT_EQ(testenv::host().shown(Kind::Message).first().title, QStringLiteral("abgesicherter Modus"));
+    EXPECT_EQ(doc::rsMapData.RecordCount(), 5);
+    // The backup is recorded as an entry table.
+    doc::Read_MapLog(doc::RecentTable);
+    bool listed = false;
+    for (int i = 1; i <= 10; ++i)
+        listed = listed || frmMDI->mnuOverlay(i)->data().toString() == at("Wald_BAK_ 2.MDB");
+    EXPECT_TRUE(listed);
+    // Safe mode stays on.
+    EXPECT_TRUE(frmMDI->mnuNoTable->Checked());
+}
+
+TEST_F(SafeMode, NewTableRenamesTheDatabaseToTheBackup)
+{
+    const QStringList original = dump(mdb);
+    answerDialog(2, QStringLiteral("Weiter"));
+    testenv::host().answerMessage(ui::vbOK);
+    EXPECT_EQ(doc::Open_Karte(map), OpenResult::Opened);
+    EXPECT_EQ(dump(at("Wald_BAK.MDB")), original);
+    EXPECT_EQ(messages(), QStringList{mdb + QStringLiteral("\rDiese Tabelle wurde umbenannt in:\r") + at("Wald_BAK.MDB")});
+    EXPECT_EQ(doc::rsMapData.RecordCount(), 1);
+}
+
+TEST_F(SafeMode, NormalModeSwitchesSafeModeOffAndLoadsUnchanged)
+{
+    const QStringList original = dump(mdb);
+    answerDialog(3, QStringLiteral("Weiter"));
+    testenv::host().answerMessage(ui::vbOK).answerMessage(ui::vbOK);
+    EXPECT_EQ(doc::Open_Karte(map), OpenResult::Opened);
+    EXPECT_FALSE(frmMDI->mnuNoTable->Checked());
+    EXPECT_EQ(frmMDI->mnuNoTable->Caption(), QStringLiteral("im abgesicherten Modus öffnen - nein"));
+    EXPECT_EQ(messages(), (QStringList{res(18), mdb + QStringLiteral("\rDiese Tabelle wird unverändert im normalen "
+                                                                       "Modus geladen")}));
+    EXPECT_FALSE(QFile::exists(at("Wald_BAK.MDB")));
+    EXPECT_EQ(doc::rsMapData.RecordCount(), 5);
+}
+
+TEST_F(SafeMode, StopAndCancelEndTheOpeningAndShowTheStartWindow)
+{
+    for (const auto& [option, button] : {std::pair{4, QStringLiteral("Weiter")}, std::pair{0, QStringLiteral("Abbrechen")}}) {
+        SCOPED_TRACE(button.toStdString());
+        testenv::host().reset();
+        frmMapStart.unload();
+        answerDialog(option, button);
+        testenv::host().answerMessage(ui::vbOK);
+        EXPECT_EQ(doc::Open_Karte(map), OpenResult::Cancelled);
+        EXPECT_EQ(messages(), QStringList{mdb + QStringLiteral("\rDie Prozedur wird abgebrochen")});
+        EXPECT_FALSE(Map.loaded());
+        EXPECT_TRUE(frmMapStart.loaded());
+        EXPECT_FALSE(frmMDI->Karte);
+        EXPECT_FALSE(QFile::exists(at("Wald_BAK.MDB")));
+        // The journal stays.
+        EXPECT_TRUE(QFile::exists(at("Wald.map")));
+    }
+}
+
+TEST_F(SafeMode, TheCloseBoxOrNoOptionLoadsUnchangedAndKeepsSafeModeOn)
+{
+    for (const QString button : {QStringLiteral("close"), QStringLiteral("Weiter")}) {
+        SCOPED_TRACE(button.toStdString());
+        testenv::host().reset();
+        answerDialog(0, button);
+        EXPECT_EQ(doc::Open_Karte(map), OpenResult::Opened);
+        EXPECT_EQ(messages(), QStringList());
+        EXPECT_EQ(doc::SafeModeChoice, 13);
+        EXPECT_TRUE(frmMDI->mnuNoTable->Checked());
+        EXPECT_FALSE(QFile::exists(at("Wald_BAK.MDB")));
+        EXPECT_EQ(doc::rsMapData.RecordCount(), 5);
+    }
+}
+
+TEST_F(SafeMode, WithoutADatabaseNoDialogIsShown)
+{
+    QFile::remove(mdb);
+    EXPECT_EQ(doc::Open_Karte(map), OpenResult::Opened);
+    EXPECT_FALSE(frmAbgesichert.loaded());
+    EXPECT_TRUE(QFile::exists(mdb));
+}
+
+// --- commands ----------------------------------------------------------------
+
+TEST_F(MapOpening, ARecentMapThatOpensMovesToTheTopAndOneThatFailsChangesNothing)
+{
+    doc::Write_MapLog(map, doc::RecentMap);
+    doc::Write_MapLog(dir + QStringLiteral("/Fehlt.bmp"), doc::RecentMap);
+    doc::Read_MapLog(doc::RecentMap);
+    ASSERT_EQ(frmMDI->mnuMapFile(2)->data().toString(), map);
+    const QByteArray log = vb::readFileBytes(doc::mapLogPath());
+
+    // The missing map: reported, log untouched.
+    testenv::host().answerMessage(ui::vbOK);
+    frmMDI->mnuMapFile_Click(1);
+    EXPECT_FALSE(frmMDI->Karte);
+    EXPECT_EQ(vb::readFileBytes(doc::mapLogPath()), log);
+
+    frmMDI->mnuMapFile_Click(2);
+    EXPECT_TRUE(frmMDI->Karte);
+    EXPECT_EQ(frmMDI->mnuMapFile(1)->data().toString(), map);
+}
+
+TEST_F(MapOpening, CloseUnloadsTheMapWindow)
+{
+    ASSERT_EQ(doc::Open_Karte(map), OpenResult::Opened);
+    frmMDI->mnuMapClose_Click();
+    EXPECT_FALSE(Map.loaded());
+}
+
+TEST_F(MapOpening, TheSafeModeSwitchTogglesWithItsMessages)
+{
+    testenv::host().answerMessage(ui::vbOK).answerMessage(ui::vbOK);
+    frmMDI->mnuNoTable_Click();
+    EXPECT_TRUE(frmMDI->mnuNoTable->Checked());
+    EXPECT_EQ(frmMDI->mnuNoTable->Caption(), QStringLiteral("im abgesicherten Modus öffnen - ja"));
+    frmMDI->mnuNoTable_Click();
+    EXPECT_FALSE(frmMDI->mnuNoTable->Checked());
+    const auto shown = testenv::host().shown(Kind::Message);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown.at(0).text, res(16));
+    EXPECT_EQ(shown.at(0).title, res(19));
+    EXPECT_EQ(shown.at(1).text, res(18));
+    EXPECT_EQ(shown.at(1).title, res(20));
+}
+
+TEST_F(MapOpening, TheCommandLineOpensTheMap)
+{
+    vb::writeTextLines(vb::inProgramFolder(QStringLiteral("Velkor.ini")), {QStringLiteral("Tipps: TippsNo")});
+    vb::App::setArguments({map});
+    frmMDI->MDIForm_Load();
+    EXPECT_TRUE(frmMDI->Karte);
+    EXPECT_EQ(doc::strMapPath, map);
+    EXPECT_FALSE(frmMapStart.loaded());
+}
+
+}  // namespace
