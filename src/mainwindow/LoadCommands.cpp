@@ -1,7 +1,7 @@
 // The commands that bring a new map or other entries into the main window:
 // "&Neu" of the map menu, "&Laden" and the recent tables of the entries menu.
 #include "document/LoadTable.h"
-#include "document/MapLog.h"
+#include "document/RecentMaps.h"
 #include "document/frmMapNeu.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Redraw.h"
@@ -21,8 +21,8 @@ void loadEntries(frmMDI& mdi, QString path)
     if (result == doc::LoadResult::Cancelled)
         return;
     if (result == doc::LoadResult::Loaded) {
-        vb::ignoreErrors([&] { doc::Write_MapLog(path, 2); });
-        vb::ignoreErrors([] { doc::Read_MapLog(2); });
+        vb::ignoreErrors([&] { doc::Write_MapLog(path, doc::RecentTable); });
+        vb::ignoreErrors([] { doc::Read_MapLog(doc::RecentTable); });
         mdi.mnuReset->setCaption(QStringLiteral("Rückgängig: Einträge laden"));
         mdi.mnuReset->setEnabled(true);
     }

@@ -10,6 +10,16 @@
 
 namespace fixture {
 
+// The rows of a table with the header row's Eintrag replaced: what a loaded
+// table holds after the load named it as its save target.
+inline QStringList withSaveTarget(QStringList rows, const QString& target)
+{
+    QStringList cells = rows[0].split(QLatin1Char('|'));
+    cells[1] = target;
+    rows[0] = cells.join(QLatin1Char('|'));
+    return rows;
+}
+
 class LoadTableTest : public ::testing::Test {
 protected:
     void SetUp() override

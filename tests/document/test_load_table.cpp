@@ -25,15 +25,6 @@ QString foreignQuestion(const QString& schrift)
         + QStringLiteral("\n\nWollen Sie diese Einträge trotzdem in die Karte laden?");
 }
 
-// The rows of a table with the header row's Eintrag replaced.
-QStringList withSaveTarget(QStringList rows, const QString& target)
-{
-    QStringList cells = rows[0].split(QLatin1Char('|'));
-    cells[1] = target;
-    rows[0] = cells.join(QLatin1Char('|'));
-    return rows;
-}
-
 using LoadTable = LoadTableTest;
 
 }  // namespace

@@ -1,9 +1,9 @@
 // The demo entry tables load into the example map as its own entries: no fit
 // report, no foreign-table question; the map's own database is refused.
 
-#include "document/EntryDbFixture.h"
-#include "document/LoadTable.h"
+#include "document/LoadTableFixture.h"
 #include "document/MapOpening.h"
+#include "document/RecentMaps.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
 #include "platform/runtime/ProgramFolder.h"
@@ -21,14 +21,6 @@ const QStringList kDemos{QStringLiteral("Demo_1_Test.MDB"), QStringLiteral("Demo
                          QStringLiteral("Demo_3_Eintrag_bearbeiten.MDB"), QStringLiteral("Demo_4_Text_Symbol.MDB"),
                          QStringLiteral("Demo_5_Text_justieren.MDB")};
 
-QStringList withSaveTarget(QStringList rows, const QString& target)
-{
-    QStringList cells = rows[0].split(QLatin1Char('|'));
-    cells[1] = target;
-    rows[0] = cells.join(QLatin1Char('|'));
-    return rows;
-}
-
 class LoadDemo : public ::testing::Test {
 protected:
     void SetUp() override
@@ -38,6 +30,7 @@ protected:
         mdb = folder.path() + QStringLiteral("/Karte.MDB");
         ASSERT_TRUE(QFile::copy(kExamples + QStringLiteral("/Karte.bmp"), map));
         ASSERT_EQ(doc::Open_Karte(map), doc::OpenResult::Opened);
+        doc::Write_MapLog(map, doc::RecentMap);  // as the open command records it
         testenv::host().reset();
     }
 
@@ -79,7 +72,19 @@ TEST_F(LoadDemo, TheLoadCommandRecordsTheTableAndOffersUndo)
     EXPECT_TRUE(testenv::host().messages().isEmpty());
     EXPECT_EQ(frmMDI->mnuReset->Caption(), QStringLiteral("Rückgängig: Einträge laden"));
     EXPECT_TRUE(frmMDI->mnuReset->Enabled());
-    EXPECT_EQ(frmMDI->mnuOverlay(1)->data().toString(), demo);
+    // Recorded in the recent-maps log under the open map, and listed in the menu.
+    const QList<doc::RecentMapRecord> records = doc::decodeLog(bytesOf(doc::mapLogPath()));
+    const doc::RecentMapRecord* newest = nullptr;
+    for (const doc::RecentMapRecord& r : records)
+        if (r.nKind == doc::RecentTable && (!newest || r.nNummer > newest->nNummer))
+            newest = &r;
+    ASSERT_NE(newest, nullptr);
+    EXPECT_EQ(newest->strPath, demo);
+    EXPECT_EQ(newest->nMapId, doc::openMapId());
+    bool listed = false;
+    for (int i = 1; i <= 10; ++i)
+        listed = listed || frmMDI->mnuOverlay(i)->data().toString() == demo;
+    EXPECT_TRUE(listed);
 
     // Undo brings back the map's entries of before the load.
     testenv::host().answerMessage(ui::vbOK);
