@@ -231,13 +231,9 @@ bool renameFaulty()
 {
     vb::ignoreErrors([] { Close_Tabelle(1); });
     const QString base = strMdbPath.left(strMdbPath.size() - 4);
-    QString target;
-    for (int n = 0; n < 1000 && target.isEmpty(); ++n) {
-        const QString candidate = base + QStringLiteral("_err") + (n ? QString::number(n) : QString())
-            + QStringLiteral(".mdb");
-        if (!pathExists(candidate))
-            target = candidate;
-    }
+    const QString target = FirstFreeName([&](int n) {
+        return base + QStringLiteral("_err") + (n ? QString::number(n) : QString()) + QStringLiteral(".mdb");
+    });
     std::optional<vb::VbError> failure;
     if (target.isEmpty())
         failure = vb::VbError(58, QStringLiteral("Es gibt keinen freien Namen für die Sicherung."));

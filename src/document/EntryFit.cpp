@@ -1,10 +1,134 @@
 #include "document/EntryFit.h"
 
+#include "document/EntryDatabase.h"
+#include "document/MapDocument.h"
+#include "entries/FieldValues.h"
+#include "mapview/Map.h"
+#include "platform/dao/Fields.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/runtime/StringTable.h"
+#include "platform/ui/UiHost.h"
+#include "table/Tbl.h"
+
+#include <algorithm>
+#include <optional>
+
 namespace doc {
+
+namespace {
+
+const QString CR = QStringLiteral("\r");
+
+QString msg(int n)
+{
+    return vb::LoadResString(n);
+}
+
+QVariant field(const dao::Recordset& rs, const char* name)
+{
+    return rs.Fields(name).Value();
+}
+
+QString text(const QVariant& value)
+{
+    return dao::types::isNull(value) ? QString() : value.toString();
+}
+
+void hideReport(forms::Map& map)
+{
+    map.lblShape->hide();
+    map.lblShape->setText(QString());
+}
+
+// The report over the map: a white box across the top of the window.
+void showReport(forms::Map& map, const QString& report)
+{
+    QLabel* label = map.lblShape;
+    QString shown = report;
+    shown.replace(CR, QStringLiteral("\n"));
+    label->setText(shown);
+    label->setWordWrap(true);
+    label->setAutoFillBackground(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(palette);
+    label->setFrameStyle(QFrame::Box | QFrame::Plain);
+    label->setMargin(6);
+    const int width = std::max(200, map.width() - 20);
+    label->setFixedWidth(width);
+    label->adjustSize();
+    label->move(10, 10);
+    label->raise();
+    label->show();
+}
+
+}  // namespace
 
 int Check_Karte_Eintraege()
 {
-    return 1;
+    forms::Map& map = *::Map;
+    map.surface().Cls();
+    map.surface().setAutoRedraw(true);
+    map.surface().setFontSize(8);
+
+    rsMapData = ::Tbl->Data1->recordset();
+    dao::Recordset& rs = rsMapData;
+    rs.MoveFirst();
+
+    const QVariant storedWidth = field(rs, "Xmap");
+    const QVariant storedHeight = field(rs, "Ymap");
+    const int height = dao::types::isNull(storedHeight) ? 0 : storedHeight.toInt();
+    if (height <= 10)
+        return 1;
+    const bool widthAgrees = dao::types::isNull(storedWidth) || storedWidth.toInt() == nMapWidth;
+    if (widthAgrees && height == nMapHeight) {
+        hideReport(map);
+        return 1;
+    }
+
+    const int width = dao::types::isNull(storedWidth) ? 0 : storedWidth.toInt();
+    QString report = msg(472) + msg(471) + msg(474) + text(field(rs, "Schrift")) + msg(478);
+    report += msg(475) + vb::Str(width) + QStringLiteral("    Xmap");
+    report += msg(476) + QLatin1Char(' ') + vb::Str(height) + QStringLiteral("    Ymap");
+    report += msg(473) + strMapPath + msg(479);
+    report += msg(475) + vb::Str(nMapWidth) + msg(476) + QLatin1Char(' ') + vb::Str(nMapHeight);
+    report += msg(477) + msg(485);
+    const QString source = text(field(rs, "Eintrag"));
+
+    // Entries beyond the image; scale bars and coordinate-grid rows do not count.
+    int beyond = 0;
+    int maxX = 0;
+    int maxY = 0;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QVariant typ = field(rs, "Typ");
+        if (!dao::types::isNull(typ) && (typ.toInt() == TypMassstab || typ.toInt() == TypGitter))
+            continue;
+        const int x = entries::int16Of(field(rs, "Xmap"));
+        const int y = entries::int16Of(field(rs, "Ymap"));
+        if (x > nMapWidth || y > nMapHeight)
+            ++beyond;
+        maxX = std::max(maxX, x);
+        maxY = std::max(maxY, y);
+    }
+    if (beyond > 0) {
+        report += CR + vb::Str(beyond) + msg(1080);
+        // A quotient only where its maximum is above 0: entries beyond the
+        // image in one direction only may all lie at 0 in the other.
+        std::optional<double> factor;
+        if (maxX > 0)
+            factor = double(nMapWidth) / maxX * 100.0;
+        if (maxY > 0)
+            factor = std::max(factor.value_or(double(nMapHeight) / maxY * 100.0), double(nMapHeight) / maxY * 100.0);
+        if (factor)
+            report += msg(1082) + vb::Format(*factor, QStringLiteral("##0.0")) + QStringLiteral("%");
+    }
+
+    rs.MoveFirst();
+    showReport(map, report);
+    vb::MsgBox(msg(70) + CR + source + CR + QStringLiteral("paßt nicht!"), ui::vbExclamation + ui::vbOKOnly, msg(472));
+    hideReport(map);
+    return -1;
 }
 
 }  // namespace doc

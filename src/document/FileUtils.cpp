@@ -4,6 +4,8 @@
 #include "document/frmDialog.h"
 #include "mainwindow/frmMDI.h"
 #include "platform/runtime/Cp1252.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/FileOps.h"
 #include "platform/runtime/MsgAnswer.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/ProgramFolder.h"
@@ -22,6 +24,13 @@ QString strCalFolder;
 QString strCalBase;
 
 namespace {
+
+bool pathTaken(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
 const bool registered = vb::registerSharedState([] {
     strCalFolder.clear();
     strCalBase.clear();
@@ -193,6 +202,29 @@ bool Ask_LongName(const QString& name, int mode)
         title = vb::LoadResString(232);
     }
     return vb::MsgBox(text, ui::vbYesNo + ui::vbQuestion, title) == ui::vbYes;
+}
+
+QString FirstFreeName(const std::function<QString(int)>& candidate)
+{
+    for (int n = 0; n < 1000; ++n) {
+        const QString name = candidate(n);
+        if (!pathTaken(name))
+            return name;
+    }
+    return {};
+}
+
+void CopyToNewFile(const QString& from, const QString& to)
+{
+    if (to.isEmpty())
+        throw vb::VbError(58, QStringLiteral("Es gibt keinen freien Namen für die Kopie."));
+    const QFileInfo target(to);
+    const QString temp = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".part");
+    vb::FileCopy(from, temp);
+    if (auto failure = vb::attempt([&] { vb::Name(temp, to); })) {
+        vb::ignoreErrors([&] { vb::Kill(temp); });
+        throw *failure;
+    }
 }
 
 }  // namespace doc

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace doc {
 
 // Folder of the open map image, ending with "/"; set by getCalFileName and
@@ -43,5 +45,14 @@ bool Check_DateiName(const QString& name);
 // Asks whether a long file name may be used anyway. mode 1: loading a table,
 // mode 2: saving the entries. True for Yes.
 bool Ask_LongName(const QString& name, int mode);
+
+// The first of candidate(0), candidate(1), ... that names nothing on disk;
+// "" when none of the first thousand is free.
+QString FirstFreeName(const std::function<QString(int)>& candidate);
+
+// Copies a file to a name that must stay free: through a temporary file
+// beside the target and a rename that never replaces (58 when the target
+// appeared meanwhile). The target is never overwritten.
+void CopyToNewFile(const QString& from, const QString& to);
 
 }  // namespace doc

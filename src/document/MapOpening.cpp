@@ -45,6 +45,7 @@
 
 namespace doc {
 
+bool bEintraegeOk = false;
 float dMapWidthMM = 0;
 float dMapHeightMM = 0;
 qint16 SafeModeChoice = 0;
@@ -56,6 +57,7 @@ std::function<void()> beforeEntriesCheck;
 namespace {
 
 const bool registered = vb::registerSharedState([] {
+    bEintraegeOk = false;
     dMapWidthMM = 0;
     dMapHeightMM = 0;
     SafeModeChoice = 0;
@@ -153,6 +155,11 @@ QString copiesText(const ReadErrorCopies& c)
     else
         text += QStringLiteral("\nEine Sicherungskopie der Datenbank wurde nicht angelegt:\n") + c.bakMissing;
     return text + msg(1654) + c.rep + msg(1656) + c.err;
+}
+
+bool largeMap()
+{
+    return double(nMapWidth) * double(nMapHeight) > 7000000.0;
 }
 
 class Opening {
@@ -273,7 +280,7 @@ void Opening::step3()
         journalCreated_ = true;
         return;
     }
-    if (failure->number() != 75 && failure->number() != 70)
+    if (failure->number() != 75)
         return;
     vb::ignoreErrors([&] {
         const QString text = vb::errorReportText(*failure) + CR + CR + QStringLiteral("Karte:                    ")
@@ -294,6 +301,10 @@ void Opening::step5()
 {
     forms::Map* map = ::Map.get();
     QWidget* area = ::frmMDI->mdiArea;
+    // A new child of an area whose last child was maximised (the start
+    // window) comes maximised, and a maximised window cannot be placed.
+    if (ui::WindowState(map) != ui::vbNormal)
+        ui::setWindowState(map, ui::vbNormal);
     ui::setFormLeft(map, 0);
     ui::setFormTop(map, 0);
     ui::setFormWidth(map, ui::innerWidthTwips(area));
@@ -522,6 +533,10 @@ void Opening::step22()
     mainwindow::Set_Toolbar(true, 0);
     ::frmMDI->Blattschnittlinien = false;
     ::frmMDI->Karte = true;
+    // The view rebuild could not draw the entries while no map counted as
+    // open; a large map is drawn after the colour-depth tip instead.
+    if (!largeMap())
+        mapview::Redraw_Map();
 }
 
 void Opening::step23a()
@@ -532,7 +547,7 @@ void Opening::step23a()
 
 void Opening::step23b()
 {
-    if (double(nMapWidth) * double(nMapHeight) > 7000000.0) {
+    if (largeMap()) {
         qint16 depth = 0;
         Show_FarbtiefeTipp(depth, nMapWidth, nMapHeight);
         vb::DoEvents();

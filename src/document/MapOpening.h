@@ -34,7 +34,8 @@ OpenResult Choose_Karte();
 // painted on the map window's panel.
 void Show_Ladehinweis(const QString& strMdbPath);
 
-// Shared state of the opening (bEintraegeOk is in MapScale.h).
+// Shared state of the opening.
+extern bool bEintraegeOk;  // cleared by an error while the entries are read
 extern float dMapWidthMM;  // the map's size in millimetres at the screen's resolution
 extern float dMapHeightMM;  // -1 after an opening that an error ended
 extern qint16 SafeModeChoice;  // what the safe-mode dialog left (1-4, 13)

@@ -11,7 +11,10 @@
 #include "platform/runtime/FileOps.h"
 #include "platform/runtime/Numbers.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QPointer>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -21,12 +24,6 @@ namespace {
 
 const QString CR = QStringLiteral("\r");
 
-bool pathTaken(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
-
 void safeModeMessage(const QString& text)
 {
     vb::MsgBox(text, ui::vbInformation, QStringLiteral("abgesicherter Modus"));
@@ -34,34 +31,11 @@ void safeModeMessage(const QString& text)
 
 }  // namespace
 
-QString FirstFreeName(const std::function<QString(int)>& candidate)
-{
-    for (int n = 0; n < 1000; ++n) {
-        const QString name = candidate(n);
-        if (!pathTaken(name))
-            return name;
-    }
-    return {};
-}
-
 QString SafeModeBackupName(const QString& base)
 {
     return FirstFreeName([&](int n) {
         return n == 0 ? base + QStringLiteral("_BAK.MDB") : base + QStringLiteral("_BAK_") + vb::Str(n) + QStringLiteral(".MDB");
     });
-}
-
-void CopyToNewFile(const QString& from, const QString& to)
-{
-    if (to.isEmpty())
-        throw vb::VbError(58, QStringLiteral("Es gibt keinen freien Namen für die Kopie."));
-    const QFileInfo target(to);
-    const QString temp = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".part");
-    vb::FileCopy(from, temp);
-    if (auto failure = vb::attempt([&] { vb::Name(temp, to); })) {
-        vb::ignoreErrors([&] { vb::Kill(temp); });
-        throw *failure;
-    }
 }
 
 bool SafeModeStep(const QString& mapPath, const QString& base, const QString& mdbPath)
@@ -197,7 +171,14 @@ void frmAbgesichert::cmdBreak_Click()
 
 void frmAbgesichert::showModal()
 {
-    exec();
+    // The wait is ours rather than exec(): a nested exec() returns at once
+    // once the application has been asked to quit, and the opening would
+    // then go on as if the dialog had been closed.
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    const QPointer<frmAbgesichert> self(this);
+    while (self && self->isVisible())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 }  // namespace forms

@@ -13,7 +13,6 @@
 #include <QString>
 
 #include <array>
-#include <functional>
 
 namespace doc {
 
@@ -21,15 +20,6 @@ namespace doc {
 // path less its four-character ending): base + "_BAK.MDB", or when that
 // exists the first free base + "_BAK_" + Str(n) + ".MDB" (" 1", " 2" ...).
 QString SafeModeBackupName(const QString& base);
-
-// The first of candidate(0), candidate(1), ... that names nothing on disk;
-// "" when none of the first thousand is free.
-QString FirstFreeName(const std::function<QString(int)>& candidate);
-
-// Copies a file to a name that must stay free: through a temporary file
-// beside the target and a rename that never replaces (58 when the target
-// appeared meanwhile). The target is never overwritten.
-void CopyToNewFile(const QString& from, const QString& to);
 
 // The safe-mode step of an opening. Does nothing while mnuNoTable is not
 // checked or the database does not exist. Otherwise shows frmAbgesichert

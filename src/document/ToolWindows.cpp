@@ -9,7 +9,7 @@ namespace doc {
 namespace {
 // Show_ToolWindows walks the windows up to frmLineEndpunkte.
 constexpr int kShown = int(ToolWindow::frmLineEndpunkte) + 1;
-constexpr int kCount = int(ToolWindow::frmVerbr) + 1;
+constexpr int kCount = int(ToolWindow::frmDrawBreite) + 1;
 
 std::array<std::function<QWidget*()>, kCount>& finders()
 {
@@ -51,6 +51,14 @@ bool isOpen(const forms::frmMDI& mdi, ToolWindow window)
         return mdi.SpalteAppfrm;
     case ToolWindow::frmVerbr:
         return mdi.Verbrfrm;
+    case ToolWindow::frmSchrift:
+        return mdi.Schriftfrm;
+    case ToolWindow::frmSymbol:
+        return mdi.Symbolfrm;
+    case ToolWindow::frmFarb:
+        return mdi.Farbfrm;
+    case ToolWindow::frmDrawBreite:
+        return mdi.DrawBreitefrm;
     }
     return false;
 }
@@ -62,10 +70,15 @@ bool registerToolWindow(ToolWindow window, std::function<QWidget*()> find)
     return true;
 }
 
-void raiseToolWindow(ToolWindow window)
+QWidget* findToolWindow(ToolWindow window)
 {
     const auto& find = finders()[std::size_t(window)];
-    if (QWidget* w = find ? find() : nullptr)
+    return find ? find() : nullptr;
+}
+
+void raiseToolWindow(ToolWindow window)
+{
+    if (QWidget* w = findToolWindow(window))
         w->raise();
 }
 

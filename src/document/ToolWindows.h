@@ -26,11 +26,19 @@ enum class ToolWindow {
     frmSpltHide,
     frmSpalteApp,
     frmVerbr,
+    // Placed by Set_ToolWindowPos only.
+    frmSchrift,
+    frmSymbol,
+    frmFarb,
+    frmDrawBreite,
 };
 
 // Each tool window's module tells where its window is: the function returns
 // the loaded window, or nullptr. Returns true, so it can initialise a static.
 bool registerToolWindow(ToolWindow window, std::function<QWidget*()> find);
+
+// The loaded window, or nullptr; never loads it.
+QWidget* findToolWindow(ToolWindow window);
 
 // Raises the window when its module has registered it and it is loaded.
 void raiseToolWindow(ToolWindow window);

@@ -3,6 +3,9 @@
 #include "mainwindow/frmMDI.h"
 #include "platform/runtime/ErrorReport.h"
 
+#include <QAction>
+#include <QStringList>
+
 namespace mainwindow {
 
 void Set_MapMenus(bool bOn)
@@ -32,6 +35,25 @@ void Set_Toolbar(bool bFlag, qint16 nMode)
     (void)bFlag;
     if (nMode == 0)
         setToolbarTag(QStringLiteral("Norm"));
+}
+
+}  // namespace mainwindow
+
+namespace mainwindow {
+
+void Set_MarkButtons(bool bOn)
+{
+    static const QStringList markKeys = {QStringLiteral("links"), QStringLiteral("rechts"), QStringLiteral("oben"),
+                                         QStringLiteral("unten"), QStringLiteral("gleich"), QStringLiteral("Gruppe"),
+                                         QStringLiteral("MarkDel"), QStringLiteral("unmark")};
+    // Each button exists only in some toolbar layouts.
+    for (QAction* button : ::frmMDI->Toolbar1->actions()) {
+        if (markKeys.contains(button->objectName()))
+            button->setVisible(bOn);
+        else if (button->objectName() == QLatin1String("Lupe"))
+            button->setVisible(!bOn);
+    }
+    vb::ignoreErrors([&] { ::frmMDI->mnuUnmark->setEnabled(bOn); });
 }
 
 }  // namespace mainwindow

@@ -21,3 +21,12 @@ void setToolbarTag(const QString& tag);
 void Set_Toolbar(bool bFlag, qint16 nMode);
 
 }  // namespace mainwindow
+
+namespace mainwindow {
+
+// Shows (true) or hides (false) the toolbar buttons that act on marked
+// entries ("Lupe" the other way round) and enables or disables
+// "Markierung &aufheben".
+void Set_MarkButtons(bool bOn);
+
+}  // namespace mainwindow

@@ -1,17 +1,305 @@
 #include "mainwindow/WindowArrangement.h"
 
+#include "document/ToolWindows.h"
+#include "exchange/NotePad.h"
 #include "mainwindow/frmMDI.h"
+#include "mapview/Map.h"
+#include "mapview/ViewRebuild.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/runtime/Screen.h"
+#include "platform/runtime/StringTable.h"
+#include "platform/ui/FormGeometry.h"
+#include "table/Tbl.h"
+
+#include <QAction>
+#include <QMdiSubWindow>
+
+#include <functional>
+
+namespace {
+
+constexpr int errCantSizeWhileMinMax = 384;
+
+// The toolbar button "Tbl" exists only in some toolbar layouts; every
+// access to it ignores failures.
+void tableButton(const std::function<void(QAction*)>& set)
+{
+    vb::ignoreErrors([&] {
+        for (QAction* button : ::frmMDI->Toolbar1->actions())
+            if (button->objectName() == QLatin1String("Tbl"))
+                set(button);
+    });
+}
+
+// The border around the map window's inner area, in twips.
+int frameWidth(QWidget* form)
+{
+    return ui::formWidth(form) - ui::innerWidthTwips(form);
+}
+
+int frameHeight(QWidget* form)
+{
+    return ui::formHeight(form) - ui::innerHeightTwips(form);
+}
+
+void setTableButtonState(bool on)
+{
+    tableButton([on](QAction* button) {
+        button->setProperty("Tag", on ? QStringLiteral("On") : QStringLiteral("Off"));
+        button->setCheckable(true);
+        button->setChecked(on);
+    });
+}
+
+// A failing step of the fitting: a window that is minimised or maximised
+// cannot be moved; the active child is made normal when it is maximised.
+// Anything else is reported. Either way the fitting goes on.
+void fittingStep(const std::function<void()>& step)
+{
+    const auto failure = vb::attempt(step);
+    if (!failure)
+        return;
+    if (failure->number() == errCantSizeWhileMinMax) {
+        vb::ignoreErrors([] {
+            QMdiSubWindow* active = ::frmMDI->mdiArea->activeSubWindow();
+            if (active && active->isMaximized())
+                active->showNormal();
+        });
+        return;
+    }
+    vb::MsgBox(vb::Str(failure->number()) + QStringLiteral("\r") + failure->description(), ui::vbExclamation,
+               vb::LoadResString(87) + QStringLiteral(" 186"));
+}
+
+// Setting a window's size raises its resize handling at once, and the table
+// window's handling fits again: a nested pass would only repeat this one.
+bool fitting = false;
+
+}  // namespace
 
 void Fenster_Einpassen()
 {
-    if (!frmMDI->Karte)
+    if (!::frmMDI->Karte || fitting)
         return;
-    // The fitting itself comes with map opening, its first real caller.
+    fitting = true;
+    struct Reset {
+        ~Reset() { fitting = false; }
+    } reset;
+
+    QWidget* area = ::frmMDI->mdiArea;
+    forms::Map* map = ::Map.get();
+    forms::Tbl* tbl = ::Tbl.get();
+    const auto clientWidth = [area] { return ui::innerWidthTwips(area); };
+    const auto clientHeight = [area] { return ui::innerHeightTwips(area); };
+
+    fittingStep([&] { ui::setWindowState(map, ui::vbNormal); });
+    // A text window would take a strip on the left here; text windows come
+    // with their own module (bTextWindow stays 0 until then).
+    (void)bTextWindow;
+    fittingStep([&] { ui::setFormLeft(map, 0); });
+    fittingStep([&] {
+        if (map->twipMapHo < 100)
+            map->FensterSize();
+    });
+
+    switch (ui::WindowState(tbl)) {
+    case ui::vbMinimized: {
+        fittingStep([&] {
+            map->NeuSize = false;
+            if (clientHeight() > map->twipMapHo) {
+                ui::setFormHeight(map, map->twipMapHo);
+            } else {
+                ui::setFormHeight(map, clientHeight());
+                map->NeuSize = true;
+            }
+        });
+        fittingStep([&] {
+            if (clientWidth() > map->twipMapBr) {
+                ui::setFormWidth(map, map->twipMapBr);
+            } else {
+                map->NeuSize = true;
+                ui::setFormWidth(map, clientWidth());
+            }
+        });
+        fittingStep([&] { tbl->TblWinState = -1; });
+        fittingStep([&] {
+            if (map->NeuSize)
+                mapview::Update_MapView();
+        });
+        fittingStep([&] { map->NeuSize = true; });
+        setTableButtonState(false);
+        return;
+    }
+    case ui::vbMaximized:
+        setTableButtonState(true);
+        return;
+    case ui::vbNormal:
+        fittingStep([&] { ui::setFormLeft(tbl, 0); });
+        fittingStep([&] {
+            if (0.8 * clientHeight() < map->twipMapHo)
+                ui::setFormHeight(map, 0.75 * clientHeight());
+            else
+                ui::setFormHeight(map, map->twipMapHo);
+        });
+        fittingStep([&] { ui::setFormTop(tbl, ui::formHeight(map)); });
+        fittingStep([&] { ui::setFormWidth(tbl, clientWidth()); });
+        fittingStep([&] { ui::setFormHeight(tbl, clientHeight() - ui::formTop(tbl)); });
+        fittingStep([&] { ui::setFormWidth(map, clientWidth()); });
+        setTableButtonState(true);
+        return;
+    default:
+        return;
+    }
 }
 
 void Tabelle_EinAus(const QString& strOnOff)
 {
-    (void)strOnOff;
+    forms::frmMDI& mdi = *::frmMDI;
+    forms::Tbl* tbl = ::Tbl.get();
+    forms::Map* map = ::Map.get();
+    QWidget* area = mdi.mdiArea;
+
+    if (strOnOff == QLatin1String("On")) {
+        vb::ignoreErrors([&] { mdi.mnuDBGridOn->setText(QStringLiteral("&Ausblenden")); });
+        tableButton([](QAction* button) {
+            button->setCheckable(true);
+            button->setChecked(true);
+            button->setToolTip(vb::LoadResString(70) + vb::LoadResString(73));
+        });
+        vb::ignoreErrors([&] { tbl->TblWinState = 0; });
+        const bool wasMinimised = ui::WindowState(tbl) == ui::vbMinimized;
+        vb::ignoreErrors([&] { ui::setFormTop(tbl, ui::formTop(&mdi) + ui::formHeight(&mdi) - 100); });
+        vb::ignoreErrors([&] { tbl->setData1Visible(true); });
+        vb::ignoreErrors([&] {
+            tbl->showInMainWindow();
+            ui::setWindowState(tbl, ui::vbNormal);
+            ui::formFrame(tbl)->raise();
+        });
+        vb::ignoreErrors([&] {
+            if (ui::WindowState(map) == ui::vbMaximized)
+                ui::setWindowState(map, ui::vbNormal);
+        });
+        vb::ignoreErrors([] { vb::DoEvents(); });
+        // The restored table window's new size starts the fitting, which
+        // docks it below the map.
+        if (wasMinimised)
+            vb::ignoreErrors([] { Fenster_Einpassen(); });
+        return;
+    }
+
+    vb::ignoreErrors([&] { mdi.mnuDBGridOn->setText(QStringLiteral("&Einblenden")); });
+    tableButton([](QAction* button) {
+        button->setCheckable(true);
+        button->setChecked(false);
+        button->setToolTip(vb::LoadResString(70) + vb::LoadResString(72));
+    });
+    vb::ignoreErrors([&] { tbl->TblWinState = 1; });
+    vb::ignoreErrors([&] { ui::formFrame(tbl)->lower(); });
+    vb::ignoreErrors([&] { tbl->setData1Visible(false); });
+    vb::ignoreErrors([&] {
+        const bool wasMinimised = ui::WindowState(tbl) == ui::vbMinimized;
+        ui::setWindowState(tbl, ui::vbMinimized);
+        // The minimised table window's new size starts the fitting.
+        if (!wasMinimised)
+            Fenster_Einpassen();
+    });
+    vb::ignoreErrors([&] { ui::setWindowState(map, ui::vbNormal); });
+    vb::ignoreErrors([&] { ui::setFormHeight(map, ui::innerHeightTwips(area)); });
+    vb::ignoreErrors([&] { ui::setFormWidth(map, ui::innerWidthTwips(area)); });
+    // Shrunk to the picture: its size plus the window's border. (Scaling the
+    // outer size by picture / inner size would cut the border's share off
+    // the picture.)
+    vb::ignoreErrors([&] {
+        const gdi::PictureClip& picture = map->MapClip[map->kn];
+        const QSize inner = ui::innerPixels(map);
+        if (inner.width() > picture.Width())
+            ui::setFormWidth(map, picture.Width() * ui::twipsPerPixelX(map) + frameWidth(map));
+    });
+    vb::ignoreErrors([&] {
+        const gdi::PictureClip& picture = map->MapClip[map->kn];
+        const QSize inner = ui::innerPixels(map);
+        if (inner.height() > picture.Height())
+            ui::setFormHeight(map, picture.Height() * ui::twipsPerPixelY(map) + frameHeight(map) + 5);
+    });
+    vb::ignoreErrors([&] { tbl->TblWinState = 1; });
 }
 
-void Set_ToolWindowPos() {}
+namespace {
+
+// Always on top of the other windows, at its size.
+void makeTopmost(QWidget* window)
+{
+    if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        return;
+    const bool visible = window->isVisible();
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    if (visible)
+        window->show();
+}
+
+}  // namespace
+
+void Set_ToolWindowPos()
+{
+    forms::frmMDI& mdi = *::frmMDI;
+    QWidget* area = mdi.mdiArea;
+    forms::Map* map = ::Map.get();
+    using doc::ToolWindow;
+
+    // 32-bit throughout: the original's 16-bit positions overflowed on
+    // screens wider than about 2500 pixels. Reading the colour window's
+    // width must not load it: without it the column ends 1000 twips from
+    // the right edge.
+    QWidget* colour = doc::findToolWindow(ToolWindow::frmFarb);
+    const int X = vb::CLng(ui::innerWidthTwips(area) - (colour ? ui::formWidth(colour) : 0) - 1000);
+    int Y = 0;
+
+    if (mdi.Schriftfrm) {
+        if (QWidget* font = doc::findToolWindow(ToolWindow::frmSchrift)) {
+            const double cy = map->surface().CurrentY() + 50;
+            const double cx = map->surface().CurrentX() + 50;
+            int y = vb::CLng(ui::formTop(map) + ui::formTop(&mdi) + cy * ui::twipsPerPixelY(map));
+            y = vb::CLng(double(y) + ui::formHeight(&mdi) - ui::innerHeightTwips(area));
+            if (!(ui::formTop(font) + ui::formHeight(font) < y)) {
+                const int x1 = vb::CLng(cx * ui::twipsPerPixelX(map));
+                if (ui::formWidth(font) + 100 < x1) {
+                    ui::setFormLeft(font, 0);
+                } else {
+                    ui::setFormLeft(font, ui::formLeft(map) + ui::formLeft(&mdi) + x1);
+                    if (ui::formLeft(font) + ui::formWidth(font) > ui::screenWidthTwips(font))
+                        ui::setFormLeft(font, 0);
+                }
+            }
+            if (mdi.Symbolfrm) {
+                if (QWidget* symbol = doc::findToolWindow(ToolWindow::frmSymbol)) {
+                    const int top = ui::formTop(symbol);
+                    if (top > y || top + ui::formHeight(symbol) < y)
+                        return;
+                    ui::setFormTop(symbol, double(y) + 200);
+                }
+            }
+        }
+    }
+    if (mdi.Farbfrm && colour) {
+        makeTopmost(colour);
+        ui::setFormTop(colour, 0);
+        ui::setFormLeft(colour, X);
+        Y = ui::formTop(colour) + ui::formHeight(colour);
+    }
+    if (mdi.LnStilfrm) {
+        if (QWidget* style = doc::findToolWindow(ToolWindow::frmLnStil)) {
+            makeTopmost(style);
+            ui::setFormTop(style, Y);
+            ui::setFormLeft(style, X);
+            Y = ui::formTop(style) + ui::formHeight(style);
+        }
+    }
+    if (mdi.DrawBreitefrm) {
+        if (QWidget* width = doc::findToolWindow(ToolWindow::frmDrawBreite)) {
+            makeTopmost(width);
+            ui::setFormLeft(width, X);
+            ui::setFormTop(width, Y);
+        }
+    }
+}

@@ -16,6 +16,11 @@ public:
 
     void reset() { orientation_ = vbPRORPortrait; }
 
+    // Twips per printer pixel: the default printer's resolution, or the
+    // screen's when no printer is set up.
+    double TwipsPerPixelX() const;
+    double TwipsPerPixelY() const;
+
 private:
     int orientation_ = vbPRORPortrait;
 };

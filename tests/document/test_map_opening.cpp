@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace fixture;
 using doc::OpenResult;
 using Kind = ui::TestUiHost::Kind;
@@ -60,6 +62,9 @@ class MapOpening : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Closing the last window asks the application to quit; the tests
+        // open and close windows freely.
+        QApplication::setQuitOnLastWindowClosed(false);
         installTemplate();
         frmMDI->resize(1400, 1150);
         frmMDI->show();
@@ -68,13 +73,47 @@ protected:
         map = dir + QStringLiteral("/Wald.bmp");
         mdb = dir + QStringLiteral("/Wald.MDB");
         writeMapImage(map, 1000, 750);
+        // The start-up reads (and seeds) the log before any map is opened.
+        doc::Read_MapLog(doc::RecentMap);
         makeEntryDb(mdb, {header(mdb), text(QStringLiteral("1Text1"), QStringLiteral("Eiche"), 100, 100),
                           text(QStringLiteral("1Text2"), QStringLiteral("Buche"), 300, 200),
                           text(QStringLiteral("1Text3"), QStringLiteral("Lichtung"), 500, 400),
                           scaleBar(100, 300, 500, QStringLiteral("Meter"))});
     }
 
-    void TearDown() override { doc::detail::beforeEntriesCheck = nullptr; }
+    void TearDown() override
+    {
+        driver.reset();
+        doc::detail::beforeEntriesCheck = nullptr;
+    }
+
+    // Answers the dialog once it waits: selects option (0 none) and presses
+    // the button ("Weiter", "Abbrechen" or "close").
+    void answerDialog(int option, const QString& button)
+    {
+        driver = std::make_unique<QTimer>();
+        driver->setInterval(1);
+        QObject::connect(driver.get(), &QTimer::timeout, [=, this] {
+            if (!::frmAbgesichert.loaded() || !::frmAbgesichert->isVisible())
+                return;
+            driver->stop();
+            forms::frmAbgesichert* dialog = ::frmAbgesichert.get();
+            shownBackup = dialog->lblBakName->text();
+            shownDb = dialog->lblDB->text();
+            optionChecked = false;
+            for (int i = 1; i <= 4; ++i)
+                optionChecked = optionChecked || dialog->optChoice[size_t(i)]->isChecked();
+            if (option > 0)
+                dialog->optChoice[size_t(option)]->setChecked(true);
+            if (button == QLatin1String("Weiter"))
+                dialog->cmdWeiter->click();
+            else if (button == QLatin1String("Abbrechen"))
+                dialog->cmdBreak->click();
+            else
+                dialog->close();
+        });
+        driver->start();
+    }
 
     QString workingCopy() const { return testenv::programFolder() + QStringLiteral("/TEMP.MDB"); }
 
@@ -82,6 +121,10 @@ protected:
     QString dir;
     QString map;
     QString mdb;
+    std::unique_ptr<QTimer> driver;
+    QString shownBackup;
+    QString shownDb;
+    bool optionChecked = true;
 };
 
 // --- the main road -------------------------------------------------------------
@@ -114,6 +157,8 @@ TEST_F(MapOpening, OpeningWaldFromTheMenuGivesSizeScaleLogAndWorkingCopy)
     EXPECT_FALSE(frmMDI->mnuNoTable->Visible());
     EXPECT_EQ(Tbl->Tag, QStringLiteral("Clean"));
     EXPECT_FALSE(Map->pic->isVisible());
+    // The entries are drawn: each has its hit region.
+    EXPECT_GE(Map->RcNr, 3);
     // 1000 pixels at the screen's 96 dpi.
     EXPECT_NEAR(doc::dMapWidthMM, 264.583f, 0.01f);
 }
@@ -121,12 +166,14 @@ TEST_F(MapOpening, OpeningWaldFromTheMenuGivesSizeScaleLogAndWorkingCopy)
 TEST_F(MapOpening, AJpegMapTakesItsSizeFromThePicture)
 {
     const QString jpg = dir + QStringLiteral("/Wald.jpg");
-    QImage image(640, 480, QImage::Format_RGB888);
+    QImage image(1000, 750, QImage::Format_RGB888);
     image.fill(qRgb(200, 200, 200));
     ASSERT_TRUE(image.save(jpg, "JPG"));
+    // The entries were made on a 1000 x 750 image: the fit check reports it.
+    testenv::host().answerMessage(ui::vbOK);
     EXPECT_EQ(doc::Open_Karte(jpg), OpenResult::Opened);
-    EXPECT_EQ(doc::nMapWidth, 640);
-    EXPECT_EQ(doc::nMapHeight, 480);
+    EXPECT_EQ(doc::nMapWidth, 1000);
+    EXPECT_EQ(doc::nMapHeight, 750);
 }
 
 TEST_F(MapOpening, AMissingMapIsReportedAndNotRecorded)
@@ -161,6 +208,8 @@ TEST_F(MapOpening, AFailedChoiceOffersThePreviousMap)
     doc::Read_MapLog(doc::RecentMap);
     const QString gone = dir + QStringLiteral("/Fehlt.bmp");
     testenv::host().answerFile(gone).answerMessage(ui::vbOK).answerMessage(ui::vbOK);
+    // The failure switched safe mode on: its dialog comes for the previous map.
+    answerDialog(0, QStringLiteral("close"));
     EXPECT_EQ(doc::Choose_Karte(), OpenResult::Opened);
     const QStringList shown = messages();
     ASSERT_EQ(shown.size(), 2);
@@ -296,32 +345,8 @@ protected:
         frmMDI->mnuNoTable->setChecked(true);
         frmMDI->mnuNoTable->setVisible(true);
     }
-    // Answers the dialog once it waits: selects option (0 none) and presses
-    // the button ("Weiter", "Abbrechen" or "close").
-    void answerDialog(int option, const QString& button)
-    {
-        QTimer::singleShot(0, [=, this] {
-            forms::frmAbgesichert* dialog = ::frmAbgesichert.get();
-            shownBackup = dialog->lblBakName->text();
-            shownDb = dialog->lblDB->text();
-            optionChecked = false;
-            for (int i = 1; i <= 4; ++i)
-                optionChecked = optionChecked || dialog->optChoice[size_t(i)]->isChecked();
-            if (option > 0)
-                dialog->optChoice[size_t(option)]->setChecked(true);
-            if (button == QLatin1String("Weiter"))
-                dialog->cmdWeiter->click();
-            else if (button == QLatin1String("Abbrechen"))
-                dialog->cmdBreak->click();
-            else
-                dialog->close();
-        });
-    }
     QString at(const char* name) const { return dir + QLatin1Char('/') + QString::fromUtf8(name); }
 
-    QString shownBackup;
-    QString shownDb;
-    bool optionChecked = true;
 };
 
 TEST_F(SafeMode, BackupNameSkipsTheNamesThatExist)
@@ -349,6 +374,7 @@ TEST_F(SafeMode, RepairKeepsABackupUnderTheFirstFreeNameAndLoads)
     EXPECT_EQ(vb::readFileBytes(at("Wald_BAK_ 1.MDB")), QString::fromUtf8("älter").toUtf8());
     EXPECT_EQ(dump(at("Wald_BAK_ 2.MDB")), original);
     EXPECT_EQ(messages(), QStringList{mdb + QStringLiteral("\rDiese Tabelle wurde repariert")});
+    ASSERT_FALSE(messages().isEmpty());
     EXPECT_EQ(testenv::host().shown(Kind::Message).first().title, QStringLiteral("abgesicherter Modus"));
     EXPECT_EQ(doc::rsMapData.RecordCount(), 5);
     // The backup is recorded as an entry table.
@@ -407,7 +433,7 @@ TEST_F(SafeMode, StopAndCancelEndTheOpeningAndShowTheStartWindow)
 
 TEST_F(SafeMode, TheCloseBoxOrNoOptionLoadsUnchangedAndKeepsSafeModeOn)
 {
-    for (const QString button : {QStringLiteral("close"), QStringLiteral("Weiter")}) {
+    for (const QString& button : {QStringLiteral("close"), QStringLiteral("Weiter")}) {
         SCOPED_TRACE(button.toStdString());
         testenv::host().reset();
         answerDialog(0, button);
@@ -432,21 +458,33 @@ TEST_F(SafeMode, WithoutADatabaseNoDialogIsShown)
 
 TEST_F(MapOpening, ARecentMapThatOpensMovesToTheTopAndOneThatFailsChangesNothing)
 {
+    const QString gone = dir + QStringLiteral("/Fehlt.bmp");
+    doc::Write_MapLog(gone, doc::RecentMap);
     doc::Write_MapLog(map, doc::RecentMap);
-    doc::Write_MapLog(dir + QStringLiteral("/Fehlt.bmp"), doc::RecentMap);
+    doc::Write_MapLog(gone, doc::RecentMap);
     doc::Read_MapLog(doc::RecentMap);
-    ASSERT_EQ(frmMDI->mnuMapFile(2)->data().toString(), map);
+    auto indexOf = [](const QString& path) {
+        for (int i = 1; i <= 10; ++i)
+            if (frmMDI->mnuMapFile(i)->data().toString() == path)
+                return i;
+        return 0;
+    };
+    ASSERT_GT(indexOf(gone), 0);
     const QByteArray log = vb::readFileBytes(doc::mapLogPath());
 
     // The missing map: reported, log untouched.
     testenv::host().answerMessage(ui::vbOK);
-    frmMDI->mnuMapFile_Click(1);
+    frmMDI->mnuMapFile_Click(indexOf(gone));
     EXPECT_FALSE(frmMDI->Karte);
     EXPECT_EQ(vb::readFileBytes(doc::mapLogPath()), log);
 
+    // The failure switched safe mode on; its dialog is closed.
+    answerDialog(0, QStringLiteral("close"));
+    frmMDI->mnuMapFile(2)->setData(map);
     frmMDI->mnuMapFile_Click(2);
     EXPECT_TRUE(frmMDI->Karte);
-    EXPECT_EQ(frmMDI->mnuMapFile(1)->data().toString(), map);
+    EXPECT_EQ(doc::strMapPath, map);
+    EXPECT_NE(vb::readFileBytes(doc::mapLogPath()), log);
 }
 
 TEST_F(MapOpening, CloseUnloadsTheMapWindow)

@@ -1,0 +1,242 @@
+// Fitting the map and table windows into the main window, showing and
+// hiding the table, and the tool-window column.
+#include "document/ToolWindows.h"
+#include "mapview/RedrawFixture.h"
+#include "mainwindow/WindowArrangement.h"
+#include "mainwindow/frmMDI.h"
+#include "mapview/Map.h"
+#include "platform/ui/FormGeometry.h"
+#include "support/TestEnv.h"
+#include "table/Tbl.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QMdiSubWindow>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+const QSize kMainSize(1400, 1000);
+
+QRect frameOf(QWidget* form)
+{
+    return ui::formFrame(form)->geometry();
+}
+
+QSize areaSize()
+{
+    return frmMDI->mdiArea->viewport()->size();
+}
+
+// A main window of fixed size with an open map of the given picture size
+// and the table window in the given state.
+forms::Map& openMap(QSize picture, int tableState = ui::vbNormal)
+{
+    frmMDI->resize(kMainSize);
+    frmMDI->show();
+    QApplication::processEvents();
+    forms::Map& map = *Map;
+    QImage image(picture, QImage::Format_RGB888);
+    image.fill(Qt::white);
+    map.MapClip[0].setPicture(image);
+    map.kn = 0;
+    map.Bzf = 1;
+    redrawfixture::openEntryTable({redrawfixture::header()});
+    Tbl->showInMainWindow();
+    ui::setWindowState(Tbl.get(), tableState);
+    ui::setWindowState(&map, ui::vbNormal);
+    map.show();
+    map.twipMapHo = 0;  // not yet computed: the fitting asks for it
+    frmMDI->Karte = true;
+    QApplication::processEvents();
+    return map;
+}
+
+// The map window's border around its inner area, in pixels.
+QSize border(forms::Map& map)
+{
+    return frameOf(&map).size() - map.size();
+}
+
+QAction* tableButton()
+{
+    auto* button = frmMDI->Toolbar1->addAction(QStringLiteral("Tabelle"));
+    button->setObjectName(QStringLiteral("Tbl"));
+    return button;
+}
+
+TEST(WindowArrangement, WithoutAMapNothingMoves)
+{
+    forms::Map& map = openMap(QSize(300, 200));
+    frmMDI->Karte = false;
+    ui::formFrame(&map)->setGeometry(30, 20, 250, 150);
+    Fenster_Einpassen();
+    EXPECT_EQ(frameOf(&map), QRect(30, 20, 250, 150));
+}
+
+// The table window docked below the map window, which is as high as the
+// picture and as wide as the client area.
+TEST(WindowArrangement, TheTableDocksBelowAPictureOfModestHeight)
+{
+    QAction* button = tableButton();
+    forms::Map& map = openMap(QSize(600, 400));
+    ui::formFrame(&map)->move(40, 0);
+    Fenster_Einpassen();
+    const QSize area = areaSize();
+    const QRect m = frameOf(&map);
+    EXPECT_EQ(m.x(), 0);
+    EXPECT_EQ(m.width(), area.width());
+    EXPECT_EQ(m.height(), 400 + border(map).height());
+    EXPECT_EQ(frameOf(Tbl.get()), QRect(0, m.height(), area.width(), area.height() - m.height()));
+    EXPECT_EQ(button->property("Tag").toString(), QStringLiteral("On"));
+    EXPECT_TRUE(button->isChecked());
+}
+
+TEST(WindowArrangement, ATallPictureLeavesAQuarterToTheTable)
+{
+    forms::Map& map = openMap(QSize(600, 2000));
+    Fenster_Einpassen();
+    const QSize area = areaSize();
+    const int mapHeight = int(std::lround(0.75 * area.height()));
+    EXPECT_EQ(frameOf(&map), QRect(0, frameOf(&map).y(), area.width(), mapHeight));
+    EXPECT_EQ(frameOf(Tbl.get()), QRect(0, mapHeight, area.width(), area.height() - mapHeight));
+}
+
+// With the table minimised the map window is at most as large as its
+// picture and as the client area.
+TEST(WindowArrangement, WithTheTableMinimisedTheMapFitsItsPicture)
+{
+    struct Case {
+        QSize picture;
+        bool widthIsPicture, heightIsPicture;
+    };
+    for (const Case& c : {Case{QSize(300, 200), true, true}, Case{QSize(3000, 200), false, true},
+                          Case{QSize(300, 3000), true, false}}) {
+        QAction* button = tableButton();
+        forms::Map& map = openMap(c.picture, ui::vbMinimized);
+        Fenster_Einpassen();
+        const QSize area = areaSize();
+        const QRect m = frameOf(&map);
+        EXPECT_EQ(m.x(), 0);
+        const QSize fit = c.picture + border(map);
+        if (c.widthIsPicture && c.heightIsPicture) {
+            EXPECT_EQ(m.size(), fit);
+        } else if (c.widthIsPicture) {
+            // The view rebuild may add the room of the scroll bar it shows.
+            EXPECT_EQ(m.height(), area.height());
+            EXPECT_GE(m.width(), fit.width());
+            EXPECT_LT(m.width(), area.width());
+        } else {
+            EXPECT_EQ(m.width(), area.width());
+            EXPECT_GE(m.height(), fit.height());
+            EXPECT_LT(m.height(), area.height());
+        }
+        EXPECT_EQ(Tbl->TblWinState, -1);
+        EXPECT_EQ(button->property("Tag").toString(), QStringLiteral("Off"));
+        EXPECT_FALSE(button->isChecked());
+        frmMDI->Toolbar1->removeAction(button);
+    }
+}
+
+TEST(WindowArrangement, AMaximisedTableOnlyPressesTheButton)
+{
+    QAction* button = tableButton();
+    forms::Map& map = openMap(QSize(300, 200), ui::vbMaximized);
+    ui::formFrame(&map)->setGeometry(50, 0, 250, 150);
+    Fenster_Einpassen();
+    EXPECT_EQ(frameOf(&map), QRect(0, 0, 250, 150));
+    EXPECT_EQ(button->property("Tag").toString(), QStringLiteral("On"));
+    EXPECT_TRUE(button->isChecked());
+}
+
+TEST(WindowArrangement, HidingTheTableShrinksTheMapToItsPicture)
+{
+    QAction* button = tableButton();
+    forms::Map& map = openMap(QSize(300, 200));
+    Fenster_Einpassen();
+    Tabelle_EinAus(QStringLiteral("Off"));
+    EXPECT_EQ(ui::WindowState(Tbl.get()), ui::vbMinimized);
+    EXPECT_EQ(Tbl->TblWinState, 1);
+    EXPECT_FALSE(Tbl->Data1Visible());
+    EXPECT_EQ(frmMDI->mnuDBGridOn->text(), QStringLiteral("&Einblenden"));
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Tabelle der Karteneinträge    einblenden"));
+    EXPECT_FALSE(button->isChecked());
+    EXPECT_EQ(map.width(), 300);
+    // 5 twips more than the picture: a third of a pixel, rounded away.
+    EXPECT_EQ(map.height(), 200);
+
+    Tabelle_EinAus(QStringLiteral("On"));
+    EXPECT_EQ(ui::WindowState(Tbl.get()), ui::vbNormal);
+    EXPECT_EQ(Tbl->TblWinState, 0);
+    EXPECT_TRUE(Tbl->Data1Visible());
+    EXPECT_EQ(frmMDI->mnuDBGridOn->text(), QStringLiteral("&Ausblenden"));
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Tabelle der Karteneinträge    ausblenden "));
+    EXPECT_TRUE(button->isChecked());
+    // Restored, the table docks below the map again.
+    const QRect m = frameOf(&map);
+    EXPECT_EQ(m.width(), areaSize().width());
+    EXPECT_EQ(frameOf(Tbl.get()).y(), m.height());
+}
+
+// --- the tool-window column ---------------------------------------------------
+
+struct ToolWindows {
+    QWidget colour, style, width;
+    ToolWindows()
+    {
+        colour.resize(200, 150);
+        style.resize(180, 100);
+        width.resize(160, 80);
+        for (QWidget* w : {&colour, &style, &width})
+            w->show();
+        doc::registerToolWindow(doc::ToolWindow::frmFarb, [this] { return &colour; });
+        doc::registerToolWindow(doc::ToolWindow::frmLnStil, [this] { return &style; });
+        doc::registerToolWindow(doc::ToolWindow::frmDrawBreite, [this] { return &width; });
+    }
+    ~ToolWindows()
+    {
+        for (auto w : {doc::ToolWindow::frmFarb, doc::ToolWindow::frmLnStil, doc::ToolWindow::frmDrawBreite})
+            doc::registerToolWindow(w, [] { return nullptr; });
+    }
+};
+
+// A client area wider than 16-bit twips allow (over 2184 pixels): the column
+// is still placed, 1000 twips left of the right edge.
+TEST(WindowArrangement, ToolWindowsStackInAColumnOnAWideScreen)
+{
+    frmMDI->resize(3000, 900);
+    frmMDI->show();
+    QApplication::processEvents();
+    ToolWindows tools;
+    frmMDI->Farbfrm = frmMDI->LnStilfrm = frmMDI->DrawBreitefrm = true;
+    Set_ToolWindowPos();
+    const int clientWidth = ui::innerWidthTwips(frmMDI->mdiArea);
+    ASSERT_GT(clientWidth, 32767);
+    const int x = clientWidth - ui::formWidth(&tools.colour) - 1000;
+    EXPECT_NEAR(ui::formLeft(&tools.colour), x, 15);
+    EXPECT_EQ(ui::formTop(&tools.colour), 0);
+    EXPECT_NEAR(ui::formLeft(&tools.style), x, 15);
+    EXPECT_EQ(ui::formTop(&tools.style), ui::formHeight(&tools.colour));
+    EXPECT_NEAR(ui::formLeft(&tools.width), x, 15);
+    EXPECT_EQ(ui::formTop(&tools.width), ui::formHeight(&tools.colour) + ui::formHeight(&tools.style));
+    for (QWidget* w : {&tools.colour, &tools.style, &tools.width})
+        EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+TEST(WindowArrangement, ALoneLineWidthWindowGoesToTheColumnsTop)
+{
+    frmMDI->resize(kMainSize);
+    frmMDI->show();
+    ToolWindows tools;
+    frmMDI->DrawBreitefrm = true;
+    tools.width.move(10, 300);
+    Set_ToolWindowPos();
+    EXPECT_EQ(ui::formTop(&tools.width), 0);
+    EXPECT_TRUE(tools.width.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(tools.colour.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+}  // namespace
