@@ -38,6 +38,7 @@ frmMDI::frmMDI()
     buildMenuBar();
     connectZoomMenu();
     connectMapMenu();
+    connectLoadCommands();
     resize(1024, 768);
 }
 

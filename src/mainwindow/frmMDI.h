@@ -171,6 +171,9 @@ public:
     void mnuVelkorFini_Click();
     // The safe-mode switch: toggles its check mark and says what it means.
     void mnuNoTable_Click();
+    void mnuMapNeu_Click();
+    void mnuTableLoad_Click();
+    void mnuOverlay_Click(int Index);
 
     // --- zoom and picture commands of the map window ---------------------------
     void mnuZoom10_Click();
@@ -202,6 +205,7 @@ private:
     void buildMenuBar();
     void connectZoomMenu();
     void connectMapMenu();
+    void connectLoadCommands();
     bool menuHelpKey(QObject* watched, QEvent* event);
     void fillWindowList();
     bool queryUnloadChildren(int unloadMode);

@@ -102,6 +102,7 @@ FileDialogResult QtUiHost::fileDialog(const FileDialogRequest& request)
     dialog.setFileMode(request.mode == FileDialogRequest::Save ? QFileDialog::AnyFile
                                                                 : QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
     const QStringList filters = qtNameFilters(request.filter);
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);

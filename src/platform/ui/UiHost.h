@@ -83,6 +83,7 @@ struct FileDialogRequest {
     QString fileName;
     int flags = 0;
     bool cancelError = true;  // cancel raises error 32755
+    bool confirmOverwrite = true;  // a save dialog asks before an existing file is chosen
 };
 
 struct FileDialogResult {

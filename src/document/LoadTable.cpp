@@ -1,0 +1,281 @@
+#include "document/LoadTable.h"
+
+#include "document/EntryDatabase.h"
+#include "document/FileUtils.h"
+#include "document/MapDocument.h"
+#include "document/EntryFit.h"
+#include "document/MapOpening.h"
+#include "entries/EntryAttributes.h"
+#include "mainwindow/WindowArrangement.h"
+#include "mapview/Map.h"
+#include "mapview/Redraw.h"
+#include "platform/dao/DaoError.h"
+#include "platform/dao/Engine.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/runtime/ProgramFolder.h"
+#include "platform/runtime/StringTable.h"
+#include "platform/runtime/VbError.h"
+#include "platform/ui/UiHost.h"
+#include "table/Tbl.h"
+
+#include <QFileInfo>
+
+#include <optional>
+
+namespace doc {
+
+namespace {
+
+const QString CR = QStringLiteral("\r");
+const QString kFehler = QStringLiteral("Fehler");
+
+QString msg(int n)
+{
+    return vb::LoadResString(n);
+}
+
+// The map's entry database with its folder.
+QString mapDatabase()
+{
+    const QString name = Get_MdbName();
+    return name.contains(QLatin1Char('/')) ? name : vb::inProgramFolder(name);
+}
+
+// The part of a path after its last "/".
+QString fileNameOf(const QString& path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+// Binds the table window's data control to the map's database and moves
+// it to the header row.
+void bindToHeaderRow()
+{
+    forms::Tbl& tbl = *Tbl;
+    tbl.Data1->setDatabaseName(mapDatabase());
+    tbl.Data1->setRecordSource(QStringLiteral("MapData"));
+    tbl.Data1->Refresh();
+    rsMapData = tbl.Data1->recordset();
+    if (!rsMapData)
+        dao::raise(dao::err::ObjectNotSet);
+    rsMapData.MoveFirst();
+}
+
+QString headerText(const char* field)
+{
+    const QVariant v = rsMapData.Fields(QString::fromUtf8(field)).Value();
+    return dao::types::isNull(v) ? QString() : v.toString();
+}
+
+// How far a load has come; what a failure has to undo.
+struct Progress {
+    QString previous;  // the grid caption at the start: where the entries came from
+    QString previousTag;  // the table state at the start
+    bool closed = false;  // the entry table is closed
+    bool workingCopy = false;  // the working copy holds the map's database of before this load
+    bool replaced = false;  // the map's database holds another file's entries
+};
+
+// Brings the entries of before the load back and reopens the table: from
+// the working copy when the database was replaced, else as it is. Quiet.
+void reopenPrevious(const Progress& p)
+{
+    if (!p.closed)
+        return;
+    if (p.replaced) {
+        vb::ignoreErrors([] { Close_Tabelle(1); });
+        RestoreResult restored = RestoreResult::NoWorkingCopy;
+        if (auto e = vb::attempt([&] { restored = Restore_WorkingCopy(mapDatabase()); }))
+            vb::MsgBox(e->description() + CR + mapDatabase() + CR
+                           + QStringLiteral("Die Karteneinträge wurden nicht wieder hergestellt."),
+                       ui::vbExclamation, msg(469));
+        else if (restored != RestoreResult::Restored)
+            Msg_WorkingCopyRefused(restored, mapDatabase());
+    }
+    Open_Tabelle(1);
+    Tbl->DBGrid1->setCaption(p.previous);
+    Tbl->DBGrid1->Refresh();
+    Tbl->Tag = p.replaced ? QStringLiteral("Clean") : p.previousTag;
+}
+
+// Step 2: the offer to save changed entries first. False when the save
+// was broken off.
+bool offerSave()
+{
+    forms::Tbl& tbl = *Tbl;
+    int count = 0;
+    vb::ignoreErrors([&] { count = rsMapData.RecordCount(); });
+    if (count < 2 || tbl.Tag != QLatin1String("Dirty"))
+        return true;
+    if (vb::MsgBox(msg(490) + msg(540), ui::vbYesNo + ui::vbQuestion, msg(232) + QStringLiteral("?")) != ui::vbYes)
+        return true;
+    bindToHeaderRow();
+    entries::Get_AktivEintrag();
+    int mode = 2;
+    const SaveResult saved = Save_Tabelle(mode);
+    if (mode >= 0 && saved != SaveResult::Failed && saved != SaveResult::Cancelled)
+        return true;
+    vb::MsgBox(msg(13), ui::vbInformation, msg(14) + msg(232));
+    return false;
+}
+
+// Step 3: the file dialog. Raises 32755 when cancelled.
+QString askTable(const QString& previous)
+{
+    ui::FileDialogRequest request;
+    request.mode = ui::FileDialogRequest::Open;
+    request.title = msg(235);
+    request.defaultExt = QStringLiteral("MDB");
+    request.filter = QStringLiteral("Datenbank (*.MDB)|*.MDB");
+    request.initDir = previous.isEmpty() ? QString() : QFileInfo(previous).absolutePath();
+    return ui::host().fileDialog(request).fileName;
+}
+
+// The message of errors 53 and 70: the file cannot be used, choose another.
+void reportUnusable(int number, const QString& description, const QString& sPath)
+{
+    QString text = description + CR + sPath;
+    if (number == vb::err::PermissionDenied)
+        text += msg(468);
+    vb::MsgBox(text, ui::vbOKOnly, msg(469));
+}
+
+// Steps 10 and 11: a table made for another map is kept only on Yes.
+bool acceptForeign(const QString& schrift)
+{
+    const QString upper = schrift.toUpper();
+    if (!upper.contains(QLatin1String(".BMP")) && !upper.contains(QLatin1String(".JPG")))
+        return true;
+    bool foreign = Check_Karte_Eintraege() < 1;
+    if (!foreign)
+        foreign = !strMapPath.toUpper().contains(fileNameOf(upper));
+    if (!foreign)
+        return true;
+    vb::ignoreErrors([] { Tabelle_EinAus(QStringLiteral("On")); });
+    vb::ignoreErrors([] { mapview::Redraw_Map(); });
+    bindToHeaderRow();
+    return vb::MsgBox(msg(466) + headerText("Schrift") + msg(467) + msg(1684),
+                      ui::vbYesNo + ui::vbDefaultButton2 + ui::vbQuestion, msg(465))
+        == ui::vbYes;
+}
+
+}  // namespace
+
+LoadResult Load_Tabelle(QString& sPath)
+{
+    Progress p;
+    p.previous = Tbl->DBGrid1->Caption();
+    p.previousTag = Tbl->Tag;
+
+    if (!offerSave()) {
+        sPath = kFehler;
+        return LoadResult::Cancelled;
+    }
+
+    enum class Outcome { Loaded, Declined, LongNameRefused };
+    bool ask = sPath.isEmpty();
+    bool afterError = false;  // the dialog is shown again after an error
+    for (;;) {
+        Outcome outcome = Outcome::Loaded;
+        std::optional<vb::VbError> failure = vb::attempt([&] {
+            if (ask) {  // step 3
+                sPath = askTable(p.previous);
+                ask = false;
+            }
+            const QString mdb = mapDatabase();
+            // The map's own database cannot replace itself; nothing is closed yet.
+            if (SameFile(sPath, mdb))
+                throw vb::VbError(vb::err::PermissionDenied, vb::errorText(vb::err::PermissionDenied));
+            if (!File_Exists(sPath))
+                throw vb::VbError(vb::err::FileNotFound, vb::errorText(vb::err::FileNotFound));
+            if (!Is_EntryDatabase(sPath, true))
+                throw vb::VbError(dao::err::UnrecognizedFormat,
+                                  QStringLiteral("Diese Datei ist keine Tabelle der Karteneinträge."));
+
+            Close_Tabelle(1);  // step 4
+            p.closed = true;
+            if (!p.workingCopy) {  // step 5, once: a second pass keeps the entries of before
+                Take_WorkingCopy(mdb);
+                p.workingCopy = true;
+            }
+            vb::ignoreErrors([&] { Show_Ladehinweis(sPath); });  // step 6
+            dao::CopyDatabaseFile(sPath, mdb);  // step 7, through a temporary file
+            p.replaced = true;
+            Open_Tabelle(1);  // step 8
+            if (!Map->DF)
+                throw vb::VbError(5010, QStringLiteral("Die Tabelle der Karteneinträge kann nicht geöffnet werden."));
+
+            bindToHeaderRow();  // step 9
+            if (!acceptForeign(headerText("Schrift"))) {  // steps 10 and 11
+                outcome = Outcome::Declined;
+                return;
+            }
+            if (sPath.size() > 80 && !Ask_LongName(sPath, 1)) {  // step 12
+                outcome = Outcome::LongNameRefused;
+                return;
+            }
+            bindToHeaderRow();  // step 13
+            if (headerText("Eintrag") != sPath) {
+                rsMapData.Edit();
+                rsMapData.Fields(QStringLiteral("Eintrag")) = sPath;
+                rsMapData.Update();
+            }
+            Tbl->DBGrid1->setCaption(sPath);  // step 14
+            Tbl->DBGrid1->Refresh();
+            Tbl->Tag = QStringLiteral("Clean");
+        });
+
+        if (!failure) {
+            switch (outcome) {
+            case Outcome::Loaded:
+                return LoadResult::Loaded;
+            case Outcome::Declined:
+                vb::ignoreErrors([&] { reopenPrevious(p); });
+                sPath = kFehler;
+                return LoadResult::Declined;
+            case Outcome::LongNameRefused:
+                ask = true;
+                afterError = true;
+                continue;
+            }
+        }
+
+        const int number = failure->number();
+        if (number == vb::err::DialogCancel) {
+            if (!afterError)
+                return LoadResult::Cancelled;  // nothing was closed or copied
+            // Given up after an error: the entries of before come back.
+            vb::ignoreErrors([&] { reopenPrevious(p); });
+            sPath = kFehler;
+            return LoadResult::Failed;
+        }
+        if (number == vb::err::FileNotFound || number == vb::err::PermissionDenied) {
+            reportUnusable(number, failure->description(), sPath);
+            ask = true;
+            afterError = true;
+            continue;
+        }
+
+        vb::MsgBox(failure->description() + CR + sPath + CR + QStringLiteral("Diese Datenbank kann nicht geladen werden."),
+                   ui::vbExclamation, msg(87) + vb::Str(236));
+        sPath = p.previous;
+        if (p.workingCopy) {
+            // The working copy was taken by this load: it holds the entries of before.
+            Tbl->Tag = QStringLiteral("Dirty");
+            int mode = 3;
+            Save_Tabelle(mode);
+            vb::ignoreErrors([] { Open_Tabelle(1); });
+            Tbl->DBGrid1->setCaption(p.previous);
+            Tbl->DBGrid1->Refresh();
+            Tbl->Tag = QStringLiteral("Clean");
+        } else {
+            // Nothing was replaced; the working copy may be older or another
+            // map's, so the table is only reopened as it was.
+            vb::ignoreErrors([&] { reopenPrevious(p); });
+        }
+        return LoadResult::Failed;
+    }
+}
+
+}  // namespace doc

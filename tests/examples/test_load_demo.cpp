@@ -1,0 +1,115 @@
+// The demo entry tables load into the example map as its own entries: no fit
+// report, no foreign-table question; the map's own database is refused.
+
+#include "document/LoadTableFixture.h"
+#include "document/MapOpening.h"
+#include "document/RecentMaps.h"
+#include "mainwindow/frmMDI.h"
+#include "mapview/Map.h"
+#include "platform/runtime/ProgramFolder.h"
+#include "table/Tbl.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace fixture;
+
+namespace {
+
+const QString kExamples = QStringLiteral(VK_BIN_DIR "/Beispiele");
+const QStringList kDemos{QStringLiteral("Demo_1_Test.MDB"), QStringLiteral("Demo_2_Übersicht.MDB"),
+                         QStringLiteral("Demo_3_Eintrag_bearbeiten.MDB"), QStringLiteral("Demo_4_Text_Symbol.MDB"),
+                         QStringLiteral("Demo_5_Text_justieren.MDB")};
+
+class LoadDemo : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        installTemplate();
+        map = folder.path() + QStringLiteral("/Karte.bmp");
+        mdb = folder.path() + QStringLiteral("/Karte.MDB");
+        ASSERT_TRUE(QFile::copy(kExamples + QStringLiteral("/Karte.bmp"), map));
+        ASSERT_EQ(doc::Open_Karte(map), doc::OpenResult::Opened);
+        doc::Write_MapLog(map, doc::RecentMap);  // as the open command records it
+        testenv::host().reset();
+    }
+
+    MapFolder folder;
+    QString map;
+    QString mdb;
+};
+
+}  // namespace
+
+TEST_F(LoadDemo, EveryDemoTableShowsItsEntriesWithoutAQuestion)
+{
+    for (const QString& name : kDemos) {
+        SCOPED_TRACE(name.toStdString());
+        const QString demo = kExamples + QLatin1Char('/') + name;
+        const QByteArray demoBytes = bytesOf(demo);
+        const QStringList demoRows = mapRows(demo);
+        ASSERT_GT(demoRows.size(), 1);
+
+        QString path = demo;
+        EXPECT_EQ(doc::Load_Tabelle(path), doc::LoadResult::Loaded);
+
+        EXPECT_EQ(path, demo);
+        EXPECT_TRUE(testenv::host().messages().isEmpty());
+        EXPECT_EQ(mapRows(mdb), withSaveTarget(demoRows, demo));
+        EXPECT_EQ(Tbl->DBGrid1->model()->rowCount(), demoRows.size());
+        EXPECT_EQ(Tbl->DBGrid1->Caption(), demo);
+        EXPECT_EQ(bytesOf(demo), demoBytes);
+    }
+}
+
+TEST_F(LoadDemo, TheLoadCommandRecordsTheTableAndOffersUndo)
+{
+    const QStringList before = dump(mdb);
+    const QString demo = kExamples + QStringLiteral("/Demo_4_Text_Symbol.MDB");
+    testenv::host().answerFile(demo);
+    frmMDI->mnuTableLoad_Click();
+
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+    EXPECT_EQ(frmMDI->mnuReset->Caption(), QStringLiteral("Rückgängig: Einträge laden"));
+    EXPECT_TRUE(frmMDI->mnuReset->Enabled());
+    // Recorded in the recent-maps log under the open map, and listed in the menu.
+    const QList<doc::RecentMapRecord> records = doc::decodeLog(bytesOf(doc::mapLogPath()));
+    const doc::RecentMapRecord* newest = nullptr;
+    for (const doc::RecentMapRecord& r : records)
+        if (r.nKind == doc::RecentTable && (!newest || r.nNummer > newest->nNummer))
+            newest = &r;
+    ASSERT_NE(newest, nullptr);
+    EXPECT_EQ(newest->strPath, demo);
+    EXPECT_EQ(newest->nMapId, doc::openMapId());
+    bool listed = false;
+    for (int i = 1; i <= 10; ++i)
+        listed = listed || frmMDI->mnuOverlay(i)->data().toString() == demo;
+    EXPECT_TRUE(listed);
+
+    // Undo brings back the map's entries of before the load.
+    testenv::host().answerMessage(ui::vbOK);
+    Tbl->Tag = QStringLiteral("Dirty");
+    int mode = 3;
+    EXPECT_EQ(doc::Save_Tabelle(mode), doc::SaveResult::Done);
+    EXPECT_EQ(dump(mdb), before);
+}
+
+TEST_F(LoadDemo, TheMapsOwnDatabaseIsRefusedAndStaysAsItWas)
+{
+    const QStringList before = dump(mdb);
+    testenv::host().answerMessage(ui::vbOK).cancelFile();
+
+    QString path = mdb;
+    EXPECT_EQ(doc::Load_Tabelle(path), doc::LoadResult::Failed);
+
+    const auto* shown = testenv::host().lastMessage();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->title, QStringLiteral("Tabelle laden"));
+    EXPECT_EQ(shown->text,
+              QStringLiteral("Zugriff verweigert\r") + mdb
+                  + QStringLiteral("\nDies ist die Arbeitstabelle der geladenen Karte. \nSie ist bereits geöffnet und "
+                                   "enthält die aktuellen Einträge.\nBitte wählen Sie eine andere Tabelle der "
+                                   "Einträge."));
+    EXPECT_EQ(dump(mdb), before);
+    EXPECT_TRUE(doc::rsMapData.isOpen());
+}
