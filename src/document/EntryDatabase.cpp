@@ -696,11 +696,6 @@ bool WorkingCopyBelongsTo(const QString& mdbPath)
     return !source.isEmpty() && SameFile(source, mdbPath);
 }
 
-void Take_WorkingCopy(const QString& mdbPath)
-{
-    takeWorkingCopy(mdbPath);
-}
-
 RestoreResult Restore_WorkingCopy(const QString& mdbPath)
 {
     const QString source = WorkingCopySource();

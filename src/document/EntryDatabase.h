@@ -116,10 +116,6 @@ QString WorkingCopySource();
 void Take_WorkingCopy(const QString& source);
 // Whether the working copy was taken from this entry database.
 bool WorkingCopyBelongsTo(const QString& mdbPath);
-// Takes the working copy of a closed entry database: compacted beside
-// TEMP.MDB, renamed over it, and only then recorded as taken from it.
-// Raises VbError when it fails; no copy is recorded then.
-void Take_WorkingCopy(const QString& mdbPath);
 
 enum class RestoreResult {
     Restored,

@@ -306,13 +306,18 @@ TEST(MapScale, AReadErrorAsksWhetherToStopLoading)
         openTable({headerRow(), broken, scaleBar(500, 100, 300)});
         doc::bEintraegeOk = true;
         testenv::host().answerMessage(answer);
+        // Stopping closes the map window, whose closing asks about the map
+        // size this test's window has no picture for.
+        if (answer == ui::vbYes)
+            testenv::host().answerMessage(ui::vbNo);
         doc::Read_Massstab();
         EXPECT_FALSE(doc::bEintraegeOk);
-        ASSERT_EQ(testenv::host().messages().size(), 1);
+        ASSERT_EQ(testenv::host().messages().size(), answer == ui::vbYes ? 2 : 1);
         EXPECT_EQ(testenv::host().messages().first(),
                   vb::errorText(94) + QStringLiteral("\nMöchten Sie die Ladeprozedur abbrechen?"));
-        EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral(" Karte öffnen. "));
-        EXPECT_EQ(testenv::host().lastMessage()->style, int(ui::vbYesNo + ui::vbDefaultButton2 + ui::vbQuestion));
+        const auto& question = testenv::host().shown().first();
+        EXPECT_EQ(question.title, QStringLiteral(" Karte öffnen. "));
+        EXPECT_EQ(question.style, int(ui::vbYesNo + ui::vbDefaultButton2 + ui::vbQuestion));
         if (answer == ui::vbNo) {
             // The pass went on: the bar after the damaged row gave the scale.
             EXPECT_TRUE(Map->Masstab);

@@ -537,3 +537,27 @@ TEST_F(RedrawKinds, AFifoIsNeverOpened)
     ASSERT_EQ(testenv::host().messages().size(), 1);
     EXPECT_TRUE(testenv::host().messages()[0].startsWith(vb::errorText(75)));
 }
+
+TEST_F(RedrawKinds, PictureCalloutDoesNotTakeTheFrameOfThePreviousText)
+{
+    // Größe 2 gives a picture's reference line the callout form; a text with a
+    // frame of width 5 drawn before it must not grow the picture's box.
+    for (bool framedTextFirst : {false, true}) {
+        forms::Map& map = openWithPictures([framedTextFirst] {
+            const QString path = writePicture(QStringLiteral("rot.bmp"), QSize(40, 20), kRed);
+            Row bild = picture(path, 300, 200);
+            bild[3] = 2;  // Größe: callout
+            bild[9] = 250;  // Xline, Yline: the foot below left
+            bild[10] = 320;
+            QVector<Row> rows{header()};
+            if (framedTextFirst)
+                rows.append(entry(QStringLiteral("Text1"), QStringLiteral("Rahmen"), QStringLiteral("Arial"), 20,
+                                  20, 0, 500 + Black));
+            rows.append(bild);
+            return rows;
+        });
+        // The callout's box is the picture grown by one line on each side,
+        // and the picture fills it.
+        EXPECT_EQ(count(map, 290, 190, 360, 240, kRed), 42 * 22) << framedTextFirst;
+    }
+}
