@@ -445,10 +445,27 @@ void Surface::setDrawMode(int mode)
 
 // ---------------------------------------------------------------- font
 
+namespace {
+
+// Fonts that share a cached font: all but the escapement, which drawing
+// applies itself.
+bool sameCachedFont(const FontSpec& a, const FontSpec& b)
+{
+    return a.height == b.height && a.size == b.size && a.weight == b.weight &&
+           a.italic == b.italic && a.underline == b.underline &&
+           a.strikethrough == b.strikethrough && a.charset == b.charset && a.name == b.name;
+}
+
+// Texts measured per font and generation.
+constexpr qsizetype widthCacheSize = 16384;
+
+}  // namespace
+
 void Surface::ownFontChanged()
 {
+    if (!sameCachedFont(font_, ownFont_))
+        currentFont_ = nullptr;
     font_ = ownFont_;
-    currentFont_ = nullptr;
 }
 
 void Surface::setFontName(const QString& name)
@@ -506,8 +523,9 @@ void Surface::setFontCharset(int charset)
 FontSpec Surface::SelectFont(const FontSpec& font)
 {
     FontSpec previous = font_;
+    if (!sameCachedFont(font_, font))
+        currentFont_ = nullptr;
     font_ = font;
-    currentFont_ = nullptr;
     return previous;
 }
 
@@ -515,15 +533,14 @@ Surface::CachedFont& Surface::cachedFont()
 {
     if (currentFont_)
         return *currentFont_;
+    for (const RecentFont& r : recentFonts_)
+        if (r.font && sameCachedFont(r.spec, font_)) {
+            currentFont_ = r.font;
+            return *currentFont_;
+        }
     const int px = fontPixelHeight(font_, dpiY_);
-    const QString key = QStringLiteral("%1|%2|%3|%4%5%6|%7")
-                            .arg(font_.name.trimmed().toCaseFolded())
-                            .arg(px)
-                            .arg(font_.weight)
-                            .arg(int(font_.italic))
-                            .arg(int(font_.underline))
-                            .arg(int(font_.strikethrough))
-                            .arg(font_.charset);
+    const FontKey key{font_.name.trimmed().toCaseFolded(), px, font_.weight, font_.charset,
+                      font_.italic, font_.underline, font_.strikethrough};
     auto& slot = fonts_[key];
     if (!slot) {
         slot = std::make_shared<CachedFont>();
@@ -538,6 +555,8 @@ Surface::CachedFont& Surface::cachedFont()
                         QStringLiteral("\u00e9\u00fc");
     }
     currentFont_ = slot.get();
+    recentFonts_[nextRecent_] = {font_, currentFont_};
+    nextRecent_ = (nextRecent_ + 1) % recentFonts_.size();
     return *currentFont_;
 }
 
@@ -552,9 +571,14 @@ double Surface::lineWidth(CachedFont& f, const QString& line)
         return 0;
     if (auto it = f.widths.constFind(line); it != f.widths.constEnd())
         return *it;
-    if (f.widths.size() > 4096)
+    const auto older = f.olderWidths.constFind(line);
+    const double w = older != f.olderWidths.constEnd()
+                         ? *older
+                         : QFontMetricsF(f.font).horizontalAdvance(drawnText(f, line));
+    if (f.widths.size() >= widthCacheSize) {
+        f.olderWidths.swap(f.widths);
         f.widths.clear();
-    const double w = QFontMetricsF(f.font).horizontalAdvance(drawnText(f, line));
+    }
     f.widths.insert(line, w);
     return w;
 }

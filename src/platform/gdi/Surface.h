@@ -34,6 +34,7 @@
 #include <QStaticText>
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <span>
@@ -195,7 +196,9 @@ private:
         double ascent = 0, height = 0;
         double layoutAscent = 0;  // where a laid-out text puts its baseline
         bool mapText = false;     // symbol face or code page: texts are mapped to draw
-        QHash<QString, double> widths;
+        // Widths in two generations: a full one becomes the older and the
+        // texts still in use move back, so a redraw's working set stays.
+        QHash<QString, double> widths, olderWidths;
         QHash<QString, QStaticText> laidOut;  // a redraw draws the same texts again
     };
 
@@ -272,8 +275,29 @@ private:
     QImage* painting_ = nullptr;  // the image painter_ is active on
     bool paintingPage_ = false;
 
-    QHash<QString, std::shared_ptr<CachedFont>> fonts_;
+    // What tells cached fonts apart: the face as the font system matches it
+    // and the realised size.
+    struct FontKey {
+        QString face;
+        int pixels = 0, weight = 0, charset = 0;
+        bool italic = false, underline = false, strikethrough = false;
+        bool operator==(const FontKey&) const = default;
+        friend size_t qHash(const FontKey& k, size_t seed = 0)
+        {
+            return qHashMulti(seed, k.face, k.pixels, k.weight, k.charset, k.italic,
+                              k.underline, k.strikethrough);
+        }
+    };
+    QHash<FontKey, std::shared_ptr<CachedFont>> fonts_;
     CachedFont* currentFont_ = nullptr;
+    // The last fonts looked up: a rotated text switches among a few of them,
+    // and building the cache key each time cost as much as drawing.
+    struct RecentFont {
+        FontSpec spec;
+        CachedFont* font = nullptr;
+    };
+    std::array<RecentFont, 4> recentFonts_{};
+    std::size_t nextRecent_ = 0;
     const CachedFont* painterFont_ = nullptr;  // the font painter_ has set
 };
 
