@@ -9,7 +9,9 @@
 #include "platform/runtime/ProgramFolder.h"
 #include "table/Tbl.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QImage>
 #include <gtest/gtest.h>
 
 using namespace fixture;
@@ -112,4 +114,25 @@ TEST_F(LoadDemo, TheMapsOwnDatabaseIsRefusedAndStaysAsItWas)
                                    "Einträge."));
     EXPECT_EQ(dump(mdb), before);
     EXPECT_TRUE(doc::rsMapData.isOpen());
+}
+
+// The example map with a demo table's texts and symbols, as docs/example-map.png
+// shows it (VK_SCREENSHOT names the file to write).
+TEST_F(LoadDemo, ScreenshotOfTheExampleMapWithItsTexts)
+{
+    frmMDI->resize(1280, 860);
+    frmMDI->show();
+    testenv::host().answerFile(kExamples + QStringLiteral("/Demo_4_Text_Symbol.MDB"));
+    frmMDI->mnuTableLoad_Click();
+    frmMDI->mnuZoom50_Click();
+    QCoreApplication::processEvents();
+    // Every entry of the demo that lies in view was drawn and can be hit.
+    EXPECT_GT(Map->RcNr, 0);
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+    const QImage shot = frmMDI->grab().toImage();
+    EXPECT_EQ(shot.size(), QSize(1280, 860) * frmMDI->devicePixelRatio());
+    const QByteArray screenshot = qgetenv("VK_SCREENSHOT_EXAMPLE");
+    if (!screenshot.isEmpty()) {
+        EXPECT_TRUE(shot.save(QString::fromLocal8Bit(screenshot)));
+    }
 }
