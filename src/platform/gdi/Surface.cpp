@@ -534,7 +534,7 @@ Surface::CachedFont& Surface::cachedFont()
     if (currentFont_)
         return *currentFont_;
     for (const RecentFont& r : recentFonts_)
-        if (r.font && sameCachedFont(r.spec, font_)) {
+        if (r.font && sameCachedFont(r.wanted, font_)) {
             currentFont_ = r.font;
             return *currentFont_;
         }

@@ -293,7 +293,7 @@ private:
     // The last fonts looked up: a rotated text switches among a few of them,
     // and building the cache key each time cost as much as drawing.
     struct RecentFont {
-        FontSpec spec;
+        FontSpec wanted;
         CachedFont* font = nullptr;
     };
     std::array<RecentFont, 4> recentFonts_{};
