@@ -3,7 +3,7 @@
 #include "coordinates/GridMenus.h"
 #include "document/FileUtils.h"
 #include "document/MapDocument.h"
-#include "document/MapLog.h"
+#include "document/RecentMaps.h"
 #include "document/TextHelpers.h"
 #include "entries/EntryAttributes.h"
 #include "mainwindow/frmMDI.h"
@@ -1023,8 +1023,8 @@ SaveResult writeSaveTarget(int& nMode)
         if (sameDatabase)
             return SaveResult::Done;
         if (nMode == 1) {
-            Write_MapLog(target, 2);
-            Read_MapLog(2);
+            Write_MapLog(target, RecentTable);
+            Read_MapLog(RecentTable);
             frmMDI->mnuTableSave->setEnabled(true);
         }
         frmMDI->InfoBar->setPanelText(3, target + QStringLiteral(" gesichert.") + msg(232));

@@ -2,13 +2,18 @@
 
 #include "document/EntryDatabase.h"
 #include "document/EntryDbFixture.h"
+#include "document/MapDocument.h"
+#include "document/RecentMaps.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
 #include "platform/runtime/VbError.h"
 #include "table/Tbl.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace fixture;
 using ui::vbOK;
@@ -285,6 +290,7 @@ TEST_F(Undo, SaveAsProposesNeuWritesTheEntriesAndMakesItTheTarget)
 {
     const QString target = dir + QStringLiteral("/Karte_Neu.MDB");
     testenv::host().answerFile(target);
+    doc::Write_MapLog(doc::strMapPath, doc::RecentMap);  // as opening the map records it
 
     int mode = 1;
     EXPECT_EQ(doc::Save_Tabelle(mode), doc::SaveResult::Done);
@@ -305,6 +311,13 @@ TEST_F(Undo, SaveAsProposesNeuWritesTheEntriesAndMakesItTheTarget)
     EXPECT_EQ(mapRows(target), mapRows(mdb));
     EXPECT_EQ(mapRows(target).value(0).split(QLatin1Char('|')).value(1), target);
     EXPECT_TRUE(testenv::host().messages().isEmpty());
+    // The saved table is recorded in the recent-maps log.
+    QFile log(doc::mapLogPath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QList<doc::RecentMapRecord> records = doc::decodeLog(log.readAll());
+    EXPECT_TRUE(std::any_of(records.begin(), records.end(), [&](const doc::RecentMapRecord& r) {
+        return r.nKind == doc::RecentTable && r.strPath == target;
+    }));
 
     doc::Open_Tabelle(1);
     EXPECT_EQ(Tbl->DBGrid1->Caption(), target);
