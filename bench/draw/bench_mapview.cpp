@@ -20,14 +20,8 @@ forms::Map& mapWindow()
         frmMDI->resize(1620, 1110);
         frmMDI->show();
         QApplication::processEvents();
-        QImage picture(6000, 4000, QImage::Format_RGB888);
-        for (int y = 0; y < picture.height(); ++y) {
-            uchar* line = picture.scanLine(y);
-            for (int x = 0; x < 3 * picture.width(); ++x)
-                line[x] = uchar((x * 7 + y * 13) & 0xff);
-        }
         forms::Map* m = Map.get();
-        m->MapClip[0].setPicture(picture);
+        m->MapClip[0].setPicture(bench::largeMapPicture());
         m->Tag = QStringLiteral("Map");
         mapview::Update_MapView();
         return m;

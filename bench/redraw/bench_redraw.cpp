@@ -6,6 +6,7 @@
 // styles and angles (a quarter rotated, some marked, some framed), the case
 // the redraw is built for. BM_TextRowsOnly: the same texts drawn by the text
 // step alone, without the database, the walk and the regions.
+#include "BenchApp.h"
 #include "document/EntryDatabase.h"
 #include "document/MapDocument.h"
 #include "entries/Palette.h"
@@ -38,17 +39,7 @@
 
 namespace {
 
-void ensureApp()
-{
-    static int argc = 1;
-    static char name[] = "bench_redraw";
-    static char* argv[] = {name, nullptr};
-    if (QCoreApplication::instance())
-        return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("QT_FONT_DPI", "96", 0);
-    new QApplication(argc, argv);
-}
+using bench::ensureApp;
 
 QTemporaryDir& folder()
 {
@@ -134,14 +125,8 @@ forms::Map& mapWindow()
         frmMDI->resize(1620, 1110);
         frmMDI->show();
         QApplication::processEvents();
-        QImage picture(6000, 4000, QImage::Format_RGB888);
-        for (int y = 0; y < picture.height(); ++y) {
-            uchar* line = picture.scanLine(y);
-            for (int x = 0; x < 3 * picture.width(); ++x)
-                line[x] = uchar((x * 7 + y * 13) & 0xff);
-        }
         forms::Map* m = Map.get();
-        m->MapClip[0].setPicture(picture);
+        m->MapClip[0].setPicture(bench::largeMapPicture());
         m->Tag = QStringLiteral("Map");
         return m;
     }();
