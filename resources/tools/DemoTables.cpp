@@ -57,6 +57,14 @@ Row pointer(QPoint at, const QString& s, QPoint foot, int typ)
     return r;
 }
 
+// A picture entry with a plain reference line (Größe 1) to a foot point,
+// framed in black.
+Row pictureEntry(QPoint at, const QString& path, QPoint foot)
+{
+    return Row{QStringLiteral("Bild"), path, QStringLiteral("-"), 1, Black, White, frame(1, Black), at.x(), at.y(),
+               foot.x(), foot.y(), 5};
+}
+
 // The rotation part of a font code, as the number-to-text form writes it:
 // a blank before a positive angle.
 QString angleCode(int degrees)
@@ -258,6 +266,7 @@ std::vector<Row> demoAdjust(const Landmarks& landmarks)
         pointer({690, 800}, QStringLiteral("Brücke"), landmarks.roadBridge, 2),
         pointer(place::surveyPoint + QPoint(110, -80), QStringLiteral("Vermessungspunkt"), place::surveyPoint, 3),
         chapel,
+        pictureEntry({690, 680}, QString::fromUtf16(kPondPictureEntry), place::pond + QPoint(-145, 20)),
         note(place::lowerMeadow + QPoint(-120, 30),
              QStringLiteral("Mehrzeiliger Text:\r\njede Zeile beginnt\r\nam linken Rand."), 10),
         scaleBar(),

@@ -380,4 +380,44 @@ QImage paintExampleMap(Landmarks* landmarks)
     return image;
 }
 
+QImage paintPondPicture()
+{
+    const QSize size = kPondPictureSize;
+    QImage image(size, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal w = size.width(), h = size.height();
+    // Sky, the wood on the far shore, the meadow.
+    QLinearGradient sky(0, 0, 0, h * 0.45);
+    sky.setColorAt(0, QColor(150, 196, 236));
+    sky.setColorAt(1, QColor(226, 238, 248));
+    p.fillRect(QRectF(0, 0, w, h * 0.45), sky);
+    p.fillRect(QRectF(0, h * 0.45, w, h * 0.55), QColor(150, 196, 110));
+    p.setPen(Qt::NoPen);
+    p.setBrush(kForestEdge);
+    for (int i = 0; i < 9; ++i) {
+        const qreal x = -8 + i * 20.0, r = 13 + (i % 3) * 3;
+        p.drawEllipse(QPointF(x, h * 0.42 - r * 0.4), r, r * 0.9);
+    }
+    // The water with the reflection of the sky, and reeds at its edge.
+    QLinearGradient water(0, h * 0.5, 0, h);
+    water.setColorAt(0, kWater.darker(110));
+    water.setColorAt(1, kWaterLine);
+    p.setBrush(water);
+    p.drawEllipse(QRectF(w * 0.08, h * 0.52, w * 0.84, h * 0.42));
+    p.setPen(QPen(QColor(230, 242, 250), 1.2));
+    for (int i = 0; i < 4; ++i)
+        p.drawLine(QPointF(w * (0.3 + 0.08 * i), h * (0.64 + 0.06 * i)),
+                   QPointF(w * (0.5 + 0.08 * i), h * (0.64 + 0.06 * i)));
+    p.setPen(QPen(kTree, 1.5));
+    for (const qreal x : {0.1, 0.14, 0.18, 0.8, 0.84, 0.88, 0.92}) {
+        const QPointF foot(w * x, h * 0.8);
+        p.drawLine(foot, foot + QPointF(-3, -22));
+        p.drawLine(foot, foot + QPointF(0, -28));
+        p.drawLine(foot, foot + QPointF(3, -20));
+    }
+    p.end();
+    return image;
+}
+
 }  // namespace examples

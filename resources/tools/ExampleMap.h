@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QSize>
 
 namespace examples {
 
@@ -48,5 +49,13 @@ struct Landmarks {
 // Paints the map. The same picture every time: no randomness beyond a fixed
 // seed.
 QImage paintExampleMap(Landmarks* landmarks = nullptr);
+
+// The picture entry of the demo tables: a view of the pond as a field
+// sketch, stored beside the map. The tables name it relative to the program
+// folder, so that it is found wherever the program is installed or moved.
+inline constexpr QSize kPondPictureSize{150, 100};
+inline constexpr char16_t kPondPictureName[] = u"Teich.bmp";
+inline constexpr char16_t kPondPictureEntry[] = u"Beispiele/Teich.bmp";
+QImage paintPondPicture();
 
 }  // namespace examples

@@ -1,8 +1,8 @@
 // Makes the example map and the demo entry tables at build time:
 //   make_examples <template MUSTER.MDB> <output folder> <program folder>
-// The output folder receives Karte.bmp and the five demo tables; the program
-// folder is where the examples will lie when the program runs ("Beispiele"
-// in it), which is the path the tables' header rows name.
+// The output folder receives Karte.bmp, the demo picture and the five demo
+// tables; the program folder is where the examples will lie when the program
+// runs ("Beispiele" in it), which is the path the tables' header rows name.
 #include "DemoTables.h"
 #include "ExampleMap.h"
 
@@ -112,6 +112,8 @@ int main(int argc, char* argv[])
         const QImage map = examples::paintExampleMap(&landmarks);
         const qint32 ppm = gdi::pelsPerMeterFromDpi(examples::kMapDpi);
         gdi::saveBmp(map, outDir + QStringLiteral("/Karte.bmp"), ppm, ppm);
+        gdi::saveBmp(examples::paintPondPicture(), outDir + u'/' + QString::fromUtf16(examples::kPondPictureName),
+                     ppm, ppm);
 
         const QString mapPath = examplesDir + QStringLiteral("/Karte.bmp");
         for (const examples::DemoTable& table : examples::demoTables(landmarks)) {

@@ -11,6 +11,7 @@
 #include "mapview/TextRender.h"
 #include "platform/gdi/PictureCache.h"
 #include "platform/gdi/Surface.h"
+#include "platform/runtime/ProgramFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -65,17 +66,35 @@ void drawPlaceholder(gdi::Surface& s, int x, int y, int w, int h)
     s.Line(x + w - 1, y, x, y + h - 1);
 }
 
+// A Windows path from a drive, a share or the root ("C:\...", "\\server\...",
+// "\..."): not relative, though it does not start with "/".
+bool isWindowsAbsolute(const QString& path)
+{
+    return path.startsWith(QLatin1String("\\")) || (path.size() > 1 && path[1] == u':');
+}
+
 }  // namespace
 
 QString resolvePicturePath(const QString& path, const QString& mapPath)
 {
-    if (path.isEmpty() || QFileInfo::exists(path))
+    if (path.isEmpty())
         return path;
+    const QDir folder = QFileInfo(mapPath).absoluteDir();
+    if (QDir::isRelativePath(path) && !isWindowsAbsolute(path)) {
+        // Relative to the map's folder, else to the program folder (the
+        // example pictures), never to the current folder.
+        for (const QDir& base : {folder, QDir(vb::ProgramFolder())}) {
+            const QString candidate = base.filePath(path);
+            if (QFileInfo::exists(candidate))
+                return candidate;
+        }
+    } else if (QFileInfo::exists(path)) {
+        return path;
+    }
     const qsizetype cut = std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
     const QString name = path.mid(cut + 1);
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return path;
-    const QDir folder = QFileInfo(mapPath).absoluteDir();
     if (folder.exists(name))
         return folder.filePath(name);
     const QStringList files = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);

@@ -12,7 +12,9 @@ namespace mapview {
 // The size of a missing picture's placeholder, in map pixels.
 inline constexpr int kPicturePlaceholder = 32;
 
-// The file a picture entry's path names. Paths of maps made on Windows
+// The file a picture entry's path names. A relative path ("Beispiele/
+// Teich.bmp") is taken from the map's folder, else from the program folder,
+// so that it still resolves when either moves. Paths of maps made on Windows
 // ("C:\Karten\bild.bmp") and paths whose folder has moved are looked for by
 // their file name in the map's folder, in any letter case. Returns the path
 // unchanged when nothing is found.

@@ -4,6 +4,7 @@
 #include "platform/gdi/BmpFile.h"
 #include "platform/gdi/Fonts.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
@@ -184,7 +185,7 @@ QSizeF boxSize(const Row& r, const FontCode& f)
 
 struct Expect {
     const char* file;
-    int texts, symbols;
+    int texts, symbols, pictures;
     bool rotated, referenceLines, inactive, hidden;
 };
 
@@ -259,7 +260,7 @@ TEST_P(DemoTable, HoldsTheKindsOfEntriesItsNameSays)
     ASSERT_GT(rows.size(), 1u);
     rows.erase(rows.begin());
 
-    int texts = 0, symbols = 0, scaleBars = 0, rotated = 0, referenceLines = 0, inactive = 0, hidden = 0;
+    int texts = 0, symbols = 0, pictures = 0, scaleBars = 0, rotated = 0, referenceLines = 0, inactive = 0, hidden = 0;
     for (const Row& r : rows) {
         SCOPED_TRACE(r.eintrag.toStdString());
         // Declared sizes of the template and its 16-bit numbers.
@@ -280,6 +281,20 @@ TEST_P(DemoTable, HoldsTheKindsOfEntriesItsNameSays)
             EXPECT_EQ(r.yline - r.ymap, 10);
             EXPECT_EQ(r.hg, 0);
             EXPECT_TRUE(r.xmap >= 0 && r.xline < kWidth && r.yline + 30 < kHeight);
+            continue;
+        }
+        if (std::abs(r.typ) == 5) {
+            ++pictures;
+            EXPECT_EQ(r.id, "Bild");
+            EXPECT_EQ(r.schrift, "-");
+            // Named relative to the program folder, so that it is found
+            // wherever the program lies.
+            EXPECT_TRUE(QDir::isRelativePath(r.eintrag)) << r.eintrag.toStdString();
+            const QImage picture(QStringLiteral(VK_BIN_DIR "/") + r.eintrag);
+            ASSERT_FALSE(picture.isNull()) << r.eintrag.toStdString();
+            EXPECT_TRUE(QRect(0, 0, kWidth, kHeight).contains(QRect(QPoint(r.xmap, r.ymap), picture.size())));
+            EXPECT_TRUE(r.groesse >= 0 && r.groesse <= 3);  // the kind of its reference line
+            EXPECT_TRUE(r.xline > 0 && r.xline < kWidth && r.yline > 0 && r.yline < kHeight);
             continue;
         }
         ASSERT_TRUE(std::abs(r.typ) <= 3) << r.typ;
@@ -318,6 +333,7 @@ TEST_P(DemoTable, HoldsTheKindsOfEntriesItsNameSays)
     EXPECT_EQ(scaleBars, 1);
     EXPECT_GE(texts, e.texts);
     EXPECT_GE(symbols, e.symbols);
+    EXPECT_EQ(pictures, e.pictures);
     EXPECT_EQ(rotated > 0, e.rotated);
     EXPECT_EQ(referenceLines > 0, e.referenceLines);
     EXPECT_EQ(inactive > 0, e.inactive);
@@ -326,11 +342,11 @@ TEST_P(DemoTable, HoldsTheKindsOfEntriesItsNameSays)
 
 INSTANTIATE_TEST_SUITE_P(
     Five, DemoTable,
-    ::testing::Values(Expect{"Demo_1_Test.MDB", 5, 1, false, false, false, false},
-                      Expect{"Demo_2_\xC3\x9C" "bersicht.MDB", 12, 3, false, false, false, false},
-                      Expect{"Demo_3_Eintrag_bearbeiten.MDB", 6, 1, false, false, true, true},
-                      Expect{"Demo_4_Text_Symbol.MDB", 14, 8, false, false, false, false},
-                      Expect{"Demo_5_Text_justieren.MDB", 8, 0, true, true, false, false}),
+    ::testing::Values(Expect{"Demo_1_Test.MDB", 5, 1, 0, false, false, false, false},
+                      Expect{"Demo_2_\xC3\x9C" "bersicht.MDB", 12, 3, 0, false, false, false, false},
+                      Expect{"Demo_3_Eintrag_bearbeiten.MDB", 6, 1, 0, false, false, true, true},
+                      Expect{"Demo_4_Text_Symbol.MDB", 14, 8, 0, false, false, false, false},
+                      Expect{"Demo_5_Text_justieren.MDB", 8, 0, 1, true, true, false, false}),
     [](const auto& info) { return "Demo" + std::to_string(info.index + 1); });
 
 }  // namespace

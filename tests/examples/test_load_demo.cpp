@@ -6,10 +6,12 @@
 #include "document/RecentMaps.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
+#include "mapview/ViewRebuild.h"
 #include "platform/runtime/ProgramFolder.h"
 #include "table/Tbl.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <gtest/gtest.h>
@@ -31,6 +33,12 @@ protected:
         map = folder.path() + QStringLiteral("/Karte.bmp");
         mdb = folder.path() + QStringLiteral("/Karte.MDB");
         ASSERT_TRUE(QFile::copy(kExamples + QStringLiteral("/Karte.bmp"), map));
+        // The program folder of the tests, somewhere else than the build's,
+        // holds the example picture as an installed program folder does.
+        QDir(testenv::programFolder()).mkpath(QStringLiteral("Beispiele"));
+        const QString picture = QStringLiteral("/Beispiele/Teich.bmp");
+        QFile::remove(testenv::programFolder() + picture);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VK_BIN_DIR) + picture, testenv::programFolder() + picture));
         ASSERT_EQ(doc::Open_Karte(map), doc::OpenResult::Opened);
         doc::Write_MapLog(map, doc::RecentMap);  // as the open command records it
         testenv::host().reset();
@@ -114,6 +122,36 @@ TEST_F(LoadDemo, TheMapsOwnDatabaseIsRefusedAndStaysAsItWas)
                                    "Einträge."));
     EXPECT_EQ(dump(mdb), before);
     EXPECT_TRUE(doc::rsMapData.isOpen());
+}
+
+// The demo picture is named relative to the program folder: it is found in
+// the moved program folder (the test's) and drawn at its place in its frame.
+TEST_F(LoadDemo, TheDemoPictureIsFoundWhereverTheProgramFolderLies)
+{
+    frmMDI->resize(1280, 860);
+    frmMDI->show();
+    testenv::host().answerFile(kExamples + QStringLiteral("/Demo_5_Text_justieren.MDB"));
+    frmMDI->mnuTableLoad_Click();
+    frmMDI->mnuZoom100_Click();
+    // The picture's row in Demo 5 places it at (690, 680): scrolled into view.
+    Map->HScroller->setValue(50);
+    Map->VScroller->setValue(100);
+    mapview::Update_MapView();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join('|').toStdString();
+
+    const QImage shown = Map->surface().screenImage();
+    const QImage picture(testenv::programFolder() + QStringLiteral("/Beispiele/Teich.bmp"));
+    ASSERT_FALSE(picture.isNull());
+    const int left = 690 - Map->SX, top = 680 - Map->SY;
+    ASSERT_TRUE(QRect(QPoint(0, 0), shown.size()).contains(QRect(left, top, picture.width(), picture.height())))
+        << "scrolled to " << Map->SX << ", " << Map->SY;
+    EXPECT_EQ(shown.pixel(left, top + 50) | 0xff000000u, qRgb(0, 0, 0));  // its frame
+    int same = 0;
+    for (int y = 2; y < picture.height() - 2; y += 4)
+        for (int x = 2; x < picture.width() - 2; x += 4)
+            same += (shown.pixel(left + x, top + y) | 0xff000000u) == (picture.pixel(x, y) | 0xff000000u);
+    EXPECT_GT(same, (picture.width() / 4) * (picture.height() / 4) * 9 / 10);
 }
 
 // The example map with a demo table's texts and symbols, as docs/example-map.png

@@ -486,6 +486,13 @@ TEST(PicturePath, ResolvedInTheMapsFolderInAnyCase)
     const QString dir = testenv::tempDir();
     QFile(dir + QStringLiteral("/Bild.BMP")).open(QIODevice::WriteOnly);
     const QString map = dir + QStringLiteral("/Karte.bmp");
+    // A relative path is taken from the map's folder first, then from the
+    // program folder.
+    const QString program = testenv::programFolder();
+    QDir(program).mkpath(QStringLiteral("Beispiele"));
+    QFile(program + QStringLiteral("/Beispiele/Teich.bmp")).open(QIODevice::WriteOnly);
+    QDir(dir).mkpath(QStringLiteral("Beispiele"));
+    QFile(dir + QStringLiteral("/Beispiele/Eigen.bmp")).open(QIODevice::WriteOnly);
     struct Case {
         QString path, expected;
     };
@@ -494,6 +501,11 @@ TEST(PicturePath, ResolvedInTheMapsFolderInAnyCase)
         {QStringLiteral("/verschoben/BILD.bmp"), dir + QStringLiteral("/Bild.BMP")},
         {dir + QStringLiteral("/Bild.BMP"), dir + QStringLiteral("/Bild.BMP")},
         {QStringLiteral("C:\\Karten\\anders.bmp"), QStringLiteral("C:\\Karten\\anders.bmp")},
+        {QStringLiteral("Bild.BMP"), dir + QStringLiteral("/Bild.BMP")},
+        {QStringLiteral("Beispiele/Eigen.bmp"), dir + QStringLiteral("/Beispiele/Eigen.bmp")},
+        {QStringLiteral("Beispiele/Teich.bmp"), program + QStringLiteral("/Beispiele/Teich.bmp")},
+        {QStringLiteral("Beispiele/bild.bmp"), dir + QStringLiteral("/Bild.BMP")},
+        {QStringLiteral("fehlt.bmp"), QStringLiteral("fehlt.bmp")},
         {QStringLiteral("C:\\Karten\\"), QStringLiteral("C:\\Karten\\")},
         {QString(), QString()},
     };
