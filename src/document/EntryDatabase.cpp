@@ -134,8 +134,32 @@ forms::Tbl& table()
     return *Tbl;
 }
 
+// What the entry database still holds uncommitted must reach the file before
+// it is closed: closing gives up a commit that fails (a full disk, another
+// program holding the file), and with it the last changes. The user may
+// retry until it succeeds; only Cancel gives the changes up, knowingly.
+void commitBeforeClosing()
+{
+    if (!dbMap.isOpen())
+        return;
+    const QString path = dbMap.Name();
+    while (auto failure = vb::attempt([&] { dao::FlushDatabase(path); })) {
+        const int answer = vb::MsgBox(
+            QStringLiteral("Die letzten Änderungen der Karteneinträge konnten nicht in die Datei geschrieben "
+                           "werden:")
+                + CR + path + CR + failure->description() + CR + CR
+                + QStringLiteral("Wiederholen: erneut versuchen, z. B. nachdem Speicherplatz freigegeben oder die "
+                                 "Datei in einem anderen Programm geschlossen wurde.")
+                + CR + QStringLiteral("Abbrechen: diese Änderungen gehen verloren."),
+            ui::vbRetryCancel + ui::vbExclamation, saveTitle());
+        if (answer != ui::vbRetry)
+            return;
+    }
+}
+
 void closeSharedObjects()
 {
+    commitBeforeClosing();
     vb::ignoreErrors([] { rsMapData.Close(); });
     vb::ignoreErrors([] { dbMap.Close(); });
     if (Tbl.loaded())

@@ -429,3 +429,64 @@ TEST_F(EntryDb, OrphanedPointTablesAreRemoved)
     EXPECT_EQ(tables, (QStringList{"Flaeche2", "Flaeche7", "Linie1", "Linie12", "Linie3", "MapData", "Qdata",
                                    "linie9"}));
 }
+
+// An edit not yet committed when the table closes (the commit waits for the
+// event loop) must reach the file, or the user must know it did not.
+class ClosingWithAFailedCommit : public EntryDb {
+protected:
+    void editLastRow(const QString& eintrag)
+    {
+        makeEntryDb(mdb, {header(mdb), text(QStringLiteral("Text1"), QStringLiteral("Wiese"), 10, 10)});
+        doc::Open_Tabelle(1);
+        doc::rsMapData.MoveLast();
+        doc::rsMapData.Edit();
+        doc::rsMapData.Fields(QStringLiteral("Eintrag")) = eintrag;
+        doc::rsMapData.Update();
+    }
+    static QString lastEintrag(const QString& path) { return mapRows(path).last().section(u'|', 1, 1); }
+};
+
+TEST_F(ClosingWithAFailedCommit, RetryWritesTheEditOnceTheFileIsFree)
+{
+    editLastRow(QStringLiteral("Feldweg"));
+    ReadLock lock(mdb);
+    ASSERT_TRUE(lock.held());
+    // The first retry still fails; the user then closes the other program.
+    testenv::host().answerMessage(ui::vbRetry).answerMessage(ui::vbRetry, [&] { lock.release(); });
+
+    doc::Close_Tabelle(1);
+
+    const QStringList shown = testenv::host().messages();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[0].startsWith(
+        QStringLiteral("Die letzten Änderungen der Karteneinträge konnten nicht in die Datei geschrieben werden:\r")
+        + mdb + QStringLiteral("\r")))
+        << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].endsWith(QStringLiteral("Abbrechen: diese Änderungen gehen verloren.")));
+    EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("  Karteneinträge sichern"));
+    EXPECT_EQ(lastEintrag(mdb), QStringLiteral("Feldweg"));
+}
+
+TEST_F(ClosingWithAFailedCommit, CancelGivesTheEditUpKnowingly)
+{
+    editLastRow(QStringLiteral("Feldweg"));
+    {
+        ReadLock lock(mdb);
+        ASSERT_TRUE(lock.held());
+        testenv::host().answerMessage(ui::vbCancel);
+        doc::Close_Tabelle(1);
+    }
+    EXPECT_EQ(testenv::host().messages().size(), 1);
+    EXPECT_EQ(lastEintrag(mdb), QStringLiteral("Wiese"));
+    // The file stays a sound entry table that opens again.
+    doc::Open_Tabelle(1);
+    EXPECT_TRUE(doc::rsMapData.isOpen());
+}
+
+TEST_F(ClosingWithAFailedCommit, ACommitThatSucceedsAsksNothing)
+{
+    editLastRow(QStringLiteral("Feldweg"));
+    doc::Close_Tabelle(1);
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+    EXPECT_EQ(lastEintrag(mdb), QStringLiteral("Feldweg"));
+}

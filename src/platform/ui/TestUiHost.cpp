@@ -24,9 +24,15 @@ QString TestUiHost::kindName(Kind kind)
 
 TestUiHost& TestUiHost::answerMessage(int code)
 {
+    return answerMessage(code, {});
+}
+
+TestUiHost& TestUiHost::answerMessage(int code, std::function<void()> meanwhile)
+{
     Answer a;
     a.kind = Kind::Message;
     a.code = code;
+    a.meanwhile = std::move(meanwhile);
     script_ << a;
     return *this;
 }
@@ -207,7 +213,8 @@ int TestUiHost::messageBox(const MessageRequest& request)
     Shown s{Kind::Message, request.title, request.prompt, request.style, QString()};
     const QString description = QStringLiteral("[%1] %2").arg(request.title, request.prompt);
     int answer = escapeAnswerOf(request.style);
-    if (auto a = take(Kind::Message, description)) {
+    const std::optional<Answer> a = take(Kind::Message, description);
+    if (a) {
         if (buttonsOf(request.style).contains(a->code))
             answer = a->code;
         else
@@ -216,6 +223,8 @@ int TestUiHost::messageBox(const MessageRequest& request)
     }
     s.answer = answer;
     shown_ << s;
+    if (a && a->meanwhile)
+        a->meanwhile();
     return answer;
 }
 

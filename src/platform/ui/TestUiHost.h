@@ -28,6 +28,9 @@ public:
 
     // --- scripting, in the order the dialogs will appear ---
     TestUiHost& answerMessage(int code);
+    // Answers and then does what the user did before pressing the button
+    // (closed another program, freed disk space ...).
+    TestUiHost& answerMessage(int code, std::function<void()> meanwhile);
     TestUiHost& answerInput(const QString& text);
     TestUiHost& cancelInput();
     TestUiHost& answerFile(const QString& path, int filterIndex = 0);
@@ -79,6 +82,7 @@ private:
         FontRequest font;
         PrintRequest print;
         std::int64_t pid = 0;
+        std::function<void()> meanwhile;
     };
     // Takes the next answer when it is of this kind; reports a failure otherwise.
     std::optional<Answer> take(Kind kind, const QString& description);
