@@ -639,11 +639,56 @@ void Surface::drawText(double px, double py, const QString& text)
         p.rotate(-font_.escapement / 10.0);
         if (opaque)
             p.fillRect(QRectF(0, 0, width, f.height), toQColor(backColor_));
-        p.setPen(toQColor(foreColor_));
-        p.drawStaticText(QPointF(0, lift), *it);
         p.restore();
+        if (!drawTextSprite(f, *it, px, py, lift)) {
+            p.save();
+            p.translate(px, py);
+            p.rotate(-font_.escapement / 10.0);
+            p.setPen(toQColor(foreColor_));
+            p.drawStaticText(QPointF(0, lift), *it);
+            p.restore();
+        }
     }
     touched();
+}
+
+// A turned text on an image surface comes from its sprite; false when the
+// text is to be drawn directly (a printer page, a sprite too large).
+bool Surface::drawTextSprite(CachedFont& f, const QStaticText& laid, double px, double py, double lift)
+{
+    if (device_)
+        return false;
+    if (!sprites_)
+        sprites_ = std::make_unique<TextSprites>();
+    const double wholeX = std::floor(px), wholeY = std::floor(py);
+    const double degrees = -font_.escapement / 10.0;
+    const TextSprites::Key key{&f, laid.text(), font_.escapement, static_cast<unsigned>(foreColor_),
+                               px - wholeX, py - wholeY};
+    const TextSprites::Sprite* sprite = sprites_->find(key);
+    if (!sprite) {
+        // The ink (overhangs of italics included) and the cell, with a margin
+        // for antialiased edges, turned as the text is.
+        const QFontMetricsF fm(f.font);
+        QRectF cell = fm.boundingRect(laid.text()).translated(0, f.ascent);
+        cell = cell.united(QRectF(0, 0, fm.horizontalAdvance(laid.text()), f.height)).adjusted(-2, -2, 2, 2);
+        QTransform turn;
+        turn.translate(key.fracX, key.fracY);
+        turn.rotate(degrees);
+        const QColor color = toQColor(foreColor_);
+        sprite = sprites_->make(key, turn.mapRect(cell), [&](QPainter& q) {
+            q.translate(key.fracX, key.fracY);
+            q.rotate(degrees);
+            q.setFont(f.font);
+            q.setPen(color);
+            q.drawStaticText(QPointF(0, lift), laid);
+        });
+        if (!sprite)
+            return false;
+    }
+    painter().drawImage(QPoint(static_cast<int>(wholeX) + sprite->offset.x(),
+                               static_cast<int>(wholeY) + sprite->offset.y()),
+                        sprite->image);
+    return true;
 }
 
 // ---------------------------------------------------------------- units

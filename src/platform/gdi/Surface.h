@@ -24,6 +24,7 @@
 
 #include "platform/gdi/Region.h"
 #include "platform/gdi/SurfaceTypes.h"
+#include "platform/gdi/TextSprites.h"
 
 #include <QFont>
 #include <QHash>
@@ -223,6 +224,7 @@ private:
     void fillArea(const QPainterPath& path, const QBrush& brush);
     void box(int x1, int y1, int x2, int y2, VbColor lineColor, LineBox kind);
     void drawText(double px, double py, const QString& text);
+    bool drawTextSprite(CachedFont& f, const QStaticText& laid, double px, double py, double lift);
     void clearImage(QImage& img) const;
 
     // Units.
@@ -299,6 +301,8 @@ private:
     std::array<RecentFont, 4> recentFonts_{};
     std::size_t nextRecent_ = 0;
     const CachedFont* painterFont_ = nullptr;  // the font painter_ has set
+    // Turned texts of an image surface, drawn once and blitted at redraws.
+    std::unique_ptr<TextSprites> sprites_;
 };
 
 }  // namespace gdi
