@@ -8,6 +8,7 @@
 #include <QPagedPaintDevice>
 #include <QPaintDevice>
 #include <QPrinter>
+#include <QVarLengthArray>
 
 #include <cmath>
 #include <numbers>
@@ -267,11 +268,14 @@ void Surface::cosmeticPolyline(std::span<const QPoint> pts, const QPen& pen)
         period += d;
     const QColor color = pen.color();
     QPainter& p = painter();
-    // Runs of pixels along one row or column become one rectangle.
+    // Runs of pixels along one row or column become one rectangle; the
+    // rectangles are filled in one call, each on its own (a pixel that two
+    // runs share is drawn twice, as before).
+    QVarLengthArray<QRect, 256> runs;
     QRect run;
     auto flush = [&] {
         if (!run.isNull())
-            p.fillRect(run, color);
+            runs.append(run);
         run = QRect();
     };
     long step = 0;
@@ -335,6 +339,11 @@ void Surface::cosmeticPolyline(std::span<const QPoint> pts, const QPen& pen)
         }
     }
     flush();
+    if (runs.isEmpty())
+        return;
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawRects(runs.constData(), static_cast<int>(runs.size()));
 }
 
 void Surface::strokePolyline(const QPen& pen, std::span<const QPoint> pts)
@@ -539,7 +548,14 @@ Surface::CachedFont& Surface::cachedFont()
             return *currentFont_;
         }
     const int px = fontPixelHeight(font_, dpiY_);
-    const FontKey key{font_.name.trimmed().toCaseFolded(), px, font_.weight, font_.charset,
+    // Folding a face name allocates; a surface meets few faces.
+    auto folded = foldedFaces_.find(font_.name);
+    if (folded == foldedFaces_.end()) {
+        if (foldedFaces_.size() >= 1024)
+            foldedFaces_.clear();
+        folded = foldedFaces_.insert(font_.name, font_.name.trimmed().toCaseFolded());
+    }
+    const FontKey key{*folded, px, font_.weight, font_.charset,
                       font_.italic, font_.underline, font_.strikethrough};
     auto& slot = fonts_[key];
     if (!slot) {

@@ -291,6 +291,7 @@ private:
         }
     };
     QHash<FontKey, std::shared_ptr<CachedFont>> fonts_;
+    QHash<QString, QString> foldedFaces_;  // face as asked → as matched
     CachedFont* currentFont_ = nullptr;
     // The last fonts looked up: a rotated text switches among a few of them,
     // and building the cache key each time cost as much as drawing.
