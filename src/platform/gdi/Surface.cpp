@@ -477,6 +477,14 @@ void Surface::ownFontChanged()
     font_ = ownFont_;
 }
 
+void Surface::setKeepTextSprites(bool on)
+{
+    if (on && !device_ && !sprites_)
+        sprites_ = std::make_unique<TextSprites>();
+    else if (!on)
+        sprites_.reset();
+}
+
 void Surface::setFontName(const QString& name)
 {
     ownFont_.name = name;
@@ -647,15 +655,18 @@ void Surface::drawText(double px, double py, const QString& text)
     if (font_.escapement == 0) {
         if (opaque)
             p.fillRect(QRectF(px, py, width, f.height), toQColor(backColor_));
-        p.setPen(toQColor(foreColor_));
-        p.drawStaticText(QPointF(px, py + lift), *it);
+        if (!drawTextSprite(f, *it, px, py, lift)) {
+            p.setPen(toQColor(foreColor_));
+            p.drawStaticText(QPointF(px, py + lift), *it);
+        }
     } else {
-        p.save();
-        p.translate(px, py);
-        p.rotate(-font_.escapement / 10.0);
-        if (opaque)
+        if (opaque) {
+            p.save();
+            p.translate(px, py);
+            p.rotate(-font_.escapement / 10.0);
             p.fillRect(QRectF(0, 0, width, f.height), toQColor(backColor_));
-        p.restore();
+            p.restore();
+        }
         if (!drawTextSprite(f, *it, px, py, lift)) {
             p.save();
             p.translate(px, py);
@@ -668,14 +679,12 @@ void Surface::drawText(double px, double py, const QString& text)
     touched();
 }
 
-// A turned text on an image surface comes from its sprite; false when the
-// text is to be drawn directly (a printer page, a sprite too large).
+// A text on a surface that keeps sprites comes from its sprite; false when
+// the text is to be drawn directly (no sprites kept, a sprite too large).
 bool Surface::drawTextSprite(CachedFont& f, const QStaticText& laid, double px, double py, double lift)
 {
-    if (device_)
-        return false;
     if (!sprites_)
-        sprites_ = std::make_unique<TextSprites>();
+        return false;
     const double wholeX = std::floor(px), wholeY = std::floor(py);
     const double degrees = -font_.escapement / 10.0;
     const TextSprites::Key key{&f, laid.text(), font_.escapement, static_cast<unsigned>(foreColor_),

@@ -152,6 +152,10 @@ public:
     void setPicture(const QImage& picture);
     bool AutoRedraw() const { return autoRedraw_; }
     void setAutoRedraw(bool on);
+    // Texts drawn again at every redraw (the map window's) are drawn once
+    // into sprites and blitted afterwards, which draws each text with one
+    // blit instead of glyph by glyph; an image surface only, off by default.
+    void setKeepTextSprites(bool on);
     // The current image as a picture: the stored image with persistent
     // drawing on, what the screen shows with it off.
     QImage Image();
@@ -302,7 +306,7 @@ private:
     std::array<RecentFont, 4> recentFonts_{};
     std::size_t nextRecent_ = 0;
     const CachedFont* painterFont_ = nullptr;  // the font painter_ has set
-    // Turned texts of an image surface, drawn once and blitted at redraws.
+    // Texts drawn once and blitted at later redraws (setKeepTextSprites).
     std::unique_ptr<TextSprites> sprites_;
 };
 

@@ -1,7 +1,7 @@
-// Turned texts drawn once into small transparent images and blitted at later
-// redraws. Qt's glyph cache keeps only a few rotations per font, so a map
-// whose texts use many angles had its glyphs rasterised anew at every redraw,
-// and a turned text went through the glyph pipeline glyph by glyph.
+// Texts drawn once into small transparent images and blitted at later
+// redraws. A text drawn directly goes through Qt's glyph pipeline glyph by
+// glyph, and Qt's glyph cache keeps only a few rotations per font, so a map
+// whose texts use many angles had its glyphs rasterised anew at every redraw.
 //
 // A sprite is drawn exactly as the text would be (same font, transform and
 // fractional origin), only shifted by whole pixels, so blitting it gives the
@@ -21,7 +21,7 @@ namespace gdi {
 
 class TextSprites {
 public:
-    // What makes two turned texts look alike: the font (a cached font of the
+    // What makes two texts look alike: the font (a cached font of the
     // surface, which outlives the sprites), the text, the angle, the colour
     // and where the origin falls inside its pixel.
     struct Key {

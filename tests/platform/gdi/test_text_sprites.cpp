@@ -1,4 +1,4 @@
-// Turned texts on image surfaces are blitted from sprites kept between
+// A surface that keeps text sprites blits its texts from sprites kept between
 // redraws: a text drawn again in another colour, angle, size, face, text or
 // sub-pixel origin must show its new look, and a kept sprite must give the
 // pixels of the text drawn directly.
@@ -49,6 +49,7 @@ std::unique_ptr<Surface> whiteSurface()
 {
     auto s = std::make_unique<Surface>(QSize(200, 200));
     s->setBackColor(kWhite);
+    s->setKeepTextSprites(true);
     return s;
 }
 
@@ -97,6 +98,7 @@ TEST(TextSprites, ATextDrawnAgainWithAnotherLookShowsTheNewLook)
         cases.push_back({what, l});
     };
     add("colour", [](Look& l) { l.color = vbRGB(255, 0, 0); });
+    add("unturned", [](Look& l) { l.angle = 0; });
     add("angle", [](Look& l) { l.angle = 90; });
     add("opposite angle", [](Look& l) { l.angle = -45; });
     add("size", [](Look& l) { l.size = 14; });
@@ -121,7 +123,7 @@ TEST(TextSprites, ATextDrawnAgainWithAnotherLookShowsTheNewLook)
 
 TEST(TextSprites, AKeptTextGivesThePixelsOfTheTextDrawnDirectly)
 {
-    for (int angle : {15, 45, 90, 180, 270}) {
+    for (int angle : {0, 15, 45, 90, 180, 270}) {
         for (double x : {100.0, 100.5}) {
             SCOPED_TRACE(testing::Message() << angle << " at " << x);
             Look look;
