@@ -314,6 +314,16 @@ void Surface::cosmeticPolyline(std::span<const QPoint> pts, const QPen& pen)
         const int x1 = pts[i].x(), y1 = pts[i].y();
         const int dx = std::abs(x1 - x), dy = std::abs(y1 - y);
         const int sx = x1 > x ? 1 : -1, sy = y1 > y ? 1 : -1;
+        if (period == 0 && (dx == 0 || dy == 0) && dx + dy > 2) {
+            // A solid straight segment (a box's edge): its first two pixels
+            // join or start a run as the walk would; the rest only lengthen it.
+            const int ux = dy == 0 ? sx : 0, uy = dx == 0 ? sy : 0;
+            plot(x, y);
+            plot(x + ux, y + uy);
+            const int n = dx + dy;  // pixels in the segment, the last left out
+            run = run.united(QRect(QPoint(x + ux * (n - 1), y + uy * (n - 1)), QSize(1, 1)));
+            continue;
+        }
         if (dx >= dy) {
             int err = dx / 2;
             for (int k = 0; k < dx; ++k) {
