@@ -11,6 +11,7 @@
 #include <QVarLengthArray>
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace gdi {
@@ -200,11 +201,22 @@ void Surface::useTextComposition()
 
 void Surface::clearImage(QImage& img) const
 {
-    img.fill(toQRgb(backColor_));
-    if (!picture_.isNull()) {
+    const int w = std::min(img.width(), picture_.width());
+    const int h = std::min(img.height(), picture_.height());
+    if (picture_.isNull() || w < img.width() || h < img.height())
+        img.fill(toQRgb(backColor_));
+    if (picture_.isNull())
+        return;
+    if (picture_.format() != img.format()) {
         QPainter p(&img);
         p.drawImage(0, 0, picture_);
+        return;
     }
+    // Both opaque and alike: the rows are copied, which spares every redraw
+    // a painter of its own.
+    const auto rowBytes = static_cast<size_t>(w) * static_cast<size_t>(img.depth() / 8);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(img.scanLine(y), picture_.constScanLine(y), rowBytes);
 }
 
 QPen Surface::ownPen(VbColor color) const
