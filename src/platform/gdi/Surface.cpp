@@ -713,11 +713,12 @@ bool Surface::drawTextSprite(CachedFont& f, const QStaticText& laid, double px, 
                                px - wholeX, py - wholeY};
     const TextSprites::Sprite* sprite = sprites_->find(key);
     if (!sprite) {
-        // The ink (overhangs of italics included) and the cell, with a margin
-        // for antialiased edges, turned as the text is.
-        const QFontMetricsF fm(f.font);
-        QRectF cell = fm.boundingRect(laid.text()).translated(0, f.ascent);
-        cell = cell.united(QRectF(0, 0, fm.horizontalAdvance(laid.text()), f.height)).adjusted(-2, -2, 2, 2);
+        // The laid-out text and the cell, with room for ink beyond them
+        // (overhangs of italics, bearings, antialiased edges), turned as the
+        // text is. Measuring the ink itself would lay the text out again.
+        const double across = 2 + std::ceil(f.height / 4), along = 2 + std::ceil(f.height / 8);
+        QRectF cell = QRectF(QPointF(0, lift), laid.size()).united(QRectF(0, 0, 1, f.height));
+        cell.adjust(-across, -along, across, along);
         QTransform turn;
         turn.translate(key.fracX, key.fracY);
         turn.rotate(degrees);

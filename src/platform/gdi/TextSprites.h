@@ -67,8 +67,14 @@ public:
     static constexpr qsizetype kDefaultBytes = qsizetype(48) << 20;
 
 private:
+    struct PixelBlock;
+    // A sprite's pixels, copied from the canvas into the open block.
+    QImage cut(QSize size);
+    void closeBlock();
+
     // Bytes are counted in KiB for the cache's cost.
     QCache<Key, Sprite> cache_;
+    PixelBlock* block_ = nullptr;  // where the next sprite's pixels go
     QImage canvas_;  // reused for drawing, so a miss allocates only the sprite
     QPainter painter_;
 };
