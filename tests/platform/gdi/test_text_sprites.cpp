@@ -123,14 +123,24 @@ TEST(TextSprites, ATextDrawnAgainWithAnotherLookShowsTheNewLook)
 
 TEST(TextSprites, AKeptTextGivesThePixelsOfTheTextDrawnDirectly)
 {
+    // Italic overhangs, accents and descenders must not be cut off.
+    struct Style {
+        bool italic;
+        double size;
+        const char* text;
+    };
+    for (const Style& style : {Style{false, 12, "Eintrag 12"}, Style{true, 24, "fÄjgW/"}})
     for (int angle : {0, 15, 45, 90, 180, 270}) {
         for (double x : {100.0, 100.5}) {
-            SCOPED_TRACE(testing::Message() << angle << " at " << x);
+            SCOPED_TRACE(testing::Message() << angle << " at " << x << " " << style.text);
             Look look;
             look.angle = angle;
             look.x = x;
             look.y = 100;
             look.color = vbRGB(0, 0, 160);
+            look.italic = style.italic;
+            look.size = style.size;
+            look.text = QString::fromUtf8(style.text);
 
             auto s = whiteSurface();
             draw(*s, look);
