@@ -98,6 +98,8 @@ const TextSprites::Sprite* TextSprites::make(const Key& key, const QRectF& bound
             painter_.end();
         canvas_ = QImage(canvas_.size().expandedTo(area.size()).expandedTo(QSize(256, 64)),
                          QImage::Format_ARGB32_Premultiplied);
+        if (canvas_.isNull())
+            return nullptr;  // no memory for it: the text is drawn directly
     }
     if (!painter_.isActive()) {
         painter_.begin(&canvas_);
@@ -111,7 +113,12 @@ const TextSprites::Sprite* TextSprites::make(const Key& key, const QRectF& bound
     // Whole pixels move; the fractional origin stays where it was.
     painter_.translate(-area.x(), -area.y());
     draw(painter_);
-    auto* sprite = new Sprite{cut(area.size()), area.topLeft()};
+    Sprite* sprite = nullptr;
+    try {
+        sprite = new Sprite{cut(area.size()), area.topLeft()};
+    } catch (const std::bad_alloc&) {
+        return nullptr;  // the text is drawn directly
+    }
     const auto cost = std::max<qsizetype>(1, spriteBytes / 1024);
     if (!cache_.insert(key, sprite, cost))
         return nullptr;

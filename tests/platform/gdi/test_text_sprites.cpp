@@ -129,46 +129,47 @@ TEST(TextSprites, AKeptTextGivesThePixelsOfTheTextDrawnDirectly)
         double size;
         const char* text;
     };
-    for (const Style& style : {Style{false, 12, "Eintrag 12"}, Style{true, 24, "fÄjgW/"}})
-    for (int angle : {0, 15, 45, 90, 180, 270}) {
-        for (double x : {100.0, 100.5}) {
-            SCOPED_TRACE(testing::Message() << angle << " at " << x << " " << style.text);
-            Look look;
-            look.angle = angle;
-            look.x = x;
-            look.y = 100;
-            look.color = vbRGB(0, 0, 160);
-            look.italic = style.italic;
-            look.size = style.size;
-            look.text = QString::fromUtf8(style.text);
+    for (const Style& style : {Style{false, 12, "Eintrag 12"}, Style{true, 24, "fÄjgW/"}}) {
+        for (int angle : {0, 15, 45, 90, 180, 270}) {
+            for (double x : {100.0, 100.5}) {
+                SCOPED_TRACE(testing::Message() << angle << " at " << x << " " << style.text);
+                Look look;
+                look.angle = angle;
+                look.x = x;
+                look.y = 100;
+                look.color = vbRGB(0, 0, 160);
+                look.italic = style.italic;
+                look.size = style.size;
+                look.text = QString::fromUtf8(style.text);
 
-            auto s = whiteSurface();
-            draw(*s, look);
-            draw(*s, look);  // the second time from the kept sprite, over the first
-            s->Cls();
-            draw(*s, look);
-            const QImage kept = s->Image();
+                auto s = whiteSurface();
+                draw(*s, look);
+                draw(*s, look);  // the second time from the kept sprite, over the first
+                s->Cls();
+                draw(*s, look);
+                const QImage kept = s->Image();
 
-            // The same text drawn by a painter: turned about the cell's top-left
-            // corner, the baseline a whole-pixel ascent below it.
-            QImage direct(kept.size(), QImage::Format_RGB32);
-            direct.fill(Qt::white);
-            const QFont font = makeQFont(s->Font(), 96);
-            const QFontMetricsF fm(font);
-            QStaticText laid(look.text);
-            laid.setTextFormat(Qt::PlainText);
-            laid.prepare(QTransform(), font);
-            QPainter p(&direct);
-            p.setRenderHint(QPainter::TextAntialiasing, true);
-            p.setFont(font);
-            p.setPen(toQColor(look.color));
-            p.translate(look.x, look.y);
-            p.rotate(-angle);
-            p.drawStaticText(QPointF(0, std::ceil(fm.ascent()) - fm.ascent()), laid);
-            p.end();
+                // The same text drawn by a painter: turned about the cell's top-left
+                // corner, the baseline a whole-pixel ascent below it.
+                QImage direct(kept.size(), QImage::Format_RGB32);
+                direct.fill(Qt::white);
+                const QFont font = makeQFont(s->Font(), 96);
+                const QFontMetricsF fm(font);
+                QStaticText laid(look.text);
+                laid.setTextFormat(Qt::PlainText);
+                laid.prepare(QTransform(), font);
+                QPainter p(&direct);
+                p.setRenderHint(QPainter::TextAntialiasing, true);
+                p.setFont(font);
+                p.setPen(toQColor(look.color));
+                p.translate(look.x, look.y);
+                p.rotate(-angle);
+                p.drawStaticText(QPointF(0, std::ceil(fm.ascent()) - fm.ascent()), laid);
+                p.end();
 
-            EXPECT_GT(inkCount(kept), 20);
-            EXPECT_LE(largestStep(kept, direct), 1);
+                EXPECT_GT(inkCount(kept), 20);
+                EXPECT_LE(largestStep(kept, direct), 1);
+            }
         }
     }
 }
