@@ -226,6 +226,7 @@ void BM_TextRowsOnly(benchmark::State& state)
     }
     gdi::Surface surface(QSize(1600, 1000));
     surface.setAutoRedraw(true);
+    surface.setKeepTextSprites(true);  // as the map window's
     const mapview::MapZoom zoom{4.0f, 0, 0};
     for (auto _ : state) {
         mapview::Delete_Regions();

@@ -32,6 +32,7 @@ Map::Map()
     setAttribute(Qt::WA_OpaquePaintEvent);
     surface_ = std::make_unique<gdi::Surface>(QSize(std::max(1, width()), std::max(1, height())));
     surface_->setName(gdi::target::Map);
+    surface_->setKeepTextSprites(true);  // the redraw draws the same texts again
     gdi::registerDrawTarget(gdi::target::Map, surface_.get());
     buildControls();
     linkEntryProcedures(true);

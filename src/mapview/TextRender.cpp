@@ -15,6 +15,8 @@
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/UiHost.h"
 
+#include <QHash>
+
 #include <cmath>
 
 namespace mapview {
@@ -29,6 +31,20 @@ int R(double v)
 bool isLabelOfLineOrArea(int rowTyp)
 {
     return rowTyp == 4 || rowTyp == 40;
+}
+
+// A map uses few font codes; decoding every row's anew was a share of each
+// redraw. A code that fails to decode is not kept and fails again.
+entries::FontCode decodedFontCode(const QString& schrift)
+{
+    thread_local QHash<QString, entries::FontCode> decoded;
+    if (auto it = decoded.constFind(schrift); it != decoded.constEnd())
+        return *it;
+    entries::FontCode code = entries::decodeFontCode(schrift);
+    if (decoded.size() >= 4096)
+        decoded.clear();
+    decoded.insert(schrift, code);
+    return code;
 }
 
 }  // namespace
@@ -190,7 +206,7 @@ KindFlow drawTextEntry(RedrawRow& row)
 {
     forms::Map& m = *::Map;
     const QString schrift = row.Schrift();
-    const entries::FontCode code = entries::decodeFontCode(schrift);
+    const entries::FontCode code = decodedFontCode(schrift);
     TextRow t;
     t.font.face = code.face;
     t.font.bold = code.bold;

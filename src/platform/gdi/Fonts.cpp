@@ -145,9 +145,16 @@ int cp1252Byte(QChar c)
 
 bool fontInstalled(const QString& face)
 {
-    if (face.trimmed().isEmpty())
-        return false;
-    return natively(face) || twinOf(face) || isSymbolFace(face);
+    // A redraw asks for every text; the answers never change while the
+    // program runs (the installed families are read once), so they are kept.
+    thread_local QHash<QString, bool> answers;
+    if (auto it = answers.constFind(face); it != answers.constEnd())
+        return *it;
+    const bool installed = !face.trimmed().isEmpty() && (natively(face) || twinOf(face) || isSymbolFace(face));
+    if (answers.size() >= 1024)
+        answers.clear();
+    answers.insert(face, installed);
+    return installed;
 }
 
 QString drawingFamily(const QString& face)

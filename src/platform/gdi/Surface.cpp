@@ -8,8 +8,10 @@
 #include <QPagedPaintDevice>
 #include <QPaintDevice>
 #include <QPrinter>
+#include <QVarLengthArray>
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace gdi {
@@ -199,11 +201,22 @@ void Surface::useTextComposition()
 
 void Surface::clearImage(QImage& img) const
 {
-    img.fill(toQRgb(backColor_));
-    if (!picture_.isNull()) {
+    const int w = std::min(img.width(), picture_.width());
+    const int h = std::min(img.height(), picture_.height());
+    if (picture_.isNull() || w < img.width() || h < img.height())
+        img.fill(toQRgb(backColor_));
+    if (picture_.isNull())
+        return;
+    if (picture_.format() != img.format()) {
         QPainter p(&img);
         p.drawImage(0, 0, picture_);
+        return;
     }
+    // Both opaque and alike: the rows are copied, which spares every redraw
+    // a painter of its own.
+    const auto rowBytes = static_cast<size_t>(w) * static_cast<size_t>(img.depth() / 8);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(img.scanLine(y), picture_.constScanLine(y), rowBytes);
 }
 
 QPen Surface::ownPen(VbColor color) const
@@ -267,11 +280,14 @@ void Surface::cosmeticPolyline(std::span<const QPoint> pts, const QPen& pen)
         period += d;
     const QColor color = pen.color();
     QPainter& p = painter();
-    // Runs of pixels along one row or column become one rectangle.
+    // Runs of pixels along one row or column become one rectangle; the
+    // rectangles are filled in one call, each on its own (a pixel that two
+    // runs share is drawn twice, as before).
+    QVarLengthArray<QRect, 256> runs;
     QRect run;
     auto flush = [&] {
         if (!run.isNull())
-            p.fillRect(run, color);
+            runs.append(run);
         run = QRect();
     };
     long step = 0;
@@ -310,6 +326,16 @@ void Surface::cosmeticPolyline(std::span<const QPoint> pts, const QPen& pen)
         const int x1 = pts[i].x(), y1 = pts[i].y();
         const int dx = std::abs(x1 - x), dy = std::abs(y1 - y);
         const int sx = x1 > x ? 1 : -1, sy = y1 > y ? 1 : -1;
+        if (period == 0 && (dx == 0 || dy == 0) && dx + dy > 2) {
+            // A solid straight segment (a box's edge): its first two pixels
+            // join or start a run as the walk would; the rest only lengthen it.
+            const int ux = dy == 0 ? sx : 0, uy = dx == 0 ? sy : 0;
+            plot(x, y);
+            plot(x + ux, y + uy);
+            const int n = dx + dy;  // pixels in the segment, the last left out
+            run = run.united(QRect(QPoint(x + ux * (n - 1), y + uy * (n - 1)), QSize(1, 1)));
+            continue;
+        }
         if (dx >= dy) {
             int err = dx / 2;
             for (int k = 0; k < dx; ++k) {
@@ -335,6 +361,11 @@ void Surface::cosmeticPolyline(std::span<const QPoint> pts, const QPen& pen)
         }
     }
     flush();
+    if (runs.isEmpty())
+        return;
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawRects(runs.constData(), static_cast<int>(runs.size()));
 }
 
 void Surface::strokePolyline(const QPen& pen, std::span<const QPoint> pts)
@@ -468,6 +499,14 @@ void Surface::ownFontChanged()
     font_ = ownFont_;
 }
 
+void Surface::setKeepTextSprites(bool on)
+{
+    if (on && !device_ && !sprites_)
+        sprites_ = std::make_unique<TextSprites>();
+    else if (!on)
+        sprites_.reset();
+}
+
 void Surface::setFontName(const QString& name)
 {
     ownFont_.name = name;
@@ -539,7 +578,14 @@ Surface::CachedFont& Surface::cachedFont()
             return *currentFont_;
         }
     const int px = fontPixelHeight(font_, dpiY_);
-    const FontKey key{font_.name.trimmed().toCaseFolded(), px, font_.weight, font_.charset,
+    // Folding a face name allocates; a surface meets few faces.
+    auto folded = foldedFaces_.find(font_.name);
+    if (folded == foldedFaces_.end()) {
+        if (foldedFaces_.size() >= 1024)
+            foldedFaces_.clear();
+        folded = foldedFaces_.insert(font_.name, font_.name.trimmed().toCaseFolded());
+    }
+    const FontKey key{*folded, px, font_.weight, font_.charset,
                       font_.italic, font_.underline, font_.strikethrough};
     auto& slot = fonts_[key];
     if (!slot) {
@@ -631,19 +677,66 @@ void Surface::drawText(double px, double py, const QString& text)
     if (font_.escapement == 0) {
         if (opaque)
             p.fillRect(QRectF(px, py, width, f.height), toQColor(backColor_));
-        p.setPen(toQColor(foreColor_));
-        p.drawStaticText(QPointF(px, py + lift), *it);
+        if (!drawTextSprite(f, *it, px, py, lift)) {
+            p.setPen(toQColor(foreColor_));
+            p.drawStaticText(QPointF(px, py + lift), *it);
+        }
     } else {
-        p.save();
-        p.translate(px, py);
-        p.rotate(-font_.escapement / 10.0);
-        if (opaque)
+        if (opaque) {
+            p.save();
+            p.translate(px, py);
+            p.rotate(-font_.escapement / 10.0);
             p.fillRect(QRectF(0, 0, width, f.height), toQColor(backColor_));
-        p.setPen(toQColor(foreColor_));
-        p.drawStaticText(QPointF(0, lift), *it);
-        p.restore();
+            p.restore();
+        }
+        if (!drawTextSprite(f, *it, px, py, lift)) {
+            p.save();
+            p.translate(px, py);
+            p.rotate(-font_.escapement / 10.0);
+            p.setPen(toQColor(foreColor_));
+            p.drawStaticText(QPointF(0, lift), *it);
+            p.restore();
+        }
     }
     touched();
+}
+
+// A text on a surface that keeps sprites comes from its sprite; false when
+// the text is to be drawn directly (no sprites kept, a sprite too large).
+bool Surface::drawTextSprite(CachedFont& f, const QStaticText& laid, double px, double py, double lift)
+{
+    if (!sprites_)
+        return false;
+    const double wholeX = std::floor(px), wholeY = std::floor(py);
+    const double degrees = -font_.escapement / 10.0;
+    const TextSprites::Key key{&f, laid.text(), font_.escapement, static_cast<unsigned>(foreColor_),
+                               px - wholeX, py - wholeY};
+    const TextSprites::Sprite* sprite = sprites_->find(key);
+    if (!sprite) {
+        // The laid-out text and the cell, with room for ink beyond them
+        // (overhangs of italics, bearings, antialiased edges), turned as the
+        // text is. Measuring the ink itself would lay the text out again.
+        const double across = 2 + std::ceil(f.height / 4), along = 2 + std::ceil(f.height / 8);
+        QRectF cell = QRectF(QPointF(0, lift), laid.size()).united(QRectF(0, 0, 1, f.height));
+        cell.adjust(-across, -along, across, along);
+        QTransform turn;
+        turn.translate(key.fracX, key.fracY);
+        turn.rotate(degrees);
+        const QColor color = toQColor(foreColor_);
+        sprite = sprites_->make(key, turn.mapRect(cell), [&](QPainter& q) {
+            q.translate(key.fracX, key.fracY);
+            q.rotate(degrees);
+            q.setFont(f.font);
+            q.setPen(color);
+            q.drawStaticText(QPointF(0, lift), laid);
+        });
+        if (!sprite)
+            return false;
+    }
+    painter().drawImage(QPoint(static_cast<int>(wholeX) + sprite->offset.x(),
+                               static_cast<int>(wholeY) + sprite->offset.y()),
+                        sprite->image);
+    return true;
 }
 
 // ---------------------------------------------------------------- units

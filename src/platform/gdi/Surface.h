@@ -24,6 +24,7 @@
 
 #include "platform/gdi/Region.h"
 #include "platform/gdi/SurfaceTypes.h"
+#include "platform/gdi/TextSprites.h"
 
 #include <QFont>
 #include <QHash>
@@ -151,6 +152,10 @@ public:
     void setPicture(const QImage& picture);
     bool AutoRedraw() const { return autoRedraw_; }
     void setAutoRedraw(bool on);
+    // Texts drawn again at every redraw (the map window's) are drawn once
+    // into sprites and blitted afterwards, which draws each text with one
+    // blit instead of glyph by glyph; an image surface only, off by default.
+    void setKeepTextSprites(bool on);
     // The current image as a picture: the stored image with persistent
     // drawing on, what the screen shows with it off.
     QImage Image();
@@ -223,6 +228,7 @@ private:
     void fillArea(const QPainterPath& path, const QBrush& brush);
     void box(int x1, int y1, int x2, int y2, VbColor lineColor, LineBox kind);
     void drawText(double px, double py, const QString& text);
+    bool drawTextSprite(CachedFont& f, const QStaticText& laid, double px, double py, double lift);
     void clearImage(QImage& img) const;
 
     // Units.
@@ -289,6 +295,7 @@ private:
         }
     };
     QHash<FontKey, std::shared_ptr<CachedFont>> fonts_;
+    QHash<QString, QString> foldedFaces_;  // face as asked → as matched
     CachedFont* currentFont_ = nullptr;
     // The last fonts looked up: a rotated text switches among a few of them,
     // and building the cache key each time cost as much as drawing.
@@ -299,6 +306,8 @@ private:
     std::array<RecentFont, 4> recentFonts_{};
     std::size_t nextRecent_ = 0;
     const CachedFont* painterFont_ = nullptr;  // the font painter_ has set
+    // Texts drawn once and blitted at later redraws (setKeepTextSprites).
+    std::unique_ptr<TextSprites> sprites_;
 };
 
 }  // namespace gdi

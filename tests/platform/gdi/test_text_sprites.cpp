@@ -1,0 +1,175 @@
+// A surface that keeps text sprites blits its texts from sprites kept between
+// redraws: a text drawn again in another colour, angle, size, face, text or
+// sub-pixel origin must show its new look, and a kept sprite must give the
+// pixels of the text drawn directly.
+#include "platform/gdi/Fonts.h"
+#include "platform/gdi/Surface.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QStaticText>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+using namespace gdi;
+
+namespace {
+
+constexpr VbColor kWhite = vbRGB(255, 255, 255);
+
+struct Look {
+    QString text = QStringLiteral("Eintrag 12");
+    VbColor color = vbRGB(0, 0, 0);
+    int angle = 45;
+    double size = 12;
+    QString face = QStringLiteral("Arial");
+    bool italic = false;
+    double x = 60, y = 120;
+};
+
+void draw(Surface& s, const Look& look)
+{
+    s.setForeColor(look.color);
+    s.setFontName(look.face);
+    s.setFontSize(look.size);
+    s.setFontItalic(look.italic);
+    FontSpec f = s.Font();
+    f.escapement = look.angle * 10;
+    s.SelectFont(f);
+    s.setCurrentX(look.x);
+    s.setCurrentY(look.y);
+    s.Print(look.text);
+}
+
+std::unique_ptr<Surface> whiteSurface()
+{
+    auto s = std::make_unique<Surface>(QSize(200, 200));
+    s->setBackColor(kWhite);
+    s->setKeepTextSprites(true);
+    return s;
+}
+
+// The image of a fresh surface that drew only `look`.
+QImage drawnAlone(const Look& look)
+{
+    auto s = whiteSurface();
+    draw(*s, look);
+    return s->Image();
+}
+
+int inkCount(const QImage& img)
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            n += fromQRgb(img.pixel(x, y)) != kWhite;
+    return n;
+}
+
+int largestStep(const QImage& a, const QImage& b)
+{
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                             std::abs(qBlue(p) - qBlue(q))});
+        }
+    return most;
+}
+
+}  // namespace
+
+TEST(TextSprites, ATextDrawnAgainWithAnotherLookShowsTheNewLook)
+{
+    const Look base;
+    struct Case {
+        const char* what;
+        Look next;
+    };
+    std::vector<Case> cases;
+    auto add = [&](const char* what, auto change) {
+        Look l = base;
+        change(l);
+        cases.push_back({what, l});
+    };
+    add("colour", [](Look& l) { l.color = vbRGB(255, 0, 0); });
+    add("unturned", [](Look& l) { l.angle = 0; });
+    add("angle", [](Look& l) { l.angle = 90; });
+    add("opposite angle", [](Look& l) { l.angle = -45; });
+    add("size", [](Look& l) { l.size = 14; });
+    add("face", [](Look& l) { l.face = QStringLiteral("Times New Roman"); });
+    add("style", [](Look& l) { l.italic = true; });
+    add("text", [](Look& l) { l.text = QStringLiteral("Eintrag 13"); });
+    add("half a pixel right", [](Look& l) { l.x += 0.5; });
+    add("a quarter pixel down", [](Look& l) { l.y += 0.25; });
+    add("whole pixels further", [](Look& l) { l.x += 7; l.y -= 3; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto s = whiteSurface();
+        draw(*s, base);
+        const QImage first = s->Image();
+        s->Cls();
+        draw(*s, c.next);
+        const QImage expected = drawnAlone(c.next);
+        EXPECT_NE(first, expected);
+        EXPECT_EQ(s->Image(), expected);
+    }
+}
+
+TEST(TextSprites, AKeptTextGivesThePixelsOfTheTextDrawnDirectly)
+{
+    // Italic overhangs, accents and descenders must not be cut off.
+    struct Style {
+        bool italic;
+        double size;
+        const char* text;
+    };
+    for (const Style& style : {Style{false, 12, "Eintrag 12"}, Style{true, 24, "fÄjgW/"}}) {
+        for (int angle : {0, 15, 45, 90, 180, 270}) {
+            for (double x : {100.0, 100.5}) {
+                SCOPED_TRACE(testing::Message() << angle << " at " << x << " " << style.text);
+                Look look;
+                look.angle = angle;
+                look.x = x;
+                look.y = 100;
+                look.color = vbRGB(0, 0, 160);
+                look.italic = style.italic;
+                look.size = style.size;
+                look.text = QString::fromUtf8(style.text);
+
+                auto s = whiteSurface();
+                draw(*s, look);
+                draw(*s, look);  // the second time from the kept sprite, over the first
+                s->Cls();
+                draw(*s, look);
+                const QImage kept = s->Image();
+
+                // The same text drawn by a painter: turned about the cell's top-left
+                // corner, the baseline a whole-pixel ascent below it.
+                QImage direct(kept.size(), QImage::Format_RGB32);
+                direct.fill(Qt::white);
+                const QFont font = makeQFont(s->Font(), 96);
+                const QFontMetricsF fm(font);
+                QStaticText laid(look.text);
+                laid.setTextFormat(Qt::PlainText);
+                laid.prepare(QTransform(), font);
+                QPainter p(&direct);
+                p.setRenderHint(QPainter::TextAntialiasing, true);
+                p.setFont(font);
+                p.setPen(toQColor(look.color));
+                p.translate(look.x, look.y);
+                p.rotate(-angle);
+                p.drawStaticText(QPointF(0, std::ceil(fm.ascent()) - fm.ascent()), laid);
+                p.end();
+
+                EXPECT_GT(inkCount(kept), 20);
+                EXPECT_LE(largestStep(kept, direct), 1);
+            }
+        }
+    }
+}
