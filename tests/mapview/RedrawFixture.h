@@ -89,23 +89,35 @@ inline void makeEntryDb(const QString& path, const QVector<Row>& rows)
     exec(path, QStringLiteral("BEGIN;") + inserts.join(QString()) + QStringLiteral("COMMIT;"));
 }
 
-// The IDs of MapData's rows in record order, read straight from the file.
-inline QStringList idsInFile(const QString& path)
+// MapData's rows in record order, read straight from the file: the given
+// columns of each row joined by "|".
+inline QStringList rowsInFile(const QString& path, const char* columns = "*")
 {
     QCoreApplication::processEvents();  // the database layer commits lazily
-    QStringList ids;
+    QStringList rows;
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         return {QStringLiteral("<cannot open>")};
     }
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT \"ID\" FROM \"MapData\" ORDER BY rowid", -1, &st, nullptr);
-    while (sqlite3_step(st) == SQLITE_ROW)
-        ids << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    const QByteArray sql = QByteArray("SELECT ") + columns + " FROM \"MapData\" ORDER BY rowid";
+    sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        QStringList fields;
+        for (int i = 0; i < sqlite3_column_count(st); ++i)
+            fields << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+        rows << fields.join(u'|');
+    }
     sqlite3_finalize(st);
     sqlite3_close(db);
-    return ids;
+    return rows;
+}
+
+// The IDs of MapData's rows in record order, read straight from the file.
+inline QStringList idsInFile(const QString& path)
+{
+    return rowsInFile(path, "\"ID\"");
 }
 
 // The entry database of a map at doc::strMapPath in a fresh folder, with

@@ -183,15 +183,8 @@ TEST(MapClosing, SizeQuestionYesStoresTheSizeAndBringsTheSaveQuestion)
     EXPECT_EQ(asked.style, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2);
     EXPECT_EQ(doc::nMapWidth, 800);
     EXPECT_EQ(doc::nMapHeight, 600);
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(entryDbPath()).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT Xmap, Ymap FROM MapData ORDER BY rowid LIMIT 1", -1, &st, nullptr);
-    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-    EXPECT_EQ(sqlite3_column_int(st, 0), 800);
-    EXPECT_EQ(sqlite3_column_int(st, 1), 600);
-    sqlite3_finalize(st);
-    sqlite3_close(db);
+    // The header row's map size in the file.
+    EXPECT_EQ(rowsInFile(entryDbPath(), "Xmap, Ymap").value(0), QStringLiteral("800|600"));
 }
 
 TEST(MapClosing, SizeQuestionNoChangesNothing)
@@ -203,15 +196,8 @@ TEST(MapClosing, SizeQuestionNoChangesNothing)
 
     EXPECT_EQ(titles(), QStringList{kFitTitle});
     EXPECT_EQ(idsInFile(entryDbPath()).size(), 1);
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(entryDbPath()).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT Xmap, Ymap FROM MapData ORDER BY rowid LIMIT 1", -1, &st, nullptr);
-    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-    EXPECT_EQ(sqlite3_column_int(st, 0), 1000);
-    EXPECT_EQ(sqlite3_column_int(st, 1), 750);
-    sqlite3_finalize(st);
-    sqlite3_close(db);
+    // The header row's map size in the file.
+    EXPECT_EQ(rowsInFile(entryDbPath(), "Xmap, Ymap").value(0), QStringLiteral("1000|750"));
 }
 
 TEST(MapClosing, SmallHeaderHeightSkipsTheSizeQuestion)

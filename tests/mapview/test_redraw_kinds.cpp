@@ -276,26 +276,6 @@ Row scaleBar(int x1, int y1, int x2, int y2, int hg)
     return {QStringLiteral("Maßstab"), QStringLiteral(" m "), QStringLiteral("500"), 0, 0, hg, 0, x1, y1, x2, y2, 11};
 }
 
-// HG and every other field of the rows, as the file holds them.
-QStringList rowsInFile(const QString& path)
-{
-    QCoreApplication::processEvents();
-    QStringList rows;
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM \"MapData\" ORDER BY rowid", -1, &st, nullptr);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        QStringList fields;
-        for (int i = 0; i < sqlite3_column_count(st); ++i)
-            fields << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
-        rows << fields.join(u'|');
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return rows;
-}
-
 }  // namespace
 
 TEST_F(RedrawKinds, HorizontalScaleBar)

@@ -36,29 +36,6 @@ Row footText(const QString& id, const QString& schrift, int x, int y, int fx, in
     return {id, QStringLiteral("Hallo"), schrift, 10, 0, 14, 0, x, y, fx, fy, typ};
 }
 
-// The whole entry table as text, row by row, straight from the file.
-QStringList tableInFile(const QString& path)
-{
-    QCoreApplication::processEvents();
-    QStringList rows;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return {QStringLiteral("<cannot open>")};
-    }
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM \"MapData\" ORDER BY rowid", -1, &st, nullptr);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        QStringList fields;
-        for (int i = 0; i < sqlite3_column_count(st); ++i)
-            fields << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
-        rows << fields.join(u'|');
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return rows;
-}
-
 // An open map at 100 %, with the colours of a row decoded: black text on
 // yellow, red frame colour, no frame shown; reference size 2.
 class ReferenceLines : public ::testing::Test {
@@ -486,11 +463,11 @@ TEST(ReferenceLineRedraw, RedrawNeverWritesTheCorner)
     {
         const QString dir = testenv::tempDir();
         makeEntryDb(dir + QStringLiteral("/probe.MDB"), rows);
-        before = tableInFile(dir + QStringLiteral("/probe.MDB"));
+        before = rowsInFile(dir + QStringLiteral("/probe.MDB"));
     }
     forms::Map& map = openMap(rows);
     mapview::Redraw_Map();
-    EXPECT_EQ(tableInFile(entryDbPath()), before);
+    EXPECT_EQ(rowsInFile(entryDbPath()), before);
     // The angled line of Text8 ends at its foot, which is hit as the foot;
     // its box is hit as the entry.
     EXPECT_EQ(map.surface().Point(500, 50), kBlack);
