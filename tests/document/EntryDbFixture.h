@@ -225,4 +225,20 @@ inline QString useMap(const QString& folder, const QString& name = QStringLitera
     return folder + QLatin1Char('/') + name.left(name.size() - 4) + QStringLiteral(".MDB");
 }
 
+// A test on a map "Karte.bmp" in a fresh folder, with the template in the
+// program folder; the map's entry database is not made yet.
+class MapTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        installTemplate();
+        dir = folder.path();
+        mdb = useMap(dir);
+    }
+
+    MapFolder folder;
+    QString dir;
+    QString mdb;
+};
+
 }  // namespace fixture

@@ -20,13 +20,11 @@ inline QStringList withSaveTarget(QStringList rows, const QString& target)
     return rows;
 }
 
-class LoadTableTest : public ::testing::Test {
+class LoadTableTest : public MapTest {
 protected:
     void SetUp() override
     {
-        installTemplate();
-        dir = folder.path();
-        mdb = useMap(dir);
+        MapTest::SetUp();
         makeEntryDb(mdb, {header(mdb), text(QStringLiteral("Text1"), QStringLiteral("Eiche"), 10, 20),
                           text(QStringLiteral("Text2"), QStringLiteral("Buche"), 30, 40)});
         doc::nMapWidth = 1000;
@@ -52,9 +50,6 @@ protected:
 
     QString workingCopy() const { return testenv::programFolder() + QStringLiteral("/TEMP.MDB"); }
 
-    MapFolder folder;
-    QString dir;
-    QString mdb;
     QStringList before;
 };
 

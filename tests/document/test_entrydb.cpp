@@ -20,19 +20,7 @@ namespace {
 
 const QString kOpeningTitle = QStringLiteral("Programmfehler  3 beim Lesen der Tabelle.");
 
-class EntryDb : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        installTemplate();
-        dir = folder.path();
-        mdb = useMap(dir);
-    }
-
-    MapFolder folder;
-    QString dir;
-    QString mdb;
-};
+class EntryDb : public MapTest {};
 
 }  // namespace
 

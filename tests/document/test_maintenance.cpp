@@ -26,13 +26,11 @@ QString bytes(qint64 size)
     return QStringLiteral(" %1 Bytes").arg(size);
 }
 
-class Maintenance : public ::testing::Test {
+class Maintenance : public MapTest {
 protected:
     void SetUp() override
     {
-        installTemplate();
-        dir = folder.path();
-        mdb = useMap(dir);
+        MapTest::SetUp();
         makeEntryDb(mdb, {header(mdb), text(QStringLiteral("Text1"), QStringLiteral("Eiche"), 10, 20),
                           text(QStringLiteral("Linie1"), QStringLiteral("Weg"), 30, 40)});
         addPointTable(mdb, QStringLiteral("Linie1"), 3);
@@ -53,9 +51,6 @@ protected:
         return testenv::programFolder() + QLatin1Char('/') + QLatin1String(name);
     }
 
-    MapFolder folder;
-    QString dir;
-    QString mdb;
 };
 
 }  // namespace

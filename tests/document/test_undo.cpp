@@ -22,13 +22,11 @@ namespace {
 
 const QString kSaveTitle = QStringLiteral("  Karteneinträge sichern");
 
-class Undo : public ::testing::Test {
+class Undo : public MapTest {
 protected:
     void SetUp() override
     {
-        installTemplate();
-        dir = folder.path();
-        mdb = useMap(dir);
+        MapTest::SetUp();
         makeEntryDb(mdb, {header(mdb), text(QStringLiteral("Text1"), QStringLiteral("Eiche"), 10, 20),
                           text(QStringLiteral("Linie1"), QStringLiteral("Weg"), 30, 40)});
         addPointTable(mdb, QStringLiteral("Linie1"), 3);
@@ -62,9 +60,6 @@ protected:
 
     QString wc() const { return testenv::programFolder() + QStringLiteral("/TEMP.MDB"); }
 
-    MapFolder folder;
-    QString dir;
-    QString mdb;
 };
 
 void failHalfWay(const char* step)

@@ -51,12 +51,11 @@ const QStringList kStandard{QStringLiteral("ID"),   QStringLiteral("Eintrag"), Q
 
 enum class Kind { None, Text, Integer, Zahl };
 
-class UserColumns : public ::testing::Test {
+class UserColumns : public MapTest {
 protected:
     void SetUp() override
     {
-        installTemplate();
-        mdb = useMap(folder.path());
+        MapTest::SetUp();
         makeEntryDb(mdb, {header(mdb), text(QStringLiteral("Text1"), QStringLiteral("Eiche"), 10, 20)});
         doc::Open_Tabelle(0);
         ASSERT_TRUE(Map->DF);
@@ -84,8 +83,6 @@ protected:
         doc::Delete_Spalte();
     }
 
-    MapFolder folder;
-    QString mdb;
 };
 
 }  // namespace
