@@ -143,7 +143,7 @@ void commitBeforeClosing()
     if (!dbMap.isOpen())
         return;
     const QString path = dbMap.Name();
-    while (auto failure = vb::attempt([&] { dao::FlushDatabase(path); })) {
+    while (auto failure = Flush_Tabelle()) {
         const int answer = vb::MsgBox(
             QStringLiteral("Die letzten Änderungen der Karteneinträge konnten nicht in die Datei geschrieben "
                            "werden:")
@@ -264,7 +264,9 @@ QString EntryDatabasePath()
 
 std::optional<vb::VbError> Flush_Tabelle()
 {
-    return vb::attempt([] { dao::FlushDatabase(EntryDatabasePath()); });
+    // The open table's own file: the map's path may already name the next map.
+    const QString path = dbMap.isOpen() ? dbMap.Name() : EntryDatabasePath();
+    return vb::attempt([&] { dao::FlushDatabase(path); });
 }
 
 namespace {

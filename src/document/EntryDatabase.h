@@ -142,7 +142,8 @@ void Replace_DatabaseFile(const QString& file, const QString& target);
 // Commits what the open entry table still holds to its file; the failure,
 // if the commit failed (the edits are then still held, nothing is lost).
 // Commands that close the table to work on the file call it first, so that
-// a failed commit is shown instead of lost on closing.
+// a failed commit is shown in their own words; closing the table commits
+// through it too and asks to retry a failure.
 std::optional<vb::VbError> Flush_Tabelle();
 
 // Get_MdbName as a full path: a name without a folder lies in the program folder.
