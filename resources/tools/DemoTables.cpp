@@ -2,8 +2,6 @@
 // so the labels sit on what they name.
 #include "DemoTables.h"
 
-#include "document/EntryDatabase.h"
-
 #include "platform/runtime/Cp1252.h"
 
 #include <cmath>
@@ -275,10 +273,10 @@ std::vector<Row> demoAdjust(const Landmarks& landmarks)
 
 }  // namespace
 
-Row headerRow(const QString& tablePath, const QString& mapPath)
+Row headerRow(const QString& tableName)
 {
-    return Row{QStringLiteral("!Unbekannt"), tablePath, doc::shortMapPath(mapPath), 0, 0, 0, 0, kMapWidth, kMapHeight,
-               2, 1000, -1};
+    return Row{QStringLiteral("!Unbekannt"), QStringLiteral("Beispiele/") + tableName, QStringLiteral("Beispiele/Karte.bmp"),
+               0, 0, 0, 0, kMapWidth, kMapHeight, 2, 1000, -1};
 }
 
 std::vector<DemoTable> demoTables(const Landmarks& landmarks)

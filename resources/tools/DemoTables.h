@@ -32,9 +32,11 @@ struct DemoTable {
 };
 
 // The header row of a table made for the example map: its pixel size, its
-// path, the table's own path as save target, landscape, print factor 1,
-// coordinate grid shown.
-Row headerRow(const QString& tablePath, const QString& mapPath);
+// name, the table's own name as save target, landscape, print factor 1,
+// coordinate grid shown. Both names are relative to the program folder
+// ("Beispiele/..."), so that no copy of the program folder names a file of
+// another one: loading a table compares only the map's file name and size.
+Row headerRow(const QString& tableName);
 
 // The five tables, in the order of the recent-maps log.
 std::vector<DemoTable> demoTables(const Landmarks& landmarks);

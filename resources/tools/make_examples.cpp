@@ -1,8 +1,8 @@
 // Makes the example map and the demo entry tables at build time:
-//   make_examples <template MUSTER.MDB> <output folder> <program folder>
+//   make_examples <template MUSTER.MDB> <output folder>
 // The output folder receives Karte.bmp, the demo picture and the five demo
-// tables; the program folder is where the examples will lie when the program
-// runs ("Beispiele" in it), which is the path the tables' header rows name.
+// tables. The tables' header rows name the examples relative to the program
+// folder, so the same files serve the build tree and every installed copy.
 #include "DemoTables.h"
 #include "ExampleMap.h"
 
@@ -97,13 +97,12 @@ void writeTable(const QString& templatePath, const QString& target, const std::v
 
 int main(int argc, char* argv[])
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: make_examples <MUSTER.MDB> <output folder> <program folder>\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: make_examples <MUSTER.MDB> <output folder>\n");
         return 2;
     }
     const QString templatePath = QString::fromLocal8Bit(argv[1]);
     const QString outDir = QString::fromLocal8Bit(argv[2]);
-    const QString examplesDir = QString::fromLocal8Bit(argv[3]) + QStringLiteral("/Beispiele");
     try {
         if (!QDir().mkpath(outDir))
             throw std::runtime_error("cannot make " + outDir.toStdString());
@@ -115,9 +114,8 @@ int main(int argc, char* argv[])
         gdi::saveBmp(examples::paintPondPicture(), outDir + u'/' + QString::fromUtf16(examples::kPondPictureName),
                      ppm, ppm);
 
-        const QString mapPath = examplesDir + QStringLiteral("/Karte.bmp");
         for (const examples::DemoTable& table : examples::demoTables(landmarks)) {
-            std::vector<examples::Row> rows{examples::headerRow(examplesDir + "/" + table.fileName, mapPath)};
+            std::vector<examples::Row> rows{examples::headerRow(table.fileName)};
             rows.insert(rows.end(), table.rows.begin(), table.rows.end());
             writeTable(templatePath, outDir + "/" + table.fileName, rows);
         }

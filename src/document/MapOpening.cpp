@@ -40,6 +40,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPainter>
 
 #include <optional>
 
@@ -216,6 +217,7 @@ private:
     bool journalExisted_ = false;
     bool journalCreated_ = false;
     bool headerSize_ = false;  // the bitmap header gave the pixel size
+    bool normalModeChosen_ = false;  // the safe-mode dialog switched to the normal mode
     ReadErrorCopies copies_;
     std::optional<OpenResult> result_;
 };
@@ -257,6 +259,10 @@ OpenResult Opening::run()
         ++i;
     }
     setPointers(ui::vbDefault);
+    // An opening that ends without its map window leaves no table window
+    // either: the map window's closing keeps it while no map counts as open.
+    if (!::Map.loaded())
+        vb::ignoreErrors([] { ::Tbl.unload(); });
     return result_.value_or(OpenResult::Opened);
 }
 
@@ -388,8 +394,16 @@ void Opening::step11()
     clip.ClipWidth = inner.width() < nMapWidth ? inner.width() : nMapWidth;
     clip.ClipHeight = inner.height() < nMapHeight ? inner.height() : nMapHeight;
     vb::ignoreErrors([&] {
+        // The clip once at the panel's corner, the rest in the panel's own
+        // colour: a brush of the clip alone would tile a small map over the
+        // whole panel.
         QPalette palette = map->pic->palette();
-        palette.setBrush(QPalette::Window, QPixmap::fromImage(clip.Clip(gdi::StretchQuality::Coarse)));
+        QPixmap shown(map->pic->size());
+        shown.fill(palette.color(QPalette::Window));
+        QPainter painter(&shown);
+        painter.drawImage(QPoint(0, 0), clip.Clip(gdi::StretchQuality::Coarse));
+        painter.end();
+        palette.setBrush(QPalette::Window, shown);
         map->pic->setPalette(palette);
         map->pic->setAutoFillBackground(true);
     });
@@ -412,8 +426,10 @@ void Opening::step12()
 
 void Opening::step13()
 {
+    const bool safeMode = ::frmMDI->mnuNoTable->Checked();
     if (!SafeModeStep(path_, base_, Get_MdbName()))
         end(OpenResult::Cancelled);
+    normalModeChosen_ = safeMode && !::frmMDI->mnuNoTable->Checked();
 }
 
 void Opening::step14()
@@ -564,8 +580,12 @@ void Opening::step23c()
 
 Opening::Flow Opening::handleError(const vb::VbError& error)
 {
-    switchSafeModeOn();
     const int number = error.number();
+    // The notice of a journal left by an earlier opening is no failure of
+    // this one: after the user switched to the normal mode for this opening
+    // it leaves the safe mode off.
+    if (!(number == 5010 && normalModeChosen_))
+        switchSafeModeOn();
     if (number == 53 || number == 7 || number == 0) {
         vb::MsgBox(vb::errorReportText(error) + msg(437), ui::vbOKOnly + ui::vbInformation, openingTitle());
         endFailed();

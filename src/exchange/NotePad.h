@@ -3,3 +3,15 @@
 #pragma once
 
 inline int bTextWindow = 0;
+
+namespace exchange {
+
+// Puts the menus in the state for the open text windows and map: with no
+// text window the text commands are disabled, with no map the map menus
+// too. True while a map or a text window is open.
+//
+// Text windows themselves come with their own module; until then the list
+// of text windows is always empty and only the "none open" branches run.
+bool Set_TextMenus();
+
+}  // namespace exchange

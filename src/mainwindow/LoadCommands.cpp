@@ -1,11 +1,14 @@
 // The commands that bring a new map or other entries into the main window:
-// "&Neu" of the map menu, "&Laden" and the recent tables of the entries menu.
+// "&Neu" of the map menu, "&Laden" and the recent tables of the entries menu,
+// and the undo item that takes a load back.
+#include "document/EntryDatabase.h"
 #include "document/LoadTable.h"
 #include "document/RecentMaps.h"
 #include "document/frmMapNeu.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Redraw.h"
 #include "platform/runtime/ErrorReport.h"
+#include "table/Tbl.h"
 
 namespace forms {
 
@@ -35,6 +38,7 @@ void frmMDI::connectLoadCommands()
 {
     connect(mnuMapNeu, &QAction::triggered, this, [this] { mnuMapNeu_Click(); });
     connect(mnuTableLoad, &QAction::triggered, this, [this] { mnuTableLoad_Click(); });
+    connect(mnuReset, &QAction::triggered, this, [this] { mnuReset_Click(); });
     for (int i = mnuOverlay.LBound(); i <= mnuOverlay.UBound(); ++i)
         if (mnuOverlay.exists(i))
             connect(mnuOverlay(i), &QAction::triggered, this, [this, i] { mnuOverlay_Click(i); });
@@ -48,6 +52,20 @@ void frmMDI::mnuMapNeu_Click()
 void frmMDI::mnuTableLoad_Click()
 {
     loadEntries(*this, QString());
+}
+
+void frmMDI::mnuReset_Click()
+{
+    // Other windows call this as their own undo; without a map there is no
+    // table to restore.
+    if (!Karte)
+        return;
+    // The restore runs whatever the table's state: the working copy holds
+    // the entries of before the last undoable change.
+    ::Tbl->Tag = QStringLiteral("Dirty");
+    int mode = 3;
+    doc::Save_Tabelle(mode);
+    mnuReset->setEnabled(false);
 }
 
 void frmMDI::mnuOverlay_Click(int Index)

@@ -11,6 +11,11 @@ namespace mainwindow {
 // is skipped.
 void Set_MapMenus(bool bOn);
 
+// The area and line items of the object menu: true while an area (a line)
+// is being drawn or is active, false with none.
+void Set_FlaecheMenus(bool bOn);
+void Set_LinieMenus(bool bOn);
+
 // The toolbar's mode name (the original's tag of Toolbar1): "Norm" for the
 // normal mode; "" forces the next Set_Toolbar to rebuild.
 QString toolbarTag();

@@ -6,19 +6,24 @@
 #include "coordinates/CalFile.h"
 #include "document/MapOpening.h"
 #include "document/RecentMaps.h"
+#include "entries/Palette.h"
 #include "mainwindow/MenuStates.h"
 #include "mainwindow/Settings.h"
 #include "mainwindow/frmMapStart.h"
+#include "mapview/Map.h"
+#include "mapview/frmBildZoom.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/runtime/Screen.h"
 #include "platform/runtime/StringTable.h"
+#include "platform/ui/UiHost.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QScreen>
 
 namespace mainwindow {
@@ -113,7 +118,21 @@ void frmMDI::MDIForm_QueryUnload(int& Cancel, int UnloadMode)
 {
     (void)Cancel;
     (void)UnloadMode;
-    // Every failure is ignored here: each step runs on its own.
+    // Every failure is ignored here: each step runs on its own. The map
+    // window goes first, with its questions; when they are cancelled it
+    // stays, and the children's round below asks it again.
+    vb::ignoreErrors([this] {
+        if (Karte && ::Map.loaded())
+            ::Map.unload(ui::vbFormMDIForm);
+    });
+    vb::ignoreErrors([] {
+        if (entries::bPaletteEdit) {
+            if (vb::MsgBox(vb::LoadResString(435), ui::vbYesNo + ui::vbDefaultButton2 + ui::vbQuestion,
+                           QStringLiteral("Farbpalette"))
+                == ui::vbYes)
+                entries::Save_MapFarb();
+        }
+    });
     vb::ignoreErrors([this] {
         if (DigiSlider > 0)
             mainwindow::Set_Ini(QStringLiteral("DGS: ") + vb::Str(DigiSlider));
@@ -122,9 +141,15 @@ void frmMDI::MDIForm_QueryUnload(int& Cancel, int UnloadMode)
 
 bool frmMDI::queryUnloadChildren(int unloadMode)
 {
-    // Every child window may refuse before any of them is unloaded.
-    const QList<QMdiSubWindow*> windows = mdiArea->subWindowList();
-    for (QMdiSubWindow* window : windows) {
+    // Every child window may refuse before any of them is unloaded. A
+    // child's unloading may take others with it (the map window takes the
+    // table window), so each one is looked at again before it is touched.
+    QList<QPointer<QMdiSubWindow>> windows;
+    for (QMdiSubWindow* window : mdiArea->subWindowList())
+        windows.append(window);
+    for (const QPointer<QMdiSubWindow>& window : std::as_const(windows)) {
+        if (!window)
+            continue;
         if (auto* events = dynamic_cast<ui::FormEvents*>(window->widget())) {
             int cancel = 0;
             events->Form_QueryUnload(cancel, unloadMode);
@@ -132,14 +157,16 @@ bool frmMDI::queryUnloadChildren(int unloadMode)
                 return false;
         }
     }
-    for (QMdiSubWindow* window : windows) {
+    for (const QPointer<QMdiSubWindow>& window : std::as_const(windows)) {
+        if (!window)
+            continue;
         if (auto* events = dynamic_cast<ui::FormEvents*>(window->widget())) {
             int cancel = 0;
             events->Form_Unload(cancel);
             if (cancel != 0)
                 return false;
         }
-        delete window;
+        delete window.data();
     }
     return true;
 }
@@ -149,6 +176,8 @@ void frmMDI::MDIForm_Unload(int& Cancel)
     (void)Cancel;
     vb::Steps step(133);
     // The tool windows, in the original's order, as far as they exist.
+    if (!step([] { ::frmBildZoom.unload(); }))
+        return;
     if (!step([] { ::frmMapStart.unload(); }))
         return;
     if (!step([] { vb::App::setHelpFile(helpFilePath()); }))

@@ -174,6 +174,8 @@ public:
     void mnuMapNeu_Click();
     void mnuTableLoad_Click();
     void mnuOverlay_Click(int Index);
+    // Undo: restores the entries from the working copy.
+    void mnuReset_Click();
 
     // --- zoom and picture commands of the map window ---------------------------
     void mnuZoom10_Click();

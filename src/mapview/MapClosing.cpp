@@ -2,6 +2,7 @@
 #include "mapview/Map.h"
 
 #include "document/EntryDatabase.h"
+#include "exchange/NotePad.h"
 #include "mainwindow/frmMDI.h"
 #include "mainwindow/frmMapStart.h"
 #include "mapview/EntryRegions.h"
@@ -55,7 +56,9 @@ void Map::Form_QueryUnload(int& Cancel, int UnloadMode)
         bool checkSize = false;
         step([&] {
             const QVariant ymap = rs.Fields("Ymap").Value();
-            checkSize = ymap.isValid() && !ymap.isNull() && ymap.toInt() > 10;
+            // A window without a picture has no size to offer: 0 × 0 would
+            // end up in the header row.
+            checkSize = ymap.isValid() && !ymap.isNull() && ymap.toInt() > 10 && !MapClip[0].isEmpty();
         });
         if (checkSize) {
             step([&] {
@@ -159,6 +162,11 @@ void Map::Form_Unload(int& Cancel)
             MapClip[level].Tag = QStringLiteral("0");
     });
     // The engine's lock files ("*.ldb") do not exist with SQLite: nothing to delete.
+    // With no map left, the menus go back to their state without a map.
+    vb::ignoreErrors([] { exchange::Set_TextMenus(); });
+    // The zoom caption belongs to the map; without one the main window
+    // shows its own name again.
+    vb::ignoreErrors([&] { main.setWindowTitle(QStringLiteral("Velkor")); });
     vb::ignoreErrors([&] {
         for (int element = 1; element <= 5; ++element)
             if (main.mnuOverlay.exists(element))

@@ -22,6 +22,10 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
+#include <QMdiSubWindow>
+
+#include <functional>
 #include <memory>
 
 using namespace fixture;
@@ -56,6 +60,64 @@ QStringList messages()
 QString res(int n)
 {
     return vb::LoadResString(n);
+}
+
+// Every file under the folders, with its bytes.
+QMap<QString, QByteArray> filesUnder(const QStringList& folders)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString& folder : folders) {
+        QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            files.insert(path, vb::readFileBytes(path));
+        }
+    }
+    return files;
+}
+
+// The menus that need an open map, with every item below them.
+QList<ui::MenuItem*> mapMenuItems()
+{
+    forms::frmMDI& m = *frmMDI;
+    QList<ui::MenuItem*> items{m.mnuEintraege, m.mnuMapClose, m.mnu_Grid, m.mnuObjekt, m.mnuPrinter, m.mnuZoom,
+                               m.mnuBlattschnitt, m.mnuScale, m.mnuTable, m.mnuWindow, m.mnuStat, m.mnuSavePic,
+                               m.mnuMalprg, m.mnuFile, m.mnuDruckpfad, m.mnuMapSize};
+    for (int i = 0; i < items.size(); ++i)
+        items += items[i]->items();
+    return items;
+}
+
+// What the main window shows without a map: the map menus disabled, the
+// designed caption, no map or table window; and no command of the map menus
+// makes one or writes a file.
+void expectNoMapState(const QStringList& folders)
+{
+    QCoreApplication::processEvents();
+    forms::frmMDI& m = *frmMDI;
+    EXPECT_FALSE(m.Karte);
+    EXPECT_FALSE(Map.loaded());
+    EXPECT_FALSE(Tbl.loaded());
+    EXPECT_EQ(m.windowTitle(), QStringLiteral("Velkor"));
+    EXPECT_FALSE(m.mnuMapFile(1)->Checked());
+    for (ui::MenuItem* top : {m.mnuEintraege, m.mnu_Grid, m.mnuObjekt, m.mnuTable, m.mnuStat, m.mnuWindow, m.mnuFile})
+        EXPECT_FALSE(top->Enabled()) << top->Name().toStdString();
+    for (ui::MenuItem* item : {m.mnuMapClose, m.mnuSavePic, m.mnuMalprg, m.mnuMapSize, m.mnuZoom, m.mnuBlattschnitt,
+                               m.mnuDruckpfad, m.mnuPrinter})
+        EXPECT_FALSE(item->Enabled()) << item->Name().toStdString();
+    EXPECT_TRUE(m.mnuMapLoad->isEnabled());
+    EXPECT_TRUE(m.mnuMapFile(1)->isEnabled());
+
+    const QMap<QString, QByteArray> before = filesUnder(folders);
+    for (ui::MenuItem* item : mapMenuItems()) {
+        item->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(Map.loaded()) << item->Name().toStdString();
+        EXPECT_FALSE(Tbl.loaded()) << item->Name().toStdString();
+    }
+    for (QMdiSubWindow* window : m.mdiArea->subWindowList())
+        EXPECT_EQ(window->widget(), frmMapStart.loaded() ? static_cast<QWidget*>(frmMapStart.get()) : nullptr);
+    EXPECT_EQ(filesUnder(folders), before);
 }
 
 class MapOpening : public ::testing::Test {
@@ -97,6 +159,8 @@ protected:
             if (!::frmAbgesichert.loaded() || !::frmAbgesichert->isVisible())
                 return;
             driver->stop();
+            if (whileDialogWaits)
+                whileDialogWaits();
             forms::frmAbgesichert* dialog = ::frmAbgesichert.get();
             shownBackup = dialog->lblBakName->text();
             shownDb = dialog->lblDB->text();
@@ -122,6 +186,7 @@ protected:
     QString map;
     QString mdb;
     std::unique_ptr<QTimer> driver;
+    std::function<void()> whileDialogWaits;
     QString shownBackup;
     QString shownDb;
     bool optionChecked = true;
@@ -516,6 +581,90 @@ TEST_F(MapOpening, TheCommandLineOpensTheMap)
     EXPECT_TRUE(frmMDI->Karte);
     EXPECT_EQ(doc::strMapPath, map);
     EXPECT_FALSE(frmMapStart.loaded());
+}
+
+// --- the main window without a map -------------------------------------------
+
+TEST_F(MapOpening, ClosingTheMapPutsTheMainWindowBackToItsStateWithoutAMap)
+{
+    testenv::host().answerFile(map);
+    frmMDI->mnuMapLoad->trigger();
+    ASSERT_TRUE(frmMDI->Karte);
+    // The first recent map is the open one, and carries the tick.
+    EXPECT_EQ(frmMDI->mnuMapFile(1)->data().toString(), map);
+    EXPECT_TRUE(frmMDI->mnuMapFile(1)->Checked());
+    frmMDI->mnuZoom50->trigger();
+    EXPECT_EQ(frmMDI->windowTitle(), QStringLiteral("VELKOR:  50%"));
+
+    frmMDI->mnuMapClose->trigger();
+    expectNoMapState({dir, testenv::programFolder()});
+    EXPECT_EQ(messages(), QStringList());
+}
+
+TEST_F(MapOpening, AMissingMapOpenedInPlaceOfAnOpenOneLeavesNoMap)
+{
+    ASSERT_EQ(doc::Open_Karte(map), OpenResult::Opened);
+    testenv::host().answerMessage(ui::vbOK);
+    EXPECT_EQ(doc::Open_Karte(dir + QStringLiteral("/Fehlt.bmp")), OpenResult::Failed);
+    expectNoMapState({dir, testenv::programFolder()});
+}
+
+TEST_F(ReadError, AFailedOpeningLeavesNoTableWindowAndNoMap)
+{
+    failReading();
+    testenv::host().answerMessage(ui::vbNo);
+    EXPECT_EQ(doc::Open_Karte(map), OpenResult::Failed);
+    expectNoMapState({dir, testenv::programFolder()});
+}
+
+TEST_F(SafeMode, CancelLeavesNoMapAndTheStartWindowFillsTheMainWindow)
+{
+    answerDialog(0, QStringLiteral("Abbrechen"));
+    testenv::host().answerMessage(ui::vbOK);
+    EXPECT_EQ(doc::Open_Karte(map), OpenResult::Cancelled);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(frmMapStart.loaded());
+    QWidget* frame = frmMapStart->parentWidget();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(frame->geometry(), frmMDI->mdiArea->viewport()->rect());
+    expectNoMapState({dir, testenv::programFolder()});
+}
+
+TEST_F(SafeMode, WhileTheOpeningWaitsThePanelShowsTheMapOnceAtItsCorner)
+{
+    const QString pond = dir + QStringLiteral("/Teich.bmp");
+    const QString pondMdb = dir + QStringLiteral("/Teich.MDB");
+    writeMapImage(pond, 300, 250);
+    makeEntryDb(pondMdb, {header(pondMdb)});
+    QImage seen;
+    whileDialogWaits = [&seen] { seen = Map->pic->grab().toImage(); };
+    answerDialog(0, QStringLiteral("close"));
+    EXPECT_EQ(doc::Open_Karte(pond), OpenResult::Opened);
+    ASSERT_GT(seen.width(), 700);
+    ASSERT_GT(seen.height(), 600);
+    const QRgb green = qRgb(60, 140, 60);
+    // Below the loading notice, inside the map and beside or below it.
+    EXPECT_EQ(seen.pixel(100, 200) | 0xff000000u, green);
+    EXPECT_NE(seen.pixel(400, 200) | 0xff000000u, green);
+    EXPECT_NE(seen.pixel(100, 450) | 0xff000000u, green);
+    EXPECT_NE(seen.pixel(650, 550) | 0xff000000u, green);
+}
+
+TEST_F(SafeMode, NormalModeStaysThroughTheNoticeOfAnEarlierJournal)
+{
+    vb::writeTextLines(at("Wald.map"), {map});
+    answerDialog(3, QStringLiteral("Weiter"));
+    testenv::host().answerMessage(ui::vbOK).answerMessage(ui::vbOK).answerMessage(ui::vbOK);
+    EXPECT_EQ(doc::Open_Karte(map), OpenResult::Opened);
+    const QStringList shown = messages();
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_TRUE(shown.at(2).startsWith(res(1670)));
+    // The next opening of a map with a database shows no safe-mode dialog.
+    EXPECT_FALSE(frmMDI->mnuNoTable->Checked());
+    EXPECT_EQ(frmMDI->mnuNoTable->Caption(), QStringLiteral("im abgesicherten Modus öffnen - nein"));
+    EXPECT_FALSE(frmMDI->mnuNoTable->Visible());
+    EXPECT_FALSE(QFile::exists(at("Wald.map")));
 }
 
 }  // namespace

@@ -231,9 +231,10 @@ TEST_P(DemoTable, HeaderRowNamesTheExampleMapAndItsSize)
     ASSERT_FALSE(rows.empty());
     const Row& h = rows.front();
     EXPECT_EQ(h.id, "!Unbekannt");
-    EXPECT_EQ(h.eintrag, path());
-    const QString shortMap = kMapPath.size() > 30 ? kMapPath.left(3) + "..." + kMapPath.right(23) : kMapPath;
-    EXPECT_EQ(h.schrift, shortMap);
+    // Names relative to the program folder: a copied or installed program
+    // folder names none of the build's files.
+    EXPECT_EQ(h.eintrag, QStringLiteral("Beispiele/") + QString::fromUtf8(GetParam().file));
+    EXPECT_EQ(h.schrift, QStringLiteral("Beispiele/Karte.bmp"));
     EXPECT_EQ(h.xmap, kWidth);
     EXPECT_EQ(h.ymap, kHeight);
     EXPECT_EQ(h.xline, 2);

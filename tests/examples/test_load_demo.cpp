@@ -8,6 +8,7 @@
 #include "mapview/Map.h"
 #include "mapview/ViewRebuild.h"
 #include "platform/runtime/ProgramFolder.h"
+#include "platform/runtime/StringTable.h"
 #include "table/Tbl.h"
 
 #include <QCoreApplication>
@@ -96,12 +97,14 @@ TEST_F(LoadDemo, TheLoadCommandRecordsTheTableAndOffersUndo)
         listed = listed || frmMDI->mnuOverlay(i)->data().toString() == demo;
     EXPECT_TRUE(listed);
 
-    // Undo brings back the map's entries of before the load.
+    // The undo item brings back the map's entries of before the load, says
+    // so, and has nothing more to undo.
     testenv::host().answerMessage(ui::vbOK);
-    Tbl->Tag = QStringLiteral("Dirty");
-    int mode = 3;
-    EXPECT_EQ(doc::Save_Tabelle(mode), doc::SaveResult::Done);
+    frmMDI->mnuReset->trigger();
     EXPECT_EQ(dump(mdb), before);
+    EXPECT_EQ(testenv::host().messages(), QStringList{vb::LoadResString(950)});
+    EXPECT_FALSE(frmMDI->mnuReset->Enabled());
+    EXPECT_EQ(frmMDI->mnuReset->Caption(), QStringLiteral("Rückgängig: Einträge laden"));
 }
 
 TEST_F(LoadDemo, TheMapsOwnDatabaseIsRefusedAndStaysAsItWas)

@@ -1,15 +1,21 @@
 // The start-up sequence, the command line and the closing of the main window.
+#include "document/EntryDbFixture.h"
 #include "document/MapDocument.h"
 #include "mainwindow/Settings.h"
 #include "mainwindow/StartUp.h"
 #include "mainwindow/frmMDI.h"
 #include "mainwindow/frmMapStart.h"
+#include "mapview/Map.h"
+#include "platform/gdi/BmpFile.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/FileOps.h"
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/runtime/StringTable.h"
+#include "platform/runtime/SharedState.h"
 #include "support/TestEnv.h"
+#include "table/Tbl.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -223,6 +229,54 @@ TEST_F(StartUp, ClosingStoresTheDigitisingTolerance)
     EXPECT_TRUE(frmMDI.unload(ui::vbFormControlMenu));
     EXPECT_EQ(vb::readTextLines(mainwindow::iniPath()),
               (QStringList{"TLB: vbAlignTop", "DGS:  25", "Tipps: TippsYes"}));
+}
+
+// Closing with a map open, through the close box and then the menu, in one
+// process: the map's own question is asked once, the settings are written,
+// and the program ends.
+TEST_F(StartUp, ClosingWithAMapOpenRunsToTheEndByTheCloseBoxAndByTheMenu)
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+    fixture::installTemplate();
+    fixture::MapFolder folder;
+    const QString map = folder.path() + QStringLiteral("/Wald.bmp");
+    const QString mdb = folder.path() + QStringLiteral("/Wald.MDB");
+    QImage image(1000, 750, QImage::Format_RGB888);
+    image.fill(qRgb(60, 140, 60));
+    gdi::saveBmp(image, map, 11811, 11811);
+    fixture::makeEntryDb(mdb, {fixture::header(mdb), fixture::text(QStringLiteral("1Text1"), QStringLiteral("Eiche"),
+                                                                   100, 100)});
+
+    for (const bool byMenu : {false, true}) {
+        SCOPED_TRACE(byMenu ? "menu" : "close box");
+        vb::resetSharedState();
+        testenv::host().reset();
+        writeSettings({"Tipps: TippsNo"});
+        vb::App::setArguments({map});
+        frmMDI->MDIForm_Load();
+        ASSERT_TRUE(frmMDI->Karte);
+        ASSERT_TRUE(Tbl.loaded());
+        Tbl->Tag = QStringLiteral("Dirty");
+        frmMDI->DigiSlider = 25;
+        testenv::host().answerMessage(ui::vbNo);
+
+        if (byMenu)
+            frmMDI->mnuVelkorFini->trigger();
+        else
+            frmMDI->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        EXPECT_TRUE(ui::programEnded());
+        EXPECT_FALSE(frmMDI.loaded());
+        EXPECT_FALSE(Map.loaded());
+        EXPECT_FALSE(Tbl.loaded());
+        const auto shown = testenv::host().shown(ui::TestUiHost::Kind::Message);
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown.first().title, QStringLiteral("Sicherungskopie der Karteneinträge"));
+        EXPECT_EQ(vb::readTextLines(mainwindow::iniPath()), (QStringList{"Tipps: TippsNo", "DGS:  25"}));
+        EXPECT_EQ(vb::App::HelpFile(), vb::ProgramFolder() + QStringLiteral("/VELKOR.HLP"));
+        EXPECT_FALSE(hHatchBrush.has_value());
+    }
 }
 
 }  // namespace
