@@ -98,7 +98,9 @@ void expectNoMapState(const QStringList& folders)
     EXPECT_FALSE(m.Karte);
     EXPECT_FALSE(Map.loaded());
     EXPECT_FALSE(Tbl.loaded());
-    EXPECT_EQ(m.windowTitle(), QStringLiteral("Velkor"));
+    // The designed caption; a maximised child adds its own in brackets.
+    EXPECT_TRUE(m.windowTitle().startsWith(QStringLiteral("Velkor"))) << m.windowTitle().toStdString();
+    EXPECT_FALSE(m.windowTitle().contains(QLatin1Char('%'))) << m.windowTitle().toStdString();
     EXPECT_FALSE(m.mnuMapFile(1)->Checked());
     for (ui::MenuItem* top : {m.mnuEintraege, m.mnu_Grid, m.mnuObjekt, m.mnuTable, m.mnuStat, m.mnuWindow, m.mnuFile})
         EXPECT_FALSE(top->Enabled()) << top->Name().toStdString();
@@ -636,7 +638,10 @@ TEST_F(SafeMode, WhileTheOpeningWaitsThePanelShowsTheMapOnceAtItsCorner)
     const QString pond = dir + QStringLiteral("/Teich.bmp");
     const QString pondMdb = dir + QStringLiteral("/Teich.MDB");
     writeMapImage(pond, 300, 250);
-    makeEntryDb(pondMdb, {header(pondMdb)});
+    Row head = header(pondMdb);
+    head[7] = 300;
+    head[8] = 250;
+    makeEntryDb(pondMdb, {head});
     QImage seen;
     whileDialogWaits = [&seen] { seen = Map->pic->grab().toImage(); };
     answerDialog(0, QStringLiteral("close"));
