@@ -306,13 +306,11 @@ TEST(MapScale, AReadErrorAsksWhetherToStopLoading)
         openTable({headerRow(), broken, scaleBar(500, 100, 300)});
         doc::bEintraegeOk = true;
         testenv::host().answerMessage(answer);
-        // Stopping closes the map window, whose closing asks about the map
-        // size this test's window has no picture for.
-        if (answer == ui::vbYes)
-            testenv::host().answerMessage(ui::vbNo);
+        // Stopping closes the map window; a window without a picture asks
+        // no size question on closing.
         doc::Read_Massstab();
         EXPECT_FALSE(doc::bEintraegeOk);
-        ASSERT_EQ(testenv::host().messages().size(), answer == ui::vbYes ? 2 : 1);
+        ASSERT_EQ(testenv::host().messages().size(), 1);
         EXPECT_EQ(testenv::host().messages().first(),
                   vb::errorText(94) + QStringLiteral("\nMöchten Sie die Ladeprozedur abbrechen?"));
         const auto& question = testenv::host().shown().first();
