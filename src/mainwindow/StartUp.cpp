@@ -15,6 +15,8 @@
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/runtime/Screen.h"
 #include "platform/runtime/StringTable.h"
+#include "platform/ui/FormGeometry.h"
+#include "platform/ui/WindowSystem.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -76,7 +78,12 @@ void frmMDI::MDIForm_Load()
         pathAtHand = mainwindow::iniPath();
         mainwindow::Read_Ini();
     });
-    step([this] { showMaximized(); });
+    // The window manager maximises later: a map opened from the command
+    // line takes its sizes from the maximised window.
+    step([this] {
+        showMaximized();
+        ui::awaitWindowSystem(this);
+    });
     step([] { QDir::setCurrent(vb::ProgramFolder()); });
     step([] { vb::App::setHelpFile(helpFilePath()); });
     step([&] { doc::Read_MapLog(doc::RecentMap); });

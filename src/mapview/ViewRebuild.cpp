@@ -6,6 +6,7 @@
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/ui/FormGeometry.h"
+#include "platform/ui/WindowSystem.h"
 #include "platform/ui/MousePointer.h"
 #include "table/Tbl.h"
 
@@ -172,12 +173,17 @@ void Rebuild::layoutPass()
             return;
         main.DocWinstate = 2;
         ui::setWindowState(&main, ui::vbNormal);
+        // A window manager restores the old normal geometry after this;
+        // sizes set before it has done so would be lost.
+        ui::awaitWindowSystem(&main);
         ui::setFormTop(&main, 0);
         ui::setFormLeft(&main, 0);
         ui::setFormHeight(&main, ui::screenHeightTwips(&main));
+        ui::awaitWindowSystem(&main);
         main.noteGuardedSize(main.size());
         main.DocWinstate = 0;
         ui::setFormWidth(&main, ui::screenWidthTwips(&main));
+        ui::awaitWindowSystem(&main);
     });
 
     step([&] {

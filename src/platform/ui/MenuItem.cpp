@@ -22,8 +22,11 @@ MenuItem::MenuItem(const QString& name, int index, const QString& caption, QObje
 
 void MenuItem::setCaption(const QString& caption)
 {
-    setSeparator(caption == QLatin1String("-"));
-    setText(caption);
+    // A separator keeps no text: some styles draw a separator's text. Its
+    // caption then reads empty.
+    const bool separator = caption == QLatin1String("-");
+    setSeparator(separator);
+    setText(separator ? QString() : caption);
 }
 
 void MenuItem::setEnabled(bool enabled)
