@@ -81,8 +81,10 @@ void frmMDI::MDIForm_Load()
     // The window manager maximises later: a map opened from the command
     // line takes its sizes from the maximised window.
     step([this] {
+        const QRect before = frameGeometry();
+        const bool changes = !isMaximized();
         showMaximized();
-        ui::awaitWindowSystem(this);
+        ui::awaitWindowSystem(this, changes ? before : QRect());
     });
     step([] { QDir::setCurrent(vb::ProgramFolder()); });
     step([] { vb::App::setHelpFile(helpFilePath()); });

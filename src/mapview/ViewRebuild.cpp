@@ -172,10 +172,12 @@ void Rebuild::layoutPass()
         if (ui::WindowState(&main) != ui::vbMaximized || rnd(100.0 * m.Bzf) % 100 <= 0)
             return;
         main.DocWinstate = 2;
+        const QRect maximised = main.frameGeometry();
+        const bool restores = main.normalGeometry().size() != main.size();
         ui::setWindowState(&main, ui::vbNormal);
         // A window manager restores the old normal geometry after this;
         // sizes set before it has done so would be lost.
-        ui::awaitWindowSystem(&main);
+        ui::awaitWindowSystem(&main, restores ? maximised : QRect());
         ui::setFormTop(&main, 0);
         ui::setFormLeft(&main, 0);
         ui::setFormHeight(&main, ui::screenHeightTwips(&main));

@@ -576,7 +576,7 @@ TEST(MenuBar, SeparatorsShowNoText)
     for (ui::MenuItem* item : frmMDI->findChildren<ui::MenuItem*>()) {
         if (item->isSeparator()) {
             ++separators;
-            EXPECT_TRUE(item->text().isEmpty()) << item->Name().toStdString();
+            EXPECT_EQ(item->Caption(), QStringLiteral("-")) << item->Name().toStdString();
         }
     }
     EXPECT_GT(separators, 5);

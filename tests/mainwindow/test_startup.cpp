@@ -158,7 +158,6 @@ TEST_F(StartUp, AMapFromTheCommandLineFillsTheMaximisedMainWindow)
     picture.fill(qRgb(60, 140, 60));
     gdi::saveBmp(picture, folder + QStringLiteral("/Wald.bmp"), 11811, 11811);
     vb::App::setArguments({folder + QStringLiteral("/Wald.bmp")});
-    testenv::host().answerMessage(ui::vbOK);
     frmMDI->MDIForm_Load();
     QApplication::processEvents();
     ASSERT_TRUE(frmMDI->Karte);

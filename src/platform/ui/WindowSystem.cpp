@@ -5,12 +5,13 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QRect>
 #include <QThread>
 #include <QWidget>
 
 namespace ui {
 
-void awaitWindowSystem(QWidget* form)
+void awaitWindowSystem(QWidget* form, const QRect& before)
 {
     QWidget* window = formFrame(form)->window();
     const QString platform = QGuiApplication::platformName();
@@ -19,9 +20,14 @@ void awaitWindowSystem(QWidget* form)
         return;
     }
     constexpr int kQuietMs = 120;
-    constexpr int kMostMs = 1200;
+    constexpr int kMostMs = 1500;
     QElapsedTimer total;
     total.start();
+    // A busy window manager may answer later than the quiet moment lasts.
+    while (before.isValid() && window->frameGeometry() == before && total.elapsed() < kMostMs - kQuietMs) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+        QThread::msleep(5);
+    }
     QElapsedTimer quiet;
     quiet.start();
     QRect last = window->frameGeometry();
