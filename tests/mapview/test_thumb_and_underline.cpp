@@ -114,13 +114,24 @@ TEST(UnderlinedText, TheUnderlineSpansTheTextAtEveryZoom)
             }
         }
         ASSERT_GE(lineRow, 0);
-        int inkLeft = around.right(), inkRight = around.left();
-        for (int y = around.top(); y < lineRow - 1; ++y)
+        // The letters' ink: rows without a run of half the underline's length.
+        int inkLeft = around.right(), inkRight = around.left(), inkBottom = -1;
+        for (int y = around.top(); y <= around.bottom(); ++y) {
+            int run = 0, longest = 0;
+            for (int x = around.left(); x <= around.right(); ++x) {
+                run = dark(shot.pixel(x, y)) ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+            if (longest * 2 > lineEnd - lineStart)
+                continue;
             for (int x = around.left(); x <= around.right(); ++x)
                 if (dark(shot.pixel(x, y))) {
                     inkLeft = std::min(inkLeft, x);
                     inkRight = std::max(inkRight, x);
+                    inkBottom = std::max(inkBottom, y);
                 }
+        }
+        EXPECT_GT(lineRow, inkBottom - 3) << "zoom " << zoom;
         EXPECT_NEAR(lineStart, inkLeft, 1) << "zoom " << zoom;
         EXPECT_NEAR(lineEnd, inkRight, 2) << "zoom " << zoom;
     }

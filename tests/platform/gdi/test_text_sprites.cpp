@@ -192,7 +192,8 @@ TEST(TextSprites, UnderlineAndStrikeOutSpanTheText)
                 s->setFontUnderline(underline);
                 s->setFontStrikethru(!underline);
                 draw(*s, look);
-                draw(*s, look);
+                s->Cls();
+                draw(*s, look);  // from the kept sprite, when sprites are kept
                 const QImage drawn = s->Image();
 
                 QImage direct(drawn.size(), QImage::Format_RGB32);
