@@ -147,9 +147,11 @@ TEST(ViewRebuild, ZoomFromTheMenuLeavesTheMainWindowScreenSizedWithTheBarsInside
         EXPECT_EQ(ui::formHeight(frmMDI.get()), ui::screenHeightTwips(frmMDI.get()));
         const QRect area = frmMDI->mdiArea->viewport()->rect();
         EXPECT_TRUE(area.contains(frameOf(map)->geometry())) << item;
-        for (QScrollBar* bar : {map.HScroller, map.VScroller})
-            if (!bar->isHidden())
+        for (QScrollBar* bar : {map.HScroller, map.VScroller}) {
+            if (!bar->isHidden()) {
                 EXPECT_TRUE(map.rect().contains(bar->geometry())) << item;
+            }
+        }
         EXPECT_FALSE(map.HScroller->isHidden());
     }
 }
