@@ -10,6 +10,8 @@
 #include "platform/ui/UiHost.h"
 #include "table/Tbl.h"
 
+#include <QLabel>
+
 #include <algorithm>
 #include <optional>
 
@@ -36,11 +38,18 @@ QString text(const QVariant& value)
 
 void hideReport(forms::Map& map)
 {
-    map.lblShape->hide();
-    map.lblShape->setText(QString());
+    QLabel* label = map.lblShape;
+    label->hide();
+    label->setText(QString());
+    // Back on the map window, where the label frames the active entry.
+    if (label->parentWidget() != &map)
+        label->setParent(&map);
 }
 
-// The report over the map: a white box across the top of the window.
+// The report over the map: a white box across the top of the window, at
+// least as wide as the window allows and as wide as its longest line. Over
+// a map window too small for it, it lies over the main window's window
+// area at the same place, so that none of it is cut off.
 void showReport(forms::Map& map, const QString& report)
 {
     QLabel* label = map.lblShape;
@@ -55,10 +64,23 @@ void showReport(forms::Map& map, const QString& report)
     label->setPalette(palette);
     label->setFrameStyle(QFrame::Box | QFrame::Plain);
     label->setMargin(6);
-    const int width = std::max(200, map.width() - 20);
+    int widest = 0;
+    const QFontMetrics metrics(label->font());
+    for (const QString& line : shown.split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const int textWidth = widest + 2 * (label->margin() + label->frameWidth()) + 4;
+    QWidget* area = map.parentWidget() ? map.parentWidget()->parentWidget() : nullptr;
+    const int room = area ? area->width() - 20 : textWidth;
+    const int width = std::max({200, map.width() - 20, std::min(textWidth, room)});
+    QPoint at(10, 10);
+    if (area && width > map.width() - 20) {
+        at = map.mapTo(area, at);
+        at.setX(std::clamp(at.x(), 0, std::max(0, area->width() - width)));
+        label->setParent(area);
+    }
     label->setFixedWidth(width);
     label->adjustSize();
-    label->move(10, 10);
+    label->move(at);
     label->raise();
     label->show();
 }

@@ -5,6 +5,7 @@
 #include "mainwindow/frmMDI.h"
 
 #include "document/DatabaseMaintenance.h"
+#include "mainwindow/WindowArrangement.h"
 #include "platform/runtime/App.h"
 #include "platform/ui/UiHost.h"
 #include "table/ColumnDialogs.h"
@@ -360,6 +361,8 @@ void frmMDI::buildMenuBar()
     connect(mnuTabRep, &QAction::triggered, this, [] { doc::Repair_Tabelle(); });
     connect(mnuSpaltInsert, &QAction::triggered, this, [] { table::mnuSpaltInsert_Click(); });
     connect(mnuSpaltDelete, &QAction::triggered, this, [] { table::mnuSpaltDelete_Click(); });
+    connect(mnuDBGridOn, &QAction::triggered, this, [] { mnuDBGridOn_Click(); });
+    connect(mnuWEinpass, &QAction::triggered, this, [] { Fenster_Einpassen(); });
 }
 
 ui::MenuItem* frmMDI::menuItem(const QString& name, int index) const

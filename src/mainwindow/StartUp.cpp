@@ -18,7 +18,9 @@
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/runtime/Screen.h"
 #include "platform/runtime/StringTable.h"
+#include "platform/ui/FormGeometry.h"
 #include "platform/ui/UiHost.h"
+#include "platform/ui/WindowSystem.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -81,7 +83,14 @@ void frmMDI::MDIForm_Load()
         pathAtHand = mainwindow::iniPath();
         mainwindow::Read_Ini();
     });
-    step([this] { showMaximized(); });
+    // The window manager maximises later: a map opened from the command
+    // line takes its sizes from the maximised window.
+    step([this] {
+        const QRect before = frameGeometry();
+        const bool changes = !isMaximized();
+        showMaximized();
+        ui::awaitWindowSystem(this, changes ? before : QRect());
+    });
     step([] { QDir::setCurrent(vb::ProgramFolder()); });
     step([] { vb::App::setHelpFile(helpFilePath()); });
     step([&] { doc::Read_MapLog(doc::RecentMap); });

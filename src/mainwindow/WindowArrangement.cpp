@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QMdiSubWindow>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -70,6 +71,20 @@ void fittingStep(const std::function<void()>& step)
     }
     vb::MsgBox(vb::Str(failure->number()) + QStringLiteral("\r") + failure->description(), ui::vbExclamation,
                vb::LoadResString(87) + QStringLiteral(" 186"));
+}
+
+// A child window lying outside the main window's visible area (which has no
+// scroll bars) is moved back into it, at the left edge.
+void keepInArea(QWidget* form)
+{
+    QWidget* frame = ui::formFrame(form);
+    const QRect area = ::frmMDI->mdiArea->viewport()->rect();
+    if (!frame->isVisible() || frame->isMinimized() || area.contains(frame->geometry()))
+        return;
+    const int top = std::clamp(frame->y(), 0, std::max(0, area.height() - frame->height()));
+    frame->move(0, top);
+    if (frame->width() > area.width() || frame->height() > area.height() - top)
+        frame->resize(std::min(frame->width(), area.width()), std::min(frame->height(), area.height() - top));
 }
 
 // Setting a window's size raises its resize handling at once, and the table
@@ -168,7 +183,6 @@ void Tabelle_EinAus(const QString& strOnOff)
             button->setToolTip(vb::LoadResString(70) + vb::LoadResString(73));
         });
         vb::ignoreErrors([&] { tbl->TblWinState = 0; });
-        const bool wasMinimised = ui::WindowState(tbl) == ui::vbMinimized;
         vb::ignoreErrors([&] { ui::setFormTop(tbl, ui::formTop(&mdi) + ui::formHeight(&mdi) - 100); });
         vb::ignoreErrors([&] { tbl->setData1Visible(true); });
         vb::ignoreErrors([&] {
@@ -181,10 +195,12 @@ void Tabelle_EinAus(const QString& strOnOff)
                 ui::setWindowState(map, ui::vbNormal);
         });
         vb::ignoreErrors([] { vb::DoEvents(); });
-        // The restored table window's new size starts the fitting, which
-        // docks it below the map.
-        if (wasMinimised)
-            vb::ignoreErrors([] { Fenster_Einpassen(); });
+        // The fitting docks the table below the map. The original's table
+        // window fitted itself on its new size; a table that was only moved
+        // (it stayed normal) would be left below the visible area, which
+        // has no scroll bars here.
+        vb::ignoreErrors([] { Fenster_Einpassen(); });
+        vb::ignoreErrors([&] { keepInArea(tbl); });
         return;
     }
 
@@ -223,6 +239,16 @@ void Tabelle_EinAus(const QString& strOnOff)
             ui::setFormHeight(map, picture.Height() * ui::twipsPerPixelY(map) + frameHeight(map) + 5);
     });
     vb::ignoreErrors([&] { tbl->TblWinState = 1; });
+}
+
+void mnuDBGridOn_Click()
+{
+    // Without a map there is no table to show (and none may be made).
+    if (!::frmMDI->Karte || !::Tbl.loaded())
+        return;
+    // A table the user minimised is hidden too (the fitting found it so).
+    const bool hidden = ::Tbl->TblWinState == 1 || ui::WindowState(::Tbl.get()) == ui::vbMinimized;
+    Tabelle_EinAus(hidden ? QStringLiteral("On") : QStringLiteral("Off"));
 }
 
 namespace {

@@ -12,6 +12,10 @@ void Fenster_Einpassen();
 // stand-by window.
 void Tabelle_EinAus(const QString& strOnOff);
 
+// "Tabelle > Ein-/ Ausblenden" (F4): shows a hidden entry table, hides a
+// shown one.
+void mnuDBGridOn_Click();
+
 // Keeps the font and symbol windows clear of the map window's drawing
 // position and stacks the colour, line-style and line-width windows in a
 // column near the main window's right edge.

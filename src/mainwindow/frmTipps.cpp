@@ -14,7 +14,11 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
+
+#include <algorithm>
 
 namespace forms {
 
@@ -31,6 +35,12 @@ frmTipps::frmTipps()
     lblTipp->setObjectName(QStringLiteral("lblTipp"));
     lblTipp->setWordWrap(true);
     lblTipp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    textArea_ = new QScrollArea(this);
+    textArea_->setObjectName(QStringLiteral("textArea"));
+    textArea_->setFrameShape(QFrame::NoFrame);
+    textArea_->setWidgetResizable(true);
+    textArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    textArea_->setWidget(lblTipp);
     cmdNever = new QPushButton(QStringLiteral("Diese Hinweise in Zukunft nicht mehr anzeigen"), this);
     cmdNever->setObjectName(QStringLiteral("cmdNever"));
     cmdHelp = new QPushButton(QStringLiteral("Hilfe"), this);
@@ -41,7 +51,7 @@ frmTipps::frmTipps()
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(Image1, 0, 0, Qt::AlignTop);
-    grid->addWidget(lblTipp, 0, 1);
+    grid->addWidget(textArea_, 0, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmdNever);
     buttons->addStretch();
@@ -58,9 +68,44 @@ frmTipps::frmTipps()
 void frmTipps::Form_Load()
 {
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    // Centred on the (maximised) main window, in screen coordinates.
     adjustSize();
-    move(::frmMDI->width() / 2 - width() / 2, ::frmMDI->height() / 2 - height() / 2);
+    centreOnMainWindow();
+}
+
+// Centred on the (maximised) main window, in screen coordinates, and kept
+// on the screen.
+void frmTipps::centreOnMainWindow()
+{
+    QPoint at(::frmMDI->width() / 2 - width() / 2, ::frmMDI->height() / 2 - height() / 2);
+    if (const QScreen* s = screen()) {
+        const QRect room = s->availableGeometry();
+        const QSize outer = frameGeometry().size().expandedTo(size());
+        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - outer.width())));
+        at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - outer.height())));
+    }
+    move(at);
+}
+
+void frmTipps::showText(const QString& text)
+{
+    lblTipp->setText(text);
+    // The text's height at the width the label gets; the window takes it,
+    // at most what the screen leaves (the frame and the buttons counted).
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect room = s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
+    const int width = std::clamp(room.width() * 2 / 5, minimumWidth(), std::max(minimumWidth(), room.width() - 40));
+    resize(width, height());
+    layout()->activate();
+    const int textWidth = textArea_->viewport()->width() - textArea_->verticalScrollBar()->sizeHint().width();
+    const int textHeight = lblTipp->heightForWidth(std::max(1, textWidth));
+    const int frame = std::max(0, frameGeometry().height() - height());
+    const int besides = height() - textArea_->height();
+    const int most = std::max(40, room.height() - frame - besides);
+    textArea_->setMinimumHeight(std::min(textHeight + 2, most));
+    textArea_->setMinimumWidth(0);
+    layout()->activate();
+    resize(width, besides + std::min(textHeight + 2, most));
+    centreOnMainWindow();
 }
 
 void frmTipps::cmdNever_Click()
@@ -123,7 +168,7 @@ void showHint(int depth, int mapWidth, int mapHeight)
         return;
     frmTipps->setWindowTitle(vb::LoadResString(502));
     frmTipps->show();
-    frmTipps->lblTipp->setText(text);
+    frmTipps->showText(text);
 }
 
 }  // namespace tipps

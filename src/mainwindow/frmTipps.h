@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+class QScrollArea;
+
 namespace forms {
 
 class frmTipps : public ui::Form<QDialog> {
@@ -22,9 +24,17 @@ public:
     QPushButton* cmdClose = nullptr;
 
     void Form_Load() override;
+    // Shows `text` whole: the window grows to fit it within the screen, and
+    // a text taller than that scrolls.
+    void showText(const QString& text);
     void cmdNever_Click();
     void cmdHelp_Click();
     void cmdClose_Click();
+
+private:
+    void centreOnMainWindow();
+
+    QScrollArea* textArea_ = nullptr;
 };
 
 }  // namespace forms

@@ -111,6 +111,39 @@ bool inView(forms::Map& m)
     return m.ViewBr > 0 && m.ViewHo > 0;
 }
 
+// The clip origin when the thumb was pressed: the preview moves it, and a
+// release where the drag started brings no change notification.
+int originAtPress[2] = {0, 0};
+
+int& pressedOrigin(Direction d)
+{
+    return originAtPress[d.across ? 0 : 1];
+}
+
+void pressThumb(Direction d)
+{
+    forms::Map& m = *::Map;
+    vb::ignoreErrors([&] { pressedOrigin(d) = d.origin(m.MapClip[m.kn]); });
+}
+
+// A release at the value the bar had: no change handler runs, so the
+// preview is taken back here. The picture and the entries drawn before the
+// drag come back from the stored image.
+void releaseThumb(Direction d)
+{
+    forms::Map& m = *::Map;
+    QScrollBar* bar = d.bar(m);
+    if (bar->sliderPosition() != bar->value())
+        return;  // the change handler does the full update
+    vb::ignoreErrors([&] { d.origin(m.MapClip[m.kn]) = pressedOrigin(d); });
+    vb::ignoreErrors([&] {
+        gdi::Surface& surface = m.surface();
+        surface.setAutoRedraw(true);
+        surface.Refresh();
+    });
+    m.update();
+}
+
 void track(Direction d)
 {
     forms::Map& m = *::Map;
@@ -270,6 +303,10 @@ void Map::connectScrollers()
         // only previews.
         bar->setTracking(false);
     }
+    connect(HScroller, &QScrollBar::sliderPressed, this, [] { mapview::pressThumb(mapview::kAcross); });
+    connect(VScroller, &QScrollBar::sliderPressed, this, [] { mapview::pressThumb(mapview::kDown); });
+    connect(HScroller, &QScrollBar::sliderReleased, this, [] { mapview::releaseThumb(mapview::kAcross); });
+    connect(VScroller, &QScrollBar::sliderReleased, this, [] { mapview::releaseThumb(mapview::kDown); });
     connect(HScroller, &QScrollBar::sliderMoved, this, [this] { HScroller_Scroll(); });
     connect(VScroller, &QScrollBar::sliderMoved, this, [this] { VScroller_Scroll(); });
     connect(HScroller, &QScrollBar::valueChanged, this, [this] { HScroller_Change(); });

@@ -6,6 +6,7 @@
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/ui/FormGeometry.h"
+#include "platform/ui/WindowSystem.h"
 #include "platform/ui/MousePointer.h"
 #include "table/Tbl.h"
 
@@ -171,13 +172,20 @@ void Rebuild::layoutPass()
         if (ui::WindowState(&main) != ui::vbMaximized || rnd(100.0 * m.Bzf) % 100 <= 0)
             return;
         main.DocWinstate = 2;
+        const QRect maximised = main.frameGeometry();
+        const bool restores = main.normalGeometry().size() != main.size();
         ui::setWindowState(&main, ui::vbNormal);
+        // A window manager restores the old normal geometry after this;
+        // sizes set before it has done so would be lost.
+        ui::awaitWindowSystem(&main, restores ? maximised : QRect());
         ui::setFormTop(&main, 0);
         ui::setFormLeft(&main, 0);
         ui::setFormHeight(&main, ui::screenHeightTwips(&main));
+        ui::awaitWindowSystem(&main);
         main.noteGuardedSize(main.size());
         main.DocWinstate = 0;
         ui::setFormWidth(&main, ui::screenWidthTwips(&main));
+        ui::awaitWindowSystem(&main);
     });
 
     step([&] {

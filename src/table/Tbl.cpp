@@ -1,11 +1,14 @@
 #include "table/Tbl.h"
 
+#include "mainwindow/WindowArrangement.h"
 #include "mainwindow/frmMDI.h"
+#include "platform/runtime/ErrorReport.h"
 #include "platform/ui/MdiChild.h"
 
 
 #include <QHeaderView>
 #include <QMdiSubWindow>
+#include <QResizeEvent>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -129,6 +132,54 @@ void DBGrid::applyAlignments()
 
 }  // namespace table
 
+namespace {
+
+// The table window's resize handling: while a map is open (and the table
+// was not found minimised) a new size fits the windows again. And when the
+// user restores the minimised window from its icon, that shows the table,
+// docked below the map, as the menu command would; the state change is
+// still under way then, so showing follows right after it.
+class TableWindowWatch : public QObject {
+public:
+    explicit TableWindowWatch(forms::Tbl* tbl) : QObject(tbl), tbl_(tbl)
+    {
+        setObjectName(QStringLiteral("tableWindowWatch"));
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == tbl_ && event->type() == QEvent::Resize) {
+            if (::frmMDI->Karte && tbl_->TblWinState != -1)
+                vb::ignoreErrors([] { Fenster_Einpassen(); });
+        } else if (watched == tbl_->parentWidget() && event->type() == QEvent::WindowStateChange) {
+            const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+            const bool restored = (change->oldState() & Qt::WindowMinimized) &&
+                                  !(tbl_->parentWidget()->windowState() & Qt::WindowMinimized);
+            if (restored && ::frmMDI->Karte && tbl_->TblWinState != 0)
+                QMetaObject::invokeMethod(
+                    this, [] { vb::ignoreErrors([] { Tabelle_EinAus(QStringLiteral("On")); }); },
+                    Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    forms::Tbl* tbl_;
+};
+
+void watchTableWindow(forms::Tbl* tbl)
+{
+    QObject* watch = tbl->findChild<QObject*>(QStringLiteral("tableWindowWatch"), Qt::FindDirectChildrenOnly);
+    if (!watch) {
+        watch = new TableWindowWatch(tbl);
+        tbl->installEventFilter(watch);
+    }
+    if (QWidget* frame = tbl->parentWidget())
+        frame->installEventFilter(watch);
+}
+
+}  // namespace
+
 namespace forms {
 
 Tbl::Tbl()
@@ -145,6 +196,7 @@ Tbl::Tbl()
     // A child window of the main window from its loading on, as the map
     // window places itself above it.
     ui::addMdiChild(::frmMDI->mdiArea, this);
+    watchTableWindow(this);
 }
 
 Tbl::~Tbl()
@@ -154,8 +206,10 @@ Tbl::~Tbl()
 
 void Tbl::showInMainWindow()
 {
-    if (!parentWidget())
+    if (!parentWidget()) {
         ui::addMdiChild(::frmMDI->mdiArea, this);
+        watchTableWindow(this);
+    }
     if (QWidget* frame = parentWidget())
         frame->show();
     show();

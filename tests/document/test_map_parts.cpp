@@ -12,7 +12,10 @@
 #include "platform/gdi/BmpFile.h"
 #include "table/Tbl.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QLabel>
+#include <QMdiArea>
 #include <QImage>
 #include <QtEndian>
 #include <cmath>
@@ -423,6 +426,44 @@ TEST(EntryFit, ADifferentSizeShowsTheReportAndTheMessage)
         // Back on the header row, no data changed.
         EXPECT_EQ(doc::rsMapData.Fields("ID").Value().toString(), QStringLiteral("!Unbekannt")) << c.name;
     }
+}
+
+// Over a small map window the report is not cut off: it is as wide as its
+// longest line and lies within the main window's window area; afterwards the
+// label is the map window's again.
+TEST(EntryFit, TheReportOverASmallMapShowsWholeLines)
+{
+    doc::nMapWidth = 1000;
+    doc::nMapHeight = 750;
+    frmMDI->resize(1400, 1000);
+    frmMDI->show();
+    openTable({headerRow(2000, 1500)});
+    QWidget* frame = Map->parentWidget();
+    frame->show();
+    frame->setGeometry(0, 0, 260, 200);
+    QApplication::processEvents();
+    struct Probe : ui::TestUiHost {
+        QRect label, area;
+        int widest = 0;
+        int messageBox(const ui::MessageRequest& request) override
+        {
+            QLabel* l = Map->lblShape;
+            QWidget* a = frmMDI->mdiArea->viewport();
+            label = QRect(l->mapTo(a, QPoint(0, 0)), l->size());
+            area = a->rect();
+            for (const QString& line : l->text().split(QLatin1Char('\n')))
+                widest = std::max(widest, QFontMetrics(l->font()).horizontalAdvance(line));
+            return testenv::host().messageBox(request);
+        }
+    } probe;
+    ui::setHost(&probe);
+    testenv::host().answerMessage(ui::vbOK);
+    EXPECT_EQ(doc::Check_Karte_Eintraege(), -1);
+    ui::setHost(&testenv::host());
+    EXPECT_TRUE(probe.area.contains(probe.label)) << probe.label.width() << "x" << probe.label.height();
+    EXPECT_GE(probe.label.width(), probe.widest);
+    EXPECT_EQ(Map->lblShape->parentWidget(), Map.get());
+    EXPECT_TRUE(Map->lblShape->isHidden());
 }
 
 }  // namespace

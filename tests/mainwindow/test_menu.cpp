@@ -567,3 +567,28 @@ TEST(MenuBar, ARecentMapClickOpensTheRealPath)
 }
 
 }  // namespace
+
+// A separator is a line across its menu, with no text on it.
+TEST(MenuBar, SeparatorsShowNoText)
+{
+    frmMDI->show();
+    int separators = 0;
+    for (ui::MenuItem* item : frmMDI->findChildren<ui::MenuItem*>()) {
+        if (item->isSeparator()) {
+            ++separators;
+            EXPECT_EQ(item->Caption(), QStringLiteral("-")) << item->Name().toStdString();
+        }
+    }
+    EXPECT_GT(separators, 5);
+
+    QMenu* menu = frmMDI->mnuKarte->subMenu();
+    menu->popup(QPoint(10, 10));
+    QApplication::processEvents();
+    const QImage shot = menu->grab().toImage();
+    const QRect line = menu->actionGeometry(frmMDI->Sep1).adjusted(6, 0, -6, 0);
+    ASSERT_FALSE(line.isEmpty());
+    for (int y = line.top(); y <= line.bottom(); ++y)
+        for (int x = line.left(); x <= line.right(); ++x)
+            ASSERT_EQ(shot.pixel(x, y), shot.pixel(line.left(), y)) << "text on the separator at " << x << "," << y;
+    menu->hide();
+}

@@ -1,6 +1,10 @@
 // The start-up sequence, the command line and the closing of the main window.
 #include "document/EntryDbFixture.h"
 #include "document/MapDocument.h"
+#include "mapview/Map.h"
+#include "platform/gdi/BmpFile.h"
+#include "platform/ui/FormGeometry.h"
+#include "table/Tbl.h"
 #include "mainwindow/Settings.h"
 #include "mainwindow/StartUp.h"
 #include "mainwindow/frmMDI.h"
@@ -18,7 +22,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QScreen>
@@ -141,6 +147,36 @@ TEST_F(StartUp, AMapOnTheCommandLineIsOpened)
     EXPECT_EQ(vb::ProgramFolder() + QStringLiteral("/Wald.bmp"), doc::strMapPath);
     EXPECT_FALSE(frmMDI->Karte);
     EXPECT_FALSE(frmMapStart.loaded());
+}
+
+// Opened from the command line, the map window takes the maximised main
+// window's client area across, as when it is opened from the menu.
+TEST_F(StartUp, AMapFromTheCommandLineFillsTheMaximisedMainWindow)
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+    fixture::installTemplate();
+    writeSettings({"Tipps: TippsNo"});
+    frmMDI->hide();
+    frmMDI->resize(640, 480);
+    const QString folder = testenv::tempDir();
+    QImage picture(3000, 2000, QImage::Format_RGB888);
+    picture.fill(qRgb(60, 140, 60));
+    gdi::saveBmp(picture, folder + QStringLiteral("/Wald.bmp"), 11811, 11811);
+    vb::App::setArguments({folder + QStringLiteral("/Wald.bmp")});
+    frmMDI->MDIForm_Load();
+    QApplication::processEvents();
+    ASSERT_TRUE(frmMDI->Karte);
+    EXPECT_EQ(ui::WindowState(frmMDI.get()), ui::vbMaximized);
+    const QSize area = frmMDI->mdiArea->viewport()->size();
+    EXPECT_GT(area.width(), 640);
+    const QRect map = ui::formFrame(Map.get())->geometry();
+    EXPECT_EQ(map.topLeft(), QPoint(0, 0));
+    EXPECT_EQ(map.width(), area.width());
+    EXPECT_LE(map.bottom(), area.height() - 1);
+    if (ui::WindowState(Tbl.get()) == ui::vbNormal)
+        EXPECT_EQ(ui::formFrame(Tbl.get())->geometry().bottom(), area.height() - 1);
+    else
+        EXPECT_EQ(map.height(), area.height());
 }
 
 TEST_F(StartUp, ARelativePathIsTakenFromTheFolderTheProgramStartedIn)

@@ -9,7 +9,10 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QApplication>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -146,3 +149,52 @@ TEST(Hint, NeverAgainSwitchesTheTipsOffForGood)
 }
 
 }  // namespace
+
+namespace {
+
+// The label's whole text lies within the part of the window that shows it.
+bool wholeTextShown()
+{
+    QLabel* label = frmTipps->lblTipp;
+    const QWidget* viewport = label->parentWidget();
+    const int needed = label->heightForWidth(label->width());
+    return label->height() >= needed && label->y() == 0 && viewport->height() >= needed;
+}
+
+}  // namespace
+
+// The hint with a long first tip shows all of it: the window grows to fit
+// the text, within the screen.
+TEST(Hint, TheWholeTipIsShown)
+{
+    QStringList tip{"Tipp 1"};
+    for (int i = 0; i < 8; ++i)
+        tip << QStringLiteral("Große Karten mit vielen Farben brauchen viel Speicher und Zeit beim Neuzeichnen. ");
+    tip << QStringLiteral("ENDE") << QStringLiteral("Tipp 2");
+    writeTips(tip);
+    frmMDI->ShowTipps = true;
+    tipps::showHint(32, 6000, 4000);
+    QApplication::processEvents();
+    ASSERT_TRUE(frmTipps->lblTipp->text().endsWith(QStringLiteral("ENDE")));
+    EXPECT_TRUE(wholeTextShown());
+    const QRect screen = frmTipps->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(frmTipps->frameGeometry())) << frmTipps->height();
+}
+
+// A tip taller than the screen scrolls; the window stays on the screen.
+TEST(Hint, ATipTallerThanTheScreenScrolls)
+{
+    QStringList tip{"Tipp 1"};
+    for (int i = 0; i < 200; ++i)
+        tip << QStringLiteral("Eine sehr lange Zeile des Tipps, die umbrochen werden muss, damit sie passt. ");
+    writeTips(tip);
+    frmMDI->ShowTipps = true;
+    tipps::showHint(32, 6000, 4000);
+    QApplication::processEvents();
+    const QRect screen = frmTipps->screen()->availableGeometry();
+    EXPECT_LE(frmTipps->frameGeometry().height(), screen.height());
+    auto* area = frmTipps->findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(area->verticalScrollBar()->isVisible());
+}

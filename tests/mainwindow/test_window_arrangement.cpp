@@ -2,6 +2,7 @@
 // hiding the table, and the tool-window column.
 #include "document/ToolWindows.h"
 #include "mapview/RedrawFixture.h"
+#include "mainwindow/MenuStates.h"
 #include "mainwindow/WindowArrangement.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QMdiSubWindow>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -179,6 +181,76 @@ TEST(WindowArrangement, HidingTheTableShrinksTheMapToItsPicture)
     const QRect m = frameOf(&map);
     EXPECT_EQ(m.width(), areaSize().width());
     EXPECT_EQ(frameOf(Tbl.get()).y(), m.height());
+}
+
+// The table window is docked where it can be seen: below the map, as wide as
+// the client area, down to its bottom edge.
+void expectDockedBelowTheMap(forms::Map& map)
+{
+    const QRect area(QPoint(0, 0), areaSize());
+    const QRect m = frameOf(&map);
+    const QRect t = frameOf(Tbl.get());
+    EXPECT_TRUE(ui::formFrame(Tbl.get())->isVisible());
+    EXPECT_EQ(ui::WindowState(Tbl.get()), ui::vbNormal);
+    EXPECT_TRUE(area.contains(t)) << t.x() << "," << t.y() << " " << t.width() << "x" << t.height();
+    EXPECT_EQ(t, QRect(0, m.height(), area.width(), area.height() - m.height()));
+}
+
+// "Tabelle > Ein-/ Ausblenden" (F4) and "Fenster > einpassen" (F2), used
+// from the keyboard: each command leaves the windows where they can be seen.
+TEST(WindowArrangement, TheMenuCommandsShowHideAndFitTheTable)
+{
+    forms::Map& map = openMap(QSize(600, 400));
+    Fenster_Einpassen();
+    mainwindow::Set_MapMenus(true);
+    QApplication::setActiveWindow(&*frmMDI);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&*frmMDI));
+    const auto press = [](Qt::Key key) {
+        QTest::keyClick(frmMDI.get(), key);
+        QApplication::processEvents();
+    };
+
+    press(Qt::Key_F4);
+    EXPECT_EQ(ui::WindowState(Tbl.get()), ui::vbMinimized);
+    EXPECT_EQ(Tbl->TblWinState, 1);
+    EXPECT_EQ(frmMDI->mnuDBGridOn->text(), QStringLiteral("&Einblenden"));
+
+    press(Qt::Key_F4);
+    EXPECT_EQ(frmMDI->mnuDBGridOn->text(), QStringLiteral("&Ausblenden"));
+    expectDockedBelowTheMap(map);
+
+    // Moved and shrunk by hand, then fitted again.
+    ui::formFrame(Tbl.get())->setGeometry(120, 30, 200, 90);
+    ui::formFrame(&map)->move(60, 40);
+    press(Qt::Key_F2);
+    EXPECT_EQ(frameOf(&map).topLeft(), QPoint(0, frameOf(&map).y()));
+    expectDockedBelowTheMap(map);
+}
+
+// Shown while it lay outside the visible area (the main window's area has no
+// scroll bars), the table is docked below the map again.
+TEST(WindowArrangement, ATableShownFromBelowTheVisibleAreaIsDocked)
+{
+    forms::Map& map = openMap(QSize(600, 400));
+    Fenster_Einpassen();
+    ui::formFrame(Tbl.get())->move(0, areaSize().height() + 300);
+    Tabelle_EinAus(QStringLiteral("On"));
+    expectDockedBelowTheMap(map);
+}
+
+// Restoring the minimised table window from its icon shows the table.
+TEST(WindowArrangement, RestoringTheTablesIconDocksIt)
+{
+    forms::Map& map = openMap(QSize(600, 400));
+    Fenster_Einpassen();
+    Tabelle_EinAus(QStringLiteral("Off"));
+    ASSERT_EQ(ui::WindowState(Tbl.get()), ui::vbMinimized);
+    ui::formFrame(Tbl.get())->showNormal();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(Tbl->TblWinState, 0);
+    EXPECT_EQ(frmMDI->mnuDBGridOn->text(), QStringLiteral("&Ausblenden"));
+    expectDockedBelowTheMap(map);
 }
 
 // --- the tool-window column ---------------------------------------------------

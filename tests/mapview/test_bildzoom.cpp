@@ -157,3 +157,16 @@ TEST(BildZoom, ClosingWithoutAMapOpensNone)
 }
 
 }  // namespace
+
+// The window is wide enough for its caption in a bold title font.
+TEST(BildZoom, IsWideEnoughForItsCaption)
+{
+    shownMap();
+    forms::frmBildZoom& window = *::frmBildZoom;
+    window.show();
+    QCoreApplication::processEvents();
+    QFont title = window.font();
+    title.setBold(true);
+    EXPECT_GT(window.width(), QFontMetrics(title).horizontalAdvance(window.windowTitle()) + 40);
+    closeZoomWindow();
+}

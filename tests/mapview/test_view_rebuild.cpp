@@ -9,6 +9,7 @@
 #include "support/TestEnv.h"
 #include "table/Tbl.h"
 
+#include <QScreen>
 #include <gtest/gtest.h>
 
 using namespace mapfixture;
@@ -124,6 +125,35 @@ TEST(ViewRebuild, AMaximisedMainWindowBecomesScreenSizedAtAnOddZoom)
     EXPECT_EQ(ui::formWidth(frmMDI.get()), ui::screenWidthTwips(frmMDI.get()));
     EXPECT_EQ(ui::formHeight(frmMDI.get()), ui::screenHeightTwips(frmMDI.get()));
     EXPECT_EQ(frmMDI->DocWinstate, 0);
+}
+
+// Zooming to 75 % or 200 % (as the menu commands do) on a maximised main
+// window: the main window covers the screen, the map window lies in its
+// client area and the map window's scroll bars inside it.
+TEST(ViewRebuild, ZoomFromTheMenuLeavesTheMainWindowScreenSizedWithTheBarsInside)
+{
+    forms::Map& map = openMap(blockMap(3000, 2000, 50));
+    map.Tag = QStringLiteral("Map");
+    mapview::Update_MapView();
+    for (float zoom : {100.0f / 75.0f, 0.5f}) {
+        frmMDI->showMaximized();
+        QApplication::processEvents();
+        mapview::Set_Zoom(zoom);
+        QApplication::processEvents();
+        const std::string item = std::to_string(zoom);
+        const QRect screen = frmMDI->screen()->geometry();
+        EXPECT_EQ(frmMDI->frameGeometry(), screen) << item;
+        EXPECT_EQ(ui::formWidth(frmMDI.get()), ui::screenWidthTwips(frmMDI.get()));
+        EXPECT_EQ(ui::formHeight(frmMDI.get()), ui::screenHeightTwips(frmMDI.get()));
+        const QRect area = frmMDI->mdiArea->viewport()->rect();
+        EXPECT_TRUE(area.contains(frameOf(map)->geometry())) << item;
+        for (QScrollBar* bar : {map.HScroller, map.VScroller}) {
+            if (!bar->isHidden()) {
+                EXPECT_TRUE(map.rect().contains(bar->geometry())) << item;
+            }
+        }
+        EXPECT_FALSE(map.HScroller->isHidden());
+    }
 }
 
 TEST(ViewRebuild, AMaximisedMainWindowStaysAtAWholeZoom)

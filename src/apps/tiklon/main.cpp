@@ -12,6 +12,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tiklon"));
     ui::setAppTitle(QStringLiteral("Tiklon"));
+    ui::installTranslations();
     vb::setStringTable(vb::StringTable::Tiklon);
 
     tiklon::frmMDI->show();

@@ -16,6 +16,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Velkor"));
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(startwindow::butterfly(1))));
     ui::setAppTitle(QStringLiteral("Velkor"));
+    ui::installTranslations();
     vb::App::setArguments(QCoreApplication::arguments().mid(1));
 
     frmMDI->MDIForm_Load();

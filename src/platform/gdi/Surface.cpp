@@ -590,7 +590,11 @@ Surface::CachedFont& Surface::cachedFont()
     auto& slot = fonts_[key];
     if (!slot) {
         slot = std::make_shared<CachedFont>();
+        // Texts are laid out and painted without underline and strike-out;
+        // drawLaidOut draws those lines itself, as the FontSpec asks.
         slot->font = makeQFont(font_, dpiY_);
+        slot->font.setUnderline(false);
+        slot->font.setStrikeOut(false);
         const QFontMetricsF fm(slot->font);
         // Whole-pixel cell metrics as GDI reports them (Arial at 16 pixels:
         // ascent 15, height 18).
@@ -650,6 +654,43 @@ double Surface::TextHeight(const QString& text)
     return f.height * static_cast<double>(lines) * unitsPerPixelY(scaleMode_);
 }
 
+namespace {
+
+// Qt places a laid-out text's underline and strike-out by the painter's
+// translation (and rotation) a second time, so they miss the text whenever
+// the painter is moved or turned. The glyphs are drawn without them (the
+// font has none) and the lines are drawn here as Qt draws them for an
+// unmoved text: from the text's start to its advance, at the font's
+// underline position, rounded the same way. `at` is the text's top-left
+// corner in the painter's present coordinates.
+void drawLaidOut(QPainter& p, const QFont& font, double layoutAscent, const FontSpec& spec,
+                 const QStaticText& laid, QPointF at)
+{
+    p.drawStaticText(at, laid);
+    if (!spec.underline && !spec.strikethrough)
+        return;
+    const QFontMetricsF fm(font);
+    const double baseline = at.y() + layoutAscent;
+    const double x1 = std::floor(at.x());
+    const double x2 = std::floor(at.x() + fm.horizontalAdvance(laid.text()));
+    const QPen textPen = p.pen();
+    p.setPen(QPen(textPen.color(), fm.lineWidth(), Qt::SolidLine, Qt::FlatCap));
+    if (spec.underline) {
+        const double offset = fm.underlinePos();
+        double below = std::ceil(offset) + 0.5;
+        if (offset <= fm.descent())
+            below = std::min(below, fm.descent() - 0.5);
+        p.drawLine(QLineF(x1, baseline + below, x2, baseline + below));
+    }
+    if (spec.strikethrough) {
+        const double y = baseline - fm.ascent() / 3.0;
+        p.drawLine(QLineF(x1, y, x2, y));
+    }
+    p.setPen(textPen);
+}
+
+}  // namespace
+
 // Text is drawn copying whatever the raster mode, in the fore colour, at its
 // cell's top-left corner, turned about that corner by the font's escapement.
 void Surface::drawText(double px, double py, const QString& text)
@@ -679,7 +720,7 @@ void Surface::drawText(double px, double py, const QString& text)
             p.fillRect(QRectF(px, py, width, f.height), toQColor(backColor_));
         if (!drawTextSprite(f, *it, px, py, lift)) {
             p.setPen(toQColor(foreColor_));
-            p.drawStaticText(QPointF(px, py + lift), *it);
+            drawLaidOut(p, f.font, f.layoutAscent, font_, *it, QPointF(px, py + lift));
         }
     } else {
         if (opaque) {
@@ -694,7 +735,7 @@ void Surface::drawText(double px, double py, const QString& text)
             p.translate(px, py);
             p.rotate(-font_.escapement / 10.0);
             p.setPen(toQColor(foreColor_));
-            p.drawStaticText(QPointF(0, lift), *it);
+            drawLaidOut(p, f.font, f.layoutAscent, font_, *it, QPointF(0, lift));
             p.restore();
         }
     }
@@ -728,7 +769,7 @@ bool Surface::drawTextSprite(CachedFont& f, const QStaticText& laid, double px, 
             q.rotate(degrees);
             q.setFont(f.font);
             q.setPen(color);
-            q.drawStaticText(QPointF(0, lift), laid);
+            drawLaidOut(q, f.font, f.layoutAscent, font_, laid, QPointF(0, lift));
         });
         if (!sprite)
             return false;

@@ -2,6 +2,10 @@
 
 #include "platform/ui/Forms.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
 #include <cstdlib>
 
 namespace ui {
@@ -13,6 +17,17 @@ void preferX11()
     const bool hasWayland = std::getenv("WAYLAND_DISPLAY") != nullptr;
     if (!platformChosen && hasX11 && hasWayland)
         setenv("QT_QPA_PLATFORM", "xcb", 1);
+}
+
+QTranslator* installTranslations()
+{
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(translator)) {
+        delete translator;
+        return nullptr;
+    }
+    return translator;
 }
 
 void shutdownForms()

@@ -1,11 +1,18 @@
 // Start and end of both programs.
 #pragma once
 
+class QTranslator;
+
 namespace ui {
 
 // Before the application object exists: prefer X11 when the display offers
 // X11 and Wayland, since the program places and stacks its windows.
 void preferX11();
+
+// After the application object exists: Qt's own German texts (qtbase_de),
+// so that the standard dialogs (files, colours, fonts, printing) speak
+// German like the rest of the program. Null when they are not installed.
+QTranslator* installTranslations();
 
 // After the event loop ends: unloads every window while the application
 // object still exists (after endProgram without their unload handlers).

@@ -2,9 +2,47 @@
 
 #include "platform/runtime/VbError.h"
 
+#include <QApplication>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 #include <QWidget>
 
 namespace ui {
+
+namespace {
+
+// A separator keeps its caption "-" (the menu's table and the code read it),
+// but some styles draw a separator's text beside its line: the menus draw
+// separators without it.
+class SeparatorsWithoutText : public QProxyStyle {
+public:
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element == CE_MenuItem && item && item->menuItemType == QStyleOptionMenuItem::Separator &&
+            !item->text.isEmpty()) {
+            QStyleOptionMenuItem plain(*item);
+            plain.text.clear();
+            QProxyStyle::drawControl(element, &plain, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
+
+QStyle* menuStyle()
+{
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new SeparatorsWithoutText;
+        style->setParent(QCoreApplication::instance());
+    }
+    return style;
+}
+
+}  // namespace
 
 MenuItem::MenuItem(const QString& name, int index, const QString& caption, QObject* parent)
     : QAction(parent), name_(name), index_(index)
@@ -72,6 +110,7 @@ void MenuItem::ensureSubMenu()
         return;
     subMenu_ = new QMenu(qobject_cast<QWidget*>(parent()));
     subMenu_->setObjectName(objectName());
+    subMenu_->setStyle(menuStyle());
     setMenu(subMenu_);
 }
 

@@ -8,14 +8,19 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QGuiApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -28,6 +33,63 @@ QWidget* dialogParent()
 QString titleOr(const QString& title)
 {
     return title.isEmpty() ? appTitle() : title;
+}
+
+// A message box wraps a line wider than half the screen (at most 500
+// pixels), which breaks paths and the lines of reports. Its text keeps its
+// own lines up to the width the box may take on the screen.
+void fitLongLines(QMessageBox& box)
+{
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label)
+        return;
+    const QFontMetrics metrics(label->font());
+    int widest = 0;
+    for (const QString& line : label->text().split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+    const int screenWidth = screen ? screen->availableGeometry().width() : 1024;
+    // The box's own upper bound, less room for its icon and margins.
+    const int most = (screenWidth <= 1024 ? screenWidth : std::min(screenWidth - 480, 1000)) - 120;
+    label->setMinimumWidth(std::min(widest + 4, std::max(0, most)));
+}
+
+// Lines with a tab are shown as rows of a table, so that the parts after
+// the tab line up in a column whatever the font; the original relied on
+// the system font's tab stops. Other texts stay plain.
+void alignTabbedLines(QMessageBox& box, const QString& text)
+{
+    if (!text.contains(QLatin1Char('\t')))
+        return;
+    const auto cell = [](const QString& part) {
+        return QStringLiteral("<td style=\"white-space:pre\">") + part.toHtmlEscaped() + QStringLiteral("</td>");
+    };
+    QString html;
+    bool inTable = false;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        if (line.contains(QLatin1Char('\t'))) {
+            if (!inTable)
+                html += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"0\">");
+            inTable = true;
+            html += QStringLiteral("<tr>");
+            for (const QString& part : line.split(QLatin1Char('\t')))
+                html += cell(part);
+            html += QStringLiteral("</tr>");
+            continue;
+        }
+        if (inTable)
+            html += QStringLiteral("</table>");
+        inTable = false;
+        html += QStringLiteral("<span style=\"white-space:pre-wrap\">") + line.toHtmlEscaped() + QStringLiteral("</span>");
+        if (i + 1 < lines.size() && !lines[i + 1].contains(QLatin1Char('\t')))
+            html += QStringLiteral("<br>");
+    }
+    if (inTable)
+        html += QStringLiteral("</table>");
+    box.setTextFormat(Qt::RichText);
+    box.setText(html);
 }
 
 [[noreturn]] void raiseCancel()
@@ -73,6 +135,8 @@ int QtUiHost::messageBox(const MessageRequest& request)
         if (answer == escapeAnswer)
             box.setEscapeButton(b);
     }
+    fitLongLines(box);
+    alignTabbedLines(box, normalizeLineBreaks(request.prompt));
     if (request.style & vbMsgBoxHelpButton) {
         // The help button shows the page and leaves the box open, as the original did.
         QPushButton* help = box.addButton(QStringLiteral("Hilfe"), QMessageBox::HelpRole);

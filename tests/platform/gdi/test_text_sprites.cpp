@@ -173,3 +173,79 @@ TEST(TextSprites, AKeptTextGivesThePixelsOfTheTextDrawnDirectly)
         }
     }
 }
+
+// Underline and strike-out lie where Qt draws them for a text drawn in place,
+// from a kept sprite too (Qt moved them a second time by the painter's
+// translation), and every other pixel stays the same.
+TEST(TextSprites, UnderlineAndStrikeOutSpanTheText)
+{
+    for (bool sprites : {true, false}) {
+        for (bool underline : {true, false}) {
+            for (double x : {60.0, 60.4}) {
+                auto s = whiteSurface();
+                s->setKeepTextSprites(sprites);
+                Look look;
+                look.text = QStringLiteral("Arial unterstrichen");
+                look.angle = 0;
+                look.x = x;
+                look.y = 80;
+                s->setFontUnderline(underline);
+                s->setFontStrikethru(!underline);
+                draw(*s, look);
+                s->Cls();
+                draw(*s, look);  // from the kept sprite, when sprites are kept
+                const QImage drawn = s->Image();
+
+                QImage direct(drawn.size(), QImage::Format_RGB32);
+                direct.fill(Qt::white);
+                const QFont font = makeQFont(s->Font(), 96);
+                const QFontMetricsF fm(font);
+                QStaticText laid(look.text);
+                laid.setTextFormat(Qt::PlainText);
+                laid.prepare(QTransform(), font);
+                QPainter p(&direct);
+                p.setRenderHint(QPainter::TextAntialiasing, true);
+                p.setFont(font);
+                p.setPen(Qt::black);
+                p.drawStaticText(QPointF(look.x, look.y + std::ceil(fm.ascent()) - fm.ascent()), laid);
+                p.end();
+                EXPECT_LE(largestStep(drawn, direct), 1) << "sprites " << sprites << " underline " << underline
+                                                         << " x " << x;
+            }
+        }
+    }
+}
+
+// A turned text's underline runs along the whole text, on its baseline side.
+TEST(TextSprites, ATurnedTextsUnderlineRunsAlongTheText)
+{
+    auto s = whiteSurface();
+    s->setFontUnderline(true);
+    Look look;
+    look.text = QStringLiteral("Arial unterstrichen");
+    look.angle = 90;
+    look.x = 40;
+    look.y = 190;
+    look.size = 10;
+    draw(*s, look);
+    const QImage img = s->Image();
+    const double advance = QFontMetricsF(makeQFont(s->Font(), 96)).horizontalAdvance(look.text);
+    // The longest dark column run is the underline; turned by 90 degrees the
+    // text runs upwards from its origin and the underline lies right of it.
+    int best = 0, bestX = -1, bestBottom = -1;
+    for (int x = 0; x < img.width(); ++x) {
+        int run = 0;
+        for (int y = 0; y < img.height(); ++y) {
+            run = qGray(img.pixel(x, y)) < 128 ? run + 1 : 0;
+            if (run > best) {
+                best = run;
+                bestX = x;
+                bestBottom = y;
+            }
+        }
+    }
+    EXPECT_NEAR(best, advance, 2);
+    EXPECT_NEAR(bestBottom, look.y, 2);
+    EXPECT_GT(bestX, int(look.x));
+    EXPECT_LT(bestX, int(look.x) + 20);
+}

@@ -1,0 +1,70 @@
+// The program's message boxes as the user sees them: a long line is not
+// broken, and the parts of lines after a tab stand in one column.
+#include "platform/ui/QtUiHost.h"
+#include "support/TestEnv.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTextDocument>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Shows the box through the real host and looks at it while it is open.
+void showAndLook(const QString& text, const std::function<void(QMessageBox&, QLabel&)>& look)
+{
+    bool looked = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box) {
+            auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            if (label) {
+                look(*box, *label);
+                looked = true;
+            }
+            box->done(0);
+        }
+    });
+    ui::QtUiHost host;
+    ui::MessageRequest request;
+    request.prompt = text;
+    request.style = ui::vbExclamation;
+    request.title = QStringLiteral("Hinweise");
+    host.messageBox(request);
+    EXPECT_TRUE(looked);
+}
+
+}  // namespace
+
+TEST(MessageBox, ALongFirstLineIsNotBroken)
+{
+    const QString first = QStringLiteral("/home/kartierung/Projekte/Feldkartierung 2026/Gebiet Nord/Karten/"
+                                         "Übersichtskarte_Wald.bmp");
+    showAndLook(first + QStringLiteral("\rKeine Bitmap!\r"), [&](QMessageBox&, QLabel& label) {
+        const int needed = QFontMetrics(label.font()).horizontalAdvance(first);
+        EXPECT_GE(label.width(), needed);
+    });
+}
+
+TEST(MessageBox, PartsAfterATabStandInOneColumn)
+{
+    const QString text = QStringLiteral("Achtung!\r\rHorizontale Auflösung der Karte: \t 11811 Bildpunkte pro Meter"
+                                        " =  300 dpi\rVertikale Auflösung der Karte:   \t 23622 Bildpunkte pro "
+                                        "Meter =  600 dpi\r\rEnde");
+    showAndLook(text, [&](QMessageBox& box, QLabel&) {
+        EXPECT_EQ(box.textFormat(), Qt::RichText);
+        QTextDocument doc;
+        doc.setHtml(box.text());
+        const QString shown = doc.toPlainText();
+        EXPECT_TRUE(shown.contains(QStringLiteral("Achtung!")));
+        EXPECT_TRUE(shown.contains(QStringLiteral(" 11811 Bildpunkte pro Meter =  300 dpi")));
+        EXPECT_TRUE(shown.contains(QStringLiteral("Ende")));
+        // Two rows of one table: their second cells begin at one x.
+        EXPECT_TRUE(box.text().contains(QStringLiteral("<table")));
+        EXPECT_EQ(box.text().count(QStringLiteral("<tr>")), 2);
+    });
+}
