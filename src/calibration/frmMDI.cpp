@@ -11,7 +11,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
-#include <QResizeEvent>
+#include <QEvent>
 
 namespace tiklon::forms {
 
@@ -102,6 +102,7 @@ frmMDI::frmMDI()
     mdiArea = new QMdiArea(this);
     mdiArea->setObjectName(QStringLiteral("mdiArea"));
     setCentralWidget(mdiArea);
+    mdiArea->installEventFilter(this);
 
     buildToolbar();
 
@@ -392,10 +393,13 @@ void frmMDI::mnuToolbar_visible_Click()
     });
 }
 
-void frmMDI::resizeEvent(QResizeEvent* event)
+bool frmMDI::eventFilter(QObject* watched, QEvent* event)
 {
-    ui::Form<QMainWindow>::resizeEvent(event);
-    MDIForm_Resize();
+    // The area for the child windows changes with the window and with the
+    // toolbar's place and visibility; each change fits the map window.
+    if (watched == mdiArea && event->type() == QEvent::Resize)
+        MDIForm_Resize();
+    return ui::Form<QMainWindow>::eventFilter(watched, event);
 }
 
 }  // namespace tiklon::forms

@@ -133,7 +133,7 @@ public:
     void mnuToolbar_visible_Click();
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildMenuBar();
