@@ -186,16 +186,9 @@ bool Check_BitmapAufloesung(const QString& path)
     const bitmapres::MapHeader header = bitmapres::readMapHeader(path);
     if (!header.isBitmap)
         return false;
-    if (header.width)
-        nMapWidth = *header.width;
-    if (header.height)
-        nMapHeight = *header.height;
-    if (header.xPelsPerMeter)
-        map.XPelsPerMeter = *header.xPelsPerMeter;
-    if (header.yPelsPerMeter)
-        map.YPelsPerMeter = *header.yPelsPerMeter;
+    const bool sized = bitmapres::takeMapHeader(header, nMapWidth, nMapHeight, map.XPelsPerMeter, map.YPelsPerMeter);
     bitmapres::warnIfDistorted(path, map.XPelsPerMeter, map.YPelsPerMeter);
-    return header.width && header.height;
+    return sized;
 }
 
 namespace {

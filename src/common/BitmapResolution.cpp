@@ -60,6 +60,20 @@ MapHeader readMapHeader(const QString& path)
     return result;
 }
 
+bool takeMapHeader(const MapHeader& header, qint32& width, qint32& height, qint32& xPelsPerMeter,
+                   qint32& yPelsPerMeter)
+{
+    if (header.width)
+        width = *header.width;
+    if (header.height)
+        height = *header.height;
+    if (header.xPelsPerMeter)
+        xPelsPerMeter = *header.xPelsPerMeter;
+    if (header.yPelsPerMeter)
+        yPelsPerMeter = *header.yPelsPerMeter;
+    return header.width && header.height;
+}
+
 std::int16_t dpiOf(qint32 pelsPerMeter)
 {
     return vb::CInt(pelsPerMeter * 2.54065 / 100.0);

@@ -23,6 +23,12 @@ struct MapHeader {
 // "Keine Bitmap!" hint. Never throws; the file is only read.
 MapHeader readMapHeader(const QString& path);
 
+// Copies what the header gave into the program's variables; a field the
+// file is too short for leaves its variable as it was. Returns whether the
+// header gave the pixel size.
+bool takeMapHeader(const MapHeader& header, qint32& width, qint32& height, qint32& xPelsPerMeter,
+                   qint32& yPelsPerMeter);
+
 // Dots per inch as the warning shows them: pixels per metre × 2.54065 / 100
 // (the programs' own factor), rounded half to even; overflow is error 6.
 std::int16_t dpiOf(qint32 pelsPerMeter);

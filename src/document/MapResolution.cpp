@@ -36,15 +36,7 @@ bool Check_BitmapAufloesung(const QString& strPath)
     if (!header.isBitmap)
         return false;
     // A field the file is too short for is a failed read: skipped.
-    if (header.width)
-        nMapWidth = *header.width;
-    if (header.height)
-        nMapHeight = *header.height;
-    if (header.xPelsPerMeter)
-        map.XPelsPerMeter = *header.xPelsPerMeter;
-    if (header.yPelsPerMeter)
-        map.YPelsPerMeter = *header.yPelsPerMeter;
-    const bool sized = header.width && header.height;
+    const bool sized = bitmapres::takeMapHeader(header, nMapWidth, nMapHeight, map.XPelsPerMeter, map.YPelsPerMeter);
 
     if (map.XPelsPerMeter < 10) {
         // No usable resolution in the header: the printer's.
