@@ -102,7 +102,9 @@ frmMDI::frmMDI()
     mdiArea = new QMdiArea(this);
     mdiArea->setObjectName(QStringLiteral("mdiArea"));
     setCentralWidget(mdiArea);
-    mdiArea->installEventFilter(this);
+    // The viewport is the area the child windows get; it is laid out after
+    // the area's own resize, so its resize is the one to follow.
+    mdiArea->viewport()->installEventFilter(this);
 
     buildToolbar();
 
@@ -397,7 +399,7 @@ bool frmMDI::eventFilter(QObject* watched, QEvent* event)
 {
     // The area for the child windows changes with the window and with the
     // toolbar's place and visibility; each change fits the map window.
-    if (watched == mdiArea && event->type() == QEvent::Resize)
+    if (watched == mdiArea->viewport() && event->type() == QEvent::Resize)
         MDIForm_Resize();
     return ui::Form<QMainWindow>::eventFilter(watched, event);
 }
