@@ -1,19 +1,407 @@
 #include "calibration/frmMDI.h"
 
+#include "calibration/Map.h"
+#include "calibration/MapDrawing.h"
+#include "common/frmAbout.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/ui/UiHost.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+#include <QEvent>
+
 namespace tiklon::forms {
+
+namespace {
+
+// The toolbar's buttons in order: key and caption; an empty caption marks a
+// separator.
+struct ButtonRow {
+    const char* key;
+    const char* caption;
+};
+const ButtonRow kButtons[] = {
+    {"Map", "Karte"}, {"Grid", "Grid"},     {"Sep_1", ""},  {"LnDigi", "Digi"}, {"Schrift", "Schrift"},
+    {"Sep_2", ""},    {"Farbe", "Farbe"},   {"Breite", "Breite"}, {"Sep3", ""}, {"Lupe", "Lupe"},
+    {"Sep_3", ""},    {"Ok", "Ok"},         {"Sep4", ""},   {"Del", "Del"},     {"Reset", "Reset"},
+};
+
+// The image of a button (ImageList1): small pictograms drawn for the tool.
+QIcon buttonImage(const QString& key)
+{
+    QPixmap pixmap(24, 24);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 1.5));
+    if (key == QLatin1String("Map")) {
+        p.setBrush(QColor(222, 236, 200));
+        p.drawPolygon(QPolygonF({QPointF(3, 5), QPointF(9, 3), QPointF(15, 5), QPointF(21, 3), QPointF(21, 19),
+                                 QPointF(15, 21), QPointF(9, 19), QPointF(3, 21)}));
+        p.setPen(QPen(QColor(40, 110, 200), 1.5));
+        p.drawLine(QPointF(5, 15), QPointF(19, 9));
+    } else if (key == QLatin1String("Grid")) {
+        p.setPen(QPen(QColor(200, 0, 0), 1.5));
+        for (int i = 5; i <= 19; i += 7) {
+            p.drawLine(i, 3, i, 21);
+            p.drawLine(3, i, 21, i);
+        }
+    } else if (key == QLatin1String("LnDigi")) {
+        p.drawPolyline(QPolygonF({QPointF(3, 19), QPointF(9, 9), QPointF(15, 15), QPointF(21, 4)}));
+        p.setBrush(Qt::white);
+        for (const QPointF& pt : {QPointF(3, 19), QPointF(9, 9), QPointF(15, 15), QPointF(21, 4)})
+            p.drawRect(QRectF(pt.x() - 2, pt.y() - 2, 4, 4));
+    } else if (key == QLatin1String("Schrift")) {
+        QFont font(QStringLiteral("Times New Roman"));
+        font.setPixelSize(20);
+        font.setBold(true);
+        p.setFont(font);
+        p.drawText(QRect(0, 0, 24, 24), Qt::AlignCenter, QStringLiteral("A"));
+    } else if (key == QLatin1String("Farbe")) {
+        const QColor colours[] = {QColor(220, 0, 0), QColor(0, 160, 0), QColor(0, 0, 220), QColor(240, 200, 0)};
+        for (int i = 0; i < 4; ++i) {
+            p.setBrush(colours[i]);
+            p.drawRect(QRectF(3 + (i % 2) * 9, 3 + (i / 2) * 9, 8, 8));
+        }
+    } else if (key == QLatin1String("Breite")) {
+        for (int i = 0; i < 3; ++i) {
+            p.setPen(QPen(Qt::black, 1 + 2 * i, Qt::SolidLine, Qt::FlatCap));
+            p.drawLine(4, 6 + i * 6, 20, 6 + i * 6);
+        }
+    } else if (key == QLatin1String("Lupe")) {
+        p.setPen(QPen(Qt::black, 2));
+        p.setBrush(QColor(210, 235, 255));
+        p.drawEllipse(QRectF(3, 3, 12, 12));
+        p.setPen(QPen(Qt::black, 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(14, 14), QPointF(21, 21));
+    } else if (key == QLatin1String("Ok")) {
+        p.setPen(QPen(QColor(0, 140, 0), 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawPolyline(QPolygonF({QPointF(4, 13), QPointF(10, 19), QPointF(20, 5)}));
+    } else if (key == QLatin1String("Del")) {
+        p.setPen(QPen(QColor(200, 0, 0), 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(5, 5, 19, 19);
+        p.drawLine(19, 5, 5, 19);
+    } else if (key == QLatin1String("Reset")) {
+        p.setPen(QPen(Qt::black, 2));
+        p.drawArc(QRectF(4, 4, 16, 16), 30 * 16, 300 * 16);
+        p.setBrush(Qt::black);
+        p.drawPolygon(QPolygonF({QPointF(17, 2), QPointF(22, 8), QPointF(15, 9)}));
+    }
+    return QIcon(pixmap);
+}
+
+}  // namespace
 
 frmMDI::frmMDI()
 {
     setObjectName(QStringLiteral("frmMDI"));
-    setWindowTitle(QStringLiteral("Tiklon"));
+    setWindowTitle(designCaption());
     mdiArea = new QMdiArea(this);
+    mdiArea->setObjectName(QStringLiteral("mdiArea"));
     setCentralWidget(mdiArea);
+    // The viewport is the area the child windows get; it is laid out after
+    // the area's own resize, so its resize is the one to follow.
+    mdiArea->viewport()->installEventFilter(this);
+
+    buildToolbar();
+
+    InfoBar = new ui::PanelStatusBar(4, this);
+    InfoBar->setObjectName(QStringLiteral("InfoBar"));
+    setStatusBar(InfoBar);
+    InfoBar->setPanelText(1, QStringLiteral("Laden Sie bitte eine Karte"));
+    InfoBar->setPanelText(2, QStringLiteral("F1 - Hilfe"));
+    InfoBar->setPanelText(4, QStringLiteral("Kartendatum"));
+    for (int i : {1, 2, 4})
+        InfoBar->panel(i)->setToolTip(InfoBar->panelText(i));
+
+    buildMenuBar();
+    connectCommands();
+    resize(1024, 768);
+}
+
+QString frmMDI::designCaption()
+{
+    return QStringLiteral("Karte kalibrieren - Koordinatensystem erstellen");
+}
+
+void frmMDI::buildToolbar()
+{
     Toolbar1 = new QToolBar(QStringLiteral("Toolbar1"), this);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setMovable(false);
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     addToolBar(Qt::TopToolBarArea, Toolbar1);
-    StatusBar1 = new ui::PanelStatusBar(3, this);
-    setStatusBar(StatusBar1);
-    resize(1024, 768);
+    for (const ButtonRow& row : kButtons) {
+        const QString key = QString::fromLatin1(row.key);
+        QAction* action = nullptr;
+        if (*row.caption == 0) {
+            action = Toolbar1->addSeparator();
+        } else {
+            action = Toolbar1->addAction(buttonImage(key), QString::fromUtf8(row.caption));
+            connect(action, &QAction::triggered, this, [this, action] { Toolbar1_ButtonClick(action); });
+        }
+        action->setObjectName(key);
+        action->setProperty("Caption", QString::fromUtf8(row.caption));
+        buttons_.append(action);
+    }
+    setButtonTag(button(QStringLiteral("Lupe")), QStringLiteral("aus"));
+}
+
+QAction* frmMDI::button(int index) const
+{
+    return index >= 1 && index <= buttons_.size() ? buttons_[index - 1] : nullptr;
+}
+
+QAction* frmMDI::button(const QString& key) const
+{
+    for (QAction* action : buttons_) {
+        if (action->objectName() == key)
+            return action;
+    }
+    return nullptr;
+}
+
+QString frmMDI::buttonTag(const QAction* button)
+{
+    return button ? button->property("Tag").toString() : QString();
+}
+
+void frmMDI::setButtonTag(QAction* button, const QString& tag)
+{
+    if (button)
+        button->setProperty("Tag", tag);
+}
+
+void frmMDI::enableButtons(bool enabled)
+{
+    for (int i = 2; i <= buttons_.size(); ++i)
+        buttons_[i - 1]->setEnabled(enabled);
+}
+
+int frmMDI::toolbarAlign() const
+{
+    switch (toolBarArea(Toolbar1)) {
+    case Qt::BottomToolBarArea:
+        return 2;
+    case Qt::LeftToolBarArea:
+        return 3;
+    case Qt::RightToolBarArea:
+        return 4;
+    default:
+        return 1;
+    }
+}
+
+void frmMDI::setToolbarAlign(int align)
+{
+    static constexpr Qt::ToolBarArea areas[] = {Qt::TopToolBarArea, Qt::BottomToolBarArea, Qt::LeftToolBarArea,
+                                                Qt::RightToolBarArea};
+    if (align < 1 || align > 4)
+        return;
+    // Moves the toolbar; it keeps its visibility.
+    addToolBar(areas[align - 1], Toolbar1);
+    Toolbar1->setVisible(mnuToolbar_visible->Checked());
+}
+
+void frmMDI::Toolbar1_ButtonClick(QAction* button)
+{
+    vb::ignoreErrors([&] {
+        if (button && button->objectName() == QLatin1String("Lupe"))
+            popUpZoomMenu();
+    });
+}
+
+void frmMDI::popUpZoomMenu()
+{
+    // The submenu is disabled in the menu bar; as a pop-up of its own its
+    // items count by their own settings.
+    const QList<ui::MenuItem*> items = mnuZoom->items();
+    QMenu popup(this);
+    popup.setObjectName(QStringLiteral("mnuZoomPopup"));
+    for (ui::MenuItem* item : items) {
+        static_cast<QAction*>(item)->setEnabled(item->Enabled() && item->Visible());
+        popup.addAction(item);
+    }
+    popup.exec(QCursor::pos());
+    for (ui::MenuItem* item : items)
+        item->setEnabled(item->Enabled());
+}
+
+void frmMDI::connectCommands()
+{
+    const auto on = [this](ui::MenuItem* item, void (frmMDI::*handler)()) {
+        connect(item, &QAction::triggered, this, handler);
+    };
+    on(mnuMapLoad, &frmMDI::mnuMapLoad_Click);
+    on(mnuVelkorFini, &frmMDI::mnuVelkorFini_Click);
+    on(mnuInfo, &frmMDI::mnuInfo_Click);
+    on(mnuGridonoff, &frmMDI::mnuGridonoff_Click);
+    on(mnuWCascade, &frmMDI::mnuWCascade_Click);
+    on(mnuWTileH, &frmMDI::mnuWTileH_Click);
+    on(mnuWTileV, &frmMDI::mnuWTileV_Click);
+    on(mnuZoom10, &frmMDI::mnuZoom10_Click);
+    on(mnuZoom25, &frmMDI::mnuZoom25_Click);
+    on(mnuZoom50, &frmMDI::mnuZoom50_Click);
+    on(mnuZoom75, &frmMDI::mnuZoom75_Click);
+    on(mnuZoom100, &frmMDI::mnuZoom100_Click);
+    on(mnuZoom200, &frmMDI::mnuZoom200_Click);
+    on(mnuZoomBreite, &frmMDI::mnuZoomBreite_Click);
+    on(mnuZoomHoehe, &frmMDI::mnuZoomHoehe_Click);
+    on(mnuZoomFak, &frmMDI::mnuZoomFak_Click);
+    on(mnuToolbar_top, &frmMDI::mnuToolbar_top_Click);
+    on(mnuToolbar_bottom, &frmMDI::mnuToolbar_bottom_Click);
+    on(mnuToolbar_left, &frmMDI::mnuToolbar_left_Click);
+    on(mnuToolbar_right, &frmMDI::mnuToolbar_right_Click);
+    on(mnuToolbar_Text, &frmMDI::mnuToolbar_Text_Click);
+    on(mnuToolbar_Icons, &frmMDI::mnuToolbar_Icons_Click);
+    on(mnuToolbar_visible, &frmMDI::mnuToolbar_visible_Click);
+}
+
+void frmMDI::mnuInfo_Click()
+{
+    vb::ignoreErrors([] { ::frmAbout->show(); });
+}
+
+void frmMDI::mnuGridonoff_Click()
+{
+    // Toggle_GridMenu: only the caption swaps.
+    vb::ignoreErrors([this] {
+        mnuGridonoff->setCaption(mnuGridonoff->Caption() == QLatin1String("ausblenden") ? QStringLiteral("einblenden")
+                                                                                          : QStringLiteral("ausblenden"));
+    });
+}
+
+void frmMDI::mnuWCascade_Click()
+{
+    vb::ignoreErrors([this] { mdiArea->cascadeSubWindows(); });
+}
+
+void frmMDI::mnuWTileH_Click()
+{
+    vb::ignoreErrors([this] { mdiArea->tileSubWindows(); });
+}
+
+void frmMDI::mnuWTileV_Click()
+{
+    vb::ignoreErrors([this] { mdiArea->tileSubWindows(); });
+}
+
+// --- toolbar placement and look ---------------------------------------------------
+
+void frmMDI::mnuToolbar_top_Click()
+{
+    placeToolbarAtEdge(1, mnuToolbar_top);
+}
+
+void frmMDI::mnuToolbar_bottom_Click()
+{
+    placeToolbarAtEdge(2, mnuToolbar_bottom);
+}
+
+void frmMDI::mnuToolbar_left_Click()
+{
+    placeToolbarAtEdge(3, mnuToolbar_left);
+}
+
+void frmMDI::mnuToolbar_right_Click()
+{
+    placeToolbarAtEdge(4, mnuToolbar_right);
+}
+
+void frmMDI::placeToolbarAtEdge(int align, ui::MenuItem* item)
+{
+    const bool side = align >= 3;
+    if (side) {
+        // The texts go without the message a side edge gives otherwise.
+        vb::ignoreErrors([this] { toolbarTag = QStringLiteral("oM"); });
+        vb::ignoreErrors([this] { mnuToolbar_Text->setChecked(true); });
+        vb::ignoreErrors([this] { mnuToolbar_Text_Click(); });
+        vb::ignoreErrors([&] { setToolbarAlign(align); });
+    } else {
+        vb::ignoreErrors([&] { setToolbarAlign(align); });
+        vb::ignoreErrors([this] { toolbarTag.clear(); });
+        vb::ignoreErrors([this] { mnuToolbar_Text->setChecked(false); });
+        vb::ignoreErrors([this] { mnuToolbar_Text_Click(); });
+    }
+    vb::ignoreErrors([&] {
+        for (ui::MenuItem* placement : {mnuToolbar_top, mnuToolbar_bottom, mnuToolbar_right, mnuToolbar_left})
+            placement->setChecked(placement == item);
+    });
+    if (side)
+        vb::ignoreErrors([this] { toolbarTag.clear(); });
+}
+
+void frmMDI::mnuToolbar_Text_Click()
+{
+    vb::ignoreErrors([this] {
+        if (toolbarAlign() >= 3) {
+            if (toolbarTag != QLatin1String("oM"))
+                vb::MsgBox(QStringLiteral(
+                               "Bei seitlicher Anordnung der Symbolleiste werden nur Symbole ohne Text angezeigt."),
+                           ui::vbInformation, QStringLiteral("Info"));
+            mnuToolbar_Text->setChecked(true);
+        }
+    });
+    vb::ignoreErrors([this] {
+        if (mnuToolbar_Text->Checked()) {
+            mnuToolbar_Text->setChecked(false);
+            for (QAction* action : buttons_)
+                action->setText(QString());
+            Toolbar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        } else {
+            mnuToolbar_Text->setChecked(true);
+            toolbarTag.clear();
+            // Switching the texts on again brings the design captions back.
+            for (QAction* action : buttons_)
+                action->setText(action->property("Caption").toString());
+            Toolbar1->setToolButtonStyle(mnuToolbar_Icons->Checked() ? Qt::ToolButtonTextUnderIcon
+                                                                     : Qt::ToolButtonTextOnly);
+        }
+    });
+}
+
+void frmMDI::mnuToolbar_Icons_Click()
+{
+    vb::ignoreErrors([this] {
+        if (mnuToolbar_Icons->Checked()) {
+            mnuToolbar_Icons->setChecked(false);
+            for (QAction* action : buttons_)
+                action->setIcon(QIcon());
+            if (mnuToolbar_Text->Checked())
+                Toolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        } else {
+            toolbarTag.clear();
+            mnuToolbar_Icons->setChecked(true);
+            // Switching the images on again brings them back.
+            for (QAction* action : buttons_) {
+                if (!action->isSeparator())
+                    action->setIcon(buttonImage(action->objectName()));
+            }
+            Toolbar1->setToolButtonStyle(mnuToolbar_Text->Checked() ? Qt::ToolButtonTextUnderIcon
+                                                                   : Qt::ToolButtonIconOnly);
+        }
+    });
+}
+
+void frmMDI::mnuToolbar_visible_Click()
+{
+    vb::ignoreErrors([this] {
+        const bool show = !mnuToolbar_visible->Checked();
+        mnuToolbar_visible->setChecked(show);
+        Toolbar1->setVisible(show);
+    });
+}
+
+bool frmMDI::eventFilter(QObject* watched, QEvent* event)
+{
+    // The area for the child windows changes with the window and with the
+    // toolbar's place and visibility; each change fits the map window.
+    if (watched == mdiArea->viewport() && event->type() == QEvent::Resize)
+        MDIForm_Resize();
+    return ui::Form<QMainWindow>::eventFilter(watched, event);
 }
 
 }  // namespace tiklon::forms

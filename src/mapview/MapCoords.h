@@ -6,22 +6,13 @@
 // by the inverse, so a point converted here lands where the redraw draws it.
 #pragma once
 
-#include <optional>
+#include "common/ViewMapping.h"
 
 namespace mapview {
 
 // The map pixel of the last window point that Get_MapKoord converted.
 inline int nMapX = 0;
 inline int nMapY = 0;
-
-// window × zoom + offset, rounded once (halves to the even neighbour).
-// Empty when the result lies outside the 16-bit range of the stored
-// position fields.
-std::optional<int> windowToMap(int window, float zoom, int offset);
-
-// (map − offset) / zoom in single precision, rounded (halves to even): the
-// window pixel of a map pixel. Beyond 16 bits it is an overflow (error 6).
-int mapToWindow(int map, int offset, float zoom);
 
 // Converts the window point (x, y) of the map window into map pixels for
 // the current zoom and scroll position and stores the result in nMapX,

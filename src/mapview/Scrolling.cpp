@@ -36,12 +36,6 @@ QString scrollErrorText(const QString& description)
                           "'Einträge - Sichern als...'");
 }
 
-int doubledArrowStep(int step)
-{
-    constexpr int kLargest = 1 << 30;
-    return step >= kLargest / 2 ? kLargest : step * 2;
-}
-
 namespace {
 
 // One direction of scrolling: the horizontal or the vertical counterparts.

@@ -3,6 +3,8 @@
 // both directions.
 #pragma once
 
+#include "common/ViewMapping.h"
+
 #include <QString>
 
 namespace mapview {
@@ -14,10 +16,5 @@ inline constexpr int kErrClipFailed = 32015;
 // The text of the change handlers' error box: the failure's description
 // followed by the advice on a possibly damaged entry database.
 QString scrollErrorText(const QString& description);
-
-// The arrow step after one more doubling; it stays a power of two and stops
-// growing where it already covers any range many times over, so it cannot
-// overflow.
-int doubledArrowStep(int step);
 
 }  // namespace mapview

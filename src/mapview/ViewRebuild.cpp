@@ -15,16 +15,6 @@
 
 namespace mapview {
 
-float mapPerLevel(float Bzf)
-{
-    return Bzf <= 1 ? 1.0f : Bzf;
-}
-
-int scrollOffset(int clipOrigin, float Bzf)
-{
-    return vb::CLng(double(clipOrigin) * mapPerLevel(Bzf));
-}
-
 void Set_ScrollOffsets()
 {
     forms::Map& m = *::Map;

@@ -4,6 +4,8 @@
 // over to the full redraw of the entries.
 #pragma once
 
+#include "common/ViewMapping.h"
+
 namespace mapview {
 
 // Lays out the map window and its scroll bars in up to three passes, then
@@ -11,15 +13,6 @@ namespace mapview {
 // window's tag is "Map". Does nothing while the window is disabled or
 // minimised, or while it holds no picture.
 void Update_MapView();
-
-// Map pixels per pixel of the shown level picture: 1 up to 100 % (level 0
-// is the map image), else the zoom factor.
-float mapPerLevel(float Bzf);
-
-// The map pixel at the top-left corner of the shown part, from the clip
-// origin of the shown level picture. The window-to-map conversion
-// (map = window × Bzf + SX) rests on it, at every zoom.
-int scrollOffset(int clipOrigin, float Bzf);
 
 // Sets Map.SX and Map.SY from the clip origin of the shown level picture.
 void Set_ScrollOffsets();

@@ -1,5 +1,6 @@
 // The calibration tool.
 #include "calibration/frmMDI.h"
+#include "platform/runtime/App.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/UiHost.h"
@@ -14,9 +15,10 @@ int main(int argc, char* argv[])
     ui::setAppTitle(QStringLiteral("Tiklon"));
     ui::installTranslations();
     vb::setStringTable(vb::StringTable::Tiklon);
+    vb::App::setArguments(QCoreApplication::arguments().mid(1));
 
-    tiklon::frmMDI->show();
-    const int rc = QApplication::exec();
+    tiklon::frmMDI->MDIForm_Load();
+    const int rc = ui::programEnded() ? 0 : QApplication::exec();
     ui::shutdownForms();
     return rc;
 }

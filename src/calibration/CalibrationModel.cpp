@@ -1,0 +1,59 @@
+#include "calibration/CalibrationModel.h"
+
+#include "platform/runtime/SharedState.h"
+
+namespace tiklon {
+
+namespace {
+
+const bool registered = vb::registerSharedState([] {
+    arrGeoRfPkt.clear();
+    nGridXmap = 0;
+    nGridYmap = 0;
+    nGridX0 = 0;
+    nGridY0 = 0;
+    nGridX1 = 0;
+    nGridY1 = 0;
+    dGridXline = 0;
+    dGridYline = 0;
+    nGwidth = 0;
+    dInclin = 0;
+    dGridDist = 0;
+    nGridHG = 0;
+    nGridLnStil = 0;
+    bGridTransparent = false;
+    nGridRA = 0;
+});
+
+}  // namespace
+
+void Dim_Geo_Linien()
+{
+    arrGeoRfPkt.assign(10, GeoRfptRecord{});
+}
+
+void Reset_RefPoints(bool ask)
+{
+    (void)ask;
+    Dim_Geo_Linien();
+}
+
+bool Load_CalFile()
+{
+    return false;
+}
+
+void Draw_GridLabels(const QString& target, qint32 x1, qint32 y1, float xLine, float yLine, qint32 x0, qint32 y0)
+{
+    (void)target;
+    (void)x1;
+    (void)y1;
+    (void)xLine;
+    (void)yLine;
+    (void)x0;
+    (void)y0;
+}
+
+void Draw_GeoGrid() {}
+
+}  // namespace tiklon

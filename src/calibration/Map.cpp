@@ -1,0 +1,265 @@
+#include "calibration/Map.h"
+
+#include "calibration/CalibrationModel.h"
+#include "calibration/MapDrawing.h"
+#include "calibration/frmMDI.h"
+#include "common/ZoomLevels.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/runtime/StringTable.h"
+#include "platform/ui/FormGeometry.h"
+#include "platform/ui/MdiChild.h"
+#include "platform/ui/MousePointer.h"
+#include "platform/ui/UiHost.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QResizeEvent>
+
+namespace tiklon::forms {
+
+Map::Map()
+{
+    setObjectName(QStringLiteral("Map"));
+    setWindowTitle(frmMDI::designCaption());
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    surface_ = std::make_unique<gdi::Surface>(QSize(std::max(1, width()), std::max(1, height())));
+    buildControls();
+    QMdiSubWindow* frame = ui::addMdiChild(tiklon::frmMDI->mdiArea, this);
+    // The user's resize arrives once, when the border is let go.
+    frame->setOption(QMdiSubWindow::RubberBandResize);
+    connect(tiklon::frmMDI->mdiArea, &QMdiArea::subWindowActivated, this, [this, frame](QMdiSubWindow* active) {
+        if (active && active == frame)
+            Form_Activate();
+    });
+    connect(HScroller, &QScrollBar::sliderMoved, this, [this] { HScroller_Scroll(); });
+    connect(VScroller, &QScrollBar::sliderMoved, this, [this] { VScroller_Scroll(); });
+    connect(HScroller, &QScrollBar::valueChanged, this, [this] { HScroller_Change(); });
+    connect(VScroller, &QScrollBar::valueChanged, this, [this] { VScroller_Change(); });
+}
+
+Map::~Map()
+{
+    ui::releaseMdiFrame(this);
+}
+
+void Map::buildControls()
+{
+    pic = new QLabel(this);
+    pic->setObjectName(QStringLiteral("pic"));
+    pic->setAutoFillBackground(true);
+    pic->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    pic->setContentsMargins(1, 10, 0, 0);
+    pic->hide();
+
+    Text2 = new ui::Tagged<QPlainTextEdit>(this);
+    Text2->setObjectName(QStringLiteral("Text2"));
+    Text2->setFont(QFont(QStringLiteral("Courier New")));
+    Text2->setToolTip(QStringLiteral("Sie können Text, Schriftart und Farben verändern oder diesen Eintrag "
+                                     "verschieben bzw. löschen - F1 Hilfe"));
+    Text2->hide();
+
+    // Positions 0 to 100, 100 the far edge; the view layout places them.
+    for (ui::Tagged<QScrollBar>** bar : {&HScroller, &VScroller}) {
+        const bool across = bar == &HScroller;
+        *bar = new ui::Tagged<QScrollBar>(across ? Qt::Horizontal : Qt::Vertical, this);
+        (*bar)->setObjectName(across ? QStringLiteral("HScroller") : QStringLiteral("VScroller"));
+        (*bar)->setRange(0, 100);
+        (*bar)->setPageStep(10);
+        (*bar)->setSingleStep(2);
+        // The change comes once, when a dragged thumb is let go.
+        (*bar)->setTracking(false);
+        (*bar)->hide();
+    }
+
+    for (QFrame** line : {&Line1, &Line2}) {
+        *line = new QFrame(this);
+        (*line)->setObjectName(line == &Line1 ? QStringLiteral("Line1") : QStringLiteral("Line2"));
+        (*line)->setStyleSheet(QStringLiteral("background: blue"));
+        (*line)->hide();
+    }
+    imgRfLine = new ui::Tagged<QLabel>(this);
+    imgRfLine->setObjectName(QStringLiteral("imgRfLine"));
+    imgRfLine->Tag = QStringLiteral("RfLine");
+    imgRfLine->setToolTip(
+        QStringLiteral("Bezugspunkt verschieben: linke Maustaste drücken und Maus bewegen | Taste ENTF: entfernen"));
+    imgRfLine->hide();
+    imgBild = new QLabel(this);
+    imgBild->setObjectName(QStringLiteral("imgBild"));
+    imgBild->hide();
+}
+
+void Map::paintEvent(QPaintEvent* event)
+{
+    // A repaint switches persistent drawing on again.
+    surface_->setAutoRedraw(true);
+    QPainter painter(this);
+    painter.drawImage(event->rect(), surface_->screenImage(), event->rect());
+}
+
+void Map::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    surface_->resize(QSize(std::max(1, width()), std::max(1, height())));
+    Form_Resize();
+}
+
+void Map::mousePressEvent(QMouseEvent* event)
+{
+    // The mouse handling of the map window comes with a later issue.
+    QWidget::mousePressEvent(event);
+}
+
+void Map::Form_Load()
+{
+    vb::Steps step(87, ui::vbOKOnly + ui::vbExclamation);
+    step([this] { Bzf = 1; });
+    step([] { tiklon::frmMDI->HelpContextID = 1; });
+    step([this] {
+        DrawBreite = 2;
+        surface_->setDrawWidth(2);
+    });
+    step([this] { MapClip.clearAll(); });
+    step([this] { show(); });
+    step([] {
+        forms::frmMDI& main = *tiklon::frmMDI;
+        main.mnuPosPix->setChecked(true);
+        main.mnuPosMeter->setChecked(false);
+        main.mnuPosKoordinaten->setChecked(false);
+    });
+    step([] { tiklon::frmMDI->karte = true; });
+}
+
+void Map::Form_Activate()
+{
+    Tag = QStringLiteral("Map");
+    vb::ignoreErrors([] { Update_MapView(); });
+}
+
+void Map::Form_Resize()
+{
+    if (Tag != QLatin1String("MDI"))
+        Tag = QStringLiteral("Map");
+    if (!NeuSize)
+        return;
+    vb::Steps step(117, ui::vbOKOnly + ui::vbExclamation);
+    bool done = false;
+    step([&] {
+        // Maximised and larger than the shown picture both ways: a rebuild only.
+        if (ui::WindowState(this) != ui::vbMaximized)
+            return;
+        const gdi::PictureClip& level = MapClip[kn];
+        if (width() * Bzf > level.Width() && height() * Bzf > level.Height()) {
+            Update_MapView();
+            done = true;
+        }
+    });
+    if (done)
+        return;
+    step([] { Update_MapView(); });
+    step([this] {
+        if (ui::WindowState(this) == ui::vbMaximized)
+            NeuSize = false;
+    });
+    step([this] {
+        XCross = 0;
+        YCross = 0;
+    });
+}
+
+void Map::Form_Unload(int& Cancel)
+{
+    (void)Cancel;
+    // A failing step is reported and the next one runs, so the window always
+    // finishes unloading.
+    const auto step = [](const std::function<void()>& body) {
+        if (const std::optional<vb::VbError> error = vb::attempt(body))
+            vb::MsgBox(error->description(), ui::vbExclamation, QStringLiteral("Karte schliessen"));
+    };
+    step([] { Delete_Regions(); });
+    step([this] { MapClip.clearAll(); });
+    step([this] {
+        pic->clear();
+        surface_->setPicture(QImage());
+    });
+    // An open calibration dialog closes here (with its own closing check);
+    // it comes with a later issue.
+    step([] { Reset_RefPoints(false); });
+    step([] { tiklon::frmMDI->karte = false; });
+    step([] { tiklon::frmMDI->enableButtons(false); });
+}
+
+void Map::ReduceMap()
+{
+    const float z = Bzf;
+    if (MapClip[0].isEmpty())
+        return;  // no picture to reduce
+    auto hint = [] {
+        ui::PanelStatusBar* bar = tiklon::frmMDI->InfoBar;
+        if (bar->Tag == QLatin1String("Zm"))
+            return;
+        bar->setPanelText(1, vb::LoadResString(1090));
+        bar->setPanelText(2, vb::LoadResString(174));
+        bar->setPanelText(3, QString());
+        bar->Tag = QStringLiteral("Zm");
+    };
+    auto pointers = [this](int pointer) {
+        ui::setMousePointer(this, pointer);
+        ui::setScreenMousePointer(pointer);
+    };
+    vb::Steps step(0, ui::vbOKCancel + ui::vbExclamation);
+    step.withTitle(QStringLiteral("Karte zoomen: Reduce_Map"));
+    step([&] { pointers(ui::vbHourglass); });
+    if (z <= 1) {
+        // The view layout that every caller runs next resets the pointers.
+        step([&] {
+            kn = 0;
+            Bzm = z;
+        });
+        return;
+    }
+    for (int i = 1; i <= 2 && z >= 2; ++i) {
+        if (zoom::halfLevelBuilt(MapClip, i))
+            continue;
+        step([&] {
+            kn = i;
+            zoom::buildLevel(MapClip, i, i - 1, zoom::reducedSize(MapClip[i - 1].size(), 2), z, hint);
+        });
+        step([&] { MapClip[i].Tag = QStringLiteral("1"); });
+    }
+    // Level 3 counts as made only for this very factor (its tag).
+    const zoom::LevelChoice choice = zoom::chooseLevel(z);
+    step([&] {
+        kn = choice.level;
+        if (choice.level == 3) {
+            const QSize size = zoom::reducedSize(MapClip[choice.source].size(), choice.relative);
+            zoom::buildLevel(MapClip, 3, choice.source, size, z, hint);
+        }
+    });
+    step([&] { pointers(ui::vbDefault); });
+}
+
+void Map::ScrollMap(int x, int y)
+{
+    vb::ignoreErrors([&] {
+        if (!HScroller->isVisible())
+            return;
+        double v = (x - MapClip[kn].ClipWidth / 5.0) / Xunit;
+        if (Bzf < 1)
+            v *= Bzf;
+        HScroller->setValue(vb::CLng(std::clamp(v, 0.0, 100.0)));
+    });
+    vb::ignoreErrors([&] {
+        if (!VScroller->isVisible())
+            return;
+        double v = (y - MapClip[kn].ClipHeight / 2.0) / Yunit;
+        if (Bzf < 1)
+            v *= Bzf;
+        VScroller->setValue(vb::CLng(std::clamp(v, 0.0, 100.0)));
+    });
+}
+
+}  // namespace tiklon::forms

@@ -1,0 +1,179 @@
+// The calibration tool's start-up, its map command, the fit of the map
+// window on a resize, and closing, which ends the program and writes nothing.
+#include "calibration/frmMDI.h"
+
+#include "calibration/CalibrationModel.h"
+#include "calibration/Map.h"
+#include "calibration/MapDrawing.h"
+#include "platform/runtime/App.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/MsgAnswer.h"
+#include "platform/runtime/ProgramFolder.h"
+#include "platform/ui/FormGeometry.h"
+#include "platform/ui/MousePointer.h"
+#include "platform/ui/UiHost.h"
+
+#include <QFileInfo>
+
+namespace tiklon {
+
+QString GetCommandLine(const QStringList& arguments, int count)
+{
+    // The shell splits the command line; the first argument is taken whole,
+    // blanks in a quoted path included.
+    if (count != 1 || arguments.isEmpty())
+        return {};
+    const QString& first = arguments.first();
+    if (!first.contains(QLatin1String(".bmp"), Qt::CaseInsensitive) &&
+        !first.contains(QLatin1String(".jpg"), Qt::CaseInsensitive))
+        return {};
+    return first;
+}
+
+QString GetLongFileName(const QString& path)
+{
+    if (path.indexOf(QLatin1Char('~')) < 1)
+        return {};
+    const QFileInfo info(path);
+    return info.path() + QLatin1Char('/') + info.fileName();
+}
+
+}  // namespace tiklon
+
+namespace tiklon::forms {
+
+void frmMDI::MDIForm_Load()
+{
+    // A failing step is reported and the next one runs.
+    vb::Steps step(132, ui::vbOKOnly + ui::vbExclamation);
+    step([this] {
+        show();
+        setWindowState(windowState() | Qt::WindowMaximized);
+    });
+    step([this] { karte = false; });
+    // The original made the program folder the current directory here; a
+    // relative path on the command line is taken from where the user
+    // started the tool instead, and a bare name from the program folder.
+    step([] {
+        arrPalette.fill(0);
+        nFarbeVG = 0;
+        nFarbeHG = 14;
+    });
+    step([this] { enableButtons(false); });
+    step([] { strMapPath = GetCommandLine(vb::App::arguments(), 1); });
+    if (strMapPath.isEmpty())
+        return;
+    step([] {
+        if (!strMapPath.contains(QLatin1Char('/')))
+            strMapPath = vb::ProgramFolder() + QLatin1Char('/') + strMapPath;
+        else
+            strMapPath = QFileInfo(strMapPath).absoluteFilePath();
+    });
+    step([] {
+        if (strMapPath.contains(QLatin1Char('~')))
+            strMapPath = GetLongFileName(strMapPath);
+    });
+    step([this] { setWindowTitle(windowTitle() + QStringLiteral(" - ") + strMapPath); });
+    // The loader reports its own failures; the calibration and the redraw
+    // follow either way.
+    step([] { Load_MapImage(strMapPath); });
+    step([] { Load_CalFile(); });
+    step([] { Redraw_Map(); });
+    step([] {
+        if (tiklon::Map.loaded())
+            ui::setMousePointer(tiklon::Map.get(), ui::vbDefault);
+    });
+}
+
+void frmMDI::Form_QueryUnload(int& Cancel, int UnloadMode)
+{
+    (void)Cancel;
+    (void)UnloadMode;
+    vb::ignoreErrors([this] {
+        if (karte)
+            tiklon::Map.unload();
+    });
+}
+
+void frmMDI::Form_Unload(int& Cancel)
+{
+    (void)Cancel;
+    // Nothing of the main window is kept: no settings, no places.
+    ui::endProgram();
+}
+
+void frmMDI::mnuVelkorFini_Click()
+{
+    vb::ignoreErrors([] { tiklon::frmMDI.unload(); });
+}
+
+void frmMDI::mnuMapLoad_Click()
+{
+    // The file is chosen first, so that Cancel keeps the open map and its
+    // path; then the old map window goes and the new map is loaded.
+    QString chosen;
+    vb::ignoreErrors([&] { chosen = chooseMapFile(); });
+    if (chosen.isEmpty())
+        return;
+    // An open calibration dialog would close here, with its own closing
+    // check; the dialog comes with a later issue.
+    vb::ignoreErrors([] { tiklon::Map.unload(); });
+    vb::ignoreErrors([&] { Open_MapFile(chosen); });
+    vb::ignoreErrors([] { Redraw_Map(); });
+}
+
+void Set_GridMenus(bool state)
+{
+    frmMDI& main = *tiklon::frmMDI;
+    if (state) {
+        for (ui::MenuItem* item : {main.mnu_Grid, main.mnuGridDel, main.mnuGridonoff, main.mnuKoordinaten})
+            item->setEnabled(true);
+        main.mnuGridmake->setCaption(QStringLiteral("bearbeiten"));
+        main.mnuGridonoff->setCaption(QStringLiteral("ausblenden"));
+    } else {
+        main.mnuGridmake->setCaption(QStringLiteral("erstellen"));
+        tiklon::Map->Grid = 0;
+        Reset_RefPoints(false);
+    }
+}
+
+void frmMDI::MDIForm_Resize()
+{
+    if (!karte || !tiklon::Map.loaded())
+        return;
+    forms::Map& map = *tiklon::Map;
+    if (!map.NeuSize) {
+        map.NeuSize = true;
+        return;
+    }
+    if (isMinimized())
+        return;
+    vb::ignoreErrors([&] { map.Tag = QStringLiteral("MDI"); });
+    vb::ignoreErrors([&] { map.NeuSize = false; });
+    // Twice: the first change can add or remove the area's scroll bars.
+    for (int i = 0; i < 2; ++i) {
+        vb::ignoreErrors([&] { ui::setFormWidth(&map, ui::innerWidthTwips(mdiArea)); });
+        vb::ignoreErrors([&] { ui::setFormHeight(&map, ui::innerHeightTwips(mdiArea)); });
+    }
+    vb::ignoreErrors([&] { map.NeuSize = true; });
+    vb::ignoreErrors([] { Update_MapView(); });
+    vb::ignoreErrors([] { Redraw_Map(); });
+    vb::ignoreErrors([&] { map.Tag.clear(); });
+}
+
+void frmMDI::MDIForm_DragOver(const QString& sourceName)
+{
+    if (sourceName != QLatin1String("Text2") || !tiklon::Map.loaded())
+        return;
+    vb::ignoreErrors([] {
+        vb::nMsgAnswer = vb::MsgBox(QStringLiteral("Möchten Sie den Karteneintrag entfernen?"),
+                                    ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2,
+                                    QStringLiteral("Karteneintrag"));
+        if (vb::nMsgAnswer == ui::vbYes) {
+            tiklon::Map->Text2->hide();
+            Update_MapView();
+        }
+    });
+}
+
+}  // namespace tiklon::forms
