@@ -338,12 +338,12 @@ TEST_F(Maintenance, CompactingOnAFullDiskNamesTheFilesAndKeepsUndo)
     const QStringList shown = testenv::host().messages();
     ASSERT_EQ(shown.size(), 2);
     const QString failed = QStringLiteral("Tabelle kann nicht komprimiert werden.\n") + mdb + QStringLiteral("\r");
-    EXPECT_TRUE(shown[0].startsWith(failed + disk.path() + QStringLiteral("/SRTDATA.MDB\r"))) << shown[0];
-    EXPECT_TRUE(shown[1].startsWith(failed + disk.path() + QStringLiteral("/TEMP.MDB\r"))) << shown[1];
+    EXPECT_TRUE(shown[0].startsWith(failed + disk.path() + QStringLiteral("/SRTDATA.MDB\r"))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[1].startsWith(failed + disk.path() + QStringLiteral("/TEMP.MDB\r"))) << shown[1].toStdString();
     for (const QString& text : shown)
         EXPECT_TRUE(text.contains(QStringLiteral("Nicht genügend Speicherplatz auf dem Datenträger von '")
                                   + disk.path()))
-            << text;
+            << text.toStdString();
     EXPECT_TRUE(doc::WorkingCopyBelongsTo(mdb));
     EXPECT_EQ(dump(doc::WorkingCopyPath()), before);
     EXPECT_EQ(dump(mdb), before);
