@@ -16,12 +16,12 @@ namespace entries {
 
 namespace {
 // The content of the palette file last refused, so that it is named once.
-QByteArray g_rejectedPalette;
+std::optional<QByteArray> g_rejectedPalette;
 
 const bool registered = vb::registerSharedState([] {
     arrPalette.clear();
     bPaletteEdit = false;
-    g_rejectedPalette.clear();
+    g_rejectedPalette.reset();
 });
 
 constexpr qlonglong kWhite = 0xFFFFFF;
