@@ -239,6 +239,16 @@ void renameChecked(const QString& file, const QString& linkOrTarget, const QStri
                                                    .arg(target, QString::fromLocal8Bit(std::strerror(errno))));
 }
 
+// A temporary file that goes unless the work reached its end (path cleared).
+struct RemoveUnlessKept {
+    QString path;
+    ~RemoveUnlessKept()
+    {
+        if (!path.isEmpty())
+            QFile::remove(path);
+    }
+};
+
 // Compacts source into target, which may exist: the copy is made beside the
 // target, checked to be an entry database and renamed over the target, so
 // the target stays whole until its replacement is complete.
@@ -247,14 +257,7 @@ void replaceByCompacting(const QString& source, const QString& linkOrTarget, boo
     // Made beside the file a link points to, so the rename stays in its file system.
     const QString target = dao::ReplaceTarget(linkOrTarget);
     const QString temp = temporaryBeside(target);
-    struct Cleanup {
-        QString path;
-        ~Cleanup()
-        {
-            if (!path.isEmpty())
-                QFile::remove(path);
-        }
-    } cleanup{temp};
+    RemoveUnlessKept cleanup{temp};
     dao::CompactDatabase(source, temp);
     renameChecked(temp, target, source, needHeaderRow);
     cleanup.path.clear();
@@ -274,14 +277,7 @@ void Take_WorkingCopy(const QString& source)
     // The new copy is made complete first: a failure (a full disk) leaves the
     // old copy and its record together, so undo still works.
     const QString temp = temporaryBeside(target);
-    struct Cleanup {
-        QString path;
-        ~Cleanup()
-        {
-            if (!path.isEmpty())
-                QFile::remove(path);
-        }
-    } cleanup{temp};
+    RemoveUnlessKept cleanup{temp};
     dao::CompactDatabase(source, temp);
     // The record goes before the copy is replaced, so it never names the
     // source of another copy; a failed replacement puts it back.
