@@ -189,16 +189,16 @@ TEST(Palette, SavedColoursComeBackAtTheNextOpening)
 {
     entries::setStandardPalette();
     arrPalette(3) = 0x123456;
-    arrPalette(15) = -7;
+    arrPalette(15) = 0xABCDEF;  // any colour up to white; no negative value is a colour
     ASSERT_TRUE(entries::Save_MapFarb());
-    EXPECT_TRUE(readFile(paletteFile()).endsWith("-7 \r\n"));
+    EXPECT_TRUE(readFile(paletteFile()).endsWith(" 11259375 \r\n"));
 
     // Changed but not saved: lost at the next opening.
     arrPalette(3) = 1;
     entries::bPaletteEdit = true;
     entries::Read_MapFarb();
     EXPECT_EQ(arrPalette(3), 0x123456);
-    EXPECT_EQ(arrPalette(15), -7);
+    EXPECT_EQ(arrPalette(15), 0xABCDEF);
     EXPECT_EQ(arrPalette(0), 0);
     EXPECT_FALSE(entries::bPaletteEdit);
 }
