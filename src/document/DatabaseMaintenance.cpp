@@ -14,6 +14,8 @@
 #include "platform/ui/UiHost.h"
 #include "table/Tbl.h"
 
+#include <QFileInfo>
+
 #include <functional>
 
 namespace doc {
@@ -53,11 +55,23 @@ bool compactionStep(const QString& stepText, const std::function<void()>& body)
     if (!failure || fileMissing(failure->number()))
         return true;
     if (accessDenied(failure->number())) {
+        // A folder under a file's name is no question of rights.
+        for (const QString& file : stepText.split(CR)) {
+            if (QFileInfo(file).isDir()) {
+                vb::MsgBox(file + CR
+                               + QStringLiteral("Hier liegt ein Ordner, wo das Programm eine Datei anlegen muss. Bitte "
+                                                "benennen Sie den Ordner um."),
+                           ui::vbExclamation, msg(245));
+                return false;
+            }
+        }
         QString text = stepText;
         Msg_Kein_Dateizugriff(text);
         return false;
     }
-    return vb::MsgBox(msg(246) + failure->description(), ui::vbOKCancel + ui::vbInformation, msg(10)) != ui::vbCancel;
+    // The files of the step, so that a full disk or a damaged file can be found.
+    return vb::MsgBox(msg(246) + stepText + CR + failure->description(), ui::vbOKCancel + ui::vbInformation, msg(10))
+        != ui::vbCancel;
 }
 
 void refreshTable()

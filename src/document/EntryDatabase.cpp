@@ -34,6 +34,7 @@
 #include <functional>
 #include <optional>
 #include <sys/stat.h>
+#include <utility>
 
 namespace doc {
 
@@ -67,6 +68,8 @@ QString g_refusedTarget;
 bool g_restoringFaulty = false;
 // The reopening inside a restore found the table faulty and replaced it.
 bool g_restoreFoundFaulty = false;
+// The user gave up changes that could not be committed; the next closing asks no more.
+bool g_commitGivenUp = false;
 
 const bool registered = vb::registerSharedState([] {
     strMdbPath.clear();
@@ -80,6 +83,7 @@ const bool registered = vb::registerSharedState([] {
     g_refusedTarget.clear();
     g_restoringFaulty = false;
     g_restoreFoundFaulty = false;
+    g_commitGivenUp = false;
 });
 
 const QString CR = QStringLiteral("\r");
@@ -134,27 +138,48 @@ forms::Tbl& table()
     return *Tbl;
 }
 
-// What the entry database still holds uncommitted must reach the file before
-// it is closed: closing gives up a commit that fails (a full disk, another
-// program holding the file), and with it the last changes. The user may
-// retry until it succeeds; only Cancel gives the changes up, knowingly.
-void commitBeforeClosing()
+// Asks until the commit succeeds or the user cancels; `closing` tells what
+// Cancel means: at closing the changes are given up, while the program
+// waits they stay held and the layer keeps trying. False after Cancel.
+bool askUntilCommitted(const QString& path, std::optional<vb::VbError> failure, bool closing)
 {
-    if (!dbMap.isOpen())
-        return;
-    const QString path = dbMap.Name();
-    while (auto failure = Flush_Tabelle()) {
+    while (failure) {
         const int answer = vb::MsgBox(
             QStringLiteral("Die letzten Änderungen der Karteneinträge konnten nicht in die Datei geschrieben "
                            "werden:")
                 + CR + path + CR + failure->description() + CR + CR
                 + QStringLiteral("Wiederholen: erneut versuchen, z. B. nachdem Speicherplatz freigegeben oder die "
                                  "Datei in einem anderen Programm geschlossen wurde.")
-                + CR + QStringLiteral("Abbrechen: diese Änderungen gehen verloren."),
+                + CR
+                + (closing ? QStringLiteral("Abbrechen: diese Änderungen gehen verloren.")
+                           : QStringLiteral("Abbrechen: das Programm versucht es im Hintergrund weiter; spätestens "
+                                            "beim Schließen der Karte werden Sie erneut gefragt.")),
             ui::vbRetryCancel + ui::vbExclamation, saveTitle());
         if (answer != ui::vbRetry)
-            return;
+            return false;
+        failure = vb::attempt([&] { dao::FlushDatabase(path); });
     }
+    return true;
+}
+
+const bool commitHandlerSet = [] {
+    dao::SetCommitFailureHandler(
+        [](const QString& path, const vb::VbError& failure) { askUntilCommitted(path, failure, false); });
+    return true;
+}();
+
+// What the entry database still holds uncommitted must reach the file before
+// it is closed: closing gives up a commit that fails (a full disk, another
+// program holding the file), and with it the last changes. The user may
+// retry until it succeeds; only Cancel gives the changes up, knowingly.
+bool commitBeforeClosing()
+{
+    if (!dbMap.isOpen())
+        return true;
+    // Given up just now (Commit_Tabelle): the closing that follows asks no more.
+    if (std::exchange(g_commitGivenUp, false))
+        return false;
+    return askUntilCommitted(dbMap.Name(), Flush_Tabelle(), true);
 }
 
 void closeSharedObjects()
@@ -195,8 +220,9 @@ QString temporaryBeside(const QString& near)
 // Renames a finished file over the target once it reads as an entry table
 // (source names where it came from, for the message). A file in another
 // file system is copied beside the target first, so the rename stays atomic.
-void renameChecked(const QString& file, const QString& target, const QString& source, bool needHeaderRow)
+void renameChecked(const QString& file, const QString& linkOrTarget, const QString& source, bool needHeaderRow)
 {
+    const QString target = dao::ReplaceTarget(linkOrTarget);
     if (detail::replaceStepHook)
         detail::replaceStepHook("copied");
     if (!Is_EntryDatabase(file, needHeaderRow))
@@ -213,20 +239,25 @@ void renameChecked(const QString& file, const QString& target, const QString& so
                                                    .arg(target, QString::fromLocal8Bit(std::strerror(errno))));
 }
 
+// A temporary file that goes unless the work reached its end (path cleared).
+struct RemoveUnlessKept {
+    QString path;
+    ~RemoveUnlessKept()
+    {
+        if (!path.isEmpty())
+            QFile::remove(path);
+    }
+};
+
 // Compacts source into target, which may exist: the copy is made beside the
 // target, checked to be an entry database and renamed over the target, so
 // the target stays whole until its replacement is complete.
-void replaceByCompacting(const QString& source, const QString& target, bool needHeaderRow)
+void replaceByCompacting(const QString& source, const QString& linkOrTarget, bool needHeaderRow)
 {
+    // Made beside the file a link points to, so the rename stays in its file system.
+    const QString target = dao::ReplaceTarget(linkOrTarget);
     const QString temp = temporaryBeside(target);
-    struct Cleanup {
-        QString path;
-        ~Cleanup()
-        {
-            if (!path.isEmpty())
-                QFile::remove(path);
-        }
-    } cleanup{temp};
+    RemoveUnlessKept cleanup{temp};
     dao::CompactDatabase(source, temp);
     renameChecked(temp, target, source, needHeaderRow);
     cleanup.path.clear();
@@ -242,14 +273,31 @@ QString recordPath()
 void Take_WorkingCopy(const QString& source)
 {
     const QString record = recordPath();
+    const QString target = dao::ReplaceTarget(WorkingCopyPath());
+    // The new copy is made complete first: a failure (a full disk) leaves the
+    // old copy and its record together, so undo still works.
+    const QString temp = temporaryBeside(target);
+    RemoveUnlessKept cleanup{temp};
+    dao::CompactDatabase(source, temp);
+    // The record goes before the copy is replaced, so it never names the
+    // source of another copy; a failed replacement puts it back.
+    const QByteArray oldRecord = pathExists(record) ? vb::readFileBytes(record) : QByteArray();
     if (pathExists(record) && !QFile::remove(record))
         throw vb::VbError(vb::err::PathFileAccess,
                           QStringLiteral("%1 kann nicht gelöscht werden.").arg(record));
-    replaceByCompacting(source, WorkingCopyPath(), false);
+    const QString undoGone = CR + record + CR
+        + QStringLiteral("Die Arbeitskopie TEMP.MDB kann nicht mehr für \"Rückgängig\" verwendet werden.");
+    if (auto e = vb::attempt([&] { renameChecked(temp, target, source, false); })) {
+        if (!oldRecord.isEmpty() && vb::attempt([&] { vb::writeFileBytes(record, oldRecord); }))
+            throw vb::VbError(e->number(), e->description() + undoGone, e->source());
+        throw *e;
+    }
+    cleanup.path.clear();
     QString canonical = QFileInfo(source).canonicalFilePath();
     if (canonical.isEmpty())
         canonical = QFileInfo(source).absoluteFilePath();
-    vb::writeFileBytes(record, canonical.toUtf8() + '\n');
+    if (auto e = vb::attempt([&] { vb::writeFileBytes(record, canonical.toUtf8() + '\n'); }))
+        throw vb::VbError(e->number(), e->description() + undoGone, e->source());
 }
 
 void Replace_DatabaseFile(const QString& file, const QString& target)
@@ -260,6 +308,12 @@ void Replace_DatabaseFile(const QString& file, const QString& target)
 QString EntryDatabasePath()
 {
     return inFolder(Get_MdbName());
+}
+
+bool Commit_Tabelle()
+{
+    g_commitGivenUp = !commitBeforeClosing();
+    return !g_commitGivenUp;
 }
 
 std::optional<vb::VbError> Flush_Tabelle()
@@ -333,6 +387,12 @@ Next openingError(const vb::VbError& e, int nMode)
     case dao::err::FileNotFound:
         return Next::NewDatabase;
     case dao::err::InUse:
+        // Another program holds the file: say which and why, and touch nothing.
+        vb::MsgBox(strMdbPath + CR
+                       + QStringLiteral("Diese Tabelle der Karteneinträge wird gerade von einem anderen Programm "
+                                        "benutzt (gesperrt) und kann nicht geöffnet werden.")
+                       + CR + QStringLiteral("Bitte schließen Sie sie dort und versuchen Sie es erneut."),
+                   ui::vbExclamation, openingTitle());
         return Next::Stop;
     case dao::err::CannotOpen:
         if (Remove_Schreibschutz(strMdbPath) == 1)
@@ -849,10 +909,7 @@ CloseResult closeTable(int nMode, bool reportRefusedTarget)
         QString text = vb::Str(e->number()) + QStringLiteral(" - Step = ") + vb::Str(step) + CR + e->description() + CR
             + QStringLiteral("Quelldatei: ") + source + CR + QStringLiteral("Zieldatei: ") + WorkingCopyPath() + CR
             + msg(70);
-        if (e->number() != dao::err::InvalidPath)
-            text += CR + CR + QStringLiteral("Bitte sichern Sie die Karteneinträge: ") + CR
-                + QStringLiteral("unter einem anderen Namen ab ") + CR
-                + QStringLiteral("mit dem Menü: 'Einträge sichern als ...'.");
+        // No advice to use "Einträge - Sichern als ...": that menu item has no command yet.
         vb::MsgBox(text, ui::vbExclamation, msg(87) + vb::Str(223));
     }
     return result;

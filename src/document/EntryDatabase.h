@@ -146,6 +146,11 @@ void Replace_DatabaseFile(const QString& file, const QString& target);
 // through it too and asks to retry a failure.
 std::optional<vb::VbError> Flush_Tabelle();
 
+// Commits what the open entry table still holds before the map closes; a
+// failure is shown with the file and asks Retry/Cancel. False when the user
+// gave the changes up (Cancel): nothing may then claim they were kept.
+bool Commit_Tabelle();
+
 // Get_MdbName as a full path: a name without a folder lies in the program folder.
 QString EntryDatabasePath();
 

@@ -592,7 +592,7 @@ Opening::Flow Opening::handleError(const vb::VbError& error)
         return Flow::End;
     }
     if (number == 5000) {
-        const QString text = msg(1650) + copiesText(copies_) + msg(1660) + msg(1662) + msg(1664);
+        const QString text = msg(1650) + copiesText(copies_) + msg(1660) + msg(1664);  // 1662 advises "Sichern als", which has no command yet
         if (vb::MsgBox(text, ui::vbYesNo + ui::vbInformation, QStringLiteral("Datenbankfehler")) == ui::vbYes) {
             bEintraegeOk = true;
             return Flow::Resume13;

@@ -112,9 +112,19 @@ void askAboutDamagedLog(const vb::VbError& error)
 bool askAfterWriteError(const vb::VbError& error)
 {
     const QChar cr(u'\r');
-    const QString text = error.description() + cr + mapLogPath() + cr
-        + QStringLiteral("Diese Datei ist wahrscheinlich beschädigt") + cr
-        + QStringLiteral("Bitte benennen Sie die Datei um z.B. in Map_alt.log") + vb::LoadResString(419);
+    const QString path = mapLogPath();
+    // A write-protected log is whole: renaming it would only lose the list.
+    QString reason = QStringLiteral("Diese Datei ist wahrscheinlich beschädigt") + cr
+        + QStringLiteral("Bitte benennen Sie die Datei um z.B. in Map_alt.log");
+    if (QFileInfo::exists(path) && !vb::MayWrite(path))
+        reason = QStringLiteral("Diese Datei ist schreibgeschützt; die Liste der zuletzt geöffneten Karten wird "
+                                "nicht geändert.")
+            + cr + QStringLiteral("Bitte heben Sie den Schreibschutz der Datei auf.");
+    else if (!vb::MayWrite(QFileInfo(path).absolutePath()))
+        reason = QStringLiteral("Der Ordner dieser Datei ist schreibgeschützt; die Liste der zuletzt geöffneten "
+                                "Karten wird nicht geändert.")
+            + cr + QStringLiteral("Bitte heben Sie den Schreibschutz des Ordners auf.");
+    const QString text = error.description() + cr + path + cr + reason + vb::LoadResString(419);
     return vb::MsgBox(text, ui::vbYesNo + ui::vbExclamation, vb::errorReportTitle(180)) == ui::vbYes;
 }
 

@@ -1,6 +1,7 @@
 #include "entries/Palette.h"
 
 #include "common/StandardColours.h"
+#include "platform/runtime/Cp1252.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/FileOps.h"
 #include "platform/runtime/Numbers.h"
@@ -9,13 +10,21 @@
 #include "platform/runtime/VbError.h"
 #include "platform/ui/UiHost.h"
 
+#include <QFileInfo>
+
 namespace entries {
 
 namespace {
+// The content of the palette file last refused, so that it is named once.
+std::optional<QByteArray> g_rejectedPalette;
+
 const bool registered = vb::registerSharedState([] {
     arrPalette.clear();
     bPaletteEdit = false;
+    g_rejectedPalette.reset();
 });
+
+constexpr qlonglong kWhite = 0xFFFFFF;
 
 bool isSeparator(QChar c)
 {
@@ -52,7 +61,9 @@ std::optional<std::array<std::int32_t, 16>> parsePaletteFile(const QString& text
             ++i;
         bool ok = false;
         const qlonglong v = text.mid(start, i - start).toLongLong(&ok, 10);
-        if (!ok || v < INT32_MIN || v > INT32_MAX)
+        // A colour is 0 ... &HFFFFFF; anything else would make every entry
+        // drawn in it fail as if its row were damaged.
+        if (!ok || v < 0 || v > kWhite)
             return std::nullopt;
         values[static_cast<std::size_t>(count++)] = static_cast<std::int32_t>(v);
     }
@@ -76,14 +87,27 @@ void setStandardPalette()
 void Read_MapFarb()
 {
     bPaletteEdit = false;
+    const QString path = vb::inProgramFolder(QString::fromLatin1(kPaletteFileName));
     std::optional<std::array<std::int32_t, 16>> values;
-    vb::attempt([&] {
-        values = parsePaletteFile(vb::readTextLines(vb::inProgramFolder(QString::fromLatin1(kPaletteFileName)))
-                                      .join(QLatin1Char('\n')));
+    QByteArray bytes;
+    const auto failure = vb::attempt([&] {
+        bytes = vb::readFileBytes(path);
+        values = parsePaletteFile(vb::splitLines(vb::cp1252::decode(bytes)).join(QLatin1Char('\n')));
     });
     if (!values) {
         // The palette never mixes file values and standard colours.
         setStandardPalette();
+        // A missing file is the first start; a file that is there but cannot
+        // be used is named, once for each content, since every opening reads it.
+        if (QFileInfo::exists(path) && (failure || bytes != g_rejectedPalette)) {
+            g_rejectedPalette = bytes;
+            vb::MsgBox(QStringLiteral("Die Farbpalette kann nicht gelesen werden:\n") + path + QStringLiteral("\n")
+                           + (failure ? failure->description()
+                                      : QStringLiteral("Die Datei muss 16 ganze Zahlen von 0 bis 16777215 "
+                                                       "enthalten."))
+                           + QStringLiteral("\n\nEs gelten die Standardfarben."),
+                       ui::vbExclamation, QStringLiteral("Farbpalette"));
+        }
         return;
     }
     for (int i = 0; i < 16; ++i)

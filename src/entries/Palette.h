@@ -39,9 +39,9 @@ inline bool bPaletteEdit = false;
 inline constexpr const char* kPaletteFileName = "MAP-Farb";
 
 // The 16 palette colours of a palette file's text, or nothing when it holds
-// fewer than 16 whole numbers, a number beyond 32 bits or a word that is not
-// a whole number. Blanks, commas and line ends end a number; values after
-// the sixteenth are ignored.
+// fewer than 16 whole numbers, a number outside 0 ... &HFFFFFF (no colour)
+// or a word that is not a whole number. Blanks, commas and line ends end a
+// number; values after the sixteenth are ignored.
 std::optional<std::array<std::int32_t, 16>> parsePaletteFile(const QString& text);
 
 // The 16 lines of a palette file: each value with a blank in front of a
@@ -52,7 +52,8 @@ std::array<QString, 16> paletteFileLines(const PaletteArray& palette);
 void setStandardPalette();
 
 // Reads the palette file of the program folder into entries 0..15; the
-// standard colours when it is missing or unreadable. Clears bPaletteEdit.
+// standard colours when it is missing or unreadable, and a file that is
+// there but unusable is named in a message. Clears bPaletteEdit.
 // Map opening calls it.
 void Read_MapFarb();
 

@@ -80,8 +80,16 @@ void Map::Form_QueryUnload(int& Cancel, int UnloadMode)
                 step([&] { rs.Edit(); });
                 step([&] { rs.Fields("Xmap") = doc::nMapWidth; });
                 step([&] { rs.Fields("Ymap") = doc::nMapHeight; });
-                step([&] { rs.Update(); });
-                step([] { ::Tbl->Tag = QStringLiteral("Dirty"); });
+                bool stored = false;
+                step([&] {
+                    rs.Update();
+                    stored = true;
+                });
+                // Only a stored change makes the table "changed" (a full disk refuses it).
+                if (stored)
+                    step([] { ::Tbl->Tag = QStringLiteral("Dirty"); });
+                else
+                    vb::ignoreErrors([&] { rs.CancelUpdate(); });
             }
         }
         step([&] { rs.setBookmark(Lesezeichen); });
@@ -93,6 +101,12 @@ void Map::Form_QueryUnload(int& Cancel, int UnloadMode)
         const QString state = ::Tbl.loaded() ? ::Tbl->Tag : QStringLiteral("Clean");
         if (state == QLatin1String("No"))
             return;
+        // The changes reach the file before anything is said about them; the
+        // user who gives them up (Cancel) has been told they are lost.
+        if (!doc::Commit_Tabelle()) {
+            doc::Close_Tabelle(1);
+            return;
+        }
         if (state == QLatin1String("Clean")) {
             doc::Close_Tabelle(1);
             return;

@@ -24,16 +24,14 @@ namespace mapview {
 
 QString scrollErrorText(const QString& description)
 {
+    // Only commands the menu carries out are advised ("Sichern als" and
+    // "Tabelle wiederherstellen" have none yet).
     return description + QStringLiteral("\n\n\nWenn der gleiche Fehler wiederholt auftritt,\n"
                                         "ist vielleicht die Datenbank beschädigt.\n\n"
                                         "Empfehlung:\n"
-                                        "1. Legen Sie eine Sicherungskopie der Karteinträge an mit 'Einträge sichen als...'\n"
-                                        "2. Reparieren Sie die aktuelle Datenbank mit 'Tabelle reparieren'"
-                                        "3. Mit  'Tabelle wiederherstellen' können Sie eine Sicherungskopie laden. ") +
+                                        "Reparieren Sie die aktuelle Datenbank mit 'Tabelle reparieren'.") +
            QStringLiteral("\n\n\nHinweis: Datenbanken können beschädigt werden z.B. durch Stromausfall während eines "
-                          "Schreibvorgangs, schadhafte Festplatte usw.") +
-           QStringLiteral("\nTipp: Halten Sie immer eine Sicherungskopie Ihrer Karteneinträge in Reserve mit "
-                          "'Einträge - Sichern als...'");
+                          "Schreibvorgangs, schadhafte Festplatte usw.");
 }
 
 namespace {

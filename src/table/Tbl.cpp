@@ -3,23 +3,64 @@
 #include "mainwindow/WindowArrangement.h"
 #include "mainwindow/frmMDI.h"
 #include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/Numbers.h"
 #include "platform/ui/MdiChild.h"
+#include "platform/ui/UiHost.h"
 
 
 #include <QHeaderView>
 #include <QMdiSubWindow>
+#include <QMetaProperty>
 #include <QResizeEvent>
 #include <QStyledItemDelegate>
+#include <QTimer>
+#include <utility>
 #include <QVBoxLayout>
 
 namespace table {
 
 namespace {
 
-// Draws a column's cells with an alignment of its own.
-class AlignedDelegate : public QStyledItemDelegate {
+// Writes a cell through the model; a value the table refused is handed to
+// the grid, which opens the cell again with it, as the grid kept a refused
+// edit in its cell.
+class EditKeepingDelegate : public QStyledItemDelegate {
 public:
-    AlignedDelegate(Qt::Alignment alignment, QObject* parent) : QStyledItemDelegate(parent), alignment_(alignment) {}
+    EditKeepingDelegate(DBGrid* grid, QObject* parent) : QStyledItemDelegate(parent), grid_(grid) {}
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        const QByteArray property = editor->metaObject()->userProperty().name();
+        if (const std::optional<QVariant> kept = grid_->takeRefusedEdit(index); kept && !property.isEmpty()) {
+            editor->setProperty(property.constData(), *kept);
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        const QByteArray property = editor->metaObject()->userProperty().name();
+        if (property.isEmpty()) {
+            QStyledItemDelegate::setModelData(editor, model, index);
+            return;
+        }
+        const QVariant value = editor->property(property.constData());
+        if (!model->setData(index, value, Qt::EditRole))
+            grid_->keepRefusedEdit(index, value);
+    }
+
+private:
+    DBGrid* grid_;
+};
+
+// Draws a column's cells with an alignment of its own.
+class AlignedDelegate : public EditKeepingDelegate {
+public:
+    AlignedDelegate(Qt::Alignment alignment, DBGrid* grid, QObject* parent)
+        : EditKeepingDelegate(grid, parent), alignment_(alignment)
+    {
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
@@ -51,7 +92,16 @@ DBGrid::DBGrid(dao::DataControl* control, QWidget* parent) : QWidget(parent)
     layout->addWidget(view_);
     model_ = new dao::TableModel(control, this);
     view_->setModel(model_);
+    view_->setItemDelegate(new EditKeepingDelegate(this, view_));
     applyPermissions();
+    // Shown once the editor has closed: a modal box inside the commit would
+    // take the editor's focus and commit again.
+    connect(control, &dao::DataControl::dataError, this,
+            [this, control](int number, const QString& description) {
+                QTimer::singleShot(0, this, [this, path = control->DatabaseName(), number, description] {
+                    showDataError(number, description, path);
+                });
+            });
     connect(model_, &QAbstractItemModel::modelReset, this, &DBGrid::applyAlignments);
     connect(model_, &QAbstractItemModel::columnsInserted, this, &DBGrid::applyAlignments);
     connect(model_, &QAbstractItemModel::columnsRemoved, this, &DBGrid::applyAlignments);
@@ -81,6 +131,39 @@ void DBGrid::Refresh()
     else
         view_->horizontalHeader()->setDefaultSectionSize(DefColWidth);
     view_->viewport()->update();
+}
+
+void DBGrid::keepRefusedEdit(const QModelIndex& index, const QVariant& value)
+{
+    refusedIndex_ = index;
+    refusedValue_ = value;
+}
+
+std::optional<QVariant> DBGrid::takeRefusedEdit(const QModelIndex& index)
+{
+    if (!refusedIndex_.isValid() || refusedIndex_ != index)
+        return std::nullopt;
+    refusedIndex_ = QPersistentModelIndex();
+    return std::exchange(refusedValue_, QVariant());
+}
+
+void DBGrid::showDataError(int number, const QString& description, const QString& path)
+{
+    const QChar cr(u'\r');
+    const bool keep = refusedIndex_.isValid();
+    vb::MsgBox(QStringLiteral("Die Änderung konnte nicht in die Tabelle der Karteneinträge geschrieben werden:")
+                   + cr + path + cr + QStringLiteral("Fehler") + vb::Str(number) + QStringLiteral(": ") + description
+                   + (keep ? QString(cr) + cr
+                             + QStringLiteral("Die Eingabe bleibt im Feld: Bitte korrigieren Sie sie, oder verwerfen "
+                                              "Sie sie mit Esc.")
+                           : QString()),
+               ui::vbExclamation, QStringLiteral("Tabelle der Einträge"));
+    if (!keep)
+        return;
+    const QModelIndex index = refusedIndex_;
+    view_->setCurrentIndex(index);
+    view_->edit(index);
+    refusedIndex_ = QPersistentModelIndex();  // an edit that could not open keeps nothing
 }
 
 int DBGrid::columnCount() const
@@ -117,7 +200,7 @@ void DBGrid::applyAlignments()
         view_->setItemDelegateForColumn(
             i, alignment == 0
                 ? nullptr
-                : new AlignedDelegate(alignment == 1 ? Qt::AlignRight : Qt::AlignHCenter, view_));
+                : new AlignedDelegate(alignment == 1 ? Qt::AlignRight : Qt::AlignHCenter, this, view_));
         delete old;
     }
     // Columns that are gone keep no delegate.

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QTableView>
 #include <QWidget>
+#include <optional>
 
 namespace table {
 
@@ -47,7 +48,17 @@ public:
     QTableView* view() const { return view_; }
     dao::TableModel* model() const { return model_; }
 
+    // A value the table refused stays in its cell: the cell opens again with
+    // it once the error was shown.
+    void keepRefusedEdit(const QModelIndex& index, const QVariant& value);
+    std::optional<QVariant> takeRefusedEdit(const QModelIndex& index);
+
 private:
+    // The data control's error: number, text and the database's path.
+    void showDataError(int number, const QString& description, const QString& path);
+    QPersistentModelIndex refusedIndex_;
+    QVariant refusedValue_;
+
     void applyPermissions();
     void applyAlignments();
 

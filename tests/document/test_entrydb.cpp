@@ -10,6 +10,7 @@
 #include "table/Tbl.h"
 
 #include <QFileInfo>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -332,12 +333,11 @@ TEST_F(EntryDb, ATemplateThatCannotBeCopiedIsReported)
     EXPECT_FALSE(QFileInfo::exists(mdb));
 }
 
+// Also as root: the owner's bits are the file's read-only attribute.
 TEST_F(EntryDb, WriteProtectedDatabaseAsksBeforeItIsMadeWritable)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may write every file: the database opens";
     makeEntryDb(mdb, {header(mdb)});
-    QFile::setPermissions(mdb, QFile::ReadOwner | QFile::ReadGroup);
+    QFile::setPermissions(mdb, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);  // mode 444
     testenv::host().answerMessage(ui::vbYes).answerMessage(vbOK);
 
     doc::Open_Tabelle(1);
@@ -354,10 +354,9 @@ TEST_F(EntryDb, WriteProtectedDatabaseAsksBeforeItIsMadeWritable)
 
 TEST_F(EntryDb, WriteProtectionKeptMeansNoTable)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may write every file: the database opens";
     makeEntryDb(mdb, {header(mdb)});
-    QFile::setPermissions(mdb, QFile::ReadOwner | QFile::ReadGroup);
+    QFile::setPermissions(mdb, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);  // mode 444
+    const QByteArray before = bytesOf(mdb);
     testenv::host().answerMessage(ui::vbNo).answerMessage(vbOK).answerMessage(vbOK);
 
     doc::Open_Tabelle(0);
@@ -368,6 +367,7 @@ TEST_F(EntryDb, WriteProtectionKeptMeansNoTable)
               mdb + QStringLiteral("\nSchreibschutz bleibt bestehen. \nDie Datenbank kann nicht geladen werden."));
     EXPECT_TRUE(testenv::host().messages()[2].startsWith(mdb + QStringLiteral("\r 3051\r")));
     EXPECT_FALSE(QFileInfo(mdb).permissions() & QFile::WriteOwner);
+    EXPECT_EQ(bytesOf(mdb), before);
 }
 
 TEST_F(EntryDb, RemovingWriteProtectionAsksTheUser)
@@ -431,7 +431,12 @@ protected:
         doc::rsMapData.Fields(QStringLiteral("Eintrag")) = eintrag;
         doc::rsMapData.Update();
     }
-    static QString lastEintrag(const QString& path) { return mapRows(path).last().section(u'|', 1, 1); }
+    // "" while the file cannot be read (a commit waiting for its lock blocks new readers).
+    static QString lastEintrag(const QString& path)
+    {
+        const QStringList rows = mapRows(path);
+        return rows.isEmpty() ? QString() : rows.last().section(u'|', 1, 1);
+    }
 };
 
 TEST_F(ClosingWithAFailedCommit, RetryWritesTheEditOnceTheFileIsFree)
@@ -477,4 +482,69 @@ TEST_F(ClosingWithAFailedCommit, ACommitThatSucceedsAsksNothing)
     doc::Close_Tabelle(1);
     EXPECT_TRUE(testenv::host().messages().isEmpty());
     EXPECT_EQ(lastEintrag(mdb), QStringLiteral("Feldweg"));
+}
+
+// An edit made while another program briefly reads the file is committed by
+// a retry once the file is free: it never waits for the next write.
+TEST_F(ClosingWithAFailedCommit, AnIdleCommitThatFailsIsRetriedUntilItSucceeds)
+{
+    editLastRow(QStringLiteral("Feldweg"));
+    {
+        ReadLock lock(mdb);
+        ASSERT_TRUE(lock.held());
+        // The commit made while the program waits fails meanwhile.
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lastEintrag(mdb) == QStringLiteral("Feldweg"); }, 20000));
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+    doc::Close_Tabelle(1);
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+}
+
+// When the retries keep failing the user is told, with the file and the
+// reason; Retry commits at once once the other program lets go.
+TEST_F(ClosingWithAFailedCommit, AnIdleCommitThatKeepsFailingIsShown)
+{
+    editLastRow(QStringLiteral("Feldweg"));
+    ReadLock lock(mdb);
+    ASSERT_TRUE(lock.held());
+    testenv::host().answerMessage(ui::vbRetry, [&] { lock.release(); });
+
+    EXPECT_TRUE(QTest::qWaitFor([] { return !testenv::host().messages().isEmpty(); }, 30000));
+
+    const QStringList shown = testenv::host().messages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(
+        QStringLiteral("Die letzten Änderungen der Karteneinträge konnten nicht in die Datei geschrieben werden:\r")
+        + mdb + QStringLiteral("\r")))
+        << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].endsWith(QStringLiteral("Abbrechen: das Programm versucht es im Hintergrund weiter; "
+                                                 "spätestens beim Schließen der Karte werden Sie erneut gefragt.")));
+    EXPECT_EQ(testenv::host().lastMessage()->style, ui::vbRetryCancel + ui::vbExclamation);
+    EXPECT_EQ(lastEintrag(mdb), QStringLiteral("Feldweg"));
+    doc::Close_Tabelle(1);
+    EXPECT_EQ(testenv::host().messages().size(), 1);
+}
+
+// A database another program holds locked is named at opening, with the
+// reason; the file is not touched.
+TEST_F(EntryDb, ADatabaseLockedByAnotherProgramIsNamedAtOpening)
+{
+    makeEntryDb(mdb, {header(mdb), text(QStringLiteral("Text1"), QStringLiteral("Wiese"), 10, 10)});
+    const QByteArray before = bytesOf(mdb);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(mdb).constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    testenv::host().answerMessage(vbOK);
+
+    doc::Open_Tabelle(0);
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_FALSE(Map->DF);
+    EXPECT_EQ(testenv::host().messages(),
+              QStringList{mdb + QStringLiteral("\rDiese Tabelle der Karteneinträge wird gerade von einem anderen "
+                                               "Programm benutzt (gesperrt) und kann nicht geöffnet werden.\rBitte "
+                                               "schließen Sie sie dort und versuchen Sie es erneut.")});
+    EXPECT_EQ(bytesOf(mdb), before);
 }

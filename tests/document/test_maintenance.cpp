@@ -7,9 +7,12 @@
 #include "mapview/Map.h"
 #include "platform/dao/Engine.h"
 #include "platform/runtime/FileOps.h"
+#include "platform/runtime/ProgramFolder.h"
 #include "platform/runtime/VbError.h"
+#include "support/SmallDisk.h"
 #include "table/Tbl.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -122,6 +125,25 @@ TEST_F(Maintenance, AProtectedTargetEndsTheCommandWithTheAccessMessage)
     EXPECT_TRUE(doc::rsMapData.isOpen());
 }
 
+// A folder under the compacted file's name: named, with the reason.
+TEST_F(Maintenance, AFolderInPlaceOfTheTargetIsNamed)
+{
+    const QString target = programFile("SRTDATA.MDB");
+    ASSERT_TRUE(QDir().mkdir(target));
+    const QByteArray fileBefore = bytesOf(mdb);
+    testenv::host().answerMessage(vbOK);
+
+    doc::Compress_Tabelle();
+
+    EXPECT_EQ(testenv::host().messages(),
+              QStringList{target + QStringLiteral("\rHier liegt ein Ordner, wo das Programm eine Datei anlegen muss. "
+                                                  "Bitte benennen Sie den Ordner um.")});
+    EXPECT_EQ(testenv::host().lastMessage()->title, kCompactTitle);
+    EXPECT_EQ(bytesOf(mdb), fileBefore);
+    EXPECT_TRUE(QFileInfo(target).isDir());
+    EXPECT_TRUE(doc::rsMapData.isOpen());
+}
+
 TEST_F(Maintenance, EditsNotYetCommittedAreCompactedToo)
 {
     doc::rsMapData.MoveLast();
@@ -146,8 +168,11 @@ TEST_F(Maintenance, CompactingThatFailsHalfWayLeavesTheDatabaseWhole)
 
     doc::Compress_Tabelle();
 
-    const QString failed = QStringLiteral("Tabelle kann nicht komprimiert werden.\nDatenträger voll");
-    EXPECT_EQ(testenv::host().messages(), (QStringList{failed, failed}));
+    // Each message names the files of its step.
+    const QString failed = QStringLiteral("Tabelle kann nicht komprimiert werden.\n") + mdb + QStringLiteral("\r");
+    EXPECT_EQ(testenv::host().messages(),
+              (QStringList{failed + doc::WorkingCopyPath() + QStringLiteral("\rDatenträger voll"),
+                           failed + programFile("SRTDATA.MDB") + QStringLiteral("\rDatenträger voll")}));
     EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Fehler:    "));
     EXPECT_EQ(bytesOf(mdb), fileBefore);
     EXPECT_EQ(dump(mdb), before);
@@ -265,4 +290,63 @@ TEST_F(Maintenance, TheTableMenuStartsBothCommands)
 
     frmMDI->mnuTabRep->trigger();
     EXPECT_FALSE(frmMDI->mnuTabRep->Enabled());
+}
+
+// Compacting a database reached through a symbolic link replaces the file the
+// link points to: the link stays a link, and the real file gets the change.
+TEST_F(Maintenance, CompactingASymlinkedDatabaseReplacesTheFileItPointsTo)
+{
+    doc::Close_Tabelle(1);
+    const QString real = testenv::tempDir() + QStringLiteral("/Echt.MDB");
+    ASSERT_TRUE(QFile::rename(mdb, real));
+    ASSERT_TRUE(QFile::link(real, mdb));
+    doc::Open_Tabelle(0);
+    ASSERT_TRUE(Map->DF);
+    Tbl->Tag = QStringLiteral("Clean");
+    const QStringList before = dump(real);
+    const qint64 sizeBefore = QFileInfo(real).size();
+    testenv::host().answerMessage(vbOK);
+
+    doc::Compress_Tabelle();
+
+    EXPECT_EQ(testenv::host().lastMessage()->title, kCompactTitle);
+    EXPECT_TRUE(QFileInfo(mdb).isSymLink());
+    EXPECT_EQ(QFileInfo(mdb).symLinkTarget(), real);
+    EXPECT_LT(QFileInfo(real).size(), sizeBefore);
+    EXPECT_EQ(dump(real), before);
+    EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("Karte.MDB")});
+    EXPECT_TRUE(doc::rsMapData.isOpen());
+}
+
+// A full disk while compacting: each message names the files of its step,
+// and the working copy taken before keeps its record, so undo still works.
+TEST_F(Maintenance, CompactingOnAFullDiskNamesTheFilesAndKeepsUndo)
+{
+    testenv::SmallDisk disk(1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "no small file system can be mounted here (needs root)";
+    vb::setProgramFolder(disk.path());
+    ASSERT_TRUE(QFile::copy(musterSource(), disk.path() + QStringLiteral("/MUSTER.MDB")));
+    doc::Take_WorkingCopy(mdb);
+    ASSERT_TRUE(doc::WorkingCopyBelongsTo(mdb));
+    const QStringList before = dump(mdb);
+    disk.fill();
+    testenv::host().answerMessage(vbOK).answerMessage(vbOK);
+
+    doc::Compress_Tabelle();
+
+    const QStringList shown = testenv::host().messages();
+    ASSERT_EQ(shown.size(), 2);
+    const QString failed = QStringLiteral("Tabelle kann nicht komprimiert werden.\n") + mdb + QStringLiteral("\r");
+    EXPECT_TRUE(shown[0].startsWith(failed + disk.path() + QStringLiteral("/SRTDATA.MDB\r"))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[1].startsWith(failed + disk.path() + QStringLiteral("/TEMP.MDB\r"))) << shown[1].toStdString();
+    for (const QString& text : shown)
+        EXPECT_TRUE(text.contains(QStringLiteral("Nicht genügend Speicherplatz auf dem Datenträger von '")
+                                  + disk.path()))
+            << text.toStdString();
+    EXPECT_TRUE(doc::WorkingCopyBelongsTo(mdb));
+    EXPECT_EQ(dump(doc::WorkingCopyPath()), before);
+    EXPECT_EQ(dump(mdb), before);
+    EXPECT_TRUE(doc::rsMapData.isOpen());
+    doc::Close_Tabelle(1);
 }

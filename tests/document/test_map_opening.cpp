@@ -351,7 +351,7 @@ TEST_F(ReadError, TheOriginalRowsSurviveInCopiesUnderFreeNames)
 
     ASSERT_EQ(messages().size(), 1);
     EXPECT_EQ(messages().first(), res(1650) + res(1652) + at("Wald_bak1.mdb") + res(1654) + at("Wald_rep1.mdb")
-                                      + res(1656) + at("Wald_err1.mdb") + res(1660) + res(1662) + res(1664));
+                                      + res(1656) + at("Wald_err1.mdb") + res(1660) + res(1664));
     EXPECT_EQ(testenv::host().shown(Kind::Message).first().title, QStringLiteral("Datenbankfehler"));
     // The journal stays, with the hint.
     EXPECT_EQ(vb::readTextLines(at("Wald.map")),

@@ -445,6 +445,8 @@ TEST(RecentWrite, RemovingADatabaseMarksItAndDeletesTheFile)
     EXPECT_TRUE(QFile::exists(other));
 }
 
+// A write-protected log is whole: it is called write-protected, never
+// damaged, and no renaming is advised.
 TEST(RecentWrite, AFailedWriteAsksAndLeavesTheLogWhole)
 {
     doc::Read_MapLog(doc::RecentMap);
@@ -459,9 +461,10 @@ TEST(RecentWrite, AFailedWriteAsksAndLeavesTheLogWhole)
     EXPECT_EQ(box->title, QStringLiteral("Programmfehler  180"));
     EXPECT_EQ(box->style, ui::vbYesNo + ui::vbExclamation);
     EXPECT_TRUE(box->text.endsWith(QStringLiteral("\r") + logPath()
-                                   + QStringLiteral("\rDiese Datei ist wahrscheinlich beschädigt\rBitte benennen Sie "
-                                                    "die Datei um z.B. in Map_alt.log\nMöchten Sie die "
-                                                    "Ladeprozedur abbrechen?")))
+                                   + QStringLiteral("\rDiese Datei ist schreibgeschützt; die Liste der zuletzt "
+                                                    "geöffneten Karten wird nicht geändert.\rBitte heben Sie den "
+                                                    "Schreibschutz der Datei auf.\nMöchten Sie die Ladeprozedur "
+                                                    "abbrechen?")))
         << box->text.toStdString();
     EXPECT_EQ(fileBytes(logPath()), before);
 }

@@ -54,6 +54,12 @@ struct FileCase {
     std::optional<std::array<std::int32_t, 16>> expected;  // nothing: the standard colours
 };
 
+// A file that is there but not used is named; a missing one is the first start.
+bool named(const FileCase& c)
+{
+    return c.content && !c.expected;
+}
+
 std::array<std::int32_t, 16> range(std::int32_t base)
 {
     std::array<std::int32_t, 16> v{};
@@ -90,13 +96,26 @@ TEST_P(PaletteRead, FillsThePalette)
     entries::bPaletteEdit = true;
     for (int i = 0; i < 16; ++i)
         arrPalette(i) = 7;  // what a previous map left
+    if (named(c))
+        testenv::host().answerMessage(ui::vbOK);
 
     entries::Read_MapFarb();
 
     EXPECT_FALSE(entries::bPaletteEdit);
     EXPECT_EQ(currentPalette(), c.expected.value_or(common::kStandardColours));
     EXPECT_EQ(arrPalette(16), 0);
-    EXPECT_TRUE(testenv::host().shown().isEmpty()) << "reading the palette is silent";
+    if (!named(c)) {
+        EXPECT_TRUE(testenv::host().shown().isEmpty()) << "reading a usable palette is silent";
+        return;
+    }
+    ASSERT_EQ(testenv::host().messages().size(), 1);
+    EXPECT_EQ(testenv::host().messages().first(),
+              QStringLiteral("Die Farbpalette kann nicht gelesen werden:\n") + paletteFile()
+                  + QStringLiteral("\nDie Datei muss 16 ganze Zahlen von 0 bis 16777215 enthalten.\n\nEs gelten die "
+                                   "Standardfarben."));
+    // Every opening reads the file: the same file is named once.
+    entries::Read_MapFarb();
+    EXPECT_EQ(testenv::host().messages().size(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -107,10 +126,17 @@ INSTANTIATE_TEST_SUITE_P(
                       FileCase{"Fifteen", sixteenLines(15), std::nullopt},
                       FileCase{"Seventeen", sixteenLines(17), range(1000)},
                       FileCase{"CommaOnOneLine", commaFile(), commaCase()},
-                      FileCase{"NegativeKept", QByteArray("-5\n") + sixteenLines(15, 1001),
+                      // No colour: entries drawn in it would fail as if their rows were damaged.
+                      FileCase{"NegativeRejected", QByteArray("-5\n") + sixteenLines(15, 1001), std::nullopt},
+                      FileCase{"LargestIntRejected", QByteArray(" 2147483647 \r\n") + sixteenLines(15, 1001),
+                               std::nullopt},
+                      FileCase{"AboveWhiteRejected", QByteArray(" 16777216 \r\n") + sixteenLines(15, 1001),
+                               std::nullopt},
+                      FileCase{"BlackAndWhiteKept", QByteArray(" 0 \r\n 16777215 \r\n") + sixteenLines(14, 1002),
                                [] {
                                    auto v = range(1000);
-                                   v[0] = -5;
+                                   v[0] = 0;
+                                   v[1] = 0xFFFFFF;
                                    return v;
                                }()},
                       FileCase{"LfOnlyNoFinalEnd", sixteenLines(16).replace("\r\n", "\n").chopped(1), range(1000)},
@@ -124,8 +150,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Palette, FolderInsteadOfFileGivesStandardColours)
 {
     ASSERT_TRUE(QDir(testenv::programFolder()).mkdir(QStringLiteral("MAP-Farb")));
+    testenv::host().answerMessage(ui::vbOK);
     entries::Read_MapFarb();
     EXPECT_EQ(currentPalette(), common::kStandardColours);
+    ASSERT_EQ(testenv::host().messages().size(), 1);
+    EXPECT_TRUE(testenv::host().messages().first().startsWith(QStringLiteral("Die Farbpalette kann nicht gelesen "
+                                                                             "werden:\n")
+                                                              + paletteFile() + QStringLiteral("\n")));
 }
 
 TEST(Palette, StartsBlackAndIndexesOutsideAreError9)
@@ -158,16 +189,16 @@ TEST(Palette, SavedColoursComeBackAtTheNextOpening)
 {
     entries::setStandardPalette();
     arrPalette(3) = 0x123456;
-    arrPalette(15) = -7;
+    arrPalette(15) = 0xABCDEF;  // any colour up to white; no negative value is a colour
     ASSERT_TRUE(entries::Save_MapFarb());
-    EXPECT_TRUE(readFile(paletteFile()).endsWith("-7 \r\n"));
+    EXPECT_TRUE(readFile(paletteFile()).endsWith(" 11259375 \r\n"));
 
     // Changed but not saved: lost at the next opening.
     arrPalette(3) = 1;
     entries::bPaletteEdit = true;
     entries::Read_MapFarb();
     EXPECT_EQ(arrPalette(3), 0x123456);
-    EXPECT_EQ(arrPalette(15), -7);
+    EXPECT_EQ(arrPalette(15), 0xABCDEF);
     EXPECT_EQ(arrPalette(0), 0);
     EXPECT_FALSE(entries::bPaletteEdit);
 }

@@ -247,6 +247,24 @@ TEST(SetIni, AReadOnlyFolderShowsTheMessageAndKeepsTheOldFile)
                              + QStringLiteral("\r\rDie Einstellung wurde nicht gespeichert:\rTipps: TippsYes"));
 }
 
+// A left-over Velkor.temp that cannot be removed (a folder here) blocks the
+// write: the message names that file, not only the settings file.
+TEST(SetIni, ABlockedTemporaryFileIsNamed)
+{
+    writeBytes(ini(), fixture());
+    ASSERT_TRUE(QDir().mkdir(mainwindow::iniTempPath()));
+    testenv::host().answerMessage(ui::vbOK);
+
+    EXPECT_FALSE(mainwindow::Set_Ini(QStringLiteral("TippsYes")));
+
+    EXPECT_EQ(readBytes(ini()), fixture());
+    const auto* box = testenv::host().lastMessage();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text, QStringLiteral("Fehler:     75\rFehler beim Zugriff auf Pfad/Datei: ")
+                             + mainwindow::iniTempPath() + QStringLiteral("\r") + ini()
+                             + QStringLiteral("\r\rDie Einstellung wurde nicht gespeichert:\rTipps: TippsYes"));
+}
+
 TEST(SetIni, AnUnreadableFileIsNotReplacedByTheOneLine)
 {
     writeBytes(ini(), fixture());

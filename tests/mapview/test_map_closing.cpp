@@ -6,6 +6,7 @@
 #include "mapview/Map.h"
 #include "mapview/frmBildZoom.h"
 #include "platform/runtime/ProgramFolder.h"
+#include "support/SmallDisk.h"
 #include "table/Tbl.h"
 
 #include <QFile>
@@ -282,3 +283,64 @@ TEST(MapClosing, ZoomFactorWindowClosesWithTheMap)
 }
 
 }  // namespace
+
+// On a full disk the size question's change cannot be stored: the failure
+// names the file, and the table is not then called changed.
+TEST(MapClosing, OnAFullDiskARefusedSizeChangeIsNamedAndNotCalledAChange)
+{
+    testenv::SmallDisk disk(2048);
+    if (!disk.mounted())
+        GTEST_SKIP() << "no small file system can be mounted here (needs root)";
+    nextMapFolder = disk.path();
+    openMap({headerFor(1000, 750)}, QSize(800, 600));
+    const QString mdb = entryDbPath();
+    QCoreApplication::processEvents();
+    disk.fill();
+    testenv::host().answerMessage(ui::vbYes).answerMessage(ui::vbOK);
+
+    EXPECT_TRUE(::Map.unload());
+
+    const QStringList shown = testenv::host().messages();
+    ASSERT_EQ(shown.size(), 2) << shown.join(QStringLiteral("\n---\n")).toStdString();
+    EXPECT_EQ(titles().first(), kFitTitle);
+    EXPECT_TRUE(shown[1].contains(QStringLiteral("Nicht genügend Speicherplatz auf dem Datenträger von '") + mdb))
+        << shown[1].toStdString();
+    disk.freeSpace();
+    EXPECT_EQ(rowsInFile(mdb, "Xmap, Ymap").value(0), QStringLiteral("1000|750"));
+}
+
+// On a full disk edits that cannot be committed are asked about with the
+// file's name; given up, they are never called changed or saved.
+TEST(MapClosing, OnAFullDiskEditsThatCannotBeCommittedAreNeverCalledSaved)
+{
+    testenv::SmallDisk disk(2048);
+    if (!disk.mounted())
+        GTEST_SKIP() << "no small file system can be mounted here (needs root)";
+    nextMapFolder = disk.path();
+    openFittingMap({text(QStringLiteral("Text"), QStringLiteral("Brunnen"), 100, 100)});
+    const QString mdb = entryDbPath();
+    QCoreApplication::processEvents();
+    // New rows need new pages of the file when they are committed.
+    for (int i = 0; i < 40; ++i) {
+        doc::rsMapData.AddNew();
+        doc::rsMapData.Fields("ID") = QStringLiteral("Text%1").arg(i);
+        doc::rsMapData.Fields("Eintrag") = QString(250, QLatin1Char('x'));
+        doc::rsMapData.Update();
+    }
+    ::Tbl->Tag = QStringLiteral("Dirty");
+    disk.fill();
+    testenv::host().answerMessage(ui::vbCancel);
+
+    EXPECT_TRUE(::Map.unload());
+
+    const QStringList shown = testenv::host().messages();
+    ASSERT_EQ(shown.size(), 1) << shown.join(QStringLiteral("\n---\n")).toStdString();
+    EXPECT_TRUE(shown[0].startsWith(
+        QStringLiteral("Die letzten Änderungen der Karteneinträge konnten nicht in die Datei geschrieben werden:\r")
+        + mdb + QStringLiteral("\r")))
+        << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("Speicherplatz")));
+    EXPECT_FALSE(::Map.loaded());
+    disk.freeSpace();
+    EXPECT_EQ(idsInFile(mdb), (QStringList{QStringLiteral("!Unbekannt"), QStringLiteral("Text")}));
+}

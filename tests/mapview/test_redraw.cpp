@@ -5,6 +5,7 @@
 #include "entries/Palette.h"
 #include "mapview/Redraw.h"
 #include "mapview/RedrawState.h"
+#include "platform/runtime/FileOps.h"
 #include "platform/runtime/VbError.h"
 #include "platform/ui/FormGeometry.h"
 #include "printing/PageBorders.h"
@@ -277,4 +278,28 @@ TEST(RedrawBadRows, ClosedEntryTableIsReopenedAndTheMapDrawn)
     EXPECT_TRUE(testenv::host().messages().isEmpty());  // one error in this redraw: passed over
     EXPECT_EQ(regionBookmarks(), (QStringList{QStringLiteral("2"), QStringLiteral("3")}));
     EXPECT_TRUE(doc::rsMapData.isOpen());
+}
+
+// A palette file whose values are no colours is refused at reading, with a
+// note naming it: the redraw then draws every row in the standard colours and
+// never offers to delete sound rows as if the database were damaged.
+TEST(Redraw, ADamagedPaletteFileNeverOffersToDeleteRows)
+{
+    QByteArray palette = " -5 \r\n 2147483647 \r\n";
+    for (int i = 2; i < 16; ++i)
+        palette += " " + QByteArray::number(i * 1000) + " \r\n";
+    vb::writeFileBytes(testenv::programFolder() + QStringLiteral("/MAP-Farb"), palette);
+    testenv::host().answerMessage(ui::vbOK);
+    entries::Read_MapFarb();
+
+    forms::Map& map = openMap({header(), text(QStringLiteral("Text1"), QStringLiteral("Eiche"), 100, 100),
+                               {QStringLiteral("Text2"), QStringLiteral("Buche"), QStringLiteral("Arial"), 10, 1, 0,
+                                0, 200, 150, 0, 0, 0}});
+
+    ASSERT_EQ(testenv::host().messages().size(), 1);
+    EXPECT_TRUE(testenv::host().messages().first().contains(QStringLiteral("/MAP-Farb\n")));
+    EXPECT_EQ(entries::arrPalette(0), 0);  // standard black
+    EXPECT_EQ(idsInFile(entryDbPath()),
+              (QStringList{QStringLiteral("!Unbekannt"), QStringLiteral("Text1"), QStringLiteral("Text2")}));
+    EXPECT_EQ(map.RcNr, 2);
 }

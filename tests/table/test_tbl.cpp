@@ -6,10 +6,14 @@
 #include "mapview/Map.h"
 #include "table/Tbl.h"
 
+#include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace fixture;
+using ui::vbOK;
 
 TEST(TableWindow, StartsCleanWithItsDesignCaptions)
 {
@@ -52,3 +56,67 @@ TEST(TableWindow, OpeningTheTableBindsGridAndSharedRecordset)
     EXPECT_FALSE(doc::rsMapData.isOpen());
     EXPECT_FALSE(doc::dbMap.isOpen());
 }
+
+// A cell the table refuses (too long for its field, the file held by another
+// program): the error is shown with its number, text and the database's
+// path, and the cell opens again with what the user typed.
+struct RefusedEdit {
+    const char* name;
+    int column;
+    QString value;
+    int number;
+    bool otherProgramWrites;
+};
+
+class TableWindowRefusedEdit : public ::testing::TestWithParam<RefusedEdit> {};
+
+TEST_P(TableWindowRefusedEdit, IsShownAndKeptInItsCell)
+{
+    const RefusedEdit& c = GetParam();
+    installTemplate();
+    const QString mdb = useMap(testenv::tempDir());
+    makeEntryDb(mdb, {header(mdb), text(QStringLiteral("Text1"), QStringLiteral("Eiche"), 10, 20)});
+    doc::Open_Tabelle(1);
+    ASSERT_TRUE(Map->DF);
+    const QStringList before = mapRows(mdb);
+    sqlite3* other = nullptr;
+    if (c.otherProgramWrites) {
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(mdb).constData(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    QTableView* view = Tbl->DBGrid1->view();
+    const QModelIndex cell = view->model()->index(1, c.column);
+    view->setCurrentIndex(cell);
+    view->edit(cell);
+    auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(cell));
+    ASSERT_NE(editor, nullptr);
+    editor->setText(c.value);
+    testenv::host().answerMessage(vbOK);
+
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !testenv::host().messages().isEmpty(); }, 10000));
+    QCoreApplication::processEvents();
+
+    if (other) {
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+    }
+    const QStringList shown = testenv::host().messages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(
+        QStringLiteral("Die Änderung konnte nicht in die Tabelle der Karteneinträge geschrieben werden:\r") + mdb
+        + QStringLiteral("\rFehler %1: ").arg(c.number)))
+        << shown[0].toStdString();
+    EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Tabelle der Einträge"));
+    auto* again = qobject_cast<QLineEdit*>(view->indexWidget(cell));
+    ASSERT_NE(again, nullptr) << "the refused edit stays in its cell";
+    EXPECT_EQ(again->text(), c.value);
+    EXPECT_EQ(mapRows(mdb), before);
+    doc::Close_Tabelle(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TableWindowRefusedEdit,
+    ::testing::Values(RefusedEdit{"TooLongForTheField", 1, QString(300, QLatin1Char('x')), 3163, false},
+                      RefusedEdit{"FileHeldByAnotherProgram", 1, QStringLiteral("Buche"), 3196, true}),
+    [](const ::testing::TestParamInfo<RefusedEdit>& info) { return std::string(info.param.name); });

@@ -9,6 +9,9 @@
 #include <QLocale>
 #include <QMetaObject>
 #include <QRegularExpression>
+#include <QTimer>
+#include <functional>
+#include <optional>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -434,7 +437,7 @@ void Connection::fail(int rc, const QString& context) const
     case SQLITE_READONLY: raise(err::ReadOnly);
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB: raise(err::Corrupt, path_);
-    case SQLITE_FULL: raise(err::DiskFull);
+    case SQLITE_FULL: raise(err::DiskFull, path_);
     case SQLITE_IOERR: raise(err::DiskError, msg);
     case SQLITE_CANTOPEN: raise(err::CannotOpen, path_);
     case SQLITE_NOMEM: raise(err::OutOfMemory);
@@ -755,13 +758,75 @@ void Connection::beginWrite()
             if (alive.expired())
                 return;
             commitScheduled_ = false;
-            try {
-                flush();
-            } catch (const vb::VbError&) {
-                // The next flush tries again; closing commits or reports.
-            }
+            idleCommit(false);
         },
         Qt::QueuedConnection);
+}
+
+namespace {
+// Retries wait this long for another program's lock, so the window stays usable.
+constexpr int kRetryBusyMs = 200;
+constexpr int kRetryIntervalMs = 1000;
+// The user hears of it once this many attempts in a row have failed.
+constexpr int kTellAfterFailures = 3;
+
+std::function<void(const QString&, const vb::VbError&)>& commitFailureHandler()
+{
+    static std::function<void(const QString&, const vb::VbError&)> handler;
+    return handler;
+}
+}  // namespace
+
+void Connection::idleCommit(bool retry)
+{
+    std::optional<vb::VbError> failure;
+    if (retry && db_)
+        sqlite3_busy_timeout(db_, kRetryBusyMs);
+    try {
+        flush();
+    } catch (const vb::VbError& e) {
+        failure = e;
+    }
+    if (db_)
+        sqlite3_busy_timeout(db_, 2000);
+    if (!failure) {
+        failedCommits_ = 0;
+        return;
+    }
+    // Changes that SQLite gave up are told at once: waiting cannot help them.
+    const bool lost = !implicitOpen_;
+    const bool tell = lost || ++failedCommits_ == kTellAfterFailures;
+    if (lost)
+        failedCommits_ = 0;
+    if (tell && commitFailureHandler()) {
+        // The handler may commit itself (Retry), or the table may close meanwhile.
+        const std::weak_ptr<bool> alive = alive_;
+        const QString path = path_;
+        commitFailureHandler()(path, *failure);
+        if (alive.expired())
+            return;
+    }
+    if (db_ && implicitOpen_ && !sqlite3_get_autocommit(db_))
+        scheduleRetry();
+}
+
+void Connection::scheduleRetry()
+{
+    if (retryScheduled_ || !QCoreApplication::instance())
+        return;
+    retryScheduled_ = true;
+    std::weak_ptr<bool> alive = alive_;
+    QTimer::singleShot(kRetryIntervalMs, QCoreApplication::instance(), [this, alive] {
+        if (alive.expired())
+            return;
+        retryScheduled_ = false;
+        idleCommit(true);
+    });
+}
+
+void setCommitFailureHandler(std::function<void(const QString& path, const vb::VbError& failure)> handler)
+{
+    commitFailureHandler() = std::move(handler);
 }
 
 void Connection::flush()
@@ -775,6 +840,20 @@ void Connection::flush()
         return;
     }
     const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK && sqlite3_get_autocommit(db_)) {
+        // SQLite gave the transaction up (a full disk, an I/O error; not a
+        // lock, which keeps it): say so, a retry cannot bring the changes back.
+        implicitOpen_ = false;
+        invalidateAll();
+        try {
+            fail(rc);
+        } catch (const vb::VbError& e) {
+            throw vb::VbError(e.number(),
+                              e.description()
+                                  + QStringLiteral(" Die Änderungen seit dem letzten Schreiben sind verloren."),
+                              e.source());
+        }
+    }
     if (rc != SQLITE_OK)
         fail(rc);
     implicitOpen_ = false;

@@ -11,9 +11,14 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <sqlite3.h>
 #include <sys/types.h>
+
+namespace vb {
+class VbError;
+}
 
 namespace dao::detail {
 
@@ -221,6 +226,12 @@ private:
     bool notifyScheduled_ = false;
     void scheduleNotify();
     bool commitScheduled_ = false;
+    // The commit made while the program waits failed: it is tried again on a
+    // timer until it succeeds, so an edit never waits for the next write.
+    void idleCommit(bool retry);
+    void scheduleRetry();
+    bool retryScheduled_ = false;
+    int failedCommits_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
     // While a caller's statement is prepared or runs.
@@ -228,6 +239,9 @@ private:
     QString userKeyword_;
     ChangeCapture* capture_ = nullptr;
 };
+
+// See dao::SetCommitFailureHandler.
+void setCommitFailureHandler(std::function<void(const QString& path, const vb::VbError& failure)> handler);
 
 // Reads a column of the current row as the field's type gives it.
 QVariant readColumn(sqlite3_stmt* stmt, int column, int fieldType);

@@ -17,7 +17,10 @@ QString errorText(int number, const QString& arg1, const QString& arg2)
                               "eindeutigen Feld erzeugen würden.");
         break;
     case err::FileNotFound: text = QStringLiteral("Datei '%1' nicht gefunden."); break;
-    case err::DiskFull: text = QStringLiteral("Nicht genügend Speicherplatz auf dem Datenträger."); break;
+    case err::DiskFull:
+        text = arg1.isEmpty() ? QStringLiteral("Nicht genügend Speicherplatz auf dem Datenträger.")
+                              : QStringLiteral("Nicht genügend Speicherplatz auf dem Datenträger von '%1'.");
+        break;
     case err::ReadOnly:
         text = QStringLiteral("Aktualisieren nicht möglich. Die Datenbank oder das Objekt ist schreibgeschützt.");
         break;

@@ -4,6 +4,7 @@
 #include "platform/dao/DaoError.h"
 #include "platform/dao/JetSql.h"
 #include "platform/dao/JetText.h"
+#include "platform/runtime/FileOps.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,11 +83,13 @@ void checkDatabaseFile(const QString& path, bool forWriting, bool allowDamaged)
     } else {
         raise(err::UnrecognizedFormat, path);
     }
+    // The owner's bits count for root too, so a write-protected file gets
+    // the read-only question instead of being written.
     if (forWriting) {
-        if (::access(QFile::encodeName(path).constData(), W_OK) != 0)
+        if (!vb::MayWrite(path))
             raise(err::CannotOpen, path);
         // The journal of a change is made beside the file.
-        if (::access(QFile::encodeName(folder).constData(), W_OK) != 0)
+        if (!vb::MayWrite(folder))
             raise(err::CannotOpen, path);
     }
 }
@@ -133,11 +136,11 @@ private:
     case SQLITE_LOCKED: raise(err::InUse, path);
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB: raise(err::Corrupt, path);
-    case SQLITE_FULL: raise(err::DiskFull);
+    case SQLITE_FULL: raise(err::DiskFull, path);
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
     case SQLITE_READONLY: raise(err::CannotOpen, path);
-    case SQLITE_IOERR: raise(err::DiskError, detail);
+    case SQLITE_IOERR: raise(err::DiskError, path + QStringLiteral(": ") + detail);
     default: raise(err::Reserved, detail);
     }
 }
@@ -202,7 +205,7 @@ void checkTargetFolder(const QString& target)
     const QString folder = QFileInfo(target).absolutePath();
     if (!QFileInfo(folder).isDir())
         raise(err::InvalidPath, QDir::toNativeSeparators(folder));
-    if (::access(QFile::encodeName(folder).constData(), W_OK) != 0)
+    if (!vb::MayWrite(folder))
         raise(err::CannotOpen, target);
 }
 
@@ -231,7 +234,9 @@ QString compactToTemporary(const QString& source, const QString& target)
     sqlite3_finalize(s);
     if (rc != SQLITE_OK) {
         removeQuietly(temp);
-        raiseFor(rc, source, detail);
+        // The copy is written beside the target: a full disk is the target's.
+        const int primary = rc & 0xff;
+        raiseFor(rc, primary == SQLITE_FULL || primary == SQLITE_IOERR ? target : source, detail);
     }
     if (!opensAsDatabase(temp)) {
         removeQuietly(temp);
@@ -281,8 +286,21 @@ void CompactDatabase(const QString& source, const QString& target)
     detail::Connection::reopenAll(target);
 }
 
-void CompactDatabaseReplacing(const QString& source, const QString& target)
+QString ReplaceTarget(const QString& path)
 {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return path;
+    const QString resolved = QFileInfo(path).canonicalFilePath();
+    if (resolved.isEmpty())
+        raiseText(err::InvalidPath,
+                  QStringLiteral("%1 ist eine Verknüpfung auf eine Datei, die es nicht gibt.").arg(path));
+    return resolved;
+}
+
+void CompactDatabaseReplacing(const QString& source, const QString& linkOrTarget)
+{
+    const QString target = ReplaceTarget(linkOrTarget);
     if (detail::Connection::busyAt(target))
         raise(err::InUse, target);
     const QString temp = compactToTemporary(source, target);
@@ -294,8 +312,9 @@ void CompactDatabaseReplacing(const QString& source, const QString& target)
     detail::Connection::reopenAll(target);
 }
 
-void CopyDatabaseFile(const QString& source, const QString& target)
+void CopyDatabaseFile(const QString& source, const QString& linkOrTarget)
 {
+    const QString target = ReplaceTarget(linkOrTarget);
     if (source.trimmed().isEmpty() || !QFileInfo(QFileInfo(source).absolutePath()).isDir())
         raise(err::InvalidPath, source);
     if (!QFileInfo::exists(source))
@@ -325,7 +344,7 @@ void CopyDatabaseFile(const QString& source, const QString& target)
     out.close();
     if (!good) {
         removeQuietly(temp);
-        raise(err::DiskFull);
+        raise(err::DiskFull, target);
     }
     if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0) {
         removeQuietly(temp);
@@ -338,6 +357,11 @@ void CopyDatabaseFile(const QString& source, const QString& target)
 void FlushDatabase(const QString& path)
 {
     detail::Connection::flushAt(path);
+}
+
+void SetCommitFailureHandler(std::function<void(const QString& path, const vb::VbError& failure)> handler)
+{
+    detail::setCommitFailureHandler(std::move(handler));
 }
 
 bool DatabaseIsHealthy(const QString& path)
@@ -413,8 +437,9 @@ void salvageTable(sqlite3* from, sqlite3* to, const QString& name)
 
 }  // namespace
 
-QString RepairDatabase(const QString& path)
+QString RepairDatabase(const QString& linkOrPath)
 {
+    const QString path = ReplaceTarget(linkOrPath);
     detail::checkDatabaseFile(path, true, true);
     if (detail::Connection::busyAt(path))
         raise(err::InUse, path);
@@ -443,7 +468,7 @@ QString RepairDatabase(const QString& path)
         if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly) || out.write(bytes) != bytes.size()) {
             out.close();
             removeQuietly(scratch);
-            raise(err::DiskFull);
+            raise(err::DiskFull, path);
         }
     }
     struct RemoveScratch {

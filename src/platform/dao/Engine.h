@@ -3,6 +3,11 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+
+namespace vb {
+class VbError;
+}
 
 namespace dao {
 
@@ -33,6 +38,18 @@ void CopyDatabaseFile(const QString& source, const QString& target);
 // so that the file holds it before the file itself is compacted, replaced or
 // closed; raises the engine's error when the commit fails.
 void FlushDatabase(const QString& path);
+
+// The file a replacement of the path must replace: the path itself, or for
+// a symbolic link the file it finally points to, so that the link stays a
+// link and its file gets the change. 3044 for a link to nothing.
+QString ReplaceTarget(const QString& path);
+
+// Writes are committed when the program next waits for events; a commit
+// that fails there (another program reading the file, a full disk) is tried
+// again on a timer until it succeeds. When it keeps failing the handler is
+// told, once per run of failures, with the file's path; it may ask the user
+// and commit at once through FlushDatabase. The retries go on either way.
+void SetCommitFailureHandler(std::function<void(const QString& path, const vb::VbError& failure)> handler);
 
 // Whether the file passes SQLite's integrity check.
 bool DatabaseIsHealthy(const QString& path);

@@ -133,7 +133,7 @@ QByteArray readAll(QFile& file)
     return bytes;
 }
 
-QImage load(const QString& path, bool forMap)
+QImage loadUnnamed(const QString& path, bool forMap)
 {
     const QFileInfo info(path);
     if (!info.exists() || info.isDir())
@@ -177,6 +177,18 @@ QImage load(const QString& path, bool forMap)
         break;
     }
     throwInvalidPicture(QStringLiteral("die Datei ist kein Bild der Art BMP, RLE, JPG, GIF, ICO oder WMF."));
+}
+
+// A damaged picture names its file: the map, an entry's picture, a symbol.
+QImage load(const QString& path, bool forMap)
+{
+    try {
+        return loadUnnamed(path, forMap);
+    } catch (const vb::VbError& e) {
+        if (e.number() != err::InvalidPicture)
+            throw;
+        throw vb::VbError(e.number(), e.description() + QStringLiteral(" Datei: ") + path, e.source());
+    }
 }
 
 }  // namespace

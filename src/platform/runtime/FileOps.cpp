@@ -200,8 +200,13 @@ void writeFileVia(const QString& path, const QString& tempPath, const QByteArray
     const QByteArray temp = nativePath(tempPath);
     checkWritable(target);
     struct stat st {};
-    if (::lstat(temp.constData(), &st) == 0)
-        Kill(tempPath);
+    try {
+        if (::lstat(temp.constData(), &st) == 0)
+            Kill(tempPath);
+    } catch (const VbError& e) {
+        // A left-over temporary file that cannot go blocks the write: name it.
+        throw VbError(e.number(), e.description() + QStringLiteral(": ") + tempPath, e.source());
+    }
     try {
         QFile file(tempPath);
         openFile(file, QIODevice::WriteOnly);
@@ -355,6 +360,13 @@ qint64 FileLen(const QString& path)
     if (!S_ISREG(st.st_mode))
         raise(err::PathFileAccess);
     return qint64(st.st_size);
+}
+
+bool MayWrite(const QString& path)
+{
+    const QByteArray p = QFile::encodeName(path);
+    struct stat st {};
+    return ::stat(p.constData(), &st) == 0 && mayWrite(p, st);
 }
 
 }  // namespace vb

@@ -63,4 +63,8 @@ void FileCopy(const QString& from, const QString& to);
 // The length of a file in bytes.
 qint64 FileLen(const QString& path);
 
+// Whether the file or folder may be written. For root, which passes every
+// permission check, the owner's write bit counts as the read-only attribute.
+bool MayWrite(const QString& path);
+
 }  // namespace vb

@@ -45,10 +45,9 @@ TEST(OpenDatabase, FailuresCarryJetNumbers)
               QStringLiteral("Datei '%1' nicht gefunden.").arg(dir + "/Fehlt.MDB"));
 }
 
+// Root passes every permission check: the owner's bits count for it too.
 TEST(OpenDatabase, FileWithoutWritePermissionIs3051UnlessOpenedReadOnly)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may write every file";
     const QString path = testenv::tempDir() + "/Karte.MDB";
     makeMapDb(path, sampleRows()).Close();
     ::chmod(QFile::encodeName(path).constData(), 0444);

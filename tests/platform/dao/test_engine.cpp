@@ -190,3 +190,30 @@ TEST(CreateDatabase, MakesAnEmptyDatabaseButNeverOverwrites)
     EXPECT_EQ(errorOf([&] { CreateDatabase(dir + "/Da.MDB"); }), err::DatabaseExists);
     EXPECT_EQ(bytesOf(dir + "/Da.MDB"), QByteArray("Inhalt"));
 }
+
+// Every replacement through a symbolic link replaces the file it points to:
+// the link stays a link and the real file gets the change; a link to nothing
+// is refused with its path.
+TEST(ReplaceTarget, ALinkStaysALinkAndItsFileIsReplaced)
+{
+    const QString dir = testenv::tempDir();
+    const QString elsewhere = testenv::tempDir();
+    makeMapDb(dir + "/Karte.MDB", manyRows(6)).Close();
+    makeMapDb(elsewhere + "/Echt.MDB", manyRows(2)).Close();
+    ASSERT_TRUE(QFile::link(elsewhere + "/Echt.MDB", dir + "/Link.MDB"));
+
+    CompactDatabaseReplacing(dir + "/Karte.MDB", dir + "/Link.MDB");
+    EXPECT_TRUE(QFileInfo(dir + "/Link.MDB").isSymLink());
+    EXPECT_EQ(OpenDatabase(elsewhere + "/Echt.MDB").OpenRecordset("MapData").RecordCount(), 6);
+
+    makeMapDb(dir + "/Klein.MDB", manyRows(3)).Close();
+    CopyDatabaseFile(dir + "/Klein.MDB", dir + "/Link.MDB");
+    EXPECT_TRUE(QFileInfo(dir + "/Link.MDB").isSymLink());
+    EXPECT_EQ(bytesOf(elsewhere + "/Echt.MDB"), bytesOf(dir + "/Klein.MDB"));
+    EXPECT_EQ(filesIn(dir), (QStringList{"Karte.MDB", "Klein.MDB", "Link.MDB"}));
+    EXPECT_EQ(filesIn(elsewhere), QStringList{"Echt.MDB"});
+
+    ASSERT_TRUE(QFile::link(elsewhere + "/Fehlt.MDB", dir + "/Leer.MDB"));
+    EXPECT_EQ(errorOf([&] { CopyDatabaseFile(dir + "/Klein.MDB", dir + "/Leer.MDB"); }), err::InvalidPath);
+    EXPECT_TRUE(QFileInfo(dir + "/Leer.MDB").isSymLink());
+}

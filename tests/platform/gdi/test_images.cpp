@@ -195,8 +195,8 @@ TEST(Images, MissingFileIsError53)
     EXPECT_THROW(gdi::loadPicture(testenv::tempDir()), vb::VbError);  // a folder is no file
 }
 
-// A damaged file of every kind gives error 481 with a message that says so;
-// none of them crashes.
+// A damaged file of every kind gives error 481 with a message that says so
+// and names the file; none of them crashes.
 struct DamagedCase {
     const char* name;
     std::function<QByteArray()> make;
@@ -222,6 +222,8 @@ TEST_P(DamagedFiles, GiveError481)
             EXPECT_EQ(e.number(), 481) << c.name << ": " << e.what();
             EXPECT_TRUE(e.description().startsWith("Ungültiges Bild: ")) << e.what();
             EXPECT_TRUE(e.description().contains(QString::fromUtf8(c.says))) << c.name << ": " << e.what();
+            // The message names the file that failed.
+            EXPECT_TRUE(e.description().endsWith(QStringLiteral(" Datei: ") + path)) << e.what();
         }
     }
 }
