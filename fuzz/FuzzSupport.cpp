@@ -19,7 +19,8 @@
 namespace fuzz {
 
 namespace {
-std::unique_ptr<QApplication> g_app;
+// Never destroyed: at exit, Qt's own globals may go first.
+QApplication* g_app = nullptr;
 std::unique_ptr<QTemporaryDir> g_dir;
 ui::TestUiHost g_host;
 int g_argc = 1;
@@ -31,10 +32,13 @@ void init()
 {
     if (g_app)
         return;
+    // Qt's readers warn about every damaged picture; millions of lines would
+    // slow the fuzzer and bury its own report.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("QT_FONT_DPI", "96", 1);
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    g_app = std::make_unique<QApplication>(g_argc, g_argv);
+    g_app = new QApplication(g_argc, g_argv);
     const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
     g_dir = std::make_unique<QTemporaryDir>(base + QStringLiteral("/vkfuzzXXXXXX"));
     QDir(g_dir->path()).mkpath(QStringLiteral("program"));
@@ -47,7 +51,7 @@ void init()
     vb::resetSharedState();
     // A header may claim any size; the readers must refuse what does not
     // fit (7) rather than the fuzzer running out of memory.
-    gdi::setImageMemoryCeiling(qint64(256) << 20);
+    gdi::setImageMemoryCeiling(qint64(32) << 20);
 }
 
 void startInput()
@@ -83,3 +87,10 @@ void expectError(const vb::VbError& e, std::initializer_list<int> allowed, const
 }
 
 }  // namespace fuzz
+
+// fontconfig keeps its caches unreachable once it has read the fonts; that
+// is the library's, not a reader's.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
