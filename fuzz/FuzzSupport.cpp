@@ -49,9 +49,10 @@ void init()
         QFile::copy(QString::fromLocal8Bit(muster), g_dir->path() + QStringLiteral("/program/MUSTER.MDB"));
     ui::setHost(&g_host);
     vb::resetSharedState();
-    // A header may claim any size; the readers must refuse what does not
-    // fit (7) rather than the fuzzer running out of memory.
-    gdi::setImageMemoryCeiling(qint64(32) << 20);
+    // A header may claim any size. Pictures over 8 MB are refused (7) as if
+    // memory had run out: filling and freeing larger ones under the
+    // sanitizers takes seconds and would hide real hangs among slow inputs.
+    gdi::setImageMemoryCeiling(qint64(8) << 20);
 }
 
 void startInput()
