@@ -175,7 +175,7 @@ TEST(MapClosing, SizeQuestionYesStoresTheSizeAndBringsTheSaveQuestion)
     EXPECT_TRUE(::Map.unload());
 
     ASSERT_EQ(titles(), (QStringList{kFitTitle, kSaveTitle}));
-    const auto& asked = testenv::host().shown(ui::TestUiHost::Kind::Message).first();
+    const auto asked = testenv::host().shown(ui::TestUiHost::Kind::Message).first();
     EXPECT_EQ(asked.text, QStringLiteral("\nDie Einträge wurden auf folgende Karte gezeichnet:\nAlte Karte.bmp\n\n"
                                          "Breite und Höhe der geöffneten Karte stimmen nicht überein mit den "
                                          "Abmessungen der Karte,\nauf der die Einträge erstellt wurden.\n"

@@ -23,8 +23,18 @@ quint16 le16(const QByteArray& b, int at)
     return quint16(uchar(b[at]) | (uchar(b[at + 1]) << 8));
 }
 
-// Memory the kernel can still hand out without swapping.
+qint64 g_memoryCeiling = 0;
+
+qint64 systemAvailableMemory();
+
+// Memory the kernel can still hand out without swapping (or the ceiling).
 qint64 availableMemory()
+{
+    const qint64 free = systemAvailableMemory();
+    return g_memoryCeiling > 0 ? std::min(free, g_memoryCeiling) : free;
+}
+
+qint64 systemAvailableMemory()
 {
     QFile meminfo(QStringLiteral("/proc/meminfo"));
     if (meminfo.open(QIODevice::ReadOnly)) {
@@ -348,6 +358,11 @@ QImage makePersistentImage(QSize size, QImage::Format format, QColor fill)
         image.setColorTable({fill.rgba()});
     image.fill(fill);
     return image;
+}
+
+void setImageMemoryCeiling(qint64 bytes)
+{
+    g_memoryCeiling = bytes;
 }
 
 void requireImageMemory(qint64 width, qint64 height, int bytesPerPixel)

@@ -48,6 +48,11 @@ QImage makePersistentImage(QSize size, QImage::Format format, QColor fill = Qt::
 // images fail with 480 as if memory had run out (0 ends it).
 void failNextPersistentImages(int count = 1);
 
+// For tests and the fuzz targets: counts at most this many bytes as free
+// memory, so that a damaged header's huge size meets the out-of-memory
+// refusal without taking the machine's memory (0 lifts the ceiling).
+void setImageMemoryCeiling(qint64 bytes);
+
 // Throws VbError 7 unless a picture of this many pixels can be allocated
 // without pushing the machine into the kernel's out-of-memory killer (a
 // damaged header may claim any size).

@@ -1,4 +1,5 @@
 #include "platform/gdi/Image.h"
+#include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/VbError.h"
 #include "support/TestEnv.h"
 #include "test_images_fixtures.h"
@@ -290,6 +291,21 @@ TEST(Images, PictureLargerThanMemoryIsError7)
         EXPECT_EQ(e.number(), 7);
         EXPECT_EQ(e.description(), "Nicht genügend Speicher");
     }
+}
+
+TEST(Images, MemoryCeilingRefusesLargerPicturesWithError7)
+{
+    // 2000 x 2000 8-bit RLE: 4 MB, over a ceiling of 1 MB, under none.
+    QByteArray b = bmpRle(4, 4, 8, kPalette, idx(4, 4));
+    set32(b, 18, 2000);
+    set32(b, 22, 2000);
+    const QString path = write(testenv::tempDir() + "/gross.rle", b);
+    gdi::setImageMemoryCeiling(1 << 20);
+    const auto refusal = vb::attempt([&] { gdi::loadMapPicture(path); });
+    gdi::setImageMemoryCeiling(0);
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->number(), 7);
+    EXPECT_EQ(gdi::loadMapPicture(path).size(), QSize(2000, 2000));
 }
 
 TEST(Images, LargeScanLoadsBeyondQtsDefaultLimit)
