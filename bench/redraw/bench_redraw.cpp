@@ -9,6 +9,7 @@
 #include "BenchApp.h"
 #include "document/EntryDatabase.h"
 #include "document/MapDocument.h"
+#include "document/MapOpening.h"
 #include "entries/Palette.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
@@ -18,9 +19,11 @@
 #include "mapview/TextRender.h"
 #include "mapview/ViewRebuild.h"
 #include "mapview/Zoom.h"
+#include "platform/gdi/BmpFile.h"
 #include "platform/gdi/Surface.h"
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/ui/FormGeometry.h"
+#include "platform/ui/TestUiHost.h"
 #include "table/Tbl.h"
 
 #include <QApplication>
@@ -31,6 +34,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -120,17 +124,21 @@ QString entryDatabase(int rows, bool mixed = false)
 forms::Map& mapWindow()
 {
     ensureApp();
-    static forms::Map* map = [] {
+    static const bool shown = [] {
         vb::setProgramFolder(folder().path());
         frmMDI->resize(1620, 1110);
         frmMDI->show();
         QApplication::processEvents();
-        forms::Map* m = Map.get();
+        return true;
+    }();
+    (void)shown;
+    // The map opening's benchmark unloads the window: a new one gets the picture again.
+    forms::Map* m = Map.get();
+    if (m->MapClip[0].Picture().size() != QSize(6000, 4000)) {
         m->MapClip[0].setPicture(bench::largeMapPicture());
         m->Tag = QStringLiteral("Map");
-        return m;
-    }();
-    return *map;
+    }
+    return *m;
 }
 
 // Opens the map with `rows` entries at the zoom; the view rebuild redraws once.
@@ -263,5 +271,76 @@ void BM_ReadRowsOnly(benchmark::State& state)
     state.counters["rows"] = rows;
 }
 BENCHMARK(BM_ReadRowsOnly)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The first redraw at a zoom: the text sprites are not made yet (a zoom
+// change leaves none that fit), so every text is drawn into its sprite. The
+// measured widths and laid-out texts of the fonts stay from the last redraw.
+void BM_RedrawMixedFirstAtZoom(benchmark::State& state)
+{
+    const float zoom = state.range(0) == 100 ? 1.0f : 4.0f;
+    forms::Map& map = openAt(10000, zoom, true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        map.surface().setKeepTextSprites(false);
+        map.surface().setKeepTextSprites(true);
+        state.ResumeTiming();
+        mapview::Redraw_Map();
+    }
+    state.counters["regions"] = map.RcNr;
+    state.counters["zoom_pct"] = double(state.range(0));
+}
+BENCHMARK(BM_RedrawMixedFirstAtZoom)->Arg(25)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// Answers every message box with its escape answer and counts them.
+struct QuietHost : ui::TestUiHost {
+    QuietHost()
+    {
+        onFailure = [](const QString&) {};
+    }
+};
+
+// Opening a 6000 × 4000 map with 10,000 mixed entries from its file, to the
+// end of its first redraw: map picture, zoom levels, entry table, working
+// copy, view and redraw. The map is closed between openings (not timed).
+void BM_OpenMap(benchmark::State& state)
+{
+    mapWindow();
+    entries::setStandardPalette();
+    static QuietHost host;
+    ui::setHost(&host);
+    QApplication::setQuitOnLastWindowClosed(false);
+    const QString dir = folder().path() + QStringLiteral("/open");
+    const QString bmp = dir + QStringLiteral("/Gross.bmp");
+    if (!QFile::exists(bmp)) {
+        QDir().mkpath(dir);
+        gdi::saveBmp(bench::largeMapPicture(), bmp, 11811, 11811);
+        if (!QFile::copy(entryDatabase(10000, true), dir + QStringLiteral("/Gross.MDB")))
+            std::abort();
+        const QString muster = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/MUSTER.MDB");
+        QFile::copy(muster, folder().path() + QStringLiteral("/MUSTER.MDB"));
+    }
+    int opened = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (Map.loaded())
+            Map.unload();
+        QApplication::processEvents();
+        host.reset();
+        state.ResumeTiming();
+        opened += doc::Open_Karte(bmp) == doc::OpenResult::Opened;
+    }
+    state.counters["opened"] = opened;
+    state.counters["messages"] = double(host.messages().size());
+    state.counters["regions"] = Map.loaded() ? Map->RcNr : 0;
+    for (const QString& m : host.messages())
+        fprintf(stderr, "message: %s\n", qPrintable(m));
+    if (Map.loaded())
+        Map.unload();
+}
+BENCHMARK(BM_OpenMap)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

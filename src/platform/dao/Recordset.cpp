@@ -13,6 +13,8 @@ namespace detail {
 
 namespace {
 constexpr int kBlock = 256;
+// At most this many values are held for a table walked forward (some 30 MB).
+constexpr size_t kMaxHeldValues = size_t(1) << 20;
 }
 
 Connection& DatabaseState::connection() const
@@ -51,6 +53,24 @@ void RecordsetState::clearCache()
     cachePresent.clear();
     cacheValues.clear();
     cacheStart = 0;
+}
+
+void RecordsetState::forgetRow(int position)
+{
+    // The fetched rows stay in step with the keys: a table keeps all its rows
+    // fetched, and one deletion should not make the next walk read them again.
+    if (cacheKeys.empty())
+        return;
+    const int at = position - cacheStart;
+    if (at < 0) {
+        --cacheStart;
+    } else if (at < int(cacheKeys.size())) {
+        const size_t nf = size_t(fields.size());
+        cacheKeys.erase(cacheKeys.begin() + at);
+        cachePresent.erase(cachePresent.begin() + at);
+        cacheValues.erase(cacheValues.begin() + ptrdiff_t(size_t(at) * nf),
+                          cacheValues.begin() + ptrdiff_t(size_t(at + 1) * nf));
+    }
 }
 
 void RecordsetState::buildNames()
@@ -214,24 +234,35 @@ void RecordsetState::fetchBlock(int position)
     }
     lastFetch = position;
     const int nf = int(fields.size());
-    cacheStart = first;
+    // A table walked forward keeps what it fetched: the rows stay until the
+    // table changes (sync drops them), so the next walk over an unchanged
+    // table (the map's redraw) reads no row from the file again.
+    const int held = int(cacheKeys.size());
+    const bool extend = type == dbOpenTable && held > 0 && first == cacheStart + held
+                        && size_t(held + kBlock) * size_t(std::max(nf, 1)) <= kMaxHeldValues;
+    const int offset = extend ? held : 0;
+    if (!extend)
+        cacheStart = first;
     const int span = last - first + 1;
-    cacheKeys.assign(keys.begin() + first, keys.begin() + last + 1);
-    cachePresent.assign(size_t(span), false);
-    cacheValues.resize(size_t(span) * size_t(nf));  // every value is set or cleared below
+    cacheKeys.resize(size_t(offset));
+    cacheKeys.insert(cacheKeys.end(), keys.begin() + first, keys.begin() + last + 1);
+    cachePresent.resize(size_t(offset));
+    cachePresent.resize(size_t(offset + span), false);
+    cacheValues.resize(size_t(offset + span) * size_t(nf));  // a row not present is never read
     if (type == dbOpenTable) {
         if (blockSql.isEmpty())
             blockSql = QStringLiteral("SELECT rowid, ") + selectList + QStringLiteral(" FROM ") + jetsql::quote(table)
                 + QStringLiteral(" WHERE rowid BETWEEN ? AND ? ORDER BY rowid");
         Stmt s = c.prepare(blockSql);
-        s.bind(1, cacheKeys.front());
-        s.bind(2, cacheKeys.back());
-        int i = 0;
+        s.bind(1, keys[size_t(first)]);
+        s.bind(2, keys[size_t(last)]);
+        int i = offset;
+        const int end = offset + span;
         while (s.step()) {
             const qint64 rowid = sqlite3_column_int64(s.get(), 0);
-            while (i < span && cacheKeys[size_t(i)] < rowid)
+            while (i < end && cacheKeys[size_t(i)] < rowid)
                 ++i;
-            if (i >= span)
+            if (i >= end)
                 break;
             if (cacheKeys[size_t(i)] != rowid)
                 continue;
@@ -676,8 +707,11 @@ void Recordset::Update()
         if (fresh)
             s.seenCounter = s.counter->value;
         // The fetched row takes the new values, so a walk that edits each row reads no row twice.
-        const auto at = std::find(s.cacheKeys.begin(), s.cacheKeys.end(), s.editRowid);
-        if (at != s.cacheKeys.end()) {
+        // A table's rows are held in rowid order, and it may hold all of them.
+        const auto at = s.type == dbOpenTable
+                            ? std::lower_bound(s.cacheKeys.begin(), s.cacheKeys.end(), s.editRowid)
+                            : std::find(s.cacheKeys.begin(), s.cacheKeys.end(), s.editRowid);
+        if (at != s.cacheKeys.end() && *at == s.editRowid) {
             const size_t row = size_t(at - s.cacheKeys.begin());
             for (int i : changed)
                 s.cacheValues[row * size_t(s.fields.size()) + size_t(i)] = s.buffer[size_t(i)];
@@ -741,7 +775,7 @@ void Recordset::Delete()
     const int row = s.pos;
     s.notifyAboutToRemove(row);
     s.keys.erase(s.keys.begin() + row);
-    s.clearCache();
+    s.forgetRow(row);
     s.currentDeleted = true;
     s.notifyRemoved(row);
 }

@@ -113,6 +113,8 @@ struct RecordsetState {
     }
     void syncSlow();
     void clearCache();
+    // The row at a position left the keys: the fetched rows follow.
+    void forgetRow(int position);
     // The stored values of the row at a position, or null when that row is gone.
     const QVariant* rowAt(int position);
     void fetchBlock(int position);
