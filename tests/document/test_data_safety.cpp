@@ -405,10 +405,28 @@ TEST_F(DataSafety, AMissingDatabaseBesideCopiesIsNotSilentlyReplacedByAnEmptyOne
 
 TEST_F(DataSafety, NoToANewTableSaysWhatWasDoneAndWhereTheOriginalIs)
 {
-    // A file cut short: it cannot be opened.
-    const QByteArray whole = bytesOf(mdb);
-    const QByteArray truncated = whole.left(whole.size() / 2 + 100);
-    vb::writeFileBytes(mdb, truncated);
+    // The page of Qdata becomes unreadable: the opening fails while it reads the print factors.
+    qint64 page = 0;
+    qint64 pageSize = 0;
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(QFile::encodeName(mdb).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_master "
+                               "WHERE name = 'Qdata'", -1, &st, nullptr);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+        page = sqlite3_column_int64(st, 0);
+        pageSize = sqlite3_column_int64(st, 1);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+    }
+    {
+        QFile file(mdb);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.seek((page - 1) * pageSize);
+        file.write(QByteArray(int(pageSize), '\xAB'));
+    }
+    const QByteArray damaged = bytesOf(mdb);
     testenv::host().answerMessage(ui::vbNo).answerMessage(ui::vbOK).answerMessage(ui::vbOK);
 
     EXPECT_EQ(doc::Open_Karte(map), OpenResult::Stopped);
@@ -417,9 +435,11 @@ TEST_F(DataSafety, NoToANewTableSaysWhatWasDoneAndWhereTheOriginalIs)
     const QStringList shown = testenv::host().messages();
     ASSERT_EQ(shown.size(), 3);
     EXPECT_TRUE(shown[0].endsWith(vb::LoadResString(214)));
-    EXPECT_EQ(shown[1].toStdString(), (mdb + CR + QStringLiteral("Die Tabelle wurde repariert; sie enthält, was sich lesen ließ.") + CR
-                            + QStringLiteral("Das Original liegt unverändert in:") + CR + kept).toStdString());
-    EXPECT_EQ(bytesOf(kept), truncated);
+    EXPECT_EQ(shown[1].toStdString(), (mdb + CR + QStringLiteral("Die Tabelle wurde repariert; sie enthält, was sich "
+                                                                 "lesen ließ.")
+                                       + CR + QStringLiteral("Das Original liegt unverändert in:") + CR + kept)
+                                          .toStdString());
+    EXPECT_EQ(bytesOf(kept), damaged);
     EXPECT_TRUE(dao::DatabaseIsHealthy(mdb));
 }
 
