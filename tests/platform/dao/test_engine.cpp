@@ -182,8 +182,9 @@ TEST(Repair, AKillBetweenItsStepsLeavesTheOriginalUnderItsName)
         EXPECT_EQ(bytesOf(path), damaged) << step;
         const bool kept = qstrcmp(step, "kept") == 0;
         EXPECT_EQ(QFileInfo::exists(dir + "/Karte_defekt.MDB"), kept) << step;
-        if (kept)
+        if (kept) {
             EXPECT_EQ(bytesOf(dir + "/Karte_defekt.MDB"), damaged);
+        }
         // The killed process's salvaged file is a leftover, named for its database.
         const QVector<Leftover> left = LeftoverTemporaries(dir);
         ASSERT_EQ(left.size(), 1) << step;
