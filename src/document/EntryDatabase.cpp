@@ -1,6 +1,7 @@
 #include "document/EntryDatabase.h"
 
 #include "coordinates/GridMenus.h"
+#include "document/BackupFiles.h"
 #include "document/FileUtils.h"
 #include "document/MapDocument.h"
 #include "document/RecentMaps.h"
@@ -11,6 +12,7 @@
 #include "mapview/Redraw.h"
 #include "platform/dao/DaoError.h"
 #include "platform/dao/Engine.h"
+#include "platform/dao/TempFiles.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/FileOps.h"
 #include "platform/runtime/Numbers.h"
@@ -25,7 +27,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
+#include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <cerrno>
@@ -63,6 +66,12 @@ namespace {
 
 // The save target last refused, so that its message is shown once.
 QString g_refusedTarget;
+// Save targets chosen in this run ("Sichern als", a load), each with the entry
+// database it was chosen for: these are written without a question.
+QSet<QString> g_chosenTargets;
+// This opening's answers to the question whether a save target that was not
+// chosen in this run may be written.
+QHash<QString, bool> g_targetAnswers;
 // A faulty table is being restored from the working copy: the reopening
 // inside the restore must not restore again.
 bool g_restoringFaulty = false;
@@ -81,6 +90,8 @@ const bool registered = vb::registerSharedState([] {
     dDruckfaktor = 0;
     dSchriftFaktor = 0;
     g_refusedTarget.clear();
+    g_chosenTargets.clear();
+    g_targetAnswers.clear();
     g_restoringFaulty = false;
     g_restoreFoundFaulty = false;
     g_commitGivenUp = false;
@@ -208,13 +219,7 @@ void setToolbarTableTag(const QString& tag)
 // A free name in the folder of `near` for a file that will replace it.
 QString temporaryBeside(const QString& near)
 {
-    const QFileInfo fi(near);
-    for (;;) {
-        const QString candidate = fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".")
-            + QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".tmp");
-        if (!pathExists(candidate))
-            return candidate;
-    }
+    return dao::TemporaryBeside(near, "replace");
 }
 
 // Renames a finished file over the target once it reads as an entry table
@@ -268,7 +273,101 @@ QString recordPath()
     return WorkingCopyPath() + QStringLiteral(".origin");
 }
 
+// A file as a key: its canonical path, or for a file that does not exist yet
+// its clean absolute path.
+QString fileKey(const QString& path)
+{
+    const QFileInfo fi(path);
+    const QString canonical = fi.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(fi.absoluteFilePath()) : canonical;
+}
+
+QString targetKey(const QString& source, const QString& target)
+{
+    return fileKey(source) + QLatin1Char('\n') + fileKey(target);
+}
+
+// Reads a database file opened read-only for the moment; every failure is ignored.
+void readDatabase(const QString& path, const std::function<void(dao::Database&)>& read)
+{
+    vb::ignoreErrors([&] {
+        dao::Database db = dao::OpenDatabase(path, true);
+        struct Closer {
+            dao::Database& db;
+            ~Closer() { vb::ignoreErrors([&] { db.Close(); }); }
+        } closer{db};
+        read(db);
+    });
+}
+
+// The header row's Schrift of an entry database; "" when it cannot be read.
+QString headerMapOf(const QString& path)
+{
+    QString schrift;
+    readDatabase(path, [&](dao::Database& db) {
+        dao::Recordset rs = db.OpenRecordset(QStringLiteral("MapData"));
+        if (rs.RecordCount() == 0)
+            return;
+        rs.MoveFirst();
+        const QVariant value = fieldGet(rs, "Schrift");
+        if (!dao::types::isNull(value))
+            schrift = value.toString();
+    });
+    return schrift;
+}
+
+const QStringList& mapEndings()
+{
+    static const QStringList endings{QStringLiteral("bmp"), QStringLiteral("rle"), QStringLiteral("jpg"),
+                                     QStringLiteral("gif"), QStringLiteral("wmf")};
+    return endings;
+}
+
 }  // namespace
+
+QString OwnTableEntry(dao::Recordset& rs)
+{
+    int size = 255;
+    vb::ignoreErrors([&] { size = rs.Fields(QStringLiteral("Eintrag")).Size(); });
+    return strMdbPath.size() <= size ? strMdbPath : QStringLiteral("");
+}
+
+QString Check_ProtectedTarget(const QString& target)
+{
+    if (Is_BackupName(target))
+        return QStringLiteral("Diese Datei ist eine Sicherungskopie; Sicherungskopien werden beim Sichern nie "
+                              "überschrieben.");
+    const QFileInfo fi(target);
+    const QDir folder(fi.absolutePath());
+    for (const QString& name : folder.entryList(QDir::Files, QDir::Name)) {
+        const QFileInfo picture(folder.absoluteFilePath(name));
+        if (picture.completeBaseName() == fi.completeBaseName()
+            && mapEndings().contains(picture.suffix().toLower()))
+            return QStringLiteral("Diese Datei ist die Tabelle der Karte ") + picture.absoluteFilePath()
+                + QStringLiteral(".");
+    }
+    if (pathExists(target)) {
+        // The header keeps the map's path, shortened; its last part is the map's name.
+        const QString schrift = headerMapOf(target);
+        const QString name = schrift.mid(std::max(schrift.lastIndexOf(QLatin1Char('/')),
+                                                  schrift.lastIndexOf(QLatin1Char('\\')))
+                                         + 1);
+        if (mapEndings().contains(QFileInfo(name).suffix().toLower())
+            && !strMapPath.toUpper().contains(name.toUpper()))
+            return QStringLiteral("Diese Tabelle gehört zur Karte ") + schrift + QStringLiteral(".");
+    }
+    return {};
+}
+
+void Note_SaveTargetChosen(const QString& target)
+{
+    g_chosenTargets.insert(targetKey(EntryDatabasePath(), target));
+}
+
+void Forget_SaveTargetAnswers()
+{
+    g_targetAnswers.clear();
+}
 
 void Take_WorkingCopy(const QString& source)
 {
@@ -337,7 +436,7 @@ enum class Next {
 // Renames a faulty entry database out of the way: "<name>_err.mdb", or the
 // first free "<name>_errN.mdb". False when it could not be renamed; the
 // file then stays where it is.
-bool renameFaulty()
+bool renameFaulty(const QString& original = {})
 {
     vb::ignoreErrors([] { Close_Tabelle(1); });
     const QString base = strMdbPath.left(strMdbPath.size() - 4);
@@ -357,10 +456,34 @@ bool renameFaulty()
                    ui::vbExclamation, openingTitle());
         return false;
     }
-    vb::MsgBox(strMdbPath + CR + QStringLiteral("Diese fehlerhafte oder bereits geöffnete Datei wurde umbenannt in:")
-                   + CR + target + CR + CR + QStringLiteral("Sie können anschließend eine Sicherheitskopie laden."),
+    QString text = strMdbPath + CR + QStringLiteral("Diese fehlerhafte oder bereits geöffnete Datei wurde umbenannt in:")
+        + CR + target;
+    if (!original.isEmpty() && pathExists(original))
+        text += CR + QStringLiteral("Sie wurde zuvor repariert; das Original liegt unverändert in:") + CR + original;
+    vb::MsgBox(text + CR + CR + QStringLiteral("Sie können anschließend eine Sicherheitskopie laden."),
                ui::vbInformation, openingTitle());
     return true;
+}
+
+// The engine's repair after an opening error. A repair keeps the original
+// under a new name, so the user is told what was done and where the original
+// is; with `tellFailure`, also that the repair failed and the file stayed as
+// it was. A healthy file is left untouched without a word. The original's
+// name, or "".
+QString repairAndTell(bool tellFailure)
+{
+    QString kept;
+    const std::optional<vb::VbError> failure = vb::attempt([&] { kept = dao::RepairDatabase(strMdbPath); });
+    QString text = strMdbPath + CR;
+    if (failure && tellFailure)
+        vb::MsgBox(text + QStringLiteral("Die Tabelle konnte nicht repariert werden:") + CR + failure->description()
+                       + CR + QStringLiteral("Die Datei ist unverändert."),
+                   ui::vbInformation, openingTitle());
+    else if (!kept.isEmpty())
+        vb::MsgBox(text + QStringLiteral("Die Tabelle wurde repariert; sie enthält, was sich lesen ließ.") + CR
+                       + QStringLiteral("Das Original liegt unverändert in:") + CR + kept,
+                   ui::vbInformation, openingTitle());
+    return kept;
 }
 
 // Any opening error other than 3024, 3196 and 3051.
@@ -376,7 +499,8 @@ Next otherOpeningError(const vb::VbError& e, int nMode)
             return Next::Finish;
         }
     }
-    vb::ignoreErrors([] { dao::RepairDatabase(strMdbPath); });
+    // No: no new table; the file is repaired in place, and the user learns what became of it.
+    repairAndTell(nMode == 0);
     Map->DF = false;
     return Next::Finish;
 }
@@ -434,7 +558,9 @@ void newHeaderRow()
     dao::Recordset& rs = rsMapData;
     vb::ignoreErrors([&] { rs.AddNew(); });
     vb::ignoreErrors([&] { fieldSet(rs, "ID", msg(209)); });
-    vb::ignoreErrors([&] { fieldSet(rs, "Eintrag", strMdbPath); });
+    // A path longer than the field holds is left out: an empty Eintrag names
+    // the map's own table, so the next opening does not find the header faulty.
+    vb::ignoreErrors([&] { fieldSet(rs, "Eintrag", OwnTableEntry(rs)); });
     vb::ignoreErrors([&] { fieldSet(rs, "Schrift", shortMapPath(strMapPath)); });
     for (const char* margin : {"Größe", "VG", "HG", "RA"})
         vb::ignoreErrors([&] { fieldSet(rs, margin, 0); });
@@ -607,7 +733,10 @@ std::optional<vb::VbError> bindTable(bool bNewDb)
     remember([&] {
         rsMapData.MoveFirst();
         Map->Lesezeichen = rsMapData.Bookmark();
-        tbl.DBGrid1->setCaption(notNull(fieldGet(rsMapData, "Eintrag")).toString());
+        // An empty Eintrag (a path the field could not hold) names the map's own table.
+        const QVariant target = fieldGet(rsMapData, "Eintrag");
+        const bool own = dao::types::isNull(target) || target.toString().isEmpty();
+        tbl.DBGrid1->setCaption(own ? strMdbPath : target.toString());
         if (tbl.DBGrid1->Caption() != strMdbPath)
             frmMDI->mnuTableSave->setEnabled(true);
     });
@@ -683,7 +812,8 @@ void Open_Tabelle(int nMode)
             if (fault) {
                 vb::MsgBox(strMdbPath + CR + msg(215) + fault->description() + CR + msg(217), ui::vbExclamation,
                            openingTitle());
-                vb::ignoreErrors([] { dao::RepairDatabase(strMdbPath); });
+                QString original;
+                vb::ignoreErrors([&] { original = dao::RepairDatabase(strMdbPath); });
                 Map->DF = false;
                 if (nMode != 0 && !g_restoringFaulty) {
                     // Restore the working copy, once; its reopening renames and
@@ -700,7 +830,7 @@ void Open_Tabelle(int nMode)
                 }
                 if (g_restoringFaulty)
                     g_restoreFoundFaulty = true;
-                if (!renameFaulty()) {
+                if (!renameFaulty(original)) {
                     finishOpening();
                     return;
                 }
@@ -809,12 +939,7 @@ void Msg_WorkingCopyRefused(RestoreResult why, const QString& mdbPath)
 bool Is_EntryDatabase(const QString& path, bool needHeaderRow)
 {
     bool ok = false;
-    vb::ignoreErrors([&] {
-        dao::Database db = dao::OpenDatabase(path, true);
-        struct Closer {
-            dao::Database& db;
-            ~Closer() { vb::ignoreErrors([&] { db.Close(); }); }
-        } closer{db};
+    readDatabase(path, [&](dao::Database& db) {
         if (!db.TableExists(QStringLiteral("MapData")))
             return;
         const dao::TableDef def = db.GetTableDef(QStringLiteral("MapData"));
@@ -865,11 +990,94 @@ bool SameFile(const QString& a, const QString& b)
 
 namespace {
 
+// What closing may do with a save target other than the entry database.
+struct TargetDecision {
+    bool write = false;
+    bool declined = false;  // the user answered No
+    QString why;  // why it is not written
+};
+
+// Makes the map's own table the save target again: in the header row (the
+// table is still open) and in the grid caption.
+void makeOwnTable(const QString& source)
+{
+    vb::ignoreErrors([] {
+        rsMapData.MoveFirst();
+        rsMapData.Edit();
+        fieldSet(rsMapData, "Eintrag", OwnTableEntry(rsMapData));
+        rsMapData.Update();
+    });
+    if (Tbl.loaded())
+        Tbl->DBGrid1->setCaption(source);
+}
+
+// A header row may name any file as its save target: a copied map folder
+// names the original's database, a loaded backup names the backup. Saving
+// never writes a protected file (it is dropped from the header instead), and
+// writes another one only when it was chosen in this run or the user agrees,
+// once per opening.
+TargetDecision decideSaveTarget(const QString& target, const QString& source, bool report)
+{
+    TargetDecision d;
+    auto refuse = [&](const QString& why) {
+        d.why = why;
+        if (target == g_refusedTarget)
+            return;
+        g_refusedTarget = target;
+        if (report)
+            vb::MsgBox(QStringLiteral("Die Karteneinträge werden nicht in diese Datei gesichert:") + CR + target + CR
+                           + why,
+                       ui::vbExclamation, saveTitle());
+    };
+    if (const QString why = Check_SaveTarget(target); !why.isEmpty()) {
+        refuse(why);
+        return d;
+    }
+    if (const QString why = Check_ProtectedTarget(target); !why.isEmpty()) {
+        makeOwnTable(source);
+        refuse(why + CR + QStringLiteral("Die Karteneinträge werden nur in der Tabelle dieser Karte gesichert:") + CR
+               + source);
+        return d;
+    }
+    const QString key = targetKey(source, target);
+    if (g_chosenTargets.contains(key)) {
+        d.write = true;
+        return d;
+    }
+    auto answer = g_targetAnswers.constFind(key);
+    if (answer == g_targetAnswers.constEnd()) {
+        const int yes = vb::MsgBox(
+            QStringLiteral("Die Karteneinträge dieser Karte sollen auch in folgende Datei gesichert werden:") + CR
+                + target + CR + CR
+                + QStringLiteral("Diese Datei wurde in dieser Sitzung weder mit 'Sichern als ...' gewählt noch "
+                                 "geladen. Soll sie mit den Einträgen dieser Karte überschrieben werden?")
+                + CR + CR
+                + QStringLiteral("Nein: die Datei bleibt unverändert; die Einträge bleiben in der Tabelle der "
+                                 "Karte:")
+                + CR + source,
+            ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, saveTitle() + QStringLiteral("?"));
+        answer = g_targetAnswers.insert(key, yes == ui::vbYes);
+    }
+    d.write = *answer;
+    if (!d.write) {
+        d.declined = true;
+        d.why = QStringLiteral("Diese Datei bleibt nach Ihrer Antwort unverändert; die Karteneinträge sind in der "
+                               "Tabelle der Karte gesichert:")
+            + CR + source;
+    }
+    return d;
+}
+
 CloseResult closeTable(int nMode, bool reportRefusedTarget)
 {
     CloseResult result;
     int step = 1;
     const QString target = Tbl.loaded() ? Tbl->DBGrid1->Caption() : QString();
+    const QString source = EntryDatabasePath();
+    // Decided while the table is open: a protected target leaves the header.
+    std::optional<TargetDecision> decision;
+    if (nMode == 0 && !target.isEmpty() && !SameFile(source, target))
+        decision = decideSaveTarget(target, source, reportRefusedTarget);
     vb::ignoreErrors([] {
         if (rsMapData.isOpen())
             Tbl->Data1->Refresh();
@@ -880,25 +1088,15 @@ CloseResult closeTable(int nMode, bool reportRefusedTarget)
         return result;
 
     step = 3;
-    const QString source = EntryDatabasePath();
-    if (!target.isEmpty() && !SameFile(source, target)) {
-        const QString why = Check_SaveTarget(target);
-        if (why.isEmpty()) {
-            if (auto e = vb::attempt([&] { replaceByCompacting(source, target, false); })) {
-                result.saveTarget = false;
-                result.targetError = e->description();
-            }
-        } else {
+    if (decision && decision->write) {
+        if (auto e = vb::attempt([&] { replaceByCompacting(source, target, false); })) {
             result.saveTarget = false;
-            result.targetError = why;
-            if (target != g_refusedTarget) {
-                g_refusedTarget = target;
-                if (reportRefusedTarget)
-                    vb::MsgBox(QStringLiteral("Die Karteneinträge werden nicht in diese Datei gesichert:") + CR + target
-                                   + CR + why,
-                               ui::vbExclamation, saveTitle());
-            }
+            result.targetError = e->description();
         }
+    } else if (decision) {
+        result.saveTarget = false;
+        result.declined = decision->declined;
+        result.targetError = decision->why;
     }
 
     step = 4;
@@ -939,13 +1137,13 @@ SaveResult saveChanges()
         frmMDI->InfoBar->setPanelText(3, tbl.DBGrid1->Caption() + msg(225) + msg(232));
         return SaveResult::Unchanged;
     }
+    const QString target = tbl.DBGrid1->Caption();
     const CloseResult closed = closeTable(0, false);
     Open_Tabelle(1);
     if (frmMDI->Karte)
         mapview::Redraw_Map();
-    const QString caption = table().DBGrid1->Caption();
-    if (!closed.saveTarget) {
-        vb::MsgBox(caption + CR + QStringLiteral("Die Karteneinträge konnten nicht in diese Datei gesichert werden:")
+    if (!closed.saveTarget && !closed.declined) {
+        vb::MsgBox(target + CR + QStringLiteral("Die Karteneinträge konnten nicht in diese Datei gesichert werden:")
                        + CR + closed.targetError,
                    ui::vbExclamation, saveTitle());
         return SaveResult::Failed;
@@ -953,7 +1151,9 @@ SaveResult saveChanges()
     if (!closed.workingCopy)
         return SaveResult::Failed;  // Close_Tabelle has said why
     table().Tag = QStringLiteral("Clean");
-    vb::MsgBox(caption + CR + msg(226), ui::vbInformation, saveTitle());
+    // After No to writing the save target the entries are saved in the map's own table only.
+    const QString savedIn = closed.declined ? EntryDatabasePath() : table().DBGrid1->Caption();
+    vb::MsgBox(savedIn + CR + msg(226), ui::vbInformation, saveTitle());
     return SaveResult::Done;
 }
 
@@ -1048,7 +1248,9 @@ SaveResult writeSaveTarget(int& nMode)
                 return SaveResult::Cancelled;
         } else {
             target = tbl.DBGrid1->Caption();
-            const QString why = Check_SaveTarget(target);
+            QString why = Check_SaveTarget(target);
+            if (why.isEmpty())
+                why = Check_ProtectedTarget(target);
             if (!why.isEmpty()) {
                 vb::MsgBox(QStringLiteral("Die Karteneinträge können nicht in diese Datei gesichert werden:") + CR
                                + target + CR + why,
@@ -1105,6 +1307,7 @@ SaveResult writeSaveTarget(int& nMode)
             return reportSaveError(*failure, step, source, target, nMode);
         if (sameDatabase)
             return SaveResult::Done;
+        Note_SaveTargetChosen(target);
         if (nMode == 1) {
             Write_MapLog(target, RecentTable);
             Read_MapLog(RecentTable);

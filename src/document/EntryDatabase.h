@@ -79,6 +79,7 @@ int Remove_Schreibschutz(QString& strPath);
 struct CloseResult {
     bool workingCopy = true;  // TEMP.MDB holds the entry database (mode 0)
     bool saveTarget = true;  // the save target holds it, or needed nothing
+    bool declined = false;  // not written: the user answered No to writing it
     QString targetError;  // why the save target was not written
 };
 
@@ -162,6 +163,25 @@ bool Is_EntryDatabase(const QString& path, bool needHeaderRow);
 // existing folder, naming no file or an entry database. "" when acceptable,
 // else the reason shown to the user.
 QString Check_SaveTarget(const QString& target);
+
+// The files saving never writes on its own, whatever a header row names as
+// its save target: a backup (Is_BackupName), another map's own entry database
+// (a map picture of its base name lies beside it) and a table whose header row
+// names another map. "" for any other file, else the reason shown.
+QString Check_ProtectedTarget(const QString& target);
+
+// Closing with mode 0 writes a save target other than the entry database only
+// when it passes both checks, and then only when it was chosen in this run
+// ("Sichern als", a load: noted here for the open map's entry database) or the
+// user agrees to the question that names it, asked once per map opening.
+void Note_SaveTargetChosen(const QString& target);
+// A map opening starts without answers to that question.
+void Forget_SaveTargetAnswers();
+
+// What the header row's Eintrag holds for the map's own table: the entry
+// database's path, or "" when the recordset's field cannot hold it (an empty
+// Eintrag names the map's own table).
+QString OwnTableEntry(dao::Recordset& rs);
 
 // Whether two paths name the same file (the canonical paths compare equal;
 // for a file that does not exist yet, the absolute paths).

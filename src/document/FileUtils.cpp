@@ -3,6 +3,7 @@
 #include "document/MapDocument.h"
 #include "document/frmDialog.h"
 #include "mainwindow/frmMDI.h"
+#include "platform/dao/TempFiles.h"
 #include "platform/runtime/Cp1252.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/FileOps.h"
@@ -218,8 +219,8 @@ void CopyToNewFile(const QString& from, const QString& to)
 {
     if (to.isEmpty())
         throw vb::VbError(58, QStringLiteral("Es gibt keinen freien Namen für die Kopie."));
-    const QFileInfo target(to);
-    const QString temp = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".part");
+    // The engine's pattern of temporary names: what a kill leaves is removed later.
+    const QString temp = dao::TemporaryBeside(to, "copy");
     vb::FileCopy(from, temp);
     if (auto failure = vb::attempt([&] { vb::Name(temp, to); })) {
         vb::ignoreErrors([&] { vb::Kill(temp); });

@@ -216,12 +216,23 @@ LoadResult Load_Tabelle(QString& sPath)
                 return;
             }
             bindToHeaderRow();  // step 13
-            if (headerText("Eintrag") != sPath) {
+            // The loaded file becomes the save target only when saving may
+            // write it; a backup, another map's table, the program's own files
+            // or a path the header cannot hold stay as they are, and the
+            // loaded entries become the map's own table.
+            QString target = sPath;
+            int room = 255;
+            vb::ignoreErrors([&] { room = rsMapData.Fields(QStringLiteral("Eintrag")).Size(); });
+            if (!Check_SaveTarget(sPath).isEmpty() || !Check_ProtectedTarget(sPath).isEmpty() || sPath.size() > room)
+                target = OwnTableEntry(rsMapData);
+            if (headerText("Eintrag") != target) {
                 rsMapData.Edit();
-                rsMapData.Fields(QStringLiteral("Eintrag")) = sPath;
+                rsMapData.Fields(QStringLiteral("Eintrag")) = target;
                 rsMapData.Update();
             }
-            Tbl->DBGrid1->setCaption(sPath);  // step 14
+            if (target == sPath)
+                Note_SaveTargetChosen(sPath);
+            Tbl->DBGrid1->setCaption(target.isEmpty() ? mdb : target);  // step 14
             Tbl->DBGrid1->Refresh();
             Tbl->Tag = QStringLiteral("Clean");
         });

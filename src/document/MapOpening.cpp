@@ -3,6 +3,7 @@
 // step, or (after the read-error question) resumes at the safe-mode step.
 #include "document/MapOpening.h"
 
+#include "document/BackupFiles.h"
 #include "document/EntryDatabase.h"
 #include "document/EntryFit.h"
 #include "document/FileUtils.h"
@@ -200,6 +201,8 @@ private:
     void step23b();
     void step23c();
     void readErrorPath();
+    bool isOwnJournal() const;
+    bool checkFolder();
 
     Flow handleError(const vb::VbError& error);
     void end(OpenResult result) { result_ = result; }
@@ -218,6 +221,7 @@ private:
     bool journalCreated_ = false;
     bool headerSize_ = false;  // the bitmap header gave the pixel size
     bool normalModeChosen_ = false;  // the safe-mode dialog switched to the normal mode
+    bool folderChecked_ = false;  // leftovers beside the database looked at (once)
     ReadErrorCopies copies_;
     std::optional<OpenResult> result_;
 };
@@ -278,9 +282,13 @@ void Opening::step3()
 {
     // Errors are ignored here, except that a journal that cannot be created
     // for lack of write access ends the opening.
-    journalExisted_ = QFileInfo::exists(journal_);
-    if (journalExisted_)
+    // A file of that name that this program did not write (its first line
+    // names another map, or it is no text at all) is the user's: it is
+    // neither taken for a journal nor deleted, and no journal is kept.
+    if (QFileInfo::exists(journal_)) {
+        journalExisted_ = isOwnJournal();
         return;
+    }
     std::optional<vb::VbError> failure = vb::attempt([&] { vb::writeTextLines(journal_, {path_}); });
     if (!failure) {
         journalCreated_ = true;
@@ -426,10 +434,64 @@ void Opening::step12()
 
 void Opening::step13()
 {
+    if (!folderChecked_) {
+        folderChecked_ = true;
+        if (!checkFolder())
+            return;
+    }
     const bool safeMode = ::frmMDI->mnuNoTable->Checked();
     if (!SafeModeStep(path_, base_, Get_MdbName()))
         end(OpenResult::Cancelled);
     normalModeChosen_ = safeMode && !::frmMDI->mnuNoTable->Checked();
+}
+
+bool Opening::isOwnJournal() const
+{
+    QStringList lines;
+    if (vb::attempt([&] { lines = vb::readTextLines(journal_); }) || lines.isEmpty())
+        return false;
+    return lines.first() == path_ || SameFile(lines.first(), path_);
+}
+
+// Before the entry database is opened: what a killed run of the program left
+// beside it goes (temporary files, the second name of an interrupted repair),
+// and a database that is missing while copies of its entries lie beside it is
+// not silently replaced by an empty table: the copies are named, and the user
+// chooses. False when the opening ends here.
+bool Opening::checkFolder()
+{
+    const QString mdb = EntryDatabasePath();
+    const QStringList salvaged = Tidy_Leftovers(QFileInfo(mdb).absolutePath());
+    Tidy_InterruptedRepair(mdb);
+    if (QFileInfo::exists(mdb))
+        return true;
+    // Rows a killed repair saved are made visible under a free "_rep" name.
+    const QString hidden = QFileInfo(mdb).absolutePath() + QStringLiteral("/.") + QFileInfo(mdb).fileName()
+        + QStringLiteral(".repair");
+    for (const QString& file : salvaged) {
+        if (!file.startsWith(hidden))
+            continue;
+        if (Is_EntryDatabase(file, true))
+            vb::ignoreErrors([&] { vb::Name(file, freeCopyName(base_, QStringLiteral("rep"))); });
+        else
+            vb::ignoreErrors([&] { vb::Kill(file); });
+    }
+    const QStringList copies = BackupCopiesOf(mdb);
+    if (copies.isEmpty())
+        return true;
+    setPointers(ui::vbDefault);
+    const QString text = mdb + CR + QStringLiteral("Die Tabelle der Karteneinträge dieser Karte fehlt.") + CR
+        + QStringLiteral("Neben der Karte liegen folgende Kopien ihrer Einträge:") + CR + copies.join(CR) + CR + CR
+        + QStringLiteral("Ja: die Karte mit einer neuen, leeren Tabelle öffnen. Die Kopien bleiben unverändert; "
+                         "Sie können eine davon mit 'Einträge - Laden' in die Karte laden.")
+        + CR + QStringLiteral("Nein: die Karte nicht öffnen.");
+    if (vb::MsgBox(text, ui::vbYesNo + ui::vbExclamation, openingTitle()) == ui::vbYes) {
+        setPointers(ui::vbHourglass);
+        return true;
+    }
+    ::Map.unload();
+    end(OpenResult::Stopped);
+    return false;
 }
 
 void Opening::step14()
@@ -506,7 +568,7 @@ void Opening::step21()
     if (bEintraegeOk) {
         Close_Tabelle(0);
         Open_Tabelle(0);
-        if (QFileInfo::exists(journal_))
+        if ((journalCreated_ || journalExisted_) && QFileInfo::exists(journal_))
             vb::Kill(journal_);
         return;
     }
@@ -601,12 +663,26 @@ Opening::Flow Opening::handleError(const vb::VbError& error)
         return Flow::End;
     }
     if (number == 5010) {
-        // The copies an earlier read error of this map left, by the names it used.
-        ReadErrorCopies earlier;
-        earlier.err = lastCopyName(base_, QStringLiteral("err"));
-        earlier.rep = lastCopyName(base_, QStringLiteral("rep"));
-        earlier.bak = lastCopyName(base_, QStringLiteral("bak"));
-        vb::MsgBox(msg(1670) + copiesText(earlier), ui::vbOKOnly + ui::vbInformation, QStringLiteral("Datenbank"));
+        // The copies an earlier read error of this map left, by the names it
+        // used; only those that exist are named.
+        QString text;
+        const QString bak = lastCopyName(base_, QStringLiteral("bak"));
+        const QString rep = lastCopyName(base_, QStringLiteral("rep"));
+        const QString err = lastCopyName(base_, QStringLiteral("err"));
+        if (QFileInfo::exists(bak))
+            text += msg(1652) + bak;
+        if (QFileInfo::exists(rep))
+            text += (text.isEmpty() ? QStringLiteral("\nDie reparierte Datenbank:\n ") : msg(1654)) + rep;
+        if (QFileInfo::exists(err))
+            text += msg(1656) + err;
+        if (text.isEmpty())
+            text = QStringLiteral("\nDiese Karte wurde zuletzt nicht vollständig geöffnet. Sicherungskopien ihrer "
+                                  "Tabelle gibt es nicht; die Einträge wurden so geladen, wie sie in der Tabelle "
+                                  "stehen:\n")
+                + mdbPath_;
+        else
+            text = msg(1670) + text;
+        vb::MsgBox(text, ui::vbOKOnly + ui::vbInformation, QStringLiteral("Datenbank"));
         return Flow::Next;
     }
     QString text = vb::errorReportText(error);
@@ -628,6 +704,8 @@ OpenResult Open_Karte(const QString& strPath)
     // the opening then stops. An error here reaches the caller.
     if (::Map.loaded() && !::Map.unload())
         return OpenResult::Cancelled;
+    // The question whether a save target may be written comes once per opening.
+    Forget_SaveTargetAnswers();
     Opening opening(strPath);
     return opening.run();
 }

@@ -4,6 +4,7 @@
 
 #include "mainwindow/frmMDI.h"
 #include "coordinates/CalFile.h"
+#include "document/BackupFiles.h"
 #include "document/MapOpening.h"
 #include "document/RecentMaps.h"
 #include "entries/Palette.h"
@@ -92,6 +93,8 @@ void frmMDI::MDIForm_Load()
         ui::awaitWindowSystem(this, changes ? before : QRect());
     });
     step([] { QDir::setCurrent(vb::ProgramFolder()); });
+    // What a killed run left of the working databases' temporary files.
+    step([] { doc::Tidy_Leftovers(vb::ProgramFolder()); });
     step([] { vb::App::setHelpFile(helpFilePath()); });
     step([&] { doc::Read_MapLog(doc::RecentMap); });
     step([] { hHatchBrush = gdi::CreateHatchBrush(gdi::HS_FDIAGONAL, 0); });

@@ -179,10 +179,15 @@ TEST_F(LoadTable, ATableOfAnotherMapIsKeptOnYes)
 {
     const QString other = otherTable(QStringLiteral("Wald.MDB"), QStringLiteral("C:\\Karten\\WALD.BMP"));
     testenv::host().answerMessage(vbYes);
+    const QByteArray otherBytes = bytesOf(other);
     QString path = other;
     EXPECT_EQ(doc::Load_Tabelle(path), doc::LoadResult::Loaded);
     EXPECT_EQ(path, other);
-    EXPECT_EQ(mapRows(mdb), withSaveTarget(mapRows(other), other));
+    // The other map's table is never written by saving: its entries become this map's own table.
+    EXPECT_EQ(mapRows(mdb), withSaveTarget(mapRows(other), mdb));
+    EXPECT_EQ(Tbl->DBGrid1->Caption(), mdb);
+    doc::Close_Tabelle(0);
+    EXPECT_EQ(bytesOf(other), otherBytes);
 }
 
 TEST_F(LoadTable, OnlyTheFileNameAfterTheLastSlashIsComparedAndOnlyForBitmapsAndJpegs)

@@ -1,7 +1,7 @@
 // Opening a map: the main road, the load journal, the read-error copies,
 // the safe mode, and the commands that open maps.
 #include "document/EntryDatabase.h"
-#include "document/EntryDbFixture.h"
+#include "document/MapWindowFixture.h"
 #include "document/MapOpening.h"
 #include "document/MapScale.h"
 #include "document/RecentMaps.h"
@@ -33,15 +33,6 @@ using doc::OpenResult;
 using Kind = ui::TestUiHost::Kind;
 
 namespace {
-
-constexpr int k300Dpi = 11811;  // pixels per metre
-
-void writeMapImage(const QString& path, int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB888);
-    image.fill(qRgb(60, 140, 60));
-    gdi::saveBmp(image, path, k300Dpi, k300Dpi);
-}
 
 Row scaleBar(int x1, int x2, int groesse, const QString& unit)
 {
@@ -122,23 +113,11 @@ void expectNoMapState(const QStringList& folders)
     EXPECT_EQ(filesUnder(folders), before);
 }
 
-class MapOpening : public ::testing::Test {
+class MapOpening : public MapWindowTest {
 protected:
     void SetUp() override
     {
-        // Closing the last window asks the application to quit; the tests
-        // open and close windows freely.
-        QApplication::setQuitOnLastWindowClosed(false);
-        installTemplate();
-        frmMDI->resize(1400, 1150);
-        frmMDI->show();
-        QApplication::processEvents();
-        dir = folder.path();
-        map = dir + QStringLiteral("/Wald.bmp");
-        mdb = dir + QStringLiteral("/Wald.MDB");
-        writeMapImage(map, 1000, 750);
-        // The start-up reads (and seeds) the log before any map is opened.
-        doc::Read_MapLog(doc::RecentMap);
+        MapWindowTest::SetUp();
         makeEntryDb(mdb, {header(mdb), text(QStringLiteral("1Text1"), QStringLiteral("Eiche"), 100, 100),
                           text(QStringLiteral("1Text2"), QStringLiteral("Buche"), 300, 200),
                           text(QStringLiteral("1Text3"), QStringLiteral("Lichtung"), 500, 400),
@@ -183,10 +162,6 @@ protected:
 
     QString workingCopy() const { return testenv::programFolder() + QStringLiteral("/TEMP.MDB"); }
 
-    MapFolder folder;
-    QString dir;
-    QString map;
-    QString mdb;
     std::unique_ptr<QTimer> driver;
     std::function<void()> whileDialogWaits;
     QString shownBackup;
@@ -292,10 +267,12 @@ TEST_F(MapOpening, AJournalLeftByAnEarlierOpeningIsDeletedAndReported)
     testenv::host().answerMessage(ui::vbOK);
     EXPECT_EQ(doc::Open_Karte(map), OpenResult::Opened);
     EXPECT_FALSE(QFile::exists(dir + QStringLiteral("/Wald.map")));
-    const QString base = dir + QStringLiteral("/Wald");
+    // No copies exist: none is named.
     ASSERT_EQ(messages().size(), 1);
-    EXPECT_EQ(messages().first(), res(1670) + res(1652) + base + QStringLiteral("_bak.mdb") + res(1654) + base
-                                      + QStringLiteral("_rep.mdb") + res(1656) + base + QStringLiteral("_err.mdb"));
+    EXPECT_EQ(messages().first(), QStringLiteral("\nDiese Karte wurde zuletzt nicht vollständig geöffnet. "
+                                                 "Sicherungskopien ihrer Tabelle gibt es nicht; die Einträge wurden so "
+                                                 "geladen, wie sie in der Tabelle stehen:\n")
+                                      + mdb);
     EXPECT_EQ(testenv::host().shown(Kind::Message).first().title, QStringLiteral("Datenbank"));
     EXPECT_TRUE(frmMDI->Karte);
     // The handler showed the safe-mode switch; the opening hid it again.

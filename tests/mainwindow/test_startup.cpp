@@ -31,6 +31,8 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace {
 
 // --- the command line ---
@@ -103,6 +105,24 @@ TEST_F(StartUp, WithoutAMapShowsTheStartWindowAndTheDesignState)
     EXPECT_EQ(hHatchBrush->color, 0u);
     const int screenHeight = QGuiApplication::primaryScreen()->geometry().height();
     EXPECT_EQ(frmMDI->maxHeight, screenHeight * 15 - 50);
+}
+
+TEST_F(StartUp, RemovesWhatAKilledRunLeftOfTheWorkingDatabases)
+{
+    writeSettings({"Tipps: TippsNo"});
+    const QString folder = vb::ProgramFolder() + QLatin1Char('/');
+    const QString pid = QString::number(::getpid());
+    // A working copy and a compaction interrupted by a kill; and files that are not the program's.
+    const QStringList leftovers{".TEMP.MDB.replace" + pid + "-0.tmp", ".SRTDATA.MDB.compact" + pid + "-0.tmp"};
+    const QStringList kept{".TEMP.MDB.meins", "TEMP.tmp"};
+    for (const QString& name : leftovers + kept)
+        vb::writeFileBytes(folder + name, QByteArray(1000, 'x'));
+    frmMDI->MDIForm_Load();
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+    for (const QString& name : leftovers)
+        EXPECT_FALSE(QFile::exists(folder + name)) << name.toStdString();
+    for (const QString& name : kept)
+        EXPECT_TRUE(QFile::exists(folder + name)) << name.toStdString();
 }
 
 TEST_F(StartUp, AMissingSettingsFileIsReportedOnceAndTheRestRuns)

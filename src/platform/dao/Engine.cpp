@@ -4,6 +4,7 @@
 #include "platform/dao/DaoError.h"
 #include "platform/dao/JetSql.h"
 #include "platform/dao/JetText.h"
+#include "platform/dao/TempFiles.h"
 #include "platform/runtime/FileOps.h"
 
 #include <QDir>
@@ -20,6 +21,8 @@
 namespace dao {
 
 namespace detail {
+
+void (*repairStepHook)(const char* step) = nullptr;
 
 namespace {
 
@@ -148,13 +151,7 @@ private:
 // A free name beside the target for a file being made.
 QString temporaryBeside(const QString& target, const char* tag)
 {
-    const QFileInfo fi(target);
-    for (int i = 0;; ++i) {
-        const QString candidate = fi.absolutePath() + u'/' + u'.' + fi.fileName() + u'.' + QLatin1String(tag)
-            + QString::number(::getpid()) + u'-' + QString::number(i) + QStringLiteral(".tmp");
-        if (!exists(candidate))
-            return candidate;
-    }
+    return TemporaryBeside(target, tag);
 }
 
 void removeQuietly(const QString& path)
@@ -437,6 +434,42 @@ void salvageTable(sqlite3* from, sqlite3* to, const QString& name)
 
 }  // namespace
 
+namespace {
+
+void stepHook(const char* step)
+{
+    if (detail::repairStepHook)
+        detail::repairStepHook(step);
+}
+
+// A second name for the original that never replaces a file: a hard link, or
+// where the file system has none, a copy made beside it and renamed without
+// replacing. False with errno EEXIST when the name is taken.
+bool keepOriginal(const QString& path, const QString& kept)
+{
+    const QByteArray from = QFile::encodeName(path);
+    const QByteArray to = QFile::encodeName(kept);
+    if (::link(from.constData(), to.constData()) == 0)
+        return true;
+    if (errno == EEXIST)
+        return false;
+    const QString temp = temporaryBeside(kept, "copy");
+    if (!QFile::copy(path, temp)) {
+        removeQuietly(temp);
+        errno = EIO;
+        return false;
+    }
+    syncFile(temp);
+    if (renameNoReplace(temp, kept))
+        return true;
+    const int e = errno;
+    removeQuietly(temp);
+    errno = e;
+    return false;
+}
+
+}  // namespace
+
 QString RepairDatabase(const QString& linkOrPath)
 {
     const QString path = ReplaceTarget(linkOrPath);
@@ -523,7 +556,13 @@ QString RepairDatabase(const QString& linkOrPath)
         raise(err::Corrupt, path);
     }
     syncFile(temp);
-    // Keep the damaged file under a free name, then put the salvaged one in its place.
+    removeQuietly(removeScratch.path);
+    stepHook("salvaged");
+    // The damaged file is kept under a free name beside it before the salvaged
+    // one takes its name, and the name itself never goes missing: a second
+    // link to the original first (a copy where the file system has no links),
+    // then the salvaged file renamed over the name. A kill between the two
+    // leaves the original under both names.
     const QFileInfo fi(path);
     const QString suffix = fi.suffix().isEmpty() ? QString() : u'.' + fi.suffix();
     const QString base = fi.absolutePath() + u'/' + fi.completeBaseName() + QStringLiteral("_defekt");
@@ -532,15 +571,18 @@ QString RepairDatabase(const QString& linkOrPath)
         kept = base + (i == 1 ? QString() : QString::number(i)) + suffix;
         if (exists(kept))
             continue;
-        if (renameNoReplace(path, kept))
+        if (keepOriginal(path, kept))
             break;
         if (errno != EEXIST || i > 999) {
             removeQuietly(temp);
             raise(err::CannotOpen, path);
         }
     }
-    if (!renameNoReplace(temp, path)) {
-        std::rename(QFile::encodeName(kept).constData(), QFile::encodeName(path).constData());
+    syncFolder(path);
+    stepHook("kept");
+    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0) {
+        // The original is still in place: the second name is not needed.
+        ::unlink(QFile::encodeName(kept).constData());
         removeQuietly(temp);
         raise(err::CannotOpen, path);
     }

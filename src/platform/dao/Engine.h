@@ -26,8 +26,10 @@ void CompactDatabaseReplacing(const QString& source, const QString& target);
 // Repairs a database in place. A healthy file is left untouched and "" comes
 // back. Otherwise what can be read is saved into a new file, the damaged file
 // is kept under a free name beside it ("<name>_defekt.MDB"), which comes back,
-// and the saved file takes the path. Works while the file is open here: its
-// open connections move to the repaired file.
+// and the saved file takes the path. A file stays under the path at every
+// moment: the original gets its second name before the saved file is renamed
+// over the path. Works while the file is open here: its open connections move
+// to the repaired file.
 QString RepairDatabase(const QString& path);
 
 // Copies a database file byte for byte to a temporary name beside the target
@@ -59,6 +61,12 @@ namespace detail {
 // this program; a Jet .MDB has its own text) or 3049 (damaged; not raised with
 // `allowDamaged`, for the repair).
 void checkDatabaseFile(const QString& path, bool forWriting, bool allowDamaged = false);
+
+// Test seam: called by RepairDatabase between its file steps, with the step's
+// name: "salvaged" (the saved file is complete beside the original, nothing
+// renamed yet), "kept" (the original also has its "_defekt" name; the saved
+// file is not in place yet). A test may end the process here, as a kill would.
+extern void (*repairStepHook)(const char* step);
 }  // namespace detail
 
 }  // namespace dao

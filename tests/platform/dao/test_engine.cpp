@@ -1,7 +1,11 @@
 #include "DaoTestSupport.h"
 
+#include "platform/dao/TempFiles.h"
+
 #include <QDir>
 #include <QFileInfo>
+
+#include <unistd.h>
 
 using namespace dao;
 using namespace daotest;
@@ -149,6 +153,65 @@ TEST(Repair, SalvagesADamagedFileAndKeepsTheDamagedOne)
     // A second repair keeps its damaged file under the next free name.
     damagePage(path, 20);
     EXPECT_EQ(RepairDatabase(path), dir + "/Karte_defekt2.MDB");
+}
+
+// The point at which the child process of the test below is killed.
+static const char* g_killAt = nullptr;
+
+TEST(Repair, AKillBetweenItsStepsLeavesTheOriginalUnderItsName)
+{
+    for (const char* step : {"salvaged", "kept"}) {
+        const QString dir = testenv::tempDir();
+        const QString path = dir + "/Karte.MDB";
+        makeMapDb(path, manyRows(2000)).Close();
+        damagePage(path, 12);
+        const QByteArray damaged = bytesOf(path);
+        g_killAt = step;
+        // A real kill: the repair runs in a child process that ends at that step.
+        EXPECT_EXIT(
+            {
+                detail::repairStepHook = [](const char* at) {
+                    if (qstrcmp(at, g_killAt) == 0)
+                        ::_exit(9);
+                };
+                RepairDatabase(path);
+                ::_exit(0);
+            },
+            ::testing::ExitedWithCode(9), "")
+            << step;
+        EXPECT_EQ(bytesOf(path), damaged) << step;
+        const bool kept = qstrcmp(step, "kept") == 0;
+        EXPECT_EQ(QFileInfo::exists(dir + "/Karte_defekt.MDB"), kept) << step;
+        if (kept) {
+            EXPECT_EQ(bytesOf(dir + "/Karte_defekt.MDB"), damaged);
+        }
+        // The killed process's salvaged file is a leftover, named for its database.
+        const QVector<Leftover> left = LeftoverTemporaries(dir);
+        ASSERT_EQ(left.size(), 1) << step;
+        EXPECT_EQ(left[0].tag, QString("repair"));
+        EXPECT_EQ(left[0].target, path);
+        // Repaired after all, the original is kept once more and the name holds the saved rows.
+        EXPECT_EQ(RepairDatabase(path), dir + (kept ? "/Karte_defekt2.MDB" : "/Karte_defekt.MDB"));
+        EXPECT_TRUE(DatabaseIsHealthy(path));
+    }
+}
+
+TEST(TempFiles, OnlyThisProgramsNamesOfEndedProcessesAreLeftovers)
+{
+    const QString dir = testenv::tempDir();
+    const QString own = TemporaryBeside(dir + "/Karte.MDB", "compact");
+    EXPECT_EQ(QFileInfo(own).fileName(), QString(".Karte.MDB.compact%1-0.tmp").arg(::getpid()));
+    for (const QString& name : {QFileInfo(own).fileName(), own.mid(dir.size() + 1) + "-journal",
+                                QString(".Karte.MDB.repair1-0.tmp"), QString(".Karte.MDB.tmp"),
+                                QString("Karte.MDB.copy5-0.tmp"), QString(".Karte.MDB.other5-0.tmp")})
+        writeBytes(dir + "/" + name, "x");
+    EXPECT_EQ(TemporaryBeside(dir + "/Karte.MDB", "compact"), dir + QString("/.Karte.MDB.compact%1-1.tmp").arg(::getpid()));
+    const QVector<Leftover> left = LeftoverTemporaries(dir);
+    QStringList paths;
+    for (const Leftover& l : left)
+        paths << l.path;
+    paths.sort();
+    EXPECT_EQ(paths, (QStringList{own, own + "-journal"}));
 }
 
 TEST(Repair, ATruncatedFileIsSalvagedAndNeverOverwritten)

@@ -1,0 +1,446 @@
+// No entry database is overwritten, moved or emptied behind the user's back:
+// save targets named by copied or loaded tables, long paths, files named like
+// the program's own, and what a killed run leaves beside a map.
+#include "document/BackupFiles.h"
+#include "document/EntryDatabase.h"
+#include "document/MapWindowFixture.h"
+#include "document/LoadTable.h"
+#include "document/MapOpening.h"
+#include "mainwindow/frmMDI.h"
+#include "mapview/Map.h"
+#include "platform/dao/Engine.h"
+#include "platform/runtime/FileOps.h"
+#include "platform/runtime/StringTable.h"
+#include "table/Tbl.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <unistd.h>
+
+using namespace fixture;
+using doc::OpenResult;
+
+namespace {
+
+const QString CR = QStringLiteral("\r");
+const QString kSaveTitle = QStringLiteral("  Karteneinträge sichern");
+
+// A header row as the program writes it for a map: the save target and the map.
+Row headerFor(const QString& saveTarget, const QString& map)
+{
+    Row row = header(saveTarget);
+    row[2] = doc::shortMapPath(map);
+    return row;
+}
+
+// The bytes of every file in a folder, hidden ones included.
+QMap<QString, QByteArray> folderBytes(const QString& folder, const QString& skipPrefix = {})
+{
+    QMap<QString, QByteArray> out;
+    for (const QString& name : filesIn(folder))
+        if (skipPrefix.isEmpty() || !name.startsWith(skipPrefix))
+            out.insert(name, bytesOf(folder + QLatin1Char('/') + name));
+    return out;
+}
+
+QString eintragOf(const QString& mdb)
+{
+    return mapRows(mdb).value(0).split(QLatin1Char('|')).value(1);
+}
+
+class DataSafety : public MapWindowTest {
+protected:
+    void SetUp() override
+    {
+        MapWindowTest::SetUp();
+        makeEntryDb(mdb, {headerFor(mdb, map), text(QStringLiteral("1Text1"), QStringLiteral("Eiche"), 100, 100),
+                          text(QStringLiteral("1Text2"), QStringLiteral("Buche"), 300, 200)});
+    }
+
+    // An undoable change, as the editing commands make it: the working copy
+    // (and the save target) first, then a new row.
+    static void change(const QString& what)
+    {
+        doc::Close_Tabelle(0);
+        doc::Open_Tabelle(1);
+        dao::Recordset& rs = doc::rsMapData;
+        rs.AddNew();
+        const Row row = text(QStringLiteral("1Text9"), what, 400, 300);
+        for (int i = 0; i < int(row.size()); ++i)
+            rs.Fields(i) = row[i];
+        rs.Update();
+        Tbl->Tag = QStringLiteral("Dirty");
+    }
+
+    // Closes the map without the save question.
+    static void closeMap()
+    {
+        Tbl->Tag = QStringLiteral("Clean");
+        ASSERT_TRUE(Map.unload());
+    }
+
+};
+
+// --- save targets named by a copied map ------------------------------------------
+
+struct CopyCase {
+    const char* name;
+    bool sameFolder;  // Wald.* copied to Wald2.* beside it, else the folder copied
+};
+
+class CopiedMap : public DataSafety, public ::testing::WithParamInterface<CopyCase> {};
+
+TEST_P(CopiedMap, OpeningClosingAndReopeningTheCopyLeavesTheOriginalByteIdentical)
+{
+    MapFolder other;
+    const bool same = GetParam().sameFolder;
+    const QString copyDir = same ? dir : other.path();
+    const QString copyMap = copyDir + (same ? QStringLiteral("/Wald2.bmp") : QStringLiteral("/Wald.bmp"));
+    const QString copyMdb = copyDir + (same ? QStringLiteral("/Wald2.MDB") : QStringLiteral("/Wald.MDB"));
+    ASSERT_TRUE(QFile::copy(map, copyMap));
+    ASSERT_TRUE(QFile::copy(mdb, copyMdb));
+    // The user goes on working in the original.
+    insertRows(mdb, QStringLiteral("MapData"), {text(QStringLiteral("1Text3"), QStringLiteral("Linde"), 50, 60)});
+    const auto original = folderBytes(dir, QStringLiteral("Wald2"));
+    const QStringList copyRows = mapRows(copyMdb);
+
+    testenv::host().answerMessage(ui::vbOK);
+    ASSERT_EQ(doc::Open_Karte(copyMap), OpenResult::Opened);
+    EXPECT_EQ(testenv::host().messages(),
+              QStringList{QStringLiteral("Die Karteneinträge werden nicht in diese Datei gesichert:") + CR + mdb + CR
+                          + QStringLiteral("Diese Datei ist die Tabelle der Karte ") + map + QStringLiteral(".") + CR
+                          + QStringLiteral("Die Karteneinträge werden nur in der Tabelle dieser Karte gesichert:")
+                          + CR + copyMdb});
+    // The copy now names its own table, and its entries stay its own.
+    EXPECT_EQ(Tbl->DBGrid1->Caption(), copyMdb);
+    EXPECT_EQ(eintragOf(copyMdb), copyMdb);
+    change(QStringLiteral("Ahorn"));
+    closeMap();
+    ASSERT_EQ(doc::Open_Karte(copyMap), OpenResult::Opened);
+    change(QStringLiteral("Esche"));
+    closeMap();
+
+    EXPECT_EQ(testenv::host().messages().size(), 1);
+    EXPECT_EQ(folderBytes(dir, QStringLiteral("Wald2")), original);
+    EXPECT_EQ(mapRows(copyMdb).mid(1, 2), copyRows.mid(1, 2));
+    EXPECT_EQ(mapRows(copyMdb).size(), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Copies, CopiedMap,
+                         ::testing::Values(CopyCase{"FolderCopied", false}, CopyCase{"SiblingCopy", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- loaded backups -------------------------------------------------------------------
+
+class LoadedBackup : public DataSafety, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LoadedBackup, BecomesTheMapsOwnTableAndStaysByteIdenticalOverTwoOpenings)
+{
+    const QString backup = dir + QLatin1Char('/') + QString::fromUtf8(GetParam());
+    makeEntryDb(backup, {headerFor(mdb, map), text(QStringLiteral("1Text1"), QStringLiteral("Ulme"), 10, 10)});
+    const QByteArray before = bytesOf(backup);
+    ASSERT_EQ(doc::Open_Karte(map), OpenResult::Opened);
+
+    QString path = backup;
+    EXPECT_EQ(doc::Load_Tabelle(path), doc::LoadResult::Loaded);
+    EXPECT_EQ(path, backup);
+    EXPECT_EQ(Tbl->DBGrid1->Caption(), mdb);
+    EXPECT_EQ(eintragOf(mdb), mdb);
+    EXPECT_EQ(mapRows(mdb).value(1).section(QLatin1Char('|'), 1, 1), QStringLiteral("Ulme"));
+    change(QStringLiteral("Ahorn"));
+    closeMap();
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(doc::Open_Karte(map), OpenResult::Opened);
+        change(QStringLiteral("Esche"));
+        closeMap();
+    }
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+    EXPECT_EQ(bytesOf(backup), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, LoadedBackup,
+                         ::testing::Values("Wald_BAK.MDB", "Wald_BAK_ 1.MDB", "Wald_err.mdb", "Wald_Rep2.MDB",
+                                           "Wald_bak.mdb", "Wald_defekt.MDB", "Wald_ERR1.mdb"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
+
+// --- a save target from an earlier run ---------------------------------------------------
+
+TEST_F(DataSafety, ASaveTargetNotChosenInThisRunIsWrittenOnlyAfterOneQuestionPerOpening)
+{
+    const QString target = dir + QStringLiteral("/Sicherung.MDB");
+    makeEntryDb(target, {headerFor(target, map), text(QStringLiteral("1Text1"), QStringLiteral("alt"), 1, 1)});
+    exec(mdb, QStringLiteral("UPDATE MapData SET Eintrag = '%1' WHERE ID = '!Unbekannt'").arg(target));
+    const QByteArray before = bytesOf(target);
+    const QString question = QStringLiteral("Die Karteneinträge dieser Karte sollen auch in folgende Datei gesichert "
+                                            "werden:")
+        + CR + target + CR + CR
+        + QStringLiteral("Diese Datei wurde in dieser Sitzung weder mit 'Sichern als ...' gewählt noch geladen. "
+                         "Soll sie mit den Einträgen dieser Karte überschrieben werden?")
+        + CR + CR + QStringLiteral("Nein: die Datei bleibt unverändert; die Einträge bleiben in der Tabelle der Karte:")
+        + CR + mdb;
+
+    // No: untouched for the whole opening, asked once.
+    testenv::host().answerMessage(ui::vbNo);
+    ASSERT_EQ(doc::Open_Karte(map), OpenResult::Opened);
+    change(QStringLiteral("Ahorn"));
+    doc::Close_Tabelle(0);
+    doc::Open_Tabelle(1);
+    EXPECT_EQ(testenv::host().messages(), QStringList{question});
+    EXPECT_EQ(testenv::host().lastMessage()->style, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2);
+    EXPECT_EQ(testenv::host().lastMessage()->title, kSaveTitle + QStringLiteral("?"));
+    EXPECT_EQ(bytesOf(target), before);
+    EXPECT_EQ(Tbl->DBGrid1->Caption(), target);
+    closeMap();
+
+    // The next opening asks again; Yes writes it.
+    testenv::host().answerMessage(ui::vbYes);
+    ASSERT_EQ(doc::Open_Karte(map), OpenResult::Opened);
+    EXPECT_EQ(testenv::host().messages().size(), 2);
+    EXPECT_EQ(mapRows(target), mapRows(mdb));
+    closeMap();
+}
+
+TEST_F(DataSafety, ProtectedTargetsAreTold)
+{
+    const QString other = dir + QStringLiteral("/Teich.MDB");
+    writeMapImage(dir + QStringLiteral("/Teich.JPG"));
+    makeEntryDb(other, {headerFor(other, dir + QStringLiteral("/Teich.JPG"))});
+    const QString foreign = dir + QStringLiteral("/Feldtabelle.MDB");
+    makeEntryDb(foreign, {headerFor(foreign, QStringLiteral("/karten/Feld.bmp"))});
+    const QString own = dir + QStringLiteral("/Sicherung.MDB");
+    makeEntryDb(own, {headerFor(own, map)});
+    doc::strMapPath = map;
+    struct Case {
+        QString target;
+        QString why;
+    } cases[] = {
+        {dir + QStringLiteral("/Wald_BAK.MDB"), QStringLiteral("Diese Datei ist eine Sicherungskopie; "
+                                                               "Sicherungskopien werden beim Sichern nie überschrieben.")},
+        {dir + QStringLiteral("/wald_BAK_ 3.mdb"), QStringLiteral("Diese Datei ist eine Sicherungskopie; "
+                                                                 "Sicherungskopien werden beim Sichern nie "
+                                                                 "überschrieben.")},
+        {dir + QStringLiteral("/X_Defekt2.MDB"), QStringLiteral("Diese Datei ist eine Sicherungskopie; "
+                                                               "Sicherungskopien werden beim Sichern nie überschrieben.")},
+        {other, QStringLiteral("Diese Datei ist die Tabelle der Karte ") + dir + QStringLiteral("/Teich.JPG.")},
+        {foreign, QStringLiteral("Diese Tabelle gehört zur Karte /karten/Feld.bmp.")},
+        {own, {}},
+        {dir + QStringLiteral("/Neu.MDB"), {}},
+        {dir + QStringLiteral("/Wald_Neu.MDB"), {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(doc::Check_ProtectedTarget(c.target), c.why) << c.target.toStdString();
+}
+
+// --- long paths ---------------------------------------------------------------------------
+
+TEST_F(DataSafety, AMapFolderWithAPathOver255CharactersKeepsItsEntries)
+{
+    const QString deep = dir + QLatin1Char('/') + QString(130, QLatin1Char('a')) + QLatin1Char('/')
+        + QString(130, QLatin1Char('b'));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    const QString longMap = deep + QStringLiteral("/Wald.bmp");
+    const QString longMdb = deep + QStringLiteral("/Wald.MDB");
+    ASSERT_GT(longMdb.size(), 255);
+    writeMapImage(longMap);
+
+    ASSERT_EQ(doc::Open_Karte(longMap), OpenResult::Opened);
+    EXPECT_EQ(Tbl->DBGrid1->Caption(), longMdb);
+    change(QStringLiteral("Ahorn"));
+    closeMap();
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(doc::Open_Karte(longMap), OpenResult::Opened);
+        EXPECT_EQ(Tbl->DBGrid1->Caption(), longMdb);
+        closeMap();
+    }
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+    EXPECT_EQ(filesIn(deep), (QStringList{QStringLiteral("Wald.MDB"), QStringLiteral("Wald.bmp")}));
+    const QStringList rows = mapRows(longMdb);
+    ASSERT_EQ(rows.size(), 2);
+    // The header holds no path it cannot hold: an empty Eintrag names the map's own table.
+    EXPECT_EQ(rows[0].section(QLatin1Char('|'), 0, 1), QStringLiteral("!Unbekannt|"));
+    EXPECT_EQ(rows[1].section(QLatin1Char('|'), 1, 1), QStringLiteral("Ahorn"));
+}
+
+TEST_F(DataSafety, AHeaderWithoutSaveTargetIsNoFault)
+{
+    // As the program wrote it for a long path before: Eintrag left Null.
+    exec(mdb, QStringLiteral("UPDATE MapData SET Eintrag = NULL WHERE ID = '!Unbekannt'"));
+    const QStringList rows = mapRows(mdb);
+    ASSERT_EQ(doc::Open_Karte(map), OpenResult::Opened);
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+    EXPECT_EQ(Tbl->DBGrid1->Caption(), mdb);
+    EXPECT_EQ(mapRows(mdb), rows);
+    EXPECT_EQ(filesIn(dir), (QStringList{QStringLiteral("Wald.MDB"), QStringLiteral("Wald.bmp")}));
+}
+
+// --- files named like the program's own ---------------------------------------------------
+
+TEST_F(DataSafety, AUsersOwnMapFileIsNeitherTakenForTheJournalNorDeleted)
+{
+    const QString notes = dir + QStringLiteral("/Wald.map");
+    vb::writeFileBytes(notes, QByteArray("Meine Kartierung 2025\r\nRunde 3\r\n"));
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(doc::Open_Karte(map), OpenResult::Opened);
+        closeMap();
+    }
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+    EXPECT_EQ(bytesOf(notes), QByteArray("Meine Kartierung 2025\r\nRunde 3\r\n"));
+}
+
+TEST_F(DataSafety, AJournalMessageNamesOnlyCopiesThatExist)
+{
+    const QString journal = dir + QStringLiteral("/Wald.map");
+    vb::writeTextLines(journal, {map});
+    testenv::host().answerMessage(ui::vbOK);
+    ASSERT_EQ(doc::Open_Karte(map), OpenResult::Opened);
+    EXPECT_EQ(testenv::host().messages(),
+              QStringList{QStringLiteral("\nDiese Karte wurde zuletzt nicht vollständig geöffnet. Sicherungskopien ihrer "
+                                         "Tabelle gibt es nicht; die Einträge wurden so geladen, wie sie in der "
+                                         "Tabelle stehen:\n")
+                          + mdb});
+    closeMap();
+    // The message switched safe mode on; its dialog is not the matter here.
+    frmMDI->mnuNoTable->setChecked(false);
+
+    vb::writeTextLines(journal, {map});
+    const QString err = dir + QStringLiteral("/Wald_err.mdb");
+    ASSERT_TRUE(QFile::copy(mdb, err));
+    testenv::host().answerMessage(ui::vbOK);
+    ASSERT_EQ(doc::Open_Karte(map), OpenResult::Opened);
+    EXPECT_EQ(testenv::host().lastMessage()->text,
+              vb::LoadResString(1670) + vb::LoadResString(1656) + err);
+    EXPECT_FALSE(QFile::exists(journal));
+    closeMap();
+}
+
+// --- what a killed run leaves -------------------------------------------------------------
+
+TEST_F(DataSafety, LeftoverTemporaryFilesOfThisProgramGoAtOpening)
+{
+    const QString pid = QString::number(::getpid());
+    const QStringList ours{QStringLiteral(".Wald.MDB.compact") + pid + QStringLiteral("-0.tmp"),
+                           QStringLiteral(".Wald.MDB.replace") + pid + QStringLiteral("-2.tmp"),
+                           QStringLiteral(".Wald.MDB.replace") + pid + QStringLiteral("-2.tmp-journal"),
+                           QStringLiteral(".Wald_err.mdb.copy") + pid + QStringLiteral("-0.tmp")};
+    // Not ours, or still being made by a running process.
+    const QStringList others{QStringLiteral(".Wald.MDB.notizen"), QStringLiteral("Wald.tmp"),
+                             QStringLiteral(".Wald.MDB.compact1-0.tmp")};
+    for (const QString& name : ours + others)
+        vb::writeFileBytes(dir + QLatin1Char('/') + name, QByteArray(4096, 'x'));
+
+    ASSERT_EQ(doc::Open_Karte(map), OpenResult::Opened);
+    closeMap();
+    QStringList expected = others;
+    expected << QStringLiteral("Wald.MDB") << QStringLiteral("Wald.bmp");
+    expected.sort();
+    QStringList left = filesIn(dir);
+    left.sort();
+    EXPECT_EQ(left, expected);
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+}
+
+TEST_F(DataSafety, ARepairKilledBetweenItsRenamesIsUndoneAtOpening)
+{
+    // The original got its second name, the repaired file was not in place yet.
+    const QString kept = dir + QStringLiteral("/Wald_defekt.MDB");
+    ASSERT_EQ(::link(QFile::encodeName(mdb).constData(), QFile::encodeName(kept).constData()), 0);
+    const QString salvaged = dir + QStringLiteral("/.Wald.MDB.repair") + QString::number(::getpid())
+        + QStringLiteral("-0.tmp");
+    ASSERT_TRUE(QFile::copy(mdb, salvaged));
+    const QStringList rows = mapRows(mdb);
+
+    ASSERT_EQ(doc::Open_Karte(map), OpenResult::Opened);
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+    EXPECT_EQ(filesIn(dir), (QStringList{QStringLiteral("Wald.MDB"), QStringLiteral("Wald.bmp")}));
+    EXPECT_EQ(mapRows(mdb), rows);
+}
+
+TEST_F(DataSafety, AMissingDatabaseBesideCopiesIsNotSilentlyReplacedByAnEmptyOne)
+{
+    // What an interrupted repair of an earlier version left: the original under
+    // its "_defekt" name, the saved rows in the hidden file, no database.
+    const QString kept = dir + QStringLiteral("/Wald_defekt.MDB");
+    const QString hidden = dir + QStringLiteral("/.Wald.MDB.repair") + QString::number(::getpid())
+        + QStringLiteral("-0.tmp");
+    ASSERT_TRUE(QFile::copy(mdb, kept));
+    ASSERT_TRUE(QFile::rename(mdb, hidden));
+    const QByteArray original = bytesOf(kept);
+    const QString rep = dir + QStringLiteral("/Wald_rep.mdb");
+    const QString question = mdb + CR + QStringLiteral("Die Tabelle der Karteneinträge dieser Karte fehlt.") + CR
+        + QStringLiteral("Neben der Karte liegen folgende Kopien ihrer Einträge:") + CR + kept + CR + rep + CR + CR
+        + QStringLiteral("Ja: die Karte mit einer neuen, leeren Tabelle öffnen. Die Kopien bleiben unverändert; Sie "
+                         "können eine davon mit 'Einträge - Laden' in die Karte laden.")
+        + CR + QStringLiteral("Nein: die Karte nicht öffnen.");
+
+    testenv::host().answerMessage(ui::vbNo);
+    EXPECT_EQ(doc::Open_Karte(map), OpenResult::Stopped);
+    EXPECT_EQ(testenv::host().messages(), QStringList{question});
+    EXPECT_FALSE(Map.loaded());
+    EXPECT_FALSE(QFile::exists(mdb));
+    const QByteArray saved = bytesOf(rep);
+    EXPECT_EQ(bytesOf(kept), original);
+
+    // The stopped opening left its journal: the next one names the copies again at its end.
+    testenv::host().answerMessage(ui::vbYes).answerMessage(ui::vbOK);
+    EXPECT_EQ(doc::Open_Karte(map), OpenResult::Opened);
+    ASSERT_EQ(testenv::host().messages().size(), 3);
+    EXPECT_EQ(testenv::host().messages()[1], question);
+    EXPECT_TRUE(testenv::host().messages()[2].endsWith(rep));
+    EXPECT_EQ(mapRows(mdb).size(), 1);
+    EXPECT_EQ(bytesOf(kept), original);
+    EXPECT_EQ(bytesOf(rep), saved);
+    closeMap();
+}
+
+TEST_F(DataSafety, NoToANewTableSaysWhatWasDoneAndWhereTheOriginalIs)
+{
+    // The page of Qdata becomes unreadable: the opening fails while it reads the print factors.
+    qint64 page = 0;
+    qint64 pageSize = 0;
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(QFile::encodeName(mdb).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_master "
+                               "WHERE name = 'Qdata'", -1, &st, nullptr);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+        page = sqlite3_column_int64(st, 0);
+        pageSize = sqlite3_column_int64(st, 1);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+    }
+    {
+        QFile file(mdb);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.seek((page - 1) * pageSize);
+        file.write(QByteArray(int(pageSize), '\xAB'));
+    }
+    const QByteArray damaged = bytesOf(mdb);
+    testenv::host().answerMessage(ui::vbNo).answerMessage(ui::vbOK).answerMessage(ui::vbOK);
+
+    EXPECT_EQ(doc::Open_Karte(map), OpenResult::Stopped);
+
+    const QString kept = dir + QStringLiteral("/Wald_defekt.MDB");
+    const QStringList shown = testenv::host().messages();
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_TRUE(shown[0].endsWith(vb::LoadResString(214)));
+    EXPECT_EQ(shown[1].toStdString(), (mdb + CR + QStringLiteral("Die Tabelle wurde repariert; sie enthält, was sich "
+                                                                 "lesen ließ.")
+                                       + CR + QStringLiteral("Das Original liegt unverändert in:") + CR + kept)
+                                          .toStdString());
+    EXPECT_EQ(bytesOf(kept), damaged);
+    EXPECT_TRUE(dao::DatabaseIsHealthy(mdb));
+}
+
+}  // namespace
