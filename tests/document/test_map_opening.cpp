@@ -641,7 +641,9 @@ TEST_F(SafeMode, NormalModeStaysThroughTheNoticeOfAnEarlierJournal)
     EXPECT_EQ(doc::Open_Karte(map), OpenResult::Opened);
     const QStringList shown = messages();
     ASSERT_EQ(shown.size(), 3);
-    EXPECT_TRUE(shown.at(2).startsWith(res(1670)));
+    // The notice of the earlier journal; no copies exist, so it names none.
+    EXPECT_TRUE(shown.at(2).contains(QStringLiteral("zuletzt nicht vollständig geöffnet")))
+        << shown.at(2).toStdString();
     // The next opening of a map with a database shows no safe-mode dialog.
     EXPECT_FALSE(frmMDI->mnuNoTable->Checked());
     EXPECT_EQ(frmMDI->mnuNoTable->Caption(), QStringLiteral("im abgesicherten Modus öffnen - nein"));
