@@ -1073,7 +1073,8 @@ CloseResult closeTable(int nMode, bool reportRefusedTarget)
     CloseResult result;
     int step = 1;
     const QString target = Tbl.loaded() ? Tbl->DBGrid1->Caption() : QString();
-    const QString source = EntryDatabasePath();
+    // Only taking the working copy needs the map's database (closing needs no open map).
+    const QString source = nMode == 0 ? EntryDatabasePath() : QString();
     // Decided while the table is open: a protected target leaves the header.
     std::optional<TargetDecision> decision;
     if (nMode == 0 && !target.isEmpty() && !SameFile(source, target))
