@@ -663,11 +663,11 @@ namespace {
 // unmoved text: from the text's start to its advance, at the font's
 // underline position, rounded the same way. `at` is the text's top-left
 // corner in the painter's present coordinates.
-void drawLaidOut(QPainter& p, const QFont& font, double layoutAscent, const FontSpec& spec,
+void drawLaidOut(QPainter& p, const QFont& font, double layoutAscent, const FontSpec& lines,
                  const QStaticText& laid, QPointF at)
 {
     p.drawStaticText(at, laid);
-    if (!spec.underline && !spec.strikethrough)
+    if (!lines.underline && !lines.strikethrough)
         return;
     const QFontMetricsF fm(font);
     const double baseline = at.y() + layoutAscent;
@@ -675,14 +675,14 @@ void drawLaidOut(QPainter& p, const QFont& font, double layoutAscent, const Font
     const double x2 = std::floor(at.x() + fm.horizontalAdvance(laid.text()));
     const QPen textPen = p.pen();
     p.setPen(QPen(textPen.color(), fm.lineWidth(), Qt::SolidLine, Qt::FlatCap));
-    if (spec.underline) {
+    if (lines.underline) {
         const double offset = fm.underlinePos();
         double below = std::ceil(offset) + 0.5;
         if (offset <= fm.descent())
             below = std::min(below, fm.descent() - 0.5);
         p.drawLine(QLineF(x1, baseline + below, x2, baseline + below));
     }
-    if (spec.strikethrough) {
+    if (lines.strikethrough) {
         const double y = baseline - fm.ascent() / 3.0;
         p.drawLine(QLineF(x1, y, x2, y));
     }
