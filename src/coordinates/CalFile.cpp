@@ -472,9 +472,9 @@ void Reader::endOfFile()
                 return;
         }
         if (dGridXline != 0)
-            dMeterPerPix = nGwidth / dGridXline;
+            dMeterPerPix = nGwidth / double(dGridXline);
         if (dPixPerMeter == 0 && nGwidth != 0)
-            dPixPerMeter = dGridXline / nGwidth;
+            dPixPerMeter = double(dGridXline) / nGwidth;
         nGridXmap0 = nGridXmap;
         nGridYmap0 = nGridYmap;
         step([] {

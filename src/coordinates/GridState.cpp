@@ -4,9 +4,20 @@
 
 namespace coordinates {
 
+QString strCalFile;
+
 namespace {
 const bool registered = vb::registerSharedState([] {
     strCalFile.clear();
+    // The values of GridValues.h too: its own reset is linked only when
+    // something else of its file is.
+    nPosEinheit = 0;
+    nGridXmap = nGridYmap = nGridRechts = nGridHoch = 0;
+    dInclin = dMeterPerPix = 0;
+    strGridZone.clear();
+    strKartendatum.clear();
+    strGridTitle.clear();
+    bGeoGrid = bMetricGrid = 0;
     nGridZone = 0;
     nGwidth = 0;
     dGridXline = dGridYline = 0;

@@ -13,7 +13,9 @@
 
 namespace coordinates {
 
-inline QString strCalFile;  // full path of the calibration file in use
+// Full path of the calibration file in use. Defined in GridState.cpp, so that
+// every user of the grid links the reset of the whole state.
+extern QString strCalFile;
 inline std::int16_t nGridZone = 0;  // zone number; -1 when the zone text holds no digit
 inline std::int32_t nGwidth = 0;  // spacing of the metric grid lines, metres
 inline float dGridXline = 0;  // pixel spacing of the metric grid lines

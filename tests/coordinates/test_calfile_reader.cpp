@@ -138,7 +138,9 @@ TEST_F(CalTest, GeographicDecimalFixture)
     EXPECT_EQ(p1.xTxt, 20);
     EXPECT_EQ(p1.yTxt, -5);  // 0: 10 pixels above the point
     EXPECT_EQ(p1.PunktText, pad(QStringLiteral("P1\r\nLänge :+009,500000\r\nBreite :+ 50,600000"), 50));
-    EXPECT_EQ(p1.LaengeText, pad(QStringLiteral("+009,500000"), 15));
+    // Longitude line 1 shortened point 1's text; point 4's stays as read.
+    EXPECT_EQ(p1.LaengeText, pad(QStringLiteral("+009,5"), 15));
+    EXPECT_EQ(arrGeoRfPkt[4].LaengeText, pad(QStringLiteral("+009,500000"), 15));
     EXPECT_TRUE(arrRefPkt[1].bGesetzt);
     EXPECT_EQ(arrGeoRfPkt[2].xTxt, 40);  // 0: 10 pixels right of the point
     EXPECT_EQ(arrGeoRfPkt[2].yTxt, 15);
@@ -275,8 +277,10 @@ TEST_F(CalTest, AMetricFileTakesItsSpacingFromDivAndReadsItsCorners)
     EXPECT_EQ(arrGeoRfPkt[1].LaengeText.trimmed(), QStringLiteral("5000100"));
     EXPECT_EQ(arrGeoRfPkt[1].xTxt, 641);
 
-    // A geographic file's "Div" is its division only.
-    ASSERT_TRUE(read(write({"Grid = GEO D:WGS 84", "Gwidth = 1000", "Div = .5", "R1"})));
+    // A geographic file's "Div" is its division only (its graticule has no
+    // points, so both interpolation modes fail).
+    testenv::host().answerMessage(ui::vbOK).answerMessage(ui::vbOK);
+    ASSERT_TRUE(read(write({"Grid = GEO D:WGS 84", "Gwidth = 1000", "Div = .5"})));
     EXPECT_EQ(nGwidth, 1000);
     EXPECT_FLOAT_EQ(dDiv, 0.5f);
     EXPECT_EQ(strKartendatum, QStringLiteral("WGS 84"));

@@ -5,6 +5,7 @@
 #include "document/EntryDatabase.h"
 #include "mapview/Map.h"
 #include "mapview/MapFixture.h"
+#include "mapview/ViewRebuild.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +106,11 @@ TEST(GeoModel, AFailedModeAsksAndCancelLeavesNoGrid)
 TEST(GeoModel, ConstructionWithoutDivision)
 {
     latitudeFamily(100, 300, 500);
+    arrLParm[1].dGrad = 9;
+    arrLParm[2].dGrad = 10;
+    arrLParm[3].dGrad = 11;
+    arrGeoRfPkt[5].xPix = 100;
+    arrGeoRfPkt[6].xPix = 200;
     float div = 0;
     Calc_GeoGrid(div);
     EXPECT_EQ(strDiv, QStringLiteral("0"));
@@ -132,6 +138,8 @@ TEST(GeoModel, LabelsAreThinnedByTheirFamily)
 TEST(GeoModel, TheCircleIsMarkedOnTheMapWindow)
 {
     forms::Map& map = mapfixture::openMap(mapfixture::blockMap(400, 300, 10));
+    map.Tag = QStringLiteral("Map");
+    mapview::Update_MapView();
     float xc = 0, yc = 0, r = 0;
     Kreis_3Punkte(50, 100, 100, 50, 150, 100, xc, yc, r);
     EXPECT_FLOAT_EQ(xc, 100);
