@@ -7,11 +7,10 @@
 #include "document/EntryDatabase.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
-#include "platform/dao/Database.h"
-#include "platform/dao/Engine.h"
 #include "platform/runtime/FileOps.h"
 
 #include "BenchApp.h"
+#include "BenchMapData.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -40,13 +39,7 @@ struct BenchMap {
         bench::ensureApp();
         doc::nMapWidth = kWidth;
         doc::nMapHeight = kHeight;
-        const QString mdb = dir.path() + QStringLiteral("/Karte.MDB");
-        dao::CreateDatabase(mdb);
-        db = dao::OpenDatabase(mdb);
-        db.Execute(QStringLiteral("CREATE TABLE MapData (ID TEXT(100), Eintrag TEXT(255), Schrift TEXT(100), "
-                                  "[Größe] SMALLINT, VG SMALLINT, HG SMALLINT, RA SMALLINT, Xmap SMALLINT, "
-                                  "Ymap SMALLINT, Xline SMALLINT, Yline SMALLINT, Typ SMALLINT)"));
-        dao::Recordset rs = db.OpenRecordset(QStringLiteral("MapData"));
+        dao::Recordset rs = bench::makeMapDataTable(dir.path() + QStringLiteral("/Karte.MDB"), db);
         rs.AddNew();
         rs.Fields(QStringLiteral("ID")) = QStringLiteral("!Unbekannt");
         rs.Fields(QStringLiteral("Typ")) = -1;
@@ -100,7 +93,7 @@ void BM_ReadGeographicCalFile_10000x8000(benchmark::State& state)
         const bool ok = Read_CalFile();
         benchmark::DoNotOptimize(ok);
     }
-    state.counters["line_chars"] = double(coordinates::arrBVerlauf[1].size());
+    state.counters["samples"] = double(coordinates::arrBVerlauf[1].size() - 1);
 }
 BENCHMARK(BM_ReadGeographicCalFile_10000x8000)->Unit(benchmark::kMillisecond);
 

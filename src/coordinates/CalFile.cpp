@@ -38,8 +38,13 @@ enum : int {
     BadMetricGrid = 6000,
 };
 
-std::int16_t inRange(std::int16_t v, std::int16_t outside)
+// A colour line ("VG =", "HG ="): the whole value from the 5th character, a
+// sibling program's number turned into ours, `outside` for no colour 0..15.
+std::int16_t colourFrom(const QString& line, std::int16_t outside)
 {
+    std::int16_t v = calfile::wholeInt(vb::Mid(line, 5));
+    if (bKolvaniCal)
+        v = exchange::velkorColor(v);
     return v >= 0 && v <= 15 ? v : outside;
 }
 
@@ -176,19 +181,11 @@ void Reader::line(const QString& line)
         fontLine(line);
     } else if (cf::beginsWith(line, cf::kVG)) {
         step([&] {
-            std::int16_t v = cf::wholeInt(vb::Mid(line, 5));
-            if (bKolvaniCal)
-                v = exchange::velkorColor(v);
-            nGridVG = inRange(v, 0);
+            nGridVG = colourFrom(line, 0);
             nGeoVG = nGridVG;
         });
     } else if (cf::beginsWith(line, cf::kHG)) {
-        step([&] {
-            std::int16_t v = cf::wholeInt(vb::Mid(line, 5));
-            if (bKolvaniCal)
-                v = exchange::velkorColor(v);
-            nGridHG = inRange(v, 7);
-        });
+        step([&] { nGridHG = colourFrom(line, 7); });
     } else if (cf::beginsWith(line, cf::kRA)) {
         step([&] { nGridRA = cf::wholeInt(vb::Mid(line, 5)); });
         nGridLnBreite = std::clamp<std::int16_t>(nGridLnBreite, 1, 10);
@@ -299,14 +296,6 @@ void Reader::fontLine(const QString& line)
     });
 }
 
-template <typename T>
-T& element(std::vector<T>& v, int i)
-{
-    if (i < 0 || i >= int(v.size()))
-        vb::raise(9);
-    return v[std::size_t(i)];
-}
-
 void Reader::cornerLine(const QString& line)
 {
     step_([&] {
@@ -411,33 +400,28 @@ void Reader::courseLine(const QString& line, bool latitude)
     GeoLineParam& rec = lines[std::size_t(i)];
     const QString x = QStringLiteral("x"), y = QStringLiteral("y"), s = QStringLiteral("S"), r = QStringLiteral("R"),
                   slash = QStringLiteral("/");
-    if (latitude) {
+    // The start along the line: a bent line carries it, a straight one
+    // begins at pixel 1; another kind is 5030, and the rest is still read.
+    auto start = [&](float& coord, const QString& from, const QString& to) {
         step([&] {
             if (h.T == 1) {
-                rec.x = float(cf::value(cf::between(line, x, y)));
-                rec.nStart = cf::wholeInt(cf::between(line, x, y));
+                coord = float(cf::value(cf::between(line, from, to)));
+                rec.nStart = cf::wholeInt(cf::between(line, from, to));
             } else if (h.T == 2) {
-                rec.x = 1;
+                coord = 1;
                 rec.nStart = 1;
             } else {
                 fail(BadLineKind);
             }
         });
+    };
+    if (latitude) {
+        start(rec.x, x, y);
         step([&] { rec.y = float(cf::value(cf::between(line, y, s))); });
     } else {
         step([&] { rec.x = float(cf::value(cf::between(line, x, y))); });
         step([&] { rec.y = float(cf::value(cf::between(line, y, s))); });
-        step([&] {
-            if (h.T == 1) {
-                rec.y = float(cf::value(cf::between(line, y, s)));
-                rec.nStart = cf::wholeInt(cf::between(line, y, s));
-            } else if (h.T == 2) {
-                rec.y = 1;
-                rec.nStart = 1;
-            } else {
-                fail(BadLineKind);
-            }
-        });
+        start(rec.y, y, s);
     }
     step([&] { rec.nS = cf::wholeInt(cf::between(line, s, r)); });
     step([&] { rec.R = float(cf::value(cf::between(line, r, slash))); });

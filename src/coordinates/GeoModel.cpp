@@ -33,15 +33,6 @@ const bool registered = vb::registerSharedState([] {
     nTeilmodus = 0;
 });
 
-// Element i of a model array; an index outside it is the runtime's 9.
-template <typename T>
-T& at(std::vector<T>& v, int i)
-{
-    if (i < 0 || i >= int(v.size()))
-        vb::raise(9);
-    return v[std::size_t(i)];
-}
-
 // The failure box of the model's procedures: the description, for some a
 // fixed text after it; the answer goes to nMsgAnswer.
 vb::Steps modelSteps(const QString& title, const QString& fixedText)
@@ -83,10 +74,10 @@ void Dim_Geo_Linien()
         arrLPunkte.assign(1, std::vector<GridPoint>(1));
     });
     step([] {
-        at(arrBParm, 1).S = 0;
-        at(arrBParm, 1).N = 0;
-        at(arrLParm, 1).S = 0;
-        at(arrLParm, 1).N = 0;
+        element(arrBParm, 1).S = 0;
+        element(arrBParm, 1).N = 0;
+        element(arrLParm, 1).S = 0;
+        element(arrLParm, 1).N = 0;
         dDiv = 0;
     });
     vb::nMsgAnswer = step.lastAnswer();
@@ -105,21 +96,19 @@ std::int16_t Teilmodus(std::int16_t kind, float& slope)
         return 0;
     float g1 = 0, g2 = 0;
     const bool gradients = step([&] {
-        if (kind == 'B') {
-            const double d1 = at(arrBParm, 1).dGrad - at(arrBParm, 2).dGrad;
-            const double d2 = at(arrBParm, 2).dGrad - at(arrBParm, 3).dGrad;
-            if (d1 == 0 || d2 == 0)
-                vb::raise(11);
-            g1 = float((at(arrGeoRfPkt, 4).yPix - at(arrGeoRfPkt, 1).yPix) / d1);
-            g2 = float((at(arrGeoRfPkt, 7).yPix - at(arrGeoRfPkt, 4).yPix) / d2);
-        } else {
-            const double d1 = at(arrLParm, 2).dGrad - at(arrLParm, 1).dGrad;
-            const double d2 = at(arrLParm, 3).dGrad - at(arrLParm, 2).dGrad;
-            if (d1 == 0 || d2 == 0)
-                vb::raise(11);
-            g1 = float((at(arrGeoRfPkt, 5).xPix - at(arrGeoRfPkt, 4).xPix) / d1);
-            g2 = float((at(arrGeoRfPkt, 6).xPix - at(arrGeoRfPkt, 5).xPix) / d2);
-        }
+        // Latitude: points 1, 4, 7 along longitude line 1, the values falling
+        // southwards; longitude: points 4, 5, 6 along latitude line 2.
+        const bool latitude = kind == 'B';
+        std::vector<GeoLineParam>& lines = latitude ? arrBParm : arrLParm;
+        const double sign = latitude ? -1 : 1;
+        const int p1 = latitude ? 1 : 4, p2 = latitude ? 4 : 5, p3 = latitude ? 7 : 6;
+        auto pixel = [&](int p) { return double(latitude ? element(arrGeoRfPkt, p).yPix : element(arrGeoRfPkt, p).xPix); };
+        const double d1 = sign * (element(lines, 2).dGrad - element(lines, 1).dGrad);
+        const double d2 = sign * (element(lines, 3).dGrad - element(lines, 2).dGrad);
+        if (d1 == 0 || d2 == 0)
+            vb::raise(11);
+        g1 = float((pixel(p2) - pixel(p1)) / d1);
+        g2 = float((pixel(p3) - pixel(p2)) / d2);
     }) && step.failures() == 0;
     // After OK on a failure there is nothing to interpolate with: no division.
     std::int16_t mode = 0;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "common/GraticuleMath.h"
+#include "platform/runtime/VbError.h"
 
 #include <QString>
 
@@ -76,6 +77,16 @@ inline std::vector<GridLabelRecord> arrLText;
 // being divided (0 none, 1 linear, 2 circular).
 inline QString strDiv;
 inline std::int16_t nTeilmodus = 0;
+
+// Element i of a model array; an index outside it is the runtime's 9, as
+// the original's arrays had it.
+template <typename T>
+T& element(std::vector<T>& v, int i)
+{
+    if (i < 0 || i >= int(v.size()))
+        vb::raise(9);
+    return v[std::size_t(i)];
+}
 
 // Fixed-length text fields: cut to the length or padded with blanks.
 QString fixedText(const QString& text, int length);

@@ -9,8 +9,7 @@ QString strCalFile;
 namespace {
 const bool registered = vb::registerSharedState([] {
     strCalFile.clear();
-    // The values of GridValues.h too: its own reset is linked only when
-    // something else of its file is.
+    // The values of GridValues.h belong to the same state.
     nPosEinheit = 0;
     nGridXmap = nGridYmap = nGridRechts = nGridHoch = 0;
     dInclin = dMeterPerPix = 0;
