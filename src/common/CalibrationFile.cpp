@@ -105,22 +105,51 @@ LineHeader readLineHeader(const QString& text)
     return header;
 }
 
+namespace {
+
+// A sample that is a plain whole number (blanks, a sign, digits), read
+// without copying it; anything else goes through the number reader.
+std::int16_t sampleValue(QStringView sample)
+{
+    qsizetype i = 0;
+    const qsizetype n = sample.size();
+    while (i < n && sample[i] == QLatin1Char(' '))
+        ++i;
+    bool negative = false;
+    if (i < n && (sample[i] == QLatin1Char('-') || sample[i] == QLatin1Char('+')))
+        negative = sample[i++] == QLatin1Char('-');
+    long long v = 0;
+    qsizetype digits = 0;
+    while (i < n && sample[i] >= QLatin1Char('0') && sample[i] <= QLatin1Char('9') && digits < 12) {
+        v = v * 10 + (sample[i++].unicode() - '0');
+        ++digits;
+    }
+    while (i < n && sample[i] == QLatin1Char(' '))
+        ++i;
+    if (digits == 0 || i != n)
+        return vb::CInt(vb::Val(sample.toString()));
+    return vb::CInt(double(negative ? -v : v));
+}
+
+}  // namespace
+
 void readCourse(const QString& line, int n, std::vector<std::int16_t>& row)
 {
     qsizetype pos = line.indexOf(QLatin1Char('/'));
     if (pos < 0)
         return;
     ++pos;
+    const QStringView text(line);
     const int last = std::min<int>(n, int(row.size()) - 1);
     for (int k = 1; k <= last; ++k) {
         const qsizetype slash = line.indexOf(QLatin1Char('/'), pos);
         if (slash < 0)
             return;
         // Only the sample itself is read: the rest of a long line is never copied.
-        const QString sample = line.mid(pos, slash - pos);
-        if (sample.trimmed().isEmpty() && line.mid(slash).trimmed() == QLatin1String("/"))
+        const QStringView sample = text.mid(pos, slash - pos);
+        if (sample.trimmed().isEmpty() && text.mid(slash).trimmed() == QLatin1String("/"))
             return;
-        row[std::size_t(k)] = vb::CInt(vb::Val(sample));
+        row[std::size_t(k)] = sampleValue(sample);
         pos = slash + 1;
     }
 }
