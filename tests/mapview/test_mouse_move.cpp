@@ -93,33 +93,44 @@ void toolbarWith(int count, const std::vector<std::pair<int, QString>>& keys)
 
 // --- the position read-out -------------------------------------------------
 
-TEST(PositionReadout, PixelsFollowTheOneWindowToMapRule)
+TEST(PositionReadout, PixelsAndMapUnitsFollowTheOneWindowToMapRule)
 {
     forms::Map& map = plainMap();
+    map.MASSEINHT = QStringLiteral("Meter");
     struct Case {
-        float bzf;
+        int unit;  // 0 pixels, 1 map units
+        float bzf, mass;
         int sx, sy;
         float x, y;
         const char* expect;
     };
     const Case cases[] = {
-        {1.0f, 0, 0, 10, 20, "|_ 10 : 20 Pixel"},
+        {0, 1.0f, 0, 0, 0, 10, 20, "|_ 10 : 20 Pixel"},
         // 50 %, clip origin (100, 50) of the half picture: the map pixel at
         // the corner is (200, 100).
-        {2.0f, mapview::scrollOffset(100, 2.0f), mapview::scrollOffset(50, 2.0f), 10, 20, "|_ 220 : 140 Pixel"},
+        {0, 2.0f, 0, mapview::scrollOffset(100, 2.0f), mapview::scrollOffset(50, 2.0f), 10, 20,
+         "|_ 220 : 140 Pixel"},
         // 200 %, scrolled: the clip origin counts in map pixels here.
-        {0.5f, 100, 50, 10, 20, "|_ 105 : 60 Pixel"},
-        {0.5f, 100, 50, 11, 21, "|_ 106 : 61 Pixel"},  // 105.5 and 60.5: halves away from zero
+        {0, 0.5f, 0, 100, 50, 10, 20, "|_ 105 : 60 Pixel"},
+        {0, 0.5f, 0, 100, 50, 11, 21, "|_ 106 : 61 Pixel"},  // 105.5 and 60.5: halves away from zero
+        // Map units: one decimal with a comma, the unit right after y.
+        {1, 1.0f, 0.5f, 100, 0, 10, 21, "|_ 55,0 : 10,5Meter"},
+        {1, 0.5f, 2.0f, 100, 50, 10, 20, "|_ 210,0 : 120,0Meter"},
+        {1, 2.0f, 0.25f, 200, 100, 3, 1, "|_ 51,5 : 25,5Meter"},
+        {1, 1.0f, 0.0f, 10, 10, 5, 5, "|_ 0,0 : 0,0Meter"},  // no scale: zeros
     };
     for (const Case& c : cases) {
+        coordinates::nPosEinheit = std::int16_t(c.unit);
         map.Bzf = c.bzf;
+        map.MASS = c.mass;
         map.SX = c.sx;
         map.SY = c.sy;
         markPanels();
         move(map, c.x, c.y);
         EXPECT_EQ(panel(1), QString::fromUtf8(c.expect)) << c.bzf;
         EXPECT_EQ(panel(2), QStringLiteral(" Abstand vom linken oberen Karteneck "));
-        EXPECT_EQ(panel(3), QString());
+        // Pixels empty panel 3; map units leave it.
+        EXPECT_EQ(panel(3), c.unit == 0 ? QString() : QStringLiteral("x"));
         EXPECT_EQ(panel(4), QStringLiteral("x"));
         EXPECT_EQ(bar().Tag, QStringLiteral("0"));
     }
@@ -138,37 +149,6 @@ TEST(PositionReadout, PixelsAgreeWithTheConvertedPointWhenZoomedInAndScrolled)
     move(map, 37, 41);
     ASSERT_TRUE(mapview::Get_MapKoord(37, 41));
     EXPECT_EQ(panel(1), QStringLiteral("|_ %1 : %2 Pixel").arg(mapview::nMapX).arg(mapview::nMapY));
-}
-
-TEST(PositionReadout, MapUnitsWithOneDecimalAndTheUnitRightAfterY)
-{
-    forms::Map& map = plainMap();
-    coordinates::nPosEinheit = 1;
-    map.MASSEINHT = QStringLiteral("Meter");
-    struct Case {
-        float bzf, mass;
-        int sx, sy;
-        float x, y;
-        const char* expect;
-    };
-    const Case cases[] = {
-        {1.0f, 0.5f, 100, 0, 10, 21, "|_ 55,0 : 10,5Meter"},
-        {0.5f, 2.0f, 100, 50, 10, 20, "|_ 210,0 : 120,0Meter"},
-        {2.0f, 0.25f, 200, 100, 3, 1, "|_ 51,5 : 25,5Meter"},
-        {1.0f, 0.0f, 10, 10, 5, 5, "|_ 0,0 : 0,0Meter"},  // no scale: zeros
-    };
-    for (const Case& c : cases) {
-        map.Bzf = c.bzf;
-        map.MASS = c.mass;
-        map.SX = c.sx;
-        map.SY = c.sy;
-        markPanels();
-        move(map, c.x, c.y);
-        EXPECT_EQ(panel(1), QString::fromUtf8(c.expect)) << c.bzf;
-        EXPECT_EQ(panel(2), QStringLiteral(" Abstand vom linken oberen Karteneck "));
-        EXPECT_EQ(panel(3), QStringLiteral("x"));
-        EXPECT_EQ(bar().Tag, QStringLiteral("0"));
-    }
 }
 
 TEST(PositionReadout, GaussKruegerEastingAndNorthingOnTheFirstAndLaterMovements)

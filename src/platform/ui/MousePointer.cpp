@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <utility>
 
 // The resources live in the static platform library; referencing them here
 // keeps the linker from dropping them. Must be called from the global namespace.
@@ -29,28 +30,22 @@ constexpr char kIconProperty[] = "vbMouseIcon";
 // The Qt shape of a pointer number; nullopt for the default pointer.
 std::optional<Qt::CursorShape> shapeOf(int pointer)
 {
-    switch (pointer) {
-    case 1:
-        return Qt::ArrowCursor;
-    case vbCrosshair:
-        return Qt::CrossCursor;
-    case vbIbeam:
-        return Qt::IBeamCursor;
-    case vbSizePointer:
-        return Qt::SizeAllCursor;
-    case vbSizeNESW:
-        return Qt::SizeBDiagCursor;
-    case vbSizeNS:
-        return Qt::SizeVerCursor;
-    case vbSizeNWSE:
-        return Qt::SizeFDiagCursor;
-    case vbSizeWE:
-        return Qt::SizeHorCursor;
-    case vbHourglass:
-        return Qt::WaitCursor;
-    default:
-        return std::nullopt;
+    static const std::pair<int, Qt::CursorShape> shapes[] = {
+        {1, Qt::ArrowCursor},
+        {vbCrosshair, Qt::CrossCursor},
+        {vbIbeam, Qt::IBeamCursor},
+        {vbSizePointer, Qt::SizeAllCursor},
+        {vbSizeNESW, Qt::SizeBDiagCursor},
+        {vbSizeNS, Qt::SizeVerCursor},
+        {vbSizeNWSE, Qt::SizeFDiagCursor},
+        {vbSizeWE, Qt::SizeHorCursor},
+        {vbHourglass, Qt::WaitCursor},
+    };
+    for (const auto& [number, shape] : shapes) {
+        if (number == pointer)
+            return shape;
     }
+    return std::nullopt;
 }
 
 void applyCursor(QWidget* window, int pointer)
