@@ -3,10 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 namespace gdi {
 
 namespace {
@@ -21,15 +17,6 @@ void applySpan(quint32* row, int x0, int x1, SolidSpanOp op)
         row[x] ^= op.value;
 }
 
-// Each channel of x times a / 255, rounded as Qt's raster engine rounds it.
-inline quint32 byteMul(quint32 x, quint32 a)
-{
-    quint64 t = ((quint64(x) | (quint64(x) << 24)) & 0x00ff00ff00ff00ffull) * a;
-    t = (t + ((t >> 8) & 0x00ff00ff00ff00ffull) + 0x0080008000800080ull) >> 8;
-    t &= 0x00ff00ff00ff00ffull;
-    return quint32(t) | quint32(t >> 24);
-}
-
 bool directWrites = true;
 
 }  // namespace
@@ -37,11 +24,6 @@ bool directWrites = true;
 void setDirectPixelWrites(bool on)
 {
     directWrites = on;
-}
-
-bool directPixelWrites()
-{
-    return directWrites;
 }
 
 std::optional<SolidSpanOp> solidSpanOp(QPainter::CompositionMode mode, QRgb color)
@@ -153,70 +135,6 @@ bool fillPolygonDirect(QImage& image, std::span<const QPoint> points, SolidSpanO
         for (size_t i = 0; i + 1 < k; i += 2)
             if (crossings[i + 1] > crossings[i])
                 applySpan(row, crossings[i], crossings[i + 1], op);
-    }
-    return true;
-}
-
-namespace {
-
-// One row of premultiplied source over the destination. Four pixels at a
-// time where the processor allows, in the same 16-bit steps as the scalar
-// formula; wholly transparent groups are skipped, wholly opaque ones copied.
-void blendRow(quint32* dst, const quint32* src, int n)
-{
-    int x = 0;
-#ifdef __SSE2__
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i alphaMask = _mm_set1_epi32(int(0xff000000u));
-    const __m128i rbMask = _mm_set1_epi32(0x00ff00ff);
-    const __m128i half = _mm_set1_epi16(0x80);
-    const __m128i full = _mm_set1_epi16(0xff);
-    for (; x + 4 <= n; x += 4) {
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xffff)
-            continue;
-        auto* out = reinterpret_cast<__m128i*>(dst + x);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), alphaMask)) == 0xffff) {
-            _mm_storeu_si128(out, s);
-            continue;
-        }
-        __m128i a = _mm_srli_epi32(s, 24);
-        a = _mm_sub_epi16(full, _mm_or_si128(a, _mm_slli_epi32(a, 16)));
-        const __m128i d = _mm_loadu_si128(out);
-        __m128i ag = _mm_mullo_epi16(_mm_srli_epi16(d, 8), a);
-        __m128i rb = _mm_mullo_epi16(_mm_and_si128(d, rbMask), a);
-        ag = _mm_add_epi16(_mm_add_epi16(ag, _mm_srli_epi16(ag, 8)), half);
-        rb = _mm_add_epi16(_mm_add_epi16(rb, _mm_srli_epi16(rb, 8)), half);
-        const __m128i scaled = _mm_or_si128(_mm_srli_epi16(rb, 8), _mm_andnot_si128(rbMask, ag));
-        _mm_storeu_si128(out, _mm_add_epi32(s, scaled));
-    }
-#endif
-    for (; x < n; ++x) {
-        const quint32 s = src[x];
-        if (s >= 0xff000000u)
-            dst[x] = s;
-        else if (s != 0)
-            dst[x] = s + byteMul(dst[x], qAlpha(~s));
-    }
-}
-
-}  // namespace
-
-bool blendImageDirect(QImage& image, const QImage& picture, QPoint at)
-{
-    if (picture.format() != QImage::Format_ARGB32_Premultiplied || picture.devicePixelRatio() != 1.0)
-        return false;
-    const QRect area = QRect(at, picture.size()).intersected(image.rect());
-    if (area.isEmpty())
-        return true;
-    auto* bits = const_cast<uchar*>(image.constBits());
-    const qsizetype stride = image.bytesPerLine();
-    const uchar* from = picture.constBits();
-    const qsizetype fromStride = picture.bytesPerLine();
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        auto* dst = reinterpret_cast<quint32*>(bits + stride * y) + area.left();
-        const auto* src = reinterpret_cast<const quint32*>(from + fromStride * (y - at.y())) + (area.left() - at.x());
-        blendRow(dst, src, area.width());
     }
     return true;
 }

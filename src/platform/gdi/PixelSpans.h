@@ -1,8 +1,10 @@
 // Solid fills written straight into a 32-bit image, pixel for pixel as Qt's
 // aliased raster engine writes them: the redraw fills thousands of small
-// turned boxes and one-pixel outlines, and a painter call with its path,
+// turned boxes and one-pixel outline runs, and a painter call with its path,
 // outline conversion and span buffer costs many times the pixels it sets.
-// Callers fall back to the painter wherever these refuse.
+// (Larger rectangles and sprite blends are bound by memory, not by the call:
+// the painter's own are as fast.) Callers fall back to the painter wherever
+// these refuse.
 #pragma once
 
 #include <QImage>
@@ -35,7 +37,6 @@ QImage* directTarget(QPainter& painter, QImage* painted);
 // Direct writes on (the default) or off: off, every fill goes through the
 // painter, which tests compare the direct writes with.
 void setDirectPixelWrites(bool on);
-bool directPixelWrites();
 
 // Fills the rectangle, clipped to the image, as QPainter::fillRect of an
 // aliased QRect does.
@@ -48,11 +49,5 @@ void fillRectDirect(QImage& image, const QRect& rect, SolidSpanOp op);
 // or one reaching within a pixel of the image's edge, where the painter's own
 // clipping takes over.
 bool fillPolygonDirect(QImage& image, std::span<const QPoint> points, SolidSpanOp op);
-
-// Draws a premultiplied ARGB picture (a text sprite) with its top-left corner
-// at `at`, clipped to the image, as the painter's source-over drawImage
-// blends it: opaque pixels copied, others added over the image's scaled by
-// the rest of their alpha. False, and nothing drawn, for other formats.
-bool blendImageDirect(QImage& image, const QImage& picture, QPoint at);
 
 }  // namespace gdi

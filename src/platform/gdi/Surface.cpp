@@ -114,17 +114,6 @@ void fillRects(QPainter& p, QImage* painted, std::span<const QRect> rects, const
     p.drawRects(rects.data(), static_cast<int>(rects.size()));
 }
 
-// QPainter::fillRect of a whole-pixel rectangle, the same way.
-void fillRect(QPainter& p, QImage* painted, const QRect& rect, const QColor& color)
-{
-    if (QImage* image = rect.isValid() ? directTarget(p, painted) : nullptr)
-        if (const std::optional<SolidSpanOp> op = solidSpanOp(p.compositionMode(), color.rgba())) {
-            fillRectDirect(*image, rect, *op);
-            return;
-        }
-    p.fillRect(rect, color);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- lifetime
@@ -807,12 +796,9 @@ bool Surface::drawTextSprite(CachedFont& f, const QStaticText& laid, double px, 
         if (!sprite)
             return false;
     }
-    const QPoint at(static_cast<int>(wholeX) + sprite->offset.x(), static_cast<int>(wholeY) + sprite->offset.y());
-    QPainter& p = painter();
-    QImage* image = device_ ? nullptr : directTarget(p, painting_);
-    if (!image || p.compositionMode() != QPainter::CompositionMode_SourceOver ||
-        !blendImageDirect(*image, sprite->image, at))
-        p.drawImage(at, sprite->image);
+    painter().drawImage(QPoint(static_cast<int>(wholeX) + sprite->offset.x(),
+                               static_cast<int>(wholeY) + sprite->offset.y()),
+                        sprite->image);
     return true;
 }
 
@@ -927,12 +913,11 @@ void Surface::box(int x1, int y1, int x2, int y2, VbColor lineColor, LineBox kin
     if (y1 > y2)
         std::swap(y1, y2);
     QPainter& p = painter();
-    QImage* painted = device_ ? nullptr : painting_;
     const int w = drawWidth_;
     // A pen of width w on pixel c covers c - (w-1)/2 to c + w/2.
     const int lo = (w - 1) / 2, hi = w / 2;
     if (kind == LineBox::BF) {
-        fillRect(p, painted, QRect(QPoint(x1 - lo, y1 - lo), QPoint(x2 + hi, y2 + hi)), toQColor(lineColor));
+        p.fillRect(QRect(QPoint(x1 - lo, y1 - lo), QPoint(x2 + hi, y2 + hi)), toQColor(lineColor));
         return;
     }
     int ox1 = x1, oy1 = y1, ox2 = x2, oy2 = y2;  // outline, pen centred on it
@@ -947,10 +932,10 @@ void Surface::box(int x1, int y1, int x2, int y2, VbColor lineColor, LineBox kin
         pen.style() != Qt::NoPen) {
         // Copying, a solid frame is the outer box in the line colour with the
         // inside laid over it: two fills instead of five.
-        fillRect(p, painted, QRect(QPoint(ox1 - lo, oy1 - lo), QPoint(ox2 + hi, oy2 + hi)), toQColor(lineColor));
+        p.fillRect(QRect(QPoint(ox1 - lo, oy1 - lo), QPoint(ox2 + hi, oy2 + hi)), toQColor(lineColor));
         const QRect inner(QPoint(ox1 + hi + 1, oy1 + hi + 1), QPoint(ox2 - lo - 1, oy2 - lo - 1));
         if (inner.isValid())
-            fillRect(p, painted, inner, toQColor(fillColor_));
+            p.fillRect(inner, toQColor(fillColor_));
         return;
     }
     if (fillStyle_ == FillStyle::Solid) {
@@ -959,7 +944,7 @@ void Surface::box(int x1, int y1, int x2, int y2, VbColor lineColor, LineBox kin
         const QRect inner(QPoint(ox1 + (outlined ? hi + 1 : 0), oy1 + (outlined ? hi + 1 : 0)),
                           QPoint(ox2 - (outlined ? lo + 1 : 0), oy2 - (outlined ? lo + 1 : 0)));
         if (inner.isValid())
-            fillRect(p, painted, inner, toQColor(fillColor_));
+            p.fillRect(inner, toQColor(fillColor_));
     }
     if (pen.style() == Qt::NoPen)
         return;
@@ -974,12 +959,12 @@ void Surface::box(int x1, int y1, int x2, int y2, VbColor lineColor, LineBox kin
         const int innerTop = oy1 + hi + 1, innerBottom = oy2 - lo - 1;
         const int innerLeft = ox1 + hi + 1, innerRight = ox2 - lo - 1;
         if (innerTop > innerBottom || innerLeft > innerRight) {
-            fillRect(p, painted, QRect(QPoint(left, top), QPoint(right, bottom)), c);
+            p.fillRect(QRect(QPoint(left, top), QPoint(right, bottom)), c);
         } else {
-            fillRect(p, painted, QRect(QPoint(left, top), QPoint(right, innerTop - 1)), c);
-            fillRect(p, painted, QRect(QPoint(left, innerBottom + 1), QPoint(right, bottom)), c);
-            fillRect(p, painted, QRect(QPoint(left, innerTop), QPoint(innerLeft - 1, innerBottom)), c);
-            fillRect(p, painted, QRect(QPoint(innerRight + 1, innerTop), QPoint(right, innerBottom)), c);
+            p.fillRect(QRect(QPoint(left, top), QPoint(right, innerTop - 1)), c);
+            p.fillRect(QRect(QPoint(left, innerBottom + 1), QPoint(right, bottom)), c);
+            p.fillRect(QRect(QPoint(left, innerTop), QPoint(innerLeft - 1, innerBottom)), c);
+            p.fillRect(QRect(QPoint(innerRight + 1, innerTop), QPoint(right, innerBottom)), c);
         }
     } else {
         QPainterPath outline;

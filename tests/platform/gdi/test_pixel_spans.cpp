@@ -131,32 +131,3 @@ TEST(DirectPixels, BoxesOfEveryWidthStyleAndMode)
                         },
                         QStringLiteral("mode %1 width %2 style %3 fill %4").arg(mode).arg(width).arg(style).arg(fill));
 }
-
-TEST(DirectPixels, TextSpritesBlendAsThePaintersImages)
-{
-    for (int angle : {0, 30, 90, 200, 315})
-        expectSameBothWays(
-            [&](Surface& s) {
-                s.setKeepTextSprites(true);
-                s.setFontName(QStringLiteral("Arial"));
-                s.setFontSize(11 + angle % 5);
-                s.setFontItalic(angle == 30);
-                s.setFontTransparent(true);
-                for (int k = 0; k < 2; ++k) {  // made, then from the kept sprite
-                    LogFont lf;
-                    lf.lfHeight = -15;
-                    lf.lfEscapement = angle * 10;
-                    lf.lfFaceName = QStringLiteral("Arial");
-                    const FontSpec kept = s.SelectFont(CreateFontIndirect(lf));
-                    s.setForeColor(k == 0 ? vbRGB(20, 20, 160) : vbRGB(250, 240, 10));
-                    s.setCurrentX(30 + 20 * k);
-                    s.setCurrentY(40 + 10 * k);
-                    s.Print(QStringLiteral("Wäldchen %1").arg(angle));
-                    s.setCurrentX(100);  // reaching past the right edge
-                    s.setCurrentY(20);
-                    s.Print(QStringLiteral("Rand"));
-                    s.SelectFont(kept);
-                }
-            },
-            QStringLiteral("angle %1").arg(angle));
-}
