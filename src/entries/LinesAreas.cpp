@@ -5,9 +5,13 @@
 namespace entries {
 
 bool bAreaRedraw = false;
+QString strPunkttabelle;
 
 namespace {
-const bool registered = vb::registerSharedState([] { bAreaRedraw = false; });
+const bool registered = vb::registerSharedState([] {
+    bAreaRedraw = false;
+    strPunkttabelle.clear();
+});
 }  // namespace
 
 void Draw_Poly(bool bAktiv, int nModus)

@@ -1,12 +1,19 @@
 // Lines and areas on the map window, as the full redraw calls them.
 #pragma once
 
+#include <QString>
+
 namespace entries {
 
 // True after Draw_Poly broke off (it removed a broken line or area, or the
 // user cancelled after an error); the full redraw then ends its walk over
 // the rows and clears it.
 extern bool bAreaRedraw;
+
+// The name of the active line, area or figure: its ID up to the first "-",
+// for lines and areas the name of its point table. The toolbar and the
+// pop-up menus build their texts for such an entry from it.
+extern QString strPunkttabelle;
 
 // Draws the line or area of the current entry row (bAktiv: it is the active
 // one; nModus: 1 from the full redraw). Nothing is drawn yet and it never

@@ -54,14 +54,11 @@ struct Direction {
 // "Lupe" carries the tag "ein".
 bool magnifierOn()
 {
-    const QList<QAction*> buttons = frmMDI->Toolbar1->actions();
-    if (buttons.size() < 18 || !buttons[17]->isVisible())
+    ui::Toolbar& bar = *frmMDI->Toolbar1;
+    if (!bar.Buttons(18).Visible())
         return false;
-    for (QAction* button : buttons) {
-        if (button->objectName() == QLatin1String("Lupe"))
-            return button->property("Tag").toString() == QLatin1String("ein");
-    }
-    return false;
+    const ui::ToolbarButton* lupe = bar.find(QStringLiteral("Lupe"));
+    return lupe && lupe->Tag() == QLatin1String("ein");
 }
 
 // The row the entry table stands on is a line or area with angular corners.
