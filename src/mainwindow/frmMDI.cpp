@@ -5,6 +5,7 @@
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/ui/ImageList.h"
+#include "platform/ui/ToolbarAlign.h"
 
 #include <QEvent>
 
@@ -108,16 +109,9 @@ void frmMDI::MDIForm_MouseMove()
 
 int frmMDI::toolbarAlign() const
 {
-    switch (toolBarArea(Toolbar1)) {
-    case Qt::BottomToolBarArea:
-        return 2;
-    case Qt::LeftToolBarArea:
-        return 3;
-    case Qt::RightToolBarArea:
-        return 4;
-    default:
-        return 1;
-    }
+    // A toolbar outside the window's areas counts as at the top.
+    const int align = ui::toolbarAlign(Toolbar1);
+    return align == 0 ? 1 : align;
 }
 
 void frmMDI::setToolbarAlign(int align)

@@ -1,40 +1,20 @@
 // The menu-state procedures against their tables: each changes exactly its
 // items; the recent text files.
+#include "MenuSnapshot.h"
 #include "document/RecentMaps.h"
 #include "mainwindow/MenuStates.h"
 #include "mainwindow/frmMDI.h"
 #include "platform/runtime/VbError.h"
 #include "support/TestEnv.h"
 
-#include <QMap>
 #include <gtest/gtest.h>
 
 #include <functional>
 
 namespace {
 
-struct Item {
-    bool enabled, visible, checked;
-    bool operator==(const Item&) const = default;
-};
-
-using Menus = QMap<QString, Item>;
-
-void collect(ui::MenuItem* item, Menus& out)
-{
-    const QString name = item->Index() >= 0 ? item->Name() + QStringLiteral("(%1)").arg(item->Index()) : item->Name();
-    out[name] = {item->Enabled(), item->Visible(), item->Checked()};
-    for (ui::MenuItem* child : item->items())
-        collect(child, out);
-}
-
-Menus menus()
-{
-    Menus out;
-    for (ui::MenuItem* top : frmMDI->topMenus())
-        collect(top, out);
-    return out;
-}
+using menusnapshot::Menus;
+using menusnapshot::menus;
 
 enum Property { E, V, C };
 

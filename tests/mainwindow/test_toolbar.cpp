@@ -6,6 +6,7 @@
 #include "mainwindow/MenuStates.h"
 #include "mainwindow/ToolbarLayouts.h"
 #include "mainwindow/frmMDI.h"
+#include "MenuSnapshot.h"
 #include "mapview/RedrawFixture.h"
 #include "mapview/RedrawState.h"
 #include "platform/runtime/MsgAnswer.h"
@@ -81,29 +82,9 @@ const Btn kDesign{};
 
 // --- menu snapshots ---------------------------------------------------------
 
-struct Item {
-    bool enabled, visible, checked;
-    QString caption;
-    bool operator==(const Item&) const = default;
-};
-
-using Menus = QMap<QString, Item>;
-
-void collect(ui::MenuItem* item, Menus& out)
-{
-    const QString name = item->Index() >= 0 ? item->Name() + QStringLiteral("(%1)").arg(item->Index()) : item->Name();
-    out[name] = {item->Enabled(), item->Visible(), item->Checked(), item->Caption()};
-    for (ui::MenuItem* child : item->items())
-        collect(child, out);
-}
-
-Menus menus()
-{
-    Menus out;
-    for (ui::MenuItem* top : frmMDI->topMenus())
-        collect(top, out);
-    return out;
-}
+using menusnapshot::Item;
+using menusnapshot::Menus;
+using menusnapshot::menus;
 
 void expectMenus(const Menus& expected)
 {

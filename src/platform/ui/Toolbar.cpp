@@ -3,6 +3,7 @@
 #include "platform/runtime/Screen.h"
 #include "platform/runtime/VbError.h"
 #include "platform/ui/ImageList.h"
+#include "platform/ui/ToolbarAlign.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -339,10 +340,15 @@ ToolbarButton* Toolbar::find(const QString& key)
 
 int Toolbar::Align() const
 {
-    const auto* window = qobject_cast<const QMainWindow*>(parentWidget());
-    if (!window || isFloating())
+    return toolbarAlign(this);
+}
+
+int toolbarAlign(const QToolBar* bar)
+{
+    const auto* window = qobject_cast<const QMainWindow*>(bar->parentWidget());
+    if (!window || bar->isFloating())
         return 0;
-    switch (window->toolBarArea(const_cast<Toolbar*>(this))) {
+    switch (window->toolBarArea(const_cast<QToolBar*>(bar))) {
     case Qt::TopToolBarArea:
         return 1;
     case Qt::BottomToolBarArea:
