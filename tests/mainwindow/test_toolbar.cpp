@@ -373,15 +373,17 @@ TEST(Toolbar, TableShownGivesTagOnAndTheHideTooltip)
 TEST(Toolbar, NormalLayoutShownIsNotRebuiltUntilTheTagChanges)
 {
     openRow();
+    ui::setWindowState(::Tbl.get(), ui::vbNormal);
     mainwindow::Set_Toolbar(true, 0);
     bar().Buttons(3).setCaption(QStringLiteral("gemerkt"));
-    ui::setWindowState(::Tbl.get(), ui::vbNormal);
+    ui::setWindowState(::Tbl.get(), ui::vbMinimized);
     frmMDI->mnuObjVisJa->setEnabled(true);
     frmMDI->mnuTextEintrag->setVisible(false);
     frmMDI->mnuAdd->setEnabled(true);
     mainwindow::Set_Toolbar(true, 0);
     EXPECT_EQ(bar().Buttons(3).Caption(), QStringLiteral("gemerkt"));
-    EXPECT_EQ(bar().Buttons(2).Tag(), QStringLiteral("Off"));
+    EXPECT_EQ(bar().Buttons(2).Tag(), QStringLiteral("On"));
+    EXPECT_EQ(bar().Buttons(2).ToolTipText(), QStringLiteral("Tabelle der Karteneinträge    ausblenden "));
     EXPECT_FALSE(bar().Buttons(17).Visible());
     // Only the create items of the object menu are put back.
     EXPECT_TRUE(frmMDI->mnuTextEintrag->Visible());
@@ -390,7 +392,8 @@ TEST(Toolbar, NormalLayoutShownIsNotRebuiltUntilTheTagChanges)
     mainwindow::setToolbarTag(QString());
     mainwindow::Set_Toolbar(true, 0);
     EXPECT_EQ(bar().Buttons(3).Caption(), QStringLiteral("Sichern"));
-    EXPECT_EQ(bar().Buttons(2).Tag(), QStringLiteral("On"));
+    EXPECT_EQ(bar().Buttons(2).Tag(), QStringLiteral("Off"));
+    EXPECT_EQ(bar().Buttons(2).ToolTipText(), QStringLiteral("Tabelle der Karteneinträge    einblenden"));
     EXPECT_TRUE(bar().Buttons(17).Visible());
 }
 
