@@ -2,6 +2,7 @@
 
 #include "document/EntryDatabase.h"
 
+#include "mainwindow/ToolbarButtons.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Handles.h"
 #include "mapview/Map.h"
@@ -12,9 +13,6 @@
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/UiHost.h"
 #include "table/Tbl.h"
-
-#include <QAction>
-#include <QToolBar>
 
 #include <cmath>
 #include <cstdlib>
@@ -49,17 +47,6 @@ struct Direction {
         return across ? QStringLiteral("Horizontales Scrolling") : QStringLiteral("Vertikales Scrolling");
     }
 };
-
-// The magnifier is on: the toolbar's 18th button is shown and the button
-// "Lupe" carries the tag "ein".
-bool magnifierOn()
-{
-    ui::Toolbar& bar = *frmMDI->Toolbar1;
-    if (!bar.Buttons(18).Visible())
-        return false;
-    const ui::ToolbarButton* lupe = bar.find(QStringLiteral("Lupe"));
-    return lupe && lupe->Tag() == QLatin1String("ein");
-}
 
 // The row the entry table stands on is a line or area with angular corners.
 bool currentRowIsAngularPolygon()
@@ -266,7 +253,7 @@ void change(Direction d)
         step([] { Set_ScrollOffsets(); });
         step([] { Redraw_Map(); });
         step([] {
-            if (magnifierOn())
+            if (mainwindow::magnifierOn())
                 Delete_Regions();
         });
     }
