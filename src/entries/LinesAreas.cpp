@@ -5,7 +5,6 @@
 namespace entries {
 
 bool bAreaRedraw = false;
-QString strPunkttabelle;
 
 namespace {
 const bool registered = vb::registerSharedState([] {

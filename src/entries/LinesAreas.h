@@ -13,11 +13,6 @@ inline QString strPunkttabelle;
 // the rows and clears it.
 extern bool bAreaRedraw;
 
-// The name of the active line, area or figure: its ID up to the first "-",
-// for lines and areas the name of its point table. The toolbar and the
-// pop-up menus build their texts for such an entry from it.
-extern QString strPunkttabelle;
-
 // Draws the line or area of the current entry row (bAktiv: it is the active
 // one; nModus: 1 from the full redraw). Nothing is drawn yet and it never
 // breaks off: lines and areas come with their own drawing.
