@@ -4,6 +4,7 @@
 #include "calibration/MapDrawing.h"
 #include "common/frmAbout.h"
 #include "platform/runtime/ErrorReport.h"
+#include "platform/ui/ToolbarAlign.h"
 #include "platform/ui/UiHost.h"
 
 #include <QAction>
@@ -183,16 +184,9 @@ void frmMDI::enableButtons(bool enabled)
 
 int frmMDI::toolbarAlign() const
 {
-    switch (toolBarArea(Toolbar1)) {
-    case Qt::BottomToolBarArea:
-        return 2;
-    case Qt::LeftToolBarArea:
-        return 3;
-    case Qt::RightToolBarArea:
-        return 4;
-    default:
-        return 1;
-    }
+    // A toolbar outside the window's areas counts as at the top.
+    const int align = ui::toolbarAlign(Toolbar1);
+    return align == 0 ? 1 : align;
 }
 
 void frmMDI::setToolbarAlign(int align)
