@@ -6,6 +6,8 @@
 #include "mapview/Map.h"
 #include "platform/runtime/Numbers.h"
 
+#include <cmath>
+
 namespace mapview {
 
 namespace {
@@ -23,6 +25,14 @@ float mapY(const forms::Map& map, float Y)
     return map.Bzf * Y + float(map.SY);
 }
 
+// The whole map pixel of the read-out: the product in double precision and
+// halves to the even neighbour, exactly as the conversion every press and
+// drawing step uses, so the read-out never differs from it by one.
+double wholePixel(float zoom, float window, int offset)
+{
+    return std::nearbyint(double(zoom) * double(window) + offset);
+}
+
 bool markingHintStands(const ui::PanelStatusBar& bar)
 {
     return bar.Tag == u"MK";
@@ -37,8 +47,9 @@ void Show_PixelPosition(float X, float Y)
         return;
     const forms::Map& map = *::Map;
     const QString mask = QStringLiteral("#####0");
-    bar->setPanelText(1, QStringLiteral("|_ ") + vb::Format(mapX(map, X), mask) + QStringLiteral(" : ") +
-                             vb::Format(mapY(map, Y), mask) + QStringLiteral(" Pixel"));
+    bar->setPanelText(1, QStringLiteral("|_ ") + vb::Format(wholePixel(map.Bzf, X, map.SX), mask) +
+                             QStringLiteral(" : ") + vb::Format(wholePixel(map.Bzf, Y, map.SY), mask) +
+                             QStringLiteral(" Pixel"));
     bar->setPanelText(2, kDistanceHint);
     bar->setPanelText(3, QString());
     bar->Tag = QStringLiteral("0");
