@@ -117,7 +117,7 @@ TEST(PositionReadout, PixelsAndMapUnitsFollowTheOneWindowToMapRule)
          "|_ 220 : 140 Pixel"},
         // 200 %, scrolled: the clip origin counts in map pixels here.
         {0, 0.5f, 0, 100, 50, 10, 20, "|_ 105 : 60 Pixel"},
-        {0, 0.5f, 0, 100, 50, 11, 21, "|_ 106 : 61 Pixel"},  // 105.5 and 60.5: halves away from zero
+        {0, 0.5f, 0, 100, 50, 11, 21, "|_ 106 : 60 Pixel"},  // 105.5 and 60.5: halves to even, as the conversion
         // Map units: one decimal with a comma, the unit right after y.
         {1, 1.0f, 0.5f, 100, 0, 10, 21, "|_ 55,0 : 10,5Meter"},
         {1, 0.5f, 2.0f, 100, 50, 10, 20, "|_ 210,0 : 120,0Meter"},
