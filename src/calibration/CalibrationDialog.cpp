@@ -12,4 +12,32 @@ bool geoPointsPageShown()
     return true;
 }
 
+void setGeoTestEnabled(bool enabled)
+{
+    (void)enabled;
+}
+
+void setInfoText(const QString& text)
+{
+    (void)text;
+}
+
+void setOkEnabled(bool enabled)
+{
+    (void)enabled;
+}
+
+void showForCreating() {}
+
+void resetPages() {}
+
+bool geographicChosen()
+{
+    return false;
+}
+
+void Reset_UTM() {}
+
+void Geo_Rfpt_Take() {}
+
 }  // namespace tiklon::dialog

@@ -8,6 +8,7 @@ namespace {
 
 const bool registered = vb::registerSharedState([] {
     arrGeoRfPkt.clear();
+    arrRefPkt.clear();
     nGridXmap = 0;
     nGridYmap = 0;
     nGridX0 = 0;
@@ -30,6 +31,7 @@ const bool registered = vb::registerSharedState([] {
 void Dim_Geo_Linien()
 {
     arrGeoRfPkt.assign(10, GeoRfptRecord{});
+    arrRefPkt.assign(10, RefPointRecord{});
 }
 
 void Reset_RefPoints(bool ask)
@@ -41,6 +43,19 @@ void Reset_RefPoints(bool ask)
 bool Load_CalFile()
 {
     return false;
+}
+
+bool Read_CalFile()
+{
+    return false;
+}
+
+void Mark_GeoPosition(float lon, float lat, qint32& x, qint32& y)
+{
+    (void)lon;
+    (void)lat;
+    (void)x;
+    (void)y;
 }
 
 void Draw_GridLabels(const QString& target, qint32 x1, qint32 y1, float xLine, float yLine, qint32 x0, qint32 y0)

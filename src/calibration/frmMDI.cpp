@@ -2,6 +2,7 @@
 
 #include "calibration/Map.h"
 #include "calibration/MapDrawing.h"
+#include "common/ToolbarPlace.h"
 #include "common/frmAbout.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/ui/UiHost.h"
@@ -183,27 +184,14 @@ void frmMDI::enableButtons(bool enabled)
 
 int frmMDI::toolbarAlign() const
 {
-    switch (toolBarArea(Toolbar1)) {
-    case Qt::BottomToolBarArea:
-        return 2;
-    case Qt::LeftToolBarArea:
-        return 3;
-    case Qt::RightToolBarArea:
-        return 4;
-    default:
-        return 1;
-    }
+    return toolbarplace::align(this, Toolbar1);
 }
 
 void frmMDI::setToolbarAlign(int align)
 {
-    static constexpr Qt::ToolBarArea areas[] = {Qt::TopToolBarArea, Qt::BottomToolBarArea, Qt::LeftToolBarArea,
-                                                Qt::RightToolBarArea};
-    if (align < 1 || align > 4)
-        return;
     // Moves the toolbar; it keeps its visibility.
-    addToolBar(areas[align - 1], Toolbar1);
-    Toolbar1->setVisible(mnuToolbar_visible->Checked());
+    if (toolbarplace::place(this, Toolbar1, align))
+        Toolbar1->setVisible(mnuToolbar_visible->Checked());
 }
 
 void frmMDI::Toolbar1_ButtonClick(QAction* button)
@@ -239,6 +227,17 @@ void frmMDI::connectCommands()
     on(mnuVelkorFini, &frmMDI::mnuVelkorFini_Click);
     on(mnuInfo, &frmMDI::mnuInfo_Click);
     on(mnuGridonoff, &frmMDI::mnuGridonoff_Click);
+    on(mnuGridmake, &frmMDI::mnuGridmake_Click);
+    on(mnuGridDel, &frmMDI::mnuGridDel_Click);
+    on(mnuChooseGrid, &frmMDI::mnuChooseGrid_Click);
+    on(mnuGridXYInput, &frmMDI::mnuGridXYInput_Click);
+    on(mnuReset, &frmMDI::mnuReset_Click);
+    on(mnuRfpTake, &frmMDI::mnuRfpTake_Click);
+    on(mnuPosPix, &frmMDI::mnuPosPix_Click);
+    on(mnuPosMeter, &frmMDI::mnuPosMeter_Click);
+    on(mnuPosKoordinaten, &frmMDI::mnuPosKoordinaten_Click);
+    on(mnuVelHelp, &frmMDI::mnuVelHelp_Click);
+    connect(mnuOptions->subMenu(), &QMenu::aboutToShow, this, &frmMDI::mnuOptions_Click);
     on(mnuWCascade, &frmMDI::mnuWCascade_Click);
     on(mnuWTileH, &frmMDI::mnuWTileH_Click);
     on(mnuWTileV, &frmMDI::mnuWTileV_Click);
@@ -267,11 +266,8 @@ void frmMDI::mnuInfo_Click()
 
 void frmMDI::mnuGridonoff_Click()
 {
-    // Toggle_GridMenu: only the caption swaps.
-    vb::ignoreErrors([this] {
-        mnuGridonoff->setCaption(mnuGridonoff->Caption() == QLatin1String("ausblenden") ? QStringLiteral("einblenden")
-                                                                                          : QStringLiteral("ausblenden"));
-    });
+    // Only the caption swaps.
+    tiklon::Toggle_GridMenu();
 }
 
 void frmMDI::mnuWCascade_Click()

@@ -112,6 +112,17 @@ public:
     void mnuVelkorFini_Click();
     void mnuInfo_Click();
     void mnuGridonoff_Click();
+    void mnuGridmake_Click();
+    void mnuGridDel_Click();
+    void mnuChooseGrid_Click();
+    void mnuGridXYInput_Click();
+    void mnuReset_Click();
+    void mnuRfpTake_Click();
+    void mnuPosPix_Click();
+    void mnuPosMeter_Click();
+    void mnuPosKoordinaten_Click();
+    void mnuOptions_Click();
+    void mnuVelHelp_Click();
     void mnuWCascade_Click();
     void mnuWTileH_Click();
     void mnuWTileV_Click();
@@ -146,13 +157,19 @@ private:
     QList<QAction*> buttons_;
 };
 
-// The Grid menu for a loaded calibration (true) or for none (false, which
-// also clears the grid kind and the reference points).
-void Set_GridMenus(bool state);
-
 }  // namespace tiklon::forms
 
 namespace tiklon {
-using forms::Set_GridMenus;
+
 inline ui::FormRef<forms::frmMDI> frmMDI;
-}
+
+// The Grid menus for a map with a calibration (true) or without one (false,
+// which also clears the grid kind and the taken marks of the points).
+void Set_GridMenus(bool bExists);
+// Swaps the show/hide item between "ausblenden" and "einblenden".
+void Toggle_GridMenu();
+// Enables or disables the reference-point commands in the menu and on the
+// toolbar; a call with the state they already have changes nothing.
+void Set_ToolbarState(bool bState);
+
+}  // namespace tiklon
