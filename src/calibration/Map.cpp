@@ -85,15 +85,24 @@ void Map::buildControls()
     imgBild->hide();
 }
 
+gdi::Surface& Map::surface()
+{
+    if (!surfaceSized_) {
+        surfaceSized_ = true;
+        mapview::fitMapSurface(this, *surface_);
+    }
+    return *surface_;
+}
+
 void Map::paintEvent(QPaintEvent* event)
 {
-    mapview::paintMapSurface(this, *surface_, event->rect());
+    mapview::paintMapSurface(this, surface(), event->rect());
 }
 
 void Map::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    mapview::fitMapSurface(this, *surface_);
+    surfaceSized_ = false;
     Form_Resize();
 }
 
@@ -110,7 +119,7 @@ void Map::Form_Load()
     step([] { tiklon::frmMDI->HelpContextID = 1; });
     step([this] {
         DrawBreite = 2;
-        surface_->setDrawWidth(2);
+        surface().setDrawWidth(2);
     });
     step([this] { MapClip.clearAll(); });
     step([this] { show(); });
@@ -173,7 +182,7 @@ void Map::Form_Unload(int& Cancel)
     step([this] { MapClip.clearAll(); });
     step([this] {
         pic->clear();
-        surface_->setPicture(QImage());
+        surface().setPicture(QImage());
     });
     // An open calibration dialog closes here (with its own closing check);
     // it comes with a later issue.
