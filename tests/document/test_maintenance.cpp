@@ -241,25 +241,7 @@ TEST_F(Maintenance, RepairingADamagedDatabaseMakesTheWorkingCopyFromTheRepairedF
 {
     doc::Close_Tabelle(1);
     // The page of a point table becomes unreadable.
-    qint64 page = 0;
-    qint64 pageSize = 0;
-    {
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(QFile::encodeName(mdb).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_master "
-                               "WHERE name = 'Linie1'", -1, &st, nullptr);
-        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-        page = sqlite3_column_int64(st, 0);
-        pageSize = sqlite3_column_int64(st, 1);
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-    }
-    QFile file(mdb);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    file.seek((page - 1) * pageSize);
-    file.write(QByteArray(int(pageSize), '\xAB'));
-    file.close();
+    ASSERT_TRUE(damageTablePage(mdb, QStringLiteral("Linie1")));
     ASSERT_FALSE(dao::DatabaseIsHealthy(mdb));
     frmMDI->mnuTabRep->setEnabled(true);
     const QStringList rows = mapRows(mdb);
