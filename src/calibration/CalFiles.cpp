@@ -77,15 +77,16 @@ QString lookUp()
     return QStringLiteral("many");
 }
 
-}  // namespace
+} // namespace
 
 QString getCalFileName()
 {
     try {
         return lookUp();
     } catch (const vb::VbError& e) {
-        vb::MsgBox(QStringLiteral("Error: ") + QString::number(e.number()) + QStringLiteral(", ") + e.description(),
-                   ui::vbOKOnly, QStringLiteral("GetCalFileName"));
+        vb::MsgBox(
+            QStringLiteral("Error: ") + QString::number(e.number()) + QStringLiteral(", ") + e.description(),
+            ui::vbOKOnly, QStringLiteral("GetCalFileName"));
         return {};
     }
 }
@@ -97,7 +98,7 @@ void frmDialog_btnOK_Click()
     if (chosen.isEmpty() || chosen == QLatin1String("Dateien")) {
         vb::ignoreErrors([] {
             vb::MsgBox(QStringLiteral("Bitte wählen Sie aus der Auflistung eine Datei aus."), ui::vbOKOnly,
-                       QStringLiteral("Kalibrierungsdatei auswählen"));
+                QStringLiteral("Kalibrierungsdatei auswählen"));
         });
         return;
     }
@@ -112,4 +113,4 @@ void Show_Hilfe(const QString& sPage)
     ui::host().showHelp(helpFile, sPage.isEmpty() ? QString() : QStringLiteral("html/") + sPage);
 }
 
-}  // namespace tiklon
+} // namespace tiklon

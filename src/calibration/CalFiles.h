@@ -6,9 +6,9 @@
 
 namespace tiklon {
 
-inline QString strCalFolder;  // folder of the map image, ending with "/"
-inline QString strCalBase;  // the map's file name up to its first "."
-inline QString strCalFile;  // the calibration file to read
+inline QString strCalFolder; // folder of the map image, ending with "/"
+inline QString strCalBase; // the map's file name up to its first "."
+inline QString strCalFile; // the calibration file to read
 
 // The calibration files of strMapPath: the names in its folder that end in
 // "cal" (any case) and contain the map's base name (exact case), in name
@@ -24,4 +24,4 @@ void frmDialog_btnOK_Click();
 // Opens the tool's help at `sPage`, or at its start page for the empty text.
 void Show_Hilfe(const QString& sPage);
 
-}  // namespace tiklon
+} // namespace tiklon

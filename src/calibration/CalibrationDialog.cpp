@@ -40,4 +40,8 @@ void Reset_UTM() {}
 
 void Geo_Rfpt_Take() {}
 
+void cmdFarbe_Click() {}
+
+void cmdLineBreite_Click() {}
+
 }  // namespace tiklon::dialog

@@ -37,5 +37,9 @@ void Reset_UTM();
 // Takes the geographic reference point named in the coordinate box
 // (Geo_Rfpt_Take). Waits for the dialog.
 void Geo_Rfpt_Take();
+// The colour and line-width windows for the grid beside the dialog
+// (cmdFarbe_Click, cmdLineBreite_Click). Wait for those windows.
+void cmdFarbe_Click();
+void cmdLineBreite_Click();
 
 }  // namespace tiklon::dialog

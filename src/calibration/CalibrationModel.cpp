@@ -1,6 +1,8 @@
 #include "calibration/CalibrationModel.h"
 
+#include "platform/runtime/MsgAnswer.h"
 #include "platform/runtime/SharedState.h"
+#include "platform/ui/UiHost.h"
 
 namespace tiklon {
 
@@ -36,7 +38,13 @@ void Dim_Geo_Linien()
 
 void Reset_RefPoints(bool ask)
 {
-    (void)ask;
+    if (ask) {
+        vb::nMsgAnswer =
+            vb::MsgBox(QStringLiteral("Wollen Sie wirklich die eingegebenen Werte für alle Referenzpunkte löschen?"),
+                       ui::vbYesNo + ui::vbQuestion, QStringLiteral("Referenzpunkte Reset"));
+        if (vb::nMsgAnswer != ui::vbYes)
+            return;
+    }
     Dim_Geo_Linien();
 }
 

@@ -64,8 +64,9 @@ inline std::int16_t nGridRA = 0;  // line width, pixels
 
 // Creates the points afresh: indexes 0 to 9, none placed or defined.
 void Dim_Geo_Linien();
-// Clears every reference point; with `ask` the user is asked first (waits
-// for the calibration dialog: without it there is nothing to ask about).
+// Clears every reference point; with `ask` only after Yes to the question.
+// Waits for the calibration model for the rest of its work (the graticule
+// courses, the grid kind and menus, the dialog's input, the redraw).
 void Reset_RefPoints(bool ask);
 // Looks for the map's calibration file and reads it; true when one was
 // read. Waits for the calibration-file reader: finds no file yet.

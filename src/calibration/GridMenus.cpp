@@ -18,7 +18,7 @@ void Set_GridMenus(bool bExists)
     forms::frmMDI& main = *frmMDI;
     vb::ignoreErrors([&] { main.mnu_Grid->setEnabled(true); });
     vb::ignoreErrors([&] {
-        for (ui::MenuItem* item : {main.mnuGridDel, main.mnuGridonoff, main.mnuKoordinaten})
+        for (ui::MenuItem* item : { main.mnuGridDel, main.mnuGridonoff, main.mnuKoordinaten })
             item->setEnabled(bExists);
     });
     vb::ignoreErrors([&] { main.mnuGridmake->setEnabled(true); });
@@ -61,7 +61,7 @@ void Set_ToolbarState(bool bState)
     if (main.mnuRfpTake->Enabled() == bState)
         return;
     vb::ignoreErrors([&] {
-        for (ui::MenuItem* item : {main.mnuRfpTake, main.mnuRfpDel, main.mnuReset})
+        for (ui::MenuItem* item : { main.mnuRfpTake, main.mnuRfpDel, main.mnuReset })
             item->setEnabled(bState);
     });
     vb::ignoreErrors([&] {
@@ -71,7 +71,7 @@ void Set_ToolbarState(bool bState)
         }
     });
     vb::ignoreErrors([&] {
-        for (const char* key : {"Del", "Reset"}) {
+        for (const char* key : { "Del", "Reset" }) {
             if (QAction* button = main.button(QString::fromLatin1(key)))
                 button->setEnabled(bState);
         }
@@ -82,4 +82,4 @@ void Set_ToolbarState(bool bState)
     }
 }
 
-}  // namespace tiklon
+} // namespace tiklon

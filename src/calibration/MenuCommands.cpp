@@ -46,9 +46,9 @@ QString calFileOf(const QString& mapPath)
     return folder + QLatin1Char('/') + name;
 }
 
-}  // namespace
+} // namespace
 
-}  // namespace tiklon
+} // namespace tiklon
 
 namespace tiklon::forms {
 
@@ -66,13 +66,13 @@ void frmMDI::mnuGridDel_Click()
 {
     const std::optional<vb::VbError> error = vb::attempt([] {
         strCalFile = calFileOf(strMapPath);
-        vb::nMsgAnswer = vb::MsgBox(QStringLiteral("Möchten Sie diese Kalibrierungsdatei löschen: ") +
-                                        QStringLiteral("\r") + strCalFile,
-                                    ui::vbYesNo + ui::vbInformation, QStringLiteral("Grid entfernen"));
+        vb::nMsgAnswer = vb::MsgBox(QStringLiteral("Möchten Sie diese Kalibrierungsdatei löschen: ")
+                + QStringLiteral("\r") + strCalFile,
+            ui::vbYesNo + ui::vbInformation, QStringLiteral("Grid entfernen"));
     });
     if (error) {
         vb::nMsgAnswer = vb::MsgBox(error->description() + QStringLiteral("\rKalibrierungsdatei löschen"),
-                                    ui::vbOKCancel + ui::vbInformation, QStringLiteral("Fehler:    "));
+            ui::vbOKCancel + ui::vbInformation, QStringLiteral("Fehler:    "));
         return;
     }
     if (vb::nMsgAnswer != ui::vbYes)
@@ -158,4 +158,4 @@ void frmMDI::mnuVelHelp_Click()
     Show_Hilfe(QString());
 }
 
-}  // namespace tiklon::forms
+} // namespace tiklon::forms

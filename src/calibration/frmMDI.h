@@ -74,6 +74,13 @@ public:
     QString toolbarTag;  // "oM" while a side placement runs
     // A button was clicked: "Lupe" pops up the zoom menu.
     void Toolbar1_ButtonClick(QAction* button);
+    // A mouse button (1 left, 2 right, 4 middle) released over the toolbar;
+    // `hit` is the button under the pointer (Qt's own hit test), nullptr
+    // over the empty rest. A disabled button does nothing.
+    void Toolbar1_MouseUp(int Button, QAction* hit);
+    // The pointer moved over the toolbar: the hint of the button under it,
+    // written once per hint code (the status bar's tag).
+    void Toolbar1_MouseMove(QAction* hit);
     // The zoom submenu as a pop-up at the mouse (it is disabled in the menu
     // bar). Returns when the pop-up has closed.
     void popUpZoomMenu();

@@ -19,7 +19,7 @@ namespace {
 
 constexpr int kErrCantSize = 384;
 
-}  // namespace
+} // namespace
 
 void layoutStep(QWidget* window, const std::function<void()>& body, int* answer)
 {
@@ -30,12 +30,12 @@ void layoutStep(QWidget* window, const std::function<void()>& body, int* answer)
         vb::ignoreErrors([&] { ui::setWindowState(window, ui::vbNormal); });
         return;
     }
-    const int given =
-        vb::MsgBox(error->description(), ui::vbOKCancel + ui::vbExclamation, vb::errorReportTitle(2021));
+    const int given
+        = vb::MsgBox(error->description(), ui::vbOKCancel + ui::vbExclamation, vb::errorReportTitle(2021));
     if (answer)
         *answer = given;
     if (given != ui::vbOK)
-        throw LayoutCancelled{};
+        throw LayoutCancelled {};
 }
 
 double outerForInnerWidth(QWidget* window, double pixels)
@@ -74,8 +74,8 @@ QImage stretchedClip(const gdi::PictureClip& level, QSize target, gdi::StretchQu
 {
     QImage picture;
     try {
-        picture = level.clipStretched(QRect(level.ClipX, level.ClipY, level.ClipWidth, level.ClipHeight), target,
-                                      quality);
+        picture = level.clipStretched(
+            QRect(level.ClipX, level.ClipY, level.ClipWidth, level.ClipHeight), target, quality);
     } catch (const vb::VbError&) {
     } catch (const std::bad_alloc&) {
     }
@@ -90,8 +90,11 @@ QString ScrollDirection::title() const
 }
 
 ScrollTrap::ScrollTrap(ScrollDirection direction, std::function<void()> rebuild,
-                       std::function<QString(const QString&)> text, int* answer)
-    : direction_(direction), rebuild_(std::move(rebuild)), text_(std::move(text)), answer_(answer)
+    std::function<QString(const QString&)> text, int* answer)
+    : direction_(direction)
+    , rebuild_(std::move(rebuild))
+    , text_(std::move(text))
+    , answer_(answer)
 {
 }
 
@@ -107,16 +110,16 @@ bool ScrollTrap::operator()(const std::function<void()>& body)
         vb::ignoreErrors(rebuild_);
         return true;
     }
-    const int given =
-        vb::MsgBox(text_(error->description()), ui::vbOKCancel + ui::vbInformation, direction_.title());
+    const int given
+        = vb::MsgBox(text_(error->description()), ui::vbOKCancel + ui::vbInformation, direction_.title());
     if (answer_)
         *answer_ = given;
     left_ = given != ui::vbOK;
     return !left_;
 }
 
-void previewThumb(QWidget* window, gdi::Surface& surface, QScrollBar* bar, float unit, int& origin, QSize view,
-                  const std::function<QImage()>& preview)
+void previewThumb(QWidget* window, gdi::Surface& surface, QScrollBar* bar, float unit, int& origin,
+    QSize view, const std::function<QImage()>& preview)
 {
     vb::ignoreErrors([&] { surface.setAutoRedraw(false); });
     vb::ignoreErrors([&] { origin = vb::CLng(double(bar->sliderPosition()) * double(unit)); });
@@ -127,4 +130,4 @@ void previewThumb(QWidget* window, gdi::Surface& surface, QScrollBar* bar, float
     window->update();
 }
 
-}  // namespace mapview
+} // namespace mapview

@@ -33,7 +33,9 @@ inline constexpr int kErrClipFailed = 32015;
 // --- view layout ---------------------------------------------------------------
 
 // Cancel in a layout step's error box: the layout ends at once.
-struct LayoutCancelled {};
+struct LayoutCancelled
+{
+};
 
 // Runs one step of the view layout. A window that cannot be sized while
 // maximised or minimised (error 384) is made normal; any other failure asks
@@ -65,18 +67,14 @@ QImage stretchedClip(const gdi::PictureClip& level, QSize target, gdi::StretchQu
 
 // One direction of scrolling: the horizontal or the vertical counterparts
 // of a map window (any window with HScroller, VScroller, Xunit, Yunit).
-struct ScrollDirection {
+struct ScrollDirection
+{
     bool across;
-    template <class Window>
-    QScrollBar* bar(Window& m) const
+    template <class Window> QScrollBar* bar(Window& m) const
     {
         return across ? static_cast<QScrollBar*>(m.HScroller) : static_cast<QScrollBar*>(m.VScroller);
     }
-    template <class Window>
-    float unit(const Window& m) const
-    {
-        return across ? m.Xunit : m.Yunit;
-    }
+    template <class Window> float unit(const Window& m) const { return across ? m.Xunit : m.Yunit; }
     int& origin(gdi::PictureClip& c) const { return across ? c.ClipX : c.ClipY; }
     int extent(const gdi::PictureClip& c) const { return across ? c.ClipWidth : c.ClipHeight; }
     int size(const gdi::PictureClip& c) const { return across ? c.Width() : c.Height(); }
@@ -87,10 +85,11 @@ struct ScrollDirection {
 // kErrClipFailed per run is cured by `rebuild` (the view rebuild); any other
 // failure shows `text` of its description with OK and Cancel, and Cancel
 // leaves the handler (every later step is skipped).
-class ScrollTrap {
+class ScrollTrap
+{
 public:
     ScrollTrap(ScrollDirection direction, std::function<void()> rebuild,
-               std::function<QString(const QString&)> text, int* answer = nullptr);
+        std::function<QString(const QString&)> text, int* answer = nullptr);
 
     // Runs a step unless the handler has been left; false once left.
     bool operator()(const std::function<void()>& body);
@@ -108,7 +107,7 @@ private:
 // While a thumb is dragged: `origin` follows the thumb's position (the
 // bar's value is still the old one) and `preview` is painted over the
 // `view` of `window`, without persistent drawing. Failures are ignored.
-void previewThumb(QWidget* window, gdi::Surface& surface, QScrollBar* bar, float unit, int& origin, QSize view,
-                  const std::function<QImage()>& preview);
+void previewThumb(QWidget* window, gdi::Surface& surface, QScrollBar* bar, float unit, int& origin,
+    QSize view, const std::function<QImage()>& preview);
 
-}  // namespace mapview
+} // namespace mapview

@@ -32,4 +32,4 @@ void fitMapSurface(QWidget* window, gdi::Surface& surface)
     surface.resize(QSize(std::max(1, window->width()), std::max(1, window->height())));
 }
 
-}  // namespace mapview
+} // namespace mapview

@@ -30,4 +30,4 @@ void paintMapSurface(QWidget* window, gdi::Surface& surface, const QRect& rect);
 // The surface takes the window's size (at least one pixel each way).
 void fitMapSurface(QWidget* window, gdi::Surface& surface);
 
-}  // namespace mapview
+} // namespace mapview

@@ -15,4 +15,4 @@ void Split_Path(QString& path, QString& folder)
     }
 }
 
-}  // namespace paths
+} // namespace paths

@@ -27,9 +27,10 @@ frmDialog::frmDialog()
     btnOK->setObjectName(QStringLiteral("btnOK"));
 
     // The blanks push the second sentence onto a line of its own.
-    lblDlgInfo = new QLabel(QStringLiteral("Für diese Karte sind bereits mehrere Kalibrierungsdateien vorhanden.") +
-                                QString(36, QLatin1Char(' ')) + QStringLiteral("Bitte wählen Sie aus:"),
-                            this);
+    lblDlgInfo
+        = new QLabel(QStringLiteral("Für diese Karte sind bereits mehrere Kalibrierungsdateien vorhanden.")
+                + QString(36, QLatin1Char(' ')) + QStringLiteral("Bitte wählen Sie aus:"),
+            this);
     lblDlgInfo->setObjectName(QStringLiteral("lblDlgInfo"));
     lblDlgInfo->setWordWrap(true);
 
@@ -52,4 +53,4 @@ void frmDialog::Form_Load()
     move(1, 1);
 }
 
-}  // namespace forms
+} // namespace forms

@@ -15,14 +15,15 @@
 
 namespace forms {
 
-class frmDialog : public ui::Form<QDialog> {
+class frmDialog : public ui::Form<QDialog>
+{
     Q_OBJECT
 public:
     frmDialog();
 
-    QPushButton* cmdNeu = nullptr;  // does nothing in either program
-    QComboBox* cmbFiles = nullptr;  // the names offered, without folder
-    QPushButton* btnCancel = nullptr;  // closes and unloads the window
+    QPushButton* cmdNeu = nullptr; // does nothing in either program
+    QComboBox* cmbFiles = nullptr; // the names offered, without folder
+    QPushButton* btnCancel = nullptr; // closes and unloads the window
     QPushButton* btnOK = nullptr;
     QLabel* lblDlgInfo = nullptr;
 
@@ -31,6 +32,6 @@ public:
     std::function<void()> okClicked;
 };
 
-}  // namespace forms
+} // namespace forms
 
 inline ui::FormRef<forms::frmDialog> frmDialog;

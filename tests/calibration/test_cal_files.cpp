@@ -27,7 +27,7 @@ QString mapFolder(const QStringList& files, const QString& sub = QStringLiteral(
 {
     const QString dir = testenv::tempDir() + QLatin1Char('/') + sub;
     QDir().mkpath(dir);
-    for (const QString& f : QStringList{QStringLiteral("Karte.bmp")} + files)
+    for (const QString& f : QStringList { QStringLiteral("Karte.bmp") } + files)
         touch(dir + QLatin1Char('/') + f);
     tiklon::strMapPath = dir + QStringLiteral("/Karte.bmp");
     return dir + QLatin1Char('/');
@@ -43,17 +43,16 @@ QStringList offered()
 
 TEST_F(Tool, SplitPathCases)
 {
-    struct Case {
+    struct Case
+    {
         const char* path;
         const char* folder;
         const char* pathAfter;
-        const char* folderAfter;  // nullptr: the program folder
+        const char* folderAfter; // nullptr: the program folder
     };
     const Case cases[] = {
-        {"/a/b.cal", "", "b.cal", "/a/"},
-        {"/a/", "", "", "/a/"},
-        {"b.cal", "", "b.cal", nullptr},
-        {"b.cal", "/schon/", "b.cal", "/schon/"},  // a folder given stays
+        { "/a/b.cal", "", "b.cal", "/a/" }, { "/a/", "", "", "/a/" }, { "b.cal", "", "b.cal", nullptr },
+        { "b.cal", "/schon/", "b.cal", "/schon/" }, // a folder given stays
     };
     for (const Case& c : cases) {
         QString path = QString::fromUtf8(c.path);
@@ -66,15 +65,16 @@ TEST_F(Tool, SplitPathCases)
 
 TEST_F(Tool, SeveralCalibrationFilesGoToTheChooser)
 {
-    const QString folder = mapFolder({QStringLiteral("Karte.cal"), QStringLiteral("Karte.GK4cal"),
-                                      QStringLiteral("karte.cal"), QStringLiteral("Alt.cal")});
+    const QString folder = mapFolder({ QStringLiteral("Karte.cal"), QStringLiteral("Karte.GK4cal"),
+        QStringLiteral("karte.cal"), QStringLiteral("Alt.cal") });
     EXPECT_EQ(tiklon::getCalFileName(), QStringLiteral("many"));
     EXPECT_EQ(tiklon::strCalFolder, folder);
     EXPECT_EQ(tiklon::strCalBase, QStringLiteral("Karte"));
     ASSERT_TRUE(frmDialog.loaded());
     EXPECT_TRUE(frmDialog->isVisible());
     EXPECT_FALSE(frmDialog->isModal());
-    EXPECT_EQ(offered(), (QStringList{QString(), QStringLiteral("Karte.GK4cal"), QStringLiteral("Karte.cal")}));
+    EXPECT_EQ(
+        offered(), (QStringList { QString(), QStringLiteral("Karte.GK4cal"), QStringLiteral("Karte.cal") }));
     EXPECT_TRUE(tiklon::frmMDI->mnuChooseGrid->Enabled());
 
     // The list is not cleared: a second lookup appends the names again.
@@ -84,16 +84,17 @@ TEST_F(Tool, SeveralCalibrationFilesGoToTheChooser)
 
 TEST_F(Tool, SingleOrFallbackCalibrationFile)
 {
-    struct Case {
+    struct Case
+    {
         QStringList files;
-        const char* result;  // name in the map's folder; "" for none
+        const char* result; // name in the map's folder; "" for none
     };
     const Case cases[] = {
-        {{QStringLiteral("Karte.cal")}, "Karte.cal"},
-        {{QStringLiteral("Karte2.cal")}, "Karte2.cal"},  // containing the base name is enough
-        {{QStringLiteral("X.acl")}, "X.acl"},  // no "*cal": the first "*acl", whatever its name
-        {{QStringLiteral("Alt.cal")}, ""},
-        {{}, ""},
+        { { QStringLiteral("Karte.cal") }, "Karte.cal" },
+        { { QStringLiteral("Karte2.cal") }, "Karte2.cal" }, // containing the base name is enough
+        { { QStringLiteral("X.acl") }, "X.acl" }, // no "*cal": the first "*acl", whatever its name
+        { { QStringLiteral("Alt.cal") }, "" },
+        { {}, "" },
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -123,16 +124,16 @@ TEST_F(Tool, ElevenCalibrationFilesAreAFailure)
 
 TEST_F(Tool, ChooserOkNeedsAName)
 {
-    const QString folder = mapFolder({QStringLiteral("Karte.cal"), QStringLiteral("Karte.GK4cal")});
+    const QString folder = mapFolder({ QStringLiteral("Karte.cal"), QStringLiteral("Karte.GK4cal") });
     ASSERT_EQ(tiklon::getCalFileName(), QStringLiteral("many"));
     ::forms::frmDialog& chooser = *frmDialog;
-    for (int index : {-1, 0}) {  // "Dateien" showing, then the empty line
+    for (int index : { -1, 0 }) { // "Dateien" showing, then the empty line
         chooser.cmbFiles->setCurrentIndex(index);
         testenv::host().answerMessage(ui::vbOK);
         chooser.btnOK->click();
         ASSERT_NE(testenv::host().lastMessage(), nullptr);
         EXPECT_EQ(testenv::host().lastMessage()->text,
-                  QStringLiteral("Bitte wählen Sie aus der Auflistung eine Datei aus."));
+            QStringLiteral("Bitte wählen Sie aus der Auflistung eine Datei aus."));
         EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Kalibrierungsdatei auswählen"));
         EXPECT_TRUE(tiklon::strCalFile.isEmpty());
     }
@@ -147,7 +148,7 @@ TEST_F(Tool, ChooserOkNeedsAName)
 TEST_F(Tool, DeletingTakesTheFileBesideTheMap)
 {
     // The folder's dot must not name a file beside the folder.
-    const QString folder = mapFolder({QStringLiteral("KARTE.CAL")}, QStringLiteral("karten.alt"));
+    const QString folder = mapFolder({ QStringLiteral("KARTE.CAL") }, QStringLiteral("karten.alt"));
     const QString outside = testenv::tempDir() + QStringLiteral("/karten.cal");
     touch(outside);
     tiklon::forms::frmMDI& main = *tiklon::frmMDI;
@@ -156,7 +157,8 @@ TEST_F(Tool, DeletingTakesTheFileBesideTheMap)
     main.mnuGridDel_Click();
     ASSERT_NE(testenv::host().lastMessage(), nullptr);
     EXPECT_EQ(testenv::host().lastMessage()->text,
-              QStringLiteral("Möchten Sie diese Kalibrierungsdatei löschen: \r") + folder + QStringLiteral("KARTE.CAL"));
+        QStringLiteral("Möchten Sie diese Kalibrierungsdatei löschen: \r") + folder
+            + QStringLiteral("KARTE.CAL"));
     EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Grid entfernen"));
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("KARTE.CAL")));
 
@@ -165,7 +167,7 @@ TEST_F(Tool, DeletingTakesTheFileBesideTheMap)
     tiklon::Dim_Geo_Linien();
     tiklon::arrGeoRfPkt[3].xPix = 30;
     map.Grid = 18;
-    for (int round = 0; round < 2; ++round) {  // the second finds no file and still clears
+    for (int round = 0; round < 2; ++round) { // the second finds no file and still clears
         testenv::host().answerMessage(ui::vbYes);
         main.mnuGridDel_Click();
         EXPECT_FALSE(QFile::exists(folder + QStringLiteral("KARTE.CAL")));
@@ -191,7 +193,7 @@ TEST_F(Tool, PositionReadOutIsOneChoice)
 TEST_F(Tool, OptionsMenuTicksTheStatusBarByItsVisibility)
 {
     tiklon::forms::frmMDI& main = start();
-    for (bool visible : {false, true}) {
+    for (bool visible : { false, true }) {
         main.InfoBar->setVisible(visible);
         Q_EMIT main.mnuOptions->subMenu()->aboutToShow();
         EXPECT_EQ(main.mnuStatus->Checked(), visible);
@@ -218,4 +220,4 @@ TEST_F(Tool, HelpOpensTheStartPage)
     EXPECT_EQ(tiklon::frmMDI->mnuVelHelp->shortcut(), QKeySequence(Qt::Key_F1));
 }
 
-}  // namespace
+} // namespace

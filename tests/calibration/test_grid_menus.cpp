@@ -8,7 +8,8 @@ using namespace tooltest;
 
 namespace {
 
-struct GridMenuState {
+struct GridMenuState
+{
     bool gridDel;
     bool gridOnOff;
     bool koordinaten;
@@ -19,21 +20,22 @@ struct GridMenuState {
 // Each row: the calls made in turn (1 true, 0 false) and the menus after them.
 TEST_F(Tool, GridMenusFollowTheCalibration)
 {
-    struct Case {
+    struct Case
+    {
         std::vector<bool> calls;
         GridMenuState after;
     };
     const Case cases[] = {
-        {{true}, {true, true, true, "bearbeiten", "ausblenden"}},
-        {{false}, {false, false, false, "erstellen", "e&inblenden"}},
+        { { true }, { true, true, true, "bearbeiten", "ausblenden" } },
+        { { false }, { false, false, false, "erstellen", "e&inblenden" } },
         // Without a calibration the show/hide item keeps the caption it had.
-        {{true, false}, {false, false, false, "erstellen", "ausblenden"}},
-        {{true, false, true}, {true, true, true, "bearbeiten", "ausblenden"}},
+        { { true, false }, { false, false, false, "erstellen", "ausblenden" } },
+        { { true, false, true }, { true, true, true, "bearbeiten", "ausblenden" } },
     };
     for (const Case& c : cases) {
         // Back to the design state, with the always-enabled items off.
         tiklon::forms::frmMDI& main = *tiklon::frmMDI;
-        for (ui::MenuItem* item : {main.mnu_Grid, main.mnuGridmake, main.mnuGridDel, main.mnuGridonoff})
+        for (ui::MenuItem* item : { main.mnu_Grid, main.mnuGridmake, main.mnuGridDel, main.mnuGridonoff })
             item->setEnabled(false);
         main.mnuKoordinaten->setEnabled(true);
         main.mnuGridmake->setCaption(QStringLiteral("&erstellen"));
@@ -87,7 +89,7 @@ TEST_F(Tool, ToggleGridMenuSwapsShowAndHide)
 {
     ui::MenuItem* item = tiklon::frmMDI->mnuGridonoff;
     ASSERT_EQ(item->Caption(), QStringLiteral("e&inblenden"));
-    const char* const expected[] = {"ausblenden", "einblenden", "ausblenden"};
+    const char* const expected[] = { "ausblenden", "einblenden", "ausblenden" };
     for (const char* caption : expected) {
         tiklon::Toggle_GridMenu();
         EXPECT_EQ(item->Caption(), QString::fromLatin1(caption));
@@ -101,9 +103,9 @@ TEST_F(Tool, ToolbarStateSwitchesTheReferencePointCommands)
     ok->setCheckable(true);
     ok->setChecked(true);
     const auto commands = [&] {
-        return QList<bool>{main.mnuRfpTake->Enabled(), main.mnuRfpDel->Enabled(), main.mnuReset->Enabled(),
-                           ok->isEnabled(), main.button(QStringLiteral("Del"))->isEnabled(),
-                           main.button(QStringLiteral("Reset"))->isEnabled()};
+        return QList<bool> { main.mnuRfpTake->Enabled(), main.mnuRfpDel->Enabled(), main.mnuReset->Enabled(),
+            ok->isEnabled(), main.button(QStringLiteral("Del"))->isEnabled(),
+            main.button(QStringLiteral("Reset"))->isEnabled() };
     };
 
     tiklon::Set_ToolbarState(true);
@@ -127,4 +129,4 @@ TEST_F(Tool, ToolbarStateSwitchesTheReferencePointCommands)
     EXPECT_TRUE(testenv::host().shown().isEmpty());
 }
 
-}  // namespace
+} // namespace
