@@ -4,8 +4,8 @@
 #include "entries/EntryAttributes.h"
 #include "entries/FontCode.h"
 #include "entries/Palette.h"
-#include "platform/dao/Database.h"
-#include "platform/dao/Engine.h"
+
+#include "BenchMapData.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -20,13 +20,7 @@ struct BenchDb {
 
     BenchDb()
     {
-        const QString path = dir.path() + QStringLiteral("/Karte.MDB");
-        dao::CreateDatabase(path);
-        db = dao::OpenDatabase(path);
-        db.Execute(QStringLiteral("CREATE TABLE MapData (ID TEXT(100), Eintrag TEXT(255), Schrift TEXT(100), "
-                                  "[Größe] SMALLINT, VG SMALLINT, HG SMALLINT, RA SMALLINT, Xmap SMALLINT, "
-                                  "Ymap SMALLINT, Xline SMALLINT, Yline SMALLINT, Typ SMALLINT)"));
-        dao::Recordset rs = db.OpenRecordset(QStringLiteral("MapData"));
+        dao::Recordset rs = bench::makeMapDataTable(dir.path() + QStringLiteral("/Karte.MDB"), db);
         db.BeginTrans();
         for (int i = 0; i < kEntries; ++i) {
             rs.AddNew();

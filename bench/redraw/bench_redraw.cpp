@@ -6,7 +6,7 @@
 // styles and angles (a quarter rotated, some marked, some framed), the case
 // the redraw is built for. BM_TextRowsOnly: the same texts drawn by the text
 // step alone, without the database, the walk and the regions.
-#include "BenchApp.h"
+#include "BenchMap.h"
 #include "document/EntryDatabase.h"
 #include "document/MapDocument.h"
 #include "document/MapOpening.h"
@@ -44,119 +44,12 @@
 namespace {
 
 using bench::ensureApp;
-
-QTemporaryDir& folder()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
-// One text of the mixed set: face, size, style, angle, mark and frame.
-struct MixedText {
-    QByteArray schrift;
-    int groesse;
-    int typ;
-    int ra;
-};
-
-MixedText mixedText(std::mt19937& rng)
-{
-    static const char* const faces[] = {"Arial", "Times New Roman", "Courier New", "Arial", "Wingdings"};
-    static const char* const styles[] = {"", "-B", "-I", "-B-I", "-U", "-T"};
-    static const int angles[] = {15, 30, 45, 90, -45, 180, 270};
-    std::uniform_int_distribution<int> face(0, 4), style(0, 5), size(6, 30), pick(0, 99), angle(0, 6), kind(0, 3);
-    MixedText t;
-    t.schrift = faces[face(rng)];
-    t.schrift += styles[style(rng)];
-    if (pick(rng) < 25)
-        t.schrift += "<" + QByteArray::number(angles[angle(rng)]);
-    t.groesse = size(rng);
-    const int mark = pick(rng);
-    t.typ = kind(rng) + (mark < 5 ? 100 : mark < 8 ? 200 : 0);
-    t.ra = pick(rng) < 30 ? 100 * (1 + pick(rng) % 3) + pick(rng) % 16 : -1;
-    return t;
-}
-
-// An entry database with the header row and `rows` texts spread over the
-// map: all Arial 10, or the mixed set.
-QString entryDatabase(int rows, bool mixed = false)
-{
-    const QString path =
-        folder().path() + QStringLiteral("/Karte%1%2.MDB").arg(rows).arg(mixed ? QStringLiteral("m") : QString());
-    if (QFile::exists(path))
-        return path;
-    const QString muster = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/MUSTER.MDB");
-    if (!QFile::copy(muster, path))
-        std::abort();
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    sqlite3* db = nullptr;
-    sqlite3_open(QFile::encodeName(path).constData(), &db);
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_exec(db,
-                 "INSERT INTO MapData VALUES ('!Unbekannt','', 'Karte.bmp', 0, 0, 0, 0, 6000, 4000, 1, 1000, -2)",
-                 nullptr, nullptr, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO MapData VALUES (?, ?, ?, ?, ?, 15, ?, ?, ?, 0, 0, ?)", -1, &st, nullptr);
-    std::mt19937 rng(11);
-    std::uniform_int_distribution<int> px(0, 5900), py(0, 3950), colour(0, 15), kind(0, 3);
-    for (int i = 0; i < rows; ++i) {
-        const QByteArray id = QByteArray("Text") + QByteArray::number(i + 1);
-        const QByteArray text = QByteArray("Eintrag ") + QByteArray::number(i + 1);
-        const MixedText t = mixed ? mixedText(rng) : MixedText{"Arial", 10, kind(rng), 0};
-        sqlite3_bind_text(st, 1, id.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 2, text.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 3, t.schrift.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int(st, 4, t.groesse);
-        sqlite3_bind_int(st, 5, colour(rng));
-        sqlite3_bind_int(st, 6, t.ra);
-        sqlite3_bind_int(st, 7, px(rng));
-        sqlite3_bind_int(st, 8, py(rng));
-        sqlite3_bind_int(st, 9, t.typ);
-        sqlite3_step(st);
-        sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    return path;
-}
-
-forms::Map& mapWindow()
-{
-    ensureApp();
-    static const bool shown = [] {
-        vb::setProgramFolder(folder().path());
-        frmMDI->resize(1620, 1110);
-        frmMDI->show();
-        QApplication::processEvents();
-        return true;
-    }();
-    (void)shown;
-    // The map opening's benchmark unloads the window: a new one gets the picture again.
-    forms::Map* m = Map.get();
-    if (m->MapClip[0].Picture().size() != QSize(6000, 4000)) {
-        m->MapClip[0].setPicture(bench::largeMapPicture());
-        m->Tag = QStringLiteral("Map");
-    }
-    return *m;
-}
-
-// Opens the map with `rows` entries at the zoom; the view rebuild redraws once.
-forms::Map& openAt(int rows, float zoom, bool mixed = false)
-{
-    forms::Map& map = mapWindow();
-    entries::setStandardPalette();
-    const QString mdb = entryDatabase(rows, mixed);
-    doc::strMapPath = QFileInfo(mdb).path() + QLatin1Char('/') + QFileInfo(mdb).completeBaseName() +
-                      QStringLiteral(".bmp");
-    doc::Open_Tabelle(1);
-    // The table window lies minimised: the map window takes the main window's height.
-    ui::setWindowState(Tbl.get(), ui::vbMinimized);
-    frmMDI->Karte = true;
-    mapview::Set_Zoom(zoom);
-    mapview::Update_MapView();
-    return map;
-}
+using bench::entryDatabase;
+using bench::folder;
+using bench::mapWindow;
+using bench::MixedText;
+using bench::mixedText;
+using bench::openAt;
 
 void BM_Redraw(benchmark::State& state)
 {

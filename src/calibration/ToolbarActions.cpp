@@ -146,7 +146,7 @@ void frmMDI::Toolbar1_MouseUp(int Button, QAction* hit)
             step([this] { popUpZoomMenu(); });
         } else if (buttonTag(hit) == QLatin1String("aus")) {
             step([this] {
-                ui::setMouseIcon(this, ui::magnifierIcon());
+                ui::setMouseIcon(this, ui::resourceCursor(103));
                 ui::setMousePointer(this, ui::vbCustom);
             });
             step([hit] {

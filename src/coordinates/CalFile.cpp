@@ -1,6 +1,588 @@
 #include "coordinates/CalFile.h"
 
+#include "common/CalibrationFile.h"
+#include "common/StandardColours.h"
+#include "coordinates/DegreeTexts.h"
+#include "coordinates/GeoModel.h"
+#include "coordinates/GridMenus.h"
+#include "coordinates/GridState.h"
+#include "coordinates/MetricGrid.h"
+#include "document/EntryDatabase.h"
+#include "document/FileUtils.h"
+#include "document/MapOpening.h"
+#include "exchange/VelkorColor.h"
+#include "mainwindow/frmMDI.h"
+#include "mapview/Map.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/MsgAnswer.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/runtime/Screen.h"
+#include "platform/runtime/StringTable.h"
+#include "platform/runtime/Strings.h"
+
+#include <algorithm>
+
+using namespace coordinates;
+
+namespace {
+
+namespace cf = calfile;
+
+const QString kCR = QStringLiteral("\r");
+
+// The reader's own failures.
+enum : int {
+    NoPointFormat = 5010,
+    BadPointText = 5020,
+    BadLineKind = 5030,
+    BadMetricGrid = 6000,
+};
+
+// A colour line ("VG =", "HG ="): the whole value from the 5th character, a
+// sibling program's number turned into ours, `outside` for no colour 0..15.
+std::int16_t colourFrom(const QString& line, std::int16_t outside)
+{
+    std::int16_t v = calfile::wholeInt(vb::Mid(line, 5));
+    if (bKolvaniCal)
+        v = exchange::velkorColor(v);
+    return v >= 0 && v <= 15 ? v : outside;
+}
+
+// The fourth part of the failure message, by code; nullopt adds no part.
+std::optional<QString> failureDetail(int code)
+{
+    switch (code) {
+    case NoPointFormat:
+        return QStringLiteral("Keine Formatangabe für die Koordinaten: Dezimal oder GG°MM'SS ?");
+    case BadPointText:
+        return QString();
+    case BadLineKind:
+        return QStringLiteral("Kalibrierungsdatei fehlerhaft: Koordinatenlinie gebogen oder gerade?");
+    case BadMetricGrid: {
+        const int grid = Map.loaded() ? Map->Grid : 0;
+        QStringList parts{QStringLiteral("Metrisches Koordinatennetz fehlerhaft:")};
+        if (grid == 20)
+            parts << QStringLiteral("UTM-Gitter");
+        else if (grid == 22)
+            parts << QStringLiteral("Gauß-Krüger-Gitter");
+        parts << QStringLiteral("Referenzpunkt Rechtswert = ") + vb::Str(nGridRechts)
+              << QStringLiteral("Referenzpunkt   Hochwert = ") + vb::Str(nGridHoch)
+              << QStringLiteral("Richtungswinkel d. Grids = ") + vb::Str(dInclin)
+              << QStringLiteral("Abstand der Gitterlinien = ") + vb::Str(nGwidth) + QStringLiteral(" Meter")
+              << QStringLiteral("Abstand der Gitterlinien = ") + vb::Str(dGridXline) + QStringLiteral(" Pixel");
+        return parts.join(kCR);
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+// Description, message 713 and the file's path, then the code's detail.
+QString failureText(const vb::VbError& e)
+{
+    QStringList parts{e.description(), vb::LoadResString(713), strCalFile};
+    if (const auto detail = failureDetail(e.number()))
+        parts << *detail;
+    return parts.join(kCR);
+}
+
+[[noreturn]] void fail(int code)
+{
+    throw vb::VbError(code, vb::errorText(code));
+}
+
+// One read of one file: the steps of its lines, each failure asked with OK
+// (go on with the next step) and Cancel (end the read).
+class Reader {
+public:
+    Reader() : step_(0)
+    {
+        step_.withTitle(vb::LoadResString(10)).withText(failureText);
+    }
+
+    bool run();
+
+private:
+    vb::Steps step_;
+    QString format_;  // point texts: "", "GMS" or "DEC"
+    cf::LineHeader bHeader_, lHeader_;
+
+    void line(const QString& line);
+    void metricGridLine(const QString& line, std::int16_t kind);
+    void geoGridLine(const QString& line);
+    void fontLine(const QString& line);
+    void cornerLine(const QString& line);
+    void pointLine(const QString& line);
+    void degreeText(const QString& line, int col, const QString& key, double& degrees, QString& field,
+                    bool longitude);
+    void courseLine(const QString& line, bool latitude);
+    void endOfFile();
+    void menuStep();
+};
+
+bool Reader::run()
+{
+    QStringList lines;
+    // A file that cannot be read ends the read after its message, with
+    // the grid state as it was.
+    if (!step_([&] { lines = cf::readLines(strCalFile); }) || step_.failures() > 0) {
+        vb::nMsgAnswer = step_.lastAnswer();
+        if (step_.left())
+            vb::ignoreErrors([] {
+                frmMDI->mnuGridmake->setCaption(QStringLiteral("erstellen"));
+                frmMDI->mnuGridmake->setEnabled(true);
+            });
+        return false;
+    }
+    nLabel = 1;
+    for (const QString& text : lines) {
+        line(text);
+        if (step_.left())
+            break;
+    }
+    if (!step_.left())
+        endOfFile();
+    vb::nMsgAnswer = step_.lastAnswer();
+    if (step_.left()) {
+        vb::ignoreErrors([] {
+            frmMDI->mnuGridmake->setCaption(QStringLiteral("erstellen"));
+            frmMDI->mnuGridmake->setEnabled(true);
+        });
+        return false;
+    }
+    return true;
+}
+
+void Reader::line(const QString& line)
+{
+    auto& step = step_;
+    if (cf::contains(line, cf::kId)) {
+        bKolvaniCal = cf::contains(line, cf::kKolvani);
+        return;
+    }
+    if (cf::contains(line, cf::kGrid)) {
+        if (cf::contains(line, cf::kGeo))
+            return geoGridLine(line);
+        if (cf::contains(line, cf::kUtm))
+            return metricGridLine(line, 20);
+        if (cf::contains(line, cf::kGk))
+            return metricGridLine(line, 22);
+    }
+    const int grid = Map->Grid;
+    if (cf::contains(line, cf::kGwidth)) {
+        step([&] { nGwidth = cf::wholeLong(cf::afterEquals(line)); });
+    } else if (cf::contains(line, cf::kDiv)) {
+        // A metric file's "Div" holds the spacing the grid uses.
+        if (grid == 18)
+            step([&] { dDiv = float(cf::value(cf::afterEquals(line))); });
+        else if (grid == 20 || grid == 22)
+            step([&] { nGwidth = cf::wholeLong(cf::afterEquals(line)); });
+    } else if (cf::contains(line, cf::kFont)) {
+        fontLine(line);
+    } else if (cf::beginsWith(line, cf::kVG)) {
+        step([&] {
+            nGridVG = colourFrom(line, 0);
+            nGeoVG = nGridVG;
+        });
+    } else if (cf::beginsWith(line, cf::kHG)) {
+        step([&] { nGridHG = colourFrom(line, 7); });
+    } else if (cf::beginsWith(line, cf::kRA)) {
+        step([&] { nGridRA = cf::wholeInt(vb::Mid(line, 5)); });
+        nGridLnBreite = std::clamp<std::int16_t>(nGridLnBreite, 1, 10);
+    } else if (cf::contains(line, cf::kLnStil)) {
+        step([&] { nGridLnStil = nGeoLnStil = cf::wholeInt(cf::afterEquals(line)); });
+    } else if (cf::contains(line, cf::kLnBreite)) {
+        step([&] { nGridRA = nGridLnBreite = cf::wholeInt(cf::afterEquals(line)); });
+    } else if (cf::contains(line, cf::kNLabel)) {
+        step([&] { nLabel = cf::wholeInt(cf::afterEquals(line)); });
+    } else if (cf::contains(line, cf::kTransp)) {
+        bGridTransparent = !bKolvaniCal && !cf::contains(line, cf::kFalse);
+    } else if (grid == 20 || grid == 22) {
+        if (cf::contains(line, cf::kInclin))
+            step([&] { dInclin = cf::value(cf::afterEquals(line)); });
+        else if (cf::contains(line, cf::kXmap))
+            step([&] { nGridXmap = cf::wholeLong(cf::afterEquals(line)); });
+        else if (cf::contains(line, cf::kYmap))
+            step([&] { nGridYmap = cf::wholeLong(cf::afterEquals(line)); });
+        else if (cf::contains(line, cf::kXline))
+            step([&] { dGridXline = float(cf::value(cf::afterEquals(line))); });
+        else if (cf::contains(line, cf::kYline))
+            step([&] { dGridYline = float(cf::value(cf::afterEquals(line))); });
+        else if (cf::contains(line, cf::kPixPerMeter))
+            step([&] { dPixPerMeter = cf::value(cf::afterEquals(line)); });
+        else if (const QString t = vb::Trim(line); !t.isEmpty() && t[0] >= QLatin1Char('0') && t[0] <= QLatin1Char('3'))
+            cornerLine(t);
+    } else if (grid == 18) {
+        if (cf::contains(line, cf::kBParm)) {
+            step([&] {
+                bHeader_ = cf::readLineHeader(cf::afterEquals(line));
+                arrBVerlauf.assign(4, std::vector<std::int16_t>(std::size_t(std::max(0, int(bHeader_.N) + 1)), 0));
+            });
+        } else if (cf::contains(line, cf::kLParm)) {
+            step([&] {
+                lHeader_ = cf::readLineHeader(cf::afterEquals(line));
+                arrLVerlauf.assign(4, std::vector<std::int16_t>(std::size_t(std::max(0, int(lHeader_.N) + 1)), 0));
+            });
+        } else if (cf::beginsWith(line, QStringLiteral("R"))) {
+            pointLine(line);
+        } else if (cf::beginsWith(line, QStringLiteral("b"))) {
+            courseLine(line, true);
+        } else if (cf::beginsWith(line, QStringLiteral("l"))) {
+            courseLine(line, false);
+        }
+    }
+}
+
+void Reader::metricGridLine(const QString& line, std::int16_t kind)
+{
+    auto& step = step_;
+    Map->Grid = kind;
+    step([&] {
+        const int zone = vb::InStr(line, cf::kZone);
+        const int start = zone > 0 ? zone + int(cf::kZone.size()) : vb::InStr(line, cf::kZ) + int(cf::kZ.size());
+        strGridZone = vb::Trim(vb::Mid(line, start, vb::InStr(line, cf::kDatum) - start));
+    });
+    step([&] { nGridZone = getZoneNumber(strGridZone); });
+    step([&] {
+        const QString rest = vb::Mid(line, vb::InStr(line, cf::kDatum) + 2);
+        strKartendatum = vb::Trim(vb::Left(rest, vb::InStr(rest, QStringLiteral("R: ")) - 2));
+    });
+    step([&] {
+        const int r = vb::InStr(line, cf::kRechts) + 2;
+        nGridRechts = cf::wholeLong(vb::Mid(line, r, vb::InStr(line, QStringLiteral("H: ")) - r - 1));
+    });
+    step([&] { nGridHoch = cf::wholeLong(vb::Mid(line, vb::InStr(line, cf::kHoch) + 2)); });
+    step([] { arrGeoRfPkt.assign(5, GeoRfptRecord{}); });
+}
+
+void Reader::geoGridLine(const QString& line)
+{
+    auto& step = step_;
+    Map->Grid = 18;
+    Dim_Geo_Linien();
+    bMetricGrid = 0;
+    step([&] {
+        if (cf::contains(line, cf::kGms)) {
+            format_ = cf::kGms;
+        } else if (cf::contains(line, cf::kDec)) {
+            format_ = cf::kDec;
+        } else if (cf::contains(line, cf::kPkg)) {
+            format_ = cf::kDec;
+            bMetricGrid = -1;
+            strGridTitle = cf::between(line, cf::kZ, cf::kRechts);
+            dRefRechts = cf::value(cf::between(line, cf::kRechts, cf::kHoch));
+            dRefHoch = cf::value(vb::Mid(line, vb::InStr(line, cf::kHoch) + 2, 8));
+        }
+    });
+    step([&] {
+        QString t = line;
+        if (const int f = vb::InStr(t, cf::kFormat); f > 0)
+            t = vb::Trim(vb::Left(t, f - 1));
+        if (const int d = vb::InStr(t, cf::kDatum); d > 0)
+            strKartendatum = vb::Trim(vb::Mid(t, d + 2, 13));
+    });
+}
+
+void Reader::fontLine(const QString& line)
+{
+    const QString t = cf::afterEquals(line);
+    const int p = vb::InStr(t, cf::kSize);
+    step_([&] { strGridFont = vb::Trim(vb::Left(t, p - 1)); });
+    // One character after "Sz =" is skipped: the writer puts a blank there.
+    step_([&] {
+        dGridFontSize = float(cf::value(vb::Mid(t, p + 5)));
+        if (dGridFontSize == 0)
+            dGridFontSize = 8;
+    });
+}
+
+void Reader::cornerLine(const QString& line)
+{
+    step_([&] {
+        const cf::CornerLine c = cf::readCornerLine(line);
+        GeoRfptRecord& p = element(arrGeoRfPkt, c.index);
+        p.BreiteText = fixedText(c.rechts, 15);
+        p.LaengeText = fixedText(c.hoch, 15);
+        p.xTxt = c.x;
+        p.yTxt = c.y;
+    });
+}
+
+void Reader::degreeText(const QString& line, int col, const QString& key, double& degrees, QString& field,
+                        bool longitude)
+{
+    auto& step = step_;
+    const QString t = cf::trimmedColumn(line, col, cf::kDegreeWidth);
+    step([&] {
+        if (format_.isEmpty()) {
+            if (cf::contains(line, QStringLiteral("'")))
+                format_ = cf::kGms;
+            else if (cf::contains(line, QStringLiteral(",")))
+                format_ = cf::kDec;
+            else
+                fail(NoPointFormat);
+        }
+    });
+    step([&] {
+        if (Check_Referenzpunkte(t, key + format_) < 0)
+            fail(BadPointText);
+    });
+    step([&] {
+        if (format_ == cf::kGms) {
+            degrees = Grad_GMSToDec(t);
+            if (longitude)
+                bCoordDEC = false;
+        } else if (format_ == cf::kDec) {
+            degrees = cf::value(Komma_Punkt(t));
+            if (longitude)
+                bCoordDEC = true;
+        }
+    });
+    field = fixedText(t, 15);
+}
+
+void Reader::pointLine(const QString& line)
+{
+    auto& step = step_;
+    int i = -1;
+    if (!step([&] {
+            i = cf::wholeInt(vb::Mid(line, 2, 1));
+            element(arrGeoRfPkt, i);
+            element(arrRefPkt, i);
+        }))
+        return;
+    if (i < 0)
+        return;
+    GeoRfptRecord& p = arrGeoRfPkt[std::size_t(i)];
+    degreeText(line, cf::kLonCol, QStringLiteral("L_"), p.dLaenge, p.LaengeText, true);
+    if (step.left())
+        return;
+    degreeText(line, cf::kLatCol, QStringLiteral("B_"), p.dBreite, p.BreiteText, false);
+    if (step.left())
+        return;
+    const cf::PointColumns c = cf::pointColumns(line);
+    step([&] { p.xPix = cf::strictWhole(c.xPix); });
+    step([&] { p.yPix = cf::strictWhole(c.yPix); });
+    if (p.xPix > 1 && p.yPix > 1) {
+        step([&] {
+            p.xTxt = cf::strictWhole(c.xTxt);
+            if (p.xTxt < 1)
+                p.xTxt = p.xPix + 10;
+        });
+        step([&] {
+            p.yTxt = cf::strictWhole(c.yTxt);
+            if (p.yTxt < 1)
+                p.yTxt = p.yPix - 10;
+        });
+        step([&] {
+            p.PunktText = fixedText(QStringLiteral("P") + QString::number(i) + kCR + vb::LoadResString(1620) +
+                                        vb::Trim(p.LaengeText) + kCR + vb::LoadResString(1622) + vb::Trim(p.BreiteText),
+                                    50);
+        });
+        arrRefPkt[std::size_t(i)].bGesetzt = true;
+    } else {
+        arrRefPkt[std::size_t(i)].bGesetzt = false;
+    }
+}
+
+void Reader::courseLine(const QString& line, bool latitude)
+{
+    auto& step = step_;
+    const cf::LineHeader& h = latitude ? bHeader_ : lHeader_;
+    std::vector<GeoLineParam>& lines = latitude ? arrBParm : arrLParm;
+    int i = -1;
+    if (!step([&] {
+            i = cf::wholeInt(vb::Mid(line, 2, 1));
+            element(lines, i);
+        }) ||
+        i < 0)
+        return;
+    GeoLineParam& rec = lines[std::size_t(i)];
+    const QString x = QStringLiteral("x"), y = QStringLiteral("y"), s = QStringLiteral("S"), r = QStringLiteral("R"),
+                  slash = QStringLiteral("/");
+    // The start along the line: a bent line carries it, a straight one
+    // begins at pixel 1; another kind is 5030, and the rest is still read.
+    auto start = [&](float& coord, const QString& from, const QString& to) {
+        step([&] {
+            if (h.T == 1) {
+                coord = float(cf::value(cf::between(line, from, to)));
+                rec.nStart = cf::wholeInt(cf::between(line, from, to));
+            } else if (h.T == 2) {
+                coord = 1;
+                rec.nStart = 1;
+            } else {
+                fail(BadLineKind);
+            }
+        });
+    };
+    if (latitude) {
+        start(rec.x, x, y);
+        step([&] { rec.y = float(cf::value(cf::between(line, y, s))); });
+    } else {
+        step([&] { rec.x = float(cf::value(cf::between(line, x, y))); });
+        step([&] { rec.y = float(cf::value(cf::between(line, y, s))); });
+        start(rec.y, y, s);
+    }
+    step([&] { rec.nS = cf::wholeInt(cf::between(line, s, r)); });
+    step([&] { rec.R = float(cf::value(cf::between(line, r, slash))); });
+    rec.T = h.T;
+    rec.S = h.S;
+    rec.N = h.N;
+    // Latitude line i runs through point 3·i, longitude line i through point i.
+    step([&] {
+        GeoRfptRecord& p = element(arrGeoRfPkt, latitude ? 3 * i : i);
+        rec.dGrad = latitude ? p.dBreite : p.dLaenge;
+        QString& field = latitude ? p.BreiteText : p.LaengeText;
+        QString text = field;
+        rec.Text = fixedText(Format_GeoLabel(text, latitude ? QStringLiteral("B") : QStringLiteral("L")), 15);
+        field = fixedText(text, 15);
+    });
+    step([&] { cf::readCourse(line, h.N, element(latitude ? arrBVerlauf : arrLVerlauf, i)); });
+}
+
+void Reader::endOfFile()
+{
+    auto& step = step_;
+    const int grid = Map->Grid;
+    if (grid == 20 || grid == 22) {
+        nPosEinheit = 3;
+        // An exact zero counts as missing. The rotation is no such value:
+        // the calibration tool writes 0 for a map that is not turned.
+        for (const bool missing : {nGridRechts == 0, nGridHoch == 0, nGwidth == 0, dGridXline == 0}) {
+            if (!step([&] {
+                    if (missing)
+                        fail(BadMetricGrid);
+                }))
+                return;
+        }
+        if (dGridXline != 0)
+            dMeterPerPix = nGwidth / double(dGridXline);
+        if (dPixPerMeter == 0 && nGwidth != 0)
+            dPixPerMeter = double(dGridXline) / nGwidth;
+        nGridXmap0 = nGridXmap;
+        nGridYmap0 = nGridYmap;
+        step([] {
+            Map->DrawBreite = std::clamp<int>(nGridLnBreite, 1, 10);
+            gdi::Surface& s = Map->surface();
+            s.setDrawWidth(Map->DrawBreite);
+            s.setForeColor(common::standardColour(nGridVG));
+            s.setBackColor(common::standardColour(nGridHG));
+            s.setDrawStyle(nGridLnStil);
+            s.setDrawMode(gdi::DrawMode::CopyPen);
+        });
+        if (step.left())
+            return;
+        step([] { Draw_GridLabels(QStringLiteral("Map"), nGridXmap, nGridYmap, dGridXline, dGridYline, nGridRechts,
+                                  nGridHoch); });
+        if (!step.left())
+            menuStep();
+    } else if (grid == 18) {
+        step([] { Calc_GeoGrid(dDiv); });
+        if (step.left())
+            return;
+        bGeoGrid = -1;
+        menuStep();
+        if (dDiv == 0)
+            dDiv = 1;
+    }
+}
+
+void Reader::menuStep()
+{
+    auto& step = step_;
+    std::optional<int> typ;
+    step([&] {
+        doc::rsMapData.MoveFirst();
+        typ = doc::rsMapData.Fields(QStringLiteral("Typ")).Value().toInt();
+    });
+    step([&] {
+        if (typ == doc::HeaderGridShown) {
+            doc::bGridShow = true;
+            frmMDI->mnuGridonoff->setCaption(QStringLiteral("ausblenden"));
+        } else if (typ == doc::HeaderGridHidden) {
+            doc::bGridShow = false;
+            frmMDI->mnuGridonoff->setCaption(QStringLiteral("einblenden"));
+        }
+    });
+    step([] {
+        frmMDI->mnuGridonoff->setEnabled(true);
+        frmMDI->mnuGridDel->setEnabled(true);
+        frmMDI->mnuGridmake->setEnabled(true);
+        frmMDI->mnuKoordinaten->setEnabled(true);
+        frmMDI->mnuGridmake->setCaption(QStringLiteral("bearbeiten"));
+    });
+    nPosEinheit = 3;
+}
+
+}  // namespace
+
+bool Read_CalFile()
+{
+    return Reader().run();
+}
+
 bool Load_CalFile()
 {
-    return false;
+    vb::ignoreErrors([] { frmMDI->mnuChooseGrid->setEnabled(false); });
+    nPosEinheit = 0;
+    if (!(doc::dMapHeightMM > 0))
+        return false;
+    vb::Steps step(0);
+    step.withTitle(vb::LoadResString(10)).withText([](const vb::VbError& e) {
+        return QStringList{e.description(), vb::LoadResString(713), strCalFile}.join(kCR);
+    });
+    auto cancelled = [&] {
+        vb::nMsgAnswer = step.lastAnswer();
+        return step.left();
+    };
+    // Each read opens and closes its file: nothing is left open to close.
+    step([] { Map->Grid = 0; });
+    QString name;
+    step([&] { name = doc::getCalFileName(); });
+    vb::DoEvents();
+    if (cancelled())
+        return false;
+    if (name.isEmpty()) {
+        step([] { Set_GridMenus(false); });
+        cancelled();
+        return false;
+    }
+    if (name == QLatin1String("many")) {
+        step([] { Set_GridMenus(true); });
+        step([] { frmMDI->mnuChooseGrid->setEnabled(true); });
+    } else {
+        strCalFile = name;
+        bool read = false;
+        step([&] { read = Read_CalFile(); });
+        step([&] { Set_GridMenus(read); });
+        step([] { frmMDI->mnuChooseGrid->setEnabled(false); });
+    }
+    if (cancelled())
+        return false;
+    vb::DoEvents();
+    return true;
 }
+
+namespace coordinates {
+
+bool isDigit(const QString& text)
+{
+    return !text.isEmpty() && text[0] >= QLatin1Char('0') && text[0] <= QLatin1Char('9');
+}
+
+std::int16_t getZoneNumber(const QString& zone)
+{
+    QString digits;
+    for (int i = 1; i <= 3; ++i) {
+        const QString c = vb::Mid(zone, i, 1);
+        if (isDigit(c))
+            digits += c;
+    }
+    if (!digits.isEmpty())
+        return cf::wholeInt(digits);
+    vb::nMsgAnswer = vb::MsgBox(QStringLiteral("Keine Zonennummer gefunden."), ui::vbOKOnly + ui::vbInformation,
+                                QStringLiteral("getZoneNumber"));
+    return -1;
+}
+
+}  // namespace coordinates

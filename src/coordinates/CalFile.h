@@ -1,7 +1,29 @@
-// Loading the calibration file and coordinate grid of the open map.
+// Loading the calibration file of the open map into the grid state and
+// building its coordinate grid.
 #pragma once
 
-// Finds and reads the calibration file of the open map and sets up its
-// coordinate grid; true when a grid was loaded. Reading calibration files
-// comes with the coordinate grid: until then no grid is loaded.
+#include <QString>
+
+#include <cstdint>
+
+// Finds the calibration file of the open map (one, several or none) and has
+// the one file read; true when a file was found, also when its read was
+// cancelled. Starts from no grid: Map.Grid 0 and the read-out in pixels.
 bool Load_CalFile();
+
+// Reads the calibration file strCalFile line by line into the grid state,
+// builds the grid at its end and sets the grid menus. False when the user
+// cancelled a failure message or the file could not be read. The state is
+// not cleared before: a key the file lacks keeps an earlier read's value.
+bool Read_CalFile();
+
+namespace coordinates {
+
+// The zone number from the digits among the first three characters of a
+// zone text ("32 Mittelmeridian:9", "U32", "3 2" give 32); without a digit
+// the message "Keine Zonennummer gefunden." and -1.
+std::int16_t getZoneNumber(const QString& zone);
+// True when the first character is a digit 0..9.
+bool isDigit(const QString& text);
+
+}  // namespace coordinates

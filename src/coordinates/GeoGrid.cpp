@@ -6,4 +6,8 @@ void Draw_GeoGrid()
 {
 }
 
+void Set_Geo_Ziel()
+{
+}
+
 }  // namespace coordinates

@@ -8,4 +8,8 @@ namespace coordinates {
 // grid's lines and labels come with the coordinate-grid drawing.
 void Draw_GeoGrid();
 
+// Makes the map window the target of the graticule's drawing. Nothing yet:
+// it waits for the coordinate-grid drawing, which draws the lines.
+void Set_Geo_Ziel();
+
 }  // namespace coordinates

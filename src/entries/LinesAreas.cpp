@@ -7,7 +7,10 @@ namespace entries {
 bool bAreaRedraw = false;
 
 namespace {
-const bool registered = vb::registerSharedState([] { bAreaRedraw = false; });
+const bool registered = vb::registerSharedState([] {
+    bAreaRedraw = false;
+    strPunkttabelle.clear();
+});
 }  // namespace
 
 void Draw_Poly(bool bAktiv, int nModus)

@@ -1,7 +1,12 @@
 // Lines and areas on the map window, as the full redraw calls them.
 #pragma once
 
+#include <QString>
+
 namespace entries {
+
+// The point-table name of the line, area or figure being drawn or edited.
+inline QString strPunkttabelle;
 
 // True after Draw_Poly broke off (it removed a broken line or area, or the
 // user cancelled after an error); the full redraw then ends its walk over

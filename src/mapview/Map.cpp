@@ -29,6 +29,8 @@ Map::Map()
 {
     setObjectName(QStringLiteral("Map"));
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Every movement over the drawing area reaches Form_MouseMove, also with no button held.
+    setMouseTracking(true);
     surface_ = std::make_unique<gdi::Surface>(QSize(std::max(1, width()), std::max(1, height())));
     surface_->setName(gdi::target::Map);
     surface_->setKeepTextSprites(true);  // the redraw draws the same texts again

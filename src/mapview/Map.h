@@ -57,7 +57,7 @@ public:
     bool Resolve = false;
     int ScrBrX = 0;
     int ScrBrY = 0;
-    int ShapeX = 0;  // clip origin of the shown level picture, level pixels
+    int ShapeX = 0;  // scratch: clip origin, converted point, pointer position
     int ShapeY = 0;
     QString sText;
     int SX = 0;  // map pixel at the shown part's top-left corner
@@ -140,9 +140,30 @@ public:
     void HScroller_Change();
     void VScroller_Change();
 
+    // --- the mouse over the drawing area -------------------------------------
+    // Button and Shift are the masks of the buttons (1 left, 2 right, 4 middle)
+    // and modifier keys (1 Shift, 2 Ctrl, 4 Alt) held, X and Y window pixels.
+    // A movement runs one fixed order of tests: hints, the pointer shape, the
+    // position read-out, dragging the view, the grid-square label. The
+    // window's pointer number, ui::mousePointer(this), is the state later
+    // handlers test: 99 (the hand) while the pointer is over an entry, else 0.
+    void Form_MouseMove(int Button, int Shift, float X, float Y);
+    // So far a press and a release only start the drag count afresh (and the
+    // press records its point in XDrag, YDrag); what they do with entries
+    // comes with the press and release handling.
+    void Form_MouseDown(int Button, int Shift, float X, float Y);
+    void Form_MouseUp(int Button, int Shift, float X, float Y);
+    // Movements since the last press or release on which a button other than
+    // the right one alone was held, counted up to 3 (dragging the view).
+    int nDragMoves = 0;
+    int R = 0;  // the result of the geographic read-out; nothing reads it
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void buildControls();

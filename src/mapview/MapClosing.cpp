@@ -1,6 +1,7 @@
 // Closing the map window closes the map.
 #include "mapview/Map.h"
 
+#include "coordinates/GeoModel.h"
 #include "document/EntryDatabase.h"
 #include "exchange/NotePad.h"
 #include "mainwindow/frmMDI.h"
@@ -186,6 +187,9 @@ void Map::Form_Unload(int& Cancel)
             if (main.mnuOverlay.exists(element))
                 main.mnuOverlay(element)->setVisible(false);
     });
+    // A graticule belongs to this map: its arrays are made afresh and empty.
+    if (Grid == 18)
+        vb::ignoreErrors([] { coordinates::Dim_Geo_Linien(); });
     Grid = 0;
     vb::ignoreErrors([&] { main.mnuChooseGrid->setEnabled(false); });
 }

@@ -2,6 +2,7 @@
 
 #include "document/EntryDatabase.h"
 
+#include "mainwindow/ToolbarButtons.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Handles.h"
 #include "mapview/Map.h"
@@ -12,9 +13,6 @@
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/UiHost.h"
 #include "table/Tbl.h"
-
-#include <QAction>
-#include <QToolBar>
 
 #include <cmath>
 #include <cstdlib>
@@ -37,20 +35,6 @@ QString scrollErrorText(const QString& description)
 namespace {
 
 using Direction = ScrollDirection;
-
-// The magnifier is on: the toolbar's 18th button is shown and the button
-// "Lupe" carries the tag "ein".
-bool magnifierOn()
-{
-    const QList<QAction*> buttons = frmMDI->Toolbar1->actions();
-    if (buttons.size() < 18 || !buttons[17]->isVisible())
-        return false;
-    for (QAction* button : buttons) {
-        if (button->objectName() == QLatin1String("Lupe"))
-            return button->property("Tag").toString() == QLatin1String("ein");
-    }
-    return false;
-}
 
 // The row the entry table stands on is a line or area with angular corners.
 bool currentRowIsAngularPolygon()
@@ -206,7 +190,7 @@ void change(Direction d)
         step([] { Set_ScrollOffsets(); });
         step([] { Redraw_Map(); });
         step([] {
-            if (magnifierOn())
+            if (mainwindow::magnifierOn())
                 Delete_Regions();
         });
     }

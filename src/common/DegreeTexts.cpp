@@ -1,0 +1,208 @@
+#include "common/DegreeTexts.h"
+
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/MsgAnswer.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/runtime/Strings.h"
+
+#include <cmath>
+
+namespace degrees {
+
+namespace {
+
+// Writes `field` over the template from position `pos` (1-based), as many
+// characters as the field has.
+void writeAt(QString& tmpl, int pos, const QString& field)
+{
+    if (tmpl.isEmpty())
+        return;
+    tmpl.replace(pos - 1, std::min<qsizetype>(field.size(), tmpl.size() - (pos - 1)), field);
+}
+
+// Rounds to 7 decimals, halves to even, as the runtime's Round did.
+double round7(double value)
+{
+    return std::nearbyint(value * 1e7) / 1e7;
+}
+
+}  // namespace
+
+QString Grad_DecToGMS(const QString& text, int mode)
+{
+    vb::Steps step(0);
+    step.withTitle(QStringLiteral("Fehler: Dezimale geografische Koordinaten in das GMS-Format umwandeln"))
+        .withText([](const vb::VbError& e) { return e.description(); });
+    const QString cr = QStringLiteral("\r");
+    QChar kind;
+    QString sign = QStringLiteral(" ");
+    QString number;
+    QString tmpl;
+    bool hasComma = false;
+    double value = 0;
+    int degrees = 0;
+    double seconds = 0;
+
+    auto result = [&]() -> QString {
+        vb::nMsgAnswer = step.lastAnswer();
+        return step.left() ? QString() : vb::Trim(sign + tmpl);
+    };
+
+    step([&] {
+        kind = text.isEmpty() ? QChar() : text[0];
+        if (kind != QLatin1Char('x') && kind != QLatin1Char('y'))
+            throw vb::VbError(5020, QStringLiteral("Längen- oder Breitengrad?") + cr + text);
+    });
+    if (step.left())
+        return result();
+    int p = vb::InStr(text, QStringLiteral("+"));
+    if (p == 0)
+        p = vb::InStr(text, QStringLiteral("-"));
+    if (p > 0) {
+        sign = text.mid(p - 1, 1);
+    } else {
+        p = 2;
+    }
+    number = text.mid(p - 1);
+    const qsizetype comma = number.indexOf(QLatin1Char(','));
+    hasComma = comma >= 0;
+    if (hasComma)
+        number[comma] = QLatin1Char('.');
+    bool stop = false;
+    step([&] {
+        value = vb::Val(number);
+        if (!hasComma && value == 0)
+            stop = true;
+        else
+            degrees = vb::CInt(std::trunc(std::fabs(value)));
+    });
+    if (step.left())
+        return result();
+    if (stop)
+        return result();
+
+    const bool longitude = kind == QLatin1Char('x');
+    const bool latitude = kind == QLatin1Char('y');
+    step([&] {
+        if (longitude && degrees > 180) {
+            degrees = 180;
+            throw vb::VbError(5000, QStringLiteral("Dezimalwert ist zu groß ") + cr +
+                                        QStringLiteral("Höchstwert Länge = 180°") + cr + number);
+        }
+        if (latitude && degrees > 90) {
+            degrees = 90;
+            throw vb::VbError(5010, QStringLiteral("Dezimalwert ist zu groß ") + cr +
+                                        QStringLiteral("Höchstwert Breite = 90°") + cr + number);
+        }
+    });
+    if (step.left())
+        return result();
+    step([&] {
+        if (longitude) {
+            tmpl = QStringLiteral("000°00'00,00") + kSecondsMark;
+            writeAt(tmpl, 1, vb::Format(degrees, QStringLiteral("000")));
+        } else if (latitude) {
+            tmpl = QStringLiteral(" 00°00'00,00") + kSecondsMark;
+            writeAt(tmpl, 2, vb::Format(degrees, QStringLiteral("#00")));
+        }
+    });
+    if (step.left() || degrees - value == 0)
+        return result();
+
+    // The decimals: from the comma on; a number written with a point and no
+    // comma has its decimals after the point, never its whole value.
+    double fraction = 0;
+    step([&] {
+        if (hasComma)
+            fraction = vb::Val(number.mid(comma));
+        else
+            fraction = std::fabs(value) - std::trunc(std::fabs(value));
+    });
+    if (step.left() || fraction == 0)
+        return result();
+    seconds = fraction * 3600;
+    if (seconds <= 0)
+        return result();
+    int minutes = 0;
+    step([&] {
+        minutes = mode == kMinutesOnly ? vb::CInt(seconds / 60) : vb::CInt(std::trunc(seconds / 60));
+    });
+    if (step.left())
+        return result();
+    if (minutes > 0) {
+        writeAt(tmpl, 5, vb::Format(minutes, QStringLiteral("00")));
+        seconds -= minutes * 60.0;
+    }
+    if (mode != kMinutesOnly && seconds > 0)
+        writeAt(tmpl, 8, vb::Format(seconds, QStringLiteral("00.00")));
+    return result();
+}
+
+double Grad_GMSToDec(const QString& input)
+{
+    vb::Steps step(0);
+    step.withTitle(QStringLiteral("Fehler: geogr. Koordinaten GMS->DEC-Format"))
+        .withText([](const vb::VbError& e) { return e.description(); });
+    QString text = input;
+    double sign = 1;
+    if (text.startsWith(QLatin1Char('-'))) {
+        sign = -1;
+        text.remove(0, 1);
+    } else if (text.startsWith(QLatin1Char('+'))) {
+        text.remove(0, 1);
+    }
+    const qsizetype comma = text.indexOf(QLatin1Char(','));
+    if (comma >= 0)
+        text[comma] = QLatin1Char('.');
+    const int p = vb::InStr(text, QStringLiteral("°"));
+    double result = 0;
+    if (p >= 5) {
+        step([&] { result = vb::Val(text) * sign; });
+        vb::nMsgAnswer = step.lastAnswer();
+        return result;
+    }
+    auto done = [&] {
+        vb::nMsgAnswer = step.lastAnswer();
+        return result;
+    };
+    if (!step([&] { result = p > 0 ? vb::Val(text.left(p)) : 0; }))
+        return done();
+    if (text.size() != p) {
+        const int q = vb::InStr(text, QStringLiteral("'"));
+        if (q > 0 && !step([&] { result += vb::Val(vb::Mid(text, p + 1, q - p - 1)) / 60; }))
+            return done();
+        if (text.size() != q) {
+            int r = vb::InStr(text, QString(kSecondsMark));
+            if (r < 2)
+                r = vb::InStr(text, QStringLiteral("\""));
+            if (r > 0 && !step([&] { result += vb::Val(vb::Mid(text, q + 1, r - q - 1)) / 3600; }))
+                return done();
+        }
+    }
+    step([&] { result = round7(result * sign); });
+    return done();
+}
+
+QString Complete_GMSText(const QString& input)
+{
+    QString text = input;
+    const int comma = vb::InStr(text, QStringLiteral(","));
+    if (comma == 0 || text.mid(comma - 1, 3) != QLatin1String(",00"))
+        return text;
+    text = text.left(comma - 1) + kSecondsMark;
+    const int minute = vb::InStr(text, QStringLiteral("'"));
+    if (minute > 0 && text.mid(minute - 1, 3) == QLatin1String("'00")) {
+        text = text.left(minute);
+        const int degree = vb::InStr(text, QStringLiteral("°"));
+        if (degree > 0 && text.mid(degree - 1, 3) == QStringLiteral("°00"))
+            text = text.left(degree);
+    }
+    text = vb::Trim(text);
+    while (text.size() >= 4 && (text.startsWith(QStringLiteral("00°")) || text.startsWith(QStringLiteral("00'"))))
+        text.remove(0, 3);
+    if (text.startsWith(QLatin1Char('0')))
+        text.remove(0, 1);
+    return text;
+}
+
+}  // namespace degrees

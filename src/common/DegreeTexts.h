@@ -1,0 +1,46 @@
+// Degree texts both programs use: decimal degrees written as degrees,
+// minutes and seconds ("GMS") and back, and the short form of a GMS text for
+// line labels. Plain functions over their arguments; the two programs'
+// labels, templates and read-outs that read their own grid state stay with
+// each program.
+//
+// A GMS text ends its seconds with the seconds mark (Windows-1252 code 168,
+// "¨") where a double quote would stand. There is no carry: seconds that
+// round to 60,00 stay so, as both programs always wrote them.
+#pragma once
+
+#include <QString>
+
+namespace degrees {
+
+// The seconds mark.
+inline constexpr QChar kSecondsMark = QChar(0x00A8);
+
+// Whole degrees and minutes only (minutes rounded half to even, no seconds):
+// the calibration tool's graticule labels for a spacing in minutes.
+inline constexpr int kMinutesOnly = 2;
+
+// `text` is the kind letter ("x" longitude, "y" latitude) followed by a
+// number with optional sign and the decimal comma ("y+52,5"). Returns the
+// GMS text: longitude "000°00'00,00¨", latitude " 00°00'00,00¨", preceded by
+// the sign of the input (a blank without one) and trimmed. A number written
+// with a point and no comma is read with the point as its decimal separator.
+// Failures are asked with OK and Cancel (OK goes on with the next step,
+// Cancel gives ""): 5000 more than 180 whole degrees of longitude, 5010
+// more than 90 of latitude (OK goes on with the limit), 5020 neither "x"
+// nor "y" (OK goes on without a template). The answer lands in nMsgAnswer.
+QString Grad_DecToGMS(const QString& text, int mode = 0);
+
+// Reads a GMS text (the seconds mark or a double quote after the seconds),
+// or a decimal text with a degree sign at position 5 or later, into decimal
+// degrees; negative when it starts with "-". GMS results are rounded to 7
+// decimals, halves to even. A text without "°" gives 0.
+double Grad_GMSToDec(const QString& text);
+
+// The label form of a full GMS text: zero hundredths, then zero seconds and
+// zero minutes dropped, leading zero fields and one leading "0" removed. A
+// text whose seconds have hundredths is returned unchanged. (The calibration
+// tool calls it Shorten_GMSText.)
+QString Complete_GMSText(const QString& text);
+
+}  // namespace degrees

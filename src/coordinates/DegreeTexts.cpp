@@ -1,0 +1,129 @@
+#include "coordinates/DegreeTexts.h"
+
+#include "coordinates/GeoModel.h"
+#include "coordinates/GridState.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/runtime/Strings.h"
+
+#include <cmath>
+
+namespace coordinates {
+
+namespace {
+
+QString swapFirst(const QString& text, QChar from, QChar to)
+{
+    QString copy = text;
+    const qsizetype p = copy.indexOf(from);
+    if (p >= 0)
+        copy[p] = to;
+    return copy;
+}
+
+// A value's sign as a prefix and its absolute value in the current form.
+QString referenceText(double value, const QString& minus, const QString& plus, QChar kind, const QString& decMask)
+{
+    QString prefix = value < 0 ? minus : plus;
+    QString body;
+    vb::ignoreErrors([&] {
+        const double a = std::fabs(value);
+        body = bCoordDEC ? vb::Format(a, decMask)
+                         : degrees::Grad_DecToGMS(QString(kind) + vb::Format(a, QStringLiteral("###.########")));
+    });
+    return prefix + body;
+}
+
+}  // namespace
+
+QString Punkt_Komma(const QString& text)
+{
+    return swapFirst(text, QLatin1Char('.'), QLatin1Char(','));
+}
+
+QString Komma_Punkt(const QString& text)
+{
+    return swapFirst(text, QLatin1Char(','), QLatin1Char('.'));
+}
+
+QString Format_Dezimal()
+{
+    QString number;
+    vb::ignoreErrors([&] { number = vb::Str(vb::CDbl(strDiv)); });
+    qsizetype sep = number.indexOf(QLatin1Char('.'));
+    if (sep < 0)
+        sep = number.indexOf(QLatin1Char(','));
+    if (sep < 0)
+        return QStringLiteral("###");
+    const qsizetype n = number.size() - sep - 1;
+    return QStringLiteral("###.") + QStringLiteral("0#######").left(n);
+}
+
+QString Format_GeoLabel(QString& text, const QString& kind)
+{
+    text = vb::Trim(text);
+    if (bCoordDEC) {
+        qsizetype stop = 0;
+        for (qsizetype i = text.size() - 1; i >= 1; --i) {
+            if (text[i] == QLatin1Char('0') || text[i] == QLatin1Char(' '))
+                continue;
+            stop = text[i] == QLatin1Char(',') ? i - 1 : i;
+            break;
+        }
+        if (stop < text.size() - 1)
+            text = text.left(stop + 1);
+        return kind + text + QStringLiteral("°");
+    }
+    const bool decimal = !text.contains(QStringLiteral("°")) && !text.contains(QLatin1Char('\'')) &&
+                         !text.contains(degrees::kSecondsMark);
+    if (decimal) {
+        vb::ignoreErrors([&] {
+            if (kind == QLatin1String("B"))
+                text = Grad_DecToGMS(QStringLiteral("y") + text.trimmed());
+            else if (kind == QLatin1String("L"))
+                text = Grad_DecToGMS(QStringLiteral("x") + text.trimmed());
+        });
+    }
+    vb::ignoreErrors([&] { text = Complete_GMSText(text); });
+    return kind + text;
+}
+
+QString Format_Breite(double value)
+{
+    return referenceText(value, QStringLiteral("- "), QStringLiteral("+ "), QLatin1Char('y'),
+                         QStringLiteral("00.000000"));
+}
+
+QString Format_Laenge(double value)
+{
+    return referenceText(value, QStringLiteral("-"), QStringLiteral("+"), QLatin1Char('x'),
+                         QStringLiteral("000.000000"));
+}
+
+int Check_Referenzpunkte(const QString& text, const QString& key)
+{
+    const QString mark(degrees::kSecondsMark);
+    QString tmpl;
+    if (key == QLatin1String("B_DEC"))
+        tmpl = QStringLiteral("+ 00,000000");
+    else if (key == QLatin1String("B_GMS"))
+        tmpl = QStringLiteral("+ 00°00'00,00") + mark;
+    else if (key == QLatin1String("L_DEC"))
+        tmpl = QStringLiteral("+000,000000");
+    else if (key == QLatin1String("L_GMS"))
+        tmpl = QStringLiteral("+000°00'00,00") + mark;
+    const QString examined = vb::Trim(text);
+    for (qsizetype i = 0; i < tmpl.size(); ++i) {
+        const QChar t = tmpl[i];
+        const QChar c = i < examined.size() ? examined[i] : QLatin1Char(' ');
+        if (t == QLatin1Char('+')) {
+            if (c != QLatin1Char('+') && c != QLatin1Char('-'))
+                return -1;
+        } else if (t != QLatin1Char('0') && c != t) {
+            return -2;
+        }
+    }
+    return 1;
+}
+
+}  // namespace coordinates

@@ -1,0 +1,54 @@
+#include "mapview/GridSquareFeedback.h"
+
+#include "mainwindow/frmMDI.h"
+#include "mapview/EntryRegions.h"
+#include "mapview/Map.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/Numbers.h"
+
+namespace mapview {
+
+void Draw_GridSquareArea(float X, float Y)
+{
+    forms::Map& map = *::Map;
+    gdi::Surface& surface = map.surface();
+    surface.Line(map.XCross, map.YCross, map.XDrag, map.YDrag, surface.ForeColor(), gdi::LineBox::B);
+    surface.Line(map.XCross, map.YCross, X, Y, surface.ForeColor(), gdi::LineBox::B);
+    map.XDrag = X;
+    map.YDrag = Y;
+    map.update();
+}
+
+bool Show_GridSquareLabel(float X, float Y)
+{
+    forms::Map& map = *::Map;
+    if (::frmMDI->mnuRasterAktiv->Tag == QLatin1String("0"))
+        return true;
+    // Without drawn squares the label keeps its state.
+    if (arrRegion2.empty())
+        return false;
+    int pq = 0;
+    vb::ignoreErrors([&] { pq = vb::CLng(double(float(map.PqBr) / map.Bzf)); });
+    // Every record is a drawn square, also one whose corner lies at (0, 0).
+    const GridSquareCell* under = nullptr;
+    for (const GridSquareCell& cell : arrRegion2) {
+        if (cell.X < X && X < cell.X + pq && cell.Y < Y && Y < cell.Y + pq) {
+            under = &cell;
+            break;
+        }
+    }
+    QLabel* label = map.lblPLQ;
+    if (!under) {
+        label->hide();
+        return true;
+    }
+    if (!label->isHidden() && label->text() == under->Label)
+        return false;
+    label->setText(under->Label);
+    label->adjustSize();
+    label->move(vb::CLng(under->X + (pq - label->width()) / 2.0), vb::CLng(under->Y + (pq - label->height()) / 2.0));
+    label->show();
+    return false;
+}
+
+}  // namespace mapview

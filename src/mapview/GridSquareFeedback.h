@@ -1,0 +1,22 @@
+// Feedback for the grid squares while the pointer moves over the map: the
+// rectangle of the part area being picked for a new grid, and the label of
+// the square under the pointer.
+#pragma once
+
+namespace mapview {
+
+// Picking the part area: the outline from the first corner (Map.XCross,
+// Map.YCross) to the pointer replaces the one to (Map.XDrag, Map.YDrag). It
+// is drawn in the window's current pen, which the press set to not-xor, so
+// drawing the old outline again erases it; the next redraw removes what is
+// left.
+void Draw_GridSquareArea(float X, float Y);
+
+// Places Map.lblPLQ, with the square's name, centred over the grid square
+// under the pointer, or hides it when no square is under it (a pointer on a
+// square's left or top edge belongs to none). With the grid squares not
+// activated the label keeps its state. Returns true when the pointer
+// handler ends here. Failures are ignored step by step.
+bool Show_GridSquareLabel(float X, float Y);
+
+}  // namespace mapview

@@ -1,0 +1,107 @@
+#include "mapview/PositionReadout.h"
+
+#include "coordinates/GeoPosition.h"
+#include "coordinates/GridValues.h"
+#include "mainwindow/frmMDI.h"
+#include "mapview/Map.h"
+#include "platform/runtime/Numbers.h"
+
+namespace mapview {
+
+namespace {
+
+const QString kDistanceHint = QStringLiteral(" Abstand vom linken oberen Karteneck ");
+
+// The map pixel under the window point, in single precision.
+float mapX(const forms::Map& map, float X)
+{
+    return map.Bzf * X + float(map.SX);
+}
+
+float mapY(const forms::Map& map, float Y)
+{
+    return map.Bzf * Y + float(map.SY);
+}
+
+bool markingHintStands(const ui::PanelStatusBar& bar)
+{
+    return bar.Tag == u"MK";
+}
+
+}  // namespace
+
+void Show_PixelPosition(float X, float Y)
+{
+    ui::PanelStatusBar* bar = ::frmMDI->InfoBar;
+    if (markingHintStands(*bar))
+        return;
+    const forms::Map& map = *::Map;
+    const QString mask = QStringLiteral("#####0");
+    bar->setPanelText(1, QStringLiteral("|_ ") + vb::Format(mapX(map, X), mask) + QStringLiteral(" : ") +
+                             vb::Format(mapY(map, Y), mask) + QStringLiteral(" Pixel"));
+    bar->setPanelText(2, kDistanceHint);
+    bar->setPanelText(3, QString());
+    bar->Tag = QStringLiteral("0");
+}
+
+void Show_MapUnitPosition(float X, float Y)
+{
+    ui::PanelStatusBar* bar = ::frmMDI->InfoBar;
+    const forms::Map& map = *::Map;
+    const QString mask = QStringLiteral("#####0.0");
+    const float x = mapX(map, X) * map.MASS;
+    const float y = mapY(map, Y) * map.MASS;
+    bar->setPanelText(1, QStringLiteral("|_ ") + vb::Format(x, mask) + QStringLiteral(" : ") + vb::Format(y, mask) +
+                             map.MASSEINHT);
+    bar->setPanelText(2, kDistanceHint);
+    bar->Tag = QStringLiteral("0");
+}
+
+bool Show_GridPosition(float X, float Y)
+{
+    using namespace coordinates;
+    ui::PanelStatusBar* bar = ::frmMDI->InfoBar;
+    if (markingHintStands(*bar))
+        return false;
+    forms::Map& map = *::Map;
+    const int grid = map.Grid;
+    if (grid != 18 && grid != 20 && grid != 22)
+        return false;
+    if (grid == 18 && bGeoGrid == 0) {
+        nPosEinheit = 0;
+        return false;
+    }
+    if (grid == 18 && bar->Tag != u"Ggr") {
+        bar->setPanelText(1, bMetricGrid != 0 ? QStringLiteral("Gauss-Krüger Koordinaten Zone: ") + strGridTitle
+                                              : QStringLiteral("Geografische Koordinaten"));
+        bar->setPanelText(4, strKartendatum);
+        bar->setPanelVisible(4, true);
+        bar->Tag = QStringLiteral("Ggr");
+    }
+    // 32-bit like every map position of the map window, so maps over 32767
+    // pixels read out too.
+    map.ShapeX = vb::CLng(mapX(map, X));
+    map.ShapeY = vb::CLng(mapY(map, Y));
+    if (grid == 18) {
+        double latitude = 0;
+        double longitude = 0;
+        map.R = Format_GeoPosition(map.ShapeX, map.ShapeY, latitude, longitude);
+        return false;
+    }
+    // Easting and northing; the pixel y axis points south.
+    const qint32 dx = map.ShapeX - nGridXmap;
+    const qint32 dy = map.ShapeY - nGridYmap;
+    const double east = (dy * dInclin + dx) * dMeterPerPix + nGridRechts;
+    const double north = (dx * dInclin - dy) * dMeterPerPix + nGridHoch;
+    bar->setPanelText(1, QStringLiteral("Ost:") + vb::Format(east, QStringLiteral("### ##0")) +
+                             QStringLiteral("   Nord:") + vb::Format(north, QStringLiteral("#### ##0")) +
+                             QStringLiteral(" m"));
+    if (bar->Tag == u"G")
+        return true;
+    bar->setPanelText(2, QStringLiteral(" Zone: ") + strGridZone + QStringLiteral(" Datum: ") + strKartendatum);
+    bar->setPanelText(3, grid == 20 ? QStringLiteral(" UTM-Koordinaten ") : QStringLiteral(" Gauß-Krüger-Koordinaten "));
+    bar->Tag = QStringLiteral("G");
+    return false;
+}
+
+}  // namespace mapview
