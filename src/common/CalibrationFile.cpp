@@ -100,7 +100,7 @@ LineHeader readLineHeader(const QString& text)
 {
     LineHeader header;
     header.T = wholeInt(vb::Mid(text, vb::InStr(text, QStringLiteral("T")) + 1, 1));
-    header.S = float(value(between(text, QStringLiteral("S"), QStringLiteral("N"))));
+    header.S = vb::CSng(value(between(text, QStringLiteral("S"), QStringLiteral("N"))));
     header.N = wholeInt(vb::Mid(text, vb::InStr(text, QStringLiteral("N")) + 1));
     return header;
 }

@@ -174,7 +174,7 @@ void Reader::line(const QString& line)
     } else if (cf::contains(line, cf::kDiv)) {
         // A metric file's "Div" holds the spacing the grid uses.
         if (grid == 18)
-            step([&] { dDiv = float(cf::value(cf::afterEquals(line))); });
+            step([&] { dDiv = vb::CSng(cf::value(cf::afterEquals(line))); });
         else if (grid == 20 || grid == 22)
             step([&] { nGwidth = cf::wholeLong(cf::afterEquals(line)); });
     } else if (cf::contains(line, cf::kFont)) {
@@ -205,9 +205,9 @@ void Reader::line(const QString& line)
         else if (cf::contains(line, cf::kYmap))
             step([&] { nGridYmap = cf::wholeLong(cf::afterEquals(line)); });
         else if (cf::contains(line, cf::kXline))
-            step([&] { dGridXline = float(cf::value(cf::afterEquals(line))); });
+            step([&] { dGridXline = vb::CSng(cf::value(cf::afterEquals(line))); });
         else if (cf::contains(line, cf::kYline))
-            step([&] { dGridYline = float(cf::value(cf::afterEquals(line))); });
+            step([&] { dGridYline = vb::CSng(cf::value(cf::afterEquals(line))); });
         else if (cf::contains(line, cf::kPixPerMeter))
             step([&] { dPixPerMeter = cf::value(cf::afterEquals(line)); });
         else if (const QString t = vb::Trim(line); !t.isEmpty() && t[0] >= QLatin1Char('0') && t[0] <= QLatin1Char('3'))
@@ -290,7 +290,7 @@ void Reader::fontLine(const QString& line)
     step_([&] { strGridFont = vb::Trim(vb::Left(t, p - 1)); });
     // One character after "Sz =" is skipped: the writer puts a blank there.
     step_([&] {
-        dGridFontSize = float(cf::value(vb::Mid(t, p + 5)));
+        dGridFontSize = vb::CSng(cf::value(vb::Mid(t, p + 5)));
         if (dGridFontSize == 0)
             dGridFontSize = 8;
     });
@@ -405,7 +405,7 @@ void Reader::courseLine(const QString& line, bool latitude)
     auto start = [&](float& coord, const QString& from, const QString& to) {
         step([&] {
             if (h.T == 1) {
-                coord = float(cf::value(cf::between(line, from, to)));
+                coord = vb::CSng(cf::value(cf::between(line, from, to)));
                 rec.nStart = cf::wholeInt(cf::between(line, from, to));
             } else if (h.T == 2) {
                 coord = 1;
@@ -417,14 +417,14 @@ void Reader::courseLine(const QString& line, bool latitude)
     };
     if (latitude) {
         start(rec.x, x, y);
-        step([&] { rec.y = float(cf::value(cf::between(line, y, s))); });
+        step([&] { rec.y = vb::CSng(cf::value(cf::between(line, y, s))); });
     } else {
-        step([&] { rec.x = float(cf::value(cf::between(line, x, y))); });
-        step([&] { rec.y = float(cf::value(cf::between(line, y, s))); });
+        step([&] { rec.x = vb::CSng(cf::value(cf::between(line, x, y))); });
+        step([&] { rec.y = vb::CSng(cf::value(cf::between(line, y, s))); });
         start(rec.y, y, s);
     }
     step([&] { rec.nS = cf::wholeInt(cf::between(line, s, r)); });
-    step([&] { rec.R = float(cf::value(cf::between(line, r, slash))); });
+    step([&] { rec.R = vb::CSng(cf::value(cf::between(line, r, slash))); });
     rec.T = h.T;
     rec.S = h.S;
     rec.N = h.N;

@@ -327,6 +327,22 @@ TEST_F(CalTest, AMissingSpacingIsReportedCancelEndsTheRead)
     EXPECT_EQ(frmMDI->mnuGridmake->Caption(), QStringLiteral("bearbeiten"));
 }
 
+// A value beyond a single's range ("4e42", or digits split by blanks, which
+// the number reader joins) is an overflow of its step, as the runtime's
+// assignment was; the spacing stays unread and the end check names it.
+TEST_F(CalTest, ASpacingBeyondTheSinglesRangeIsAnOverflowOfItsStep)
+{
+    const QString path = write({"Grid = UTM Zone:32 D:WGS 84 R: 500000 H: 5000000", "Inclin = 0", "Gwidth = 1000",
+                                "Xline =  000040  0e040"});
+    dGridXline = 0;
+    testenv::host().answerMessage(ui::vbOK).answerMessage(ui::vbCancel);
+    EXPECT_FALSE(read(path));
+    ASSERT_EQ(testenv::host().messages().size(), 2);
+    EXPECT_TRUE(testenv::host().messages()[0].startsWith(QStringLiteral("\u00dcberlauf\r")));
+    EXPECT_TRUE(testenv::host().messages()[1].endsWith(QStringLiteral("Abstand der Gitterlinien =  0 Pixel")));
+    EXPECT_EQ(dGridXline, 0.0f);
+}
+
 TEST_F(CalTest, CancelAtAMetricFailureLeavesNoGridAfterLoading)
 {
     write({"Grid = UTM Zone:32 D:WGS 84 R: 0 H: 5000000"});

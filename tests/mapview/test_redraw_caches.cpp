@@ -9,8 +9,10 @@
 #include "entries/Palette.h"
 #include "mapview/EntryRegions.h"
 #include "mapview/Redraw.h"
+#include "mapview/RedrawState.h"
 #include "mapview/Zoom.h"
 #include "platform/dao/Database.h"
+#include "platform/gdi/PixelSpans.h"
 #include "platform/gdi/Surface.h"
 #include "table/Tbl.h"
 
@@ -92,14 +94,18 @@ Drawn redraw(forms::Map& map)
 }
 
 // The same redraw with everything the redraw keeps dropped: the table read
-// afresh through a new recordset, no text sprites.
+// afresh through a new recordset, no text sprites, every fill through the
+// painter instead of straight into the pixels.
 Drawn redrawFromNothing(forms::Map& map)
 {
     QCoreApplication::processEvents();  // the pending edits reach the file
     doc::Open_Tabelle(1);
     map.surface().setKeepTextSprites(false);
     map.surface().setKeepTextSprites(true);
-    return redraw(map);
+    gdi::setDirectPixelWrites(false);
+    Drawn drawn = redraw(map);
+    gdi::setDirectPixelWrites(true);
+    return drawn;
 }
 
 void expectSame(const Drawn& kept, const Drawn& fresh, const char* when)
@@ -159,6 +165,36 @@ TEST(RedrawCaches, WholeRedrawEqualsOneWithEverythingDroppedAfterZoomScrollAndDa
     rs.Fields("Typ") = 1;
     rs.Update();
     expectSame(redraw(map), redrawFromNothing(map), "after changing the data");
+}
+
+// Turned texts at every 15 degrees, plain, framed with each pen width,
+// transparent, marked once and twice: boxes, frames and dotted outlines
+// filled straight into the pixels equal the painter's.
+TEST(RedrawCaches, TurnedFramedAndMarkedTextsEqualThePaintersAtEveryAngle)
+{
+    entries::setStandardPalette();
+    QVector<Row> rows{header()};
+    rows[0][7] = 2000;
+    rows[0][8] = 1500;
+    int n = 0;
+    for (int angle = 0; angle < 360; angle += 15)
+        for (int kind = 0; kind < 6; ++kind) {
+            static const char* const styles[] = {"", "-B", "-T", "-I", "-T", ""};
+            const QString schrift = QStringLiteral("Arial%1<%2").arg(QLatin1String(styles[kind])).arg(angle);
+            const int ra = kind == 1 ? 101 : kind == 2 ? 202 : kind == 3 ? 303 : -1;
+            const int typ = kind == 4 ? 101 : kind == 5 ? 201 : 1;
+            const int x = 80 + (n % 12) * 160, y = 60 + (n / 12) * 120;
+            rows << Row{QStringLiteral("Text%1").arg(n), QStringLiteral("Winkel %1").arg(angle), schrift,
+                        8 + n % 15, n % 16, (n * 7) % 16, ra, x, y, 0, 0, typ};
+            ++n;
+        }
+    forms::Map& map = openMap(rows, QSize(2000, 1500), qRgb(200, 220, 240));
+    mapview::Redraw_Map();
+    expectSame(redraw(map), redrawFromNothing(map), "at 100 %");
+    EXPECT_GT(mapview::nMarkedCount, 10);  // the view shows a part of the map
+    mapview::Set_Zoom(2);
+    mapview::Redraw_Map();
+    expectSame(redraw(map), redrawFromNothing(map), "at 50 %");
 }
 
 // --- the kept rows follow every change of the table --------------------------

@@ -2,6 +2,7 @@
 
 #include "platform/gdi/DrawTarget.h"
 #include "platform/gdi/Fonts.h"
+#include "platform/gdi/PixelSpans.h"
 #include "platform/runtime/VbError.h"
 
 #include <QFontMetricsF>
@@ -95,6 +96,22 @@ QStringList splitLines(const QString& text)
     }
     lines.append(text.mid(start));
     return lines;
+}
+
+// Whole-pixel rectangles filled in the painter's mode, each on its own (a
+// pixel two of them share is met twice), straight into the image where that
+// gives what the painter would.
+void fillRects(QPainter& p, QImage* painted, std::span<const QRect> rects, const QColor& color)
+{
+    if (QImage* image = directTarget(p, painted))
+        if (const std::optional<SolidSpanOp> op = solidSpanOp(p.compositionMode(), color.rgba())) {
+            for (const QRect& r : rects)
+                fillRectDirect(*image, r, *op);
+            return;
+        }
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawRects(rects.data(), static_cast<int>(rects.size()));
 }
 
 }  // namespace
@@ -373,9 +390,8 @@ void Surface::cosmeticPolyline(std::span<const QPoint> pts, const QPen& pen)
     flush();
     if (runs.isEmpty())
         return;
-    p.setPen(Qt::NoPen);
-    p.setBrush(color);
-    p.drawRects(runs.constData(), static_cast<int>(runs.size()));
+    fillRects(p, device_ ? nullptr : painting_, std::span<const QRect>(runs.constData(), static_cast<size_t>(runs.size())),
+              color);
 }
 
 void Surface::strokePolyline(const QPen& pen, std::span<const QPoint> pts)
@@ -708,29 +724,34 @@ void Surface::drawText(double px, double py, const QString& text)
     CachedFont& f = cachedFont();
     QPainter& p = painter();
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    if (painterFont_ != &f) {
-        p.setFont(f.font);
-        painterFont_ = &f;
-    }
-    auto it = f.laidOut.find(text);
-    if (it == f.laidOut.end()) {
+    auto it = f.laidOut.constFind(text);
+    if (it == f.laidOut.constEnd()) {
         if (f.laidOut.size() > 20000)
             f.laidOut.clear();
-        QStaticText laid(drawnText(f, text));
-        laid.setTextFormat(Qt::PlainText);
-        laid.prepare(QTransform(), f.font);
-        it = f.laidOut.insert(text, laid);
+        QStaticText laidOut(drawnText(f, text));
+        laidOut.setTextFormat(Qt::PlainText);
+        laidOut.prepare(QTransform(), f.font);
+        it = f.laidOut.insert(text, laidOut);
     }
+    const QStaticText& laid = *it;
     const bool opaque = !fontTransparent_;
     const double width = opaque ? lineWidth(f, text) : 0;
     // The baseline lies the cell's whole-pixel ascent below its top.
     const double lift = f.ascent - f.layoutAscent;
+    // The painter takes the font only when it draws the text itself.
+    auto useFont = [&] {
+        if (painterFont_ != &f) {
+            p.setFont(f.font);
+            painterFont_ = &f;
+        }
+    };
     if (font_.escapement == 0) {
         if (opaque)
             p.fillRect(QRectF(px, py, width, f.height), toQColor(backColor_));
-        if (!drawTextSprite(f, *it, px, py, lift)) {
+        if (!drawTextSprite(f, laid, px, py, lift)) {
+            useFont();
             p.setPen(toQColor(foreColor_));
-            drawLaidOut(p, f.font, f.layoutAscent, font_, *it, QPointF(px, py + lift));
+            drawLaidOut(p, f.font, f.layoutAscent, font_, laid, QPointF(px, py + lift));
         }
     } else {
         if (opaque) {
@@ -740,12 +761,13 @@ void Surface::drawText(double px, double py, const QString& text)
             p.fillRect(QRectF(0, 0, width, f.height), toQColor(backColor_));
             p.restore();
         }
-        if (!drawTextSprite(f, *it, px, py, lift)) {
+        if (!drawTextSprite(f, laid, px, py, lift)) {
+            useFont();
             p.save();
             p.translate(px, py);
             p.rotate(-font_.escapement / 10.0);
             p.setPen(toQColor(foreColor_));
-            drawLaidOut(p, f.font, f.layoutAscent, font_, *it, QPointF(0, lift));
+            drawLaidOut(p, f.font, f.layoutAscent, font_, laid, QPointF(0, lift));
             p.restore();
         }
     }
@@ -1046,23 +1068,25 @@ void Surface::Print(const QString& text, bool lineEnd)
     CachedFont& f = cachedFont();
     double px = toPixelX(currentX_);
     double py = toPixelY(currentY_);
-    const QStringList lines = (text.contains(u'\r') || text.contains(u'\n'))
-                                  ? splitLines(text)
-                                  : QStringList{text};
-    for (qsizetype i = 0; i < lines.size(); ++i) {
+    // One line, the common case, needs no list of lines.
+    const bool oneLine = !text.contains(u'\r') && !text.contains(u'\n');
+    const QStringList lines = oneLine ? QStringList() : splitLines(text);
+    const qsizetype count = oneLine ? 1 : lines.size();
+    auto line = [&](qsizetype i) -> const QString& { return oneLine ? text : lines[i]; };
+    for (qsizetype i = 0; i < count; ++i) {
         if (i > 0) {
             // A line end inside the text starts the next line at the left edge.
             px = 0;
             py += f.height;
         }
-        if (!lines[i].isEmpty())
-            drawText(px, py, lines[i]);
+        if (!line(i).isEmpty())
+            drawText(px, py, line(i));
     }
     if (lineEnd) {
         currentX_ = 0;
         currentY_ = (py + f.height) * unitsPerPixelY(scaleMode_);
     } else {
-        currentX_ = (px + lineWidth(f, lines.back())) * unitsPerPixelX(scaleMode_);
+        currentX_ = (px + lineWidth(f, line(count - 1))) * unitsPerPixelX(scaleMode_);
         currentY_ = py * unitsPerPixelY(scaleMode_);
     }
 }

@@ -3,7 +3,10 @@
 // one) and its fill as the brush.
 #include "platform/gdi/Surface.h"
 
+#include "platform/gdi/PixelSpans.h"
+
 #include <QBrush>
+#include <QVarLengthArray>
 
 namespace gdi {
 
@@ -75,23 +78,30 @@ bool Surface::Polygon(std::span<const QPoint> points)
 {
     if (points.size() < 2)
         return false;
-    const QPolygonF poly = toPolygonF(points);
     if (recordingPath_) {
-        path_.addPolygon(poly);
+        path_.addPolygon(toPolygonF(points));
         path_.closeSubpath();
         return true;
     }
     if (!applyPenMode())
         return true;
-    // Alternate fill, the device context's default.
-    QPainterPath area;
-    area.addPolygon(poly);
-    area.setFillRule(Qt::OddEvenFill);
-    fillArea(area, currentBrush());
-    std::vector<QPoint> loop(points.begin(), points.end());
+    // Alternate fill, the device context's default; a small polygon on the
+    // image goes straight into its pixels (the turned boxes of a redraw).
+    bool filled = fillStyle_ != FillStyle::Solid;
+    if (!filled && !device_)
+        if (QImage* image = directTarget(painter_, painting_))
+            if (const std::optional<SolidSpanOp> op = solidSpanOp(painter_.compositionMode(), toQRgb(fillColor_)))
+                filled = fillPolygonDirect(*image, points, *op);
+    if (!filled) {
+        QPainterPath area;
+        area.addPolygon(toPolygonF(points));
+        area.setFillRule(Qt::OddEvenFill);
+        fillArea(area, currentBrush());
+    }
+    QVarLengthArray<QPoint, 8> loop(points.begin(), points.end());
     if (loop.front() != loop.back())
         loop.push_back(loop.front());
-    strokePolyline(currentPen(), loop);
+    strokePolyline(currentPen(), std::span<const QPoint>(loop.constData(), static_cast<size_t>(loop.size())));
     touched();
     return true;
 }

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -458,6 +459,13 @@ std::int32_t CLng(double value)
     if (r < -2147483648.0 || r > 2147483647.0)
         raise(err::Overflow);
     return static_cast<std::int32_t>(r);
+}
+
+float CSng(double value)
+{
+    if (!std::isfinite(value) || std::fabs(value) > double(std::numeric_limits<float>::max()))
+        raise(err::Overflow);
+    return static_cast<float>(value);
 }
 
 std::int16_t CInt(const QString& text, const QLocale& locale)

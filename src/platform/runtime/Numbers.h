@@ -53,6 +53,9 @@ std::int32_t CLng(double value);
 // A text is read in the user's locale first (error 13 when it is no number).
 std::int16_t CInt(const QString& text, const QLocale& locale = QLocale());
 std::int32_t CLng(const QString& text, const QLocale& locale = QLocale());
+// A double stored into a single, as the runtime's assignment did: a value
+// beyond the single's range (or not finite) is error 6, never infinity.
+float CSng(double value);
 
 // --- Format masks ---
 // "0" a digit always shown, "#" a digit shown only where significant, "." the

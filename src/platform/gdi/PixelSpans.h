@@ -1,0 +1,53 @@
+// Solid fills written straight into a 32-bit image, pixel for pixel as Qt's
+// aliased raster engine writes them: the redraw fills thousands of small
+// turned boxes and one-pixel outline runs, and a painter call with its path,
+// outline conversion and span buffer costs many times the pixels it sets.
+// (Larger rectangles and sprite blends are bound by memory, not by the call:
+// the painter's own are as fast.) Callers fall back to the painter wherever
+// these refuse.
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <QPoint>
+#include <QRect>
+
+#include <optional>
+#include <span>
+
+namespace gdi {
+
+// A solid colour under a raster mode: either every pixel set to one value
+// or one value xor-ed into every pixel (Qt's raster modes on RGB32 keep the
+// alpha byte at 0xff).
+struct SolidSpanOp {
+    bool set = true;
+    quint32 value = 0;
+};
+
+// The op the painter applies for its composition mode and an opaque colour;
+// none for the modes the direct path does not take.
+std::optional<SolidSpanOp> solidSpanOp(QPainter::CompositionMode mode, QRgb color);
+
+// The image the painter paints on when direct writes give what the painter
+// would (RGB32, its pixels not shared with a copy, no clip, no transform,
+// direct writes switched on); null otherwise.
+QImage* directTarget(QPainter& painter, QImage* painted);
+
+// Direct writes on (the default) or off: off, every fill goes through the
+// painter, which tests compare the direct writes with.
+void setDirectPixelWrites(bool on);
+
+// Fills the rectangle, clipped to the image, as QPainter::fillRect of an
+// aliased QRect does.
+void fillRectDirect(QImage& image, const QRect& rect, SolidSpanOp op);
+
+// Fills a polygon of whole-pixel corners by the odd-even rule as the surface's
+// area fill does (the painter's aliased path fill after a half-pixel lift:
+// rows whose centre lies within an edge's span, from each edge's fixed-point
+// crossing). False, and nothing drawn, for a polygon of more than 16 corners
+// or one reaching within a pixel of the image's edge, where the painter's own
+// clipping takes over.
+bool fillPolygonDirect(QImage& image, std::span<const QPoint> points, SolidSpanOp op);
+
+}  // namespace gdi
