@@ -5,6 +5,7 @@
 #include "common/ToolbarPlace.h"
 #include "common/frmAbout.h"
 #include "platform/runtime/ErrorReport.h"
+#include "platform/ui/ToolbarAlign.h"
 #include "platform/ui/UiHost.h"
 
 #include <QAction>
@@ -211,7 +212,9 @@ void frmMDI::enableButtons(bool enabled)
 
 int frmMDI::toolbarAlign() const
 {
-    return toolbarplace::align(this, Toolbar1);
+    // A toolbar outside the window's areas counts as at the top.
+    const int align = ui::toolbarAlign(Toolbar1);
+    return align == 0 ? 1 : align;
 }
 
 void frmMDI::setToolbarAlign(int align)

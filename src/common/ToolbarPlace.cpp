@@ -5,20 +5,6 @@
 
 namespace toolbarplace {
 
-int align(const QMainWindow* window, QToolBar* toolbar)
-{
-    switch (window->toolBarArea(toolbar)) {
-    case Qt::BottomToolBarArea:
-        return 2;
-    case Qt::LeftToolBarArea:
-        return 3;
-    case Qt::RightToolBarArea:
-        return 4;
-    default:
-        return 1;
-    }
-}
-
 bool place(QMainWindow* window, QToolBar* toolbar, int align)
 {
     static constexpr Qt::ToolBarArea areas[]

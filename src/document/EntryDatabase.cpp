@@ -209,11 +209,7 @@ void closeSharedObjects()
 void setToolbarTableTag(const QString& tag)
 {
     // The button exists only in some toolbar layouts.
-    vb::ignoreErrors([&] {
-        for (QAction* action : frmMDI->Toolbar1->actions())
-            if (action->objectName() == QLatin1String("Tbl"))
-                action->setProperty("Tag", tag);
-    });
+    vb::ignoreErrors([&] { frmMDI->Toolbar1->Buttons(QStringLiteral("Tbl")).setTag(tag); });
 }
 
 // A free name in the folder of `near` for a file that will replace it.

@@ -3,7 +3,8 @@
 #include "mainwindow/frmMDI.h"
 #include "platform/runtime/ErrorReport.h"
 
-#include <QAction>
+#include "document/RecentMaps.h"
+
 #include <QStringList>
 
 namespace mainwindow {
@@ -39,21 +40,66 @@ void Set_LinieMenus(bool bOn)
         item->setEnabled(bOn);
 }
 
+void Set_MarkMenus(bool bOn)
+{
+    forms::frmMDI& m = *::frmMDI;
+    for (ui::MenuItem* item : {m.mnuMark, m.mnuAdd, m.mnuAdGroup, m.mnuJustieren, m.mnuUnmark, m.mnuRfLine,
+                               m.mnuEintrPaste})
+        item->setVisible(!bOn);
+    for (ui::MenuItem* item : {m.mnuEintrDupl, m.mnuEintrCopy, m.mnuObjVis, m.mnuObjVisNo, m.mnuObjActiv,
+                               m.mnuObjActNo})
+        item->setEnabled(bOn);
+}
+
+void Set_ObjektMenus(bool bOn)
+{
+    forms::frmMDI& m = *::frmMDI;
+    for (ui::MenuItem* item : {m.mnuTextEintrag, m.mnuSymbol, m.mnuBildEintrag, m.mnuFigur, m.mnuFlaeche, m.mnuLine,
+                               m.mnuScale})
+        item->setVisible(bOn);
+    m.mnuAdd->setEnabled(!bOn);
+    for (ui::MenuItem* item : {m.mnuSep10, m.mnuSep11, m.mnuSep12, m.mnuSep13})
+        item->setVisible(bOn);
+}
+
+void Enable_TextMenus()
+{
+    forms::frmMDI& m = *::frmMDI;
+    for (ui::MenuItem* item : {m.mnuFClose, m.mnuFSave, m.mnuFSaveAs, m.mnuPrintTxt, m.mnuEdit, m.mnuSearch,
+                               m.mnuEOptions, m.mnuWindow})
+        vb::ignoreErrors([&] { item->setEnabled(true); });
+}
+
+void Add_RecentFile(const QString& sPath)
+{
+    // Each failure is reported and the next step runs.
+    vb::Steps step(178, ui::vbOKOnly + ui::vbExclamation);
+    step.withText([](const vb::VbError& error) { return error.description(); });
+    ui::MenuArray& files = ::frmMDI->mnuRecentFile;
+    bool listed = false;
+    for (int index = 1; !listed && index <= files.UBound(); ++index) {
+        step([&] {
+            // A listed item keeps its real path (its caption doubles "&");
+            // the unfilled ones carry only their design caption.
+            const ui::MenuItem* item = files(index);
+            const QString path = item->data().toString();
+            listed = path.isEmpty() ? item->Caption() == sPath : path == sPath;
+        });
+    }
+    if (listed)
+        return;
+    step([&] { doc::Write_MapLog(sPath, doc::RecentText); });
+    step([] { doc::Read_MapLog(doc::RecentText); });
+}
+
 QString toolbarTag()
 {
-    return ::frmMDI->Toolbar1->property("Tag").toString();
+    return ::frmMDI->Toolbar1->Tag;
 }
 
 void setToolbarTag(const QString& tag)
 {
-    ::frmMDI->Toolbar1->setProperty("Tag", tag);
-}
-
-void Set_Toolbar(bool bFlag, qint16 nMode)
-{
-    (void)bFlag;
-    if (nMode == 0)
-        setToolbarTag(QStringLiteral("Norm"));
+    ::frmMDI->Toolbar1->Tag = tag;
 }
 
 }  // namespace mainwindow
@@ -65,14 +111,18 @@ void Set_MarkButtons(bool bOn)
     static const QStringList markKeys = {QStringLiteral("links"), QStringLiteral("rechts"), QStringLiteral("oben"),
                                          QStringLiteral("unten"), QStringLiteral("gleich"), QStringLiteral("Gruppe"),
                                          QStringLiteral("MarkDel"), QStringLiteral("unmark")};
-    // Each button exists only in some toolbar layouts.
-    for (QAction* button : ::frmMDI->Toolbar1->actions()) {
-        if (markKeys.contains(button->objectName()))
-            button->setVisible(bOn);
-        else if (button->objectName() == QLatin1String("Lupe"))
-            button->setVisible(!bOn);
+    // Each button exists only in some toolbar layouts; the first nine
+    // positions never hold one of them.
+    ui::Toolbar& bar = *::frmMDI->Toolbar1;
+    for (int index = 10; index <= bar.count(); ++index) {
+        ui::ToolbarButton& button = bar.Buttons(index);
+        if (markKeys.contains(button.Key()))
+            button.setVisible(bOn);
+        else if (button.Key() == QLatin1String("Lupe"))
+            button.setVisible(!bOn);
     }
     vb::ignoreErrors([&] { ::frmMDI->mnuUnmark->setEnabled(bOn); });
+    bar.Refresh();
 }
 
 }  // namespace mainwindow

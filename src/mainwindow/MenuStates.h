@@ -16,13 +16,33 @@ void Set_MapMenus(bool bOn);
 void Set_FlaecheMenus(bool bOn);
 void Set_LinieMenus(bool bOn);
 
-// The toolbar's mode name (the original's tag of Toolbar1): "Norm" for the
-// normal mode; "" forces the next Set_Toolbar to rebuild.
+// The object menu while a pop-up is built: true hides the marking items and
+// enables the commands on the active entry. A failure passes to the caller.
+void Set_MarkMenus(bool bOn);
+
+// Shows (true) or hides the create items of the object menu and the
+// separators between its groups; "&zuordnen" the other way round.
+void Set_ObjektMenus(bool bOn);
+
+// Enables the text-window items of "&Daten" and the window menu; an item
+// that cannot be set is skipped.
+void Enable_TextMenus();
+
+// Puts a text file first among the recent text files, unless it is listed
+// already (its path compared exactly). A failure is reported ("Programmfehler
+// 178") and the next step runs.
+void Add_RecentFile(const QString& sPath);
+
+// The toolbar's mode name (the control's tag): "Norm" for the normal
+// layout; any other text makes the next Set_Toolbar for mode 0 rebuild it.
 QString toolbarTag();
 void setToolbarTag(const QString& tag);
 
-// Sets the toolbar and the matching menus for a mode (0 normal). The
-// buttons come with the toolbar; so far it keeps the mode's name.
+// Lays out the toolbar, the object menu and the status bar for an edit mode:
+// 0 normal, 1 text, 5 picture, 6 symbol (2 area, 3 line, 4 figure come with
+// their editing). bFlag false asks for the normal layout, for mode 0 the one
+// without an open map. Mode 0 with bFlag true keeps a normal layout that is
+// already shown. An upright toolbar ends without captions.
 void Set_Toolbar(bool bFlag, qint16 nMode);
 
 }  // namespace mainwindow

@@ -3,23 +3,20 @@
 #include "mainwindow/frmMDI.h"
 
 #include <QAction>
-#include <QToolBar>
 
 namespace mainwindow {
 
+// The toolbar control keeps each button's key and tag on its action.
 QAction* toolbarButton(const QString& key)
 {
-    for (QAction* button : ::frmMDI->Toolbar1->actions()) {
-        if (button->objectName() == key)
-            return button;
-    }
-    return nullptr;
+    ui::ToolbarButton* button = ::frmMDI->Toolbar1->find(key);
+    return button ? button->action() : nullptr;
 }
 
 QAction* toolbarButtonAt(int position)
 {
-    const QList<QAction*> buttons = ::frmMDI->Toolbar1->actions();
-    return position >= 1 && position <= buttons.size() ? buttons[position - 1] : nullptr;
+    ui::Toolbar& bar = *::frmMDI->Toolbar1;
+    return position >= 1 && position <= bar.count() ? bar.Buttons(position).action() : nullptr;
 }
 
 QString buttonTag(const QAction* button)

@@ -24,13 +24,9 @@ constexpr int errCantSizeWhileMinMax = 384;
 
 // The toolbar button "Tbl" exists only in some toolbar layouts; every
 // access to it ignores failures.
-void tableButton(const std::function<void(QAction*)>& set)
+void tableButton(const std::function<void(ui::ToolbarButton&)>& set)
 {
-    vb::ignoreErrors([&] {
-        for (QAction* button : ::frmMDI->Toolbar1->actions())
-            if (button->objectName() == QLatin1String("Tbl"))
-                set(button);
-    });
+    vb::ignoreErrors([&] { set(::frmMDI->Toolbar1->Buttons(QStringLiteral("Tbl"))); });
 }
 
 // The border around the map window's inner area, in twips.
@@ -46,10 +42,9 @@ int frameHeight(QWidget* form)
 
 void setTableButtonState(bool on)
 {
-    tableButton([on](QAction* button) {
-        button->setProperty("Tag", on ? QStringLiteral("On") : QStringLiteral("Off"));
-        button->setCheckable(true);
-        button->setChecked(on);
+    tableButton([on](ui::ToolbarButton& button) {
+        button.setTag(on ? QStringLiteral("On") : QStringLiteral("Off"));
+        button.setValue(on ? 1 : 0);
     });
 }
 
@@ -177,10 +172,9 @@ void Tabelle_EinAus(const QString& strOnOff)
 
     if (strOnOff == QLatin1String("On")) {
         vb::ignoreErrors([&] { mdi.mnuDBGridOn->setText(QStringLiteral("&Ausblenden")); });
-        tableButton([](QAction* button) {
-            button->setCheckable(true);
-            button->setChecked(true);
-            button->setToolTip(vb::LoadResString(70) + vb::LoadResString(73));
+        tableButton([](ui::ToolbarButton& button) {
+            button.setValue(1);
+            button.setToolTipText(vb::LoadResString(70) + vb::LoadResString(73));
         });
         vb::ignoreErrors([&] { tbl->TblWinState = 0; });
         vb::ignoreErrors([&] { ui::setFormTop(tbl, ui::formTop(&mdi) + ui::formHeight(&mdi) - 100); });
@@ -205,10 +199,9 @@ void Tabelle_EinAus(const QString& strOnOff)
     }
 
     vb::ignoreErrors([&] { mdi.mnuDBGridOn->setText(QStringLiteral("&Einblenden")); });
-    tableButton([](QAction* button) {
-        button->setCheckable(true);
-        button->setChecked(false);
-        button->setToolTip(vb::LoadResString(70) + vb::LoadResString(72));
+    tableButton([](ui::ToolbarButton& button) {
+        button.setValue(0);
+        button.setToolTipText(vb::LoadResString(70) + vb::LoadResString(72));
     });
     vb::ignoreErrors([&] { tbl->TblWinState = 1; });
     vb::ignoreErrors([&] { ui::formFrame(tbl)->lower(); });

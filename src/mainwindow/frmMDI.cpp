@@ -5,10 +5,59 @@
 #include "document/RecentMaps.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Numbers.h"
+#include "platform/ui/ImageList.h"
+#include "platform/ui/ToolbarAlign.h"
 
 #include <QEvent>
 
 namespace forms {
+
+namespace {
+
+// The toolbar's pictures by number, with the key and tag of each (six have
+// neither). They are drawn for this program as SVG files.
+const ui::ImageList& toolbarPictures()
+{
+    struct Row {
+        const char* key;
+        const char* tag;
+        const char* file;
+    };
+    static constexpr Row rows[] = {
+        {"Karte", "Ctrgerm.ico", "01-Karte"},      {"Table", "Table.ico", "02-Table"},
+        {"", "", "03-save"},                       {"Excel", "Excel.ico", "04-Excel"},
+        {"Docl", "Docl.ico", "05-Docl"},           {"Line", "Line.ico", "06-Line"},
+        {"Flaeche", "Flaeche.ico", "07-Flaeche"},  {"FlDigi", "FlDigi.ico", "08-FlDigi"},
+        {"Figur", "Figur.ico", "09-Figur"},        {"Bild", "Bild.ico", "10-Bild"},
+        {"Text", "Text.ico", "11-Text"},           {"Symbol", "Symbol.ico", "12-Symbol"},
+        {"Schrift", "Truetype.ico", "13-Schrift"}, {"Scale", "Scale.ico", "14-Scale"},
+        {"Farbe", "Farbe.ico", "15-Farbe"},        {"linebr", "linebr.ico", "16-linebr"},
+        {"Front", "Front.ico", "17-Front"},        {"Back", "Back.ico", "18-Back"},
+        {"Lupe", "Lupe.ico", "19-Lupe"},           {"Right", "Rightassign.ico", "20-Right"},
+        {"Left", "Leftassign.ico", "21-Left"},     {"Top", "Topassign.ico", "22-Top"},
+        {"Bottom", "Bottomassign.ico", "23-Bottom"}, {"regdist", "regdist.ico", "24-regdist"},
+        {"group", "group.ico", "25-group"},        {"cancel", "cancel.ico", "26-cancel"},
+        {"unmark", "unmark.ico", "27-unmark"},     {"Stil", "Stil.ico", "28-Stil"},
+        {"Korr", "Korr.ico", "29-Korr"},           {"Name", "Bezeichner.ico", "30-Name"},
+        {"Calc", "Calc.ico", "31-Calc"},           {"", "", "32-visible"},
+        {"Delete", "Delete.ico", "33-Delete"},     {"Dupl", "Dupl.ico", "34-Dupl"},
+        {"Copy", "Copy.ico", "35-Copy"},           {"Fuell", "Fuell.ico", "36-Fuell"},
+        {"LineEnd", "LineEnd.ico", "37-LineEnd"},  {"Rahmen", "Rahmen.ico", "38-Rahmen"},
+        {"", "", "39-footpoint"},                  {"Mark", "Mark.ico", "40-Mark"},
+        {"", "", "41-curve"},                      {"", "", "42-active"},
+        {"", "", "43-inactive"},
+    };
+    static const ui::ImageList list = [] {
+        QList<ui::ImageList::Picture> pictures;
+        for (const Row& row : rows)
+            pictures.append({QString::fromLatin1(row.key), QString::fromLatin1(row.tag),
+                             QStringLiteral(":/icons/") + QString::fromLatin1(row.file) + QStringLiteral(".svg")});
+        return ui::ImageList(pictures);
+    }();
+    return list;
+}
+
+}  // namespace
 
 frmMDI::frmMDI()
 {
@@ -21,8 +70,10 @@ frmMDI::frmMDI()
     mdiArea->viewport()->setMouseTracking(true);
     mdiArea->viewport()->installEventFilter(this);
 
-    Toolbar1 = new QToolBar(QStringLiteral("Toolbar1"), this);
+    Toolbar1 = new ui::Toolbar(QStringLiteral("Toolbar1"), 29, this);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    ImageList1 = &toolbarPictures();
+    Toolbar1->setImageList(ImageList1);
     addToolBar(Qt::TopToolBarArea, Toolbar1);
 
     InfoBar = new ui::PanelStatusBar(4, this);
@@ -59,7 +110,9 @@ void frmMDI::MDIForm_MouseMove()
 
 int frmMDI::toolbarAlign() const
 {
-    return toolbarplace::align(this, Toolbar1);
+    // A toolbar outside the window's areas counts as at the top.
+    const int align = ui::toolbarAlign(Toolbar1);
+    return align == 0 ? 1 : align;
 }
 
 void frmMDI::setToolbarAlign(int align)

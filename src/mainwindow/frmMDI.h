@@ -7,15 +7,19 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/PanelStatusBar.h"
+#include "platform/ui/Toolbar.h"
 
 #include <QList>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QSize>
 #include <QStringList>
-#include <QToolBar>
 
 #include <optional>
+
+namespace ui {
+class ImageList;
+}
 
 namespace forms {
 
@@ -25,7 +29,10 @@ public:
     frmMDI();
 
     QMdiArea* mdiArea = nullptr;
-    QToolBar* Toolbar1 = nullptr;
+    // The context toolbar: 29 buttons, laid out by Set_Toolbar for each edit mode.
+    ui::Toolbar* Toolbar1 = nullptr;
+    // The 43 pictures of the toolbar's buttons.
+    const ui::ImageList* ImageList1 = nullptr;
     ui::PanelStatusBar* InfoBar = nullptr;
 
     // --- public variables, read and written by every window and module ---------

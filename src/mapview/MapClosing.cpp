@@ -4,6 +4,7 @@
 #include "coordinates/GeoModel.h"
 #include "document/EntryDatabase.h"
 #include "exchange/NotePad.h"
+#include "mainwindow/MenuStates.h"
 #include "mainwindow/frmMDI.h"
 #include "mainwindow/frmMapStart.h"
 #include "mapview/EntryRegions.h"
@@ -161,10 +162,12 @@ void Map::Form_Unload(int& Cancel)
                                               + QStringLiteral("TEMP.MDB = temporäre Sicherungskopie der Tabelle"));
         });
         main.Karte = false;
+        // The normal layout without a map, then every button but "Karte" hidden.
+        vb::ignoreErrors([] { mainwindow::Set_Toolbar(false, 0); });
         vb::ignoreErrors([&] {
-            const QList<QAction*> buttons = main.Toolbar1->actions();
-            for (int position = 2; position <= 27 && position <= buttons.size(); ++position)
-                buttons[position - 1]->setVisible(false);
+            for (int position = 2; position <= 27; ++position)
+                main.Toolbar1->Buttons(position).setVisible(false);
+            main.Toolbar1->sync();
         });
         vb::ignoreErrors([] { ::Tbl.unload(); });
     }

@@ -289,12 +289,12 @@ TEST(MapScale, TheFirstGridSquareRowSetsTheGridSquareState)
 
 TEST(MapScale, MarkedEntriesShowTheButtonsForMarkedEntries)
 {
-    auto* button = frmMDI->Toolbar1->addAction(QStringLiteral("links"));
-    button->setObjectName(QStringLiteral("links"));
-    button->setVisible(false);
+    ui::ToolbarButton& button = frmMDI->Toolbar1->Buttons(21);
+    button.setKey(QStringLiteral("links"));
+    button.setVisible(false);
     openTable({headerRow(), textRow(QStringLiteral("Text1"), 1, 1, 200)});
     doc::Read_Massstab();
-    EXPECT_TRUE(button->isVisible());
+    EXPECT_TRUE(button.Visible());
     EXPECT_TRUE(frmMDI->mnuUnmark->Enabled());
 }
 

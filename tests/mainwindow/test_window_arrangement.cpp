@@ -63,11 +63,12 @@ QSize border(forms::Map& map)
     return frameOf(&map).size() - map.size();
 }
 
-QAction* tableButton()
+// The table button where the normal layout puts it.
+ui::ToolbarButton* tableButton()
 {
-    auto* button = frmMDI->Toolbar1->addAction(QStringLiteral("Tabelle"));
-    button->setObjectName(QStringLiteral("Tbl"));
-    return button;
+    ui::ToolbarButton& button = frmMDI->Toolbar1->Buttons(2);
+    button.setKey(QStringLiteral("Tbl"));
+    return &button;
 }
 
 TEST(WindowArrangement, WithoutAMapNothingMoves)
@@ -83,7 +84,7 @@ TEST(WindowArrangement, WithoutAMapNothingMoves)
 // picture and as wide as the client area.
 TEST(WindowArrangement, TheTableDocksBelowAPictureOfModestHeight)
 {
-    QAction* button = tableButton();
+    ui::ToolbarButton* button = tableButton();
     forms::Map& map = openMap(QSize(600, 400));
     ui::formFrame(&map)->move(40, 0);
     Fenster_Einpassen();
@@ -93,8 +94,8 @@ TEST(WindowArrangement, TheTableDocksBelowAPictureOfModestHeight)
     EXPECT_EQ(m.width(), area.width());
     EXPECT_EQ(m.height(), 400 + border(map).height());
     EXPECT_EQ(frameOf(Tbl.get()), QRect(0, m.height(), area.width(), area.height() - m.height()));
-    EXPECT_EQ(button->property("Tag").toString(), QStringLiteral("On"));
-    EXPECT_TRUE(button->isChecked());
+    EXPECT_EQ(button->Tag(), QStringLiteral("On"));
+    EXPECT_EQ(button->Value(), 1);
 }
 
 TEST(WindowArrangement, ATallPictureLeavesAQuarterToTheTable)
@@ -117,7 +118,7 @@ TEST(WindowArrangement, WithTheTableMinimisedTheMapFitsItsPicture)
     };
     for (const Case& c : {Case{QSize(300, 200), true, true}, Case{QSize(3000, 200), false, true},
                           Case{QSize(300, 3000), true, false}}) {
-        QAction* button = tableButton();
+        ui::ToolbarButton* button = tableButton();
         forms::Map& map = openMap(c.picture, ui::vbMinimized);
         Fenster_Einpassen();
         const QSize area = areaSize();
@@ -137,26 +138,25 @@ TEST(WindowArrangement, WithTheTableMinimisedTheMapFitsItsPicture)
             EXPECT_LT(m.height(), area.height());
         }
         EXPECT_EQ(Tbl->TblWinState, -1);
-        EXPECT_EQ(button->property("Tag").toString(), QStringLiteral("Off"));
-        EXPECT_FALSE(button->isChecked());
-        frmMDI->Toolbar1->removeAction(button);
+        EXPECT_EQ(button->Tag(), QStringLiteral("Off"));
+        EXPECT_EQ(button->Value(), 0);
     }
 }
 
 TEST(WindowArrangement, AMaximisedTableOnlyPressesTheButton)
 {
-    QAction* button = tableButton();
+    ui::ToolbarButton* button = tableButton();
     forms::Map& map = openMap(QSize(300, 200), ui::vbMaximized);
     ui::formFrame(&map)->setGeometry(50, 0, 250, 150);
     Fenster_Einpassen();
     EXPECT_EQ(frameOf(&map), QRect(0, 0, 250, 150));
-    EXPECT_EQ(button->property("Tag").toString(), QStringLiteral("On"));
-    EXPECT_TRUE(button->isChecked());
+    EXPECT_EQ(button->Tag(), QStringLiteral("On"));
+    EXPECT_EQ(button->Value(), 1);
 }
 
 TEST(WindowArrangement, HidingTheTableShrinksTheMapToItsPicture)
 {
-    QAction* button = tableButton();
+    ui::ToolbarButton* button = tableButton();
     forms::Map& map = openMap(QSize(300, 200));
     Fenster_Einpassen();
     Tabelle_EinAus(QStringLiteral("Off"));
@@ -164,8 +164,8 @@ TEST(WindowArrangement, HidingTheTableShrinksTheMapToItsPicture)
     EXPECT_EQ(Tbl->TblWinState, 1);
     EXPECT_FALSE(Tbl->Data1Visible());
     EXPECT_EQ(frmMDI->mnuDBGridOn->text(), QStringLiteral("&Einblenden"));
-    EXPECT_EQ(button->toolTip(), QStringLiteral("Tabelle der Karteneinträge    einblenden"));
-    EXPECT_FALSE(button->isChecked());
+    EXPECT_EQ(button->ToolTipText(), QStringLiteral("Tabelle der Karteneinträge    einblenden"));
+    EXPECT_EQ(button->Value(), 0);
     EXPECT_EQ(map.width(), 300);
     // 5 twips more than the picture: a third of a pixel, rounded away.
     EXPECT_EQ(map.height(), 200);
@@ -175,8 +175,8 @@ TEST(WindowArrangement, HidingTheTableShrinksTheMapToItsPicture)
     EXPECT_EQ(Tbl->TblWinState, 0);
     EXPECT_TRUE(Tbl->Data1Visible());
     EXPECT_EQ(frmMDI->mnuDBGridOn->text(), QStringLiteral("&Ausblenden"));
-    EXPECT_EQ(button->toolTip(), QStringLiteral("Tabelle der Karteneinträge    ausblenden "));
-    EXPECT_TRUE(button->isChecked());
+    EXPECT_EQ(button->ToolTipText(), QStringLiteral("Tabelle der Karteneinträge    ausblenden "));
+    EXPECT_EQ(button->Value(), 1);
     // Restored, the table docks below the map again.
     const QRect m = frameOf(&map);
     EXPECT_EQ(m.width(), areaSize().width());

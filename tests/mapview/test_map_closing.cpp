@@ -233,8 +233,8 @@ TEST(MapClosing, UnloadLeavesTheMainWindowWithoutAMap)
     openFittingMap();
     ::Map->Grid = 18;
     frmMDI->mnuChooseGrid->setEnabled(true);
-    for (int i = 1; i <= 30; ++i)
-        frmMDI->Toolbar1->addAction(QStringLiteral("B%1").arg(i));
+    for (int i = 1; i <= 29; ++i)
+        frmMDI->Toolbar1->Buttons(i).setVisible(true);
 
     EXPECT_TRUE(::Map.unload());
 
@@ -245,9 +245,11 @@ TEST(MapClosing, UnloadLeavesTheMainWindowWithoutAMap)
     EXPECT_EQ(frmMDI->InfoBar->panelText(3),
               vb::ProgramFolder() + QStringLiteral("/TEMP.MDB = temporäre Sicherungskopie der Tabelle"));
     EXPECT_FALSE(frmMDI->mnuChooseGrid->Enabled());
+    // The normal layout without a map, then all but "Karte" hidden.
+    EXPECT_EQ(frmMDI->Toolbar1->Buttons(1).Key(), QStringLiteral("Map"));
     const QList<QAction*> buttons = frmMDI->Toolbar1->actions();
-    for (int position = 1; position <= 30; ++position)
-        EXPECT_EQ(buttons[position - 1]->isVisible(), position == 1 || position > 27) << position;
+    for (int position = 1; position <= 29; ++position)
+        EXPECT_EQ(buttons[position - 1]->isVisible(), position == 1) << position;
 }
 
 TEST(MapClosing, UnloadClearsLevelsAndGridKind)

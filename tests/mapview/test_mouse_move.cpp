@@ -78,15 +78,20 @@ void move(forms::Map& map, float x, float y, int button = 0, int shift = 0)
     map.Form_MouseMove(button, shift, x, y);
 }
 
-// The toolbar with `count` buttons named button1 …, and the given keys at
-// their positions (1-based).
+// The toolbar with its first `count` buttons shown and named button1 …, and
+// the given keys at their positions (1-based).
 void toolbarWith(int count, const std::vector<std::pair<int, QString>>& keys)
 {
-    frmMDI->Toolbar1->clear();
+    ui::Toolbar& bar = *frmMDI->Toolbar1;
+    for (int i = 1; i <= bar.count(); ++i) {
+        bar.Buttons(i).setKey(QString());
+        bar.Buttons(i).setVisible(i <= count);
+    }
     for (int i = 1; i <= count; ++i)
-        frmMDI->Toolbar1->addAction(QStringLiteral("b%1").arg(i))->setObjectName(QStringLiteral("button%1").arg(i));
+        bar.Buttons(i).setKey(QStringLiteral("button%1").arg(i));
     for (const auto& [position, key] : keys)
-        frmMDI->Toolbar1->actions()[position - 1]->setObjectName(key);
+        bar.Buttons(position).setKey(key);
+    bar.sync();
 }
 
 }  // namespace
