@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <vector>
 
 namespace tiklon {
@@ -29,6 +30,20 @@ struct GeoRfptRecord {
 // P1 to P9 at indexes 1 to 9 (0 to 4 after a metric calibration file).
 inline std::vector<GeoRfptRecord> arrGeoRfPkt;
 
+// One reference point as the calibration dialog's point chooser shows it.
+struct RefPointRecord {
+    QString Name;  // "P1" to "P9"
+    bool Defined = false;  // taken or completed
+    // The point's hit rectangle in the chooser; -1 where the scheme draws none.
+    std::int16_t xPic1 = 0;
+    std::int16_t yPic1 = 0;
+    std::int16_t xPic2 = 0;
+    std::int16_t yPic2 = 0;
+};
+
+// P1 to P9 at indexes 1 to 9; empty until Dim_Geo_Linien creates them.
+inline std::vector<RefPointRecord> arrRefPkt;
+
 // The metric grid.
 inline qint32 nGridXmap = 0;  // map pixel of the grid's reference point
 inline qint32 nGridYmap = 0;
@@ -47,14 +62,21 @@ inline std::int16_t nGridLnStil = 0;  // draw style of the lines
 inline bool bGridTransparent = false;
 inline std::int16_t nGridRA = 0;  // line width, pixels
 
-// Creates the points afresh: indexes 0 to 9, none placed.
+// Creates the points afresh: indexes 0 to 9, none placed or defined.
 void Dim_Geo_Linien();
-// Clears every reference point; with `ask` the user is asked first (waits
-// for the calibration dialog: without it there is nothing to ask about).
+// Clears every reference point; with `ask` only after Yes to the question.
+// Waits for the calibration model for the rest of its work (the graticule
+// courses, the grid kind and menus, the dialog's input, the redraw).
 void Reset_RefPoints(bool ask);
 // Looks for the map's calibration file and reads it; true when one was
 // read. Waits for the calibration-file reader: finds no file yet.
 bool Load_CalFile();
+// Reads strCalFile into the calibration; true when it was read. Waits for
+// the calibration-file reader: reads nothing yet.
+bool Read_CalFile();
+// Marks the geographic position (lon, lat) on the map and gives its map
+// pixel. Waits for the graticule model: marks nothing and leaves x, y.
+void Mark_GeoPosition(float lon, float lat, qint32& x, qint32& y);
 // The metric grid's lines and labels on the target "Map". Waits for the
 // metric grid drawing: draws nothing yet.
 void Draw_GridLabels(const QString& target, qint32 x1, qint32 y1, float xLine, float yLine, qint32 x0, qint32 y0);

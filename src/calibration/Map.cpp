@@ -3,6 +3,7 @@
 #include "calibration/CalibrationModel.h"
 #include "calibration/MapDrawing.h"
 #include "calibration/frmMDI.h"
+#include "common/MapWindowFrame.h"
 #include "common/ZoomLevels.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Numbers.h"
@@ -13,9 +14,7 @@
 #include "platform/ui/UiHost.h"
 
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
 #include <QResizeEvent>
 
@@ -28,13 +27,7 @@ Map::Map()
     setAttribute(Qt::WA_OpaquePaintEvent);
     surface_ = std::make_unique<gdi::Surface>(QSize(std::max(1, width()), std::max(1, height())));
     buildControls();
-    QMdiSubWindow* frame = ui::addMdiChild(tiklon::frmMDI->mdiArea, this);
-    // The user's resize arrives once, when the border is let go.
-    frame->setOption(QMdiSubWindow::RubberBandResize);
-    connect(tiklon::frmMDI->mdiArea, &QMdiArea::subWindowActivated, this, [this, frame](QMdiSubWindow* active) {
-        if (active && active == frame)
-            Form_Activate();
-    });
+    mapview::addMapWindow(tiklon::frmMDI->mdiArea, this, [this] { Form_Activate(); });
     connect(HScroller, &QScrollBar::sliderMoved, this, [this] { HScroller_Scroll(); });
     connect(VScroller, &QScrollBar::sliderMoved, this, [this] { VScroller_Scroll(); });
     connect(HScroller, &QScrollBar::valueChanged, this, [this] { HScroller_Change(); });
@@ -92,18 +85,24 @@ void Map::buildControls()
     imgBild->hide();
 }
 
+gdi::Surface& Map::surface()
+{
+    if (!surfaceSized_) {
+        surfaceSized_ = true;
+        mapview::fitMapSurface(this, *surface_);
+    }
+    return *surface_;
+}
+
 void Map::paintEvent(QPaintEvent* event)
 {
-    // A repaint switches persistent drawing on again.
-    surface_->setAutoRedraw(true);
-    QPainter painter(this);
-    painter.drawImage(event->rect(), surface_->screenImage(), event->rect());
+    mapview::paintMapSurface(this, surface(), event->rect());
 }
 
 void Map::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    surface_->resize(QSize(std::max(1, width()), std::max(1, height())));
+    surfaceSized_ = false;
     Form_Resize();
 }
 
@@ -120,7 +119,7 @@ void Map::Form_Load()
     step([] { tiklon::frmMDI->HelpContextID = 1; });
     step([this] {
         DrawBreite = 2;
-        surface_->setDrawWidth(2);
+        surface().setDrawWidth(2);
     });
     step([this] { MapClip.clearAll(); });
     step([this] { show(); });
@@ -183,7 +182,7 @@ void Map::Form_Unload(int& Cancel)
     step([this] { MapClip.clearAll(); });
     step([this] {
         pic->clear();
-        surface_->setPicture(QImage());
+        surface().setPicture(QImage());
     });
     // An open calibration dialog closes here (with its own closing check);
     // it comes with a later issue.
@@ -221,15 +220,7 @@ void Map::ReduceMap()
         });
         return;
     }
-    for (int i = 1; i <= 2 && z >= 2; ++i) {
-        if (zoom::halfLevelBuilt(MapClip, i))
-            continue;
-        step([&] {
-            kn = i;
-            zoom::buildLevel(MapClip, i, i - 1, zoom::reducedSize(MapClip[i - 1].size(), 2), z, hint);
-        });
-        step([&] { MapClip[i].Tag = QStringLiteral("1"); });
-    }
+    zoom::buildHalfLevels(MapClip, z, kn, step, hint);
     // Level 3 counts as made only for this very factor (its tag).
     const zoom::LevelChoice choice = zoom::chooseLevel(z);
     step([&] {

@@ -76,8 +76,11 @@ public:
     QLabel* imgBild = nullptr;
 
     // The drawing surface in window pixels: the background picture (the
-    // shown part of the map) and the calibration drawn over it.
-    gdi::Surface& surface() { return *surface_; }
+    // shown part of the map) and the calibration drawn over it. It takes
+    // the window's size when it is next used: the view layout resizes the
+    // window several times before it draws, and each surface resize costs
+    // a full picture.
+    gdi::Surface& surface();
 
     // --- life cycle ---------------------------------------------------------------
     void Form_Load() override;
@@ -112,6 +115,7 @@ protected:
 private:
     void buildControls();
     std::unique_ptr<gdi::Surface> surface_;
+    bool surfaceSized_ = true;
 };
 
 }  // namespace tiklon::forms

@@ -76,5 +76,9 @@ void Delete_Regions();
 // The window position of a map pixel, into nMapX, nMapY and Map.ShapeX,
 // Map.ShapeY; failures leave the previous values.
 void Get_WinKoord(int x, int y);
+// Deletes the map window's current reference point after a question, or
+// drops a coordinate box not yet taken. Waits for the reference points on
+// the map: there is no current point yet, so it does nothing.
+void Delete_Eintrag();
 
 }  // namespace tiklon

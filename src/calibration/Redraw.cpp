@@ -389,4 +389,6 @@ void Get_WinKoord(int x, int y)
     m.ShapeY = nMapY;
 }
 
+void Delete_Eintrag() {}
+
 }  // namespace tiklon

@@ -4,6 +4,7 @@
 #include "calibration/Map.h"
 #include "calibration/MapDrawing.h"
 #include "calibration/frmMDI.h"
+#include "common/MapViewRules.h"
 #include "common/ViewMapping.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/MsgAnswer.h"
@@ -17,64 +18,20 @@ namespace tiklon {
 
 namespace {
 
-// The failure the change handlers cure with one view rebuild: the shown
-// picture could not be cut out of the level picture.
-constexpr int kErrClipFailed = 32015;
-
-// One direction of scrolling.
-struct Direction {
-    bool across;
-    ui::Tagged<QScrollBar>* bar(forms::Map& m) const { return across ? m.HScroller : m.VScroller; }
-    float unit(const forms::Map& m) const { return across ? m.Xunit : m.Yunit; }
-    int& origin(gdi::PictureClip& c) const { return across ? c.ClipX : c.ClipY; }
-    int extent(const gdi::PictureClip& c) const { return across ? c.ClipWidth : c.ClipHeight; }
-    int size(const gdi::PictureClip& c) const { return across ? c.Width() : c.Height(); }
-    QString title() const
-    {
-        return across ? QStringLiteral("Horizontales Scrolling") : QStringLiteral("Vertikales Scrolling");
-    }
-};
-
-// The change handler's failure handling: one failure 32015 per run is cured
-// by a view rebuild; any other asks whether to go on.
-class Trap {
-public:
-    explicit Trap(Direction d) : d_(d) {}
-
-    bool operator()(const std::function<void()>& body)
-    {
-        if (left_)
-            return false;
-        const std::optional<vb::VbError> error = vb::attempt(body);
-        if (!error)
-            return true;
-        if (error->number() == kErrClipFailed && !rebuilt_) {
-            rebuilt_ = true;
-            vb::ignoreErrors([] { Update_MapView(); });
-            return true;
-        }
-        vb::nMsgAnswer = vb::MsgBox(error->description(), ui::vbOKCancel + ui::vbInformation, d_.title());
-        left_ = vb::nMsgAnswer != ui::vbOK;
-        return !left_;
-    }
-    bool left() const { return left_; }
-
-private:
-    Direction d_;
-    bool rebuilt_ = false;
-    bool left_ = false;
-};
+using Direction = mapview::ScrollDirection;
 
 void change(Direction d)
 {
     forms::Map& m = *Map;
-    ui::Tagged<QScrollBar>* bar = d.bar(m);
-    if (bar->Tag == QLatin1String("-1"))
+    QScrollBar* bar = d.bar(m);
+    if ((d.across ? m.HScroller : m.VScroller)->Tag == QLatin1String("-1"))
         return;
     // The vertical bar moves the view also while it is hidden.
     if (d.across && bar->isHidden())
         return;
-    Trap step(d);
+    // The failure's own description is shown; the answer is kept.
+    mapview::ScrollTrap step(d, [] { Update_MapView(); }, [](const QString& text) { return text; },
+                             &vb::nMsgAnswer);
     if (d.across) {
         step([&] {
             m.Line2->hide();
@@ -143,16 +100,8 @@ void change(Direction d)
 void track(Direction d)
 {
     forms::Map& m = *Map;
-    vb::ignoreErrors([&] { m.surface().setAutoRedraw(false); });
-    vb::ignoreErrors([&] {
-        // While the thumb is dragged the bar's value is still the old one.
-        d.origin(m.MapClip[m.kn]) = vb::CLng(double(d.bar(m)->sliderPosition()) * double(d.unit(m)));
-    });
-    vb::ignoreErrors([&] {
-        if (m.ViewBr > 0 && m.ViewHo > 0)
-            m.surface().PaintPicture(m.shownPart(), 0, 0, m.ViewBr, m.ViewHo);
-    });
-    m.update();
+    mapview::previewThumb(&m, m.surface(), d.bar(m), d.unit(m), d.origin(m.MapClip[m.kn]),
+                          QSize(m.ViewBr, m.ViewHo), [&m] { return m.shownPart(); });
 }
 
 constexpr Direction kAcross{true};
@@ -173,16 +122,7 @@ QImage Map::shownPart() const
     const bool magnified = Bzm < 1;
     const QSize target = magnified ? QSize(vb::CLng(level.ClipWidth / Bzm), vb::CLng(level.ClipHeight / Bzm))
                                    : QSize(ViewBr, ViewHo);
-    QImage picture;
-    try {
-        picture = level.clipStretched(QRect(level.ClipX, level.ClipY, level.ClipWidth, level.ClipHeight), target,
-                                      magnified ? gdi::StretchQuality::Coarse : gdi::StretchQuality::Fine);
-    } catch (const vb::VbError&) {
-    } catch (const std::bad_alloc&) {
-    }
-    if (picture.isNull())
-        throw vb::VbError(kErrClipFailed, QStringLiteral("Bildausschnitt kann nicht erstellt werden."));
-    return picture;
+    return mapview::stretchedClip(level, target, magnified ? gdi::StretchQuality::Coarse : gdi::StretchQuality::Fine);
 }
 
 void Map::HScroller_Scroll()

@@ -122,21 +122,6 @@ void frmMDI::mnuMapLoad_Click()
     vb::ignoreErrors([] { Redraw_Map(); });
 }
 
-void Set_GridMenus(bool state)
-{
-    frmMDI& main = *tiklon::frmMDI;
-    if (state) {
-        for (ui::MenuItem* item : {main.mnu_Grid, main.mnuGridDel, main.mnuGridonoff, main.mnuKoordinaten})
-            item->setEnabled(true);
-        main.mnuGridmake->setCaption(QStringLiteral("bearbeiten"));
-        main.mnuGridonoff->setCaption(QStringLiteral("ausblenden"));
-    } else {
-        main.mnuGridmake->setCaption(QStringLiteral("erstellen"));
-        tiklon::Map->Grid = 0;
-        Reset_RefPoints(false);
-    }
-}
-
 void frmMDI::MDIForm_Resize()
 {
     if (!karte || !tiklon::Map.loaded())

@@ -5,6 +5,7 @@
 #include "calibration/Map.h"
 #include "calibration/MapDrawing.h"
 #include "calibration/frmMDI.h"
+#include "common/MapViewRules.h"
 #include "common/ViewMapping.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/MsgAnswer.h"
@@ -20,19 +21,14 @@ namespace tiklon {
 
 namespace {
 
-constexpr int kBar = 20;  // room of a scroll bar, window pixels
-constexpr int kTolerance = 3;  // pixels the picture may overflow before the first estimate keeps room
+using mapview::kScrollBarRoom;
 constexpr int kMaxPasses = 2;
-constexpr int kErrCantSize = 384;
 const gdi::VbColor kLightGrey = gdi::vbRGB(192, 192, 192);
 
 long rnd(double v)
 {
     return vb::CLng(v);
 }
-
-// Cancel in the failure message leaves the layout at once.
-struct Cancelled {};
 
 class Layout {
 public:
@@ -56,33 +52,14 @@ private:
     double tpY() { return ui::twipsPerPixelY(&m); }
     int areaW() { return ui::innerWidthTwips(main.mdiArea); }
     int areaH() { return ui::innerHeightTwips(main.mdiArea); }
-    // The outer size that gives the window a client size of `pixels`.
-    // The frame and caption are counted exactly: a share of the outer size
-    // would leave a small picture a few pixels short and give it scroll bars.
-    double outerForClientW(double pixels) { return pixels * tpX() + (ui::formWidth(&m) - ui::innerWidthTwips(&m)); }
-    double outerForClientH(double pixels) { return pixels * tpY() + (ui::formHeight(&m) - ui::innerHeightTwips(&m)); }
+    double outerForClientW(double pixels) { return mapview::outerForInnerWidth(&m, pixels); }
+    double outerForClientH(double pixels) { return mapview::outerForInnerHeight(&m, pixels); }
 
-    void step(const std::function<void()>& body);
+    // Cancel in a step's failure message leaves the layout at once.
+    void step(const std::function<void()>& body) { mapview::layoutStep(&m, body, &vb::nMsgAnswer); }
     bool pass();
     void finish();
 };
-
-void Layout::step(const std::function<void()>& body)
-{
-    const std::optional<vb::VbError> error = vb::attempt(body);
-    if (!error)
-        return;
-    if (error->number() == kErrCantSize) {
-        // A window that cannot be sized while maximised or minimised is
-        // made normal; the next step follows.
-        vb::ignoreErrors([&] { ui::setWindowState(&m, ui::vbNormal); });
-        return;
-    }
-    vb::nMsgAnswer = vb::MsgBox(error->description(), ui::vbOKCancel + ui::vbExclamation,
-                                vb::errorReportTitle(2021));
-    if (vb::nMsgAnswer != ui::vbOK)
-        throw Cancelled{};
-}
 
 void Layout::run()
 {
@@ -118,18 +95,14 @@ bool Layout::pass()
         oy = rnd(picH() - clientH() * double(m.Bzm));
     });
     step([&] {
-        const int keptX = m.ScrBrX;
-        const int keptY = m.ScrBrY;
-        m.ScrBrX = ox > kTolerance ? kBar : 0;
-        m.ScrBrY = oy > kTolerance ? kBar : 0;
-        if (m.ScrBrX != keptX || m.ScrBrY != keptY)
+        if (mapview::reserveScrollBars(double(ox), double(oy), m.ScrBrX, m.ScrBrY))
             stable = false;
     });
 
     // Refit when the picture fits the view (within the tolerance) at least
     // one way: the window moves to the area's corner and takes the
     // picture's size at the display scale, at most the area's.
-    if (ox <= kTolerance || oy <= kTolerance) {
+    if (ox <= mapview::kOverflowTolerance || oy <= mapview::kOverflowTolerance) {
         step([&] { ui::setFormLeft(&m, 0); });
         step([&] { ui::setFormTop(&m, 0); });
         step([&] { ui::setFormWidth(&m, areaW()); });
@@ -143,8 +116,8 @@ bool Layout::pass()
 
     // The final reservations, exact, on the size the window has now.
     step([&] {
-        m.ScrBrX = clientW() * m.Bzm >= float(picW()) ? 0 : kBar;
-        m.ScrBrY = clientH() * m.Bzm >= float(picH()) ? 0 : kBar;
+        m.ScrBrX = clientW() * m.Bzm >= float(picW()) ? 0 : kScrollBarRoom;
+        m.ScrBrY = clientH() * m.Bzm >= float(picH()) ? 0 : kScrollBarRoom;
     });
     step([&] { m.pic->hide(); });
 
@@ -199,10 +172,10 @@ bool Layout::pass()
     if (m.ScrBrX != 0) {
         step([&] { m.HScroller->show(); });
         step([&] {
-            if (clientW() > kBar)
-                m.HScroller->setGeometry(0, clientH() - kBar, clientW() - m.ScrBrY, kBar);
+            if (clientW() > kScrollBarRoom)
+                m.HScroller->setGeometry(0, clientH() - kScrollBarRoom, clientW() - m.ScrBrY, kScrollBarRoom);
             else
-                m.HScroller->move(0, clientH() - kBar);
+                m.HScroller->move(0, clientH() - kScrollBarRoom);
         });
         step([&] { clip().ClipWidth = int(rnd((clientW() - m.ScrBrY) * double(m.Bzm))); });
         // Scroll units from the clip width now in force, so that the scroll
@@ -210,15 +183,8 @@ bool Layout::pass()
         step([&] { m.Xunit = float(picW() - clip().ClipWidth) / 100.0f; });
         step([&] { m.ViewBr = int(rnd(clientW() - m.ScrBrY)); });
         step([&] {
-            long p;
-            if (m.HScroller->value() == 100) {
-                p = long(picW()) - clip().ClipWidth;
-            } else {
-                p = rnd(double(m.Xunit) * m.HScroller->value());
-                if ((picW() - p) / m.Bzm < clientW())
-                    p = rnd(picW() - clientW() * double(m.Bzm));
-            }
-            clip().ClipX = int(std::max(0L, p));
+            clip().ClipX = mapview::clipOriginForBar(m.HScroller->value(), m.Xunit, int(picW()), clip().ClipWidth,
+                                                     m.Bzm, clientW());
         });
     }
 
@@ -226,24 +192,17 @@ bool Layout::pass()
     if (m.ScrBrY != 0) {
         step([&] { m.VScroller->show(); });
         step([&] {
-            if (clientH() > kBar)
-                m.VScroller->setGeometry(clientW() - kBar, 0, kBar, clientH() - m.ScrBrX);
+            if (clientH() > kScrollBarRoom)
+                m.VScroller->setGeometry(clientW() - kScrollBarRoom, 0, kScrollBarRoom, clientH() - m.ScrBrX);
             else
-                m.VScroller->move(clientW() - kBar, 0);
+                m.VScroller->move(clientW() - kScrollBarRoom, 0);
         });
         step([&] { clip().ClipHeight = int(rnd((clientH() - m.ScrBrX) * double(m.Bzm))); });
         step([&] { m.Yunit = float(picH() - clip().ClipHeight) / 100.0f; });
         step([&] { m.ViewHo = int(rnd(clientH() - m.ScrBrX)); });
         step([&] {
-            long p;
-            if (m.VScroller->value() == 100) {
-                p = long(picH()) - clip().ClipHeight;
-            } else {
-                p = rnd(double(m.Yunit) * m.VScroller->value());
-                if ((picH() - p) / m.Bzm < clientH())
-                    p = rnd(picH() - clientH() * double(m.Bzm));
-            }
-            clip().ClipY = int(std::max(0L, p));
+            clip().ClipY = mapview::clipOriginForBar(m.VScroller->value(), m.Yunit, int(picH()), clip().ClipHeight,
+                                                     m.Bzm, clientH());
         });
     }
 
@@ -303,7 +262,7 @@ void Update_MapView()
         if (m.MapClip[0].isEmpty() || m.MapClip[shown].isEmpty())
             return;
         Layout().run();
-    } catch (const Cancelled&) {
+    } catch (const mapview::LayoutCancelled&) {
     } catch (const vb::VbError&) {
     }
 }

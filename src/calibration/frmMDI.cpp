@@ -2,6 +2,7 @@
 
 #include "calibration/Map.h"
 #include "calibration/MapDrawing.h"
+#include "common/ToolbarPlace.h"
 #include "common/frmAbout.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/ui/ToolbarAlign.h"
@@ -13,6 +14,8 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QEvent>
+#include <QMouseEvent>
+#include <QToolButton>
 
 namespace tiklon::forms {
 
@@ -23,11 +26,24 @@ namespace {
 struct ButtonRow {
     const char* key;
     const char* caption;
+    const char* tooltip;
 };
 const ButtonRow kButtons[] = {
-    {"Map", "Karte"}, {"Grid", "Grid"},     {"Sep_1", ""},  {"LnDigi", "Digi"}, {"Schrift", "Schrift"},
-    {"Sep_2", ""},    {"Farbe", "Farbe"},   {"Breite", "Breite"}, {"Sep3", ""}, {"Lupe", "Lupe"},
-    {"Sep_3", ""},    {"Ok", "Ok"},         {"Sep4", ""},   {"Del", "Del"},     {"Reset", "Reset"},
+    {"Map", "Karte", "Karte neu zeichnen"},
+    {"Grid", "Grid", "Koordinatennetz erstellen"},
+    {"Sep_1", "", ""},
+    {"LnDigi", "Digi", "Koordinatenlinie automatisch digitalisieren"},
+    {"Schrift", "Schrift", "Schriftart oder Symbol"},
+    {"Sep_2", "", ""},
+    {"Farbe", "Farbe", "Farbe des aktuellen Karteneintrags"},
+    {"Breite", "Breite", "Linienbreite"},
+    {"Sep3", "", ""},
+    {"Lupe", "Lupe", "Karte zoomen"},
+    {"Sep_3", "", ""},
+    {"Ok", "Ok", "Referenzpunkt übernehmen"},
+    {"Sep4", "", ""},
+    {"Del", "Del", "Aktuellen Referenzpunkt löschen"},
+    {"Reset", "Reset", "Alle Referenzpunkte löschen"},
 };
 
 // The image of a button (ImageList1): small pictograms drawn for the tool.
@@ -146,9 +162,21 @@ void frmMDI::buildToolbar()
         }
         action->setObjectName(key);
         action->setProperty("Caption", QString::fromUtf8(row.caption));
+        action->setToolTip(QString::fromUtf8(row.tooltip));
         buttons_.append(action);
     }
-    setButtonTag(button(QStringLiteral("Lupe")), QStringLiteral("aus"));
+    for (const char* key : {"Farbe", "Breite", "Lupe"})
+        setButtonTag(button(QString::fromLatin1(key)), QStringLiteral("aus"));
+    // The hints follow the pointer over every button, disabled ones and
+    // separators included, and a release anywhere on the toolbar is seen.
+    Toolbar1->setMouseTracking(true);
+    Toolbar1->installEventFilter(this);
+    for (QAction* action : std::as_const(buttons_)) {
+        if (QWidget* widget = Toolbar1->widgetForAction(action)) {
+            widget->setMouseTracking(true);
+            widget->installEventFilter(this);
+        }
+    }
 }
 
 QAction* frmMDI::button(int index) const
@@ -191,13 +219,9 @@ int frmMDI::toolbarAlign() const
 
 void frmMDI::setToolbarAlign(int align)
 {
-    static constexpr Qt::ToolBarArea areas[] = {Qt::TopToolBarArea, Qt::BottomToolBarArea, Qt::LeftToolBarArea,
-                                                Qt::RightToolBarArea};
-    if (align < 1 || align > 4)
-        return;
     // Moves the toolbar; it keeps its visibility.
-    addToolBar(areas[align - 1], Toolbar1);
-    Toolbar1->setVisible(mnuToolbar_visible->Checked());
+    if (toolbarplace::place(this, Toolbar1, align))
+        Toolbar1->setVisible(mnuToolbar_visible->Checked());
 }
 
 void frmMDI::Toolbar1_ButtonClick(QAction* button)
@@ -233,6 +257,17 @@ void frmMDI::connectCommands()
     on(mnuVelkorFini, &frmMDI::mnuVelkorFini_Click);
     on(mnuInfo, &frmMDI::mnuInfo_Click);
     on(mnuGridonoff, &frmMDI::mnuGridonoff_Click);
+    on(mnuGridmake, &frmMDI::mnuGridmake_Click);
+    on(mnuGridDel, &frmMDI::mnuGridDel_Click);
+    on(mnuChooseGrid, &frmMDI::mnuChooseGrid_Click);
+    on(mnuGridXYInput, &frmMDI::mnuGridXYInput_Click);
+    on(mnuReset, &frmMDI::mnuReset_Click);
+    on(mnuRfpTake, &frmMDI::mnuRfpTake_Click);
+    on(mnuPosPix, &frmMDI::mnuPosPix_Click);
+    on(mnuPosMeter, &frmMDI::mnuPosMeter_Click);
+    on(mnuPosKoordinaten, &frmMDI::mnuPosKoordinaten_Click);
+    on(mnuVelHelp, &frmMDI::mnuVelHelp_Click);
+    connect(mnuOptions->subMenu(), &QMenu::aboutToShow, this, &frmMDI::mnuOptions_Click);
     on(mnuWCascade, &frmMDI::mnuWCascade_Click);
     on(mnuWTileH, &frmMDI::mnuWTileH_Click);
     on(mnuWTileV, &frmMDI::mnuWTileV_Click);
@@ -261,11 +296,8 @@ void frmMDI::mnuInfo_Click()
 
 void frmMDI::mnuGridonoff_Click()
 {
-    // Toggle_GridMenu: only the caption swaps.
-    vb::ignoreErrors([this] {
-        mnuGridonoff->setCaption(mnuGridonoff->Caption() == QLatin1String("ausblenden") ? QStringLiteral("einblenden")
-                                                                                          : QStringLiteral("ausblenden"));
-    });
+    // Only the caption swaps.
+    tiklon::Toggle_GridMenu();
 }
 
 void frmMDI::mnuWCascade_Click()
@@ -391,6 +423,25 @@ void frmMDI::mnuToolbar_visible_Click()
 
 bool frmMDI::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonRelease) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && (widget == Toolbar1 || widget->parentWidget() == Toolbar1)) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            QAction* hit = Toolbar1->actionAt(widget->mapTo(Toolbar1, mouse->position().toPoint()));
+            if (event->type() == QEvent::MouseMove) {
+                Toolbar1_MouseMove(hit);
+            } else if (widget == Toolbar1 || (widget->isEnabled() && qobject_cast<QToolButton*>(widget))) {
+                // A release on a separator or a disabled button reaches the
+                // toolbar itself; it is handled once, there.
+                int button = 1;
+                if (mouse->button() == Qt::RightButton)
+                    button = 2;
+                else if (mouse->button() == Qt::MiddleButton)
+                    button = 4;
+                Toolbar1_MouseUp(button, hit);
+            }
+        }
+    }
     // The area for the child windows changes with the window and with the
     // toolbar's place and visibility; each change fits the map window.
     if (watched == mdiArea->viewport() && event->type() == QEvent::Resize)

@@ -74,6 +74,13 @@ public:
     QString toolbarTag;  // "oM" while a side placement runs
     // A button was clicked: "Lupe" pops up the zoom menu.
     void Toolbar1_ButtonClick(QAction* button);
+    // A mouse button (1 left, 2 right, 4 middle) released over the toolbar;
+    // `hit` is the button under the pointer (Qt's own hit test), nullptr
+    // over the empty rest. A disabled button does nothing.
+    void Toolbar1_MouseUp(int Button, QAction* hit);
+    // The pointer moved over the toolbar: the hint of the button under it,
+    // written once per hint code (the status bar's tag).
+    void Toolbar1_MouseMove(QAction* hit);
     // The zoom submenu as a pop-up at the mouse (it is disabled in the menu
     // bar). Returns when the pop-up has closed.
     void popUpZoomMenu();
@@ -112,6 +119,17 @@ public:
     void mnuVelkorFini_Click();
     void mnuInfo_Click();
     void mnuGridonoff_Click();
+    void mnuGridmake_Click();
+    void mnuGridDel_Click();
+    void mnuChooseGrid_Click();
+    void mnuGridXYInput_Click();
+    void mnuReset_Click();
+    void mnuRfpTake_Click();
+    void mnuPosPix_Click();
+    void mnuPosMeter_Click();
+    void mnuPosKoordinaten_Click();
+    void mnuOptions_Click();
+    void mnuVelHelp_Click();
     void mnuWCascade_Click();
     void mnuWTileH_Click();
     void mnuWTileV_Click();
@@ -146,13 +164,19 @@ private:
     QList<QAction*> buttons_;
 };
 
-// The Grid menu for a loaded calibration (true) or for none (false, which
-// also clears the grid kind and the reference points).
-void Set_GridMenus(bool state);
-
 }  // namespace tiklon::forms
 
 namespace tiklon {
-using forms::Set_GridMenus;
+
 inline ui::FormRef<forms::frmMDI> frmMDI;
-}
+
+// The Grid menus for a map with a calibration (true) or without one (false,
+// which also clears the grid kind and the taken marks of the points).
+void Set_GridMenus(bool bExists);
+// Swaps the show/hide item between "ausblenden" and "einblenden".
+void Toggle_GridMenu();
+// Enables or disables the reference-point commands in the menu and on the
+// toolbar; a call with the state they already have changes nothing.
+void Set_ToolbarState(bool bState);
+
+}  // namespace tiklon

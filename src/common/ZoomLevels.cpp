@@ -1,5 +1,6 @@
 #include "common/ZoomLevels.h"
 
+#include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/VbError.h"
 
@@ -66,6 +67,20 @@ void buildLevel(gdi::PictureClipArray& clips, int target, int source, QSize size
     }
     clips[target].setPicture(std::move(picture));
     clips[target].Tag = QString::number(factorCode(factor));
+}
+
+void buildHalfLevels(gdi::PictureClipArray& clips, float factor, int& kn, vb::Steps& step,
+                     const std::function<void()>& beforeScaling)
+{
+    for (int i = 1; i <= 2 && factor >= 2; ++i) {
+        if (halfLevelBuilt(clips, i))
+            continue;
+        step([&] {
+            kn = i;
+            buildLevel(clips, i, i - 1, reducedSize(clips[i - 1].size(), 2), factor, beforeScaling);
+        });
+        step([&] { clips[i].Tag = QStringLiteral("1"); });
+    }
 }
 
 }  // namespace zoom

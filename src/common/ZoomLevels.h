@@ -9,6 +9,10 @@
 
 #include <functional>
 
+namespace vb {
+class Steps;
+}
+
 namespace zoom {
 
 // The percentage a zoom factor (map pixels per window pixel) shows: 100 /
@@ -43,5 +47,11 @@ bool halfLevelBuilt(const gdi::PictureClipArray& clips, int level);
 // tried; a failure of both is the caller's VbError.
 void buildLevel(gdi::PictureClipArray& clips, int target, int source, QSize size, float factor,
                 const std::function<void()>& beforeScaling);
+
+// Levels 1 and 2 for a factor of 2 or more, each made once from the level
+// before it and then tagged "1"; `kn` names the level being made. The build
+// and the tagging of each level are steps of the caller's `step`.
+void buildHalfLevels(gdi::PictureClipArray& clips, float factor, int& kn, vb::Steps& step,
+                     const std::function<void()>& beforeScaling);
 
 }  // namespace zoom

@@ -1,7 +1,7 @@
 #include "document/FileUtils.h"
 
+#include "common/frmDialog.h"
 #include "document/MapDocument.h"
-#include "document/frmDialog.h"
 #include "mainwindow/frmMDI.h"
 #include "platform/dao/TempFiles.h"
 #include "platform/runtime/Cp1252.h"
@@ -65,17 +65,6 @@ bool File_Exists(const QString& path)
 QString GetShortNameFromLongName(const QString& path)
 {
     return path;
-}
-
-void Split_Path(QString& path, QString& folder)
-{
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    if (slash >= 0) {
-        folder = path.left(slash + 1);
-        path = path.mid(slash + 1);
-    } else if (folder.isEmpty()) {
-        folder = vb::ProgramFolder();
-    }
 }
 
 QString getCalFileName()

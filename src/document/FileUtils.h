@@ -4,6 +4,8 @@
 // database access.
 #pragma once
 
+#include "common/SplitPath.h"
+
 #include <QString>
 
 #include <functional>
@@ -25,10 +27,8 @@ bool File_Exists(const QString& path);
 // There are no short (8.3) names on Linux: the path comes back unchanged.
 QString GetShortNameFromLongName(const QString& path);
 
-// Splits a path at its last "/": folder becomes the part up to and including
-// it, path the rest (possibly empty). A path without "/" stays as it is, and
-// an empty folder then becomes the program folder (without a trailing "/").
-void Split_Path(QString& path, QString& folder);
+// Splits a path into folder and file name (the rule both programs share).
+using paths::Split_Path;
 
 // The calibration files of the open map (strMapPath): files in its folder
 // whose names end in "cal" (any case) and contain the map's name up to its

@@ -1,5 +1,6 @@
 #include "mainwindow/frmMDI.h"
 
+#include "common/ToolbarPlace.h"
 #include "common/frmAbout.h"
 #include "document/RecentMaps.h"
 #include "platform/runtime/ErrorReport.h"
@@ -116,13 +117,9 @@ int frmMDI::toolbarAlign() const
 
 void frmMDI::setToolbarAlign(int align)
 {
-    static constexpr Qt::ToolBarArea areas[] = {Qt::TopToolBarArea, Qt::BottomToolBarArea,
-                                                Qt::LeftToolBarArea, Qt::RightToolBarArea};
-    if (align < 1 || align > 4)
-        return;
     // Moves the toolbar when the window already holds it.
-    addToolBar(areas[align - 1], Toolbar1);
-    Toolbar1->show();
+    if (toolbarplace::place(this, Toolbar1, align))
+        Toolbar1->show();
 }
 
 void frmMDI::mnuInfo_Click()

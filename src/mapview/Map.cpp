@@ -1,5 +1,6 @@
 #include "mapview/Map.h"
 
+#include "common/MapWindowFrame.h"
 #include "common/ZoomLevels.h"
 #include "entries/MapWindowLink.h"
 #include "exchange/NotePad.h"
@@ -18,8 +19,6 @@
 #include "table/Tbl.h"
 
 #include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QPainter>
 #include <QResizeEvent>
 
 #include <cmath>
@@ -39,14 +38,7 @@ Map::Map()
     buildControls();
     linkEntryProcedures(true);
     connectScrollers();
-    QMdiSubWindow* frame = ui::addMdiChild(::frmMDI->mdiArea, this);
-    // The user's resize arrives once, when the border is let go: a rebuild
-    // during a live drag would clear NeuSize and miss the final size.
-    frame->setOption(QMdiSubWindow::RubberBandResize);
-    connect(::frmMDI->mdiArea, &QMdiArea::subWindowActivated, this, [this, frame](QMdiSubWindow* active) {
-        if (active == frame && active)
-            Form_Activate();
-    });
+    mapview::addMapWindow(::frmMDI->mdiArea, this, [this] { Form_Activate(); });
 }
 
 Map::~Map()
@@ -111,17 +103,13 @@ void Map::buildControls()
 
 void Map::paintEvent(QPaintEvent* event)
 {
-    // Paint switches persistent drawing on again; the picture and entries are
-    // redrawn by the view rebuild, not here.
-    surface_->setAutoRedraw(true);
-    QPainter painter(this);
-    painter.drawImage(event->rect(), surface_->screenImage(), event->rect());
+    mapview::paintMapSurface(this, *surface_, event->rect());
 }
 
 void Map::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    surface_->resize(QSize(std::max(1, width()), std::max(1, height())));
+    mapview::fitMapSurface(this, *surface_);
     Form_Resize();
 }
 
@@ -247,15 +235,7 @@ void Map::ReduceMap()
         return;
     }
     // Levels 1 and 2, once.
-    for (int i = 1; i <= 2 && f >= 2; ++i) {
-        if (zoom::halfLevelBuilt(MapClip, i))
-            continue;
-        step([&] {
-            kn = i;
-            zoom::buildLevel(MapClip, i, i - 1, zoom::reducedSize(MapClip[i - 1].size(), 2), f, hint);
-        });
-        step([&] { MapClip[i].Tag = QStringLiteral("1"); });
-    }
+    zoom::buildHalfLevels(MapClip, f, kn, step, hint);
     const zoom::LevelChoice choice = zoom::chooseLevel(f);
     if (choice.level != 3) {
         step([&] { kn = choice.level; });

@@ -34,19 +34,7 @@ QString scrollErrorText(const QString& description)
 
 namespace {
 
-// One direction of scrolling: the horizontal or the vertical counterparts.
-struct Direction {
-    bool across;
-    QScrollBar* bar(forms::Map& m) const { return across ? m.HScroller : m.VScroller; }
-    float unit(forms::Map& m) const { return across ? m.Xunit : m.Yunit; }
-    int& origin(gdi::PictureClip& c) const { return across ? c.ClipX : c.ClipY; }
-    int extent(const gdi::PictureClip& c) const { return across ? c.ClipWidth : c.ClipHeight; }
-    int size(const gdi::PictureClip& c) const { return across ? c.Width() : c.Height(); }
-    QString title() const
-    {
-        return across ? QStringLiteral("Horizontales Scrolling") : QStringLiteral("Vertikales Scrolling");
-    }
-};
+using Direction = ScrollDirection;
 
 // The row the entry table stands on is a line or area with angular corners.
 bool currentRowIsAngularPolygon()
@@ -64,17 +52,7 @@ bool currentRowIsAngularPolygon()
 // The shown part of the level picture, stretched to the view.
 QImage shownClip(forms::Map& m, gdi::StretchQuality quality)
 {
-    const gdi::PictureClip& level = m.MapClip[m.kn];
-    QImage picture;
-    try {
-        picture = level.clipStretched(QRect(level.ClipX, level.ClipY, level.ClipWidth, level.ClipHeight),
-                                      QSize(m.ViewBr, m.ViewHo), quality);
-    } catch (const vb::VbError&) {
-    } catch (const std::bad_alloc&) {
-    }
-    if (picture.isNull())
-        throw vb::VbError(kErrClipFailed, QStringLiteral("Bildausschnitt kann nicht erstellt werden."));
-    return picture;
+    return stretchedClip(m.MapClip[m.kn], QSize(m.ViewBr, m.ViewHo), quality);
 }
 
 gdi::StretchQuality quality()
@@ -123,50 +101,9 @@ void releaseThumb(Direction d)
 void track(Direction d)
 {
     forms::Map& m = *::Map;
-    vb::ignoreErrors([&] { m.surface().setAutoRedraw(false); });
-    vb::ignoreErrors([&] {
-        gdi::PictureClip& level = m.MapClip[m.kn];
-        // While the thumb is dragged the bar's value is still the old one.
-        d.origin(level) = vb::CLng(double(d.bar(m)->sliderPosition()) * double(d.unit(m)));
-    });
-    vb::ignoreErrors([&] {
-        if (inView(m))
-            m.surface().PaintPicture(shownClip(m, quality()), 0, 0, m.ViewBr, m.ViewHo);
-    });
-    m.update();
+    previewThumb(&m, m.surface(), d.bar(m), d.unit(m), d.origin(m.MapClip[m.kn]), QSize(m.ViewBr, m.ViewHo),
+                 [&m] { return shownClip(m, quality()); });
 }
-
-// The change handler's error trap: one failure 32015 per run is cured by a
-// view rebuild; any other failure asks whether to go on.
-class Trap {
-public:
-    explicit Trap(Direction d) : d_(d) {}
-
-    // Runs a step unless the handler has been left; false once left.
-    bool operator()(const std::function<void()>& body)
-    {
-        if (left_)
-            return false;
-        const std::optional<vb::VbError> error = vb::attempt(body);
-        if (!error)
-            return true;
-        if (error->number() == kErrClipFailed && !rebuilt_) {
-            rebuilt_ = true;
-            vb::ignoreErrors([] { Update_MapView(); });
-            return true;
-        }
-        const int answer =
-            vb::MsgBox(scrollErrorText(error->description()), ui::vbOKCancel + ui::vbInformation, d_.title());
-        if (answer != ui::vbOK)
-            left_ = true;
-        return !left_;
-    }
-
-private:
-    Direction d_;
-    bool rebuilt_ = false;
-    bool left_ = false;
-};
 
 void change(Direction d)
 {
@@ -174,7 +111,7 @@ void change(Direction d)
     QScrollBar* bar = d.bar(m);
     if (bar->isHidden())
         return;
-    Trap step(d);
+    ScrollTrap step(d, [] { Update_MapView(); }, scrollErrorText);
     const auto pointers = [&m](int pointer) {
         ui::setMousePointer(&m, pointer);
         ui::setScreenMousePointer(pointer);

@@ -3,15 +3,12 @@
 // both directions.
 #pragma once
 
+#include "common/MapViewRules.h"
 #include "common/ViewMapping.h"
 
 #include <QString>
 
 namespace mapview {
-
-// The failure the change handlers cure with one view rebuild: the shown
-// picture could not be taken out of the level picture.
-inline constexpr int kErrClipFailed = 32015;
 
 // The text of the change handlers' error box: the failure's description
 // followed by the advice on a possibly damaged entry database.

@@ -1,5 +1,6 @@
 #include "mapview/ViewRebuild.h"
 
+#include "common/MapViewRules.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
 #include "mapview/Redraw.h"
@@ -25,19 +26,14 @@ void Set_ScrollOffsets()
 
 namespace {
 
-constexpr int kBar = 20;  // scroll-bar thickness, window pixels
-constexpr int kTolerance = 3;  // level pixels the picture may overflow without a bar
+constexpr int kBar = kScrollBarRoom;
 constexpr int kMaxPasses = 3;
-constexpr int kErrCantSize = 384;
 const gdi::VbColor kLightGrey = gdi::vbRGB(192, 192, 192);
 
 long rnd(double v)
 {
     return vb::CLng(v);
 }
-
-// Cancel in the error box ends the call; the pointers stay busy.
-struct Cancelled {};
 
 class Rebuild {
 public:
@@ -63,39 +59,14 @@ private:
     double tpY() { return ui::twipsPerPixelY(&m); }
     int mainInnerW() { return ui::innerWidthTwips(frmMDI->mdiArea); }
     int mainInnerH() { return ui::innerHeightTwips(frmMDI->mdiArea); }
-    // The outer width that gives the window an inner width of `pixels`:
-    // the frame counted exactly, so a picture shown without a scroll bar is
-    // not stretched by the frame's share of the width.
-    double outerForInnerWidth(double pixels)
-    {
-        return pixels * tpX() + (ui::formWidth(&m) - ui::innerWidthTwips(&m));
-    }
-    double outerForInnerHeight(double pixels)
-    {
-        return pixels * tpY() + (ui::formHeight(&m) - ui::innerHeightTwips(&m));
-    }
+    double outerForInnerWidth(double pixels) { return mapview::outerForInnerWidth(&m, pixels); }
+    double outerForInnerHeight(double pixels) { return mapview::outerForInnerHeight(&m, pixels); }
 
-    void step(const std::function<void()>& body);
+    // Cancel in a step's error box ends the call; the pointers stay busy.
+    void step(const std::function<void()>& body) { layoutStep(&m, body); }
     void layoutPass();
     Shown display();
 };
-
-// The procedure's handler: a window that cannot be sized while minimised or
-// maximised is made normal; any other error asks whether to go on.
-void Rebuild::step(const std::function<void()>& body)
-{
-    const std::optional<vb::VbError> error = vb::attempt(body);
-    if (!error)
-        return;
-    if (error->number() == kErrCantSize) {
-        vb::ignoreErrors([&] { ui::setWindowState(&m, ui::vbNormal); });
-        return;
-    }
-    const int answer = vb::MsgBox(error->description(), ui::vbOKCancel + ui::vbExclamation,
-                                  vb::errorReportTitle(2021));
-    if (answer != ui::vbOK)
-        throw Cancelled{};
-}
 
 void Rebuild::run()
 {
@@ -141,15 +112,11 @@ void Rebuild::layoutPass()
     step([&] {
         dx = double(rnd(clipW() - innerW() * double(m.Bzm)));
         dy = double(rnd(clipH() - innerH() * double(m.Bzm)));
-        const int keptX = m.ScrBrX;
-        const int keptY = m.ScrBrY;
-        m.ScrBrX = dx > kTolerance ? kBar : 0;
-        m.ScrBrY = dy > kTolerance ? kBar : 0;
-        if (m.ScrBrX != keptX || m.ScrBrY != keptY)
+        if (reserveScrollBars(dx, dy, m.ScrBrX, m.ScrBrY))
             stable = false;
     });
 
-    const bool fitsOneWay = dx <= kTolerance || dy <= kTolerance;
+    const bool fitsOneWay = dx <= kOverflowTolerance || dy <= kOverflowTolerance;
     step([&] {
         if (ui::WindowState(&m) == ui::vbMaximized && fitsOneWay)
             ui::setWindowState(&m, ui::vbNormal);
@@ -274,15 +241,8 @@ void Rebuild::layoutPass()
         step([&] { level().ClipWidth = int(rnd((innerW() - m.ScrBrY) * double(m.Bzm))); });
         step([&] { m.ViewBr = int(rnd(innerW() - m.ScrBrY)); });
         step([&] {
-            long x;
-            if (m.HScroller->value() == 100) {
-                x = long(clipW()) - level().ClipWidth;
-            } else {
-                x = rnd(double(m.Xunit) * m.HScroller->value());
-                if ((clipW() - x) / m.Bzm < innerW())
-                    x = rnd(clipW() - innerW() * double(m.Bzm));
-            }
-            level().ClipX = int(std::max(0L, x));
+            level().ClipX = clipOriginForBar(m.HScroller->value(), m.Xunit, int(clipW()), level().ClipWidth, m.Bzm,
+                                             innerW());
         });
     }
 
@@ -298,15 +258,8 @@ void Rebuild::layoutPass()
         step([&] { level().ClipHeight = int(rnd((innerH() - m.ScrBrX) * double(m.Bzm))); });
         step([&] { m.ViewHo = int(rnd(innerH() - m.ScrBrX)); });
         step([&] {
-            long y;
-            if (m.VScroller->value() == 100) {
-                y = long(clipH()) - level().ClipHeight;
-            } else {
-                y = rnd(double(m.Yunit) * m.VScroller->value());
-                if ((clipH() - y) / m.Bzm < innerH())
-                    y = rnd(clipH() - innerH() * double(m.Bzm));
-            }
-            level().ClipY = int(std::max(0L, y));
+            level().ClipY = clipOriginForBar(m.VScroller->value(), m.Yunit, int(clipH()), level().ClipHeight, m.Bzm,
+                                             innerH());
         });
     }
 }
@@ -329,12 +282,8 @@ Rebuild::Shown Rebuild::display()
             // original probed a pixel, which any light-grey map pixel fooled.
             QImage picture;
             try {
-                picture = shown.clipStretched(QRect(shown.ClipX, shown.ClipY, shown.ClipWidth, shown.ClipHeight),
-                                              QSize(m.ViewBr, m.ViewHo), gdi::StretchQuality::Fine);
+                picture = stretchedClip(shown, QSize(m.ViewBr, m.ViewHo), gdi::StretchQuality::Fine);
             } catch (const vb::VbError&) {
-            } catch (const std::bad_alloc&) {
-            }
-            if (picture.isNull()) {
                 failed = true;
                 return;
             }
@@ -389,7 +338,7 @@ void Update_MapView()
         return;
     try {
         Rebuild().run();
-    } catch (const Cancelled&) {
+    } catch (const LayoutCancelled&) {
     }
 }
 

@@ -5,6 +5,8 @@
 #include "common/ViewMapping.h"
 
 #include <QAbstractSlider>
+#include <QCoreApplication>
+#include <QMdiArea>
 
 #include <cmath>
 
@@ -311,3 +313,40 @@ TEST_F(Tool, RedrawWithoutMapDoesNothing)
 }
 
 }  // namespace
+
+// Every toolbar place changes the area for the child windows; the map
+// window with its scroll bars must stay inside it each time.
+TEST_F(Tool, MapWindowStaysInsideTheAreaForEveryToolbarPlace)
+{
+    tiklon::forms::Map& map = openPattern(3000, 2000);
+    tiklon::forms::frmMDI& main = *tiklon::frmMDI;
+    main.showNormal();
+    main.resize(1024, 768);
+    QCoreApplication::processEvents();
+    using Place = void (tiklon::forms::frmMDI::*)();
+    const Place places[] = {&tiklon::forms::frmMDI::mnuToolbar_left_Click,
+                            &tiklon::forms::frmMDI::mnuToolbar_top_Click,
+                            &tiklon::forms::frmMDI::mnuToolbar_right_Click,
+                            &tiklon::forms::frmMDI::mnuToolbar_bottom_Click,
+                            &tiklon::forms::frmMDI::mnuToolbar_left_Click};
+    int align = 0;
+    for (Place place : places) {
+        (main.*place)();
+        // The main window lays out its toolbar and area on the event queue.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(++align);
+        const QRect area = main.mdiArea->viewport()->rect();
+        const QWidget* frame = map.parentWidget();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_TRUE(area.contains(frame->geometry())) << frame->geometry().width() << " in " << area.width();
+        // The scroll bars' far ends are inside the area too.
+        const QPoint barEnd = map.HScroller->mapTo(main.mdiArea->viewport(), map.HScroller->rect().bottomRight());
+        const QPoint downEnd = map.VScroller->mapTo(main.mdiArea->viewport(), map.VScroller->rect().bottomRight());
+        EXPECT_TRUE(map.HScroller->isVisible());
+        EXPECT_TRUE(map.VScroller->isVisible());
+        EXPECT_TRUE(area.contains(barEnd));
+        EXPECT_TRUE(area.contains(downEnd));
+    }
+    EXPECT_EQ(main.toolbarAlign(), 3);
+}

@@ -1,8 +1,8 @@
 // Reading calibration files into the grid state: the shared fixtures, the
 // keys' edge cases, failures and their messages, and the menu step.
 #include "CalFixture.h"
+#include "common/frmDialog.h"
 #include "coordinates/GeoModel.h"
-#include "document/frmDialog.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
 #include "platform/runtime/StringTable.h"

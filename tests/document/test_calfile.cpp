@@ -1,7 +1,7 @@
 // Finding the calibration files of the open map.
+#include "common/frmDialog.h"
 #include "document/FileUtils.h"
 #include "document/MapDocument.h"
-#include "document/frmDialog.h"
 #include "mainwindow/frmMDI.h"
 #include "support/TestEnv.h"
 

@@ -153,7 +153,17 @@ QImage& Surface::target()
     if (!screenValid_) {
         if (painting_ == &screen_)
             endPainting();
-        screen_ = stored_.copy();
+        // The screen's own buffer is taken again when nothing else shares
+        // it: a fresh picture-sized allocation per redraw costs more than
+        // the copy itself.
+        if (screen_.size() == stored_.size() && screen_.format() == stored_.format() &&
+            screen_.bytesPerLine() == stored_.bytesPerLine() && screen_.isDetached()) {
+            std::memcpy(screen_.bits(), stored_.constBits(), size_t(stored_.sizeInBytes()));
+            screen_.setDotsPerMeterX(stored_.dotsPerMeterX());
+            screen_.setDotsPerMeterY(stored_.dotsPerMeterY());
+        } else {
+            screen_ = stored_.copy();
+        }
         screenValid_ = true;
     }
     return screen_;

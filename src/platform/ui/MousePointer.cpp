@@ -4,6 +4,7 @@
 #include "platform/runtime/VbError.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QPixmap>
 #include <QWidget>
 
@@ -98,8 +99,32 @@ void setMouseIcon(QWidget* window, const QCursor& icon)
         applyCursor(window, vbCustom);
 }
 
+// The magnifier of resource 103, drawn: a lens with a plus inside and a
+// minus beside it.
+QCursor magnifierCursor()
+{
+    QPixmap icon(32, 32);
+    icon.fill(Qt::transparent);
+    QPainter p(&icon);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 2));
+    p.setBrush(QColor(230, 240, 255));
+    p.drawEllipse(QRectF(3, 3, 18, 18));
+    p.drawLine(QPointF(8, 12), QPointF(16, 12));
+    p.drawLine(QPointF(12, 8), QPointF(12, 16));
+    p.drawLine(QPointF(23, 5), QPointF(30, 5));
+    p.setPen(QPen(Qt::black, 4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(19, 19), QPointF(29, 29));
+    p.end();
+    return QCursor(icon, 12, 12);
+}
+
 const QCursor& resourceCursor(int id)
 {
+    if (id == 103) {
+        static const QCursor magnifier = magnifierCursor();
+        return magnifier;
+    }
     if (id != 107)
         vb::raise(326);
     // Made once: the window system then knows one cursor, however often it is set.
