@@ -1,6 +1,7 @@
 #include "gridsquares/frmRaster.h"
 
 #include "mainwindow/frmMDI.h"
+#include "mapview/Map.h"
 #include "platform/runtime/ErrorReport.h"
 
 namespace forms {
@@ -8,6 +9,14 @@ namespace forms {
 frmRaster::frmRaster() : ui::Form<QWidget>(::frmMDI.get(), Qt::Tool)
 {
     setObjectName(QStringLiteral("frmRaster"));
+    optMap = new QRadioButton(QStringLiteral("Eckpunkte in der Karte wählen"), this);
+    optMap->setObjectName(QStringLiteral("optMap"));
+}
+
+void frmRaster::Take_Bereich()
+{
+    X_End = ::Map->XCross;
+    Y_End = ::Map->YCross;
 }
 
 void frmRaster::Form_Load()

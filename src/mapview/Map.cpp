@@ -6,6 +6,7 @@
 #include "exchange/NotePad.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Handles.h"
+#include "mapview/LineControl.h"
 #include "mapview/ViewRebuild.h"
 #include "platform/gdi/DrawTarget.h"
 #include "platform/runtime/ErrorReport.h"
@@ -19,6 +20,7 @@
 #include "table/Tbl.h"
 
 #include <QMdiArea>
+#include <QPainter>
 #include <QResizeEvent>
 
 #include <cmath>
@@ -45,6 +47,8 @@ Map::~Map()
 {
     linkEntryProcedures(false);
     ui::releaseMdiFrame(this);
+    delete Line1;
+    delete Line2;
 }
 
 void Map::buildControls()
@@ -85,12 +89,8 @@ void Map::buildControls()
     Shape = new QFrame(this);
     Shape->setObjectName(QStringLiteral("Shape"));
     Shape->hide();
-    Line1 = new QFrame(this);
-    Line1->setObjectName(QStringLiteral("Line1"));
-    Line1->hide();
-    Line2 = new QFrame(this);
-    Line2->setObjectName(QStringLiteral("Line2"));
-    Line2->hide();
+    Line1 = new mapview::LineControl(this, QStringLiteral("Line1"));
+    Line2 = new mapview::LineControl(this, QStringLiteral("Line2"));
     imgBild = new QLabel(this);
     imgBild->setObjectName(QStringLiteral("imgBild"));
     imgBild->hide();
@@ -104,6 +104,9 @@ void Map::buildControls()
 void Map::paintEvent(QPaintEvent* event)
 {
     mapview::paintMapSurface(this, *surface_, event->rect());
+    QPainter painter(this);
+    Line1->paint(painter);
+    Line2->paint(painter);
 }
 
 void Map::resizeEvent(QResizeEvent* event)
