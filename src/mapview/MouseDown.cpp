@@ -130,7 +130,6 @@ bool PressSteps::errorRoutine(const vb::VbError& error)
 
 namespace {
 
-
 bool isTextTyp(double t)
 {
     for (double base : {0.0, 100.0, 200.0})
@@ -204,11 +203,12 @@ void Press::run()
     prepare();
     // Steps 2 to 22 of the order. A null entry is the branch of a tool window
     // or state whose handling comes with its own issue; until then the press
-    // falls through it. Steps 2-20: reference-line window, figure properties, fill window, GPS
-    // coordinates, grid-square wizard, vertex mode, tool windows to the
-    // front, magnifier, finishing a drawing (2-10); the rubber band (11);
-    // vertex correction, drawing, scale window, text box, picture, reference
-    // point, figure frame, area digitiser, table to the map (12-20).
+    // falls through it: reference-line window, figure properties, fill
+    // window, GPS coordinates, grid-square wizard, vertex mode, tool windows
+    // to the front, magnifier, finishing a drawing (2-10); the rubber band
+    // (11); vertex correction, drawing, scale window, text box, picture,
+    // reference point, figure frame, area digitiser, table to the map
+    // (12-20); the entry under the pointer (21); the empty map (22).
     static const std::array<StepFn, 23> order = [] {
         std::array<StepFn, 23> steps{};
         steps[11] = &Press::hideRubberBand;

@@ -10,6 +10,7 @@
 #include "entries/LinesAreas.h"
 #include "gridsquares/frmRaster.h"
 #include "mainwindow/MenuStates.h"
+#include "mainwindow/ToolbarButtons.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/EntryRegions.h"
 #include "mapview/LineControl.h"
@@ -22,6 +23,7 @@
 #include "support/TestEnv.h"
 #include "table/Tbl.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QTest>
@@ -37,7 +39,8 @@ forms::Map& mapWith(const QVector<Row>& entries)
 {
     QVector<Row> rows{header()};
     rows += entries;
-    forms::Map& map = openMap(rows);
+    // The map of the header's size, so closing it asks nothing about sizes.
+    forms::Map& map = openMap(rows, QSize(1000, 750));
     map.NeuSize = true;
     return map;
 }
@@ -197,7 +200,7 @@ TEST(MousePress, AFootRegionPutsTheReferencePointOnTheFoot)
     forms::Map& map = mapWith({withFoot});
     map.DrawBreite = 0;
     mapview::Delete_Regions();
-    mapview::Add_EntryRegion(gdi::Region::ellipse(QRect(295, 245, 10, 10)), QStringLiteral("2"),
+    mapview::Add_EntryRegion(gdi::Region::ellipse(295, 245, 305, 255), QStringLiteral("2"),
                              mapview::RegionKindFoot);
     press(map, 300, 250);
     EXPECT_FALSE(map.imgRfLine->isHidden());
@@ -247,8 +250,6 @@ TEST(MousePress, WithTheDistanceWindowOpenAPressPicksADistancePoint)
     mapview::Delete_Regions();
     regionAt(60, 0, 20, 20, QStringLiteral("4"));
     press(map, 65, 5);
-    const std::vector<QPoint> expected{{150, 160}, {340, 340}, {500, 510}};
-    (void)expected;
     ASSERT_EQ(analysis::arrDistanzPunkte.size(), 3u);
     EXPECT_EQ(analysis::arrDistanzPunkte[0], QPoint(150, 160));
     EXPECT_EQ(analysis::arrDistanzPunkte[1], QPoint(40, 30));
@@ -320,7 +321,6 @@ TEST(MousePress, ErrorRoutinePassesOverRepairsOrAsks)
         int regionsAtQuestion = -1;
         Observe observe([&] { regionsAtQuestion = mapview::regionCount(); });
         testenv::host().answerMessage(ui::vbYes);
-        testenv::host().answerMessage(ui::vbNo);  // the map's save question
         mapview::PressSteps steps;
         EXPECT_FALSE(steps(fail(91)));
         EXPECT_EQ(steps.left, Left::Ended);
@@ -356,18 +356,24 @@ TEST(MarkObj, MarksAreTogglesInTypCheckedInTheFile)
             out << QString::fromLatin1(t);
         return out;
     };
+    // The buttons for aligning marked entries.
+    const auto alignShown = [] {
+        QAction* button = mainwindow::toolbarButton(QStringLiteral("links"));
+        return button && button->isVisible();
+    };
     mark("2");  // A
     EXPECT_EQ(typsInFile(), typs({"200", "0", "40", "4"}));
-    EXPECT_FALSE(frmMDI->mnuUnmark->Enabled());  // one mark: no mark buttons yet
+    EXPECT_FALSE(alignShown());  // one mark: nothing to align yet
     EXPECT_TRUE(frmMDI->mnuAdGroup->Enabled());
     mark("3");  // B
     EXPECT_EQ(typsInFile(), typs({"100", "200", "40", "4"}));
-    EXPECT_TRUE(frmMDI->mnuUnmark->Enabled());
+    EXPECT_TRUE(alignShown());
+    EXPECT_EQ(mapview::nMarkedCount, 2);
     mark("3");  // B again: no row is the last marked one
     EXPECT_EQ(typsInFile(), typs({"100", "0", "40", "4"}));
     mark("2");
     EXPECT_EQ(typsInFile(), typs({"0", "0", "40", "4"}));
-    EXPECT_FALSE(frmMDI->mnuUnmark->Enabled());
+    EXPECT_EQ(mapview::nMarkedCount, 0);
     mark("4");  // an area with smoothed corners
     EXPECT_EQ(typsInFile(), typs({"0", "0", "240", "4"}));
     EXPECT_TRUE(testenv::host().messages().isEmpty());
@@ -503,7 +509,8 @@ TEST(MouseRelease, QtEventsGiveReleaseClickAndDoubleClick)
     EXPECT_EQ(frmMDI->HelpContextID, 20);  // the click
     EXPECT_EQ(map.XCross, 50);
 
-    // A double click on a marked line in vertex mode only leaves the mode.
+    // A double click while the active entry is no line or area only leaves
+    // the vertex mode.
     frmMDI->HelpContextID = 0;
     map.PolyAkt = true;
     QTest::mouseDClick(&map, Qt::LeftButton, Qt::NoModifier, QPoint(80, 90));
