@@ -1,6 +1,7 @@
 #include "entries/Activation.h"
 
 #include "document/EntryDatabase.h"
+#include "common/ViewMapping.h"
 #include "entries/FieldValues.h"
 #include "mapview/Map.h"
 
@@ -13,6 +14,11 @@ void Activate_Rect()
     if (typ < 0 || typ % 100 > 3)
         return;
     forms::Map& m = *::Map;
+    // The box stands a little up and left of its entry, with its text.
+    const int x = mapview::mapToWindow(int16Of(rs.Fields("Xmap").Value()), m.SX, m.Bzf);
+    const int y = mapview::mapToWindow(int16Of(rs.Fields("Ymap").Value()), m.SY, m.Bzf);
+    m.Text2->setPlainText(textOf(rs.Fields("Eintrag").Value()));
+    m.Text2->setGeometry(x - 4, y - 4, 120, 30);
     m.Text2->Tag = QStringLiteral("Old");
     m.Text2->show();
 }

@@ -1,7 +1,7 @@
 #include "entries/frmFarb.h"
 
+#include "mainwindow/ToolWindowFlag.h"
 #include "mainwindow/frmMDI.h"
-#include "platform/runtime/ErrorReport.h"
 
 namespace forms {
 
@@ -12,15 +12,13 @@ frmFarb::frmFarb() : ui::Form<QWidget>(::frmMDI.get(), Qt::Tool)
 
 void frmFarb::Form_Load()
 {
-    vb::ignoreErrors([] { ::frmMDI->Farbfrm = true; });
+    mainwindow::setOpenFlag(&frmMDI::Farbfrm, true);
 }
 
 void frmFarb::Form_Unload(int& Cancel)
 {
     (void)Cancel;
-    // At the program's end the main window may be gone first.
-    if (::frmMDI.loaded())
-        ::frmMDI->Farbfrm = false;
+    mainwindow::setOpenFlag(&frmMDI::Farbfrm, false);
 }
 
 void frmFarb::frmFarb_Caption()

@@ -1,7 +1,7 @@
 #include "entries/frmPropTransfer.h"
 
+#include "mainwindow/ToolWindowFlag.h"
 #include "mainwindow/frmMDI.h"
-#include "platform/runtime/ErrorReport.h"
 
 namespace forms {
 
@@ -12,15 +12,13 @@ frmPropTransfer::frmPropTransfer() : ui::Form<QWidget>(::frmMDI.get(), Qt::Tool)
 
 void frmPropTransfer::Form_Load()
 {
-    vb::ignoreErrors([] { ::frmMDI->PropTransferfrm = true; });
+    mainwindow::setOpenFlag(&frmMDI::PropTransferfrm, true);
 }
 
 void frmPropTransfer::Form_Unload(int& Cancel)
 {
     (void)Cancel;
-    // At the program's end the main window may be gone first.
-    if (::frmMDI.loaded())
-        ::frmMDI->PropTransferfrm = false;
+    mainwindow::setOpenFlag(&frmMDI::PropTransferfrm, false);
 }
 
 void frmPropTransfer::SetPropObjekt()

@@ -1,7 +1,7 @@
 #include "exchange/frmClipboard.h"
 
+#include "mainwindow/ToolWindowFlag.h"
 #include "mainwindow/frmMDI.h"
-#include "platform/runtime/ErrorReport.h"
 
 namespace forms {
 
@@ -12,15 +12,13 @@ frmClipboard::frmClipboard() : ui::Form<QWidget>(::frmMDI.get(), Qt::Tool)
 
 void frmClipboard::Form_Load()
 {
-    vb::ignoreErrors([] { ::frmMDI->Clipboardfrm = true; });
+    mainwindow::setOpenFlag(&frmMDI::Clipboardfrm, true);
 }
 
 void frmClipboard::Form_Unload(int& Cancel)
 {
     (void)Cancel;
-    // At the program's end the main window may be gone first.
-    if (::frmMDI.loaded())
-        ::frmMDI->Clipboardfrm = false;
+    mainwindow::setOpenFlag(&frmMDI::Clipboardfrm, false);
 }
 
 void frmClipboard::ReplaceImage()

@@ -1,8 +1,8 @@
 #include "gridsquares/frmRaster.h"
 
+#include "mainwindow/ToolWindowFlag.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
-#include "platform/runtime/ErrorReport.h"
 
 namespace forms {
 
@@ -21,15 +21,13 @@ void frmRaster::Take_Bereich()
 
 void frmRaster::Form_Load()
 {
-    vb::ignoreErrors([] { ::frmMDI->Rasterfrm = true; });
+    mainwindow::setOpenFlag(&frmMDI::Rasterfrm, true);
 }
 
 void frmRaster::Form_Unload(int& Cancel)
 {
     (void)Cancel;
-    // At the program's end the main window may be gone first.
-    if (::frmMDI.loaded())
-        ::frmMDI->Rasterfrm = false;
+    mainwindow::setOpenFlag(&frmMDI::Rasterfrm, false);
 }
 
 }  // namespace forms

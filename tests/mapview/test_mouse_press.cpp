@@ -7,6 +7,7 @@
 #include "RedrawFixture.h"
 #include "analysis/Distance.h"
 #include "document/EntryDatabase.h"
+#include "entries/FontCode.h"
 #include "entries/LinesAreas.h"
 #include "gridsquares/frmRaster.h"
 #include "mainwindow/MenuStates.h"
@@ -235,7 +236,7 @@ TEST(MousePress, WithTheDistanceWindowOpenAPressPicksADistancePoint)
     withFoot[9] = 150;
     withFoot[10] = 160;
     const Row figure{QStringLiteral("Figur1"), QString(), QStringLiteral("F 1"), 0, 0, 15, 0, 300, 310, 40, 30, 20};
-    const Row line{QStringLiteral("Linie1"), QString(), QString(), 0, 0, 15, 0, 500, 510, 3, 1, 4};
+    const Row line{QStringLiteral("Linie1"), QString(), QStringLiteral("Arial"), 0, 0, 15, 0, 500, 510, 3, 1, 4};
     forms::Map& map = mapWith({withFoot, figure, line});
     frmMDI->DistanzShow = true;
     mapview::Delete_Regions();
@@ -338,8 +339,8 @@ TEST(MarkObj, MarksAreTogglesInTypCheckedInTheFile)
 {
     forms::Map& map = mapWith({text(QStringLiteral("TextA"), QStringLiteral("A"), 100, 100),
                                text(QStringLiteral("TextB"), QStringLiteral("B"), 300, 100),
-                               {QStringLiteral("Flaeche1"), QString(), QString(), 0, 0, 15, 0, 10, 10, 1, 1, 40},
-                               {QStringLiteral("Linie1"), QString(), QString(), 0, 0, 15, 0, 10, 10, 1, 1, 4}});
+                               {QStringLiteral("Flaeche1"), QString(), QStringLiteral("Arial"), 0, 0, 15, 0, 10, 10, 1, 1, 40},
+                               {QStringLiteral("Linie1"), QString(), QStringLiteral("Arial"), 0, 0, 15, 0, 10, 10, 1, 1, 4}});
     dao::Recordset rs = doc::rsMapData;
     const auto mark = [&](const char* bookmark) {
         rs.setBookmark(QString::fromLatin1(bookmark));
@@ -379,6 +380,7 @@ TEST(MarkObj, MarksAreTogglesInTypCheckedInTheFile)
     EXPECT_TRUE(testenv::host().messages().isEmpty());
 
     rs.setBookmark(QStringLiteral("5"));
+    testenv::host().answerMessage(ui::vbOK);
     map.Mark_Obj();
     EXPECT_EQ(testenv::host().messages(), QStringList{QStringLiteral("Ein Polygon kann nicht markiert werden.")});
     EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral(" markieren"));
@@ -387,9 +389,10 @@ TEST(MarkObj, MarksAreTogglesInTypCheckedInTheFile)
 
 TEST(MarkObj, AHiddenEntryAndTheHeaderRowAreRefused)
 {
-    forms::Map& map = mapWith({{QString(QStringLiteral("Plan")) + QChar(31), QStringLiteral("A1"), QString(), 0, 0,
+    forms::Map& map = mapWith({{QString(QStringLiteral("Plan")) + QChar(31), QStringLiteral("A1"), QStringLiteral("Arial"), 0, 0,
                                 15, 0, 10, 10, 50, 50, -16}});
     dao::Recordset rs = doc::rsMapData;
+    testenv::host().answerMessage(ui::vbOK).answerMessage(ui::vbOK);
     rs.setBookmark(QStringLiteral("2"));
     map.Mark_Obj();
     rs.MoveFirst();
