@@ -19,6 +19,8 @@
 #include "table/Tbl.h"
 
 #include <QMdiArea>
+#include <QPainter>
+#include <QPixmap>
 #include <QResizeEvent>
 
 #include <cmath>
@@ -96,6 +98,21 @@ void Map::buildControls()
     imgBild->hide();
     imgRfLine = new QLabel(this);
     imgRfLine->setObjectName(QStringLiteral("imgRfLine"));
+    {
+        // 16 × 16 with the foot point at its centre: its left and top lie 8
+        // pixels left of and above the foot.
+        QPixmap marker(16, 16);
+        marker.fill(Qt::transparent);
+        QPainter p(&marker);
+        p.setPen(QPen(Qt::red, 2));
+        p.drawEllipse(QRectF(2, 2, 12, 12));
+        p.setPen(QPen(Qt::black, 1));
+        p.drawLine(8, 0, 8, 15);
+        p.drawLine(0, 8, 15, 8);
+        p.end();
+        imgRfLine->setPixmap(marker);
+        imgRfLine->setFixedSize(16, 16);
+    }
     imgRfLine->setToolTip(
         QStringLiteral("Bezugspunkt verschieben: linke Maustaste drücken und Maus bewegen | Taste ENTF: entfernen"));
     imgRfLine->hide();
