@@ -192,7 +192,8 @@ void frmMDI::mnuPutRfLine_Click()
 {
     vb::ignoreErrors([] { ::frmRfline->show(); });
     vb::ignoreErrors([] {
-        if (::Map->imgRfLine->isHidden())
+        // Without a map window there is no text to give a reference point.
+        if (::Map.loaded() && ::Map->imgRfLine->isHidden())
             entries::Start_Bezugspunkt();
     });
 }

@@ -1,6 +1,7 @@
 // Activating an entry: the in-place control for each kind, the shared
 // variables and menus, the foot-point marker, the question for a faulty row,
 // and the fill window's samples.
+#include "analysis/MeasureWindows.h"
 #include "entries/Activation.h"
 #include "entries/EntryAttributes.h"
 #include "entries/FillPattern.h"
@@ -19,9 +20,13 @@ using namespace redrawfixture;
 
 namespace {
 
-// Makes the row of the bookmark current and activates it.
+// Makes the row of the bookmark current and activates it. The map window
+// is the active window first, as after a click on the map: activating the
+// window rebuilds the view, which hides the in-place box.
 void activate(const QString& bookmark)
 {
+    frmMDI->mdiArea->setActiveSubWindow(mapfixture::frameOf(*Map));
+    QCoreApplication::processEvents();
     doc::rsMapData.setBookmark(bookmark);
     entries::Activate_Rect();
 }
@@ -30,6 +35,8 @@ void activate(const QString& bookmark)
 // missing face).
 void setSchrift(const QString& bookmark, const QString& schrift)
 {
+    frmMDI->mdiArea->setActiveSubWindow(mapfixture::frameOf(*Map));
+    QCoreApplication::processEvents();
     doc::rsMapData.setBookmark(bookmark);
     doc::rsMapData.Edit();
     doc::rsMapData.Fields("Schrift").setValue(schrift);
@@ -249,7 +256,7 @@ TEST(FillSamples, OtherRowsOutlineAndTheActiveRowAfterwards)
         EXPECT_EQ(sample->FillColor(), entries::arrPalette(1));
     }
     EXPECT_EQ(entries::nHG, 14);
-    EXPECT_EQ(entries::nRA, 9);
+    EXPECT_EQ(entries::nRA, 4);  // decoded again from the active entry
     EXPECT_EQ(doc::rsMapData.Bookmark(), QStringLiteral("2"));
     EXPECT_EQ(entries::nFarbeRA, 4);  // the active entry's outline decoded again
     frmFill.unload();

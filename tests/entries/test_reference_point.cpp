@@ -154,6 +154,7 @@ TEST(ReferencePoint, DeleteAsksFirst)
 TEST(ReferencePoint, NoActiveEntryWithALine)
 {
     openMap({header()});
+    testenv::host().answerMessage(ui::vbOK);
     entries::Msg_Keine_Bezugslinie();
     EXPECT_EQ(testenv::host().lastMessage()->text,
               QStringLiteral("VELKOR hat keinen aktivierten Eintrag\nmit einer Bezugslinie gefunden."));

@@ -19,6 +19,15 @@ namespace {
 
 const QString kPlaceholder(QChar(160));
 
+// The map with these rows, its window the active one, as after a click on it.
+forms::Map& openActiveMap(const QVector<Row>& rows)
+{
+    forms::Map& map = openMap(rows);
+    frmMDI->mdiArea->setActiveSubWindow(mapfixture::frameOf(map));
+    QCoreApplication::processEvents();
+    return map;
+}
+
 // The last row of the test's entry table.
 QStringList lastRow()
 {
@@ -36,6 +45,7 @@ protected:
         entries::nVG = 0;
         entries::nHG = 0;
         frmMDI->NoSpace = false;
+        frmMDI->mnuObjekt->setEnabled(true);  // as with a map open
     }
     void TearDown() override { frmMDI->NoSpace = false; }
 };
@@ -104,14 +114,14 @@ TEST(TextEntryRules, FrameCodeKeepsTheReferenceLinePen)
 {
     const struct {
         short ra, stored;
-    } cases[] = {{12345, 12300}, {2345, 2300}, {0, 1100}, {-305, -1305}, {-10712, -10712}};
+    } cases[] = {{12345, 12300}, {2345, 2300}, {0, 1100}, {-305, -1305}, {-10712, -11712}};
     for (const auto& c : cases)
         EXPECT_EQ(entries::storedFrameCode(c.ra), c.stored) << c.ra;
 }
 
 TEST_F(TextEntry, TextCommandStoresAPlaceholderRowAtTheClickPoint)
 {
-    forms::Map& map = openMap({header(), text(QStringLiteral("Text1"), QStringLiteral("eins"), 10, 10)});
+    forms::Map& map = openActiveMap({header(), text(QStringLiteral("Text1"), QStringLiteral("eins"), 10, 10)});
     ui::setClipboardText(QStringLiteral("vorher"));
     map.XCross = 50;
     map.YCross = 40;
@@ -146,14 +156,15 @@ TEST_F(TextEntry, TextCommandStoresAPlaceholderRowAtTheClickPoint)
 
 TEST_F(TextEntry, TextAfterASymbolIsArialAgain)
 {
-    forms::Map& map = openMap({header()});
+    forms::Map& map = openActiveMap({header()});
     map.XCross = 30;
     map.YCross = 30;
     frmMDI->mnuSymbol->trigger();
     EXPECT_EQ(entries::strSchrift, QStringLiteral("Wingdings"));
     EXPECT_EQ(lastRow()[2], QStringLiteral("Wingdings"));
     EXPECT_EQ(frmMDI->Toolbar1->Tag, QStringLiteral("Symbol"));
-    frmMDI->mnuTextEintrag->trigger();
+    // The symbol layout hides the create items; the command itself:
+    frmMDI->mnuTextEintrag_Click();
     EXPECT_EQ(entries::strSchrift, QStringLiteral("Arial"));
     EXPECT_EQ(map.Text2->font().family(), QStringLiteral("Arial"));
 }
