@@ -18,6 +18,7 @@
 #include "mapview/Handles.h"
 #include "mapview/KindSteps.h"
 #include "mapview/Map.h"
+#include "mapview/MapFocus.h"
 #include "mapview/MapCoords.h"
 #include "mapview/PictureEntry.h"
 #include "mapview/Redraw.h"
@@ -358,8 +359,14 @@ void Activation::textBranch(int kind)
         }
     });
     step([&] {
-        box->show();
-        box->raise();
+        mapview::focusInMapWindow(box);
+        // A view rebuild on the way may have left the window in another font.
+        const QFont f = box->font();
+        surface.setFontUnderline(f.underline());
+        surface.setFontItalic(f.italic());
+        surface.setFontBold(f.bold());
+        surface.setFontName(f.family());
+        surface.setFontSize(f.pointSizeF());
         box->resize(R(surface.TextWidth(strEintrag + QStringLiteral("MM"))),
                     R(surface.TextHeight(strEintrag) + 7));
         box->setEnabled(true);
@@ -369,7 +376,6 @@ void Activation::textBranch(int kind)
         caret.setPosition(std::min(int(strEintrag.size()), int(shown.size())));
         box->setTextCursor(caret);
         m.Tag = QStringLiteral("Text2");
-        box->setFocus();
     });
     step([] {
         nFarbeRA = nRA;

@@ -11,6 +11,7 @@
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
 #include "mapview/MapCoords.h"
+#include "mapview/MapFocus.h"
 #include "mapview/RedrawState.h"
 #include "mapview/ReferenceLines.h"
 #include "mapview/TextEintrag.h"
@@ -317,10 +318,8 @@ void Text_Eintrag(int x, int y)
         }
     });
     step([&] {
-        box->show();
-        box->raise();
         box->setEnabled(true);
-        box->setFocus();
+        mapview::focusInMapWindow(box);
     });
     step([&] {
         if (mdi.PropTransferfrm)

@@ -21,6 +21,7 @@
 #include <QMdiArea>
 #include <QPainter>
 #include <QPixmap>
+#include <QTextDocument>
 #include <QResizeEvent>
 
 #include <cmath>
@@ -60,6 +61,12 @@ void Map::buildControls()
     Text2->setToolTip(QStringLiteral("Sie können Text, Schriftart und Farben verändern oder diesen Eintrag "
                                      "verschieben bzw. löschen - F1 Hilfe"));
     Text2->Tag = QStringLiteral("Text2");
+    // A bare box: the entry procedures size it to the text it holds.
+    Text2->setFrameShape(QFrame::NoFrame);
+    Text2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text2->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Text2->document()->setDocumentMargin(0);
     Text2->hide();
 
     // Range 0 to 100, 100 the far end; the view rebuild places and sizes them.

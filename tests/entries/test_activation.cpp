@@ -262,3 +262,15 @@ TEST(FillSamples, OtherRowsOutlineAndTheActiveRowAfterwards)
     frmFill.unload();
     EXPECT_FALSE(frmMDI->Fillfrm);
 }
+
+TEST(Activation, FromAnotherWindowTheBoxStays)
+{
+    forms::Map& map = openMap({header(), text(QStringLiteral("Text1"), QStringLiteral("Amsel"), 100, 60)});
+    frmMDI->mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(Tbl->parentWidget()));
+    QCoreApplication::processEvents();
+    doc::rsMapData.setBookmark(QStringLiteral("2"));
+    entries::Activate_Rect();
+    EXPECT_FALSE(map.Text2->isHidden());
+    EXPECT_EQ(map.Text2->toPlainText(), QStringLiteral("Amsel"));
+    EXPECT_EQ(frmMDI->mdiArea->activeSubWindow(), mapfixture::frameOf(map));
+}
