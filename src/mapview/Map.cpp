@@ -21,6 +21,8 @@
 
 #include <QMdiArea>
 #include <QPainter>
+#include <QPixmap>
+#include <QTextDocument>
 #include <QResizeEvent>
 
 #include <cmath>
@@ -62,6 +64,12 @@ void Map::buildControls()
     Text2->setToolTip(QStringLiteral("Sie können Text, Schriftart und Farben verändern oder diesen Eintrag "
                                      "verschieben bzw. löschen - F1 Hilfe"));
     Text2->Tag = QStringLiteral("Text2");
+    // A bare box: the entry procedures size it to the text it holds.
+    Text2->setFrameShape(QFrame::NoFrame);
+    Text2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text2->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Text2->document()->setDocumentMargin(0);
     Text2->hide();
 
     // Range 0 to 100, 100 the far end; the view rebuild places and sizes them.
@@ -96,6 +104,21 @@ void Map::buildControls()
     imgBild->hide();
     imgRfLine = new QLabel(this);
     imgRfLine->setObjectName(QStringLiteral("imgRfLine"));
+    {
+        // 16 × 16 with the foot point at its centre: its left and top lie 8
+        // pixels left of and above the foot.
+        QPixmap marker(16, 16);
+        marker.fill(Qt::transparent);
+        QPainter p(&marker);
+        p.setPen(QPen(Qt::red, 2));
+        p.drawEllipse(QRectF(2, 2, 12, 12));
+        p.setPen(QPen(Qt::black, 1));
+        p.drawLine(8, 0, 8, 15);
+        p.drawLine(0, 8, 15, 8);
+        p.end();
+        imgRfLine->setPixmap(marker);
+        imgRfLine->setFixedSize(16, 16);
+    }
     imgRfLine->setToolTip(
         QStringLiteral("Bezugspunkt verschieben: linke Maustaste drücken und Maus bewegen | Taste ENTF: entfernen"));
     imgRfLine->hide();

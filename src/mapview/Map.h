@@ -45,6 +45,9 @@ public:
     bool Eckneu = false;
     bool FlKorr = false;
     QString Lesezeichen;
+    // The row the last "Neu" text store added: closing the in-place box on
+    // its placeholder deletes that row and no other.
+    QString NeuLesezeichen;
     bool Lupe = false;
     int RfIcpt = 0;
     int RfRadius = 0;

@@ -6,7 +6,7 @@
 #include "document/EntryDatabase.h"
 #include "entries/LinesAreas.h"
 #include "entries/PictureInsert.h"
-#include "entries/frmFigurDraw.h"
+#include "entries/LineAreaWindows.h"
 #include "gridsquares/frmRaster.h"
 #include "mainwindow/MenuStates.h"
 #include "mainwindow/frmMDI.h"
