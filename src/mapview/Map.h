@@ -153,6 +153,9 @@ public:
     // comes with the press and release handling.
     void Form_MouseDown(int Button, int Shift, float X, float Y);
     void Form_MouseUp(int Button, int Shift, float X, float Y);
+    // A key pressed in the window (KeyCode a Qt key, Shift the modifier
+    // mask); F1 opens the help's start page. Sets KeyCode to 0 when taken.
+    void Form_KeyDown(int& KeyCode, int Shift);
     // Movements since the last press or release on which a button other than
     // the right one alone was held, counted up to 3 (dragging the view).
     int nDragMoves = 0;
@@ -164,6 +167,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildControls();
