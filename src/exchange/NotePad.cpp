@@ -51,14 +51,19 @@ forms::frmNotePad& arrNotePad(int index)
     return *slot;
 }
 
-int textWindowCount()
+QList<forms::frmNotePad*> textWindows()
 {
-    int count = 0;
+    QList<forms::frmNotePad*> open;
     for (const QPointer<forms::frmNotePad>& window : std::as_const(windows())) {
         if (window)
-            ++count;
+            open << window.data();
     }
-    return count;
+    return open;
+}
+
+int textWindowCount()
+{
+    return int(textWindows().size());
 }
 
 bool Set_TextMenus()

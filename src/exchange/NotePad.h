@@ -4,6 +4,8 @@
 
 #include "platform/ui/Forms.h"
 
+#include <QList>
+
 class QTextEdit;
 
 inline int bTextWindow = 0;
@@ -28,6 +30,8 @@ namespace exchange {
 // arrNotePad(index): the text window of that number; a new, empty one is
 // made (as an MDI child of the main window) when the element holds none.
 forms::frmNotePad& arrNotePad(int index);
+// The text windows open, in the order of their numbers.
+QList<forms::frmNotePad*> textWindows();
 // The number of text windows open.
 int textWindowCount();
 

@@ -347,12 +347,21 @@ class Update : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        closeTextWindows();
         const QString dir = testenv::tempDir();
         files.updater = dir + QStringLiteral("/velupd");
         files.program = fixture(dir + QStringLiteral("/velkor"), QDateTime(QDate(2024, 5, 3), QTime(14, 7)));
         files.tool = fixture(dir + QStringLiteral("/tiklon"), QDateTime(QDate(2023, 11, 28), QTime(9, 30)));
         files.helpStart = fixture(dir + QStringLiteral("/Velkor.html"), QDateTime(QDate(2024, 1, 2), QTime(8, 5)));
         files.report = vb::ProgramFolder() + QStringLiteral("/Version.txt");
+    }
+
+    void TearDown() override { closeTextWindows(); }
+
+    // Text windows are not default instances, so they go here.
+    static void closeTextWindows()
+    {
+        qDeleteAll(exchange::textWindows());
     }
 
     static QString fixture(const QString& path, const QDateTime& changed)
@@ -389,7 +398,7 @@ protected:
 
     forms::frmNotePad* textWindow() const
     {
-        const auto windows = frmMDI->mdiArea->findChildren<forms::frmNotePad*>();
+        const QList<forms::frmNotePad*> windows = exchange::textWindows();
         return windows.isEmpty() ? nullptr : windows.first();
     }
 

@@ -94,6 +94,7 @@ HelpWindow::HelpWindow()
     // Links are followed here: pages in the browser, web addresses outside.
     browser_->setOpenLinks(false);
     browser_->setOpenExternalLinks(false);
+    browser_->document()->setDocumentMargin(12);
     layout->addWidget(browser_);
 
     back_->setEnabled(false);
@@ -109,7 +110,7 @@ HelpWindow::HelpWindow()
         // Back and forward may move within a page, which sourceChanged skips.
         noteShown(browser_->source());
     });
-    resize(760, 620);
+    resize(820, 700);
 }
 
 void HelpWindow::showTopic(const QString& helpFile, const QString& topic)
@@ -146,8 +147,14 @@ void HelpWindow::noteShown(const QUrl& url)
     const QString relative = QDir(root_).relativeFilePath(path);
     page_ = relative.startsWith(QLatin1String("..")) ? path : relative;
     anchor_ = url.fragment();
+    // The page's title names the help already where it says "Hilfe".
     const QString title = browser_->documentTitle();
-    setWindowTitle(title.isEmpty() ? QStringLiteral("Hilfe") : QStringLiteral("Hilfe – ") + title);
+    if (title.isEmpty())
+        setWindowTitle(QStringLiteral("Hilfe"));
+    else if (title.contains(QLatin1String("Hilfe")))
+        setWindowTitle(title);
+    else
+        setWindowTitle(QStringLiteral("Hilfe – ") + title);
 }
 
 bool HelpWindow::showsNotFound() const
