@@ -1,7 +1,6 @@
 #include "mainwindow/frmTipps.h"
 
 #include "mainwindow/HelpCommands.h"
-
 #include "mainwindow/Settings.h"
 #include "mainwindow/frmMDI.h"
 #include "platform/runtime/ErrorReport.h"
