@@ -5,8 +5,8 @@
 #include "calibration/frmMDI.h"
 #include "common/SplitPath.h"
 #include "common/frmDialog.h"
+#include "platform/help/Help.h"
 #include "platform/runtime/ErrorReport.h"
-#include "platform/runtime/ProgramFolder.h"
 #include "platform/runtime/SharedState.h"
 #include "platform/runtime/VbError.h"
 #include "platform/ui/UiHost.h"
@@ -109,8 +109,7 @@ void frmDialog_btnOK_Click()
 
 void Show_Hilfe(const QString& sPage)
 {
-    const QString helpFile = vb::inProgramFolder(QStringLiteral("TikLonHilfe.html"));
-    ui::host().showHelp(helpFile, sPage.isEmpty() ? QString() : QStringLiteral("html/") + sPage);
+    help::showPage(help::toolHelpFile(), sPage);
 }
 
 } // namespace tiklon

@@ -9,10 +9,10 @@
 #include "common/StandardColours.h"
 #include "common/ViewMapping.h"
 #include "platform/gdi/Fonts.h"
+#include "platform/help/Help.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/MsgAnswer.h"
 #include "platform/runtime/Numbers.h"
-#include "platform/runtime/ProgramFolder.h"
 #include "platform/runtime/SharedState.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/UiHost.h"
@@ -93,7 +93,8 @@ private:
         }
         if (++counted_ < 2)
             return;
-        const QString helpFile = vb::inProgramFolder(vb::LoadResString(25).remove(0, 1));
+        // The main program's help, where the original named its Windows help file.
+        const QString helpFile = help::mainHelpFile();
         const int answer = vb::MsgBox(error.description() + CR + vb::LoadResString(40),
                                       ui::vbOKCancel + ui::vbExclamation + ui::vbMsgBoxHelpButton,
                                       QStringLiteral("Fehler"), helpFile, 57);

@@ -2,18 +2,69 @@
 
 #include "mainwindow/MenuStates.h"
 #include "mainwindow/frmMDI.h"
+#include "platform/ui/MdiChild.h"
+
+#include <QMap>
+#include <QPointer>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace forms {
+
+frmNotePad::frmNotePad()
+{
+    setObjectName(QStringLiteral("frmNotePad"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    Text1 = new QTextEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setAcceptRichText(false);
+    layout->addWidget(Text1);
+}
+
+frmNotePad::~frmNotePad()
+{
+    ui::releaseMdiFrame(this);
+}
+
+}  // namespace forms
 
 namespace exchange {
 
 namespace {
 
-// The number of text windows open; none can be opened yet.
-int textWindowCount()
+QMap<int, QPointer<forms::frmNotePad>>& windows()
 {
-    return 0;
+    static QMap<int, QPointer<forms::frmNotePad>> list;
+    return list;
 }
 
 }  // namespace
+
+forms::frmNotePad& arrNotePad(int index)
+{
+    QPointer<forms::frmNotePad>& slot = windows()[index];
+    if (!slot) {
+        slot = new forms::frmNotePad;
+        ui::addMdiChild(::frmMDI->mdiArea, slot.data());
+    }
+    return *slot;
+}
+
+QList<forms::frmNotePad*> textWindows()
+{
+    QList<forms::frmNotePad*> open;
+    for (const QPointer<forms::frmNotePad>& window : std::as_const(windows())) {
+        if (window)
+            open << window.data();
+    }
+    return open;
+}
+
+int textWindowCount()
+{
+    return int(textWindows().size());
+}
 
 bool Set_TextMenus()
 {

@@ -2,16 +2,42 @@
 // windows, 0 when none is open.
 #pragma once
 
+#include "platform/ui/Forms.h"
+
+#include <QList>
+
+class QTextEdit;
+
 inline int bTextWindow = 0;
 
+namespace forms {
+
+// A text window: an MDI child of the main window with its text box. This is
+// the least form the update information needs; opening, saving and the Edit
+// commands come with the text windows' own module.
+class frmNotePad : public ui::Form<QWidget> {
+public:
+    frmNotePad();
+    ~frmNotePad() override;
+
+    QTextEdit* Text1{};
+};
+
+}  // namespace forms
+
 namespace exchange {
+
+// arrNotePad(index): the text window of that number; a new, empty one is
+// made (as an MDI child of the main window) when the element holds none.
+forms::frmNotePad& arrNotePad(int index);
+// The text windows open, in the order of their numbers.
+QList<forms::frmNotePad*> textWindows();
+// The number of text windows open.
+int textWindowCount();
 
 // Puts the menus in the state for the open text windows and map: with no
 // text window the text commands are disabled, with no map the map menus
 // too. True while a map or a text window is open.
-//
-// Text windows themselves come with their own module; until then the list
-// of text windows is always empty and only the "none open" branches run.
 bool Set_TextMenus();
 
 // Copies the active text window's selection, trimmed, to the clipboard and

@@ -5,6 +5,7 @@
 #include "mainwindow/frmMDI.h"
 
 #include "document/DatabaseMaintenance.h"
+#include "mainwindow/HelpCommands.h"
 #include "mainwindow/WindowArrangement.h"
 #include "platform/runtime/App.h"
 #include "platform/ui/UiHost.h"
@@ -307,7 +308,7 @@ const Row kMenuTable[] = {
     I(1, &frmMDI::mnuVelHelp, "mnuVelHelp", "&Hilfe"),
     I(1, &frmMDI::mnuSep23, "mnuSep23", "-"),
     I(1, &frmMDI::mnuEinstellungen, "mnuEinstellungen", "&Einstellungen"),
-    I(1, &frmMDI::mnuUpdate, "mnuUpdate", "&Update"),
+    I(1, &frmMDI::mnuUpdate, "mnuUpdate", "&Update", 0, 140),
     I(1, &frmMDI::mnuInfo, "mnuInfo", "&Info"),
 };
 
@@ -363,6 +364,9 @@ void frmMDI::buildMenuBar()
     connect(mnuSpaltDelete, &QAction::triggered, this, [] { table::mnuSpaltDelete_Click(); });
     connect(mnuDBGridOn, &QAction::triggered, this, [] { mnuDBGridOn_Click(); });
     connect(mnuWEinpass, &QAction::triggered, this, [] { Fenster_Einpassen(); });
+    connect(mnuVelHelp, &QAction::triggered, this, [] { Show_Hilfe(QString()); });
+    connect(mnuEinstellungen, &QAction::triggered, this, [] { Show_Einstellungen(); });
+    connect(mnuUpdate, &QAction::triggered, this, [] { mainwindow::mnuUpdate_Click(); });
 }
 
 ui::MenuItem* frmMDI::menuItem(const QString& name, int index) const

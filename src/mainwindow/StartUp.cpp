@@ -13,6 +13,8 @@
 #include "mainwindow/frmMapStart.h"
 #include "mapview/Map.h"
 #include "mapview/frmBildZoom.h"
+#include "platform/help/Help.h"
+#include "platform/help/HelpWindow.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Numbers.h"
@@ -46,19 +48,6 @@ QString GetCommandLine(const QStringList& arguments, const QString& startFolder)
 }  // namespace mainwindow
 
 namespace forms {
-
-namespace {
-
-// The help file of message 25 in the program folder.
-QString helpFilePath()
-{
-    QString name = vb::LoadResString(25);
-    if (name.startsWith(QLatin1Char('\\')))
-        name.remove(0, 1);
-    return vb::inProgramFolder(name);
-}
-
-}  // namespace
 
 void frmMDI::MDIForm_Load()
 {
@@ -95,7 +84,8 @@ void frmMDI::MDIForm_Load()
     step([] { QDir::setCurrent(vb::ProgramFolder()); });
     // What a killed run left of the working databases' temporary files.
     step([] { doc::Tidy_Leftovers(vb::ProgramFolder()); });
-    step([] { vb::App::setHelpFile(helpFilePath()); });
+    // The start page of the help, where the original named its Windows help file.
+    step([] { vb::App::setHelpFile(help::mainHelpFile()); });
     step([&] { doc::Read_MapLog(doc::RecentMap); });
     step([] { hHatchBrush = gdi::CreateHatchBrush(gdi::HS_FDIAGONAL, 0); });
     QString mapPath;
@@ -192,8 +182,10 @@ void frmMDI::MDIForm_Unload(int& Cancel)
         return;
     if (!step([] { ::frmMapStart.unload(); }))
         return;
-    if (!step([] { vb::App::setHelpFile(helpFilePath()); }))
+    if (!step([] { vb::App::setHelpFile(help::mainHelpFile()); }))
         return;
+    // The help window goes with the program, as the original closed its viewer.
+    vb::ignoreErrors([] { help::closeHelpWindow(); });
     // From here on every failure is ignored. The engine's lock files
     // ("*.ldb") do not exist with SQLite, and nothing else is deleted.
     vb::ignoreErrors([] { hHatchBrush.reset(); });

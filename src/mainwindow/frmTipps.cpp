@@ -1,8 +1,8 @@
 #include "mainwindow/frmTipps.h"
 
+#include "mainwindow/HelpCommands.h"
 #include "mainwindow/Settings.h"
 #include "mainwindow/frmMDI.h"
-#include "platform/runtime/App.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/FileOps.h"
 #include "platform/runtime/Numbers.h"
@@ -118,7 +118,7 @@ void frmTipps::cmdNever_Click()
 void frmTipps::cmdHelp_Click()
 {
     // The help's start page.
-    vb::ignoreErrors([] { ui::host().showHelp(vb::App::HelpFile(), QString()); });
+    vb::ignoreErrors([] { Show_Hilfe(QString()); });
 }
 
 void frmTipps::cmdClose_Click()

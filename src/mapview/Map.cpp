@@ -16,7 +16,8 @@
 #include "platform/ui/FormGeometry.h"
 #include "platform/ui/MdiChild.h"
 #include "platform/ui/MousePointer.h"
-#include "platform/ui/App.h"
+#include "platform/help/Help.h"
+#include "platform/runtime/App.h"
 #include "table/Tbl.h"
 
 #include <QMdiArea>
@@ -180,7 +181,7 @@ void Map::Form_Load()
 
 void Map::Form_Activate()
 {
-    vb::ignoreErrors([] { vb::App.HelpFile = vb::ProgramFolder() + QStringLiteral("/VelHelp.chm"); });
+    vb::ignoreErrors([] { vb::App::setHelpFile(help::mainHelpFile()); });
     Tag = QStringLiteral("Map");
     vb::ignoreErrors([] { mapview::Update_MapView(); });
 }

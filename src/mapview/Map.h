@@ -174,6 +174,9 @@ public:
     void Mark_Obj();
     // The window previews the keys typed into its controls.
     bool KeyPreview = false;
+    // A key pressed in the window (KeyCode a Qt key, Shift the modifier
+    // mask); F1 opens the help's start page. Sets KeyCode to 0 when taken.
+    void Form_KeyDown(int& KeyCode, int Shift);
     // Movements since the last press or release on which a button other than
     // the right one alone was held, counted up to 3 (dragging the view).
     int nDragMoves = 0;
@@ -186,6 +189,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildControls();

@@ -1,6 +1,6 @@
 #include "mapview/RedrawQuestions.h"
 
-#include "platform/runtime/ProgramFolder.h"
+#include "platform/help/Help.h"
 #include "platform/runtime/SharedState.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/UiHost.h"
@@ -128,7 +128,7 @@ QString repairPrompt(const vb::VbError& error, const FailedRow& row)
 
 QString repairHelpFile()
 {
-    return vb::ProgramFolder() + QStringLiteral("/VelHelp.chm::/html/tableRep.htm");
+    return help::mainHelpFile() + QStringLiteral("::/html/tableRep.htm");
 }
 
 RedrawQuestion deletionQuestion(const vb::VbError& error, const FailedRow& row)

@@ -2,6 +2,7 @@
 // deleting one, and the menu commands around them.
 #include "ToolFixture.h"
 
+#include "platform/help/Help.h"
 #include "calibration/CalFiles.h"
 #include "calibration/CalibrationModel.h"
 #include "common/SplitPath.h"
@@ -215,7 +216,7 @@ TEST_F(Tool, HelpOpensTheStartPage)
     start().mnuVelHelp->trigger();
     const QList<ui::TestUiHost::Shown> help = testenv::host().shown(ui::TestUiHost::Kind::Help);
     ASSERT_EQ(help.size(), 1);
-    EXPECT_EQ(help[0].text, vb::ProgramFolder() + QStringLiteral("/TikLonHilfe.html"));
+    EXPECT_EQ(help[0].text, help::toolHelpFile());
     EXPECT_TRUE(help[0].detail.isEmpty());
     EXPECT_EQ(tiklon::frmMDI->mnuVelHelp->shortcut(), QKeySequence(Qt::Key_F1));
 }

@@ -276,7 +276,7 @@ const char* const kExpectedTree = R"TABLE(
 1|mnuVelHelp|&Hilfe|||
 1|mnuSep23|-|||
 1|mnuEinstellungen|&Einstellungen|||
-1|mnuUpdate|&Update|||
+1|mnuUpdate|&Update|||140
 1|mnuInfo|&Info|||
 )TABLE";
 

@@ -11,6 +11,7 @@
 #include "mainwindow/frmMapStart.h"
 #include "mapview/Map.h"
 #include "platform/gdi/BmpFile.h"
+#include "platform/help/Help.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/FileOps.h"
 #include "platform/runtime/ProgramFolder.h"
@@ -99,7 +100,7 @@ TEST_F(StartUp, WithoutAMapShowsTheStartWindowAndTheDesignState)
     EXPECT_TRUE(frmMDI->mnuMapLoad->isEnabled());
     EXPECT_FALSE(frmMDI->mnuMapClose->isEnabled());
     EXPECT_EQ(QDir::currentPath(), QDir(vb::ProgramFolder()).canonicalPath());
-    EXPECT_EQ(vb::App::HelpFile(), vb::ProgramFolder() + QStringLiteral("/VELKOR.HLP"));
+    EXPECT_EQ(vb::App::HelpFile(), help::mainHelpFile());
     ASSERT_TRUE(hHatchBrush.has_value());
     EXPECT_TRUE(hHatchBrush->hatched);
     EXPECT_EQ(hHatchBrush->color, 0u);
@@ -330,7 +331,7 @@ TEST_F(StartUp, ClosingWithAMapOpenRunsToTheEndByTheCloseBoxAndByTheMenu)
         ASSERT_EQ(shown.size(), 1);
         EXPECT_EQ(shown.first().title, QStringLiteral("Sicherungskopie der Karteneinträge"));
         EXPECT_EQ(vb::readTextLines(mainwindow::iniPath()), (QStringList{"Tipps: TippsNo", "DGS:  25"}));
-        EXPECT_EQ(vb::App::HelpFile(), vb::ProgramFolder() + QStringLiteral("/VELKOR.HLP"));
+        EXPECT_EQ(vb::App::HelpFile(), help::mainHelpFile());
         EXPECT_FALSE(hHatchBrush.has_value());
     }
 }

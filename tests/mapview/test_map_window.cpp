@@ -1,7 +1,8 @@
 #include "MapFixture.h"
 #include "mapview/ViewRebuild.h"
 #include "platform/runtime/ProgramFolder.h"
-#include "platform/ui/App.h"
+#include "platform/help/Help.h"
+#include "platform/runtime/App.h"
 #include "support/TestEnv.h"
 #include "table/Tbl.h"
 
@@ -48,7 +49,7 @@ TEST(MapWindow, ActivationRebuildsTheViewAndSetsTheHelpFile)
     map.Tag = QStringLiteral("MDI");
     map.Form_Activate();
     EXPECT_EQ(map.Tag, QStringLiteral("Map"));
-    EXPECT_EQ(vb::App.HelpFile, vb::ProgramFolder() + QStringLiteral("/VelHelp.chm"));
+    EXPECT_EQ(vb::App::HelpFile(), help::mainHelpFile());
     EXPECT_EQ(map.ViewBr, 300);
     EXPECT_EQ(map.ViewHo, 200);
     EXPECT_TRUE(map.NeuSize);

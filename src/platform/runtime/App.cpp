@@ -35,6 +35,11 @@ QString VersionText()
     return QStringLiteral("%1.%2.%3").arg(Major()).arg(Minor()).arg(Revision());
 }
 
+QString UpdateHost()
+{
+    return QStringLiteral(VK_UPDATE_HOST);
+}
+
 QString HelpFile()
 {
     return g_helpFile;

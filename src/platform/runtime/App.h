@@ -14,6 +14,10 @@ int Revision();
 // "Major.Minor.Revision", as the about box and the start window show it.
 QString VersionText();
 
+// The maker's web host for the update page, a build setting; empty when the
+// build names none.
+QString UpdateHost();
+
 // The help file that F1 opens; set at start-up.
 QString HelpFile();
 void setHelpFile(const QString& path);

@@ -1,5 +1,7 @@
 #include "platform/runtime/ProgramFolder.h"
 
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/FileOps.h"
 #include "platform/runtime/InstallPaths.h"
 
 #include <QCoreApplication>
@@ -34,8 +36,10 @@ QString chooseFolder()
     // Every start brings back what is missing (a deleted template, say), and
     // leaves everything else as the user has it.
     const QString source = installedDataFolder();
-    if (!source.isEmpty())
+    if (!source.isEmpty()) {
         fillProgramFolder(folder, source);
+        refreshProgramFiles(folder, source);
+    }
     return folder;
 }
 }  // namespace
@@ -94,6 +98,55 @@ bool fillProgramFolder(const QString& folder, const QString& source)
             continue;
         }
         QFile::setPermissions(target, QFile::permissions(target) | QFile::ReadOwner | QFile::WriteOwner);
+    }
+    return ok;
+}
+
+namespace {
+
+// The installed files that belong to the program rather than the user.
+QStringList ownFiles(const QString& root)
+{
+    QStringList files;
+    const QDir dir(root);
+    QDirIterator it(root + QStringLiteral("/help"), QDir::Files | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << dir.relativeFilePath(it.next());
+    if (QFileInfo(root + QStringLiteral("/Velkor-Einstellungen.pdf")).isFile())
+        files << QStringLiteral("Velkor-Einstellungen.pdf");
+    return files;
+}
+
+}  // namespace
+
+bool refreshProgramFiles(const QString& folder, const QString& source)
+{
+    if (!QDir(source).exists() || QDir(folder).canonicalPath() == QDir(source).canonicalPath())
+        return false;
+    bool ok = true;
+    const QStringList installed = ownFiles(source);
+    for (const QString& name : installed) {
+        const QString target = folder + QLatin1Char('/') + name;
+        QFile from(source + QLatin1Char('/') + name);
+        if (!from.open(QIODevice::ReadOnly)) {
+            ok = false;
+            continue;
+        }
+        const QByteArray bytes = from.readAll();
+        QFile present(target);
+        if (present.open(QIODevice::ReadOnly) && present.readAll() == bytes)
+            continue;
+        present.close();
+        const bool written = attempt([&] {
+                                 QDir().mkpath(QFileInfo(target).path());
+                                 writeFileBytes(target, bytes);
+                             }) == std::nullopt;
+        ok = written && ok;
+    }
+    for (const QString& name : ownFiles(folder)) {
+        if (name.startsWith(QLatin1String("help/")) && !installed.contains(name))
+            ok = QFile::remove(folder + QLatin1Char('/') + name) && ok;
     }
     return ok;
 }

@@ -27,4 +27,12 @@ QString installedDataFolder();
 // Copies are writable by the user. Returns false when a copy failed.
 bool fillProgramFolder(const QString& folder, const QString& source);
 
+// The program's own documentation in folder follows the installation at
+// every start: each help page (the "help" folder) and the settings manual
+// whose copy differs from source is replaced, through a temporary file and a
+// rename, and help pages that source no longer has are removed. Nothing else
+// (settings, logs, databases, examples) is touched. Returns false when a
+// file could not be replaced or removed.
+bool refreshProgramFiles(const QString& folder, const QString& source);
+
 }  // namespace vb

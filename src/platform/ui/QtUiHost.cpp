@@ -1,5 +1,7 @@
 #include "platform/ui/QtUiHost.h"
 
+#include "platform/help/HelpWindow.h"
+
 #include "platform/runtime/VbError.h"
 
 #include <QApplication>
@@ -280,10 +282,7 @@ bool QtUiHost::openDocument(const QString& pathOrUrl)
 
 void QtUiHost::showHelp(const QString& helpFile, const QString& topic)
 {
-    // Help pages are files in the help folder; the topic names a page when
-    // one of that name exists, else the help file itself opens.
-    QFileInfo page(QFileInfo(helpFile).absolutePath() + QLatin1Char('/') + topic + QStringLiteral(".html"));
-    openDocument(page.exists() ? page.absoluteFilePath() : helpFile);
+    help::showHelpWindow(helpFile, topic);
 }
 
 }  // namespace ui

@@ -156,6 +156,15 @@ TestUiHost& TestUiHost::failProcess(int errorNumber)
     return *this;
 }
 
+TestUiHost& TestUiHost::refuseDocument()
+{
+    Answer a;
+    a.kind = Kind::Document;
+    a.cancel = true;
+    script_ << a;
+    return *this;
+}
+
 QList<TestUiHost::Shown> TestUiHost::shown(Kind kind) const
 {
     QList<Shown> out;
@@ -319,6 +328,10 @@ std::int64_t TestUiHost::startProcess(const QString& program, const QStringList&
 bool TestUiHost::openDocument(const QString& pathOrUrl)
 {
     shown_ << Shown{Kind::Document, {}, pathOrUrl, 0, QString()};
+    if (!script_.isEmpty() && script_.first().kind == Kind::Document) {
+        script_.removeFirst();
+        return false;
+    }
     return true;
 }
 

@@ -45,6 +45,9 @@ public:
     // Processes start nothing in tests; by default they get id 1. These script one.
     TestUiHost& answerProcess(std::int64_t pid);
     TestUiHost& failProcess(int errorNumber);
+    // Documents open by default; this has the next hand-over refused (no
+    // program for the file type, no browser).
+    TestUiHost& refuseDocument();
 
     // --- what happened ---
     const QList<Shown>& shown() const { return shown_; }

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -80,6 +81,50 @@ TEST(ProgramFolder, CopiesAreWritableEvenFromAReadOnlyInstall)
     EXPECT_EQ(readRaw(copy), QByteArray("x"));
     EXPECT_TRUE(QFile::permissions(copy) & QFile::WriteOwner);
     EXPECT_FALSE(vb::fillProgramFolder(folder, source + QStringLiteral("/none")));
+}
+
+// Writes bytes to folder/name, making its folders.
+void put(const QString& folder, const QString& name, const QByteArray& bytes)
+{
+    const QString path = folder + QLatin1Char('/') + name;
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+TEST(ProgramFolder, AnUpgradeRenewsTheHelpAndManualAndNothingElse)
+{
+    const QString source = testenv::tempDir();
+    put(source, QStringLiteral("help/Velkor.html"), "neue Startseite");
+    put(source, QStringLiteral("help/html/Farbe.html"), "neue Farben");
+    put(source, QStringLiteral("help/TikLon/TikLonHilfe.html"), "gleich");
+    put(source, QStringLiteral("Velkor-Einstellungen.pdf"), "%PDF neu");
+    put(source, QStringLiteral("Velkor.ini"), "TLB: vbAlignTop\r\n");
+    put(source, QStringLiteral("MUSTER.MDB"), "Vorlage neu");
+
+    const QString folder = testenv::tempDir();
+    put(folder, QStringLiteral("help/Velkor.html"), "alte Startseite");
+    put(folder, QStringLiteral("help/html/Farbe.html"), "alte Farben, l\xe4nger als die neuen");
+    put(folder, QStringLiteral("help/html/Entfallen.htm"), "fallen gelassen");
+    put(folder, QStringLiteral("help/TikLon/TikLonHilfe.html"), "gleich");
+    put(folder, QStringLiteral("Velkor-Einstellungen.pdf"), "%PDF alt");
+    put(folder, QStringLiteral("Velkor.ini"), "Tipps: TippsNo\r\n");
+    put(folder, QStringLiteral("MUSTER.MDB"), "Vorlage des Benutzers");
+    put(folder, QStringLiteral("Wald.MDB"), "Eintr\xe4ge");
+
+    ASSERT_TRUE(vb::refreshProgramFiles(folder, source));
+    EXPECT_EQ(readRaw(folder + QStringLiteral("/help/Velkor.html")), QByteArray("neue Startseite"));
+    EXPECT_EQ(readRaw(folder + QStringLiteral("/help/html/Farbe.html")), QByteArray("neue Farben"));
+    EXPECT_EQ(readRaw(folder + QStringLiteral("/Velkor-Einstellungen.pdf")), QByteArray("%PDF neu"));
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/help/html/Entfallen.htm")));
+    EXPECT_EQ(readRaw(folder + QStringLiteral("/help/TikLon/TikLonHilfe.html")), QByteArray("gleich"));
+    // The user's files stay byte for byte.
+    EXPECT_EQ(readRaw(folder + QStringLiteral("/Velkor.ini")), QByteArray("Tipps: TippsNo\r\n"));
+    EXPECT_EQ(readRaw(folder + QStringLiteral("/MUSTER.MDB")), QByteArray("Vorlage des Benutzers"));
+    EXPECT_EQ(readRaw(folder + QStringLiteral("/Wald.MDB")), QByteArray("Eintr\xe4ge"));
+    // No temporary file is left behind.
+    EXPECT_EQ(QDir(folder + QStringLiteral("/help/html")).entryList(QDir::Files), QStringList{QStringLiteral("Farbe.html")});
 }
 
 TEST(Template, MapDataFieldsInOrderWithSizesAndDefaults)
