@@ -42,6 +42,24 @@ struct Family {
     qint32 r(int i) const { return vb::CLng(i * S + start); }
 };
 
+// How the read-out shows a longitude or a latitude.
+struct ReadOutText {
+    QString kind;  // of Grad_DecToGMS
+    double limit;
+    QString decMask;
+    QString gmsMask;
+    int panel;
+    QString positive;
+    QString negative;
+};
+
+const ReadOutText kLongitudeText{QStringLiteral("x"),          180, QStringLiteral("##0.00000000"),
+                                 QStringLiteral("##0.0######"), 2,   QStringLiteral("Länge Ost: "),
+                                 QStringLiteral("Länge West:  -")};
+const ReadOutText kLatitudeText{QStringLiteral("y"),         90, QStringLiteral("#0.00000000"),
+                                QStringLiteral("#0.0######"), 3,  QStringLiteral("Breite Nord: "),
+                                QStringLiteral("Breite Süd:  -")};
+
 }  // namespace
 
 QString Format_BreiteDec(double value)
@@ -140,6 +158,29 @@ std::int16_t Format_GeoPosition(int x, int y, double& lon, double& lat)
     const auto degreesOf = [](const Family& f, int k) {
         return element(f.lines, k).Grad;
     };
+    // The value's text in its panel: 1 written, 0 no text for it (GMS beyond
+    // the limit), -1 left.
+    const auto show = [&step](double value, const ReadOutText& r) {
+        QString text;
+        bool shown = true;
+        if (!step([&] {
+                const double a = std::fabs(value);
+                if (nGeoFormat)
+                    text = vb::Format(a, r.decMask) + QStringLiteral("°");
+                else if (a > r.limit)
+                    shown = false;
+                else
+                    text = Grad_DecToGMS(r.kind + vb::Format(a, r.gmsMask), 0);
+            }))
+            return -1;
+        if (!shown)
+            return 0;
+        if (!step([&] {
+                frmMDI->InfoBar->setPanelText(r.panel, (value < 0 ? r.negative : r.positive) + text + QLatin1Char(' '));
+            }))
+            return -1;
+        return 1;
+    };
 
     // Longitude: the lines run north to south, sampled along y.
     Family lf{arrLParm, arrLCourse};
@@ -164,25 +205,8 @@ std::int16_t Format_GeoPosition(int x, int y, double& lon, double& lat)
         !step([&] { xb = xOn(k); }) || !step([&] { t = quotient(x - xa, xb - xa); }) ||
         !step([&] { lon = degreesOf(lf, k - 1) + t * (degreesOf(lf, k) - degreesOf(lf, k - 1)); }))
         return kLeft;
-    QString text;
-    bool shown = true;
-    if (!step([&] {
-            const double a = std::fabs(lon);
-            if (nGeoFormat)
-                text = vb::Format(a, QStringLiteral("##0.00000000")) + QStringLiteral("°");
-            else if (a > 180)
-                shown = false;
-            else
-                text = Grad_DecToGMS(QStringLiteral("x") + vb::Format(a, QStringLiteral("##0.0######")), 0);
-        }))
-        return kLeft;
-    if (!shown)
-        return 0;
-    if (!step([&] {
-            frmMDI->InfoBar->setPanelText(
-                2, (lon < 0 ? QStringLiteral("Länge West:  -") : QStringLiteral("Länge Ost: ")) + text + QLatin1Char(' '));
-        }))
-        return kLeft;
+    if (const int shown = show(lon, kLongitudeText); shown != 1)
+        return std::int16_t(shown);
 
     // Latitude: the lines run west to east, sampled along x.
     Family bf{arrBParm, arrBCourse};
@@ -215,25 +239,8 @@ std::int16_t Format_GeoPosition(int x, int y, double& lon, double& lat)
         !step([&] { t = quotient(y - ya, yb - ya); }) ||
         !step([&] { lat = degreesOf(bf, k - 1) + t * (degreesOf(bf, k) - degreesOf(bf, k - 1)); }))
         return kLeft;
-    text.clear();
-    shown = true;
-    if (!step([&] {
-            const double a = std::fabs(lat);
-            if (nGeoFormat)
-                text = vb::Format(a, QStringLiteral("#0.00000000")) + QStringLiteral("°");
-            else if (a > 90)
-                shown = false;
-            else
-                text = Grad_DecToGMS(QStringLiteral("y") + vb::Format(a, QStringLiteral("#0.0######")), 0);
-        }))
-        return kLeft;
-    if (!shown)
-        return 0;
-    if (!step([&] {
-            frmMDI->InfoBar->setPanelText(
-                3, (lat < 0 ? QStringLiteral("Breite Süd:  -") : QStringLiteral("Breite Nord: ")) + text + QLatin1Char(' '));
-        }))
-        return kLeft;
+    if (const int shown = show(lat, kLatitudeText); shown != 1)
+        return std::int16_t(shown);
     return 1;
 }
 

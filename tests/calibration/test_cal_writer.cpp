@@ -211,7 +211,7 @@ TEST_F(Tool, FileNamesFollowTheFirstDotOfTheMapsName)
         const char* kindZone;
         const char* file;  // nullptr: error 5010
     };
-    for (const Case c : {
+    for (const Case& c : {
              Case{"C:\\Karten\\Karte.bmp", "", "C:\\Karten\\Karte.cal"},
              {"C:\\Karten\\Karte.bmp", "GK4", "C:\\Karten\\Karte.GK4cal"},
              {"C:\\Karten\\Karte.bmp", "UTM32", "C:\\Karten\\Karte.UTM32cal"},

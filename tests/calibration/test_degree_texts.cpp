@@ -27,7 +27,7 @@ TEST_F(Tool, DecimalTextsBecomeGmsTextsWithoutCarry)
         int mode;
         const char* out;
     };
-    for (const Case c : {
+    for (const Case& c : {
              Case{"y47,5", 0, "47°30'00,00~"},
              {"y+ 47,5", 0, "+ 47°30'00,00~"},
              {"x-012,500000", 0, "-012°30'00,00~"},
@@ -53,7 +53,7 @@ TEST_F(Tool, DecimalTextsOutOfRangeOrOfNoKindAsk)
         const char* out;
         const char* message;
     };
-    for (const Case c : {
+    for (const Case& c : {
              Case{"y95,5", ui::vbOK, "90°30'00,00~", "Dezimalwert ist zu groß \rHöchstwert Breite = 90°\r95.5"},
              {"y95,5", ui::vbCancel, "", "Dezimalwert ist zu groß \rHöchstwert Breite = 90°\r95.5"},
              {"x-185,5", ui::vbOK, "-180°30'00,00~", "Dezimalwert ist zu groß \rHöchstwert Länge = 180°\r-185.5"},
@@ -78,7 +78,7 @@ TEST_F(Tool, GmsTextsBecomeDecimalDegrees)
         const char* in;
         double out;
     };
-    for (const Case c : {
+    for (const Case& c : {
              Case{"- 47°30'00,00~", -47.5},
              {"+012°30'36,00\"", 12.51},
              {"12,5", 0},
@@ -98,7 +98,7 @@ TEST_F(Tool, ShortGmsTextsDecimalsAndLabelNumbers)
         const char* in;
         const char* out;
     };
-    for (const Shorten c : {Shorten{"47°30'00,00~", "47°30'"}, {"47°00'00,00~", "47°"},
+    for (const Shorten& c : {Shorten{"47°30'00,00~", "47°30'"}, {"47°00'00,00~", "47°"},
                             {"47°30'15,50~", "47°30'15,50~"}, {"00°30'00,00~", "30'"}, {"012°30'00,00~", "12°30'"}}) {
         // The tool's Shorten_GMSText is the shared function.
         EXPECT_EQ(tiklon::Complete_GMSText(s(c.in)), s(c.out)) << c.in;
@@ -116,7 +116,7 @@ TEST_F(Tool, ShortGmsTextsDecimalsAndLabelNumbers)
         double value;
         const char* out;
     };
-    for (const Grad c : {Grad{true, 47, "47°"}, {true, 47.5, "47,5°"}, {true, 0.5, ",5°"}, {true, 0, "0°"},
+    for (const Grad& c : {Grad{true, 47, "47°"}, {true, 47.5, "47,5°"}, {true, 0.5, ",5°"}, {true, 0, "0°"},
                          {true, 12.123456, "12,123456°"}, {false, 0, "0°"}, {false, 47.5, "047°30'00,00~"},
                          {false, 9.5542361, "009°33'15,25~"}}) {
         tiklon::nGeoFormat = c.dec;
@@ -132,7 +132,7 @@ TEST_F(Tool, PointTextsInBothFormsReadBackToTheHundredthOfASecond)
         const char* latitude;
         const char* longitude;
     };
-    for (const Case c : {Case{true, -47.5, "- 47,500000", "-047,500000"}, {true, 12.5, "+ 12,500000", "+012,500000"},
+    for (const Case& c : {Case{true, -47.5, "- 47,500000", "-047,500000"}, {true, 12.5, "+ 12,500000", "+012,500000"},
                          {false, -47.5, "- 47°30'00,00~", "-047°30'00,00~"},
                          {false, 12.5, "+ 12°30'00,00~", "+012°30'00,00~"}}) {
         tiklon::nGeoFormat = c.dec;
@@ -143,10 +143,11 @@ TEST_F(Tool, PointTextsInBothFormsReadBackToTheHundredthOfASecond)
     for (const double value : {47.123456, -12.987654, 0.0000123, 89.999999, -179.5001, 9.5542361}) {
         // Rounded to the hundredth of a second, then to 7 decimals.
         const double expected = std::nearbyint(std::nearbyint(value * 360000) / 360000 * 1e7) / 1e7;
-        const QString lat = tiklon::Format_BreiteDec(value);
-        const QString lon = tiklon::Format_LaengeDec(value);
-        if (std::fabs(value) <= 90)
+        if (std::fabs(value) <= 90) {
+            const QString lat = tiklon::Format_BreiteDec(value);
             EXPECT_NEAR(tiklon::Grad_GMSToDec(lat), expected, 1e-9) << lat.toStdString();
+        }
+        const QString lon = tiklon::Format_LaengeDec(value);
         EXPECT_NEAR(tiklon::Grad_GMSToDec(lon), expected, 1e-9) << lon.toStdString();
     }
 }
@@ -167,7 +168,7 @@ TEST_F(Tool, LineLabelsFollowTheFormAndTheReferencePoints)
         double grad;
         const char* label;
     };
-    for (const Case c : {
+    for (const Case& c : {
              Case{true, 'B', 1, 47.5, "B47,5°"},
              {true, 'B', 2, -47, "-B47°"},
              {true, 'B', 3, 0, "B0°"},
@@ -243,7 +244,7 @@ TEST_F(Tool, PositionReadOutInterpolatesBetweenTheLines)
         const char* panel3;
         double lon, lat;
     };
-    for (const Case c : {
+    for (const Case& c : {
              Case{true, -12.5, 47.5, 30, 20, 1, "Länge West:  -12,50000000° ", "Breite Nord: 47,50000000° ", -12.5,
                   47.5},
              {false, -12.5, 47.5, 30, 20, 1, "Länge West:  -012°30'00,00~ ", "Breite Nord: 47°30'00,00~ ", -12.5,

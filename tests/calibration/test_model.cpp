@@ -64,7 +64,7 @@ TEST_F(Tool, ResetRefPointsAsksFirstAndClearsEverything)
         bool cleared;
     };
     tiklon::forms::Map& map = openPattern(400, 300);
-    for (const Case c : {Case{true, ui::vbNo, false}, {true, ui::vbYes, true}, {false, 0, true}}) {
+    for (const Case& c : {Case{true, ui::vbNo, false}, {true, ui::vbYes, true}, {false, 0, true}}) {
         SCOPED_TRACE(testing::Message() << c.ask << " " << c.answer);
         fillPoints();
         tiklon::arrBParm[2].T = 1;
@@ -193,7 +193,7 @@ TEST_F(Tool, GetRfptNumberReadsTheCoordinateBoxText)
         const char* text;
         int number;  // -1: the message
     };
-    for (const Case c : {Case{"P7\r\nLänge : 12,5", 7}, {"P1", 1}, {"P9 ", 9}, {"X1", -1}, {"P0", -1},
+    for (const Case& c : {Case{"P7\r\nLänge : 12,5", 7}, {"P1", 1}, {"P9 ", 9}, {"X1", -1}, {"P0", -1},
                          {"P", -1}, {"", -1}, {"pP3", -1}, {"PX", -1}}) {
         SCOPED_TRACE(c.text);
         testenv::host().reset();
@@ -247,7 +247,7 @@ TEST_F(Tool, FixedTextsArePaddedAndCut)
     EXPECT_EQ(p.LatText.text(), QStringLiteral("+ 47           "));
     p.InfoText = QStringLiteral("P1\r\nLänge :+012°30'15,25\u00a8\r\nBreite:+ 47°30'00,00\u00a8 and more");
     EXPECT_EQ(p.InfoText.text().size(), 50);
-    EXPECT_EQ(p.InfoText.text(), QStringLiteral("P1\r\nLänge :+012°30'15,25\u00a8\r\nBreite:+ 47°30'00,00\u00a8 an"));
+    EXPECT_EQ(p.InfoText.text(), QStringLiteral("P1\r\nLänge :+012°30'15,25\u00a8\r\nBreite:+ 47°30'00,00\u00a8 a"));
     tiklon::RefPointRecord r;
     r.Name = QStringLiteral("P10");
     EXPECT_EQ(r.Name.text(), QStringLiteral("P10"));
@@ -263,7 +263,7 @@ TEST_F(Tool, SetRfptButtonsIsTrueOnlyWithAllNinePointsDefined)
         int undefined;  // 0: none
         bool result;
     };
-    for (const Case c : {Case{9, false}, {1, false}, {5, false}, {0, true}}) {
+    for (const Case& c : {Case{9, false}, {1, false}, {5, false}, {0, true}}) {
         SCOPED_TRACE(c.undefined);
         fillPoints();
         if (c.undefined > 0)

@@ -16,7 +16,7 @@ TEST(CalibrationFileWriter, BaseNameCutsAtTheFirstDotOfTheFileName)
         const char* path;
         const char* base;
     };
-    for (const Case c : {Case{"C:\\Karten\\Karte.bmp", "C:\\Karten\\Karte."}, {"C:\\Karten\\Karte.neu.bmp", "C:\\Karten\\Karte."},
+    for (const Case& c : {Case{"C:\\Karten\\Karte.bmp", "C:\\Karten\\Karte."}, {"C:\\Karten\\Karte.neu.bmp", "C:\\Karten\\Karte."},
                          {"karten/a.b/Karte.bmp", "karten/a.b/Karte."}, {"a.b\\Karte.jpg", "a.b\\Karte."},
                          {"Karte.bmp", "Karte."}, {"karten/a.b/Karte", ""}, {"", ""}, {".bmp", "."}}) {
         EXPECT_EQ(calfile::baseName(QString::fromLatin1(c.path)), QString::fromLatin1(c.base)) << c.path;
