@@ -44,4 +44,42 @@ void cmdFarbe_Click() {}
 
 void cmdLineBreite_Click() {}
 
+bool loaded()
+{
+    return false;
+}
+
+std::int16_t Stil()
+{
+    return 0;
+}
+
+bool decimalFormatChosen()
+{
+    return false;
+}
+
+bool gmsFormatChosen()
+{
+    return false;
+}
+
+void setOkCaption(const QString& caption, bool highlighted)
+{
+    (void)caption;
+    (void)highlighted;
+}
+
+void setTag(const QString& word)
+{
+    (void)word;
+}
+
+void setPointsFrameTag(const QString& word)
+{
+    (void)word;
+}
+
+void resetPointPage() {}
+
 }  // namespace tiklon::dialog

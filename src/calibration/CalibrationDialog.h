@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 namespace tiklon::dialog {
 
 // frmGrid.Draw_Lines: marks the dialog's metric reference points and draws
@@ -41,5 +43,26 @@ void Geo_Rfpt_Take();
 // (cmdFarbe_Click, cmdLineBreite_Click). Wait for those windows.
 void cmdFarbe_Click();
 void cmdLineBreite_Click();
+
+// frmGrid.loaded(): whether the dialog exists. The model's procedures touch
+// the dialog only then and never create it. False until the dialog exists.
+bool loaded();
+// The rest is only called while the dialog is loaded.
+// The line style chosen for the grid (frmGrid.Stil).
+std::int16_t Stil();
+// The degree form options optGeoDEC and optGeoGMS.
+bool decimalFormatChosen();
+bool gmsFormatChosen();
+// cmdOK's caption: "Sichern" light red, or "Ok" in the frame's colour.
+void setOkCaption(const QString& caption, bool highlighted);
+// The state words of the dialog (its Tag) and of its point frame
+// fraGeoPoints.
+void setTag(const QString& word);
+void setPointsFrameTag(const QString& word);
+// The point page back to no point chosen: the floating point label freed
+// and hidden, the schematic redrawn (Draw_picGeo), the degree templates set
+// (Set_Geo_TextFelder) and put into the degree boxes, the pixel boxes and
+// txtGeo emptied.
+void resetPointPage();
 
 }  // namespace tiklon::dialog

@@ -37,7 +37,7 @@ void Set_GridMenus(bool bExists)
     });
     vb::ignoreErrors([] {
         for (size_t i = 1; i <= 9 && i < arrRefPkt.size(); ++i)
-            arrRefPkt[i].Defined = false;
+            arrRefPkt[i].Status = false;
     });
     vb::ignoreErrors([&] {
         if (main.Gridfrm)

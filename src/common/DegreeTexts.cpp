@@ -26,6 +26,29 @@ double round7(double value)
     return std::nearbyint(value * 1e7) / 1e7;
 }
 
+QString swapFirst(const QString& text, QChar from, QChar to)
+{
+    QString copy = text;
+    const qsizetype p = copy.indexOf(from);
+    if (p >= 0)
+        copy[p] = to;
+    return copy;
+}
+
+// The sign as a prefix, then the absolute value in decimal degrees or as a
+// GMS text of its own, which never carries a sign.
+QString signedText(double value, const QString& minus, const QString& plus, QChar kind, const QString& decMask,
+                   bool decimal)
+{
+    QString body;
+    vb::ignoreErrors([&] {
+        const double a = std::fabs(value);
+        body = decimal ? vb::Format(a, decMask)
+                       : Grad_DecToGMS(QString(kind) + vb::Format(a, QStringLiteral("###.########")));
+    });
+    return (value < 0 ? minus : plus) + body;
+}
+
 }  // namespace
 
 QString Grad_DecToGMS(const QString& text, int mode)
@@ -175,7 +198,9 @@ double Grad_GMSToDec(const QString& input)
             int r = vb::InStr(text, QString(kSecondsMark));
             if (r < 2)
                 r = vb::InStr(text, QStringLiteral("\""));
-            if (r > 0 && !step([&] { result += vb::Val(vb::Mid(text, q + 1, r - q - 1)) / 3600; }))
+            // Without a minutes mark the seconds follow the degree sign.
+            const int from = q > 0 ? q : p;
+            if (r > 0 && !step([&] { result += vb::Val(vb::Mid(text, from + 1, r - from - 1)) / 3600; }))
                 return done();
         }
     }
@@ -203,6 +228,34 @@ QString Complete_GMSText(const QString& input)
     if (text.startsWith(QLatin1Char('0')))
         text.remove(0, 1);
     return text;
+}
+
+QString Punkt_Komma(const QString& text)
+{
+    return swapFirst(text, QLatin1Char('.'), QLatin1Char(','));
+}
+
+QString Komma_Punkt(const QString& text)
+{
+    return swapFirst(text, QLatin1Char(','), QLatin1Char('.'));
+}
+
+std::int16_t Count_Decimals(const QString& text)
+{
+    const qsizetype p = text.indexOf(QLatin1Char('.'));
+    return p < 0 ? std::int16_t(0) : std::int16_t(text.size() - p - 1);
+}
+
+QString latitudeText(double value, bool decimal)
+{
+    return signedText(value, QStringLiteral("- "), QStringLiteral("+ "), QLatin1Char('y'), QStringLiteral("00.000000"),
+                      decimal);
+}
+
+QString longitudeText(double value, bool decimal)
+{
+    return signedText(value, QStringLiteral("-"), QStringLiteral("+"), QLatin1Char('x'), QStringLiteral("000.000000"),
+                      decimal);
 }
 
 }  // namespace degrees

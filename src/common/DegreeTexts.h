@@ -11,6 +11,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 namespace degrees {
 
 // The seconds mark.
@@ -34,7 +36,8 @@ QString Grad_DecToGMS(const QString& text, int mode = 0);
 // Reads a GMS text (the seconds mark or a double quote after the seconds),
 // or a decimal text with a degree sign at position 5 or later, into decimal
 // degrees; negative when it starts with "-". GMS results are rounded to 7
-// decimals, halves to even. A text without "°" gives 0.
+// decimals, halves to even. A text without "°" gives 0. Seconds without a
+// minutes mark are the number after "°".
 double Grad_GMSToDec(const QString& text);
 
 // The label form of a full GMS text: zero hundredths, then zero seconds and
@@ -42,5 +45,20 @@ double Grad_GMSToDec(const QString& text);
 // text whose seconds have hundredths is returned unchanged. (The calibration
 // tool calls it Shorten_GMSText.)
 QString Complete_GMSText(const QString& text);
+
+// A copy of the text with its first "." (Punkt_Komma) or "," (Komma_Punkt)
+// swapped for the other; later ones stay.
+QString Punkt_Komma(const QString& text);
+QString Komma_Punkt(const QString& text);
+
+// The number of characters after the first "." of a text; 0 without one.
+std::int16_t Count_Decimals(const QString& text);
+
+// A latitude or longitude value as the text of a reference point, in
+// decimal degrees (`decimal`) or degrees, minutes and seconds: "- 47,500000",
+// "+012,500000", "- 47°30'00,00¨", "-012°30'00,00¨". The sign always stands
+// in front; a conversion that fails leaves the sign alone.
+QString latitudeText(double value, bool decimal);
+QString longitudeText(double value, bool decimal);
 
 }  // namespace degrees

@@ -10,42 +10,6 @@
 
 namespace coordinates {
 
-namespace {
-
-QString swapFirst(const QString& text, QChar from, QChar to)
-{
-    QString copy = text;
-    const qsizetype p = copy.indexOf(from);
-    if (p >= 0)
-        copy[p] = to;
-    return copy;
-}
-
-// A value's sign as a prefix and its absolute value in the current form.
-QString referenceText(double value, const QString& minus, const QString& plus, QChar kind, const QString& decMask)
-{
-    QString prefix = value < 0 ? minus : plus;
-    QString body;
-    vb::ignoreErrors([&] {
-        const double a = std::fabs(value);
-        body = bCoordDEC ? vb::Format(a, decMask)
-                         : degrees::Grad_DecToGMS(QString(kind) + vb::Format(a, QStringLiteral("###.########")));
-    });
-    return prefix + body;
-}
-
-}  // namespace
-
-QString Punkt_Komma(const QString& text)
-{
-    return swapFirst(text, QLatin1Char('.'), QLatin1Char(','));
-}
-
-QString Komma_Punkt(const QString& text)
-{
-    return swapFirst(text, QLatin1Char(','), QLatin1Char('.'));
-}
-
 QString Format_Dezimal()
 {
     QString number;
@@ -90,14 +54,12 @@ QString Format_GeoLabel(QString& text, const QString& kind)
 
 QString Format_Breite(double value)
 {
-    return referenceText(value, QStringLiteral("- "), QStringLiteral("+ "), QLatin1Char('y'),
-                         QStringLiteral("00.000000"));
+    return degrees::latitudeText(value, bCoordDEC);
 }
 
 QString Format_Laenge(double value)
 {
-    return referenceText(value, QStringLiteral("-"), QStringLiteral("+"), QLatin1Char('x'),
-                         QStringLiteral("000.000000"));
+    return degrees::longitudeText(value, bCoordDEC);
 }
 
 int Check_Referenzpunkte(const QString& text, const QString& key)

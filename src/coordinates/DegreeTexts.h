@@ -14,10 +14,8 @@ using degrees::Complete_GMSText;
 using degrees::Grad_DecToGMS;
 using degrees::Grad_GMSToDec;
 
-// The first "." (Punkt_Komma) or "," (Komma_Punkt) of a number text swapped
-// for the other; later ones stay.
-QString Punkt_Komma(const QString& text);
-QString Komma_Punkt(const QString& text);
+using degrees::Komma_Punkt;
+using degrees::Punkt_Komma;
 
 // The number mask of decimal line labels from the division text strDiv:
 // "###." and as many of "0#######" as the division has decimals, else "###".

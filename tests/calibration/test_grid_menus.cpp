@@ -58,18 +58,18 @@ TEST_F(Tool, NoCalibrationClearsGridKindAndTakenMarksOnly)
     tiklon::forms::Map& map = openPattern(200, 150);
     tiklon::Dim_Geo_Linien();
     for (int i = 1; i <= 9; ++i) {
-        tiklon::arrRefPkt[size_t(i)].Defined = true;
+        tiklon::arrRefPkt[size_t(i)].Status = true;
         tiklon::arrGeoRfPkt[size_t(i)].xPix = 10 * i;
     }
     map.Grid = 18;
     tiklon::Set_GridMenus(true);
     EXPECT_EQ(map.Grid, 18);
-    EXPECT_TRUE(tiklon::arrRefPkt[5].Defined);
+    EXPECT_TRUE(tiklon::arrRefPkt[5].Status);
 
     tiklon::Set_GridMenus(false);
     EXPECT_EQ(map.Grid, 0);
     for (int i = 1; i <= 9; ++i) {
-        EXPECT_FALSE(tiklon::arrRefPkt[size_t(i)].Defined) << i;
+        EXPECT_FALSE(tiklon::arrRefPkt[size_t(i)].Status) << i;
         EXPECT_EQ(tiklon::arrGeoRfPkt[size_t(i)].xPix, 10 * i) << i;
     }
     // The closed calibration dialog is not opened for it.

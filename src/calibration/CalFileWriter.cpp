@@ -1,0 +1,206 @@
+#include "calibration/CalFileWriter.h"
+
+#include "calibration/CalFiles.h"
+#include "calibration/CalibrationDialog.h"
+#include "calibration/CalibrationModel.h"
+#include "calibration/Map.h"
+#include "calibration/MapDrawing.h"
+#include "calibration/frmMDI.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/MsgAnswer.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/runtime/StringTable.h"
+
+namespace tiklon {
+
+namespace {
+
+constexpr int kGwidthMax = 30000;
+
+// The file's font and size, as the writers substitute them for the
+// missing ones; kept in the model.
+void substituteFont()
+{
+    if (strGridFont.isEmpty())
+        strGridFont = QStringLiteral("Arial");
+    if (dGridFontSize < 5)
+        dGridFontSize = 8;
+}
+
+// The writers show the file from the map's top-left corner.
+void scrollHome()
+{
+    if (!Map.loaded())
+        return;
+    forms::Map& m = *Map;
+    const bool across = m.HScroller->value() != 0;
+    const bool down = m.VScroller->value() != 0;
+    // One redraw: the horizontal move draws only the picture.
+    frmMDI->karte = false;
+    m.HScroller->setValue(0);
+    frmMDI->karte = true;
+    m.VScroller->setValue(0);
+    if (across && !down)
+        Redraw_Map();
+}
+
+
+// The geographic file's values from the model; reduces nGwidth to at most
+// 30000 by a power of ten, which is written as "VG".
+calfile::GeoCalibration geoValues()
+{
+    calfile::GeoCalibration v;
+    const bool open = dialog::loaded();
+    v.style = open ? dialog::Stil() : std::int16_t(0);
+    v.mapPath = strMapPath;
+    v.datum = strKartendatum;
+    if (open)
+        v.format = dialog::gmsFormatChosen()       ? QStringLiteral("GMS")
+                   : dialog::decimalFormatChosen() ? QStringLiteral("DEC")
+                                                   : QString();
+    else
+        v.format = nGeoFormat ? QStringLiteral("DEC") : QStringLiteral("GMS");
+    qint32 f = 1;
+    while (nGwidth > kGwidthMax) {
+        f *= 10;
+        nGwidth = vb::CLng(double(nGwidth) / f);
+    }
+    v.scaleFactor = f;
+    substituteFont();
+    v.div = dDiv;
+    v.nLabel = nLabel;
+    v.font = strGridFont;
+    v.fontSize = dGridFontSize;
+    v.colour = nGridHG;
+    v.width = nGridRA;
+    v.lineStyle = nGridLnStil;
+    v.transparent = bGridTransparent;
+    for (int n = 1; n <= 9; ++n) {
+        const GeoRfptRecord& point = element(arrGeoRfPkt, n);
+        v.points[std::size_t(n - 1)] = {point.LonText, point.LatText, point.xPix, point.yPix, point.xTxt, point.yTxt};
+    }
+    const GeoLineParam& b1 = element(arrBParm, 1);
+    const GeoLineParam& l1 = element(arrLParm, 1);
+    v.bT = b1.T;
+    v.bS = b1.S;
+    v.bN = b1.N;
+    v.lT = l1.T;
+    v.lS = l1.S;
+    v.lN = l1.N;
+    for (int i = 1; i <= 3; ++i) {
+        const GeoLineParam& b = element(arrBParm, i);
+        const GeoLineParam& l = element(arrLParm, i);
+        v.bCourses[std::size_t(i - 1)] = {b.x, b.y, b.Lead, b.R, arrBCourse.lines[std::size_t(i)]};
+        v.lCourses[std::size_t(i - 1)] = {l.x, l.y, l.Lead, l.R, arrLCourse.lines[std::size_t(i)]};
+    }
+    return v;
+}
+
+}  // namespace
+
+QString Cal_FileName(const QString& kindZone)
+{
+    const QString base = calfile::baseName(strMapPath);
+    if (base.isEmpty())
+        vb::raise(5010);
+    return base + kindZone + QStringLiteral("cal");
+}
+
+QStringList Metric_CalLines(const MetricSave& save)
+{
+    if (dDiv == 0)
+        dDiv = float(nGwidth);
+    substituteFont();
+    if (dPixPerMeter == 0) {
+        if (nGwidth == 0)
+            vb::raise(11);
+        dPixPerMeter = double(dGridXline) / nGwidth;
+    }
+    calfile::MetricCalibration v;
+    v.gaussKrueger = save.gaussKrueger;
+    v.style = save.stil;
+    v.mapPath = strMapPath;
+    v.zone = save.zone;
+    v.meridian = save.meridian;
+    v.datum = save.datum;
+    v.easting = nGridX0;
+    v.northing = nGridY0;
+    v.inclin = dInclin;
+    v.gwidth = nGwidth;
+    v.div = dDiv;
+    v.nLabel = nLabel;
+    v.font = strGridFont;
+    v.fontSize = dGridFontSize;
+    v.cornerCode = save.cornerCode;
+    v.colour = nGridHG;
+    v.width = nGridRA;
+    v.xMap = nGridXmap;
+    v.yMap = nGridYmap;
+    v.lineSpacing = dGridXline;
+    v.pixPerMeter = dPixPerMeter;
+    v.lineStyle = nGridLnStil;
+    v.transparent = bGridTransparent;
+    v.corners = save.corners;
+    return calfile::metricLines(v);
+}
+
+QString Write_FailureText(const vb::VbError& error)
+{
+    QString t;
+    switch (error.number()) {
+    case 5000: t = vb::LoadResString(701); break;
+    case 5005: t = vb::LoadResString(653) + vb::LoadResString(655); break;
+    case 5010: t = strMapPath + QStringLiteral("\rRef-Datei kann nicht geöffnet werden"); break;
+    default: break;
+    }
+    return t + vb::LoadResString(702) + vb::LoadResString(703) + error.description();
+}
+
+void Write_GeoCalFile()
+{
+    vb::Steps step(0);
+    step.withText(Write_FailureText).withTitle(vb::LoadResString(10) + QStringLiteral(" 703"));
+    // Whether a step ran without a failure (after OK the procedure goes on).
+    const auto ran = [&step](const std::function<void()>& body) {
+        const int before = step.failures();
+        step(body);
+        return step.failures() == before;
+    };
+    const auto done = [&] { vb::nMsgAnswer = step.lastAnswer(); };
+    if (!step([] { Set_ToolbarState(false); }) || !step([] { scrollHome(); })) {
+        done();
+        return;
+    }
+    // Without a name, a failed building of the lines or a failed write
+    // nothing further happens: the old file and the unsaved mark stay.
+    QString path;
+    QStringList lines;
+    const bool written = ran([&] { path = Cal_FileName(); }) && ran([&] { strCalFile = path; }) &&
+                         ran([&] { lines = calfile::geoLines(geoValues()); }) &&
+                         ran([&] { calfile::writeFile(path, lines); });
+    done();
+    if (!written)
+        return;
+
+    forms::frmMDI& main = *frmMDI;
+    const bool open = dialog::loaded();
+    vb::ignoreErrors([] { Set_GridMenus(true); });
+    if (open) {
+        vb::ignoreErrors(
+            [] { dialog::setInfoText(vb::LoadResString(1720) + strCalFile + vb::LoadResString(1722)); });
+        vb::ignoreErrors([] { dialog::setPointsFrameTag(QString()); });
+    }
+    vb::ignoreErrors([&] {
+        main.mnuGridonoff->setCaption(QStringLiteral("ausblenden"));
+        main.mnuGridonoff->setEnabled(true);
+        main.mnuGridDel->setEnabled(true);
+        main.mnuGridmake->setEnabled(false);
+    });
+    if (open) {
+        vb::ignoreErrors([] { dialog::setGeoTestEnabled(true); });
+        vb::ignoreErrors([] { dialog::setTag(QString()); });
+    }
+    main.GridDirty = false;
+}
+
+}  // namespace tiklon
