@@ -42,6 +42,11 @@ void RedrawRow::next()
 const QVariant& RedrawRow::value(RowField f)
 {
     const auto i = size_t(f);
+    // The held row's own value: a copy of every value read cost a tenth of
+    // a redraw. Only what the recordset does not hold is copied.
+    if (fields_[i])
+        if (const QVariant* held = fields_[i]->heldValue())
+            return *held;
     if (!(read_ & (1u << i))) {
         if (fields_[i])
             values_[i] = fields_[i]->Value();

@@ -1,7 +1,8 @@
 // The row the full redraw is drawing, as the drawing of its kind sees it:
-// its fields (read once per row, as the original types: a Null number is
-// error 94, beyond 16 bits error 6), its bookmark, and the redraw's error
-// handling for each step of the drawing.
+// its fields (as the original types: a Null number is error 94, beyond 16
+// bits error 6; read where the recordset holds them, else copied once per
+// row), its bookmark, and the redraw's error handling for each step of the
+// drawing.
 #pragma once
 
 #include "mapview/RedrawQuestions.h"

@@ -37,8 +37,9 @@ bool isLabelOfLineOrArea(int rowTyp)
 }
 
 // A map uses few font codes; decoding every row's anew was a share of each
-// redraw. A code that fails to decode is not kept and fails again.
-entries::FontCode decodedFontCode(const QString& schrift)
+// redraw. A code that fails to decode is not kept and fails again. The
+// reference holds until the next call.
+const entries::FontCode& decodedFontCode(const QString& schrift)
 {
     thread_local QHash<QString, entries::FontCode> decoded;
     if (auto it = decoded.constFind(schrift); it != decoded.constEnd())
@@ -46,8 +47,7 @@ entries::FontCode decodedFontCode(const QString& schrift)
     entries::FontCode code = entries::decodeFontCode(schrift);
     if (decoded.size() >= 4096)
         decoded.clear();
-    decoded.insert(schrift, code);
-    return code;
+    return *decoded.insert(schrift, std::move(code));
 }
 
 }  // namespace
@@ -212,7 +212,7 @@ KindFlow drawTextEntry(RedrawRow& row)
 {
     forms::Map& m = *::Map;
     const QString schrift = row.Schrift();
-    const entries::FontCode code = decodedFontCode(schrift);
+    const entries::FontCode& code = decodedFontCode(schrift);
     TextRow t;
     t.font.face = code.face;
     t.font.bold = code.bold;

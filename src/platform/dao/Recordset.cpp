@@ -415,6 +415,16 @@ QVariant Field::Value() const
     return row[index_];
 }
 
+const QVariant* Field::heldValue() const
+{
+    RecordsetState& s = *rs_;
+    s.sync();
+    if (index_ >= s.fields.size() || s.editMode != dbEditNone || !s.hasCurrent())
+        return nullptr;
+    const QVariant* row = s.rowAt(s.pos);
+    return row ? row + index_ : nullptr;
+}
+
 void Field::setValue(const QVariant& value)
 {
     RecordsetState& s = *rs_;

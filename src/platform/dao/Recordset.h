@@ -39,6 +39,10 @@ public:
 
     // Null is an invalid QVariant; reading it into a number is the caller's error 94.
     QVariant Value() const;
+    // The value as the recordset holds it, without a copy: null where Value()
+    // would raise or read an edit's buffer (the caller then asks Value()).
+    // Valid until the recordset next moves, fetches or changes.
+    const QVariant* heldValue() const;
     // Only while editing or adding (3020 otherwise); checks type and size.
     void setValue(const QVariant& value);
 

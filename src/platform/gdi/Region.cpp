@@ -105,10 +105,17 @@ Region Region::rect(int left, int top, int right, int bottom)
     const auto box = gdiBox(left, top, right, bottom);
     if (!box)
         return {};
+    return Region(*box);
+}
+
+std::shared_ptr<const Region::Node> Region::node() const
+{
+    if (node_ || rect_.isEmpty())
+        return node_;
     auto n = std::make_shared<Node>();
     n->kind = Node::Rect;
-    n->box = *box;
-    return Region(std::move(n));
+    n->box = rect_;
+    return n;
 }
 
 Region Region::ellipse(int left, int top, int right, int bottom)
@@ -178,23 +185,26 @@ Region Region::combine(const Region& a, const Region& b, int mode)
     // Long chains of one mode (a vertex region of many squares) stay one flat
     // node, so a test walks a list instead of a deep tree.
     for (const Region* r : {&a, &b}) {
-        if (r->node_->kind == kind)
-            n->parts.insert(n->parts.end(), r->node_->parts.begin(), r->node_->parts.end());
+        std::shared_ptr<const Node> part = r->node();
+        if (part->kind == kind)
+            n->parts.insert(n->parts.end(), part->parts.begin(), part->parts.end());
         else
-            n->parts.push_back(r->node_);
+            n->parts.push_back(std::move(part));
     }
-    n->box = a.node_->box.united(b.node_->box);
+    n->box = a.boundingRect().united(b.boundingRect());
     return Region(std::move(n));
 }
 
 bool Region::contains(int x, int y) const
 {
-    return node_ && node_->contains(x, y);
+    if (node_)
+        return node_->contains(x, y);
+    return !rect_.isEmpty() && rect_.contains(x, y);
 }
 
 QRect Region::boundingRect() const
 {
-    return node_ ? node_->box : QRect();
+    return node_ ? node_->box : rect_;
 }
 
 }  // namespace gdi

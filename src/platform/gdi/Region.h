@@ -37,7 +37,7 @@ public:
     // PtInRegion.
     bool contains(int x, int y) const;
     bool contains(QPoint p) const { return contains(p.x(), p.y()); }
-    bool isEmpty() const { return !node_; }
+    bool isEmpty() const { return !node_ && rect_.isEmpty(); }
     // The pixels the region may cover (empty for the empty region).
     QRect boundingRect() const;
 
@@ -45,7 +45,12 @@ public:
 
 private:
     explicit Region(std::shared_ptr<const Node> n) : node_(std::move(n)) {}
+    explicit Region(const QRect& r) : rect_(r) {}
+    // The region as a node (a rectangle gets one only here, when combined).
+    std::shared_ptr<const Node> node() const;
     std::shared_ptr<const Node> node_;
+    // A rectangle is held without a node: a redraw makes thousands of them.
+    QRect rect_;
 };
 
 // The GDI names, for code that follows the original's calls.

@@ -513,8 +513,8 @@ bool sameCachedFont(const FontSpec& a, const FontSpec& b)
            a.strikethrough == b.strikethrough && a.charset == b.charset && a.name == b.name;
 }
 
-// Texts measured per font and generation.
-constexpr qsizetype widthCacheSize = 16384;
+// Texts kept per font and generation.
+constexpr qsizetype textCacheSize = 16384;
 
 }  // namespace
 
@@ -641,22 +641,39 @@ QString Surface::drawnText(CachedFont& f, const QString& text) const
     return f.mapText ? displayText(font_.name, font_.charset, text) : text;
 }
 
+Surface::TextEntry& Surface::textEntry(CachedFont& f, const QString& text)
+{
+    if (lastEntry_ && lastEntryFont_ == &f && lastEntryText_ == text)
+        return *lastEntry_;
+    auto it = f.texts.find(text);
+    if (it == f.texts.end()) {
+        // Any change of the font's texts may move entries: the last one goes.
+        lastEntry_ = nullptr;
+        TextEntry entry;
+        if (auto older = f.olderTexts.find(text); older != f.olderTexts.end()) {
+            entry = std::move(*older);
+            f.olderTexts.erase(older);
+        }
+        if (f.texts.size() >= textCacheSize) {
+            f.olderTexts.swap(f.texts);
+            f.texts.clear();
+        }
+        it = f.texts.insert(text, std::move(entry));
+    }
+    lastEntryFont_ = &f;
+    lastEntryText_ = text;
+    lastEntry_ = &*it;
+    return *it;
+}
+
 double Surface::lineWidth(CachedFont& f, const QString& line)
 {
     if (line.isEmpty())
         return 0;
-    if (auto it = f.widths.constFind(line); it != f.widths.constEnd())
-        return *it;
-    const auto older = f.olderWidths.constFind(line);
-    const double w = older != f.olderWidths.constEnd()
-                         ? *older
-                         : QFontMetricsF(f.font).horizontalAdvance(drawnText(f, line));
-    if (f.widths.size() >= widthCacheSize) {
-        f.olderWidths.swap(f.widths);
-        f.widths.clear();
-    }
-    f.widths.insert(line, w);
-    return w;
+    TextEntry& e = textEntry(f, line);
+    if (e.width < 0)
+        e.width = QFontMetricsF(f.font).horizontalAdvance(drawnText(f, line));
+    return e.width;
 }
 
 double Surface::TextWidth(const QString& text)
@@ -688,9 +705,10 @@ namespace {
 // font has none) and the lines are drawn here as Qt draws them for an
 // unmoved text: from the text's start to its advance, at the font's
 // underline position, rounded the same way. `at` is the text's top-left
-// corner in the painter's present coordinates.
+// corner in the painter's present coordinates; `advance` the text's width
+// in the font (measured once per text, needed only for the lines).
 void drawLaidOut(QPainter& p, const QFont& font, double layoutAscent, const FontSpec& lines,
-                 const QStaticText& laid, QPointF at)
+                 const QStaticText& laid, QPointF at, double advance)
 {
     p.drawStaticText(at, laid);
     if (!lines.underline && !lines.strikethrough)
@@ -698,7 +716,7 @@ void drawLaidOut(QPainter& p, const QFont& font, double layoutAscent, const Font
     const QFontMetricsF fm(font);
     const double baseline = at.y() + layoutAscent;
     const double x1 = std::floor(at.x());
-    const double x2 = std::floor(at.x() + fm.horizontalAdvance(laid.text()));
+    const double x2 = std::floor(at.x() + advance);
     const QPen textPen = p.pen();
     p.setPen(QPen(textPen.color(), fm.lineWidth(), Qt::SolidLine, Qt::FlatCap));
     if (lines.underline) {
@@ -724,18 +742,16 @@ void Surface::drawText(double px, double py, const QString& text)
     CachedFont& f = cachedFont();
     QPainter& p = painter();
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    auto it = f.laidOut.constFind(text);
-    if (it == f.laidOut.constEnd()) {
-        if (f.laidOut.size() > 20000)
-            f.laidOut.clear();
+    TextEntry& entry = textEntry(f, text);
+    if (!entry.laidOut) {
         QStaticText laidOut(drawnText(f, text));
         laidOut.setTextFormat(Qt::PlainText);
         laidOut.prepare(QTransform(), f.font);
-        it = f.laidOut.insert(text, laidOut);
+        entry.laidOut = std::move(laidOut);
     }
-    const QStaticText& laid = *it;
+    const QStaticText& laid = *entry.laidOut;
     const bool opaque = !fontTransparent_;
-    const double width = opaque ? lineWidth(f, text) : 0;
+    const double width = opaque || font_.underline || font_.strikethrough ? lineWidth(f, text) : 0;
     // The baseline lies the cell's whole-pixel ascent below its top.
     const double lift = f.ascent - f.layoutAscent;
     // The painter takes the font only when it draws the text itself.
@@ -748,10 +764,10 @@ void Surface::drawText(double px, double py, const QString& text)
     if (font_.escapement == 0) {
         if (opaque)
             p.fillRect(QRectF(px, py, width, f.height), toQColor(backColor_));
-        if (!drawTextSprite(f, laid, px, py, lift)) {
+        if (!drawTextSprite(f, entry, px, py, lift, width)) {
             useFont();
             p.setPen(toQColor(foreColor_));
-            drawLaidOut(p, f.font, f.layoutAscent, font_, laid, QPointF(px, py + lift));
+            drawLaidOut(p, f.font, f.layoutAscent, font_, laid, QPointF(px, py + lift), width);
         }
     } else {
         if (opaque) {
@@ -761,13 +777,13 @@ void Surface::drawText(double px, double py, const QString& text)
             p.fillRect(QRectF(0, 0, width, f.height), toQColor(backColor_));
             p.restore();
         }
-        if (!drawTextSprite(f, laid, px, py, lift)) {
+        if (!drawTextSprite(f, entry, px, py, lift, width)) {
             useFont();
             p.save();
             p.translate(px, py);
             p.rotate(-font_.escapement / 10.0);
             p.setPen(toQColor(foreColor_));
-            drawLaidOut(p, f.font, f.layoutAscent, font_, laid, QPointF(0, lift));
+            drawLaidOut(p, f.font, f.layoutAscent, font_, laid, QPointF(0, lift), width);
             p.restore();
         }
     }
@@ -776,35 +792,41 @@ void Surface::drawText(double px, double py, const QString& text)
 
 // A text on a surface that keeps sprites comes from its sprite; false when
 // the text is to be drawn directly (no sprites kept, a sprite too large).
-bool Surface::drawTextSprite(CachedFont& f, const QStaticText& laid, double px, double py, double lift)
+bool Surface::drawTextSprite(CachedFont& f, TextEntry& entry, double px, double py, double lift, double advance)
 {
     if (!sprites_)
         return false;
     const double wholeX = std::floor(px), wholeY = std::floor(py);
-    const double degrees = -font_.escapement / 10.0;
-    const TextSprites::Key key{&f, laid.text(), font_.escapement, static_cast<unsigned>(foreColor_),
-                               px - wholeX, py - wholeY};
-    const TextSprites::Sprite* sprite = sprites_->find(key);
+    const auto color = static_cast<unsigned>(foreColor_);
+    const TextSprites::Sprite* sprite =
+        sprites_->hinted(entry.sprite, font_.escapement, color, px - wholeX, py - wholeY);
     if (!sprite) {
-        // The laid-out text and the cell, with room for ink beyond them
-        // (overhangs of italics, bearings, antialiased edges), turned as the
-        // text is. Measuring the ink itself would lay the text out again.
-        const double across = 2 + std::ceil(f.height / 4), along = 2 + std::ceil(f.height / 8);
-        QRectF cell = QRectF(QPointF(0, lift), laid.size()).united(QRectF(0, 0, 1, f.height));
-        cell.adjust(-across, -along, across, along);
-        QTransform turn;
-        turn.translate(key.fracX, key.fracY);
-        turn.rotate(degrees);
-        const QColor color = toQColor(foreColor_);
-        sprite = sprites_->make(key, turn.mapRect(cell), [&](QPainter& q) {
-            q.translate(key.fracX, key.fracY);
-            q.rotate(degrees);
-            q.setFont(f.font);
-            q.setPen(color);
-            drawLaidOut(q, f.font, f.layoutAscent, font_, laid, QPointF(0, lift));
-        });
-        if (!sprite)
-            return false;
+        const QStaticText& laid = *entry.laidOut;
+        const TextSprites::Key key{&f, laid.text(), font_.escapement, color, px - wholeX, py - wholeY};
+        sprite = sprites_->find(key);
+        if (!sprite) {
+            // The laid-out text and the cell, with room for ink beyond them
+            // (overhangs of italics, bearings, antialiased edges), turned as the
+            // text is. Measuring the ink itself would lay the text out again.
+            const double degrees = -font_.escapement / 10.0;
+            const double across = 2 + std::ceil(f.height / 4), along = 2 + std::ceil(f.height / 8);
+            QRectF cell = QRectF(QPointF(0, lift), laid.size()).united(QRectF(0, 0, 1, f.height));
+            cell.adjust(-across, -along, across, along);
+            QTransform turn;
+            turn.translate(key.fracX, key.fracY);
+            turn.rotate(degrees);
+            const QColor qcolor = toQColor(foreColor_);
+            sprite = sprites_->make(key, turn.mapRect(cell), [&](QPainter& q) {
+                q.translate(key.fracX, key.fracY);
+                q.rotate(degrees);
+                q.setFont(f.font);
+                q.setPen(qcolor);
+                drawLaidOut(q, f.font, f.layoutAscent, font_, laid, QPointF(0, lift), advance);
+            });
+            if (!sprite)
+                return false;
+        }
+        sprites_->remember(entry.sprite, key, sprite);
     }
     painter().drawImage(QPoint(static_cast<int>(wholeX) + sprite->offset.x(),
                                static_cast<int>(wholeY) + sprite->offset.y()),

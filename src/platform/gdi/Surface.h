@@ -196,15 +196,21 @@ public:
     bool TextOut(int x, int y, const QString& text);
 
 private:
+    // What a font keeps of one text: a redraw measures and draws the same
+    // texts again.
+    struct TextEntry {
+        double width = -1;  // in pixels, -1 until measured
+        std::optional<QStaticText> laidOut;
+        TextSprites::Hint sprite;
+    };
     struct CachedFont {
         QFont font;
         double ascent = 0, height = 0;
         double layoutAscent = 0;  // where a laid-out text puts its baseline
         bool mapText = false;     // symbol face or code page: texts are mapped to draw
-        // Widths in two generations: a full one becomes the older and the
+        // Texts in two generations: a full one becomes the older and the
         // texts still in use move back, so a redraw's working set stays.
-        QHash<QString, double> widths, olderWidths;
-        QHash<QString, QStaticText> laidOut;  // a redraw draws the same texts again
+        QHash<QString, TextEntry> texts, olderTexts;
     };
 
     // Painting.
@@ -228,7 +234,8 @@ private:
     void fillArea(const QPainterPath& path, const QBrush& brush);
     void box(int x1, int y1, int x2, int y2, VbColor lineColor, LineBox kind);
     void drawText(double px, double py, const QString& text);
-    bool drawTextSprite(CachedFont& f, const QStaticText& laid, double px, double py, double lift);
+    bool drawTextSprite(CachedFont& f, TextEntry& entry, double px, double py, double lift,
+                        double advance);
     void clearImage(QImage& img) const;
 
     // Units.
@@ -241,6 +248,9 @@ private:
 
     // Fonts.
     CachedFont& cachedFont();
+    // The font's entry of a text; the last one asked for is found without a
+    // look-up (a text is measured, then printed).
+    TextEntry& textEntry(CachedFont& f, const QString& text);
     double lineWidth(CachedFont& f, const QString& line);
     QString drawnText(CachedFont& f, const QString& text) const;
     void ownFontChanged();
@@ -306,6 +316,10 @@ private:
     std::array<RecentFont, 4> recentFonts_{};
     std::size_t nextRecent_ = 0;
     const CachedFont* painterFont_ = nullptr;  // the font painter_ has set
+    // The text entry asked for last (any change of a font's texts drops it).
+    const CachedFont* lastEntryFont_ = nullptr;
+    QString lastEntryText_;
+    TextEntry* lastEntry_ = nullptr;
     // Texts drawn once and blitted at later redraws (setKeepTextSprites).
     std::unique_ptr<TextSprites> sprites_;
 };

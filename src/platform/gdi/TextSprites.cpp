@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -76,6 +77,12 @@ QImage TextSprites::cut(QSize size)
     return image;
 }
 
+quint64 TextSprites::freshEpoch()
+{
+    static std::atomic<quint64> next{1};
+    return next++;
+}
+
 TextSprites::TextSprites(qsizetype maxBytes) : cache_(std::max<qsizetype>(1, maxBytes / 1024)) {}
 
 TextSprites::~TextSprites()
@@ -120,6 +127,7 @@ const TextSprites::Sprite* TextSprites::make(const Key& key, const QRectF& bound
         return nullptr;  // the text is drawn directly
     }
     const auto cost = std::max<qsizetype>(1, spriteBytes / 1024);
+    epoch_ = freshEpoch();  // the insertion may push older sprites out
     if (!cache_.insert(key, sprite, cost))
         return nullptr;
     return sprite;

@@ -50,8 +50,32 @@ public:
     TextSprites& operator=(const TextSprites&) = delete;
     ~TextSprites();
 
+    // Where a text last found its sprite, kept by the caller beside the text
+    // so that a redraw's texts need no look-up: it names the sprite only
+    // while no sprite has left the cache since (every sprite made or cleared
+    // may push others out).
+    struct Hint {
+        const Sprite* sprite = nullptr;
+        quint64 epoch = 0;
+        int escapement = 0;
+        unsigned color = 0;
+        double fracX = 0, fracY = 0;
+    };
+
     // The kept sprite of `key`, or null.
     const Sprite* find(const Key& key) { return cache_.object(key); }
+    // The hinted sprite when it is still kept and drawn alike, or null.
+    const Sprite* hinted(const Hint& h, int escapement, unsigned color, double fracX, double fracY) const
+    {
+        return h.sprite && h.epoch == epoch_ && h.escapement == escapement && h.color == color &&
+                       h.fracX == fracX && h.fracY == fracY
+                   ? h.sprite
+                   : nullptr;
+    }
+    void remember(Hint& h, const Key& key, const Sprite* sprite) const
+    {
+        h = Hint{sprite, epoch_, key.escapement, key.color, key.fracX, key.fracY};
+    }
     // Makes and keeps the sprite of `key`: `draw` paints the text on a
     // painter whose origin is the whole-pixel part of the text's origin (it
     // adds the fractional part itself); `bounds` holds what it paints, in the
@@ -62,7 +86,11 @@ public:
     // What the sprites take, in KiB.
     qsizetype kibibytes() const { return cache_.totalCost(); }
     qsizetype count() const { return cache_.size(); }
-    void clear() { cache_.clear(); }
+    void clear()
+    {
+        cache_.clear();
+        epoch_ = freshEpoch();
+    }
 
     static constexpr qsizetype kDefaultBytes = qsizetype(48) << 20;
 
@@ -72,8 +100,13 @@ private:
     QImage cut(QSize size);
     void closeBlock();
 
+    // Epochs are unique in the process, so a hint never matches the
+    // sprites of another (or a later) cache.
+    static quint64 freshEpoch();
+
     // Bytes are counted in KiB for the cache's cost.
     QCache<Key, Sprite> cache_;
+    quint64 epoch_ = freshEpoch();
     PixelBlock* block_ = nullptr;  // where the next sprite's pixels go
     QImage canvas_;  // reused for drawing, so a miss allocates only the sprite
     QPainter painter_;

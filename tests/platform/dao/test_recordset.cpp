@@ -412,3 +412,38 @@ TEST(Recordset, QueriesOverOneTableAreUpdatableOthersAreSnapshots)
     EXPECT_EQ(errorOf([&] { db.OpenRecordset("Delete * from MapData"); }), err::TableNotFound);
     EXPECT_EQ(db.OpenRecordset("MapData").RecordCount(), 4);
 }
+
+// The held value is the value the field reads, without a copy; where reading
+// would fail or read an edit's buffer there is none, and the caller reads the
+// field instead (and gets its error).
+TEST(Recordset, HeldValuesAreTheFieldsValuesOrNone)
+{
+    Database db = makeMapDb(testenv::tempDir() + "/Karte.MDB", threeRows());
+    Recordset rs = db.OpenRecordset("MapData");
+    const Field id = rs.Fields("ID");
+    for (const char* expected : {"!Unbekannt", "Text1", "Text2"}) {
+        ASSERT_NE(id.heldValue(), nullptr) << expected;
+        EXPECT_EQ(*id.heldValue(), QVariant(expected));
+        EXPECT_EQ(*id.heldValue(), id.Value());
+        rs.MoveNext();
+    }
+    EXPECT_EQ(id.heldValue(), nullptr) << "at the end";
+
+    rs.MoveFirst();
+    rs.MoveNext();
+    rs.Edit();
+    rs.Fields("ID") = QString("Bearbeitet");
+    EXPECT_EQ(id.heldValue(), nullptr) << "while editing";
+    rs.Update();
+    ASSERT_NE(id.heldValue(), nullptr);
+    EXPECT_EQ(*id.heldValue(), QVariant("Bearbeitet"));
+
+    // A change made through SQL is what the held value shows next.
+    db.Execute("UPDATE MapData SET ID = 'Geaendert' WHERE ID = 'Bearbeitet'");
+    ASSERT_NE(id.heldValue(), nullptr);
+    EXPECT_EQ(*id.heldValue(), QVariant("Geaendert"));
+
+    rs.Delete();
+    EXPECT_EQ(id.heldValue(), nullptr) << "deleted";
+    EXPECT_EQ(errorOf([&] { id.Value(); }), err::RecordDeleted);
+}

@@ -5,6 +5,8 @@
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace gdi;
 
 TEST(Regions, RectangleLeavesOutRightAndBottomEdges)
@@ -177,4 +179,45 @@ TEST(RegionStore, MoreThan32767RegionsOverflow)
         EXPECT_EQ(e.number(), 6);
     }
     EXPECT_EQ(store.count(), 32767);
+}
+
+// Rectangles are held without a shape of their own: combined with each other
+// and with other shapes they cover the same pixels as each shape tested alone.
+TEST(Regions, CombinedRectanglesCoverWhatTheirPartsCover)
+{
+    const Region a = CreateRectRgn(0, 0, 10, 10);
+    const Region b = CreateRectRgn(6, 6, 16, 16);
+    const Region e = CreateEllipticRgn(4, 0, 14, 10);
+    const Region none = CreateRectRgn(3, 3, 3, 9);
+    struct Case {
+        const char* what;
+        Region combined;
+        std::function<bool(int, int)> expected;
+    };
+    const Case cases[] = {
+        {"rect or rect", CombineRgn(a, b, RGN_OR), [&](int x, int y) { return a.contains(x, y) || b.contains(x, y); }},
+        {"rect xor ellipse", CombineRgn(a, e, RGN_XOR),
+         [&](int x, int y) { return a.contains(x, y) != e.contains(x, y); }},
+        {"ellipse or rect", CombineRgn(e, b, RGN_OR), [&](int x, int y) { return e.contains(x, y) || b.contains(x, y); }},
+        {"empty or rect", CombineRgn(none, b, RGN_OR), [&](int x, int y) { return b.contains(x, y); }},
+        {"rect xor empty", CombineRgn(a, none, RGN_XOR), [&](int x, int y) { return a.contains(x, y); }},
+        {"three rects xor", CombineRgn(CombineRgn(a, b, RGN_XOR), CreateRectRgn(5, 5, 9, 9), RGN_XOR),
+         [&](int x, int y) {
+             return (a.contains(x, y) != b.contains(x, y)) != (x >= 5 && x < 9 && y >= 5 && y < 9);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QRect covered;
+        for (int y = -2; y < 20; ++y)
+            for (int x = -2; x < 20; ++x) {
+                ASSERT_EQ(c.combined.contains(x, y), c.expected(x, y)) << x << "," << y;
+                if (c.expected(x, y))
+                    covered |= QRect(x, y, 1, 1);
+            }
+        EXPECT_TRUE(c.combined.boundingRect().contains(covered));
+    }
+    EXPECT_TRUE(none.isEmpty());
+    EXPECT_EQ(none.boundingRect(), QRect());
+    EXPECT_FALSE(a.isEmpty());
 }

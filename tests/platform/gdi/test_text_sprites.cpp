@@ -249,3 +249,81 @@ TEST(TextSprites, ATurnedTextsUnderlineRunsAlongTheText)
     EXPECT_GT(bestX, int(look.x));
     EXPECT_LT(bestX, int(look.x) + 20);
 }
+
+// A text keeps a hint to its sprite so that a redraw finds it without a
+// look-up. The hint names the sprite only while no sprite can have left the
+// cache: a sprite made since, a cleared cache or another cache drop it.
+TEST(TextSprites, AHintNamesItsSpriteOnlyWhileNoSpriteHasLeft)
+{
+    const auto draw = [](QPainter& q) { q.fillRect(QRect(0, 0, 4, 4), Qt::black); };
+    const QRectF bounds(0, 0, 4, 4);
+    TextSprites sprites(8 * 1024);  // room for 8 sprites of 1 KiB
+    const TextSprites::Key key{nullptr, QStringLiteral("Eintrag 1"), 450, 7, 0.5, 0};
+    const TextSprites::Sprite* made = sprites.make(key, bounds, draw);
+    ASSERT_NE(made, nullptr);
+    TextSprites::Hint hint;
+    EXPECT_EQ(sprites.hinted(hint, 450, 7, 0.5, 0), nullptr) << "no hint yet";
+    sprites.remember(hint, key, made);
+    EXPECT_EQ(sprites.hinted(hint, 450, 7, 0.5, 0), made);
+    struct Case {
+        const char* what;
+        int escapement;
+        unsigned color;
+        double fracX, fracY;
+    };
+    for (const Case& c : {Case{"angle", 0, 7, 0.5, 0}, Case{"colour", 450, 8, 0.5, 0},
+                          Case{"origin across", 450, 7, 0, 0}, Case{"origin down", 450, 7, 0.5, 0.25}})
+        EXPECT_EQ(sprites.hinted(hint, c.escapement, c.color, c.fracX, c.fracY), nullptr) << c.what;
+
+    // Making sprites pushes the oldest out: the hint is dropped with the first.
+    for (int i = 2; i < 20; ++i) {
+        TextSprites::Key other = key;
+        other.text = QStringLiteral("Eintrag %1").arg(i);
+        ASSERT_NE(sprites.make(other, bounds, draw), nullptr);
+        EXPECT_EQ(sprites.hinted(hint, 450, 7, 0.5, 0), nullptr) << i;
+    }
+    EXPECT_EQ(sprites.find(key), nullptr) << "pushed out";
+
+    const TextSprites::Sprite* again = sprites.make(key, bounds, draw);
+    sprites.remember(hint, key, again);
+    sprites.clear();
+    EXPECT_EQ(sprites.hinted(hint, 450, 7, 0.5, 0), nullptr) << "cleared";
+
+    // A cache made later never takes a hint of another for its own.
+    sprites.remember(hint, key, sprites.make(key, bounds, draw));
+    const TextSprites later(8 * 1024);
+    EXPECT_EQ(later.hinted(hint, 450, 7, 0.5, 0), nullptr);
+}
+
+// A font keeps its texts (width, laid-out form, sprite) in two generations:
+// after more texts than one generation holds, the first texts still measure
+// and draw as before, and a text printed right after another is drawn as
+// itself.
+TEST(TextSprites, TextsBeyondAGenerationMeasureAndDrawAsBefore)
+{
+    auto s = whiteSurface();
+    Look first;
+    first.angle = 30;
+    s->setFontName(first.face);
+    s->setFontSize(first.size);
+    const double width = s->TextWidth(first.text);
+    draw(*s, first);
+    const QImage drawn = s->Image();
+    for (int i = 0; i < 40000; ++i)
+        s->TextWidth(QStringLiteral("Text %1").arg(i));
+    s->setFontName(first.face);
+    s->setFontSize(first.size);
+    s->setFontItalic(false);
+    EXPECT_EQ(s->TextWidth(first.text), width);
+    s->Cls();
+    draw(*s, first);
+    EXPECT_EQ(s->Image(), drawn);
+
+    // Two texts in turn, each measured before it is printed.
+    Look second = first;
+    second.text = QStringLiteral("Eintrag 13");
+    s->Cls();
+    s->TextWidth(first.text);
+    draw(*s, second);
+    EXPECT_EQ(s->Image(), drawnAlone(second));
+}
