@@ -5,6 +5,7 @@
 #include "mainwindow/frmMDI.h"
 
 #include "document/DatabaseMaintenance.h"
+#include "mainwindow/GridCommands.h"
 #include "mainwindow/WindowArrangement.h"
 #include "platform/runtime/App.h"
 #include "platform/ui/UiHost.h"
@@ -363,6 +364,7 @@ void frmMDI::buildMenuBar()
     connect(mnuSpaltDelete, &QAction::triggered, this, [] { table::mnuSpaltDelete_Click(); });
     connect(mnuDBGridOn, &QAction::triggered, this, [] { mnuDBGridOn_Click(); });
     connect(mnuWEinpass, &QAction::triggered, this, [] { Fenster_Einpassen(); });
+    mainwindow::connectGridCommands(*this);
 }
 
 ui::MenuItem* frmMDI::menuItem(const QString& name, int index) const
