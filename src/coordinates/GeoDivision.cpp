@@ -155,7 +155,7 @@ private:
         points().assign(1, {});
         n_ = 0;
         guard([&] {
-            const std::vector<GeoLineParam>& lines = parm();
+            std::vector<GeoLineParam>& lines = parm();
             V1_ = float(element(lines, 1).dGrad);
             V2_ = float(element(lines, 2).dGrad);
             V3_ = float(element(lines, 3).dGrad);

@@ -64,7 +64,7 @@ void Switch_Grid()
     vb::ignoreErrors([] { doc::rsMapData.Update(); });
     vb::ignoreErrors([] {
         if (::Map.loaded())
-            Redraw_Map();
+            mapview::Redraw_Map();
     });
     // The redraw keeps its own bookmark; the row that was current comes back.
     vb::ignoreErrors([&] {
@@ -109,7 +109,7 @@ void frmDialog_btnOK_Click()
         vb::ignoreErrors([] { frmMDI->InfoBar->Tag.clear(); });
         vb::ignoreErrors([] {
             if (::Map.loaded())
-                Redraw_Map();
+                mapview::Redraw_Map();
         });
     } else {
         vb::ignoreErrors([] {
@@ -127,6 +127,9 @@ void frmDialog_btnOK_Click()
 
 void Start_TikLon()
 {
+    // The tool works on the open map; without one there is nothing to calibrate.
+    if (!::Map.loaded())
+        return;
     const QString folder = QDir::toNativeSeparators(tikLonFolder());
     const QString tool = QDir(tikLonFolder()).filePath(QStringLiteral("tiklon"));
     const QFileInfo info(tool);

@@ -37,7 +37,8 @@ QString Get_GridTyp_Text();
 // Starts the calibration tool "tiklon" beside the running program on the
 // open map: closes the map window first, starts the tool detached with the
 // map path as its only argument, then offers to reload the map and its grid.
-// A missing tool is reported and nothing else happens.
+// A missing tool is reported and nothing else happens; without an open map
+// nothing happens at all.
 void Start_TikLon();
 
 // Gives the chooser the main program's texts and buttons.

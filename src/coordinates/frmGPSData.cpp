@@ -25,13 +25,13 @@ frmGPSData::frmGPSData()
 void frmGPSData::Form_Load()
 {
     move(1, 1);
-    frmMDI->GPSfrm = true;
+    ::frmMDI->GPSfrm = true;
 }
 
 void frmGPSData::Form_Unload(int& Cancel)
 {
     (void)Cancel;
-    frmMDI->GPSfrm = false;
+    ::frmMDI->GPSfrm = false;
 }
 
 }  // namespace forms

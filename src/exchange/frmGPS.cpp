@@ -21,14 +21,14 @@ frmGPS::frmGPS()
 void frmGPS::Form_Load()
 {
     setWindowTitle(QStringLiteral("Karteneinträge importieren"));
-    move(frmMDI->geometry().left(), y());
-    frmMDI->GPSfrm = true;
+    move(::frmMDI->geometry().left(), y());
+    ::frmMDI->GPSfrm = true;
 }
 
 void frmGPS::Form_Unload(int& Cancel)
 {
     (void)Cancel;
-    frmMDI->GPSfrm = false;
+    ::frmMDI->GPSfrm = false;
 }
 
 }  // namespace forms

@@ -89,7 +89,7 @@ void mnuGridDel_Click()
         statement([] { Set_GridMenus(false); });
         statement([] { frmMDI->mnuGridDel->setEnabled(false); });
         statement([] { Map->Neu = true; });
-        statement([] { Redraw_Map(); });
+        statement([] { mapview::Redraw_Map(); });
     } catch (const Leave&) {
     } catch (const NoRecord&) {
     }

@@ -136,6 +136,7 @@ TEST_F(GridMenus, DeletingTheGrid)
         QStringList idsAfter;
         QVariantList marginsAfter;
         bool dirty;
+        bool headerTyp15 = false;
     };
     const QVariantList zero{0, 0, 0, 0};
     const Case cases[] = {
@@ -143,9 +144,16 @@ TEST_F(GridMenus, DeletingTheGrid)
         {"two rows of Typ 15", {row("a", 15), row("b", 1), row("c", 15)}, 0, {"!Unbekannt", "b", "c"}, zero, false},
         {"left margin 5", {row("a", 1), row("g", 15)}, 5, {"!Unbekannt", "a"}, zero, true},
         {"left margin 6", {row("g", 15)}, 6, {"!Unbekannt"}, {6, 7, 7, 7}, false},
+        {"Typ 15 in the header row", {row("a", 1)}, 5, {"!Unbekannt", "a"}, {5, 7, 7, 7}, false, true},
     };
     for (const Case& c : cases) {
         open(c.rows, -1, c.margin);
+        if (c.headerTyp15) {
+            doc::rsMapData.MoveFirst();
+            doc::rsMapData.Edit();
+            doc::rsMapData.Fields("Typ").setValue(15);
+            doc::rsMapData.Update();
+        }
         ::Tbl->Tag = QStringLiteral("Clean");
         frmMDI->mnuGridDel->setEnabled(true);
         frmMDI->mnuGridonoff->setEnabled(true);
@@ -166,6 +174,8 @@ TEST_F(GridMenus, DeletingTheGrid)
         EXPECT_TRUE(Map->Neu) << c.what;
         doc::rsMapData.MoveLast();
         EXPECT_EQ(Map->Lesezeichen, doc::rsMapData.Bookmark()) << c.what;
+        // The next case opens the map afresh, without the save question.
+        ::Tbl->Tag = QStringLiteral("Clean");
         ASSERT_TRUE(::Map.unload(ui::vbFormCode));
         testenv::host().reset();
     }

@@ -39,7 +39,8 @@ long labelValue(const GridLabelRecord& rec)
 // open map window at 100 %.
 class MetricGrid : public ::testing::Test {
 protected:
-    void SetUp() override { redrawfixture::openMap({redrawfixture::header()}); }
+    // A green map, so that the white boxes of the labels show.
+    void SetUp() override { redrawfixture::openMap({redrawfixture::header()}, QSize(800, 600), qRgb(60, 140, 60)); }
 
     void build(double inclin, float line = 250.5f, int width = 2000, int height = 1500)
     {
@@ -119,33 +120,36 @@ TEST_F(MetricGrid, StoredLinesLieOnTheirValuesByTheReadOut)
 
 TEST_F(MetricGrid, LabelsCloserThanTheirSpacingAreLeftOut)
 {
-    // Lines 20 pixels apart on a white map: the R labels ("R" and seven
-    // digits, about 50 pixels) need twice their width, so only some lines
-    // get one; a label's box is white on the map, its text red.
+    // Lines 20 pixels apart: the R labels ("R" and seven digits, about 50
+    // pixels) need twice the reference label's width, so only some lines get
+    // one. A label is a box in the window's back colour from its line on.
     forms::Map& map = *Map;
     gdi::Surface& s = map.surface();
-    s.setForeColor(0x0000FF);
-    s.setBackColor(0xFFFFFF);
+    const gdi::VbColor back = s.BackColor();
+    const QRgb box = qRgb(back & 0xFF, (back >> 8) & 0xFF, (back >> 16) & 0xFF);
     build(0.001, 20.0f, 700, 500);
     const QImage shown = s.screenImage();
+    auto isBox = [&](int x, int y) { return x >= 0 && (shown.pixel(x, y) | 0xFF000000u) == box; };
     std::vector<int> labelled;
     for (int k = 1; k <= rCount(); ++k) {
         const GridPoint top = arrLPunkte[k][1];
         if (top.y != 0)
             continue;
         const int x = int((top.x - map.SX) / map.Bzf);
-        int red = 0;
-        for (int y = 1; y < 10; ++y)
-            for (int dx = 2; dx < 18; ++dx)
-                red += (shown.pixel(x + dx, y) & 0xFFFFFF) == 0xFF0000;
-        if (red > 0)
+        bool leftFree = true, boxRight = false;
+        for (int y = 2; y <= 8; ++y) {
+            leftFree = leftFree && !isBox(x - 1, y);
+            for (int dx = 1; dx <= 6; ++dx)
+                boxRight = boxRight || isBox(x + dx, y);
+        }
+        if (leftFree && boxRight)
             labelled.push_back(x);
     }
-    ASSERT_GE(labelled.size(), 2u);
-    const double width = 2 * s.TextWidth(QStringLiteral("R 3512000"));
+    ASSERT_GE(labelled.size(), 3u);
+    const double width = std::nearbyint(2 * s.TextWidth(QStringLiteral("R 3512000")));
     for (std::size_t i = 1; i < labelled.size(); ++i)
         EXPECT_GE(labelled[i] - labelled[i - 1], width - 1) << i;
-    EXPECT_LT(labelled.size(), std::size_t(rCount()));
+    EXPECT_LT(labelled.size(), std::size_t(rCount()) / 2);
 }
 
 TEST_F(MetricGrid, AnUnrotatedGridHasStraightLinesAndNoMessage)
