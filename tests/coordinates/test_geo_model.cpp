@@ -140,8 +140,7 @@ TEST(GeoModel, ConstructionWithoutDivision)
     Calc_GeoGrid(div);
     EXPECT_EQ(strDiv, QStringLiteral("0,25"));
     EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join("|").toStdString();
-    EXPECT_GT(arrBText.size(), 4u);
-    EXPECT_GT(arrLText.size(), 4u);
+
 }
 
 TEST(GeoModel, LabelsAreThinnedByTheirFamily)

@@ -4,6 +4,7 @@
 #include "common/frmDialog.h"
 #include "coordinates/GeoModel.h"
 #include "coordinates/GridMenus.h"
+#include "document/FileUtils.h"
 #include "mainwindow/GridCommands.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
@@ -270,8 +271,9 @@ TEST_F(GridMenus, StartingTheCalibrationTool)
     ASSERT_TRUE(QFile::copy(calfixture::kFixtures + QStringLiteral("utm32.cal"), spaced + QStringLiteral("/Wald Nord.cal")));
     for (const int answer : {ui::vbNo, ui::vbYes}) {
         testenv::host().reset();
-        if (!::Map.loaded())
+        if (!::Map.loaded()) {
             ASSERT_EQ(doc::Open_Karte(mapPath), doc::OpenResult::Opened);
+        }
         testenv::host().reset();
         Map->Grid = 0;
         StartHost host;
