@@ -40,4 +40,6 @@ bool Set_TextMenus()
     return true;
 }
 
+void Edit_Copy() {}
+
 }  // namespace exchange

@@ -14,4 +14,9 @@ namespace exchange {
 // of text windows is always empty and only the "none open" branches run.
 bool Set_TextMenus();
 
+// Copies the active text window's selection, trimmed, to the clipboard and
+// marks it as used with "*". Comes with the text windows; with none open
+// there is nothing to copy and it leaves the clipboard as it is.
+void Edit_Copy();
+
 }  // namespace exchange

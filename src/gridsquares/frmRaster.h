@@ -2,12 +2,14 @@
 // it. So far only what the map window's pointer handling reads of it: its
 // open flag in the main window, its tag (the progress of picking a part area
 // with the mouse: empty, "1" the first corner stored, "New" the area taken)
-// and the window that the map window brings to the front. Its controls come
-// with the grid squares.
+// and the window that the map window brings to the front, the option of
+// picking the corners on the map and the corners picked. Its other controls
+// come with the grid squares.
 #pragma once
 
 #include "platform/ui/Forms.h"
 
+#include <QRadioButton>
 #include <QString>
 #include <QWidget>
 
@@ -19,6 +21,18 @@ public:
     frmRaster();
 
     QString Tag;
+    // The corners are picked on the map.
+    QRadioButton* optMap = nullptr;
+    // The first and the last corner, window pixels.
+    int X_Begin = 0;
+    int Y_Begin = 0;
+    int X_End = 0;
+    int Y_End = 0;
+
+    // Takes the rectangle from the first corner to the last press
+    // (Map.XCross, Map.YCross) as the grid area. So far it keeps the corner;
+    // the preview comes with the grid-square wizard.
+    void Take_Bereich();
 
     void Form_Load() override;
     void Form_Unload(int& Cancel) override;

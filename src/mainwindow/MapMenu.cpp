@@ -1,14 +1,26 @@
-// The map menu's commands that open and close maps and end the program, and
-// the safe-mode switch.
+// The map menu's commands that open and close maps and end the program, the
+// safe-mode switch, and the object menu's commands that start a new entry or
+// a reference point.
 #include "mainwindow/frmMDI.h"
 
 #include "coordinates/CalFile.h"
 #include "document/MapOpening.h"
 #include "document/RecentMaps.h"
+#include "analysis/MeasureWindows.h"
+#include "entries/FontCode.h"
+#include "entries/LineAreaWindows.h"
+#include "entries/PropertyWindows.h"
+#include "entries/ReferencePoint.h"
+#include "entries/TextEntry.h"
+#include "mainwindow/MenuStates.h"
+#include "mainwindow/WindowArrangement.h"
 #include "mapview/Map.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/StringTable.h"
+#include "platform/ui/Clipboard.h"
+
+#include <cmath>
 
 namespace forms {
 
@@ -21,6 +33,15 @@ void frmMDI::connectMapMenu()
     connectItem(mnuMapClose, &frmMDI::mnuMapClose_Click);
     connectItem(mnuNoTable, &frmMDI::mnuNoTable_Click);
     connectItem(mnuVelkorFini, &frmMDI::mnuVelkorFini_Click);
+
+    connectItem(mnuPopLine, &frmMDI::mnuPopLine_Click);
+    connectItem(mnuPopFlaeche, &frmMDI::mnuPopFlaeche_Click);
+    connectItem(mnuPopFigur, &frmMDI::mnuPopFigur_Click);
+    connectItem(mnuTextEintrag, &frmMDI::mnuTextEintrag_Click);
+    connectItem(mnuSymbol, &frmMDI::mnuSymbol_Click);
+    connectItem(mnuScale, &frmMDI::mnuScale_Click);
+    connectItem(mnuNord, &frmMDI::mnuNord_Click);
+    connectItem(mnuPutRfLine, &frmMDI::mnuPutRfLine_Click);
 }
 
 void frmMDI::mnuMapLoad_Click()
@@ -72,6 +93,109 @@ void frmMDI::mnuNoTable_Click()
         mnuNoTable->setCaption(QStringLiteral("im abgesicherten Modus öffnen - nein"));
         vb::MsgBox(vb::LoadResString(18), ui::vbInformation, vb::LoadResString(20));
     }
+}
+
+namespace {
+
+// Lines, areas and the north arrow are drawn point by point in the keyboard
+// drawing window.
+void startDrawing(qint16 polyDraw, const QString& caption)
+{
+    vb::ignoreErrors([&] { ::frmMDI->PolyDraw = polyDraw; });
+    vb::ignoreErrors([] { ::frmFigurDraw->show(); });
+    vb::ignoreErrors([&] { ::frmFigurDraw->setWindowTitle(caption); });
+}
+
+// A failure of the text and symbol commands ends the command and is shown.
+void entryCommand(const std::function<void()>& body)
+{
+    if (const std::optional<vb::VbError> e = vb::attempt(body))
+        vb::MsgBox(e->description(), ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Fehler:    "));
+}
+
+// Stores the new entry at once with a placeholder, at the box's place.
+void storeNewEntry(forms::Map& m)
+{
+    ui::setClipboardText(QStringLiteral(" "));
+    m.Text2->Tag = QStringLiteral("Neu");
+    QString blank = QStringLiteral(" ");
+    entries::Save_TextEintrag(m.Text2->x(), m.Text2->y(), blank);
+}
+
+}  // namespace
+
+void frmMDI::mnuPopLine_Click()
+{
+    startDrawing(1, QStringLiteral("Linie zeichnen"));
+}
+
+void frmMDI::mnuPopFlaeche_Click()
+{
+    startDrawing(2, QStringLiteral("Fläche entwerfen"));
+}
+
+void frmMDI::mnuNord_Click()
+{
+    startDrawing(12, QStringLiteral("Nordpfeil zeichnen"));
+}
+
+void frmMDI::mnuPopFigur_Click()
+{
+    vb::ignoreErrors([] { ::Map->lblShape->Tag = QStringLiteral("Neu"); });
+    vb::ignoreErrors([] { ::frmFigur->show(); });
+}
+
+void frmMDI::mnuScale_Click()
+{
+    vb::ignoreErrors([] { ::frmMass->show(); });
+    vb::ignoreErrors([] { ::frmMass->MassLinie(0); });
+}
+
+void frmMDI::mnuTextEintrag_Click()
+{
+    entryCommand([] {
+        forms::Map& m = *::Map;
+        m.Text2->Tag = QStringLiteral("Neu");
+        m.surface().setCurrentX(m.XCross);
+        m.surface().setCurrentY(m.YCross);
+        // After a symbol the next text is written in Arial again.
+        if (entries::strSchrift.contains(QLatin1String("Wing"))) {
+            entries::strSchrift = QStringLiteral("Arial");
+            QFont f = m.Text2->font();
+            f.setFamily(entries::strSchrift);
+            m.Text2->setFont(f);
+        }
+        entries::Text_Eintrag(m.XCross, m.YCross);
+        mainwindow::Set_Toolbar(true, 1);
+        storeNewEntry(m);
+    });
+}
+
+void frmMDI::mnuSymbol_Click()
+{
+    entryCommand([] {
+        forms::Map& m = *::Map;
+        m.surface().setCurrentX(m.XCross);
+        m.surface().setCurrentY(m.YCross);
+        entries::Text_Eintrag(m.XCross, m.YCross);
+        entries::strSchrift = QStringLiteral("Wingdings");
+        ::frmSchrift->show();
+        ::frmSymbol->rgcard->setCurrentIndex(1);
+        ::frmSymbol->show();
+        Set_ToolWindowPos();
+        mainwindow::Set_Toolbar(true, 6);
+        storeNewEntry(m);
+    });
+}
+
+void frmMDI::mnuPutRfLine_Click()
+{
+    vb::ignoreErrors([] { ::frmRfline->show(); });
+    vb::ignoreErrors([] {
+        // Without a map window there is no text to give a reference point.
+        if (::Map.loaded() && ::Map->imgRfLine->isHidden())
+            entries::Start_Bezugspunkt();
+    });
 }
 
 }  // namespace forms

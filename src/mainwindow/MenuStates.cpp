@@ -126,3 +126,22 @@ void Set_MarkButtons(bool bOn)
 }
 
 }  // namespace mainwindow
+
+namespace mainwindow {
+
+void Show_EinfuegenPopup(float X, float Y)
+{
+    (void)X;
+    (void)Y;
+    ::frmMDI->mnuObjItem->setCaption(QStringLiteral("Objekt einfügen"));
+}
+
+void Show_PolyPopup(QString& sId)
+{
+    if (sId.contains(QLatin1String("Flaeche")))
+        Set_FlaecheMenus(true);
+    else if (sId.contains(QLatin1String("Lin")))
+        Set_LinieMenus(true);
+}
+
+}  // namespace mainwindow

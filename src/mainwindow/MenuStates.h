@@ -55,3 +55,17 @@ namespace mainwindow {
 void Set_MarkButtons(bool bOn);
 
 }  // namespace mainwindow
+
+namespace mainwindow {
+
+// The pop-up for inserting a new entry at a clicked point of the map (window
+// pixels): the heading item of "&Objekt" reads "Objekt einfügen". Least form
+// until the pop-up menus land: the menu itself does not pop up yet.
+void Show_EinfuegenPopup(float X, float Y);
+
+// The pop-up of the active line or area, sId its point-table name: the area
+// menus for "Flaeche", the line menus for "Lin". Least form until the pop-up
+// menus land: the menu itself does not pop up yet.
+void Show_PolyPopup(QString& sId);
+
+}  // namespace mainwindow

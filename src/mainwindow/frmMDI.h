@@ -184,6 +184,18 @@ public:
     // Undo: restores the entries from the working copy.
     void mnuReset_Click();
 
+    // --- "&Objekt": starting a new entry or a reference point -------------------
+    void mnuPopLine_Click();
+    void mnuPopFlaeche_Click();
+    void mnuPopFigur_Click();
+    // A new text (symbol) at the last click point: the in-place box is
+    // prepared and a row with a placeholder is stored at once.
+    void mnuTextEintrag_Click();
+    void mnuSymbol_Click();
+    void mnuScale_Click();
+    void mnuNord_Click();
+    void mnuPutRfLine_Click();
+
     // --- zoom and picture commands of the map window ---------------------------
     void mnuZoom10_Click();
     void mnuZoom25_Click();

@@ -6,6 +6,7 @@
 #include "exchange/NotePad.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Handles.h"
+#include "mapview/LineControl.h"
 #include "mapview/ViewRebuild.h"
 #include "platform/gdi/DrawTarget.h"
 #include "platform/runtime/ErrorReport.h"
@@ -19,6 +20,9 @@
 #include "table/Tbl.h"
 
 #include <QMdiArea>
+#include <QPainter>
+#include <QPixmap>
+#include <QTextDocument>
 #include <QResizeEvent>
 
 #include <cmath>
@@ -45,6 +49,8 @@ Map::~Map()
 {
     linkEntryProcedures(false);
     ui::releaseMdiFrame(this);
+    delete Line1;
+    delete Line2;
 }
 
 void Map::buildControls()
@@ -58,6 +64,12 @@ void Map::buildControls()
     Text2->setToolTip(QStringLiteral("Sie können Text, Schriftart und Farben verändern oder diesen Eintrag "
                                      "verschieben bzw. löschen - F1 Hilfe"));
     Text2->Tag = QStringLiteral("Text2");
+    // A bare box: the entry procedures size it to the text it holds.
+    Text2->setFrameShape(QFrame::NoFrame);
+    Text2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text2->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Text2->document()->setDocumentMargin(0);
     Text2->hide();
 
     // Range 0 to 100, 100 the far end; the view rebuild places and sizes them.
@@ -85,17 +97,28 @@ void Map::buildControls()
     Shape = new QFrame(this);
     Shape->setObjectName(QStringLiteral("Shape"));
     Shape->hide();
-    Line1 = new QFrame(this);
-    Line1->setObjectName(QStringLiteral("Line1"));
-    Line1->hide();
-    Line2 = new QFrame(this);
-    Line2->setObjectName(QStringLiteral("Line2"));
-    Line2->hide();
+    Line1 = new mapview::LineControl(this, QStringLiteral("Line1"));
+    Line2 = new mapview::LineControl(this, QStringLiteral("Line2"));
     imgBild = new QLabel(this);
     imgBild->setObjectName(QStringLiteral("imgBild"));
     imgBild->hide();
     imgRfLine = new QLabel(this);
     imgRfLine->setObjectName(QStringLiteral("imgRfLine"));
+    {
+        // 16 × 16 with the foot point at its centre: its left and top lie 8
+        // pixels left of and above the foot.
+        QPixmap marker(16, 16);
+        marker.fill(Qt::transparent);
+        QPainter p(&marker);
+        p.setPen(QPen(Qt::red, 2));
+        p.drawEllipse(QRectF(2, 2, 12, 12));
+        p.setPen(QPen(Qt::black, 1));
+        p.drawLine(8, 0, 8, 15);
+        p.drawLine(0, 8, 15, 8);
+        p.end();
+        imgRfLine->setPixmap(marker);
+        imgRfLine->setFixedSize(16, 16);
+    }
     imgRfLine->setToolTip(
         QStringLiteral("Bezugspunkt verschieben: linke Maustaste drücken und Maus bewegen | Taste ENTF: entfernen"));
     imgRfLine->hide();
@@ -104,6 +127,9 @@ void Map::buildControls()
 void Map::paintEvent(QPaintEvent* event)
 {
     mapview::paintMapSurface(this, *surface_, event->rect());
+    QPainter painter(this);
+    Line1->paint(painter);
+    Line2->paint(painter);
 }
 
 void Map::resizeEvent(QResizeEvent* event)

@@ -20,6 +20,9 @@
 namespace entries {
 class MapWindowLink;
 }
+namespace mapview {
+class LineControl;
+}
 
 
 namespace forms {
@@ -42,6 +45,9 @@ public:
     bool Eckneu = false;
     bool FlKorr = false;
     QString Lesezeichen;
+    // The row the last "Neu" text store added: closing the in-place box on
+    // its placeholder deletes that row and no other.
+    QString NeuLesezeichen;
     bool Lupe = false;
     int RfIcpt = 0;
     int RfRadius = 0;
@@ -97,8 +103,10 @@ public:
     std::array<QLabel*, 8> lblHandle{};
     ui::Tagged<QLabel>* lblShape = nullptr;  // its tag holds the edit state word
     QFrame* Shape = nullptr;
-    QFrame* Line1 = nullptr;
-    QFrame* Line2 = nullptr;
+    // Line controls painted over the screen image: the click mark's arms and
+    // the rubber band of line drawing.
+    mapview::LineControl* Line1 = nullptr;
+    mapview::LineControl* Line2 = nullptr;
     QLabel* imgBild = nullptr;
     QLabel* imgRfLine = nullptr;
 
@@ -148,11 +156,24 @@ public:
     // window's pointer number, ui::mousePointer(this), is the state later
     // handlers test: 99 (the hand) while the pointer is over an entry, else 0.
     void Form_MouseMove(int Button, int Shift, float X, float Y);
-    // So far a press and a release only start the drag count afresh (and the
-    // press records its point in XDrag, YDrag); what they do with entries
-    // comes with the press and release handling.
+    // A press runs one fixed order of tests (the open tool windows first, so
+    // their order is their precedence), then the entry under the pointer or
+    // the click mark, then the common end; see MouseDown.cpp.
     void Form_MouseDown(int Button, int Shift, float X, float Y);
+    // The release ends an area pick or a scale resize, sets the insertion
+    // point with Shift, and with the right button finishes drawing, confirms
+    // a text or opens the insert pop-up.
     void Form_MouseUp(int Button, int Shift, float X, float Y);
+    // After the release of a press (not of a double click): stores a text
+    // waiting in the text box, help context 20.
+    void Form_Click();
+    // A double click opens the pop-up of the line or area in vertex mode.
+    void Form_DblClick();
+    // Toggles the mark of the entry at the current row of rsMapData (+200 for
+    // the last marked, +100 for the others) and redraws.
+    void Mark_Obj();
+    // The window previews the keys typed into its controls.
+    bool KeyPreview = false;
     // Movements since the last press or release on which a button other than
     // the right one alone was held, counted up to 3 (dragging the view).
     int nDragMoves = 0;
@@ -164,6 +185,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void buildControls();
@@ -172,6 +194,8 @@ private:
     std::unique_ptr<entries::MapWindowLink> link_;
     void connectScrollers();
     std::unique_ptr<gdi::Surface> surface_;
+    // The release after a double click gives no click.
+    bool releaseOfDoubleClick_ = false;
 };
 
 }  // namespace forms

@@ -1,8 +1,11 @@
 // Closing the map window closes the map.
 #include "mapview/Map.h"
 
+#include "analysis/MeasureWindows.h"
 #include "coordinates/GeoModel.h"
 #include "document/EntryDatabase.h"
+#include "entries/LineAreaWindows.h"
+#include "entries/PropertyWindows.h"
 #include "exchange/NotePad.h"
 #include "mainwindow/MenuStates.h"
 #include "mainwindow/frmMDI.h"
@@ -44,6 +47,10 @@ void Map::Form_QueryUnload(int& Cancel, int UnloadMode)
     (void)UnloadMode;
     // The map's tool windows, as far as they exist.
     vb::ignoreErrors([] { ::frmBildZoom.unload(); });
+    vb::ignoreErrors([] { ::frmMass.unload(); });
+    vb::ignoreErrors([] { ::frmDistanz.unload(); });
+    vb::ignoreErrors([] { ::frmInfo.unload(); });
+    vb::ignoreErrors([] { ::frmFigurDraw.unload(); });
     vb::ignoreErrors([] { ::frmMapStart.unload(); });
 
     dao::Recordset& rs = doc::rsMapData;

@@ -297,44 +297,10 @@ void Map::Form_MouseMove(int Button, int Shift, float X, float Y)
     vb::ignoreErrors([] { restoreTableButton(); });
 }
 
-void Map::Form_MouseDown(int Button, int Shift, float X, float Y)
-{
-    (void)Button;
-    (void)Shift;
-    nDragMoves = 0;
-    XDrag = X;
-    YDrag = Y;
-}
-
-void Map::Form_MouseUp(int Button, int Shift, float X, float Y)
-{
-    (void)Button;
-    (void)Shift;
-    (void)X;
-    (void)Y;
-    nDragMoves = 0;
-}
-
 void Map::mouseMoveEvent(QMouseEvent* event)
 {
     const QPointF at = event->position();
     Form_MouseMove(ui::vbButtons(event->buttons()), ui::vbShift(event->modifiers()), float(at.x()), float(at.y()));
-}
-
-void Map::mousePressEvent(QMouseEvent* event)
-{
-    // Taken here, so the movements while the button is held come here too,
-    // also outside the window.
-    event->accept();
-    const QPointF at = event->position();
-    Form_MouseDown(ui::vbButtons(event->button()), ui::vbShift(event->modifiers()), float(at.x()), float(at.y()));
-}
-
-void Map::mouseReleaseEvent(QMouseEvent* event)
-{
-    event->accept();
-    const QPointF at = event->position();
-    Form_MouseUp(ui::vbButtons(event->button()), ui::vbShift(event->modifiers()), float(at.x()), float(at.y()));
 }
 
 }  // namespace forms

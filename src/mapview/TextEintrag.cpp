@@ -1,9 +1,14 @@
 #include "mapview/TextEintrag.h"
 
+#include "entries/FontCode.h"
 #include "mapview/EntryRegions.h"
+#include "mapview/MapCoords.h"
+#include "mapview/Map.h"
+#include "mapview/TextRender.h"
 #include "mapview/RedrawQuestions.h"
 #include "mapview/RedrawState.h"
 #include "mapview/ReferenceLines.h"
+#include "platform/gdi/Fonts.h"
 #include "platform/gdi/Region.h"
 #include "platform/gdi/Surface.h"
 #include "platform/runtime/ErrorReport.h"
@@ -182,6 +187,35 @@ std::array<QPoint, 4> rotatedTextBox(int x, int y, int w, int h, int angle)
     const QPoint p3(R(static_cast<float>(p2.x()) + down * d.s), R(static_cast<float>(p2.y()) + down * d.c));
     const QPoint p4(R(static_cast<float>(p1.x()) + down * d.s), R(static_cast<float>(p1.y()) + down * d.c));
     return {p1, p2, p3, p4};
+}
+
+int nearestCornerOfText(const QString& text, const QString& schrift, int groesse, int xmap, int ymap, int xline,
+                        int yline)
+{
+    const forms::Map& m = *::Map;
+    const entries::FontCode code = entries::decodeFontCode(schrift);
+    // A scratch surface of the map window's resolution, set as the text row
+    // step sets the map window before it hands a rotated text over.
+    gdi::Surface s(QSize(1, 1));
+    s.setFontName(gdi::fontInstalled(code.face) ? code.face : QStringLiteral("Arial"));
+    s.setFontBold(code.bold);
+    s.setFontItalic(code.italic);
+    s.setFontUnderline(code.underline);
+    s.setFontSize(textFontSize(static_cast<short>(groesse), m.Bzf));
+    const int h = R(static_cast<float>(s.TextHeight(text)));
+    gdi::LogFont lf;
+    lf.lfHeight = -R(static_cast<float>(20.0 * s.FontSize() / s.TwipsPerPixelY()));
+    lf.lfEscapement = code.angle * 10;
+    lf.lfWeight = code.bold ? 700 : 400;
+    lf.lfItalic = code.italic ? 255 : 0;
+    lf.lfUnderline = code.underline ? 255 : 0;
+    lf.lfFaceName = s.FontName().left(31);
+    s.SelectFont(gdi::CreateFontIndirect(lf));
+    const int w = R(static_cast<float>(s.TextWidth(text)));
+    const int x = mapToWindow(xmap, m.SX, m.Bzf), y = mapToWindow(ymap, m.SY, m.Bzf);
+    const int fx = R((static_cast<float>(xline) - static_cast<float>(m.SX)) / m.Bzf);
+    const int fy = R((static_cast<float>(yline) - static_cast<float>(m.SY)) / m.Bzf);
+    return nearestCorner(rotatedTextBox(x, y, w, h, code.angle), fx, fy);
 }
 
 QString textEintragErrorText(const vb::VbError& error)

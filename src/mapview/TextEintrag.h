@@ -62,6 +62,14 @@ QStringList textLines(const QString& text);
 // halves to even place them.
 std::array<QPoint, 4> rotatedTextBox(int x, int y, int w, int h, int angle);
 
+// The corner of a rotated text's box nearest its foot, as the full redraw
+// at the current view would choose it while no corner is stored: the box
+// measured in the text's font as the redraw sets it (face from `schrift`,
+// Arial when not installed; size Größe / Bzf), at the entry's window
+// position; xline/yline the foot in map pixels.
+int nearestCornerOfText(const QString& text, const QString& schrift, int groesse, int xmap, int ymap, int xline,
+                        int yline);
+
 // The message of a failed step of Draw_TextEintrag, and its title.
 QString textEintragErrorText(const vb::VbError& error);
 QString textEintragErrorTitle();

@@ -1,5 +1,7 @@
 #include "mapview/TextRender.h"
 
+#include "document/EntryDatabase.h"
+#include "entries/Activation.h"
 #include "entries/EntryAttributes.h"
 #include "entries/FontCode.h"
 #include "mapview/KindSteps.h"
@@ -11,6 +13,7 @@
 #include "mapview/TextEintrag.h"
 #include "platform/gdi/Fonts.h"
 #include "platform/gdi/Surface.h"
+#include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/MsgAnswer.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/UiHost.h"
@@ -57,7 +60,7 @@ float textFontSize(int groesse, float bzf)
 void queueMissingFontQuestion(const TextRow& row, const QString& face)
 {
     const QString id = row.id, text = row.text, bookmark = row.bookmark;
-    redrawQuestions().add(RedrawQuestion{bookmark, 0, [id, text, face] {
+    redrawQuestions().add(RedrawQuestion{bookmark, 0, [id, text, face, bookmark] {
                                              if (strMsg == QLatin1String("No"))
                                                  return QuestionOutcome{};
                                              strMsg = id + u'\r' + text + u'\r' + face + u'\r' +
@@ -70,10 +73,13 @@ void queueMissingFontQuestion(const TextRow& row, const QString& face)
                                              }
                                              if (vb::nMsgAnswer != ui::vbYes)
                                                  return QuestionOutcome{};
-                                             // Until the font dialog exists, Yes explains what is
-                                             // missing; the redraw asks nothing more.
-                                             vb::MsgBox(face + vb::LoadResString(459), ui::vbOKOnly + ui::vbInformation,
-                                                        vb::LoadResString(110));
+                                             // Yes makes the text the active entry, so that
+                                             // another font can be chosen for it; the font
+                                             // window itself comes with its own part.
+                                             vb::ignoreErrors([&] {
+                                                 doc::rsMapData.setBookmark(bookmark);
+                                                 entries::Activate_Rect();
+                                             });
                                              return QuestionOutcome{true, false};
                                          }});
 }

@@ -404,8 +404,6 @@ TEST_F(TextRender, MissingFontIsDrawnInArialAndAskedAfterTheRedraw)
         testenv::host().answerMessage(c.firstAnswer);
         if (c.questions == 2)
             testenv::host().answerMessage(ui::vbNo);
-        if (c.firstAnswer == ui::vbYes)
-            testenv::host().answerMessage(ui::vbOK);
         redrawQuestions().askAll();
         const QStringList shown = testenv::host().messages();
         ASSERT_GE(shown.size(), 1);
@@ -413,7 +411,8 @@ TEST_F(TextRender, MissingFontIsDrawnInArialAndAskedAfterTheRedraw)
                                 vb::LoadResString(458));
         EXPECT_EQ(testenv::host().shown()[0].title, QStringLiteral("Fehler beim Lesen der Karteneinträge."));
         EXPECT_EQ(testenv::host().shown()[0].style, ui::vbYesNoCancel);
-        EXPECT_EQ(shown.size(), c.firstAnswer == ui::vbYes ? 2 : c.questions);
+        // Yes activates the text (no entry table here: nothing more is shown).
+        EXPECT_EQ(shown.size(), c.questions);
         EXPECT_EQ(strMsg == QLatin1String("No"), c.firstAnswer == ui::vbCancel);
     }
 }

@@ -35,6 +35,7 @@ QString errorText(int number)
     case 91: return QStringLiteral("Objektvariable oder With-Blockvariable nicht festgelegt");
     case 94: return QStringLiteral("Unzulässige Verwendung von Null");
     case 326: return QStringLiteral("Ressource mit diesem Bezeichner nicht gefunden");
+    case 380: return QStringLiteral("Ungültiger Eigenschaftswert");
     case 480: return QStringLiteral("AutoRedraw-Bild kann nicht erstellt werden");
     case 32755: return QStringLiteral("Abbrechen wurde gewählt.");
     default: return QStringLiteral("Anwendungs- oder objektdefinierter Fehler");

@@ -119,11 +119,34 @@ QCursor magnifierCursor()
     return QCursor(icon, 12, 12);
 }
 
+// The cursor over a figure's frame: a four-way arrow for moving it, hot
+// spot at (8, 14).
+QCursor figureCursor()
+{
+    QPixmap icon(32, 32);
+    icon.fill(Qt::transparent);
+    QPainter p(&icon);
+    p.setPen(QPen(Qt::black, 2));
+    p.drawLine(QPointF(1, 14), QPointF(15, 14));
+    p.drawLine(QPointF(8, 7), QPointF(8, 21));
+    p.setBrush(Qt::black);
+    p.drawPolygon(QPolygonF({QPointF(0, 14), QPointF(3, 11), QPointF(3, 17)}));
+    p.drawPolygon(QPolygonF({QPointF(16, 14), QPointF(13, 11), QPointF(13, 17)}));
+    p.drawPolygon(QPolygonF({QPointF(8, 6), QPointF(5, 9), QPointF(11, 9)}));
+    p.drawPolygon(QPolygonF({QPointF(8, 22), QPointF(5, 19), QPointF(11, 19)}));
+    p.end();
+    return QCursor(icon, 8, 14);
+}
+
 const QCursor& resourceCursor(int id)
 {
     if (id == 103) {
         static const QCursor magnifier = magnifierCursor();
         return magnifier;
+    }
+    if (id == 106) {
+        static const QCursor figure = figureCursor();
+        return figure;
     }
     if (id != 107)
         vb::raise(326);

@@ -32,7 +32,8 @@ void setMouseIcon(QWidget* window, const QCursor& icon);
 
 // The cursors of the program's own resources by their number: 103 the
 // magnifier (a lens with a plus and a minus sign, hot spot at the lens's
-// centre), 107 the pointing hand (32 × 32, hot spot at 11, 2). Any other
+// centre), 106 the four-way arrow over a figure (hot spot at 8, 14), 107
+// the pointing hand (32 × 32, hot spot at 11, 2). Any other
 // number is error 326.
 const QCursor& resourceCursor(int id);
 

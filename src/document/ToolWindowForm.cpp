@@ -1,0 +1,27 @@
+#include "document/ToolWindowForm.h"
+
+#include "mainwindow/frmMDI.h"
+
+namespace doc {
+
+ToolWindowForm::ToolWindowForm(const QString& name, const QString& caption, bool forms::frmMDI::*openFlag)
+    : ui::Form<QWidget>(::frmMDI.get(), Qt::Tool), openFlag_(openFlag)
+{
+    setObjectName(name);
+    setWindowTitle(caption);
+}
+
+void ToolWindowForm::Form_Load()
+{
+    if (openFlag_)
+        (*::frmMDI).*openFlag_ = true;
+}
+
+void ToolWindowForm::Form_Unload(int& Cancel)
+{
+    (void)Cancel;
+    if (openFlag_ && ::frmMDI.loaded())
+        (*::frmMDI).*openFlag_ = false;
+}
+
+}  // namespace doc

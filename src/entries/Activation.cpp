@@ -1,0 +1,545 @@
+#include "entries/Activation.h"
+
+#include "analysis/MeasureWindows.h"
+#include "document/EntryDatabase.h"
+#include "document/MapDocument.h"
+#include "entries/EntryAttributes.h"
+#include "entries/EntryCommands.h"
+#include "entries/FieldValues.h"
+#include "entries/FillPattern.h"
+#include "entries/FontCode.h"
+#include "entries/LineAreaWindows.h"
+#include "entries/LinesAreas.h"
+#include "entries/Palette.h"
+#include "entries/PropertyWindows.h"
+#include "entries/ReferencePoint.h"
+#include "mainwindow/MenuStates.h"
+#include "mainwindow/frmMDI.h"
+#include "mapview/Handles.h"
+#include "mapview/KindSteps.h"
+#include "mapview/Map.h"
+#include "mapview/MapFocus.h"
+#include "mapview/MapCoords.h"
+#include "mapview/PictureEntry.h"
+#include "mapview/Redraw.h"
+#include "mapview/RedrawQuestions.h"
+#include "mapview/RedrawState.h"
+#include "mapview/ShapeCode.h"
+#include "platform/gdi/Fonts.h"
+#include "platform/gdi/PictureCache.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/MsgAnswer.h"
+#include "platform/runtime/StringTable.h"
+#include "platform/ui/MousePointer.h"
+
+#include <QPalette>
+#include <QPixmap>
+#include <QTextCursor>
+
+#include <cmath>
+
+namespace entries {
+
+namespace {
+
+const QChar CR(13);
+
+int R(double v)
+{
+    return static_cast<int>(std::nearbyint(v));
+}
+
+short field16(const char* name)
+{
+    return int16Of(doc::rsMapData.Fields(name).Value());
+}
+
+QString fieldText(const char* name)
+{
+    return textOf(doc::rsMapData.Fields(name).Value());
+}
+
+// The handling of every step: the failure's description and the question
+// whether to delete the entry. Yes deletes the faulty row at once, through
+// the deletion and its own question, and ends the activation; No goes on
+// with the next step.
+class ActivationSteps {
+public:
+    bool operator()(const std::function<void()>& fn)
+    {
+        if (ended_)
+            return false;
+        const std::optional<vb::VbError> e = vb::attempt(fn);
+        if (!e)
+            return true;
+        strMeldung = e->description() + CR + QStringLiteral("Soll dieser Eintrag gelöscht werden?");
+        vb::nMsgAnswer = vb::MsgBox(strMeldung, ui::vbYesNo + ui::vbInformation,
+                                    QStringLiteral("Fehlerhafter Karteneintrag: Activate_Rect"));
+        if (vb::nMsgAnswer != ui::vbYes)
+            return true;
+        ended_ = true;
+        QString faulty = row;
+        vb::ignoreErrors([&] { faulty = doc::rsMapData.Bookmark(); });
+        mapview::deleteEntryRow(faulty);
+        return false;
+    }
+    bool ended() const { return ended_; }
+    void end() { ended_ = true; }
+
+    QString row;  // the bookmark of the row being activated
+
+private:
+    bool ended_ = false;
+};
+
+gdi::VbColor boxColour(const QWidget* box, QPalette::ColorRole role)
+{
+    return gdi::fromQRgb(box->palette().color(role).rgb());
+}
+
+class Activation {
+public:
+    void run();
+
+private:
+    void textBranch(int kind);
+    void lineBranch();
+    void pictureBranch();
+    void figureBranch(int kind);
+    void gridSquareBranch();
+    void distanceStep();
+    void footPointStep(int kind, QWidget* control);
+
+    forms::Map& m = *::Map;
+    forms::frmMDI& mdi = *::frmMDI;
+    dao::Recordset& rs = doc::rsMapData;
+    ActivationSteps step;
+    int storedTyp = 0;  // the row's Typ as stored, marks included
+};
+
+void Activation::run()
+{
+    using mapview::nBoxX;
+    using mapview::nBoxY;
+    using mapview::strEintrag;
+
+    vb::ignoreErrors([&] { step.row = rs.Bookmark(); });
+    step([&] { mdi.mnuObjVis->setEnabled(true); });
+    step([&] { m.Text2->Tag = QStringLiteral("Old"); });
+    step([&] {
+        nBoxX = mapview::mapToWindow(field16("Xmap"), m.SX, m.Bzf);
+        nBoxY = mapview::mapToWindow(field16("Ymap"), m.SY, m.Bzf);
+    });
+    QString id;
+    step([&] { strEintrag = fieldText("Eintrag"); });
+    step([&] { id = fieldText("ID"); });
+    if (id.startsWith(u'!')) {
+        step([] { mapview::Redraw_Map(); });
+        return;
+    }
+    step([&] {
+        if (mdi.Infofrm)
+            Zuordnen_Eintraege();
+    });
+    vb::ignoreErrors([&] { step.row = rs.Bookmark(); });
+
+    step([&] {
+        storedTyp = field16("Typ");
+        id = fieldText("ID");
+        if (storedTyp == 11 || storedTyp == 4 || storedTyp == 40) {
+            mdi.mnuAdd->setEnabled(false);
+            return;
+        }
+        mdi.mnuAdd->setEnabled(true);
+        const bool assigned = id.contains(QLatin1String(">Fl")) || id.contains(QLatin1String(">Li"));
+        mdi.mnuAdNo->setEnabled(assigned);
+        mdi.mnuAdFlche->setEnabled(!assigned);
+        mdi.mnuAdLine->setEnabled(!assigned);
+    });
+    if (mdi.NoSpace)
+        strEintrag = strEintrag.trimmed();
+    step([&] { m.Lesezeichen = rs.Bookmark(); });
+    step([] { Get_Farben(); });
+    step([&] {
+        if (mdi.Farbfrm)
+            ::frmFarb->Set_Farben();
+    });
+    step([&] {
+        if (mdi.DrawBreitefrm)
+            ::frmDrawBreite->Set_DrawBreite();
+    });
+    if (step.ended())
+        return;
+
+    const int kind = activationKind(storedTyp);
+    if (kind == 4 || kind == 40) {
+        textBranch(kind);
+        if (!step.ended())
+            lineBranch();
+    } else if (kind == 5) {
+        pictureBranch();
+    } else if (kind == 16) {
+        gridSquareBranch();
+    } else if (kind >= 20 && kind <= 99) {
+        figureBranch(kind);
+    } else if (kind == 11) {
+        step([] { ::frmMass->show(); });
+    } else if (kind != 15) {
+        textBranch(kind);
+    }
+}
+
+void Activation::gridSquareBranch()
+{
+    using mapview::nBoxX;
+    using mapview::nBoxY;
+    step([&] { m.Lesezeichen = rs.Bookmark(); });
+    step([&] {
+        m.Shape->setGeometry(nBoxX, nBoxY, R(field16("Xline") / m.Bzf), R(field16("Yline") / m.Bzf));
+    });
+    step([&] { strMeldung = fieldText("Eintrag").trimmed(); });
+    step([&] {
+        // The label, centred in the frame, on the map window's surface.
+        gdi::Surface& s = m.surface();
+        const QRect frame = m.Shape->geometry();
+        s.setCurrentX(nBoxX + frame.width() / 2.0 - s.TextWidth(strMeldung) / 2);
+        s.setCurrentY(nBoxY + frame.height() / 2.0 - s.TextHeight(strMeldung) / 2);
+        s.Print(strMeldung);
+    });
+    step([&] { mapview::setShapeCode(*m.Shape, 1); });
+}
+
+void Activation::figureBranch(int kind)
+{
+    using mapview::nBoxX;
+    using mapview::nBoxY;
+    step([&] { m.Lesezeichen = rs.Bookmark(); });
+    step([&] {
+        m.Shape->setGeometry(nBoxX, nBoxY, R(field16("Xline") / m.Bzf), R(field16("Yline") / m.Bzf));
+    });
+    // Kinds beyond the frame's six forms fail here and bring the question.
+    step([&] { mapview::setShapeCode(*m.Shape, kind - 20); });
+    step([] { mapview::Show_Handles(1); });
+    step([&] { mdi.mnuRfLine->setEnabled(false); });
+    step([&] { m.lblShape->Tag = QStringLiteral("Old"); });
+    step([&] {
+        if (!mdi.Fillfrm)
+            return;
+        Set_FillMuster();
+        ::frmFill->setWindowTitle(fieldText("Eintrag") + QStringLiteral(" füllen"));
+    });
+    if (mdi.DistanzShow) {
+        distanceStep();
+        return;
+    }
+    step([&] {
+        ui::setMouseIcon(m.lblShape, ui::resourceCursor(106));
+        ui::setMousePointer(m.lblShape, ui::vbCustom);
+        m.lblShape->setEnabled(true);
+    });
+    step([&] {
+        if (mdi.Farbfrm)
+            ::frmFarb->frmFarb_Caption();
+    });
+    step([] { mainwindow::Set_Toolbar(true, 4); });
+}
+
+void Activation::pictureBranch()
+{
+    using mapview::nBoxBreite;
+    using mapview::nBoxHoehe;
+    using mapview::nBoxX;
+    using mapview::nBoxY;
+    step([&] {
+        if (mdi.Figurfrm)
+            ::frmFigur.unload();
+    });
+    step([&] { m.Text2->hide(); });
+    // The picture as the redraw finds and draws it: its size at the zoom.
+    QImage picture;
+    step([&] {
+        picture = gdi::cachedPicture(mapview::resolvePicturePath(mapview::strEintrag, doc::strMapPath));
+        nBoxBreite = R(picture.width() / m.Bzf);
+        nBoxHoehe = R(picture.height() / m.Bzf);
+    });
+    if (nBoxX + nBoxBreite < 0 || nBoxY + nBoxHoehe < 0)
+        return;
+    step([&] { m.Lesezeichen = rs.Bookmark(); });
+    step([&] {
+        m.imgBild->setGeometry(nBoxX, nBoxY, nBoxBreite, nBoxHoehe);
+        m.imgBild->setScaledContents(true);
+        m.imgBild->setPixmap(QPixmap::fromImage(picture));
+        m.imgBild->show();
+    });
+    if (mdi.DistanzShow) {
+        distanceStep();
+        return;
+    }
+    step([&] {
+        nBoxX = R(nBoxX + m.imgBild->width() / 2.0);
+        nBoxY = R(nBoxY + m.imgBild->height() / 2.0);
+    });
+    step([&] { mdi.mnuRfLine->setEnabled(true); });
+    footPointStep(5, m.imgBild);
+}
+
+void Activation::textBranch(int kind)
+{
+    using mapview::nBoxX;
+    using mapview::nBoxY;
+    using mapview::strEintrag;
+    auto* box = m.Text2;
+
+    m.SchriftPerspex = false;
+    step([&] { nSchriftGroesse = static_cast<short>(std::abs(field16("Größe"))); });
+    step([&] {
+        box->move(nBoxX - 4, nBoxY - 4);
+        box->show();
+        QPalette p = box->palette();
+        p.setColor(QPalette::Text, gdi::toQColor(arrPalette(nVG)));
+        p.setColor(QPalette::Base, gdi::toQColor(arrPalette(nHG)));
+        box->setPalette(p);
+    });
+    m.Neu = false;
+    step([&] {
+        if (mdi.Fillfrm)
+            ::frmFill.unload();
+        if (mdi.Figurfrm)
+            ::frmFigur.unload();
+    });
+    step([&] {
+        if (!mdi.Farbfrm)
+            return;
+        ::frmFarb->btnVG->setBackColor(boxColour(box, QPalette::Text));
+        ::frmFarb->btnHG->setBackColor(boxColour(box, QPalette::Base));
+    });
+    step([] { Decode_Schrift(); });
+    nWinkelNeu = nWinkel;
+    gdi::Surface& surface = m.surface();
+    step([&] {
+        const QFont f = box->font();
+        surface.setFontUnderline(f.underline());
+        surface.setFontItalic(f.italic());
+        surface.setFontBold(f.bold());
+    });
+    // A face the box cannot take falls back to Arial, without a question.
+    {
+        QFont f = box->font();
+        if (strSchrift.trimmed().isEmpty())
+            strSchrift = QStringLiteral("Arial");
+        f.setFamily(strSchrift);
+        box->setFont(f);
+    }
+    step([&] {
+        // The system puts another face in place of one it does not have.
+        if (!gdi::fontInstalled(strSchrift))
+            vb::MsgBox(strSchrift + CR + vb::LoadResString(459), ui::vbOKOnly + ui::vbInformation,
+                       vb::LoadResString(110));
+    });
+    step([&] {
+        const double size = m.Bzf >= 1 ? std::abs(nSchriftGroesse) : std::abs(nSchriftGroesse / m.Bzf);
+        if (size > 0) {
+            QFont f = box->font();
+            f.setPointSizeF(size);
+            box->setFont(f);
+        }
+    });
+    step([&] {
+        surface.setFontName(box->font().family());
+        surface.setFontSize(box->font().pointSizeF());
+    });
+    step([&] {
+        box->setPlainText(strEintrag);
+        box->Tag = QStringLiteral("Old");
+    });
+    step([&] {
+        if (!m.imgBild->isHidden()) {
+            m.imgBild->hide();
+            m.imgRfLine->hide();
+        }
+    });
+    step([&] {
+        mapview::focusInMapWindow(box);
+        // A view rebuild on the way may have left the window in another font.
+        const QFont f = box->font();
+        surface.setFontUnderline(f.underline());
+        surface.setFontItalic(f.italic());
+        surface.setFontBold(f.bold());
+        surface.setFontName(f.family());
+        surface.setFontSize(f.pointSizeF());
+        box->resize(R(surface.TextWidth(strEintrag + QStringLiteral("MM"))),
+                    R(surface.TextHeight(strEintrag) + 7));
+        box->setEnabled(true);
+        const QString shown = strEintrag.trimmed();
+        box->setPlainText(shown);
+        QTextCursor caret = box->textCursor();
+        caret.setPosition(std::min(int(strEintrag.size()), int(shown.size())));
+        box->setTextCursor(caret);
+        m.Tag = QStringLiteral("Text2");
+    });
+    step([] {
+        nFarbeRA = nRA;
+        mapview::Draw_TextRahmen();
+    });
+    step([&] {
+        if (mdi.DrawBreitefrm)
+            Set_Breite(0);
+    });
+    step([&] {
+        if (!mdi.RfLinefrm)
+            return;
+        if (storedTyp == 0 || storedTyp == 1 || storedTyp == 7)
+            ::frmRfline->optLine->setChecked(true);
+        else if (storedTyp == 2)
+            ::frmRfline->optPfeil->setChecked(true);
+        else if (storedTyp == 3)
+            ::frmRfline->optRect->setChecked(true);
+    });
+    const bool line = kind == 4 || kind == 40;
+    step([&] {
+        if (!line)
+            mainwindow::Set_Toolbar(true, 1);
+    });
+    step([&] {
+        if (mdi.Schriftfrm)
+            Get_Schrift_Eintrag();
+    });
+    if (mdi.DistanzShow) {
+        distanceStep();
+        step.end();
+        return;
+    }
+    step([&] { mdi.mnuRfLine->setEnabled(true); });
+    if (!line) {
+        footPointStep(kind, box);
+        step.end();
+    }
+}
+
+void Activation::lineBranch()
+{
+    using mapview::strEintrag;
+    auto* box = m.Text2;
+    step([&] { m.SchriftPerspex = field16("Xline") > 0; });
+    step([&] {
+        if (!mdi.Schriftfrm)
+            return;
+        forms::frmSchrift& font = *::frmSchrift;
+        QPalette p = font.txtMuster->palette();
+        p.setColor(QPalette::Base, box->palette().color(QPalette::Base));
+        font.txtMuster->setPalette(p);
+        font.Ini = true;
+        font.chkPerspex->setCheckState(m.SchriftPerspex ? Qt::Checked : Qt::Unchecked);
+        font.Ini = false;
+    });
+    step([&] {
+        nRgbVG = arrPalette(nVG);
+        nRgbHG = arrPalette(nHG);
+        m.surface().setForeColor(nRgbVG);
+    });
+    step([] { Draw_Poly(true, 4); });
+    step([&] {
+        if (!mdi.LnStilfrm)
+            return;
+        const QString eintrag = fieldText("Eintrag").trimmed();
+        ::frmLnStil->setWindowTitle(QStringLiteral("Linienstil - ") + eintrag);
+        ::frmLnStil->raise();
+        if (mdi.EndPunktfrm) {
+            ::frmLineEndpunkte->lblLine->setText(QStringLiteral("Muster für Linie: ") + eintrag);
+            ::frmLineEndpunkte->raise();
+        }
+    });
+    step([&] { strEintrag = fieldText("ID").trimmed(); });
+    step([&] {
+        if (mdi.Farbfrm)
+            ::frmFarb->frmFarb_Caption();
+    });
+    step([&] {
+        if (strEintrag.contains(QLatin1String("Lin")))
+            mainwindow::Set_Toolbar(true, 3);
+        else if (strEintrag.contains(QLatin1String("Fl")))
+            mainwindow::Set_Toolbar(true, 2);
+    });
+}
+
+void Activation::distanceStep()
+{
+    using mapview::nBoxX;
+    using mapview::nBoxY;
+    step([&] {
+        nBoxX = field16("Xmap");
+        nBoxY = field16("Ymap");
+    });
+    step([&] {
+        if (field16("Xline") > 0 && storedTyp != 4 && storedTyp != 40) {
+            nBoxX = field16("Xline");
+            nBoxY = field16("Yline");
+        }
+    });
+    step([] { mapview::Redraw_Map(); });
+}
+
+void Activation::footPointStep(int kind, QWidget* control)
+{
+    if (kind == 4 || kind == 6 || kind == 40)
+        return;
+    int xline = 0, yline = 0;
+    if (!step([&] {
+            xline = field16("Xline");
+            yline = field16("Yline");
+        }))
+        return;
+    if (xline < 1)
+        return;
+    int x = 0, y = 0;
+    step([&] {
+        x = mapview::mapToWindow(xline, m.SX, m.Bzf);
+        y = mapview::mapToWindow(yline, m.SY, m.Bzf);
+    });
+    const bool picture = control == m.imgBild;
+    if (!m.imgRfLine->isHidden()) {
+        // The marker of the entry active before goes with a redraw. The
+        // redraw may activate another entry itself (a text whose font the
+        // user replaces): that entry is then the active one, and this
+        // activation must not put its foot point on it.
+        const QString active = m.Lesezeichen;
+        step([&] { m.imgRfLine->hide(); });
+        step([] { mapview::Redraw_Map(); });
+        if (m.Lesezeichen != active)
+            return;
+    }
+    step([&] {
+        if (picture)
+            m.imgBild->hide();
+    });
+    step([&] { Set_Fusspunkt(x, y); });
+    step([&] {
+        m.imgRfLine->show();
+        m.imgRfLine->raise();
+    });
+    step([] {
+        if (::frmFlKord.loaded())
+            ::frmFlKord->Repos = false;
+    });
+    step([&] {
+        if (picture)
+            m.imgBild->show();
+    });
+    m.Neu = false;
+}
+
+}  // namespace
+
+int activationKind(int typ)
+{
+    return std::abs(typ) % 100;
+}
+
+void Activate_Rect()
+{
+    if (!::Map.loaded())
+        return;
+    Activation().run();
+}
+
+}  // namespace entries

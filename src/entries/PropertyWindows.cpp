@@ -1,0 +1,133 @@
+#include "entries/PropertyWindows.h"
+
+#include "entries/EntryAttributes.h"
+#include "entries/FontCode.h"
+#include "entries/Palette.h"
+#include "mainwindow/frmMDI.h"
+
+#include <QGridLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+const bool registered = doc::registerToolWindowForm(doc::ToolWindow::frmFarb, ::frmFarb) &&
+                        doc::registerToolWindowForm(doc::ToolWindow::frmDrawBreite, ::frmDrawBreite) &&
+                        doc::registerToolWindowForm(doc::ToolWindow::frmSchrift, ::frmSchrift) &&
+                        doc::registerToolWindowForm(doc::ToolWindow::frmSymbol, ::frmSymbol) &&
+                        doc::registerToolWindowForm(doc::ToolWindow::frmLineEndpunkte, ::frmLineEndpunkte) &&
+                        doc::registerToolWindowForm(doc::ToolWindow::frmInfo, ::frmInfo);
+
+}  // namespace
+
+namespace forms {
+
+frmFarb::frmFarb() : doc::ToolWindowForm(QStringLiteral("frmFarb"), QStringLiteral("Farbe"), &frmMDI::Farbfrm)
+{
+    (void)registered;
+    auto* grid = new QGridLayout(this);
+    btnVG = new ui::ColourButton(QStringLiteral("Vordergrund"), this);
+    btnVG->setObjectName(QStringLiteral("btnVG"));
+    btnHG = new ui::ColourButton(QStringLiteral("Hintergrund"), this);
+    btnHG->setObjectName(QStringLiteral("btnHG"));
+    btnRA = new ui::ColourButton(QStringLiteral("Rahmen"), this);
+    btnRA->setObjectName(QStringLiteral("btnRA"));
+    grid->addWidget(btnVG, 0, 0, 1, 4);
+    grid->addWidget(btnHG, 1, 0, 1, 4);
+    grid->addWidget(btnRA, 2, 0, 1, 4);
+    for (int i = 0; i < 16; ++i) {
+        auto* swatch = new ui::ColourSwatch(this);
+        swatch->setObjectName(QStringLiteral("shpFarb%1").arg(i));
+        swatch->setFixedSize(20, 20);
+        shpFarb[size_t(i)] = swatch;
+        grid->addWidget(swatch, 3 + i / 4, i % 4);
+    }
+}
+
+void frmFarb::Form_Load()
+{
+    doc::ToolWindowForm::Form_Load();
+    for (int i = 0; i < 16; ++i) {
+        const gdi::VbColor c = entries::arrPalette(i);
+        shpFarb[size_t(i)]->setBackColor(c);
+        shpFarb[size_t(i)]->setFillColor(c);
+    }
+}
+
+void frmFarb::Set_Farben()
+{
+    btnVG->setBackColor(entries::arrPalette(entries::nFarbeVG));
+    btnHG->setBackColor(entries::arrPalette(entries::nFarbeHG));
+    btnRA->setBackColor(entries::arrPalette(entries::nFarbeRA));
+}
+
+void frmFarb::frmFarb_Caption() {}
+
+frmDrawBreite::frmDrawBreite()
+    : doc::ToolWindowForm(QStringLiteral("frmDrawBreite"), QStringLiteral("Linienbreite"), &frmMDI::DrawBreitefrm)
+{
+}
+
+frmFigur::frmFigur() : doc::ToolWindowForm(QStringLiteral("frmFigur"), QStringLiteral("Figur"), &frmMDI::Figurfrm) {}
+
+frmRfline::frmRfline()
+    : doc::ToolWindowForm(QStringLiteral("frmRfline"), QStringLiteral("Bezugslinie"), &frmMDI::RfLinefrm)
+{
+    auto* box = new QVBoxLayout(this);
+    optLine = new QRadioButton(QStringLiteral("Linie"), this);
+    optLine->setObjectName(QStringLiteral("optLine"));
+    optPfeil = new QRadioButton(QStringLiteral("Pfeil"), this);
+    optPfeil->setObjectName(QStringLiteral("optPfeil"));
+    optRect = new QRadioButton(QStringLiteral("Winkel"), this);
+    optRect->setObjectName(QStringLiteral("optRect"));
+    for (QRadioButton* b : {optLine, optPfeil, optRect})
+        box->addWidget(b);
+}
+
+frmSchrift::frmSchrift()
+    : doc::ToolWindowForm(QStringLiteral("frmSchrift"), QStringLiteral("Schrift"), &frmMDI::Schriftfrm)
+{
+    auto* box = new QVBoxLayout(this);
+    txtMuster = new QLineEdit(QStringLiteral("Muster"), this);
+    txtMuster->setObjectName(QStringLiteral("txtMuster"));
+    chkPerspex = new QCheckBox(QStringLiteral("perspex"), this);
+    chkPerspex->setObjectName(QStringLiteral("chkPerspex"));
+    chkPerspex->setToolTip(QStringLiteral("ohne Hintergrundfarbe, völlig durchsichtig"));
+    box->addWidget(txtMuster);
+    box->addWidget(chkPerspex);
+}
+
+void frmSchrift::Form_Load()
+{
+    doc::ToolWindowForm::Form_Load();
+    entries::Set_Schrift();
+}
+
+frmSymbol::frmSymbol()
+    : doc::ToolWindowForm(QStringLiteral("frmSymbol"), QStringLiteral("Symbole"), &frmMDI::Symbolfrm)
+{
+    auto* box = new QVBoxLayout(this);
+    rgcard = new QTabBar(this);
+    rgcard->setObjectName(QStringLiteral("rgcard"));
+    rgcard->addTab(QStringLiteral("Schrift"));
+    rgcard->addTab(QStringLiteral("Symbole"));
+    box->addWidget(rgcard);
+}
+
+frmLineEndpunkte::frmLineEndpunkte()
+    : doc::ToolWindowForm(QStringLiteral("frmLineEndpunkte"), QStringLiteral("Linienenden"), &frmMDI::EndPunktfrm)
+{
+    auto* box = new QVBoxLayout(this);
+    lblLine = new QLabel(this);
+    lblLine->setObjectName(QStringLiteral("lblLine"));
+    box->addWidget(lblLine);
+}
+
+frmPropTransfer::frmPropTransfer()
+    : doc::ToolWindowForm(QStringLiteral("frmPropTransfer"),
+                          QStringLiteral("Eigenschaften auf andere Einträge übertragen"), &frmMDI::PropTransferfrm)
+{
+}
+
+frmInfo::frmInfo() : doc::ToolWindowForm(QStringLiteral("frmInfo"), QStringLiteral("Zuordnung"), &frmMDI::Infofrm) {}
+
+}  // namespace forms

@@ -1,0 +1,489 @@
+#include "entries/TextEntry.h"
+
+#include "document/EntryDatabase.h"
+#include "entries/EntryAttributes.h"
+#include "entries/FieldValues.h"
+#include "entries/FontCode.h"
+#include "entries/Palette.h"
+#include "entries/PropertyWindows.h"
+#include "exchange/NotePad.h"
+#include "mainwindow/PopupMenus.h"
+#include "mainwindow/frmMDI.h"
+#include "mapview/Map.h"
+#include "mapview/MapCoords.h"
+#include "mapview/MapFocus.h"
+#include "mapview/RedrawState.h"
+#include "mapview/ReferenceLines.h"
+#include "mapview/TextEintrag.h"
+#include "platform/dao/DaoError.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/MsgAnswer.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/ui/Clipboard.h"
+#include "table/Tbl.h"
+
+#include <QPalette>
+
+#include <cmath>
+
+namespace entries {
+
+namespace {
+
+const QChar CR(13);
+const QChar kPlaceholder(160);  // a non-breaking space: a text with nothing typed yet
+
+int R(double v)
+{
+    return static_cast<int>(std::nearbyint(v));
+}
+
+// The in-place box's text and background colours.
+void setBoxColours(QWidget* box, gdi::VbColor fore, gdi::VbColor back)
+{
+    QPalette p = box->palette();
+    p.setColor(QPalette::Text, gdi::toQColor(fore));
+    p.setColor(QPalette::Base, gdi::toQColor(back));
+    box->setPalette(p);
+}
+
+gdi::VbColor boxFore(const QWidget* box)
+{
+    return gdi::fromQRgb(box->palette().color(QPalette::Text).rgb());
+}
+
+gdi::VbColor boxBack(const QWidget* box)
+{
+    return gdi::fromQRgb(box->palette().color(QPalette::Base).rgb());
+}
+
+bool isTextKind(int typ)
+{
+    return (typ >= 0 && typ <= 3) || (typ >= 100 && typ <= 103) || (typ >= 200 && typ <= 203);
+}
+
+// Text_Eintrag's handling: "no current record" moves the table window's
+// recordset to its last row and repeats the step, three times at most,
+// then goes on; a cancelled dialog ends the procedure silently; any other
+// failure is reported (182) and the next step runs.
+class PrepareSteps {
+public:
+    bool operator()(const std::function<void()>& fn)
+    {
+        if (left_)
+            return false;
+        for (int tries = 0;; ++tries) {
+            const std::optional<vb::VbError> e = vb::attempt(fn);
+            if (!e)
+                return true;
+            if (e->number() == dao::err::NoCurrentRecord) {
+                if (tries >= 3)
+                    return true;
+                vb::ignoreErrors([] { doc::rsMapData.MoveLast(); });
+                continue;
+            }
+            if (e->number() == 32755) {
+                left_ = true;
+                return false;
+            }
+            vb::reportError(*e, 182, ui::vbOKOnly + ui::vbExclamation);
+            return true;
+        }
+    }
+
+private:
+    bool left_ = false;
+};
+
+// Save_TextEintrag's handling: "no current record" makes the last row the
+// active entry and repeats the step, three times in one store; any other
+// failure asks whether to end the procedure (Yes ends it, No goes on with
+// the next step).
+class StoreSteps {
+public:
+    bool operator()(const std::function<void()>& fn)
+    {
+        if (ended_)
+            return false;
+        for (;;) {
+            const std::optional<vb::VbError> e = vb::attempt(fn);
+            if (!e)
+                return true;
+            if (e->number() == dao::err::NoCurrentRecord && retries_ < 3) {
+                ++retries_;
+                vb::ignoreErrors([] {
+                    doc::rsMapData.MoveLast();
+                    ::Map->Lesezeichen = doc::rsMapData.Bookmark();
+                });
+                continue;
+            }
+            const QString text = QStringLiteral("Error: ") + vb::Str(e->number()) + CR + e->description() + CR +
+                                 QStringLiteral("Prozedur beenden?");
+            vb::nMsgAnswer = vb::MsgBox(text, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2,
+                                        QStringLiteral("Fehler"));
+            if (vb::nMsgAnswer == ui::vbYes) {
+                ended_ = true;
+                return false;
+            }
+            return true;
+        }
+    }
+    bool ended() const { return ended_; }
+
+private:
+    bool ended_ = false;
+    int retries_ = 0;
+};
+
+// Cuts a font code where a style code begins, keeping its "-".
+void cutAt(QString& code, const QString& part)
+{
+    const qsizetype at = code.indexOf(part);
+    if (at >= 0)
+        code.truncate(at + 1);
+}
+
+void styleCode(QString& code, const QString& part, bool set)
+{
+    const bool present = code.contains(part);
+    if (set && !present)
+        code += part;
+    else if (!set && present)
+        cutAt(code, part);
+}
+
+}  // namespace
+
+void partColours(short& vg, short& hg)
+{
+    if (vg != hg)
+        return;
+    if (vg < 1) {
+        vg = 15;
+        hg = 0;
+    } else if (vg <= 14) {
+        hg = static_cast<short>(15 - vg);
+    } else {
+        vg = 0;
+        hg = 15;
+    }
+}
+
+QString storedText(const QString& text, const QString& word, bool noSpace)
+{
+    QString s = text;
+    if (noSpace)
+        s = s.trimmed();
+    if (word == QLatin1String("Neu") && s.trimmed().isEmpty())
+        return QString(kPlaceholder);
+    if (word != QLatin1String("Neu") && s.size() > 1 && s.front() == kPlaceholder)
+        s.remove(0, 1);
+    if (word != QLatin1String("Change") && noSpace)
+        s.remove(QLatin1Char(' '));
+    return s;
+}
+
+QString composeFontCode(QString code, bool bold, bool italic, bool underline, bool transparent, int charset,
+                        int angle)
+{
+    styleCode(code, QStringLiteral("-B"), bold);
+    styleCode(code, QStringLiteral("-I"), italic);
+    styleCode(code, QStringLiteral("-U"), underline);
+    styleCode(code, QStringLiteral("-T"), transparent);
+    if (charset > 0)
+        code += QStringLiteral("-C") + QString::number(charset);
+    else
+        cutAt(code, QStringLiteral("-C"));
+    if (angle != 0 && angle >= -359 && angle <= 359)
+        code += QLatin1Char('<') + vb::Str(angle);
+    return code;
+}
+
+short storedFrameCode(short currentRA)
+{
+    Decode_RA(currentRA);
+    const int rfIcpt = decodeFrameCode(currentRA).rfIcpt;
+    // The pen digit is the reference-line window's setting: a text store keeps it.
+    const int pen = nDrawModus == PenNotXor ? 10000 : 0;
+    int code = pen + rfIcpt * 1000 + nDrawBreite * 100 + nFarbeRA;
+    if (!bRahmen && code >= 0)
+        code = -code;
+    return static_cast<short>(code);
+}
+
+void Get_PalettenIndex(std::int32_t nColourVG, std::int32_t nColourHG, std::int32_t nColourRA)
+{
+    forms::frmFarb& farb = *::frmFarb;
+    for (int i = 0; i < 16; ++i) {
+        const gdi::VbColor c = farb.shpFarb[size_t(i)]->FillColor();
+        if (c == nColourVG)
+            nFarbeVG = static_cast<short>(i);
+        if (c == nColourHG)
+            nFarbeHG = static_cast<short>(i);
+        if (c == nColourRA)
+            nFarbeRA = static_cast<short>(i);
+    }
+}
+
+void Text_Eintrag(int x, int y)
+{
+    forms::Map& m = *::Map;
+    forms::frmMDI& mdi = *::frmMDI;
+    if (!m.Text2->isHidden()) {
+        mainwindow::Show_TextPopup();
+        return;
+    }
+
+    PrepareSteps step;
+    if (bTextWindow >= 1) {
+        // The text window's selection is stored at once, through the clipboard.
+        step([] { exchange::Edit_Copy(); });
+        step([&] { m.Text2->Tag = QStringLiteral("Neu"); });
+        QString none;
+        step([&] { Save_TextEintrag(x, y, none); });
+        return;
+    }
+
+    auto* box = m.Text2;
+    step([&] {
+        m.imgRfLine->hide();
+        m.imgBild->hide();
+    });
+    step([&] { box->move(x, y); });
+
+    bool fromColourWindow = false;
+    step([&] {
+        if (!mdi.Farbfrm || !::frmFarb.loaded())
+            return;
+        if (::frmFarb->isVisible()) {
+            nVG = ::frmFarb->VG;
+            nHG = ::frmFarb->HG;
+            nRA = ::frmFarb->RA;
+            fromColourWindow = true;
+        } else {
+            ::frmFarb.unload();
+        }
+    });
+    if (!fromColourWindow) {
+        // What the new text inherits from the current row.
+        int typ = -1;
+        if (step([&] { typ = int16Of(doc::rsMapData.Fields("Typ").Value()); })) {
+            if (isTextKind(typ)) {
+                step([] { Decode_Schrift(); });
+                step([] { nSchriftGroesse = int16Of(doc::rsMapData.Fields("Größe").Value()); });
+            }
+            if (isTextKind(typ) || typ == 4 || typ == 40 || (typ >= 20 && typ <= 23)) {
+                step([] { nVG = int16Of(doc::rsMapData.Fields("VG").Value()); });
+                step([] { nHG = int16Of(doc::rsMapData.Fields("HG").Value()); });
+                step([] { Decode_RA(); });
+            } else {
+                strSchrift = QStringLiteral("Arial");
+                nSchriftGroesse = 12;
+            }
+        }
+    }
+    partColours(nVG, nHG);
+    step([&] {
+        if (!mdi.Farbfrm)
+            return;
+        ::frmFarb->btnVG->setBackColor(arrPalette(nVG));
+        ::frmFarb->btnHG->setBackColor(arrPalette(nHG));
+        ::frmFarb->setWindowTitle(QStringLiteral("Farbe für Text"));
+    });
+    step([&] { setBoxColours(box, arrPalette(nVG), arrPalette(nHG)); });
+    step([&] {
+        if (strSchrift.trimmed().isEmpty())
+            strSchrift = QStringLiteral("Arial");
+        QFont f = box->font();
+        f.setFamily(strSchrift);
+        box->setFont(f);
+    });
+    step([&] {
+        if (nSchriftGroesse < 1)
+            nSchriftGroesse = 12;
+        QFont f = box->font();
+        f.setPointSize(nSchriftGroesse);
+        box->setFont(f);
+    });
+    step([&] {
+        gdi::Surface& s = m.surface();
+        box->resize(R(s.TextWidth(QStringLiteral("TTT"))), R(s.TextHeight(QStringLiteral("T"))));
+        box->setPlainText(QString());
+    });
+    step([&] {
+        if (mdi.Schriftfrm && ::frmSchrift.loaded()) {
+            const QPalette p = ::frmSchrift->txtMuster->palette();
+            setBoxColours(box, gdi::fromQRgb(p.color(QPalette::Text).rgb()),
+                          gdi::fromQRgb(p.color(QPalette::Base).rgb()));
+        }
+    });
+    step([&] {
+        box->setEnabled(true);
+        mapview::focusInMapWindow(box);
+    });
+    step([&] {
+        if (mdi.PropTransferfrm)
+            ::frmPropTransfer->SetPropObjekt();
+    });
+    m.Neu = false;
+}
+
+void Save_TextEintrag(int x, int y, QString& sText)
+{
+    forms::Map& m = *::Map;
+    forms::frmMDI& mdi = *::frmMDI;
+    dao::Recordset& rs = doc::rsMapData;
+    auto* box = m.Text2;
+    const QString word = box->Tag;
+    const bool neu = word == QLatin1String("Neu");
+    const bool change = word == QLatin1String("Change");
+    QString& text = mapview::strEintrag;
+
+    StoreSteps step;
+    // The steps up to the write; false where the procedure ends without its
+    // closing steps.
+    const bool closing = [&] {
+        step([&] { rs.setBookmark(m.Lesezeichen); });
+        step([&] { text = storedText(sText.isEmpty() ? ui::clipboardText() : sText, word, mdi.NoSpace); });
+        step([&] {
+            if (strSchrift.isEmpty())
+                strSchrift = m.surface().FontName();
+            if (nSchriftGroesse == 0)
+                nSchriftGroesse = 10;
+            nFarbeVG = nVG;
+            nFarbeHG = nHG;
+        });
+        step([&] {
+            if (!mdi.Farbfrm)
+                return;
+            Get_PalettenIndex(boxFore(box), boxBack(box), ::frmFarb->btnRA->BackColor());
+            if (nFarbeVG == 0 && nFarbeHG == 0) {
+                nFarbeHG = 14;
+                ::frmFarb->btnHG->setBackColor(arrPalette(14));
+            }
+        });
+        if (word == QLatin1String("Old") || step.ended())
+            return false;
+
+        if (!mapview::Get_MapKoord(x, y)) {
+            // Nothing is stored; the typed text stays in the box.
+            vb::MsgBox(QStringLiteral("Der Text wurde nicht gespeichert:") + CR +
+                           QStringLiteral("Die Stelle liegt außerhalb der Karte."),
+                       ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Texteintrag"));
+            return false;
+        }
+
+        int typ = kNewRowTyp;
+        int groesse = kNewRowGroesse;
+        short ra = kNewRowRA;
+        if (neu) {
+            step([&] { nSchriftGroesse = static_cast<short>(R(box->font().pointSizeF())); });
+            step([&] {
+                if (mdi.Schriftfrm && ::frmSchrift.loaded() && ::frmSchrift->isVisible())
+                    m.SchriftPerspex = ::frmSchrift->chkPerspex->checkState() != Qt::Unchecked;
+                else if (mdi.Schriftfrm)
+                    mdi.Schriftfrm = false;
+                else
+                    m.SchriftPerspex = false;
+            });
+            step([&] { rs.AddNew(); });
+        } else if (change) {
+            bool hidden = false;
+            step([&] {
+                typ = int16Of(rs.Fields("Typ").Value());
+                hidden = typ < 0;
+            });
+            if (hidden)
+                return false;
+            step([&] {
+                rs.setBookmark(m.Lesezeichen);
+                rs.Edit();
+            });
+            step([&] { groesse = int16Of(rs.Fields("Größe").Value()); });
+            step([&] { ra = int16Of(rs.Fields("RA").Value()); });
+        }
+
+        // Any other word opened no row: the first write fails and asks.
+        if (neu)
+            step([&] { rs.Fields("ID").setValue(QStringLiteral("Text")); });
+        step([&] {
+            if (typ != 17)
+                rs.Fields("Eintrag").setValue(text);
+        });
+        step([&] {
+            const QFont f = box->font();
+            strSchrift = composeFontCode(f.family(), f.bold(), f.italic(), f.underline(), m.SchriftTransparent,
+                                         nCharset, nWinkelNeu);
+            rs.Fields("Schrift").setValue(strSchrift);
+        });
+        step([&] {
+            if (groesse > 0 || typ == 4 || typ == 40)
+                rs.Fields("Größe").setValue(nSchriftGroesse);
+        });
+        step([&] { rs.Fields("VG").setValue(nFarbeVG); });
+        step([&] {
+            if (typ == 4 || typ == 40 || typ == 6)
+                return;
+            rs.Fields("HG").setValue(isTextKind(typ) && m.SchriftPerspex ? 15 : nFarbeHG);
+        });
+        step([&] { rs.Fields("RA").setValue(storedFrameCode(ra)); });
+        step([&] {
+            if (typ != 17)
+                rs.Fields("Xmap").setValue(mapview::nMapX);
+        });
+        step([&] {
+            if (typ != 17)
+                rs.Fields("Ymap").setValue(mapview::nMapY);
+        });
+        step([&] { rs.Update(); });
+        step([&] {
+            mdi.mnuSavePic->setEnabled(true);
+            if (::Tbl.loaded())
+                ::Tbl->Tag = QStringLiteral("Dirty");
+        });
+        step([&] {
+            if (neu)
+                rs.MoveLast();
+            m.Lesezeichen = rs.Bookmark();
+            if (neu)
+                m.NeuLesezeichen = m.Lesezeichen;
+        });
+        // A rotated text with a foot keeps the corner its line is drawn
+        // from, as the redraw now chooses it.
+        step([&] {
+            const QString id = rs.Fields("ID").Value().toString();
+            const int rowTyp = int16Of(rs.Fields("Typ").Value());
+            const int xline = int16Of(rs.Fields("Xline").Value());
+            if (!strSchrift.contains(u'<') || xline <= 0 || mapview::storedCorner(id) != 0 ||
+                mapview::rotatedLineForm(rowTyp) == mapview::RotatedLineForm::None)
+                return;
+            const int yline = int16Of(rs.Fields("Yline").Value());
+            const int corner =
+                mapview::nearestCornerOfText(text, strSchrift, int16Of(rs.Fields("Größe").Value()),
+                                             int16Of(rs.Fields("Xmap").Value()), int16Of(rs.Fields("Ymap").Value()),
+                                             xline, yline);
+            mapview::Store_ReferenceCorner(rs, corner);
+        });
+        step([&] {
+            QFont f = box->font();
+            f.setPointSize(std::abs(nSchriftGroesse));
+            box->setFont(f);
+            box->resize(R(m.surface().TextWidth(text + u'M')), box->height());
+            box->move(x, y);
+            box->show();
+            box->Tag = QStringLiteral("Text2");
+            box->setPlainText(text);
+        });
+        return true;
+    }();
+    if (!closing && !step.ended())
+        return;
+    // Storing a text leaves nothing to undo.
+    vb::ignoreErrors([&] { m.imgRfLine->hide(); });
+    vb::ignoreErrors([&] {
+        mdi.mnuReset->setEnabled(false);
+        mdi.mnuReset->setCaption(QStringLiteral("Rückgängig"));
+    });
+}
+
+}  // namespace entries

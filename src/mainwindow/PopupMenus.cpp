@@ -1,0 +1,7 @@
+#include "mainwindow/PopupMenus.h"
+
+namespace mainwindow {
+
+void Show_TextPopup() {}
+
+}  // namespace mainwindow

@@ -1,0 +1,14 @@
+// The keyboard focus for a control of the map window.
+#pragma once
+
+class QWidget;
+
+namespace mapview {
+
+// Makes the map window the active window first when another one (the table
+// window) is, so that its activation, which rebuilds the view and hides the
+// in-place controls, runs before the control is shown; then shows the
+// control and gives it the focus.
+void focusInMapWindow(QWidget* control);
+
+}  // namespace mapview

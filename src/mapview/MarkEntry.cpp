@@ -1,0 +1,120 @@
+#include "mapview/MarkEntry.h"
+
+#include "document/EntryDatabase.h"
+#include "entries/FieldValues.h"
+#include "entries/LineWidthWindow.h"
+#include "mainwindow/MenuStates.h"
+#include "mainwindow/frmMDI.h"
+#include "mapview/Map.h"
+#include "mapview/MouseSteps.h"
+#include "mapview/Redraw.h"
+#include "mapview/RedrawState.h"
+#include "platform/runtime/ErrorReport.h"
+#include "table/Tbl.h"
+
+namespace mapview {
+
+namespace {
+
+void refuse(const QString& why)
+{
+    vb::MsgBox(why, ui::vbOKOnly + ui::vbInformation, QStringLiteral(" markieren"));
+}
+
+void markDirty()
+{
+    if (::Tbl.loaded())
+        ::Tbl->Tag = QStringLiteral("Dirty");
+}
+
+}  // namespace
+
+bool Toggle_Mark()
+{
+    forms::Map& m = *::Map;
+    dao::Recordset rs = doc::rsMapData;
+    double typ = 0;
+    vb::ignoreErrors([&] { typ = typOf(rs); });
+    if (typ == 4) {
+        refuse(QStringLiteral("Ein Polygon kann nicht markiert werden."));
+        return false;
+    }
+    // A mark on a hidden entry (a negative Typ) or on the header row would
+    // give a Typ that is no kind at all; neither is marked.
+    bool header = false;
+    vb::ignoreErrors([&] {
+        const QString current = rs.Bookmark();
+        rs.MoveFirst();
+        header = rs.Bookmark() == current;
+        rs.setBookmark(current);
+    });
+    if (header) {
+        refuse(QStringLiteral("Die erste Zeile der Tabelle beschreibt die Karte und kann nicht markiert werden."));
+        return false;
+    }
+    if (typ < 0) {
+        refuse(QStringLiteral("Ein ausgeblendeter Eintrag kann nicht markiert werden."));
+        return false;
+    }
+    vb::ignoreErrors([] { entries::Show_Linienbreite(0); });
+    vb::ignoreErrors([&] { m.Lesezeichen = rs.Bookmark(); });
+    // The entry marked last so far becomes an ordinary marked one.
+    vb::ignoreErrors([&] {
+        dao::Field field = rs.Fields("Typ");
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+            const QVariant value = field.Value();
+            if (!value.isNull() && value.toDouble() >= 200) {
+                rs.Edit();
+                field = entries::int16Of(value) - 100;
+                rs.Update();
+                markDirty();
+                break;
+            }
+        }
+    });
+    short t = 0;
+    vb::ignoreErrors([&] {
+        rs.setBookmark(m.Lesezeichen);
+        t = entries::int16Of(rs.Fields("Typ").Value());
+    });
+    forms::frmMDI& mdi = *::frmMDI;
+    if (t < 100) {
+        t = short(t + 200);
+        ++nMarkedCount;
+        vb::ignoreErrors([&] {
+            mdi.mnuAdFlche->setEnabled(true);
+            mdi.mnuAdd->setEnabled(true);
+            mdi.mnuAdGroup->setEnabled(true);
+        });
+    } else {
+        t = short(t < 200 ? t - 100 : t - 200);
+        --nMarkedCount;
+    }
+    vb::ignoreErrors([&] {
+        rs.Edit();
+        rs.Fields("Typ") = int(t);
+        rs.Update();
+    });
+    vb::ignoreErrors([] { markDirty(); });
+    if (nMarkedCount > 1)
+        vb::ignoreErrors([] { mainwindow::Set_MarkButtons(true); });
+    else if (nMarkedCount < 1)
+        vb::ignoreErrors([] { mainwindow::Set_MarkButtons(false); });
+    vb::ignoreErrors([] {
+        mainwindow::setToolbarTag(QStringLiteral("All"));
+        mainwindow::Set_Toolbar(true, 0);
+    });
+    return true;
+}
+
+}  // namespace mapview
+
+namespace forms {
+
+void Map::Mark_Obj()
+{
+    if (mapview::Toggle_Mark())
+        vb::ignoreErrors([] { mapview::Redraw_Map(); });
+}
+
+}  // namespace forms

@@ -1,0 +1,576 @@
+// The map window's mouse press. The window has no mode variable: every press
+// runs one fixed order of tests on the open tool windows, the drawing state,
+// the in-place controls and finally the entry under the pointer, and the
+// first test that applies takes the press. That order is the precedence among
+// tool windows open at once. Most presses end in one common end that finds
+// the active entry again.
+//
+// The press is a list of steps under one error routine, which may pass over
+// a failure and go on with the next step, send the press to the common end's
+// fourth step, or reopen the table and ask whether to close the map. So no
+// step is wrapped in a blanket try-block; each statement runs through step().
+#include "analysis/Distance.h"
+#include "common/ViewMapping.h"
+#include "document/EntryDatabase.h"
+#include "document/ToolWindows.h"
+#include "entries/Activation.h"
+#include "entries/FieldValues.h"
+#include "entries/FontCode.h"
+#include "entries/ReferencePoint.h"
+#include "entries/PropertyWindows.h"
+#include "exchange/frmClipboard.h"
+#include "mainwindow/MenuStates.h"
+#include "mainwindow/frmMDI.h"
+#include "mapview/EntryRegions.h"
+#include "mapview/LineControl.h"
+#include "mapview/Map.h"
+#include "mapview/MouseSteps.h"
+#include "mapview/Redraw.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/runtime/StringTable.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/MousePointer.h"
+#include "table/Tbl.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace mapview {
+
+void Raise_OpenToolWindows()
+{
+    using doc::ToolWindow;
+    const forms::frmMDI& mdi = *::frmMDI;
+    const std::pair<bool, ToolWindow> windows[] = {
+        {mdi.DistanzShow, ToolWindow::frmDistanz},   {mdi.Infofrm, ToolWindow::frmInfo},
+        {mdi.frmMassShow, ToolWindow::frmMass},      {mdi.BildZoomShow, ToolWindow::frmBildZoom},
+        {mdi.SpalteDelfrm, ToolWindow::frmSpalteDel},
+    };
+    for (const auto& [open, window] : windows)
+        if (open)
+            doc::raiseToolWindow(window);
+}
+
+double typOf(const dao::Recordset& rs)
+{
+    const QVariant value = rs.Fields("Typ").Value();
+    return value.isNull() ? std::numeric_limits<double>::quiet_NaN() : value.toDouble();
+}
+
+bool PressSteps::operator()(const std::function<void()>& statement)
+{
+    if (left != Left::No)
+        return false;
+    const std::optional<vb::VbError> failure = vb::attempt(statement);
+    if (!failure)
+        return true;
+    return errorRoutine(*failure);
+}
+
+bool PressSteps::errorRoutine(const vb::VbError& error)
+{
+    const int n = error.number();
+    if (n < 1 || n == 9 || n == 13)
+        return true;
+    QString description = error.description();
+    if (n == 91) {
+        vb::ignoreErrors([] { doc::Open_Tabelle(1); });
+        vb::ignoreErrors([] { Redraw_Map(); });
+    } else if (n == 2001) {
+        description = entries::strSchrift + vb::LoadResString(459);
+    } else if (n == 3167) {
+        // Within the common end's later steps, on with the next one.
+        if (commonEndStep >= 4)
+            return true;
+        left = Left::CommonEndStep4;
+        return false;
+    }
+    const int answer = vb::MsgBox(description + QLatin1Char('\r') + vb::LoadResString(89),
+                                  ui::vbYesNoCancel + ui::vbExclamation + ui::vbDefaultButton2,
+                                  vb::LoadResString(87) + vb::Str(2090LL) + vb::LoadResString(3));
+    if (answer == ui::vbCancel) {
+        // The entry layer commits lazily, and an end without another turn of
+        // the event loop would drop the last changes.
+        vb::ignoreErrors([] { doc::Flush_Tabelle(); });
+        QMetaObject::invokeMethod(
+            qApp,
+            [] {
+                vb::ignoreErrors([] {
+                    if (::frmMDI.loaded())
+                        ::frmMDI.unload();
+                });
+                ui::endProgram();
+            },
+            Qt::QueuedConnection);
+        left = Left::Ended;
+        return false;
+    }
+    if (answer == ui::vbYes) {
+        QMetaObject::invokeMethod(
+            qApp,
+            [] {
+                vb::ignoreErrors([] {
+                    if (::Map.loaded())
+                        ::Map.unload();
+                });
+            },
+            Qt::QueuedConnection);
+        vb::ignoreErrors([] { Raise_OpenToolWindows(); });
+        left = Left::Ended;
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+bool isTextTyp(double t)
+{
+    for (double base : {0.0, 100.0, 200.0})
+        if (t >= base && t <= base + 3 && t == std::floor(t))
+            return true;
+    return false;
+}
+
+bool isPictureTyp(double t)
+{
+    return t == 5 || t == 105 || t == 205 || t == 500;
+}
+
+bool isFigureTyp(double t)
+{
+    for (double base : {20.0, 120.0, 220.0})
+        if (t >= base && t <= base + 3 && t == std::floor(t))
+            return true;
+    return false;
+}
+
+// Where the press goes after a step.
+enum Go : int {
+    Next = 0,  // the next step in the order
+    End = -1,  // the press is over
+    HitTest = 21,
+    EmptyMap = 22,
+    CommonEnd = 23,  // the common end from its first step
+    CommonEndMarked = 24,  // the common end from its fourth step (after marking)
+};
+
+class Press {
+public:
+    Press(forms::Map& map, int button, int shift, float x, float y)
+        : m_(map), button_(button), shift_(shift), x_(x), y_(y)
+    {
+    }
+
+    void run();
+
+private:
+    using Left = PressSteps::Left;
+
+    // Runs one statement under the error routine. False when the routine
+    // took the press elsewhere (ended it, or sent it to the common end's
+    // fourth step); the caller then leaves its step.
+    bool step(const std::function<void()>& statement) { return steps_(statement); }
+
+    void prepare();
+    int hideRubberBand();
+    int hitTest();
+    int emptyMap();
+    void distancePoint();
+    void footPoint();
+    void activation();
+    void commonEnd(int from);
+
+    forms::Map& m_;
+    const int button_;
+    const int shift_;
+    const float x_;
+    const float y_;
+    PressSteps steps_;
+    Left& left_ = steps_.left;
+};
+
+using StepFn = int (Press::*)();
+
+void Press::run()
+{
+    prepare();
+    // Steps 2 to 22 of the order. A null entry is the branch of a tool window
+    // or state whose handling comes with its own issue; until then the press
+    // falls through it: reference-line window, figure properties, fill
+    // window, GPS coordinates, grid-square wizard, vertex mode, tool windows
+    // to the front, magnifier, finishing a drawing (2-10); the rubber band
+    // (11); vertex correction, drawing, scale window, text box, picture,
+    // reference point, figure frame, area digitiser, table to the map
+    // (12-20); the entry under the pointer (21); the empty map (22).
+    static const std::array<StepFn, 23> order = [] {
+        std::array<StepFn, 23> steps{};
+        steps[11] = &Press::hideRubberBand;
+        steps[21] = &Press::hitTest;
+        steps[22] = &Press::emptyMap;
+        return steps;
+    }();
+    int n = 2;
+    int go = CommonEnd;
+    while (left_ == Left::No && n <= 22) {
+        const StepFn fn = order[size_t(n)];
+        const int next = fn ? (this->*fn)() : Next;
+        if (left_ != Left::No)
+            break;
+        if (next == End)
+            return;
+        if (next == Next) {
+            ++n;
+        } else if (next >= CommonEnd) {
+            go = next;
+            break;
+        } else {
+            n = next;
+        }
+    }
+    if (left_ == Left::Ended)
+        return;
+    const bool fromStep4 = left_ == Left::CommonEndStep4 || go == CommonEndMarked;
+    left_ = Left::No;
+    commonEnd(fromStep4 ? 4 : 1);
+}
+
+// Step 1, on every press.
+void Press::prepare()
+{
+    step([&] { m_.nDragMoves = 0; });
+    step([&] {
+        m_.XDrag = x_;
+        m_.YDrag = y_;
+    });
+    // A hit on an entry enables these again.
+    forms::frmMDI& mdi = *::frmMDI;
+    step([&] { mdi.mnuObjVisNo->setEnabled(false); });
+    step([&] {
+        if (!mdi.mnuObjVisJa->Enabled())
+            mdi.mnuObjVis->setEnabled(false);
+    });
+    step([&] { mdi.mnuObjActNo->setEnabled(false); });
+    step([&] {
+        if (!mdi.mnuObjActJa->Enabled())
+            mdi.mnuObjActiv->setEnabled(false);
+    });
+}
+
+// Step 11: the two lines of the click mark or rubber band go at every press
+// that gets here.
+int Press::hideRubberBand()
+{
+    step([&] { m_.Line1->hide(); });
+    step([&] { m_.Line2->hide(); });
+    return Next;
+}
+
+// Step 21: the entry under the pointer, tested only while the pointer shows
+// the entry cursor. The topmost region holding the press wins.
+int Press::hitTest()
+{
+    bool entryCursor = false;
+    if (!step([&] { entryCursor = ui::mousePointer(&m_) == ui::vbCustom; }))
+        return End;
+    if (!entryCursor)
+        return Next;
+    int hit = 0;
+    if (!step([&] { hit = arrRegion.hit(vb::CLng(double(x_)), vb::CLng(double(y_))); }))
+        return End;
+    if (hit == 0)
+        return Next;
+    QString bookmark;
+    int kind = RegionKindEntry;
+    if (!step([&] {
+            const gdi::EntryRegion& region = arrRegion.at(hit);
+            bookmark = region.Bookmark;
+            kind = region.Kind;
+        }))
+        return End;
+    dao::Recordset rs = doc::rsMapData;
+    if (!step([&] { rs.setBookmark(bookmark); }))
+        return End;
+    // The grid stands on the data control's recordset, which is rsMapData.
+    if (!step([&] {
+            if (::Tbl.loaded())
+                ::Tbl->Data1->recordset().setBookmark(bookmark);
+        }))
+        return End;
+    if (!step([&] { m_.Lesezeichen = bookmark; }))
+        return End;
+
+    if (::frmMDI->DistanzShow) {
+        distancePoint();
+        return CommonEnd;
+    }
+    if (shift_ == 1) {
+        if (!step([&] { m_.Mark_Obj(); }))
+            return End;
+        if (!step([] { ::frmMDI->InfoBar->Tag.clear(); }))
+            return End;
+        return CommonEndMarked;
+    }
+    if (kind == RegionKindFoot) {
+        if (!step([] { Delete_Regions(); }))
+            return End;
+        footPoint();
+        return CommonEnd;
+    }
+    activation();
+    return CommonEnd;
+}
+
+// A point of the distance measurement: the entry's position, or a figure's
+// or text's second point when it has one (lines and areas keep Xline for
+// their width).
+void Press::distancePoint()
+{
+    dao::Recordset rs = doc::rsMapData;
+    int x = 0;
+    int y = 0;
+    if (!step([&] {
+            x = entries::int16Of(rs.Fields("Xmap").Value());
+            y = entries::int16Of(rs.Fields("Ymap").Value());
+        }))
+        return;
+    if (!step([&] {
+            const double typ = typOf(rs);
+            if (rs.Fields("Xline").Value().toDouble() > 0 && typ != 4 && typ != 40) {
+                x = entries::int16Of(rs.Fields("Xline").Value());
+                y = entries::int16Of(rs.Fields("Yline").Value());
+            }
+        }))
+        return;
+    if (!step([&] { analysis::Distanz_Punkt(x, y); }))
+        return;
+    step([] { Redraw_Map(); });
+}
+
+// The foot of a reference line: the reference-point image goes there, ready
+// to be dragged, and the toolbar follows the entry's kind.
+void Press::footPoint()
+{
+    dao::Recordset rs = doc::rsMapData;
+    int typ = 0;
+    if (!step([&] { typ = entries::int16Of(rs.Fields("Typ").Value()); }))
+        return;
+    if (typ == 4 || typ == 40)
+        return;
+    int xf = 0;
+    int yf = 0;
+    if (!step([&] {
+            xf = entries::int16Of(rs.Fields("Xline").Value());
+            yf = entries::int16Of(rs.Fields("Yline").Value());
+        }))
+        return;
+    if (xf < 1)
+        return;
+    if (!step([&] {
+            xf = mapToWindow(xf, m_.SX, m_.Bzf);
+            yf = mapToWindow(yf, m_.SY, m_.Bzf);
+        }))
+        return;
+    if (!step([&] {
+            if (!m_.imgRfLine->isHidden()) {
+                m_.imgRfLine->hide();
+                Redraw_Map();
+            }
+        }))
+        return;
+    if (!step([&] { entries::Set_Fusspunkt(xf, yf); }))
+        return;
+    if (!step([&] { m_.imgRfLine->show(); }))
+        return;
+    if (!step([&] { m_.surface().setDrawMode(13); }))
+        return;
+    if (!step([&] {
+            if (m_.DrawBreite < 1)
+                m_.DrawBreite = 1;
+            m_.surface().setDrawWidth(m_.DrawBreite);
+        }))
+        return;
+    if (!step([&] {
+            const double t = typ;
+            if (isTextTyp(t))
+                mainwindow::Set_Toolbar(true, 1);
+            else if (t == 5 || t == 105 || t == 205)
+                mainwindow::Set_Toolbar(true, 5);
+        }))
+        return;
+    step([&] { m_.KeyPreview = true; });
+}
+
+// The entry hit becomes the active entry; its kind sets the toolbar first.
+void Press::activation()
+{
+    forms::frmMDI& mdi = *::frmMDI;
+    if (!step([] { Delete_Regions(); }))
+        return;
+    if (!step([&] {
+            for (ui::MenuItem* item : {mdi.mnuObjVis, mdi.mnuObjVisNo, mdi.mnuObjActiv, mdi.mnuObjActNo})
+                item->setEnabled(true);
+        }))
+        return;
+    double typ = std::numeric_limits<double>::quiet_NaN();
+    if (!step([&] { typ = typOf(doc::rsMapData); }))
+        return;
+    const bool line = typ == 4 || typ == 40;
+    if (isTextTyp(typ)) {
+        if (!step([] { mainwindow::Set_Toolbar(true, 1); }))
+            return;
+    } else if (isPictureTyp(typ)) {
+        if (!step([] { mainwindow::Set_Toolbar(true, 5); }))
+            return;
+        if (!step([&] {
+                if (mdi.Clipboardfrm)
+                    ::frmClipboard->ReplaceImage();
+            }))
+            return;
+    } else if (isFigureTyp(typ) && button_ == 2) {
+        if (!step([] { mainwindow::Set_Toolbar(true, 4); }))
+            return;
+    }
+    if (!step([] { entries::Activate_Rect(); }))
+        return;
+    if (line) {
+        step([&] {
+            for (ui::MenuItem* item : {mdi.mnuDelEintrg, mdi.mnuFront, mdi.mnuBack, mdi.mnuLnStil})
+                item->setEnabled(true);
+        });
+    } else {
+        step([&] {
+            if (mdi.PropTransferfrm)
+                ::frmPropTransfer->SetPropObjekt();
+        });
+    }
+}
+
+// Step 22: a press beside every entry. The press point becomes the
+// insertion point of new entries, shown by the click mark.
+int Press::emptyMap()
+{
+    if (!step([&] {
+            m_.surface().setCurrentX(x_);
+            m_.surface().setCurrentY(y_);
+        }))
+        return End;
+    if (!step([&] {
+            m_.XCross = vb::CInt(double(x_));
+            m_.YCross = vb::CInt(double(y_));
+        }))
+        return End;
+    // The arms reach 10 map pixels either side.
+    const float a = 10.0f / m_.Bzf;
+    if (!step([&] {
+            m_.Line2->setBorderColor(QColor(255, 0, 0));
+            m_.Line2->setPoints(x_ - a, y_, x_ + a, y_);
+            m_.Line2->show();
+        }))
+        return End;
+    if (!step([&] {
+            m_.Line1->setPoints(x_, y_ + a, x_, y_ - a);
+            m_.Line1->show();
+        }))
+        return End;
+    if (!step([] { Raise_OpenToolWindows(); }))
+        return End;
+    if (!step([] { mainwindow::Set_Toolbar(true, 0); }))
+        return End;
+    if (!step([&] {
+            m_.HScroller->setEnabled(true);
+            m_.VScroller->setEnabled(true);
+        }))
+        return End;
+    return CommonEnd;
+}
+
+// Step 23: the active entry is found again, the colour window follows it,
+// the text box has nothing pending, and the tool windows come to the front.
+void Press::commonEnd(int from)
+{
+    forms::frmMDI& mdi = *::frmMDI;
+    for (int i = from; i <= 7; ++i) {
+        steps_.commonEndStep = i;
+        switch (i) {
+        case 1:
+            step([&] {
+                if (mdi.Digifrm)
+                    vb::MsgBox(vb::LoadResString(1204), ui::vbOKOnly + ui::vbInformation, vb::LoadResString(1206));
+            });
+            break;
+        case 2:
+            if (m_.Lesezeichen.isEmpty())
+                break;
+            {
+                // Each part is attempted; a bookmark that names no row any
+                // more makes the last row the active entry, silently.
+                dao::Recordset rs = doc::rsMapData;
+                bool found = true;
+                found &= vb::ignoreErrors([] {
+                    if (::Tbl.loaded())
+                        ::Tbl->Data1->Refresh();
+                });
+                found &= vb::ignoreErrors([&] { rs.setBookmark(m_.Lesezeichen); });
+                found &= vb::ignoreErrors([&] {
+                    if (::Tbl.loaded())
+                        ::Tbl->Data1->recordset().setBookmark(m_.Lesezeichen);
+                });
+                if (!found)
+                    step([&] {
+                        rs.MoveLast();
+                        m_.Lesezeichen = rs.Bookmark();
+                    });
+            }
+            break;
+        case 3:
+            step([&] {
+                if (mdi.Farbfrm && ::frmFarb.loaded() && ::frmFarb->isVisible()) {
+                    ::frmFarb->frmFarb_Caption();
+                    // The map window takes the keyboard back from the colour window.
+                    m_.setFocus();
+                }
+            });
+            break;
+        case 4:
+            step([&] { m_.Text2->Tag = QStringLiteral("Old"); });
+            break;
+        case 5:
+            step([&] { m_.KeyPreview = true; });
+            break;
+        case 6:
+            step([&] { ui::setMousePointer(&m_, ui::vbDefault); });
+            break;
+        case 7:
+            step([] { Raise_OpenToolWindows(); });
+            break;
+        default:
+            break;
+        }
+        if (left_ == Left::Ended)
+            return;
+        if (left_ == Left::CommonEndStep4) {
+            // Only a step before the fourth can send the press there.
+            left_ = Left::No;
+            i = 3;
+        }
+    }
+}
+
+}  // namespace
+
+}  // namespace mapview
+
+namespace forms {
+
+void Map::Form_MouseDown(int Button, int Shift, float X, float Y)
+{
+    mapview::Press(*this, Button, Shift, X, Y).run();
+}
+
+}  // namespace forms

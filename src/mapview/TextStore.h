@@ -1,0 +1,29 @@
+// Storing the text of the map window's in-place text box. Every path that
+// stores it (the map's click, press and right release, Enter with a
+// modifier, the toolbar's Ok, the font window's take-over) goes through
+// Store_TextBox, so one rule says where the text lands: a new text ("Neu")
+// at the box's corner; a changed one ("Change") at the window point of its
+// own row's position. The box does not stand on its entry (activation puts
+// it a few pixels up and left, a drop elsewhere), so storing at the box would
+// move the entry a little with every store. Moving an entry is left to the
+// drops and the nudges, which write the position themselves.
+#pragma once
+
+#include <QPoint>
+
+namespace mapview {
+
+// The window point at which the box's text is stored, by its state word.
+// A changed text whose row cannot be read falls back to the box's corner.
+QPoint Text_StorePoint();
+
+// What goes on the clipboard before the text is stored: the text as typed
+// (the map's click) or trimmed of leading and trailing blanks (Enter with a
+// modifier, and the right release that confirms like it).
+enum class ClipboardText { AsTyped, Trimmed };
+
+// Puts the box's text on the clipboard and stores it through
+// Save_TextEintrag at Text_StorePoint. The caller checks the state word.
+void Store_TextBox(ClipboardText clipboard);
+
+}  // namespace mapview

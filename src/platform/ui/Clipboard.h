@@ -1,0 +1,13 @@
+// The system clipboard's text, as the program's commands read and replace it.
+#pragma once
+
+#include <QString>
+
+namespace ui {
+
+// The clipboard's text; empty when it holds none.
+QString clipboardText();
+// Replaces the clipboard's content with the text.
+void setClipboardText(const QString& text);
+
+}  // namespace ui

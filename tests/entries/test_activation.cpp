@@ -1,0 +1,276 @@
+// Activating an entry: the in-place control for each kind, the shared
+// variables and menus, the foot-point marker, the question for a faulty row,
+// and the fill window's samples.
+#include "analysis/MeasureWindows.h"
+#include "entries/Activation.h"
+#include "entries/EntryAttributes.h"
+#include "entries/FillPattern.h"
+#include "entries/FontCode.h"
+#include "entries/LineAreaWindows.h"
+#include "entries/Palette.h"
+#include "mapview/RedrawFixture.h"
+#include "mapview/RedrawState.h"
+#include "mapview/ShapeCode.h"
+#include "platform/runtime/StringTable.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+using namespace redrawfixture;
+
+namespace {
+
+// Makes the row of the bookmark current and activates it. The map window
+// is the active window first, as after a click on the map: activating the
+// window rebuilds the view, which hides the in-place box.
+void activate(const QString& bookmark)
+{
+    frmMDI->mdiArea->setActiveSubWindow(mapfixture::frameOf(*Map));
+    QCoreApplication::processEvents();
+    doc::rsMapData.setBookmark(bookmark);
+    entries::Activate_Rect();
+}
+
+// A font code the map was not opened with (a redraw would ask about a
+// missing face).
+void setSchrift(const QString& bookmark, const QString& schrift)
+{
+    frmMDI->mdiArea->setActiveSubWindow(mapfixture::frameOf(*Map));
+    QCoreApplication::processEvents();
+    doc::rsMapData.setBookmark(bookmark);
+    doc::rsMapData.Edit();
+    doc::rsMapData.Fields("Schrift").setValue(schrift);
+    doc::rsMapData.Update();
+}
+
+Row figure(int typ)
+{
+    return {QStringLiteral("Figur1"), QStringLiteral("Teich"), QStringLiteral("F 1"), 10, 0, 15, 0,
+            100, 100, 60, 40, typ};
+}
+
+}  // namespace
+
+TEST(Activation, KindOfATyp)
+{
+    const struct {
+        int typ, kind;
+    } cases[] = {{1, 1}, {201, 1}, {-101, 1}, {115, 15}, {215, 15}, {500, 0}, {40, 40}, {-40, 40}, {224, 24}};
+    for (const auto& c : cases)
+        EXPECT_EQ(entries::activationKind(c.typ), c.kind) << c.typ;
+}
+
+TEST(Activation, HeaderRowOnlyRedraws)
+{
+    forms::Map& map = openMap({header(), text(QStringLiteral("Text1"), QStringLiteral("eins"), 10, 10)});
+    map.Lesezeichen = QStringLiteral("2");
+    mapview::Delete_Regions();
+    activate(QStringLiteral("1"));
+    EXPECT_EQ(map.RcNr, 1);  // redrawn
+    EXPECT_EQ(map.Lesezeichen, QStringLiteral("2"));
+    EXPECT_TRUE(map.Text2->isHidden());
+    EXPECT_EQ(map.Text2->Tag, QStringLiteral("Old"));
+}
+
+TEST(Activation, MarkedTextIsShownInTheBoxAtItsPlace)
+{
+    forms::Map& map = openMap({header(), text(QStringLiteral("Text1"), QStringLiteral(" Amsel "), 100, 60, 201)});
+    activate(QStringLiteral("2"));
+    EXPECT_EQ(map.Lesezeichen, QStringLiteral("2"));
+    EXPECT_EQ(map.Text2->pos(), QPoint(96, 56));
+    EXPECT_FALSE(map.Text2->isHidden());
+    EXPECT_EQ(map.Text2->toPlainText(), QStringLiteral("Amsel"));
+    EXPECT_EQ(map.Text2->Tag, QStringLiteral("Old"));
+    EXPECT_EQ(map.Tag, QStringLiteral("Text2"));
+    EXPECT_EQ(frmMDI->Toolbar1->Tag, QStringLiteral("Text"));
+    EXPECT_TRUE(frmMDI->mnuRfLine->Enabled());
+    EXPECT_TRUE(map.imgRfLine->isHidden());  // no foot point
+}
+
+TEST(Activation, BoxFontFollowsTheZoom)
+{
+    forms::Map& map = openMap({header(), text(QStringLiteral("Text1"), QStringLiteral("Amsel"), 100, 60, 0, -12)});
+    for (const auto& c : {std::pair{0.5f, 24.0}, std::pair{2.0f, 12.0}, std::pair{1.0f, 12.0}}) {
+        map.Bzf = c.first;
+        activate(QStringLiteral("2"));
+        EXPECT_EQ(map.Text2->font().pointSizeF(), c.second) << c.first;
+        EXPECT_EQ(entries::nSchriftGroesse, 12);
+    }
+}
+
+TEST(Activation, MissingFaceIsReportedAndKeptInStrSchrift)
+{
+    openMap({header(), text(QStringLiteral("Text1"), QStringLiteral("Amsel"), 100, 60)});
+    setSchrift(QStringLiteral("2"), QStringLiteral("Keine Solche Schrift-B"));
+    testenv::host().reset();
+    testenv::host().answerMessage(ui::vbOK);
+    activate(QStringLiteral("2"));
+    ASSERT_EQ(testenv::host().messages().size(), 1);
+    EXPECT_EQ(testenv::host().lastMessage()->text,
+              QStringLiteral("Keine Solche Schrift\r") + vb::LoadResString(459));
+    EXPECT_EQ(testenv::host().lastMessage()->title, vb::LoadResString(110));
+    EXPECT_EQ(testenv::host().lastMessage()->style, ui::vbOKOnly + ui::vbInformation);
+    EXPECT_EQ(entries::strSchrift, QStringLiteral("Keine Solche Schrift"));
+}
+
+TEST(Activation, KindsThatRunOnlyTheCommonSteps)
+{
+    forms::Map& map = openMap({header(), text(QStringLiteral("X"), QStringLiteral("a"), 10, 10, 15),
+                               text(QStringLiteral("X"), QStringLiteral("b"), 10, 10, 115),
+                               text(QStringLiteral("X"), QStringLiteral("c"), 10, 10, 215)});
+    frmMDI->Toolbar1->Tag = QStringLiteral("Norm");
+    for (const char* bookmark : {"2", "3", "4"}) {
+        activate(QString::fromUtf8(bookmark));
+        EXPECT_EQ(map.Lesezeichen, QString::fromUtf8(bookmark));
+        EXPECT_TRUE(map.Text2->isHidden());
+        EXPECT_EQ(frmMDI->Toolbar1->Tag, QStringLiteral("Norm"));
+    }
+}
+
+TEST(Activation, FigureFramesAndAFaultyFigure)
+{
+    forms::Map& map = openMap({header(), figure(24), figure(30), text(QStringLiteral("Text1"), QStringLiteral("a"), 10, 10)});
+    activate(QStringLiteral("2"));
+    EXPECT_EQ(mapview::shapeCode(*map.Shape), 4);  // rounded rectangle
+    EXPECT_EQ(map.Shape->geometry(), QRect(100, 100, 60, 40));
+    EXPECT_FALSE(map.lblShape->isHidden());
+    EXPECT_EQ(map.lblShape->Tag, QStringLiteral("Old"));
+    EXPECT_FALSE(frmMDI->mnuRfLine->Enabled());
+
+    // Kind 30 has no frame form: the question, then the deletion's own.
+    testenv::host().reset();
+    testenv::host().answerMessage(ui::vbYes).answerMessage(ui::vbYes);
+    activate(QStringLiteral("3"));
+    ASSERT_EQ(testenv::host().messages().size(), 2);
+    EXPECT_EQ(testenv::host().shown()[0].title, QStringLiteral("Fehlerhafter Karteneintrag: Activate_Rect"));
+    EXPECT_EQ(testenv::host().shown()[0].style, ui::vbYesNo + ui::vbInformation);
+    EXPECT_TRUE(testenv::host().shown()[0].text.endsWith(QStringLiteral("\rSoll dieser Eintrag gelöscht werden?")));
+    EXPECT_EQ(testenv::host().shown()[1].title, vb::LoadResString(205));
+    EXPECT_EQ(idsInFile(entryDbPath()),
+              (QStringList{QStringLiteral("!Unbekannt"), QStringLiteral("Figur1"), QStringLiteral("Text1")}));
+    EXPECT_EQ(rowsInFile(entryDbPath(), "\"Typ\"")[1], QStringLiteral("24"));
+}
+
+TEST(Activation, AssignmentMenusFollowTheId)
+{
+    openMap({header(), text(QStringLiteral("Text1>Linie2"), QStringLiteral("a"), 10, 10),
+             text(QStringLiteral("Text2"), QStringLiteral("b"), 10, 10),
+             text(QStringLiteral("Maßstab"), QStringLiteral("c"), 10, 10, 11)});
+    activate(QStringLiteral("2"));
+    EXPECT_TRUE(frmMDI->mnuAdd->Enabled());
+    EXPECT_TRUE(frmMDI->mnuAdNo->Enabled());
+    EXPECT_FALSE(frmMDI->mnuAdFlche->Enabled());
+    EXPECT_FALSE(frmMDI->mnuAdLine->Enabled());
+    activate(QStringLiteral("3"));
+    EXPECT_FALSE(frmMDI->mnuAdNo->Enabled());
+    EXPECT_TRUE(frmMDI->mnuAdFlche->Enabled());
+    EXPECT_TRUE(frmMDI->mnuAdLine->Enabled());
+    // The scale bar only shows the scale window.
+    activate(QStringLiteral("4"));
+    EXPECT_FALSE(frmMDI->mnuAdd->Enabled());
+    EXPECT_TRUE(frmMass.loaded());
+    EXPECT_TRUE(frmMDI->frmMassShow);
+}
+
+TEST(Activation, FootPointMarker)
+{
+    Row row = text(QStringLiteral("Text1"), QStringLiteral("Amsel"), 200, 60);
+    row[9] = 100;
+    row[10] = 50;
+    forms::Map& map = openMap({header(), row});
+    activate(QStringLiteral("2"));
+    EXPECT_FALSE(map.imgRfLine->isHidden());
+    EXPECT_EQ(map.imgRfLine->pos(), QPoint(92, 42));
+    const QStringList stored = rowsInFile(entryDbPath())[1].split(u'|');
+    EXPECT_EQ(stored[9], QStringLiteral("100"));
+    EXPECT_EQ(stored[10], QStringLiteral("50"));
+    EXPECT_EQ(Tbl->Tag, QStringLiteral("Clean"));  // the foot is where it was: nothing written
+}
+
+TEST(Activation, PictureOfTheExamplesFolder)
+{
+    const QString dir = testenv::tempDir();
+    QDir(dir).mkpath(QStringLiteral("Beispiele"));
+    QImage picture(40, 30, QImage::Format_RGB888);
+    picture.fill(qRgb(0, 128, 255));
+    ASSERT_TRUE(picture.save(dir + QStringLiteral("/Beispiele/Teich.bmp")));
+    nextMapFolder = dir;
+    const Row row{QStringLiteral("Bild1"), QStringLiteral("Beispiele/Teich.bmp"), QStringLiteral("-"), 0, 0, 15, 0,
+                  50, 70, 0, 0, 5};
+    forms::Map& map = openMap({header(), row, text(QStringLiteral("Text1"), QStringLiteral("a"), 10, 10)});
+    activate(QStringLiteral("3"));
+    ASSERT_FALSE(map.Text2->isHidden());
+    testenv::host().reset();
+    map.Bzf = 0.5f;
+    activate(QStringLiteral("2"));
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+    EXPECT_TRUE(map.Text2->isHidden());
+    EXPECT_FALSE(map.imgBild->isHidden());
+    EXPECT_EQ(map.imgBild->geometry(), QRect(100, 140, 80, 60));
+    EXPECT_EQ(map.Lesezeichen, QStringLiteral("2"));
+}
+
+TEST(Activation, RedrawFontQuestionActivatesTheText)
+{
+    forms::Map& map = openMap({header(), text(QStringLiteral("Text1"), QStringLiteral("Amsel"), 100, 60)});
+    setSchrift(QStringLiteral("2"), QStringLiteral("Keine Solche Schrift"));
+    testenv::host().reset();
+    // Yes to the redraw's question; the activation then says the face is missing.
+    testenv::host().answerMessage(ui::vbYes).answerMessage(ui::vbOK);
+    mapview::Redraw_Map();
+    EXPECT_EQ(map.Lesezeichen, QStringLiteral("2"));
+    EXPECT_FALSE(map.Text2->isHidden());
+    EXPECT_EQ(map.Text2->toPlainText(), QStringLiteral("Amsel"));
+    EXPECT_EQ(testenv::host().messages().size(), 2);
+}
+
+TEST(FillSamples, ClosedWindowChangesNothing)
+{
+    openMap({header(), text(QStringLiteral("Text1"), QStringLiteral("a"), 10, 10)});
+    doc::rsMapData.setBookmark(QStringLiteral("2"));
+    entries::nHG = 3;
+    entries::nFarbeHG = 7;
+    entries::Set_FillMuster();
+    EXPECT_EQ(doc::rsMapData.Bookmark(), QStringLiteral("2"));
+    EXPECT_EQ(entries::nHG, 3);
+    EXPECT_FALSE(frmFill.loaded());
+}
+
+TEST(FillSamples, OtherRowsOutlineAndTheActiveRowAfterwards)
+{
+    Row active = figure(20);
+    active[6] = 104;  // outline colour 4
+    Row other = figure(21);
+    other[6] = 109;  // outline colour 9
+    forms::Map& map = openMap({header(), active, other});
+    frmFill->show();
+    ASSERT_TRUE(frmMDI->Fillfrm);
+    map.Lesezeichen = QStringLiteral("2");
+    doc::rsMapData.setBookmark(QStringLiteral("3"));
+    entries::nFarbeHG = 14;
+    entries::nFarbeVG = 1;
+    entries::Set_FillMuster();
+    for (ui::ColourSwatch* sample : frmFill->Shape) {
+        EXPECT_EQ(sample->BackColor(), entries::arrPalette(14));
+        EXPECT_EQ(sample->BorderColor(), entries::arrPalette(9));
+        EXPECT_EQ(sample->FillColor(), entries::arrPalette(1));
+    }
+    EXPECT_EQ(entries::nHG, 14);
+    EXPECT_EQ(entries::nRA, 4);  // decoded again from the active entry
+    EXPECT_EQ(doc::rsMapData.Bookmark(), QStringLiteral("2"));
+    EXPECT_EQ(entries::nFarbeRA, 4);  // the active entry's outline decoded again
+    frmFill.unload();
+    EXPECT_FALSE(frmMDI->Fillfrm);
+}
+
+TEST(Activation, FromAnotherWindowTheBoxStays)
+{
+    forms::Map& map = openMap({header(), text(QStringLiteral("Text1"), QStringLiteral("Amsel"), 100, 60)});
+    frmMDI->mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(Tbl->parentWidget()));
+    QCoreApplication::processEvents();
+    doc::rsMapData.setBookmark(QStringLiteral("2"));
+    entries::Activate_Rect();
+    EXPECT_FALSE(map.Text2->isHidden());
+    EXPECT_EQ(map.Text2->toPlainText(), QStringLiteral("Amsel"));
+    EXPECT_EQ(frmMDI->mdiArea->activeSubWindow(), mapfixture::frameOf(map));
+}

@@ -1,0 +1,264 @@
+// Text and symbol entries: the "&Text" and "&Symbol" commands, storing the
+// in-place box's text as a new row or into the active one, and the rules of
+// the stored text, font code, colours and frame code.
+#include "entries/EntryAttributes.h"
+#include "entries/FontCode.h"
+#include "entries/Palette.h"
+#include "entries/PropertyWindows.h"
+#include "entries/TextEntry.h"
+#include "mapview/RedrawFixture.h"
+#include "mapview/ReferenceLines.h"
+#include "mapview/TextEintrag.h"
+#include "platform/ui/Clipboard.h"
+
+#include <gtest/gtest.h>
+
+using namespace redrawfixture;
+
+namespace {
+
+const QString kPlaceholder(QChar(160));
+
+// The map with these rows, its window the active one, as after a click on it.
+forms::Map& openActiveMap(const QVector<Row>& rows)
+{
+    forms::Map& map = openMap(rows);
+    frmMDI->mdiArea->setActiveSubWindow(mapfixture::frameOf(map));
+    QCoreApplication::processEvents();
+    return map;
+}
+
+// The last row of the test's entry table.
+QStringList lastRow()
+{
+    return rowsInFile(entryDbPath()).last().split(u'|');
+}
+
+class TextEntry : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        entries::strSchrift.clear();
+        entries::nSchriftGroesse = 0;
+        entries::nCharset = 0;
+        entries::nWinkelNeu = 0;
+        entries::nVG = 0;
+        entries::nHG = 0;
+        frmMDI->NoSpace = false;
+        frmMDI->mnuObjekt->setEnabled(true);  // as with a map open
+    }
+    void TearDown() override { frmMDI->NoSpace = false; }
+};
+
+}  // namespace
+
+TEST(TextEntryRules, AngleOfTheFontCode)
+{
+    const struct {
+        int angle;
+        const char* code;
+    } cases[] = {{45, "Arial< 45"}, {-45, "Arial<-45"}, {0, "Arial"}, {360, "Arial"}, {-360, "Arial"}, {359, "Arial< 359"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(entries::composeFontCode(QStringLiteral("Arial"), false, false, false, false, 0, c.angle),
+                  QString::fromUtf8(c.code))
+            << c.angle;
+}
+
+TEST(TextEntryRules, StylesAreAppendedOrCut)
+{
+    EXPECT_EQ(entries::composeFontCode(QStringLiteral("Arial"), true, true, true, true, 2, 0),
+              QStringLiteral("Arial-B-I-U-T-C2"));
+    // A style code already in the face is not written twice, and one that is
+    // not set cuts the code where it begins.
+    EXPECT_EQ(entries::composeFontCode(QStringLiteral("Times-B"), true, false, false, false, 0, 0),
+              QStringLiteral("Times-B"));
+    EXPECT_EQ(entries::composeFontCode(QStringLiteral("Times-Bx"), false, false, false, false, 0, 0),
+              QStringLiteral("Times-"));
+}
+
+TEST(TextEntryRules, ColoursThatWouldHideTheText)
+{
+    const struct {
+        short vg, hg, wantVg, wantHg;
+    } cases[] = {{7, 7, 7, 8}, {0, 0, 15, 0}, {15, 15, 0, 15}, {1, 1, 1, 14}, {3, 5, 3, 5}};
+    for (const auto& c : cases) {
+        short vg = c.vg, hg = c.hg;
+        entries::partColours(vg, hg);
+        EXPECT_EQ(vg, c.wantVg) << c.vg << "," << c.hg;
+        EXPECT_EQ(hg, c.wantHg) << c.vg << "," << c.hg;
+    }
+}
+
+TEST(TextEntryRules, StoredText)
+{
+    const QString nb(QChar(160));
+    const struct {
+        QString text, word;
+        bool noSpace;
+        QString stored;
+    } cases[] = {
+        {QStringLiteral(" Am sel "), QStringLiteral("Neu"), true, QStringLiteral("Amsel")},
+        {QStringLiteral(" Am sel "), QStringLiteral("Change"), true, QStringLiteral("Am sel")},
+        {QStringLiteral(" Am sel "), QStringLiteral("Change"), false, QStringLiteral(" Am sel ")},
+        {QStringLiteral("   "), QStringLiteral("Neu"), false, nb},
+        {QString(), QStringLiteral("Neu"), false, nb},
+        {nb + QStringLiteral("Amsel"), QStringLiteral("Change"), false, QStringLiteral("Amsel")},
+        {nb, QStringLiteral("Change"), false, nb},
+        {nb + QStringLiteral("Amsel"), QStringLiteral("Neu"), false, nb + QStringLiteral("Amsel")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(entries::storedText(c.text, c.word, c.noSpace), c.stored) << c.text.toStdString() << c.word.toStdString();
+}
+
+TEST(TextEntryRules, FrameCodeKeepsTheReferenceLinePen)
+{
+    const struct {
+        short ra, stored;
+    } cases[] = {{12345, 12300}, {2345, 2300}, {0, 1100}, {-305, -1305}, {-10712, -11712}};
+    for (const auto& c : cases)
+        EXPECT_EQ(entries::storedFrameCode(c.ra), c.stored) << c.ra;
+}
+
+TEST_F(TextEntry, TextCommandStoresAPlaceholderRowAtTheClickPoint)
+{
+    forms::Map& map = openActiveMap({header(), text(QStringLiteral("Text1"), QStringLiteral("eins"), 10, 10)});
+    ui::setClipboardText(QStringLiteral("vorher"));
+    map.XCross = 50;
+    map.YCross = 40;
+    frmMDI->mnuTextEintrag->trigger();
+
+    const QStringList row = lastRow();
+    EXPECT_EQ(rowsInFile(entryDbPath()).size(), 3);
+    EXPECT_EQ(row[0], QStringLiteral("Text"));
+    EXPECT_EQ(row[1], kPlaceholder);
+    EXPECT_EQ(row[7], QStringLiteral("50"));
+    EXPECT_EQ(row[8], QStringLiteral("40"));
+    EXPECT_EQ(map.Text2->pos(), QPoint(50, 40));
+    EXPECT_EQ(map.Text2->Tag, QStringLiteral("Text2"));
+    EXPECT_EQ(map.NeuLesezeichen, map.Lesezeichen);
+    EXPECT_EQ(frmMDI->mnuReset->Caption(), QStringLiteral("Rückgängig"));
+    EXPECT_FALSE(frmMDI->mnuReset->Enabled());
+    EXPECT_EQ(ui::clipboardText(), QStringLiteral(" "));
+    EXPECT_EQ(Tbl->Tag, QStringLiteral("Dirty"));
+
+    // The typed text, in bold, replaces the placeholder.
+    QFont f = map.Text2->font();
+    f.setBold(true);
+    map.Text2->setFont(f);
+    map.Text2->Tag = QStringLiteral("Change");
+    QString typed = QStringLiteral("Amsel");
+    entries::Save_TextEintrag(50, 40, typed);
+    EXPECT_EQ(lastRow()[1], QStringLiteral("Amsel"));
+    EXPECT_EQ(lastRow()[2], QStringLiteral("Arial-B"));
+    EXPECT_EQ(rowsInFile(entryDbPath()).size(), 3);
+    EXPECT_EQ(map.Text2->toPlainText(), QStringLiteral("Amsel"));
+}
+
+TEST_F(TextEntry, TextAfterASymbolIsArialAgain)
+{
+    forms::Map& map = openActiveMap({header()});
+    map.XCross = 30;
+    map.YCross = 30;
+    frmMDI->mnuSymbol->trigger();
+    EXPECT_EQ(entries::strSchrift, QStringLiteral("Wingdings"));
+    EXPECT_EQ(lastRow()[2], QStringLiteral("Wingdings"));
+    EXPECT_EQ(frmMDI->Toolbar1->Tag, QStringLiteral("Symbol"));
+    // The symbol layout hides the create items; the command itself:
+    frmMDI->mnuTextEintrag_Click();
+    EXPECT_EQ(entries::strSchrift, QStringLiteral("Arial"));
+    EXPECT_EQ(map.Text2->font().family(), QStringLiteral("Arial"));
+}
+
+TEST_F(TextEntry, WhatEachKindOfRowKeeps)
+{
+    Row gridHeader = text(QStringLiteral("Plan"), QStringLiteral("100 m"), 7, 8, 17);
+    Row hidden = text(QStringLiteral("Text2"), QStringLiteral("versteckt"), 20, 20, -1);
+    forms::Map& map = openMap({header(), gridHeader, hidden});
+    map.Text2->show();
+
+    // The grid's settings row keeps its text and place.
+    map.Lesezeichen = QStringLiteral("2");
+    map.Text2->Tag = QStringLiteral("Change");
+    QString typed = QStringLiteral("neu");
+    entries::Save_TextEintrag(60, 70, typed);
+    const QStringList row = rowsInFile(entryDbPath())[1].split(u'|');
+    EXPECT_EQ(row[1], QStringLiteral("100 m"));
+    EXPECT_EQ(row[7], QStringLiteral("7"));
+    EXPECT_EQ(row[8], QStringLiteral("8"));
+
+    // A hidden row, and any store with "Old", write nothing.
+    const QStringList before = rowsInFile(entryDbPath());
+    for (const char* word : {"Change", "Old"}) {
+        map.Lesezeichen = QStringLiteral("3");
+        map.Text2->Tag = QString::fromUtf8(word);
+        entries::Save_TextEintrag(60, 70, typed);
+        EXPECT_EQ(rowsInFile(entryDbPath()), before) << word;
+    }
+    EXPECT_EQ(map.Text2->Tag, QStringLiteral("Old"));
+}
+
+TEST_F(TextEntry, APointOutsideTheMapStoresNothing)
+{
+    forms::Map& map = openMap({header()});
+    map.Text2->Tag = QStringLiteral("Neu");
+    map.Text2->setPlainText(QStringLiteral("Eisvogel"));
+    map.Text2->show();
+    QString typed = QStringLiteral("Eisvogel");
+    testenv::host().answerMessage(ui::vbOK);
+    entries::Save_TextEintrag(40000, 10, typed);
+    EXPECT_EQ(rowsInFile(entryDbPath()).size(), 1);
+    EXPECT_EQ(testenv::host().lastMessage()->text,
+              QStringLiteral("Der Text wurde nicht gespeichert:\rDie Stelle liegt außerhalb der Karte."));
+    EXPECT_EQ(map.Text2->toPlainText(), QStringLiteral("Eisvogel"));
+    EXPECT_EQ(map.Text2->Tag, QStringLiteral("Neu"));
+}
+
+TEST_F(TextEntry, PaletteIndexesFromTheColourWindow)
+{
+    openMap({header()});
+    forms::frmFarb& farb = *frmFarb;
+    for (int i = 0; i < 16; ++i)
+        farb.shpFarb[size_t(i)]->setFillColor(0x010101 * i);
+    farb.shpFarb[9]->setFillColor(0x030303);  // the colour of swatch 3 as well
+    entries::nFarbeVG = entries::nFarbeHG = entries::nFarbeRA = -1;
+    entries::Get_PalettenIndex(0x030303, 0x050505, 0x123456);
+    EXPECT_EQ(entries::nFarbeVG, 9);
+    EXPECT_EQ(entries::nFarbeHG, 5);
+    EXPECT_EQ(entries::nFarbeRA, -1);  // no swatch has it
+}
+
+TEST_F(TextEntry, RotatedTextWithAFootGetsTheCornerTheRedrawDraws)
+{
+    Row rotated = text(QStringLiteral("Text7"), QStringLiteral("Goldammer"), 200, 200, 1, 14);
+    rotated[2] = QStringLiteral("Arial< 30");
+    rotated[9] = 400;  // the foot, right below
+    rotated[10] = 380;
+    forms::Map& map = openMap({header(), rotated});
+    // The corner the redraw drew the line from, while no corner is stored.
+    const std::array<QPoint, 4> box{mapview::arrPunkte[1], mapview::arrPunkte[2], mapview::arrPunkte[3],
+                                    mapview::arrPunkte[4]};
+    const int drawn = mapview::nearestCorner(box, 400, 380);
+
+    map.Lesezeichen = QStringLiteral("2");
+    map.Text2->Tag = QStringLiteral("Change");
+    map.Text2->show();
+    QFont f = map.Text2->font();
+    f.setFamily(QStringLiteral("Arial"));
+    map.Text2->setFont(f);
+    entries::nWinkelNeu = 30;
+    entries::nSchriftGroesse = 14;
+    QString typed = QStringLiteral("Goldammer");
+    entries::Save_TextEintrag(200, 200, typed);
+    EXPECT_EQ(lastRow()[2], QStringLiteral("Arial< 30"));
+    EXPECT_EQ(lastRow()[0], QString::number(drawn) + QStringLiteral("Text7"));
+
+    // Upright texts get no digit.
+    entries::nWinkelNeu = 0;
+    map.Text2->Tag = QStringLiteral("Change");
+    doc::rsMapData.setBookmark(QStringLiteral("2"));
+    doc::rsMapData.Edit();
+    doc::rsMapData.Fields("ID").setValue(QStringLiteral("Text7"));
+    doc::rsMapData.Update();
+    entries::Save_TextEintrag(200, 200, typed);
+    EXPECT_EQ(lastRow()[0], QStringLiteral("Text7"));
+}
