@@ -1,13 +1,285 @@
 #include "coordinates/GeoGrid.h"
 
+#include "common/StandardColours.h"
+#include "coordinates/GeoModel.h"
+#include "coordinates/GridState.h"
+#include "entries/Palette.h"
+#include "mapview/Map.h"
+#include "platform/gdi/DrawTarget.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/MsgAnswer.h"
+#include "platform/runtime/VbError.h"
+#include "platform/ui/UiHost.h"
+
+#include <QPoint>
+
+#include <cmath>
+#include <optional>
+
 namespace coordinates {
+
+namespace {
+
+// The colour behind opaque labels, as the last preparation chose it.
+gdi::VbColor labelBack = 0xFFFFFF;
+
+struct Segment {
+    float sx, sy, ex, ey;
+};
+
+// Print zones are 14 average character widths wide, from the left edge.
+double nextPrintZone(gdi::Surface& s, double x)
+{
+    const double zone = 14 * s.TextWidth(QStringLiteral("x"));
+    return zone > 0 ? (std::floor(x / zone) + 1) * zone : x;
+}
+
+struct Stop {};  // Cancel on the drawing's failure box
+
+// One run over the stored lines on the map window.
+class GridDrawing {
+public:
+    GridDrawing() : s_(Map->surface())
+    {
+        bzf_ = Map->Bzf > 0 ? Map->Bzf : 1.0f;
+        sx_ = float(Map->SX);
+        sy_ = float(Map->SY);
+        viewBr_ = float(Map->ViewBr);
+        viewHo_ = float(Map->ViewHo);
+        cx_ = float(s_.CurrentX());
+        cy_ = float(s_.CurrentY());
+    }
+
+    void run()
+    {
+        if (arrBParm.size() > 1 && arrBParm[1].S != 0 && arrBParm[1].N > 0) {
+            prepare();
+            latitudePass();
+        }
+        // A metric grid cancelled during its H lines has no latitude header:
+        // its R lines still get the grid's pen.
+        if (!prepared_)
+            prepare();
+        longitudePass();
+        s_.setCurrentX(cx_);
+        s_.setCurrentY(cy_);
+    }
+
+private:
+    // Runs a step; a subscript failure ends the drawing silently, any other
+    // asks OK (go on) or Cancel (end).
+    template <typename F>
+    void step(F&& f)
+    {
+        try {
+            f();
+        } catch (const vb::VbError& e) {
+            if (e.number() == 9)
+                throw Stop{};
+            vb::nMsgAnswer = vb::MsgBox(
+                QStringLiteral("Ein Fehler ist aufgetreten beim Zeichnen der Koordinaten\r") + e.description(),
+                ui::vbOKCancel + ui::vbInformation, QStringLiteral("Fehler: Koordinatennetz zeichnen"));
+            if (vb::nMsgAnswer == ui::vbCancel)
+                throw Stop{};
+        }
+    }
+
+    void prepare()
+    {
+        prepared_ = true;
+        step([] { Set_Geo_Ziel(gdi::target::Map); });
+        step([&] { h2_ = float(s_.TextHeight(QStringLiteral("A")) / 2); });
+        step([&] {
+            s_.setForeColor(common::standardColour(nGridVG));
+            labelBack = common::standardColour(nGridHG);
+            s_.setDrawStyle(gdi::DrawStyle::Solid);
+            s_.setDrawWidth(nGridLnBreite >= 1 ? nGridLnBreite : 1);
+        });
+    }
+
+    void latitudePass()
+    {
+        long nextY = 0;
+        const int lines = int(arrBText.size()) - 1;
+        for (int k = 1; k <= lines; ++k) {
+            std::optional<Segment> first;
+            step([&] { first = drawLine(element(arrBPunkte, k), true); });
+            if (!first || nLabel < 1)
+                continue;
+            const QString text = element(arrBText, k).Text.trimmed();
+            if (text.isEmpty())
+                continue;
+            step([&] {
+                const float m = Get_Steigung(first->sx, first->sy, first->ex, first->ey);
+                const float y = first->sx * m + first->sy - h2_;
+                if (y < nextY)
+                    return;
+                write(text, 2, y);
+                nextY = std::lround(std::nearbyint(y + 2 * h2_));
+            });
+        }
+    }
+
+    void longitudePass()
+    {
+        long nextX = 0;
+        std::optional<float> hL;
+        const int lines = int(arrLText.size()) - 1;
+        for (int k = 1; k <= lines; ++k) {
+            std::optional<Segment> first;
+            step([&] { first = drawLine(element(arrLPunkte, k), false); });
+            if (!first || nLabel < 1)
+                continue;
+            const QString text = element(arrLText, k).Text.trimmed();
+            if (text.isEmpty())
+                continue;
+            step([&] {
+                if (!hL)
+                    hL = float(s_.TextHeight(text));
+                const float m = Get_Steigung(first->sx, first->sy, first->ex, first->ey);
+                // A horizontal first segment never meets the top edge: no label.
+                if (m == 0)
+                    return;
+                const float x = first->sy / m + first->sx - *hL;
+                if (x < nextX)
+                    return;
+                write(text, x, 2);
+                nextX = std::lround(std::nearbyint(cx_));
+            });
+        }
+    }
+
+    void write(const QString& text, float x, float y)
+    {
+        Write_GridLabel(s_, text, x, y);
+        cx_ = float(nextPrintZone(s_, s_.CurrentX()));
+        cy_ = y;
+    }
+
+    // Draws line k segment by segment, leaving out segments beyond a window
+    // edge; consecutive drawn segments go out as one polyline. Returns the
+    // first drawn segment.
+    std::optional<Segment> drawLine(const std::vector<GridPoint>& line, bool latitude)
+    {
+        std::optional<Segment> first;
+        const int upper = int(line.size()) - 1;
+        if (upper <= 1)
+            return first;
+        run_.clear();
+        for (int j = 1; j <= upper; ++j) {
+            const GridPoint p = line[std::size_t(j)];
+            if (p.x == kLineEnd && p.y == kLineEnd)
+                break;
+            const float wx = (p.x - sx_) / bzf_;
+            const float wy = (p.y - sy_) / bzf_;
+            bool segment = true;
+            if (wx < 0) {
+                segment = cx_ > 0;
+            } else if (wx > viewBr_ && cx_ > viewBr_) {
+                if (latitude)
+                    break;
+                segment = false;
+            }
+            if (segment) {
+                if (wy < 0) {
+                    segment = cy_ > 0;
+                } else if (wy > viewHo_ && cy_ > viewHo_) {
+                    if (!latitude)
+                        break;
+                    segment = false;
+                }
+            }
+            if (segment && j > 1 && !(!first && wx == cx_ && wy == cy_)) {
+                if (!first)
+                    first = Segment{cx_, cy_, wx, wy};
+                if (run_.empty())
+                    run_.push_back(QPoint(int(std::lround(cx_)), int(std::lround(cy_))));
+                const QPoint next(int(std::lround(wx)), int(std::lround(wy)));
+                if (next != run_.back() || run_.size() == 1)
+                    run_.push_back(next);
+            } else {
+                flush();
+            }
+            cx_ = wx;
+            cy_ = wy;
+        }
+        flush();
+        return first;
+    }
+
+    void flush()
+    {
+        if (run_.size() >= 2)
+            s_.Polyline(run_);
+        run_.clear();
+    }
+
+    gdi::Surface& s_;
+    float bzf_, sx_, sy_, viewBr_, viewHo_;
+    float cx_, cy_;
+    float h2_ = 0;
+    bool prepared_ = false;
+    std::vector<QPoint> run_;
+};
+
+}  // namespace
 
 void Draw_GeoGrid()
 {
+    if (!::Map.loaded())
+        return;
+    try {
+        GridDrawing().run();
+    } catch (const Stop&) {
+    }
+    vb::ignoreErrors([] { Map->update(); });
 }
 
-void Set_Geo_Ziel()
+void Set_Geo_Ziel(const QString& strZiel)
 {
+    gdi::Surface* target = gdi::drawTarget(strZiel);
+    if (!target && strZiel == gdi::target::Map && ::Map.loaded())
+        target = &Map->surface();
+    if (!target)
+        return;
+    gdi::Surface& s = *target;
+    vb::ignoreErrors([&] {
+        // An empty name is refused, as the original's font object did.
+        if (strGeoFont.trimmed().isEmpty()) {
+            s.setFontName(QStringLiteral("Courier New"));
+            strGeoFont = s.FontName();
+        } else {
+            s.setFontName(strGeoFont);
+        }
+    });
+    vb::ignoreErrors([&] { s.setFontSize(nGeoFontSize >= 6 && nGeoFontSize <= 24 ? nGeoFontSize : 8); });
+    vb::ignoreErrors([&] {
+        s.setFontTransparent(bGridTransparent);
+        s.setFontItalic(bGeoItalic);
+        s.setFontBold(bGeoBold);
+        s.setFontUnderline(false);
+    });
+    vb::ignoreErrors([&] {
+        s.setForeColor(entries::arrPalette(nGridVG));
+        labelBack = entries::arrPalette(nGridHG);
+    });
+    vb::ignoreErrors([&] { s.setDrawWidth(nGridRA >= 1 && nGridRA <= 19 ? nGridRA : 1); });
+    vb::ignoreErrors([&] { s.setDrawStyle(nGeoLnStil); });
+}
+
+void Write_GridLabel(gdi::Surface& s, const QString& text, double x, double y)
+{
+    if (!s.FontTransparent()) {
+        const double w = s.TextWidth(text), h = s.TextHeight(text);
+        if (w > 0 && h > 0)
+            s.Line(x, y, x + w - 1, y + h - 1, labelBack, gdi::LineBox::BF);
+    }
+    const bool transparent = s.FontTransparent();
+    s.setFontTransparent(true);
+    s.setCurrentX(x);
+    s.setCurrentY(y);
+    s.Print(text, false);
+    s.setFontTransparent(transparent);
 }
 
 }  // namespace coordinates

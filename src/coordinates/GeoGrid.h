@@ -1,15 +1,40 @@
 // The coordinate grid over the map: graticule or metric grid lines with
-// their labels, drawn by the full redraw under every entry.
+// their labels, drawn by the full redraw under every entry, and the
+// preparation of a drawing target with the grid's font, colours and pen.
 #pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace gdi {
+class Surface;
+}
 
 namespace coordinates {
 
-// Draws the loaded coordinate grid on the map window. Nothing yet: the
-// grid's lines and labels come with the coordinate-grid drawing.
+// The graticule's label font; nothing sets it yet, so the name starts
+// empty (the target then takes "Courier New") and the size falls back to 8.
+inline QString strGeoFont;
+inline std::int16_t nGeoFontSize = 0;
+inline bool bGeoItalic = false;
+inline bool bGeoBold = false;
+
+// Draws whatever the drawn-line arrays hold (graticule or metric grid) on
+// the map window: the latitude-side lines with labels at the window's left
+// edge, then the longitude-side lines with labels at its top edge, each
+// line cut to the visible part. Called by the full redraw.
 void Draw_GeoGrid();
 
-// Makes the map window the target of the graticule's drawing. Nothing yet:
-// it waits for the coordinate-grid drawing, which draws the lines.
-void Set_Geo_Ziel();
+// Prepares a target ("Map", "Printer" or "frmBMP.pic") with the grid's font,
+// the user palette's colours nGridVG/nGridHG, line width and style. Any
+// other name prepares nothing; a failing step is skipped.
+void Set_Geo_Ziel(const QString& strZiel);
+
+// Writes a grid label with its top-left corner at (x, y) in the target's
+// font and fore colour, on a box of the label background colour unless the
+// font is transparent. The box is filled, not the surface's back colour
+// set: setting that would clear an image surface.
+void Write_GridLabel(gdi::Surface& s, const QString& text, double x, double y);
 
 }  // namespace coordinates

@@ -127,7 +127,7 @@ void Calc_GeoGrid(float& div)
     vb::Steps step = modelSteps(QStringLiteral("Fehler: geografische Koordinaten unterteilen"), {});
     float slope = 0;
     step([&] { strDiv = vb::CStr(div); });
-    step([] { Set_Geo_Ziel(); });
+    step([] { Set_Geo_Ziel(QStringLiteral("Map")); });
     step([&] {
         nTeilmodus = Teilmodus('B', slope);
         Teil_Breiten(nTeilmodus == 2 ? 0.0f : slope);

@@ -66,7 +66,9 @@ inline std::vector<GeoLineParam> arrLParm;
 // longitude line, at samples 1..N.
 inline std::vector<std::vector<std::int16_t>> arrBVerlauf;
 inline std::vector<std::vector<std::int16_t>> arrLVerlauf;
-// Drawn lines [point][line], points and lines counted from 1.
+// Drawn lines [line][point], lines and points counted from 1 (index 0
+// unused). Each line is a vector of its own, so adding one never copies the
+// others.
 inline std::vector<std::vector<GridPoint>> arrBPunkte;
 inline std::vector<std::vector<GridPoint>> arrLPunkte;
 // One label per drawn line; the last index is the number of lines.

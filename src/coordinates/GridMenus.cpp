@@ -1,11 +1,181 @@
 #include "coordinates/GridMenus.h"
 
+#include "common/frmDialog.h"
+#include "coordinates/CalFile.h"
+#include "coordinates/GridState.h"
+#include "document/EntryDatabase.h"
+#include "document/FileUtils.h"
+#include "document/MapDocument.h"
+#include "document/MapOpening.h"
+#include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
+#include "mapview/Redraw.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/MsgAnswer.h"
+#include "platform/runtime/StringTable.h"
+#include "platform/runtime/VbError.h"
+#include "platform/ui/UiHost.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+using namespace coordinates;
 
 void Set_GridMenus(bool bGrid)
 {
-    // The grid menus themselves come with the coordinate grid; the map
-    // window's grid kind is what the entry table reads back.
-    if (!bGrid)
-        Map->Grid = 0;
+    forms::frmMDI& m = *frmMDI;
+    vb::ignoreErrors([&] { m.mnu_Grid->setEnabled(true); });
+    vb::ignoreErrors([&] {
+        m.mnuGridDel->setEnabled(bGrid);
+        m.mnuGridonoff->setEnabled(bGrid);
+        m.mnuKoordinaten->setEnabled(bGrid);
+    });
+    if (bGrid) {
+        vb::ignoreErrors([&] { m.mnuGridmake->setCaption(QStringLiteral("bearbeiten")); });
+        // A loaded grid is always shown, whatever the header row held.
+        doc::bGridShow = false;
+        Switch_Grid();
+    } else {
+        vb::ignoreErrors([&] { m.mnuGridmake->setCaption(QStringLiteral("erstellen")); });
+        vb::ignoreErrors([] { Map->Grid = 0; });
+    }
+}
+
+void Switch_Grid()
+{
+    QString mark;
+    vb::ignoreErrors([&] {
+        mark = doc::rsMapData.Bookmark();
+        Map->Lesezeichen = mark;
+    });
+    vb::ignoreErrors([] {
+        doc::rsMapData.MoveFirst();
+        doc::rsMapData.Edit();
+    });
+    const bool show = !doc::bGridShow;
+    doc::bGridShow = show;
+    vb::ignoreErrors([&] {
+        doc::rsMapData.Fields("Typ").setValue(show ? doc::HeaderGridShown : doc::HeaderGridHidden);
+    });
+    vb::ignoreErrors([&] {
+        frmMDI->mnuGridonoff->setCaption(show ? QStringLiteral("ausblenden") : QStringLiteral("einblenden"));
+    });
+    vb::ignoreErrors([] { doc::rsMapData.Update(); });
+    vb::ignoreErrors([] {
+        if (::Map.loaded())
+            mapview::Redraw_Map();
+    });
+    // The redraw keeps its own bookmark; the row that was current comes back.
+    vb::ignoreErrors([&] {
+        doc::rsMapData.setBookmark(mark);
+        Map->Lesezeichen = mark;
+    });
+}
+
+QString Get_GridTyp_Text()
+{
+    switch (::Map.loaded() ? Map->Grid : 0) {
+    case 18:
+        strCoordSystem = QStringLiteral(" Geografisch ");
+        strGridZone.clear();
+        break;
+    case 20:
+        strCoordSystem = QStringLiteral(" UTM ");
+        break;
+    case 22:
+        strCoordSystem = QStringLiteral(" Gauss-Krüger ");
+        break;
+    default:
+        break;
+    }
+    return strCoordSystem;
+}
+
+namespace {
+
+QString tikLonFolder()
+{
+    return strTikLonFolder.isEmpty() ? QCoreApplication::applicationDirPath() : strTikLonFolder;
+}
+
+void frmDialog_btnOK_Click()
+{
+    QString chosen;
+    vb::ignoreErrors([&] { chosen = ::frmDialog->cmbFiles->currentText(); });
+    if (!chosen.isEmpty() && chosen != QLatin1String("Dateien")) {
+        vb::ignoreErrors([&] { strCalFile = doc::strCalFolder + chosen; });
+        vb::ignoreErrors([] { Read_CalFile(); });
+        vb::ignoreErrors([] { frmMDI->InfoBar->Tag.clear(); });
+        vb::ignoreErrors([] {
+            if (::Map.loaded())
+                mapview::Redraw_Map();
+        });
+    } else {
+        vb::ignoreErrors([] {
+            vb::MsgBox(QStringLiteral("Bitte wählen Sie aus der Auflistung eine Datei aus."), ui::vbOKOnly,
+                       QStringLiteral("Kalibrierungsdatei auswählen"));
+        });
+    }
+    vb::ignoreErrors([] {
+        if (::frmDialog.loaded())
+            ::frmDialog->close();
+    });
+}
+
+}  // namespace
+
+void Start_TikLon()
+{
+    // The tool works on the open map; without one there is nothing to calibrate.
+    if (!::Map.loaded())
+        return;
+    const QString folder = QDir::toNativeSeparators(tikLonFolder());
+    const QString tool = QDir(tikLonFolder()).filePath(QStringLiteral("tiklon"));
+    const QFileInfo info(tool);
+    if (!info.isFile() || !info.isExecutable()) {
+        const QString description = vb::errorText(info.exists() ? 75 : 53);
+        vb::MsgBox(QStringList{QDir::toNativeSeparators(tool), description,
+                               QStringLiteral("Bitte kopieren Sie das Hilfsprogramm tiklon in das Anwendungsverzeichnis"),
+                               folder + QDir::separator(), QStringLiteral("Die neueste Version von tiklon können Sie von"),
+                               QStringLiteral("folgender Webseite kostenlos herunterladen:"), folder}
+                       .join(QLatin1Char('\r')),
+                   ui::vbOKOnly + ui::vbInformation, vb::LoadResString(10) + QStringLiteral("Koordinatennetz"));
+        return;
+    }
+    const QString mapPath = doc::strMapPath;
+    vb::ignoreErrors([] {
+        if (::Map.loaded())
+            Map->Tag = QStringLiteral("Grid");
+    });
+    // Closing offers to save the entries.
+    vb::ignoreErrors([] {
+        if (::Map.loaded())
+            ::Map.unload();
+    });
+    // An argument list, never a shell string: the path goes over whole, blanks and all.
+    vb::ignoreErrors([&] { vb::Shell(tool, {mapPath}, ui::vbMaximizedFocus); });
+    int answer = ui::vbNo;
+    vb::ignoreErrors([&] {
+        answer = vb::MsgBox(mapPath + QLatin1Char('\r') + vb::LoadResString(393), ui::vbYesNo + ui::vbQuestion,
+                            vb::LoadResString(394));
+    });
+    if (answer != ui::vbYes)
+        return;
+    vb::ignoreErrors([&] { doc::Open_Karte(mapPath); });
+    vb::ignoreErrors([] { Load_CalFile(); });
+}
+
+void Setup_frmDialog(forms::frmDialog& dialog)
+{
+    dialog.lblDlgInfo->setText(QStringLiteral("Für diese Karte wurden mehrere Kalibrierungsdateien gefunden.") +
+                               QString(12, QLatin1Char(' ')) + QStringLiteral("Bitte wählen Sie aus:"));
+    dialog.lblDlgInfo->setToolTip(QStringLiteral("Dieses Fenster können Sie aufrufen mit dem Menü: Grid-auswählen"));
+    dialog.btnOK->setToolTip(QStringLiteral("ausgewählte Datei übernehmen"));
+    dialog.btnCancel->setToolTip(QStringLiteral("Es wird kein Koordinatennetz für die Karte übrnommen"));
+    dialog.okClicked = frmDialog_btnOK_Click;
+    if (!dialog.property("velkorNeu").toBool()) {
+        dialog.setProperty("velkorNeu", true);
+        QObject::connect(dialog.cmdNeu, &QPushButton::clicked, &dialog, [] { Start_TikLon(); });
+    }
 }

@@ -1,5 +1,9 @@
 #include "coordinates/GridState.h"
 
+#include "coordinates/GeoGrid.h"
+#include "coordinates/GridMenus.h"
+#include "coordinates/MetricGrid.h"
+
 #include "platform/runtime/SharedState.h"
 
 namespace coordinates {
@@ -32,6 +36,15 @@ const bool registered = vb::registerSharedState([] {
     bCoordDEC = false;
     dRefRechts = dRefHoch = 0;
     bKolvaniCal = false;
+    // The construction's clip area, the label font and the system's name.
+    sngGridLeft = sngGridTop = 0;
+    nGridRight = nGridBottom = 0;
+    sngGridLabelH = 0;
+    strGeoFont.clear();
+    nGeoFontSize = 0;
+    bGeoItalic = bGeoBold = false;
+    strCoordSystem.clear();
+    strTikLonFolder.clear();
 });
 }  // namespace
 

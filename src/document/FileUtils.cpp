@@ -1,6 +1,7 @@
 #include "document/FileUtils.h"
 
 #include "common/frmDialog.h"
+#include "coordinates/GridMenus.h"
 #include "document/MapDocument.h"
 #include "mainwindow/frmMDI.h"
 #include "platform/dao/TempFiles.h"
@@ -100,6 +101,7 @@ QString getCalFileName()
         frmMDI->mnuChooseGrid->setEnabled(false);
         return names.isEmpty() ? QString() : folder + names.first();
     }
+    Setup_frmDialog(*frmDialog);
     frmDialog->cmbFiles->clear();
     frmDialog->cmbFiles->addItems(names);
     frmDialog->cmbFiles->setCurrentIndex(-1);

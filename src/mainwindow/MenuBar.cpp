@@ -6,6 +6,7 @@
 
 #include "document/DatabaseMaintenance.h"
 #include "mainwindow/HelpCommands.h"
+#include "mainwindow/GridCommands.h"
 #include "mainwindow/WindowArrangement.h"
 #include "platform/runtime/App.h"
 #include "platform/ui/UiHost.h"
@@ -367,6 +368,7 @@ void frmMDI::buildMenuBar()
     connect(mnuVelHelp, &QAction::triggered, this, [] { Show_Hilfe(QString()); });
     connect(mnuEinstellungen, &QAction::triggered, this, [] { Show_Einstellungen(); });
     connect(mnuUpdate, &QAction::triggered, this, [] { mainwindow::mnuUpdate_Click(); });
+    mainwindow::connectGridCommands(*this);
 }
 
 ui::MenuItem* frmMDI::menuItem(const QString& name, int index) const

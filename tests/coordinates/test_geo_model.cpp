@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace coordinates;
@@ -117,9 +119,28 @@ TEST(GeoModel, ConstructionWithoutDivision)
     EXPECT_EQ(nTeilmodus, 0);
     EXPECT_TRUE(testenv::host().messages().isEmpty());
 
+    // With a division the families need courses to divide: lines 1 and 3
+    // run straight across a 300 × 600 map.
+    doc::nMapWidth = 300;
+    doc::nMapHeight = 600;
+    latitudeFamily(100, 300, 500);
+    arrLParm[1].dGrad = 9;
+    arrLParm[2].dGrad = 10;
+    arrLParm[3].dGrad = 11;
+    arrGeoRfPkt[4].xPix = 1;
+    arrGeoRfPkt[5].xPix = 101;
+    arrGeoRfPkt[6].xPix = 201;
+    for (int i : {1, 3}) {
+        arrBParm[i].T = arrLParm[i].T = 2;
+        arrBParm[i].S = arrLParm[i].S = 10;
+        std::fill(arrBVerlauf[i].begin() + 1, arrBVerlauf[i].end(), std::int16_t(i == 1 ? 100 : 500));
+        std::fill(arrLVerlauf[i].begin() + 1, arrLVerlauf[i].end(), std::int16_t(i == 1 ? 1 : 201));
+    }
     div = 0.25f;
     Calc_GeoGrid(div);
     EXPECT_EQ(strDiv, QStringLiteral("0,25"));
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join("|").toStdString();
+
 }
 
 TEST(GeoModel, LabelsAreThinnedByTheirFamily)
