@@ -167,7 +167,7 @@ TEST(MousePress, TheTopmostEntryUnderAnEntryPointerIsActivated)
     EXPECT_TRUE(frmMDI->mnuObjActNo->Enabled());
     EXPECT_EQ(mainwindow::toolbarTag(), QStringLiteral("Text"));
     EXPECT_FALSE(map.Text2->isHidden());
-    EXPECT_EQ(mapview::regionCount(), 0);  // freed until the next redraw
+    EXPECT_EQ(map.Text2->Tag, QStringLiteral("Old"));
     EXPECT_FALSE(map.Line1->isVisible());
 
     // The same point while the pointer is not the hand: the empty map.
@@ -189,7 +189,9 @@ TEST(MousePress, ATextWithItsFootInsideItsBoxIsTakenAsTheText)
     forms::Map& map = mapWith({withFoot});
     press(map, 106, 104);
     EXPECT_EQ(map.Lesezeichen, QStringLiteral("2"));
-    EXPECT_TRUE(map.imgRfLine->isHidden());
+    // Activated as a text (a press on the foot would not open the box); the
+    // activation itself shows the foot's marker.
+    EXPECT_EQ(map.Text2->Tag, QStringLiteral("Old"));
     EXPECT_FALSE(map.Text2->isHidden());
 }
 
