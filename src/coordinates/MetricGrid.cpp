@@ -231,7 +231,8 @@ private:
             std::pair<End, End> line;
             if (!guard([&] { line = rLine(i); }))
                 return false;
-            auto [a, b] = line;
+            End a = line.first;
+            End b = line.second;
             if (a.x > nGridRight && b.x > nGridRight)
                 break;
             const bool b1 = Clip_LineX(a.x, a.y, dInclin);
@@ -303,7 +304,8 @@ private:
             std::pair<End, End> line;
             if (!guard([&] { line = hLine(i); }))
                 return false;
-            auto [a, b] = line;
+            End a = line.first;
+            End b = line.second;
             if (a.y > nGridBottom && b.y > nGridBottom)
                 break;
             const QString text = label("H", hoch_ - (long long)i * nGwidth);
