@@ -3,13 +3,13 @@
 // flag and ReplaceImage, which does nothing yet.
 #pragma once
 
-#include "platform/ui/Forms.h"
+#include "document/ToolWindowForm.h"
 
 #include <QWidget>
 
 namespace forms {
 
-class frmClipboard : public ui::Form<QWidget> {
+class frmClipboard : public doc::ToolWindowForm {
     Q_OBJECT
 public:
     frmClipboard();
@@ -18,8 +18,6 @@ public:
     // rsMapData by the window's picture.
     void ReplaceImage();
 
-    void Form_Load() override;
-    void Form_Unload(int& Cancel) override;
 };
 
 }  // namespace forms

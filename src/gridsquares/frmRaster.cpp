@@ -1,14 +1,12 @@
 #include "gridsquares/frmRaster.h"
 
-#include "mainwindow/ToolWindowFlag.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
 
 namespace forms {
 
-frmRaster::frmRaster() : ui::Form<QWidget>(::frmMDI.get(), Qt::Tool)
+frmRaster::frmRaster() : doc::ToolWindowForm(QStringLiteral("frmRaster"), QString(), &frmMDI::Rasterfrm)
 {
-    setObjectName(QStringLiteral("frmRaster"));
     optMap = new QRadioButton(QStringLiteral("Eckpunkte in der Karte wählen"), this);
     optMap->setObjectName(QStringLiteral("optMap"));
 }
@@ -17,17 +15,6 @@ void frmRaster::Take_Bereich()
 {
     X_End = ::Map->XCross;
     Y_End = ::Map->YCross;
-}
-
-void frmRaster::Form_Load()
-{
-    mainwindow::setOpenFlag(&frmMDI::Rasterfrm, true);
-}
-
-void frmRaster::Form_Unload(int& Cancel)
-{
-    (void)Cancel;
-    mainwindow::setOpenFlag(&frmMDI::Rasterfrm, false);
 }
 
 }  // namespace forms

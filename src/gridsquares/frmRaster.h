@@ -7,7 +7,7 @@
 // come with the grid squares.
 #pragma once
 
-#include "platform/ui/Forms.h"
+#include "document/ToolWindowForm.h"
 
 #include <QRadioButton>
 #include <QString>
@@ -15,7 +15,7 @@
 
 namespace forms {
 
-class frmRaster : public ui::Form<QWidget> {
+class frmRaster : public doc::ToolWindowForm {
     Q_OBJECT
 public:
     frmRaster();
@@ -34,8 +34,6 @@ public:
     // the preview comes with the grid-square wizard.
     void Take_Bereich();
 
-    void Form_Load() override;
-    void Form_Unload(int& Cancel) override;
 };
 
 }  // namespace forms
