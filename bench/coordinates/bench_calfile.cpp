@@ -3,6 +3,7 @@
 // about 50,000 characters long.
 #include "coordinates/CalFile.h"
 #include "coordinates/GeoModel.h"
+#include "coordinates/GeoPosition.h"
 #include "coordinates/GridState.h"
 #include "document/EntryDatabase.h"
 #include "mainwindow/frmMDI.h"
@@ -14,6 +15,9 @@
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -61,5 +65,65 @@ void BM_ReadGeographicCalFile_10000x8000(benchmark::State& state)
     state.counters["samples"] = double(coordinates::arrBVerlauf[1].size() - 1);
 }
 BENCHMARK(BM_ReadGeographicCalFile_10000x8000)->Unit(benchmark::kMillisecond);
+
+// 100,000 positions on a 6000 × 4000 map whose courses have step 1, as a
+// GPS or CSV import converts them: pixel to degrees (with the status-bar
+// texts) and degrees back to pixels.
+struct GeoPoints {
+    std::vector<std::pair<int, int>> pixels;
+    std::vector<std::pair<float, float>> degrees;
+};
+
+GeoPoints& geoPoints()
+{
+    static GeoPoints p = [] {
+        GeoPoints g;
+        benchMap();
+        doc::nMapWidth = 6000;
+        doc::nMapHeight = 4000;
+        const QString cal = benchMap().dir.path() + QStringLiteral("/Karte6000.cal");
+        bench::writeGeoCalFile(cal, 6000, 4000, QStringLiteral("0"));
+        coordinates::strCalFile = cal;
+        if (!Read_CalFile())
+            std::abort();
+        std::mt19937 rng(3);
+        std::uniform_int_distribution<int> x(200, 5700), y(200, 3700);
+        for (int i = 0; i < 100000; ++i) {
+            const int px = x(rng), py = y(rng);
+            double lon = 0, lat = 0;
+            coordinates::Format_GeoPosition(px, py, lon, lat);
+            g.pixels.emplace_back(px, py);
+            g.degrees.emplace_back(float(lon), float(lat));
+        }
+        return g;
+    }();
+    return p;
+}
+
+void BM_PixelToDegrees_100000(benchmark::State& state)
+{
+    GeoPoints& g = geoPoints();
+    for (auto _ : state) {
+        double lon = 0, lat = 0;
+        for (const auto& [x, y] : g.pixels)
+            benchmark::DoNotOptimize(coordinates::Format_GeoPosition(x, y, lon, lat));
+    }
+}
+BENCHMARK(BM_PixelToDegrees_100000)->Unit(benchmark::kMillisecond);
+
+void BM_DegreesToPixel_100000(benchmark::State& state)
+{
+    GeoPoints& g = geoPoints();
+    int crossed = 0;
+    for (auto _ : state) {
+        crossed = 0;
+        for (auto [lon, lat] : g.degrees) {
+            float x = 0, y = 0;
+            crossed += coordinates::Grad_To_Pixel(lon, lat, x, y) == 1;
+        }
+    }
+    state.counters["crossed"] = crossed;
+}
+BENCHMARK(BM_DegreesToPixel_100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

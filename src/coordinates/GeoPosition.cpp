@@ -324,8 +324,11 @@ std::int16_t Format_GeoPosition(int x, int y, double& lon, double& lat)
         float s = 0;
         int k = 0;
         if (!step([&] {
-                s = element(lines, 1).S;
-                k = firstSample(s, element(lines, 1).nStart, along, int(element(courses, 1).size()) - 1);
+                // No calibrated lines read: no samples, like a pixel beyond them.
+                if (lines.size() < 2 || courses.size() < 2)
+                    return;
+                s = lines[1].S;
+                k = firstSample(s, lines[1].nStart, along, int(courses[1].size()) - 1);
             }))
             return -1;
         if (k == 0)

@@ -124,6 +124,13 @@ TEST_F(GeoPosition, BeyondTheSamplesNothingIsShown)
     EXPECT_EQ(panel(2), QStringLiteral("alt"));
     EXPECT_EQ(panel(3), QStringLiteral("alt"));
     EXPECT_TRUE(testenv::host().messages().isEmpty());
+    // No calibrated lines read: nothing to read out either.
+    arrLParm.clear();
+    arrLVerlauf.clear();
+    EXPECT_EQ(Format_GeoPosition(150, 50, lon, lat), 0);
+    EXPECT_EQ(panel(2), QStringLiteral("alt"));
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+    setLines({9.5, 9.55, 9.6}, {50.6, 50.58, 50.56});
     // In the last row there is no next sample to read: a failure, Cancel.
     testenv::host().answerMessage(ui::vbCancel);
     EXPECT_EQ(Format_GeoPosition(150, 105, lon, lat), -1);
