@@ -112,7 +112,7 @@ void InfoLabel::restyle()
     // White text as designed; the error look frames the label in red.
     QString style = QStringLiteral("background-color: %1; color: white; padding: 3px;")
                         .arg(gdi::toQColor(back_).name());
-    style += appearance_ == 1 ? QStringLiteral(" border: 3px solid #ff0000;") : QStringLiteral(" border: none;");
+    style += appearance_ == 1 ? QStringLiteral(" border: 3px solid #800000;") : QStringLiteral(" border: none;");
     setStyleSheet(style);
 }
 

@@ -57,7 +57,8 @@ private:
 };
 
 // The guidance line: its background colour and its second display setting
-// (0 normal, 1 the error look of the corner check: a red frame).
+// (0 normal, 1 the error look of the corner check: a dark red frame, seen
+// on the light red of an error too).
 class InfoLabel : public ui::Tagged<QLabel> {
     Q_OBJECT
 public:
