@@ -134,7 +134,7 @@ void frmGrid::Form_Load()
         case 20:
         case 22:
             metricLoaded = true;
-            (mapGrid() == 20 ? optUTM : optGK)->setChecked(true);
+            optionOf(mapGrid())->setChecked(true);
             selectTab(1);
             if (arrGeoRfPkt.size() < 5)
                 arrGeoRfPkt.assign(5, GeoRfptRecord{});
@@ -290,21 +290,9 @@ void frmGrid::tbsOptions_Click()
             return;
         if (!run([this] {
                 // The options show the loaded kind without running their clicks.
-                switch (mapGrid()) {
-                case 18:
-                    selectQuietly(optGeogr);
+                if (ui::Tagged<QRadioButton>* option = optionOf(mapGrid())) {
+                    selectQuietly(option);
                     cmdApply->setEnabled(true);
-                    break;
-                case 20:
-                    selectQuietly(optUTM);
-                    cmdApply->setEnabled(true);
-                    break;
-                case 22:
-                    selectQuietly(optGK);
-                    cmdApply->setEnabled(true);
-                    break;
-                default:
-                    break;
                 }
             }))
             return;
@@ -318,11 +306,7 @@ void frmGrid::tbsOptions_Click()
             if (!run([this] {
                     showPage(picOptions[3]);
                     fraUTM->setTitle(QStringLiteral("GK-Referenzpunkte festlegen"));
-                    cmbDatum->setVisible(true);
-                    if (cmbDatum->currentText().trimmed().isEmpty()) {
-                        cmbDatum->setEditText(QStringLiteral("Potsdam"));
-                        cmbDatum_Change();
-                    }
+                    showDatum(QStringLiteral("Potsdam"));
                     txtZone->setText(strZone);
                     lblUTM->setText(QStringLiteral("GK - Koordinaten"));
                     setWindowTitle(QStringLiteral("Gauß-Krüger Koordinatennetz erstellen"));
@@ -335,11 +319,7 @@ void frmGrid::tbsOptions_Click()
                     lblUTM->setText(QStringLiteral("UTM-Koordinaten\n"));
                     setWindowTitle(QStringLiteral("UTM - Koordinatennetz erstellen"));
                     txtZone->setText(QStringLiteral("32T"));
-                    cmbDatum->setVisible(true);
-                    if (cmbDatum->currentText().trimmed().isEmpty()) {
-                        cmbDatum->setEditText(QStringLiteral("WGS-84"));
-                        cmbDatum_Change();
-                    }
+                    showDatum(QStringLiteral("WGS-84"));
                     lblZone->setVisible(true);
                     lblZone->setText(QStringLiteral("Zone"));
                     txtZone->setToolTip(QStringLiteral("hier können Sie die Zone (1-60) eingeben"));

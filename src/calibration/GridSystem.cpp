@@ -193,19 +193,8 @@ void frmGrid::Quest_New_CalFile(std::int16_t nNewKind)
         if (!step([this] { ResetpicOptions(); }) || !step([this] { showPage(fraGridTyp); }))
             return false;
         return step([this] {
-            switch (mapGrid()) {
-            case 18:
-                selectQuietly(optGeogr);
-                break;
-            case 20:
-                selectQuietly(optUTM);
-                break;
-            case 22:
-                selectQuietly(optGK);
-                break;
-            default:
-                break;
-            }
+            if (ui::Tagged<QRadioButton>* option = optionOf(mapGrid()))
+                selectQuietly(option);
         });
     };
     // The map without a kind, the choice page in view; nothing is written.
@@ -241,28 +230,53 @@ void frmGrid::Quest_New_CalFile(std::int16_t nNewKind)
 
 // --- hints -------------------------------------------------------------------------------
 
+void frmGrid::showSystemHint(const QString& key, int text)
+{
+    // The key keeps the hint from being written again while the mouse stays.
+    vb::ignoreErrors([&] {
+        if (lblInfo->Tag == key)
+            return;
+        lblInfo->setText(res(text));
+        lblInfo->Tag = key;
+    });
+}
+
 void frmGrid::optUTM_MouseMove()
 {
-    if (lblInfo->Tag == QLatin1String("UTM"))
-        return;
-    lblInfo->setText(res(1350));
-    lblInfo->Tag = QStringLiteral("UTM");
+    showSystemHint(QStringLiteral("UTM"), 1350);
 }
 
 void frmGrid::optGK_MouseMove()
 {
-    if (lblInfo->Tag == QLatin1String("GK"))
-        return;
-    lblInfo->setText(res(1350));
-    lblInfo->Tag = QStringLiteral("GK");
+    showSystemHint(QStringLiteral("GK"), 1350);
 }
 
 void frmGrid::optGeogr_MouseMove()
 {
-    if (lblInfo->Tag == QLatin1String("Geo"))
+    showSystemHint(QStringLiteral("Geo"), 1353);
+}
+
+ui::Tagged<QRadioButton>* frmGrid::optionOf(int kind) const
+{
+    switch (kind) {
+    case 18:
+        return optGeogr;
+    case 20:
+        return optUTM;
+    case 22:
+        return optGK;
+    default:
+        return nullptr;
+    }
+}
+
+void frmGrid::showDatum(const QString& fallback)
+{
+    cmbDatum->setVisible(true);
+    if (!cmbDatum->currentText().trimmed().isEmpty())
         return;
-    lblInfo->setText(res(1353));
-    lblInfo->Tag = QStringLiteral("Geo");
+    cmbDatum->setEditText(fallback);
+    cmbDatum_Change();
 }
 
 // --- datum and zone ---------------------------------------------------------------------------

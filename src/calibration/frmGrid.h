@@ -204,6 +204,8 @@ public:
     // The map window's grid kind; 0 while no map window is loaded.
     static int mapGrid();
     static void setMapGrid(int kind);
+    // The option of a grid kind (18, 20, 22); nullptr for any other.
+    ui::Tagged<QRadioButton>* optionOf(int kind) const;
     // The buttons' normal colour: that of the frame fraGrid.
     gdi::VbColor normalButtonColour() const;
 
@@ -298,6 +300,9 @@ private:
     void buildMetricPage();
     void connectHandlers();
     void setTab1Highlight(bool on);
+    void showSystemHint(const QString& key, int text);
+    // Shows the metric datum box; an empty one gets the kind's usual datum.
+    void showDatum(const QString& fallback);
     void commonMetricSteps();
     bool tab1Highlighted_ = false;
 };
