@@ -5,6 +5,8 @@
 #include "coordinates/GeoModel.h"
 #include "coordinates/GeoPosition.h"
 #include "coordinates/GridState.h"
+#include "coordinates/GridValues.h"
+#include "coordinates/MetricGrid.h"
 #include "document/EntryDatabase.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
@@ -100,16 +102,19 @@ GeoPoints& geoPoints()
     return p;
 }
 
+// texts 0: the conversion alone; 1: with the status-bar texts.
 void BM_PixelToDegrees_100000(benchmark::State& state)
 {
     GeoPoints& g = geoPoints();
     for (auto _ : state) {
         double lon = 0, lat = 0;
         for (const auto& [x, y] : g.pixels)
-            benchmark::DoNotOptimize(coordinates::Format_GeoPosition(x, y, lon, lat));
+            benchmark::DoNotOptimize(state.range(0) ? coordinates::Format_GeoPosition(x, y, lon, lat)
+                                                    : coordinates::Pixel_To_Grad(x, y, lon, lat));
     }
+    state.counters["texts"] = double(state.range(0));
 }
-BENCHMARK(BM_PixelToDegrees_100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PixelToDegrees_100000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_DegreesToPixel_100000(benchmark::State& state)
 {
@@ -125,5 +130,35 @@ void BM_DegreesToPixel_100000(benchmark::State& state)
     state.counters["crossed"] = crossed;
 }
 BENCHMARK(BM_DegreesToPixel_100000)->Unit(benchmark::kMillisecond);
+
+// 100,000 Rechtswert/Hochwert pairs of a UTM grid turned by tan 0.05 on a
+// 6000 × 4000 map at 8 m per pixel, to map pixels.
+void BM_MetricToPixel_100000(benchmark::State& state)
+{
+    benchMap();
+    doc::nMapWidth = 6000;
+    doc::nMapHeight = 4000;
+    coordinates::nGridXmap0 = 100;
+    coordinates::nGridYmap0 = 100;
+    coordinates::nGridRechts = 500000;
+    coordinates::nGridHoch = 5400000;
+    coordinates::dInclin = 0.05;
+    coordinates::dMeterPerPix = 8;
+    std::mt19937 rng(4);
+    std::uniform_int_distribution<int> r(500000, 540000), h(5370000, 5400000);
+    std::vector<std::pair<std::int32_t, std::int32_t>> points;
+    for (int i = 0; i < 100000; ++i)
+        points.emplace_back(r(rng), h(rng));
+    int inside = 0;
+    for (auto _ : state) {
+        inside = 0;
+        for (const auto& [rw, hw] : points) {
+            std::int16_t x = 0, y = 0;
+            inside += coordinates::Koord_To_Pixel(rw, hw, x, y) == 1;
+        }
+    }
+    state.counters["inside"] = inside;
+}
+BENCHMARK(BM_MetricToPixel_100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

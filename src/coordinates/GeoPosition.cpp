@@ -305,7 +305,11 @@ std::int16_t Grad_To_Pixel_Search(float& lon, float& lat, float& x, float& y)
     return gradToPixel(lon, lat, x, y, true);
 }
 
-std::int16_t Format_GeoPosition(int x, int y, double& lon, double& lat)
+namespace {
+
+// The pixel's longitude and latitude; with `texts` each is shown as soon as
+// it is known.
+std::int16_t positionOf(int x, int y, double& lon, double& lat, bool texts)
 {
     vb::Steps step(0);
     step.withTitle(QStringLiteral("Fehler: Pix->Grad")).withText([](const vb::VbError& e) { return e.description(); });
@@ -409,6 +413,8 @@ std::int16_t Format_GeoPosition(int x, int y, double& lon, double& lat)
     };
 
     auto show = [&](double value, const PanelText& p) -> int {
+        if (!texts)
+            return 1;
         bool shown = false;
         if (!step([&] { shown = showValue(value, p); }))
             return -1;
@@ -425,6 +431,18 @@ std::int16_t Format_GeoPosition(int x, int y, double& lon, double& lat)
     if ((r = show(lat, kLatitude)) != 1)
         return std::int16_t(r);
     return 1;
+}
+
+}  // namespace
+
+std::int16_t Format_GeoPosition(int x, int y, double& lon, double& lat)
+{
+    return positionOf(x, y, lon, lat, true);
+}
+
+std::int16_t Pixel_To_Grad(int x, int y, double& lon, double& lat)
+{
+    return positionOf(x, y, lon, lat, false);
 }
 
 }  // namespace coordinates

@@ -30,4 +30,8 @@ std::int16_t Grad_To_Pixel_Search(float& lon, float& lat, float& x, float& y);
 // degrees, -1 a failure cancelled ("Fehler: Pix->Grad").
 std::int16_t Format_GeoPosition(int x, int y, double& lon, double& lat);
 
+// The same conversion without the texts (no GMS limit either), for the
+// imports and exports that convert many positions.
+std::int16_t Pixel_To_Grad(int x, int y, double& lon, double& lat);
+
 }  // namespace coordinates

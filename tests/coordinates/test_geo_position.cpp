@@ -109,6 +109,13 @@ TEST_F(GeoPosition, PixelToDegrees)
     double lat = 0;
     EXPECT_EQ(Format_GeoPosition(201, 6, lon, lat), 1);
     EXPECT_EQ(lon, 9.55);
+    // Without the texts: the same values, the panels untouched.
+    frmMDI->InfoBar->setPanelText(2, QStringLiteral("alt"));
+    double lon2 = 0, lat2 = 0;
+    EXPECT_EQ(Pixel_To_Grad(201, 6, lon2, lat2), 1);
+    EXPECT_EQ(lon2, lon);
+    EXPECT_EQ(lat2, lat);
+    EXPECT_EQ(frmMDI->InfoBar->panelText(2), QStringLiteral("alt"));
     EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join("|").toStdString();
 }
 
