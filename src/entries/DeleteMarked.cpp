@@ -1,0 +1,75 @@
+// Deleting all marked entries after one question. Only their rows go: the
+// point tables of marked lines, areas and figures stay (the map's closing
+// drops tables no entry uses any more).
+#include "entries/DeleteEntry.h"
+
+#include "document/EntryDatabase.h"
+#include "entries/FieldValues.h"
+#include "gridsquares/RasterMenus.h"
+#include "mainwindow/MenuStates.h"
+#include "mapview/Map.h"
+#include "mapview/Redraw.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/MsgAnswer.h"
+#include "table/Tbl.h"
+
+namespace entries {
+
+bool deleteMarkedRows()
+{
+    // Failures are passed over: a row that cannot be deleted stays and the
+    // walk goes on with the next one.
+    dao::Recordset& rs = doc::rsMapData;
+    bool gridSquare = false;
+    vb::ignoreErrors([&] {
+        rs.MoveFirst();
+        const dao::Field typField = rs.Fields("Typ");
+        while (!rs.Eof()) {
+            vb::ignoreErrors([&] {
+                const QVariant typ = typField.Value();
+                if (typ.isNull() || int16Of(typ) < 100)
+                    return;
+                const int kind = int16Of(typ) % 100;
+                rs.Delete();
+                gridSquare = gridSquare || kind == 16;
+                if (::Tbl.loaded())
+                    ::Tbl->Tag = QStringLiteral("Dirty");
+            });
+            rs.MoveNext();
+        }
+    });
+    return gridSquare;
+}
+
+void Delete_Markierte()
+{
+    vb::nMsgAnswer = vb::MsgBox(QStringLiteral("Wollen Sie wirklich alle markierten Einträge löschen?"),
+                                ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2,
+                                QStringLiteral("Markierte Einträge löschen?"));
+    if (vb::nMsgAnswer != ui::vbYes)
+        return;
+    forms::Map& m = *::Map;
+    dao::Recordset& rs = doc::rsMapData;
+    vb::ignoreErrors([&] { m.Lesezeichen = rs.Bookmark(); });
+
+    const bool gridSquare = deleteMarkedRows();
+    // The table read again, as the data control's refresh does.
+    vb::ignoreErrors([&] { rs.Requery(); });
+    vb::ignoreErrors([&] {
+        if (::Tbl->Tag != QLatin1String("Dirty"))
+            return;
+        rs.MoveLast();
+        m.Lesezeichen = rs.Bookmark();
+    });
+    // Any deleted grid square, not only the last deleted row, changes the
+    // grid-square state.
+    if (gridSquare) {
+        vb::ignoreErrors([] { gridsquares::Check_Raster(); });
+        vb::ignoreErrors([&] { m.lblPLQ->hide(); });
+    }
+    vb::ignoreErrors([] { mainwindow::Set_MarkButtons(false); });
+    vb::ignoreErrors([] { mapview::Redraw_Map(); });
+    vb::ignoreErrors([] { mainwindow::Set_MarkButtons(false); });
+}
+
+}  // namespace entries
