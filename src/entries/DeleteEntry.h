@@ -45,8 +45,8 @@ void Delete_Table(const QString& sTable);
 // redrawn. No changes nothing and does not redraw.
 void Delete_Markierte();
 
-// Its walk: deletes every row whose Typ is 100 or more, in record order,
-// and marks the table "Dirty"; true when a grid square was among them.
+// Its deletion: every row whose Typ is 100 or more goes, in one statement,
+// and the table is "Dirty"; true when a grid square was among them.
 bool deleteMarkedRows();
 
 }  // namespace entries

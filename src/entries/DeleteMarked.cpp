@@ -15,29 +15,38 @@
 
 namespace entries {
 
+namespace {
+
+void setTableDirty()
+{
+    if (::Tbl.loaded())
+        ::Tbl->Tag = QStringLiteral("Dirty");
+}
+
+}  // namespace
+
 bool deleteMarkedRows()
 {
-    // Failures are passed over: a row that cannot be deleted stays and the
-    // walk goes on with the next one.
     dao::Recordset& rs = doc::rsMapData;
-    bool gridSquare = false;
+    bool any = false, gridSquare = false;
     vb::ignoreErrors([&] {
         rs.MoveFirst();
         const dao::Field typField = rs.Fields("Typ");
-        while (!rs.Eof()) {
-            vb::ignoreErrors([&] {
-                const QVariant typ = typField.Value();
-                if (typ.isNull() || int16Of(typ) < 100)
-                    return;
-                const int kind = int16Of(typ) % 100;
-                rs.Delete();
-                gridSquare = gridSquare || kind == 16;
-                if (::Tbl.loaded())
-                    ::Tbl->Tag = QStringLiteral("Dirty");
-            });
-            rs.MoveNext();
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QVariant typ = typField.Value();
+            if (typ.isNull() || typ.toDouble() < 100)
+                continue;
+            any = true;
+            gridSquare = gridSquare || typ.toInt() % 100 == 16;
         }
     });
+    if (!any)
+        return false;
+    // One statement for all of them: the table window's grid then reads the
+    // table once instead of following thousands of single deletions. A
+    // failure is passed over, as the rest of the command goes on.
+    if (vb::ignoreErrors([] { doc::dbMap.Execute(QStringLiteral("DELETE FROM MapData WHERE Typ >= 100")); }))
+        setTableDirty();
     return gridSquare;
 }
 
