@@ -5,6 +5,7 @@
 #include "entries/LineAreaWindows.h"
 #include "entries/MarkedGroup.h"
 #include "entries/ReferencePoint.h"
+#include "entries/RowWalk.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Handles.h"
 #include "mapview/Map.h"
@@ -33,8 +34,6 @@ void setTableDirty()
         ::Tbl->Tag = QStringLiteral("Dirty");
 }
 
-using StepFn = std::function<bool(const std::function<void()>&)>;
-
 class Drop {
 public:
     Drop(const QString& sControl, float x, float y) : control_(sControl), x_(x), y_(y)
@@ -54,7 +53,7 @@ private:
     bool convert();
     void single();
     void marked();
-    void followers(const StepFn& step);
+    void followers(const StepRunner& step);
 
     // Reported with OK and Cancel ("Programmfehler  203"); Cancel leaves
     // with the rows written so far kept.
@@ -242,67 +241,49 @@ void Drop::marked()
     dao::Field typField = rs.Fields("Typ");
     dao::Field xField = rs.Fields("Xmap");
     dao::Field yField = rs.Fields("Ymap");
-    while (!rs.Eof()) {
-        const bool goesOn = reported([&] {
-            const QVariant t = typField.Value();
-            if (t.isNull())
-                return;
-            const int typ = int16Of(t);
-            if (typ < 100)
-                return;
-            rs.Edit();
-            xField.setValue(int16Of(xField.Value()) + dx);
-            yField.setValue(int16Of(yField.Value()) + dy);
-            rs.Update();
-            setTableDirty();
-            // Only a figure has a region and texture to rebuild.
-            if (shape_ && typ % 100 >= 20)
-                mapview::Set_FigurRegion();
-        });
-        if (!goesOn)
-            return;
-        bool moved = false;
-        if (!reported([&] {
-                rs.MoveNext();
-                moved = true;
-            }) ||
-            !moved)
-            return;
-    }
+    const StepRunner step = [this](const std::function<void()>& fn) { return reported(fn); };
+    const bool goesOn = walkRows(rs, step, [&] {
+        const QVariant t = typField.Value();
+        if (t.isNull())
+            return true;
+        const int typ = int16Of(t);
+        if (typ < 100)
+            return true;
+        rs.Edit();
+        xField.setValue(int16Of(xField.Value()) + dx);
+        yField.setValue(int16Of(yField.Value()) + dy);
+        rs.Update();
+        setTableDirty();
+        // Only a figure has a region and texture to rebuild.
+        if (shape_ && typ % 100 >= 20)
+            mapview::Set_FigurRegion();
+        return true;
+    });
+    if (!goesOn)
+        return;
     reported([&] { rs.setBookmark(m.Lesezeichen); });
 }
 
 // The rows that belong to a moved figure follow it in record order: Typ 7,
 // and Typ 0 whose ID holds "> Figur"; all four coordinates move by
 // Map.XCross, Map.YCross. The first other row ends the walk.
-void Drop::followers(const StepFn& step)
+void Drop::followers(const StepRunner& step)
 {
-    while (!rs.Eof()) {
-        bool follows = false;
-        const bool goesOn = step([&] {
-            const int typ = int16Of(rs.Fields("Typ").Value());
-            follows = typ == 7 || (typ == 0 && textOf(rs.Fields("ID").Value()).contains(QLatin1String("> Figur")));
-            if (!follows)
-                return;
-            rs.Edit();
-            for (const char* name : {"Xmap", "Xline"})
-                rs.Fields(name).setValue(int16Of(rs.Fields(name).Value()) + m.XCross);
-            for (const char* name : {"Ymap", "Yline"})
-                rs.Fields(name).setValue(int16Of(rs.Fields(name).Value()) + m.YCross);
-            rs.Update();
-            setTableDirty();
-        });
-        if (!goesOn || !follows)
-            break;
-        bool moved = false;
-        if (!step([&] {
-                rs.MoveNext();
-                moved = true;
-            }) ||
-            !moved)
-            break;
-    }
-    step([&] { rs.setBookmark(m.Lesezeichen); });
+    const bool goesOn = walkRows(rs, step, [&] {
+        const int typ = int16Of(rs.Fields("Typ").Value());
+        if (typ != 7 && (typ != 0 || !textOf(rs.Fields("ID").Value()).contains(QLatin1String("> Figur"))))
+            return false;
+        rs.Edit();
+        for (const char* name : {"Xmap", "Xline"})
+            rs.Fields(name).setValue(int16Of(rs.Fields(name).Value()) + m.XCross);
+        for (const char* name : {"Ymap", "Yline"})
+            rs.Fields(name).setValue(int16Of(rs.Fields(name).Value()) + m.YCross);
+        rs.Update();
+        setTableDirty();
+        return true;
+    });
+    if (goesOn)
+        step([&] { rs.setBookmark(m.Lesezeichen); });
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "document/MapDocument.h"
 #include "entries/FieldValues.h"
 #include "entries/FontCode.h"
+#include "entries/RowWalk.h"
 #include "mapview/Map.h"
 #include "mapview/PictureEntry.h"
 #include "mapview/TextRender.h"
@@ -70,35 +71,26 @@ void Check_Markierte()
     if (!step([&] { rs.MoveFirst(); }))
         return;
     const dao::Field typField = rs.Fields("Typ");
-    while (!rs.Eof()) {
-        const bool goesOn = step([&] {
-            const QVariant t = typField.Value();
-            if (t.isNull())
-                return;
-            const int typ = int16Of(t);
-            if (typ < 100)
-                return;
-            // Relative to the map pixel at the view's top-left corner.
-            const int x0 = int16Of(rs.Fields("Xmap").Value()) - m.SX;
-            const int y0 = int16Of(rs.Fields("Ymap").Value()) - m.SY;
-            const QSize size = entrySize(measure, typ, textOf(rs.Fields("Eintrag").Value()),
-                                         textOf(rs.Fields("Schrift").Value()),
-                                         int16Of(rs.Fields("Größe").Value()));
-            maxRight = std::max(maxRight, x0 + size.width());
-            minLeft = std::min(minLeft, x0);
-            maxBottom = std::max(maxBottom, y0 + size.height());
-            minTop = std::min(minTop, y0);
-        });
-        if (!goesOn)
-            return;
-        bool moved = false;
-        if (!step([&] {
-                rs.MoveNext();
-                moved = true;
-            }) ||
-            !moved)
-            return;
-    }
+    const bool goesOn = walkRows(rs, [&step](const std::function<void()>& fn) { return step(fn); }, [&] {
+        const QVariant t = typField.Value();
+        if (t.isNull())
+            return true;
+        const int typ = int16Of(t);
+        if (typ < 100)
+            return true;
+        // Relative to the map pixel at the view's top-left corner.
+        const int x0 = int16Of(rs.Fields("Xmap").Value()) - m.SX;
+        const int y0 = int16Of(rs.Fields("Ymap").Value()) - m.SY;
+        const QSize size = entrySize(measure, typ, textOf(rs.Fields("Eintrag").Value()),
+                                     textOf(rs.Fields("Schrift").Value()), int16Of(rs.Fields("Größe").Value()));
+        maxRight = std::max(maxRight, x0 + size.width());
+        minLeft = std::min(minLeft, x0);
+        maxBottom = std::max(maxBottom, y0 + size.height());
+        minTop = std::min(minTop, y0);
+        return true;
+    });
+    if (!goesOn)
+        return;
 
     const double z = m.Bzf;
     QWidget* control = m.imgBild->isHidden() ? static_cast<QWidget*>(m.Text2) : m.imgBild;
