@@ -243,12 +243,10 @@ void Drop::marked()
     dao::Field yField = rs.Fields("Ymap");
     const StepRunner step = [this](const std::function<void()>& fn) { return reported(fn); };
     const bool goesOn = walkRows(rs, step, [&] {
-        const QVariant t = typField.Value();
-        if (t.isNull())
+        const std::optional<int> marked = markedTyp(typField);
+        if (!marked)
             return true;
-        const int typ = int16Of(t);
-        if (typ < 100)
-            return true;
+        const int typ = *marked;
         rs.Edit();
         xField.setValue(int16Of(xField.Value()) + dx);
         yField.setValue(int16Of(yField.Value()) + dy);

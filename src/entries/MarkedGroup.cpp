@@ -72,12 +72,10 @@ void Check_Markierte()
         return;
     const dao::Field typField = rs.Fields("Typ");
     const bool goesOn = walkRows(rs, [&step](const std::function<void()>& fn) { return step(fn); }, [&] {
-        const QVariant t = typField.Value();
-        if (t.isNull())
+        const std::optional<int> marked = markedTyp(typField);
+        if (!marked)
             return true;
-        const int typ = int16Of(t);
-        if (typ < 100)
-            return true;
+        const int typ = *marked;
         // Relative to the map pixel at the view's top-left corner.
         const int x0 = int16Of(rs.Fields("Xmap").Value()) - m.SX;
         const int y0 = int16Of(rs.Fields("Ymap").Value()) - m.SY;

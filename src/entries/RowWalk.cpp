@@ -1,5 +1,6 @@
 #include "entries/RowWalk.h"
 
+#include "entries/FieldValues.h"
 #include "platform/dao/Recordset.h"
 
 namespace entries {
@@ -22,6 +23,15 @@ bool walkRows(dao::Recordset& rs, const StepRunner& step, const std::function<bo
             return true;
     }
     return true;
+}
+
+std::optional<int> markedTyp(const dao::Field& typ)
+{
+    const QVariant value = typ.Value();
+    if (value.isNull())
+        return std::nullopt;
+    const int t = int16Of(value);
+    return t >= 100 ? std::optional<int>(t) : std::nullopt;
 }
 
 }  // namespace entries

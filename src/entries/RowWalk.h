@@ -3,8 +3,10 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 namespace dao {
+class Field;
 class Recordset;
 }
 
@@ -20,5 +22,9 @@ using StepRunner = std::function<bool(const std::function<void()>&)>;
 // returns false or a step that leaves the procedure ends the walk. Returns
 // false only when the procedure was left.
 bool walkRows(dao::Recordset& rs, const StepRunner& step, const std::function<bool()>& visit);
+
+// The Typ in the field when the row is marked (100 or more); empty for any
+// other row, an empty Typ included. A Typ that is no 16-bit number fails.
+std::optional<int> markedTyp(const dao::Field& typ);
 
 }  // namespace entries
