@@ -35,7 +35,6 @@
 
 #include <QPalette>
 #include <QPixmap>
-#include <QTextCursor>
 
 #include <cmath>
 
@@ -372,16 +371,13 @@ void Activation::textBranch(int kind)
         surface.setFontSize(f.pointSizeF());
         box->setEnabled(true);
         // Showing the text is no change of the entry: the tag stays, and the
-        // box is sized after it.
+        // box is sized after it. The caret stands at the end.
         const QString tag = box->Tag;
         const QString shown = strEintrag.trimmed();
         mapview::setBoxText(box, shown);
         box->Tag = tag;
         box->resize(R(surface.TextWidth(strEintrag + QStringLiteral("MM"))),
                     R(surface.TextHeight(strEintrag) + 7));
-        QTextCursor caret = box->textCursor();
-        caret.setPosition(std::min(int(strEintrag.size()), int(shown.size())));
-        box->setTextCursor(caret);
         m.Tag = QStringLiteral("Text2");
     });
     step([] {
