@@ -16,6 +16,7 @@
 #include "mainwindow/frmMDI.h"
 #include "mapview/Handles.h"
 #include "mapview/Map.h"
+#include "mapview/MouseSteps.h"
 #include "mapview/Redraw.h"
 #include "mapview/TextBox.h"
 #include "mapview/TextStore.h"
@@ -27,9 +28,7 @@
 #include "platform/ui/MousePointer.h"
 #include "table/Tbl.h"
 
-#include <QCoreApplication>
 #include <QKeyEvent>
-#include <QMetaObject>
 
 namespace {
 
@@ -116,16 +115,7 @@ void KeyDown::run()
         if (step_.left())
             return;
         if (answer == ui::vbYes) {
-            // The window is handling this key: it goes once the key is over.
-            QMetaObject::invokeMethod(
-                qApp,
-                [] {
-                    vb::ignoreErrors([] {
-                        if (::Map.loaded())
-                            ::Map.unload();
-                    });
-                },
-                Qt::QueuedConnection);
+            mapview::Unload_MapLater();
             return;
         }
     }

@@ -60,6 +60,19 @@ void Raise_OpenToolWindows()
             doc::raiseToolWindow(window);
 }
 
+void Unload_MapLater()
+{
+    QMetaObject::invokeMethod(
+        qApp,
+        [] {
+            vb::ignoreErrors([] {
+                if (::Map.loaded())
+                    ::Map.unload();
+            });
+        },
+        Qt::QueuedConnection);
+}
+
 double typOf(const dao::Recordset& rs)
 {
     const QVariant value = rs.Fields("Typ").Value();
@@ -115,15 +128,7 @@ bool PressSteps::errorRoutine(const vb::VbError& error)
         return false;
     }
     if (answer == ui::vbYes) {
-        QMetaObject::invokeMethod(
-            qApp,
-            [] {
-                vb::ignoreErrors([] {
-                    if (::Map.loaded())
-                        ::Map.unload();
-                });
-            },
-            Qt::QueuedConnection);
+        Unload_MapLater();
         vb::ignoreErrors([] { Raise_OpenToolWindows(); });
         left = Left::Ended;
         return false;
@@ -336,15 +341,9 @@ void Press::setFootAtPress(QWidget* control)
 // closes the box, or with Ctrl sets the reference point.
 int Press::textBox()
 {
-    bool shown = false;
-    if (!step([&] { shown = !m_.Text2->isHidden(); }))
-        return End;
-    if (!shown)
+    if (m_.Text2->isHidden())
         return Next;
-    bool picture = false;
-    if (!step([&] { picture = !m_.imgBild->isHidden(); }))
-        return End;
-    if (picture) {
+    if (!m_.imgBild->isHidden()) {
         step([&] {
             m_.imgBild->hide();
             m_.imgRfLine->hide();
@@ -415,10 +414,7 @@ int Press::textBox()
 // its reference point (the marker is not dragged).
 int Press::picture()
 {
-    bool shown = false;
-    if (!step([&] { shown = !m_.imgBild->isHidden(); }))
-        return End;
-    if (!shown)
+    if (m_.imgBild->isHidden())
         return Next;
     if (shift_ == 2 && !m_.Lesezeichen.isEmpty()) {
         setFootAtPress(m_.imgBild);
@@ -437,10 +433,7 @@ int Press::picture()
 // Step 17: the reference point alone goes.
 int Press::referencePoint()
 {
-    bool shown = false;
-    if (!step([&] { shown = !m_.imgRfLine->isHidden(); }))
-        return End;
-    if (!shown)
+    if (m_.imgRfLine->isHidden())
         return Next;
     if (!step([&] { m_.imgRfLine->hide(); }))
         return End;
@@ -450,10 +443,7 @@ int Press::referencePoint()
 // Step 18: the figure's frame and handles go, without the common end.
 int Press::figureFrame()
 {
-    bool shown = false;
-    if (!step([&] { shown = !m_.lblShape->isHidden(); }))
-        return End;
-    if (!shown)
+    if (m_.lblShape->isHidden())
         return Next;
     if (step([] { Show_Handles(0); }) && step([] { mainwindow::Set_Toolbar(true, 0); }))
         step([] { Redraw_Map(); });

@@ -288,9 +288,8 @@ void Map::Text2_KeyPress(int& KeyAscii)
     KeyPreview = true;
 }
 
-void Map::Text2_MouseDown(int Button, int Shift, float X, float Y)
+void Map::Text2_MouseDown(int Button, int, float X, float Y)
 {
-    (void)Shift;
     if (Button == 2) {
         // Disabled while the entry's menu is up, so the box's own edit menu
         // cannot appear.
@@ -325,12 +324,8 @@ void Map::Text2_MouseDown(int Button, int Shift, float X, float Y)
     });
 }
 
-void Map::Text2_MouseMove(int Button, int Shift, float X, float Y)
+void Map::Text2_MouseMove(int, int, float, float)
 {
-    (void)Button;
-    (void)Shift;
-    (void)X;
-    (void)Y;
     vb::ignoreErrors([&] { ui::setMousePointer(this, ui::vbIbeam); });
     vb::ignoreErrors([&] { BezugPunkt = false; });
     vb::ignoreErrors([] { ::frmMDI->HelpContextID = 30; });
@@ -345,12 +340,8 @@ void Map::Text2_MouseMove(int Button, int Shift, float X, float Y)
     });
 }
 
-void Map::Text2_MouseUp(int Button, int Shift, float X, float Y)
+void Map::Text2_MouseUp(int, int, float, float)
 {
-    (void)Button;
-    (void)Shift;
-    (void)X;
-    (void)Y;
     mapview::textMenu(*this);
 }
 
