@@ -5,7 +5,10 @@
 #include "MapFixture.h"
 #include "RedrawFixture.h"
 #include "entries/Palette.h"
+#include "analysis/MeasureWindows.h"
+#include "mainwindow/MenuStates.h"
 #include "mainwindow/frmMDI.h"
+#include "mapview/LineControl.h"
 #include "mapview/EntryRegions.h"
 #include "mapview/KindSteps.h"
 #include "mapview/MouseSteps.h"
@@ -234,6 +237,70 @@ TEST_F(TextBox, ExistingBlankOrEmptiedEntriesStayWhenPressedBeside)
     press(map, 600, 500);
     EXPECT_EQ(rows(), (QStringList{QString(), kPlaceholder, QString()}));
     EXPECT_TRUE(testenv::host().messages().isEmpty());
+}
+
+TEST_F(TextBox, APressClosesTheOtherInPlaceControlsAndAsksAboutTheScale)
+{
+    forms::Map& map = mapWith({text(QStringLiteral("Text1"), QStringLiteral("Eins"), 200, 100)});
+    map.Lesezeichen = QStringLiteral("2");
+    doc::rsMapData.setBookmark(QStringLiteral("2"));
+    const QStringList before = rows("*");
+
+    // The scale window open: Yes ends the scale's definition and the press.
+    ::frmMass->show();
+    ASSERT_TRUE(frmMDI->frmMassShow);
+    map.imgBild->show();
+    testenv::host().answerMessage(ui::vbYes);
+    press(map, 600, 500);
+    EXPECT_EQ(testenv::host().lastMessage()->text, QStringLiteral("Soll die Definition des Maßstabs beendet werden?"));
+    EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral(" Maßstab bearbeiten"));
+    EXPECT_EQ(testenv::host().lastMessage()->style, ui::vbYesNo + ui::vbExclamation + ui::vbDefaultButton2);
+    EXPECT_FALSE(frmMDI->frmMassShow);
+    EXPECT_FALSE(map.imgBild->isHidden());
+    // No: the press goes on and closes the picture.
+    ::frmMass->show();
+    testenv::host().answerMessage(ui::vbNo);
+    press(map, 600, 500);
+    EXPECT_TRUE(map.imgBild->isHidden());
+    EXPECT_EQ(mainwindow::toolbarTag(), QStringLiteral("Norm"));
+    EXPECT_EQ(map.Text2->Tag, QStringLiteral("Old"));  // the common end ran
+    ::frmMass.unload();
+
+    // The picture with Ctrl: its foot at the press, the picture stays.
+    map.imgBild->show();
+    press(map, 300, 250, 2);
+    EXPECT_FALSE(map.imgBild->isHidden());
+    EXPECT_FALSE(map.imgRfLine->isHidden());
+    EXPECT_EQ(map.imgRfLine->pos(), QPoint(292, 242));
+    EXPECT_TRUE(map.BezugPunkt);
+    EXPECT_EQ(field(1, "\"Xline\"||'/'||\"Yline\""), QStringLiteral("300/250"));
+
+    // The text box and the picture both open: all go, nothing stored.
+    map.imgBild->show();
+    map.Text2->show();
+    map.Text2->Tag = QStringLiteral("Change");
+    mapview::setBoxText(map.Text2, QStringLiteral("Zwei"));
+    press(map, 600, 500);
+    EXPECT_TRUE(map.imgBild->isHidden());
+    EXPECT_TRUE(map.imgRfLine->isHidden());
+    EXPECT_TRUE(map.Text2->isHidden());
+    EXPECT_EQ(rows().last(), QStringLiteral("Eins"));
+
+    // The reference point alone goes, with the common end.
+    map.imgRfLine->show();
+    map.Text2->Tag = QStringLiteral("Neu");
+    press(map, 600, 500);
+    EXPECT_TRUE(map.imgRfLine->isHidden());
+    EXPECT_EQ(map.Text2->Tag, QStringLiteral("Old"));
+
+    // The figure frame goes without the common end.
+    map.lblShape->show();
+    map.Text2->Tag = QStringLiteral("Neu");
+    press(map, 600, 500);
+    EXPECT_TRUE(map.lblShape->isHidden());
+    EXPECT_EQ(map.Text2->Tag, QStringLiteral("Neu"));
+    EXPECT_FALSE(map.Line1->isVisible());  // no click mark either
+    EXPECT_EQ(testenv::host().messages().size(), 2);
 }
 
 // --- the reference point by a press -------------------------------------
