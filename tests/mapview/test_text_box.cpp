@@ -8,6 +8,7 @@
 #include "analysis/MeasureWindows.h"
 #include "mainwindow/MenuStates.h"
 #include "mainwindow/frmMDI.h"
+#include "mainwindow/ToolbarButtons.h"
 #include "mapview/LineControl.h"
 #include "mapview/EntryRegions.h"
 #include "mapview/KindSteps.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/KeyArguments.h"
 #include "platform/ui/MousePointer.h"
+#include "platform/ui/Toolbar.h"
 #include "support/TestEnv.h"
 #include "table/Tbl.h"
 
@@ -381,6 +383,41 @@ TEST_F(TextBox, WithTheReferencePointActiveArrowsMoveItAndEscRemovesIt)
     EXPECT_TRUE(map.imgRfLine->isHidden());
     EXPECT_EQ(map.Lesezeichen, QStringLiteral("2"));
     EXPECT_EQ(rows().size(), 2);  // the entry itself stays
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+}
+
+TEST_F(TextBox, EscSwitchesTheMagnifierOffAndShiftEnterClosesAPicture)
+{
+    forms::Map& map = mapWith({text(QStringLiteral("Text1"), QStringLiteral("Eins"), 200, 100)});
+    press(map, 202, 102, 0, true);
+    ASSERT_FALSE(map.Text2->isHidden());
+    // The magnifier on: Esc switches it off and goes on to the box.
+    ui::Toolbar& bar = *frmMDI->Toolbar1;
+    for (int i = 1; i <= bar.count(); ++i) {
+        bar.Buttons(i).setKey(QString());
+        bar.Buttons(i).setVisible(i <= 18);
+    }
+    bar.Buttons(5).setKey(QStringLiteral("Lupe"));
+    bar.sync();
+    mainwindow::setButtonTag(mainwindow::toolbarButton(QStringLiteral("Lupe")), QStringLiteral("ein"));
+    int key = ui::vbKeyEscape;
+    map.Form_KeyDown(key, 0);
+    EXPECT_EQ(key, ui::vbKeyEscape);
+    EXPECT_EQ(mainwindow::buttonTag(mainwindow::toolbarButton(QStringLiteral("Lupe"))), QStringLiteral("aus"));
+    EXPECT_FALSE(map.Text2->isHidden());
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+
+    // Only the picture open, nothing waiting: Shift+Enter closes it and
+    // stores nothing; the key goes on.
+    map.Text2->hide();
+    map.Text2->Tag = QStringLiteral("Old");
+    map.imgBild->show();
+    const QStringList before = rows("*");
+    key = ui::vbKeyReturn;
+    map.Form_KeyDown(key, 1);
+    EXPECT_EQ(key, ui::vbKeyReturn);
+    EXPECT_TRUE(map.imgBild->isHidden());
+    EXPECT_EQ(rows("*"), before);
     EXPECT_TRUE(testenv::host().messages().isEmpty());
 }
 
