@@ -1,5 +1,8 @@
 #include "calibration/CalibrationDialog.h"
 
+#include "calibration/frmGrid.h"
+#include "common/StandardColours.h"
+
 namespace tiklon::dialog {
 
 void Draw_Lines(bool onMap)
@@ -9,31 +12,49 @@ void Draw_Lines(bool onMap)
 
 bool geoPointsPageShown()
 {
-    return true;
+    if (!frmGrid.loaded())
+        return true;
+    return frmGrid->pageShown(frmGrid->picOptions[2]);
 }
 
 void setGeoTestEnabled(bool enabled)
 {
-    (void)enabled;
+    frmGrid->cmdGeoTest->setEnabled(enabled);
 }
 
 void setInfoText(const QString& text)
 {
-    (void)text;
+    frmGrid->lblInfo->setText(text);
 }
 
 void setOkEnabled(bool enabled)
 {
-    (void)enabled;
+    frmGrid->cmdOK->setEnabled(enabled);
 }
 
-void showForCreating() {}
+void showForCreating()
+{
+    // Loading it here shows it (the reader's loading does not).
+    forms::frmGrid::showWhenLoaded = true;
+    const bool wasLoaded = frmGrid.loaded();
+    forms::frmGrid& dialog = *frmGrid;
+    forms::frmGrid::showWhenLoaded = false;
+    if (!wasLoaded || dialog.isHidden())
+        dialog.show();
+    dialog.raise();
+    dialog.activateWindow();
+    dialog.setWindowTitle(QStringLiteral("Koordinatennetz erstellen"));
+    dialog.Fill_picKarte(0);
+}
 
-void resetPages() {}
+void resetPages()
+{
+    frmGrid->ResetpicOptions();
+}
 
 bool geographicChosen()
 {
-    return false;
+    return frmGrid.loaded() && frmGrid->optGeogr->isChecked();
 }
 
 void Reset_UTM() {}
@@ -46,40 +67,51 @@ void cmdLineBreite_Click() {}
 
 bool loaded()
 {
-    return false;
+    return frmGrid.loaded();
 }
 
 std::int16_t Stil()
 {
-    return 0;
+    return frmGrid->Stil;
 }
 
 bool decimalFormatChosen()
 {
-    return false;
+    return frmGrid->optGeoDEC->isChecked();
 }
 
 bool gmsFormatChosen()
 {
-    return false;
+    return frmGrid->optGeoGMS->isChecked();
 }
 
 void setOkCaption(const QString& caption, bool highlighted)
 {
-    (void)caption;
-    (void)highlighted;
+    forms::frmGrid& dialog = *frmGrid;
+    dialog.cmdOK->setText(caption);
+    dialog.cmdOK->setBackColor(highlighted ? common::standardColour(12) : dialog.normalButtonColour());
 }
 
 void setTag(const QString& word)
 {
-    (void)word;
+    frmGrid->Tag = word;
 }
 
 void setPointsFrameTag(const QString& word)
 {
-    (void)word;
+    frmGrid->fraGeoPoints->Tag = word;
 }
 
-void resetPointPage() {}
+void resetPointPage()
+{
+    forms::frmGrid& dialog = *frmGrid;
+    dialog.lblTikLonPkt->setFrameShape(QFrame::NoFrame);
+    dialog.lblTikLonPkt->hide();
+    dialog.Draw_picGeo();
+    dialog.Set_Geo_TextFelder();
+    dialog.txt_Geo_X_Pix->clear();
+    dialog.txt_Geo_Y_Pix->clear();
+    dialog.txtGeo.clear();
+}
 
 }  // namespace tiklon::dialog

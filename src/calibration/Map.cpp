@@ -2,6 +2,7 @@
 
 #include "calibration/CalibrationModel.h"
 #include "calibration/MapDrawing.h"
+#include "calibration/frmGrid.h"
 #include "calibration/frmMDI.h"
 #include "common/MapWindowFrame.h"
 #include "common/ZoomLevels.h"
@@ -184,8 +185,12 @@ void Map::Form_Unload(int& Cancel)
         pic->clear();
         surface().setPicture(QImage());
     });
-    // An open calibration dialog closes here (with its own closing check);
-    // it comes with a later issue.
+    // The calibration dialog cannot outlive the map: it closes here, after
+    // its own closing check.
+    step([] {
+        if (tiklon::frmGrid.loaded())
+            tiklon::frmGrid.unload();
+    });
     step([] { Reset_RefPoints(false); });
     step([] { tiklon::frmMDI->karte = false; });
     step([] { tiklon::frmMDI->enableButtons(false); });

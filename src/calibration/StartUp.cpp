@@ -115,8 +115,7 @@ void frmMDI::mnuMapLoad_Click()
     vb::ignoreErrors([&] { chosen = chooseMapFile(); });
     if (chosen.isEmpty())
         return;
-    // An open calibration dialog would close here, with its own closing
-    // check; the dialog comes with a later issue.
+    // The map window's unloading closes an open calibration dialog first.
     vb::ignoreErrors([] { tiklon::Map.unload(); });
     vb::ignoreErrors([&] { Open_MapFile(chosen); });
     vb::ignoreErrors([] { Redraw_Map(); });

@@ -1,0 +1,557 @@
+// The calibration dialog's life cycle and steps: opening, the step button
+// driven by its caption, the tab strip, closing with the save question,
+// Ctrl+Tab, cancel, help, the frame hints and the corner check.
+#include "calibration/frmGrid.h"
+
+#include "calibration/CalFileWriter.h"
+#include "calibration/CalibrationModel.h"
+#include "calibration/Map.h"
+#include "calibration/MapDrawing.h"
+#include "calibration/frmMDI.h"
+#include "common/StandardColours.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/runtime/StringTable.h"
+#include "platform/ui/MousePointer.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace tiklon::forms {
+
+namespace {
+
+QString res(int n)
+{
+    return vb::LoadResString(n);
+}
+
+const QString kWeiter = QStringLiteral("Weiter>>");
+const QString kVorschau = QStringLiteral("Vorschau");
+const QString kZurueck = QStringLiteral("<< Zurück");
+
+}  // namespace
+
+int frmGrid::mapGrid()
+{
+    return tiklon::Map.loaded() ? tiklon::Map->Grid : 0;
+}
+
+void frmGrid::setMapGrid(int kind)
+{
+    if (tiklon::Map.loaded())
+        tiklon::Map->Grid = kind;
+}
+
+gdi::VbColor frmGrid::normalButtonColour() const
+{
+    return gdi::fromQRgb(fraGrid->palette().color(QPalette::Window).rgb());
+}
+
+// --- opening -------------------------------------------------------------------------------
+
+void frmGrid::Form_Load()
+{
+    vb::Steps step(0);
+    step.withText([](const vb::VbError& e) { return e.description() + QStringLiteral("\rKoordinatennetz"); })
+        .withTitle(res(10));
+    step([] {
+        if (tiklon::Map.loaded())
+            tiklon::Map->ScrollMap(0, 0);
+    });
+    step([this] {
+        adjustSize();
+        const QScreen* display = screen() ? screen() : QGuiApplication::primaryScreen();
+        const QRect area = display->geometry();
+        move(area.left() + (area.width() - frameGeometry().width()) / 2,
+             area.top() + (area.height() - frameGeometry().height()) / 2);
+    });
+    step([] { tiklon::frmMDI->Gridfrm = true; });
+    step([this] {
+        optUTM->setToolTip(res(1354));
+        optGK->setToolTip(res(1354));
+        txtX[0]->setToolTip(res(670) + res(672) + res(676) + res(642) + res(646) + res(678));
+    });
+    step([this] { lblInfo->setText(res(1360)); });
+    step([this] {
+        Farb = 12;
+        Breite = 1;
+        nFeldFarbe = common::standardColour(15);
+        txt_Geo_X_Pix->clear();
+        txt_Geo_Y_Pix->clear();
+    });
+    step([this] {
+        if (showWhenLoaded)
+            show();
+        Tag = QStringLiteral("Off");
+    });
+    step([this] {
+        cmbGridSize->addItems({ QStringLiteral("100 km"), QStringLiteral("50 km"), QStringLiteral("20 km"),
+                                QStringLiteral("10 km"), QStringLiteral("5 km"), QStringLiteral("1 km"),
+                                QStringLiteral("500 m"), QStringLiteral("100 m"), QStringLiteral("50 m"),
+                                QStringLiteral("10 m"), QStringLiteral("5 m"), QStringLiteral("1 m") });
+        cmbGridSize->setEditText(QStringLiteral("GridSize"));
+    });
+    // The guidance line and the step button keep their places through the layout.
+    step([this] {
+        cmdOK->setEnabled(false);
+        cmdApply->setEnabled(false);
+    });
+    // Corner a is selected from the start, so its click does not run.
+    step([this] { optRefpt[0]->setChecked(true); });
+    // Cancel before the state word was set ends the opening.
+    if (Tag.isEmpty())
+        return;
+
+    vb::Steps rest(0);
+    rest.withText([](const vb::VbError& e) { return e.description() + QStringLiteral("\rKoordinatennetz"); })
+        .withTitle(res(10));
+    rest([] {
+        for (const char* key : { "Farbe", "Breite" }) {
+            if (QAction* button = tiklon::frmMDI->button(QLatin1String(key)))
+                button->setEnabled(true);
+        }
+    });
+    bool metricLoaded = false;
+    rest([&] {
+        switch (mapGrid()) {
+        case 0:
+            ResetpicOptions();
+            selectTab(0);
+            break;
+        case 18:
+            for (int i = 1; i <= 5; ++i)
+                cmbGeoDatum->addItem(Kartendatum(i));
+            // The loaded calibration's datum stays.
+            cmbGeoDatum->Tag = QStringLiteral("No");
+            cmbGeoDatum->setCurrentIndex(4);
+            cmbGeoDatum_Click();
+            cmbGeoDatum->Tag.clear();
+            if (!bGeoCalLoaded)
+                optGeogr->setChecked(true);
+            break;
+        case 20:
+        case 22:
+            metricLoaded = true;
+            optionOf(mapGrid())->setChecked(true);
+            selectTab(1);
+            if (arrGeoRfPkt.size() < 5)
+                arrGeoRfPkt.assign(5, GeoRfptRecord{});
+            for (std::size_t i = 0; i < 4; ++i) {
+                const GeoRfptRecord& corner = arrGeoRfPkt[i];
+                txtX[i]->setText(corner.LonText);
+                txtY[i]->setText(corner.LatText);
+                txtPix_X[i]->setText(vb::Str(corner.xPix));
+                txtPix_Y[i]->setText(vb::Str(corner.yPix));
+            }
+            cmdApply->setEnabled(true);
+            break;
+        default:
+            break;
+        }
+    });
+    // A loaded metric calibration keeps its change flag and the reader's flag.
+    if (metricLoaded)
+        return;
+    rest([this] { cmbGridSize->Tag.clear(); });
+    rest([] { tiklon::frmMDI->GridDirty = false; });
+    rest([] { bGeoCalLoaded = false; });
+}
+
+// --- the step button ---------------------------------------------------------------------------
+
+void frmGrid::cmdApply_Click()
+{
+    vb::Steps step(0);
+    step.withText([](const vb::VbError& e) { return e.description(); })
+        .withTitle(QStringLiteral("Apply_Fehler: Koordinaten"));
+    for (;;) {
+        const QString caption = cmdApply->text();
+        if (caption == kVorschau) {
+            if (!step([] { Redraw_Map(); }))
+                return;
+            break;
+        }
+        if (caption == kZurueck) {
+            if (!step([this] { ResetpicOptions(); }))
+                return;
+            if (tbsOptions->currentIndex() == 1) {
+                // One tab back, its click run, then on as "Weiter>>".
+                if (!step([this] { selectTab(0); }))
+                    return;
+                cmdApply->setText(kWeiter);
+                continue;
+            }
+            step([this] {
+                txt_Geo_X_Pix->clear();
+                txt_Geo_Y_Pix->clear();
+            });
+            step([this] { lblTikLonPkt->setFrameShape(QFrame::NoFrame); });
+            step([] {
+                if (tiklon::Map.loaded())
+                    tiklon::Map->Text2->hide();
+            });
+            step([this] { clearSystemOptions(); });
+            step([] { Redraw_Map(); });
+            step([this] {
+                cmdApply->setText(kWeiter);
+                cmdApply->setEnabled(false);
+                cmdApply->setBackColor(normalButtonColour());
+            });
+            return;
+        }
+        if (caption == kWeiter && !step([this] { selectTab(1); }))
+            return;
+        break;
+    }
+
+    // The geographic check: all nine points defined.
+    if (mapGrid() == 18) {
+        bool all = true;
+        for (std::size_t n = 1; n <= 9; ++n) {
+            if (n >= arrRefPkt.size() || !arrRefPkt[n].Status) {
+                all = false;
+                break;
+            }
+        }
+        if (all) {
+            step([this] { lblInfo->setText(lblInfo->text() + res(1710)); });
+            step([this] { cmdOK->setEnabled(true); });
+            return;
+        }
+    }
+
+    // The metric check of the corner rows.
+    if (!step([this] { nEckpunkte = Check_Eingabe(); }))
+        return;
+    switch (nEckpunkte) {
+    case -1:
+        return;
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+        step([this] { lblInfo->setText(res(1252)); });
+        return;
+    case 13:
+    case 14:
+    case 23:
+    case 24:
+        step([this] { lblInfo->setText(res(1254)); });
+        return;
+    default:
+        break;
+    }
+    step([this] {
+        lblInfo->setAppearance(0);
+        lblInfo->setBackColor(common::standardColour(9));
+    });
+    step([this] { cmdCancel->setText(QStringLiteral("Löschen")); });
+    // The scale check and the preview of the corners wait for the metric
+    // calibration's checks and grid drawing: the step ends here.
+}
+
+// --- the tab strip -------------------------------------------------------------------------------
+
+void frmGrid::setTab1Highlight(bool on)
+{
+    tab1Highlighted_ = on;
+    tbsOptions->setTabTextColor(0, on ? QColor(Qt::red) : palette().color(QPalette::WindowText));
+}
+
+void frmGrid::tbsOptions_Click()
+{
+    vb::Steps step(0);
+    step.withText([](const vb::VbError& e) { return e.description(); }).withTitle(res(10));
+    const auto run = [&](const std::function<void()>& body) {
+        const bool goesOn = step(body);
+        if (step.lastAnswer() != 0)
+            nAntwort = step.lastAnswer();
+        return goesOn;
+    };
+    if (!run([this] { ResetpicOptions(); }))
+        return;
+    switch (tbsOptions->currentIndex()) {
+    case 0:
+        if (!run([this] {
+                setTab1Highlight(false);
+                cmdCancel->setEnabled(true);
+                cmdCancel->setText(QStringLiteral("Abbrechen"));
+                cmdApply->setEnabled(false);
+                cmdApply->setBackColor(normalButtonColour());
+                cmdApply->setText(kWeiter);
+                cmdApply->setVisible(true);
+            }))
+            return;
+        if (!run([this] { showPage(fraGridTyp); }) || !run([this] { clearSystemOptions(); })
+            || !run([this] { lblInfo->setText(res(1360)); }))
+            return;
+        if (!run([this] {
+                // The options show the loaded kind without running their clicks.
+                if (ui::Tagged<QRadioButton>* option = optionOf(mapGrid())) {
+                    selectQuietly(option);
+                    cmdApply->setEnabled(true);
+                }
+            }))
+            return;
+        break;
+    case 1:
+        if (optGeogr->isChecked()) {
+            if (!run([this] { Draw_picGeo(); }) || !run([this] { Set_Geo_TextFelder(); })
+                || !run([] { Redraw_Map(); }))
+                return;
+        } else if (optGK->isChecked()) {
+            if (!run([this] {
+                    showPage(picOptions[3]);
+                    fraUTM->setTitle(QStringLiteral("GK-Referenzpunkte festlegen"));
+                    showDatum(QStringLiteral("Potsdam"));
+                    txtZone->setText(strZone);
+                    lblUTM->setText(QStringLiteral("GK - Koordinaten"));
+                    setWindowTitle(QStringLiteral("Gauß-Krüger Koordinatennetz erstellen"));
+                }))
+                return;
+        } else if (optUTM->isChecked()) {
+            if (!run([this] {
+                    ResetpicOptions();
+                    showPage(picOptions[3]);
+                    lblUTM->setText(QStringLiteral("UTM-Koordinaten\n"));
+                    setWindowTitle(QStringLiteral("UTM - Koordinatennetz erstellen"));
+                    txtZone->setText(QStringLiteral("32T"));
+                    showDatum(QStringLiteral("WGS-84"));
+                    lblZone->setVisible(true);
+                    lblZone->setText(QStringLiteral("Zone"));
+                    txtZone->setToolTip(QStringLiteral("hier können Sie die Zone (1-60) eingeben"));
+                    const bool unusable = strZone.contains(QStringLiteral("°")) || strZone.trimmed().isEmpty();
+                    txtZone->setText(unusable ? QStringLiteral("32T") : strZone);
+                }))
+                return;
+        } else {
+            // No system yet: no page, and no hints or redraw.
+            run([this] { setTab1Highlight(true); });
+            run([this] { lblInfo->setText(res(1360)); });
+            return;
+        }
+        if (!run([this] {
+                cmdCancel->setEnabled(true);
+                cmdCancel->setText(QStringLiteral("Löschen"));
+                const int kind = mapGrid();
+                if (kind == 20 || kind == 22)
+                    lblInfo->setText(res(653) + res(640) + res(642) + res(646) + res(650) + res(652));
+                lblInfo->Tag = QStringLiteral("RF");
+                cmdApply->setBackColor(normalButtonColour());
+                cmdApply->setText(kVorschau);
+            }))
+            return;
+        break;
+    case 2:
+        if (!run([this] {
+                cmdCancel->setEnabled(true);
+                cmdApply->setText(kVorschau);
+                cmdApply->setEnabled(true);
+                showPage(picOptions[1]);
+                lblInfo->setText(QStringLiteral("Bitte wählen Sie den Abstand der Gitterlinien aus."));
+            }))
+            return;
+        if (!run([this] { List_Gitter_Abstand(); }))
+            return;
+        break;
+    default:
+        break;
+    }
+    if (!run([this] { Info(); }))
+        return;
+    run([] { Redraw_Map(); });
+}
+
+// --- closing ----------------------------------------------------------------------------------------
+
+void frmGrid::Form_QueryUnload(int& Cancel, int UnloadMode)
+{
+    (void)UnloadMode;
+    if (!tiklon::frmMDI.loaded() || !tiklon::frmMDI->GridDirty)
+        return;
+    vb::Steps step(116, ui::vbOKCancel + ui::vbExclamation);
+    if (!step([this] { strMeldung = QStringLiteral("Karte: ") + strMapPath + QStringLiteral("\r"); }))
+        return;
+    if (!step([this] {
+            strMeldung += Set_RfptButtons()
+                ? res(1640)
+                : QStringLiteral("Die Koordinaten wurden verändert. Möchten Sie die Änderungen übernehmen und sichern?");
+        }))
+        return;
+    if (!step([this] { nAntwort = vb::MsgBox(strMeldung, ui::vbYesNo + ui::vbQuestion, QStringLiteral("Grid sichern?")); }))
+        return;
+    if (nAntwort != ui::vbYes)
+        return;
+    if (!step([this] {
+            show();
+            raise();
+        }))
+        return;
+    step([this] {
+        switch (mapGrid()) {
+        case 18:
+            Write_GeoCalFile();
+            break;
+        case 20:
+        case 22:
+            saveMetric();
+            break;
+        default:
+            break;
+        }
+    });
+    // The dialog stays open after a save.
+    Cancel = 1;
+}
+
+void frmGrid::Form_Unload(int& Cancel)
+{
+    (void)Cancel;
+    if (!tiklon::frmMDI.loaded())
+        return;
+    forms::frmMDI& main = *tiklon::frmMDI;
+    vb::ignoreErrors([&] { main.Gridfrm = false; });
+    vb::ignoreErrors([] {
+        if (tiklon::Map.loaded())
+            ui::setMousePointer(tiklon::Map.get(), ui::vbDefault);
+    });
+    vb::ignoreErrors([&] { ui::setMousePointer(&main, ui::vbDefault); });
+    vb::ignoreErrors([&] {
+        for (const char* key : { "Schrift", "Farbe", "Breite", "Ok", "Del" }) {
+            if (QAction* button = main.button(QLatin1String(key)))
+                button->setEnabled(false);
+        }
+        if (QAction* grid = main.button(QStringLiteral("Grid")))
+            grid->setEnabled(true);
+    });
+    vb::ignoreErrors([&] {
+        main.mnuGridmake->setCaption(mapGrid() > 0 ? QStringLiteral("bearbeiten") : QStringLiteral("erstellen"));
+        main.mnuGridmake->setEnabled(true);
+    });
+}
+
+// --- keys, cancel, help, hints -------------------------------------------------------------------------
+
+void frmGrid::Form_KeyDown(int KeyCode, int Shift)
+{
+    // Ctrl+Tab alone: the next tab, after the last the first.
+    if (KeyCode != 9 || Shift != 2)
+        return;
+    vb::ignoreErrors([this] {
+        const int next = tbsOptions->currentIndex() + 1;
+        selectTab(next >= tbsOptions->count() ? 0 : next);
+    });
+}
+
+void frmGrid::cmdCancel_Click()
+{
+    vb::ignoreErrors([this] {
+        // Only while a geographic point is being entered on the map.
+        if (!tiklon::Map.loaded() || tiklon::Map->Text2->isHidden())
+            return;
+        if (optGeoDEC->isChecked()) {
+            txtGeoLg->setText(QStringLiteral("+000,000000"));
+            txtGeoBr->setText(QStringLiteral("+ 00,000000"));
+        }
+        Clear_RefPoint(int(vb::Val(lblTikLonPkt->text().mid(1))));
+    });
+}
+
+void frmGrid::cmdHelp_Click()
+{
+    vb::ignoreErrors([] { tiklon::frmMDI->mnuVelHelp_Click(); });
+}
+
+void frmGrid::fraGridTyp_MouseMove()
+{
+    vb::ignoreErrors([this] {
+        if (lblInfo->Tag.isEmpty() || optUTM->isChecked() || optGK->isChecked() || optGeogr->isChecked())
+            return;
+        lblInfo->setText(res(1360));
+        lblInfo->Tag.clear();
+    });
+}
+
+void frmGrid::fraGridWeite_MouseMove()
+{
+    vb::ignoreErrors([this] {
+        if (cmbGridSize->Tag != QLatin1String("On"))
+            return;
+        cmbGridSize_Click();
+        cmbGridSize->Tag.clear();
+    });
+}
+
+// --- the corner check ----------------------------------------------------------------------------------------
+
+std::int16_t frmGrid::Check_Eingabe()
+{
+    std::int16_t code = 0;
+    bool left = false;
+    // A failing step asks; OK goes on with the next one, Cancel gives 0.
+    const auto step = [&](const std::function<void()>& body) {
+        if (left)
+            return false;
+        if (const std::optional<vb::VbError> error = vb::attempt(body)) {
+            nAntwort = vb::MsgBox(error->description(), ui::vbOKCancel + ui::vbInformation,
+                                  res(87) + QStringLiteral(" 1699 Check_Eingabe"));
+            left = nAntwort == ui::vbCancel;
+        }
+        return !left;
+    };
+    for (std::size_t i = 0; i < 4; ++i) {
+        qint64 x = 0;
+        qint64 y = 0;
+        qint64 px = 0;
+        qint64 py = 0;
+        if (!step([&] { x = boxValue(txtX[i]); }) || !step([&] { y = boxValue(txtY[i]); })
+            || !step([&] { px = boxValue(txtPix_X[i]); }) || !step([&] { py = boxValue(txtPix_Y[i]); }))
+            return 0;
+        if (x + y + px + py != 0) {
+            code = std::int16_t(code * 10 + int(i) + 1);
+            const bool noCoordinates = x == 0 || y == 0;
+            if (noCoordinates || px == 0 || py == 0) {
+                // A faulty row: marked, selected and explained; later rows wait.
+                step([&] { lblInfo->setText(noCoordinates ? res(686) + res(658) : res(683)); });
+                step([&] {
+                    setBoxColour(txtX[i], common::standardColour(14));
+                    setBoxColour(txtY[i], common::standardColour(14));
+                    setBoxColour(txtPix_X[i], common::standardColour(12));
+                    setBoxColour(txtPix_Y[i], common::standardColour(12));
+                    for (QLineEdit* box : { txtX[i], txtY[i], txtPix_X[i], txtPix_Y[i] })
+                        box->setEnabled(true);
+                });
+                step([&] {
+                    lblInfo->setAppearance(1);
+                    lblInfo->setBackColor(common::standardColour(12));
+                });
+                step([&] {
+                    Tag = QStringLiteral("No");
+                    optRefpt[i]->setChecked(true);
+                    cmdCancel->setText(QStringLiteral("Löschen"));
+                });
+                Tag.clear();
+                return -1;
+            }
+        }
+        if (!step([&] {
+                for (QLineEdit* box : { txtX[i], txtY[i], txtPix_X[i], txtPix_Y[i] })
+                    setBoxColour(box, nFeldFarbe);
+            }))
+            return 0;
+        if (!step([&] {
+                if (!optRefpt[i]->isChecked()) {
+                    for (QLineEdit* box : { txtX[i], txtY[i], txtPix_X[i], txtPix_Y[i] })
+                        box->setEnabled(false);
+                }
+            }))
+            return 0;
+    }
+    Tag.clear();
+    return code;
+}
+
+}  // namespace tiklon::forms

@@ -1,0 +1,579 @@
+// The calibration dialog's controls and pages. Sizes given in twips are the
+// layouts' minimums (15 twips a pixel at 96 dpi).
+#include "calibration/frmGrid.h"
+
+#include "calibration/CalibrationDialog.h"
+#include "platform/runtime/Numbers.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace tiklon::forms {
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+
+int px(int twips)
+{
+    return twips / kTwipsPerPixel;
+}
+
+template <class Widget>
+Widget* named(Widget* widget, const char* name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+QLabel* label(const QString& text, const char* name, QWidget* parent)
+{
+    return named(new QLabel(text, parent), name);
+}
+
+QLineEdit* box(const QString& text, const char* name, int widthTwips, QWidget* parent)
+{
+    auto* edit = named(new QLineEdit(text, parent), name);
+    edit->setMinimumWidth(px(widthTwips));
+    return edit;
+}
+
+}  // namespace
+
+// --- picture box ---------------------------------------------------------------------------
+
+PictureBox::PictureBox(QSize pixels, gdi::VbColor back, QWidget* parent)
+    : QWidget(parent), surface_(pixels)
+{
+    setFixedSize(pixels);
+    setMouseTracking(true);
+    surface_.setScaleMode(gdi::ScaleMode::Twips);
+    surface_.setBackColor(back);
+    surface_.setAutoRedraw(true);
+    surface_.Cls();
+}
+
+void PictureBox::paintEvent(QPaintEvent* event)
+{
+    (void)event;
+    QPainter painter(this);
+    painter.drawImage(0, 0, surface_.screenImage());
+}
+
+void PictureBox::mouseMoveEvent(QMouseEvent* event)
+{
+    if (mouseMoved)
+        mouseMoved(int(event->position().x()), int(event->position().y()));
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && clicked)
+        clicked();
+}
+
+// --- guidance line ---------------------------------------------------------------------------
+
+InfoLabel::InfoLabel(QWidget* parent) : ui::Tagged<QLabel>(parent)
+{
+    setWordWrap(true);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    restyle();
+}
+
+void InfoLabel::setBackColor(gdi::VbColor colour)
+{
+    back_ = colour;
+    restyle();
+}
+
+void InfoLabel::setAppearance(int appearance)
+{
+    appearance_ = appearance;
+    restyle();
+}
+
+void InfoLabel::setText(const QString& text)
+{
+    text_ = text;
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QLabel::setText(shown);
+}
+
+void InfoLabel::restyle()
+{
+    // White text as designed; the error look frames the label in red.
+    QString style = QStringLiteral("background-color: %1; color: white; padding: 3px;")
+                        .arg(gdi::toQColor(back_).name());
+    style += appearance_ == 1 ? QStringLiteral(" border: 3px solid #800000;") : QStringLiteral(" border: none;");
+    setStyleSheet(style);
+}
+
+// --- the window --------------------------------------------------------------------------------
+
+frmGrid::frmGrid()
+{
+    setObjectName(QStringLiteral("frmGrid"));
+    setWindowTitle(QStringLiteral("Koordinatennetz erstellen"));
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    setModal(false);
+
+    tbsOptions = named(new QTabBar(this), "tbsOptions");
+    tbsOptions->addTab(QStringLiteral("Koordinatensystem"));
+    tbsOptions->addTab(QStringLiteral("Referenzpunkte"));
+    tbsOptions->addTab(QStringLiteral("Optionen"));
+    tbsOptions->setTabData(0, QStringLiteral("KS"));
+    tbsOptions->setTabData(1, QStringLiteral("REF"));
+    tbsOptions->setTabData(2, QStringLiteral("OPT"));
+    tbsOptions->setTabToolTip(1, QStringLiteral("Bezugspunkte für die Kalibrierung der Karte"));
+    tbsOptions->setExpanding(false);
+
+    pages = named(new QStackedWidget(this), "pages");
+    noPage = named(new QWidget(pages), "noPage");
+    pages->addWidget(noPage);
+    buildSystemPage();
+    buildOptionsPage();
+    buildGeoPage();
+    buildMetricPage();
+    pages->setCurrentWidget(fraGridTyp);
+
+    lblInfo = named(new InfoLabel(this), "lblInfo");
+    lblInfo->setMinimumSize(px(6600), px(1500));
+
+    cmdOK = named(new ui::ColourButton(QStringLiteral("OK"), this), "cmdOK");
+    cmdOK->setToolTip(QStringLiteral("Koordinatennetz übernehmen."));
+    cmdHelp = named(new QPushButton(QStringLiteral("Hilfe"), this), "cmdHelp");
+    cmdCancel = named(new QPushButton(QStringLiteral("Abbrechen"), this), "cmdCancel");
+    cmdCancel->setToolTip(QStringLiteral("Alle Werte auf Null setzen"));
+    cmdApply = named(new ui::ColourButton(QStringLiteral("Weiter>>"), this), "cmdApply");
+    cmdApply->setToolTip(QStringLiteral("Vorschau auf das erstellte Koordinatennetz"));
+    for (QPushButton* button : { static_cast<QPushButton*>(cmdOK), cmdHelp, cmdCancel,
+                                 static_cast<QPushButton*>(cmdApply) })
+        button->setMinimumWidth(px(1215));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdHelp);
+    buttons->addWidget(cmdCancel);
+    buttons->addStretch(1);
+    buttons->addWidget(cmdApply);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tbsOptions);
+    layout->addWidget(pages, 1);
+    layout->addWidget(lblInfo);
+    layout->addLayout(buttons);
+
+    connectHandlers();
+    // The window sees key presses before its controls (Ctrl+Tab).
+    installEventFilter(this);
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
+    // Enter in a box presses no button.
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setAutoDefault(false);
+}
+
+void frmGrid::reject()
+{
+    // Escape does not close the dialog; its closing goes through the save question.
+}
+
+void frmGrid::buildSystemPage()
+{
+    fraGridTyp = named(new QGroupBox(QStringLiteral("Welches Koordinatennetz wollen Sie erstellen?"), pages),
+                       "fraGridTyp");
+    fraGridTyp->setMinimumSize(px(6600), px(2400));
+    fraGridTyp->setMouseTracking(true);
+    optUTM = named(new ui::Tagged<QRadioButton>(QStringLiteral("UTM-Koordinatengitter"), fraGridTyp), "optUTM");
+    optUTM->setToolTip(QStringLiteral("rechtwinkliges metrisches System"));
+    optGK = named(new ui::Tagged<QRadioButton>(QStringLiteral("Gauss-Krüger Koordinatengitter"), fraGridTyp),
+                  "optGK");
+    optGeogr = named(new ui::Tagged<QRadioButton>(QStringLiteral("geografische Länge und Breite"), fraGridTyp),
+                     "optGeogr");
+    optGeogr->setToolTip(QStringLiteral("Winkelgrad "));
+    systemGroup = new QButtonGroup(this);
+    for (QRadioButton* option : { optUTM, optGK, optGeogr }) {
+        option->setMouseTracking(true);
+        systemGroup->addButton(option);
+    }
+    lblnZonen = label(QStringLiteral("Anzahl der Zonen:"), "lblnZonen", fraGridTyp);
+    txtnZonen = box(QStringLiteral("1"), "txtnZonen", 500, fraGridTyp);
+    txtnZonen->setMaximumWidth(px(900));
+
+    auto* layout = new QGridLayout(fraGridTyp);
+    layout->addWidget(optGeogr, 0, 0, 1, 3);
+    layout->addWidget(optGK, 1, 0, 1, 3);
+    layout->addWidget(optUTM, 2, 0, 1, 3);
+    layout->addWidget(lblnZonen, 3, 1);
+    layout->addWidget(txtnZonen, 3, 2);
+    layout->setColumnStretch(0, 1);
+    layout->setRowStretch(4, 1);
+    pages->addWidget(fraGridTyp);
+}
+
+void frmGrid::buildOptionsPage()
+{
+    QWidget* page = named(new QWidget(pages), "picOptions1");
+    picOptions[1] = page;
+
+    fraLine = named(new QGroupBox(QStringLiteral("Koordinatenlinien"), page), "fraLine");
+    cmdStil = named(new ui::ColourButton(QStringLiteral("Linienstil  >>>"), fraLine), "cmdStil");
+    cmdFarbe = named(new ui::ColourButton(QStringLiteral("Linienfarbe  >>>"), fraLine), "cmdFarbe");
+    cmdLineBreite = named(new ui::ColourButton(QStringLiteral("Linienbreite  >>>"), fraLine), "cmdLineBreite");
+    imgStil = named(new QLabel(fraLine), "imgStil");
+    imgBreite = named(new QLabel(fraLine), "imgBreite");
+    imgFarb = named(new QLabel(fraLine), "imgFarb");
+    auto* lines = new QGridLayout(fraLine);
+    lines->addWidget(cmdFarbe, 0, 0);
+    lines->addWidget(imgFarb, 0, 1);
+    lines->addWidget(cmdLineBreite, 1, 0);
+    lines->addWidget(imgBreite, 1, 1);
+    lines->addWidget(cmdStil, 2, 0);
+    lines->addWidget(imgStil, 2, 1);
+
+    fraGrid = named(new QGroupBox(QStringLiteral("Beschriftung"), page), "fraGrid");
+    cmbBeschrift = named(new QComboBox(fraGrid), "cmbBeschrift");
+    cmbBeschrift->addItem(QStringLiteral("Jede Linie"));
+    for (int n = 2; n <= 10; ++n)
+        cmbBeschrift->addItem(QString::number(n) + QLatin1Char('.'));
+    cmbBeschrift->setToolTip(QStringLiteral("Soll jede Linie beschriftet werden?"));
+    cmdSchrift = named(new QPushButton(QStringLiteral("Schriftart"), fraGrid), "cmdSchrift");
+    chkOnOff = named(new QCheckBox(QStringLiteral("Koordinaten ausblenden"), fraGrid), "chkOnOff");
+    auto* labels = new QVBoxLayout(fraGrid);
+    labels->addWidget(cmbBeschrift);
+    labels->addWidget(cmdSchrift);
+    labels->addWidget(chkOnOff);
+
+    fraGridWeite = named(new QGroupBox(QStringLiteral("Gitterlinienabstand"), page), "fraGridWeite");
+    fraGridWeite->setMouseTracking(true);
+    cmbGridSize = named(new ui::Tagged<QComboBox>(fraGridWeite), "cmbGridSize");
+    cmbGridSize->setEditable(true);
+    cmbGridSize->setEditText(QStringLiteral("GridSize"));
+    cmbGridSize->setToolTip(QStringLiteral("Tragen Sie hier den gewünschten Abstand der Gitterlinien ein"));
+    auto* spacing = new QVBoxLayout(fraGridWeite);
+    spacing->addWidget(cmbGridSize);
+
+    auto* layout = new QGridLayout(page);
+    layout->addWidget(fraLine, 0, 0, 2, 1);
+    layout->addWidget(fraGrid, 0, 1);
+    layout->addWidget(fraGridWeite, 1, 1);
+    layout->setRowStretch(2, 1);
+    pages->addWidget(page);
+}
+
+void frmGrid::buildGeoPage()
+{
+    QWidget* page = named(new QWidget(pages), "picOptions2");
+    picOptions[2] = page;
+
+    fraGeogr = named(new QGroupBox(QStringLiteral("Referenzpunkte in die Karte eintragen"), page), "fraGeogr");
+    chkGerade = named(new QCheckBox(QStringLiteral("Alle Gradllinien sind gerade?"), fraGeogr), "chkGerade");
+    cmdnRfpt = named(new QPushButton(QStringLiteral(">>>>>"), fraGeogr), "cmdnRfpt");
+
+    fraGeoTxt = named(new QGroupBox(QStringLiteral("Länge und Breite eingeben"), fraGeogr), "fraGeoTxt");
+    chkScroll = named(new QCheckBox(QStringLiteral("Karte automatisch verschieben"), fraGeoTxt), "chkScroll");
+    Label1 = label(QStringLiteral("Breite:"), "Label1", fraGeoTxt);
+    txtGeoBr = box(QString(), "txtGeoBr", 1600, fraGeoTxt);
+    cmbGeoNS = named(new QComboBox(fraGeoTxt), "cmbGeoNS");
+    cmbGeoNS->addItems({ QStringLiteral("Nord"), QStringLiteral("Süd") });
+    lblGeoLg = label(QStringLiteral("Länge:"), "lblGeoLg", fraGeoTxt);
+    txtGeoLg = box(QString(), "txtGeoLg", 1600, fraGeoTxt);
+    cmbGeoWO = named(new QComboBox(fraGeoTxt), "cmbGeoWO");
+    cmbGeoWO->addItems({ QStringLiteral("Ost"), QStringLiteral("West") });
+    lbl_Geo_MapPos = label(QStringLiteral("  Kartenposition:"), "lbl_Geo_MapPos", fraGeoTxt);
+    lbl_Geo_X_Pixel = label(QStringLiteral("Pixel:"), "lbl_Geo_X_Pixel", fraGeoTxt);
+    txt_Geo_X_Pix = box(QString(), "txt_Geo_X_Pix", 800, fraGeoTxt);
+    txt_Geo_X_Pix->setToolTip(QStringLiteral("Bildpunkt X-Achse"));
+    txt_Geo_Y_Pix = box(QString(), "txt_Geo_Y_Pix", 800, fraGeoTxt);
+    txt_Geo_Y_Pix->setToolTip(QStringLiteral("Bildpunkt Y-Achse"));
+    auto* entry = new QGridLayout(fraGeoTxt);
+    entry->addWidget(chkScroll, 0, 0, 1, 4);
+    entry->addWidget(Label1, 1, 0);
+    entry->addWidget(txtGeoBr, 1, 1, 1, 2);
+    entry->addWidget(cmbGeoNS, 1, 3);
+    entry->addWidget(lblGeoLg, 2, 0);
+    entry->addWidget(txtGeoLg, 2, 1, 1, 2);
+    entry->addWidget(cmbGeoWO, 2, 3);
+    entry->addWidget(lbl_Geo_MapPos, 3, 0);
+    entry->addWidget(lbl_Geo_X_Pixel, 3, 1);
+    entry->addWidget(txt_Geo_X_Pix, 3, 2);
+    entry->addWidget(txt_Geo_Y_Pix, 3, 3);
+
+    fraGeoEingabe = named(new ui::Tagged<QGroupBox>(QStringLiteral("Eingabeformat"), fraGeogr), "fraGeoEingabe");
+    optGeoDEC = named(new QRadioButton(QStringLiteral("Grad, dezimal"), fraGeoEingabe), "optGeoDEC");
+    optGeoGMS = named(new QRadioButton(QStringLiteral("Grad, Minuten, Sekunden"), fraGeoEingabe), "optGeoGMS");
+    optGeoGMS->setChecked(true);
+    auto* format = new QVBoxLayout(fraGeoEingabe);
+    format->addWidget(optGeoDEC);
+    format->addWidget(optGeoGMS);
+
+    // 2500 × 2000 twips, yellow.
+    picGeo = named(new PictureBox(QSize(px(2500), px(2000)), 0x00FFFF, fraGeogr), "picGeo");
+    picGeo->setToolTip(QStringLiteral("Referenzpunkt anklicken"));
+    lblTikLonPkt = named(new ui::Tagged<QLabel>(QStringLiteral("Referenzpunkt"), picGeo), "lblTikLonPkt");
+    lblTikLonPkt->setStyleSheet(QStringLiteral("background-color: white;"));
+    lblTikLonPkt->adjustSize();
+    lblTikLonPkt->hide();
+
+    Label8 = label(QStringLiteral("Kartendatum:"), "Label8", fraGeogr);
+    cmbGeoDatum = named(new ui::Tagged<QComboBox>(fraGeogr), "cmbGeoDatum");
+    cmbGeoDatum->setEditable(true);
+    cmbGeoDatum->setEditText(QStringLiteral("WGS-84"));
+    cmbGeoDatum->setToolTip(QStringLiteral("Tragen Sie hier das Kartendatum ein"));
+
+    fraGeoPoints = named(new ui::Tagged<QGroupBox>(QStringLiteral("Wieviel Referenzpunkte?"), fraGeogr),
+                         "fraGeoPoints");
+    chkVerzerr = named(new QCheckBox(QStringLiteral("Verzerrungen zulassen"), fraGeoPoints), "chkVerzerr");
+    cmdGeoTest = named(new QPushButton(QStringLiteral("Testen"), fraGeoPoints), "cmdGeoTest");
+    optGeo4Pt = named(new QRadioButton(QStringLiteral("4 Eckpunkte"), fraGeoPoints), "optGeo4Pt");
+    optGeo9Pt = named(new QRadioButton(QStringLiteral("9 Punkte"), fraGeoPoints), "optGeo9Pt");
+    optGeoAxe = named(new QRadioButton(QStringLiteral("5 Achsenpunkte"), fraGeoPoints), "optGeoAxe");
+    optGeo9Pt->setChecked(true);
+    auto* scheme = new QGridLayout(fraGeoPoints);
+    scheme->addWidget(optGeo4Pt, 0, 0);
+    scheme->addWidget(optGeo9Pt, 1, 0);
+    scheme->addWidget(optGeoAxe, 2, 0);
+    scheme->addWidget(chkVerzerr, 0, 1);
+    scheme->addWidget(cmdGeoTest, 2, 1);
+
+    auto* datum = new QHBoxLayout;
+    datum->addWidget(Label8);
+    datum->addWidget(cmbGeoDatum, 1);
+
+    auto* layout = new QGridLayout(fraGeogr);
+    layout->addWidget(picGeo, 0, 0, 3, 1);
+    layout->addWidget(fraGeoTxt, 0, 1, 1, 2);
+    layout->addWidget(fraGeoEingabe, 1, 1);
+    layout->addWidget(fraGeoPoints, 1, 2);
+    layout->addWidget(chkGerade, 2, 1);
+    layout->addWidget(cmdnRfpt, 2, 2);
+    layout->addLayout(datum, 3, 0, 1, 3);
+
+    auto* outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(fraGeogr);
+    pages->addWidget(page);
+}
+
+void frmGrid::buildMetricPage()
+{
+    QWidget* page = named(new QWidget(pages), "picOptions3");
+    picOptions[3] = page;
+
+    fraUTM = named(new QGroupBox(QStringLiteral("UTM-Zone und Eckpunkte festlegen"), page), "fraUTM");
+    lblZone = label(QStringLiteral("Zone:"), "lblZone", fraUTM);
+    txtZone = box(QStringLiteral("32T"), "txtZone", 600, fraUTM);
+    txtZone->setToolTip(QStringLiteral("Geben Sie hier die UTM-Zone ein."));
+    lblMittelMeridian = label(QStringLiteral("Mittelmeridian"), "lblMittelMeridian", fraUTM);
+    lblMeridian = label(QString(), "lblMeridian", fraUTM);
+    lblMeridian->setMinimumWidth(px(600));
+    lblDatum = label(QStringLiteral("Kartendatum:"), "lblDatum", fraUTM);
+    cmbDatum = named(new QComboBox(fraUTM), "cmbDatum");
+    cmbDatum->setEditable(true);
+    cmbDatum->addItems({ QStringLiteral("WGS-84"), QStringLiteral("CH-1903"), QStringLiteral("European_1950"),
+                         QStringLiteral("European_1979"), QStringLiteral("Potsdam"), QStringLiteral("WGS-72") });
+    cmbDatum->setEditText(QStringLiteral("WGS-84"));
+    cmbDatum->setToolTip(QStringLiteral("Tragen Sie hier das Kartendatum ein"));
+
+    // 1340 × 855 twips, light yellow.
+    picKarte = named(new PictureBox(QSize(px(1340), px(855)), gdi::vbRGB(255, 255, 192), fraUTM), "picKarte");
+    picKarte->setToolTip(QStringLiteral("entsprechenden Referenzpunkt in der geöffneten Karte anklicken"));
+    picKarte->surface().setFillStyle(gdi::FillStyle::Solid);
+
+    lblUTM = label(QStringLiteral("UTM - Koordinaten"), "lblUTM", fraUTM);
+    lblEckpunkte = label(QStringLiteral("Referenzpunkte"), "lblEckpunkte", fraUTM);
+    lblRechts = label(QStringLiteral("Rechtswert "), "lblRechts", fraUTM);
+    lblHoch = label(QStringLiteral("Hochwert "), "lblHoch", fraUTM);
+    lblPixelX = label(QStringLiteral("Pixel"), "lblPixelX", fraUTM);
+    lblPix_X = label(QStringLiteral("X"), "lblPix_X", fraUTM);
+    lblPix_Y = label(QStringLiteral("Y"), "lblPix_Y", fraUTM);
+    auto* line1 = named(new QFrame(fraUTM), "Line1");
+    line1->setFrameShape(QFrame::HLine);
+
+    static const char* const captions[4] = { "a: links oben", "b: rechts unten", "c: links unten", "d: rechts oben" };
+    cornerGroup = new QButtonGroup(this);
+    for (int i = 0; i < 4; ++i) {
+        const QByteArray suffix = QByteArray::number(i);
+        optRefpt[i] = new QRadioButton(QString::fromUtf8(captions[i]), fraUTM);
+        optRefpt[i]->setObjectName(QStringLiteral("optRefpt") + QString::number(i));
+        cornerGroup->addButton(optRefpt[i], i);
+        txtX[i] = box(QStringLiteral("000000"), "txtX", 900, fraUTM);
+        txtY[i] = box(QStringLiteral("0000000"), "txtY", 1000, fraUTM);
+        txtPix_X[i] = box(QStringLiteral("00000"), "txtPix_X", 700, fraUTM);
+        txtPix_Y[i] = box(QStringLiteral("00000"), "txtPix_Y", 700, fraUTM);
+        for (QLineEdit* edit : { txtX[i], txtY[i], txtPix_X[i], txtPix_Y[i] }) {
+            edit->setObjectName(edit->objectName() + QString::number(i));
+            setBoxColour(edit, 0xFFFFFF);
+        }
+        txtPix_X[i]->setToolTip(QStringLiteral("X-Position auf der Karte (Pixel)"));
+        txtPix_Y[i]->setToolTip(QStringLiteral("Y-Position auf der Karte (Pixel)"));
+    }
+    optRefpt[0]->setChecked(true);
+    txtY[0]->setToolTip(QStringLiteral("Geben Sie hier den Hochwert für den 1.Eckpunkt links oben ein."));
+
+    auto* layout = new QGridLayout(fraUTM);
+    layout->addWidget(lblZone, 0, 0);
+    layout->addWidget(txtZone, 0, 1);
+    layout->addWidget(lblMittelMeridian, 0, 2);
+    layout->addWidget(lblMeridian, 0, 3);
+    layout->addWidget(lblDatum, 1, 0);
+    layout->addWidget(cmbDatum, 1, 1, 1, 3);
+    layout->addWidget(picKarte, 0, 4, 2, 2, Qt::AlignRight);
+    layout->addWidget(line1, 2, 0, 1, 6);
+    layout->addWidget(lblEckpunkte, 3, 0);
+    layout->addWidget(lblUTM, 3, 1, 1, 2);
+    layout->addWidget(lblPixelX, 3, 3, 1, 2);
+    layout->addWidget(lblRechts, 4, 1);
+    layout->addWidget(lblHoch, 4, 2);
+    layout->addWidget(lblPix_X, 4, 3);
+    layout->addWidget(lblPix_Y, 4, 4);
+    for (int i = 0; i < 4; ++i) {
+        layout->addWidget(optRefpt[i], 5 + i, 0);
+        layout->addWidget(txtX[i], 5 + i, 1);
+        layout->addWidget(txtY[i], 5 + i, 2);
+        layout->addWidget(txtPix_X[i], 5 + i, 3);
+        layout->addWidget(txtPix_Y[i], 5 + i, 4);
+    }
+    layout->setRowStretch(9, 1);
+
+    auto* outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(fraUTM);
+    pages->addWidget(page);
+}
+
+void frmGrid::connectHandlers()
+{
+    // An option's click runs on its change from cleared to selected only.
+    connect(optUTM, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            optUTM_Click();
+    });
+    connect(optGK, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            optGK_Click();
+    });
+    connect(optGeogr, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            optGeogr_Click();
+    });
+    for (int i = 0; i < 4; ++i) {
+        connect(optRefpt[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                optRefpt_Click(i);
+        });
+    }
+    // A click on a tab; the code selects tabs through selectTab.
+    connect(tbsOptions, &QTabBar::currentChanged, this, [this] { tbsOptions_Click(); });
+    connect(cmdApply, &QPushButton::clicked, this, [this] { cmdApply_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
+    connect(cmdFarbe, &QPushButton::clicked, this, [] { dialog::cmdFarbe_Click(); });
+    connect(cmdLineBreite, &QPushButton::clicked, this, [] { dialog::cmdLineBreite_Click(); });
+    // The datum boxes: typing is a change, a choice from the list a click.
+    connect(cmbDatum->lineEdit(), &QLineEdit::textEdited, this, [this] { cmbDatum_Change(); });
+    connect(cmbDatum, &QComboBox::activated, this, [this] { cmbDatum_Click(); });
+    connect(cmbGeoDatum->lineEdit(), &QLineEdit::textEdited, this, [this] { cmbGeoDatum_Change(); });
+    connect(cmbGeoDatum, &QComboBox::activated, this, [this] { cmbGeoDatum_Click(); });
+    // A text set by code runs the change handling too, as typing does.
+    connect(txtZone, &QLineEdit::textChanged, this, [this] { txtZone_Change(); });
+    connect(cmbGridSize->lineEdit(), &QLineEdit::textEdited, this, [this] { cmbGridSize->Tag = QStringLiteral("On"); });
+    picGeo->mouseMoved = [this](int x, int y) { picGeo_MouseMove(x, y); };
+    picGeo->clicked = [this] { picGeo_Click(); };
+}
+
+bool frmGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            int shift = 0;
+            if (key->modifiers() & Qt::ShiftModifier)
+                shift |= 1;
+            if (key->modifiers() & Qt::ControlModifier)
+                shift |= 2;
+            if (key->modifiers() & Qt::AltModifier)
+                shift |= 4;
+            if (shift & 2) {
+                Form_KeyDown(9, shift);
+                return true;
+            }
+        }
+    } else if (event->type() == QEvent::MouseMove) {
+        if (watched == fraGridTyp)
+            fraGridTyp_MouseMove();
+        else if (watched == fraGridWeite)
+            fraGridWeite_MouseMove();
+        else if (watched == optUTM)
+            optUTM_MouseMove();
+        else if (watched == optGK)
+            optGK_MouseMove();
+        else if (watched == optGeogr)
+            optGeogr_MouseMove();
+    }
+    return ui::Form<QDialog>::eventFilter(watched, event);
+}
+
+// --- pages ----------------------------------------------------------------------------------
+
+bool frmGrid::pageShown(const QWidget* page) const
+{
+    return page && pages->currentWidget() == page && page->isEnabled();
+}
+
+void frmGrid::showPage(QWidget* page)
+{
+    page->setEnabled(true);
+    pages->setCurrentWidget(page);
+}
+
+void frmGrid::selectTab(int index)
+{
+    {
+        const QSignalBlocker quiet(tbsOptions);
+        tbsOptions->setCurrentIndex(index);
+    }
+    tbsOptions_Click();
+}
+
+void frmGrid::selectQuietly(ui::Tagged<QRadioButton>* option)
+{
+    option->Tag = QStringLiteral("No");
+    option->setChecked(true);
+    option->Tag.clear();
+}
+
+void frmGrid::clearSystemOptions()
+{
+    systemGroup->setExclusive(false);
+    for (QRadioButton* option : { optUTM, optGK, optGeogr })
+        option->setChecked(false);
+    systemGroup->setExclusive(true);
+}
+
+std::int32_t frmGrid::boxValue(const QLineEdit* box)
+{
+    return vb::CLng(vb::Val(box->text()));
+}
+
+gdi::VbColor frmGrid::boxColour(const QLineEdit* box)
+{
+    return gdi::fromQRgb(box->palette().color(QPalette::Base).rgb());
+}
+
+void frmGrid::setBoxColour(QLineEdit* box, gdi::VbColor colour)
+{
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, gdi::toQColor(colour));
+    box->setPalette(palette);
+}
+
+}  // namespace tiklon::forms

@@ -1,0 +1,314 @@
+// The calibration dialog: the modeless window, on top of the others, that
+// leads the user through a calibration of the open map (choose the system,
+// set the reference points, look at the preview, set the options, save).
+//
+// Its pages lie in one stack: the page "in view" is the stack's current
+// one, and "moved out of view" is the empty page. Each page has a shown
+// test, which other windows ask instead of reading a left edge.
+//
+// Controls keep the short state words (their Tag) that the dialog and the
+// map window share; a click handler that finds "No" in its control's word
+// returns at once, since the program itself is selecting that control.
+// Selecting an option, a tab or a list entry by code runs its handler at
+// once, before the next statement (Qt's signals are synchronous); an
+// option's handler runs only when it turns from cleared to selected.
+#pragma once
+
+#include "platform/gdi/Surface.h"
+#include "platform/ui/ColourControls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Tagged.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTabBar>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace tiklon::forms {
+
+// A picture box: a drawing surface of its own shown as the control, with
+// its mouse movement and clicks handed to the dialog.
+class PictureBox : public QWidget {
+    Q_OBJECT
+public:
+    PictureBox(QSize pixels, gdi::VbColor back, QWidget* parent);
+    gdi::Surface& surface() { return surface_; }
+    std::function<void(int x, int y)> mouseMoved;
+    std::function<void()> clicked;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    gdi::Surface surface_;
+};
+
+// The guidance line: its background colour and its second display setting
+// (0 normal, 1 the error look of the corner check: a dark red frame, seen
+// on the light red of an error too).
+class InfoLabel : public ui::Tagged<QLabel> {
+    Q_OBJECT
+public:
+    explicit InfoLabel(QWidget* parent);
+    gdi::VbColor BackColor() const { return back_; }
+    void setBackColor(gdi::VbColor colour);
+    int Appearance() const { return appearance_; }
+    void setAppearance(int appearance);
+    // The text exactly as set; on screen a carriage return breaks the line.
+    void setText(const QString& text);
+    QString text() const { return text_; }
+
+private:
+    void restyle();
+    QString text_;
+    gdi::VbColor back_ = 0x800000;  // navy, as designed
+    int appearance_ = 0;
+};
+
+class frmGrid : public ui::Form<QDialog> {
+    Q_OBJECT
+public:
+    frmGrid();
+
+    // --- public variables ---------------------------------------------------------
+    QString txtGeo;
+    QString OW_Sign;
+    QString NS_Sign;
+    std::int16_t Breite = 0;  // grid line width, pixels
+    std::int16_t Farb = 0;  // palette index of the grid lines
+    std::int16_t Stil = 0;  // line style of the grid lines
+    std::int16_t nRfpt = 0;  // points of the geographic scheme
+
+    // The dialog's state word: "Off", "On", "No", "dirty", "Ja", "Nein" or empty.
+    QString Tag;
+
+    // --- controls -----------------------------------------------------------------
+    QTabBar* tbsOptions = nullptr;  // tabs 0 "KS", 1 "REF", 2 "OPT"
+    QStackedWidget* pages = nullptr;
+    QWidget* noPage = nullptr;  // in view while every page is hidden
+
+    // The coordinate-system page.
+    QGroupBox* fraGridTyp = nullptr;
+    ui::Tagged<QRadioButton>* optUTM = nullptr;
+    ui::Tagged<QRadioButton>* optGK = nullptr;
+    ui::Tagged<QRadioButton>* optGeogr = nullptr;
+    QButtonGroup* systemGroup = nullptr;
+    QLabel* lblnZonen = nullptr;
+    QLineEdit* txtnZonen = nullptr;
+
+    // The pages 1 (options), 2 (geographic points), 3 (metric corners); index 0 unused.
+    std::array<QWidget*, 4> picOptions{};
+
+    // Options page.
+    QGroupBox* fraLine = nullptr;
+    ui::ColourButton* cmdStil = nullptr;
+    ui::ColourButton* cmdFarbe = nullptr;
+    ui::ColourButton* cmdLineBreite = nullptr;
+    QLabel* imgStil = nullptr;
+    QLabel* imgBreite = nullptr;
+    QLabel* imgFarb = nullptr;
+    QGroupBox* fraGrid = nullptr;
+    QComboBox* cmbBeschrift = nullptr;
+    QPushButton* cmdSchrift = nullptr;
+    QCheckBox* chkOnOff = nullptr;
+    QGroupBox* fraGridWeite = nullptr;
+    ui::Tagged<QComboBox>* cmbGridSize = nullptr;
+
+    // Geographic points page.
+    QGroupBox* fraGeogr = nullptr;
+    QCheckBox* chkGerade = nullptr;
+    QPushButton* cmdnRfpt = nullptr;
+    QGroupBox* fraGeoTxt = nullptr;
+    QCheckBox* chkScroll = nullptr;
+    QLineEdit* txtGeoBr = nullptr;
+    QLineEdit* txtGeoLg = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* lblGeoLg = nullptr;
+    QComboBox* cmbGeoNS = nullptr;
+    QComboBox* cmbGeoWO = nullptr;
+    QLineEdit* txt_Geo_X_Pix = nullptr;
+    QLineEdit* txt_Geo_Y_Pix = nullptr;
+    QLabel* lbl_Geo_MapPos = nullptr;
+    QLabel* lbl_Geo_X_Pixel = nullptr;
+    ui::Tagged<QGroupBox>* fraGeoEingabe = nullptr;
+    QRadioButton* optGeoDEC = nullptr;
+    QRadioButton* optGeoGMS = nullptr;
+    PictureBox* picGeo = nullptr;
+    ui::Tagged<QLabel>* lblTikLonPkt = nullptr;  // frame shown: the selected state
+    ui::Tagged<QComboBox>* cmbGeoDatum = nullptr;
+    QLabel* Label8 = nullptr;
+    ui::Tagged<QGroupBox>* fraGeoPoints = nullptr;
+    QCheckBox* chkVerzerr = nullptr;
+    QPushButton* cmdGeoTest = nullptr;
+    QRadioButton* optGeo4Pt = nullptr;
+    QRadioButton* optGeo9Pt = nullptr;
+    QRadioButton* optGeoAxe = nullptr;
+
+    // Metric corners page.
+    QGroupBox* fraUTM = nullptr;
+    QLineEdit* txtZone = nullptr;
+    QLabel* lblMeridian = nullptr;
+    QLabel* lblMittelMeridian = nullptr;
+    QLabel* lblZone = nullptr;
+    QComboBox* cmbDatum = nullptr;
+    QLabel* lblDatum = nullptr;
+    std::array<QRadioButton*, 4> optRefpt{};
+    QButtonGroup* cornerGroup = nullptr;
+    std::array<QLineEdit*, 4> txtX{};  // Rechtswert
+    std::array<QLineEdit*, 4> txtY{};  // Hochwert
+    std::array<QLineEdit*, 4> txtPix_X{};
+    std::array<QLineEdit*, 4> txtPix_Y{};
+    PictureBox* picKarte = nullptr;
+    QLabel* lblUTM = nullptr;
+    QLabel* lblEckpunkte = nullptr;
+    QLabel* lblRechts = nullptr;
+    QLabel* lblHoch = nullptr;
+    QLabel* lblPixelX = nullptr;
+    QLabel* lblPix_X = nullptr;
+    QLabel* lblPix_Y = nullptr;
+
+    // Below the pages.
+    InfoLabel* lblInfo = nullptr;
+    ui::ColourButton* cmdOK = nullptr;
+    QPushButton* cmdHelp = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    ui::ColourButton* cmdApply = nullptr;
+
+    // --- pages --------------------------------------------------------------------
+    // Whether a page (fraGridTyp or picOptions(i)) is in view.
+    bool pageShown(const QWidget* page) const;
+    void showPage(QWidget* page);
+    // Whether tab 1 carries its highlight (a reference tab clicked without a system).
+    bool tab1Highlighted() const { return tab1Highlighted_; }
+    // Selects a tab by code (0 to 2) and runs the tab click, as a click does.
+    void selectTab(int index);
+    // Selects an option by code with its Tag set to "No", so its click does nothing.
+    static void selectQuietly(ui::Tagged<QRadioButton>* option);
+    // Clears the three system options without running anything.
+    void clearSystemOptions();
+    // Clears one option (the others stay) without running anything.
+    void clearOption(QRadioButton* option);
+    // The map window's grid kind; 0 while no map window is loaded.
+    static int mapGrid();
+    static void setMapGrid(int kind);
+    // The option of a grid kind (18, 20, 22); nullptr for any other.
+    ui::Tagged<QRadioButton>* optionOf(int kind) const;
+    // The buttons' normal colour: that of the frame fraGrid.
+    gdi::VbColor normalButtonColour() const;
+
+    // --- life cycle -----------------------------------------------------------------
+    // Shows the window in step 7 of the loading only when a command opens it
+    // (the calibration-file reader loads it hidden).
+    static inline bool showWhenLoaded = false;
+    void Form_Load() override;
+    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+    void Form_Unload(int& Cancel) override;
+    void Form_KeyDown(int KeyCode, int Shift);
+
+    // --- the steps --------------------------------------------------------------------
+    void cmdApply_Click();
+    void cmdCancel_Click();
+    void cmdHelp_Click();
+    void tbsOptions_Click();
+    void fraGridTyp_MouseMove();
+    void fraGridWeite_MouseMove();
+
+    // --- the coordinate system ------------------------------------------------------------
+    void optUTM_Click();
+    void optGK_Click();
+    void optGeogr_Click();
+    void optUTM_MouseMove();
+    void optGK_MouseMove();
+    void optGeogr_MouseMove();
+    void Quest_New_CalFile(std::int16_t nNewKind);
+    void cmbDatum_Change();
+    void cmbDatum_Click();
+    void cmbGeoDatum_Change();
+    void cmbGeoDatum_Click();
+    // The zone text changed: strZone and nZoneIndex follow it. The central
+    // meridian's label waits for the metric corner entry.
+    void txtZone_Change();
+
+    // --- pages and pictures -------------------------------------------------------------
+    void ResetpicOptions();
+    void Switch_Opt(bool bGeo);
+    void Show_nZonen(bool bShow);
+    void picGeo_MouseMove(int x, int y);
+    void picGeo_Click();
+    void Fill_picKarte(int nEck);
+
+    // --- the corner rows ----------------------------------------------------------------
+    // The corner code of the four rows; a faulty row is marked and gives -1.
+    std::int16_t Check_Eingabe();
+    // The numeric value of a corner box: its leading number, rounded.
+    static std::int32_t boxValue(const QLineEdit* box);
+    // A box's background as one of the standard colours' values.
+    static gdi::VbColor boxColour(const QLineEdit* box);
+    static void setBoxColour(QLineEdit* box, gdi::VbColor colour);
+    std::int16_t nEckpunkte = 0;  // the corner code of the last check
+
+    // --- lists --------------------------------------------------------------------------
+    // The datum names 0 to 6 ("CH-1903" … "WGS-84", then empty); other
+    // indexes give the empty text.
+    static QString Kartendatum(int i);
+    void List_Gitter_Abstand();
+
+    // --- procedures of later work --------------------------------------------------------
+    // The corner choice: waits for the metric corner points; until then
+    // only the dialog's "No" is honoured and nothing else happens.
+    void optRefpt_Click(int Index);
+    // The geographic point schematic: waits for the geographic points;
+    // until then it only brings the geographic page into view.
+    void Draw_picGeo();
+    // The degree templates and the status-bar hints of a step: wait for
+    // the geographic points; nothing is set yet.
+    void Set_Geo_TextFelder();
+    void Info();
+    // The picked point of the schematic: waits for the geographic points.
+    void lblTikLonPkt_Click();
+    // A spacing typed or chosen: waits for the grid appearance settings.
+    void cmbGridSize_Click();
+    // The metric save of the closing question: waits for the metric save;
+    // nothing is written yet.
+    void saveMetric();
+
+    std::int32_t nAntwort = 0;
+    QString strMeldung;
+    gdi::VbColor nFeldFarbe = 0xFFFFFF;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void reject() override;
+
+private:
+    void buildSystemPage();
+    void buildOptionsPage();
+    void buildGeoPage();
+    void buildMetricPage();
+    void connectHandlers();
+    void setTab1Highlight(bool on);
+    void showSystemHint(const QString& key, int text);
+    // Shows the metric datum box; an empty one gets the kind's usual datum.
+    void showDatum(const QString& fallback);
+    void commonMetricSteps();
+    bool tab1Highlighted_ = false;
+};
+
+}  // namespace tiklon::forms
+
+namespace tiklon {
+inline ui::FormRef<forms::frmGrid> frmGrid;
+}

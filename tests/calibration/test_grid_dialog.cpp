@@ -1,0 +1,671 @@
+// The calibration dialog: opening, the choice of the coordinate system, the
+// corner check, the step button, the tabs, closing, the overview picture
+// and the hover label over the point schematic.
+#include "ToolFixture.h"
+
+#include "calibration/CalFiles.h"
+#include "calibration/CalibrationModel.h"
+#include "calibration/frmGrid.h"
+#include "common/StandardColours.h"
+#include "platform/ui/MousePointer.h"
+
+#include <QAction>
+#include <QFile>
+#include <QTest>
+
+using namespace tooltest;
+using tiklon::forms::frmGrid;
+
+namespace {
+
+QString res(int n)
+{
+    return vb::LoadResString(n);
+}
+
+// The corner instruction the metric choice leaves in the guidance line.
+QString cornerHint()
+{
+    return res(640) + res(642) + res(646) + res(650) + res(652) + res(655);
+}
+
+class GridDialog : public Tool {
+protected:
+    // The tool with a map, and the dialog opened through its menu.
+    frmGrid& open(int gridKind = 0)
+    {
+        tiklon::forms::Map& map = openPattern(200, 150);
+        tiklon::Dim_Geo_Linien();
+        map.Grid = gridKind;
+        tiklon::frmMDI->mnuGridmake_Click();
+        return *tiklon::frmGrid;
+    }
+
+    static void fillRow(frmGrid& d, int i, const char* x, const char* y, const char* px, const char* py)
+    {
+        d.txtX[std::size_t(i)]->setText(QString::fromLatin1(x));
+        d.txtY[std::size_t(i)]->setText(QString::fromLatin1(y));
+        d.txtPix_X[std::size_t(i)]->setText(QString::fromLatin1(px));
+        d.txtPix_Y[std::size_t(i)]->setText(QString::fromLatin1(py));
+    }
+};
+
+TEST_F(GridDialog, OpeningWithoutCalibrationWaitsForTheSystem)
+{
+    tiklon::forms::Map& map = openPattern(200, 150);
+    tiklon::frmMDI->GridDirty = true;
+    ui::setMousePointer(&map, ui::vbDefault);
+    tiklon::frmMDI->mnuGridmake_Click();
+    frmGrid& d = *tiklon::frmGrid;
+
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_TRUE(tiklon::frmMDI->Gridfrm);
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Koordinatennetz erstellen"));
+    EXPECT_EQ(d.tbsOptions->currentIndex(), 0);
+    EXPECT_TRUE(d.pageShown(d.fraGridTyp));
+    EXPECT_EQ(d.lblInfo->text(), QStringLiteral("Bitte wählen Sie ein Koordinatensystem aus."));
+    EXPECT_FALSE(d.cmdApply->isEnabled());
+    EXPECT_FALSE(d.cmdOK->isEnabled());
+    EXPECT_FALSE(tiklon::frmMDI->GridDirty);
+    EXPECT_EQ(d.Tag, QStringLiteral("Off"));
+    EXPECT_EQ(d.Farb, 12);
+    EXPECT_EQ(d.Breite, 1);
+    EXPECT_EQ(d.cmbGridSize->count(), 12);
+    EXPECT_EQ(d.cmbGridSize->itemText(11), QStringLiteral("1 m"));
+    EXPECT_EQ(d.txtX[0]->toolTip(),
+              QStringLiteral("Geben Sie hier den Rechtswert  der Koordinaten für den linken oberen Referenzpunkt ein."));
+    EXPECT_EQ(d.optUTM->toolTip(), QStringLiteral("metrisches quadratisches Koordinatennetz"));
+    EXPECT_TRUE(d.optRefpt[0]->isChecked());
+    // Corner a was selected from the start: its click did not run.
+    EXPECT_EQ(ui::mousePointer(&map), ui::vbDefault);
+    EXPECT_TRUE(tiklon::frmMDI->button(QStringLiteral("Farbe"))->isEnabled());
+    EXPECT_TRUE(tiklon::frmMDI->button(QStringLiteral("Breite"))->isEnabled());
+}
+
+TEST_F(GridDialog, OpeningWithUtmCalibrationShowsItsCorners)
+{
+    tiklon::forms::Map& map = openPattern(200, 150);
+    tiklon::Dim_Geo_Linien();
+    map.Grid = 20;
+    const char* const eastings[] = { "496500", "512300", "496500", "512300" };
+    for (std::size_t i = 0; i < 4; ++i) {
+        tiklon::arrGeoRfPkt[i].LonText = QString::fromLatin1(eastings[i]);
+        tiklon::arrGeoRfPkt[i].LatText = QStringLiteral("5326700");
+        tiklon::arrGeoRfPkt[i].xPix = qint32(345 + i);
+        tiklon::arrGeoRfPkt[i].yPix = qint32(20 * i);
+    }
+    tiklon::frmMDI->GridDirty = true;
+    tiklon::bGeoCalLoaded = true;
+    tiklon::frmMDI->mnuGridmake_Click();
+    frmGrid& d = *tiklon::frmGrid;
+
+    EXPECT_TRUE(d.optUTM->isChecked());
+    EXPECT_EQ(d.tbsOptions->currentIndex(), 1);
+    EXPECT_TRUE(d.pageShown(d.picOptions[3]));
+    EXPECT_EQ(d.txtX[0]->text(), tiklon::arrGeoRfPkt[0].LonText.text());
+    EXPECT_EQ(d.txtX[1]->text().trimmed(), QStringLiteral("512300"));
+    EXPECT_EQ(d.txtY[2]->text().trimmed(), QStringLiteral("5326700"));
+    EXPECT_EQ(d.txtPix_X[0]->text(), QStringLiteral(" 345"));
+    EXPECT_EQ(d.txtPix_Y[3]->text(), QStringLiteral(" 60"));
+    EXPECT_TRUE(d.cmdApply->isEnabled());
+    EXPECT_TRUE(tiklon::frmMDI->GridDirty);
+    EXPECT_TRUE(tiklon::bGeoCalLoaded);
+}
+
+TEST_F(GridDialog, OpeningWithGeographicCalibrationKeepsTheLoadedDatum)
+{
+    tiklon::strKartendatum = QStringLiteral("Potsdam");
+    tiklon::bGeoCalLoaded = true;
+    frmGrid& d = open(18);
+    ASSERT_EQ(d.cmbGeoDatum->count(), 5);
+    EXPECT_EQ(d.cmbGeoDatum->itemText(0), QStringLiteral("European_1950"));
+    EXPECT_EQ(d.cmbGeoDatum->currentText(), QStringLiteral("WGS-84"));
+    EXPECT_EQ(tiklon::strKartendatum, QStringLiteral("Potsdam"));
+    EXPECT_FALSE(d.optGeogr->isChecked());
+    EXPECT_FALSE(tiklon::bGeoCalLoaded);
+    // A later choice from the list takes effect.
+    d.cmbGeoDatum->setCurrentIndex(3);
+    d.cmbGeoDatum_Click();
+    EXPECT_EQ(tiklon::strKartendatum, QStringLiteral("WGS-72"));
+}
+
+TEST_F(GridDialog, FreshUtmShowsTheCornerPage)
+{
+    frmGrid& d = open();
+    d.optUTM->click();
+    EXPECT_EQ(d.tbsOptions->currentIndex(), 1);
+    EXPECT_TRUE(d.pageShown(d.picOptions[3]));
+    EXPECT_EQ(d.txtZone->text(), QStringLiteral("32"));
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(d.txtX[i]->text(), QStringLiteral("000000")) << i;
+        EXPECT_EQ(d.txtY[i]->text(), QStringLiteral("0000000")) << i;
+    }
+    EXPECT_EQ(d.lblInfo->text(), cornerHint());
+    EXPECT_FALSE(d.lblnZonen->isHidden());
+    EXPECT_FALSE(d.txtnZonen->isHidden());
+    EXPECT_TRUE(d.cmdApply->isEnabled());
+    EXPECT_EQ(d.cmdApply->BackColor(), common::standardColour(12));
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("UTM - Koordinatennetz erstellen"));
+}
+
+TEST_F(GridDialog, FreshGaussKruegerKeepsTypedValues)
+{
+    frmGrid& d = open();
+    d.txtX[1]->setText(QStringLiteral("123456"));
+    d.txtY[1]->setText(QStringLiteral("5000000"));
+    d.optGK->click();
+    EXPECT_EQ(d.txtZone->text(), QStringLiteral("4"));
+    EXPECT_EQ(d.lblMeridian->text(), QStringLiteral("12°"));
+    EXPECT_EQ(d.txtX[0]->text(), QStringLiteral("0000000"));
+    EXPECT_EQ(d.txtX[1]->text(), QStringLiteral("123456"));
+    EXPECT_EQ(d.txtY[1]->text(), QStringLiteral("5000000"));
+    EXPECT_EQ(d.tbsOptions->currentIndex(), 1);
+    EXPECT_TRUE(d.pageShown(d.picOptions[3]));
+    EXPECT_EQ(d.fraUTM->title(), QStringLiteral("GK-Referenzpunkte festlegen"));
+    // Two corners on one side only: the step button's check.
+    EXPECT_EQ(d.lblInfo->text(), cornerHint());
+}
+
+TEST_F(GridDialog, ReplacingAnotherKindAsksFirst)
+{
+    frmGrid& d = open(20);
+    tiklon::strCalFile = testenv::tempDir() + QStringLiteral("/Muster.cal");
+    testenv::host().answerMessage(ui::vbCancel);
+    d.optGK->click();
+    const ui::TestUiHost::Shown* question = testenv::host().lastMessage();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->title, QStringLiteral("Neue Kalibrierungsdatei?"));
+    EXPECT_EQ(question->style, ui::vbYesNoCancel + ui::vbDefaultButton3 + ui::vbInformation);
+    const QStringList lines = question->text.split(QLatin1Char('\r'));
+    ASSERT_EQ(lines.size(), 14);
+    EXPECT_EQ(lines[0], QStringLiteral("Für die Karte wurden bereits UTM  Koordinaten definiert."));
+    EXPECT_EQ(lines[2], QStringLiteral("und statt dessen ein anderes Gauß-Krüger  Koordinatensystem definieren?"));
+    EXPECT_EQ(lines[3], QString());
+    EXPECT_EQ(lines[6], tiklon::strCalFile);
+    EXPECT_EQ(lines[13], QStringLiteral("Mit 'Abbrechen'wird nichts verändert."));
+    // Cancel: the UTM option again, without its click.
+    EXPECT_TRUE(d.optUTM->isChecked());
+    EXPECT_EQ(tiklon::Map->Grid, 20);
+    EXPECT_TRUE(d.pageShown(d.fraGridTyp));
+}
+
+TEST_F(GridDialog, GeographicCalibrationCancelledKeepsIt)
+{
+    frmGrid& d = open(18);
+    ASSERT_TRUE(d.optGeogr->isChecked());
+    testenv::host().answerMessage(ui::vbCancel);
+    d.optUTM->click();
+    EXPECT_TRUE(d.optGeogr->isChecked());
+    EXPECT_FALSE(d.optUTM->isChecked());
+    EXPECT_EQ(tiklon::Map->Grid, 18);
+    EXPECT_FALSE(d.cmdApply->isEnabled());
+    EXPECT_EQ(d.lblInfo->text(), res(1360));
+    // Its click would have brought the point page back.
+    EXPECT_TRUE(d.pageShown(d.fraGridTyp));
+    EXPECT_FALSE(d.pageShown(d.picOptions[2]));
+}
+
+TEST_F(GridDialog, MetricCalibrationReplacedByGeographic)
+{
+    struct Case {
+        int answer;
+        bool folderOpened;
+        bool utmSelected;
+    };
+    open();
+    tiklon::frmGrid.destroy();
+    for (const Case c : { Case{ ui::vbNo, true, true }, Case{ ui::vbYes, false, false } }) {
+        SCOPED_TRACE(c.answer);
+        tiklon::Map->Grid = 20;
+        tiklon::frmMDI->mnuGridmake_Click();
+        frmGrid& d = *tiklon::frmGrid;
+        const QString folder = testenv::tempDir();
+        tiklon::strCalFile = folder + QStringLiteral("/Muster.cal");
+        testenv::host().reset();
+        testenv::host().answerMessage(c.answer);
+        d.optGeogr->click();
+        EXPECT_EQ(tiklon::Map->Grid, 0);
+        EXPECT_EQ(d.optUTM->isChecked(), c.utmSelected);
+        EXPECT_EQ(d.optGeogr->isChecked(), !c.utmSelected);
+        EXPECT_TRUE(d.pageShown(d.fraGridTyp));
+        const QList<ui::TestUiHost::Shown> documents = testenv::host().shown(ui::TestUiHost::Kind::Document);
+        if (c.folderOpened) {
+            ASSERT_EQ(documents.size(), 1);
+            EXPECT_EQ(documents[0].text, folder + QLatin1Char('/'));
+            const QString cr = QStringLiteral("\r");
+            EXPECT_EQ(d.lblInfo->text(),
+                      QStringLiteral("Sie können die Datei mit den UTM Koordinaten") + cr + tiklon::strCalFile + cr
+                          + QStringLiteral("in einen anderen Ordner verschieben") + cr
+                          + QStringLiteral("und so die Einstellungen für die UTM  Koordinaten retten.") + cr
+                          + QStringLiteral("Anschließend schließen Sie wieder den Explorer (=Dateimanager)."));
+            EXPECT_TRUE(d.cmdApply->isEnabled());
+        } else {
+            EXPECT_TRUE(documents.isEmpty());
+        }
+        // Nothing is written.
+        EXPECT_FALSE(QFile::exists(tiklon::strCalFile));
+        tiklon::frmGrid.destroy();
+    }
+}
+
+TEST_F(GridDialog, DatumBoxes)
+{
+    frmGrid& d = open();
+    QAction* ok = tiklon::frmMDI->button(QStringLiteral("Ok"));
+    ok->setEnabled(false);
+    tiklon::strKartendatum = QStringLiteral("Potsdam");
+    d.cmbDatum->setEditText(QStringLiteral(" Potsdam "));
+    d.cmbDatum_Change();
+    EXPECT_EQ(tiklon::strKartendatum, QStringLiteral("Potsdam"));
+    EXPECT_FALSE(d.cmdOK->isEnabled());
+    EXPECT_FALSE(ok->isEnabled());
+
+    d.cmbDatum->setEditText(QStringLiteral("WGS-72"));
+    d.cmbDatum_Change();
+    EXPECT_EQ(tiklon::strKartendatum, QStringLiteral("WGS-72"));
+    EXPECT_TRUE(d.cmdOK->isEnabled());
+    EXPECT_TRUE(ok->isEnabled());
+
+    // The geographic box with its word "No" leaves the datum.
+    d.cmbGeoDatum->addItem(QStringLiteral("European_1979"));
+    d.cmbGeoDatum->Tag = QStringLiteral("No");
+    d.cmbGeoDatum->setCurrentIndex(0);
+    d.cmbGeoDatum_Click();
+    EXPECT_EQ(tiklon::strKartendatum, QStringLiteral("WGS-72"));
+    d.cmbGeoDatum->Tag.clear();
+    d.cmbGeoDatum_Click();
+    EXPECT_EQ(tiklon::strKartendatum, QStringLiteral("European_1979"));
+}
+
+TEST_F(GridDialog, CornerCheck)
+{
+    struct Row {
+        const char *x, *y, *px, *py;
+    };
+    const Row empty{ "000000", "0000000", "00000", "00000" };
+    const Row full{ "496500", "5326700", "120", "80" };
+    struct Case {
+        const char* name;
+        std::array<Row, 4> rows;
+        int selected;  // the corner selected before the check
+        int code;
+        int faulty;  // the marked row, -1 none
+        QString text;  // the guidance after a fault
+    };
+    const gdi::VbColor white = common::standardColour(15);
+    const gdi::VbColor yellow = common::standardColour(14);
+    const gdi::VbColor red = common::standardColour(12);
+    const Case cases[] = {
+        { "all empty", { empty, empty, empty, empty }, 0, 0, -1, {} },
+        { "a and b", { full, full, empty, empty }, 0, 12, -1, {} },
+        { "a, b and c", { full, full, full, empty }, 1, 123, -1, {} },
+        { "only b", { empty, full, empty, empty }, 0, 2, -1, {} },
+        { "adding up to 0", { Row{ "5", "-5", "0", "0" }, empty, empty, empty }, 0, 0, -1, {} },
+        { "a without Hochwert", { Row{ "496500", "0000000", "120", "80" }, full, empty, empty }, 2, -1, 0,
+          res(686) + res(658) },
+        { "only a position", { Row{ "000000", "0000000", "120", "80" }, empty, empty, empty }, 0, -1, 0,
+          res(686) + res(658) },
+        { "c without position", { full, empty, Row{ "496500", "5326700", "0", "00000" }, full }, 0, -1, 2, res(683) },
+    };
+    frmGrid& d = open();
+    // Enabled as a box: the page itself may be out of view.
+    const auto enabled = [&](const QLineEdit* box) { return box->isEnabledTo(d.picOptions[3]); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 4; ++i) {
+            fillRow(d, i, c.rows[std::size_t(i)].x, c.rows[std::size_t(i)].y, c.rows[std::size_t(i)].px,
+                    c.rows[std::size_t(i)].py);
+            for (QLineEdit* box : { d.txtX[std::size_t(i)], d.txtY[std::size_t(i)], d.txtPix_X[std::size_t(i)],
+                                    d.txtPix_Y[std::size_t(i)] }) {
+                // A colour left over shows which rows the check looked at.
+                frmGrid::setBoxColour(box, common::standardColour(7));
+                box->setEnabled(true);
+            }
+        }
+        d.optRefpt[std::size_t(c.selected)]->setChecked(true);
+        d.lblInfo->setText(QStringLiteral("vorher"));
+        d.cmdCancel->setText(QStringLiteral("Abbrechen"));
+
+        EXPECT_EQ(d.Check_Eingabe(), c.code);
+        EXPECT_EQ(d.Tag, QString());
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            const std::size_t k = std::size_t(i);
+            if (i == c.faulty) {
+                EXPECT_EQ(frmGrid::boxColour(d.txtX[k]), yellow);
+                EXPECT_EQ(frmGrid::boxColour(d.txtY[k]), yellow);
+                EXPECT_EQ(frmGrid::boxColour(d.txtPix_X[k]), red);
+                EXPECT_EQ(frmGrid::boxColour(d.txtPix_Y[k]), red);
+                EXPECT_TRUE(enabled(d.txtX[k]));
+                EXPECT_TRUE(enabled(d.txtPix_Y[k]));
+                EXPECT_TRUE(d.optRefpt[k]->isChecked());
+            } else if (c.faulty >= 0 && i > c.faulty) {
+                // Rows after the fault are not looked at.
+                EXPECT_EQ(frmGrid::boxColour(d.txtX[k]), common::standardColour(7));
+                EXPECT_TRUE(enabled(d.txtX[k]));
+            } else {
+                EXPECT_EQ(frmGrid::boxColour(d.txtX[k]), white);
+                EXPECT_EQ(frmGrid::boxColour(d.txtPix_Y[k]), white);
+                EXPECT_EQ(enabled(d.txtX[k]), i == c.selected);
+                EXPECT_EQ(enabled(d.txtPix_Y[k]), i == c.selected);
+            }
+        }
+        if (c.faulty >= 0) {
+            EXPECT_EQ(d.lblInfo->text(), c.text);
+            EXPECT_EQ(d.lblInfo->Appearance(), 1);
+            EXPECT_EQ(d.lblInfo->BackColor(), red);
+            EXPECT_EQ(d.cmdCancel->text(), QStringLiteral("Löschen"));
+        } else {
+            EXPECT_EQ(d.lblInfo->text(), QStringLiteral("vorher"));
+            EXPECT_EQ(d.cmdCancel->text(), QStringLiteral("Abbrechen"));
+        }
+    }
+}
+
+TEST_F(GridDialog, StepButtonJudgesTheCorners)
+{
+    const char* const full[] = { "496500", "5326700", "120", "80" };
+    struct Case {
+        const char* name;
+        std::vector<int> rows;
+        int code;
+        QString text;
+    };
+    const Case cases[] = {
+        { "a and c", { 0, 2 }, 13, res(1254) },
+        { "b and d", { 1, 3 }, 24, res(1254) },
+        { "only d", { 3 }, 4, res(1252) },
+        { "none", {}, 0, res(1252) },
+    };
+    frmGrid& d = open();
+    d.optUTM->click();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 4; ++i)
+            fillRow(d, i, "000000", "0000000", "00000", "00000");
+        for (int i : c.rows)
+            fillRow(d, i, full[0], full[1], full[2], full[3]);
+        d.cmdApply->setText(QStringLiteral("Vorschau"));
+        d.cmdApply->click();
+        EXPECT_EQ(d.nEckpunkte, c.code);
+        EXPECT_EQ(d.lblInfo->text(), c.text);
+        EXPECT_FALSE(d.cmdOK->isEnabled());
+    }
+    // A usable pair: the guidance line loses any error look and turns light blue.
+    fillRow(d, 0, full[0], full[1], full[2], full[3]);
+    fillRow(d, 1, "512300", "5312000", "180", "140");
+    d.lblInfo->setAppearance(1);
+    d.cmdApply->click();
+    EXPECT_EQ(d.nEckpunkte, 12);
+    EXPECT_EQ(d.lblInfo->Appearance(), 0);
+    EXPECT_EQ(d.lblInfo->BackColor(), common::standardColour(9));
+    EXPECT_EQ(d.cmdCancel->text(), QStringLiteral("Löschen"));
+}
+
+TEST_F(GridDialog, StepButtonWithGeographicPoints)
+{
+    frmGrid& d = open();
+    tiklon::Map->Grid = 18;
+    for (int n = 1; n <= 9; ++n)
+        tiklon::arrRefPkt[std::size_t(n)].Status = n != 5;
+    d.lblInfo->setText(QStringLiteral("P9"));
+    d.cmdApply->setText(QStringLiteral("Vorschau"));
+    d.cmdApply_Click();
+    EXPECT_EQ(d.lblInfo->text(), res(1252));
+    EXPECT_FALSE(d.cmdOK->isEnabled());
+
+    tiklon::arrRefPkt[5].Status = true;
+    d.lblInfo->setText(QStringLiteral("P9"));
+    d.cmdApply_Click();
+    EXPECT_EQ(d.lblInfo->text(), QStringLiteral("P9") + res(1710));
+    EXPECT_TRUE(d.cmdOK->isEnabled());
+}
+
+TEST_F(GridDialog, StepBack)
+{
+    frmGrid& d = open(18);
+    ASSERT_TRUE(d.optGeogr->isChecked());
+    // On the reference tab: one tab back and forward again as "Weiter>>",
+    // the point page rebuilt.
+    d.cmdApply->setText(QStringLiteral("<< Zurück"));
+    d.lblInfo->setText(QString());
+    d.cmdApply->click();
+    EXPECT_EQ(d.tbsOptions->currentIndex(), 1);
+    EXPECT_TRUE(d.optGeogr->isChecked());
+    EXPECT_TRUE(d.pageShown(d.picOptions[2]));
+    EXPECT_EQ(d.cmdApply->text(), QStringLiteral("Vorschau"));
+    EXPECT_EQ(d.lblInfo->text(), res(1252));
+
+    // Elsewhere: no system, the step button off.
+    d.selectTab(2);
+    d.txt_Geo_X_Pix->setText(QStringLiteral("12"));
+    d.cmdApply->setText(QStringLiteral("<< Zurück"));
+    d.cmdApply->click();
+    EXPECT_TRUE(d.txt_Geo_X_Pix->text().isEmpty());
+    EXPECT_FALSE(d.optGeogr->isChecked());
+    EXPECT_EQ(d.cmdApply->text(), QStringLiteral("Weiter>>"));
+    EXPECT_FALSE(d.cmdApply->isEnabled());
+    EXPECT_FALSE(d.pageShown(d.picOptions[1]));
+}
+
+TEST_F(GridDialog, Tabs)
+{
+    frmGrid& d = open();
+    // The reference tab before a system: no page, tab 1 highlighted.
+    d.tbsOptions->setCurrentIndex(1);
+    EXPECT_FALSE(d.pageShown(d.fraGridTyp));
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_FALSE(d.pageShown(d.picOptions[std::size_t(i)])) << i;
+    EXPECT_TRUE(d.tab1Highlighted());
+    EXPECT_EQ(d.lblInfo->text(), res(1360));
+
+    // Back to tab 1 with a loaded kind: its option, without its click.
+    struct Case {
+        int grid;
+        QRadioButton* option;
+    };
+    for (const Case c : { Case{ 18, d.optGeogr }, Case{ 20, d.optUTM }, Case{ 22, d.optGK } }) {
+        SCOPED_TRACE(c.grid);
+        tiklon::Map->Grid = c.grid;
+        d.selectTab(0);
+        EXPECT_TRUE(c.option->isChecked());
+        EXPECT_TRUE(d.cmdApply->isEnabled());
+        EXPECT_EQ(d.cmdApply->text(), QStringLiteral("Weiter>>"));
+        EXPECT_FALSE(d.tab1Highlighted());
+        EXPECT_TRUE(d.pageShown(d.fraGridTyp));
+    }
+
+    // The zone and datum texts of the metric pages.
+    tiklon::Map->Grid = 0;
+    d.selectTab(0);
+    d.optUTM->click();
+    for (const char* zone : { "12°", "" }) {
+        tiklon::strZone = QString::fromUtf8(zone);
+        d.cmbDatum->setEditText(QString());
+        d.selectTab(1);
+        EXPECT_EQ(d.txtZone->text(), QStringLiteral("32T")) << zone;
+        EXPECT_EQ(d.cmbDatum->currentText(), QStringLiteral("WGS-84"));
+    }
+    d.cmbDatum->setEditText(QStringLiteral("Potsdam"));
+    d.selectTab(1);
+    EXPECT_EQ(d.cmbDatum->currentText(), QStringLiteral("Potsdam"));
+
+    d.selectTab(0);
+    d.optGK->click();
+    d.cmbDatum->setEditText(QStringLiteral("  "));
+    tiklon::strZone = QStringLiteral("5");
+    d.selectTab(1);
+    EXPECT_EQ(d.cmbDatum->currentText(), QStringLiteral("Potsdam"));
+    EXPECT_EQ(d.txtZone->text(), QStringLiteral("5"));
+    EXPECT_EQ(d.lblUTM->text(), QStringLiteral("GK - Koordinaten"));
+
+    // The options tab.
+    d.selectTab(2);
+    EXPECT_TRUE(d.pageShown(d.picOptions[1]));
+    EXPECT_EQ(d.lblInfo->text(), QStringLiteral("Bitte wählen Sie den Abstand der Gitterlinien aus."));
+    EXPECT_TRUE(d.cmdApply->isEnabled());
+    EXPECT_EQ(d.cmdApply->text(), QStringLiteral("Vorschau"));
+}
+
+TEST_F(GridDialog, CtrlTabWalksTheTabs)
+{
+    frmGrid& d = open();
+    d.optUTM->click();
+    d.selectTab(2);
+    QTest::keyClick(d.tbsOptions, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(d.tbsOptions->currentIndex(), 2);
+    QTest::keyClick(d.tbsOptions, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(d.tbsOptions->currentIndex(), 0);
+    EXPECT_TRUE(d.pageShown(d.fraGridTyp));
+    d.Form_KeyDown(9, 2);
+    EXPECT_EQ(d.tbsOptions->currentIndex(), 1);
+}
+
+TEST_F(GridDialog, ClosingAsksWhileChangesAreUnsaved)
+{
+    struct Case {
+        int grid;
+        const char* caption;
+    };
+    open();
+    for (const Case c : { Case{ 0, "erstellen" }, Case{ 20, "bearbeiten" } }) {
+        SCOPED_TRACE(c.grid);
+        tiklon::Map->Grid = 0;
+        tiklon::frmMDI->mnuGridmake_Click();
+        tiklon::Map->Grid = c.grid;
+        tiklon::forms::frmMDI& main = *tiklon::frmMDI;
+        for (const char* key : { "Schrift", "Farbe", "Breite", "Ok", "Del" })
+            main.button(QLatin1String(key))->setEnabled(true);
+        main.button(QStringLiteral("Grid"))->setEnabled(false);
+        main.GridDirty = true;
+        testenv::host().reset();
+        // Yes saves and keeps the window; No closes it.
+        testenv::host().answerMessage(ui::vbYes).answerMessage(ui::vbNo);
+        EXPECT_FALSE(tiklon::frmGrid.unload(ui::vbFormControlMenu));
+        EXPECT_TRUE(tiklon::frmGrid.loaded());
+        EXPECT_TRUE(tiklon::frmGrid.unload(ui::vbFormControlMenu));
+        ASSERT_EQ(testenv::host().messages().size(), 2);
+        const ui::TestUiHost::Shown* question = testenv::host().lastMessage();
+        EXPECT_EQ(question->title, QStringLiteral("Grid sichern?"));
+        EXPECT_EQ(question->style, ui::vbYesNo + ui::vbQuestion);
+        EXPECT_EQ(question->text, QStringLiteral("Karte: ") + tiklon::strMapPath
+                                      + QStringLiteral("\rDie Koordinaten wurden verändert. Möchten Sie die Änderungen "
+                                                       "übernehmen und sichern?"));
+        EXPECT_FALSE(tiklon::frmGrid.loaded());
+        EXPECT_FALSE(main.Gridfrm);
+        for (const char* key : { "Schrift", "Farbe", "Breite", "Ok", "Del" })
+            EXPECT_FALSE(main.button(QLatin1String(key))->isEnabled()) << key;
+        EXPECT_TRUE(main.button(QStringLiteral("Grid"))->isEnabled());
+        EXPECT_EQ(main.mnuGridmake->Caption(), QString::fromLatin1(c.caption));
+        EXPECT_TRUE(main.mnuGridmake->Enabled());
+    }
+    // Without changes it closes without a question.
+    tiklon::Map->Grid = 0;
+    tiklon::frmMDI->mnuGridmake_Click();
+    testenv::host().reset();
+    EXPECT_TRUE(tiklon::frmGrid.unload(ui::vbFormControlMenu));
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+}
+
+TEST_F(GridDialog, OverviewPictureMarksTheCorner)
+{
+    frmGrid& d = open();
+    const QImage blank = d.picKarte->surface().screenImage();
+    const int w = blank.width();
+    const int h = blank.height();
+    // The crossings of the edge lines, 100 twips in from each side.
+    const QPoint crossings[4] = { { 7, 7 }, { w - 7, h - 7 }, { 7, h - 7 }, { w - 7, 7 } };
+    const auto marked = [&](QPoint centre) {
+        // A pixel inside the marker, off the edge lines.
+        const QRgb pixel = d.picKarte->surface().screenImage().pixel(centre + QPoint(3, 3));
+        return (pixel & 0xffffff) != 0xffffc0;
+    };
+    for (int corner = 0; corner < 4; ++corner) {
+        SCOPED_TRACE(corner);
+        d.Fill_picKarte(corner);
+        for (int other = 0; other < 4; ++other)
+            EXPECT_EQ(marked(crossings[other]), other == corner) << other;
+    }
+    // Another index: around the picture's own top-left corner.
+    d.Fill_picKarte(7);
+    for (const QPoint& crossing : crossings)
+        EXPECT_FALSE(marked(crossing));
+    EXPECT_NE(d.picKarte->surface().screenImage().pixel(2, 2) & 0xffffff, 0xffffc0u);
+    // The edge lines are red away from the marker.
+    const QImage shown = d.picKarte->surface().screenImage();
+    EXPECT_TRUE((shown.pixel(w / 2, 6) & 0xffffff) == 0xfa0000u || (shown.pixel(w / 2, 7) & 0xffffff) == 0xfa0000u);
+}
+
+TEST_F(GridDialog, HoverLabelOverThePointSchematic)
+{
+    frmGrid& d = open();
+    const auto box = [](int n, int x1, int y1, int x2, int y2) {
+        tiklon::RefPointRecord& point = tiklon::arrRefPkt[std::size_t(n)];
+        point.Name = QStringLiteral("P") + QString::number(n);
+        point.xPic = std::int16_t(x1);
+        point.yPic = std::int16_t(y1);
+        point.xPic2 = std::int16_t(x2);
+        point.yPic2 = std::int16_t(y2);
+    };
+    for (int n = 1; n <= 9; ++n)
+        box(n, -1, -1, -1, -1);
+    box(1, 10, 10, 30, 30);
+    box(2, 20, 20, 40, 40);
+    struct Case {
+        int x, y;
+        const char* label;  // nullptr: hidden
+    };
+    const Case cases[] = {
+        { 10, 15, nullptr },  // on the border
+        { 25, 25, "P1 " },  // both boxes: the lower number wins
+        { 35, 35, "P2 " },
+        { 50, 50, nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        d.picGeo_MouseMove(c.x, c.y);
+        if (!c.label) {
+            EXPECT_TRUE(d.lblTikLonPkt->isHidden());
+            continue;
+        }
+        EXPECT_FALSE(d.lblTikLonPkt->isHidden());
+        EXPECT_EQ(d.lblTikLonPkt->text(), QString::fromLatin1(c.label));
+    }
+    d.picGeo_MouseMove(35, 35);
+    EXPECT_EQ(d.lblTikLonPkt->pos(), QPoint(32, 32));
+    // A picked point keeps its label.
+    d.lblTikLonPkt->setFrameShape(QFrame::Box);
+    d.picGeo_MouseMove(25, 25);
+    EXPECT_EQ(d.lblTikLonPkt->text(), QStringLiteral("P2 "));
+}
+
+TEST_F(GridDialog, HintsHelpAndCancel)
+{
+    frmGrid& d = open();
+    d.optUTM_MouseMove();
+    EXPECT_EQ(d.lblInfo->text(), res(1350));
+    EXPECT_EQ(d.lblInfo->Tag, QStringLiteral("UTM"));
+    d.optGK_MouseMove();
+    EXPECT_EQ(d.lblInfo->Tag, QStringLiteral("GK"));
+    d.optGeogr_MouseMove();
+    EXPECT_EQ(d.lblInfo->text(), res(1353));
+    d.fraGridTyp_MouseMove();
+    EXPECT_EQ(d.lblInfo->text(), res(1360));
+    EXPECT_TRUE(d.lblInfo->Tag.isEmpty());
+
+    d.cmdHelp->click();
+    EXPECT_EQ(testenv::host().shown(ui::TestUiHost::Kind::Help).size(), 1);
+
+    // Without the map's coordinate box, cancel does nothing.
+    tiklon::arrRefPkt[3].Status = true;
+    d.lblTikLonPkt->setText(QStringLiteral("P3"));
+    d.cmdCancel->click();
+    EXPECT_TRUE(tiklon::arrRefPkt[3].Status);
+
+    EXPECT_EQ(frmGrid::Kartendatum(0), QStringLiteral("CH-1903"));
+    EXPECT_EQ(frmGrid::Kartendatum(5), QStringLiteral("WGS-84"));
+    for (int i : { -1, 6, 7 })
+        EXPECT_TRUE(frmGrid::Kartendatum(i).isEmpty()) << i;
+}
+
+}  // namespace
