@@ -3,31 +3,28 @@
 // about 50,000 characters long.
 #include "coordinates/CalFile.h"
 #include "coordinates/GeoModel.h"
+#include "coordinates/GeoPosition.h"
 #include "coordinates/GridState.h"
+#include "coordinates/GridValues.h"
+#include "coordinates/MetricGrid.h"
 #include "document/EntryDatabase.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
-#include "platform/runtime/FileOps.h"
 
 #include "BenchApp.h"
+#include "BenchCalFile.h"
 #include "BenchMapData.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <random>
+#include <vector>
+
 namespace {
 
 constexpr int kWidth = 10000;
 constexpr int kHeight = 8000;
-
-QString courseLine(char kind, int i, int start, int count, int base)
-{
-    QString line = QStringLiteral("%1%2x1y%3S0R1").arg(QLatin1Char(kind)).arg(i).arg(start);
-    line.reserve(count * 6);
-    for (int k = 0; k < count; ++k)
-        line += QLatin1Char('/') + QString::number(base + (k * 7) / 1000);
-    return line + QLatin1Char('/');
-}
 
 struct BenchMap {
     QTemporaryDir dir;
@@ -48,34 +45,8 @@ struct BenchMap {
         frmMDI.get();
         Map.get();
 
-        const QString mark = QStringLiteral("\u00a8");
-        QStringList lines{QStringLiteral("ID = geografische Koordinaten für Karte: Karte.bmp"),
-                          QStringLiteral("Grid = GEO D:Potsdam F: GMS"), QString(), QStringLiteral("Div = .05"),
-                          QString(), QStringLiteral("nLabel =  1"), QStringLiteral("Font = Arial Sz = 8"), QString(),
-                          QStringLiteral("VG = 1"), QStringLiteral("HG = 15"), QStringLiteral("RA = 1"),
-                          QStringLiteral("Typ = 18"), QStringLiteral("LnStil = 0"), QStringLiteral("Transp =Wahr"),
-                          QStringLiteral("Points of Reference:"),
-                          QStringLiteral("i   Long           Lat            xPix    yPix     xTxt    yTxt")};
-        const char* lons[] = {"+009°20'00,00", "+009°25'00,00", "+009°30'00,00"};
-        const char* lats[] = {"+ 50°36'00,00", "+ 50°33'00,00", "+ 50°30'00,00"};
-        for (int k = 0; k < 9; ++k) {
-            const int i = k / 3, j = k % 3;
-            lines << QStringLiteral("R%1  %2%3 %4%5 %6  %7   000000  000000")
-                         .arg(k + 1)
-                         .arg(QString::fromUtf8(lons[j]), mark, QString::fromUtf8(lats[i]), mark)
-                         .arg(100 + j * 4900, 6, 10, QLatin1Char('0'))
-                         .arg(100 + i * 3900, 6, 10, QLatin1Char('0'))
-              << QString();
-        }
-        lines << QString() << QStringLiteral("BParm = T2S1N%1").arg(kWidth)
-              << QStringLiteral("LParm = T2S1N%1").arg(kHeight);
-        for (int i = 1; i <= 3; ++i) {
-            lines << courseLine('b', i, 100 + (i - 1) * 3900, kWidth, 100 + (i - 1) * 3900);
-            lines << courseLine('l', i, 1, kHeight, 100 + (i - 1) * 4900);
-        }
-        lines << QStringLiteral("END");
         cal = dir.path() + QStringLiteral("/Karte.cal");
-        vb::writeTextLines(cal, lines);
+        bench::writeGeoCalFile(cal, kWidth, kHeight, QStringLiteral(".05"));
         coordinates::strCalFile = cal;
     }
 };
@@ -96,5 +67,98 @@ void BM_ReadGeographicCalFile_10000x8000(benchmark::State& state)
     state.counters["samples"] = double(coordinates::arrBVerlauf[1].size() - 1);
 }
 BENCHMARK(BM_ReadGeographicCalFile_10000x8000)->Unit(benchmark::kMillisecond);
+
+// 100,000 positions on a 6000 × 4000 map whose courses have step 1, as a
+// GPS or CSV import converts them: pixel to degrees (with the status-bar
+// texts) and degrees back to pixels.
+struct GeoPoints {
+    std::vector<std::pair<int, int>> pixels;
+    std::vector<std::pair<float, float>> degrees;
+};
+
+GeoPoints& geoPoints()
+{
+    static GeoPoints p = [] {
+        GeoPoints g;
+        benchMap();
+        doc::nMapWidth = 6000;
+        doc::nMapHeight = 4000;
+        const QString cal = benchMap().dir.path() + QStringLiteral("/Karte6000.cal");
+        bench::writeGeoCalFile(cal, 6000, 4000, QStringLiteral("0"));
+        coordinates::strCalFile = cal;
+        if (!Read_CalFile())
+            std::abort();
+        std::mt19937 rng(3);
+        std::uniform_int_distribution<int> x(200, 5700), y(200, 3700);
+        for (int i = 0; i < 100000; ++i) {
+            const int px = x(rng), py = y(rng);
+            double lon = 0, lat = 0;
+            coordinates::Format_GeoPosition(px, py, lon, lat);
+            g.pixels.emplace_back(px, py);
+            g.degrees.emplace_back(float(lon), float(lat));
+        }
+        return g;
+    }();
+    return p;
+}
+
+// texts 0: the conversion alone; 1: with the status-bar texts.
+void BM_PixelToDegrees_100000(benchmark::State& state)
+{
+    GeoPoints& g = geoPoints();
+    for (auto _ : state) {
+        double lon = 0, lat = 0;
+        for (const auto& [x, y] : g.pixels)
+            benchmark::DoNotOptimize(state.range(0) ? coordinates::Format_GeoPosition(x, y, lon, lat)
+                                                    : coordinates::Pixel_To_Grad(x, y, lon, lat));
+    }
+    state.counters["texts"] = double(state.range(0));
+}
+BENCHMARK(BM_PixelToDegrees_100000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_DegreesToPixel_100000(benchmark::State& state)
+{
+    GeoPoints& g = geoPoints();
+    int crossed = 0;
+    for (auto _ : state) {
+        crossed = 0;
+        for (auto [lon, lat] : g.degrees) {
+            float x = 0, y = 0;
+            crossed += coordinates::Grad_To_Pixel(lon, lat, x, y) == 1;
+        }
+    }
+    state.counters["crossed"] = crossed;
+}
+BENCHMARK(BM_DegreesToPixel_100000)->Unit(benchmark::kMillisecond);
+
+// 100,000 Rechtswert/Hochwert pairs of a UTM grid turned by tan 0.05 on a
+// 6000 × 4000 map at 8 m per pixel, to map pixels.
+void BM_MetricToPixel_100000(benchmark::State& state)
+{
+    benchMap();
+    doc::nMapWidth = 6000;
+    doc::nMapHeight = 4000;
+    coordinates::nGridXmap0 = 100;
+    coordinates::nGridYmap0 = 100;
+    coordinates::nGridRechts = 500000;
+    coordinates::nGridHoch = 5400000;
+    coordinates::dInclin = 0.05;
+    coordinates::dMeterPerPix = 8;
+    std::mt19937 rng(4);
+    std::uniform_int_distribution<int> r(500000, 540000), h(5370000, 5400000);
+    std::vector<std::pair<std::int32_t, std::int32_t>> points;
+    for (int i = 0; i < 100000; ++i)
+        points.emplace_back(r(rng), h(rng));
+    int inside = 0;
+    for (auto _ : state) {
+        inside = 0;
+        for (const auto& [rw, hw] : points) {
+            std::int16_t x = 0, y = 0;
+            inside += coordinates::Koord_To_Pixel(rw, hw, x, y) == 1;
+        }
+    }
+    state.counters["inside"] = inside;
+}
+BENCHMARK(BM_MetricToPixel_100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -295,7 +295,10 @@ private:
                     break;
                 }
                 const int c1 = c(1, k), c3 = c(3, k);
-                if (!latitude_ && c1 == 0 && c3 == 0) {
+                // A course shorter than its header's count reads 0 beyond its
+                // end: the line ends there, or it would run to 0 and cross
+                // the map from outside.
+                if (c1 == 0 || c3 == 0) {
                     jumped = true;
                     break;
                 }

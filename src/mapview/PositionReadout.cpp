@@ -96,7 +96,7 @@ bool Show_GridPosition(float X, float Y)
     if (grid == 18) {
         double latitude = 0;
         double longitude = 0;
-        map.R = Format_GeoPosition(map.ShapeX, map.ShapeY, latitude, longitude);
+        map.R = Format_GeoPosition(map.ShapeX, map.ShapeY, longitude, latitude);
         return false;
     }
     // Easting and northing; the pixel y axis points south.

@@ -1,5 +1,7 @@
 // The grid on the map window, by pixel probes: lines under the entries,
-// labels at the window's edges, lines cut to the window.
+// labels at the window's edges, lines cut to the window. Labels are smoothed
+// text, so their pixels are probed as tinted by the pen colour, not as the
+// pen colour itself.
 #include "coordinates/CalFile.h"
 #include "coordinates/GeoGrid.h"
 #include "coordinates/GeoModel.h"
@@ -36,6 +38,19 @@ int countOf(forms::Map& map, QRgb colour, int x0, int y0, int x1, int y1)
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x)
             n += (image.pixel(x, y) | 0xFF000000u) == colour;
+    return n;
+}
+
+// Pixels of the box tinted by red (the text's smoothed edges included).
+int tintedRed(forms::Map& map, int x0, int y0, int x1, int y1)
+{
+    const QImage image = map.surface().screenImage();
+    int n = 0;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            const QRgb p = image.pixel(x, y);
+            n += qRed(p) > 200 && qGreen(p) < qRed(p) - 40 && qBlue(p) < qRed(p) - 40;
+        }
     return n;
 }
 
@@ -111,8 +126,66 @@ TEST_F(GridDrawing, NoLabelsWithLabelZero)
     store({{GridPoint{0, 200}, GridPoint{801, 200}}}, {{GridPoint{300, 0}, GridPoint{300, 601}}});
     forms::Map& map = open();
     EXPECT_EQ(at(map, 300, 100), kRed);
-    EXPECT_EQ(countOf(map, kRed, 2, 185, 40, 198), 0);
-    EXPECT_EQ(countOf(map, kRed, 270, 2, 298, 15), 0);
+    // Nothing beside the lines: no label at the left or the top edge.
+    EXPECT_EQ(tintedRed(map, 2, 180, 60, 199), 0);
+    EXPECT_EQ(tintedRed(map, 2, 201, 60, 220), 0);
+    EXPECT_EQ(tintedRed(map, 250, 2, 299, 20), 0);
+}
+
+TEST_F(GridDrawing, LabelsStandAtTheLeftAndTopEdges)
+{
+    // Latitude lines at y 200, 208 (too close: no label) and 260; longitude
+    // lines at x 300, 310 (within the print zone after the first label: no
+    // label) and 500.
+    store({{GridPoint{0, 200}, GridPoint{801, 200}},
+           {GridPoint{0, 208}, GridPoint{801, 208}},
+           {GridPoint{0, 260}, GridPoint{801, 260}}},
+          {{GridPoint{300, 0}, GridPoint{300, 601}},
+           {GridPoint{310, 0}, GridPoint{310, 601}},
+           {GridPoint{500, 0}, GridPoint{500, 601}}});
+    forms::Map& map = open();
+    const int h = int(map.surface().TextHeight(QStringLiteral("A")));
+    ASSERT_GT(h, 6);
+    // "B1" centred on its line at the left edge, on its opaque box.
+    EXPECT_GT(tintedRed(map, 2, 200 - h / 2, 30, 199), 4);
+    EXPECT_NE(at(map, 4, 200), kRed);
+    EXPECT_EQ(at(map, 60, 200), kRed);
+    // The label of line 2 would overlap it.
+    EXPECT_EQ(tintedRed(map, 2, 209, 60, 207 + h / 2 + 2), 0);
+    EXPECT_GT(tintedRed(map, 2, 260 - h / 2, 30, 259), 4);
+    // "L1" at the top edge, ending about one text height left of its line.
+    EXPECT_GT(tintedRed(map, 300 - h - 2, 2, 299, 2 + h), 4);
+    EXPECT_EQ(tintedRed(map, 301, 2, 309, 2 + h), 0);
+    EXPECT_GT(tintedRed(map, 500 - h - 2, 2, 499, 2 + h), 4);
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join("|").toStdString();
+}
+
+TEST_F(GridDrawing, AScrolledLineIsLabelledWhereItEntersTheWindow)
+{
+    store({{GridPoint{0, 300}, GridPoint{100, 310}, GridPoint{300, 330}, GridPoint{801, 380}}}, {});
+    forms::Map& map = open();
+    map.SX = 200;
+    map.surface().Cls();
+    Draw_GeoGrid();
+    const int h = int(map.surface().TextHeight(QStringLiteral("A")));
+    // Window points (-200, 300), (-100, 310), (100, 330): the line meets the
+    // left edge at y 320, where its label stands.
+    EXPECT_GT(tintedRed(map, 2, 320 - h / 2, 30, 320 + h / 2), 4);
+    EXPECT_EQ(tintedRed(map, 2, 280, 60, 320 - h / 2 - 3), 0);
+    EXPECT_EQ(at(map, 50, 325), kRed);
+    EXPECT_EQ(at(map, 400, 360), kRed);
+}
+
+TEST_F(GridDrawing, AZeroLengthFirstSegmentIsNotTheLinesFirst)
+{
+    // The first two points coincide; the first drawn segment runs from
+    // (100, 100) to (500, 140) and meets the left edge at y 90.
+    store({{GridPoint{100, 100}, GridPoint{100, 100}, GridPoint{500, 140}}}, {});
+    forms::Map& map = open();
+    const int h = int(map.surface().TextHeight(QStringLiteral("A")));
+    EXPECT_GT(tintedRed(map, 2, 90 - h / 2, 30, 90 + h / 2), 4);
+    EXPECT_EQ(at(map, 300, 120), kRed);
+    EXPECT_NE(at(map, 60, 96), kRed);
 }
 
 TEST_F(GridDrawing, TheEmptyEntriesOfAMetricGridDrawNothing)
@@ -153,6 +226,12 @@ TEST_F(GridDrawing, ACalibratedMapShowsItsGrid)
     // The R line through the reference pixel (61, 175) leans by 0.0125.
     const int x = int(std::lround(61 + (175 - 400) * 0.0125));
     EXPECT_GT(countOf(map, kRed, x - 2, 400, x + 2, 400), 0);
+    // Its label "R 496 000" at the top edge, left of where the line leaves
+    // it (x 63); the H line through the reference pixel is labelled at the
+    // left edge (y 174).
+    const int h = int(map.surface().TextHeight(QStringLiteral("A")));
+    EXPECT_GT(tintedRed(map, 63 - h, 2, 63 - h + 60, 2 + h), 10);
+    EXPECT_GT(tintedRed(map, 2, 174 - h / 2, 60, 174 + h / 2), 10);
     EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join("|").toStdString();
 }
 

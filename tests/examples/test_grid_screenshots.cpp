@@ -1,0 +1,143 @@
+// The example map with a coordinate grid, as the docs show it: a metric grid
+// and a graticule, each from a calibration file written beside a copy of the
+// map (the shipped example stays uncalibrated). VK_SCREENSHOT_METRIC_GRID and
+// VK_SCREENSHOT_GRATICULE name the files to write.
+
+#include "coordinates/CalFile.h"
+#include "coordinates/GeoModel.h"
+#include "coordinates/GridState.h"
+#include "document/LoadTableFixture.h"
+#include "document/MapOpening.h"
+#include "mainwindow/frmMDI.h"
+#include "mapview/Map.h"
+#include "platform/runtime/Cp1252.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace fixture;
+
+namespace {
+
+const QString kExamples = QStringLiteral(VK_BIN_DIR "/Beispiele");
+
+void writeCal(const QString& path, const QStringList& lines)
+{
+    QByteArray bytes;
+    for (const QString& l : lines)
+        bytes += vb::cp1252::encode(l) + "\r\n";
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// A UTM grid of 1 km at 4 m per pixel, turned by tan 0.0125.
+QStringList metricCal()
+{
+    return {QStringLiteral("ID = UTM - Koordinaten für Karte: Karte.bmp"),
+            QStringLiteral("Grid = UTM Zone:32 Mittelmeridian:9 D:ETRS 89 R: 496000 H: 5326000"),
+            QStringLiteral("Inclin =  .0125"), QStringLiteral("Gwidth =  1000"), QStringLiteral("Div =  1000"),
+            QStringLiteral("nLabel =  1"), QStringLiteral("Font = Arial Sz = 8\r"), QStringLiteral("VG = 12"),
+            QStringLiteral("HG = 15"), QStringLiteral("RA = 1"), QStringLiteral("Xmap = 200"),
+            QStringLiteral("Ymap = 150"), QStringLiteral("Xline = 250"), QStringLiteral("Yline = 250"),
+            QStringLiteral("PixPerMeter = .25"), QStringLiteral("Typ = 15"), QStringLiteral("LnStil = 0"),
+            QStringLiteral("Transparenz =Wahr"), QStringLiteral("Points of Reference:"),
+            QStringLiteral("i                xUTM             yUTM          xPix        yPix"),
+            QStringLiteral("0 ; 496500 ; 5326700 ;   323 ;    87"), QStringLiteral("1 ; 497500 ; 5325700 ;   573 ;   337"),
+            QStringLiteral("2 ; 000000 ; 0000000 ; 00000 ; 00000"), QStringLiteral("3 ; 000000 ; 0000000 ; 00000 ; 00000"),
+            QStringLiteral("END")};
+}
+
+// Meridians 9.50°, 9.55°, 9.60° leaning to the east, parallels 50.60°,
+// 50.58°, 50.56° bent towards the south at the edges, sampled every 10
+// pixels; a division of 0.01°.
+double meridianX(int j, double y)
+{
+    return 200 + 600 * j + 0.03 * y;
+}
+
+double parallelY(int i, double x)
+{
+    return 150 + 450 * i + 0.00004 * (x - 800) * (x - 800);
+}
+
+QStringList geographicCal()
+{
+    QStringList lines{QStringLiteral("ID = geografische Koordinaten für Karte: Karte.bmp"),
+                      QStringLiteral("Grid = GEO D:ETRS 89 F: DEC\r"), QStringLiteral("Div = .01\r"),
+                      QStringLiteral("nLabel =  1"), QStringLiteral("Font = Arial Sz = 8\r"), QStringLiteral("VG = 1"),
+                      QStringLiteral("HG = 15"), QStringLiteral("RA = 1"), QStringLiteral("Typ = 18"),
+                      QStringLiteral("LnStil = 0"), QStringLiteral("Transp =Wahr"),
+                      QStringLiteral("Points of Reference:"),
+                      QStringLiteral("i   Long           Lat            xPix    yPix     xTxt    yTxt")};
+    for (int k = 0; k < 9; ++k) {
+        const int i = k / 3, j = k % 3;
+        // The crossing, found by stepping between the two curves.
+        double y = parallelY(i, meridianX(j, 0));
+        for (int n = 0; n < 20; ++n)
+            y = parallelY(i, meridianX(j, y));
+        lines << QStringLiteral("R%1  +009,%2    + 50,%3    %4  %5   000000  000000\r")
+                     .arg(k + 1)
+                     .arg(500000 + 50000 * j)
+                     .arg(600000 - 20000 * i)
+                     .arg(int(std::lround(meridianX(j, y))), 6, 10, QLatin1Char('0'))
+                     .arg(int(std::lround(y)), 6, 10, QLatin1Char('0'));
+    }
+    lines << QString() << QStringLiteral("BParm = T1S10N160") << QStringLiteral("LParm = T1S10N120");
+    for (int i = 0; i < 3; ++i) {
+        QString b = QStringLiteral("b%1x1y%2S0R1/").arg(i + 1).arg(int(std::lround(parallelY(i, 1))));
+        for (int m = 0; m < 160; ++m)
+            b += QString::number(std::lround(parallelY(i, 1 + 10 * m))) + QLatin1Char('/');
+        QString l = QStringLiteral("l%1x%2y1S0R1/").arg(i + 1).arg(int(std::lround(meridianX(i, 1))));
+        for (int m = 0; m < 120; ++m)
+            l += QString::number(std::lround(meridianX(i, 1 + 10 * m))) + QLatin1Char('/');
+        lines << b + QLatin1Char('\r') << l + QLatin1Char('\r');
+    }
+    lines << QStringLiteral("END");
+    return lines;
+}
+
+class GridScreenshot : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override
+    {
+        installTemplate();
+        map = folder.path() + QStringLiteral("/Karte.bmp");
+        ASSERT_TRUE(QFile::copy(kExamples + QStringLiteral("/Karte.bmp"), map));
+    }
+    void TearDown() override { doc::bGridShow = false; }
+
+    MapFolder folder;
+    QString map;
+};
+
+TEST_P(GridScreenshot, TheExampleMapShowsItsGrid)
+{
+    const bool metric = QLatin1String(GetParam()) == QLatin1String("METRIC_GRID");
+    writeCal(folder.path() + QStringLiteral("/Karte.cal"), metric ? metricCal() : geographicCal());
+    frmMDI->resize(1280, 860);
+    frmMDI->show();
+    ASSERT_EQ(doc::Open_Karte(map), doc::OpenResult::Opened);
+    // As the open command goes on after the map opened.
+    EXPECT_TRUE(Load_CalFile());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join("|").toStdString();
+    EXPECT_EQ(Map->Grid, metric ? 20 : 18);
+    EXPECT_TRUE(doc::bGridShow);
+    // Lines of either family were stored and drawn.
+    EXPECT_GT(coordinates::arrLText.size(), 4u);
+    EXPECT_GT(coordinates::arrBText.size(), 4u);
+    const QImage shot = frmMDI->grab().toImage();
+    const QByteArray screenshot = qgetenv(QByteArray("VK_SCREENSHOT_") + GetParam());
+    if (!screenshot.isEmpty()) {
+        EXPECT_TRUE(shot.save(QString::fromLocal8Bit(screenshot)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, GridScreenshot, ::testing::Values("METRIC_GRID", "GRATICULE"));
+
+}  // namespace
