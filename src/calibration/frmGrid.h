@@ -259,6 +259,14 @@ public:
     static gdi::VbColor boxColour(const QLineEdit* box);
     static void setBoxColour(QLineEdit* box, gdi::VbColor colour);
     std::int16_t nEckpunkte = 0;  // the corner code of the last check
+    // The corners as the last scale check read them: map pixels, Rechtswert, Hochwert.
+    std::array<std::int32_t, 4> arrEckPixX{};
+    std::array<std::int32_t, 4> arrEckPixY{};
+    std::array<std::int32_t, 4> arrEckRW{};
+    std::array<std::int32_t, 4> arrEckHW{};
+    // The order and scale check of the corners of a code (12, 34, 1234);
+    // false when the caller is to stop (a fault shown or a warning answered No).
+    bool Pruef_Werte(const std::int16_t& code);
 
     // --- lists --------------------------------------------------------------------------
     // The datum names 0 to 6 ("CH-1903" … "WGS-84", then empty); other
@@ -298,6 +306,8 @@ private:
     void buildOptionsPage();
     void buildGeoPage();
     void buildMetricPage();
+    // The scale comparisons of all four corners; false on a warning answered No.
+    bool fourPointCheck();
     void connectHandlers();
     void setTab1Highlight(bool on);
     void showSystemHint(const QString& key, int text);

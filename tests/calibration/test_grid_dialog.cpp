@@ -668,4 +668,190 @@ TEST_F(GridDialog, HintsHelpAndCancel)
         EXPECT_TRUE(frmGrid::Kartendatum(i).isEmpty()) << i;
 }
 
+TEST_F(GridDialog, CornerOrderIsChecked)
+{
+    struct Row {
+        const char* x;
+        const char* y;
+        const char* px;
+        const char* py;
+    };
+    const Row a{ "400000", "5600000", "100", "100" };
+    const Row b{ "402500", "5598000", "1100", "900" };
+    const Row c{ "400000", "5598000", "100", "900" };
+    const Row d{ "402700", "5600000", "1100", "100" };
+    struct Case {
+        const char* name;
+        std::int16_t code;
+        std::array<Row, 4> rows;
+        QString text;  // the fault shown; empty when accepted
+        int boxKind;  // 0 none, 1 pixel x, 2 pixel y, 3 Rechtswert, 4 Hochwert
+        std::array<int, 2> marked;
+    };
+    const Row bLeft{ "402500", "5598000", "90", "900" };
+    const Row dBelow{ "402700", "5600000", "1100", "950" };
+    const Row bWest{ "399000", "5598000", "1100", "900" };
+    const Row bNorth{ "402500", "5600000", "1100", "900" };
+    const Case cases[] = {
+        { "three corners", 123, { a, b, c, d }, res(689) + res(691), 0, {} },
+        { "b left of a", 12, { a, bLeft, c, d }, res(693) + res(692) + res(688), 1, { 0, 1 } },
+        { "d below c", 34, { a, b, c, dBelow }, res(695) + res(692) + res(690), 2, { 3, 2 } },
+        { "Rechtswert falls to the east", 12, { a, bWest, c, d }, res(694) + res(692), 3, { 0, 1 } },
+        { "Hochwert does not fall to the south", 12, { a, bNorth, c, d }, res(696) + res(692), 4, { 0, 1 } },
+        { "a and b in order", 12, { a, b, c, d }, {}, 0, {} },
+    };
+    frmGrid& dlg = open();
+    const gdi::VbColor red = common::standardColour(12);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        testenv::host().reset();
+        if (!k.text.isEmpty())
+            testenv::host().answerMessage(ui::vbOK);
+        for (int i = 0; i < 4; ++i) {
+            const Row& r = k.rows[std::size_t(i)];
+            fillRow(dlg, i, r.x, r.y, r.px, r.py);
+            for (QLineEdit* box : { dlg.txtX[std::size_t(i)], dlg.txtY[std::size_t(i)], dlg.txtPix_X[std::size_t(i)],
+                                    dlg.txtPix_Y[std::size_t(i)] }) {
+                frmGrid::setBoxColour(box, common::standardColour(15));
+                box->setEnabled(false);
+            }
+        }
+        EXPECT_EQ(dlg.Pruef_Werte(k.code), k.text.isEmpty());
+        if (k.text.isEmpty()) {
+            EXPECT_TRUE(testenv::host().messages().isEmpty());
+            EXPECT_EQ(dlg.arrEckPixX[0], 100);
+            EXPECT_EQ(dlg.arrEckPixX[1], 1100);
+            EXPECT_EQ(dlg.arrEckHW[1], 5598000);
+        } else {
+            ASSERT_EQ(testenv::host().messages().size(), 1);
+            const ui::TestUiHost::Shown* shown = testenv::host().lastMessage();
+            EXPECT_EQ(shown->text, k.text);
+            EXPECT_EQ(shown->title, QStringLiteral("Fehlerhafte Koordinaten"));
+            EXPECT_EQ(shown->style, ui::vbOKOnly + ui::vbInformation);
+        }
+        for (int i = 0; i < 4; ++i) {
+            const std::size_t n = std::size_t(i);
+            const std::array<QLineEdit*, 5> boxes{ nullptr, dlg.txtPix_X[n], dlg.txtPix_Y[n], dlg.txtX[n], dlg.txtY[n] };
+            for (int kind = 1; kind <= 4; ++kind) {
+                const bool isMarked = kind == k.boxKind && (i == k.marked[0] || i == k.marked[1]);
+                EXPECT_EQ(frmGrid::boxColour(boxes[std::size_t(kind)]) == red, isMarked) << i << " " << kind;
+                EXPECT_EQ(boxes[std::size_t(kind)]->isEnabledTo(dlg.picOptions[3]), isMarked) << i << " " << kind;
+            }
+        }
+    }
+}
+
+TEST_F(GridDialog, CornerScalesAreCompared)
+{
+    struct Row {
+        const char* x;
+        const char* y;
+        const char* px;
+        const char* py;
+    };
+    const QString ending = res(1274) + res(1278) + res(1280);
+    struct Case {
+        const char* name;
+        std::array<Row, 4> rows;
+        std::vector<int> answers;
+        bool result;
+        QStringList texts;
+    };
+    const Row a{ "400000", "5600000", "100", "100" };
+    const Row b{ "402500", "5598000", "1100", "900" };
+    const Row c{ "400000", "5598000", "100", "900" };
+    const Case cases[] = {
+        { "horizontal, Yes",
+          { a, b, c, Row{ "402700", "5600000", "1100", "100" } },
+          { ui::vbYes },
+          true,
+          { res(1260) + res(1264) + res(1266) + "X-Distanz b-a: 100 Pixel = 250 Meter\r"
+            + "X-Distanz d-c: 100 Pixel =  270 Meter\r" + res(1274) + res(1276) + res(1280) + "Abweichung = 8 %"
+            + res(1270) } },
+        { "horizontal, No",
+          { a, b, c, Row{ "402700", "5600000", "1100", "100" } },
+          { ui::vbNo },
+          false,
+          { res(1260) + res(1264) + res(1266) + "X-Distanz b-a: 100 Pixel = 250 Meter\r"
+            + "X-Distanz d-c: 100 Pixel =  270 Meter\r" + res(1274) + res(1276) + res(1280) + "Abweichung = 8 %"
+            + res(1270) } },
+        { "vertical 2.5 and 2.75",
+          { a, b, Row{ "400000", "5597800", "100", "900" }, Row{ "402500", "5600000", "1100", "100" } },
+          { ui::vbYes },
+          true,
+          { res(1262) + res(1264) + res(1268) + "Y-Distanz c-a: 100 Pixel = 250 Meter\r"
+            + "Y-Distanz b-d: 100 Pixel =  275 Meter\r" + ending + "Abweichung = 10 %" + res(1270) } },
+        { "exactly 5 percent",
+          { a, b, c, Row{ "402625", "5600000", "1100", "100" } },
+          {},
+          true,
+          {} },
+        { "both pairs stretched",
+          { a, Row{ "402500", "5597600", "1100", "900" }, Row{ "400000", "5597600", "100", "900" },
+            Row{ "402500", "5600000", "1100", "100" } },
+          { ui::vbYes },
+          true,
+          { res(1282) + "X-Distanz b-a: 100 Pixel = 250 Meter\r" + "X-Distanz c-d: 100 Pixel = 250 Meter\r" + "\r"
+            + "Y-Distanz b-a: 100 Pixel =  300 Meter\r" + "Y-Distanz c-d: 100 Pixel =  300 Meter\r" + ending
+            + "Abweichung = 20 %" + res(1270) } },
+        { "pair 1 stretched, after the vertical warning",
+          { a, Row{ "402500", "5597600", "1100", "900" }, c, Row{ "402500", "5600000", "1100", "100" } },
+          { ui::vbYes, ui::vbNo },
+          false,
+          { res(1262) + res(1264) + res(1268) + "Y-Distanz c-a: 100 Pixel = 300 Meter\r"
+                + "Y-Distanz b-d: 100 Pixel =  250 Meter\r" + ending + "Abweichung = 16 %" + res(1270),
+            res(1262) + res(1264) + res(1268) + "X-Distanz b-a: 100 Pixel = 250 Meter\r"
+                + "Y-Distanz b-a: 100 Pixel =  300 Meter\r" + ending + "Abweichung = 20 %" + res(1270) } },
+    };
+    frmGrid& dlg = open();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        testenv::host().reset();
+        for (int answer : k.answers)
+            testenv::host().answerMessage(answer);
+        for (int i = 0; i < 4; ++i) {
+            const Row& r = k.rows[std::size_t(i)];
+            fillRow(dlg, i, r.x, r.y, r.px, r.py);
+        }
+        EXPECT_EQ(dlg.Pruef_Werte(1234), k.result);
+        EXPECT_EQ(testenv::host().messages(), k.texts);
+        for (const ui::TestUiHost::Shown& shown : testenv::host().shown()) {
+            EXPECT_EQ(shown.title, QStringLiteral("Referenzpunkte fehlerhaft"));
+            EXPECT_EQ(shown.style, ui::vbYesNo + ui::vbInformation);
+        }
+        // The four-point check leaves every corner in its own row.
+        EXPECT_EQ(dlg.arrEckPixY[2], 900);
+        EXPECT_EQ(dlg.arrEckRW[3], QByteArray(k.rows[3].x).toInt());
+    }
+}
+
+TEST_F(GridDialog, StepButtonPreviewsCheckedCorners)
+{
+    frmGrid& d = open();
+    d.optUTM->click();
+    fillRow(d, 0, "496500", "5326700", "120", "80");
+    fillRow(d, 1, "512300", "5312000", "180", "140");
+    d.cmdApply->setText(QStringLiteral("Vorschau"));
+    testenv::host().reset();
+    d.cmdApply->click();
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+    EXPECT_EQ(d.lblInfo->text(), res(1250) + res(654));
+    EXPECT_EQ(d.cmdOK->text(), QStringLiteral("Sichern"));
+    EXPECT_TRUE(d.cmdOK->isEnabled());
+    EXPECT_EQ(d.Tag, QStringLiteral("On"));
+    EXPECT_EQ(tiklon::Map->DrawBreite, d.Breite);
+
+    // Corner b left of a: the fault is shown and the system choice is back.
+    fillRow(d, 1, "512300", "5312000", "100", "140");
+    tiklon::Map->Grid = 20;
+    d.cmdApply->setText(QStringLiteral("Vorschau"));
+    testenv::host().reset();
+    testenv::host().answerMessage(ui::vbOK);
+    d.cmdApply->click();
+    ASSERT_EQ(testenv::host().messages().size(), 1);
+    EXPECT_EQ(testenv::host().messages().front(), res(693) + res(692) + res(688));
+    EXPECT_EQ(tiklon::Map->Grid, 0);
+    EXPECT_TRUE(d.pageShown(d.fraGridTyp));
+}
+
 }  // namespace
