@@ -267,6 +267,12 @@ public:
     // The order and scale check of the corners of a code (12, 34, 1234);
     // false when the caller is to stop (a fault shown or a warning answered No).
     bool Pruef_Werte(const std::int16_t& code);
+    // Marks the placed corners; with bBerechnen also fits the grid to the
+    // first pair of them and draws it on the map; fewer than two placed
+    // corners are reported unless fewCornersMessage is false (the redraw).
+    void Draw_Lines(bool bBerechnen, bool fewCornersMessage = true);
+    // The spacing a text such as "500 m" or "2 km" sets; other texts keep the proposal.
+    static std::int32_t gridSizeFromText(const QString& text, std::int32_t proposal);
 
     // --- lists --------------------------------------------------------------------------
     // The datum names 0 to 6 ("CH-1903" … "WGS-84", then empty); other

@@ -854,4 +854,94 @@ TEST_F(GridDialog, StepButtonPreviewsCheckedCorners)
     EXPECT_TRUE(d.pageShown(d.fraGridTyp));
 }
 
+TEST_F(GridDialog, PreviewFitsTheGridToTwoCorners)
+{
+    struct Case {
+        const char* name;
+        const char* bx;  // Rechtswert of b
+        const char* by;  // Hochwert of b
+        double pixPerMeter;
+        QString shown;  // the spacing box afterwards
+        qint32 width;
+        float line;
+    };
+    const Case cases[] = {
+        { "0.5 px/m", "402300", "5598200", 0.5, QStringLiteral(" 1000m"), 1000, 500.0F },
+        { "0.25 px/m", "404300", "5596200", 0.25, QStringLiteral(" 2.5km"), 2500, 625.0F },
+    };
+    frmGrid& d = open();
+    d.optUTM->click();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tiklon::nMapWidth = 4000;
+        tiklon::nMapHeight = 3000;
+        for (int i = 0; i < 4; ++i)
+            fillRow(d, i, "000000", "0000000", "00000", "00000");
+        fillRow(d, 0, "400300", "5600200", "100", "100");
+        fillRow(d, 1, c.bx, c.by, "1100", "1100");
+        d.cmbGridSize->setEditText(QStringLiteral("GridSize"));
+        d.Draw_Lines(true);
+        EXPECT_DOUBLE_EQ(tiklon::dPixPerMeter, c.pixPerMeter);
+        EXPECT_EQ(tiklon::dInclin, 0.0);
+        EXPECT_EQ(tiklon::nGwidth, c.width);
+        EXPECT_EQ(d.cmbGridSize->currentText(), c.shown);
+        EXPECT_FLOAT_EQ(tiklon::dGridXline, c.line);
+        EXPECT_EQ(tiklon::dGridYline, tiklon::dGridXline);
+        // The crossing at whole kilometres (whole 10 km at the smaller scale)
+        // south-west of corner a.
+        const qint32 unit = c.pixPerMeter == 0.5 ? 1000 : 10000;
+        EXPECT_EQ(tiklon::nGridX0, 400300 / unit * unit);
+        EXPECT_EQ(tiklon::nGridY0, 5600200 / unit * unit);
+        EXPECT_EQ(tiklon::nGridXmap, qRound(100 - (400300 % unit) * c.pixPerMeter));
+        EXPECT_EQ(tiklon::nGridYmap, qRound(100 + (5600200 % unit) * c.pixPerMeter));
+    }
+
+    // A corner emptied since an earlier run no longer anchors the grid.
+    d.arrEckPixX[2] = 50;
+    d.arrEckRW[2] = 390123;
+    d.cmbGridSize->setEditText(QStringLiteral("GridSize"));
+    d.Draw_Lines(true);
+    EXPECT_EQ(tiklon::nGridX0, 400000);
+}
+
+TEST_F(GridDialog, GridSpacingTexts)
+{
+    const struct {
+        const char* text;
+        qint32 width;
+    } cases[] = { { "2 km", 2000 }, { "1.5km", 1500 }, { "500 m", 500 }, { "500", 777 }, { "m", 777 }, { "GridSize", 777 } };
+    for (const auto& c : cases)
+        EXPECT_EQ(frmGrid::gridSizeFromText(QString::fromLatin1(c.text), 777), c.width) << c.text;
+}
+
+TEST_F(GridDialog, PreviewRefusesFewOrMisorientedCorners)
+{
+    frmGrid& d = open();
+    d.optUTM->click();
+    for (int i = 0; i < 4; ++i)
+        fillRow(d, i, "000000", "0000000", "00000", "00000");
+    fillRow(d, 0, "400300", "5600200", "100", "100");
+    tiklon::nGwidth = 123;
+    testenv::host().reset();
+    testenv::host().answerMessage(ui::vbOK);
+    d.Draw_Lines(true);
+    EXPECT_EQ(testenv::host().messages(), QStringList{ res(708) });
+    EXPECT_EQ(tiklon::nGwidth, 123);
+
+    // Only marking: no message.
+    testenv::host().reset();
+    d.Draw_Lines(false);
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+
+    // b below a with a greater Hochwert: the Hochwert runs the wrong way.
+    fillRow(d, 1, "402300", "5601200", "1100", "1100");
+    d.Draw_Lines(true);
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+    EXPECT_EQ(d.lblInfo->text(), res(698) + res(696));
+    EXPECT_EQ(frmGrid::boxColour(d.txtY[1]), common::standardColour(12));
+    EXPECT_TRUE(d.optRefpt[1]->isChecked());
+    EXPECT_EQ(d.cmdCancel->text(), QStringLiteral("Löschen"));
+    EXPECT_EQ(tiklon::nGwidth, 123);
+}
+
 }  // namespace
