@@ -27,8 +27,9 @@ void substituteFont()
         dGridFontSize = 8;
 }
 
-// The writers show the file from the map's top-left corner.
-void scrollHome()
+}  // namespace
+
+void Cal_ScrollHome()
 {
     if (!Map.loaded())
         return;
@@ -44,6 +45,8 @@ void scrollHome()
         Redraw_Map();
 }
 
+
+namespace {
 
 // The geographic file's values from the model; reduces nGwidth to at most
 // 30000 by a power of ten, which is written as "VG".
@@ -167,7 +170,7 @@ void Write_GeoCalFile()
         return step.failures() == before;
     };
     const auto done = [&] { vb::nMsgAnswer = step.lastAnswer(); };
-    if (!step([] { Set_ToolbarState(false); }) || !step([] { scrollHome(); })) {
+    if (!step([] { Set_ToolbarState(false); }) || !step([] { Cal_ScrollHome(); })) {
         done();
         return;
     }

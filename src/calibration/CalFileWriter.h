@@ -26,6 +26,9 @@ namespace tiklon {
 // zones, else empty) and "cal". A file name without "." is error 5010.
 QString Cal_FileName(const QString& kindZone = {});
 
+// The writers show the file from the map's top-left corner.
+void Cal_ScrollHome();
+
 // What the metric save takes from the dialog's controls.
 struct MetricSave {
     bool gaussKrueger = false;  // the system label reads "GK - Koordinaten"

@@ -295,9 +295,13 @@ public:
     void lblTikLonPkt_Click();
     // A spacing typed or chosen: waits for the grid appearance settings.
     void cmbGridSize_Click();
-    // The metric save of the closing question: waits for the metric save;
-    // nothing is written yet.
+    // The metric save: checks the corners, fits the grid and writes the
+    // metric calibration file; a failure shows one message and changes nothing.
     void saveMetric();
+    // The OK button: saves a metric calibration, or takes the current
+    // geographic point. The geographic save and the "Optionen" tab's
+    // completion wait for the geographic line fit; until then they do nothing.
+    void cmdOK_Click();
 
     std::int32_t nAntwort = 0;
     QString strMeldung;

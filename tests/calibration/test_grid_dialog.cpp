@@ -3,6 +3,7 @@
 // and the hover label over the point schematic.
 #include "ToolFixture.h"
 
+#include "calibration/CalFileWriter.h"
 #include "calibration/CalFiles.h"
 #include "calibration/CalibrationModel.h"
 #include "calibration/frmGrid.h"
@@ -539,12 +540,20 @@ TEST_F(GridDialog, ClosingAsksWhileChangesAreUnsaved)
         main.button(QStringLiteral("Grid"))->setEnabled(false);
         main.GridDirty = true;
         testenv::host().reset();
-        // Yes saves and keeps the window; No closes it.
-        testenv::host().answerMessage(ui::vbYes).answerMessage(ui::vbNo);
+        // Yes saves and keeps the window; No closes it. The metric save
+        // without corners refuses with its message and keeps the mark.
+        testenv::host().answerMessage(ui::vbYes);
+        if (c.grid == 20)
+            testenv::host().answerMessage(ui::vbOK);
+        testenv::host().answerMessage(ui::vbNo);
         EXPECT_FALSE(tiklon::frmGrid.unload(ui::vbFormControlMenu));
         EXPECT_TRUE(tiklon::frmGrid.loaded());
+        EXPECT_TRUE(main.GridDirty);
         EXPECT_TRUE(tiklon::frmGrid.unload(ui::vbFormControlMenu));
-        ASSERT_EQ(testenv::host().messages().size(), 2);
+        ASSERT_EQ(testenv::host().messages().size(), c.grid == 20 ? 3 : 2);
+        if (c.grid == 20) {
+            EXPECT_TRUE(testenv::host().messages()[1].startsWith(res(701) + res(702)));
+        }
         const ui::TestUiHost::Shown* question = testenv::host().lastMessage();
         EXPECT_EQ(question->title, QStringLiteral("Grid sichern?"));
         EXPECT_EQ(question->style, ui::vbYesNo + ui::vbQuestion);
@@ -942,6 +951,90 @@ TEST_F(GridDialog, PreviewRefusesFewOrMisorientedCorners)
     EXPECT_TRUE(d.optRefpt[1]->isChecked());
     EXPECT_EQ(d.cmdCancel->text(), QStringLiteral("Löschen"));
     EXPECT_EQ(tiklon::nGwidth, 123);
+}
+
+TEST_F(GridDialog, MetricSaveRefusesUnsuitableCorners)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> rows;
+        int error;  // 0: ends silently after the corner check's own mark
+        bool partial;
+    };
+    const Case cases[] = {
+        { "no corner", {}, 5000, false },
+        { "only b", { 1 }, 5005, false },
+        { "a and c", { 0, 2 }, 5005, false },
+        { "c in part", { 0, 1 }, 0, true },
+    };
+    frmGrid& d = open();
+    d.optUTM->click();
+    const QString file = tiklon::Cal_FileName();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 4; ++i)
+            fillRow(d, i, "000000", "0000000", "00000", "00000");
+        for (int i : c.rows)
+            fillRow(d, i, "496500", "5326700", i == 0 ? "120" : "180", i == 0 ? "80" : "140");
+        if (c.partial)
+            fillRow(d, 2, "496500", "0000000", "120", "140");
+        tiklon::frmMDI->GridDirty = true;
+        testenv::host().reset();
+        if (c.error != 0)
+            testenv::host().answerMessage(ui::vbOK);
+        d.saveMetric();
+        EXPECT_FALSE(QFile::exists(file));
+        EXPECT_TRUE(tiklon::frmMDI->GridDirty);
+        if (c.error == 0) {
+            EXPECT_TRUE(testenv::host().messages().isEmpty());
+            continue;
+        }
+        ASSERT_EQ(testenv::host().messages().size(), 1);
+        const QString first = c.error == 5000 ? res(701) : res(653) + res(655);
+        EXPECT_TRUE(testenv::host().messages().front().startsWith(first + res(702) + res(703)));
+        EXPECT_EQ(testenv::host().lastMessage()->title, res(10) + QStringLiteral(" 703"));
+    }
+}
+
+TEST_F(GridDialog, MetricSaveWritesTheFittedGrid)
+{
+    frmGrid& d = open();
+    d.optUTM->click();
+    tiklon::nMapWidth = 4000;
+    tiklon::nMapHeight = 3000;
+    for (int i = 0; i < 4; ++i)
+        fillRow(d, i, "000000", "0000000", "00000", "00000");
+    fillRow(d, 0, "400300", "5600200", "100", "100");
+    fillRow(d, 1, "402300", "5598200", "1100", "1100");
+    d.txtZone->setText(QStringLiteral("32"));
+    // A spacing left from an earlier file is not what the new lines show.
+    tiklon::dDiv = 1000;
+    d.cmbGridSize->setEditText(QStringLiteral("500 m"));
+    tiklon::frmMDI->GridDirty = true;
+    testenv::host().reset();
+    d.cmdOK->setText(QStringLiteral("Sichern"));
+    d.cmdOK->setEnabled(true);
+    d.cmdOK->click();
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+    const QString file = tiklon::Cal_FileName();
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(f.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\nVG = 12\r\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\nGwidth =  500\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\nDiv =  500\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\nInclin =  0\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\nPixPerMeter = .5\r\n")));
+    EXPECT_EQ(tiklon::dDiv, 500.0F);
+    EXPECT_EQ(tiklon::Map->Grid, 20);
+    EXPECT_FALSE(tiklon::frmMDI->GridDirty);
+    EXPECT_EQ(d.lblInfo->text(), res(1720) + file + res(1722));
+
+    // A map over two zones gets a file per zone.
+    tiklon::nZonen = 2;
+    d.saveMetric();
+    EXPECT_TRUE(QFile::exists(tiklon::Cal_FileName(QStringLiteral("UTM32"))));
+    tiklon::nZonen = 0;
 }
 
 }  // namespace
