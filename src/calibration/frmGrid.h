@@ -238,8 +238,8 @@ public:
     void cmbDatum_Click();
     void cmbGeoDatum_Change();
     void cmbGeoDatum_Click();
-    // The zone text changed: strZone and nZoneIndex follow it. The central
-    // meridian's label waits for the metric corner entry.
+    // The zone text changed: strZone, nZoneIndex and the central meridian's
+    // label follow it.
     void txtZone_Change();
 
     // --- pages and pictures -------------------------------------------------------------

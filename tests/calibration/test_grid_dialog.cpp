@@ -1037,4 +1037,22 @@ TEST_F(GridDialog, MetricSaveWritesTheFittedGrid)
     tiklon::nZonen = 0;
 }
 
+TEST_F(GridDialog, ZoneShowsItsCentralMeridian)
+{
+    const struct {
+        bool utm;
+        const char* zone;
+        const char* label;
+    } cases[] = { { false, "4", " 12°" }, { true, "32T", " 9°" }, { true, "", "?°" }, { false, "  ", "?°" },
+                  { true, "1", "-177°" } };
+    frmGrid& d = open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zone);
+        frmGrid::selectQuietly(c.utm ? d.optUTM : d.optGK);
+        d.txtZone->setText(QString::fromLatin1(c.zone));
+        EXPECT_EQ(d.lblMeridian->text(), QString::fromUtf8(c.label));
+        EXPECT_EQ(tiklon::strZone, QString::fromLatin1(c.zone).trimmed());
+    }
+}
+
 }  // namespace
