@@ -1,5 +1,7 @@
 #include "analysis/MeasureWindows.h"
 
+#include <QPushButton>
+
 #include "mainwindow/frmMDI.h"
 
 namespace {
@@ -14,6 +16,8 @@ namespace forms {
 frmMass::frmMass() : doc::ToolWindowForm(QStringLiteral("frmMass"), QStringLiteral("Maßstab"), &frmMDI::frmMassShow)
 {
     (void)registered;
+    btnDel = new QPushButton(QStringLiteral("Löschen"), this);
+    btnDel->setObjectName(QStringLiteral("btnDel"));
 }
 
 frmDistanz::frmDistanz()

@@ -4,6 +4,8 @@
 
 #include "document/ToolWindowForm.h"
 
+class QPushButton;
+
 namespace forms {
 
 // "Maßstab": defining the map's scale.
@@ -11,6 +13,9 @@ class frmMass : public doc::ToolWindowForm {
     Q_OBJECT
 public:
     frmMass();
+    // "Löschen": deletes the map's scale bar; disabled when the scale bar
+    // is deleted from elsewhere.
+    QPushButton* btnDel = nullptr;
     // Starts drawing the scale line; waits for the scale window's own part.
     void MassLinie(int nMode) { (void)nMode; }
 };

@@ -1,18 +1,273 @@
 #include "entries/DeleteEntry.h"
 
+#include "analysis/MeasureWindows.h"
 #include "document/EntryDatabase.h"
+#include "document/MapScale.h"
 #include "entries/FieldValues.h"
+#include "entries/LineAreaWindows.h"
+#include "entries/LinesAreas.h"
+#include "exchange/NotePad.h"
+#include "gridsquares/RasterMenus.h"
+#include "mainwindow/MenuStates.h"
+#include "mainwindow/frmMDI.h"
+#include "mapview/Handles.h"
 #include "mapview/Map.h"
 #include "mapview/Redraw.h"
 #include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/MsgAnswer.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/StringTable.h"
+#include "platform/ui/MousePointer.h"
 #include "table/Tbl.h"
+
+#include <QPushButton>
 
 namespace entries {
 
 namespace {
+
 const QChar CR(13);
+
+bool isLineOrArea(int n)
+{
+    return n == 4 || n == 40;
+}
+
+void setTableDirty()
+{
+    vb::ignoreErrors([] {
+        if (::Tbl.loaded())
+            ::Tbl->Tag = QStringLiteral("Dirty");
+    });
+}
+
+// What the question needs of the active row.
+struct ActiveRow {
+    int n = 0;  // Typ as stored
+    QString id, eintrag, schrift;
+    int groesse = 0;
+};
+
+// The hint for a map that holds only its header row: nothing to delete yet.
+void hintNoEntries()
+{
+    vb::MsgBox(QStringLiteral("Texte, Symbole und Bilder setzen Sie über das Menü \"Objekt\" mit \"Text\", "
+                              "\"Symbol\" und \"Bild\" in die Karte."),
+               ui::vbOKOnly + ui::vbInformation, QStringLiteral("Die Karte enthält noch keine Einträge"));
+}
+
+// The deletion of one entry: an explicit list of steps, each reported
+// ("Programmfehler  206") with the next one going on.
+class Deletion {
+public:
+    explicit Deletion(DeleteTarget target) : target_(target)
+    {
+        step_.withText([](const vb::VbError& e) { return e.description(); });
+    }
+
+    void run();
+
+private:
+    enum class Went { On, ToEnd, Stop };
+    Went referenceLineOnly();
+    Went inPlaceControls();
+    bool readActiveRow();
+    bool isHeaderRow();
+    void deleteRow();
+    void lineAreaTail();
+    void end();
+
+    forms::Map& m = *::Map;
+    dao::Recordset& rs = doc::rsMapData;
+    DeleteTarget target_;
+    vb::Steps step_{206, ui::vbOKOnly + ui::vbExclamation};
+    ActiveRow row_;
+};
+
+void Deletion::run()
+{
+    int rows = -1;
+    vb::ignoreErrors([&] { rows = rs.RecordCount(); });
+    if (rows == 0 || rows == 1) {
+        hintNoEntries();
+        return;
+    }
+    if (target_ == DeleteTarget::Active) {
+        Went went = referenceLineOnly();
+        if (went == Went::On)
+            went = inPlaceControls();
+        if (went == Went::ToEnd) {
+            end();
+            return;
+        }
+    }
+    if (!readActiveRow())
+        return;
+    if (row_.n >= 100) {
+        if (target_ == DeleteTarget::Active) {
+            // A marked entry goes with all marked entries, after their own question.
+            Delete_Markierte();
+            return;
+        }
+        row_.n %= 100;
+    }
+
+    bool yes = row_.eintrag == QLatin1String("Entwurf");
+    if (!yes) {
+        if (isHeaderRow())
+            return;
+        vb::nMsgAnswer = vb::MsgBox(
+            deleteQuestionText(row_.n, row_.id, row_.eintrag, row_.schrift, row_.groesse),
+            ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, vb::LoadResString(205));
+        yes = vb::nMsgAnswer == ui::vbYes;
+    }
+    if (yes)
+        deleteRow();
+    lineAreaTail();
+    end();
+}
+
+// With Map.BezugPunkt set only the reference line of the active text goes.
+Deletion::Went Deletion::referenceLineOnly()
+{
+    if (!m.BezugPunkt)
+        return Went::On;
+    m.BezugPunkt = false;
+    step_([&] {
+        rs.setBookmark(m.Lesezeichen);
+        rs.Edit();
+        rs.Fields("Xline").setValue(0);
+        rs.Fields("Yline").setValue(0);
+        rs.Update();
+    });
+    step_([&] { m.imgRfLine->hide(); });
+    setTableDirty();
+    return Went::ToEnd;
+}
+
+// What the map window shows as active decides whether a row is deleted at
+// all: a new figure or text that has no row yet is only given up.
+Deletion::Went Deletion::inPlaceControls()
+{
+    if (!m.lblShape->isHidden()) {
+        step_([] { mapview::Show_Handles(0); });
+        if (m.lblShape->Tag == QLatin1String("Neu"))
+            return Went::ToEnd;
+        int n = 0;
+        step_([&] {
+            rs.setBookmark(m.Lesezeichen);
+            n = int16Of(rs.Fields("Typ").Value());
+        });
+        if (n > 100)
+            n %= 100;
+        return isLineOrArea(n) || n == 16 || n >= 20 ? Went::On : Went::ToEnd;
+    }
+    if (!m.imgBild->isHidden())
+        return Went::On;
+    if (m.Text2->Tag == QLatin1String("Neu")) {
+        step_([&] { m.Text2->hide(); });
+        return Went::ToEnd;
+    }
+    return Went::On;
+}
+
+// Each field on its own: a faulty row (the redraw's and the activation's
+// questions offer to delete those) must still be named and deleted.
+bool Deletion::readActiveRow()
+{
+    if (!step_([&] { rs.setBookmark(m.Lesezeichen); }))
+        return false;
+    vb::ignoreErrors([&] { row_.n = int16Of(rs.Fields("Typ").Value()); });
+    vb::ignoreErrors([&] { row_.id = textOf(rs.Fields("ID").Value()); });
+    vb::ignoreErrors([&] { row_.eintrag = textOf(rs.Fields("Eintrag").Value()); });
+    vb::ignoreErrors([&] { row_.schrift = textOf(rs.Fields("Schrift").Value()); });
+    vb::ignoreErrors([&] { row_.groesse = int16Of(rs.Fields("Größe").Value()); });
+    return true;
+}
+
+// The header row (the first row, its ID beginning with "!") is never deleted.
+bool Deletion::isHeaderRow()
+{
+    if (!row_.id.startsWith(u'!'))
+        return false;
+    bool header = false;
+    step_([&] {
+        rs.MoveFirst();
+        header = rs.Bookmark() == m.Lesezeichen;
+        rs.setBookmark(m.Lesezeichen);
+    });
+    return header;
+}
+
+void Deletion::deleteRow()
+{
+    const QString search = row_.id + u'*';
+    const int n = row_.n;
+    if (isLineOrArea(n)) {
+        step_([&] {
+            if (::frmMDI->FlchKord)
+                ::frmFlKord.unload();
+        });
+        vb::ignoreErrors([] {
+            if (rsPunkte)
+                rsPunkte.Close();
+        });
+        step_([&] { Delete_Table(polyTableName(row_.id)); });
+    } else if (n == 11) {
+        step_([&] {
+            if (!::frmMDI->frmMassShow)
+                return;
+            ::frmMass->btnDel->setEnabled(false);
+            ::frmMass.unload();
+        });
+        step_([&] {
+            rs.setBookmark(m.Lesezeichen);
+            m.Masstab = false;
+        });
+    }
+    step_([&] {
+        rs.setBookmark(m.Lesezeichen);
+        rs.Delete();
+    });
+    step_([&] {
+        m.Text2->hide();
+        m.imgBild->hide();
+        m.imgRfLine->hide();
+    });
+    step_([&] { exchange::FindInTextWindow(search); });
+    // From here on failures pass silently.
+    vb::ignoreErrors([&] {
+        rs.MoveLast();
+        m.Lesezeichen = rs.Bookmark();
+    });
+    setTableDirty();
+    vb::ignoreErrors([] { doc::Read_Massstab(); });
+    if (n == 16) {
+        vb::ignoreErrors([&] { m.lblPLQ->hide(); });
+        vb::ignoreErrors([] { gridsquares::Check_Raster(); });
+    }
+}
+
+// A line or area, deleted or not: its text box goes, and the keyboard
+// drawing window learns that its line is given up.
+void Deletion::lineAreaTail()
+{
+    if (!isLineOrArea(row_.n))
+        return;
+    step_([&] { m.Text2->hide(); });
+    step_([] {
+        if (::frmMDI->PolyDraw > 0)
+            ::frmFigurDraw->Tag = QStringLiteral("No");
+    });
+}
+
+void Deletion::end()
+{
+    step_([&] { m.Text2->Tag = QStringLiteral("Text2"); });
+    step_([] { mapview::Redraw_Map(); });
+    step_([] { mainwindow::Set_Toolbar(true, 0); });
+}
+
 }  // namespace
 
 QString deleteQuestionText(int n, const QString& id, const QString& eintrag, const QString& schrift,
@@ -38,84 +293,44 @@ QString deleteQuestionText(int n, const QString& id, const QString& eintrag, con
 
 void Delete_Eintrag()
 {
+    deleteEntry(DeleteTarget::Active);
+}
+
+void deleteEntry(DeleteTarget target)
+{
     if (!::Map.loaded())
         return;
-    forms::Map& m = *::Map;
-    dao::Recordset rs = doc::rsMapData;
-    vb::Steps step(206, ui::vbOKOnly + ui::vbExclamation);
-    step.withText([](const vb::VbError& e) { return e.description(); });
-
-    int n = 0;
-    QString id, eintrag, schrift;
-    int groesse = 0;
-    bool found = false;
-    step([&] {
-        rs.setBookmark(m.Lesezeichen);
-        n = int16Of(rs.Fields("Typ").Value());
-        id = textOf(rs.Fields("ID").Value());
-        eintrag = textOf(rs.Fields("Eintrag").Value());
-        schrift = textOf(rs.Fields("Schrift").Value());
-        groesse = int16Of(rs.Fields("Größe").Value());
-        found = true;
-    });
-    if (!found)
-        return;
-    // The mark does not change what is deleted: the active row itself.
-    if (n >= 100)
-        n %= 100;
-
-    bool yes = eintrag == QLatin1String("Entwurf");
-    if (!yes) {
-        // The header row is never deleted.
-        if (id.startsWith(QLatin1Char('!'))) {
-            bool header = false;
-            step([&] {
-                rs.MoveFirst();
-                header = rs.Bookmark() == m.Lesezeichen;
-                rs.setBookmark(m.Lesezeichen);
-            });
-            if (header)
-                return;
-        }
-        yes = vb::MsgBox(deleteQuestionText(n, id, eintrag, schrift, groesse),
-                         ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, vb::LoadResString(205)) == ui::vbYes;
-    }
-    if (yes) {
-        step([&] {
-            if (n == 4 || n == 40)
-                Delete_Table(id);
-            else if (n == 11)
-                m.Masstab = false;
-        });
-        step([&] {
-            rs.setBookmark(m.Lesezeichen);
-            rs.Delete();
-        });
-        step([&] {
-            m.Text2->hide();
-            m.imgBild->hide();
-            m.imgRfLine->hide();
-        });
-        vb::ignoreErrors([&] {
-            rs.MoveLast();
-            m.Lesezeichen = rs.Bookmark();
-        });
-        vb::ignoreErrors([&] {
-            if (::Tbl.loaded())
-                ::Tbl->Tag = QStringLiteral("Dirty");
-        });
-    } else if (n == 4 || n == 40) {
-        step([&] { m.Text2->hide(); });
-    }
-    step([&] { m.Text2->Tag = QStringLiteral("Text2"); });
-    step([] { mapview::Redraw_Map(); });
+    Deletion(target).run();
 }
 
 void Delete_Table(const QString& sTable)
 {
+    vb::Steps step(2060, ui::vbOKOnly + ui::vbExclamation);
+    step.withText([](const vb::VbError& e) { return e.description(); });
+    // The name comes from an entry's ID, which the user can type: only a
+    // point table may go, never the entry table or another table of the map.
     vb::ignoreErrors([&] {
-        if (doc::dbMap.TableExists(sTable))
+        if (isPointTableName(sTable) && doc::dbMap.TableExists(sTable))
             doc::dbMap.DeleteTableDef(sTable);
+    });
+    forms::frmMDI& mdi = *::frmMDI;
+    step([&] {
+        if (mdi.PolyDraw <= 0)
+            return;
+        ::frmFigurDraw->Tag = QStringLiteral("-1");
+        ::frmFigurDraw.unload();
+    });
+    step([] {
+        if (::Map.loaded())
+            ui::setMousePointer(::Map.get(), ui::vbDefault);
+    });
+    mdi.PolyDraw = -1;
+    mdi.PolyNew = false;
+    step([] {
+        if (!::Map.loaded())
+            return;
+        ::Map->PolyAkt = false;
+        mapview::Show_Handles(0);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "entries/LineAreaWindows.h"
 
 #include "mainwindow/frmMDI.h"
+#include "platform/dao/DataControl.h"
 
 #include <QGridLayout>
 
@@ -38,6 +39,8 @@ frmFlKord::frmFlKord()
     : doc::ToolWindowForm(QStringLiteral("frmFlKord"), QStringLiteral("Eckpunkte"), &frmMDI::FlchKord)
 {
     (void)registered;
+    Dt = new dao::DataControl(this);
+    Dt->setObjectName(QStringLiteral("Dt"));
 }
 
 frmFigurDraw::frmFigurDraw() : doc::ToolWindowForm(QStringLiteral("frmFigurDraw"), QString(), nullptr)

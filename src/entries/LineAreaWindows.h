@@ -6,6 +6,10 @@
 #include "document/ToolWindowForm.h"
 #include "platform/ui/ColourControls.h"
 
+namespace dao {
+class DataControl;
+}
+
 #include <array>
 
 namespace forms {
@@ -31,6 +35,11 @@ class frmFlKord : public doc::ToolWindowForm {
 public:
     frmFlKord();
     bool Repos = false;  // the edited vertex is being placed again
+    // The data control over the point table being corrected (fields xf,
+    // yf), and the bookmark of the vertex row selected in it. The editor's
+    // own work comes with the editing of lines and areas.
+    dao::DataControl* Dt = nullptr;
+    QString Lz;
 };
 
 // The keyboard drawing window of lines, areas and the north arrow; it is open
@@ -39,6 +48,9 @@ class frmFigurDraw : public doc::ToolWindowForm {
     Q_OBJECT
 public:
     frmFigurDraw();
+    // "No" after the deletion of the line or area being drawn, "-1" after
+    // its point table was dropped.
+    QString Tag;
 
     // What its Enter key does: finishes the line, area or north arrow. Waits
     // for the drawing of lines and areas; does nothing yet.

@@ -1,9 +1,26 @@
 // Lines and areas on the map window, as the full redraw calls them.
 #pragma once
 
+#include "platform/dao/Recordset.h"
+
 #include <QString>
 
 namespace entries {
+
+// The recordset over the point table of the line or area being drawn or
+// edited; closed while none is.
+inline dao::Recordset rsPunkte;
+
+// The point-table name of a line, area or figure from its ID: trimmed, a
+// leading "-" (inactive) dropped, and cut before a later "-" (the line-end
+// code " - P0110L005B003"), trimmed again.
+QString polyTableName(const QString& id);
+// The point-table name of the current row of rsMapData.
+QString Get_PolyTabelle();
+
+// Whether a name is one of a point table ("Linie", "Flaeche" or "Figur"
+// followed by digits), the only tables an entry may take with it.
+bool isPointTableName(const QString& name);
 
 // The point-table name of the line, area or figure being drawn or edited.
 inline QString strPunkttabelle;

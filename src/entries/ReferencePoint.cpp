@@ -1,6 +1,7 @@
 #include "entries/ReferencePoint.h"
 
 #include "document/EntryDatabase.h"
+#include "entries/DropEntry.h"
 #include "entries/EntryAttributes.h"
 #include "entries/FieldValues.h"
 #include "mainwindow/frmMDI.h"
@@ -31,6 +32,18 @@ QString withoutCorner(const QString& id)
 
 }  // namespace
 
+QString idForMovedText(const QString& id, int typ, const QString& eintrag, const QString& schrift, int groesse,
+                       int xmap, int ymap, int xline, int yline)
+{
+    const QString shortened = withoutCorner(id);
+    // A rotated text draws its line from the box corner nearest the foot.
+    if (xline < 1 || !schrift.contains(u'<') || !shortened.contains(QLatin1String("Text")) ||
+        mapview::rotatedLineForm(typ) == mapview::RotatedLineForm::None)
+        return shortened;
+    return mapview::idWithCorner(
+        shortened, mapview::nearestCornerOfText(eintrag, schrift, groesse, xmap, ymap, xline, yline));
+}
+
 void Set_Fusspunkt(int x, int y)
 {
     forms::Map& m = *::Map;
@@ -47,9 +60,13 @@ void Set_Fusspunkt(int x, int y)
     step([&] { m.imgRfLine->move(x - 8, y - 8); });
     if (!mapview::Get_MapKoord(x, y))
         return;
-    // The vertex editor takes the point for the vertex it edits; that comes
-    // with the editing of lines and areas, so nothing is written here.
-    if (::frmMDI->FlchKord || typ == 4 || typ == 40)
+    // The vertex editor takes the point for the vertex it edits; the foot
+    // point stays.
+    if (::frmMDI->FlchKord) {
+        Save_Eckpunkt();
+        return;
+    }
+    if (typ == 4 || typ == 40)
         return;
     bool same = false;
     step([&] {
@@ -63,17 +80,9 @@ void Set_Fusspunkt(int x, int y)
     QString id, newId;
     step([&] {
         id = textOf(rs.Fields("ID").Value());
-        newId = withoutCorner(id);
-        // A rotated text draws its line from the box corner nearest the foot.
-        const QString schrift = textOf(rs.Fields("Schrift").Value());
-        if (schrift.contains(u'<') && newId.contains(QLatin1String("Text")) &&
-            mapview::rotatedLineForm(typ) != mapview::RotatedLineForm::None)
-            newId = mapview::idWithCorner(
-                newId, mapview::nearestCornerOfText(textOf(rs.Fields("Eintrag").Value()), schrift,
-                                                    int16Of(rs.Fields("Größe").Value()),
-                                                    int16Of(rs.Fields("Xmap").Value()),
-                                                    int16Of(rs.Fields("Ymap").Value()), mapview::nMapX,
-                                                    mapview::nMapY));
+        newId = idForMovedText(id, typ, textOf(rs.Fields("Eintrag").Value()), textOf(rs.Fields("Schrift").Value()),
+                               int16Of(rs.Fields("Größe").Value()), int16Of(rs.Fields("Xmap").Value()),
+                               int16Of(rs.Fields("Ymap").Value()), mapview::nMapX, mapview::nMapY);
     });
     step([&] {
         rs.Edit();

@@ -15,9 +15,17 @@ inline QString strMeldung3;
 // leading corner digit 1 to 4 of a text's ID (after a "-" too) goes, and a
 // rotated text gets the digit of its box corner nearest the new foot in the
 // same write. The scale bar changes nothing; a line or area, whose Xline and
-// Yline hold width and style, only moves the marker; the same point, or a
+// Yline hold width and style, only moves the marker; while the vertex editor
+// is open the point goes to its vertex (Save_Eckpunkt); the same point, or a
 // point outside the map, writes nothing. No redraw: the callers redraw.
 void Set_Fusspunkt(int x, int y);
+
+// The ID of a text whose position or foot point changes: a stored corner
+// digit 1 to 4 goes (after a leading "-" too), and a rotated text with a
+// reference line (xline above 0) gets the digit of its box corner nearest
+// the foot (xline, yline) with the box at (xmap, ymap); map pixels.
+QString idForMovedText(const QString& id, int typ, const QString& eintrag, const QString& schrift, int groesse,
+                       int xmap, int ymap, int xline, int yline);
 
 // Starts placing the reference point of the active text: the marker is shown
 // beside the in-place box (left of it, else below, else above: the first

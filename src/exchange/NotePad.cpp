@@ -6,6 +6,7 @@
 
 #include <QMap>
 #include <QPointer>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -92,5 +93,23 @@ bool Set_TextMenus()
 }
 
 void Edit_Copy() {}
+
+void FindInTextWindow(const QString& sText)
+{
+    if (bTextWindow < 1 || sText.isEmpty())
+        return;
+    // Only a window that is open: looking must not open an empty one.
+    const QPointer<forms::frmNotePad> window = windows().value(bTextWindow);
+    if (!window)
+        return;
+    QTextEdit* box = window->Text1;
+    const qsizetype at = box->toPlainText().indexOf(sText);
+    if (at < 0)
+        return;
+    QTextCursor cursor(box->document());
+    cursor.setPosition(int(at + sText.size() - 1));
+    cursor.setPosition(int(at + sText.size()), QTextCursor::KeepAnchor);
+    cursor.insertText(QStringLiteral(" "));
+}
 
 }  // namespace exchange

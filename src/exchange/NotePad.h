@@ -45,4 +45,10 @@ bool Set_TextMenus();
 // there is nothing to copy and it leaves the clipboard as it is.
 void Edit_Copy();
 
+// Takes back the "*" mark of a text taken over into the map: in the current
+// text window the last character of the first occurrence of sText (the
+// entry's ID followed by "*") becomes a blank. Nothing changes when no text
+// window is open or the text does not occur; an error ends it silently.
+void FindInTextWindow(const QString& sText);
+
 }  // namespace exchange

@@ -1,7 +1,12 @@
 #include "mainwindow/MenuStates.h"
 
+#include "document/EntryDatabase.h"
+#include "entries/FieldValues.h"
 #include "mainwindow/frmMDI.h"
+#include "mapview/Redraw.h"
+#include "mapview/RedrawState.h"
 #include "platform/runtime/ErrorReport.h"
+#include "table/Tbl.h"
 
 #include "document/RecentMaps.h"
 
@@ -106,6 +111,39 @@ void setToolbarTag(const QString& tag)
 
 namespace mainwindow {
 
+namespace {
+
+// One pass over the entry table: every marked row loses its mark (200 or
+// 100 taken off once), unmarked rows are not written; then one redraw. A
+// row that cannot be written keeps its mark and the walk goes on.
+void removeAllMarks()
+{
+    dao::Recordset& rs = doc::rsMapData;
+    vb::ignoreErrors([&] {
+        rs.MoveFirst();
+        dao::Field typ = rs.Fields("Typ");
+        while (!rs.Eof()) {
+            vb::ignoreErrors([&] {
+                const int t = entries::int16Of(typ.Value());
+                if (t < 100)
+                    return;
+                rs.Edit();
+                typ.setValue(t >= 200 ? t - 200 : t - 100);
+                rs.Update();
+            });
+            rs.MoveNext();
+        }
+    });
+    mapview::nMarkedCount = 0;
+    vb::ignoreErrors([] {
+        if (::Tbl.loaded())
+            ::Tbl->Tag = QStringLiteral("Dirty");
+    });
+    vb::ignoreErrors([] { mapview::Redraw_Map(); });
+}
+
+}  // namespace
+
 void Set_MarkButtons(bool bOn)
 {
     static const QStringList markKeys = {QStringLiteral("links"), QStringLiteral("rechts"), QStringLiteral("oben"),
@@ -122,6 +160,8 @@ void Set_MarkButtons(bool bOn)
             button.setVisible(!bOn);
     }
     vb::ignoreErrors([&] { ::frmMDI->mnuUnmark->setEnabled(bOn); });
+    if (!bOn && ::frmMDI->Karte)
+        removeAllMarks();
     bar.Refresh();
 }
 

@@ -34,4 +34,9 @@ void Show_Handles(int mode)
     }
 }
 
+void Set_FigurRegion()
+{
+    Show_Handles(1);
+}
+
 }  // namespace mapview

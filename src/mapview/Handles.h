@@ -8,4 +8,10 @@ namespace mapview {
 // corners and edge midpoints.
 void Show_Handles(int mode);
 
+// Brings the on-screen state of the figure in the current row of rsMapData
+// up to date after it was written or moved. Least form until figures land:
+// it shows the handles; the figure's hit region and texture come with the
+// figures.
+void Set_FigurRegion();
+
 }  // namespace mapview

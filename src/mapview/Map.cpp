@@ -100,7 +100,7 @@ void Map::buildControls()
     Shape->hide();
     Line1 = new mapview::LineControl(this, QStringLiteral("Line1"));
     Line2 = new mapview::LineControl(this, QStringLiteral("Line2"));
-    imgBild = new QLabel(this);
+    imgBild = new ui::Tagged<QLabel>(this);
     imgBild->setObjectName(QStringLiteral("imgBild"));
     imgBild->hide();
     imgRfLine = new QLabel(this);

@@ -107,7 +107,7 @@ public:
     // the rubber band of line drawing.
     mapview::LineControl* Line1 = nullptr;
     mapview::LineControl* Line2 = nullptr;
-    QLabel* imgBild = nullptr;
+    ui::Tagged<QLabel>* imgBild = nullptr;  // its tag: "Neu" while a new picture is placed
     QLabel* imgRfLine = nullptr;
 
     // The window's drawing surface in window pixels: the background picture,

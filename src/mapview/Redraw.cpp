@@ -528,7 +528,7 @@ bool deleteEntryRow(const QString& bookmark)
     if (bookmark.isEmpty() || !::Map.loaded())
         return false;
     ::Map->Lesezeichen = bookmark;
-    entries::Delete_Eintrag();
+    entries::deleteEntry(entries::DeleteTarget::Row);
     // The row is gone when its bookmark names no row any more.
     try {
         dao::Recordset rs = doc::rsMapData;

@@ -1,7 +1,10 @@
 #include "table/Tbl.h"
 
+#include "entries/DeleteEntry.h"
+#include "entries/GotoEntry.h"
 #include "mainwindow/WindowArrangement.h"
 #include "mainwindow/frmMDI.h"
+#include "mapview/Map.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/ui/MdiChild.h"
@@ -9,6 +12,8 @@
 
 
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMdiSubWindow>
 #include <QMetaProperty>
 #include <QResizeEvent>
@@ -20,6 +25,42 @@
 namespace table {
 
 namespace {
+
+// The grid's view: a row the user picks (mouse or keys) is reported as
+// chosen; a current row moved by the program (rows deleted or read again)
+// is not.
+class GridView : public QTableView {
+public:
+    GridView(DBGrid* grid, QWidget* parent) : QTableView(parent), grid_(grid) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        const bool outer = !byUser_;
+        byUser_ = true;
+        QTableView::mousePressEvent(event);
+        if (outer)
+            byUser_ = false;
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const bool outer = !byUser_;
+        byUser_ = true;
+        QTableView::keyPressEvent(event);
+        if (outer)
+            byUser_ = false;
+    }
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override
+    {
+        QTableView::currentChanged(current, previous);
+        if (byUser_ && current.isValid() && current.row() != previous.row())
+            Q_EMIT grid_->rowChosen(current.row());
+    }
+
+private:
+    DBGrid* grid_;
+    bool byUser_ = false;
+};
 
 // Writes a cell through the model; a value the table refused is handed to
 // the grid, which opens the cell again with it, as the grid kept a refused
@@ -85,7 +126,7 @@ DBGrid::DBGrid(dao::DataControl* control, QWidget* parent) : QWidget(parent)
     caption_->setObjectName(QStringLiteral("caption"));
     caption_->setAlignment(Qt::AlignCenter);
     layout->addWidget(caption_);
-    view_ = new QTableView(this);
+    view_ = new GridView(this, this);
     view_->setObjectName(QStringLiteral("view"));
     view_->setFont(QFont(QStringLiteral("Arial")));
     view_->verticalHeader()->setVisible(true);
@@ -276,6 +317,7 @@ Tbl::Tbl()
     layout->setContentsMargins(0, 0, 0, 0);
     DBGrid1 = new table::DBGrid(Data1, this);
     layout->addWidget(DBGrid1);
+    connect(DBGrid1, &table::DBGrid::rowChosen, this, &Tbl::DBGrid1_SelChange);
     // A child window of the main window from its loading on, as the map
     // window places itself above it.
     ui::addMdiChild(::frmMDI->mdiArea, this);
@@ -285,6 +327,33 @@ Tbl::Tbl()
 Tbl::~Tbl()
 {
     ui::releaseMdiFrame(this);
+}
+
+void Tbl::DBGrid1_SelChange(int row)
+{
+    if (!vb::ignoreErrors([&] { Data1->setCurrentRow(row); }) || !::Map.loaded())
+        return;
+    forms::Map& map = *::Map;
+    forms::frmMDI& mdi = *::frmMDI;
+    dao::Recordset rs = Data1->recordset();
+    vb::ignoreErrors([&] { map.Lesezeichen = rs.Bookmark(); });
+    // Items are only enabled here, never disabled.
+    vb::ignoreErrors([&] {
+        mdi.mnuObjVis->setEnabled(true);
+        const QVariant typ = rs.Fields("Typ").Value();
+        (!typ.isNull() && typ.toInt() < 0 ? mdi.mnuObjVisJa : mdi.mnuObjVisNo)->setEnabled(true);
+    });
+    vb::ignoreErrors([&] {
+        mdi.mnuObjActiv->setEnabled(true);
+        const QVariant id = rs.Fields("ID").Value();
+        (id.toString().startsWith(u'-') ? mdi.mnuObjActJa : mdi.mnuObjActNo)->setEnabled(true);
+    });
+    entries::Goto_Eintrag();
+    vb::ignoreErrors([&] { rs.setBookmark(map.Lesezeichen); });
+    if (Data1->Tag == QLatin1String("Del")) {
+        entries::Delete_Eintrag();
+        Data1->Tag.clear();
+    }
 }
 
 void Tbl::showInMainWindow()

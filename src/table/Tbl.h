@@ -48,6 +48,11 @@ public:
     QTableView* view() const { return view_; }
     dao::TableModel* model() const { return model_; }
 
+Q_SIGNALS:
+    // The user made another row current (mouse or keys).
+    void rowChosen(int row);
+
+public:
     // A value the table refused stays in its cell: the cell opens again with
     // it once the error was shown.
     void keepRefusedEdit(const QModelIndex& index, const QVariant& value);
@@ -98,6 +103,11 @@ public:
 
     // Shows the window in the main window's window area.
     void showInMainWindow();
+
+    // The user chose another row of the grid: it becomes current and its
+    // entry the active entry on the map (scrolled into view); a deletion
+    // requested meanwhile (Data1's tag "Del") is carried out.
+    void DBGrid1_SelChange(int row);
 
 private:
     bool data1Visible_ = true;

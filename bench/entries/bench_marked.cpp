@@ -1,0 +1,86 @@
+// The commands on marked entries over 10,000 texts on a 6000 × 4000 map,
+// without the redraw that follows them. BM_DeleteMarkedRows: the walk that
+// deletes 5,000 marked entries (every second row), each round on a fresh
+// copy of the table. BM_DropMarkedGroup: dropping the group of 1,000 marked
+// entries (every tenth row), back and forth.
+#include "BenchMap.h"
+#include "document/EntryDatabase.h"
+#include "entries/DeleteEntry.h"
+#include "entries/DropEntry.h"
+
+#include <QFile>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+namespace {
+
+// The bench map's entry database with every `step`-th row marked, as a
+// template beside it.
+QString markedTemplate(int step)
+{
+    const QString path = bench::folder().path() + QStringLiteral("/Markiert%1.vorlage").arg(step);
+    if (QFile::exists(path))
+        return path;
+    if (!QFile::copy(bench::entryDatabase(10000), path))
+        std::abort();
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &db);
+    const QByteArray sql = "UPDATE MapData SET Typ = (Typ % 100) + 100 WHERE Typ >= 0 AND rowid > 1 AND rowid % " +
+                           QByteArray::number(step) + " = 0; UPDATE MapData SET Typ = Typ % 100 WHERE Typ >= 0 "
+                           "AND rowid % " + QByteArray::number(step) + " <> 0";
+    sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return path;
+}
+
+// Opens the map with a fresh copy of the template as its entry database.
+void openCopy(const QString& templatePath)
+{
+    const QString mdb = bench::folder().path() + QStringLiteral("/Markiert.MDB");
+    if (::Tbl.loaded() && doc::rsMapData)
+        doc::Close_Tabelle(1);
+    QFile::remove(mdb);
+    if (!QFile::copy(templatePath, mdb))
+        std::abort();
+    QFile::setPermissions(mdb, QFile::ReadOwner | QFile::WriteOwner);
+    doc::strMapPath = bench::folder().path() + QStringLiteral("/Markiert.bmp");
+    doc::Open_Tabelle(1);
+}
+
+void BM_DeleteMarkedRows(benchmark::State& state)
+{
+    bench::openAt(10000, 1.0f);
+    const QString source = markedTemplate(2);
+    int left = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        openCopy(source);
+        state.ResumeTiming();
+        entries::deleteMarkedRows();
+        state.PauseTiming();
+        left = doc::rsMapData.RecordCount();
+        state.ResumeTiming();
+    }
+    state.counters["rows_left"] = left;
+}
+BENCHMARK(BM_DeleteMarkedRows)->Unit(benchmark::kMillisecond);
+
+void BM_DropMarkedGroup(benchmark::State& state)
+{
+    forms::Map& map = bench::openAt(10000, 1.0f);
+    openCopy(markedTemplate(10));
+    doc::nMapWidth = 6000;
+    doc::nMapHeight = 4000;
+    map.Lesezeichen = QStringLiteral("10");
+    doc::rsMapData.setBookmark(map.Lesezeichen);
+    const int x = doc::rsMapData.Fields("Xmap").Value().toInt() - map.SX;
+    const int y = doc::rsMapData.Fields("Ymap").Value().toInt() - map.SY;
+    int round = 0;
+    for (auto _ : state) {
+        const int shift = round++ % 2 ? 0 : 5;
+        entries::Drop_Eintrag(QStringLiteral("Text2"), float(x + shift), float(y + shift));
+    }
+}
+BENCHMARK(BM_DropMarkedGroup)->Unit(benchmark::kMillisecond);
+
+}  // namespace

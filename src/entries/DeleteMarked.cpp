@@ -1,0 +1,84 @@
+// Deleting all marked entries after one question. Only their rows go: the
+// point tables of marked lines, areas and figures stay (the map's closing
+// drops tables no entry uses any more).
+#include "entries/DeleteEntry.h"
+
+#include "document/EntryDatabase.h"
+#include "entries/FieldValues.h"
+#include "gridsquares/RasterMenus.h"
+#include "mainwindow/MenuStates.h"
+#include "mapview/Map.h"
+#include "mapview/Redraw.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/MsgAnswer.h"
+#include "table/Tbl.h"
+
+namespace entries {
+
+namespace {
+
+void setTableDirty()
+{
+    if (::Tbl.loaded())
+        ::Tbl->Tag = QStringLiteral("Dirty");
+}
+
+}  // namespace
+
+bool deleteMarkedRows()
+{
+    dao::Recordset& rs = doc::rsMapData;
+    bool any = false, gridSquare = false;
+    vb::ignoreErrors([&] {
+        rs.MoveFirst();
+        const dao::Field typField = rs.Fields("Typ");
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QVariant typ = typField.Value();
+            if (typ.isNull() || typ.toDouble() < 100)
+                continue;
+            any = true;
+            gridSquare = gridSquare || typ.toInt() % 100 == 16;
+        }
+    });
+    if (!any)
+        return false;
+    // One statement for all of them: the table window's grid then reads the
+    // table once instead of following thousands of single deletions. A
+    // failure is passed over, as the rest of the command goes on.
+    if (vb::ignoreErrors([] { doc::dbMap.Execute(QStringLiteral("DELETE FROM MapData WHERE Typ >= 100")); }))
+        setTableDirty();
+    return gridSquare;
+}
+
+void Delete_Markierte()
+{
+    vb::nMsgAnswer = vb::MsgBox(QStringLiteral("Wollen Sie wirklich alle markierten Einträge löschen?"),
+                                ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2,
+                                QStringLiteral("Markierte Einträge löschen?"));
+    if (vb::nMsgAnswer != ui::vbYes)
+        return;
+    forms::Map& m = *::Map;
+    dao::Recordset& rs = doc::rsMapData;
+    vb::ignoreErrors([&] { m.Lesezeichen = rs.Bookmark(); });
+
+    const bool gridSquare = deleteMarkedRows();
+    // The table read again, as the data control's refresh does.
+    vb::ignoreErrors([&] { rs.Requery(); });
+    vb::ignoreErrors([&] {
+        if (::Tbl->Tag != QLatin1String("Dirty"))
+            return;
+        rs.MoveLast();
+        m.Lesezeichen = rs.Bookmark();
+    });
+    // Any deleted grid square, not only the last deleted row, changes the
+    // grid-square state.
+    if (gridSquare) {
+        vb::ignoreErrors([] { gridsquares::Check_Raster(); });
+        vb::ignoreErrors([&] { m.lblPLQ->hide(); });
+    }
+    vb::ignoreErrors([] { mainwindow::Set_MarkButtons(false); });
+    vb::ignoreErrors([] { mapview::Redraw_Map(); });
+    vb::ignoreErrors([] { mainwindow::Set_MarkButtons(false); });
+}
+
+}  // namespace entries

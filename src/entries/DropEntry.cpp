@@ -1,0 +1,318 @@
+#include "entries/DropEntry.h"
+
+#include "document/EntryDatabase.h"
+#include "entries/FieldValues.h"
+#include "entries/LineAreaWindows.h"
+#include "entries/MarkedGroup.h"
+#include "entries/ReferencePoint.h"
+#include "entries/RowWalk.h"
+#include "mainwindow/frmMDI.h"
+#include "mapview/Handles.h"
+#include "mapview/Map.h"
+#include "mapview/MapCoords.h"
+#include "mapview/RedrawState.h"
+#include "platform/dao/DataControl.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/MsgAnswer.h"
+#include "platform/runtime/Numbers.h"
+#include "table/Tbl.h"
+
+#include <cmath>
+
+namespace entries {
+
+namespace {
+
+int R(double v)
+{
+    return static_cast<int>(std::nearbyint(v));
+}
+
+void setTableDirty()
+{
+    if (::Tbl.loaded())
+        ::Tbl->Tag = QStringLiteral("Dirty");
+}
+
+class Drop {
+public:
+    Drop(const QString& sControl, float x, float y) : control_(sControl), x_(x), y_(y)
+    {
+        report_.withText([](const vb::VbError& e) { return vb::Str(e.number()) + e.description(); });
+    }
+    ~Drop()
+    {
+        if (report_.failures() > 0)
+            vb::nMsgAnswer = report_.lastAnswer();
+    }
+
+    void run();
+
+private:
+    bool placeControl();
+    bool convert();
+    void single();
+    void marked();
+    void followers(const StepRunner& step);
+
+    // Reported with OK and Cancel ("Programmfehler  203"); Cancel leaves
+    // with the rows written so far kept.
+    bool reported(const std::function<void()>& fn) { return report_(fn); }
+    static bool ignored(const std::function<void()>& fn)
+    {
+        vb::ignoreErrors(fn);
+        return true;
+    }
+
+    forms::Map& m = *::Map;
+    dao::Recordset& rs = doc::rsMapData;
+    QString control_;
+    float x_, y_;
+    vb::Steps report_{203, ui::vbOKCancel + ui::vbExclamation};
+    int wx_ = 0, wy_ = 0;  // the drop point in window pixels
+    QWidget* dropped_ = nullptr;
+    bool shape_ = false;
+    bool text_ = false;
+};
+
+void Drop::run()
+{
+    if (control_ == QLatin1String("FigObj")) {
+        followers([this](const std::function<void()>& fn) { return reported(fn); });
+        return;
+    }
+    // The recordset may stand anywhere (the group frame's walk leaves it at
+    // its end): the active entry is the row of Map.Lesezeichen.
+    vb::ignoreErrors([&] { rs.setBookmark(m.Lesezeichen); });
+    if (!reported([&] {
+            wx_ = vb::CInt(x_);
+            wy_ = vb::CInt(y_);
+        }))
+        return;
+    if (!placeControl() || !convert())
+        return;
+    int typ = 0;
+    if (!reported([&] {
+            rs.setBookmark(m.Lesezeichen);
+            typ = int16Of(rs.Fields("Typ").Value());
+        }))
+        return;
+    if (typ >= 100)
+        marked();
+    else
+        single();
+}
+
+// The dropped control goes to its new place; false when nothing is to be
+// written (a new picture or figure, a row of another kind).
+bool Drop::placeControl()
+{
+    if (control_ == QLatin1String("imgBild")) {
+        dropped_ = m.imgBild;
+        if (!reported([&] {
+                m.imgBild->move(wx_, wy_);
+                m.imgBild->show();
+            }))
+            return false;
+        if (m.imgBild->Tag == QLatin1String("Neu"))
+            return false;
+        int typ = 0;
+        if (!reported([&] { typ = int16Of(rs.Fields("Typ").Value()); }) || typ != 5)
+            return false;
+        if (!reported([&] {
+                rs.setBookmark(m.Lesezeichen);
+                mapview::strEintrag = textOf(rs.Fields("Eintrag").Value());
+            }))
+            return false;
+        if (::frmMDI->FlchKord) {
+            if (mapview::Get_MapKoord(wx_, wy_))
+                Save_Eckpunkt();
+            return false;
+        }
+        return true;
+    }
+    if (control_ == QLatin1String("Shape")) {
+        dropped_ = m.Shape;
+        shape_ = true;
+        if (!reported([&] {
+                m.Shape->move(wx_, wy_);
+                mapview::Show_Handles(1);
+            }))
+            return false;
+        if (m.lblShape->Tag == QLatin1String("Neu"))
+            return false;
+        m.lblShape->Tag = QStringLiteral("Change");
+        int t = 0;
+        if (!reported([&] {
+                rs.setBookmark(m.Lesezeichen);
+                t = int16Of(rs.Fields("Typ").Value());
+            }))
+            return false;
+        if (t > 100)
+            t %= 100;
+        return t >= 20;
+    }
+    dropped_ = m.Text2;
+    text_ = true;
+    return reported([&] {
+        m.Text2->move(wx_ - 2, wy_ - 2);
+        m.Text2->show();
+    });
+}
+
+// The drop point in map pixels, kept left of the map's right and above its
+// bottom edge by the dropped control's own size; no lower bound.
+bool Drop::convert()
+{
+    if (!mapview::Get_MapKoord(wx_, wy_))
+        return false;
+    return reported([&] {
+        if (mapview::nMapX > doc::nMapWidth)
+            mapview::nMapX = doc::nMapWidth - R(dropped_->width() * m.Bzf) - 1;
+        if (mapview::nMapY > doc::nMapHeight)
+            mapview::nMapY = doc::nMapHeight - R(dropped_->height() * m.Bzf) - 1;
+    });
+}
+
+void Drop::single()
+{
+    const int x = mapview::nMapX, y = mapview::nMapY;
+    vb::ignoreErrors([&] {
+        m.XCross = x - int16Of(rs.Fields("Xmap").Value());
+        m.YCross = y - int16Of(rs.Fields("Ymap").Value());
+    });
+    QString id;
+    vb::ignoreErrors([&] { id = textOf(rs.Fields("ID").Value()); });
+    QString newId = id;
+    if (text_) {
+        vb::ignoreErrors([&] {
+            newId = idForMovedText(id, int16Of(rs.Fields("Typ").Value()), textOf(rs.Fields("Eintrag").Value()),
+                                   textOf(rs.Fields("Schrift").Value()), int16Of(rs.Fields("Größe").Value()), x, y,
+                                   int16Of(rs.Fields("Xline").Value()), int16Of(rs.Fields("Yline").Value()));
+        });
+    }
+    vb::ignoreErrors([&] {
+        rs.Edit();
+        rs.Fields("Xmap").setValue(x);
+        rs.Fields("Ymap").setValue(y);
+        if (newId != id)
+            rs.Fields("ID").setValue(newId);
+        rs.Update();
+        setTableDirty();
+    });
+    if (shape_)
+        vb::ignoreErrors([] { mapview::Set_FigurRegion(); });
+    if (!newId.contains(u'<'))
+        return;
+    if (vb::ignoreErrors([&] { rs.MoveNext(); }))
+        followers(ignored);
+}
+
+// Every marked entry moves by the move of the group: the frame's new corner
+// less the corner Check_Markierte gave it. Without a frame (a figure's
+// handle was dragged) the active entry's own move is the group's.
+void Drop::marked()
+{
+    int dx = 0, dy = 0;
+    if (!reported([&] { m.Text2->hide(); }))
+        return;
+    const std::optional<QPoint> corner = takeGroupFrameCorner(dropped_);
+    if (!reported([&] {
+            if (corner) {
+                const std::optional<int> x0 = mapview::windowToMap(corner->x(), m.Bzf, m.SX);
+                const std::optional<int> y0 = mapview::windowToMap(corner->y(), m.Bzf, m.SY);
+                if (!x0 || !y0)
+                    vb::raise(6);
+                dx = mapview::nMapX - *x0;
+                dy = mapview::nMapY - *y0;
+            } else {
+                dx = mapview::nMapX - int16Of(rs.Fields("Xmap").Value());
+                dy = mapview::nMapY - int16Of(rs.Fields("Ymap").Value());
+            }
+        }))
+        return;
+    if (!reported([] {
+            if (::Tbl.loaded())
+                ::Tbl->setData1Visible(true);
+        }))
+        return;
+    if (!reported([&] { rs.MoveFirst(); }))
+        return;
+    dao::Field typField = rs.Fields("Typ");
+    dao::Field xField = rs.Fields("Xmap");
+    dao::Field yField = rs.Fields("Ymap");
+    const StepRunner step = [this](const std::function<void()>& fn) { return reported(fn); };
+    const bool goesOn = walkRows(rs, step, [&] {
+        const std::optional<int> marked = markedTyp(typField);
+        if (!marked)
+            return true;
+        const int typ = *marked;
+        rs.Edit();
+        xField.setValue(int16Of(xField.Value()) + dx);
+        yField.setValue(int16Of(yField.Value()) + dy);
+        rs.Update();
+        setTableDirty();
+        // Only a figure has a region and texture to rebuild.
+        if (shape_ && typ % 100 >= 20)
+            mapview::Set_FigurRegion();
+        return true;
+    });
+    if (!goesOn)
+        return;
+    reported([&] { rs.setBookmark(m.Lesezeichen); });
+}
+
+// The rows that belong to a moved figure follow it in record order: Typ 7,
+// and Typ 0 whose ID holds "> Figur"; all four coordinates move by
+// Map.XCross, Map.YCross. The first other row ends the walk.
+void Drop::followers(const StepRunner& step)
+{
+    const bool goesOn = walkRows(rs, step, [&] {
+        const int typ = int16Of(rs.Fields("Typ").Value());
+        if (typ != 7 && (typ != 0 || !textOf(rs.Fields("ID").Value()).contains(QLatin1String("> Figur"))))
+            return false;
+        rs.Edit();
+        for (const char* name : {"Xmap", "Xline"})
+            rs.Fields(name).setValue(int16Of(rs.Fields(name).Value()) + m.XCross);
+        for (const char* name : {"Ymap", "Yline"})
+            rs.Fields(name).setValue(int16Of(rs.Fields(name).Value()) + m.YCross);
+        rs.Update();
+        setTableDirty();
+        return true;
+    });
+    if (goesOn)
+        step([&] { rs.setBookmark(m.Lesezeichen); });
+}
+
+}  // namespace
+
+void Drop_Eintrag(const QString& sControl, float x, float y)
+{
+    if (!::Map.loaded())
+        return;
+    Drop(sControl, x, y).run();
+}
+
+void Save_Eckpunkt()
+{
+    if (!::frmFlKord.loaded())
+        return;
+    forms::frmFlKord& editor = *::frmFlKord;
+    // The editor ignores the record move that follows.
+    editor.Repos = false;
+    dao::Recordset vertices;
+    vb::ignoreErrors([&] {
+        vertices = editor.Dt->recordset();
+        vertices.setBookmark(editor.Lz);
+    });
+    vb::ignoreErrors([&] {
+        vertices.Edit();
+        vertices.Fields("xf").setValue(mapview::nMapX);
+        vertices.Fields("yf").setValue(mapview::nMapY);
+        editor.Repos = true;
+        vertices.Update();
+        setTableDirty();
+    });
+}
+
+}  // namespace entries

@@ -1,0 +1,112 @@
+#include "entries/MarkedGroup.h"
+
+#include "document/EntryDatabase.h"
+#include "document/MapDocument.h"
+#include "entries/FieldValues.h"
+#include "entries/FontCode.h"
+#include "entries/RowWalk.h"
+#include "mapview/Map.h"
+#include "mapview/PictureEntry.h"
+#include "mapview/TextRender.h"
+#include "platform/gdi/Fonts.h"
+#include "platform/gdi/PictureCache.h"
+#include "platform/gdi/Surface.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/runtime/SharedState.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace entries {
+
+namespace {
+
+struct GroupFrame {
+    const QWidget* control = nullptr;
+    QPoint corner;
+};
+std::optional<GroupFrame> groupFrame;
+
+const bool registered = vb::registerSharedState([] { groupFrame.reset(); });
+
+int R(double v)
+{
+    return static_cast<int>(std::nearbyint(v));
+}
+
+// The size of a marked entry in map pixels: a picture by its file, any
+// other kind by its text in its font, as the redraw draws it at zoom 1.
+QSize entrySize(gdi::Surface& measure, int typ, const QString& eintrag, const QString& schrift, int groesse)
+{
+    if (typ == 105 || typ == 205) {
+        const QImage picture = gdi::cachedPicture(mapview::resolvePicturePath(eintrag, doc::strMapPath));
+        return picture.size();
+    }
+    const FontCode code = decodeFontCode(schrift);
+    measure.setFontName(gdi::fontInstalled(code.face) ? code.face : QStringLiteral("Arial"));
+    measure.setFontBold(code.bold);
+    measure.setFontItalic(code.italic);
+    measure.setFontSize(mapview::textFontSize(groesse, 1));
+    return QSize(R(measure.TextWidth(eintrag)), R(measure.TextHeight(eintrag)));
+}
+
+}  // namespace
+
+void Check_Markierte()
+{
+    (void)registered;
+    forms::Map& m = *::Map;
+    dao::Recordset& rs = doc::rsMapData;
+    vb::Steps step(0, ui::vbOKCancel + ui::vbInformation);
+    step.withTitle(QStringLiteral("Fehler - Übersicht erstellen "))
+        .withText([](const vb::VbError& e) { return vb::Str(e.number()) + u'\r' + e.description(); });
+    groupFrame.reset();
+
+    // Far beyond any left or top edge of the shown section.
+    int minLeft = R(m.frameGeometry().width() * m.surface().TwipsPerPixelX());
+    int minTop = R(m.frameGeometry().height() * m.surface().TwipsPerPixelY());
+    int maxRight = 0, maxBottom = 0;
+    gdi::Surface measure(QSize(1, 1));
+    if (!step([&] { rs.MoveFirst(); }))
+        return;
+    const dao::Field typField = rs.Fields("Typ");
+    const bool goesOn = walkRows(rs, [&step](const std::function<void()>& fn) { return step(fn); }, [&] {
+        const std::optional<int> marked = markedTyp(typField);
+        if (!marked)
+            return true;
+        const int typ = *marked;
+        // Relative to the map pixel at the view's top-left corner.
+        const int x0 = int16Of(rs.Fields("Xmap").Value()) - m.SX;
+        const int y0 = int16Of(rs.Fields("Ymap").Value()) - m.SY;
+        const QSize size = entrySize(measure, typ, textOf(rs.Fields("Eintrag").Value()),
+                                     textOf(rs.Fields("Schrift").Value()), int16Of(rs.Fields("Größe").Value()));
+        maxRight = std::max(maxRight, x0 + size.width());
+        minLeft = std::min(minLeft, x0);
+        maxBottom = std::max(maxBottom, y0 + size.height());
+        minTop = std::min(minTop, y0);
+        return true;
+    });
+    if (!goesOn)
+        return;
+
+    const double z = m.Bzf;
+    QWidget* control = m.imgBild->isHidden() ? static_cast<QWidget*>(m.Text2) : m.imgBild;
+    step([&] {
+        control->hide();
+        control->setGeometry(R(minLeft / z - 6), R(minTop / z - 6), R((maxRight - minLeft) / z + 10),
+                             R((maxBottom - minTop) / z + 10));
+        groupFrame = GroupFrame{control, control->pos()};
+    });
+}
+
+std::optional<QPoint> takeGroupFrameCorner(const QWidget* control)
+{
+    if (!groupFrame || groupFrame->control != control)
+        return std::nullopt;
+    const QPoint corner = groupFrame->corner;
+    groupFrame.reset();
+    return corner;
+}
+
+}  // namespace entries

@@ -1,0 +1,27 @@
+// Dragging the marked entries as one group: before the drag starts, the
+// control that will be dragged is stretched over the box that encloses
+// every marked entry, so that dropping it moves them all.
+#pragma once
+
+#include <QPoint>
+
+#include <optional>
+
+class QWidget;
+
+namespace entries {
+
+// Hides the picture control (when it is visible) or else the in-place text
+// box and gives it the box around all marked entries (Typ 100 or more), in
+// window pixels: 6 pixels left of and above the group, 4 beyond its right
+// and bottom edges. Texts are measured as the redraw draws them at zoom 1,
+// pictures by their file. Leaves rsMapData at its end and writes no row. A
+// failure asks (OK goes on, Cancel ends with the frame as far as it is set).
+void Check_Markierte();
+
+// The window corner Check_Markierte gave its control, for the drop of that
+// control: empty when the control got no frame since the last drop. Taking
+// it forgets it.
+std::optional<QPoint> takeGroupFrameCorner(const QWidget* control);
+
+}  // namespace entries
