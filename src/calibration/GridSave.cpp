@@ -31,13 +31,8 @@ void frmGrid::cmdOK_Click()
 
 void frmGrid::saveMetric()
 {
-    vb::Steps step(0);
-    step.withText(Write_FailureText).withTitle(vb::LoadResString(10) + QStringLiteral(" 703"));
-    const auto ran = [&step](const std::function<void()>& body) {
-        const int before = step.failures();
-        step(body);
-        return step.failures() == before;
-    };
+    WriteSteps ran;
+    vb::Steps& step = ran.step;
     std::int16_t code = 0;
     if (!ran([&] { code = Check_Eingabe(); }))
         return;
