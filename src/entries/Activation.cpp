@@ -25,6 +25,7 @@
 #include "mapview/RedrawQuestions.h"
 #include "mapview/RedrawState.h"
 #include "mapview/ShapeCode.h"
+#include "mapview/TextBox.h"
 #include "platform/gdi/Fonts.h"
 #include "platform/gdi/PictureCache.h"
 #include "platform/runtime/ErrorReport.h"
@@ -34,7 +35,6 @@
 
 #include <QPalette>
 #include <QPixmap>
-#include <QTextCursor>
 
 #include <cmath>
 
@@ -349,8 +349,10 @@ void Activation::textBranch(int kind)
         surface.setFontSize(box->font().pointSizeF());
     });
     step([&] {
-        box->setPlainText(strEintrag);
+        mapview::setBoxText(box, strEintrag);
         box->Tag = QStringLiteral("Old");
+        // An existing entry: no row of this opening to take back on closing.
+        m.NeuLesezeichen.clear();
     });
     step([&] {
         if (!m.imgBild->isHidden()) {
@@ -367,14 +369,15 @@ void Activation::textBranch(int kind)
         surface.setFontBold(f.bold());
         surface.setFontName(f.family());
         surface.setFontSize(f.pointSizeF());
+        box->setEnabled(true);
+        // Showing the text is no change of the entry: the tag stays, and the
+        // box is sized after it. The caret stands at the end.
+        const QString tag = box->Tag;
+        const QString shown = strEintrag.trimmed();
+        mapview::setBoxText(box, shown);
+        box->Tag = tag;
         box->resize(R(surface.TextWidth(strEintrag + QStringLiteral("MM"))),
                     R(surface.TextHeight(strEintrag) + 7));
-        box->setEnabled(true);
-        const QString shown = strEintrag.trimmed();
-        box->setPlainText(shown);
-        QTextCursor caret = box->textCursor();
-        caret.setPosition(std::min(int(strEintrag.size()), int(shown.size())));
-        box->setTextCursor(caret);
         m.Tag = QStringLiteral("Text2");
     });
     step([] {

@@ -50,4 +50,8 @@ void Draw_HandleRahmen()
 {
 }
 
+void Poly_Punkt_Loeschen()
+{
+}
+
 }  // namespace entries

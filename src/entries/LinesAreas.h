@@ -39,4 +39,9 @@ void Draw_Poly(bool bAktiv, int nModus);
 // window. Nothing yet: comes with the editing of lines and areas.
 void Draw_HandleRahmen();
 
+// Deletes the vertex selected in the area-coordinates window from the line
+// or area being edited. Waits for the vertex editing of lines and areas;
+// deletes nothing yet.
+void Poly_Punkt_Loeschen();
+
 }  // namespace entries

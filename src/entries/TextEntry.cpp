@@ -14,6 +14,7 @@
 #include "mapview/MapFocus.h"
 #include "mapview/RedrawState.h"
 #include "mapview/ReferenceLines.h"
+#include "mapview/TextBox.h"
 #include "mapview/TextEintrag.h"
 #include "platform/dao/DaoError.h"
 #include "platform/runtime/ErrorReport.h"
@@ -307,8 +308,9 @@ void Text_Eintrag(int x, int y)
     });
     step([&] {
         gdi::Surface& s = m.surface();
-        box->resize(R(s.TextWidth(QStringLiteral("TTT"))), R(s.TextHeight(QStringLiteral("T"))));
+        // Emptied first: emptying fits the box to no text at all.
         box->setPlainText(QString());
+        box->resize(R(s.TextWidth(QStringLiteral("TTT"))), R(s.TextHeight(QStringLiteral("T"))));
     });
     step([&] {
         if (mdi.Schriftfrm && ::frmSchrift.loaded()) {
@@ -321,6 +323,8 @@ void Text_Eintrag(int x, int y)
         box->setEnabled(true);
         mapview::focusInMapWindow(box);
     });
+    // The window sees the keys typed into the box first.
+    m.KeyPreview = true;
     step([&] {
         if (mdi.PropTransferfrm)
             ::frmPropTransfer->SetPropObjekt();
@@ -472,7 +476,7 @@ void Save_TextEintrag(int x, int y, QString& sText)
             box->move(x, y);
             box->show();
             box->Tag = QStringLiteral("Text2");
-            box->setPlainText(text);
+            mapview::setBoxText(box, text);
         });
         return true;
     }();

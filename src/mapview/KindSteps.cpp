@@ -34,8 +34,4 @@ void labelGridCell(RedrawRow&)
 {
 }
 
-void Draw_TextRahmen()
-{
-}
-
 }  // namespace mapview

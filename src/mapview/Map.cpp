@@ -7,6 +7,7 @@
 #include "mainwindow/frmMDI.h"
 #include "mapview/Handles.h"
 #include "mapview/LineControl.h"
+#include "mapview/TextBox.h"
 #include "mapview/ViewRebuild.h"
 #include "platform/gdi/DrawTarget.h"
 #include "platform/runtime/ErrorReport.h"
@@ -36,6 +37,8 @@ Map::Map()
     setAttribute(Qt::WA_OpaquePaintEvent);
     // Every movement over the drawing area reaches Form_MouseMove, also with no button held.
     setMouseTracking(true);
+    // A press gives the window the keyboard, so its keys reach Form_KeyDown.
+    setFocusPolicy(Qt::ClickFocus);
     surface_ = std::make_unique<gdi::Surface>(QSize(std::max(1, width()), std::max(1, height())));
     surface_->setName(gdi::target::Map);
     surface_->setKeepTextSprites(true);  // the redraw draws the same texts again
@@ -123,6 +126,7 @@ void Map::buildControls()
     imgRfLine->setToolTip(
         QStringLiteral("Bezugspunkt verschieben: linke Maustaste drücken und Maus bewegen | Taste ENTF: entfernen"));
     imgRfLine->hide();
+    mapview::wireTextBox(*this);
 }
 
 void Map::paintEvent(QPaintEvent* event)

@@ -174,9 +174,23 @@ public:
     void Mark_Obj();
     // The window previews the keys typed into its controls.
     bool KeyPreview = false;
-    // A key pressed in the window (KeyCode a Qt key, Shift the modifier
-    // mask); F1 opens the help's start page. Sets KeyCode to 0 when taken.
+    // A key pressed in the window or, with KeyPreview on, in one of its
+    // controls, before the control gets it. KeyCode is the original's key
+    // code (ui/KeyArguments.h), Shift the modifier mask. Finishes, cancels,
+    // deletes and nudges the entry edited in place (MapKeys.cpp); sets
+    // KeyCode to 0 to swallow the key.
     void Form_KeyDown(int& KeyCode, int Shift);
+
+    // --- the in-place text box Text2 (TextBox.cpp) ---------------------------
+    // Its mouse positions are pixels from the box's top-left corner.
+    void Text2_Change();
+    void Text2_KeyPress(int& KeyAscii);
+    void Text2_MouseDown(int Button, int Shift, float X, float Y);
+    void Text2_MouseMove(int Button, int Shift, float X, float Y);
+    void Text2_MouseUp(int Button, int Shift, float X, float Y);
+    void Text2_Click();
+    void Text2_DblClick();
+    void Text2_GotFocus();
     // Movements since the last press or release on which a button other than
     // the right one alone was held, counted up to 3 (dragging the view).
     int nDragMoves = 0;

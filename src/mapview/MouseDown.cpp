@@ -10,10 +10,12 @@
 // fourth step, or reopen the table and ask whether to close the map. So no
 // step is wrapped in a blanket try-block; each statement runs through step().
 #include "analysis/Distance.h"
+#include "analysis/MeasureWindows.h"
 #include "common/ViewMapping.h"
 #include "document/EntryDatabase.h"
 #include "document/ToolWindows.h"
 #include "entries/Activation.h"
+#include "entries/EntryAttributes.h"
 #include "entries/FieldValues.h"
 #include "entries/FontCode.h"
 #include "entries/ReferencePoint.h"
@@ -22,10 +24,12 @@
 #include "mainwindow/MenuStates.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/EntryRegions.h"
+#include "mapview/Handles.h"
 #include "mapview/LineControl.h"
 #include "mapview/Map.h"
 #include "mapview/MouseSteps.h"
 #include "mapview/Redraw.h"
+#include "mapview/TextStore.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/StringTable.h"
@@ -54,6 +58,19 @@ void Raise_OpenToolWindows()
     for (const auto& [open, window] : windows)
         if (open)
             doc::raiseToolWindow(window);
+}
+
+void Unload_MapLater()
+{
+    QMetaObject::invokeMethod(
+        qApp,
+        [] {
+            vb::ignoreErrors([] {
+                if (::Map.loaded())
+                    ::Map.unload();
+            });
+        },
+        Qt::QueuedConnection);
 }
 
 double typOf(const dao::Recordset& rs)
@@ -111,15 +128,7 @@ bool PressSteps::errorRoutine(const vb::VbError& error)
         return false;
     }
     if (answer == ui::vbYes) {
-        QMetaObject::invokeMethod(
-            qApp,
-            [] {
-                vb::ignoreErrors([] {
-                    if (::Map.loaded())
-                        ::Map.unload();
-                });
-            },
-            Qt::QueuedConnection);
+        Unload_MapLater();
         vb::ignoreErrors([] { Raise_OpenToolWindows(); });
         left = Left::Ended;
         return false;
@@ -179,6 +188,12 @@ private:
 
     void prepare();
     int hideRubberBand();
+    int scaleWindow();
+    int textBox();
+    int picture();
+    int referencePoint();
+    int figureFrame();
+    void setFootAtPress(QWidget* control);
     int hitTest();
     int emptyMap();
     void distancePoint();
@@ -211,6 +226,11 @@ void Press::run()
     static const std::array<StepFn, 23> order = [] {
         std::array<StepFn, 23> steps{};
         steps[11] = &Press::hideRubberBand;
+        steps[14] = &Press::scaleWindow;
+        steps[15] = &Press::textBox;
+        steps[16] = &Press::picture;
+        steps[17] = &Press::referencePoint;
+        steps[18] = &Press::figureFrame;
         steps[21] = &Press::hitTest;
         steps[22] = &Press::emptyMap;
         return steps;
@@ -269,6 +289,165 @@ int Press::hideRubberBand()
     step([&] { m_.Line1->hide(); });
     step([&] { m_.Line2->hide(); });
     return Next;
+}
+
+// Step 14: with the scale window open, a press asks whether the scale's
+// definition ends; No lets the press go on.
+int Press::scaleWindow()
+{
+    if (!::frmMDI->frmMassShow)
+        return Next;
+    if (!step([] { doc::raiseToolWindow(doc::ToolWindow::frmMass); }))
+        return End;
+    if (!step([&] { m_.pic->Tag.clear(); }))
+        return End;
+    int answer = ui::vbNo;
+    if (!step([&] {
+            answer = vb::MsgBox(vb::LoadResString(1110), ui::vbYesNo + ui::vbExclamation + ui::vbDefaultButton2,
+                                vb::LoadResString(91));
+        }))
+        return End;
+    if (answer != ui::vbYes)
+        return Next;
+    step([] { ::frmMass.unload(); });
+    return End;
+}
+
+// Steps 15 and 16 with Ctrl alone: the active entry's reference line gets
+// its foot at the press, shown by the marker, and a guide line to the
+// control's corner. The control stays open.
+void Press::setFootAtPress(QWidget* control)
+{
+    const int x = vb::CInt(double(x_));
+    const int y = vb::CInt(double(y_));
+    if (!step([&] { entries::Set_Fusspunkt(x, y); }))
+        return;
+    // Moving the marker on from here comes with the drag work.
+    if (!step([&] { m_.imgRfLine->show(); }))
+        return;
+    if (!step([&] { control->hide(); }))
+        return;
+    if (!step([&] { m_.BezugPunkt = true; }))
+        return;
+    if (!step([&] {
+            m_.MapLine(x, y, control->x(), control->y());
+            m_.update();
+        }))
+        return;
+    step([&] { control->show(); });
+}
+
+// Step 15: a press beside the open text box stores a waiting text and
+// closes the box, or with Ctrl sets the reference point.
+int Press::textBox()
+{
+    if (m_.Text2->isHidden())
+        return Next;
+    if (!m_.imgBild->isHidden()) {
+        step([&] {
+            m_.imgBild->hide();
+            m_.imgRfLine->hide();
+            m_.Text2->hide();
+        });
+        return End;
+    }
+    if (!step([&] { m_.setFocus(); }))
+        return End;
+    bool waiting = false;
+    if (!step([&] {
+            waiting = m_.Text2->Tag == QLatin1String("Neu") || m_.Text2->Tag == QLatin1String("Change");
+        }))
+        return End;
+    if (waiting) {
+        if (!step([] { Store_TextBox(ClipboardText::AsTyped); }))
+            return End;
+        // Not stored: the open windows show the row's colours again.
+        if (!step([&] {
+                if (m_.Text2->Tag != QLatin1String("Change"))
+                    return;
+                entries::Get_Farben();
+                if (::frmMDI->Farbfrm)
+                    ::frmFarb->Set_Farben();
+                if (::frmMDI->DrawBreitefrm)
+                    ::frmDrawBreite->Set_DrawBreite();
+            }))
+            return End;
+    }
+    if (shift_ == 2 && !m_.Lesezeichen.isEmpty()) {
+        setFootAtPress(m_.Text2);
+        return End;
+    }
+    if (!step([&] {
+            m_.Text2->hide();
+            m_.Text2->Tag = QStringLiteral("Text2");
+        }))
+        return End;
+    // A new text left blank goes again: only the row that this box added, and
+    // only while it holds the placeholder alone or nothing. An existing entry
+    // with a blank text stays.
+    if (!step([&] {
+            const QString added = m_.NeuLesezeichen;
+            m_.NeuLesezeichen.clear();
+            dao::Recordset rs = doc::rsMapData;
+            if (added.isEmpty() || rs.Bookmark() != added)
+                return;
+            const QString eintrag = rs.Fields("Eintrag").Value().toString();
+            if (!eintrag.isEmpty() && eintrag != QString(QChar(160)))
+                return;
+            rs.Delete();
+            rs.MoveLast();
+            m_.Lesezeichen = rs.Bookmark();
+        }))
+        return End;
+    if (!step([] { mainwindow::Set_Toolbar(true, 0); }))
+        return End;
+    if (!step([&] { m_.imgRfLine->hide(); }))
+        return End;
+    // The redraw changes the chosen frame colour.
+    const short frameColour = entries::nFarbeRA;
+    const bool redrawn = step([] { Redraw_Map(); });
+    entries::nFarbeRA = frameColour;
+    return redrawn ? CommonEnd : End;
+}
+
+// Step 16: a press beside the open picture closes it, or with Ctrl sets
+// its reference point (the marker is not dragged).
+int Press::picture()
+{
+    if (m_.imgBild->isHidden())
+        return Next;
+    if (shift_ == 2 && !m_.Lesezeichen.isEmpty()) {
+        setFootAtPress(m_.imgBild);
+        return End;
+    }
+    if (!step([&] {
+            m_.imgBild->hide();
+            m_.imgRfLine->hide();
+        }))
+        return End;
+    if (!step([] { mainwindow::Set_Toolbar(true, 0); }))
+        return End;
+    return step([] { Redraw_Map(); }) ? CommonEnd : End;
+}
+
+// Step 17: the reference point alone goes.
+int Press::referencePoint()
+{
+    if (m_.imgRfLine->isHidden())
+        return Next;
+    if (!step([&] { m_.imgRfLine->hide(); }))
+        return End;
+    return step([] { Redraw_Map(); }) ? CommonEnd : End;
+}
+
+// Step 18: the figure's frame and handles go, without the common end.
+int Press::figureFrame()
+{
+    if (m_.lblShape->isHidden())
+        return Next;
+    if (step([] { Show_Handles(0); }) && step([] { mainwindow::Set_Toolbar(true, 0); }))
+        step([] { Redraw_Map(); });
+    return End;
 }
 
 // Step 21: the entry under the pointer, tested only while the pointer shows

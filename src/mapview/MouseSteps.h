@@ -16,6 +16,10 @@ namespace mapview {
 // scale, zoom factor, column removal.
 void Raise_OpenToolWindows();
 
+// Closes the map window once the event it is handling is over (its press
+// or key asked to close it).
+void Unload_MapLater();
+
 // The current row's Typ for comparing with whole numbers; a Null is NaN,
 // which equals none of them.
 double typOf(const dao::Recordset& rs);

@@ -5,6 +5,7 @@
 #include "entries/FieldValues.h"
 #include "entries/TextEntry.h"
 #include "mapview/Map.h"
+#include "mapview/TextBox.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Strings.h"
 
@@ -34,7 +35,7 @@ QPoint Text_StorePoint()
 void Store_TextBox(ClipboardText clipboard)
 {
     forms::Map& m = *::Map;
-    QString text = m.Text2->toPlainText();
+    QString text = boxText(m.Text2);
     QGuiApplication::clipboard()->setText(clipboard == ClipboardText::Trimmed ? vb::Trim(text) : text);
     const QPoint at = Text_StorePoint();
     int x = at.x();

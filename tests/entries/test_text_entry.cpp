@@ -134,7 +134,8 @@ TEST_F(TextEntry, TextCommandStoresAPlaceholderRowAtTheClickPoint)
     EXPECT_EQ(row[7], QStringLiteral("50"));
     EXPECT_EQ(row[8], QStringLiteral("40"));
     EXPECT_EQ(map.Text2->pos(), QPoint(50, 40));
-    EXPECT_EQ(map.Text2->Tag, QStringLiteral("Text2"));
+    // The stored placeholder written into the box is a change of its text.
+    EXPECT_EQ(map.Text2->Tag, QStringLiteral("Change"));
     EXPECT_EQ(map.NeuLesezeichen, map.Lesezeichen);
     EXPECT_EQ(frmMDI->mnuReset->Caption(), QStringLiteral("Rückgängig"));
     EXPECT_FALSE(frmMDI->mnuReset->Enabled());

@@ -291,7 +291,11 @@ TEST(MapHints, EntryAndEmptyMapAndTheTextBox)
                                        "Karteneintrags beenden"));
     EXPECT_EQ(panel(2), QStringLiteral("STRG + l. Maustaste: Bezugslinie "));
     EXPECT_EQ(panel(3), QStringLiteral("STRG + ENTF  Texteintrag entfernen"));
+    // (Emptied while hidden: a change of the shown box draws its frame,
+    // which reads the entry table this map has not.)
+    map.Text2->hide();
     map.Text2->setPlainText(QString());
+    map.Text2->show();
     markPanels();
     move(map, 10, 10);
     EXPECT_EQ(bar().Tag, QStringLiteral("Tx2"));

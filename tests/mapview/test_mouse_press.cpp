@@ -170,7 +170,9 @@ TEST(MousePress, TheTopmostEntryUnderAnEntryPointerIsActivated)
     EXPECT_EQ(map.Text2->Tag, QStringLiteral("Old"));
     EXPECT_FALSE(map.Line1->isVisible());
 
-    // The same point while the pointer is not the hand: the empty map.
+    // The same point while the pointer is not the hand: the empty map (once
+    // the box is closed, which a press beside it would do first).
+    map.Text2->hide();
     mapview::Redraw_Map();
     frmMDI->mnuObjVisNo->setEnabled(true);
     press(map, 110, 106, 1, 0, false);

@@ -1,0 +1,579 @@
+// Typing a text on the map in the in-place box: its edit word, its size and
+// length limit, storing and closing it by keys and by a press beside it,
+// the reference point set by a press, the nudging and deleting keys, and
+// the frame and hatched band drawn around it.
+#include "MapFixture.h"
+#include "RedrawFixture.h"
+#include "entries/Palette.h"
+#include "analysis/MeasureWindows.h"
+#include "mainwindow/MenuStates.h"
+#include "mainwindow/frmMDI.h"
+#include "mainwindow/ToolbarButtons.h"
+#include "mapview/LineControl.h"
+#include "mapview/EntryRegions.h"
+#include "mapview/KindSteps.h"
+#include "mapview/MouseSteps.h"
+#include "mapview/TextBox.h"
+#include "platform/gdi/SurfaceTypes.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/KeyArguments.h"
+#include "platform/ui/MousePointer.h"
+#include "platform/ui/Toolbar.h"
+#include "support/TestEnv.h"
+#include "table/Tbl.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace redrawfixture;
+
+namespace {
+
+const QString kPlaceholder(QChar(160));
+
+// The map with these entries after the header, its window the active one.
+forms::Map& mapWith(const QVector<Row>& entries)
+{
+    QVector<Row> rows{header()};
+    rows += entries;
+    forms::Map& map = openMap(rows, QSize(1000, 750));
+    map.NeuSize = true;
+    frmMDI->mnuObjekt->setEnabled(true);  // as with a map open
+    // The brush of the band, made at the program's start.
+    hHatchBrush = gdi::CreateHatchBrush(gdi::HS_FDIAGONAL, 0);
+    frmMDI->mdiArea->setActiveSubWindow(mapfixture::frameOf(map));
+    QCoreApplication::processEvents();
+    return map;
+}
+
+// "Objekt - Text" at the window point (x, y): the box opens on a new row
+// that holds the placeholder.
+void newText(forms::Map& map, int x, int y)
+{
+    map.XCross = x;
+    map.YCross = y;
+    frmMDI->mnuTextEintrag->trigger();
+}
+
+void press(forms::Map& map, float x, float y, int shift = 0, bool overEntry = false)
+{
+    ui::setMousePointer(&map, overEntry ? ui::vbCustom : ui::vbDefault);
+    map.Form_MouseDown(1, shift, x, y);
+}
+
+QStringList rows(const char* columns = "\"Eintrag\"")
+{
+    return rowsInFile(entryDbPath(), columns);
+}
+
+QString field(int row, const char* column)
+{
+    return rows(column).value(row);
+}
+
+QString boxText(forms::Map& map)
+{
+    return mapview::boxText(map.Text2);
+}
+
+// The band's brush lives only as long as each test.
+class InPlace : public ::testing::Test {
+protected:
+    void TearDown() override { hHatchBrush.reset(); }
+};
+using TextBox = InPlace;
+using TextFrame = InPlace;
+
+}  // namespace
+
+// --- typing --------------------------------------------------------------
+
+TEST_F(TextBox, TypingChangesTheEditWordOnlyWhenTheTextChanges)
+{
+    forms::Map& map = mapWith({text(QStringLiteral("Text1"), QStringLiteral("Eins"), 200, 100)});
+    press(map, 202, 102, 0, true);  // activates the text
+    ASSERT_FALSE(map.Text2->isHidden());
+    ASSERT_EQ(map.Text2->Tag, QStringLiteral("Old"));
+    // Setting the same text again is no change.
+    mapview::setBoxText(map.Text2, boxText(map));
+    EXPECT_EQ(map.Text2->Tag, QStringLiteral("Old"));
+    QTest::keyClick(map.Text2, Qt::Key_S);
+    EXPECT_EQ(map.Text2->Tag, QStringLiteral("Change"));
+
+    map.Text2->Tag = QStringLiteral("Neu");
+    QTest::keyClick(map.Text2, Qt::Key_T);
+    EXPECT_EQ(map.Text2->Tag, QStringLiteral("Neu"));
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+}
+
+TEST_F(TextBox, StoringThePlaceholderTurnsTheWordToChange)
+{
+    forms::Map& map = mapWith({});
+    newText(map, 50, 40);
+    EXPECT_EQ(rows().last(), kPlaceholder);
+    EXPECT_EQ(boxText(map), kPlaceholder);
+    EXPECT_EQ(map.Text2->Tag, QStringLiteral("Change"));
+    EXPECT_TRUE(map.KeyPreview);
+}
+
+TEST_F(TextBox, TheLongestTextStaysAndOneMoreCharacterIsCutBack)
+{
+    forms::Map& map = mapWith({});
+    newText(map, 50, 40);
+    ::Tbl->Eintragweite = 7;
+    mapview::setBoxText(map.Text2, QString());
+    QTest::keyClicks(map.Text2, QStringLiteral("Amsel"));
+    QTest::keyClick(map.Text2, Qt::Key_Return);  // a line break counts two characters
+    EXPECT_EQ(boxText(map), QStringLiteral("Amsel\r\n"));
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+
+    testenv::host().answerMessage(ui::vbOK);
+    QTest::keyClick(map.Text2, Qt::Key_X);
+    EXPECT_EQ(boxText(map), QStringLiteral("Amsel\r\n"));
+    ASSERT_EQ(testenv::host().messages().size(), 1);
+    const ui::TestUiHost::Shown* shown = testenv::host().lastMessage();
+    EXPECT_EQ(shown->text, QStringLiteral("Zu viele Zeichen im Textblock!\nMaximale Anzahl der Zeichen in einem "
+                                          "Textblock = 8"));
+    EXPECT_EQ(shown->title, QStringLiteral("Text zu lang"));
+    EXPECT_EQ(shown->style, ui::vbOKOnly + ui::vbExclamation);
+
+    // A cut never leaves half a line end behind.
+    ::Tbl->Eintragweite = 6;
+    testenv::host().answerMessage(ui::vbOK);
+    mapview::setBoxText(map.Text2, QStringLiteral("Meise\r\n"));
+    EXPECT_EQ(boxText(map), QStringLiteral("Meise"));
+    EXPECT_EQ(testenv::host().messages().size(), 2);
+}
+
+TEST_F(TextBox, TheBoxFitsItsTextAfterEveryChange)
+{
+    forms::Map& map = mapWith({});
+    newText(map, 50, 40);
+    QTest::keyClicks(map.Text2, QStringLiteral("Goldammer"));
+    const int wide = map.Text2->width();
+    const int high = map.Text2->height();
+    const auto fitted = [&](const QString& text) {
+        gdi::Surface& s = map.surface();
+        return QSize(int(std::nearbyint(s.TextWidth(text) + 7)), int(std::nearbyint(s.TextHeight(text) + 6)));
+    };
+    EXPECT_EQ(map.Text2->size(), fitted(boxText(map)));
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(map.Text2, Qt::Key_Backspace);
+    EXPECT_LT(map.Text2->width(), wide);
+    EXPECT_EQ(map.Text2->size(), fitted(boxText(map)));
+    QTest::keyClick(map.Text2, Qt::Key_Return);
+    QTest::keyClick(map.Text2, Qt::Key_A);
+    EXPECT_GT(map.Text2->height(), high);
+    EXPECT_EQ(map.Text2->size(), fitted(boxText(map)));
+}
+
+TEST_F(TextBox, ShiftEnterStoresAndClosesAPlainEnterBreaksTheLine)
+{
+    forms::Map& map = mapWith({});
+    newText(map, 50, 40);
+    mapview::setBoxText(map.Text2, QString());
+    QTest::keyClicks(map.Text2, QStringLiteral(" Amsel"));
+    QTest::keyClick(map.Text2, Qt::Key_Return);
+    QTest::keyClicks(map.Text2, QStringLiteral("Drossel "));
+    EXPECT_EQ(rows().last(), kPlaceholder);  // nothing stored yet
+    EXPECT_FALSE(map.Text2->isHidden());
+
+    mapview::Delete_Regions();
+    QTest::keyClick(map.Text2, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(rows().last(), QStringLiteral(" Amsel\r\nDrossel "));
+    EXPECT_EQ(rows().size(), 2);
+    EXPECT_EQ(ui::clipboardText(), QStringLiteral("Amsel\r\nDrossel"));
+    EXPECT_TRUE(map.Text2->isHidden());
+    EXPECT_GT(mapview::regionCount(), 0);  // redrawn
+    // Stored at the box's corner.
+    EXPECT_EQ(field(1, "\"Xmap\""), QStringLiteral("50"));
+    EXPECT_EQ(field(1, "\"Ymap\""), QStringLiteral("40"));
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+}
+
+// --- pressing beside the box --------------------------------------------
+
+TEST_F(TextBox, ANewTextLeftBlankGoesWhenPressedBeside)
+{
+    forms::Map& map = mapWith({text(QStringLiteral("Text1"), QStringLiteral("Eins"), 400, 300)});
+    newText(map, 50, 40);
+    ASSERT_EQ(rows().size(), 3);
+    press(map, 600, 500);
+    EXPECT_EQ(rows(), (QStringList{QString(), QStringLiteral("Eins")}));
+    EXPECT_EQ(map.Lesezeichen, QStringLiteral("2"));
+    EXPECT_TRUE(map.Text2->isHidden());
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+
+    // Typed and then emptied again: gone as well.
+    newText(map, 50, 40);
+    QTest::keyClick(map.Text2, Qt::Key_A);
+    mapview::setBoxText(map.Text2, QString());
+    press(map, 600, 500);
+    EXPECT_EQ(rows(), (QStringList{QString(), QStringLiteral("Eins")}));
+
+    // A typed one stays, where its box began.
+    newText(map, 70, 60);
+    QTest::keyClicks(map.Text2, QStringLiteral("Zwei"));
+    press(map, 600, 500);
+    EXPECT_EQ(rows(), (QStringList{QString(), QStringLiteral("Eins"), QStringLiteral("Zwei")}));
+    EXPECT_EQ(field(2, "\"Xmap\""), QStringLiteral("70"));
+    EXPECT_EQ(ui::clipboardText(), QStringLiteral("Zwei"));
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+}
+
+TEST_F(TextBox, ExistingBlankOrEmptiedEntriesStayWhenPressedBeside)
+{
+    forms::Map& map = mapWith({text(QStringLiteral("Text1"), kPlaceholder, 200, 100),
+                               text(QStringLiteral("Text2"), QStringLiteral("Zwei"), 400, 100)});
+    const QStringList before = rows("*");
+    press(map, 202, 102, 0, true);
+    ASSERT_FALSE(map.Text2->isHidden());
+    press(map, 600, 500);
+    EXPECT_EQ(rows("*"), before);
+    EXPECT_TRUE(map.Text2->isHidden());
+
+    // An existing text emptied: stored empty, no question, still there.
+    press(map, 402, 102, 0, true);
+    ASSERT_EQ(map.Lesezeichen, QStringLiteral("3"));
+    mapview::setBoxText(map.Text2, QString());
+    press(map, 600, 500);
+    EXPECT_EQ(rows(), (QStringList{QString(), kPlaceholder, QString()}));
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+}
+
+TEST_F(TextBox, APressClosesTheOtherInPlaceControlsAndAsksAboutTheScale)
+{
+    forms::Map& map = mapWith({text(QStringLiteral("Text1"), QStringLiteral("Eins"), 200, 100)});
+    map.Lesezeichen = QStringLiteral("2");
+    doc::rsMapData.setBookmark(QStringLiteral("2"));
+    const QStringList before = rows("*");
+
+    // The scale window open: Yes ends the scale's definition and the press.
+    ::frmMass->show();
+    ASSERT_TRUE(frmMDI->frmMassShow);
+    map.imgBild->show();
+    testenv::host().answerMessage(ui::vbYes);
+    press(map, 600, 500);
+    EXPECT_EQ(testenv::host().lastMessage()->text, QStringLiteral("Soll die Definition des Maßstabs beendet werden?"));
+    EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral(" Maßstab bearbeiten"));
+    EXPECT_EQ(testenv::host().lastMessage()->style, ui::vbYesNo + ui::vbExclamation + ui::vbDefaultButton2);
+    EXPECT_FALSE(frmMDI->frmMassShow);
+    EXPECT_FALSE(map.imgBild->isHidden());
+    // No: the press goes on and closes the picture.
+    ::frmMass->show();
+    testenv::host().answerMessage(ui::vbNo);
+    press(map, 600, 500);
+    EXPECT_TRUE(map.imgBild->isHidden());
+    EXPECT_EQ(mainwindow::toolbarTag(), QStringLiteral("Norm"));
+    EXPECT_EQ(map.Text2->Tag, QStringLiteral("Old"));  // the common end ran
+    ::frmMass.unload();
+
+    // The picture with Ctrl: its foot at the press, the picture stays.
+    map.imgBild->show();
+    press(map, 300, 250, 2);
+    EXPECT_FALSE(map.imgBild->isHidden());
+    EXPECT_FALSE(map.imgRfLine->isHidden());
+    EXPECT_EQ(map.imgRfLine->pos(), QPoint(292, 242));
+    EXPECT_TRUE(map.BezugPunkt);
+    EXPECT_EQ(field(1, "\"Xline\"||'/'||\"Yline\""), QStringLiteral("300/250"));
+
+    // The text box and the picture both open: all go, nothing stored.
+    map.imgBild->show();
+    map.Text2->show();
+    map.Text2->Tag = QStringLiteral("Change");
+    mapview::setBoxText(map.Text2, QStringLiteral("Zwei"));
+    press(map, 600, 500);
+    EXPECT_TRUE(map.imgBild->isHidden());
+    EXPECT_TRUE(map.imgRfLine->isHidden());
+    EXPECT_TRUE(map.Text2->isHidden());
+    EXPECT_EQ(rows().last(), QStringLiteral("Eins"));
+
+    // The reference point alone goes, with the common end.
+    map.imgRfLine->show();
+    map.Text2->Tag = QStringLiteral("Neu");
+    press(map, 600, 500);
+    EXPECT_TRUE(map.imgRfLine->isHidden());
+    EXPECT_EQ(map.Text2->Tag, QStringLiteral("Old"));
+
+    // The figure frame goes without the common end.
+    map.lblShape->show();
+    map.Text2->Tag = QStringLiteral("Neu");
+    press(map, 600, 500);
+    EXPECT_TRUE(map.lblShape->isHidden());
+    EXPECT_EQ(map.Text2->Tag, QStringLiteral("Neu"));
+    EXPECT_FALSE(map.Line1->isVisible());  // no click mark either
+    EXPECT_EQ(testenv::host().messages().size(), 2);
+}
+
+// --- the reference point by a press -------------------------------------
+
+TEST_F(TextBox, CtrlPressBesideANewTextSetsItsReferencePoint)
+{
+    forms::Map& map = mapWith({});
+    newText(map, 50, 40);
+    QTest::keyClicks(map.Text2, QStringLiteral("Amsel"));
+    press(map, 300.4f, 200.6f, 2);
+    EXPECT_EQ(rows().last(), QStringLiteral("Amsel"));
+    EXPECT_EQ(field(1, "\"Xline\""), QStringLiteral("300"));
+    EXPECT_EQ(field(1, "\"Yline\""), QStringLiteral("201"));
+    EXPECT_FALSE(map.imgRfLine->isHidden());
+    EXPECT_EQ(map.imgRfLine->pos(), QPoint(292, 193));
+    EXPECT_TRUE(map.BezugPunkt);
+    EXPECT_FALSE(map.Text2->isHidden());
+    EXPECT_EQ(map.Text2->Tag, QStringLiteral("Text2"));
+
+    // Ctrl with Shift: stored and closed as by a plain press.
+    newText(map, 80, 40);
+    QTest::keyClicks(map.Text2, QStringLiteral("Drossel"));
+    map.BezugPunkt = false;
+    press(map, 500, 400, 3);
+    EXPECT_EQ(rows().last(), QStringLiteral("Drossel"));
+    EXPECT_EQ(field(2, "\"Xline\""), QStringLiteral("0"));
+    EXPECT_TRUE(map.Text2->isHidden());
+    EXPECT_FALSE(map.BezugPunkt);
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+}
+
+// --- keys ----------------------------------------------------------------
+
+TEST_F(TextBox, CtrlArrowsMoveTheEntryAndTheBoxOnePixel)
+{
+    forms::Map& map = mapWith({text(QStringLiteral("Text1"), QStringLiteral("Eins"), 200, 100)});
+    press(map, 202, 102, 0, true);
+    const QPoint box = map.Text2->pos();
+    QTest::keyClick(map.Text2, Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(field(1, "\"Xmap\""), QStringLiteral("201"));
+    EXPECT_EQ(map.Text2->pos(), box + QPoint(1, 0));
+    QTest::keyClick(map.Text2, Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(field(1, "\"Ymap\""), QStringLiteral("99"));
+    EXPECT_EQ(map.Text2->pos(), box + QPoint(1, -1));
+    EXPECT_EQ(::Tbl->Tag, QStringLiteral("Dirty"));
+    // Without Ctrl the caret moves; the entry stays.
+    QTest::keyClick(map.Text2, Qt::Key_Left);
+    EXPECT_EQ(field(1, "\"Xmap\""), QStringLiteral("201"));
+    EXPECT_EQ(boxText(map), QStringLiteral("Eins"));
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+}
+
+TEST_F(TextBox, WithTheReferencePointActiveArrowsMoveItAndEscRemovesIt)
+{
+    Row marked = text(QStringLiteral("Text1"), QStringLiteral("Eins"), 200, 100, 201);
+    marked[9] = 300;  // Xline, Yline
+    marked[10] = 250;
+    forms::Map& map = mapWith({marked});
+    dao::Recordset rs = doc::rsMapData;
+    rs.setBookmark(QStringLiteral("2"));
+    map.Lesezeichen = QStringLiteral("2");
+    map.imgRfLine->move(292, 242);
+    map.imgRfLine->show();
+    map.BezugPunkt = true;
+    int key = ui::vbKeyLeft;
+    map.Form_KeyDown(key, 0);
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ(field(1, "\"Xline\""), QStringLiteral("299"));
+    EXPECT_EQ(map.imgRfLine->pos(), QPoint(291, 242));
+    key = ui::vbKeyDown;
+    map.Form_KeyDown(key, 0);
+    EXPECT_EQ(field(1, "\"Yline\""), QStringLiteral("251"));
+
+    key = ui::vbKeyEscape;
+    map.Form_KeyDown(key, 0);
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ(field(1, "\"Xline\"||'/'||\"Yline\""), QStringLiteral("0/0"));
+    EXPECT_TRUE(map.imgRfLine->isHidden());
+    EXPECT_EQ(map.Lesezeichen, QStringLiteral("2"));
+    EXPECT_EQ(rows().size(), 2);  // the entry itself stays
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+}
+
+TEST_F(TextBox, EscSwitchesTheMagnifierOffAndShiftEnterClosesAPicture)
+{
+    forms::Map& map = mapWith({text(QStringLiteral("Text1"), QStringLiteral("Eins"), 200, 100)});
+    press(map, 202, 102, 0, true);
+    ASSERT_FALSE(map.Text2->isHidden());
+    // The magnifier on: Esc switches it off and goes on to the box.
+    ui::Toolbar& bar = *frmMDI->Toolbar1;
+    for (int i = 1; i <= bar.count(); ++i) {
+        bar.Buttons(i).setKey(QString());
+        bar.Buttons(i).setVisible(i <= 18);
+    }
+    bar.Buttons(5).setKey(QStringLiteral("Lupe"));
+    bar.sync();
+    mainwindow::setButtonTag(mainwindow::toolbarButton(QStringLiteral("Lupe")), QStringLiteral("ein"));
+    int key = ui::vbKeyEscape;
+    map.Form_KeyDown(key, 0);
+    EXPECT_EQ(key, ui::vbKeyEscape);
+    EXPECT_EQ(mainwindow::buttonTag(mainwindow::toolbarButton(QStringLiteral("Lupe"))), QStringLiteral("aus"));
+    EXPECT_FALSE(map.Text2->isHidden());
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+
+    // Only the picture open, nothing waiting: Shift+Enter closes it and
+    // stores nothing; the key goes on.
+    map.Text2->hide();
+    map.Text2->Tag = QStringLiteral("Old");
+    map.imgBild->show();
+    const QStringList before = rows("*");
+    key = ui::vbKeyReturn;
+    map.Form_KeyDown(key, 1);
+    EXPECT_EQ(key, ui::vbKeyReturn);
+    EXPECT_TRUE(map.imgBild->isHidden());
+    EXPECT_EQ(rows("*"), before);
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+}
+
+TEST_F(TextBox, AFullBoxSwallowsEveryKeyButPauseAndF1)
+{
+    forms::Map& map = mapWith({});
+    newText(map, 50, 40);
+    const QString full(254, QLatin1Char('a'));
+    mapview::setBoxText(map.Text2, full);
+    const QString tooLong = QStringLiteral("Eine Textbox kann maximal nur 255 Zeichen enthalten.\nBitte öffnen Sie "
+                                           "eine andere Textbox, wenn Sie noch mehr Text schreiben wollen.");
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Case swallowed[] = {{Qt::Key_B, {}},         {Qt::Key_Backspace, {}}, {Qt::Key_Escape, {}},
+                              {Qt::Key_Return, Qt::ShiftModifier}, {Qt::Key_Delete, Qt::ControlModifier},
+                              {Qt::Key_Right, Qt::ControlModifier}};
+    for (const Case& c : swallowed) {
+        // A modifier is a key of its own, pressed first.
+        const int keys = c.modifiers == Qt::NoModifier ? 1 : 2;
+        testenv::host().reset();
+        for (int i = 0; i < keys; ++i)
+            testenv::host().answerMessage(ui::vbOK);
+        QTest::keyClick(map.Text2, c.key, c.modifiers);
+        EXPECT_EQ(testenv::host().messages(), QStringList(keys, tooLong)) << c.key;
+        EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Text zu lang"));
+        EXPECT_EQ(testenv::host().lastMessage()->style, ui::vbOKOnly + ui::vbInformation);
+        EXPECT_EQ(boxText(map), full) << c.key;
+        EXPECT_FALSE(map.Text2->isHidden());
+    }
+    EXPECT_EQ(rows().last(), kPlaceholder);
+
+    // Pause asks whether to end; No lets the key go on, without the message.
+    testenv::host().reset();
+    testenv::host().answerMessage(ui::vbNo);
+    QTest::keyClick(map.Text2, Qt::Key_Pause);
+    ASSERT_EQ(testenv::host().messages().size(), 1);
+    EXPECT_EQ(testenv::host().lastMessage()->text,
+              QStringLiteral(" Die Taste 'Pause / Unterbrechen' wurde gedrückt\n Soll das Programm beendet werden ?"));
+    // F1 opens the help's start page.
+    testenv::host().reset();
+    QTest::keyClick(map.Text2, Qt::Key_F1);
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+    EXPECT_EQ(testenv::host().shown(ui::TestUiHost::Kind::Help).size(), 1);
+    EXPECT_EQ(boxText(map), full);
+}
+
+TEST_F(TextBox, EscAndDeleteGiveUpOrDeleteTheEntry)
+{
+    forms::Map& map = mapWith({text(QStringLiteral("Text1"), QStringLiteral("Eins"), 200, 100)});
+    press(map, 202, 102, 0, true);
+    // Delete in a box with text deletes a character.
+    QTest::keyClick(map.Text2, Qt::Key_Home);
+    QTest::keyClick(map.Text2, Qt::Key_Delete);
+    EXPECT_EQ(boxText(map), QStringLiteral("ins"));
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+    // Ctrl+Delete asks to delete the entry; No keeps it.
+    testenv::host().answerMessage(ui::vbNo);
+    QTest::keyClick(map.Text2, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(testenv::host().messages().size(), 1);
+    EXPECT_EQ(rows().size(), 2);
+    ASSERT_FALSE(map.Text2->isHidden());
+    // Esc asks too; Yes deletes.
+    testenv::host().answerMessage(ui::vbYes);
+    QTest::keyClick(map.Text2, Qt::Key_Escape);
+    EXPECT_EQ(testenv::host().messages().size(), 2);
+    EXPECT_EQ(rows().size(), 1);
+    EXPECT_TRUE(map.Text2->isHidden());
+}
+
+// --- the frame and the band -----------------------------------------------
+
+namespace {
+
+const QRgb kGround = qRgb(0, 160, 0);
+
+// Draws the band around a box at (100, 60), 50 × 20, for an entry of this
+// Typ and frame code, on a green map; returns the stored picture.
+QImage bandOf(int typ, int ra, bool shown = true)
+{
+    Row row = text(QStringLiteral("Text1"), QStringLiteral("Eins"), 800, 600, typ);
+    row[6] = ra;
+    forms::Map& map = openMap({header(), row}, QSize(1000, 750), kGround);
+    entries::arrPalette(12) = gdi::vbRGB(255, 0, 0);
+    hHatchBrush = gdi::CreateHatchBrush(gdi::HS_FDIAGONAL, 0);
+    doc::rsMapData.setBookmark(QStringLiteral("2"));
+    map.Text2->setGeometry(100, 60, 50, 20);
+    map.Text2->setVisible(shown);
+    map.surface().Refresh();
+    mapview::Draw_TextRahmen();
+    return map.surface().Image();
+}
+
+// The band's pixels on the four sides at d pixels outside the box.
+bool bandAt(const QImage& image, int d)
+{
+    const QPoint probes[] = {{100 - d, 70}, {149 + d, 70}, {125, 60 - d}, {125, 79 + d}};
+    for (QPoint p : probes)
+        if ((image.pixel(p) | 0xff000000u) == kGround)
+            return false;
+    return true;
+}
+
+bool untouchedAt(const QImage& image, int d)
+{
+    const QPoint probes[] = {{100 - d, 70}, {149 + d, 70}, {125, 60 - d}, {125, 79 + d}};
+    for (QPoint p : probes)
+        if ((image.pixel(p) | 0xff000000u) != kGround)
+            return false;
+    return true;
+}
+
+}  // namespace
+
+TEST_F(TextFrame, FrameAndBandByPixelProbes)
+{
+    const QRgb red = qRgb(255, 0, 0);
+    {
+        const QImage image = bandOf(0, 112);  // width 1, colour 12
+        EXPECT_EQ(image.pixel(100, 60) | 0xff000000u, red);
+        EXPECT_EQ(image.pixel(149, 79) | 0xff000000u, red);
+        EXPECT_EQ(image.pixel(149, 60) | 0xff000000u, red);
+        EXPECT_NE(image.pixel(150, 80) | 0xff000000u, red);
+        for (int d = 7; d <= 10; ++d)
+            EXPECT_TRUE(bandAt(image, d)) << d;
+        EXPECT_TRUE(untouchedAt(image, 6));
+        EXPECT_TRUE(untouchedAt(image, 11));
+    }
+    {
+        const QImage image = bandOf(1, 512);  // width 5
+        for (int d = 11; d <= 14; ++d)
+            EXPECT_TRUE(bandAt(image, d)) << d;
+        EXPECT_TRUE(untouchedAt(image, 10));
+        EXPECT_TRUE(untouchedAt(image, 15));
+    }
+    {
+        const QImage image = bandOf(0, -112);  // frame off: band, no frame
+        EXPECT_EQ(image.pixel(100, 60) | 0xff000000u, kGround);
+        for (int d = 7; d <= 10; ++d)
+            EXPECT_TRUE(bandAt(image, d)) << d;
+    }
+    for (int typ : {2, 4}) {
+        const QImage image = bandOf(typ, 112);
+        EXPECT_EQ(image.pixel(100, 60) | 0xff000000u, kGround) << typ;
+        EXPECT_TRUE(untouchedAt(image, 8)) << typ;
+    }
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+}
+
+TEST_F(TextFrame, AHiddenBoxReadsNoRow)
+{
+    const QImage image = bandOf(0, 112, false);
+    EXPECT_TRUE(untouchedAt(image, 8));
+    // The current row gone: reading it would fail and ask.
+    doc::rsMapData.Delete();
+    mapview::Draw_TextRahmen();
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+}
