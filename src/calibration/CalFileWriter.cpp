@@ -27,8 +27,9 @@ void substituteFont()
         dGridFontSize = 8;
 }
 
-// The writers show the file from the map's top-left corner.
-void scrollHome()
+}  // namespace
+
+void Cal_ScrollHome()
 {
     if (!Map.loaded())
         return;
@@ -44,6 +45,8 @@ void scrollHome()
         Redraw_Map();
 }
 
+
+namespace {
 
 // The geographic file's values from the model; reduces nGwidth to at most
 // 30000 by a power of ten, which is written as "VG".
@@ -156,18 +159,24 @@ QString Write_FailureText(const vb::VbError& error)
     return t + vb::LoadResString(702) + vb::LoadResString(703) + error.description();
 }
 
+WriteSteps::WriteSteps() : step(0)
+{
+    step.withText(Write_FailureText).withTitle(vb::LoadResString(10) + QStringLiteral(" 703"));
+}
+
+bool WriteSteps::operator()(const std::function<void()>& body)
+{
+    const int before = step.failures();
+    step(body);
+    return step.failures() == before;
+}
+
 void Write_GeoCalFile()
 {
-    vb::Steps step(0);
-    step.withText(Write_FailureText).withTitle(vb::LoadResString(10) + QStringLiteral(" 703"));
-    // Whether a step ran without a failure (after OK the procedure goes on).
-    const auto ran = [&step](const std::function<void()>& body) {
-        const int before = step.failures();
-        step(body);
-        return step.failures() == before;
-    };
+    WriteSteps ran;
+    vb::Steps& step = ran.step;
     const auto done = [&] { vb::nMsgAnswer = step.lastAnswer(); };
-    if (!step([] { Set_ToolbarState(false); }) || !step([] { scrollHome(); })) {
+    if (!step([] { Set_ToolbarState(false); }) || !step([] { Cal_ScrollHome(); })) {
         done();
         return;
     }

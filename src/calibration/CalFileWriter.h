@@ -9,11 +9,13 @@
 #pragma once
 
 #include "common/CalibrationFileWriter.h"
+#include "platform/runtime/ErrorReport.h"
 
 #include <QString>
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 namespace vb {
 class VbError;
@@ -25,6 +27,9 @@ namespace tiklon {
 // map's file name, then `kindZone` ("GK4", "UTM32" for a map over several
 // zones, else empty) and "cal". A file name without "." is error 5010.
 QString Cal_FileName(const QString& kindZone = {});
+
+// The writers show the file from the map's top-left corner.
+void Cal_ScrollHome();
 
 // What the metric save takes from the dialog's controls.
 struct MetricSave {
@@ -46,6 +51,14 @@ QStringList Metric_CalLines(const MetricSave& save);
 // The message of the writers' failure handler: a text of the failure
 // (5000, 5005, 5010 or none), texts 702 and 703 and the description.
 QString Write_FailureText(const vb::VbError& error);
+
+// The steps of a writer: failures shown with the writers' message, OK and
+// Cancel; a call tells whether its step ran without a failure.
+struct WriteSteps {
+    WriteSteps();
+    bool operator()(const std::function<void()>& body);
+    vb::Steps step;
+};
 
 // Writes the geographic calibration file of the current map from the
 // model and reports it in the dialog; sets the grid menus and marks the

@@ -5,9 +5,10 @@
 
 namespace tiklon::dialog {
 
-void Draw_Lines(bool onMap)
+void Draw_Lines(bool onMap, bool fewCornersMessage)
 {
-    (void)onMap;
+    if (frmGrid.loaded())
+        frmGrid->Draw_Lines(onMap, fewCornersMessage);
 }
 
 bool geoPointsPageShown()

@@ -10,8 +10,10 @@
 namespace tiklon::dialog {
 
 // frmGrid.Draw_Lines: marks the dialog's metric reference points and draws
-// the grid they give. Waits for the metric grid preview: draws nothing yet.
-void Draw_Lines(bool onMap);
+// the grid they give (the grid lines themselves: Draw_GridLabels). The
+// redraw passes fewCornersMessage false: a redraw before two corners are
+// placed would otherwise ask the user on every scroll.
+void Draw_Lines(bool onMap, bool fewCornersMessage = true);
 
 // Whether the dialog shows its page of geographic reference points; true
 // while the dialog is not loaded.

@@ -152,6 +152,7 @@ inline float dGridXline = 0;  // spacing of the lines, map pixels
 inline float dGridYline = 0;
 inline double dInclin = 0;  // tangent of the grid's rotation
 inline double dPixPerMeter = 0;
+inline double dMeterPerPix = 0;  // metres per map pixel, as the metric preview fits it
 inline double dGridDist = 0;  // metres per map pixel
 // Degree texts in decimal degrees (true) or degrees, minutes and seconds.
 inline bool nGeoFormat = false;

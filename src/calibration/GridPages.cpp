@@ -157,6 +157,4 @@ void frmGrid::lblTikLonPkt_Click() {}
 
 void frmGrid::cmbGridSize_Click() {}
 
-void frmGrid::saveMetric() {}
-
 }  // namespace tiklon::forms

@@ -4,6 +4,7 @@
 #include "calibration/frmGrid.h"
 
 #include "calibration/CalFileWriter.h"
+#include "calibration/CalibrationDialog.h"
 #include "calibration/CalibrationModel.h"
 #include "calibration/Map.h"
 #include "calibration/MapDrawing.h"
@@ -249,8 +250,37 @@ void frmGrid::cmdApply_Click()
         lblInfo->setBackColor(common::standardColour(9));
     });
     step([this] { cmdCancel->setText(QStringLiteral("Löschen")); });
-    // The scale check and the preview of the corners wait for the metric
-    // calibration's checks and grid drawing: the step ends here.
+    bool accepted = false;
+    if (!step([this, &accepted] { accepted = Pruef_Werte(nEckpunkte); }))
+        return;
+    if (!accepted) {
+        if (step([this] { ResetpicOptions(); }) && step([this] { showPage(fraGridTyp); }))
+            step([] { setMapGrid(0); });
+        return;
+    }
+    if (!step([] { Redraw_Map(); }))
+        return;
+    step([this] {
+        if (!tiklon::Map.loaded())
+            return;
+        tiklon::Map->DrawBreite = Breite;
+        gdi::Surface& surface = tiklon::Map->surface();
+        surface.setDrawWidth(Breite);
+        surface.setForeColor(arrPalette.at(std::size_t(Farb)));
+        surface.setDrawStyle(Stil);
+    });
+    step([] { dialog::Draw_Lines(true); });
+    step([this] {
+        if (nEckpunkte == 12 || nEckpunkte == 34) {
+            lblInfo->setText(res(1250) + res(654));
+            cmdOK->setText(QStringLiteral("Sichern"));
+        } else if (nEckpunkte == 1234) {
+            lblInfo->setText(res(654) + res(659));
+            cmdOK->setText(QStringLiteral("Sichern"));
+        }
+        cmdOK->setEnabled(true);
+        Tag = QStringLiteral("On");
+    });
 }
 
 // --- the tab strip -------------------------------------------------------------------------------

@@ -319,9 +319,18 @@ void frmGrid::cmbGeoDatum_Click()
 
 void frmGrid::txtZone_Change()
 {
+    vb::ignoreErrors([this] { strZone = txtZone->text().trimmed(); });
+    vb::ignoreErrors([this] { nZoneIndex = vb::CInt(vb::Val(strZone)); });
+    // The zone's central meridian, by the system chosen: UTM zones are 6
+    // degrees wide from 180 W, Gauss-Krueger strips 3 degrees from Greenwich.
     vb::ignoreErrors([this] {
-        strZone = txtZone->text().trimmed();
-        nZoneIndex = vb::CInt(vb::Val(strZone));
+        if (strZone.isEmpty()) {
+            lblMeridian->setText(QStringLiteral("?°"));
+            return;
+        }
+        const std::int16_t meridian =
+            optUTM->isChecked() ? vb::CInt(6.0 * nZoneIndex - 183) : vb::CInt(3.0 * nZoneIndex);
+        lblMeridian->setText(vb::Str(meridian) + QStringLiteral("°"));
     });
 }
 

@@ -186,7 +186,7 @@ void Redraw::run()
 void Redraw::drawMetric()
 {
     if (frmMDI->Gridfrm) {
-        trap([] { dialog::Draw_Lines(true); });
+        trap([] { dialog::Draw_Lines(true, false); });
         return;
     }
     // A loaded grid has a spacing in metres and in pixels; an unrotated grid

@@ -474,6 +474,7 @@ void frmGrid::connectHandlers()
     // A click on a tab; the code selects tabs through selectTab.
     connect(tbsOptions, &QTabBar::currentChanged, this, [this] { tbsOptions_Click(); });
     connect(cmdApply, &QPushButton::clicked, this, [this] { cmdApply_Click(); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
     connect(cmdFarbe, &QPushButton::clicked, this, [] { dialog::cmdFarbe_Click(); });

@@ -238,8 +238,8 @@ public:
     void cmbDatum_Click();
     void cmbGeoDatum_Change();
     void cmbGeoDatum_Click();
-    // The zone text changed: strZone and nZoneIndex follow it. The central
-    // meridian's label waits for the metric corner entry.
+    // The zone text changed: strZone, nZoneIndex and the central meridian's
+    // label follow it.
     void txtZone_Change();
 
     // --- pages and pictures -------------------------------------------------------------
@@ -259,6 +259,20 @@ public:
     static gdi::VbColor boxColour(const QLineEdit* box);
     static void setBoxColour(QLineEdit* box, gdi::VbColor colour);
     std::int16_t nEckpunkte = 0;  // the corner code of the last check
+    // The corners as the last scale check read them: map pixels, Rechtswert, Hochwert.
+    std::array<std::int32_t, 4> arrEckPixX{};
+    std::array<std::int32_t, 4> arrEckPixY{};
+    std::array<std::int32_t, 4> arrEckRW{};
+    std::array<std::int32_t, 4> arrEckHW{};
+    // The order and scale check of the corners of a code (12, 34, 1234);
+    // false when the caller is to stop (a fault shown or a warning answered No).
+    bool Pruef_Werte(const std::int16_t& code);
+    // Marks the placed corners; with bBerechnen also fits the grid to the
+    // first pair of them and draws it on the map; fewer than two placed
+    // corners are reported unless fewCornersMessage is false (the redraw).
+    void Draw_Lines(bool bBerechnen, bool fewCornersMessage = true);
+    // The spacing a text such as "500 m" or "2 km" sets; other texts keep the proposal.
+    static std::int32_t gridSizeFromText(const QString& text, std::int32_t proposal);
 
     // --- lists --------------------------------------------------------------------------
     // The datum names 0 to 6 ("CH-1903" … "WGS-84", then empty); other
@@ -281,9 +295,13 @@ public:
     void lblTikLonPkt_Click();
     // A spacing typed or chosen: waits for the grid appearance settings.
     void cmbGridSize_Click();
-    // The metric save of the closing question: waits for the metric save;
-    // nothing is written yet.
+    // The metric save: checks the corners, fits the grid and writes the
+    // metric calibration file; a failure shows one message and changes nothing.
     void saveMetric();
+    // The OK button: saves a metric calibration, or takes the current
+    // geographic point. The geographic save and the "Optionen" tab's
+    // completion wait for the geographic line fit; until then they do nothing.
+    void cmdOK_Click();
 
     std::int32_t nAntwort = 0;
     QString strMeldung;
@@ -298,6 +316,8 @@ private:
     void buildOptionsPage();
     void buildGeoPage();
     void buildMetricPage();
+    // The scale comparisons of all four corners; false on a warning answered No.
+    bool fourPointCheck();
     void connectHandlers();
     void setTab1Highlight(bool on);
     void showSystemHint(const QString& key, int text);

@@ -3,6 +3,7 @@
 // and the hover label over the point schematic.
 #include "ToolFixture.h"
 
+#include "calibration/CalFileWriter.h"
 #include "calibration/CalFiles.h"
 #include "calibration/CalibrationModel.h"
 #include "calibration/frmGrid.h"
@@ -539,12 +540,20 @@ TEST_F(GridDialog, ClosingAsksWhileChangesAreUnsaved)
         main.button(QStringLiteral("Grid"))->setEnabled(false);
         main.GridDirty = true;
         testenv::host().reset();
-        // Yes saves and keeps the window; No closes it.
-        testenv::host().answerMessage(ui::vbYes).answerMessage(ui::vbNo);
+        // Yes saves and keeps the window; No closes it. The metric save
+        // without corners refuses with its message and keeps the mark.
+        testenv::host().answerMessage(ui::vbYes);
+        if (c.grid == 20)
+            testenv::host().answerMessage(ui::vbOK);
+        testenv::host().answerMessage(ui::vbNo);
         EXPECT_FALSE(tiklon::frmGrid.unload(ui::vbFormControlMenu));
         EXPECT_TRUE(tiklon::frmGrid.loaded());
+        EXPECT_TRUE(main.GridDirty);
         EXPECT_TRUE(tiklon::frmGrid.unload(ui::vbFormControlMenu));
-        ASSERT_EQ(testenv::host().messages().size(), 2);
+        ASSERT_EQ(testenv::host().messages().size(), c.grid == 20 ? 3 : 2);
+        if (c.grid == 20) {
+            EXPECT_TRUE(testenv::host().messages()[1].startsWith(res(701) + res(702)));
+        }
         const ui::TestUiHost::Shown* question = testenv::host().lastMessage();
         EXPECT_EQ(question->title, QStringLiteral("Grid sichern?"));
         EXPECT_EQ(question->style, ui::vbYesNo + ui::vbQuestion);
@@ -666,6 +675,384 @@ TEST_F(GridDialog, HintsHelpAndCancel)
     EXPECT_EQ(frmGrid::Kartendatum(5), QStringLiteral("WGS-84"));
     for (int i : { -1, 6, 7 })
         EXPECT_TRUE(frmGrid::Kartendatum(i).isEmpty()) << i;
+}
+
+TEST_F(GridDialog, CornerOrderIsChecked)
+{
+    struct Row {
+        const char* x;
+        const char* y;
+        const char* px;
+        const char* py;
+    };
+    const Row a{ "400000", "5600000", "100", "100" };
+    const Row b{ "402500", "5598000", "1100", "900" };
+    const Row c{ "400000", "5598000", "100", "900" };
+    const Row d{ "402700", "5600000", "1100", "100" };
+    struct Case {
+        const char* name;
+        std::int16_t code;
+        std::array<Row, 4> rows;
+        QString text;  // the fault shown; empty when accepted
+        int boxKind;  // 0 none, 1 pixel x, 2 pixel y, 3 Rechtswert, 4 Hochwert
+        std::array<int, 2> marked;
+    };
+    const Row bLeft{ "402500", "5598000", "90", "900" };
+    const Row dBelow{ "402700", "5600000", "1100", "950" };
+    const Row bWest{ "399000", "5598000", "1100", "900" };
+    const Row bNorth{ "402500", "5600000", "1100", "900" };
+    const Case cases[] = {
+        { "three corners", 123, { a, b, c, d }, res(689) + res(691), 0, {} },
+        { "b left of a", 12, { a, bLeft, c, d }, res(693) + res(692) + res(688), 1, { 0, 1 } },
+        { "d below c", 34, { a, b, c, dBelow }, res(695) + res(692) + res(690), 2, { 3, 2 } },
+        { "Rechtswert falls to the east", 12, { a, bWest, c, d }, res(694) + res(692), 3, { 0, 1 } },
+        { "Hochwert does not fall to the south", 12, { a, bNorth, c, d }, res(696) + res(692), 4, { 0, 1 } },
+        { "a and b in order", 12, { a, b, c, d }, {}, 0, {} },
+    };
+    frmGrid& dlg = open();
+    const gdi::VbColor red = common::standardColour(12);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        testenv::host().reset();
+        if (!k.text.isEmpty())
+            testenv::host().answerMessage(ui::vbOK);
+        for (int i = 0; i < 4; ++i) {
+            const Row& r = k.rows[std::size_t(i)];
+            fillRow(dlg, i, r.x, r.y, r.px, r.py);
+            for (QLineEdit* box : { dlg.txtX[std::size_t(i)], dlg.txtY[std::size_t(i)], dlg.txtPix_X[std::size_t(i)],
+                                    dlg.txtPix_Y[std::size_t(i)] }) {
+                frmGrid::setBoxColour(box, common::standardColour(15));
+                box->setEnabled(false);
+            }
+        }
+        EXPECT_EQ(dlg.Pruef_Werte(k.code), k.text.isEmpty());
+        if (k.text.isEmpty()) {
+            EXPECT_TRUE(testenv::host().messages().isEmpty());
+            EXPECT_EQ(dlg.arrEckPixX[0], 100);
+            EXPECT_EQ(dlg.arrEckPixX[1], 1100);
+            EXPECT_EQ(dlg.arrEckHW[1], 5598000);
+        } else {
+            ASSERT_EQ(testenv::host().messages().size(), 1);
+            const ui::TestUiHost::Shown* shown = testenv::host().lastMessage();
+            EXPECT_EQ(shown->text, k.text);
+            EXPECT_EQ(shown->title, QStringLiteral("Fehlerhafte Koordinaten"));
+            EXPECT_EQ(shown->style, ui::vbOKOnly + ui::vbInformation);
+        }
+        for (int i = 0; i < 4; ++i) {
+            const std::size_t n = std::size_t(i);
+            const std::array<QLineEdit*, 5> boxes{ nullptr, dlg.txtPix_X[n], dlg.txtPix_Y[n], dlg.txtX[n], dlg.txtY[n] };
+            for (int kind = 1; kind <= 4; ++kind) {
+                const bool isMarked = kind == k.boxKind && (i == k.marked[0] || i == k.marked[1]);
+                EXPECT_EQ(frmGrid::boxColour(boxes[std::size_t(kind)]) == red, isMarked) << i << " " << kind;
+                EXPECT_EQ(boxes[std::size_t(kind)]->isEnabledTo(dlg.picOptions[3]), isMarked) << i << " " << kind;
+            }
+        }
+    }
+}
+
+TEST_F(GridDialog, CornerScalesAreCompared)
+{
+    struct Row {
+        const char* x;
+        const char* y;
+        const char* px;
+        const char* py;
+    };
+    const QString ending = res(1274) + res(1278) + res(1280);
+    struct Case {
+        const char* name;
+        std::array<Row, 4> rows;
+        std::vector<int> answers;
+        bool result;
+        QStringList texts;
+    };
+    const Row a{ "400000", "5600000", "100", "100" };
+    const Row b{ "402500", "5598000", "1100", "900" };
+    const Row c{ "400000", "5598000", "100", "900" };
+    const Case cases[] = {
+        { "horizontal, Yes",
+          { a, b, c, Row{ "402700", "5600000", "1100", "100" } },
+          { ui::vbYes },
+          true,
+          { res(1260) + res(1264) + res(1266) + "X-Distanz b-a: 100 Pixel = 250 Meter\r"
+            + "X-Distanz d-c: 100 Pixel =  270 Meter\r" + res(1274) + res(1276) + res(1280) + "Abweichung = 8 %"
+            + res(1270) } },
+        { "horizontal, No",
+          { a, b, c, Row{ "402700", "5600000", "1100", "100" } },
+          { ui::vbNo },
+          false,
+          { res(1260) + res(1264) + res(1266) + "X-Distanz b-a: 100 Pixel = 250 Meter\r"
+            + "X-Distanz d-c: 100 Pixel =  270 Meter\r" + res(1274) + res(1276) + res(1280) + "Abweichung = 8 %"
+            + res(1270) } },
+        { "vertical 2.5 and 2.75",
+          { a, b, Row{ "400000", "5597800", "100", "900" }, Row{ "402500", "5600000", "1100", "100" } },
+          { ui::vbYes },
+          true,
+          { res(1262) + res(1264) + res(1268) + "Y-Distanz c-a: 100 Pixel = 250 Meter\r"
+            + "Y-Distanz b-d: 100 Pixel =  275 Meter\r" + ending + "Abweichung = 10 %" + res(1270) } },
+        { "exactly 5 percent",
+          { a, b, c, Row{ "402625", "5600000", "1100", "100" } },
+          {},
+          true,
+          {} },
+        { "both pairs stretched",
+          { a, Row{ "402500", "5597600", "1100", "900" }, Row{ "400000", "5597600", "100", "900" },
+            Row{ "402500", "5600000", "1100", "100" } },
+          { ui::vbYes },
+          true,
+          { res(1282) + "X-Distanz b-a: 100 Pixel = 250 Meter\r" + "X-Distanz c-d: 100 Pixel = 250 Meter\r" + "\r"
+            + "Y-Distanz b-a: 100 Pixel =  300 Meter\r" + "Y-Distanz c-d: 100 Pixel =  300 Meter\r" + ending
+            + "Abweichung = 20 %" + res(1270) } },
+        { "pair 1 stretched, after the vertical warning",
+          { a, Row{ "402500", "5597600", "1100", "900" }, c, Row{ "402500", "5600000", "1100", "100" } },
+          { ui::vbYes, ui::vbNo },
+          false,
+          { res(1262) + res(1264) + res(1268) + "Y-Distanz c-a: 100 Pixel = 300 Meter\r"
+                + "Y-Distanz b-d: 100 Pixel =  250 Meter\r" + ending + "Abweichung = 16 %" + res(1270),
+            res(1262) + res(1264) + res(1268) + "X-Distanz b-a: 100 Pixel = 250 Meter\r"
+                + "Y-Distanz b-a: 100 Pixel =  300 Meter\r" + ending + "Abweichung = 20 %" + res(1270) } },
+    };
+    frmGrid& dlg = open();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        testenv::host().reset();
+        for (int answer : k.answers)
+            testenv::host().answerMessage(answer);
+        for (int i = 0; i < 4; ++i) {
+            const Row& r = k.rows[std::size_t(i)];
+            fillRow(dlg, i, r.x, r.y, r.px, r.py);
+        }
+        EXPECT_EQ(dlg.Pruef_Werte(1234), k.result);
+        EXPECT_EQ(testenv::host().messages(), k.texts);
+        for (const ui::TestUiHost::Shown& shown : testenv::host().shown()) {
+            EXPECT_EQ(shown.title, QStringLiteral("Referenzpunkte fehlerhaft"));
+            EXPECT_EQ(shown.style, ui::vbYesNo + ui::vbInformation);
+        }
+        // The four-point check leaves every corner in its own row.
+        EXPECT_EQ(dlg.arrEckPixY[2], 900);
+        EXPECT_EQ(dlg.arrEckRW[3], QByteArray(k.rows[3].x).toInt());
+    }
+}
+
+TEST_F(GridDialog, StepButtonPreviewsCheckedCorners)
+{
+    frmGrid& d = open();
+    d.optUTM->click();
+    fillRow(d, 0, "496500", "5326700", "120", "80");
+    fillRow(d, 1, "512300", "5312000", "180", "140");
+    d.cmdApply->setText(QStringLiteral("Vorschau"));
+    testenv::host().reset();
+    d.cmdApply->click();
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+    EXPECT_EQ(d.lblInfo->text(), res(1250) + res(654));
+    EXPECT_EQ(d.cmdOK->text(), QStringLiteral("Sichern"));
+    EXPECT_TRUE(d.cmdOK->isEnabled());
+    EXPECT_EQ(d.Tag, QStringLiteral("On"));
+    EXPECT_EQ(tiklon::Map->DrawBreite, d.Breite);
+
+    // Corner b left of a: the fault is shown and the system choice is back.
+    fillRow(d, 1, "512300", "5312000", "100", "140");
+    tiklon::Map->Grid = 20;
+    d.cmdApply->setText(QStringLiteral("Vorschau"));
+    testenv::host().reset();
+    testenv::host().answerMessage(ui::vbOK);
+    d.cmdApply->click();
+    ASSERT_EQ(testenv::host().messages().size(), 1);
+    EXPECT_EQ(testenv::host().messages().front(), res(693) + res(692) + res(688));
+    EXPECT_EQ(tiklon::Map->Grid, 0);
+    EXPECT_TRUE(d.pageShown(d.fraGridTyp));
+}
+
+TEST_F(GridDialog, PreviewFitsTheGridToTwoCorners)
+{
+    struct Case {
+        const char* name;
+        const char* bx;  // Rechtswert of b
+        const char* by;  // Hochwert of b
+        double pixPerMeter;
+        QString shown;  // the spacing box afterwards
+        qint32 width;
+        float line;
+    };
+    const Case cases[] = {
+        { "0.5 px/m", "402300", "5598200", 0.5, QStringLiteral(" 1000m"), 1000, 500.0F },
+        { "0.25 px/m", "404300", "5596200", 0.25, QStringLiteral(" 2.5km"), 2500, 625.0F },
+    };
+    frmGrid& d = open();
+    d.optUTM->click();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tiklon::nMapWidth = 4000;
+        tiklon::nMapHeight = 3000;
+        for (int i = 0; i < 4; ++i)
+            fillRow(d, i, "000000", "0000000", "00000", "00000");
+        fillRow(d, 0, "400300", "5600200", "100", "100");
+        fillRow(d, 1, c.bx, c.by, "1100", "1100");
+        d.cmbGridSize->setEditText(QStringLiteral("GridSize"));
+        d.Draw_Lines(true);
+        EXPECT_DOUBLE_EQ(tiklon::dPixPerMeter, c.pixPerMeter);
+        EXPECT_EQ(tiklon::dInclin, 0.0);
+        EXPECT_EQ(tiklon::nGwidth, c.width);
+        EXPECT_EQ(d.cmbGridSize->currentText(), c.shown);
+        EXPECT_FLOAT_EQ(tiklon::dGridXline, c.line);
+        EXPECT_EQ(tiklon::dGridYline, tiklon::dGridXline);
+        // The crossing at whole kilometres (whole 10 km at the smaller scale)
+        // south-west of corner a.
+        const qint32 unit = c.pixPerMeter == 0.5 ? 1000 : 10000;
+        EXPECT_EQ(tiklon::nGridX0, 400300 / unit * unit);
+        EXPECT_EQ(tiklon::nGridY0, 5600200 / unit * unit);
+        EXPECT_EQ(tiklon::nGridXmap, qRound(100 - (400300 % unit) * c.pixPerMeter));
+        EXPECT_EQ(tiklon::nGridYmap, qRound(100 + (5600200 % unit) * c.pixPerMeter));
+    }
+
+    // A corner emptied since an earlier run no longer anchors the grid.
+    d.arrEckPixX[2] = 50;
+    d.arrEckRW[2] = 390123;
+    d.cmbGridSize->setEditText(QStringLiteral("GridSize"));
+    d.Draw_Lines(true);
+    EXPECT_EQ(tiklon::nGridX0, 400000);
+}
+
+TEST_F(GridDialog, GridSpacingTexts)
+{
+    const struct {
+        const char* text;
+        qint32 width;
+    } cases[] = { { "2 km", 2000 }, { "1.5km", 1500 }, { "500 m", 500 }, { "500", 777 }, { "m", 777 }, { "GridSize", 777 } };
+    for (const auto& c : cases)
+        EXPECT_EQ(frmGrid::gridSizeFromText(QString::fromLatin1(c.text), 777), c.width) << c.text;
+}
+
+TEST_F(GridDialog, PreviewRefusesFewOrMisorientedCorners)
+{
+    frmGrid& d = open();
+    d.optUTM->click();
+    for (int i = 0; i < 4; ++i)
+        fillRow(d, i, "000000", "0000000", "00000", "00000");
+    fillRow(d, 0, "400300", "5600200", "100", "100");
+    tiklon::nGwidth = 123;
+    testenv::host().reset();
+    testenv::host().answerMessage(ui::vbOK);
+    d.Draw_Lines(true);
+    EXPECT_EQ(testenv::host().messages(), QStringList{ res(708) });
+    EXPECT_EQ(tiklon::nGwidth, 123);
+
+    // Only marking: no message.
+    testenv::host().reset();
+    d.Draw_Lines(false);
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+
+    // b below a with a greater Hochwert: the Hochwert runs the wrong way.
+    fillRow(d, 1, "402300", "5601200", "1100", "1100");
+    d.Draw_Lines(true);
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+    EXPECT_EQ(d.lblInfo->text(), res(698) + res(696));
+    EXPECT_EQ(frmGrid::boxColour(d.txtY[1]), common::standardColour(12));
+    EXPECT_TRUE(d.optRefpt[1]->isChecked());
+    EXPECT_EQ(d.cmdCancel->text(), QStringLiteral("Löschen"));
+    EXPECT_EQ(tiklon::nGwidth, 123);
+}
+
+TEST_F(GridDialog, MetricSaveRefusesUnsuitableCorners)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> rows;
+        int error;  // 0: ends silently after the corner check's own mark
+        bool partial;
+    };
+    const Case cases[] = {
+        { "no corner", {}, 5000, false },
+        { "only b", { 1 }, 5005, false },
+        { "a and c", { 0, 2 }, 5005, false },
+        { "c in part", { 0, 1 }, 0, true },
+    };
+    frmGrid& d = open();
+    d.optUTM->click();
+    const QString file = tiklon::Cal_FileName();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 4; ++i)
+            fillRow(d, i, "000000", "0000000", "00000", "00000");
+        for (int i : c.rows)
+            fillRow(d, i, "496500", "5326700", i == 0 ? "120" : "180", i == 0 ? "80" : "140");
+        if (c.partial)
+            fillRow(d, 2, "496500", "0000000", "120", "140");
+        tiklon::frmMDI->GridDirty = true;
+        testenv::host().reset();
+        if (c.error != 0)
+            testenv::host().answerMessage(ui::vbOK);
+        d.saveMetric();
+        EXPECT_FALSE(QFile::exists(file));
+        EXPECT_TRUE(tiklon::frmMDI->GridDirty);
+        if (c.error == 0) {
+            EXPECT_TRUE(testenv::host().messages().isEmpty());
+            continue;
+        }
+        ASSERT_EQ(testenv::host().messages().size(), 1);
+        const QString first = c.error == 5000 ? res(701) : res(653) + res(655);
+        EXPECT_TRUE(testenv::host().messages().front().startsWith(first + res(702) + res(703)));
+        EXPECT_EQ(testenv::host().lastMessage()->title, res(10) + QStringLiteral(" 703"));
+    }
+}
+
+TEST_F(GridDialog, MetricSaveWritesTheFittedGrid)
+{
+    frmGrid& d = open();
+    d.optUTM->click();
+    tiklon::nMapWidth = 4000;
+    tiklon::nMapHeight = 3000;
+    for (int i = 0; i < 4; ++i)
+        fillRow(d, i, "000000", "0000000", "00000", "00000");
+    fillRow(d, 0, "400300", "5600200", "100", "100");
+    fillRow(d, 1, "402300", "5598200", "1100", "1100");
+    d.txtZone->setText(QStringLiteral("32"));
+    // A spacing left from an earlier file is not what the new lines show.
+    tiklon::dDiv = 1000;
+    d.cmbGridSize->setEditText(QStringLiteral("500 m"));
+    tiklon::frmMDI->GridDirty = true;
+    testenv::host().reset();
+    d.cmdOK->setText(QStringLiteral("Sichern"));
+    d.cmdOK->setEnabled(true);
+    d.cmdOK->click();
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+    const QString file = tiklon::Cal_FileName();
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(f.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\nVG = 12\r\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\nGwidth =  500\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\nDiv =  500\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\nInclin =  0\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\nPixPerMeter = .5\r\n")));
+    EXPECT_EQ(tiklon::dDiv, 500.0F);
+    EXPECT_EQ(tiklon::Map->Grid, 20);
+    EXPECT_FALSE(tiklon::frmMDI->GridDirty);
+    EXPECT_EQ(d.lblInfo->text(), res(1720) + file + res(1722));
+
+    // A map over two zones gets a file per zone.
+    tiklon::nZonen = 2;
+    d.saveMetric();
+    EXPECT_TRUE(QFile::exists(tiklon::Cal_FileName(QStringLiteral("UTM32"))));
+    tiklon::nZonen = 0;
+}
+
+TEST_F(GridDialog, ZoneShowsItsCentralMeridian)
+{
+    const struct {
+        bool utm;
+        const char* zone;
+        const char* label;
+    } cases[] = { { false, "4", " 12°" }, { true, "32T", " 9°" }, { true, "", "?°" }, { false, "  ", "?°" },
+                  { true, "1", "-177°" } };
+    frmGrid& d = open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zone);
+        frmGrid::selectQuietly(c.utm ? d.optUTM : d.optGK);
+        d.txtZone->setText(QString::fromLatin1(c.zone));
+        EXPECT_EQ(d.lblMeridian->text(), QString::fromUtf8(c.label));
+        EXPECT_EQ(tiklon::strZone, QString::fromLatin1(c.zone).trimmed());
+    }
 }
 
 }  // namespace
