@@ -212,7 +212,6 @@ void Deletion::deleteRow()
             if (rsPunkte)
                 rsPunkte.Close();
         });
-        step_([&] { Delete_Table(polyTableName(row_.id)); });
     } else if (n == 11) {
         step_([&] {
             if (!::frmMDI->frmMassShow)
@@ -225,10 +224,15 @@ void Deletion::deleteRow()
             m.Masstab = false;
         });
     }
-    step_([&] {
+    const bool rowGone = step_([&] {
         rs.setBookmark(m.Lesezeichen);
         rs.Delete();
     });
+    // The points go only with their row: a row that could not be deleted
+    // keeps its line (the drawing state is reset all the same), and a table
+    // left behind is dropped when the map closes.
+    if (isLineOrArea(n))
+        step_([&] { Delete_Table(rowGone ? polyTableName(row_.id) : QString()); });
     step_([&] {
         m.Text2->hide();
         m.imgBild->hide();
