@@ -15,10 +15,10 @@
 #include "mapview/MouseSteps.h"
 #include "mapview/Redraw.h"
 #include "mapview/TextStore.h"
+#include "platform/help/Help.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Numbers.h"
-#include "platform/runtime/ProgramFolder.h"
 #include "platform/runtime/Strings.h"
 #include "platform/ui/MouseArguments.h"
 #include "table/Tbl.h"
@@ -148,7 +148,7 @@ void Map::Form_Click()
                error.description();
     });
     step([] {
-        vb::App::setHelpFile(vb::inProgramFolder(QStringLiteral("VelHelp.chm")));
+        vb::App::setHelpFile(help::mainHelpFile());
         ::frmMDI->HelpContextID = 20;
     });
     step([&] { BezugPunkt = false; });

@@ -19,6 +19,8 @@
 #include "mapview/MouseSteps.h"
 #include "mapview/RedrawState.h"
 #include "mapview/TextStore.h"
+#include "platform/help/Help.h"
+#include "platform/runtime/App.h"
 #include "platform/runtime/VbError.h"
 #include "platform/ui/MousePointer.h"
 #include "support/TestEnv.h"
@@ -452,6 +454,8 @@ TEST(TextStore, ClickAndRightReleaseStoreAWaitingText)
         EXPECT_FALSE(map.Text2->isHidden());
     }
     EXPECT_EQ(frmMDI->HelpContextID, 20);
+    // F1 after a click opens the program's own manual.
+    EXPECT_EQ(vb::App::HelpFile(), help::mainHelpFile());
 
     // The right release confirms as Enter with a modifier does: the text
     // trimmed on the clipboard, the box hidden with nothing pending.
