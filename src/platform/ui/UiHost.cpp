@@ -104,6 +104,29 @@ void setAppTitle(const QString& title)
 
 namespace vb {
 
+ui::MenuItem* PopupMenu(QWidget* origin, ui::MenuItem* menu, int flags, double x, double y,
+                        ui::MenuItem* defaultItem)
+{
+    ui::PopupRequest request;
+    request.menu = menu;
+    request.origin = origin;
+    request.atMouse = false;
+    request.x = x;
+    request.y = y;
+    request.flags = flags;
+    request.defaultItem = defaultItem;
+    return ui::host().popupMenu(request);
+}
+
+ui::MenuItem* PopupMenuAtMouse(ui::MenuItem* menu, int flags, ui::MenuItem* defaultItem)
+{
+    ui::PopupRequest request;
+    request.menu = menu;
+    request.flags = flags;
+    request.defaultItem = defaultItem;
+    return ui::host().popupMenu(request);
+}
+
 int MsgBox(const QString& prompt, int style, const QString& title, const QString& helpFile, int context)
 {
     ui::MessageRequest request;
