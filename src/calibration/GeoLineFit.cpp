@@ -26,23 +26,24 @@ void Complete_GeoLines()
         bGeoLinesComplete = false;
         bool changed = false;
         for (int i = 1; i <= 3; ++i) {
-            // An unfitted line, or one missing altogether, ends the completion.
-            if (i >= int(arrBParm.size()) || arrBParm[std::size_t(i)].T == 0)
+            // An unfitted line, or one missing altogether, ends the
+            // completion; a fitted one gets its family's largest count.
+            const auto fitted = [&](std::vector<GeoLineParam>& lines, qint32 most) {
+                if (i >= int(lines.size()) || lines[std::size_t(i)].T == 0)
+                    return false;
+                GeoLineParam& line = lines[std::size_t(i)];
+                if (line.N < most) {
+                    line.N = most;
+                    changed = true;
+                }
+                return true;
+            };
+            if (!fitted(arrBParm, nBCourseMax))
                 return;
-            GeoLineParam& b = arrBParm[std::size_t(i)];
-            if (b.N < nBCourseMax) {
-                b.N = nBCourseMax;
-                changed = true;
-            }
             if (dialog::loaded())
                 vb::ignoreErrors([] { dialog::setGeoTestEnabled(true); });
-            if (i >= int(arrLParm.size()) || arrLParm[std::size_t(i)].T == 0)
+            if (!fitted(arrLParm, nLCourseMax))
                 return;
-            GeoLineParam& l = arrLParm[std::size_t(i)];
-            if (l.N < nLCourseMax) {
-                l.N = nLCourseMax;
-                changed = true;
-            }
         }
         if (!changed)
             break;

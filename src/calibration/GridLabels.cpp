@@ -190,6 +190,37 @@ private:
     End rEnd(double base, long n, qint32 y) const { return End{ nearest(base + double(n) * dx_), y }; }
     End hEnd(qint32 x, double base, long n) const { return End{ x, nearest(base + double(n) * dy_) }; }
 
+    // One direction of a family from the current line number on: side -1
+    // is left (R) or up (H), +1 right or down. Lines that do not reach the
+    // window yet are skipped; the first invisible line ends the direction.
+    bool direction(Family family, double baseA, double baseB, int side)
+    {
+        for (;;) {
+            const long k = side * n_;
+            End a;
+            End b;
+            bool notYet = false;
+            if (family == Family::R) {
+                a = rEnd(baseA, k, winTop);
+                b = rEnd(baseB, k, winBottom);
+                notYet = side < 0 ? a.x > winRight && b.x > winRight : a.x < winLeft && b.x < winLeft;
+            } else {
+                a = hEnd(winLeft, baseA, k);
+                b = hEnd(winRight, baseB, k);
+                notYet = side < 0 ? a.y > winBottom && b.y > winBottom : a.y < winTop && b.y < winTop;
+            }
+            if (notYet) {
+                if (!countLine())
+                    return false;
+                continue;
+            }
+            if (!lineStep(family, k, a, b))
+                return false;
+            if (n_ == 1)
+                return true;
+        }
+    }
+
     bool rFamily()
     {
         double xa = 0;
@@ -207,37 +238,11 @@ private:
         if (!lineStep(Family::R, 0, End{ qint32(xa), winTop }, End{ qint32(xb), winBottom }))
             return false;
         const double p = std::clamp<double>(last_, winLeft, winRight);
-        // Leftwards.
-        for (;;) {
-            const End a = rEnd(xa, -n_, winTop);
-            const End b = rEnd(xb, -n_, winBottom);
-            if (a.x > winRight && b.x > winRight) {
-                if (!countLine())
-                    return false;
-                continue;
-            }
-            if (!lineStep(Family::R, -n_, a, b))
-                return false;
-            if (n_ == 1)
-                break;
-        }
+        if (!direction(Family::R, xa, xb, -1))
+            return false;
         last_ = p;
         counter_ = 1;
-        // Rightwards.
-        for (;;) {
-            const End a = rEnd(xa, n_, winTop);
-            const End b = rEnd(xb, n_, winBottom);
-            if (a.x < winLeft && b.x < winLeft) {
-                if (!countLine())
-                    return false;
-                continue;
-            }
-            if (!lineStep(Family::R, n_, a, b))
-                return false;
-            if (n_ == 1)
-                break;
-        }
-        return true;
+        return direction(Family::R, xa, xb, +1);
     }
 
     bool hFamily()
@@ -257,37 +262,11 @@ private:
         counter_ = nLabel;
         if (!lineStep(Family::H, 0, End{ winLeft, qint32(ya) }, End{ winRight, qint32(yb) }))
             return false;
-        // Upwards.
-        for (;;) {
-            const End a = hEnd(winLeft, ya, -n_);
-            const End b = hEnd(winRight, yb, -n_);
-            if (a.y > winBottom && b.y > winBottom) {
-                if (!countLine())
-                    return false;
-                continue;
-            }
-            if (!lineStep(Family::H, -n_, a, b))
-                return false;
-            if (n_ == 1)
-                break;
-        }
+        if (!direction(Family::H, ya, yb, -1))
+            return false;
         last_ = ya;
         counter_ = 1;
-        // Downwards.
-        for (;;) {
-            const End a = hEnd(winLeft, ya, n_);
-            const End b = hEnd(winRight, yb, n_);
-            if (a.y < winTop && b.y < winTop) {
-                if (!countLine())
-                    return false;
-                continue;
-            }
-            if (!lineStep(Family::H, n_, a, b))
-                return false;
-            if (n_ == 1)
-                break;
-        }
-        return true;
+        return direction(Family::H, ya, yb, +1);
     }
 
     gdi::Surface& s_;
@@ -335,18 +314,13 @@ QString Grid_Label(char letter, long long value)
 bool Check_X_Points(qint32& x, qint32& y, const double& t)
 {
     try {
-        const qint32 x0 = x;
-        if (x < winLeft) {
+        if (x < winLeft || x > winRight) {
             // An unrotated R line beside the window never enters it.
             if (t == 0)
                 return false;
-            x = winLeft;
-            y = nearest(y + (double(x0) - winLeft) / t);
-        } else if (x > winRight) {
-            if (t == 0)
-                return false;
-            x = winRight;
-            y = nearest(y + (double(x0) - winRight) / t);
+            const qint32 edge = x < winLeft ? winLeft : winRight;
+            y = nearest(y + (double(x) - edge) / t);
+            x = edge;
         }
         return winTop <= y && y <= winBottom;
     } catch (const vb::VbError&) {
@@ -358,19 +332,12 @@ bool Check_X_Points(qint32& x, qint32& y, const double& t)
 bool Check_Y_Points(qint32& x, qint32& y, const double& t)
 {
     try {
-        const qint32 y0 = y;
-        if (y < winTop) {
+        if (y < winTop || y > winBottom) {
             if (t == 0)
                 return false;
-            y = winTop;
-            x = nearest(x - (double(y0) - winTop) / t);
-            return winLeft <= x && x <= winRight;
-        }
-        if (y > winBottom) {
-            if (t == 0)
-                return false;
-            y = winBottom;
-            x = nearest(x - (double(y0) - winBottom) / t);
+            const qint32 edge = y < winTop ? winTop : winBottom;
+            x = nearest(x - (double(y) - edge) / t);
+            y = edge;
             return winLeft <= x && x <= winRight;
         }
         return true;
