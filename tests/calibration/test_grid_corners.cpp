@@ -578,3 +578,30 @@ TEST_F(GeographicOk, SaveAsksFirst)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Corners, GaussKruegerZoneFileOfAMapOverTwoZones)
+{
+    frmGrid& d = open();
+    d.optGK->click();
+    for (int i = 0; i < 4; ++i)
+        fillRow(d, i, "000000", "0000000", "00000", "00000");
+    tiklon::nMapWidth = 4000;
+    tiklon::nMapHeight = 3000;
+    fillRow(d, 0, "400300", "5600200", "100", "100");
+    fillRow(d, 1, "402300", "5598200", "1100", "1100");
+    d.txtZone->setText(QStringLiteral("4"));
+    d.txtnZonen->setText(QStringLiteral("2"));
+    testenv::host().reset();
+    d.saveMetric();
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+    const QString file = tiklon::Cal_FileName(QStringLiteral("GK4"));
+    EXPECT_TRUE(file.endsWith(QStringLiteral("GK4cal")));
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_FALSE(QFile::exists(tiklon::Cal_FileName()));
+    EXPECT_EQ(tiklon::Map->Grid, 22);
+    tiklon::nZonen = 0;
+}
+
+}  // namespace
