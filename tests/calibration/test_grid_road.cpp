@@ -184,6 +184,13 @@ TEST_F(Road, UtmCalibrationOfTheExampleMap)
     tiklon::Redraw_Map();
     EXPECT_TRUE(columnDrawn(300));
     EXPECT_TRUE(rowDrawn(570));
+    // At 50 % the lines stand on the same map pixels.
+    tiklon::frmMDI->mnuZoom50_Click();
+    ASSERT_EQ(map.Bzf, 2.0f);
+    EXPECT_TRUE(columnDrawn(550));
+    EXPECT_TRUE(columnDrawn(800));
+    EXPECT_TRUE(rowDrawn(570));
+    EXPECT_FALSE(columnDrawn(675));
 }
 
 // --- the independent check against the PROJ sheets --------------------------------------------
