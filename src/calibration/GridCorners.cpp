@@ -260,8 +260,13 @@ bool frmGrid::cornerBoxEvent(QObject* watched, QEvent* event)
             return false;
         return coordinateKeyPress(box, limit, text[0]);
     }
-    if (watched == txtZone && event->type() == QEvent::FocusOut)
-        txtZone_LostFocus();
+    // Only leaving the box for another control of the dialog asks for the
+    // next zone: a click on the map to place a corner does not.
+    if (watched == txtZone && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            txtZone_LostFocus();
+    }
     return false;
 }
 

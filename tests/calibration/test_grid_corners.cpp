@@ -478,8 +478,12 @@ TEST_F(Corners, ZonesAndReset)
     leaveZone();
     EXPECT_TRUE(testenv::host().messages().isEmpty());
 
-    // Two zones: No keeps the corners, Yes clears all sixteen boxes.
+    // Two zones: going over to the map asks nothing; leaving the box
+    // within the dialog asks, No keeps the corners, Yes clears all sixteen.
     d.txtnZonen->setText(QStringLiteral("2"));
+    QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(d.txtZone, &away);
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
     for (const int answer : { ui::vbNo, ui::vbYes }) {
         fillRow(d, 0, "496500", "5326700", "20", "20");
         frmGrid::setBoxColour(d.txtX[0], common::standardColour(14));
