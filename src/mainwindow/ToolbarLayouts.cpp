@@ -542,6 +542,28 @@ QString pointTable()
     return entries::strPunkttabelle;
 }
 
+// What the width, correction, label and calculation buttons of the area and
+// line layouts say.
+struct PolygonTools {
+    QString widthTip, korrKey, korrTip, labelKey, calcKey, calcTip;
+};
+
+// The last four own buttons of the area and line layouts, from `first` on,
+// and the polygon tail after them.
+void polygonTools(ToolbarCall& call, int first, const PolygonTools& t)
+{
+    const QString& name = entries::strPunkttabelle;
+    call.step([&] { fill(first, QStringLiteral("Breite"), QStringLiteral("Breite"), t.widthTip, 16, 0, true); });
+    call.step([&] { fill(first + 1, t.korrKey, QStringLiteral("Korr."), t.korrTip, 29, 0, true); });
+    call.step([&] { fill(first + 2, t.labelKey, QStringLiteral("Name"), msg(1512) + name + msg(1514), 30, 0, true); });
+    call.step([&] {
+        fill(first + 3, t.calcKey, QStringLiteral("Calc."), t.calcTip, 31, 0, true);
+        button(first + 3).setEnabled(true);
+    });
+    call.position = first + 3;
+    polygonTail(call);
+}
+
 // Mode 2: an area. Its menu and status-bar work stays done when bFlag hands
 // over to the normal layout.
 void areaLayout(ToolbarCall& call)
@@ -572,15 +594,8 @@ void areaLayout(ToolbarCall& call)
     call.position = 4;
     call.step([&] { Set_FarbeButton(call); });
     call.step([&] { button(4).setToolTipText(msg(1506) + name + QStringLiteral(" auswählen")); });
-    call.step([] { fill(5, QStringLiteral("Breite"), QStringLiteral("Breite"), msg(1508), 16, 0, true); });
-    call.step([] { fill(6, QStringLiteral("PKorr"), QStringLiteral("Korr."), msg(1510), 29, 0, true); });
-    call.step([&] { fill(7, QStringLiteral("FlBez"), QStringLiteral("Name"), msg(1512) + name + msg(1514), 30, 0, true); });
-    call.step([] {
-        fill(8, QStringLiteral("FlCalc"), QStringLiteral("Calc."), msg(1516), 31, 0, true);
-        button(8).setEnabled(true);
-    });
-    call.position = 8;
-    polygonTail(call);
+    polygonTools(call, 5, {msg(1508), QStringLiteral("PKorr"), msg(1510), QStringLiteral("FlBez"),
+                            QStringLiteral("FlCalc"), msg(1516)});
 }
 
 // Mode 3: a line; its own buttons stand where the area has its fill button,
@@ -609,15 +624,8 @@ void lineLayout(ToolbarCall& call)
     call.position = 5;
     call.step([&] { Set_FarbeButton(call); });
     call.step([] { button(5).setToolTipText(msg(1520)); });
-    call.step([] { fill(6, QStringLiteral("Breite"), QStringLiteral("Breite"), msg(1522), 16, 0, true); });
-    call.step([] { fill(7, QStringLiteral("LnKorr"), QStringLiteral("Korr."), msg(268), 29, 0, true); });
-    call.step([&] { fill(8, QStringLiteral("LnBez"), QStringLiteral("Name"), msg(1512) + name + msg(1514), 30, 0, true); });
-    call.step([] {
-        fill(9, QStringLiteral("LnCalc"), QStringLiteral("Calc."), msg(1524), 31, 0, true);
-        button(9).setEnabled(true);
-    });
-    call.position = 9;
-    polygonTail(call);
+    polygonTools(call, 6, {msg(1522), QStringLiteral("LnKorr"), msg(268), QStringLiteral("LnBez"),
+                            QStringLiteral("LnCalc"), msg(1524)});
 }
 
 // Mode 4: a figure or a grid square. It names the entry by its text, which

@@ -107,23 +107,13 @@ namespace vb {
 ui::MenuItem* PopupMenu(QWidget* origin, ui::MenuItem* menu, int flags, double x, double y,
                         ui::MenuItem* defaultItem)
 {
-    ui::PopupRequest request;
-    request.menu = menu;
-    request.origin = origin;
-    request.atMouse = false;
-    request.x = x;
-    request.y = y;
-    request.flags = flags;
-    request.defaultItem = defaultItem;
+    ui::PopupRequest request{menu, origin, false, x, y, flags, defaultItem};
     return ui::host().popupMenu(request);
 }
 
 ui::MenuItem* PopupMenuAtMouse(ui::MenuItem* menu, int flags, ui::MenuItem* defaultItem)
 {
-    ui::PopupRequest request;
-    request.menu = menu;
-    request.flags = flags;
-    request.defaultItem = defaultItem;
+    ui::PopupRequest request{menu, nullptr, true, 0, 0, flags, defaultItem};
     return ui::host().popupMenu(request);
 }
 
