@@ -40,14 +40,14 @@ int mapGrid()
 }
 
 // Brings text to width characters: too long keeps the first (keepLeft) or
-// the last ones; too short (below `shortest`) is completed with the first
-// missing characters of the mask.
+// the last ones; too short (below `shortest`) is completed to `shortest`
+// with the first missing characters of the mask.
 QString fitted(const QString& text, int width, int shortest, bool keepLeft, const QString& mask)
 {
     if (text.size() > width)
         return keepLeft ? vb::Left(text, width) : vb::Right(text, width);
     if (text.size() < shortest)
-        return text + vb::Left(mask, width - int(text.size()));
+        return text + vb::Left(mask, shortest - int(text.size()));
     return text;
 }
 

@@ -21,13 +21,15 @@ void Move_Eintrag(int& nMode)
 {
     if (nMode != 0)
         return;
-    const QString bookmark = doc::rsMapData.Bookmark();
+    QString bookmark;
+    vb::ignoreErrors([&] { bookmark = doc::rsMapData.Bookmark(); });
     doc::Close_Tabelle(0);
     doc::Open_Tabelle(1);
     ::frmMDI->mnuReset->setCaption(QStringLiteral("Rückgängig: Verschieben"));
     ::frmMDI->mnuReset->setEnabled(true);
-    vb::ignoreErrors([&] { doc::rsMapData.setBookmark(bookmark); });
+    // The redraw walks the table: the moved entry's row is made current after it.
     mapview::Redraw_Map();
+    vb::ignoreErrors([&] { doc::rsMapData.setBookmark(bookmark); });
 }
 
 }  // namespace entries
