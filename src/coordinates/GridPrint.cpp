@@ -240,6 +240,19 @@ private:
             drawCourse(s_, pts, sngGridLeft, sngGridTop, W_, H_);
         const QPointF topLeft(sngGridLeft, sngGridTop), topRight(W_, sngGridTop);
         const QPointF bottomLeft(sngGridLeft, H_), bottomRight(W_, H_);
+        // A course ends at its last sample, up to one sample step short of
+        // the map's edge, and may begin on a border: for the labels only,
+        // each end is continued by its own segment's length (2 to 20 map
+        // pixels), so such a line still meets the border it runs to.
+        auto extended = [&](const QPointF& end, const QPointF& next) {
+            const QPointF d = end - next;
+            const double length = std::hypot(d.x(), d.y());
+            const double mapPixel = 1 / factor_;
+            const double by = std::clamp(length, 2 * mapPixel, 20 * mapPixel);
+            return length > 0 ? end + d * (by / length) : end;
+        };
+        pts.front() = extended(pts[0], pts[1]);
+        pts.back() = extended(pts[pts.size() - 1], pts[pts.size() - 2]);
         // The first crossing of each border carries the label of that edge.
         bool first = true;
         bool second = true;
@@ -301,10 +314,12 @@ private:
     {
         if (c.x() < lastBottomEnd_ || c.x() + w_ > W_)
             return;
-        // The caption follows the first bottom label, once per run.
-        write(hFontGrid0, c.x(), H_ + 1, captionDone_ ? text : text + caption_);
+        // The caption follows the first bottom label, once per run; the
+        // labels after it start behind it, not over it.
+        const QString written = captionDone_ ? text : text + caption_;
+        write(hFontGrid0, c.x(), H_ + 1, written);
+        lastBottomEnd_ = c.x() + (captionDone_ ? w_ : std::max(w_, s_.TextWidth(written)));
         captionDone_ = true;
-        lastBottomEnd_ = c.x() + w_;
     }
 
     gdi::Surface& s_;
