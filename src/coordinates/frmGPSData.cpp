@@ -518,6 +518,7 @@ void frmGPSData::GridPix(bool& bOk)
                 gdi::Surface& surface = ::Map->surface();
                 surface.setDrawWidth(10);
                 surface.PSet(wx, wy);
+                ::Map->update();
             }))
             return;
         bOk = true;
@@ -551,6 +552,7 @@ void frmGPSData::btnShow_Click()
         surface.setDrawWidth(1);
         surface.PSet(wx, wy);
         surface.setDrawMode(13);
+        ::Map->update();
     });
     btnSetback->setEnabled(true);
     btnSetback->setText(QStringLiteral("Zurück"));
@@ -648,6 +650,10 @@ void frmGPSData::btnTake_Click()
                     writePosition("Xmap", "Ymap");
                     next = Next::Move;
                 }
+            } else if (typ == doc::HeaderGridShown || typ == doc::HeaderGridHidden) {
+                // The map's header row is current: no entry was activated at
+                // all, which the no-entry message says.
+                next = Next::NoEntry;
             } else if (isOneOf(typ, {20, 21, 22, 23})) {
                 if (map.lblShape->isHidden()) {
                     next = Next::NoEntry;

@@ -73,6 +73,33 @@ protected:
         strKartendatum = QStringLiteral("WGS 84");
     }
 
+    // A geographic grid: meridians -14, -13, -12 at x 100, 200, 300;
+    // parallels 53, 52, 51 at y 100, 200, 300; decimal degrees.
+    static void useGraticule()
+    {
+        useGrid(18);
+        bMetricGrid = 0;
+        bCoordDEC = true;
+        bGeoGrid = -1;
+        arrLParm.assign(4, GeoLineParam{});
+        arrBParm.assign(4, GeoLineParam{});
+        arrLVerlauf.assign(4, std::vector<std::int16_t>(12, 0));
+        arrBVerlauf.assign(4, std::vector<std::int16_t>(12, 0));
+        for (int j = 1; j <= 3; ++j) {
+            for (auto* p : {&arrLParm[std::size_t(j)], &arrBParm[std::size_t(j)]}) {
+                p->S = 100;
+                p->N = 11;
+                p->nStart = 1;
+            }
+            arrLParm[std::size_t(j)].dGrad = -15 + j;
+            arrBParm[std::size_t(j)].dGrad = 54 - j;
+            for (int k = 1; k <= 11; ++k) {
+                arrLVerlauf[std::size_t(j)][std::size_t(k)] = std::int16_t(100 * j);
+                arrBVerlauf[std::size_t(j)][std::size_t(k)] = std::int16_t(100 * j);
+            }
+        }
+    }
+
     // Makes the row of `id` current.
     static void goTo(const QString& id)
     {
@@ -125,6 +152,8 @@ protected:
 
     void TearDown() override
     {
+        bCoordDEC = false;
+        bGeoGrid = 0;
         ::frmGPSData.unload();
         CalTest::TearDown();
     }
@@ -290,29 +319,7 @@ TEST_F(CoordinateEntry, AClickFillsTheFieldsOnlyWithMouseInputTicked)
 
 TEST_F(CoordinateEntry, AGeographicClickWritesDegreesWithAPoint)
 {
-    useGrid(18);
-    bMetricGrid = 0;
-    bCoordDEC = true;
-    bGeoGrid = -1;
-    // Meridians -14, -13, -12 at x 100, 200, 300; parallels 53, 52, 51 at
-    // y 100, 200, 300.
-    arrLParm.assign(4, GeoLineParam{});
-    arrBParm.assign(4, GeoLineParam{});
-    arrLVerlauf.assign(4, std::vector<std::int16_t>(12, 0));
-    arrBVerlauf.assign(4, std::vector<std::int16_t>(12, 0));
-    for (int j = 1; j <= 3; ++j) {
-        for (auto* p : {&arrLParm[std::size_t(j)], &arrBParm[std::size_t(j)]}) {
-            p->S = 100;
-            p->N = 11;
-            p->nStart = 1;
-        }
-        arrLParm[std::size_t(j)].dGrad = -15 + j;
-        arrBParm[std::size_t(j)].dGrad = 54 - j;
-        for (int k = 1; k <= 11; ++k) {
-            arrLVerlauf[std::size_t(j)][std::size_t(k)] = std::int16_t(100 * j);
-            arrBVerlauf[std::size_t(j)][std::size_t(k)] = std::int16_t(100 * j);
-        }
-    }
+    useGraticule();
     forms::frmGPSData& d = dialog();
     d.ckMausclick->setChecked(true);
     Map->XCross = 250;
@@ -320,8 +327,6 @@ TEST_F(CoordinateEntry, AGeographicClickWritesDegreesWithAPoint)
     Take_Klick_Koordinaten();
     EXPECT_EQ(d.txtRW->text(), QStringLiteral("-012.500000"));
     EXPECT_EQ(d.txtHW->text(), QStringLiteral(" 52.500000"));
-    bCoordDEC = false;
-    bGeoGrid = 0;
 }
 
 TEST_F(CoordinateEntry, APositionOffTheMapIsNamedInYellow)
@@ -346,7 +351,12 @@ TEST_F(CoordinateEntry, APositionOffTheMapIsNamedInYellow)
         EXPECT_FALSE(d.btnTake->isEnabled());
     }
     setFields(QStringLiteral("500400"), QStringLiteral("4999800"));
+    const QImage before = Map->surface().screenImage();
     d.btnShow_Click();
+    // The circle of radius 10 around the position, window (200, 150).
+    const QImage after = Map->surface().screenImage();
+    EXPECT_NE(after.pixel(210, 150), before.pixel(210, 150));
+    EXPECT_EQ(after.pixel(230, 150), before.pixel(230, 150));
     EXPECT_EQ(d.lblInfo->text(), QStringLiteral("Die Position wird in der Karte angezeigt.\nSie können einen "
                                                 "Karteneintrag auswählen.\nMit 'Position übernehmen' wird der "
                                                 "aktivierte Eintrag an diese Position verschoben."));
@@ -432,12 +442,16 @@ TEST_F(CoordinateEntry, TakeWithoutAnActiveEntryShowsThePositionAndTheGridKind)
     struct Case {
         int grid;
         const char* kind;
+        const char* current;  // the current row: a text with its box hidden, or the header
     };
-    const Case cases[] = {{20, " UTM-Koordinaten "}, {22, " Gauß-Krüger-Koordinaten "}};
+    const Case cases[] = {{20, " UTM-Koordinaten ", "Text1"},
+                          {22, " Gauß-Krüger-Koordinaten ", "Text1"},
+                          {20, " UTM-Koordinaten ", "!Unbekannt"}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.current);
         useGrid(c.grid);
         forms::frmGPSData& d = dialog();
-        goTo(QStringLiteral("Text1"));
+        goTo(QString::fromUtf8(c.current));
         zoomAndScroll();
         setFields(QStringLiteral("500800"), QStringLiteral("4999400"));
         d.btnTake_Click();
@@ -453,6 +467,20 @@ TEST_F(CoordinateEntry, TakeWithoutAnActiveEntryShowsThePositionAndTheGridKind)
         EXPECT_EQ(frmMDI->mnuReset->Caption(), QStringLiteral("Rückgängig: Verschieben"));
         ::frmGPSData.unload();
     }
+}
+
+TEST_F(CoordinateEntry, TakeWithoutAnActiveEntryOnAGraticuleShowsTheTypedDegrees)
+{
+    useGraticule();
+    forms::frmGPSData& d = dialog();
+    goTo(QStringLiteral("Text1"));
+    setFields(QStringLiteral("-012.500000"), QStringLiteral("52.500000"));
+    d.btnTake_Click();
+    EXPECT_TRUE(d.lblInfo->text().startsWith(QStringLiteral("Kein aktueller Karteneintrag.")));
+    EXPECT_EQ(panel(1), QStringLiteral("Länge West:  -12,500000°   Breite Nord: 52,500000° "));
+    EXPECT_EQ(panel(3), QStringLiteral("Geografische Koordinaten"));
+    EXPECT_EQ(Map->XCross, 250);
+    EXPECT_EQ(Map->YCross, 150);
 }
 
 TEST_F(CoordinateEntry, TakeOnALineMovesNothing)
