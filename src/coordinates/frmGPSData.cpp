@@ -216,6 +216,8 @@ frmGPSData::frmGPSData()
     lblInfo = label(QStringLiteral("lblInfo"), QStringLiteral("Info: Loadres (792)"), this);
     lblInfo->setWordWrap(true);
     lblInfo->setMinimumHeight(90);
+    // Wide enough for the longest caption, "Geografische Koordinateneingabe".
+    setMinimumWidth(400);
     lblInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblInfo->setAutoFillBackground(true);
 
