@@ -3,6 +3,7 @@
 // an entry or a grid-square corner; and the metric conversions against the
 // PROJ sheets.
 #include "CalFixture.h"
+#include "SheetPoints.h"
 #include "common/StandardColours.h"
 #include "coordinates/GeoPosition.h"
 #include "coordinates/GridState.h"
@@ -20,12 +21,10 @@
 #include "table/Tbl.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTextStream>
 
 #include <gtest/gtest.h>
 
@@ -531,26 +530,8 @@ TEST_F(CoordinateEntry, TwoTakesSetTheGridSquareCorners)
 
 // --- the metric conversions against the PROJ sheets ----------------------
 
-struct SheetPoint {
-    double x, y, rechts, hoch, lon, lat;
-};
-
-std::vector<SheetPoint> sheetPoints(const QString& sheet)
-{
-    std::vector<SheetPoint> points;
-    QFile f(calfixture::kFixtures + QStringLiteral("sheets/") + sheet + QStringLiteral("-points.tsv"));
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return points;
-    QTextStream in(&f);
-    while (!in.atEnd()) {
-        const QStringList c = in.readLine().split(QLatin1Char('\t'));
-        if (c.size() < 6 || c[0].startsWith(QLatin1Char('#')))
-            continue;
-        points.push_back({c[0].toDouble(), c[1].toDouble(), c[2].toDouble(), c[3].toDouble(), c[4].toDouble(),
-                          c[5].toDouble()});
-    }
-    return points;
-}
+using calfixture::SheetPoint;
+using calfixture::sheetPoints;
 
 struct Sheet {
     const char* name;

@@ -1,6 +1,7 @@
 // The grid on a printed page, the export picture and a preview page, by
 // pixel probes: lines clipped to the map area, curved lines drawn along
 // their whole course, labels outside the borders, the caption once.
+#include "GridLines.h"
 #include "coordinates/GeoModel.h"
 #include "coordinates/GridMenus.h"
 #include "coordinates/GridPrint.h"
@@ -27,31 +28,10 @@ namespace {
 
 using namespace coordinates;
 
-// Lines of either family, each a list of map pixels; labels "B1" … and
-// "L1" ….
+// Lines of either family, each course closed by the end marker.
 void store(const std::vector<std::vector<GridPoint>>& latitude, const std::vector<std::vector<GridPoint>>& longitude)
 {
-    auto fill = [](const std::vector<std::vector<GridPoint>>& lines, std::vector<std::vector<GridPoint>>& points,
-                   std::vector<GridLabelRecord>& labels, const char* letter) {
-        points.assign(1, {});
-        labels.assign(1, GridLabelRecord{});
-        int k = 0;
-        for (const std::vector<GridPoint>& line : lines) {
-            std::vector<GridPoint> p{GridPoint{}};
-            p.insert(p.end(), line.begin(), line.end());
-            p.push_back(GridPoint{kLineEnd, kLineEnd});
-            points.push_back(p);
-            GridLabelRecord rec;
-            rec.Text = fixedText(QLatin1String(letter) + QString::number(++k), 15);
-            labels.push_back(rec);
-        }
-    };
-    fill(latitude, arrBPunkte, arrBText, "B");
-    fill(longitude, arrLPunkte, arrLText, "L");
-    arrBParm.assign(2, GeoLineParam{});
-    arrLParm.assign(2, GeoLineParam{});
-    arrBParm[1].S = 100;
-    arrBParm[1].N = 1;
+    gridlines::store(latitude, longitude, true);
 }
 
 // A meridian bowing east: x = 300 + (y - 350)² / 600, a point every 10 rows
