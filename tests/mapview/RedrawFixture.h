@@ -126,6 +126,9 @@ inline QStringList idsInFile(const QString& path)
 // A folder for the next map instead of a fresh one (files the rows name
 // can be put there first).
 inline QString nextMapFolder;
+// Statements run on the next map's entry database before it is opened (the
+// point tables of lines and areas).
+inline QStringList nextMapSql;
 
 inline void openEntryTable(const QVector<Row>& rows)
 {
@@ -133,6 +136,9 @@ inline void openEntryTable(const QVector<Row>& rows)
     nextMapFolder.clear();
     doc::strMapPath = dir + QStringLiteral("/Karte.bmp");
     makeEntryDb(dir + QStringLiteral("/Karte.MDB"), rows);
+    if (!nextMapSql.isEmpty())
+        exec(dir + QStringLiteral("/Karte.MDB"), nextMapSql.join(QString()));
+    nextMapSql.clear();
     doc::Open_Tabelle(1);
     ui::setWindowState(::Tbl.get(), ui::vbMinimized);
 }
