@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -29,14 +30,7 @@ QString polyDatabase(bool areas)
     const QString path = folder().path() + (areas ? QStringLiteral("/Flaechen.MDB") : QStringLiteral("/Linien.MDB"));
     if (QFile::exists(path))
         return path;
-    const QString muster = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/MUSTER.MDB");
-    if (!QFile::copy(muster, path))
-        std::abort();
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    sqlite3* db = nullptr;
-    sqlite3_open(QFile::encodeName(path).constData(), &db);
-    exec(db, "BEGIN");
-    exec(db, "INSERT INTO MapData VALUES ('!Unbekannt','', 'Karte.bmp', 0, 0, 0, 0, 6000, 4000, 1, 1000, -2)");
+    sqlite3* db = bench::startEntryDatabase(path);
     sqlite3_stmt* row = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO MapData VALUES (?, 'Weg', 'Arial', -1, ?, ?, ?, 0, 0, ?, ?, ?)", -1, &row,
                        nullptr);

@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -129,6 +130,25 @@ inline QString nextMapFolder;
 // Statements run on the next map's entry database before it is opened (the
 // point tables of lines and areas).
 inline QStringList nextMapSql;
+
+// The statements that make the point table of a line or area: its vertices,
+// then, when given, a separator row and the texture segments' ends.
+inline QString pointTableSql(const QString& name, std::initializer_list<QPoint> vertices,
+                             std::initializer_list<QPoint> texture = {})
+{
+    QString sql = QStringLiteral("CREATE TABLE \"%1\" (\"xf\" SMALLINT, \"yf\" SMALLINT);").arg(name);
+    auto add = [&](QPoint p) {
+        sql += QStringLiteral("INSERT INTO \"%1\" VALUES (%2, %3);").arg(name).arg(p.x()).arg(p.y());
+    };
+    for (const QPoint& p : vertices)
+        add(p);
+    if (texture.size() > 0) {
+        add(QPoint(-16000, 0));
+        for (const QPoint& p : texture)
+            add(p);
+    }
+    return sql;
+}
 
 inline void openEntryTable(const QVector<Row>& rows)
 {

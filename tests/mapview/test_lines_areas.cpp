@@ -29,23 +29,6 @@ Row poly(const QString& id, int typ, int xline, int yline, int vg = Black, int h
     return {id, QStringLiteral("Weg"), QStringLiteral("Arial"), -1, vg, hg, ra, 0, 0, xline, yline, typ};
 }
 
-// The point table of a row, with texture rows after a separator when given.
-QString pointTable(const QString& name, std::initializer_list<QPoint> vertices, std::initializer_list<QPoint> texture = {})
-{
-    QString sql = QStringLiteral("CREATE TABLE \"%1\" (\"xf\" SMALLINT, \"yf\" SMALLINT);").arg(name);
-    auto add = [&](QPoint p) {
-        sql += QStringLiteral("INSERT INTO \"%1\" VALUES (%2, %3);").arg(name).arg(p.x()).arg(p.y());
-    };
-    for (const QPoint& p : vertices)
-        add(p);
-    if (texture.size() > 0) {
-        add(QPoint(-16000, 0));
-        for (const QPoint& p : texture)
-            add(p);
-    }
-    return sql;
-}
-
 forms::Map& openWith(const QVector<Row>& rows, const QStringList& tables, QSize mapSize = QSize(800, 600))
 {
     nextMapSql = tables;
@@ -93,13 +76,13 @@ TEST_F(LinesAreas, LineStylesAtOneAndTwoHundredPercent)
          poly(QStringLiteral("Linie6"), 40, 2, 1),  // 7: smoothed
          poly(QStringLiteral("-Linie7 - P1011L005B002"), 4, 1, 1),  // 8: inactive, arrows
          poly(QStringLiteral("Linie8"), 4, 1, 4)},  // 9: dash-dot
-        {pointTable(QStringLiteral("Linie1"), {{20, 20}, {200, 20}}), pointTable(QStringLiteral("Linie2"), {{20, 60}, {200, 60}}),
-         pointTable(QStringLiteral("Linie3"), {{20, 100}, {200, 100}}),
-         pointTable(QStringLiteral("Linie4"), {{20, 140}, {200, 140}}),
-         pointTable(QStringLiteral("Linie5"), {{20, 180}, {200, 180}}),
-         pointTable(QStringLiteral("Linie6"), {{20, 220}, {100, 270}, {180, 220}}),
-         pointTable(QStringLiteral("Linie7"), {{250, 20}, {350, 20}, {350, 120}}),
-         pointTable(QStringLiteral("Linie8"), {{20, 300}, {200, 300}})});
+        {pointTableSql(QStringLiteral("Linie1"), {{20, 20}, {200, 20}}), pointTableSql(QStringLiteral("Linie2"), {{20, 60}, {200, 60}}),
+         pointTableSql(QStringLiteral("Linie3"), {{20, 100}, {200, 100}}),
+         pointTableSql(QStringLiteral("Linie4"), {{20, 140}, {200, 140}}),
+         pointTableSql(QStringLiteral("Linie5"), {{20, 180}, {200, 180}}),
+         pointTableSql(QStringLiteral("Linie6"), {{20, 220}, {100, 270}, {180, 220}}),
+         pointTableSql(QStringLiteral("Linie7"), {{250, 20}, {350, 20}, {350, 120}}),
+         pointTableSql(QStringLiteral("Linie8"), {{20, 300}, {200, 300}})});
     EXPECT_TRUE(testenv::host().messages().isEmpty());
     // Solid: three rows of red.
     EXPECT_EQ(countIn(map, QRect(100, 10, 1, 20), kRed), 3);
@@ -159,14 +142,14 @@ TEST_F(LinesAreas, AreaFillsOutlinesTexturesAndHits)
          poly(QStringLiteral("Flaeche5"), 40, 1, 1, Black, Green, 0),  // 7: smoothed
          poly(QStringLiteral("Flaeche6"), 4, 1, 1, Black, Yellow, -9),  // 8: negative RA: outlined
          poly(QStringLiteral("Flaeche7"), 4, 1, 2, Black, White, 0)},  // 9: stored texture
-        {pointTable(QStringLiteral("Flaeche1"), {{20, 20}, {120, 20}, {120, 120}, {20, 120}}),
-         pointTable(QStringLiteral("Flaeche2"), {{150, 20}, {250, 20}, {250, 120}, {150, 120}}),
-         pointTable(QStringLiteral("Linie1"), {{270, 70}, {390, 70}}),
-         pointTable(QStringLiteral("Flaeche3"), {{280, 20}, {380, 20}, {380, 120}, {280, 120}}),
-         pointTable(QStringLiteral("Flaeche4"), {{20, 150}, {120, 150}, {120, 250}, {20, 250}}),
-         pointTable(QStringLiteral("Flaeche5"), {{150, 150}, {250, 150}, {250, 250}, {150, 250}}),
-         pointTable(QStringLiteral("Flaeche6"), {{280, 150}, {380, 150}, {380, 250}, {280, 250}}),
-         pointTable(QStringLiteral("Flaeche7"), {{20, 280}, {120, 280}, {120, 330}, {20, 330}},
+        {pointTableSql(QStringLiteral("Flaeche1"), {{20, 20}, {120, 20}, {120, 120}, {20, 120}}),
+         pointTableSql(QStringLiteral("Flaeche2"), {{150, 20}, {250, 20}, {250, 120}, {150, 120}}),
+         pointTableSql(QStringLiteral("Linie1"), {{270, 70}, {390, 70}}),
+         pointTableSql(QStringLiteral("Flaeche3"), {{280, 20}, {380, 20}, {380, 120}, {280, 120}}),
+         pointTableSql(QStringLiteral("Flaeche4"), {{20, 150}, {120, 150}, {120, 250}, {20, 250}}),
+         pointTableSql(QStringLiteral("Flaeche5"), {{150, 150}, {250, 150}, {250, 250}, {150, 250}}),
+         pointTableSql(QStringLiteral("Flaeche6"), {{280, 150}, {380, 150}, {380, 250}, {280, 250}}),
+         pointTableSql(QStringLiteral("Flaeche7"), {{20, 280}, {120, 280}, {120, 330}, {20, 330}},
                {{30, 300}, {110, 300}, {30, 310}, {110, 310}})});
     const QStringList rows = rowsInFile(entryDbPath());
     EXPECT_TRUE(testenv::host().messages().isEmpty());
@@ -203,7 +186,7 @@ TEST_F(LinesAreas, ClippedAreaFillsTheWindowAsTheWholeAreaWould)
     // At 200 % the area reaches far beyond the right edge; its closing edge
     // (from the last vertex back to the first) crosses the border too.
     forms::Map& map = openWith({header(), poly(QStringLiteral("Flaeche1"), 4, 1, 1, Black, Green, 0)},
-                               {pointTable(QStringLiteral("Flaeche1"), {{300, 300}, {300, 100}, {4000, 100}, {4000, 300}})},
+                               {pointTableSql(QStringLiteral("Flaeche1"), {{300, 300}, {300, 100}, {4000, 100}, {4000, 300}})},
                                QSize(2000, 1400));
     map.Bzf = 0.5f;
     mapview::Redraw_Map();
@@ -237,10 +220,10 @@ TEST_F(LinesAreas, AnAreaAroundTheWindowOrAnEdgeAcrossItAsksNothing)
         {header(), poly(QStringLiteral("Linie1"), 4, 1, 1),
          poly(QStringLiteral("Flaeche1"), 4, 1, 1, Black, Green, 0),
          poly(QStringLiteral("Flaeche2"), 4, 1, 1, Black, Yellow, 0)},
-        {pointTable(QStringLiteral("Linie1"), {{10, 20}, {60, 20}}),
-         pointTable(QStringLiteral("Flaeche1"), {{-5000, -5000}, {20000, -5000}, {20000, 20000}, {-5000, 20000}}),
+        {pointTableSql(QStringLiteral("Linie1"), {{10, 20}, {60, 20}}),
+         pointTableSql(QStringLiteral("Flaeche1"), {{-5000, -5000}, {20000, -5000}, {20000, 20000}, {-5000, 20000}}),
          // Five vertices of which only the first edge crosses the window at 400 %.
-         pointTable(QStringLiteral("Flaeche2"), {{-3000, 50}, {3000, 50}, {3000, 9000}, {0, 9000}, {-3000, 9000}})});
+         pointTableSql(QStringLiteral("Flaeche2"), {{-3000, 50}, {3000, 50}, {3000, 9000}, {0, 9000}, {-3000, 9000}})});
     EXPECT_EQ(at(map, 300, 300), kWhite);  // around the window: not drawn
     for (float zoom : {0.25f, 0.1f}) {
         map.Bzf = zoom;
@@ -258,8 +241,8 @@ TEST_F(LinesAreas, MissingPointTablesAreAskedAboutAfterTheWalk)
     testenv::host().answerMessage(ui::vbNo);
     forms::Map& map = openWith({header(), poly(QStringLiteral("Linie1"), 4, 1, 1), poly(QStringLiteral("Linie9"), 4, 1, 1),
                                 poly(QStringLiteral("Linie2"), 4, 1, 1)},
-                               {pointTable(QStringLiteral("Linie1"), {{10, 20}, {60, 20}}),
-                                pointTable(QStringLiteral("Linie2"), {{10, 40}, {60, 40}})});
+                               {pointTableSql(QStringLiteral("Linie1"), {{10, 20}, {60, 20}}),
+                                pointTableSql(QStringLiteral("Linie2"), {{10, 40}, {60, 40}})});
     const ui::TestUiHost::Shown* asked = testenv::host().lastMessage();
     ASSERT_NE(asked, nullptr);
     EXPECT_EQ(testenv::host().messages().size(), 1);
@@ -275,8 +258,8 @@ TEST_F(LinesAreas, SmoothedRowWithoutItsTableEndsTheWalkSilently)
 {
     forms::Map& map = openWith({header(), poly(QStringLiteral("Linie1"), 4, 1, 1), poly(QStringLiteral("Linie9"), 40, 1, 1),
                                 poly(QStringLiteral("Linie2"), 4, 1, 1)},
-                               {pointTable(QStringLiteral("Linie1"), {{10, 20}, {60, 20}}),
-                                pointTable(QStringLiteral("Linie2"), {{10, 40}, {60, 40}})});
+                               {pointTableSql(QStringLiteral("Linie1"), {{10, 20}, {60, 20}}),
+                                pointTableSql(QStringLiteral("Linie2"), {{10, 40}, {60, 40}})});
     EXPECT_TRUE(testenv::host().messages().isEmpty());
     EXPECT_EQ(at(map, 30, 20), kBlack);
     EXPECT_EQ(at(map, 30, 40), kWhite);
@@ -288,7 +271,7 @@ TEST_F(LinesAreas, TwoVertexAreaIsOfferedForDeletionAfterTheWalk)
     testenv::host().answerMessage(ui::vbYes).answerMessage(ui::vbYes);
     openWith({header(), poly(QStringLiteral("Flaeche1"), 4, 1, 1, Black, Green, 0),
               poly(QStringLiteral("Linie2"), 4, 1, 1)},
-             {pointTable(QStringLiteral("Flaeche1"), {{10, 20}, {60, 20}}), pointTable(QStringLiteral("Linie2"), {{10, 40}, {60, 40}})});
+             {pointTableSql(QStringLiteral("Flaeche1"), {{10, 20}, {60, 20}}), pointTableSql(QStringLiteral("Linie2"), {{10, 40}, {60, 40}})});
     const QStringList messages = testenv::host().messages();
     ASSERT_GE(messages.size(), 1);
     const ui::TestUiHost::Shown& first = testenv::host().shown(ui::TestUiHost::Kind::Message).front();
@@ -302,8 +285,8 @@ TEST_F(LinesAreas, ActiveAreaGetsItsVertexRegionHandlesAndFrame)
 {
     forms::Map& map = openWith({header(), poly(QStringLiteral("Linie1"), 4, 1, 1),
                                 poly(QStringLiteral("Flaeche1"), 4, 1, 1, Black, Green, 0)},
-                               {pointTable(QStringLiteral("Linie1"), {{300, 300}, {400, 300}}),
-                                pointTable(QStringLiteral("Flaeche1"), {{100, 100}, {104, 100}, {200, 180}, {100, 180}})});
+                               {pointTableSql(QStringLiteral("Linie1"), {{300, 300}, {400, 300}}),
+                                pointTableSql(QStringLiteral("Flaeche1"), {{100, 100}, {104, 100}, {200, 180}, {100, 180}})});
     EXPECT_EQ(hitAt(350, 295), QStringLiteral("2"));
     doc::rsMapData.setBookmark(QStringLiteral("3"));
     entries::Get_Farben();
@@ -332,6 +315,6 @@ TEST_F(LinesAreas, AFailingRowGetsItsWidthRepairedAndKeepsItsStyle)
 {
     Row broken = poly(QStringLiteral("Flaeche1"), 4, 1, -3, Black, Green, 0);
     broken[9] = QVariant();  // Xline without a value
-    openWith({header(), broken}, {pointTable(QStringLiteral("Flaeche1"), {{20, 20}, {120, 20}, {120, 120}})});
+    openWith({header(), broken}, {pointTableSql(QStringLiteral("Flaeche1"), {{20, 20}, {120, 20}, {120, 120}})});
     EXPECT_EQ(rowsInFile(entryDbPath(), "\"Xline\", \"Yline\"").at(1), QStringLiteral("2|-3"));
 }
