@@ -17,7 +17,7 @@ constexpr int frame(int width, int colour) { return 1000 + width * 100 + colour;
 constexpr int kNoFrame = -frame(1, 0);
 
 // Palette indexes of the standard palette.
-enum Colour { Black = 0, Blue = 1, Green = 2, Red = 4, Brown = 6, Grey = 8, LightBlue = 9, LightRed = 12,
+enum Colour { Black = 0, Blue = 1, Green = 2, Red = 4, Brown = 6, Grey = 8, LightBlue = 9, LightCyan = 11, LightRed = 12,
               Magenta = 13, Yellow = 14, White = 15 };
 
 Row text(QPoint at, const QString& s, const QString& font, int size, int vg = Black, int hg = White,
@@ -163,11 +163,12 @@ Row polyRow(const QString& id, const QString& eintrag, QPoint at, int typ, int x
 // filled field.
 void addOverviewLines(std::vector<Row>& rows, std::vector<PointTable>& tables)
 {
-    const std::vector<QPoint> brook{{1290, 60}, {1250, 200}, place::streamUpper, {1160, 450}, {1110, 600}};
+    const std::vector<QPoint> brook{{1237, 5}, {1216, 120}, {1262, 235}, {1185, 397}, {1113, 580}};
     const std::vector<QPoint> path{place::forestPath, {480, 430}, {400, 380}, place::hut};
     const std::vector<QPoint> road{place::roadWest, {548, 940}, place::bridge, {1200, 820}, place::roadEast};
     const std::vector<QPoint> arrow{{1180, 1030}, {1290, 960}};
-    const std::vector<QPoint> pond{{975, 640}, {1060, 605}, {1145, 645}, {1155, 720}, {1060, 765}, {970, 720}};
+    const std::vector<QPoint> pond{{910, 690}, {960, 610}, {1060, 575}, {1180, 610},
+                                   {1235, 680}, {1180, 750}, {1060, 785}, {950, 760}};
     const std::vector<QPoint> field{{880, 1050}, {1110, 1040}, {1130, 1150}, {870, 1160}};
     struct Poly {
         const char* id;
@@ -181,7 +182,7 @@ void addOverviewLines(std::vector<Row>& rows, std::vector<PointTable>& tables)
         {"Linie2", "Linie2", "Waldweg", path, 4, 2, 2, Black, White, kNoFrame},
         {"Linie3", "Linie3", "Talstraße", road, 4, 5, 1, Yellow, White, frame(1, Black)},
         {"Linie4 - P0011L006B004", "Linie4", "Zum Hof", arrow, 4, 2, 1, LightRed, White, kNoFrame},
-        {"Flaeche1", "Flaeche1", "Mühlteich", pond, 40, 2, -1, Blue, LightBlue, frame(1, Blue)},
+        {"Flaeche1", "Flaeche1", "Mühlteich", pond, 40, 2, -1, Blue, LightCyan, frame(1, Blue)},
         {"Flaeche2", "Flaeche2", "Acker", field, 4, 1, 1, Brown, Yellow, frame(1, Brown)},
     };
     for (const Poly& p : polys) {
