@@ -132,12 +132,11 @@ inline forms::Map& mapWindow()
     return *m;
 }
 
-// Opens the map with `rows` entries at the zoom; the view rebuild redraws once.
-inline forms::Map& openAt(int rows, float zoom, bool mixed = false)
+// Opens the map with the entry database at the zoom; the view rebuild redraws once.
+inline forms::Map& openDatabaseAt(const QString& mdb, float zoom)
 {
     forms::Map& map = mapWindow();
     entries::setStandardPalette();
-    const QString mdb = entryDatabase(rows, mixed);
     doc::strMapPath = QFileInfo(mdb).path() + QLatin1Char('/') + QFileInfo(mdb).completeBaseName() +
                       QStringLiteral(".bmp");
     doc::Open_Tabelle(1);
@@ -147,6 +146,12 @@ inline forms::Map& openAt(int rows, float zoom, bool mixed = false)
     mapview::Set_Zoom(zoom);
     mapview::Update_MapView();
     return map;
+}
+
+// Opens the map with `rows` entries at the zoom.
+inline forms::Map& openAt(int rows, float zoom, bool mixed = false)
+{
+    return openDatabaseAt(entryDatabase(rows, mixed), zoom);
 }
 
 }  // namespace bench

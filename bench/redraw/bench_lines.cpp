@@ -15,9 +15,7 @@
 
 namespace {
 
-using bench::ensureApp;
 using bench::folder;
-using bench::mapWindow;
 
 void exec(sqlite3* db, const QByteArray& sql)
 {
@@ -91,24 +89,9 @@ QString polyDatabase(bool areas)
     return path;
 }
 
-forms::Map& openPolys(bool areas, float zoom)
-{
-    forms::Map& map = mapWindow();
-    entries::setStandardPalette();
-    const QString mdb = polyDatabase(areas);
-    doc::strMapPath = QFileInfo(mdb).path() + QLatin1Char('/') + QFileInfo(mdb).completeBaseName() +
-                      QStringLiteral(".bmp");
-    doc::Open_Tabelle(1);
-    ui::setWindowState(Tbl.get(), ui::vbMinimized);
-    frmMDI->Karte = true;
-    mapview::Set_Zoom(zoom);
-    mapview::Update_MapView();
-    return map;
-}
-
 void run(benchmark::State& state, bool areas, float zoom, bool first)
 {
-    forms::Map& map = openPolys(areas, zoom);
+    forms::Map& map = bench::openDatabaseAt(polyDatabase(areas), zoom);
     for (auto _ : state) {
         if (first) {
             state.PauseTiming();
