@@ -60,14 +60,10 @@ inline MixedText mixedText(std::mt19937& rng)
     return t;
 }
 
-// An entry database with the header row and `rows` texts spread over the
-// map: all Arial 10, or the mixed set.
-inline QString entryDatabase(int rows, bool mixed = false)
+// A new entry database at path, made from the template, with the header row
+// of the 6000 × 4000 map, open in a transaction for the rows to come.
+inline sqlite3* startEntryDatabase(const QString& path)
 {
-    const QString path =
-        folder().path() + QStringLiteral("/Karte%1%2.MDB").arg(rows).arg(mixed ? QStringLiteral("m") : QString());
-    if (QFile::exists(path))
-        return path;
     const QString muster = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/MUSTER.MDB");
     if (!QFile::copy(muster, path))
         std::abort();
@@ -78,6 +74,18 @@ inline QString entryDatabase(int rows, bool mixed = false)
     sqlite3_exec(db,
                  "INSERT INTO MapData VALUES ('!Unbekannt','', 'Karte.bmp', 0, 0, 0, 0, 6000, 4000, 1, 1000, -2)",
                  nullptr, nullptr, nullptr);
+    return db;
+}
+
+// An entry database with the header row and `rows` texts spread over the
+// map: all Arial 10, or the mixed set.
+inline QString entryDatabase(int rows, bool mixed = false)
+{
+    const QString path =
+        folder().path() + QStringLiteral("/Karte%1%2.MDB").arg(rows).arg(mixed ? QStringLiteral("m") : QString());
+    if (QFile::exists(path))
+        return path;
+    sqlite3* db = startEntryDatabase(path);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO MapData VALUES (?, ?, ?, ?, ?, 15, ?, ?, ?, 0, 0, ?)", -1, &st, nullptr);
     std::mt19937 rng(11);
@@ -124,12 +132,11 @@ inline forms::Map& mapWindow()
     return *m;
 }
 
-// Opens the map with `rows` entries at the zoom; the view rebuild redraws once.
-inline forms::Map& openAt(int rows, float zoom, bool mixed = false)
+// Opens the map with the entry database at the zoom; the view rebuild redraws once.
+inline forms::Map& openDatabaseAt(const QString& mdb, float zoom)
 {
     forms::Map& map = mapWindow();
     entries::setStandardPalette();
-    const QString mdb = entryDatabase(rows, mixed);
     doc::strMapPath = QFileInfo(mdb).path() + QLatin1Char('/') + QFileInfo(mdb).completeBaseName() +
                       QStringLiteral(".bmp");
     doc::Open_Tabelle(1);
@@ -139,6 +146,12 @@ inline forms::Map& openAt(int rows, float zoom, bool mixed = false)
     mapview::Set_Zoom(zoom);
     mapview::Update_MapView();
     return map;
+}
+
+// Opens the map with `rows` entries at the zoom.
+inline forms::Map& openAt(int rows, float zoom, bool mixed = false)
+{
+    return openDatabaseAt(entryDatabase(rows, mixed), zoom);
 }
 
 }  // namespace bench

@@ -17,7 +17,7 @@ constexpr int frame(int width, int colour) { return 1000 + width * 100 + colour;
 constexpr int kNoFrame = -frame(1, 0);
 
 // Palette indexes of the standard palette.
-enum Colour { Black = 0, Blue = 1, Green = 2, Red = 4, Brown = 6, Grey = 8, LightBlue = 9, LightRed = 12,
+enum Colour { Black = 0, Blue = 1, Green = 2, Red = 4, Brown = 6, Grey = 8, LightBlue = 9, LightCyan = 11, LightRed = 12,
               Magenta = 13, Yellow = 14, White = 15 };
 
 Row text(QPoint at, const QString& s, const QString& font, int size, int vg = Black, int hg = White,
@@ -148,6 +148,48 @@ std::vector<Row> demoOverview()
         rows.insert(rows.end(), part.begin(), part.end());
     rows.push_back(scaleBar());
     return rows;
+}
+
+// A line or area entry: its label is not drawn (negative Größe), its point
+// table named by its ID up to a line-end code.
+Row polyRow(const QString& id, const QString& eintrag, QPoint at, int typ, int xline, int yline, int vg, int hg,
+            int ra)
+{
+    return Row{id, eintrag, QStringLiteral("Arial"), -1, vg, hg, ra, at.x(), at.y(), xline, yline, typ};
+}
+
+// The lines and areas of the overview: a smoothed brook, a dashed path, a
+// framed road, an arrow to the farm, a smoothed transparent pond and a
+// filled field.
+void addOverviewLines(std::vector<Row>& rows, std::vector<PointTable>& tables)
+{
+    const std::vector<QPoint> brook{{1237, 5}, {1216, 120}, {1262, 235}, {1185, 397}, {1113, 580}};
+    const std::vector<QPoint> path{place::forestPath, {480, 430}, {400, 380}, place::hut};
+    const std::vector<QPoint> road{place::roadWest, {548, 940}, place::bridge, {1200, 820}, place::roadEast};
+    const std::vector<QPoint> arrow{{1180, 1030}, {1290, 960}};
+    const std::vector<QPoint> pond{{910, 690}, {960, 610}, {1060, 575}, {1180, 610},
+                                   {1235, 680}, {1180, 750}, {1060, 785}, {950, 760}};
+    const std::vector<QPoint> field{{880, 1050}, {1110, 1040}, {1130, 1150}, {870, 1160}};
+    struct Poly {
+        const char* id;
+        const char* name;
+        const char* eintrag;
+        const std::vector<QPoint>& vertices;
+        int typ, xline, yline, vg, hg, ra;
+    };
+    const Poly polys[] = {
+        {"Linie1", "Linie1", "Mühlbach", brook, 40, 4, 1, LightBlue, White, kNoFrame},
+        {"Linie2", "Linie2", "Waldweg", path, 4, 2, 2, Black, White, kNoFrame},
+        {"Linie3", "Linie3", "Talstraße", road, 4, 5, 1, Yellow, White, frame(1, Black)},
+        {"Linie4 - P0011L006B004", "Linie4", "Zum Hof", arrow, 4, 2, 1, LightRed, White, kNoFrame},
+        {"Flaeche1", "Flaeche1", "Mühlteich", pond, 40, 2, -1, Blue, LightCyan, frame(1, Blue)},
+        {"Flaeche2", "Flaeche2", "Acker", field, 4, 1, 1, Brown, Yellow, frame(1, Brown)},
+    };
+    for (const Poly& p : polys) {
+        rows.push_back(polyRow(QString::fromUtf8(p.id), QString::fromUtf8(p.eintrag), p.vertices.front(), p.typ,
+                               p.xline, p.yline, p.vg, p.hg, p.ra));
+        tables.push_back({QString::fromUtf8(p.name), p.vertices});
+    }
 }
 
 std::vector<Row> demoEditing()
@@ -281,9 +323,15 @@ Row headerRow(const QString& tableName)
 
 std::vector<DemoTable> demoTables(const Landmarks& landmarks)
 {
+    std::vector<Row> overviewLines;
+    std::vector<PointTable> overviewTables;
+    addOverviewLines(overviewLines, overviewTables);
+    std::vector<Row> overview = demoOverview();
+    // Lines and areas first: the texts are drawn over them.
+    overview.insert(overview.begin() + 1, overviewLines.begin(), overviewLines.end());
     return {
         {QStringLiteral("Demo_1_Test.MDB"), demoTest()},
-        {QStringLiteral("Demo_2_Übersicht.MDB"), demoOverview()},
+        {QStringLiteral("Demo_2_Übersicht.MDB"), overview, overviewTables},
         {QStringLiteral("Demo_3_Eintrag_bearbeiten.MDB"), demoEditing()},
         {QStringLiteral("Demo_4_Text_Symbol.MDB"), demoTextSymbol()},
         {QStringLiteral("Demo_5_Text_justieren.MDB"), demoAdjust(landmarks)},

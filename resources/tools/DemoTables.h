@@ -4,6 +4,7 @@
 
 #include "ExampleMap.h"
 
+#include <QPoint>
 #include <QString>
 
 #include <vector>
@@ -26,9 +27,16 @@ struct Row {
     int typ = 0;
 };
 
+// The point table of a line or area entry: its vertices in map pixels.
+struct PointTable {
+    QString name;
+    std::vector<QPoint> vertices;
+};
+
 struct DemoTable {
     QString fileName;       // in the examples folder, UTF-8 on disk
     std::vector<Row> rows;  // the entries, without the header row
+    std::vector<PointTable> pointTables = {};
 };
 
 // The header row of a table made for the example map: its pixel size, its

@@ -67,6 +67,26 @@ public:
         sqlite3_finalize(stmt);
     }
 
+    void insertPointTable(const examples::PointTable& table)
+    {
+        const QByteArray name = table.name.toUtf8();
+        exec(QByteArray("CREATE TABLE \"" + name + "\" (\"xf\" SMALLINT, \"yf\" SMALLINT)").constData());
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db_, QByteArray("INSERT INTO \"" + name + "\" VALUES (?, ?)").constData(), -1, &stmt,
+                               nullptr) != SQLITE_OK)
+            fail("prepare");
+        for (const QPoint& p : table.vertices) {
+            sqlite3_bind_int(stmt, 1, p.x());
+            sqlite3_bind_int(stmt, 2, p.y());
+            if (sqlite3_step(stmt) != SQLITE_DONE) {
+                sqlite3_finalize(stmt);
+                fail("insert vertex");
+            }
+            sqlite3_reset(stmt);
+        }
+        sqlite3_finalize(stmt);
+    }
+
 private:
     [[noreturn]] void fail(const char* what)
     {
@@ -77,7 +97,8 @@ private:
 
 // A copy of the template with the header row and the entries, put in place
 // only once it is complete.
-void writeTable(const QString& templatePath, const QString& target, const std::vector<examples::Row>& rows)
+void writeTable(const QString& templatePath, const QString& target, const std::vector<examples::Row>& rows,
+                const std::vector<examples::PointTable>& pointTables)
 {
     const QString temp = target + QStringLiteral(".tmp");
     QFile::remove(temp);
@@ -88,6 +109,8 @@ void writeTable(const QString& templatePath, const QString& target, const std::v
         Database db(temp);
         db.exec("BEGIN");
         db.insertRows(rows);
+        for (const examples::PointTable& table : pointTables)
+            db.insertPointTable(table);
         db.exec("COMMIT");
     }
     std::filesystem::rename(fsPath(temp), fsPath(target));
@@ -117,7 +140,7 @@ int main(int argc, char* argv[])
         for (const examples::DemoTable& table : examples::demoTables(landmarks)) {
             std::vector<examples::Row> rows{examples::headerRow(table.fileName)};
             rows.insert(rows.end(), table.rows.begin(), table.rows.end());
-            writeTable(templatePath, outDir + "/" + table.fileName, rows);
+            writeTable(templatePath, outDir + "/" + table.fileName, rows, table.pointTables);
         }
     } catch (const vb::VbError& e) {
         std::fprintf(stderr, "make_examples: error %d: %s\n", e.number(), e.description().toLocal8Bit().constData());

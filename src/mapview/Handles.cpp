@@ -24,7 +24,7 @@ void Show_Handles(int mode)
     const int l = r.left(), t = r.top(), w = r.width(), h = r.height();
     const QPoint at[8] = {{l, t},         {l + w / 2, t},     {l + w, t},     {l + w, t + h / 2},
                           {l + w, t + h}, {l + w / 2, t + h}, {l, t + h},     {l, t + h / 2}};
-    constexpr int size = 6;
+    constexpr int size = kHandleSize;
     for (size_t i = 0; i < m.lblHandle.size(); ++i) {
         QLabel* handle = m.lblHandle[i];
         handle->setGeometry(at[i].x() - size / 2, at[i].y() - size / 2, size, size);

@@ -3,6 +3,9 @@
 
 namespace mapview {
 
+// The side of a selection handle in pixels.
+inline constexpr int kHandleSize = 6;
+
 // Mode 0 hides the eight handles, the shape frame and its outline; any other
 // mode shows the frame with the label over it and the eight handles on its
 // corners and edge midpoints.

@@ -11,6 +11,7 @@
 #include "mainwindow/MenuStates.h"
 #include "mapview/RedrawFixture.h"
 #include "mapview/RedrawQuestions.h"
+#include "platform/runtime/StringTable.h"
 
 #include <QTextEdit>
 #include <gtest/gtest.h>
@@ -85,8 +86,8 @@ TEST(DeleteEntry, HeaderRowIsNeverDeleted)
 TEST(DeleteEntry, LineGoesWithItsPointTableAndADraftIsNotAskedAbout)
 {
     Row line = text(QStringLiteral("Linie1"), QStringLiteral("Entwurf"), 10, 10, 4);
+    nextMapSql = {pointTableSql(QStringLiteral("Linie1"), {{10, 10}, {30, 10}})};
     forms::Map& map = openMap({header(), line});
-    exec(entryDbPath(), QStringLiteral("CREATE TABLE \"Linie1\" (\"xf\" SMALLINT, \"yf\" SMALLINT)"));
     map.Lesezeichen = QStringLiteral("2");
     entries::Delete_Eintrag();
     EXPECT_TRUE(testenv::host().messages().isEmpty());
@@ -189,8 +190,9 @@ TEST(DeleteEntry, PointTableNamedAsLinesAndAreasNameIt)
     };
     const Case cases[] = {{"Linie3 - P0110L005B003", "Linie3"}, {"-Linie4", "Linie4"}, {"Flaeche12", "Flaeche12"}};
     for (const Case& c : cases) {
+        nextMapSql = {pointTableSql(QString::fromUtf8(c.table), {{10, 10}, {30, 10}, {30, 30}})};
         forms::Map& map = openMap({header(), line(QString::fromUtf8(c.id))});
-        makePointTable(QString::fromUtf8(c.table));
+        ASSERT_TRUE(doc::dbMap.TableExists(QString::fromUtf8(c.table)));
         makePointTable(QStringLiteral("Linie99"));
         map.Lesezeichen = QStringLiteral("2");
         testenv::host().answerMessage(ui::vbYes);
@@ -204,16 +206,21 @@ TEST(DeleteEntry, PointTableNamedAsLinesAndAreasNameIt)
 
 TEST(DeleteEntry, LineNamedLikeTheEntryTableLeavesTheTableWhole)
 {
+    // The redraw cannot read vertices from the entry table: it offers to
+    // delete the row (No), then the deletion asks its own question.
+    testenv::host().answerMessage(ui::vbNo);
     forms::Map& map = openMap({header(), line(QStringLiteral("MapData")), text(QStringLiteral("Text1"), QStringLiteral("a"), 5, 5)});
+    EXPECT_TRUE(testenv::host().messages().value(0).endsWith(vb::LoadResString(289)));
     map.Lesezeichen = QStringLiteral("2");
     testenv::host().answerMessage(ui::vbYes);
     entries::Delete_Eintrag();
     EXPECT_EQ(idsInFile(entryDbPath()), (QStringList{QStringLiteral("!Unbekannt"), QStringLiteral("Text1")}));
-    EXPECT_EQ(testenv::host().messages().size(), 1);  // the question only
+    EXPECT_EQ(testenv::host().messages().size(), 2);  // the redraw's and the deletion's question
 }
 
 TEST(DeleteEntry, LineWithoutTableEndsTheDrawingQuietly)
 {
+    nextMapSql = {pointTableSql(QStringLiteral("Linie7"), {{10, 10}, {30, 10}})};
     forms::Map& map = openMap({header(), line(QStringLiteral("Linie7"))});
     map.Lesezeichen = QStringLiteral("2");
     frmMDI->PolyDraw = 1;
@@ -231,6 +238,7 @@ TEST(DeleteEntry, LineWithoutTableEndsTheDrawingQuietly)
 
 TEST(DeleteEntry, LineKeptTellsTheDrawingWindow)
 {
+    nextMapSql = {pointTableSql(QStringLiteral("Linie7"), {{10, 10}, {30, 10}})};
     forms::Map& map = openMap({header(), line(QStringLiteral("Linie7"))});
     map.Lesezeichen = QStringLiteral("2");
     frmMDI->PolyDraw = 1;
@@ -404,6 +412,9 @@ TEST(DeleteMarked, RedrawQuestionIgnoresTheInPlaceControls)
 
 TEST(DeleteMarked, MarksButtonsOffRemoveEveryMark)
 {
+    // Unmarked, rows of Typ 4 and 40 are drawn as lines: they get vertices.
+    nextMapSql = {pointTableSql(QStringLiteral("Text2"), {{10, 10}, {30, 10}}),
+                  pointTableSql(QStringLiteral("Text3"), {{10, 10}, {30, 10}, {30, 30}})};
     forms::Map& map = openMap({header(), text(QStringLiteral("Text1"), QStringLiteral("a"), 10, 10, 103),
                                text(QStringLiteral("Text2"), QStringLiteral("b"), 10, 10, 204),
                                text(QStringLiteral("Text3"), QStringLiteral("c"), 10, 10, 240),

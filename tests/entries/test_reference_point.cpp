@@ -37,6 +37,7 @@ TEST(FootPoint, ScaleBarAndLinesKeepTheirValues)
 {
     Row scale = withFoot(text(QStringLiteral("Maßstab"), QStringLiteral("100 m"), 10, 10, 11), 300, 5);
     Row line = withFoot(text(QStringLiteral("Linie1"), QStringLiteral("Weg"), 10, 10, 4), 3, -2);
+    nextMapSql = {pointTableSql(QStringLiteral("Linie1"), {{10, 10}, {30, 10}})};
     forms::Map& map = openMap({header(), scale, line});
     const QStringList before = rowsInFile(entryDbPath());
 

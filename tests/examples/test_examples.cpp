@@ -262,6 +262,7 @@ TEST_P(DemoTable, HoldsTheKindsOfEntriesItsNameSays)
     rows.erase(rows.begin());
 
     int texts = 0, symbols = 0, pictures = 0, scaleBars = 0, rotated = 0, referenceLines = 0, inactive = 0, hidden = 0;
+    int polys = 0;
     for (const Row& r : rows) {
         SCOPED_TRACE(r.eintrag.toStdString());
         // Declared sizes of the template and its 16-bit numbers.
@@ -298,6 +299,21 @@ TEST_P(DemoTable, HoldsTheKindsOfEntriesItsNameSays)
             EXPECT_TRUE(r.xline > 0 && r.xline < kWidth && r.yline > 0 && r.yline < kHeight);
             continue;
         }
+        if (r.typ == 4 || r.typ == 40) {
+            // A line or area: its point table holds its vertices on the map,
+            // two at least for a line, three for an area; no label is drawn.
+            ++polys;
+            const QString table = r.id.section(QLatin1Char('-'), 0, 0).trimmed();
+            const bool area = table.startsWith(QLatin1String("Flaeche"));
+            EXPECT_TRUE(area || table.startsWith(QLatin1String("Linie"))) << r.id.toStdString();
+            const QList<QStringList> vertices =
+                db.query(("SELECT \"xf\", \"yf\" FROM \"" + table.toUtf8() + "\" ORDER BY rowid").constData());
+            EXPECT_GE(vertices.size(), area ? 3 : 2) << table.toStdString();
+            for (const QStringList& v : vertices)
+                EXPECT_TRUE(QRect(0, 0, kWidth, kHeight).contains(v[0].toInt(), v[1].toInt())) << table.toStdString();
+            EXPECT_LT(r.groesse, 0);
+            continue;
+        }
         ASSERT_TRUE(std::abs(r.typ) <= 3) << r.typ;
         hidden += r.typ < 0;
         inactive += r.id.startsWith('-');
@@ -332,6 +348,8 @@ TEST_P(DemoTable, HoldsTheKindsOfEntriesItsNameSays)
                 << "corner " << corner.x() << ", " << corner.y();
     }
     EXPECT_EQ(scaleBars, 1);
+    // The overview shows lines and areas; the other tables none.
+    EXPECT_EQ(polys, QString::fromUtf8(e.file).startsWith(QLatin1String("Demo_2")) ? 6 : 0);
     EXPECT_GE(texts, e.texts);
     EXPECT_GE(symbols, e.symbols);
     EXPECT_EQ(pictures, e.pictures);

@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -126,6 +127,28 @@ inline QStringList idsInFile(const QString& path)
 // A folder for the next map instead of a fresh one (files the rows name
 // can be put there first).
 inline QString nextMapFolder;
+// Statements run on the next map's entry database before it is opened (the
+// point tables of lines and areas).
+inline QStringList nextMapSql;
+
+// The statements that make the point table of a line or area: its vertices,
+// then, when given, a separator row and the texture segments' ends.
+inline QString pointTableSql(const QString& name, std::initializer_list<QPoint> vertices,
+                             std::initializer_list<QPoint> texture = {})
+{
+    QString sql = QStringLiteral("CREATE TABLE \"%1\" (\"xf\" SMALLINT, \"yf\" SMALLINT);").arg(name);
+    auto add = [&](QPoint p) {
+        sql += QStringLiteral("INSERT INTO \"%1\" VALUES (%2, %3);").arg(name).arg(p.x()).arg(p.y());
+    };
+    for (const QPoint& p : vertices)
+        add(p);
+    if (texture.size() > 0) {
+        add(QPoint(-16000, 0));
+        for (const QPoint& p : texture)
+            add(p);
+    }
+    return sql;
+}
 
 inline void openEntryTable(const QVector<Row>& rows)
 {
@@ -133,6 +156,9 @@ inline void openEntryTable(const QVector<Row>& rows)
     nextMapFolder.clear();
     doc::strMapPath = dir + QStringLiteral("/Karte.bmp");
     makeEntryDb(dir + QStringLiteral("/Karte.MDB"), rows);
+    if (!nextMapSql.isEmpty())
+        exec(dir + QStringLiteral("/Karte.MDB"), nextMapSql.join(QString()));
+    nextMapSql.clear();
     doc::Open_Tabelle(1);
     ui::setWindowState(::Tbl.get(), ui::vbMinimized);
 }

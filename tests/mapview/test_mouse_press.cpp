@@ -243,6 +243,7 @@ TEST(MousePress, WithTheDistanceWindowOpenAPressPicksADistancePoint)
     withFoot[10] = 160;
     const Row figure{QStringLiteral("Figur1"), QString(), QStringLiteral("F 1"), 0, 0, 15, 0, 300, 310, 40, 30, 20};
     const Row line{QStringLiteral("Linie1"), QString(), QStringLiteral("Arial"), 0, 0, 15, 0, 500, 510, 3, 1, 4};
+    nextMapSql = {pointTableSql(QStringLiteral("Linie1"), {{500, 510}, {560, 510}})};
     forms::Map& map = mapWith({withFoot, figure, line});
     frmMDI->DistanzShow = true;
     mapview::Delete_Regions();
@@ -343,6 +344,8 @@ TEST(MousePress, ErrorRoutinePassesOverRepairsOrAsks)
 
 TEST(MarkObj, MarksAreTogglesInTypCheckedInTheFile)
 {
+    nextMapSql = {pointTableSql(QStringLiteral("Flaeche1"), {{10, 10}, {60, 10}, {60, 40}}),
+                  pointTableSql(QStringLiteral("Linie1"), {{10, 10}, {60, 10}})};
     forms::Map& map = mapWith({text(QStringLiteral("TextA"), QStringLiteral("A"), 100, 100),
                                text(QStringLiteral("TextB"), QStringLiteral("B"), 300, 100),
                                {QStringLiteral("Flaeche1"), QString(), QStringLiteral("Arial"), 0, 0, 15, 0, 10, 10, 1, 1, 40},

@@ -503,6 +503,9 @@ QImage bandOf(int typ, int ra, bool shown = true)
 {
     Row row = text(QStringLiteral("Text1"), QStringLiteral("Eins"), 800, 600, typ);
     row[6] = ra;
+    // A row of Typ 4 is drawn as a line: it gets its vertices, far from the box.
+    if (typ == 4)
+        nextMapSql = {pointTableSql(QStringLiteral("Text1"), {{900, 700}, {950, 700}})};
     forms::Map& map = openMap({header(), row}, QSize(1000, 750), kGround);
     entries::arrPalette(12) = gdi::vbRGB(255, 0, 0);
     hHatchBrush = gdi::CreateHatchBrush(gdi::HS_FDIAGONAL, 0);

@@ -313,6 +313,18 @@ bool Database::TableExists(const QString& name) const
     return state().conn->table(name) != nullptr;
 }
 
+TableStamp Database::ChangeStamp(const QString& table) const
+{
+    Connection& c = *state().conn;
+    TableStamp stamp;
+    const std::shared_ptr<detail::TableCounter> counter = c.counter(table);
+    stamp.rows = counter->value;
+    stamp.source = counter;
+    stamp.epoch = c.epoch();
+    stamp.schema = c.schemaVersion();
+    return stamp;
+}
+
 TableDef Database::GetTableDef(const QString& name) const
 {
     auto info = state().conn->table(name);

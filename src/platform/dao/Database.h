@@ -15,6 +15,18 @@
 
 namespace dao {
 
+// What a table's rows were at one moment: two equal stamps of one table mean
+// that no row of it changed in between through this program (any recordset
+// or statement on the file, a replaced file or a changed schema included).
+// Readers that keep a table's values between uses compare stamps.
+struct TableStamp {
+    std::shared_ptr<const void> source;  // the table's change counter on its connection
+    quint64 rows = 0;
+    quint64 epoch = 0;
+    quint64 schema = 0;
+    bool operator==(const TableStamp&) const = default;
+};
+
 namespace detail {
 struct DatabaseState;
 }
@@ -46,6 +58,8 @@ public:
     QVector<TableDef> TableDefs() const;
     TableDef GetTableDef(const QString& name) const;  // 3265 when missing
     bool TableExists(const QString& name) const;
+    // The table's stamp now (whether or not the table exists).
+    TableStamp ChangeStamp(const QString& table) const;
     void CreateTableDef(const TableDef& table);  // name and fields; 3010 when it exists
     void AppendField(const QString& table, const FieldDef& field);  // 3191 for a name it has
     void DeleteField(const QString& table, const QString& field);
