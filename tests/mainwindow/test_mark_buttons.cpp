@@ -46,6 +46,10 @@ void expectMarkingState(bool on)
 // Out of the view (x 5000), so the redraw needs no picture file for row 105.
 QVector<redrawfixture::Row> markedRows()
 {
+    // The line and the area keep their point tables, so the redraw asks nothing.
+    redrawfixture::nextMapSql = {
+        redrawfixture::pointTableSql(QStringLiteral("Linie1"), {{5000, 10}, {5060, 10}}),
+        redrawfixture::pointTableSql(QStringLiteral("Flaeche1"), {{5000, 10}, {5060, 10}, {5060, 40}})};
     return {header(),
             text(QStringLiteral("Bild1"), QStringLiteral("foto.bmp"), 5000, 10, 105),
             text(QStringLiteral("Linie1"), QStringLiteral("Bach"), 5000, 10, 204),

@@ -90,6 +90,9 @@ struct Observe {
 // A map whose current row is an entry out of the view (no drawing needed).
 forms::Map& openEntry(const QString& id, const QString& eintrag, int typ = 0, int groesse = 10)
 {
+    // A line or area keeps its point table (named by the ID before " - "), so the redraw asks nothing.
+    if (typ == 4 || typ == 40)
+        redrawfixture::nextMapSql = {redrawfixture::pointTableSql(id.section(QStringLiteral(" - "), 0, 0), {{5000, 10}, {5060, 10}, {5060, 40}})};
     forms::Map& map = redrawfixture::openMap({header(), text(id, eintrag, 5000, 10, typ, groesse)});
     doc::rsMapData.MoveLast();
     return map;
