@@ -69,7 +69,10 @@ public:
     bool MoveObjects = false;  // frmMoveObjects
     bool NoSpace = false;  // entry texts lose leading and trailing blanks
     qint16 Optionfrm = 0;  // non-zero while the options window is open
-    qint16 PolyDraw = 0;  // 1 a line, 2 an area, 12 the north arrow is being drawn
+    // 1 a line, 2 an area, 12 the north arrow is being drawn; 0 only between the
+    // press that finished a drawing and its release; -1 nothing under way (at start
+    // too, or the first right release on the map would open no insert pop-up).
+    qint16 PolyDraw = -1;
     bool PolyNew = false;  // a new line or area is being made
     bool Randfrm = false;  // frmRand
     bool Rasterfrm = false;  // frmRaster

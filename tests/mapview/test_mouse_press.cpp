@@ -474,6 +474,15 @@ TEST(TextStore, ClickAndRightReleaseStoreAWaitingText)
 
 // --- the release, click and double click ---------------------------------
 
+TEST(MouseRelease, TheFirstRightReleaseAfterStartOpensTheInsertPopup)
+{
+    forms::Map& map = mapWith({});
+    testenv::host().dismissPopup();
+    map.Form_MouseUp(2, 0, 90, 90);
+    EXPECT_EQ(testenv::host().popups().size(), 1);
+    EXPECT_EQ(frmMDI->PolyDraw, -1);
+}
+
 TEST(MouseRelease, OrderOfTests)
 {
     forms::Map& map = mapWith({});
