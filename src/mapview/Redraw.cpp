@@ -100,7 +100,11 @@ bool FullRedraw::run()
     questions_.clear();
     if (!prepare())
         return false;
+    // The walk draws each line and area as an ordinary row, which leaves the
+    // last one's table name behind; the line or area being edited keeps its own.
+    const QString editedTable = entries::strPunkttabelle;
     walk();
+    entries::strPunkttabelle = editedTable;
     phase = Phase::Asking;
     const bool changed = questions_.askAll();
     phase = Phase::Drawing;

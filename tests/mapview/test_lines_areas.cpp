@@ -311,6 +311,23 @@ TEST_F(LinesAreas, ActiveAreaGetsItsVertexRegionHandlesAndFrame)
     EXPECT_TRUE(testenv::host().messages().isEmpty());
 }
 
+TEST_F(LinesAreas, TheLineBeingEditedKeepsItsTableThroughARedrawOfLaterAreas)
+{
+    forms::Map& map = openWith({header(), poly(QStringLiteral("Linie1"), 4, 1, 1),
+                                poly(QStringLiteral("Flaeche1"), 4, 1, 1, Black, Green, 0)},
+                               {pointTableSql(QStringLiteral("Linie1"), {{300, 300}, {400, 300}}),
+                                pointTableSql(QStringLiteral("Flaeche1"), {{100, 100}, {200, 100}, {200, 180}})});
+    doc::rsMapData.setBookmark(QStringLiteral("2"));
+    entries::Get_Farben();
+    entries::Draw_Poly(true, 4);
+    ASSERT_EQ(entries::strPunkttabelle, QStringLiteral("Linie1"));
+    // The double click's pop-up and the vertex editing read the name after
+    // any redraw; the area drawn after the line must not take its place.
+    mapview::Redraw_Map();
+    EXPECT_EQ(entries::strPunkttabelle, QStringLiteral("Linie1"));
+    EXPECT_TRUE(map.PolyAkt);
+}
+
 TEST_F(LinesAreas, AFailingRowGetsItsWidthRepairedAndKeepsItsStyle)
 {
     Row broken = poly(QStringLiteral("Flaeche1"), 4, 1, -3, Black, Green, 0);
