@@ -22,6 +22,7 @@
 #include <QPointF>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -253,28 +254,25 @@ private:
         };
         pts.front() = extended(pts[0], pts[1]);
         pts.back() = extended(pts[pts.size() - 1], pts[pts.size() - 2]);
-        // The first crossing of each border carries the label of that edge.
-        bool first = true;
-        bool second = true;
-        for (std::size_t i = 1; i < pts.size() && (first || second); ++i) {
-            QPointF c;
-            if (latitude) {
-                if (first && crossing(pts[i - 1], pts[i], topLeft, bottomLeft, c)) {
-                    first = false;
-                    leftLabel(c, text);
-                }
-                if (second && crossing(pts[i - 1], pts[i], topRight, bottomRight, c)) {
-                    second = false;
-                    rightLabel(c, text);
-                }
-            } else {
-                if (first && crossing(pts[i - 1], pts[i], topLeft, topRight, c)) {
-                    first = false;
-                    topLabel(c, text);
-                }
-                if (second && crossing(pts[i - 1], pts[i], bottomLeft, bottomRight, c)) {
-                    second = false;
-                    bottomLabel(c, text);
+        // The first crossing of each border carries the label of that edge:
+        // left and right for a parallel, top and bottom for a meridian.
+        using Label = void (GridPrintRun::*)(const QPointF&, const QString&);
+        struct Border {
+            QPointF from, to;
+            Label label;
+            bool open = true;
+        };
+        std::array<Border, 2> borders = latitude
+            ? std::array<Border, 2>{Border{topLeft, bottomLeft, &GridPrintRun::leftLabel},
+                                    Border{topRight, bottomRight, &GridPrintRun::rightLabel}}
+            : std::array<Border, 2>{Border{topLeft, topRight, &GridPrintRun::topLabel},
+                                    Border{bottomLeft, bottomRight, &GridPrintRun::bottomLabel}};
+        for (std::size_t i = 1; i < pts.size() && (borders[0].open || borders[1].open); ++i) {
+            for (Border& b : borders) {
+                QPointF c;
+                if (b.open && crossing(pts[i - 1], pts[i], b.from, b.to, c)) {
+                    b.open = false;
+                    (this->*b.label)(c, text);
                 }
             }
         }
