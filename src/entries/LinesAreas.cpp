@@ -54,4 +54,8 @@ void Poly_Punkt_Loeschen()
 {
 }
 
+void Polykorr_Region()
+{
+}
+
 }  // namespace entries
