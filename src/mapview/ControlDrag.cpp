@@ -212,19 +212,24 @@ void ControlDrag::releaseAt(QPointF global)
 
 void ControlDrag::cancel()
 {
-    if (!active())
-        return;
-    stop();
-    putBack();
-    saved_.clear();
+    cancelDrag(false);
 }
 
 void ControlDrag::cancelLost()
 {
+    cancelDrag(true);
+}
+
+void ControlDrag::cancelDrag(bool mouseGone)
+{
     if (!active())
         return;
-    source_ = nullptr;
-    releaseGrab();
+    if (mouseGone) {
+        source_ = nullptr;
+        releaseGrab();
+    } else {
+        stop();
+    }
     putBack();
     saved_.clear();
 }
@@ -319,72 +324,55 @@ void ControlDrag::paint(QPainter& painter) const
 
 bool ControlDrag::eventFilter(QObject* watched, QEvent* event)
 {
-    if (draining_)
-        return drain(watched, event);
-    if (!active() || !grabbing_)
+    if (!grabbing_ || (!active() && !draining_))
         return false;
-    switch (event->type()) {
-    case QEvent::KeyPress:
+    const QEvent::Type type = event->type();
+    if (type == QEvent::ApplicationDeactivate ||
+        ((type == QEvent::WindowDeactivate || type == QEvent::Hide) && (watched == m_.window() || watched == &m_))) {
+        lost();
+        return false;
+    }
+    if (type == QEvent::KeyPress) {
         // Esc ends the drag and goes no further: the window's keys never see it.
-        if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
+        if (!active() || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
             return false;
         cancel();
         return true;
-    case QEvent::MouseMove:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: {
-        if (watched != &m_) {
-            // Another widget gets the mouse: the grab is lost.
-            if (watched->isWidgetType() && QWidget::mouseGrabber() != &m_)
-                cancelLost();
-            return false;
-        }
-        const auto* e = static_cast<QMouseEvent*>(event);
-        // Another button pressed while dragging does nothing.
-        if (event->type() == QEvent::MouseButtonRelease)
-            releaseAt(e->globalPosition());
-        else if (event->type() == QEvent::MouseMove && e->buttons() == Qt::NoButton)
-            cancel();  // the release went elsewhere
-        else if (event->type() == QEvent::MouseMove)
-            moveTo(e->globalPosition());
-        return true;
     }
-    case QEvent::ApplicationDeactivate: cancelLost(); return false;
-    case QEvent::WindowDeactivate:
-    case QEvent::Hide:
-        if (watched == m_.window() || watched == &m_)
-            cancelLost();
+    if (type != QEvent::MouseMove && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonPress &&
+        type != QEvent::MouseButtonDblClick)
         return false;
-    default: return false;
+    if (watched != &m_) {
+        // Another widget gets the mouse: the grab is lost.
+        if (watched->isWidgetType() && QWidget::mouseGrabber() != &m_)
+            lost();
+        return false;
     }
-}
-
-// After the drag, until its button is let go: mouse events of the drawing
-// area are swallowed; the release (or any sign that the mouse went
-// elsewhere) gives the mouse back.
-bool ControlDrag::drain(QObject* watched, QEvent* event)
-{
-    switch (event->type()) {
-    case QEvent::MouseMove:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: {
-        if (watched != &m_) {
-            if (watched->isWidgetType() && QWidget::mouseGrabber() != &m_)
-                releaseGrab();
-            return false;
-        }
-        const auto* e = static_cast<QMouseEvent*>(event);
-        if (event->type() == QEvent::MouseMove && e->buttons() != Qt::NoButton)
+    const auto* e = static_cast<QMouseEvent*>(event);
+    if (draining_) {
+        // Swallowed up to the release; a press (its release was lost) is the map's again.
+        if (type == QEvent::MouseMove && e->buttons() != Qt::NoButton)
             return true;
         releaseGrab();
-        // A press (its release was lost) is the map's again.
-        return event->type() != QEvent::MouseButtonPress;
+        return type != QEvent::MouseButtonPress;
     }
-    case QEvent::ApplicationDeactivate: releaseGrab(); return false;
-    default: return false;
-    }
+    // Another button pressed while dragging does nothing.
+    if (type == QEvent::MouseButtonRelease)
+        releaseAt(e->globalPosition());
+    else if (type == QEvent::MouseMove && e->buttons() == Qt::NoButton)
+        cancel();  // the release went elsewhere
+    else if (type == QEvent::MouseMove)
+        moveTo(e->globalPosition());
+    return true;
+}
+
+// The mouse went elsewhere: a drag is put back, a finished one lets go.
+void ControlDrag::lost()
+{
+    if (active())
+        cancelLost();
+    else
+        releaseGrab();
 }
 
 }  // namespace mapview

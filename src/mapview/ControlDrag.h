@@ -93,7 +93,8 @@ private:
     void save(QWidget* control);
     void putBack();
     void stop();
-    bool drain(QObject* watched, QEvent* event);
+    void lost();
+    void cancelDrag(bool mouseGone);
     void showOutline(QRect r);
 
     forms::Map& m_;

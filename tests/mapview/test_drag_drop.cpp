@@ -11,6 +11,7 @@
 #include "platform/dao/DataControl.h"
 #include "platform/ui/Clipboard.h"
 #include "support/TestEnv.h"
+#include "support/VertexEditorFixture.h"
 #include "table/Tbl.h"
 
 #include <QMdiSubWindow>
@@ -176,15 +177,7 @@ TEST_F(DragDrop, TheReferencePointIsDraggedFromACtrlPress)
 TEST_F(DragDrop, TheReferencePointWithTheVertexEditorOpenMovesTheVertex)
 {
     forms::Map& map = mapWith({text(QStringLiteral("Text1"), QStringLiteral("Eins"), 200, 100)});
-    doc::dbMap.Execute(QStringLiteral("CREATE TABLE [Linie1] (xf SMALLINT, yf SMALLINT)"));
-    for (const char* values : {"1, 2", "3, 4"})
-        doc::dbMap.Execute(QStringLiteral("INSERT INTO [Linie1] VALUES (%1)").arg(QLatin1String(values)));
-    forms::frmFlKord& editor = *frmFlKord;
-    editor.show();
-    editor.Dt->setDatabaseName(entryDbPath());
-    editor.Dt->setRecordSource(QStringLiteral("Linie1"));
-    editor.Dt->Refresh();
-    editor.Lz = editor.Dt->recordset().Bookmark();
+    forms::frmFlKord& editor = vertexeditor::openOn(entryDbPath(), {QStringLiteral("1, 2"), QStringLiteral("3, 4")}, 0);
     ASSERT_TRUE(frmMDI->FlchKord);
     map.Lesezeichen = QStringLiteral("2");
     map.XDrag = 300;  // the press that began the drag
@@ -192,9 +185,7 @@ TEST_F(DragDrop, TheReferencePointWithTheVertexEditorOpenMovesTheVertex)
     mapview::Delete_Regions();
     map.Form_DragDrop(map.imgRfLine, 120, 90);
     QCoreApplication::processEvents();
-    dao::Recordset rs = editor.Dt->recordset();
-    rs.MoveFirst();
-    EXPECT_EQ(rs.Fields("xf").Value().toString() + u'|' + rs.Fields("yf").Value().toString(), at(120, 90));
+    EXPECT_EQ(vertexeditor::vertices(editor), (QStringList{at(120, 90), QStringLiteral("3|4")}));
     EXPECT_EQ(field(1, "\"Xline\""), QStringLiteral("0"));
     EXPECT_EQ(mapview::regionCount(), 0);  // no redraw
     EXPECT_TRUE(map.imgRfLine->isHidden());
