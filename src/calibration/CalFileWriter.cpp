@@ -171,14 +171,14 @@ bool WriteSteps::operator()(const std::function<void()>& body)
     return step.failures() == before;
 }
 
-void Write_GeoCalFile()
+bool Write_GeoCalFile()
 {
     WriteSteps ran;
     vb::Steps& step = ran.step;
     const auto done = [&] { vb::nMsgAnswer = step.lastAnswer(); };
     if (!step([] { Set_ToolbarState(false); }) || !step([] { Cal_ScrollHome(); })) {
         done();
-        return;
+        return false;
     }
     // Without a name, a failed building of the lines or a failed write
     // nothing further happens: the old file and the unsaved mark stay.
@@ -189,7 +189,7 @@ void Write_GeoCalFile()
                          ran([&] { calfile::writeFile(path, lines); });
     done();
     if (!written)
-        return;
+        return false;
 
     forms::frmMDI& main = *frmMDI;
     const bool open = dialog::loaded();
@@ -210,6 +210,7 @@ void Write_GeoCalFile()
         vb::ignoreErrors([] { dialog::setTag(QString()); });
     }
     main.GridDirty = false;
+    return true;
 }
 
 }  // namespace tiklon

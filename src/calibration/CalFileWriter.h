@@ -62,7 +62,8 @@ struct WriteSteps {
 
 // Writes the geographic calibration file of the current map from the
 // model and reports it in the dialog; sets the grid menus and marks the
-// calibration saved. A failure shows one message and changes nothing.
-void Write_GeoCalFile();
+// calibration saved. A failure shows one message and changes nothing;
+// the result tells whether the file was written.
+bool Write_GeoCalFile();
 
 }  // namespace tiklon

@@ -33,6 +33,11 @@ void setOkEnabled(bool enabled)
     frmGrid->cmdOK->setEnabled(enabled);
 }
 
+void setDialogEnabled(bool enabled)
+{
+    frmGrid->setEnabled(enabled);
+}
+
 void showForCreating()
 {
     // Loading it here shows it (the reader's loading does not).
@@ -58,7 +63,11 @@ bool geographicChosen()
     return frmGrid.loaded() && frmGrid->optGeogr->isChecked();
 }
 
-void Reset_UTM() {}
+void Reset_UTM()
+{
+    if (frmGrid.loaded())
+        frmGrid->Reset_UTM();
+}
 
 void Geo_Rfpt_Take() {}
 

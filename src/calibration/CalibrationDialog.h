@@ -25,6 +25,8 @@ bool geoPointsPageShown();
 void setGeoTestEnabled(bool enabled);
 void setInfoText(const QString& text);
 void setOkEnabled(bool enabled);
+// The dialog window as a whole (the line fit's completion enables it).
+void setDialogEnabled(bool enabled);
 
 // "Koordinatennetz erstellen": shows the dialog (loading it shown) with its
 // map overview (Fill_picKarte for corner 0).
@@ -35,8 +37,7 @@ void resetPages();
 // Whether the geographic calibration (optGeogr) is chosen; false while the
 // dialog is not loaded.
 bool geographicChosen();
-// Empties the metric corner fields (Reset_UTM). Waits for the metric corner
-// entry: empties nothing yet.
+// Empties the metric corner fields (Reset_UTM) while the dialog is loaded.
 void Reset_UTM();
 // Takes the geographic reference point named in the coordinate box
 // (Geo_Rfpt_Take). Waits for the geographic points: takes nothing yet.

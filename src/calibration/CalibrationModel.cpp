@@ -248,17 +248,6 @@ void Mark_GeoPosition(float lon, float lat, qint32& x, qint32& y)
     (void)y;
 }
 
-void Draw_GridLabels(const QString& target, qint32 x1, qint32 y1, float xLine, float yLine, qint32 x0, qint32 y0)
-{
-    (void)target;
-    (void)x1;
-    (void)y1;
-    (void)xLine;
-    (void)yLine;
-    (void)x0;
-    (void)y0;
-}
-
 void Draw_GeoGrid() {}
 
 }  // namespace tiklon

@@ -184,6 +184,18 @@ std::int16_t Get_RfptNumber(const QString& name);
 // The dialog's point page after a reset (only while the dialog is loaded).
 void Reset_RfptDisplay();
 
+// --- the geographic line fit ----------------------------------------------------------
+// Fits latitude line nB and longitude line nL (1 to 3) through their
+// points. Waits for the geographic line fit (pixel courses, circle fit,
+// distance checks): until then it fits nothing, and lines stay as the
+// reader or an earlier fit left them (unfitted lines keep T = 0).
+void Make_Ref_Geolines(std::int16_t nB, std::int16_t nL);
+// Raises every line's sample count to the largest of its family and
+// refits (at most four rounds); bGeoLinesComplete becomes true only when
+// all six lines are fitted. Then the status bar shows geographic
+// coordinates and the dialog, when loaded, is enabled.
+void Complete_GeoLines();
+
 // --- procedures of later work ------------------------------------------------------
 // Looks for the map's calibration file and reads it; true when one was
 // read. Waits for the calibration-file reader: finds no file yet.
@@ -194,9 +206,24 @@ bool Read_CalFile();
 // Marks the geographic position (lon, lat) on the map and gives its map
 // pixel. Waits for the graticule model: marks nothing and leaves x, y.
 void Mark_GeoPosition(float lon, float lat, qint32& x, qint32& y);
-// The metric grid's lines and labels on the target "Map". Waits for the
-// metric grid drawing: draws nothing yet.
+// The metric grid on the map window ("Map" is the only target): the R and
+// H lines through the reference crossing (x1, y1), in map pixels from the
+// shown part's origin, spaced xLine, yLine map pixels and turned by
+// dInclin, with the labels of every nLabel-th line (R x0 + i·nGwidth, H y0
+// − i·nGwidth). A failure, and every line past 500 in one direction, asks
+// OK (go on) or Cancel (stop drawing), message 698.
 void Draw_GridLabels(const QString& target, qint32 x1, qint32 y1, float xLine, float yLine, qint32 x0, qint32 y0);
+// Move an end of an R line (X) or H line (Y) of slope t along its line
+// onto the window's side (X) or top/bottom (Y) edge when it lies beyond;
+// true when it then lies in the window. Slope 0 moves nothing and such an
+// end is outside; so is an end pushed out of range.
+bool Check_X_Points(qint32& x, qint32& y, const double& t);
+bool Check_Y_Points(qint32& x, qint32& y, const double& t);
+// The window the clipping functions use (left and top 0); each drawing
+// sets it from the map size and the zoom.
+void Set_GridWindow(qint32 right, qint32 bottom);
+// A grid label: "R" or "H" and the value in groups of three ("R496 500").
+QString Grid_Label(char letter, long long value);
 // The graticule of a geographic calibration. Waits for the graticule
 // drawing: draws nothing yet.
 void Draw_GeoGrid();

@@ -134,15 +134,6 @@ void frmGrid::List_Gitter_Abstand()
 
 // --- least forms ---------------------------------------------------------------------------
 
-void frmGrid::optRefpt_Click(int Index)
-{
-    (void)Index;
-    if (Tag == QLatin1String("No"))
-        return;
-    // The corner's instruction, scrolling and cross-hair wait for the
-    // metric corner points.
-}
-
 void frmGrid::Draw_picGeo()
 {
     // The schematic itself waits for the geographic points; its page comes into view.

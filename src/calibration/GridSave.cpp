@@ -1,11 +1,13 @@
-// The dialog's OK button and the metric save: the corner check, the grid
-// fitted afresh, then the metric calibration file beside the map.
+// The dialog's OK button: the metric save (the corner check, the grid
+// fitted afresh, then the metric calibration file beside the map), the
+// geographic save after the line fit, and taking a geographic point.
 #include "calibration/CalFileWriter.h"
 #include "calibration/CalFiles.h"
 #include "calibration/CalibrationModel.h"
 #include "calibration/MapDrawing.h"
 #include "calibration/frmGrid.h"
 #include "calibration/frmMDI.h"
+#include "common/StandardColours.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/StringTable.h"
 
@@ -14,19 +16,51 @@ namespace tiklon::forms {
 void frmGrid::cmdOK_Click()
 {
     if (cmdOK->text() == QLatin1String("Sichern")) {
-        // The geographic save waits for the geographic line fit.
-        if (!optGeogr->isChecked())
+        if (optGeogr->isChecked())
+            saveGeographic();
+        else
             saveMetric();
         return;
     }
-    // The "Optionen" tab's completion waits for the geographic line fit.
-    if (tbsOptions->currentIndex() == 2)
+    if (tbsOptions->currentIndex() == 2) {
+        vb::ignoreErrors([] { Complete_GeoLines(); });
+        if (bGeoLinesComplete) {
+            cmdOK->setText(QStringLiteral("Sichern"));
+            cmdOK->setBackColor(common::standardColour(12));
+            cmdOK->setToolTip(QStringLiteral("Koordinaten sichern"));
+        }
         return;
+    }
     if (optGeogr->isChecked()) {
         vb::ignoreErrors([] { tiklon::frmMDI->mnuRfpTake_Click(); });
         return;
     }
     saveMetric();
+}
+
+void frmGrid::saveGeographic()
+{
+    WriteSteps ran;
+    vb::Steps& step = ran.step;
+    for (std::int16_t k = 1; k <= 3; ++k) {
+        if (!step([k] { Make_Ref_Geolines(k, k); }))
+            return;
+    }
+    if (!step([] { Complete_GeoLines(); }))
+        return;
+    strMeldung = vb::LoadResString(1640);
+    nAntwort = vb::MsgBox(strMeldung, ui::vbYesNo + ui::vbQuestion, QStringLiteral("Grid sichern?"));
+    if (nAntwort == ui::vbYes) {
+        // A failed write has shown its message; the button stays for another try.
+        if (Write_GeoCalFile()) {
+            fraGeoPoints->Tag.clear();
+            cmdOK->setEnabled(false);
+        }
+    } else {
+        lblInfo->setText(QStringLiteral("Sie haben 'Nein' gewählt:\rDie Koordinaten wurden nicht gesichert!"));
+    }
+    cmdOK->setText(QStringLiteral("Ok"));
+    cmdOK->setBackColor(normalButtonColour());
 }
 
 void frmGrid::saveMetric()

@@ -82,6 +82,12 @@ void frmGrid::Form_Load()
         txt_Geo_X_Pix->clear();
         txt_Geo_Y_Pix->clear();
     });
+    // A run that has read no calibration file has made no label choice;
+    // the choice box shows "Jede Linie", and the grid follows it.
+    step([] {
+        if (nLabel < 1)
+            nLabel = 1;
+    });
     step([this] {
         if (showWhenLoaded)
             show();

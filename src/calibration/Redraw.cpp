@@ -207,8 +207,11 @@ void Redraw::drawMetric()
         surface.setDrawStyle(nGridLnStil);
         surface.setDrawMode(bGridTransparent ? 10 : 13);
     });
-    trap([] {
-        Draw_GridLabels(QStringLiteral("Map"), nGridX1, nGridY1, dGridXline, dGridYline, nGridX0, nGridY0);
+    // The drawing takes the crossing in map pixels from the shown part's
+    // origin and divides by the zoom itself.
+    trap([&] {
+        Draw_GridLabels(QStringLiteral("Map"), nGridXmap - m.SX, nGridYmap - m.SY, dGridXline, dGridYline, nGridX0,
+                        nGridY0);
     });
 }
 

@@ -486,6 +486,9 @@ void frmGrid::connectHandlers()
     connect(cmbGeoDatum, &QComboBox::activated, this, [this] { cmbGeoDatum_Click(); });
     // A text set by code runs the change handling too, as typing does.
     connect(txtZone, &QLineEdit::textChanged, this, [this] { txtZone_Change(); });
+    connect(txtnZonen, &QLineEdit::textChanged, this, [this] { txtnZonen_Change(); });
+    connect(cmdnRfpt, &QPushButton::clicked, this, [this] { cmdnRfpt_Click(); });
+
     connect(cmbGridSize->lineEdit(), &QLineEdit::textEdited, this, [this] { cmbGridSize->Tag = QStringLiteral("On"); });
     picGeo->mouseMoved = [this](int x, int y) { picGeo_MouseMove(x, y); };
     picGeo->clicked = [this] { picGeo_Click(); };
@@ -493,6 +496,8 @@ void frmGrid::connectHandlers()
 
 bool frmGrid::eventFilter(QObject* watched, QEvent* event)
 {
+    if (cornerBoxEvent(watched, event))
+        return true;
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {

@@ -280,10 +280,31 @@ public:
     static QString Kartendatum(int i);
     void List_Gitter_Abstand();
 
-    // --- procedures of later work --------------------------------------------------------
-    // The corner choice: waits for the metric corner points; until then
-    // only the dialog's "No" is honoured and nothing else happens.
+    // --- choosing and typing corners ---------------------------------------------------------
+    // Corner Index chosen: its boxes enabled, a preview of the corners so
+    // far, the instruction, the map scrolled to the corner, the cross-hair.
     void optRefpt_Click(int Index);
+    // Widens the geographic entry frame over the schematic or puts it back.
+    void cmdnRfpt_Click();
+    // Whether the entry frame is widened over the schematic.
+    bool entryWidened() const;
+    // The map click just stored in Map.XCross/YCross (window) and
+    // Map.ShapeX/ShapeY (map pixels) goes into the selected corner row.
+    void Set_Text();
+    // Overwrite typing in a coordinate box of `limit` characters; true when
+    // the box is not to handle the key itself (it is full).
+    static bool coordinateKeyPress(QLineEdit* box, int limit, QChar typed);
+    // Leaving a coordinate box: its text cut or filled with zeros to `limit`.
+    static void coordinateLostFocus(QLineEdit* box, int limit);
+    void txtX_LostFocus(int Index);
+    void txtY_LostFocus(int Index);
+    // Leaving the zone box of a map over several zones offers the next zone.
+    void txtZone_LostFocus();
+    void txtnZonen_Change();
+    // Empties the four corner rows and redraws the map.
+    void Reset_UTM();
+
+    // --- procedures of later work --------------------------------------------------------
     // The geographic point schematic: waits for the geographic points;
     // until then it only brings the geographic page into view.
     void Draw_picGeo();
@@ -298,9 +319,11 @@ public:
     // The metric save: checks the corners, fits the grid and writes the
     // metric calibration file; a failure shows one message and changes nothing.
     void saveMetric();
-    // The OK button: saves a metric calibration, or takes the current
-    // geographic point. The geographic save and the "Optionen" tab's
-    // completion wait for the geographic line fit; until then they do nothing.
+    // The geographic save: the lines refitted, then after Yes the file.
+    void saveGeographic();
+    // The OK button: "Sichern" saves the chosen kind; "Ok" completes the
+    // graticule on the "Optionen" tab, takes the current geographic point,
+    // or saves a metric calibration.
     void cmdOK_Click();
 
     std::int32_t nAntwort = 0;
@@ -309,6 +332,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Keys and focus of the coordinate and zone boxes; true when consumed.
+    bool cornerBoxEvent(QObject* watched, QEvent* event);
     void reject() override;
 
 private:

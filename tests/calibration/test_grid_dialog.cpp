@@ -1,7 +1,7 @@
 // The calibration dialog: opening, the choice of the coordinate system, the
 // corner check, the step button, the tabs, closing, the overview picture
 // and the hover label over the point schematic.
-#include "ToolFixture.h"
+#include "GridDialogFixture.h"
 
 #include "calibration/CalFileWriter.h"
 #include "calibration/CalFiles.h"
@@ -19,37 +19,11 @@ using tiklon::forms::frmGrid;
 
 namespace {
 
-QString res(int n)
-{
-    return vb::LoadResString(n);
-}
-
 // The corner instruction the metric choice leaves in the guidance line.
 QString cornerHint()
 {
     return res(640) + res(642) + res(646) + res(650) + res(652) + res(655);
 }
-
-class GridDialog : public Tool {
-protected:
-    // The tool with a map, and the dialog opened through its menu.
-    frmGrid& open(int gridKind = 0)
-    {
-        tiklon::forms::Map& map = openPattern(200, 150);
-        tiklon::Dim_Geo_Linien();
-        map.Grid = gridKind;
-        tiklon::frmMDI->mnuGridmake_Click();
-        return *tiklon::frmGrid;
-    }
-
-    static void fillRow(frmGrid& d, int i, const char* x, const char* y, const char* px, const char* py)
-    {
-        d.txtX[std::size_t(i)]->setText(QString::fromLatin1(x));
-        d.txtY[std::size_t(i)]->setText(QString::fromLatin1(y));
-        d.txtPix_X[std::size_t(i)]->setText(QString::fromLatin1(px));
-        d.txtPix_Y[std::size_t(i)]->setText(QString::fromLatin1(py));
-    }
-};
 
 TEST_F(GridDialog, OpeningWithoutCalibrationWaitsForTheSystem)
 {

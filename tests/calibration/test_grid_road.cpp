@@ -1,0 +1,291 @@
+// A user's whole road through a metric calibration of the example map
+// (corners placed and typed, preview, save, the written file against its
+// golden copy), and the preview's fit checked against the PROJ sheets.
+#include "GridDialogFixture.h"
+
+#include "calibration/CalFileWriter.h"
+#include "common/ViewMapping.h"
+#include "platform/gdi/SurfaceTypes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <cmath>
+
+using namespace tooltest;
+
+namespace {
+
+const QString kFixtures = QStringLiteral(VK_FIXTURES_DIR "/calibration/");
+constexpr QRgb kGridColour = 0xff000000u;
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class Road : public GridDialog {
+protected:
+    // A copy of the example map, so the calibration file lands beside it
+    // in the test's own folder.
+    frmGrid& openExample()
+    {
+        const QString dir = testenv::tempDir() + QStringLiteral("/Strasse");
+        QDir().mkpath(dir);
+        const QString map = dir + QStringLiteral("/Karte.bmp");
+        QFile::remove(map);
+        EXPECT_TRUE(QFile::copy(QStringLiteral(VK_BIN_DIR "/Beispiele/Karte.bmp"), map));
+        start({ map });
+        tiklon::Dim_Geo_Linien();
+        tiklon::frmMDI->mnuGridmake_Click();
+        return *tiklon::frmGrid;
+    }
+
+    // A click on the map at window pixel (x, y), stored as the press
+    // stores it, then taken by the dialog.
+    static void clickMap(frmGrid& d, int x, int y)
+    {
+        tiklon::forms::Map& map = *tiklon::Map;
+        map.XCross = x;
+        map.YCross = y;
+        map.ShapeX = *mapview::windowToMap(x, map.Bzf, map.SX);
+        map.ShapeY = *mapview::windowToMap(y, map.Bzf, map.SY);
+        d.Set_Text();
+    }
+
+    // Typing into a box from its start, as after a click at its left end.
+    static void type(QLineEdit* box, const char* text)
+    {
+        box->setFocus();
+        box->setCursorPosition(0);
+        QTest::keyClicks(box, QString::fromLatin1(text));
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(box, &out);
+    }
+
+    // The window pixel of a map pixel.
+    static QPoint window(int x, int y)
+    {
+        const tiklon::forms::Map& map = *tiklon::Map;
+        return { mapview::mapToWindow(x, map.SX, map.Bzf, mapview::Range::Long),
+                 mapview::mapToWindow(y, map.SY, map.Bzf, mapview::Range::Long) };
+    }
+
+    // Whether the grid colour runs along the map column x (or row y) over
+    // a stretch of the view away from the labels.
+    static bool columnDrawn(int mapX)
+    {
+        const QPoint p = window(mapX, 0);
+        for (int y = 40; y < 120; ++y)
+            if (shown(p.x(), y) != kGridColour)
+                return false;
+        return true;
+    }
+    static bool rowDrawn(int mapY)
+    {
+        const QPoint p = window(0, mapY);
+        for (int x = 100; x < 180; ++x)
+            if (shown(x, p.y()) != kGridColour)
+                return false;
+        return true;
+    }
+};
+
+TEST_F(Road, UtmCalibrationOfTheExampleMap)
+{
+    frmGrid& d = openExample();
+    tiklon::forms::Map& map = *tiklon::Map;
+    d.optUTM->click();
+    ASSERT_TRUE(d.pageShown(d.picOptions[3]));
+    d.txtZone->setText(QStringLiteral("32T"));
+
+    // Corner a is chosen from the start: the user clicks it on the map at
+    // the top left and types its coordinates.
+    ASSERT_TRUE(d.optRefpt[0]->isChecked());
+    clickMap(d, 200, 150);
+    EXPECT_EQ(d.txtPix_X[0]->text(), QStringLiteral(" 200"));
+    type(d.txtX[0], "4965");
+    type(d.txtY[0], "53267");
+    EXPECT_EQ(d.txtX[0]->text(), QStringLiteral("496500"));
+    EXPECT_EQ(d.txtY[0]->text(), QStringLiteral("5326700"));
+
+    // Corner b: chosen, the map scrolls to the bottom right, then placed.
+    d.optRefpt[1]->click();
+    ASSERT_EQ(map.HScroller->value(), 100);
+    const QPoint b = window(1400, 1050);
+    clickMap(d, b.x(), b.y());
+    EXPECT_EQ(d.txtPix_X[1]->text(), QStringLiteral(" 1400"));
+    EXPECT_EQ(d.txtPix_Y[1]->text(), QStringLiteral(" 1050"));
+    type(d.txtX[1], "5085");
+    type(d.txtY[1], "53177");
+
+    // "Vorschau": 10 m per pixel, unrotated, the proposal of 2.5 km and the
+    // crossing at R 490 000, H 5 320 000 (pixel -450, 820).
+    testenv::host().reset();
+    tiklon::Map->HScroller->setValue(0);
+    tiklon::Map->VScroller->setValue(0);
+    ASSERT_EQ(d.cmdApply->text(), QStringLiteral("Vorschau"));
+    d.cmdApply->click();
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join("|").toStdString();
+    EXPECT_EQ(tiklon::dInclin, 0.0);
+    EXPECT_DOUBLE_EQ(tiklon::dPixPerMeter, 0.1);
+    EXPECT_EQ(tiklon::nGwidth, 2500);
+    EXPECT_EQ(d.cmbGridSize->currentText(), QStringLiteral(" 2.5km"));
+    EXPECT_EQ(tiklon::nGridX0, 490000);
+    EXPECT_EQ(tiklon::nGridY0, 5320000);
+    EXPECT_EQ(tiklon::nGridXmap, -450);
+    EXPECT_EQ(tiklon::nGridYmap, 820);
+    EXPECT_EQ(d.cmdOK->text(), QStringLiteral("Sichern"));
+    // Vertical and horizontal lines every 250 pixels, with their labels.
+    EXPECT_TRUE(columnDrawn(300));
+    EXPECT_TRUE(columnDrawn(550));
+    EXPECT_FALSE(columnDrawn(425));
+    EXPECT_TRUE(rowDrawn(320));
+    EXPECT_TRUE(rowDrawn(570));
+    // The labels on the top and left edges, opaque.
+    const QRgb back = gdi::toQColor(map.surface().BackColor()).rgb() | 0xff000000u;
+    EXPECT_EQ(shown(window(300, 0).x() + 1, 1), back);
+    EXPECT_EQ(shown(1, window(0, 570).y() + 1), back);
+
+    // OK saves: the file beside the map, equal to its golden copy.
+    d.cmdOK->click();
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join("|").toStdString();
+    const QString file = tiklon::Cal_FileName();
+    EXPECT_TRUE(file.endsWith(QStringLiteral("/Strasse/Karte.cal")));
+    // The golden file names the map as /daten/karten/Karte.bmp.
+    QByteArray golden = bytesOf(kFixtures + QStringLiteral("road-utm.cal"));
+    ASSERT_FALSE(golden.isEmpty());
+    golden.replace("/daten/karten/Karte.bmp", QFile::encodeName(tiklon::strMapPath));
+    EXPECT_EQ(bytesOf(file), golden);
+    EXPECT_EQ(d.lblInfo->text(), res(1720) + file + res(1722));
+    EXPECT_FALSE(tiklon::frmMDI->GridDirty);
+
+    // A write that fails keeps the old file and the unsaved mark, and
+    // reports no success.
+    const QByteArray saved = bytesOf(file);
+    tiklon::frmMDI->GridDirty = true;
+    d.lblInfo->setText(QString());
+    d.cmbDatum->setEditText(QStringLiteral("WGS-84 \u4e00"));
+    testenv::host().answerMessage(ui::vbCancel);
+    d.cmdOK->click();
+    EXPECT_EQ(testenv::host().messages().size(), 1);
+    EXPECT_EQ(bytesOf(file), saved);
+    EXPECT_TRUE(tiklon::frmMDI->GridDirty);
+    EXPECT_TRUE(d.lblInfo->text().isEmpty());
+    d.cmbDatum->setEditText(QStringLiteral("WGS-84"));
+    tiklon::frmMDI->GridDirty = false;
+
+    // With the dialog closed the redraw draws the unrotated grid.
+    EXPECT_TRUE(tiklon::frmGrid.unload(ui::vbFormControlMenu));
+    EXPECT_FALSE(tiklon::frmMDI->Gridfrm);
+    EXPECT_EQ(map.Grid, 20);
+    tiklon::Redraw_Map();
+    EXPECT_TRUE(columnDrawn(300));
+    EXPECT_TRUE(rowDrawn(570));
+    // At 50 % the lines stand on the same map pixels.
+    tiklon::frmMDI->mnuZoom50_Click();
+    ASSERT_EQ(map.Bzf, 2.0f);
+    EXPECT_TRUE(columnDrawn(550));
+    EXPECT_TRUE(columnDrawn(800));
+    EXPECT_TRUE(rowDrawn(570));
+    EXPECT_FALSE(columnDrawn(675));
+}
+
+// --- the independent check against the PROJ sheets --------------------------------------------
+
+struct SheetPoint {
+    double x, y, r, h;
+};
+
+std::vector<SheetPoint> sheetPoints(const QString& name)
+{
+    QFile f(kFixtures + QStringLiteral("sheets/") + name + QStringLiteral("-points.tsv"));
+    std::vector<SheetPoint> points;
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return points;
+    while (!f.atEnd()) {
+        const QString line = QString::fromUtf8(f.readLine()).trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const QStringList v = line.split(QLatin1Char('\t'));
+        points.push_back({ v[0].toDouble(), v[1].toDouble(), v[2].toDouble(), v[3].toDouble() });
+    }
+    return points;
+}
+
+class Sheets : public GridDialog {};
+
+TEST_F(Sheets, PreviewAgreesWithTheProjectedSheets)
+{
+    struct Sheet {
+        const char* name;
+        qint32 width, height;
+        double tanTurn;
+        double r0, h0, xmap, ymap;  // the sheet's own crossing
+        int warnings;  // of the four-corner scale check
+    };
+    // The scale check compares plain horizontal and vertical distances: on
+    // the turned sheet the turn shows in all three comparisons (about
+    // 2 tan θ, 10 %), and the user has to confirm each.
+    const Sheet sheets[] = {
+        { "gk3", 1558, 1475, 0.05, 524000, 5607000, 124, 21, 3 },
+        { "utm32", 1505, 1420, 0.0, 524000, 5605000, 62, 69, 0 },
+        { "gk4", 1498, 1413, 0.0, 500000, 5607000, 10, 14, 0 },
+    };
+    frmGrid& d = open();
+    d.optGK->click();
+    for (const Sheet& s : sheets) {
+        SCOPED_TRACE(s.name);
+        const std::vector<SheetPoint> points = sheetPoints(QString::fromLatin1(s.name));
+        ASSERT_EQ(points.size(), 25u);
+        tiklon::nMapWidth = s.width;
+        tiklon::nMapHeight = s.height;
+        // The points run from the south-west, five to a row: a is the
+        // north-west one, b south-east, c south-west, d north-east.
+        const SheetPoint corners[4] = { points[20], points[4], points[0], points[24] };
+        const auto row = [&](int i, const SheetPoint& p) {
+            const QByteArray r = QByteArray::number(qRound(p.r));
+            const QByteArray h = QByteArray::number(qRound(p.h));
+            const QByteArray x = QByteArray::number(qRound(p.x));
+            const QByteArray y = QByteArray::number(qRound(p.y));
+            fillRow(d, i, r.constData(), h.constData(), x.constData(), y.constData());
+        };
+        for (int i = 0; i < 4; ++i)
+            row(i, corners[i]);
+        // Four corners of an unturned sheet pass the scale check quietly.
+        testenv::host().reset();
+        for (int k = 0; k < s.warnings; ++k)
+            testenv::host().answerMessage(ui::vbYes);
+        EXPECT_TRUE(d.Pruef_Werte(1234));
+        EXPECT_EQ(testenv::host().messages().size(), s.warnings);
+        testenv::host().reset();
+
+        // The fit from a and b.
+        for (int i = 2; i < 4; ++i)
+            fillRow(d, i, "000000", "0000000", "00000", "00000");
+        d.cmbGridSize->setEditText(QStringLiteral("1 km"));
+        d.Draw_Lines(true);
+        EXPECT_TRUE(testenv::host().messages().isEmpty());
+        // Whole pixels over about 1500 pixels: scale and turn within 0.2 %.
+        EXPECT_NEAR(tiklon::dPixPerMeter, 0.125, 0.125 * 0.002);
+        EXPECT_NEAR(tiklon::dInclin, s.tanTurn, 0.002);
+        // The crossing lies on the sheet's grid: its metres by the sheet's
+        // relation agree with (nGridX0, nGridY0) within two pixels (16 m).
+        const double cosT = 1 / std::sqrt(1 + s.tanTurn * s.tanTurn);
+        const double sinT = s.tanTurn * cosT;
+        const double dx = tiklon::nGridXmap - s.xmap;
+        const double dy = tiklon::nGridYmap - s.ymap;
+        const double r = s.r0 + 8 * (dx * cosT + dy * sinT);
+        const double h = s.h0 + 8 * (dx * sinT - dy * cosT);
+        EXPECT_NEAR(r, tiklon::nGridX0, 16);
+        EXPECT_NEAR(h, tiklon::nGridY0, 16);
+        EXPECT_EQ(tiklon::nGridX0 % 1000, 0);
+        EXPECT_EQ(tiklon::nGridY0 % 1000, 0);
+        // The line spacing: 1 km at 8 m per pixel, along the image axes.
+        EXPECT_NEAR(tiklon::dGridXline, 125 / cosT, 0.5);
+    }
+}
+
+}  // namespace
