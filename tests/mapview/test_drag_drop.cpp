@@ -164,6 +164,7 @@ TEST_F(DragDrop, TheReferencePointIsDraggedFromACtrlPress)
     EXPECT_FALSE(map.Text2->isHidden());
 
     // Let go over the text box: the box only hides.
+    press(map, 600, 500);  // closes the box
     newText(map, 80, 100);
     QTest::keyClicks(map.Text2, QStringLiteral("Meise"));
     pressAt(map, QPoint(400, 300), Qt::ControlModifier);
