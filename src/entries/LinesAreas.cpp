@@ -775,4 +775,8 @@ void Poly_Punkt_Loeschen()
 {
 }
 
+void Polykorr_Region()
+{
+}
+
 }  // namespace entries
