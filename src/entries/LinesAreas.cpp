@@ -775,8 +775,4 @@ void Poly_Punkt_Loeschen()
 {
 }
 
-void Polykorr_Region()
-{
-}
-
 }  // namespace entries

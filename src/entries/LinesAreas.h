@@ -81,8 +81,4 @@ void Draw_HandleRahmen();
 // deletes nothing yet.
 void Poly_Punkt_Loeschen();
 
-// Rebuilds the hit region and the handle frame of the active line or area
-// after it was dropped. Waits for the editing of lines and areas; nothing yet.
-void Polykorr_Region();
-
 }  // namespace entries
