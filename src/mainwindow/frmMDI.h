@@ -172,6 +172,9 @@ public:
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
     void Form_Unload(int& Cancel) override;
     void MDIForm_MouseMove();
+    // A drag of a map window's control over the free background: the text
+    // box tagged "Text2" asks whether to delete its entry (MainDragOver.cpp).
+    void MDIForm_DragOver(QWidget* Source, float X, float Y, int State);
 
     // --- menu commands ------------------------------------------------------------
     void mnuMapFile_Click(int Index);

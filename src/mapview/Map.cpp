@@ -5,6 +5,7 @@
 #include "entries/MapWindowLink.h"
 #include "exchange/NotePad.h"
 #include "mainwindow/frmMDI.h"
+#include "mapview/ControlDrag.h"
 #include "mapview/Handles.h"
 #include "mapview/LineControl.h"
 #include "mapview/TextBox.h"
@@ -44,6 +45,8 @@ Map::Map()
     surface_->setKeepTextSprites(true);  // the redraw draws the same texts again
     gdi::registerDrawTarget(gdi::target::Map, surface_.get());
     buildControls();
+    drag_ = std::make_unique<mapview::ControlDrag>(*this);
+    mapview::addDropTargets(*this);
     linkEntryProcedures(true);
     connectScrollers();
     mapview::addMapWindow(::frmMDI->mdiArea, this, [this] { Form_Activate(); });
@@ -135,6 +138,7 @@ void Map::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     Line1->paint(painter);
     Line2->paint(painter);
+    drag_->paint(painter);
 }
 
 void Map::resizeEvent(QResizeEvent* event)

@@ -21,6 +21,7 @@ namespace entries {
 class MapWindowLink;
 }
 namespace mapview {
+class ControlDrag;
 class LineControl;
 }
 
@@ -214,6 +215,25 @@ private:
     std::unique_ptr<gdi::Surface> surface_;
     // The release after a double click gives no click.
     bool releaseOfDoubleClick_ = false;
+
+    // --- dragging its controls (ControlDrag, DragDrop.cpp) -------------------
+public:
+    // The one drag of the window's controls: its source, grab offset and
+    // outline, the drop targets, the cancel.
+    mapview::ControlDrag& drag() { return *drag_; }
+    // The handle (0 to 7) whose press started the drag.
+    int HandleNr = 0;
+    // A move of a drag over the drawing area: X, Y window pixels, State 0
+    // entering, 1 leaving, 2 over.
+    void Form_DragOver(QWidget* Source, float X, float Y, int State);
+    // A control let go over the drawing area where no control takes it:
+    // dispatched by the source's name, then (mostly) the common end.
+    void Form_DragDrop(QWidget* Source, float X, float Y);
+    // A control let go over the text box; X, Y pixels from its corner.
+    void Text2_DragDrop(QWidget* Source, float X, float Y);
+
+private:
+    std::unique_ptr<mapview::ControlDrag> drag_;
 };
 
 }  // namespace forms

@@ -23,6 +23,7 @@
 #include "exchange/frmClipboard.h"
 #include "mainwindow/MenuStates.h"
 #include "mainwindow/frmMDI.h"
+#include "mapview/ControlDrag.h"
 #include "mapview/EntryRegions.h"
 #include "mapview/Handles.h"
 #include "mapview/LineControl.h"
@@ -315,15 +316,23 @@ int Press::scaleWindow()
 
 // Steps 15 and 16 with Ctrl alone: the active entry's reference line gets
 // its foot at the press, shown by the marker, and a guide line to the
-// control's corner. The control stays open.
+// control's corner. The control stays open; beside the text box the marker
+// is dragged from there until the release.
 void Press::setFootAtPress(QWidget* control)
 {
     const int x = vb::CInt(double(x_));
     const int y = vb::CInt(double(y_));
     if (!step([&] { entries::Set_Fusspunkt(x, y); }))
         return;
-    // Moving the marker on from here comes with the drag work.
-    if (!step([&] { m_.imgRfLine->show(); }))
+    // Beside the text box the marker is dragged on from the press; beside
+    // the picture it only shows.
+    if (!step([&] {
+            m_.imgRfLine->show();
+            if (control == m_.Text2) {
+                m_.drag().arm(m_.imgRfLine);
+                m_.drag().begin(m_.imgRfLine, QPointF(x_, y_) - QPointF(m_.imgRfLine->pos()));
+            }
+        }))
         return;
     if (!step([&] { control->hide(); }))
         return;

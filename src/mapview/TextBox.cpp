@@ -3,11 +3,15 @@
 // the edit word ("Neu", "Change", "Old", "Text2") that the store paths read.
 #include "mapview/TextBox.h"
 
+#include "document/EntryDatabase.h"
 #include "entries/DeleteEntry.h"
+#include "entries/FieldValues.h"
+#include "entries/MarkedGroup.h"
 #include "entries/PropertyWindows.h"
 #include "entries/TextEntry.h"
 #include "mainwindow/MenuStates.h"
 #include "mainwindow/frmMDI.h"
+#include "mapview/ControlDrag.h"
 #include "mapview/KindSteps.h"
 #include "mapview/Map.h"
 #include "platform/runtime/ErrorReport.h"
@@ -302,16 +306,34 @@ void Map::Text2_MouseDown(int Button, int, float X, float Y)
             Text2->setFocus();
         return;
     }
-    // Left or middle button: the box is taken for moving. The group frame of
-    // marked entries, the move cursor and the drag itself come with the drag
-    // work; until then the press places the caret.
+    // Left or middle button: the box is taken for moving. What it has now
+    // comes back if the drag is cancelled.
+    mapview::ControlDrag& dragging = drag();
+    dragging.arm(Text2);
     vb::ignoreErrors([&] {
         XDrag = X;
         YDrag = Y;
     });
+    // A marked entry takes the whole group along: the box becomes the frame
+    // around it, and the grab keeps the pointer's place on the map, so the
+    // group moves by the pointer's travel.
+    vb::ignoreErrors([&] {
+        if (entries::int16Of(doc::rsMapData.Fields("Typ").Value()) < 100)
+            return;
+        const QPoint before = Text2->pos();
+        entries::Check_Markierte();
+        XDrag += float(before.x() - Text2->x());
+        YDrag += float(before.y() - Text2->y());
+    });
     vb::ignoreErrors([&] {
         XCross = vb::CInt(double(Text2->x()));
         YCross = vb::CInt(double(Text2->y()));
+    });
+    vb::ignoreErrors([&] {
+        ui::setMouseIcon(Text2, ui::resourceCursor(106));
+        ui::setMousePointer(Text2, ui::vbCustom);
+        Text2->hide();
+        dragging.begin(Text2, QPointF(XDrag, YDrag));
     });
     vb::ignoreErrors([] {
         ui::PanelStatusBar* bar = ::frmMDI->InfoBar;

@@ -20,7 +20,13 @@ QPoint Text_StorePoint()
     const QPoint corner(m.Text2->x(), m.Text2->y());
     if (m.Text2->Tag != QLatin1String("Change"))
         return corner;
-    QPoint own = corner;
+    return Entry_WindowPoint(corner);
+}
+
+QPoint Entry_WindowPoint(QPoint fallback)
+{
+    forms::Map& m = *::Map;
+    QPoint own = fallback;
     vb::ignoreErrors([&] {
         dao::Recordset rs = doc::rsMapData;
         if (!m.Lesezeichen.isEmpty())

@@ -17,6 +17,10 @@ namespace mapview {
 // A changed text whose row cannot be read falls back to the box's corner.
 QPoint Text_StorePoint();
 
+// The window point of the active row's own position (Xmap, Ymap);
+// `fallback` when the row cannot be read.
+QPoint Entry_WindowPoint(QPoint fallback);
+
 // What goes on the clipboard before the text is stored: the text as typed
 // (the map's click) or trimmed of leading and trailing blanks (Enter with a
 // modifier, and the right release that confirms like it).

@@ -8,6 +8,7 @@
 #include "mapview/MapCoords.h"
 #include "mapview/RedrawFixture.h"
 #include "platform/dao/DataControl.h"
+#include "support/VertexEditorFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -130,27 +131,15 @@ TEST(DropEntry, PictureWithTheVertexEditorOpenMovesTheVertex)
 {
     pictureForNextMap(20, 10);
     forms::Map& map = openAt({header(), picture(10, 10, 5)}, 2);
-    doc::dbMap.Execute(QStringLiteral("CREATE TABLE [Linie1] (xf SMALLINT, yf SMALLINT)"));
-    for (const char* values : {"1, 2", "3, 4", "5, 6"})
-        doc::dbMap.Execute(QStringLiteral("INSERT INTO [Linie1] VALUES (%1)").arg(QLatin1String(values)));
-    forms::frmFlKord& editor = *frmFlKord;
-    editor.show();
-    editor.Dt->setDatabaseName(entryDbPath());
-    editor.Dt->setRecordSource(QStringLiteral("Linie1"));
-    editor.Dt->Refresh();
-    editor.Dt->recordset().MoveNext();
-    editor.Lz = editor.Dt->recordset().Bookmark();
-    editor.Dt->recordset().MoveFirst();
+    forms::frmFlKord& editor = vertexeditor::openOn(
+        entryDbPath(), {QStringLiteral("1, 2"), QStringLiteral("3, 4"), QStringLiteral("5, 6")}, 1);
     map.imgBild->Tag = QStringLiteral("Old");
     map.Lesezeichen = QStringLiteral("2");
     entries::Drop_Eintrag(QStringLiteral("imgBild"), 70, 80);
     EXPECT_EQ(place(1), QStringLiteral("10|10|0|0"));
     QCoreApplication::processEvents();
-    QStringList vertices;
-    dao::Recordset rs = editor.Dt->recordset();
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
-        vertices << rs.Fields("xf").Value().toString() + u'|' + rs.Fields("yf").Value().toString();
-    EXPECT_EQ(vertices, (QStringList{QStringLiteral("1|2"), QStringLiteral("140|160"), QStringLiteral("5|6")}));
+    EXPECT_EQ(vertexeditor::vertices(editor),
+              (QStringList{QStringLiteral("1|2"), QStringLiteral("140|160"), QStringLiteral("5|6")}));
     EXPECT_TRUE(editor.Repos);
 }
 

@@ -2,8 +2,8 @@
 // length limit, storing and closing it by keys and by a press beside it,
 // the reference point set by a press, the nudging and deleting keys, and
 // the frame and hatched band drawn around it.
+#include "InPlaceFixture.h"
 #include "MapFixture.h"
-#include "RedrawFixture.h"
 #include "entries/Palette.h"
 #include "analysis/MeasureWindows.h"
 #include "mainwindow/MenuStates.h"
@@ -26,61 +26,10 @@
 #include <gtest/gtest.h>
 
 using namespace redrawfixture;
+using namespace inplace;
 
 namespace {
 
-const QString kPlaceholder(QChar(160));
-
-// The map with these entries after the header, its window the active one.
-forms::Map& mapWith(const QVector<Row>& entries)
-{
-    QVector<Row> rows{header()};
-    rows += entries;
-    forms::Map& map = openMap(rows, QSize(1000, 750));
-    map.NeuSize = true;
-    frmMDI->mnuObjekt->setEnabled(true);  // as with a map open
-    // The brush of the band, made at the program's start.
-    hHatchBrush = gdi::CreateHatchBrush(gdi::HS_FDIAGONAL, 0);
-    frmMDI->mdiArea->setActiveSubWindow(mapfixture::frameOf(map));
-    QCoreApplication::processEvents();
-    return map;
-}
-
-// "Objekt - Text" at the window point (x, y): the box opens on a new row
-// that holds the placeholder.
-void newText(forms::Map& map, int x, int y)
-{
-    map.XCross = x;
-    map.YCross = y;
-    frmMDI->mnuTextEintrag->trigger();
-}
-
-void press(forms::Map& map, float x, float y, int shift = 0, bool overEntry = false)
-{
-    ui::setMousePointer(&map, overEntry ? ui::vbCustom : ui::vbDefault);
-    map.Form_MouseDown(1, shift, x, y);
-}
-
-QStringList rows(const char* columns = "\"Eintrag\"")
-{
-    return rowsInFile(entryDbPath(), columns);
-}
-
-QString field(int row, const char* column)
-{
-    return rows(column).value(row);
-}
-
-QString boxText(forms::Map& map)
-{
-    return mapview::boxText(map.Text2);
-}
-
-// The band's brush lives only as long as each test.
-class InPlace : public ::testing::Test {
-protected:
-    void TearDown() override { hHatchBrush.reset(); }
-};
 using TextBox = InPlace;
 using TextFrame = InPlace;
 

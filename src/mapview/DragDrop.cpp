@@ -1,0 +1,282 @@
+// Drops of the map window's controls: on the drawing area (Form_DragDrop,
+// by the source's name) and on the text box (Text2_DragDrop). The drag
+// itself, its outline and its cancel are ControlDrag's.
+//
+// Grab offsets are window pixels, so a control's new corner is the release
+// point less Map.XDrag/YDrag. A text's entry moves by the box's travel from
+// its own place, a marked group by its frame's: the box does not stand on
+// its entry (activation puts it a few pixels up and left), and storing the
+// box's corner would move the entry by that much with every drop.
+#include "document/EntryDatabase.h"
+#include "entries/DropEntry.h"
+#include "entries/FieldValues.h"
+#include "entries/FigureEntry.h"
+#include "entries/LinesAreas.h"
+#include "entries/PropertyWindows.h"
+#include "entries/ReferencePoint.h"
+#include "analysis/MeasureWindows.h"
+#include "mainwindow/frmMDI.h"
+#include "mapview/ControlDrag.h"
+#include "mapview/Map.h"
+#include "mapview/Redraw.h"
+#include "mapview/TextStore.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/ui/MousePointer.h"
+#include "table/Tbl.h"
+
+#include <cmath>
+
+namespace mapview {
+
+namespace {
+
+QPoint whole(QPointF p)
+{
+    return QPoint(static_cast<int>(std::nearbyint(p.x())), static_cast<int>(std::nearbyint(p.y())));
+}
+
+// The name the dispatch compares: an element of a control array by the array's.
+QString dragName(const QWidget* w)
+{
+    const QString name = w->objectName();
+    return name.startsWith(QLatin1String("lblHandle")) ? QStringLiteral("lblHandle") : name;
+}
+
+// The entry of the text box dropped with its new corner: a single entry
+// from its own place by the box's travel since `before`, then the box to
+// that corner; a marked group by its frame (Drop_Eintrag takes the frame's
+// travel from the corner it remembered).
+void dropTextEntry(forms::Map& m, QPoint before, QPointF corner, vb::Steps& step)
+{
+    bool marked = false;
+    step([&] {
+        dao::Recordset rs = doc::rsMapData;
+        rs.setBookmark(m.Lesezeichen);
+        marked = entries::int16Of(rs.Fields("Typ").Value()) >= 100;
+    });
+    if (marked) {
+        step([&] { entries::Drop_Eintrag(QStringLiteral("Text2"), float(corner.x()), float(corner.y())); });
+        return;
+    }
+    const QPointF own = Entry_WindowPoint(before) + (corner - QPointF(before));
+    step([&] { entries::Drop_Eintrag(QStringLiteral("Text2"), float(own.x()), float(own.y())); });
+    step([&] { m.Text2->move(whole(corner)); });
+}
+
+class Drop {
+public:
+    Drop(forms::Map& map, QWidget* source, float x, float y) : m_(map), source_(source), x_(x), y_(y)
+    {
+        step_.withTitle(QStringLiteral("Map - DragFehler")).withText([](const vb::VbError& e) {
+            return QStringLiteral("Error: ") + QString::number(e.number()) + QStringLiteral(", ") + e.description();
+        });
+    }
+
+    void run();
+
+private:
+    // The control's new corner: the release point less the grab offset.
+    QPointF corner() const { return QPointF(x_ - m_.XDrag, y_ - m_.YDrag); }
+    void handle();
+    void scaleBar();
+    void textBox();
+    void picture();
+    void figureFrame();
+    void grid();
+    bool referencePoint();
+    void commonEnd();
+
+    forms::Map& m_;
+    QWidget* source_;
+    const float x_, y_;
+    // A failing step is reported with OK and the next one runs.
+    vb::Steps step_{0, ui::vbOKOnly};
+};
+
+void Drop::run()
+{
+    const QString name = dragName(source_);
+    if (name == QLatin1String("lblHandle")) {
+        handle();
+    } else if (name == QLatin1String("pic")) {
+        scaleBar();
+        return;
+    } else if (name == QLatin1String("Text2")) {
+        // With the move-objects window open the drop moves every entry; that
+        // comes with the window (frmMDI.MoveObjects stays false until then).
+        textBox();
+    } else if (name == QLatin1String("imgBild")) {
+        picture();
+    } else if (name == QLatin1String("lblShape")) {
+        // The frame label of a line or area moves the whole of it; that comes
+        // with the move-objects work: until then the common end only.
+        if (!m_.PolyAkt)
+            figureFrame();
+    } else if (name == QLatin1String("DBGrid1")) {
+        grid();
+    } else if (name == QLatin1String("imgRfLine")) {
+        if (!referencePoint())
+            return;
+    }
+    commonEnd();
+}
+
+// A handle let go: the frame label's rectangle becomes the figure's.
+void Drop::handle()
+{
+    step_([&] {
+        m_.lblShape->setEnabled(true);
+        m_.lblShape->Tag = QStringLiteral("Change");
+    });
+    step_([&] {
+        QLabel* h = m_.lblHandle.at(size_t(m_.HandleNr));
+        h->setAutoFillBackground(true);
+        h->setEnabled(true);
+    });
+    step_([] { entries::Set_Figur(); });
+}
+
+// The scale bar takes its new place; no redraw.
+void Drop::scaleBar()
+{
+    step_([&] { m_.pic->move(whole(corner())); });
+    step_([] {
+        if (::frmMass.loaded())
+            ::frmMass->MassLinie(4);
+    });
+}
+
+void Drop::textBox()
+{
+    forms::Map& m = m_;
+    auto* box = m.Text2;
+    QPoint before;
+    step_([&] { before = box->pos(); });
+    bool waiting = false;
+    step_([&] { waiting = box->Tag == QLatin1String("Neu") || box->Tag == QLatin1String("Change"); });
+    // A waiting text is stored first, where it was.
+    if (waiting)
+        step_([] { Store_TextBox(ClipboardText::Trimmed); });
+    const QPointF to = corner();
+    step_([&] { box->move(whole(to)); });
+    // A new text that could not be stored has no row: only its box moves.
+    if (box->Tag != QLatin1String("Neu"))
+        dropTextEntry(m, before, to, step_);
+    step_([&] {
+        box->setEnabled(true);
+        if (!box->isHidden())
+            box->setFocus();
+    });
+}
+
+void Drop::picture()
+{
+    const QPointF to = corner();
+    step_([&] { m_.imgBild->move(whole(to)); });
+    step_([&] { entries::Drop_Eintrag(QStringLiteral("imgBild"), float(to.x()), float(to.y())); });
+}
+
+void Drop::figureFrame()
+{
+    const QPointF to = corner();
+    step_([&] { m_.lblShape->setEnabled(true); });
+    step_([&] {
+        m_.Shape->show();
+        m_.Shape->move(whole(to));
+    });
+    step_([&] { entries::Drop_Eintrag(QStringLiteral("Shape"), float(to.x()), float(to.y())); });
+}
+
+// The table's grid keeps no grab offset of its own: its corner goes to the
+// release point.
+void Drop::grid()
+{
+    step_([&] {
+        source_->move(whole(QPointF(x_, y_)));
+        source_->show();
+    });
+}
+
+// The foot goes to the release point itself, wherever the marker was held.
+// False when the vertex editor took the point: no redraw, no common end.
+bool Drop::referencePoint()
+{
+    step_([&] { entries::Set_Fusspunkt(vb::CInt(double(x_)), vb::CInt(double(y_))); });
+    if (::frmMDI->FlchKord)
+        return false;
+    step_([] { Redraw_Map(); });
+    step_([&] { m_.imgRfLine->show(); });
+    return true;
+}
+
+void Drop::commonEnd()
+{
+    step_([] { Redraw_Map(); });
+    step_([&] {
+        if (m_.lblShape->isHidden())
+            return;
+        const int typ = entries::int16Of(doc::rsMapData.Fields("Typ").Value());
+        if (typ == 4 || typ == 40) {
+            entries::Polykorr_Region();
+            m_.PolyAkt = true;
+        }
+    });
+    step_([] {
+        if (::frmMDI->Farbfrm)
+            ::frmFarb->frmFarb_Caption();
+    });
+}
+
+}  // namespace
+
+void addDropTargets(forms::Map& map)
+{
+    forms::Map* m = &map;
+    map.drag().addDropTarget(
+        map.Text2, [m](const QWidget* source) { return source == m->Text2 || source == m->imgRfLine; },
+        [m](QWidget* source, float x, float y) { m->Text2_DragDrop(source, x, y); });
+}
+
+}  // namespace mapview
+
+namespace forms {
+
+void Map::Form_DragOver(QWidget*, float, float, int)
+{
+    // The live feedback (a handle resizing the frame label, the outline of a
+    // line or area following the pointer) comes with the handles; the other
+    // controls get none.
+}
+
+void Map::Form_DragDrop(QWidget* Source, float X, float Y)
+{
+    mapview::Drop(*this, Source, X, Y).run();
+}
+
+void Map::Text2_DragDrop(QWidget* Source, float X, float Y)
+{
+    // A failing step shows its description and the next one runs.
+    vb::Steps step(129, ui::vbOKOnly + ui::vbExclamation);
+    step.withText([](const vb::VbError& e) { return e.description(); });
+    if (Source == imgRfLine) {
+        step([&] { Text2->hide(); });
+        return;
+    }
+    QPoint before;
+    step([&] { before = Text2->pos(); });
+    const QPointF corner(X - XDrag + Source->x(), Y - YDrag + Source->y());
+    step([&] { Text2->move(mapview::whole(corner)); });
+    // A new text only moves its box; its place is taken when it is stored.
+    if (Text2->Tag == QLatin1String("Neu"))
+        return;
+    mapview::dropTextEntry(*this, before, corner, step);
+    step([] { mapview::Redraw_Map(); });
+    step([&] {
+        Text2->setToolTip(QString());
+        ui::setMousePointer(Text2, ui::vbDefault);
+        ui::setMousePointer(this, ui::vbDefault);
+    });
+}
+
+}  // namespace forms

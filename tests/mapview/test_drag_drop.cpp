@@ -1,0 +1,351 @@
+// Dragging the map window's controls with the pointer: the text box and a
+// marked group moved by the pointer's travel, a waiting text stored first,
+// the reference point dragged from a Ctrl press, the drop dispatch on the
+// map and its error box, and every way of cancelling a drag.
+#include "InPlaceFixture.h"
+#include "entries/LineAreaWindows.h"
+#include "entries/TextEntry.h"
+#include "mainwindow/frmMDI.h"
+#include "mapview/ControlDrag.h"
+#include "mapview/EntryRegions.h"
+#include "platform/dao/DataControl.h"
+#include "platform/ui/Clipboard.h"
+#include "support/TestEnv.h"
+#include "support/VertexEditorFixture.h"
+#include "table/Tbl.h"
+
+#include <QMdiSubWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace inplace;
+
+namespace {
+
+// Pointer events go to the main window as the window system gives them, so
+// Qt routes them by the grab, as on the screen.
+QPoint onMain(forms::Map& map, QPoint p)
+{
+    return map.mapTo(frmMDI.get(), p);
+}
+
+void pressAt(forms::Map& map, QPoint p, Qt::KeyboardModifiers keys = {})
+{
+    QTest::mousePress(frmMDI->windowHandle(), Qt::LeftButton, keys, onMain(map, p));
+}
+
+void moveTo(forms::Map& map, QPoint p)
+{
+    QTest::mouseMove(frmMDI->windowHandle(), onMain(map, p));
+}
+
+void releaseAt(forms::Map& map, QPoint p)
+{
+    QTest::mouseRelease(frmMDI->windowHandle(), Qt::LeftButton, {}, onMain(map, p));
+}
+
+// Xmap|Ymap of a row.
+QString place(int row)
+{
+    return field(row, "\"Xmap\"||'|'||\"Ymap\"");
+}
+
+QString at(int x, int y)
+{
+    return QString::number(x) + u'|' + QString::number(y);
+}
+
+using DragDrop = InPlace;
+
+}  // namespace
+
+// --- drops ---------------------------------------------------------------
+
+TEST_F(DragDrop, TheBoxMovesByThePointersTravelWhereverItWasGrabbed)
+{
+    for (const QPoint grab : {QPoint(2, 3), QPoint(25, 9)}) {
+        SCOPED_TRACE(grab.x());
+        forms::Map& map = mapWith({text(QStringLiteral("Text1"), QStringLiteral("Eins"), 200, 100)});
+        press(map, 202, 102, 0, true);  // activates the text
+        ASSERT_FALSE(map.Text2->isHidden());
+        const QPoint box = map.Text2->pos();
+        const QSize size = map.Text2->size();
+        pressAt(map, box + grab);
+        EXPECT_TRUE(map.Text2->isHidden());
+        EXPECT_TRUE(map.drag().active());
+        EXPECT_EQ(QWidget::mouseGrabber(), &map);
+        EXPECT_EQ(frmMDI->InfoBar->Tag, QStringLiteral("Dg"));
+
+        // The outline of the box's size follows the pointer.
+        moveTo(map, box + grab + QPoint(30, 20));
+        EXPECT_EQ(map.drag().outline(), QRect(box + QPoint(30, 20), size));
+        // Drawn over the screen only: what the window shows differs from its
+        // screen image along the outline's left edge.
+        const QRect r = map.drag().outline();
+        const QImage shown = map.grab().toImage();
+        const QImage screen = map.surface().screenImage();
+        int drawn = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            drawn += (shown.pixel(r.left(), y) | 0xff000000u) != (screen.pixel(r.left(), y) | 0xff000000u);
+        EXPECT_GT(drawn, 2);
+
+        releaseAt(map, box + grab + QPoint(40, 25));
+        EXPECT_FALSE(map.drag().active());
+        EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+        EXPECT_TRUE(map.drag().outline().isEmpty());
+        EXPECT_EQ(map.Text2->pos(), box + QPoint(40, 25));
+        EXPECT_FALSE(map.Text2->isHidden());
+        EXPECT_TRUE(map.Text2->isEnabled());
+        // The entry from its own place, by the same travel.
+        EXPECT_EQ(place(1), at(240, 125));
+        EXPECT_TRUE(testenv::host().messages().isEmpty());
+    }
+}
+
+TEST_F(DragDrop, AWaitingTextIsStoredFirstAtItsOldPlace)
+{
+    forms::Map& map = mapWith({text(QStringLiteral("Text1"), QStringLiteral("Eins"), 400, 300)});
+    // A new text typed into the box, not stored yet.
+    map.Text2->Tag = QStringLiteral("Neu");
+    entries::Text_Eintrag(70, 60);
+    QTest::keyClicks(map.Text2, QStringLiteral(" Drossel "));
+    ASSERT_EQ(map.Text2->Tag, QStringLiteral("Neu"));
+    ASSERT_EQ(rows().size(), 2);
+    pressAt(map, QPoint(75, 65));
+    ASSERT_TRUE(map.drag().active());
+    releaseAt(map, QPoint(115, 45));
+    ASSERT_EQ(rows().size(), 3);
+    EXPECT_EQ(rows().last().trimmed(), QStringLiteral("Drossel"));
+    EXPECT_EQ(ui::clipboardText(), QStringLiteral("Drossel"));
+    // Stored at the box's corner, then moved by the travel with its box.
+    EXPECT_EQ(place(2), at(110, 40));
+    EXPECT_EQ(map.Text2->pos(), QPoint(110, 40));
+    EXPECT_EQ(map.Text2->Tag, QStringLiteral("Text2"));
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+}
+
+TEST_F(DragDrop, AMarkedGroupMovesByThePointersTravel)
+{
+    forms::Map& map = mapWith({text(QStringLiteral("Text1"), QStringLiteral("Eins"), 200, 100, 100),
+                               text(QStringLiteral("Text2"), QStringLiteral("Zwei"), 300, 160, 200),
+                               text(QStringLiteral("Text3"), QStringLiteral("Drei"), 500, 400)});
+    press(map, 302, 162, 0, true);
+    ASSERT_FALSE(map.Text2->isHidden());
+    const QPoint grabbed = map.Text2->pos() + QPoint(4, 4);
+    pressAt(map, grabbed);
+    ASSERT_TRUE(map.drag().active());
+    // The box became the frame around the group.
+    EXPECT_GT(map.drag().outline().width(), 100);
+    releaseAt(map, grabbed + QPoint(-30, 15));
+    EXPECT_EQ(place(1), at(170, 115));
+    EXPECT_EQ(place(2), at(270, 175));
+    EXPECT_EQ(place(3), at(500, 400));
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+}
+
+TEST_F(DragDrop, TheReferencePointIsDraggedFromACtrlPress)
+{
+    forms::Map& map = mapWith({});
+    newText(map, 50, 40);
+    QTest::keyClicks(map.Text2, QStringLiteral("Amsel"));
+    pressAt(map, QPoint(300, 200), Qt::ControlModifier);
+    EXPECT_EQ(field(1, "\"Xline\"||'|'||\"Yline\""), at(300, 200));
+    ASSERT_TRUE(map.drag().active());
+    EXPECT_EQ(map.drag().source(), map.imgRfLine);
+    EXPECT_FALSE(map.Text2->isHidden());
+    moveTo(map, QPoint(330, 230));
+    mapview::Delete_Regions();
+    // Held 3 pixels off the foot: its corner still ends 8 up and left of the release.
+    releaseAt(map, QPoint(353, 263));
+    EXPECT_EQ(field(1, "\"Xline\"||'|'||\"Yline\""), at(353, 263));
+    EXPECT_EQ(map.imgRfLine->pos(), QPoint(345, 255));
+    EXPECT_FALSE(map.imgRfLine->isHidden());
+    EXPECT_GT(mapview::regionCount(), 0);  // redrawn
+    EXPECT_FALSE(map.Text2->isHidden());
+
+    // Let go over the text box: the box only hides.
+    press(map, 600, 500);  // closes the box
+    newText(map, 80, 100);
+    QTest::keyClicks(map.Text2, QStringLiteral("Meise"));
+    pressAt(map, QPoint(400, 300), Qt::ControlModifier);
+    ASSERT_TRUE(map.drag().active());
+    releaseAt(map, map.Text2->pos() + QPoint(3, 3));
+    EXPECT_TRUE(map.Text2->isHidden());
+    EXPECT_EQ(field(2, "\"Xline\"||'|'||\"Yline\""), at(400, 300));
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+}
+
+TEST_F(DragDrop, TheReferencePointWithTheVertexEditorOpenMovesTheVertex)
+{
+    forms::Map& map = mapWith({text(QStringLiteral("Text1"), QStringLiteral("Eins"), 200, 100)});
+    forms::frmFlKord& editor = vertexeditor::openOn(entryDbPath(), {QStringLiteral("1, 2"), QStringLiteral("3, 4")}, 0);
+    ASSERT_TRUE(frmMDI->FlchKord);
+    map.Lesezeichen = QStringLiteral("2");
+    map.XDrag = 300;  // the press that began the drag
+    map.YDrag = 200;
+    mapview::Delete_Regions();
+    map.Form_DragDrop(map.imgRfLine, 120, 90);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(vertexeditor::vertices(editor), (QStringList{at(120, 90), QStringLiteral("3|4")}));
+    EXPECT_EQ(field(1, "\"Xline\""), QStringLiteral("0"));
+    EXPECT_EQ(mapview::regionCount(), 0);  // no redraw
+    EXPECT_TRUE(map.imgRfLine->isHidden());
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+}
+
+TEST_F(DragDrop, AnUnknownSourceOnlyRedraws)
+{
+    forms::Map& map = mapWith({text(QStringLiteral("Text1"), QStringLiteral("Eins"), 200, 100)});
+    const QStringList before = rows("*");
+    map.Text2->Tag = QStringLiteral("Change");
+    mapview::Delete_Regions();
+    map.Form_DragDrop(map.lblPLQ, 100, 100);
+    EXPECT_GT(mapview::regionCount(), 0);
+    EXPECT_EQ(rows("*"), before);
+    EXPECT_EQ(map.Text2->Tag, QStringLiteral("Change"));
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+}
+
+TEST_F(DragDrop, AFailingStepShowsOneBoxAndTheCommonEndStillRuns)
+{
+    forms::Map& map = mapWith({text(QStringLiteral("Text1"), QStringLiteral("Eins"), 200, 100),
+                               text(QStringLiteral("Text2"), QStringLiteral("Zwei"), 300, 100)});
+    // A handle let go while the active row has gone: storing the frame fails.
+    doc::rsMapData.setBookmark(QStringLiteral("2"));
+    doc::rsMapData.Delete();
+    const QStringList before = rows("*");
+    map.lblShape->setGeometry(100, 50, 40, 20);
+    map.lblShape->setEnabled(false);
+    map.HandleNr = 4;
+    mapview::Delete_Regions();
+    testenv::host().answerMessage(ui::vbOK);
+    map.Form_DragDrop(map.lblHandle[4], 150, 80);
+    ASSERT_EQ(testenv::host().messages().size(), 1);
+    EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Map - DragFehler"));
+    EXPECT_TRUE(testenv::host().lastMessage()->text.startsWith(QStringLiteral("Error: ")));
+    EXPECT_EQ(testenv::host().lastMessage()->style, ui::vbOKOnly);
+    EXPECT_TRUE(map.lblShape->isEnabled());
+    EXPECT_EQ(map.lblShape->Tag, QStringLiteral("Change"));
+    EXPECT_EQ(rows("*"), before);
+    EXPECT_GT(mapview::regionCount(), 0);  // the common end redrew
+}
+
+// --- cancelling ------------------------------------------------------------
+
+namespace {
+
+enum class Cancel { Esc, ScrollBar, LostGrab };
+
+// Ends the drag in progress without a drop.
+void cancelBy(forms::Map& map, Cancel how, QPoint pointer)
+{
+    switch (how) {
+    case Cancel::Esc:
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &map, Qt::Key_Escape);
+        releaseAt(map, pointer);  // the button let go afterwards
+        break;
+    case Cancel::ScrollBar:
+        ASSERT_FALSE(map.HScroller->isHidden());
+        releaseAt(map, map.HScroller->geometry().center());
+        break;
+    case Cancel::LostGrab: {
+        QWidget thief;
+        thief.resize(50, 50);
+        thief.show();
+        thief.grabMouse();
+        moveTo(map, pointer + QPoint(5, 5));
+        // The button is let go over the other window.
+        QTest::mouseRelease(thief.windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
+        thief.releaseMouse();
+        break;
+    }
+    }
+}
+
+}  // namespace
+
+TEST_F(DragDrop, CancelledDragsLeaveEveryRowAndTheBoxAsTheyWere)
+{
+    for (const bool group : {false, true}) {
+        for (const Cancel how : {Cancel::Esc, Cancel::ScrollBar, Cancel::LostGrab}) {
+            SCOPED_TRACE(int(how) + (group ? 10 : 0));
+            forms::Map& map = mapWith({text(QStringLiteral("Text1"), QStringLiteral("Eins"), 200, 100, group ? 100 : 0),
+                                       text(QStringLiteral("Text2"), QStringLiteral("Zwei"), 300, 160, group ? 200 : 0)},
+                                      QSize(3000, 2400));
+            press(map, 302, 162, 0, true);
+            ASSERT_FALSE(map.Text2->isHidden());
+            QTest::keyClick(map.Text2, Qt::Key_S);  // a waiting change
+            const QStringList before = rows("*");
+            const QRect box = map.Text2->geometry();
+            const QString text = boxText(map);
+            ASSERT_EQ(map.Text2->Tag, QStringLiteral("Change"));
+
+            pressAt(map, box.topLeft() + QPoint(3, 3));
+            ASSERT_TRUE(map.drag().active());
+            EXPECT_EQ(map.Text2->geometry() != box, group);  // the group's frame
+            moveTo(map, box.topLeft() + QPoint(60, 40));
+            cancelBy(map, how, box.topLeft() + QPoint(60, 40));
+            EXPECT_FALSE(map.drag().active());
+            EXPECT_NE(QWidget::mouseGrabber(), &map);
+            EXPECT_TRUE(map.drag().outline().isEmpty());
+            EXPECT_EQ(rows("*"), before);
+            EXPECT_EQ(map.Text2->geometry(), box);
+            EXPECT_FALSE(map.Text2->isHidden());
+            EXPECT_EQ(boxText(map), text);
+            EXPECT_EQ(map.Text2->Tag, QStringLiteral("Change"));
+            EXPECT_TRUE(testenv::host().messages().isEmpty());
+        }
+    }
+}
+
+TEST_F(DragDrop, TheBoxOverTheMainWindowsBackgroundAsksToDeleteItsEntry)
+{
+    forms::Map& map = mapWith({text(QStringLiteral("Text1"), QStringLiteral("Eins"), 200, 100),
+                               text(QStringLiteral("Text2"), QStringLiteral("Zwei"), 300, 160)});
+    // Free background right of the map's window.
+    const QRect frame = mapfixture::frameOf(map)->geometry();
+    const QPoint free(frame.right() + 100, frame.top() + 100);
+    ASSERT_LT(free.x(), frmMDI->mdiArea->viewport()->width());
+    const QPoint background = frmMDI->mdiArea->viewport()->mapTo(frmMDI.get(), free);
+    const auto overBackground = [&] { QTest::mouseMove(frmMDI->windowHandle(), background); };
+
+    const QString question = QStringLiteral("\n Dieser Eintrag wurde über den Rand der Anwendung "
+                                            "hinausbewegt.\n  Soll er gelöscht werden?");
+    for (const int answer : {ui::vbNo, ui::vbYes}) {
+        press(map, 600, 350);  // closes the box
+        press(map, 302, 162, 0, true);
+        ASSERT_FALSE(map.Text2->isHidden());
+        // A stored text leaves the box shown under the rest tag.
+        QTest::keyClick(map.Text2, Qt::Key_S);
+        map.Form_Click();
+        ASSERT_EQ(map.Text2->Tag, QStringLiteral("Text2"));
+        ASSERT_FALSE(map.Text2->isHidden());
+        const QStringList before = rows("*");
+        const QRect box = map.Text2->geometry();
+        const QString eintrag = field(2, "\"Eintrag\"");
+
+        pressAt(map, box.topLeft() + QPoint(3, 3));
+        ASSERT_TRUE(map.drag().active());
+        testenv::host().reset();
+        testenv::host().answerMessage(answer);
+        overBackground();
+        ASSERT_EQ(testenv::host().messages().size(), 1);
+        EXPECT_EQ(testenv::host().lastMessage()->text, eintrag + question);
+        EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Karteneintrag"));
+        EXPECT_EQ(testenv::host().lastMessage()->style, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2);
+        EXPECT_FALSE(map.drag().active());
+        releaseAt(map, map.mapFrom(frmMDI.get(), background));
+        EXPECT_NE(QWidget::mouseGrabber(), &map);
+        if (answer == ui::vbNo) {
+            EXPECT_EQ(rows("*"), before);
+            EXPECT_EQ(map.Text2->geometry(), box);
+            EXPECT_FALSE(map.Text2->isHidden());
+            EXPECT_EQ(map.Text2->Tag, QStringLiteral("Text2"));
+        } else {
+            EXPECT_EQ(rows(), (QStringList{QString(), QStringLiteral("Eins")}));
+            EXPECT_TRUE(map.Text2->isHidden());
+            EXPECT_EQ(map.Lesezeichen, QStringLiteral("2"));
+        }
+    }
+    EXPECT_EQ(testenv::host().messages().size(), 1);
+}
