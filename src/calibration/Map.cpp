@@ -55,6 +55,9 @@ void Map::buildControls()
     Text2->setToolTip(QStringLiteral("Sie können Text, Schriftart und Farben verändern oder diesen Eintrag "
                                      "verschieben bzw. löschen - F1 Hilfe"));
     Text2->hide();
+    Text2->installEventFilter(this);
+    Text2->viewport()->installEventFilter(this);
+    connect(Text2, &QPlainTextEdit::textChanged, this, [this] { Text2_Change(); });
 
     // Positions 0 to 100, 100 the far edge; the view layout places them.
     for (ui::Tagged<QScrollBar>** bar : {&HScroller, &VScroller}) {

@@ -393,6 +393,4 @@ void Get_WinKoord(int x, int y)
     m.ShapeY = nMapY;
 }
 
-void Delete_Eintrag() {}
-
 }  // namespace tiklon
