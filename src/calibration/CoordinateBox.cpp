@@ -56,9 +56,23 @@ int pointNamed(const QString& caption)
 
 // --- the box's text in the procedures' counting -----------------------------------
 
+namespace {
+
+// The box's text with its no-break spaces (toPlainText turns them into
+// blanks) and a plain line break between its lines.
+QString rawBoxText(const QPlainTextEdit* box)
+{
+    QString text = box->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+}  // namespace
+
 QString Map::boxText() const
 {
-    QString text = Text2->toPlainText();
+    QString text = rawBoxText(Text2);
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return text;
 }
@@ -68,13 +82,16 @@ void Map::setBoxText(const QString& text)
     QString plain = text;
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    // The same text again is no change, as the box never reported one.
+    if (plain == rawBoxText(Text2))
+        return;
     Text2->setPlainText(plain);
 }
 
 int Map::boxCaret() const
 {
     const int position = Text2->textCursor().position();
-    const QString plain = Text2->toPlainText();
+    const QString plain = rawBoxText(Text2);
     return position + int(plain.left(position).count(QLatin1Char('\n')));
 }
 
