@@ -19,6 +19,7 @@
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/FormGeometry.h"
 #include "platform/ui/KeyArguments.h"
+#include "platform/ui/MouseArguments.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/UiHost.h"
 
@@ -397,18 +398,6 @@ void Map::Form_KeyDown(int& KeyCode, int Shift)
 
 namespace {
 
-int shiftOf(const QKeyEvent* event)
-{
-    int shift = 0;
-    if (event->modifiers() & Qt::ShiftModifier)
-        shift |= 1;
-    if (event->modifiers() & Qt::ControlModifier)
-        shift |= 2;
-    if (event->modifiers() & Qt::AltModifier)
-        shift |= 4;
-    return shift;
-}
-
 // The character a key types, as the original's KeyAscii; 0 for none.
 int keyAsciiOf(const QKeyEvent* event)
 {
@@ -428,7 +417,7 @@ int keyAsciiOf(const QKeyEvent* event)
 void Map::keyPressEvent(QKeyEvent* event)
 {
     int KeyCode = ui::vbKeyCode(event->key());
-    Form_KeyDown(KeyCode, shiftOf(event));
+    Form_KeyDown(KeyCode, ui::vbShift(event->modifiers()));
     event->accept();
 }
 
@@ -441,7 +430,7 @@ bool Map::eventFilter(QObject* watched, QEvent* event)
         // The key preview: the window sees the key before the box.
         int KeyCode = ui::vbKeyCode(key->key());
         const QPointer<Map> self(this);
-        Form_KeyDown(KeyCode, shiftOf(key));
+        Form_KeyDown(KeyCode, ui::vbShift(key->modifiers()));
         if (!self || KeyCode == 0)
             return true;
         int KeyAscii = keyAsciiOf(key);

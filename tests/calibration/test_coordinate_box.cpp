@@ -124,44 +124,43 @@ TEST_F(Tool, CurrentPointMarkTwiceRestoresThePicture)
 
 TEST_F(GeoPoints, PlacingStoresThePointAndShowsItsBox)
 {
+    struct Case {
+        float bzf;
+        int sx, sy;
+        qint32 xPix, yPix, xTxt, yTxt;
+        const char* xText;
+        const char* yText;
+    };
+    // The second point lies past 32767 pixels: stored whole.
+    const Case cases[] = {{2, 30, 40, 230, 140, 240, 150, " 230", " 140"},
+                          {1, 39900, 0, 40000, 50, 40010, 60, " 40000", " 50"}};
     frmGrid& d = openGeo();
     tiklon::forms::Map& m = *tiklon::Map;
-    m.Bzf = 2;
-    m.SX = 30;
-    m.SY = 40;
-    float x = 100;
-    float y = 50;
-    m.Set_Geo_Ref_Pos(x, y);
-    const tiklon::GeoRfptRecord& p = tiklon::arrGeoRfPkt[1];
-    EXPECT_EQ(p.xPix, 230);
-    EXPECT_EQ(p.yPix, 140);
-    EXPECT_EQ(p.xTxt, 240);
-    EXPECT_EQ(p.yTxt, 150);
-    EXPECT_EQ(d.txt_Geo_X_Pix->text(), QStringLiteral(" 230"));
-    EXPECT_EQ(d.txt_Geo_Y_Pix->text(), QStringLiteral(" 140"));
-    EXPECT_EQ(m.Grid, 18);
-    EXPECT_EQ(m.Text2->Tag, QStringLiteral("Change"));
-    EXPECT_TRUE(m.Text2->isVisible());
-    EXPECT_EQ(m.boxText(), decimalText());
-    EXPECT_EQ(ui::clipboardText(), decimalText());
-    EXPECT_EQ(m.XCross, 100);
-    EXPECT_EQ(m.YCross, 50);
-    EXPECT_TRUE(testenv::host().messages().isEmpty());
-}
-
-TEST_F(GeoPoints, AWidePointIsStoredWhole)
-{
-    openGeo();
-    tiklon::forms::Map& m = *tiklon::Map;
-    m.Bzf = 1;
-    m.SX = 39900;
-    m.SY = 0;
-    float x = 100;
-    float y = 50;
-    m.Set_Geo_Ref_Pos(x, y);
-    EXPECT_EQ(tiklon::arrGeoRfPkt[1].xPix, 40000);
-    EXPECT_EQ(tiklon::arrGeoRfPkt[1].xTxt, 40010);
-    EXPECT_EQ(tiklon::arrGeoRfPkt[1].yTxt, 60);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xText);
+        d.txt_Geo_X_Pix->clear();
+        m.Bzf = c.bzf;
+        m.SX = c.sx;
+        m.SY = c.sy;
+        float x = 100;
+        float y = 50;
+        m.Set_Geo_Ref_Pos(x, y);
+        const tiklon::GeoRfptRecord& p = tiklon::arrGeoRfPkt[1];
+        EXPECT_EQ(p.xPix, c.xPix);
+        EXPECT_EQ(p.yPix, c.yPix);
+        EXPECT_EQ(p.xTxt, c.xTxt);
+        EXPECT_EQ(p.yTxt, c.yTxt);
+        EXPECT_EQ(d.txt_Geo_X_Pix->text(), QString::fromLatin1(c.xText));
+        EXPECT_EQ(d.txt_Geo_Y_Pix->text(), QString::fromLatin1(c.yText));
+        EXPECT_EQ(m.Grid, 18);
+        EXPECT_EQ(m.Text2->Tag, QStringLiteral("Change"));
+        EXPECT_TRUE(m.Text2->isVisible());
+        EXPECT_EQ(m.boxText(), decimalText());
+        EXPECT_EQ(ui::clipboardText(), decimalText());
+        EXPECT_EQ(m.XCross, 100);
+        EXPECT_EQ(m.YCross, 50);
+        EXPECT_TRUE(testenv::host().messages().isEmpty());
+    }
 }
 
 TEST_F(GeoPoints, MovingAPlacedPointAsksAndOnlyYesMovesIt)
