@@ -131,19 +131,24 @@ void BM_DegreesToPixel_100000(benchmark::State& state)
 }
 BENCHMARK(BM_DegreesToPixel_100000)->Unit(benchmark::kMillisecond);
 
-// 100,000 Rechtswert/Hochwert pairs of a UTM grid turned by tan 0.05 on a
-// 6000 × 4000 map at 8 m per pixel, to map pixels.
-void BM_MetricToPixel_100000(benchmark::State& state)
+// A UTM grid turned by tan 0.05 on a 6000 × 4000 map at 8 m per pixel.
+void setUpTurnedUtmGrid()
 {
     benchMap();
     doc::nMapWidth = 6000;
     doc::nMapHeight = 4000;
-    coordinates::nGridXmap0 = 100;
-    coordinates::nGridYmap0 = 100;
+    coordinates::nGridXmap0 = coordinates::nGridXmap = 100;
+    coordinates::nGridYmap0 = coordinates::nGridYmap = 100;
     coordinates::nGridRechts = 500000;
     coordinates::nGridHoch = 5400000;
     coordinates::dInclin = 0.05;
     coordinates::dMeterPerPix = 8;
+}
+
+// 100,000 Rechtswert/Hochwert pairs to map pixels.
+void BM_MetricToPixel_100000(benchmark::State& state)
+{
+    setUpTurnedUtmGrid();
     std::mt19937 rng(4);
     std::uniform_int_distribution<int> r(500000, 540000), h(5370000, 5400000);
     std::vector<std::pair<std::int32_t, std::int32_t>> points;
@@ -160,5 +165,27 @@ void BM_MetricToPixel_100000(benchmark::State& state)
     state.counters["inside"] = inside;
 }
 BENCHMARK(BM_MetricToPixel_100000)->Unit(benchmark::kMillisecond);
+
+// 100,000 map pixels to Rechtswert/Hochwert, as the position read-out and
+// the coordinate entry's mouse input convert them.
+void BM_PixelToMetric_100000(benchmark::State& state)
+{
+    setUpTurnedUtmGrid();
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int> x(0, 6000), y(0, 4000);
+    std::vector<std::pair<std::int32_t, std::int32_t>> pixels;
+    for (int i = 0; i < 100000; ++i)
+        pixels.emplace_back(x(rng), y(rng));
+    for (auto _ : state) {
+        double sum = 0;
+        for (const auto& [px, py] : pixels) {
+            double rw = 0, hw = 0;
+            coordinates::Pixel_To_Koord(px, py, rw, hw);
+            sum += rw + hw;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_PixelToMetric_100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

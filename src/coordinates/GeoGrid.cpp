@@ -27,12 +27,6 @@ struct Segment {
     float sx, sy, ex, ey;
 };
 
-// Print zones are 14 average character widths wide, from the left edge.
-double nextPrintZone(gdi::Surface& s, double x)
-{
-    const double zone = 14 * s.TextWidth(QStringLiteral("x"));
-    return zone > 0 ? (std::floor(x / zone) + 1) * zone : x;
-}
 
 struct Stop {};  // Cancel on the drawing's failure box
 
@@ -152,7 +146,7 @@ private:
     void write(const QString& text, float x, float y)
     {
         Write_GridLabel(s_, text, x, y);
-        cx_ = float(nextPrintZone(s_, s_.CurrentX()));
+        cx_ = float(Next_PrintZone(s_, s_.CurrentX()));
         cy_ = y;
     }
 
@@ -233,6 +227,12 @@ void Draw_GeoGrid()
     } catch (const Stop&) {
     }
     vb::ignoreErrors([] { Map->update(); });
+}
+
+double Next_PrintZone(gdi::Surface& s, double x)
+{
+    const double zone = 14 * s.TextWidth(QStringLiteral("x"));
+    return zone > 0 ? (std::floor(x / zone) + 1) * zone : x;
 }
 
 void Set_Geo_Ziel(const QString& strZiel)

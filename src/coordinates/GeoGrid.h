@@ -37,4 +37,8 @@ void Set_Geo_Ziel(const QString& strZiel);
 // set: setting that would clear an image surface.
 void Write_GridLabel(gdi::Surface& s, const QString& text, double x, double y);
 
+// The start of the next print zone after x (a print's "," separator):
+// zones are 14 average character widths wide, from the left edge.
+double Next_PrintZone(gdi::Surface& s, double x);
+
 }  // namespace coordinates

@@ -259,30 +259,43 @@ const PanelText kLongitude{2, "x", 180, "##0.000000", "##0.0######", "Rechtswert
 const PanelText kLatitude{3, "y", 90, "#0.000000", "#0.0######", "Hochwert:  ", "Breite Nord: ", "Breite Süd:  -",
                           &dRefHoch};
 
-// The panel's text of a value; false for a GMS value beyond its limit.
-bool showValue(double value, const PanelText& p)
+// A value in decimal degrees with its direction, as the read-out shows it.
+QString decimalText(double value, const PanelText& p)
 {
-    QString text;
-    if (bMetricGrid != 0) {
-        text = QString::fromUtf8(p.metricLabel) +
-               vb::Format(value * 1000 + *p.metricOffset, QStringLiteral("##0 000")) + QStringLiteral("m");
-    } else {
-        const double a = std::fabs(value);
-        QString number;
-        if (bCoordDEC) {
-            number = vb::Format(a, QString::fromUtf8(p.decMask)) + QStringLiteral("°");
-        } else {
-            if (a > p.limit)
-                return false;
-            number = degrees::Grad_DecToGMS(QString::fromUtf8(p.kind) + vb::Format(a, QString::fromUtf8(p.gmsMask)));
-        }
-        text = QString::fromUtf8(value < 0 ? p.negative : p.positive) + number;
-    }
-    frmMDI->InfoBar->setPanelText(p.panel, text + QLatin1Char(' '));
+    return QString::fromUtf8(value < 0 ? p.negative : p.positive) +
+           vb::Format(std::fabs(value), QString::fromUtf8(p.decMask)) + QStringLiteral("°") + QLatin1Char(' ');
+}
+
+bool setPanel(int panel, const QString& text)
+{
+    frmMDI->InfoBar->setPanelText(panel, text);
     return true;
 }
 
+// The panel's text of a value; false for a GMS value beyond its limit.
+bool showValue(double value, const PanelText& p)
+{
+    if (bMetricGrid != 0)
+        return setPanel(p.panel, QString::fromUtf8(p.metricLabel) +
+                                     vb::Format(value * 1000 + *p.metricOffset, QStringLiteral("##0 000")) +
+                                     QStringLiteral("m "));
+    if (bCoordDEC)
+        return setPanel(p.panel, decimalText(value, p));
+    const double a = std::fabs(value);
+    if (a > p.limit)
+        return false;
+    return setPanel(p.panel, QString::fromUtf8(value < 0 ? p.negative : p.positive) +
+                                 degrees::Grad_DecToGMS(QString::fromUtf8(p.kind) +
+                                                        vb::Format(a, QString::fromUtf8(p.gmsMask))) +
+                                 QLatin1Char(' '));
+}
+
 }  // namespace
+
+QString Format_GradText(double value, bool latitude)
+{
+    return decimalText(value, latitude ? kLatitude : kLongitude);
+}
 
 std::int16_t Area2_Sign(const GridPoint& a, const GridPoint& b, const GridPoint& c)
 {

@@ -6,6 +6,8 @@
 
 #include "coordinates/GeoModel.h"
 
+#include <QString>
+
 #include <cstdint>
 
 namespace coordinates {
@@ -29,6 +31,10 @@ std::int16_t Grad_To_Pixel_Search(float& lon, float& lat, float& x, float& y);
 // is known: 1 both shown, 0 beyond the samples or a GMS value beyond 180/90
 // degrees, -1 a failure cancelled ("Fehler: Pix->Grad").
 std::int16_t Format_GeoPosition(int x, int y, double& lon, double& lat);
+
+// A longitude or latitude in decimal degrees as the read-out writes it,
+// with its direction and closing blank («Länge West:  -13,500000° »).
+QString Format_GradText(double value, bool latitude);
 
 // The same conversion without the texts (no GMS limit either), for the
 // imports and exports that convert many positions.

@@ -423,6 +423,14 @@ std::int16_t Koord_To_Pixel(std::int32_t Rechts, std::int32_t Hoch, std::int16_t
     return result;
 }
 
+void Pixel_To_Koord(std::int32_t x, std::int32_t y, double& Rechts, double& Hoch)
+{
+    const std::int32_t dx = x - nGridXmap;
+    const std::int32_t dy = y - nGridYmap;
+    Rechts = (dy * dInclin + dx) * dMeterPerPix + nGridRechts;
+    Hoch = (dx * dInclin - dy) * dMeterPerPix + nGridHoch;
+}
+
 bool Get_Schnittpunkt(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, float& xs,
                       float& ys)
 {

@@ -44,6 +44,12 @@ bool Clip_LineY(std::int32_t& x, std::int32_t& y, double slope);
 // of the position read-out, also on a turned map.
 std::int16_t Koord_To_Pixel(std::int32_t Rechts, std::int32_t Hoch, std::int16_t& x, std::int16_t& y);
 
+// Rechtswert and Hochwert (metres) of the map pixel (x, y): the
+// calibration's plane similarity around the reference pixel, turned by
+// dInclin; the map's y axis points south. The one rule of the position
+// read-out, the coordinate entry's mouse input and the imports.
+void Pixel_To_Koord(std::int32_t x, std::int32_t y, double& Rechts, double& Hoch);
+
 // True when segment (x1, y1)-(x2, y2) and segment (x3, y3)-(x4, y4) cross,
 // ends included; xs, ys get the crossing. Parallel, collinear or degenerate
 // segments give false; xs, ys are then untouched.

@@ -15,4 +15,11 @@ void Set_Breite(int nMode);
 // returns at once and leaves the recordset where it is.
 void Zuordnen_Eintraege();
 
+// Moves, copies or reorders the active entry. So far mode 0, the undo
+// snapshot before an entry is moved: the working copy of the table is taken,
+// the undo item reads "Rückgängig: Verschieben", and the current row stays.
+// The other modes (layer order, copy, duplicate, paste) come with the entry
+// commands and do nothing yet.
+void Move_Eintrag(int& nMode);
+
 }  // namespace entries

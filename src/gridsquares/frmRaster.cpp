@@ -9,6 +9,9 @@ frmRaster::frmRaster() : doc::ToolWindowForm(QStringLiteral("frmRaster"), QStrin
 {
     optMap = new QRadioButton(QStringLiteral("Eckpunkte in der Karte wählen"), this);
     optMap->setObjectName(QStringLiteral("optMap"));
+    btnVorschau = new ui::ColourButton(QStringLiteral("Vorschau"), this);
+    btnVorschau->setObjectName(QStringLiteral("btnVorschau"));
+    btnVorschau->move(0, 30);
 }
 
 void frmRaster::Take_Bereich()

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "document/ToolWindowForm.h"
+#include "platform/ui/ColourControls.h"
 
 #include <QRadioButton>
 #include <QString>
@@ -23,6 +24,9 @@ public:
     QString Tag;
     // The corners are picked on the map.
     QRadioButton* optMap = nullptr;
+    // Shows the grid squares of the area picked; its action comes with the
+    // grid squares.
+    ui::ColourButton* btnVorschau = nullptr;
     // The first and the last corner, window pixels.
     int X_Begin = 0;
     int Y_Begin = 0;

@@ -2,6 +2,8 @@
 
 #include "coordinates/GeoPosition.h"
 #include "coordinates/GridValues.h"
+#include "coordinates/MetricGrid.h"
+#include "coordinates/PositionTexts.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
 #include "platform/runtime/Numbers.h"
@@ -99,18 +101,14 @@ bool Show_GridPosition(float X, float Y)
         map.R = Format_GeoPosition(map.ShapeX, map.ShapeY, longitude, latitude);
         return false;
     }
-    // Easting and northing; the pixel y axis points south.
-    const qint32 dx = map.ShapeX - nGridXmap;
-    const qint32 dy = map.ShapeY - nGridYmap;
-    const double east = (dy * dInclin + dx) * dMeterPerPix + nGridRechts;
-    const double north = (dx * dInclin - dy) * dMeterPerPix + nGridHoch;
-    bar->setPanelText(1, QStringLiteral("Ost:") + vb::Format(east, QStringLiteral("### ##0")) +
-                             QStringLiteral("   Nord:") + vb::Format(north, QStringLiteral("#### ##0")) +
-                             QStringLiteral(" m"));
+    double east = 0;
+    double north = 0;
+    Pixel_To_Koord(map.ShapeX, map.ShapeY, east, north);
+    bar->setPanelText(1, Metric_PositionText(east, north));
     if (bar->Tag == u"G")
         return true;
-    bar->setPanelText(2, QStringLiteral(" Zone: ") + strGridZone + QStringLiteral(" Datum: ") + strKartendatum);
-    bar->setPanelText(3, grid == 20 ? QStringLiteral(" UTM-Koordinaten ") : QStringLiteral(" Gauß-Krüger-Koordinaten "));
+    bar->setPanelText(2, Zone_DatumText());
+    bar->setPanelText(3, Grid_KindText(grid));
     bar->Tag = QStringLiteral("G");
     return false;
 }

@@ -2,6 +2,7 @@
 // small hand-made graticule for the rules and the panel texts, and the PROJ
 // sheets for agreement with a real projection.
 #include "CalFixture.h"
+#include "SheetPoints.h"
 #include "coordinates/GeoModel.h"
 #include "coordinates/GeoPosition.h"
 #include "coordinates/GridState.h"
@@ -11,8 +12,6 @@
 #include "platform/ui/PanelStatusBar.h"
 #include "support/TestEnv.h"
 
-#include <QFile>
-#include <QTextStream>
 
 #include <gtest/gtest.h>
 
@@ -223,26 +222,8 @@ TEST_F(GeoPosition, TheFastSearchFindsTheLiteralCrossing)
     }
 }
 
-// The check points of a PROJ sheet: pixel x, y, longitude, latitude.
-struct CheckPoint {
-    double x, y, lon, lat;
-};
-
-std::vector<CheckPoint> checkPoints(const QString& sheet)
-{
-    std::vector<CheckPoint> points;
-    QFile f(calfixture::kFixtures + QStringLiteral("sheets/") + sheet + QStringLiteral("-points.tsv"));
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return points;
-    QTextStream in(&f);
-    while (!in.atEnd()) {
-        const QStringList c = in.readLine().split(QLatin1Char('\t'));
-        if (c.size() < 6 || c[0].startsWith(QLatin1Char('#')))
-            continue;
-        points.push_back({c[0].toDouble(), c[1].toDouble(), c[4].toDouble(), c[5].toDouble()});
-    }
-    return points;
-}
+using calfixture::SheetPoint;
+using calfixture::sheetPoints;
 
 class SheetGraticule : public CalTest, public testing::WithParamInterface<const char*> {};
 
@@ -252,13 +233,13 @@ TEST_P(SheetGraticule, AgreesWithProj)
     doc::nMapWidth = sheet == QLatin1String("gk3") ? 1558 : 1505;
     doc::nMapHeight = sheet == QLatin1String("gk3") ? 1475 : 1420;
     ASSERT_TRUE(read(copy(QStringLiteral("sheets/") + sheet + QStringLiteral("-geo.cal"))));
-    const std::vector<CheckPoint> points = checkPoints(sheet);
+    const std::vector<SheetPoint> points = sheetPoints(sheet);
     ASSERT_EQ(points.size(), 25u);
     // About one pixel (8 m) in degrees, with half a pixel more for the whole
     // pixels of the courses.
     const double lonPixel = 8 / (111320 * std::cos(50.55 * M_PI / 180)), latPixel = 8 / 111250.0;
     int compared = 0;
-    for (const CheckPoint& p : points) {
+    for (const SheetPoint& p : points) {
         SCOPED_TRACE(testing::Message() << p.x << ", " << p.y);
         // Both directions interpolate between the written samples of the
         // calibrated lines: points beyond the latest start or the earliest

@@ -2,6 +2,7 @@
 // labels at the window's edges, lines cut to the window. Labels are smoothed
 // text, so their pixels are probed as tinted by the pen colour, not as the
 // pen colour itself.
+#include "GridLines.h"
 #include "coordinates/CalFile.h"
 #include "coordinates/GeoGrid.h"
 #include "coordinates/GeoModel.h"
@@ -54,34 +55,7 @@ int tintedRed(forms::Map& map, int x0, int y0, int x1, int y1)
     return n;
 }
 
-// Lines of either family, each a list of points; the labels "B1", "B2" …
-// and "L1", "L2" …
-void store(const std::vector<std::vector<GridPoint>>& latitude, const std::vector<std::vector<GridPoint>>& longitude)
-{
-    auto fill = [](const std::vector<std::vector<GridPoint>>& lines, std::vector<std::vector<GridPoint>>& points,
-                   std::vector<GridLabelRecord>& labels, const char* letter) {
-        points.assign(1, {});
-        labels.assign(1, GridLabelRecord{});
-        int k = 0;
-        for (const std::vector<GridPoint>& line : lines) {
-            std::vector<GridPoint> p{GridPoint{}};
-            p.insert(p.end(), line.begin(), line.end());
-            points.push_back(p);
-            GridLabelRecord rec;
-            rec.Text = line.empty() || (line[0].x == 0 && line[0].y == 0 && line.back().x == 0)
-                           ? QString(15, QLatin1Char(' '))
-                           : fixedText(QLatin1String(letter) + QString::number(++k), 15);
-            labels.push_back(rec);
-        }
-    };
-    fill(latitude, arrBPunkte, arrBText, "B");
-    fill(longitude, arrLPunkte, arrLText, "L");
-    arrBParm.assign(2, GeoLineParam{});
-    arrLParm.assign(2, GeoLineParam{});
-    arrBParm[1].S = 100;
-    arrBParm[1].N = 1;
-    arrBParm[1].T = 1;
-}
+using gridlines::store;
 
 class GridDrawing : public ::testing::Test {
 protected:

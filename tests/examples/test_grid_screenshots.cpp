@@ -5,16 +5,22 @@
 
 #include "coordinates/CalFile.h"
 #include "coordinates/GeoModel.h"
+#include "coordinates/GridPrint.h"
 #include "coordinates/GridState.h"
+#include "coordinates/MetricGrid.h"
 #include "document/LoadTableFixture.h"
 #include "document/MapOpening.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
+#include "platform/gdi/DrawTarget.h"
+#include "platform/gdi/Surface.h"
 #include "platform/runtime/Cp1252.h"
+#include "printing/PageValues.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
+#include <QPrinter>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -139,5 +145,84 @@ TEST_P(GridScreenshot, TheExampleMapShowsItsGrid)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, GridScreenshot, ::testing::Values("METRIC_GRID", "GRATICULE"));
+
+// Prints the map picture and its grid on a landscape A4 page with margins
+// of 15 mm, the map fitted into the page's map area.
+void printPage(gdi::Surface& printer, const QString& map)
+{
+    gdi::registerDrawTarget(gdi::target::Printer, &printer);
+    printer.setScaleMode(gdi::ScaleMode::Pixels);
+    printing::nRandLinks = printing::nRandOben = 15;
+    const double left = printer.ScaleX(15, gdi::ScaleMode::Millimetres, gdi::ScaleMode::Pixels);
+    const double top = printer.ScaleY(15, gdi::ScaleMode::Millimetres, gdi::ScaleMode::Pixels);
+    const QSize page = printer.pixelSize();
+    const QImage picture(map);
+    const double factor = std::min((page.width() - 2 * left) / picture.width(),
+                                   (page.height() - 2.6 * top) / picture.height());
+    printing::dPrinterWidth = left + picture.width() * factor;
+    printing::dPrinterHeight = top + picture.height() * factor;
+    printer.PaintPicture(picture, left, top, picture.width() * factor, picture.height() * factor);
+    coordinates::Print_Gitter(gdi::target::Printer, float(factor));
+    printer.EndDoc();
+}
+
+// The example graticule on a printed page: each meridian follows its whole
+// course (probed at three heights on its stored points), as on the screen.
+// VK_SCREENSHOT_PRINTED_GRID names a PDF file to write the page to.
+TEST_F(GridScreenshot, APrintedPageShowsTheGraticulesCurvedLines)
+{
+    writeCal(folder.path() + QStringLiteral("/Karte.cal"), geographicCal());
+    frmMDI->show();
+    ASSERT_EQ(doc::Open_Karte(map), doc::OpenResult::Opened);
+    ASSERT_TRUE(Load_CalFile());
+    ASSERT_EQ(Map->Grid, 18);
+    QImage page(1754, 1240, QImage::Format_RGB32);  // landscape A4 at 150 dpi
+    page.fill(Qt::white);
+    page.setDotsPerMeterX(5906);
+    page.setDotsPerMeterY(5906);
+    {
+        gdi::Surface printer(&page);
+        printPage(printer, map);
+    }
+    const double factor = (printing::dPrinterWidth - coordinates::sngGridLeft) / 1600;
+    int probed = 0;
+    for (std::size_t k = 1; k < coordinates::arrLPunkte.size(); ++k) {
+        std::vector<QPointF> course;
+        for (std::size_t j = 1; j < coordinates::arrLPunkte[k].size(); ++j) {
+            const coordinates::GridPoint p = coordinates::arrLPunkte[k][j];
+            if (p.x == coordinates::kLineEnd && p.y == coordinates::kLineEnd)
+                break;
+            if (p.x > 0 && p.x < 1600 && p.y > 0 && p.y < 1200)
+                course.emplace_back(p.x * factor + coordinates::sngGridLeft, p.y * factor + coordinates::sngGridTop);
+        }
+        if (course.size() < 10)
+            continue;
+        for (std::size_t i : {course.size() / 6, course.size() / 2, course.size() * 5 / 6}) {
+            SCOPED_TRACE(testing::Message() << "meridian " << k << " at " << course[i].y());
+            // The graticule's pen colour (standard colour 1, dark blue) near the point.
+            bool found = false;
+            for (int dy = -2; dy <= 2 && !found; ++dy)
+                for (int dx = -2; dx <= 2 && !found; ++dx) {
+                    const QRgb c = page.pixel(int(course[i].x()) + dx, int(course[i].y()) + dy);
+                    found = qBlue(c) > 100 && qRed(c) < 60 && qGreen(c) < 60;
+                }
+            EXPECT_TRUE(found);
+            ++probed;
+        }
+    }
+    EXPECT_GE(probed, 9);
+    const QByteArray pdf = qgetenv("VK_SCREENSHOT_PRINTED_GRID");
+    if (!pdf.isEmpty()) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromLocal8Bit(pdf));
+        printer.setPageOrientation(QPageLayout::Landscape);
+        printer.setResolution(150);
+        gdi::Surface surface(&printer);
+        printPage(surface, map);
+    }
+    printing::nRandLinks = printing::nRandOben = 0;
+    printing::dPrinterWidth = printing::dPrinterHeight = 0;
+}
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/runtime/SharedState.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Forms.h"
 
 #include <QApplication>
@@ -73,7 +74,7 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("QT_FONT_DPI", "96", 1);
     setenv("LC_ALL", "de_DE.UTF-8", 0);
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    ui::useGermanNumbers();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velkor"));
 

@@ -10,6 +10,7 @@
 int main(int argc, char* argv[])
 {
     ui::preferX11();
+    ui::useGermanNumbers();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tiklon"));
     ui::setAppTitle(QStringLiteral("Tiklon"));

@@ -12,6 +12,7 @@
 int main(int argc, char* argv[])
 {
     ui::preferX11();
+    ui::useGermanNumbers();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velkor"));
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(startwindow::butterfly(1))));

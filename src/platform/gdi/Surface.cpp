@@ -1227,7 +1227,13 @@ namespace {
 void sendPage(QPainter& out, const QPicture& page, bool raster, QSize size)
 {
     if (!raster) {
+        // A picture is played back scaled by the device's resolution over
+        // its own; the page was recorded in device pixels already.
+        out.save();
+        out.scale(double(page.logicalDpiX()) / out.device()->logicalDpiX(),
+                  double(page.logicalDpiY()) / out.device()->logicalDpiY());
         out.drawPicture(0, 0, page);
+        out.restore();
         return;
     }
     // Printers know no raster modes: the page is composed as an image.

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 #include <cstdlib>
@@ -17,6 +18,11 @@ void preferX11()
     const bool hasWayland = std::getenv("WAYLAND_DISPLAY") != nullptr;
     if (!platformChosen && hasX11 && hasWayland)
         setenv("QT_QPA_PLATFORM", "xcb", 1);
+}
+
+void useGermanNumbers()
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 }
 
 QTranslator* installTranslations()

@@ -9,6 +9,11 @@ namespace ui {
 // X11 and Wayland, since the program places and stacks its windows.
 void preferX11();
 
+// Before any number is shown: the program's numbers are German (decimal
+// comma, "." between thousands) whatever the machine's locale, as its
+// messages and masks expect; files keep their own fixed form.
+void useGermanNumbers();
+
 // After the application object exists: Qt's own German texts (qtbase_de),
 // so that the standard dialogs (files, colours, fonts, printing) speak
 // German like the rest of the program. Null when they are not installed.

@@ -623,6 +623,33 @@ TEST(SurfaceDevice, ARasterPageIsComposedAsAnImage)
     EXPECT_EQ(fromQRgb(paper.pixel(20, 5)), kBlack);
 }
 
+// A printer of another resolution than the screen gets its page at the
+// pixels drawn, not scaled by the resolutions' ratio.
+TEST(SurfaceDevice, APageLandsAtItsPixelsOnAFinerDevice)
+{
+    for (bool raster : {false, true}) {
+        SCOPED_TRACE(raster);
+        QImage paper(300, 200, QImage::Format_RGB32);
+        paper.fill(Qt::white);
+        paper.setDotsPerMeterX(5906);  // 150 dpi
+        paper.setDotsPerMeterY(5906);
+        {
+            Surface printer(&paper);
+            printer.setScaleMode(ScaleMode::Pixels);
+            printer.setForeColor(kBlack);
+            printer.Line(10, 50, 100, 50);
+            if (raster) {
+                printer.setDrawMode(DrawMode::NotXorPen);
+                printer.Line(10, 80, 20, 80);
+            }
+            printer.EndDoc();
+        }
+        EXPECT_EQ(fromQRgb(paper.pixel(99, 50)), kBlack);
+        EXPECT_EQ(fromQRgb(paper.pixel(140, 50)), kWhite);
+        EXPECT_EQ(fromQRgb(paper.pixel(50, 78)), kWhite);
+    }
+}
+
 TEST(SurfaceDevice, KillDocSendsNothing)
 {
     QImage paper(30, 20, QImage::Format_RGB32);

@@ -1,0 +1,58 @@
+// The coordinate grid on outputs other than the map window: a printed page
+// (lines clipped to the page's map area, turned side labels, the grid's
+// caption), the export picture (lines, then edge labels) and a print
+// preview page (edge labels around its map area). Each line is drawn
+// through all its course points, so a graticule's curved lines look as on
+// the screen.
+#pragma once
+
+#include "platform/gdi/SurfaceTypes.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace coordinates {
+
+// The three label fonts: upright, reading upward (escapement 900) and
+// reading downward (2700), Arial at the height of the last Make_GridFont.
+inline gdi::FontSpec hFontGrid0;
+inline gdi::FontSpec hFontGrid90;
+inline gdi::FontSpec hFontGrid270;
+// The label last written or measured: the export's labels take their
+// width from it.
+inline QString strCalLine;
+// Label widths of the export picture and the preview page.
+inline float sngLabelWidth = 0;
+inline float sngSideLabelWidth = 0;
+// The preview page: right and bottom margins, its scale, its inner size.
+inline float sngGridRightMargin = 0;
+inline float sngGridBottomMargin = 0;
+inline float sngPageFactor = 0;
+inline float sngPageWidth = 0;
+inline float sngPageHeight = 0;
+
+// Makes the three label fonts of a height in device pixels (halves to even).
+void Make_GridFont(float height);
+
+// Draws the grid on "Printer" (factor: printer pixels per map pixel) or on
+// the export picture "frmBMP.pic" (the factor is then the export's
+// stretch); any other target draws nothing. The printer gets labels where
+// the lines leave the map area and the caption after the first bottom
+// label; its lines only while bGridOnPrint holds.
+void Print_Gitter(const QString& target, float factor);
+
+// The edge labels of the export picture, whose frame around the map is dx
+// by dy, W × H pixels at scale picture pixels per map pixel. True after a
+// complete run.
+bool Draw_Gitter_Export(int dx, int dy, std::int32_t W, std::int32_t H, float scale);
+
+// The preview page's margins in its units, and a label font that fits into
+// the narrowest margin (size 3 at the least).
+void Set_Gitter_Schrift();
+
+// The edge labels of the preview page of the map area starting at map pixel
+// (minX, minY), factor preview units per map pixel.
+void Draw_Gitter_Seite(float minX, float minY, float factor);
+
+}  // namespace coordinates

@@ -1,0 +1,33 @@
+#include "coordinates/PositionTexts.h"
+
+#include "coordinates/GridValues.h"
+#include "platform/runtime/Numbers.h"
+
+namespace coordinates {
+
+QString Metric_PositionText(double rechts, double hoch)
+{
+    return QStringLiteral("Ost:") + vb::Format(rechts, QStringLiteral("### ##0")) + QStringLiteral("   Nord:") +
+           vb::Format(hoch, QStringLiteral("#### ##0")) + QStringLiteral(" m");
+}
+
+QString Zone_DatumText()
+{
+    return QStringLiteral(" Zone: ") + strGridZone + QStringLiteral(" Datum: ") + strKartendatum;
+}
+
+QString Grid_KindText(int grid)
+{
+    switch (grid) {
+    case 18:
+        return QStringLiteral("Geografische Koordinaten");
+    case 20:
+        return QStringLiteral(" UTM-Koordinaten ");
+    case 22:
+        return QStringLiteral(" Gauß-Krüger-Koordinaten ");
+    default:
+        return QString();
+    }
+}
+
+}  // namespace coordinates
