@@ -29,6 +29,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTextBlock>
+#include <QTimer>
 
 namespace tiklon::forms {
 
@@ -331,7 +332,9 @@ void Map::Form_KeyDown(int& KeyCode, int Shift)
             vb::nMsgAnswer = vb::MsgBox(text, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, text);
         });
         if (vb::nMsgAnswer == ui::vbYes) {
-            tiklon::Map.unload();
+            // Unloaded once this key's event is done: the window is still
+            // handling it.
+            QTimer::singleShot(0, qApp, [] { tiklon::Map.unload(); });
             return;
         }
     }

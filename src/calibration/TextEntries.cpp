@@ -16,6 +16,7 @@
 #include "platform/ui/Clipboard.h"
 
 #include <QApplication>
+#include <QTimer>
 
 namespace tiklon {
 
@@ -250,8 +251,10 @@ void Reset_MassEinheit()
         if (m.DrawBreite < 1 || m.DrawBreite > 10)
             m.DrawBreite = 2;
     });
+    // Unloaded once the running event is done: a key or drop of the map
+    // window may have led here.
     if (step.left())
-        Map.unload();
+        QTimer::singleShot(0, qApp, [] { Map.unload(); });
 }
 
 void Get_FarbIndex(gdi::VbColor c1, gdi::VbColor c2, gdi::VbColor c3)

@@ -607,6 +607,19 @@ TEST_F(GeoPoints, MapWindowKeys)
     m.Form_KeyDown(key, 0);
     EXPECT_EQ(key, ui::vbKeyReturn);
     EXPECT_TRUE(m.keyPreview);
+
+    // Pause: No keeps the map window, Yes closes it once the key is handled.
+    testenv::host().answerMessage(ui::vbNo).answerMessage(ui::vbYes);
+    key = ui::vbKeyPause;
+    m.Form_KeyDown(key, 0);
+    EXPECT_EQ(testenv::host().lastMessage()->title, vb::LoadResString(80));
+    QApplication::processEvents();
+    EXPECT_TRUE(tiklon::Map.loaded());
+    key = ui::vbKeyPause;
+    tiklon::frmMDI->GridDirty = false;  // closing asks nothing more
+    m.Form_KeyDown(key, 0);
+    QApplication::processEvents();
+    EXPECT_FALSE(tiklon::Map.loaded());
 }
 
 // --- drops -------------------------------------------------------------------------------------------
