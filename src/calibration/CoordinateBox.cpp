@@ -449,8 +449,14 @@ bool Map::eventFilter(QObject* watched, QEvent* event)
                         float(mouse->position().y() * f));
         return true;
     }
+    if (event->type() == QEvent::MouseButtonRelease && boxDragging_) {
+        // The release may still go to the pressed (now hidden) box.
+        endBoxDrag(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+        return true;
+    }
     if (event->type() == QEvent::MouseMove) {
-        Text2_MouseMove();
+        if (!boxDragging_)
+            Text2_MouseMove();
         return false;
     }
     if (event->type() == QEvent::FocusIn)
