@@ -445,8 +445,9 @@ bool Map::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::MouseButtonPress) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         const double f = ui::twipsPerPixelY(this);
-        Text2_MouseDown(mouse->button() == Qt::RightButton ? 2 : 1, float(mouse->position().x() * f),
-                        float(mouse->position().y() * f));
+        // The grab point inside the box itself, its border included.
+        const QPoint at = static_cast<QWidget*>(watched)->mapTo(Text2, mouse->position().toPoint());
+        Text2_MouseDown(mouse->button() == Qt::RightButton ? 2 : 1, float(at.x() * f), float(at.y() * f));
         return true;
     }
     if (event->type() == QEvent::MouseButtonRelease && boxDragging_) {

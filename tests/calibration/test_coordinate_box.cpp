@@ -673,6 +673,30 @@ TEST_F(GeoPoints, NewBoxDroppedOnItselfOnlyMoves)
     EXPECT_FALSE(m.Text2->isVisible());
 }
 
+TEST_F(GeoPoints, DraggedBoxReleasedOverTheMapIsPlaced)
+{
+    openGeo();
+    tiklon::forms::Map& m = *tiklon::Map;
+    m.Bzf = 1;
+    tiklon::arrGeoRfPkt[1].xPix = 30;
+    tiklon::arrGeoRfPkt[1].yPix = 30;
+    m.setBoxText(decimalText());
+    m.Text2->Tag = QStringLiteral("Text2");
+    m.Text2->move(20, 20);
+    m.Text2->show();
+    // Grabbed 5 pixels into the box, let go 100 pixels further right; the
+    // release reaches the hidden box, as on a real screen.
+    QTest::mousePress(m.Text2->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(m.Text2->isVisible());
+    EXPECT_EQ(tiklon::frmMDI->InfoBar->panelText(1), vb::LoadResString(443));
+    QTest::mouseRelease(m.Text2->viewport(), Qt::LeftButton, {}, QPoint(105, 5));
+    EXPECT_TRUE(m.Text2->isVisible());
+    EXPECT_EQ(m.Text2->pos(), QPoint(118, 18));
+    EXPECT_EQ(tiklon::arrGeoRfPkt[1].xTxt, m.SX + 120);
+    EXPECT_EQ(tiklon::arrGeoRfPkt[1].yTxt, m.SY + 20);
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+}
+
 TEST_F(GeoPoints, ReleasedOverTheFreeAreaAsksOnce)
 {
     openGeo();
