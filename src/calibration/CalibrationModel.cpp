@@ -121,6 +121,15 @@ void Reset_RefPoints(bool bAsk)
     });
 }
 
+int Check_Referenzpunkte(const QString& text, const QString& kind, const QString& sign, int n)
+{
+    (void)text;
+    (void)kind;
+    (void)sign;
+    (void)n;
+    return 1;
+}
+
 void Clear_RefPoint(int n)
 {
     if (n < 0)

@@ -178,6 +178,11 @@ bool Set_RfptButtons();
 // arrGeoB. Another kind or line leaves everything as it was.
 void Get_RfptName(std::int16_t nLine, std::int16_t nKind, QString& sName1, QString& sName2, QString& sName3,
                   std::int16_t& nPkt1, std::int16_t& nPkt2, std::int16_t& nPkt3);
+// Checks a stored degree text against the template of its kind ("L_DEC",
+// "L_GMS", "B_DEC", "B_GMS") and offers a repair; 1 when it fits, negative
+// when not. Waits for the calibration-file reader's checks: until then
+// every text counts as fitting, as a kind without a template does.
+int Check_Referenzpunkte(const QString& text, const QString& kind, const QString& sign, int n);
 // The point number 1 to 9 that a text beginning "P1" to "P9" names; any
 // other text shows a message and gives -1.
 std::int16_t Get_RfptNumber(const QString& name);

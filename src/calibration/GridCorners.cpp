@@ -159,15 +159,7 @@ void frmGrid::Set_Text()
     // The cross at the click, as two strokes over the map, and a circle.
     if (!step([&] {
             const int arm = vb::CLng(10 / double(map.Bzf));
-            const QString red = QStringLiteral("background: %1").arg(
-                QColor(gdi::toQColor(common::standardColour(12))).name());
-            map.Line2->setGeometry(map.XCross - arm, map.YCross, 2 * arm + 1, 1);
-            map.Line1->setGeometry(map.XCross, map.YCross - arm, 1, 2 * arm + 1);
-            for (QFrame* stroke : { map.Line1, map.Line2 }) {
-                stroke->setStyleSheet(red);
-                stroke->show();
-                stroke->raise();
-            }
+            map.showCross(map.XCross, map.YCross, arm, common::standardColour(12));
             map.surface().setForeColor(common::standardColour(12));
             map.surface().Circle(map.XCross, map.YCross, 10);
         }))

@@ -146,6 +146,10 @@ void frmGrid::Info() {}
 
 void frmGrid::lblTikLonPkt_Click() {}
 
+void frmGrid::Check_Richtung() {}
+
+void frmGrid::Pruef_Geo_Textfelder() {}
+
 void frmGrid::cmbGridSize_Click() {}
 
 }  // namespace tiklon::forms

@@ -54,7 +54,19 @@ void Map::buildControls()
     Text2->setFont(QFont(QStringLiteral("Courier New")));
     Text2->setToolTip(QStringLiteral("Sie können Text, Schriftart und Farben verändern oder diesen Eintrag "
                                      "verschieben bzw. löschen - F1 Hilfe"));
+    // Sized to its text by the procedures (text width + 7): a one-pixel
+    // border and a small margin, no wrapping and no scroll bars, as the
+    // original's box.
+    Text2->setFrameStyle(QFrame::Box | QFrame::Plain);
+    Text2->setLineWidth(1);
+    Text2->document()->setDocumentMargin(2);
+    Text2->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Text2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text2->hide();
+    Text2->installEventFilter(this);
+    Text2->viewport()->installEventFilter(this);
+    connect(Text2, &QPlainTextEdit::textChanged, this, [this] { Text2_Change(); });
 
     // Positions 0 to 100, 100 the far edge; the view layout places them.
     for (ui::Tagged<QScrollBar>** bar : {&HScroller, &VScroller}) {

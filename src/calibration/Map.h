@@ -99,6 +99,55 @@ public:
     // (ViewBr × ViewHo). A picture that cannot be made is failure 32015.
     QImage shownPart() const;
 
+    // --- reference points and the coordinate box --------------------------------------
+    // A line from the current drawing position to (x, y), window pixels.
+    void sMapLine(float x, float y);
+    // The position mark at window (x, y): the cross of Line1/Line2 (ten map
+    // pixels each way, one cross at a time), a circle of radius 5 and a dot
+    // on the surface.
+    void SetRfPt(float x, float y);
+    // The current-point mark at map pixel (x, y): a red disc drawn not-xor,
+    // so a second call restores the picture; XCross/YCross take its window
+    // position.
+    void RfPt_Activate(qint32 x, qint32 y);
+    // Puts the current geographic point at the clicked window position,
+    // after frmInfo's "Ja" when it already had one; on "Nein" x and y come
+    // back holding the old position (5 pixels lower) and nothing is stored.
+    void Set_Geo_Ref_Pos(float& x, float& y);
+
+    // The box's text with CR LF between its lines, as the procedures count
+    // positions in it; the box itself holds plain line breaks. Writing it
+    // runs Text2_Change at once.
+    QString boxText() const;
+    // Whether the window sees keys before its controls; the key handlers
+    // switch it on.
+    bool keyPreview = false;
+    void setBoxText(const QString& text);
+    // The caret as the number of characters before it in boxText().
+    int boxCaret() const;
+    void setBoxCaret(int position);
+    void setBoxColours(gdi::VbColor fore, gdi::VbColor back);
+    gdi::VbColor boxForeColor() const;
+    gdi::VbColor boxBackColor() const;
+    // The reference-point cross of Line1/Line2 at window (x, y).
+    void showCross(int x, int y, int arm, gdi::VbColor colour);
+
+    void Text2_Change();
+    void Text2_Click();
+    // The key filter of the box: KeyAscii 0 swallows the key.
+    void Text2_KeyPress(int& KeyAscii);
+    // Button 2 starts a free text; any other starts a drag of the box.
+    void Text2_MouseDown(int Button, float X, float Y);
+    void Text2_MouseMove();
+    // A drop on the box (X, Y in twips inside it); `source` is the dragged control.
+    void Text2_DragDrop(QWidget* source, float X, float Y);
+    // The box's background block and its hatched selection frame.
+    void AktFrame();
+    // The map window's keys before the focused control (key preview).
+    void Form_KeyDown(int& KeyCode, int Shift);
+    // A control dropped on the map at window (X, Y).
+    void Form_DragDrop(QWidget* source, float X, float Y);
+
     // --- scroll bars -------------------------------------------------------------------
     // While a thumb is dragged: a quick preview of the picture only.
     void HScroller_Scroll();
@@ -111,8 +160,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The drag of the box: the press hid it; the release decides the target.
+    void endBoxDrag(QPoint globalPos);
+    bool boxDragging_ = false;
+    bool repairing_ = false;  // the change handler is rebuilding the box
     void buildControls();
     std::unique_ptr<gdi::Surface> surface_;
     bool surfaceSized_ = true;

@@ -21,8 +21,15 @@ inline qint32 nMapWidth = 0;  // size of the map image, pixels
 inline qint32 nMapHeight = 0;
 inline float dMapHeightMm = 0;  // the image's height in mm at screen resolution; -1 after a failed load
 inline std::int16_t nSchriftGroesse = 0;  // font size of the current text entry
+inline QString strSchrift;  // font name of the current text entry
 inline std::int16_t nFarbeVG = 0;  // colour numbers chosen for the entry
 inline std::int16_t nFarbeHG = 0;
+inline std::int16_t nFarbeRA = 0;
+// Colour numbers of the entry as drawn: text, background, frame (negative:
+// no frame).
+inline std::int16_t nVG = 0;
+inline std::int16_t nHG = 0;
+inline std::int16_t nRA = -1;
 inline std::array<gdi::VbColor, 17> arrPalette{};
 inline QString strMsg;  // prompt of the last message box
 // The window or map position last converted (Get_WinKoord, Get_MapKoord).
@@ -76,9 +83,37 @@ void Delete_Regions();
 // The window position of a map pixel, into nMapX, nMapY and Map.ShapeX,
 // Map.ShapeY; failures leave the previous values.
 void Get_WinKoord(int x, int y);
-// Deletes the map window's current reference point after a question, or
-// drops a coordinate box not yet taken. Waits for the reference points on
-// the map: there is no current point yet, so it does nothing.
+// The map pixel under window (x, y), into nMapX, nMapY and Map.ShapeX,
+// Map.ShapeY: window × Bzf + scroll offset, as every conversion does.
+void Get_MapKoord(int x, int y);
+
+// --- text entries: the coordinate box ---------------------------------------------
+// A new, empty text in the box at window (x, y), in the open tool windows'
+// colours, focused.
+void Text_Eintrag(int x, int y);
+// Commits sText (the clipboard's text when empty) into the box and keeps
+// the box inside the view; x and y are not used.
+void Save_TextEintrag(int x, int y, const QString& sText);
+// Ends the placing of a reference line, drops a new box, or after "Ja"
+// clears the current reference point; then redraws.
 void Delete_Eintrag();
+// The box dropped at window (x, y): shown there and its place stored, in
+// map pixels, with the point its text names.
+void Drop_TextBox(const QString& sControl, float x, float y);
+// Scale unit back to millimetres; a line width outside 1 to 10 becomes 2.
+void Reset_MassEinheit();
+// The colour numbers (0 to 15) of three colours among the standard colours
+// the colour window shows, into nFarbeVG, nFarbeHG, nFarbeRA; a colour that
+// is none of them leaves its number.
+void Get_FarbIndex(gdi::VbColor c1, gdi::VbColor c2, gdi::VbColor c3);
+// Makes the taken reference point i current: its box at its place, black
+// on white, focused, and the current-point mark.
+void Activate_Rect(int i);
+// The width window's read-out for the current entry. Waits for the width
+// window: it has nothing to read out yet.
+void Set_Breite(int mode);
+// Brings the tool window left open to the front. Waits for the tool
+// windows: it only clears frmMDI.AForm.
+void Restore_ZOrder();
 
 }  // namespace tiklon

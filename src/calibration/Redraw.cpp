@@ -328,8 +328,9 @@ void Redraw::askFontQuestions()
                  vb::LoadResString(459) + vb::LoadResString(458);
         const int answer = vb::MsgBox(CR + strMsg, ui::vbYesNoCancel, QStringLiteral("Fehler"));
         if (answer == ui::vbYes) {
-            // The point's activation and the font window come with later
-            // issues; the text box is marked for the change.
+            // The font window comes with its own issue; the point is made
+            // current and its box marked for the change.
+            vb::ignoreErrors([i] { Activate_Rect(i); });
             m.Text2->Tag = QStringLiteral("Change");
             return;
         }
@@ -392,7 +393,5 @@ void Get_WinKoord(int x, int y)
     m.ShapeX = nMapX;
     m.ShapeY = nMapY;
 }
-
-void Delete_Eintrag() {}
 
 }  // namespace tiklon

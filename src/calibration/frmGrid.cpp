@@ -1,6 +1,7 @@
 // The calibration dialog's controls and pages. Sizes given in twips are the
 // layouts' minimums (15 twips a pixel at 96 dpi).
 #include "calibration/frmGrid.h"
+#include "platform/ui/MouseArguments.h"
 
 #include "calibration/CalibrationDialog.h"
 #include "platform/runtime/Numbers.h"
@@ -501,13 +502,7 @@ bool frmGrid::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-            int shift = 0;
-            if (key->modifiers() & Qt::ShiftModifier)
-                shift |= 1;
-            if (key->modifiers() & Qt::ControlModifier)
-                shift |= 2;
-            if (key->modifiers() & Qt::AltModifier)
-                shift |= 4;
+            const int shift = ui::vbShift(key->modifiers());
             if (shift & 2) {
                 Form_KeyDown(9, shift);
                 return true;

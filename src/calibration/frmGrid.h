@@ -314,6 +314,12 @@ public:
     void Info();
     // The picked point of the schematic: waits for the geographic points.
     void lblTikLonPkt_Click();
+    // Gives the degree texts the signs of the chosen hemispheres. Waits for
+    // the geographic degree entry: the texts stay as typed.
+    void Check_Richtung();
+    // Checks the geographic degree boxes after a point was placed. Waits
+    // for the geographic degree entry: checks nothing yet.
+    void Pruef_Geo_Textfelder();
     // A spacing typed or chosen: waits for the grid appearance settings.
     void cmbGridSize_Click();
     // The metric save: checks the corners, fits the grid and writes the

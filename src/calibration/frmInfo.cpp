@@ -1,0 +1,192 @@
+#include "calibration/frmInfo.h"
+
+#include "calibration/Map.h"
+#include "calibration/MapDrawing.h"
+#include "calibration/frmGrid.h"
+#include "calibration/frmMDI.h"
+#include "common/StandardColours.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/runtime/StringTable.h"
+#include "platform/ui/FormGeometry.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+namespace tiklon::forms {
+
+namespace {
+
+const QString CR = QStringLiteral("\r");
+
+// Design sizes in twips at 96 dpi (15 twips a pixel).
+constexpr int kTwips = 15;
+
+}  // namespace
+
+frmInfo::frmInfo()
+{
+    setObjectName(QStringLiteral("frmInfo"));
+    setWindowTitle(QStringLiteral("Bezugslinie erstellen - Info"));
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    resize(3972 / kTwips, 1800 / kTwips);
+    Label1 = new QLabel(QStringLiteral("Label1"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(0, 0, 3975 / kTwips, 1815 / kTwips);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label1->setAutoFillBackground(true);
+    cmdHelp = new QPushButton(QStringLiteral("Help"), this);
+    cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
+    cmdHelp->setGeometry(2280 / kTwips, 1320 / kTwips, 735 / kTwips, 375 / kTwips);
+    cmdInfo = new QPushButton(QStringLiteral("Close"), this);
+    cmdInfo->setObjectName(QStringLiteral("cmdInfo"));
+    cmdInfo->setGeometry(3120 / kTwips, 1320 / kTwips, 735 / kTwips, 375 / kTwips);
+    connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
+    connect(cmdInfo, &QPushButton::clicked, this, [this] { cmdInfo_Click(); });
+}
+
+void frmInfo::setMessage(const QString& text)
+{
+    message_ = text;
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    Label1->setText(shown);
+}
+
+void frmInfo::Form_Load()
+{
+    const auto step = [](const std::function<void()>& body) { vb::ignoreErrors(body); };
+    step([] {
+        tiklon::frmMDI->Infofrm = true;
+        tiklon::frmMDI->AForm = true;
+    });
+    if (!tiklon::frmMDI->Gridfrm || !tiklon::frmGrid.loaded()) {
+        step([this] { move(100, 1); });
+        return;
+    }
+    frmGrid& d = *tiklon::frmGrid;
+    QString msg = vb::LoadResString(944);
+    QString oldX;
+    QString oldY;
+    const auto positionLines = [&] {
+        step([&] {
+            const forms::Map& m = *tiklon::Map;
+            const float newX = float(m.ShapeX) * m.Bzf + float(m.SX);
+            const float newY = float(m.ShapeY) * m.Bzf + float(m.SY);
+            msg += CR + QStringLiteral("alte X-Position: ") + oldX + QStringLiteral(" --> neue X-Position: ") +
+                   vb::Str(newX) + CR + QStringLiteral("alte Y-Position: ") + oldY +
+                   QStringLiteral(" --> neue Y-Position: ") + vb::Str(newY);
+        });
+        step([this] {
+            cmdInfo->setText(QStringLiteral("Nein"));
+            cmdInfo->show();
+            cmdHelp->setText(QStringLiteral("Ja"));
+        });
+    };
+    if (!d.optGeogr->isChecked()) {
+        int corner = -1;
+        for (int i = 0; i <= 3 && corner < 0; ++i) {
+            if (d.optRefpt[size_t(i)]->isChecked())
+                corner = i;
+        }
+        if (corner >= 0) {
+            const auto c = size_t(corner);
+            step([&] {
+                msg += CR + QStringLiteral("Rechtswert: ") + d.txtX[c]->text().trimmed() + CR +
+                       QStringLiteral("Hochwert  : ") + d.txtY[c]->text().trimmed();
+            });
+            oldX = d.txtPix_X[c]->text().trimmed();
+            oldY = d.txtPix_Y[c]->text().trimmed();
+            positionLines();
+            step([&] {
+                frmGrid::setBoxColour(d.txtPix_X[c], common::standardColour(12));
+                frmGrid::setBoxColour(d.txtPix_Y[c], common::standardColour(12));
+            });
+        } else {
+            msg += vb::LoadResString(948);
+            cmdInfo->hide();
+            cmdHelp->setText(QStringLiteral("Ok"));
+        }
+    } else {
+        msg = QStringLiteral("Referenzpunkt: ") + d.lblTikLonPkt->text().trimmed() + CR + msg + CR +
+              QStringLiteral("geogr. Länge:  ") + d.txtGeoLg->text().trimmed() + CR +
+              QStringLiteral("geogr. Breite: ") + d.txtGeoBr->text().trimmed();
+        oldX = d.txt_Geo_X_Pix->text().trimmed();
+        oldY = d.txt_Geo_Y_Pix->text().trimmed();
+        positionLines();
+    }
+    // Over the dialog from its guidance line down, kept on the screen.
+    step([&] {
+        const int dialogLeft = ui::formLeft(&d);
+        const int dialogTop = ui::formTop(&d);
+        const int dialogWidth = ui::formWidth(&d);
+        const int dialogHeight = ui::formHeight(&d);
+        const int infoTop = int(d.lblInfo->mapTo(&d, QPoint(0, 0)).y() * ui::twipsPerPixelY(&d));
+        const int height = dialogHeight - infoTop;
+        ui::setFormWidth(this, dialogWidth);
+        ui::setFormHeight(this, height);
+        double y = dialogTop + infoTop;
+        if (y + dialogHeight >= ui::screenHeightTwips(this))
+            y = ui::screenHeightTwips(this) - ui::formHeight(this);
+        double x = dialogLeft;
+        if (x + dialogWidth >= ui::screenWidthTwips(this))
+            x = ui::screenWidthTwips(this) - ui::formWidth(this);
+        move(vb::CLng(x / ui::twipsPerPixelX(this)), vb::CLng(y / ui::twipsPerPixelY(this)));
+    });
+    step([this] {
+        cmdInfo->move(cmdInfo->x(), height() - cmdInfo->height());
+        cmdHelp->move(cmdHelp->x(), cmdInfo->y());
+        Label1->move((width() - Label1->width()) / 2, Label1->y());
+    });
+    step([&] {
+        setWindowTitle(vb::LoadResString(946));
+        setMessage(msg);
+        Label1->show();
+    });
+}
+
+void frmInfo::Form_Unload(int& Cancel)
+{
+    (void)Cancel;
+    vb::ignoreErrors([] { tiklon::frmMDI->Infofrm = false; });
+    vb::ignoreErrors([] { Restore_ZOrder(); });
+    vb::ignoreErrors([this] { Label1->hide(); });
+}
+
+void frmInfo::cmdHelp_Click()
+{
+    if (tiklon::frmMDI->Gridfrm && tiklon::frmGrid.loaded())
+        tiklon::frmGrid->Tag = QStringLiteral("Ja");
+    // The modal wait unloads the window once it is hidden: not from inside
+    // its own button's click.
+    hide();
+}
+
+void frmInfo::cmdInfo_Click()
+{
+    if (tiklon::frmMDI->Gridfrm && tiklon::frmGrid.loaded())
+        tiklon::frmGrid->Tag = QStringLiteral("Nein");
+    hide();
+}
+
+void frmInfo::showModal()
+{
+    const bool dialogOpen = tiklon::frmMDI->Gridfrm && tiklon::frmGrid.loaded();
+    if (dialogOpen)
+        tiklon::frmGrid->Tag.clear();
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    // Our own wait rather than exec(): the window unloads itself, and a
+    // nested exec() would return at once once the program is quitting.
+    const QPointer<frmInfo> self(this);
+    while (self && self->isVisible())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // The buttons answer into the tag cleared above; an empty tag is a close.
+    if (dialogOpen && tiklon::frmGrid.loaded() && tiklon::frmGrid->Tag.isEmpty())
+        tiklon::frmGrid->Tag = QStringLiteral("Nein");
+    if (self)
+        tiklon::frmInfo.unload();
+}
+
+}  // namespace tiklon::forms
