@@ -15,11 +15,19 @@ void Set_Breite(int nMode);
 // returns at once and leaves the recordset where it is.
 void Zuordnen_Eintraege();
 
-// Moves, copies or reorders the active entry. So far mode 0, the undo
-// snapshot before an entry is moved: the working copy of the table is taken,
-// the undo item reads "Rückgängig: Verschieben", and the current row stays.
-// The other modes (layer order, copy, duplicate, paste) come with the entry
-// commands and do nothing yet.
+// Moves, copies or reorders the active entry. Record order is drawing order.
+// 0 (and any value not listed) only takes the undo snapshot: the working copy
+// of the table, the undo item "Rückgängig: Verschieben", the current row kept.
+// -1/1 one layer back/forward, -10/10 to the back/front; 20 to the front
+// without snapshot, refresh or redraw (the grid-square take-over). Each move
+// carries every field of its rows and runs in one transaction. Copy,
+// duplicate and paste (2, 3, 4) come with the clipboard commands and do
+// nothing yet.
 void Move_Eintrag(int& nMode);
+
+namespace detail {
+// Called after every row a move writes; tests inject failures through it.
+extern void (*moveWriteHook)();
+}  // namespace detail
 
 }  // namespace entries
