@@ -3,6 +3,7 @@
 #include "document/EntryDatabase.h"
 #include "entries/EntryAttributes.h"
 #include "mainwindow/frmMDI.h"
+#include "common/ViewMapping.h"
 #include "mapview/Map.h"
 #include "mapview/Redraw.h"
 #include "platform/dao/DataControl.h"
@@ -10,6 +11,7 @@
 #include "platform/runtime/MsgAnswer.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/StringTable.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/MousePointer.h"
 #include "table/Tbl.h"
 
@@ -18,6 +20,8 @@ namespace entries {
 namespace detail {
 void (*moveWriteHook)() = nullptr;
 }
+
+std::array<QString, 3> arrMapNames;
 
 void Set_Breite(int nMode)
 {
@@ -79,7 +83,13 @@ void step(const std::function<void()>& fn)
 
 // Every field of a row, not only the twelve standard ones, so that the values
 // of user columns follow their entry when it changes its row.
-using RowBuffer = QVariantList;
+struct RowBuffer {
+    QString from;  // the bookmark of the row it was read from
+    QVariantList values;
+};
+
+// The copy slot during a move: it follows the copied entry to its new row.
+QString movedSlot;
 
 void written()
 {
@@ -90,19 +100,22 @@ void written()
 RowBuffer readRow()
 {
     RowBuffer buffer;
+    buffer.from = rs().Bookmark();
     const int n = rs().FieldCount();
-    buffer.reserve(n);
+    buffer.values.reserve(n);
     for (int i = 0; i < n; ++i)
-        buffer.append(rs().Fields(i).Value());
+        buffer.values.append(rs().Fields(i).Value());
     return buffer;
 }
 
 void storeRow(const RowBuffer& buffer)
 {
-    for (int i = 0; i < buffer.size(); ++i)
-        step([&] { rs().Fields(i) = buffer.at(i); });
+    for (int i = 0; i < buffer.values.size(); ++i)
+        step([&] { rs().Fields(i) = buffer.values.at(i); });
     rs().Update();
     setTableDirty();
+    if (!buffer.from.isEmpty() && buffer.from == arrMapNames[2])
+        movedSlot = rs().LastModified();
     written();
 }
 
@@ -241,6 +254,7 @@ bool runMove(int nMode)
 {
     dao::Database& db = doc::dbMap;
     bool inTransaction = vb::ignoreErrors([&] { db.BeginTrans(); });
+    movedSlot = arrMapNames[2];
     try {
         switch (nMode) {
         case -1:
@@ -257,12 +271,14 @@ bool runMove(int nMode)
                 if (inTransaction)
                     db.CommitTrans();
                 inTransaction = false;
+                arrMapNames[2] = movedSlot;
                 frontMessageAfterFailure();
             }
             break;
         }
         if (inTransaction)
             db.CommitTrans();
+        arrMapNames[2] = movedSlot;
         return true;
     } catch (const vb::VbError& e) {
         if (inTransaction)
@@ -271,6 +287,136 @@ bool runMove(int nMode)
                                     ui::vbOKCancel + ui::vbInformation, vb::errorReportTitle(kProcedure));
         return vb::nMsgAnswer != ui::vbCancel;
     }
+}
+
+// --- copy, paste and duplicate -------------------------------------------
+
+constexpr int kShift = 30;
+
+enum class Kind { Text, Picture, Other };
+
+Kind kindOf(int typ)
+{
+    switch (typ) {
+    case 0: case 1: case 2: case 3: case 100: case 101: case 102: case 103:
+    case 200: case 201: case 202: case 203:
+        return Kind::Text;
+    case 5: case 500:
+        return Kind::Picture;
+    default:
+        return Kind::Other;
+    }
+}
+
+// Where a text, symbol or picture copy goes, in map pixels: at the last click
+// when there was one, else 30 map pixels up and left (or right and down at the
+// view's edge). Empty when the click lies outside the stored range.
+std::optional<std::pair<int, int>> copyPosition(int xmap, int ymap)
+{
+    const forms::Map& m = *::Map;
+    if (m.XCross > kShift && m.YCross > kShift) {
+        const auto x = mapview::windowToMap(m.XCross, m.Bzf, m.SX);
+        const auto y = mapview::windowToMap(m.YCross, m.Bzf, m.SY);
+        if (!x || !y)
+            return std::nullopt;
+        return std::pair{*x, *y};
+    }
+    const int x = xmap - m.SX - kShift < 0 ? xmap + kShift : xmap - kShift;
+    const int y = ymap - m.SY - kShift < 0 ? ymap + kShift : ymap - kShift;
+    return std::pair{x, y};
+}
+
+// A new last row from the current text, symbol or picture row: its standard
+// fields with a new position. User columns stay empty.
+void duplicatePlaced(Kind kind)
+{
+    forms::Map& m = *::Map;
+    setTableDirty();
+    RowBuffer a;
+    for (const char* name : {"ID", "Eintrag", "Schrift", "Größe", "VG", "HG", "RA", "Xmap", "Ymap", "Xline",
+                             "Yline", "Typ"})
+        a.values.append(rs().Fields(name).Value());
+    const auto pos = copyPosition(a.values.at(7).toInt(), a.values.at(8).toInt());
+    if (!pos)
+        return;
+    auto [x, y] = *pos;
+    x = std::max(x, 0);
+    y = std::max(y, 0);
+    const QFontMetrics metrics(m.Text2->font());
+    const QString text = m.Text2->toPlainText();
+    if (x > doc::nMapWidth - 10)
+        x = doc::nMapWidth - metrics.horizontalAdvance(text);
+    if (y > doc::nMapHeight - 1)
+        y = doc::nMapHeight - metrics.height();
+    a.values[7] = x;
+    a.values[8] = y;
+    rs().MoveLast();
+    const int wx = mapview::mapToWindow(x, m.SX, m.Bzf, mapview::Range::Long);
+    const int wy = mapview::mapToWindow(y, m.SY, m.Bzf, mapview::Range::Long);
+    QWidget* control = kind == Kind::Text ? static_cast<QWidget*>(m.Text2) : static_cast<QWidget*>(m.imgBild);
+    control->move(wx, wy);
+    control->setVisible(true);
+    rs().AddNew();
+    static const char* const names[] = {"ID", "Eintrag", "Schrift", "Größe", "VG", "HG",
+                                        "RA", "Xmap", "Ymap", "Xline", "Yline", "Typ"};
+    for (int i = 0; i < 12; ++i)
+        step([&] { rs().Fields(names[i]) = a.values.at(i); });
+    rs().Update();
+    setTableDirty();
+    rs().MoveLast();
+    m.Lesezeichen = rs().Bookmark();
+}
+
+// Figures, lines and areas are made again by the figure and line editors;
+// until their copies come, only texts, symbols and pictures are duplicated.
+void duplicate()
+{
+    const Kind kind = kindOf(rs().Fields("Typ").Value().toInt());
+    if (kind != Kind::Other)
+        duplicatePlaced(kind);
+}
+
+void copyEntry()
+{
+    arrMapNames[2] = rs().Bookmark();
+    ui::setClipboardText(QStringLiteral("#") + ::Map->Text2->toPlainText().trimmed());
+    ::frmMDI->mnuEintrPaste->setEnabled(true);
+}
+
+// False when the slot names no row: the paste item is disabled and the
+// command ends without a redraw.
+bool paste()
+{
+    if (arrMapNames[2].isEmpty() || !vb::ignoreErrors([] { rs().setBookmark(arrMapNames[2]); })) {
+        ::frmMDI->mnuEintrPaste->setEnabled(false);
+        return false;
+    }
+    duplicate();
+    return true;
+}
+
+// Runs copy, paste or duplicate; false when the command ends without the
+// closing step.
+bool runCopy(int nMode)
+{
+    vb::Steps steps(kProcedure);
+    steps.withText([](const vb::VbError& e) { return vb::Str(static_cast<long long>(e.number())) + QChar(13) + e.description(); });
+    bool closing = true;
+    steps([&] {
+        try {
+            if (nMode == 3)
+                copyEntry();
+            else if (nMode == 4)
+                closing = paste();
+            else
+                duplicate();
+        } catch (const vb::VbError& e) {
+            if (e.number() != kTypeConversion)
+                throw;
+        }
+    });
+    vb::nMsgAnswer = steps.lastAnswer();
+    return closing && !steps.left();
 }
 
 bool isOrderMove(int nMode)
@@ -319,8 +465,8 @@ void Move_Eintrag(int& nMode)
     vb::ignoreErrors([&] { header = isHeaderRow(); });
     if (header) {
         vb::ignoreErrors([] { rs().MoveLast(); });
-    } else if (isOrderMove(nMode)) {
-        if (runMove(nMode)) {
+    } else if (isOrderMove(nMode) || (nMode >= 2 && nMode <= 4)) {
+        if (isOrderMove(nMode) ? runMove(nMode) : runCopy(nMode)) {
             // The refresh and the redraw move the row; the row of the command stays current.
             QString current;
             vb::ignoreErrors([&] { current = rs().Bookmark(); });

@@ -8,6 +8,7 @@
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
 #include "platform/runtime/VbError.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/MousePointer.h"
 #include "table/Tbl.h"
 
@@ -217,6 +218,119 @@ TEST_F(EntryOrder, AFailureBetweenTheWritesOfAMoveLeavesTheTableAsItWas)
         EXPECT_EQ(testenv::host().lastMessage()->text, QStringLiteral(" 3022\rSchreibfehler"));
         EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Programmfehler  422"));
         EXPECT_EQ(ui::mousePointer(Map.get()), ui::vbDefault);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+class EntryCopy : public EntryOrder {
+protected:
+    static int rowCount() { return doc::dbMap.OpenRecordset(QStringLiteral("MapData")).RecordCount(); }
+    static QVariant lastField(const char* name)
+    {
+        dao::Recordset rs = doc::dbMap.OpenRecordset(QStringLiteral("MapData"));
+        rs.MoveLast();
+        return rs.Fields(name).Value();
+    }
+    static void setTyp(const QString& eintrag, int typ)
+    {
+        select(eintrag);
+        doc::rsMapData.Edit();
+        doc::rsMapData.Fields("Typ") = typ;
+        doc::rsMapData.Update();
+    }
+};
+
+TEST_F(EntryCopy, CopyThenPasteAtTheClickMakesANewLastRow)
+{
+    select(QStringLiteral("E2"));
+    Map->Text2->setPlainText(QStringLiteral("  E2 "));
+    move(3);
+    EXPECT_EQ(ui::clipboardText(), QStringLiteral("#E2"));
+    EXPECT_TRUE(frmMDI->mnuEintrPaste->Enabled());
+    // Copy takes no snapshot.
+    EXPECT_EQ(frmMDI->mnuReset->Caption(), QStringLiteral("Rückgängig"));
+
+    doc::nMapWidth = 1000;
+    doc::nMapHeight = 800;
+    Map->XCross = 200;
+    Map->YCross = 150;
+    Map->Bzf = 2;
+    Map->SX = 100;
+    Map->SY = 50;
+    select(QStringLiteral("E5"));
+    move(4);
+    EXPECT_EQ(rowCount(), 8);
+    EXPECT_EQ(lastField("Eintrag").toString(), QStringLiteral("E2"));
+    EXPECT_EQ(lastField("ID").toString(), QStringLiteral("Text2"));
+    EXPECT_EQ(lastField("Xmap").toInt(), 500);
+    EXPECT_EQ(lastField("Ymap").toInt(), 350);
+    EXPECT_EQ(lastField("Schrift").toString(), QStringLiteral("Arial"));
+    EXPECT_EQ(lastField("HG").toInt(), 15);
+    EXPECT_EQ(activeEntry(), QStringLiteral("E2"));
+    EXPECT_EQ(frmMDI->mnuReset->Caption(), QStringLiteral("Rückgängig: Verschieben"));
+}
+
+TEST_F(EntryCopy, TheCopySlotFollowsTheEntryThroughAnOrderMove)
+{
+    select(QStringLiteral("E2"));
+    move(3);
+    move(10);
+    select(QStringLiteral("E5"));
+    move(4);
+    EXPECT_EQ(lastField("Eintrag").toString(), QStringLiteral("E2"));
+    EXPECT_EQ(rowCount(), 8);
+}
+
+TEST_F(EntryCopy, AnEmptyOrStaleSlotDisablesPaste)
+{
+    entries::arrMapNames[2].clear();
+    frmMDI->mnuEintrPaste->setEnabled(true);
+    select(QStringLiteral("E3"));
+    move(4);
+    EXPECT_FALSE(frmMDI->mnuEintrPaste->Enabled());
+    EXPECT_EQ(rowCount(), 7);
+
+    select(QStringLiteral("E3"));
+    move(3);
+    doc::rsMapData.Delete();
+    select(QStringLiteral("E4"));
+    move(4);
+    EXPECT_FALSE(frmMDI->mnuEintrPaste->Enabled());
+    EXPECT_EQ(rowCount(), 6);
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+}
+
+TEST_F(EntryCopy, DuplicateShiftsBy30OrToTheOtherSide)
+{
+    doc::nMapWidth = 1000;
+    doc::nMapHeight = 800;
+    Map->XCross = 20;
+    Map->YCross = 0;
+    Map->SX = 0;
+    Map->SY = 0;
+    for (auto [xmap, expected] : {std::pair{400, 370}, std::pair{20, 50}}) {
+        select(QStringLiteral("E3"));
+        doc::rsMapData.Edit();
+        doc::rsMapData.Fields("Xmap") = xmap;
+        doc::rsMapData.Fields("Ymap") = 100;
+        doc::rsMapData.Update();
+        move(2);
+        EXPECT_EQ(lastField("Xmap").toInt(), expected);
+        EXPECT_EQ(lastField("Ymap").toInt(), 70);
+        EXPECT_EQ(lastField("Eintrag").toString(), QStringLiteral("E3"));
+    }
+}
+
+TEST_F(EntryCopy, KindsWithoutACopyCreateNothing)
+{
+    // Scale bar, north arrow, grid square, marked line.
+    for (int typ : {11, 12, 16, 204}) {
+        setTyp(QStringLiteral("E3"), typ);
+        move(2);
+        EXPECT_EQ(rowCount(), 7);
     }
 }
 
