@@ -12,6 +12,9 @@
 #include "platform/ui/MousePointer.h"
 #include "table/Tbl.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
 #include <gtest/gtest.h>
 
 using namespace fixture;
@@ -332,6 +335,46 @@ TEST_F(EntryCopy, KindsWithoutACopyCreateNothing)
         move(2);
         EXPECT_EQ(rowCount(), 7);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EntryCopy, OpeningTheObjectMenuSetsPasteByTheClipboard)
+{
+    ui::setClipboardText(QStringLiteral("Eiche"));
+    frmMDI->mnuEintrPaste->setEnabled(false);
+    frmMDI->mnuObjekt_Click();
+    EXPECT_TRUE(frmMDI->mnuEintrPaste->Enabled());
+
+    QGuiApplication::clipboard()->setImage(QImage(4, 4, QImage::Format_RGB32));
+    frmMDI->mnuEintrPaste->setEnabled(false);
+    frmMDI->mnuObjekt_Click();
+    EXPECT_TRUE(frmMDI->mnuEintrPaste->Enabled());
+
+    QGuiApplication::clipboard()->clear();
+    frmMDI->mnuObjekt_Click();
+    EXPECT_FALSE(frmMDI->mnuEintrPaste->Enabled());
+}
+
+TEST_F(EntryCopy, TheMenuHandlersRunTheirCommands)
+{
+    select(QStringLiteral("E4"));
+    frmMDI->mnuObjLast_Click();
+    frmMDI->mnuObjFore_Click();
+    EXPECT_EQ(order(), orderOf(QStringLiteral("E1 E4 E2 E3 E5 E6")));
+    frmMDI->mnuObjFirst_Click();
+    EXPECT_EQ(order(), orderOf(QStringLiteral("E1 E2 E3 E5 E6 E4")));
+    frmMDI->mnuObjBack_Click();
+    EXPECT_EQ(order(), orderOf(QStringLiteral("E1 E2 E3 E5 E4 E6")));
+
+    Map->Text2->setPlainText(QStringLiteral("E4"));
+    frmMDI->mnuEintrCopy_Click();
+    frmMDI->mnuEintrPaste_Click();
+    frmMDI->mnuEintrDupl_Click();
+    EXPECT_EQ(rowCount(), 9);
+    EXPECT_EQ(lastField("Eintrag").toString(), QStringLiteral("E4"));
 }
 
 }  // namespace
