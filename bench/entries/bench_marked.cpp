@@ -2,11 +2,16 @@
 // without the redraw that follows them. BM_DeleteMarkedRows: the walk that
 // deletes 5,000 marked entries (every second row), each round on a fresh
 // copy of the table. BM_DropMarkedGroup: dropping the group of 1,000 marked
-// entries (every tenth row), back and forth.
+// entries (every tenth row), back and forth. BM_MarkButtonsOff: taking the
+// marks off 1,000 of the 10,000 entries with Set_MarkButtons(false), the
+// redraw that follows included; BM_RedrawAfterUnmark: that redraw alone, so
+// the walk is the difference of the two.
 #include "BenchMap.h"
 #include "document/EntryDatabase.h"
 #include "entries/DeleteEntry.h"
 #include "entries/DropEntry.h"
+#include "mainwindow/MenuStates.h"
+#include "mapview/Redraw.h"
 
 #include <QFile>
 #include <benchmark/benchmark.h>
@@ -82,5 +87,28 @@ void BM_DropMarkedGroup(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DropMarkedGroup)->Unit(benchmark::kMillisecond);
+
+void BM_MarkButtonsOff(benchmark::State& state)
+{
+    bench::openAt(10000, 1.0f);
+    const QString source = markedTemplate(10);
+    for (auto _ : state) {
+        state.PauseTiming();
+        openCopy(source);
+        state.ResumeTiming();
+        mainwindow::Set_MarkButtons(false);
+    }
+}
+BENCHMARK(BM_MarkButtonsOff)->Unit(benchmark::kMillisecond);
+
+void BM_RedrawAfterUnmark(benchmark::State& state)
+{
+    bench::openAt(10000, 1.0f);
+    openCopy(markedTemplate(10));
+    mainwindow::Set_MarkButtons(false);
+    for (auto _ : state)
+        mapview::Redraw_Map();
+}
+BENCHMARK(BM_RedrawAfterUnmark)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -114,8 +114,9 @@ namespace mainwindow {
 namespace {
 
 // One pass over the entry table: every marked row loses its mark (200 or
-// 100 taken off once), unmarked rows are not written; then one redraw. A
-// row that cannot be written keeps its mark and the walk goes on.
+// 100 taken off once); unmarked rows are not written. A row that cannot be
+// written keeps its mark and the walk goes on. Then the count, the table's
+// state and one redraw, also when no row was marked.
 void removeAllMarks()
 {
     dao::Recordset& rs = doc::rsMapData;
@@ -129,12 +130,14 @@ void removeAllMarks()
                     return;
                 rs.Edit();
                 typ.setValue(t >= 200 ? t - 200 : t - 100);
-                rs.Update();
+                if (!vb::ignoreErrors([&] { rs.Update(); }))
+                    rs.CancelUpdate();
             });
             rs.MoveNext();
         }
     });
     mapview::nMarkedCount = 0;
+    // The table window holds the state; it is open whenever a map is.
     vb::ignoreErrors([] {
         if (::Tbl.loaded())
             ::Tbl->Tag = QStringLiteral("Dirty");
@@ -146,42 +149,32 @@ void removeAllMarks()
 
 void Set_MarkButtons(bool bOn)
 {
+    forms::frmMDI& m = *::frmMDI;
+    for (ui::MenuItem* item : {m.mnuJustieren, m.mnuAdd, m.mnuAdFlche, m.mnuAdGroup, m.mnuUnmark})
+        vb::ignoreErrors([&] { item->setEnabled(bOn); });
     static const QStringList markKeys = {QStringLiteral("links"), QStringLiteral("rechts"), QStringLiteral("oben"),
                                          QStringLiteral("unten"), QStringLiteral("gleich"), QStringLiteral("Gruppe"),
                                          QStringLiteral("MarkDel"), QStringLiteral("unmark")};
-    // Each button exists only in some toolbar layouts; the first nine
-    // positions never hold one of them.
-    ui::Toolbar& bar = *::frmMDI->Toolbar1;
-    for (int index = 10; index <= bar.count(); ++index) {
-        ui::ToolbarButton& button = bar.Buttons(index);
-        if (markKeys.contains(button.Key()))
-            button.setVisible(bOn);
-        else if (button.Key() == QLatin1String("Lupe"))
-            button.setVisible(!bOn);
+    // The buttons are found by key, since each layout places them elsewhere;
+    // the first nine positions never hold one of them.
+    ui::Toolbar& bar = *m.Toolbar1;
+    int count = 0;
+    vb::ignoreErrors([&] { count = bar.count(); });
+    for (int index = 10; index <= count; ++index) {
+        vb::ignoreErrors([&] {
+            ui::ToolbarButton& button = bar.Buttons(index);
+            const QString key = button.Key();
+            if (markKeys.contains(key))
+                button.setVisible(bOn);
+            else if (key == QLatin1String("Lupe"))
+                button.setVisible(!bOn);
+        });
     }
-    vb::ignoreErrors([&] { ::frmMDI->mnuUnmark->setEnabled(bOn); });
-    if (!bOn && ::frmMDI->Karte)
+    bool karte = false;
+    vb::ignoreErrors([&] { karte = m.Karte; });
+    if (!bOn && karte)
         removeAllMarks();
-    bar.Refresh();
-}
-
-}  // namespace mainwindow
-
-namespace mainwindow {
-
-void Show_EinfuegenPopup(float X, float Y)
-{
-    (void)X;
-    (void)Y;
-    ::frmMDI->mnuObjItem->setCaption(QStringLiteral("Objekt einfügen"));
-}
-
-void Show_PolyPopup(QString& sId)
-{
-    if (sId.contains(QLatin1String("Flaeche")))
-        Set_FlaecheMenus(true);
-    else if (sId.contains(QLatin1String("Lin")))
-        Set_LinieMenus(true);
+    vb::ignoreErrors([&] { bar.Refresh(); });
 }
 
 }  // namespace mainwindow

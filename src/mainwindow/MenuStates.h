@@ -39,33 +39,21 @@ QString toolbarTag();
 void setToolbarTag(const QString& tag);
 
 // Lays out the toolbar, the object menu and the status bar for an edit mode:
-// 0 normal, 1 text, 5 picture, 6 symbol (2 area, 3 line, 4 figure come with
-// their editing). bFlag false asks for the normal layout, for mode 0 the one
-// without an open map. Mode 0 with bFlag true keeps a normal layout that is
-// already shown. An upright toolbar ends without captions.
+// 0 normal, 1 text, 2 area, 3 line, 4 figure or grid square, 5 picture, 6
+// symbol. bFlag false asks for the normal layout, for mode 0 the one without
+// an open map (modes 2 to 4 keep their menu and status-bar work). Mode 0 with
+// bFlag true keeps a normal layout that is already shown. An upright toolbar
+// ends without captions.
 void Set_Toolbar(bool bFlag, qint16 nMode);
 
 }  // namespace mainwindow
 
 namespace mainwindow {
 
-// Shows (true) or hides (false) the toolbar buttons that act on marked
-// entries ("Lupe" the other way round) and enables or disables
-// "Markierung &aufheben".
+// Switches the marking state: shows (true) or hides the buttons for marked
+// entries ("Lupe" the other way round), from position 10 on, and enables or
+// disables their menu items. False with a map open also takes every mark
+// off the entry table and redraws. Failures are skipped in silence.
 void Set_MarkButtons(bool bOn);
-
-}  // namespace mainwindow
-
-namespace mainwindow {
-
-// The pop-up for inserting a new entry at a clicked point of the map (window
-// pixels): the heading item of "&Objekt" reads "Objekt einfügen". Least form
-// until the pop-up menus land: the menu itself does not pop up yet.
-void Show_EinfuegenPopup(float X, float Y);
-
-// The pop-up of the active line or area, sId its point-table name: the area
-// menus for "Flaeche", the line menus for "Lin". Least form until the pop-up
-// menus land: the menu itself does not pop up yet.
-void Show_PolyPopup(QString& sId);
 
 }  // namespace mainwindow

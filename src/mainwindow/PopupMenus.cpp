@@ -1,7 +1,251 @@
 #include "mainwindow/PopupMenus.h"
 
+#include "document/EntryDatabase.h"
+#include "entries/FieldValues.h"
+#include "mainwindow/MenuStates.h"
+#include "mainwindow/frmMDI.h"
+#include "mapview/Map.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/Screen.h"
+#include "platform/runtime/VbError.h"
+#include "platform/ui/MousePointer.h"
+#include "platform/ui/UiHost.h"
+
+#include <cmath>
+#include <cstdlib>
+
 namespace mainwindow {
 
-void Show_TextPopup() {}
+namespace {
+
+// The map window, when it is open. The pop-ups never open it themselves.
+forms::Map& map()
+{
+    if (!::Map.loaded())
+        vb::raise(91, QStringLiteral("Objektvariable oder With-Blockvariable nicht festgelegt"));
+    return *::Map;
+}
+
+QVariant field(const char* name)
+{
+    return doc::rsMapData.Fields(QString::fromUtf8(name)).Value();
+}
+
+// The pop-ups show "&Objekt" in the main window's client area.
+QWidget* clientArea()
+{
+    return ::frmMDI->mdiArea->viewport();
+}
+
+// An entry's text as a menu caption: shown as typed, "&" included.
+QString entryCaption(const QString& text)
+{
+    return ui::MenuItem::literalCaption(text);
+}
+
+// One step of a pop-up that goes on after a failure.
+void step(const std::function<void()>& fn)
+{
+    vb::ignoreErrors(fn);
+}
+
+void showItems(std::initializer_list<ui::MenuItem*> items, bool visible)
+{
+    for (ui::MenuItem* item : items)
+        step([&] { item->setVisible(visible); });
+}
+
+}  // namespace
+
+void Show_EintragPopup()
+{
+    forms::frmMDI& m = *::frmMDI;
+    QString eintrag;
+    step([&] { eintrag = entries::textOf(field("Eintrag")); });
+    step([] { map().Text2->setEnabled(false); });
+    // Marked entries count as their kind; 100 itself is no kind.
+    int kind = 0;
+    step([&] {
+        kind = std::abs(int(entries::int16Of(field("Typ"))));
+        if (kind > 100)
+            kind %= 100;
+    });
+    const bool gridSquare = kind == 16;
+    step([&] { m.mnuFigur->setCaption(gridSquare ? QStringLiteral("Planquadrat") : QStringLiteral("Figur")); });
+    step([] { Set_ObjektMenus(false); });
+    step([] { Set_MarkMenus(true); });
+    step([&] { m.mnuFigur->setVisible(true); });
+    step([&] {
+        m.mnuObjItem->setVisible(true);
+        m.mnuObjItem->setCaption(entryCaption(eintrag));
+    });
+    step([&] { m.mnuEigenschaften->setVisible(true); });
+    step([] { ui::setMousePointer(&map(), ui::vbDefault); });
+    step([&] {
+        // Beside the frame label's lower right corner, in twips.
+        const QRect label = map().lblShape->geometry();
+        const double x = std::round(vb::pixelsToTwipsX(std::round(label.left() + label.width() + 10.0)));
+        const double y = std::round(vb::pixelsToTwipsY(std::round(label.top() + label.height() + 10.0)));
+        vb::PopupMenu(clientArea(), m.mnuObjekt, ui::vbPopupMenuLeftAlign | ui::vbPopupMenuRightButton, x, y,
+                      m.mnuObjItem);
+    });
+    // What is put back; the title, the figure item, the text box's state and
+    // the hidden create and marking items stay until another pop-up.
+    step([&] { m.mnuFigur->setCaption(QStringLiteral("Figur")); });
+    step([&] { m.mnuFigDraw->setVisible(true); });
+    step([&] { m.mnuTextEintrag->setCaption(QStringLiteral("&Text")); });
+    step([&] { m.mnuEigenschaften->setVisible(false); });
+    step([&] { m.mnuTextEintrag->setEnabled(true); });
+    showItems({m.mnuSymbol, m.mnuBildEintrag, m.mnuFlaeche, m.mnuLine, m.mnuFigDraw, m.mnuRfLine, m.mnuScale}, true);
+    if (gridSquare)
+        for (ui::MenuItem* item : {m.mnuFront, m.mnuBack, m.mnuEintrCopy, m.mnuEintrDupl, m.mnuEintrPaste})
+            step([&] { item->setEnabled(true); });
+    step([] { map().Neu = true; });
+}
+
+namespace {
+
+// The items of the insert pop-up: the flat create items and the title show
+// (true) while the rest of the object menu hides.
+void insertState(bool flag)
+{
+    forms::frmMDI& m = *::frmMDI;
+    for (ui::MenuItem* item : {m.mnuObjItem, m.mnuPopLine, m.mnuPopFlaeche, m.mnuPopFigur})
+        item->setVisible(flag);
+    for (ui::MenuItem* item :
+         {m.mnuLine, m.mnuFlaeche, m.mnuFigur, m.mnuScale, m.mnuObjVis, m.mnuObjActiv, m.mnuDelEintrg, m.mnuFront,
+          m.mnuBack, m.mnuEintrDupl, m.mnuEintrCopy, m.mnuMark, m.mnuMarked, m.mnuAdd, m.mnuAdGroup, m.mnuUnmark,
+          m.mnuRfLine, m.mnuSep10, m.mnuSep11, m.mnuSep12, m.mnuSep12a, m.mnuSep13})
+        item->setVisible(!flag);
+}
+
+}  // namespace
+
+void Show_EinfuegenPopup(float X, float Y)
+{
+    // No error handling of its own: a failure ends it and goes to the caller.
+    forms::frmMDI& m = *::frmMDI;
+    ui::setMousePointer(&map(), ui::vbDefault);
+    const double x = vb::pixelsToTwipsX(double(X));
+    const double y = vb::pixelsToTwipsY(double(Y)) + 500;
+    m.mnuObjItem->setCaption(QStringLiteral("Objekt einfügen"));
+    insertState(true);
+    vb::PopupMenu(clientArea(), m.mnuObjekt, ui::vbPopupMenuRightAlign | ui::vbPopupMenuLeftButton, x, y,
+                  m.mnuObjItem);
+    insertState(false);
+}
+
+namespace {
+
+// "&Bezeichner" ticked while the entry shows its label (Größe above 0).
+void tickLabelItem(ui::MenuItem* item)
+{
+    step([&] { item->setChecked(entries::int16Of(field("Größe")) > 0); });
+}
+
+void composeCaption()
+{
+    step([] {
+        QString scratch;
+        Set_PopupCaption(scratch);
+    });
+}
+
+}  // namespace
+
+void Show_PolyPopup(const QString& sId)
+{
+    forms::frmMDI& m = *::frmMDI;
+    step([] { map().Text2->setEnabled(false); });
+    step([] { Set_ObjektMenus(false); });
+    step([] { Set_MarkMenus(true); });
+    step([&] { m.mnuSchrift->setVisible(true); });
+    // Two separate tests, as an ID may hold both words.
+    if (sId.contains(QLatin1String("Flaeche"))) {
+        step([] { Set_FlaecheMenus(true); });
+        composeCaption();
+        step([&] { m.mnuFlaeche->setVisible(true); });
+        showItems({m.mnuFlDraw, m.mnuFl_Digi}, false);
+        tickLabelItem(m.mnuFlTitle);
+        step([] { map().Text2->hide(); });
+    }
+    if (sId.contains(QLatin1String("Lin"))) {
+        step([] { Set_Toolbar(true, 3); });
+        step([] { map().Text2->setEnabled(false); });
+        composeCaption();
+        step([&] { m.mnuLine->setVisible(true); });
+        showItems({m.mnuLnDraw, m.mnuFlaeche}, false);
+        tickLabelItem(m.mnuLnTitle);
+        step([] { map().Text2->hide(); });
+    }
+    step([] { ui::setMousePointer(&map(), ui::vbDefault); });
+    step([&] { m.mnuObjItem->setVisible(true); });
+    step([&] {
+        vb::PopupMenu(clientArea(), m.mnuObjekt, ui::vbPopupMenuLeftAlign | ui::vbPopupMenuRightButton, 500, 1000,
+                      m.mnuObjItem);
+    });
+    step([] { Set_ObjektMenus(true); });
+    step([] { Set_FlaecheMenus(false); });
+    showItems({m.mnuFlDraw, m.mnuFl_Digi, m.mnuLnDraw}, true);
+    step([&] { m.mnuObjItem->setVisible(false); });
+    step([] { Set_MarkMenus(false); });
+    step([] { map().Text2->setEnabled(true); });
+    step([] { map().Neu = true; });
+}
+
+void Set_PopupCaption(QString& sCaption)
+{
+    // No error handling of its own: a failure goes to the caller.
+    QString id = entries::textOf(field("ID"));
+    const qsizetype dash = id.indexOf(QLatin1Char('-'));
+    if (dash >= 0)
+        id.truncate(dash + 1);
+    QString text = entries::textOf(field("Eintrag"));
+    if (text.size() > 15)
+        text = text.left(5) + QStringLiteral("...") + text.right(5);
+    // An empty text occurs in every ID.
+    sCaption = id.contains(text) ? text : id + QLatin1Char(' ') + text;
+    ui::MenuItem* title = ::frmMDI->mnuObjItem;
+    title->setCaption(entryCaption(sCaption));
+    title->setVisible(true);
+}
+
+void Show_MarkPopup()
+{
+    forms::frmMDI& m = *::frmMDI;
+    const std::initializer_list<ui::MenuItem*> hidden = {
+        m.mnuTextEintrag, m.mnuBildEintrag, m.mnuFlaeche, m.mnuLine,   m.mnuSep10,      m.mnuSep11,
+        m.mnuSep12,       m.mnuSep13,       m.mnuSep12a,  m.mnuDelEintrg, m.mnuMark,    m.mnuJustieren,
+        m.mnuUnmark,      m.mnuRfLine,      m.mnuFront,   m.mnuBack,   m.mnuSymbol,     m.mnuFigur,
+        m.mnuScale,       m.mnuEintrCopy,   m.mnuEintrDupl, m.mnuEintrPaste};
+    showItems(hidden, false);
+    step([&] { m.mnuMarked->setVisible(true); });
+    step([&] {
+        vb::PopupMenu(clientArea(), m.mnuObjekt, ui::vbPopupMenuLeftAlign | ui::vbPopupMenuLeftButton, 6000, 100,
+                      m.mnuMarked);
+    });
+    step([&] { m.mnuMarked->setVisible(false); });
+    showItems(hidden, true);
+}
+
+void Show_TextPopup()
+{
+    forms::frmMDI& m = *::frmMDI;
+    step([&] {
+        if (!map().Text2->isHidden())
+            m.mnuSchrift->setVisible(true);
+    });
+    step([&] {
+        if (!map().imgBild->isHidden())
+            m.mnuSchrift->setVisible(false);
+    });
+    step([] { Set_ObjektMenus(false); });
+    composeCaption();
+    step([&] {
+        vb::PopupMenuAtMouse(m.mnuObjekt, ui::vbPopupMenuLeftAlign | ui::vbPopupMenuLeftButton, m.mnuObjItem);
+    });
+    step([&] { m.mnuSchrift->setVisible(false); });
+    step([] { Set_ObjektMenus(true); });
+}
 
 }  // namespace mainwindow

@@ -1,12 +1,34 @@
-// The pop-up menus of the main window's "&Objekt" menu for the entry being
-// edited.
+// The context menus of the map window, the entry table and the toolbar. Each
+// is the main window's "&Objekt" menu shaped for the situation, popped up
+// through the ui host, and partly put back afterwards: the chosen command
+// runs before the restore steps, and what the original left changed stays
+// changed.
 #pragma once
+
+#include <QString>
 
 namespace mainwindow {
 
-// Pops up the entry menu for the text, symbol or picture being edited. Waits
-// for the pop-up menus' own part of the command state; until then it shows
-// nothing.
+// The active figure or grid square, beside its frame label.
+void Show_EintragPopup();
+
+// An empty spot of the map (X, Y in map-window pixels): what can be inserted
+// there, the menu's right edge at the point. A failure passes to the caller.
+void Show_EinfuegenPopup(float X, float Y);
+
+// The active line or area, sId its point-table name: the area items for
+// "Flaeche", the line items and the line toolbar for "Lin".
+void Show_PolyPopup(const QString& sId);
+
+// The marked entries: the alignment commands in bold.
+void Show_MarkPopup();
+
+// The text, symbol or picture entry being edited, at the mouse.
 void Show_TextPopup();
+
+// The title line of the pop-ups: the active entry's ID up to its first "-"
+// and its text (shortened beyond 15 characters), or the text alone when the
+// ID holds it. Shown as "&Objekt"'s first item. A failure passes to the caller.
+void Set_PopupCaption(QString& sCaption);
 
 }  // namespace mainwindow

@@ -422,13 +422,21 @@ void normalLayout(ToolbarCall& call)
     normalSecondHalf(call);
 }
 
-// Panels 1 to 3 of an edit layout: the kind, the entry being edited, nothing.
-void editPanels(ToolbarCall& call, const QString& kind)
+// Panels 1 to 3 of an edit layout: the kind, the entry being edited (the
+// row's text unless named otherwise), nothing.
+void editPanels(ToolbarCall& call, const QString& kind, const std::function<QString()>& subject = rowEintrag)
 {
     ui::PanelStatusBar& bar = *::frmMDI->InfoBar;
     call.step([&] { bar.setPanelText(1, kind); });
-    call.step([&] { bar.setPanelText(2, rowEintrag() + msg(1554)); });
+    call.step([&] { bar.setPanelText(2, subject() + msg(1554)); });
     call.step([&] { bar.setPanelText(3, QString()); });
+}
+
+// Menu items that a layout enables or disables, each its own step.
+void enableItems(ToolbarCall& call, std::initializer_list<ui::MenuItem*> items, bool enabled)
+{
+    for (ui::MenuItem* item : items)
+        call.step([&] { item->setEnabled(enabled); });
 }
 
 // Position 1 of an edit layout: the pressed button that ends the editing.
@@ -529,6 +537,141 @@ void entryLayout(ToolbarCall& call)
     entryTail(call);
 }
 
+QString pointTable()
+{
+    return entries::strPunkttabelle;
+}
+
+// What the width, correction, label and calculation buttons of the area and
+// line layouts say.
+struct PolygonTools {
+    QString widthTip, korrKey, korrTip, labelKey, calcKey, calcTip;
+};
+
+// The last four own buttons of the area and line layouts, from `first` on,
+// and the polygon tail after them.
+void polygonTools(ToolbarCall& call, int first, const PolygonTools& t)
+{
+    const QString& name = entries::strPunkttabelle;
+    call.step([&] { fill(first, QStringLiteral("Breite"), QStringLiteral("Breite"), t.widthTip, 16, 0, true); });
+    call.step([&] { fill(first + 1, t.korrKey, QStringLiteral("Korr."), t.korrTip, 29, 0, true); });
+    call.step([&] { fill(first + 2, t.labelKey, QStringLiteral("Name"), msg(1512) + name + msg(1514), 30, 0, true); });
+    call.step([&] {
+        fill(first + 3, t.calcKey, QStringLiteral("Calc."), t.calcTip, 31, 0, true);
+        button(first + 3).setEnabled(true);
+    });
+    call.position = first + 3;
+    polygonTail(call);
+}
+
+// Mode 2: an area. Its menu and status-bar work stays done when bFlag hands
+// over to the normal layout.
+void areaLayout(ToolbarCall& call)
+{
+    forms::frmMDI& m = *::frmMDI;
+    const QString& name = entries::strPunkttabelle;
+    call.step([] { toolbar().Tag = QStringLiteral("Ply"); });
+    call.entryFlag = true;
+    call.step([&] { Reset_Toolbar(call); });
+    enableItems(call, {m.mnuFlaeche}, true);
+    enableItems(call, {m.mnuFlDraw, m.mnuFl_Digi}, false);
+    enableItems(call, {m.mnuFill, m.mnuFlSplines, m.mnuFlKorr, m.mnuFlTitle, m.mnuCalc, m.mnuFlTemplate}, true);
+    call.step([&] { m.mnuSchrift->setVisible(true); });
+    call.step(Disable_MarkMenus);
+    editPanels(call, QStringLiteral("Polygon"), pointTable);
+    if (!call.bFlag) {
+        normalLayout(call);
+        return;
+    }
+    okButton(call, 7, msg(1504) + name);
+    call.step([] { button(1).setEnabled(true); });
+    call.step([&] {
+        fill(2, QStringLiteral("Fill"), QStringLiteral("Füllen"), QStringLiteral("Fläche ") + name + QStringLiteral(" füllen"),
+             36, 0, true);
+        button(2).setValue(0);
+    });
+    Set_CurveButton(call);
+    call.position = 4;
+    call.step([&] { Set_FarbeButton(call); });
+    call.step([&] { button(4).setToolTipText(msg(1506) + name + QStringLiteral(" auswählen")); });
+    polygonTools(call, 5, {msg(1508), QStringLiteral("PKorr"), msg(1510), QStringLiteral("FlBez"),
+                            QStringLiteral("FlCalc"), msg(1516)});
+}
+
+// Mode 3: a line; its own buttons stand where the area has its fill button,
+// so the rest comes one position later.
+void lineLayout(ToolbarCall& call)
+{
+    forms::frmMDI& m = *::frmMDI;
+    const QString& name = entries::strPunkttabelle;
+    call.entryFlag = true;
+    call.step([&] { Reset_Toolbar(call); });
+    call.step([] { toolbar().Tag = QStringLiteral("Ln"); });
+    enableItems(call, {m.mnuLine}, true);
+    enableItems(call, {m.mnuLnDraw}, false);
+    enableItems(call, {m.mnuLnStil, m.mnuLnSplines, m.mnuLnKorr, m.mnuLnTitle, m.mnuCalc}, true);
+    call.step([&] { m.mnuSchrift->setVisible(true); });
+    call.step(Disable_MarkMenus);
+    editPanels(call, QStringLiteral("Linie"), pointTable);
+    if (!call.bFlag) {
+        normalLayout(call);
+        return;
+    }
+    okButton(call, 6, msg(1504) + name);
+    call.step([] { fill(2, QStringLiteral("LnStil"), QStringLiteral("Stil"), msg(1518), 28, 0, true); });
+    Set_CurveButton(call);
+    call.step([] { fill(4, QStringLiteral("LnEnd"), QStringLiteral("Endpkt"), msg(990), 37, 0, true); });
+    call.position = 5;
+    call.step([&] { Set_FarbeButton(call); });
+    call.step([] { button(5).setToolTipText(msg(1520)); });
+    polygonTools(call, 6, {msg(1522), QStringLiteral("LnKorr"), msg(268), QStringLiteral("LnBez"),
+                            QStringLiteral("LnCalc"), msg(1524)});
+}
+
+// Mode 4: a figure or a grid square. It names the entry by its text, which
+// it writes into the point-table name for the tooltips.
+void figureLayout(ToolbarCall& call)
+{
+    forms::frmMDI& m = *::frmMDI;
+    const QString& name = entries::strPunkttabelle;
+    call.entryFlag = true;
+    call.step([&] { Reset_Toolbar(call); });
+    enableItems(call, {m.mnuFigur}, true);
+    enableItems(call, {m.mnuFigDraw}, false);
+    enableItems(call, {m.mnuFigFill, m.mnuFigKorr, m.mnuEigenschaften, m.mnuCalc}, true);
+    // Without a current row the test takes the hidden figure's branch.
+    if (call.test([] { return rowTyp() < 1; })) {
+        call.step([&] { m.mnuObjVisNo->setEnabled(true); });
+        call.step([&] { m.mnuObjVisNo->setCaption(QStringLiteral("Figur wieder sichtbar machen")); });
+    } else {
+        call.step([&] { m.mnuObjVisNo->setCaption(QStringLiteral("Figur unsichtbar machen (ausblenden)")); });
+    }
+    call.step(Disable_MarkMenus);
+    call.step([] { toolbar().Tag = QStringLiteral("Fig"); });
+    call.step([] { entries::strPunkttabelle = rowEintrag().left(20); });
+    editPanels(call, QStringLiteral("Figur"));
+    if (!call.bFlag) {
+        normalLayout(call);
+        return;
+    }
+    okButton(call, 9, msg(1526));
+    call.step([&] {
+        fill(2, QStringLiteral("Fill"), QStringLiteral("Füllen"), QStringLiteral("Figur ") + name + QStringLiteral(" füllen"),
+             36, 0, true);
+        button(2).setValue(0);
+    });
+    call.position = 3;
+    call.step([&] { Set_FarbeButton(call); });
+    call.step([&] { button(3).setToolTipText(msg(1528) + name + QStringLiteral(" auswählen")); });
+    call.step([] { fill(4, QStringLiteral("Breite"), QStringLiteral("Breite"), msg(1530), 16, 0, true); });
+    call.step([] {
+        button(6).setVisible(false);
+        button(7).setVisible(false);
+    });
+    call.position = 7;
+    polygonTail(call);
+}
+
 // An upright toolbar shows pictures only.
 void closingStep()
 {
@@ -561,13 +704,13 @@ void Set_Toolbar(bool bFlag, qint16 nMode)
         entryLayout(call);
         break;
     case 2:
+        areaLayout(call);
+        break;
     case 3:
+        lineLayout(call);
+        break;
     case 4:
-        // The area, line and figure layouts come with the editing of lines,
-        // areas and figures; until then their modes hand over to the normal
-        // layout as they will for bFlag false, and change nothing else.
-        if (!bFlag)
-            normalLayout(call);
+        figureLayout(call);
         break;
     default:
         break;

@@ -9,6 +9,7 @@
 #include "entries/LineAreaWindows.h"
 #include "gridsquares/frmRaster.h"
 #include "mainwindow/MenuStates.h"
+#include "mainwindow/PopupMenus.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/LineControl.h"
 #include "mapview/Map.h"

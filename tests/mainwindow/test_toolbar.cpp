@@ -545,6 +545,254 @@ INSTANTIATE_TEST_SUITE_P(Types, PolygonTail,
                                            TailCase{16, false, kRound, "Kanten abrunden", true, false}),
                                             ::testing::Values(8, 9, 7)));
 
+// --- the area, line and figure layouts, from their tables ------------------------------------
+
+constexpr const char* kRoundTip = "aktuelles Polygon als Kurve abrunden";
+constexpr const char* kAngularTip = "Ecken und Kanten des aktuellen Polygons zeichnen";
+
+bool isGridSquare(int typ)
+{
+    return typ == 16 || typ == 116 || typ == 216;
+}
+
+// Positions 1 to 29 of the area (2), line (3) and figure (4) layouts, the
+// polygon tail included; name is the point-table name the tooltips carry.
+QVector<Btn> polygonLayout(int mode, int typ, const QString& name)
+{
+    QVector<Btn> out;
+    const Btn curve = {"Curve", "Kurve", typ == 4 ? kRoundTip : kAngularTip, 41, 0, "", 0, true};
+    if (mode == 2) {
+        out.append({"Ok", "Ok", "Bearbeitung beenden: " + name, 7, 0, "", 1, true});
+        out.append({"Fill", "Füllen", "Fläche " + name + " füllen", 36, 0, "", 0, true});
+        out.append(curve);
+        out.append({"Farbe", "Farbe", "Farben für die Fläche " + name + " auswählen", 15, 0, "", 0, true});
+        out.append({"Breite", "Breite", "Linienbreite festlegen", 16, 0, "", 0, true});
+        out.append({"PKorr", "Korr.", "Polygon korrigieren", 29, 0, "", 0, true});
+        out.append({"FlBez", "Name", "Bezeichnung für " + name + "ein-/ausblenden -", 30, 0, "", 0, true});
+        out.append({"FlCalc", "Calc.", "Flächengröße und -umfang berechnen", 31, 0, "", 0, true});
+    } else if (mode == 3) {
+        out.append({"Ok", "Ok", "Bearbeitung beenden: " + name, 6, 0, "", 1, true});
+        out.append({"LnStil", "Stil", "Stilart der Linie", 28, 0, "", 0, true});
+        out.append(curve);
+        out.append({"LnEnd", "Endpkt", "Linienendpunkte gestalten", 37, 0, "", 0, true});
+        out.append({"Farbe", "Farbe", "Farbe der Linie auswählen", 15, 0, "", 0, true});
+        out.append({"Breite", "Breite", "Breite der Linie festlegen", 16, 0, "", 0, true});
+        out.append({"LnKorr", "Korr.", "Polygon korrigieren", 29, 0, "", 0, true});
+        out.append({"LnBez", "Name", "Bezeichnung für " + name + "ein-/ausblenden -", 30, 0, "", 0, true});
+        out.append({"LnCalc", "Calc.", "Linienlänge und -winkel berechnen", 31, 0, "", 0, true});
+    } else {
+        out.append({"Ok", "Ok", "Bearbeitung der Figur beenden", 9, 0, "", 1, true});
+        out.append({"Fill", "Füllen", "Figur " + name + " füllen", 36, 0, "", 0, true});
+        out.append({"Farbe", "Farbe", "Farben für die Figur " + name + " auswählen", 15, 0, "", 0, true});
+        out.append({"Breite", "Breite", "Linienbreite festlegen", 16, 0, "", 0, true});
+        for (int position = 5; position <= 7; ++position)
+            out.append(untouched(position));
+    }
+    const int p = out.size();
+    out.append(separator(p + 1));
+    out.append(typ <= 0 ? Btn{"Vis", "Ein", name + " einblenden", 32, 0, "Ein", 0, true}
+                        : Btn{"Vis", "Aus", name + " ausblenden ", 32, 0, "Aus", 0, true});
+    out.append({"Akt", "Aktiv", name + " de-aktivieren", 42, 0, "Akt", 0, true});
+    out.append({"Del", "Löschen", name + " löschen", 33, 0, "", 0, true});
+    if (!isGridSquare(typ)) {
+        out.append(separator(p + 5));
+        out.append({"vor", "Vor", name + " nach vorne setzen", 17, 0, "", 0, true});
+        out.append({"back", "Hinter", name + " nach hinten setzen", 18, 0, "", 0, true});
+        out.append(separator(p + 8));
+        out.append({"Dupl", "Duplikat", name + " duplizieren", 34, 0, "", 0, true});
+        out.append({"Cpy", "Kopie", name + " kopieren", 35, 0, "", 0, true});
+        out.append(separator(p + 11));
+        out.append({"Lupe", "Lupe", "Zoomen - Skala: rechte Maustaste", 19, 5, "aus", 0, true});
+    }
+    while (out.size() < 27)
+        out.append(untouched(out.size() + 1));
+    out.append(kDesign);
+    out.append(kDesign);
+    return out;
+}
+
+// The menu items after the area, line or figure layout.
+Menus polygonMenus(Menus m, int mode, int typ)
+{
+    enable(m, kCreateItems, false);
+    m["mnuSchrift"].visible = false;
+    enable(m, kEntryItems, true);
+    m["mnuEigenschaften"].enabled = false;
+    m["mnuMarked"].enabled = false;
+    m["mnuCalc"].enabled = true;
+    if (mode == 2) {
+        m["mnuFlaeche"].enabled = true;
+        enable(m, {"mnuFlDraw", "mnuFl_Digi"}, false);
+        enable(m, {"mnuFill", "mnuFlSplines", "mnuFlKorr", "mnuFlTitle", "mnuFlTemplate"}, true);
+        m["mnuSchrift"].visible = true;
+    } else if (mode == 3) {
+        m["mnuLine"].enabled = true;
+        m["mnuLnDraw"].enabled = false;
+        enable(m, {"mnuLnStil", "mnuLnSplines", "mnuLnKorr", "mnuLnTitle"}, true);
+        m["mnuSchrift"].visible = true;
+    } else {
+        m["mnuFigur"].enabled = true;
+        m["mnuFigDraw"].enabled = false;
+        enable(m, {"mnuFigFill", "mnuFigKorr", "mnuEigenschaften"}, true);
+        if (typ < 1) {
+            m["mnuObjVisNo"].enabled = true;
+            m["mnuObjVisNo"].caption = "Figur wieder sichtbar machen";
+        } else {
+            m["mnuObjVisNo"].caption = "Figur unsichtbar machen (ausblenden)";
+        }
+    }
+    enable(m, {"mnuAdd", "mnuMark", "mnuMarked", "mnuRfLine"}, false);
+    if (mode != 4) {
+        const char* corner = typ == 4 ? "Kanten abrunden" : "Kanten eckig";
+        m["mnuFlSplines"].caption = corner;
+        m["mnuLnSplines"].caption = corner;
+    }
+    return m;
+}
+
+struct PolygonCase {
+    const char* name;
+    qint16 mode;
+    int typ;
+    const char* eintrag;
+};
+
+class PolygonLayouts : public ::testing::TestWithParam<PolygonCase> {};
+
+TEST_P(PolygonLayouts, PositionsPanelsAndMenusFollowTheTables)
+{
+    const PolygonCase& c = GetParam();
+    const QString eintrag = QString::fromUtf8(c.eintrag);
+    openRow(eintrag, c.typ);
+    const QString pointTable = c.mode == 2 ? QStringLiteral("Flaeche3") : QStringLiteral("Linie2");
+    entries::strPunkttabelle = c.mode == 4 ? QStringLiteral("vorher") : pointTable;
+    // A marked entry elsewhere: the marking items stay off all the same.
+    mapview::nMarkedCount = 1;
+    const Menus before = menus();
+
+    mainwindow::Set_Toolbar(true, c.mode);
+
+    EXPECT_TRUE(testenv::host().shown().isEmpty());
+    // The figure layout names the entry by its first 20 characters.
+    const QString name = c.mode == 4 ? eintrag.left(20) : pointTable;
+    EXPECT_EQ(entries::strPunkttabelle, name);
+    expectButtons(polygonLayout(c.mode, c.typ, name));
+    expectMenus(polygonMenus(before, c.mode, c.typ));
+    const QString kind = c.mode == 2 ? "Polygon" : c.mode == 3 ? "Linie" : "Figur";
+    EXPECT_EQ(panels(), QStringList({kind, (c.mode == 4 ? eintrag : name) + " bearbeiten", QString()}));
+    EXPECT_EQ(mainwindow::toolbarTag(), c.mode == 2 ? "Ply" : c.mode == 3 ? "Ln" : "Fig");
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, PolygonLayouts,
+                         ::testing::Values(PolygonCase{"Area", 2, 4, "Wiese"},
+                                           PolygonCase{"HiddenArea", 2, -4, "Wiese"},
+                                           PolygonCase{"SmoothLine", 3, 40, "Bach"},
+                                           PolygonCase{"HiddenSmoothLine", 3, -40, "Bach"},
+                                           PolygonCase{"LongFigure", 4, 20, "Rechteck am Waldrand!"},
+                                           PolygonCase{"Figure25", 4, 20, "Magerrasen am Nordhang 12"},
+                                           PolygonCase{"HiddenCircle", 4, -23, "Kreis"},
+                                           PolygonCase{"MarkedSquare", 4, 121, "Quadrat"},
+                                           PolygonCase{"GridSquare", 4, 16, "PLQ 4711"},
+                                           PolygonCase{"MarkedGridSquare", 4, 116, "PLQ 4712"},
+                                           PolygonCase{"DoublyMarkedGridSquare", 4, 216, "PLQ 4713"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Toolbar, CornerItemsNameWhatTheCornerCommandWouldDo)
+{
+    for (const auto& [typ, caption] : {std::pair{4, "Kanten abrunden"}, std::pair{104, "Kanten eckig"}}) {
+        openRow(QStringLiteral("Wiese"), typ);
+        for (const qint16 mode : {2, 3}) {
+            mainwindow::Set_Toolbar(true, mode);
+            EXPECT_EQ(frmMDI->mnuFlSplines->Caption(), QString::fromUtf8(caption)) << typ << " mode " << mode;
+            EXPECT_EQ(frmMDI->mnuLnSplines->Caption(), QString::fromUtf8(caption)) << typ << " mode " << mode;
+        }
+    }
+}
+
+TEST(Toolbar, EditModesWithoutTheFlagKeepTheirPanelsAndMenus)
+{
+    openRow(QStringLiteral("Acker am Bach"), 20);
+    entries::strPunkttabelle = QStringLiteral("Flaeche7");
+    mainwindow::Set_Toolbar(false, 2);
+    EXPECT_EQ(mainwindow::toolbarTag(), QStringLiteral("Norm"));
+    expectButtons(normalLayout(false, 0, false));
+    EXPECT_EQ(panels(), QStringList({"Polygon", "Flaeche7 bearbeiten", QString()}));
+    EXPECT_FALSE(frmMDI->mnuFlDraw->Enabled());
+    for (ui::MenuItem* item : {frmMDI->mnuFill, frmMDI->mnuFlSplines, frmMDI->mnuFlKorr, frmMDI->mnuFlTitle,
+                               frmMDI->mnuFlTemplate})
+        EXPECT_TRUE(item->Enabled()) << item->Name().toStdString();
+    // The normal layout gives back what it reaches.
+    EXPECT_TRUE(frmMDI->mnuFl_Digi->Enabled());
+
+    mainwindow::Set_Toolbar(false, 3);
+    EXPECT_EQ(mainwindow::toolbarTag(), QStringLiteral("Norm"));
+    EXPECT_EQ(panels(), QStringList({"Linie", "Flaeche7 bearbeiten", QString()}));
+    EXPECT_FALSE(frmMDI->mnuLnDraw->Enabled());
+    for (ui::MenuItem* item : {frmMDI->mnuLnStil, frmMDI->mnuLnSplines, frmMDI->mnuLnKorr, frmMDI->mnuLnTitle})
+        EXPECT_TRUE(item->Enabled()) << item->Name().toStdString();
+
+    mainwindow::Set_Toolbar(false, 4);
+    EXPECT_EQ(mainwindow::toolbarTag(), QStringLiteral("Norm"));
+    expectButtons(normalLayout(false, 0, false));
+    EXPECT_EQ(panels(), QStringList({"Figur", "Acker am Bach bearbeiten", QString()}));
+    EXPECT_EQ(entries::strPunkttabelle, QStringLiteral("Acker am Bach"));
+    EXPECT_FALSE(frmMDI->mnuFigDraw->Enabled());
+    EXPECT_TRUE(frmMDI->mnuFigFill->Enabled());
+    EXPECT_EQ(frmMDI->mnuObjVisNo->Caption(), QStringLiteral("Figur unsichtbar machen (ausblenden)"));
+    EXPECT_TRUE(testenv::host().shown().isEmpty());
+}
+
+TEST(Toolbar, LineWithoutACurrentRowTakesTheBranchesWrittenFirst)
+{
+    openRow(QStringLiteral("Bach"), 40);
+    doc::rsMapData.MoveNext();
+    entries::strPunkttabelle = QStringLiteral("Linie2");
+    mainwindow::Set_Toolbar(true, 3);
+    EXPECT_TRUE(testenv::host().shown().isEmpty());
+    // The branches of Typ 4 and of a hidden entry, and the whole tail.
+    QVector<Btn> expected = polygonLayout(3, 0, QStringLiteral("Linie2"));
+    expected[2].tip = QString::fromUtf8(kRoundTip);
+    expectButtons(expected);
+    EXPECT_EQ(bar().Buttons(11).Caption(), QStringLiteral("Ein"));
+    EXPECT_EQ(frmMDI->mnuLnSplines->Caption(), QStringLiteral("Kanten abrunden"));
+}
+
+TEST(Toolbar, FigureWithoutACurrentRowTakesTheHiddenCaption)
+{
+    openRow(QStringLiteral("Kreis"), 23);
+    doc::rsMapData.MoveNext();
+    entries::strPunkttabelle = QStringLiteral("vorher");
+    frmMDI->mnuObjVisNo->setEnabled(false);
+    mainwindow::Set_Toolbar(true, 4);
+    EXPECT_TRUE(testenv::host().shown().isEmpty());
+    EXPECT_EQ(frmMDI->mnuObjVisNo->Caption(), QStringLiteral("Figur wieder sichtbar machen"));
+    EXPECT_TRUE(frmMDI->mnuObjVisNo->Enabled());
+    EXPECT_EQ(entries::strPunkttabelle, QStringLiteral("vorher"));
+    EXPECT_EQ(bar().Buttons(19).Key(), QStringLiteral("Lupe"));
+}
+
+TEST(Toolbar, SwitchingLayoutsLeavesNothingBehind)
+{
+    openRow(QStringLiteral("Wiese"), 4);
+    entries::strPunkttabelle = QStringLiteral("Linie2");
+    mainwindow::Set_Toolbar(true, 3);
+    entries::strPunkttabelle = QStringLiteral("Flaeche3");
+    mainwindow::Set_Toolbar(true, 2);
+    // The keys of the line are gone, and position 21 (the line's magnifier) is hidden.
+    const QVector<Btn> shown = buttons();
+    for (const Btn& b : shown)
+        EXPECT_FALSE(b.key.startsWith(QLatin1String("Ln"))) << b.key.toStdString();
+    const QVector<Btn> expected = polygonLayout(2, 4, QStringLiteral("Flaeche3"));
+    for (int i = 0; i < 29; ++i) {
+        EXPECT_EQ(shown[i].key, expected[i].key) << "position " << i + 1;
+        EXPECT_EQ(shown[i].visible, expected[i].visible) << "position " << i + 1;
+    }
+    EXPECT_FALSE(frmMDI->mnuFl_Digi->Enabled());
+    mainwindow::Set_Toolbar(true, 0);
+    EXPECT_EQ(mainwindow::toolbarTag(), QStringLiteral("Norm"));
+    EXPECT_TRUE(frmMDI->mnuFl_Digi->Enabled());
+}
+
 // --- failures -----------------------------------------------------------------------------
 
 TEST(Toolbar, TextLayoutWithoutACurrentRowGoesOnInSilence)

@@ -499,8 +499,11 @@ TEST(MouseRelease, OrderOfTests)
     EXPECT_EQ(frmMDI->PolyDraw, -1);
     EXPECT_EQ(frmMDI->mnuObjItem->Caption(), QStringLiteral("Objekt erstellen"));
     // Right release on the empty map: the insert pop-up and the text toolbar.
+    testenv::host().dismissPopup();
     map.Form_MouseUp(2, 0, 90, 90);
     EXPECT_EQ(frmMDI->mnuObjItem->Caption(), QStringLiteral("Objekt einfügen"));
+    ASSERT_EQ(testenv::host().popups().size(), 1);
+    EXPECT_EQ(testenv::host().popups()[0].x, 90 * 15);
     EXPECT_EQ(mainwindow::toolbarTag(), QStringLiteral("Text"));
     // Grid-square wizard with the corners picked on the map.
     ::frmRaster->optMap->setChecked(true);

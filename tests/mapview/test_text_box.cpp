@@ -322,7 +322,9 @@ TEST_F(TextBox, CtrlPressBesideANewTextSetsItsReferencePoint)
     EXPECT_FALSE(map.Text2->isHidden());
     EXPECT_EQ(map.Text2->Tag, QStringLiteral("Text2"));
 
-    // Ctrl with Shift: stored and closed as by a plain press.
+    // Ctrl with Shift: stored and closed as by a plain press. A new text
+    // while the box shows pops up the entry's menu first.
+    testenv::host().dismissPopup();
     newText(map, 80, 40);
     QTest::keyClicks(map.Text2, QStringLiteral("Drossel"));
     map.BezugPunkt = false;

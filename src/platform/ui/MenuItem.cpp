@@ -91,10 +91,18 @@ void MenuItem::setChecked(bool checked)
 bool MenuItem::reachable() const
 {
     for (const MenuItem* item = this; item; item = item->parent_) {
+        if (item->poppedUp_ && item != this)
+            return true;
         if (!item->enabled_ || !item->visible_)
             return false;
     }
     return true;
+}
+
+void MenuItem::setPoppedUp(bool up)
+{
+    poppedUp_ = up;
+    applyState();
 }
 
 void MenuItem::applyState()

@@ -55,8 +55,14 @@ public:
     MenuItem* insertItemAfter(MenuItem* after, const QString& name, int index, const QString& caption);
 
     // Whether a click or shortcut can reach the item: it and every item
-    // above it are enabled and visible.
+    // above it are enabled and visible, up to a menu that pops up.
     bool reachable() const;
+
+    // While this item's submenu pops up as a context menu, its own Enabled
+    // and Visible do not count for the items below it, as a hidden menu of
+    // the menu bar still pops up with working items.
+    void setPoppedUp(bool up);
+    bool poppedUp() const { return poppedUp_; }
 
     // A text shown as it is (a path): every "&" doubled.
     static QString literalCaption(const QString& text);
@@ -71,6 +77,7 @@ private:
     bool enabled_ = true;
     bool visible_ = true;
     bool checked_ = false;
+    bool poppedUp_ = false;
     MenuItem* parent_ = nullptr;
     QList<MenuItem*> children_;
     QMenu* subMenu_ = nullptr;

@@ -2,10 +2,13 @@
 
 #include "platform/help/HelpWindow.h"
 
+#include "platform/runtime/Screen.h"
 #include "platform/runtime/VbError.h"
+#include "platform/ui/MenuItem.h"
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -13,7 +16,9 @@
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -283,6 +288,68 @@ bool QtUiHost::openDocument(const QString& pathOrUrl)
 void QtUiHost::showHelp(const QString& helpFile, const QString& topic)
 {
     help::showHelpWindow(helpFile, topic);
+}
+
+namespace {
+
+// A pop-up that only the left button may choose from: the right button's
+// release chooses nothing (Qt lets both buttons choose on Linux).
+class LeftButtonOnly : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        return event->type() == QEvent::MouseButtonRelease
+               && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton;
+    }
+};
+
+// The menus of a pop-up: the root's submenu and every submenu below it.
+void collectMenus(const MenuItem* item, QList<QMenu*>& out)
+{
+    if (!item->subMenu())
+        return;
+    out.append(item->subMenu());
+    for (const MenuItem* child : item->items())
+        collectMenus(child, out);
+}
+
+}  // namespace
+
+MenuItem* QtUiHost::popupMenu(const PopupRequest& request)
+{
+    MenuItem* root = request.menu;
+    QMenu* menu = root ? root->subMenu() : nullptr;
+    if (!menu)
+        return nullptr;
+    QPoint at = QCursor::pos();
+    if (!request.atMouse) {
+        const QPoint local(qRound(vb::twipsToPixelsX(request.x)), qRound(vb::twipsToPixelsY(request.y)));
+        at = request.origin ? request.origin->mapToGlobal(local) : local;
+    }
+    // The bold default and the free root hold only while the menu is up.
+    QAction* const oldDefault = menu->defaultAction();
+    menu->setDefaultAction(request.defaultItem);
+    root->setPoppedUp(true);
+    LeftButtonOnly leftOnly;
+    QList<QMenu*> menus;
+    if (!(request.flags & vbPopupMenuRightButton)) {
+        collectMenus(root, menus);
+        for (QMenu* m : std::as_const(menus))
+            m->installEventFilter(&leftOnly);
+    }
+    menu->ensurePolished();
+    const int width = menu->sizeHint().width();
+    if (request.flags & vbPopupMenuRightAlign)
+        at.rx() -= width;
+    else if (request.flags & vbPopupMenuCenterAlign)
+        at.rx() -= width / 2;
+    // The chosen item's handlers run inside exec, before it returns.
+    QAction* chosen = menu->exec(at);
+    for (QMenu* m : std::as_const(menus))
+        m->removeEventFilter(&leftOnly);
+    root->setPoppedUp(false);
+    menu->setDefaultAction(oldDefault);
+    return qobject_cast<MenuItem*>(chosen);
 }
 
 }  // namespace ui

@@ -17,6 +17,7 @@ public:
                               int windowStyle) override;
     bool openDocument(const QString& pathOrUrl) override;
     void showHelp(const QString& helpFile, const QString& topic) override;
+    MenuItem* popupMenu(const PopupRequest& request) override;
 };
 
 }  // namespace ui

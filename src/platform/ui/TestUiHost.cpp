@@ -1,6 +1,7 @@
 #include "platform/ui/TestUiHost.h"
 
 #include "platform/runtime/VbError.h"
+#include "platform/ui/MenuItem.h"
 
 #include <QFileInfo>
 
@@ -18,6 +19,7 @@ QString TestUiHost::kindName(Kind kind)
     case Kind::Process: return QStringLiteral("process");
     case Kind::Document: return QStringLiteral("document");
     case Kind::Help: return QStringLiteral("help");
+    case Kind::Popup: return QStringLiteral("pop-up menu");
     }
     return {};
 }
@@ -156,6 +158,24 @@ TestUiHost& TestUiHost::failProcess(int errorNumber)
     return *this;
 }
 
+TestUiHost& TestUiHost::choosePopup(const QString& itemName)
+{
+    Answer a;
+    a.kind = Kind::Popup;
+    a.text = itemName;
+    script_ << a;
+    return *this;
+}
+
+TestUiHost& TestUiHost::dismissPopup()
+{
+    Answer a;
+    a.kind = Kind::Popup;
+    a.cancel = true;
+    script_ << a;
+    return *this;
+}
+
 TestUiHost& TestUiHost::refuseDocument()
 {
     Answer a;
@@ -195,6 +215,7 @@ void TestUiHost::reset()
 {
     script_.clear();
     shown_.clear();
+    popups_.clear();
 }
 
 void TestUiHost::fail(const QString& text)
@@ -338,6 +359,58 @@ bool TestUiHost::openDocument(const QString& pathOrUrl)
 void TestUiHost::showHelp(const QString& helpFile, const QString& topic)
 {
     shown_ << Shown{Kind::Help, {}, helpFile, 0, topic};
+}
+
+namespace {
+
+// The visible items below `item`, each with the items of its submenu.
+void collectVisible(const MenuItem* item, int level, QList<TestUiHost::PopupItem>& out,
+                    QList<MenuItem*>& reachable, bool parentsEnabled)
+{
+    for (MenuItem* child : item->items()) {
+        if (!child->Visible())
+            continue;
+        out.append({child->objectName(), child->Caption(), child->Enabled(), child->Checked(), level});
+        const bool enabled = parentsEnabled && child->Enabled();
+        if (enabled && !child->isSeparator())
+            reachable.append(child);
+        collectVisible(child, level + 1, out, reachable, enabled);
+    }
+}
+
+}  // namespace
+
+MenuItem* TestUiHost::popupMenu(const PopupRequest& request)
+{
+    Popup p;
+    p.menu = request.menu ? request.menu->objectName() : QString();
+    p.defaultItem = request.defaultItem ? request.defaultItem->objectName() : QString();
+    p.atMouse = request.atMouse;
+    p.x = request.x;
+    p.y = request.y;
+    p.flags = request.flags;
+    QList<MenuItem*> reachable;
+    if (request.menu)
+        collectVisible(request.menu, 0, p.items, reachable, true);
+    shown_ << Shown{Kind::Popup, {}, p.menu, request.flags, p.defaultItem};
+    popups_ << p;
+    const std::optional<Answer> a = take(Kind::Popup, p.menu);
+    if (!a || a->cancel)
+        return nullptr;
+    MenuItem* chosen = nullptr;
+    for (MenuItem* item : std::as_const(reachable))
+        if (item->objectName() == a->text)
+            chosen = item;
+    if (!chosen) {
+        fail(QStringLiteral("the pop-up %1 offers no enabled item %2").arg(p.menu, a->text));
+        return nullptr;
+    }
+    popups_.last().chosen = a->text;
+    // The command runs while the menu is up, as a real click runs it.
+    request.menu->setPoppedUp(true);
+    chosen->trigger();
+    request.menu->setPoppedUp(false);
+    return chosen;
 }
 
 }  // namespace ui

@@ -14,7 +14,7 @@ namespace ui {
 
 class TestUiHost : public UiHost {
 public:
-    enum class Kind { Message, Input, File, Color, Font, Print, Process, Document, Help };
+    enum class Kind { Message, Input, File, Color, Font, Print, Process, Document, Help, Popup };
 
     // One call as the user would have seen it.
     struct Shown {
@@ -26,7 +26,34 @@ public:
         int answer = 0;  // the answer code given (messages)
     };
 
+    // One item of a pop-up as it showed: only the visible ones, submenu items
+    // after their submenu one level deeper. Enabled and Checked are the item's own.
+    struct PopupItem {
+        QString name;  // "mnuJust(2)" for an element of a control array
+        QString caption;
+        bool enabled = false;
+        bool checked = false;
+        int level = 0;  // 0 for the items of the popped-up menu
+        bool operator==(const PopupItem&) const = default;
+    };
+
+    // A pop-up menu as it showed.
+    struct Popup {
+        QString menu;
+        QList<PopupItem> items;
+        QString defaultItem;  // its name, empty for none
+        bool atMouse = true;
+        double x = 0;  // twips in the origin's client area
+        double y = 0;
+        int flags = 0;
+        QString chosen;  // the item chosen, empty when dismissed
+    };
+
     // --- scripting, in the order the dialogs will appear ---
+    // A pop-up menu: the item (by name) the user chooses, or none. Choosing
+    // an item that is not shown and enabled fails the test.
+    TestUiHost& choosePopup(const QString& itemName);
+    TestUiHost& dismissPopup();
     TestUiHost& answerMessage(int code);
     // Answers and then does what the user did before pressing the button
     // (closed another program, freed disk space ...).
@@ -55,6 +82,7 @@ public:
     // The texts of all message boxes, in order.
     QStringList messages() const;
     const Shown* lastMessage() const;
+    const QList<Popup>& popups() const { return popups_; }
     int pendingAnswers() const { return int(script_.size()); }
     // Forgets the record and the script.
     void reset();
@@ -72,6 +100,7 @@ public:
                               int windowStyle) override;
     bool openDocument(const QString& pathOrUrl) override;
     void showHelp(const QString& helpFile, const QString& topic) override;
+    MenuItem* popupMenu(const PopupRequest& request) override;
 
     static QString kindName(Kind kind);
 
@@ -93,6 +122,7 @@ private:
 
     QList<Answer> script_;
     QList<Shown> shown_;
+    QList<Popup> popups_;
 };
 
 }  // namespace ui

@@ -104,6 +104,19 @@ void setAppTitle(const QString& title)
 
 namespace vb {
 
+ui::MenuItem* PopupMenu(QWidget* origin, ui::MenuItem* menu, int flags, double x, double y,
+                        ui::MenuItem* defaultItem)
+{
+    ui::PopupRequest request{menu, origin, false, x, y, flags, defaultItem};
+    return ui::host().popupMenu(request);
+}
+
+ui::MenuItem* PopupMenuAtMouse(ui::MenuItem* menu, int flags, ui::MenuItem* defaultItem)
+{
+    ui::PopupRequest request{menu, nullptr, true, 0, 0, flags, defaultItem};
+    return ui::host().popupMenu(request);
+}
+
 int MsgBox(const QString& prompt, int style, const QString& title, const QString& helpFile, int context)
 {
     ui::MessageRequest request;

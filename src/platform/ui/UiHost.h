@@ -8,7 +8,11 @@
 #include <QVector>
 #include <cstdint>
 
+class QWidget;
+
 namespace ui {
+
+class MenuItem;
 
 // Message-box styles and answers keep the original's numbers, so the styles
 // written in the program (48, 54, 4 + 32 + 256 ...) work unchanged.
@@ -122,6 +126,27 @@ struct PrintRequest {
     bool cancelError = true;
 };
 
+// Where and how a context menu pops up, the original's PopupMenu flags.
+enum PopupFlags : int {
+    vbPopupMenuLeftAlign = 0,  // the menu's left edge at the point
+    vbPopupMenuLeftButton = 0,  // only the left button chooses an item
+    vbPopupMenuRightButton = 2,  // the right button chooses too
+    vbPopupMenuCenterAlign = 4,
+    vbPopupMenuRightAlign = 8,  // the menu's right edge at the point
+};
+
+// A menu of a window shown as a context menu: the submenu of `menu`, at a
+// point in twips in the client area of `origin`, or at the mouse.
+struct PopupRequest {
+    MenuItem* menu = nullptr;
+    QWidget* origin = nullptr;
+    bool atMouse = true;
+    double x = 0;  // twips
+    double y = 0;
+    int flags = 0;
+    MenuItem* defaultItem = nullptr;  // shown in bold
+};
+
 // The window style of a started process, the original's numbers.
 enum WindowStyle : int { vbHide = 0, vbNormalFocus = 1, vbMinimizedFocus = 2, vbMaximizedFocus = 3 };
 
@@ -147,6 +172,10 @@ public:
     virtual bool openDocument(const QString& pathOrUrl) = 0;
     // Shows a help page: a help file and a topic (context number or page name).
     virtual void showHelp(const QString& helpFile, const QString& topic) = 0;
+    // Pops up a menu and waits. The chosen item's command runs before the
+    // call returns; the result is that item, nullptr when dismissed. While it
+    // is up, the menu's own Enabled and Visible do not count for its items.
+    virtual MenuItem* popupMenu(const PopupRequest& request) = 0;
 };
 
 // The installed host. Without one, a Qt host is made on first use.
@@ -169,6 +198,11 @@ QString InputBox(const QString& prompt, const QString& title = {}, const QString
 // Starts a program; returns its process id (the original's task id).
 std::int64_t Shell(const QString& program, const QStringList& arguments,
                    int windowStyle = ui::vbMinimizedFocus);
+// A window's PopupMenu: the submenu of `menu` at a point in twips in the
+// client area of `origin`, or at the mouse. Returns the chosen item.
+ui::MenuItem* PopupMenu(QWidget* origin, ui::MenuItem* menu, int flags, double x, double y,
+                        ui::MenuItem* defaultItem = nullptr);
+ui::MenuItem* PopupMenuAtMouse(ui::MenuItem* menu, int flags, ui::MenuItem* defaultItem = nullptr);
 
 }  // namespace vb
 

@@ -1,0 +1,470 @@
+// The context menus: "&Objekt" shaped for each situation, as it shows while
+// the menu is up and as it is left afterwards, the point, alignment and
+// default item of each pop-up, and the title line.
+#include "document/EntryDatabase.h"
+#include "entries/LinesAreas.h"
+#include "mainwindow/MenuStates.h"
+#include "mainwindow/PopupMenus.h"
+#include "mainwindow/frmMDI.h"
+#include "MenuSnapshot.h"
+#include "mapview/Map.h"
+#include "mapview/RedrawFixture.h"
+#include "platform/ui/MousePointer.h"
+#include "support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using menusnapshot::Menus;
+using menusnapshot::menus;
+using redrawfixture::header;
+using redrawfixture::text;
+using Popup = ui::TestUiHost::Popup;
+
+void setVisible(Menus& m, const QStringList& names, bool on)
+{
+    for (const QString& n : names)
+        m[n].visible = on;
+}
+
+void setEnabled(Menus& m, const QStringList& names, bool on)
+{
+    for (const QString& n : names)
+        m[n].enabled = on;
+}
+
+// The menu procedures the pop-ups use, as their tables give them.
+void objektMenus(Menus& m, bool on)
+{
+    setVisible(m, {"mnuTextEintrag", "mnuSymbol", "mnuBildEintrag", "mnuFigur", "mnuFlaeche", "mnuLine", "mnuScale"},
+               on);
+    m["mnuAdd"].enabled = !on;
+    setVisible(m, {"mnuSep10", "mnuSep11", "mnuSep12", "mnuSep13"}, on);
+}
+
+void markMenus(Menus& m, bool on)
+{
+    setVisible(m, {"mnuMark", "mnuAdd", "mnuAdGroup", "mnuJustieren", "mnuUnmark", "mnuRfLine", "mnuEintrPaste"}, !on);
+    setEnabled(m, {"mnuEintrDupl", "mnuEintrCopy", "mnuObjVis", "mnuObjVisNo", "mnuObjActiv", "mnuObjActNo"}, on);
+}
+
+void flaecheMenus(Menus& m, bool on)
+{
+    setEnabled(m, {"mnuFlDraw", "mnuFl_Digi"}, !on);
+    setEnabled(m, {"mnuFill", "mnuFlKorr", "mnuFlSplines", "mnuFlTitle", "mnuCalc", "mnuFlTemplate"}, on);
+}
+
+// Every item whose state differs, by name.
+void expectMenus(const Menus& actual, const Menus& expected, const char* when)
+{
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        const menusnapshot::Item& a = actual.value(it.key());
+        const menusnapshot::Item& e = it.value();
+        EXPECT_EQ(a.enabled, e.enabled) << when << ": " << it.key().toStdString() << " enabled";
+        EXPECT_EQ(a.visible, e.visible) << when << ": " << it.key().toStdString() << " visible";
+        EXPECT_EQ(a.checked, e.checked) << when << ": " << it.key().toStdString() << " checked";
+        EXPECT_EQ(a.caption, e.caption) << when << ": " << it.key().toStdString() << " caption";
+    }
+}
+
+// Takes the whole menu state at the moment a pop-up shows, and passes the
+// pop-up on to the test's scripted host.
+class PopupObserver : public ui::TestUiHost {
+public:
+    Menus during;
+    ui::MenuItem* popupMenu(const ui::PopupRequest& request) override
+    {
+        during = menus();
+        return testenv::host().popupMenu(request);
+    }
+    int messageBox(const ui::MessageRequest& request) override { return testenv::host().messageBox(request); }
+};
+
+struct Observe {
+    PopupObserver host;
+    Observe() { ui::setHost(&host); }
+    ~Observe() { ui::setHost(&testenv::host()); }
+};
+
+// A map whose current row is an entry out of the view (no drawing needed).
+forms::Map& openEntry(const QString& id, const QString& eintrag, int typ = 0, int groesse = 10)
+{
+    forms::Map& map = redrawfixture::openMap({header(), text(id, eintrag, 5000, 10, typ, groesse)});
+    doc::rsMapData.MoveLast();
+    return map;
+}
+
+const Popup& lastPopup()
+{
+    return testenv::host().popups().last();
+}
+
+QStringList shownNames(const Popup& p, int level = 0)
+{
+    QStringList names;
+    for (const auto& item : p.items)
+        if (item.level == level)
+            names << item.name;
+    return names;
+}
+
+const ui::TestUiHost::PopupItem* shownItem(const Popup& p, const QString& name)
+{
+    for (const auto& item : p.items)
+        if (item.name == name)
+            return &item;
+    return nullptr;
+}
+
+// --- the title line ------------------------------------------------------------------------
+
+struct CaptionCase {
+    const char* id;
+    const char* eintrag;
+    const char* caption;
+};
+
+class PopupCaption : public ::testing::TestWithParam<CaptionCase> {};
+
+TEST_P(PopupCaption, IdUpToItsDashAndTheShortenedText)
+{
+    const CaptionCase& c = GetParam();
+    openEntry(QString::fromUtf8(c.id), QString::fromUtf8(c.eintrag));
+    QString caption = QStringLiteral("vorher");
+    mainwindow::Set_PopupCaption(caption);
+    EXPECT_EQ(caption, QString::fromUtf8(c.caption));
+    EXPECT_EQ(frmMDI->mnuObjItem->Caption(), QString::fromUtf8(c.caption));
+    EXPECT_TRUE(frmMDI->mnuObjItem->Visible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PopupCaption,
+                         ::testing::Values(CaptionCase{"Flaeche3", "Wiese", "Flaeche3 Wiese"},
+                                           CaptionCase{"Linie2 - 1", "Bach", "Linie2 - Bach"},
+                                           CaptionCase{"Flaeche3", "Magerrasen Nord1", "Flaeche3 Mager...Nord1"},
+                                           CaptionCase{"Flaeche3", "Feuchtwiese Ost", "Flaeche3 Feuchtwiese Ost"},
+                                           CaptionCase{"Flaeche3", "", ""},
+                                           CaptionCase{"Linie12", "Linie1", "Linie1"},
+                                           CaptionCase{"flaeche3", "Flaeche", "flaeche3 Flaeche"}));
+
+TEST(PopupCaptionShown, AnAmpersandShowsAsTyped)
+{
+    openEntry(QStringLiteral("Text1"), QStringLiteral("Wald & Wiese"));
+    QString caption;
+    mainwindow::Set_PopupCaption(caption);
+    EXPECT_EQ(caption, QStringLiteral("Text1 Wald & Wiese"));
+    EXPECT_EQ(frmMDI->mnuObjItem->Caption(), QStringLiteral("Text1 Wald && Wiese"));
+}
+
+// --- the figure and grid-square pop-up ------------------------------------------------------
+
+struct EntryCase {
+    int typ;
+    const char* figureCaption;
+};
+
+class EntryPopup : public ::testing::TestWithParam<EntryCase> {};
+
+TEST_P(EntryPopup, ShowsAndPutsBackWhatItsTableLists)
+{
+    const EntryCase& c = GetParam();
+    forms::Map& map = openEntry(QStringLiteral("PLQ1"), QStringLiteral("Quadrat 7"), c.typ);
+    map.lblShape->setGeometry(100, 50, 40, 30);
+    map.Neu = false;
+    ui::setMousePointer(&map, ui::vbCrosshair);
+    const Menus before = menus();
+    Observe observe;
+    testenv::host().dismissPopup();
+
+    mainwindow::Show_EintragPopup();
+
+    Menus during = before;
+    during["mnuFigur"].caption = QString::fromUtf8(c.figureCaption);
+    objektMenus(during, false);
+    markMenus(during, true);
+    during["mnuFigur"].visible = true;
+    during["mnuObjItem"].visible = true;
+    during["mnuObjItem"].caption = QStringLiteral("Quadrat 7");
+    during["mnuEigenschaften"].visible = true;
+    expectMenus(observe.host.during, during, "during");
+
+    Menus after = during;
+    after["mnuFigur"].caption = QStringLiteral("Figur");
+    after["mnuFigDraw"].visible = true;
+    after["mnuTextEintrag"].caption = QStringLiteral("&Text");
+    after["mnuEigenschaften"].visible = false;
+    after["mnuTextEintrag"].enabled = true;
+    setVisible(after, {"mnuSymbol", "mnuBildEintrag", "mnuFlaeche", "mnuLine", "mnuFigDraw", "mnuRfLine", "mnuScale"},
+               true);
+    if (QString::fromUtf8(c.figureCaption) == QLatin1String("Planquadrat"))
+        setEnabled(after, {"mnuFront", "mnuBack", "mnuEintrCopy", "mnuEintrDupl", "mnuEintrPaste"}, true);
+    expectMenus(menus(), after, "after");
+
+    const Popup& p = lastPopup();
+    EXPECT_EQ(p.menu, QStringLiteral("mnuObjekt"));
+    EXPECT_EQ(p.defaultItem, QStringLiteral("mnuObjItem"));
+    EXPECT_FALSE(p.atMouse);
+    EXPECT_EQ(p.x, 150 * 15);
+    EXPECT_EQ(p.y, 90 * 15);
+    EXPECT_EQ(p.flags, ui::vbPopupMenuLeftAlign | ui::vbPopupMenuRightButton);
+    EXPECT_FALSE(map.Text2->isEnabled());
+    EXPECT_TRUE(map.Neu);
+    EXPECT_EQ(ui::mousePointer(&map), ui::vbDefault);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, EntryPopup,
+                         ::testing::Values(EntryCase{16, "Planquadrat"}, EntryCase{116, "Planquadrat"},
+                                           EntryCase{216, "Planquadrat"}, EntryCase{-16, "Planquadrat"},
+                                           EntryCase{100, "Figur"}, EntryCase{21, "Figur"}),
+                         [](const auto& info) {
+                             return (info.param.typ < 0 ? "Minus" : "") + std::to_string(std::abs(info.param.typ));
+                         });
+
+// --- the insert pop-up ---------------------------------------------------------------------
+
+const QStringList kInsertHidden = {"mnuLine",      "mnuFlaeche", "mnuFigur",  "mnuScale",     "mnuObjVis",
+                                   "mnuObjActiv",  "mnuDelEintrg", "mnuFront", "mnuBack",     "mnuEintrDupl",
+                                   "mnuEintrCopy", "mnuMark",    "mnuMarked", "mnuAdd",       "mnuAdGroup",
+                                   "mnuUnmark",    "mnuRfLine",  "mnuSep10",  "mnuSep11",     "mnuSep12",
+                                   "mnuSep12a",    "mnuSep13"};
+
+TEST(InsertPopup, OffersTheFlatCreateItemsWithTheRightEdgeAtTheClick)
+{
+    forms::Map& map = openEntry(QStringLiteral("Text1"), QStringLiteral("Wald"));
+    mainwindow::Set_MapMenus(true);
+    frmMDI->mnuMarked->setVisible(false);
+    const Menus before = menus();
+    Observe observe;
+    // The chosen command sees the pop-up's items.
+    Menus seen;
+    QObject::connect(frmMDI->mnuPopLine, &QAction::triggered, frmMDI.get(), [&] { seen = menus(); });
+    testenv::host().choosePopup(QStringLiteral("mnuPopLine"));
+
+    mainwindow::Show_EinfuegenPopup(0, 0);
+
+    Menus during = before;
+    during["mnuObjItem"].caption = QStringLiteral("Objekt einfügen");
+    setVisible(during, {"mnuObjItem", "mnuPopLine", "mnuPopFlaeche", "mnuPopFigur"}, true);
+    setVisible(during, kInsertHidden, false);
+    expectMenus(observe.host.during, during, "during");
+    expectMenus(seen, during, "in the command");
+
+    Menus after = during;
+    after["mnuObjItem"].visible = false;
+    setVisible(after, {"mnuPopLine", "mnuPopFlaeche", "mnuPopFigur"}, false);
+    setVisible(after, kInsertHidden, true);
+    expectMenus(menus(), after, "after");
+    EXPECT_TRUE(frmMDI->mnuMarked->Visible());
+
+    const Popup& p = lastPopup();
+    EXPECT_EQ(p.x, 0);
+    EXPECT_EQ(p.y, 500);
+    EXPECT_EQ(p.flags, ui::vbPopupMenuRightAlign | ui::vbPopupMenuLeftButton);
+    EXPECT_EQ(p.defaultItem, QStringLiteral("mnuObjItem"));
+    EXPECT_EQ(p.chosen, QStringLiteral("mnuPopLine"));
+    EXPECT_EQ(shownNames(p), QStringList({"mnuObjItem", "mnuPopLine", "mnuPopFlaeche", "mnuPopFigur", "mnuBildEintrag",
+                                          "mnuTextEintrag", "mnuSymbol", "mnuEintrPaste", "mnuCalc", "mnuSep12b"}));
+    EXPECT_EQ(shownItem(p, "mnuObjItem")->caption, QStringLiteral("Objekt einfügen"));
+    (void)map;
+}
+
+TEST(InsertPopup, TheClickPointBecomesTwips)
+{
+    openEntry(QStringLiteral("Text1"), QStringLiteral("Wald"));
+    testenv::host().dismissPopup();
+    mainwindow::Show_EinfuegenPopup(200, 100);
+    EXPECT_EQ(lastPopup().x, 3000);
+    EXPECT_EQ(lastPopup().y, 2000);
+    EXPECT_FALSE(frmMDI->mnuObjItem->Visible());
+    EXPECT_EQ(frmMDI->mnuObjItem->Caption(), QStringLiteral("Objekt einfügen"));
+}
+
+// --- the mark pop-up -----------------------------------------------------------------------
+
+TEST(MarkPopup, AlignmentInBoldAndMarkedEntriesHiddenAfterwards)
+{
+    openEntry(QStringLiteral("Text1"), QStringLiteral("Wald"), 103);
+    frmMDI->mnuMarked->setVisible(true);
+    frmMDI->mnuMarked->setEnabled(true);
+    const Menus before = menus();
+    Observe observe;
+    testenv::host().dismissPopup();
+
+    mainwindow::Show_MarkPopup();
+
+    const QStringList hidden = {"mnuTextEintrag", "mnuBildEintrag", "mnuFlaeche", "mnuLine",     "mnuSep10",
+                                "mnuSep11",       "mnuSep12",       "mnuSep13",   "mnuSep12a",   "mnuDelEintrg",
+                                "mnuMark",        "mnuJustieren",   "mnuUnmark",  "mnuRfLine",   "mnuFront",
+                                "mnuBack",        "mnuSymbol",      "mnuFigur",   "mnuScale",    "mnuEintrCopy",
+                                "mnuEintrDupl",   "mnuEintrPaste"};
+    Menus during = before;
+    setVisible(during, hidden, false);
+    during["mnuMarked"].visible = true;
+    expectMenus(observe.host.during, during, "during");
+    Menus after = during;
+    after["mnuMarked"].visible = false;
+    setVisible(after, hidden, true);
+    expectMenus(menus(), after, "after");
+
+    const Popup& p = lastPopup();
+    EXPECT_EQ(p.defaultItem, QStringLiteral("mnuMarked"));
+    EXPECT_EQ(p.x, 6000);
+    EXPECT_EQ(p.y, 100);
+    EXPECT_EQ(p.flags, ui::vbPopupMenuLeftAlign | ui::vbPopupMenuLeftButton);
+    // The alignment commands under their hidden heading.
+    const QStringList alignment = shownNames(p, 1).filter(QStringLiteral("mnuJust"));
+    EXPECT_EQ(alignment, QStringList({"mnuJust(1)", "mnuJust(2)", "mnuJust(3)", "mnuJust(4)", "mnuJust(5)"}));
+}
+
+// --- the text pop-up -----------------------------------------------------------------------
+
+TEST(TextPopup, APictureShowsNeitherFontNorSymbol)
+{
+    forms::Map& map = openEntry(QStringLiteral("Bild1"), QStringLiteral("Foto"), 5);
+    map.Text2->hide();
+    map.imgBild->show();
+    frmMDI->mnuSchrift->setVisible(true);
+    testenv::host().dismissPopup();
+
+    mainwindow::Show_TextPopup();
+
+    const Popup& p = lastPopup();
+    EXPECT_TRUE(p.atMouse);
+    EXPECT_EQ(p.flags, ui::vbPopupMenuLeftAlign | ui::vbPopupMenuLeftButton);
+    EXPECT_EQ(p.defaultItem, QStringLiteral("mnuObjItem"));
+    EXPECT_EQ(shownItem(p, "mnuSchrift"), nullptr);
+    EXPECT_EQ(shownItem(p, "mnuSymbol"), nullptr);
+    ASSERT_NE(shownItem(p, "mnuObjItem"), nullptr);
+    EXPECT_EQ(shownItem(p, "mnuObjItem")->caption, QStringLiteral("Bild1 Foto"));
+    // Afterwards the create items are back; the title stays.
+    EXPECT_FALSE(frmMDI->mnuSchrift->Visible());
+    EXPECT_TRUE(frmMDI->mnuSymbol->Visible());
+    EXPECT_TRUE(frmMDI->mnuObjItem->Visible());
+}
+
+TEST(TextPopup, ATextShowsTheFontItemDuringThePopupOnly)
+{
+    forms::Map& map = openEntry(QStringLiteral("Text1"), QStringLiteral("Wald"));
+    map.Text2->show();
+    map.imgBild->hide();
+    testenv::host().dismissPopup();
+    mainwindow::Show_TextPopup();
+    EXPECT_NE(shownItem(lastPopup(), "mnuSchrift"), nullptr);
+    EXPECT_EQ(shownItem(lastPopup(), "mnuTextEintrag"), nullptr);
+    EXPECT_FALSE(frmMDI->mnuSchrift->Visible());
+    EXPECT_TRUE(frmMDI->mnuTextEintrag->Visible());
+}
+
+// --- the line and area pop-up ----------------------------------------------------------------
+
+TEST(PolyPopup, AnAreaGetsTheAreaItemsAndPutsThemBack)
+{
+    forms::Map& map = openEntry(QStringLiteral("Flaeche3"), QStringLiteral("Wiese"), 4, 12);
+    map.Text2->show();
+    map.Neu = false;
+    const Menus before = menus();
+    Observe observe;
+    testenv::host().dismissPopup();
+    const QString sId = QStringLiteral("Flaeche3");
+
+    mainwindow::Show_PolyPopup(sId);
+
+    Menus during = before;
+    objektMenus(during, false);
+    markMenus(during, true);
+    during["mnuSchrift"].visible = true;
+    flaecheMenus(during, true);
+    during["mnuObjItem"].caption = QStringLiteral("Flaeche3 Wiese");
+    during["mnuObjItem"].visible = true;
+    during["mnuFlaeche"].visible = true;
+    setVisible(during, {"mnuFlDraw", "mnuFl_Digi"}, false);
+    during["mnuFlTitle"].checked = true;
+    expectMenus(observe.host.during, during, "during");
+
+    Menus after = during;
+    objektMenus(after, true);
+    flaecheMenus(after, false);
+    setVisible(after, {"mnuFlDraw", "mnuFl_Digi", "mnuLnDraw"}, true);
+    after["mnuObjItem"].visible = false;
+    markMenus(after, false);
+    expectMenus(menus(), after, "after");
+
+    const Popup& p = lastPopup();
+    EXPECT_EQ(p.x, 500);
+    EXPECT_EQ(p.y, 1000);
+    EXPECT_EQ(p.flags, ui::vbPopupMenuLeftAlign | ui::vbPopupMenuRightButton);
+    EXPECT_EQ(p.defaultItem, QStringLiteral("mnuObjItem"));
+    EXPECT_TRUE(map.Text2->isEnabled());
+    EXPECT_TRUE(map.Text2->isHidden());
+    EXPECT_TRUE(map.Neu);
+}
+
+TEST(PolyPopup, ALineSwitchesToTheLineToolbar)
+{
+    forms::Map& map = openEntry(QStringLiteral("Linie2 - 1"), QStringLiteral("Bach"), 4, 0);
+    entries::strPunkttabelle = QStringLiteral("Linie2");
+    frmMDI->mnuLnTitle->setChecked(true);
+    Observe observe;
+    testenv::host().dismissPopup();
+
+    mainwindow::Show_PolyPopup(entries::strPunkttabelle);
+
+    const Menus& during = observe.host.during;
+    EXPECT_EQ(during["mnuObjItem"].caption, QStringLiteral("Linie2 - Bach"));
+    EXPECT_TRUE(during["mnuLine"].visible);
+    EXPECT_FALSE(during["mnuLnDraw"].visible);
+    EXPECT_FALSE(during["mnuFlaeche"].visible);
+    EXPECT_FALSE(during["mnuLnTitle"].checked);
+    EXPECT_EQ(mainwindow::toolbarTag(), QStringLiteral("Ln"));
+    EXPECT_EQ(frmMDI->Toolbar1->Buttons(21).Key(), QStringLiteral("Lupe"));
+    EXPECT_EQ(entries::strPunkttabelle, QStringLiteral("Linie2"));
+    EXPECT_TRUE(frmMDI->mnuLnDraw->Visible());
+    EXPECT_FALSE(frmMDI->mnuObjItem->Visible());
+    EXPECT_TRUE(map.Text2->isHidden());
+}
+
+TEST(PolyPopup, AnotherIdKeepsThePreviousTitle)
+{
+    openEntry(QStringLiteral("Figur1"), QStringLiteral("Kreis"), 23);
+    frmMDI->mnuObjItem->setCaption(QStringLiteral("Flaeche3 Wiese"));
+    Observe observe;
+    testenv::host().dismissPopup();
+    mainwindow::Show_PolyPopup(QStringLiteral("Figur1"));
+    EXPECT_EQ(observe.host.during["mnuObjItem"].caption, QStringLiteral("Flaeche3 Wiese"));
+    EXPECT_TRUE(observe.host.during["mnuObjItem"].visible);
+    EXPECT_TRUE(observe.host.during["mnuFlDraw"].visible);
+    EXPECT_TRUE(observe.host.during["mnuLnDraw"].visible);
+}
+
+TEST(PolyPopup, TheRestoreRunsWithoutACurrentRow)
+{
+    forms::Map& map = openEntry(QStringLiteral("Flaeche3"), QStringLiteral("Wiese"), 4);
+    doc::rsMapData.MoveNext();
+    map.Neu = false;
+    testenv::host().dismissPopup();
+    mainwindow::Show_PolyPopup(QStringLiteral("Flaeche3"));
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+    EXPECT_FALSE(frmMDI->mnuObjItem->Visible());
+    EXPECT_TRUE(frmMDI->mnuFlDraw->Visible());
+    EXPECT_TRUE(frmMDI->mnuTextEintrag->Visible());
+    EXPECT_TRUE(map.Neu);
+}
+
+// --- the ui host --------------------------------------------------------------------------------
+
+TEST(PopupHost, AnItemNotOfferedCannotBeChosen)
+{
+    openEntry(QStringLiteral("Text1"), QStringLiteral("Wald"));
+    QStringList failures;
+    auto report = std::move(testenv::host().onFailure);
+    testenv::host().onFailure = [&](const QString& text) { failures << text; };
+    int runs = 0;
+    QObject::connect(frmMDI->mnuLine, &QAction::triggered, frmMDI.get(), [&] { ++runs; });
+    testenv::host().choosePopup(QStringLiteral("mnuLine"));
+    mainwindow::Show_EinfuegenPopup(10, 10);
+    testenv::host().onFailure = std::move(report);
+    EXPECT_EQ(failures.size(), 1);
+    EXPECT_EQ(runs, 0);
+}
+
+}  // namespace
