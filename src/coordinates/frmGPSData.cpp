@@ -584,12 +584,21 @@ void frmGPSData::btnTake_Click()
         strFehlerText += message(707) + message(1475) + e.description();
         return strFehlerText;
     });
-    // The undo snapshot comes first, whatever is moved afterwards.
+    // The undo snapshot comes first, whatever is moved afterwards. It makes the
+    // last row current when the header row was: the header row means no entry
+    // was activated, which the no-entry message below says.
+    QString headerRow;
+    vb::ignoreErrors([&] {
+        if (doc::rsMapData.Fields("ID").Value().toString().startsWith(QLatin1Char('!')))
+            headerRow = doc::rsMapData.Bookmark();
+    });
     if (!step([] {
             int mode = 0;
             entries::Move_Eintrag(mode);
         }))
         return;
+    if (!headerRow.isEmpty())
+        vb::ignoreErrors([&] { doc::rsMapData.setBookmark(headerRow); });
     std::int16_t wx = 0;
     std::int16_t wy = 0;
     coordinates::windowPoint(nPosX, nPosY, wx, wy);

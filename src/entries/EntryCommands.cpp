@@ -1,12 +1,27 @@
 #include "entries/EntryCommands.h"
 
 #include "document/EntryDatabase.h"
+#include "entries/EntryAttributes.h"
 #include "mainwindow/frmMDI.h"
+#include "common/ViewMapping.h"
 #include "mapview/Map.h"
 #include "mapview/Redraw.h"
+#include "platform/dao/DataControl.h"
 #include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/MsgAnswer.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/runtime/StringTable.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/MousePointer.h"
+#include "table/Tbl.h"
 
 namespace entries {
+
+namespace detail {
+void (*moveWriteHook)() = nullptr;
+}
+
+std::array<QString, 3> arrMapNames;
 
 void Set_Breite(int nMode)
 {
@@ -17,19 +32,451 @@ void Set_Breite(int nMode)
 
 void Zuordnen_Eintraege() {}
 
+namespace {
+
+constexpr int kProcedure = 422;
+constexpr int kTypeConversion = 3421;
+
+dao::Recordset& rs()
+{
+    return doc::rsMapData;
+}
+
+bool isHeaderRow()
+{
+    return rs().Fields("ID").Value().toString().startsWith(QLatin1Char('!'));
+}
+
+void setTableDirty()
+{
+    vb::ignoreErrors([] {
+        if (::Tbl.loaded())
+            ::Tbl->Tag = QStringLiteral("Dirty");
+    });
+}
+
+void setLesezeichen()
+{
+    const QString bookmark = rs().Bookmark();
+    if (::Map.loaded())
+        ::Map->Lesezeichen = bookmark;
+}
+
+void setPointers(int pointer)
+{
+    if (::Map.loaded())
+        ui::setMousePointer(::Map.get(), pointer);
+    ui::setScreenMousePointer(pointer);
+}
+
+// A step of a move: a data type conversion failure is passed over, any
+// other failure ends the move.
+void step(const std::function<void()>& fn)
+{
+    try {
+        fn();
+    } catch (const vb::VbError& e) {
+        if (e.number() != kTypeConversion)
+            throw;
+    }
+}
+
+// Every field of a row, not only the twelve standard ones, so that the values
+// of user columns follow their entry when it changes its row.
+struct RowBuffer {
+    QString from;  // the bookmark of the row it was read from
+    QVariantList values;
+};
+
+// The copy slot during a move: it follows the copied entry to its new row.
+QString movedSlot;
+
+void written()
+{
+    if (detail::moveWriteHook)
+        detail::moveWriteHook();
+}
+
+RowBuffer readRow()
+{
+    RowBuffer buffer;
+    buffer.from = rs().Bookmark();
+    const int n = rs().FieldCount();
+    buffer.values.reserve(n);
+    for (int i = 0; i < n; ++i)
+        buffer.values.append(rs().Fields(i).Value());
+    return buffer;
+}
+
+void storeRow(const RowBuffer& buffer)
+{
+    for (int i = 0; i < buffer.values.size(); ++i)
+        step([&] { rs().Fields(i) = buffer.values.at(i); });
+    rs().Update();
+    setTableDirty();
+    if (!buffer.from.isEmpty() && buffer.from == arrMapNames[2])
+        movedSlot = rs().LastModified();
+    written();
+}
+
+void writeRow(const RowBuffer& buffer)
+{
+    rs().Edit();
+    storeRow(buffer);
+}
+
+void info(const QString& text)
+{
+    strMeldung = text;
+    vb::MsgBox(text, ui::vbOKOnly + ui::vbInformation, QStringLiteral("Info"));
+}
+
+void lowestLayerMessage()
+{
+    info(vb::LoadResString(486) + vb::LoadResString(487));
+}
+
+void frontLayerMessage()
+{
+    info(vb::LoadResString(486) + vb::LoadResString(488));
+}
+
+// Exchanges two neighbouring rows, the lower one current: below goes into the
+// lower row, above into the upper one.
+void exchange(const RowBuffer& lower, const RowBuffer& upper, bool backwards)
+{
+    writeRow(lower);
+    rs().MoveNext();
+    writeRow(upper);
+    if (backwards)
+        rs().MovePrevious();
+    setLesezeichen();
+}
+
+void oneBack()
+{
+    const RowBuffer entry = readRow();
+    rs().MovePrevious();
+    if (isHeaderRow()) {
+        rs().MoveNext();
+        lowestLayerMessage();
+        return;
+    }
+    const RowBuffer below = readRow();
+    exchange(entry, below, true);
+}
+
+void oneForward()
+{
+    bool none = false;
+    try {
+        rs().MoveNext();
+        none = rs().Eof();
+        if (!none)
+            rs().Fields("ID").Value();
+    } catch (const vb::VbError&) {
+        none = true;
+    }
+    if (none) {
+        rs().MovePrevious();
+        frontLayerMessage();
+        return;
+    }
+    const RowBuffer above = readRow();
+    rs().MovePrevious();
+    const RowBuffer entry = readRow();
+    exchange(above, entry, false);
+}
+
+void toBack()
+{
+    const RowBuffer entry = readRow();
+    rs().MovePrevious();
+    if (isHeaderRow()) {
+        rs().MoveNext();
+        setLesezeichen();
+        if (rs().Fields("Typ").Value().toInt() != 15)
+            lowestLayerMessage();
+        return;
+    }
+    // Every row from the first entry row up to the one below the entry moves
+    // one row up.
+    for (;;) {
+        const RowBuffer row = readRow();
+        rs().MoveNext();
+        writeRow(row);
+        rs().MovePrevious();
+        rs().MovePrevious();
+        if (isHeaderRow())
+            break;
+    }
+    rs().MoveNext();
+    writeRow(entry);
+    setLesezeichen();
+}
+
+// False when the front message is due.
+bool toFront()
+{
+    QString id;
+    try {
+        id = rs().Fields("ID").Value().toString();
+        if (id.startsWith(QLatin1Char('!'))) {
+            rs().MoveNext();
+            id = rs().Fields("ID").Value().toString();
+        }
+    } catch (const vb::VbError&) {
+        return false;
+    }
+    if (id.isEmpty())
+        return false;
+    const RowBuffer entry = readRow();
+    rs().Delete();
+    rs().MoveLast();
+    rs().AddNew();
+    rs().Update();
+    written();
+    rs().MoveLast();
+    writeRow(entry);
+    setLesezeichen();
+    return true;
+}
+
+void frontMessageAfterFailure()
+{
+    vb::ignoreErrors([] { rs().MovePrevious(); });
+    frontLayerMessage();
+}
+
+// Runs one order move in a transaction: a failure rolls every write of it
+// back before the report shows. Returns false when the user cancels.
+bool runMove(int nMode)
+{
+    dao::Database& db = doc::dbMap;
+    bool inTransaction = vb::ignoreErrors([&] { db.BeginTrans(); });
+    movedSlot = arrMapNames[2];
+    try {
+        switch (nMode) {
+        case -1:
+            oneBack();
+            break;
+        case 1:
+            oneForward();
+            break;
+        case -10:
+            toBack();
+            break;
+        default:
+            if (!toFront()) {
+                if (inTransaction)
+                    db.CommitTrans();
+                inTransaction = false;
+                arrMapNames[2] = movedSlot;
+                frontMessageAfterFailure();
+            }
+            break;
+        }
+        if (inTransaction)
+            db.CommitTrans();
+        arrMapNames[2] = movedSlot;
+        return true;
+    } catch (const vb::VbError& e) {
+        if (inTransaction)
+            vb::ignoreErrors([&] { db.Rollback(); });
+        vb::nMsgAnswer = vb::MsgBox(vb::Str(static_cast<long long>(e.number())) + QChar(13) + e.description(),
+                                    ui::vbOKCancel + ui::vbInformation, vb::errorReportTitle(kProcedure));
+        return vb::nMsgAnswer != ui::vbCancel;
+    }
+}
+
+// --- copy, paste and duplicate -------------------------------------------
+
+constexpr int kShift = 30;
+
+enum class Kind { Text, Picture, Other };
+
+Kind kindOf(int typ)
+{
+    switch (typ) {
+    case 0: case 1: case 2: case 3: case 100: case 101: case 102: case 103:
+    case 200: case 201: case 202: case 203:
+        return Kind::Text;
+    case 5: case 500:
+        return Kind::Picture;
+    default:
+        return Kind::Other;
+    }
+}
+
+// Where a text, symbol or picture copy goes, in map pixels: at the last click
+// when there was one, else 30 map pixels up and left (or right and down at the
+// view's edge). Empty when the click lies outside the stored range.
+std::optional<std::pair<int, int>> copyPosition(int xmap, int ymap)
+{
+    const forms::Map& m = *::Map;
+    if (m.XCross > kShift && m.YCross > kShift) {
+        const auto x = mapview::windowToMap(m.XCross, m.Bzf, m.SX);
+        const auto y = mapview::windowToMap(m.YCross, m.Bzf, m.SY);
+        if (!x || !y)
+            return std::nullopt;
+        return std::pair{*x, *y};
+    }
+    const int x = xmap - m.SX - kShift < 0 ? xmap + kShift : xmap - kShift;
+    const int y = ymap - m.SY - kShift < 0 ? ymap + kShift : ymap - kShift;
+    return std::pair{x, y};
+}
+
+// A new last row from the current text, symbol or picture row: its standard
+// fields with a new position. User columns stay empty.
+void duplicatePlaced(Kind kind)
+{
+    forms::Map& m = *::Map;
+    setTableDirty();
+    RowBuffer a;
+    for (const char* name : {"ID", "Eintrag", "Schrift", "Größe", "VG", "HG", "RA", "Xmap", "Ymap", "Xline",
+                             "Yline", "Typ"})
+        a.values.append(rs().Fields(name).Value());
+    const auto pos = copyPosition(a.values.at(7).toInt(), a.values.at(8).toInt());
+    if (!pos)
+        return;
+    auto [x, y] = *pos;
+    x = std::max(x, 0);
+    y = std::max(y, 0);
+    const QFontMetrics metrics(m.Text2->font());
+    const QString text = m.Text2->toPlainText();
+    if (x > doc::nMapWidth - 10)
+        x = doc::nMapWidth - metrics.horizontalAdvance(text);
+    if (y > doc::nMapHeight - 1)
+        y = doc::nMapHeight - metrics.height();
+    a.values[7] = x;
+    a.values[8] = y;
+    rs().MoveLast();
+    const int wx = mapview::mapToWindow(x, m.SX, m.Bzf, mapview::Range::Long);
+    const int wy = mapview::mapToWindow(y, m.SY, m.Bzf, mapview::Range::Long);
+    QWidget* control = kind == Kind::Text ? static_cast<QWidget*>(m.Text2) : static_cast<QWidget*>(m.imgBild);
+    control->move(wx, wy);
+    control->setVisible(true);
+    rs().AddNew();
+    static const char* const names[] = {"ID", "Eintrag", "Schrift", "Größe", "VG", "HG",
+                                        "RA", "Xmap", "Ymap", "Xline", "Yline", "Typ"};
+    for (int i = 0; i < 12; ++i)
+        step([&] { rs().Fields(names[i]) = a.values.at(i); });
+    rs().Update();
+    setTableDirty();
+    rs().MoveLast();
+    m.Lesezeichen = rs().Bookmark();
+}
+
+// Figures, lines and areas are made again by the figure and line editors;
+// until their copies come, only texts, symbols and pictures are duplicated.
+void duplicate()
+{
+    const Kind kind = kindOf(rs().Fields("Typ").Value().toInt());
+    if (kind != Kind::Other)
+        duplicatePlaced(kind);
+}
+
+void copyEntry()
+{
+    arrMapNames[2] = rs().Bookmark();
+    ui::setClipboardText(QStringLiteral("#") + ::Map->Text2->toPlainText().trimmed());
+    ::frmMDI->mnuEintrPaste->setEnabled(true);
+}
+
+// False when the slot names no row: the paste item is disabled and the
+// command ends without a redraw.
+bool paste()
+{
+    if (arrMapNames[2].isEmpty() || !vb::ignoreErrors([] { rs().setBookmark(arrMapNames[2]); })) {
+        ::frmMDI->mnuEintrPaste->setEnabled(false);
+        return false;
+    }
+    duplicate();
+    return true;
+}
+
+// Runs copy, paste or duplicate; false when the command ends without the
+// closing step.
+bool runCopy(int nMode)
+{
+    vb::Steps steps(kProcedure);
+    steps.withText([](const vb::VbError& e) { return vb::Str(static_cast<long long>(e.number())) + QChar(13) + e.description(); });
+    bool closing = true;
+    steps([&] {
+        try {
+            if (nMode == 3)
+                copyEntry();
+            else if (nMode == 4)
+                closing = paste();
+            else
+                duplicate();
+        } catch (const vb::VbError& e) {
+            if (e.number() != kTypeConversion)
+                throw;
+        }
+    });
+    vb::nMsgAnswer = steps.lastAnswer();
+    return closing && !steps.left();
+}
+
+bool isOrderMove(int nMode)
+{
+    return nMode == -1 || nMode == 1 || nMode == -10 || nMode == 10 || nMode == 20;
+}
+
+void refreshTableWindow()
+{
+    if (!::Tbl.loaded())
+        return;
+    vb::ignoreErrors([] {
+        ::Tbl->Data1->Refresh();
+        ::Tbl->DBGrid1->Refresh();
+        doc::rsMapData = ::Tbl->Data1->recordset();
+    });
+}
+
+}  // namespace
+
 void Move_Eintrag(int& nMode)
 {
-    if (nMode != 0)
+    setPointers(ui::vbHourglass);
+    if (nMode == 20) {
+        // The grid-square take-over moves many rows and resets the pointers itself.
+        runMove(nMode);
         return;
-    QString bookmark;
-    vb::ignoreErrors([&] { bookmark = doc::rsMapData.Bookmark(); });
-    doc::Close_Tabelle(0);
-    doc::Open_Tabelle(1);
-    ::frmMDI->mnuReset->setCaption(QStringLiteral("Rückgängig: Verschieben"));
-    ::frmMDI->mnuReset->setEnabled(true);
-    // The redraw walks the table: the moved entry's row is made current after it.
-    mapview::Redraw_Map();
-    vb::ignoreErrors([&] { doc::rsMapData.setBookmark(bookmark); });
+    }
+    QString kept;
+    if (!vb::ignoreErrors([&] { kept = rs().Bookmark(); }))
+        vb::ignoreErrors([&] {
+            rs().MoveLast();
+            kept = rs().Bookmark();
+        });
+    if (nMode != 3) {
+        doc::Close_Tabelle(0);
+        doc::Open_Tabelle(1);
+        ::frmMDI->mnuReset->setCaption(QStringLiteral("Rückgängig: Verschieben"));
+        ::frmMDI->mnuReset->setEnabled(true);
+    }
+    // Closing the table ended every handle: the row is found again by its bookmark.
+    if (::Tbl.loaded())
+        vb::ignoreErrors([] { doc::rsMapData = ::Tbl->Data1->recordset(); });
+    vb::ignoreErrors([&] { rs().setBookmark(kept); });
+    bool header = false;
+    vb::ignoreErrors([&] { header = isHeaderRow(); });
+    if (header) {
+        vb::ignoreErrors([] { rs().MoveLast(); });
+    } else if (isOrderMove(nMode) || (nMode >= 2 && nMode <= 4)) {
+        if (isOrderMove(nMode) ? runMove(nMode) : runCopy(nMode)) {
+            // The refresh and the redraw move the row; the row of the command stays current.
+            QString current;
+            vb::ignoreErrors([&] { current = rs().Bookmark(); });
+            refreshTableWindow();
+            vb::ignoreErrors([&] { rs().setBookmark(current); });
+            mapview::Redraw_Map();
+            vb::ignoreErrors([&] { rs().setBookmark(current); });
+        }
+    }
+    setPointers(ui::vbDefault);
 }
 
 }  // namespace entries

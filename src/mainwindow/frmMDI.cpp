@@ -90,6 +90,7 @@ frmMDI::frmMDI()
     buildMenuBar();
     connectZoomMenu();
     connectMapMenu();
+    connectObjectMenu();
     connectLoadCommands();
     resize(1024, 768);
 }

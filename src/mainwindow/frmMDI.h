@@ -202,6 +202,19 @@ public:
     void mnuNord_Click();
     void mnuPutRfLine_Click();
 
+    // --- "&Objekt": layer order, copy, paste and duplicate of the active entry --
+    // Opening the menu: "&Einfügen" follows the clipboard.
+    void mnuObjekt_Click();
+    void mnuObjFore_Click();
+    void mnuObjFirst_Click();
+    void mnuObjBack_Click();
+    void mnuObjLast_Click();
+    void mnuEintrDupl_Click();
+    void mnuEintrCopy_Click();
+    // Pastes an entry copy ("#" text on the clipboard). Pictures and other
+    // texts become new entries with the clipboard commands, not built yet.
+    void mnuEintrPaste_Click();
+
     // --- zoom and picture commands of the map window ---------------------------
     void mnuZoom10_Click();
     void mnuZoom25_Click();
@@ -233,6 +246,7 @@ private:
     void buildMenuBar();
     void connectZoomMenu();
     void connectMapMenu();
+    void connectObjectMenu();
     void connectLoadCommands();
     bool menuHelpKey(QObject* watched, QEvent* event);
     void fillWindowList();

@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 
 namespace ui {
 
@@ -10,6 +11,13 @@ QString clipboardText()
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         return clipboard->text();
     return {};
+}
+
+bool clipboardHasImage()
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+    return data && data->hasImage();
 }
 
 void setClipboardText(const QString& text)

@@ -7,6 +7,8 @@ namespace ui {
 
 // The clipboard's text; empty when it holds none.
 QString clipboardText();
+// True when the clipboard holds a picture.
+bool clipboardHasImage();
 // Replaces the clipboard's content with the text.
 void setClipboardText(const QString& text);
 
