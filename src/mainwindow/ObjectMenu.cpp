@@ -13,6 +13,7 @@
 #include "platform/ui/Clipboard.h"
 #include "table/EntryLists.h"
 
+#include <QActionEvent>
 #include <QMenu>
 
 namespace forms {
@@ -37,19 +38,38 @@ void rebuildToolbar()
     run([] { mainwindow::Set_Toolbar(true, 0); });
 }
 
-// A click on a list item (index 1 and up) of a menu array; the items are
-// made at run time, so the click is taken from the submenu.
-void connectList(forms::frmMDI* mdi, ui::MenuItem* submenu, const QString& arrayName,
-                 void (forms::frmMDI::*click)(int))
+// Connects the items of a menu list (index 1 and up) as they are loaded at
+// run time into their submenu.
+class ListClicks : public QObject {
+public:
+    ListClicks(QMenu* menu, const QString& arrayName, std::function<void(int)> click)
+        : QObject(menu), arrayName_(arrayName), click_(std::move(click))
+    {
+        menu->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ActionAdded) {
+            auto* item = qobject_cast<ui::MenuItem*>(static_cast<QActionEvent*>(event)->action());
+            if (item && item->Name() == arrayName_ && item->Index() >= 1) {
+                const int index = item->Index();
+                connect(item, &QAction::triggered, this, [this, index] { click_(index); });
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QString arrayName_;
+    std::function<void(int)> click_;
+};
+
+void connectList(ui::MenuItem* submenu, const ui::MenuArray& list, std::function<void(int)> click)
 {
-    QMenu* menu = submenu ? submenu->subMenu() : nullptr;
-    if (!menu)
-        return;
-    QObject::connect(menu, &QMenu::triggered, mdi, [mdi, arrayName, click](QAction* action) {
-        const auto* item = qobject_cast<ui::MenuItem*>(action);
-        if (item && item->Name() == arrayName && item->Index() >= 1)
-            (mdi->*click)(item->Index());
-    });
+    if (QMenu* menu = submenu ? submenu->subMenu() : nullptr)
+        new ListClicks(menu, list.Name(), std::move(click));
 }
 
 }  // namespace
@@ -72,8 +92,8 @@ void frmMDI::connectObjectMenu()
     connectItem(mnuObjActAll, &frmMDI::mnuObjActAll_Click);
     connectItem(mnuUnmark, &frmMDI::mnuUnmark_Click);
     connectItem(mnuAdNo, &frmMDI::mnuAdNo_Click);
-    connectList(this, mnuObjVisJa, mnuObjVisX.Name(), &frmMDI::mnuObjVisX_Click);
-    connectList(this, mnuObjActJa, mnuObjActX.Name(), &frmMDI::mnuObjActX_Click);
+    connectList(mnuObjVisJa, mnuObjVisX, [this](int index) { mnuObjVisX_Click(index); });
+    connectList(mnuObjActJa, mnuObjActX, [this](int index) { mnuObjActX_Click(index); });
     if (QMenu* menu = mnuObjekt->subMenu())
         connect(menu, &QMenu::aboutToShow, this, [this] { mnuObjekt_Click(); });
 }

@@ -503,7 +503,10 @@ TEST_F(EntryCopy, UnmarkHidesTheMarkCommandsAndAListItemRebuildsTheToolbar)
     frmMDI->mnuUnmark_Click();
     EXPECT_FALSE(frmMDI->mnuUnmark->Enabled());
 
+    // A list item made at run time, with its menus enabled as the list does.
     ui::MenuItem* item = frmMDI->mnuObjVisX.Load(1);
+    for (ui::MenuItem* menu : {frmMDI->mnuObjekt, frmMDI->mnuObjVis, frmMDI->mnuObjVisJa})
+        menu->setEnabled(true);
     frmMDI->Toolbar1->Tag = QStringLiteral("Text");
     item->trigger();
     EXPECT_EQ(frmMDI->Toolbar1->Tag, QStringLiteral("Norm"));
