@@ -33,6 +33,20 @@ protected:
         return *tiklon::frmGrid;
     }
 
+    // The dialog on its geographic points with P1 current (decimal degrees).
+    frmGrid& openGeo(int width = 200, int height = 150)
+    {
+        frmGrid& d = open(18, width, height);
+        frmGrid::selectQuietly(d.optGeogr);
+        d.fraGeoPoints->Tag = QStringLiteral("1");
+        d.lblTikLonPkt->setText(QStringLiteral("P1"));
+        d.txtGeoLg->setText(QStringLiteral("+012,500000"));
+        d.txtGeoBr->setText(QStringLiteral("+51,000000"));
+        tiklon::nGeoFormat = true;
+        testenv::host().reset();
+        return d;
+    }
+
     // Presses a button of frmInfo once it waits ("Ja", "Nein" or "close");
     // the message it showed goes to infoText, its caption to infoTitle.
     void answerInfo(const QString& button)

@@ -39,22 +39,7 @@ QString gmsText(const QString& lon, const QString& lat)
     return QStringLiteral("P1") + CRLF + QStringLiteral("Länge :") + lon + CRLF + QStringLiteral("Breite:") + lat;
 }
 
-class GeoPoints : public GridDialog {
-protected:
-    // The dialog on its geographic points with P1 current.
-    frmGrid& openGeo()
-    {
-        frmGrid& d = open(18);
-        frmGrid::selectQuietly(d.optGeogr);
-        d.fraGeoPoints->Tag = QStringLiteral("1");
-        d.lblTikLonPkt->setText(QStringLiteral("P1"));
-        d.txtGeoLg->setText(QStringLiteral("+012,500000"));
-        d.txtGeoBr->setText(QStringLiteral("+51,000000"));
-        tiklon::nGeoFormat = true;
-        testenv::host().reset();
-        return d;
-    }
-};
+using GeoPoints = GridDialog;
 
 // --- marks -------------------------------------------------------------------------------
 

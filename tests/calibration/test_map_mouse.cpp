@@ -64,19 +64,8 @@ protected:
         d.Tag.clear();
     }
 
-    // The dialog on its geographic points with P1 current.
-    frmGrid& geographic(int width = 800, int height = 600)
-    {
-        frmGrid& d = open(18, width, height);
-        frmGrid::selectQuietly(d.optGeogr);
-        d.fraGeoPoints->Tag = QStringLiteral("1");
-        d.lblTikLonPkt->setText(QStringLiteral("P1"));
-        d.txtGeoLg->setText(QStringLiteral("+012,500000"));
-        d.txtGeoBr->setText(QStringLiteral("+51,000000"));
-        tiklon::nGeoFormat = true;
-        testenv::host().reset();
-        return d;
-    }
+    // The geographic points on a map the coordinate box fits in beside a point.
+    frmGrid& geographic() { return openGeo(800, 600); }
 
     // Closes the zoom pop-up as soon as it shows; counts how often it did.
     void closeZoomMenu()
@@ -470,10 +459,12 @@ TEST_F(Mouse, MovingAPointWithTheMouse)
         }
         EXPECT_EQ(ui::mousePointer(&m), s.pointer);
         EXPECT_EQ(d.optGeogr->Tag, QString::fromLatin1(s.word));
-        if (QLatin1String(s.word) == QLatin1String("RfPos"))
+        if (QLatin1String(s.word) == QLatin1String("RfPos")) {
             EXPECT_EQ(d.lblInfo->text(), res(1632));
-        if (s.kind == Move && s.x == 110)
+        }
+        if (s.kind == Move && s.x == 110) {
             EXPECT_EQ(d.lblInfo->text(), res(1630) + QLatin1Char('\r') + res(1635));
+        }
         if (s.kind == Move && s.button == 1) {
             // The rubber band from the pointer to the box.
             EXPECT_TRUE(m.Line1->isVisible());
@@ -557,9 +548,10 @@ TEST_F(Mouse, MagnifierPressesZoomInAndOut)
     press(m, 2, 100, 100);
     EXPECT_EQ(m.Bzf, 2);
     // Nothing of the common ending runs.
-    ui::setMousePointer(&m, ui::vbCrosshair);
+    m.keyPreview = false;
     press(m, 2, 100, 100);
-    EXPECT_EQ(ui::mousePointer(&m), ui::vbCrosshair);
+    EXPECT_FALSE(m.keyPreview);
+    EXPECT_EQ(m.Bzf, 4);
     EXPECT_TRUE(testenv::host().messages().isEmpty());
 }
 
@@ -583,8 +575,7 @@ TEST_F(Mouse, ModifierOrMiddleButtonOpensTheZoomMenu)
         EXPECT_EQ(zoomMenus, before + 1);
         EXPECT_EQ(m.Bzf, 1.0f);  // snapped, not zoomed
         EXPECT_EQ(tiklon::frmMDI->windowTitle(), title);
-        if (c.shift > 0)
-            EXPECT_EQ(button, 3);
+        EXPECT_EQ(button, c.shift > 0 ? 3 : c.button);
     }
 }
 
