@@ -3,7 +3,8 @@
 // become their handlers with the original's arguments: Button and Shift as
 // masks, X and Y pixels from the control's corner. A press on the frame
 // label in automatic drag mode starts its drag at once, without its press
-// handler. The controls keep their events: none reaches the map beneath.
+// handler. The controls keep their events: none reaches the map beneath,
+// except the moves over the grid-square label.
 #include "mapview/ControlDrag.h"
 #include "mapview/ControlPlace.h"
 #include "mapview/Map.h"
@@ -26,6 +27,10 @@ public:
         const QEvent::Type type = event->type();
         if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
             type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+            return false;
+        // The grid-square label has no move handler: the map's own move
+        // handler places and hides it, also while the pointer is over it.
+        if (type == QEvent::MouseMove && watched == m_.lblPLQ)
             return false;
         const auto* e = static_cast<QMouseEvent*>(event);
         const Qt::MouseButtons held = type == QEvent::MouseMove ? e->buttons() : Qt::MouseButtons(e->button());
@@ -98,7 +103,7 @@ private:
 void wireEntryControls(forms::Map& map)
 {
     auto* events = new EntryControlEvents(map);
-    QList<QWidget*> controls{map.lblShape, map.lblPLQ, map.imgBild, map.imgRfLine};
+    QList<QWidget*> controls{map.lblShape, map.imgBild, map.imgRfLine};
     for (QLabel* handle : map.lblHandle)
         controls.append(handle);
     for (QWidget* control : controls) {
@@ -106,6 +111,7 @@ void wireEntryControls(forms::Map& map)
         control->setMouseTracking(true);
         control->installEventFilter(events);
     }
+    map.lblPLQ->installEventFilter(events);
 }
 
 }  // namespace mapview
