@@ -6,15 +6,21 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
 namespace {
 
 void BM_DragOutlineStep(benchmark::State& state)
 {
     forms::Map& map = bench::openAt(10, 1.0f);
-    // A zigzag over the window, 10,000 vertices from index 1.
+    // A wavy closed outline over the window, 10,000 vertices from index 1,
+    // as a digitised area has them: a few pixels apart.
     entries::arrPunkte.assign(10001, QPoint());
-    for (int i = 1; i <= 10000; ++i)
-        entries::arrPunkte[size_t(i)] = QPoint(50 + (i * 37) % 600, 50 + (i * 53) % 400);
+    for (int i = 1; i <= 10000; ++i) {
+        const double a = 2 * M_PI * i / 10000;
+        const double r = 250 + 40 * std::sin(60 * a);
+        entries::arrPunkte[size_t(i)] = QPoint(int(400 + r * std::cos(a)), int(330 + r * std::sin(a)));
+    }
     entries::nPunkte = 10000;
     entries::bPLine = false;
     entries::bPArea = true;
