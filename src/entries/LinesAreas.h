@@ -76,6 +76,14 @@ void Polykorr_Region();
 // a 3-pixel box in the fore colour with a not-xor line along its middle.
 void Draw_HandleRahmen();
 
+// Starts the line (frmMDI.PolyDraw 1) or area (2) being drawn: a new last
+// row "Linie" or "Flaeche" + the first free number with Eintrag "Entwurf",
+// current and in Map.Lesezeichen, and its empty point table; sets
+// frmMDI.PolyNew and strNeueTabelle/strPunkttabelle (PolyNew.cpp).
+// Least form until drawing new lines and areas lands: the north arrow (12),
+// the rebinding of the table window and the numbering's limits come with it.
+void Poly_Neu();
+
 // Deletes the vertex selected in the area-coordinates window from the line
 // or area being edited. Waits for the vertex editing of lines and areas;
 // deletes nothing yet.
