@@ -19,6 +19,7 @@
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/SharedState.h"
 #include "platform/runtime/StringTable.h"
+#include "platform/ui/MousePointer.h"
 #include "platform/ui/UiHost.h"
 #include "table/Tbl.h"
 
@@ -733,13 +734,15 @@ void Polykorr_Region()
     for (const auto& h : handles) {
         QLabel* handle = m.lblHandle[size_t(h.index)];
         handle->setGeometry(h.left, h.top, mapview::kHandleSize, mapview::kHandleSize);
-        handle->setCursor(Qt::SizeAllCursor);
+        // Pointer 5 on the corners tells the handles' press and the drag
+        // feedback that they frame a line or area.
+        ui::setMousePointer(handle, ui::vbSizePointer);
         // The complement of the picture under the sample point; black where
         // the point lies outside the window.
         const gdi::VbColor under = s.Point(h.sampleX, h.sampleY);
         const QColor colour = under < 0 ? QColor(Qt::black) : QColor(255 - (under & 0xff), 255 - ((under >> 8) & 0xff),
                                                                       255 - ((under >> 16) & 0xff));
-        handle->setStyleSheet(QStringLiteral("background-color: %1").arg(colour.name()));
+        mapview::setHandleColour(handle, colour);
         handle->show();
         handle->setEnabled(true);
         handle->raise();

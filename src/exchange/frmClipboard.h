@@ -1,11 +1,15 @@
 // The clipboard picture window: shows a picture from the clipboard for placing
 // it as a picture entry. Least form until the clipboard issue lands: its open
-// flag and ReplaceImage, which does nothing yet.
+// flag, its picture and its two buttons, and ReplaceImage, which does
+// nothing yet.
 #pragma once
 
 #include "document/ToolWindowForm.h"
 
 #include <QWidget>
+
+class QLabel;
+class QPushButton;
 
 namespace forms {
 
@@ -13,6 +17,10 @@ class frmClipboard : public doc::ToolWindowForm {
     Q_OBJECT
 public:
     frmClipboard();
+
+    QLabel* imgBild = nullptr;  // the clipboard picture
+    QPushButton* btnReplace = nullptr;  // replace the active picture by it
+    QPushButton* btnInsert = nullptr;  // insert it as a new picture entry
 
     // Replaces the picture of the picture entry at the current row of
     // rsMapData by the window's picture.

@@ -1,7 +1,10 @@
 #include "mapview/ControlDrag.h"
 
+#include "document/EntryDatabase.h"
+#include "entries/FieldValues.h"
 #include "entries/MarkedGroup.h"
 #include "mainwindow/frmMDI.h"
+#include "mapview/ControlPlace.h"
 #include "mapview/Map.h"
 #include "mapview/TextBox.h"
 #include "platform/ui/MousePointer.h"
@@ -41,6 +44,22 @@ int R(double v)
 
 }  // namespace
 
+QString dragName(const QWidget* control)
+{
+    const QString name = control->objectName();
+    return name.startsWith(QLatin1String("lblHandle")) ? QStringLiteral("lblHandle") : name;
+}
+
+void takeMarkedGroup(forms::Map& map, QWidget* control)
+{
+    if (entries::int16Of(doc::rsMapData.Fields("Typ").Value()) < 100)
+        return;
+    const QPoint before = control->pos();
+    entries::Check_Markierte();
+    map.XDrag += float(before.x() - control->x());
+    map.YDrag += float(before.y() - control->y());
+}
+
 ControlDrag::ControlDrag(forms::Map& map) : m_(map) {}
 
 ControlDrag::~ControlDrag()
@@ -67,6 +86,13 @@ void ControlDrag::save(QWidget* control)
         s.tag = *tag;
     if (control == m_.Text2)
         s.text = boxText(m_.Text2);
+    if (const auto* frame = qobject_cast<const QFrame*>(control))
+        s.frameStyle = frame->frameStyle();
+    const ControlPlace place = placeOf(control);
+    s.left = place.Left;
+    s.top = place.Top;
+    s.width = place.Width;
+    s.height = place.Height;
     saved_.push_back(s);
 }
 
@@ -94,6 +120,7 @@ void ControlDrag::begin(QWidget* source, QPointF grab, int handle)
         return;
     }
     draining_ = false;
+    feedbackUndo_ = nullptr;
     source_ = source;
     grab_ = grab;
     if (handle >= 0)
@@ -201,10 +228,13 @@ void ControlDrag::releaseAt(QPointF global)
                 target = &t;
     stop();
     if (target && !target->takes(source)) {
+        undoFeedback();
         putBack();
     } else if (target) {
+        feedbackUndo_ = nullptr;
         target->drop(source, float(at.x() - target->control->x()), float(at.y() - target->control->y()));
     } else {
+        feedbackUndo_ = nullptr;
         m_.Form_DragDrop(source, float(at.x()), float(at.y()));
     }
     saved_.clear();
@@ -230,8 +260,17 @@ void ControlDrag::cancelDrag(bool mouseGone)
     } else {
         stop();
     }
+    undoFeedback();
     putBack();
     saved_.clear();
+}
+
+void ControlDrag::undoFeedback()
+{
+    std::function<void()> undo = std::move(feedbackUndo_);
+    feedbackUndo_ = nullptr;
+    if (undo)
+        undo();
 }
 
 void ControlDrag::finish()
@@ -240,6 +279,7 @@ void ControlDrag::finish()
         return;
     QWidget* source = source_;
     stop();
+    feedbackUndo_ = nullptr;
     entries::takeGroupFrameCorner(source);
     saved_.clear();
 }
@@ -286,6 +326,12 @@ void ControlDrag::putBack()
         if (QString* tag = tagOf(m_, w))
             *tag = s.tag;
         w->setGeometry(s.geometry);
+        setLeft(w, s.left);
+        setTop(w, s.top);
+        setWidth(w, s.width);
+        setHeight(w, s.height);
+        if (auto* frame = qobject_cast<QFrame*>(w))
+            frame->setFrameStyle(s.frameStyle);
         ui::setMousePointer(w, s.pointer);
         w->setEnabled(s.enabled);
         w->setVisible(s.visible);

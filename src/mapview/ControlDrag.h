@@ -73,6 +73,11 @@ public:
     // The outline, painted over the screen image.
     void paint(QPainter& painter) const;
 
+    // What removes the live feedback drawn into the map's picture so far (a
+    // not-xor outline): run by a cancel, dropped by a drop, whose redraw
+    // replaces the picture.
+    void setFeedbackUndo(std::function<void()> undo) { feedbackUndo_ = std::move(undo); }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -86,6 +91,8 @@ private:
         int pointer = 0;
         QString tag;
         QString text;  // the text box only
+        int frameStyle = 0;
+        float left = 0, top = 0, width = 0, height = 0;  // single precision
     };
     enum class Over { DrawingArea, Background, Elsewhere };
 
@@ -106,6 +113,8 @@ private:
     int overState_ = -1;  // the drag-over state last given: 0 entering, 2 over
     QRect outline_;
     std::vector<Saved> saved_;
+    std::function<void()> feedbackUndo_;
+    void undoFeedback();
     struct Target {
         QWidget* control;
         Takes takes;
@@ -114,8 +123,19 @@ private:
     std::vector<Target> targets_;
 };
 
+// A press on the control of a marked entry (Typ 100 or more) takes the
+// group along: Check_Markierte stretches the control over it, and the grab
+// offset Map.XDrag/YDrag keeps the pointer's place on the map, so the group
+// moves by the pointer's travel.
+void takeMarkedGroup(forms::Map& map, QWidget* control);
+
+// The name a drop or drag-over dispatches on: a control array's element
+// by the array's name ("lblHandle").
+QString dragName(const QWidget* control);
+
 // The map window's controls that take drops (DragDrop.cpp): the text box
-// takes itself and the reference point.
+// takes itself and the reference point, the picture itself and the frame
+// label of a figure, the reference point itself.
 void addDropTargets(forms::Map& map);
 
 }  // namespace mapview

@@ -36,13 +36,6 @@ QPoint whole(QPointF p)
     return QPoint(static_cast<int>(std::nearbyint(p.x())), static_cast<int>(std::nearbyint(p.y())));
 }
 
-// The name the dispatch compares: an element of a control array by the array's.
-QString dragName(const QWidget* w)
-{
-    const QString name = w->objectName();
-    return name.startsWith(QLatin1String("lblHandle")) ? QStringLiteral("lblHandle") : name;
-}
-
 // The entry of the text box dropped with its new corner: a single entry
 // from its own place by the box's travel since `before`, then the box to
 // that corner; a marked group by its frame (Drop_Eintrag takes the frame's
@@ -236,18 +229,20 @@ void addDropTargets(forms::Map& map)
     map.drag().addDropTarget(
         map.Text2, [m](const QWidget* source) { return source == m->Text2 || source == m->imgRfLine; },
         [m](QWidget* source, float x, float y) { m->Text2_DragDrop(source, x, y); });
+    // The frame label of a line or area has no place on a picture.
+    map.drag().addDropTarget(
+        map.imgBild,
+        [m](const QWidget* source) { return source == m->imgBild || (source == m->lblShape && !m->PolyAkt); },
+        [m](QWidget* source, float x, float y) { m->imgBild_DragDrop(source, x, y); });
+    // Any other control let go on the reference point changes nothing.
+    map.drag().addDropTarget(
+        map.imgRfLine, [m](const QWidget* source) { return source == m->imgRfLine; },
+        [m](QWidget* source, float x, float y) { m->imgRfLine_DragDrop(source, x, y); });
 }
 
 }  // namespace mapview
 
 namespace forms {
-
-void Map::Form_DragOver(QWidget*, float, float, int)
-{
-    // The live feedback (a handle resizing the frame label, the outline of a
-    // line or area following the pointer) comes with the handles; the other
-    // controls get none.
-}
 
 void Map::Form_DragDrop(QWidget* Source, float X, float Y)
 {

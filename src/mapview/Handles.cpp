@@ -1,37 +1,92 @@
 #include "mapview/Handles.h"
 
+#include "mapview/ControlPlace.h"
 #include "mapview/Map.h"
+#include "mapview/ShapeCode.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/ui/MousePointer.h"
 
 namespace mapview {
 
-void Show_Handles(int mode)
+void Show_Handles(int nShow)
 {
     forms::Map& m = *::Map;
-    if (mode == 0) {
-        for (QLabel* handle : m.lblHandle)
-            handle->hide();
-        m.lblShape->hide();
-        m.Shape->hide();
+    // A failing step asks whether to go on; Cancel leaves the handles as
+    // far as they were set.
+    vb::Steps step(0, ui::vbOKCancel + ui::vbQuestion);
+    step.withTitle(QStringLiteral("Fehler")).withText([](const vb::VbError& e) {
+        return QString::number(e.number()) + QStringLiteral(", ") + e.description();
+    });
+    auto run = [&](const std::function<void()>& work) {
+        const bool on = step(work);
+        if (step.failures() > 0)
+            nHandleMode = step.lastAnswer();
+        return on;
+    };
+    for (QLabel* handle : m.lblHandle)
+        if (!run([&] { handle->hide(); }))
+            return;
+    if (nShow == 0) {
+        run([&] { m.lblShape->hide(); }) && run([&] { m.Shape->hide(); });
         return;
     }
-    // The label takes the mouse over the frame; the handles sit on its
-    // corners and edge midpoints, clockwise from the top left.
-    const QRect r = m.Shape->geometry();
-    m.Shape->show();
-    m.lblShape->setGeometry(r);
-    m.lblShape->show();
-    m.lblShape->raise();
-    const int l = r.left(), t = r.top(), w = r.width(), h = r.height();
-    const QPoint at[8] = {{l, t},         {l + w / 2, t},     {l + w, t},     {l + w, t + h / 2},
-                          {l + w, t + h}, {l + w / 2, t + h}, {l, t + h},     {l, t + h / 2}};
-    constexpr int size = kHandleSize;
-    for (size_t i = 0; i < m.lblHandle.size(); ++i) {
-        QLabel* handle = m.lblHandle[i];
-        handle->setGeometry(at[i].x() - size / 2, at[i].y() - size / 2, size, size);
-        handle->setStyleSheet(QStringLiteral("background-color: black"));
-        handle->show();
-        handle->raise();
+    ControlPlace frame;
+    const bool ok = run([&] {
+        m.lblShape->show();
+        m.lblShape->raise();
+        setDragMode(m.lblShape, 0);
+    }) && run([&] {
+        frame = placeOf(m.Shape);
+        setTop(m.lblShape, frame.Top);
+        setLeft(m.lblShape, frame.Left);
+        setWidth(m.lblShape, frame.Width);
+        setHeight(m.lblShape, frame.Height);
+    });
+    if (!ok)
+        return;
+    // A square or circle is stretched by its corners only.
+    int code = 0;
+    if (!run([&] { code = shapeCode(*m.Shape); }))
+        return;
+    const bool cornersOnly = code == 1 || code == 3;
+    for (int i = 0; i < 8; ++i) {
+        QLabel* handle = m.lblHandle[size_t(i)];
+        if (cornersOnly && i % 2 == 1)
+            continue;
+        if (!run([&] {
+                setHandleColour(handle, Qt::black);
+                handle->show();
+                handle->raise();
+                handle->setEnabled(true);
+            }))
+            return;
     }
+    const float l = frame.Left, t = frame.Top, w = frame.Width, h = frame.Height;
+    const float s = float(kHandleSize);
+    const struct {
+        float left, top;
+    } at[8] = {{l - s, t - s},         {l + w / 2 - 3, t - s}, {l + w, t - s}, {l + w, t + h / 2 - 3},
+               {l + w, t + h},         {l + w / 2 - 3, t + h}, {l - s, t + h}, {l - s, t + h / 2 - 3}};
+    for (int i = 0; i < 8; ++i) {
+        QLabel* handle = m.lblHandle[size_t(i)];
+        if (!run([&] {
+                setTop(handle, at[i].top);
+                setLeft(handle, at[i].left);
+            }))
+            return;
+    }
+    // The line or area sign (pointer 5) goes; the frame is stretched again.
+    constexpr int corner[4] = {ui::vbSizeNWSE, ui::vbSizeNESW, ui::vbSizeNWSE, ui::vbSizeNESW};
+    for (int c = 0; c < 4; ++c)
+        if (!run([&] { ui::setMousePointer(m.lblHandle[size_t(2 * c)], corner[c]); }))
+            return;
+}
+
+void setHandleColour(QLabel* handle, const QColor& colour)
+{
+    QPalette palette = handle->palette();
+    palette.setColor(QPalette::Window, colour);
+    handle->setPalette(palette);
 }
 
 void Set_FigurRegion()

@@ -1,15 +1,29 @@
-// The selection handles of the active entry.
+// The selection frame of the active entry: the catch label lblShape over the
+// frame Map.Shape and the eight handles lblHandle around it.
 #pragma once
+
+class QColor;
+class QLabel;
 
 namespace mapview {
 
 // The side of a selection handle in pixels.
-inline constexpr int kHandleSize = 6;
+inline constexpr int kHandleSize = 7;
 
-// Mode 0 hides the eight handles, the shape frame and its outline; any other
-// mode shows the frame with the label over it and the eight handles on its
-// corners and edge midpoints.
-void Show_Handles(int mode);
+// The answer to Show_Handles' error box (OK goes on, Cancel ends it).
+inline int nHandleMode = 0;
+
+// nShow 0 hides the eight handles, the catch label and the frame Shape. Any
+// other value lays the catch label over the frame where it stands now and
+// places the handles around it, clockwise from the top-left corner, just
+// outside it: all eight for a rectangle, oval or rounded frame, the four
+// corners only for a square or circle (the edge handles are placed all the
+// same). It never shows the frame itself: that is the caller's business.
+void Show_Handles(int nShow);
+
+// A handle's colour: black around a frame, the complement of the picture
+// around a line or area.
+void setHandleColour(QLabel* handle, const QColor& colour);
 
 // Brings the on-screen state of the figure in the current row of rsMapData
 // up to date after it was written or moved. Least form until figures land:

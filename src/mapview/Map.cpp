@@ -93,10 +93,19 @@ void Map::buildControls()
     lblPLQ = new QLabel(QStringLiteral("Planquadrat"), this);
     lblPLQ->setObjectName(QStringLiteral("lblPLQ"));
     lblPLQ->hide();
+    // Black opaque squares, clockwise from the top-left corner, each with
+    // the sizing pointer of its place.
+    constexpr int pointers[8] = {ui::vbSizeNWSE, ui::vbSizeNS, ui::vbSizeNESW, ui::vbSizeWE,
+                                 ui::vbSizeNWSE, ui::vbSizeNS, ui::vbSizeNESW, ui::vbSizeWE};
     for (int i = 0; i < int(lblHandle.size()); ++i) {
-        lblHandle[size_t(i)] = new QLabel(this);
-        lblHandle[size_t(i)]->setObjectName(QStringLiteral("lblHandle%1").arg(i));
-        lblHandle[size_t(i)]->hide();
+        QLabel* handle = new QLabel(this);
+        lblHandle[size_t(i)] = handle;
+        handle->setObjectName(QStringLiteral("lblHandle%1").arg(i));
+        handle->resize(mapview::kHandleSize, mapview::kHandleSize);
+        handle->setAutoFillBackground(true);
+        mapview::setHandleColour(handle, Qt::black);
+        ui::setMousePointer(handle, pointers[i]);
+        handle->hide();
     }
     lblShape = new ui::Tagged<QLabel>(this);
     lblShape->setObjectName(QStringLiteral("lblShape"));
@@ -112,24 +121,23 @@ void Map::buildControls()
     imgRfLine = new QLabel(this);
     imgRfLine->setObjectName(QStringLiteral("imgRfLine"));
     {
-        // 16 × 16 with the foot point at its centre: its left and top lie 8
-        // pixels left of and above the foot.
-        QPixmap marker(16, 16);
-        marker.fill(Qt::transparent);
+        // A red ring on white, 14 × 14; its left and top lie 8 pixels left
+        // of and above the foot point.
+        QPixmap marker(14, 14);
+        marker.fill(Qt::white);
         QPainter p(&marker);
+        p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(Qt::red, 2));
-        p.drawEllipse(QRectF(2, 2, 12, 12));
-        p.setPen(QPen(Qt::black, 1));
-        p.drawLine(8, 0, 8, 15);
-        p.drawLine(0, 8, 15, 8);
+        p.drawEllipse(QRectF(2, 2, 10, 10));
         p.end();
         imgRfLine->setPixmap(marker);
-        imgRfLine->setFixedSize(16, 16);
+        imgRfLine->setFixedSize(14, 14);
     }
     imgRfLine->setToolTip(
         QStringLiteral("Bezugspunkt verschieben: linke Maustaste drücken und Maus bewegen | Taste ENTF: entfernen"));
     imgRfLine->hide();
     mapview::wireTextBox(*this);
+    mapview::wireEntryControls(*this);
 }
 
 void Map::paintEvent(QPaintEvent* event)

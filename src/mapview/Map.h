@@ -192,6 +192,29 @@ public:
     void Text2_Click();
     void Text2_DblClick();
     void Text2_GotFocus();
+
+    // --- the handles, the frame label and the grid-square label --------------
+    // (SelectionControls.cpp). Mouse positions are pixels from the control's
+    // top-left corner. A handle starts resizing the frame, or, with pointer
+    // 5 on handle 2 (the handles frame a line or area), moving the whole of it.
+    void lblHandle_MouseDown(int Index, int Button, int Shift, float X, float Y);
+    void lblHandle_MouseMove(int Index, int Button, int Shift, float X, float Y);
+    void lblShape_MouseDown(int Button, int Shift, float X, float Y);
+    void lblShape_MouseMove(int Button, int Shift, float X, float Y);
+    void lblShape_MouseUp(int Button, int Shift, float X, float Y);
+    void lblShape_DblClick();
+    void lblPLQ_MouseDown(int Button, int Shift, float X, float Y);
+
+    // --- the picture and the reference point (PictureControls.cpp) -----------
+    void imgBild_DblClick();
+    void imgBild_MouseDown(int Button, int Shift, float X, float Y);
+    void imgBild_MouseMove(int Button, int Shift, float X, float Y);
+    void imgBild_DragDrop(QWidget* Source, float X, float Y);
+    void imgRfLine_MouseDown(int Button, int Shift, float X, float Y);
+    void imgRfLine_MouseMove(int Button, int Shift, float X, float Y);
+    void imgRfLine_MouseUp(int Button, int Shift, float X, float Y);
+    void imgRfLine_DragDrop(QWidget* Source, float X, float Y);
+
     // Movements since the last press or release on which a button other than
     // the right one alone was held, counted up to 3 (dragging the view).
     int nDragMoves = 0;
@@ -221,7 +244,8 @@ public:
     // The one drag of the window's controls: its source, grab offset and
     // outline, the drop targets, the cancel.
     mapview::ControlDrag& drag() { return *drag_; }
-    // The handle (0 to 7) whose press started the drag.
+    // The handle (0 to 7) whose press started the drag; the drag-over and
+    // drop handlers read it.
     int HandleNr = 0;
     // A move of a drag over the drawing area: X, Y window pixels, State 0
     // entering, 1 leaving, 2 over.

@@ -6,7 +6,6 @@
 #include "document/EntryDatabase.h"
 #include "entries/DeleteEntry.h"
 #include "entries/FieldValues.h"
-#include "entries/MarkedGroup.h"
 #include "entries/PropertyWindows.h"
 #include "entries/TextEntry.h"
 #include "mainwindow/MenuStates.h"
@@ -317,14 +316,7 @@ void Map::Text2_MouseDown(int Button, int, float X, float Y)
     // A marked entry takes the whole group along: the box becomes the frame
     // around it, and the grab keeps the pointer's place on the map, so the
     // group moves by the pointer's travel.
-    vb::ignoreErrors([&] {
-        if (entries::int16Of(doc::rsMapData.Fields("Typ").Value()) < 100)
-            return;
-        const QPoint before = Text2->pos();
-        entries::Check_Markierte();
-        XDrag += float(before.x() - Text2->x());
-        YDrag += float(before.y() - Text2->y());
-    });
+    vb::ignoreErrors([&] { mapview::takeMarkedGroup(*this, Text2); });
     vb::ignoreErrors([&] {
         XCross = vb::CInt(double(Text2->x()));
         YCross = vb::CInt(double(Text2->y()));

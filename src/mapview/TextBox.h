@@ -23,6 +23,9 @@ void setBoxText(QPlainTextEdit* box, const QString& text);
 // focus; its own context menu is off. The scroll bars' keys go through the
 // key preview too.
 void wireTextBox(forms::Map& map);
+// Gives the handles, the frame label, the grid-square label, the picture
+// and the reference point their mouse handlers (ControlEvents.cpp).
+void wireEntryControls(forms::Map& map);
 
 // True while a key of one of those controls is being handled: one the
 // control leaves goes up to the window, which must not take it again.

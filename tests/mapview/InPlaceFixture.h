@@ -10,6 +10,7 @@
 #include "platform/gdi/SurfaceTypes.h"
 #include "platform/ui/MousePointer.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace inplace {
@@ -49,6 +50,28 @@ inline void press(forms::Map& map, float x, float y, int shift = 0, bool overEnt
 {
     ui::setMousePointer(&map, overEntry ? ui::vbCustom : ui::vbDefault);
     map.Form_MouseDown(1, shift, x, y);
+}
+
+// Pointer events go to the main window as the window system gives them, so
+// Qt routes them by the grab, as on the screen.
+inline QPoint onMain(forms::Map& map, QPoint p)
+{
+    return map.mapTo(frmMDI.get(), p);
+}
+
+inline void pressAt(forms::Map& map, QPoint p, Qt::KeyboardModifiers keys = {})
+{
+    QTest::mousePress(frmMDI->windowHandle(), Qt::LeftButton, keys, onMain(map, p));
+}
+
+inline void moveTo(forms::Map& map, QPoint p)
+{
+    QTest::mouseMove(frmMDI->windowHandle(), onMain(map, p));
+}
+
+inline void releaseAt(forms::Map& map, QPoint p)
+{
+    QTest::mouseRelease(frmMDI->windowHandle(), Qt::LeftButton, {}, onMain(map, p));
 }
 
 inline QStringList rows(const char* columns = "\"Eintrag\"")

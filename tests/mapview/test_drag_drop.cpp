@@ -22,28 +22,6 @@ using namespace inplace;
 
 namespace {
 
-// Pointer events go to the main window as the window system gives them, so
-// Qt routes them by the grab, as on the screen.
-QPoint onMain(forms::Map& map, QPoint p)
-{
-    return map.mapTo(frmMDI.get(), p);
-}
-
-void pressAt(forms::Map& map, QPoint p, Qt::KeyboardModifiers keys = {})
-{
-    QTest::mousePress(frmMDI->windowHandle(), Qt::LeftButton, keys, onMain(map, p));
-}
-
-void moveTo(forms::Map& map, QPoint p)
-{
-    QTest::mouseMove(frmMDI->windowHandle(), onMain(map, p));
-}
-
-void releaseAt(forms::Map& map, QPoint p)
-{
-    QTest::mouseRelease(frmMDI->windowHandle(), Qt::LeftButton, {}, onMain(map, p));
-}
-
 // Xmap|Ymap of a row.
 QString place(int row)
 {

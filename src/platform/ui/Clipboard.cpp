@@ -20,6 +20,12 @@ bool clipboardHasImage()
     return data && data->hasImage();
 }
 
+QImage clipboardImage()
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    return clipboard ? clipboard->image() : QImage();
+}
+
 void setClipboardText(const QString& text)
 {
     if (QClipboard* clipboard = QGuiApplication::clipboard())
