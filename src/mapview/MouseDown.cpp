@@ -192,6 +192,7 @@ private:
 
     void prepare();
     int finishDrawing();
+    bool takeDrawingPoint(int& x, int& y);
     int hideRubberBand();
     int drawingPress();
     int scaleWindow();
@@ -290,6 +291,15 @@ void Press::prepare()
     });
 }
 
+// The press point, rounded, as Map.XCross/YCross and in x, y.
+bool Press::takeDrawingPoint(int& x, int& y)
+{
+    return step([&] {
+        m_.XCross = x = vb::CInt(double(x_));
+        m_.YCross = y = vb::CInt(double(y_));
+    });
+}
+
 // Step 10: another button than the left while a line or area is drawn
 // finishes it. When nothing was finished the entry is drawn once more, the
 // toolbar goes back to normal and the drawing state waits (0) for the
@@ -300,10 +310,7 @@ int Press::finishDrawing()
     if (button_ == 1 || mdi.PolyDraw <= 0)
         return Next;
     int x = 0, y = 0;
-    if (!step([&] {
-            m_.XCross = x = vb::CInt(double(x_));
-            m_.YCross = y = vb::CInt(double(y_));
-        }))
+    if (!takeDrawingPoint(x, y))
         return End;
     if (!step([&] { entries::Poly_Eingabe(1, x, y); }))
         return End;
@@ -331,10 +338,7 @@ int Press::drawingPress()
     if (mdi.PolyDraw <= 0)
         return Next;
     int x = 0, y = 0;
-    if (!step([&] {
-            m_.XCross = x = vb::CInt(double(x_));
-            m_.YCross = y = vb::CInt(double(y_));
-        }))
+    if (!takeDrawingPoint(x, y))
         return End;
     if (!mdi.PolyNew && !step([] { entries::Poly_Neu(); }))
         return End;
