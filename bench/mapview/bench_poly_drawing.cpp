@@ -64,6 +64,7 @@ void dropNewLine()
 
 void BM_StartLine(benchmark::State& state)
 {
+    bench::mapWindow();  // the application first: the database is made from its folder
     forms::Map& map = bench::openDatabaseAt(linesDatabase(), 1.0f);
     for (auto _ : state) {
         startLine(map);
@@ -78,6 +79,7 @@ BENCHMARK(BM_StartLine)->Unit(benchmark::kMillisecond);
 
 void BM_FreehandStroke(benchmark::State& state)
 {
+    bench::mapWindow();  // the application first: the database is made from its folder
     forms::Map& map = bench::openDatabaseAt(linesDatabase(), 1.0f);
     for (auto _ : state) {
         state.PauseTiming();

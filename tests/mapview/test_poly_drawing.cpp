@@ -461,3 +461,38 @@ TEST_F(PolyDrawing, AreaTemplateSavedReadAndApplied)
     EXPECT_EQ(rowsOf("*"), before);
     QFile::remove(ini);
 }
+
+TEST_F(PolyDrawing, ResumedDrawingAndTheLabelPosition)
+{
+    open({pointTableSql(QStringLiteral("Flaeche1"), {{10, 10}, {90, 10}, {50, 80}})},
+         {{QStringLiteral("Flaeche1"), QStringLiteral("Entwurf"), QStringLiteral("Arial"), -8, 0, 15, 0, 10, 10, 1, 1, 4}});
+    entries::strNeueTabelle = QStringLiteral("Flaeche1");
+    frmMDI->PolyDraw = -1;
+    int x = 130, y = 140;
+    entries::Poly_Eingabe(0, x, y);
+    EXPECT_EQ(frmMDI->PolyDraw, 2);
+    EXPECT_EQ(pointsInFile(QStringLiteral("Flaeche1")), (Points{{10, 10}, {90, 10}, {50, 80}, {130, 140}}));
+
+    // The label sits on the mean of the vertices, less half the name's size;
+    // rows after an end mark do not count.
+    int lx = 0, ly = 0;
+    entries::Poly_Eingabe(2, lx, ly);
+    EXPECT_LT(lx, 70);
+    EXPECT_GT(lx, 20);
+    EXPECT_LT(ly, 60);
+    doc::dbMap.Execute(QStringLiteral("INSERT INTO [Flaeche1] (xf, yf) VALUES (-16000, 0)"));
+    doc::dbMap.Execute(QStringLiteral("INSERT INTO [Flaeche1] (xf, yf) VALUES (3000, 3000)"));
+    int mx = 0, my = 0;
+    entries::Poly_Eingabe(2, mx, my);
+    EXPECT_EQ(QPoint(mx, my), QPoint(lx, ly));
+
+    // A name of neither kind cannot be resumed.
+    entries::strNeueTabelle = QStringLiteral("Figur3");
+    frmMDI->PolyDraw = -1;
+    testenv::host().answerMessage(ui::vbOK);
+    x = 5;
+    entries::Poly_Eingabe(0, x, y);
+    EXPECT_EQ(testenv::host().lastMessage()->text, QStringLiteral("Fehler:    "));
+    EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Programmfehler  2095 beim Lesen der Tabelle."));
+    EXPECT_EQ(frmMDI->PolyDraw, -1);
+}
