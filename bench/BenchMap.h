@@ -64,6 +64,7 @@ inline MixedText mixedText(std::mt19937& rng)
 // of the 6000 × 4000 map, open in a transaction for the rows to come.
 inline sqlite3* startEntryDatabase(const QString& path)
 {
+    ensureApp();  // the template's folder comes from the application
     const QString muster = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/MUSTER.MDB");
     if (!QFile::copy(muster, path))
         std::abort();

@@ -545,15 +545,6 @@ void Map::endBoxDrag(QPoint globalPos)
     Text2->show();
 }
 
-void Map::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (boxDragging_) {
-        endBoxDrag(event->globalPosition().toPoint());
-        return;
-    }
-    QWidget::mouseReleaseEvent(event);
-}
-
 void Map::Text2_DragDrop(QWidget* source, float X, float Y)
 {
     if (source == imgRfLine) {

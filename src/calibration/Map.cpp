@@ -4,6 +4,7 @@
 #include "calibration/MapDrawing.h"
 #include "calibration/frmGrid.h"
 #include "calibration/frmMDI.h"
+#include "common/LineControl.h"
 #include "common/MapWindowFrame.h"
 #include "common/ZoomLevels.h"
 #include "platform/runtime/ErrorReport.h"
@@ -17,6 +18,7 @@
 #include <QMdiArea>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QResizeEvent>
 
 namespace tiklon::forms {
@@ -28,6 +30,8 @@ Map::Map()
     setAttribute(Qt::WA_OpaquePaintEvent);
     surface_ = std::make_unique<gdi::Surface>(QSize(std::max(1, width()), std::max(1, height())));
     buildControls();
+    // The read-out and the hints follow the pointer without a button held.
+    setMouseTracking(true);
     mapview::addMapWindow(tiklon::frmMDI->mdiArea, this, [this] { Form_Activate(); });
     connect(HScroller, &QScrollBar::sliderMoved, this, [this] { HScroller_Scroll(); });
     connect(VScroller, &QScrollBar::sliderMoved, this, [this] { VScroller_Scroll(); });
@@ -38,6 +42,8 @@ Map::Map()
 Map::~Map()
 {
     ui::releaseMdiFrame(this);
+    delete Line1;
+    delete Line2;
 }
 
 void Map::buildControls()
@@ -81,12 +87,10 @@ void Map::buildControls()
         (*bar)->hide();
     }
 
-    for (QFrame** line : {&Line1, &Line2}) {
-        *line = new QFrame(this);
-        (*line)->setObjectName(line == &Line1 ? QStringLiteral("Line1") : QStringLiteral("Line2"));
-        (*line)->setStyleSheet(QStringLiteral("background: blue"));
-        (*line)->hide();
-    }
+    Line1 = new mapview::LineControl(this, QStringLiteral("Line1"));
+    Line2 = new mapview::LineControl(this, QStringLiteral("Line2"));
+    for (mapview::LineControl* line : {Line1, Line2})
+        line->setBorderColor(Qt::blue);
     imgRfLine = new ui::Tagged<QLabel>(this);
     imgRfLine->setObjectName(QStringLiteral("imgRfLine"));
     imgRfLine->Tag = QStringLiteral("RfLine");
@@ -110,6 +114,9 @@ gdi::Surface& Map::surface()
 void Map::paintEvent(QPaintEvent* event)
 {
     mapview::paintMapSurface(this, surface(), event->rect());
+    QPainter painter(this);
+    Line1->paint(painter);
+    Line2->paint(painter);
 }
 
 void Map::resizeEvent(QResizeEvent* event)
@@ -119,11 +126,6 @@ void Map::resizeEvent(QResizeEvent* event)
     Form_Resize();
 }
 
-void Map::mousePressEvent(QMouseEvent* event)
-{
-    // The mouse handling of the map window comes with a later issue.
-    QWidget::mousePressEvent(event);
-}
 
 void Map::Form_Load()
 {

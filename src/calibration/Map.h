@@ -11,13 +11,20 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Tagged.h"
 
-#include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QWidget>
 
 #include <memory>
+
+namespace mapview {
+class LineControl;
+}
+
+namespace tiklon {
+class PressTrap;
+}
 
 namespace tiklon::forms {
 
@@ -39,6 +46,7 @@ public:
     bool NeuSize = false;  // while true a resize fits the window and rebuilds the view
     bool Neu = false;
     bool BezugPunkt = false;
+    bool BezugPoss = false;  // set when a press closes the coordinate box
     int RcNr = 0;  // hit regions drawn (the last point taken up for a label)
     int r = 0;
     int ScrBrX = 0;  // 20 while the horizontal scroll bar takes room, else 0
@@ -70,8 +78,12 @@ public:
     ui::Tagged<QScrollBar>* HScroller = nullptr;
     ui::Tagged<QScrollBar>* VScroller = nullptr;
     gdi::PictureClipArray MapClip;  // the zoom levels 0 to 3
-    QFrame* Line1 = nullptr;  // vertical stroke of the reference-point cross
-    QFrame* Line2 = nullptr;  // horizontal stroke
+    // Line1: vertical stroke of the reference-point cross and of the
+    // crosshair, and the rubber band of a point being moved; Line2: the
+    // horizontal strokes. Painted over the surface, so they never take the
+    // mouse from the window.
+    mapview::LineControl* Line1 = nullptr;
+    mapview::LineControl* Line2 = nullptr;
     ui::Tagged<QLabel>* imgRfLine = nullptr;
     QLabel* imgBild = nullptr;
 
@@ -148,6 +160,19 @@ public:
     // A control dropped on the map at window (X, Y).
     void Form_DragDrop(QWidget* source, float X, float Y);
 
+    // --- the mouse on the map ------------------------------------------------------------
+    // A press: X and Y window pixels, Button 1 left, 2 right, 4 middle,
+    // Shift the modifier mask. Places a metric corner or a geographic point,
+    // zooms with the magnifier, closes the coordinate box or chooses a
+    // point by its label; the pointer number (0, 2, 99) is the mode.
+    void Form_MouseDown(int& Button, int& Shift, float X, float Y);
+    // A release ends the moving of a geographic point.
+    void Form_MouseUp(int Button, int Shift, float X, float Y);
+    // A movement (Button the mask of held buttons): the point's hover and
+    // rubber band, scrolling at the edges while a button is held, hints,
+    // the hand pointer, the crosshair and the position read-out.
+    void Form_MouseMove(int Button, int Shift, float X, float Y);
+
     // --- scroll bars -------------------------------------------------------------------
     // While a thumb is dragged: a quick preview of the picture only.
     void HScroller_Scroll();
@@ -162,9 +187,15 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The parts of a press: the metric corner (false: the warning was
+    // answered No), closing the coordinate box, the magnifier.
+    bool placeCorner(float X, float Y, PressTrap& step);
+    void closeBox(PressTrap& step);
+    void magnifierPress(int& Button, int Shift, float X, float Y);
     // The drag of the box: the press hid it; the release decides the target.
     void endBoxDrag(QPoint globalPos);
     bool boxDragging_ = false;

@@ -112,6 +112,10 @@ void Activate_Rect(int i);
 // The width window's read-out for the current entry. Waits for the width
 // window: it has nothing to read out yet.
 void Set_Breite(int mode);
+// The current text's frame and colours to the style windows: the map's draw
+// width and the chosen colour numbers from the drawn ones. The colour and
+// width windows' read-outs wait for those windows.
+void Show_RahmenInfo();
 // Brings the tool window left open to the front. Waits for the tool
 // windows: it only clears frmMDI.AForm.
 void Restore_ZOrder();

@@ -7,6 +7,7 @@
 #include "calibration/frmGrid.h"
 #include "calibration/frmInfo.h"
 #include "calibration/frmMDI.h"
+#include "common/LineControl.h"
 #include "common/StandardColours.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Numbers.h"
@@ -23,14 +24,11 @@ constexpr int kDivisionByZero = 11;
 
 void Map::showCross(int x, int y, int arm, gdi::VbColor colour)
 {
-    const QString style =
-        QStringLiteral("background: %1").arg(QColor(gdi::toQColor(colour)).name());
-    Line2->setGeometry(x - arm, y, 2 * arm + 1, 1);
-    Line1->setGeometry(x, y - arm, 1, 2 * arm + 1);
-    for (QFrame* stroke : {Line1, Line2}) {
-        stroke->setStyleSheet(style);
+    Line2->setPoints(float(x - arm), float(y), float(x + arm), float(y));
+    Line1->setPoints(float(x), float(y + arm), float(x), float(y - arm));
+    for (mapview::LineControl* stroke : {Line1, Line2}) {
+        stroke->setBorderColor(gdi::toQColor(colour));
         stroke->show();
-        stroke->raise();
     }
 }
 
@@ -114,9 +112,6 @@ void Map::Set_Geo_Ref_Pos(float& x, float& y)
     const QString text = d.lblTikLonPkt->text().trimmed() + QLatin1Char('\r') +
                          vb::LoadResString(1620) + d.txtGeoLg->text().trimmed() + QLatin1Char('\r') +
                          vb::LoadResString(1622) + d.txtGeoBr->text().trimmed();
-    // The box starts ten map pixels right of and below the point, as its
-    // stored place says.
-    Text2->move(vb::CLng(x + 10 / Bzf), vb::CLng(y + 10 / Bzf));
     setBoxText(text);
     Text2->Tag = QStringLiteral("Neu");
     Text2_Change();
@@ -231,6 +226,16 @@ void Activate_Rect(int i)
 void Set_Breite(int mode)
 {
     (void)mode;
+}
+
+void Show_RahmenInfo()
+{
+    vb::ignoreErrors([] { Map->surface().setDrawWidth(Map->DrawBreite); });
+    vb::ignoreErrors([] {
+        nFarbeVG = nVG;
+        nFarbeHG = nHG;
+        nFarbeRA = nRA;
+    });
 }
 
 void Restore_ZOrder()

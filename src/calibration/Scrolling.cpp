@@ -4,6 +4,7 @@
 #include "calibration/Map.h"
 #include "calibration/MapDrawing.h"
 #include "calibration/frmMDI.h"
+#include "common/LineControl.h"
 #include "common/MapViewRules.h"
 #include "common/ViewMapping.h"
 #include "platform/runtime/ErrorReport.h"

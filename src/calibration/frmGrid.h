@@ -314,6 +314,13 @@ public:
     void Info();
     // The picked point of the schematic: waits for the geographic points.
     void lblTikLonPkt_Click();
+    // The point label on the schematic at point n (1 to 9), captioned with
+    // its name. Until the schematic is drawn the name is "P" and n.
+    void Show_RefPkt(int n);
+    // Asks whether the point just placed on the map is taken; "Ja" takes it
+    // (mnuRfpTake, whose take waits for the geographic points), anything
+    // else discards the placement.
+    void Quest_Take_Rfpt();
     // Gives the degree texts the signs of the chosen hemispheres. Waits for
     // the geographic degree entry: the texts stay as typed.
     void Check_Richtung();

@@ -1,15 +1,8 @@
 #include "coordinates/PositionTexts.h"
 
 #include "coordinates/GridValues.h"
-#include "platform/runtime/Numbers.h"
 
 namespace coordinates {
-
-QString Metric_PositionText(double rechts, double hoch)
-{
-    return QStringLiteral("Ost:") + vb::Format(rechts, QStringLiteral("### ##0")) + QStringLiteral("   Nord:") +
-           vb::Format(hoch, QStringLiteral("#### ##0")) + QStringLiteral(" m");
-}
 
 QString Zone_DatumText()
 {

@@ -3,12 +3,14 @@
 // position and its grid alike.
 #pragma once
 
+#include "common/MetricPosition.h"
+
 #include <QString>
 
 namespace coordinates {
 
 // Panel 1 of a metric position: "Ost:" Rechtswert "   Nord:" Hochwert " m".
-QString Metric_PositionText(double rechts, double hoch);
+using common::Metric_PositionText;
 
 // Panel 2: " Zone: " zone " Datum: " datum.
 QString Zone_DatumText();

@@ -4,6 +4,8 @@
 #include "entries/EntryAttributes.h"
 #include "mainwindow/frmMDI.h"
 #include "common/ViewMapping.h"
+#include "entries/LinesAreas.h"
+#include "mapview/Handles.h"
 #include "mapview/Map.h"
 #include "mapview/Redraw.h"
 #include "platform/dao/DataControl.h"
@@ -15,6 +17,8 @@
 #include "platform/ui/MousePointer.h"
 #include "table/Tbl.h"
 
+#include <cmath>
+
 namespace entries {
 
 namespace detail {
@@ -22,13 +26,6 @@ void (*moveWriteHook)() = nullptr;
 }
 
 std::array<QString, 3> arrMapNames;
-
-void Set_Breite(int nMode)
-{
-    (void)nMode;
-    if (::Map.loaded())
-        vb::ignoreErrors([] { doc::rsMapData.setBookmark(::Map->Lesezeichen); });
-}
 
 void Zuordnen_Eintraege() {}
 
@@ -71,7 +68,7 @@ void setPointers(int pointer)
 
 // A step of a move: a data type conversion failure is passed over, any
 // other failure ends the move.
-void step(const std::function<void()>& fn)
+void passConversion(const std::function<void()>& fn)
 {
     try {
         fn();
@@ -111,7 +108,7 @@ RowBuffer readRow()
 void storeRow(const RowBuffer& buffer)
 {
     for (int i = 0; i < buffer.values.size(); ++i)
-        step([&] { rs().Fields(i) = buffer.values.at(i); });
+        passConversion([&] { rs().Fields(i) = buffer.values.at(i); });
     rs().Update();
     setTableDirty();
     if (!buffer.from.isEmpty() && buffer.from == arrMapNames[2])
@@ -289,11 +286,24 @@ bool runMove(int nMode)
     }
 }
 
+}  // namespace
+
+bool detail::orderMove(int nMode)
+{
+    return runMove(nMode);
+}
+
+namespace {
+
 // --- copy, paste and duplicate -------------------------------------------
 
 constexpr int kShift = 30;
 
-enum class Kind { Text, Picture, Other };
+// The twelve standard fields, in table order, that a copy takes over.
+constexpr const char* kStandardFields[] = {"ID", "Eintrag", "Schrift", "Größe", "VG", "HG",
+                                            "RA", "Xmap", "Ymap", "Xline", "Yline", "Typ"};
+
+enum class Kind { Text, Picture, Figure, Line, Other };
 
 Kind kindOf(int typ)
 {
@@ -303,10 +313,18 @@ Kind kindOf(int typ)
         return Kind::Text;
     case 5: case 500:
         return Kind::Picture;
+    case 20: case 21: case 22: case 23: case 24: case 120: case 121: case 122: case 123: case 124:
+        return Kind::Figure;
+    case 4: case 40:
+        return Kind::Line;
     default:
         return Kind::Other;
     }
 }
+
+// Runs one step of a copy: a data type conversion failure is passed over,
+// any other goes to the report (OK goes on, Cancel ends the command).
+using CopyStep = std::function<bool(const std::function<void()>&)>;
 
 // Where a text, symbol or picture copy goes, in map pixels: at the last click
 // when there was one, else 30 map pixels up and left (or right and down at the
@@ -333,8 +351,7 @@ void duplicatePlaced(Kind kind)
     forms::Map& m = *::Map;
     setTableDirty();
     RowBuffer a;
-    for (const char* name : {"ID", "Eintrag", "Schrift", "Größe", "VG", "HG", "RA", "Xmap", "Ymap", "Xline",
-                             "Yline", "Typ"})
+    for (const char* name : kStandardFields)
         a.values.append(rs().Fields(name).Value());
     const auto pos = copyPosition(a.values.at(7).toInt(), a.values.at(8).toInt());
     if (!pos)
@@ -357,23 +374,148 @@ void duplicatePlaced(Kind kind)
     control->move(wx, wy);
     control->setVisible(true);
     rs().AddNew();
-    static const char* const names[] = {"ID", "Eintrag", "Schrift", "Größe", "VG", "HG",
-                                        "RA", "Xmap", "Ymap", "Xline", "Yline", "Typ"};
     for (int i = 0; i < 12; ++i)
-        step([&] { rs().Fields(names[i]) = a.values.at(i); });
+        passConversion([&] { rs().Fields(kStandardFields[i]) = a.values.at(i); });
     rs().Update();
     setTableDirty();
     rs().MoveLast();
     m.Lesezeichen = rs().Bookmark();
 }
 
-// Figures, lines and areas are made again by the figure and line editors;
-// until their copies come, only texts, symbols and pictures are duplicated.
-void duplicate()
+// A figure is made again by the figure editor from the selection frame,
+// shifted by 30 window pixels.
+void duplicateFigure(const CopyStep& step)
 {
-    const Kind kind = kindOf(rs().Fields("Typ").Value().toInt());
-    if (kind != Kind::Other)
-        duplicatePlaced(kind);
+    forms::Map& m = *::Map;
+    step([&] {
+        const int left = m.Shape->x() - kShift > 0 ? m.Shape->x() - kShift : m.Shape->x() + kShift;
+        const int top = m.Shape->y() - kShift > 0 ? m.Shape->y() - kShift : m.Shape->y() + kShift;
+        m.Shape->move(left, top);
+    });
+    step([] { mapview::Show_Handles(1); });
+    step([&] { m.lblShape->Tag = QStringLiteral("Neu"); });
+    // Figures keep "F" and their fill style in Schrift.
+    step([] { nLinienStil = static_cast<int>(vb::Val(rs().Fields("Schrift").Value().toString().mid(1))); });
+    step([] { mapview::Make_Figur(); });
+    step([] { mapview::Show_Handles(1); });
+}
+
+// Xmap (Ymap) of a line or area copy: 30 less, or 30 when not above 0, or
+// the window's extent less 30 when the window is that small.
+int shiftedPosition(int v, int extent)
+{
+    if (v <= 0)
+        return kShift;
+    if (v < extent || v > kShift)
+        return v - kShift;
+    return extent - kShift;
+}
+
+// A shift of the vertices, in window pixels: from the first vertex to the
+// click, else 30; never less than 10 either way.
+int vertexShift(int first, int click)
+{
+    const int d = click > 0 ? first - click : kShift;
+    return std::abs(d) < 10 ? 10 : d;
+}
+
+int toStoredPixel(int window, float zoom, int offset)
+{
+    const auto v = mapview::windowToMap(window, zoom, offset);
+    if (!v)
+        vb::raise(6);
+    return *v;
+}
+
+// A line or area is started anew by the line editor; its vertices are
+// copied shifted, and its entry text marked as a copy.
+void duplicateLine(const CopyStep& step)
+{
+    forms::Map& m = *::Map;
+    forms::frmMDI& mdi = *::frmMDI;
+    // The vertex list is the source entry's, never a stale one.
+    arrPunkte.clear();
+    nPunkte = 0;
+    step([] { Draw_Poly(false, 2); });
+    const std::vector<QPoint> vertices(arrPunkte.begin() + std::min<std::ptrdiff_t>(1, arrPunkte.size()),
+                                       arrPunkte.begin() + std::min<std::ptrdiff_t>(nPunkte + 1, arrPunkte.size()));
+    RowBuffer a;
+    for (const char* name : kStandardFields)
+        step([&] { a.values.append(rs().Fields(name).Value()); });
+    if (a.values.size() != 12)
+        return;
+    const QString id = a.values.at(0).toString();
+    strPunkttabelle = id;
+    QString suffix;
+    if (id.contains(QLatin1String("Li"))) {
+        mdi.PolyDraw = 1;
+        const qsizetype at = id.indexOf(QLatin1String(" -"));
+        if (at >= 0)
+            suffix = id.mid(at);
+    } else if (id.contains(QLatin1String("Fl"))) {
+        mdi.PolyDraw = 2;
+    } else {
+        return;
+    }
+    step([] { Poly_Neu(); });
+    bool draft = false;
+    step([&] { draft = rs().Fields("Eintrag").Value().toString() == QLatin1String("Entwurf"); });
+    if (!draft)
+        return;
+    a.values[0] = strPunkttabelle + suffix;
+    mdi.PolyDraw = -1;
+    vb::ignoreErrors([] { rsPunkte.Close(); });
+    step([] { rsPunkte = doc::dbMap.OpenRecordset(strPunkttabelle, dao::dbOpenTable); });
+    if (!vertices.empty()) {
+        const int dx = vertexShift(vertices.front().x(), m.XCross);
+        const int dy = vertexShift(vertices.front().y(), m.YCross);
+        for (const QPoint& p : vertices) {
+            step([&] {
+                rsPunkte.AddNew();
+                rsPunkte.Fields("xf") = toStoredPixel(p.x() - dx, m.Bzf, m.SX);
+                rsPunkte.Fields("yf") = toStoredPixel(p.y() - dy, m.Bzf, m.SY);
+                rsPunkte.Update();
+                setTableDirty();
+            });
+        }
+    }
+    vb::ignoreErrors([] { rsPunkte.Close(); });
+    const QString eintrag = a.values.at(1).toString();
+    if (!eintrag.contains(QLatin1String("Kopie")))
+        a.values[1] = QStringLiteral("Kopie: ") + eintrag;
+    const gdi::Surface& surface = m.surface();
+    a.values[7] = shiftedPosition(a.values.at(7).toInt(), static_cast<int>(std::nearbyint(surface.ScaleWidth())));
+    a.values[8] = shiftedPosition(a.values.at(8).toInt(), static_cast<int>(std::nearbyint(surface.ScaleHeight())));
+    step([&] {
+        rs().Edit();
+        for (int i = 0; i < 12; ++i)
+            passConversion([&] { rs().Fields(kStandardFields[i]) = a.values.at(i); });
+        rs().Update();
+        setTableDirty();
+    });
+    m.PolyAkt = false;
+    mdi.PolyNew = false;
+    step([] { Draw_Poly(false, 3); });
+}
+
+void duplicate(const CopyStep& step)
+{
+    switch (kindOf(rs().Fields("Typ").Value().toInt())) {
+    case Kind::Text:
+        step([] { duplicatePlaced(Kind::Text); });
+        break;
+    case Kind::Picture:
+        step([] { duplicatePlaced(Kind::Picture); });
+        break;
+    case Kind::Figure:
+        duplicateFigure(step);
+        break;
+    case Kind::Line:
+        duplicateLine(step);
+        break;
+    case Kind::Other:
+        break;
+    }
 }
 
 void copyEntry()
@@ -385,13 +527,13 @@ void copyEntry()
 
 // False when the slot names no row: the paste item is disabled and the
 // command ends without a redraw.
-bool paste()
+bool paste(const CopyStep& step)
 {
     if (arrMapNames[2].isEmpty() || !vb::ignoreErrors([] { rs().setBookmark(arrMapNames[2]); })) {
         ::frmMDI->mnuEintrPaste->setEnabled(false);
         return false;
     }
-    duplicate();
+    duplicate(step);
     return true;
 }
 
@@ -401,20 +543,23 @@ bool runCopy(int nMode)
 {
     vb::Steps steps(kProcedure);
     steps.withText([](const vb::VbError& e) { return vb::Str(static_cast<long long>(e.number())) + QChar(13) + e.description(); });
+    const CopyStep step = [&steps](const std::function<void()>& fn) {
+        return steps([&] {
+            try {
+                fn();
+            } catch (const vb::VbError& e) {
+                if (e.number() != kTypeConversion)
+                    throw;
+            }
+        });
+    };
     bool closing = true;
-    steps([&] {
-        try {
-            if (nMode == 3)
-                copyEntry();
-            else if (nMode == 4)
-                closing = paste();
-            else
-                duplicate();
-        } catch (const vb::VbError& e) {
-            if (e.number() != kTypeConversion)
-                throw;
-        }
-    });
+    if (nMode == 3)
+        step([] { copyEntry(); });
+    else if (nMode == 4)
+        closing = paste(step);
+    else
+        duplicate(step);
     vb::nMsgAnswer = steps.lastAnswer();
     return closing && !steps.left();
 }

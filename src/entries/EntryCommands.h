@@ -12,10 +12,13 @@ namespace entries {
 // order move carries it to another row.
 extern std::array<QString, 3> arrMapNames;
 
-// Shows the active entry's width in the width window (0), or writes it (1,
-// 2); -1 does nothing further. So far it only makes the active entry the
-// current row: the width window's own part comes with the frame and line
-// widths.
+// The frame, outline or line width of the active entry and the width window
+// (FrameWidth.cpp). Every mode first makes the active entry the current row.
+// 0 shows its width in the window (bar, millimetres, caption by kind);
+// 1 applies Map.DrawBreite by kind: the width digit of RA for texts being
+// edited, pictures and figures, Xline for lines and areas; 2 writes the RA
+// digit and redraws the in-place frame without the choice by kind; other
+// modes do nothing more. Failures ask OK/Cancel under "Linienbreite".
 void Set_Breite(int nMode);
 
 // Assigns entries to the active area or line while the assignment info
@@ -31,13 +34,19 @@ void Zuordnen_Eintraege();
 // carries every field of its rows and runs in one transaction. Copy,
 // 3 copies the entry (the copy slot and "#" + its text on the clipboard), 4
 // pastes the slot's entry and 2 duplicates the active one: texts, symbols and
-// pictures as a new last row at the last click or 30 map pixels off. Figures,
-// lines and areas wait for the figure and line editors and are not copied yet.
+// pictures as a new last row at the last click or 30 map pixels off; figures
+// through the figure editor from the selection frame moved 30 pixels; lines
+// and areas as a new line or area ("Kopie: ") with the vertices shifted to
+// the click or 30 window pixels. Other kinds create nothing.
 void Move_Eintrag(int& nMode);
 
 namespace detail {
 // Called after every row a move writes; tests inject failures through it.
 extern void (*moveWriteHook)();
+// One order move of the current row (-1, 1, -10, 10, 20) in its transaction,
+// without the snapshot, the refresh and the redraw; false when the user
+// cancelled after a failure. The benchmarks measure it alone.
+bool orderMove(int nMode);
 }  // namespace detail
 
 }  // namespace entries

@@ -4,7 +4,7 @@
 #include "entries/DeleteEntry.h"
 #include "entries/LinesAreas.h"
 #include "mainwindow/frmMDI.h"
-#include "mapview/LineControl.h"
+#include "common/LineControl.h"
 #include "mapview/Map.h"
 #include "mapview/MapCoords.h"
 #include "mapview/Redraw.h"

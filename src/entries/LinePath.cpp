@@ -253,8 +253,12 @@ int LinePath::run()
         const int kept = stil_;
         stil_ = gdi::DrawStyle::Solid;
         const int w = t_.DrawWidth();
-        stop = !step([&] { stroke(nRgbRA, R(w + 2 + w / 2.0)); }) || !step([&] { stroke(nRgbRA, w); }) ||
-               !step([&] { stroke(nRgbHG, w); });
+        // Copying, the inner stroke in the frame colour lies wholly under the
+        // background stroke of the same width that follows: it would change
+        // no pixel, and wide strokes are the dearest part of a redraw.
+        const bool innerHidden = t_.DrawMode() == gdi::DrawMode::CopyPen;
+        stop = !step([&] { stroke(nRgbRA, R(w + 2 + w / 2.0)); }) ||
+               (!innerHidden && !step([&] { stroke(nRgbRA, w); })) || !step([&] { stroke(nRgbHG, w); });
         stil_ = kept;
     }
     if (!stop) {

@@ -3,9 +3,13 @@
 #include "entries/EntryAttributes.h"
 #include "entries/FontCode.h"
 #include "entries/Palette.h"
+#include "entries/EntryCommands.h"
 #include "mainwindow/frmMDI.h"
+#include "mapview/Map.h"
+#include "platform/runtime/VbError.h"
 
 #include <QGridLayout>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace {
@@ -62,9 +66,80 @@ void frmFarb::Set_Farben()
 
 void frmFarb::frmFarb_Caption() {}
 
+namespace {
+// Screen pixels of a bar (15 twips each).
+int barPixels(int twips)
+{
+    return std::max(1, (twips + 7) / 15);
+}
+}  // namespace
+
+WidthBar::WidthBar(int twips, QWidget* parent) : QFrame(parent), twips_(twips)
+{
+    setFixedSize(120, barPixels(twips) + 8);
+}
+
+void WidthBar::setBorderStyle(int style)
+{
+    borderStyle_ = style;
+    update();
+}
+
+void WidthBar::setFillColor(gdi::VbColor c)
+{
+    fill_ = c;
+    update();
+}
+
+void WidthBar::paintEvent(QPaintEvent* event)
+{
+    (void)event;
+    QPainter p(this);
+    const int thick = barPixels(twips_);
+    p.fillRect(QRect(6, (height() - thick) / 2, width() - 12, thick), gdi::toQColor(fill_));
+    if (borderStyle_ == 1) {
+        p.setPen(Qt::black);
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+void WidthBar::mouseReleaseEvent(QMouseEvent* event)
+{
+    QFrame::mouseReleaseEvent(event);
+    if (onClick)
+        onClick();
+}
+
 frmDrawBreite::frmDrawBreite()
     : doc::ToolWindowForm(QStringLiteral("frmDrawBreite"), QStringLiteral("Linienbreite"), &frmMDI::DrawBreitefrm)
 {
+    auto* box = new QVBoxLayout(this);
+    for (int i = 0; i < 8; ++i) {
+        auto* bar = new WidthBar(25 * (i + 1), this);
+        bar->setObjectName(QStringLiteral("shp%1").arg(i));
+        // The chosen width goes to the map window first, then to the entry.
+        bar->onClick = [this, i] {
+            if (::Map.loaded())
+                ::Map->DrawBreite = i + 1;
+            for (WidthBar* b : bars_)
+                b->setBorderStyle(0);
+            bars_[size_t(i)]->setBorderStyle(1);
+            entries::Set_Breite(1);
+        };
+        bars_[size_t(i)] = bar;
+        box->addWidget(bar);
+    }
+    txtBreite = new QLineEdit(this);
+    txtBreite->setObjectName(QStringLiteral("txtBreite"));
+    txtBreite->setReadOnly(true);
+    box->addWidget(txtBreite);
+}
+
+WidthBar& frmDrawBreite::shp(int i)
+{
+    if (i < 0 || i >= int(bars_.size()))
+        vb::raise(340, QStringLiteral("Steuerelementfeld-Element '%1' existiert nicht").arg(i));
+    return *bars_[size_t(i)];
 }
 
 frmFigur::frmFigur() : doc::ToolWindowForm(QStringLiteral("frmFigur"), QStringLiteral("Figur"), &frmMDI::Figurfrm) {}

@@ -15,6 +15,7 @@
 #include <QTabBar>
 
 #include <array>
+#include <functional>
 
 namespace forms {
 
@@ -41,12 +42,48 @@ public:
     void frmFarb_Caption();
 };
 
-// The width window. Set_DrawBreite waits for the window's own part.
+// One sample bar of the width window: a black bar as thick as its width,
+// with a border while it is the chosen one.
+class WidthBar : public QFrame {
+public:
+    WidthBar(int twips, QWidget* parent);
+    // The bar's width in twips (25 to 200).
+    int Width() const { return twips_; }
+    // 0 no border, 1 a solid one.
+    int BorderStyle() const { return borderStyle_; }
+    void setBorderStyle(int style);
+    gdi::VbColor FillColor() const { return fill_; }
+    void setFillColor(gdi::VbColor c);
+    std::function<void()> onClick;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    int twips_;
+    int borderStyle_ = 0;
+    gdi::VbColor fill_ = 0;
+};
+
+// The width window: eight bars for the widths 1 to 8 and the chosen width in
+// millimetres. Set_Breite fills it; a click on a bar applies its width. The
+// rest of the window (its placing, Set_DrawBreite) waits for its own part.
 class frmDrawBreite : public doc::ToolWindowForm {
     Q_OBJECT
 public:
     frmDrawBreite();
     void Set_DrawBreite() {}
+
+    // Bar i (0 to 7) stands for width i + 1; another index is error 340.
+    WidthBar& shp(int i);
+    short StrichBrPix = 0;  // the chosen bar's width in twips
+    float StrichBr = 0;  // the same in millimetres
+    QString StrichBrTx;  // StrichBr as shown
+    QLineEdit* txtBreite = nullptr;
+
+private:
+    std::array<WidthBar*, 8> bars_{};
 };
 
 // The figure window.

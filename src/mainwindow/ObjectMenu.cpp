@@ -1,11 +1,19 @@
-// The object menu's commands on existing entries: the layer order of the
-// active entry and its copy and duplicate, and the paste item's state when
-// the menu opens.
+// The object menu's commands on existing entries: visibility and activity,
+// the layer order of the active entry and its copy and duplicate, unmarking,
+// and the paste item's state when the menu opens.
 #include "mainwindow/frmMDI.h"
 
+#include "document/EntryDatabase.h"
 #include "entries/EntryCommands.h"
+#include "mainwindow/MenuStates.h"
+#include "mapview/Handles.h"
+#include "mapview/Redraw.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/MsgAnswer.h"
 #include "platform/ui/Clipboard.h"
+#include "table/EntryLists.h"
 
+#include <QActionEvent>
 #include <QMenu>
 
 namespace forms {
@@ -15,6 +23,53 @@ namespace {
 void moveEntry(int mode)
 {
     entries::Move_Eintrag(mode);
+}
+
+// The handlers go on after a failing step and report nothing themselves.
+void run(const std::function<void()>& fn)
+{
+    vb::ignoreErrors(fn);
+}
+
+// Empties the toolbar's mode name, so that the normal layout is built anew.
+void rebuildToolbar()
+{
+    run([] { mainwindow::setToolbarTag(QString()); });
+    run([] { mainwindow::Set_Toolbar(true, 0); });
+}
+
+// Connects the items of a menu list (index 1 and up) as they are loaded at
+// run time into their submenu.
+class ListClicks : public QObject {
+public:
+    ListClicks(QMenu* menu, const QString& arrayName, std::function<void(int)> click)
+        : QObject(menu), arrayName_(arrayName), click_(std::move(click))
+    {
+        menu->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ActionAdded) {
+            auto* item = qobject_cast<ui::MenuItem*>(static_cast<QActionEvent*>(event)->action());
+            if (item && item->Name() == arrayName_ && item->Index() >= 1) {
+                const int index = item->Index();
+                connect(item, &QAction::triggered, this, [this, index] { click_(index); });
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QString arrayName_;
+    std::function<void(int)> click_;
+};
+
+void connectList(ui::MenuItem* submenu, const ui::MenuArray& list, std::function<void(int)> click)
+{
+    if (QMenu* menu = submenu ? submenu->subMenu() : nullptr)
+        new ListClicks(menu, list.Name(), std::move(click));
 }
 
 }  // namespace
@@ -31,6 +86,14 @@ void frmMDI::connectObjectMenu()
     connectItem(mnuEintrDupl, &frmMDI::mnuEintrDupl_Click);
     connectItem(mnuEintrCopy, &frmMDI::mnuEintrCopy_Click);
     connectItem(mnuEintrPaste, &frmMDI::mnuEintrPaste_Click);
+    connectItem(mnuObjVisNo, &frmMDI::mnuObjVisNo_Click);
+    connectItem(mnuObjVisAll, &frmMDI::mnuObjVisAll_Click);
+    connectItem(mnuObjActNo, &frmMDI::mnuObjActNo_Click);
+    connectItem(mnuObjActAll, &frmMDI::mnuObjActAll_Click);
+    connectItem(mnuUnmark, &frmMDI::mnuUnmark_Click);
+    connectItem(mnuAdNo, &frmMDI::mnuAdNo_Click);
+    connectList(mnuObjVisJa, mnuObjVisX, [this](int index) { mnuObjVisX_Click(index); });
+    connectList(mnuObjActJa, mnuObjActX, [this](int index) { mnuObjActX_Click(index); });
     if (QMenu* menu = mnuObjekt->subMenu())
         connect(menu, &QMenu::aboutToShow, this, [this] { mnuObjekt_Click(); });
 }
@@ -74,6 +137,88 @@ void frmMDI::mnuEintrPaste_Click()
 {
     if (!ui::clipboardHasImage() && ui::clipboardText().startsWith(QLatin1Char('#')))
         moveEntry(4);
+}
+
+void frmMDI::mnuObjVisNo_Click()
+{
+    run([] { Set_ObjUnsichtbar(); });
+}
+
+void frmMDI::mnuObjVisAll_Click()
+{
+    run([] { Set_AllSichtbar(); });
+    run([] { mapview::Redraw_Map(); });
+}
+
+void frmMDI::mnuObjVisX_Click(int Index)
+{
+    run([Index] { Set_ObjSichtbar(Index); });
+    rebuildToolbar();
+}
+
+void frmMDI::mnuObjActNo_Click()
+{
+    run([] { Set_ObjInaktiv(); });
+    rebuildToolbar();
+    run([] { mapview::Show_Handles(0); });
+    run([] { mapview::Redraw_Map(); });
+}
+
+void frmMDI::mnuObjActAll_Click()
+{
+    run([] { Set_AllAktiv(); });
+    // The mode name stays: a normal layout already shown is kept.
+    run([] { mainwindow::Set_Toolbar(true, 0); });
+}
+
+void frmMDI::mnuObjActX_Click(int Index)
+{
+    run([Index] { Set_ObjAktiv(Index); });
+    rebuildToolbar();
+}
+
+void frmMDI::mnuUnmark_Click()
+{
+    run([] { mainwindow::Set_MarkButtons(false); });
+}
+
+void frmMDI::mnuAdNo_Click() {}
+
+void frmMDI::Add_Just(QString& sAnswer)
+{
+    QString id;
+    QString eintrag;
+    run([&] { id = doc::rsMapData.Fields("ID").Value().toString(); });
+    run([&] { eintrag = doc::rsMapData.Fields("Eintrag").Value().toString(); });
+    qsizetype at = id.indexOf(QLatin1String(">Fl"));
+    if (at < 0)
+        at = id.indexOf(QLatin1String(">Li"));
+    if (at < 0)
+        return;
+    sAnswer = QStringLiteral("No");
+    run([&] {
+        vb::nMsgAnswer = vb::MsgBox(QStringLiteral("Der aktuelle Karteneintrag : ") + eintrag + QChar(13) + QChar(10)
+                                        + QStringLiteral("ist bereits zugeordnet zur    ") + id.mid(at)
+                                        + QStringLiteral("\r\n\r\nMöchten Sie diese Zuordnung aufheben?"),
+                                    ui::vbYesNo + ui::vbQuestion, QStringLiteral("Objekt bereits zugeordnet"));
+    });
+    if (vb::nMsgAnswer == ui::vbYes)
+        run([this] { mnuAdNo_Click(); });
+}
+
+bool frmMDI::runEntryKey(const QString& key, bool rightButton)
+{
+    if (key == QLatin1String("vor"))
+        moveEntry(rightButton ? 10 : 1);
+    else if (key == QLatin1String("back"))
+        moveEntry(rightButton ? -10 : -1);
+    else if (key == QLatin1String("Cpy"))
+        mnuEintrCopy_Click();
+    else if (key == QLatin1String("Dupl"))
+        mnuEintrDupl_Click();
+    else
+        return false;
+    return true;
 }
 
 }  // namespace forms

@@ -214,6 +214,26 @@ public:
     // Pastes an entry copy ("#" text on the clipboard). Pictures and other
     // texts become new entries with the clipboard commands, not built yet.
     void mnuEintrPaste_Click();
+    // Hiding, showing, inactivating and activating entries; the list items
+    // (index 1 and up) bring back one entry each.
+    void mnuObjVisNo_Click();
+    void mnuObjVisAll_Click();
+    void mnuObjVisX_Click(int Index);
+    void mnuObjActNo_Click();
+    void mnuObjActAll_Click();
+    void mnuObjActX_Click(int Index);
+    void mnuUnmark_Click();
+    // Removes the active entry's assignment to an area or line. Waits for
+    // the assignment commands; removes nothing yet.
+    void mnuAdNo_Click();
+    // Before an assignment: when the current row is assigned already (">Fl"
+    // or ">Li" in its ID) asks whether to remove that assignment and sets
+    // sAnswer to "No" whatever the answer; otherwise leaves it unchanged.
+    void Add_Just(QString& sAnswer);
+    // The toolbar keys of the layer order, copy and duplicate ("vor", "back",
+    // "Cpy", "Dupl"); the right button sends to the front or the back. False
+    // for any other key. The toolbar's release handler calls it.
+    bool runEntryKey(const QString& key, bool rightButton);
 
     // --- zoom and picture commands of the map window ---------------------------
     void mnuZoom10_Click();

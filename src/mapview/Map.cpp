@@ -7,7 +7,7 @@
 #include "mainwindow/frmMDI.h"
 #include "mapview/ControlDrag.h"
 #include "mapview/Handles.h"
-#include "mapview/LineControl.h"
+#include "common/LineControl.h"
 #include "mapview/TextBox.h"
 #include "mapview/ViewRebuild.h"
 #include "platform/gdi/DrawTarget.h"

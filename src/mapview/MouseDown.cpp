@@ -28,7 +28,7 @@
 #include "mapview/ControlDrag.h"
 #include "mapview/EntryRegions.h"
 #include "mapview/Handles.h"
-#include "mapview/LineControl.h"
+#include "common/LineControl.h"
 #include "mapview/Map.h"
 #include "mapview/MapCoords.h"
 #include "mapview/MouseSteps.h"

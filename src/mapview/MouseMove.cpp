@@ -14,7 +14,7 @@
 #include "mainwindow/frmMDI.h"
 #include "mapview/EntryRegions.h"
 #include "mapview/GridSquareFeedback.h"
-#include "mapview/LineControl.h"
+#include "common/LineControl.h"
 #include "mapview/Map.h"
 #include "mapview/MapHints.h"
 #include "mapview/PositionReadout.h"

@@ -11,7 +11,7 @@
 #include "mainwindow/MenuStates.h"
 #include "mainwindow/PopupMenus.h"
 #include "mainwindow/frmMDI.h"
-#include "mapview/LineControl.h"
+#include "common/LineControl.h"
 #include "mapview/Map.h"
 #include "mapview/MouseSteps.h"
 #include "mapview/Redraw.h"

@@ -5,7 +5,7 @@
 #include "mainwindow/ToolbarButtons.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Handles.h"
-#include "mapview/LineControl.h"
+#include "common/LineControl.h"
 #include "mapview/Map.h"
 #include "mapview/Redraw.h"
 #include "mapview/ViewRebuild.h"

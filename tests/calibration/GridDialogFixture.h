@@ -6,6 +6,11 @@
 
 #include "calibration/CalibrationModel.h"
 #include "calibration/frmGrid.h"
+#include "calibration/frmInfo.h"
+
+#include <QTimer>
+
+#include <memory>
 
 namespace tooltest {
 
@@ -19,14 +24,55 @@ using tiklon::forms::frmGrid;
 class GridDialog : public Tool {
 protected:
     // The tool with a map, and the dialog opened through its menu.
-    frmGrid& open(int gridKind = 0)
+    frmGrid& open(int gridKind = 0, int width = 200, int height = 150)
     {
-        tiklon::forms::Map& map = openPattern(200, 150);
+        tiklon::forms::Map& map = openPattern(width, height);
         tiklon::Dim_Geo_Linien();
         map.Grid = gridKind;
         tiklon::frmMDI->mnuGridmake_Click();
         return *tiklon::frmGrid;
     }
+
+    // The dialog on its geographic points with P1 current (decimal degrees).
+    frmGrid& openGeo(int width = 200, int height = 150)
+    {
+        frmGrid& d = open(18, width, height);
+        frmGrid::selectQuietly(d.optGeogr);
+        d.fraGeoPoints->Tag = QStringLiteral("1");
+        d.lblTikLonPkt->setText(QStringLiteral("P1"));
+        d.txtGeoLg->setText(QStringLiteral("+012,500000"));
+        d.txtGeoBr->setText(QStringLiteral("+51,000000"));
+        tiklon::nGeoFormat = true;
+        testenv::host().reset();
+        return d;
+    }
+
+    // Presses a button of frmInfo once it waits ("Ja", "Nein" or "close");
+    // the message it showed goes to infoText, its caption to infoTitle.
+    void answerInfo(const QString& button)
+    {
+        driver = std::make_unique<QTimer>();
+        driver->setInterval(1);
+        QObject::connect(driver.get(), &QTimer::timeout, [=, this] {
+            if (!tiklon::frmInfo.loaded() || !tiklon::frmInfo->isVisible())
+                return;
+            driver->stop();
+            tiklon::forms::frmInfo& info = *tiklon::frmInfo;
+            infoText = info.message();
+            infoTitle = info.windowTitle();
+            if (button == QLatin1String("Ja"))
+                info.cmdHelp->click();
+            else if (button == QLatin1String("Nein"))
+                info.cmdInfo->click();
+            else
+                info.close();
+        });
+        driver->start();
+    }
+
+    std::unique_ptr<QTimer> driver;
+    QString infoText;
+    QString infoTitle;
 
     static void fillRow(frmGrid& d, int i, const char* x, const char* y, const char* px, const char* py)
     {

@@ -5,6 +5,7 @@
 #include "calibration/Map.h"
 #include "calibration/MapDrawing.h"
 #include "calibration/frmMDI.h"
+#include "common/LineControl.h"
 #include "platform/gdi/BmpFile.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/StringTable.h"
@@ -12,6 +13,7 @@
 #include "support/TestEnv.h"
 
 #include <QImage>
+#include <QLineF>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -33,6 +35,12 @@ inline QImage patternPicture(int width, int height)
         }
     }
     return picture;
+}
+
+// A line control's end points.
+inline QLineF lineOf(const mapview::LineControl& line)
+{
+    return QLineF(line.X1, line.Y1, line.X2, line.Y2);
 }
 
 class Tool : public ::testing::Test {

@@ -39,47 +39,7 @@ QString gmsText(const QString& lon, const QString& lat)
     return QStringLiteral("P1") + CRLF + QStringLiteral("Länge :") + lon + CRLF + QStringLiteral("Breite:") + lat;
 }
 
-class GeoPoints : public GridDialog {
-protected:
-    // The dialog on its geographic points with P1 current.
-    frmGrid& openGeo()
-    {
-        frmGrid& d = open(18);
-        frmGrid::selectQuietly(d.optGeogr);
-        d.fraGeoPoints->Tag = QStringLiteral("1");
-        d.lblTikLonPkt->setText(QStringLiteral("P1"));
-        d.txtGeoLg->setText(QStringLiteral("+012,500000"));
-        d.txtGeoBr->setText(QStringLiteral("+51,000000"));
-        tiklon::nGeoFormat = true;
-        testenv::host().reset();
-        return d;
-    }
-
-    // Presses a button of frmInfo once it waits ("Ja", "Nein" or "close");
-    // the message it showed goes to infoText.
-    void answerInfo(const QString& button)
-    {
-        driver = std::make_unique<QTimer>();
-        driver->setInterval(1);
-        QObject::connect(driver.get(), &QTimer::timeout, [=, this] {
-            if (!tiklon::frmInfo.loaded() || !tiklon::frmInfo->isVisible())
-                return;
-            driver->stop();
-            tiklon::forms::frmInfo& info = *tiklon::frmInfo;
-            infoText = info.message();
-            if (button == QLatin1String("Ja"))
-                info.cmdHelp->click();
-            else if (button == QLatin1String("Nein"))
-                info.cmdInfo->click();
-            else
-                info.close();
-        });
-        driver->start();
-    }
-
-    std::unique_ptr<QTimer> driver;
-    QString infoText;
-};
+using GeoPoints = GridDialog;
 
 // --- marks -------------------------------------------------------------------------------
 
@@ -96,8 +56,8 @@ TEST_F(Tool, ReferenceMarkArmsFollowTheZoomCircleStays)
         m.surface().setForeColor(0);
         m.surface().setDrawWidth(1);
         m.SetRfPt(100, 60);
-        EXPECT_EQ(m.Line2->geometry(), QRect(100 - c.arm, 60, 2 * c.arm + 1, 1));
-        EXPECT_EQ(m.Line1->geometry(), QRect(100, 60 - c.arm, 1, 2 * c.arm + 1));
+        EXPECT_EQ(lineOf(*m.Line2), QLineF(100 - c.arm, 60, 100 + c.arm, 60));
+        EXPECT_EQ(lineOf(*m.Line1), QLineF(100, 60 + c.arm, 100, 60 - c.arm));
         EXPECT_TRUE(m.Line1->isVisible() && m.Line2->isVisible());
         EXPECT_EQ(shown(105, 60), 0xff000000u);  // the circle, radius 5
         EXPECT_EQ(shown(100, 60), 0xff000000u);  // the dot

@@ -385,9 +385,9 @@ TEST_F(Corners, ClickedPositionGoesIntoTheSelectedRow)
                 EXPECT_EQ(d.txtPix_X[r]->text(), QStringLiteral("00000"));
             }
         }
-        EXPECT_TRUE(map.Line1->isVisibleTo(&map));
-        EXPECT_EQ(map.Line1->geometry(), QRect(30, 30, 1, 21));
-        EXPECT_EQ(map.Line2->geometry(), QRect(20, 40, 21, 1));
+        EXPECT_TRUE(map.Line1->isVisible());
+        EXPECT_EQ(lineOf(*map.Line1), QLineF(30, 50, 30, 30));
+        EXPECT_EQ(lineOf(*map.Line2), QLineF(20, 40, 40, 40));
         EXPECT_EQ(d.lblInfo->Appearance(), 0);
         EXPECT_EQ(d.lblInfo->BackColor(), common::standardColour(9));
         EXPECT_TRUE(d.lblInfo->text().startsWith(QStringLiteral("Sie haben eine Position auf der Karte ausgewählt.\n")));

@@ -5,6 +5,7 @@
 #include "document/EntryDbFixture.h"
 #include "entries/EntryAttributes.h"
 #include "entries/EntryCommands.h"
+#include "entries/LinesAreas.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
 #include "platform/runtime/VbError.h"
@@ -375,6 +376,165 @@ TEST_F(EntryCopy, TheMenuHandlersRunTheirCommands)
     frmMDI->mnuEintrDupl_Click();
     EXPECT_EQ(rowCount(), 9);
     EXPECT_EQ(lastField("Eintrag").toString(), QStringLiteral("E4"));
+}
+
+}  // namespace
+
+namespace {
+
+class LineCopy : public EntryCopy {
+protected:
+    // A line (or area) with three vertices as the last row; made current.
+    static void addLine(const QString& id, const QString& eintrag)
+    {
+        const QString table = entries::polyTableName(id);
+        doc::dbMap.Execute(QStringLiteral("CREATE TABLE \"%1\" (\"xf\" SMALLINT, \"yf\" SMALLINT)").arg(table));
+        for (const QPoint& p : {QPoint(100, 100), QPoint(200, 150), QPoint(300, 120)})
+            doc::dbMap.Execute(
+                QStringLiteral("INSERT INTO \"%1\" VALUES (%2, %3)").arg(table).arg(p.x()).arg(p.y()));
+        dao::Recordset& rs = doc::rsMapData;
+        rs.MoveLast();
+        rs.AddNew();
+        const QVariantList values{id, eintrag, QStringLiteral("Arial"), -8, 2, 15, 0, 100, 100, 3, 1, 4};
+        static const char* const names[] = {"ID", "Eintrag", "Schrift", "Größe", "VG", "HG",
+                                            "RA", "Xmap", "Ymap", "Xline", "Yline", "Typ"};
+        for (int i = 0; i < 12; ++i)
+            rs.Fields(names[i]) = values.at(i);
+        rs.Update();
+        rs.MoveLast();
+        Map->Lesezeichen = rs.Bookmark();
+    }
+    static QStringList points(const QString& table)
+    {
+        QStringList out;
+        dao::Recordset rs = doc::dbMap.OpenRecordset(table);
+        for (; !rs.Eof(); rs.MoveNext())
+            out << rs.Fields("xf").Value().toString() + QLatin1Char(',') + rs.Fields("yf").Value().toString();
+        return out;
+    }
+    void SetUp() override
+    {
+        EntryCopy::SetUp();
+        Map->XCross = 0;
+        Map->YCross = 0;
+        Map->Bzf = 1;
+        Map->SX = 0;
+        Map->SY = 0;
+    }
+};
+
+TEST_F(LineCopy, ALineCopyTakesTheNextNameItsLineEndsShiftedVerticesAndKopieOnce)
+{
+    addLine(QStringLiteral("Linie3 - P0110L005B003"), QStringLiteral("Hecke"));
+    move(2);
+    EXPECT_EQ(rowCount(), 9);
+    EXPECT_EQ(lastField("ID").toString(), QStringLiteral("Linie1 - P0110L005B003"));
+    EXPECT_EQ(lastField("Eintrag").toString(), QStringLiteral("Kopie: Hecke"));
+    EXPECT_EQ(lastField("Xmap").toInt(), 70);
+    EXPECT_EQ(lastField("Ymap").toInt(), 70);
+    EXPECT_EQ(lastField("Xline").toInt(), 3);
+    EXPECT_EQ(lastField("VG").toInt(), 2);
+    EXPECT_EQ(lastField("Typ").toInt(), 4);
+    EXPECT_EQ(points(QStringLiteral("Linie1")), (QStringList{"70,70", "170,120", "270,90"}));
+    EXPECT_EQ(frmMDI->PolyDraw, -1);
+    EXPECT_FALSE(frmMDI->PolyNew);
+    EXPECT_FALSE(Map->PolyAkt);
+    EXPECT_EQ(frmMDI->mnuReset->Caption(), QStringLiteral("Rückgängig: Verschieben"));
+
+    // The copy of a copy keeps one prefix; a click 4 pixels right of the
+    // first vertex still shifts by 10.
+    Map->XCross = 74;
+    Map->YCross = 0;
+    move(2);
+    EXPECT_EQ(lastField("ID").toString(), QStringLiteral("Linie2 - P0110L005B003"));
+    EXPECT_EQ(lastField("Eintrag").toString(), QStringLiteral("Kopie: Hecke"));
+    EXPECT_EQ(points(QStringLiteral("Linie2")), (QStringList{"60,40", "160,90", "260,60"}));
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+}
+
+TEST_F(LineCopy, AnAreaCopyHasNoLineEnds)
+{
+    addLine(QStringLiteral("Flaeche4"), QStringLiteral("Wiese"));
+    Map->XCross = 50;
+    Map->YCross = 60;
+    move(2);
+    EXPECT_EQ(lastField("ID").toString(), QStringLiteral("Flaeche1"));
+    EXPECT_EQ(lastField("Eintrag").toString(), QStringLiteral("Kopie: Wiese"));
+    // The first vertex lands on the click.
+    EXPECT_EQ(points(QStringLiteral("Flaeche1")).first(), QStringLiteral("50,60"));
+}
+
+TEST_F(EntryCopy, AFigureCopyMovesTheFrameAndMarksItNew)
+{
+    select(QStringLiteral("E3"));
+    doc::rsMapData.Edit();
+    doc::rsMapData.Fields("Typ") = 21;
+    doc::rsMapData.Fields("Schrift") = QStringLiteral("F3");
+    doc::rsMapData.Update();
+    Map->Shape->setGeometry(100, 20, 50, 40);
+    move(2);
+    EXPECT_EQ(Map->Shape->pos(), QPoint(70, 50));
+    EXPECT_EQ(Map->lblShape->Tag, QStringLiteral("Neu"));
+    EXPECT_EQ(entries::nLinienStil, 3);
+}
+
+TEST_F(EntryCopy, TheToolbarKeysRunTheOrderAndCopyCommands)
+{
+    select(QStringLiteral("E3"));
+    EXPECT_TRUE(frmMDI->runEntryKey(QStringLiteral("vor"), true));
+    EXPECT_EQ(order(), orderOf(QStringLiteral("E1 E2 E4 E5 E6 E3")));
+    EXPECT_TRUE(frmMDI->runEntryKey(QStringLiteral("back"), false));
+    EXPECT_EQ(order(), orderOf(QStringLiteral("E1 E2 E4 E5 E3 E6")));
+    EXPECT_TRUE(frmMDI->runEntryKey(QStringLiteral("back"), true));
+    EXPECT_EQ(order(), orderOf(QStringLiteral("E3 E1 E2 E4 E5 E6")));
+    EXPECT_TRUE(frmMDI->runEntryKey(QStringLiteral("vor"), false));
+    EXPECT_EQ(order(), orderOf(QStringLiteral("E1 E3 E2 E4 E5 E6")));
+    Map->Text2->setPlainText(QStringLiteral("E3"));
+    EXPECT_TRUE(frmMDI->runEntryKey(QStringLiteral("Cpy"), false));
+    EXPECT_EQ(ui::clipboardText(), QStringLiteral("#E3"));
+    EXPECT_TRUE(frmMDI->runEntryKey(QStringLiteral("Dupl"), false));
+    EXPECT_EQ(rowCount(), 8);
+    EXPECT_FALSE(frmMDI->runEntryKey(QStringLiteral("Tbl"), false));
+}
+
+TEST_F(EntryCopy, UnmarkHidesTheMarkCommandsAndAListItemRebuildsTheToolbar)
+{
+    frmMDI->mnuUnmark->setEnabled(true);
+    frmMDI->mnuUnmark_Click();
+    EXPECT_FALSE(frmMDI->mnuUnmark->Enabled());
+
+    // A list item made at run time, with its menus enabled as the list does.
+    ui::MenuItem* item = frmMDI->mnuObjVisX.Load(1);
+    for (ui::MenuItem* menu : {frmMDI->mnuObjekt, frmMDI->mnuObjVis, frmMDI->mnuObjVisJa})
+        menu->setEnabled(true);
+    frmMDI->Toolbar1->Tag = QStringLiteral("Text");
+    item->trigger();
+    EXPECT_EQ(frmMDI->Toolbar1->Tag, QStringLiteral("Norm"));
+}
+
+TEST_F(EntryCopy, AddJustAsksOnlyForAnAssignedEntryAndThenAlwaysSaysNo)
+{
+    select(QStringLiteral("E2"));
+    QString answer = QStringLiteral("Yes");
+    frmMDI->Add_Just(answer);
+    EXPECT_EQ(answer, QStringLiteral("Yes"));
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+
+    doc::rsMapData.Edit();
+    doc::rsMapData.Fields("ID") = QStringLiteral("Text2>Flaeche3");
+    doc::rsMapData.Update();
+    for (int reply : {ui::vbYes, ui::vbNo}) {
+        testenv::host().reset();
+        testenv::host().answerMessage(reply);
+        answer.clear();
+        frmMDI->Add_Just(answer);
+        EXPECT_EQ(answer, QStringLiteral("No"));
+        ASSERT_EQ(testenv::host().messages().size(), 1);
+        EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Objekt bereits zugeordnet"));
+        EXPECT_EQ(testenv::host().lastMessage()->text,
+                  QStringLiteral("Der aktuelle Karteneintrag : E2\r\nist bereits zugeordnet zur    >Flaeche3\r\n\r\n"
+                                 "Möchten Sie diese Zuordnung aufheben?"));
+    }
 }
 
 }  // namespace

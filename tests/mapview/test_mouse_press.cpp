@@ -14,7 +14,7 @@
 #include "mainwindow/ToolbarButtons.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/EntryRegions.h"
-#include "mapview/LineControl.h"
+#include "common/LineControl.h"
 #include "mapview/MapCoords.h"
 #include "mapview/MouseSteps.h"
 #include "mapview/RedrawState.h"

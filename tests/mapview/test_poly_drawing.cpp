@@ -8,7 +8,7 @@
 #include "entries/Palette.h"
 #include "entries/PropertyWindows.h"
 #include "mainwindow/AreaTemplate.h"
-#include "mapview/LineControl.h"
+#include "common/LineControl.h"
 #include "mapview/MapCoords.h"
 #include "mapview/Zoom.h"
 #include "platform/runtime/FileOps.h"

@@ -9,7 +9,7 @@
 #include "mainwindow/MenuStates.h"
 #include "mainwindow/frmMDI.h"
 #include "mainwindow/ToolbarButtons.h"
-#include "mapview/LineControl.h"
+#include "common/LineControl.h"
 #include "mapview/EntryRegions.h"
 #include "mapview/KindSteps.h"
 #include "mapview/MouseSteps.h"

@@ -1,4 +1,4 @@
-// A line control of the map window (Line1, Line2): a straight line between
+// A line control of a map window (Line1, Line2): a straight line between
 // two end points in window pixels with a colour, a drawing mode and a
 // visibility, painted over the window's screen image. The click mark and the
 // rubber band of line drawing are made of two of them; moving one repaints

@@ -1,4 +1,4 @@
-#include "mapview/LineControl.h"
+#include "common/LineControl.h"
 
 #include <QPainter>
 #include <QWidget>
