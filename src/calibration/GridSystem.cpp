@@ -320,7 +320,7 @@ void frmGrid::cmbGeoDatum_Click()
 void frmGrid::txtZone_Change()
 {
     vb::ignoreErrors([this] { strZone = txtZone->text().trimmed(); });
-    vb::ignoreErrors([this] { nZoneIndex = vb::CInt(vb::Val(strZone)); });
+    vb::ignoreErrors([] { nZoneIndex = vb::CInt(vb::Val(strZone)); });
     // The zone's central meridian, by the system chosen: UTM zones are 6
     // degrees wide from 180 W, Gauss-Krueger strips 3 degrees from Greenwich.
     vb::ignoreErrors([this] {
