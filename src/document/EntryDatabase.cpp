@@ -7,6 +7,7 @@
 #include "document/RecentMaps.h"
 #include "document/TextHelpers.h"
 #include "entries/EntryAttributes.h"
+#include "entries/LinesAreas.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
 #include "mapview/Redraw.h"
@@ -1354,8 +1355,8 @@ void Delete_OrphanTables()
     vb::ignoreErrors([] {
         for (const dao::TableDef& def : dbMap.TableDefs()) {
             const QString& name = def.name;
-            if (!name.contains(QLatin1String("Figur")) && !name.contains(QLatin1String("Flaeche"))
-                && !name.contains(QLatin1String("Linie")))
+            // Only point tables go, never a table of the user's own.
+            if (!entries::isPointTableName(name))
                 continue;
             bool used = false;
             rsMapData.MoveFirst();

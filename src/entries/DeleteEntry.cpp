@@ -321,8 +321,10 @@ void Delete_Table(const QString& sTable)
     step([&] {
         if (mdi.PolyDraw <= 0)
             return;
+        if (!::frmFigurDraw.loaded())
+            return;
         ::frmFigurDraw->Tag = QStringLiteral("-1");
-        ::frmFigurDraw.unload();
+        ::frmFigurDraw->closeWindow();
     });
     step([] {
         if (::Map.loaded())

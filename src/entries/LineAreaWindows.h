@@ -42,22 +42,55 @@ public:
     QString Lz;
 };
 
-// The keyboard drawing window of lines, areas and the north arrow; it is open
-// while frmMDI.PolyDraw is above 0.
+// "Polygon zeichnen": the keyboard drawing window of lines, areas and the
+// north arrow. It stays on top while frmMDI.PolyDraw is above 0, shows how
+// to draw and takes Enter (finish), Delete (take back the last vertex) and
+// Ctrl+Delete (remove the whole entry). Closing it ends the drawing state.
 class frmFigurDraw : public doc::ToolWindowForm {
     Q_OBJECT
 public:
     frmFigurDraw();
-    // "No" after the deletion of the line or area being drawn, "-1" after
-    // its point table was dropped.
+    // "-1" once the entry was finished or a vertex taken back: Enter and the
+    // close box finish nothing more. "No" after the entry being drawn was
+    // deleted. Empty when the window opens.
     QString Tag;
 
-    // What its Enter key does: finishes the line, area or north arrow. Waits
-    // for the drawing of lines and areas; does nothing yet.
-    void Finish_Drawing() {}
+    // Prepares the map window and this window for the drawing that
+    // frmMDI.PolyDraw names: instructions, caption, place, rubber band.
+    void Opening();
+    // The Enter key: finishes the entry (Poly_Eingabe with mode 1) unless
+    // the tag is "-1" or no vertex is set yet, then redraws; closes the
+    // window when the drawing state is still above 0.
+    void Finish_Drawing();
+    // A key with the original's key code and Shift mask.
+    void Form_KeyDown(int& KeyCode, int Shift);
+    // Unloads the window, unless it is closing already (its own close
+    // request runs the finishing, which closes it).
+    void closeWindow();
+    // The closing effects: no vertex count, frmMDI.PolyDraw -1, PolyNew
+    // False, the rubber band hidden, the map's pointer back to the default,
+    // the other tool windows to the front.
+    static void endDrawingState();
 
-    // Unloading the window ends the drawing state (frmMDI.PolyDraw -1).
+    // The instruction text shown, by drawing state (empty for others).
+    static QString instructionText(int polyDraw);
+    const QString& shownText() const { return text_; }
+
+    void Form_Load() override;
+    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
     void Form_Unload(int& Cancel) override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void takeBackVertex();
+    void removeEntry();
+
+    QString text_;
+    bool closing_ = false;
+    bool busy_ = false;
 };
 
 }  // namespace forms

@@ -76,13 +76,38 @@ void Polykorr_Region();
 // a 3-pixel box in the fore colour with a not-xor line along its middle.
 void Draw_HandleRahmen();
 
-// Starts the line (frmMDI.PolyDraw 1) or area (2) being drawn: a new last
-// row "Linie" or "Flaeche" + the first free number with Eintrag "Entwurf",
-// current and in Map.Lesezeichen, and its empty point table; sets
-// frmMDI.PolyNew and strNeueTabelle/strPunkttabelle (PolyNew.cpp).
-// Least form until drawing new lines and areas lands: the north arrow (12),
-// the rebinding of the table window and the numbering's limits come with it.
+// The number of vertices of the line or area being drawn, as counted after
+// the last step that touched its point table; 0 before the first.
+inline int nFigDrawState = 0;
+
+// Completes kind ("Linie" or "Flaeche") with the first free number from 1 to
+// 999, shared by lines and areas, and returns true. A point table that no
+// entry names and that holds fewer than two rows is left over: the first
+// such table gives its number back (and is dropped) unless the table of the
+// other kind with that number still holds an entry. Only tables named
+// "Linie" or "Flaeche" followed by digits count. At the limit, or for a
+// number beyond 16 bits, a message is shown and false comes back.
+bool Get_PolyNummer(QString& kind);
+
+// Starts what frmMDI.PolyDraw asks for at the last click (Map.XCross,
+// Map.YCross): for 1 or 2 a row "Linie"/"Flaeche" + number with Eintrag
+// "Entwurf" and its empty point table (frmMDI.PolyNew, strNeueTabelle and
+// strPunkttabelle set); for 12 the north arrow's row (Typ -12, its Typ 12
+// row reused). The new row is current, its bookmark in Map.Lesezeichen.
+// A click that Get_MapKoord refuses starts nothing.
 void Poly_Neu();
+
+// Vertex input of the line or area named by strNeueTabelle, x and y in
+// window pixels. nShift 0 or 3 appends the point (a repeated point adds
+// nothing); 1 finishes the entry (a point with x above 0 is added first when
+// vertices are missing; too few vertices remove the entry after a
+// message); 2 returns the label position in x and y. Finishing acts only on
+// the row whose ID is strNeueTabelle and whose Eintrag is still "Entwurf".
+void Poly_Eingabe(int nShift, int& x, int& y);
+
+// Ends the drawing: the keyboard drawing window is marked done ("-1") and
+// closed, and the drawing state is reset as its closing does.
+void End_PolyDrawing();
 
 // Deletes the vertex selected in the area-coordinates window from the line
 // or area being edited. Waits for the vertex editing of lines and areas;

@@ -12,6 +12,7 @@
 #include "entries/PropertyWindows.h"
 #include "entries/ReferencePoint.h"
 #include "entries/TextEntry.h"
+#include "mainwindow/AreaTemplate.h"
 #include "mainwindow/MenuStates.h"
 #include "mainwindow/WindowArrangement.h"
 #include "mapview/Map.h"
@@ -34,8 +35,13 @@ void frmMDI::connectMapMenu()
     connectItem(mnuNoTable, &frmMDI::mnuNoTable_Click);
     connectItem(mnuVelkorFini, &frmMDI::mnuVelkorFini_Click);
 
+    // The line and area menus' "&Zeichnen" do what the pop-up items do.
     connectItem(mnuPopLine, &frmMDI::mnuPopLine_Click);
+    connectItem(mnuLnDraw, &frmMDI::mnuPopLine_Click);
     connectItem(mnuPopFlaeche, &frmMDI::mnuPopFlaeche_Click);
+    connectItem(mnuFlDraw, &frmMDI::mnuPopFlaeche_Click);
+    connect(mnuFlTemplateSave, &QAction::triggered, this, [] { mainwindow::mnuFlTemplateSave_Click(); });
+    connect(mnuFlTemplateGet, &QAction::triggered, this, [] { mainwindow::mnuFlTemplateGet_Click(); });
     connectItem(mnuPopFigur, &frmMDI::mnuPopFigur_Click);
     connectItem(mnuTextEintrag, &frmMDI::mnuTextEintrag_Click);
     connectItem(mnuSymbol, &frmMDI::mnuSymbol_Click);
@@ -99,11 +105,16 @@ namespace {
 
 // Lines, areas and the north arrow are drawn point by point in the keyboard
 // drawing window.
-void startDrawing(qint16 polyDraw, const QString& caption)
+void startDrawing(qint16 polyDraw, int caption)
 {
     vb::ignoreErrors([&] { ::frmMDI->PolyDraw = polyDraw; });
-    vb::ignoreErrors([] { ::frmFigurDraw->show(); });
-    vb::ignoreErrors([&] { ::frmFigurDraw->setWindowTitle(caption); });
+    vb::ignoreErrors([] {
+        // A window still open from the last drawing starts afresh.
+        if (::frmFigurDraw.loaded())
+            ::frmFigurDraw->Opening();
+        ::frmFigurDraw->show();
+    });
+    vb::ignoreErrors([&] { ::frmFigurDraw->setWindowTitle(vb::LoadResString(caption)); });
 }
 
 // A failure of the text and symbol commands ends the command and is shown.
@@ -126,17 +137,17 @@ void storeNewEntry(forms::Map& m)
 
 void frmMDI::mnuPopLine_Click()
 {
-    startDrawing(1, QStringLiteral("Linie zeichnen"));
+    startDrawing(1, 291);
 }
 
 void frmMDI::mnuPopFlaeche_Click()
 {
-    startDrawing(2, QStringLiteral("Fläche entwerfen"));
+    startDrawing(2, 290);
 }
 
 void frmMDI::mnuNord_Click()
 {
-    startDrawing(12, QStringLiteral("Nordpfeil zeichnen"));
+    startDrawing(12, 464);
 }
 
 void frmMDI::mnuPopFigur_Click()

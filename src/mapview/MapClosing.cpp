@@ -50,7 +50,11 @@ void Map::Form_QueryUnload(int& Cancel, int UnloadMode)
     vb::ignoreErrors([] { ::frmMass.unload(); });
     vb::ignoreErrors([] { ::frmDistanz.unload(); });
     vb::ignoreErrors([] { ::frmInfo.unload(); });
-    vb::ignoreErrors([] { ::frmFigurDraw.unload(); });
+    // A line or area being drawn is finished (or removed) first.
+    vb::ignoreErrors([] {
+        if (::frmMDI->PolyDraw > 0 && ::frmFigurDraw.loaded())
+            ::frmFigurDraw.unload();
+    });
     vb::ignoreErrors([] { ::frmMapStart.unload(); });
 
     dao::Recordset& rs = doc::rsMapData;

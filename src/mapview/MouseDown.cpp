@@ -18,6 +18,8 @@
 #include "entries/EntryAttributes.h"
 #include "entries/FieldValues.h"
 #include "entries/FontCode.h"
+#include "entries/LineAreaWindows.h"
+#include "entries/LinesAreas.h"
 #include "entries/ReferencePoint.h"
 #include "entries/PropertyWindows.h"
 #include "exchange/frmClipboard.h"
@@ -28,6 +30,7 @@
 #include "mapview/Handles.h"
 #include "common/LineControl.h"
 #include "mapview/Map.h"
+#include "mapview/MapCoords.h"
 #include "mapview/MouseSteps.h"
 #include "mapview/Redraw.h"
 #include "mapview/TextStore.h"
@@ -188,7 +191,10 @@ private:
     bool step(const std::function<void()>& statement) { return steps_(statement); }
 
     void prepare();
+    int finishDrawing();
+    bool takeDrawingPoint(int& x, int& y);
     int hideRubberBand();
+    int drawingPress();
     int scaleWindow();
     int textBox();
     int picture();
@@ -226,7 +232,9 @@ void Press::run()
     // (12-20); the entry under the pointer (21); the empty map (22).
     static const std::array<StepFn, 23> order = [] {
         std::array<StepFn, 23> steps{};
+        steps[10] = &Press::finishDrawing;
         steps[11] = &Press::hideRubberBand;
+        steps[13] = &Press::drawingPress;
         steps[14] = &Press::scaleWindow;
         steps[15] = &Press::textBox;
         steps[16] = &Press::picture;
@@ -281,6 +289,98 @@ void Press::prepare()
         if (!mdi.mnuObjActJa->Enabled())
             mdi.mnuObjActiv->setEnabled(false);
     });
+}
+
+// The press point, rounded, as Map.XCross/YCross and in x, y.
+bool Press::takeDrawingPoint(int& x, int& y)
+{
+    return step([&] {
+        m_.XCross = x = vb::CInt(double(x_));
+        m_.YCross = y = vb::CInt(double(y_));
+    });
+}
+
+// Step 10: another button than the left while a line or area is drawn
+// finishes it. When nothing was finished the entry is drawn once more, the
+// toolbar goes back to normal and the drawing state waits (0) for the
+// button's release.
+int Press::finishDrawing()
+{
+    forms::frmMDI& mdi = *::frmMDI;
+    if (button_ == 1 || mdi.PolyDraw <= 0)
+        return Next;
+    int x = 0, y = 0;
+    if (!takeDrawingPoint(x, y))
+        return End;
+    if (!step([&] { entries::Poly_Eingabe(1, x, y); }))
+        return End;
+    // The finishing may have ended the drawing (its window's unload).
+    if (mdi.PolyDraw < 0)
+        return End;
+    step([] {
+        const int drawing = ::frmMDI->PolyDraw;
+        if (::frmMDI->PolyNew && (drawing == 1 || drawing == 2))
+            entries::Draw_Poly(false, 3);
+    });
+    step([] { Redraw_Map(); });
+    step([] { mainwindow::Set_Toolbar(true, 0); });
+    mdi.PolyDraw = 0;
+    return End;
+}
+
+// Step 13: a left press while a line, area or north arrow is drawn. The first
+// press starts the entry; a line or area takes the press as its next vertex
+// (with Shift it is finished, with Ctrl the label point comes back), the
+// north arrow its second point. The rubber band starts at the press.
+int Press::drawingPress()
+{
+    forms::frmMDI& mdi = *::frmMDI;
+    if (mdi.PolyDraw <= 0)
+        return Next;
+    int x = 0, y = 0;
+    if (!takeDrawingPoint(x, y))
+        return End;
+    if (!mdi.PolyNew && !step([] { entries::Poly_Neu(); }))
+        return End;
+    step([&] { m_.Line1->setPoints(x_, y_, x_ + 1, y_ + 1); });
+    if (mdi.PolyDraw == 12) {
+        if (!step([&] {
+                dao::Recordset& rs = doc::rsMapData;
+                if (typOf(rs) != -12 || !Get_MapKoord(x, y))
+                    return;
+                rs.Edit();
+                rs.Fields("Xline").setValue(nMapX);
+                rs.Fields("Yline").setValue(nMapY);
+                rs.Fields("Typ").setValue(12);
+                rs.Update();
+                ::Tbl->Tag = QStringLiteral("Dirty");
+            }))
+            return End;
+    } else if (mdi.PolyNew) {
+        if (!step([&] { entries::Poly_Eingabe(shift_, x, y); }))
+            return End;
+        step([&] {
+            m_.XCross = x;
+            m_.YCross = y;
+            if (entries::arrBezier.size() < 2)
+                entries::arrBezier.resize(11);
+            entries::arrBezier[1] = QPoint(x, y);
+            entries::nBezier = 1;
+        });
+        step([] {
+            if (::frmMDI->PolyNew)
+                entries::Draw_Poly(false, 2);
+        });
+    }
+    step([&] {
+        m_.Line1->setBorderColor(Qt::black);
+        m_.Line1->show();
+    });
+    step([] {
+        if (::frmMDI->PolyDraw > 0 && ::frmFigurDraw.loaded())
+            ::frmFigurDraw->activateWindow();
+    });
+    return End;
 }
 
 // Step 11: the two lines of the click mark or rubber band go at every press

@@ -6,6 +6,7 @@
 #include "coordinates/CalFile.h"
 #include "coordinates/GridValues.h"
 #include "document/EntryDatabase.h"
+#include "entries/LinesAreas.h"
 #include "exchange/NotePad.h"
 #include "gridsquares/frmRaster.h"
 #include "mainwindow/MenuStates.h"
@@ -13,6 +14,7 @@
 #include "mainwindow/frmMDI.h"
 #include "mapview/EntryRegions.h"
 #include "mapview/GridSquareFeedback.h"
+#include "common/LineControl.h"
 #include "mapview/Map.h"
 #include "mapview/MapHints.h"
 #include "mapview/PositionReadout.h"
@@ -110,6 +112,24 @@ void restoreTableButton()
     mainwindow::setToolbarTag(QString());
 }
 
+// While a line or area is drawn: with the left button held every movement
+// is the next vertex (a freehand stroke); otherwise the rubber band follows
+// the pointer from the last vertex once the entry has one.
+void drawingMove(int button, int shift, float x, float y)
+{
+    forms::Map& m = *::Map;
+    if (button == 1 && ::frmMDI->PolyNew) {
+        m.XCross = vb::CInt(double(x));
+        m.YCross = vb::CInt(double(y));
+        int px = m.XCross, py = m.YCross;
+        entries::Poly_Eingabe(shift, px, py);
+        m.Line1->setPoints(x, y, x, y);
+        return;
+    }
+    if (entries::nFigDrawState > 0 && m.Line1->isVisible())
+        m.Line1->setPoints(m.Line1->X1, m.Line1->Y1, x, y);
+}
+
 }  // namespace
 
 }  // namespace mapview
@@ -193,6 +213,7 @@ void Map::Form_MouseMove(int Button, int Shift, float X, float Y)
             const int drawing = ::frmMDI->PolyDraw;
             if (drawing == 1 || drawing == 2) {
                 end = true;
+                drawingMove(Button, Shift, X, Y);
             } else if (drawing == 12) {
                 dao::Recordset& rs = doc::rsMapData;
                 const int xmap = vb::CInt(rs.Fields(QStringLiteral("Xmap")).Value().toDouble());

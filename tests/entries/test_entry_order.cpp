@@ -415,6 +415,9 @@ protected:
     void SetUp() override
     {
         EntryCopy::SetUp();
+        // The copy is placed on a shown map: its point is converted against the picture.
+        Map->kn = 0;
+        Map->MapClip[0].setPicture(QImage(1000, 800, QImage::Format_RGB32));
         Map->XCross = 0;
         Map->YCross = 0;
         Map->Bzf = 1;

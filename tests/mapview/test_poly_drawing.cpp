@@ -1,0 +1,498 @@
+// Drawing new lines, areas and the north arrow with the mouse and the
+// keyboard drawing window: the rows and point tables written, the numbering
+// of point tables, finishing and its messages, and the area template.
+#include "RedrawFixture.h"
+#include "entries/EntryAttributes.h"
+#include "entries/LineAreaWindows.h"
+#include "entries/LinesAreas.h"
+#include "entries/Palette.h"
+#include "entries/PropertyWindows.h"
+#include "mainwindow/AreaTemplate.h"
+#include "common/LineControl.h"
+#include "mapview/MapCoords.h"
+#include "mapview/Zoom.h"
+#include "platform/runtime/FileOps.h"
+#include "platform/runtime/ProgramFolder.h"
+#include "platform/runtime/StringTable.h"
+
+#include <gtest/gtest.h>
+
+using namespace redrawfixture;
+
+namespace {
+
+using Points = QVector<QPoint>;
+
+// A point table's rows, read straight from the file; empty when it is missing.
+Points pointsInFile(const QString& table)
+{
+    QCoreApplication::processEvents();
+    Points points;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(entryDbPath()).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = "SELECT xf, yf FROM \"" + table.toUtf8() + "\" ORDER BY rowid";
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW)
+            points << QPoint(sqlite3_column_int(st, 0), sqlite3_column_int(st, 1));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return points;
+}
+
+bool tableInFile(const QString& table)
+{
+    QCoreApplication::processEvents();
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(entryDbPath()).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?", -1, &st, nullptr);
+    const QByteArray name = table.toUtf8();
+    sqlite3_bind_text(st, 1, name.constData(), -1, SQLITE_TRANSIENT);
+    sqlite3_step(st);
+    const bool found = sqlite3_column_int(st, 0) > 0;
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return found;
+}
+
+// A finished line or area with its label hidden.
+Row poly(const QString& id, int typ = 4)
+{
+    return {id, id, QStringLiteral("Arial"), -12, 0, 15, 0, 10, 10, 2, 1, typ};
+}
+
+QStringList rowsOf(const char* columns = "\"ID\", \"Eintrag\", \"Größe\", \"Typ\"")
+{
+    return rowsInFile(entryDbPath(), columns);
+}
+
+class PolyDrawing : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        entries::setStandardPalette();
+        entries::nFarbeVG = 0;
+        entries::nFarbeHG = 14;
+        entries::strNeueTabelle.clear();
+        frmMDI->PolyDraw = -1;
+        frmMDI->PolyNew = false;
+    }
+    void TearDown() override
+    {
+        if (frmFigurDraw.loaded()) {
+            frmFigurDraw->Tag = QStringLiteral("-1");
+            frmFigurDraw.unload();
+        }
+        if (frmFarb.loaded())
+            frmFarb.unload();
+        frmMDI->PolyDraw = -1;
+        frmMDI->PolyNew = false;
+        frmMDI->Karte = false;
+    }
+
+    forms::Map& open(const QStringList& tables = {}, QVector<Row> rows = {})
+    {
+        rows.prepend(header());
+        nextMapSql = tables;
+        return openMap(rows, QSize(4000, 3000));
+    }
+
+    static void press(forms::Map& m, int button, float x, float y, int shift = 0)
+    {
+        m.Form_MouseDown(button, shift, x, y);
+        if (button != 1)
+            m.Form_MouseUp(button, shift, x, y);
+    }
+
+    static void enter()
+    {
+        int key = 13;
+        frmFigurDraw->Form_KeyDown(key, 0);
+    }
+};
+
+}  // namespace
+
+TEST_F(PolyDrawing, LineThenAreaStoreTheMapPixelUnderEachClickAtEveryZoom)
+{
+    struct Case {
+        float zoom;
+        bool scrolled;
+    };
+    for (const Case c : {Case{1, false}, Case{2, true}, Case{0.5f, true}}) {
+        SCOPED_TRACE(c.zoom);
+        forms::Map& m = open();
+        if (c.zoom != 1)
+            mapview::Set_Zoom(c.zoom);
+        if (c.scrolled) {
+            ASSERT_FALSE(m.HScroller->isHidden());
+            m.HScroller->setValue(50);
+            m.VScroller->setValue(30);
+            ASSERT_GT(m.SX, 0);
+        }
+        const auto mapOf = [&](QPoint w) {
+            return QPoint(*mapview::windowToMap(w.x(), m.Bzf, m.SX), *mapview::windowToMap(w.y(), m.Bzf, m.SY));
+        };
+        frmMDI->mnuPopLine_Click();
+        EXPECT_EQ(frmFigurDraw->windowTitle(), QStringLiteral("Linie zeichnen"));
+        const Points line{{11, 21}, {120, 33}, {210, 90}};
+        Points expectLine, expectArea;
+        for (QPoint p : line) {
+            expectLine << mapOf(p);
+            press(m, 1, p.x(), p.y());
+        }
+        press(m, 2, 300, 300);  // enough vertices: nothing added
+        EXPECT_EQ(frmMDI->PolyDraw, -1);
+        EXPECT_FALSE(frmFigurDraw.loaded());
+
+        for (ui::MenuItem* item = frmMDI->mnuFlDraw; item; item = item->parentItem()) {
+            item->setEnabled(true);
+            item->setVisible(true);
+        }
+        frmMDI->mnuFlDraw->trigger();
+        EXPECT_EQ(frmFigurDraw->windowTitle(), QStringLiteral("Fläche entwerfen"));
+        const Points area{{40, 40}, {140, 45}, {90, 150}, {30, 120}};
+        for (QPoint p : area) {
+            expectArea << mapOf(p);
+            press(m, 1, p.x(), p.y());
+        }
+        enter();
+        EXPECT_FALSE(frmFigurDraw.loaded());
+
+        const QStringList rows = rowsOf();
+        ASSERT_EQ(rows.size(), 3);
+        EXPECT_EQ(rows[1], QStringLiteral("Linie1|Linie1|-12|4"));
+        EXPECT_EQ(rows[2], QStringLiteral("Flaeche2|Flaeche2|-12|4"));
+        EXPECT_EQ(pointsInFile(QStringLiteral("Linie1")), expectLine);
+        EXPECT_EQ(pointsInFile(QStringLiteral("Flaeche2")), expectArea);
+        EXPECT_EQ(Tbl->Tag, QStringLiteral("Dirty"));
+        TearDown();
+    }
+}
+
+TEST_F(PolyDrawing, FinishingWithTooFewVerticesOrFromTheMouse)
+{
+    forms::Map& m = open();
+    auto& host = testenv::host();
+
+    // A right click adds its point to a one-vertex line and finishes it.
+    frmMDI->mnuPopLine_Click();
+    press(m, 1, 10, 10);
+    press(m, 1, 10, 10);  // the same point again adds nothing
+    EXPECT_EQ(pointsInFile(QStringLiteral("Linie1")).size(), 1);
+    press(m, 2, 60, 70);
+    EXPECT_EQ(pointsInFile(QStringLiteral("Linie1")), (Points{{10, 10}, {60, 70}}));
+    EXPECT_EQ(rowsOf().value(1), QStringLiteral("Linie1|Linie1|-12|4"));
+
+    // Enter on one vertex: message 374, the entry and its table are gone.
+    frmMDI->mnuPopLine_Click();
+    press(m, 1, 30, 30);
+    host.answerMessage(ui::vbOK);
+    enter();
+    ASSERT_NE(host.lastMessage(), nullptr);
+    EXPECT_EQ(host.lastMessage()->text,
+              QStringLiteral("Zu wenig Eckpunkte! \nFür eine Linie müssen mindestens 2 Punkte  vorhanden sein."));
+    EXPECT_EQ(host.lastMessage()->title, QStringLiteral("Linie abschließen"));
+    EXPECT_EQ(rowsOf().size(), 2);
+    EXPECT_FALSE(tableInFile(QStringLiteral("Linie2")));
+    EXPECT_EQ(frmMDI->PolyDraw, -1);
+    EXPECT_FALSE(frmFigurDraw.loaded());
+
+    // Enter on a two-vertex area: message 376.
+    frmMDI->mnuPopFlaeche_Click();
+    press(m, 1, 30, 30);
+    press(m, 1, 80, 30);
+    host.answerMessage(ui::vbOK);
+    enter();
+    EXPECT_EQ(host.lastMessage()->text,
+              QStringLiteral("Zu wenig Eckpunkte! \nFür eine Fläche müssen mindestens 3 Punkte  vorhanden sein."));
+    EXPECT_EQ(host.lastMessage()->title, QStringLiteral("Fläche abschließen"));
+    EXPECT_EQ(rowsOf().size(), 2);
+    EXPECT_FALSE(tableInFile(QStringLiteral("Flaeche2")));
+
+    // A right click while the north arrow is placed changes no row.
+    frmMDI->mnuNord_Click();
+    EXPECT_EQ(frmFigurDraw->windowTitle(), QStringLiteral("Nordpfeil zeichnen"));
+    EXPECT_TRUE(frmFigurDraw->shownText().isEmpty());
+    press(m, 1, 100, 100);
+    const QStringList before = rowsOf("*");
+    ASSERT_EQ(before.size(), 3);
+    EXPECT_TRUE(before[2].startsWith(QStringLiteral("Np|Nordpfeil|"))) << before[2].toStdString();
+    EXPECT_TRUE(before[2].endsWith(QStringLiteral("|100|100|12"))) << before[2].toStdString();
+    press(m, 2, 140, 150);
+    EXPECT_EQ(rowsOf("*"), before);
+    EXPECT_EQ(pointsInFile(QStringLiteral("Linie1")), (Points{{10, 10}, {60, 70}}));
+}
+
+TEST_F(PolyDrawing, NumberingReclaimsOnlyLeftOverTablesAndKeepsOthers)
+{
+    const auto table = [](const QString& name, int rows) {
+        QString sql = QStringLiteral("CREATE TABLE \"%1\" (\"xf\" SMALLINT, \"yf\" SMALLINT);").arg(name);
+        for (int i = 0; i < rows; ++i)
+            sql += QStringLiteral("INSERT INTO \"%1\" VALUES (%2, %2);").arg(name).arg(i + 1);
+        return sql;
+    };
+    struct Case {
+        const char* what;
+        QStringList tables;
+        QVector<Row> rows;
+        QString kind;
+        QString expect;  // empty: the limit message
+        QStringList gone;
+        QStringList kept;
+    };
+    const Case cases[] = {
+        {"no tables", {}, {}, "Linie", "Linie1", {}, {}},
+        {"Linie1, Linie2, Flaeche3 with vertices",
+         {table("Linie1", 2), table("Linie2", 3), table("Flaeche3", 3)}, {}, "Linie", "Linie4", {}, {}},
+        {"Linie1 and Linie3", {table("Linie1", 2), table("Linie3", 2)}, {}, "Flaeche", "Flaeche2", {}, {}},
+        {"abandoned Linie5", {table("Linie1", 2), table("Linie5", 1)}, {}, "Flaeche", "Flaeche5", {"Linie5"}, {}},
+        {"Flaeche1000 and an empty Linie1200",
+         {table("Flaeche1000", 3), table("Linie1200", 0)}, {}, "Linie", "", {"Linie1200"}, {"Flaeche1000"}},
+        {"a table named Linie", {table("Linie", 3)}, {}, "Linie", "Linie1", {}, {"Linie"}},
+        {"abandoned Linie5 beside Flaeche5",
+         {table("Linie1", 2), table("Linie2", 2), table("Linie3", 2), table("Linie4", 2), table("Linie5", 0),
+          table("Flaeche5", 4)},
+         {poly("Flaeche5")}, "Flaeche", "Flaeche6", {}, {"Flaeche5"}},
+        {"one-vertex Linie5 an entry names",
+         {table("Linie5", 1)}, {poly("-Linie5 - P0110L005B003")}, "Linie", "Linie1", {}, {"Linie5"}},
+        {"a user's table", {table("Linienarten", 1)}, {}, "Linie", "Linie1", {}, {"Linienarten"}},
+    };
+    auto& host = testenv::host();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(c.tables, c.rows);
+        const int messages = int(host.messages().size());
+        QString kind = c.kind;
+        if (c.expect.isEmpty())
+            host.answerMessage(ui::vbOK);
+        EXPECT_EQ(entries::Get_PolyNummer(kind), !c.expect.isEmpty());
+        if (c.expect.isEmpty()) {
+            EXPECT_EQ(kind, c.kind);
+            ASSERT_EQ(host.messages().size(), messages + 1);
+            EXPECT_EQ(host.lastMessage()->text, QStringLiteral("maximale Zahl der Polygone = 1000!"));
+            EXPECT_EQ(host.lastMessage()->title, QStringLiteral("Fehler:    "));
+        } else {
+            EXPECT_EQ(kind, c.expect);
+            EXPECT_EQ(host.messages().size(), messages);
+        }
+        for (const QString& t : c.gone)
+            EXPECT_FALSE(tableInFile(t)) << t.toStdString();
+        for (const QString& t : c.kept)
+            EXPECT_TRUE(tableInFile(t)) << t.toStdString();
+        TearDown();
+    }
+}
+
+TEST_F(PolyDrawing, AllNumbersInUseStartNothingAndClosingKeepsUserTables)
+{
+    QStringList tables;
+    tables << QStringLiteral("BEGIN;");
+    for (int i = 1; i <= 999; ++i)
+        tables << QStringLiteral("CREATE TABLE \"%1%2\" (\"xf\" SMALLINT, \"yf\" SMALLINT);"
+                                 "INSERT INTO \"%1%2\" VALUES (1, 1), (2, 2);")
+                      .arg(i % 2 ? QStringLiteral("Linie") : QStringLiteral("Flaeche"))
+                      .arg(i);
+    tables << QStringLiteral("CREATE TABLE \"Linienarten\" (\"Art\" TEXT(50)); INSERT INTO \"Linienarten\" VALUES ('x');")
+           << QStringLiteral("COMMIT;");
+    forms::Map& m = open(tables);
+    auto& host = testenv::host();
+    frmMDI->mnuPopLine_Click();
+    host.answerMessage(ui::vbOK);
+    press(m, 1, 20, 20);
+    EXPECT_EQ(host.lastMessage()->text, QStringLiteral("maximale Zahl der Polygone = 1000!"));
+    EXPECT_EQ(rowsOf().size(), 1);
+    EXPECT_FALSE(frmMDI->PolyNew);
+
+    // Closing the map drops the orphaned point tables, never a user's table.
+    frmFigurDraw->Tag = QStringLiteral("-1");
+    frmFigurDraw.unload();
+    doc::Delete_OrphanTables();
+    EXPECT_TRUE(tableInFile(QStringLiteral("Linienarten")));
+    EXPECT_FALSE(tableInFile(QStringLiteral("Linie1")));
+}
+
+TEST_F(PolyDrawing, ColoursOfANewLineAndTheNorthArrowPlacedAgain)
+{
+    struct Case {
+        short vg, hg;
+        QString expect;  // VG|HG
+    };
+    for (const Case& c : {Case{15, 8, QStringLiteral("8|7")}, Case{3, 3, QStringLiteral("3|12")}}) {
+        forms::Map& m = open();
+        frmFarb->VG = c.vg;
+        frmFarb->HG = c.hg;
+        frmMDI->PolyDraw = 1;
+        m.XCross = 10;
+        m.YCross = 20;
+        entries::Poly_Neu();
+        EXPECT_EQ(rowsOf("\"VG\", \"HG\"").value(1), c.expect);
+        EXPECT_EQ(rowsOf("\"ID\", \"Eintrag\", \"Schrift\", \"Größe\", \"Xmap\", \"Ymap\", \"Yline\", \"Typ\"").value(1),
+                  QStringLiteral("Linie1|Entwurf|Arial|-8|10|20|1|4"));
+        EXPECT_TRUE(tableInFile(QStringLiteral("Linie1")));
+        EXPECT_EQ(entries::strPunkttabelle, QStringLiteral("Linie1"));
+        TearDown();
+    }
+
+    forms::Map& m = open({}, {{QStringLiteral("Np"), QStringLiteral("Nordpfeil"), QStringLiteral("Arial"), -8, 0, 15,
+                              200, 5, 5, 5, 50, 12}});
+    entries::nFarbeVG = 2;
+    entries::nFarbeHG = 2;
+    m.DrawBreite = 3;
+    frmMDI->PolyDraw = 12;
+    m.XCross = 40;
+    m.YCross = 60;
+    entries::Poly_Neu();
+    EXPECT_EQ(rowsOf("*"), (QStringList{rowsOf("*").value(0), QStringLiteral("Np|Nordpfeil|Arial|-8|0|13|302|40|60|0|0|-12")}));
+    EXPECT_TRUE(frmMDI->PolyNew);
+}
+
+TEST_F(PolyDrawing, KeyboardWindowKeysAndClosing)
+{
+    forms::Map& m = open({pointTableSql(QStringLiteral("Linie1"), {{1, 1}, {5, 5}})}, {poly(QStringLiteral("Linie1"))});
+    entries::strNeueTabelle = QStringLiteral("Linie1");
+
+    // While the north arrow is placed, Delete and Ctrl+Delete leave the line
+    // finished earlier alone.
+    frmMDI->mnuNord_Click();
+    press(m, 1, 50, 50);
+    int key = 46;
+    frmFigurDraw->Form_KeyDown(key, 0);
+    key = 46;
+    frmFigurDraw->Form_KeyDown(key, 2);
+    EXPECT_EQ(pointsInFile(QStringLiteral("Linie1")), (Points{{1, 1}, {5, 5}}));
+    EXPECT_EQ(rowsOf().size(), 3);
+    frmFigurDraw->Tag = QStringLiteral("-1");
+    frmFigurDraw.unload();
+
+    // Enter without a vertex does nothing; the window stays.
+    frmMDI->mnuPopFlaeche_Click();
+    EXPECT_EQ(frmFigurDraw->shownText(), vb::LoadResString(251));
+    enter();
+    EXPECT_TRUE(frmFigurDraw.loaded());
+
+    // Delete at 50 %: the rubber band starts at the new last vertex.
+    mapview::Set_Zoom(2);
+    for (QPoint p : {QPoint(10, 10), QPoint(40, 12), QPoint(30, 50), QPoint(70, 70)})
+        press(m, 1, p.x(), p.y());
+    key = 46;
+    frmFigurDraw->Form_KeyDown(key, 0);
+    EXPECT_EQ(pointsInFile(QStringLiteral("Flaeche2")).size(), 3);
+    EXPECT_EQ(m.Line1->X1, 30);
+    EXPECT_EQ(m.Line1->Y1, 50);
+    // Delete, then Enter: nothing; closing does not finish either.
+    enter();
+    EXPECT_EQ(rowsOf().value(3), QStringLiteral("Flaeche2|Entwurf|-8|4"));
+    frmFigurDraw.unload(ui::vbFormControlMenu);
+    EXPECT_EQ(rowsOf().value(3), QStringLiteral("Flaeche2|Entwurf|-8|4"));
+    EXPECT_EQ(frmMDI->PolyDraw, -1);
+
+    // A key while nothing is drawn closes the window.
+    frmFigurDraw->show();
+    key = 65;
+    frmFigurDraw->Form_KeyDown(key, 0);
+    EXPECT_FALSE(frmFigurDraw.loaded());
+
+    // Ctrl+Delete removes the entry being drawn and its table, unasked.
+    frmMDI->mnuPopLine_Click();
+    press(m, 1, 20, 20);
+    press(m, 1, 60, 20);
+    const int messages = int(testenv::host().messages().size());
+    key = 46;
+    frmFigurDraw->Form_KeyDown(key, 2);
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ(testenv::host().messages().size(), messages);
+    EXPECT_FALSE(tableInFile(QStringLiteral("Linie3")));
+    EXPECT_EQ(rowsOf().size(), 4);
+    EXPECT_FALSE(frmFigurDraw.loaded());
+    EXPECT_EQ(frmMDI->PolyDraw, -1);
+
+    // The close box while drawing finishes the entry.
+    frmMDI->mnuPopLine_Click();
+    press(m, 1, 20, 20);
+    press(m, 1, 60, 20);
+    frmFigurDraw->close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(frmFigurDraw.loaded());
+    // Its look comes from the nearest earlier line or area: the draft area's -8.
+    EXPECT_EQ(rowsOf().value(4), QStringLiteral("Linie3|Linie3|-8|4"));
+}
+
+TEST_F(PolyDrawing, AreaTemplateSavedReadAndApplied)
+{
+    const QString ini = vb::ProgramFolder() + QStringLiteral("/Velkor.ini");
+    QFile::remove(ini);
+    forms::Map& m = open({pointTableSql(QStringLiteral("Flaeche1"), {{10, 10}, {90, 10}, {50, 80}}),
+                          pointTableSql(QStringLiteral("Linie2"), {{10, 100}, {90, 100}})},
+                         {{QStringLiteral("Flaeche1"), QStringLiteral("Wiese"), QStringLiteral("Arial"), -12, 3, 15,
+                              13, 10, 10, 2, -3, 40},
+                             poly(QStringLiteral("Linie2"))});
+    (void)m;
+    auto& host = testenv::host();
+
+    // Without the line the defaults go in, and the table is marked.
+    doc::rsMapData.MoveFirst();
+    doc::rsMapData.MoveNext();
+    Tbl->Tag = QStringLiteral("Clean");
+    mainwindow::mnuFlTemplateGet_Click();
+    EXPECT_EQ(rowsOf("*").value(1), QStringLiteral("Flaeche1|Flaeche1|Arial|-12|0|15|13|10|10|2|-3|40"));
+    EXPECT_EQ(Tbl->Tag, QStringLiteral("Dirty"));
+
+    doc::dbMap.Execute(QStringLiteral("UPDATE MapData SET VG = 3 WHERE ID = 'Flaeche1'"));
+    doc::rsMapData.MoveFirst();
+    doc::rsMapData.MoveNext();
+    mainwindow::mnuFlTemplateSave_Click();
+    EXPECT_TRUE(vb::readTextLines(ini).contains(QStringLiteral("FL: |VG= 3|HG= 15|RA= 13|TX=-3|SB= 2|")));
+    EXPECT_TRUE(frmMDI->mnuFlTemplateGet->Enabled());
+    const mainwindow::AreaTemplate t = mainwindow::parseAreaTemplate(vb::readTextLines(ini));
+    EXPECT_EQ((QVector<int>{t.vg, t.hg, t.ra, t.tx, t.sb}), (QVector<int>{3, 15, 13, -3, 2}));
+    const mainwindow::AreaTemplate noTx =
+        mainwindow::parseAreaTemplate({QStringLiteral("FL: |VG= 1|HG=|RA= 4|SB= 9|")});
+    EXPECT_EQ((QVector<int>{noTx.vg, noTx.hg, noTx.ra, noTx.tx, noTx.sb}), (QVector<int>{1, 0, 4, -3, 9}));
+
+    // On a line the notice comes and nothing changes.
+    doc::rsMapData.MoveLast();
+    const QStringList before = rowsOf("*");
+    host.answerMessage(ui::vbOK);
+    mainwindow::mnuFlTemplateGet_Click();
+    EXPECT_EQ(host.lastMessage()->text, vb::LoadResString(612) + QStringLiteral(" und linke Maustaste drücken."));
+    EXPECT_EQ(host.lastMessage()->title, QStringLiteral("Fehler:    "));
+    EXPECT_EQ(rowsOf("*"), before);
+    QFile::remove(ini);
+}
+
+TEST_F(PolyDrawing, ResumedDrawingAndTheLabelPosition)
+{
+    open({pointTableSql(QStringLiteral("Flaeche1"), {{10, 10}, {90, 10}, {50, 80}})},
+         {{QStringLiteral("Flaeche1"), QStringLiteral("Entwurf"), QStringLiteral("Arial"), -8, 0, 15, 0, 10, 10, 1, 1, 4}});
+    entries::strNeueTabelle = QStringLiteral("Flaeche1");
+    frmMDI->PolyDraw = -1;
+    int x = 130, y = 140;
+    entries::Poly_Eingabe(0, x, y);
+    EXPECT_EQ(frmMDI->PolyDraw, 2);
+    EXPECT_EQ(pointsInFile(QStringLiteral("Flaeche1")), (Points{{10, 10}, {90, 10}, {50, 80}, {130, 140}}));
+
+    // The label sits on the mean of the vertices, less half the name's size;
+    // rows after an end mark do not count.
+    int lx = 0, ly = 0;
+    entries::Poly_Eingabe(2, lx, ly);
+    EXPECT_LT(lx, 70);
+    EXPECT_GT(lx, 20);
+    EXPECT_LT(ly, 60);
+    doc::dbMap.Execute(QStringLiteral("INSERT INTO [Flaeche1] (xf, yf) VALUES (-16000, 0)"));
+    doc::dbMap.Execute(QStringLiteral("INSERT INTO [Flaeche1] (xf, yf) VALUES (3000, 3000)"));
+    int mx = 0, my = 0;
+    entries::Poly_Eingabe(2, mx, my);
+    EXPECT_EQ(QPoint(mx, my), QPoint(lx, ly));
+
+    // A name of neither kind cannot be resumed.
+    entries::strNeueTabelle = QStringLiteral("Figur3");
+    frmMDI->PolyDraw = -1;
+    testenv::host().answerMessage(ui::vbOK);
+    x = 5;
+    entries::Poly_Eingabe(0, x, y);
+    EXPECT_EQ(testenv::host().lastMessage()->text, QStringLiteral("Fehler:    "));
+    EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Programmfehler  2095 beim Lesen der Tabelle."));
+    EXPECT_EQ(frmMDI->PolyDraw, -1);
+}
