@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QPoint>
 #include <QTemporaryDir>
 #include <sqlite3.h>
 
@@ -76,6 +77,25 @@ inline sqlite3* startEntryDatabase(const QString& path)
                  "INSERT INTO MapData VALUES ('!Unbekannt','', 'Karte.bmp', 0, 0, 0, 0, 6000, 4000, 1, 1000, -2)",
                  nullptr, nullptr, nullptr);
     return db;
+}
+
+// A point table `name` (xf, yf) in db with `count` vertices, the k-th from
+// vertex(k), asked in order.
+template <typename Vertex>
+inline void addPointTable(sqlite3* db, const QByteArray& name, int count, Vertex&& vertex)
+{
+    sqlite3_exec(db, ("CREATE TABLE \"" + name + "\" (\"xf\" SMALLINT, \"yf\" SMALLINT)").constData(), nullptr,
+                 nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, ("INSERT INTO \"" + name + "\" VALUES (?, ?)").constData(), -1, &st, nullptr);
+    for (int k = 0; k < count; ++k) {
+        const QPoint p = vertex(k);
+        sqlite3_bind_int(st, 1, p.x());
+        sqlite3_bind_int(st, 2, p.y());
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
 }
 
 // An entry database with the header row and `rows` texts spread over the

@@ -31,20 +31,11 @@ QString orderDatabase()
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     for (int line = 1; line <= kLines; ++line) {
         const QByteArray name = "Linie" + QByteArray::number(line);
-        sqlite3_exec(db, ("CREATE TABLE " + name + " (xf SMALLINT, yf SMALLINT)").constData(), nullptr, nullptr,
-                     nullptr);
         sqlite3_exec(db, ("INSERT INTO MapData VALUES ('" + name + "', 'Weg', 'Arial', -8, 2, 15, 0, 100, 100, 2, 1, 4)")
                              .constData(),
                      nullptr, nullptr, nullptr);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, ("INSERT INTO " + name + " VALUES (?, ?)").constData(), -1, &st, nullptr);
-        for (int v = 0; v < kVertices; ++v) {
-            sqlite3_bind_int(st, 1, (line * 37 + v * 11) % 6000);
-            sqlite3_bind_int(st, 2, (line * 23 + v * 7) % 4000);
-            sqlite3_step(st);
-            sqlite3_reset(st);
-        }
-        sqlite3_finalize(st);
+        bench::addPointTable(db, name, kVertices,
+                             [&](int v) { return QPoint((line * 37 + v * 11) % 6000, (line * 23 + v * 7) % 4000); });
     }
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(db);

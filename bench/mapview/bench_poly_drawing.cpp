@@ -25,17 +25,7 @@ QString linesDatabase()
                       "', 'Arial', -12, 0, 15, 0, 100, 100, 1, 1, 4)")
                          .constData(),
                      nullptr, nullptr, nullptr);
-        sqlite3_exec(db, ("CREATE TABLE \"" + name + "\" (\"xf\" SMALLINT, \"yf\" SMALLINT)").constData(), nullptr,
-                     nullptr, nullptr);
-        sqlite3_stmt* vertex = nullptr;
-        sqlite3_prepare_v2(db, ("INSERT INTO \"" + name + "\" VALUES (?, ?)").constData(), -1, &vertex, nullptr);
-        for (int k = 0; k < 100; ++k) {
-            sqlite3_bind_int(vertex, 1, (i * 7 + k * 13) % 6000);
-            sqlite3_bind_int(vertex, 2, (i * 3 + k * 11) % 4000);
-            sqlite3_step(vertex);
-            sqlite3_reset(vertex);
-        }
-        sqlite3_finalize(vertex);
+        bench::addPointTable(db, name, 100, [&](int k) { return QPoint((i * 7 + k * 13) % 6000, (i * 3 + k * 11) % 4000); });
     }
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(db);

@@ -58,30 +58,18 @@ QString polyDatabase(bool areas)
         sqlite3_bind_int(row, 7, typ);
         sqlite3_step(row);
         sqlite3_reset(row);
-        exec(db, "CREATE TABLE \"" + name + "\" (\"xf\" SMALLINT, \"yf\" SMALLINT)");
-        sqlite3_stmt* vertex = nullptr;
-        sqlite3_prepare_v2(db, QByteArray("INSERT INTO \"" + name + "\" VALUES (?, ?)").constData(), -1, &vertex,
-                           nullptr);
         int x = px(rng), y = py(rng);
         const int r = radius(rng);
-        for (int k = 0; k < 100; ++k) {
-            int vx, vy;
+        bench::addPointTable(db, name, 100, [&](int k) {
             if (areas) {
                 const double a = k * 2 * 3.14159265 / 100;
-                vx = x + int(r * std::cos(a)) + step(rng) / 8;
-                vy = y + int(r * std::sin(a)) + step(rng) / 8;
-            } else {
-                x = std::clamp(x + step(rng), 0, 5999);
-                y = std::clamp(y + step(rng), 0, 3999);
-                vx = x;
-                vy = y;
+                const int vx = x + int(r * std::cos(a)) + step(rng) / 8;  // x draws first, as before
+                return QPoint(vx, y + int(r * std::sin(a)) + step(rng) / 8);
             }
-            sqlite3_bind_int(vertex, 1, vx);
-            sqlite3_bind_int(vertex, 2, vy);
-            sqlite3_step(vertex);
-            sqlite3_reset(vertex);
-        }
-        sqlite3_finalize(vertex);
+            x = std::clamp(x + step(rng), 0, 5999);
+            y = std::clamp(y + step(rng), 0, 3999);
+            return QPoint(x, y);
+        });
     }
     sqlite3_finalize(row);
     exec(db, "COMMIT");
