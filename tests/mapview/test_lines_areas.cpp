@@ -1,5 +1,6 @@
 // Lines and areas through the full redraw and as the active entry: pixels,
 // hit regions, the questions after the walk, the vertex region and handles.
+#include "PixelColours.h"
 #include "RedrawFixture.h"
 #include "entries/EntryAttributes.h"
 #include "entries/LinesAreas.h"
@@ -13,12 +14,7 @@ using namespace redrawfixture;
 
 namespace {
 
-const QRgb kWhite = qRgb(255, 255, 255);
-const QRgb kBlack = qRgb(0, 0, 0);
-const QRgb kRed = qRgb(255, 0, 0);
-const QRgb kYellow = qRgb(255, 255, 0);
-const QRgb kBlue = qRgb(0, 0, 255);
-const QRgb kGreen = qRgb(0, 128, 0);
+using namespace pixelcolours;
 
 constexpr int Black = 0, Green = 2, Blue = 9, Red = 12, Yellow = 14, White = 15;
 

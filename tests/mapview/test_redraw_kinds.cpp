@@ -1,6 +1,7 @@
 // The kinds' drawing through the full redraw: texts and symbols by the
 // unrotated and the rotated path, the scale bar, and picture entries with
 // their placeholder, probed by pixels and hit regions.
+#include "PixelColours.h"
 #include "RedrawFixture.h"
 #include "entries/Palette.h"
 #include "mapview/EntryRegions.h"
@@ -24,12 +25,7 @@ using namespace redrawfixture;
 
 namespace {
 
-const QRgb kWhite = qRgb(255, 255, 255);
-const QRgb kBlack = qRgb(0, 0, 0);
-const QRgb kRed = qRgb(255, 0, 0);
-const QRgb kYellow = qRgb(255, 255, 0);
-const QRgb kBlue = qRgb(0, 0, 255);
-const QRgb kGreen = qRgb(0, 128, 0);
+using namespace pixelcolours;
 
 // Palette indexes the rows use.
 constexpr int Black = 0, Red = 12, Yellow = 14, White = 15;
