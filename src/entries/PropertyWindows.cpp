@@ -6,7 +6,9 @@
 #include "entries/EntryCommands.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
+#include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/VbError.h"
+#include "platform/ui/Toolbar.h"
 
 #include <QGridLayout>
 #include <QPainter>
@@ -203,6 +205,24 @@ frmPropTransfer::frmPropTransfer()
 {
 }
 
-frmInfo::frmInfo() : doc::ToolWindowForm(QStringLiteral("frmInfo"), QStringLiteral("Zuordnung"), &frmMDI::Infofrm) {}
+frmInfo::frmInfo() : doc::ToolWindowForm(QStringLiteral("frmInfo"), QStringLiteral("Zuordnung"), &frmMDI::Infofrm)
+{
+    auto* box = new QVBoxLayout(this);
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setWordWrap(true);
+    box->addWidget(Label1);
+}
+
+void frmInfo::Form_Unload(int& Cancel)
+{
+    doc::ToolWindowForm::Form_Unload(Cancel);
+    vb::ignoreErrors([this] { Label1->setVisible(false); });
+    vb::ignoreErrors([] {
+        if (ui::ToolbarButton* group = ::frmMDI.loaded() ? ::frmMDI->Toolbar1->find(QStringLiteral("Gruppe")) : nullptr)
+            group->setValue(0);
+    });
+    vb::ignoreErrors([] { doc::Show_ToolWindows(); });
+}
 
 }  // namespace forms

@@ -139,11 +139,20 @@ public:
     void SetPropObjekt() {}
 };
 
-// The assignment info window of entries to areas and lines.
+// The assignment info window of entries to areas and lines: what is to be
+// assigned waits here until the user activates the target. The property
+// dialogs built on it later add their own controls.
 class frmInfo : public doc::ToolWindowForm {
     Q_OBJECT
 public:
     frmInfo();
+    // Unloading ends a pending assignment: the label is hidden, the toolbar
+    // button "Gruppe" released and the other tool windows brought back.
+    void Form_Unload(int& Cancel) override;
+
+    QString Tag;  // the assignment word ("AdObj", "AdMark", "AdObjLin", "AdMarkLin")
+    QString Bkm;  // bookmark of the entry that was active when the command started
+    QLabel* Label1 = nullptr;
 };
 
 }  // namespace forms

@@ -57,6 +57,25 @@ float textFontSize(int groesse, float bzf)
     return groesse > 3 ? static_cast<float>(groesse) / bzf : 12.0f;
 }
 
+QSizeF textExtentAtZoom1(const QString& text, const QString& schrift, int groesse)
+{
+    const entries::FontCode code = entries::decodeFontCode(schrift);
+    // A scratch surface of the map window's resolution, set up as the text
+    // step of the redraw sets the map surface.
+    gdi::Surface s(QSize(1, 1));
+    s.setFontUnderline(code.underline);
+    s.setFontItalic(code.italic);
+    s.setFontBold(code.bold);
+    const QString face = gdi::fontInstalled(code.face) ? code.face : QStringLiteral("Arial");
+    s.setFontName(face);
+    if (s.FontCharset() != code.charset) {
+        s.setFontCharset(code.charset);
+        s.setFontName(face);
+    }
+    s.setFontSize(textFontSize(static_cast<short>(groesse), 1.0f));
+    return {s.TextWidth(text), s.TextHeight(text)};
+}
+
 void queueMissingFontQuestion(const TextRow& row, const QString& face)
 {
     const QString id = row.id, text = row.text, bookmark = row.bookmark;
