@@ -2,8 +2,8 @@
 // zoom 1: 9,800 texts with feet and 200 lines of 500 vertices each. One
 // pass each, as Move_Eintraege runs it: BM_ShiftPreview draws the red marks
 // of a shift, BM_ShiftApply writes every position (back and forth by 10
-// pixels), BM_RotatePreview draws the spirals of a 10° turn with a 5 %
-// stretch about the map origin.
+// pixels), BM_RotatePreview draws the spirals of a 10° turn that halves
+// every distance from a fixed point amid the map.
 #include "BenchMap.h"
 #include "document/EntryDatabase.h"
 #include "entries/MoveEntries.h"
@@ -77,7 +77,16 @@ void BM_RotatePreview(benchmark::State& state)
 {
     openMoveMap();
     forms::frmMoveObjects& dialog = *::frmMoveObjects;
-    dialog.Dehn = 0.05;
+    // The fixed point: a text moved to the middle of the map.
+    doc::rsMapData.MoveLast();
+    doc::rsMapData.Edit();
+    doc::rsMapData.Fields("Xmap") = 3000;
+    doc::rsMapData.Fields("Ymap") = 2000;
+    doc::rsMapData.Update();
+    dialog.FixLsz = doc::rsMapData.Bookmark();
+    dialog.FixEintrag = doc::rsMapData.Fields("Eintrag").Value().toString().trimmed();
+    dialog.XFix = 3000;
+    dialog.Dehn = -0.5;
     dialog.Bogen = 10 * 3.14159265358979 / 180;
     for (auto _ : state)
         entries::detail::movePass(0, 0, 4, true);

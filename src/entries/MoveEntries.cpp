@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -33,6 +34,11 @@ namespace {
 constexpr double kPi = 3.14159265358979;
 constexpr int kOutsideMap = 5000;
 const QString kTitle = QStringLiteral("Einträge verschieben");
+
+bool dialogOpen()
+{
+    return ::frmMDI->MoveObjects && ::frmMoveObjects.loaded();
+}
 
 // The user cancelled in an error message: the end steps follow.
 struct Cancelled {};
@@ -53,6 +59,8 @@ public:
     bool onePass(bool preview)
     {
         short mode = short(mode_);
+        if (dialogOpen())
+            takeFixedPoint();
         if (!prepare(mode))
             return false;
         previewPass_ = preview;
@@ -62,12 +70,14 @@ public:
 
 private:
     bool prepare(short& nMode);
+    // The fixed-point entry of the open dialog, when it has one.
+    void takeFixedPoint();
     void pass();
     void row();
     void pointTable(const QString& name);
     Moved movePoint(double x, double y) const;
     void preview(double x, double y, const Moved& to);
-    void arc(double x, double y, const Moved& to);
+    void arc(double x, double y);
     void checkInside(double value, int limit);
     void endSteps();
     // OK goes on after the failed statement, Cancel throws Cancelled.
@@ -87,11 +97,6 @@ private:
     QString eintrag_;  // of the row being moved, for the out-of-map message
     bool dirty_ = false;
 };
-
-bool dialogOpen()
-{
-    return ::frmMDI->MoveObjects && ::frmMoveObjects.loaded();
-}
 
 double number(const QLineEdit* box)
 {
@@ -161,7 +166,7 @@ void BulkMove::preview(double x, double y, const Moved& to)
     s.setForeColor(common::standardColour(12));
     s.setDrawWidth(1);
     if (mode_ == 3)
-        arc(x, y, to);
+        arc(x, y);
     else
         s.Line(wx(x), wy(y), wx(to.x), wy(to.y));
     s.setDrawWidth(3);
@@ -169,9 +174,11 @@ void BulkMove::preview(double x, double y, const Moved& to)
 }
 
 // The spiral from the old place to the new: one point per window pixel of
-// arc at most, only where the window shows it. A turn by 0 or a new distance
-// of 0 has no spiral: the end point alone shows the move.
-void BulkMove::arc(double x, double y, const Moved& to)
+// arc at most, only where the window shows it, each run of shown points
+// drawn as one polyline. A spiral that cannot meet the window is left out
+// at once. A turn by 0 or a new distance of 0 has no spiral: the end point
+// alone shows the move.
+void BulkMove::arc(double x, double y)
 {
     const double dx = x - fx_, dy = y - fy_;
     const double r = std::sqrt(dx * dx + dy * dy);
@@ -180,29 +187,53 @@ void BulkMove::arc(double x, double y, const Moved& to)
         return;
     gdi::Surface& s = m_.surface();
     const double bzf = m_.Bzf;
+    const QSize size = s.pixelSize();
+    // The shown part in map pixels, and the nearest and farthest distance of
+    // its points from the fixed point.
+    const double left = m_.SX, top = m_.SY, right = left + size.width() * bzf, bottom = top + size.height() * bzf;
+    const double nx = std::clamp(fx_, left, right) - fx_, ny = std::clamp(fy_, top, bottom) - fy_;
+    const double fxFar = std::max(std::abs(left - fx_), std::abs(right - fx_));
+    const double fyFar = std::max(std::abs(top - fy_), std::abs(bottom - fy_));
+    if (std::max(r, r1) < std::sqrt(nx * nx + ny * ny) || std::min(r, r1) > std::sqrt(fxFar * fxFar + fyFar * fyFar))
+        return;
     const double step = std::max(1.0, bzf) / std::abs(r1);
     const double steps = std::floor(std::abs(bogen_) / step);
     if (steps > 1e7)
         return;
     const double dir = bogen_ < 0 ? -1.0 : 1.0;
     const double radial = (r1 - r) / std::max(1.0, steps);
-    const QSize size = s.pixelSize();
     float u = float(dx), v = float(dy);
     const double theta0 = Get_Polarwinkel(u, v);
     // Turning by complex multiplication keeps the walk cheap.
     const double cs = std::cos(step * dir), sn = std::sin(step * dir);
     double su = std::sin(theta0), cv = std::cos(theta0);
-    (void)to;
+    QVector<QPoint> run;
+    auto flush = [&] {
+        if (run.size() == 1)
+            s.PSet(run[0].x(), run[0].y());
+        else if (run.size() > 1) {
+            // A polyline leaves out its last pixel.
+            s.Polyline(run);
+            s.PSet(run.back().x(), run.back().y());
+        }
+        run.clear();
+    };
     for (double i = 0; i <= steps; ++i) {
         const double ri = r + radial * i;
         const double px = (ri * su + fx_ - m_.SX) / bzf;
         const double py = (ri * cv + fy_ - m_.SY) / bzf;
-        if (px >= 0 && py >= 0 && px < size.width() && py < size.height())
-            s.PSet(px, py);
+        if (px >= 0 && py >= 0 && px < size.width() && py < size.height()) {
+            const QPoint p(static_cast<int>(px), static_cast<int>(py));
+            if (run.isEmpty() || run.back() != p)
+                run.append(p);
+        } else {
+            flush();
+        }
         const double nsu = su * cs + cv * sn;
         cv = cv * cs - su * sn;
         su = nsu;
     }
+    flush();
 }
 
 void BulkMove::pointTable(const QString& name)
@@ -392,6 +423,17 @@ void BulkMove::endSteps()
     ui::setScreenMousePointer(ui::vbDefault);
 }
 
+void BulkMove::takeFixedPoint()
+{
+    forms::frmMoveObjects& dialog = *::frmMoveObjects;
+    if (dialog.XFix > 0)
+        guarded([&] {
+            dialog.ShowFixPunkt();
+            fx_ = vb::CInt(rs_.Fields("Xmap").Value().toDouble());
+            fy_ = vb::CInt(rs_.Fields("Ymap").Value().toDouble());
+        });
+}
+
 void BulkMove::run(short& nMode)
 {
     try {
@@ -405,14 +447,8 @@ void BulkMove::run(short& nMode)
         });
         guarded([] { mapview::Redraw_Map(); });
         if (dialogOpen()) {
-            forms::frmMoveObjects& dialog = *::frmMoveObjects;
-            dialog.hide();
-            if (dialog.XFix > 0)
-                guarded([&] {
-                    dialog.ShowFixPunkt();
-                    fx_ = vb::CInt(rs_.Fields("Xmap").Value().toDouble());
-                    fy_ = vb::CInt(rs_.Fields("Ymap").Value().toDouble());
-                });
+            ::frmMoveObjects->hide();
+            takeFixedPoint();
         }
         if (prepare(nMode)) {
             previewPass_ = true;

@@ -27,7 +27,7 @@ double Get_Polarwinkel(float& u, float& v);
 namespace detail {
 // One pass over the table as Move_Eintraege runs it (the preview or the
 // applying pass), without the snapshot, the question and the end steps;
-// the fixed point is the map origin. The benchmarks measure it alone.
+// the fixed point is the open dialog's. The benchmarks measure it alone.
 void movePass(float a, float b, int nMode, bool preview);
 }  // namespace detail
 
