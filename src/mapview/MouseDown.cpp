@@ -95,6 +95,31 @@ void Raise_OpenToolWindows()
     });
 }
 
+void Raise_ToolWindowsInFront(bool withOptionsAndTransfer)
+{
+    using doc::ToolWindow;
+    const forms::frmMDI& mdi = *::frmMDI;
+    if (withOptionsAndTransfer)
+        raiseOpen({{mdi.Optionfrm == -1, ToolWindow::frmOptions}});
+    if (mdi.DistanzShow)
+        analysis::Distanz_Berechnen();
+    raiseOpen({
+        {mdi.DistanzShow, ToolWindow::frmDistanz},
+        {mdi.Infofrm, ToolWindow::frmInfo},
+        {mdi.frmMassShow, ToolWindow::frmMass},
+        {mdi.BildZoomShow, ToolWindow::frmBildZoom},
+        {mdi.SpalteDelfrm, ToolWindow::frmSpalteDel},
+        {mdi.LnStilfrm, ToolWindow::frmLnStil},
+        {mdi.Seitenfrm, ToolWindow::frmSeiten},
+        {mdi.SpltHidefrm, ToolWindow::frmSpltHide},
+        {mdi.SpalteAppfrm, ToolWindow::frmSpalteApp},
+        {mdi.Verbrfrm, ToolWindow::frmVerbr},
+        {mdi.EndPunktfrm, ToolWindow::frmLineEndpunkte},
+    });
+    if (withOptionsAndTransfer)
+        raiseOpen({{mdi.PropTransferfrm, ToolWindow::frmPropTransfer}});
+}
+
 void Unload_MapLater()
 {
     QMetaObject::invokeMethod(
@@ -521,26 +546,7 @@ int Press::toolWindowsToFront()
     forms::frmMDI& mdi = *::frmMDI;
     if (!mdi.AForm)
         return Next;
-    using doc::ToolWindow;
-    if (!step([&] {
-            raiseOpen({{mdi.Optionfrm == -1, ToolWindow::frmOptions}});
-            if (mdi.DistanzShow)
-                analysis::Distanz_Berechnen();
-            raiseOpen({
-                {mdi.DistanzShow, ToolWindow::frmDistanz},
-                {mdi.Infofrm, ToolWindow::frmInfo},
-                {mdi.frmMassShow, ToolWindow::frmMass},
-                {mdi.BildZoomShow, ToolWindow::frmBildZoom},
-                {mdi.SpalteDelfrm, ToolWindow::frmSpalteDel},
-                {mdi.LnStilfrm, ToolWindow::frmLnStil},
-                {mdi.Seitenfrm, ToolWindow::frmSeiten},
-                {mdi.SpltHidefrm, ToolWindow::frmSpltHide},
-                {mdi.SpalteAppfrm, ToolWindow::frmSpalteApp},
-                {mdi.Verbrfrm, ToolWindow::frmVerbr},
-                {mdi.EndPunktfrm, ToolWindow::frmLineEndpunkte},
-                {mdi.PropTransferfrm, ToolWindow::frmPropTransfer},
-            });
-        }))
+    if (!step([] { Raise_ToolWindowsInFront(true); }))
         return End;
     return Next;
 }
