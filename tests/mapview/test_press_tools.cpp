@@ -50,13 +50,6 @@ void press(forms::Map& m, int button, float x, float y, int shift = 0, bool over
     m.Form_MouseDown(button, shift, x, y);
 }
 
-// A press with its release, as a finishing press comes.
-void click(forms::Map& m, int button, float x, float y, int shift = 0)
-{
-    press(m, button, x, y, shift);
-    m.Form_MouseUp(button, shift, x, y);
-}
-
 void move(forms::Map& m, int button, float x, float y, int shift = 0)
 {
     m.Form_MouseMove(button, shift, x, y);
