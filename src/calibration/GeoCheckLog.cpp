@@ -77,6 +77,15 @@ std::int16_t reportCheck(const QString& text, int topic)
     return vb::nMsgAnswer == ui::vbOK ? -1 : -2;
 }
 
+// A pair of points whose degrees run the wrong way: the direction text and
+// the pair ("1-4" for the first, "4 - 7" for the second).
+std::int16_t refuseDirection(const QString& text, int a, int b, bool second, int topic)
+{
+    return reportCheck(text + QString::number(a) + (second ? QStringLiteral(" - ") : QStringLiteral("-")) +
+                           QString::number(b),
+                       topic);
+}
+
 struct Interval {
     double d1 = 0;  // degree steps of the two intervals
     double d2 = 0;
@@ -318,16 +327,13 @@ std::int16_t Check_BreitenDistanz(std::int16_t k)
         const GeoRfptRecord& pc = element(arrGeoRfPkt, c);
         Interval v;
         v.d1 = pa.Lat - pb.Lat;
+        const QString direction = res(1674) + QStringLiteral("Breitengrad der Referenzpunkte: ");
         if (v.d1 <= 0)
-            return reportCheck(res(1674) + QStringLiteral("Breitengrad der Referenzpunkte: ") + QString::number(a) +
-                                   QLatin1Char('-') + QString::number(b),
-                               kCheckTopic);
+            return refuseDirection(direction, a, b, false, kCheckTopic);
         v.dist1 = pixelDistance(pa, pb);
         v.d2 = pb.Lat - pc.Lat;
         if (v.d2 < 0)
-            return reportCheck(res(1674) + QStringLiteral("Breitengrad der Referenzpunkte: ") + QString::number(b) +
-                                   QStringLiteral(" - ") + QString::number(c),
-                               kCheckTopic);
+            return refuseDirection(direction, b, c, true, kCheckTopic);
         v.dist2 = pixelDistance(pb, pc);
         return compareIntervals(v, true, a, b, c);
     } catch (const vb::VbError& e) {
@@ -346,16 +352,13 @@ std::int16_t Check_LaengenDistanz(std::int16_t k)
         const GeoRfptRecord& pc = element(arrGeoRfPkt, c);
         Interval v;
         v.d1 = pb.Lon - pa.Lon;
+        const QString direction = res(1694) + res(1672) + QStringLiteral("Länge: ");
         if (v.d1 < 0)
-            return reportCheck(res(1694) + res(1672) + QStringLiteral("Länge: ") + QString::number(a) +
-                                   QLatin1Char('-') + QString::number(b),
-                               0);
+            return refuseDirection(direction, a, b, false, 0);
         v.dist1 = pixelDistance(pa, pb);
         v.d2 = pc.Lon - pb.Lon;
         if (v.d2 < 0)
-            return reportCheck(res(1694) + res(1672) + QStringLiteral("Länge: ") + QString::number(b) +
-                                   QStringLiteral(" - ") + QString::number(c),
-                               0);
+            return refuseDirection(direction, b, c, true, 0);
         v.dist2 = pixelDistance(pb, pc);
         return compareIntervals(v, false, a, b, c);
     } catch (const vb::VbError& e) {
