@@ -74,6 +74,7 @@ private:
     void takeFixedPoint();
     void pass();
     void row();
+    void showOrWrite(double x, double y, const Moved& to, const char* xField, const char* yField);
     void pointTable(const QString& name);
     Moved movePoint(double x, double y) const;
     void preview(double x, double y, const Moved& to);
@@ -265,6 +266,22 @@ void BulkMove::pointTable(const QString& name)
     vb::ignoreErrors([&] { points.Close(); });
 }
 
+// The preview pass draws the move; the applying pass writes the point.
+void BulkMove::showOrWrite(double x, double y, const Moved& to, const char* xField, const char* yField)
+{
+    if (previewPass_) {
+        preview(x, y, to);
+        return;
+    }
+    guarded([&] {
+        rs_.Edit();
+        rs_.Fields(xField) = float(to.x);
+        rs_.Fields(yField) = float(to.y);
+        rs_.Update();
+        markDirty();
+    });
+}
+
 void BulkMove::row()
 {
     int typ = 0;
@@ -289,16 +306,7 @@ void BulkMove::row()
             return;
         checkInside(to.x, doc::nMapWidth);
         checkInside(to.y, doc::nMapHeight);
-        if (previewPass_)
-            preview(x, y, to);
-        else
-            guarded([&] {
-                rs_.Edit();
-                rs_.Fields("Xmap") = float(to.x);
-                rs_.Fields("Ymap") = float(to.y);
-                rs_.Update();
-                markDirty();
-            });
+        showOrWrite(x, y, to, "Xmap", "Ymap");
         if (kind == 4 || kind == 40) {
             pointTable(polyTableName(id));
             return;
@@ -316,16 +324,7 @@ void BulkMove::row()
     const Moved to = movePoint(xl, yl);
     if (to.onFix && mode_ == 2)
         return;
-    if (previewPass_)
-        preview(xl, yl, to);
-    else
-        guarded([&] {
-            rs_.Edit();
-            rs_.Fields("Xline") = float(to.x);
-            rs_.Fields("Yline") = float(to.y);
-            rs_.Update();
-            markDirty();
-        });
+    showOrWrite(xl, yl, to, "Xline", "Yline");
 }
 
 void BulkMove::pass()

@@ -36,6 +36,25 @@ void run(const std::function<void()>& fn)
     vb::ignoreErrors(fn);
 }
 
+// The active row's ID and Eintrag, and where its assignment to an area
+// (">Fl"), else to a line (">Li"), begins: -1 when it has none.
+struct Assignment {
+    QString id;
+    QString eintrag;
+    qsizetype at = -1;
+};
+
+Assignment activeAssignment()
+{
+    Assignment a;
+    run([&] { a.id = doc::rsMapData.Fields("ID").Value().toString(); });
+    run([&] { a.eintrag = doc::rsMapData.Fields("Eintrag").Value().toString(); });
+    a.at = a.id.indexOf(QLatin1String(">Fl"));
+    if (a.at < 0)
+        a.at = a.id.indexOf(QLatin1String(">Li"));
+    return a;
+}
+
 // Empties the toolbar's mode name, so that the normal layout is built anew.
 void rebuildToolbar()
 {
@@ -196,15 +215,12 @@ void frmMDI::mnuUnmark_Click()
 
 void frmMDI::mnuAdNo_Click()
 {
-    QString id;
-    QString eintrag;
-    run([&] { id = doc::rsMapData.Fields("ID").Value().toString(); });
-    run([&] { eintrag = doc::rsMapData.Fields("Eintrag").Value().toString(); });
-    qsizetype at = id.indexOf(QLatin1String(">Fl"));
-    if (at < 0)
-        at = id.indexOf(QLatin1String(">Li"));
-    if (at < 0)
+    const Assignment a = activeAssignment();
+    if (a.at < 0)
         return;
+    const QString& id = a.id;
+    const QString& eintrag = a.eintrag;
+    const qsizetype at = a.at;
     const QString own = id.left(at);
     const QString target = id.mid(at + 1);
     const QString title = vb::LoadResString(552);
@@ -309,15 +325,12 @@ void frmMDI::mnuJust_Click(int Index)
 
 void frmMDI::Add_Just(QString& sAnswer)
 {
-    QString id;
-    QString eintrag;
-    run([&] { id = doc::rsMapData.Fields("ID").Value().toString(); });
-    run([&] { eintrag = doc::rsMapData.Fields("Eintrag").Value().toString(); });
-    qsizetype at = id.indexOf(QLatin1String(">Fl"));
-    if (at < 0)
-        at = id.indexOf(QLatin1String(">Li"));
-    if (at < 0)
+    const Assignment a = activeAssignment();
+    if (a.at < 0)
         return;
+    const QString& id = a.id;
+    const QString& eintrag = a.eintrag;
+    const qsizetype at = a.at;
     sAnswer = QStringLiteral("No");
     run([&] {
         vb::nMsgAnswer = vb::MsgBox(QStringLiteral("Der aktuelle Karteneintrag : ") + eintrag + QChar(13) + QChar(10)
