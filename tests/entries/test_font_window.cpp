@@ -81,6 +81,7 @@ TEST(FontList, OffersTheOriginalsFacesSortedByName)
 TEST(ShowSchrift, WithoutAMapAsksToLoadOne)
 {
     frmMDI->Karte = false;
+    testenv::host().answerMessage(ui::vbOK);
     entries::Show_Schrift();
     ASSERT_NE(testenv::host().lastMessage(), nullptr);
     EXPECT_EQ(testenv::host().lastMessage()->text, QStringLiteral("Bitte erst eine Karte laden.\nMenü: Karte laden"));
@@ -119,7 +120,13 @@ TEST(GetSchriftEintrag, SizeListColoursAndKindHints)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typ * 1000 + c.groesse);
-        openMap({header(), textRow(QStringLiteral("Arial"), c.groesse, c.typ, c.vg, c.hg)});
+        openMap({header(), textRow(QStringLiteral("Arial"), c.groesse, 0, c.vg, c.hg)});
+        // The kind after the redraw: a picture or figure without its file
+        // or point table would ask there.
+        doc::rsMapData.setBookmark(QStringLiteral("2"));
+        doc::rsMapData.Edit();
+        doc::rsMapData.Fields("Typ").setValue(c.typ);
+        doc::rsMapData.Update();
         doc::rsMapData.setBookmark(QStringLiteral("2"));
         Map->Text2->hide();
         Map->lblShape->hide();
@@ -130,8 +137,9 @@ TEST(GetSchriftEintrag, SizeListColoursAndKindHints)
         EXPECT_EQ(dlg.txtMuster->textColour(), gdi::toQColor(entries::arrPalette(c.shownVG)));
         EXPECT_EQ(dlg.txtMuster->backColour(), gdi::toQColor(entries::arrPalette(c.shownHG)));
         EXPECT_EQ(dlg.txtMuster->text(), QString::fromUtf8(c.sample));
-        if (c.typ)
+        if (c.typ) {
             EXPECT_EQ(dlg.txtMuster->size(), 10);
+        }
         ::frmSchrift.unload();
     }
 }
@@ -310,7 +318,9 @@ TEST(FontWindow, CancelAtALoadingErrorLeavesIniSet)
     openMap({header(), textRow(QStringLiteral("Arial"))});
     doc::rsMapData.MoveLast();
     doc::rsMapData.MoveNext();  // no current row: every read fails
-    entries::Show_Schrift();  // each question answered with Cancel
+    // Cancel to the sample's and the decode's questions, then to loading's.
+    testenv::host().answerMessage(ui::vbCancel).answerMessage(ui::vbCancel).answerMessage(ui::vbCancel);
+    entries::Show_Schrift();
     forms::frmSchrift& dlg = *::frmSchrift;
     ASSERT_NE(testenv::host().lastMessage(), nullptr);
     EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Programmfehler  462"));
@@ -388,17 +398,25 @@ TEST(RotatedPreview, ThreeLinesStartWhereTheAngleSays)
     };
     entries::nWinkel = 0;
     dlg.Dreh_Text();
+    // Lines are one letter "A" of the turned font apart.
+    gdi::LogFont lf;
+    lf.lfHeight = -16;
+    lf.lfWeight = 400;
+    lf.lfFaceName = QStringLiteral("Arial");
+    const gdi::FontSpec former = s.SelectFont(gdi::CreateFontIndirect(lf));
     const int h = vb::CInt(s.TextHeight(QStringLiteral("A")));
+    s.SelectFont(former);
+    constexpr int glyph = 6;  // what a line's descent may add
     for (int n = 0; n < 3; ++n)
         EXPECT_GT(inkIn(QRect(0, n * h, 40, h)), 0) << "line " << n << " at 0°";
-    EXPECT_EQ(inkIn(QRect(0, 3 * h, size.width(), size.height())), 0);
+    EXPECT_EQ(inkIn(QRect(0, 3 * h + glyph, size.width(), size.height())), 0);
 
     entries::nWinkel = 90;
     dlg.Dreh_Text();
     const int H = size.height() - h;
     for (int n = 0; n < 3; ++n)
         EXPECT_GT(inkIn(QRect(n * h, H - 40, h, 40)), 0) << "line " << n << " at 90°";
-    EXPECT_EQ(inkIn(QRect(3 * h, 0, size.width(), size.height())), 0);
+    EXPECT_EQ(inkIn(QRect(3 * h + glyph, 0, size.width(), size.height())), 0);
     EXPECT_EQ(inkIn(QRect(0, 0, size.width(), H - 60)), 0);
 }
 
@@ -410,7 +428,8 @@ TEST(MissingFontQuestion, YesOpensTheFontWindowToChangeTheFont)
     doc::rsMapData.Fields("Schrift").setValue(QStringLiteral("Foo Sans"));
     doc::rsMapData.Update();
     testenv::host().reset();
-    testenv::host().answerMessage(ui::vbYes);
+    // Yes to the question; the activation then tells that the face is missing.
+    testenv::host().answerMessage(ui::vbYes).answerMessage(ui::vbOK);
     mapview::Redraw_Map();
     ASSERT_TRUE(::frmSchrift.loaded());
     forms::frmSchrift& dlg = *::frmSchrift;
