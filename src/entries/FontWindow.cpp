@@ -20,6 +20,7 @@
 #include "mapview/Redraw.h"
 #include "mapview/TextBox.h"
 #include "platform/gdi/Fonts.h"
+#include "platform/runtime/Cp1252.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/StringTable.h"
@@ -35,7 +36,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStringDecoder>
 
 #include <QHash>
 #include <QTextCursor>
@@ -49,19 +49,6 @@ const bool registered = doc::registerToolWindowForm(doc::ToolWindow::frmSchrift,
 
 constexpr int kLowHeight = 4500;  // twips: the rotation part hidden
 constexpr int kHighHeight = 6285;  // twips: the rotation part shown
-
-// The character a Windows-1252 byte stands for.
-QChar cp1252Char(int byte)
-{
-    static const QString table = [] {
-        QByteArray bytes(256, '\0');
-        for (int b = 0; b < 256; ++b)
-            bytes[b] = char(b);
-        QString s = QStringDecoder("windows-1252").decode(bytes);
-        return s.size() == 256 ? s : QString();
-    }();
-    return table.size() == 256 ? table[byte] : QChar(byte);
-}
 
 // A text of the size or angle box as a whole number; nullopt when it is none.
 std::optional<short> wholeNumber(const QString& text)
@@ -106,7 +93,7 @@ QString SampleBox::text() const
     const QString shown = mapview::boxText(this);
     QHash<QChar, QChar> back;
     for (int b = 255; b >= 32; --b) {
-        const QString one(cp1252Char(b));
+        const QString one(vb::cp1252::toUnicode(static_cast<unsigned char>(b)));
         const QString mapped = gdi::displayText(face_, charset_, one);
         if (mapped.size() == 1 && mapped != one)
             back.insert(mapped[0], one[0]);
@@ -146,9 +133,7 @@ void SampleBox::setFace(const QString& face)
         return;
     const QString stored = text();
     face_ = face;
-    QFont f = font();
-    f.setFamily(gdi::drawingFamily(face));
-    setFont(f);
+    changeFont([&face](QFont& f) { f.setFamily(gdi::drawingFamily(face)); });
     // A new face is no new text.
     const QSignalBlocker quiet(this);
     redisplay(stored);
@@ -168,29 +153,28 @@ void SampleBox::setSize(double points)
 {
     if (!(points > 0))
         vb::raise(380);
-    QFont f = font();
-    f.setPointSizeF(points);
-    setFont(f);
+    changeFont([points](QFont& f) { f.setPointSizeF(points); });
 }
 
 void SampleBox::setBold(bool on)
 {
-    QFont f = font();
-    f.setBold(on);
-    setFont(f);
+    changeFont([on](QFont& f) { f.setBold(on); });
 }
 
 void SampleBox::setItalic(bool on)
 {
-    QFont f = font();
-    f.setItalic(on);
-    setFont(f);
+    changeFont([on](QFont& f) { f.setItalic(on); });
 }
 
 void SampleBox::setUnderline(bool on)
 {
+    changeFont([on](QFont& f) { f.setUnderline(on); });
+}
+
+void SampleBox::changeFont(const std::function<void(QFont&)>& change)
+{
     QFont f = font();
-    f.setUnderline(on);
+    change(f);
     setFont(f);
 }
 
@@ -276,7 +260,7 @@ frmSchrift::frmSchrift()
 
     // The rotation part, below what the window's low height shows.
     Frame2 = named(new QGroupBox(QStringLiteral("Text drehen"), this), "Frame2");
-    place(Frame2, 8, 280, 130, 130);
+    place(Frame2, 8, 290, 130, 106);
     lblWinkel = named(new QLabel(QStringLiteral("Winkel wählen"), Frame2), "lblWinkel");
     place(lblWinkel, 8, 20, 114, 18);
     cmbWinkel = named(new QComboBox(Frame2), "cmbWinkel");
@@ -284,8 +268,8 @@ frmSchrift::frmSchrift()
     cmbWinkel->setInsertPolicy(QComboBox::NoInsert);
     cmbWinkel->setMaxVisibleItems(12);
     place(cmbWinkel, 8, 40, 80, 26);
-    pic = named(new common::PictureBox(QSize(272, 124), common::standardColour(15), this), "pic");
-    pic->move(146, 284);
+    pic = named(new common::PictureBox(QSize(272, 104), common::standardColour(15), this), "pic");
+    pic->move(146, 292);
     pic->surface().setScaleMode(gdi::ScaleMode::Pixels);
 
     // Picks from a list, ticks and option choices run their handlers for
@@ -331,7 +315,7 @@ void frmSchrift::Form_Load()
     vb::Steps step(462);
     step.withText([](const vb::VbError& e) { return e.description(); });
     step([&] { Ini = true; });
-    step([&] { ui::setFormHeight(this, kLowHeight); });
+    step([&] { showRotation(false); });
     step([&] {
         const QSignalBlocker a(cmbFont), b(cmbFontsize);
         cmbFont->clear();
@@ -403,6 +387,14 @@ void frmSchrift::Form_Unload(int& Cancel)
     });
     doc::ToolWindowForm::Form_Unload(Cancel);
     vb::ignoreErrors([] { ::frmSymbol.unload(); });
+}
+
+void frmSchrift::showRotation(bool show)
+{
+    ui::setFormHeight(this, show ? kHighHeight : kLowHeight);
+    // Window frames differ in height: the low window hides the part itself.
+    Frame2->setVisible(show);
+    pic->setVisible(show);
 }
 
 void frmSchrift::Set_Buttons(bool enable)
@@ -653,7 +645,7 @@ void frmSchrift::cmdRotate_Click()
 {
     const bool wasEnabled = cmdTake->isEnabled();
     vb::ignoreErrors([&] {
-        ui::setFormHeight(this, ui::formHeight(this) < 5000 ? kHighHeight : kLowHeight);
+        showRotation(ui::formHeight(this) < 5000);
     });
     vb::ignoreErrors([&] {
         {

@@ -11,6 +11,8 @@
 
 #include <QPlainTextEdit>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -53,6 +55,7 @@ public:
 
 private:
     void redisplay(const QString& stored);
+    void changeFont(const std::function<void(QFont&)>& change);
     QString face_ = QStringLiteral("Arial");
     int charset_ = 0;
 };
@@ -123,6 +126,8 @@ public:
 
 private:
     void markChange();
+    // The window's height with the rotation part shown or hidden.
+    void showRotation(bool show);
 };
 
 }  // namespace forms

@@ -6,6 +6,7 @@
 #include "entries/FontWindow.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
+#include "platform/runtime/Cp1252.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/StringTable.h"
@@ -17,7 +18,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QStringDecoder>
 #include <QTabBar>
 #include <QTimer>
 
@@ -36,14 +36,6 @@ constexpr Script kScripts[] = {
 
 constexpr int kCellWidth = 20;
 constexpr int kLastCellX = 800;
-
-// The character of a Windows-1252 byte, as the stored texts hold it.
-QChar storedChar(int byte)
-{
-    const char c = char(byte);
-    const QString s = QStringDecoder("windows-1252").decode(QByteArrayView(&c, 1));
-    return s.size() == 1 ? s[0] : QChar(byte);
-}
 
 forms::Map* mapWindow()
 {
@@ -74,6 +66,7 @@ frmSymbol::frmSymbol()
     rgcard->addTab(QStringLiteral("Symbole"));
     rgcard->setTabData(1, QStringLiteral("Symbole"));
     rgcard->setTabToolTip(1, QStringLiteral("Alle Symbole anzeigen"));
+    rgcard->setExpanding(false);
     rgcard->move(0, 0);
     rgcard->resize(rgcard->sizeHint());
 
@@ -81,13 +74,16 @@ frmSymbol::frmSymbol()
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setFlat(true);
     Frame1->setStyleSheet(QStringLiteral("QGroupBox { border: none; }"));
-    Frame1->setGeometry(176, 0, 97, 26);
+    // The list sits right of the tabs, which take more room than the
+    // original's small tab font did.
+    const int left = std::max(176, rgcard->width() + 4);
+    Frame1->setGeometry(left, 0, 97, 26);
     Label1 = new QLabel(QStringLiteral("Zeichensatz:"), Frame1);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(16, 4, 80, 18);
     cmbScript = new QComboBox(this);
     cmbScript->setObjectName(QStringLiteral("cmbScript"));
-    cmbScript->setGeometry(272, 0, 137, 24);
+    cmbScript->setGeometry(left + 96, 0, 137, 24);
 
     // The highlight lies over the cell but lets its character show through.
     shp = new QWidget(canvas);
@@ -191,7 +187,7 @@ void frmSymbol::Font_Show(const QString& sFont)
     for (int code = 33; code <= 255; ++code) {
         if (!step([&] {
                 s.setCurrentX(x);
-                s.Print(QString(storedChar(code)), false);
+                s.Print(QString(vb::cp1252::toUnicode(static_cast<unsigned char>(code))), false);
                 arrZeichenX[size_t(code)] = short(x + kCellWidth / 2);
                 x += kCellWidth;
                 if (x > kLastCellX) {
@@ -292,7 +288,7 @@ void frmSymbol::Form_Click()
         if (nZeichen < 33 || nZeichen > 255 || !::frmMDI->Schriftfrm || !::frmSchrift.loaded())
             return;
         SampleBox& sample = *::frmSchrift->txtMuster;
-        sample.setText(sample.text() + storedChar(nZeichen));
+        sample.setText(sample.text() + vb::cp1252::toUnicode(static_cast<unsigned char>(nZeichen)));
     });
 }
 

@@ -79,10 +79,13 @@ void queueMissingFontQuestion(const TextRow& row, const QString& face)
                                              // opens the font window to change its font;
                                              // its "Übernehmen" stores and redraws.
                                              vb::ignoreErrors([&] {
-                                                 ::Map->Lesezeichen = bookmark;
+                                                 if (::Map.loaded())
+                                                     ::Map->Lesezeichen = bookmark;
                                                  doc::rsMapData.setBookmark(bookmark);
                                                  entries::Activate_Rect();
                                              });
+                                             if (!::Map.loaded())
+                                                 return QuestionOutcome{true, false};
                                              vb::ignoreErrors([&] {
                                                  forms::frmSchrift& font = *::frmSchrift;
                                                  font.show();
