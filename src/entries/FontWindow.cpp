@@ -206,18 +206,21 @@ frmSchrift::frmSchrift()
         return w;
     };
     auto place = [](QWidget* w, int x, int y, int width, int height) { w->setGeometry(x, y, width, height); };
+    // An edit field over a list: what is typed is no pick and adds no entry.
+    auto combo = [&](const char* name, QWidget* parent) {
+        auto* box = named(new QComboBox(parent), name);
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        return box;
+    };
 
     lblFontname = named(new QLabel(QStringLiteral("Schriftart"), this), "lblFontname");
     place(lblFontname, 8, 6, 200, 18);
-    cmbFont = named(new QComboBox(this), "cmbFont");
-    cmbFont->setEditable(true);
-    cmbFont->setInsertPolicy(QComboBox::NoInsert);
+    cmbFont = combo("cmbFont", this);
     place(cmbFont, 8, 24, 200, 26);
     lblFontSize = named(new QLabel(QStringLiteral("Größe"), this), "lblFontSize");
     place(lblFontSize, 216, 6, 60, 18);
-    cmbFontsize = named(new QComboBox(this), "cmbFontsize");
-    cmbFontsize->setEditable(true);
-    cmbFontsize->setInsertPolicy(QComboBox::NoInsert);
+    cmbFontsize = combo("cmbFontsize", this);
     place(cmbFontsize, 216, 24, 64, 26);
     lblfontStyle = named(new QLabel(QStringLiteral("Schriftstil"), this), "lblfontStyle");
     place(lblfontStyle, 290, 6, 130, 18);
@@ -263,9 +266,7 @@ frmSchrift::frmSchrift()
     place(Frame2, 8, 290, 130, 106);
     lblWinkel = named(new QLabel(QStringLiteral("Winkel wählen"), Frame2), "lblWinkel");
     place(lblWinkel, 8, 20, 114, 18);
-    cmbWinkel = named(new QComboBox(Frame2), "cmbWinkel");
-    cmbWinkel->setEditable(true);
-    cmbWinkel->setInsertPolicy(QComboBox::NoInsert);
+    cmbWinkel = combo("cmbWinkel", Frame2);
     cmbWinkel->setMaxVisibleItems(12);
     place(cmbWinkel, 8, 40, 80, 26);
     pic = named(new common::PictureBox(QSize(272, 104), common::standardColour(15), this), "pic");
