@@ -1,5 +1,6 @@
 #include "calibration/CalibrationDialog.h"
 
+#include "calibration/GeoReference.h"
 #include "calibration/frmGrid.h"
 #include "common/StandardColours.h"
 
@@ -20,6 +21,7 @@ bool geoPointsPageShown()
 
 void setGeoTestEnabled(bool enabled)
 {
+    bGeoTestEnabled = enabled;
     frmGrid->cmdGeoTest->setEnabled(enabled);
 }
 
@@ -122,6 +124,37 @@ void resetPointPage()
     dialog.txt_Geo_X_Pix->clear();
     dialog.txt_Geo_Y_Pix->clear();
     dialog.txtGeo.clear();
+}
+
+std::int16_t nRfpt()
+{
+    return frmGrid->nRfpt;
+}
+
+bool geoAxeChosen()
+{
+    return frmGrid->optGeoAxe->isChecked();
+}
+
+void Set_Geotext(std::int16_t n)
+{
+    frmGrid->Set_Geotext(n);
+}
+
+void setGeoTestHighlight(bool highlighted)
+{
+    forms::frmGrid& dialog = *frmGrid;
+    dialog.cmdGeoTest->setBackColor(highlighted ? common::standardColour(12) : dialog.normalButtonColour());
+}
+
+QString infoText()
+{
+    return frmGrid->lblInfo->text();
+}
+
+void setInfoTag(const QString& word)
+{
+    frmGrid->lblInfo->Tag = word;
 }
 
 }  // namespace tiklon::dialog

@@ -68,4 +68,17 @@ void setPointsFrameTag(const QString& word);
 // in the degree boxes wait for the geographic degree entry.
 void resetPointPage();
 
+// What the geographic line fit and the check log use of the dialog.
+// The point count of the geographic scheme (frmGrid.nRfpt) and whether
+// "5 Achsenpunkte" is chosen.
+std::int16_t nRfpt();
+bool geoAxeChosen();
+// frmGrid.Set_Geotext: the texts of point n from its degrees.
+void Set_Geotext(std::int16_t n);
+// "Testen" light red (a check-log entry waits) or in the frame's colour.
+void setGeoTestHighlight(bool highlighted);
+// The information line's text and its key word (lblInfo.Tag).
+QString infoText();
+void setInfoTag(const QString& word);
+
 }  // namespace tiklon::dialog

@@ -249,14 +249,6 @@ bool Read_CalFile()
     return false;
 }
 
-void Mark_GeoPosition(float lon, float lat, qint32& x, qint32& y)
-{
-    (void)lon;
-    (void)lat;
-    (void)x;
-    (void)y;
-}
-
 void Draw_GeoGrid() {}
 
 }  // namespace tiklon

@@ -191,15 +191,19 @@ void Reset_RfptDisplay();
 
 // --- the geographic line fit ----------------------------------------------------------
 // Fits latitude line nB and longitude line nL (1 to 3) through their
-// points. Waits for the geographic line fit (pixel courses, circle fit,
-// distance checks): until then it fits nothing, and lines stay as the
-// reader or an earlier fit left them (unfitted lines keep T = 0).
+// points, straight or as an arc, after completing a missing middle point of
+// the four-corner scheme while the dialog is open; rebuilds the courses of
+// both families (calibration/GeoReference.h).
 void Make_Ref_Geolines(std::int16_t nB, std::int16_t nL);
 // Raises every line's sample count to the largest of its family and
 // refits (at most four rounds); bGeoLinesComplete becomes true only when
 // all six lines are fitted. Then the status bar shows geographic
 // coordinates and the dialog, when loaded, is enabled.
 void Complete_GeoLines();
+// Marks the geographic position (lon, lat), decimal degrees, on the map
+// window: a light-red dot and circle at its map pixel and the position's
+// text. Nothing when the fitted lines do not cross within their courses.
+void Mark_GeoPosition(float lon, float lat);
 
 // --- procedures of later work ------------------------------------------------------
 // Looks for the map's calibration file and reads it; true when one was
@@ -208,9 +212,6 @@ bool Load_CalFile();
 // Reads strCalFile into the calibration; true when it was read. Waits for
 // the calibration-file reader: reads nothing yet.
 bool Read_CalFile();
-// Marks the geographic position (lon, lat) on the map and gives its map
-// pixel. Waits for the graticule model: marks nothing and leaves x, y.
-void Mark_GeoPosition(float lon, float lat, qint32& x, qint32& y);
 // The metric grid on the map window ("Map" is the only target): the R and
 // H lines through the reference crossing (x1, y1), in map pixels from the
 // shown part's origin, spaced xLine, yLine map pixels and turned by

@@ -5,6 +5,7 @@
 
 #include "calibration/CalibrationDialog.h"
 #include "calibration/CalibrationModel.h"
+#include "calibration/GeoReference.h"
 #include "calibration/Map.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/StringTable.h"
@@ -40,6 +41,7 @@ void Set_GridMenus(bool bExists)
             arrRefPkt[i].Status = false;
     });
     vb::ignoreErrors([&] {
+        bGeoTestEnabled = false;
         if (main.Gridfrm)
             dialog::setGeoTestEnabled(false);
     });

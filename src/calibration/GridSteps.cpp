@@ -6,6 +6,7 @@
 #include "calibration/CalFileWriter.h"
 #include "calibration/CalibrationDialog.h"
 #include "calibration/CalibrationModel.h"
+#include "calibration/GeoReference.h"
 #include "calibration/Map.h"
 #include "calibration/MapDrawing.h"
 #include "calibration/frmMDI.h"
@@ -82,6 +83,8 @@ void frmGrid::Form_Load()
         txt_Geo_X_Pix->clear();
         txt_Geo_Y_Pix->clear();
     });
+    // The line completion may have allowed the test while the dialog was closed.
+    step([this] { cmdGeoTest->setEnabled(tiklon::bGeoTestEnabled); });
     // A run that has read no calibration file has made no label choice;
     // the choice box shows "Jede Linie", and the grid follows it.
     step([] {

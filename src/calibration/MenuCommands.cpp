@@ -100,11 +100,7 @@ void frmMDI::mnuChooseGrid_Click()
 
 void frmMDI::mnuGridXYInput_Click()
 {
-    vb::ignoreErrors([] {
-        qint32 x = 0;
-        qint32 y = 0;
-        Mark_GeoPosition(10.5f, 25.3f, x, y);
-    });
+    vb::ignoreErrors([] { Mark_GeoPosition(10.5f, 25.3f); });
 }
 
 void frmMDI::mnuReset_Click()

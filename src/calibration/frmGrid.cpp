@@ -301,7 +301,7 @@ void frmGrid::buildGeoPage()
     fraGeoPoints = named(new ui::Tagged<QGroupBox>(QStringLiteral("Wieviel Referenzpunkte?"), fraGeogr),
                          "fraGeoPoints");
     chkVerzerr = named(new QCheckBox(QStringLiteral("Verzerrungen zulassen"), fraGeoPoints), "chkVerzerr");
-    cmdGeoTest = named(new QPushButton(QStringLiteral("Testen"), fraGeoPoints), "cmdGeoTest");
+    cmdGeoTest = named(new ui::ColourButton(QStringLiteral("Testen"), fraGeoPoints), "cmdGeoTest");
     optGeo4Pt = named(new QRadioButton(QStringLiteral("4 Eckpunkte"), fraGeoPoints), "optGeo4Pt");
     optGeo9Pt = named(new QRadioButton(QStringLiteral("9 Punkte"), fraGeoPoints), "optGeo9Pt");
     optGeoAxe = named(new QRadioButton(QStringLiteral("5 Achsenpunkte"), fraGeoPoints), "optGeoAxe");
@@ -457,6 +457,7 @@ void frmGrid::connectHandlers()
     connect(txtZone, &QLineEdit::textChanged, this, [this] { txtZone_Change(); });
     connect(txtnZonen, &QLineEdit::textChanged, this, [this] { txtnZonen_Change(); });
     connect(cmdnRfpt, &QPushButton::clicked, this, [this] { cmdnRfpt_Click(); });
+    connect(cmdGeoTest, &QPushButton::clicked, this, [this] { cmdGeoTest_Click(); });
 
     connect(cmbGridSize->lineEdit(), &QLineEdit::textEdited, this, [this] { cmbGridSize->Tag = QStringLiteral("On"); });
     picGeo->mouseMoved = [this](int x, int y) { picGeo_MouseMove(x, y); };

@@ -136,7 +136,7 @@ public:
     QLabel* Label8 = nullptr;
     ui::Tagged<QGroupBox>* fraGeoPoints = nullptr;
     QCheckBox* chkVerzerr = nullptr;
-    QPushButton* cmdGeoTest = nullptr;
+    ui::ColourButton* cmdGeoTest = nullptr;  // "Testen": the check log
     QRadioButton* optGeo4Pt = nullptr;
     QRadioButton* optGeo9Pt = nullptr;
     QRadioButton* optGeoAxe = nullptr;
@@ -270,6 +270,14 @@ public:
     void optRefpt_Click(int Index);
     // Widens the geographic entry frame over the schematic or puts it back.
     void cmdnRfpt_Click();
+    // "Testen": every distance check of every line into a fresh check log,
+    // then the offer to show it.
+    void cmdGeoTest_Click();
+    // Rebuilds the texts of reference point n (LonText, LatText, InfoText)
+    // from its degrees in the current degree form. Waits for the geographic
+    // point entry: the dialog's sign texts (NS_Sign, OW_Sign) are not used
+    // yet, the forms carry their own signs.
+    void Set_Geotext(std::int16_t n);
     // Whether the entry frame is widened over the schematic.
     bool entryWidened() const;
     // The map click just stored in Map.XCross/YCross (window) and

@@ -66,6 +66,8 @@ public:
 
     // The fields' texts, captions and tips for the grid kind of the open map.
     void Set_Eingabefelder();
+    // The info label's text; a warning on light yellow.
+    void setInfo(const QString& text, bool warning);
 
     // The last converted position, map pixels.
     std::int16_t nPosX = 0;
@@ -78,7 +80,6 @@ private:
     void keyDown(QLineEdit* field, QLineEdit* other, const QString& otherStart, int& KeyCode);
     void keyPress(QLineEdit* field, bool latitudeField, int& KeyAscii);
     void lostFocus(QLineEdit* field, bool latitudeField);
-    void setInfo(const QString& text, bool warning);
     void showTakeFailure(std::int32_t rechts, std::int32_t hoch, float lon, float lat);
 
     bool bTasteOk = true;

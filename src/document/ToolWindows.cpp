@@ -9,7 +9,7 @@ namespace doc {
 namespace {
 // Show_ToolWindows walks the windows up to frmLineEndpunkte.
 constexpr int kShown = int(ToolWindow::frmLineEndpunkte) + 1;
-constexpr int kCount = int(ToolWindow::frmDrawBreite) + 1;
+constexpr int kCount = int(ToolWindow::frmRfline) + 1;
 
 std::array<std::function<QWidget*()>, kCount>& finders()
 {
@@ -59,6 +59,14 @@ bool isOpen(const forms::frmMDI& mdi, ToolWindow window)
         return mdi.Farbfrm;
     case ToolWindow::frmDrawBreite:
         return mdi.DrawBreitefrm;
+    case ToolWindow::frmPropTransfer:
+        return mdi.PropTransferfrm;
+    case ToolWindow::frmRaster:
+        return mdi.Rasterfrm;
+    case ToolWindow::frmEigenschaften:
+        return mdi.Eigenschaftenfrm;
+    case ToolWindow::frmRfline:
+        return mdi.RfLinefrm;
     }
     return false;
 }

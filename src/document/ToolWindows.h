@@ -31,6 +31,11 @@ enum class ToolWindow {
     frmSymbol,
     frmFarb,
     frmDrawBreite,
+    // Brought to the front by the map's press only.
+    frmPropTransfer,
+    frmRaster,
+    frmEigenschaften,
+    frmRfline,
 };
 
 // Each tool window's module tells where its window is: the function returns

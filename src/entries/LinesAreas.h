@@ -109,6 +109,20 @@ void Poly_Eingabe(int nShift, int& x, int& y);
 // closed, and the drawing state is reset as its closing does.
 void End_PolyDrawing();
 
+// The kind of the vertex correction under way: 1 a line, 2 an area, 0 none.
+inline int nKorrArt = 0;
+
+// Starts the vertex correction of the line or area named by strPunkttabelle
+// (nArt 1 line, 2 area): the correction mode Map.FlKorr is on and the kind
+// noted. Least form: the question before correcting and the vertex editor
+// frmFlKord on the point table wait for the vertex-correction work.
+void Poly_Korrektur(int nArt);
+
+// Finds the vertex of the line or area in correction nearest to the window
+// point (x, y) and makes it the vertex editor's current point. Least form:
+// finds nothing yet; waits for the vertex-correction work.
+void Poly_Punkt_Suchen(int x, int y);
+
 // Deletes the vertex selected in the area-coordinates window from the line
 // or area being edited. Waits for the vertex editing of lines and areas;
 // deletes nothing yet.

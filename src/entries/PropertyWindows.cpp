@@ -154,6 +154,10 @@ frmRfline::frmRfline()
     optRect->setObjectName(QStringLiteral("optRect"));
     for (QRadioButton* b : {optLine, optPfeil, optRect})
         box->addWidget(b);
+    cmdClose = new QPushButton(QStringLiteral("Schließen"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    box->addWidget(cmdClose);
+    connect(cmdClose, &QPushButton::clicked, this, [this] { close(); });
 }
 
 frmLineEndpunkte::frmLineEndpunkte()

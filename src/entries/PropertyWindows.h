@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
 
@@ -101,6 +102,9 @@ public:
     QRadioButton* optLine = nullptr;
     QRadioButton* optPfeil = nullptr;
     QRadioButton* optRect = nullptr;
+    // A press on the map while the window is open makes it the default
+    // button, in light magenta, to draw the eye to the window.
+    QPushButton* cmdClose = nullptr;
 };
 
 // The line-ends window.

@@ -11,18 +11,27 @@
 // step is wrapped in a blanket try-block; each statement runs through step().
 #include "analysis/Distance.h"
 #include "analysis/MeasureWindows.h"
+#include "common/StandardColours.h"
+#include "coordinates/frmGPSData.h"
 #include "common/ViewMapping.h"
 #include "document/EntryDatabase.h"
+#include "document/MapDocument.h"
 #include "document/ToolWindows.h"
 #include "entries/Activation.h"
 #include "entries/EntryAttributes.h"
+#include "entries/FigureWindows.h"
 #include "entries/FieldValues.h"
 #include "entries/FontCode.h"
+#include "entries/Palette.h"
+#include "entries/frmDigi.h"
 #include "entries/LineAreaWindows.h"
 #include "entries/LinesAreas.h"
 #include "entries/ReferencePoint.h"
 #include "entries/PropertyWindows.h"
 #include "exchange/frmClipboard.h"
+#include "gridsquares/frmRaster.h"
+#include "mainwindow/PopupMenus.h"
+#include "mainwindow/ToolbarButtons.h"
 #include "mainwindow/MenuStates.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/ControlDrag.h"
@@ -33,35 +42,82 @@
 #include "mapview/MapCoords.h"
 #include "mapview/MouseSteps.h"
 #include "mapview/Redraw.h"
+#include "mapview/Scrolling.h"
+#include "mapview/Zoom.h"
 #include "mapview/TextStore.h"
+#include "platform/dao/DataControl.h"
+#include "platform/gdi/SurfaceTypes.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Numbers.h"
+#include "platform/runtime/ProgramFolder.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MousePointer.h"
+#include "platform/ui/UiHost.h"
 #include "table/Tbl.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QPushButton>
+#include <QSignalBlocker>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <initializer_list>
 #include <cmath>
 #include <limits>
 
 namespace mapview {
 
+namespace {
+
+using OpenWindow = std::pair<bool, doc::ToolWindow>;
+
+// Each open window of the list to the front, in its order: the last ends on top.
+void raiseOpen(std::initializer_list<OpenWindow> windows)
+{
+    for (const auto& [open, window] : windows)
+        if (open)
+            doc::raiseToolWindow(window);
+}
+
+}  // namespace
+
 void Raise_OpenToolWindows()
 {
     using doc::ToolWindow;
     const forms::frmMDI& mdi = *::frmMDI;
-    const std::pair<bool, ToolWindow> windows[] = {
+    raiseOpen({
         {mdi.DistanzShow, ToolWindow::frmDistanz},   {mdi.Infofrm, ToolWindow::frmInfo},
         {mdi.frmMassShow, ToolWindow::frmMass},      {mdi.BildZoomShow, ToolWindow::frmBildZoom},
         {mdi.SpalteDelfrm, ToolWindow::frmSpalteDel},
-    };
-    for (const auto& [open, window] : windows)
-        if (open)
-            doc::raiseToolWindow(window);
+    });
+}
+
+void Raise_ToolWindowsInFront(bool withOptionsAndTransfer)
+{
+    using doc::ToolWindow;
+    const forms::frmMDI& mdi = *::frmMDI;
+    if (withOptionsAndTransfer)
+        raiseOpen({{mdi.Optionfrm == -1, ToolWindow::frmOptions}});
+    if (mdi.DistanzShow)
+        analysis::Distanz_Berechnen();
+    raiseOpen({
+        {mdi.DistanzShow, ToolWindow::frmDistanz},
+        {mdi.Infofrm, ToolWindow::frmInfo},
+        {mdi.frmMassShow, ToolWindow::frmMass},
+        {mdi.BildZoomShow, ToolWindow::frmBildZoom},
+        {mdi.SpalteDelfrm, ToolWindow::frmSpalteDel},
+        {mdi.LnStilfrm, ToolWindow::frmLnStil},
+        {mdi.Seitenfrm, ToolWindow::frmSeiten},
+        {mdi.SpltHidefrm, ToolWindow::frmSpltHide},
+        {mdi.SpalteAppfrm, ToolWindow::frmSpalteApp},
+        {mdi.Verbrfrm, ToolWindow::frmVerbr},
+        {mdi.EndPunktfrm, ToolWindow::frmLineEndpunkte},
+    });
+    if (withOptionsAndTransfer)
+        raiseOpen({{mdi.PropTransferfrm, ToolWindow::frmPropTransfer}});
 }
 
 void Unload_MapLater()
@@ -191,10 +247,23 @@ private:
     bool step(const std::function<void()>& statement) { return steps_(statement); }
 
     void prepare();
+    bool entryCursor();
+    int referenceLineWindow();
+    int figureProperties();
+    int fillWindow();
+    int gpsCoordinates();
+    int gridSquareWizard();
+    int vertexMode();
+    int toolWindowsToFront();
+    int magnifier();
+    void recentre(bool across, float oldZoom, int oldOffset);
     int finishDrawing();
-    bool takeDrawingPoint(int& x, int& y);
+    bool takePressPoint();
     int hideRubberBand();
+    int vertexSearch();
     int drawingPress();
+    int digitiser();
+    int tableToMap();
     int scaleWindow();
     int textBox();
     int picture();
@@ -222,24 +291,33 @@ using StepFn = int (Press::*)();
 void Press::run()
 {
     prepare();
-    // Steps 2 to 22 of the order. A null entry is the branch of a tool window
-    // or state whose handling comes with its own issue; until then the press
-    // falls through it: reference-line window, figure properties, fill
-    // window, GPS coordinates, grid-square wizard, vertex mode, tool windows
-    // to the front, magnifier, finishing a drawing (2-10); the rubber band
-    // (11); vertex correction, drawing, scale window, text box, picture,
+    // Steps 2 to 22 of the order: reference-line window, figure properties,
+    // fill window, GPS coordinates, grid-square wizard, vertex mode, tool
+    // windows to the front, magnifier, finishing a drawing (2-10); the rubber
+    // band (11); vertex correction, drawing, scale window, text box, picture,
     // reference point, figure frame, area digitiser, table to the map
     // (12-20); the entry under the pointer (21); the empty map (22).
     static const std::array<StepFn, 23> order = [] {
         std::array<StepFn, 23> steps{};
+        steps[2] = &Press::referenceLineWindow;
+        steps[3] = &Press::figureProperties;
+        steps[4] = &Press::fillWindow;
+        steps[5] = &Press::gpsCoordinates;
+        steps[6] = &Press::gridSquareWizard;
+        steps[7] = &Press::vertexMode;
+        steps[8] = &Press::toolWindowsToFront;
+        steps[9] = &Press::magnifier;
         steps[10] = &Press::finishDrawing;
         steps[11] = &Press::hideRubberBand;
+        steps[12] = &Press::vertexSearch;
         steps[13] = &Press::drawingPress;
         steps[14] = &Press::scaleWindow;
         steps[15] = &Press::textBox;
         steps[16] = &Press::picture;
         steps[17] = &Press::referencePoint;
         steps[18] = &Press::figureFrame;
+        steps[19] = &Press::digitiser;
+        steps[20] = &Press::tableToMap;
         steps[21] = &Press::hitTest;
         steps[22] = &Press::emptyMap;
         return steps;
@@ -291,95 +369,286 @@ void Press::prepare()
     });
 }
 
-// The press point, rounded, as Map.XCross/YCross and in x, y.
-bool Press::takeDrawingPoint(int& x, int& y)
+bool Press::entryCursor()
 {
-    return step([&] {
-        m_.XCross = x = vb::CInt(double(x_));
-        m_.YCross = y = vb::CInt(double(y_));
+    bool over = false;
+    step([&] { over = ui::mousePointer(&m_) == ui::vbCustom; });
+    return over;
+}
+
+// Step 2: with the reference-line window open a press only draws the eye to
+// that window: its close button becomes the default, in light magenta.
+int Press::referenceLineWindow()
+{
+    if (!::frmMDI->RfLinefrm)
+        return Next;
+    step([] {
+        QPushButton* close = ::frmRfline->cmdClose;
+        close->setDefault(true);
+        QPalette p = close->palette();
+        p.setColor(QPalette::Button, gdi::toQColor(common::standardColour(13)));
+        close->setPalette(p);
+        close->setAutoFillBackground(true);
+    });
+    return End;
+}
+
+// Step 3: the figure-properties window takes the press; while its tag is
+// "Dreh" the press is the point the figure turns toward.
+int Press::figureProperties()
+{
+    if (!::frmMDI->Eigenschaftenfrm)
+        return Next;
+    if (!step([] { Show_Handles(0); }))
+        return End;
+    if (!step([] { doc::raiseToolWindow(doc::ToolWindow::frmEigenschaften); }))
+        return End;
+    step([&] {
+        if (!::frmEigenschaften.loaded() || ::frmEigenschaften->Tag != QLatin1String("Dreh"))
+            return;
+        m_.surface().setCurrentX(x_);
+        m_.surface().setCurrentY(y_);
+        ::frmEigenschaften->GetWinkel();
+    });
+    return End;
+}
+
+// Step 4: the fill window swallows every press.
+int Press::fillWindow()
+{
+    return ::frmMDI->Fillfrm ? End : Next;
+}
+
+// Step 5: the coordinate-entry window takes the pressed point. The open flag
+// is shared with the GPS import window: without the coordinate-entry window
+// the press goes on as if the flag were clear.
+int Press::gpsCoordinates()
+{
+    forms::frmMDI& mdi = *::frmMDI;
+    if (!mdi.GPSfrm || !::frmGPSData.loaded())
+        return Next;
+    if (m_.Grid == 0)
+        return End;
+    forms::frmGPSData& gps = *::frmGPSData;
+    if (mdi.Rasterfrm) {
+        if (!takePressPoint())
+            return End;
+        if (!step([] { coordinates::Take_Klick_Koordinaten(); }))
+            return End;
+        if (!step([&] {
+                const QString tag = ::frmRaster->Tag;
+                if (!tag.isEmpty() && tag != QLatin1String("1"))
+                    return;
+                gps.btnShow->setEnabled(true);
+                gps.btnTake->setEnabled(true);
+                gps.btnShow_Click();
+                gps.btnTake_Click();
+            }))
+            return End;
+        return EmptyMap;
+    }
+    bool waiting = false;
+    if (!step([&] { waiting = gps.btnTake->isEnabled(); }))
+        return End;
+    if (!waiting) {
+        if (!takePressPoint() || !step([] { coordinates::Take_Klick_Koordinaten(); }))
+            return End;
+        return EmptyMap;
+    }
+    if (entryCursor())
+        return HitTest;
+    step([&] { gps.setInfo(vb::LoadResString(798), true); });
+    return End;
+}
+
+// Step 6: the grid-square wizard picks the corners of its area on the map:
+// the first press the first corner, the next the rectangle.
+int Press::gridSquareWizard()
+{
+    if (!::frmMDI->Rasterfrm)
+        return Next;
+    forms::frmRaster& raster = *::frmRaster;
+    bool onMap = false;
+    if (!step([&] { onMap = raster.optMap->isChecked(); }))
+        return End;
+    if (!onMap)
+        return EmptyMap;
+    // The rectangle the movement drags next is drawn and erased in not-xor.
+    if (!step([&] { m_.surface().setDrawMode(10); }) || !takePressPoint())
+        return End;
+    if (!step([&] {
+            if (raster.Tag.isEmpty()) {
+                raster.Tag = QStringLiteral("1");
+                raster.X_Begin = m_.XCross;
+                raster.Y_Begin = m_.YCross;
+            } else if (raster.Tag == QLatin1String("1")) {
+                raster.Take_Bereich();
+            }
+        }))
+        return End;
+    return EmptyMap;
+}
+
+// Step 7: a line or area shown with its vertices. A press on it switches the
+// correction on (and, with it on, finds the vertex); a press beside it
+// leaves the vertex mode unless the area-coordinates window is open.
+int Press::vertexMode()
+{
+    if (!m_.PolyAkt)
+        return Next;
+    double typ = std::numeric_limits<double>::quiet_NaN();
+    if (!step([&] { typ = typOf(doc::rsMapData); }))
+        return End;
+    // Leaving the vertex mode ends a correction too: without the vertex
+    // editor no later press could end it.
+    if (typ != 4 && typ != 40) {
+        m_.PolyAkt = false;
+        m_.FlKorr = false;
+        return End;
+    }
+    if (button_ == 2) {
+        if (::frmMDI->PolyDraw < 1)
+            step([] { mainwindow::Show_PolyPopup(entries::strPunkttabelle); });
+        return End;
+    }
+    if (entryCursor()) {
+        if (m_.FlKorr)
+            return 12;
+        if (!step([] { entries::strPunkttabelle = doc::rsMapData.Fields("ID").Value().toString(); }))
+            return End;
+        // An ID holding both marks counts as a line.
+        const QString& id = entries::strPunkttabelle;
+        if (id.contains(QLatin1String("Li"))) {
+            if (!step([] { entries::Poly_Korrektur(1); }))
+                return End;
+        } else if (id.contains(QLatin1String("Fl"))) {
+            if (!step([] { entries::Poly_Korrektur(2); }))
+                return End;
+        }
+        m_.FlKorr = true;
+        return Next;
+    }
+    if (::frmMDI->FlchKord)
+        return End;
+    if (!step([&] {
+            m_.PolyAkt = false;
+            m_.FlKorr = false;
+        }) ||
+        !step([] { Show_Handles(0); }) || !step([] { Redraw_Map(); }))
+        return End;
+    return Next;
+}
+
+// Step 8: the open tool windows to the front, the last on top; the distances
+// are computed again first.
+int Press::toolWindowsToFront()
+{
+    forms::frmMDI& mdi = *::frmMDI;
+    if (!mdi.AForm)
+        return Next;
+    if (!step([] { Raise_ToolWindowsInFront(true); }))
+        return End;
+    return Next;
+}
+
+// Step 9: with the magnifier on, left zooms in and right out by one step of
+// the ladder, the pressed map point then at the window's centre; any other
+// press, or one with a modifier key, pops up the zoom menu. Failing steps
+// are passed over.
+int Press::magnifier()
+{
+    if (!m_.Lupe)
+        return Next;
+    bool on = false;
+    vb::ignoreErrors([&] {
+        on = mainwindow::buttonTag(mainwindow::toolbarButton(QStringLiteral("Lupe"))) == QLatin1String("ein");
+    });
+    if (!on)
+        return Next;
+    const float oldZoom = m_.Bzf;
+    const int oldSX = m_.SX;
+    const int oldSY = m_.SY;
+    const int button = shift_ > 0 ? 3 : button_;
+    if (button != 1 && button != 2) {
+        vb::ignoreErrors([] { vb::PopupMenuAtMouse(::frmMDI->mnuZoom, 0); });
+        return End;
+    }
+    const float next = magnifierZoom(oldZoom, button == 1);
+    vb::ignoreErrors([&] { Set_Zoom(next); });
+    recentre(true, oldZoom, oldSX);
+    recentre(false, oldZoom, oldSY);
+    vb::ignoreErrors([] { Show_ClipPicture(); });
+    vb::ignoreErrors([] { Redraw_Map(); });
+    return End;
+}
+
+// The pressed map point to the centre of the view along one axis, as far as
+// the map reaches: the clip origin in the shown level's pixels, and the bar
+// at the value whose change would give it, set without running its change
+// handler (the view is shown once, after both axes).
+void Press::recentre(bool across, float oldZoom, int oldOffset)
+{
+    vb::ignoreErrors([&] {
+        QScrollBar* bar = across ? m_.HScroller : m_.VScroller;
+        if (bar->isHidden())
+            return;
+        gdi::PictureClip& level = m_.MapClip[m_.kn];
+        const double pressed = double(across ? x_ : y_) * double(oldZoom) + oldOffset;
+        const double view = across ? m_.ViewBr : m_.ViewHo;
+        const double perLevel = mapPerLevel(m_.Bzf);
+        const int size = across ? level.Width() : level.Height();
+        const int extent = across ? level.ClipWidth : level.ClipHeight;
+        const int maxOrigin = std::max(0, size - extent);
+        const int origin = std::clamp(vb::CLng((pressed - double(m_.Bzf) * view / 2) / perLevel), 0, maxOrigin);
+        (across ? level.ClipX : level.ClipY) = origin;
+        const float unit = across ? m_.Xunit : m_.Yunit;
+        int value = 100;
+        if (origin < maxOrigin && unit > 0)
+            value = std::clamp(vb::CLng(double(origin) / double(unit)), 0, 100);
+        const QSignalBlocker quiet(bar);
+        bar->setValue(value);
     });
 }
 
-// Step 10: another button than the left while a line or area is drawn
-// finishes it. When nothing was finished the entry is drawn once more, the
-// toolbar goes back to normal and the drawing state waits (0) for the
-// button's release.
+// The press point, rounded, as Map.XCross/YCross.
+bool Press::takePressPoint()
+{
+    return step([&] {
+        m_.XCross = vb::CInt(double(x_));
+        m_.YCross = vb::CInt(double(y_));
+    });
+}
+
+// Step 10: another button than the left while a line, area or north arrow is
+// drawn finishes it. When nothing was finished the entry is drawn once
+// more, the toolbar goes back to normal and the drawing state waits (0) for
+// the button's release.
 int Press::finishDrawing()
 {
     forms::frmMDI& mdi = *::frmMDI;
     if (button_ == 1 || mdi.PolyDraw <= 0)
         return Next;
-    int x = 0, y = 0;
-    if (!takeDrawingPoint(x, y))
+    if (!takePressPoint())
         return End;
-    if (!step([&] { entries::Poly_Eingabe(1, x, y); }))
+    if (!step([&] { entries::Poly_Eingabe(1, m_.XCross, m_.YCross); }))
         return End;
     // The finishing may have ended the drawing (its window's unload).
     if (mdi.PolyDraw < 0)
         return End;
-    step([] {
-        const int drawing = ::frmMDI->PolyDraw;
-        if (::frmMDI->PolyNew && (drawing == 1 || drawing == 2))
-            entries::Draw_Poly(false, 3);
-    });
-    step([] { Redraw_Map(); });
-    step([] { mainwindow::Set_Toolbar(true, 0); });
+    // Only a line or area is drawn from its point table: the north arrow's
+    // row has none.
+    if (!step([] {
+            const double typ = typOf(doc::rsMapData);
+            if (typ == 4 || typ == 40)
+                entries::Draw_Poly(false, 3);
+        }))
+        return End;
+    if (!step([] { Redraw_Map(); }) || !step([] { mainwindow::Set_Toolbar(true, 0); }))
+        return End;
     mdi.PolyDraw = 0;
-    return End;
-}
-
-// Step 13: a left press while a line, area or north arrow is drawn. The first
-// press starts the entry; a line or area takes the press as its next vertex
-// (with Shift it is finished, with Ctrl the label point comes back), the
-// north arrow its second point. The rubber band starts at the press.
-int Press::drawingPress()
-{
-    forms::frmMDI& mdi = *::frmMDI;
-    if (mdi.PolyDraw <= 0)
-        return Next;
-    int x = 0, y = 0;
-    if (!takeDrawingPoint(x, y))
-        return End;
-    if (!mdi.PolyNew && !step([] { entries::Poly_Neu(); }))
-        return End;
-    step([&] { m_.Line1->setPoints(x_, y_, x_ + 1, y_ + 1); });
-    if (mdi.PolyDraw == 12) {
-        if (!step([&] {
-                dao::Recordset& rs = doc::rsMapData;
-                if (typOf(rs) != -12 || !Get_MapKoord(x, y))
-                    return;
-                rs.Edit();
-                rs.Fields("Xline").setValue(nMapX);
-                rs.Fields("Yline").setValue(nMapY);
-                rs.Fields("Typ").setValue(12);
-                rs.Update();
-                ::Tbl->Tag = QStringLiteral("Dirty");
-            }))
-            return End;
-    } else if (mdi.PolyNew) {
-        if (!step([&] { entries::Poly_Eingabe(shift_, x, y); }))
-            return End;
-        step([&] {
-            m_.XCross = x;
-            m_.YCross = y;
-            if (entries::arrBezier.size() < 2)
-                entries::arrBezier.resize(11);
-            entries::arrBezier[1] = QPoint(x, y);
-            entries::nBezier = 1;
-        });
-        step([] {
-            if (::frmMDI->PolyNew)
-                entries::Draw_Poly(false, 2);
-        });
-    }
-    step([&] {
-        m_.Line1->setBorderColor(Qt::black);
-        m_.Line1->show();
-    });
-    step([] {
-        if (::frmMDI->PolyDraw > 0 && ::frmFigurDraw.loaded())
-            ::frmFigurDraw->activateWindow();
-    });
+    // The entry is done with: the next drawing starts its own instead of
+    // adding points to the table of the one before.
+    mdi.PolyNew = false;
     return End;
 }
 
@@ -390,6 +659,112 @@ int Press::hideRubberBand()
     step([&] { m_.Line1->hide(); });
     step([&] { m_.Line2->hide(); });
     return Next;
+}
+
+// Step 12: with the correction on, the press picks the vertex nearest to
+// it; a view moved since shows the line or area with its marks again.
+int Press::vertexSearch()
+{
+    if (!m_.FlKorr)
+        return Next;
+    int x = 0, y = 0;
+    if (!step([&] {
+            x = vb::CInt(double(x_));
+            y = vb::CInt(double(y_));
+        }))
+        return End;
+    if (!step([&] { entries::Poly_Punkt_Suchen(x, y); }))
+        return End;
+    if (m_.Eckneu) {
+        if (!step([] { entries::Draw_Poly(true, 4); }))
+            return End;
+        m_.Eckneu = false;
+    }
+    return End;
+}
+
+// Step 13: a left press while a line, area or north arrow is drawn. The first
+// press starts the entry; a line or area takes the press with its shift
+// mask (0 a vertex, 1 finishes, 2 gives the label point back), the north
+// arrow its second point. The rubber band then starts at the press.
+int Press::drawingPress()
+{
+    forms::frmMDI& mdi = *::frmMDI;
+    if (mdi.PolyDraw <= 0)
+        return Next;
+    if (!takePressPoint())
+        return End;
+    if (!mdi.PolyNew && !step([] { entries::Poly_Neu(); }))
+        return End;
+    if (!step([&] { m_.Line1->setPoints(x_, y_, x_ + 1, y_ + 1); }))
+        return End;
+    if (!step([&] {
+            entries::nVG = 0;
+            m_.DrawBreite = 1;
+            m_.surface().setDrawWidth(1);
+        }))
+        return End;
+    if (mdi.PolyDraw == 12) {
+        // The same conversion as every stored point; a point it refuses
+        // stores nothing.
+        if (!step([&] {
+                dao::Recordset& rs = doc::rsMapData;
+                if (typOf(rs) != -12 || !Get_MapKoord(m_.XCross, m_.YCross))
+                    return;
+                rs.Edit();
+                rs.Fields("Xline").setValue(nMapX);
+                rs.Fields("Yline").setValue(nMapY);
+                rs.Fields("Typ").setValue(12);
+                rs.Update();
+                ::Tbl->Tag = QStringLiteral("Dirty");
+            }))
+            return End;
+    } else if (mdi.PolyNew) {
+        // Only an entry this drawing started takes the point: a refused
+        // start leaves the name of an earlier one behind.
+        if (!step([&] { entries::Poly_Eingabe(shift_, m_.XCross, m_.YCross); }))
+            return End;
+        // Shift finished the entry: nothing is left to follow the pointer.
+        if (mdi.PolyDraw < 0)
+            return End;
+        if (!step([&] {
+                if (entries::arrBezier.size() < 3)
+                    entries::arrBezier.resize(11);
+                entries::arrBezier[1] = QPoint(m_.XCross, m_.YCross);
+                entries::nBezier = 1;
+            }))
+            return End;
+        if (!step([&] {
+                gdi::Surface& s = m_.surface();
+                s.setForeColor(0);
+                s.setDrawWidth(m_.DrawBreite);
+                s.setDrawMode(13);
+            }))
+            return End;
+        if (!step([] { entries::Draw_Poly(false, 2); }))
+            return End;
+    }
+    if (!step([] {
+            if (entries::nFarbeVG == 15)
+                entries::nFarbeVG = 0;
+        }))
+        return End;
+    if (!step([&] {
+            m_.Line1->setBorderColor(Qt::black);
+            m_.Line1->DrawMode = 10;
+            m_.Line1->show();
+        }))
+        return End;
+    // The keyboard window is not opened again once closed: it would show an
+    // empty drawing.
+    step([] {
+        if (::frmMDI->PolyDraw <= 0 || !::frmFigurDraw.loaded())
+            return;
+        ::frmFigurDraw->Tag = QStringLiteral("0");
+        ::frmFigurDraw->activateWindow();
+        ::frmFigurDraw->setFocus();
+    });
+    return End;
 }
 
 // Step 14: with the scale window open, a press asks whether the scale's
@@ -557,6 +932,45 @@ int Press::figureFrame()
     if (step([] { Show_Handles(0); }) && step([] { mainwindow::Set_Toolbar(true, 0); }))
         step([] { Redraw_Map(); });
     return End;
+}
+
+// Step 19: with the area digitiser open, a right or middle press traces the
+// region around it; a left press does nothing.
+int Press::digitiser()
+{
+    if (!::frmMDI->Digifrm)
+        return Next;
+    if (button_ == 1)
+        return End;
+    step([&] {
+        forms::frmDigi& digi = *::frmDigi;
+        digi.Xp = std::int16_t(vb::CInt(double(x_)));
+        digi.Yp = std::int16_t(vb::CInt(double(y_)));
+        digi.Digi_Trace_RGB();
+    });
+    return End;
+}
+
+// Step 20: the table window's data control names the map's entry table.
+// Values already set are left alone, so the recordset is neither reopened
+// nor moved off its row.
+int Press::tableToMap()
+{
+    if (doc::strMapPath.isEmpty() || !::Tbl.loaded())
+        return Next;
+    if (!step([] {
+            dao::DataControl& data = *::Tbl->Data1;
+            const QString path = doc::EntryDatabasePath();
+            QString named = data.DatabaseName();
+            if (!named.contains(QLatin1Char('/')))
+                named = vb::inProgramFolder(named);
+            if (named != path)
+                data.setDatabaseName(path);
+            if (data.RecordSource() != QLatin1String("MapData"))
+                data.setRecordSource(QStringLiteral("MapData"));
+        }))
+        return End;
+    return Next;
 }
 
 // Step 21: the entry under the pointer, tested only while the pointer shows

@@ -29,7 +29,9 @@
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <vector>
 
 namespace mapview {
 
@@ -112,22 +114,128 @@ void restoreTableButton()
     mainwindow::setToolbarTag(QString());
 }
 
-// While a line or area is drawn: with the left button held every movement
-// is the next vertex (a freehand stroke); otherwise the rubber band follows
-// the pointer from the last vertex once the entry has one.
+// The margin inside the window where the rubber band scrolls the view.
+constexpr int kEdgeMargin = 50;
+
+// A freehand stroke (the left button held) while a line or area is drawn:
+// the path is drawn as it grows and a vertex is stored where its direction
+// changes. arrBezier(1) is the start of the segment being drawn, (2) its
+// end; nBezier 1 means the press set the start and no segment exists yet.
+// Movements under 12 pixels from the segment's end are ignored, so the
+// shake of a hand stores nothing, and a straight stroke stores no point
+// between its ends.
+void freehandMove(forms::Map& m, int shift, float x, float y)
+{
+    std::vector<QPoint>& points = entries::arrBezier;
+    if (entries::nBezier != 1 && entries::nBezier != 2)
+        return;
+    if (points.size() < 3)
+        points.resize(11);
+    const QPoint pointer(vb::CLng(double(x)), vb::CLng(double(y)));
+    const auto store = [&] {
+        m.MapLine(points[1].x(), points[1].y(), pointer.x(), pointer.y());
+        m.update();
+        m.XCross = vb::CInt(double(x));
+        m.YCross = vb::CInt(double(y));
+        // The vertex input moves the Bézier start to the vertex it stored;
+        // the stroke's segment is kept, or every later movement would count
+        // as a bend.
+        const QPoint start = points[1];
+        const QPoint end = points[2];
+        entries::Poly_Eingabe(shift, m.XCross, m.YCross);
+        if (points.size() >= 3) {
+            points[1] = start;
+            points[2] = end;
+        }
+    };
+    if (entries::nBezier == 1) {
+        if (x == float(points[1].x()) && y == float(points[1].y()))
+            return;
+        points[2] = pointer;
+        entries::nBezier = 2;
+        store();
+        return;
+    }
+    const QPoint end = points[2];
+    const float dy = y - float(end.y()) + 0.1f;
+    const float dx = x - float(end.x()) + 0.1f;
+    if (std::abs(dx) + std::abs(dy) < 12)
+        return;
+    const float ddy = float(end.y() - points[1].y()) + 0.1f;
+    const float ddx = float(end.x() - points[1].x()) + 0.1f;
+    // The 0.1 keeps the divisors away from zero.
+    const float newSlope = dy / dx;
+    const float segmentSlope = ddy / ddx;
+    if (std::floor(newSlope * 10) == std::floor(segmentSlope * 10)) {
+        m.MapLine(points[1].x(), points[1].y(), pointer.x(), pointer.y());
+        m.update();
+        points[2] = pointer;
+        return;
+    }
+    points[1] = end;
+    points[2] = pointer;
+    entries::nBezier = 2;
+    store();
+    m.Line1->setPoints(x, y, m.Line1->X2, m.Line1->Y2);
+    m.Line1->hide();
+}
+
+// One step of the view towards an edge (delta +1 or -1 on the bar). The
+// band's fixed end stays on its map point, its pointer end moves with the
+// map. The bar's change handler moves the view at once.
+void edgeStep(forms::Map& m, bool across, int delta)
+{
+    QScrollBar* bar = across ? m.HScroller : m.VScroller;
+    mapview::LineControl& band = *m.Line1;
+    float x1 = band.X1, y1 = band.Y1, x2 = band.X2, y2 = band.Y2;
+    float& fixed = across ? x1 : y1;
+    float& moving = across ? x2 : y2;
+    const int oldOffset = across ? m.SX : m.SY;
+    const int fixedOnMap = vb::CLng(double(oldOffset) + double(fixed) * double(m.Bzf));
+    (across ? m.ShapeX : m.ShapeY) = fixedOnMap;
+    bar->setValue(bar->value() + delta);
+    const int newOffset = across ? m.SX : m.SY;
+    fixed = float(double(fixedOnMap - newOffset) / double(m.Bzf));
+    moving -= float(double(newOffset - oldOffset) / double(m.Bzf));
+    band.setPoints(x1, y1, x2, y2);
+    band.show();
+}
+
+// Without the left button the rubber band runs from the last vertex to the
+// pointer; near an edge of the window the view scrolls one step with it.
+// The pointer has to move for the next step.
+void rubberBandMove(forms::Map& m, float x, float y)
+{
+    m.Line1->setPoints(m.Line1->X1, m.Line1->Y1, x, y);
+    if (entries::nFigDrawState < 1)
+        return;
+    m.Line1->show();
+    const struct {
+        bool across;
+        float pointer;
+        int extent;
+    } axes[] = {{true, x, m.width()}, {false, y, m.height()}};
+    for (const auto& axis : axes) {
+        QScrollBar* bar = axis.across ? m.HScroller : m.VScroller;
+        if (bar->isHidden())
+            continue;
+        if (axis.pointer > float(axis.extent - kEdgeMargin)) {
+            if (bar->value() < bar->maximum())
+                edgeStep(m, axis.across, 1);
+        } else if (axis.pointer < float(kEdgeMargin) && bar->value() > bar->minimum()) {
+            edgeStep(m, axis.across, -1);
+        }
+    }
+}
+
+// While a line or area is drawn the movement is its feedback.
 void drawingMove(int button, int shift, float x, float y)
 {
     forms::Map& m = *::Map;
-    if (button == 1 && ::frmMDI->PolyNew) {
-        m.XCross = vb::CInt(double(x));
-        m.YCross = vb::CInt(double(y));
-        int px = m.XCross, py = m.YCross;
-        entries::Poly_Eingabe(shift, px, py);
-        m.Line1->setPoints(x, y, x, y);
-        return;
-    }
-    if (entries::nFigDrawState > 0 && m.Line1->isVisible())
-        m.Line1->setPoints(m.Line1->X1, m.Line1->Y1, x, y);
+    if (button == 1)
+        freehandMove(m, shift, x, y);
+    else
+        rubberBandMove(m, x, y);
 }
 
 }  // namespace
@@ -208,7 +316,7 @@ void Map::Form_MouseMove(int Button, int Shift, float X, float Y)
     if (!step([&] { ui::setMousePointer(this, ui::vbDefault); }))
         return;
     // Drawing state: while a line or area is drawn the movement is its
-    // feedback (which comes with the drawing of lines and areas).
+    // feedback.
     if (!step([&] {
             const int drawing = ::frmMDI->PolyDraw;
             if (drawing == 1 || drawing == 2) {

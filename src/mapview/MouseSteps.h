@@ -16,6 +16,13 @@ namespace mapview {
 // scale, zoom factor, column removal.
 void Raise_OpenToolWindows();
 
+// Recomputes the distances, then brings each open tool window to the front,
+// the last on top: distance, info, scale, zoom factor, column removal, line
+// style, print preview, hidden and added columns, distribution map, line
+// ends; with the flag the options window before them and the property
+// transfer after them (the press's order).
+void Raise_ToolWindowsInFront(bool withOptionsAndTransfer);
+
 // Closes the map window once the event it is handling is over (its press
 // or key asked to close it).
 void Unload_MapLater();

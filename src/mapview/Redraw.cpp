@@ -14,6 +14,7 @@
 #include "mapview/KindSteps.h"
 #include "mapview/Map.h"
 #include "mapview/MapCoords.h"
+#include "mapview/MouseSteps.h"
 #include "mapview/PageCuts.h"
 #include "mapview/RedrawEnd.h"
 #include "mapview/RedrawQuestions.h"
@@ -422,26 +423,7 @@ void FullRedraw::endSteps()
         [&] {
             if (!mdi.AForm)
                 return;
-            using doc::ToolWindow;
-            if (mdi.DistanzShow) {
-                analysis::Distanz_Berechnen();
-                doc::raiseToolWindow(ToolWindow::frmDistanz);
-            }
-            const std::pair<bool, ToolWindow> windows[] = {
-                {mdi.Infofrm, ToolWindow::frmInfo},
-                {mdi.frmMassShow, ToolWindow::frmMass},
-                {mdi.BildZoomShow, ToolWindow::frmBildZoom},
-                {mdi.SpalteDelfrm, ToolWindow::frmSpalteDel},
-                {mdi.LnStilfrm, ToolWindow::frmLnStil},
-                {mdi.Seitenfrm, ToolWindow::frmSeiten},
-                {mdi.SpltHidefrm, ToolWindow::frmSpltHide},
-                {mdi.SpalteAppfrm, ToolWindow::frmSpalteApp},
-                {mdi.Verbrfrm, ToolWindow::frmVerbr},
-                {mdi.EndPunktfrm, ToolWindow::frmLineEndpunkte},
-            };
-            for (const auto& [open, window] : windows)
-                if (open)
-                    doc::raiseToolWindow(window);
+            Raise_ToolWindowsInFront(false);
         },
         [&] {
             // The entry table's grid follows the shared recordset to the active entry.

@@ -106,6 +106,21 @@ void track(Direction d)
                  [&m] { return shownClip(m, quality()); });
 }
 
+void showClip()
+{
+    forms::Map& m = *::Map;
+    gdi::Surface& surface = m.surface();
+    if (!inView(m))
+        return;
+    if (m.Bzf != 1 && frmMDI->Hell) {
+        surface.setAutoRedraw(true);
+        surface.PaintPicture(shownClip(m, gdi::StretchQuality::Fine), 0, 0, m.ViewBr, m.ViewHo);
+        surface.setPicture(surface.Image());
+    } else {
+        surface.setPicture(shownClip(m, gdi::StretchQuality::Coarse));
+    }
+}
+
 void change(Direction d)
 {
     forms::Map& m = *::Map;
@@ -176,18 +191,7 @@ void change(Direction d)
             if (std::abs(oldOrigin - d.origin(level)) < d.extent(level) / 3.0)
                 bar->setSingleStep(doubledArrowStep(bar->singleStep()));
         });
-        step([&] {
-            gdi::Surface& surface = m.surface();
-            if (!inView(m))
-                return;
-            if (m.Bzf != 1 && frmMDI->Hell) {
-                surface.setAutoRedraw(true);
-                surface.PaintPicture(shownClip(m, gdi::StretchQuality::Fine), 0, 0, m.ViewBr, m.ViewHo);
-                surface.setPicture(surface.Image());
-            } else {
-                surface.setPicture(shownClip(m, gdi::StretchQuality::Coarse));
-            }
-        });
+        step([] { showClip(); });
         step([] { Set_ScrollOffsets(); });
         step([] { Redraw_Map(); });
         step([] {
@@ -205,6 +209,12 @@ constexpr Direction kAcross{true};
 constexpr Direction kDown{false};
 
 }  // namespace
+
+void Show_ClipPicture()
+{
+    showClip();
+    Set_ScrollOffsets();
+}
 
 }  // namespace mapview
 

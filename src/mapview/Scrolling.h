@@ -14,4 +14,9 @@ namespace mapview {
 // followed by the advice on a possibly damaged entry database.
 QString scrollErrorText(const QString& description);
 
+// Shows the clip of the shown level picture as the map window's picture
+// (fine when the display quality asks for it away from 100 %) and takes
+// Map.SX, Map.SY from its origin. The entries are not drawn again.
+void Show_ClipPicture();
+
 }  // namespace mapview

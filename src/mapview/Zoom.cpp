@@ -9,6 +9,8 @@
 #include "platform/runtime/Numbers.h"
 #include "platform/ui/FormGeometry.h"
 
+#include <algorithm>
+
 namespace mapview {
 
 void Set_Zoom(float fFaktor)
@@ -47,6 +49,29 @@ void Set_Zoom(float fFaktor)
         vb::ignoreErrors([] { Update_MapView(); });
     }
     vb::ignoreErrors([&] { Set_ZoomMenus(percent); });
+}
+
+float magnifierZoom(float factor, bool zoomIn)
+{
+    float base = factor;
+    const bool onLadder = factor == 32 || factor == 16 || factor == 8 || factor == 4 || factor == 2 || factor == 1 ||
+                          factor == 0.5f || factor == 0.25f || factor == 0.125f || factor == 0.0625f;
+    if (onLadder)
+        base = factor;
+    else if (factor > 8)
+        base = 8;
+    else if (factor > 2)
+        base = 2;
+    else if (factor > 0.5f)
+        base = 1;
+    else if (factor < 0.125f)
+        base = 0.25f;
+    if (zoomIn)
+        return std::max(base / 2, 0.0625f);
+    float next = base * 2;
+    if (next == 0.26f)
+        next = 0.25f;
+    return std::min(next, 32.0f);
 }
 
 void Set_ZoomMenus(int nProzent)

@@ -14,6 +14,11 @@ void Set_Zoom(float fFaktor);
 // items (disabled at 100 %).
 void Set_ZoomMenus(int nProzent);
 
+// The magnifier's next factor from `factor`: snapped to the ladder 1/16 to
+// 32 (powers of two; 0.125 to 0.5 off the ladder kept), then halved to zoom
+// in or doubled to zoom out, within the ladder's ends.
+float magnifierZoom(float factor, bool zoomIn);
+
 // Clears the marks of the nine zoom items.
 void Uncheck_ZoomMenus();
 

@@ -75,6 +75,16 @@ protected:
         return *tiklon::Map;
     }
 
+    // The map at 200 %, both scroll bars at `value`; false when that did
+    // not scroll the view.
+    static bool zoomedAndScrolled(tiklon::forms::Map& m, int value)
+    {
+        tiklon::frmMDI->mnuZoom200_Click();
+        m.HScroller->setValue(value);
+        m.VScroller->setValue(value);
+        return m.Bzf == 0.5f && m.SX > 0 && m.SY > 0;
+    }
+
     // The colour the map window shows at a window pixel.
     static QRgb shown(int x, int y) { return tiklon::Map->surface().screenImage().pixel(x, y) | 0xff000000u; }
 };

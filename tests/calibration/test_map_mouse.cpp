@@ -181,12 +181,7 @@ TEST_F(Mouse, CornerAtTwoHundredPercentScrolledTakesTheMapPixel)
 {
     frmGrid& d = metric(0, 1500, 1200);
     Map& m = *tiklon::Map;
-    tiklon::frmMDI->mnuZoom200_Click();
-    ASSERT_EQ(m.Bzf, 0.5f);
-    m.HScroller->setValue(20);
-    m.VScroller->setValue(20);
-    ASSERT_GT(m.SX, 0);
-    ASSERT_GT(m.SY, 0);
+    ASSERT_TRUE(zoomedAndScrolled(m, 20));
     d.txtY[1]->setFocus();
     press(m, 1, 101, 51);
     const int x = *mapview::windowToMap(101, 0.5f, m.SX, mapview::Range::Long);

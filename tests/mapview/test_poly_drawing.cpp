@@ -9,6 +9,7 @@
 #include "entries/PropertyWindows.h"
 #include "mainwindow/AreaTemplate.h"
 #include "common/LineControl.h"
+#include "mapview/Handles.h"
 #include "mapview/MapCoords.h"
 #include "mapview/Zoom.h"
 #include "platform/runtime/FileOps.h"
@@ -89,6 +90,12 @@ protected:
         frmMDI->PolyDraw = -1;
         frmMDI->PolyNew = false;
         frmMDI->Karte = false;
+        // The next map of a case opens in the same window: a finished area's
+        // handles and vertex mode would take its first press.
+        if (::Map.loaded()) {
+            mapview::Show_Handles(0);
+            ::Map->PolyAkt = false;
+        }
     }
 
     forms::Map& open(const QStringList& tables = {}, QVector<Row> rows = {})

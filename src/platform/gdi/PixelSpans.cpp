@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 
 namespace gdi {
 
@@ -137,6 +139,139 @@ bool fillPolygonDirect(QImage& image, std::span<const QPoint> points, SolidSpanO
                 applySpan(row, crossings[i], crossings[i + 1], op);
     }
     return true;
+}
+
+namespace {
+
+quint32* rowOf(QImage& image, int y)
+{
+    // constBits: the painter on this image writes into the same pixels.
+    return reinterpret_cast<quint32*>(const_cast<uchar*>(image.constBits()) + image.bytesPerLine() * y);
+}
+
+// Widens [lo, hi] by the row's chord through the disc of radius r about c.
+void addChord(QPointF c, double r, double y, double& lo, double& hi)
+{
+    const double dy = y - c.y();
+    if (std::abs(dy) > r)
+        return;
+    const double h = std::sqrt(r * r - dy * dy);
+    lo = std::min(lo, c.x() - h);
+    hi = std::max(hi, c.x() + h);
+}
+
+}  // namespace
+
+namespace {
+
+// Calls row(y, x0, x1) for the pixels of each segment's stadium within
+// bounds, segment by segment (rows of neighbouring segments overlap).
+template <typename Row>
+void roundStrokeRows(std::span<const QPointF> points, double width, const QRect& bounds, Row&& row)
+{
+    const double r = width / 2.0;
+    // Nudging the stroke instead of every pixel centre: a centre exactly half
+    // a width below or right of the line is in, one above or left is out.
+    constexpr double kNudge = 1.0 / 1024.0;
+    const QPointF nudge(kNudge, kNudge);
+    for (size_t i = 1; i < points.size(); ++i) {
+        const QPointF a = points[i - 1] + nudge, b = points[i] + nudge;
+        const double left = std::min(a.x(), b.x()) - r, right = std::max(a.x(), b.x()) + r;
+        const double top = std::min(a.y(), b.y()) - r, bottom = std::max(a.y(), b.y()) + r;
+        if (right < bounds.left() || left > bounds.right() || bottom < bounds.top() || top > bounds.bottom())
+            continue;
+        const int y0 = int(std::max<double>(bounds.top(), std::ceil(top)));
+        const int y1 = int(std::min<double>(bounds.bottom(), std::floor(bottom)));
+        // The band between the end discs: its four edges, a step of r to
+        // either side of the segment, each as a crossing per row.
+        struct Edge {
+            double top, bottom, x, slope;
+        };
+        std::array<Edge, 4> edges{};
+        size_t edgeCount = 0;
+        const QPointF d = b - a;
+        const double len = std::hypot(d.x(), d.y());
+        if (len > 0) {
+            const QPointF n(-d.y() * r / len, d.x() * r / len);
+            const std::array<QPointF, 4> band = {a + n, b + n, b - n, a - n};
+            for (size_t k = 0; k < 4; ++k) {
+                QPointF p = band[k], q = band[(k + 1) % 4];
+                if (p.y() == q.y())
+                    continue;  // its ends are the neighbouring edges' ends
+                if (p.y() > q.y())
+                    std::swap(p, q);
+                edges[edgeCount++] = {p.y(), q.y(), p.x(), (q.x() - p.x()) / (q.y() - p.y())};
+            }
+        }
+        for (int y = y0; y <= y1; ++y) {
+            double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+            addChord(a, r, y, lo, hi);
+            addChord(b, r, y, lo, hi);
+            for (size_t k = 0; k < edgeCount; ++k) {
+                const Edge& e = edges[k];
+                if (y < e.top || y > e.bottom)
+                    continue;
+                const double x = e.x + (y - e.top) * e.slope;
+                lo = std::min(lo, x);
+                hi = std::max(hi, x);
+            }
+            if (lo > hi)
+                continue;
+            // Clamped before the conversion: far points of a deep zoom stay
+            // within int.
+            const int x0 = int(std::max<double>(bounds.left(), std::ceil(lo)));
+            const int x1 = int(std::min<double>(bounds.right(), std::floor(hi)));
+            if (x0 <= x1)
+                row(y, x0, x1);
+        }
+    }
+}
+
+bool strokable(std::span<const QPointF> points, double width)
+{
+    return points.size() >= 2 && width > 0 &&
+           std::any_of(points.begin(), points.end(), [&](const QPointF& p) { return p != points[0]; });
+}
+
+}  // namespace
+
+bool strokeRoundDirect(QImage& image, std::span<const QPointF> points, double width, SolidSpanOp op)
+{
+    if (!op.set || !strokable(points, width))
+        return false;
+    roundStrokeRows(points, width, image.rect(),
+                    [&](int y, int x0, int x1) { applySpan(rowOf(image, y), x0, x1 + 1, op); });
+    return true;
+}
+
+bool roundStrokeRects(std::span<const QPointF> points, double width, const QRect& bounds, QList<QRect>& rects)
+{
+    if (!strokable(points, width))
+        return false;
+    roundStrokeRows(points, width, bounds,
+                    [&](int y, int x0, int x1) { rects.append(QRect(QPoint(x0, y), QPoint(x1, y))); });
+    return true;
+}
+
+void dotRows(QPoint centre, int diameter, QVarLengthArray<QRect, 64>& rows)
+{
+    const double r = diameter / 2.0;
+    const double cx = centre.x() - diameter / 2 + r - 0.5, cy = centre.y() - diameter / 2 + r - 0.5;
+    for (int y = int(std::ceil(cy - r)); y <= int(std::floor(cy + r)); ++y) {
+        const double dy = y - cy;
+        const double h2 = r * r - dy * dy;
+        if (h2 <= 0)
+            continue;
+        const double h = std::sqrt(h2);
+        int x0 = int(std::ceil(cx - h)), x1 = int(std::floor(cx + h));
+        // Strictly inside: a centre on the circle stays out.
+        if (x0 - cx == -h)
+            ++x0;
+        if (x1 - cx == h)
+            --x1;
+        if (x0 <= x1)
+            rows.append(QRect(QPoint(x0, y), QPoint(x1, y)));
+    }
 }
 
 }  // namespace gdi

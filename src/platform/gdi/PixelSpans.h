@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QPoint>
 #include <QRect>
+#include <QList>
+#include <QVarLengthArray>
 
 #include <optional>
 #include <span>
@@ -49,5 +51,27 @@ void fillRectDirect(QImage& image, const QRect& rect, SolidSpanOp op);
 // or one reaching within a pixel of the image's edge, where the painter's own
 // clipping takes over.
 bool fillPolygonDirect(QImage& image, std::span<const QPoint> points, SolidSpanOp op);
+
+// Strokes a polyline whose points name pixel centres with a solid pen of the
+// width, round at its ends and joins: a pixel is set when its centre, nudged
+// a hair up and left, lies within half the width of a segment. A straight
+// stroke of width w along row c thus covers rows c - (w - 1) / 2 to c + w / 2,
+// as the painter's does; round ends and bends may differ from the painter's
+// curve approximations by a pixel at their rim. Segments overlap at the
+// joins, so only modes that set pixels are taken: false, and nothing drawn,
+// for the others and for a polyline that is one point.
+bool strokeRoundDirect(QImage& image, std::span<const QPointF> points, double width, SolidSpanOp op);
+
+// The same stroke's pixels within bounds as one-row rectangles, segment by
+// segment (neighbours overlap at their joins), for a painter to fill where
+// direct writes are not taken. False for a polyline that is one point.
+bool roundStrokeRects(std::span<const QPointF> points, double width, const QRect& bounds, QList<QRect>& rects);
+
+// The rows of the round dot of the diameter about the pixel, as the
+// surface's wide point sets them: the pixels whose centre lies inside the
+// circle in the box from centre - diameter / 2 with the diameter's side, so
+// an even dot leans up and left of its pixel as the box does. One rectangle
+// per row, none overlapping.
+void dotRows(QPoint centre, int diameter, QVarLengthArray<QRect, 64>& rows);
 
 }  // namespace gdi

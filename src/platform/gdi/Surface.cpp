@@ -305,48 +305,61 @@ void Surface::cosmeticPolyline(std::span<const QPoint> pts, const QPen& pen)
     qreal period = 0;
     for (qreal d : dashes)
         period += d;
+    // Which steps of a period draw: a whole-number period is looked up, any
+    // other found afresh for every pixel.
+    auto onAt = [&](qreal at) {
+        for (qsizetype i = 0; i < dashes.size(); ++i) {
+            if (at < dashes[i])
+                return i % 2 == 0;
+            at -= dashes[i];
+        }
+        return true;
+    };
+    QVarLengthArray<bool, 64> onTable;
+    if (period > 0 && period == std::floor(period) && period <= 4096)
+        for (int k = 0; k < int(period); ++k)
+            onTable.append(onAt(k));
     const QColor color = pen.color();
     QPainter& p = painter();
     // Runs of pixels along one row or column become one rectangle; the
     // rectangles are filled in one call, each on its own (a pixel that two
     // runs share is drawn twice, as before).
     QVarLengthArray<QRect, 256> runs;
-    QRect run;
+    bool inRun = false;
+    int rx0 = 0, ry0 = 0, rx1 = 0, ry1 = 0;
     auto flush = [&] {
-        if (!run.isNull())
-            runs.append(run);
-        run = QRect();
+        if (inRun)
+            runs.append(QRect(QPoint(rx0, ry0), QPoint(rx1, ry1)));
+        inRun = false;
     };
     long step = 0;
     auto plot = [&](int x, int y) {
         bool on = true;
-        if (period > 0) {
-            qreal at = std::fmod(static_cast<qreal>(step), period);
-            for (qsizetype i = 0; i < dashes.size(); ++i) {
-                if (at < dashes[i]) {
-                    on = i % 2 == 0;
-                    break;
-                }
-                at -= dashes[i];
-            }
-        }
+        if (!onTable.isEmpty())
+            on = onTable[step % onTable.size()];
+        else if (period > 0)
+            on = onAt(std::fmod(static_cast<qreal>(step), period));
         ++step;
         if (!on) {
             flush();
             return;
         }
-        if (!run.isNull()) {
-            if (run.height() == 1 && y == run.top() && (x == run.right() + 1 || x == run.left() - 1)) {
-                run = run.united(QRect(x, y, 1, 1));
+        if (inRun) {
+            if (ry0 == ry1 && y == ry0 && (x == rx1 + 1 || x == rx0 - 1)) {
+                rx0 = std::min(rx0, x);
+                rx1 = std::max(rx1, x);
                 return;
             }
-            if (run.width() == 1 && x == run.left() && (y == run.bottom() + 1 || y == run.top() - 1)) {
-                run = run.united(QRect(x, y, 1, 1));
+            if (rx0 == rx1 && x == rx0 && (y == ry1 + 1 || y == ry0 - 1)) {
+                ry0 = std::min(ry0, y);
+                ry1 = std::max(ry1, y);
                 return;
             }
             flush();
         }
-        run = QRect(x, y, 1, 1);
+        inRun = true;
+        rx0 = rx1 = x;
+        ry0 = ry1 = y;
     };
     for (size_t i = 1; i < pts.size(); ++i) {
         int x = pts[i - 1].x(), y = pts[i - 1].y();
@@ -360,7 +373,11 @@ void Surface::cosmeticPolyline(std::span<const QPoint> pts, const QPen& pen)
             plot(x, y);
             plot(x + ux, y + uy);
             const int n = dx + dy;  // pixels in the segment, the last left out
-            run = run.united(QRect(QPoint(x + ux * (n - 1), y + uy * (n - 1)), QSize(1, 1)));
+            const int fx = x + ux * (n - 1), fy = y + uy * (n - 1);
+            rx0 = std::min(rx0, fx);
+            rx1 = std::max(rx1, fx);
+            ry0 = std::min(ry0, fy);
+            ry1 = std::max(ry1, fy);
             continue;
         }
         if (dx >= dy) {
@@ -402,6 +419,9 @@ void Surface::strokePolyline(const QPen& pen, std::span<const QPoint> pts)
         cosmeticPolyline(pts, pen);
         return;
     }
+    QVarLengthArray<QPointF, 256> centres(pts.begin(), pts.end());
+    if (strokeRoundDirect(std::span<const QPointF>(centres.constData(), static_cast<size_t>(centres.size())), pen))
+        return;
     QPolygonF poly;
     poly.reserve(static_cast<qsizetype>(pts.size()));
     for (const QPoint& pt : pts)
@@ -412,7 +432,30 @@ void Surface::strokePolyline(const QPen& pen, std::span<const QPoint> pts)
     p.drawPolyline(poly);
 }
 
-void Surface::strokeCurve(const QPainterPath& path, const QPen& pen)
+bool Surface::strokeRoundDirect(std::span<const QPointF> pts, const QPen& pen)
+{
+    // Qt's stroker outlines a wide round-joined line with curves and then
+    // fills it; for the thousands of lines of a redraw that costs many times
+    // the pixels it sets. Our rows give the same pixels into the picture
+    // and through the painter, in every mode that sets pixels; modes that
+    // flip them would flip the joins twice and stay with the stroker.
+    if (device_ || pen.style() != Qt::SolidLine || pen.capStyle() != Qt::RoundCap ||
+        pen.joinStyle() != Qt::RoundJoin)
+        return false;
+    QPainter& p = painter();
+    const std::optional<SolidSpanOp> op = solidSpanOp(p.compositionMode(), pen.color().rgba());
+    if (!op || !op->set)
+        return false;
+    if (QImage* image = directTarget(p, painting_))
+        return gdi::strokeRoundDirect(*image, pts, pen.widthF(), *op);
+    QList<QRect> rows;
+    if (!roundStrokeRects(pts, pen.widthF(), QRect(QPoint(0, 0), painting_->size()), rows))
+        return false;
+    fillRects(p, nullptr, std::span<const QRect>(rows.constData(), static_cast<size_t>(rows.size())), pen.color());
+    return true;
+}
+
+void Surface::strokeCurve(const QPainterPath& path, const QPen& pen, bool directRound)
 {
     if (pen.style() == Qt::NoPen || path.isEmpty())
         return;
@@ -430,6 +473,23 @@ void Surface::strokeCurve(const QPainterPath& path, const QPen& pen)
             cosmeticPolyline(pts, pen);
         }
         return;
+    }
+    if (directRound) {
+        // Each part flattened and laid on the pixel centres. A part of one
+        // point sends the whole path to the painter before anything is drawn;
+        // otherwise every part takes the same way, as the pen and mode decide.
+        const QList<QPolygonF> parts = path.toSubpathPolygons();
+        const bool drawable = std::all_of(parts.begin(), parts.end(), [](const QPolygonF& part) {
+            return std::any_of(part.begin(), part.end(), [&](const QPointF& pt) { return pt != part.front(); });
+        });
+        auto spanOf = [](const QPolygonF& part) {
+            return std::span<const QPointF>(part.constData(), static_cast<size_t>(part.size()));
+        };
+        if (drawable && !parts.isEmpty() && strokeRoundDirect(spanOf(parts.front()), pen)) {
+            for (qsizetype i = 1; i < parts.size(); ++i)
+                strokeRoundDirect(spanOf(parts[i]), pen);
+            return;
+        }
     }
     QPainter& p = painter();
     p.setPen(pen);
@@ -1076,11 +1136,12 @@ void Surface::PSet(double x, double y, std::optional<VbColor> color)
     if (drawWidth_ <= 1) {
         p.fillRect(QRect(px, py, 1, 1), toQColor(c));
     } else {
-        // A filled dot of the pen's diameter around the point.
-        const int w = drawWidth_;
-        QPainterPath dot;
-        dot.addEllipse(QRectF(px - w / 2, py - w / 2, w, w));
-        fillArea(dot, QBrush(toQColor(c)));
+        // A filled dot of the pen's diameter around the point, row by row:
+        // the dotted and dashed lines set thousands of them.
+        QVarLengthArray<QRect, 64> rows;
+        dotRows(QPoint(px, py), drawWidth_, rows);
+        fillRects(p, device_ ? nullptr : painting_, std::span<const QRect>(rows.constData(), static_cast<size_t>(rows.size())),
+                  toQColor(c));
     }
     touched();
 }

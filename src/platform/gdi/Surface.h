@@ -230,7 +230,11 @@ private:
     QBrush currentBrush() const;
     void cosmeticPolyline(std::span<const QPoint> pts, const QPen& pen);
     void strokePolyline(const QPen& pen, std::span<const QPoint> pts);
-    void strokeCurve(const QPainterPath& path, const QPen& pen);
+    // Polylines, and the paths of lines (`directRound`), with a round solid
+    // pen go straight into the picture's pixels where that is allowed; boxes,
+    // circles and ellipses keep the painter's outline.
+    void strokeCurve(const QPainterPath& path, const QPen& pen, bool directRound = false);
+    bool strokeRoundDirect(std::span<const QPointF> pts, const QPen& pen);
     void fillArea(const QPainterPath& path, const QBrush& brush);
     void box(int x1, int y1, int x2, int y2, VbColor lineColor, LineBox kind);
     void drawText(double px, double py, const QString& text);

@@ -119,7 +119,7 @@ bool Surface::PolyBezier(std::span<const QPoint> points)
         return true;
     }
     if (applyPenMode()) {
-        strokeCurve(curve, currentPen());
+        strokeCurve(curve, currentPen(), true);
         touched();
     }
     return true;
@@ -204,7 +204,7 @@ bool Surface::StrokePath()
     if (recordingPath_ || path_.isEmpty())
         return false;
     if (applyPenMode()) {
-        strokeCurve(path_, currentPen());
+        strokeCurve(path_, currentPen(), true);
         touched();
     }
     path_ = QPainterPath();

@@ -6,6 +6,7 @@
 #include "platform/gdi/Surface.h"
 
 #include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -130,4 +131,156 @@ TEST(DirectPixels, BoxesOfEveryWidthStyleAndMode)
                             s.Line(-5, 60, 30, 95, std::nullopt, LineBox::B);  // past the edges
                         },
                         QStringLiteral("mode %1 width %2 style %3 fill %4").arg(mode).arg(width).arg(style).arg(fill));
+}
+
+TEST(DirectPixels, WideDotsOfEveryDiameterInEveryMode)
+{
+    for (int mode : kModes)
+        for (int width = 2; width <= 24; ++width)
+            expectSameBothWays(
+                [&](Surface& s) {
+                    s.setDrawMode(mode);
+                    s.setDrawWidth(width);
+                    s.PSet(40, 30, vbRGB(0, 0, 250));
+                    s.PSet(81.4, 62.6, vbRGB(250, 0, 0));
+                    s.PSet(1, 88, vbRGB(0, 200, 0));  // cut by the edges
+                    s.PSet(119, 0, vbRGB(0, 200, 200));
+                },
+                QStringLiteral("mode %1 width %2").arg(mode).arg(width));
+}
+
+TEST(DirectPixels, WideDotsAreRoundAndEvenOnesLeanUpAndLeft)
+{
+    struct Case {
+        int width;
+        std::vector<const char*> rows;  // from row 10 - width / 2, columns from 10 - width / 2
+    };
+    const Case cases[] = {
+        {2, {"##", "##"}},
+        {3, {"###", "###", "###"}},
+        {4, {".##.", "####", "####", ".##."}},
+        {5, {".###.", "#####", "#####", "#####", ".###."}},
+        {6, {".####.", "######", "######", "######", "######", ".####."}},
+    };
+    for (const Case& c : cases) {
+        QImage white(QSize(24, 24), QImage::Format_RGB32);
+        white.fill(Qt::white);
+        Surface s(white.size());
+        s.setPicture(white);
+        s.setScaleMode(3);
+        s.setDrawWidth(c.width);
+        s.PSet(10, 10, vbRGB(0, 0, 0));
+        const QImage img = s.Image();
+        const int first = 10 - c.width / 2;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 24; ++x) {
+                const int row = y - first, col = x - first;
+                const bool want = row >= 0 && row < c.width && col >= 0 && col < c.width && c.rows[row][col] == '#';
+                EXPECT_EQ(img.pixel(x, y) != 0xffffffffu, want) << "width " << c.width << " at " << x << "," << y;
+            }
+    }
+}
+
+namespace {
+
+double distanceToPolyline(QPointF p, const std::vector<QPoint>& pts)
+{
+    double best = 1e9;
+    for (size_t i = 1; i < pts.size(); ++i) {
+        const QPointF a = pts[i - 1], b = pts[i];
+        const QPointF d = b - a;
+        const double len2 = QPointF::dotProduct(d, d);
+        const double t = len2 > 0 ? std::clamp(QPointF::dotProduct(p - a, d) / len2, 0.0, 1.0) : 0.0;
+        const QPointF q = a + t * d - p;
+        best = std::min(best, std::hypot(q.x(), q.y()));
+    }
+    return best;
+}
+
+}  // namespace
+
+// The painter outlines round ends and bends with curves; the direct stroke
+// takes the exact circle. Both must agree wherever a pixel lies clearly
+// inside or outside, straight stretches follow the painter's rows exactly,
+// and modes that flip pixels meet every pixel once.
+TEST(DirectPixels, WideRoundStrokesAgreeWithThePainterUpToTheirRim)
+{
+    std::mt19937 rng(11);
+    for (int k = 0; k < 120; ++k) {
+        const int width = 2 + k % 9;
+        std::vector<QPoint> pts;
+        const int corners = 2 + k % 7;
+        for (int i = 0; i < corners; ++i)
+            pts.emplace_back(-10 + int(rng() % 140), -10 + int(rng() % 110));
+        if (k % 5 == 0) {
+            pts = {{10, 20}, {100, 20}, {100, 70}, {30, 70}};  // straight stretches only
+        }
+        // [0]: Qt's own stroker, the line laid on the pixel centres as the
+        // surface lays it; [1]: the surface.
+        QImage drawn[2];
+        for (QImage& img : drawn) {
+            img = QImage(QSize(120, 90), QImage::Format_RGB32);
+            img.fill(Qt::white);
+        }
+        {
+            QPainter painter(&drawn[0]);
+            painter.setPen(QPen(Qt::black, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            QPolygonF line;
+            for (const QPoint& p : pts)
+                line << QPointF(p) + QPointF(0.5, 0.5);
+            painter.drawPolyline(line);
+        }
+        const QImage white = drawn[1];
+        for (int direct = 0; direct < 2; ++direct) {
+            setDirectPixelWrites(direct == 1);
+            Surface s(white.size());
+            s.setPicture(white);
+            s.setScaleMode(3);
+            s.setDrawWidth(width);
+            s.setForeColor(vbRGB(0, 0, 0));
+            s.Polyline(pts);
+            if (direct == 0)
+                drawn[1] = s.Image();
+            else  // with and without direct writes alike
+                EXPECT_EQ(s.Image(), drawn[1]) << "stroke " << k;
+        }
+        setDirectPixelWrites(true);
+        int differing = 0, set = 0, setByPainter = 0;
+        for (int y = 0; y < 90; ++y)
+            for (int x = 0; x < 120; ++x) {
+                set += drawn[1].pixel(x, y) != 0xffffffffu;
+                setByPainter += drawn[0].pixel(x, y) != 0xffffffffu;
+                if (drawn[0].pixel(x, y) == drawn[1].pixel(x, y))
+                    continue;
+                ++differing;
+                const double off = distanceToPolyline(QPointF(x, y), pts) - width / 2.0;
+                EXPECT_LT(std::abs(off), 1.0) << "stroke " << k << " pixel " << x << "," << y;
+            }
+        EXPECT_EQ(set > 0, setByPainter > 0) << "stroke " << k;
+        EXPECT_LE(differing * 20, set) << "stroke " << k;
+        if (k % 5 == 0) {
+            // Along the straight stretches, away from the bends: rows
+            // 20 - (w - 1) / 2 to 20 + w / 2 and nothing else.
+            for (int y = 0; y < 40; ++y) {
+                const bool in = y >= 20 - (width - 1) / 2 && y <= 20 + width / 2;
+                EXPECT_EQ(drawn[1].pixel(55, y) != 0xffffffffu, in) << "width " << width << " row " << y;
+                EXPECT_EQ(drawn[0].pixel(55, y), drawn[1].pixel(55, y)) << "width " << width << " row " << y;
+            }
+        }
+    }
+}
+
+TEST(DirectPixels, WideRoundStrokesInModesThatFlipPixelsMeetEachPixelOnce)
+{
+    for (int mode : {DrawMode::NotXorPen, DrawMode::XorPen, DrawMode::Invert, DrawMode::MergePen})
+        for (int width = 2; width <= 6; width += 2)
+            expectSameBothWays(
+                [&](Surface& s) {
+                    s.setDrawMode(mode);
+                    s.setDrawWidth(width);
+                    s.setForeColor(vbRGB(30, 140, 250));
+                    const QPoint pts[] = {{10, 10}, {60, 40}, {20, 70}, {110, 75}, {100, 5}};
+                    s.Polyline(pts);
+                },
+                QStringLiteral("mode %1 width %2").arg(mode).arg(width));
 }
