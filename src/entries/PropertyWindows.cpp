@@ -18,8 +18,6 @@ namespace {
 
 const bool registered = doc::registerToolWindowForm(doc::ToolWindow::frmFarb, ::frmFarb) &&
                         doc::registerToolWindowForm(doc::ToolWindow::frmDrawBreite, ::frmDrawBreite) &&
-                        doc::registerToolWindowForm(doc::ToolWindow::frmSchrift, ::frmSchrift) &&
-                        doc::registerToolWindowForm(doc::ToolWindow::frmSymbol, ::frmSymbol) &&
                         doc::registerToolWindowForm(doc::ToolWindow::frmLineEndpunkte, ::frmLineEndpunkte) &&
                         doc::registerToolWindowForm(doc::ToolWindow::frmInfo, ::frmInfo);
 
@@ -162,36 +160,6 @@ frmRfline::frmRfline()
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     box->addWidget(cmdClose);
     connect(cmdClose, &QPushButton::clicked, this, [this] { close(); });
-}
-
-frmSchrift::frmSchrift()
-    : doc::ToolWindowForm(QStringLiteral("frmSchrift"), QStringLiteral("Schrift"), &frmMDI::Schriftfrm)
-{
-    auto* box = new QVBoxLayout(this);
-    txtMuster = new QLineEdit(QStringLiteral("Muster"), this);
-    txtMuster->setObjectName(QStringLiteral("txtMuster"));
-    chkPerspex = new QCheckBox(QStringLiteral("perspex"), this);
-    chkPerspex->setObjectName(QStringLiteral("chkPerspex"));
-    chkPerspex->setToolTip(QStringLiteral("ohne Hintergrundfarbe, völlig durchsichtig"));
-    box->addWidget(txtMuster);
-    box->addWidget(chkPerspex);
-}
-
-void frmSchrift::Form_Load()
-{
-    doc::ToolWindowForm::Form_Load();
-    entries::Set_Schrift();
-}
-
-frmSymbol::frmSymbol()
-    : doc::ToolWindowForm(QStringLiteral("frmSymbol"), QStringLiteral("Symbole"), &frmMDI::Symbolfrm)
-{
-    auto* box = new QVBoxLayout(this);
-    rgcard = new QTabBar(this);
-    rgcard->setObjectName(QStringLiteral("rgcard"));
-    rgcard->addTab(QStringLiteral("Schrift"));
-    rgcard->addTab(QStringLiteral("Symbole"));
-    box->addWidget(rgcard);
 }
 
 frmLineEndpunkte::frmLineEndpunkte()

@@ -107,26 +107,6 @@ public:
     QPushButton* cmdClose = nullptr;
 };
 
-// The font window: its sample text and the "perspex" option.
-class frmSchrift : public doc::ToolWindowForm {
-    Q_OBJECT
-public:
-    frmSchrift();
-    // Opening the window shows the current font (strSchrift) in the in-place box.
-    void Form_Load() override;
-    QLineEdit* txtMuster = nullptr;
-    QCheckBox* chkPerspex = nullptr;
-    bool Ini = false;  // the window is being filled by code
-};
-
-// The symbol window, with its pages "Schrift" and "Symbole".
-class frmSymbol : public doc::ToolWindowForm {
-    Q_OBJECT
-public:
-    frmSymbol();
-    QTabBar* rgcard = nullptr;
-};
-
 // The line-ends window.
 class frmLineEndpunkte : public doc::ToolWindowForm {
     Q_OBJECT
@@ -165,15 +145,6 @@ inline ui::FormRef<forms::frmFarb> frmFarb;
 inline ui::FormRef<forms::frmDrawBreite> frmDrawBreite;
 inline ui::FormRef<forms::frmFigur> frmFigur;
 inline ui::FormRef<forms::frmRfline> frmRfline;
-inline ui::FormRef<forms::frmSchrift> frmSchrift;
-inline ui::FormRef<forms::frmSymbol> frmSymbol;
 inline ui::FormRef<forms::frmLineEndpunkte> frmLineEndpunkte;
 inline ui::FormRef<forms::frmPropTransfer> frmPropTransfer;
 inline ui::FormRef<forms::frmInfo> frmInfo;
-
-namespace entries {
-
-// Fills the font window from the active row; waits for the font window's own part.
-inline void Get_Schrift_Eintrag() {}
-
-}  // namespace entries

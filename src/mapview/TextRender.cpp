@@ -4,6 +4,7 @@
 #include "entries/Activation.h"
 #include "entries/EntryAttributes.h"
 #include "entries/FontCode.h"
+#include "entries/FontWindow.h"
 #include "mapview/KindSteps.h"
 #include "mapview/Map.h"
 #include "mapview/RedrawQuestions.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/UiHost.h"
 
 #include <QHash>
+#include <QPushButton>
 
 #include <cmath>
 
@@ -92,13 +94,27 @@ void queueMissingFontQuestion(const TextRow& row, const QString& face)
                                              }
                                              if (vb::nMsgAnswer != ui::vbYes)
                                                  return QuestionOutcome{};
-                                             // Yes makes the text the active entry, so that
-                                             // another font can be chosen for it; the font
-                                             // window itself comes with its own part.
+                                             // Yes makes the text the active entry and
+                                             // opens the font window to change its font;
+                                             // its "Übernehmen" stores and redraws.
                                              vb::ignoreErrors([&] {
+                                                 if (::Map.loaded())
+                                                     ::Map->Lesezeichen = bookmark;
                                                  doc::rsMapData.setBookmark(bookmark);
                                                  entries::Activate_Rect();
                                              });
+                                             if (!::Map.loaded())
+                                                 return QuestionOutcome{true, false};
+                                             vb::ignoreErrors([&] {
+                                                 forms::frmSchrift& font = *::frmSchrift;
+                                                 font.show();
+                                                 font.setWindowTitle(QStringLiteral("Schrift ändern: ") + face);
+                                                 font.txtMuster->setText(text);
+                                                 font.cmdTake->setEnabled(true);
+                                                 font.cmdTake->setStyleSheet(
+                                                     QStringLiteral("background-color: rgb(255, 0, 0);"));
+                                             });
+                                             vb::ignoreErrors([] { ::Map->Text2->Tag = QStringLiteral("Change"); });
                                              return QuestionOutcome{true, false};
                                          }});
 }
