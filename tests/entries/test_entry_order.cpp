@@ -529,14 +529,21 @@ TEST_F(EntryCopy, AddJustAsksOnlyForAnAssignedEntryAndThenAlwaysSaysNo)
     for (int reply : {ui::vbYes, ui::vbNo}) {
         testenv::host().reset();
         testenv::host().answerMessage(reply);
+        // Yes leads to the removal's own question, answered No here.
+        if (reply == ui::vbYes)
+            testenv::host().answerMessage(ui::vbNo);
         answer.clear();
         frmMDI->Add_Just(answer);
         EXPECT_EQ(answer, QStringLiteral("No"));
-        ASSERT_EQ(testenv::host().messages().size(), 1);
-        EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Objekt bereits zugeordnet"));
-        EXPECT_EQ(testenv::host().lastMessage()->text,
+        const auto& shown = testenv::host().shown();
+        ASSERT_EQ(shown.size(), reply == ui::vbYes ? 2 : 1);
+        EXPECT_EQ(shown[0].title, QStringLiteral("Objekt bereits zugeordnet"));
+        EXPECT_EQ(shown[0].text,
                   QStringLiteral("Der aktuelle Karteneintrag : E2\r\nist bereits zugeordnet zur    >Flaeche3\r\n\r\n"
                                  "Möchten Sie diese Zuordnung aufheben?"));
+        if (reply == ui::vbYes) {
+            EXPECT_EQ(shown[1].title, QStringLiteral("Zuordnung aufheben"));
+        }
     }
 }
 
