@@ -87,7 +87,6 @@ protected:
         entries::setStandardPalette();
         entries::nFarbeVG = 0;
         entries::strNeueTabelle.clear();
-        entries::nKorrArt = 0;
     }
     void TearDown() override
     {
@@ -211,8 +210,13 @@ TEST_F(PressTools, VertexModeLeavesSwitchesOnOrStays)
     doc::rsMapData.MoveLast();
     m.PolyAkt = true;
     m.FlKorr = false;
+    const qsizetype before = testenv::host().shown().size();
+    testenv::host().answerMessage(ui::vbOK);
     press(m, 1, 300, 300, 0, true);
-    EXPECT_EQ(entries::nKorrArt, 1);
+    // No ID holds "Linie": the line search reports it under its own title.
+    ASSERT_EQ(testenv::host().shown().size(), before + 1);
+    EXPECT_EQ(testenv::host().shown().last().title, QStringLiteral("Linie"));
+    EXPECT_EQ(testenv::host().shown().last().text, vb::LoadResString(269));
     EXPECT_TRUE(m.FlKorr);
     EXPECT_EQ(entries::strPunkttabelle, QStringLiteral("Flaeche2 - Li"));
 
