@@ -211,16 +211,19 @@ TEST_F(PressTools, VertexModeLeavesSwitchesOnOrStays)
     m.PolyAkt = true;
     m.FlKorr = false;
     const qsizetype before = testenv::host().shown().size();
-    testenv::host().answerMessage(ui::vbOK);
+    testenv::host().answerMessage(ui::vbOK).answerMessage(ui::vbCancel);
     press(m, 1, 300, 300, 0, true);
-    // No ID holds "Linie": the line search reports it under its own title.
-    ASSERT_EQ(testenv::host().shown().size(), before + 1);
-    EXPECT_EQ(testenv::host().shown().last().title, QStringLiteral("Linie"));
-    EXPECT_EQ(testenv::host().shown().last().text, vb::LoadResString(269));
+    // No ID holds "Linie": the line search reports it under its own title;
+    // the vertex search of the same press then finds no editor.
+    ASSERT_EQ(testenv::host().shown().size(), before + 2);
+    EXPECT_EQ(testenv::host().shown()[before].title, QStringLiteral("Linie"));
+    EXPECT_EQ(testenv::host().shown()[before].text, vb::LoadResString(269));
+    EXPECT_TRUE(testenv::host().shown().last().text.endsWith(vb::LoadResString(420)));
     EXPECT_TRUE(m.FlKorr);
     EXPECT_EQ(entries::strPunkttabelle, QStringLiteral("Flaeche2 - Li"));
 
     // Beside the entries with the area-coordinates window open: the mode stays.
+    doc::rsMapData.MoveLast();
     m.FlKorr = false;
     frmFlKord->show();
     ASSERT_TRUE(frmMDI->FlchKord);

@@ -84,7 +84,7 @@ TEST(CrossingCheck, PairsAsTheWalkTestsThem)
     EXPECT_TRUE(crossings(pts({{0, 0}, {10, 0}, {0, 10}})).empty());
     EXPECT_TRUE(crossings(pts({{0, 0}, {100, 0}, {100, 100}, {0, 100}})).empty());
     // An edge meeting the closing edge is reported at V1.
-    EXPECT_EQ(crossings(pts({{0, 0}, {50, 0}, {50, 50}, {-10, 60}, {20, 40}})), (std::vector<int>{0}));
+    EXPECT_EQ(crossings(pts({{0, 0}, {10, 0}, {-5, 10}, {-5, 20}, {5, 20}})), (std::vector<int>{0}));
 }
 
 TEST(CrossingCheck, GoesOnAfterADeletionWithThePointsRead)
@@ -284,8 +284,9 @@ TEST_F(VertexCorrection, InsertVertex)
         editor.btnAdd_Click();
         EXPECT_EQ(pointsInFile(name), c.after) << n;
         EXPECT_EQ(host().shown().size(), before + (c.error ? 1 : 0)) << n;
-        if (c.error)
+        if (c.error) {
             EXPECT_EQ(host().lastMessage()->title, vb::LoadResString(25));
+        }
         EXPECT_EQ(editor.Lz, editor.Dt->recordset().Bookmark());
         frmFlKord.unload();
     }
@@ -304,7 +305,7 @@ TEST_F(VertexCorrection, DeleteVertex)
     };
     const Case cases[] = {
         {QStringLiteral("Flaeche1"), {{0, 0}, {10, 0}, {10, 10}}, {}, 1, 2, 376, 377},
-        {QStringLiteral("Flaeche2"), {{0, 0}, {10, 0}}, {}, 0, 1, 374, 375},
+        {QStringLiteral("Linie2"), {{0, 0}, {10, 0}}, {}, 0, 1, 374, 375},
         {QStringLiteral("Linie3"), {{0, 0}, {10, 0}, {10, 10}}, {}, 2, 2, 0, 0},
         // Textured: the texture rows are no vertices.
         {QStringLiteral("Flaeche4"), {{0, 0}, {10, 0}, {10, 10}}, {{1, 1}, {2, 2}, {3, 3}}, 0, 6, 376, 377},
@@ -417,9 +418,11 @@ TEST_F(VertexCorrection, MoveLineOrArea)
 
 TEST_F(VertexCorrection, AppendAsGivenAndTheLimit)
 {
+    // Text rows: the new tables are empty, and the redraw draws no area.
     forms::Map& m = open({QStringLiteral("CREATE TABLE \"Flaeche1\" (\"xf\" SMALLINT, \"yf\" SMALLINT);"),
                           QStringLiteral("CREATE TABLE \"Flaeche2\" (\"xf\" SMALLINT, \"yf\" SMALLINT);")},
-                         {poly(QStringLiteral("Flaeche1")), poly(QStringLiteral("Flaeche2"))});
+                         {text(QStringLiteral("Flaeche1"), QStringLiteral("a"), 100, 100),
+                          text(QStringLiteral("Flaeche2"), QStringLiteral("b"), 200, 100)});
     m.Bzf = 2;
     m.SX = 5;
     for (int count : {10001, 10000}) {
