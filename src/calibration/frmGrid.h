@@ -14,6 +14,7 @@
 // option's handler runs only when it turns from cleared to selected.
 #pragma once
 
+#include "common/PictureBox.h"
 #include "platform/gdi/Surface.h"
 #include "platform/ui/ColourControls.h"
 #include "platform/ui/Forms.h"
@@ -37,24 +38,7 @@
 
 namespace tiklon::forms {
 
-// A picture box: a drawing surface of its own shown as the control, with
-// its mouse movement and clicks handed to the dialog.
-class PictureBox : public QWidget {
-    Q_OBJECT
-public:
-    PictureBox(QSize pixels, gdi::VbColor back, QWidget* parent);
-    gdi::Surface& surface() { return surface_; }
-    std::function<void(int x, int y)> mouseMoved;
-    std::function<void()> clicked;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    gdi::Surface surface_;
-};
+using PictureBox = common::PictureBox;
 
 // The guidance line: its background colour and its second display setting
 // (0 normal, 1 the error look of the corner check: a dark red frame, seen

@@ -11,6 +11,7 @@
 #include "entries/LineAreaWindows.h"
 #include "entries/LinesAreas.h"
 #include "entries/Palette.h"
+#include "entries/FontWindow.h"
 #include "entries/PropertyWindows.h"
 #include "entries/ReferencePoint.h"
 #include "mainwindow/MenuStates.h"
@@ -404,8 +405,14 @@ void Activation::textBranch(int kind)
             mainwindow::Set_Toolbar(true, 1);
     });
     step([&] {
-        if (mdi.Schriftfrm)
-            Get_Schrift_Eintrag();
+        if (!mdi.Schriftfrm)
+            return;
+        // Refreshing the window for another entry is no change by the user.
+        forms::frmSchrift& font = *::frmSchrift;
+        const bool ini = font.Ini;
+        font.Ini = true;
+        Get_Schrift_Eintrag();
+        font.Ini = ini;
     });
     if (mdi.DistanzShow) {
         distanceStep();

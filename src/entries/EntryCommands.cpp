@@ -27,8 +27,6 @@ void (*moveWriteHook)() = nullptr;
 
 std::array<QString, 3> arrMapNames;
 
-void Zuordnen_Eintraege() {}
-
 namespace {
 
 constexpr int kProcedure = 422;

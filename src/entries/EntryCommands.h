@@ -21,10 +21,20 @@ extern std::array<QString, 3> arrMapNames;
 // modes do nothing more. Failures ask OK/Cancel under "Linienbreite".
 void Set_Breite(int nMode);
 
-// Assigns entries to the active area or line while the assignment info
-// window is open. Comes with the assignment of entries; until then it
-// returns at once and leaves the recordset where it is.
+// Assigns entries to the area or line just activated (the current row)
+// while the info window is open (AssignEntries.cpp). The info window's tag
+// says what: "AdObj"/"AdObjLin" the entry of frmInfo.Bkm, "AdMark"/
+// "AdMarkLin" every marked entry, to an area ("Fl" in the target's table
+// name) or a line ("Lin"). Another target or word changes nothing and the
+// window stays open. A done assignment closes the window and says so; after
+// a marked one no entry stays marked. Lines, areas and figures are never
+// assigned. The recordset ends on the assigned entry (single) or on
+// Map.Lesezeichen.
 void Zuordnen_Eintraege();
+
+// An ID assigned to a point table: the own ID (before a ">" at the second
+// place or later, which an earlier assignment left), ">" and the table.
+QString assignedId(const QString& id, const QString& target);
 
 // Moves, copies or reorders the active entry. Record order is drawing order.
 // 0 (and any value not listed) only takes the undo snapshot: the working copy

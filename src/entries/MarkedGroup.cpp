@@ -3,12 +3,10 @@
 #include "document/EntryDatabase.h"
 #include "document/MapDocument.h"
 #include "entries/FieldValues.h"
-#include "entries/FontCode.h"
 #include "entries/RowWalk.h"
 #include "mapview/Map.h"
 #include "mapview/PictureEntry.h"
 #include "mapview/TextRender.h"
-#include "platform/gdi/Fonts.h"
 #include "platform/gdi/PictureCache.h"
 #include "platform/gdi/Surface.h"
 #include "platform/runtime/ErrorReport.h"
@@ -35,22 +33,6 @@ int R(double v)
     return static_cast<int>(std::nearbyint(v));
 }
 
-// The size of a marked entry in map pixels: a picture by its file, any
-// other kind by its text in its font, as the redraw draws it at zoom 1.
-QSize entrySize(gdi::Surface& measure, int typ, const QString& eintrag, const QString& schrift, int groesse)
-{
-    if (typ == 105 || typ == 205) {
-        const QImage picture = gdi::cachedPicture(mapview::resolvePicturePath(eintrag, doc::strMapPath));
-        return picture.size();
-    }
-    const FontCode code = decodeFontCode(schrift);
-    measure.setFontName(gdi::fontInstalled(code.face) ? code.face : QStringLiteral("Arial"));
-    measure.setFontBold(code.bold);
-    measure.setFontItalic(code.italic);
-    measure.setFontSize(mapview::textFontSize(groesse, 1));
-    return QSize(R(measure.TextWidth(eintrag)), R(measure.TextHeight(eintrag)));
-}
-
 }  // namespace
 
 void Check_Markierte()
@@ -67,7 +49,6 @@ void Check_Markierte()
     int minLeft = R(m.frameGeometry().width() * m.surface().TwipsPerPixelX());
     int minTop = R(m.frameGeometry().height() * m.surface().TwipsPerPixelY());
     int maxRight = 0, maxBottom = 0;
-    gdi::Surface measure(QSize(1, 1));
     if (!step([&] { rs.MoveFirst(); }))
         return;
     const dao::Field typField = rs.Fields("Typ");
@@ -79,7 +60,7 @@ void Check_Markierte()
         // Relative to the map pixel at the view's top-left corner.
         const int x0 = int16Of(rs.Fields("Xmap").Value()) - m.SX;
         const int y0 = int16Of(rs.Fields("Ymap").Value()) - m.SY;
-        const QSize size = entrySize(measure, typ, textOf(rs.Fields("Eintrag").Value()),
+        const QSize size = markedEntrySize(typ, textOf(rs.Fields("Eintrag").Value()),
                                      textOf(rs.Fields("Schrift").Value()), int16Of(rs.Fields("Größe").Value()));
         maxRight = std::max(maxRight, x0 + size.width());
         minLeft = std::min(minLeft, x0);
@@ -107,6 +88,16 @@ std::optional<QPoint> takeGroupFrameCorner(const QWidget* control)
     const QPoint corner = groupFrame->corner;
     groupFrame.reset();
     return corner;
+}
+
+QSize markedEntrySize(int typ, const QString& eintrag, const QString& schrift, int groesse)
+{
+    if (typ == 105 || typ == 205) {
+        const QImage picture = gdi::cachedPicture(mapview::resolvePicturePath(eintrag, doc::strMapPath));
+        return picture.size();
+    }
+    const QSizeF size = mapview::textExtentAtZoom1(eintrag, schrift, groesse);
+    return QSize(R(size.width()), R(size.height()));
 }
 
 }  // namespace entries

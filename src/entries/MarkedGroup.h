@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QPoint>
+#include <QSize>
+#include <QString>
 
 #include <optional>
 
@@ -23,5 +25,10 @@ void Check_Markierte();
 // control: empty when the control got no frame since the last drop. Taking
 // it forgets it.
 std::optional<QPoint> takeGroupFrameCorner(const QWidget* control);
+
+// The size of a marked entry in map pixels, rounded: a picture (Typ 105 or
+// 205) by its file, any other kind by its text in its font as the redraw
+// draws it at zoom 1. A picture that cannot be loaded fails.
+QSize markedEntrySize(int typ, const QString& eintrag, const QString& schrift, int groesse);
 
 }  // namespace entries

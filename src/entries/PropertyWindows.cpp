@@ -6,7 +6,9 @@
 #include "entries/EntryCommands.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
+#include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/VbError.h"
+#include "platform/ui/Toolbar.h"
 
 #include <QGridLayout>
 #include <QPainter>
@@ -16,8 +18,6 @@ namespace {
 
 const bool registered = doc::registerToolWindowForm(doc::ToolWindow::frmFarb, ::frmFarb) &&
                         doc::registerToolWindowForm(doc::ToolWindow::frmDrawBreite, ::frmDrawBreite) &&
-                        doc::registerToolWindowForm(doc::ToolWindow::frmSchrift, ::frmSchrift) &&
-                        doc::registerToolWindowForm(doc::ToolWindow::frmSymbol, ::frmSymbol) &&
                         doc::registerToolWindowForm(doc::ToolWindow::frmLineEndpunkte, ::frmLineEndpunkte) &&
                         doc::registerToolWindowForm(doc::ToolWindow::frmInfo, ::frmInfo);
 
@@ -162,36 +162,6 @@ frmRfline::frmRfline()
     connect(cmdClose, &QPushButton::clicked, this, [this] { close(); });
 }
 
-frmSchrift::frmSchrift()
-    : doc::ToolWindowForm(QStringLiteral("frmSchrift"), QStringLiteral("Schrift"), &frmMDI::Schriftfrm)
-{
-    auto* box = new QVBoxLayout(this);
-    txtMuster = new QLineEdit(QStringLiteral("Muster"), this);
-    txtMuster->setObjectName(QStringLiteral("txtMuster"));
-    chkPerspex = new QCheckBox(QStringLiteral("perspex"), this);
-    chkPerspex->setObjectName(QStringLiteral("chkPerspex"));
-    chkPerspex->setToolTip(QStringLiteral("ohne Hintergrundfarbe, völlig durchsichtig"));
-    box->addWidget(txtMuster);
-    box->addWidget(chkPerspex);
-}
-
-void frmSchrift::Form_Load()
-{
-    doc::ToolWindowForm::Form_Load();
-    entries::Set_Schrift();
-}
-
-frmSymbol::frmSymbol()
-    : doc::ToolWindowForm(QStringLiteral("frmSymbol"), QStringLiteral("Symbole"), &frmMDI::Symbolfrm)
-{
-    auto* box = new QVBoxLayout(this);
-    rgcard = new QTabBar(this);
-    rgcard->setObjectName(QStringLiteral("rgcard"));
-    rgcard->addTab(QStringLiteral("Schrift"));
-    rgcard->addTab(QStringLiteral("Symbole"));
-    box->addWidget(rgcard);
-}
-
 frmLineEndpunkte::frmLineEndpunkte()
     : doc::ToolWindowForm(QStringLiteral("frmLineEndpunkte"), QStringLiteral("Linienenden"), &frmMDI::EndPunktfrm)
 {
@@ -207,6 +177,24 @@ frmPropTransfer::frmPropTransfer()
 {
 }
 
-frmInfo::frmInfo() : doc::ToolWindowForm(QStringLiteral("frmInfo"), QStringLiteral("Zuordnung"), &frmMDI::Infofrm) {}
+frmInfo::frmInfo() : doc::ToolWindowForm(QStringLiteral("frmInfo"), QStringLiteral("Zuordnung"), &frmMDI::Infofrm)
+{
+    auto* box = new QVBoxLayout(this);
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setWordWrap(true);
+    box->addWidget(Label1);
+}
+
+void frmInfo::Form_Unload(int& Cancel)
+{
+    doc::ToolWindowForm::Form_Unload(Cancel);
+    vb::ignoreErrors([this] { Label1->setVisible(false); });
+    vb::ignoreErrors([] {
+        if (ui::ToolbarButton* group = ::frmMDI.loaded() ? ::frmMDI->Toolbar1->find(QStringLiteral("Gruppe")) : nullptr)
+            group->setValue(0);
+    });
+    vb::ignoreErrors([] { doc::Show_ToolWindows(); });
+}
 
 }  // namespace forms

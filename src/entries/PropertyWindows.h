@@ -107,26 +107,6 @@ public:
     QPushButton* cmdClose = nullptr;
 };
 
-// The font window: its sample text and the "perspex" option.
-class frmSchrift : public doc::ToolWindowForm {
-    Q_OBJECT
-public:
-    frmSchrift();
-    // Opening the window shows the current font (strSchrift) in the in-place box.
-    void Form_Load() override;
-    QLineEdit* txtMuster = nullptr;
-    QCheckBox* chkPerspex = nullptr;
-    bool Ini = false;  // the window is being filled by code
-};
-
-// The symbol window, with its pages "Schrift" and "Symbole".
-class frmSymbol : public doc::ToolWindowForm {
-    Q_OBJECT
-public:
-    frmSymbol();
-    QTabBar* rgcard = nullptr;
-};
-
 // The line-ends window.
 class frmLineEndpunkte : public doc::ToolWindowForm {
     Q_OBJECT
@@ -143,11 +123,20 @@ public:
     void SetPropObjekt() {}
 };
 
-// The assignment info window of entries to areas and lines.
+// The assignment info window of entries to areas and lines: what is to be
+// assigned waits here until the user activates the target. The property
+// dialogs built on it later add their own controls.
 class frmInfo : public doc::ToolWindowForm {
     Q_OBJECT
 public:
     frmInfo();
+    // Unloading ends a pending assignment: the label is hidden, the toolbar
+    // button "Gruppe" released and the other tool windows brought back.
+    void Form_Unload(int& Cancel) override;
+
+    QString Tag;  // the assignment word ("AdObj", "AdMark", "AdObjLin", "AdMarkLin")
+    QString Bkm;  // bookmark of the entry that was active when the command started
+    QLabel* Label1 = nullptr;
 };
 
 }  // namespace forms
@@ -156,15 +145,6 @@ inline ui::FormRef<forms::frmFarb> frmFarb;
 inline ui::FormRef<forms::frmDrawBreite> frmDrawBreite;
 inline ui::FormRef<forms::frmFigur> frmFigur;
 inline ui::FormRef<forms::frmRfline> frmRfline;
-inline ui::FormRef<forms::frmSchrift> frmSchrift;
-inline ui::FormRef<forms::frmSymbol> frmSymbol;
 inline ui::FormRef<forms::frmLineEndpunkte> frmLineEndpunkte;
 inline ui::FormRef<forms::frmPropTransfer> frmPropTransfer;
 inline ui::FormRef<forms::frmInfo> frmInfo;
-
-namespace entries {
-
-// Fills the font window from the active row; waits for the font window's own part.
-inline void Get_Schrift_Eintrag() {}
-
-}  // namespace entries

@@ -5,6 +5,7 @@
 #include "entries/FieldValues.h"
 #include "entries/FontCode.h"
 #include "entries/Palette.h"
+#include "entries/FontWindow.h"
 #include "entries/PropertyWindows.h"
 #include "exchange/NotePad.h"
 #include "mainwindow/PopupMenus.h"

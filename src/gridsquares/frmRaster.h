@@ -38,6 +38,13 @@ public:
     // the preview comes with the grid-square wizard.
     void Take_Bereich();
 
+    // The font of the grid-square labels, chosen in the font window.
+    QString SchriftArt;
+    short SchriftSize = 0;
+    // The wizard's step string: one character a step ("0" to be done, "1"
+    // begun, "2" done); the font window sets positions 6 and 9.
+    QString Prop;
+
 };
 
 }  // namespace forms

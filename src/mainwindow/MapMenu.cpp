@@ -9,7 +9,9 @@
 #include "analysis/MeasureWindows.h"
 #include "entries/FontCode.h"
 #include "entries/LineAreaWindows.h"
+#include "entries/FontWindow.h"
 #include "entries/PropertyWindows.h"
+#include "entries/SymbolWindow.h"
 #include "entries/ReferencePoint.h"
 #include "entries/TextEntry.h"
 #include "mainwindow/AreaTemplate.h"
@@ -45,6 +47,7 @@ void frmMDI::connectMapMenu()
     connectItem(mnuPopFigur, &frmMDI::mnuPopFigur_Click);
     connectItem(mnuTextEintrag, &frmMDI::mnuTextEintrag_Click);
     connectItem(mnuSymbol, &frmMDI::mnuSymbol_Click);
+    connect(mnuSchrift, &QAction::triggered, this, [] { entries::Show_Schrift(); });
     connectItem(mnuScale, &frmMDI::mnuScale_Click);
     connectItem(mnuNord, &frmMDI::mnuNord_Click);
     connectItem(mnuPutRfLine, &frmMDI::mnuPutRfLine_Click);
@@ -191,7 +194,11 @@ void frmMDI::mnuSymbol_Click()
         entries::Text_Eintrag(m.XCross, m.YCross);
         entries::strSchrift = QStringLiteral("Wingdings");
         ::frmSchrift->show();
-        ::frmSymbol->rgcard->setCurrentIndex(1);
+        // Choosing the tab "Symbole" draws the grid of "Wingdings".
+        if (::frmSymbol->rgcard->currentIndex() == 1)
+            ::frmSymbol->rgcard_Click();
+        else
+            ::frmSymbol->rgcard->setCurrentIndex(1);
         ::frmSymbol->show();
         Set_ToolWindowPos();
         mainwindow::Set_Toolbar(true, 6);

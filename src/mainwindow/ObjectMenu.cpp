@@ -5,13 +5,18 @@
 
 #include "document/EntryDatabase.h"
 #include "entries/EntryCommands.h"
+#include "entries/MarkedEntries.h"
+#include "entries/PropertyWindows.h"
+#include "mapview/Map.h"
 #include "mainwindow/MenuStates.h"
 #include "mapview/Handles.h"
 #include "mapview/Redraw.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/MsgAnswer.h"
+#include "platform/runtime/StringTable.h"
 #include "platform/ui/Clipboard.h"
 #include "table/EntryLists.h"
+#include "table/Tbl.h"
 
 #include <QActionEvent>
 #include <QMenu>
@@ -29,6 +34,25 @@ void moveEntry(int mode)
 void run(const std::function<void()>& fn)
 {
     vb::ignoreErrors(fn);
+}
+
+// The active row's ID and Eintrag, and where its assignment to an area
+// (">Fl"), else to a line (">Li"), begins: -1 when it has none.
+struct Assignment {
+    QString id;
+    QString eintrag;
+    qsizetype at = -1;
+};
+
+Assignment activeAssignment()
+{
+    Assignment a;
+    run([&] { a.id = doc::rsMapData.Fields("ID").Value().toString(); });
+    run([&] { a.eintrag = doc::rsMapData.Fields("Eintrag").Value().toString(); });
+    a.at = a.id.indexOf(QLatin1String(">Fl"));
+    if (a.at < 0)
+        a.at = a.id.indexOf(QLatin1String(">Li"));
+    return a;
 }
 
 // Empties the toolbar's mode name, so that the normal layout is built anew.
@@ -92,6 +116,13 @@ void frmMDI::connectObjectMenu()
     connectItem(mnuObjActAll, &frmMDI::mnuObjActAll_Click);
     connectItem(mnuUnmark, &frmMDI::mnuUnmark_Click);
     connectItem(mnuAdNo, &frmMDI::mnuAdNo_Click);
+    connectItem(mnuAdFlche, &frmMDI::mnuAdFlche_Click);
+    connectItem(mnuAdLine, &frmMDI::mnuAdLine_Click);
+    connectItem(mnuAdGroup, &frmMDI::mnuAdGroup_Click);
+    for (ui::MenuItem* item : mnuJust.elements()) {
+        const int index = item->Index();
+        connect(item, &QAction::triggered, this, [this, index] { mnuJust_Click(index); });
+    }
     connectList(mnuObjVisJa, mnuObjVisX, [this](int index) { mnuObjVisX_Click(index); });
     connectList(mnuObjActJa, mnuObjActX, [this](int index) { mnuObjActX_Click(index); });
     if (QMenu* menu = mnuObjekt->subMenu())
@@ -182,19 +213,124 @@ void frmMDI::mnuUnmark_Click()
     run([] { mainwindow::Set_MarkButtons(false); });
 }
 
-void frmMDI::mnuAdNo_Click() {}
+void frmMDI::mnuAdNo_Click()
+{
+    const Assignment a = activeAssignment();
+    if (a.at < 0)
+        return;
+    const QString& id = a.id;
+    const QString& eintrag = a.eintrag;
+    const qsizetype at = a.at;
+    const QString own = id.left(at);
+    const QString target = id.mid(at + 1);
+    const QString title = vb::LoadResString(552);
+    const QString what = own + QStringLiteral("  ") + eintrag + QLatin1Char('\r') + QStringLiteral("zur ") + target +
+                         QLatin1Char('\r');
+    int answer = ui::vbNo;
+    run([&] {
+        answer = vb::MsgBox(QStringLiteral("Soll die Zuordnung von ") + what + QStringLiteral("aufgehoben werden?"),
+                            ui::vbYesNo + ui::vbQuestion, title);
+    });
+    if (answer != ui::vbYes)
+        return;
+    // One step: a row that could not be written is given up and nothing is
+    // confirmed.
+    const bool written = vb::ignoreErrors([&] {
+        try {
+            doc::rsMapData.Edit();
+            doc::rsMapData.Fields("ID") = own;
+            doc::rsMapData.Update();
+        } catch (const vb::VbError&) {
+            vb::ignoreErrors([] { doc::rsMapData.CancelUpdate(); });
+            throw;
+        }
+    });
+    if (!written)
+        return;
+    run([] {
+        if (::Tbl.loaded())
+            ::Tbl->Tag = QStringLiteral("Dirty");
+    });
+    run([&] {
+        vb::MsgBox(QStringLiteral("Die Zuordnung von ") + what + QStringLiteral(" wurde aufgehoben."),
+                   ui::vbInformation, title);
+    });
+}
+
+void frmMDI::mnuAdFlche_Click()
+{
+    startAssignment(false);
+}
+
+void frmMDI::mnuAdLine_Click()
+{
+    startAssignment(true);
+}
+
+void frmMDI::startAssignment(bool line)
+{
+    QString answer;
+    Add_Just(answer);
+    if (answer == QLatin1String("No"))
+        return;
+    forms::frmInfo* info = nullptr;
+    run([&] { info = ::frmInfo.get(); });
+    if (!info)
+        return;
+    run([&] { info->Bkm = doc::rsMapData.Bookmark(); });
+    bool single = false;
+    run([&] { single = !::Map->Text2->isHidden(); });
+    const QString word = QLatin1String(single ? "AdObj" : "AdMark") + QLatin1String(line ? "Lin" : "");
+    info->Tag = word;
+    auto msg = [](int n) { return vb::LoadResString(n); };
+    QString eintrag;
+    run([&] { eintrag = doc::rsMapData.Fields("Eintrag").Value().toString(); });
+    QString caption = msg(600);
+    QString label;
+    if (word == QLatin1String("AdObj"))
+        label = msg(531) + eintrag + msg(536) + msg(537) + msg(538);
+    else if (word == QLatin1String("AdMark")) {
+        caption = msg(297);
+        label = msg(296) + msg(537) + msg(538) + msg(1430) + QLatin1Char('\r');
+    } else if (word == QLatin1String("AdObjLin"))
+        label = msg(531) + eintrag + msg(560) + msg(604) + msg(538) + msg(1430) + QStringLiteral("\r\r");
+    else
+        label = msg(602) + msg(604) + msg(538) + msg(1430) + QStringLiteral("\r\r");
+    run([&] { info->setWindowTitle(caption); });
+    run([&] { info->Label1->setText(label); });
+    run([this] {
+        if (ui::ToolbarButton* group = Toolbar1->find(QStringLiteral("Gruppe")))
+            group->setValue(1);
+    });
+    // 4200 and 4500 twips at 15 twips a pixel.
+    const int width = line ? 300 : 280;
+    run([&] {
+        info->resize(width, info->height());
+        info->Label1->setFixedWidth(width - 20);
+        info->Label1->setVisible(true);
+        info->show();
+    });
+}
+
+void frmMDI::mnuAdGroup_Click()
+{
+    QString answer;
+    Add_Just(answer);
+}
+
+void frmMDI::mnuJust_Click(int Index)
+{
+    entries::Eintraege_Justieren(Index);
+}
 
 void frmMDI::Add_Just(QString& sAnswer)
 {
-    QString id;
-    QString eintrag;
-    run([&] { id = doc::rsMapData.Fields("ID").Value().toString(); });
-    run([&] { eintrag = doc::rsMapData.Fields("Eintrag").Value().toString(); });
-    qsizetype at = id.indexOf(QLatin1String(">Fl"));
-    if (at < 0)
-        at = id.indexOf(QLatin1String(">Li"));
-    if (at < 0)
+    const Assignment a = activeAssignment();
+    if (a.at < 0)
         return;
+    const QString& id = a.id;
+    const QString& eintrag = a.eintrag;
+    const qsizetype at = a.at;
     sAnswer = QStringLiteral("No");
     run([&] {
         vb::nMsgAnswer = vb::MsgBox(QStringLiteral("Der aktuelle Karteneintrag : ") + eintrag + QChar(13) + QChar(10)
@@ -216,6 +352,12 @@ bool frmMDI::runEntryKey(const QString& key, bool rightButton)
         mnuEintrCopy_Click();
     else if (key == QLatin1String("Dupl"))
         mnuEintrDupl_Click();
+    else if (const qsizetype align = QStringList{QStringLiteral("links"), QStringLiteral("rechts"),
+                                                 QStringLiteral("oben"), QStringLiteral("unten"),
+                                                 QStringLiteral("gleich")}
+                                         .indexOf(key);
+             align >= 0)
+        entries::Eintraege_Justieren(int(align) + 1);
     else
         return false;
     return true;

@@ -223,17 +223,30 @@ public:
     void mnuObjActAll_Click();
     void mnuObjActX_Click(int Index);
     void mnuUnmark_Click();
-    // Removes the active entry's assignment to an area or line. Waits for
-    // the assignment commands; removes nothing yet.
+    // Removes the active entry's assignment to an area or line (">Fl" or
+    // ">Li" in its ID) after a question; no undo snapshot, no redraw.
     void mnuAdNo_Click();
+    // Start an assignment of the active entry (while its text box is shown)
+    // or of the marked entries to an area (a line): unless the active entry
+    // is assigned already, the info window opens with instructions and waits
+    // for the target's activation (entries::Zuordnen_Eintraege).
+    void mnuAdFlche_Click();
+    void mnuAdLine_Click();
+    // Only the check for an existing assignment of the active entry.
+    void mnuAdGroup_Click();
+    // "&justieren": lines the marked entries up (index 1 to 5).
+    void mnuJust_Click(int Index);
     // Before an assignment: when the current row is assigned already (">Fl"
     // or ">Li" in its ID) asks whether to remove that assignment and sets
     // sAnswer to "No" whatever the answer; otherwise leaves it unchanged.
     void Add_Just(QString& sAnswer);
     // The toolbar keys of the layer order, copy and duplicate ("vor", "back",
-    // "Cpy", "Dupl"); the right button sends to the front or the back. False
+    // "Cpy", "Dupl") and of aligning the marked entries ("links", "rechts",
+    // "oben", "unten", "gleich"); the right button sends to the front or the back. False
     // for any other key. The toolbar's release handler calls it.
     bool runEntryKey(const QString& key, bool rightButton);
+    // The assignment commands share their start; true for the line command.
+    void startAssignment(bool line);
 
     // --- zoom and picture commands of the map window ---------------------------
     void mnuZoom10_Click();

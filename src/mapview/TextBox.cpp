@@ -6,6 +6,7 @@
 #include "document/EntryDatabase.h"
 #include "entries/DeleteEntry.h"
 #include "entries/FieldValues.h"
+#include "entries/FontWindow.h"
 #include "entries/PropertyWindows.h"
 #include "entries/TextEntry.h"
 #include "mainwindow/MenuStates.h"

@@ -4,6 +4,7 @@
 #include "entries/Activation.h"
 #include "entries/EntryAttributes.h"
 #include "entries/FontCode.h"
+#include "entries/FontWindow.h"
 #include "mapview/KindSteps.h"
 #include "mapview/Map.h"
 #include "mapview/RedrawQuestions.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/UiHost.h"
 
 #include <QHash>
+#include <QPushButton>
 
 #include <cmath>
 
@@ -57,6 +59,25 @@ float textFontSize(int groesse, float bzf)
     return groesse > 3 ? static_cast<float>(groesse) / bzf : 12.0f;
 }
 
+QSizeF textExtentAtZoom1(const QString& text, const QString& schrift, int groesse)
+{
+    const entries::FontCode code = entries::decodeFontCode(schrift);
+    // A scratch surface of the map window's resolution, set up as the text
+    // step of the redraw sets the map surface.
+    gdi::Surface s(QSize(1, 1));
+    s.setFontUnderline(code.underline);
+    s.setFontItalic(code.italic);
+    s.setFontBold(code.bold);
+    const QString face = gdi::fontInstalled(code.face) ? code.face : QStringLiteral("Arial");
+    s.setFontName(face);
+    if (s.FontCharset() != code.charset) {
+        s.setFontCharset(code.charset);
+        s.setFontName(face);
+    }
+    s.setFontSize(textFontSize(static_cast<short>(groesse), 1.0f));
+    return {s.TextWidth(text), s.TextHeight(text)};
+}
+
 void queueMissingFontQuestion(const TextRow& row, const QString& face)
 {
     const QString id = row.id, text = row.text, bookmark = row.bookmark;
@@ -73,13 +94,27 @@ void queueMissingFontQuestion(const TextRow& row, const QString& face)
                                              }
                                              if (vb::nMsgAnswer != ui::vbYes)
                                                  return QuestionOutcome{};
-                                             // Yes makes the text the active entry, so that
-                                             // another font can be chosen for it; the font
-                                             // window itself comes with its own part.
+                                             // Yes makes the text the active entry and
+                                             // opens the font window to change its font;
+                                             // its "Übernehmen" stores and redraws.
                                              vb::ignoreErrors([&] {
+                                                 if (::Map.loaded())
+                                                     ::Map->Lesezeichen = bookmark;
                                                  doc::rsMapData.setBookmark(bookmark);
                                                  entries::Activate_Rect();
                                              });
+                                             if (!::Map.loaded())
+                                                 return QuestionOutcome{true, false};
+                                             vb::ignoreErrors([&] {
+                                                 forms::frmSchrift& font = *::frmSchrift;
+                                                 font.show();
+                                                 font.setWindowTitle(QStringLiteral("Schrift ändern: ") + face);
+                                                 font.txtMuster->setText(text);
+                                                 font.cmdTake->setEnabled(true);
+                                                 font.cmdTake->setStyleSheet(
+                                                     QStringLiteral("background-color: rgb(255, 0, 0);"));
+                                             });
+                                             vb::ignoreErrors([] { ::Map->Text2->Tag = QStringLiteral("Change"); });
                                              return QuestionOutcome{true, false};
                                          }});
 }

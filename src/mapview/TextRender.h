@@ -9,6 +9,7 @@
 
 #include "platform/gdi/SurfaceTypes.h"
 
+#include <QSizeF>
 #include <QString>
 
 namespace gdi {
@@ -76,6 +77,12 @@ inline bool bSchriftTransparent = false;
 // The font size of a text at the zoom: Größe / bzf points, 12 for a Größe of
 // 3 or less.
 float textFontSize(int groesse, float bzf);
+
+// The width and height, in map pixels, of a text as the redraw draws it at
+// zoom 1: in the face its font code decodes to (Arial when that is not
+// installed), with its styles and character set, at size Größe, unturned.
+// A code the decoder refuses (error 6) passes to the caller.
+QSizeF textExtentAtZoom1(const QString& text, const QString& schrift, int groesse);
 
 // The missing-font question of a row, as asked after the redraw; the answer
 // goes to nMsgAnswer. Cancel stops the question for the rest of the redraw

@@ -157,6 +157,16 @@ bool fontInstalled(const QString& face)
     return installed;
 }
 
+QStringList mappedFaces()
+{
+    QStringList faces;
+    for (const Twin& t : kTwins)
+        faces << QLatin1String(t.face);
+    for (const char* s : kSymbolFaces)
+        faces << QLatin1String(s);
+    return faces;
+}
+
 QString drawingFamily(const QString& face)
 {
     if (natively(face))

@@ -20,12 +20,17 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 namespace gdi {
 
 // True when texts in this face draw as the original drew them: the family is
 // installed, has a metric twin, or is a symbol font we map.
 bool fontInstalled(const QString& face);
+
+// The faces of the original that count as installed without a family of
+// their own: those with a metric twin and the mapped symbol faces.
+QStringList mappedFaces();
 
 // The family that draws the face.
 QString drawingFamily(const QString& face);
