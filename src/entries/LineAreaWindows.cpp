@@ -54,14 +54,6 @@ frmLnStil::frmLnStil()
     (void)registered;
 }
 
-frmFlKord::frmFlKord()
-    : doc::ToolWindowForm(QStringLiteral("frmFlKord"), QStringLiteral("Eckpunkte"), &frmMDI::FlchKord)
-{
-    (void)registered;
-    Dt = new dao::DataControl(this);
-    Dt->setObjectName(QStringLiteral("Dt"));
-}
-
 frmFigurDraw::frmFigurDraw()
     : doc::ToolWindowForm(QStringLiteral("frmFigurDraw"), QStringLiteral("Polygon zeichnen"), nullptr)
 {

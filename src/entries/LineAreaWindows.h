@@ -6,8 +6,13 @@
 #include "document/ToolWindowForm.h"
 #include "platform/ui/ColourControls.h"
 
+class QPushButton;
+
 namespace dao {
 class DataControl;
+}
+namespace table {
+class DBGrid;
 }
 
 #include <array>
@@ -29,17 +34,58 @@ public:
     frmLnStil();
 };
 
-// The vertex editor of lines and areas.
+// The vertex editor of lines and areas: a grid over the entry's point table
+// (xf, yf) with buttons to step through, insert, delete and check vertices.
+// The current vertex is marked on the map with Map.imgRfLine.
 class frmFlKord : public doc::ToolWindowForm {
     Q_OBJECT
 public:
     frmFlKord();
-    bool Repos = false;  // the edited vertex is being placed again
-    // The data control over the point table being corrected (fields xf,
-    // yf), and the bookmark of the vertex row selected in it. The editor's
-    // own work comes with the editing of lines and areas.
+    // While false a change of the current row marks nothing on the map.
+    bool Repos = false;
     dao::DataControl* Dt = nullptr;
+    // The bookmark of the vertex row that a dropped marker writes to.
     QString Lz;
+    // The entry's Größe when the editor opened: written back on closing.
+    short FlBz = 0;
+
+    table::DBGrid* TblPoly = nullptr;
+    QPushButton *btnAdd = nullptr, *btnDel = nullptr, *btn_Back = nullptr, *btnCheck = nullptr,
+                *btn_Vor = nullptr, *btnHelp = nullptr, *btnEnd = nullptr;
+
+    void Form_Load() override;
+    void Form_Unload(int& Cancel) override;
+    // Shows the grid with its two columns bound to xf and yf.
+    void showGrid();
+    // Marks the current vertex on the map (when Repos is set).
+    void Dt_Reposition();
+
+    void btnAdd_Click();
+    void btnDel_Click();
+    void btn_Back_Click();
+    void btn_Vor_Click();
+    void btnCheck_Click();
+    void btnHelp_Click();
+    void btnEnd_Click();
+    // The grid's keys; true when the key was taken.
+    bool TblPoly_KeyDown(int keyCode, int shift);
+
+    // The self-crossing check's state: idle (the arrows off), running, or
+    // stepping (the arrows on, red).
+    enum class CheckState { Idle, Running, Stepping };
+    CheckState checkState() const { return check_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void runCheck();
+    void closeCheck();
+    void setStepping(bool on);
+    CheckState check_ = CheckState::Idle;
+    bool stopCheck_ = false;
+    // The entry the editor was opened for: the label size goes back to it.
+    QString entryBookmark_;
 };
 
 // "Polygon zeichnen": the keyboard drawing window of lines, areas and the

@@ -774,8 +774,4 @@ void Draw_HandleRahmen()
     vb::ignoreErrors([&] { s.setDrawMode(gdi::DrawMode::CopyPen); });
 }
 
-void Poly_Punkt_Loeschen()
-{
-}
-
 }  // namespace entries

@@ -109,23 +109,27 @@ void Poly_Eingabe(int nShift, int& x, int& y);
 // closed, and the drawing state is reset as its closing does.
 void End_PolyDrawing();
 
-// The kind of the vertex correction under way: 1 a line, 2 an area, 0 none.
-inline int nKorrArt = 0;
-
-// Starts the vertex correction of the line or area named by strPunkttabelle
-// (nArt 1 line, 2 area): the correction mode Map.FlKorr is on and the kind
-// noted. Least form: the question before correcting and the vertex editor
-// frmFlKord on the point table wait for the vertex-correction work.
+// Opens the vertex editor frmFlKord on the line (nArt 1) or area (2) named
+// by strPunkttabelle, or closes it when the correction is on. When that name
+// is not of the kind asked for, offers each line or area of the entry table
+// in turn. The correction mode Map.FlKorr is on while the editor is open.
 void Poly_Korrektur(int nArt);
 
-// Finds the vertex of the line or area in correction nearest to the window
-// point (x, y) and makes it the vertex editor's current point. Least form:
-// finds nothing yet; waits for the vertex-correction work.
+// Makes the vertex within 9 map pixels of the window point (x, y) the
+// vertex editor's current row and marks it with Map.imgRfLine; the nearest
+// one, the earlier row of equal ones. Without a hit nothing happens.
 void Poly_Punkt_Suchen(int x, int y);
 
-// Deletes the vertex selected in the area-coordinates window from the line
-// or area being edited. Waits for the vertex editing of lines and areas;
-// deletes nothing yet.
+// Deletes the vertex editor's current vertex (never the end mark of a
+// textured area or a row after it) and offers to delete the whole entry
+// when too few vertices remain.
 void Poly_Punkt_Loeschen();
+
+// Writes arrPunkte(1 .. nPunkte) into the point table of the current entry
+// row: mode 0 overwrites its rows with the dragged vertices (window pixels)
+// and moves Xmap, Ymap along; mode 1 appends window pixels; mode 2 appends
+// map pixels as given. Between 2 and 10000 points; a move that would put a
+// point beyond the 16-bit range writes nothing and says so.
+void Poly_Verschieben(int nModus);
 
 }  // namespace entries

@@ -76,6 +76,7 @@ private:
     void textBox();
     void picture();
     void figureFrame();
+    void lineOrArea();
     void grid();
     bool referencePoint();
     void commonEnd();
@@ -102,9 +103,10 @@ void Drop::run()
     } else if (name == QLatin1String("imgBild")) {
         picture();
     } else if (name == QLatin1String("lblShape")) {
-        // The frame label of a line or area moves the whole of it; that comes
-        // with the move-objects work: until then the common end only.
-        if (!m_.PolyAkt)
+        // The frame label of a line or area moves the whole of it.
+        if (m_.PolyAkt)
+            lineOrArea();
+        else
             figureFrame();
     } else if (name == QLatin1String("DBGrid1")) {
         grid();
@@ -179,6 +181,48 @@ void Drop::figureFrame()
         m_.Shape->move(whole(to));
     });
     step_([&] { entries::Drop_Eintrag(QStringLiteral("Shape"), float(to.x()), float(to.y())); });
+}
+
+// A whole line or area let go: its frame and corner handles follow the
+// handle that was dragged, and its points take the outline the drag moved.
+void Drop::lineOrArea()
+{
+    const QPoint at = whole(QPointF(x_, y_));
+    step_([&] {
+        QLabel* f = m_.lblShape;
+        switch (m_.HandleNr) {
+        case 0: f->move(at.x(), at.y()); break;
+        case 2: f->move(at.x() - f->width(), at.y()); break;
+        case 4: f->move(at.x() - f->width(), at.y() - f->height()); break;
+        case 6: f->move(at.x(), at.y() - f->height()); break;
+        default: break;
+        }
+    });
+    step_([&] {
+        const QLabel* f = m_.lblShape;
+        QLabel* h0 = m_.lblHandle[0];
+        QLabel* h2 = m_.lblHandle[2];
+        QLabel* h4 = m_.lblHandle[4];
+        QLabel* h6 = m_.lblHandle[6];
+        h0->move(f->x() - h0->width(), f->y() - h0->height());
+        h2->move(f->x() + f->width(), h0->y());
+        h4->move(h2->x(), f->y() + f->height());
+        h6->move(h0->x(), h4->y());
+    });
+    step_([] { entries::Poly_Verschieben(0); });
+    if (entries::bPArea)
+        step_([] { entries::Draw_Poly(true, 3); });
+    entries::bPLine = false;
+    entries::bPArea = false;
+    entries::arrPunkte.resize(1);
+    step_([&] {
+        dao::Recordset& rs = doc::rsMapData;
+        if (!rs.Fields("ID").Value().toString().contains(QLatin1String("-Figur")))
+            return;
+        rs.MoveNext();
+        if (!rs.Eof() && rs.Fields("ID").Value().toString().contains(u'>'))
+            entries::Drop_Eintrag(QStringLiteral("FigObj"), x_, y_);
+    });
 }
 
 // The table's grid keeps no grab offset of its own: its corner goes to the

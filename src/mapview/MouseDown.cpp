@@ -499,11 +499,12 @@ int Press::vertexMode()
     double typ = std::numeric_limits<double>::quiet_NaN();
     if (!step([&] { typ = typOf(doc::rsMapData); }))
         return End;
-    // Leaving the vertex mode ends a correction too: without the vertex
-    // editor no later press could end it.
+    // With the vertex editor open the correction goes on (its closing ends
+    // it); a correction whose editor never opened ends with the vertex mode.
     if (typ != 4 && typ != 40) {
         m_.PolyAkt = false;
-        m_.FlKorr = false;
+        if (!::frmMDI->FlchKord)
+            m_.FlKorr = false;
         return End;
     }
     if (button_ == 2) {

@@ -190,6 +190,23 @@ inline QString entryDbPath()
     return QFileInfo(doc::strMapPath).path() + QStringLiteral("/Karte.MDB");
 }
 
+// A point table's rows, read straight from the file; empty when it is missing.
+inline QVector<QPoint> pointsInFile(const QString& table)
+{
+    QCoreApplication::processEvents();
+    QVector<QPoint> points;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(entryDbPath()).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = "SELECT xf, yf FROM \"" + table.toUtf8() + "\" ORDER BY rowid";
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW)
+            points << QPoint(sqlite3_column_int(st, 0), sqlite3_column_int(st, 1));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return points;
+}
+
 // A host that also tells, at each message box, what the test wants to know
 // about the moment it was shown.
 class ObservingHost : public ui::TestUiHost {

@@ -24,23 +24,6 @@ namespace {
 
 using Points = QVector<QPoint>;
 
-// A point table's rows, read straight from the file; empty when it is missing.
-Points pointsInFile(const QString& table)
-{
-    QCoreApplication::processEvents();
-    Points points;
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(entryDbPath()).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* st = nullptr;
-    const QByteArray sql = "SELECT xf, yf FROM \"" + table.toUtf8() + "\" ORDER BY rowid";
-    if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK)
-        while (sqlite3_step(st) == SQLITE_ROW)
-            points << QPoint(sqlite3_column_int(st, 0), sqlite3_column_int(st, 1));
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return points;
-}
-
 bool tableInFile(const QString& table)
 {
     QCoreApplication::processEvents();

@@ -87,7 +87,6 @@ protected:
         entries::setStandardPalette();
         entries::nFarbeVG = 0;
         entries::strNeueTabelle.clear();
-        entries::nKorrArt = 0;
     }
     void TearDown() override
     {
@@ -211,12 +210,20 @@ TEST_F(PressTools, VertexModeLeavesSwitchesOnOrStays)
     doc::rsMapData.MoveLast();
     m.PolyAkt = true;
     m.FlKorr = false;
+    const qsizetype before = testenv::host().shown().size();
+    testenv::host().answerMessage(ui::vbOK).answerMessage(ui::vbCancel);
     press(m, 1, 300, 300, 0, true);
-    EXPECT_EQ(entries::nKorrArt, 1);
+    // No ID holds "Linie": the line search reports it under its own title;
+    // the vertex search of the same press then finds no editor.
+    ASSERT_EQ(testenv::host().shown().size(), before + 2);
+    EXPECT_EQ(testenv::host().shown()[before].title, QStringLiteral("Linie"));
+    EXPECT_EQ(testenv::host().shown()[before].text, vb::LoadResString(269));
+    EXPECT_TRUE(testenv::host().shown().last().text.endsWith(vb::LoadResString(420)));
     EXPECT_TRUE(m.FlKorr);
     EXPECT_EQ(entries::strPunkttabelle, QStringLiteral("Flaeche2 - Li"));
 
     // Beside the entries with the area-coordinates window open: the mode stays.
+    doc::rsMapData.MoveLast();
     m.FlKorr = false;
     frmFlKord->show();
     ASSERT_TRUE(frmMDI->FlchKord);

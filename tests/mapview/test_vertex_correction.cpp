@@ -1,0 +1,456 @@
+// Correcting lines and areas: opening the vertex editor, the vertex search,
+// inserting and deleting vertices, the self-crossing check and moving a whole
+// line or area.
+#include "RedrawFixture.h"
+#include "entries/LineAreaWindows.h"
+#include "entries/LinesAreas.h"
+#include "entries/VertexCorrection.h"
+#include "mapview/Handles.h"
+#include "platform/dao/DataControl.h"
+#include "platform/runtime/StringTable.h"
+
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace redrawfixture;
+
+namespace {
+
+using Points = QVector<QPoint>;
+
+// A line or area with its label size.
+Row poly(const QString& id, int groesse = -12, int typ = 4)
+{
+    return {id, id, QStringLiteral("Arial"), groesse, 0, 15, 0, 10, 10, 2, 1, typ};
+}
+
+constexpr QPoint kMark(-16000, 0);
+
+std::vector<QPoint> pts(std::initializer_list<QPoint> p)
+{
+    return p;
+}
+
+// --- the arithmetic ----------------------------------------------------------
+
+TEST(VertexSearch, NearestWithinNineMapPixels)
+{
+    struct Case {
+        std::vector<QPoint> rows;
+        QPoint click;
+        std::optional<int> hit;
+    };
+    const Case cases[] = {
+        {pts({{100, 100}, {200, 100}}), {109, 100}, 0},
+        {pts({{100, 100}, {200, 100}}), {110, 100}, std::nullopt},
+        {pts({{100, 100}, {200, 100}}), {191, 92}, 1},
+        {pts({{100, 100}, {110, 100}}), {105, 100}, 0},  // equal distance: the earlier row
+        {pts({{100, 100}, {110, 100}}), {106, 100}, 1},
+        {pts({{100, 100}, kMark, {300, 300}}), {300, 300}, std::nullopt},  // texture points
+        {pts({{100, 100}, {-15001, 5}, {300, 300}}), {300, 300}, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(entries::nearestVertex(c.rows, c.click.x(), c.click.y()), c.hit)
+            << c.click.x() << "," << c.click.y();
+}
+
+TEST(VertexSearch, Midpoints)
+{
+    EXPECT_EQ(entries::midpoint16(1, 4), 2);
+    EXPECT_EQ(entries::midpoint16(3, 6), 4);
+    EXPECT_EQ(entries::midpoint16(-3, 0), -2);
+    EXPECT_EQ(entries::midpoint16(20000, 20000), std::nullopt);
+}
+
+std::vector<int> crossings(std::vector<QPoint> rows)
+{
+    std::vector<int> asked;
+    entries::CrossingWalk walk;
+    walk.rows = std::move(rows);
+    walk.found = [&](int row) {
+        asked.push_back(row);
+        return entries::CrossingAnswer::Kept;
+    };
+    entries::walkCrossings(walk);
+    return asked;
+}
+
+TEST(CrossingCheck, PairsAsTheWalkTestsThem)
+{
+    // E1 meets E3 (at V4), then E4 (at V5).
+    EXPECT_EQ(crossings(pts({{0, 0}, {100, 0}, {100, 100}, {50, -50}, {0, 100}})), (std::vector<int>{3, 4}));
+    // Its second and closing edge cross: that pair is never tested.
+    EXPECT_TRUE(crossings(pts({{0, 0}, {10, 0}, {0, 10}, {10, 10}})).empty());
+    EXPECT_TRUE(crossings(pts({{0, 0}, {10, 0}, {0, 10}})).empty());
+    EXPECT_TRUE(crossings(pts({{0, 0}, {100, 0}, {100, 100}, {0, 100}})).empty());
+    // An edge meeting the closing edge is reported at V1.
+    EXPECT_EQ(crossings(pts({{0, 0}, {10, 0}, {-5, 10}, {-5, 20}, {5, 20}})), (std::vector<int>{0}));
+}
+
+TEST(CrossingCheck, GoesOnAfterADeletionWithThePointsRead)
+{
+    std::vector<int> asked;
+    entries::CrossingWalk walk;
+    walk.rows = pts({{0, 0}, {100, 0}, {100, 100}, {50, -50}, {0, 100}});
+    walk.found = [&](int row) {
+        asked.push_back(row);
+        return entries::CrossingAnswer::Deleted;
+    };
+    entries::walkCrossings(walk);
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.front(), 3);
+    EXPECT_EQ(walk.rows.size(), size_t(5 - asked.size()));
+}
+
+// --- the editor on an open map ----------------------------------------------
+
+class VertexCorrection : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        if (frmFlKord.loaded())
+            frmFlKord.unload();
+        if (::Map.loaded()) {
+            ::Map->FlKorr = false;
+            ::Map->PolyAkt = false;
+            ::Map->Bzf = 1;
+            mapview::Show_Handles(0);
+        }
+        frmMDI->PolyDraw = -1;
+    }
+
+    forms::Map& open(const QStringList& tables, QVector<Row> rows)
+    {
+        rows.prepend(header());
+        nextMapSql = tables;
+        return openMap(rows, QSize(4000, 3000));
+    }
+
+    static void activate(const QString& id)
+    {
+        dao::Recordset& rs = doc::rsMapData;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+            if (rs.Fields("ID").Value().toString() == id)
+                break;
+        ASSERT_FALSE(rs.Eof()) << id.toStdString();
+        ::Map->Lesezeichen = rs.Bookmark();
+    }
+
+    static forms::frmFlKord& edit(const QString& id, int nArt)
+    {
+        activate(id);
+        entries::strPunkttabelle = id;
+        entries::Poly_Korrektur(nArt);
+        EXPECT_TRUE(frmFlKord.loaded());
+        return *frmFlKord;
+    }
+
+    static void select(forms::frmFlKord& editor, int row)
+    {
+        editor.Dt->recordset().setBookmark(editor.Dt->bookmarkAt(row));
+    }
+
+    static ui::TestUiHost& host() { return testenv::host(); }
+};
+
+TEST_F(VertexCorrection, OpensClosesAndOffers)
+{
+    open({pointTableSql(QStringLiteral("Flaeche7"), {{10, 10}, {90, 10}, {50, 80}}),
+          pointTableSql(QStringLiteral("Linie3"), {{10, 10}, {90, 10}})},
+         {text(QStringLiteral("Text1"), QStringLiteral("Text1"), 100, 100), poly(QStringLiteral("Flaeche7 - x")),
+          // A text assigned to the line carries its name but is no line.
+          text(QStringLiteral("Linie3 - Text"), QStringLiteral("Beschriftung"), 100, 100),
+          poly(QStringLiteral("Linie3"))});
+    forms::frmFlKord& editor = edit(QStringLiteral("Flaeche7 - x"), 2);
+    EXPECT_EQ(editor.windowTitle(), QStringLiteral("Flaeche7 Korrektur"));
+    EXPECT_EQ(editor.Dt->RecordSource(), QStringLiteral("Flaeche7"));
+    EXPECT_TRUE(::Map->FlKorr);
+    EXPECT_TRUE(frmMDI->FlchKord);
+    EXPECT_EQ(editor.Dt->rowCount(), 3);
+    // A second call closes the editor.
+    entries::Poly_Korrektur(2);
+    EXPECT_FALSE(frmFlKord.loaded());
+    EXPECT_FALSE(::Map->FlKorr);
+    EXPECT_FALSE(frmMDI->FlchKord);
+
+    // No area beside Flaeche7: declined, the search reports no further one.
+    activate(QStringLiteral("Text1"));
+    entries::strPunkttabelle = QStringLiteral("Text1");
+    host().answerMessage(ui::vbNo).answerMessage(ui::vbOK);
+    const qsizetype before = host().shown().size();
+    entries::Poly_Korrektur(2);
+    ASSERT_EQ(host().shown().size(), before + 2);
+    EXPECT_EQ(host().shown()[before].text, QStringLiteral("Flaeche7 - x") + vb::LoadResString(256));
+    EXPECT_EQ(host().shown()[before].title, vb::LoadResString(257));
+    EXPECT_EQ(host().shown().last().text, vb::LoadResString(261));
+    EXPECT_EQ(host().shown().last().title, vb::LoadResString(257));
+
+    // Only the line itself is offered, not the text assigned to it.
+    activate(QStringLiteral("Text1"));
+    entries::strPunkttabelle = QStringLiteral("Text1");
+    host().answerMessage(ui::vbNo).answerMessage(ui::vbOK);
+    entries::Poly_Korrektur(1);
+    EXPECT_EQ(host().shown()[before + 2].text, QStringLiteral("Linie3") + vb::LoadResString(267));
+    EXPECT_EQ(host().shown().last().text, vb::LoadResString(270));
+    EXPECT_EQ(host().shown().last().title, QStringLiteral("Polygon korrigieren"));
+    EXPECT_FALSE(frmFlKord.loaded());
+
+    // Yes opens the offered line.
+    activate(QStringLiteral("Text1"));
+    entries::strPunkttabelle = QStringLiteral("Text1");
+    host().answerMessage(ui::vbYes);
+    entries::Poly_Korrektur(1);
+    ASSERT_TRUE(frmFlKord.loaded());
+    EXPECT_EQ(frmFlKord->windowTitle(), QStringLiteral("Linie3 Korrektur"));
+}
+
+TEST_F(VertexCorrection, NoLineAtAll)
+{
+    open({}, {text(QStringLiteral("Text1"), QStringLiteral("Text1"), 100, 100)});
+    activate(QStringLiteral("Text1"));
+    entries::strPunkttabelle = QStringLiteral("Text1");
+    host().answerMessage(ui::vbOK);
+    entries::Poly_Korrektur(1);
+    ASSERT_NE(host().lastMessage(), nullptr);
+    EXPECT_EQ(host().lastMessage()->text, vb::LoadResString(269));
+    EXPECT_EQ(host().lastMessage()->title, QStringLiteral("Linie"));
+    EXPECT_FALSE(frmFlKord.loaded());
+}
+
+TEST_F(VertexCorrection, SearchInMapPixels)
+{
+    forms::Map& m = open({pointTableSql(QStringLiteral("Flaeche1"), {{100, 100}, {120, 100}, {140, 140}},
+                                        {{300, 300}, {310, 310}})},
+                         {poly(QStringLiteral("Flaeche1"))});
+    forms::frmFlKord& editor = edit(QStringLiteral("Flaeche1"), 2);
+    m.Bzf = 2;
+    m.SX = 0;
+    m.SY = 0;
+    // Window (59, 50) is map (118, 100): 2 map pixels from the second vertex.
+    entries::Poly_Punkt_Suchen(59, 50);
+    EXPECT_EQ(editor.Dt->currentRow(), 1);
+    EXPECT_EQ(editor.Lz, editor.Dt->bookmarkAt(1));
+    EXPECT_TRUE(editor.Repos);
+    EXPECT_FALSE(m.imgRfLine->isHidden());
+    // Window (145, 150) is map (290, 300): a texture point is no vertex.
+    select(editor, 0);
+    entries::Poly_Punkt_Suchen(150, 150);
+    EXPECT_EQ(editor.Lz, editor.Dt->bookmarkAt(1));
+    // The tolerance holds in map pixels: 10 away (5 window pixels) finds
+    // nothing, 8 away (4 window pixels) finds the vertex.
+    entries::Poly_Punkt_Suchen(74, 65);  // (148, 130) to (140, 140)
+    EXPECT_EQ(editor.Lz, editor.Dt->bookmarkAt(1));
+    entries::Poly_Punkt_Suchen(74, 66);  // (148, 132)
+    EXPECT_EQ(editor.Lz, editor.Dt->bookmarkAt(2));
+    EXPECT_EQ(editor.Dt->currentRow(), 2);
+}
+
+TEST_F(VertexCorrection, InsertVertex)
+{
+    struct Case {
+        std::initializer_list<QPoint> vertices;
+        std::initializer_list<QPoint> texture;
+        int selected;
+        Points after;
+        bool error;
+    };
+    const Case cases[] = {
+        {{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {}, 1, {{0, 0}, {10, 0}, {10, 5}, {10, 10}, {0, 10}}, false},
+        {{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {}, 3, {{0, 0}, {10, 0}, {10, 10}, {5, 10}, {0, 10}}, false},
+        {{{1, 0}, {4, 0}, {9, 9}}, {}, 0, {{1, 0}, {2, 0}, {4, 0}, {9, 9}}, false},
+        {{{3, 0}, {6, 0}, {9, 9}}, {}, 0, {{3, 0}, {4, 0}, {6, 0}, {9, 9}}, false},
+        {{{20000, 0}, {20000, 10}, {0, 0}}, {}, 0, {{20000, 0}, {20000, 5}, {20000, 10}, {0, 0}}, true},
+        // The end mark selected: the vertex goes before it.
+        {{{0, 0}, {10, 0}, {10, 10}},
+         {{1, 1}, {2, 2}},
+         3,
+         {{0, 0}, {10, 0}, {10, 5}, {10, 10}, kMark, {1, 1}, {2, 2}},
+         false},
+        {{{0, 0}, {10, 0}, {10, 10}},
+         {{1, 1}, {2, 2}},
+         1,
+         {{0, 0}, {10, 0}, {10, 5}, {10, 10}, kMark, {1, 1}, {2, 2}},
+         false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString name = QStringLiteral("Flaeche%1").arg(++n);
+        open({pointTableSql(name, c.vertices, c.texture)}, {poly(name)});
+        forms::frmFlKord& editor = edit(name, 2);
+        select(editor, c.selected);
+        if (c.error)
+            host().answerMessage(ui::vbOK);
+        const qsizetype before = host().shown().size();
+        editor.btnAdd_Click();
+        EXPECT_EQ(pointsInFile(name), c.after) << n;
+        EXPECT_EQ(host().shown().size(), before + (c.error ? 1 : 0)) << n;
+        if (c.error) {
+            EXPECT_EQ(host().lastMessage()->title, vb::LoadResString(25));
+        }
+        EXPECT_EQ(editor.Lz, editor.Dt->recordset().Bookmark());
+        frmFlKord.unload();
+    }
+}
+
+TEST_F(VertexCorrection, DeleteVertex)
+{
+    struct Case {
+        QString name;
+        std::initializer_list<QPoint> vertices;
+        std::initializer_list<QPoint> texture;
+        int selected;
+        int rowsAfter;
+        int text;  // the too-few question, 0 for none
+        int title;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Flaeche1"), {{0, 0}, {10, 0}, {10, 10}}, {}, 1, 2, 376, 377},
+        {QStringLiteral("Linie2"), {{0, 0}, {10, 0}}, {}, 0, 1, 374, 375},
+        {QStringLiteral("Linie3"), {{0, 0}, {10, 0}, {10, 10}}, {}, 2, 2, 0, 0},
+        // Textured: the texture rows are no vertices.
+        {QStringLiteral("Flaeche4"), {{0, 0}, {10, 0}, {10, 10}}, {{1, 1}, {2, 2}, {3, 3}}, 0, 6, 376, 377},
+        {QStringLiteral("Flaeche5"), {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{1, 1}, {2, 2}}, 1, 6, 0, 0},
+        // The end mark and the texture points after it stay.
+        {QStringLiteral("Flaeche6"), {{0, 0}, {10, 0}, {10, 10}}, {{1, 1}, {2, 2}}, 3, 6, 0, 0},
+        {QStringLiteral("Flaeche7"), {{0, 0}, {10, 0}, {10, 10}}, {{1, 1}, {2, 2}}, 4, 6, 0, 0},
+    };
+    for (const Case& c : cases) {
+        open({pointTableSql(c.name, c.vertices, c.texture)}, {poly(c.name)});
+        forms::frmFlKord& editor = edit(c.name, c.name.contains(QLatin1String("Li")) ? 1 : 2);
+        select(editor, c.selected);
+        if (c.text)
+            host().answerMessage(ui::vbNo);
+        const qsizetype before = host().shown().size();
+        entries::Poly_Punkt_Loeschen();
+        EXPECT_EQ(pointsInFile(c.name).size(), c.rowsAfter) << c.name.toStdString();
+        ASSERT_EQ(host().shown().size(), before + (c.text ? 1 : 0)) << c.name.toStdString();
+        if (c.text) {
+            EXPECT_TRUE(host().lastMessage()->text.contains(vb::LoadResString(c.text))) << c.name.toStdString();
+            EXPECT_EQ(host().lastMessage()->title, vb::LoadResString(c.title));
+        }
+        if (frmFlKord.loaded())
+            frmFlKord.unload();
+    }
+}
+
+TEST_F(VertexCorrection, SelfCrossingCheck)
+{
+    open({pointTableSql(QStringLiteral("Flaeche1"), {{0, 0}, {100, 0}, {100, 100}, {50, -50}, {0, 100}}, {{1, 1}})},
+         {poly(QStringLiteral("Flaeche1"))});
+    forms::frmFlKord& editor = edit(QStringLiteral("Flaeche1"), 2);
+    host().answerMessage(ui::vbNo).answerMessage(ui::vbNo);
+    const qsizetype before = host().shown().size();
+    editor.btnCheck_Click();
+    ASSERT_EQ(host().shown().size(), before + 2);
+    for (qsizetype i = before; i < before + 2; ++i) {
+        EXPECT_EQ(host().shown()[i].text, vb::LoadResString(1690));
+        EXPECT_EQ(host().shown()[i].title, QStringLiteral("störender Polygoneckpunkt"));
+    }
+    EXPECT_EQ(editor.checkState(), forms::frmFlKord::CheckState::Stepping);
+    EXPECT_TRUE(editor.btn_Vor->isEnabled());
+    EXPECT_TRUE(editor.btn_Back->isEnabled());
+    EXPECT_EQ(editor.btnCheck->text(), QStringLiteral("Stop"));
+    EXPECT_EQ(editor.Dt->currentRow(), 0);
+    EXPECT_EQ(frmMDI->InfoBar->panelText(3), QStringLiteral("||"));
+    // Forward wraps from the last vertex to the first.
+    for (int i = 0; i < 4; ++i)
+        editor.btn_Vor_Click();
+    EXPECT_EQ(editor.Dt->currentRow(), 4);
+    editor.btn_Vor_Click();
+    EXPECT_EQ(editor.Dt->currentRow(), 0);
+    // A second click resets the buttons.
+    editor.btnCheck_Click();
+    EXPECT_EQ(editor.checkState(), forms::frmFlKord::CheckState::Idle);
+    EXPECT_FALSE(editor.btn_Vor->isEnabled());
+    EXPECT_EQ(editor.btnCheck->text(), QStringLiteral("Prüfen"));
+
+    // Yes deletes the vertex asked for.
+    host().answerMessage(ui::vbYes);
+    editor.btnCheck_Click();
+    EXPECT_EQ(pointsInFile(QStringLiteral("Flaeche1")).size(), 6);
+}
+
+TEST_F(VertexCorrection, CheckAsksNothing)
+{
+    open({pointTableSql(QStringLiteral("Flaeche1"), {{0, 0}, {10, 0}, {0, 10}, {10, 10}}, {{1, 1}}),
+          pointTableSql(QStringLiteral("Flaeche2"), {{0, 0}, {10, 0}, {0, 10}}, {{1, 1}}),
+          pointTableSql(QStringLiteral("Linie3"), {{0, 0}, {10, 0}, {0, 10}, {10, 10}, {-10, 5}})},
+         {poly(QStringLiteral("Flaeche1")), poly(QStringLiteral("Flaeche2")), poly(QStringLiteral("Linie3"))});
+    for (const char* name : {"Flaeche1", "Flaeche2", "Linie3"}) {
+        const QString id = QLatin1String(name);
+        forms::frmFlKord& editor = edit(id, id.startsWith(QLatin1String("Li")) ? 1 : 2);
+        const qsizetype before = host().shown().size();
+        editor.btnCheck_Click();
+        EXPECT_EQ(host().shown().size(), before) << name;
+        EXPECT_EQ(editor.checkState(), forms::frmFlKord::CheckState::Stepping);
+        EXPECT_EQ(editor.btnCheck->text(), id.startsWith(QLatin1String("Li")) ? QStringLiteral("Prüfen")
+                                                                              : QStringLiteral("Stop"));
+        frmFlKord.unload();
+    }
+}
+
+TEST_F(VertexCorrection, MoveLineOrArea)
+{
+    forms::Map& m = open({pointTableSql(QStringLiteral("Linie1"), {{100, 80}, {140, 80}})},
+                         {poly(QStringLiteral("Linie1"))});
+    activate(QStringLiteral("Linie1"));
+    m.Bzf = 2;
+    m.SX = 0;
+    m.SY = 0;
+    // Dragged 30 window pixels right.
+    entries::arrPunkte = {{0, 0}, {80, 40}, {100, 40}};
+    entries::nPunkte = 2;
+    entries::Poly_Verschieben(0);
+    EXPECT_EQ(pointsInFile(QStringLiteral("Linie1")), (Points{{160, 80}, {200, 80}}));
+    EXPECT_EQ(rowsInFile(entryDbPath(), "\"Xmap\", \"Ymap\"").last(), QStringLiteral("70|10"));
+    EXPECT_EQ(QPoint(m.XCross, m.YCross), QPoint(60, 0));
+
+    // A point beyond the table's range: nothing moves, and the user is told.
+    activate(QStringLiteral("Linie1"));
+    entries::arrPunkte = {{0, 0}, {80, 40}, {17000, 40}};
+    host().answerMessage(ui::vbOK);
+    const qsizetype before = host().shown().size();
+    entries::Poly_Verschieben(0);
+    EXPECT_EQ(host().shown().size(), before + 1);
+    EXPECT_EQ(pointsInFile(QStringLiteral("Linie1")), (Points{{160, 80}, {200, 80}}));
+    EXPECT_EQ(rowsInFile(entryDbPath(), "\"Xmap\", \"Ymap\"").last(), QStringLiteral("70|10"));
+}
+
+TEST_F(VertexCorrection, AppendAsGivenAndTheLimit)
+{
+    // Text rows: the new tables are empty, and the redraw draws no area.
+    forms::Map& m = open({QStringLiteral("CREATE TABLE \"Flaeche1\" (\"xf\" SMALLINT, \"yf\" SMALLINT);"),
+                          QStringLiteral("CREATE TABLE \"Flaeche2\" (\"xf\" SMALLINT, \"yf\" SMALLINT);")},
+                         {text(QStringLiteral("Flaeche1"), QStringLiteral("a"), 100, 100),
+                          text(QStringLiteral("Flaeche2"), QStringLiteral("b"), 200, 100)});
+    m.Bzf = 2;
+    m.SX = 5;
+    for (int count : {10001, 10000}) {
+        activate(count == 10000 ? QStringLiteral("Flaeche1") : QStringLiteral("Flaeche2"));
+        entries::arrPunkte.assign(size_t(count + 1), QPoint());
+        for (int i = 1; i <= count; ++i)
+            entries::arrPunkte[size_t(i)] = QPoint(i % 1000, i / 1000);
+        entries::nPunkte = count;
+        entries::Poly_Verschieben(2);
+    }
+    const Points written = pointsInFile(QStringLiteral("Flaeche1"));
+    ASSERT_EQ(written.size(), 10000);
+    EXPECT_EQ(written.front(), QPoint(1, 0));
+    EXPECT_EQ(written.back(), QPoint(0, 10));
+    EXPECT_TRUE(pointsInFile(QStringLiteral("Flaeche2")).isEmpty());
+}
+
+TEST_F(VertexCorrection, ClosingWritesTheLabelSizeToItsOwnEntry)
+{
+    open({pointTableSql(QStringLiteral("Flaeche1"), {{0, 0}, {10, 0}, {10, 10}})},
+         {poly(QStringLiteral("Flaeche1"), 12), text(QStringLiteral("Text1"), QStringLiteral("Text1"), 5, 5, 0, 7)});
+    edit(QStringLiteral("Flaeche1"), 2);
+    EXPECT_EQ(frmFlKord->FlBz, 12);
+    activate(QStringLiteral("Text1"));
+    frmFlKord.unload();
+    EXPECT_EQ(rowsInFile(entryDbPath(), "\"ID\", \"Größe\"").mid(1),
+              (QStringList{QStringLiteral("Flaeche1|12"), QStringLiteral("Text1|7")}));
+    EXPECT_FALSE(::Map->FlKorr);
+}
+
+}  // namespace
