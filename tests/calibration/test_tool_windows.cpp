@@ -3,6 +3,7 @@
 // frame read-outs.
 #include "GridDialogFixture.h"
 
+#include "calibration/CalibrationDialog.h"
 #include "calibration/ToolWindows.h"
 #include "common/StandardColours.h"
 #include "common/StyleFields.h"
