@@ -140,6 +140,15 @@ void showWidth(forms::frmDrawBreite& w)
     w.txtBreite->setText(v.StrichBrTx);
 }
 
+// Set_Breite's failure report: the number and the description; OK goes on.
+vb::Steps breiteSteps()
+{
+    vb::Steps steps(0);
+    steps.withText([](const vb::VbError& e) { return vb::Str(e.number()) + QStringLiteral("\r") + e.description(); })
+        .withTitle(vb::LoadResString(254));
+    return steps;
+}
+
 }  // namespace
 
 void Set_Breite(int mode)
@@ -148,9 +157,7 @@ void Set_Breite(int mode)
         if (!frmDrawBreite.loaded())
             return;
         forms::frmDrawBreite& w = *frmDrawBreite;
-        vb::Steps step(0);
-        step.withText([](const vb::VbError& e) { return vb::Str(e.number()) + QStringLiteral("\r") + e.description(); })
-            .withTitle(vb::LoadResString(254));
+        vb::Steps step = breiteSteps();
         step([&] { w.Frame1->outline(-1); });
         int k = 0;
         step([&] { k = Map->DrawBreite - 1; });
@@ -175,9 +182,7 @@ void Set_Breite(int mode)
         step([&] { showWidth(w); });
     } else if (mode == 1) {
         if (frmMDI->Gridfrm && frmGrid.loaded()) {
-            vb::Steps step(0);
-            step.withText([](const vb::VbError& e) { return vb::Str(e.number()) + QStringLiteral("\r") + e.description(); })
-                .withTitle(vb::LoadResString(254));
+            vb::Steps step = breiteSteps();
             forms::frmGrid& d = *frmGrid;
             step([&] {
                 d.Breite = std::int16_t(Map->DrawBreite);

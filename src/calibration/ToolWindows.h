@@ -12,10 +12,12 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
 class QCheckBox;
+class QFont;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -171,6 +173,10 @@ public:
     void txtMuster_Change();
     void cmdFarbe_Click();
     void cmdTake_Click();
+
+private:
+    // A change of the sample's font; then the take button unless loading.
+    void changeSample(const std::function<void(QFont&)>& change);
 };
 
 }  // namespace tiklon::forms

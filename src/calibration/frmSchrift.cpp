@@ -204,61 +204,52 @@ void frmSchrift::Set_Buttons(bool bOn)
     });
 }
 
-void frmSchrift::cmbFont_Click()
+void frmSchrift::changeSample(const std::function<void(QFont&)>& change)
 {
-    vb::ignoreErrors([this] {
+    vb::ignoreErrors([&] {
         QFont f = txtMuster->font();
-        f.setFamily(gdi::drawingFamily(cmbFont->currentText()));
+        change(f);
         txtMuster->setFont(f);
     });
     if (!Ini)
         Set_Buttons(true);
+}
+
+void frmSchrift::cmbFont_Click()
+{
+    changeSample([this](QFont& f) {
+        f.setFamily(gdi::drawingFamily(cmbFont->currentText()));
+    });
 }
 
 void frmSchrift::cmbFontsize_Click()
 {
-    vb::ignoreErrors([this] {
-        QFont f = txtMuster->font();
+    changeSample([this](QFont& f) {
         f.setPointSizeF(vb::CDbl(cmbFontsize->currentText()));
-        txtMuster->setFont(f);
     });
-    if (!Ini)
-        Set_Buttons(true);
 }
 
 void frmSchrift::optNorm_Click()
 {
-    vb::ignoreErrors([this] {
+    changeSample([this](QFont& f) {
         optNorm->setChecked(true);
-        QFont f = txtMuster->font();
         f.setItalic(false);
-        txtMuster->setFont(f);
     });
-    if (!Ini)
-        Set_Buttons(true);
 }
 
 void frmSchrift::optKursiv_Click()
 {
-    vb::ignoreErrors([this] {
+    changeSample([this](QFont& f) {
         optKursiv->setChecked(true);
-        QFont f = txtMuster->font();
         f.setItalic(true);
-        txtMuster->setFont(f);
     });
-    if (!Ini)
-        Set_Buttons(true);
 }
 
 void frmSchrift::chkFett_Click()
 {
-    vb::ignoreErrors([this] {
-        QFont f = txtMuster->font();
+    changeSample([this](QFont& f) {
         f.setBold(chkFett->isChecked());
-        txtMuster->setFont(f);
     });
-    if (!Ini)
-        Set_Buttons(true);
 }
 
 void frmSchrift::chkTransp_Click()
@@ -268,13 +259,9 @@ void frmSchrift::chkTransp_Click()
 
 void frmSchrift::txtMuster_Change()
 {
-    vb::ignoreErrors([this] {
-        QFont f = txtMuster->font();
+    changeSample([this](QFont& f) {
         f.setFamily(gdi::drawingFamily(cmbFont->currentText()));
-        txtMuster->setFont(f);
     });
-    if (!Ini)
-        Set_Buttons(true);
 }
 
 void frmSchrift::cmdFarbe_Click()
