@@ -1,8 +1,13 @@
 #include "calibration/CalibrationDialog.h"
 
 #include "calibration/GeoReference.h"
+#include "calibration/ToolWindows.h"
+#include "calibration/frmMDI.h"
 #include "calibration/frmGrid.h"
 #include "common/StandardColours.h"
+#include "platform/runtime/ErrorReport.h"
+
+#include <QAction>
 
 namespace tiklon::dialog {
 
@@ -73,9 +78,24 @@ void Reset_UTM()
 
 void Geo_Rfpt_Take() {}
 
-void cmdFarbe_Click() {}
+// Least forms until the dialog's style buttons land: they show and place
+// their window.
+void cmdFarbe_Click()
+{
+    frmFarb->showForGrid();
+    vb::ignoreErrors([] {
+        QAction* button = frmMDI->button(QStringLiteral("Farbe"));
+        forms::frmMDI::setButtonTag(button, QStringLiteral("ein"));
+        button->setCheckable(true);
+        button->setChecked(true);
+    });
+}
 
-void cmdLineBreite_Click() {}
+void cmdLineBreite_Click()
+{
+    frmDrawBreite->show();
+    Set_ToolWindowPos();
+}
 
 bool loaded()
 {

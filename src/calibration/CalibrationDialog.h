@@ -43,7 +43,8 @@ void Reset_UTM();
 // (Geo_Rfpt_Take). Waits for the geographic points: takes nothing yet.
 void Geo_Rfpt_Take();
 // The colour and line-width windows for the grid beside the dialog
-// (cmdFarbe_Click, cmdLineBreite_Click). Wait for those windows.
+// (cmdFarbe_Click, cmdLineBreite_Click): least forms that show and place
+// the windows until the dialog's style buttons land.
 void cmdFarbe_Click();
 void cmdLineBreite_Click();
 

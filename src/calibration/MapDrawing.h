@@ -109,15 +109,16 @@ void Get_FarbIndex(gdi::VbColor c1, gdi::VbColor c2, gdi::VbColor c3);
 // Makes the taken reference point i current: its box at its place, black
 // on white, focused, and the current-point mark.
 void Activate_Rect(int i);
-// The width window's read-out for the current entry. Waits for the width
-// window: it has nothing to read out yet.
+// The width read-out: mode 0 shows Map.DrawBreite in the width window,
+// mode 1 applies it to the grid (dialog open) or marks the coordinate box
+// changed; other modes do nothing.
 void Set_Breite(int mode);
-// The current text's frame and colours to the style windows: the map's draw
-// width and the chosen colour numbers from the drawn ones. The colour and
-// width windows' read-outs wait for those windows.
+// The current text's frame and colours to the style windows: draw width,
+// chosen colour numbers, the colour window's numbers (also while it is
+// closed) and the open colour and width windows' read-outs.
 void Show_RahmenInfo();
-// Brings the tool window left open to the front. Waits for the tool
-// windows: it only clears frmMDI.AForm.
+// Brings the information or line-style window left open to the front;
+// frmMDI.AForm tells whether one is.
 void Restore_ZOrder();
 
 }  // namespace tiklon

@@ -223,24 +223,4 @@ void Activate_Rect(int i)
     });
 }
 
-void Set_Breite(int mode)
-{
-    (void)mode;
-}
-
-void Show_RahmenInfo()
-{
-    vb::ignoreErrors([] { Map->surface().setDrawWidth(Map->DrawBreite); });
-    vb::ignoreErrors([] {
-        nFarbeVG = nVG;
-        nFarbeHG = nHG;
-        nFarbeRA = nRA;
-    });
-}
-
-void Restore_ZOrder()
-{
-    frmMDI->AForm = false;
-}
-
 }  // namespace tiklon

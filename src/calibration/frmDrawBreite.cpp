@@ -1,0 +1,85 @@
+#include "calibration/Map.h"
+#include "calibration/MapDrawing.h"
+#include "calibration/ToolWindows.h"
+#include "calibration/frmMDI.h"
+#include "common/StyleFields.h"
+#include "platform/runtime/ErrorReport.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace tiklon::forms {
+
+namespace {
+
+constexpr int kT = common::kStyleTwips;
+
+void setBreiteButton(bool pressed)
+{
+    QAction* button = tiklon::frmMDI->button(QStringLiteral("Breite"));
+    button->setCheckable(true);
+    button->setChecked(pressed);
+}
+
+}  // namespace
+
+frmDrawBreite::frmDrawBreite()
+{
+    setObjectName(QStringLiteral("frmDrawBreite"));
+    setWindowTitle(QStringLiteral("Linienbreite"));
+    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
+    setFixedSize(1920 / kT, 1260 / kT);
+    Frame1 = new common::WidthBars(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setGeometry(60 / kT, 0, 1800 / kT, 780 / kT);
+    connect(Frame1, &common::WidthBars::pressed, this,
+            [this](int button, double x, double y) { Frame1_MouseDown(button, x, y); });
+    txtBreite = new QLineEdit(QStringLiteral("Breite"), this);
+    txtBreite->setObjectName(QStringLiteral("txtBreite"));
+    txtBreite->setReadOnly(true);
+    txtBreite->setGeometry(260 / kT, 840 / kT, 720 / kT, 300 / kT);
+    lblmm = new QLabel(QStringLiteral("Millimeter"), this);
+    lblmm->setObjectName(QStringLiteral("lblmm"));
+    lblmm->setGeometry(1040 / kT, 840 / kT, 840 / kT, 300 / kT);
+}
+
+void frmDrawBreite::Form_Load()
+{
+    vb::ignoreErrors([] { tiklon::frmMDI->DrawBreitefrm = true; });
+    vb::ignoreErrors([this] { move(1, 1); });
+    vb::ignoreErrors([] { setBreiteButton(true); });
+    vb::ignoreErrors([this] {
+        show();
+        raise();
+    });
+}
+
+void frmDrawBreite::Form_Unload(int& Cancel)
+{
+    (void)Cancel;
+    tiklon::frmMDI->DrawBreitefrm = false;
+    vb::ignoreErrors([] { setBreiteButton(false); });
+}
+
+void frmDrawBreite::Frame1_MouseDown(int Button, double X, double Y)
+{
+    (void)Button;
+    (void)Y;
+    vb::ignoreErrors([this] { Frame1->outline(-1); });
+    const int k = common::widthBar(X);
+    BreiteValues& v = frmDrawBreiteValues;
+    vb::ignoreErrors([&] {
+        v.StrichBrPix = std::int16_t(25 * (k + 1));
+        Frame1->outline(k);
+        tiklon::Map->DrawBreite = k + 1;
+    });
+    vb::ignoreErrors([&] { v.StrichBr = common::twipsToMm(v.StrichBrPix); });
+    vb::ignoreErrors([&] {
+        v.StrichBrTx = common::widthText(v.StrichBr);
+        txtBreite->setText(v.StrichBrTx);
+    });
+    vb::ignoreErrors([] { Set_Breite(1); });
+}
+
+}  // namespace tiklon::forms

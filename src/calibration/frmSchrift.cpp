@@ -1,0 +1,336 @@
+#include "calibration/Map.h"
+#include "calibration/MapDrawing.h"
+#include "calibration/ToolWindows.h"
+#include "calibration/frmGrid.h"
+#include "calibration/frmMDI.h"
+#include "common/StyleFields.h"
+#include "platform/gdi/Fonts.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/FormGeometry.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <cmath>
+
+namespace tiklon {
+
+QStringList labelFonts()
+{
+    // The metric twins make these count as installed though no family of
+    // that name exists here.
+    QStringList faces = QFontDatabase::families();
+    faces << QStringLiteral("Arial") << QStringLiteral("Courier New") << QStringLiteral("Times New Roman");
+    QStringList installed;
+    for (const QString& face : faces) {
+        if (!installed.contains(face) && gdi::fontInstalled(face))
+            installed << face;
+    }
+    installed.sort(Qt::CaseInsensitive);
+    return installed;
+}
+
+}  // namespace tiklon
+
+namespace tiklon::forms {
+
+namespace {
+
+constexpr int kT = common::kStyleTwips;
+
+QString editState()
+{
+    return tiklon::Map->Text2->Tag;
+}
+
+void setEditState(const QString& word)
+{
+    tiklon::Map->Text2->Tag = word;
+}
+
+}  // namespace
+
+frmSchrift::frmSchrift()
+{
+    setObjectName(QStringLiteral("frmSchrift"));
+    setWindowTitle(QStringLiteral("Schrift"));
+    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
+    setFixedWidth(3900 / kT);
+    const auto label = [this](const QString& text, int left, int top) {
+        auto* l = new QLabel(text, this);
+        l->setGeometry(left / kT, top / kT, 1500 / kT, 240 / kT);
+        return l;
+    };
+    label(QStringLiteral("Schriftart"), 120, 60)->setObjectName(QStringLiteral("lblFontname"));
+    cmbFont = new QComboBox(this);
+    cmbFont->setObjectName(QStringLiteral("cmbFont"));
+    cmbFont->setEditable(true);
+    cmbFont->setGeometry(120 / kT, 300 / kT, 2400 / kT, 330 / kT);
+    label(QStringLiteral("Größe"), 2640, 60)->setObjectName(QStringLiteral("lblFontSize"));
+    cmbFontsize = new QComboBox(this);
+    cmbFontsize->setObjectName(QStringLiteral("cmbFontsize"));
+    cmbFontsize->setEditable(true);
+    cmbFontsize->setGeometry(2640 / kT, 300 / kT, 1140 / kT, 330 / kT);
+    label(QStringLiteral("Schriftstil"), 120, 720)->setObjectName(QStringLiteral("lblfontStyle"));
+    auto* frame1 = new QGroupBox(this);
+    frame1->setObjectName(QStringLiteral("Frame1"));
+    frame1->setGeometry(120 / kT, 960 / kT, 2400 / kT, 480 / kT);
+    optNorm = new QRadioButton(QStringLiteral("normal"), frame1);
+    optNorm->setObjectName(QStringLiteral("optNorm"));
+    optNorm->setGeometry(60 / kT, 90 / kT, 1080 / kT, 300 / kT);
+    optNorm->setChecked(true);
+    optKursiv = new QRadioButton(QStringLiteral("kursiv"), frame1);
+    optKursiv->setObjectName(QStringLiteral("optKursiv"));
+    optKursiv->setGeometry(1200 / kT, 90 / kT, 1080 / kT, 300 / kT);
+    chkFett = new QCheckBox(QStringLiteral("fett"), this);
+    chkFett->setObjectName(QStringLiteral("chkFett"));
+    QFont bold = chkFett->font();
+    bold.setBold(true);
+    chkFett->setFont(bold);
+    chkFett->setGeometry(2640 / kT, 960 / kT, 1140 / kT, 240 / kT);
+    chkTransp = new QCheckBox(QStringLiteral("transpt."), this);
+    chkTransp->setObjectName(QStringLiteral("chkTransp"));
+    chkTransp->setToolTip(QStringLiteral("Transparente Schrift"));
+    chkTransp->setGeometry(2640 / kT, 1200 / kT, 1140 / kT, 240 / kT);
+    txtMuster = new QLineEdit(QStringLiteral("Muster"), this);
+    txtMuster->setObjectName(QStringLiteral("txtMuster"));
+    txtMuster->setGeometry(120 / kT, 1560 / kT, 3660 / kT, 1200 / kT);
+    txtMuster->setAlignment(Qt::AlignCenter);
+    const auto button = [this](const char* name, const QString& text, const QString& tip, int left) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(name));
+        b->setToolTip(tip);
+        b->setGeometry(left / kT, 2880 / kT, 1140 / kT, 360 / kT);
+        return b;
+    };
+    cmdFarbe = button("cmdFarbe", QStringLiteral("Farbe"), QStringLiteral("Farben für den aktuellen Text auswählen"),
+                      120);
+    cmdTake = button("cmdTake", QStringLiteral("Übernehmen"),
+                     QStringLiteral("ausgewählte Einstellungen für den aktuellen Text übernehmen"), 1380);
+    cmdClose = button("cmdClose", QStringLiteral("Schließen"), QStringLiteral("Dieses Fenster schließen"), 2640);
+
+    connect(cmbFont, &QComboBox::textActivated, this, [this] { cmbFont_Click(); });
+    connect(cmbFontsize, &QComboBox::textActivated, this, [this] { cmbFontsize_Click(); });
+    connect(optNorm, &QRadioButton::clicked, this, [this] { optNorm_Click(); });
+    connect(optKursiv, &QRadioButton::clicked, this, [this] { optKursiv_Click(); });
+    connect(chkFett, &QCheckBox::clicked, this, [this] { chkFett_Click(); });
+    connect(chkTransp, &QCheckBox::clicked, this, [this] { chkTransp_Click(); });
+    connect(txtMuster, &QLineEdit::textChanged, this, [this] { txtMuster_Change(); });
+    connect(cmdFarbe, &QPushButton::clicked, this, [this] { cmdFarbe_Click(); });
+    connect(cmdTake, &QPushButton::clicked, this, [this] { cmdTake_Click(); });
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void frmSchrift::Form_Load()
+{
+    vb::Steps step(462);
+    step([this] { Ini = true; });
+    step([this] { setFixedHeight(4500 / kT - 30); });
+    step([this] {
+        cmbFont->clear();
+        cmbFont->addItems(labelFonts());
+    });
+    step([this] {
+        if (strGridLabelFont.isEmpty())
+            strGridLabelFont = QStringLiteral("Arial");
+        cmbFont->setEditText(strGridLabelFont);
+    });
+    step([this] {
+        cmbFontsize->clear();
+        QStringList sizes;
+        for (int s : { 8, 9, 10, 11, 12 })
+            sizes << QString::number(s);
+        for (int s = 14; s <= 72; s += 2)
+            sizes << QString::number(s);
+        cmbFontsize->addItems(sizes);
+    });
+    step([this] {
+        if (nGridLabelA <= 5)
+            nGridLabelA = 10;
+        cmbFontsize->setEditText(QString::number(nGridLabelA));
+    });
+    step([this] {
+        move(1, 1);
+        show();
+        raise();
+    });
+    step([this] { Set_Buttons(false); });
+    step([this] {
+        if (nGridLabelB) {
+            optKursiv->setChecked(true);
+            optKursiv_Click();
+        }
+        if (nGridLabelC != 0) {
+            chkFett->setChecked(true);
+            chkFett_Click();
+        }
+        if (nGridLabelD != 0) {
+            chkTransp->setChecked(true);
+            chkTransp_Click();
+        }
+    });
+    if (step.left())
+        return;
+    tiklon::frmMDI->Schriftfrm = true;
+    Ini = false;
+}
+
+void frmSchrift::Form_Unload(int& Cancel)
+{
+    (void)Cancel;
+    vb::ignoreErrors([this] {
+        if (editState() == QLatin1String("Change")) {
+            strSchrift = cmbFont->currentText();
+            nSchriftGroesse = vb::CInt(cmbFontsize->currentText());
+        }
+    });
+    tiklon::frmMDI->Schriftfrm = false;
+}
+
+void frmSchrift::Set_Buttons(bool bOn)
+{
+    vb::ignoreErrors([&] { cmdTake->setEnabled(bOn); });
+    vb::ignoreErrors([&] {
+        if (editState() != QLatin1String("Neu"))
+            setEditState(bOn ? QStringLiteral("Change") : QStringLiteral("Old"));
+    });
+}
+
+void frmSchrift::changeSample(const std::function<void(QFont&)>& change)
+{
+    vb::ignoreErrors([&] {
+        QFont f = txtMuster->font();
+        change(f);
+        txtMuster->setFont(f);
+    });
+    if (!Ini)
+        Set_Buttons(true);
+}
+
+void frmSchrift::cmbFont_Click()
+{
+    changeSample([this](QFont& f) {
+        f.setFamily(gdi::drawingFamily(cmbFont->currentText()));
+    });
+}
+
+void frmSchrift::cmbFontsize_Click()
+{
+    changeSample([this](QFont& f) {
+        f.setPointSizeF(vb::CDbl(cmbFontsize->currentText()));
+    });
+}
+
+void frmSchrift::optNorm_Click()
+{
+    changeSample([this](QFont& f) {
+        optNorm->setChecked(true);
+        f.setItalic(false);
+    });
+}
+
+void frmSchrift::optKursiv_Click()
+{
+    changeSample([this](QFont& f) {
+        optKursiv->setChecked(true);
+        f.setItalic(true);
+    });
+}
+
+void frmSchrift::chkFett_Click()
+{
+    changeSample([this](QFont& f) {
+        f.setBold(chkFett->isChecked());
+    });
+}
+
+void frmSchrift::chkTransp_Click()
+{
+    vb::ignoreErrors([this] { tiklon::Map->SchriftTransparent = chkTransp->isChecked(); });
+}
+
+void frmSchrift::txtMuster_Change()
+{
+    changeSample([this](QFont& f) {
+        f.setFamily(gdi::drawingFamily(cmbFont->currentText()));
+    });
+}
+
+void frmSchrift::cmdFarbe_Click()
+{
+    vb::ignoreErrors([this] {
+        forms::frmFarb& farb = *tiklon::frmFarb;
+        farb.show();
+        ui::setFormTop(&farb, ui::formTop(this));
+        const int right = ui::formLeft(this) + ui::formWidth(this);
+        if (ui::screenWidthTwips(this) - right > ui::formWidth(&farb))
+            ui::setFormLeft(&farb, right);
+        else
+            ui::setFormLeft(&farb, ui::formLeft(this) - ui::formWidth(&farb));
+    });
+}
+
+void frmSchrift::cmdTake_Click()
+{
+    bool aendern = false;
+    vb::ignoreErrors([&] {
+        if (windowTitle().contains(QStringLiteral("ändern"))) {
+            aendern = true;
+            setEditState(QStringLiteral("Change"));
+        }
+    });
+    vb::ignoreErrors([] {
+        if (tiklon::frmMDI->Gridfrm && tiklon::frmGrid.loaded() &&
+            tiklon::frmGrid->pageShown(tiklon::frmGrid->picOptions[1]))
+            setEditState(QStringLiteral("Grid"));
+    });
+    const QString tag = editState();
+    if (tag != QLatin1String("Change") && tag != QLatin1String("Neu") && tag != QLatin1String("Grid"))
+        return;
+    vb::ignoreErrors([this] {
+        strSchrift = cmbFont->currentText();
+        strGridLabelFont = strSchrift;
+    });
+    vb::ignoreErrors([this] { nSchriftGroesse = vb::CInt(cmbFontsize->currentText()); });
+    vb::ignoreErrors([this] {
+        // A size below 5 is kept as 5, which the redraw takes as no size.
+        nGridLabelA = std::int16_t(std::max(5.0, std::nearbyint(vb::Val(cmbFontsize->currentText()))));
+    });
+    vb::ignoreErrors([this] {
+        nGridLabelB = optKursiv->isChecked();
+        nGridLabelC = chkFett->isChecked() ? 1 : 0;
+        nGridLabelD = chkTransp->isChecked() ? 1 : 0;
+    });
+    if (tag == QLatin1String("Grid")) {
+        vb::ignoreErrors([] { Redraw_Map(); });
+        return;
+    }
+    const QString text = txtMuster->text();
+    vb::ignoreErrors([&] {
+        tiklon::Map->setBoxText(text);
+        ui::setClipboardText(text);
+    });
+    if (tag == QLatin1String("Change"))
+        vb::ignoreErrors([] { Show_RahmenInfo(); });
+    vb::ignoreErrors([&] {
+        const forms::Map& m = *tiklon::Map;
+        Save_TextEintrag(m.Text2->x(), m.Text2->y(), text);
+    });
+    if (aendern) {
+        close();
+        return;
+    }
+    vb::ignoreErrors([] { Redraw_Map(); });
+    Set_Buttons(false);
+    vb::ignoreErrors([] { tiklon::Map->Text2->show(); });
+}
+
+}  // namespace tiklon::forms
