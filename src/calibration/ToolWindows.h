@@ -187,6 +187,6 @@ inline ui::FormRef<forms::frmLnStil> frmLnStil;
 inline ui::FormRef<forms::frmDrawBreite> frmDrawBreite;
 inline ui::FormRef<forms::frmSchrift> frmSchrift;
 
-// The installed label faces for the font list, sorted.
+// The label faces for the font list: the main program's list, shared.
 QStringList labelFonts();
 }  // namespace tiklon

@@ -3,6 +3,7 @@
 #include "calibration/ToolWindows.h"
 #include "calibration/frmGrid.h"
 #include "calibration/frmMDI.h"
+#include "common/FontList.h"
 #include "common/StyleFields.h"
 #include "platform/gdi/Fonts.h"
 #include "platform/runtime/ErrorReport.h"
@@ -12,7 +13,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,17 +25,7 @@ namespace tiklon {
 
 QStringList labelFonts()
 {
-    // The metric twins make these count as installed though no family of
-    // that name exists here.
-    QStringList faces = QFontDatabase::families();
-    faces << QStringLiteral("Arial") << QStringLiteral("Courier New") << QStringLiteral("Times New Roman");
-    QStringList installed;
-    for (const QString& face : faces) {
-        if (!installed.contains(face) && gdi::fontInstalled(face))
-            installed << face;
-    }
-    installed.sort(Qt::CaseInsensitive);
-    return installed;
+    return common::fontFaces();
 }
 
 }  // namespace tiklon

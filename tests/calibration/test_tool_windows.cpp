@@ -203,7 +203,8 @@ TEST_F(ToolWindows, WidthBarsSetTheWidthAndTheReadOut)
         EXPECT_EQ(w.Frame1->outlined(), c.width - 1);
         EXPECT_EQ(tiklon::nGridRA, c.width);
         EXPECT_EQ(d.Breite, c.width);
-        EXPECT_EQ(d.cmdStil->isEnabled(), c.width == 1);
+        // The button's own state: its frame may stand disabled on a fresh dialog.
+        EXPECT_EQ(d.cmdStil->isEnabledTo(d.cmdStil->parentWidget()), c.width == 1);
     }
 }
 
