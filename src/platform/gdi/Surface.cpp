@@ -295,6 +295,12 @@ QBrush Surface::currentBrush() const
 namespace {
 const QPointF kFillShift(0.0, -0.5);
 const QPointF kWideShift(0.5, 0.5);
+
+// The pens our own rows draw (the mode decides the rest).
+bool roundSolidPen(const QPen& pen)
+{
+    return pen.style() == Qt::SolidLine && pen.capStyle() == Qt::RoundCap && pen.joinStyle() == Qt::RoundJoin;
+}
 }  // namespace
 
 void Surface::cosmeticPolyline(std::span<const QPoint> pts, const QPen& pen)
@@ -419,9 +425,11 @@ void Surface::strokePolyline(const QPen& pen, std::span<const QPoint> pts)
         cosmeticPolyline(pts, pen);
         return;
     }
-    QVarLengthArray<QPointF, 256> centres(pts.begin(), pts.end());
-    if (strokeRoundDirect(std::span<const QPointF>(centres.constData(), static_cast<size_t>(centres.size())), pen))
-        return;
+    if (roundSolidPen(pen)) {
+        QVarLengthArray<QPointF, 256> centres(pts.begin(), pts.end());
+        if (strokeRoundDirect(std::span<const QPointF>(centres.constData(), static_cast<size_t>(centres.size())), pen))
+            return;
+    }
     QPolygonF poly;
     poly.reserve(static_cast<qsizetype>(pts.size()));
     for (const QPoint& pt : pts)
@@ -439,8 +447,7 @@ bool Surface::strokeRoundDirect(std::span<const QPointF> pts, const QPen& pen)
     // the pixels it sets. Our rows give the same pixels into the picture
     // and through the painter, in every mode that sets pixels; modes that
     // flip them would flip the joins twice and stay with the stroker.
-    if (device_ || pen.style() != Qt::SolidLine || pen.capStyle() != Qt::RoundCap ||
-        pen.joinStyle() != Qt::RoundJoin)
+    if (device_ || !roundSolidPen(pen))
         return false;
     QPainter& p = painter();
     const std::optional<SolidSpanOp> op = solidSpanOp(p.compositionMode(), pen.color().rgba());
@@ -474,7 +481,7 @@ void Surface::strokeCurve(const QPainterPath& path, const QPen& pen, bool direct
         }
         return;
     }
-    if (directRound) {
+    if (directRound && roundSolidPen(pen)) {
         // Each part flattened and laid on the pixel centres. A part of one
         // point sends the whole path to the painter before anything is drawn;
         // otherwise every part takes the same way, as the pen and mode decide.
