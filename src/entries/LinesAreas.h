@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace entries {
@@ -131,5 +132,10 @@ void Poly_Punkt_Loeschen();
 // map pixels as given. Between 2 and 10000 points; a move that would put a
 // point beyond the 16-bit range writes nothing and says so.
 void Poly_Verschieben(int nModus);
+
+// Runs the writes to the map's database in one transaction: all of them, or
+// after a failure none (rolled back, the failure swallowed: the caller's
+// next read shows what stands).
+void writeAllOrNone(const std::function<void()>& write);
 
 }  // namespace entries

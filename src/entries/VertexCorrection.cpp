@@ -175,18 +175,6 @@ bool isLineOrArea(int typ)
     return typ == 4 || typ == 40;
 }
 
-// Writes the rows in one transaction: all of them or, after a failure, none.
-void inTransaction(const std::function<void()>& write)
-{
-    vb::ignoreErrors([&] {
-        doc::dbMap.BeginTrans();
-        if (vb::attempt(write))
-            doc::dbMap.Rollback();
-        else
-            doc::dbMap.CommitTrans();
-    });
-}
-
 void setTableDirty()
 {
     if (::Tbl.loaded())
@@ -441,7 +429,7 @@ void Poly_Verschieben(int nModus)
         return;
     const auto points = std::span<const QPoint>(arrPunkte).subspan(1, size_t(n));
     if (nModus == 2) {
-        inTransaction([&] {
+        writeAllOrNone([&] {
             for (const QPoint& p : points) {
                 rsPunkte.AddNew();
                 rsPunkte.Fields("xf").setValue(p.x());
@@ -468,7 +456,7 @@ void Poly_Verschieben(int nModus)
         }
         converted.emplace_back(int(x), int(y));
     }
-    inTransaction([&] {
+    writeAllOrNone([&] {
         for (const QPoint& p : converted) {
             if (nModus == 0) {
                 if (rsPunkte.Eof())
@@ -494,6 +482,17 @@ void Poly_Verschieben(int nModus)
         rs.Fields("Ymap").setValue(int16Of(rs.Fields("Ymap").Value()) + dY);
         rs.Update();
         setTableDirty();
+    });
+}
+
+void writeAllOrNone(const std::function<void()>& write)
+{
+    vb::ignoreErrors([&] {
+        doc::dbMap.BeginTrans();
+        if (vb::attempt(write))
+            doc::dbMap.Rollback();
+        else
+            doc::dbMap.CommitTrans();
     });
 }
 

@@ -252,8 +252,7 @@ void frmFlKord::btnAdd_Click()
     std::vector<QPoint> moved(rows.begin() + at, rows.end());
     moved.insert(moved.begin(), inserted);
     // One transaction: every later row moves down one and a row is appended.
-    const std::optional<vb::VbError> failed = vb::attempt([&] {
-        doc::dbMap.BeginTrans();
+    entries::writeAllOrNone([&] {
         for (int i = at; i < int(rows.size()); ++i) {
             rs.setBookmark(Dt->bookmarkAt(i));
             rs.Edit();
@@ -265,10 +264,7 @@ void frmFlKord::btnAdd_Click()
         rs.Fields("xf").setValue(moved.back().x());
         rs.Fields("yf").setValue(moved.back().y());
         rs.Update();
-        doc::dbMap.CommitTrans();
     });
-    if (failed)
-        vb::ignoreErrors([] { doc::dbMap.Rollback(); });
     setTableDirty();
     vb::ignoreErrors([&] { rs.setBookmark(Dt->bookmarkAt(at == selected ? selected + 1 : at)); });
     Repos = true;
