@@ -5,6 +5,7 @@
 
 #include "document/EntryDatabase.h"
 #include "entries/EntryCommands.h"
+#include "entries/LinesAreas.h"
 #include "entries/MarkedEntries.h"
 #include "entries/PropertyWindows.h"
 #include "mapview/Map.h"
@@ -119,6 +120,8 @@ void frmMDI::connectObjectMenu()
     connectItem(mnuAdFlche, &frmMDI::mnuAdFlche_Click);
     connectItem(mnuAdLine, &frmMDI::mnuAdLine_Click);
     connectItem(mnuAdGroup, &frmMDI::mnuAdGroup_Click);
+    connectItem(mnuLnKorr, &frmMDI::mnuLnKorr_Click);
+    connectItem(mnuFlKorr, &frmMDI::mnuFlKorr_Click);
     for (ui::MenuItem* item : mnuJust.elements()) {
         const int index = item->Index();
         connect(item, &QAction::triggered, this, [this, index] { mnuJust_Click(index); });
@@ -321,6 +324,16 @@ void frmMDI::mnuAdGroup_Click()
 void frmMDI::mnuJust_Click(int Index)
 {
     entries::Eintraege_Justieren(Index);
+}
+
+void frmMDI::mnuLnKorr_Click()
+{
+    entries::Poly_Korrektur(1);
+}
+
+void frmMDI::mnuFlKorr_Click()
+{
+    entries::Poly_Korrektur(2);
 }
 
 void frmMDI::Add_Just(QString& sAnswer)

@@ -236,6 +236,10 @@ public:
     void mnuAdGroup_Click();
     // "&justieren": lines the marked entries up (index 1 to 5).
     void mnuJust_Click(int Index);
+    // "&Korrigieren" of the line and of the area: the vertex editor of the
+    // active entry.
+    void mnuLnKorr_Click();
+    void mnuFlKorr_Click();
     // Before an assignment: when the current row is assigned already (">Fl"
     // or ">Li" in its ID) asks whether to remove that assignment and sets
     // sAnswer to "No" whatever the answer; otherwise leaves it unchanged.
