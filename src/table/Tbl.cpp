@@ -130,6 +130,11 @@ DBGrid::DBGrid(dao::DataControl* control, QWidget* parent) : QWidget(parent)
     view_->setObjectName(QStringLiteral("view"));
     view_->setFont(QFont(QStringLiteral("Arial")));
     view_->verticalHeader()->setVisible(true);
+    // Rows as tall as their text, as the original's grids: the style's taller
+    // default leaves the small vertex editor two rows.
+    const int rowHeight = view_->fontMetrics().height() + 4;
+    view_->verticalHeader()->setMinimumSectionSize(rowHeight);
+    view_->verticalHeader()->setDefaultSectionSize(rowHeight);
     layout->addWidget(view_);
     model_ = new dao::TableModel(control, this);
     view_->setModel(model_);
