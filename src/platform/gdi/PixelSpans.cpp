@@ -227,17 +227,17 @@ void roundStrokeRows(std::span<const QPointF> points, double width, const QRect&
     }
 }
 
-bool strokable(std::span<const QPointF> points, double width)
+}  // namespace
+
+bool roundStrokable(std::span<const QPointF> points, double width)
 {
     return points.size() >= 2 && width > 0 &&
            std::any_of(points.begin(), points.end(), [&](const QPointF& p) { return p != points[0]; });
 }
 
-}  // namespace
-
 bool strokeRoundDirect(QImage& image, std::span<const QPointF> points, double width, SolidSpanOp op)
 {
-    if (!op.set || !strokable(points, width))
+    if (!op.set || !roundStrokable(points, width))
         return false;
     roundStrokeRows(points, width, image.rect(),
                     [&](int y, int x0, int x1) { applySpan(rowOf(image, y), x0, x1 + 1, op); });
@@ -246,7 +246,7 @@ bool strokeRoundDirect(QImage& image, std::span<const QPointF> points, double wi
 
 bool roundStrokeRects(std::span<const QPointF> points, double width, const QRect& bounds, QList<QRect>& rects)
 {
-    if (!strokable(points, width))
+    if (!roundStrokable(points, width))
         return false;
     roundStrokeRows(points, width, bounds,
                     [&](int y, int x0, int x1) { rects.append(QRect(QPoint(x0, y), QPoint(x1, y))); });

@@ -62,6 +62,10 @@ bool fillPolygonDirect(QImage& image, std::span<const QPoint> points, SolidSpanO
 // for the others and for a polyline that is one point.
 bool strokeRoundDirect(QImage& image, std::span<const QPointF> points, double width, SolidSpanOp op);
 
+// Whether the polyline has something to stroke: a width and two points
+// apart (the painter's rule for a polyline of one point is its own).
+bool roundStrokable(std::span<const QPointF> points, double width);
+
 // The same stroke's pixels within bounds as one-row rectangles, segment by
 // segment (neighbours overlap at their joins), for a painter to fill where
 // direct writes are not taken. False for a polyline that is one point.

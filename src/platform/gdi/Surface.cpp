@@ -296,10 +296,16 @@ namespace {
 const QPointF kFillShift(0.0, -0.5);
 const QPointF kWideShift(0.5, 0.5);
 
-// The pens our own rows draw (the mode decides the rest).
-bool roundSolidPen(const QPen& pen)
+// Whether our own rows draw the pen in the painter's mode: a solid pen with
+// round ends and joins, in a mode that sets pixels (modes that flip them
+// would flip the joins twice; those stay with Qt's stroker, which meets each
+// pixel once).
+bool roundRowsDraw(const QPainter& p, const QPen& pen)
 {
-    return pen.style() == Qt::SolidLine && pen.capStyle() == Qt::RoundCap && pen.joinStyle() == Qt::RoundJoin;
+    if (pen.style() != Qt::SolidLine || pen.capStyle() != Qt::RoundCap || pen.joinStyle() != Qt::RoundJoin)
+        return false;
+    const std::optional<SolidSpanOp> op = solidSpanOp(p.compositionMode(), pen.color().rgba());
+    return op && op->set;
 }
 }  // namespace
 
@@ -425,7 +431,7 @@ void Surface::strokePolyline(const QPen& pen, std::span<const QPoint> pts)
         cosmeticPolyline(pts, pen);
         return;
     }
-    if (roundSolidPen(pen)) {
+    if (!device_ && roundRowsDraw(painter(), pen)) {
         QVarLengthArray<QPointF, 256> centres(pts.begin(), pts.end());
         if (strokeRoundDirect(std::span<const QPointF>(centres.constData(), static_cast<size_t>(centres.size())), pen))
             return;
@@ -445,13 +451,10 @@ bool Surface::strokeRoundDirect(std::span<const QPointF> pts, const QPen& pen)
     // Qt's stroker outlines a wide round-joined line with curves and then
     // fills it; for the thousands of lines of a redraw that costs many times
     // the pixels it sets. Our rows give the same pixels into the picture
-    // and through the painter, in every mode that sets pixels; modes that
-    // flip them would flip the joins twice and stay with the stroker.
-    if (device_ || !roundSolidPen(pen))
-        return false;
+    // and through the painter. The caller has asked roundRowsDraw.
     QPainter& p = painter();
     const std::optional<SolidSpanOp> op = solidSpanOp(p.compositionMode(), pen.color().rgba());
-    if (!op || !op->set)
+    if (!op)
         return false;
     if (QImage* image = directTarget(p, painting_))
         return gdi::strokeRoundDirect(*image, pts, pen.widthF(), *op);
@@ -481,20 +484,18 @@ void Surface::strokeCurve(const QPainterPath& path, const QPen& pen, bool direct
         }
         return;
     }
-    if (directRound && roundSolidPen(pen)) {
+    if (directRound && !device_ && roundRowsDraw(painter(), pen)) {
         // Each part flattened and laid on the pixel centres. A part of one
-        // point sends the whole path to the painter before anything is drawn;
-        // otherwise every part takes the same way, as the pen and mode decide.
+        // point sends the whole path to the painter before anything is drawn.
         const QList<QPolygonF> parts = path.toSubpathPolygons();
-        const bool drawable = std::all_of(parts.begin(), parts.end(), [](const QPolygonF& part) {
-            return std::any_of(part.begin(), part.end(), [&](const QPointF& pt) { return pt != part.front(); });
-        });
         auto spanOf = [](const QPolygonF& part) {
             return std::span<const QPointF>(part.constData(), static_cast<size_t>(part.size()));
         };
-        if (drawable && !parts.isEmpty() && strokeRoundDirect(spanOf(parts.front()), pen)) {
-            for (qsizetype i = 1; i < parts.size(); ++i)
-                strokeRoundDirect(spanOf(parts[i]), pen);
+        if (!parts.isEmpty() && std::all_of(parts.begin(), parts.end(), [&](const QPolygonF& part) {
+                return roundStrokable(spanOf(part), pen.widthF());
+            })) {
+            for (const QPolygonF& part : parts)
+                strokeRoundDirect(spanOf(part), pen);
             return;
         }
     }
