@@ -1,6 +1,7 @@
 // The vertex correction on an area of 10,000 vertices: the self-crossing
 // check of an outline without crossings, and the search for the vertex under
-// a press.
+// a press, alone and with the read of the area's point table it needs.
+#include "BenchMap.h"
 #include "entries/VertexCorrection.h"
 
 #include <benchmark/benchmark.h>
@@ -50,5 +51,26 @@ void BM_NearestVertex(benchmark::State& state)
         benchmark::DoNotOptimize(entries::nearestVertex(rows, 2000, 16000));
 }
 BENCHMARK(BM_NearestVertex)->Unit(benchmark::kMicrosecond);
+
+// A press in the vertex editor reads the area's point table anew: the read
+// is most of the search.
+void BM_NearestVertexFromTable(benchmark::State& state)
+{
+    const QString path = bench::folder().path() + QStringLiteral("/Ecken.MDB");
+    if (!QFile::exists(path)) {
+        sqlite3* db = bench::startEntryDatabase(path);
+        sqlite3_exec(db,
+                     "INSERT INTO MapData VALUES ('Fl1', 'Fl1', 'Arial', 10, 0, 15, 0, 3000, 2000, 1, 1, 40)",
+                     nullptr, nullptr, nullptr);
+        const std::vector<QPoint> rows = circle();
+        bench::addPointTable(db, "Fl1", kVertices, [&](int k) { return rows[size_t(k)]; });
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    bench::openDatabaseAt(path, 1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(entries::nearestVertex(entries::pointRows(QStringLiteral("Fl1")), 2000, 16000));
+}
+BENCHMARK(BM_NearestVertexFromTable)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -148,10 +148,7 @@ void walkCrossings(CrossingWalk& walk)
     }
 }
 
-namespace {
-
-// Every row of a point table, read apart from the editor's own record set so
-// that its current row stays put.
+// Read apart from the editor's own record set so that its current row stays put.
 std::vector<QPoint> pointRows(const QString& table)
 {
     dao::Recordset rs = doc::dbMap.OpenRecordset(table, dao::dbOpenTable);
@@ -164,6 +161,8 @@ std::vector<QPoint> pointRows(const QString& table)
     rs.Close();
     return rows;
 }
+
+namespace {
 
 // An entry that can be corrected: a line or area, marked or not.
 bool isLineOrArea(int typ)

@@ -17,6 +17,10 @@ namespace entries {
 // mark of a textured area, with the texture points after it.
 inline constexpr int kEndMarkBelow = -15000;
 
+// Every row (xf, yf) of the point table of the open map's entry database, in
+// table order, end mark and texture points included.
+std::vector<QPoint> pointRows(const QString& table);
+
 // The number of vertex rows: those before the first end-mark row.
 int vertexCount(std::span<const QPoint> rows);
 

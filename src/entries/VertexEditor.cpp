@@ -16,11 +16,13 @@
 #include "mapview/Redraw.h"
 #include "platform/dao/DataControl.h"
 #include "platform/gdi/Fonts.h"
+#include "platform/runtime/App.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/FormGeometry.h"
 #include "platform/ui/PanelStatusBar.h"
+#include "platform/ui/UiHost.h"
 #include "table/Tbl.h"
 
 #include <QCoreApplication>
@@ -335,6 +337,15 @@ bool frmFlKord::eventFilter(QObject* watched, QEvent* event)
             return true;
     }
     return doc::ToolWindowForm::eventFilter(watched, event);
+}
+
+void frmFlKord::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        ui::host().showHelp(vb::App::HelpFile(), QString::number(kHelpContext));
+        return;
+    }
+    doc::ToolWindowForm::keyPressEvent(event);
 }
 
 bool frmFlKord::TblPoly_KeyDown(int keyCode, int shift)

@@ -7,9 +7,11 @@
 #include "entries/VertexCorrection.h"
 #include "mapview/Handles.h"
 #include "platform/dao/DataControl.h"
+#include "platform/runtime/App.h"
 #include "platform/runtime/StringTable.h"
 
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace redrawfixture;
@@ -204,6 +206,18 @@ TEST_F(VertexCorrection, OpensClosesAndOffers)
     EXPECT_EQ(frmFlKord->windowTitle(), QStringLiteral("Linie3 Korrektur"));
 }
 
+TEST_F(VertexCorrection, F1ShowsTheCorrectionTopic)
+{
+    open({pointTableSql(QStringLiteral("Flaeche1"), {{10, 10}, {90, 10}, {50, 80}})},
+         {poly(QStringLiteral("Flaeche1"))});
+    forms::frmFlKord& editor = edit(QStringLiteral("Flaeche1"), 2);
+    QTest::keyClick(editor.TblPoly->view(), Qt::Key_F1);
+    const auto helps = host().shown(ui::TestUiHost::Kind::Help);
+    ASSERT_EQ(helps.size(), 1);
+    EXPECT_EQ(helps.last().detail, QStringLiteral("197"));
+    EXPECT_EQ(helps.last().text, vb::App::HelpFile());
+}
+
 TEST_F(VertexCorrection, NoLineAtAll)
 {
     open({}, {text(QStringLiteral("Text1"), QStringLiteral("Text1"), 100, 100)});
@@ -331,6 +345,23 @@ TEST_F(VertexCorrection, DeleteVertex)
         if (frmFlKord.loaded())
             frmFlKord.unload();
     }
+}
+
+TEST_F(VertexCorrection, AnAreaDownToOneVertexIsAskedLikeALine)
+{
+    open({pointTableSql(QStringLiteral("Flaeche1"), {{0, 0}, {10, 0}, {10, 10}})}, {poly(QStringLiteral("Flaeche1"))});
+    forms::frmFlKord& editor = edit(QStringLiteral("Flaeche1"), 2);
+    host().answerMessage(ui::vbNo).answerMessage(ui::vbNo);
+    const qsizetype before = host().shown().size();
+    select(editor, 2);
+    entries::Poly_Punkt_Loeschen();
+    select(editor, 1);
+    entries::Poly_Punkt_Loeschen();
+    EXPECT_EQ(pointsInFile(QStringLiteral("Flaeche1")), (QList<QPoint>{{0, 0}}));
+    ASSERT_EQ(host().shown().size(), before + 2);
+    EXPECT_EQ(host().shown()[before].title, vb::LoadResString(377));
+    EXPECT_TRUE(host().shown().last().text.contains(vb::LoadResString(374)));
+    EXPECT_EQ(host().shown().last().title, vb::LoadResString(375));
 }
 
 TEST_F(VertexCorrection, SelfCrossingCheck)
