@@ -30,6 +30,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 
 #include <algorithm>
@@ -62,35 +63,44 @@ frmFlKord::frmFlKord()
     Dt = new dao::DataControl(this);
     Dt->setObjectName(QStringLiteral("Dt"));
     const double tx = ui::twipsPerPixelX(this), ty = ui::twipsPerPixelY(this);
-    auto place = [&](QWidget* w, int left, int top, int width, int height) {
-        w->setGeometry(int(std::lround(left / tx)), int(std::lround(top / ty)), int(std::lround(width / tx)),
-                       int(std::lround(height / ty)));
-    };
     TblPoly = new table::DBGrid(Dt, this);
+    // Columns wide enough for any 16-bit coordinate (the original width cut
+    // four-digit ones); the window grows by what the grid needs beyond its
+    // original width, the buttons with it.
+    const QFontMetrics cells(TblPoly->view()->font());
+    TblPoly->DefColWidth = std::max(int(std::lround(500 / tx)), cells.horizontalAdvance(QStringLiteral("-00000")) + 10);
+    const int gridWidth = 2 * TblPoly->DefColWidth + cells.horizontalAdvance(QStringLiteral("000")) + 10 +
+                          style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+    const int widen = std::max(0, gridWidth - int(std::lround(1695 / tx)));
+    // grow: 0 keeps a control's width, 1 widens it, 2 moves it right.
+    auto place = [&](QWidget* w, int left, int top, int width, int height, int grow = 1) {
+        w->setGeometry(int(std::lround(left / tx)) + (grow == 2 ? widen : 0), int(std::lround(top / ty)),
+                       int(std::lround(width / tx)) + (grow == 1 ? widen : 0), int(std::lround(height / ty)));
+    };
     TblPoly->setObjectName(QStringLiteral("TblPoly"));
     TblPoly->setCaption(QStringLiteral("Koordinaten"));
     TblPoly->setToolTip(QStringLiteral("Koordinaten des ausgewählten Polygons in Pixel"));
     TblPoly->AllowUpdate = TblPoly->AllowAddNew = TblPoly->AllowArrows = true;
-    TblPoly->DefColWidth = int(std::lround(500 / tx));
     TblPoly->view()->setStyleSheet(QStringLiteral("QTableView { background-color: rgb(0, 255, 255); }"));
     TblPoly->view()->installEventFilter(this);
     TblPoly->hide();
     place(TblPoly, 0, 0, 1695, 1575);
-    auto button = [&](QPushButton*& b, const char* name, const QString& caption, int left, int top, int width) {
+    auto button = [&](QPushButton*& b, const char* name, const QString& caption, int left, int top, int width,
+                      int grow = 1) {
         b = new QPushButton(caption, this);
         b->setObjectName(QLatin1String(name));
-        place(b, left, top, width, 255);
+        place(b, left, top, width, 255, grow);
     };
     button(btnAdd, "btnAdd", QStringLiteral("Punkt einfügen"), 0, 1680, 1695);
     button(btnDel, "btnDel", QStringLiteral("Punkt entfernen"), 0, 2040, 1695);
-    button(btn_Back, "btn_Back", QString(arrow(217)), 0, 2400, 375);
+    button(btn_Back, "btn_Back", QString(arrow(217)), 0, 2400, 375, 0);
     button(btnCheck, "btnCheck", QStringLiteral("Prüfen"), 480, 2400, 735);
-    button(btn_Vor, "btn_Vor", QString(arrow(218)), 1320, 2400, 375);
+    button(btn_Vor, "btn_Vor", QString(arrow(218)), 1320, 2400, 375, 2);
     button(btnHelp, "btnHelp", QStringLiteral("Hilfe"), 0, 2760, 1695);
     button(btnEnd, "btnEnd", QStringLiteral("Korrektur beenden"), 0, 3120, 1695);
     btn_Back->setEnabled(false);
     btn_Vor->setEnabled(false);
-    setFixedSize(int(std::lround(1764 / tx)), int(std::lround(3492 / ty)));
+    setFixedSize(int(std::lround(1764 / tx)) + widen, int(std::lround(3492 / ty)));
     connect(btnAdd, &QPushButton::clicked, this, &frmFlKord::btnAdd_Click);
     connect(btnDel, &QPushButton::clicked, this, &frmFlKord::btnDel_Click);
     connect(btn_Back, &QPushButton::clicked, this, &frmFlKord::btn_Back_Click);

@@ -10,7 +10,6 @@
 #include "platform/ui/MdiChild.h"
 #include "platform/ui/UiHost.h"
 
-
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -19,8 +18,10 @@
 #include <QResizeEvent>
 #include <QStyledItemDelegate>
 #include <QTimer>
-#include <utility>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
 
 namespace table {
 
@@ -148,6 +149,18 @@ DBGrid::DBGrid(dao::DataControl* control, QWidget* parent) : QWidget(parent)
                     showDataError(number, description, path);
                 });
             });
+    // The grid shows the control's current row wherever the program moved it
+    // (a vertex picked on the map, an entry found): what a deletion or an
+    // edit will act on stays in sight.
+    auto follow = [this, control] {
+        const QModelIndex index = model_->index(control->currentRow(), std::max(0, view_->currentIndex().column()));
+        if (!index.isValid() || index.row() == view_->currentIndex().row())
+            return;
+        view_->setCurrentIndex(index);
+        view_->scrollTo(index);
+    };
+    connect(control, &dao::DataControl::currentRowChanged, this, follow);
+    connect(model_, &QAbstractItemModel::modelReset, this, follow);
     connect(model_, &QAbstractItemModel::modelReset, this, &DBGrid::applyAlignments);
     connect(model_, &QAbstractItemModel::columnsInserted, this, &DBGrid::applyAlignments);
     connect(model_, &QAbstractItemModel::columnsRemoved, this, &DBGrid::applyAlignments);

@@ -10,7 +10,9 @@
 #include "platform/runtime/App.h"
 #include "platform/runtime/StringTable.h"
 
+#include <QItemSelectionModel>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -245,6 +247,11 @@ TEST_F(VertexCorrection, SearchInMapPixels)
     EXPECT_EQ(editor.Dt->currentRow(), 1);
     EXPECT_EQ(editor.Lz, editor.Dt->bookmarkAt(1));
     EXPECT_TRUE(editor.Repos);
+    // The grid shows the vertex found as its current, selected row.
+    QCoreApplication::processEvents();
+    const QModelIndex shown = editor.TblPoly->view()->currentIndex();
+    EXPECT_EQ(shown.row(), 1);
+    EXPECT_TRUE(editor.TblPoly->view()->selectionModel()->isSelected(shown));
     EXPECT_FALSE(m.imgRfLine->isHidden());
     // Window (145, 150) is map (290, 300): a texture point is no vertex.
     select(editor, 0);
