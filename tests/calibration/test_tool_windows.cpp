@@ -7,6 +7,7 @@
 #include "calibration/ToolWindows.h"
 #include "common/StandardColours.h"
 #include "common/StyleFields.h"
+#include "platform/gdi/Surface.h"
 #include "platform/ui/ColourControls.h"
 
 #include <QCheckBox>
@@ -133,6 +134,41 @@ TEST_F(ToolWindows, ColourPickWithTheDialogOpenColoursTheGrid)
     EXPECT_EQ(farb().Frame2->selected(), 12);
     EXPECT_EQ(farb().Frame2->borderWidth(12), 3);
     EXPECT_TRUE(d.cmdOK->isEnabled());
+}
+
+TEST_F(ToolWindows, ColourPickRedrawsThePreviewGridInTheNewColour)
+{
+    frmGrid& d = open();
+    d.optUTM->click();
+    for (int i = 0; i < 4; ++i)
+        fillRow(d, i, "000000", "0000000", "00000", "00000");
+    fillRow(d, 0, "400000", "5600000", "20", "20");
+    fillRow(d, 1, "400160", "5599890", "180", "130");
+    d.cmbGridSize->setEditText(QStringLiteral("GridSize"));
+    tiklon::nGridHG = 0;
+    tiklon::Map->Grid = 0;
+    tiklon::Redraw_Map();
+    const QImage bare = tiklon::Map->surface().screenImage();
+    tiklon::Map->Grid = 20;
+    tiklon::Redraw_Map();
+    const QImage before = tiklon::Map->surface().screenImage();
+    tiklon::dialog::cmdFarbe_Click();
+    const QRect field = common::paletteFieldTwips(12);
+    farb().Frame2_MouseDown(1, field.center().x(), field.center().y());
+    const QImage after = tiklon::Map->surface().screenImage();
+    // Every pixel the grid drew black is red now (the labels' smoothed
+    // edges change their shade too).
+    const QRgb black = 0xff000000u, red = gdi::toQColor(common::standardColour(12)).rgb() | 0xff000000u;
+    int changed = 0;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x) {
+            const QRgb was = before.pixel(x, y) | 0xff000000u, now = after.pixel(x, y) | 0xff000000u;
+            if (was != black || bare.pixel(x, y) == before.pixel(x, y))
+                continue;
+            ++changed;
+            ASSERT_EQ(now, red) << x << "," << y;
+        }
+    EXPECT_GT(changed, 150);  // at least the lines across the 200 x 150 map
 }
 
 TEST_F(ToolWindows, ColourPickWithTheDialogClosedCopiesTheChosenNumbers)
