@@ -17,6 +17,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace tiklon {
 
@@ -112,6 +115,20 @@ void Set_ToolWindowPos(std::optional<qint32> screenWidth)
             ui::setFormTop(column[i], places[i].y());
             ui::setFormLeft(column[i], places[i].x());
             column[i]->raise();
+        });
+    }
+    // A window shown just now has no frame from the window manager yet: its
+    // height lacks the title bar, and a move puts its inside where the frame
+    // belongs. Where windows get frames, the column is placed once more when
+    // they have them.
+    static bool placingAgain = false;
+    const auto unframed = [](QWidget* w) { return w->isVisible() && w->frameGeometry() == w->geometry(); };
+    const bool framing = reference->isVisible() && !unframed(reference);
+    if (framing && !placingAgain && !screenWidth && std::any_of(column.begin(), column.end(), unframed)) {
+        QTimer::singleShot(300, [] {
+            placingAgain = true;
+            Set_ToolWindowPos();
+            placingAgain = false;
         });
     }
 }

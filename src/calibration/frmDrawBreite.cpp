@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace tiklon::forms {
 
 namespace {
@@ -42,6 +44,9 @@ frmDrawBreite::frmDrawBreite()
     lblmm = new QLabel(QStringLiteral("Millimeter"), this);
     lblmm->setObjectName(QStringLiteral("lblmm"));
     lblmm->setGeometry(1040 / kT, 840 / kT, 840 / kT, 300 / kT);
+    // The unit stays whole in wider system fonts: the window grows to it.
+    lblmm->resize(std::max(lblmm->width(), lblmm->sizeHint().width()), lblmm->height());
+    setFixedSize(std::max(width(), lblmm->geometry().right() + 1 + 60 / kT), height());
 }
 
 void frmDrawBreite::Form_Load()
