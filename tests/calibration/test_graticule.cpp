@@ -264,8 +264,8 @@ TEST_F(Graticule, ComputedParallelsLieOnProjsParallels)
         return std::nan("");
     };
     // Interpolated between fitted lines 1 and 3 by the fraction its degrees
-    // give on the anchors, sample by sample: within 2.5 pixels (250 m) of
-    // PROJ across the sheet.
+    // give on the anchors, sample by sample, from courses of whole pixels:
+    // within 1.5 pixels (150 m) of PROJ across the sheet (measured: 1.25).
     for (const Projected& p : parallels) {
         SCOPED_TRACE(testing::Message() << p.lat << " " << p.x);
         size_t line = 0;
@@ -273,7 +273,7 @@ TEST_F(Graticule, ComputedParallelsLieOnProjsParallels)
             if (std::fabs(arrBGridLines[i].Grad - p.lat) < 1e-4)
                 line = i;
         ASSERT_GT(line, 0u);
-        EXPECT_NEAR(lineY(arrBGridPts[line], p.x), p.y, 2.5);
+        EXPECT_NEAR(lineY(arrBGridPts[line], p.x), p.y, 1.5);
     }
     EXPECT_TRUE(testenv::host().messages().isEmpty());
 }
@@ -403,10 +403,14 @@ TEST_F(GraticuleDrawing, CrowdedLabelsAreLeftOut)
     const double letter = s.TextHeight(QStringLiteral("A"));
     for (size_t i = 1; i < b.size(); ++i)
         EXPECT_GE(b[i].y - b[i - 1].y, std::floor(letter)) << i;
+    // Each longitude label starts at or after the print zone (14 widths of
+    // "x") that follows the previous one's end.
     const double zone = 14 * s.TextWidth(QStringLiteral("x"));
-    for (size_t i = 1; i < l.size(); ++i)
-        EXPECT_GE(l[i].x, l[i - 1].x + s.TextWidth(l[i - 1].text) - 1) << i;
-    EXPECT_GT(zone, 0);
+    ASSERT_GT(zone, 0);
+    for (size_t i = 1; i < l.size(); ++i) {
+        const double end = l[i - 1].x + s.TextWidth(l[i - 1].text);
+        EXPECT_GE(l[i].x, (std::floor(end / zone) + 1) * zone - 0.5) << i;
+    }
 }
 
 TEST_F(GraticuleDrawing, LinesThatLeaveAreNotFollowed)
