@@ -275,6 +275,11 @@ private:
             end = rounded(double(most) * S_);
         const CourseArray& c = course();
         const int ub = c.upperBound();
+        // The last point index the column holds (m, or less for a column
+        // made with an unusable sample step).
+        const int last = std::min<int>(m_, int(col.size()) - 1);
+        if (last < 1)
+            return false;
         bool touched = false;
         bool ranOut = false;
         int k = 0;
@@ -286,7 +291,7 @@ private:
             // A course that ran out ends the line; so does a longitude
             // sample where both fitted courses hold nothing.
             if (k > ub || (!lat_ && c1 == 0 && c3 == 0)) {
-                for (int j = k; j <= m_; ++j)
+                for (int j = k; j <= last; ++j)
                     col[std::size_t(j)] = kEnd;
                 ranOut = true;
                 break;
@@ -308,14 +313,14 @@ private:
             }
             prev = p;
             col[std::size_t(k)] = p;
-            if (k >= m_)
+            if (k >= last)
                 break;
         }
         if (!ranOut) {
             if (!touched)
                 col[1] = kEnd;
             else
-                for (int j = k + 1; j <= m_; ++j)
+                for (int j = k + 1; j <= last; ++j)
                     col[std::size_t(j)] = kEnd;
         }
         return touched;
