@@ -7,7 +7,6 @@
 #include "common/StandardColours.h"
 #include "platform/runtime/ErrorReport.h"
 
-#include <QAction>
 
 namespace tiklon::dialog {
 
@@ -78,23 +77,14 @@ void Reset_UTM()
 
 void Geo_Rfpt_Take() {}
 
-// Least forms until the dialog's style buttons land: they show and place
-// their window.
 void cmdFarbe_Click()
 {
-    frmFarb->showForGrid();
-    vb::ignoreErrors([] {
-        QAction* button = frmMDI->button(QStringLiteral("Farbe"));
-        forms::frmMDI::setButtonTag(button, QStringLiteral("ein"));
-        button->setCheckable(true);
-        button->setChecked(true);
-    });
+    frmGrid->cmdFarbe_Click();
 }
 
 void cmdLineBreite_Click()
 {
-    frmDrawBreite->show();
-    Set_ToolWindowPos();
+    frmGrid->cmdLineBreite_Click();
 }
 
 bool loaded()

@@ -42,9 +42,9 @@ void Reset_UTM();
 // Takes the geographic reference point named in the coordinate box
 // (Geo_Rfpt_Take). Waits for the geographic points: takes nothing yet.
 void Geo_Rfpt_Take();
-// The colour and line-width windows for the grid beside the dialog
-// (cmdFarbe_Click, cmdLineBreite_Click): least forms that show and place
-// the windows until the dialog's style buttons land.
+// The dialog's colour and line-width buttons (frmGrid.cmdFarbe_Click,
+// frmGrid.cmdLineBreite_Click), which the toolbar runs too; they load the
+// dialog when it is not loaded.
 void cmdFarbe_Click();
 void cmdLineBreite_Click();
 

@@ -33,6 +33,7 @@ const bool registered = vb::registerSharedState([] {
     nLCourseMax = 0;
     nGwidth = 0;
     dDiv = 0;
+    strGeoText3.clear();
     nLabel = 0;
     strGridFont.clear();
     dGridFontSize = 0;
@@ -248,7 +249,5 @@ bool Read_CalFile()
 {
     return false;
 }
-
-void Draw_GeoGrid() {}
 
 }  // namespace tiklon

@@ -129,6 +129,7 @@ inline qint32 nLCourseMax = 0;
 // --- the grid's settings ------------------------------------------------------------
 inline qint32 nGwidth = 0;  // metric spacing, metres ("Gwidth")
 inline float dDiv = 0;  // graticule interval, degrees; 0: not set ("Div")
+inline QString strGeoText3;  // the interval's text as the spacing list shows it ("30'", " .25°")
 inline std::int16_t nLabel = 0;  // label every n-th line
 inline QString strGridFont;  // the file's label font ("Font")
 inline float dGridFontSize = 0;  // its size, points ("Sz =")
@@ -230,8 +231,6 @@ bool Check_Y_Points(qint32& x, qint32& y, const double& t);
 void Set_GridWindow(qint32 right, qint32 bottom);
 // A grid label: "R" or "H" and the value in groups of three ("R496 500").
 QString Grid_Label(char letter, long long value);
-// The graticule of a geographic calibration. Waits for the graticule
-// drawing: draws nothing yet.
-void Draw_GeoGrid();
+// The graticule's computation and drawing: calibration/Graticule.h.
 
 }  // namespace tiklon

@@ -147,7 +147,26 @@ GeoCheckLog::~GeoCheckLog() = default;
 
 bool GeoCheckLog::isOpen() const
 {
-    return file_ && file_->isOpen();
+    return pending_.has_value() || (file_ && file_->isOpen());
+}
+
+void GeoCheckLog::collect(const QString& path)
+{
+    close();
+    pending_ = QStringList();
+    pendingPath_ = path;
+}
+
+void GeoCheckLog::commit()
+{
+    if (!pending_) {
+        close();
+        return;
+    }
+    const QStringList lines = *pending_;
+    const QString path = pendingPath_;
+    close();
+    vb::writeTextLines(path, lines);
 }
 
 void GeoCheckLog::create(const QString& path)
@@ -162,6 +181,10 @@ void GeoCheckLog::writeLine(const QString& line)
 {
     if (!isOpen())
         vb::raise(vb::err::BadFileName);
+    if (pending_) {
+        pending_->append(line);
+        return;
+    }
     const QByteArray bytes = vb::cp1252::encode(line) + QByteArrayLiteral("\r\n");
     if (file_->write(bytes) != bytes.size() || !file_->flush())
         vb::raise(vb::err::DiskFull);
@@ -172,9 +195,11 @@ void GeoCheckLog::close()
     if (file_)
         file_->close();
     file_.reset();
+    pending_.reset();
+    pendingPath_.clear();
 }
 
-void Open_CheckLog()
+void Open_CheckLog(bool collect)
 {
     checkLog.close();
     // Named as the calibration file is: up to the first "." of the file name.
@@ -186,7 +211,10 @@ void Open_CheckLog()
     if (QFileInfo(path).absoluteFilePath() == QFileInfo(vb::inProgramFolder(QStringLiteral("Map.log"))).absoluteFilePath())
         vb::raise(vb::err::PermissionDenied);
     strCheckLogFile = path;
-    checkLog.create(path);
+    if (collect)
+        checkLog.collect(path);
+    else
+        checkLog.create(path);
     checkLog.writeLine(QStringLiteral("Karte: ") + strMapPath);
     checkLog.writeLine(QStringLiteral("Prüfung der Geo-Referenz"));
     checkLog.writeLine(QString());
@@ -382,7 +410,9 @@ void frmGrid::cmdGeoTest_Click()
         leave();
         return false;
     };
-    if (!run([this] { lblInfo->setText(QString()); }) || !run([] { Open_CheckLog(); }))
+    // The lines are collected and written at the end: a check cancelled or
+    // failed leaves the previous log as it was.
+    if (!run([this] { lblInfo->setText(QString()); }) || !run([] { Open_CheckLog(true); }))
         return;
     for (std::int16_t i = 1; i <= 3; ++i) {
         std::int16_t answer = 1;
@@ -401,13 +431,16 @@ void frmGrid::cmdGeoTest_Click()
         if (!run([&] { Schreib_Distanz(i, 'L'); }))
             return;
     }
+    // Only a check that ran through replaces the old log.
+    if (step.failures() > 0 || !run([] { checkLog.commit(); }) || step.failures() > 0) {
+        leave();
+        return;
+    }
     if (!run([this] {
             lblInfo->setText(lblInfo->text() + QStringLiteral("\rLog-Datei: ") + strCheckLogFile);
             lblInfo->Tag.clear();
             cmdGeoTest->setBackColor(normalButtonColour());
         }))
-        return;
-    if (!run([] { checkLog.close(); }))
         return;
     vb::nMsgAnswer = vb::MsgBox(QStringLiteral("Möchten Sie die Prüfergebnisse ansehen?"), ui::vbYesNo + ui::vbInformation,
                                 QStringLiteral("geografische Koordinaten prüfen"));

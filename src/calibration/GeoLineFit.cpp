@@ -35,17 +35,6 @@ constexpr std::int16_t kLongitude = 'L';
 constexpr int kCheckFailed = 5000;  // a line that cannot be straight
 constexpr int kNoCompletion = 5010;  // a middle point without its ends
 
-// The window position of a map pixel, or nothing while the map window is
-// not loaded or has no zoom yet.
-bool toWindow(float x, float y, float& wx, float& wy)
-{
-    if (!Map.loaded() || Map->Bzf == 0)
-        return false;
-    wx = (x - float(Map->SX)) / Map->Bzf;
-    wy = (y - float(Map->SY)) / Map->Bzf;
-    return true;
-}
-
 // -1, 0 or 1.
 int sign(float v)
 {
@@ -91,6 +80,15 @@ bool linePoints(const std::array<std::int16_t, 4>& line, bool latitude, std::arr
 }  // namespace
 
 namespace feedback {
+
+bool toWindow(float x, float y, float& wx, float& wy)
+{
+    if (!Map.loaded() || Map->Bzf == 0)
+        return false;
+    wx = (x - float(Map->SX)) / Map->Bzf;
+    wy = (y - float(Map->SY)) / Map->Bzf;
+    return true;
+}
 
 void setWidth(int width)
 {

@@ -152,10 +152,8 @@ void Mark_GeoPosition(float lon, float lat)
     float wx = 0, wy = 0;
     // At the window position of the found map pixel, scrolled or zoomed.
     if (!step([&] {
-            if (map.Bzf == 0)
+            if (!feedback::toWindow(px, py, wx, wy))
                 vb::raise(11);
-            wx = (px - float(map.SX)) / map.Bzf;
-            wy = (py - float(map.SY)) / map.Bzf;
         }))
         return;
     gdi::Surface& s = map.surface();

@@ -10,9 +10,11 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class QFile;
 
@@ -51,29 +53,41 @@ void Set_LgKreisPoints(std::int16_t i);
 
 // --- the check log and the distance checks -------------------------------------------------
 // The open check log: one file written line by line (Windows-1252, CR LF),
-// open from Open_CheckLog until the test button closes it.
+// open from Open_CheckLog until the test button closes it; or, for the
+// test button, lines collected in memory and written whole at the end, so
+// that a check cancelled or failed leaves the previous log as it was.
 class GeoCheckLog {
 public:
     GeoCheckLog();
     ~GeoCheckLog();
+    // A file is open or lines are being collected.
     bool isOpen() const;
     // Creates the file anew; a failure is raised with the runtime's numbers.
     void create(const QString& path);
+    // Starts collecting the lines of a log for path; the file is not touched.
+    void collect(const QString& path);
     // Appends one line; nothing while the log is not open.
     void writeLine(const QString& line);
+    // Writes the collected lines as the whole file (replacing it) and
+    // closes; a failure is raised and the old file stays.
+    void commit();
+    // Closes the file; collected lines are dropped.
     void close();
 
 private:
     std::unique_ptr<QFile> file_;
+    std::optional<QStringList> pending_;
+    QString pendingPath_;
 };
 inline GeoCheckLog checkLog;
 inline QString strCheckLogFile;
 
 // Creates the check log beside the map (its name up to the first "." of
-// the file name, then "log") with its header. A map without "." in its
-// file name, and the main program's recent-maps log in the program folder,
-// are refused with a failure.
-void Open_CheckLog();
+// the file name, then "log") with its header; `collect` only gathers its
+// lines until checkLog.commit(). A map without "." in its file name, and
+// the main program's recent-maps log in the program folder, are refused
+// with a failure.
+void Open_CheckLog(bool collect = false);
 // Appends the distances of line k of kind nKind to the log; while the
 // dialog is open also the verdict, in the log and in the dialog's label.
 void Schreib_Distanz(std::int16_t k, std::int16_t nKind);
@@ -97,6 +111,10 @@ bool Find_GeoPosition(float lon, float lat, float& px, float& py);
 // the 16 standard colours; a width of 0 keeps the width in effect. Nothing
 // while the map window is not loaded.
 namespace feedback {
+// The window position of a map pixel; false while the map window is not
+// loaded or has no zoom yet. Every map-to-window step of the feedback and
+// of the graticule goes through here.
+bool toWindow(float x, float y, float& wx, float& wy);
 void dot(float x, float y, int colour, int width = 0);
 void line(float x1, float y1, float x2, float y2, int colour, int width = 0);
 // A circle of radius r map pixels.

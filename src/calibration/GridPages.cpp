@@ -131,12 +131,6 @@ QString frmGrid::Kartendatum(int i)
     return QString::fromLatin1(names[i]);
 }
 
-void frmGrid::List_Gitter_Abstand()
-{
-    // The spacing list of a graticule waits for the graticule's computation:
-    // the list stays as it is.
-}
-
 // --- least forms ---------------------------------------------------------------------------
 
 void frmGrid::Draw_picGeo()
@@ -201,7 +195,5 @@ void frmGrid::Quest_Take_Rfpt()
 void frmGrid::Check_Richtung() {}
 
 void frmGrid::Pruef_Geo_Textfelder() {}
-
-void frmGrid::cmbGridSize_Click() {}
 
 }  // namespace tiklon::forms

@@ -38,10 +38,10 @@ inline int nMapY = 0;
 
 // Label font of the grid; empty until the font window sets it.
 inline QString strGridLabelFont;
-inline std::int16_t nGridLabelA = 0;  // size, points
-inline bool nGridLabelB = false;  // italic
-inline std::int16_t nGridLabelC = 0;  // bold
-inline std::int16_t nGridLabelD = 0;  // transparent text
+inline std::int16_t nGridLabelSize = 0;  // size, points
+inline bool bGridLabelItalic = false;  // italic
+inline std::int16_t nGridLabelBold = 0;  // bold
+inline std::int16_t nGridLabelTransp = 0;  // transparent text
 
 // Label drawing state.
 inline gdi::VbColor nRgbVG = 0;  // label text

@@ -3,6 +3,7 @@
 // with the labels' hit regions for the calibration dialog.
 #include "calibration/CalibrationDialog.h"
 #include "calibration/CalibrationModel.h"
+#include "calibration/Graticule.h"
 #include "calibration/Map.h"
 #include "calibration/MapDrawing.h"
 #include "calibration/frmMDI.h"
@@ -39,10 +40,10 @@ const bool registered = vb::registerSharedState([] {
     nMapX = 0;
     nMapY = 0;
     strGridLabelFont.clear();
-    nGridLabelA = 0;
-    nGridLabelB = false;
-    nGridLabelC = 0;
-    nGridLabelD = 0;
+    nGridLabelSize = 0;
+    bGridLabelItalic = false;
+    nGridLabelBold = 0;
+    nGridLabelTransp = 0;
     nRgbVG = 0;
     nRgbHG = 0;
     nRgbRA = 0;
@@ -151,13 +152,7 @@ void Redraw::run()
         m.SY = mapview::scrollOffset(clip.ClipY, m.Bzf);
     });
     // The label font: the grid's label font once the font window set one.
-    vb::ignoreErrors([&] {
-        surface.setFontName(strGridLabelFont.isEmpty() ? QStringLiteral("Courier New") : strGridLabelFont);
-    });
-    vb::ignoreErrors([&] { surface.setFontSize(nGridLabelA > 5 ? nGridLabelA : 9); });
-    vb::ignoreErrors([&] { surface.setFontTransparent(nGridLabelD != 0); });
-    vb::ignoreErrors([&] { surface.setFontItalic(nGridLabelB); });
-    vb::ignoreErrors([&] { surface.setFontBold(nGridLabelC != 0); });
+    Set_GridLabelFont(surface);
     vb::ignoreErrors([&] { surface.setFillStyle(1); });
     vb::ignoreErrors([&] { surface.setDrawWidth(2); });
     vb::ignoreErrors([&] { surface.Cls(); });

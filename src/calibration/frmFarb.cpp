@@ -98,6 +98,13 @@ void frmFarb::Form_Load()
     vb::Steps step = farbSteps();
     step([this] { move(1, 1); });
     step([] { tiklon::frmMDI->Farbfrm = true; });
+    // The toolbar's "Farbe" stays pressed while the window is open.
+    step([] {
+        QAction* button = tiklon::frmMDI->button(QStringLiteral("Farbe"));
+        forms::frmMDI::setButtonTag(button, QStringLiteral("ein"));
+        button->setCheckable(true);
+        button->setChecked(true);
+    });
     step([] { Set_ToolWindowPos(); });
     step([this] { Frame2->clearSelection(); });
     step([this] {

@@ -225,6 +225,7 @@ void frmGrid::buildOptionsPage()
     fraGridWeite->setMouseTracking(true);
     cmbGridSize = named(new ui::Tagged<QComboBox>(fraGridWeite), "cmbGridSize");
     cmbGridSize->setEditable(true);
+    cmbGridSize->setInsertPolicy(QComboBox::NoInsert);
     cmbGridSize->setEditText(QStringLiteral("GridSize"));
     cmbGridSize->setToolTip(QStringLiteral("Tragen Sie hier den gewünschten Abstand der Gitterlinien ein"));
     auto* spacing = new QVBoxLayout(fraGridWeite);
@@ -446,8 +447,13 @@ void frmGrid::connectHandlers()
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
-    connect(cmdFarbe, &QPushButton::clicked, this, [] { dialog::cmdFarbe_Click(); });
-    connect(cmdLineBreite, &QPushButton::clicked, this, [] { dialog::cmdLineBreite_Click(); });
+    connect(cmdFarbe, &QPushButton::clicked, this, [this] { cmdFarbe_Click(); });
+    connect(cmdLineBreite, &QPushButton::clicked, this, [this] { cmdLineBreite_Click(); });
+    connect(cmdStil, &QPushButton::clicked, this, [this] { cmdStil_Click(); });
+    connect(cmdSchrift, &QPushButton::clicked, this, [this] { cmdSchrift_Click(); });
+    connect(cmbBeschrift, &QComboBox::activated, this, [this] { cmbBeschrift_Click(); });
+    // A choice from the list is a click; typed text waits for the frame.
+    connect(cmbGridSize, &QComboBox::activated, this, [this] { cmbGridSize_Click(); });
     // The datum boxes: typing is a change, a choice from the list a click.
     connect(cmbDatum->lineEdit(), &QLineEdit::textEdited, this, [this] { cmbDatum_Change(); });
     connect(cmbDatum, &QComboBox::activated, this, [this] { cmbDatum_Click(); });
@@ -477,6 +483,14 @@ bool frmGrid::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
         }
+    } else if (event->type() == QEvent::MouseButtonPress) {
+        // The pictures beside the style buttons open the same windows.
+        if (watched == imgFarb)
+            imgFarb_Click();
+        else if (watched == imgBreite)
+            imgBreite_Click();
+        else if (watched == imgStil)
+            imgStil_Click();
     } else if (event->type() == QEvent::MouseMove) {
         if (watched == fraGridTyp)
             fraGridTyp_MouseMove();

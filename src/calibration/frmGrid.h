@@ -262,7 +262,30 @@ public:
     // The datum names 0 to 6 ("CH-1903" … "WGS-84", then empty); other
     // indexes give the empty text.
     static QString Kartendatum(int i);
+    // The geographic spacings: the divisions of the larger extent of P1-P3
+    // and P1-P7 in decimal degrees or in degrees, minutes and seconds,
+    // then the spacing in effect. Points without degrees, and a metric
+    // grid, leave the list as it is.
     void List_Gitter_Abstand();
+
+    // --- the options page -------------------------------------------------------------
+    // The label choice: nLabel, then the grid redrawn (metric) or the
+    // graticule rebuilt and redrawn (geographic, with a spacing).
+    void cmbBeschrift_Click();
+    // A spacing chosen or typed: a graticule's interval (dDiv, strGeoText3)
+    // rebuilt, or "Keine Teilung"; the same interval again changes nothing.
+    // Then the map redrawn and the calibration marked changed.
+    void cmbGridSize_Click();
+    // The style windows for the grid: colour (only "Linienfarbe"), line
+    // width, line style (only while cmdStil is enabled, with hint 636) and
+    // the label font; the pictures beside the buttons do the same.
+    void cmdFarbe_Click();
+    void cmdLineBreite_Click();
+    void cmdStil_Click();
+    void cmdSchrift_Click();
+    void imgFarb_Click();
+    void imgBreite_Click();
+    void imgStil_Click();
 
     // --- choosing and typing corners ---------------------------------------------------------
     // Corner Index chosen: its boxes enabled, a preview of the corners so
@@ -319,8 +342,6 @@ public:
     // Checks the geographic degree boxes after a point was placed. Waits
     // for the geographic degree entry: checks nothing yet.
     void Pruef_Geo_Textfelder();
-    // A spacing typed or chosen: waits for the grid appearance settings.
-    void cmbGridSize_Click();
     // The metric save: checks the corners, fits the grid and writes the
     // metric calibration file; a failure shows one message and changes nothing.
     void saveMetric();

@@ -143,9 +143,9 @@ void frmSchrift::Form_Load()
         cmbFontsize->addItems(sizes);
     });
     step([this] {
-        if (nGridLabelA <= 5)
-            nGridLabelA = 10;
-        cmbFontsize->setEditText(QString::number(nGridLabelA));
+        if (nGridLabelSize <= 5)
+            nGridLabelSize = 10;
+        cmbFontsize->setEditText(QString::number(nGridLabelSize));
     });
     step([this] {
         move(1, 1);
@@ -154,15 +154,15 @@ void frmSchrift::Form_Load()
     });
     step([this] { Set_Buttons(false); });
     step([this] {
-        if (nGridLabelB) {
+        if (bGridLabelItalic) {
             optKursiv->setChecked(true);
             optKursiv_Click();
         }
-        if (nGridLabelC != 0) {
+        if (nGridLabelBold != 0) {
             chkFett->setChecked(true);
             chkFett_Click();
         }
-        if (nGridLabelD != 0) {
+        if (nGridLabelTransp != 0) {
             chkTransp->setChecked(true);
             chkTransp_Click();
         }
@@ -292,12 +292,12 @@ void frmSchrift::cmdTake_Click()
     vb::ignoreErrors([this] { nSchriftGroesse = vb::CInt(cmbFontsize->currentText()); });
     vb::ignoreErrors([this] {
         // A size below 5 is kept as 5, which the redraw takes as no size.
-        nGridLabelA = std::int16_t(std::max(5.0, std::nearbyint(vb::Val(cmbFontsize->currentText()))));
+        nGridLabelSize = std::int16_t(std::max(5.0, std::nearbyint(vb::Val(cmbFontsize->currentText()))));
     });
     vb::ignoreErrors([this] {
-        nGridLabelB = optKursiv->isChecked();
-        nGridLabelC = chkFett->isChecked() ? 1 : 0;
-        nGridLabelD = chkTransp->isChecked() ? 1 : 0;
+        bGridLabelItalic = optKursiv->isChecked();
+        nGridLabelBold = chkFett->isChecked() ? 1 : 0;
+        nGridLabelTransp = chkTransp->isChecked() ? 1 : 0;
     });
     if (tag == QLatin1String("Grid")) {
         vb::ignoreErrors([] { Redraw_Map(); });

@@ -1,7 +1,11 @@
 #include "common/GraticuleMath.h"
 
+#include "platform/gdi/Surface.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/Numbers.h"
 #include "platform/runtime/VbError.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace graticule {
@@ -59,15 +63,68 @@ std::int16_t Teilmodus(float g1, float g2, double division, float& slope)
 
 void Thin_GeoLabels(std::vector<GridLabelRecord>& labels, int n, int nLabel)
 {
+    Thin_GeoLabels(std::min(n, int(labels.size()) - 1), nLabel,
+                   [&](int i) { labels[std::size_t(i)].Text = QString(15, QLatin1Char(' ')); });
+}
+
+void Thin_GeoLabels(int n, int nLabel, const std::function<void(int)>& blank)
+{
     if (nLabel <= 1 || n < 1)
         return;
     int c = 0;
-    for (int m = 1; m <= n && m < int(labels.size()); ++m) {
-        if (++c == nLabel)
+    for (int i = 1; i <= n; ++i) {
+        if (++c >= nLabel)
             c = 0;
         else
-            labels[std::size_t(m)].Text = QString(15, QLatin1Char(' '));
+            blank(i);
     }
+}
+
+QString Format_Dezimal(const QString& divisionText)
+{
+    QString number;
+    vb::ignoreErrors([&] { number = vb::Str(vb::CDbl(divisionText)); });
+    qsizetype sep = number.indexOf(QLatin1Char('.'));
+    if (sep < 0)
+        sep = number.indexOf(QLatin1Char(','));
+    if (sep < 0)
+        return QStringLiteral("###");
+    const qsizetype n = number.size() - sep - 1;
+    return QStringLiteral("###.") + QStringLiteral("0#######").left(n);
+}
+
+bool Pixel_In_Karte(qint64 x, qint64 y, qint64 W, qint64 H)
+{
+    return x >= 0 && x <= W && y >= 0 && y <= H;
+}
+
+bool Area2(const QPoint& a, const QPoint& b, const QPoint& c)
+{
+    // 32-bit coordinates: differences fit 33 bits, their products 66; the
+    // 128-bit products decide the side exactly.
+    const __int128 d = __int128(qint64(b.x()) - a.x()) * (qint64(c.y()) - a.y()) -
+                       __int128(qint64(c.x()) - a.x()) * (qint64(b.y()) - a.y());
+    return d >= 0;
+}
+
+bool Lines_Cross(const QPoint& p1, const QPoint& p2, const QPoint& p3, const QPoint& p4)
+{
+    return Area2(p1, p2, p3) != Area2(p1, p2, p4) && Area2(p3, p4, p1) != Area2(p3, p4, p2);
+}
+
+bool Search_Crossing(const QPoint& from, const QPoint& p, int W, int H)
+{
+    const QPoint edges[4][2] = {{{0, 0}, {W, 0}}, {{0, 0}, {0, H}}, {{0, H}, {W, H}}, {{W, 0}, {W, H}}};
+    for (const auto& edge : edges)
+        if (Lines_Cross(from, p, edge[0], edge[1]))
+            return true;
+    return false;
+}
+
+double Next_PrintZone(gdi::Surface& s, double x)
+{
+    const double zone = 14 * s.TextWidth(QStringLiteral("x"));
+    return zone > 0 ? (std::floor(x / zone) + 1) * zone : x;
 }
 
 }  // namespace graticule

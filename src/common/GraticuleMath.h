@@ -4,10 +4,16 @@
 // the data passed in; the grids themselves live with each program.
 #pragma once
 
+#include <QPoint>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
+
+namespace gdi {
+class Surface;
+}
 
 namespace graticule {
 
@@ -41,5 +47,28 @@ std::int16_t Teilmodus(float g1, float g2, double division, float& slope);
 // Keeps the labels of lines nLabel, 2·nLabel, … among lines 1..n and blanks
 // the others; nothing changes for nLabel below 2 or n below 1.
 void Thin_GeoLabels(std::vector<GridLabelRecord>& labels, int n, int nLabel);
+// The same rule for any record array: `blank` empties the label of line i.
+void Thin_GeoLabels(int n, int nLabel, const std::function<void(int)>& blank);
+
+// The number mask of decimal grid labels from the division's text: "###"
+// without decimals, else "###." and one "0" then "#" up to the text's
+// decimals (at most eight). The text is read as a number first, so "0,50"
+// and "0.5" both count one decimal.
+QString Format_Dezimal(const QString& divisionText);
+
+// Whether a map pixel lies on the map (0..W, 0..H, edges included).
+bool Pixel_In_Karte(qint64 x, qint64 y, qint64 W, qint64 H);
+// Whether c lies left of or on the line a->b (the cross product >= 0),
+// computed exactly: no coordinate difference can overflow.
+bool Area2(const QPoint& a, const QPoint& b, const QPoint& c);
+// Whether the segments p1-p2 and p3-p4 cross (by the sides of Area2).
+bool Lines_Cross(const QPoint& p1, const QPoint& p2, const QPoint& p3, const QPoint& p4);
+// Whether the segment from -> p crosses an edge of the map rectangle
+// 0..W × 0..H (top, left, bottom, right in this order).
+bool Search_Crossing(const QPoint& from, const QPoint& p, int W, int H);
+
+// The start of the next print zone after x on a surface: zones are 14
+// average character widths of its font wide, from the left edge.
+double Next_PrintZone(gdi::Surface& s, double x);
 
 }  // namespace graticule

@@ -1,6 +1,7 @@
 #include "coordinates/DegreeTexts.h"
 
 #include "coordinates/GeoModel.h"
+#include "common/GraticuleMath.h"
 #include "coordinates/GridState.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Numbers.h"
@@ -12,15 +13,7 @@ namespace coordinates {
 
 QString Format_Dezimal()
 {
-    QString number;
-    vb::ignoreErrors([&] { number = vb::Str(vb::CDbl(strDiv)); });
-    qsizetype sep = number.indexOf(QLatin1Char('.'));
-    if (sep < 0)
-        sep = number.indexOf(QLatin1Char(','));
-    if (sep < 0)
-        return QStringLiteral("###");
-    const qsizetype n = number.size() - sep - 1;
-    return QStringLiteral("###.") + QStringLiteral("0#######").left(n);
+    return graticule::Format_Dezimal(strDiv);
 }
 
 QString Format_GeoLabel(QString& text, const QString& kind)

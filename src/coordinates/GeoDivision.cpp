@@ -2,6 +2,7 @@
 
 #include "coordinates/DegreeTexts.h"
 #include "coordinates/GridState.h"
+#include "common/GraticuleMath.h"
 #include "document/EntryDatabase.h"
 #include "mapview/Map.h"
 #include "platform/runtime/ErrorReport.h"
@@ -412,38 +413,23 @@ void Teil_Laengen(float slope)
 
 bool Pixel_In_Karte(std::int16_t x, std::int16_t y)
 {
-    return x >= 0 && x <= doc::nMapWidth && y >= 0 && y <= doc::nMapHeight;
+    return graticule::Pixel_In_Karte(x, y, doc::nMapWidth, doc::nMapHeight);
 }
 
 bool Search_Crossing(const GridPoint& p)
 {
-    const std::int16_t W = std::int16_t(std::min(doc::nMapWidth, 32767));
-    const std::int16_t H = std::int16_t(std::min(doc::nMapHeight, 32767));
-    const GridPoint corners[4][2] = {{{0, 0}, {W, 0}}, {{0, 0}, {0, H}}, {{0, H}, {W, H}}, {{W, 0}, {W, H}}};
-    for (const auto& edge : corners)
-        if (Lines_Cross(current, p, edge[0], edge[1]))
-            return true;
-    return false;
+    return graticule::Search_Crossing(QPoint(current.x, current.y), QPoint(p.x, p.y), std::min(doc::nMapWidth, 32767),
+                                      std::min(doc::nMapHeight, 32767));
 }
 
 bool Lines_Cross(const GridPoint& p1, const GridPoint& p2, const GridPoint& p3, const GridPoint& p4)
 {
-    return Area2(p1, p2, p3) != Area2(p1, p2, p4) && Area2(p3, p4, p1) != Area2(p3, p4, p2);
+    return graticule::Lines_Cross(QPoint(p1.x, p1.y), QPoint(p2.x, p2.y), QPoint(p3.x, p3.y), QPoint(p4.x, p4.y));
 }
 
 bool Area2(const GridPoint& a, const GridPoint& b, const GridPoint& c)
 {
-    long d[4] = {long(b.x) - a.x, long(c.y) - a.y, long(c.x) - a.x, long(b.y) - a.y};
-    // A difference beyond 16 bits overflowed in the original, which then
-    // took every difference at a tenth; a tenth always fits.
-    for (long v : d) {
-        if (v < -32768 || v > 32767) {
-            for (long& w : d)
-                w /= 10;
-            break;
-        }
-    }
-    return double(d[0]) * d[1] - double(d[2]) * d[3] >= 0;
+    return graticule::Area2(QPoint(a.x, a.y), QPoint(b.x, b.y), QPoint(c.x, c.y));
 }
 
 }  // namespace coordinates

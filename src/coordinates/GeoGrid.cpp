@@ -229,12 +229,6 @@ void Draw_GeoGrid()
     vb::ignoreErrors([] { Map->update(); });
 }
 
-double Next_PrintZone(gdi::Surface& s, double x)
-{
-    const double zone = 14 * s.TextWidth(QStringLiteral("x"));
-    return zone > 0 ? (std::floor(x / zone) + 1) * zone : x;
-}
-
 void Set_Geo_Ziel(const QString& strZiel)
 {
     gdi::Surface* target = gdi::drawTarget(strZiel);

@@ -3,6 +3,8 @@
 // preparation of a drawing target with the grid's font, colours and pen.
 #pragma once
 
+#include "common/GraticuleMath.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -37,8 +39,7 @@ void Set_Geo_Ziel(const QString& strZiel);
 // set: setting that would clear an image surface.
 void Write_GridLabel(gdi::Surface& s, const QString& text, double x, double y);
 
-// The start of the next print zone after x (a print's "," separator):
-// zones are 14 average character widths wide, from the left edge.
-double Next_PrintZone(gdi::Surface& s, double x);
+// The start of the next print zone after x (a print's "," separator).
+using graticule::Next_PrintZone;
 
 }  // namespace coordinates

@@ -5,6 +5,7 @@
 #include "ToolFixture.h"
 
 #include "calibration/CalibrationModel.h"
+#include "calibration/DegreeTexts.h"
 #include "calibration/frmGrid.h"
 #include "calibration/frmInfo.h"
 
@@ -17,6 +18,19 @@ namespace tooltest {
 inline QString res(int n)
 {
     return vb::LoadResString(n);
+}
+
+// Geographic point n at map pixel (x, y) with its degrees, defined.
+inline void place(int n, int x, int y, double lon, double lat)
+{
+    tiklon::GeoRfptRecord& p = tiklon::arrGeoRfPkt[size_t(n)];
+    p.xPix = x;
+    p.yPix = y;
+    p.Lon = lon;
+    p.Lat = lat;
+    p.LonText = tiklon::Format_LaengeDec(lon);
+    p.LatText = tiklon::Format_BreiteDec(lat);
+    tiklon::arrRefPkt[size_t(n)].Status = true;
 }
 
 using tiklon::forms::frmGrid;

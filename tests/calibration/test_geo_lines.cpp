@@ -41,19 +41,6 @@ void newMap(int width, int height, const QString& name = QStringLiteral("Karte.b
     tiklon::nGeoFormat = true;
 }
 
-// Point n at map pixel (x, y) with its degrees, defined.
-void place(int n, int x, int y, double lon, double lat)
-{
-    tiklon::GeoRfptRecord& p = arrGeoRfPkt[size_t(n)];
-    p.xPix = x;
-    p.yPix = y;
-    p.Lon = lon;
-    p.Lat = lat;
-    p.LonText = tiklon::Format_LaengeDec(lon);
-    p.LatText = tiklon::Format_BreiteDec(lat);
-    arrRefPkt[size_t(n)].Status = true;
-}
-
 // Nine points on straight rows at y and columns at x, degrees lons by lats.
 void placeGrid(const std::array<int, 3>& x, const std::array<int, 3>& y, const std::array<double, 3>& lons,
                const std::array<double, 3>& lats)
@@ -670,6 +657,38 @@ TEST_F(GeoLines, TestenWritesEveryLineIntoAFreshLogAndOffersIt)
     ASSERT_EQ(opened.size(), 1);
     EXPECT_TRUE(opened[0].text.endsWith(QStringLiteral("Muster.log")) ||
                 opened[0].detail.endsWith(QStringLiteral("Muster.log")));
+}
+
+TEST_F(GeoLines, TestenCancelledOrFailedKeepsThePreviousLog)
+{
+    frmGrid& d = open(0, 400, 300);
+    // Uneven latitude steps: the first check asks, No cancels.
+    newMap(2000, 1000, QStringLiteral("Muster.bmp"));
+    placeGrid({100, 1000, 1900}, {100, 500, 600}, {8.5, 10, 11.5}, {49, 48.5, 48});
+    tiklon::Open_CheckLog();
+    tiklon::checkLog.writeLine(QStringLiteral("alt"));
+    tiklon::checkLog.close();
+    const QString old = logText();
+    testenv::host().answerMessage(ui::vbNo);
+    d.cmdGeoTest_Click();
+    EXPECT_FALSE(tiklon::checkLog.isOpen());
+    EXPECT_EQ(logText(), old);
+    ASSERT_EQ(testenv::host().messages().size(), 1);
+    EXPECT_TRUE(testenv::host().messages()[0].startsWith(QStringLiteral("Unterschiedliche Distanzen der Breitengrade")));
+
+    // A log that cannot be written (a map name Windows-1252 cannot hold):
+    // the message, and the old file stays.
+    testenv::host().reset();
+    newMap(2000, 1000, QStringLiteral("Karte\u2713.bmp"));
+    placeGrid({100, 1000, 1900}, {100, 500, 900}, {8.5, 10, 11.5}, {49, 48.5, 48});
+    const QString path = testenv::tempDir() + QStringLiteral("/Karte\u2713.log");
+    vb::writeFileBytes(path, QByteArrayLiteral("alt\r\n"));
+    testenv::host().answerMessage(ui::vbOK);
+    d.cmdGeoTest_Click();
+    EXPECT_EQ(vb::readFileBytes(path), QByteArrayLiteral("alt\r\n"));
+    EXPECT_FALSE(tiklon::checkLog.isOpen());
+    ASSERT_EQ(testenv::host().messages().size(), 1);
+    EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Fehler: geografische Koordinaten prüfen"));
 }
 
 // --- locating a position -----------------------------------------------------------------------

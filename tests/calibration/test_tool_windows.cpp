@@ -301,7 +301,7 @@ TEST_F(ToolWindows, FontWindowForTheGridLabels)
     EXPECT_TRUE(s.cmbFont->findText(QStringLiteral("Courier New")) >= 0);
     // The tag "Old" makes the button do nothing.
     s.cmdTake_Click();
-    EXPECT_EQ(tiklon::nGridLabelA, 10);
+    EXPECT_EQ(tiklon::nGridLabelSize, 10);
     d.selectTab(2);
     ASSERT_TRUE(d.pageShown(d.picOptions[1]));
     s.cmbFontsize->setEditText(QStringLiteral("3"));
@@ -309,9 +309,9 @@ TEST_F(ToolWindows, FontWindowForTheGridLabels)
     s.chkFett->click();
     EXPECT_TRUE(s.cmdTake->isEnabled());
     s.cmdTake->click();
-    EXPECT_EQ(tiklon::nGridLabelA, 5);
+    EXPECT_EQ(tiklon::nGridLabelSize, 5);
     EXPECT_EQ(tiklon::strGridLabelFont, QStringLiteral("Courier New"));
-    EXPECT_EQ(tiklon::nGridLabelC, 1);
+    EXPECT_EQ(tiklon::nGridLabelBold, 1);
     EXPECT_TRUE(tiklon::frmMDI->Schriftfrm);
     EXPECT_TRUE(s.isVisible());
 }
