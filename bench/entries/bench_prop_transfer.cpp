@@ -15,30 +15,13 @@ namespace {
 
 QString transferTemplate()
 {
-    const QString path = bench::folder().path() + QStringLiteral("/Amsel.vorlage");
-    if (QFile::exists(path))
-        return path;
-    if (!QFile::copy(bench::entryDatabase(10000), path))
-        std::abort();
-    sqlite3* db = nullptr;
-    sqlite3_open(QFile::encodeName(path).constData(), &db);
-    sqlite3_exec(db, "UPDATE MapData SET Eintrag = rowid || ' Amsel' WHERE rowid > 1 AND rowid % 10 = 0", nullptr,
-                 nullptr, nullptr);
-    sqlite3_close(db);
-    return path;
+    return bench::derivedDatabase(bench::folder().path() + QStringLiteral("/Amsel.vorlage"), 10000,
+                                  "UPDATE MapData SET Eintrag = rowid || ' Amsel' WHERE rowid > 1 AND rowid % 10 = 0");
 }
 
 void openTransferCopy(const QString& templatePath)
 {
-    const QString mdb = bench::folder().path() + QStringLiteral("/Amsel.MDB");
-    if (::Tbl.loaded() && doc::rsMapData)
-        doc::Close_Tabelle(1);
-    QFile::remove(mdb);
-    if (!QFile::copy(templatePath, mdb))
-        std::abort();
-    QFile::setPermissions(mdb, QFile::ReadOwner | QFile::WriteOwner);
-    doc::strMapPath = bench::folder().path() + QStringLiteral("/Amsel.bmp");
-    doc::Open_Tabelle(1);
+    bench::openFreshCopy(templatePath, QStringLiteral("Amsel"));
 }
 
 entries::TransferSource source()
