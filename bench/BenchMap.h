@@ -133,6 +133,36 @@ inline QString entryDatabase(int rows, bool mixed = false)
     return path;
 }
 
+// A template entry database at path, made once: a copy of the database of
+// `rows` texts, changed by the SQL.
+inline QString derivedDatabase(const QString& path, int rows, const char* sql)
+{
+    if (QFile::exists(path))
+        return path;
+    if (!QFile::copy(entryDatabase(rows), path))
+        std::abort();
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &db);
+    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return path;
+}
+
+// Opens a fresh copy of the template as the entry database of the map
+// `name`.bmp in the bench folder, closing the table open before.
+inline void openFreshCopy(const QString& templatePath, const QString& name)
+{
+    const QString mdb = folder().path() + QLatin1Char('/') + name + QStringLiteral(".MDB");
+    if (::Tbl.loaded() && doc::rsMapData)
+        doc::Close_Tabelle(1);
+    QFile::remove(mdb);
+    if (!QFile::copy(templatePath, mdb))
+        std::abort();
+    QFile::setPermissions(mdb, QFile::ReadOwner | QFile::WriteOwner);
+    doc::strMapPath = folder().path() + QLatin1Char('/') + name + QStringLiteral(".bmp");
+    doc::Open_Tabelle(1);
+}
+
 inline forms::Map& mapWindow()
 {
     ensureApp();

@@ -23,33 +23,16 @@ namespace {
 // template beside it.
 QString markedTemplate(int step)
 {
-    const QString path = bench::folder().path() + QStringLiteral("/Markiert%1.vorlage").arg(step);
-    if (QFile::exists(path))
-        return path;
-    if (!QFile::copy(bench::entryDatabase(10000), path))
-        std::abort();
-    sqlite3* db = nullptr;
-    sqlite3_open(QFile::encodeName(path).constData(), &db);
     const QByteArray sql = "UPDATE MapData SET Typ = (Typ % 100) + 100 WHERE Typ >= 0 AND rowid > 1 AND rowid % " +
                            QByteArray::number(step) + " = 0; UPDATE MapData SET Typ = Typ % 100 WHERE Typ >= 0 "
                            "AND rowid % " + QByteArray::number(step) + " <> 0";
-    sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    return path;
+    return bench::derivedDatabase(bench::folder().path() + QStringLiteral("/Markiert%1.vorlage").arg(step), 10000,
+                                  sql.constData());
 }
 
-// Opens the map with a fresh copy of the template as its entry database.
 void openCopy(const QString& templatePath)
 {
-    const QString mdb = bench::folder().path() + QStringLiteral("/Markiert.MDB");
-    if (::Tbl.loaded() && doc::rsMapData)
-        doc::Close_Tabelle(1);
-    QFile::remove(mdb);
-    if (!QFile::copy(templatePath, mdb))
-        std::abort();
-    QFile::setPermissions(mdb, QFile::ReadOwner | QFile::WriteOwner);
-    doc::strMapPath = bench::folder().path() + QStringLiteral("/Markiert.bmp");
-    doc::Open_Tabelle(1);
+    bench::openFreshCopy(templatePath, QStringLiteral("Markiert"));
 }
 
 void BM_DeleteMarkedRows(benchmark::State& state)

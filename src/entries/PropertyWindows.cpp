@@ -171,12 +171,6 @@ frmLineEndpunkte::frmLineEndpunkte()
     box->addWidget(lblLine);
 }
 
-frmPropTransfer::frmPropTransfer()
-    : doc::ToolWindowForm(QStringLiteral("frmPropTransfer"),
-                          QStringLiteral("Eigenschaften auf andere Einträge übertragen"), &frmMDI::PropTransferfrm)
-{
-}
-
 frmInfo::frmInfo() : doc::ToolWindowForm(QStringLiteral("frmInfo"), QStringLiteral("Zuordnung"), &frmMDI::Infofrm)
 {
     auto* box = new QVBoxLayout(this);

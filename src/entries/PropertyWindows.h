@@ -115,14 +115,6 @@ public:
     QLabel* lblLine = nullptr;
 };
 
-// The property-transfer window. SetPropObjekt waits for its own part.
-class frmPropTransfer : public doc::ToolWindowForm {
-    Q_OBJECT
-public:
-    frmPropTransfer();
-    void SetPropObjekt() {}
-};
-
 // The assignment info window of entries to areas and lines: what is to be
 // assigned waits here until the user activates the target. The property
 // dialogs built on it later add their own controls.
@@ -146,5 +138,4 @@ inline ui::FormRef<forms::frmDrawBreite> frmDrawBreite;
 inline ui::FormRef<forms::frmFigur> frmFigur;
 inline ui::FormRef<forms::frmRfline> frmRfline;
 inline ui::FormRef<forms::frmLineEndpunkte> frmLineEndpunkte;
-inline ui::FormRef<forms::frmPropTransfer> frmPropTransfer;
 inline ui::FormRef<forms::frmInfo> frmInfo;

@@ -7,6 +7,7 @@
 #include "entries/Palette.h"
 #include "entries/FontWindow.h"
 #include "entries/PropertyWindows.h"
+#include "entries/PropTransfer.h"
 #include "exchange/NotePad.h"
 #include "mainwindow/PopupMenus.h"
 #include "mainwindow/frmMDI.h"

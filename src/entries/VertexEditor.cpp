@@ -5,6 +5,7 @@
 #include "document/ToolWindows.h"
 #include "entries/FieldValues.h"
 #include "entries/LineAreaWindows.h"
+#include "entries/EntrySize.h"
 #include "entries/LinesAreas.h"
 #include "entries/VertexCorrection.h"
 #include "mainwindow/HelpCommands.h"
@@ -124,10 +125,8 @@ void frmFlKord::Form_Load()
     });
     ::frmMDI->AForm = true;
     FlBz = 0;
-    vb::ignoreErrors([this] {
-        entryBookmark_ = doc::rsMapData.Bookmark();
-        FlBz = entries::int16Of(doc::rsMapData.Fields("Größe").Value());
-    });
+    vb::ignoreErrors([this] { entryBookmark_ = doc::rsMapData.Bookmark(); });
+    entries::Set_Groesse(FlBz);
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     vb::ignoreErrors([this] { move(1, 1); });
 }
@@ -145,20 +144,13 @@ void frmFlKord::Form_Unload(int& Cancel)
     // The label size goes back to the entry the editor was opened for, not
     // to whatever row is current now.
     if (FlBz > 0 && !entryBookmark_.isEmpty()) {
-        vb::ignoreErrors([this] {
-            dao::Recordset& rs = doc::rsMapData;
-            const QString current = rs.Bookmark();
-            rs.setBookmark(entryBookmark_);
-            rs.Edit();
-            rs.Fields("Größe").setValue(FlBz);
-            rs.Update();
-            rs.setBookmark(current);
-            setTableDirty();
-        });
-        vb::ignoreErrors([] {
-            ::Map->Text2->hide();
-            mapview::Redraw_Map();
-        });
+        dao::Recordset& rs = doc::rsMapData;
+        QString current;
+        vb::ignoreErrors([&] { current = rs.Bookmark(); });
+        if (vb::ignoreErrors([&] { rs.setBookmark(entryBookmark_); })) {
+            entries::Set_Groesse(FlBz);
+            vb::ignoreErrors([&] { rs.setBookmark(current); });
+        }
     }
     if (::Map.loaded())
         ::Map->PolyAkt = false;

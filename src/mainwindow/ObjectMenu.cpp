@@ -1,20 +1,37 @@
 // The object menu's commands on existing entries: visibility and activity,
-// the layer order of the active entry and its copy and duplicate, unmarking,
-// and the paste item's state when the menu opens.
+// the layer order of the active entry and its copy, duplicate and paste,
+// marking, aligning and unmarking, the tool windows and procedures of lines,
+// areas, figures and pictures, the reports and the reference line, and the
+// paste item's state when the menu opens.
 #include "mainwindow/frmMDI.h"
 
+#include "analysis/LineAreaReports.h"
 #include "document/EntryDatabase.h"
+#include "entries/Corners.h"
+#include "entries/DeleteEntry.h"
 #include "entries/EntryCommands.h"
+#include "entries/FieldValues.h"
+#include "entries/FigureWindows.h"
+#include "entries/LineAreaWindows.h"
 #include "entries/LinesAreas.h"
 #include "entries/MarkedEntries.h"
+#include "entries/PictureInsert.h"
+#include "entries/PolyLabels.h"
+#include "entries/PropTransfer.h"
 #include "entries/PropertyWindows.h"
+#include "entries/ReferencePoint.h"
+#include "entries/frmDigi.h"
+#include "exchange/frmClipboard.h"
+#include "mapview/GridLabelColours.h"
 #include "mapview/Map.h"
 #include "mainwindow/MenuStates.h"
+#include "mainwindow/ObjectMenu.h"
 #include "mapview/Handles.h"
 #include "mapview/Redraw.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/MsgAnswer.h"
 #include "platform/runtime/StringTable.h"
+#include "platform/runtime/Strings.h"
 #include "platform/ui/Clipboard.h"
 #include "table/EntryLists.h"
 #include "table/Tbl.h"
@@ -32,9 +49,9 @@ void moveEntry(int mode)
 }
 
 // The handlers go on after a failing step and report nothing themselves.
-void run(const std::function<void()>& fn)
+bool run(const std::function<void()>& fn)
 {
-    vb::ignoreErrors(fn);
+    return vb::ignoreErrors(fn);
 }
 
 // The active row's ID and Eintrag, and where its assignment to an area
@@ -122,6 +139,25 @@ void frmMDI::connectObjectMenu()
     connectItem(mnuAdGroup, &frmMDI::mnuAdGroup_Click);
     connectItem(mnuLnKorr, &frmMDI::mnuLnKorr_Click);
     connectItem(mnuFlKorr, &frmMDI::mnuFlKorr_Click);
+    connectItem(mnuLnStil, &frmMDI::mnuLnStil_Click);
+    connectItem(mnuLnSplines, &frmMDI::mnuLnSplines_Click);
+    connectItem(mnuLnTitle, &frmMDI::mnuLnTitle_Click);
+    connectItem(mnuFl_Digi, &frmMDI::mnuFl_Digi_Click);
+    connectItem(mnuFill, &frmMDI::mnuFill_Click);
+    connectItem(mnuFlSplines, &frmMDI::mnuFlSplines_Click);
+    connectItem(mnuFlTitle, &frmMDI::mnuFlTitle_Click);
+    connectItem(mnuFigDraw, &frmMDI::mnuFigDraw_Click);
+    connectItem(mnuFigFill, &frmMDI::mnuFigFill_Click);
+    connectItem(mnuFigKorr, &frmMDI::mnuFigKorr_Click);
+    connectItem(mnuEigenschaften, &frmMDI::mnuEigenschaften_Click);
+    connectItem(mnuBildEintrag, &frmMDI::mnuBildEintrag_Click);
+    connectItem(mnuDelEintrg, &frmMDI::mnuDelEintrg_Click);
+    connectItem(mnuCalc, &frmMDI::mnuCalc_Click);
+    connectItem(mnuMark, &frmMDI::mnuMark_Click);
+    connectItem(mnuDelRfline, &frmMDI::mnuDelRfline_Click);
+    connectItem(mnuPropTransfer, &frmMDI::mnuPropTransfer_Click);
+    if (QMenu* menu = mnuFigur->subMenu())
+        connect(menu, &QMenu::aboutToShow, this, [this] { mnuFigur_Click(); });
     for (ui::MenuItem* item : mnuJust.elements()) {
         const int index = item->Index();
         connect(item, &QAction::triggered, this, [this, index] { mnuJust_Click(index); });
@@ -169,8 +205,36 @@ void frmMDI::mnuEintrCopy_Click()
 
 void frmMDI::mnuEintrPaste_Click()
 {
-    if (!ui::clipboardHasImage() && ui::clipboardText().startsWith(QLatin1Char('#')))
-        moveEntry(4);
+    // A picture is tested before text: a clipboard holding both gives the picture.
+    QString kind;
+    bool picture = false;
+    run([&] { picture = ui::clipboardHasImage(); });
+    if (picture) {
+        kind = QStringLiteral("Bild");
+        run([] { ::frmClipboard->showPicture(ui::clipboardImage()); });
+    } else {
+        QString text;
+        run([&] { text = ui::clipboardText(); });
+        if (text.isEmpty()) {
+            // Nothing to show; a window left open forgets what it held.
+            run([] {
+                if (::frmClipboard.loaded())
+                    ::frmClipboard->Tag.clear();
+            });
+            return;
+        }
+        if (vb::Trim(text).isEmpty())
+            return;
+        if (text.startsWith(QLatin1Char('#'))) {
+            // An entry copied with "&Kopieren".
+            moveEntry(4);
+            return;
+        }
+        kind = QStringLiteral("Text");
+        run([&] { ::frmClipboard->showText(text); });
+        run([] { ::frmClipboard->btnReplace->setVisible(!::Map->Text2->isHidden()); });
+    }
+    run([&] { ::frmClipboard->setKind(kind); });
 }
 
 void frmMDI::mnuObjVisNo_Click()
@@ -336,6 +400,149 @@ void frmMDI::mnuFlKorr_Click()
     entries::Poly_Korrektur(2);
 }
 
+void frmMDI::mnuLnStil_Click()
+{
+    run([] { ::frmLnStil->show(); });
+}
+
+void frmMDI::mnuLnSplines_Click()
+{
+    run([] { entries::Toggle_Kanten(); });
+}
+
+void frmMDI::mnuLnTitle_Click()
+{
+    QString kind = QStringLiteral("Ln");
+    run([&] { entries::Poly_Bezeichner(kind); });
+}
+
+void frmMDI::mnuFl_Digi_Click()
+{
+    run([] { ::frmDigi->show(); });
+}
+
+void frmMDI::mnuFill_Click()
+{
+    run([] { ::frmFill->show(); });
+}
+
+void frmMDI::mnuFlSplines_Click()
+{
+    run([] { entries::Toggle_Kanten(); });
+}
+
+void frmMDI::mnuFlTitle_Click()
+{
+    QString kind = QStringLiteral("Fl");
+    run([&] { entries::Poly_Bezeichner(kind); });
+}
+
+void frmMDI::mnuFigur_Click()
+{
+    short typ = 0;
+    const bool read = run([&] { typ = entries::int16Of(doc::rsMapData.Fields("Typ").Value()); });
+    const bool on = read && mainwindow::figureItemsEnabled(typ);
+    run([&] { mnuFigFill->setEnabled(on); });
+    run([&] { mnuFigKorr->setEnabled(on); });
+}
+
+void frmMDI::mnuFigDraw_Click()
+{
+    run([] { ::Map->lblShape->Tag = QStringLiteral("Neu"); });
+    run([] { ::frmFigur->show(); });
+}
+
+void frmMDI::mnuFigFill_Click()
+{
+    run([] { ::frmFill->show(); });
+    // A grid square's samples take the colour of the grid's labels.
+    run([] {
+        if (entries::int16Of(doc::rsMapData.Fields("Typ").Value()) != 16)
+            return;
+        for (int i = 1; i <= 7; ++i)
+            ::frmFill->Shape[size_t(i)]->setBorderColor(mapview::nGridTextColor);
+    });
+}
+
+void frmMDI::mnuFigKorr_Click()
+{
+    run([] { ::frmFigur->show(); });
+}
+
+void frmMDI::mnuEigenschaften_Click()
+{
+    run([] { ::frmEigenschaften->show(); });
+}
+
+void frmMDI::mnuBildEintrag_Click()
+{
+    run([] {
+        int x = ::Map->XCross;
+        int y = ::Map->YCross;
+        QString file;
+        entries::Insert_Bild(x, y, file);
+    });
+}
+
+void frmMDI::mnuDelEintrg_Click()
+{
+    run([] { entries::Delete_Eintrag(); });
+}
+
+void frmMDI::mnuCalc_Click()
+{
+    short typ = 0;
+    QString id;
+    if (!run([&] { typ = entries::int16Of(doc::rsMapData.Fields("Typ").Value()); }))
+        return;
+    run([&] { id = doc::rsMapData.Fields("ID").Value().toString(); });
+    switch (mainwindow::reportFor(typ, id)) {
+    case mainwindow::EntryReport::Areas:
+        run([] { analysis::Calc_Flaechen_Txt(); });
+        break;
+    case mainwindow::EntryReport::Lines:
+        run([] { analysis::Calc_Linien_Txt(); });
+        break;
+    case mainwindow::EntryReport::None:
+        break;
+    }
+}
+
+void frmMDI::mnuMark_Click()
+{
+    run([] { ::Map->Text2->hide(); });
+    run([] { ::Map->Mark_Obj(); });
+    run([this] {
+        InfoBar->setPanelText(1, vb::LoadResString(93));
+        InfoBar->setPanelText(2, vb::LoadResString(5) + vb::LoadResString(1430) + vb::LoadResString(6));
+        InfoBar->setPanelText(3, QString());
+    });
+    // The map window's position read-out leaves this hint standing.
+    InfoBar->Tag = QStringLiteral("MK");
+}
+
+void frmMDI::mnuDelRfline_Click()
+{
+    bool shown = false;
+    run([&] { shown = !::Map->imgRfLine->isHidden(); });
+    short xline = 0;
+    if (shown)
+        run([&] { xline = entries::int16Of(doc::rsMapData.Fields("Xline").Value()); });
+    if (!shown || xline == 0) {
+        run([] { entries::Msg_Keine_Bezugslinie(); });
+        return;
+    }
+    run([] { ::Map->BezugPunkt = true; });
+    // With the flag set only the reference line goes, and the map is redrawn.
+    run([] { entries::Delete_Eintrag(); });
+    run([] { ::Map->BezugPunkt = false; });
+}
+
+void frmMDI::mnuPropTransfer_Click()
+{
+    run([] { ::frmPropTransfer->show(); });
+}
+
 void frmMDI::Add_Just(QString& sAnswer)
 {
     const Assignment a = activeAssignment();
@@ -365,6 +572,8 @@ bool frmMDI::runEntryKey(const QString& key, bool rightButton)
         mnuEintrCopy_Click();
     else if (key == QLatin1String("Dupl"))
         mnuEintrDupl_Click();
+    else if (key == QLatin1String("Bild"))
+        mnuBildEintrag_Click();
     else if (const qsizetype align = QStringList{QStringLiteral("links"), QStringLiteral("rechts"),
                                                  QStringLiteral("oben"), QStringLiteral("unten"),
                                                  QStringLiteral("gleich")}
@@ -377,3 +586,27 @@ bool frmMDI::runEntryKey(const QString& key, bool rightButton)
 }
 
 }  // namespace forms
+
+namespace mainwindow {
+
+EntryReport reportFor(int typ, const QString& id)
+{
+    if (typ == 4 || typ == 40) {
+        if (id.contains(QLatin1String("Flaeche")))
+            return EntryReport::Areas;
+        if (id.contains(QLatin1String("Lin")))
+            return EntryReport::Lines;
+        return EntryReport::None;
+    }
+    return typ >= 20 && typ <= 23 ? EntryReport::Areas : EntryReport::None;
+}
+
+bool figureItemsEnabled(int typ)
+{
+    // 100 itself stays 100.
+    if (typ > 100)
+        typ %= 100;
+    return typ == 16 || (typ >= 20 && typ <= 24);
+}
+
+}  // namespace mainwindow

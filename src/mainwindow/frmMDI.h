@@ -211,8 +211,8 @@ public:
     void mnuObjLast_Click();
     void mnuEintrDupl_Click();
     void mnuEintrCopy_Click();
-    // Pastes an entry copy ("#" text on the clipboard). Pictures and other
-    // texts become new entries with the clipboard commands, not built yet.
+    // A clipboard picture or text goes to the clipboard window; "#" text
+    // pastes the copied entry.
     void mnuEintrPaste_Click();
     // Hiding, showing, inactivating and activating entries; the list items
     // (index 1 and up) bring back one entry each.
@@ -240,6 +240,26 @@ public:
     // active entry.
     void mnuLnKorr_Click();
     void mnuFlKorr_Click();
+    // The other entry commands: each opens its tool window or calls the
+    // procedure that does the work (ObjectMenu.cpp).
+    void mnuLnStil_Click();
+    void mnuLnSplines_Click();
+    void mnuLnTitle_Click();
+    void mnuFl_Digi_Click();
+    void mnuFill_Click();
+    void mnuFlSplines_Click();
+    void mnuFlTitle_Click();
+    void mnuFigur_Click();  // the submenu "F&igur" opens
+    void mnuFigDraw_Click();
+    void mnuFigFill_Click();
+    void mnuFigKorr_Click();
+    void mnuEigenschaften_Click();
+    void mnuBildEintrag_Click();
+    void mnuDelEintrg_Click();
+    void mnuCalc_Click();
+    void mnuMark_Click();
+    void mnuDelRfline_Click();
+    void mnuPropTransfer_Click();
     // Before an assignment: when the current row is assigned already (">Fl"
     // or ">Li" in its ID) asks whether to remove that assignment and sets
     // sAnswer to "No" whatever the answer; otherwise leaves it unchanged.

@@ -28,6 +28,7 @@
 #include "entries/LinesAreas.h"
 #include "entries/ReferencePoint.h"
 #include "entries/PropertyWindows.h"
+#include "entries/PropTransfer.h"
 #include "exchange/frmClipboard.h"
 #include "gridsquares/frmRaster.h"
 #include "mainwindow/PopupMenus.h"

@@ -498,9 +498,13 @@ TEST(MouseRelease, OrderOfTests)
     map.Form_MouseUp(1, 1, 30.5f, 41.5f);
     EXPECT_EQ(map.XCross, 30);
     EXPECT_EQ(map.YCross, 42);
-    // Shift with the right button: a picture there; no pop-up.
+    // Shift with the right button: a picture there (the file dialog, cancelled); no pop-up.
+    testenv::host().cancelFile();
     map.Form_MouseUp(2, 1, 60, 70);
     EXPECT_EQ(map.XCross, 60);
+    ASSERT_EQ(testenv::host().shown(ui::TestUiHost::Kind::File).size(), 1);
+    EXPECT_EQ(testenv::host().shown(ui::TestUiHost::Kind::File)[0].title, QStringLiteral("Bildsymbol in die Karte laden"));
+    EXPECT_EQ(map.imgBild->pos(), QPoint(60, 70));
     EXPECT_EQ(frmMDI->mnuObjItem->Caption(), QStringLiteral("Objekt erstellen"));
     // A left release changes nothing more.
     map.Form_MouseUp(1, 0, 90, 90);

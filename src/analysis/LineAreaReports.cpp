@@ -1,0 +1,13 @@
+#include "analysis/LineAreaReports.h"
+
+namespace analysis {
+
+void Calc_Linien_Txt()
+{
+}
+
+void Calc_Flaechen_Txt()
+{
+}
+
+}  // namespace analysis

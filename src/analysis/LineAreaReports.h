@@ -1,0 +1,14 @@
+// Reports on lines and areas in a text window: the line lengths
+// ("Linien.stk") and the area statistics ("Flaechen.stk").
+// Least form: both reports wait for the measuring of lines and areas.
+#pragma once
+
+namespace analysis {
+
+// The lengths of the active or selected line or lines. Least form: no report yet.
+void Calc_Linien_Txt();
+// The area statistics of the active or selected area or figure. Least form:
+// no report yet.
+void Calc_Flaechen_Txt();
+
+}  // namespace analysis

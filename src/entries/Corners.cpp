@@ -1,0 +1,9 @@
+#include "entries/Corners.h"
+
+namespace entries {
+
+void Toggle_Kanten()
+{
+}
+
+}  // namespace entries

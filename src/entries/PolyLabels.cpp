@@ -1,0 +1,10 @@
+#include "entries/PolyLabels.h"
+
+namespace entries {
+
+void Poly_Bezeichner(QString& sArt)
+{
+    (void)sArt;
+}
+
+}  // namespace entries

@@ -1,0 +1,109 @@
+// Property transfer: the font, size, colours and frame code of the active
+// text go to the marked entries, to the entries with the same text, or to
+// those that contain it after a prefix ("5 Amsel" for "Amsel").
+#pragma once
+
+#include "document/ToolWindowForm.h"
+
+#include <QString>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace entries {
+
+// Which rows take the properties.
+enum class TransferMode {
+    Marked,  // Typ 100 or more
+    Equals,  // the trimmed text equals the pattern
+    Similar,  // the pattern stands in the trimmed text after its first character
+};
+
+// The five properties of the source row.
+struct TransferSource {
+    QString schrift;
+    short groesse = 0;
+    short vg = 0;
+    short hg = 0;
+    short ra = 0;
+};
+
+// The properties chosen in the window.
+struct TransferChoice {
+    bool fontName = true;
+    bool fontSize = true;
+    bool vg = true;
+    bool hg = true;
+    bool ra = true;
+};
+
+// The pattern of a shown text: trimmed, then its leading digits removed
+// ("3 Amsel" gives " Amsel").
+QString transferPattern(const QString& shown);
+
+// Whether a row with this text (untrimmed) and Typ takes the properties.
+bool transferMatches(TransferMode mode, const QString& pattern, const QString& eintrag, int typ);
+
+// What a row of this Typ holds of the properties in its fields. The font
+// name and size only texts, symbols, Typ 7 and lines and areas (their
+// label); colours and frame code every kind but the scale bar, the grid row
+// (15) and the grid squares' header row (17), whose fields hold other
+// values and stay wholly untouched.
+enum class PropertyFields { None, Colours, FontAndColours };
+PropertyFields propertyFieldsOf(int typ);
+
+// Transfers the chosen properties to every matching row of rsMapData from
+// the second row on; returns how many rows changed. The table is "Dirty"
+// once a row matched. Failures pass to the caller; the rows already
+// changed stay changed.
+int transferProperties(TransferMode mode, const QString& pattern, const TransferSource& source,
+                       const TransferChoice& choice);
+
+}  // namespace entries
+
+namespace forms {
+
+// "Eigenschaften auf andere Einträge übertragen": shows the active text and
+// transfers its properties on "Übertragen".
+class frmPropTransfer : public doc::ToolWindowForm {
+    Q_OBJECT
+public:
+    frmPropTransfer();
+
+    QGroupBox* Frame2 = nullptr;
+    QCheckBox* ckRA = nullptr;
+    QCheckBox* ckHG = nullptr;
+    QCheckBox* ckVG = nullptr;
+    QCheckBox* ckSchriftSize = nullptr;
+    QCheckBox* ckFontName = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QRadioButton* optMarked = nullptr;
+    QCheckBox* Check1 = nullptr;  // shown with the options, not read
+    QRadioButton* optEquals = nullptr;
+    QRadioButton* optSimilar = nullptr;
+    QPushButton* CancelButton = nullptr;
+    QPushButton* OKButton = nullptr;
+    QLabel* lblInfo = nullptr;
+    QLabel* lblMuster = nullptr;
+
+    void Form_Load() override;
+    // Fills the window from the active entry: its text as the pattern and
+    // its properties as the source values. Without an active text the
+    // window says so and "Übertragen" stays disabled, so that no values
+    // read for another entry (or none) are written.
+    void SetPropObjekt();
+    // The transfer, with an undo snapshot and a redraw.
+    void OKButton_Click();
+
+    const entries::TransferSource& source() const { return source_; }
+
+private:
+    entries::TransferSource source_;
+};
+
+}  // namespace forms
+
+inline ui::FormRef<forms::frmPropTransfer> frmPropTransfer;

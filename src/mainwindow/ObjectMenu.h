@@ -1,0 +1,17 @@
+// The object menu's choices by the active entry's kind.
+#pragma once
+
+#include <QString>
+
+namespace mainwindow {
+
+// The report "&Berechnen" gives for a row: areas and figures the area
+// statistics, lines the line lengths; marked, hidden and other kinds none.
+enum class EntryReport { None, Areas, Lines };
+EntryReport reportFor(int typ, const QString& id);
+
+// Whether "&Füllen" and "&Ändern" of "F&igur" are offered for a row of this
+// Typ: grid squares and figures, marked ones too.
+bool figureItemsEnabled(int typ);
+
+}  // namespace mainwindow

@@ -1,0 +1,237 @@
+// Property transfer: the pattern and which rows match, what each kind of
+// row takes, and the window with its undo snapshot and its result.
+#include "document/EntryDatabase.h"
+#include "entries/PropTransfer.h"
+#include "mapview/RedrawFixture.h"
+#include "mapview/TextBox.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/runtime/ProgramFolder.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+using namespace redrawfixture;
+using entries::TransferMode;
+
+namespace {
+
+// The source's style and the others'.
+const QString kSourceFont = QStringLiteral("Arial-B-I");
+Row styled(const QString& id, const QString& eintrag, bool source, int typ = 0)
+{
+    if (source)
+        return {id, eintrag, kSourceFont, 14, 4, 11, 1204, 10, 10, 0, 0, typ};
+    return {id, eintrag, QStringLiteral("Arial"), 10, 0, 15, 0, 10, 10, 0, 0, typ};
+}
+
+// The rows (after the header) whose font is the source's, by text.
+QStringList takenBy(const QString& sourceText)
+{
+    QStringList out;
+    const QStringList rows = rowsInFile(entryDbPath(), "\"Eintrag\", \"Schrift\", \"Größe\", \"VG\", \"HG\", \"RA\"");
+    for (const QString& row : rows.mid(1)) {
+        const QStringList f = row.split(u'|');
+        if (f[0] != sourceText && f.mid(1) == QStringList{kSourceFont, "14", "4", "11", "1204"})
+            out << f[0];
+    }
+    return out;
+}
+
+// Makes the row with this text the active text: current row, in-place box.
+void activate(forms::Map& map, const QString& eintrag)
+{
+    dao::Recordset& rs = doc::rsMapData;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+        if (rs.Fields("Eintrag").Value().toString() == eintrag)
+            break;
+    ASSERT_FALSE(rs.Eof());
+    map.Lesezeichen = rs.Bookmark();
+    mapview::setBoxText(map.Text2, eintrag);
+    map.Text2->show();
+}
+
+}  // namespace
+
+TEST(PropTransferRules, ThePatternLosesBlanksAndLeadingDigits)
+{
+    const struct {
+        const char* shown;
+        const char* pattern;
+    } cases[] = {{"3 Amsel", " Amsel"}, {"Amsel", "Amsel"}, {"007", ""}, {"  12 Amsel 2 ", " Amsel 2"}, {"", ""},
+                 {"?", "?"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(entries::transferPattern(QString::fromUtf8(c.shown)), QString::fromUtf8(c.pattern)) << c.shown;
+}
+
+TEST(PropTransferRules, WhichRowsMatch)
+{
+    const struct {
+        TransferMode mode;
+        const char* pattern;
+        const char* eintrag;
+        int typ;
+        bool match;
+    } cases[] = {
+        {TransferMode::Equals, " Amsel", " Amsel", 0, false},  // the text is trimmed
+        {TransferMode::Similar, " Amsel", "5 Amsel", 0, true},
+        {TransferMode::Similar, " Amsel", "12 Amsel", 0, true},
+        {TransferMode::Similar, " Amsel", "Amsel", 0, false},
+        {TransferMode::Equals, "Amsel", " Amsel ", 0, true},
+        {TransferMode::Similar, "Amsel", "Die Amsel", 0, true},
+        {TransferMode::Similar, "Amsel", "Amsel 2", 0, false},  // at the first character
+        {TransferMode::Similar, "Amsel", "Schwarzamsel", 0, false},  // case
+        {TransferMode::Equals, "", "", 0, true},
+        {TransferMode::Equals, "", "7", 0, false},
+        {TransferMode::Similar, "", "7", 0, false},
+        {TransferMode::Marked, "x", "y", 99, false},
+        {TransferMode::Marked, "x", "y", 100, true},
+        {TransferMode::Marked, "x", "y", 221, true},
+        {TransferMode::Marked, "x", "y", -121, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(entries::transferMatches(c.mode, QString::fromUtf8(c.pattern), QString::fromUtf8(c.eintrag), c.typ),
+                  c.match)
+            << int(c.mode) << " '" << c.pattern << "' '" << c.eintrag << "' " << c.typ;
+}
+
+TEST(PropTransferRules, WhatEachKindHolds)
+{
+    using entries::PropertyFields;
+    const struct {
+        int typ;
+        PropertyFields fields;
+    } cases[] = {
+        {0, PropertyFields::FontAndColours},   {3, PropertyFields::FontAndColours},
+        {101, PropertyFields::FontAndColours}, {-2, PropertyFields::FontAndColours},
+        {7, PropertyFields::FontAndColours},   {104, PropertyFields::FontAndColours},
+        {140, PropertyFields::FontAndColours}, {-40, PropertyFields::FontAndColours},
+        {5, PropertyFields::Colours},          {205, PropertyFields::Colours},
+        {9, PropertyFields::Colours},          {12, PropertyFields::Colours},
+        {16, PropertyFields::Colours},         {121, PropertyFields::Colours},
+        {23, PropertyFields::Colours},         {11, PropertyFields::None},
+        {111, PropertyFields::None},           {15, PropertyFields::None},
+        {17, PropertyFields::None},            {-11, PropertyFields::None},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(entries::propertyFieldsOf(c.typ), c.fields) << c.typ;
+}
+
+TEST(PropTransfer, MarkedKindsKeepTheFieldsThatMeanSomethingElse)
+{
+    nextMapSql << pointTableSql(QStringLiteral("Linie1"), {QPoint(20, 20), QPoint(80, 40)});
+    nextMapFolder = testenv::tempDir();
+    QImage picture(8, 8, QImage::Format_RGB888);
+    picture.fill(Qt::green);
+    ASSERT_TRUE(picture.save(nextMapFolder + QStringLiteral("/bild.bmp"), "BMP"));
+    openMap({header(), styled(QStringLiteral("Text1"), QStringLiteral("Quelle"), true),
+             styled(QStringLiteral("Text2"), QStringLiteral("markiert"), false, 100),
+             {QStringLiteral("Figur1"), QStringLiteral("Kreis"), QStringLiteral("F 3"), 0, 0, 15, 0, 30, 30, 40, 40, 121},
+             {QStringLiteral("Maßstab"), QStringLiteral("100 m"), QStringLiteral("100"), 100, 0, 1, 250, 40, 500, 0, 0,
+              111},
+             {QStringLiteral("Linie1"), QStringLiteral("Weg"), QStringLiteral("Arial"), 0, 0, 15, 0, 20, 20, 2, 1, 104},
+             {QStringLiteral("Bild"), QStringLiteral("bild.bmp"), QStringLiteral("-"), 0, 0, 15, 0, 60, 60, 0, 0, 105},
+             {QStringLiteral("Plan\x1f"), QStringLiteral("100 m"), QStringLiteral("F 1"), 50, 0, 15, 0, 0, 0, 0, 0, 117},
+             styled(QStringLiteral("Text3"), QStringLiteral("frei"), false)});
+    const QStringList before = rowsInFile(entryDbPath());
+    Tbl->Tag = QStringLiteral("Clean");
+    entries::TransferSource source{kSourceFont, 14, 4, 11, 1204};
+
+    const int changed = entries::transferProperties(TransferMode::Marked, QString(), source, {});
+
+    EXPECT_EQ(changed, 4);
+    const QStringList after = rowsInFile(entryDbPath());
+    EXPECT_EQ(after[2], QStringLiteral("Text2|markiert|Arial-B-I|14|4|11|1204|10|10|0|0|100"));
+    EXPECT_EQ(after[3], QStringLiteral("Figur1|Kreis|F 3|0|4|11|1204|30|30|40|40|121"));
+    EXPECT_EQ(after[4], before[4]);  // the scale bar
+    EXPECT_EQ(after[5], QStringLiteral("Linie1|Weg|Arial-B-I|14|4|11|1204|20|20|2|1|104"));
+    EXPECT_EQ(after[6], QStringLiteral("Bild|bild.bmp|-|0|4|11|1204|60|60|0|0|105"));
+    EXPECT_EQ(after[7], before[7]);  // the grid squares' header row
+    EXPECT_EQ(after[8], before[8]);  // not marked
+    EXPECT_EQ(Tbl->Tag, QStringLiteral("Dirty"));
+
+    // Nothing chosen: the marked rows are visited, nothing changes.
+    Tbl->Tag = QStringLiteral("Clean");
+    EXPECT_EQ(entries::transferProperties(TransferMode::Marked, QString(), source,
+                                          {false, false, false, false, false}),
+              0);
+    EXPECT_EQ(rowsInFile(entryDbPath()), after);
+    EXPECT_EQ(Tbl->Tag, QStringLiteral("Dirty"));
+}
+
+TEST(PropTransfer, TheWindowTransfersByTextWithUndo)
+{
+    const struct {
+        const char* source;
+        std::vector<const char*> others;
+        bool similar;
+        QStringList taken;
+    } cases[] = {
+        {"3 Amsel", {"5 Amsel", "12 Amsel", "Amsel"}, false, {}},
+        {"3 Amsel", {"5 Amsel", "12 Amsel", "Amsel"}, true, {"5 Amsel", "12 Amsel"}},
+        {"Amsel", {"Die Amsel", "Amsel 2", "Schwarzamsel", " Amsel "}, true, {"Die Amsel"}},
+        {"Amsel", {"Die Amsel", "Amsel 2", "Schwarzamsel", " Amsel "}, false, {" Amsel "}},
+        {"007", {"", "7", "x"}, false, {""}},
+    };
+    for (const auto& c : cases) {
+        QVector<Row> rows{header(), styled(QStringLiteral("Text1"), QString::fromUtf8(c.source), true)};
+        int n = 2;
+        for (const char* other : c.others)
+            rows << styled(QStringLiteral("Text%1").arg(n++), QString::fromUtf8(other), false);
+        forms::Map& map = openMap(rows);
+        const QStringList before = rowsInFile(entryDbPath());
+        activate(map, QString::fromUtf8(c.source));
+        frmMDI->mnuReset->setCaption(QStringLiteral("Rückgängig"));
+        frmMDI->mnuReset->setEnabled(false);
+
+        forms::frmPropTransfer& w = *::frmPropTransfer;
+        w.show();
+        EXPECT_TRUE(frmMDI->PropTransferfrm);
+        EXPECT_EQ(w.lblMuster->text(), QString::fromUtf8(c.source));
+        EXPECT_TRUE(w.OKButton->isEnabled());
+        (c.similar ? w.optSimilar : w.optEquals)->setChecked(true);
+        w.OKButton->click();
+
+        EXPECT_EQ(takenBy(QString::fromUtf8(c.source)), c.taken) << c.source << " " << c.similar;
+        EXPECT_EQ(w.lblInfo->text(), vb::Str(int(c.taken.size())) + QStringLiteral(" Karteneinträge wurden verändert."));
+        EXPECT_EQ(frmMDI->mnuReset->Caption(), QStringLiteral("Rückgängig: Eigenschaften übertragen"));
+        EXPECT_TRUE(frmMDI->mnuReset->Enabled());
+        // The working copy holds the table as it was.
+        EXPECT_EQ(rowsInFile(vb::inProgramFolder(QStringLiteral("TEMP.MDB"))), before);
+        EXPECT_EQ(doc::rsMapData.Fields("Eintrag").Value().toString(), QString::fromUtf8(c.source));
+        EXPECT_TRUE(testenv::host().messages().isEmpty());
+        ::frmPropTransfer.unload();
+        EXPECT_FALSE(frmMDI->PropTransferfrm);
+    }
+}
+
+TEST(PropTransfer, WithoutAnActiveTextNothingCanBeTransferred)
+{
+    forms::Map& map = openMap({header(), styled(QStringLiteral("Text1"), QStringLiteral("Amsel"), false, 100)});
+    map.Text2->hide();
+    forms::frmPropTransfer& w = *::frmPropTransfer;
+    w.show();
+    EXPECT_EQ(w.lblInfo->text(),
+              QStringLiteral("Kein aktueller Karteneintrag - Bitte wählen Sie einen Karteneintrag aus."));
+    EXPECT_EQ(w.lblMuster->text(), QStringLiteral("?"));
+    EXPECT_FALSE(w.OKButton->isEnabled());
+    for (QWidget* c : std::initializer_list<QWidget*>{w.Frame1, w.optEquals, w.optSimilar, w.Check1})
+        EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
+
+    // An activation while the window is open fills it.
+    activate(map, QStringLiteral("Amsel"));
+    w.SetPropObjekt();
+    EXPECT_EQ(w.lblMuster->text(), QStringLiteral("Amsel"));
+    EXPECT_TRUE(w.OKButton->isEnabled());
+    EXPECT_TRUE(w.Frame1->isEnabled());
+
+    // Marked, with no other entry marked than the source itself: nothing changes.
+    w.optMarked->setChecked(true);
+    w.OKButton->click();
+    EXPECT_EQ(w.lblInfo->text(), QStringLiteral(" 0 Karteneinträge wurden verändert."));
+    w.CancelButton->click();
+    EXPECT_FALSE(::frmPropTransfer.loaded() && ::frmPropTransfer->isVisible());
+}

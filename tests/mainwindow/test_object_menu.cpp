@@ -1,0 +1,336 @@
+// The object menu's entry commands: the tool windows and procedures they
+// start, paste by way of the clipboard window, the figure submenu, the
+// reports by kind, marking, aligning and removing a reference line.
+#include "document/EntryDatabase.h"
+#include "entries/FigureWindows.h"
+#include "entries/LineAreaWindows.h"
+#include "entries/PropTransfer.h"
+#include "entries/PropertyWindows.h"
+#include "entries/MarkedEntries.h"
+#include "entries/frmDigi.h"
+#include "exchange/frmClipboard.h"
+#include "mainwindow/ObjectMenu.h"
+#include "mainwindow/frmMDI.h"
+#include "mapview/GridLabelColours.h"
+#include "mapview/RedrawFixture.h"
+#include "mapview/TextBox.h"
+#include "support/TestEnv.h"
+#include "table/Tbl.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace redrawfixture;
+
+namespace {
+
+// Makes the row with this ID the current row and the active entry.
+void select(forms::Map& map, const QString& id)
+{
+    dao::Recordset& rs = doc::rsMapData;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+        if (rs.Fields("ID").Value().toString() == id)
+            break;
+    ASSERT_FALSE(rs.Eof()) << id.toStdString();
+    map.Lesezeichen = rs.Bookmark();
+}
+
+// Chooses the item as the user would once the program has enabled it.
+void choose(ui::MenuItem* item)
+{
+    for (ui::MenuItem* i = item; i; i = i->parentItem()) {
+        i->setEnabled(true);
+        i->setVisible(true);
+    }
+    item->trigger();
+}
+
+forms::Map& openTexts()
+{
+    return openMap({header(), text(QStringLiteral("Text1"), QStringLiteral("Amsel"), 50, 50),
+                    text(QStringLiteral("Text2"), QStringLiteral("Drossel"), 80, 120)});
+}
+
+class ObjectMenu : public ::testing::Test {
+protected:
+    void SetUp() override { QGuiApplication::clipboard()->clear(); }
+    void TearDown() override { QGuiApplication::clipboard()->clear(); }
+};
+
+}  // namespace
+
+TEST(ObjectMenuRules, TheReportByKind)
+{
+    using mainwindow::EntryReport;
+    const struct {
+        int typ;
+        const char* id;
+        EntryReport report;
+    } cases[] = {
+        {40, "Flaeche3", EntryReport::Areas},    {4, "Flaeche1", EntryReport::Areas},
+        {4, "Linie2 - 12", EntryReport::Lines},  {40, "Linie1", EntryReport::Lines},
+        {4, "Text1", EntryReport::None},         {20, "Figur1", EntryReport::Areas},
+        {23, "Figur4", EntryReport::Areas},      {104, "Flaeche1", EntryReport::None},
+        {-4, "Linie1", EntryReport::None},       {121, "Figur1", EntryReport::None},
+        {5, "Bild", EntryReport::None},          {24, "Figur1", EntryReport::None},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(mainwindow::reportFor(c.typ, QString::fromUtf8(c.id)), c.report) << c.typ << " " << c.id;
+}
+
+TEST(ObjectMenuRules, FigureItemsByKind)
+{
+    const struct {
+        int typ;
+        bool on;
+    } cases[] = {{121, true}, {16, true}, {-21, false}, {20, true}, {24, true}, {100, false},
+                 {120, true}, {216, true}, {0, false},  {25, false}, {4, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(mainwindow::figureItemsEnabled(c.typ), c.on) << c.typ;
+}
+
+TEST_F(ObjectMenu, OpeningTheFigureSubmenuFollowsTheActiveRow)
+{
+    forms::Map& map = openMap({header(), text(QStringLiteral("Figur1"), QStringLiteral("Kreis"), 10, 10, 121),
+                               text(QStringLiteral("Plan\x1f"), QStringLiteral("A1"), 30, 30, 16),
+                               text(QStringLiteral("Figur2"), QStringLiteral("Kreis"), 50, 50, -21)});
+    QMenu* submenu = frmMDI->mnuFigur->subMenu();
+    ASSERT_NE(submenu, nullptr);
+    for (const auto& [id, on] : {std::pair{"Figur1", true}, {"Figur2", false}, {"Plan\x1f", true}}) {
+        select(map, QString::fromUtf8(id));
+        emit submenu->aboutToShow();
+        EXPECT_EQ(frmMDI->mnuFigFill->Enabled(), on) << id;
+        EXPECT_EQ(frmMDI->mnuFigKorr->Enabled(), on) << id;
+    }
+}
+
+TEST_F(ObjectMenu, ItemsOpenTheirToolWindows)
+{
+    forms::Map& map = openTexts();
+    map.lblShape->Tag = QStringLiteral("Old");
+    const struct {
+        ui::MenuItem* item;
+        std::function<QWidget*()> window;
+    } cases[] = {
+        {frmMDI->mnuLnStil, [] { return ::frmLnStil.loaded() ? ::frmLnStil.get() : nullptr; }},
+        {frmMDI->mnuFl_Digi, [] { return ::frmDigi.loaded() ? ::frmDigi.get() : nullptr; }},
+        {frmMDI->mnuFill, [] { return ::frmFill.loaded() ? ::frmFill.get() : nullptr; }},
+        {frmMDI->mnuFigKorr, [] { return ::frmFigur.loaded() ? ::frmFigur.get() : nullptr; }},
+        {frmMDI->mnuEigenschaften,
+         [] { return ::frmEigenschaften.loaded() ? ::frmEigenschaften.get() : nullptr; }},
+        {frmMDI->mnuPropTransfer, [] { return ::frmPropTransfer.loaded() ? ::frmPropTransfer.get() : nullptr; }},
+    };
+    for (const auto& c : cases) {
+        choose(c.item);
+        QWidget* w = c.window();
+        ASSERT_NE(w, nullptr) << c.item->Name().toStdString();
+        EXPECT_TRUE(w->isVisible()) << c.item->Name().toStdString();
+    }
+    EXPECT_TRUE(frmMDI->PropTransferfrm);
+    EXPECT_TRUE(frmMDI->Fillfrm);
+    ::frmFigur.unload();
+    choose(frmMDI->mnuFigDraw);
+    EXPECT_EQ(map.lblShape->Tag, QStringLiteral("Neu"));
+    EXPECT_TRUE(::frmFigur.loaded() && ::frmFigur->isVisible());
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+}
+
+TEST_F(ObjectMenu, FigureFillGivesAGridSquaresSamplesTheGridTextColour)
+{
+    forms::Map& map = openMap({header(), text(QStringLiteral("Plan\x1f"), QStringLiteral("A1"), 30, 30, 16),
+                               text(QStringLiteral("Figur1"), QStringLiteral("Kreis"), 10, 10, 20)});
+    mapview::nGridTextColor = gdi::vbRGB(0, 128, 255);
+    select(map, QStringLiteral("Figur1"));
+    choose(frmMDI->mnuFigFill);
+    ASSERT_TRUE(::frmFill.loaded());
+    EXPECT_TRUE(::frmFill->isVisible());
+    for (int i = 0; i < 8; ++i)
+        EXPECT_NE(::frmFill->Shape[size_t(i)]->BorderColor(), mapview::nGridTextColor) << i;
+    select(map, QStringLiteral("Plan\x1f"));
+    choose(frmMDI->mnuFigFill);
+    EXPECT_NE(::frmFill->Shape[0]->BorderColor(), mapview::nGridTextColor);
+    for (int i = 1; i < 8; ++i)
+        EXPECT_EQ(::frmFill->Shape[size_t(i)]->BorderColor(), mapview::nGridTextColor) << i;
+    mapview::nGridTextColor = 0;
+}
+
+TEST_F(ObjectMenu, PasteShowsAPictureBeforeText)
+{
+    openTexts();
+    auto* both = new QMimeData;
+    QImage picture(12, 8, QImage::Format_RGB888);
+    picture.fill(Qt::red);
+    both->setImageData(picture);
+    both->setText(QStringLiteral("Amsel"));
+    QGuiApplication::clipboard()->setMimeData(both);
+
+    frmMDI->mnuEintrPaste_Click();
+
+    ASSERT_TRUE(::frmClipboard.loaded());
+    forms::frmClipboard& w = *::frmClipboard;
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.Tag, QStringLiteral("Img"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Bild in der Zwischenablage"));
+    EXPECT_EQ(w.btnInsert->text(), QStringLiteral("Bild in die Karte einfügen"));
+    EXPECT_EQ(w.btnReplace->text(), QStringLiteral("Bild ersetzen"));
+    EXPECT_EQ(w.lblInfo->text(), QStringLiteral("Bild in der Zwischenablage:"));
+    EXPECT_TRUE(w.txtBox->isHidden());
+    EXPECT_EQ(w.imgBild->pixmap().size(), QSize(12, 8));
+
+    // An empty clipboard shows nothing and the window forgets its content.
+    QGuiApplication::clipboard()->clear();
+    frmMDI->mnuEintrPaste_Click();
+    EXPECT_EQ(w.Tag, QString());
+}
+
+TEST_F(ObjectMenu, PasteOfTextOffersReplacingOnlyWhileATextIsEdited)
+{
+    forms::Map& map = openTexts();
+    for (bool editing : {false, true}) {
+        map.Text2->setVisible(editing);
+        QGuiApplication::clipboard()->setText(QStringLiteral("Singdrossel"));
+        frmMDI->mnuEintrPaste_Click();
+        forms::frmClipboard& w = *::frmClipboard;
+        EXPECT_EQ(w.Tag, QStringLiteral("Txt"));
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Text in der Zwischenablage"));
+        EXPECT_EQ(w.lblInfo->text(), QStringLiteral("Text in der Zwischenablage:"));
+        EXPECT_EQ(w.txtBox->toPlainText(), QStringLiteral("Singdrossel"));
+        EXPECT_FALSE(w.txtBox->isHidden());
+        EXPECT_TRUE(w.imgBild->isHidden());
+        EXPECT_EQ(!w.btnReplace->isHidden(), editing);
+    }
+}
+
+TEST_F(ObjectMenu, PasteOfBlanksDoesNothingAndOfACopiedEntryInsertsIt)
+{
+    forms::Map& map = openTexts();
+    const QStringList before = rowsInFile(entryDbPath());
+    QGuiApplication::clipboard()->setText(QStringLiteral("   "));
+    frmMDI->mnuEintrPaste_Click();
+    EXPECT_FALSE(::frmClipboard.loaded());
+    EXPECT_EQ(rowsInFile(entryDbPath()), before);
+
+    select(map, QStringLiteral("Text2"));
+    mapview::setBoxText(map.Text2, QStringLiteral("Drossel"));
+    map.Text2->show();
+    choose(frmMDI->mnuEintrCopy);
+    ASSERT_TRUE(QGuiApplication::clipboard()->text().startsWith(u'#'));
+    frmMDI->mnuEintrPaste_Click();
+    EXPECT_FALSE(::frmClipboard.loaded());
+    const QStringList texts = rowsInFile(entryDbPath(), "\"Eintrag\"");
+    ASSERT_EQ(texts.size(), before.size() + 1);
+    EXPECT_EQ(texts.last(), QStringLiteral("Drossel"));
+}
+
+TEST_F(ObjectMenu, MarkingMarksTheActiveEntryAndWritesItsHint)
+{
+    forms::Map& map = openTexts();
+    select(map, QStringLiteral("Text2"));
+    map.Text2->show();
+    choose(frmMDI->mnuMark);
+    EXPECT_TRUE(map.Text2->isHidden());
+    EXPECT_EQ(rowsInFile(entryDbPath(), "\"Typ\"").last(), QStringLiteral("200"));
+    ui::PanelStatusBar& bar = *frmMDI->InfoBar;
+    EXPECT_EQ(bar.panelText(1), QStringLiteral("Einträge markieren:"));
+    EXPECT_EQ(bar.panelText(2), QStringLiteral(" Mauszeiger auf einen Eintrag setzen, SHIFT-Taste und linke Maustaste "
+                                               "drücken. Mehrere Einträge können markiert und anschließend justiert, "
+                                               "verschoben oder gelöscht werden."));
+    EXPECT_EQ(bar.panelText(3), QString());
+    EXPECT_EQ(bar.Tag, QStringLiteral("MK"));
+}
+
+TEST_F(ObjectMenu, BottomAlignsLikeTheToolbarButton)
+{
+    QImage picture(120, 40, QImage::Format_RGB888);
+    picture.fill(Qt::red);
+    const auto rows = [] {
+        return QVector<Row>{header(),
+                            {QStringLiteral("Bild"), QStringLiteral("Bild.bmp"), QStringLiteral("-"), 0, 0, 15, 0, 300,
+                             200, 0, 0, 205},
+                            text(QStringLiteral("Text1"), QStringLiteral("Amsel"), 10, 10, 100, 14),
+                            text(QStringLiteral("Text2"), QStringLiteral("Drossel"), 40, 90, 100, 9)};
+    };
+    nextMapFolder = testenv::tempDir();
+    ASSERT_TRUE(picture.save(nextMapFolder + QStringLiteral("/Bild.bmp")));
+    openMap(rows());
+    const QStringList before = rowsInFile(entryDbPath());
+    choose(frmMDI->mnuJust(4));
+    const QStringList byMenu = rowsInFile(entryDbPath());
+
+    nextMapFolder = testenv::tempDir();
+    ASSERT_TRUE(picture.save(nextMapFolder + QStringLiteral("/Bild.bmp")));
+    openMap(rows());
+    entries::Eintraege_Justieren(4);
+    EXPECT_EQ(byMenu, rowsInFile(entryDbPath()));
+    EXPECT_NE(byMenu, before);
+    EXPECT_EQ(byMenu[1], before[1]);  // the reference entry stays
+    EXPECT_EQ(frmMDI->mnuReset->Caption(), QStringLiteral("Rückgängig: Justieren"));
+}
+
+TEST_F(ObjectMenu, RemovingAReferenceLine)
+{
+    const QString none = QStringLiteral("VELKOR hat keinen aktivierten Eintrag\nmit einer Bezugslinie gefunden.");
+    Row withLine = text(QStringLiteral("Text2"), QStringLiteral("Drossel"), 80, 120);
+    withLine[9] = 200;
+    withLine[10] = 220;
+    forms::Map& map = openMap({header(), text(QStringLiteral("Text1"), QStringLiteral("Amsel"), 50, 50), withLine});
+    const QStringList before = rowsInFile(entryDbPath());
+
+    // No marker shown, or an entry without a reference line: only the message.
+    for (const char* id : {"Text2", "Text1"}) {
+        select(map, QString::fromLatin1(id));
+        map.imgRfLine->setVisible(QByteArray(id) == "Text1");
+        testenv::host().reset();
+        testenv::host().answerMessage(ui::vbOK);
+        choose(frmMDI->mnuDelRfline);
+        ASSERT_EQ(testenv::host().messages(), QStringList{none}) << id;
+        EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Bezugslinie"));
+        EXPECT_EQ(testenv::host().lastMessage()->style, ui::vbInformation);
+        EXPECT_EQ(rowsInFile(entryDbPath()), before);
+    }
+
+    select(map, QStringLiteral("Text2"));
+    map.imgRfLine->show();
+    map.RcNr = -7;
+    testenv::host().reset();
+    choose(frmMDI->mnuDelRfline);
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+    EXPECT_EQ(rowsInFile(entryDbPath(), "\"Xline\", \"Yline\"").last(), QStringLiteral("0|0"));
+    EXPECT_TRUE(map.imgRfLine->isHidden());
+    EXPECT_FALSE(map.BezugPunkt);
+    EXPECT_EQ(Tbl->Tag, QStringLiteral("Dirty"));
+    EXPECT_NE(map.RcNr, -7);  // redrawn
+}
+
+TEST_F(ObjectMenu, PictureItemAndToolbarKeyAskForAFileAtTheLastClick)
+{
+    forms::Map& map = openTexts();
+    map.XCross = 33;
+    map.YCross = 44;
+    testenv::host().cancelFile().cancelFile();
+    choose(frmMDI->mnuBildEintrag);
+    EXPECT_TRUE(frmMDI->runEntryKey(QStringLiteral("Bild"), false));
+    const auto dialogs = testenv::host().shown(ui::TestUiHost::Kind::File);
+    ASSERT_EQ(dialogs.size(), 2);
+    for (const auto& d : dialogs)
+        EXPECT_EQ(d.title, QStringLiteral("Bildsymbol in die Karte laden"));
+    EXPECT_EQ(map.imgBild->pos(), QPoint(33, 44));
+}
+
+TEST_F(ObjectMenu, DeleteAsksAboutTheActiveEntry)
+{
+    forms::Map& map = openTexts();
+    select(map, QStringLiteral("Text2"));
+    const QStringList before = rowsInFile(entryDbPath());
+    testenv::host().answerMessage(ui::vbNo);
+    choose(frmMDI->mnuDelEintrg);
+    ASSERT_EQ(testenv::host().messages().size(), 1);
+    EXPECT_TRUE(testenv::host().messages()[0].contains(QStringLiteral("Drossel")));
+    EXPECT_EQ(rowsInFile(entryDbPath()), before);
+}
