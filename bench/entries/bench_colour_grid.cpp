@@ -61,7 +61,15 @@ void BM_ColourWholeGrid(benchmark::State& state)
         entries::nFarbeVG = short(c++ % 15);
         colour.Apply_Farben();
     }
-    state.counters["squares"] = kSquares;
+    // Every square took the last colour, or the walk stopped early.
+    const short last = entries::nFarbeVG;
+    int coloured = 0;
+    dao::Recordset& rs = doc::rsMapData;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+        coloured += rs.Fields("VG").Value().toInt() == last ? 1 : 0;
+    if (coloured != kSquares)
+        state.SkipWithError("not every square was coloured");
+    state.counters["squares"] = coloured;
 }
 BENCHMARK(BM_ColourWholeGrid)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -39,6 +39,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -387,28 +388,28 @@ void frmFarb::Form_Unload(int& Cancel)
 
 void frmFarb::btnVG_Click()
 {
-    vb::ignoreErrors([this] {
-        Frame2->setToolTip(QStringLiteral("Wählen Sie hier eine Vordergrundfarbe aus"));
-        setLabelBack(lblVG, 15);
-        setLabelBack(lblHG, 7);
-        setLabelBack(lblRA, 7);
-        btnVG->Tag = QStringLiteral("1");
-        btnHG->Tag = QStringLiteral("0");
-        btnRA->Tag = QStringLiteral("0");
-    });
+    vb::ignoreErrors([this] { selectKind(0); });
 }
 
 void frmFarb::btnHG_Click()
 {
-    vb::ignoreErrors([this] {
-        Frame2->setToolTip(QStringLiteral("Wählen Sie hier eine Hintergrundfarbe aus"));
-        setLabelBack(lblHG, 15);
-        setLabelBack(lblVG, 7);
-        setLabelBack(lblRA, 7);
-        btnHG->Tag = QStringLiteral("1");
-        btnVG->Tag = QStringLiteral("0");
-        btnRA->Tag = QStringLiteral("0");
-    });
+    vb::ignoreErrors([this] { selectKind(1); });
+}
+
+// The colour kind 0 fore, 1 back, 2 frame becomes the chosen one: its label
+// white, its tag "1", the palette's tooltip naming it.
+void frmFarb::selectKind(int kind)
+{
+    static const char* const tips[] = {"Wählen Sie hier eine Vordergrundfarbe aus",
+                                       "Wählen Sie hier eine Hintergrundfarbe aus",
+                                       "Wählen Sie hier eine Rahmenfarbe aus"};
+    Frame2->setToolTip(QString::fromUtf8(tips[kind]));
+    const std::array<QLabel*, 3> labels = {lblVG, lblHG, lblRA};
+    const std::array<ui::Tagged<ui::ColourButton>*, 3> buttons = {btnVG, btnHG, btnRA};
+    for (int k = 0; k < 3; ++k) {
+        setLabelBack(labels[size_t(k)], k == kind ? 15 : 7);
+        buttons[size_t(k)]->Tag = k == kind ? QStringLiteral("1") : QStringLiteral("0");
+    }
 }
 
 void frmFarb::btnRA_Click()
@@ -436,15 +437,7 @@ void frmFarb::btnRA_Click()
         if (!step([&] { Change_Rahmen(n); }))
             return;
     }
-    step([this] {
-        Frame2->setToolTip(QStringLiteral("Wählen Sie hier eine Rahmenfarbe aus"));
-        setLabelBack(lblRA, 15);
-        setLabelBack(lblVG, 7);
-        setLabelBack(lblHG, 7);
-        btnRA->Tag = QStringLiteral("1");
-        btnVG->Tag = QStringLiteral("0");
-        btnHG->Tag = QStringLiteral("0");
-    });
+    step([this] { selectKind(2); });
 }
 
 // --- a press on the palette -----------------------------------------------------

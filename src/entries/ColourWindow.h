@@ -88,6 +88,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void selectKind(int kind);
     int widthTwips_ = 3720;
 };
 

@@ -39,7 +39,7 @@ frmDrawBreite::frmDrawBreite()
 {
     (void)registered;
     setWindowFlag(Qt::WindowStaysOnTopHint);
-    setFixedSize(1920 / kT, 1260 / kT);
+    setFixedSize(2160 / kT, 1260 / kT);
     Frame1 = new common::WidthBars(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setGeometry(60 / kT, 0, 1800 / kT, 780 / kT);
@@ -50,7 +50,7 @@ frmDrawBreite::frmDrawBreite()
     txtBreite->setGeometry(260 / kT, 840 / kT, 720 / kT, 300 / kT);
     lblmm = new QLabel(QStringLiteral("Millimeter"), this);
     lblmm->setObjectName(QStringLiteral("lblmm"));
-    lblmm->setGeometry(1040 / kT, 840 / kT, 840 / kT, 300 / kT);
+    lblmm->setGeometry(1040 / kT, 840 / kT, 1080 / kT, 300 / kT);
 }
 
 void frmDrawBreite::Form_Load()
