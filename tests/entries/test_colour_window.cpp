@@ -344,3 +344,42 @@ TEST(ColourWindow, NoMarkedFieldGivesTheHint)
                                           "auf eine Farbe\nder Farbpalette setzen\n und linke Maustaste drücken."));
     EXPECT_FALSE(entries::bPaletteEdit);
 }
+
+TEST(ColourWindow, TextInPlaceIsChangedAndANewTextOnlyTakesTheColoursInItsBox)
+{
+    forms::Map& map = openMap({header(), text(QStringLiteral("Text1"), QStringLiteral("Amsel"), 100, 100, 1)});
+    entries::setStandardPalette();
+    forms::frmFarb& f = openOn(QStringLiteral("2"));
+    map.Text2->show();
+    map.Text2->Tag = QStringLiteral("Old");
+    f.btnVG_Click();
+    press(f, 12);
+    EXPECT_EQ(map.Text2->Tag, QStringLiteral("Change"));
+    EXPECT_EQ(column("VG").at(1), QStringLiteral("12"));
+    EXPECT_EQ(map.Text2->palette().color(QPalette::Text), QColor(255, 0, 0));
+
+    // A text still being typed: its box shows the colour, no row changes.
+    map.Text2->Tag = QStringLiteral("Neu");
+    const QStringList before = rowsInFile(entryDbPath());
+    f.btnHG_Click();
+    press(f, 14);
+    EXPECT_EQ(map.Text2->palette().color(QPalette::Base), QColor(255, 255, 0));
+    EXPECT_EQ(f.HG, 14);
+    EXPECT_EQ(rowsInFile(entryDbPath()), before);
+    f.frmFarb_Caption();
+    EXPECT_TRUE(f.windowTitle().startsWith(QStringLiteral(" Farbe für: Text ")));
+}
+
+TEST(ColourWindow, AreaInVertexEditingWithEqualColoursAndANegativePattern)
+{
+    nextMapSql << pointTableSql(QStringLiteral("Flaeche1"), {QPoint(20, 20), QPoint(220, 60), QPoint(120, 200)});
+    forms::Map& map = openMap({header(), entry(QStringLiteral("Flaeche1"), QStringLiteral("Wiese"), 3, 0, 100, 40, 2, -3)});
+    entries::setStandardPalette();
+    forms::frmFarb& f = openOn(QStringLiteral("2"));
+    map.PolyAkt = true;
+    f.btnVG_Click();
+    press(f, 0);  // the foreground equals the background 0
+    EXPECT_EQ(column("Yline").at(1), QStringLiteral("-1"));
+    EXPECT_EQ(column("VG").at(1), QStringLiteral("15"));
+    EXPECT_EQ(column("HG").at(1), QStringLiteral("0"));
+}
