@@ -383,3 +383,15 @@ TEST(ColourWindow, AreaInVertexEditingWithEqualColoursAndANegativePattern)
     EXPECT_EQ(column("VG").at(1), QStringLiteral("15"));
     EXPECT_EQ(column("HG").at(1), QStringLiteral("0"));
 }
+
+TEST(ColourWindow, SavingThePaletteLoadsTheColourWindowOutOfPaletteEditing)
+{
+    openMap({header()});
+    ASSERT_FALSE(::frmFarb.loaded());
+    entries::bPaletteEdit = true;
+    ASSERT_TRUE(entries::Save_MapFarb());
+    ASSERT_TRUE(::frmFarb.loaded());
+    EXPECT_EQ(::frmFarb->widthTwips(), 3700);
+    EXPECT_FALSE(::frmFarb->paletteEditing());
+    EXPECT_FALSE(entries::bPaletteEdit);
+}
