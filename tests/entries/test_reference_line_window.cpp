@@ -184,3 +184,15 @@ TEST(ReferenceLineWindow, OtherEntriesAreRefusedAndActivationStoresNothing)
     EXPECT_EQ(fieldOf(6, "Xline"), QStringLiteral("0"));
     EXPECT_EQ(testenv::host().messages().size(), messages);
 }
+
+TEST(ReferenceLineWindow, AKindForATextWithoutFootPointSetsItAtTheMark)
+{
+    forms::Map& map = openMap({header(), entry(QStringLiteral("Text1"), 0, 10, 0, 0, 0)});
+    forms::frmRfline& w = openOn(2);
+    map.imgRfLine->move(200, 150);
+    map.imgRfLine->show();
+    w.optPfeil->click();
+    EXPECT_EQ(fieldOf(2, "Typ"), QStringLiteral("2"));
+    EXPECT_EQ(fieldOf(2, "Xline"), QStringLiteral("200"));
+    EXPECT_EQ(fieldOf(2, "Yline"), QStringLiteral("150"));
+}
