@@ -64,6 +64,14 @@ PaletteFields::PaletteFields(QWidget* parent) : QWidget(parent)
 {
     setMouseTracking(true);
     setToolTip(QStringLiteral("Bitte wählen Sie hier eine Farbe aus"));
+    for (int i = 0; i < 16; ++i)
+        colours_[std::size_t(i)] = standardColour(i);
+}
+
+void PaletteFields::setColour(int field, std::int32_t vb)
+{
+    colours_[std::size_t(field)] = vb;
+    update();
 }
 
 void PaletteFields::clearSelection()
@@ -82,7 +90,7 @@ void PaletteFields::paintEvent(QPaintEvent*)
     QPainter p(this);
     for (int i = 0; i < 16; ++i) {
         const QRect r = toPixels(paletteFieldTwips(i));
-        p.fillRect(r, colourOf(standardColour(i)));
+        p.fillRect(r, colourOf(colours_[std::size_t(i)]));
         const int w = borderWidth(i);
         p.setPen(QPen(i == selected_ ? Qt::white : Qt::black, w, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         p.setBrush(Qt::NoBrush);

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 
 namespace common {
 
@@ -40,6 +41,10 @@ public:
     void select(int field);
     int selected() const { return selected_; }
     int borderWidth(int field) const { return field == selected_ ? 3 : 1; }
+    // The fill colour of field i (0x00BBGGRR); the standard colours at first.
+    // The main program shows its editable palette here.
+    std::int32_t colour(int field) const { return colours_[std::size_t(field)]; }
+    void setColour(int field, std::int32_t vb);
 
 signals:
     // A press, any button, at (x, y) twips inside the frame.
@@ -53,6 +58,7 @@ protected:
 
 private:
     int selected_ = -1;
+    std::array<std::int32_t, 16> colours_{};
 };
 
 // --- the width bars -------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "document/SafeMode.h"
 #include "entries/EntryAttributes.h"
 #include "entries/FontCode.h"
+#include "entries/InfoWindow.h"
 #include "entries/Palette.h"
 #include "mainwindow/MenuStates.h"
 #include "mainwindow/WindowArrangement.h"
@@ -276,6 +277,7 @@ void Opening::step2()
 {
     ::frmMDI->Karte = false;
     ::frmMapStart.unload();
+    ::frmInfo.unload();
 }
 
 void Opening::step3()

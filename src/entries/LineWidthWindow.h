@@ -1,10 +1,12 @@
-// The line-width window of the active line or area (frmDrawBreite).
-// Least form until that window lands: any mode but 1 closes the window when
-// one is open; mode 1 (show the active line's width) waits for it.
+// Showing the width of the active line or area in the width window
+// (frmDrawBreite), or closing that window.
 #pragma once
 
 namespace entries {
 
+// Mode 1 shows the width window; for a line or area (Typ 4, 40) it takes
+// Map.DrawBreite from |Xline| and outlines that bar. Any other mode closes
+// the window when it is open.
 void Show_Linienbreite(int nMode);
 
 }  // namespace entries

@@ -1,6 +1,7 @@
 #include "entries/Palette.h"
 
 #include "common/StandardColours.h"
+#include "entries/ColourWindow.h"
 #include "platform/runtime/Cp1252.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/FileOps.h"
@@ -128,6 +129,8 @@ bool Save_MapFarb()
         return false;
     }
     bPaletteEdit = false;
+    // The colour window leaves palette editing (loaded first when it is not open).
+    vb::ignoreErrors([] { ::frmFarb->setWidthTwips(3700); });
     return true;
 }
 

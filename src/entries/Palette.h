@@ -57,7 +57,8 @@ void setStandardPalette();
 // Map opening calls it.
 void Read_MapFarb();
 
-// Writes entries 0..15 to the palette file and clears bPaletteEdit. The file
+// Writes entries 0..15 to the palette file, clears bPaletteEdit and sets
+// the colour window (loading it) to its width without palette editing. The file
 // is written under a temporary name and renamed over the old one, so a
 // failed save keeps the old file whole; the failure is shown to the user and
 // bPaletteEdit stays set. Returns whether the palette was saved.

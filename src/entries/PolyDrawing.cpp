@@ -352,7 +352,7 @@ void takeStyle(const QString& kindMark, const QString& rowBookmark)
     if (::frmMDI->Farbfrm && ::frmFarb.loaded() && ::frmFarb->isVisible()) {
         forms::frmFarb& f = *::frmFarb;
         for (int i = 0; i < 16; ++i) {
-            const gdi::VbColor c = f.shpFarb[size_t(i)]->FillColor();
+            const gdi::VbColor c = f.fieldColour(i);
             if (f.btnVG->BackColor() == c)
                 nVG = short(i);
             if (f.btnHG->BackColor() == c)

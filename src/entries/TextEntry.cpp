@@ -218,7 +218,7 @@ void Get_PalettenIndex(std::int32_t nColourVG, std::int32_t nColourHG, std::int3
 {
     forms::frmFarb& farb = *::frmFarb;
     for (int i = 0; i < 16; ++i) {
-        const gdi::VbColor c = farb.shpFarb[size_t(i)]->FillColor();
+        const gdi::VbColor c = farb.fieldColour(i);
         if (c == nColourVG)
             nFarbeVG = static_cast<short>(i);
         if (c == nColourHG)

@@ -22,6 +22,7 @@ frmWpImport::frmWpImport()
     lblFontSize = label("lblFontSize", QStringLiteral("10"));
     lblVG = label("lblVG", QString());
     lblHG = label("lblHG", QString());
+    lblRA = label("lblRA", QString());
 }
 
 }  // namespace forms

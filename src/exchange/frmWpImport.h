@@ -19,6 +19,7 @@ public:
     QLabel* lblFontSize = nullptr;  // their size
     QLabel* lblVG = nullptr;  // shows the text colour
     QLabel* lblHG = nullptr;  // shows the background colour
+    QLabel* lblRA = nullptr;  // shows the frame colour
 };
 
 }  // namespace forms

@@ -12,6 +12,9 @@ frmRaster::frmRaster() : doc::ToolWindowForm(QStringLiteral("frmRaster"), QStrin
     btnVorschau = new ui::ColourButton(QStringLiteral("Vorschau"), this);
     btnVorschau->setObjectName(QStringLiteral("btnVorschau"));
     btnVorschau->move(0, 30);
+    btnFarbe = new ui::Tagged<ui::ColourButton>(QStringLiteral("Farbe"), this);
+    btnFarbe->setObjectName(QStringLiteral("btnFarbe"));
+    btnFarbe->move(0, 60);
 }
 
 void frmRaster::Take_Bereich()

@@ -9,6 +9,7 @@
 
 #include "document/ToolWindowForm.h"
 #include "platform/ui/ColourControls.h"
+#include "platform/ui/Tagged.h"
 
 #include <QRadioButton>
 #include <QString>
@@ -27,6 +28,8 @@ public:
     // Shows the grid squares of the area picked; its action comes with the
     // grid squares.
     ui::ColourButton* btnVorschau = nullptr;
+    // Opens the colour window; its tag "cg" while the whole grid is coloured.
+    ui::Tagged<ui::ColourButton>* btnFarbe = nullptr;
     // The first and the last corner, window pixels.
     int X_Begin = 0;
     int Y_Begin = 0;

@@ -7,7 +7,10 @@
 #include "document/BackupFiles.h"
 #include "document/MapOpening.h"
 #include "document/RecentMaps.h"
+#include "entries/ColourWindow.h"
+#include "entries/InfoWindow.h"
 #include "entries/Palette.h"
+#include "entries/WidthWindow.h"
 #include "mainwindow/MenuStates.h"
 #include "mainwindow/Settings.h"
 #include "mainwindow/frmMapStart.h"
@@ -133,6 +136,7 @@ void frmMDI::MDIForm_QueryUnload(int& Cancel, int UnloadMode)
                            QStringLiteral("Farbpalette"))
                 == ui::vbYes)
                 entries::Save_MapFarb();
+            ::frmFarb.unload();
         }
     });
     vb::ignoreErrors([this] {
@@ -180,7 +184,13 @@ void frmMDI::MDIForm_Unload(int& Cancel)
     // The tool windows, in the original's order, as far as they exist.
     if (!step([] { ::frmBildZoom.unload(); }))
         return;
+    if (!step([] { ::frmInfo.unload(); }))
+        return;
     if (!step([] { ::frmMapStart.unload(); }))
+        return;
+    if (!step([] { ::frmFarb.unload(); }))
+        return;
+    if (!step([] { ::frmDrawBreite.unload(); }))
         return;
     if (!step([] { vb::App::setHelpFile(help::mainHelpFile()); }))
         return;

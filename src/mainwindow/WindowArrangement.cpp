@@ -263,7 +263,9 @@ void Set_ToolWindowPos()
 {
     forms::frmMDI& mdi = *::frmMDI;
     QWidget* area = mdi.mdiArea;
-    forms::Map* map = ::Map.get();
+    // Placing a tool window never loads the map window (the colour window
+    // also opens without a map).
+    forms::Map* map = ::Map.loaded() ? ::Map.get() : nullptr;
     using doc::ToolWindow;
 
     // 32-bit throughout: the original's 16-bit positions overflowed on
@@ -274,7 +276,7 @@ void Set_ToolWindowPos()
     const int X = vb::CLng(ui::innerWidthTwips(area) - (colour ? ui::formWidth(colour) : 0) - 1000);
     int Y = 0;
 
-    if (mdi.Schriftfrm) {
+    if (mdi.Schriftfrm && map) {
         if (QWidget* font = doc::findToolWindow(ToolWindow::frmSchrift)) {
             const double cy = map->surface().CurrentY() + 50;
             const double cx = map->surface().CurrentX() + 50;

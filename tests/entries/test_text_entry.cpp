@@ -1,6 +1,7 @@
 // Text and symbol entries: the "&Text" and "&Symbol" commands, storing the
 // in-place box's text as a new row or into the active one, and the rules of
 // the stored text, font code, colours and frame code.
+#include "common/StyleFields.h"
 #include "entries/EntryAttributes.h"
 #include "entries/FontCode.h"
 #include "entries/Palette.h"
@@ -223,8 +224,8 @@ TEST_F(TextEntry, PaletteIndexesFromTheColourWindow)
     openMap({header()});
     forms::frmFarb& farb = *frmFarb;
     for (int i = 0; i < 16; ++i)
-        farb.shpFarb[size_t(i)]->setFillColor(0x010101 * i);
-    farb.shpFarb[9]->setFillColor(0x030303);  // the colour of swatch 3 as well
+        farb.Frame2->setColour(i, 0x010101 * i);
+    farb.Frame2->setColour(9, 0x030303);  // the colour of swatch 3 as well
     entries::nFarbeVG = entries::nFarbeHG = entries::nFarbeRA = -1;
     entries::Get_PalettenIndex(0x030303, 0x050505, 0x123456);
     EXPECT_EQ(entries::nFarbeVG, 9);

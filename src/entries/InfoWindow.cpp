@@ -1,0 +1,77 @@
+#include "entries/InfoWindow.h"
+
+#include "mainwindow/HelpCommands.h"
+#include "mainwindow/frmMDI.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/ui/Toolbar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const bool registered = doc::registerToolWindowForm(doc::ToolWindow::frmInfo, ::frmInfo);
+
+}  // namespace
+
+namespace forms {
+
+frmInfo::frmInfo()
+    : doc::ToolWindowForm(QStringLiteral("frmInfo"), QStringLiteral("Bezugslinie erstellen - Info"), &frmMDI::Infofrm)
+{
+    (void)registered;
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    auto* box = new QVBoxLayout(this);
+    Label1 = new QLabel(QStringLiteral("Label1"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setWordWrap(true);
+    Label1->setAutoFillBackground(true);
+    QPalette p = Label1->palette();
+    p.setColor(QPalette::Window, Qt::blue);
+    p.setColor(QPalette::WindowText, Qt::white);
+    Label1->setPalette(p);
+    Label1->setMargin(4);
+    Label1->setVisible(false);
+    box->addWidget(Label1);
+    auto* buttons = new QHBoxLayout;
+    cmdInfo = new QPushButton(QStringLiteral("Close"), this);
+    cmdInfo->setObjectName(QStringLiteral("cmdInfo"));
+    cmdHelp = new QPushButton(QStringLiteral("Help"), this);
+    cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
+    buttons->addWidget(cmdInfo);
+    buttons->addWidget(cmdHelp);
+    box->addLayout(buttons);
+    connect(cmdInfo, &QPushButton::clicked, this, [this] { cmdInfo_Click(); });
+    connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
+}
+
+void frmInfo::Form_Load()
+{
+    vb::ignoreErrors([this] { doc::ToolWindowForm::Form_Load(); });
+    vb::ignoreErrors([] { ::frmMDI->AForm = true; });
+    vb::ignoreErrors([this] { move(100, 1); });
+}
+
+void frmInfo::Form_Unload(int& Cancel)
+{
+    vb::ignoreErrors([&] { doc::ToolWindowForm::Form_Unload(Cancel); });
+    vb::ignoreErrors([] { doc::Show_ToolWindows(); });
+    vb::ignoreErrors([] {
+        if (ui::ToolbarButton* group = ::frmMDI.loaded() ? ::frmMDI->Toolbar1->find(QStringLiteral("Gruppe")) : nullptr)
+            group->setValue(0);
+    });
+}
+
+void frmInfo::cmdInfo_Click()
+{
+    vb::ignoreErrors([] { ::frmInfo.unload(); });
+}
+
+void frmInfo::cmdHelp_Click()
+{
+    vb::ignoreErrors([] { Show_Hilfe(QStringLiteral("Object.htm#Bezugspunkt")); });
+}
+
+}  // namespace forms

@@ -1,0 +1,85 @@
+// The line-ends window "Linien-Endpunkte" (frmLineEndpunkte): arrows, circles
+// or rectangles at the ends of the active line, shown on a sample and
+// written into the line's ID by "Übernehmen" (Save_LinienEnden).
+#pragma once
+
+#include "document/ToolWindowForm.h"
+
+#include <optional>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+
+namespace common {
+class PictureBox;
+}
+
+namespace forms {
+
+class frmLineEndpunkte : public doc::ToolWindowForm {
+    Q_OBJECT
+public:
+    frmLineEndpunkte();
+
+    QGroupBox* frameForm = nullptr;
+    QRadioButton* optNoEnd = nullptr;
+    QRadioButton* optPfeil = nullptr;
+    QRadioButton* optKreis = nullptr;
+    QRadioButton* optRect = nullptr;
+    QGroupBox* frameFill = nullptr;
+    QRadioButton* optfilled = nullptr;
+    QRadioButton* opthohl = nullptr;
+    QGroupBox* framePos = nullptr;
+    QCheckBox* chkAnfang = nullptr;
+    QCheckBox* chkEnde = nullptr;
+    QRadioButton* optGesamt = nullptr;
+    QRadioButton* optTeilstrecke = nullptr;
+    QSlider* sldLaenge = nullptr;
+    QLineEdit* txtLaenge = nullptr;
+    QSlider* sldBreite = nullptr;
+    QLineEdit* txtBreite = nullptr;
+    common::PictureBox* pic = nullptr;
+    QLabel* lblLine = nullptr;
+    QPushButton* btnTeak = nullptr;
+    QPushButton* btnClose = nullptr;
+    QPushButton* btnHelp = nullptr;
+
+    // The loading flag: "1" until the first preview fills the controls from
+    // the line, "0" after.
+    QString Tag;
+    // The sample's fill: true hollow (fill style transparent).
+    bool picHollow = false;
+
+    void Form_Load() override;
+    void Form_Unload(int& Cancel) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void shapeClicked(QRadioButton* chosen);
+};
+
+}  // namespace forms
+
+inline ui::FormRef<forms::frmLineEndpunkte> frmLineEndpunkte;
+
+namespace entries {
+
+// The line-end code the window's controls make ("P1011L005B002"), or
+// nothing when no shape is chosen; "" when "Keine" is chosen.
+std::optional<QString> lineEndSuffix(const forms::frmLineEndpunkte& window);
+// Fills the window's controls from the active line's code while the loading
+// flag is set, then draws the sample and enables the controls that need a
+// shape.
+void Show_LinienEnden();
+// Writes the active line's ID from the window's controls, marks the table
+// "Dirty" and redraws the map; nothing when no shape is chosen.
+void Save_LinienEnden();
+
+}  // namespace entries

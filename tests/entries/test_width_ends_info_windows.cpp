@@ -1,0 +1,200 @@
+// The width window's bars and read-out, the line-ends window's controls and
+// the code it writes into a line's ID, and the info window's closing.
+#include "common/PictureBox.h"
+#include "common/StyleFields.h"
+#include "entries/InfoWindow.h"
+#include "entries/LineAreaWindows.h"
+#include "entries/LineEndsWindow.h"
+#include "entries/WidthWindow.h"
+#include "mapview/RedrawFixture.h"
+#include "platform/ui/Toolbar.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSlider>
+#include <gtest/gtest.h>
+
+using namespace redrawfixture;
+
+namespace {
+
+// Makes a row the active entry: current in the recordset and kept by the
+// map window, so a redraw returns to it.
+void makeCurrent(const QString& bookmark)
+{
+    Map->Lesezeichen = bookmark;
+    doc::rsMapData.setBookmark(bookmark);
+}
+
+Row line(const QString& id)
+{
+    return {id, QStringLiteral(" Hecke "), QStringLiteral("Arial"), 10, 0, 15, 100, 100, 100, 2, 1, 4};
+}
+
+// Point tables for the lines named.
+void pointTables(std::initializer_list<const char*> names)
+{
+    for (const char* name : names)
+        nextMapSql << pointTableSql(QString::fromLatin1(name), {QPoint(20, 20), QPoint(120, 60), QPoint(220, 30)});
+}
+
+QString idOf(int row)
+{
+    return idsInFile(entryDbPath()).at(row - 1);
+}
+
+}  // namespace
+
+TEST(WidthWindow, ClicksChooseTheBarsByTwips)
+{
+    openMap({header(), text(QStringLiteral("Text1"), QStringLiteral("a"), 10, 10)});
+    forms::frmDrawBreite& w = *::frmDrawBreite;
+    EXPECT_EQ(w.txtBreite->text(), QStringLiteral("Breite"));
+    EXPECT_EQ(w.Frame1->outlined(), -1);
+    EXPECT_TRUE(frmMDI->DrawBreitefrm);
+    const struct {
+        double x;
+        int width;
+        const char* shown;
+    } cases[] = {{100, 1, "0,4"}, {364, 1, "0,4"}, {365, 2, "0,9"}, {1419, 7, "3,1"}, {1420, 8, "3,5"}, {1790, 8, "3,5"}};
+    for (const auto& c : cases) {
+        w.Frame1_MouseDown(1, 0, c.x, 300);
+        EXPECT_EQ(Map->DrawBreite, c.width) << c.x;
+        EXPECT_EQ(w.txtBreite->text(), QString::fromLatin1(c.shown)) << c.x;
+        EXPECT_EQ(w.StrichBrPix, 25 * c.width);
+        EXPECT_EQ(w.Frame1->outlined(), c.width - 1);
+        EXPECT_EQ(w.shp(c.width - 1).BorderStyle(), 1);
+    }
+}
+
+TEST(WidthWindow, SetDrawBreiteShowsTheWidthAndNothingWhenClosedOrOutOfRange)
+{
+    openMap({header()});
+    forms::frmDrawBreite& w = *::frmDrawBreite;
+    Map->DrawBreite = 3;
+    w.Set_DrawBreite();
+    EXPECT_EQ(w.Frame1->outlined(), 2);
+    EXPECT_EQ(w.txtBreite->text(), QStringLiteral("1,3"));
+    for (int d : {0, 9}) {
+        Map->DrawBreite = d;
+        w.Set_DrawBreite();
+        EXPECT_EQ(w.Frame1->outlined(), -1) << d;
+        EXPECT_EQ(w.txtBreite->text(), QStringLiteral("1,3")) << d;
+    }
+    // While the window counts as closed nothing changes.
+    frmMDI->DrawBreitefrm = false;
+    Map->DrawBreite = 6;
+    w.Set_DrawBreite();
+    EXPECT_EQ(w.txtBreite->text(), QStringLiteral("1,3"));
+    EXPECT_EQ(w.Frame1->outlined(), -1);
+}
+
+TEST(LineEndsWindow, ShowsTheLinesCodeAndWritesTheControls)
+{
+    pointTables({"Linie1", "Linie2", "Linie3"});
+    openMap({header(), line(QStringLiteral("Linie1 - R1110L005B003")), line(QStringLiteral("Linie2")),
+             line(QStringLiteral("Linie3 - P0010L003B003"))});
+    makeCurrent(QStringLiteral("2"));
+    forms::frmLineEndpunkte& w = *::frmLineEndpunkte;
+    w.show();
+    EXPECT_EQ(w.Tag, QStringLiteral("0"));
+    EXPECT_EQ(w.lblLine->text(), QStringLiteral("Muster für Linie: Hecke"));
+    EXPECT_TRUE(w.optRect->isChecked());
+    EXPECT_TRUE(w.opthohl->isChecked());
+    EXPECT_EQ(w.chkAnfang->checkState(), Qt::Checked);
+    EXPECT_EQ(w.chkEnde->checkState(), Qt::Checked);
+    EXPECT_TRUE(w.optGesamt->isChecked());
+    EXPECT_EQ(w.txtLaenge->text(), QStringLiteral("5"));
+    EXPECT_EQ(w.txtBreite->text(), QStringLiteral("3"));
+    EXPECT_TRUE(w.frameFill->isEnabled());
+    // "Übernehmen" writes the same code back.
+    w.btnTeak->click();
+    EXPECT_EQ(idOf(2), QStringLiteral("Linie1 - R1110L005B003"));
+
+    // The width slider at 12 and a typed length of 1234.
+    w.sldBreite->setValue(12);
+    EXPECT_EQ(w.txtBreite->text(), QStringLiteral("12"));
+    w.txtLaenge->setText(QStringLiteral("1234"));
+    w.btnTeak->click();
+    EXPECT_EQ(idOf(2), QStringLiteral("Linie1 - R1110L123B012"));
+
+    // "Keine" leaves the bare ID.
+    w.optNoEnd->click();
+    EXPECT_FALSE(w.optRect->isChecked());
+    EXPECT_FALSE(w.frameFill->isEnabled());
+    w.btnTeak->click();
+    EXPECT_EQ(idOf(2), QStringLiteral("Linie1"));
+
+    // A line without a code: no shape, grayed boxes; without a shape nothing is written.
+    ::frmLineEndpunkte.unload();
+    makeCurrent(QStringLiteral("3"));
+    forms::frmLineEndpunkte& plain = *::frmLineEndpunkte;
+    plain.show();
+    EXPECT_FALSE(plain.optPfeil->isChecked() || plain.optKreis->isChecked() || plain.optRect->isChecked());
+    EXPECT_EQ(plain.chkAnfang->checkState(), Qt::PartiallyChecked);
+    EXPECT_FALSE(plain.framePos->isEnabled());
+    const QStringList before = idsInFile(entryDbPath());
+    plain.btnTeak->click();
+    EXPECT_EQ(idsInFile(entryDbPath()), before);
+    // With the boxes still grayed: start 1, end 2.
+    plain.optKreis->click();
+    EXPECT_TRUE(plain.framePos->isEnabled());
+    plain.btnTeak->click();
+    EXPECT_EQ(idOf(3), QStringLiteral("Linie2 - C0120L003B003"));
+
+    // The arrow code P0010: "Pfeil", "gefüllt", start unticked, end ticked.
+    ::frmLineEndpunkte.unload();
+    makeCurrent(QStringLiteral("4"));
+    forms::frmLineEndpunkte& arrow = *::frmLineEndpunkte;
+    arrow.show();
+    EXPECT_TRUE(arrow.optPfeil->isChecked());
+    EXPECT_TRUE(arrow.optfilled->isChecked());
+    EXPECT_EQ(arrow.chkAnfang->checkState(), Qt::Unchecked);
+    EXPECT_EQ(arrow.chkEnde->checkState(), Qt::Checked);
+}
+
+TEST(LineEndsWindow, SegmentOptionsDoNotRedrawTheSample)
+{
+    pointTables({"Linie1"});
+    openMap({header(), line(QStringLiteral("Linie1 - P0110L005B003"))});
+    makeCurrent(QStringLiteral("2"));
+    forms::frmLineEndpunkte& w = *::frmLineEndpunkte;
+    w.show();
+    const QImage sample = w.pic->surface().screenImage();
+    w.optTeilstrecke->click();
+    EXPECT_EQ(w.pic->surface().screenImage(), sample);
+    // A shape change does.
+    w.optKreis->click();
+    EXPECT_NE(w.pic->surface().screenImage(), sample);
+}
+
+TEST(InfoWindow, ClosingKeepsOtherToolWindowsReleasesGruppeAndKeepsBkm)
+{
+    pointTables({"Linie1"});
+    openMap({header(), line(QStringLiteral("Linie1"))});
+    makeCurrent(QStringLiteral("2"));
+    ::frmLineEndpunkte->show();
+    forms::frmInfo& info = *::frmInfo;
+    EXPECT_EQ(info.windowTitle(), QStringLiteral("Bezugslinie erstellen - Info"));
+    EXPECT_TRUE(frmMDI->Infofrm);
+    EXPECT_TRUE(frmMDI->AForm);
+    info.Bkm = QStringLiteral("2");
+    ui::ToolbarButton* group = frmMDI->Toolbar1->find(QStringLiteral("Gruppe"));
+    if (group)
+        group->setValue(1);
+    info.cmdInfo_Click();
+    EXPECT_FALSE(::frmInfo.loaded());
+    EXPECT_FALSE(frmMDI->Infofrm);
+    EXPECT_TRUE(frmMDI->AForm);
+    if (group)
+        EXPECT_EQ(group->Value(), 0);
+    EXPECT_EQ(::frmInfo->Bkm, QStringLiteral("2"));
+
+    // Without another tool window AForm goes.
+    ::frmLineEndpunkte.unload();
+    ::frmInfo.unload();
+    EXPECT_FALSE(frmMDI->AForm);
+}
