@@ -183,14 +183,13 @@ TEST(InfoWindow, ClosingKeepsOtherToolWindowsReleasesGruppeAndKeepsBkm)
     EXPECT_TRUE(frmMDI->AForm);
     info.Bkm = QStringLiteral("2");
     ui::ToolbarButton* group = frmMDI->Toolbar1->find(QStringLiteral("Gruppe"));
-    if (group)
-        group->setValue(1);
+    ASSERT_NE(group, nullptr);
+    group->setValue(1);
     info.cmdInfo_Click();
     EXPECT_FALSE(::frmInfo.loaded());
     EXPECT_FALSE(frmMDI->Infofrm);
     EXPECT_TRUE(frmMDI->AForm);
-    if (group)
-        EXPECT_EQ(group->Value(), 0);
+    EXPECT_EQ(group->Value(), 0);
     EXPECT_EQ(::frmInfo->Bkm, QStringLiteral("2"));
 
     // Without another tool window AForm goes.
