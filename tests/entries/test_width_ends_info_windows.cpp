@@ -6,7 +6,9 @@
 #include "entries/LineAreaWindows.h"
 #include "entries/LineEndsWindow.h"
 #include "entries/WidthWindow.h"
+#include "mainwindow/MenuStates.h"
 #include "mapview/RedrawFixture.h"
+#include "mapview/RedrawState.h"
 #include "platform/ui/Toolbar.h"
 
 #include <QCheckBox>
@@ -182,6 +184,11 @@ TEST(InfoWindow, ClosingKeepsOtherToolWindowsReleasesGruppeAndKeepsBkm)
     EXPECT_TRUE(frmMDI->Infofrm);
     EXPECT_TRUE(frmMDI->AForm);
     info.Bkm = QStringLiteral("2");
+    // The group button stands in the toolbar while entries are marked.
+    mapview::nMarkedCount = 3;
+    mainwindow::setToolbarTag(QString());
+    mainwindow::Set_Toolbar(true, 0);
+    mapview::nMarkedCount = 0;
     ui::ToolbarButton* group = frmMDI->Toolbar1->find(QStringLiteral("Gruppe"));
     ASSERT_NE(group, nullptr);
     group->setValue(1);
