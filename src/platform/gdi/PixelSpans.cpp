@@ -143,10 +143,19 @@ bool fillPolygonDirect(QImage& image, std::span<const QPoint> points, SolidSpanO
 
 namespace {
 
-quint32* rowOf(QImage& image, int y)
+// Whole-number ceiling and floor of a value within int's range: std::ceil and
+// std::floor are library calls on the baseline instruction set, and the
+// stroke rows round two values a row.
+int ceilToInt(double v)
 {
-    // constBits: the painter on this image writes into the same pixels.
-    return reinterpret_cast<quint32*>(const_cast<uchar*>(image.constBits()) + image.bytesPerLine() * y);
+    const int i = int(v);
+    return i + (v > i);
+}
+
+int floorToInt(double v)
+{
+    const int i = int(v);
+    return i - (v < i);
 }
 
 // Widens [lo, hi] by the row's chord through the disc of radius r about c.
@@ -180,8 +189,8 @@ void roundStrokeRows(std::span<const QPointF> points, double width, const QRect&
         const double top = std::min(a.y(), b.y()) - r, bottom = std::max(a.y(), b.y()) + r;
         if (right < bounds.left() || left > bounds.right() || bottom < bounds.top() || top > bounds.bottom())
             continue;
-        const int y0 = int(std::max<double>(bounds.top(), std::ceil(top)));
-        const int y1 = int(std::min<double>(bounds.bottom(), std::floor(bottom)));
+        const int y0 = ceilToInt(std::max<double>(bounds.top(), top));
+        const int y1 = floorToInt(std::min<double>(bounds.bottom(), bottom));
         // The band between the end discs: its four edges, a step of r to
         // either side of the segment, each as a crossing per row.
         struct Edge {
@@ -190,7 +199,7 @@ void roundStrokeRows(std::span<const QPointF> points, double width, const QRect&
         std::array<Edge, 4> edges{};
         size_t edgeCount = 0;
         const QPointF d = b - a;
-        const double len = std::hypot(d.x(), d.y());
+        const double len = std::sqrt(d.x() * d.x() + d.y() * d.y());
         if (len > 0) {
             const QPointF n(-d.y() * r / len, d.x() * r / len);
             const std::array<QPointF, 4> band = {a + n, b + n, b - n, a - n};
@@ -219,8 +228,8 @@ void roundStrokeRows(std::span<const QPointF> points, double width, const QRect&
                 continue;
             // Clamped before the conversion: far points of a deep zoom stay
             // within int.
-            const int x0 = int(std::max<double>(bounds.left(), std::ceil(lo)));
-            const int x1 = int(std::min<double>(bounds.right(), std::floor(hi)));
+            const int x0 = ceilToInt(std::max<double>(bounds.left(), lo));
+            const int x1 = floorToInt(std::min<double>(bounds.right(), hi));
             if (x0 <= x1)
                 row(y, x0, x1);
         }
@@ -239,8 +248,12 @@ bool strokeRoundDirect(QImage& image, std::span<const QPointF> points, double wi
 {
     if (!op.set || !roundStrokable(points, width))
         return false;
-    roundStrokeRows(points, width, image.rect(),
-                    [&](int y, int x0, int x1) { applySpan(rowOf(image, y), x0, x1 + 1, op); });
+    // constBits: the painter on this image writes into the same pixels.
+    uchar* const bits = const_cast<uchar*>(image.constBits());
+    const qsizetype stride = image.bytesPerLine();
+    roundStrokeRows(points, width, image.rect(), [&](int y, int x0, int x1) {
+        applySpan(reinterpret_cast<quint32*>(bits + stride * y), x0, x1 + 1, op);
+    });
     return true;
 }
 
