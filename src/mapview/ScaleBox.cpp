@@ -39,6 +39,10 @@ ScaleBox::ScaleBox(QWidget* parent) : ui::Tagged<QWidget>(parent), surface_(QSiz
 void ScaleBox::paintEvent(QPaintEvent* event)
 {
     (void)event;
+    // The map opening uses the box as its notice panel with a background of
+    // its own (filled from the palette): that shows, not the bar's drawing.
+    if (autoFillBackground())
+        return;
     QPainter painter(this);
     painter.drawImage(0, 0, surface_.screenImage());
 }

@@ -1,7 +1,9 @@
 // The scale-bar box Map.pic: a picture box on the map surface with its own
 // drawing surface (the scale window paints the bar into it), a tag (the
 // resize state: "ML", "MR", "MO", "MU"; the scale window's "H", "V") and a
-// pointer number. Its surface follows its size.
+// pointer number. Its surface follows its size. The map opening also shows
+// its notice panel in it, with a palette background that then takes the place
+// of the drawing.
 #pragma once
 
 #include "platform/gdi/Surface.h"

@@ -241,111 +241,99 @@ void frmMapSize::recompute(QLineEdit* box, const std::function<void(Values&, boo
 
 namespace {
 
-// The width's dependents: resolution across, and with the aspect kept, the
-// height and the resolution down.
-void fromWidth(Values& v, bool stretch, float aspect)
+// One axis of the values: across (width, resolution across) or down.
+struct Axis {
+    float Values::*mm;
+    qint32 Values::*ppm;
+    qint16 Values::*dpi;
+    float Values::*otherMm;
+    qint32 Values::*otherPpm;
+    qint16 Values::*otherDpi;
+    bool across;
+};
+constexpr Axis kAcross{&Values::br, &Values::hPpM, &Values::hdpi, &Values::ho, &Values::vPpM, &Values::vdpi, true};
+constexpr Axis kDown{&Values::ho, &Values::vPpM, &Values::vdpi, &Values::br, &Values::hPpM, &Values::hdpi, false};
+
+double pixels(const Axis& a)
 {
-    v.hPpM = resolution(double(doc::nMapWidth) * 1000 / double(v.br));
-    v.hdpi = dpi(v.hPpM);
-    if (!stretch) {
-        if (aspect == 0)
+    return a.across ? doc::nMapWidth : doc::nMapHeight;
+}
+
+// With the aspect kept the other axis follows: its size by the aspect, the
+// same resolution.
+void couple(Values& v, const Axis& a, bool stretch, float aspect)
+{
+    if (stretch)
+        return;
+    if (aspect == 0)
+        unusable();
+    v.*a.otherMm = sheet(a.across ? double(v.br) / double(aspect) : double(v.ho) * double(aspect));
+    v.*a.otherPpm = v.*a.ppm;
+    v.*a.otherDpi = v.*a.dpi;
+}
+
+// The axis's values from what was typed into one of its three boxes.
+void fromTyped(Values& v, const Axis& a, frmMapSize::Box kind, double typed, bool stretch, float aspect)
+{
+    switch (kind) {
+    case frmMapSize::Box::Millimetres:
+        v.*a.mm = sheet(typed);
+        v.*a.ppm = resolution(pixels(a) * 1000 / double(v.*a.mm));
+        v.*a.dpi = dpi(v.*a.ppm);
+        break;
+    case frmMapSize::Box::Dpi:
+        v.*a.dpi = vb::CInt(typed);
+        if (v.*a.dpi <= 0)
             unusable();
-        v.ho = sheet(double(v.br) / double(aspect));
-        v.vPpM = v.hPpM;
-        v.vdpi = v.hdpi;
+        v.*a.ppm = resolution(double(v.*a.dpi) / kDpiFactor * 100);
+        v.*a.mm = sheet(pixels(a) * 1000 / double(v.*a.ppm));
+        break;
+    case frmMapSize::Box::PixelsPerMetre:
+        v.*a.ppm = resolution(typed);
+        v.*a.dpi = dpi(v.*a.ppm);
+        v.*a.mm = sheet(pixels(a) * 1000 / double(v.*a.ppm));
+        break;
     }
-}
-
-void fromHeight(Values& v, bool stretch, float aspect)
-{
-    v.vPpM = resolution(double(doc::nMapHeight) * 1000 / double(v.ho));
-    v.vdpi = dpi(v.vPpM);
-    if (!stretch) {
-        v.br = sheet(double(v.ho) * double(aspect));
-        v.hPpM = v.vPpM;
-        v.hdpi = v.vdpi;
-    }
-}
-
-// Across from a resolution: the width, and with the aspect kept the height.
-void widthFromResolution(Values& v, bool stretch, float aspect)
-{
-    v.br = sheet(double(doc::nMapWidth) * 1000 / double(v.hPpM));
-    if (!stretch) {
-        if (aspect == 0)
-            unusable();
-        v.ho = sheet(double(v.br) / double(aspect));
-        v.vPpM = v.hPpM;
-        v.vdpi = v.hdpi;
-    }
-}
-
-void heightFromResolution(Values& v, bool stretch, float aspect)
-{
-    v.ho = sheet(double(doc::nMapHeight) * 1000 / double(v.vPpM));
-    if (!stretch) {
-        v.br = sheet(double(v.ho) * double(aspect));
-        v.hPpM = v.vPpM;
-        v.hdpi = v.vdpi;
-    }
+    couple(v, a, stretch, aspect);
 }
 
 }  // namespace
 
+void frmMapSize::change(QLineEdit* box, bool across, Box kind)
+{
+    recompute(box, [this, box, across, kind](Values& v, bool stretch) {
+        fromTyped(v, across ? kAcross : kDown, kind, typed(box), stretch, Seitenverhaeltnis);
+    });
+}
+
 void frmMapSize::txtBildbr_Change()
 {
-    recompute(txtBildbr, [this](Values& v, bool stretch) {
-        v.br = sheet(typed(txtBildbr));
-        fromWidth(v, stretch, Seitenverhaeltnis);
-    });
+    change(txtBildbr, true, Box::Millimetres);
 }
 
 void frmMapSize::txtBildho_Change()
 {
-    recompute(txtBildho, [this](Values& v, bool stretch) {
-        v.ho = sheet(typed(txtBildho));
-        fromHeight(v, stretch, Seitenverhaeltnis);
-    });
+    change(txtBildho, false, Box::Millimetres);
 }
 
 void frmMapSize::txthdpi_Change()
 {
-    recompute(txthdpi, [this](Values& v, bool stretch) {
-        v.hdpi = vb::CInt(typed(txthdpi));
-        if (v.hdpi <= 0)
-            unusable();
-        v.hPpM = resolution(double(v.hdpi) / kDpiFactor * 100);
-        widthFromResolution(v, stretch, Seitenverhaeltnis);
-    });
+    change(txthdpi, true, Box::Dpi);
 }
 
 void frmMapSize::txthPpM_Change()
 {
-    recompute(txthPpM, [this](Values& v, bool stretch) {
-        v.hPpM = resolution(typed(txthPpM));
-        v.hdpi = dpi(v.hPpM);
-        widthFromResolution(v, stretch, Seitenverhaeltnis);
-    });
+    change(txthPpM, true, Box::PixelsPerMetre);
 }
 
 void frmMapSize::txtvdpi_Change()
 {
-    recompute(txtvdpi, [this](Values& v, bool stretch) {
-        v.vdpi = vb::CInt(typed(txtvdpi));
-        if (v.vdpi <= 0)
-            unusable();
-        v.vPpM = resolution(double(v.vdpi) / kDpiFactor * 100);
-        heightFromResolution(v, stretch, Seitenverhaeltnis);
-    });
+    change(txtvdpi, false, Box::Dpi);
 }
 
 void frmMapSize::txtvPpM_Change()
 {
-    recompute(txtvPpM, [this](Values& v, bool stretch) {
-        v.vPpM = resolution(typed(txtvPpM));
-        v.vdpi = dpi(v.vPpM);
-        heightFromResolution(v, stretch, Seitenverhaeltnis);
-    });
+    change(txtvPpM, false, Box::PixelsPerMetre);
 }
 
 void frmMapSize::chkStretch_Click()

@@ -68,7 +68,13 @@ public:
         qint16 hdpi = 0, vdpi = 0;
     };
 
+    // What a box holds.
+    enum class Box { Millimetres, Dpi, PixelsPerMetre };
+
 private:
+    // A box of one axis changed: its axis computed from it, the other axis
+    // coupled unless the check box is set.
+    void change(QLineEdit* box, bool across, Box kind);
     // Runs a box's computation on a copy of the values (with the check box's
     // state): nothing changes when it cannot be done (a value of 0 or less,
     // a result beyond its type); the box is then noted as unusable until a

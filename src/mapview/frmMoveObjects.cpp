@@ -102,12 +102,14 @@ frmMoveObjects::frmMoveObjects()
     turn->addWidget(lblDrehFixpkt, 2, 0, 1, 2);
     layout_->addWidget(fraDreh);
 
-    auto* fix = new QHBoxLayout;
-    btnFixpunkt = named(new QPushButton(QStringLiteral("Fixpunkt"), this), "btnFixpunkt");
-    lblFixpunkt = named(new QLabel(QStringLiteral("Fixpunkt = Kartenursprung"), this), "lblFixpunkt");
+    fixRow_ = new QWidget(this);
+    auto* fix = new QHBoxLayout(fixRow_);
+    fix->setContentsMargins(0, 0, 0, 0);
+    btnFixpunkt = named(new QPushButton(QStringLiteral("Fixpunkt"), fixRow_), "btnFixpunkt");
+    lblFixpunkt = named(new QLabel(QStringLiteral("Fixpunkt = Kartenursprung"), fixRow_), "lblFixpunkt");
     fix->addWidget(btnFixpunkt);
     fix->addWidget(lblFixpunkt, 1);
-    layout_->addLayout(fix);
+    layout_->addWidget(fixRow_);
 
     auto* buttons = new QHBoxLayout;
     btnMove = named(new QPushButton(QStringLiteral("Verschieben"), this), "btnMove");
@@ -131,8 +133,14 @@ frmMoveObjects::frmMoveObjects()
     sizeRow->addWidget(btnSize);
     layout_->addWidget(sizeRow_);
 
+    // Until a kind is chosen only the kinds and the explanation show (the
+    // original's short window).
+    fraMove->hide();
     fraDreh->hide();
+    fixRow_->hide();
     btnBack->setEnabled(false);
+    // The caption fits the title bar.
+    setMinimumWidth(600);
 
     connect(optFix, &QRadioButton::clicked, this, [this] { vb::ignoreErrors([this] { optFix_Click(); }); });
     connect(optRel, &QRadioButton::clicked, this, [this] { vb::ignoreErrors([this] { optRel_Click(); }); });
@@ -149,8 +157,13 @@ void frmMoveObjects::setHeightTwips(int twips)
 {
     // The explanation needs the full height; the compact window leaves it out.
     lblInfo->setVisible(twips > 3790 || !btnMove->isVisibleTo(this));
-    setMinimumHeight(0);
     ui::setFormHeight(this, twips);
+    // The controls stand in layouts: the window is never lower than they need.
+    layout_->activate();
+    const int needed = layout_->hasHeightForWidth() ? layout_->totalHeightForWidth(width())
+                                                    : layout_->totalSizeHint().height();
+    if (height() < needed)
+        resize(width(), needed);
 }
 
 void frmMoveObjects::placeInfo(bool belowAmounts)
@@ -175,7 +188,10 @@ void frmMoveObjects::Form_Load()
 
 void frmMoveObjects::optFix_Click()
 {
-    vb::ignoreErrors([this] { btnMove->show(); });
+    vb::ignoreErrors([this] {
+        btnMove->show();
+        fixRow_->show();
+    });
     vb::ignoreErrors([this] { placeInfo(true); });
     vb::ignoreErrors([this] {
         lblInfo->setText(QStringLiteral("Bitte tragen Sie einen entsprechenden Betrag ein, mit dem alle Einträge "
@@ -197,7 +213,10 @@ void frmMoveObjects::optFix_Click()
 
 void frmMoveObjects::optRel_Click()
 {
-    vb::ignoreErrors([this] { btnMove->show(); });
+    vb::ignoreErrors([this] {
+        btnMove->show();
+        fixRow_->show();
+    });
     vb::ignoreErrors([this] { placeInfo(true); });
     vb::ignoreErrors([this] {
         lblInfo->setText(QStringLiteral("Alle Einträge können um einen bestimmten Prozentwert relativ zum Abstand "
@@ -218,7 +237,10 @@ void frmMoveObjects::optRel_Click()
 
 void frmMoveObjects::optDreh_Click()
 {
-    vb::ignoreErrors([this] { btnMove->show(); });
+    vb::ignoreErrors([this] {
+        btnMove->show();
+        fixRow_->show();
+    });
     vb::ignoreErrors([this] { placeInfo(true); });
     vb::ignoreErrors([this] {
         lblInfo->setText(QStringLiteral("Bitte ziehen Sie einen Eintrag,\nder möglichst weit entfernt ist vom "

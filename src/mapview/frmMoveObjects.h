@@ -74,6 +74,7 @@ private:
     void placeInfo(bool belowAmounts);
     QVBoxLayout* layout_ = nullptr;
     QWidget* sizeRow_ = nullptr;
+    QWidget* fixRow_ = nullptr;  // the fixed-point button and label
 };
 
 }  // namespace forms
