@@ -125,54 +125,28 @@ void Map::pic_MouseDown(int Button, int Shift, float X, float Y)
         });
         return;
     }
-    const mapview::ControlPlace p = mapview::placeOf(pic);
-    if (mapview::horizontal()) {
-        vb::ignoreErrors([&] {
-            Line1->Y1 = p.Top + 8;
-            Line1->Y2 = p.Top + 8;
-        });
-        vb::ignoreErrors([&] {
-            if (X < 11) {
-                pic->Tag = QStringLiteral("ML");
-                const float r = p.Left + p.Width;
-                Line2->X1 = Line2->X2 = r;
-                Line1->X1 = r;
-                Line1->X2 = p.Left;
-            } else {
-                pic->Tag = QStringLiteral("MR");
-                Line2->X1 = Line2->X2 = p.Left;
-                Line1->X1 = p.Left;
-                Line1->X2 = p.Left + p.Width;
-            }
-        });
-        vb::ignoreErrors([&] {
-            Line2->Y1 = p.Top - 10;
-            Line2->Y2 = p.Top + p.Height + 10;
-        });
-    } else {
-        vb::ignoreErrors([&] {
-            Line1->X1 = p.Left + 8;
-            Line1->X2 = p.Left + 8;
-        });
-        vb::ignoreErrors([&] {
-            if (Y < 11) {
-                pic->Tag = QStringLiteral("MO");
-                const float b = p.Top + p.Height;
-                Line2->Y1 = Line2->Y2 = b;
-                Line1->Y1 = b;
-                Line1->Y2 = p.Top;
-            } else {
-                pic->Tag = QStringLiteral("MU");
-                Line2->Y1 = Line2->Y2 = p.Top;
-                Line1->Y1 = p.Top;
-                Line1->Y2 = p.Top + p.Height;
-            }
-        });
-        vb::ignoreErrors([&] {
-            Line2->X1 = p.Left - 10;
-            Line2->X2 = p.Left + p.Width + 10;
-        });
-    }
+    // A resize: the pressed end moves, the other stays. Along the bar and
+    // across it, for either orientation.
+    vb::ignoreErrors([&] {
+        const mapview::ControlPlace p = mapview::placeOf(pic);
+        const bool across = mapview::horizontal();
+        const float start = across ? p.Left : p.Top, length = across ? p.Width : p.Height;
+        const float side = across ? p.Top : p.Left, thickness = across ? p.Height : p.Width;
+        const bool firstEnd = (across ? X : Y) < 11;
+        pic->Tag = across ? (firstEnd ? QStringLiteral("ML") : QStringLiteral("MR"))
+                          : (firstEnd ? QStringLiteral("MO") : QStringLiteral("MU"));
+        const float fixedEnd = firstEnd ? start + length : start;
+        const float freeEnd = firstEnd ? start : start + length;
+        auto put = [across](mapview::LineControl* line, float a1, float s1, float a2, float s2) {
+            if (across)
+                line->setPoints(a1, s1, a2, s2);
+            else
+                line->setPoints(s1, a1, s2, a2);
+        };
+        // Line1 the measuring line on the bar's centre line, Line2 across the fixed end.
+        put(Line1, fixedEnd, side + 8, freeEnd, side + 8);
+        put(Line2, fixedEnd, side - 10, fixedEnd, side + thickness + 10);
+    });
     vb::ignoreErrors([&] {
         gdi::Surface& s = pic->surface();
         s.setDrawMode(gdi::DrawMode::NotXorPen);

@@ -107,6 +107,39 @@ TEST_F(ScaleBox, ANarrowBoxPressedBetweenItsEndsResizesFromTheLeft)
     map.pic_MouseUp(1, 0, 9, 8);
 }
 
+TEST_F(ScaleBox, AnEndPressedLaysTheMeasuringLineFromTheFixedEnd)
+{
+    struct Case {
+        bool vertical;
+        QPointF at;  // in the box
+        const char* tag;
+        QLineF line1, line2;
+    };
+    // The box at (100, 200): 150 × 17 across, 17 × 150 down.
+    const Case cases[] = {
+        {false, {3, 8}, "ML", {250, 208, 100, 208}, {250, 190, 250, 227}},
+        {false, {145, 8}, "MR", {100, 208, 250, 208}, {100, 190, 100, 227}},
+        {true, {8, 3}, "MO", {108, 350, 108, 200}, {90, 350, 127, 350}},
+        {true, {8, 145}, "MU", {108, 200, 108, 350}, {90, 200, 127, 200}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        forms::Map& map = open();
+        if (c.vertical) {
+            ::frmMass->optVertikal->setChecked(true);
+            mapview::setWidth(map.pic, 17);
+            mapview::setHeight(map.pic, 150);
+        }
+        map.pic_MouseMove(0, 0, float(c.at.x()), float(c.at.y()));
+        map.pic_MouseDown(1, 0, float(c.at.x()), float(c.at.y()));
+        EXPECT_EQ(map.pic->Tag, QLatin1String(c.tag));
+        EXPECT_EQ(QLineF(map.Line1->X1, map.Line1->Y1, map.Line1->X2, map.Line1->Y2), c.line1);
+        EXPECT_EQ(QLineF(map.Line2->X1, map.Line2->Y1, map.Line2->X2, map.Line2->Y2), c.line2);
+        map.pic_MouseUp(1, 0, float(c.at.x()), float(c.at.y()));
+        ::frmMass.unload();
+    }
+}
+
 TEST_F(ScaleBox, APressInTheMiddleDragsTheBox)
 {
     forms::Map& map = open();
