@@ -73,6 +73,9 @@ private:
     // The fixed-point entry of the open dialog, when it has one.
     void takeFixedPoint();
     void pass();
+    // The writing pass in one transaction: Cancel in an error message keeps
+    // what was written so far, a failure nobody was asked about undoes all.
+    void applyingPass();
     void row();
     void showOrWrite(double x, double y, const Moved& to, const char* xField, const char* yField);
     void pointTable(const QString& name);
@@ -341,11 +344,40 @@ void BulkMove::pass()
     rs_.MoveNext();
     m_.surface().setDrawWidth(1);
     dirty_ = false;
-    for (; !rs_.Eof(); rs_.MoveNext())
+    for (; !rs_.Eof(); rs_.MoveNext()) {
         row();
+        if (!previewPass_ && detail::afterAppliedRow)
+            detail::afterAppliedRow();
+    }
     ui::setMousePointer(&m_, ui::vbDefault);
     ui::setScreenMousePointer(ui::vbDefault);
     m_.update();
+}
+
+void BulkMove::applyingPass()
+{
+    dao::Database& db = doc::dbMap;
+    const bool inTransaction = vb::ignoreErrors([&] { db.BeginTrans(); });
+    previewPass_ = false;
+    try {
+        pass();
+    } catch (const Cancelled&) {
+        if (inTransaction)
+            vb::ignoreErrors([&] { db.CommitTrans(); });
+        throw;
+    } catch (...) {
+        vb::ignoreErrors([&] {
+            if (rs_.EditMode() != 0)
+                rs_.CancelUpdate();
+        });
+        if (inTransaction)
+            vb::ignoreErrors([&] { db.Rollback(); });
+        ui::setMousePointer(&m_, ui::vbDefault);
+        ui::setScreenMousePointer(ui::vbDefault);
+        throw;
+    }
+    if (inTransaction)
+        vb::ignoreErrors([&] { db.CommitTrans(); });
 }
 
 bool BulkMove::prepare(short& nMode)
@@ -453,10 +485,8 @@ void BulkMove::run(short& nMode)
             previewPass_ = true;
             pass();
             vb::nMsgAnswer = vb::MsgBox(vb::LoadResString(755), ui::vbYesNo + ui::vbQuestion, kTitle);
-            if (vb::nMsgAnswer == ui::vbYes) {
-                previewPass_ = false;
-                pass();
-            }
+            if (vb::nMsgAnswer == ui::vbYes)
+                applyingPass();
         }
     } catch (const Cancelled&) {
     } catch (const vb::VbError& e) {
@@ -487,6 +517,8 @@ double Get_Polarwinkel(float& u, float& v)
 }
 
 namespace detail {
+
+std::function<void()> afterAppliedRow;
 
 void movePass(float a, float b, int nMode, bool preview)
 {

@@ -3,6 +3,8 @@
 // (frmMoveObjects) and the map's drops while it is open call it.
 #pragma once
 
+#include <functional>
+
 namespace entries {
 
 // Moves all entries: nMode 1 shifts by (a, b) window pixels (× Map.Bzf),
@@ -29,6 +31,9 @@ namespace detail {
 // applying pass), without the snapshot, the question and the end steps;
 // the fixed point is the open dialog's. The benchmarks measure it alone.
 void movePass(float a, float b, int nMode, bool preview);
+// Test seam: runs after each row of the applying pass, outside its error
+// messages (a failure thrown here ends the pass as a failure would).
+extern std::function<void()> afterAppliedRow;
 }  // namespace detail
 
 }  // namespace entries

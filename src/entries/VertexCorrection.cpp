@@ -455,33 +455,50 @@ void Poly_Verschieben(int nModus)
         }
         converted.emplace_back(int(x), int(y));
     }
+    // A drag moves the vertices and the entry's own point together: the
+    // entry's position is written in the same batch, so a failure leaves
+    // both as they were.
+    dao::Recordset& rs = doc::rsMapData;
+    bool written = false;
     writeAllOrNone([&] {
-        for (const QPoint& p : converted) {
-            if (nModus == 0) {
-                if (rsPunkte.Eof())
-                    break;
-                rsPunkte.Edit();
-            } else {
-                rsPunkte.AddNew();
+        try {
+            for (const QPoint& p : converted) {
+                if (nModus == 0) {
+                    if (rsPunkte.Eof())
+                        break;
+                    rsPunkte.Edit();
+                } else {
+                    rsPunkte.AddNew();
+                }
+                rsPunkte.Fields("xf").setValue(p.x());
+                rsPunkte.Fields("yf").setValue(p.y());
+                rsPunkte.Update();
+                if (nModus == 0)
+                    rsPunkte.MoveNext();
             }
-            rsPunkte.Fields("xf").setValue(p.x());
-            rsPunkte.Fields("yf").setValue(p.y());
-            rsPunkte.Update();
-            if (nModus == 0)
-                rsPunkte.MoveNext();
+            if (nModus == 0) {
+                rs.Edit();
+                rs.Fields("Xmap").setValue(int16Of(rs.Fields("Xmap").Value()) + dX);
+                rs.Fields("Ymap").setValue(int16Of(rs.Fields("Ymap").Value()) + dY);
+                rs.Update();
+            }
+        } catch (...) {
+            // An edit left open would be written by the next move of the record set.
+            vb::ignoreErrors([] {
+                if (rsPunkte.EditMode() != 0)
+                    rsPunkte.CancelUpdate();
+            });
+            vb::ignoreErrors([&] {
+                if (rs.EditMode() != 0)
+                    rs.CancelUpdate();
+            });
+            throw;
         }
+        written = true;
     });
     vb::ignoreErrors([] { rsPunkte.Close(); });
-    if (nModus != 0)
-        return;
-    vb::ignoreErrors([&] {
-        dao::Recordset& rs = doc::rsMapData;
-        rs.Edit();
-        rs.Fields("Xmap").setValue(int16Of(rs.Fields("Xmap").Value()) + dX);
-        rs.Fields("Ymap").setValue(int16Of(rs.Fields("Ymap").Value()) + dY);
-        rs.Update();
-        setTableDirty();
-    });
+    if (nModus == 0 && written)
+        vb::ignoreErrors([] { setTableDirty(); });
 }
 
 void writeAllOrNone(const std::function<void()>& write)

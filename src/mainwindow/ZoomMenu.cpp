@@ -1,8 +1,11 @@
-// The zoom submenu of the "&Karte" menu and its commands.
+// The zoom submenu of the "&Karte" menu and its commands, and the commands
+// that open the map window's tool windows (map size, moving all entries).
 #include "mainwindow/frmMDI.h"
 
 #include "mapview/Map.h"
 #include "mapview/frmBildZoom.h"
+#include "mapview/frmMapSize.h"
+#include "mapview/frmMoveObjects.h"
 #include "mapview/ViewRebuild.h"
 #include "mapview/Zoom.h"
 #include "platform/runtime/ErrorReport.h"
@@ -29,6 +32,8 @@ void frmMDI::connectZoomMenu()
     connectItem(mnuZoomFak, &frmMDI::mnuZoomFak_Click);
     connectItem(mnuBildHell, &frmMDI::mnuBildHell_Click);
     connectItem(mnuBildDunkel, &frmMDI::mnuBildDunkel_Click);
+    connectItem(mnuMapSize, &frmMDI::mnuMapSize_Click);
+    connectItem(mnMoveObjects, &frmMDI::mnMoveObjects_Click);
 }
 
 namespace {
@@ -147,6 +152,16 @@ void frmMDI::mnuBildDunkel_Click()
     mnuBildHell->setChecked(false);
     mnuBildDunkel->setChecked(true);
     vb::ignoreErrors([] { mapview::Update_MapView(); });
+}
+
+void frmMDI::mnuMapSize_Click()
+{
+    vb::ignoreErrors([] { ::frmMapSize->show(); });
+}
+
+void frmMDI::mnMoveObjects_Click()
+{
+    vb::ignoreErrors([] { ::frmMoveObjects->show(); });
 }
 
 }  // namespace forms

@@ -284,6 +284,9 @@ public:
     void mnuZoomFak_Click();
     void mnuBildHell_Click();
     void mnuBildDunkel_Click();
+    // The map window's tool windows: map size, moving all entries.
+    void mnuMapSize_Click();
+    void mnMoveObjects_Click();
 
     void MDIForm_Resize();
 

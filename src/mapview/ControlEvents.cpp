@@ -1,7 +1,7 @@
 // The mouse events of the map window's entry controls (the handles, the
-// frame label, the grid-square label, the picture, the reference point)
-// become their handlers with the original's arguments: Button and Shift as
-// masks, X and Y pixels from the control's corner. A press on the frame
+// frame label, the grid-square label, the picture, the reference point, the
+// scale-bar box) become their handlers with the original's arguments: Button
+// and Shift as masks, X and Y pixels from the control's corner. A press on the frame
 // label in automatic drag mode starts its drag at once, without its press
 // handler. The controls keep their events: none reaches the map beneath,
 // except the moves over the grid-square label.
@@ -85,6 +85,13 @@ private:
                 m.imgBild_MouseMove(button, shift, x, y);
             else if (dbl)
                 m.imgBild_DblClick();
+        } else if (w == m.pic) {
+            if (press)
+                m.pic_MouseDown(button, shift, x, y);
+            else if (move)
+                m.pic_MouseMove(button, shift, x, y);
+            else if (release)
+                m.pic_MouseUp(button, shift, x, y);
         } else if (w == m.imgRfLine) {
             if (press)
                 m.imgRfLine_MouseDown(button, shift, x, y);
@@ -103,7 +110,7 @@ private:
 void wireEntryControls(forms::Map& map)
 {
     auto* events = new EntryControlEvents(map);
-    QList<QWidget*> controls{map.lblShape, map.imgBild, map.imgRfLine};
+    QList<QWidget*> controls{map.lblShape, map.imgBild, map.imgRfLine, map.pic};
     for (QLabel* handle : map.lblHandle)
         controls.append(handle);
     for (QWidget* control : controls) {

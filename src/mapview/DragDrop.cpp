@@ -12,6 +12,7 @@
 #include "entries/FieldValues.h"
 #include "entries/FigureEntry.h"
 #include "entries/LinesAreas.h"
+#include "entries/MoveEntries.h"
 #include "entries/PropertyWindows.h"
 #include "entries/ReferencePoint.h"
 #include "analysis/MeasureWindows.h"
@@ -20,10 +21,14 @@
 #include "mapview/Map.h"
 #include "mapview/Redraw.h"
 #include "mapview/TextStore.h"
+#include "mapview/frmMoveObjects.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/ui/MousePointer.h"
 #include "table/Tbl.h"
+
+#include <QPushButton>
+#include <QRadioButton>
 
 #include <cmath>
 
@@ -73,7 +78,12 @@ private:
     QPointF corner() const { return QPointF(x_ - m_.XDrag, y_ - m_.YDrag); }
     void handle();
     void scaleBar();
-    void textBox();
+    // True when the drop moved all entries (the handler ends).
+    bool textBox();
+    // The move-objects window's drop: all entries by the control's new
+    // corner, as the window's kind says.
+    void moveAll(QPointF to);
+    static bool moveObjectsOpen() { return ::frmMDI->MoveObjects && ::frmMoveObjects.loaded(); }
     void picture();
     void figureFrame();
     void lineOrArea();
@@ -97,9 +107,9 @@ void Drop::run()
         scaleBar();
         return;
     } else if (name == QLatin1String("Text2")) {
-        // With the move-objects window open the drop moves every entry; that
-        // comes with the window (frmMDI.MoveObjects stays false until then).
-        textBox();
+        // With the move-objects window open the drop moves every entry.
+        if (textBox())
+            return;
     } else if (name == QLatin1String("imgBild")) {
         picture();
     } else if (name == QLatin1String("lblShape")) {
@@ -111,6 +121,10 @@ void Drop::run()
     } else if (name == QLatin1String("DBGrid1")) {
         grid();
     } else if (name == QLatin1String("imgRfLine")) {
+        if (moveObjectsOpen()) {
+            moveAll(corner());
+            return;
+        }
         if (!referencePoint())
             return;
     }
@@ -142,7 +156,7 @@ void Drop::scaleBar()
     });
 }
 
-void Drop::textBox()
+bool Drop::textBox()
 {
     forms::Map& m = m_;
     auto* box = m.Text2;
@@ -155,6 +169,10 @@ void Drop::textBox()
         step_([] { Store_TextBox(ClipboardText::Trimmed); });
     const QPointF to = corner();
     step_([&] { box->move(whole(to)); });
+    if (moveObjectsOpen()) {
+        moveAll(to);
+        return true;
+    }
     // A new text that could not be stored has no row: only its box moves.
     if (box->Tag != QLatin1String("Neu"))
         dropTextEntry(m, before, to, step_);
@@ -163,6 +181,48 @@ void Drop::textBox()
         if (!box->isHidden())
             box->setFocus();
     });
+    return false;
+}
+
+void Drop::moveAll(QPointF to)
+{
+    forms::frmMoveObjects& w = *::frmMoveObjects;
+    float a = 0, b = 0;
+    short mode = 0;
+    const double x = to.x(), y = to.y();
+    auto mapX = [&] { return double(m_.Bzf) * x + m_.SX; };
+    auto mapY = [&] { return double(m_.Bzf) * y + m_.SY; };
+    bool ok = true;
+    if (w.optFix->isChecked()) {
+        a = float(x - m_.XCross);
+        b = float(y - m_.YCross);
+        mode = 1;
+    } else if (w.optRel->isChecked()) {
+        mode = 2;
+        // The current row's distance from the fixed point on each axis; a
+        // zero distance cannot be scaled, and then nothing moves (going on
+        // would pull every entry onto the fixed point on that axis).
+        ok = false;
+        step_([&] {
+            dao::Recordset& rs = doc::rsMapData;
+            const double dx = rs.Fields("Xmap").Value().toDouble() - w.XFix;
+            const double dy = rs.Fields("Ymap").Value().toDouble() - w.YFix;
+            if (dx == 0 || dy == 0)
+                throw vb::VbError(11, vb::errorText(11));
+            a = float(100 * (mapX() - w.XFix) / dx);
+            b = float(100 * (mapY() - w.YFix) / dy);
+            ok = true;
+        });
+    } else if (w.optDreh->isChecked()) {
+        a = float(mapX());
+        b = float(mapY());
+        mode = 3;
+    }
+    if (ok)
+        step_([&] { w.btnBack->setEnabled(true); });
+    step_([&] { m_.imgRfLine->hide(); });
+    if (ok)
+        step_([&] { entries::Move_Eintraege(a, b, mode); });
 }
 
 void Drop::picture()
@@ -278,6 +338,10 @@ void addDropTargets(forms::Map& map)
         map.imgBild,
         [m](const QWidget* source) { return source == m->imgBild || (source == m->lblShape && !m->PolyAkt); },
         [m](QWidget* source, float x, float y) { m->imgBild_DragDrop(source, x, y); });
+    // The scale-bar box takes only itself.
+    map.drag().addDropTarget(
+        map.pic, [m](const QWidget* source) { return source == m->pic; },
+        [m](QWidget* source, float x, float y) { m->pic_DragDrop(source, x, y); });
     // Any other control let go on the reference point changes nothing.
     map.drag().addDropTarget(
         map.imgRfLine, [m](const QWidget* source) { return source == m->imgRfLine; },

@@ -62,7 +62,7 @@ Map::~Map()
 
 void Map::buildControls()
 {
-    pic = new ui::Tagged<QWidget>(this);
+    pic = new mapview::ScaleBox(this);
     pic->setObjectName(QStringLiteral("pic"));
     pic->hide();
 

@@ -4,6 +4,7 @@
 // entry controls.
 #pragma once
 
+#include "mapview/ScaleBox.h"
 #include "platform/gdi/MapClip.h"
 #include "platform/gdi/Surface.h"
 #include "platform/ui/Forms.h"
@@ -95,7 +96,7 @@ public:
     QString Tag;
 
     // --- controls --------------------------------------------------------
-    ui::Tagged<QWidget>* pic = nullptr;  // scale-bar box
+    mapview::ScaleBox* pic = nullptr;  // scale-bar box
     ui::Tagged<QPlainTextEdit>* Text2 = nullptr;  // in-place text editor
     QScrollBar* HScroller = nullptr;
     QScrollBar* VScroller = nullptr;
@@ -214,6 +215,14 @@ public:
     void imgRfLine_MouseMove(int Button, int Shift, float X, float Y);
     void imgRfLine_MouseUp(int Button, int Shift, float X, float Y);
     void imgRfLine_DragDrop(QWidget* Source, float X, float Y);
+
+    // --- the scale-bar box (ScaleBox.cpp), while the scale window is open -----
+    // Pixels from the box's corner. The middle starts a drag, an end a resize.
+    void pic_MouseDown(int Button, int Shift, float X, float Y);
+    void pic_MouseMove(int Button, int Shift, float X, float Y);
+    void pic_MouseUp(int Button, int Shift, float X, float Y);
+    // The box let go over itself: it moves by the pointer's travel.
+    void pic_DragDrop(QWidget* Source, float X, float Y);
 
     // Movements since the last press or release on which a button other than
     // the right one alone was held, counted up to 3 (dragging the view).

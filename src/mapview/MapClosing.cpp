@@ -13,6 +13,8 @@
 #include "mapview/EntryRegions.h"
 #include "mapview/PictureEntry.h"
 #include "mapview/frmBildZoom.h"
+#include "mapview/frmMapSize.h"
+#include "mapview/frmMoveObjects.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/ui/UiHost.h"
@@ -50,6 +52,9 @@ void Map::Form_QueryUnload(int& Cancel, int UnloadMode)
     vb::ignoreErrors([] { ::frmMass.unload(); });
     vb::ignoreErrors([] { ::frmDistanz.unload(); });
     vb::ignoreErrors([] { ::frmInfo.unload(); });
+    // Their values and fixed point belong to this map: never to the next one.
+    vb::ignoreErrors([] { ::frmMapSize.unload(); });
+    vb::ignoreErrors([] { ::frmMoveObjects.unload(); });
     // A line or area being drawn is finished (or removed) first.
     vb::ignoreErrors([] {
         if (::frmMDI->PolyDraw > 0 && ::frmFigurDraw.loaded())

@@ -202,3 +202,40 @@ TEST(MoveEntries, TheShiftPreviewDrawsRedOnTheMap)
     ASSERT_FALSE(seen.isNull());
     EXPECT_EQ(seen.pixel(150, 100), qRgb(255, 0, 0));
 }
+
+TEST(MoveEntries, TheApplyingPassIsOneTransaction)
+{
+    // Cancel in an error message keeps what was written before it.
+    open({header(), entry(QStringLiteral("Eins"), 1, 100, 100), entry(QStringLiteral("Rand"), 1, 790, 100),
+          entry(QStringLiteral("Drei"), 1, 300, 100)});
+    const QString outside = QStringLiteral("Rand") + vb::LoadResString(761) + QLatin1Char('"');
+    testenv::host().answerMessage(ui::vbOK).answerMessage(ui::vbYes).answerMessage(ui::vbCancel);
+    short mode = 1;
+    float a = 20, b = 0;
+    entries::Move_Eintraege(a, b, mode);
+    EXPECT_EQ(testenv::host().messages(), (QStringList{outside, vb::LoadResString(755), outside}));
+    EXPECT_EQ(place(1), QStringLiteral("120|100|0|0"));
+    EXPECT_EQ(place(2), QStringLiteral("790|100|0|0"));
+    EXPECT_EQ(place(3), QStringLiteral("300|100|0|0"));
+
+    // A failure nobody was asked about undoes every row of the pass.
+    testenv::host().reset();
+    open({header(), entry(QStringLiteral("Eins"), 1, 100, 100), entry(QStringLiteral("Zwei"), 1, 200, 100),
+          entry(QStringLiteral("Drei"), 1, 300, 100)});
+    const QStringList before = rowsInFile(entryDbPath());
+    int applied = 0;
+    entries::detail::afterAppliedRow = [&] {
+        if (++applied == 2)
+            throw vb::VbError(3026, QStringLiteral("Datenträger voll"));
+    };
+    testenv::host().answerMessage(ui::vbYes).answerMessage(ui::vbOK);
+    mode = 1;
+    entries::Move_Eintraege(a, b, mode);
+    entries::detail::afterAppliedRow = nullptr;
+    EXPECT_EQ(testenv::host().messages().size(), 2);
+    EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Fehler - Einträge verschieben"));
+    EXPECT_EQ(rowsInFile(entryDbPath()), before);
+    // The record set shows the rows as they are.
+    doc::rsMapData.setBookmark(QStringLiteral("2"));
+    EXPECT_EQ(doc::rsMapData.Fields("Xmap").Value().toInt(), 100);
+}

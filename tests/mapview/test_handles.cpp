@@ -360,6 +360,36 @@ TEST_F(LineMove, AnyHandleDragsTheFrameLabelAndTheOutlineFollowsInNotXor)
     }
 }
 
+TEST_F(LineMove, AnAreaDroppedByItsBottomRightHandleMovesEveryVertexAndItsPoint)
+{
+    forms::Map& map = openArea();
+    const QPoint at = map.lblHandle[4]->geometry().center();
+    // The drag moves the outline from the handle's corner, where it was taken.
+    const QPoint corner = map.lblHandle[4]->pos();
+    pressAt(map, at);
+    ASSERT_TRUE(map.drag().active());
+    ASSERT_EQ(map.HandleNr, 4);
+    moveTo(map, at + QPoint(20, 10));
+    const QPoint release = at + QPoint(30, 15);
+    moveTo(map, release);
+    releaseAt(map, release);
+    EXPECT_FALSE(map.drag().active());
+    // The frame's bottom-right corner at the release point, the corner
+    // handles just outside its corners.
+    const QRect frame = map.lblShape->geometry();
+    EXPECT_EQ(frame.topLeft() + QPoint(frame.width(), frame.height()), release);
+    // Every vertex and the entry's own point by the same displacement; the
+    // redraw's common end lays the handles around the moved vertices.
+    const QPoint d = release - corner;
+    EXPECT_EQ(pointsInFile(QStringLiteral("Flaeche1")),
+              (QVector<QPoint>{QPoint(100, 100) + d, QPoint(200, 100) + d, QPoint(200, 180) + d,
+                               QPoint(100, 180) + d}));
+    EXPECT_EQ(fieldsOf(1, "\"Xmap\"||'|'||\"Ymap\""), QString::number(d.x()) + u'|' + QString::number(d.y()));
+    EXPECT_EQ(map.lblHandle[0]->pos(), QPoint(100, 100) + d - QPoint(20, 20));
+    EXPECT_EQ(::Tbl->Tag, QStringLiteral("Dirty"));
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+}
+
 TEST_F(LineMove, WithoutLineOrAreaFlagsThePointsShiftAndNothingIsDrawn)
 {
     forms::Map& map = openArea();

@@ -4,6 +4,7 @@
 #include "RedrawFixture.h"
 #include "entries/LineAreaWindows.h"
 #include "entries/LinesAreas.h"
+#include "entries/PointTables.h"
 #include "entries/VertexCorrection.h"
 #include "mapview/Handles.h"
 #include "platform/dao/DataControl.h"
@@ -452,6 +453,29 @@ TEST_F(VertexCorrection, MoveLineOrArea)
     EXPECT_EQ(host().shown().size(), before + 1);
     EXPECT_EQ(pointsInFile(QStringLiteral("Linie1")), (Points{{160, 80}, {200, 80}}));
     EXPECT_EQ(rowsInFile(entryDbPath(), "\"Xmap\", \"Ymap\"").last(), QStringLiteral("70|10"));
+}
+
+TEST_F(VertexCorrection, AFailingWriteOfTheEntrysPointLeavesEveryVertexAndThePointAsTheyWere)
+{
+    // The vertices are written first; the entry's own point then fails.
+    forms::Map& m = open({pointTableSql(QStringLiteral("Linie1"), {{100, 80}, {140, 80}, {140, 120}}),
+                          QStringLiteral("CREATE TRIGGER keep BEFORE UPDATE OF \"Xmap\" ON \"MapData\" "
+                                         "BEGIN SELECT RAISE(ABORT, 'gesperrt'); END;")},
+                         {poly(QStringLiteral("Linie1"))});
+    activate(QStringLiteral("Linie1"));
+    m.Bzf = 1;
+    m.SX = 0;
+    m.SY = 0;
+    entries::arrPunkte = {{0, 0}, {110, 90}, {150, 90}, {150, 130}};
+    entries::nPunkte = 3;
+    entries::Poly_Verschieben(0);
+    EXPECT_EQ(pointsInFile(QStringLiteral("Linie1")), (Points{{100, 80}, {140, 80}, {140, 120}}));
+    EXPECT_EQ(rowsInFile(entryDbPath(), "\"Xmap\", \"Ymap\"").last(), QStringLiteral("10|10"));
+    // The record set shows the same: nothing of the failed batch is held.
+    EXPECT_EQ(doc::rsMapData.Fields("Xmap").Value().toInt(), 10);
+    EXPECT_EQ(doc::rsMapData.EditMode(), 0);
+    EXPECT_EQ(entries::readPointTable(QStringLiteral("Linie1"))->vertices,
+              (std::vector<QPoint>{{100, 80}, {140, 80}, {140, 120}}));
 }
 
 TEST_F(VertexCorrection, AppendAsGivenAndTheLimit)
