@@ -200,9 +200,9 @@ TEST_F(MapSize, SavingWritesOnlyTheResolutionFields)
     EXPECT_EQ(map.XPelsPerMeter, 10000);
     const QByteArray saved = file();
     ASSERT_EQ(saved.size(), bytes.size());
-    for (qsizetype i = 0; i < saved.size(); ++i)
-        if (i < 38 || i > 45)
-            ASSERT_EQ(saved[i], bytes[i]) << i;
+    // Only the resolution, bytes 38 to 45, changed.
+    EXPECT_EQ(saved.left(38), bytes.left(38));
+    EXPECT_EQ(saved.mid(46), bytes.mid(46));
     const gdi::BmpHeader header = gdi::readBmpHeader(doc::strMapPath);
     EXPECT_EQ(header.xPelsPerMeter, 10000);
     EXPECT_EQ(header.yPelsPerMeter, 10000);
