@@ -2,6 +2,7 @@
 
 #include "document/EntryDatabase.h"
 #include "entries/EntryCommands.h"
+#include "entries/FieldValues.h"
 #include "entries/MarkedGroup.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Redraw.h"
@@ -40,8 +41,7 @@ void write(const char* field, int value)
     rs().Edit();
     rs().Fields(field) = value;
     rs().Update();
-    if (::Tbl.loaded())
-        ::Tbl->Tag = QStringLiteral("Dirty");
+    setTableDirty();
 }
 
 // Width or height of the current row in map pixels, rounded.

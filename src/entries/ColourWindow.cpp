@@ -5,6 +5,7 @@
 #include "document/EntryDatabase.h"
 #include "entries/EntryAttributes.h"
 #include "entries/EntryCommands.h"
+#include "entries/FieldValues.h"
 #include "entries/FillPattern.h"
 #include "entries/FillStore.h"
 #include "entries/FontWindow.h"
@@ -70,14 +71,6 @@ QString textOf(const char* field)
     return rs().Fields(field).Value().toString();
 }
 
-void setTableDirty()
-{
-    vb::ignoreErrors([] {
-        if (::Tbl.loaded())
-            ::Tbl->Tag = QStringLiteral("Dirty");
-    });
-}
-
 // The one write of the chosen colours into the current row.
 void writeColours()
 {
@@ -85,7 +78,7 @@ void writeColours()
     rs().Fields("VG") = entries::nFarbeVG;
     rs().Fields("HG") = entries::nFarbeHG;
     rs().Update();
-    setTableDirty();
+    entries::setTableDirty();
 }
 
 void setLabelBack(QLabel* label, int standard)
@@ -836,7 +829,7 @@ void frmFarb::Change_Rahmen(short& n)
             rs().Edit();
             rs().Fields("RA") = nRA;
             rs().Update();
-            setTableDirty();
+            entries::setTableDirty();
         }))
         return;
     step([] { mapview::Redraw_Map(); });

@@ -33,14 +33,6 @@ bool isLineOrArea(int n)
     return n == 4 || n == 40;
 }
 
-void setTableDirty()
-{
-    vb::ignoreErrors([] {
-        if (::Tbl.loaded())
-            ::Tbl->Tag = QStringLiteral("Dirty");
-    });
-}
-
 // What the question needs of the active row.
 struct ActiveRow {
     int n = 0;  // Typ as stored

@@ -15,15 +15,6 @@
 
 namespace entries {
 
-namespace {
-
-void setTableDirty()
-{
-    if (::Tbl.loaded())
-        ::Tbl->Tag = QStringLiteral("Dirty");
-}
-
-}  // namespace
 
 bool deleteMarkedRows()
 {

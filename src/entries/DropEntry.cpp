@@ -28,12 +28,6 @@ int R(double v)
     return static_cast<int>(std::nearbyint(v));
 }
 
-void setTableDirty()
-{
-    if (::Tbl.loaded())
-        ::Tbl->Tag = QStringLiteral("Dirty");
-}
-
 class Drop {
 public:
     Drop(const QString& sControl, float x, float y) : control_(sControl), x_(x), y_(y)

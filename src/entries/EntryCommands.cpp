@@ -2,6 +2,7 @@
 
 #include "document/EntryDatabase.h"
 #include "entries/EntryAttributes.h"
+#include "entries/FieldValues.h"
 #include "mainwindow/frmMDI.h"
 #include "common/ViewMapping.h"
 #include "entries/LinesAreas.h"
@@ -40,14 +41,6 @@ dao::Recordset& rs()
 bool isHeaderRow()
 {
     return rs().Fields("ID").Value().toString().startsWith(QLatin1Char('!'));
-}
-
-void setTableDirty()
-{
-    vb::ignoreErrors([] {
-        if (::Tbl.loaded())
-            ::Tbl->Tag = QStringLiteral("Dirty");
-    });
 }
 
 void setLesezeichen()

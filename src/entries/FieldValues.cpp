@@ -1,5 +1,7 @@
 #include "entries/FieldValues.h"
 
+#include "table/Tbl.h"
+
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/VbError.h"
 
@@ -36,6 +38,12 @@ QString textOf(const QVariant& value)
     if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
         return vb::CStr(value.toDouble());
     return value.toString();
+}
+
+void setTableDirty()
+{
+    if (::Tbl.loaded())
+        ::Tbl->Tag = QStringLiteral("Dirty");
 }
 
 }  // namespace entries

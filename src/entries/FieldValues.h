@@ -11,4 +11,8 @@ namespace entries {
 short int16Of(const QVariant& value);
 QString textOf(const QVariant& value);
 
+// Marks the entry table "Dirty" after a write, when its window is loaded:
+// closing the map then asks whether to keep the changes.
+void setTableDirty();
+
 }  // namespace entries

@@ -4,6 +4,7 @@
 
 #include "document/EntryDatabase.h"
 #include "entries/EntryAttributes.h"
+#include "entries/FieldValues.h"
 #include "entries/FigureEntry.h"
 #include "entries/FrameCode.h"
 #include "entries/LinesAreas.h"
@@ -59,14 +60,6 @@ bool isFigure(int typ)
 int roundEven(double v)
 {
     return static_cast<int>(std::nearbyint(v));
-}
-
-void setTableDirty()
-{
-    vb::ignoreErrors([] {
-        if (::Tbl.loaded())
-            ::Tbl->Tag = QStringLiteral("Dirty");
-    });
 }
 
 class WidthSteps {

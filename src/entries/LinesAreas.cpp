@@ -165,8 +165,7 @@ void PolyRenderer::repairRow()
             rs_.Edit();
             rs_.Fields(field).setValue(value);
             rs_.Update();
-            if (::Tbl.loaded())
-                ::Tbl->Tag = QStringLiteral("Dirty");
+            setTableDirty();
         });
     };
     repair("Xline", [](const QVariant& v) { return !v.isValid() || v.isNull() || v.toInt() <= 0; }, 2);

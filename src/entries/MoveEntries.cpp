@@ -3,6 +3,7 @@
 #include "common/StandardColours.h"
 #include "common/ViewMapping.h"
 #include "document/EntryDatabase.h"
+#include "entries/FieldValues.h"
 #include "entries/LinesAreas.h"
 #include "entries/ReferencePoint.h"
 #include "mainwindow/MenuStates.h"
@@ -133,8 +134,8 @@ void BulkMove::guarded(const std::function<void()>& fn)
 
 void BulkMove::markDirty()
 {
-    if (!dirty_ && ::Tbl.loaded())
-        ::Tbl->Tag = QStringLiteral("Dirty");
+    if (!dirty_)
+        setTableDirty();
     dirty_ = true;
 }
 

@@ -142,8 +142,8 @@ int transferProperties(TransferMode mode, const QString& pattern, const Transfer
         if (fields != PropertyFields::None && transferRow(rs, fields, source, choice))
             ++changed;
     }
-    if (matched && ::Tbl.loaded())
-        ::Tbl->Tag = QStringLiteral("Dirty");
+    if (matched)
+        setTableDirty();
     return changed;
 }
 

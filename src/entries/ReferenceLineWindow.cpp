@@ -2,6 +2,7 @@
 
 #include "document/EntryDatabase.h"
 #include "entries/EntryAttributes.h"
+#include "entries/FieldValues.h"
 #include "entries/FrameCode.h"
 #include "entries/ReferencePoint.h"
 #include "mainwindow/HelpCommands.h"
@@ -281,10 +282,7 @@ void frmRfline::Save_RfLineKind()
                 rs().Fields("Typ") = nRfLineKind;
         });
     });
-    vb::ignoreErrors([] {
-        if (::Tbl.loaded())
-            ::Tbl->Tag = QStringLiteral("Dirty");
-    });
+    entries::setTableDirty();
     vb::ignoreErrors([] { mapview::Redraw_Map(); });
 }
 

@@ -444,8 +444,7 @@ void Save_TextEintrag(int x, int y, QString& sText)
         step([&] { rs.Update(); });
         step([&] {
             mdi.mnuSavePic->setEnabled(true);
-            if (::Tbl.loaded())
-                ::Tbl->Tag = QStringLiteral("Dirty");
+            setTableDirty();
         });
         step([&] {
             if (neu)

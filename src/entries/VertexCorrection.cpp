@@ -174,12 +174,6 @@ bool isLineOrArea(int typ)
     return typ == 4 || typ == 40;
 }
 
-void setTableDirty()
-{
-    if (::Tbl.loaded())
-        ::Tbl->Tag = QStringLiteral("Dirty");
-}
-
 // Opens the editor on the line or area of the entry table's current row.
 void openEditor(int nArt)
 {

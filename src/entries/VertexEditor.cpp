@@ -44,12 +44,6 @@ namespace {
 const QString kIdleColour = QStringLiteral("");
 const QString kRed = QStringLiteral("background-color: rgb(255, 0, 0);");
 
-void setTableDirty()
-{
-    if (::Tbl.loaded())
-        ::Tbl->Tag = QStringLiteral("Dirty");
-}
-
 QChar arrow(unsigned char code)
 {
     const char16_t c = gdi::symbolChar(QStringLiteral("Wingdings"), code);
@@ -269,7 +263,7 @@ void frmFlKord::btnAdd_Click()
         rs.Fields("yf").setValue(moved.back().y());
         rs.Update();
     });
-    setTableDirty();
+    entries::setTableDirty();
     vb::ignoreErrors([&] { rs.setBookmark(Dt->bookmarkAt(at == selected ? selected + 1 : at)); });
     Repos = true;
     Dt_Reposition();
@@ -399,7 +393,7 @@ bool frmFlKord::TblPoly_KeyDown(int keyCode, int shift)
             rs.Edit();
             rs.Fields(field).setValue(value);
             rs.Update();
-            setTableDirty();
+            entries::setTableDirty();
         });
         m.imgRfLine->move(m.imgRfLine->pos() + (horizontal ? QPoint(step, 0) : QPoint(0, step)));
         return true;
