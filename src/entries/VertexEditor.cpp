@@ -357,16 +357,9 @@ bool frmFlKord::TblPoly_KeyDown(int keyCode, int shift)
             return false;
         vb::ignoreErrors([&] {
             const int row = Dt->currentRow();
-            dao::Recordset rs = Dt->recordset();
-            int vertices = 0;
-            for (int i = 0; i < Dt->rowCount(); ++i, ++vertices) {
-                rs.setBookmark(Dt->bookmarkAt(i));
-                if (entries::int16Of(rs.Fields("xf").Value()) < entries::kEndMarkBelow)
-                    break;
-            }
-            rs.setBookmark(Dt->bookmarkAt(row));
+            const int vertices = entries::vertexCount(entries::pointRows(Dt->RecordSource()));
             if (row >= 0 && row < vertices)
-                rs.Delete();
+                Dt->recordset().Delete();
         });
         return true;
     }

@@ -372,6 +372,25 @@ TEST_F(VertexCorrection, AnAreaDownToOneVertexIsAskedLikeALine)
     EXPECT_EQ(host().shown().last().title, vb::LoadResString(375));
 }
 
+TEST_F(VertexCorrection, TheGridsDeleteKeyTakesVerticesOnly)
+{
+    open({pointTableSql(QStringLiteral("Flaeche1"), {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {{1, 1}, {2, 2}})},
+         {poly(QStringLiteral("Flaeche1"))});
+    forms::frmFlKord& editor = edit(QStringLiteral("Flaeche1"), 2);
+    ::Map->BezugPunkt = false;
+    // Row 4 is the end mark, 5 and 6 texture points: never deleted.
+    for (int row : {4, 5}) {
+        select(editor, row);
+        EXPECT_TRUE(editor.TblPoly_KeyDown(46, 0));
+        EXPECT_EQ(pointsInFile(QStringLiteral("Flaeche1")).size(), 7) << row;
+    }
+    select(editor, 1);
+    EXPECT_TRUE(editor.TblPoly_KeyDown(46, 0));
+    const QList<QPoint> after = pointsInFile(QStringLiteral("Flaeche1"));
+    ASSERT_EQ(after.size(), 6);
+    EXPECT_EQ(after[1], QPoint(10, 10));
+}
+
 TEST_F(VertexCorrection, SelfCrossingCheck)
 {
     open({pointTableSql(QStringLiteral("Flaeche1"), {{0, 0}, {100, 0}, {100, 100}, {50, -50}, {0, 100}}, {{1, 1}})},
