@@ -421,33 +421,23 @@ void Poly_Verschieben(int nModus)
     if (nPunkte > 10000 || nPunkte < 2 || n < 2)
         return;
     const auto points = std::span<const QPoint>(arrPunkte).subspan(1, size_t(n));
-    if (nModus == 2) {
-        writeAllOrNone([&] {
-            for (const QPoint& p : points) {
-                rsPunkte.AddNew();
-                rsPunkte.Fields("xf").setValue(p.x());
-                rsPunkte.Fields("yf").setValue(p.y());
-                rsPunkte.Update();
+    // Mode 2 takes map pixels as given. The others convert window points,
+    // every one first: a move that would put one of them beyond the 16-bit
+    // range of the table moves none of them.
+    std::vector<QPoint> converted(points.begin(), points.end());
+    if (nModus != 2) {
+        for (QPoint& p : converted) {
+            const double x = toMap(p.x() * z + m.SX), y = toMap(p.y() * z + m.SY);
+            if (x < std::numeric_limits<std::int16_t>::min() || x > std::numeric_limits<std::int16_t>::max() ||
+                y < std::numeric_limits<std::int16_t>::min() || y > std::numeric_limits<std::int16_t>::max()) {
+                vb::ignoreErrors([] { rsPunkte.Close(); });
+                vb::MsgBox(QStringLiteral("Die Linie oder Fläche kann nicht dorthin verschoben werden:\n"
+                                          "ein Eckpunkt läge außerhalb des Kartenbereichs."),
+                           ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Verschieben"));
+                return;
             }
-        });
-        vb::ignoreErrors([] { rsPunkte.Close(); });
-        return;
-    }
-    // Every point is converted first: a move that would put one of them
-    // beyond the 16-bit range of the table moves none of them.
-    std::vector<QPoint> converted;
-    converted.reserve(points.size());
-    for (const QPoint& p : points) {
-        const double x = toMap(p.x() * z + m.SX), y = toMap(p.y() * z + m.SY);
-        if (x < std::numeric_limits<std::int16_t>::min() || x > std::numeric_limits<std::int16_t>::max() ||
-            y < std::numeric_limits<std::int16_t>::min() || y > std::numeric_limits<std::int16_t>::max()) {
-            vb::ignoreErrors([] { rsPunkte.Close(); });
-            vb::MsgBox(QStringLiteral("Die Linie oder Fläche kann nicht dorthin verschoben werden:\n"
-                                      "ein Eckpunkt läge außerhalb des Kartenbereichs."),
-                       ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Verschieben"));
-            return;
+            p = QPoint(int(x), int(y));
         }
-        converted.emplace_back(int(x), int(y));
     }
     // A drag moves the vertices and the entry's own point together: the
     // entry's position is written in the same batch, so a failure leaves
