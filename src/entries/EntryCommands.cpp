@@ -3,6 +3,7 @@
 #include "document/EntryDatabase.h"
 #include "entries/EntryAttributes.h"
 #include "entries/FieldValues.h"
+#include "entries/VertexCorrection.h"
 #include "mainwindow/frmMDI.h"
 #include "common/ViewMapping.h"
 #include "entries/LinesAreas.h"
@@ -438,15 +439,14 @@ void duplicateLine(const CopyStep& step)
     const QString id = a.values.at(0).toString();
     strPunkttabelle = id;
     QString suffix;
-    if (id.contains(QLatin1String("Li"))) {
-        mdi.PolyDraw = 1;
+    const int kind = correctionKind(id);
+    if (kind == 0)
+        return;
+    mdi.PolyDraw = kind;
+    if (kind == 1) {
         const qsizetype at = id.indexOf(QLatin1String(" -"));
         if (at >= 0)
             suffix = id.mid(at);
-    } else if (id.contains(QLatin1String("Fl"))) {
-        mdi.PolyDraw = 2;
-    } else {
-        return;
     }
     step([] { Poly_Neu(); });
     bool draft = false;

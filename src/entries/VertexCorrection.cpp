@@ -148,6 +148,13 @@ void walkCrossings(CrossingWalk& walk)
     }
 }
 
+int correctionKind(const QString& id)
+{
+    if (id.contains(QLatin1String("Li")))
+        return 1;
+    return id.contains(QLatin1String("Fl")) ? 2 : 0;
+}
+
 // Read apart from the editor's own record set so that its current row stays put.
 std::vector<QPoint> pointRows(const QString& table)
 {
@@ -322,10 +329,8 @@ void Poly_Punkt_Suchen(int x, int y)
         if (answer == ui::vbOK) {
             vb::ignoreErrors([] {
                 strPunkttabelle = textOf(doc::rsMapData.Fields("ID").Value());
-                if (strPunkttabelle.contains(QLatin1String("Li")))
-                    Poly_Korrektur(1);
-                else if (strPunkttabelle.contains(QLatin1String("Fl")))
-                    Poly_Korrektur(2);
+                if (const int kind = correctionKind(strPunkttabelle))
+                    Poly_Korrektur(kind);
             });
             ::Map->FlKorr = false;
         }

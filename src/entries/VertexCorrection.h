@@ -21,6 +21,10 @@ inline constexpr int kEndMarkBelow = -15000;
 // table order, end mark and texture points included.
 std::vector<QPoint> pointRows(const QString& table);
 
+// What an entry ID names for drawing and correcting: 1 a line ("Li"; an ID
+// holding both marks counts as a line), 2 an area ("Fl"), 0 neither.
+int correctionKind(const QString& id);
+
 // The number of vertex rows: those before the first end-mark row.
 int vertexCount(std::span<const QPoint> rows);
 

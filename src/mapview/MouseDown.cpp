@@ -26,6 +26,7 @@
 #include "entries/frmDigi.h"
 #include "entries/LineAreaWindows.h"
 #include "entries/LinesAreas.h"
+#include "entries/VertexCorrection.h"
 #include "entries/ReferencePoint.h"
 #include "entries/PropertyWindows.h"
 #include "entries/PropTransfer.h"
@@ -518,15 +519,9 @@ int Press::vertexMode()
             return 12;
         if (!step([] { entries::strPunkttabelle = doc::rsMapData.Fields("ID").Value().toString(); }))
             return End;
-        // An ID holding both marks counts as a line.
-        const QString& id = entries::strPunkttabelle;
-        if (id.contains(QLatin1String("Li"))) {
-            if (!step([] { entries::Poly_Korrektur(1); }))
+        if (const int kind = entries::correctionKind(entries::strPunkttabelle))
+            if (!step([kind] { entries::Poly_Korrektur(kind); }))
                 return End;
-        } else if (id.contains(QLatin1String("Fl"))) {
-            if (!step([] { entries::Poly_Korrektur(2); }))
-                return End;
-        }
         m_.FlKorr = true;
         return Next;
     }
