@@ -146,8 +146,8 @@ frmMapSize::frmMapSize()
         {txtBildbr, &frmMapSize::txtBildbr_Change}, {txtBildho, &frmMapSize::txtBildho_Change},
         {txthdpi, &frmMapSize::txthdpi_Change},     {txthPpM, &frmMapSize::txthPpM_Change},
         {txtvdpi, &frmMapSize::txtvdpi_Change},     {txtvPpM, &frmMapSize::txtvPpM_Change}};
-    for (const auto& [box, handler] : boxes)
-        connect(box, &QLineEdit::textChanged, this, [this, handler] { (this->*handler)(); });
+    for (const auto& entry : boxes)
+        connect(entry.first, &QLineEdit::textChanged, this, [this, handler = entry.second] { (this->*handler)(); });
     connect(chkStretch, &QCheckBox::clicked, this, [this] { chkStretch_Click(); });
     // Queued: a button that closes the window is not destroyed in its own signal.
     connect(btnBack, &QPushButton::clicked, this, &frmMapSize::btnBack_Click, Qt::QueuedConnection);
@@ -173,7 +173,9 @@ void frmMapSize::SchreibWerte()
         {txtvdpi, vb::Format(double(vdpi), QStringLiteral("####0"))},
         {txthPpM, vb::Format(double(hPpM), QStringLiteral("######0"))},
         {txtvPpM, vb::Format(double(vPpM), QStringLiteral("######0"))}};
-    for (const auto& [box, text] : texts) {
+    for (const auto& entry : texts) {
+        QLineEdit* const box = entry.first;
+        const QString& text = entry.second;
         vb::ignoreErrors([&] {
             // The caret stays after what was typed, so a number can be typed
             // digit by digit into a box that is rewritten at each digit.
