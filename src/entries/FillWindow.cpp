@@ -20,6 +20,7 @@
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -347,6 +348,16 @@ bool frmFill::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return doc::ToolWindowForm::eventFilter(watched, event);
+}
+
+void frmFill::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // Queued: the button unloads the window, which must not go inside its own event.
+        QMetaObject::invokeMethod(btnTake, &QPushButton::click, Qt::QueuedConnection);
+        return;
+    }
+    doc::ToolWindowForm::keyPressEvent(event);
 }
 
 }  // namespace forms

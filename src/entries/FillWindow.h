@@ -59,6 +59,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Enter presses the default button "Schließen".
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void refreshColourWindows();

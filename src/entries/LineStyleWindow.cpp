@@ -16,6 +16,7 @@
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -172,6 +173,16 @@ void frmLnStil::btnEckpunkte_Click()
 void frmLnStil::btnHelp_Click()
 {
     vb::ignoreErrors([] { Show_Hilfe(QStringLiteral("Poly_Chge.htm#Linie_gestalten")); });
+}
+
+void frmLnStil::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // Queued: the button unloads the window, which must not go inside its own event.
+        QMetaObject::invokeMethod(btnTake, &QPushButton::click, Qt::QueuedConnection);
+        return;
+    }
+    doc::ToolWindowForm::keyPressEvent(event);
 }
 
 }  // namespace forms

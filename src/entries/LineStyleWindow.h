@@ -44,6 +44,10 @@ public:
 
     // The index of the first selected style, -1 when none is.
     int selectedStyle() const;
+
+protected:
+    // Enter presses the default button "Übernehmen".
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 }  // namespace forms

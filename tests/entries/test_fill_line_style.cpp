@@ -21,6 +21,7 @@
 #include "platform/ui/MenuItem.h"
 
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -340,7 +341,11 @@ TEST_F(FillAndStyle, LineStyleWindowLoadsWritesAndCloses)
     const auto helps = testenv::host().shown(ui::TestUiHost::Kind::Help);
     ASSERT_EQ(helps.size(), 1);
     EXPECT_TRUE(helps.last().detail.endsWith(QStringLiteral("Poly_Chge.htm#Linie_gestalten")));
-    ::frmLnStil->btnTake->click();
+    // Enter presses "Übernehmen".
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(::frmLnStil.get(), &enter);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(::frmLnStil.loaded());
     EXPECT_FALSE(::frmLineEndpunkte.loaded());
     EXPECT_TRUE(testenv::host().messages().isEmpty());
 }
