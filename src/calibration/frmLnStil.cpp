@@ -20,23 +20,6 @@ namespace {
 
 constexpr int kT = common::kStyleTwips;
 
-// A sample line in the draw style of the same number.
-QLabel* sampleLine(int style, QWidget* parent)
-{
-    static constexpr std::array<Qt::PenStyle, 5> kStyles = { Qt::SolidLine, Qt::DashLine, Qt::DotLine,
-                                                             Qt::DashDotLine, Qt::DashDotDotLine };
-    QPixmap picture(1080 / kT, 5);
-    picture.fill(Qt::transparent);
-    QPainter p(&picture);
-    p.setPen(QPen(Qt::black, 1, kStyles[std::size_t(style)]));
-    p.drawLine(0, 2, picture.width(), 2);
-    p.end();
-    auto* line = new QLabel(parent);
-    line->setObjectName(QStringLiteral("Linie%1").arg(style));
-    line->setPixmap(picture);
-    return line;
-}
-
 }  // namespace
 
 frmLnStil::frmLnStil()
@@ -54,7 +37,7 @@ frmLnStil::frmLnStil()
         option->setGeometry(60 / kT, (180 + 240 * i) / kT, 300 / kT, 240 / kT);
         option->setToolTip(i == 0 ? QStringLiteral("Linie - nur alle Linienbreiten gültig")
                                   : QStringLiteral("Strichmuster - nur für kleinste Linienbreite gültig"));
-        QLabel* line = sampleLine(i, frame1);
+        QLabel* line = common::lineStyleSample(i, frame1);
         line->setGeometry(360 / kT, (180 + 240 * i) / kT, 1080 / kT, 240 / kT);
         optLnStil[std::size_t(i)] = option;
         connect(option, &QRadioButton::clicked, this, [this, i] { optLnStil_Click(i); });

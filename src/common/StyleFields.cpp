@@ -4,6 +4,7 @@
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/StringTable.h"
 
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -159,6 +160,22 @@ void WidthBars::mousePressEvent(QMouseEvent* event)
 {
     const QPointF at = event->position();
     emit pressed(mouseButton(event->button()), at.x() * kStyleTwips, at.y() * kStyleTwips);
+}
+
+QLabel* lineStyleSample(int style, QWidget* parent)
+{
+    static constexpr std::array<Qt::PenStyle, 5> kStyles = {Qt::SolidLine, Qt::DashLine, Qt::DotLine,
+                                                            Qt::DashDotLine, Qt::DashDotDotLine};
+    QPixmap picture(1080 / kStyleTwips, 5);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setPen(QPen(Qt::black, 1, kStyles[std::size_t(style)]));
+    p.drawLine(0, 2, picture.width(), 2);
+    p.end();
+    auto* line = new QLabel(parent);
+    line->setObjectName(QStringLiteral("Linie%1").arg(style));
+    line->setPixmap(picture);
+    return line;
 }
 
 }  // namespace common

@@ -1,7 +1,8 @@
 // What the colour and width windows of both programs share: the 4 x 4
 // standard-colour fields with their hit test and the eight width bars with
 // their read-out, laid out in twips as the windows were designed, and the
-// status-bar hints over the colour fields.
+// status-bar hints over the colour fields, and the sample lines of the
+// line-style windows.
 #pragma once
 
 #include <QColor>
@@ -12,6 +13,8 @@
 
 #include <array>
 #include <cstdint>
+
+class QLabel;
 
 namespace common {
 
@@ -92,5 +95,10 @@ protected:
 private:
     int outlined_ = -1;
 };
+
+// --- the line styles -------------------------------------------------------------
+// A sample line 1080 twips long in the drawing style of the same number (0
+// solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot), named "Linie<style>".
+QLabel* lineStyleSample(int style, QWidget* parent);
 
 }  // namespace common

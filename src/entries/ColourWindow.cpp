@@ -374,7 +374,10 @@ void frmFarb::Form_Unload(int& Cancel)
             button->setValue(0);
         }
     });
-    // The fill window's colour button (enabled again here) comes with that window.
+    vb::ignoreErrors([] {
+        if (::frmMDI.loaded() && ::frmMDI->Fillfrm && ::frmFill.loaded())
+            ::frmFill->btnFarbe->setEnabled(true);
+    });
 }
 
 // --- choosing the colour kind ---------------------------------------------------
@@ -733,12 +736,15 @@ void frmFarb::Apply_Farben()
     if (typ == 4 || typ == 40) {
         m.surface().setDrawWidth(rs().Fields("Xline").Value().toInt());
         nLinienStil = rs().Fields("Yline").Value().toInt();
+        // The flag goes back to what it was: clearing it would leave an open
+        // fill window without effect.
+        const bool fillOpen = mdi.Fillfrm;
         mdi.Fillfrm = true;
         short mode = 0;
         Set_Fuellung(mode);
         mode = 2;
         Set_Fuellung(mode);
-        mdi.Fillfrm = false;
+        mdi.Fillfrm = fillOpen;
         return;
     }
     if (typ == 16 || typ == 17 || (typ >= 20 && typ <= 25)) {

@@ -1,10 +1,10 @@
-// The tool windows of lines, areas and figures as far as other procedures use
-// them so far; each window's own work comes with the editing of lines, areas
-// and figures.
+// The tool windows of lines and areas: the vertex editor and the keyboard
+// drawing window here, the fill and line-style windows in their own files.
 #pragma once
 
 #include "document/ToolWindowForm.h"
-#include "platform/ui/ColourControls.h"
+#include "entries/FillWindow.h"
+#include "entries/LineStyleWindow.h"
 
 class QPushButton;
 
@@ -18,21 +18,6 @@ class DBGrid;
 #include <array>
 
 namespace forms {
-
-// "Fläche füllen": eight fill patterns, each with a sample beside its button.
-class frmFill : public doc::ToolWindowForm {
-    Q_OBJECT
-public:
-    frmFill();
-    std::array<ui::ColourSwatch*, 8> Shape{};
-};
-
-// "Linienstil".
-class frmLnStil : public doc::ToolWindowForm {
-    Q_OBJECT
-public:
-    frmLnStil();
-};
 
 // The vertex editor of lines and areas: a grid over the entry's point table
 // (xf, yf) with buttons to step through, insert, delete and check vertices.
@@ -145,7 +130,5 @@ private:
 
 }  // namespace forms
 
-inline ui::FormRef<forms::frmFill> frmFill;
-inline ui::FormRef<forms::frmLnStil> frmLnStil;
 inline ui::FormRef<forms::frmFlKord> frmFlKord;
 inline ui::FormRef<forms::frmFigurDraw> frmFigurDraw;

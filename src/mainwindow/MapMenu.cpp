@@ -16,6 +16,7 @@
 #include "entries/TextEntry.h"
 #include "mainwindow/AreaTemplate.h"
 #include "mainwindow/MenuStates.h"
+#include "mainwindow/ObjectMenu.h"
 #include "mainwindow/WindowArrangement.h"
 #include "mapview/Map.h"
 #include "platform/runtime/ErrorReport.h"
@@ -47,7 +48,7 @@ void frmMDI::connectMapMenu()
     connectItem(mnuPopFigur, &frmMDI::mnuPopFigur_Click);
     connectItem(mnuTextEintrag, &frmMDI::mnuTextEintrag_Click);
     connectItem(mnuSymbol, &frmMDI::mnuSymbol_Click);
-    connect(mnuSchrift, &QAction::triggered, this, [] { entries::Show_Schrift(); });
+    connect(mnuSchrift, &QAction::triggered, this, [] { mainwindow::mnuSchrift_Click(); });
     connectItem(mnuScale, &frmMDI::mnuScale_Click);
     connectItem(mnuNord, &frmMDI::mnuNord_Click);
     connectItem(mnuPutRfLine, &frmMDI::mnuPutRfLine_Click);

@@ -12,6 +12,7 @@
 #include "entries/EntryCommands.h"
 #include "entries/FieldValues.h"
 #include "entries/FigureWindows.h"
+#include "entries/FontWindow.h"
 #include "entries/LineAreaWindows.h"
 #include "entries/LinesAreas.h"
 #include "entries/MarkedEntries.h"
@@ -562,6 +563,19 @@ void frmMDI::Add_Just(QString& sAnswer)
         run([this] { mnuAdNo_Click(); });
 }
 
+// "LnBez", "FlBez": the label switched; the right button then chooses the
+// font of a label that is shown.
+static void labelKey(QString kind, bool rightButton)
+{
+    run([&] { entries::Poly_Bezeichner(kind); });
+    if (!rightButton)
+        return;
+    short size = -1;
+    run([&] { size = entries::int16Of(doc::rsMapData.Fields("Größe").Value()); });
+    if (size >= 0)
+        mainwindow::mnuSchrift_Click();
+}
+
 bool frmMDI::runEntryKey(const QString& key, bool rightButton)
 {
     if (key == QLatin1String("vor"))
@@ -574,6 +588,12 @@ bool frmMDI::runEntryKey(const QString& key, bool rightButton)
         mnuEintrDupl_Click();
     else if (key == QLatin1String("Bild"))
         mnuBildEintrag_Click();
+    else if (key == QLatin1String("LnStil"))
+        mnuLnStil_Click();
+    else if (key == QLatin1String("Fill"))
+        mnuFill_Click();
+    else if (key == QLatin1String("LnBez") || key == QLatin1String("FlBez"))
+        labelKey(key.left(2), rightButton);
     else if (const qsizetype align = QStringList{QStringLiteral("links"), QStringLiteral("rechts"),
                                                  QStringLiteral("oben"), QStringLiteral("unten"),
                                                  QStringLiteral("gleich")}
@@ -599,6 +619,28 @@ EntryReport reportFor(int typ, const QString& id)
         return EntryReport::None;
     }
     return typ >= 20 && typ <= 23 ? EntryReport::Areas : EntryReport::None;
+}
+
+void mnuSchrift_Click()
+{
+    vb::ignoreErrors([] { entries::Show_Schrift(); });
+    vb::ignoreErrors([] {
+        dao::Recordset& rs = doc::rsMapData;
+        if (entries::int16Of(rs.Fields("Größe").Value()) > 0)
+            return;
+        const short typ = entries::int16Of(rs.Fields("Typ").Value());
+        if (typ != 4 && typ != 40)
+            return;
+        const QString id = entries::textOf(rs.Fields("ID").Value());
+        QString kind;
+        if (id.contains(QLatin1String("Lin")))
+            kind = QStringLiteral("Ln");
+        else if (id.contains(QLatin1String("Fl")))
+            kind = QStringLiteral("Fl");
+        else
+            return;
+        entries::Poly_Bezeichner(kind);
+    });
 }
 
 bool figureItemsEnabled(int typ)

@@ -14,4 +14,8 @@ EntryReport reportFor(int typ, const QString& id);
 // Typ: grid squares and figures, marked ones too.
 bool figureItemsEnabled(int typ);
 
+// "&Schrift": the font window for the active entry; a line's or area's
+// hidden label is shown, so that the font can be seen.
+void mnuSchrift_Click();
+
 }  // namespace mainwindow

@@ -243,6 +243,9 @@ TEST(FillSamples, OtherRowsOutlineAndTheActiveRowAfterwards)
     Row other = figure(21);
     other[6] = 109;  // outline colour 9
     forms::Map& map = openMap({header(), active, other});
+    // The window opens for the active figure.
+    map.Lesezeichen = QStringLiteral("2");
+    doc::rsMapData.setBookmark(QStringLiteral("2"));
     frmFill->show();
     ASSERT_TRUE(frmMDI->Fillfrm);
     map.Lesezeichen = QStringLiteral("2");

@@ -114,6 +114,8 @@ TEST_F(ObjectMenu, ItemsOpenTheirToolWindows)
 {
     forms::Map& map = openTexts();
     map.lblShape->Tag = QStringLiteral("Old");
+    // A text is active: the line-style and fill windows say so and open all the same.
+    testenv::host().answerMessage(ui::vbOK).answerMessage(ui::vbOK);
     const struct {
         ui::MenuItem* item;
         std::function<QWidget*()> window;
@@ -133,12 +135,16 @@ TEST_F(ObjectMenu, ItemsOpenTheirToolWindows)
         EXPECT_TRUE(w->isVisible()) << c.item->Name().toStdString();
     }
     EXPECT_TRUE(frmMDI->PropTransferfrm);
-    EXPECT_TRUE(frmMDI->Fillfrm);
+    EXPECT_TRUE(frmMDI->LnStilfrm);
+    EXPECT_FALSE(frmMDI->Fillfrm);  // not set up for a text
     ::frmFigur.unload();
     choose(frmMDI->mnuFigDraw);
     EXPECT_EQ(map.lblShape->Tag, QStringLiteral("Neu"));
     EXPECT_TRUE(::frmFigur.loaded() && ::frmFigur->isVisible());
-    EXPECT_TRUE(testenv::host().messages().isEmpty());
+    const QStringList messages = testenv::host().messages();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[0].endsWith(QStringLiteral("\nKeine Linie ausgewählt."))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[1].endsWith(QStringLiteral("\rObjekt kann nicht schraffiert werden"))) << messages[1].toStdString();
 }
 
 TEST_F(ObjectMenu, FigureFillGivesAGridSquaresSamplesTheGridTextColour)
