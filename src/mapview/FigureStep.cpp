@@ -221,7 +221,10 @@ KindFlow drawFigureEntry(RedrawRow& row)
             return KindFlow::NextRow;
         // A cell's table that cannot be read is not repaired: the repair
         // renames figures.
-        drawFigureTexture(name, c, 1, cell ? QStringLiteral("") : row.bookmark());
+        if (cell)
+            drawFigureTexture(name, c, 1, FigureRepair::Never);
+        else
+            drawFigureTexture(name, c, 1, FigureRepair::AfterWalk, row.bookmark());
     }
     if (row.RA() >= 0) {
         s.setFillStyle(gdi::FillStyle::Transparent);

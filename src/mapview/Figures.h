@@ -67,11 +67,15 @@ void Textur_Berechnen(const gdi::Region& region, int& x1, int& y1, int& x2, int&
 // is drawn.
 void Draw_Figur(const QString& name, int pattern, int target);
 
-// Draw_Figur with the repair chosen by repairBookmark: a null one repairs at
-// once (Draw_Figur), a non-empty one queues the repair as that row's
-// question of the redraw (asked after the walk), an empty one (a grid cell)
-// repairs nothing. Returns false when the table could not be read.
-bool drawFigureTexture(const QString& name, int pattern, int target, const QString& repairBookmark);
+// How a figure whose table cannot be read is repaired: at once (Draw_Figur),
+// as the row's question of the redraw, asked after the walk (the figure
+// step), or not at all (a grid cell: the repair renames figures).
+enum class FigureRepair { Now, AfterWalk, Never };
+
+// Draw_Figur with the repair chosen; bookmark names the row for AfterWalk.
+// Returns false when the table could not be read.
+bool drawFigureTexture(const QString& name, int pattern, int target, FigureRepair repair,
+                       const QString& bookmark = {});
 
 // The least painting of the figure frame Map.Shape: its kind (shape code 0
 // to 3), border colour and width, fill colour and fill style (0 solid, 1 and

@@ -301,7 +301,7 @@ void Textur_Berechnen(const gdi::Region& region, int& x1, int& y1, int& x2, int&
         storeTexture(entries::strPunkttabelle, s, points);
 }
 
-bool drawFigureTexture(const QString& name, int pattern, int target, const QString& repairBookmark)
+bool drawFigureTexture(const QString& name, int pattern, int target, FigureRepair repair, const QString& bookmark)
 {
     forms::Map& m = *::Map;
     std::shared_ptr<const entries::PointTableData> table;
@@ -311,12 +311,11 @@ bool drawFigureTexture(const QString& name, int pattern, int target, const QStri
     if (!failure && table->texture.size() % 2 != 0)
         failure = vb::makeError(dao::err::NoCurrentRecord);
     if (failure) {
-        if (repairBookmark.isNull()) {
+        if (repair == FigureRepair::Now) {
             repairFigure(true);
-        } else if (!repairBookmark.isEmpty()) {
+        } else if (repair == FigureRepair::AfterWalk) {
             // The repair moves the entry recordset and writes rows: it waits
             // until the redraw's walk is over.
-            const QString bookmark = repairBookmark;
             redrawQuestions().add(RedrawQuestion{bookmark, 0, [bookmark]() -> QuestionOutcome {
                                                      if (!vb::ignoreErrors([&] {
                                                              if (::Tbl.loaded())
@@ -422,7 +421,7 @@ bool drawFigureTexture(const QString& name, int pattern, int target, const QStri
 
 void Draw_Figur(const QString& name, int pattern, int target)
 {
-    drawFigureTexture(name, pattern, target, QString());
+    drawFigureTexture(name, pattern, target, FigureRepair::Now);
 }
 
 }  // namespace mapview
