@@ -30,15 +30,8 @@ using namespace pixelcolours;
 
 namespace {
 
+// Palette indexes the rows use (PixelColours.h sets them).
 constexpr int Black = 0, Red = 12, Yellow = 14, White = 15;
-
-void setPalette()
-{
-    entries::arrPalette(Black) = gdi::vbRGB(0, 0, 0);
-    entries::arrPalette(Red) = gdi::vbRGB(255, 0, 0);
-    entries::arrPalette(Yellow) = gdi::vbRGB(255, 255, 0);
-    entries::arrPalette(White) = gdi::vbRGB(255, 255, 255);
-}
 
 // A figure row: black on yellow, RA as given (-1: no frame, width 1).
 Row figure(const QString& id, const QString& schrift, int x, int y, int w, int h, int typ = 20, int ra = -1)
