@@ -7,6 +7,8 @@
 #include "RedrawFixture.h"
 #include "entries/EntryAttributes.h"
 #include "entries/LinesAreas.h"
+#include "exchange/ExportValues.h"
+#include "printing/PageValues.h"
 #include "entries/Palette.h"
 #include "mapview/EntryRegions.h"
 #include "mapview/Figures.h"
@@ -564,4 +566,41 @@ TEST_F(Figures, FailedTextureKeepsTheOldOne)
     ASSERT_EQ(testenv::host().messages().size(), 1);
     EXPECT_TRUE(testenv::host().messages()[0].startsWith(QStringLiteral("Error:  6\r")));
     EXPECT_EQ(pointsInFile(QStringLiteral("Figur1")), (QVector<QPoint>{{-16000, 4}, {1, 1}, {2, 2}}));
+}
+
+// The export picture and the printer draw the stored segments through their
+// own origin and scale, unclipped, in the palette colours of nVG and nHG.
+TEST_F(Figures, StoredHatchOnTheExportPictureAndThePrinter)
+{
+    nextMapSql << figureTable(QStringLiteral("Figur1"), 12, {{40, 30}, {80, 30}});
+    openMap({header()});
+    for (int target : {2, 3}) {
+        SCOPED_TRACE(target);
+        gdi::Surface picture(QSize(60, 40));
+        picture.setBackColor(gdi::vbRGB(255, 255, 255));
+        gdi::registerDrawTarget(target == 2 ? gdi::target::Picture : gdi::target::Printer, &picture);
+        exchange::StartX = 20;
+        exchange::StartY = 10;
+        exchange::XStrtch = 2;
+        exchange::YStrtch = 2;
+        printing::dPrintMmPerPixX = 0.5;
+        printing::dPrintMmPerPixY = 0.5;
+        printing::dSeiteX = 10;
+        printing::dSeiteY = 5;
+        printing::nRandLinks = 0;
+        printing::nRandOben = 0;
+        entries::nVG = Red;
+        entries::nHG = Black;
+        mapview::Draw_Figur(QStringLiteral("Figur1"), -2, target);
+        // (40, 30)-(80, 30) lands on (10, 10)-(30, 10), in the fill colour.
+        EXPECT_EQ(picture.Point(10, 10), gdi::vbRGB(0, 0, 0));
+        EXPECT_EQ(picture.Point(25, 10), gdi::vbRGB(0, 0, 0));
+        EXPECT_EQ(picture.Point(35, 10), gdi::vbRGB(255, 255, 255));
+        EXPECT_EQ(picture.ForeColor(), gdi::vbRGB(255, 0, 0));
+        gdi::registerDrawTarget(target == 2 ? gdi::target::Picture : gdi::target::Printer, nullptr);
+    }
+    exchange::StartX = exchange::StartY = 0;
+    exchange::XStrtch = exchange::YStrtch = 1;
+    printing::dPrintMmPerPixX = printing::dPrintMmPerPixY = 1;
+    printing::dSeiteX = printing::dSeiteY = 0;
 }
