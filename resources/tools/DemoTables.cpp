@@ -2,6 +2,8 @@
 // so the labels sit on what they name.
 #include "DemoTables.h"
 
+#include "mapview/Figures.h"
+#include "platform/gdi/Region.h"
 #include "platform/runtime/Cp1252.h"
 
 #include <cmath>
@@ -192,6 +194,39 @@ void addOverviewLines(std::vector<Row>& rows, std::vector<PointTable>& tables)
     }
 }
 
+// Sample plots of each figure kind, hatched, with the textures the map
+// window stores at 100 % and frame width 2 (spacing 8, diagonals 12).
+void addOverviewFigures(std::vector<Row>& rows, std::vector<PointTable>& tables)
+{
+    struct Figure {
+        const char* eintrag;
+        QPoint at;
+        int w, h, typ, pattern, vg, hg, ra;
+    };
+    const Figure figures[] = {
+        {"Probefläche 1", place::upperMeadow + QPoint(-70, 40), 160, 90, 20, 2, Green, Yellow, frame(2, Green)},
+        {"Probefläche 2", place::lowerMeadow + QPoint(40, -130), 90, 90, 21, 6, Brown, White, frame(2, Brown)},
+        {"Probefläche 3", place::fieldNorth + QPoint(-90, 60), 150, 80, 22, 4, Red, White, frame(2, Red)},
+        {"Probefläche 4", place::copse + QPoint(-170, -90), 70, 70, 23, 7, Blue, LightCyan, frame(2, Blue)},
+    };
+    int n = 0;
+    for (const Figure& f : figures) {
+        const QString id = QStringLiteral("Figur") + QString::number(++n);
+        rows.push_back(Row{id, QString::fromUtf8(f.eintrag), QStringLiteral("F ") + QString::number(f.pattern), 0,
+                           f.vg, f.hg, f.ra, f.at.x(), f.at.y(), f.w, f.h, f.typ});
+        const int x = f.at.x(), y = f.at.y();
+        const gdi::Region region = f.typ >= 22 ? gdi::CreateEllipticRgn(x, y, x + f.w, y + f.h)
+                                               : gdi::CreateRectRgn(x, y, x + f.w, y + f.h);
+        std::vector<QPoint> points{{-16000, 8}};
+        mapview::walkHatch(region, x - 1, y - 1, x + f.w + 1, y + f.h + 1, 8, 12, f.pattern,
+                           [&](int a, int b, int c, int d) {
+                               points.emplace_back(a, b);
+                               points.emplace_back(c, d);
+                           });
+        tables.push_back({id, points});
+    }
+}
+
 std::vector<Row> demoEditing()
 {
     Row inactive = note({20, 1040}, QStringLiteral("Inaktiver Eintrag:\r\nlässt sich nicht anklicken"), 10,
@@ -326,8 +361,9 @@ std::vector<DemoTable> demoTables(const Landmarks& landmarks)
     std::vector<Row> overviewLines;
     std::vector<PointTable> overviewTables;
     addOverviewLines(overviewLines, overviewTables);
+    addOverviewFigures(overviewLines, overviewTables);
     std::vector<Row> overview = demoOverview();
-    // Lines and areas first: the texts are drawn over them.
+    // Lines, areas and figures first: the texts are drawn over them.
     overview.insert(overview.begin() + 1, overviewLines.begin(), overviewLines.end());
     return {
         {QStringLiteral("Demo_1_Test.MDB"), demoTest()},

@@ -12,6 +12,7 @@
 #include "entries/PropertyWindows.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/EntryRegions.h"
+#include "mapview/Figures.h"
 #include "mapview/Handles.h"
 #include "mapview/Map.h"
 #include "mapview/RedrawQuestions.h"
@@ -296,24 +297,32 @@ void PolyRenderer::areaPath()
     if (inactive_)
         modus_ = 2;
     // From here on a failing step is passed over without a message.
-    if (modus_ == 1) {
+    auto areaRegion = [&] {
+        if (!bPolyClosed)
+            return gdi::CreatePolygonRgn(drawnPoints());
+        s_.BeginPath();
+        s_.PolyBezier(arrBezier);
+        s_.EndPath();
+        return s_.PathToRegion();
+    };
+    if (modus_ == 1)
+        vb::ignoreErrors([&] { mapview::Add_EntryRegion(areaRegion(), bookmark_); });
+    if (modus_ == 3) {
+        // The texture is computed into the table, not drawn: the caller redraws.
         vb::ignoreErrors([&] {
-            gdi::Region region;
-            if (bPolyClosed) {
-                s_.BeginPath();
-                s_.PolyBezier(arrBezier);
-                s_.EndPath();
-                region = s_.PathToRegion();
-            } else {
-                region = gdi::CreatePolygonRgn(drawnPoints());
-            }
-            mapview::Add_EntryRegion(std::move(region), bookmark_);
+            const gdi::Region region = areaRegion();
+            QRect box;
+            for (const QPoint& p : drawnPoints())
+                box = box.united(QRect(p, QSize(1, 1)));
+            if (bPolyClosed)  // a curve stays within its control points
+                for (int i = 0; i < nBezier && i < int(arrBezier.size()); ++i)
+                    box = box.united(QRect(arrBezier[size_t(i)], QSize(1, 1)));
+            int x1 = box.left(), y1 = box.top(), x2 = box.right(), y2 = box.bottom();
+            mapview::Textur_Berechnen(region, x1, y1, x2, y2, nLinienStil, QStringLiteral("Map"));
         });
-    }
-    // Recomputing the texture (mode 3) waits for the figures' texture
-    // procedure: the stored segments are drawn as they are.
-    if (modus_ != 3)
+    } else {
         vb::ignoreErrors([&] { textureSegments(); });
+    }
     vb::ignoreErrors([&] { outline(); });
     s_.setForeColor(nRgbVG);
     if (aktiv_)

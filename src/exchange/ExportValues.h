@@ -11,6 +11,7 @@ namespace exchange {
 inline std::int16_t nBildModus = 0;
 // Map pixels per picture pixel (frmBMP.XStrtch), and the picture's start.
 inline float XStrtch = 1;
+inline float YStrtch = 1;
 inline float StartX = 0;
 inline float StartY = 0;
 

@@ -40,13 +40,11 @@ void startGridSquareCells(const QString& eintrag, int xline)
     ::Map->PqBr = xline;
 }
 
-// A 16-bit sum, as the original computed box edges; beyond is error 6.
-int add16(int a, int b)
+// Box edges in 32 bits: the window position of a large entry zoomed in may
+// lie far beyond 16 bits and its region still reach into the window.
+int edgeSum(int a, int b)
 {
-    const int s = a + b;
-    if (s < -32768 || s > 32767)
-        vb::raise(vb::err::Overflow);
-    return s;
+    return a + b;
 }
 
 bool inactive(const QString& id)
@@ -95,7 +93,7 @@ void Make_EntryRegion(const QString& id, const QString& bookmark)
     nRegionShape = RegionRect;
     gdi::Region region;
     if (shape == RegionEllipse) {
-        region = gdi::CreateEllipticRgn(nBoxX, nBoxY, add16(nBoxX, nBoxBreite), add16(nBoxY, nBoxHoehe));
+        region = gdi::CreateEllipticRgn(nBoxX, nBoxY, edgeSum(nBoxX, nBoxBreite), edgeSum(nBoxY, nBoxHoehe));
     } else if (shape == RegionBand && bFootSet) {
         // A band 10 pixels wide along the line from the box corner to the
         // foot, widened across the line's main direction.
@@ -103,13 +101,13 @@ void Make_EntryRegion(const QString& id, const QString& bookmark)
         const bool across = std::abs(x0 - xf) > std::abs(y0 - yf);
         const int a = across ? 0 : 5;
         const int b = across ? 5 : 0;
-        const std::array<QPoint, 5> band{QPoint(add16(x0, a), add16(y0, -b)), QPoint(add16(x0, -a), add16(y0, b)),
-                                         QPoint(add16(xf, -a), add16(yf, b)), QPoint(add16(xf, a), add16(yf, -b)),
-                                         QPoint(add16(x0, a), add16(y0, -b))};
+        const std::array<QPoint, 5> band{QPoint(edgeSum(x0, a), edgeSum(y0, -b)), QPoint(edgeSum(x0, -a), edgeSum(y0, b)),
+                                         QPoint(edgeSum(xf, -a), edgeSum(yf, b)), QPoint(edgeSum(xf, a), edgeSum(yf, -b)),
+                                         QPoint(edgeSum(x0, a), edgeSum(y0, -b))};
         region = gdi::CreatePolygonRgn(band);
     } else {
         // A text of Typ 7 without a foot (no line drawn) is hit on its box.
-        region = gdi::CreateRectRgn(nBoxX, nBoxY, add16(nBoxX, nBoxBreite), add16(nBoxY, nBoxHoehe));
+        region = gdi::CreateRectRgn(nBoxX, nBoxY, edgeSum(nBoxX, nBoxBreite), edgeSum(nBoxY, nBoxHoehe));
     }
     Add_EntryRegion(std::move(region), bookmark, RegionKindEntry);
 }

@@ -60,8 +60,7 @@ int regionCount();
 // a box smaller than a pixel becomes 3 pixels wide or high; an ellipse, a
 // band 10 pixels wide along the connecting line of a text of Typ 7, or a
 // rectangle. A Typ 7 text whose line has no foot gets a rectangle on its
-// box. nRegionShape is put back to a rectangle. Sums beyond 16 bits are an
-// overflow (error 6), an error of the row.
+// box. nRegionShape is put back to a rectangle. The box sums are 32-bit.
 void Make_EntryRegion(const QString& id, const QString& bookmark);
 
 // The region of the foot of a reference line that was just drawn: a circle

@@ -89,9 +89,4 @@ void setHandleColour(QLabel* handle, const QColor& colour)
     handle->setPalette(palette);
 }
 
-void Set_FigurRegion()
-{
-    Show_Handles(1);
-}
-
 }  // namespace mapview

@@ -26,9 +26,9 @@ void Show_Handles(int nShow);
 void setHandleColour(QLabel* handle, const QColor& colour);
 
 // Brings the on-screen state of the figure in the current row of rsMapData
-// up to date after it was written or moved. Least form until figures land:
-// it shows the handles; the figure's hit region and texture come with the
-// figures.
+// up to date after it was written or moved: its fill and colours onto
+// Map.Shape, the drawing width, its region, its texture recomputed into its
+// point table, and the handles (Figures.h, FigureStep.cpp).
 void Set_FigurRegion();
 
 }  // namespace mapview

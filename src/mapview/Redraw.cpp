@@ -300,8 +300,10 @@ Flow FullRedraw::rowStep(int step, RedrawRow& row)
             return Flow::NextRow;
         return Flow::Next;
     case StepWindowPosition:
-        nBoxX = mapToWindow(nBoxX, m_.SX, m_.Bzf);
-        nBoxY = mapToWindow(nBoxY, m_.SY, m_.Bzf);
+        // 32 bits: a large entry whose corner lies far off the window still
+        // reaches into it when zoomed in; each kind's extent test decides.
+        nBoxX = mapToWindow(nBoxX, m_.SX, m_.Bzf, Range::Long);
+        nBoxY = mapToWindow(nBoxY, m_.SY, m_.Bzf, Range::Long);
         return Flow::Next;
     case StepWidth:
         s_.setDrawWidth(m_.Bzf > 1 ? 1 : 2);

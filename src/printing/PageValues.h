@@ -18,6 +18,12 @@ inline double dSeiteX = 0;
 inline double dSeiteY = 0;
 inline double dMmPerPixX = 0;
 inline double dMmPerPixY = 0;
+// Printer units per map pixel, for drawing stored figure textures.
+inline double dPrintMmPerPixX = 1;
+inline double dPrintMmPerPixY = 1;
+// Added to the texture spacing while printing or exporting (in map pixels
+// before the factor 4); 0 on the map window.
+inline int nTexturePass = 0;
 // Right and bottom edge of the map area on the page, printer pixels.
 inline double dPrinterWidth = 0;
 inline double dPrinterHeight = 0;

@@ -263,6 +263,7 @@ TEST_P(DemoTable, HoldsTheKindsOfEntriesItsNameSays)
 
     int texts = 0, symbols = 0, pictures = 0, scaleBars = 0, rotated = 0, referenceLines = 0, inactive = 0, hidden = 0;
     int polys = 0;
+    int figures = 0;
     for (const Row& r : rows) {
         SCOPED_TRACE(r.eintrag.toStdString());
         // Declared sizes of the template and its 16-bit numbers.
@@ -314,6 +315,22 @@ TEST_P(DemoTable, HoldsTheKindsOfEntriesItsNameSays)
             EXPECT_LT(r.groesse, 0);
             continue;
         }
+        if (r.typ >= 20 && r.typ <= 23) {
+            // A figure: its table holds the texture marker and segment pairs
+            // on the map, within the figure's box.
+            ++figures;
+            EXPECT_EQ(r.id, "Figur" + QString::number(figures));
+            EXPECT_TRUE(r.schrift.startsWith(QLatin1String("F ")));
+            const QList<QStringList> rows =
+                db.query(("SELECT \"xf\", \"yf\" FROM \"" + r.id.toUtf8() + "\" ORDER BY rowid").constData());
+            ASSERT_GE(rows.size(), 3) << r.id.toStdString();
+            EXPECT_EQ(rows[0][0].toInt(), -16000);
+            EXPECT_EQ(rows.size() % 2, 1);
+            const QRect box(r.xmap - 1, r.ymap - 1, r.xline + 3, r.yline + 3);
+            for (qsizetype i = 1; i < rows.size(); ++i)
+                EXPECT_TRUE(box.contains(rows[i][0].toInt(), rows[i][1].toInt())) << r.id.toStdString();
+            continue;
+        }
         ASSERT_TRUE(std::abs(r.typ) <= 3) << r.typ;
         hidden += r.typ < 0;
         inactive += r.id.startsWith('-');
@@ -350,6 +367,8 @@ TEST_P(DemoTable, HoldsTheKindsOfEntriesItsNameSays)
     EXPECT_EQ(scaleBars, 1);
     // The overview shows lines and areas; the other tables none.
     EXPECT_EQ(polys, QString::fromUtf8(e.file).startsWith(QLatin1String("Demo_2")) ? 6 : 0);
+    // The overview shows a figure of each kind too.
+    EXPECT_EQ(figures, QString::fromUtf8(e.file).startsWith(QLatin1String("Demo_2")) ? 4 : 0);
     EXPECT_GE(texts, e.texts);
     EXPECT_GE(symbols, e.symbols);
     EXPECT_EQ(pictures, e.pictures);

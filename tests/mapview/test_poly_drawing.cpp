@@ -155,7 +155,11 @@ TEST_F(PolyDrawing, LineThenAreaStoreTheMapPixelUnderEachClickAtEveryZoom)
         EXPECT_EQ(rows[1], QStringLiteral("Linie1|Linie1|-12|4"));
         EXPECT_EQ(rows[2], QStringLiteral("Flaeche2|Flaeche2|-12|4"));
         EXPECT_EQ(pointsInFile(QStringLiteral("Linie1")), expectLine);
-        EXPECT_EQ(pointsInFile(QStringLiteral("Flaeche2")), expectArea);
+        // A finished area gets its texture after its vertices.
+        const Points areaRows = pointsInFile(QStringLiteral("Flaeche2"));
+        EXPECT_EQ(areaRows.mid(0, expectArea.size()), expectArea);
+        ASSERT_GT(areaRows.size(), expectArea.size());
+        EXPECT_EQ(areaRows[expectArea.size()].x(), -16000);
         EXPECT_EQ(Tbl->Tag, QStringLiteral("Dirty"));
         TearDown();
     }

@@ -364,7 +364,10 @@ TEST_F(PressTools, FinishingPressesAndTheLabelPoint)
     EXPECT_EQ(frmMDI->PolyDraw, -1);
     EXPECT_FALSE(frmFigurDraw.loaded());
     EXPECT_EQ(rowsOf().last(), table + QLatin1Char('|') + table + QStringLiteral("|4"));
-    EXPECT_EQ(pointsOf(table).size(), 3);
+    // Three vertices, then the texture the finished area got.
+    const Points rows = pointsOf(table);
+    ASSERT_GT(rows.size(), 3);
+    EXPECT_EQ(rows[3].x(), -16000);
 }
 
 TEST_F(PressTools, TheNorthArrowsSecondPointAtEachZoom)

@@ -27,16 +27,8 @@ namespace {
 
 using namespace pixelcolours;
 
-// Palette indexes the rows use.
+// Palette indexes the rows use (PixelColours.h sets them).
 constexpr int Black = 0, Red = 12, Yellow = 14, White = 15;
-
-void setPalette()
-{
-    entries::arrPalette(Black) = gdi::vbRGB(0, 0, 0);
-    entries::arrPalette(Red) = gdi::vbRGB(255, 0, 0);
-    entries::arrPalette(Yellow) = gdi::vbRGB(255, 255, 0);
-    entries::arrPalette(White) = gdi::vbRGB(255, 255, 255);
-}
 
 // A row with every field given. RA: width × 100 + colour, negative hides the frame.
 Row entry(const QString& id, const QString& eintrag, const QString& schrift, int x, int y, int typ = 0,

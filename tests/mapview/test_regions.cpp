@@ -172,16 +172,15 @@ TEST(EntryRegions, ManyRegionsAreKeptInOrder)
         EXPECT_EQ(arrRegion.at(i).Bookmark, QString::number(i));
 }
 
-TEST(EntryRegions, BoxBeyondSixteenBitsIsAnOverflowOfTheRow)
+// A large entry zoomed in: its corner lies beyond 16 bits of window pixels
+// and its region still reaches into the window.
+TEST(EntryRegions, BoxBeyondSixteenBitsStillGetsItsRegion)
 {
-    setBox(32760, 0, 10, 10);
-    try {
-        Make_EntryRegion(QStringLiteral("Text1"), QStringLiteral("1"));
-        FAIL() << "no overflow";
-    } catch (const vb::VbError& e) {
-        EXPECT_EQ(e.number(), 6);
-    }
-    EXPECT_EQ(regionCount(), 0);
+    setBox(-40000, 5, 40010, 10);
+    Make_EntryRegion(QStringLiteral("Figur1"), QStringLiteral("1"));
+    ASSERT_EQ(regionCount(), 1);
+    EXPECT_EQ(arrRegion.hit(5, 10), 1);
+    EXPECT_EQ(arrRegion.hit(10, 10), 0);
 }
 
 TEST(EntryRegions, DeleteRegionsFreesEverythingAndCanRunTwice)

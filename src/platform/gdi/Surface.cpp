@@ -296,6 +296,67 @@ namespace {
 const QPointF kFillShift(0.0, -0.5);
 const QPointF kWideShift(0.5, 0.5);
 
+// The hatch fill styles 2 to 7: one-pixel lines in the fill colour on an
+// 8-pixel grid aligned to the surface origin (rows y = 8k, columns x = 8k,
+// upward diagonals x + y = 8k, downward ones x - y = 8k); the gaps keep what
+// lies under them. The lines are one path of strips filled by the winding
+// rule, so a pixel where two lines cross is set (or flipped) once.
+bool isHatch(int style)
+{
+    return style >= 2 && style <= 7;
+}
+
+QPainterPath hatchStrips(int style, const QRect& box)
+{
+    QPainterPath strips;
+    strips.setFillRule(Qt::WindingFill);
+    const int l = box.left() - 1, t = box.top() - 1, r = box.right() + 2, b = box.bottom() + 2;
+    auto floor8 = [](int v) { return v >= 0 ? v / 8 * 8 : -((-v + 7) / 8 * 8); };
+    const bool rows = style == 2 || style == 6, columns = style == 3 || style == 6;
+    const bool up = style == 4 || style == 7, down = style == 5 || style == 7;
+    if (rows)
+        for (int y = floor8(t); y <= b; y += 8)
+            strips.addRect(QRectF(l, y, r - l, 1));
+    if (columns)
+        for (int x = floor8(l); x <= r; x += 8)
+            strips.addRect(QRectF(x, t, 1, b - t));
+    // A pixel (x, y) lies on a diagonal when its centre's x + y (or x - y)
+    // falls within half a pixel of the line's value. Every strip runs
+    // clockwise, so crossings add up under the winding rule.
+    if (up)
+        for (int c = floor8(l + t); c <= r + b + 1; c += 8) {
+            const QPointF pts[] = {{c - t + 0.5, double(t)}, {c - t + 1.5, double(t)}, {c - b + 1.5, double(b)},
+                                   {c - b + 0.5, double(b)}};
+            strips.addPolygon(QPolygonF(std::begin(pts), std::end(pts)));
+            strips.closeSubpath();
+        }
+    if (down)
+        for (int c = floor8(l - b); c <= r - t + 1; c += 8) {
+            // Qt's aliased rasterizer takes a falling edge's pixels one to
+            // the right of the rising one's rule: the strip lies one left.
+            const QPointF pts[] = {{t + c - 1.5, double(t)}, {t + c - 0.5, double(t)}, {b + c - 0.5, double(b)},
+                                   {b + c - 1.5, double(b)}};
+            strips.addPolygon(QPolygonF(std::begin(pts), std::end(pts)));
+            strips.closeSubpath();
+        }
+    return strips;
+}
+
+// Lays the hatch over the pixels the area path fills (the path as the fill
+// takes it, lifted by kFillShift), in the painter's current raster mode.
+void fillHatch(QPainter& p, const QPainterPath& area, int style, const QColor& colour)
+{
+    const QRect box = area.boundingRect().toAlignedRect();
+    if (box.isEmpty())
+        return;
+    p.save();
+    p.setClipPath(area, p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawPath(hatchStrips(style, box).translated(kFillShift));
+    p.restore();
+}
+
 // Whether our own rows draw the pen in the painter's mode: a solid pen with
 // round ends and joins, in a mode that sets pixels (modes that flip them
 // would flip the joins twice; those stay with Qt's stroker, which meets each
@@ -542,7 +603,7 @@ void Surface::setBackColor(VbColor c)
 
 void Surface::setFillStyle(int style)
 {
-    if (style != FillStyle::Solid && style != FillStyle::Transparent)
+    if (style < FillStyle::Solid || style > 7)
         invalidValue();
     fillStyle_ = style;
 }
@@ -1038,12 +1099,18 @@ void Surface::box(int x1, int y1, int x2, int y2, VbColor lineColor, LineBox kin
             p.fillRect(inner, toQColor(fillColor_));
         return;
     }
-    if (fillStyle_ == FillStyle::Solid) {
+    if (fillStyle_ == FillStyle::Solid || isHatch(fillStyle_)) {
         // The inside only, so raster modes do not meet the outline twice.
         const bool outlined = pen.style() != Qt::NoPen;
         const QRect inner(QPoint(ox1 + (outlined ? hi + 1 : 0), oy1 + (outlined ? hi + 1 : 0)),
                           QPoint(ox2 - (outlined ? lo + 1 : 0), oy2 - (outlined ? lo + 1 : 0)));
-        if (inner.isValid())
+        if (fillStyle_ != FillStyle::Solid) {
+            if (inner.isValid()) {
+                QPainterPath inside;
+                inside.addRect(QRectF(inner));
+                fillHatch(p, inside.translated(kFillShift), fillStyle_, toQColor(fillColor_));
+            }
+        } else if (inner.isValid())
             p.fillRect(inner, toQColor(fillColor_));
     }
     if (pen.style() == Qt::NoPen)
@@ -1097,7 +1164,10 @@ void Surface::Circle(double x, double y, double radius, std::optional<VbColor> c
     if (!start && !end) {
         QPainterPath shape;
         shape.addEllipse(bounds);
-        fillArea(shape.translated(0.5, 0.5), fill);
+        if (isHatch(fillStyle_))
+            fillHatch(painter(), shape.translated(0.5, 0.5).translated(kFillShift), fillStyle_, toQColor(fillColor_));
+        else
+            fillArea(shape.translated(0.5, 0.5), fill);
         strokeCurve(shape, pen);
         touched();
         return;

@@ -220,6 +220,97 @@ TEST(SurfaceStyle, BoxUsesFillStyleAndBfTheLineColour)
     }
 }
 
+// The hatch fill styles: one-pixel lines in the fill colour on an 8-pixel
+// grid from the surface origin, only inside the outline; gaps keep what lies
+// under them.
+bool onHatch(int style, int x, int y)
+{
+    const bool row = y % 8 == 0, column = x % 8 == 0;
+    const bool up = (x + y) % 8 == 0, down = ((x - y) % 8 + 8) % 8 == 0;
+    switch (style) {
+    case 2: return row;
+    case 3: return column;
+    case 4: return up;
+    case 5: return down;
+    case 6: return row || column;
+    case 7: return up || down;
+    }
+    return false;
+}
+
+TEST(SurfaceHatch, BoxInsideCarriesTheLinesOfEachStyle)
+{
+    for (int style = 2; style <= 7; ++style) {
+        SCOPED_TRACE(style);
+        auto s = whiteSurface();
+        s->setFillColor(kGreen);
+        s->setFillStyle(style);
+        s->Line(10, 10, 40, 35, kRed, LineBox::B);
+        for (int y = 11; y <= 34; ++y)
+            for (int x = 11; x <= 39; ++x)
+                ASSERT_EQ(s->Point(x, y), onHatch(style, x, y) ? kGreen : kWhite) << x << "," << y;
+        EXPECT_EQ(inkBox(s->Image(), kWhite), QRect(QPoint(10, 10), QPoint(40, 35)));
+        EXPECT_EQ(s->Point(10, 16), kRed);  // the outline stays whole
+    }
+}
+
+TEST(SurfaceHatch, UpwardDiagonalRisesToTheRight)
+{
+    auto s = whiteSurface(60, 50);
+    s->setFillColor(kGreen);
+    s->setFillStyle(4);
+    s->Line(0, 0, 40, 40, kRed, LineBox::B);
+    // (8, 16) lies on a line; one step right it goes one pixel up.
+    EXPECT_EQ(s->Point(8, 16), kGreen);
+    EXPECT_EQ(s->Point(9, 15), kGreen);
+    EXPECT_EQ(s->Point(9, 17), kWhite);
+    s->setFillStyle(5);
+    s->Line(0, 0, 40, 40, kRed, LineBox::B);
+    EXPECT_EQ(s->Point(9, 17), kGreen);
+}
+
+TEST(SurfaceHatch, NotXorFlipsACrossingPixelOnce)
+{
+    for (int style : {6, 7}) {
+        SCOPED_TRACE(style);
+        auto s = whiteSurface();
+        s->setFillColor(kBlack);
+        s->setDrawMode(DrawMode::NotXorPen);
+        s->setFillStyle(style);
+        s->Line(4, 4, 30, 30, kBlack, LineBox::B);
+        // not-xor with black inverts white: every hatch pixel black, once.
+        for (int y = 5; y <= 29; ++y)
+            for (int x = 5; x <= 29; ++x)
+                ASSERT_EQ(s->Point(x, y), onHatch(style, x, y) ? kBlack : kWhite) << x << "," << y;
+    }
+}
+
+TEST(SurfaceHatch, CircleIsHatchedWithinItsSolidFill)
+{
+    for (int style = 2; style <= 7; ++style) {
+        SCOPED_TRACE(style);
+        auto solid = whiteSurface(60, 50);
+        solid->setFillColor(kGreen);
+        solid->setFillStyle(FillStyle::Solid);
+        solid->setForeColor(kWhite);
+        solid->Circle(30, 25, 15);
+        auto hatched = whiteSurface(60, 50);
+        hatched->setFillColor(kGreen);
+        hatched->setFillStyle(style);
+        hatched->setForeColor(kWhite);
+        hatched->Circle(30, 25, 15);
+        int lines = 0;
+        for (int y = 0; y < 50; ++y)
+            for (int x = 0; x < 60; ++x) {
+                const bool filled = solid->Point(x, y) == kGreen;
+                const VbColor want = filled && onHatch(style, x, y) ? kGreen : kWhite;
+                ASSERT_EQ(hatched->Point(x, y), want) << x << "," << y;
+                lines += want == kGreen;
+            }
+        EXPECT_GT(lines, 40);
+    }
+}
+
 TEST(SurfaceStyle, PSetWithAWidthDrawsAFilledDot)
 {
     auto s = whiteSurface();
@@ -598,7 +689,8 @@ TEST(SurfaceState, InvalidPropertyValuesRaise380)
     expect380([&] { s.setDrawMode(0); });
     expect380([&] { s.setDrawMode(17); });
     expect380([&] { s.setDrawStyle(7); });
-    expect380([&] { s.setFillStyle(2); });
+    expect380([&] { s.setFillStyle(8); });
+    expect380([&] { s.setFillStyle(-1); });
     expect380([&] { s.setForeColor(-1); });
     expect380([&] { s.setFillColor(0x1000000); });
     EXPECT_EQ(s.DrawWidth(), 1);

@@ -1,0 +1,302 @@
+// The figure step of the full redraw (figures and grid-square cells), the
+// refresh of a figure's region and texture after it was written or moved,
+// and the least painting of the figure frame Map.Shape.
+#include "document/EntryDatabase.h"
+#include "entries/EntryAttributes.h"
+#include "entries/LinesAreas.h"
+#include "mapview/EntryRegions.h"
+#include "mapview/Figures.h"
+#include "mapview/GridLabelColours.h"
+#include "mapview/Handles.h"
+#include "mapview/KindSteps.h"
+#include "mapview/Map.h"
+#include "mapview/RedrawRow.h"
+#include "mapview/RedrawState.h"
+#include "mapview/ShapeCode.h"
+#include "platform/dao/Database.h"
+#include "platform/gdi/Region.h"
+#include "platform/gdi/Surface.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/runtime/Strings.h"
+#include "platform/runtime/VbError.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QPainter>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace mapview {
+
+namespace {
+
+int rnd(double v)
+{
+    return static_cast<int>(std::nearbyint(v));
+}
+
+// The box clipped to the window (W, H); false when it lies outside.
+bool clipBox(int W, int H)
+{
+    if (nBoxX < 0) {
+        nBoxBreite += nBoxX;
+        nBoxX = 0;
+    } else if (nBoxX > W) {
+        nBoxX = 10000;
+    }
+    if (nBoxX + nBoxBreite < 0) {
+        nBoxX = 10000;
+        return false;
+    }
+    if (nBoxX + nBoxBreite > W)
+        nBoxBreite = W - nBoxX;
+    if (nBoxY < 0) {
+        nBoxHoehe += nBoxY;
+        nBoxY = 0;
+    } else if (nBoxY > H) {
+        nBoxX = 10000;
+        return false;
+    }
+    if (nBoxY + nBoxHoehe < 0) {
+        nBoxX = 10000;
+        return false;
+    }
+    if (nBoxY + nBoxHoehe > H)
+        nBoxHoehe = H - nBoxY;
+    return nBoxX != 10000;
+}
+
+// The outline of the row's kind with the surface's current settings; false
+// when the row ends here (outside the window, or a kind above 25).
+bool outline(gdi::Surface& s)
+{
+    const int t = nRowTyp;
+    if (t > 25)
+        return false;
+    const int W = rnd(s.ScaleWidth()), H = rnd(s.ScaleHeight());
+    switch (t) {
+    case 20:
+    case 21:
+    case 16: {
+        if (!clipBox(W, H))
+            return false;
+        const int grow = t == 16 ? 0 : 1;  // a cell's box is exactly its size
+        s.Line(nBoxX, nBoxY, nBoxX + nBoxBreite + grow, nBoxY + nBoxHoehe + grow, {}, gdi::LineBox::B);
+        return true;
+    }
+    case 22: {
+        if (nBoxBreite == 0)
+            vb::raise(11);  // division by zero
+        const float w = float(nBoxBreite), h = float(nBoxHoehe);
+        const float a = h / w;
+        float r, cx, cy;
+        if (nBoxHoehe > nBoxBreite) {
+            r = h / 2 + 1;
+            cx = float(nBoxX) + r * w / h - 2;
+            cy = float(nBoxY) + r - 2;
+        } else {
+            r = w / 2 + 1;
+            cx = float(nBoxX) + r - 2;
+            cy = float(nBoxY) + r * a - 2;
+        }
+        s.Circle(cx, cy, r, {}, {}, {}, a);
+        nRegionShape = RegionEllipse;
+        return true;
+    }
+    case 23: {
+        const float r = float(nBoxHoehe) / 2 + 1;
+        s.Circle(float(nBoxX) + r - 2, float(nBoxY) + r - 2, r);
+        nRegionShape = RegionEllipse;
+        return true;
+    }
+    default:
+        return true;  // 17, 18, 19, 24, 25: nothing drawn
+    }
+}
+
+// The least painting of Map.Shape, from the properties setShapeLook keeps.
+class ShapePainter : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint)
+            return false;
+        auto* shape = static_cast<QFrame*>(watched);
+        QPainter p(shape);
+        const int width = std::max(1, shape->property("borderWidth").toInt());
+        p.setPen(QPen(gdi::toQColor(gdi::VbColor(shape->property("borderColour").toInt())), width));
+        const int style = shape->property("fillStyle").toInt();
+        const QColor fill = gdi::toQColor(gdi::VbColor(shape->property("fillColour").toInt()));
+        static const Qt::BrushStyle patterns[] = {Qt::SolidPattern,  Qt::NoBrush,       Qt::HorPattern,
+                                                  Qt::VerPattern,    Qt::BDiagPattern,  Qt::FDiagPattern,
+                                                  Qt::CrossPattern,  Qt::DiagCrossPattern};
+        p.setBrush(style >= 0 && style <= 7 ? QBrush(fill, patterns[style]) : QBrush());
+        QRect r = shape->rect().adjusted(width / 2, width / 2, -(width + 1) / 2, -(width + 1) / 2);
+        const int code = shapeCode(*shape);
+        if (code == 1 || code == 3) {
+            const int side = std::min(r.width(), r.height());
+            r = QRect(r.center().x() - side / 2, r.center().y() - side / 2, side, side);
+        }
+        if (code == 2 || code == 3)
+            p.drawEllipse(r);
+        else
+            p.drawRect(r);
+        return true;
+    }
+};
+
+void setShapeProperty(const char* name, int value)
+{
+    QFrame& shape = *::Map->Shape;
+    static ShapePainter painter;
+    if (!shape.property("shapePainted").toBool()) {
+        shape.installEventFilter(&painter);
+        shape.setProperty("shapePainted", true);
+    }
+    shape.setProperty(name, value);
+    shape.update();
+}
+
+}  // namespace
+
+void setShapeLook(QFrame& shape, int fillStyle, gdi::VbColor fill, gdi::VbColor border, int borderWidth)
+{
+    Q_UNUSED(shape);
+    setShapeProperty("fillStyle", fillStyle);
+    setShapeProperty("fillColour", int(fill));
+    setShapeProperty("borderColour", int(border));
+    setShapeProperty("borderWidth", borderWidth);
+}
+
+KindFlow drawFigureEntry(RedrawRow& row)
+{
+    forms::Map& m = *::Map;
+    gdi::Surface& s = m.surface();
+    const bool cell = nRowTyp == 16;
+    nBoxBreite = rnd(float(nRowXline) / m.Bzf);
+    nBoxHoehe = rnd(double(row.Yline()) / m.Bzf);
+    if (nBoxX + nBoxBreite < 0 || nBoxY + nBoxHoehe < 0)
+        return KindFlow::NextRow;
+    // A cell is outlined in the grid's text colour.
+    const gdi::VbColor fore = cell ? nGridTextColor : gdi::VbColor(entries::nRgbVG);
+    const gdi::VbColor back = entries::nRgbHG;
+    s.setForeColor(fore);
+    s.setCurrentX(nBoxX);
+    s.setCurrentY(nBoxY);
+    const QString schrift = row.Schrift();
+    if (!schrift.startsWith(QLatin1Char('F')))
+        return outline(s) ? KindFlow::Region : KindFlow::NextRow;
+
+    const int c = vb::CInt(vb::Val(schrift.mid(1)));
+    s.setDrawMode(gdi::DrawMode::CopyPen);
+    const float width = float(m.DrawBreite) / m.Bzf;
+    s.setDrawWidth(width < 1 ? 1 : rnd(width));
+    s.setForeColor(fore);
+    if (c == 0)
+        return KindFlow::Region;
+    const QString name = cell ? vb::Trim(strEintrag) : figureTableName(row.ID(), true);
+
+    const bool pattern = c != 1 && c != 8 && c != -1 && c != -8;
+    const gdi::VbColor lineColour = (c == -8 || c == 1 || c == 8) ? fore : back;
+    const gdi::VbColor fillColour = (c == -8 || c == 8) ? fore : back;
+    s.setForeColor(lineColour);
+    s.setFillColor(fillColour);
+    s.setFillStyle(gdi::FillStyle::Solid);
+    s.setDrawMode(c < 0 ? gdi::DrawMode::NotXorPen : gdi::DrawMode::CopyPen);
+    if (!pattern) {
+        if (!outline(s))
+            return KindFlow::NextRow;
+    } else if (s.DrawWidth() == 1) {
+        if (!outline(s))
+            return KindFlow::NextRow;
+        s.setFillStyle(std::abs(c));
+        s.setFillColor(back);
+        outline(s);
+        s.setFillColor(entries::nRgbVG);
+        outline(s);
+    } else {
+        if (!outline(s))
+            return KindFlow::NextRow;
+        // A cell's table that cannot be read is not repaired: the repair
+        // renames figures.
+        if (cell)
+            drawFigureTexture(name, c, 1, FigureRepair::Never);
+        else
+            drawFigureTexture(name, c, 1, FigureRepair::AfterWalk, row.bookmark());
+    }
+    if (row.RA() >= 0) {
+        s.setFillStyle(gdi::FillStyle::Transparent);
+        s.setDrawMode(gdi::DrawMode::CopyPen);
+        s.setForeColor(entries::nRgbRA);
+        outline(s);
+    }
+    return KindFlow::Region;
+}
+
+void refreshFigure(bool showHandles)
+{
+    forms::Map& m = *::Map;
+    dao::Recordset& rs = doc::rsMapData;
+    vb::Steps step(0, ui::vbOKCancel + ui::vbExclamation);
+    step.withTitle(QStringLiteral("Fehler")).withText([](const vb::VbError& e) {
+        return QStringLiteral("Error: ") + vb::Str(e.number()) + QChar(13) + e.description();
+    });
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    gdi::Region region;
+    // Only the last character counts: "F-3" and "F 3" both give 3.
+    if (!step([&] {
+            entries::nLinienStil = int(vb::Val(rs.Fields("Schrift").Value().toString().right(1)));
+            setShapeProperty("fillStyle", entries::nLinienStil);
+        }))
+        return;
+    if (!step([&] {
+            x1 = vb::CLng((float(rs.Fields("Xmap").Value().toInt()) - float(m.SX)) / m.Bzf);
+            y1 = vb::CLng((float(rs.Fields("Ymap").Value().toInt()) - float(m.SY)) / m.Bzf);
+            x2 = vb::CLng(float(x1) + float(rs.Fields("Xline").Value().toInt()) / m.Bzf);
+            y2 = vb::CLng(float(y1) + float(rs.Fields("Yline").Value().toInt()) / m.Bzf);
+        }))
+        return;
+    if (!step([&] {
+            entries::Decode_RA(static_cast<short>(rs.Fields("RA").Value().toInt()));
+            setShapeProperty("borderColour", entries::nRgbRA);
+            setShapeProperty("borderWidth", std::max(1, int(entries::nDrawBreite)));
+            setShapeProperty("fillColour", entries::nRgbVG);
+        }))
+        return;
+    if (!step([&] {
+            const float width = float(m.DrawBreite) / m.Bzf;
+            m.surface().setDrawWidth(width < 1 ? 1 : rnd(width));
+        }))
+        return;
+    if (!step([&] {
+            const int t = std::abs(rs.Fields("Typ").Value().toInt()) % 100;
+            region = t == 22 || t == 23 ? gdi::CreateEllipticRgn(x1, y1, x2, y2) : gdi::CreateRectRgn(x1, y1, x2, y2);
+            rgnEintrag = region;
+        }))
+        return;
+    // From here on a failing step ends the refresh without a message. The
+    // figure's own table, its inactive mark kept: an inactive figure has no
+    // table of that name and ends here.
+    const bool found = vb::ignoreErrors([&] {
+        entries::strPunkttabelle = figureTableName(rs.Fields("ID").Value().toString(), false);
+        if (!doc::dbMap.TableExists(entries::strPunkttabelle))
+            vb::raise(3078);
+    });
+    if (!found)
+        return;
+    if (!vb::ignoreErrors([&] { Textur_Berechnen(region, x1, y1, x2, y2, entries::nLinienStil, QStringLiteral("Map")); }))
+        return;
+    rgnEintrag = gdi::Region();
+    vb::ignoreErrors([] { entries::rsPunkte.Close(); });
+    if (showHandles)
+        Show_Handles(1);
+}
+
+void Set_FigurRegion()
+{
+    refreshFigure(true);
+}
+
+}  // namespace mapview

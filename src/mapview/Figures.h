@@ -1,0 +1,85 @@
+// Figures (rectangle, square, ellipse, circle) and their point tables: the
+// free figure name, making and renewing a figure's table, the hatch texture
+// computed into it (or drawn at once on the printer and the export picture),
+// and the drawing of a stored hatch. The figure step of the full redraw and
+// Set_FigurRegion (Handles.h) use these.
+#pragma once
+
+#include "platform/gdi/SurfaceTypes.h"
+
+#include <QString>
+
+#include <functional>
+
+class QFrame;
+
+namespace gdi {
+class Region;
+}
+
+namespace mapview {
+
+// The point-table name of a figure or cell: the ID cut before its first "<"
+// (the properties window writes "Figur3< 4"), trimmed; dropInactive also
+// takes off a leading "-".
+QString figureTableName(const QString& id, bool dropInactive);
+
+// A free figure name: "Figur" and one more than the highest number of the
+// figures of the entry table, hidden and inactive ones included, passing
+// over numbers whose table exists. rsMapData ends on the row it stood on,
+// whose bookmark Map.Lesezeichen holds. Beyond 32767 is error 6; failures
+// reach the caller.
+QString Get_FigurName();
+
+// Makes an empty point table (xf, yf) of the name, replacing a point table
+// of that name; any other table stays and the making fails with the
+// "Fehler: " box (OK goes on, Cancel ends).
+void Make_Punkttabelle(const QString& name);
+
+// Gives the figure in the current row of the table window's recordset a new
+// name and a fresh table holding the marker (-16000, -1). The old table
+// stays. Failures show the "Error: " box (OK goes on, Cancel ends).
+void Renew_FigurTabelle();
+
+// Set_FigurRegion's work; the repair after a redraw shows no handles.
+void refreshFigure(bool showHandles);
+
+// The hatch of pattern p (by its absolute value: 2 rows, 3 columns, 4
+// falling, 5 rising diagonals, 6 rows and columns, 7 both diagonals) over
+// the widened box L, T, R, B, line spacing s and diagonal spacing d, found by
+// testing each grid point against the region. Hands each run to segment as
+// start and end point, in the order found.
+void walkHatch(const gdi::Region& region, int L, int T, int R, int B, int s, int d, int p,
+               const std::function<void(int, int, int, int)>& segment);
+
+// Textur_Berechnen: the hatch of the region, whose outline lies inside the
+// box x1, y1, x2, y2 (widened by one on return), for pattern p. "Map"
+// rewrites the texture section of the point table strPunkttabelle in map
+// pixels (in one transaction: a failure keeps the old texture); "Druck"
+// and "Bild" draw the segments on the printer and the export picture.
+void Textur_Berechnen(const gdi::Region& region, int& x1, int& y1, int& x2, int& y2, int p,
+                      const QString& target);
+
+// Draw_Figur: the stored hatch of the figure's table on target 2 (export
+// picture), 3 (printer) or any other (the map window, clipped to it), in the
+// fill colour for a negative pattern, else in the fore colour. A table that
+// cannot be read is repaired (new name and table, fresh texture) and nothing
+// is drawn.
+void Draw_Figur(const QString& name, int pattern, int target);
+
+// How a figure whose table cannot be read is repaired: at once (Draw_Figur),
+// as the row's question of the redraw, asked after the walk (the figure
+// step), or not at all (a grid cell: the repair renames figures).
+enum class FigureRepair { Now, AfterWalk, Never };
+
+// Draw_Figur with the repair chosen; bookmark names the row for AfterWalk.
+// Returns false when the table could not be read.
+bool drawFigureTexture(const QString& name, int pattern, int target, FigureRepair repair,
+                       const QString& bookmark = {});
+
+// The least painting of the figure frame Map.Shape: its kind (shape code 0
+// to 3), border colour and width, fill colour and fill style (0 solid, 1 and
+// 8 transparent, 2 to 7 hatched).
+void setShapeLook(QFrame& shape, int fillStyle, gdi::VbColor fill, gdi::VbColor border, int borderWidth);
+
+}  // namespace mapview
