@@ -143,7 +143,7 @@ TEST_F(FillAndStyle, OpeningByKindAndCode)
     squareTable("Flaeche1", 100, 100);
     lineTable("Linie2", 300);
     openMap({header(), poly(QStringLiteral("Flaeche1"), 0), figure(QStringLiteral("Figur4"), QStringLiteral("F-7"), 221),
-             figure(QStringLiteral("Plan1"), QStringLiteral("F9"), 16), poly(QStringLiteral("Linie2"), 3)});
+             figure(QStringLiteral("Plan1"), QStringLiteral("F2"), 16), poly(QStringLiteral("Linie2"), 3)});
     // Code 0: "Deckend" and no pattern; "Transparent" then writes -1.
     makeCurrent(QStringLiteral("2"));
     ::frmFill->show();
@@ -158,7 +158,7 @@ TEST_F(FillAndStyle, OpeningByKindAndCode)
         const char* bookmark;
         bool transparent;
         int pattern;
-    } cases[] = {{"3", true, 6}, {"4", false, -1}, {"5", false, 2}};
+    } cases[] = {{"3", true, 6}, {"4", false, 1}, {"5", false, 2}};
     for (const auto& c : cases) {
         makeCurrent(QString::fromLatin1(c.bookmark));
         forms::frmFill& w = *::frmFill;

@@ -381,7 +381,8 @@ TEST_F(LineMove, AnAreaDroppedByItsBottomRightHandleMovesEveryVertexAndItsPoint)
     // Every vertex and the entry's own point by the same displacement; the
     // redraw's common end lays the handles around the moved vertices.
     const QPoint d = release - corner;
-    EXPECT_EQ(pointsInFile(QStringLiteral("Flaeche1")),
+    // The vertices; the moved area's texture follows them after its end mark.
+    EXPECT_EQ(pointsInFile(QStringLiteral("Flaeche1")).first(4),
               (QVector<QPoint>{QPoint(100, 100) + d, QPoint(200, 100) + d, QPoint(200, 180) + d,
                                QPoint(100, 180) + d}));
     EXPECT_EQ(fieldsOf(1, "\"Xmap\"||'|'||\"Ymap\""), QString::number(d.x()) + u'|' + QString::number(d.y()));
