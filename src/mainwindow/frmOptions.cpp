@@ -20,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -56,6 +57,15 @@ void clearCaptions()
     for (int index = 1; index <= bar.count(); ++index)
         step([&] { bar.Buttons(index).setCaption(QString()); });
     step([&] { bar.sync(); });
+}
+
+// The toolbar's move or hiding changes the client area, which has no
+// scroll bars: the windows are fitted into it again, as for the status bar.
+void fitWindows()
+{
+    // The main window lays out its new client area first.
+    step([] { mdi().layout()->activate(); });
+    step([] { Fenster_Einpassen(); });
 }
 
 void rebuildToolbar()
@@ -330,6 +340,7 @@ void frmOptions::toTopOrBottom(int align)
         return;
     rebuildToolbar();
     step([align] { mdi().setToolbarAlign(align); });
+    fitWindows();
     step([align] {
         mainwindow::Set_Ini(align == 1 ? QStringLiteral("TLB: vbAlignTop") : QStringLiteral("TLB: vbAlignBottom"));
     });
@@ -343,6 +354,7 @@ void frmOptions::toSide(int align)
     if (Tag == QLatin1String("No"))
         return;
     step([align] { mdi().setToolbarAlign(align); });
+    fitWindows();
     step([] { mainwindow::setToolbarTag(QString()); });
     step([align] {
         mainwindow::Set_Ini(align == 3 ? QStringLiteral("TLB: vbAlignLeft") : QStringLiteral("TLB: vbAlignRight"));
@@ -405,6 +417,7 @@ void frmOptions::ckSichtbar_Click()
 {
     const bool on = ckSichtbar->isChecked();
     step([on] { toolbar().setVisible(on); });
+    fitWindows();
     for (QWidget* w : std::initializer_list<QWidget*>{ckText, ckBild, optOben, optUnten, optLinks, optRechts,
                                                       optRelief, optFlach})
         w->setEnabled(on);
@@ -473,9 +486,11 @@ void frmOptions::cmdApply_Click()
         ui::Toolbar& bar = toolbar();
         if (!ckSichtbar->isChecked()) {
             step([&] { bar.setVisible(false); });
+            fitWindows();
             return;
         }
         step([&] { bar.setVisible(true); });
+        fitWindows();
         const bool pictures = ckBild->isChecked();
         if (!pictures)
             removePictures();
@@ -497,6 +512,7 @@ void frmOptions::cmdApply_Click()
                 ckText_Click();
             }
             step([] { mdi().setToolbarAlign(3); });
+            fitWindows();
             step([] { mainwindow::Set_Ini(QStringLiteral("TLB: vbAlignLeft")); });
             step([] { mainwindow::setToolbarTag(QString()); });
         }

@@ -3,9 +3,12 @@
 #include "coordinates/GridValues.h"
 #include "mainwindow/MenuStates.h"
 #include "mainwindow/Settings.h"
+#include "mainwindow/WindowArrangement.h"
 #include "mainwindow/frmMDI.h"
 #include "mainwindow/frmOptions.h"
 #include "mapview/Map.h"
+#include "mapview/RedrawFixture.h"
+#include "platform/ui/FormGeometry.h"
 #include "platform/runtime/FileOps.h"
 #include "support/TestEnv.h"
 
@@ -218,4 +221,26 @@ TEST(Options, OpenFlagWhileLoaded)
     // "&Optionen" opens it.
     frmMDI->mnuOptions->trigger();
     EXPECT_TRUE(frmOptions.loaded());
+}
+
+TEST(Options, TheMapWindowStaysInsideWhenTheToolbarMoves)
+{
+    // A map larger than the client area: the fitted window fills it.
+    redrawfixture::Row head = redrawfixture::header();
+    head[7] = 2000;
+    head[8] = 1500;
+    forms::Map& map = redrawfixture::openMap({head}, QSize(2000, 1500));
+    ui::setWindowState(&map, ui::vbNormal);
+    Fenster_Einpassen();
+    frmMDI->setToolbarAlign(1);
+    QApplication::processEvents();
+    forms::frmOptions& o = *frmOptions;
+    // The message 508 comes once, on the way to the first side.
+    testenv::host().answerMessage(ui::vbOK);
+    for (QRadioButton* place : {o.optLinks, o.optRechts, o.optUnten, o.optOben}) {
+        place->click();
+        QApplication::processEvents();
+        const QRect area = frmMDI->mdiArea->viewport()->rect();
+        EXPECT_TRUE(area.contains(ui::formFrame(&map)->geometry())) << place->text().toStdString();
+    }
 }
