@@ -28,6 +28,7 @@
 #include "entries/WidthWindow.h"
 #include "entries/frmDigi.h"
 #include "exchange/DataLinks.h"
+#include "mainwindow/LoadedMap.h"
 #include "mainwindow/MenuStates.h"
 #include "mainwindow/PopupMenus.h"
 #include "mainwindow/WindowArrangement.h"
@@ -106,17 +107,15 @@ QList<ButtonBox> toolbarBoxes()
 
 namespace {
 
-// The map window; a click never opens it itself.
+// The map window, when it is open: never opened by looking.
 forms::Map& map()
 {
-    if (!::Map.loaded())
-        vb::raise(91, QStringLiteral("Objektvariable oder With-Blockvariable nicht festgelegt"));
-    return *::Map;
+    return loadedMap();
 }
 
 QVariant field(const char* name)
 {
-    return doc::rsMapData.Fields(QString::fromUtf8(name)).Value();
+    return currentField(name);
 }
 
 // The steps of one click: a failure shows its description and "Werkzeugleiste"
