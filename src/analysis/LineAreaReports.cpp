@@ -10,4 +10,8 @@ void Calc_Flaechen_Txt()
 {
 }
 
+void Calc_Linien_XL()
+{
+}
+
 }  // namespace analysis

@@ -10,5 +10,8 @@ void Calc_Linien_Txt();
 // The area statistics of the active or selected area or figure. Least form:
 // no report yet.
 void Calc_Flaechen_Txt();
+// The lengths of the active line into the result workbook. Least form: no
+// workbook yet; waits for the line-length worksheet.
+void Calc_Linien_XL();
 
 }  // namespace analysis

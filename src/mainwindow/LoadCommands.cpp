@@ -1,6 +1,7 @@
 // The commands that bring a new map or other entries into the main window:
 // "&Neu" of the map menu, "&Laden" and the recent tables of the entries menu,
-// and the undo item that takes a load back.
+// the undo item that takes a load back, and saving the entries ("&Sichern",
+// "Sichern &als...").
 #include "document/EntryDatabase.h"
 #include "document/LoadTable.h"
 #include "document/RecentMaps.h"
@@ -32,10 +33,37 @@ void loadEntries(frmMDI& mdi, QString path)
     vb::ignoreErrors([] { mapview::Redraw_Map(); });
 }
 
+// "Sichern &als...": the entries into a file the user names; the table is
+// reopened unless the dialog was cancelled, the map redrawn in any case.
+void saveTableAs()
+{
+    int mode = 1;
+    vb::ignoreErrors([&] { doc::Save_Tabelle(mode); });
+    if (mode > 0)
+        vb::ignoreErrors([] { doc::Open_Tabelle(1); });
+    vb::ignoreErrors([] { mapview::Redraw_Map(); });
+}
+
+// "&Sichern": while the grid caption names the entry database itself there
+// is no other save target, so it asks for one.
+void saveTable()
+{
+    bool own = false;
+    vb::ignoreErrors([&] { own = ::Tbl.loaded() && ::Tbl->DBGrid1->Caption() == doc::Get_MdbName(); });
+    if (own) {
+        saveTableAs();
+        return;
+    }
+    int mode = 2;
+    vb::ignoreErrors([&] { doc::Save_Tabelle(mode); });
+}
+
 }  // namespace
 
 void frmMDI::connectLoadCommands()
 {
+    mnuTableSave->setCommand(saveTable);
+    mnuTableSaveAs->setCommand(saveTableAs);
     connect(mnuMapNeu, &QAction::triggered, this, [this] { mnuMapNeu_Click(); });
     connect(mnuTableLoad, &QAction::triggered, this, [this] { mnuTableLoad_Click(); });
     connect(mnuReset, &QAction::triggered, this, [this] { mnuReset_Click(); });

@@ -31,7 +31,7 @@ namespace forms {
 void frmMDI::connectMapMenu()
 {
     auto connectItem = [this](ui::MenuItem* item, void (frmMDI::*click)()) {
-        connect(item, &QAction::triggered, this, [this, click] { (this->*click)(); });
+        item->setCommand([this, click] { (this->*click)(); });
     };
     connectItem(mnuMapLoad, &frmMDI::mnuMapLoad_Click);
     connectItem(mnuMapClose, &frmMDI::mnuMapClose_Click);
@@ -48,7 +48,7 @@ void frmMDI::connectMapMenu()
     connectItem(mnuPopFigur, &frmMDI::mnuPopFigur_Click);
     connectItem(mnuTextEintrag, &frmMDI::mnuTextEintrag_Click);
     connectItem(mnuSymbol, &frmMDI::mnuSymbol_Click);
-    connect(mnuSchrift, &QAction::triggered, this, [] { mainwindow::mnuSchrift_Click(); });
+    mnuSchrift->setCommand([] { mainwindow::mnuSchrift_Click(); });
     connectItem(mnuScale, &frmMDI::mnuScale_Click);
     connectItem(mnuNord, &frmMDI::mnuNord_Click);
     connectItem(mnuPutRfLine, &frmMDI::mnuPutRfLine_Click);

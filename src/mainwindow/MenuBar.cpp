@@ -364,7 +364,6 @@ void frmMDI::buildMenuBar()
     connect(mnuSpaltInsert, &QAction::triggered, this, [] { table::mnuSpaltInsert_Click(); });
     connect(mnuSpaltDelete, &QAction::triggered, this, [] { table::mnuSpaltDelete_Click(); });
     connect(mnuDBGridOn, &QAction::triggered, this, [] { mnuDBGridOn_Click(); });
-    connect(mnuWEinpass, &QAction::triggered, this, [] { Fenster_Einpassen(); });
     connect(mnuVelHelp, &QAction::triggered, this, [] { Show_Hilfe(QString()); });
     connect(mnuEinstellungen, &QAction::triggered, this, [] { Show_Einstellungen(); });
     connect(mnuUpdate, &QAction::triggered, this, [] { mainwindow::mnuUpdate_Click(); });

@@ -120,7 +120,7 @@ void connectList(ui::MenuItem* submenu, const ui::MenuArray& list, std::function
 void frmMDI::connectObjectMenu()
 {
     auto connectItem = [this](ui::MenuItem* item, void (frmMDI::*click)()) {
-        connect(item, &QAction::triggered, this, [this, click] { (this->*click)(); });
+        item->setCommand([this, click] { (this->*click)(); });
     };
     connectItem(mnuObjFore, &frmMDI::mnuObjFore_Click);
     connectItem(mnuObjFirst, &frmMDI::mnuObjFirst_Click);

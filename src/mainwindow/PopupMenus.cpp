@@ -2,6 +2,7 @@
 
 #include "document/EntryDatabase.h"
 #include "entries/FieldValues.h"
+#include "mainwindow/LoadedMap.h"
 #include "mainwindow/MenuStates.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
@@ -18,17 +19,15 @@ namespace mainwindow {
 
 namespace {
 
-// The map window, when it is open. The pop-ups never open it themselves.
+// The map window, when it is open: never opened by looking.
 forms::Map& map()
 {
-    if (!::Map.loaded())
-        vb::raise(91, QStringLiteral("Objektvariable oder With-Blockvariable nicht festgelegt"));
-    return *::Map;
+    return loadedMap();
 }
 
 QVariant field(const char* name)
 {
-    return doc::rsMapData.Fields(QString::fromUtf8(name)).Value();
+    return currentField(name);
 }
 
 // The pop-ups show "&Objekt" in the main window's client area.

@@ -85,12 +85,19 @@ void keepInArea(QWidget* form)
 // Setting a window's size raises its resize handling at once, and the table
 // window's handling fits again: a nested pass would only repeat this one.
 bool fitting = false;
+// The window menu's arrangement is under way.
+bool held = false;
 
 }  // namespace
 
+void holdWindowFitting(bool hold)
+{
+    held = hold;
+}
+
 void Fenster_Einpassen()
 {
-    if (!::frmMDI->Karte || fitting)
+    if (!::frmMDI->Karte || fitting || held)
         return;
     fitting = true;
     struct Reset {

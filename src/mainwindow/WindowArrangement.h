@@ -8,6 +8,11 @@
 // into the main window's client area. Does nothing while no map is open.
 void Fenster_Einpassen();
 
+// While held, the fitting does nothing: the window menu's arrangements give
+// the children their places, and the resizes they cause (the table window's
+// fits again) must not undo them.
+void holdWindowFitting(bool hold);
+
 // "On" shows the entry-table window; any other value hides it behind its
 // stand-by window.
 void Tabelle_EinAus(const QString& strOnOff);

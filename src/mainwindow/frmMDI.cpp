@@ -3,6 +3,8 @@
 #include "common/ToolbarPlace.h"
 #include "common/frmAbout.h"
 #include "document/RecentMaps.h"
+#include "mainwindow/ToolbarActions.h"
+#include "mainwindow/WindowMenu.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/ui/ImageList.h"
@@ -92,6 +94,8 @@ frmMDI::frmMDI()
     connectMapMenu();
     connectObjectMenu();
     connectLoadCommands();
+    mainwindow::connectToolbarMouse(*this);
+    mainwindow::connectWindowMenu(*this);
     resize(1024, 768);
 }
 

@@ -56,6 +56,14 @@ MenuItem::MenuItem(const QString& name, int index, const QString& caption, QObje
         if (isCheckable() && QAction::isChecked() != checked_)
             QAction::setChecked(checked_);
     });
+    connect(this, &QAction::triggered, this, [this] { runCommand(); });
+}
+
+void MenuItem::runCommand()
+{
+    // A copy: the command may register another one while it runs.
+    if (const std::function<void()> command = command_)
+        command();
 }
 
 void MenuItem::setCaption(const QString& caption)

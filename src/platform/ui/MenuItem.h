@@ -14,6 +14,8 @@
 #include <QMenu>
 #include <QString>
 
+#include <functional>
+
 namespace ui {
 
 class MenuItem : public QAction {
@@ -41,6 +43,14 @@ public:
 
     QString Tag;
     int HelpContextID = 0;
+
+    // The command the item starts. The subsystem that builds it registers it
+    // here; a click (triggered) runs it. Code that starts the command itself,
+    // as the toolbar does, calls runCommand: it runs whatever the item's
+    // state, while a disabled action ignores trigger().
+    void setCommand(std::function<void()> command) { command_ = std::move(command); }
+    bool hasCommand() const { return bool(command_); }
+    void runCommand();
 
     // The item above (nullptr for a menu of the menu bar) and the items of
     // the submenu this item heads, in menu order.
@@ -78,6 +88,7 @@ private:
     bool visible_ = true;
     bool checked_ = false;
     bool poppedUp_ = false;
+    std::function<void()> command_;
     MenuItem* parent_ = nullptr;
     QList<MenuItem*> children_;
     QMenu* subMenu_ = nullptr;

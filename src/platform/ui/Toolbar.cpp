@@ -143,8 +143,13 @@ void ToolbarButton::apply()
             if (!slot_->dropDown) {
                 // The arrow needs a menu; what it shows is the program's business.
                 slot_->dropDown = new QMenu(slot_);
-                QObject::connect(slot_->dropDown, &QMenu::aboutToShow, owner_,
-                                 [this] { Q_EMIT owner_->ButtonDropDown(index_); });
+                QObject::connect(slot_->dropDown, &QMenu::aboutToShow, owner_, [this] {
+                    Q_EMIT owner_->ButtonDropDown(index_);
+                    // The arrow's own menu stays empty: it closes at once, or
+                    // it would hold the mouse until the next click.
+                    if (slot_->dropDown->isEmpty())
+                        QMetaObject::invokeMethod(slot_->dropDown, &QMenu::close, Qt::QueuedConnection);
+                });
             }
             slot_->setMenu(slot_->dropDown);
             slot_->setPopupMode(QToolButton::MenuButtonPopup);

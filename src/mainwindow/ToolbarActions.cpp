@@ -1,0 +1,456 @@
+// The toolbar's release: the hit test, and the action of each key. Most keys
+// start the command of a menu item (called directly, whatever the item's
+// state) or a procedure of another part of the program; "Ok", "Akt", "Lupe",
+// "Rahmen", "Tbl" and "Gruppe" are put together here.
+#include "mainwindow/ToolbarActions.h"
+
+#include "analysis/LineAreaReports.h"
+#include "analysis/MeasureWindows.h"
+#include "document/EntryDatabase.h"
+#include "common/StandardColours.h"
+#include "entries/ColourWindow.h"
+#include "entries/Corners.h"
+#include "entries/DeleteEntry.h"
+#include "entries/EntryAttributes.h"
+#include "entries/FieldValues.h"
+#include "entries/FontWindow.h"
+#include "entries/InfoWindow.h"
+#include "entries/LineAreaWindows.h"
+#include "entries/LineEndsWindow.h"
+#include "entries/LineWidthWindow.h"
+#include "entries/LinesAreas.h"
+#include "entries/Palette.h"
+#include "entries/PictureInsert.h"
+#include "entries/PolyLabels.h"
+#include "entries/ReferenceLineWindow.h"
+#include "entries/ReferencePoint.h"
+#include "entries/TextEntry.h"
+#include "entries/WidthWindow.h"
+#include "entries/frmDigi.h"
+#include "exchange/DataLinks.h"
+#include "mainwindow/LoadedMap.h"
+#include "mainwindow/MenuStates.h"
+#include "mainwindow/PopupMenus.h"
+#include "mainwindow/WindowArrangement.h"
+#include "mainwindow/frmMDI.h"
+#include "mapview/EntryRegions.h"
+#include "mapview/Handles.h"
+#include "mapview/Map.h"
+#include "mapview/Redraw.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/MsgAnswer.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/runtime/Screen.h"
+#include "platform/runtime/StringTable.h"
+#include "platform/runtime/Strings.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/FormGeometry.h"
+#include "platform/ui/MousePointer.h"
+#include "platform/ui/UiHost.h"
+
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+
+#include <chrono>
+#include <thread>
+
+namespace mainwindow {
+
+std::function<void()> aktPause = [] {
+    // A monotonic clock: the pause ends whatever the time of day.
+    std::this_thread::sleep_until(std::chrono::steady_clock::now() + std::chrono::seconds(2));
+};
+
+int releaseHit(const QList<ButtonBox>& buttons, int align, double x, double y)
+{
+    const bool row = align == 1 || align == 2;
+    if (!row && align != 3 && align != 4)
+        return 0;
+    for (int index = int(buttons.size()); index >= 1; --index) {
+        const ButtonBox& b = buttons[index - 1];
+        if (!b.visible)
+            continue;
+        if (row) {
+            if (y < b.top)
+                continue;
+            if (x > b.left)
+                return b.left + b.width < x ? 0 : index;
+        } else if (y > b.top) {
+            return b.top + b.height < y ? 0 : index;
+        }
+    }
+    return 0;
+}
+
+int moveHit(const QList<ButtonBox>& buttons, bool vertical, double x, double y)
+{
+    for (int index = int(buttons.size()); index >= 1; --index) {
+        const ButtonBox& b = buttons[index - 1];
+        if (b.visible && (vertical ? b.top < y : b.left < x))
+            return index;
+    }
+    return 0;
+}
+
+QList<ButtonBox> toolbarBoxes()
+{
+    ui::Toolbar& bar = *::frmMDI->Toolbar1;
+    bar.sync();
+    QList<ButtonBox> boxes;
+    for (int index = 1; index <= bar.count(); ++index) {
+        const ui::ToolbarButton& b = bar.Buttons(index);
+        boxes.append({b.Visible(), double(b.Left()), double(b.Top()), double(b.Width()), double(b.Height())});
+    }
+    return boxes;
+}
+
+namespace {
+
+// The map window, when it is open: never opened by looking.
+forms::Map& map()
+{
+    return loadedMap();
+}
+
+QVariant field(const char* name)
+{
+    return currentField(name);
+}
+
+// The steps of one click: a failure shows its description and "Werkzeugleiste"
+// with OK (go on) and Cancel (leave the click, no repaint); after "Linie" has
+// started, failures pass in silence.
+class Click {
+public:
+    Click() : steps_(463)
+    {
+        steps_.withText([](const vb::VbError& e) { return e.description() + vb::LoadResString(463); });
+    }
+
+    bool operator()(const std::function<void()>& fn)
+    {
+        if (silent_) {
+            vb::ignoreErrors(fn);
+            return true;
+        }
+        const bool on = steps_(fn);
+        if (steps_.lastAnswer() != 0)
+            vb::nMsgAnswer = steps_.lastAnswer();
+        return on;
+    }
+
+    void beSilent() { silent_ = true; }
+    bool left() const { return !silent_ && steps_.left(); }
+
+private:
+    vb::Steps steps_;
+    bool silent_ = false;
+};
+
+// Pops up a submenu at the mouse with one of its items disabled meanwhile.
+void popupWithout(Click& step, ui::MenuItem* menu, ui::MenuItem* without)
+{
+    step([&] { without->setEnabled(false); });
+    step([&] { vb::PopupMenuAtMouse(menu, 0); });
+    step([&] { without->setEnabled(true); });
+}
+
+// "Ok": ends the edit of the active entry, storing a new or changed text.
+void finishEdit(Click& step)
+{
+    step([] { map().setFocus(); });
+    step([] { map().imgBild->hide(); });
+    bool textShown = false;
+    step([&] { textShown = !map().Text2->isHidden(); });
+    if (textShown) {
+        const QString tag = map().Text2->Tag;
+        if (tag == QLatin1String("Neu") || tag == QLatin1String("Change")) {
+            step([] { ui::setClipboardText(vb::Trim(map().Text2->toPlainText())); });
+            step([] {
+                QString text = map().Text2->toPlainText();
+                entries::Save_TextEintrag(map().Text2->x(), map().Text2->y(), text);
+            });
+        }
+        step([] { map().Text2->hide(); });
+    }
+    step([] { map().imgRfLine->hide(); });
+    step([] { mapview::Show_Handles(0); });
+    step([] { mapview::Redraw_Map(); });
+    step([] { setToolbarTag(QString()); });
+    step([] { Set_Toolbar(true, 0); });
+}
+
+// "Akt" with the tag "Akt": shows what is deactivated, pauses, deactivates.
+void deactivate(Click& step, ui::ToolbarButton& button)
+{
+    forms::frmMDI& m = *::frmMDI;
+    step([&] { ui::setMousePointer(&m, ui::vbHourglass); });
+    step([] { ui::setMousePointer(&map(), ui::vbHourglass); });
+    step([&] { button.setImage(42); });
+    step([&] { m.Toolbar1->sync(); });
+    step([] { vb::DoEvents(); });
+    step([&] {
+        m.InfoBar->setPanelText(1, entries::textOf(field("ID")));
+        m.InfoBar->setPanelText(2, entries::textOf(field("Eintrag")));
+        m.InfoBar->setPanelText(3, QStringLiteral("deaktiviert"));
+    });
+    step([] { aktPause(); });
+    step([&] { m.mnuObjActNo_Click(); });
+    step([&] { ui::setMousePointer(&m, ui::vbDefault); });
+    step([] { ui::setMousePointer(&map(), ui::vbDefault); });
+}
+
+// "Rahmen": the colour window for the frame colour, then the width window
+// for the frame's width.
+void frameButton(Click& step)
+{
+    step([] { ::frmFarb->show(); });
+    step([] { entries::Decode_RA(); });
+    step([] { ::frmFarb->btnRA_Click(); });
+    step([] {
+        forms::Map& mw = map();
+        if (mw.Text2->isHidden())
+            return;
+        const QString text = mw.Text2->Tag == QLatin1String("Neu") ? mw.Text2->toPlainText()
+                                                                    : entries::textOf(field("Eintrag"));
+        ::frmFarb->setWindowTitle(QStringLiteral("Rahmenfarbe für Text: ") + text.left(5));
+    });
+    step([] {
+        if (entries::nRA >= 15 || entries::nRA == entries::nHG) {
+            ::frmFarb->btnRA->setBackColor(common::standardColour(8));
+            entries::nRA = 8;
+            entries::nFarbeRA = 8;
+        } else {
+            ::frmFarb->btnRA->setBackColor(entries::arrPalette(entries::nRA));
+        }
+    });
+    step([] { ::frmFarb->lblRA->setText(QStringLiteral("mit Rahmen")); });
+    step([] { entries::Show_Linienbreite(1); });
+    step([] { ::frmDrawBreite->setWindowTitle(QStringLiteral("Rahmenbreite")); });
+}
+
+void magnifier(Click& step, ui::ToolbarButton& button)
+{
+    forms::frmMDI& m = *::frmMDI;
+    if (button.Tag() == QLatin1String("aus")) {
+        step([&] {
+            ui::setMouseIcon(&m, ui::resourceCursor(103));
+            ui::setMouseIcon(m.Toolbar1, ui::resourceCursor(103));
+        });
+        step([&] {
+            ui::setMousePointer(&m, ui::vbCustom);
+            ui::setMousePointer(m.Toolbar1, ui::vbCustom);
+        });
+        step([&] {
+            button.setTag(QStringLiteral("ein"));
+            button.setValue(1);
+        });
+        step([] { map().Lupe = true; });
+        step([] { mapview::Delete_Regions(); });
+        return;
+    }
+    // The toolbar's pointer goes back with the window's: a lens left over
+    // the buttons would promise a magnifier that is off.
+    step([&] {
+        ui::setMousePointer(&m, ui::vbDefault);
+        ui::setMousePointer(m.Toolbar1, ui::vbDefault);
+    });
+    step([&] {
+        button.setTag(QStringLiteral("aus"));
+        button.setValue(0);
+    });
+    step([] { map().Lupe = false; });
+    step([&] {
+        for (int i = 1; i <= 3; ++i)
+            m.InfoBar->setPanelText(i, QString());
+    });
+    step([] { mapview::Redraw_Map(); });
+}
+
+// "LnBez", "FlBez": the label; with the right button its font follows
+// while the label shows. Returns whether the toolbar is repainted.
+bool labelButton(Click& step, const QString& kind, bool right)
+{
+    step([&] {
+        QString sArt = kind;
+        entries::Poly_Bezeichner(sArt);
+    });
+    if (!right)
+        return false;
+    bool hidden = false;
+    step([&] { hidden = entries::int16Of(field("Größe")) < 0; });
+    if (hidden)
+        return false;
+    step([] { ::frmMDI->mnuSchrift->runCommand(); });
+    return true;
+}
+
+// Runs the key's action; returns whether the toolbar is repainted after it.
+bool dispatch(Click& step, ui::ToolbarButton& button, int Button)
+{
+    forms::frmMDI& m = *::frmMDI;
+    const QString key = button.Key();
+    const bool right = Button == 2;
+    const auto is = [&key](const char* k) { return key == QLatin1String(k); };
+    const auto command = [&](ui::MenuItem* item) { step([item] { item->runCommand(); }); };
+    const QString table = entries::strPunkttabelle;
+
+    if (is("Ok")) {
+        finishEdit(step);
+    } else if (is("Map")) {
+        if (m.Karte) {
+            step([] { ui::setFormHeight(&map(), ui::formHeight(&map()) - 20); });
+            step([] { Fenster_Einpassen(); });
+        } else {
+            // The start window's button does the same: "&Karte" opens.
+            step([&] { m.menuBar()->setActiveAction(m.mnuKarte); });
+        }
+    } else if (is("SAV")) {
+        command(m.mnuTableSave->Enabled() ? m.mnuTableSave : m.mnuTableSaveAs);
+    } else if (is("Daten")) {
+        step([] { exchange::Open_Quelldatei(); });
+    } else if (is("Excel")) {
+        step([] { exchange::Export_Pendrix(); });
+    } else if (is("Tbl")) {
+        if (button.Tag() == QLatin1String("Off")) {
+            step([] { Tabelle_EinAus(QStringLiteral("On")); });
+            step([] { setToolbarTag(QStringLiteral("On")); });
+        } else {
+            step([] { Tabelle_EinAus(QStringLiteral("Off")); });
+        }
+        return false;
+    } else if (is("Linie")) {
+        step.beSilent();
+        command(m.mnuLnDraw);
+    } else if (is("Fl")) {
+        command(m.mnuFlDraw);
+    } else if (is("Fd")) {
+        step([] { ::frmDigi->show(); });
+    } else if (is("Fig")) {
+        command(m.mnuFigDraw);
+    } else if (is("Bild")) {
+        step([] {
+            int x = map().XCross;
+            int y = map().YCross;
+            QString file;
+            entries::Insert_Bild(x, y, file);
+        });
+    } else if (is("Text")) {
+        command(m.mnuTextEintrag);
+    } else if (is("Symb")) {
+        command(m.mnuSymbol);
+    } else if (is("Scale")) {
+        step([] { ::frmMass->show(); });
+        step([] { ::frmMass->MassLinie(0); });
+        return false;
+    } else if (is("Akt")) {
+        if (button.Tag() == QLatin1String("Akt"))
+            deactivate(step, button);
+        else
+            popupWithout(step, m.mnuObjActiv, m.mnuObjActNo);
+    } else if (is("Vis")) {
+        if (button.Tag() == QLatin1String("Aus"))
+            command(m.mnuObjVisNo);
+        else
+            popupWithout(step, m.mnuObjVis, m.mnuObjVisNo);
+    } else if (is("Del")) {
+        command(m.mnuDelEintrg);
+    } else if (is("Farbe")) {
+        step([] { ::frmFarb->show(); });
+    } else if (is("Breite")) {
+        step([] { entries::Show_Linienbreite(1); });
+    } else if (is("Rahmen")) {
+        frameButton(step);
+    } else if (is("Schrift")) {
+        step([] { entries::Show_Schrift(); });
+    } else if (is("Rfline")) {
+        step([] { ::frmRfline->show(); });
+        step([] {
+            if (map().imgRfLine->isHidden())
+                entries::Start_Bezugspunkt();
+        });
+        return false;
+    } else if (is("LnStil")) {
+        command(m.mnuLnStil);
+    } else if (is("LnEnd")) {
+        step([] { ::frmLineEndpunkte->show(); });
+        step([] { entries::Show_LinienEnden(); });
+        step([] { ::frmLineEndpunkte->raise(); });
+    } else if (is("Fill")) {
+        step([] { ::frmFill->show(); });
+    } else if (is("Curve")) {
+        step([] { entries::Toggle_Kanten(); });
+    } else if (is("LnKorr")) {
+        step([] { entries::Poly_Korrektur(1); });
+    } else if (is("PKorr")) {
+        // Case-sensitive, anywhere in the name: a figure's table has neither.
+        if (table.contains(QLatin1String("Li")))
+            step([] { entries::Poly_Korrektur(1); });
+        else if (table.contains(QLatin1String("Fl")))
+            step([] { entries::Poly_Korrektur(2); });
+    } else if (is("LnBez") || is("FlBez")) {
+        return labelButton(step, is("LnBez") ? QStringLiteral("Ln") : QStringLiteral("Fl"), right);
+    } else if (is("LnCalc")) {
+        step([] { analysis::Calc_Linien_Txt(); });
+    } else if (is("FlCalc")) {
+        if (table.contains(QLatin1String("Li")))
+            step([] { analysis::Calc_Linien_XL(); });
+        else if (table.contains(QLatin1String("Fl")))
+            step([] { analysis::Calc_Flaechen_Txt(); });
+    } else if (is("Lupe")) {
+        if (right)
+            step([&] { vb::PopupMenuAtMouse(m.mnuZoom, 0); });
+        else
+            magnifier(step, button);
+        return false;
+    } else if (is("Gruppe")) {
+        if (button.Value() == 0) {
+            step([] { Show_MarkPopup(); });
+        } else {
+            step([] {
+                if (::frmInfo.loaded())
+                    ::frmInfo.unload();
+            });
+            step([&] { button.setValue(0); });
+        }
+    } else if (is("Mark")) {
+        step([] { map().Text2->hide(); });
+        step([] { map().Mark_Obj(); });
+    } else if (is("MarkDel")) {
+        step([] { entries::Delete_Markierte(); });
+    } else if (is("unmark")) {
+        step([] { Set_MarkButtons(false); });
+    } else if (is("vor") || is("back") || is("Cpy") || is("Dupl") || is("links") || is("rechts") || is("oben") ||
+               is("unten") || is("gleich")) {
+        step([&] { m.runEntryKey(key, right); });
+    }
+    // Any other key (a separator, a placeholder) runs nothing.
+    return true;
+}
+
+}  // namespace
+
+void Toolbar1_MouseUp(int Button, int /*Shift*/, float X, float Y)
+{
+    ui::Toolbar& bar = *::frmMDI->Toolbar1;
+    int hit = 0;
+    vb::ignoreErrors([&] { hit = releaseHit(toolbarBoxes(), bar.Align(), X, Y); });
+    if (hit == 0)
+        return;
+    Click step;
+    const bool repaint = dispatch(step, bar.Buttons(hit), Button);
+    if (repaint && !step.left())
+        step([&] { bar.Refresh(); });
+}
+
+void Toolbar1_ButtonClick(int index)
+{
+    vb::ignoreErrors([index] {
+        ui::ToolbarButton& button = ::frmMDI->Toolbar1->Buttons(index);
+        if (button.Key() == QLatin1String("Lupe"))
+            vb::PopupMenuAtMouse(::frmMDI->mnuZoom, 0);
+    });
+}
+
+}  // namespace mainwindow

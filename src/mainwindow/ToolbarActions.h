@@ -1,0 +1,63 @@
+// The main toolbar's mouse: a release over a button runs the command of the
+// button's key, a move writes the button's hint into the status bar, and the
+// magnifier's drop-down arrow opens the zoom menu. Both hit tests work on the
+// buttons' rectangles in twips, relative to the toolbar.
+#pragma once
+
+#include <QList>
+
+#include <functional>
+
+namespace forms {
+class frmMDI;
+}
+
+namespace mainwindow {
+
+// One button as the hit tests see it.
+struct ButtonBox {
+    bool visible = false;
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+};
+
+// The release's test: the position (1-based) of the button under (x, y), 0
+// for none. A row (align 1 or 2) is searched from its last button by left
+// edges: the first visible button not below y whose left edge lies strictly
+// before x settles it (hit when x is not beyond its right edge). A column
+// (3 or 4) is searched by top edges with y alone. Other places hit nothing.
+int releaseHit(const QList<ButtonBox>& buttons, int align, double x, double y);
+
+// The move's test: from the last button, the first visible one whose top
+// edge (vertical) or left edge lies strictly before the mouse; 0 for none.
+int moveHit(const QList<ButtonBox>& buttons, bool vertical, double x, double y);
+
+// The move's orientation: a toolbar narrower than the main window's client
+// area stands at a side and is searched by top edges.
+inline bool hintsVertical(double toolbarWidth, double clientWidth)
+{
+    return toolbarWidth < clientWidth;
+}
+
+// The toolbar's buttons as they stand.
+QList<ButtonBox> toolbarBoxes();
+
+// The handlers. Button: 1 left, 2 right, 4 middle; X and Y in twips,
+// relative to the toolbar.
+void Toolbar1_MouseUp(int Button, int Shift, float X, float Y);
+void Toolbar1_MouseMove(int Button, int Shift, float x, float y);
+// A click the control reports: only the magnifier's arrow, which pops up
+// the zoom menu.
+void Toolbar1_ButtonClick(int index);
+
+// Routes the toolbar's mouse events to the handlers (the main window's
+// constructor calls it).
+void connectToolbarMouse(forms::frmMDI& mdi);
+
+// The pause of "Akt" before the entry is deactivated: two seconds on a
+// monotonic clock, with no events processed. Tests replace it.
+extern std::function<void()> aktPause;
+
+}  // namespace mainwindow

@@ -1,0 +1,67 @@
+#include "mainwindow/WindowMenu.h"
+
+#include "mainwindow/WindowArrangement.h"
+#include "mainwindow/frmMDI.h"
+#include "mainwindow/frmOptions.h"
+#include "platform/runtime/ErrorReport.h"
+
+#include <QCoreApplication>
+#include <QMdiSubWindow>
+
+namespace mainwindow {
+
+void arrangeChildren(int how)
+{
+    QMdiArea* area = ::frmMDI->mdiArea;
+    if (how == 0) {
+        area->cascadeSubWindows();
+        return;
+    }
+    // Qt tiles in a grid only: the original gave each window a whole row
+    // or column.
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* w : area->subWindowList())
+        if (w->isVisible() && !w->isMinimized())
+            windows.append(w);
+    if (windows.isEmpty())
+        return;
+    holdWindowFitting(true);
+    struct Release {
+        ~Release() { holdWindowFitting(false); }
+    } release;
+    const QRect room = area->viewport()->rect();
+    const int n = int(windows.size());
+    const int extent = how == 2 ? room.width() : room.height();
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow* w = windows[i];
+        // Equal shares; the remainder goes one pixel each to the first windows.
+        const int from = i * (extent / n) + std::min(i, extent % n);
+        const int size = extent / n + (i < extent % n ? 1 : 0);
+        if (w->isMaximized())
+            w->showNormal();
+        const QRect share = how == 2 ? QRect(room.left() + from, room.top(), size, room.height())
+                                     : QRect(room.left(), room.top() + from, room.width(), size);
+        if (w->geometry() != share)
+            w->setGeometry(share);
+    }
+    // The children lay themselves out now, while the fitting is held.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
+void connectWindowMenu(forms::frmMDI& m)
+{
+    const auto arrange = [](int how) {
+        return [how] {
+            // Twice, as the original did; the second pass keeps the geometry.
+            vb::ignoreErrors([how] { arrangeChildren(how); });
+            vb::ignoreErrors([how] { arrangeChildren(how); });
+        };
+    };
+    m.mnuWEinpass->setCommand([] { vb::ignoreErrors([] { Fenster_Einpassen(); }); });
+    m.mnuWTileV->setCommand(arrange(2));
+    m.mnuWTileH->setCommand(arrange(1));
+    m.mnuWCascade->setCommand(arrange(0));
+    m.mnuOptions->setCommand([] { vb::ignoreErrors([] { ::frmOptions->show(); }); });
+}
+
+}  // namespace mainwindow

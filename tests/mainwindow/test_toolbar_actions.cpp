@@ -1,0 +1,351 @@
+// The toolbar's release: both hit tests against their edge cases, and the
+// actions of the keys on an open map, by the handler and by real mouse
+// events on the buttons.
+#include "document/EntryDatabase.h"
+#include "entries/LineAreaWindows.h"
+#include "entries/LinesAreas.h"
+#include "mainwindow/MenuStates.h"
+#include "mainwindow/ToolbarActions.h"
+#include "mainwindow/frmMDI.h"
+#include "mapview/EntryRegions.h"
+#include "mapview/RedrawFixture.h"
+#include "platform/runtime/StringTable.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/FormGeometry.h"
+#include "platform/ui/MousePointer.h"
+#include "support/TestEnv.h"
+#include "table/Tbl.h"
+
+#include <QApplication>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace redrawfixture;
+using mainwindow::ButtonBox;
+
+namespace {
+
+ui::Toolbar& bar()
+{
+    return *frmMDI->Toolbar1;
+}
+
+// A release at the middle of the button with this key.
+void click(const QString& key, int button = 1)
+{
+    ui::ToolbarButton& b = bar().Buttons(key);
+    bar().sync();
+    QApplication::processEvents();  // the toolbar lays its shown buttons out
+    mainwindow::Toolbar1_MouseUp(button, 0, float(b.Left() + b.Width() / 2.0), float(b.Top() + b.Height() / 2.0));
+}
+
+void select(forms::Map& map, const QString& id)
+{
+    dao::Recordset& rs = doc::rsMapData;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+        if (rs.Fields("ID").Value().toString() == id)
+            break;
+    ASSERT_FALSE(rs.Eof()) << id.toStdString();
+    map.Lesezeichen = rs.Bookmark();
+}
+
+forms::Map& openThree()
+{
+    // The picture as large as the header says, so closing asks nothing.
+    forms::Map& map = openMap({header(), text(QStringLiteral("Text1"), QStringLiteral("Amsel"), 50, 50),
+                               text(QStringLiteral("Text2"), QStringLiteral("Drossel"), 200, 120),
+                               text(QStringLiteral("Text3"), QStringLiteral("Meise"), 300, 200)},
+                              QSize(1000, 750));
+    // The map window is the active child, as when the user works in it.
+    frmMDI->mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(ui::formFrame(&map)));
+    QApplication::processEvents();
+    mainwindow::setToolbarTag(QString());
+    mainwindow::Set_Toolbar(true, 0);
+    return map;
+}
+
+// The text layout for the active entry.
+void editText(forms::Map& map, const QString& id)
+{
+    select(map, id);
+    mainwindow::Set_Toolbar(true, 1);
+}
+
+QString panel(int i)
+{
+    return frmMDI->InfoBar->panelText(i);
+}
+
+}  // namespace
+
+TEST(ToolbarHitTests, ReleaseFollowsTheEdges)
+{
+    // A row: 1 [0,100], 2 [100,200], 3 hidden, 4 [300,400]; a second row
+    // below from top 60 (5 and 6) for the wrapped toolbar.
+    const QList<ButtonBox> row = {{true, 0, 0, 100, 50}, {true, 100, 0, 100, 50}, {false, 200, 0, 100, 50},
+                                  {true, 300, 0, 100, 50}};
+    QList<ButtonBox> wrapped = row;
+    wrapped.append({true, 0, 60, 100, 50});
+    wrapped.append({true, 100, 60, 100, 50});
+    const QList<ButtonBox> column = {{true, 0, 0, 100, 50}, {true, 0, 50, 100, 50}, {true, 0, 120, 100, 50}};
+    const struct {
+        const char* what;
+        const QList<ButtonBox>* boxes;
+        int align;
+        double x, y;
+        int hit;
+    } cases[] = {
+        {"left edge of 2 misses it, 1's right edge hits", &row, 1, 100, 10, 1},
+        {"right edge of 2 hits", &row, 1, 200, 10, 2},
+        {"inside 4, bottom row", &row, 2, 350, 10, 4},
+        {"gap of a hidden button", &row, 1, 250, 10, 0},
+        {"behind the last button", &row, 1, 450, 10, 0},
+        {"left edge of the first button", &row, 1, 0, 10, 0},
+        {"above every top", &row, 1, 50, -1, 0},
+        {"wrapped: the upper row", &wrapped, 1, 150, 10, 2},
+        {"wrapped: the lower row", &wrapped, 1, 150, 70, 6},
+        {"column: y alone, far to the right", &column, 3, 5000, 60, 2},
+        {"column at the right: top edge of 2 misses", &column, 4, 50, 50, 1},
+        {"column: gap between 2 and 3", &column, 3, 50, 110, 0},
+        {"not docked", &row, 0, 150, 10, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(mainwindow::releaseHit(*c.boxes, c.align, c.x, c.y), c.hit) << c.what;
+}
+
+TEST(ToolbarHitTests, MoveTakesTheLastLeadingEdgeBeforeTheMouse)
+{
+    const QList<ButtonBox> row = {{true, 0, 0, 100, 50}, {true, 100, 0, 100, 50}, {false, 200, 0, 100, 50},
+                                  {true, 300, 0, 100, 50}};
+    const QList<ButtonBox> column = {{true, 0, 0, 100, 50}, {true, 0, 50, 100, 50}};
+    const struct {
+        const char* what;
+        const QList<ButtonBox>* boxes;
+        bool vertical;
+        double x, y;
+        int hit;
+    } cases[] = {
+        {"right of the last button: the last", &row, false, 9000, 10, 4},
+        {"in the hidden button's gap: the one before", &row, false, 250, 10, 2},
+        {"exactly on the first left edge: none", &row, false, 0, 10, 0},
+        {"left of everything: none", &row, false, -5, 10, 0},
+        {"the other coordinate is not tested", &row, false, 150, 9000, 2},
+        {"vertical: by top edges", &column, true, 9000, 60, 2},
+        {"vertical: on the first top edge", &column, true, 50, 0, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(mainwindow::moveHit(*c.boxes, c.vertical, c.x, c.y), c.hit) << c.what;
+    // The orientation follows the width comparison alone.
+    EXPECT_FALSE(mainwindow::hintsVertical(1000, 1000));
+    EXPECT_TRUE(mainwindow::hintsVertical(999, 1000));
+}
+
+TEST(ToolbarClicks, TableButtonShowsAndHidesTheTable)
+{
+    openThree();
+    ASSERT_EQ(bar().Buttons(QStringLiteral("Tbl")).Tag(), QStringLiteral("Off"));
+    click(QStringLiteral("Tbl"));
+    EXPECT_NE(ui::WindowState(Tbl.get()), ui::vbMinimized);
+    EXPECT_EQ(mainwindow::toolbarTag(), QStringLiteral("On"));
+    EXPECT_EQ(bar().Buttons(QStringLiteral("Tbl")).Tag(), QStringLiteral("On"));
+    click(QStringLiteral("Tbl"));
+    EXPECT_EQ(ui::WindowState(Tbl.get()), ui::vbMinimized);
+    EXPECT_EQ(bar().Buttons(QStringLiteral("Tbl")).Tag(), QStringLiteral("Off"));
+}
+
+TEST(ToolbarClicks, MagnifierSwitchesOnAndOffAndTheRightButtonOpensTheZoomMenu)
+{
+    forms::Map& map = openThree();
+    ASSERT_GT(mapview::regionCount(), 0);
+    ui::ToolbarButton& lupe = bar().Buttons(QStringLiteral("Lupe"));
+    click(QStringLiteral("Lupe"));
+    EXPECT_EQ(lupe.Tag(), QStringLiteral("ein"));
+    EXPECT_EQ(lupe.Value(), 1);
+    EXPECT_TRUE(map.Lupe);
+    EXPECT_EQ(ui::mousePointer(frmMDI.get()), ui::vbCustom);
+    EXPECT_EQ(ui::mousePointer(&bar()), ui::vbCustom);
+    EXPECT_EQ(mapview::regionCount(), 0);
+
+    // The right button pops up the zoom menu and keeps the state.
+    testenv::host().dismissPopup();
+    click(QStringLiteral("Lupe"), 2);
+    ASSERT_EQ(testenv::host().popups().size(), 1);
+    EXPECT_EQ(testenv::host().popups()[0].menu, QStringLiteral("mnuZoom"));
+    EXPECT_EQ(lupe.Tag(), QStringLiteral("ein"));
+    EXPECT_TRUE(map.Lupe);
+
+    frmMDI->InfoBar->setPanelText(1, QStringLiteral("Lupe an"));
+    click(QStringLiteral("Lupe"), 4);
+    EXPECT_EQ(lupe.Tag(), QStringLiteral("aus"));
+    EXPECT_EQ(lupe.Value(), 0);
+    EXPECT_FALSE(map.Lupe);
+    EXPECT_EQ(ui::mousePointer(frmMDI.get()), ui::vbDefault);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(panel(i), QString()) << i;
+    // Redrawn: the entries have their regions again.
+    EXPECT_EQ(mapview::regionCount(), 3);
+}
+
+TEST(ToolbarClicks, RightButtonSendsToTheFrontAndTheBack)
+{
+    forms::Map& map = openThree();
+    editText(map, QStringLiteral("Text1"));
+    click(QStringLiteral("vor"), 2);
+    EXPECT_EQ(idsInFile(entryDbPath()).mid(1),
+              (QStringList{QStringLiteral("Text2"), QStringLiteral("Text3"), QStringLiteral("Text1")}));
+    editText(map, QStringLiteral("Text1"));
+    click(QStringLiteral("back"), 2);
+    EXPECT_EQ(idsInFile(entryDbPath()).mid(1),
+              (QStringList{QStringLiteral("Text1"), QStringLiteral("Text2"), QStringLiteral("Text3")}));
+    // The left button: one layer.
+    editText(map, QStringLiteral("Text1"));
+    click(QStringLiteral("vor"));
+    EXPECT_EQ(idsInFile(entryDbPath()).mid(1),
+              (QStringList{QStringLiteral("Text2"), QStringLiteral("Text1"), QStringLiteral("Text3")}));
+}
+
+TEST(ToolbarClicks, OkStoresANewTextOnlyForItsTags)
+{
+    const struct {
+        const char* tag;
+        bool stored;
+    } cases[] = {{"Neu", true}, {"Change", true}, {"Old", false}, {"Text2", false}};
+    for (const auto& c : cases) {
+        forms::Map& map = openThree();
+        editText(map, QStringLiteral("Text2"));
+        ui::setClipboardText(QStringLiteral("vorher"));
+        const int before = int(rowsInFile(entryDbPath()).size());
+        map.Text2->setPlainText(QStringLiteral("  Wald  "));
+        map.Text2->Tag = QString::fromLatin1(c.tag);
+        map.Text2->show();
+        ASSERT_EQ(bar().Buttons(1).Key(), QStringLiteral("Ok"));
+        ASSERT_FALSE(map.Text2->isHidden());
+        click(QStringLiteral("Ok"));
+        const QStringList texts = rowsInFile(entryDbPath(), "\"Eintrag\"");
+        EXPECT_EQ(ui::clipboardText(), c.stored ? QStringLiteral("Wald") : QStringLiteral("vorher")) << c.tag;
+        if (c.tag == QLatin1String("Neu")) {
+            EXPECT_EQ(int(texts.size()), before + 1);
+            EXPECT_TRUE(texts.last().contains(QStringLiteral("Wald"))) << texts.last().toStdString();
+        } else if (c.stored) {
+            EXPECT_TRUE(texts.join(u'|').contains(QStringLiteral("Wald"))) << c.tag;
+        } else {
+            EXPECT_EQ(int(texts.size()), before) << c.tag;
+            EXPECT_FALSE(texts.join(u'|').contains(QStringLiteral("Wald"))) << c.tag;
+        }
+        EXPECT_TRUE(map.Text2->isHidden()) << c.tag;
+        // The normal layout again.
+        EXPECT_EQ(mainwindow::toolbarTag(), QStringLiteral("Norm")) << c.tag;
+        EXPECT_EQ(bar().Buttons(1).Key(), QStringLiteral("Map")) << c.tag;
+        frmMDI->Karte = false;
+        ui::unloadAllForms(ui::vbFormCode, true);
+    }
+}
+
+TEST(ToolbarClicks, DeactivateShowsWhatGoesThenPausesAndDeactivates)
+{
+    forms::Map& map = openThree();
+    editText(map, QStringLiteral("Text2"));
+    ui::ToolbarButton& akt = bar().Buttons(QStringLiteral("Akt"));
+    ASSERT_EQ(akt.Tag(), QStringLiteral("Akt"));
+    struct {
+        int mainPointer = -1, mapPointer = -1, image = -1;
+        QString p1, p2, p3;
+    } during;
+    const auto pause = mainwindow::aktPause;
+    mainwindow::aktPause = [&] {
+        during = {ui::mousePointer(frmMDI.get()), ui::mousePointer(&map), akt.Image(), panel(1), panel(2), panel(3)};
+    };
+    click(QStringLiteral("Akt"));
+    mainwindow::aktPause = pause;
+    EXPECT_EQ(during.mainPointer, ui::vbHourglass);
+    EXPECT_EQ(during.mapPointer, ui::vbHourglass);
+    EXPECT_EQ(during.image, 42);
+    EXPECT_EQ(during.p1, QStringLiteral("Text2"));
+    EXPECT_EQ(during.p2, QStringLiteral("Drossel"));
+    EXPECT_EQ(during.p3, QStringLiteral("deaktiviert"));
+    // "mnuObjActNo" ran: it rebuilds the normal layout (the inactive mark
+    // itself comes with the entry lists of the table window).
+    EXPECT_EQ(mainwindow::toolbarTag(), QStringLiteral("Norm"));
+    EXPECT_EQ(bar().Buttons(1).Key(), QStringLiteral("Map"));
+    EXPECT_EQ(ui::mousePointer(frmMDI.get()), ui::vbDefault);
+    EXPECT_EQ(ui::mousePointer(&map), ui::vbDefault);
+}
+
+TEST(ToolbarClicks, FigureTablesAndSeparatorsRunNothing)
+{
+    openThree();
+    const QStringList before = rowsInFile(entryDbPath());
+    // A separator of the normal layout.
+    ASSERT_EQ(bar().Buttons(6).Style(), ui::ToolbarButton::tbrSeparator);
+    bar().sync();
+    ui::ToolbarButton& sep = bar().Buttons(6);
+    mainwindow::Toolbar1_MouseUp(1, 0, float(sep.Left() + sep.Width() / 2.0), float(sep.Top() + 20));
+    // "PKorr" and "FlCalc" on a figure's table.
+    entries::strPunkttabelle = QStringLiteral("Figur3");
+    for (const char* key : {"PKorr", "FlCalc"}) {
+        ui::ToolbarButton& b = bar().Buttons(7);
+        b.setKey(QString::fromLatin1(key));
+        click(QString::fromLatin1(key));
+        b.setKey(QStringLiteral("Linie"));
+    }
+    EXPECT_TRUE(testenv::host().shown().isEmpty());
+    EXPECT_EQ(rowsInFile(entryDbPath()), before);
+    EXPECT_FALSE(frmFlKord.loaded());
+}
+
+TEST(ToolbarClicks, AFailingStepShowsTheToolbarBoxAndCancelLeavesTheClick)
+{
+    // No map window: the first step that needs it fails.
+    frmMDI->show();
+    QApplication::processEvents();
+    mainwindow::Set_Toolbar(false, 0);
+    ui::ToolbarButton& b = bar().Buttons(QStringLiteral("Akt"));
+    b.setTag(QStringLiteral("Akt"));
+    b.setVisible(true);
+    testenv::host().answerMessage(ui::vbCancel);
+    click(QStringLiteral("Akt"));
+    const auto shown = testenv::host().shown(ui::TestUiHost::Kind::Message);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].text.endsWith(QStringLiteral("\nWerkzeugleiste"))) << shown[0].text.toStdString();
+    EXPECT_EQ(shown[0].title, QStringLiteral("Programmfehler  463"));
+    EXPECT_EQ(shown[0].style, ui::vbOKCancel + ui::vbInformation);
+    // Cancel: the later steps (the image, the pointers back) did not run.
+    EXPECT_EQ(ui::mousePointer(frmMDI.get()), ui::vbHourglass);
+    EXPECT_NE(b.Image(), 42);
+    EXPECT_FALSE(Map.loaded());
+}
+
+TEST(ToolbarClicks, MapButtonWithoutAMapOpensTheMapMenu)
+{
+    frmMDI->show();
+    QApplication::processEvents();
+    mainwindow::Set_Toolbar(false, 0);
+    click(QStringLiteral("Map"));
+    EXPECT_EQ(frmMDI->menuBar()->activeAction(), frmMDI->mnuKarte);
+    EXPECT_FALSE(Map.loaded());
+}
+
+TEST(ToolbarClicks, RealReleasesAreHandledOnceAndTheButtonsOwnClickRunsNothing)
+{
+    forms::Map& map = openThree();
+    editText(map, QStringLiteral("Text1"));
+    bar().sync();
+    QApplication::processEvents();
+    QWidget* vor = bar().Buttons(QStringLiteral("vor")).widget();
+    QTest::mouseClick(vor, Qt::LeftButton);
+    EXPECT_EQ(idsInFile(entryDbPath()).mid(1),
+              (QStringList{QStringLiteral("Text2"), QStringLiteral("Text1"), QStringLiteral("Text3")}));
+    editText(map, QStringLiteral("Text1"));
+    bar().sync();
+    QApplication::processEvents();
+    vor = bar().Buttons(QStringLiteral("vor")).widget();
+    QTest::mouseClick(vor, Qt::RightButton);
+    EXPECT_EQ(idsInFile(entryDbPath()).mid(1),
+              (QStringList{QStringLiteral("Text2"), QStringLiteral("Text3"), QStringLiteral("Text1")}));
+    // The button's own click signal runs nothing.
+    const QStringList before = idsInFile(entryDbPath());
+    Q_EMIT bar().ButtonClick(bar().Buttons(QStringLiteral("vor")).Index());
+    EXPECT_EQ(idsInFile(entryDbPath()), before);
+}
