@@ -25,6 +25,7 @@
 #include "entries/ReferenceLineWindow.h"
 #include "entries/ReferencePoint.h"
 #include "entries/TextEntry.h"
+#include "entries/VertexCorrection.h"
 #include "entries/WidthWindow.h"
 #include "entries/frmDigi.h"
 #include "exchange/DataLinks.h"
@@ -268,22 +269,17 @@ void magnifier(Click& step, ui::ToolbarButton& button)
     step([] { mapview::Redraw_Map(); });
 }
 
-// "LnBez", "FlBez": the label; with the right button its font follows
-// while the label shows. Returns whether the toolbar is repainted.
-bool labelButton(Click& step, const QString& kind, bool right)
+// "LnBez", "FlBez": the entry keys switch the label and, with the right
+// button, choose the font of a shown label. Returns whether the toolbar is
+// repainted: after the font window opened.
+bool labelButton(Click& step, const QString& key, bool right)
 {
-    step([&] {
-        QString sArt = kind;
-        entries::Poly_Bezeichner(sArt);
-    });
+    step([&] { ::frmMDI->runEntryKey(key, right); });
     if (!right)
         return false;
-    bool hidden = false;
-    step([&] { hidden = entries::int16Of(field("Größe")) < 0; });
-    if (hidden)
-        return false;
-    step([] { ::frmMDI->mnuSchrift->runCommand(); });
-    return true;
+    bool shown = false;
+    step([&] { shown = entries::int16Of(field("Größe")) >= 0; });
+    return shown;
 }
 
 // Runs the key's action; returns whether the toolbar is repainted after it.
@@ -384,19 +380,18 @@ bool dispatch(Click& step, ui::ToolbarButton& button, int Button)
     } else if (is("LnKorr")) {
         step([] { entries::Poly_Korrektur(1); });
     } else if (is("PKorr")) {
-        // Case-sensitive, anywhere in the name: a figure's table has neither.
-        if (table.contains(QLatin1String("Li")))
-            step([] { entries::Poly_Korrektur(1); });
-        else if (table.contains(QLatin1String("Fl")))
-            step([] { entries::Poly_Korrektur(2); });
+        // A figure's table names neither a line nor an area.
+        if (const int kind = entries::correctionKind(table))
+            step([kind] { entries::Poly_Korrektur(kind); });
     } else if (is("LnBez") || is("FlBez")) {
-        return labelButton(step, is("LnBez") ? QStringLiteral("Ln") : QStringLiteral("Fl"), right);
+        return labelButton(step, key, right);
     } else if (is("LnCalc")) {
         step([] { analysis::Calc_Linien_Txt(); });
     } else if (is("FlCalc")) {
-        if (table.contains(QLatin1String("Li")))
+        const int kind = entries::correctionKind(table);
+        if (kind == 1)
             step([] { analysis::Calc_Linien_XL(); });
-        else if (table.contains(QLatin1String("Fl")))
+        else if (kind == 2)
             step([] { analysis::Calc_Flaechen_Txt(); });
     } else if (is("Lupe")) {
         if (right)
