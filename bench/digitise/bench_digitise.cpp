@@ -11,6 +11,7 @@
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
 #include "mapview/ViewRebuild.h"
+#include "mapview/Zoom.h"
 
 #include <QImage>
 #include <benchmark/benchmark.h>
@@ -82,6 +83,17 @@ double msSince(Clock::time_point t)
 struct Phases {
     double sample = 0, start = 0, walk = 0, thin = 0;
     int walked = 0, kept = 0;
+    // Times add up over the runs; the counts are the last run's.
+    Phases& operator+=(const Phases& p)
+    {
+        sample += p.sample;
+        start += p.start;
+        walk += p.walk;
+        thin += p.thin;
+        walked = p.walked;
+        kept = p.kept;
+        return *this;
+    }
 };
 
 Phases traceOnce(entries::TraceCanvas& canvas, int x, int y, int slider)
@@ -135,34 +147,39 @@ void BM_TraceOnPicture(benchmark::State& state)
         state.PauseTiming();
         canvas.clearDrawing();
         state.ResumeTiming();
-        sum.sample += p.sample;
-        sum.start += p.start;
-        sum.walk += p.walk;
-        sum.thin += p.thin;
-        sum.walked = p.walked;
-        sum.kept = p.kept;
+        sum += p;
         ++runs;
     }
     report(state, sum, runs);
 }
 BENCHMARK(BM_TraceOnPicture)->Unit(benchmark::kMillisecond);
 
-// The map window showing the whole lake map (fit to its height), the
+// The map window showing the whole lake map, the
 // digitiser open; returns the window point of the lake's centre.
 QPoint wholeMapWithDigitiser()
 {
     static const bool opened = [] {
-        forms::Map& map = bench::mapWindow();
-        map.MapClip[0].setPicture(lakeMap());
-        map.Tag = QStringLiteral("Map");
         const QString path = bench::folder().path() + QStringLiteral("/Lake.MDB");
         sqlite3* db = bench::startEntryDatabase(path);
         sqlite3_exec(db, "UPDATE MapData SET Xmap = 10000, Ymap = 10000", nullptr, nullptr, nullptr);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close(db);
-        bench::openDatabaseAt(path, 1);
-        frmMDI->mnuZoomHoehe_Click();
+        forms::Map& map = bench::openDatabaseAt(path, 1);
+        // The lake replaces the shared benchmark picture, its smaller levels
+        // made anew.
+        map.MapClip[0].setPicture(lakeMap());
+        for (int i = 1; i <= 3; ++i) {
+            map.MapClip[i].clear();
+            map.MapClip[i].Tag = QStringLiteral("0");
+        }
+        mapview::Update_MapView();
+        // The smallest whole factor that fits the map into the view.
+        const QSize view = map.surface().pixelSize();
+        mapview::Set_Zoom(float(std::ceil(double(kSide) / std::min(view.width(), view.height()))));
         QApplication::processEvents();
+        const QSize shown = map.surface().pixelSize();
+        if (int(kSide / map.Bzf) > std::min(shown.width(), shown.height()))
+            std::abort();
         ::frmDigi->show();
         return true;
     }();
@@ -205,12 +222,7 @@ void BM_TracePhasesOnMapSurface(benchmark::State& state)
         state.PauseTiming();
         map.surface().Cls();
         state.ResumeTiming();
-        sum.sample += p.sample;
-        sum.start += p.start;
-        sum.walk += p.walk;
-        sum.thin += p.thin;
-        sum.walked = p.walked;
-        sum.kept = p.kept;
+        sum += p;
         ++runs;
     }
     report(state, sum, runs);
