@@ -236,6 +236,8 @@ void frmDigi::finishTrace()
         lblPoints->show();
     });
     step([&] { btnNeu->setEnabled(true); });
+    if (step.left())
+        return;
     if (nRandpunkte < 3) {
         showTraceEnd(entries::TraceEnd::TooFewPoints);
         return;

@@ -218,8 +218,8 @@ TEST(ColourTrace, ToleranceWidensTheSampledColoursByTheSliderShare)
     struct Radius {
         int slider, radius;
     };
-    for (const Radius r : {Radius{0, 2}, Radius{24, 2}, Radius{25, 2}, Radius{26, 3}, Radius{35, 4}, Radius{45, 4}, Radius{50, 5},
-                           Radius{100, 5}}) {
+    for (const Radius r : {Radius{0, 2}, Radius{24, 2}, Radius{25, 2}, Radius{26, 3}, Radius{35, 4}, Radius{45, 4},
+                           Radius{50, 5}, Radius{100, 5}}) {
         SCOPED_TRACE(r.slider);
         EXPECT_EQ(samplingRadius(r.slider), r.radius);
     }

@@ -14,6 +14,7 @@
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/runtime/StringTable.h"
+#include "platform/runtime/VbError.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -313,9 +314,10 @@ TEST_F(Digitise, TracesThatEndWithAMessage)
         bool finished;  // the finishing step ran
     };
     const Case cases[] = {
-        {"touching the top", pictureWith({QRect(200, 0, 300, 300), kSpare}, QSize(1200, 900)), {350, 200}, 50, vb::LoadResString(1186), false},
-        {"thins to two points", pictureWith({QRect(25, 30, 5, 5), QRect(28, 27, 2, 3), kSpare}, QSize(1200, 900)), {27, 32}, 10,
-         vb::LoadResString(1202) + again, true},
+        {"touching the top", pictureWith({QRect(200, 0, 300, 300), kSpare}, QSize(1200, 900)), {350, 200}, 50,
+         vb::LoadResString(1186), false},
+        {"thins to two points", pictureWith({QRect(25, 30, 5, 5), QRect(28, 27, 2, 3), kSpare}, QSize(1200, 900)),
+         {27, 32}, 10, vb::LoadResString(1202) + again, true},
         {"more than 10000 points", comb, {22, 575}, 50,
          QStringLiteral("Die Randlinie hat mehr als 10000 Punkte und wurde abgebrochen.") + again, false},
     };
@@ -374,4 +376,36 @@ TEST_F(Digitise, TakeOverWithEveryAreaNumberInUseWritesNothing)
     EXPECT_EQ(frmMDI->PolyDraw, 0);
     EXPECT_FALSE(frmMDI->PolyNew);
     EXPECT_FALSE(scrollBarsEnabled(m));
+}
+
+TEST_F(Digitise, AFailureInsideTheTraceAsksAndCancelEndsIt)
+{
+    // The colour of the row drawn last is no standard colour: setting the
+    // map's pen at the finishing step fails.
+    struct Case {
+        int answer;
+        bool finished;
+    };
+    for (const Case c : {Case{ui::vbOK, true}, Case{ui::vbCancel, false}}) {
+        SCOPED_TRACE(c.answer);
+        forms::Map& m = open(pictureWith({kRectangle}));
+        forms::frmDigi& d = window();
+        testenv::host().reset();
+        testenv::host().answerMessage(c.answer, [] { entries::nVG = 0; });
+        entries::nVG = 20;
+        press(m, 2, QPoint(350, 200));
+        ASSERT_EQ(testenv::host().messages(), QStringList{vb::errorText(5)});
+        EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Fehler:    "));
+        EXPECT_EQ(testenv::host().lastMessage()->style, ui::vbOKCancel + ui::vbExclamation);
+        // OK goes on with the next step: the outline is painted and can be
+        // taken over.
+        const QString label = c.finished ? vb::LoadResString(1184) : QStringLiteral("Fläche wird digitalisiert.");
+        EXPECT_EQ(d.cmdTake->isEnabled(), c.finished);
+        EXPECT_EQ(d.Label1->text(), label);
+        EXPECT_EQ(forms::frmDigi::bRetrace, c.finished);
+        EXPECT_FALSE(d.arrRandpunkte.empty());
+        ::frmDigi.unload();
+        forms::frmDigi::bRetrace = false;
+        frmMDI->Karte = false;
+    }
 }
