@@ -163,14 +163,11 @@ inline void openEntryTable(const QVector<Row>& rows)
     ui::setWindowState(::Tbl.get(), ui::vbMinimized);
 }
 
-// A map of one colour, its entry database with the rows, opened as the
+// A map of this picture, its entry database with the rows, opened as the
 // map opening leaves it: table bound, map marked open, view rebuilt (which
 // redraws). Returns the map window.
-inline forms::Map& openMap(const QVector<Row>& rows, QSize mapSize = QSize(800, 600),
-                           QRgb colour = qRgb(255, 255, 255), QSize mainSize = QSize(1400, 1150))
+inline forms::Map& openMap(const QVector<Row>& rows, const QImage& picture, QSize mainSize = QSize(1400, 1150))
 {
-    QImage picture(mapSize, QImage::Format_RGB888);
-    picture.fill(colour);
     forms::Map& map = mapfixture::openMap(picture, mainSize);
     map.Bzf = 1;
     map.kn = 0;
@@ -183,6 +180,15 @@ inline forms::Map& openMap(const QVector<Row>& rows, QSize mapSize = QSize(800, 
     frmMDI->Karte = true;
     mapview::Redraw_Map();
     return map;
+}
+
+// The same with a map of one colour.
+inline forms::Map& openMap(const QVector<Row>& rows, QSize mapSize = QSize(800, 600),
+                           QRgb colour = qRgb(255, 255, 255), QSize mainSize = QSize(1400, 1150))
+{
+    QImage picture(mapSize, QImage::Format_RGB888);
+    picture.fill(colour);
+    return openMap(rows, picture, mainSize);
 }
 
 inline QString entryDbPath()

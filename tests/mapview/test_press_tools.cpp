@@ -401,9 +401,13 @@ TEST_F(PressTools, TheDigitiserTakesTheSeedPointOfARightPress)
     frmDigi->show();
     ASSERT_TRUE(frmMDI->Digifrm);
     auto& host = testenv::host();
+    // The map is of one colour: the trace's search for a start reaches the top.
+    host.answerMessage(ui::vbOK);
     press(m, 2, 123.6f, 40.5f);
     EXPECT_EQ(frmDigi->Xp, 124);
     EXPECT_EQ(frmDigi->Yp, 40);
+    EXPECT_EQ(host.messages(), QStringList{vb::LoadResString(1186)});
+    host.reset();
     // A left press does nothing: no hit test, no click mark, no message.
     const QString active = m.Lesezeichen;
     m.XCross = 7;
