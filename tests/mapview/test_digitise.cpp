@@ -190,7 +190,8 @@ TEST_F(Digitise, TracedRectangleBecomesAnAreaEntryWithTheTemplateAndTheTracedPoi
         QVector<QPoint> expected;
         for (const QPoint& p : traced)
             expected << QPoint(vb::CInt(p.x() * double(m.Bzf) + m.SX), vb::CInt(p.y() * double(m.Bzf) + m.SY));
-        EXPECT_EQ(pointsInFile(QStringLiteral("Flaeche1")), expected);
+        // The traced vertices; the template's texture follows after the end mark.
+        EXPECT_EQ(pointsInFile(QStringLiteral("Flaeche1")).first(expected.size()), expected);
         EXPECT_EQ(Tbl->Tag, QStringLiteral("Dirty"));
         EXPECT_FALSE(::frmDigi.loaded());
         EXPECT_FALSE(frmMDI->Digifrm);
