@@ -384,7 +384,11 @@ void drawPreview(forms::frmLineEndpunkte& w, PreviewSteps& step)
             step([&] { head(W - 2, W - 2 - L); });
     } else if (w.optKreis->isChecked()) {
         step([&] { s.Line(7, y, W - 7, y); });
-        const auto ring = [&](double x) { s.Circle(x, y, len / 2, {}, {}, {}, (len / 2) / half); };
+        // A length of 0 (a box being retyped) has no ellipse to draw.
+        const auto ring = [&](double x) {
+            if (len > 0)
+                s.Circle(x, y, len / 2, {}, {}, {}, (len / 2) / half);
+        };
         if (start)
             step([&] { ring(7); });
         if (end)
