@@ -3,6 +3,7 @@
 #include "document/EntryDatabase.h"
 #include "entries/EntryAttributes.h"
 #include "entries/FieldValues.h"
+#include "entries/FigureEntry.h"
 #include "entries/FillPattern.h"
 #include "entries/FillWindow.h"
 #include "entries/LineStyleWindow.h"
@@ -16,20 +17,11 @@
 
 #include <QRadioButton>
 
+#include <cstdlib>
+
 namespace entries {
 
 namespace {
-
-enum class FillKind { Area, Line, Figure };
-
-FillKind kindOf(const QString& id)
-{
-    if (id.contains(QLatin1String("Flaeche")))
-        return FillKind::Area;
-    if (id.contains(QLatin1String("Linie")))
-        return FillKind::Line;
-    return FillKind::Figure;
-}
 
 // The code of a pattern choice: the first selected option's index + 1 (1
 // when none is), negative for "Transparent".
@@ -40,12 +32,39 @@ int codeOf(int firstSelected, bool transparent)
 }
 
 // The number after the first character of a figure's Schrift.
-int figureCode(const QString& schrift)
+short figureCode(const QString& schrift)
 {
     return vb::CInt(vb::Val(schrift.mid(1)));
 }
 
+QString notStylable(const QString& id)
+{
+    return id + QStringLiteral("\nEs ist keine Fläche, Figur oder Linie ausgewählt."
+                               "\nMit der Maus auf das betreffende Objekt klicken "
+                               "\noder auf den linken Rand der Tabelle"
+                               "\nin die Zeile des betreffenden Objekts setzen."
+                               "\n und linke Maustaste drücken."
+                               "\nAnschließend Menübefehl erneut anwählen.");
+}
+
 }  // namespace
+
+FillKind fillKindOf(const QString& id, int typ)
+{
+    const int base = typ >= 100 ? typ % 100 : typ;
+    if (base == 4 || base == 40) {
+        QString name = id.trimmed();
+        if (name.startsWith(u'-'))
+            name.remove(0, 1);
+        if (name.startsWith(QLatin1String("Flaeche")))
+            return FillKind::Area;
+        if (name.startsWith(QLatin1String("Linie")))
+            return FillKind::Line;
+    }
+    if (base == 16 || (base >= 20 && base <= 23))
+        return FillKind::Figure;
+    return FillKind::None;
+}
 
 void Set_Fuellung(short& nMode)
 {
@@ -60,52 +79,86 @@ void Set_Fuellung(short& nMode)
         return QStringLiteral("Wahrscheinlich unzulässiger Wert Xline oder Yline\n\n") + vb::Str(e.number()) +
                QChar(13) + e.description();
     });
-    FillKind kind = FillKind::Figure;
-    step([&] { kind = kindOf(textOf(rs.Fields("ID").Value())); });
+    QString id;
+    FillKind kind = FillKind::None;
+    step([&] {
+        id = textOf(rs.Fields("ID").Value());
+        kind = fillKindOf(id, int16Of(rs.Fields("Typ").Value()));
+    });
+    if (kind == FillKind::None) {
+        vb::MsgBox(notStylable(id), ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Polygon gestalten"));
+        nMode = -1;
+        return;
+    }
 
     if (nMode == 0) {
         step([] {
             if (::Map.loaded())
                 ::Map->Text2->hide();
         });
+        step([&] { nVG = int16Of(rs.Fields("VG").Value()); });
         step([&] {
-            nVG = int16Of(rs.Fields("VG").Value());
-            nHG = int16Of(rs.Fields("HG").Value());
             const short ra = int16Of(rs.Fields("RA").Value());
             nRA = ra < 0 ? nVG : ra;
         });
+        step([&] { nHG = int16Of(rs.Fields("HG").Value()); });
+        bool stop = false;
         step([&] {
-            nLinienStil = kind == FillKind::Figure ? figureCode(textOf(rs.Fields("Schrift").Value()))
-                                                   : int16Of(rs.Fields("Yline").Value());
+            if (kind == FillKind::Figure) {
+                const QString schrift = textOf(rs.Fields("Schrift").Value());
+                if (!schrift.startsWith(u'F')) {
+                    stop = true;
+                    return;
+                }
+                nLinienStil = figureCode(schrift);
+            } else {
+                nLinienStil = int16Of(rs.Fields("Yline").Value());
+            }
         });
-        step([] {
-            if (::frmFill.loaded())
-                ::frmFill->showCode(nLinienStil);
-        });
+        if (stop)
+            return;
+        // The fill window is read back by mode 2 only while it is loaded; it
+        // is not loaded here for the colour window's apply, since a window
+        // loaded hidden would stay loaded with its open flag off and ignore
+        // every later choice. Setting the options runs none of its handlers:
+        // they would reload the row's colours over the ones being applied.
+        if (::frmFill.loaded()) {
+            forms::frmFill& fill = *::frmFill;
+            step([&] { (nLinienStil >= 0 ? fill.optOpaque : fill.optTransparent)->setChecked(true); });
+            step([&] {
+                const int index = std::abs(int(nLinienStil)) - 1;
+                if (index < 0 || index >= int(fill.OptBut.size()))
+                    vb::raise(340, QStringLiteral("Steuerelementfeld-Element '%1' existiert nicht").arg(index));
+                fill.OptBut[size_t(index)]->setChecked(true);
+            });
+        }
         step([] { Set_FillMuster(); });
         return;
     }
 
     step([] { Decode_RA(); });
+    bool editing = false;
     step([&] {
         rs.Edit();
-        rs.Fields("VG") = nFarbeVG;
-        rs.Fields("HG") = nFarbeHG;
-        const int width = ::Map.loaded() ? ::Map->DrawBreite : 1;
-        rs.Fields("RA") = (nFarbeRA + 100 * width) * (bRahmen ? 1 : -1);
+        editing = true;
+    });
+    step([&] { rs.Fields("VG") = nFarbeVG; });
+    step([&] { rs.Fields("HG") = nFarbeHG; });
+    step([&] {
+        const int width = ::Map.loaded() ? ::Map->DrawBreite : nDrawBreite;
+        const int ra = width * 100 + nFarbeRA;
+        rs.Fields("RA") = bRahmen ? ra : -ra;
     });
     step([&] {
         std::optional<int> code;
-        if (kind == FillKind::Line && mdi.LnStilfrm && ::frmLnStil.loaded()) {
+        if (mdi.LnStilfrm && kind == FillKind::Line && ::frmLnStil.loaded()) {
             const forms::frmLnStil& w = *::frmLnStil;
             code = codeOf(w.selectedStyle(), w.optTransparent->isChecked());
-        } else if (kind != FillKind::Line && mdi.Fillfrm) {
-            // The colour window's apply, without the fill window: the code
-            // mode 0 read stays.
+        } else if (mdi.Fillfrm && kind != FillKind::Line) {
             if (::frmFill.loaded())
                 code = codeOf(::frmFill->selectedPattern(), ::frmFill->optTransparent->isChecked());
             else
-                code = nLinienStil;
+                code = nLinienStil;  // what mode 0 read
         }
         if (!code)
             return;
@@ -114,18 +167,20 @@ void Set_Fuellung(short& nMode)
         else
             rs.Fields("Yline") = *code;
     });
-    step([&] { rs.Update(); });
+    if (editing)
+        step([&] { rs.Update(); });
+    if (editing && rs.EditMode() != dao::dbEditNone) {
+        // A failed update leaves nothing half-written behind.
+        vb::ignoreErrors([&] { rs.CancelUpdate(); });
+    }
     step([] {
         if (::Tbl.loaded())
             ::Tbl->Tag = QStringLiteral("Dirty");
     });
-    step([&] {
-        if (::Map.loaded())
-            ::Map->Lesezeichen = rs.Bookmark();
-    });
     if (!::Map.loaded())
         return;
     forms::Map& m = *::Map;
+    step([&] { m.Lesezeichen = rs.Bookmark(); });
     switch (kind) {
     case FillKind::Area:
         step([] { Draw_Poly(false, 3); });
@@ -136,22 +191,37 @@ void Set_Fuellung(short& nMode)
     case FillKind::Line:
         step([] { mapview::Redraw_Map(); });
         break;
-    case FillKind::Figure:
-        step([&] { m.lblShape->hide(); });
+    default: {
+        step([&] { nLinienStil = figureCode(textOf(rs.Fields("Schrift").Value())); });
+        // Only a frame that shows this figure is stored back: a hidden one
+        // may hold another entry's place.
+        bool framed = false;
+        step([&] {
+            framed = !m.lblShape->isHidden();
+            m.lblShape->hide();
+        });
+        step([&] {
+            if (framed)
+                Set_Figur();
+        });
         step([] { mapview::Redraw_Map(); });
         step([] {
             if (::frmFill.loaded())
                 ::frmFill->Tag.clear();
         });
-        step([&] { rs.setBookmark(m.Lesezeichen); });
-        step([&] {
-            nFarbeVG = int16Of(rs.Fields("VG").Value());
-            nFarbeHG = int16Of(rs.Fields("HG").Value());
-        });
-        step([] { Decode_RA(); });
-        step([&] { nLinienStil = figureCode(textOf(rs.Fields("Schrift").Value())); });
         break;
     }
+    }
+    step([&] { rs.setBookmark(m.Lesezeichen); });
+    step([&] { nFarbeVG = int16Of(rs.Fields("VG").Value()); });
+    step([&] { nFarbeHG = int16Of(rs.Fields("HG").Value()); });
+    step([] { Decode_RA(); });
+    step([&] {
+        if (kind == FillKind::Area)
+            nLinienStil = int16Of(rs.Fields("Yline").Value());
+        else if (kind == FillKind::Figure)
+            nLinienStil = figureCode(textOf(rs.Fields("Schrift").Value()));
+    });
 }
 
 }  // namespace entries

@@ -2,8 +2,12 @@
 
 #include "common/PictureBox.h"
 #include "document/EntryDatabase.h"
+#include "document/TextHelpers.h"
+#include "entries/FieldValues.h"
 #include "entries/LineAreaWindows.h"
 #include "entries/LineEnds.h"
+#include "entries/LinesAreas.h"
+#include "entries/Palette.h"
 #include "mainwindow/HelpCommands.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Redraw.h"
@@ -21,6 +25,8 @@
 #include <QSlider>
 
 #include <array>
+#include <cmath>
+#include <functional>
 
 namespace {
 
@@ -44,28 +50,6 @@ int checkValue(const QCheckBox* box)
     }
 }
 
-void setCheckValue(QCheckBox* box, int value)
-{
-    box->setCheckState(value == 1 ? Qt::Checked : value == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
-}
-
-// Where a line's code begins: the first "-" after the first character (a
-// leading "-" marks an inactive entry and belongs to its name).
-qsizetype codeDash(const QString& id)
-{
-    return id.indexOf(u'-', 1);
-}
-
-// The first three characters of a size, right-aligned in "000".
-QString sizeField(const QString& text)
-{
-    const QString cut = text.left(3).trimmed();
-    bool ok = false;
-    const double value = QLocale().toDouble(cut, &ok);
-    if (ok && value >= 0)
-        return vb::Format(value, QStringLiteral("000"));
-    return cut.rightJustified(3, u'0');
-}
 
 }  // namespace
 
@@ -237,6 +221,210 @@ void frmLineEndpunkte::showEvent(QShowEvent* event)
 
 namespace entries {
 
+namespace {
+
+// The name of a line's ID: the trimmed text before its first "-" that is not
+// its first character (a leading "-" of an inactive line stays with it).
+QString lineName(const QString& id)
+{
+    const QString trimmed = id.trimmed();
+    const qsizetype dash = trimmed.indexOf(u'-', 1);
+    return dash < 0 ? trimmed : trimmed.left(dash).trimmed();
+}
+
+// The first three characters of a box's text, right-aligned in "000".
+QString sizeField(const QString& text)
+{
+    return doc::Put_InField(QStringLiteral("000"), text.left(3), 3);
+}
+
+// Sets a slider from code as the original's control took it: a position
+// outside its range is refused (error 380). The box then shows the
+// slider's position as a whole number ("005" becomes "5").
+void setSlider(QSlider* slider, QLineEdit* box, double value)
+{
+    const int position = vb::CInt(value);
+    if (position < slider->minimum() || position > slider->maximum())
+        vb::raise(380);
+    slider->setValue(position);
+    box->setText(QString::number(position));
+}
+
+// The steps of Show_LinienEnden: "no current record" passes over; another
+// failure asks "Error: ..." with OK (go on) and Cancel (leave).
+class PreviewSteps {
+public:
+    bool operator()(const std::function<void()>& body)
+    {
+        if (left_)
+            return false;
+        const std::optional<vb::VbError> e = vb::attempt(body);
+        if (!e || e->number() == 3021)
+            return true;
+        const int answer = vb::MsgBox(QStringLiteral("Error: ") + QString::number(e->number()) + QStringLiteral(", ") +
+                                          e->description(),
+                                      ui::vbOKCancel + ui::vbQuestion, QStringLiteral("Fehler"));
+        left_ = answer == ui::vbCancel;
+        return !left_;
+    }
+    bool left() const { return left_; }
+
+private:
+    bool left_ = false;
+};
+
+// Reading: the stored decoration into the controls, by position from the
+// first "-" of the ID (without a leading "-").
+void readDecoration(forms::frmLineEndpunkte& w, PreviewSteps& step)
+{
+    QString id;
+    step([&] { id = rs().Fields("ID").Value().toString().trimmed(); });
+    if (id.startsWith(u'-'))
+        id.remove(0, 1);
+    const qsizetype p = id.indexOf(u'-');
+    if (p < 1)
+        return;
+    const auto at = [&](qsizetype offset) { return p + offset < id.size() ? id[p + offset] : QChar(); };
+    step([&] {
+        const QChar shape = at(2);
+        QRadioButton* chosen = shape == u'P' ? w.optPfeil : shape == u'C' ? w.optKreis : shape == u'R' ? w.optRect : nullptr;
+        if (!chosen)
+            return;
+        // Its click handler clears the other shapes and "Keine".
+        for (QRadioButton* o : {w.optPfeil, w.optKreis, w.optRect, w.optNoEnd})
+            o->setChecked(o == chosen);
+    });
+    step([&] {
+        const bool hollow = at(3) == u'1';
+        w.opthohl->setChecked(hollow);
+        w.optfilled->setChecked(!hollow);
+    });
+    // "1" ticks a box; "0" unticks it, so that a decoration read and written
+    // back unchanged keeps its digits (a grayed box is written as a mark at
+    // the start); any other character leaves it.
+    const auto tick = [&](QCheckBox* box, QChar digit) {
+        if (digit == u'1')
+            box->setCheckState(Qt::Checked);
+        else if (digit == u'0')
+            box->setCheckState(Qt::Unchecked);
+    };
+    step([&] { tick(w.chkAnfang, at(4)); });
+    step([&] { tick(w.chkEnde, at(5)); });
+    step([&] {
+        const bool segments = at(6) == u'1';
+        w.optTeilstrecke->setChecked(segments);
+        w.optGesamt->setChecked(!segments);
+    });
+    step([&] { w.txtLaenge->setText(id.mid(p + 8, 3)); });
+    step([&] { w.txtBreite->setText(id.mid(p + 12, 3)); });
+    // A size below 1 mm becomes 5; each setting of a slider writes its box.
+    for (int guard = 0; guard < 3; ++guard) {
+        step([&] { setSlider(w.sldLaenge, w.txtLaenge, doc::Val_Komma(w.txtLaenge->text())); });
+        step([&] { setSlider(w.sldBreite, w.txtBreite, doc::Val_Komma(w.txtBreite->text())); });
+        if (step.left())
+            return;
+        if (w.sldLaenge->value() < 1)
+            w.txtLaenge->setText(QStringLiteral("5"));
+        else if (w.sldBreite->value() < 1)
+            w.txtBreite->setText(QStringLiteral("5"));
+        else
+            break;
+    }
+    step([&] { strPunkttabelle = id.left(p).trimmed(); });
+}
+
+// The preview: a sample line in millimetres with the chosen marks.
+void drawPreview(forms::frmLineEndpunkte& w, PreviewSteps& step)
+{
+    gdi::Surface& s = w.pic->surface();
+    step([&] { s.setScaleMode(gdi::ScaleMode::Millimetres); });
+    step([&] {
+        const gdi::VbColor colour = arrPalette(int16Of(rs().Fields("VG").Value()));
+        s.setForeColor(colour);
+        s.setFillColor(colour);
+    });
+    step([&] { s.setFillStyle(w.opthohl->isChecked() ? gdi::FillStyle::Transparent : gdi::FillStyle::Solid); });
+    const double W = s.ScaleWidth();
+    const double H = s.ScaleHeight();
+    double len = 0, half = 0;
+    step([&] { len = doc::Val_Komma(w.txtLaenge->text()); });
+    step([&] {
+        half = doc::Val_Komma(w.txtBreite->text()) / 2;
+        if (half <= 0)
+            half = 0.1;
+    });
+    const double y = H / 2;
+    step([&] { s.Cls(); });
+    const std::array<QWidget*, 8> dependent = {w.opthohl, w.optfilled, w.chkEnde, w.chkAnfang,
+                                               w.optTeilstrecke, w.optGesamt, w.txtLaenge, w.txtBreite};
+    for (QWidget* c : dependent)
+        c->setEnabled(true);
+    const bool start = w.chkAnfang->checkState() == Qt::Checked;
+    const bool end = w.chkEnde->checkState() == Qt::Checked;
+    if (w.optPfeil->isChecked()) {
+        step([&] { s.Line(2, y, W - 2, y); });
+        const double L = vb::CInt(len), B = vb::CInt(half);
+        const auto head = [&](double tip, double base) {
+            if (s.FillStyle() == gdi::FillStyle::Solid) {
+                const auto device = [&](double x, double yy) {
+                    return QPoint(int(std::lround(s.ScaleX(x, gdi::ScaleMode::Millimetres, gdi::ScaleMode::Pixels))),
+                                  int(std::lround(s.ScaleY(yy, gdi::ScaleMode::Millimetres, gdi::ScaleMode::Pixels))));
+                };
+                const std::array<QPoint, 3> corners = {device(base, y + B), device(tip, y), device(base, y - B)};
+                s.Polygon(corners);
+            } else {
+                s.Line(base, y + B, base, y - B);
+                s.LineFromCurrent(tip, y);
+                s.LineFromCurrent(base, y + B);
+            }
+        };
+        if (start)
+            step([&] { head(2, 2 + L); });
+        if (end)
+            step([&] { head(W - 2, W - 2 - L); });
+    } else if (w.optKreis->isChecked()) {
+        step([&] { s.Line(7, y, W - 7, y); });
+        // A length of 0 (a box being retyped) has no ellipse to draw.
+        const auto ring = [&](double x) {
+            if (len > 0)
+                s.Circle(x, y, len / 2, {}, {}, {}, (len / 2) / half);
+        };
+        if (start)
+            step([&] { ring(7); });
+        if (end)
+            step([&] { ring(W - 7); });
+    } else if (w.optRect->isChecked()) {
+        step([&] { s.Line(7, y, W - 7, y); });
+        const auto box = [&](double x) { s.Line(x - len / 2, y - half, x + len / 2, y + half, {}, gdi::LineBox::B); };
+        if (start)
+            step([&] { box(7); });
+        if (end)
+            step([&] { box(W - 7); });
+    } else {
+        // "Keine": nothing to draw and nothing to set.
+        for (QWidget* c : dependent)
+            c->setEnabled(false);
+    }
+    w.pic->update();
+}
+
+}  // namespace
+
+void Show_LinienEnden()
+{
+    if (!::frmLineEndpunkte.loaded())
+        return;
+    forms::frmLineEndpunkte& w = *::frmLineEndpunkte;
+    PreviewSteps step;
+    if (w.Tag != QLatin1String("0")) {
+        readDecoration(w, step);
+        if (step.left())
+            return;
+        w.Tag = QStringLiteral("0");
+    }
+    drawPreview(w, step);
+}
+
 std::optional<QString> lineEndSuffix(const forms::frmLineEndpunkte& w)
 {
     if (w.optNoEnd->isChecked())
@@ -250,120 +438,35 @@ std::optional<QString> lineEndSuffix(const forms::frmLineEndpunkte& w)
         letter = QStringLiteral("R");
     else
         return std::nullopt;
-    return letter + (w.picHollow ? QStringLiteral("1") : QStringLiteral("0"))
-           + (checkValue(w.chkAnfang) > 0 ? QStringLiteral("1") : QStringLiteral("0"))
-           + QString::number(checkValue(w.chkEnde))
-           + (w.optTeilstrecke->isChecked() ? QStringLiteral("1") : QStringLiteral("0")) + QStringLiteral("L")
-           + sizeField(w.txtLaenge->text()) + QStringLiteral("B") + sizeField(w.txtBreite->text());
-}
-
-namespace {
-
-// Fills the controls from the code of a line's ID; a line without one keeps them.
-void fillFromLine(forms::frmLineEndpunkte& w, const QString& id)
-{
-    const qsizetype dash = codeDash(id);
-    if (dash < 1)
-        return;
-    const QString code = id.mid(dash + 1).trimmed();
-    if (code.isEmpty())
-        return;
-    const auto at = [&](int i) { return i < code.size() ? code[i] : QChar(); };
-    const QChar shape = at(0);
-    for (QRadioButton* o : {w.optPfeil, w.optKreis, w.optRect, w.optNoEnd})
-        o->setChecked(false);
-    if (shape == u'P')
-        w.optPfeil->setChecked(true);
-    else if (shape == u'C')
-        w.optKreis->setChecked(true);
-    else if (shape == u'R')
-        w.optRect->setChecked(true);
-    w.opthohl->setChecked(at(1) == u'1');
-    w.optfilled->setChecked(at(1) != u'1');
-    setCheckValue(w.chkAnfang, at(2) == u'1' ? 1 : 0);
-    setCheckValue(w.chkEnde, at(3).digitValue() < 0 ? 0 : at(3).digitValue());
-    w.optTeilstrecke->setChecked(at(4) == u'1');
-    w.optGesamt->setChecked(at(4) != u'1');
-    const auto size = [&](QChar mark) {
-        const qsizetype p = code.indexOf(mark, 5);
-        return p < 0 ? QString() : QString::number(int(vb::Val(code.mid(p + 1, 3))));
-    };
-    const QString length = size(u'L');
-    const QString width = size(u'B');
-    if (!length.isEmpty()) {
-        w.sldLaenge->setValue(length.toInt());
-        w.txtLaenge->setText(length);
-    }
-    if (!width.isEmpty()) {
-        w.sldBreite->setValue(width.toInt());
-        w.txtBreite->setText(width);
-    }
-}
-
-void drawSample(forms::frmLineEndpunkte& w)
-{
-    gdi::Surface& s = w.pic->surface();
-    s.Cls();
-    const std::array<QPoint, 4> points = {QPoint(30, 50), QPoint(110, 20), QPoint(190, 50), QPoint(270, 20)};
-    s.setForeColor(0);
-    s.setDrawWidth(2);
-    for (size_t i = 1; i < points.size(); ++i)
-        s.Line(points[i - 1].x(), points[i - 1].y(), points[i].x(), points[i].y());
-    const std::optional<QString> suffix = lineEndSuffix(w);
-    if (suffix && !suffix->isEmpty()) {
-        // A typed decimal comma is taken for the sample.
-        QString code = *suffix;
-        const auto measure = [](const QString& text) {
-            bool ok = false;
-            const double v = QLocale().toDouble(text.trimmed(), &ok);
-            return ok && v >= 1 ? v : 1.0;
-        };
-        if (std::optional<LineEndCode> c = lineEndCode(QStringLiteral("Muster - ") + code)) {
-            c->lengthMm = measure(w.txtLaenge->text());
-            c->widthMm = measure(w.txtBreite->text());
-            Draw_LineEnds(s, *c, points, 1.0f);
-        }
-    }
-    w.pic->update();
-}
-
-}  // namespace
-
-void Show_LinienEnden()
-{
-    if (!::frmLineEndpunkte.loaded())
-        return;
-    forms::frmLineEndpunkte& w = *::frmLineEndpunkte;
-    if (w.Tag != QLatin1String("0")) {
-        vb::ignoreErrors([&] { fillFromLine(w, rs().Fields("ID").Value().toString()); });
-        w.Tag = QStringLiteral("0");
-    }
-    const bool shape = w.optPfeil->isChecked() || w.optKreis->isChecked() || w.optRect->isChecked();
-    for (QWidget* c : std::initializer_list<QWidget*>{w.frameFill, w.framePos, w.txtLaenge, w.txtBreite,
-                                                      w.sldLaenge, w.sldBreite})
-        c->setEnabled(shape);
-    w.picHollow = w.opthohl->isChecked();
-    vb::ignoreErrors([&] { drawSample(w); });
+    // The fill digit as the last preview left the sample's fill.
+    const bool hollow = w.pic->surface().FillStyle() != gdi::FillStyle::Solid;
+    return letter + (hollow ? QStringLiteral("1") : QStringLiteral("0")) +
+           (checkValue(w.chkAnfang) == 1 ? QStringLiteral("1") : QStringLiteral("0")) +
+           QString::number(checkValue(w.chkEnde)) +
+           (w.optTeilstrecke->isChecked() ? QStringLiteral("1") : QStringLiteral("0")) + QStringLiteral("L") +
+           sizeField(w.txtLaenge->text()) + QStringLiteral("B") + sizeField(w.txtBreite->text());
 }
 
 void Save_LinienEnden()
 {
-    forms::frmLineEndpunkte& w = *::frmLineEndpunkte;
-    const std::optional<QString> suffix = lineEndSuffix(w);
+    if (!::frmLineEndpunkte.loaded())
+        return;
+    std::optional<QString> suffix;
+    vb::ignoreErrors([&] { suffix = lineEndSuffix(*::frmLineEndpunkte); });
     if (!suffix)
         return;
-    const QString id = rs().Fields("ID").Value().toString();
-    const qsizetype dash = codeDash(id);
-    const QString base = (dash < 0 ? id : id.left(dash)).trimmed();
-    const QString newId = suffix->isEmpty() ? base : base + QStringLiteral(" - ") + *suffix;
-    rs().Edit();
-    try {
-        rs().Fields("ID") = newId;
-        rs().Update();
-    } catch (...) {
-        vb::ignoreErrors([] { rs().CancelUpdate(); });
-        throw;
-    }
+    QString id;
+    vb::ignoreErrors([&] { id = rs().Fields("ID").Value().toString(); });
+    const QString name = lineName(id);
+    const QString newId = suffix->isEmpty() ? name : name + QStringLiteral(" - ") + *suffix;
+    vb::ignoreErrors([] { rs().Edit(); });
+    vb::ignoreErrors([&] { rs().Fields("ID") = newId; });
+    vb::ignoreErrors([] { rs().Update(); });
+    // A failed update leaves nothing half-written behind.
+    vb::ignoreErrors([] {
+        if (rs().EditMode() != dao::dbEditNone)
+            rs().CancelUpdate();
+    });
     vb::ignoreErrors([] {
         if (::Tbl.loaded())
             ::Tbl->Tag = QStringLiteral("Dirty");

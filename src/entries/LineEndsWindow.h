@@ -52,8 +52,6 @@ public:
     // The loading flag: "1" until the first preview fills the controls from
     // the line, "0" after.
     QString Tag;
-    // The sample's fill: true hollow (fill style transparent).
-    bool picHollow = false;
 
     void Form_Load() override;
     void Form_Unload(int& Cancel) override;
@@ -74,12 +72,18 @@ namespace entries {
 // The line-end code the window's controls make ("P1011L005B002"), or
 // nothing when no shape is chosen; "" when "Keine" is chosen.
 std::optional<QString> lineEndSuffix(const forms::frmLineEndpunkte& window);
-// Fills the window's controls from the active line's code while the loading
-// flag is set, then draws the sample and enables the controls that need a
-// shape.
+// While the loading flag is set: fills the window's controls from the
+// active line's code (read by position from the first "-"; a size below
+// 1 mm becomes 5; strPunkttabelle gets the line's name) and clears the flag.
+// Every call: draws the sample in millimetres in the line's colour and
+// enables the eight controls that need a shape, or disables them for
+// "Keine". "No current record" passes over; another failure asks
+// "Error: ..." (OK goes on, Cancel leaves).
 void Show_LinienEnden();
-// Writes the active line's ID from the window's controls, marks the table
-// "Dirty" and redraws the map; nothing when no shape is chosen.
+// Writes the active line's ID from the window's controls (the name before
+// the first "-" after its first character, " - " and the code, or the bare
+// name for "Keine"), marks the table "Dirty" and redraws the map; nothing
+// when no shape is chosen. Failures pass over; a failed write is dropped.
 void Save_LinienEnden();
 
 }  // namespace entries

@@ -4,9 +4,13 @@
 
 namespace entries {
 
-// Mode 1 shows the width window; for a line or area (Typ 4, 40) it takes
-// Map.DrawBreite from |Xline| and outlines that bar. Any other mode closes
-// the window when it is open.
+// Mode 1 shows the width window, switches every bar's outline off, takes
+// Map.DrawBreite from Xline for a line or area (Typ 4, 40; other entries
+// keep the width their activation decoded), outlines that bar and shows its
+// width: StrichBrPix in twips, StrichBr in millimetres, StrichBrTx and
+// txtBreite as "#0.0". A width outside 1 to 8 outlines nothing and the
+// window keeps showing the width it held. Failing steps are passed over.
+// Any other mode closes the window.
 void Show_Linienbreite(int nMode);
 
 }  // namespace entries

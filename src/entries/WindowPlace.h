@@ -1,6 +1,5 @@
 // Get_FensterPos: a place for a small tool window beside the vertices of
-// the active line or area.
-// Least form: waits for the placing of tool windows of entry editing.
+// the active line or area. It only computes; the caller moves the window.
 #pragma once
 
 #include <QPoint>

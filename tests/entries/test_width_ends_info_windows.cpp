@@ -126,7 +126,7 @@ TEST(LineEndsWindow, ShowsTheLinesCodeAndWritesTheControls)
     // "Keine" leaves the bare ID.
     w.optNoEnd->click();
     EXPECT_FALSE(w.optRect->isChecked());
-    EXPECT_FALSE(w.frameFill->isEnabled());
+    EXPECT_FALSE(w.optfilled->isEnabled());
     w.btnTeak->click();
     EXPECT_EQ(idOf(2), QStringLiteral("Linie1"));
 
@@ -137,15 +137,15 @@ TEST(LineEndsWindow, ShowsTheLinesCodeAndWritesTheControls)
     plain.show();
     EXPECT_FALSE(plain.optPfeil->isChecked() || plain.optKreis->isChecked() || plain.optRect->isChecked());
     EXPECT_EQ(plain.chkAnfang->checkState(), Qt::PartiallyChecked);
-    EXPECT_FALSE(plain.framePos->isEnabled());
+    EXPECT_FALSE(plain.chkAnfang->isEnabled());
     const QStringList before = idsInFile(entryDbPath());
     plain.btnTeak->click();
     EXPECT_EQ(idsInFile(entryDbPath()), before);
-    // With the boxes still grayed: start 1, end 2.
+    // With the boxes still grayed: no start mark (it is not ticked), end 2.
     plain.optKreis->click();
-    EXPECT_TRUE(plain.framePos->isEnabled());
+    EXPECT_TRUE(plain.chkAnfang->isEnabled());
     plain.btnTeak->click();
-    EXPECT_EQ(idOf(3), QStringLiteral("Linie2 - C0120L003B003"));
+    EXPECT_EQ(idOf(3), QStringLiteral("Linie2 - C0020L003B003"));
 
     // The arrow code P0010: "Pfeil", "gefüllt", start unticked, end ticked.
     ::frmLineEndpunkte.unload();
