@@ -59,6 +59,19 @@ bool movablePlace(QChar c)
 
 }  // namespace
 
+// The map's coordinate box, when shown, shows the point's name and the
+// two degree boxes; its state word is "No" while it is rewritten, then `word`.
+void frmGrid::showDegreesInBox(const QString& word)
+{
+    if (!tiklon::Map.loaded() || tiklon::Map->Text2->isHidden())
+        return;
+    Map& m = *tiklon::Map;
+    m.Text2->Tag = QStringLiteral("No");
+    m.setBoxText(lblTikLonPkt->text().trimmed() + QStringLiteral("\r") + vb::LoadResString(1620) + txtGeoLg->text() +
+                 QStringLiteral("\r") + vb::LoadResString(1622) + txtGeoBr->text());
+    m.Text2->Tag = word;
+}
+
 // --- keys --------------------------------------------------------------------------------
 
 bool frmGrid::geoBoxEvent(QObject* watched, QEvent* event)
@@ -122,15 +135,7 @@ void frmGrid::GeoTxtEingabe(int& KeyCode, QLineEdit* box, const QString& keyText
             return;
         }
         vb::ignoreErrors([&] { box->setCursorPosition(caret); });
-        vb::ignoreErrors([&] {
-            if (!tiklon::Map.loaded() || tiklon::Map->Text2->isHidden())
-                return;
-            Map& m = *tiklon::Map;
-            m.Text2->Tag = QStringLiteral("No");
-            m.setBoxText(lblTikLonPkt->text().trimmed() + QStringLiteral("\r") + vb::LoadResString(1620) +
-                         txtGeoLg->text() + QStringLiteral("\r") + vb::LoadResString(1622) + txtGeoBr->text());
-            m.Text2->Tag = QStringLiteral("Change");
-        });
+        vb::ignoreErrors([this] { showDegreesInBox(QStringLiteral("Change")); });
         Tag = QStringLiteral("dirty");
         vb::ignoreErrors([] { tiklon::frmMDI->GridDirty = true; });
         lblKeyMessage->clear();
@@ -196,33 +201,41 @@ QString frmGrid::keyMessage() const
 
 // --- the limit check -----------------------------------------------------------------------
 
+namespace {
+
+// The end of a change check: an accepted text empties the box's state word,
+// a refused one shows the limit and leaves "BAD" for the masked entry.
+void settle(bool refused, QString& tag, const QString& limit, const QString& title)
+{
+    if (!refused) {
+        tag.clear();
+        return;
+    }
+    vb::MsgBox(limit, ui::vbInformation, title);
+    tag = QStringLiteral("BAD");
+}
+
+}  // namespace
+
 void frmGrid::txtGeoBr_Change()
 {
     const QString text = txtGeoBr->text();
+    bool refused = false;
     // An empty box holds no value, so none too large: emptying it by code
     // (a reset, an empty point) asks nothing.
-    if (text.trimmed().isEmpty()) {
-        txtGeoBrTag.clear();
-        return;
+    if (!text.trimmed().isEmpty()) {
+        if (optGeoDEC->isChecked()) {
+            // The locale's reading of the number; the sign's blank is no part of it.
+            QString number = text;
+            number.remove(QLatin1Char(' '));
+            if (vb::attempt([&] { refused = std::fabs(vb::CDbl(number)) > 90; }))
+                refused = true;
+        }
+        if (optGeoGMS->isChecked())
+            vb::ignoreErrors([&] { refused = refused || Grad_GMSToDec(text) > 90; });
     }
-    bool refused = false;
-    if (optGeoDEC->isChecked()) {
-        // The locale's reading of the number; the sign's blank is no part of it.
-        QString number = text;
-        number.remove(QLatin1Char(' '));
-        const std::optional<vb::VbError> error = vb::attempt([&] { refused = std::fabs(vb::CDbl(number)) > 90; });
-        if (error)
-            refused = true;
-    }
-    if (optGeoGMS->isChecked())
-        vb::ignoreErrors([&] { refused = refused || Grad_GMSToDec(text) > 90; });
-    if (!refused) {
-        txtGeoBrTag.clear();
-        return;
-    }
-    vb::MsgBox(QStringLiteral("Der Höchstwert des Breitengrads beträgt maximal 90°"), ui::vbInformation,
-               QStringLiteral("Breitengrad zu groß"));
-    txtGeoBrTag = QStringLiteral("BAD");
+    settle(refused, txtGeoBrTag, QStringLiteral("Der Höchstwert des Breitengrads beträgt maximal 90°"),
+           QStringLiteral("Breitengrad zu groß"));
 }
 
 void frmGrid::txtGeoLg_Change()
@@ -234,13 +247,8 @@ void frmGrid::txtGeoLg_Change()
         vb::ignoreErrors([&] { refused = vb::Val(text) > 180; });
     if (optGeoGMS->isChecked())
         vb::ignoreErrors([&] { refused = refused || Grad_GMSToDec(text) > 180; });
-    if (!refused) {
-        txtGeoLgTag.clear();
-        return;
-    }
-    vb::MsgBox(QStringLiteral("Der Höchstwert des Längengrads beträgt maximal 180°"), ui::vbInformation,
-               QStringLiteral("Längengrad zu groß"));
-    txtGeoLgTag = QStringLiteral("BAD");
+    settle(refused, txtGeoLgTag, QStringLiteral("Der Höchstwert des Längengrads beträgt maximal 180°"),
+           QStringLiteral("Längengrad zu groß"));
 }
 
 void frmGrid::txt_Geo_Pix_Change()
@@ -278,15 +286,7 @@ void frmGrid::Check_Richtung()
     };
     sign(txtGeoBr, NS_Sign, true);
     sign(txtGeoLg, OW_Sign, false);
-    vb::ignoreErrors([this] {
-        if (!tiklon::Map.loaded() || tiklon::Map->Text2->isHidden())
-            return;
-        Map& m = *tiklon::Map;
-        m.Text2->Tag = QStringLiteral("No");
-        m.setBoxText(lblTikLonPkt->text().trimmed() + QStringLiteral("\r") + vb::LoadResString(1620) +
-                     txtGeoLg->text() + QStringLiteral("\r") + vb::LoadResString(1622) + txtGeoBr->text());
-        m.Text2->Tag = QStringLiteral("Old");
-    });
+    vb::ignoreErrors([this] { showDegreesInBox(QStringLiteral("Old")); });
 }
 
 void frmGrid::Set_Geo_TextFelder()

@@ -435,28 +435,23 @@ void frmGrid::lblTikLonPkt_Click()
     // Known degrees from the partners: the column gives the longitude, the
     // row the latitude; a later partner wins.
     if (!step([&] {
-            for (int k = 1; k <= 2; ++k) {
-                const int m = arrGeoB[std::size_t(k)];
-                if (!element(arrRefPkt, m).Status)
-                    continue;
-                const GeoRfptRecord& other = element(arrGeoRfPkt, m);
-                txtGeoLg->setText(other.LonText);
-                if (other.Lon < 0)
-                    cmbGeoWO->setCurrentText(QStringLiteral("West"));
-                else if (other.Lon > 0)
-                    cmbGeoWO->setCurrentText(QStringLiteral("Ost"));
-            }
-            for (int k = 1; k <= 2; ++k) {
-                const int m = arrGeoA[std::size_t(k)];
-                if (!element(arrRefPkt, m).Status)
-                    continue;
-                const GeoRfptRecord& other = element(arrGeoRfPkt, m);
-                txtGeoBr->setText(other.LatText);
-                if (other.Lat < 0)
-                    cmbGeoNS->setCurrentText(QStringLiteral("Süd"));
-                else if (other.Lat > 0)
-                    cmbGeoNS->setCurrentText(QStringLiteral("Nord"));
-            }
+            const auto fromPartners = [](const std::array<std::int16_t, 4>& partners, QLineEdit* box,
+                                         QComboBox* hemisphere, bool latitude) {
+                for (int k = 1; k <= 2; ++k) {
+                    const int m = partners[std::size_t(k)];
+                    if (!element(arrRefPkt, m).Status)
+                        continue;
+                    const GeoRfptRecord& other = element(arrGeoRfPkt, m);
+                    box->setText(latitude ? other.LatText : other.LonText);
+                    const double value = latitude ? other.Lat : other.Lon;
+                    if (value < 0)
+                        hemisphere->setCurrentText(latitude ? QStringLiteral("Süd") : QStringLiteral("West"));
+                    else if (value > 0)
+                        hemisphere->setCurrentText(latitude ? QStringLiteral("Nord") : QStringLiteral("Ost"));
+                }
+            };
+            fromPartners(arrGeoB, txtGeoLg, cmbGeoWO, false);
+            fromPartners(arrGeoA, txtGeoBr, cmbGeoNS, true);
         }))
         return;
     if (!step([&] {
@@ -600,35 +595,29 @@ void frmGrid::Geo_Rfpt_Take()
         }))
         return;
     // 9. The latitude along the row, the longitude down the column.
-    const QString cr = QStringLiteral("\r");
+    // One point of the row (latitude) or of the column (longitude) gets the
+    // kept text and value; its info text is rebuilt with its other text.
+    const auto share = [&](int other, bool latitude) {
+        GeoRfptRecord& point = element(arrGeoRfPkt, other);
+        vb::FixedText<15>& stored = latitude ? point.LatText : point.LonText;
+        const QString& kept = latitude ? latText : lonText;
+        if (stored.text() != vb::FixedText<15>(kept).text()) {
+            stored = kept;
+            tiklon::frmMDI->GridDirty = true;
+        }
+        (latitude ? point.Lat : point.Lon) = latitude ? lat : lon;
+        if (latitude)
+            NS_Sign = lat < 0 ? QStringLiteral("- ") : QStringLiteral("+ ");
+        else
+            OW_Sign = lon < 0 ? QStringLiteral("-") : QStringLiteral("+");
+        const QString lonPart = latitude ? point.LonText.trimmed() : lonText;
+        const QString latPart = latitude ? latText : point.LatText.trimmed();
+        point.InfoText = (QStringLiteral("P") + QString::number(other) + QStringLiteral("\r") +
+                          vb::LoadResString(1620) + lonPart + QStringLiteral("\r") + vb::LoadResString(1622) + latPart)
+                             .trimmed();
+    };
     for (int k = 1; k <= 3; ++k) {
-        if (!step([&] {
-                const int other = arrGeoA[std::size_t(k)];
-                GeoRfptRecord& point = element(arrGeoRfPkt, other);
-                if (point.LatText.text() != vb::FixedText<15>(latText).text()) {
-                    point.LatText = latText;
-                    tiklon::frmMDI->GridDirty = true;
-                }
-                point.Lat = lat;
-                NS_Sign = lat < 0 ? QStringLiteral("- ") : QStringLiteral("+ ");
-                point.InfoText = (QStringLiteral("P") + QString::number(other) + cr + vb::LoadResString(1620) +
-                                  point.LonText.trimmed() + cr + vb::LoadResString(1622) + latText)
-                                     .trimmed();
-            }))
-            return;
-        if (!step([&] {
-                const int other = arrGeoB[std::size_t(k)];
-                GeoRfptRecord& point = element(arrGeoRfPkt, other);
-                if (point.LonText.text() != vb::FixedText<15>(lonText).text()) {
-                    point.LonText = lonText;
-                    tiklon::frmMDI->GridDirty = true;
-                }
-                point.Lon = lon;
-                OW_Sign = lon < 0 ? QStringLiteral("-") : QStringLiteral("+");
-                point.InfoText = (QStringLiteral("P") + QString::number(other) + cr + vb::LoadResString(1620) +
-                                  lonText + cr + vb::LoadResString(1622) + point.LatText.trimmed())
-                                     .trimmed();
-            }))
+        if (!step([&] { share(arrGeoA[std::size_t(k)], true); }) || !step([&] { share(arrGeoB[std::size_t(k)], false); }))
             return;
     }
     // 10. The lines refitted.

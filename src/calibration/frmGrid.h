@@ -397,6 +397,7 @@ protected:
     bool cornerBoxEvent(QObject* watched, QEvent* event);
     // Keys of the two degree boxes, through GeoTxtEingabe; true when consumed.
     bool geoBoxEvent(QObject* watched, QEvent* event);
+    void showDegreesInBox(const QString& word);
     void reject() override;
 
 private:
