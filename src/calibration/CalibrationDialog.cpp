@@ -75,7 +75,10 @@ void Reset_UTM()
         frmGrid->Reset_UTM();
 }
 
-void Geo_Rfpt_Take() {}
+void Geo_Rfpt_Take()
+{
+    frmGrid->Geo_Rfpt_Take();
+}
 
 void cmdFarbe_Click()
 {

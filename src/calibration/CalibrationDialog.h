@@ -40,7 +40,7 @@ bool geographicChosen();
 // Empties the metric corner fields (Reset_UTM) while the dialog is loaded.
 void Reset_UTM();
 // Takes the geographic reference point named in the coordinate box
-// (Geo_Rfpt_Take). Waits for the geographic points: takes nothing yet.
+// (Geo_Rfpt_Take).
 void Geo_Rfpt_Take();
 // The dialog's colour and line-width buttons (frmGrid.cmdFarbe_Click,
 // frmGrid.cmdLineBreite_Click), which the toolbar runs too; they load the
@@ -65,8 +65,7 @@ void setTag(const QString& word);
 void setPointsFrameTag(const QString& word);
 // The point page back to no point chosen: the floating point label freed
 // and hidden, the schematic redrawn (Draw_picGeo), the degree templates set
-// (Set_Geo_TextFelder), the pixel boxes and txtGeo emptied. The templates
-// in the degree boxes wait for the geographic degree entry.
+// (Set_Geo_TextFelder), the pixel boxes and txtGeo emptied.
 void resetPointPage();
 
 // What the geographic line fit and the check log use of the dialog.

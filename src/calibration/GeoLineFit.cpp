@@ -348,16 +348,3 @@ void Complete_GeoLines()
 }
 
 }  // namespace tiklon
-
-namespace tiklon::forms {
-
-void frmGrid::Set_Geotext(std::int16_t n)
-{
-    GeoRfptRecord& point = element(arrGeoRfPkt, n);
-    point.LonText = Format_LaengeDec(point.Lon);
-    point.LatText = Format_BreiteDec(point.Lat);
-    point.InfoText = QStringLiteral("P") + QString::number(n) + QStringLiteral("\r") + vb::LoadResString(1620) +
-                     point.LonText.text() + QStringLiteral("\r") + vb::LoadResString(1622) + point.LatText.text();
-}
-
-}  // namespace tiklon::forms

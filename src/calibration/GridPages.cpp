@@ -1,7 +1,6 @@
 // The calibration dialog's pages and pictures: hiding the pages, arming the
 // step button, the zone count, the hover label over the point schematic,
-// the map overview picture, the datum table, and the least forms of the
-// procedures that later work brings.
+// the map overview picture and the datum table.
 #include "calibration/frmGrid.h"
 
 #include "calibration/CalibrationModel.h"
@@ -130,70 +129,5 @@ QString frmGrid::Kartendatum(int i)
         return QString();
     return QString::fromLatin1(names[i]);
 }
-
-// --- least forms ---------------------------------------------------------------------------
-
-void frmGrid::Draw_picGeo()
-{
-    // The schematic itself waits for the geographic points; its page comes into view.
-    vb::ignoreErrors([this] { showPage(picOptions[2]); });
-}
-
-void frmGrid::Set_Geo_TextFelder() {}
-
-void frmGrid::Info() {}
-
-void frmGrid::lblTikLonPkt_Click() {}
-
-void frmGrid::Show_RefPkt(int n)
-{
-    const RefPointRecord& point = element(arrRefPkt, n);
-    const QString name = point.Name.trimmed();
-    lblTikLonPkt->move(point.xPic + 12, point.yPic + 12);
-    lblTikLonPkt->setText(name.isEmpty() ? QStringLiteral("P") + QString::number(n) : name);
-    lblTikLonPkt->adjustSize();
-    lblTikLonPkt->show();
-}
-
-void frmGrid::Quest_Take_Rfpt()
-{
-    vb::Steps step(0, ui::vbOKCancel + ui::vbInformation);
-    step.withText([](const vb::VbError& e) { return e.description(); })
-        .withTitle(QStringLiteral("Fehler: Referenzpunkt übernehmen"));
-    if (tiklon::frmMDI->mnuRfpTake->Enabled()) {
-        step([] {
-            forms::frmInfo& info = *tiklon::frmInfo;
-            info.setWindowTitle(QStringLiteral("Koordinaten übernehmen?"));
-            info.setMessage(tiklon::Map->boxText().left(2) + vb::LoadResString(1624));
-            info.showModal();
-        });
-        if (step.left())
-            return;
-        if (Tag == QLatin1String("Ja")) {
-            step([] { tiklon::frmMDI->mnuRfpTake_Click(); });
-            step([this] {
-                lblInfo->setText(QStringLiteral("Referenzpunkt P") + fraGeoPoints->Tag +
-                                 QStringLiteral(" wurde übernommen."));
-            });
-            return;
-        }
-    }
-    // The placement is discarded.
-    step([] { Set_ToolbarState(false); });
-    step([this] {
-        lblTikLonPkt->Tag.clear();
-        lblTikLonPkt->setFrameShape(QFrame::NoFrame);
-    });
-    step([] { tiklon::Map->Text2->hide(); });
-    step([this] {
-        txt_Geo_X_Pix->clear();
-        txt_Geo_Y_Pix->clear();
-    });
-    step([] { Redraw_Map(); });
-}
-
-void frmGrid::Check_Richtung() {}
-
-void frmGrid::Pruef_Geo_Textfelder() {}
 
 }  // namespace tiklon::forms

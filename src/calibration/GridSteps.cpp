@@ -108,6 +108,8 @@ void frmGrid::Form_Load()
         cmdOK->setEnabled(false);
         cmdApply->setEnabled(false);
     });
+    // The degree form shown is the one in effect; nothing converts.
+    step([this] { showGeoFormat(); });
     // Corner a is selected from the start, so its click does not run.
     step([this] { optRefpt[0]->setChecked(true); });
     // Cancel before the state word was set ends the opening.

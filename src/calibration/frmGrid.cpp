@@ -278,18 +278,26 @@ void frmGrid::buildGeoPage()
     entry->addWidget(txt_Geo_Y_Pix, 3, 3);
 
     fraGeoEingabe = named(new ui::Tagged<QGroupBox>(QStringLiteral("Eingabeformat"), fraGeogr), "fraGeoEingabe");
-    optGeoDEC = named(new QRadioButton(QStringLiteral("Grad, dezimal"), fraGeoEingabe), "optGeoDEC");
-    optGeoGMS = named(new QRadioButton(QStringLiteral("Grad, Minuten, Sekunden"), fraGeoEingabe), "optGeoGMS");
+    optGeoDEC = named(new ui::Tagged<QRadioButton>(QStringLiteral("Grad, dezimal"), fraGeoEingabe), "optGeoDEC");
+    optGeoDEC->setToolTip(QStringLiteral("z.B. 1,57736  Grad"));
+    optGeoGMS = named(new ui::Tagged<QRadioButton>(QStringLiteral("Grad° Minuten' Sek,dez.\""), fraGeoEingabe),
+                      "optGeoGMS");
     optGeoGMS->setChecked(true);
     auto* format = new QVBoxLayout(fraGeoEingabe);
     format->addWidget(optGeoDEC);
     format->addWidget(optGeoGMS);
 
-    // 2500 × 2000 twips, yellow.
-    picGeo = named(new PictureBox(QSize(px(2500), px(2000)), 0x00FFFF, fraGeogr), "picGeo");
+    // 2895 × 1695 twips, yellow, measured in pixels.
+    picGeo = named(new PictureBox(QSize(px(2895), px(1695)), 0x00FFFF, fraGeogr), "picGeo");
+    picGeo->surface().setScaleMode(gdi::ScaleMode::Pixels);
     picGeo->setToolTip(QStringLiteral("Referenzpunkt anklicken"));
     lblTikLonPkt = named(new ui::Tagged<QLabel>(QStringLiteral("Referenzpunkt"), picGeo), "lblTikLonPkt");
     lblTikLonPkt->setStyleSheet(QStringLiteral("background-color: white;"));
+    lblTikLonPkt->setToolTip(QStringLiteral("diesen Referenzpunkt auswählen: Maustaste drücken"));
+    txtGeoBr->setToolTip(QStringLiteral("geogr.Breite in Grad° Minuten' Sekunden\""));
+    txtGeoLg->setToolTip(QStringLiteral("geogr. Länge in Grad° Minuten' Sekunden\""));
+    cmbGeoNS->setToolTip(QStringLiteral("+nördlich oder -südlich des Äquators?"));
+    cmbGeoWO->setToolTip(QStringLiteral("+östlich oder -westlich von Greenwich?"));
     lblTikLonPkt->adjustSize();
     lblTikLonPkt->hide();
 
@@ -304,8 +312,13 @@ void frmGrid::buildGeoPage()
     chkVerzerr = named(new QCheckBox(QStringLiteral("Verzerrungen zulassen"), fraGeoPoints), "chkVerzerr");
     cmdGeoTest = named(new ui::ColourButton(QStringLiteral("Testen"), fraGeoPoints), "cmdGeoTest");
     optGeo4Pt = named(new QRadioButton(QStringLiteral("4 Eckpunkte"), fraGeoPoints), "optGeo4Pt");
+    optGeo4Pt->setToolTip(QStringLiteral("4 Randpunkte: 2 Längen- + 2 Breitengrade "));
     optGeo9Pt = named(new QRadioButton(QStringLiteral("9 Punkte"), fraGeoPoints), "optGeo9Pt");
+    optGeo9Pt->setToolTip(QStringLiteral("Auf der Karte schneiden sich 3 Längengrade mit 3 Breitengraden"));
     optGeoAxe = named(new QRadioButton(QStringLiteral("5 Achsenpunkte"), fraGeoPoints), "optGeoAxe");
+    optGeoAxe->setToolTip(QStringLiteral("1 Längen-  oder 1 Breitengrad "));
+    chkGerade->setToolTip(
+        QStringLiteral("Alle auf der Karte aufgedruckten Koordinatenlinien verlaufen schnurgerade"));
     optGeo9Pt->setChecked(true);
     auto* scheme = new QGridLayout(fraGeoPoints);
     scheme->addWidget(optGeo4Pt, 0, 0);
@@ -327,9 +340,12 @@ void frmGrid::buildGeoPage()
     layout->addWidget(cmdnRfpt, 2, 2);
     layout->addLayout(datum, 3, 0, 1, 3);
 
+    lblKeyMessage = label(QString(), "lblKeyMessage", page);
+
     auto* outer = new QVBoxLayout(page);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(fraGeogr);
+    outer->addWidget(lblKeyMessage);
     pages->addWidget(page);
 }
 
@@ -466,6 +482,26 @@ void frmGrid::connectHandlers()
     connect(cmdGeoTest, &QPushButton::clicked, this, [this] { cmdGeoTest_Click(); });
 
     connect(cmbGridSize->lineEdit(), &QLineEdit::textEdited, this, [this] { cmbGridSize->Tag = QStringLiteral("On"); });
+    // The geographic point options.
+    connect(chkGerade, &QCheckBox::clicked, this, [this] { chkGerade_Click(); });
+    const auto onSelect = [this](QRadioButton* option, void (frmGrid::*handler)()) {
+        connect(option, &QRadioButton::toggled, this, [this, handler](bool on) {
+            if (on)
+                (this->*handler)();
+        });
+    };
+    onSelect(optGeo4Pt, &frmGrid::optGeo4Pt_Click);
+    onSelect(optGeo9Pt, &frmGrid::optGeo9Pt_Click);
+    onSelect(optGeoAxe, &frmGrid::optGeoAxe_Click);
+    onSelect(optGeoDEC, &frmGrid::optGeoDEC_Click);
+    onSelect(optGeoGMS, &frmGrid::optGeoGMS_Click);
+    connect(cmbGeoNS, &QComboBox::activated, this, [this] { cmbGeoNS_Click(); });
+    connect(cmbGeoWO, &QComboBox::activated, this, [this] { cmbGeoWO_Click(); });
+    // A text set by code runs the check too, before the setting returns.
+    connect(txtGeoLg, &QLineEdit::textChanged, this, [this] { txtGeoLg_Change(); });
+    connect(txtGeoBr, &QLineEdit::textChanged, this, [this] { txtGeoBr_Change(); });
+    connect(txt_Geo_X_Pix, &QLineEdit::textChanged, this, [this] { txt_Geo_Pix_Change(); });
+    connect(txt_Geo_Y_Pix, &QLineEdit::textChanged, this, [this] { txt_Geo_Pix_Change(); });
     picGeo->mouseMoved = [this](int x, int y) { picGeo_MouseMove(x, y); };
     picGeo->clicked = [this] { picGeo_Click(); };
 }
@@ -473,6 +509,8 @@ void frmGrid::connectHandlers()
 bool frmGrid::eventFilter(QObject* watched, QEvent* event)
 {
     if (cornerBoxEvent(watched, event))
+        return true;
+    if (geoBoxEvent(watched, event))
         return true;
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);

@@ -128,9 +128,11 @@ public:
     QLabel* lbl_Geo_MapPos = nullptr;
     QLabel* lbl_Geo_X_Pixel = nullptr;
     ui::Tagged<QGroupBox>* fraGeoEingabe = nullptr;
-    QRadioButton* optGeoDEC = nullptr;
-    QRadioButton* optGeoGMS = nullptr;
+    ui::Tagged<QRadioButton>* optGeoDEC = nullptr;
+    ui::Tagged<QRadioButton>* optGeoGMS = nullptr;
     PictureBox* picGeo = nullptr;
+    // The page's bottom strip, where a wrong key in a degree box is reported.
+    QLabel* lblKeyMessage = nullptr;
     ui::Tagged<QLabel>* lblTikLonPkt = nullptr;  // frame shown: the selected state
     ui::Tagged<QComboBox>* cmbGeoDatum = nullptr;
     QLabel* Label8 = nullptr;
@@ -296,10 +298,9 @@ public:
     // "Testen": every distance check of every line into a fresh check log,
     // then the offer to show it.
     void cmdGeoTest_Click();
-    // Rebuilds the texts of reference point n (LonText, LatText, InfoText)
-    // from its degrees in the current degree form. Waits for the geographic
-    // point entry: the dialog's sign texts (NS_Sign, OW_Sign) are not used
-    // yet, the forms carry their own signs.
+    // The texts of reference point n from its degrees in the chosen form
+    // (decimal with a comma), its map label and the label's place; the
+    // point becomes defined. NS_Sign and OW_Sign follow its hemispheres.
     void Set_Geotext(std::int16_t n);
     // Whether the entry frame is widened over the schematic.
     bool entryWidened() const;
@@ -319,29 +320,63 @@ public:
     // Empties the four corner rows and redraws the map.
     void Reset_UTM();
 
-    // --- procedures of later work --------------------------------------------------------
-    // The geographic point schematic: waits for the geographic points;
-    // until then it only brings the geographic page into view.
-    void Draw_picGeo();
-    // The degree templates and the status-bar hints of a step: wait for
-    // the geographic points; nothing is set yet.
+    // --- geographic degree entry (GeoEntry.cpp) -------------------------------------------
+    // The masked overwrite typing of a degree box: KeyCode is the key's
+    // code of the original (48-57 digits, 187/189 plus and minus of the
+    // main keyboard, 8, 27, 37-40, 46; anything else a wrong key, whose
+    // character `keyText` is shown); it becomes 0 unless Esc.
+    void GeoTxtEingabe(int& KeyCode, QLineEdit* box, const QString& keyText = {});
+    // The change check of a degree box: the limit message and the box's
+    // state word "BAD" for a value past 90 (latitude) or 180 (longitude).
+    void txtGeoLg_Change();
+    void txtGeoBr_Change();
+    void txt_Geo_Pix_Change();
+    // The wrong-key message shown in the page's bottom strip; "" when none.
+    QString keyMessage() const;
+    // The degree boxes' state words ("BAD" after a refused change).
+    QString txtGeoLgTag;
+    QString txtGeoBrTag;
+    // The empty degree templates of the chosen form; every point's empty
+    // texts get them. Texts already there stay, whatever their form.
     void Set_Geo_TextFelder();
+    // Gives the degree texts the signs of the chosen hemispheres.
+    void Check_Richtung();
+    // Called after a point was placed; checks nothing (the placeholder the
+    // map window calls).
+    void Pruef_Geo_Textfelder();
+
+    // --- geographic points (GeoPoints.cpp) -----------------------------------------------
+    // The geographic page set up and the schematic of the chosen point
+    // scheme drawn: defined points blue, missing ones red; nRfpt set.
+    void Draw_picGeo();
+    // The status-bar hints while reference points are placed.
     void Info();
-    // The picked point of the schematic: waits for the geographic points.
+    // Selects the point the label names, or releases the selection.
     void lblTikLonPkt_Click();
     // The point label on the schematic at point n (1 to 9), captioned with
-    // its name. Until the schematic is drawn the name is "P" and n.
+    // its name ("P" and n before the schematic was drawn).
     void Show_RefPkt(int n);
     // Asks whether the point just placed on the map is taken; "Ja" takes it
-    // (mnuRfpTake, whose take waits for the geographic points), anything
-    // else discards the placement.
+    // (mnuRfpTake), anything else discards the placement.
     void Quest_Take_Rfpt();
-    // Gives the degree texts the signs of the chosen hemispheres. Waits for
-    // the geographic degree entry: the texts stay as typed.
-    void Check_Richtung();
-    // Checks the geographic degree boxes after a point was placed. Waits
-    // for the geographic degree entry: checks nothing yet.
-    void Pruef_Geo_Textfelder();
+    // Takes the point named in the map's coordinate box: its degrees and
+    // pixel, the latitude along its row and the longitude down its column,
+    // the lines refitted, the schematic and the buttons updated.
+    void Geo_Rfpt_Take();
+    // The point options: straight lines, the scheme, the hemispheres and
+    // the degree form (which converts every degree text).
+    void chkGerade_Click();
+    void optGeo4Pt_Click();
+    void optGeo9Pt_Click();
+    void optGeoAxe_Click();
+    void cmbGeoNS_Click();
+    void cmbGeoWO_Click();
+    void optGeoDEC_Click();
+    void optGeoGMS_Click();
+    // The degree-form option that matches nGeoFormat, selected without
+    // converting anything.
+    void showGeoFormat();
+
     // The metric save: checks the corners, fits the grid and writes the
     // metric calibration file; a failure shows one message and changes nothing.
     void saveMetric();
@@ -360,6 +395,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Keys and focus of the coordinate and zone boxes; true when consumed.
     bool cornerBoxEvent(QObject* watched, QEvent* event);
+    // Keys of the two degree boxes, through GeoTxtEingabe; true when consumed.
+    bool geoBoxEvent(QObject* watched, QEvent* event);
+    void showDegreesInBox(const QString& word);
     void reject() override;
 
 private:

@@ -50,6 +50,8 @@ protected:
     // The dialog on its geographic points with P1 current (decimal degrees).
     frmGrid& openGeo(int width = 200, int height = 150)
     {
+        // The dialog loads with the decimal form in effect.
+        tiklon::nGeoFormat = true;
         frmGrid& d = open(18, width, height);
         frmGrid::selectQuietly(d.optGeogr);
         d.fraGeoPoints->Tag = QStringLiteral("1");
@@ -57,6 +59,9 @@ protected:
         d.txtGeoLg->setText(QStringLiteral("+012,500000"));
         d.txtGeoBr->setText(QStringLiteral("+51,000000"));
         tiklon::nGeoFormat = true;
+        d.showGeoFormat();
+        tiklon::strGeoText1 = QStringLiteral("+000,000000");
+        tiklon::strGeoText2 = QStringLiteral("+ 00,000000");
         testenv::host().reset();
         return d;
     }

@@ -468,6 +468,7 @@ TEST_F(GeoPoints, AShortenedLongitudeIsRepairedFromThePoint)
     frmGrid& d = openGeo();
     tiklon::forms::Map& m = *tiklon::Map;
     tiklon::nGeoFormat = false;
+    d.showGeoFormat();
     const QString seconds(QChar(168));
     const QString lon = QStringLiteral("+012°30'00,00") + seconds;
     const QString lat = QStringLiteral("+51°00'00,00") + seconds;

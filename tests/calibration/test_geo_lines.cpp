@@ -361,7 +361,7 @@ TEST_F(GeoLines, FourCornersCompleteTheirMiddlePointsOnlyWhileTheDialogIsOpen)
     }
     EXPECT_EQ(arrGeoRfPkt[2].LonText.text(), QStringLiteral("+009,000000    "));
     EXPECT_EQ(arrGeoRfPkt[4].InfoText.text().trimmed(),
-              QStringLiteral("P4\r\nLänge :+008,000000    \r\nBreite:+ 49,000000"));
+              QStringLiteral("P4\r\nLänge :+008,000000\r\nBreite:+ 49,000000"));
     EXPECT_FALSE(arrRefPkt[5].Status);
     tiklon::Make_Ref_Geolines(3, 3);
     EXPECT_TRUE(arrRefPkt[6].Status);

@@ -255,6 +255,8 @@ TEST_F(Mouse, LabelHitTakesTheHighestNumber)
 {
     frmGrid& d = geographic();
     Map& m = *tiklon::Map;
+    // No point is being placed.
+    ui::setMousePointer(&m, ui::vbDefault);
     const auto regions = [&] {
         tiklon::arrRegion.assign(11, std::nullopt);
         tiklon::arrRegion[2] = gdi::CreateRectRgn(10, 10, 50, 50);
@@ -267,8 +269,10 @@ TEST_F(Mouse, LabelHitTakesTheHighestNumber)
     EXPECT_EQ(m.RcNr, 0);
     EXPECT_FALSE(tiklon::arrRegion[5].has_value());
 
-    // Outside every label nothing is chosen and the regions stay.
+    // Outside every label nothing is chosen and the regions stay (the
+    // chosen point waits for its place under the cross; here it is not placed).
     regions();
+    ui::setMousePointer(&m, ui::vbDefault);
     press(m, 1, 200, 200);
     EXPECT_EQ(d.fraGeoPoints->Tag, QStringLiteral("5"));
     EXPECT_EQ(m.RcNr, 5);
@@ -400,8 +404,10 @@ TEST_F(Mouse, PressOnALabelChoosesItsPoint)
     ui::setMousePointer(&m, ui::vbDefault);
     press(m, 1, 120, 110);
     EXPECT_EQ(d.fraGeoPoints->Tag, QStringLiteral("3"));
-    EXPECT_EQ(d.fraGeoEingabe->Tag, QStringLiteral("NoMove"));
-    EXPECT_EQ(d.lblTikLonPkt->text(), QStringLiteral("P3"));
+    // The selection does not scroll, and clears the map's word.
+    EXPECT_TRUE(d.fraGeoEingabe->Tag.isEmpty());
+    // The point's name from the schematic.
+    EXPECT_EQ(d.lblTikLonPkt->text(), QStringLiteral("P3 "));
     EXPECT_FALSE(d.lblTikLonPkt->isHidden());
     // The stored texts exactly, 15 characters each.
     EXPECT_EQ(d.txtGeoLg->text(), QStringLiteral("+012,500000    "));

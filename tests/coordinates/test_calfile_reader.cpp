@@ -171,6 +171,23 @@ TEST_F(CalTest, GeographicDecimalFixture)
     EXPECT_EQ(arrLVerlauf[3], (std::vector<std::int16_t>{0, 50, 50, 50, 50, 50, 50, 50, 50}));
 }
 
+// A file the calibration tool wrote from degrees typed in its dialog: the
+// decimal comma fits the reader's templates, so nothing is asked.
+TEST_F(CalTest, AFileOfTypedDecimalDegreesReadsWithoutARepair)
+{
+    ASSERT_TRUE(read(copy(QStringLiteral("typed-dec.cal"))));
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join("|").toStdString();
+    EXPECT_EQ(Map->Grid, 18);
+    EXPECT_TRUE(bCoordDEC);
+    const GeoRfptRecord& p5 = arrGeoRfPkt[5];
+    EXPECT_DOUBLE_EQ(p5.dLaenge, 10.5);
+    EXPECT_DOUBLE_EQ(p5.dBreite, 47.75);
+    EXPECT_EQ(p5.xPix, 800);
+    EXPECT_EQ(p5.yPix, 423);
+    for (int n = 1; n <= 9; ++n)
+        EXPECT_TRUE(arrRefPkt[std::size_t(n)].bGesetzt) << n;
+}
+
 TEST_F(CalTest, GeographicGmsFixture)
 {
     ASSERT_TRUE(read(copy(QStringLiteral("geo-gms.cal"))));

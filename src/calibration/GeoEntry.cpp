@@ -1,0 +1,345 @@
+// The geographic degree entry of the calibration dialog: the masked
+// overwrite typing of the two degree boxes, their limit check, the
+// hemisphere signs, the empty templates and a point's texts from its
+// degrees.
+//
+// Degree texts keep a fixed layout: every character has its place, a digit
+// is typed over the digit there, and the caret jumps over the fixed places
+// ("°", "'", the comma, the blank after a latitude's sign). Decimal texts
+// always carry the comma, whatever the locale, so that both programs'
+// readers accept what is written.
+#include "calibration/frmGrid.h"
+
+#include "calibration/CalibrationModel.h"
+#include "calibration/DegreeTexts.h"
+#include "calibration/Map.h"
+#include "calibration/MapDrawing.h"
+#include "calibration/frmMDI.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/runtime/StringTable.h"
+#include "platform/ui/KeyArguments.h"
+#include "platform/ui/UiHost.h"
+
+#include <QKeyEvent>
+
+#include <cmath>
+
+namespace tiklon::forms {
+
+namespace {
+
+constexpr int kKeyPlus = 187;  // the plus key of the main keyboard
+constexpr int kKeyMinus = 189;
+constexpr int kKeypad0 = 96;  // the keypad's digits 96 to 105
+
+const QString kDecLongitude = QStringLiteral("+000,000000");
+const QString kDecLatitude = QStringLiteral("+ 00,000000");
+
+QString gmsTemplate(bool latitude)
+{
+    return (latitude ? QStringLiteral("+ 00°00'00,00") : QStringLiteral("+000°00'00,00")) + degrees::kSecondsMark;
+}
+
+// Character i (from 1) of a mask; an empty character beyond its end.
+QChar maskAt(const QString& mask, int i)
+{
+    return i >= 1 && i <= mask.size() ? mask[i - 1] : QChar();
+}
+
+bool digitPlace(QChar c)
+{
+    return c == QLatin1Char('0');
+}
+
+bool movablePlace(QChar c)
+{
+    return c == QLatin1Char('0') || c == QLatin1Char('+');
+}
+
+}  // namespace
+
+// The map's coordinate box, when shown, shows the point's name and the
+// two degree boxes; its state word is "No" while it is rewritten, then `word`.
+void frmGrid::showDegreesInBox(const QString& word)
+{
+    if (!tiklon::Map.loaded() || tiklon::Map->Text2->isHidden())
+        return;
+    Map& m = *tiklon::Map;
+    m.Text2->Tag = QStringLiteral("No");
+    m.setBoxText(lblTikLonPkt->text().trimmed() + QStringLiteral("\r") + vb::LoadResString(1620) + txtGeoLg->text() +
+                 QStringLiteral("\r") + vb::LoadResString(1622) + txtGeoBr->text());
+    m.Text2->Tag = word;
+}
+
+// --- keys --------------------------------------------------------------------------------
+
+bool frmGrid::geoBoxEvent(QObject* watched, QEvent* event)
+{
+    if (watched != txtGeoLg && watched != txtGeoBr)
+        return false;
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const int qtKey = key->key();
+    // Focus keys and lone modifiers are no typing.
+    switch (qtKey) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+        return false;
+    default:
+        break;
+    }
+    const bool keypad = key->modifiers().testFlag(Qt::KeypadModifier);
+    int code = ui::vbKeyOther;
+    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
+        code = keypad ? kKeypad0 + (qtKey - Qt::Key_0) : qtKey;
+    else if (qtKey == Qt::Key_Plus && !keypad)
+        code = kKeyPlus;
+    else if (qtKey == Qt::Key_Minus && !keypad)
+        code = kKeyMinus;
+    else if (qtKey == Qt::Key_Plus || qtKey == Qt::Key_Minus)
+        code = qtKey == Qt::Key_Plus ? 107 : 109;
+    else
+        code = ui::vbKeyCode(qtKey);
+    GeoTxtEingabe(code, static_cast<QLineEdit*>(watched), key->text());
+    // The box itself never inserts or deletes anything.
+    return true;
+}
+
+void frmGrid::GeoTxtEingabe(int& KeyCode, QLineEdit* box, const QString& keyText)
+{
+    const bool gms = optGeoGMS->isChecked();
+    QString mask;
+    if (box == txtGeoLg)
+        mask = gms ? QStringLiteral("+000°00'00s00,00") : QStringLiteral("+000,000000");
+    else if (box == txtGeoBr)
+        mask = gms ? QStringLiteral("+ 00°00'00s00,00") : QStringLiteral("+ 00,000000");
+    const QString old = box->text();
+    const int L = int(old.size());
+    const int p = box->cursorPosition();
+
+    // Step 4: the new text written back; a refused one is undone.
+    const auto writeBack = [&](const QString& text, int caret) {
+        vb::ignoreErrors([&] { box->setText(text); });
+        QString& tag = box == txtGeoLg ? txtGeoLgTag : txtGeoBrTag;
+        if (tag == QLatin1String("BAD")) {
+            vb::ignoreErrors([&] { box->setText(old); });
+            tag.clear();
+            return;
+        }
+        vb::ignoreErrors([&] { box->setCursorPosition(caret); });
+        vb::ignoreErrors([this] { showDegreesInBox(QStringLiteral("Change")); });
+        Tag = QStringLiteral("dirty");
+        vb::ignoreErrors([] { tiklon::frmMDI->GridDirty = true; });
+        lblKeyMessage->clear();
+    };
+
+    switch (KeyCode) {
+    case ui::vbKeyEscape:
+        vb::ignoreErrors([] { Delete_Eintrag(); });
+        return;
+    case ui::vbKeyDelete:
+    case ui::vbKeyLeft:
+    case ui::vbKeyUp:
+    case ui::vbKeyBack:
+        if (p > 0)
+            box->setCursorPosition(movablePlace(maskAt(mask, p)) ? p - 1 : p - 2);
+        break;
+    case ui::vbKeyRight:
+    case ui::vbKeyDown:
+        if (p >= L - 1)
+            box->setCursorPosition(L - 1);
+        else
+            box->setCursorPosition(movablePlace(maskAt(mask, p + 2)) ? p + 1 : p + 2);
+        break;
+    case kKeyPlus:
+    case kKeyMinus:
+        if (p == 0) {
+            const bool minus = KeyCode == kKeyMinus;
+            QString text = old;
+            if (!text.isEmpty())
+                text[0] = minus ? QLatin1Char('-') : QLatin1Char('+');
+            if (box == txtGeoBr)
+                cmbGeoNS->setCurrentText(minus ? QStringLiteral("Süd") : QStringLiteral("Nord"));
+            else if (box == txtGeoLg)
+                cmbGeoWO->setCurrentText(minus ? QStringLiteral("West") : QStringLiteral("Ost"));
+            writeBack(text, 0);
+        }
+        break;
+    default:
+        if (KeyCode >= '0' && KeyCode <= '9') {
+            const int q = p + 1;
+            // A place beyond the text counts as a fixed place: the text
+            // keeps its layout.
+            if (!digitPlace(maskAt(mask, q)) || q > L) {
+                box->setCursorPosition(std::min(q, L));
+                break;
+            }
+            QString text = old;
+            text[q - 1] = QChar(KeyCode);
+            writeBack(text, q);
+            break;
+        }
+        lblKeyMessage->setText(QStringLiteral("Ungültiges Zeichen ") + keyText.toLower() +
+                               QStringLiteral("   - Nur Ziffern sind zulässig."));
+        break;
+    }
+    KeyCode = 0;
+}
+
+QString frmGrid::keyMessage() const
+{
+    return lblKeyMessage->text();
+}
+
+// --- the limit check -----------------------------------------------------------------------
+
+namespace {
+
+// The end of a change check: an accepted text empties the box's state word,
+// a refused one shows the limit and leaves "BAD" for the masked entry.
+void settle(bool refused, QString& tag, const QString& limit, const QString& title)
+{
+    if (!refused) {
+        tag.clear();
+        return;
+    }
+    vb::MsgBox(limit, ui::vbInformation, title);
+    tag = QStringLiteral("BAD");
+}
+
+}  // namespace
+
+void frmGrid::txtGeoBr_Change()
+{
+    const QString text = txtGeoBr->text();
+    bool refused = false;
+    // An empty box holds no value, so none too large: emptying it by code
+    // (a reset, an empty point) asks nothing.
+    if (!text.trimmed().isEmpty()) {
+        if (optGeoDEC->isChecked()) {
+            // The locale's reading of the number; the sign's blank is no part of it.
+            QString number = text;
+            number.remove(QLatin1Char(' '));
+            if (vb::attempt([&] { refused = std::fabs(vb::CDbl(number)) > 90; }))
+                refused = true;
+        }
+        if (optGeoGMS->isChecked())
+            vb::ignoreErrors([&] { refused = refused || Grad_GMSToDec(text) > 90; });
+    }
+    settle(refused, txtGeoBrTag, QStringLiteral("Der Höchstwert des Breitengrads beträgt maximal 90°"),
+           QStringLiteral("Breitengrad zu groß"));
+}
+
+void frmGrid::txtGeoLg_Change()
+{
+    const QString text = txtGeoLg->text();
+    bool refused = false;
+    // Whole degrees only: the comma ends the invariant reading.
+    if (optGeoDEC->isChecked())
+        vb::ignoreErrors([&] { refused = vb::Val(text) > 180; });
+    if (optGeoGMS->isChecked())
+        vb::ignoreErrors([&] { refused = refused || Grad_GMSToDec(text) > 180; });
+    settle(refused, txtGeoLgTag, QStringLiteral("Der Höchstwert des Längengrads beträgt maximal 180°"),
+           QStringLiteral("Längengrad zu groß"));
+}
+
+void frmGrid::txt_Geo_Pix_Change()
+{
+    vb::ignoreErrors([] { tiklon::frmMDI->GridDirty = true; });
+    vb::ignoreErrors([this] { lblInfo->setText(vb::LoadResString(1636)); });
+}
+
+// --- signs and templates ---------------------------------------------------------------------
+
+void frmGrid::Check_Richtung()
+{
+    vb::ignoreErrors([this] {
+        const QString ns = cmbGeoNS->currentText();
+        if (ns == QLatin1String("Nord"))
+            NS_Sign = QStringLiteral("+");
+        else if (ns == QStringLiteral("Süd"))
+            NS_Sign = QStringLiteral("-");
+        const QString wo = cmbGeoWO->currentText();
+        if (wo == QLatin1String("Ost"))
+            OW_Sign = QStringLiteral("+");
+        else if (wo == QLatin1String("West"))
+            OW_Sign = QStringLiteral("-");
+    });
+    const auto sign = [](QLineEdit* box, const QString& wanted, bool blank) {
+        vb::ignoreErrors([&] {
+            const QString text = box->text().trimmed();
+            if (text.isEmpty() || wanted.isEmpty() || text[0] == wanted[0])
+                return;
+            if (text.startsWith(QLatin1Char('+')) || text.startsWith(QLatin1Char('-')))
+                box->setText(wanted.left(1) + text.mid(1));
+            else
+                box->setText(wanted.left(1) + (blank ? QStringLiteral(" ") : QString()) + text);
+        });
+    };
+    sign(txtGeoBr, NS_Sign, true);
+    sign(txtGeoLg, OW_Sign, false);
+    vb::ignoreErrors([this] { showDegreesInBox(QStringLiteral("Old")); });
+}
+
+void frmGrid::Set_Geo_TextFelder()
+{
+    vb::ignoreErrors([this] {
+        if (optGeoDEC->isChecked()) {
+            strGeoText1 = kDecLongitude;
+            strGeoText2 = kDecLatitude;
+            txtGeo = QStringLiteral("Länge: ost 000.000000   Breite: nord 000.000000");
+        } else {
+            strGeoText1 = gmsTemplate(false);
+            strGeoText2 = gmsTemplate(true);
+        }
+    });
+    for (int n = 1; n <= 9; ++n) {
+        vb::ignoreErrors([n] {
+            GeoRfptRecord& point = element(arrGeoRfPkt, n);
+            if (point.LonText.trimmed().isEmpty())
+                point.LonText = strGeoText1;
+            if (point.LatText.trimmed().isEmpty())
+                point.LatText = strGeoText2;
+        });
+    }
+}
+
+void frmGrid::Pruef_Geo_Textfelder() {}
+
+// --- a point's texts ---------------------------------------------------------------------------
+
+void frmGrid::Set_Geotext(std::int16_t n)
+{
+    GeoRfptRecord& point = element(arrGeoRfPkt, n);
+    const bool gms = optGeoGMS->isChecked();
+    NS_Sign = point.Lat < 0 ? QStringLiteral("- ") : QStringLiteral("+ ");
+    OW_Sign = point.Lon < 0 ? QStringLiteral("-") : QStringLiteral("+");
+    const QString lat = degrees::latitudeText(point.Lat, !gms);
+    const QString lon = degrees::longitudeText(point.Lon, !gms);
+    point.LatText = lat;
+    point.LonText = lon;
+    point.InfoText = QStringLiteral("P") + QString::number(n) + QStringLiteral("\r") + vb::LoadResString(1620) +
+                     point.LonText.trimmed() + QStringLiteral("\r") + vb::LoadResString(1622) +
+                     point.LatText.trimmed();
+    point.xTxt = point.xPix <= 0 ? point.xPix + 10 : point.xPix;
+    point.yTxt = point.yPix + 10;
+    vb::ignoreErrors([&] {
+        if (!tiklon::Map.loaded())
+            return;
+        Map& m = *tiklon::Map;
+        const double w = m.surface().TextWidth(QStringLiteral("A")) * double(m.Bzf);
+        if (point.yTxt + 4 * w >= nMapHeight)
+            point.yTxt = vb::CLng(point.yPix - 4 * w - 10);
+    });
+    element(arrRefPkt, n).Status = true;
+}
+
+}  // namespace tiklon::forms
