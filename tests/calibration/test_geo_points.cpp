@@ -390,8 +390,9 @@ TEST_F(GeoPointPage, TheSchematicShowsThePointsOfEachScheme)
         const auto& c = arrRefPkt[size_t(3 * row + 3)];
         EXPECT_LT(a.xPic, b.xPic);
         EXPECT_LT(b.xPic, c.xPic);
-        if (row > 0)
+        if (row > 0) {
             EXPECT_LT(arrRefPkt[size_t(3 * row - 2)].yPic, a.yPic);
+        }
     }
     // The page set up.
     EXPECT_EQ(d.windowTitle(), QStringLiteral("geografisches Koordinatennetz erstellen"));
