@@ -6,6 +6,7 @@
 #include "exchange/NotePad.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/ControlDrag.h"
+#include "mapview/EntryRegions.h"
 #include "mapview/Handles.h"
 #include "common/LineControl.h"
 #include "mapview/TextBox.h"
@@ -22,6 +23,7 @@
 #include "platform/runtime/App.h"
 #include "table/Tbl.h"
 
+#include <QCursor>
 #include <QMdiArea>
 #include <QPainter>
 #include <QPixmap>
@@ -200,6 +202,17 @@ void Map::Form_Activate()
     vb::ignoreErrors([] { vb::App::setHelpFile(help::mainHelpFile()); });
     Tag = QStringLiteral("Map");
     vb::ignoreErrors([] { mapview::Update_MapView(); });
+    // A press that activates the window arrives after this rebuild, which
+    // left the default pointer; the press looks for an entry only under the
+    // entry pointer, so the click was lost. The pointer shows again what the
+    // mouse stands over, as its last move left it.
+    vb::ignoreErrors([this] {
+        const QPoint at = mapFromGlobal(QCursor::pos());
+        if (rect().contains(at) && mapview::arrRegion.overEntries(at.x(), at.y())) {
+            ui::setMouseIcon(this, ui::resourceCursor(107));
+            ui::setMousePointer(this, ui::vbCustom);
+        }
+    });
 }
 
 void Map::Form_Resize()

@@ -29,6 +29,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -183,6 +184,24 @@ TEST(MousePress, TheTopmostEntryUnderAnEntryPointerIsActivated)
     EXPECT_GT(mapview::regionCount(), 0);
     // The press start disabled the entry items; nothing enabled them again.
     EXPECT_FALSE(frmMDI->mnuObjVisNo->Enabled());
+}
+
+TEST(MousePress, APressThatActivatesTheWindowStillFindsTheEntryUnderTheMouse)
+{
+    forms::Map& map = mapWith({text(QStringLiteral("Text1"), QStringLiteral("Eins"), 100, 100)});
+    // The window becomes active under the press; its rebuild redraws and
+    // leaves the default pointer. Over an entry the pointer is the hand again.
+    QCursor::setPos(map.mapToGlobal(QPoint(106, 104)));
+    ui::setMousePointer(&map, ui::vbDefault);
+    map.Form_Activate();
+    EXPECT_EQ(ui::mousePointer(&map), ui::vbCustom);
+    map.Form_MouseDown(1, 0, 106, 104);
+    EXPECT_EQ(map.Lesezeichen, QStringLiteral("2"));
+    // Beside every entry it stays the default pointer.
+    QCursor::setPos(map.mapToGlobal(QPoint(500, 400)));
+    ui::setMousePointer(&map, ui::vbDefault);
+    map.Form_Activate();
+    EXPECT_EQ(ui::mousePointer(&map), ui::vbDefault);
 }
 
 TEST(MousePress, ATextWithItsFootInsideItsBoxIsTakenAsTheText)
