@@ -30,17 +30,6 @@ using namespace redrawfixture;
 
 namespace {
 
-// Makes the row with this ID the current row and the active entry.
-void select(forms::Map& map, const QString& id)
-{
-    dao::Recordset& rs = doc::rsMapData;
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
-        if (rs.Fields("ID").Value().toString() == id)
-            break;
-    ASSERT_FALSE(rs.Eof()) << id.toStdString();
-    map.Lesezeichen = rs.Bookmark();
-}
-
 // Chooses the item as the user would once the program has enabled it.
 void choose(ui::MenuItem* item)
 {
@@ -103,7 +92,7 @@ TEST_F(ObjectMenu, OpeningTheFigureSubmenuFollowsTheActiveRow)
     QMenu* submenu = frmMDI->mnuFigur->subMenu();
     ASSERT_NE(submenu, nullptr);
     for (const auto& [id, on] : {std::pair{"Figur1", true}, {"Figur2", false}, {"Plan\x1f", true}}) {
-        select(map, QString::fromUtf8(id));
+        selectEntry(map, QString::fromUtf8(id));
         emit submenu->aboutToShow();
         EXPECT_EQ(frmMDI->mnuFigFill->Enabled(), on) << id;
         EXPECT_EQ(frmMDI->mnuFigKorr->Enabled(), on) << id;
@@ -152,13 +141,13 @@ TEST_F(ObjectMenu, FigureFillGivesAGridSquaresSamplesTheGridTextColour)
     forms::Map& map = openMap({header(), text(QStringLiteral("Plan\x1f"), QStringLiteral("A1"), 30, 30, 16),
                                text(QStringLiteral("Figur1"), QStringLiteral("Kreis"), 10, 10, 20)});
     mapview::nGridTextColor = gdi::vbRGB(0, 128, 255);
-    select(map, QStringLiteral("Figur1"));
+    selectEntry(map, QStringLiteral("Figur1"));
     choose(frmMDI->mnuFigFill);
     ASSERT_TRUE(::frmFill.loaded());
     EXPECT_TRUE(::frmFill->isVisible());
     for (int i = 0; i < 8; ++i)
         EXPECT_NE(::frmFill->Shape[size_t(i)]->BorderColor(), mapview::nGridTextColor) << i;
-    select(map, QStringLiteral("Plan\x1f"));
+    selectEntry(map, QStringLiteral("Plan\x1f"));
     choose(frmMDI->mnuFigFill);
     EXPECT_NE(::frmFill->Shape[0]->BorderColor(), mapview::nGridTextColor);
     for (int i = 1; i < 8; ++i)
@@ -222,7 +211,7 @@ TEST_F(ObjectMenu, PasteOfBlanksDoesNothingAndOfACopiedEntryInsertsIt)
     EXPECT_FALSE(::frmClipboard.loaded());
     EXPECT_EQ(rowsInFile(entryDbPath()), before);
 
-    select(map, QStringLiteral("Text2"));
+    selectEntry(map, QStringLiteral("Text2"));
     mapview::setBoxText(map.Text2, QStringLiteral("Drossel"));
     map.Text2->show();
     choose(frmMDI->mnuEintrCopy);
@@ -237,7 +226,7 @@ TEST_F(ObjectMenu, PasteOfBlanksDoesNothingAndOfACopiedEntryInsertsIt)
 TEST_F(ObjectMenu, MarkingMarksTheActiveEntryAndWritesItsHint)
 {
     forms::Map& map = openTexts();
-    select(map, QStringLiteral("Text2"));
+    selectEntry(map, QStringLiteral("Text2"));
     map.Text2->show();
     choose(frmMDI->mnuMark);
     EXPECT_TRUE(map.Text2->isHidden());
@@ -290,7 +279,7 @@ TEST_F(ObjectMenu, RemovingAReferenceLine)
 
     // No marker shown, or an entry without a reference line: only the message.
     for (const char* id : {"Text2", "Text1"}) {
-        select(map, QString::fromLatin1(id));
+        selectEntry(map, QString::fromLatin1(id));
         map.imgRfLine->setVisible(QByteArray(id) == "Text1");
         testenv::host().reset();
         testenv::host().answerMessage(ui::vbOK);
@@ -301,7 +290,7 @@ TEST_F(ObjectMenu, RemovingAReferenceLine)
         EXPECT_EQ(rowsInFile(entryDbPath()), before);
     }
 
-    select(map, QStringLiteral("Text2"));
+    selectEntry(map, QStringLiteral("Text2"));
     map.imgRfLine->show();
     map.RcNr = -7;
     testenv::host().reset();
@@ -332,7 +321,7 @@ TEST_F(ObjectMenu, PictureItemAndToolbarKeyAskForAFileAtTheLastClick)
 TEST_F(ObjectMenu, DeleteAsksAboutTheActiveEntry)
 {
     forms::Map& map = openTexts();
-    select(map, QStringLiteral("Text2"));
+    selectEntry(map, QStringLiteral("Text2"));
     const QStringList before = rowsInFile(entryDbPath());
     testenv::host().answerMessage(ui::vbNo);
     choose(frmMDI->mnuDelEintrg);

@@ -41,15 +41,6 @@ void click(const QString& key, int button = 1)
     mainwindow::Toolbar1_MouseUp(button, 0, float(b.Left() + b.Width() / 2.0), float(b.Top() + b.Height() / 2.0));
 }
 
-void select(forms::Map& map, const QString& id)
-{
-    dao::Recordset& rs = doc::rsMapData;
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
-        if (rs.Fields("ID").Value().toString() == id)
-            break;
-    ASSERT_FALSE(rs.Eof()) << id.toStdString();
-    map.Lesezeichen = rs.Bookmark();
-}
 
 forms::Map& openThree()
 {
@@ -69,7 +60,7 @@ forms::Map& openThree()
 // The text layout for the active entry.
 void editText(forms::Map& map, const QString& id)
 {
-    select(map, id);
+    selectEntry(map, id);
     mainwindow::Set_Toolbar(true, 1);
 }
 

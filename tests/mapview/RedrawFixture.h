@@ -196,6 +196,18 @@ inline QString entryDbPath()
     return QFileInfo(doc::strMapPath).path() + QStringLiteral("/Karte.MDB");
 }
 
+// Makes the row with this ID the current row of the entry recordset and the
+// active entry of the map.
+inline void selectEntry(forms::Map& map, const QString& id)
+{
+    dao::Recordset& rs = doc::rsMapData;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+        if (rs.Fields("ID").Value().toString() == id)
+            break;
+    ASSERT_FALSE(rs.Eof()) << id.toStdString();
+    map.Lesezeichen = rs.Bookmark();
+}
+
 // A point table's rows, read straight from the file; empty when it is missing.
 inline QVector<QPoint> pointsInFile(const QString& table)
 {
