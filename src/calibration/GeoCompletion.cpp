@@ -121,6 +121,32 @@ void frmGrid::Ergaenz_Eck_Points()
     };
     const auto point = [](int i) -> GeoRfptRecord& { return arrGeoRfPkt[std::size_t(i)]; };
 
+    // A computed point: stored when inside the map, else the step must shrink.
+    bool restart = false;
+    bool cancelled = false;
+    const auto place = [&](int n, double x, double y, double lat, double lon) {
+        if (!inside(x, y)) {
+            restart = true;
+            return false;
+        }
+        if (!store(n, x, y, lat, lon)) {
+            cancelled = true;
+            return false;
+        }
+        return true;
+    };
+
+    // P4 and P6 midway between the stored corners of their side.
+    const auto middleSides = [&] {
+        return step([&] {
+            const double x = half(point(1).xPix, point(7).xPix), y = half(point(1).yPix, point(7).yPix);
+            if (!store(4, x, y, point(5).Lat, point(1).Lon))
+                return;
+            const double xr = half(point(3).xPix, point(9).xPix), yr = half(point(3).yPix, point(9).yPix);
+            store(6, xr, yr, point(5).Lat, point(3).Lon);
+        });
+    };
+
     bool ended = false;
     std::optional<Shrinking> shrinking;
     // A position outside the map shrinks the step; false ends the loop
@@ -163,48 +189,21 @@ void frmGrid::Ergaenz_Eck_Points()
                 if (!step([] { vb::raise(5010); }))
                     return;
             }
-            const struct {
-                int n;
-                double x, y, lat, lon;
-            } row[] = {{1, x2 - dx, y2 - double(dx) * m, phi2, lam2 - s},
-                       {3, x2 + dx, y2 + double(dx) * m, phi2, lam2 + s}};
-            bool restart = false;
-            for (const auto& p : row) {
-                if (!inside(p.x, p.y)) {
-                    restart = true;
-                    break;
-                }
-                if (!store(p.n, p.x, p.y, p.lat, p.lon))
-                    return;
-            }
-            if (!restart) {
+            restart = false;
+            if (place(1, x2 - dx, y2 - double(dx) * m, phi2, lam2 - s) &&
+                place(3, x2 + dx, y2 + double(dx) * m, phi2, lam2 + s)) {
                 const float dx8 = rowStep(phi8);
-                const struct {
-                    int n;
-                    double x, y, lat, lon;
-                } bottom[] = {{7, x8 - dx8, y8 - double(dx8) * m, phi8, lam8 - s},
-                              {9, x8 + dx8, y8 + double(dx8) * m, phi8, lam8 + s}};
-                for (const auto& p : bottom) {
-                    if (!inside(p.x, p.y)) {
-                        restart = true;
-                        break;
-                    }
-                    if (!store(p.n, p.x, p.y, p.lat, p.lon))
-                        return;
-                }
+                if (place(7, x8 - dx8, y8 - double(dx8) * m, phi8, lam8 - s))
+                    place(9, x8 + dx8, y8 + double(dx8) * m, phi8, lam8 + s);
             }
+            if (cancelled)
+                return;
             if (!restart)
                 break;
             if (!shrink(s))
                 return;
         }
-        if (!step([&] {
-                const double x = half(point(1).xPix, point(7).xPix), y = half(point(1).yPix, point(7).yPix);
-                if (!store(4, x, y, point(5).Lat, point(1).Lon))
-                    return;
-                const double x6 = half(point(3).xPix, point(9).xPix), y6 = half(point(3).yPix, point(9).yPix);
-                store(6, x6, y6, point(5).Lat, point(3).Lon);
-            }))
+        if (!middleSides())
             return;
         for (std::int16_t j = 1; j <= 3; ++j)
             if (!step([j] { Make_Ref_Geolines(j, j); }))
@@ -231,17 +230,8 @@ void frmGrid::Ergaenz_Eck_Points()
         const double h = lam5 - lam4;
         for (;;) {
             const float dy = float(std::sqrt(double(t) * p * t * p / (double(m) * m + 1)));
-            bool restart = false;
-            const auto place = [&](int n, double x, double y, double lat, double lon) {
-                if (!inside(x, y)) {
-                    restart = true;
-                    return false;
-                }
-                if (!store(n, x, y, lat, lon))
-                    throw 0;
-                return true;
-            };
-            try {
+            restart = false;
+            {
                 if (place(2, x5 - double(dy) * m, y5 - dy, phi4 + t, lam5) &&
                     place(8, x5 + double(dy) * m, y5 + dy, phi4 - t, lam5)) {
                     const double phi2 = point(2).Lat, phi8 = point(8).Lat;
@@ -259,21 +249,15 @@ void frmGrid::Ergaenz_Eck_Points()
                             place(9, xb + dx8, yb - double(dx8) * m, phi8, lam5 + h);
                     }
                 }
-            } catch (int) {
-                return;
             }
+            if (cancelled)
+                return;
             if (!restart)
                 break;
             if (!shrink(t))
                 return;
         }
-        if (shrinking->shifted() && !step([&] {
-                const double x = half(point(1).xPix, point(7).xPix), y = half(point(1).yPix, point(7).yPix);
-                if (!store(4, x, y, point(5).Lat, point(1).Lon))
-                    return;
-                const double xr = half(point(3).xPix, point(9).xPix), yr = half(point(3).yPix, point(9).yPix);
-                store(6, xr, yr, point(5).Lat, point(3).Lon);
-            }))
+        if (shrinking->shifted() && !middleSides())
             return;
     }
     if (ended)
