@@ -45,6 +45,7 @@ const bool registered = vb::registerSharedState([] {
     strZone.clear();
     nZoneIndex = 0;
     nZonen = 0;
+    nMeridian = 0;
     strMeridian.clear();
     nGridXmap = 0;
     nGridYmap = 0;
@@ -120,15 +121,6 @@ void Reset_RefPoints(bool bAsk)
         if (Map.loaded())
             Redraw_Map();
     });
-}
-
-int Check_Referenzpunkte(const QString& text, const QString& kind, const QString& sign, int n)
-{
-    (void)text;
-    (void)kind;
-    (void)sign;
-    (void)n;
-    return 1;
 }
 
 void Clear_RefPoint(int n)
@@ -238,16 +230,6 @@ void Reset_RfptDisplay()
         return;
     vb::ignoreErrors([] { dialog::resetPointPage(); });
     vb::ignoreErrors([] { dialog::setGeoTestEnabled(false); });
-}
-
-bool Load_CalFile()
-{
-    return false;
-}
-
-bool Read_CalFile()
-{
-    return false;
 }
 
 }  // namespace tiklon

@@ -141,7 +141,8 @@ inline QString strKartendatum;  // datum name ("D:")
 inline QString strZone;  // metric zone text, "32T" or "4"
 inline std::int16_t nZoneIndex = 0;
 inline std::int16_t nZonen = 0;  // zones the map spans; 2 or more: a file per zone
-inline QString strMeridian;  // the zone's central meridian, whole degrees
+inline std::int16_t nMeridian = 0;  // the zone's central meridian, whole degrees
+inline QString strMeridian;  // its text, " 9"
 // The metric grid.
 inline qint32 nGridXmap = 0;  // map pixel of the grid's reference crossing
 inline qint32 nGridYmap = 0;
@@ -180,10 +181,10 @@ bool Set_RfptButtons();
 void Get_RfptName(std::int16_t nLine, std::int16_t nKind, QString& sName1, QString& sName2, QString& sName3,
                   std::int16_t& nPkt1, std::int16_t& nPkt2, std::int16_t& nPkt3);
 // Checks a stored degree text against the template of its kind ("L_DEC",
-// "L_GMS", "B_DEC", "B_GMS") and offers a repair; 1 when it fits, negative
-// when not. Waits for the calibration-file reader's checks: until then
-// every text counts as fitting, as a kind without a template does.
-int Check_Referenzpunkte(const QString& text, const QString& kind, const QString& sign, int n);
+// "L_GMS", "B_DEC", "B_GMS"; any other kind fits) and offers a repair from
+// point n's degrees in the current form. `text` comes back trimmed, and
+// repaired when the user agreed. 1 when it fits, -1 when not.
+int Check_Referenzpunkte(QString& text, const QString& kind, std::int16_t n);
 // The point number 1 to 9 that a text beginning "P1" to "P9" names; any
 // other text shows a message and gives -1.
 std::int16_t Get_RfptNumber(const QString& name);
@@ -207,12 +208,24 @@ void Complete_GeoLines();
 void Mark_GeoPosition(float lon, float lat);
 
 // --- procedures of later work ------------------------------------------------------
-// Looks for the map's calibration file and reads it; true when one was
-// read. Waits for the calibration-file reader: finds no file yet.
+// Looks for the map's calibration file and reads it: false when there is
+// none or it could not be read; true when it was read or several wait in
+// the chooser.
 bool Load_CalFile();
-// Reads strCalFile into the calibration; true when it was read. Waits for
-// the calibration-file reader: reads nothing yet.
+// Reads strCalFile into the calibration and presets the dialog; true when
+// it was read to its end.
 bool Read_CalFile();
+// The readers of the metric "Grid" line: the zone (into strZone, the
+// dialog's zone box and the meridian) and the datum.
+void Read_GKZone(const QString& line);
+void Read_UTMZone(const QString& line);
+void Read_GridDatum(const QString& line);
+// nMeridian and strMeridian from the zone text by the grid kind in force,
+// shown in the dialog's meridian label.
+void Set_Mittelmeridian(const QString& zone);
+// Whether the first character of `c` is a digit 0 to 9.
+bool Is_Digit(const QString& c);
+
 // The metric grid on the map window ("Map" is the only target): the R and
 // H lines through the reference crossing (x1, y1), in map pixels from the
 // shown part's origin, spaced xLine, yLine map pixels and turned by

@@ -188,12 +188,10 @@ void Map::Text2_Change()
     if (n < 1 || n >= int(arrGeoRfPkt.size()))
         return;
     const GeoRfptRecord& point = arrGeoRfPkt[size_t(n)];
+    // The stored texts are taken as they are: the file reader's template
+    // check would refuse a two-digit latitude typed without its blank.
     const QString lon = point.LonText.trimmed();
-    if (Check_Referenzpunkte(lon, QStringLiteral("L_") + format, d.OW_Sign, n) < 0)
-        return;
     const QString lat = point.LatText.trimmed();
-    if (Check_Referenzpunkte(lat, QStringLiteral("B_") + format, d.NS_Sign, n) < 0)
-        return;
     repairing_ = true;
     vb::ignoreErrors([&] {
         setBoxText(d.lblTikLonPkt->text().trimmed() + CR + vb::LoadResString(1620) + lon + CR +

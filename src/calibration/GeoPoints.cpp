@@ -660,9 +660,11 @@ void frmGrid::Geo_Rfpt_Take()
         picGeo->update();
     });
     vb::ignoreErrors([&] { element(arrRefPkt, n).Status = true; });
-    // 14. The axis scheme: the corner points are completed by later work;
-    // until then the schematic is redrawn and the lines refitted.
+    // 14. The axis scheme: a straight graticule is completed from its axis
+    // (the curved completion waits for its issue), then the lines refitted.
     if (optGeoAxe->isChecked()) {
+        if (chkGerade->checkState() == Qt::Checked)
+            vb::ignoreErrors([this] { Ergaenz_Eck_Points(); });
         vb::ignoreErrors([this] { Draw_picGeo(); });
         for (std::int16_t j = 1; j <= 3; ++j)
             vb::ignoreErrors([j] { Make_Ref_Geolines(j, j); });
@@ -697,7 +699,8 @@ void frmGrid::Geo_Rfpt_Take()
 void frmGrid::chkGerade_Click()
 {
     const auto each = [](const std::function<void()>& body) { vb::ignoreErrors(body); };
-    if (chkGerade->isChecked()) {
+    // The grey state (after a completion) counts as not ticked.
+    if (chkGerade->checkState() == Qt::Checked) {
         each([this] {
             chkGerade->setToolTip(
                 QStringLiteral("Alle auf der Karte aufgedruckten Koordinatenlinien verlaufen schnurgerade."));

@@ -41,6 +41,11 @@ std::int32_t frmGrid::gridSizeFromText(const QString& text, std::int32_t proposa
     return width;
 }
 
+QString frmGrid::gridSizeText(std::int32_t width)
+{
+    return width > 1000 ? vb::Str(double(width) / 1000) + QStringLiteral("km") : vb::Str(width) + QStringLiteral("m");
+}
+
 void frmGrid::Draw_Lines(bool bBerechnen, bool fewCornersMessage)
 {
     if (Tag == QLatin1String("No"))
@@ -208,8 +213,7 @@ void frmGrid::Draw_Lines(bool bBerechnen, bool fewCornersMessage)
     if (!step([&] {
             const QString t = cmbGridSize->currentText().trimmed();
             if (t == QLatin1String("GridSize")) {
-                cmbGridSize->setEditText(nGwidth > 1000 ? vb::Str(double(nGwidth) / 1000) + QStringLiteral("km")
-                                                        : vb::Str(nGwidth) + QStringLiteral("m"));
+                cmbGridSize->setEditText(gridSizeText(nGwidth));
                 return;
             }
             nGwidth = gridSizeFromText(t, nGwidth);

@@ -259,6 +259,8 @@ public:
     void Draw_Lines(bool bBerechnen, bool fewCornersMessage = true);
     // The spacing a text such as "500 m" or "2 km" sets; other texts keep the proposal.
     static std::int32_t gridSizeFromText(const QString& text, std::int32_t proposal);
+    // A spacing in metres as the spacing box shows it: " 500m", " 2.5km".
+    static QString gridSizeText(std::int32_t width);
 
     // --- lists --------------------------------------------------------------------------
     // The datum names 0 to 6 ("CH-1903" … "WGS-84", then empty); other
@@ -366,6 +368,9 @@ public:
     // The point options: straight lines, the scheme, the hemispheres and
     // the degree form (which converts every degree text).
     void chkGerade_Click();
+    // The axis scheme on a straight graticule: the seven other points from
+    // P2 and P8 (or P4 and P6), kept inside the map; the box ends grey.
+    void Ergaenz_Eck_Points();
     void optGeo4Pt_Click();
     void optGeo9Pt_Click();
     void optGeoAxe_Click();

@@ -96,6 +96,12 @@ PointColumns pointColumns(const QString& line)
                         trimmedColumn(line, kXTxtCol, kPixelWidth), trimmedColumn(line, kYTxtCol, kPixelWidth)};
 }
 
+std::int32_t labelPosition(const QString& column, std::int32_t pixel, int offset)
+{
+    const std::int32_t value = strictWhole(column);
+    return value < 1 ? pixel + offset : value;
+}
+
 LineHeader readLineHeader(const QString& text)
 {
     LineHeader header;

@@ -117,6 +117,9 @@ struct PointColumns {
     QString xPix, yPix, xTxt, yTxt;
 };
 PointColumns pointColumns(const QString& line);
+// A point's label position from its column: a value below 1 (not written)
+// puts the label `offset` pixels beside the point.
+std::int32_t labelPosition(const QString& column, std::int32_t pixel, int offset);
 
 // The header of a family of graticule lines, "T1S12.5N300": kind of line
 // (1 bent, 2 straight), pixel step between samples and number of samples.

@@ -258,4 +258,18 @@ QString longitudeText(double value, bool decimal)
                       decimal);
 }
 
+QString referenceTemplate(const QString& kind)
+{
+    const QString mark(kSecondsMark);
+    if (kind == QLatin1String("B_DEC"))
+        return QStringLiteral("+ 00,000000");
+    if (kind == QLatin1String("B_GMS"))
+        return QStringLiteral("+ 00°00'00,00") + mark;
+    if (kind == QLatin1String("L_DEC"))
+        return QStringLiteral("+000,000000");
+    if (kind == QLatin1String("L_GMS"))
+        return QStringLiteral("+000°00'00,00") + mark;
+    return {};
+}
+
 }  // namespace degrees

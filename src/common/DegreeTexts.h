@@ -61,4 +61,9 @@ std::int16_t Count_Decimals(const QString& text);
 QString latitudeText(double value, bool decimal);
 QString longitudeText(double value, bool decimal);
 
+// The template a stored degree text of a calibration file must fit, by its
+// kind: "B_DEC", "B_GMS", "L_DEC" or "L_GMS". "+" stands for the sign, "0"
+// for a digit, every other character for itself. Empty for any other kind.
+QString referenceTemplate(const QString& kind);
+
 }  // namespace degrees

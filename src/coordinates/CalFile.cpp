@@ -364,16 +364,8 @@ void Reader::pointLine(const QString& line)
     step([&] { p.xPix = cf::strictWhole(c.xPix); });
     step([&] { p.yPix = cf::strictWhole(c.yPix); });
     if (p.xPix > 1 && p.yPix > 1) {
-        step([&] {
-            p.xTxt = cf::strictWhole(c.xTxt);
-            if (p.xTxt < 1)
-                p.xTxt = p.xPix + 10;
-        });
-        step([&] {
-            p.yTxt = cf::strictWhole(c.yTxt);
-            if (p.yTxt < 1)
-                p.yTxt = p.yPix - 10;
-        });
+        step([&] { p.xTxt = cf::labelPosition(c.xTxt, p.xPix, 10); });
+        step([&] { p.yTxt = cf::labelPosition(c.yTxt, p.yPix, -10); });
         step([&] {
             p.PunktText = fixedText(QStringLiteral("P") + QString::number(i) + kCR + vb::LoadResString(1620) +
                                         vb::Trim(p.LaengeText) + kCR + vb::LoadResString(1622) + vb::Trim(p.BreiteText),

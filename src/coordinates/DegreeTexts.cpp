@@ -57,16 +57,7 @@ QString Format_Laenge(double value)
 
 int Check_Referenzpunkte(const QString& text, const QString& key)
 {
-    const QString mark(degrees::kSecondsMark);
-    QString tmpl;
-    if (key == QLatin1String("B_DEC"))
-        tmpl = QStringLiteral("+ 00,000000");
-    else if (key == QLatin1String("B_GMS"))
-        tmpl = QStringLiteral("+ 00°00'00,00") + mark;
-    else if (key == QLatin1String("L_DEC"))
-        tmpl = QStringLiteral("+000,000000");
-    else if (key == QLatin1String("L_GMS"))
-        tmpl = QStringLiteral("+000°00'00,00") + mark;
+    const QString tmpl = degrees::referenceTemplate(key);
     const QString examined = vb::Trim(text);
     for (qsizetype i = 0; i < tmpl.size(); ++i) {
         const QChar t = tmpl[i];

@@ -125,6 +125,8 @@ TEST_F(Tool, ElevenCalibrationFilesAreAFailure)
 
 TEST_F(Tool, ChooserOkNeedsAName)
 {
+    openPattern(400, 300);
+    testenv::host().reset();
     const QString folder = mapFolder({ QStringLiteral("Karte.cal"), QStringLiteral("Karte.GK4cal") });
     ASSERT_EQ(tiklon::getCalFileName(), QStringLiteral("many"));
     ::forms::frmDialog& chooser = *frmDialog;
@@ -138,11 +140,16 @@ TEST_F(Tool, ChooserOkNeedsAName)
         EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Kalibrierungsdatei auswählen"));
         EXPECT_TRUE(tiklon::strCalFile.isEmpty());
     }
+    // A metric file: choosing it reads it.
+    QFile::remove(folder + QStringLiteral("Karte.cal"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VK_FIXTURES_DIR "/calibration/utm32.cal"), folder + QStringLiteral("Karte.cal")));
     chooser.cmbFiles->setCurrentIndex(2);
     const int before = int(testenv::host().shown().size());
     chooser.btnOK->click();
     EXPECT_EQ(tiklon::strCalFile, folder + QStringLiteral("Karte.cal"));
     EXPECT_EQ(testenv::host().shown().size(), before);
+    EXPECT_EQ(tiklon::nGwidth, 1000);
+    EXPECT_EQ(tiklon::strZone, QStringLiteral("32"));
     EXPECT_TRUE(chooser.isVisible());
 }
 
