@@ -157,8 +157,9 @@ TEST_F(Reader, MetricGridLinesSetZoneMeridianAndDatum)
         EXPECT_EQ(d.cmbGeoDatum->currentText(), QString::fromLatin1(c.datum));
         // The metric save writes this box: it shows the file's datum.
         EXPECT_EQ(d.cmbDatum->currentText(), QString::fromLatin1(c.datum));
-        if (c.grid == 22)
+        if (c.grid == 22) {
             EXPECT_EQ(tiklon::nZoneIndex, 4);
+        }
         // The file's spacing stays, shown as the preview shows its own.
         EXPECT_EQ(tiklon::nGwidth, 500);
         EXPECT_EQ(d.cmbGridSize->currentText(), QStringLiteral(" 500m"));
