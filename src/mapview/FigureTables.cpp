@@ -30,14 +30,6 @@ vb::Steps figureSteps(const QString& prefix)
     return step;
 }
 
-// A point table has exactly the fields xf and yf; no other table is ever
-// replaced by a figure's.
-bool isPointTable(const QString& name)
-{
-    const dao::TableDef def = doc::dbMap.GetTableDef(name);
-    return def.fields.size() == 2 && def.indexOf(QStringLiteral("xf")) >= 0 && def.indexOf(QStringLiteral("yf")) >= 0;
-}
-
 void markDirty()
 {
     if (::Tbl.loaded())
@@ -45,6 +37,12 @@ void markDirty()
 }
 
 }  // namespace
+
+bool isPointTable(const QString& name)
+{
+    const dao::TableDef def = doc::dbMap.GetTableDef(name);
+    return def.fields.size() == 2 && def.indexOf(QStringLiteral("xf")) >= 0 && def.indexOf(QStringLiteral("yf")) >= 0;
+}
 
 QString figureTableName(const QString& id, bool dropInactive)
 {

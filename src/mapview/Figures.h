@@ -19,6 +19,10 @@ class Region;
 
 namespace mapview {
 
+// A point table has exactly the fields xf and yf; no other table is ever
+// replaced by a figure's.
+bool isPointTable(const QString& name);
+
 // The point-table name of a figure or cell: the ID cut before its first "<"
 // (the properties window writes "Figur3< 4"), trimmed; dropInactive also
 // takes off a leading "-".
