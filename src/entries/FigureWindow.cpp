@@ -50,28 +50,13 @@ QPixmap kindIcon(int kind)
 }
 
 // The error box of loading and of a kind choice: the description, OK and
-// Cancel, titled "Fehler:    ". Returns whether to go on.
-class WindowSteps {
-public:
-    bool operator()(const std::function<void()>& step)
-    {
-        if (left_)
-            return false;
-        try {
-            step();
-        } catch (const vb::VbError& e) {
-            if (vb::MsgBox(e.description(), ui::vbOKCancel + ui::vbExclamation, QStringLiteral("Fehler:    ")) ==
-                ui::vbCancel) {
-                left_ = true;
-                return false;
-            }
-        }
-        return true;
-    }
-
-private:
-    bool left_ = false;
-};
+// Cancel, titled "Fehler:    "; Cancel leaves the handler.
+vb::Steps windowSteps()
+{
+    vb::Steps step(0, ui::vbOKCancel + ui::vbExclamation);
+    step.withTitle(QStringLiteral("Fehler:    ")).withText([](const vb::VbError& e) { return e.description(); });
+    return step;
+}
 
 }  // namespace
 
@@ -158,7 +143,7 @@ void frmFigur::Form_Load()
     if (!::Map.loaded())
         return;
     forms::Map& m = *::Map;
-    WindowSteps step;
+    vb::Steps step = windowSteps();
     int h = 0;
     const bool neu = m.lblShape->Tag == QLatin1String("Neu");
     if (neu) {
@@ -252,7 +237,7 @@ void frmFigur::Checkbox_MouseUp(int Index, int Button, int Shift, float X, float
         return;
     forms::Map& m = *::Map;
     dao::Recordset& rs = doc::rsMapData;
-    WindowSteps step;
+    vb::Steps step = windowSteps();
     bool busy = false;
     if (!step([&] {
             if (m.lblShape->Tag == QLatin1String("Neu"))

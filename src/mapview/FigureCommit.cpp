@@ -147,14 +147,7 @@ void Make_Figur()
             if (!step([] { Make_Punkttabelle(entries::strNeueTabelle); }))
                 return;
             vb::ignoreErrors([] { entries::rsPunkte.Close(); });
-            if (!step([] {
-                    entries::rsPunkte = doc::dbMap.OpenRecordset(entries::strNeueTabelle, dao::dbOpenTable);
-                    entries::rsPunkte.AddNew();
-                    entries::rsPunkte.Fields("xf").setValue(-16000);
-                    entries::rsPunkte.Fields("yf").setValue(-1);
-                    entries::rsPunkte.Update();
-                    markDirty();
-                }))
+            if (!step([] { seedFigureTable(entries::strNeueTabelle); }))
                 return;
         } else {
             bool figure = false;

@@ -132,14 +132,17 @@ void Renew_FigurTabelle()
     if (!step([&] { Make_Punkttabelle(entries::strNeueTabelle); }))
         return;
     vb::ignoreErrors([] { entries::rsPunkte.Close(); });
-    step([&] {
-        entries::rsPunkte = doc::dbMap.OpenRecordset(entries::strNeueTabelle, dao::dbOpenTable);
-        entries::rsPunkte.AddNew();
-        entries::rsPunkte.Fields("xf").setValue(-16000);
-        entries::rsPunkte.Fields("yf").setValue(-1);
-        entries::rsPunkte.Update();
-        markDirty();
-    });
+    step([] { seedFigureTable(entries::strNeueTabelle); });
+}
+
+void seedFigureTable(const QString& name)
+{
+    entries::rsPunkte = doc::dbMap.OpenRecordset(name, dao::dbOpenTable);
+    entries::rsPunkte.AddNew();
+    entries::rsPunkte.Fields("xf").setValue(-16000);
+    entries::rsPunkte.Fields("yf").setValue(-1);
+    entries::rsPunkte.Update();
+    markDirty();
 }
 
 }  // namespace mapview

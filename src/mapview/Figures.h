@@ -45,6 +45,10 @@ void Make_Punkttabelle(const QString& name);
 // stays. Failures show the "Error: " box (OK goes on, Cancel ends).
 void Renew_FigurTabelle();
 
+// Opens rsPunkte on the new figure table of that name and adds the marker
+// row (-16000, -1): no texture computed yet. Marks the table window dirty.
+void seedFigureTable(const QString& name);
+
 // Set_FigurRegion's work; the repair after a redraw shows no handles.
 void refreshFigure(bool showHandles);
 
