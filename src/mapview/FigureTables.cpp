@@ -30,14 +30,6 @@ vb::Steps figureSteps(const QString& prefix)
     return step;
 }
 
-// A point table has exactly the fields xf and yf; no other table is ever
-// replaced by a figure's.
-bool isPointTable(const QString& name)
-{
-    const dao::TableDef def = doc::dbMap.GetTableDef(name);
-    return def.fields.size() == 2 && def.indexOf(QStringLiteral("xf")) >= 0 && def.indexOf(QStringLiteral("yf")) >= 0;
-}
-
 void markDirty()
 {
     if (::Tbl.loaded())
@@ -45,6 +37,12 @@ void markDirty()
 }
 
 }  // namespace
+
+bool isPointTable(const QString& name)
+{
+    const dao::TableDef def = doc::dbMap.GetTableDef(name);
+    return def.fields.size() == 2 && def.indexOf(QStringLiteral("xf")) >= 0 && def.indexOf(QStringLiteral("yf")) >= 0;
+}
 
 QString figureTableName(const QString& id, bool dropInactive)
 {
@@ -134,14 +132,17 @@ void Renew_FigurTabelle()
     if (!step([&] { Make_Punkttabelle(entries::strNeueTabelle); }))
         return;
     vb::ignoreErrors([] { entries::rsPunkte.Close(); });
-    step([&] {
-        entries::rsPunkte = doc::dbMap.OpenRecordset(entries::strNeueTabelle, dao::dbOpenTable);
-        entries::rsPunkte.AddNew();
-        entries::rsPunkte.Fields("xf").setValue(-16000);
-        entries::rsPunkte.Fields("yf").setValue(-1);
-        entries::rsPunkte.Update();
-        markDirty();
-    });
+    step([] { seedFigureTable(entries::strNeueTabelle); });
+}
+
+void seedFigureTable(const QString& name)
+{
+    entries::rsPunkte = doc::dbMap.OpenRecordset(name, dao::dbOpenTable);
+    entries::rsPunkte.AddNew();
+    entries::rsPunkte.Fields("xf").setValue(-16000);
+    entries::rsPunkte.Fields("yf").setValue(-1);
+    entries::rsPunkte.Update();
+    markDirty();
 }
 
 }  // namespace mapview

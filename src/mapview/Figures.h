@@ -19,6 +19,10 @@ class Region;
 
 namespace mapview {
 
+// A point table has exactly the fields xf and yf; no other table is ever
+// replaced by a figure's.
+bool isPointTable(const QString& name);
+
 // The point-table name of a figure or cell: the ID cut before its first "<"
 // (the properties window writes "Figur3< 4"), trimmed; dropInactive also
 // takes off a leading "-".
@@ -40,6 +44,10 @@ void Make_Punkttabelle(const QString& name);
 // name and a fresh table holding the marker (-16000, -1). The old table
 // stays. Failures show the "Error: " box (OK goes on, Cancel ends).
 void Renew_FigurTabelle();
+
+// Opens rsPunkte on the new figure table of that name and adds the marker
+// row (-16000, -1): no texture computed yet. Marks the table window dirty.
+void seedFigureTable(const QString& name);
 
 // Set_FigurRegion's work; the repair after a redraw shows no handles.
 void refreshFigure(bool showHandles);

@@ -32,6 +32,12 @@ void Show_Handles(int nShow)
     }
     ControlPlace frame;
     const bool ok = run([&] {
+        // The entry-fit report borrows the label as a white boxed text; as
+        // the frame it is transparent and frameless again.
+        m.lblShape->setText(QString());
+        m.lblShape->setAutoFillBackground(false);
+        m.lblShape->setFrameStyle(QFrame::NoFrame);
+        m.lblShape->setMargin(0);
         m.lblShape->show();
         m.lblShape->raise();
         setDragMode(m.lblShape, 0);

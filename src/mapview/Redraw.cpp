@@ -504,11 +504,6 @@ void Redraw_Map()
     }
 }
 
-void Make_Figur()
-{
-    // No figure can be placed or resized before figure editing exists.
-}
-
 // --- what the answers of the questions do ------------------------------------
 
 bool deleteEntryRow(const QString& bookmark)

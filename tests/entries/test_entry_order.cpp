@@ -475,10 +475,16 @@ TEST_F(EntryCopy, AFigureCopyMovesTheFrameAndMarksItNew)
     doc::rsMapData.Fields("Schrift") = QStringLiteral("F3");
     doc::rsMapData.Update();
     Map->Shape->setGeometry(100, 20, 50, 40);
+    // This map window shows no picture: the frame's corner has no map
+    // pixel, so storing the copy is error 6 and nothing is stored.
+    testenv::host().answerMessage(ui::vbCancel);
     move(2);
     EXPECT_EQ(Map->Shape->pos(), QPoint(70, 50));
     EXPECT_EQ(Map->lblShape->Tag, QStringLiteral("Neu"));
     EXPECT_EQ(entries::nLinienStil, 3);
+    ASSERT_EQ(testenv::host().messages().size(), 1);
+    EXPECT_EQ(testenv::host().lastMessage()->text, QStringLiteral("Error:  6") + QChar(13) + QStringLiteral("Überlauf"));
+    EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Fehler"));
 }
 
 TEST_F(EntryCopy, TheToolbarKeysRunTheOrderAndCopyCommands)

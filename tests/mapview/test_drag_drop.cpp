@@ -184,11 +184,12 @@ TEST_F(DragDrop, AnUnknownSourceOnlyRedraws)
     EXPECT_TRUE(testenv::host().messages().isEmpty());
 }
 
-TEST_F(DragDrop, AFailingStepShowsOneBoxAndTheCommonEndStillRuns)
+TEST_F(DragDrop, AFailingStoreReportsOnceAndTheCommonEndStillRuns)
 {
     forms::Map& map = mapWith({text(QStringLiteral("Text1"), QStringLiteral("Eins"), 200, 100),
                                text(QStringLiteral("Text2"), QStringLiteral("Zwei"), 300, 100)});
-    // A handle let go while the active row has gone: storing the frame fails.
+    // A handle let go while the active row has gone: storing the frame
+    // reports the failure in its own box, and the row is no figure.
     doc::rsMapData.setBookmark(QStringLiteral("2"));
     doc::rsMapData.Delete();
     const QStringList before = rows("*");
@@ -196,12 +197,12 @@ TEST_F(DragDrop, AFailingStepShowsOneBoxAndTheCommonEndStillRuns)
     map.lblShape->setEnabled(false);
     map.HandleNr = 4;
     mapview::Delete_Regions();
-    testenv::host().answerMessage(ui::vbOK);
+    testenv::host().answerMessage(ui::vbOK).answerMessage(ui::vbOK);
     map.Form_DragDrop(map.lblHandle[4], 150, 80);
-    ASSERT_EQ(testenv::host().messages().size(), 1);
-    EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Map - DragFehler"));
-    EXPECT_TRUE(testenv::host().lastMessage()->text.startsWith(QStringLiteral("Error: ")));
-    EXPECT_EQ(testenv::host().lastMessage()->style, ui::vbOKOnly);
+    ASSERT_EQ(testenv::host().messages().size(), 2);
+    EXPECT_EQ(testenv::host().shown()[0].title, QStringLiteral("Error"));
+    EXPECT_TRUE(testenv::host().shown()[0].text.startsWith(QStringLiteral("Error:  3167, ")));
+    EXPECT_EQ(testenv::host().lastMessage()->text, QStringLiteral("Keine aktive Figur"));
     EXPECT_TRUE(map.lblShape->isEnabled());
     EXPECT_EQ(map.lblShape->Tag, QStringLiteral("Change"));
     EXPECT_EQ(rows("*"), before);
