@@ -209,6 +209,11 @@ void frmFigur::Form_Load()
                 entries::nRA = entries::nFarbeRA;
                 m.surface().setDrawWidth(2);
             }
+            // A value that is no palette index (the last entry read was a
+            // scale bar, whose field holds a length) gives no frame colour,
+            // not a failing palette read nor a junk frame for the new figure.
+            if (entries::nRA > 15)
+                entries::nRA = -1;
         }))
         return;
     if (!step([&] {

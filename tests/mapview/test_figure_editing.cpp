@@ -272,6 +272,20 @@ TEST_F(FigureEditing, SizeBoxesShowTheFrameInMillimetres)
     EXPECT_EQ(::frmFigur->txtBreite->text(), QStringLiteral("10,1"));
 }
 
+TEST_F(FigureEditing, AFrameValueThatIsNoColourOpensTheWindowWithoutAFrameColour)
+{
+    // The redraw's last entry was a scale bar: its frame field holds a length.
+    forms::Map& map = openMap({header(), text(QStringLiteral("Text1"), QStringLiteral("Eins"), 100, 100)});
+    doc::rsMapData.MoveLast();
+    map.Lesezeichen = doc::rsMapData.Bookmark();
+    map.lblShape->Tag = QStringLiteral("Neu");
+    entries::nFarbeRA = 472;
+    const qsizetype before = testenv::host().shown().size();
+    ::frmFigur->show();
+    EXPECT_EQ(testenv::host().shown().size(), before);
+    EXPECT_EQ(entries::nRA, -1);
+}
+
 TEST_F(FigureEditing, NewFigureFromTheWindowIsWrittenOnceThenChanged)
 {
     forms::Map& map = openMap({header()});
