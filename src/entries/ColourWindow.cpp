@@ -652,7 +652,7 @@ void frmFarb::cmdTake_Click()
 
 void frmFarb::cmdPaletteClose_Click()
 {
-    setWidthTwips(3720);
+    setWidthTwips(kDesignWidthTwips);
     bool show = true;
     Show_FarbAuswahl(show);
     setWindowTitle(QStringLiteral("Farbe"));

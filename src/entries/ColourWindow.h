@@ -51,6 +51,8 @@ public:
     gdi::VbColor fieldColour(int i) const;
     // The window's width in twips. Palette editing is the state of a window
     // wider than 6000 twips; the setter resizes the window.
+    // The width the window has when it opens (palette editing widens it).
+    static constexpr int kDesignWidthTwips = 3720;
     int widthTwips() const { return widthTwips_; }
     void setWidthTwips(int twips);
     bool paletteEditing() const { return widthTwips_ > 6000; }
@@ -89,7 +91,7 @@ protected:
 
 private:
     void selectKind(int kind);
-    int widthTwips_ = 3720;
+    int widthTwips_ = kDesignWidthTwips;
 };
 
 }  // namespace forms

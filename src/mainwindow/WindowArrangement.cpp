@@ -1,6 +1,7 @@
 #include "mainwindow/WindowArrangement.h"
 
 #include "document/ToolWindows.h"
+#include "entries/ColourWindow.h"
 #include "exchange/NotePad.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
@@ -277,10 +278,12 @@ void Set_ToolWindowPos()
 
     // 32-bit throughout: the original's 16-bit positions overflowed on
     // screens wider than about 2500 pixels. Reading the colour window's
-    // width must not load it: without it the column ends 1000 twips from
-    // the right edge.
+    // width must not load it: without it the column stands where it would
+    // with the colour window at its opening width (a left edge 1000 twips
+    // from the right edge put the width window off the screen).
     QWidget* colour = doc::findToolWindow(ToolWindow::frmFarb);
-    const int X = vb::CLng(ui::innerWidthTwips(area) - (colour ? ui::formWidth(colour) : 0) - 1000);
+    const int colourWidth = colour ? ui::formWidth(colour) : forms::frmFarb::kDesignWidthTwips;
+    const int X = vb::CLng(ui::innerWidthTwips(area) - colourWidth - 1000);
     int Y = 0;
 
     if (mdi.Schriftfrm && map) {

@@ -2,6 +2,7 @@
 // hiding the table, and the tool-window column.
 #include "document/ToolWindows.h"
 #include "mapview/RedrawFixture.h"
+#include "entries/ColourWindow.h"
 #include "mainwindow/MenuStates.h"
 #include "mainwindow/WindowArrangement.h"
 #include "mainwindow/frmMDI.h"
@@ -296,6 +297,21 @@ TEST(WindowArrangement, ToolWindowsStackInAColumnOnAWideScreen)
     EXPECT_EQ(ui::formTop(&tools.width), ui::formHeight(&tools.colour) + ui::formHeight(&tools.style));
     for (QWidget* w : {&tools.colour, &tools.style, &tools.width})
         EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+// The colour window never loaded: the column stands where it would beside
+// it at its opening width, so the width window is whole on the screen.
+TEST(WindowArrangement, WithoutTheColourWindowTheColumnKeepsItsPlace)
+{
+    frmMDI->resize(kMainSize);
+    frmMDI->show();
+    ToolWindows tools;
+    doc::registerToolWindow(doc::ToolWindow::frmFarb, [] { return nullptr; });
+    frmMDI->DrawBreitefrm = true;
+    Set_ToolWindowPos();
+    const int clientWidth = ui::innerWidthTwips(frmMDI->mdiArea);
+    EXPECT_NEAR(ui::formLeft(&tools.width), clientWidth - forms::frmFarb::kDesignWidthTwips - 1000, 15);
+    EXPECT_LT(ui::formLeft(&tools.width) + ui::formWidth(&tools.width), clientWidth);
 }
 
 TEST(WindowArrangement, ALoneLineWidthWindowGoesToTheColumnsTop)
