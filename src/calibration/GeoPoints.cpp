@@ -660,12 +660,14 @@ void frmGrid::Geo_Rfpt_Take()
         picGeo->update();
     });
     vb::ignoreErrors([&] { element(arrRefPkt, n).Status = true; });
-    // 14. The axis scheme: a straight graticule is completed from its axis
-    // (the curved completion waits for its issue), then the lines refitted.
+    // 14. The axis scheme: the missing points completed from the axes
+    // (straight or curved graticule), then the lines refitted.
     if (optGeoAxe->isChecked()) {
+        vb::ignoreErrors([this] { Draw_picGeo(); });
         if (chkGerade->checkState() == Qt::Checked)
             vb::ignoreErrors([this] { Ergaenz_Eck_Points(); });
-        vb::ignoreErrors([this] { Draw_picGeo(); });
+        else
+            vb::ignoreErrors([this] { Ergaenz_Curved_Eck_Points(); });
         for (std::int16_t j = 1; j <= 3; ++j)
             vb::ignoreErrors([j] { Make_Ref_Geolines(j, j); });
     }

@@ -371,6 +371,10 @@ public:
     // The axis scheme on a straight graticule: the seven other points from
     // P2 and P8 (or P4 and P6), kept inside the map; the box ends grey.
     void Ergaenz_Eck_Points();
+    // The axis scheme on straight or concentric parallels: once the five
+    // axis points pass the distance checks, the four corners along the
+    // parallels; P4 is offered a corrected position when it lies off.
+    void Ergaenz_Curved_Eck_Points();
     void optGeo4Pt_Click();
     void optGeo9Pt_Click();
     void optGeoAxe_Click();
