@@ -28,6 +28,11 @@ void setDirectPixelWrites(bool on)
     directWrites = on;
 }
 
+bool directPixelWrites()
+{
+    return directWrites;
+}
+
 std::optional<SolidSpanOp> solidSpanOp(QPainter::CompositionMode mode, QRgb color)
 {
     if (qAlpha(color) != 255)

@@ -37,8 +37,10 @@ std::optional<SolidSpanOp> solidSpanOp(QPainter::CompositionMode mode, QRgb colo
 QImage* directTarget(QPainter& painter, QImage* painted);
 
 // Direct writes on (the default) or off: off, every fill goes through the
-// painter, which tests compare the direct writes with.
+// painter in one piece, which tests compare the direct writes (and fills
+// painted in bands) with.
 void setDirectPixelWrites(bool on);
+bool directPixelWrites();
 
 // Fills the rectangle, clipped to the image, as QPainter::fillRect of an
 // aliased QRect does.

@@ -344,6 +344,32 @@ QPainterPath hatchStrips(int style, const QRect& box)
 
 // Lays the hatch over the pixels the area path fills (the path as the fill
 // takes it, lifted by kFillShift), in the painter's current raster mode.
+// Qt's raster engine hands a fill of more than 96 row pieces to its thread
+// pool; for the many small shapes of a redraw the hand-over costs more than
+// the fill itself. Taller shapes are painted in bands, which it fills at
+// once; the rectangular clip leaves every pixel as it was.
+// `band` rows at a time: the engine hands over a fill of more than 96 row
+// pieces, so a ring (two pieces a row) takes bands of 32.
+template <class Paint>
+void inBands(QPainter& p, const QRectF& bounds, Paint&& paint, int kBand = 64)
+{
+    const int top = static_cast<int>(std::floor(bounds.top())) - 1;
+    const int bottom = static_cast<int>(std::ceil(bounds.bottom())) + 1;
+    if (bottom - top < 96 || !p.transform().isIdentity() || !directPixelWrites()) {
+        paint();
+        return;
+    }
+    const int left = static_cast<int>(std::floor(bounds.left())) - 1;
+    const int right = static_cast<int>(std::ceil(bounds.right())) + 1;
+    for (int y = top; y < bottom; y += kBand) {
+        p.save();
+        p.setClipRect(QRect(left, y, right - left + 1, std::min(kBand, bottom - y)),
+                      p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+        paint();
+        p.restore();
+    }
+}
+
 void fillHatch(QPainter& p, const QPainterPath& area, int style, const QColor& colour)
 {
     const QRect box = area.boundingRect().toAlignedRect();
@@ -353,7 +379,8 @@ void fillHatch(QPainter& p, const QPainterPath& area, int style, const QColor& c
     p.setClipPath(area, p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     p.setPen(Qt::NoPen);
     p.setBrush(colour);
-    p.drawPath(hatchStrips(style, box).translated(kFillShift));
+    const QPainterPath strips = hatchStrips(style, box).translated(kFillShift);
+    inBands(p, QRectF(box), [&] { p.drawPath(strips); });
     p.restore();
 }
 
@@ -563,7 +590,21 @@ void Surface::strokeCurve(const QPainterPath& path, const QPen& pen, bool direct
     QPainter& p = painter();
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
-    p.drawPath(path.translated(kWideShift));
+    const QPainterPath shifted = path.translated(kWideShift);
+    const qreal reach = pen.widthF();
+    const QRectF bounds = shifted.controlPointRect().adjusted(-reach, -reach, reach, reach);
+    if (bounds.height() < 96 || pen.style() != Qt::SolidLine || !directPixelWrites()) {
+        p.drawPath(shifted);
+        return;
+    }
+    // Outlined once, as the painter's stroke would, and filled band by band.
+    QPainterPathStroker stroker(pen);
+    const QPainterPath outline = stroker.createStroke(shifted);
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(pen.brush());
+    inBands(p, bounds, [&] { p.drawPath(outline); }, 32);
+    p.restore();
 }
 
 void Surface::fillArea(const QPainterPath& path, const QBrush& brush)
@@ -573,7 +614,8 @@ void Surface::fillArea(const QPainterPath& path, const QBrush& brush)
     QPainter& p = painter();
     p.setPen(Qt::NoPen);
     p.setBrush(brush);
-    p.drawPath(path.translated(kFillShift));
+    const QPainterPath shifted = path.translated(kFillShift);
+    inBands(p, shifted.controlPointRect(), [&] { p.drawPath(shifted); });
 }
 
 // ---------------------------------------------------------------- state
@@ -1074,11 +1116,17 @@ void Surface::box(int x1, int y1, int x2, int y2, VbColor lineColor, LineBox kin
     if (y1 > y2)
         std::swap(y1, y2);
     QPainter& p = painter();
+    // Straight into the picture where the mode allows: a box is the most
+    // common fill of a redraw.
+    QImage* const painted = device_ ? nullptr : painting_;
+    const auto fill = [&p, painted](const QRect& r, const QColor& c) {
+        fillRects(p, painted, std::span<const QRect>(&r, 1), c);
+    };
     const int w = drawWidth_;
     // A pen of width w on pixel c covers c - (w-1)/2 to c + w/2.
     const int lo = (w - 1) / 2, hi = w / 2;
     if (kind == LineBox::BF) {
-        p.fillRect(QRect(QPoint(x1 - lo, y1 - lo), QPoint(x2 + hi, y2 + hi)), toQColor(lineColor));
+        fill(QRect(QPoint(x1 - lo, y1 - lo), QPoint(x2 + hi, y2 + hi)), toQColor(lineColor));
         return;
     }
     int ox1 = x1, oy1 = y1, ox2 = x2, oy2 = y2;  // outline, pen centred on it
@@ -1093,10 +1141,10 @@ void Surface::box(int x1, int y1, int x2, int y2, VbColor lineColor, LineBox kin
         pen.style() != Qt::NoPen) {
         // Copying, a solid frame is the outer box in the line colour with the
         // inside laid over it: two fills instead of five.
-        p.fillRect(QRect(QPoint(ox1 - lo, oy1 - lo), QPoint(ox2 + hi, oy2 + hi)), toQColor(lineColor));
+        fill(QRect(QPoint(ox1 - lo, oy1 - lo), QPoint(ox2 + hi, oy2 + hi)), toQColor(lineColor));
         const QRect inner(QPoint(ox1 + hi + 1, oy1 + hi + 1), QPoint(ox2 - lo - 1, oy2 - lo - 1));
         if (inner.isValid())
-            p.fillRect(inner, toQColor(fillColor_));
+            fill(inner, toQColor(fillColor_));
         return;
     }
     if (fillStyle_ == FillStyle::Solid || isHatch(fillStyle_)) {
@@ -1111,7 +1159,7 @@ void Surface::box(int x1, int y1, int x2, int y2, VbColor lineColor, LineBox kin
                 fillHatch(p, inside.translated(kFillShift), fillStyle_, toQColor(fillColor_));
             }
         } else if (inner.isValid())
-            p.fillRect(inner, toQColor(fillColor_));
+            fill(inner, toQColor(fillColor_));
     }
     if (pen.style() == Qt::NoPen)
         return;
@@ -1126,12 +1174,12 @@ void Surface::box(int x1, int y1, int x2, int y2, VbColor lineColor, LineBox kin
         const int innerTop = oy1 + hi + 1, innerBottom = oy2 - lo - 1;
         const int innerLeft = ox1 + hi + 1, innerRight = ox2 - lo - 1;
         if (innerTop > innerBottom || innerLeft > innerRight) {
-            p.fillRect(QRect(QPoint(left, top), QPoint(right, bottom)), c);
+            fill(QRect(QPoint(left, top), QPoint(right, bottom)), c);
         } else {
-            p.fillRect(QRect(QPoint(left, top), QPoint(right, innerTop - 1)), c);
-            p.fillRect(QRect(QPoint(left, innerBottom + 1), QPoint(right, bottom)), c);
-            p.fillRect(QRect(QPoint(left, innerTop), QPoint(innerLeft - 1, innerBottom)), c);
-            p.fillRect(QRect(QPoint(innerRight + 1, innerTop), QPoint(right, innerBottom)), c);
+            fill(QRect(QPoint(left, top), QPoint(right, innerTop - 1)), c);
+            fill(QRect(QPoint(left, innerBottom + 1), QPoint(right, bottom)), c);
+            fill(QRect(QPoint(left, innerTop), QPoint(innerLeft - 1, innerBottom)), c);
+            fill(QRect(QPoint(innerRight + 1, innerTop), QPoint(right, innerBottom)), c);
         }
     } else {
         QPainterPath outline;
@@ -1168,7 +1216,7 @@ void Surface::Circle(double x, double y, double radius, std::optional<VbColor> c
             fillHatch(painter(), shape.translated(0.5, 0.5).translated(kFillShift), fillStyle_, toQColor(fillColor_));
         else
             fillArea(shape.translated(0.5, 0.5), fill);
-        strokeCurve(shape, pen);
+        strokeCurve(shape, pen, true);
         touched();
         return;
     }

@@ -29,9 +29,10 @@ QImage noise(QSize size, unsigned seed)
 }
 
 // The drawing once with direct writes and once through the painter.
-void expectSameBothWays(const std::function<void(Surface&)>& draw, const QString& what)
+void expectSameBothWays(const std::function<void(Surface&)>& draw, const QString& what,
+                        QSize size = QSize(120, 90))
 {
-    const QImage background = noise(QSize(120, 90), 7);
+    const QImage background = noise(size, 7);
     QImage drawn[2];
     for (int direct = 0; direct < 2; ++direct) {
         setDirectPixelWrites(direct == 1);
@@ -131,6 +132,27 @@ TEST(DirectPixels, BoxesOfEveryWidthStyleAndMode)
                             s.Line(-5, 60, 30, 95, std::nullopt, LineBox::B);  // past the edges
                         },
                         QStringLiteral("mode %1 width %2 style %3 fill %4").arg(mode).arg(width).arg(style).arg(fill));
+}
+
+// Shapes taller than a band are painted band by band: the same pixels as in
+// one piece, also where the bands meet and in modes that flip pixels.
+TEST(DirectPixels, TallCirclesPaintedInBandsEqualOnePiece)
+{
+    for (int mode : kModes)
+        for (int width : {1, 2, 5})
+            for (int fill : {FillStyle::Solid, FillStyle::Transparent, 5, 7})
+                expectSameBothWays(
+                    [&](Surface& s) {
+                        s.setDrawMode(mode);
+                        s.setDrawWidth(width);
+                        s.setFillStyle(fill);
+                        s.setFillColor(vbRGB(250, 250, 0));
+                        s.setForeColor(vbRGB(0, 0, 250));
+                        s.Circle(150, 130, 110);
+                        s.Circle(60, 140, 80, std::nullopt, std::nullopt, std::nullopt, 2.5);  // tall ellipse
+                        s.Circle(240, 250, 90, std::nullopt, -0.5, -4.0);  // a pie past the edge
+                    },
+                    QStringLiteral("mode %1 width %2 fill %3").arg(mode).arg(width).arg(fill), QSize(300, 260));
 }
 
 TEST(DirectPixels, WideDotsOfEveryDiameterInEveryMode)
