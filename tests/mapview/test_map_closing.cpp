@@ -284,6 +284,19 @@ TEST(MapClosing, ZoomFactorWindowClosesWithTheMap)
     EXPECT_FALSE(frmMDI->BildZoomShow);
 }
 
+TEST(MapClosing, ScaleWindowClosesWithTheMap)
+{
+    openFittingMap();
+    ::frmMass->show();
+    ASSERT_TRUE(frmMDI->frmMassShow);
+
+    EXPECT_TRUE(::Map.unload());
+
+    EXPECT_FALSE(::frmMass.loaded());
+    EXPECT_FALSE(frmMDI->frmMassShow);
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+}
+
 }  // namespace
 
 // On a full disk the size question's change cannot be stored: the failure
