@@ -23,7 +23,7 @@ struct Expected {
     QStringList values;
 };
 
-QVector<Expected> table()
+QVector<Expected> expectedRows()
 {
     QVector<Expected> rows;
     QFile f(QStringLiteral(VK_FIXTURES_DIR "/statistics/measure.tsv"));
@@ -72,7 +72,7 @@ protected:
 TEST_F(Measuring, PolygonsOfTheIndependentTable)
 {
     QVector<Expected> polygons;
-    for (const Expected& e : table())
+    for (const Expected& e : expectedRows())
         if (e.kind == QLatin1String("polygon"))
             polygons.push_back(e);
     ASSERT_GE(polygons.size(), 30);
@@ -100,7 +100,7 @@ TEST_F(Measuring, FiguresOfTheIndependentTable)
 {
     QVector<Row> rows{header()};
     QVector<Expected> figures;
-    for (const Expected& e : table()) {
+    for (const Expected& e : expectedRows()) {
         if (e.kind != QLatin1String("figure"))
             continue;
         const QStringList in = e.input.split(QLatin1Char(' '));
@@ -125,7 +125,7 @@ TEST_F(Measuring, FiguresOfTheIndependentTable)
 TEST_F(Measuring, DirectionsOfTheIndependentTable)
 {
     int n = 0;
-    for (const Expected& e : table()) {
+    for (const Expected& e : expectedRows()) {
         if (e.kind != QLatin1String("winkel"))
             continue;
         const QStringList in = e.input.split(QLatin1Char(' '));
@@ -210,7 +210,7 @@ TEST_F(Measuring, WithAScaleTheUnitsFollowIt)
 
 TEST_F(Measuring, AnOverflowAsksAndOkGoesOn)
 {
-    nextMapSql << pointTableSql(QStringLiteral("Flaeche1"), {{-30000, -30000}, {30000, 30000}, {-30000, 30000}});
+    nextMapSql << pointTableSql(QStringLiteral("Flaeche1"), {{-15000, 0}, {32000, 32000}, {-15000, 32000}});
     openMap({header()});
     QString name = QStringLiteral("Flaeche1");
     std::int32_t area = -1, outline = -1;
@@ -223,8 +223,10 @@ TEST_F(Measuring, AnOverflowAsksAndOkGoesOn)
     EXPECT_TRUE(shown->text.startsWith(QStringLiteral(" 6") + QChar(13)));
     EXPECT_TRUE(shown->text.endsWith(QStringLiteral("Flaeche1") + QChar(13) +
                                      QStringLiteral("\nBei der Berechnung des Polygons ist ein Fehler aufgetreten.")));
-    // The outline is whole: 60000·√2 + 60000 + 60000.
-    EXPECT_EQ(outline, std::int32_t(std::nearbyint(60000 * std::sqrt(2.0) + 120000)));
+    // OK went on: the outline is whole.
+    EXPECT_EQ(outline, std::int32_t(std::nearbyint(std::hypot(47000.0, 32000.0) + 47000 + 32000)));
+    // The failed term is left out of the area.
+    EXPECT_EQ(area, 47000 * 32000 / 2);
 }
 
 TEST_F(Measuring, FigureKindsOutsideTheFourLeaveTheResults)

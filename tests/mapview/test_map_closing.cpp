@@ -1,6 +1,7 @@
 // Closing the map: the size question, orphaned point tables, the save
 // question with its three answers, and the main window without a map.
 #include "RedrawFixture.h"
+#include "analysis/MeasureWindows.h"
 #include "document/EntryDatabase.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
