@@ -17,6 +17,7 @@
 #include "platform/runtime/Screen.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -114,10 +115,13 @@ void frmMass::Mass_Show()
     forms::Map& m = *::Map;
     mapview::ScaleBox* box = m.pic;
     gdi::Surface& s = box->surface();
-    // The map opening's notice panel leaves a background of its own.
+    // The map opening's notice panel leaves a background and a text of its
+    // own in the box (the original printed them into its drawing).
     vb::ignoreErrors([&] {
         box->setAutoFillBackground(false);
         s.setPicture(QImage());
+        for (QLabel* notice : box->findChildren<QLabel*>())
+            notice->hide();
     });
     vb::ignoreErrors([&] { box->show(); });
     vb::ignoreErrors([&] {

@@ -380,10 +380,15 @@ TEST_F(ScaleWindow, TheRulerStartsWhereTheMapWasDrawnOrAtTheCorner)
     const Case cases[] = {{200, 300, {200, 300}},          {0, 300, {10, 50}},
                           {width - 49.0, 300, {10, 50}},   {200, height - 4.0, {10, 50}},
                           {width - 50.0, height - 5.0, {width - 50, height - 5}}};
+    // The map opening's notice left in the box does not cover the bar.
+    auto* notice = new QLabel(QStringLiteral("Karte.MDB"), map.pic);
+    notice->setObjectName(QStringLiteral("picText"));
+    notice->show();
     for (const Case& c : cases) {
         s.setCurrentX(c.x);
         s.setCurrentY(c.y);
         w.MassLinie(0);
+        EXPECT_TRUE(notice->isHidden());
         EXPECT_EQ(map.pic->geometry(), QRect(c.anchor.x(), c.anchor.y() - 3, vb::CInt(width / 5.0), 17)) << c.x;
         EXPECT_EQ(w.Mass_Laenge, vb::CInt(width / 5.0));
         EXPECT_EQ(w.Tag, QStringLiteral("Cg"));
