@@ -515,3 +515,16 @@ TEST_F(ScaleWindow, LengthsShownAndTyped)
     EXPECT_EQ(map.pic->height(), 120);
     EXPECT_TRUE(testenv::host().messages().isEmpty());
 }
+
+TEST_F(ScaleWindow, TheRulerStaysWhenTheMapWindowIsActivated)
+{
+    forms::Map& map = open({header()});
+    forms::frmMass& w = *::frmMass;
+    map.surface().setCurrentX(200);
+    map.surface().setCurrentY(300);
+    w.MassLinie(0);
+    const QRect box = map.pic->geometry();
+    map.Form_Activate();
+    EXPECT_FALSE(map.pic->isHidden());
+    EXPECT_EQ(map.pic->geometry(), box);
+}
