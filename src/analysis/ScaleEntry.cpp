@@ -36,8 +36,9 @@ const bool registered = vb::registerSharedState([] {
 
 const double kTwipsPerMm = 1440.0 / 25.4;
 
-// Millimetres of the unit: the factor of a nature length to millimetres.
-double unitFactor(const QString& unit)
+}  // namespace
+
+double natureUnitFactor(const QString& unit)
 {
     if (unit == QLatin1String("Millimeter"))
         return 1;
@@ -49,6 +50,8 @@ double unitFactor(const QString& unit)
         return 1000000;
     return 0;
 }
+
+namespace {
 
 QString unitSuffix(const QString& unit)
 {
@@ -83,6 +86,15 @@ struct ScaleRow {
 
 }  // namespace
 
+bool findScaleRow(dao::Recordset& rs)
+{
+    rs.MoveFirst();
+    for (; !rs.Eof(); rs.MoveNext())
+        if (isScaleRow(rs))
+            return true;
+    return false;
+}
+
 void Check_Massstab()
 {
     (void)registered;
@@ -108,7 +120,7 @@ double printedMmPerMapPixel()
 QString Get_Massstab_Text(const QString& unit, std::int16_t mapLength, float natureLength)
 {
     const QString none = QStringLiteral("Maßstab = 1 : ?");
-    const double k = unitFactor(unit);
+    const double k = natureUnitFactor(unit);
     const double printed = mapLength * printedMmPerMapPixel();
     if (k == 0 || !(printed != 0))
         return none;
@@ -181,14 +193,7 @@ void Set_Massstab()
     dao::Recordset& rs = doc::rsMapData;
     bool isNew = false;
     try {
-        bool found = false;
-        rs.MoveFirst();
-        for (; !rs.Eof(); rs.MoveNext())
-            if (isScaleRow(rs)) {
-                found = true;
-                break;
-            }
-        if (found) {
+        if (findScaleRow(rs)) {
             rs.Edit();
         } else {
             rs.MoveLast();

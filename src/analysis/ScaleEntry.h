@@ -9,7 +9,19 @@
 
 #include <cstdint>
 
+namespace dao {
+class Recordset;
+}
+
 namespace analysis {
+
+// Moves the recordset to the first row whose Typ is exactly 11 and returns
+// true; without one it stands after the last row.
+bool findScaleRow(dao::Recordset& rs);
+
+// Millimetres of a nature unit ("Millimeter" 1 … "Kilometer" 1 000 000);
+// 0 for any other text.
+double natureUnitFactor(const QString& unit);
 
 // Map.Masstab = whether MapData has a row with Typ 11. Leaves the entry
 // recordset after its last row (callers that need their row back restore

@@ -39,19 +39,6 @@ namespace {
 
 const bool registered = doc::registerToolWindowForm(doc::ToolWindow::frmMass, ::frmMass);
 
-// The first row of MapData whose Typ is exactly 11; the recordset stands on
-// it when there is one, after the last row otherwise.
-bool findScaleRow(dao::Recordset& rs)
-{
-    rs.MoveFirst();
-    for (; !rs.Eof(); rs.MoveNext()) {
-        bool ok = false;
-        if (rs.Fields("Typ").Value().toInt(&ok) == doc::TypMassstab && ok)
-            return true;
-    }
-    return false;
-}
-
 template <class W>
 W* named(W* widget, const char* name, const char* tip = nullptr)
 {
@@ -166,7 +153,7 @@ void frmMass::Form_Load()
     bool hasScale = false;
     QString scaleRow;
     step([&] {
-        hasScale = findScaleRow(rs);
+        hasScale = analysis::findScaleRow(rs);
         if (hasScale)
             scaleRow = rs.Bookmark();
     });
@@ -331,7 +318,7 @@ void frmMass::btnDel_Click()
     // The scale row is offered, not whichever entry was activated since.
     bool found = false;
     vb::ignoreErrors([&] {
-        found = findScaleRow(doc::rsMapData);
+        found = analysis::findScaleRow(doc::rsMapData);
         if (found)
             ::Map->Lesezeichen = doc::rsMapData.Bookmark();
     });
