@@ -528,3 +528,13 @@ TEST_F(ScaleWindow, TheRulerStaysWhenTheMapWindowIsActivated)
     EXPECT_FALSE(map.pic->isHidden());
     EXPECT_EQ(map.pic->geometry(), box);
 }
+
+TEST_F(ScaleWindow, HelpOpensTheScalePage)
+{
+    open({header()});
+    ::frmMass->btnHelp_Click();
+    const auto helps = testenv::host().shown(ui::TestUiHost::Kind::Help);
+    ASSERT_EQ(helps.size(), 1);
+    EXPECT_TRUE((helps[0].text + helps[0].detail).contains(QStringLiteral("Scale.htm")))
+        << (helps[0].text + QStringLiteral(" | ") + helps[0].detail).toStdString();
+}
