@@ -1,8 +1,10 @@
-// The scale window and the distance window as far as other procedures use
-// them so far; their own work comes with measuring.
+// The scale window and the distance window (the distance window as far as
+// other procedures use it so far; its own work comes with distance measuring).
 #pragma once
 
 #include "document/ToolWindowForm.h"
+
+#include <cstdint>
 
 class QComboBox;
 class QLabel;
@@ -12,40 +14,80 @@ class QRadioButton;
 
 namespace forms {
 
-// "Maßstab": defining the map's scale with the scale-bar box Map.pic. So
-// far it holds what the box's handlers read and write (orientation, the
-// bar's length, the lengths on the map and in nature, the scale caption),
-// painting the bar and marking its ends; its own dialog (laying a fresh bar,
-// the typed lengths, saving) waits for the scale window's own part, which
-// also takes a vertical bar's typed millimetres into the box's Height.
+// "Maßstab der Karte": the map's scale. The user lays the ruler Map.pic (a
+// bar of five fields with the end marks Line1 and Line2) along a stretch of
+// known length, types what it measures in nature and saves the scale row
+// (analysis::Set_Massstab). Line1's first point carries the ruler's anchor,
+// the top-left corner of the painted bar, between layouts. The window's Tag
+// tells what it is doing: "In" while it loads, empty when nothing changed
+// since it opened or saved, "Cg" after a change, "No" after a failed save.
 class frmMass : public doc::ToolWindowForm {
     Q_OBJECT
 public:
     frmMass();
+    void Form_Load() override;
+    // Never cancels: asks message 411 when the window changed, then hides
+    // the ruler and redraws the map.
+    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
     void Form_Unload(int& Cancel) override;
 
-    // "Löschen": deletes the map's scale bar; disabled when the scale bar
-    // is deleted from elsewhere.
-    QPushButton* btnDel = nullptr;
+    QString Tag;
+    // False while the load presets the orientation: the option handlers
+    // then leave the ruler alone.
+    bool Scaledirection = false;
+
+    QLineEdit* txtMass1 = nullptr;  // length on the map
+    QComboBox* cmbKarte = nullptr;  // unit on the map: "Pixel", "Millimeter"
+    QLabel* Label1 = nullptr;
+    QLineEdit* txtMass2 = nullptr;  // length in nature, "?" while not given
+    QComboBox* Combo = nullptr;  // unit in nature
+    QLabel* Label2 = nullptr;
     QRadioButton* optHorizontal = nullptr;
     QRadioButton* optVertikal = nullptr;
-    QComboBox* cmbKarte = nullptr;  // unit on the map: "Pixel", "Millimeter"
-    QLineEdit* txtMass1 = nullptr;  // length on the map
-    QComboBox* Combo = nullptr;  // unit in nature
-    QLineEdit* txtMass2 = nullptr;  // length in nature, "?" while not given
-    QLabel* lblMass = nullptr;  // the scale caption
-    qint16 Mass_Laenge = 0;  // the bar's length in window pixels
+    QLabel* Image1 = nullptr;  // instruction picture 107 or 108
+    QLabel* lblMass = nullptr;  // the printed scale
+    QLabel* lblDruckFak = nullptr;  // the print factor
+    QPushButton* btnOK = nullptr;  // "Sichern"
+    QPushButton* btnDel = nullptr;  // "Löschen", enabled while a scale row exists
+    QPushButton* btnSchlsn = nullptr;  // "Schließen"
+    QPushButton* btnHelp = nullptr;
 
-    // The bar's actions by mode: 4 marks the box's two ends on the map with
-    // Line1 and Line2 and puts the focus into txtMass2; 5 and above paint
-    // the bar first. Laying a fresh bar (0) and the stored one (1) wait for
-    // the scale window's own part; 2, 3 and negative modes do nothing.
-    // Failures are reported here ("Maßstab - Fehler").
+    // The ruler's length in window pixels as the layout uses it; the map
+    // window's edge pulling writes it, a typed length does not.
+    std::int16_t Mass_Laenge = 0;
+    // One field of the bar: the ruler's length / 5.
+    float Teilstrecke = 0;
+
+    // The ruler's actions by mode: 0 a fresh ruler at the map window's
+    // drawing position, 1 the stored one (the entry recordset stands on the
+    // scale row), then layout, length, painting and end marks; 4 the end
+    // marks around the box (the window counts as changed, the focus goes to
+    // txtMass2); 5 and above paint first; 2, 3 and negative modes do nothing.
+    // Failures are reported ("Maßstab - Fehler") and the next step runs.
     void MassLinie(int nMode);
-    // Paints the bar into the box: a band from 3 to 13 pixels across its
-    // length in five equal fields, black, green, black, green, black; then
-    // MassLinie 4.
+    // Lays the box out from the anchor and Mass_Laenge and shows it.
+    void Mass_Show();
+    // Paints the bar: a band from 3 to 13 pixels across, five equal fields
+    // black, green, black, green, black on grey; then MassLinie 4.
     void Mass_Zeichnen();
+
+    void btnOK_Click();
+    // Deletes the scale row (the first with Typ 11), whichever entry is active.
+    void btnDel_Click();
+    void btnSchlsn_Click();
+    void btnHelp_Click();
+    void cmbKarte_Click();
+    void Combo_Change();
+    void txtMass1_Change();
+    void txtMass2_Change();
+    // The typed length becomes the ruler's length along its orientation:
+    // map pixels, or millimetres of the map image.
+    void txtMass1_LostFocus();
+    void optHorizontal_Click();
+    void optVertikal_Click();
+
+private:
+    void showInstruction(int picture);
 };
 
 // "Distanz": distances between entries.

@@ -7,6 +7,7 @@
 #include "mapview/ScaleBox.h"
 
 #include "analysis/MeasureWindows.h"
+#include "analysis/ScaleEntry.h"
 #include "common/LineControl.h"
 #include "document/TextHelpers.h"
 #include "mainwindow/frmMDI.h"
@@ -91,15 +92,7 @@ double millimetres(double pixels, const forms::Map& m)
 
 double natureUnit(const QString& unit)
 {
-    if (unit == QLatin1String("Millimeter"))
-        return 1;
-    if (unit == QLatin1String("Zentimeter"))
-        return 10;
-    if (unit == QLatin1String("Meter"))
-        return 1000;
-    if (unit == QLatin1String("Kilometer"))
-        return 1000000;
-    return 0;
+    return analysis::natureUnitFactor(unit);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Closing the map: the size question, orphaned point tables, the save
 // question with its three answers, and the main window without a map.
 #include "RedrawFixture.h"
+#include "analysis/MeasureWindows.h"
 #include "document/EntryDatabase.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
@@ -282,6 +283,19 @@ TEST(MapClosing, ZoomFactorWindowClosesWithTheMap)
 
     EXPECT_FALSE(::frmBildZoom.loaded());
     EXPECT_FALSE(frmMDI->BildZoomShow);
+}
+
+TEST(MapClosing, ScaleWindowClosesWithTheMap)
+{
+    openFittingMap();
+    ::frmMass->show();
+    ASSERT_TRUE(frmMDI->frmMassShow);
+
+    EXPECT_TRUE(::Map.unload());
+
+    EXPECT_FALSE(::frmMass.loaded());
+    EXPECT_FALSE(frmMDI->frmMassShow);
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
 }
 
 }  // namespace

@@ -26,9 +26,18 @@ class ScaleBox : public InPlace {
 protected:
     void TearDown() override
     {
-        if (::frmMass.loaded())
-            ::frmMass.unload();
+        close();
         InPlace::TearDown();
+    }
+
+    // Closes the scale window without its save question (the box's work
+    // counts as a change of the scale).
+    static void close()
+    {
+        if (!::frmMass.loaded())
+            return;
+        ::frmMass->Tag.clear();
+        ::frmMass.unload();
     }
 
     // The map at 100 %, the scale window open, the box at (100, 200) with
@@ -136,7 +145,7 @@ TEST_F(ScaleBox, AnEndPressedLaysTheMeasuringLineFromTheFixedEnd)
         EXPECT_EQ(QLineF(map.Line1->X1, map.Line1->Y1, map.Line1->X2, map.Line1->Y2), c.line1);
         EXPECT_EQ(QLineF(map.Line2->X1, map.Line2->Y1, map.Line2->X2, map.Line2->Y2), c.line2);
         map.pic_MouseUp(1, 0, float(c.at.x()), float(c.at.y()));
-        ::frmMass.unload();
+        close();
     }
 }
 
@@ -195,7 +204,7 @@ TEST_F(ScaleBox, ResizingPassesTheLengthAndTheScale)
         EXPECT_EQ(mass.lblMass->text(), c.scale);
         map.pic_MouseUp(1, 0, 251, 8);
         EXPECT_TRUE(map.pic->Tag.isEmpty());
-        ::frmMass.unload();
+        close();
     }
 }
 
