@@ -31,21 +31,8 @@ dao::Recordset& rs()
     return doc::rsMapData;
 }
 
-double wx(double x)
-{
-    const forms::Map& m = *::Map;
-    if (m.Bzf == 0)
-        vb::raise(11);
-    return (x - m.SX) / m.Bzf;
-}
-
-double wy(double y)
-{
-    const forms::Map& m = *::Map;
-    if (m.Bzf == 0)
-        vb::raise(11);
-    return (y - m.SY) / m.Bzf;
-}
+using entries::detail::wx;
+using entries::detail::wy;
 
 bool isTextTyp(int typ)
 {

@@ -7,6 +7,7 @@
 #include "analysis/Measuring.h"
 #include "common/StandardColours.h"
 #include "document/EntryDatabase.h"
+#include "entries/CheckValue.h"
 #include "entries/ColourWindow.h"
 #include "entries/EntryCommands.h"
 #include "entries/FieldValues.h"
@@ -57,31 +58,9 @@ QString figureIdOf(const QString& id)
     return p < 0 ? id : id.left(p);
 }
 
-int figureBaseType(int typ)
-{
-    const int base = std::abs(typ) % 100;
-    return base >= 20 && base <= 23 ? base : 0;
-}
+namespace detail {
 
-}  // namespace entries
-
-namespace {
-
-constexpr int kT = 15;  // twips per pixel of the layout's minimum sizes
-constexpr double kPi = 3.14159265;
-
-dao::Recordset& rs()
-{
-    return doc::rsMapData;
-}
-
-gdi::Surface& surface()
-{
-    return ::Map->surface();
-}
-
-// Map pixels to window pixels of the map window; a zoom of 0 is the
-// runtime's division by zero, so the step concerned is skipped.
+// A zoom of 0 is the runtime's division by zero: the step concerned is skipped.
 double wx(double x)
 {
     const forms::Map& m = *::Map;
@@ -97,6 +76,36 @@ double wy(double y)
         vb::raise(11);
     return (y - m.SY) / m.Bzf;
 }
+
+}  // namespace detail
+
+int figureBaseType(int typ)
+{
+    const int base = std::abs(typ) % 100;
+    return base >= 20 && base <= 23 ? base : 0;
+}
+
+}  // namespace entries
+
+namespace {
+
+const bool registered = doc::registerToolWindowForm(doc::ToolWindow::frmEigenschaften, ::frmEigenschaften);
+
+constexpr int kT = 15;  // twips per pixel of the layout's minimum sizes
+constexpr double kPi = 3.14159265;
+
+dao::Recordset& rs()
+{
+    return doc::rsMapData;
+}
+
+gdi::Surface& surface()
+{
+    return ::Map->surface();
+}
+
+using entries::detail::wx;
+using entries::detail::wy;
 
 void shown()
 {
@@ -271,14 +280,7 @@ void frmEigenschaften::setVisible(bool visible)
 
 int frmEigenschaften::value(const QCheckBox* box)
 {
-    switch (box->checkState()) {
-    case Qt::Checked:
-        return 1;
-    case Qt::PartiallyChecked:
-        return 2;
-    default:
-        return 0;
-    }
+    return entries::checkValue(box);
 }
 
 void frmEigenschaften::setValue(QCheckBox* box, int v)

@@ -144,6 +144,9 @@ QString figureIdOf(const QString& id);
 int figureBaseType(int typ);
 
 namespace detail {
+// A map pixel as a window pixel of the map window, not rounded.
+double wx(double mapX);
+double wy(double mapY);
 // Called after the rows of a figure were deleted and before they are
 // written again; tests make the move fail there.
 extern void (*figureRowsHook)();
