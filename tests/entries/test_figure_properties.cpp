@@ -263,7 +263,12 @@ TEST_F(FigureProperties, AngleZeroWritesOnlyThePartsAndTwiceAddsNoRows)
 
 TEST_F(FigureProperties, ARotatedRectangleBecomesAnAreaHatchedLikeTheFigure)
 {
-    forms::Map& map = openMap({header(), figure(QStringLiteral("Figur3"), 20, 100, 100, 100, 50, QStringLiteral("F 5"))});
+    // An earlier area with another pattern: finishing the new area takes its
+    // look from there before the figure's fill is written.
+    nextMapSql << pointTableSql(QStringLiteral("Flaeche9"), {{10, 10}, {60, 10}, {60, 60}});
+    forms::Map& map = openMap({header(), figure(QStringLiteral("Figur3"), 20, 100, 100, 100, 50, QStringLiteral("F 7")),
+                               {QStringLiteral("Flaeche9"), QStringLiteral("Flaeche9"), QStringLiteral("Arial"), -8, 0,
+                                15, 100, 10, 10, 1, 3, 4}});
     forms::frmEigenschaften& w = openOn(map, QStringLiteral("Figur3"));
     w.txtWinkel->setText(QStringLiteral("30"));
     w.cmdPreview_Click();
@@ -273,10 +278,10 @@ TEST_F(FigureProperties, ARotatedRectangleBecomesAnAreaHatchedLikeTheFigure)
     EXPECT_EQ(frmMDI->PolyDraw, -1);
     EXPECT_FALSE(frmMDI->PolyNew);
     const QStringList r = rowsInFile(entryDbPath(), "\"ID\", \"Eintrag\", \"VG\", \"HG\", \"RA\", \"Yline\", \"Typ\"");
-    ASSERT_EQ(r.size(), 3);
+    ASSERT_EQ(r.size(), 4);
     // The figure moved on top with its area, hidden, and counts the area.
-    EXPECT_EQ(r[1], QStringLiteral("Figur3< 1|Figur|1|14|-101|50|-20"));
-    EXPECT_EQ(r[2], QStringLiteral("Flaeche1-Figur3|Figur3-Figur|1|14|-101|-5|4"));
+    EXPECT_EQ(r[2], QStringLiteral("Figur3< 1|Figur|1|14|-101|50|-20"));
+    EXPECT_EQ(r[3], QStringLiteral("Flaeche1-Figur3|Figur3-Figur|1|14|-101|-7|4"));
     const QVector<QPoint> table = pointsInFile(QStringLiteral("Flaeche1"));
     ASSERT_GE(table.size(), 5);
     // The four corners turned by 30° about (150, 125), and the first again.
@@ -518,8 +523,12 @@ TEST_F(FigureProperties, BackUndoesOnlyWhileTheUndoItemIsOn)
         forms::frmEigenschaften& w = openOn(map, QStringLiteral("Figur3"));
         w.ckMittelpunkt->click();
         w.cmdPreview_Click();
+        if (!storedText)
+            testenv::host().answerMessage(ui::vbOK);
         w.cmdBack->click();
         EXPECT_EQ(ids().contains(QStringLiteral("Text9")), storedText) << storedText;
+        if (!storedText)
+            EXPECT_EQ(testenv::host().messages().last(), QStringLiteral("Karteneinträge wieder hergestellt."));
         ::frmEigenschaften.unload();
     }
 }
