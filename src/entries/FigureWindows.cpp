@@ -540,8 +540,9 @@ void frmEigenschaften::cmdPreview_Click()
     setPreviewColour(false);
     cmdApply->setEnabled(true);
     cmdBack->setEnabled(true);
+    // The original's label broke the line at a carriage return; a Qt label needs a line feed.
     lblInfo->setText(QStringLiteral("Wählen Sie 'Übernehmen', wenn Sie die Veränderungen übernehmen wollen.") +
-                     QChar(13) + QStringLiteral("Sie können die hinzugefügten Objekte auch nach der Übernahme verändern."));
+                     QChar(10) + QStringLiteral("Sie können die hinzugefügten Objekte auch nach der Übernahme verändern."));
 }
 
 void frmEigenschaften::cmdApply_Click()
@@ -627,7 +628,9 @@ void frmEigenschaften::GetAbmessungen()
 
 void frmEigenschaften::Start_Winkelwahl()
 {
-    ui::setFormHeight(this, 6180);
+    // The window grows to show the hint below; a layout taller already stays.
+    if (ui::formHeight(this) < 6180)
+        ui::setFormHeight(this, 6180);
     Tag = QStringLiteral("Dreh");
     GetAbmessungen();
     Draw_Drehkreis();
