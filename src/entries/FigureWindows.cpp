@@ -30,6 +30,7 @@
 #include "platform/ui/FormGeometry.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/UiHost.h"
+#include "platform/ui/WindowSystem.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -38,6 +39,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -275,7 +277,19 @@ void frmEigenschaften::setVisible(bool visible)
     // A window that refused its entry closes as it opens and never shows.
     if (visible && refused_)
         return;
+    const bool first = visible && !placed_;
     doc::ToolWindowForm::setVisible(visible);
+    if (!first)
+        return;
+    placed_ = true;
+    // Placed before it was shown, the window had its inner corner at (1, 1)
+    // and its title bar off the screen; once framed, the frame goes there.
+    QTimer::singleShot(0, this, [w = QPointer<frmEigenschaften>(this)] {
+        if (w)
+            ui::awaitWindowSystem(w);
+        if (w)
+            w->move(1, 1);
+    });
 }
 
 int frmEigenschaften::value(const QCheckBox* box)

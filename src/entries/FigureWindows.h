@@ -125,6 +125,7 @@ private:
 
     bool previewMarked_ = false;
     bool refused_ = false;  // not a figure: the window closes as it opens
+    bool placed_ = false;   // framed and put at (1, 1) after its first showing
 };
 
 }  // namespace forms
