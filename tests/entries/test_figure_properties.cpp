@@ -532,3 +532,40 @@ TEST_F(FigureProperties, BackUndoesOnlyWhileTheUndoItemIsOn)
         ::frmEigenschaften.unload();
     }
 }
+
+TEST_F(FigureProperties, AnAxisThatCannotBeFoundIsNamedAndKept)
+{
+    // The scan takes the row as the figure's axis; its ID is not the one
+    // written for an axis, so the removal finds nothing.
+    forms::Map& map = openMap({header(), figure(QStringLiteral("Figur3< 1"), 22, 100, 100, 80, 40),
+                               part(QStringLiteral("Achse> Figur3"), QStringLiteral("Figur3 - Querachse"), 7)});
+    forms::frmEigenschaften& w = openOn(map, QStringLiteral("Figur3< 1"));
+    ASSERT_EQ(forms::frmEigenschaften::value(w.ckQuerachse), 1);
+    testenv::host().answerMessage(ui::vbOK);
+    w.ckQuerachse->click();
+    const QChar cr(13);
+    EXPECT_EQ(testenv::host().messages().last(),
+              QStringLiteral("Querachse") + cr + QStringLiteral("Dieser Eintrag wurde nicht gefunden.") + cr +
+                  QStringLiteral("Bitte klicken Sie das entsprechende Objekt an") + cr +
+                  QStringLiteral("und entfernen Sie es manuell."));
+    EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Querachse löschen"));
+    EXPECT_EQ(forms::frmEigenschaften::value(w.ckQuerachse), 1);
+    EXPECT_TRUE(w.ckQuerachse->isEnabled());
+    EXPECT_EQ(ids(), (QStringList{QStringLiteral("!Unbekannt"), QStringLiteral("Figur3< 1"), QStringLiteral("Achse> Figur3")}));
+}
+
+TEST_F(FigureProperties, APressOnTheMapPicksTheAngleOnlyInTheAnglePicking)
+{
+    forms::Map& map = openMap({header(), figure(QStringLiteral("Figur1"), 22, 200, 150, 100, 60)});
+    forms::frmEigenschaften& w = openOn(map, QStringLiteral("Figur1"));
+    // The centre (250, 180) at zoom 1.
+    map.Form_MouseDown(1, 0, 250, 120);
+    EXPECT_EQ(w.txtWinkel->text(), QStringLiteral("0,000"));
+    w.Start_Winkelwahl();
+    map.Form_MouseDown(1, 0, 250, 120);
+    EXPECT_EQ(w.txtWinkel->text(), QStringLiteral("90,000"));
+    map.Form_MouseDown(1, 0, 190, 180);
+    EXPECT_EQ(w.txtWinkel->text(), QStringLiteral("180,000"));
+    // The press changed no row.
+    EXPECT_EQ(ids(), (QStringList{QStringLiteral("!Unbekannt"), QStringLiteral("Figur1")}));
+}
