@@ -176,7 +176,7 @@ void Set_MassFaktor()
     sMassFaktor = m.Masstab ? m.MASS : float(printedMmPerMapPixel());
 }
 
-double Get_Winkel(std::int16_t dx, std::int16_t dy)
+double Get_Winkel(int dx, int dy)
 {
     if (dx == 0 && dy == 0)
         return 0;

@@ -55,8 +55,8 @@ void Set_MassFaktor();
 
 // The direction from a point to another that lies dx, dy map pixels away
 // (y down): degrees clockwise from the map's up, above -180 up to 180; 0
-// for (0, 0).
-double Get_Winkel(std::int16_t dx, std::int16_t dy);
+// for (0, 0). 32-bit offsets: maps are wider than 16 bits.
+double Get_Winkel(int dx, int dy);
 
 // The value with the mask "### ### ##0.00", right-aligned to 10 characters
 // (a longer text whole).

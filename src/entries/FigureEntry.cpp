@@ -98,11 +98,6 @@ bool freePointTable(const QString& name)
     return !named;
 }
 
-void noActiveFigure()
-{
-    vb::MsgBox(QStringLiteral("Keine aktive Figur"), ui::vbInformation, QStringLiteral("Error"));
-}
-
 // Millimetres to whole pixels on the screen; halves go to the even number.
 int mmToPixels(double mm, bool horizontal)
 {
@@ -379,6 +374,11 @@ void Set_Figur()
     vb::ignoreErrors([] { rsPunkte.Close(); });
     if (base != 16)
         step([] { mapview::Show_Handles(1); });
+}
+
+void noActiveFigure()
+{
+    vb::MsgBox(QStringLiteral("Keine aktive Figur"), ui::vbInformation, QStringLiteral("Error"));
 }
 
 }  // namespace entries

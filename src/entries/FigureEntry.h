@@ -29,6 +29,9 @@ QString figureKindWord(int kind);
 // width; a square or circle takes the shorter side.
 void fitFrameToKind(int kind, int& width, int& height);
 
+// "Keine aktive Figur" (title "Error"): the active entry is no figure.
+void noActiveFigure();
+
 // The kind row of the figure window's kind frame at y twips.
 int figureKindRow(int yTwips);
 

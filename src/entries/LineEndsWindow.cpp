@@ -1,4 +1,5 @@
 #include "entries/LineEndsWindow.h"
+#include "entries/CheckValue.h"
 
 #include "common/PictureBox.h"
 #include "document/EntryDatabase.h"
@@ -28,16 +29,8 @@
 #include <cmath>
 #include <functional>
 
-namespace {
+namespace entries {
 
-const bool registered = doc::registerToolWindowForm(doc::ToolWindow::frmLineEndpunkte, ::frmLineEndpunkte);
-
-dao::Recordset& rs()
-{
-    return doc::rsMapData;
-}
-
-// A check box's value as the original had it: 0 unticked, 1 ticked, 2 grayed.
 int checkValue(const QCheckBox* box)
 {
     switch (box->checkState()) {
@@ -49,6 +42,20 @@ int checkValue(const QCheckBox* box)
         return 0;
     }
 }
+
+}  // namespace entries
+
+namespace {
+
+using entries::checkValue;
+
+const bool registered = doc::registerToolWindowForm(doc::ToolWindow::frmLineEndpunkte, ::frmLineEndpunkte);
+
+dao::Recordset& rs()
+{
+    return doc::rsMapData;
+}
+
 
 
 }  // namespace

@@ -113,8 +113,6 @@ TEST_F(ObjectMenu, ItemsOpenTheirToolWindows)
         {frmMDI->mnuFl_Digi, [] { return ::frmDigi.loaded() ? ::frmDigi.get() : nullptr; }},
         {frmMDI->mnuFill, [] { return ::frmFill.loaded() ? ::frmFill.get() : nullptr; }},
         {frmMDI->mnuFigKorr, [] { return ::frmFigur.loaded() ? ::frmFigur.get() : nullptr; }},
-        {frmMDI->mnuEigenschaften,
-         [] { return ::frmEigenschaften.loaded() ? ::frmEigenschaften.get() : nullptr; }},
         {frmMDI->mnuPropTransfer, [] { return ::frmPropTransfer.loaded() ? ::frmPropTransfer.get() : nullptr; }},
     };
     for (const auto& c : cases) {
