@@ -127,7 +127,11 @@ void Read_Massstab()
                 readScaleBar(rs, map);
             else if (t >= 100)
                 ++marked;
-            else if ((t == EntryType::TypPlanquadrat || t == EntryType::TypPlanquadratRaster) && !gridSquareSeen) {
+            // A marked square counts as the grid's first row too (a marked
+            // header row, 117, does not); it still counts as marked.
+            const bool gridRow = t == EntryType::TypPlanquadrat || t == EntryType::TypPlanquadratRaster ||
+                                 t == 116 || t == 216;
+            if (gridRow && !gridSquareSeen) {
                 gridSquareSeen = true;
                 const int ymap = entries::int16Of(field(rs, "Ymap"));
                 map.Planqadr = raw < 0 ? -ymap : ymap;

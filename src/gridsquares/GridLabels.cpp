@@ -1,12 +1,219 @@
 #include "gridsquares/GridLabels.h"
 
+#include "mapview/Map.h"
+#include "platform/gdi/Surface.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/SharedState.h"
+#include "platform/runtime/StringTable.h"
+#include "platform/runtime/Strings.h"
+#include "platform/runtime/VbError.h"
+#include "platform/ui/UiHost.h"
+
+#include <algorithm>
+#include <cmath>
+
 namespace gridsquares {
 
-void Draw_Raster_Beschriftung(gdi::Surface& target, float sngFactor, int nMode)
+namespace {
+
+// The column and row part of the label being added. A label without "-"
+// keeps the column part of the one before.
+QString strGridCol;
+QString strGridRow;
+
+const bool registered = vb::registerSharedState([] {
+    arrGridTextX.clear();
+    arrGridTextY.clear();
+    nGridColCount = 0;
+    nGridRowCount = 0;
+    strGridLastCol.clear();
+    strGridFontName.clear();
+    nGridFontSize = 0;
+    nGridTextColor = 0;
+    nGridTextBack = 0;
+    nGridTextSize = 0;
+    strGridCol.clear();
+    strGridRow.clear();
+});
+
+constexpr int kFirstHighestIndex = 10;
+constexpr int kGrowth = 10;
+
+int R(double v)
 {
-    (void)target;
-    (void)sngFactor;
-    (void)nMode;
+    return static_cast<int>(std::nearbyint(v));
+}
+
+// Grows the list, keeping its entries, when the new count reaches its
+// highest index.
+void makeRoom(std::vector<GridLabelEntry>& list, int count)
+{
+    if (int(list.size()) - 1 <= count)
+        list.resize(size_t(count + kGrowth + 1));
+}
+
+// The report of a failure: its description, then whether to go on.
+QString faultText(const vb::VbError& error)
+{
+    return error.description() + u'\r' + vb::LoadResString(1070);
+}
+
+int posOf(const std::vector<GridLabelEntry>& list, size_t i)
+{
+    return i < list.size() ? list[i].Pos : 0;
+}
+
+}  // namespace
+
+void Begin_Raster_Beschriftung(const QString& fontName, int fontSize)
+{
+    arrGridTextX.assign(kFirstHighestIndex + 1, GridLabelEntry{});
+    arrGridTextY.assign(kFirstHighestIndex + 1, GridLabelEntry{});
+    nGridColCount = 0;
+    nGridRowCount = 0;
+    strGridFontName = fontName;
+    nGridFontSize = fontSize;
+}
+
+bool Add_Raster_Beschriftung(const QString& label, int x, int y)
+{
+    const int dash = label.indexOf(u'-');
+    const bool whole = dash >= 0;
+    if (whole) {
+        strGridCol = label.left(dash);
+        strGridRow = label.mid(dash + 1);
+    } else {
+        strGridRow = label;
+    }
+
+    bool known = false;
+    for (int i = 1; i <= nGridColCount && i < int(arrGridTextX.size()); ++i) {
+        if (vb::Trim(arrGridTextX[size_t(i)].Text) == strGridCol) {
+            known = true;
+            break;
+        }
+    }
+    if (!known) {
+        ++nGridColCount;
+        makeRoom(arrGridTextX, nGridColCount);
+        arrGridTextX[size_t(nGridColCount)] = {(strGridCol + QStringLiteral("   ")).left(3), x};
+        strGridLastCol = strGridCol;
+    }
+
+    const QString row = vb::Trim(strGridRow);
+    for (int i = 0; i <= nGridRowCount && i < int(arrGridTextY.size()); ++i) {
+        if (vb::Trim(arrGridTextY[size_t(i)].Text) == row)
+            return whole;
+    }
+    ++nGridRowCount;
+    makeRoom(arrGridTextY, nGridRowCount);
+    strGridRow = (QStringLiteral("   ") + strGridRow).right(3);
+    arrGridTextY[size_t(nGridRowCount)] = {strGridRow, y};
+    return whole;
+}
+
+void Draw_Raster_Beschriftung(gdi::Surface& target, float factor, int sides)
+{
+    if (sides == 0)
+        return;
+    if (strGridFontName.isEmpty())
+        strGridFontName = QStringLiteral("Arial");
+    if (nGridFontSize < 2)
+        nGridFontSize = 6;
+    // A font the surface refuses (a size above its limit) is reported; OK
+    // goes on in the font it has, Cancel ends the printing.
+    vb::Steps step(0);
+    step.withTitle(vb::LoadResString(1298)).withText(faultText);
+    if (!step([&] { target.setFontName(strGridFontName); }))
+        return;
+    if (!step([&] { target.setFontSize(nGridFontSize); }))
+        return;
+
+    const int pqBr = ::Map.loaded() ? ::Map->PqBr : 0;
+    const int mode = ::Map.loaded() ? ::Map->Planqadr : 0;
+    // The widest column part, the last one added, fits a square; the font
+    // stops at 5 points even if it is still too wide.
+    nGridTextSize = pqBr;
+    int size = nGridFontSize;
+    while (target.TextWidth(strGridLastCol) > nGridTextSize && size > 5) {
+        if (!step([&] { target.setFontSize(--size); }))
+            return;
+        if (step.failures() > 0)
+            break;
+    }
+    const int hA = R(target.TextHeight(QStringLiteral("A")));
+    target.setForeColor(nGridTextColor);
+
+    nGridTextSize = pqBr;
+    if (nGridTextSize < 1)
+        return;
+
+    if (sides != 2) {
+        int widest = 0;
+        int dx = 0;
+        for (size_t i = 1; i < arrGridTextX.size(); ++i) {
+            const GridLabelEntry& entry = arrGridTextX[i];
+            if (entry.Text.isEmpty()) {
+                arrGridTextX.resize(i + 1);
+                break;
+            }
+            const QString col = vb::Trim(entry.Text);
+            // Each column takes the offset of the widest part met up to it.
+            const int w = R(target.TextWidth(col));
+            if (w > widest) {
+                dx = R((nGridTextSize - w) / (2.0 * factor));
+                widest = w;
+            }
+            target.setCurrentX(entry.Pos + dx);
+            if (mode == 2)
+                target.setCurrentY(1);
+            else if (mode == 3)
+                target.setCurrentY(posOf(arrGridTextY, 1) - (hA + 1));
+            target.Print(col);
+        }
+    }
+    if (sides == 1)
+        return;
+
+    // The row numbers end about two digit widths from the left edge, in a
+    // font whose digits fit a square's height.
+    const int w0 = R(2 * target.TextWidth(QStringLiteral("0")));
+    size = nGridFontSize;
+    if (!step([&] { target.setFontSize(size); }))
+        return;
+    // The font stops below 2 points: lower sizes cannot be set, and the
+    // loop would not end.
+    while (R(target.TextHeight(QStringLiteral("0"))) > nGridTextSize && size >= 2) {
+        if (!step([&] { target.setFontSize(--size); }))
+            return;
+        if (step.failures() > 0)
+            break;
+    }
+    const int h0 = R(target.TextHeight(QStringLiteral("0")));
+    const int dy = R((nGridTextSize - h0) / (2.0 * factor));
+
+    for (size_t i = 1; i < arrGridTextY.size(); ++i) {
+        const GridLabelEntry& entry = arrGridTextY[i];
+        if (entry.Text.isEmpty()) {
+            arrGridTextY.resize(i + 1);
+            return;
+        }
+        const int w = R(target.TextWidth(entry.Text));
+        if (mode == 2)
+            target.setCurrentX(std::max(0, w0 - w));
+        else if (mode == 3)
+            target.setCurrentX(posOf(arrGridTextX, 1) - (w + 1));
+        target.setCurrentY(entry.Pos + dy);
+        target.Print(entry.Text);
+    }
+}
+
+void Show_RasterLabelFault()
+{
+    // The runtime's failure for a label without "-" (a part of negative
+    // length), as the user met it before.
+    vb::MsgBox(faultText(vb::makeError(vb::err::InvalidCall)), ui::vbOKCancel + ui::vbInformation,
+               vb::LoadResString(1298));
 }
 
 }  // namespace gridsquares

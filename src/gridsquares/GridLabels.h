@@ -1,5 +1,17 @@
-// The labels of a grid of squares along the map edges.
+// The labels of a grid of squares along the map edge. A grid whose label
+// mode is 2 (along the map edge) or 3 (along the edge of the grid) carries
+// no text inside its squares: each drawing pass (the map window's redraw,
+// page printing, the bitmap export) starts one collection at the grid's
+// header row, adds every square it draws and prints the collection after
+// its entries. The collection exists once in the program and belongs to the
+// pass that is running.
 #pragma once
+
+#include "platform/gdi/SurfaceTypes.h"
+
+#include <QString>
+
+#include <vector>
 
 namespace gdi {
 class Surface;
@@ -7,9 +19,55 @@ class Surface;
 
 namespace gridsquares {
 
-// Prints the collected column (nMode 1) and row labels (2), or both (3),
-// along the map edges on the target at the zoom factor sngFactor. Nothing
-// yet: the labels are collected and printed with the grid squares.
-void Draw_Raster_Beschriftung(gdi::Surface& target, float sngFactor, int nMode);
+// One collected designation: a column part left-aligned in three
+// characters, or a row number right-aligned in three; the position (in the
+// surface's units) of the first square that carried it, its left edge for a
+// column, its top edge for a row. An empty text is an empty entry: the
+// printing stops at the first one.
+struct GridLabelEntry {
+    QString Text;
+    // 32-bit: window positions of a zoomed-in grid lie beyond 16 bits.
+    int Pos = 0;
+};
+
+// Columns and rows in the order they first appeared, from index 1; entry 0
+// stays empty.
+inline std::vector<GridLabelEntry> arrGridTextX;
+inline std::vector<GridLabelEntry> arrGridTextY;
+inline int nGridColCount = 0;
+inline int nGridRowCount = 0;
+// The column part added last (the widest one fits the column font).
+inline QString strGridLastCol;
+// The label font and colours, from the grid's header row.
+inline QString strGridFontName;
+inline int nGridFontSize = 0;
+inline gdi::VbColor nGridTextColor = 0;  // the labels, and the squares' outline
+inline gdi::VbColor nGridTextBack = 0;
+// The reference width while printing: Map.PqBr.
+inline int nGridTextSize = 0;
+
+// Starts a collection at a grid's header row: both lists anew with the
+// indexes 0 to 10, all empty, counts 0, the header's font.
+void Begin_Raster_Beschriftung(const QString& fontName, int fontSize);
+
+// Adds a square's label (column part "-" row part) with the position of its
+// left and top edge: the column part with x, the row part with y, each only
+// when that designation is not yet collected. Upper and lower case differ.
+// Returns false for a label without "-": it is still collected, with the
+// column part of the previous label and the whole label as the row part;
+// the caller shows Show_RasterLabelFault once after its walk.
+bool Add_Raster_Beschriftung(const QString& label, int x, int y);
+
+// Prints the collection along the edge on target: sides 0 nothing, 1 the
+// columns only, 2 the rows only, anything else both. factor is the number
+// of map pixels per unit of the surface. The columns stand at the top edge
+// (label mode 2) or just above the first row (3), the rows at the left edge
+// or just left of the first column, by Map.Planqadr. The target keeps the
+// font, size and colour set here.
+void Draw_Raster_Beschriftung(gdi::Surface& target, float factor, int sides);
+
+// The one message of a drawing pass that met labels without "-"; OK and
+// Cancel both only go on, as the labels are collected already.
+void Show_RasterLabelFault();
 
 }  // namespace gridsquares

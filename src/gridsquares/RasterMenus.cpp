@@ -13,18 +13,24 @@ namespace gridsquares {
 void Set_RasterMenus()
 {
     forms::frmMDI& m = *::frmMDI;
-    const int squares = ::Map->Planqadr;
-    const bool any = squares != 0;
-    m.mnuRasterErstellen->setEnabled(!any);
-    for (ui::MenuItem* item : {m.mnuRasterBearbeiten, m.mnuRasterEinblenden, m.mnuRasterAktiv, m.mnuRasterDelete})
-        item->setEnabled(any);
-    if (!any)
+    const int state = ::Map->Planqadr;
+    // Any other value (a square row read as the grid's first row gives its
+    // top edge) leaves the menu as it was.
+    if (state < -4 || state > 4)
         return;
-    const bool shown = squares > 0;
+    const bool none = state == 0;
+    const bool shown = state > 0;
+    m.mnuRasterErstellen->setEnabled(none);
+    m.mnuRasterBearbeiten->setEnabled(shown);
+    m.mnuRasterEinblenden->setEnabled(!none);
+    m.mnuRasterEinblenden->setText(state < 0 ? QStringLiteral("einblenden") : QStringLiteral("ausblenden"));
     m.mnuRasterEinblenden->Tag = shown ? QStringLiteral("1") : QStringLiteral("0");
-    m.mnuRasterEinblenden->setText(shown ? QStringLiteral("ausblenden") : QStringLiteral("einblenden"));
-    const bool active = m.mnuRasterAktiv->Tag == QLatin1String("1");
-    m.mnuRasterAktiv->setText(active ? QStringLiteral("de-aktivieren") : QStringLiteral("aktivieren"));
+    m.mnuRasterAktiv->setEnabled(!none);
+    if (!none)
+        m.mnuRasterAktiv->Tag = QStringLiteral("1");
+    if (shown)
+        m.mnuRasterAktiv->setText(QStringLiteral("de-aktivieren"));
+    m.mnuRasterDelete->setEnabled(!none);
 }
 
 void Check_Raster()

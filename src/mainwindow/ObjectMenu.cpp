@@ -23,7 +23,7 @@
 #include "entries/ReferencePoint.h"
 #include "entries/frmDigi.h"
 #include "exchange/frmClipboard.h"
-#include "mapview/GridLabelColours.h"
+#include "gridsquares/GridLabels.h"
 #include "mapview/Map.h"
 #include "mainwindow/MenuStates.h"
 #include "mainwindow/ObjectMenu.h"
@@ -461,7 +461,7 @@ void frmMDI::mnuFigFill_Click()
         if (entries::int16Of(doc::rsMapData.Fields("Typ").Value()) != 16)
             return;
         for (int i = 1; i <= 7; ++i)
-            ::frmFill->Shape[size_t(i)]->setBorderColor(mapview::nGridTextColor);
+            ::frmFill->Shape[size_t(i)]->setBorderColor(gridsquares::nGridTextColor);
     });
 }
 

@@ -6,7 +6,7 @@
 #include "entries/LinesAreas.h"
 #include "mapview/EntryRegions.h"
 #include "mapview/Figures.h"
-#include "mapview/GridLabelColours.h"
+#include "gridsquares/GridLabels.h"
 #include "mapview/Handles.h"
 #include "mapview/KindSteps.h"
 #include "mapview/Map.h"
@@ -180,7 +180,7 @@ KindFlow drawFigureEntry(RedrawRow& row)
     if (nBoxX + nBoxBreite < 0 || nBoxY + nBoxHoehe < 0)
         return KindFlow::NextRow;
     // A cell is outlined in the grid's text colour.
-    const gdi::VbColor fore = cell ? nGridTextColor : gdi::VbColor(entries::nRgbVG);
+    const gdi::VbColor fore = cell ? gridsquares::nGridTextColor : gdi::VbColor(entries::nRgbVG);
     const gdi::VbColor back = entries::nRgbHG;
     s.setForeColor(fore);
     s.setCurrentX(nBoxX);

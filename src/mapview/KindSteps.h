@@ -27,6 +27,11 @@ KindFlow drawScaleBar(RedrawRow& row);
 KindFlow drawGridHeader(RedrawRow& row);
 // The label of a grid-square cell, inside it or collected for the edges.
 void labelGridCell(RedrawRow& row);
+// Starts a redraw's layout of the squares' labels.
+void Begin_GridLabels();
+// How often the squares' labels were measured in this redraw (each length
+// once while they fit).
+int gridLabelMeasurements();
 
 // Draws the selection frame around the active text entry on the map window.
 void Draw_TextRahmen();

@@ -138,6 +138,7 @@ bool FullRedraw::prepare()
     nHiddenCount = 0;
     nInactiveCount = 0;
     Begin_GridSquareCells();
+    Begin_GridLabels();
 
     // The active entry's row. An empty or stale bookmark is no error of the
     // redraw: the row position stays where it was.

@@ -267,24 +267,49 @@ TEST(MapScale, TheHeaderRowGivesTheDrawWidth)
 
 TEST(MapScale, TheFirstGridSquareRowSetsTheGridSquareState)
 {
-    Row hiddenSquare = textRow(QStringLiteral("PQ1"), 10, 40, -16);
-    Row markedSquare = textRow(QStringLiteral("PQ0"), 10, 99, 116);
-    Row laterSquare = textRow(QStringLiteral("PQ2"), 10, 70, 16);
-    openTable({headerRow(), markedSquare, hiddenSquare, laterSquare});
-    doc::Read_Massstab();
-    EXPECT_EQ(Map->Planqadr, -40);
-    EXPECT_EQ(frmMDI->mnuRasterAktiv->Tag, QStringLiteral("1"));
-    EXPECT_FALSE(frmMDI->mnuRasterErstellen->Enabled());
-    EXPECT_TRUE(frmMDI->mnuRasterDelete->Enabled());
-    EXPECT_EQ(frmMDI->mnuRasterEinblenden->text(), QStringLiteral("einblenden"));
-    EXPECT_EQ(frmMDI->mnuRasterAktiv->text(), QStringLiteral("de-aktivieren"));
+    struct Case {
+        const char* name;
+        QVector<Row> rows;
+        int state;
+        QString aktivTag;
+    };
+    const Case cases[] = {
+        // A marked square counts as the first grid row; a marked header row does not.
+        {"marked square first",
+         {headerRow(), textRow(QStringLiteral("PQ0"), 10, 3, 116), textRow(QStringLiteral("PQ1"), 10, 2, -16)}, 3,
+         QStringLiteral("1")},
+        {"marked header passed over",
+         {headerRow(), textRow(QStringLiteral("PQ"), 10, 2, 117), textRow(QStringLiteral("PQ1"), 10, 4, 216)}, 4,
+         QStringLiteral("1")},
+        {"hidden", {headerRow(), textRow(QStringLiteral("PQ"), 10, 2, -17), textRow(QStringLiteral("PQ1"), 10, 4, -16)},
+         -2, QStringLiteral("1")},
+        // Without replacing 0 by 1.
+        {"Ymap 0", {headerRow(), textRow(QStringLiteral("PQ"), 10, 0, 17)}, 0, QStringLiteral("1")},
+        {"no grid", {headerRow(), textRow(QStringLiteral("Text1"), 1, 1)}, 0, QStringLiteral("0")},
+    };
+    for (const Case& c : cases) {
+        openTable(c.rows);
+        doc::Read_Massstab();
+        EXPECT_EQ(Map->Planqadr, c.state) << c.name;
+        EXPECT_EQ(frmMDI->mnuRasterAktiv->Tag, c.aktivTag) << c.name;
+        EXPECT_EQ(frmMDI->mnuRasterErstellen->Enabled(), c.state == 0) << c.name;
+        EXPECT_EQ(frmMDI->mnuRasterDelete->Enabled(), c.state != 0) << c.name;
+        EXPECT_EQ(frmMDI->mnuRasterBearbeiten->Enabled(), c.state > 0) << c.name;
+        EXPECT_EQ(frmMDI->mnuRasterEinblenden->text(),
+                  c.state < 0 ? QStringLiteral("einblenden") : QStringLiteral("ausblenden"))
+            << c.name;
+    }
+}
 
-    openTable({headerRow(), textRow(QStringLiteral("Text1"), 1, 1)});
+TEST(MapScale, AMarkedGridSquareStillCountsAsMarked)
+{
+    ui::ToolbarButton& button = frmMDI->Toolbar1->Buttons(21);
+    button.setKey(QStringLiteral("links"));
+    button.setVisible(false);
+    openTable({headerRow(), textRow(QStringLiteral("PQ0"), 10, 3, 116)});
     doc::Read_Massstab();
-    EXPECT_EQ(Map->Planqadr, 0);
-    EXPECT_EQ(frmMDI->mnuRasterAktiv->Tag, QStringLiteral("0"));
-    EXPECT_TRUE(frmMDI->mnuRasterErstellen->Enabled());
-    EXPECT_FALSE(frmMDI->mnuRasterDelete->Enabled());
+    EXPECT_EQ(Map->Planqadr, 3);
+    EXPECT_TRUE(button.Visible());
 }
 
 TEST(MapScale, MarkedEntriesShowTheButtonsForMarkedEntries)

@@ -11,7 +11,7 @@
 #include "exchange/frmClipboard.h"
 #include "mainwindow/ObjectMenu.h"
 #include "mainwindow/frmMDI.h"
-#include "mapview/GridLabelColours.h"
+#include "gridsquares/GridLabels.h"
 #include "mapview/RedrawFixture.h"
 #include "mapview/TextBox.h"
 #include "support/TestEnv.h"
@@ -138,19 +138,19 @@ TEST_F(ObjectMenu, FigureFillGivesAGridSquaresSamplesTheGridTextColour)
 {
     forms::Map& map = openMap({header(), text(QStringLiteral("Plan\x1f"), QStringLiteral("A1"), 30, 30, 16),
                                text(QStringLiteral("Figur1"), QStringLiteral("Kreis"), 10, 10, 20)});
-    mapview::nGridTextColor = gdi::vbRGB(0, 128, 255);
+    gridsquares::nGridTextColor = gdi::vbRGB(0, 128, 255);
     selectEntry(map, QStringLiteral("Figur1"));
     choose(frmMDI->mnuFigFill);
     ASSERT_TRUE(::frmFill.loaded());
     EXPECT_TRUE(::frmFill->isVisible());
     for (int i = 0; i < 8; ++i)
-        EXPECT_NE(::frmFill->Shape[size_t(i)]->BorderColor(), mapview::nGridTextColor) << i;
+        EXPECT_NE(::frmFill->Shape[size_t(i)]->BorderColor(), gridsquares::nGridTextColor) << i;
     selectEntry(map, QStringLiteral("Plan\x1f"));
     choose(frmMDI->mnuFigFill);
-    EXPECT_NE(::frmFill->Shape[0]->BorderColor(), mapview::nGridTextColor);
+    EXPECT_NE(::frmFill->Shape[0]->BorderColor(), gridsquares::nGridTextColor);
     for (int i = 1; i < 8; ++i)
-        EXPECT_EQ(::frmFill->Shape[size_t(i)]->BorderColor(), mapview::nGridTextColor) << i;
-    mapview::nGridTextColor = 0;
+        EXPECT_EQ(::frmFill->Shape[size_t(i)]->BorderColor(), gridsquares::nGridTextColor) << i;
+    gridsquares::nGridTextColor = 0;
 }
 
 TEST_F(ObjectMenu, PasteShowsAPictureBeforeText)

@@ -12,7 +12,7 @@
 #include "entries/Palette.h"
 #include "mapview/EntryRegions.h"
 #include "mapview/Figures.h"
-#include "mapview/GridLabelColours.h"
+#include "gridsquares/GridLabels.h"
 #include "mapview/Handles.h"
 #include "platform/gdi/DrawTarget.h"
 #include "platform/gdi/Region.h"
@@ -86,7 +86,7 @@ protected:
     void SetUp() override
     {
         setPalette();
-        mapview::nGridTextColor = gdi::vbRGB(255, 0, 0);
+        gridsquares::nGridTextColor = gdi::vbRGB(255, 0, 0);
     }
     void TearDown() override
     {
