@@ -30,6 +30,13 @@ inline QString trimBlanks(const QString& text)
     return text.mid(a, b - a);
 }
 
+// A text whose lines end in carriage returns (as the window keeps them),
+// with line breaks a label shows.
+inline QString shownLines(QString text)
+{
+    return text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
 // The field from column a (from 1) with b - a characters, trimmed; a
 // column table not set yet gives an empty field.
 inline QString cutField(const QString& line, int a, int b)

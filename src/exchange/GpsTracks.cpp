@@ -83,7 +83,7 @@ void frmGPS::Read_Track()
 
     auto toHeader = [&](const QString& line) {
         strHeader += line + QLatin1Char('\r');
-        lblHeader->setText(strHeader);
+        lblHeader->setText(exchange::shownLines(strHeader));
     };
     auto redLine = [&](GpsRow& row, unsigned char flag, int start, int len) {
         row.flag = flag;

@@ -321,7 +321,7 @@ void frmGPS::Read_Wegpunkte()
     };
     auto toHeader = [&](const QString& line) {
         strHeader += line + QLatin1Char('\r');
-        lblHeader->setText(strHeader);
+        lblHeader->setText(exchange::shownLines(strHeader));
     };
     auto redLine = [&](GpsRow& row, unsigned char flag, int a, int b) {
         row.flag = flag;

@@ -2,6 +2,7 @@
 
 #include "document/EntryDatabase.h"
 #include "exchange/GpsList.h"
+#include "exchange/GpsReading.h"
 #include "exchange/frmWpImport.h"
 #include "mainwindow/frmMDI.h"
 #include "platform/help/Help.h"
@@ -274,7 +275,7 @@ void frmGPS::mnuGPS_Click()
         lblHeader->setText(QStringLiteral("Das Hilfsprogramm 'G7toWin.exe' wurde nicht gefunden"));
         return;
     }
-    lblHeader->setText(QStringLiteral("GPS-Programm gefunden: ") + QLatin1Char('\r') + found);
+    lblHeader->setText(exchange::shownLines(QStringLiteral("GPS-Programm gefunden: ") + QLatin1Char('\r') + found));
     lblInfo->setText(found);
     strGpsMeldung = found + QStringLiteral(" FileOut.txt");
     vb::ignoreErrors([&] { ui::host().startProcess(found, {QStringLiteral("FileOut.txt")}, ui::vbNormalFocus); });

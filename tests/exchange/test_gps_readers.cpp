@@ -57,7 +57,8 @@ TEST_F(GpsTest, PcxWaypointsOnTheGeographicMapTakeGpsbabelsValues)
     EXPECT_FALSE(gps.Frame1->isEnabled());
     EXPECT_EQ(gps.cmdWeiter->text(), QStringLiteral("Weiter >>"));
     EXPECT_TRUE(gps.mnuWpImport->isEnabled());
-    EXPECT_TRUE(gps.lblHeader->text().startsWith(QStringLiteral("H  SOFTWARE NAME & VERSION\rI  PCX5 2.09\r")));
+    EXPECT_TRUE(gps.strHeader.startsWith(QStringLiteral("H  SOFTWARE NAME & VERSION\rI  PCX5 2.09\r")));
+    EXPECT_TRUE(gps.lblHeader->text().startsWith(QStringLiteral("H  SOFTWARE NAME & VERSION\nI  PCX5 2.09\n")));
     // The datum table's head and the PCX5 "M" line stay out of the header.
     EXPECT_FALSE(gps.lblHeader->text().contains(QStringLiteral("DATUM")));
     EXPECT_FALSE(gps.lblHeader->text().contains(QStringLiteral("WGS 84")));
@@ -172,7 +173,7 @@ TEST_F(GpsTest, MetricTrackListsZonesAndSidesWithTheirCounters)
     EXPECT_EQ(red(2), QStringLiteral("31U"));
     EXPECT_EQ(red(4), QStringLiteral("    496277"));
     EXPECT_EQ(red(6), QStringLiteral("    5331862"));
-    EXPECT_EQ(gps.lblHeader->text(),
+    EXPECT_EQ(gps.strHeader,
               QStringLiteral("F Track aus GPS-Empfänger\rD WGS-84\rM UTM\r"
                              "N Zone Rechtswert  Hochwert   Weitere Angaben          Kommentar\r"));
 }
