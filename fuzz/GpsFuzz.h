@@ -26,7 +26,7 @@ inline QStringList utmCalibration()
     return {QStringLiteral("ID = UTM - Koordinaten für Karte: Karte.bmp"),
             QStringLiteral("Grid = UTM Zone:32 Mittelmeridian:9 D:WGS-84 R: 500000 H: 5330000"),
             QStringLiteral("Inclin =  0"), QStringLiteral("Gwidth =  1000"), QStringLiteral("Div =  1000"),
-            QStringLiteral("nLabel =  1"), QStringLiteral("Font = Arial Sz = 8"), QStringLiteral("VG = 12"),
+            QStringLiteral("nLabel =  1"), QStringLiteral("Font = Arial Sz = 8\r"), QStringLiteral("VG = 12"),
             QStringLiteral("HG = 15"), QStringLiteral("RA = 1"), QStringLiteral("Xmap = 100"),
             QStringLiteral("Ymap = 100"), QStringLiteral("Xline = 100"), QStringLiteral("Yline = 100"),
             QStringLiteral("PixPerMeter = .1"), QStringLiteral("Typ = 15"), QStringLiteral("LnStil = 0"),
@@ -38,12 +38,13 @@ inline QStringList utmCalibration()
 }
 
 // Longitude lines 9.0, 9.1, 9.2 at x 100, 500, 900; latitude lines 48.3,
-// 48.2, 48.1 at y 75, 375, 675; straight.
+// 48.2, 48.1 at y 75, 375, 675; straight. Marked lines end in CR CR LF, as the
+// calibration tool writes them.
 inline QStringList geoCalibration()
 {
     QStringList lines{QStringLiteral("ID = geografische Koordinaten für Karte: Karte.bmp"),
-                      QStringLiteral("Grid = GEO D:WGS-84 F: DEC"), QStringLiteral("Div = .1"),
-                      QStringLiteral("nLabel =  1"), QStringLiteral("Font = Arial Sz = 8"), QStringLiteral("VG = 1"),
+                      QStringLiteral("Grid = GEO D:WGS-84 F: DEC\r"), QStringLiteral("Div = .1\r"),
+                      QStringLiteral("nLabel =  1"), QStringLiteral("Font = Arial Sz = 8\r"), QStringLiteral("VG = 1"),
                       QStringLiteral("HG = 15"), QStringLiteral("RA = 1"), QStringLiteral("Typ = 18"),
                       QStringLiteral("LnStil = 0"), QStringLiteral("Transp =Wahr"), QStringLiteral("Points of Reference:"),
                       QStringLiteral("i   Long           Lat            xPix    yPix     xTxt    yTxt")};
@@ -54,10 +55,10 @@ inline QStringList geoCalibration()
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
             ++n;
-            QString l = QStringLiteral("R%1").arg(n).leftJustified(4) + QLatin1String(lons[j]).leftJustified(15)
-                        + QLatin1String(lats[i]).leftJustified(15)
+            QString l = QStringLiteral("R%1").arg(n).leftJustified(4) + QString::fromLatin1(lons[j]).leftJustified(15)
+                        + QString::fromLatin1(lats[i]).leftJustified(15)
                         + QStringLiteral("%1  %2   000000  000000").arg(xs[j], 6, 10, QLatin1Char('0')).arg(ys[i], 6, 10, QLatin1Char('0'));
-            lines << l;
+            lines << l + QLatin1Char('\r');
         }
     lines << QString() << QStringLiteral("BParm = T1S50N21") << QStringLiteral("LParm = T2S50N16");
     for (int i = 0; i < 3; ++i) {

@@ -178,6 +178,23 @@ TEST_F(GpsTest, MetricTrackListsZonesAndSidesWithTheirCounters)
                              "N Zone Rechtswert  Hochwert   Weitere Angaben          Kommentar\r"));
 }
 
+TEST_F(GpsTest, TrackPointsMeetExistingEntriesWithTheTrackFlags)
+{
+    // A text near the first point, then an entry named "T" (every track point's name) far away:
+    // the first point matches the position before the name (76), the second only the name (254).
+    open(QStringLiteral("gps-utm32.cal"),
+         {{QStringLiteral("Text"), QStringLiteral("Baum"), QStringLiteral("Arial"), 12, 0, 15, 0, 0, 0, 251, 361, 1},
+          {QStringLiteral("Text"), QStringLiteral("T"), QStringLiteral("Arial"), 12, 0, 15, 0, 0, 0, 10, 10, 1}});
+    forms::frmGPS& gps = read(QStringLiteral("track-utm.trk"));
+    EXPECT_EQ(flags(), (QList<int>{76, 254, 239, 240, 219, 220, 221, 222}));
+    EXPECT_EQ(gps.nSameNamePos, 1);
+    EXPECT_EQ(gps.nSameName, 1);
+    EXPECT_EQ(gps.nOk, 0);
+    EXPECT_EQ(gps.lblNameExist->text(), exchange::wingdingsText(254));
+    EXPECT_EQ(gps.lblPosExist->text(), exchange::wingdingsText(75));
+    EXPECT_EQ(rows()[0].line.mid(rows()[0].markStart, rows()[0].markLen), QStringLiteral("T "));
+}
+
 TEST_F(GpsTest, TrackWithoutConfirmingLinesAsksAtEveryPointUntilNo)
 {
     open(QStringLiteral("gps-utm32.cal"));
@@ -399,6 +416,28 @@ TEST_F(GpsTest, CheckPixClassifiesAgainstTheMapSize)
     EXPECT_EQ(gps.cmdWeiter->text(), QStringLiteral("Abbrechen"));
     EXPECT_FALSE(gps.Frame3->isEnabled());
     EXPECT_FALSE(gps.lblzulinks->isEnabled());
+}
+
+}  // namespace
+
+#include "../../fuzz/GpsFuzz.h"
+
+namespace {
+
+// The fuzz targets meet the same two maps as these tests.
+TEST(GpsFuzzGrids, EqualTheFixtureCalibrations)
+{
+    const std::pair<QStringList, const char*> grids[] = {{gpsfuzz::utmCalibration(), "gps-utm32.cal"},
+                                                         {gpsfuzz::geoCalibration(), "gps-geo.cal"}};
+    for (const auto& [lines, fixture] : grids) {
+        QByteArray bytes;
+        for (const QString& l : lines)
+            bytes += vb::cp1252::encode(QString(l).replace(QStringLiteral("Karte.bmp"), QStringLiteral("Wald.bmp")))
+                     + "\r\n";
+        QFile f(gpsfixture::kGps + QLatin1String(fixture));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(bytes, f.readAll()) << fixture;
+    }
 }
 
 }  // namespace
