@@ -24,7 +24,6 @@
 
 namespace forms {
 
-using exchange::cutField;
 using exchange::GpsRow;
 using exchange::trimBlanks;
 
@@ -81,17 +80,6 @@ void frmGPS::Read_Track()
     QString datumText, systemText;
     exchange::RowSink sink(*list);
 
-    auto toHeader = [&](const QString& line) {
-        strHeader += line + QLatin1Char('\r');
-        lblHeader->setText(exchange::shownLines(strHeader));
-    };
-    auto redLine = [&](GpsRow& row, unsigned char flag, int start, int len) {
-        row.flag = flag;
-        row.markStart = start;
-        row.markLen = len;
-        ++nProblem;
-    };
-
     for (qsizetype n = 0;; ++n) {
         if (!lines) {
             // The file never opened: each read fails until the user cancels.
@@ -107,7 +95,7 @@ void frmGPS::Read_Track()
             datumText = trimBlanks(strLine.mid(1));
             if (datumText.contains(coordinates::strKartendatum))
                 datumOk = true;
-            toHeader(strLine);
+            addHeader(strLine);
             continue;
         }
         if (type == u'M' || type == u'S') {
@@ -117,11 +105,11 @@ void frmGPS::Read_Track()
             systemText = trimBlanks(strLine.mid(1));
             if (systemText.contains(trimBlanks(coordinates::strCoordSystem)))
                 systemOk = true;
-            toHeader(strLine);
+            addHeader(strLine);
             continue;
         }
         if ((type == u'F' && !strLine.contains(QLatin1Char('<'))) || type == u'N' || type == u'#') {
-            toHeader(strLine);
+            addHeader(strLine);
             continue;
         }
         if (type != u'T')
@@ -151,26 +139,8 @@ void frmGPS::Read_Track()
         row.line = strLine;
         row.fileLine = int(n) + 1;
         if (metric) {
-            strID = cutField(strLine, nColID1, nColID2);
-            strWpZone = cutField(strLine, nColZone1, nColZone2);
-            nWpZone = std::int16_t(std::clamp(vb::Val(strWpZone.left(2)), -32768.0, 32767.0));
-            strRechts = cutField(strLine, nColX1, nColX2);
-            strHoch = cutField(strLine, nColY1, nColY2);
-            row.id = strID;
-            row.x = strRechts;
-            row.y = strHoch;
-            // A line that ends inside its coordinate fields is never placed.
-            if (strLine.size() < nColY2 - 1) {
-                redLine(row, exchange::kFlagCut, nColX1 - 2, nColY2 - nColX1 + 1);
-                lblInfo->setText(lblInfo->text() + QStringLiteral("Zeile ") + QString::number(row.fileLine)
-                                 + QStringLiteral(" ist unvollständig und wird nicht importiert.") + QLatin1Char('\n'));
-                sink.add(std::move(row));
-                continue;
-            }
-            if (nWpZone != coordinates::nGridZone) {
-                const bool below = nWpZone < coordinates::nGridZone;
-                ++(below ? nLinks : nRechts);
-                redLine(row, below ? 239 : 240, 2, 3);
+            cutPointFields(row, true);
+            if (listedAsCutOff(row) || listedAsOtherZone(row)) {
                 sink.add(std::move(row));
                 continue;
             }
@@ -215,24 +185,12 @@ void frmGPS::Read_Track()
                 surface.setAutoRedraw(kept);
             }
         }
-        switch (nPixStatus) {
-        case -1: sink.flush(); Text1->scrollToTop(); return;
-        case 800: ++nLinks, redLine(row, 219, nColX1 - 2, nColX2 - nColX1 + 1); break;
-        case 802: ++nRechts, redLine(row, 220, nColX1 - 2, nColX2 - nColX1 + 1); break;
-        case 804: ++nOben, redLine(row, 221, nColY1 - 2, nColY2 - nColY1 + 1); break;
-        case 806: ++nUnten, redLine(row, 222, nColY1 - 2, nColY2 - nColY1 + 1); break;
-        default: {
-            strSymbol = conflictFlag(strID, nPixX, nPixY, true);
-            if (strSymbol == exchange::kFlagOk) {
-                row.flag = exchange::kFlagOk;
-                row.importable = true;
-                ++nOk;
-                ++nWpListed;
-            } else {
-                redLine(row, strSymbol, 0, 2);
-            }
+        if (nPixStatus == -1) {
+            sink.flush();
+            Text1->scrollToTop();
+            return;
         }
-        }
+        flagByStatus(row, true);
         sink.add(std::move(row));
     }
     sink.flush();

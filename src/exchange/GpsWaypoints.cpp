@@ -226,6 +226,82 @@ void frmGPS::prepareReading()
     heads->show();
 }
 
+void frmGPS::addHeader(const QString& line)
+{
+    strHeader += line + QLatin1Char('\r');
+    lblHeader->setText(exchange::shownLines(strHeader));
+}
+
+// Name, zone (with its number), x and y of a point line by the column table.
+void frmGPS::cutPointFields(GpsRow& row, bool zone)
+{
+    strID = cutField(strLine, nColID1, nColID2);
+    if (zone) {
+        strWpZone = cutField(strLine, nColZone1, nColZone2);
+        nWpZone = std::int16_t(std::clamp(vb::Val(strWpZone.left(2)), -32768.0, 32767.0));
+    }
+    strRechts = cutField(strLine, nColX1, nColX2);
+    strHoch = cutField(strLine, nColY1, nColY2);
+    row.id = strID;
+    row.x = strRechts;
+    row.y = strHoch;
+}
+
+// The red stretch of a field is the field and the character before it.
+void frmGPS::markRow(GpsRow& row, unsigned char flag, int firstColumn, int endColumn)
+{
+    row.flag = flag;
+    row.markStart = firstColumn - 2;
+    row.markLen = endColumn - firstColumn + 1;
+    ++nProblem;
+}
+
+// A point line that ends inside its coordinate fields is never placed: a
+// part of a number would put the point at a wrong spot.
+bool frmGPS::listedAsCutOff(GpsRow& row)
+{
+    if (strLine.size() >= std::max(nColX2, nColY2) - 1)
+        return false;
+    markRow(row, kFlagCut, std::min(nColX1, nColY1), std::max(nColX2, nColY2));
+    lblInfo->setText(lblInfo->text() + QStringLiteral("Zeile ") + QString::number(row.fileLine)
+                     + QStringLiteral(" ist unvollständig und wird nicht importiert.") + QLatin1Char('\n'));
+    return true;
+}
+
+// A point of another zone is listed by its zone number and never converted.
+bool frmGPS::listedAsOtherZone(GpsRow& row)
+{
+    if (nWpZone == coordinates::nGridZone)
+        return false;
+    const bool below = nWpZone < coordinates::nGridZone;
+    ++(below ? nLinks : nRechts);
+    markRow(row, below ? 239 : 240, nColZone1 + 1, nColZone1 + 3);
+    return true;
+}
+
+// Outside the map by its side, else on it: importable or in conflict.
+void frmGPS::flagByStatus(GpsRow& row, bool track)
+{
+    switch (nPixStatus) {
+    case 800: ++nLinks, markRow(row, 219, nColX1, nColX2); return;
+    case 802: ++nRechts, markRow(row, 220, nColX1, nColX2); return;
+    case 804: ++nOben, markRow(row, 221, nColY1, nColY2); return;
+    case 806: ++nUnten, markRow(row, 222, nColY1, nColY2); return;
+    default: break;
+    }
+    strSymbol = conflictFlag(strID, nPixX, nPixY, track);
+    if (strSymbol == kFlagOk) {
+        row.flag = kFlagOk;
+        row.importable = true;
+        ++nOk;
+        ++nWpListed;
+    } else if (track) {
+        markRow(row, strSymbol, 2, 3);  // columns 1 and 2
+    } else {
+        markRow(row, strSymbol, nColID1, nColID2);
+    }
+}
+
 void frmGPS::Read_Wegpunkte()
 {
     strListKey = QString(QChar(252)) + QLatin1Char('W');
@@ -319,17 +395,6 @@ void frmGPS::Read_Wegpunkte()
             l->show();
         placeHeads();
     };
-    auto toHeader = [&](const QString& line) {
-        strHeader += line + QLatin1Char('\r');
-        lblHeader->setText(exchange::shownLines(strHeader));
-    };
-    auto redLine = [&](GpsRow& row, unsigned char flag, int a, int b) {
-        row.flag = flag;
-        row.markStart = a - 2;
-        row.markLen = b - a + 1;
-        ++nProblem;
-    };
-
     for (qsizetype n = 0;; ++n) {
         if (!lines) {
             // The file never opened: each read fails until the user cancels.
@@ -344,17 +409,17 @@ void frmGPS::Read_Wegpunkte()
         if (type == u'I') {
             if (strLine.contains(QStringLiteral("PCX5")))
                 bPCX5 = true;
-            toHeader(strLine);
+            addHeader(strLine);
         } else if (type == u'D') {
             strDatum = trimBlanks(strLine.mid(1));
             bDatumOk = strDatum.contains(coordinates::strKartendatum);
-            toHeader(strLine);
+            addHeader(strLine);
         } else if (type == u'U' && bPCX5) {
             if (strLine.contains(QStringLiteral("DEG"))) {
                 strKoordFormat = QStringLiteral("DDD");
                 chooseLayout();
             }
-            toHeader(strLine);
+            addHeader(strLine);
         } else if (type == u'H' && bPCX5) {
             if (!strLine.contains(QStringLiteral("IDNT")))
                 continue;
@@ -366,7 +431,7 @@ void frmGPS::Read_Wegpunkte()
             if (const int p = int(strLine.indexOf(QStringLiteral("DAT"))) + 1; p > 0)
                 nColDat1 = p, nColKomm = p, nColX2 = p - 1;
             showHeads();
-            toHeader(strLine);
+            addHeader(strLine);
         } else if (type == u'M' && bPCX5) {
             if (strLine.contains(QStringLiteral("WGS"))) {
                 if (strLine.contains(QStringLiteral("84")))
@@ -377,7 +442,7 @@ void frmGPS::Read_Wegpunkte()
             strKoordFormat = trimBlanks(strLine.mid(1));
             chooseLayout();
             showHeads();
-            toHeader(strLine);
+            addHeader(strLine);
         } else if (type == u'W') {
             if (!bKoordOk) {
                 strGpsMeldung = QStringLiteral("Koordinatensystem falsch:") + QLatin1Char('\n')
@@ -404,32 +469,8 @@ void frmGPS::Read_Wegpunkte()
             GpsRow row;
             row.line = strLine;
             row.fileLine = int(n) + 1;
-            strID = cutField(strLine, nColID1, nColID2);
-            if (grid != 18) {
-                strWpZone = cutField(strLine, nColZone1, nColZone2);
-                nWpZone = std::int16_t(std::clamp(vb::Val(strWpZone.left(2)), -32768.0, 32767.0));
-            }
-            strRechts = cutField(strLine, nColX1, nColX2);
-            strHoch = cutField(strLine, nColY1, nColY2);
-            row.id = strID;
-            row.x = strRechts;
-            row.y = strHoch;
-            // A line that ends inside its coordinate fields is never placed:
-            // a part of a number would put the point at a wrong spot.
-            if (strLine.size() < std::max(nColX2, nColY2) - 1) {
-                redLine(row, kFlagCut, std::min(nColX1, nColY1), std::max(nColX2, nColY2));
-                lblInfo->setText(lblInfo->text() + QStringLiteral("Zeile ") + QString::number(row.fileLine)
-                                 + QStringLiteral(" ist unvollständig und wird nicht importiert.") + QLatin1Char('\n'));
-                sink.add(std::move(row));
-                continue;
-            }
-            if (grid != 18 && nWpZone != coordinates::nGridZone) {
-                const bool below = nWpZone < coordinates::nGridZone;
-                ++(below ? nLinks : nRechts);
-                row.flag = below ? 239 : 240;
-                row.markStart = nColZone1 - 1;
-                row.markLen = 3;
-                ++nProblem;
+            cutPointFields(row, grid != 18);
+            if (listedAsCutOff(row) || (grid != 18 && listedAsOtherZone(row))) {
                 sink.add(std::move(row));
                 continue;
             }
@@ -439,26 +480,10 @@ void frmGPS::Read_Wegpunkte()
                 Text1->scrollToTop();
                 return;
             }
-            switch (nPixStatus) {
-            case 800: ++nLinks, redLine(row, 219, nColX1, nColX2); break;
-            case 802: ++nRechts, redLine(row, 220, nColX1, nColX2); break;
-            case 804: ++nOben, redLine(row, 221, nColY1, nColY2); break;
-            case 806: ++nUnten, redLine(row, 222, nColY1, nColY2); break;
-            default: {
-                strSymbol = conflictFlag(strID, nPixX, nPixY, false);
-                if (strSymbol == kFlagOk) {
-                    row.flag = kFlagOk;
-                    row.importable = true;
-                    ++nOk;
-                    ++nWpListed;
-                } else {
-                    redLine(row, strSymbol, nColID1, nColID2);
-                }
-            }
-            }
+            flagByStatus(row, false);
             sink.add(std::move(row));
         } else {
-            toHeader(strLine);
+            addHeader(strLine);
         }
     }
     sink.flush();

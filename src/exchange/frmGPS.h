@@ -137,6 +137,13 @@ private:
     void prepareReading();
     void placeHeads();
     void setSummaryVisible(bool visible);
+    // Shared steps of both readers.
+    void addHeader(const QString& line);
+    void cutPointFields(exchange::GpsRow& row, bool zone);
+    void markRow(exchange::GpsRow& row, unsigned char flag, int firstColumn, int endColumn);
+    bool listedAsCutOff(exchange::GpsRow& row);
+    bool listedAsOtherZone(exchange::GpsRow& row);
+    void flagByStatus(exchange::GpsRow& row, bool track);
 
     // Cells of 5 pixels over arrOldObjects; names to their first index.
     QHash<std::int64_t, std::vector<int>> cells_;

@@ -245,6 +245,10 @@ TEST_F(GpsImport, ItemsWithoutActionDoNothing)
         a->trigger();
     EXPECT_TRUE(testenv::host().shown().isEmpty());
     EXPECT_TRUE(rows().empty());
+    gps.mnuGPShelp->trigger();
+    const QList<ui::TestUiHost::Shown> help = testenv::host().shown(Kind::Help);
+    ASSERT_EQ(help.size(), 1);
+    EXPECT_EQ(help[0].detail, QStringLiteral("html/importGPS.htm"));
     EXPECT_TRUE(::frmMDI->GPSfrm);
     EXPECT_EQ(gps.windowTitle(), QStringLiteral("Karteneinträge importieren"));
     ::frmGPS.unload();
