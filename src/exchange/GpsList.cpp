@@ -95,7 +95,8 @@ void GpsRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
     const int flagWidth = 2 * fm.horizontalAdvance(QLatin1Char('m'));
     QRect rect = option.rect;
     painter->setFont(wingdingsFont(mono.pointSize()));
-    painter->setPen(r.importable ? kBlack : kRed);
+    // Only the flag of a position on the map without conflict is black.
+    painter->setPen(r.flag == 252 ? kBlack : kRed);
     painter->drawText(QRect(rect.left(), rect.top(), flagWidth, rect.height()), Qt::AlignCenter,
                       wingdingsText(r.flag));
     painter->setFont(mono);

@@ -42,7 +42,7 @@ private:
 };
 
 // Draws a row: its flag through the drawing layer's look-alike of the
-// Wingdings character (red on every row the import does not take), then the
+// Wingdings character (red on every flag but 252), then the
 // line in the monospace face with its red stretch.
 class GpsRowDelegate : public QStyledItemDelegate {
     Q_OBJECT

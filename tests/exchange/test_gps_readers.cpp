@@ -441,3 +441,41 @@ TEST(GpsFuzzGrids, EqualTheFixtureCalibrations)
 }
 
 }  // namespace
+
+#include <QImage>
+#include <QListView>
+
+namespace {
+
+int redPixels(const QImage& image, const QRect& rect)
+{
+    int n = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            n += c.red() > 180 && c.green() < 90 && c.blue() < 90;
+        }
+    return n;
+}
+
+// What the list shows: a line on the map in black, a line above the map
+// with its flag and its latitude field in red.
+TEST_F(GpsTest, ListDrawsRedFlagsAndStretches)
+{
+    open(QStringLiteral("gps-geo.cal"));
+    forms::frmGPS& gps = read(QStringLiteral("waypoints-pcx5.wpt"));
+    gps.resize(800, 600);
+    QCoreApplication::processEvents();
+    QListView& view = *gps.Text1;
+    const QImage image = view.viewport()->grab().toImage();
+    const QRect first = view.visualRect(view.model()->index(0, 0));
+    const QRect last = view.visualRect(view.model()->index(3, 0));
+    ASSERT_TRUE(first.isValid());
+    EXPECT_EQ(redPixels(image, first), 0);
+    // Flag cell and the field: red on both sides of the line's middle.
+    const QRect flagCell(last.left(), last.top(), last.height() * 2, last.height());
+    EXPECT_GT(redPixels(image, flagCell), 0);
+    EXPECT_GT(redPixels(image, last.adjusted(last.height() * 2, 0, 0, 0)), 10);
+}
+
+}  // namespace
