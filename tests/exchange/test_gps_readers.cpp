@@ -479,3 +479,29 @@ TEST_F(GpsTest, ListDrawsRedFlagsAndStretches)
 }
 
 }  // namespace
+
+namespace {
+
+// A degree value far off the map is outside, on its side (it once reached
+// beyond the int range in the graticule search).
+TEST_F(GpsTest, FarOffDegreesAreOutsideTheMap)
+{
+    open(QStringLiteral("gps-geo.cal"));
+    forms::frmGPS& gps = *::frmGPS;
+    gps.bDezimalGrad = true;
+    struct Case {
+        const char* x;
+        const char* y;
+        int status;
+    };
+    const Case cases[] = {{"E5000000", "N48.2", 802}, {"W5000000", "N48.2", 800}, {"E9.1", "N5000000", 804},
+                          {"E9.1", "S5000000", 806}};
+    for (const Case& c : cases) {
+        QString x = QLatin1String(c.x), y = QLatin1String(c.y);
+        std::int16_t px = 0, py = 0;
+        EXPECT_EQ(gps.Get_Pixel(x, y, px, py), c.status) << c.x << " " << c.y;
+    }
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+}
+
+}  // namespace
