@@ -144,8 +144,17 @@ void frmGPS::Read_Track()
                 sink.add(std::move(row));
                 continue;
             }
-            lRechtswert = vb::CLng(vb::Val(strRechts));
-            lHochwert = vb::CLng(vb::Val(strHoch));
+            try {
+                lRechtswert = vb::CLng(vb::Val(strRechts));
+                lHochwert = vb::CLng(vb::Val(strHoch));
+            } catch (const vb::VbError& e) {
+                // A number beyond 32 bits: OK goes on with the next line, Cancel ends.
+                if (!askTrack(e)) {
+                    sink.flush();
+                    return;
+                }
+                continue;
+            }
             nPixStatus = coordinates::Koord_To_Pixel(lRechtswert, lHochwert, nPixX, nPixY);
         } else {
             strRechts.clear();

@@ -505,3 +505,25 @@ TEST_F(GpsTest, FarOffDegreesAreOutsideTheMap)
 }
 
 }  // namespace
+
+namespace {
+
+// A metric track number beyond 32 bits goes through the reader's trap (found
+// by the track reader's fuzz target): OK skips the point, Cancel ends.
+TEST_F(GpsTest, TrackNumberBeyond32BitsAsksAndGoesOn)
+{
+    open(QStringLiteral("gps-utm32.cal"));
+    QFile f(dir + QStringLiteral("/gross.trk"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("D WGS-84\r\nM UTM\r\nT 32U     501489    532e12 x\r\nT 32U     501489    5327415 x\r\n");
+    f.close();
+    testenv::host().answerMessage(ui::vbOK);
+    forms::frmGPS& gps = read(f.fileName());
+    ASSERT_EQ(testenv::host().messages().size(), 1);
+    EXPECT_EQ(testenv::host().messages()[0],
+              QStringLiteral("Fehler beim Import der Trackpunkte\n\rÜberlauf\nMöchten Sie die Prozedur fortsetzen?"));
+    EXPECT_EQ(flags(), (QList<int>{252}));
+    EXPECT_EQ(gps.nOk, 1);
+}
+
+}  // namespace
