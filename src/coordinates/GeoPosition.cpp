@@ -38,6 +38,15 @@ float sample(const Course& c, int k)
     return float(c[std::size_t(k)]);
 }
 
+// A sample index taken as a double, held within the int range: a position
+// far off the map (a typed or imported degree value) reaches beyond it.
+int heldIndex(double index)
+{
+    if (!std::isfinite(index))
+        return 0;
+    return int(std::clamp(index, -1e9, 1e9));
+}
+
 // The meridian and the parallel of one position: the two enclosing
 // calibrated lines of each family and where the position lies between them.
 struct Curves {
@@ -75,7 +84,7 @@ struct Curves {
         auto at = [&](int i) { return start + float(i - 1) * step; };
         int i = 1;
         if (step > 0)
-            i = std::clamp(int(std::floor((limit - start) / step)) + 1, 1, std::max(1, n));
+            i = std::clamp(heldIndex(std::floor((double(limit) - start) / step)) + 1, 1, std::max(1, n));
         while (i > 1 && at(i) > limit)
             --i;
         while (i < n && at(i + 1) <= limit)
@@ -144,8 +153,8 @@ Found search(const Curves& c, int kFirst, int kLast, bool windowed)
         int mFirst = 1, mLast = mEnd;
         if (windowed && c.sB > 0) {
             const float a = std::min(ux, lx), b = std::max(ux, lx);
-            mFirst = std::max(1, int(std::floor((a - c.startB) / c.sB)) - 1);
-            mLast = std::min(mEnd, int(std::ceil((b - c.startB) / c.sB)) + 2);
+            mFirst = std::max(1, heldIndex(std::floor((double(a) - c.startB) / c.sB)) - 1);
+            mLast = std::min(mEnd, heldIndex(std::ceil((double(b) - c.startB) / c.sB)) + 2);
         }
         for (int m = mFirst; m <= mLast; ++m) {
             const float x0 = c.px(m), y0 = c.py(m), x1 = c.px(m + 1), y1 = c.py(m + 1);
@@ -167,8 +176,9 @@ Found search(const Curves& c, int kFirst, int kLast, bool windowed)
 // The parallel's y at x, from its two nearest samples.
 float parallelAt(const Curves& c, float x)
 {
-    int m = c.sB > 0 ? int(std::floor((x - c.startB) / c.sB)) + 1 : 1;
-    m = std::clamp(m, 1, std::max(1, c.nB - 1));
+    const int m = c.sB > 0 ? std::clamp(heldIndex(std::floor((double(x) - c.startB) / c.sB)) + 1, 1,
+                                        std::max(1, c.nB - 1))
+                           : 1;
     const float y0 = c.py(m), y1 = c.py(std::min(m + 1, c.nB));
     return c.sB > 0 ? y0 + (x - c.px(m)) * (y1 - y0) / c.sB : y0;
 }

@@ -1,34 +1,435 @@
 #include "exchange/frmGPS.h"
 
+#include "document/EntryDatabase.h"
+#include "exchange/GpsList.h"
+#include "exchange/GpsReading.h"
+#include "exchange/frmWpImport.h"
 #include "mainwindow/frmMDI.h"
+#include "platform/help/Help.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/runtime/ProgramFolder.h"
+#include "platform/runtime/SharedState.h"
+#include "platform/runtime/StringTable.h"
+#include "platform/ui/FormGeometry.h"
+#include "platform/ui/UiHost.h"
 
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListView>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
+namespace exchange {
+QString strImportFile;
+namespace {
+const bool registered = vb::registerSharedState([] { strImportFile.clear(); });
+}
+}  // namespace exchange
+
 namespace forms {
+
+namespace {
+
+const QString kSameName = QStringLiteral("gleichem Namen");
+const QString kSamePos = QStringLiteral("gleicher Position");
+const QString kSameNamePos = QStringLiteral("gleichem Namen und identischer Position.");
+
+QLabel* symbolLabel(QWidget* parent, const char* name, unsigned char code)
+{
+    auto* l = new QLabel(exchange::wingdingsText(code), parent);
+    l->setObjectName(QLatin1String(name));
+    l->setFont(exchange::wingdingsFont(12));
+    return l;
+}
+
+QLabel* textLabel(QWidget* parent, const char* name, const QString& text, const QString& tip = {})
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    if (!tip.isEmpty())
+        l->setToolTip(tip);
+    return l;
+}
+
+QString N(int n)
+{
+    return vb::Str((long long)n);
+}
+
+}  // namespace
 
 frmGPS::frmGPS()
 {
     setObjectName(QStringLiteral("frmGPS"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     setModal(false);
-    lblInfo = new QLabel(QStringLiteral("Info:"), this);
-    lblInfo->setObjectName(QStringLiteral("lblInfo"));
+
+    auto* bar = new QMenuBar(this);
+    mnuGPS = bar->addAction(QStringLiteral("&GPS-Gerät"));
+    mnuGPS->setObjectName(QStringLiteral("mnuGPS"));
+    mnuWaypoints = bar->addMenu(QStringLiteral("&Wegpunkte"));
+    mnuWaypoints->setObjectName(QStringLiteral("mnuWaypoints"));
+    mnuLoadWp = mnuWaypoints->addAction(QStringLiteral("aus einer &Datei laden"));
+    mnuWpImport = mnuWaypoints->addAction(QStringLiteral("&in die Karte eintragen (importieren)"));
+    mnuWaypoints->addSeparator();
+    mnuExportWp = mnuWaypoints->addAction(QStringLiteral("aus der &Karte holen und auflisten"));
+    mnuSaveWp = mnuWaypoints->addAction(QStringLiteral("in eine &GPS-Datei schreiben"));
+    mnuTracks = bar->addMenu(QStringLiteral("&Tracks"));
+    mnuTracks->setObjectName(QStringLiteral("mnuTracks"));
+    mnuLoadTrack = mnuTracks->addAction(QStringLiteral("aus einer &Textdatei laden"));
+    mnuTrackImport = mnuTracks->addAction(QStringLiteral("in die Karte eintragen (importieren)"));
+    mnuRouten = bar->addAction(QStringLiteral("&Routen"));
+    mnuGPShelp = bar->addAction(QStringLiteral("&Hilfe"));
+    mnuLoadWp->setObjectName(QStringLiteral("mnuLoadWp"));
+    mnuWpImport->setObjectName(QStringLiteral("mnuWpImport"));
+    mnuExportWp->setObjectName(QStringLiteral("mnuExportWp"));
+    mnuSaveWp->setObjectName(QStringLiteral("mnuSaveWp"));
+    mnuLoadTrack->setObjectName(QStringLiteral("mnuLoadTrack"));
+    mnuTrackImport->setObjectName(QStringLiteral("mnuTrackImport"));
+    mnuRouten->setObjectName(QStringLiteral("mnuRouten"));
+    mnuGPShelp->setObjectName(QStringLiteral("mnuGPShelp"));
+    connect(mnuGPS, &QAction::triggered, this, [this] { mnuGPS_Click(); });
+    connect(mnuLoadWp, &QAction::triggered, this, [this] { mnuLoadWp_Click(); });
+    connect(mnuWpImport, &QAction::triggered, this, [this] { mnuWpImport_Click(); });
+    connect(mnuLoadTrack, &QAction::triggered, this, [this] { mnuLoadTrack_Click(); });
+    connect(mnuGPShelp, &QAction::triggered, this, [this] { mnuGPShelp_Click(); });
+    // "aus der Karte holen und auflisten", "in eine GPS-Datei schreiben", the
+    // track import item and "Routen" have no action.
+
     auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(bar);
+    Frame2 = new QGroupBox(QStringLiteral("Dateikopf"), this);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    lblHeader = textLabel(Frame2, "lblHeader", QString());
+    lblHeader->setWordWrap(true);
+    lblHeader->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    (new QVBoxLayout(Frame2))->addWidget(lblHeader);
+    layout->addWidget(Frame2);
+    lblInfo = textLabel(this, "lblInfo", QStringLiteral("Info:"));
+    lblInfo->setWordWrap(true);
+    lblInfo2 = textLabel(this, "lblInfo2", QString());
     layout->addWidget(lblInfo);
-    resize(480, 153);  // 2300 twips high
+    layout->addWidget(lblInfo2);
+
+    heads = new QWidget(this);
+    heads->setObjectName(QStringLiteral("heads"));
+    const QFont mono = exchange::listFont();
+    heads->setMinimumHeight(QFontMetrics(mono).height() + 4);
+    lblID = textLabel(heads, "lblID", QString());
+    lblZone = textLabel(heads, "lblZone", QStringLiteral("Zone"));
+    lblEintrag = textLabel(heads, "lblEintrag", QStringLiteral("Eintrag"));
+    lblRechtswert = textLabel(heads, "lblRechtswert", QStringLiteral("Rechtswert"));
+    lblHochwert = textLabel(heads, "lblHochwert", QStringLiteral("Hochwert"));
+    lblKommentar = textLabel(heads, "lblKommentar", QStringLiteral("Kommentar"));
+    lblRechtswert->setFont(mono);
+    lblHochwert->setFont(mono);
+    // Ten list characters wide: the width of one list character comes from it.
+    lblRechtswert->resize(10 * QFontMetrics(mono).horizontalAdvance(QLatin1Char('m')), lblRechtswert->height());
+    for (QLabel* l : {lblZone, lblEintrag, lblRechtswert, lblHochwert, lblKommentar})
+        l->hide();
+    layout->addWidget(heads);
+
+    list = new exchange::GpsListModel(this);
+    Text1 = new QListView(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setModel(list);
+    Text1->setItemDelegate(new exchange::GpsRowDelegate(Text1));
+    Text1->setFont(mono);
+    Text1->setUniformItemSizes(true);
+    Text1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    Text1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Text1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    layout->addWidget(Text1, 1);
+
+    auto* summary = new QWidget(this);
+    auto* grid = new QGridLayout(summary);
+    grid->setContentsMargins(0, 0, 0, 0);
+    Frame3 = new QGroupBox(QStringLiteral("Wegpunkte außerhalb der Karte"), summary);
+    Frame3->setObjectName(QStringLiteral("Frame3"));
+    auto* f3 = new QGridLayout(Frame3);
+    lblzulinks = textLabel(Frame3, "lblzulinks", QStringLiteral("zu weit links"));
+    lblzurechts = textLabel(Frame3, "lblzurechts", QStringLiteral("zu weit rechts"));
+    lblzuoben = textLabel(Frame3, "lblzuoben", QStringLiteral("zu weit oben"));
+    lblzuunten = textLabel(Frame3, "lblzuunten", QStringLiteral("zu weit unten"));
+    lblsmblinks = symbolLabel(Frame3, "lblsmblinks", 219);
+    lblsmbrechts = symbolLabel(Frame3, "lblsmbrechts", 220);
+    lblsmboben = symbolLabel(Frame3, "lblsmboben", 221);
+    lblsmbunten = symbolLabel(Frame3, "lblsmbunten", 222);
+    f3->addWidget(lblsmblinks, 0, 0);
+    f3->addWidget(lblzulinks, 0, 1);
+    f3->addWidget(lblsmbrechts, 1, 0);
+    f3->addWidget(lblzurechts, 1, 1);
+    f3->addWidget(lblsmboben, 0, 2);
+    f3->addWidget(lblzuoben, 0, 3);
+    f3->addWidget(lblsmbunten, 1, 2);
+    f3->addWidget(lblzuunten, 1, 3);
+    Frame1 = new QGroupBox(QStringLiteral("In der Karte sind bereits Einträge vorhanden mit"), summary);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    auto* f1 = new QGridLayout(Frame1);
+    lblNameExist = symbolLabel(Frame1, "lblNameExist", 'G');
+    lblNameExist->setToolTip(QStringLiteral("Verwechslung der Einträge möglich."));
+    lblSameName = textLabel(Frame1, "lblSameName", kSameName,
+                            QStringLiteral("Verwechslung der Einträge möglich. Namen in der Liste oben ändern!"));
+    lblPosExist = symbolLabel(Frame1, "lblPosExist", 'E');
+    lblSamePos = textLabel(Frame1, "lblSamePos", kSamePos, QStringLiteral("Überdeckung der Einträge möglich"));
+    lblNamePosExist = symbolLabel(Frame1, "lblNamePosExist", 76);
+    lblsameNamePos = textLabel(Frame1, "lblsameNamePos", kSameNamePos,
+                               QStringLiteral("Wurden die betreffenden Einträge bereits importiert?"));
+    f1->addWidget(lblNameExist, 0, 0);
+    f1->addWidget(lblSameName, 0, 1);
+    f1->addWidget(lblPosExist, 1, 0);
+    f1->addWidget(lblSamePos, 1, 1);
+    f1->addWidget(lblNamePosExist, 2, 0);
+    f1->addWidget(lblsameNamePos, 2, 1);
+    lblsmbOk = symbolLabel(summary, "lblsmbOk", 252);
+    lblObjOk = textLabel(summary, "lblObjOk", QString());
+    cmdWeiter = new QPushButton(QStringLiteral("Weiter  >>"), summary);
+    cmdWeiter->setObjectName(QStringLiteral("cmdWeiter"));
+    cmdWeiter->setToolTip(QStringLiteral("GPS-Daten in die Karte importieren"));
+    connect(cmdWeiter, &QPushButton::clicked, this, [this] { cmdWeiter_Click(); });
+    grid->addWidget(Frame3, 0, 0, 1, 2);
+    grid->addWidget(Frame1, 0, 2, 2, 1);
+    grid->addWidget(lblsmbOk, 1, 0);
+    grid->addWidget(lblObjOk, 1, 1);
+    grid->addWidget(cmdWeiter, 2, 2, Qt::AlignRight);
+    layout->addWidget(summary);
+    setSummaryVisible(false);
+    resize(720, 153);  // 2300 twips high
+}
+
+frmGPS::~frmGPS() = default;
+
+void frmGPS::setSummaryVisible(bool visible)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{Frame1, Frame3, lblsmbOk, lblObjOk, Text1, heads})
+        w->setVisible(visible);
 }
 
 void frmGPS::Form_Load()
 {
-    setWindowTitle(QStringLiteral("Karteneinträge importieren"));
-    move(::frmMDI->geometry().left(), y());
+    vb::ignoreErrors([&] {
+        setWindowTitle(QStringLiteral("Karteneinträge importieren"));
+        ui::setFormHeight(this, 2300);
+        move(::frmMDI->geometry().left(), y());
+    });
+    vb::ignoreErrors([&] { lblHeader->setText(vb::LoadResString(1140)); });
+    lblInfo2->setText(windowTitle());
     ::frmMDI->GPSfrm = true;
+    sngColWidth = ui::twipsPerPixelX(this) * lblRechtswert->width() / 10.0;
 }
 
 void frmGPS::Form_Unload(int& Cancel)
 {
     (void)Cancel;
     ::frmMDI->GPSfrm = false;
+    vb::ignoreErrors([] { ::frmWpImport.unload(); });
+}
+
+void frmGPS::mnuWpImport_Click()
+{
+    cmdWeiter_Click();
+}
+
+void frmGPS::cmdWeiter_Click()
+{
+    vb::ignoreErrors([&] {
+        const QString caption = cmdWeiter->text();
+        if (caption == u"Abbrechen" || caption == u"Schließen") {
+            ::frmGPS.unload();
+            return;
+        }
+        ::frmWpImport->show();
+        ::frmWpImport->raise();
+    });
+}
+
+void frmGPS::mnuGPShelp_Click()
+{
+    vb::ignoreErrors([] { help::showPage(help::mainHelpFile(), QStringLiteral("importGPS.htm")); });
+}
+
+// The transfer programs start with argument lists, never through a shell: the
+// program folder may hold blanks, and only the program folder's own "GPS/Gps"
+// and a "G7toWin.exe" found by name on PATH are ever started.
+void frmGPS::mnuGPS_Click()
+{
+    const QString folder = vb::ProgramFolder();
+    QString gps = folder + QStringLiteral("/GPS/Gps");
+    if (!QFileInfo(gps).isFile())
+        gps += QStringLiteral(".exe");
+    strGpsMeldung = gps;
+    if (QFileInfo(gps).isFile())
+        vb::ignoreErrors([&] {
+            ui::host().startProcess(gps, {QStringLiteral("GPSe,,") + folder + QStringLiteral("/GPS/Wegpunkte.txt")},
+                                    ui::vbNormalFocus);
+        });
+    QString found = QStandardPaths::findExecutable(QStringLiteral("G7toWin.exe"));
+    if (found.isEmpty())
+        found = QStandardPaths::findExecutable(QStringLiteral("G7toWin"));
+    if (found.isEmpty()) {
+        lblHeader->setText(QStringLiteral("Das Hilfsprogramm 'G7toWin.exe' wurde nicht gefunden"));
+        return;
+    }
+    lblHeader->setText(exchange::shownLines(QStringLiteral("GPS-Programm gefunden: ") + QLatin1Char('\r') + found));
+    lblInfo->setText(found);
+    strGpsMeldung = found + QStringLiteral(" FileOut.txt");
+    vb::ignoreErrors([&] { ui::host().startProcess(found, {QStringLiteral("FileOut.txt")}, ui::vbNormalFocus); });
+}
+
+void frmGPS::mnuLoadWp_Click()
+{
+    loadFile(false);
+}
+
+void frmGPS::mnuLoadTrack_Click()
+{
+    loadFile(true);
+}
+
+void frmGPS::loadFile(bool track)
+{
+    const QString kind = track ? QStringLiteral(" Trackpunkte") : QStringLiteral(" Wegpunkte");
+    try {
+        hide();
+        ui::FileDialogRequest request;
+        request.mode = ui::FileDialogRequest::Open;
+        request.title = QStringLiteral("Import") + kind + QStringLiteral(" In welcher Datei sind die Daten gespeichert?");
+        request.defaultExt = track ? QStringLiteral("TRK") : QStringLiteral("WPT");
+        request.filter = track ? QStringLiteral("Datei (*.trk;*.txt)|*.trk;*.txt;|Alle Dateien (*.*)|*.*")
+                               : QStringLiteral("Datei (*.wpt;*.txt)|*.wpt;*.txt;|Alle Dateien (*.*)|*.*");
+        // The sample files lie in the program folder.
+        request.fileName = exchange::strImportFile.isEmpty()
+                               ? vb::ProgramFolder() + (track ? QStringLiteral("/Muster.trk") : QStringLiteral("/Muster.wpt"))
+                               : exchange::strImportFile;
+        request.cancelError = true;
+        const ui::FileDialogResult chosen = ui::host().fileDialog(request);
+        exchange::strImportFile = chosen.fileName;
+        show();
+        setWindowTitle((track ? QStringLiteral("Track Import: ") : QStringLiteral("Wegpunkte Import: "))
+                       + exchange::strImportFile);
+        if (track)
+            Read_Track();
+        else
+            Read_Wegpunkte();
+    } catch (const vb::VbError& e) {
+        show();
+        if (e.number() == 32755)
+            return;
+        (track ? mnuTrackImport : mnuWpImport)->setEnabled(false);
+        vb::MsgBox(QStringLiteral("Fehler:    ") + QLatin1Char('\r') + e.description() + QLatin1Char('\r')
+                       + exchange::strImportFile,
+                   ui::vbExclamation,
+                   (track ? QStringLiteral("Fehler beim Import der Trackpunkte") : vb::LoadResString(1100)) + QLatin1Char('\n'));
+    }
+}
+
+void frmGPS::resetCounters()
+{
+    nOk = nWpListed = nProblem = nLinks = nRechts = nOben = nUnten = nSameName = nSamePos = nSameNamePos = 0;
+}
+
+void frmGPS::Check_Pix(std::int16_t x, std::int16_t y, const QString& Zeile)
+{
+    const std::int16_t W = vb::CInt(double(doc::nMapWidth));
+    const std::int16_t H = vb::CInt(double(doc::nMapHeight));
+    unsigned char mark = 252;
+    bool outside = true;
+    if (x < 0) {
+        mark = 219;
+        ++nLinks;
+    } else if (x <= W && y >= 0 && y <= H) {
+        mark = 252;
+        outside = false;
+        ++nWpListed;
+        ++nOk;
+    } else if (x <= W && y > H) {
+        mark = 222;
+        ++nUnten;
+    } else if (x <= W && y < 0) {
+        mark = 221;
+        ++nOben;
+    } else {
+        mark = 220;
+        ++nRechts;
+    }
+    if (outside)
+        ++nProblem;
+    strSymbol = mark;
+    exchange::GpsRow row;
+    row.flag = mark;
+    row.line = Zeile;
+    row.importable = false;  // overlay lines are imported by the overlay import
+    list->append(std::move(row));
+}
+
+void frmGPS::Zusammenfassung()
+{
+    // Every step runs, whatever failed before it.
+    vb::ignoreErrors([&] {
+        lblInfo2->setText(N(nWpListed + nProblem) + vb::LoadResString(1120) + N(nProblem));
+        lblInfo2->show();
+    });
+    auto side = [](QLabel* label, const QString& text, int count) {
+        vb::ignoreErrors([&] {
+            label->setText(text);
+            label->show();
+            label->setEnabled(count >= 1);
+        });
+    };
+    const QString far = vb::LoadResString(1122);
+    side(lblzulinks, far + vb::LoadResString(1124) + N(nLinks), nLinks);
+    side(lblzurechts, N(nRechts) + far + vb::LoadResString(1126), nRechts);
+    side(lblzuoben, far + vb::LoadResString(1128) + N(nOben), nOben);
+    side(lblzuunten, N(nUnten) + far + vb::LoadResString(1130), nUnten);
+    Frame3->setEnabled(nLinks >= 1 || nRechts >= 1 || nOben >= 1 || nUnten >= 1);
+    Frame3->show();
+    lblsmbOk->show();
+    side(lblObjOk, N(nWpListed) + vb::LoadResString(1132), nWpListed);
+    // Each reading writes the counts after the design captions (never after
+    // an earlier reading's counts).
+    side(lblSameName, kSameName + QStringLiteral(":  ") + N(nSameName), nSameName);
+    side(lblSamePos, kSamePos + QStringLiteral(":  ") + N(nSamePos), nSamePos);
+    side(lblsameNamePos, kSameNamePos + QStringLiteral(":  ") + N(nSameNamePos), nSameNamePos);
+    for (QLabel* l : {lblNameExist, lblPosExist, lblNamePosExist})
+        l->show();
+    Frame1->setEnabled(nSameName >= 1 || nSamePos >= 1 || nSameNamePos >= 1);
+    Frame1->show();
+    if (nWpListed >= 1) {
+        cmdWeiter->setText(QStringLiteral("Weiter >>"));
+        cmdWeiter->setStyleSheet(QStringLiteral("background-color: rgb(255, 0, 0);"));
+        mnuWpImport->setEnabled(true);
+    } else {
+        cmdWeiter->setText(QStringLiteral("Abbrechen"));
+        cmdWeiter->setStyleSheet(QString());
+    }
+    cmdWeiter->setEnabled(true);
+}
+
+void frmGPS::placeHeads()
+{
+    // Column c of the file line stands after the flag cell of two characters.
+    const double charPx = lblRechtswert->width() / 10.0;
+    const int x0 = Text1->geometry().left() - heads->geometry().left() + Text1->frameWidth() + int(2 * charPx);
+    auto at = [&](QLabel* l, int column, int endColumn = 0) {
+        if (column <= 0)
+            return;
+        l->move(x0 + int((column - 1) * charPx), 0);
+        if (endColumn > column && l != lblRechtswert)
+            l->resize(std::max(l->sizeHint().width(), int((endColumn - column) * charPx)), l->sizeHint().height());
+        else
+            l->resize(std::max(l->sizeHint().width(), l->width()), l->sizeHint().height());
+    };
+    lblID->move(x0, 0);
+    at(lblEintrag, nColID1, nColID2);
+    at(lblZone, nColZone1, nColZone2);
+    at(lblRechtswert, nColX1, nColX2);
+    at(lblHochwert, nColY1, nColY2);
+    at(lblKommentar, nColKomm > 0 ? nColKomm : nColDat1);
 }
 
 }  // namespace forms

@@ -1,12 +1,17 @@
-// The waypoint import window. Least form until the waypoint import lands:
-// the labels that show the font and colours of the imported waypoints'
-// labels, which the font window reads and sets, and the open flag
-// frmMDI.WpImportfrm while it is loaded.
+// The waypoint import window "Wegpunkte in die Karte importieren": which
+// listed points the import takes (all, the selected rows, or one by one
+// with a question each), and the colours and font of the new text entries.
+// The colour window and the font window write into its swatches and font
+// labels while frmMDI.WpImportfrm is set; the import reads them.
 #pragma once
 
 #include "document/ToolWindowForm.h"
 
 #include <QLabel>
+
+class QGroupBox;
+class QPushButton;
+class QRadioButton;
 
 namespace forms {
 
@@ -15,11 +20,30 @@ class frmWpImport : public doc::ToolWindowForm {
 public:
     frmWpImport();
 
+    QRadioButton* optAll = nullptr;
+    QRadioButton* optMark = nullptr;
+    QRadioButton* optEinzel = nullptr;
+    QGroupBox* fraOptions = nullptr;
     QLabel* lblFont = nullptr;  // the labels' font name
     QLabel* lblFontSize = nullptr;  // their size
-    QLabel* lblVG = nullptr;  // shows the text colour
-    QLabel* lblHG = nullptr;  // shows the background colour
-    QLabel* lblRA = nullptr;  // shows the frame colour
+    // Colour swatches: the colour as background, its palette index in the "Tag" property.
+    QLabel* lblVG = nullptr;
+    QLabel* lblHG = nullptr;
+    QLabel* lblRA = nullptr;
+    QLabel *lblVGtxt = nullptr, *lblHGtxt = nullptr, *lblRAtxt = nullptr;
+    QPushButton* cmdFarbe = nullptr;
+    QPushButton* cmdSchrift = nullptr;
+    QPushButton* cmdImport = nullptr;
+
+    void Form_Load() override;
+    void cmdImport_Click();
+    void optMark_Click();
+    // A click on a swatch or its caption: 0 foreground, 1 background, 2 frame.
+    void swatch_Click(int which);
+    void font_Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 }  // namespace forms

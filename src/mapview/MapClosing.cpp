@@ -7,6 +7,8 @@
 #include "entries/LineAreaWindows.h"
 #include "entries/PropertyWindows.h"
 #include "exchange/NotePad.h"
+#include "exchange/frmGPS.h"
+#include "exchange/frmWpImport.h"
 #include "mainwindow/MenuStates.h"
 #include "mainwindow/frmMDI.h"
 #include "mainwindow/frmMapStart.h"
@@ -211,6 +213,9 @@ void Map::Form_Unload(int& Cancel)
         vb::ignoreErrors([] { coordinates::Dim_Geo_Linien(); });
     Grid = 0;
     vb::ignoreErrors([&] { main.mnuChooseGrid->setEnabled(false); });
+    // The GPS windows compare with and write into this map only.
+    vb::ignoreErrors([] { ::frmWpImport.unload(); });
+    vb::ignoreErrors([] { ::frmGPS.unload(); });
 }
 
 }  // namespace forms

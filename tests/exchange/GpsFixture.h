@@ -1,0 +1,146 @@
+// A map "Wald.bmp" (1000 × 750) with its entry table and one of the two GPS
+// fixture calibrations (tests/fixtures/gps, both WGS-84): a UTM zone-32 grid
+// at 10 m per pixel, or a geographic grid of straight, evenly spaced lines.
+// The point files, their expected values (gpsbabel's own output) and the
+// expected pixels come from that folder.
+#pragma once
+
+#include "coordinates/CalFile.h"
+#include "coordinates/GridMenus.h"
+#include "coordinates/GridState.h"
+#include "document/EntryDatabase.h"
+#include "document/MapOpening.h"
+#include "document/MapWindowFixture.h"
+#include "exchange/GpsList.h"
+#include "exchange/GpsReading.h"
+#include "exchange/frmGPS.h"
+#include "exchange/frmWpImport.h"
+#include "mapview/Map.h"
+#include "platform/runtime/Numbers.h"
+#include "support/TestEnv.h"
+
+#include <QFile>
+#include <QHash>
+#include <QPointF>
+
+#include <gtest/gtest.h>
+
+namespace gpsfixture {
+
+inline const QString kGps = QStringLiteral(VK_FIXTURES_DIR "/gps/");
+
+// Fields of a CSV line; quotes around a field are dropped.
+inline QStringList csvFields(const QString& line)
+{
+    QStringList out;
+    for (QString f : line.split(QLatin1Char(','))) {
+        if (f.startsWith(QLatin1Char('"')) && f.endsWith(QLatin1Char('"')) && f.size() >= 2)
+            f = f.mid(1, f.size() - 2);
+        out << f;
+    }
+    return out;
+}
+
+// A CSV file of gpsbabel's as records by name: column head -> value.
+inline QHash<QString, QHash<QString, QString>> readCsv(const QString& name, const QString& key = QStringLiteral("Name"))
+{
+    QFile f(kGps + name);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QHash<QString, QHash<QString, QString>> out;
+    if (lines.isEmpty())
+        return out;
+    const QStringList heads = csvFields(lines[0].trimmed());
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QStringList cells = csvFields(lines[i].trimmed());
+        QHash<QString, QString> record;
+        for (qsizetype c = 0; c < heads.size() && c < cells.size(); ++c)
+            record[heads[c]] = cells[c];
+        out[record.value(key)] = record;
+    }
+    return out;
+}
+
+// The expected pixel of a point on its map ("geo", "utm32" ...).
+inline QPointF expectedPixel(const QString& map, const QString& name)
+{
+    QFile f(kGps + QStringLiteral("pixels.expected.csv"));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    for (const QString& line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList c = csvFields(line.trimmed());
+        if (c.size() == 4 && c[0] == map && c[1] == name)
+            return {c[2].toDouble(), c[3].toDouble()};
+    }
+    ADD_FAILURE() << "no expected pixel for " << name.toStdString();
+    return {};
+}
+
+class GpsTest : public fixture::MapWindowTest {
+protected:
+    // Opens the map with these rows after its header row, then reads the calibration.
+    void open(const QString& calibration, const QVector<fixture::Row>& rows = {})
+    {
+        MapWindowTest::SetUp();
+        QVector<fixture::Row> all{fixture::header(mdb)};
+        all += rows;
+        fixture::makeEntryDb(mdb, all);
+        ASSERT_EQ(doc::Open_Karte(map), doc::OpenResult::Opened);
+        useCalibration(calibration);
+        testenv::host().reset();
+    }
+
+    void SetUp() override {}
+
+    // Copies a fixture calibration beside the map (with `from` -> `to`
+    // replaced in its text) and reads it.
+    void useCalibration(const QString& fixture, const QString& from = {}, const QString& to = {})
+    {
+        QFile in(kGps + fixture);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        QByteArray bytes = in.readAll();
+        if (!from.isEmpty())
+            bytes.replace(from.toLatin1(), to.toLatin1());
+        const QString path = dir + QStringLiteral("/Wald.cal");
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytes);
+        out.close();
+        coordinates::strCalFile = path;
+        ASSERT_TRUE(Read_CalFile());
+        Get_GridTyp_Text();
+    }
+
+    // Reads a fixture point file into the GPS window.
+    forms::frmGPS& read(const QString& file)
+    {
+        exchange::strImportFile = file.startsWith(QLatin1Char('/')) ? file : kGps + file;
+        forms::frmGPS& gps = *::frmGPS;
+        gps.show();
+        if (file.endsWith(QLatin1String(".trk")))
+            gps.Read_Track();
+        else
+            gps.Read_Wegpunkte();
+        return gps;
+    }
+
+    static const std::vector<exchange::GpsRow>& rows() { return ::frmGPS->list->rows(); }
+
+    static QList<int> flags()
+    {
+        QList<int> out;
+        for (const exchange::GpsRow& r : rows())
+            out << r.flag;
+        return out;
+    }
+
+    // The rows of MapData after the header row, cells joined by "|".
+    QStringList entries() const
+    {
+        QStringList all = fixture::mapRows(mdb);
+        if (!all.isEmpty())
+            all.removeFirst();
+        return all;
+    }
+};
+
+}  // namespace gpsfixture
