@@ -37,6 +37,18 @@ QWidget* dialogParent()
     return QApplication::activeWindow();
 }
 
+// A box shown while a tool window kept on top is open (the GPS window, the
+// scale window) would open behind it, out of the user's sight, when its
+// parent is the main window: it stays on top as well.
+void keepAboveTopmost(QWidget& dialog)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != &dialog && w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+            dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+            return;
+        }
+}
+
 QString titleOr(const QString& title)
 {
     return title.isEmpty() ? appTitle() : title;
@@ -118,6 +130,7 @@ std::uint32_t fromQColor(const QColor& c)
 int QtUiHost::messageBox(const MessageRequest& request)
 {
     QMessageBox box(dialogParent());
+    keepAboveTopmost(box);
     box.setWindowTitle(titleOr(request.title));
     box.setText(normalizeLineBreaks(request.prompt));
     switch (request.style & 0x70) {
@@ -158,16 +171,18 @@ int QtUiHost::messageBox(const MessageRequest& request)
 
 QString QtUiHost::inputBox(const InputRequest& request)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(dialogParent(), titleOr(request.title),
-                                               normalizeLineBreaks(request.prompt), QLineEdit::Normal,
-                                               request.defaultText, &ok);
-    return ok ? text : QString();
+    QInputDialog dialog(dialogParent());
+    keepAboveTopmost(dialog);
+    dialog.setWindowTitle(titleOr(request.title));
+    dialog.setLabelText(normalizeLineBreaks(request.prompt));
+    dialog.setTextValue(request.defaultText);
+    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 
 FileDialogResult QtUiHost::fileDialog(const FileDialogRequest& request)
 {
     QFileDialog dialog(dialogParent(), request.title);
+    keepAboveTopmost(dialog);
     dialog.setAcceptMode(request.mode == FileDialogRequest::Save ? QFileDialog::AcceptSave
                                                                   : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.mode == FileDialogRequest::Save ? QFileDialog::AnyFile

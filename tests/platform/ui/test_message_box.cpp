@@ -68,3 +68,18 @@ TEST(MessageBox, PartsAfterATabStandInOneColumn)
         EXPECT_EQ(box.text().count(QStringLiteral("<tr>")), 2);
     });
 }
+
+// A box shown while a tool window kept on top is open stays on top too, so
+// it does not open hidden behind that window; otherwise it is an ordinary
+// window.
+TEST(MessageBox, StaysAboveAToolWindowKeptOnTop)
+{
+    for (const bool topmostOpen : {false, true}) {
+        QWidget tool(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
+        if (topmostOpen)
+            tool.show();
+        showAndLook(QStringLiteral("Import beendet."), [&](QMessageBox& box, QLabel&) {
+            EXPECT_EQ(box.windowFlags().testFlag(Qt::WindowStaysOnTopHint), topmostOpen);
+        });
+    }
+}
