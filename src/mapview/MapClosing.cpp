@@ -18,6 +18,7 @@
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/ui/UiHost.h"
+#include "table/ColumnDialogs.h"
 #include "table/Tbl.h"
 
 #include <QAction>
@@ -186,6 +187,7 @@ void Map::Form_Unload(int& Cancel)
             main.Toolbar1->sync();
         });
         vb::ignoreErrors([] { ::Tbl.unload(); });
+        vb::ignoreErrors([] { ::frmTblSymb.unload(); });
     }
     vb::ignoreErrors([] { mapview::Delete_Regions(); });
     // The next map asks again about its own missing pictures.
