@@ -10,6 +10,7 @@
 #include "document/MapDocument.h"
 #include "mainwindow/frmMDI.h"
 #include "table/EntryLists.h"
+#include "platform/ui/FormGeometry.h"
 #include "table/Tbl.h"
 
 #include <QApplication>
@@ -38,6 +39,8 @@ void openTable()
     doc::Open_Tabelle(1);
     Tbl->showInMainWindow();
     ui::setWindowState(Tbl.get(), ui::vbNormal);
+    // A table window as wide as the main window and about 40 rows high.
+    Tbl->parentWidget()->setGeometry(0, 0, 1500, 800);
     QApplication::processEvents();
 }
 

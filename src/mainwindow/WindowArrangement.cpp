@@ -209,8 +209,10 @@ void Tabelle_EinAus(const QString& strOnOff)
         vb::ignoreErrors([&] { keepInArea(tbl); });
         // The stand-by window, when there is one, stands normal again.
         vb::ignoreErrors([] {
-            if (::frmTblSymb.loaded())
-                ui::setWindowState(::frmTblSymb.get(), ui::vbNormal);
+            if (!::frmTblSymb.loaded())
+                return;
+            ui::setWindowState(::frmTblSymb.get(), ui::vbNormal);
+            ui::formFrame(::frmTblSymb.get())->lower();
         });
         vb::ignoreErrors([&] { tbl->Set_Spalten_Breite(); });
         return;

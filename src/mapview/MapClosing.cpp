@@ -187,8 +187,9 @@ void Map::Form_Unload(int& Cancel)
             main.Toolbar1->sync();
         });
         vb::ignoreErrors([] { ::Tbl.unload(); });
-        vb::ignoreErrors([] { ::frmTblSymb.unload(); });
     }
+    // The stand-by window stands for this map's table only.
+    vb::ignoreErrors([] { ::frmTblSymb.unload(); });
     vb::ignoreErrors([] { mapview::Delete_Regions(); });
     // The next map asks again about its own missing pictures.
     mapview::forgetPictureQuestions();

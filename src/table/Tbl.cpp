@@ -430,11 +430,11 @@ Tbl::Tbl()
     Data1 = new dao::DataControl(this);
     Data1->setObjectName(QStringLiteral("Data1"));
     Data1->setRecordSource(QStringLiteral("MapData"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    // The grid is sized to the window's inner area on every resize (a layout
+    // lost the size when the window fitting resized the window from within
+    // its own resize).
     DBGrid1 = new table::DBGrid(Data1, this);
     DBGrid1->TextEditors = true;
-    layout->addWidget(DBGrid1);
     connect(DBGrid1, &table::DBGrid::rowChosen, this, &Tbl::DBGrid1_SelChange);
 
     Text1 = new QLineEdit(this);
@@ -517,6 +517,18 @@ bool Tbl::eventFilter(QObject* watched, QEvent* event)
         Info();
     }
     return ui::Form<QWidget>::eventFilter(watched, event);
+}
+
+void Tbl::resizeEvent(QResizeEvent* event)
+{
+    ui::Form<QWidget>::resizeEvent(event);
+    DBGrid1->setGeometry(rect());
+}
+
+void Tbl::showEvent(QShowEvent* event)
+{
+    ui::Form<QWidget>::showEvent(event);
+    DBGrid1->setGeometry(rect());
 }
 
 void Tbl::mousePressEvent(QMouseEvent* event)

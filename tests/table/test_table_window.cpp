@@ -462,3 +462,12 @@ TEST_F(TableTest, TheEntryListWindowListsTheTexts)
     EXPECT_EQ(frmEintraege->cmbFigur->count(), 0);
     frmEintraege.unload();
 }
+
+TEST_F(TableTest, TheGridFillsTheShownTable)
+{
+    Tabelle_EinAus(QStringLiteral("Off"));
+    Tabelle_EinAus(QStringLiteral("On"));
+    QCoreApplication::processEvents();
+    EXPECT_GT(Tbl->width(), 1000);
+    EXPECT_EQ(Tbl->DBGrid1->geometry(), Tbl->rect());
+}
