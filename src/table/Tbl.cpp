@@ -772,8 +772,9 @@ Tbl::RowValues Tbl::repairedRow(RowValues v, int eintragweite)
         v.HG = 12;
     if (!decodableFrame(v.RA))
         v.RA = 0;
+    // Positions below 0 are reset (a 16-bit value never exceeds the limit of 64000).
     for (short* p : {&v.Xmap, &v.Ymap, &v.Xline, &v.Yline})
-        if (*p < 0 || *p > 64000)
+        if (*p < 0)
             *p = 10;
     if (!knownKind(v.Typ))
         v.Typ = 0;

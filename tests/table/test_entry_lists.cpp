@@ -11,23 +11,24 @@ using ui::vbYes;
 
 namespace {
 
-// The Typ of every row after the header row.
-QStringList typs(const QString& mdb)
+// One field of every row after the header row.
+QStringList fieldOfEntries(const QString& mdb, int column)
 {
     QStringList out;
     const QStringList rows = mapRows(mdb);
     for (int i = 1; i < rows.size(); ++i)
-        out << rows[i].split(QLatin1Char('|')).value(11);
+        out << rows[i].split(QLatin1Char('|')).value(column);
     return out;
+}
+
+QStringList typs(const QString& mdb)
+{
+    return fieldOfEntries(mdb, 11);
 }
 
 QStringList ids(const QString& mdb)
 {
-    QStringList out;
-    const QStringList rows = mapRows(mdb);
-    for (int i = 1; i < rows.size(); ++i)
-        out << rows[i].split(QLatin1Char('|')).value(0);
-    return out;
+    return fieldOfEntries(mdb, 0);
 }
 
 // The captions of a list's items after its separator.
