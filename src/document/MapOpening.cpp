@@ -37,6 +37,7 @@
 #include "platform/ui/FormGeometry.h"
 #include "platform/ui/MousePointer.h"
 #include "printing/PageSetup.h"
+#include "table/ColumnDialogs.h"
 #include "table/Tbl.h"
 
 #include <QFile>
@@ -266,8 +267,10 @@ OpenResult Opening::run()
     setPointers(ui::vbDefault);
     // An opening that ends without its map window leaves no table window
     // either: the map window's closing keeps it while no map counts as open.
-    if (!::Map.loaded())
+    if (!::Map.loaded()) {
         vb::ignoreErrors([] { ::Tbl.unload(); });
+        vb::ignoreErrors([] { ::frmTblSymb.unload(); });
+    }
     return result_.value_or(OpenResult::Opened);
 }
 

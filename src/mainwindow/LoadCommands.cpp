@@ -1,15 +1,25 @@
 // The commands that bring a new map or other entries into the main window:
 // "&Neu" of the map menu, "&Laden" and the recent tables of the entries menu,
-// the undo item that takes a load back, and saving the entries ("&Sichern",
-// "Sichern &als...").
+// the undo item that takes a load back, saving the entries ("&Sichern",
+// "Sichern &als..."), a new empty table ("&Neu "), and the table menu's
+// deleting of another entry database ("&Löschen") and restoring
+// ("&Wiederherstellen").
 #include "document/EntryDatabase.h"
 #include "document/LoadTable.h"
 #include "document/RecentMaps.h"
 #include "document/frmMapNeu.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Redraw.h"
+#include "mainwindow/WindowArrangement.h"
 #include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/FileOps.h"
+#include "platform/runtime/MsgAnswer.h"
+#include "platform/runtime/ProgramFolder.h"
+#include "platform/runtime/Strings.h"
+#include "platform/ui/FormGeometry.h"
 #include "table/Tbl.h"
+
+#include <QFileInfo>
 
 namespace forms {
 
@@ -49,7 +59,7 @@ void saveTableAs()
 void saveTable()
 {
     bool own = false;
-    vb::ignoreErrors([&] { own = ::Tbl.loaded() && ::Tbl->DBGrid1->Caption() == doc::Get_MdbName(); });
+    vb::ignoreErrors([&] { own = ::Tbl.loaded() && doc::SameFile(::Tbl->DBGrid1->Caption(), doc::Get_MdbName()); });
     if (own) {
         saveTableAs();
         return;
@@ -58,12 +68,131 @@ void saveTable()
     vb::ignoreErrors([&] { doc::Save_Tabelle(mode); });
 }
 
+const QString kSaveTitle = QStringLiteral("  Karteneinträge sichern");
+
+// "&Neu ": every entry leaves the map for an empty table; the entries of
+// before stay in the working copy, which undo brings back. Without a working
+// copy nothing is deleted.
+void newTable(frmMDI& mdi)
+{
+    if (!mdi.Karte)
+        return;
+    vb::Steps step(135, ui::vbOKCancel + ui::vbInformation);
+    step.withText([](const vb::VbError& e) { return vb::errorReportText(e) + QStringLiteral("   mnuTableNeu"); });
+    int answer = ui::vbNo;
+    step([&] {
+        answer = vb::MsgBox(QStringLiteral("Alle Einträge werden aus der Karte entfernt\nund eine neue Tabelle der "
+                                           "Karteneinträge erstellt. \n\nMöchten Sie die aktuellen Einträge sichern?"),
+                            ui::vbYesNo + ui::vbQuestion, kSaveTitle + QStringLiteral("?"));
+    });
+    if (step.left())
+        return;
+    doc::CloseResult closed;
+    closed.workingCopy = false;
+    if (answer == ui::vbYes) {
+        int mode = 1;
+        step([&] { doc::Save_Tabelle(mode); });
+        if (mode < 0) {
+            vb::MsgBox(QStringLiteral("Die Ladeprozedur der Karteneinträge wurde abgebrochen."), ui::vbInformation,
+                       QStringLiteral("Abbruch - ") + kSaveTitle);
+            // Saving under another name left the table closed.
+            vb::ignoreErrors([] {
+                if (!doc::rsMapData.isOpen())
+                    doc::Open_Tabelle(1);
+            });
+            return;
+        }
+    }
+    if (!step([&] { closed = doc::Close_Tabelle(0); }))
+        return;
+    if (!closed.workingCopy) {
+        // Deleting the entries now would lose them: there is no copy to undo with.
+        vb::MsgBox(QStringLiteral("Die Sicherungskopie der Karteneinträge konnte nicht angelegt werden.\nDie "
+                                  "Tabelle der Karteneinträge wird deshalb nicht gelöscht."),
+                   ui::vbExclamation, kSaveTitle);
+        vb::ignoreErrors([] { doc::Open_Tabelle(1); });
+        vb::ignoreErrors([] { mapview::Redraw_Map(); });
+        return;
+    }
+    step([] { vb::Kill(doc::EntryDatabasePath()); });
+    step([] { ::Tbl->Tag = QStringLiteral("Neu"); });
+    step([] { doc::Open_Tabelle(1); });
+    step([] { mapview::Redraw_Map(); });
+    step([&] {
+        mdi.mnuReset->setCaption(QStringLiteral("Rückgängig: Einträge neu"));
+        mdi.mnuReset->setEnabled(true);
+    });
+}
+
+// "&Löschen" of the table menu: deletes the entry database the grid caption
+// names, never the map's own, the program's working files or a file that
+// is no entry database.
+void deleteTable(frmMDI& mdi)
+{
+    if (!mdi.Karte || !::Tbl.loaded())
+        return;
+    const QChar CR(u'\r');
+    vb::ignoreErrors([] {
+        if (ui::WindowState(::Tbl.get()) == ui::vbMinimized)
+            Tabelle_EinAus(QStringLiteral("On"));
+    });
+    const QString name = vb::Trim(::Tbl->DBGrid1->Caption());
+    QString prompt = name + CR;
+    if (name.isEmpty() || doc::SameFile(name, doc::EntryDatabasePath())) {
+        vb::MsgBox(prompt + QStringLiteral("Die Arbeitsdatei (Workfile) kann nicht gelöscht werden!"),
+                   ui::vbInformation, QStringLiteral("Info"));
+        return;
+    }
+    const QString folder = vb::ProgramFolder() + QLatin1Char('/');
+    const bool programFile = doc::SameFile(name, folder + QStringLiteral("TEMP.MDB"))
+        || doc::SameFile(name, folder + QStringLiteral("MUSTER.MDB"));
+    if (programFile || !QFileInfo(name).isFile() || !doc::Is_EntryDatabase(name, false)) {
+        vb::MsgBox(prompt + QStringLiteral("Diese Datei ist keine Tabelle der Karteneinträge, die gelöscht werden "
+                                           "kann.\nEs wird nichts gelöscht."),
+                   ui::vbInformation, QStringLiteral("Info"));
+        return;
+    }
+    prompt += QStringLiteral("Möchten Sie diese Datenbankdatei endgültig löschen?");
+    vb::nMsgAnswer = vb::MsgBox(prompt, ui::vbYesNo + ui::vbQuestion, QStringLiteral("Tabelle der Karteneinträge löschen?"));
+    if (vb::nMsgAnswer != ui::vbYes)
+        return;
+    vb::ignoreErrors([&] { doc::Write_MapLog(name, -2); });
+    // A file the log did not know is deleted here.
+    vb::ignoreErrors([&] {
+        if (QFileInfo::exists(name))
+            vb::Kill(name);
+    });
+    vb::ignoreErrors([&] {
+        for (int i = 2; i <= mdi.mnuOverlay.UBound(); ++i)
+            if (mdi.mnuOverlay.exists(i))
+                mdi.mnuOverlay(i)->setVisible(false);
+    });
+    vb::ignoreErrors([] { doc::Read_MapLog(doc::RecentTable); });
+    vb::ignoreErrors([] { ::Tbl->DBGrid1->setCaption(doc::Get_MdbName()); });
+    if (QFileInfo::exists(name)) {
+        vb::MsgBox(name + CR + QStringLiteral("Diese Datei konnte nicht gelöscht werden."), ui::vbExclamation,
+                   QStringLiteral("Info"));
+        return;
+    }
+    vb::MsgBox(name + CR + QStringLiteral("Diese Datei wurde vom Datenträger gelöscht!") + CR + CR
+                   + QStringLiteral("Sie können die in der Arbeitsdatei noch vorhandenen Karteneinträge unter einem "
+                                    "anderen Namen sichern,")
+                   + CR + QStringLiteral("oder andere Karteneinträge laden."),
+               ui::vbInformation, QStringLiteral("Info"));
+}
+
 }  // namespace
 
 void frmMDI::connectLoadCommands()
 {
     mnuTableSave->setCommand(saveTable);
     mnuTableSaveAs->setCommand(saveTableAs);
+    mnuTableNeu->setCommand([this] { newTable(*this); });
+    mnuTblDelete->setCommand([this] { deleteTable(*this); });
+    mnuTableRe->setCommand([] {
+        int mode = 3;
+        vb::ignoreErrors([&] { doc::Save_Tabelle(mode); });
+    });
     connect(mnuMapNeu, &QAction::triggered, this, [this] { mnuMapNeu_Click(); });
     connect(mnuTableLoad, &QAction::triggered, this, [this] { mnuTableLoad_Click(); });
     connect(mnuReset, &QAction::triggered, this, [this] { mnuReset_Click(); });

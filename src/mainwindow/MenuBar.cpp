@@ -363,6 +363,8 @@ void frmMDI::buildMenuBar()
     connect(mnuTabRep, &QAction::triggered, this, [] { doc::Repair_Tabelle(); });
     connect(mnuSpaltInsert, &QAction::triggered, this, [] { table::mnuSpaltInsert_Click(); });
     connect(mnuSpaltDelete, &QAction::triggered, this, [] { table::mnuSpaltDelete_Click(); });
+    connect(mnuSpaltHide, &QAction::triggered, this, [] { table::mnuSpaltHide_Click(); });
+    connect(mnuSpaltShow, &QAction::triggered, this, [] { table::mnuSpaltShow_Click(); });
     connect(mnuDBGridOn, &QAction::triggered, this, [] { mnuDBGridOn_Click(); });
     connect(mnuVelHelp, &QAction::triggered, this, [] { Show_Hilfe(QString()); });
     connect(mnuEinstellungen, &QAction::triggered, this, [] { Show_Einstellungen(); });

@@ -11,6 +11,7 @@
 #include "platform/runtime/Screen.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/FormGeometry.h"
+#include "table/ColumnDialogs.h"
 #include "table/Tbl.h"
 
 #include <QAction>
@@ -147,10 +148,12 @@ void Fenster_Einpassen()
         });
         fittingStep([&] { map->NeuSize = true; });
         setTableButtonState(false);
+        fittingStep([&] { tbl->Set_Spalten_Breite(); });
         return;
     }
     case ui::vbMaximized:
         setTableButtonState(true);
+        fittingStep([&] { tbl->Set_Spalten_Breite(); });
         return;
     case ui::vbNormal:
         fittingStep([&] { ui::setFormLeft(tbl, 0); });
@@ -165,6 +168,7 @@ void Fenster_Einpassen()
         fittingStep([&] { ui::setFormHeight(tbl, clientHeight() - ui::formTop(tbl)); });
         fittingStep([&] { ui::setFormWidth(map, clientWidth()); });
         setTableButtonState(true);
+        fittingStep([&] { tbl->Set_Spalten_Breite(); });
         return;
     default:
         return;
@@ -203,6 +207,14 @@ void Tabelle_EinAus(const QString& strOnOff)
         // has no scroll bars here.
         vb::ignoreErrors([] { Fenster_Einpassen(); });
         vb::ignoreErrors([&] { keepInArea(tbl); });
+        // The stand-by window, when there is one, stands normal again.
+        vb::ignoreErrors([] {
+            if (!::frmTblSymb.loaded())
+                return;
+            ui::setWindowState(::frmTblSymb.get(), ui::vbNormal);
+            ui::formFrame(::frmTblSymb.get())->lower();
+        });
+        vb::ignoreErrors([&] { tbl->Set_Spalten_Breite(); });
         return;
     }
 
@@ -221,6 +233,8 @@ void Tabelle_EinAus(const QString& strOnOff)
         if (!wasMinimised)
             Fenster_Einpassen();
     });
+    // The stand-by window stands for the switched-off table.
+    vb::ignoreErrors([] { ui::setWindowState(::frmTblSymb.get(), ui::vbMinimized); });
     vb::ignoreErrors([&] { ui::setWindowState(map, ui::vbNormal); });
     vb::ignoreErrors([&] { ui::setFormHeight(map, ui::innerHeightTwips(area)); });
     vb::ignoreErrors([&] { ui::setFormWidth(map, ui::innerWidthTwips(area)); });

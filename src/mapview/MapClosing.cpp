@@ -20,6 +20,7 @@
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/ui/UiHost.h"
+#include "table/ColumnDialogs.h"
 #include "table/Tbl.h"
 
 #include <QAction>
@@ -189,6 +190,8 @@ void Map::Form_Unload(int& Cancel)
         });
         vb::ignoreErrors([] { ::Tbl.unload(); });
     }
+    // The stand-by window stands for this map's table only.
+    vb::ignoreErrors([] { ::frmTblSymb.unload(); });
     vb::ignoreErrors([] { mapview::Delete_Regions(); });
     // The next map asks again about its own missing pictures.
     mapview::forgetPictureQuestions();

@@ -1,14 +1,21 @@
 #include "table/ColumnDialogs.h"
 
+#include "document/EntryDatabase.h"
 #include "document/ToolWindows.h"
 #include "document/UserColumns.h"
+#include "mainwindow/WindowArrangement.h"
 #include "mainwindow/frmMDI.h"
 #include "platform/runtime/ErrorReport.h"
+#include "platform/ui/FormGeometry.h"
+#include "platform/ui/MdiChild.h"
 #include "platform/ui/UiHost.h"
 #include "table/Tbl.h"
 
 #include <QHeaderView>
+#include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QIcon>
+#include <QMdiSubWindow>
 #include <QVBoxLayout>
 
 namespace forms {
@@ -18,6 +25,18 @@ namespace {
 const bool registered = doc::registerToolWindow(doc::ToolWindow::frmSpalteDel, []() -> QWidget* {
     return ::frmSpalteDel.loaded() ? ::frmSpalteDel.get() : nullptr;
 });
+const bool registeredHide = doc::registerToolWindow(doc::ToolWindow::frmSpltHide, []() -> QWidget* {
+    return ::frmSpltHide.loaded() ? ::frmSpltHide.get() : nullptr;
+});
+const bool registeredApp = doc::registerToolWindow(doc::ToolWindow::frmSpalteApp, []() -> QWidget* {
+    return ::frmSpalteApp.loaded() ? ::frmSpalteApp.get() : nullptr;
+});
+
+// The table window as a whole (its frame in the main window).
+QWidget* tableWindow()
+{
+    return ::Tbl->parentWidget() ? ::Tbl->parentWidget() : ::Tbl.get();
+}
 
 QLabel* wrappedLabel(const QString& text, QWidget* parent)
 {
@@ -32,6 +51,8 @@ frmSpalteApp::frmSpalteApp()
 {
     setObjectName(QStringLiteral("frmSpalteApp"));
     setWindowTitle(QStringLiteral("Neue Spalte in der Tabelle anfügen"));
+    // Above all other windows, where the window system puts it.
+    setWindowFlag(Qt::WindowStaysOnTopHint);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(wrappedLabel(QStringLiteral("An die Tabelle der Einträge können Sie  rechts eine neue Spalte "
                                                   "anfügen. Bitte füllen Sie die nachfolgenden Eingabefelder aus."),
@@ -124,8 +145,6 @@ void frmSpalteDel::Form_Load()
     ::frmMDI->SpalteDelfrm = true;
     ::frmMDI->AForm = true;
     move(1, 1);
-    connect(::Tbl->DBGrid1->view()->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            &frmSpalteDel::HeadClick);
 }
 
 void frmSpalteDel::HeadClick(int ColIndex)
@@ -165,6 +184,137 @@ void frmSpalteDel::comBreak_Click()
     ::frmSpalteDel.unload();
 }
 
+frmSpltHide::frmSpltHide()
+{
+    setObjectName(QStringLiteral("frmSpltHide"));
+    setWindowTitle(QStringLiteral("Tabellenspalte verbergen"));
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    auto* layout = new QVBoxLayout(this);
+    Label1 = wrappedLabel(QStringLiteral("Mauszeiger auf eine Spaltenüberschrift der Tabelle setzen und linke "
+                                         "Maustaste drücken. Die entsprechende Spalte wird nicht mehr angezeigt."),
+                          this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    layout->addWidget(Label1);
+    cmdFertig = new QPushButton(QStringLiteral("Fertig"), this);
+    cmdFertig->setObjectName(QStringLiteral("cmdFertig"));
+    layout->addWidget(cmdFertig);
+    connect(cmdFertig, &QPushButton::clicked, this, &frmSpltHide::cmdFertig_Click);
+}
+
+void frmSpltHide::Form_Load()
+{
+    ::frmMDI->SpltHidefrm = true;
+    ::frmMDI->AForm = true;
+    move(1, 1);
+}
+
+void frmSpltHide::Form_Unload(int& /*Cancel*/)
+{
+    ::frmMDI->SpltHidefrm = false;
+    doc::Show_ToolWindows();
+}
+
+void frmSpltHide::cmdFertig_Click()
+{
+    ::frmSpltHide.unload();
+}
+
+frmTblSymb::frmTblSymb()
+{
+    setObjectName(QStringLiteral("frmTblSymb"));
+    setWindowTitle(QStringLiteral("Tabelle der Einträge"));
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("x-office-spreadsheet")));
+    setFocusPolicy(Qt::ClickFocus);
+    QMdiSubWindow* frame = ui::addMdiChild(::frmMDI->mdiArea, this);
+    // Only the user's click on the window counts as its taking the focus:
+    // the window system activating it as it appears must not show the table.
+    frame->installEventFilter(this);
+    frame->resize(3000 / 15, frame->minimumSizeHint().height() + 40);
+}
+
+frmTblSymb::~frmTblSymb()
+{
+    ui::releaseMdiFrame(this);
+}
+
+void frmTblSymb::placeAtBottom()
+{
+    // Its bottom edge on the bottom edge of the main window's window area.
+    vb::ignoreErrors([this] {
+        ui::setFormTop(this, ui::innerHeightTwips(::frmMDI->mdiArea) - ui::formHeight(this));
+    });
+}
+
+void frmTblSymb::Form_Load()
+{
+    placeAtBottom();
+}
+
+void frmTblSymb::Form_GotFocus()
+{
+    placeAtBottom();
+    vb::ignoreErrors([] {
+        if (ui::WindowState(::Tbl.get()) == ui::vbMinimized)
+            Tabelle_EinAus(QStringLiteral("On"));
+    });
+    vb::ignoreErrors([] { Fenster_Einpassen(); });
+    vb::ignoreErrors([] { ::frmTblSymb.unload(); });
+}
+
+bool frmTblSymb::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget()
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
+        QMetaObject::invokeMethod(this, [this] { Form_GotFocus(); }, Qt::QueuedConnection);
+    return ui::Form<QWidget>::eventFilter(watched, event);
+}
+
+void frmTblSymb::focusInEvent(QFocusEvent* event)
+{
+    ui::Form<QWidget>::focusInEvent(event);
+    if (event->reason() == Qt::MouseFocusReason || event->reason() == Qt::TabFocusReason)
+        QMetaObject::invokeMethod(this, [this] { Form_GotFocus(); }, Qt::QueuedConnection);
+}
+
+frmEintraege::frmEintraege()
+{
+    setObjectName(QStringLiteral("frmEintraege"));
+    setWindowTitle(QStringLiteral("Karteneinträge"));
+    auto* layout = new QVBoxLayout(this);
+    const auto list = [&](const QString& label, const char* name) {
+        layout->addWidget(new QLabel(label, this));
+        auto* box = new QComboBox(this);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setEditable(true);
+        layout->addWidget(box);
+        return box;
+    };
+    cmbFigur = list(QStringLiteral("geometrische Figuren"), "cmbFigur");
+    cmbFlaechen = list(QStringLiteral("Flächen"), "cmbFlaechen");
+    cmbLinien = list(QStringLiteral("Linien"), "cmbLinien");
+    cmbText = list(QStringLiteral("Text"), "cmbText");
+    cmbText->setEditText(QStringLiteral("Text (Punkte)"));
+}
+
+void frmEintraege::Form_Load()
+{
+    vb::ignoreErrors([] { doc::rsMapData = ::Tbl->Data1->recordset(); });
+    cmbText->clear();
+    vb::ignoreErrors([this] {
+        dao::Recordset& rs = doc::rsMapData;
+        rs.MoveFirst();
+        rs.MoveNext();
+        while (!rs.Eof()) {
+            const QVariant id = rs.Fields(0).Value();
+            if (!id.isNull() && id.toString().contains(QLatin1String("Text"))) {
+                const QVariant eintrag = rs.Fields(1).Value();
+                cmbText->addItem(eintrag.isNull() ? QString() : eintrag.toString());
+            }
+            rs.MoveNext();
+        }
+    });
+}
+
 }  // namespace forms
 
 namespace table {
@@ -178,8 +328,7 @@ void mnuSpaltInsert_Click()
 void mnuSpaltDelete_Click()
 {
     if (::Tbl->DBGrid1->columnCount() >= 12) {
-        QWidget* window = ::Tbl->parentWidget() ? ::Tbl->parentWidget() : ::Tbl.get();
-        window->showMaximized();
+        forms::tableWindow()->showMaximized();
         ::frmSpalteDel->show();
         return;
     }
@@ -187,6 +336,23 @@ void mnuSpaltDelete_Click()
                               "keine Spalte gelöscht werden."),
                ui::vbInformation, QStringLiteral("Spalte in der Tabelle löschen"));
     ::frmMDI->mnuSpaltDelete->setEnabled(false);
+}
+
+void mnuSpaltHide_Click()
+{
+    ::frmMDI->SpltHidefrm = true;
+    vb::ignoreErrors([] { forms::tableWindow()->showMaximized(); });
+    ::frmSpltHide->show();
+}
+
+void mnuSpaltShow_Click()
+{
+    vb::ignoreErrors([] { forms::tableWindow()->showMaximized(); });
+    vb::ignoreErrors([] {
+        for (int i = 0; i < ::Tbl->DBGrid1->columnCount(); ++i)
+            ::Tbl->DBGrid1->setColumnVisible(i, true);
+    });
+    vb::ignoreErrors([] { Fenster_Einpassen(); });
 }
 
 }  // namespace table

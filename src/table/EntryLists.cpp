@@ -1,21 +1,339 @@
 #include "table/EntryLists.h"
 
-// Both menus come with the table window's commands; until then there is no
-// list to fill.
-void List_Unsichtbare() {}
-void List_Inaktive() {}
+#include "document/EntryDatabase.h"
+#include "entries/FieldValues.h"
+#include "mainwindow/MenuStates.h"
+#include "mainwindow/frmMDI.h"
+#include "mapview/Handles.h"
+#include "mapview/Map.h"
+#include "mapview/Redraw.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/MsgAnswer.h"
+#include "platform/runtime/StringTable.h"
+#include "platform/ui/UiHost.h"
+#include "table/Tbl.h"
 
-// The states of entries come with the entry table's hidden and inactive
-// entries; until then no row changes.
-void Set_ObjUnsichtbar() {}
-void Set_ObjInaktiv() {}
+namespace {
+
+// Field positions of the standard fields the walks read.
+constexpr int kID = 0;
+constexpr int kEintrag = 1;
+constexpr int kTyp = 11;
+
+dao::Recordset& rs()
+{
+    return doc::rsMapData;
+}
+
+QString idOf()
+{
+    return entries::textOf(rs().Fields(kID).Value());
+}
+
+int typOf()
+{
+    return entries::int16Of(rs().Fields(kTyp).Value());
+}
+
+// The marker row of an import run keeps its hidden Typ -1 and its ID: it is
+// no entry, so no list shows it and no operation changes it.
+bool isImportMarker(const QString& id)
+{
+    return id.startsWith(QLatin1String("Import:"));
+}
+
+// Rows the operations never touch: the map's header row and import markers.
+bool isNoEntry(const QString& id)
+{
+    return id.startsWith(QLatin1Char('!')) || isImportMarker(id);
+}
+
+void writeField(int field, const QVariant& value)
+{
+    rs().Edit();
+    rs().Fields(field).setValue(value);
+    rs().Update();
+}
+
+void setDirty()
+{
+    vb::ignoreErrors([] {
+        if (::Tbl.loaded())
+            ::Tbl->Tag = QStringLiteral("Dirty");
+    });
+}
+
+void setLesezeichen(const QString& bookmark)
+{
+    if (::Map.loaded())
+        ::Map->Lesezeichen = bookmark;
+}
+
+QString lesezeichen()
+{
+    return ::Map.loaded() ? ::Map->Lesezeichen : QString();
+}
+
+// The current row's bookmark, "" when there is none.
+QString currentBookmark()
+{
+    QString bookmark;
+    vb::ignoreErrors([&] { bookmark = rs().Bookmark(); });
+    return bookmark;
+}
+
+void goTo(const QString& bookmark)
+{
+    if (!bookmark.isEmpty())
+        vb::ignoreErrors([&] { rs().setBookmark(bookmark); });
+}
+
+// Walks every row after the header row; a row that cannot be read or
+// written is passed over.
+template <class Visit>
+void walkEntries(Visit visit)
+{
+    vb::ignoreErrors([&] {
+        rs().MoveFirst();
+        rs().MoveNext();
+        while (!rs().Eof()) {
+            vb::ignoreErrors([&] { visit(); });
+            rs().MoveNext();
+        }
+    });
+}
+
+void hideInPlaceControls()
+{
+    if (!::Map.loaded())
+        return;
+    vb::ignoreErrors([] { ::Map->Text2->hide(); });
+    vb::ignoreErrors([] { ::Map->imgRfLine->hide(); });
+    vb::ignoreErrors([] { ::Map->imgBild->hide(); });
+}
+
+// The new Typ of a hidden entry.
+int hiddenTyp(int typ)
+{
+    const int base = typ % 100;
+    return base == 0 ? -1 : -base;
+}
+
+// Every item of a list after its separator goes (all of them: an item left
+// over would name an entry that changed since).
+void clearList(ui::MenuArray& list)
+{
+    for (int index = list.UBound(); index >= 1; --index)
+        if (list.exists(index))
+            vb::ignoreErrors([&] { list.Unload(index); });
+}
+
+struct MenuList {
+    ui::MenuArray& items;
+    ui::MenuItem* submenu;  // "&Sichtbar" or "A&ktivierbar"
+    ui::MenuItem* listMenu;  // the submenu that holds the list
+    int cut;  // characters of Eintrag shown
+};
+
+MenuList hiddenList()
+{
+    forms::frmMDI& m = *::frmMDI;
+    return {m.mnuObjVisX, m.mnuObjVis, m.mnuObjVisJa, 15};
+}
+
+MenuList inactiveList()
+{
+    forms::frmMDI& m = *::frmMDI;
+    return {m.mnuObjActX, m.mnuObjActiv, m.mnuObjActJa, 25};
+}
+
+template <class Belongs>
+void buildList(const MenuList& list, Belongs belongs)
+{
+    vb::ignoreErrors([&] {
+        list.submenu->setEnabled(false);
+        list.listMenu->setEnabled(false);
+    });
+    const QString before = currentBookmark();
+    if (!before.isEmpty())
+        setLesezeichen(before);
+    int n = 0;
+    walkEntries([&] {
+        if (!belongs())
+            return;
+        const QString id = idOf();
+        ++n;
+        const QString eintrag = entries::textOf(rs().Fields(kEintrag).Value()).left(list.cut);
+        ui::MenuItem* item = list.items.exists(n) ? list.items(n) : list.items.Load(n);
+        item->setCaption(ui::MenuItem::literalCaption(id + QStringLiteral(" - ") + eintrag));
+        item->setVisible(true);
+        item->Tag = rs().Bookmark();
+        list.submenu->setEnabled(true);
+        list.listMenu->setEnabled(true);
+    });
+    for (int index = n + 1; list.items.exists(index); ++index)
+        vb::ignoreErrors([&] { list.items.Unload(index); });
+    // The row that was current stays current: callers read the table at once.
+    goTo(before);
+}
+
+// The row of a list item made current.
+bool goToItem(const MenuList& list, int nIndex)
+{
+    return vb::ignoreErrors([&] { rs().setBookmark(list.items(nIndex)->Tag); });
+}
+
+// Asks whether all marked entries are to change; the question's second half
+// is the string given.
+bool askForMarked(int second, const QString& title)
+{
+    vb::nMsgAnswer = vb::MsgBox(vb::LoadResString(1400) + vb::LoadResString(second),
+                                ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, title);
+    return vb::nMsgAnswer == ui::vbYes;
+}
+
+void redraw()
+{
+    vb::ignoreErrors([] { mapview::Redraw_Map(); });
+}
+
+}  // namespace
+
+void List_Unsichtbare()
+{
+    buildList(hiddenList(), [] { return typOf() < 0 && !isImportMarker(idOf()); });
+}
+
+void List_Inaktive()
+{
+    buildList(inactiveList(), [] { return idOf().startsWith(QLatin1Char('-')); });
+}
+
+void Set_ObjInaktiv()
+{
+    hideInPlaceControls();
+    QString id;
+    if (!vb::ignoreErrors([&] { id = idOf(); }) || isNoEntry(id))
+        return;
+    const QString active = currentBookmark();
+    setLesezeichen(active);
+    const auto inactivate = [] {
+        const QString id = idOf();
+        writeField(kID, id.startsWith(QLatin1Char('-')) ? id : QStringLiteral("-") + id);
+        setDirty();
+    };
+    int typ = 0;
+    vb::ignoreErrors([&] { typ = typOf(); });
+    if (typ < 100) {
+        vb::ignoreErrors(inactivate);
+    } else {
+        if (!askForMarked(1402, QStringLiteral("Einträge inaktivieren")))
+            return;
+        walkEntries([&] {
+            if (typOf() >= 100 && !isNoEntry(idOf()))
+                inactivate();
+        });
+    }
+    List_Inaktive();
+    redraw();
+    goTo(active);
+}
+
+void Set_ObjUnsichtbar()
+{
+    hideInPlaceControls();
+    QString id;
+    if (!vb::ignoreErrors([&] { id = idOf(); }) || isNoEntry(id))
+        return;
+    const QString active = currentBookmark();
+    int typ = 0;
+    vb::ignoreErrors([&] { typ = typOf(); });
+    if (typ < 100) {
+        // A hidden entry is shown again, as the menu item names it then.
+        vb::ignoreErrors([&] {
+            writeField(kTyp, typ < 0 ? -typ : hiddenTyp(typ));
+            setDirty();
+        });
+    } else {
+        if (!askForMarked(1404, QStringLiteral("Einträge ausblenden")))
+            return;
+        walkEntries([&] {
+            const int t = typOf();
+            if (t >= 100 && !isNoEntry(idOf())) {
+                writeField(kTyp, hiddenTyp(t));
+                setDirty();
+            }
+        });
+    }
+    goTo(active);
+    setLesezeichen(active);
+    vb::ignoreErrors([] { mapview::Show_Handles(0); });
+    List_Unsichtbare();
+    redraw();
+    goTo(lesezeichen());
+    vb::ignoreErrors([] { mainwindow::Set_Toolbar(true, 0); });
+}
+
 void Set_ObjSichtbar(int nIndex)
 {
-    (void)nIndex;
+    if (!goToItem(hiddenList(), nIndex))
+        return;
+    vb::ignoreErrors([] {
+        const int typ = typOf();
+        if (typ < 0 && !isImportMarker(idOf()))
+            writeField(kTyp, -typ);
+    });
+    List_Unsichtbare();
+    redraw();
 }
+
 void Set_ObjAktiv(int nIndex)
 {
-    (void)nIndex;
+    if (!goToItem(inactiveList(), nIndex))
+        return;
+    vb::ignoreErrors([] {
+        const QString id = idOf();
+        if (id.startsWith(QLatin1Char('-')))
+            writeField(kID, id.mid(1));
+    });
+    List_Inaktive();
+    redraw();
 }
-void Set_AllSichtbar() {}
-void Set_AllAktiv() {}
+
+namespace {
+
+template <class Change>
+void changeAll(const MenuList& list, Change change)
+{
+    const QString before = currentBookmark();
+    if (!before.isEmpty())
+        setLesezeichen(before);
+    walkEntries(change);
+    clearList(list.items);
+    vb::ignoreErrors([&] {
+        list.submenu->setEnabled(false);
+        list.listMenu->setEnabled(false);
+    });
+    goTo(before);
+}
+
+}  // namespace
+
+void Set_AllSichtbar()
+{
+    changeAll(hiddenList(), [] {
+        const int typ = typOf();
+        if (typ < 0 && !isImportMarker(idOf()))
+            writeField(kTyp, -typ);
+    });
+}
+
+void Set_AllAktiv()
+{
+    changeAll(inactiveList(), [] {
+        const QString id = idOf();
+        if (id.startsWith(QLatin1Char('-')))
+            writeField(kID, id.mid(1));
+    });
+    redraw();
+}

@@ -1,20 +1,26 @@
-// The main window's menu lists of hidden and of inactive entries.
+// Inactive and hidden entries: an inactive entry's ID begins with "-", a
+// hidden entry's Typ is negative. The operations of the object menu change
+// these states in the entry's own row of rsMapData, and the two lists of the
+// main window's object menu (mnuObjActX, mnuObjVisX, each item's Tag the
+// bookmark of its row) offer the entries to bring back one by one. The
+// header row and the marker rows of imports ("Import:") are never listed or
+// changed.
 #pragma once
 
-// Refills the list of hidden entries (Typ below 0).
+// Refills the list of hidden entries (Typ below 0; Eintrag cut to 15).
 void List_Unsichtbare();
-// Refills the list of inactive entries (ID beginning with "-").
+// Refills the list of inactive entries (ID beginning with "-"; Eintrag cut to 25).
 void List_Inaktive();
 
-// Hiding, showing, inactivating and activating entries, from the object
-// menu. Least forms until the entry table's hidden and inactive entries
-// land: they change no row yet.
-// The active entry, or all marked entries after a question.
+// The active entry hidden (a hidden one shown again), or all marked entries
+// after a question: Typ t becomes -t, -1 for 0; a marked one -(t mod 100).
 void Set_ObjUnsichtbar();
+// The active entry inactivated, or all marked entries after a question.
 void Set_ObjInaktiv();
 // The entry of item nIndex of the list of hidden (inactive) entries.
 void Set_ObjSichtbar(int nIndex);
 void Set_ObjAktiv(int nIndex);
-// Every entry.
+// Every entry shown (activated); the list emptied. Set_AllSichtbar leaves the
+// redraw to its caller.
 void Set_AllSichtbar();
 void Set_AllAktiv();

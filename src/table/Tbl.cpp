@@ -1,14 +1,26 @@
 #include "table/Tbl.h"
 
+#include "document/EntryDatabase.h"
+#include "document/ToolWindows.h"
 #include "entries/DeleteEntry.h"
+#include "entries/FieldValues.h"
 #include "entries/GotoEntry.h"
+#include "mainwindow/PopupMenus.h"
 #include "mainwindow/WindowArrangement.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
+#include "mapview/Redraw.h"
+#include "mapview/ViewRebuild.h"
+#include "platform/dao/DaoError.h"
+#include "platform/dao/Engine.h"
 #include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/MsgAnswer.h"
 #include "platform/runtime/Numbers.h"
+#include "platform/runtime/Strings.h"
+#include "platform/ui/FormGeometry.h"
 #include "platform/ui/MdiChild.h"
 #include "platform/ui/UiHost.h"
+#include "table/ColumnDialogs.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -69,6 +81,16 @@ private:
 class EditKeepingDelegate : public QStyledItemDelegate {
 public:
     EditKeepingDelegate(DBGrid* grid, QObject* parent) : QStyledItemDelegate(parent), grid_(grid) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override
+    {
+        if (!grid_->TextEditors)
+            return QStyledItemDelegate::createEditor(parent, option, index);
+        auto* editor = new QLineEdit(parent);
+        editor->setFrame(false);
+        return editor;
+    }
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
@@ -208,6 +230,12 @@ std::optional<QVariant> DBGrid::takeRefusedEdit(const QModelIndex& index)
 
 void DBGrid::showDataError(int number, const QString& description, const QString& path)
 {
+    // The layer's type conversion error is the grid's wrong data type.
+    const int code = number == dao::err::TypeConversion ? kWrongDataType : number;
+    int response = 1;
+    Q_EMIT Error(code, description, &response);
+    if (response == 0)
+        return;
     const QChar cr(u'\r');
     const bool keep = refusedIndex_.isValid();
     vb::MsgBox(QStringLiteral("Die Änderung konnte nicht in die Tabelle der Karteneinträge geschrieben werden:")
@@ -217,12 +245,52 @@ void DBGrid::showDataError(int number, const QString& description, const QString
                                               "Sie sie mit Esc.")
                            : QString()),
                ui::vbExclamation, QStringLiteral("Tabelle der Einträge"));
-    if (!keep)
+    reopenRefusedEdit();
+}
+
+void DBGrid::reopenRefusedEdit()
+{
+    if (!refusedIndex_.isValid())
         return;
     const QModelIndex index = refusedIndex_;
     view_->setCurrentIndex(index);
     view_->edit(index);
     refusedIndex_ = QPersistentModelIndex();  // an edit that could not open keeps nothing
+}
+
+void DBGrid::dropRefusedEdit()
+{
+    refusedIndex_ = QPersistentModelIndex();
+    refusedValue_ = QVariant();
+}
+
+int DBGrid::columnWidth(int index) const
+{
+    const double perPixel = ui::twipsPerPixelX(view_);
+    const int pixels = view_->horizontalHeader()->sectionSize(index);
+    if (index < widthTwips_.size() && widthTwips_[index] > 0 && vb::CInt(widthTwips_[index] / perPixel) == pixels)
+        return widthTwips_[index];
+    return int(pixels * perPixel);
+}
+
+void DBGrid::setColumnWidth(int index, int twips)
+{
+    if (index < 0 || index >= columnCount())
+        return;
+    if (widthTwips_.size() <= index)
+        widthTwips_.resize(index + 1);
+    widthTwips_[index] = twips;
+    view_->horizontalHeader()->resizeSection(index, std::max(0, int(vb::CInt(twips / ui::twipsPerPixelX(view_)))));
+}
+
+bool DBGrid::columnVisible(int index) const
+{
+    return !view_->isColumnHidden(index);
+}
+
+void DBGrid::setColumnVisible(int index, bool visible)
+{
+    view_->setColumnHidden(index, !visible);
 }
 
 int DBGrid::columnCount() const
@@ -324,6 +392,37 @@ void watchTableWindow(forms::Tbl* tbl)
 
 namespace forms {
 
+namespace {
+
+const QChar CR(u'\r');
+
+// The kinds of entry the program draws or keeps (Typ without its mark, +100
+// or +200, and without the minus of a hidden entry); the repair leaves them.
+bool knownKind(int typ)
+{
+    switch (std::abs(typ) % 100) {
+    case 0: case 1: case 2: case 3: case 4: case 5: case 7: case 9: case 11: case 12:
+    case 15: case 16: case 17: case 18: case 20: case 21: case 22: case 23: case 40:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The frame code is decoded for every value but -32768, whose magnitude has
+// no 16-bit value.
+bool decodableFrame(short ra)
+{
+    return ra != -32768;
+}
+
+QString withLeadingBlank(short value)
+{
+    return vb::Str(double(value));
+}
+
+}  // namespace
+
 Tbl::Tbl()
 {
     setObjectName(QStringLiteral("Tbl"));
@@ -331,11 +430,47 @@ Tbl::Tbl()
     Data1 = new dao::DataControl(this);
     Data1->setObjectName(QStringLiteral("Data1"));
     Data1->setRecordSource(QStringLiteral("MapData"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    // The grid is sized to the window's inner area on every resize (a layout
+    // lost the size when the window fitting resized the window from within
+    // its own resize).
     DBGrid1 = new table::DBGrid(Data1, this);
-    layout->addWidget(DBGrid1);
+    DBGrid1->TextEditors = true;
     connect(DBGrid1, &table::DBGrid::rowChosen, this, &Tbl::DBGrid1_SelChange);
+
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->hide();
+    btnTake = new QPushButton(QStringLiteral("Ok"), this);
+    btnTake->setObjectName(QStringLiteral("btnTake"));
+    btnTake->hide();
+    connect(Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
+    connect(btnTake, &QPushButton::clicked, this, [this] { btnTake_Click(); });
+
+    QTableView* view = DBGrid1->view();
+    QHeaderView* header = view->horizontalHeader();
+    // A header click chooses a column for the column dialogs; it never moves
+    // the grid's current row, which Esc and "Ok" act on.
+    disconnect(header, &QHeaderView::sectionPressed, view, &QTableView::selectColumn);
+    // Each header click is followed by one selection change, which the click
+    // tells the grid to ignore: the user's next row click is never swallowed.
+    connect(header, &QHeaderView::sectionClicked, this, [this](int column) {
+        DBGrid1_HeadClick(column);
+        DBGrid1_SelChange(Data1->currentRow());
+    });
+    connect(DBGrid1, &table::DBGrid::Error, this,
+            [this](int number, const QString& description, int* response) {
+                DBGrid1_Error(number, description, *response);
+            });
+    connect(Data1, &dao::DataControl::userChanged, this, [this] { DBGrid1_Change(); });
+    view->installEventFilter(this);
+    view->viewport()->installEventFilter(this);
+    view->viewport()->setMouseTracking(true);
+    Text1->installEventFilter(this);
+    Text1->setMouseTracking(true);
+    btnTake->installEventFilter(this);
+    btnTake->setMouseTracking(true);
+    setMouseTracking(true);
+
     // A child window of the main window from its loading on, as the map
     // window places itself above it.
     ui::addMdiChild(::frmMDI->mdiArea, this);
@@ -347,8 +482,207 @@ Tbl::~Tbl()
     ui::releaseMdiFrame(this);
 }
 
+bool Tbl::eventFilter(QObject* watched, QEvent* event)
+{
+    QTableView* view = DBGrid1->view();
+    if (watched == view && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape) {
+            int KeyAscii = 27;
+            DBGrid1_KeyPress(KeyAscii);
+            return KeyAscii == 0;
+        }
+    } else if (watched == view->viewport()) {
+        const auto button = [event] {
+            switch (static_cast<QMouseEvent*>(event)->button()) {
+            case Qt::LeftButton:
+                return 1;
+            case Qt::RightButton:
+                return 2;
+            case Qt::MiddleButton:
+                return 4;
+            default:
+                return 0;
+            }
+        };
+        // The hints follow the grid's own handling of the press, whose row
+        // change activates an entry and writes that entry's hints.
+        if (event->type() == QEvent::MouseButtonPress)
+            QMetaObject::invokeMethod(this, [this, b = button()] { DBGrid1_MouseDown(b); }, Qt::QueuedConnection);
+        else if (event->type() == QEvent::MouseButtonRelease)
+            DBGrid1_MouseUp(button(), static_cast<QMouseEvent*>(event)->position().toPoint());
+        else if (event->type() == QEvent::MouseMove)
+            Info();
+    } else if ((watched == Text1 || watched == btnTake) && event->type() == QEvent::MouseMove) {
+        Info();
+    }
+    return ui::Form<QWidget>::eventFilter(watched, event);
+}
+
+void Tbl::resizeEvent(QResizeEvent* event)
+{
+    ui::Form<QWidget>::resizeEvent(event);
+    DBGrid1->setGeometry(rect());
+}
+
+void Tbl::showEvent(QShowEvent* event)
+{
+    ui::Form<QWidget>::showEvent(event);
+    DBGrid1->setGeometry(rect());
+}
+
+void Tbl::mousePressEvent(QMouseEvent* event)
+{
+    ui::Form<QWidget>::mousePressEvent(event);
+    Form_Click();
+}
+
+void Tbl::mouseMoveEvent(QMouseEvent* event)
+{
+    ui::Form<QWidget>::mouseMoveEvent(event);
+    Form_MouseMove();
+}
+
+void Tbl::paintEvent(QPaintEvent* event)
+{
+    ui::Form<QWidget>::paintEvent(event);
+    Form_Paint();
+}
+
+void Tbl::Set_Spalten_Breite()
+{
+    // The grid fills the window's inner area through the layout.
+    const int n = DBGrid1->columnCount();
+    const int units = 15 + 2 * (n - 12);
+    if (n == 0 || units <= 0)
+        return;
+    const int u = vb::CInt(double(ui::innerWidthTwips(this)) / units);
+    for (int i = 0; i < n; ++i)
+        DBGrid1->setColumnWidth(i, (i <= 1 || i >= 13) ? 2 * u : u);
+}
+
+void Tbl::Info()
+{
+    vb::ignoreErrors([] {
+        forms::frmMDI& mdi = *::frmMDI;
+        if (mdi.InfoBar->Tag == QLatin1String("Ct"))
+            return;
+        mdi.HelpContextID = 50;
+        mdi.InfoBar->setPanelText(1, QStringLiteral("Vorsicht! - Veränderungen in der Tabelle können Fehler verursachen."));
+        mdi.InfoBar->setPanelText(2, QStringLiteral("Erstellen Sie eine Sicherungskopie (Menue 'Einträge sichern als "
+                                                    "...'), bevor Sie die Tabelle ändern."));
+        mdi.InfoBar->setPanelText(3, QString());
+        mdi.InfoBar->Tag = QStringLiteral("Ct");
+    });
+}
+
+void Tbl::DBGrid1_MouseDown(int /*Button*/)
+{
+    vb::ignoreErrors([] {
+        forms::frmMDI& mdi = *::frmMDI;
+        if (mdi.InfoBar->Tag == QLatin1String("Tb"))
+            return;
+        if (mdi.SpalteDelfrm)
+            doc::raiseToolWindow(doc::ToolWindow::frmSpalteDel);
+        if (mdi.SpltHidefrm)
+            doc::raiseToolWindow(doc::ToolWindow::frmSpltHide);
+        mdi.HelpContextID = 50;
+        mdi.InfoBar->setPanelText(1, QStringLiteral("linke Maustaste:  "));
+        mdi.InfoBar->setPanelText(2, QStringLiteral("Randleiste links: Eintrag auswählen"));
+        mdi.InfoBar->setPanelText(3, QStringLiteral("Randleiste oben: Tabelle verschieben"));
+        mdi.InfoBar->Tag = QStringLiteral("Tb");
+    });
+}
+
+void Tbl::DBGrid1_MouseUp(int Button, QPoint pos)
+{
+    if (Button == 2) {
+        vb::ignoreErrors([] { mainwindow::Show_TextPopup(); });
+        return;
+    }
+    if (Button != 1 && Button != 4)
+        return;
+    QTableView* view = DBGrid1->view();
+    const int column = view->columnAt(pos.x());
+    const int row = view->rowAt(pos.y());
+    // Below the last row or right of the last column there is no cell to edit.
+    if (column < 0 || row < 0) {
+        hideEditor();
+        return;
+    }
+    const auto failure = vb::attempt([&] {
+        filling_ = true;
+        editColumn_ = column;
+        editBookmark_ = Data1->bookmarkAt(row);
+        const QVariant value = DBGrid1->model()->data(DBGrid1->model()->index(row, column), Qt::EditRole);
+        Text1->setText(value.isValid() ? value.toString() : QString());
+        const QPoint at = view->viewport()->mapTo(this, pos);
+        Text1->move(at);
+        Text1->resize(Text1->fontMetrics().horizontalAdvance(QStringLiteral("MM") + Text1->text())
+                          + Text1->sizeHint().height(),
+                      Text1->sizeHint().height());
+        Text1->show();
+        Text1->raise();
+        // The button's right edge at the pointer, kept inside the window.
+        btnTake->move(std::max(0, at.x() - btnTake->width()), at.y());
+        btnTake->hide();
+        filling_ = false;
+    });
+    if (failure) {
+        filling_ = false;
+        vb::reportError(*failure, 146, ui::vbOKOnly + ui::vbExclamation);
+        hideEditor();
+    }
+}
+
+void Tbl::hideEditor()
+{
+    Text1->hide();
+    btnTake->hide();
+}
+
+void Tbl::Text1_Change()
+{
+    if (filling_)
+        return;
+    Info();
+    btnTake->show();
+    btnTake->raise();
+}
+
+void Tbl::btnTake_Click()
+{
+    dao::Recordset rs = Data1->recordset();
+    // The value goes into the row the editor was opened on, even when the
+    // grid's current row moved since.
+    const auto failure = vb::attempt([&] {
+        if (!editBookmark_.isEmpty())
+            rs.setBookmark(editBookmark_);
+        rs.Edit();
+        rs.Fields(editColumn_).setValue(Text1->text());
+        rs.Update();
+    });
+    if (failure) {
+        vb::ignoreErrors([&] { rs.CancelUpdate(); });
+        QString column;
+        vb::ignoreErrors([&] { column = DBGrid1->columnCaption(editColumn_); });
+        prompt_ = QStringLiteral("Der Wert kann nicht in die Spalte '") + column
+            + QStringLiteral("' geschrieben werden:\n") + failure->description()
+            + QStringLiteral("\n\nDer Eintrag bleibt unverändert. Bitte korrigieren Sie den Wert.");
+        vb::MsgBox(prompt_, ui::vbExclamation, QStringLiteral("Fehler in der Tabelle"));
+        return;
+    }
+    hideEditor();
+    vb::ignoreErrors([] { mapview::Redraw_Map(); });
+    Tag = QStringLiteral("Dirty");
+}
+
 void Tbl::DBGrid1_SelChange(int row)
 {
+    if (HeadClick) {
+        HeadClick = false;
+        return;
+    }
     if (!vb::ignoreErrors([&] { Data1->setCurrentRow(row); }) || !::Map.loaded())
         return;
     forms::Map& map = *::Map;
@@ -371,6 +705,203 @@ void Tbl::DBGrid1_SelChange(int row)
     if (Data1->Tag == QLatin1String("Del")) {
         entries::Delete_Eintrag();
         Data1->Tag.clear();
+    }
+}
+
+void Tbl::DBGrid1_HeadClick(int ColIndex)
+{
+    HeadClick = true;
+    // A failure ends the handling without a message.
+    vb::attempt([&] {
+        forms::frmMDI& mdi = *::frmMDI;
+        if (mdi.SpalteDelfrm && ::frmSpalteDel.loaded())
+            ::frmSpalteDel->HeadClick(ColIndex);
+        if (mdi.SpltHidefrm) {
+            DBGrid1->setColumnVisible(ColIndex, false);
+            mdi.mnuSpaltShow->setEnabled(true);
+        }
+    });
+}
+
+void Tbl::DBGrid1_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii != 27)
+        return;
+    // The header row describes the map: Esc never deletes it.
+    if (Data1->currentRow() <= 0)
+        return;
+    dao::Recordset rs = Data1->recordset();
+    vb::Steps step(145, ui::vbOKOnly + ui::vbExclamation);
+    step([&] {
+        const QVariant eintrag = rs.Fields(QStringLiteral("Eintrag")).Value();
+        prompt_ = (eintrag.isNull() ? QString() : eintrag.toString()) + QStringLiteral(" löschen ?");
+    });
+    vb::nMsgAnswer = ui::vbNo;
+    step([&] {
+        vb::nMsgAnswer = vb::MsgBox(prompt_, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2,
+                                    QStringLiteral("Karteneintrag"));
+    });
+    if (vb::nMsgAnswer != ui::vbYes)
+        return;
+    step([&] { rs.Delete(); });
+    step([] {
+        if (::Map.loaded())
+            ::Map->Text2->hide();
+    });
+    step([] { mapview::Update_MapView(); });
+}
+
+void Tbl::DBGrid1_Change()
+{
+    Tag = QStringLiteral("Dirty");
+    if (::Map.loaded())
+        ::Map->Neu = true;
+}
+
+Tbl::RowValues Tbl::repairedRow(RowValues v, int eintragweite)
+{
+    v.ID = vb::Trim(v.ID).left(79);
+    v.Eintrag = vb::Trim(v.Eintrag).left(std::max(0, eintragweite));
+    if (v.Schrift.isEmpty() || v.Schrift.size() > 79)
+        v.Schrift = QStringLiteral("Arial");
+    if (v.Groesse > 80)
+        v.Groesse = 10;
+    if (v.VG < 0 || v.VG > 16)
+        v.VG = 0;
+    if (v.HG < 0 || v.HG > 16)
+        v.HG = 12;
+    if (!decodableFrame(v.RA))
+        v.RA = 0;
+    // Positions below 0 are reset (a 16-bit value never exceeds the limit of 64000).
+    for (short* p : {&v.Xmap, &v.Ymap, &v.Xline, &v.Yline})
+        if (*p < 0)
+            *p = 10;
+    if (!knownKind(v.Typ))
+        v.Typ = 0;
+    return v;
+}
+
+void Tbl::DBGrid1_Error(int DataError, const QString& description, int& Response)
+{
+    Response = 0;
+    dao::Recordset rs = Data1->recordset();
+    RowValues v;
+    const auto text = [&](const char* name, QString& out) {
+        vb::ignoreErrors([&] { out = entries::textOf(rs.Fields(QString::fromUtf8(name)).Value()); });
+    };
+    const auto number = [&](const char* name, short& out) {
+        vb::ignoreErrors([&] { out = entries::int16Of(rs.Fields(QString::fromUtf8(name)).Value()); });
+    };
+    text("ID", v.ID);
+    text("Eintrag", v.Eintrag);
+    text("Schrift", v.Schrift);
+    number("Größe", v.Groesse);
+    number("VG", v.VG);
+    number("HG", v.HG);
+    number("RA", v.RA);
+    number("Xmap", v.Xmap);
+    number("Ymap", v.Ymap);
+    number("Xline", v.Xline);
+    number("Yline", v.Yline);
+    number("Typ", v.Typ);
+
+    const QString title = QStringLiteral("Fehler in der Tabelle");
+    for (;;) {
+        if (DataError == table::DBGrid::kWrongDataType) {
+            vb::MsgBox(QStringLiteral("Falscher Datentyp in der Tabelle.\nBitte ändern!"), ui::vbOKOnly, title);
+            DBGrid1->reopenRefusedEdit();
+            return;
+        }
+        DBGrid1->dropRefusedEdit();
+        const QChar tab(u'\t');
+        prompt_ = description + CR + CR + QStringLiteral("ID:      ") + tab + v.ID + CR + QStringLiteral("Eintrag: ")
+            + tab + v.Eintrag + CR + QStringLiteral("Schrift: ") + tab + v.Schrift + CR + QStringLiteral("Größe:   ")
+            + tab + withLeadingBlank(v.Groesse) + CR + QStringLiteral("VG-Farbe:") + tab + withLeadingBlank(v.VG) + CR
+            + QStringLiteral("HG-Farbe:") + tab + withLeadingBlank(v.HG) + CR + QStringLiteral("RA-Farbe:") + tab
+            + withLeadingBlank(v.RA) + CR + QStringLiteral("Xmap:    ") + tab + withLeadingBlank(v.Xmap) + CR
+            + QStringLiteral("Ymap:    ") + tab + withLeadingBlank(v.Ymap) + CR + QStringLiteral("Xline:   ") + tab
+            + withLeadingBlank(v.Xline) + CR + QStringLiteral("Yline:   ") + tab + withLeadingBlank(v.Yline) + CR
+            + QStringLiteral("Typ:     ") + tab + withLeadingBlank(v.Typ)
+            + QStringLiteral("\n\nSoll VELKOR den fehlerhaften Datensatz reparieren?");
+        vb::nMsgAnswer = vb::MsgBox(prompt_, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, title);
+        if (vb::nMsgAnswer != ui::vbYes) {
+            // The refused input is gone already; the grid shows the stored rows.
+            vb::ignoreErrors([&] { DBGrid1->Refresh(); });
+            vb::ignoreErrors([] { dao::RepairDatabase(doc::strMdbPath); });
+            return;
+        }
+        if (vb::MsgBox(QStringLiteral("Fehlerhafter Datensatz wird reparier\nund auf Standartwerte gesetzt."),
+                       ui::vbOKCancel + ui::vbInformation, title)
+            != ui::vbCancel)
+            break;
+    }
+
+    v = repairedRow(v, Eintragweite);
+    const auto failure = vb::attempt([&] {
+        rs.Edit();
+        rs.Fields(0).setValue(v.ID);
+        rs.Fields(1).setValue(v.Eintrag);
+        rs.Fields(2).setValue(v.Schrift);
+        const short values[] = {v.Groesse, v.VG, v.HG, v.RA, v.Xmap, v.Ymap, v.Xline, v.Yline, v.Typ};
+        for (int i = 0; i < 9; ++i)
+            rs.Fields(3 + i).setValue(int(values[i]));
+        rs.Update();
+    });
+    if (!failure) {
+        Tag = QStringLiteral("Dirty");
+        return;
+    }
+    vb::ignoreErrors([&] { rs.CancelUpdate(); });
+    vb::MsgBox(failure->description()
+                   + QStringLiteral("\nDer Datensatz kann nicht wiederhergestellt werden.\n\nVELKOR versucht die "
+                                    "Tabelle zu reparieren."),
+               ui::vbExclamation, title);
+    // The table is closed, its file repaired and opened again at once, so
+    // no one meets a closed recordset.
+    vb::ignoreErrors([] { doc::Close_Tabelle(1); });
+    vb::ignoreErrors([] { doc::strMdbPath = doc::Get_MdbName(); });
+    vb::ignoreErrors([] { dao::RepairDatabase(doc::strMdbPath); });
+    vb::ignoreErrors([] { doc::Open_Tabelle(1); });
+}
+
+void Tbl::Form_Click()
+{
+    // The main window's area for its children lies below the toolbar already.
+    vb::ignoreErrors([this] {
+        if (!::Map.loaded())
+            return;
+        const int mapHeight = ui::formHeight(::Map.get());
+        ui::setFormTop(this, mapHeight);
+        ui::setFormHeight(this, ui::innerHeightTwips(::frmMDI->mdiArea) - mapHeight);
+    });
+}
+
+void Tbl::Form_MouseMove()
+{
+    vb::ignoreErrors([] {
+        if (::frmMDI->SpalteDelfrm)
+            doc::raiseToolWindow(doc::ToolWindow::frmSpalteDel);
+        if (::frmMDI->SpltHidefrm)
+            doc::raiseToolWindow(doc::ToolWindow::frmSpltHide);
+    });
+}
+
+void Tbl::Form_Paint()
+{
+    vb::ignoreErrors([] {
+        if (::frmMDI->SpalteDelfrm)
+            doc::raiseToolWindow(doc::ToolWindow::frmSpalteDel);
+    });
+}
+
+void Tbl::Form_QueryUnload(int& Cancel, int UnloadMode)
+{
+    // The user's close switches the table off while a map is open. The
+    // engine keeps no lock files ("*.ldb" in the folder may be another
+    // program's): nothing is deleted.
+    if (UnloadMode == ui::vbFormControlMenu && ::frmMDI->Karte) {
+        vb::ignoreErrors([] { Tabelle_EinAus(QStringLiteral("Off")); });
+        Cancel = 1;
     }
 }
 

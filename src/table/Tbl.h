@@ -9,8 +9,12 @@
 
 #include <QHash>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QString>
 #include <QTableView>
+#include <QVariant>
+#include <QVector>
 #include <QWidget>
 #include <optional>
 
@@ -30,6 +34,9 @@ public:
     bool AllowAddNew = false;
     bool AllowDelete = false;
     bool AllowArrows = false;
+    // Every cell is edited as text, whatever its field's type: the table
+    // refuses what its field cannot take (a number column's letters).
+    bool TextEditors = false;
     // Width of columns without their own; 0 sizes them to their contents.
     int DefColWidth = 0;
 
@@ -44,6 +51,16 @@ public:
     void setFieldAlignment(const QString& field, int alignment);
     // The alignment the column at the index is drawn with.
     int columnAlignment(int index) const;
+    // A column's width in twips, and setting it (the width shown is the
+    // nearest whole pixel; the twips set are kept while it stays so).
+    int columnWidth(int index) const;
+    void setColumnWidth(int index, int twips);
+    // Whether a column is shown; hidden columns keep their field.
+    bool columnVisible(int index) const;
+    void setColumnVisible(int index, bool visible);
+
+    // The grid's code of a value of the wrong data type.
+    static constexpr int kWrongDataType = 16389;
 
     QTableView* view() const { return view_; }
     dao::TableModel* model() const { return model_; }
@@ -51,12 +68,20 @@ public:
 Q_SIGNALS:
     // The user made another row current (mouse or keys).
     void rowChosen(int row);
+    // A value the table refused, once the cell's editor has closed: the
+    // grid's code (a wrong data type is kWrongDataType) and the text. A
+    // handler that sets *Response to 0 shows its own message; otherwise the
+    // grid shows its own and opens the cell again with the refused value.
+    void Error(int DataError, const QString& description, int* Response);
 
 public:
     // A value the table refused stays in its cell: the cell opens again with
     // it once the error was shown.
     void keepRefusedEdit(const QModelIndex& index, const QVariant& value);
     std::optional<QVariant> takeRefusedEdit(const QModelIndex& index);
+    // Opens the refused cell again with what the user typed; or forgets it.
+    void reopenRefusedEdit();
+    void dropRefusedEdit();
 
 private:
     // The data control's error: number, text and the database's path.
@@ -68,6 +93,7 @@ private:
     void applyAlignments();
 
     QHash<QString, int> alignments_;  // by lower-case field name
+    QVector<int> widthTwips_;  // as set, by column
     QLabel* caption_ = nullptr;
     QTableView* view_ = nullptr;
     dao::TableModel* model_ = nullptr;
@@ -96,6 +122,14 @@ public:
     int Eintragweite = 79;
     // The grid column chosen in the remove-column dialog; -1 for none.
     int ColSelected = -1;
+    int btn = 0;  // kept for the window's other users; nothing reads it
+    // A column header was clicked: the grid's next selection change is ignored once.
+    bool HeadClick = false;
+    QVariant CopyEintrag;  // kept for the window's other users; nothing reads it
+
+    // The floating cell editor and its button "Ok".
+    QLineEdit* Text1 = nullptr;
+    QPushButton* btnTake = nullptr;
 
     // The data control's display (its navigation bar), switched on while the table is shown.
     bool Data1Visible() const { return data1Visible_; }
@@ -104,13 +138,62 @@ public:
     // Shows the window in the main window's window area.
     void showInMainWindow();
 
+    // The column widths from the window's inner width: a unit of
+    // width / (15 + 2 × (columns − 12)); ID, Eintrag and the user columns
+    // after the first take two units, the others one.
+    void Set_Spalten_Breite();
+    // The change warning in the main window's status bar (once per showing).
+    void Info();
+
     // The user chose another row of the grid: it becomes current and its
     // entry the active entry on the map (scrolled into view); a deletion
-    // requested meanwhile (Data1's tag "Del") is carried out.
+    // requested meanwhile (Data1's tag "Del") is carried out. Ignored once
+    // after a header click.
     void DBGrid1_SelChange(int row);
+    // A click on a column header: the column for the remove-column dialog,
+    // or hidden while the hide-column dialog is open.
+    void DBGrid1_HeadClick(int ColIndex);
+    // A key typed in the grid: Esc deletes the current entry after a question.
+    void DBGrid1_KeyPress(int& KeyAscii);
+    // Mouse over the grid (pixels of its cell area).
+    void DBGrid1_MouseDown(int Button);
+    void DBGrid1_MouseUp(int Button, QPoint pos);
+    // The user changed the table in the grid's own cells.
+    void DBGrid1_Change();
+    // A value the table refused: a wrong data type is sent back to the
+    // cell; anything else offers to repair the row.
+    void DBGrid1_Error(int DataError, const QString& description, int& Response);
+    void Text1_Change();
+    void btnTake_Click();
+    // The window's own surface.
+    void Form_Click();
+    void Form_MouseMove();
+    void Form_Paint();
+    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+
+    // The repair's rules for one row, out of range values replaced (used by
+    // the data error's repair).
+    struct RowValues {
+        QString ID, Eintrag, Schrift;
+        short Groesse = 0, VG = 0, HG = 0, RA = 0, Xmap = 0, Ymap = 0, Xline = 0, Yline = 0, Typ = 0;
+    };
+    static RowValues repairedRow(RowValues v, int eintragweite);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void hideEditor();
     bool data1Visible_ = true;
+    int editColumn_ = 0;  // the column being edited in Text1
+    QString editBookmark_;  // the row being edited in Text1
+    bool filling_ = false;  // the window is filling Text1 itself
+    QString prompt_;  // the text of the window's questions and messages
 };
 
 }  // namespace forms

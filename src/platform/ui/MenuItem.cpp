@@ -158,6 +158,15 @@ MenuItem* MenuItem::insertItemAfter(MenuItem* after, const QString& name, int in
     return item;
 }
 
+void MenuItem::removeItem(MenuItem* item)
+{
+    if (!children_.removeOne(item))
+        return;
+    if (subMenu_)
+        subMenu_->removeAction(item);
+    item->deleteLater();
+}
+
 QString MenuItem::literalCaption(const QString& text)
 {
     QString caption = text;
@@ -204,6 +213,18 @@ MenuItem* MenuArray::Load(int index)
     item->HelpContextID = lowest->HelpContextID;
     add(item);
     return item;
+}
+
+void MenuArray::Unload(int index)
+{
+    MenuItem* item = operator()(index);
+    if (index == LBound())
+        vb::raise(362, QStringLiteral("Zur Entwurfszeit erstellte Steuerelemente können nicht entfernt werden"));
+    elements_.remove(index);
+    if (MenuItem* parent = item->parentItem())
+        parent->removeItem(item);
+    else
+        item->deleteLater();
 }
 
 }  // namespace ui

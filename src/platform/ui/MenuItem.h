@@ -63,6 +63,9 @@ public:
     MenuItem* addItem(const QString& name, int index, const QString& caption);
     // Puts a new item into the submenu right after `after` (a child of this item).
     MenuItem* insertItemAfter(MenuItem* after, const QString& name, int index, const QString& caption);
+    // Takes a child out of the submenu; the item is deleted once control
+    // returns to the event loop (it may be the one being clicked).
+    void removeItem(MenuItem* item);
 
     // Whether a click or shortcut can reach the item: it and every item
     // above it are enabled and visible, up to a menu that pops up.
@@ -115,6 +118,9 @@ public:
     // the caption, Enabled and help context of the lowest one. An index in
     // use is error 360.
     MenuItem* Load(int index);
+    // The runtime's Unload: a missing element is error 340; the lowest
+    // element, made with the menu, cannot go (362).
+    void Unload(int index);
 
 private:
     QString name_;

@@ -1,0 +1,473 @@
+// The entry table window over an open map: column widths, header clicks for
+// the column dialogs, the grid's data errors and the row repair, Esc
+// deletion, the cell editor, the status-bar hints and closing.
+
+#include "TableFixture.h"
+
+#include "mainwindow/WindowArrangement.h"
+#include "platform/runtime/FileOps.h"
+#include "platform/ui/FormGeometry.h"
+#include "platform/ui/PanelStatusBar.h"
+#include "table/ColumnDialogs.h"
+
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+
+using namespace fixture;
+using ui::vbCancel;
+using ui::vbNo;
+using ui::vbOK;
+using ui::vbYes;
+
+namespace {
+
+const QString CR = QStringLiteral("\r");
+
+QTableView* view()
+{
+    return Tbl->DBGrid1->view();
+}
+
+// The centre of a cell in the grid's cell area, scrolled into view.
+QPoint cellPoint(int row, int column)
+{
+    const QModelIndex index = view()->model()->index(row, column);
+    view()->scrollTo(index);
+    return view()->visualRect(index).center();
+}
+
+void clickCell(int row, int column, Qt::MouseButton button = Qt::LeftButton)
+{
+    QTest::mouseClick(view()->viewport(), button, {}, cellPoint(row, column));
+    QCoreApplication::processEvents();
+}
+
+void clickHeader(int column)
+{
+    QHeaderView* header = view()->horizontalHeader();
+    view()->scrollTo(view()->model()->index(0, column));
+    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+}
+
+QString field(const QString& mdb, int row, int column)
+{
+    return mapRows(mdb).value(row).split(QLatin1Char('|')).value(column);
+}
+
+}  // namespace
+
+// --- column widths -----------------------------------------------------------
+
+struct WidthCase {
+    const char* name;
+    int userColumns;
+    QList<int> widths;
+};
+
+class ColumnWidths : public ::testing::TestWithParam<WidthCase> {};
+
+TEST_P(ColumnWidths, FollowTheInnerWidth)
+{
+    const WidthCase& c = GetParam();
+    installTemplate();
+    const QString mdb = useMap(testenv::tempDir());
+    makeEntryDb(mdb, {header(mdb), text(QStringLiteral("Text1"), QStringLiteral("Eiche"), 10, 20)});
+    for (int i = 0; i < c.userColumns; ++i)
+        exec(mdb, QStringLiteral("ALTER TABLE MapData ADD COLUMN Spalte%1 SMALLINT").arg(i));
+    doc::Open_Tabelle(1);
+    ASSERT_EQ(Tbl->DBGrid1->columnCount(), 12 + c.userColumns);
+    QApplication::setQuitOnLastWindowClosed(false);
+    frmMDI->resize(1400, 1150);
+    frmMDI->show();
+    Tbl->showInMainWindow();
+    ui::setWindowState(Tbl.get(), ui::vbNormal);
+    QApplication::processEvents();
+    ui::setFormWidth(Tbl.get(), 15000 + ui::formWidth(Tbl.get()) - ui::innerWidthTwips(Tbl.get()));
+    QApplication::processEvents();
+    ASSERT_EQ(ui::innerWidthTwips(Tbl.get()), 15000);
+
+    Tbl->Set_Spalten_Breite();
+
+    QList<int> widths;
+    for (int i = 0; i < Tbl->DBGrid1->columnCount(); ++i)
+        widths << Tbl->DBGrid1->columnWidth(i);
+    EXPECT_EQ(widths, c.widths);
+    doc::Close_Tabelle(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ColumnWidths,
+    ::testing::Values(
+        WidthCase{"TwelveColumns", 0, {2000, 2000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000}},
+        WidthCase{"TwoUserColumns",
+                  2,
+                  {1578, 1578, 789, 789, 789, 789, 789, 789, 789, 789, 789, 789, 789, 1578}}),
+    [](const ::testing::TestParamInfo<WidthCase>& info) { return std::string(info.param.name); });
+
+// --- header clicks -------------------------------------------------------------
+
+class HeaderClicks : public TableTest {
+protected:
+    QStringList extraSql() const override { return {QStringLiteral("ALTER TABLE MapData ADD COLUMN Anzahl INTEGER")}; }
+};
+
+TEST_F(HeaderClicks, ChooseColumnsAndSwallowOneSelectionChange)
+{
+    Tabelle_EinAus(QStringLiteral("On"));
+    frmSpalteDel->show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(frmMDI->SpalteDelfrm);
+    Tbl->Data1->setCurrentRow(1);
+    const QString before = Map->Lesezeichen;
+
+    clickHeader(3);
+    EXPECT_EQ(frmSpalteDel->Label1->text(),
+              QStringLiteral("Größe:  Diese ausgewählte Spalte wird vom Programm benötigt.\n\nBitte wählen sie eine "
+                             "andere Spalte rechts von der Spalte 'Typ'."));
+    EXPECT_EQ(Tbl->ColSelected, -1);
+    // The selection change that followed was ignored: no entry activated, the row kept.
+    EXPECT_FALSE(Tbl->HeadClick);
+    EXPECT_EQ(Map->Lesezeichen, before);
+    EXPECT_EQ(Tbl->Data1->currentRow(), 1);
+
+    table::mnuSpaltHide_Click();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(frmMDI->SpltHidefrm);
+    clickHeader(12);
+    EXPECT_EQ(Tbl->ColSelected, 12);
+    EXPECT_TRUE(frmSpalteDel->comRemove->isEnabled());
+    EXPECT_EQ(frmSpalteDel->Label1->text(), QStringLiteral("Wollen Sie die folgende Spalte entfernen?\n\nAnzahl"));
+    EXPECT_FALSE(Tbl->DBGrid1->columnVisible(12));
+    EXPECT_TRUE(frmMDI->mnuSpaltShow->Enabled());
+    EXPECT_FALSE(Tbl->HeadClick);
+
+    // A row clicked right after a header click is activated.
+    frmMDI->mnuObjActNo->setEnabled(false);
+    clickCell(2, 1);
+    EXPECT_EQ(Tbl->Data1->currentRow(), 2);
+    EXPECT_EQ(Map->Lesezeichen, Tbl->Data1->bookmarkAt(2));
+    EXPECT_TRUE(frmMDI->mnuObjVis->Enabled());
+    EXPECT_TRUE(frmMDI->mnuObjActiv->Enabled());
+    EXPECT_TRUE(frmMDI->mnuObjActNo->Enabled());
+    frmSpltHide.unload();
+    frmSpalteDel.unload();
+}
+
+TEST_F(HeaderClicks, HiddenColumnsComeBackWithAnzeigen)
+{
+    Tabelle_EinAus(QStringLiteral("On"));
+    frmMDI->mnuSpaltHide->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(frmSpltHide.loaded());
+    EXPECT_EQ(frmSpltHide->windowTitle(), QStringLiteral("Tabellenspalte verbergen"));
+    clickHeader(0);
+    EXPECT_FALSE(Tbl->DBGrid1->columnVisible(0));
+    frmSpltHide->cmdFertig->click();
+    EXPECT_FALSE(frmSpltHide.loaded());
+    EXPECT_FALSE(frmMDI->SpltHidefrm);
+    // Without the dialog a header click hides nothing.
+    clickHeader(1);
+    EXPECT_TRUE(Tbl->DBGrid1->columnVisible(1));
+
+    ASSERT_TRUE(frmMDI->mnuSpaltShow->isEnabled());
+    frmMDI->mnuSpaltShow->trigger();
+    for (int i = 0; i < Tbl->DBGrid1->columnCount(); ++i)
+        EXPECT_TRUE(Tbl->DBGrid1->columnVisible(i)) << i;
+}
+
+// --- data errors and the repair ------------------------------------------------
+
+class DataErrors : public TableTest {
+protected:
+    QVector<Row> rows() const override
+    {
+        return {headerOf(mdb, map), entry(QStringLiteral("1Text1"), QStringLiteral("Eiche"), 24, -32768),
+                entry(QStringLiteral("1Text2"), QStringLiteral("Buche"), 1)};
+    }
+
+    // Types a value into a cell of the grid and confirms it.
+    void typeInto(int row, int column, const QString& value)
+    {
+        const QModelIndex cell = view()->model()->index(row, column);
+        view()->setCurrentIndex(cell);
+        view()->edit(cell);
+        auto* editor = qobject_cast<QLineEdit*>(view()->indexWidget(cell));
+        ASSERT_NE(editor, nullptr);
+        editor->setText(value);
+        QTest::keyClick(editor, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([] { return !testenv::host().messages().isEmpty(); }, 10000));
+        QCoreApplication::processEvents();
+    }
+
+    QString repairQuestion(const QString& description) const
+    {
+        const QChar tab(u'\t');
+        return description + CR + CR + QStringLiteral("ID:      ") + tab + QStringLiteral("1Text1") + CR
+            + QStringLiteral("Eintrag: ") + tab + QStringLiteral("Eiche") + CR + QStringLiteral("Schrift: ") + tab
+            + QStringLiteral("Arial") + CR + QStringLiteral("Größe:   ") + tab + QStringLiteral(" 12") + CR
+            + QStringLiteral("VG-Farbe:") + tab + QStringLiteral(" 0") + CR + QStringLiteral("HG-Farbe:") + tab
+            + QStringLiteral(" 15") + CR + QStringLiteral("RA-Farbe:") + tab + QStringLiteral("-32768") + CR
+            + QStringLiteral("Xmap:    ") + tab + QStringLiteral(" 100") + CR + QStringLiteral("Ymap:    ") + tab
+            + QStringLiteral(" 100") + CR + QStringLiteral("Xline:   ") + tab + QStringLiteral(" 0") + CR
+            + QStringLiteral("Yline:   ") + tab + QStringLiteral(" 0") + CR + QStringLiteral("Typ:     ") + tab
+            + QStringLiteral(" 24") + QStringLiteral("\n\nSoll VELKOR den fehlerhaften Datensatz reparieren?");
+    }
+};
+
+TEST_F(DataErrors, LettersInANumberColumnAreSentBackToTheCell)
+{
+    const QStringList before = mapRows(mdb);
+    testenv::host().answerMessage(vbOK);
+    typeInto(1, 3, QStringLiteral("abc"));
+    ASSERT_EQ(testenv::host().messages(), QStringList{QStringLiteral("Falscher Datentyp in der Tabelle.\nBitte ändern!")});
+    EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Fehler in der Tabelle"));
+    EXPECT_EQ(testenv::host().lastMessage()->style, ui::vbOKOnly);
+    auto* again = qobject_cast<QLineEdit*>(view()->indexWidget(view()->model()->index(1, 3)));
+    ASSERT_NE(again, nullptr) << "the input stays in the grid for correction";
+    EXPECT_EQ(again->text(), QStringLiteral("abc"));
+    view()->closePersistentEditor(view()->model()->index(1, 3));
+    EXPECT_EQ(mapRows(mdb), before);
+}
+
+TEST_F(DataErrors, NoLeavesTheRowUnchanged)
+{
+    const QStringList before = mapRows(mdb);
+    testenv::host().answerMessage(vbNo);
+    typeInto(1, 1, QString(300, QLatin1Char('x')));
+    ASSERT_EQ(testenv::host().messages().size(), 1);
+    const QString shown = testenv::host().messages().constFirst();
+    EXPECT_TRUE(shown.endsWith(repairQuestion(QString()))) << shown.toStdString();
+    EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Fehler in der Tabelle"));
+    EXPECT_EQ(testenv::host().lastMessage()->style, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2);
+    EXPECT_EQ(mapRows(mdb), before);
+    EXPECT_EQ(Tbl->Tag, QStringLiteral("Clean"));
+}
+
+TEST_F(DataErrors, CancelOnTheNoticeAsksAgainAndYesRepairsByTheRules)
+{
+    testenv::host().answerMessage(vbYes).answerMessage(vbCancel).answerMessage(vbYes).answerMessage(vbOK);
+    typeInto(1, 1, QString(300, QLatin1Char('x')));
+    const QStringList shown = testenv::host().messages();
+    ASSERT_EQ(shown.size(), 4);
+    EXPECT_EQ(shown[0], shown[2]);
+    EXPECT_EQ(shown[1], QStringLiteral("Fehlerhafter Datensatz wird reparier\nund auf Standartwerte gesetzt."));
+    EXPECT_EQ(shown[3], shown[1]);
+    // Typ 24 is no kind of entry, RA -32768 no frame: both reset; the rest kept.
+    EXPECT_EQ(mapRows(mdb).value(1), QStringLiteral("1Text1|Eiche|Arial|12|0|15|0|100|100|0|0|0"));
+    EXPECT_EQ(Tbl->Tag, QStringLiteral("Dirty"));
+}
+
+struct RepairCase {
+    const char* name;
+    short typ;
+    short ra;
+    short wantTyp;
+    short wantRa;
+};
+
+class RepairRules : public ::testing::TestWithParam<RepairCase> {};
+
+TEST_P(RepairRules, KeepValidKindsAndFrames)
+{
+    const RepairCase& c = GetParam();
+    forms::Tbl::RowValues v;
+    v.ID = QStringLiteral("  Figur7  ");
+    v.Eintrag = QStringLiteral(" ") + QString(90, QLatin1Char('e'));
+    v.Schrift = QStringLiteral("Arial");
+    v.Typ = c.typ;
+    v.RA = c.ra;
+    v.HG = 20;
+    v.Xmap = -3;
+    const forms::Tbl::RowValues r = forms::Tbl::repairedRow(v, 79);
+    EXPECT_EQ(r.Typ, c.wantTyp);
+    EXPECT_EQ(r.RA, c.wantRa);
+    EXPECT_EQ(r.ID, QStringLiteral("Figur7"));
+    // Eintrag keeps its own text, cut to the allowed length: never a copy of ID.
+    EXPECT_EQ(r.Eintrag, QString(79, QLatin1Char('e')));
+    EXPECT_EQ(r.HG, 12);
+    EXPECT_EQ(r.Xmap, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RepairRules,
+                         ::testing::Values(RepairCase{"Circle", 23, 0, 23, 0},
+                                           RepairCase{"MarkedRectangle", 120, 0, 120, 0},
+                                           RepairCase{"HiddenPicture", -5, 0, -5, 0},
+                                           RepairCase{"HiddenText", -1, 0, -1, 0},
+                                           RepairCase{"SmoothedLine", 40, 10503, 40, 10503},
+                                           RepairCase{"HiddenFrame", 1, -1, 1, -1},
+                                           RepairCase{"NoKind", 24, 0, 0, 0},
+                                           RepairCase{"NoFrame", 1, -32768, 1, 0}),
+                         [](const ::testing::TestParamInfo<RepairCase>& info) { return std::string(info.param.name); });
+
+// --- Esc -----------------------------------------------------------------------
+
+TEST_F(TableTest, EscDeletesTheCurrentEntryAfterAQuestion)
+{
+    const QStringList before = mapRows(mdb);
+    clickCell(2, 1);
+    ASSERT_EQ(Tbl->Data1->currentRow(), 2);
+
+    testenv::host().answerMessage(vbNo);
+    QTest::keyClick(view(), Qt::Key_Escape);
+    ASSERT_EQ(testenv::host().messages(), QStringList{QStringLiteral("Buche löschen ?")});
+    EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Karteneintrag"));
+    EXPECT_EQ(testenv::host().lastMessage()->style, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2);
+    EXPECT_EQ(mapRows(mdb), before);
+    EXPECT_EQ(Tbl->Tag, QStringLiteral("Clean"));
+
+    testenv::host().answerMessage(vbYes);
+    QTest::keyClick(view(), Qt::Key_Escape);
+    QStringList after = before;
+    after.removeAt(2);
+    EXPECT_EQ(mapRows(mdb), after);
+    EXPECT_EQ(Tbl->Tag, QStringLiteral("Clean"));
+
+    // The header row: nothing asked, nothing deleted.
+    testenv::host().reset();
+    Tbl->Data1->setCurrentRow(0);
+    QTest::keyClick(view(), Qt::Key_Escape);
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+    EXPECT_EQ(mapRows(mdb), after);
+}
+
+// --- cell editor, hints, direct changes ---------------------------------------
+
+TEST_F(TableTest, TheCellEditorWritesItsRowAndMarksTheTableChanged)
+{
+    clickCell(3, 1);
+    ASSERT_TRUE(Tbl->Text1->isVisible());
+    EXPECT_EQ(Tbl->Text1->text(), QStringLiteral("Linde"));
+    EXPECT_FALSE(Tbl->btnTake->isVisible()) << "the button comes with the first change";
+    Tbl->Text1->setText(QStringLiteral("Ulme"));
+    EXPECT_TRUE(Tbl->btnTake->isVisible());
+    EXPECT_EQ(frmMDI->InfoBar->Tag, QStringLiteral("Ct"));
+    Tbl->btnTake->click();
+    EXPECT_EQ(field(mdb, 3, 1), QStringLiteral("Ulme"));
+    EXPECT_FALSE(Tbl->Text1->isVisible());
+    EXPECT_FALSE(Tbl->btnTake->isVisible());
+    EXPECT_EQ(Tbl->Tag, QStringLiteral("Dirty"));
+}
+
+TEST_F(TableTest, AValueTheFieldCannotTakeIsRefusedWithAMessage)
+{
+    const QStringList before = mapRows(mdb);
+    clickCell(1, 3);
+    Tbl->Text1->setText(QStringLiteral("groß"));
+    testenv::host().answerMessage(vbOK);
+    Tbl->btnTake->click();
+    ASSERT_EQ(testenv::host().messages().size(), 1);
+    EXPECT_TRUE(testenv::host().messages()[0].startsWith(
+        QStringLiteral("Der Wert kann nicht in die Spalte 'Größe' geschrieben werden:\n")));
+    EXPECT_EQ(mapRows(mdb), before);
+    EXPECT_TRUE(Tbl->Text1->isVisible()) << "the value stays for correction";
+    EXPECT_EQ(Tbl->Tag, QStringLiteral("Clean"));
+}
+
+TEST_F(TableTest, HintsAlternateBetweenPressAndMove)
+{
+    QWidget* cells = view()->viewport();
+    QTest::mousePress(cells, Qt::LeftButton, {}, cellPoint(1, 1));
+    QTest::mouseRelease(cells, Qt::LeftButton, {}, cellPoint(1, 1));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frmMDI->InfoBar->Tag, QStringLiteral("Tb"));
+    EXPECT_EQ(frmMDI->InfoBar->panelText(1), QStringLiteral("linke Maustaste:  "));
+    EXPECT_EQ(frmMDI->InfoBar->panelText(2), QStringLiteral("Randleiste links: Eintrag auswählen"));
+    EXPECT_EQ(frmMDI->InfoBar->panelText(3), QStringLiteral("Randleiste oben: Tabelle verschieben"));
+    EXPECT_EQ(frmMDI->HelpContextID, 50);
+
+    QMouseEvent move(QEvent::MouseMove, QPointF(cellPoint(2, 2)), cells->mapToGlobal(QPointF(cellPoint(2, 2))),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(cells, &move);
+    EXPECT_EQ(frmMDI->InfoBar->Tag, QStringLiteral("Ct"));
+    EXPECT_EQ(frmMDI->InfoBar->panelText(1),
+              QStringLiteral("Vorsicht! - Veränderungen in der Tabelle können Fehler verursachen."));
+    EXPECT_EQ(frmMDI->InfoBar->panelText(2), QStringLiteral("Erstellen Sie eine Sicherungskopie (Menue 'Einträge "
+                                                            "sichern als ...'), bevor Sie die Tabelle ändern."));
+    EXPECT_EQ(frmMDI->InfoBar->panelText(3), QString());
+
+    QTest::mousePress(cells, Qt::LeftButton, {}, cellPoint(2, 2));
+    QTest::mouseRelease(cells, Qt::LeftButton, {}, cellPoint(2, 2));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frmMDI->InfoBar->Tag, QStringLiteral("Tb"));
+}
+
+TEST_F(TableTest, AChangeInTheGridsOwnCellsMarksTableAndMap)
+{
+    Map->Neu = false;
+    const QModelIndex cell = view()->model()->index(2, 1);
+    ASSERT_TRUE(view()->model()->setData(cell, QStringLiteral("Birke")));
+    EXPECT_EQ(Tbl->Tag, QStringLiteral("Dirty"));
+    EXPECT_TRUE(Map->Neu);
+    EXPECT_EQ(field(mdb, 2, 1), QStringLiteral("Birke"));
+}
+
+// --- closing and the stand-by window --------------------------------------------
+
+TEST_F(TableTest, ClosingWithAMapOpenSwitchesTheTableOffAndDeletesNoFile)
+{
+    const QString ldb = dir + QStringLiteral("/x.ldb");
+    const QString journal = dir + QStringLiteral("/Wald.MDB-journal");
+    vb::writeFileBytes(ldb, "lock");
+    vb::writeFileBytes(journal, "journal");
+    Tabelle_EinAus(QStringLiteral("On"));
+    auto* frame = qobject_cast<QMdiSubWindow*>(Tbl->parentWidget());
+    ASSERT_NE(frame, nullptr);
+
+    frame->close();
+    QCoreApplication::processEvents();
+
+    ASSERT_TRUE(Tbl.loaded());
+    EXPECT_EQ(Tbl->TblWinState, 1);
+    EXPECT_EQ(ui::WindowState(Tbl.get()), ui::vbMinimized);
+    EXPECT_TRUE(QFile::exists(ldb));
+    EXPECT_TRUE(QFile::exists(journal));
+    // The stand-by window stands for the switched-off table.
+    ASSERT_TRUE(frmTblSymb.loaded());
+    EXPECT_EQ(frmTblSymb->windowTitle(), QStringLiteral("Tabelle der Einträge"));
+}
+
+TEST_F(TableTest, TheStandByWindowTakingTheFocusShowsTheTable)
+{
+    Tabelle_EinAus(QStringLiteral("Off"));
+    ASSERT_EQ(ui::WindowState(Tbl.get()), ui::vbMinimized);
+    ASSERT_TRUE(frmTblSymb.loaded());
+
+    frmTblSymb->Form_GotFocus();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(ui::WindowState(Tbl.get()), ui::vbNormal);
+    EXPECT_EQ(Tbl->TblWinState, 0);
+    EXPECT_FALSE(frmTblSymb.loaded());
+}
+
+TEST_F(TableTest, ClosingTheMapUnloadsTheStandByWindow)
+{
+    Tabelle_EinAus(QStringLiteral("Off"));
+    ASSERT_TRUE(frmTblSymb.loaded());
+    closeMap();
+    EXPECT_FALSE(frmTblSymb.loaded());
+}
+
+TEST_F(TableTest, TheEntryListWindowListsTheTexts)
+{
+    frmEintraege->show();
+    ASSERT_EQ(frmEintraege->cmbText->count(), 3);
+    EXPECT_EQ(frmEintraege->cmbText->itemText(0), QStringLiteral("Eiche"));
+    EXPECT_EQ(frmEintraege->cmbFigur->count(), 0);
+    frmEintraege.unload();
+}
+
+TEST_F(TableTest, TheGridFillsTheShownTable)
+{
+    Tabelle_EinAus(QStringLiteral("Off"));
+    Tabelle_EinAus(QStringLiteral("On"));
+    QCoreApplication::processEvents();
+    EXPECT_GT(Tbl->width(), 1000);
+    EXPECT_EQ(Tbl->DBGrid1->geometry(), Tbl->rect());
+}
