@@ -31,6 +31,7 @@
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/UiHost.h"
 #include "platform/ui/WindowSystem.h"
+#include "table/EntryLists.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -582,7 +583,9 @@ void frmEigenschaften::cmdApply_Click()
             mdi.mnuReset->setCaption(QStringLiteral("Rückgängig: Figur ändern"));
             mdi.mnuReset->setEnabled(true);
         }) ||
-        !step([this] { DrawFigNeu(); }) || !step([] { mapview::Redraw_Map(); }) || !step([] { rs().MoveLast(); }) ||
+        !step([this] { DrawFigNeu(); }) ||
+        // The figure is hidden now: the menu's list of hidden entries names it.
+        !step([] { List_Unsichtbare(); }) || !step([] { mapview::Redraw_Map(); }) || !step([] { rs().MoveLast(); }) ||
         !step([&] {
             mdi.mnuObjVis->setEnabled(true);
             mdi.mnuObjVisNo->setEnabled(true);

@@ -457,6 +457,7 @@ TEST_F(FigureProperties, ApplyLeavesUndoVisibilityAndTheLastRowActive)
                                text(QStringLiteral("Text1"), QStringLiteral("Amsel"), 5, 5)});
     forms::frmEigenschaften& w = openOn(map, QStringLiteral("Figur3"));
     w.ckQuerachse->click();
+    w.txtWinkel->setText(QStringLiteral("30"));  // turned: the figure is hidden behind its area
     w.cmdPreview_Click();
     EXPECT_TRUE(w.cmdApply->isEnabled());
     EXPECT_TRUE(w.cmdBack->isEnabled());
@@ -473,6 +474,9 @@ TEST_F(FigureProperties, ApplyLeavesUndoVisibilityAndTheLastRowActive)
     EXPECT_EQ(frmMDI->mnuObjVisNo->Caption(), QStringLiteral("Figur wieder sichtbar machen"));
     EXPECT_TRUE(frmMDI->mnuObjVisNo->Enabled());
     EXPECT_TRUE(frmMDI->mnuObjVis->Enabled());
+    // The menu's list of hidden entries names the figure just hidden.
+    ASSERT_TRUE(frmMDI->mnuObjVisJa->Enabled());
+    EXPECT_TRUE(frmMDI->mnuObjVisX(1)->Caption().startsWith(QStringLiteral("Figur3")));
     EXPECT_EQ(mainwindow::toolbarTag(), QStringLiteral("Norm"));
     EXPECT_FALSE(::frmEigenschaften.loaded());
     EXPECT_FALSE(frmMDI->Eigenschaftenfrm);
