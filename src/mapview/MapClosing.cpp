@@ -18,6 +18,7 @@
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/ui/UiHost.h"
+#include "printing/PrintWindows.h"
 #include "table/Tbl.h"
 
 #include <QAction>
@@ -61,6 +62,8 @@ void Map::Form_QueryUnload(int& Cancel, int UnloadMode)
             ::frmFigurDraw.unload();
     });
     vb::ignoreErrors([] { ::frmMapStart.unload(); });
+    // A print's progress window belongs to this map.
+    vb::ignoreErrors([] { ::frmPRN.unload(); });
 
     dao::Recordset& rs = doc::rsMapData;
     // Without an open entry table there is nothing to check against the map.
