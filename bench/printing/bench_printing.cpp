@@ -5,6 +5,7 @@
 #include "document/MapOpening.h"
 #include "mapview/Map.h"
 #include "printing/PageFit.h"
+#include "printing/PageSetup.h"
 #include "printing/PageValues.h"
 #include "printing/Printer.h"
 
@@ -38,5 +39,26 @@ void BM_CalcPages(benchmark::State& state)
     state.counters["entries"] = double(printing::arrPageFit.size());
 }
 BENCHMARK(BM_CalcPages)->Unit(benchmark::kMillisecond);
+
+// The same search reading the printer's page for every count (the before).
+void BM_CalcPagesReadingThePrinterEachTime(benchmark::State& state)
+{
+    setUpMap();
+    std::vector<printing::PageFit> fits;
+    for (auto _ : state) {
+        const double kept = doc::dDruckfaktor;
+        printing::Find_PageFits(
+            [](float factor) {
+                doc::dDruckfaktor = factor;
+                printing::Set_Druckseite();
+                return ::Map->X_Seiten * ::Map->Y_Seiten;
+            },
+            fits);
+        doc::dDruckfaktor = kept;
+        benchmark::DoNotOptimize(fits.size());
+    }
+    state.counters["entries"] = double(fits.size());
+}
+BENCHMARK(BM_CalcPagesReadingThePrinterEachTime)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -293,3 +293,29 @@ TEST_F(PrintTest, PageCountsOfTheOpenMap)
     EXPECT_NEAR(arrPageFit[1].factor, 1.0, 1e-4);
     EXPECT_DOUBLE_EQ(doc::dDruckfaktor, 1.7);
 }
+
+// The margins dialog and the progress window as they show (VK_SCREENSHOT_PRINT
+// names a folder for frmRand.png and frmPRN.png).
+TEST_F(PrintTest, ScreenshotOfTheMarginsAndProgressWindows)
+{
+    const QString folder = QString::fromLocal8Bit(qgetenv("VK_SCREENSHOT_PRINT"));
+    setHeader({{"Größe", 10}, {"VG", 10}, {"HG", 10}, {"RA", 10}});
+    forms::frmRand& dialog = *frmRand;
+    dialog.show();
+    forms::frmPRN& prn = *frmPRN;
+    prn.show();
+    prn.Print(QStringLiteral("  Die Druckseite   "));
+    prn.Print(QStringLiteral("  wird vorbereitet."));
+    prn.Print(QStringLiteral("  Bitte warten !"));
+    prn.Print(QStringLiteral("* * *"), false);
+    QCoreApplication::processEvents();
+    const QImage rand = dialog.grab().toImage();
+    const QImage progress = prn.grab().toImage();
+    EXPECT_FALSE(rand.isNull());
+    // The progress window is blue.
+    EXPECT_EQ(QColor(progress.pixel(2, progress.height() / 2)), QColor(0, 0, 255));
+    if (!folder.isEmpty()) {
+        EXPECT_TRUE(rand.save(folder + QStringLiteral("/frmRand.png")));
+        EXPECT_TRUE(progress.save(folder + QStringLiteral("/frmPRN.png")));
+    }
+}
