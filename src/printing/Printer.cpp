@@ -6,6 +6,7 @@
 #include "platform/runtime/Screen.h"
 #include "platform/runtime/SharedState.h"
 #include "platform/runtime/VbError.h"
+#include "platform/ui/PrinterSetup.h"
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -53,6 +54,7 @@ void PrinterObject::setUpDefault()
     } else {
         printer_->setPrinterName(info.printerName());
     }
+    ui::setProgramPrinter(printer_.get());
 }
 
 void PrinterObject::useFixedPrinter(QSizeF paperMm, QMarginsF stripsMm, int dpi, const QString& name)
@@ -66,11 +68,13 @@ void PrinterObject::useFixedPrinter(QSizeF paperMm, QMarginsF stripsMm, int dpi,
     printer_->setPageMargins(stripsMm, QPageLayout::Millimeter);
     pdfName_ = name;
     fixed_ = true;
+    ui::setProgramPrinter(printer_.get());
 }
 
 void PrinterObject::reset()
 {
     KillDoc();
+    ui::setProgramPrinter(nullptr);
     printer_.reset();
     scale_ = PrinterScale::Pixels;
     drawWidth_ = 1;

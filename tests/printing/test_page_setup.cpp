@@ -303,3 +303,12 @@ TEST_F(PrintTest, PageCutLinesLieOnThePageBorders)
     EXPECT_NE(shown.pixel(x, y), map);
     EXPECT_EQ(shown.pixel(x - 30, y), map);
 }
+
+TEST_F(PrintTest, ThePrintDialogsActOnTheProgramsPrinter)
+{
+    EXPECT_EQ(ui::programPrinter(), &Printer.device());
+    usePrinter(148, 210);
+    EXPECT_EQ(ui::programPrinter(), &Printer.device());
+    Printer.reset();
+    EXPECT_EQ(ui::programPrinter(), nullptr);
+}

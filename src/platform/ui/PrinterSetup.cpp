@@ -18,12 +18,15 @@ std::function<bool(PrinterSetupRequest&)>& handler()
     return h;
 }
 
+QPrinter* programPrinter_ = nullptr;
+
 const bool registered = vb::registerSharedState([] { handler() = {}; });
 
 bool qtDialog(PrinterSetupRequest& request)
 {
     QPrinter own;
-    QPrinter& printer = request.printer ? *request.printer : own;
+    QPrinter* given = request.printer ? request.printer : programPrinter();
+    QPrinter& printer = given ? *given : own;
     printer.setPageOrientation(request.orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
     QPrintDialog dialog(&printer, QApplication::activeWindow());
     dialog.setWindowTitle(QStringLiteral("Druckereinrichtung"));
@@ -43,6 +46,16 @@ bool printerSetupDialog(PrinterSetupRequest& request)
     if (!chosen && request.cancelError)
         throw vb::VbError(vb::err::DialogCancel, QStringLiteral("Abbrechen wurde gewählt."));
     return chosen;
+}
+
+void setProgramPrinter(QPrinter* printer)
+{
+    programPrinter_ = printer;
+}
+
+QPrinter* programPrinter()
+{
+    return programPrinter_;
 }
 
 void setPrinterSetupHandler(std::function<bool(PrinterSetupRequest&)> h)

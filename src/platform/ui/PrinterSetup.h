@@ -21,6 +21,12 @@ struct PrinterSetupRequest {
 // Shows the dialog; false when cancelled (and cancelError is not set).
 bool printerSetupDialog(PrinterSetupRequest& request);
 
+// The program's printer: the print dialog (UiHost::printDialog) acts on it
+// too, so a choice made there stays with it. Null: a printer of the
+// dialog's own.
+void setProgramPrinter(QPrinter* printer);
+QPrinter* programPrinter();
+
 // Replaces the dialog (tests); an empty function brings the Qt dialog back.
 // The function returns false for a cancelled dialog.
 void setPrinterSetupHandler(std::function<bool(PrinterSetupRequest&)> handler);
