@@ -56,6 +56,7 @@ void frmMDI::connectMapMenu()
 
     mnuDruckpfad->setCommand([] { mainwindow::mnuDruckpfad_Click(); });
     mnuMapReduz->setCommand([] { mainwindow::mnuMapReduz_Click(); });
+    mnuBlattschnitt->setCommand([] { mainwindow::mnuBlattschnitt_Click(); });
     mnuMalprgOpen->setCommand([] { mainwindow::mnuMalprgOpen_Click(); });
     mnuMalprgSearch->setCommand([] { mainwindow::mnuMalprgSearch_Click(); });
 }

@@ -1,10 +1,20 @@
 #include "mainwindow/PrintMenu.h"
 
 #include "document/MapDocument.h"
+#include "exchange/BitmapExport.h"
 #include "exchange/PaintPrograms.h"
 #include "mainwindow/frmMDI.h"
 #include "platform/runtime/ErrorReport.h"
+#include "mapview/Map.h"
+#include "platform/runtime/FileOps.h"
+#include "platform/runtime/StringTable.h"
+#include "platform/ui/MousePointer.h"
+#include "platform/ui/UiHost.h"
+#include "printing/PrintPreview.h"
 #include "printing/PrintWindows.h"
+#include "printing/frmSeiten.h"
+
+#include <QFile>
 
 namespace mainwindow {
 
@@ -14,6 +24,39 @@ void mnuDruckpfad_Click()
 }
 
 void mnuMapReduz_Click() {}
+
+void mnuBlattschnitt_Click()
+{
+    vb::ignoreErrors([] {
+        ui::setScreenMousePointer(ui::vbHourglass);
+        ui::setMousePointer(&*::Map, ui::vbHourglass);
+    });
+    vb::ignoreErrors([] {
+        ::Map->X_Seiten = 0;
+        ::Map->Y_Seiten = 0;
+    });
+    // An old page image never stands in for a failed composition.
+    vb::ignoreErrors([] {
+        if (QFile::exists(printing::tempBitmapPath()))
+            vb::Kill(printing::tempBitmapPath());
+    });
+    bool failed = true;
+    vb::ignoreErrors([&] { failed = exchange::Export_Bitmap(2); });
+    vb::ignoreErrors([] { ui::setScreenMousePointer(0); });
+    vb::ignoreErrors([] { ui::setMousePointer(&*::Map, 0); });
+    if (failed) {
+        vb::MsgBox(vb::LoadResString(452), ui::vbInformation, QStringLiteral("Info"));
+        return;
+    }
+    vb::ignoreErrors([] { printing::Druck_Vorschau(1); });
+    vb::ignoreErrors([] {
+        if (!::frmSeiten.loaded())
+            return;
+        ::frmSeiten->Dirty = false;
+        if (::frmSeiten->Tag == QLatin1String("Del"))
+            ::frmSeiten.unload();
+    });
+}
 
 void mnuMalprgOpen_Click()
 {

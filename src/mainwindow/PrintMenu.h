@@ -8,6 +8,9 @@ namespace mainwindow {
 void mnuDruckpfad_Click();
 // "&Reduzieren": hidden, and does nothing.
 void mnuMapReduz_Click();
+// "Druck&vorschau": composes the work bitmap Temp.bmp anew and opens the
+// print preview; a failed composition says so and opens none.
+void mnuBlattschnitt_Click();
 // "&Malprogramm" › "&öffnen": the chooser for the open map, or the search
 // for paint programs when it was asked for.
 void mnuMalprgOpen_Click();

@@ -19,6 +19,7 @@
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/ui/UiHost.h"
 #include "printing/PrintWindows.h"
+#include "printing/frmSeiten.h"
 #include "table/Tbl.h"
 
 #include <QAction>
@@ -64,6 +65,8 @@ void Map::Form_QueryUnload(int& Cancel, int UnloadMode)
     vb::ignoreErrors([] { ::frmMapStart.unload(); });
     // A print's progress window belongs to this map.
     vb::ignoreErrors([] { ::frmPRN.unload(); });
+    // So is its print preview.
+    vb::ignoreErrors([] { ::frmSeiten.unload(); });
 
     dao::Recordset& rs = doc::rsMapData;
     // Without an open entry table there is nothing to check against the map.
