@@ -28,6 +28,7 @@
 #include "printing/frmRand.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -286,7 +287,12 @@ bool frmSeiten::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == lblDrucker && event->type() == QEvent::MouseButtonRelease)
         btnDF_Click();
-    if (watched == txtFaktor && (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress))
+    // The user's focus only: the window's own activation is no edit.
+    if (watched == txtFaktor &&
+        ((event->type() == QEvent::FocusIn &&
+          static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
+          static_cast<QFocusEvent*>(event)->reason() != Qt::OtherFocusReason) ||
+         event->type() == QEvent::MouseButtonPress))
         Tag = QStringLiteral("Fak");
     return ui::Form<QWidget>::eventFilter(watched, event);
 }
@@ -381,13 +387,9 @@ void frmSeiten::txtFaktor_Change()
         txtHoehe->setText(fmt(doc::dMapHeightMM * doc::dDruckfaktor / 10, "0.0"));
     });
     printing::Druck_Vorschau(2);
-    if (!::frmSeiten.loaded())
-        return;
-    Ok_Butt->setEnabled(false);
-    btnDruck->setEnabled(false);
-    Tag = QStringLiteral("Ok");
-    Dirty = true;
-    Linieren();
+    // The drawing's end shows the preview as current; it is outdated.
+    if (::frmSeiten.loaded())
+        afterSizeChange();
 }
 
 void frmSeiten::txtHoehe_Change()
