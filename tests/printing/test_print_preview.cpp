@@ -3,6 +3,7 @@
 #include "PrintFixture.h"
 
 #include "common/PictureBox.h"
+#include "document/ScaleText.h"
 #include "exchange/BitmapExport.h"
 #include "exchange/ExportValues.h"
 #include "mainwindow/PrintMenu.h"
@@ -386,4 +387,34 @@ TEST_F(PreviewTest, FailedCompositionOpensNoPreview)
     ASSERT_TRUE(testenv::host().lastMessage());
     EXPECT_EQ(testenv::host().lastMessage()->text, QStringLiteral("Druckvorschau kann nicht erstellt werden."));
     EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Info"));
+}
+
+TEST(ScaleText, RatioOfNatureToPrintedBar)
+{
+    struct Case {
+        const char* unit;
+        int pixels;
+        float nature;
+        double factor;
+        const char* text;
+    };
+    // 96 pixels are 25.4 mm at 96 dpi. The mask's blanks stand also where
+    // its leading digits stay empty.
+    const Case cases[] = {
+        {"Meter", 96, 254, 1, "Maßstab = 1 :  10 000"},
+        {"Meter", 96, 254, 2, "Maßstab = 1 :  5 000"},
+        {"Kilometer", 96, 2.54f, 1, "Maßstab = 1 :  100 000"},
+        {"Zentimeter", 96, 254, 1, "Maßstab = 1 :   100"},
+        {"Millimeter", 96, 10, 1, "Maßstab = 1 : ?"},
+        {"Fuß", 96, 254, 1, "Maßstab = 1 : ?"},
+        {"Meter", 0, 254, 1, "Maßstab = 1 : ?"},
+    };
+    const double kept = doc::dDruckfaktor;
+    for (const Case& c : cases) {
+        doc::dDruckfaktor = c.factor;
+        EXPECT_EQ(doc::Get_Massstab_Text(QString::fromUtf8(c.unit), std::int16_t(c.pixels), c.nature),
+                  QString::fromUtf8(c.text))
+            << c.unit << c.pixels;
+    }
+    doc::dDruckfaktor = kept;
 }
