@@ -418,3 +418,36 @@ TEST(ScaleText, RatioOfNatureToPrintedBar)
     }
     doc::dDruckfaktor = kept;
 }
+
+TEST_F(PreviewTest, DraggingTheHandleScalesTheFactorInProportion)
+{
+    open(200, 100);
+    forms::frmSeiten& f = *::frmSeiten;
+    const double left = f.pxToMm(f.Picture1->x());
+    const double top = f.pxToMm(f.Picture1->y());
+    ASSERT_GT(left, 10);
+    f.dragStart();
+    EXPECT_EQ(f.Tag, QStringLiteral("No"));
+    EXPECT_FALSE(f.Picture1->isVisible());
+    // Only to the left: the height keeps the outline's width (to a millimetre).
+    f.dragOver(left / 2, top);
+    EXPECT_NEAR(doc::dDruckfaktor, 1.0, 0.02);
+    // Half way to the corner: half the factor.
+    f.dragOver(left / 2, top / 2);
+    EXPECT_NEAR(doc::dDruckfaktor, 0.5, 0.02);
+    EXPECT_EQ(f.txtFaktor->text(), vb::Format(doc::dDruckfaktor, QStringLiteral("0.000")).replace(u',', u'.'));
+    EXPECT_EQ(f.txtBreite->text(), vb::Format(200 * doc::dDruckfaktor / 10, QStringLiteral("0.0")));
+    // Up and to the left: the factor stops at 0.05.
+    f.dragOver(0, 0);
+    EXPECT_EQ(doc::dDruckfaktor, 0.05);
+    f.dragOver(left * 1.5, top * 1.5);
+    EXPECT_NEAR(doc::dDruckfaktor, 1.5, 0.02);
+    f.dragDrop();
+    // The drop draws the preview at the new factor and marks the change.
+    ASSERT_TRUE(::frmSeiten.loaded());
+    EXPECT_TRUE(f.Dirty);
+    EXPECT_EQ(f.Tag, QStringLiteral("Ok"));
+    EXPECT_TRUE(f.Picture1->isVisible());
+    EXPECT_EQ(f.txtFaktor->text(), vb::Format(doc::dDruckfaktor, QStringLiteral("0.000")).replace(u',', u'.'));
+    EXPECT_NEAR(doc::dDruckfaktor, 1.5, 0.02);
+}
