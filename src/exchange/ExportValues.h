@@ -16,3 +16,11 @@ inline float StartX = 0;
 inline float StartY = 0;
 
 }  // namespace exchange
+
+namespace exchange {
+
+// Width in pixels of the bitmap the export composed last (Temp.bmp).
+inline std::int16_t nBildBreite = 0;
+inline std::int16_t nBildHoehe = 0;
+
+}  // namespace exchange

@@ -19,6 +19,7 @@ public:
     frmMalprgOpen();
     QRadioButton* optKarte = nullptr;  // open the map
     QRadioButton* optBild = nullptr;  // open the picture entry's file
+    QString Tag;  // the path of the file to open
 };
 
 class frmMalprg : public ui::Form<QWidget> {

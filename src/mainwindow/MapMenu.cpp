@@ -17,6 +17,7 @@
 #include "mainwindow/AreaTemplate.h"
 #include "mainwindow/MenuStates.h"
 #include "mainwindow/ObjectMenu.h"
+#include "mainwindow/PrintMenu.h"
 #include "mainwindow/WindowArrangement.h"
 #include "mapview/Map.h"
 #include "platform/runtime/ErrorReport.h"
@@ -52,6 +53,12 @@ void frmMDI::connectMapMenu()
     connectItem(mnuScale, &frmMDI::mnuScale_Click);
     connectItem(mnuNord, &frmMDI::mnuNord_Click);
     connectItem(mnuPutRfLine, &frmMDI::mnuPutRfLine_Click);
+
+    mnuDruckpfad->setCommand([] { mainwindow::mnuDruckpfad_Click(); });
+    mnuMapReduz->setCommand([] { mainwindow::mnuMapReduz_Click(); });
+    mnuBlattschnitt->setCommand([] { mainwindow::mnuBlattschnitt_Click(); });
+    mnuMalprgOpen->setCommand([] { mainwindow::mnuMalprgOpen_Click(); });
+    mnuMalprgSearch->setCommand([] { mainwindow::mnuMalprgSearch_Click(); });
 }
 
 void frmMDI::mnuMapLoad_Click()

@@ -27,6 +27,7 @@
 #include "platform/ui/FormGeometry.h"
 #include "platform/ui/UiHost.h"
 #include "platform/ui/WindowSystem.h"
+#include "printing/PrintWindows.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -191,6 +192,8 @@ void frmMDI::MDIForm_Unload(int& Cancel)
     if (!step([] { ::frmFarb.unload(); }))
         return;
     if (!step([] { ::frmDrawBreite.unload(); }))
+        return;
+    if (!step([] { ::frmPRN.unload(); }))
         return;
     if (!step([] { vb::App::setHelpFile(help::mainHelpFile()); }))
         return;

@@ -21,6 +21,8 @@
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/ui/UiHost.h"
 #include "table/ColumnDialogs.h"
+#include "printing/PrintWindows.h"
+#include "printing/frmSeiten.h"
 #include "table/Tbl.h"
 
 #include <QAction>
@@ -64,6 +66,10 @@ void Map::Form_QueryUnload(int& Cancel, int UnloadMode)
             ::frmFigurDraw.unload();
     });
     vb::ignoreErrors([] { ::frmMapStart.unload(); });
+    // A print's progress window belongs to this map.
+    vb::ignoreErrors([] { ::frmPRN.unload(); });
+    // So is its print preview.
+    vb::ignoreErrors([] { ::frmSeiten.unload(); });
 
     dao::Recordset& rs = doc::rsMapData;
     // Without an open entry table there is nothing to check against the map.

@@ -1,16 +1,49 @@
-// The print pages of the open map: their parameters and their grid over the
-// map, computed when a map is opened.
+// Page setup of the open map: the print settings kept in its entry database,
+// the printable area and page counts for the current printer, the page grid
+// drawn over the map window, and the page walk of the preview and of printing.
 #pragma once
+
+class QString;
 
 namespace printing {
 
-// Computes the print page parameters of the open map (print factor,
-// printable area, number of pages). The page computation comes with print
-// preview; until then it leaves the pages as they are.
-void Set_Druckseite();
+// Reads the printer's unprintable strips and the stored settings (factor,
+// margins, orientation) into the print state. A failure ends it silently.
+void Get_Druckeinstellung();
 
-// Computes the page grid of the print over the map (arrPageX, arrPageY).
-// Comes with print preview; until then the grid stays empty.
+// Stores orientation and factor in the header row (its Typ, the grid flag,
+// stays as it is) and the font factor in Qdata. True when the header row
+// was written; a failure there is shown ("Druckfaktor nicht gesichert").
+bool Save_Druckeinstellung();
+
+// The printer set-up dialog on the program's printer; a changed printer or
+// orientation is saved and the preview's page counts are recounted.
+// Cancelling changes nothing.
+void Set_Drucker();
+
+// The printable page of the printer, read once for many page counts.
+struct PrinterPage {
+    float widthMm = 0;  // printable width and height, paper millimetres
+    float heightMm = 0;
+    int dpi = 0;
+};
+PrinterPage Read_PrinterPage();
+
+// Printable area, dots per millimetre, printer line width and the pages
+// across, down and in all (Map.X_Seiten, Y_Seiten, Seitenzahl). Without a
+// printable width (or height) it counts one page across (or down).
+void Set_Druckseite();
+void Set_Druckseite(const PrinterPage& page);
+
+// Page counts and page borders (arrPageX, arrPageY) of the page grid that
+// the map window draws.
 void Set_Seitenraster();
+
+// Steps the page walk one page across (axis "X") or one row down (any
+// other axis).
+void Next_Seite(const QString& axis);
+
+// Starts a page walk: the values a run resets before its first Next_Seite.
+void Start_PageWalk();
 
 }  // namespace printing

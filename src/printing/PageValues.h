@@ -1,14 +1,15 @@
-// The page values of a print run and of the print preview that other parts
-// read while a page is made (the printed grid first of all). Least form:
-// the print runs and the preview set them when they land; until then they
-// keep these starting values.
+// The print state of the open map: margins, the printer's unprintable strips,
+// the printable area, the page walk, and the values of a print run and of the
+// print preview that other parts read while a page is made (the printed grid
+// first of all). Page setup (PageSetup.h) computes them; the print factor and
+// the font factor are the entry database's (doc::dDruckfaktor, dSchriftFaktor).
 #pragma once
 
 #include <cstdint>
 
 namespace printing {
 
-// Page margins, millimetres.
+// Page margins in paper millimetres, measured inward from the printable area.
 inline std::int16_t nRandLinks = 0;
 inline std::int16_t nRandRechts = 0;
 inline std::int16_t nRandOben = 0;
@@ -38,6 +39,34 @@ inline double dPageStartY = 0;
 inline double dPrtMinX = 0;
 inline double dPrtMinY = 0;
 inline double dPrtStepX = 0;
+inline double dPrtStepY = 0;
 inline float SX_Fak = 1;
+
+// The printer's unprintable strip on each side, paper millimetres.
+inline float dHardclipLR = 0;
+inline float dHardclipOU = 0;
+// Printable area of one page inside the margins, paper millimetres (below 1:
+// not computed yet) and printer dots.
+inline float dDruckBreite = 0;
+inline float dDruckHoehe = 0;
+inline int nDruckBreitePx = 0;
+inline int nDruckHoehePx = 0;
+// Printer dots per paper millimetre, map millimetres per map pixel.
+inline float dPrtDotsPerMmX = 0;
+inline float dPrtDotsPerMmY = 0;
+inline float dPrtFactorX = 0;
+inline float dPrtFactorY = 0;
+// The printer's line width in dots and in paper millimetres (at least 0.1).
+inline int nPrtDrawWidth = 1;
+inline float dPrtLineWidthX = 0.1f;
+inline float dPrtLineWidthY = 0.1f;
+// Page walk: printed size of the current page and row (paper millimetres),
+// the map still to the right and below (map millimetres), pages stepped
+// across in the current row.
+inline float dSeiteDruckBreite = 0;
+inline float dSeiteDruckHoehe = 0;
+inline float dRestBreite = 0;
+inline float dRestHoehe = 0;
+inline int nPrintState = 0;
 
 }  // namespace printing

@@ -1,11 +1,19 @@
 #include "printing/Printer.h"
 
+#include "platform/gdi/DrawTarget.h"
+#include "platform/gdi/Surface.h"
+#include "platform/runtime/ProgramFolder.h"
 #include "platform/runtime/Screen.h"
 #include "platform/runtime/SharedState.h"
 #include "platform/runtime/VbError.h"
+#include "platform/ui/PrinterSetup.h"
 
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
+
+#include <cmath>
 
 printing::PrinterObject Printer;
 
@@ -25,7 +33,201 @@ int printerDpi()
     QPrinter printer(info, QPrinter::HighResolution);
     return printer.resolution();
 }
+
+const QString kPdfName = QStringLiteral("PDF");
 }  // namespace
+
+PrinterObject::PrinterObject() = default;
+PrinterObject::~PrinterObject() = default;
+
+// The device is made on first use: a QPrinter needs the application object.
+void PrinterObject::setUpDefault()
+{
+    if (printer_)
+        return;
+    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) {
+        printer_->setOutputFormat(QPrinter::PdfFormat);
+        printer_->setPageSize(QPageSize(QPageSize::A4));
+        pdfName_ = kPdfName;
+    } else {
+        printer_->setPrinterName(info.printerName());
+    }
+    ui::setProgramPrinter(printer_.get());
+}
+
+void PrinterObject::useFixedPrinter(QSizeF paperMm, QMarginsF stripsMm, int dpi, const QString& name)
+{
+    KillDoc();
+    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer_->setOutputFormat(QPrinter::PdfFormat);
+    printer_->setResolution(dpi);
+    printer_->setPageSize(QPageSize(paperMm, QPageSize::Millimeter, QStringLiteral("Fest")));
+    printer_->setPageOrientation(QPageLayout::Portrait);
+    printer_->setPageMargins(stripsMm, QPageLayout::Millimeter);
+    pdfName_ = name;
+    fixed_ = true;
+    ui::setProgramPrinter(printer_.get());
+}
+
+void PrinterObject::reset()
+{
+    KillDoc();
+    ui::setProgramPrinter(nullptr);
+    printer_.reset();
+    scale_ = PrinterScale::Pixels;
+    drawWidth_ = 1;
+    page_ = 0;
+    fixed_ = false;
+    pdfName_.clear();
+}
+
+int PrinterObject::Orientation() const
+{
+    const_cast<PrinterObject*>(this)->setUpDefault();
+    return printer_->pageLayout().orientation() == QPageLayout::Landscape ? vbPRORLandscape : vbPRORPortrait;
+}
+
+void PrinterObject::setOrientation(int orientation)
+{
+    if (orientation != vbPRORPortrait && orientation != vbPRORLandscape)
+        throw vb::VbError(380, QStringLiteral("Unzulässiger Eigenschaftswert"));
+    setUpDefault();
+    printer_->setPageOrientation(orientation == vbPRORLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+double PrinterObject::perMm(PrinterScale scale) const
+{
+    switch (scale) {
+    case PrinterScale::Millimetres: return 1.0;
+    case PrinterScale::Points: return 72.0 / 25.4;
+    case PrinterScale::Pixels: break;
+    }
+    return resolution() / 25.4;
+}
+
+int PrinterObject::resolution() const
+{
+    const_cast<PrinterObject*>(this)->setUpDefault();
+    return printer_->resolution();
+}
+
+double PrinterObject::ScaleWidth() const
+{
+    const_cast<PrinterObject*>(this)->setUpDefault();
+    return printer_->pageLayout().paintRect(QPageLayout::Millimeter).width() * perMm(scale_);
+}
+
+double PrinterObject::ScaleHeight() const
+{
+    const_cast<PrinterObject*>(this)->setUpDefault();
+    return printer_->pageLayout().paintRect(QPageLayout::Millimeter).height() * perMm(scale_);
+}
+
+double PrinterObject::PaperWidthTwips() const
+{
+    const_cast<PrinterObject*>(this)->setUpDefault();
+    return printer_->pageLayout().fullRect(QPageLayout::Millimeter).width() * 1440.0 / 25.4;
+}
+
+double PrinterObject::PaperHeightTwips() const
+{
+    const_cast<PrinterObject*>(this)->setUpDefault();
+    return printer_->pageLayout().fullRect(QPageLayout::Millimeter).height() * 1440.0 / 25.4;
+}
+
+double PrinterObject::mmToDotsX(double mm) const
+{
+    return mm * resolution() / 25.4;
+}
+
+double PrinterObject::mmToDotsY(double mm) const
+{
+    return mm * resolution() / 25.4;
+}
+
+void PrinterObject::setDrawWidth(int dots)
+{
+    drawWidth_ = std::max(1, dots);
+    if (surface_)
+        surface_->setDrawWidth(drawWidth_);
+}
+
+QString PrinterObject::DeviceName() const
+{
+    const_cast<PrinterObject*>(this)->setUpDefault();
+    if (printer_->outputFormat() == QPrinter::PdfFormat)
+        return pdfName_;
+    return printer_->printerName();
+}
+
+void PrinterObject::followDefaultPrinter()
+{
+    setUpDefault();
+    if (fixed_)
+        return;
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull() || info.printerName() == printer_->printerName())
+        return;
+    const QPageLayout::Orientation orientation = printer_->pageLayout().orientation();
+    printer_->setPrinterName(info.printerName());
+    printer_->setPageOrientation(orientation);
+}
+
+void PrinterObject::applyChoice(const QString& deviceName, int orientation)
+{
+    setUpDefault();
+    if (!deviceName.isEmpty() && deviceName != DeviceName()) {
+        // A name the system does not know stays a name of the PDF output.
+        if (printer_->outputFormat() == QPrinter::PdfFormat && QPrinterInfo::printerInfo(deviceName).isNull())
+            pdfName_ = deviceName;
+        else
+            printer_->setPrinterName(deviceName);
+    }
+    if (orientation == vbPRORPortrait || orientation == vbPRORLandscape)
+        setOrientation(orientation);
+}
+
+gdi::Surface& PrinterObject::surface()
+{
+    setUpDefault();
+    if (!surface_) {
+        if (printer_->outputFormat() == QPrinter::PdfFormat && printer_->outputFileName().isEmpty())
+            printer_->setOutputFileName(vb::inProgramFolder(QStringLiteral("Druck.pdf")));
+        surface_ = std::make_unique<gdi::Surface>(printer_.get());
+        surface_->setDrawWidth(drawWidth_);
+        gdi::registerDrawTarget(gdi::target::Printer, surface_.get());
+        page_ = 1;
+    }
+    return *surface_;
+}
+
+void PrinterObject::NewPage()
+{
+    if (!surface_)
+        return;
+    surface_->NewPage();
+    ++page_;
+}
+
+void PrinterObject::EndDoc()
+{
+    if (!surface_)
+        return;
+    surface_->EndDoc();
+    surface_.reset();
+    page_ = 0;
+}
+
+void PrinterObject::KillDoc()
+{
+    if (!surface_)
+        return;
+    surface_->KillDoc();
+    surface_.reset();
+    page_ = 0;
+}
 
 double PrinterObject::TwipsPerPixelX() const
 {
@@ -37,13 +239,6 @@ double PrinterObject::TwipsPerPixelY() const
 {
     const int dpi = printerDpi();
     return dpi > 0 ? 1440.0 / dpi : vb::TwipsPerPixelY();
-}
-
-void PrinterObject::setOrientation(int orientation)
-{
-    if (orientation != vbPRORPortrait && orientation != vbPRORLandscape)
-        throw vb::VbError(380, QStringLiteral("Unzulässiger Eigenschaftswert"));
-    orientation_ = orientation;
 }
 
 }  // namespace printing

@@ -1,31 +1,110 @@
-// The program's printer settings, as the original's printer object kept
-// them between print jobs. The entry table's header row carries the page
-// orientation and hands it to the printer when a map opens.
+// The program's printer: one object over a QPrinter, as the original's
+// printer object kept it between print jobs. It follows the system's default
+// printer; without one it prints into a PDF file. Its drawing surface is
+// registered as the draw target "Printer" while a document is open.
 #pragma once
+
+#include <QMarginsF>
+#include <QSizeF>
+#include <QString>
+
+#include <memory>
+
+class QPrinter;
+
+namespace gdi {
+class Surface;
+}
 
 namespace printing {
 
 enum Orientation : int { vbPRORPortrait = 1, vbPRORLandscape = 2 };
 
+// The printer's scale: millimetres, dots (device pixels) or points.
+enum class PrinterScale { Millimetres, Pixels, Points };
+
 class PrinterObject {
 public:
+    PrinterObject();
+    ~PrinterObject();
+    PrinterObject(const PrinterObject&) = delete;
+    PrinterObject& operator=(const PrinterObject&) = delete;
+
     // 1 portrait, 2 landscape.
-    int Orientation() const { return orientation_; }
+    int Orientation() const;
     // Any other value is refused with error 380 (invalid property value).
     void setOrientation(int orientation);
 
-    void reset() { orientation_ = vbPRORPortrait; }
+    // Back to the state at program start: portrait, the default printer.
+    void reset();
+
+    PrinterScale scale() const { return scale_; }
+    void setScale(PrinterScale scale) { scale_ = scale; }
+    // The printable area (QPageLayout::paintRect) in the current scale.
+    double ScaleWidth() const;
+    double ScaleHeight() const;
+    // The paper (QPageLayout::fullRect) in twips.
+    double PaperWidthTwips() const;
+    double PaperHeightTwips() const;
+    // Converts between twips, millimetres and dots (device pixels).
+    double mmToDotsX(double mm) const;
+    double mmToDotsY(double mm) const;
+    static double twipsToMm(double twips) { return twips * 25.4 / 1440.0; }
+    // Dots per inch of the device.
+    int resolution() const;
+
+    // The line width in dots of the drawing surface.
+    int DrawWidth() const { return drawWidth_; }
+    void setDrawWidth(int dots);
+
+    // The device name: the system printer's, or the PDF output's.
+    QString DeviceName() const;
+    // Makes the object follow the system's default printer (nothing changes
+    // when the system has none, or while a fixed printer is in use).
+    void followDefaultPrinter();
+    // Takes a printer chosen in the set-up dialog: its name and orientation.
+    void applyChoice(const QString& deviceName, int orientation);
+
+    // The device the set-up and print dialogs act on.
+    QPrinter& device() { return *printer_; }
+
+    // The drawing surface over the device; opening it opens a document,
+    // registered as the draw target "Printer" until EndDoc or KillDoc.
+    gdi::Surface& surface();
+    bool documentOpen() const { return surface_ != nullptr; }
+    void NewPage();
+    // Ends the document in progress (it is printed); nothing without one.
+    void EndDoc();
+    // Discards the document in progress; nothing without one.
+    void KillDoc();
+    // The page number of the document in progress (1 on its first page).
+    int Page() const { return page_; }
 
     // Twips per printer pixel: the default printer's resolution, or the
     // screen's when no printer is set up.
     double TwipsPerPixelX() const;
     double TwipsPerPixelY() const;
 
+    // A fixed PDF printer: paper size and unprintable strips in millimetres,
+    // dots per inch, and the name it reports. It does not follow the system's
+    // default printer, so tests and a machine without printer see fixed
+    // metrics.
+    void useFixedPrinter(QSizeF paperMm, QMarginsF stripsMm, int dpi, const QString& name);
+
 private:
-    int orientation_ = vbPRORPortrait;
+    void setUpDefault();
+    double perMm(PrinterScale scale) const;
+
+    std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<gdi::Surface> surface_;
+    PrinterScale scale_ = PrinterScale::Pixels;
+    int drawWidth_ = 1;
+    int page_ = 0;
+    bool fixed_ = false;
+    QString pdfName_;
 };
 
 }  // namespace printing
 
-// The default printer's settings.
+// The program's printer.
 extern printing::PrinterObject Printer;

@@ -448,6 +448,8 @@ TEST(MenuBar, TicksChangeOnlyThroughTheirHandlers)
     ticked->setEnabled(true);
     plain->setEnabled(true);
     ticked->setChecked(true);
+    // "Druck&vorschau" without a map: the composition fails and says so.
+    testenv::host().answerMessage(ui::vbOK).answerMessage(ui::vbOK);
     ticked->trigger();
     plain->trigger();
     EXPECT_TRUE(ticked->Checked());

@@ -5,12 +5,14 @@
 #include "document/MapOpening.h"
 #include "mapview/frmMapSize.h"
 #include "platform/gdi/BmpFile.h"
+#include "printing/PageValues.h"
 #include "support/TestEnv.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 using namespace redrawfixture;
@@ -173,7 +175,9 @@ TEST_F(MapSize, TakingOverChangesNoFile)
     EXPECT_EQ(map.YPelsPerMeter, 10000);
     EXPECT_FLOAT_EQ(doc::dMapWidthMM, 200);
     EXPECT_FLOAT_EQ(doc::dMapHeightMM, 100);
-    EXPECT_EQ(map.X_Seiten, 0);
+    // The page grid is computed anew for the new size.
+    ASSERT_GT(printing::dDruckBreite, 0);
+    EXPECT_EQ(map.X_Seiten, int(200 * float(doc::dDruckfaktor) / printing::dDruckBreite) + 1);
     EXPECT_EQ(file(), bytes);
 }
 

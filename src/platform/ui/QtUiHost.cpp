@@ -1,4 +1,5 @@
 #include "platform/ui/QtUiHost.h"
+#include "platform/ui/PrinterSetup.h"
 
 #include "platform/help/HelpWindow.h"
 
@@ -263,7 +264,9 @@ bool QtUiHost::fontDialog(FontRequest& request)
 
 bool QtUiHost::printDialog(PrintRequest& request)
 {
-    QPrinter printer;
+    // The program's printer when it has one, so the choice stays with it.
+    QPrinter own;
+    QPrinter& printer = ui::programPrinter() ? *ui::programPrinter() : own;
     QPrintDialog dialog(&printer, dialogParent());
     dialog.setMinMax(request.minPage, request.maxPage);
     dialog.setFromTo(request.fromPage, request.toPage);

@@ -1,0 +1,20 @@
+// The map menu's print and paint-program commands: the print path window,
+// the paint-program chooser and search, and the hidden "&Reduzieren".
+#pragma once
+
+namespace mainwindow {
+
+// "Druck&pfad": shows the print path window.
+void mnuDruckpfad_Click();
+// "&Reduzieren": hidden, and does nothing.
+void mnuMapReduz_Click();
+// "Druck&vorschau": composes the work bitmap Temp.bmp anew and opens the
+// print preview; a failed composition says so and opens none.
+void mnuBlattschnitt_Click();
+// "&Malprogramm" › "&öffnen": the chooser for the open map, or the search
+// for paint programs when it was asked for.
+void mnuMalprgOpen_Click();
+// "&Malprogramm" › "&suchen": the search for paint programs.
+void mnuMalprgSearch_Click();
+
+}  // namespace mainwindow

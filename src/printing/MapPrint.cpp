@@ -1,0 +1,7 @@
+#include "printing/MapPrint.h"
+
+namespace printing {
+
+void Karte_Drucken() {}
+
+}  // namespace printing

@@ -1,0 +1,408 @@
+#include "printing/PrintPreview.h"
+
+#include "common/PictureBox.h"
+#include "coordinates/GridPrint.h"
+#include "document/EntryDatabase.h"
+#include "document/MapOpening.h"
+#include "analysis/ScaleEntry.h"
+#include "printing/ScaleValues.h"
+#include "document/TextHelpers.h"
+#include "exchange/ExportValues.h"
+#include "mainwindow/frmMDI.h"
+#include "mapview/Map.h"
+#include "platform/gdi/DrawTarget.h"
+#include "platform/gdi/Image.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/runtime/ProgramFolder.h"
+#include "platform/runtime/Screen.h"
+#include "platform/runtime/StringTable.h"
+#include "platform/runtime/VbError.h"
+#include "platform/ui/FormGeometry.h"
+#include "platform/ui/MousePointer.h"
+#include "platform/ui/UiHost.h"
+#include "printing/PageFit.h"
+#include "printing/PageSetup.h"
+#include "printing/PageValues.h"
+#include "printing/Printer.h"
+#include "printing/frmSeiten.h"
+
+#include <QComboBox>
+#include <QPainter>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include <cmath>
+
+namespace printing {
+
+QString tempBitmapPath()
+{
+    return vb::inProgramFolder(QStringLiteral("Temp.bmp"));
+}
+
+namespace {
+
+constexpr int kInvalidPropertyValue = 380;
+constexpr int kObjectAlreadyLoaded = 360;
+const gdi::VbColor kBlue = gdi::vbRGB(0, 0, 255);
+const gdi::VbColor kBlack = gdi::vbRGB(0, 0, 0);
+
+// The run ends here, with the finishing steps.
+struct EndRun {};
+
+// The window, reached anew each time: events may have closed it.
+bool windowOpen()
+{
+    return ::frmMDI.loaded() && ::frmMDI->Seitenfrm && ::frmSeiten.loaded();
+}
+
+// A failing step, by kind: an invalid property value ends the run; an
+// object already loaded or an invalid call skips the step; anything else is
+// reported, OK goes on, Cancel ends the run with the tag "Del".
+void step(const std::function<void()>& body)
+{
+    try {
+        body();
+    } catch (const vb::VbError& e) {
+        if (e.number() == kInvalidPropertyValue)
+            throw EndRun{};
+        if (e.number() == kObjectAlreadyLoaded || e.number() == vb::err::InvalidCall)
+            return;
+        strPrintMsg = QString::number(e.number()) + QStringLiteral(", ") + e.description();
+        nPrintAnswer = vb::MsgBox(strPrintMsg, ui::vbOKCancel + ui::vbInformation,
+                                  vb::LoadResString(87) + vb::Str(367) + vb::LoadResString(367));
+        if (nPrintAnswer == ui::vbCancel) {
+            if (windowOpen())
+                ::frmSeiten->Tag = QStringLiteral("Del");
+            throw EndRun{};
+        }
+    }
+}
+
+QList<QWidget*> busyButtons(forms::frmSeiten& f)
+{
+    return {f.btnRAND, f.Ok_Butt, f.btnDruck, f.btnDF, f.btnHelp, f.btnClose};
+}
+
+void finish()
+{
+    if (gdi::Surface* page = gdi::drawTarget(gdi::target::PageView))
+        gdi::unregisterDrawTarget(page);
+    ui::setScreenMousePointer(0);
+    if (!windowOpen())
+        return;
+    forms::frmSeiten& f = *::frmSeiten;
+    for (QWidget* b : busyButtons(f))
+        b->setEnabled(true);
+    f.Set_btnShow(false);
+    f.Halt = false;
+    ui::setMousePointer(&f, 0);
+    ui::setMousePointer(f.Picture1, 0);
+    f.Repaint = false;
+}
+
+// Window millimetres of the screen's pixels (96 dpi in tests).
+double screenPixelsToMm(double pixels)
+{
+    return pixels * vb::TwipsPerPixelX() / 1440.0 * 25.4;
+}
+
+// The resize handle: a yellow square with a blue double arrow from the
+// top-left to the bottom-right corner, 18 × 18 pixels.
+QImage resizeHandle()
+{
+    QImage img(18, 18, QImage::Format_RGB32);
+    img.fill(QColor(255, 255, 0));
+    QPainter p(&img);
+    p.setPen(QPen(QColor(0, 0, 255), 2));
+    p.drawLine(3, 3, 14, 14);
+    p.drawLine(3, 3, 3, 8);
+    p.drawLine(3, 3, 8, 3);
+    p.drawLine(14, 14, 14, 9);
+    p.drawLine(14, 14, 9, 14);
+    p.setPen(QColor(0, 0, 0));
+    p.drawRect(0, 0, 17, 17);
+    return img;
+}
+
+void layout(forms::frmSeiten& f)
+{
+    // The whole screen less 50 twips of height.
+    QSize screen = previewScreenTwips.value_or(QSize(ui::screenWidthTwips(&f), ui::screenHeightTwips(&f)));
+    ui::setFormLeft(&f, 0);
+    ui::setFormTop(&f, 0);
+    ui::setFormWidth(&f, screen.width());
+    ui::setFormHeight(&f, screen.height() - 50);
+    f.sheet().resize(ui::innerPixels(&f));
+    const double xc = std::round(f.sheet().ScaleWidth() - 40) + 2;
+    auto place = [&](QWidget* w, double top, double left) {
+        w->move(int(std::lround(f.mmToPx(left))), int(std::lround(f.mmToPx(top))));
+        w->setVisible(true);
+    };
+    auto top = [&](QWidget* w) { return f.pxToMm(w->y()); };
+    auto left = [&](QWidget* w) { return f.pxToMm(w->x()); };
+    auto height = [&](QWidget* w) { return f.pxToMm(w->height()); };
+    auto right = [&](QWidget* w) { return f.pxToMm(w->x() + w->width()); };
+    auto bottom = [&](QWidget* w) { return top(w) + height(w); };
+    const double H = height(f.btnDF);
+    place(f.Label, 1, xc);
+    place(f.txtFaktor, bottom(f.Label) + 1, xc);
+    place(f.lblFaktor, top(f.txtFaktor) + 0.6, right(f.txtFaktor) + 0.5);
+    place(f.txtHoehe, bottom(f.txtFaktor) + 0.5, xc);
+    place(f.lblHoehe, top(f.txtHoehe) + 0.6, left(f.lblFaktor));
+    place(f.txtBreite, bottom(f.txtHoehe) + 0.3, xc);
+    place(f.lblBreite, top(f.txtBreite), left(f.lblFaktor));
+    double x = xc;
+    for (int i = 3; i >= 0; --i) {
+        place(f.btnSpin[std::size_t(i)], bottom(f.txtBreite) + 2, x);
+        x = right(f.btnSpin[std::size_t(i)]);
+    }
+    place(f.lblgross, top(f.btnSpin[2]), right(f.btnSpin[0]) + 1);
+    place(f.lblklein, bottom(f.btnSpin[2]) - height(f.lblklein), left(f.lblgross));
+    place(f.lblMass, bottom(f.btnSpin[0]) + 5, xc);
+    place(f.Label2, bottom(f.lblMass) + 5, xc);
+    place(f.btnShow, bottom(f.Label2) + 3, xc);
+    place(f.cmbPages, top(f.Label2), right(f.btnShow) + 1);
+    place(f.Ok_Butt, top(f.btnShow) + H + 2, xc);
+    place(f.btnDruck, top(f.Ok_Butt) + H + 2, xc);
+    place(f.btnDF, top(f.btnDruck) + H + 3, xc);
+    place(f.btnRAND, top(f.btnDF) + H + 2, xc);
+    place(f.btnFtSize, bottom(f.btnRAND) + 2, xc);
+    place(f.lblFtSizeFak, top(f.btnFtSize), xc + f.pxToMm(f.btnFtSize->width()));
+    place(f.txtFtSize, bottom(f.lblFtSizeFak) + 1, left(f.lblFtSizeFak));
+    f.txtFtSize->setVisible(false);
+    place(f.btnHelp, top(f.btnFtSize) + H + 3, xc);
+    place(f.btnClose, top(f.btnHelp) + H + 2, xc);
+    place(f.lblDrucker, top(f.btnClose) + H + 2, xc);
+    f.Label2->setText(vb::LoadResString(156) + vb::Str(::Map->Seitenzahl));
+}
+
+// The scale values from the scale-bar entry; the recordset stays on it.
+void readScale(forms::frmSeiten& f)
+{
+    dao::Recordset& rs = doc::rsMapData;
+    rs.MoveFirst();
+    while (!rs.Eof()) {
+        if (rs.Fields(QStringLiteral("Typ")).Value().toInt() == doc::TypMassstab) {
+            ::Map->Lesezeichen = rs.Bookmark();
+            printing::nMassKarte = std::int16_t(rs.Fields(QStringLiteral("RA")).Value().toInt());
+            printing::dMassNatur = float(doc::Val_Komma(rs.Fields(QStringLiteral("Schrift")).Value().toString()));
+            printing::strMassEinheit = rs.Fields(QStringLiteral("Eintrag")).Value().toString().trimmed();
+            f.lblMass->setText(analysis::Get_Massstab_Text(printing::strMassEinheit, printing::nMassKarte, printing::dMassNatur));
+            return;
+        }
+        rs.MoveNext();
+    }
+    f.lblMass->setText(QStringLiteral("Maßstab = 1: ?"));
+}
+
+void drawPages()
+{
+    forms::frmSeiten* fp = &*::frmSeiten;
+    step([&] {
+        fp->Set_btnShow(true);
+        fp->btnShow->setText(QStringLiteral("Abbrechen"));
+        for (QWidget* b : busyButtons(*fp))
+            b->setEnabled(false);
+        fp->show();
+    });
+    Printer.setScale(PrinterScale::Millimetres);
+    const double pageW = Printer.ScaleWidth();
+    const double pageH = Printer.ScaleHeight();
+    const double r = pageW / pageH;
+    gdi::Surface& sheet = fp->sheet();
+    common::PictureBox* pic = fp->Picture1;
+    double h = (sheet.ScaleHeight() - 2) / std::max(1, ::Map->Y_Seiten);
+    double w = h * r;
+    const double c = std::round(sheet.ScaleWidth() - 40);
+    if (::Map->X_Seiten * w > c) {
+        w = c / std::max(1, ::Map->X_Seiten);  // the page surface has no border
+        h = w / r;
+    }
+    SX_Fak = float(w / (pageW + nRandLinks + nRandRechts));
+    SY_Fak = float(h / pageH);
+    Start_PageWalk();
+    bPrintPreview = 1;
+
+    gdi::Surface& page = pic->surface();
+    step([&] {
+        pic->setVisible(false);
+        pic->move(int(fp->mmToPx(2)), int(fp->mmToPx(2)));
+        const QSize px(std::max(1, int(std::lround(fp->mmToPx(w)))), std::max(1, int(std::lround(fp->mmToPx(h)))));
+        if (px.width() > 30000 || px.height() > 30000)
+            vb::raise(kInvalidPropertyValue);
+        pic->setFixedSize(px);
+        page.resize(px);
+        page.setScaleMode(gdi::ScaleMode::Millimetres);
+        page.setFontTransparent(false);
+    });
+    const double cx = std::round(w / 2);
+    const double cy = std::round(h / 2);
+    dPrtMinY = 0;
+    Next_Seite(QStringLiteral("Y"));
+    sheet.setAutoRedraw(true);
+    sheet.Cls();
+    sheet.setForeColor(kBlue);
+    double x = 1;
+    double y = 1;
+    fp->update();
+
+    // The page picture: the work bitmap, read once per run.
+    QImage bitmap;
+    step([&] { bitmap = gdi::loadMapPicture(tempBitmapPath()); });
+    dPrtStepY *= dPrintZoom;
+    dSeiteKartenHoehe = float(h * dSeiteDruckHoehe / pageH);
+    gdi::registerDrawTarget(gdi::target::PageView, &page);
+    if (::Map->Grid > 0 && doc::bGridShow)
+        step([&] { coordinates::Set_Gitter_Schrift(); });
+
+    int column = 0;
+    const int pages = ::Map->Seitenzahl;
+    for (int k = 1; k <= pages; ++k) {
+        ++column;
+        vb::DoEvents();
+        // Only the registry tells whether the window is still there.
+        if (!windowOpen())
+            return;
+        fp = &*::frmSeiten;
+        if (fp->Halt) {
+            fp->sheet().setCurrentX(0);
+            fp->sheet().setCurrentY(0);
+            fp->sheet().Print(QStringLiteral("Vorschau abgebrochen"));
+            fp->update();
+            return;
+        }
+        pic = fp->Picture1;
+        gdi::Surface& pg = pic->surface();
+        gdi::Surface& win = fp->sheet();
+        const double outerW = fp->pxToMm(pic->width());
+        const double outerH = fp->pxToMm(pic->height());
+        if (column > ::Map->X_Seiten) {
+            column = 1;
+            x = 1;
+            y += std::round(outerH);
+            dPrtMinX = 0;
+            Next_Seite(QStringLiteral("Y"));
+            dPrtStepY *= dPrintZoom;
+        }
+        Next_Seite(QStringLiteral("X"));
+        dSeiteKartenBreite = float(outerW * dSeiteDruckBreite / pageW);
+        dSeiteKartenHoehe = float(outerH * dSeiteDruckHoehe / pageH);
+        dPrtStepX *= dPrintZoom;
+        if (dRestBreite > 0.1f)
+            dSeiteKartenBreite = float(outerW - (nRandLinks + nRandRechts) * SX_Fak);
+        if (dRestHoehe > 0.1f)
+            dSeiteKartenHoehe = float(outerH - (nRandOben + nRandUnten) * SY_Fak);
+        const float s = dSeiteKartenBreite / float(dPrtStepX);
+        step([&] {
+            pg.Cls();
+            pic->setVisible(true);
+            pg.PaintPicture(bitmap, nRandLinks * SX_Fak, nRandOben * SY_Fak, dSeiteKartenBreite, dSeiteKartenHoehe,
+                            dPrtMinX, dPrtMinY, dPrtStepX, dPrtStepY);
+        });
+        if (::Map->Grid >= 18)
+            step([&] { coordinates::Draw_Gitter_Seite(float(dPrtMinX), float(dPrtMinY), s); });
+        step([&] {
+            const double o = k < 10 ? 3 : 6;
+            pg.setForeColor(kBlue);
+            pg.setFontSize(h / 8);
+            pg.setCurrentX(cx - o);
+            pg.setCurrentY(cy - pg.FontSize());
+            pg.Print(QStringLiteral("Seite"));
+            pg.setFontSize(h / 4);
+            pg.setCurrentX(cx - o);
+            pg.setCurrentY(cy - 3);
+            pg.setFontTransparent(false);
+            pg.Print(vb::Str(k));
+        });
+        step([&] {
+            win.PaintPicture(pg.Image(), x, y, outerW, outerH);
+            win.Line(x - 0.2, y - 0.2, x + outerW - 1, y + outerH - 1, kBlack, gdi::LineBox::B);
+            fp->update();
+        });
+        x = std::round(column * w + 1);
+        pic->setVisible(false);
+    }
+    // The page surface becomes the resize handle at the printed map's
+    // bottom-right corner on the last page.
+    step([&] {
+        const QImage handle = resizeHandle();
+        pic->setFixedSize(handle.size());
+        pic->surface().resize(handle.size());
+        pic->surface().setPicture(handle);
+        const double top = y + dSeiteKartenHoehe + nRandOben * SY_Fak;
+        const double left = x - w + dSeiteKartenBreite + nRandLinks * SX_Fak;
+        pic->move(int(std::lround(fp->mmToPx(left))), int(std::lround(fp->mmToPx(top))));
+        pic->setVisible(true);
+        pic->raise();
+        pic->update();
+    });
+}
+
+}  // namespace
+
+void Druck_Vorschau(int mode)
+{
+    if (mode != 1 && mode != 2 && mode != 9)
+        return;
+    try {
+        if (mode == 1) {
+            step([] { ::frmSeiten->Tag = QStringLiteral("No"); });
+            step([] { Get_Druckeinstellung(); });
+            step([] {
+                ui::setMousePointer(&*::frmSeiten, 11);
+                ui::setMousePointer(::frmSeiten->Picture1, 11);
+                ::frmSeiten->Tag = QStringLiteral("No");
+                ::frmSeiten->show();
+            });
+        }
+        if (!::frmSeiten.loaded())
+            return;
+        forms::frmSeiten& f = *::frmSeiten;
+        step([&] { f.Picture1->surface().Cls(); });
+        step([&] {
+            dPrintZoom = float(screenPixelsToMm(exchange::nBildBreite) / doc::dMapWidthMM);
+        });
+        if (doc::dDruckfaktor < 0.01)
+            doc::dDruckfaktor = 1.0;
+        step([] { Set_Druckseite(); });
+        step([&] {
+            // The nested change handling (mode 2) ends before this run goes on.
+            f.Tag = QStringLiteral("Ok");
+            f.txtFaktor->setText(vb::Format(doc::dDruckfaktor, QStringLiteral("0.000")).replace(u',', u'.'));
+        });
+        if (!windowOpen() && mode != 1)
+            return;
+        f.Tag = QStringLiteral("No");
+        step([&] {
+            for (int i = 0; i < 10 && i < int(arrPageFit.size()); ++i) {
+                if (arrPageFit[std::size_t(i)].pages == ::Map->Seitenzahl) {
+                    f.cmbPages->setCurrentIndex(i);
+                    f.cmbPages->setCurrentText(QString::number(::Map->Seitenzahl));
+                    break;
+                }
+            }
+        });
+        step([&] { f.lblMass->setText(analysis::Get_Massstab_Text(printing::strMassEinheit, printing::nMassKarte, printing::dMassNatur)); });
+        if (mode == 1) {
+            step([&] { layout(f); });
+            step([&] { readScale(f); });
+            step([&] {
+                f.lblDrucker->setText(QStringLiteral("Drucker:") + QChar(u'\n') + Printer.DeviceName());
+            });
+            f.Tag = QStringLiteral("Ok");
+            Printer.KillDoc();
+        }
+        if (mode == 2) {
+            f.Dirty = true;
+        } else {
+            drawPages();
+        }
+    } catch (const EndRun&) {
+    }
+    finish();
+}
+
+}  // namespace printing

@@ -1,0 +1,422 @@
+// The print preview: its drawing of the pages from Temp.bmp, its boxes and
+// spinners, closing, and the menu command that opens it.
+#include "PrintFixture.h"
+
+#include "common/PictureBox.h"
+#include "exchange/BitmapExport.h"
+#include "exchange/ExportValues.h"
+#include "mainwindow/PrintMenu.h"
+#include "mainwindow/frmMDI.h"
+#include "platform/gdi/Surface.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/runtime/StringTable.h"
+#include "printing/PageSetup.h"
+#include "printing/PrintPreview.h"
+#include "printing/frmSeiten.h"
+
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+using namespace printing;
+using printfixture::PrintTest;
+
+namespace {
+
+const QColor kMapGreen(0, 160, 0);
+
+// Runs `action` in the events step of the n-th page (once per page).
+void atPageEvents(int n, std::function<void()> action)
+{
+    auto count = std::make_shared<int>(0);
+    auto tick = std::make_shared<std::function<void()>>();
+    *tick = [count, n, action, tick] {
+        if (++*count == n) {
+            action();
+            return;
+        }
+        QMetaObject::invokeMethod(qApp, [tick] { (*tick)(); }, Qt::QueuedConnection);
+    };
+    QMetaObject::invokeMethod(qApp, [tick] { (*tick)(); }, Qt::QueuedConnection);
+}
+
+class PreviewTest : public PrintTest {
+protected:
+    void SetUp() override
+    {
+        PrintTest::SetUp();
+        setHeader({{"Größe", 0}, {"VG", 0}, {"HG", 0}, {"RA", 0}});
+        previewScreenTwips = QSize(1280 * 15, 1024 * 15);
+        // 500 × 400 map millimetres at factor 1: 3 pages across, 2 down.
+        writeTempBitmap(1920, 1536);
+    }
+    void TearDown() override
+    {
+        previewScreenTwips.reset();
+        exchange::nExportScreenWidth = 0;
+        PrintTest::TearDown();
+    }
+
+    void writeTempBitmap(int width, int height)
+    {
+        QImage img(width, height, QImage::Format_RGB888);
+        img.fill(kMapGreen);
+        ASSERT_TRUE(img.save(tempBitmapPath(), "BMP"));
+        exchange::nBildBreite = std::int16_t(width);
+    }
+
+    void open(float widthMm = 500, float heightMm = 400)
+    {
+        mapSize(widthMm, heightMm);
+        Druck_Vorschau(1);
+        ASSERT_TRUE(::frmSeiten.loaded());
+    }
+
+    // The window's colour at a point in window millimetres.
+    QColor at(double xMm, double yMm)
+    {
+        forms::frmSeiten& f = *::frmSeiten;
+        const QImage img = f.sheet().Image();
+        return img.pixelColor(int(f.mmToPx(xMm)), int(f.mmToPx(yMm)));
+    }
+    // A black pixel within a pixel of the point.
+    bool blackNear(double xMm, double yMm)
+    {
+        forms::frmSeiten& f = *::frmSeiten;
+        const QImage img = f.sheet().Image();
+        const int px = int(std::lround(f.mmToPx(xMm)));
+        const int py = int(std::lround(f.mmToPx(yMm)));
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (img.valid(px + dx, py + dy) && img.pixelColor(px + dx, py + dy) == QColor(0, 0, 0))
+                    return true;
+        return false;
+    }
+
+    // Page size on the window as the drawing computes it.
+    void pageSize(double& w, double& h)
+    {
+        forms::frmSeiten& f = *::frmSeiten;
+        Printer.setScale(PrinterScale::Millimetres);
+        const double r = Printer.ScaleWidth() / Printer.ScaleHeight();
+        h = (f.sheet().ScaleHeight() - 2) / ::Map->Y_Seiten;
+        w = h * r;
+    }
+};
+
+}  // namespace
+
+TEST_F(PreviewTest, OtherModesChangeNothing)
+{
+    for (int mode : {0, 3, -1, 10}) {
+        Druck_Vorschau(mode);
+        EXPECT_FALSE(::frmSeiten.loaded()) << mode;
+        EXPECT_FALSE(frmMDI->Seitenfrm) << mode;
+    }
+    open();
+    forms::frmSeiten& f = *::frmSeiten;
+    f.Tag = QStringLiteral("Ok");
+    const QString factor = f.txtFaktor->text();
+    for (int mode : {0, 3}) {
+        Druck_Vorschau(mode);
+        EXPECT_EQ(f.Tag, QStringLiteral("Ok"));
+        EXPECT_EQ(f.txtFaktor->text(), factor);
+    }
+}
+
+TEST_F(PreviewTest, FactorTextShowsThreeDecimals)
+{
+    struct Case {
+        double stored;
+        const char* shown;
+    };
+    for (const Case& c : {Case{0.005, "1.000"}, Case{12.5, "12.500"}, Case{1.5, "1.500"}}) {
+        doc::dDruckfaktor = c.stored;
+        mapSize(500, 400);
+        Druck_Vorschau(1);
+        ASSERT_TRUE(::frmSeiten.loaded());
+        // Mode 1 reads the stored factor; the stored one is 1 here, so set it
+        // again and refresh the values (mode 2).
+        doc::dDruckfaktor = c.stored;
+        ::frmSeiten->Tag = QStringLiteral("No");
+        Druck_Vorschau(2);
+        EXPECT_EQ(::frmSeiten->txtFaktor->text(), QString::fromUtf8(c.shown)) << c.stored;
+        EXPECT_TRUE(::frmSeiten->Dirty);
+        ::frmSeiten->Dirty = false;
+        ::frmSeiten.unload();
+    }
+}
+
+TEST_F(PreviewTest, SixPagesAppearRowByRowWithTheLastColumnAndRowProportional)
+{
+    open();
+    forms::frmSeiten& f = *::frmSeiten;
+    ASSERT_EQ(::Map->X_Seiten, 3);
+    ASSERT_EQ(::Map->Y_Seiten, 2);
+    EXPECT_EQ(f.Tag, QStringLiteral("Ok"));
+    EXPECT_EQ(f.btnShow->text(), QStringLiteral("Vorschau"));
+    EXPECT_TRUE(f.btnClose->isEnabled());
+    double w = 0;
+    double h = 0;
+    pageSize(w, h);
+    EXPECT_NEAR(SX_Fak, w / 201.4, 1e-3);
+    EXPECT_NEAR(SY_Fak, h / 288.6, 1e-3);
+    const double outerW = f.pxToMm(f.mmToPx(w) > 0 ? std::lround(f.mmToPx(w)) : 0);
+    const double outerH = f.pxToMm(std::lround(f.mmToPx(h)));
+    // Proportional parts of the last column and row.
+    const double lastW = (500 - 2 * 201.4) / 201.4;
+    const double lastH = (400 - 288.6) / 288.6;
+    for (int k = 1; k <= 6; ++k) {
+        const int col = (k - 1) % 3;
+        const int row = (k - 1) / 3;
+        const double x = std::round(col * w + 1);
+        const double y = 1 + row * std::round(outerH);
+        SCOPED_TRACE(k);
+        // The frame: top edge and left edge.
+        EXPECT_TRUE(blackNear(x + outerW / 2, y - 0.2));
+        EXPECT_TRUE(blackNear(x - 0.2, y + outerH / 4));
+        // The map picture near the page's top-left quarter.
+        EXPECT_EQ(at(x + outerW * 0.15, y + outerH * 0.15), kMapGreen);
+        const bool lastCol = col == 2;
+        const bool lastRow = row == 1;
+        const QColor right = at(x + outerW * (lastCol ? lastW + 0.1 : 0.9), y + outerH * 0.15);
+        EXPECT_EQ(right, lastCol ? QColor(Qt::white) : kMapGreen);
+        const QColor below = at(x + outerW * 0.15, y + outerH * (lastRow ? lastH + 0.1 : 0.9));
+        EXPECT_EQ(below, lastRow ? QColor(Qt::white) : kMapGreen);
+        if (lastCol)
+            EXPECT_EQ(at(x + outerW * (lastW - 0.05), y + outerH * 0.15), kMapGreen);
+    }
+    // The handle at the bottom-right corner of the last page's map picture.
+    const double lastX = 1 + 2 * std::round(w);
+    const double lastY = 1 + std::round(outerH);
+    EXPECT_TRUE(f.Picture1->isVisible());
+    EXPECT_EQ(f.Picture1->size(), QSize(18, 18));
+    EXPECT_NEAR(f.Picture1->x(), f.mmToPx(std::round(3 * w + 1) - w + dSeiteKartenBreite), 2.0);
+    EXPECT_NEAR(f.Picture1->y(), f.mmToPx(lastY + dSeiteKartenHoehe), 2.0);
+    EXPECT_NEAR(dSeiteKartenBreite, outerW * lastW, 0.05);
+    EXPECT_NEAR(dSeiteKartenHoehe, outerH * lastH, 0.05);
+    (void)lastX;
+    // Blue label text on page 1 around its centre.
+    bool blue = false;
+    const QImage img = f.sheet().Image();
+    for (int dy = -40; dy < 40 && !blue; ++dy)
+        for (int dx = -40; dx < 40 && !blue; ++dx) {
+            const QPoint p(int(f.mmToPx(1 + std::round(w / 2))) + dx, int(f.mmToPx(1 + std::round(h / 2))) + dy);
+            blue = img.valid(p) && img.pixelColor(p) == QColor(0, 0, 255);
+        }
+    EXPECT_TRUE(blue);
+    EXPECT_EQ(bPrintPreview, 1);
+    EXPECT_FALSE(f.Repaint);
+    EXPECT_FALSE(f.Halt);
+}
+
+TEST_F(PreviewTest, AbbrechenAtPageThreeLeavesThreePages)
+{
+    open();
+    forms::frmSeiten& f = *::frmSeiten;
+    double w = 0;
+    double h = 0;
+    pageSize(w, h);
+    f.Picture1->move(0, 0);
+    // The click during page 3 is handled at the start of page 4.
+    atPageEvents(4, [] { ::frmSeiten->btnShow->click(); });
+    f.btnShow_Click();
+    ASSERT_TRUE(::frmSeiten.loaded());
+    EXPECT_EQ(at(1 + 2 * w + w * 0.15, 1 + h * 0.15), kMapGreen);  // page 3
+    EXPECT_NE(at(1 + w * 0.15, 1 + std::round(h) + h * 0.15), kMapGreen);  // no page 4
+    // "Vorschau abgebrochen" in blue at the top-left corner, no handle.
+    bool blue = false;
+    const QImage img = f.sheet().Image();
+    for (int y = 0; y < 20 && !blue; ++y)
+        for (int x = 0; x < 150 && !blue; ++x) {
+            const QColor c = img.pixelColor(x, y);
+            blue = c.blue() > 150 && c.red() < 100 && c.green() < 100;
+        }
+    EXPECT_TRUE(blue);
+    EXPECT_FALSE(f.Picture1->isVisible());
+    EXPECT_EQ(f.btnShow->text(), QStringLiteral("Vorschau"));
+    EXPECT_TRUE(f.btnRAND->isEnabled());
+    EXPECT_TRUE(f.btnClose->isEnabled());
+    EXPECT_FALSE(f.Halt);
+}
+
+TEST_F(PreviewTest, ClosingTheWindowDuringTheDrawingEndsTheRun)
+{
+    open();
+    atPageEvents(3, [] {
+        ::frmSeiten->Dirty = false;
+        ::frmSeiten.unload();
+    });
+    ::frmSeiten->btnShow_Click();
+    EXPECT_FALSE(::frmSeiten.loaded());
+    EXPECT_FALSE(frmMDI->Seitenfrm);
+    EXPECT_TRUE(testenv::host().shown().isEmpty());
+}
+
+TEST_F(PreviewTest, MissingBitmapIsReportedAndCancelSetsDel)
+{
+    open();
+    QFile::remove(tempBitmapPath());
+    testenv::host().answerMessage(ui::vbCancel);
+    Druck_Vorschau(9);
+    ASSERT_TRUE(testenv::host().lastMessage());
+    EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Programmfehler  367 Druckvorschau"));
+    EXPECT_TRUE(testenv::host().lastMessage()->text.startsWith(QStringLiteral("53, ")));
+    EXPECT_EQ(::frmSeiten->Tag, QStringLiteral("Del"));
+    EXPECT_EQ(::frmSeiten->btnShow->text(), QStringLiteral("Vorschau"));
+    EXPECT_FALSE(::frmSeiten->Repaint);
+}
+
+TEST_F(PreviewTest, TypedFactorsHeightsAndWidths)
+{
+    open(200, 100);
+    forms::frmSeiten& f = *::frmSeiten;
+    struct Case {
+        const char* text;
+        double factor;
+    };
+    for (const Case& c : {Case{"2,5", 2.5}, Case{"2.5", 2.5}, Case{"0", 0.05}, Case{"abc", 0.05}}) {
+        f.Tag = QStringLiteral("Ok");
+        f.txtFaktor->setText(QString::fromUtf8(c.text));
+        EXPECT_NEAR(doc::dDruckfaktor, c.factor, 1e-9) << c.text;
+        EXPECT_EQ(f.txtBreite->text(), vb::Format(200 * c.factor / 10, QStringLiteral("0.0"))) << c.text;
+        EXPECT_FALSE(f.Ok_Butt->isEnabled());
+        EXPECT_EQ(f.btnShow->text(), QStringLiteral("Vorschau neu erstellen"));
+        EXPECT_TRUE(f.Dirty);
+    }
+    // With the tag "Fak" typing only marks the preview outdated.
+    doc::dDruckfaktor = 1;
+    f.Tag = QStringLiteral("Fak");
+    f.txtFaktor->setText(QStringLiteral("3"));
+    EXPECT_EQ(doc::dDruckfaktor, 1);
+    EXPECT_TRUE(f.btnShowOutdated());
+    // Width 20 cm of a 200 mm map: factor 1 with two decimals; a height
+    // gives three.
+    f.Tag = QStringLiteral("Ok");
+    f.txtBreite->setText(QStringLiteral("20"));
+    EXPECT_EQ(f.txtFaktor->text(), QStringLiteral("1.00"));
+    f.Tag = QStringLiteral("Ok");
+    f.txtHoehe->setText(QStringLiteral("20"));
+    EXPECT_EQ(f.txtFaktor->text(), QStringLiteral("2.000"));
+    EXPECT_EQ(f.txtBreite->text(), vb::Format(40.0, QStringLiteral("0.0")));
+}
+
+TEST_F(PreviewTest, SpinnersStepOneDigitWithinLimits)
+{
+    open(200, 100);
+    forms::frmSeiten& f = *::frmSeiten;
+    struct Case {
+        int index;
+        const char* start;
+        bool lower;
+        const char* shown;
+    };
+    for (const Case& c : {Case{3, "0.500", true, "0.050"}, Case{3, "8.700", false, "9.000"},
+                          Case{0, "1.000", false, "1.001"}, Case{1, "1.000", true, "0.990"},
+                          Case{2, "1.000", false, "1.100"}}) {
+        f.Tag = QStringLiteral("No");
+        f.txtFaktor->setText(QString::fromUtf8(c.start));
+        f.Tag = QStringLiteral("Ok");
+        f.btnSpin[std::size_t(c.index)]->setValue(c.lower ? 2 : 0);
+        EXPECT_EQ(f.txtFaktor->text(), QString::fromUtf8(c.shown)) << c.index << c.start;
+        EXPECT_EQ(f.btnSpin[std::size_t(c.index)]->value(), 1);
+        EXPECT_EQ(f.Label2->text(), vb::LoadResString(156));
+    }
+}
+
+TEST_F(PreviewTest, ClosingWithChangesAsksToTakeThemOver)
+{
+    open();
+    forms::frmSeiten& f = *::frmSeiten;
+    f.Dirty = true;
+    testenv::host().answerMessage(ui::vbNo);
+    ::frmSeiten.unload();
+    EXPECT_FALSE(::frmSeiten.loaded());
+    ASSERT_TRUE(testenv::host().lastMessage());
+    EXPECT_EQ(testenv::host().lastMessage()->text, vb::LoadResString(418));
+    EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Druckereinstellungen sichern?"));
+    EXPECT_FALSE(frmMDI->Seitenfrm);
+
+    // Yes takes them over: the summary says they were stored.
+    open();
+    ::frmSeiten->Dirty = true;
+    testenv::host().reset();
+    testenv::host().answerMessage(ui::vbYes).answerMessage(ui::vbOK);
+    ::frmSeiten.unload();
+    const QStringList texts = testenv::host().messages();
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_TRUE(texts[1].startsWith(vb::LoadResString(409)));
+    EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Druckereinstellung"));
+}
+
+TEST_F(PreviewTest, MenuCommandComposesTheBitmapFirst)
+{
+    // An old page image is deleted; the new one is the map window's picture.
+    writeTempBitmap(10, 10);
+    exchange::nExportScreenWidth = 1200;
+    mainwindow::mnuBlattschnitt_Click();
+    ASSERT_TRUE(::frmSeiten.loaded());
+    EXPECT_FALSE(::frmSeiten->Dirty);
+    const QImage composed(tempBitmapPath());
+    EXPECT_EQ(composed.width(), 1200);
+    EXPECT_EQ(composed.height(), 900);
+    EXPECT_EQ(exchange::nBildBreite, 1200);
+    ::frmSeiten.unload();
+}
+
+TEST_F(PreviewTest, FailedCompositionOpensNoPreview)
+{
+    writeTempBitmap(10, 10);
+    // Scrolled so that the map's top-left corner is out of view: the least
+    // form cannot take the whole map from the window.
+    ::Map->MapClip[::Map->kn].ClipX = 100;
+    testenv::host().answerMessage(ui::vbOK).answerMessage(ui::vbOK);
+    mainwindow::mnuBlattschnitt_Click();
+    EXPECT_FALSE(::frmSeiten.loaded());
+    EXPECT_FALSE(QFile::exists(tempBitmapPath()));
+    ASSERT_TRUE(testenv::host().lastMessage());
+    EXPECT_EQ(testenv::host().lastMessage()->text, QStringLiteral("Druckvorschau kann nicht erstellt werden."));
+    EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Info"));
+}
+
+TEST_F(PreviewTest, DraggingTheHandleScalesTheFactorInProportion)
+{
+    open(200, 100);
+    forms::frmSeiten& f = *::frmSeiten;
+    const double left = f.pxToMm(f.Picture1->x());
+    const double top = f.pxToMm(f.Picture1->y());
+    ASSERT_GT(left, 10);
+    f.dragStart();
+    EXPECT_EQ(f.Tag, QStringLiteral("No"));
+    EXPECT_FALSE(f.Picture1->isVisible());
+    // Only to the left: the height keeps the outline's width (to a millimetre).
+    f.dragOver(left / 2, top);
+    EXPECT_NEAR(doc::dDruckfaktor, 1.0, 0.02);
+    // Half way to the corner: half the factor.
+    f.dragOver(left / 2, top / 2);
+    EXPECT_NEAR(doc::dDruckfaktor, 0.5, 0.02);
+    EXPECT_EQ(f.txtFaktor->text(), vb::Format(doc::dDruckfaktor, QStringLiteral("0.000")).replace(u',', u'.'));
+    EXPECT_EQ(f.txtBreite->text(), vb::Format(200 * doc::dDruckfaktor / 10, QStringLiteral("0.0")));
+    // Up and to the left: the factor stops at 0.05.
+    f.dragOver(0, 0);
+    EXPECT_EQ(doc::dDruckfaktor, 0.05);
+    f.dragOver(left * 1.5, top * 1.5);
+    EXPECT_NEAR(doc::dDruckfaktor, 1.5, 0.02);
+    f.dragDrop();
+    // The drop draws the preview at the new factor and marks the change.
+    ASSERT_TRUE(::frmSeiten.loaded());
+    EXPECT_TRUE(f.Dirty);
+    EXPECT_EQ(f.Tag, QStringLiteral("Ok"));
+    EXPECT_TRUE(f.Picture1->isVisible());
+    EXPECT_EQ(f.txtFaktor->text(), vb::Format(doc::dDruckfaktor, QStringLiteral("0.000")).replace(u',', u'.'));
+    EXPECT_NEAR(doc::dDruckfaktor, 1.5, 0.02);
+}
