@@ -61,7 +61,8 @@ forms::frmMalprg& searchWindow()
     return *::frmMalprg;
 }
 
-void BM_SearchAllPaintPrograms(benchmark::State& state)
+// One whole search for `name` over the tree, the list emptied first.
+void searchTree(benchmark::State& state, const QString& name)
 {
     const QString root = tree().path();
     forms::frmMalprg& w = searchWindow();
@@ -69,25 +70,21 @@ void BM_SearchAllPaintPrograms(benchmark::State& state)
         w.lstMalprg->clear();
         ::frmMDI->Malprog = true;
         QString folders = root;
-        QString name = QStringLiteral("Alle Malprogramme");
-        exchange::Suche_Programm(folders, name);
+        QString program = name;
+        exchange::Suche_Programm(folders, program);
     }
     state.counters["found"] = double(w.lstMalprg->count());
+}
+
+void BM_SearchAllPaintPrograms(benchmark::State& state)
+{
+    searchTree(state, QStringLiteral("Alle Malprogramme"));
 }
 BENCHMARK(BM_SearchAllPaintPrograms)->Unit(benchmark::kMillisecond);
 
 void BM_SearchOneProgramInTheLastFolder(benchmark::State& state)
 {
-    const QString root = tree().path();
-    forms::frmMalprg& w = searchWindow();
-    for (auto _ : state) {
-        w.lstMalprg->clear();
-        ::frmMDI->Malprog = true;
-        QString folders = root;
-        QString name = QStringLiteral("g7towin");
-        exchange::Suche_Programm(folders, name);
-    }
-    state.counters["found"] = double(w.lstMalprg->count());
+    searchTree(state, QStringLiteral("g7towin"));
 }
 BENCHMARK(BM_SearchOneProgramInTheLastFolder)->Unit(benchmark::kMillisecond);
 

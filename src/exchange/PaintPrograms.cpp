@@ -79,11 +79,11 @@ QPixmap butterfly(bool open)
     return pixmap;
 }
 
-// The message of a failed step of the opener, with OK and Cancel.
-int openerError(const vb::VbError& e)
+// The message of a failed step of the opener: number and description.
+int openerError(const vb::VbError& e, int buttons = ui::vbOKCancel)
 {
     return vb::MsgBox(QLatin1Char(' ') + QString::number(e.number()) + QLatin1Char('\r') + e.description(),
-                      ui::vbOKCancel + ui::vbInformation, res(397));
+                      buttons + ui::vbInformation, res(397));
 }
 
 // Hands the map to the program: the map window closes first (a refusal ends
@@ -98,8 +98,7 @@ void openMapIn(const QString& program, const QString& mapPath)
         ui::host().startProcess(program, {mapPath}, ui::vbMaximizedFocus);
     } catch (const vb::VbError& e) {
         // The start failed: say so before the reload question.
-        vb::MsgBox(QLatin1Char(' ') + QString::number(e.number()) + QLatin1Char('\r') + e.description(),
-                   ui::vbOKOnly + ui::vbInformation, res(397));
+        openerError(e, ui::vbOKOnly);
     }
     if (vb::MsgBox(mapPath + QLatin1Char('\r') + res(393), ui::vbYesNo + ui::vbQuestion, res(394)) == ui::vbYes)
         doc::Open_Karte(mapPath);
@@ -256,6 +255,7 @@ frmMalprg::frmMalprg() : ui::Form<QWidget>(::frmMDI.get(), Qt::Tool)
     row2->addWidget(txtDrv, 1);
     lstMalprg = new QListWidget(this);
     lstMalprg->setFont(fixedFont());
+    lstMalprg->setUniformItemSizes(true);  // one line each: no relayout of the whole list per find
     lstMalprg->setToolTip(QStringLiteral("Hier werden die gefundenen Malprogramme aufgelistet."));
     auto* row3 = new QHBoxLayout;
     Bfly1 = new QLabel(this);

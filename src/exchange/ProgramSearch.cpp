@@ -110,10 +110,10 @@ private:
             }
             return false;
         }
-        const QDir dir(folder);
-        const QStringList files = dir.entryList(QDir::Files | QDir::Executable, QDir::Name);
+        // The name first: only a paint program's name costs a look at its mode.
+        const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
         for (const QString& file : files)
-            if (isPaintProgramName(file))
+            if (isPaintProgramName(file) && QFileInfo(folder + file).isExecutable())
                 record(folder, file);
         return false;
     }

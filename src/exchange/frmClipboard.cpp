@@ -131,6 +131,7 @@ void frmClipboard::setPicture(const QImage& picture)
 void frmClipboard::showPicture(const QImage& picture)
 {
     show();
+    move(0, 0);  // again once shown: the frame's place is known now
     txtBox->hide();
     imgBild->show();
     setPicture(picture);
@@ -140,6 +141,7 @@ void frmClipboard::showPicture(const QImage& picture)
 void frmClipboard::showText(const QString& text)
 {
     show();
+    move(0, 0);
     imgBild->hide();
     txtBox->show();
     txtBox->clear();

@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -258,4 +259,32 @@ TEST_F(ClipboardWindow, EmptyingTheClipboardHidesTheOverlay)
     EXPECT_FALSE(frmMDI->mnuEintrPaste->isEnabled());
     EXPECT_TRUE(map.imgBild->isHidden());
     EXPECT_FALSE(::frmClipboard.loaded());
+}
+
+// The window as the docs show it; VK_SCREENSHOT_CLIPBOARD names the file.
+TEST_F(ClipboardWindow, Screenshot)
+{
+    const QString target = qEnvironmentVariable("VK_SCREENSHOT_CLIPBOARD");
+    if (target.isEmpty())
+        GTEST_SKIP() << "VK_SCREENSHOT_CLIPBOARD not set";
+    mapWith({});
+    QImage picture(320, 240, QImage::Format_RGB888);
+    picture.fill(QColor(250, 248, 235));
+    {
+        QPainter p(&picture);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(30, 90, 160), 4));
+        p.drawPolyline(QPolygon({{10, 200}, {80, 150}, {150, 170}, {230, 90}, {310, 60}}));
+        p.setBrush(QColor(60, 150, 60));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QPoint(100, 80), 40, 30);
+        p.setPen(Qt::black);
+        p.drawText(QRect(0, 210, 320, 30), Qt::AlignCenter, QStringLiteral("Skizze: Bachlauf mit Gehölz"));
+    }
+    forms::frmClipboard& w = *::frmClipboard;
+    w.showPicture(picture);
+    w.setKind(QStringLiteral("Bild"));
+    w.adjustSize();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w.grab().save(target, "PNG"));
 }

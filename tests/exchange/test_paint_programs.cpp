@@ -54,6 +54,14 @@ void makeProgram(const QString& path, const QByteArray& content = "#!/bin/sh\n")
     f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::ExeUser);
 }
 
+// A small picture file for a picture entry.
+void writePond(const QString& file)
+{
+    QImage pond(40, 30, QImage::Format_RGB888);
+    pond.fill(Qt::cyan);
+    ASSERT_TRUE(pond.save(file, "BMP"));
+}
+
 QStringList listTexts()
 {
     QStringList texts;
@@ -360,9 +368,7 @@ protected:
 TEST_F(Opener, APictureEntryGoesWholeAsOneArgument)
 {
     const QString file = testenv::tempDir() + QStringLiteral("/Mein Teich.bmp");
-    QImage pond(40, 30, QImage::Format_RGB888);
-    pond.fill(Qt::cyan);
-    ASSERT_TRUE(pond.save(file, "BMP"));
+    writePond(file);
     mapWith({{QStringLiteral("Bild1"), file, QStringLiteral("-"), 1, 0, 15, 0, 300, 200, 0, 0, 105}});
     doc::rsMapData.setBookmark(QStringLiteral("2"));
     forms::frmMalprgOpen& w = opener();
@@ -444,4 +450,40 @@ TEST_F(Opener, ARealStartHandsTheMapPathToTheProgram)
     QFile f(out);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(f.readAll()), map);
+}
+
+TEST_F(Opener, YesToTheReloadQuestionOpensTheMapAgain)
+{
+    mapWith({});
+    const QString map = doc::strMapPath;
+    QImage picture(1000, 750, QImage::Format_RGB888);  // the size the entry table names
+    picture.fill(Qt::white);
+    ASSERT_TRUE(picture.save(map, "BMP"));
+    forms::frmMalprgOpen& w = opener();
+    w.Tag = map;
+    testenv::host().answerMessage(ui::vbYes);
+    w.btnOpen_Click();
+    EXPECT_TRUE(::Map.loaded());
+    EXPECT_EQ(doc::strMapPath, map);
+    EXPECT_EQ(testenv::host().pendingAnswers(), 0);
+}
+
+TEST_F(Opener, AFailedStartOfAPictureEndsTheCommandOnEitherAnswer)
+{
+    const QString file = testenv::tempDir() + QStringLiteral("/Teich.bmp");
+    writePond(file);
+    mapWith({{QStringLiteral("Bild1"), file, QStringLiteral("-"), 1, 0, 15, 0, 300, 200, 0, 0, 5}});
+    for (int answer : {ui::vbOK, ui::vbCancel}) {
+        testenv::host().reset();
+        doc::rsMapData.setBookmark(QStringLiteral("2"));
+        forms::frmMalprgOpen& w = opener();
+        w.optBild->setChecked(true);
+        w.Tag = doc::strMapPath;
+        testenv::host().failProcess(53).answerMessage(answer);
+        w.btnOpen_Click();
+        EXPECT_EQ(testenv::host().messages(),
+                  QStringList{QStringLiteral(" 53\rDatei nicht gefunden: /opt/My Tools/paint")});
+        EXPECT_EQ(testenv::host().shown(ui::TestUiHost::Kind::Process).size(), 1);
+        EXPECT_TRUE(::Map.loaded());  // the map stays open
+    }
 }
