@@ -290,14 +290,18 @@ TEST_F(PaintPrograms, ADriveLetterMeansTheFoldersOfPath)
     makeProgram(root + QStringLiteral("/one/pinta"));
     makeProgram(root + QStringLiteral("/two/pinta-extra"));
     const QByteArray oldPath = qgetenv("PATH");
-    qputenv("PATH", (root + QStringLiteral("/two:") + root + QStringLiteral("/one")).toUtf8());
+    // A folder that cannot be listed is passed over.
+    qputenv("PATH", (root + QStringLiteral("/two:") + root + QStringLiteral("/missing:") + root
+                     + QStringLiteral("/one"))
+                        .toUtf8());
     frmMDI->Malprog = true;
     ::frmMalprg.get();
     QString folders = QStringLiteral("C");
     QString program = QStringLiteral("Alle Malprogramme");
     exchange::Suche_Programm(folders, program);
     qputenv("PATH", oldPath);
-    EXPECT_EQ(folders, root + QStringLiteral("/two:") + root + QStringLiteral("/one"));
+    EXPECT_EQ(folders, root + QStringLiteral("/two:") + root + QStringLiteral("/missing:") + root
+                           + QStringLiteral("/one"));
     EXPECT_EQ(listTexts(), (QStringList{QStringLiteral("pinta-extra =  ") + root + QStringLiteral("/two/pinta-extra"),
                                         QStringLiteral("pinta =        ") + root + QStringLiteral("/one/pinta")}));
 }
