@@ -131,4 +131,37 @@ bool Set_Ini(const QString& line)
     }
 }
 
+QStringList iniLines()
+{
+    return readIniLines(iniPath());
+}
+
+QStringList withPaintPrograms(const QStringList& lines, const QStringList& entries)
+{
+    QStringList out;
+    out.reserve(lines.size() + entries.size());
+    bool placed = false;
+    auto place = [&] {
+        for (const QString& entry : entries)
+            out.append(QStringLiteral("MPG: ") + entry);
+        placed = true;
+    };
+    for (const QString& line : lines) {
+        if (!line.contains(QLatin1String("MPG:"))) {
+            out.append(line);
+        } else if (!placed) {
+            place();
+        }
+    }
+    if (!placed)
+        place();
+    return out;
+}
+
+void Set_IniPaintPrograms(const QStringList& entries)
+{
+    const QString path = iniPath();
+    vb::writeFileVia(path, iniTempPath(), vb::encodeLines(withPaintPrograms(readIniLines(path), entries)));
+}
+
 }  // namespace mainwindow

@@ -39,4 +39,18 @@ void Read_Ini();
 // written, a message says so, the old file stays whole, and false comes back.
 bool Set_Ini(const QString& line);
 
+// The file's lines as they stand; a missing file has none (other read
+// failures raise their VbError).
+QStringList iniLines();
+
+// The lines with every line holding "MPG:" dropped and one "MPG: " line per
+// entry standing where the first dropped line stood (at the end when there
+// was none); every other line keeps its place.
+QStringList withPaintPrograms(const QStringList& lines, const QStringList& entries);
+
+// Rewrites the paint-program lines of the file the way Set_Ini rewrites a
+// setting; a missing file is created with them alone. Raises the VbError of
+// a failed write, and the old file stays whole.
+void Set_IniPaintPrograms(const QStringList& entries);
+
 }  // namespace mainwindow

@@ -79,7 +79,7 @@ void Map::imgBild_MouseDown(int Button, int, float X, float Y)
             vb::ignoreErrors([] {
                 forms::frmClipboard& window = *::frmClipboard;
                 window.show();
-                window.imgBild->setPixmap(QPixmap::fromImage(ui::clipboardImage()));
+                window.setPicture(ui::clipboardImage());
                 window.btnReplace->setEnabled(true);
                 window.btnInsert->setEnabled(false);
             });

@@ -455,6 +455,8 @@ TEST_F(Picture, ADoubleClickOpensThePaintProgramWindowForAnUnmarkedPictureOnly)
     map.imgBild_DblClick();
     EXPECT_FALSE(::frmMalprgOpen.loaded());
     setTyp(5);
+    // No paint program is listed yet: the window asks whether to search.
+    testenv::host().answerMessage(ui::vbNo);
     map.imgBild_DblClick();
     ASSERT_TRUE(::frmMalprgOpen.loaded());
     EXPECT_EQ(::frmMalprgOpen->windowTitle(),

@@ -207,6 +207,7 @@ TEST_F(PrintTest, ReduceStaysHiddenAndDoesNothing)
 
 TEST_F(PrintTest, PaintProgramOpenTakesTheMapPath)
 {
+    testenv::host().answerMessage(ui::vbNo);  // no programs listed yet: no search now
     frmMDI->mnuMalprgOpen->trigger();
     ASSERT_TRUE(frmMalprgOpen.loaded());
     EXPECT_EQ(frmMalprgOpen->Tag, doc::strMapPath);
@@ -215,6 +216,7 @@ TEST_F(PrintTest, PaintProgramOpenTakesTheMapPath)
 
     // With the search asked for, the search window opens instead.
     frmMDI->Malprog = true;
+    testenv::host().answerMessage(ui::vbNo);
     frmMDI->mnuMalprgOpen->trigger();
     EXPECT_FALSE(frmMalprgOpen.loaded());
     EXPECT_TRUE(frmMalprg.loaded());
