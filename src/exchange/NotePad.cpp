@@ -21,6 +21,7 @@
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/FormGeometry.h"
 #include "platform/ui/MdiChild.h"
+#include "platform/ui/PanelStatusBar.h"
 #include "platform/ui/UiHost.h"
 
 #include <QApplication>
@@ -600,6 +601,7 @@ frmNotePad::frmNotePad()
     Text1->setFont(font);
     Text1->setLineWrapMode(QTextEdit::NoWrap);
     Text1->viewport()->installEventFilter(this);
+    Text1->viewport()->setMouseTracking(true);
     layout->addWidget(Text1);
 }
 
@@ -682,6 +684,20 @@ bool frmNotePad::eventFilter(QObject* watched, QEvent* event)
                 ::Map->Text2->hide();
                 mapview::Redraw_Map();
             }
+        });
+    }
+    if (watched == Text1->viewport() && event->type() == QEvent::MouseMove) {
+        // The hints on how to take text onto the map.
+        vb::ignoreErrors([this] {
+            ui::PanelStatusBar* bar = ::frmMDI->InfoBar;
+            if (!::frmMDI->Karte) {
+                bar->setPanelText(1, vb::LoadResString(85));
+                return;
+            }
+            bar->setPanelText(1, vb::LoadResString(52) + vb::LoadResString(102));
+            bar->setPanelText(2, vb::LoadResString(75) + vb::LoadResString(103));
+            bar->setPanelText(3, vb::LoadResString(40));
+            HelpContextID = 40;
         });
     }
     return ui::Form<QWidget>::eventFilter(watched, event);

@@ -45,6 +45,8 @@ public:
     int Suchstart = 0;
     // The window's slot in the list of text windows.
     int slot = 0;
+    // The help topic; the pointer over the text with a map open sets 40.
+    int HelpContextID = 0;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

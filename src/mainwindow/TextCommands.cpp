@@ -79,8 +79,8 @@ void mnuEDelete_Click()
 
 void connectTextCommands(forms::frmMDI& m)
 {
-    const auto on = [&m](ui::MenuItem* item, void (*command)()) {
-        QObject::connect(item, &QAction::triggered, &m, [command] { vb::ignoreErrors(command); });
+    const auto on = [](ui::MenuItem* item, void (*command)()) {
+        item->setCommand([command] { vb::ignoreErrors(command); });
     };
     on(m.mnuFNew, [] { exchange::NewTextWindow(); });
     on(m.mnuFOpen, [] { exchange::Open_Quelldatei(); });
@@ -89,8 +89,8 @@ void connectTextCommands(forms::frmMDI& m)
             window->close();
     });
     // "&Speichern" asks for the name as well.
-    QObject::connect(m.mnuFSave, &QAction::triggered, &m, [] { mnuFSaveAs_Click(); });
-    QObject::connect(m.mnuFSaveAs, &QAction::triggered, &m, [] { mnuFSaveAs_Click(); });
+    m.mnuFSave->setCommand([] { mnuFSaveAs_Click(); });
+    m.mnuFSaveAs->setCommand([] { mnuFSaveAs_Click(); });
     on(m.mnuECut, [] { exchange::Edit_Cut(); });
     on(m.mnuECopy, [] { exchange::Edit_Copy(); });
     on(m.mnuEPaste, [] { exchange::Edit_Paste(); });

@@ -2,6 +2,7 @@
 // the save question, loading and saving files, the search, taking a mark
 // back, source files linked to the map, the save dialog's modes and the
 // commands of "&Daten".
+#include "document/RecentMaps.h"
 #include "exchange/DataLinks.h"
 #include "exchange/NotePad.h"
 #include "mainwindow/TextCommands.h"
@@ -62,6 +63,13 @@ QByteArray bytesOf(const QString& path)
 void activate(forms::frmNotePad* window)
 {
     ::frmMDI->mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(ui::formFrame(window)));
+}
+
+// The main window with its recent-files log read, as the start-up leaves it.
+void startMain()
+{
+    ::frmMDI.get();
+    doc::Read_MapLog(doc::RecentText);
 }
 
 QString askText(const QString& caption)
@@ -174,7 +182,7 @@ TEST(TextWindows, CaptionsFollowTheFileKind)
 
 TEST(TextWindows, AMissingFileWarnsTwiceAndStillOpensAWindow)
 {
-    ::frmMDI.get();
+    startMain();
     const QString missing = testenv::tempDir() + QStringLiteral("/fehlt.txt");
     testenv::host().answerMessage(ui::vbOK).answerMessage(ui::vbOK);
     exchange::Load_TextFile(missing);
@@ -289,10 +297,8 @@ TEST(TextWindows, SearchIsExactDoesNotWrapAndRepeatsAfterAMiss)
     exchange::NewTextWindow();
     forms::frmNotePad* w = current();
     w->Text1->setPlainText(QStringLiteral("aaaa"));
-    const auto find = [] { ::frmMDI->mnuFind->trigger(); };
-    const auto next = [] { ::frmMDI->mnuFindNext->trigger(); };
-    for (ui::MenuItem* item : {::frmMDI->mnuSearch, ::frmMDI->mnuFind, ::frmMDI->mnuFindNext})
-        item->setEnabled(true);
+    const auto find = [] { ::frmMDI->mnuFind->runCommand(); };
+    const auto next = [] { ::frmMDI->mnuFindNext->runCommand(); };
     testenv::host().answerInput(QStringLiteral("aa"));
     find();
     QList<int> starts{w->Text1->textCursor().selectionStart()};
@@ -425,7 +431,7 @@ TEST(TextWindows, TheSaveDialogModeFollowsTheProposedName)
 
 TEST(TextWindows, DeleteAndSaveAsCommands)
 {
-    ::frmMDI.get();
+    startMain();
     exchange::NewTextWindow();
     forms::frmNotePad* w = current();
     activate(w);
@@ -439,9 +445,10 @@ TEST(TextWindows, DeleteAndSaveAsCommands)
     EXPECT_EQ(w->Text1->toPlainText(), QStringLiteral("12"));
     EXPECT_EQ(ui::clipboardText(), QStringLiteral("bleibt"));
     // Cancel records nothing.
+    const QString listed = ::frmMDI->mnuRecentFile(1)->data().toString();
     testenv::host().cancelFile();
     mainwindow::mnuFSaveAs_Click();
-    EXPECT_FALSE(::frmMDI->mnuRecentFile(1)->isVisible());
+    EXPECT_EQ(::frmMDI->mnuRecentFile(1)->data().toString(), listed);
     // A chosen name is saved and recorded.
     const QString path = testenv::tempDir() + QStringLiteral("/neu.txt");
     testenv::host().answerFile(path).answerMessage(ui::vbOK);
