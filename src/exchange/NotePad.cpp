@@ -98,7 +98,9 @@ forms::frmNotePad* notePad(int index)
 
 forms::frmNotePad& arrNotePad(int index)
 {
-    index = std::max(index, 1);
+    // Element 0 is no slot, yet the update information shows its text there
+    // when no text window is current, and reuses it.
+    index = std::max(index, 0);
     while (slotList().size() <= index)
         slotList().append(Slot{});
     QPointer<forms::frmNotePad>& window = slotList()[index].window;
@@ -108,6 +110,11 @@ forms::frmNotePad& arrNotePad(int index)
         window = form;
         form->Form_Load();
         ui::addMdiChild(::frmMDI->mdiArea, form);
+        // The top left corner of the main window's area.
+        vb::ignoreErrors([form] {
+            ui::setFormTop(form, 0);
+            ui::setFormLeft(form, 0);
+        });
     }
     return *window;
 }

@@ -69,7 +69,8 @@ int textWindowSlots();
 // closed. Operations on such a slot do nothing.
 forms::frmNotePad* notePad(int index);
 // arrNotePad(index): the window of that slot; a new, empty one is made in
-// the slot (as a child of the main window) when it holds none.
+// the slot (as a child of the main window) when it holds none. Element 0 is
+// no slot; the update information uses it while no text window is current.
 forms::frmNotePad& arrNotePad(int index);
 // The text windows open, in the order of their slots.
 QList<forms::frmNotePad*> textWindows();
