@@ -1,63 +1,130 @@
 #include "exchange/NotePad.h"
 
+#include "common/SplitPath.h"
+#include "document/EntryDatabase.h"
+#include "entries/ColourWindow.h"
+#include "entries/WidthWindow.h"
 #include "mainwindow/MenuStates.h"
+#include "mainwindow/TextCommands.h"
+#include "mainwindow/WindowArrangement.h"
 #include "mainwindow/frmMDI.h"
+#include "mainwindow/frmMapStart.h"
+#include "mapview/Map.h"
+#include "mapview/Redraw.h"
+#include "platform/gdi/Fonts.h"
+#include "platform/runtime/Cp1252.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/FileOps.h"
+#include "platform/runtime/ProgramFolder.h"
+#include "platform/runtime/SharedState.h"
+#include "platform/runtime/StringTable.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/FormGeometry.h"
 #include "platform/ui/MdiChild.h"
+#include "platform/ui/PanelStatusBar.h"
+#include "platform/ui/UiHost.h"
 
-#include <QMap>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-namespace forms {
-
-frmNotePad::frmNotePad()
-{
-    setObjectName(QStringLiteral("frmNotePad"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    Text1 = new QTextEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setAcceptRichText(false);
-    layout->addWidget(Text1);
-}
-
-frmNotePad::~frmNotePad()
-{
-    ui::releaseMdiFrame(this);
-}
-
-}  // namespace forms
-
 namespace exchange {
 
 namespace {
 
-QMap<int, QPointer<forms::frmNotePad>>& windows()
+struct Slot {
+    QPointer<forms::frmNotePad> window;
+    bool bChanged = false;
+};
+
+// Element 0 never holds a window; slots are appended and never given back.
+QList<Slot>& slotList()
 {
-    static QMap<int, QPointer<forms::frmNotePad>> list;
+    static QList<Slot> list{Slot{}};
     return list;
+}
+
+QString& strSuchtext()
+{
+    static QString text;
+    return text;
+}
+
+const bool registered = vb::registerSharedState([] {
+    for (Slot& s : slotList()) {
+        if (s.window)
+            delete s.window.data();
+    }
+    slotList() = QList<Slot>{Slot{}};
+    bTextWindow = 0;
+    bNotePadTakeText = false;
+    strSuchtext().clear();
+});
+
+QString saveTitle()
+{
+    return QStringLiteral("Daten sichern");
 }
 
 }  // namespace
 
+int GetTextWindowSlot(const QString& kind)
+{
+    (void)kind;
+    slotList().append(Slot{});
+    return int(slotList().size()) - 1;
+}
+
+int textWindowSlots()
+{
+    return int(slotList().size()) - 1;
+}
+
+forms::frmNotePad* notePad(int index)
+{
+    if (index < 1 || index >= slotList().size())
+        return nullptr;
+    return slotList()[index].window.data();
+}
+
 forms::frmNotePad& arrNotePad(int index)
 {
-    QPointer<forms::frmNotePad>& slot = windows()[index];
-    if (!slot) {
-        slot = new forms::frmNotePad;
-        ui::addMdiChild(::frmMDI->mdiArea, slot.data());
+    // Element 0 is no slot, yet the update information shows its text there
+    // when no text window is current, and reuses it.
+    index = std::max(index, 0);
+    while (slotList().size() <= index)
+        slotList().append(Slot{});
+    QPointer<forms::frmNotePad>& window = slotList()[index].window;
+    if (!window) {
+        auto* form = new forms::frmNotePad;
+        form->slot = index;
+        window = form;
+        form->Form_Load();
+        ui::addMdiChild(::frmMDI->mdiArea, form);
+        // The top left corner of the main window's area.
+        vb::ignoreErrors([form] {
+            ui::setFormTop(form, 0);
+            ui::setFormLeft(form, 0);
+        });
     }
-    return *slot;
+    return *window;
 }
 
 QList<forms::frmNotePad*> textWindows()
 {
     QList<forms::frmNotePad*> open;
-    for (const QPointer<forms::frmNotePad>& window : std::as_const(windows())) {
-        if (window)
-            open << window.data();
+    for (const Slot& s : std::as_const(slotList())) {
+        if (s.window)
+            open << s.window.data();
     }
     return open;
 }
@@ -67,23 +134,51 @@ int textWindowCount()
     return int(textWindows().size());
 }
 
+bool notePadChanged(int index)
+{
+    return index >= 1 && index < slotList().size() && slotList()[index].bChanged;
+}
+
+void setNotePadChanged(int index, bool changed)
+{
+    if (index >= 1 && index < slotList().size())
+        slotList()[index].bChanged = changed;
+}
+
+void NewTextWindow()
+{
+    bTextWindow = GetTextWindowSlot(QStringLiteral("TXT"));
+    const int slot = bTextWindow;
+    vb::ignoreErrors([&] {
+        forms::frmNotePad& window = arrNotePad(slot);
+        window.Tag = QString::number(slot);
+        window.setWindowTitle(QStringLiteral("OhneName:") + QString::number(slot));
+        window.show();
+    });
+    vb::ignoreErrors([] { ::Fenster_Einpassen(); });
+    vb::ignoreErrors([] { mainwindow::Enable_TextMenus(); });
+}
+
 bool Set_TextMenus()
 {
     forms::frmMDI& m = *::frmMDI;
-    const int count = textWindowCount();
+    const int count = textWindowSlots();
     bTextWindow = count;
     if (count < 1) {
         bTextWindow = 0;
         for (ui::MenuItem* item : {m.mnuFClose, m.mnuFSave, m.mnuFSaveAs, m.mnuSavePic, m.mnuMalprg, m.mnuPrintTxt,
                                    m.mnuEdit, m.mnuSearch, m.mnuEOptions})
-            item->setEnabled(false);
-        m.mnuRecentFile(1)->setChecked(false);
+            vb::ignoreErrors([&] { item->setEnabled(false); });
+        vb::ignoreErrors([&] { m.mnuRecentFile(1)->setChecked(false); });
     }
     if (!m.Karte) {
-        mainwindow::Set_MapMenus(false);
-        mainwindow::Set_FlaecheMenus(false);
-        mainwindow::Set_LinieMenus(false);
-        // The colour and line-width windows close here once they exist.
+        vb::ignoreErrors([] { mainwindow::Set_MapMenus(false); });
+        vb::ignoreErrors([] { mainwindow::Set_FlaecheMenus(false); });
+        vb::ignoreErrors([] { mainwindow::Set_LinieMenus(false); });
+        if (m.Farbfrm)
+            vb::ignoreErrors([] { ::frmFarb.unload(); });
+        if (m.DrawBreitefrm)
+            vb::ignoreErrors([] { ::frmDrawBreite.unload(); });
         if (count < 1) {
             m.mnuWindow->setEnabled(false);
             return false;
@@ -92,24 +187,527 @@ bool Set_TextMenus()
     return true;
 }
 
-void Edit_Copy() {}
+QString textFileCaption(const QString& path, bool* source)
+{
+    struct Rule {
+        const char* marker;
+        int stringId;
+    };
+    static const Rule rules[] = {{".src", 190}, {".inf", 340}, {".stk", 259}, {".erg", 346}};
+    if (source)
+        *source = false;
+    for (const Rule& rule : rules) {
+        const QString lower = QString::fromLatin1(rule.marker);
+        // Only a marker from the path's second character on counts.
+        if (path.indexOf(lower) >= 1 || path.indexOf(lower.toUpper()) >= 1) {
+            if (source)
+                *source = rule.stringId == 190;
+            return vb::LoadResString(rule.stringId) + path.toUpper();
+        }
+    }
+    return {};
+}
+
+QString textFilePath(const QString& path)
+{
+    if (path.isEmpty() || !QFileInfo(path).isRelative())
+        return path;
+    return vb::inProgramFolder(path);
+}
+
+namespace {
+
+// Steps 3 to 7 of the loader and what follows the reading: a new current
+// window bound to path. read fills it from the file.
+forms::frmNotePad* openBoundWindow(const QString& path, bool read)
+{
+    forms::frmMDI& m = *::frmMDI;
+    const QString shownPath = path;
+    const auto report = [&](const vb::VbError& error) {
+        vb::MsgBox(shownPath + QLatin1Char('\r') + error.description(), ui::vbExclamation, vb::LoadResString(188));
+    };
+    const auto step = [&](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const vb::VbError& error) {
+            report(error);
+        }
+    };
+    QString text;
+    if (read) {
+        // Opening and reading are the two steps that can fail on a file.
+        step([&] {
+            QFile file(textFilePath(path));
+            vb::openFile(file, QIODevice::ReadOnly);
+        });
+        step([&] { text = vb::cp1252::decode(vb::readFileBytes(textFilePath(path))); });
+    }
+    const int slot = GetTextWindowSlot(QStringLiteral("TXT"));
+    bTextWindow = slot;
+    m.DocName = path;
+    m.AForm = true;
+    forms::frmNotePad* window = &arrNotePad(slot);
+    window->Tag = path;
+    window->FileName = textFilePath(path);
+    window->show();
+    if (read) {
+        // The runtime's codec: CR LF, LF or CR end a line.
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        window->Text1->setPlainText(text);
+    }
+    window->Text1->document()->setModified(false);
+    setNotePadChanged(slot, false);
+    Set_TextMenus();
+    bool source = false;
+    const QString caption = textFileCaption(path, &source);
+    if (!caption.isEmpty())
+        window->setWindowTitle(caption);
+    if (source)
+        vb::ignoreErrors([] { ::Fenster_Einpassen(); });
+    mainwindow::Add_RecentFile(path);
+    vb::ignoreErrors([] { mainwindow::Enable_TextMenus(); });
+    vb::ignoreErrors([&] { m.mnuRecentFile(1)->setChecked(true); });
+    return window;
+}
+
+}  // namespace
+
+void Load_TextFile(const QString& path)
+{
+    openBoundWindow(path, true);
+}
+
+forms::frmNotePad* Open_ReportWindow(const QString& path)
+{
+    return openBoundWindow(path, false);
+}
+
+void Edit_Copy()
+{
+    forms::frmNotePad* window = notePad(bTextWindow);
+    if (!window)
+        return;
+    vb::ignoreErrors([&] {
+        QTextEdit* box = window->Text1;
+        QTextCursor cursor = box->textCursor();
+        QString s = cursor.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+        if (s.isEmpty())
+            return;
+        const qsizetype n = s.size();
+        qsizetype lead = 0;
+        while (lead < s.size() && s[lead] == QLatin1Char(' '))
+            ++lead;
+        s.remove(0, lead);
+        const int start = int(cursor.selectionStart() + (n - s.size()));
+        cursor.setPosition(start);
+        box->setTextCursor(cursor);
+        while (!s.isEmpty() && s.back() == QLatin1Char(' '))
+            s.chop(1);
+        ui::setClipboardText(s);
+        const qsizetype p = s.indexOf(QLatin1Char(' '));
+        if (p >= 0) {
+            QTextCursor mark(box->document());
+            mark.setPosition(int(start + p));
+            mark.setPosition(int(start + p + 1), QTextCursor::KeepAnchor);
+            mark.insertText(QStringLiteral("*"));
+        }
+        setNotePadChanged(window->slot, true);
+    });
+}
+
+namespace {
+
+// The focused control of the main window's active child window.
+QWidget* focusedControl()
+{
+    QMdiSubWindow* frame = ::frmMDI->mdiArea->activeSubWindow();
+    if (!frame || !frame->widget())
+        vb::raise(vb::err::ObjectNotSet);
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !frame->widget()->isAncestorOf(focus))
+        focus = frame->widget()->focusWidget();
+    if (!focus)
+        vb::raise(vb::err::ObjectNotSet);
+    return focus;
+}
+
+// Replaces the selection of a text control; error 438 when it has none.
+void replaceSelection(QWidget* control, const QString& text, QString* selected)
+{
+    if (auto* edit = qobject_cast<QTextEdit*>(control)) {
+        QTextCursor c = edit->textCursor();
+        if (selected)
+            *selected = c.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+        c.insertText(text);
+        edit->setTextCursor(c);
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) {
+        QTextCursor c = plain->textCursor();
+        if (selected)
+            *selected = c.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+        c.insertText(text);
+        plain->setTextCursor(c);
+    } else if (auto* line = qobject_cast<QLineEdit*>(control)) {
+        if (selected)
+            *selected = line->selectedText();
+        line->insert(text);
+    } else {
+        vb::raise(438, QStringLiteral("Objekt unterstützt diese Eigenschaft oder Methode nicht"));
+    }
+}
+
+}  // namespace
+
+void Edit_Cut()
+{
+    vb::ignoreErrors([] {
+        QWidget* control = focusedControl();
+        QString selected;
+        replaceSelection(control, QString(), &selected);
+        ui::setClipboardText(selected);
+    });
+}
+
+void Edit_Paste()
+{
+    try {
+        QWidget* control = focusedControl();
+        replaceSelection(control, ui::clipboardText(), nullptr);
+    } catch (const vb::VbError& error) {
+        QString text;
+        if (error.number() == vb::err::ObjectNotSet)
+            text = QStringLiteral("Keine Quelldatei geladen, keine Karte geladen oder kein Text in der Quelldatei "
+                                  "markiert.");
+        else if (error.number() == 438)
+            text = QStringLiteral("Keine Quelldatei geladen oder kein Text in der Quelldatei markiert.");
+        else
+            text = QStringLiteral("Fehler:    ") + QLatin1Char(' ') + QString::number(error.number()) +
+                   QLatin1Char('\r') + error.description();
+        vb::MsgBox(text, ui::vbExclamation, QStringLiteral("Fehler - Eintrag in die Karte"));
+    }
+}
+
+namespace {
+
+// The folder part of a proposed name is dropped: the dialog proposes the name
+// alone.
+QString nameAlone(const QString& name)
+{
+    const qsizetype cut = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
+    return cut >= 0 ? name.mid(cut + 1) : name;
+}
+
+QString folderOf(const QString& name)
+{
+    const qsizetype cut = name.lastIndexOf(QLatin1Char('/'));
+    return cut >= 0 ? name.left(cut + 1) : QString();
+}
+
+// The folder the save dialog starts in when a name is asked for: the entry
+// database's with a map open, else the program folder.
+QString askFolder()
+{
+    if (::frmMDI->Karte) {
+        QString path = doc::Get_MdbName();
+        QString folder;
+        paths::Split_Path(path, folder);
+        return folder;
+    }
+    return vb::ProgramFolder() + QLatin1Char('/');
+}
+
+}  // namespace
+
+QString Set_FileDialog(const QString& proposed, const QString& initDir)
+{
+    ui::FileDialogRequest request;
+    request.mode = ui::FileDialogRequest::Save;
+    if (proposed.indexOf(QStringLiteral("&Eintr")) >= 1) {
+        request.title = vb::LoadResString(366);
+        request.defaultExt = QStringLiteral("BMP");
+        request.filter = QStringLiteral("Quelldateien (*.bmp)|*.bmp|Alle Dateien (*.*)|*.*");
+    } else if (proposed.contains(QLatin1Char('.'))) {
+        request.title = vb::LoadResString(365);
+        request.filter = QStringLiteral("Alle Dateien (*.*)|*.*");
+    } else {
+        request.title = vb::LoadResString(189);
+        request.defaultExt = QStringLiteral("SRC");
+        request.filter = QStringLiteral("Quelldateien (*.src)|*.src|Alle Dateien (*.*)|*.*");
+    }
+    request.fileName = nameAlone(proposed);
+    request.initDir = initDir.isEmpty() ? folderOf(proposed) : initDir;
+    try {
+        return ui::host().fileDialog(request).fileName;
+    } catch (const vb::VbError& error) {
+        if (error.number() == vb::err::DialogCancel)
+            return {};
+        return request.fileName;
+    }
+}
+
+namespace {
+
+// The text as the file holds it: Windows-1252, CR LF, one closing line
+// break unless the text already ends with one.
+QByteArray fileBytes(const QString& text)
+{
+    QString out = text;
+    if (!out.isEmpty() && !out.endsWith(QLatin1Char('\n')))
+        out += QLatin1Char('\n');
+    out.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return vb::cp1252::encode(out);
+}
+
+void showSaveError(const vb::VbError& error)
+{
+    vb::MsgBox(error.description(), ui::vbExclamation, vb::LoadResString(87) + QStringLiteral(" 277"));
+}
+
+}  // namespace
+
+bool Save_Quelldatei(forms::frmNotePad* window, QString& sFile)
+{
+    QString folder;
+    const auto ask = [&] {
+        folder = askFolder();
+        sFile = Set_FileDialog(sFile, folder);
+    };
+    if (sFile.isEmpty())
+        ask();
+    if (sFile.contains(QStringLiteral("Unbekannt")))
+        ask();
+    if (sFile.isEmpty()) {
+        sFile = QStringLiteral("No Name");
+        vb::MsgBox(QStringLiteral("ausgewählter Dateiname: ") + sFile +
+                       QStringLiteral("\nBitte wählen Sie einen anderen Dateinamen."),
+                   ui::vbExclamation, saveTitle() + QStringLiteral(" nicht möglich."));
+        return false;
+    }
+    const QString txt = window ? window->Text1->toPlainText() : QString();
+    if (txt.isEmpty()) {
+        vb::MsgBox(QStringLiteral("Die aktive Datei enthält keine Daten.\nKlicken Sie mit der linken Maustaste\n"
+                                  "die Datei an,\ndie Sie sichern wollen.\n      "),
+                   ui::vbExclamation, saveTitle());
+        return false;
+    }
+    // A character the file's code page lacks is refused before any file is
+    // touched, naming it.
+    qsizetype bad = -1;
+    if (!vb::cp1252::canEncode(txt, &bad)) {
+        vb::MsgBox(QStringLiteral("Das Zeichen \"") + txt.mid(bad, txt[bad].isHighSurrogate() ? 2 : 1) +
+                       QStringLiteral("\" kann in der Datei nicht gespeichert werden.\nDie Datei wurde nicht "
+                                      "gesichert."),
+                   ui::vbExclamation, saveTitle());
+        return false;
+    }
+    const QByteArray bytes = fileBytes(txt);
+    QString written = textFilePath(sFile);
+    try {
+        try {
+            vb::writeFileBytes(written, bytes);
+        } catch (const vb::VbError& error) {
+            if (error.number() != vb::err::PathNotFound && error.number() != vb::err::BadFileName)
+                throw;
+            // A missing folder: the bare name, in the program folder.
+            sFile = nameAlone(sFile);
+            written = textFilePath(sFile);
+            vb::writeFileBytes(written, bytes);
+        }
+    } catch (const vb::VbError& error) {
+        showSaveError(error);
+        return false;
+    }
+    window->setWindowTitle(vb::LoadResString(190) + written.toUpper());
+    window->FileName = written;
+    setNotePadChanged(window->slot, false);
+    window->Text1->document()->setModified(false);
+    vb::MsgBox(written + QLatin1Char('\r') + QStringLiteral("gesichert."), ui::vbOKOnly, saveTitle());
+    return true;
+}
+
+bool Save_Quelldatei(QString& sFile)
+{
+    forms::frmNotePad* window = nullptr;
+    if (QMdiSubWindow* frame = ::frmMDI->mdiArea->activeSubWindow())
+        window = dynamic_cast<forms::frmNotePad*>(frame->widget());
+    if (!window)
+        showSaveError(vb::makeError(vb::err::ObjectNotSet));
+    return Save_Quelldatei(window, sFile);
+}
+
+void Find_Text()
+{
+    forms::frmNotePad* window = notePad(bTextWindow);
+    int s = window ? window->Suchstart : 0;
+    if (s <= 1)
+        s = 1;
+    if (s == 1)
+        strSuchtext() = vb::InputBox(QStringLiteral("Geben Sie den Suchtext ein:"));
+    int pos = 0;
+    if (window) {
+        const QString text = window->Text1->toPlainText();
+        const QString& needle = strSuchtext();
+        if (s <= text.size())
+            pos = needle.isEmpty() ? s : int(text.indexOf(needle, s - 1)) + 1;
+    }
+    if (pos != 0) {
+        QTextCursor c = window->Text1->textCursor();
+        c.setPosition(pos - 1);
+        c.setPosition(pos - 1 + int(strSuchtext().size()), QTextCursor::KeepAnchor);
+        window->Text1->setTextCursor(c);
+        window->Suchstart = pos + 1;
+        return;
+    }
+    vb::MsgBox(QStringLiteral("Zeichenfolge wurde nicht gefunden."), ui::vbOKOnly);
+}
 
 void FindInTextWindow(const QString& sText)
 {
-    if (bTextWindow < 1 || sText.isEmpty())
+    forms::frmNotePad* window = notePad(bTextWindow);
+    if (!window || sText.isEmpty())
         return;
-    // Only a window that is open: looking must not open an empty one.
-    const QPointer<forms::frmNotePad> window = windows().value(bTextWindow);
-    if (!window)
-        return;
-    QTextEdit* box = window->Text1;
-    const qsizetype at = box->toPlainText().indexOf(sText);
-    if (at < 0)
-        return;
-    QTextCursor cursor(box->document());
-    cursor.setPosition(int(at + sText.size() - 1));
-    cursor.setPosition(int(at + sText.size()), QTextCursor::KeepAnchor);
-    cursor.insertText(QStringLiteral(" "));
+    vb::ignoreErrors([&] {
+        QTextEdit* box = window->Text1;
+        const QString text = box->toPlainText();
+        // Only a whole identifier: at the text's start or after white space,
+        // so "2*" does not take the mark of "12*".
+        qsizetype at = text.indexOf(sText);
+        while (at > 0 && !text[at - 1].isSpace())
+            at = text.indexOf(sText, at + 1);
+        if (at < 0)
+            return;
+        QTextCursor cursor(box->document());
+        cursor.setPosition(int(at + sText.size() - 1));
+        cursor.setPosition(int(at + sText.size()), QTextCursor::KeepAnchor);
+        cursor.insertText(QStringLiteral(" "));
+    });
 }
 
 }  // namespace exchange
+
+namespace forms {
+
+frmNotePad::frmNotePad()
+{
+    setObjectName(QStringLiteral("frmNotePad"));
+    setWindowTitle(QStringLiteral("Unbekannt"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    menuBar = new QMenuBar(this);
+    mnuResultSaveAs = menuBar->addAction(QStringLiteral("Sichern als..."));
+    mnuResultSaveAs->setObjectName(QStringLiteral("mnuResultSaveAs"));
+    QObject::connect(mnuResultSaveAs, &QAction::triggered, this, [this] { mnuResultSaveAs_Click(); });
+    layout->setMenuBar(menuBar);
+    Text1 = new QTextEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    // Pasted text comes in plain; the reports insert formatted text in code.
+    Text1->setAcceptRichText(false);
+    QFont font(gdi::drawingFamily(QStringLiteral("Courier New")));
+    font.setStyleHint(QFont::Monospace);
+    font.setPointSizeF(10.2);
+    Text1->setFont(font);
+    Text1->setLineWrapMode(QTextEdit::NoWrap);
+    Text1->viewport()->installEventFilter(this);
+    Text1->viewport()->setMouseTracking(true);
+    layout->addWidget(Text1);
+}
+
+frmNotePad::~frmNotePad()
+{
+    ui::releaseMdiFrame(this);
+}
+
+void frmNotePad::Form_Load()
+{
+    vb::ignoreErrors([] {
+        if (::frmMapStart.loaded())
+            ::frmMapStart.unload();
+    });
+    bNotePadTakeText = true;
+    if (::frmMDI->DocName.contains(QStringLiteral(".src")))
+        ::frmMDI->NoSpace = true;
+}
+
+void frmNotePad::Form_QueryUnload(int& Cancel, int UnloadMode)
+{
+    (void)UnloadMode;
+    if (Tag == QLatin1String("Neu"))
+        return;
+    // The closing window's own marks and typing count, whichever window is
+    // current.
+    if (!exchange::notePadChanged(slot) && !Text1->document()->isModified())
+        return;
+    const QString caption = windowTitle();
+    const int answer = vb::MsgBox(QStringLiteral("Der Text in [") + caption + QStringLiteral("] wurde geändert.") +
+                                      QLatin1Char('\n') + QStringLiteral("Möchten Sie die Änderungen speichern?"),
+                                  ui::vbYesNoCancel + ui::vbExclamation, ::frmMDI->windowTitle());
+    if (answer == ui::vbCancel) {
+        Cancel = 1;
+        return;
+    }
+    if (answer != ui::vbYes)
+        return;
+    QString name = FileName;
+    if (!exchange::Save_Quelldatei(this, name))
+        Cancel = 1;
+}
+
+void frmNotePad::Form_Unload(int& Cancel)
+{
+    (void)Cancel;
+    ::frmMDI->DocName.clear();
+    bTextWindow = 0;
+    // A window closed while maximised must not hold the main window's
+    // fitting off.
+    ::frmMDI->DocWinstate = 0;
+}
+
+void frmNotePad::mnuResultSaveAs_Click()
+{
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(ui::formFrame(this)))
+        ::frmMDI->mdiArea->setActiveSubWindow(frame);
+    mainwindow::mnuFSaveAs_Click();
+}
+
+void frmNotePad::resizeEvent(QResizeEvent* event)
+{
+    ui::Form<QWidget>::resizeEvent(event);
+    vb::ignoreErrors([this] { ::frmMDI->DocWinstate = ui::WindowState(this); });
+}
+
+void frmNotePad::changeEvent(QEvent* event)
+{
+    ui::Form<QWidget>::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        vb::ignoreErrors([this] { ::frmMDI->DocWinstate = ui::WindowState(this); });
+}
+
+bool frmNotePad::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Text1->viewport() && event->type() == QEvent::MouseButtonPress) {
+        // A click here drops the entry being typed in the map's text box.
+        vb::ignoreErrors([] {
+            if (::frmMDI->Karte && ::Map.loaded() && !::Map->Text2->isHidden()) {
+                ::Map->Text2->hide();
+                mapview::Redraw_Map();
+            }
+        });
+    }
+    if (watched == Text1->viewport() && event->type() == QEvent::MouseMove) {
+        // The hints on how to take text onto the map.
+        vb::ignoreErrors([this] {
+            ui::PanelStatusBar* bar = ::frmMDI->InfoBar;
+            if (!::frmMDI->Karte) {
+                bar->setPanelText(1, vb::LoadResString(85));
+                return;
+            }
+            bar->setPanelText(1, vb::LoadResString(52) + vb::LoadResString(102));
+            bar->setPanelText(2, vb::LoadResString(75) + vb::LoadResString(103));
+            bar->setPanelText(3, vb::LoadResString(40));
+            HelpContextID = 40;
+        });
+    }
+    return ui::Form<QWidget>::eventFilter(watched, event);
+}
+
+}  // namespace forms

@@ -1,54 +1,139 @@
-// The text windows: the number of the current one in the list of text
-// windows, 0 when none is open.
+// The text windows: source-data files, reports and new texts shown beside
+// the map, numbered by slots that are never reused, and the current one
+// (bTextWindow) that the map's commands take their texts from.
 #pragma once
 
 #include "platform/ui/Forms.h"
 
 #include <QList>
+#include <QString>
 
 class QTextEdit;
+class QMenuBar;
+class QAction;
 
+// The slot of the current text window; 0 when there is none.
 inline int bTextWindow = 0;
+// True from the opening of a text window until the map has recorded its file
+// as the map's source-data file.
+inline bool bNotePadTakeText = false;
 
 namespace forms {
 
-// A text window: an MDI child of the main window with its text box. This is
-// the least form the update information needs; opening, saving and the Edit
-// commands come with the text windows' own module.
+// A text window: a child of the main window with its text box.
 class frmNotePad : public ui::Form<QWidget> {
 public:
     frmNotePad();
     ~frmNotePad() override;
 
+    void Form_Load() override;
+    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+    void Form_Unload(int& Cancel) override;
+    // "Sichern als..." of the window's own menu.
+    void mnuResultSaveAs_Click();
+
     QTextEdit* Text1{};
+    QMenuBar* menuBar{};
+    QAction* mnuResultSaveAs{};
+    // The path of a loaded file; the slot number for a new text; "Neu" for a
+    // window no creating procedure has set up.
+    QString Tag = QStringLiteral("Neu");
+    // The real path of the file behind the text (never read back from the
+    // caption, which shows it in capitals); empty for a new text.
+    QString FileName;
+    // Where the next search starts, counted from 1; 0 for a new window.
+    int Suchstart = 0;
+    // The window's slot in the list of text windows.
+    int slot = 0;
+    // The help topic; the pointer over the text with a map open sets 40.
+    int HelpContextID = 0;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 }  // namespace forms
 
 namespace exchange {
 
-// arrNotePad(index): the text window of that number; a new, empty one is
-// made (as an MDI child of the main window) when the element holds none.
+// --- Slots ---
+
+// Appends a slot and returns its number (the first is 1). kind is "TXT" for
+// both callers and changes nothing.
+int GetTextWindowSlot(const QString& kind = QStringLiteral("TXT"));
+// The number of slots taken so far (the list's upper bound).
+int textWindowSlots();
+// The open window of a slot; nullptr when the slot is free or its window was
+// closed. Operations on such a slot do nothing.
+forms::frmNotePad* notePad(int index);
+// arrNotePad(index): the window of that slot; a new, empty one is made in
+// the slot (as a child of the main window) when it holds none. Element 0 is
+// no slot; the update information uses it while no text window is current.
 forms::frmNotePad& arrNotePad(int index);
-// The text windows open, in the order of their numbers.
+// The text windows open, in the order of their slots.
 QList<forms::frmNotePad*> textWindows();
-// The number of text windows open.
 int textWindowCount();
+// The changed flag of a slot: a "*" mark was set and not saved since.
+bool notePadChanged(int index);
+void setNotePadChanged(int index, bool changed);
 
-// Puts the menus in the state for the open text windows and map: with no
-// text window the text commands are disabled, with no map the map menus
-// too. True while a map or a text window is open.
+// --- Windows ---
+
+// Opens a new empty text window "OhneName:" + its slot and makes it current.
+void NewTextWindow();
+// Puts the menus in the state for the slots taken and the open map and makes
+// the newest slot current. False when no map is open and no text window was
+// ever opened.
 bool Set_TextMenus();
+// The caption rule of a path: ".src", ".inf", ".stk", ".erg" (lower or upper
+// case, not at the path's start). Returns the caption, or an empty text when
+// no rule matches (the window keeps "Unbekannt"); source gets whether the
+// source-data rule matched.
+QString textFileCaption(const QString& path, bool* source = nullptr);
+// A name without a folder lies in the program folder.
+QString textFilePath(const QString& path);
+// Opens the file in a new current text window (Windows-1252, read whole):
+// caption by kind, recent list, menus. A missing or unreadable file is
+// reported ("Datei öffnen") and still gives an empty window.
+void Load_TextFile(const QString& path);
+// The measuring reports' variant: a new current text window bound to path
+// (tag, caption, recent list, menus) without reading the file; the report is
+// written into its text box and saving writes the file.
+forms::frmNotePad* Open_ReportWindow(const QString& path);
 
-// Copies the active text window's selection, trimmed, to the clipboard and
-// marks it as used with "*". Comes with the text windows; with none open
-// there is nothing to copy and it leaves the clipboard as it is.
+// --- Edit commands ---
+
+// Copies the current text window's selection, trimmed, to the clipboard and
+// puts "*" at the first blank inside it; sets the slot's changed flag.
 void Edit_Copy();
+// Cut and Paste on the focused control of the active child window.
+void Edit_Cut();
+void Edit_Paste();
 
-// Takes back the "*" mark of a text taken over into the map: in the current
-// text window the last character of the first occurrence of sText (the
-// entry's ID followed by "*") becomes a blank. Nothing changes when no text
-// window is open or the text does not occur; an error ends it silently.
+// --- Saving and searching ---
+
+// Saves the window's text under sFile (asking for a name when it is empty or
+// holds "Unbekannt"); sFile gets the name used. Windows-1252, CR LF, through
+// a temporary file. False when nothing was written.
+bool Save_Quelldatei(forms::frmNotePad* window, QString& sFile);
+// The same for the main window's active child window.
+bool Save_Quelldatei(QString& sFile);
+// The search commands: asks for the text when Suchstart is 1 or less, then
+// selects its next occurrence in the current text window (exact case, no
+// wrap) or says "Zeichenfolge wurde nicht gefunden.".
+void Find_Text();
+// Takes back the "*" mark of a text taken over into the map: the first
+// occurrence of sText (the entry's ID followed by "*") at the start of the
+// text or after white space gets a blank for its last character. Nothing
+// changes when no text window is current or nothing matches.
 void FindInTextWindow(const QString& sText);
+
+// Prepares the common dialog for saving by the proposed name ("&Eintr" in it:
+// bitmap export; a ".": a result; else a source file), proposes the name
+// alone and returns the chosen path, or "" on cancel. initDir empty: the
+// proposal's folder.
+QString Set_FileDialog(const QString& proposed, const QString& initDir = {});
 
 }  // namespace exchange

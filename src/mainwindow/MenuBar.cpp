@@ -7,6 +7,7 @@
 #include "document/DatabaseMaintenance.h"
 #include "mainwindow/HelpCommands.h"
 #include "mainwindow/GridCommands.h"
+#include "mainwindow/TextCommands.h"
 #include "mainwindow/WindowArrangement.h"
 #include "platform/runtime/App.h"
 #include "platform/ui/UiHost.h"
@@ -370,6 +371,7 @@ void frmMDI::buildMenuBar()
     connect(mnuEinstellungen, &QAction::triggered, this, [] { Show_Einstellungen(); });
     connect(mnuUpdate, &QAction::triggered, this, [] { mainwindow::mnuUpdate_Click(); });
     mainwindow::connectGridCommands(*this);
+    mainwindow::connectTextCommands(*this);
 }
 
 ui::MenuItem* frmMDI::menuItem(const QString& name, int index) const

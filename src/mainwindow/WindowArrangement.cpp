@@ -113,9 +113,30 @@ void Fenster_Einpassen()
     const auto clientHeight = [area] { return ui::innerHeightTwips(area); };
 
     fittingStep([&] { ui::setWindowState(map, ui::vbNormal); });
-    // A text window would take a strip on the left here; text windows come
-    // with their own module (bTextWindow stays 0 until then).
-    (void)bTextWindow;
+    // The current text window takes a strip on the left. A slot whose
+    // window was closed gives no strip.
+    if (forms::frmNotePad* text = bTextWindow > 0 ? exchange::notePad(bTextWindow) : nullptr) {
+        fittingStep([&] {
+            ui::setWindowState(text, ui::vbNormal);
+            ui::setFormLeft(text, 0);
+            ui::setFormWidth(text, 2000);
+        });
+        fittingStep([&] { ui::setFormLeft(tbl, 2000); });
+        fittingStep([&] { ui::setFormLeft(map, 2000); });
+        fittingStep([&] {
+            map->NeuSize = false;
+            ui::setFormWidth(map, clientWidth() - 2000);
+            map->NeuSize = true;
+            ui::setFormWidth(map, clientWidth() - 2000);
+        });
+        fittingStep([&] { ui::setFormWidth(tbl, clientWidth() - 2000); });
+        fittingStep([&] {
+            ui::setFormLeft(text, 0);
+            ui::setFormTop(text, 0);
+            ui::setFormWidth(text, 1995);
+            ui::setFormHeight(text, clientHeight());
+        });
+    }
     fittingStep([&] { ui::setFormLeft(map, 0); });
     fittingStep([&] {
         if (map->twipMapHo < 100)

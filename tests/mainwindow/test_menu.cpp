@@ -417,6 +417,12 @@ TEST_P(MenuShortcuts, DoNothingWhileTheirMenuIsDisabled)
 
     for (const char* name : c.chain)
         frmMDI->menuItem(QString::fromLatin1(name))->setEnabled(true);
+    // Commands that ask, with no text window open: the search asks for its
+    // text and finds nothing, pasting says what is missing.
+    if (item->Name() == QLatin1String("mnuFindNext"))
+        testenv::host().answerInput(QString()).answerMessage(ui::vbOK);
+    if (item->Name() == QLatin1String("mnuEPaste"))
+        testenv::host().answerMessage(ui::vbOK);
     QTest::keyClick(&*frmMDI, c.key.key(), c.key.keyboardModifiers());
     EXPECT_EQ(clicks.count(), 1) << "the shortcut did not run with its menu enabled";
 

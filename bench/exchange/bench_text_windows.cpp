@@ -1,0 +1,76 @@
+// A 10 MB report in a text window: loading it (reading, decoding, filling
+// the text box) and one search through it for a text near its end.
+#include "exchange/NotePad.h"
+#include "mainwindow/frmMDI.h"
+#include "platform/runtime/ProgramFolder.h"
+#include "platform/ui/TestUiHost.h"
+
+#include "BenchApp.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct Report {
+    QTemporaryDir dir;
+    QString path;
+    ui::TestUiHost host;
+
+    Report()
+    {
+        bench::ensureApp();
+        vb::setProgramFolder(dir.path());
+        ui::setHost(&host);
+        path = dir.path() + QStringLiteral("/Flaechen.stk");
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        QByteArray line;
+        for (int i = 0; file.size() < 10 * 1024 * 1024; ++i) {
+            line = QByteArray::number(i).rightJustified(8) + "  Fl\xe4" "che " + QByteArray::number(i * 37) +
+                   "   12.345 ha   Waldrand und Gr\xfcnland\r\n";
+            file.write(line);
+        }
+        file.write("Zielwort\r\n");
+        ::frmMDI.get();
+    }
+};
+
+Report& report()
+{
+    static Report r;
+    return r;
+}
+
+void BM_LoadTenMegabyteReport(benchmark::State& state)
+{
+    Report& r = report();
+    for (auto _ : state) {
+        exchange::Load_TextFile(r.path);
+        state.PauseTiming();
+        delete exchange::notePad(bTextWindow);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LoadTenMegabyteReport)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_FindTextThroughTenMegabytes(benchmark::State& state)
+{
+    Report& r = report();
+    exchange::Load_TextFile(r.path);
+    forms::frmNotePad* window = exchange::notePad(bTextWindow);
+    for (auto _ : state) {
+        state.PauseTiming();
+        window->Suchstart = 1;
+        r.host.answerInput(QStringLiteral("Zielwort"));
+        state.ResumeTiming();
+        exchange::Find_Text();
+    }
+    if (window->Suchstart <= 2)
+        state.SkipWithError("not found");
+}
+BENCHMARK(BM_FindTextThroughTenMegabytes)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace

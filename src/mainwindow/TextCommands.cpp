@@ -1,0 +1,116 @@
+#include "mainwindow/TextCommands.h"
+
+#include "document/EntryDatabase.h"
+#include "entries/DeleteEntry.h"
+#include "exchange/DataLinks.h"
+#include "exchange/NotePad.h"
+#include "mainwindow/MenuStates.h"
+#include "mainwindow/frmMDI.h"
+#include "mapview/Map.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/ProgramFolder.h"
+#include "platform/runtime/StringTable.h"
+#include "platform/runtime/VbError.h"
+#include "platform/ui/UiHost.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTextCursor>
+#include <QTextEdit>
+
+namespace mainwindow {
+
+namespace {
+
+QWidget* activeChild()
+{
+    QMdiSubWindow* frame = ::frmMDI->mdiArea->activeSubWindow();
+    return frame ? frame->widget() : nullptr;
+}
+
+}  // namespace
+
+void mnuFSaveAs_Click()
+{
+    try {
+        auto* window = dynamic_cast<forms::frmNotePad*>(activeChild());
+        if (!window)
+            vb::raise(vb::err::ObjectNotSet);
+        if (window->Text1->toPlainText().isEmpty())
+            return;
+        QString proposal;
+        QString folder;
+        if (::frmMDI->Karte) {
+            proposal = doc::Get_MdbName();
+            proposal = proposal.left(proposal.size() - 3) + QStringLiteral("txt");
+            if (proposal.startsWith(QLatin1String("OhneName")))
+                proposal = QStringLiteral("Untitled.txt");
+        } else {
+            // Without a map there is no database to name the file after.
+            proposal = window->FileName.isEmpty() ? QStringLiteral("Untitled.txt") : window->FileName;
+            folder = vb::ProgramFolder() + QLatin1Char('/');
+        }
+        QString path = exchange::Set_FileDialog(proposal, folder);
+        if (path.isEmpty())
+            return;
+        if (exchange::Save_Quelldatei(window, path))
+            Add_RecentFile(path);
+    } catch (const vb::VbError& error) {
+        vb::MsgBox(vb::LoadResString(10) + QLatin1Char(' ') + QString::number(error.number()) + QLatin1Char('\r') +
+                       error.description() + QStringLiteral(" Menue Save As..."),
+                   ui::vbOKCancel + ui::vbInformation, vb::LoadResString(87) + QStringLiteral(" 134"));
+    }
+}
+
+void mnuEDelete_Click()
+{
+    vb::ignoreErrors([] {
+        QWidget* child = activeChild();
+        if (child && ::Map.loaded() && child == ::Map.get()) {
+            entries::Delete_Eintrag();
+        } else if (auto* window = dynamic_cast<forms::frmNotePad*>(child)) {
+            QTextCursor cursor = window->Text1->textCursor();
+            cursor.removeSelectedText();
+            window->Text1->setTextCursor(cursor);
+        }
+    });
+}
+
+void connectTextCommands(forms::frmMDI& m)
+{
+    const auto on = [](ui::MenuItem* item, void (*command)()) {
+        item->setCommand([command] { vb::ignoreErrors(command); });
+    };
+    on(m.mnuFNew, [] { exchange::NewTextWindow(); });
+    on(m.mnuFOpen, [] { exchange::Open_Quelldatei(); });
+    on(m.mnuFClose, [] {
+        if (forms::frmNotePad* window = exchange::notePad(bTextWindow))
+            window->close();
+    });
+    // "&Speichern" asks for the name as well.
+    m.mnuFSave->setCommand([] { mnuFSaveAs_Click(); });
+    m.mnuFSaveAs->setCommand([] { mnuFSaveAs_Click(); });
+    on(m.mnuECut, [] { exchange::Edit_Cut(); });
+    on(m.mnuECopy, [] { exchange::Edit_Copy(); });
+    on(m.mnuEPaste, [] { exchange::Edit_Paste(); });
+    on(m.mnuEDelete, [] { mnuEDelete_Click(); });
+    on(m.mnuFind, [] {
+        if (forms::frmNotePad* window = exchange::notePad(bTextWindow))
+            window->Suchstart = 1;
+        exchange::Find_Text();
+    });
+    on(m.mnuFindNext, [] { exchange::Find_Text(); });
+    // The recent text files, also those the list adds later: each keeps its
+    // real path in its data.
+    QObject::connect(m.mnuFile->subMenu(), &QMenu::triggered, &m, [](QAction* action) {
+        auto* item = qobject_cast<ui::MenuItem*>(action);
+        if (!item || item->Name() != QLatin1String("mnuRecentFile"))
+            return;
+        const QString path = item->data().toString();
+        if (!path.isEmpty())
+            vb::ignoreErrors([&] { exchange::Load_TextFile(path); });
+    });
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,458 @@
+// The text windows: slots and captions, copying a line with its "*" mark,
+// the save question, loading and saving files, the search, taking a mark
+// back, source files linked to the map, the save dialog's modes and the
+// commands of "&Daten".
+#include "document/RecentMaps.h"
+#include "exchange/DataLinks.h"
+#include "exchange/NotePad.h"
+#include "mainwindow/TextCommands.h"
+#include "mainwindow/WindowArrangement.h"
+#include "mainwindow/frmMDI.h"
+#include "mapview/RedrawFixture.h"
+#include "platform/runtime/FileOps.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/FormGeometry.h"
+#include "support/TestEnv.h"
+#include "table/Tbl.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+using namespace redrawfixture;
+
+namespace {
+
+using Kind = ui::TestUiHost::Kind;
+
+forms::frmNotePad* current()
+{
+    return exchange::notePad(bTextWindow);
+}
+
+void select(forms::frmNotePad* window, int from, int to)
+{
+    QTextCursor c = window->Text1->textCursor();
+    c.setPosition(from);
+    c.setPosition(to, QTextCursor::KeepAnchor);
+    window->Text1->setTextCursor(c);
+}
+
+QString writeFile(const QString& name, const QByteArray& bytes)
+{
+    const QString path = testenv::tempDir() + QLatin1Char('/') + name;
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    return path;
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+void activate(forms::frmNotePad* window)
+{
+    ::frmMDI->mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(ui::formFrame(window)));
+}
+
+// The main window with its recent-files log read, as the start-up leaves it.
+void startMain()
+{
+    ::frmMDI.get();
+    doc::Read_MapLog(doc::RecentText);
+}
+
+QString askText(const QString& caption)
+{
+    return QStringLiteral("Der Text in [") + caption + QStringLiteral("] wurde geändert.\nMöchten Sie die "
+                                                                       "Änderungen speichern?");
+}
+
+}  // namespace
+
+TEST(TextWindows, SlotsAreNeverReusedAndAClosedWindowEndsTheCopying)
+{
+    ::frmMDI.get();
+    EXPECT_FALSE(exchange::Set_TextMenus());
+    EXPECT_FALSE(::frmMDI->mnuWindow->isEnabled());
+    for (int i = 0; i < 3; ++i)
+        exchange::NewTextWindow();
+    QStringList captions;
+    for (forms::frmNotePad* w : exchange::textWindows())
+        captions << w->windowTitle();
+    EXPECT_EQ(captions, (QStringList{"OhneName:1", "OhneName:2", "OhneName:3"}));
+    EXPECT_EQ(exchange::notePad(3)->Tag, QStringLiteral("3"));
+    EXPECT_TRUE(exchange::notePad(1)->close());
+    QApplication::processEvents();
+    EXPECT_EQ(bTextWindow, 0);
+    // Copying does nothing until a window opens.
+    ui::setClipboardText(QStringLiteral("vorher"));
+    exchange::notePad(2)->Text1->setPlainText(QStringLiteral("1 Amsel"));
+    select(exchange::notePad(2), 0, 7);
+    exchange::Edit_Copy();
+    EXPECT_EQ(ui::clipboardText(), QStringLiteral("vorher"));
+    exchange::NewTextWindow();
+    EXPECT_EQ(current()->windowTitle(), QStringLiteral("OhneName:4"));
+    EXPECT_TRUE(exchange::Set_TextMenus());
+    EXPECT_EQ(bTextWindow, 4);
+}
+
+TEST(TextWindows, CopyMarksTheFirstInnerBlankAndClosingAsks)
+{
+    ::frmMDI.get();
+    struct Case {
+        QString text;
+        int from, to;
+        QString clipboard, after;
+    } cases[] = {
+        {"  12 Parus major  \nx", 0, 18, "12 Parus major", "  12*Parus major  \nx"},
+        {"a    b", 1, 5, "", "a    b"},
+        {"Amsel Fink", 0, 5, "Amsel", "Amsel Fink"},
+    };
+    for (const Case& c : cases) {
+        exchange::NewTextWindow();
+        forms::frmNotePad* w = current();
+        w->Text1->setPlainText(c.text);
+        w->Text1->document()->setModified(false);
+        select(w, c.from, c.to);
+        exchange::Edit_Copy();
+        EXPECT_EQ(ui::clipboardText(), c.clipboard) << c.text.toStdString();
+        EXPECT_EQ(w->Text1->toPlainText(), c.after);
+        EXPECT_TRUE(exchange::notePadChanged(w->slot));
+        // Cancel keeps the window, No lets it go.
+        testenv::host().answerMessage(ui::vbCancel).answerMessage(ui::vbNo);
+        EXPECT_FALSE(w->close());
+        EXPECT_TRUE(w->close());
+        QApplication::processEvents();
+    }
+    QStringList asks = testenv::host().messages();
+    EXPECT_EQ(asks.size(), 6);
+    EXPECT_EQ(asks.first(), askText(QStringLiteral("OhneName:1")));
+    EXPECT_EQ(testenv::host().lastMessage()->style, ui::vbYesNoCancel + ui::vbExclamation);
+}
+
+TEST(TextWindows, TypedTextAndAWindowThatIsNotCurrentAskAboutThemselves)
+{
+    ::frmMDI.get();
+    exchange::NewTextWindow();
+    forms::frmNotePad* typed = current();
+    exchange::NewTextWindow();
+    forms::frmNotePad* untouched = current();
+    QTest::keyClicks(typed->Text1, QStringLiteral("Neue Art"));
+    // The untouched current window closes without a question.
+    EXPECT_TRUE(untouched->close());
+    testenv::host().answerMessage(ui::vbNo);
+    EXPECT_TRUE(typed->close());
+    EXPECT_EQ(testenv::host().messages(), QStringList{askText(QStringLiteral("OhneName:1"))});
+}
+
+TEST(TextWindows, CaptionsFollowTheFileKind)
+{
+    ::frmMDI.get();
+    const struct {
+        QString path, caption;
+        bool source;
+    } cases[] = {
+        {"/d/a.src", "Quelldaten: /D/A.SRC", true},
+        {"/d/A.SRC", "Quelldaten: /D/A.SRC", true},
+        {"/d/a.Src", "", false},
+        {".src", "", false},
+        {"/d/A.SRC/B.INF", "Quelldaten: /D/A.SRC/B.INF", true},
+        {"/d/o.inf", "Übersicht/D/O.INF", false},
+        {"/daten/flächen.stk", "Flächenstatistik/DATEN/FLÄCHEN.STK", false},
+        {"/d/x.ERG", "Ergebnisse   /D/X.ERG", false},
+        {"/d/x.txt", "", false},
+    };
+    for (const auto& c : cases) {
+        bool source = false;
+        EXPECT_EQ(exchange::textFileCaption(c.path, &source), c.caption) << c.path.toStdString();
+        EXPECT_EQ(source, c.source) << c.path.toStdString();
+    }
+}
+
+TEST(TextWindows, AMissingFileWarnsTwiceAndStillOpensAWindow)
+{
+    startMain();
+    const QString missing = testenv::tempDir() + QStringLiteral("/fehlt.txt");
+    testenv::host().answerMessage(ui::vbOK).answerMessage(ui::vbOK);
+    exchange::Load_TextFile(missing);
+    const auto shown = testenv::host().shown(Kind::Message);
+    ASSERT_EQ(shown.size(), 2);
+    for (const auto& s : shown) {
+        EXPECT_EQ(s.title, QStringLiteral("Datei öffnen"));
+        EXPECT_TRUE(s.text.startsWith(missing + QLatin1Char('\r')));
+    }
+    ASSERT_TRUE(current());
+    EXPECT_EQ(current()->Tag, missing);
+    EXPECT_TRUE(current()->Text1->toPlainText().isEmpty());
+    EXPECT_EQ(current()->windowTitle(), QStringLiteral("Unbekannt"));
+    EXPECT_EQ(::frmMDI->mnuRecentFile(1)->data().toString(), missing);
+    EXPECT_TRUE(::frmMDI->mnuRecentFile(1)->isChecked());
+
+    // An empty file and a report window bound to a missing path: no warning.
+    testenv::host().reset();
+    exchange::Load_TextFile(writeFile(QStringLiteral("leer.inf"), {}));
+    EXPECT_TRUE(current()->Text1->toPlainText().isEmpty());
+    forms::frmNotePad* report = exchange::Open_ReportWindow(testenv::tempDir() + QStringLiteral("/Linien.stk"));
+    EXPECT_EQ(report, current());
+    EXPECT_TRUE(report->windowTitle().startsWith(QStringLiteral("Flächenstatistik")));
+    EXPECT_TRUE(testenv::host().shown(Kind::Message).isEmpty());
+}
+
+TEST(TextWindows, AFileLoadsAndSavesBackByteForByte)
+{
+    ::frmMDI.get();
+    const QByteArray bytes("Nr Art\r\n12 M\xf6we\r\n13 Gr\xfcnfink \xc4\r\n");
+    const QString path = writeFile(QStringLiteral("arten.src"), bytes);
+    exchange::Load_TextFile(path);
+    forms::frmNotePad* w = current();
+    EXPECT_EQ(w->Text1->toPlainText(), QStringLiteral("Nr Art\n12 Möwe\n13 Grünfink Ä\n"));
+    const QString copy = testenv::tempDir() + QStringLiteral("/kopie.src");
+    QString name = copy;
+    testenv::host().answerMessage(ui::vbOK);
+    EXPECT_TRUE(exchange::Save_Quelldatei(w, name));
+    EXPECT_EQ(bytesOf(copy), bytes);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Quelldaten: ") + copy.toUpper());
+    EXPECT_EQ(testenv::host().lastMessage()->text, copy + QStringLiteral("\rgesichert."));
+    // A text without a closing line break gets one.
+    w->Text1->setPlainText(QStringLiteral("a"));
+    testenv::host().answerMessage(ui::vbOK);
+    EXPECT_TRUE(exchange::Save_Quelldatei(w, name));
+    EXPECT_EQ(bytesOf(copy), QByteArray("a\r\n"));
+}
+
+TEST(TextWindows, AFailedSaveWritesNothingAndKeepsTheMarks)
+{
+    ::frmMDI.get();
+    exchange::NewTextWindow();
+    forms::frmNotePad* w = current();
+    // Empty: the empty-text message, nothing written.
+    const QString target = testenv::tempDir() + QStringLiteral("/ziel.txt");
+    QString name = target;
+    testenv::host().answerMessage(ui::vbOK);
+    EXPECT_FALSE(exchange::Save_Quelldatei(w, name));
+    EXPECT_TRUE(testenv::host().lastMessage()->text.startsWith(QStringLiteral("Die aktive Datei enthält keine")));
+    EXPECT_FALSE(QFile::exists(target));
+
+    w->Text1->setPlainText(QStringLiteral("1 Amsel"));
+    select(w, 0, 7);
+    exchange::Edit_Copy();
+    const struct {
+        const char* what;
+        QString text;
+        bool readOnly;
+        QString titleStart;
+    } cases[] = {
+        {"read-only", "1*Amsel", true, "Programmfehler  277"},
+        {"no code", QStringLiteral("1 Amsel \u20ac\u4e00"), false, "Daten sichern"},
+    };
+    for (const auto& c : cases) {
+        const QString old = testenv::tempDir() + QStringLiteral("/alt.txt");
+        QFile::remove(old);
+        QFile f(old);
+        f.open(QIODevice::WriteOnly);
+        f.write("alt\r\n");
+        f.close();
+        if (c.readOnly)
+            f.setPermissions(QFileDevice::ReadOwner);
+        w->Text1->setPlainText(c.text);
+        const QString caption = w->windowTitle();
+        QString n = old;
+        testenv::host().answerMessage(ui::vbOK);
+        EXPECT_FALSE(exchange::Save_Quelldatei(w, n)) << c.what;
+        EXPECT_TRUE(testenv::host().lastMessage()->title.startsWith(c.titleStart)) << c.what;
+        EXPECT_EQ(bytesOf(old), QByteArray("alt\r\n")) << c.what;
+        EXPECT_TRUE(exchange::notePadChanged(w->slot)) << c.what;
+        EXPECT_EQ(w->windowTitle(), caption) << c.what;
+    }
+    EXPECT_TRUE(testenv::host().lastMessage()->text.contains(QStringLiteral("\u4e00")));
+}
+
+TEST(TextWindows, ASaveToAMissingFolderWritesTheBareNameInTheProgramFolder)
+{
+    ::frmMDI.get();
+    exchange::NewTextWindow();
+    current()->Text1->setPlainText(QStringLiteral("x"));
+    QString name = testenv::tempDir() + QStringLiteral("/fehlt/neu.txt");
+    testenv::host().answerMessage(ui::vbOK);
+    EXPECT_TRUE(exchange::Save_Quelldatei(current(), name));
+    const QString written = testenv::programFolder() + QStringLiteral("/neu.txt");
+    EXPECT_EQ(bytesOf(written), QByteArray("x\r\n"));
+    EXPECT_EQ(testenv::host().lastMessage()->text, written + QStringLiteral("\rgesichert."));
+}
+
+TEST(TextWindows, SearchIsExactDoesNotWrapAndRepeatsAfterAMiss)
+{
+    ::frmMDI.get();
+    exchange::NewTextWindow();
+    forms::frmNotePad* w = current();
+    w->Text1->setPlainText(QStringLiteral("aaaa"));
+    const auto find = [] { ::frmMDI->mnuFind->runCommand(); };
+    const auto next = [] { ::frmMDI->mnuFindNext->runCommand(); };
+    testenv::host().answerInput(QStringLiteral("aa"));
+    find();
+    QList<int> starts{w->Text1->textCursor().selectionStart()};
+    next();
+    starts << w->Text1->textCursor().selectionStart();
+    next();
+    starts << w->Text1->textCursor().selectionStart();
+    EXPECT_EQ(starts, (QList<int>{0, 1, 2}));
+    EXPECT_EQ(w->Suchstart, 4);
+    // A miss, then "&nächste" repeats without asking.
+    testenv::host().answerMessage(ui::vbOK).answerMessage(ui::vbOK);
+    next();
+    next();
+    EXPECT_EQ(testenv::host().messages(),
+              (QStringList{"Zeichenfolge wurde nicht gefunden.", "Zeichenfolge wurde nicht gefunden."}));
+    EXPECT_EQ(testenv::host().shown(Kind::Input).size(), 1);
+
+    const struct {
+        QString text, needle;
+        int selectionStart;  // -1: not found
+    } cases[] = {{"Amsel amsel", "amsel", 6}, {"Amsel", "amsel", -1}, {"Amsel", "", 0}, {"", "", -1}};
+    for (const auto& c : cases) {
+        testenv::host().reset();
+        w->Text1->setPlainText(c.text);
+        testenv::host().answerInput(c.needle);
+        if (c.selectionStart < 0)
+            testenv::host().answerMessage(ui::vbOK);
+        find();
+        if (c.selectionStart >= 0) {
+            EXPECT_EQ(w->Text1->textCursor().selectionStart(), c.selectionStart) << c.text.toStdString();
+            EXPECT_EQ(w->Suchstart, c.selectionStart + 2);
+        } else {
+            EXPECT_EQ(testenv::host().messages().size(), 1) << c.text.toStdString();
+        }
+    }
+}
+
+TEST(TextWindows, TakingAMarkBackHitsOnlyTheWholeIdentifier)
+{
+    ::frmMDI.get();
+    exchange::NewTextWindow();
+    const struct {
+        QString text, id, after;
+    } cases[] = {
+        {"11 Fink\n12*Amsel", "12*", "11 Fink\n12 Amsel"},
+        {"12*Amsel", "2*", "12*Amsel"},
+        {"12*Amsel\n2*Fink", "2*", "12*Amsel\n2 Fink"},
+        {"12 Amsel", "12*", "12 Amsel"},
+    };
+    for (const auto& c : cases) {
+        current()->Text1->setPlainText(c.text);
+        exchange::FindInTextWindow(c.id);
+        EXPECT_EQ(current()->Text1->toPlainText(), c.after) << c.text.toStdString();
+    }
+}
+
+TEST(TextWindows, ChoosingASourceFileLinksItToTheMap)
+{
+    openMap({header(), text(QStringLiteral("7"), QStringLiteral("Fink"), 10, 10)});
+    const QStringList before = rowsInFile(entryDbPath());
+    ::Tbl->Tag = QStringLiteral("Clean");
+    const QString src = writeFile(QStringLiteral("Karte.SRC"), "1 Amsel\r\n");
+    const QString txt = writeFile(QStringLiteral("Liste.txt"), "1 Amsel\r\n");
+    const QString mixed = writeFile(QStringLiteral("Karte.Src"), "1 Amsel\r\n");
+    testenv::host().answerFile(src);
+    exchange::Open_Quelldatei();
+    EXPECT_EQ(current()->windowTitle(), QStringLiteral("Quelldaten: ") + src.toUpper());
+    EXPECT_EQ(testenv::host().shown(Kind::File).first().title, QStringLiteral("FELDOK Quelldatei öffnen"));
+    EXPECT_EQ(::Tbl->Tag, QStringLiteral("Clean"));
+    QStringList after = rowsInFile(entryDbPath());
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_TRUE(after.first().contains(QStringLiteral("!") + src));
+    EXPECT_EQ(after.mid(1), before.mid(1));
+    const QString linked = after.first();
+    for (const QString& other : {txt, mixed}) {
+        testenv::host().answerFile(other);
+        exchange::Open_Quelldatei();
+        EXPECT_EQ(rowsInFile(entryDbPath()).first(), linked);
+    }
+    const int windows = exchange::textWindowCount();
+    testenv::host().cancelFile();
+    exchange::Open_Quelldatei();
+    EXPECT_EQ(exchange::textWindowCount(), windows);
+    EXPECT_TRUE(testenv::host().shown(Kind::Message).isEmpty());
+
+    // The fitting gives the current text window the strip on the left.
+    Fenster_Einpassen();
+    forms::frmNotePad* strip = current();
+    EXPECT_EQ(ui::formLeft(strip), 0);
+    EXPECT_EQ(ui::formTop(strip), 0);
+    EXPECT_NEAR(ui::formWidth(strip), 1995, 15);
+    EXPECT_NEAR(ui::formHeight(strip), ui::innerHeightTwips(::frmMDI->mdiArea), 15);
+}
+
+TEST(TextWindows, ASourceFileWithoutAMapOpensAndThenReports)
+{
+    ::frmMDI.get();
+    const QString src = writeFile(QStringLiteral("Karte.src"), "1 Amsel\r\n");
+    testenv::host().answerFile(src).answerMessage(ui::vbOK);
+    exchange::Open_Quelldatei();
+    ASSERT_TRUE(current());
+    EXPECT_EQ(current()->Tag, src);
+    EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Datei öffnen"));
+    EXPECT_TRUE(testenv::host().lastMessage()->text.startsWith(src + QLatin1Char('\r')));
+}
+
+TEST(TextWindows, TheSaveDialogModeFollowsTheProposedName)
+{
+    ::frmMDI.get();
+    const struct {
+        QString proposed, title, name;
+    } cases[] = {
+        {"/karten/Karte&Einträge", "Karte mit Einträgen als BITMAP exportieren", "Karte&Einträge"},
+        {"/karten/Karte.txt", "Ergebnis sichern", "Karte.txt"},
+        {"", "FELDOK Quelldatei sichern", ""},
+        {"Unbekannt", "FELDOK Quelldatei sichern", "Unbekannt"},
+        {"/a.b/Liste", "Ergebnis sichern", "Liste"},
+    };
+    for (const auto& c : cases) {
+        testenv::host().reset();
+        testenv::host().cancelFile();
+        EXPECT_EQ(exchange::Set_FileDialog(c.proposed), QString());
+        const auto shown = testenv::host().shown(Kind::File);
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown.first().title, c.title) << c.proposed.toStdString();
+        // The name alone; the dialog starts in the proposal's folder.
+        EXPECT_EQ(shown.first().detail.section(QLatin1Char('|'), 1), c.name) << c.proposed.toStdString();
+    }
+}
+
+TEST(TextWindows, DeleteAndSaveAsCommands)
+{
+    startMain();
+    exchange::NewTextWindow();
+    forms::frmNotePad* w = current();
+    activate(w);
+    // An empty text: no dialog.
+    mainwindow::mnuFSaveAs_Click();
+    EXPECT_TRUE(testenv::host().shown().isEmpty());
+    w->Text1->setPlainText(QStringLiteral("12 Amsel"));
+    select(w, 2, 8);
+    ui::setClipboardText(QStringLiteral("bleibt"));
+    mainwindow::mnuEDelete_Click();
+    EXPECT_EQ(w->Text1->toPlainText(), QStringLiteral("12"));
+    EXPECT_EQ(ui::clipboardText(), QStringLiteral("bleibt"));
+    // Cancel records nothing.
+    const QString listed = ::frmMDI->mnuRecentFile(1)->data().toString();
+    testenv::host().cancelFile();
+    mainwindow::mnuFSaveAs_Click();
+    EXPECT_EQ(::frmMDI->mnuRecentFile(1)->data().toString(), listed);
+    // A chosen name is saved and recorded.
+    const QString path = testenv::tempDir() + QStringLiteral("/neu.txt");
+    testenv::host().answerFile(path).answerMessage(ui::vbOK);
+    mainwindow::mnuFSaveAs_Click();
+    EXPECT_EQ(bytesOf(path), QByteArray("12\r\n"));
+    EXPECT_EQ(::frmMDI->mnuRecentFile(1)->data().toString(), path);
+}
