@@ -7,6 +7,7 @@
 #include "document/DatabaseMaintenance.h"
 #include "mainwindow/HelpCommands.h"
 #include "mainwindow/GridCommands.h"
+#include "mainwindow/RasterCommands.h"
 #include "mainwindow/WindowArrangement.h"
 #include "platform/runtime/App.h"
 #include "platform/ui/UiHost.h"
@@ -368,6 +369,7 @@ void frmMDI::buildMenuBar()
     connect(mnuEinstellungen, &QAction::triggered, this, [] { Show_Einstellungen(); });
     connect(mnuUpdate, &QAction::triggered, this, [] { mainwindow::mnuUpdate_Click(); });
     mainwindow::connectGridCommands(*this);
+    mainwindow::connectRasterCommands(*this);
 }
 
 ui::MenuItem* frmMDI::menuItem(const QString& name, int index) const
