@@ -37,6 +37,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace gridsquares {
@@ -1131,6 +1132,7 @@ void frmRaster::takeRows()
 
     dao::Database& db = doc::dbMap;
     const bool inTransaction = vb::ignoreErrors([&] { db.BeginTrans(); });
+    std::optional<table::QuietGrid> quiet(std::in_place);
     QString headerBookmark;
     auto failure = [&](const vb::VbError& e) {
         return vb::MsgBox(e.description(), ui::vbOKCancel + ui::vbInformation, res(10)) == ui::vbCancel;
@@ -1225,6 +1227,7 @@ void frmRaster::takeRows()
     }
     if (inTransaction)
         vb::ignoreErrors([&] { db.CommitTrans(); });
+    quiet.reset();
     if (!cancelled && Rastersize >= 1) {
         map.Planqadr = 1;
         vb::ignoreErrors([] { gridsquares::Set_RasterMenus(); });
