@@ -675,10 +675,10 @@ void frmRaster::Show_Koordinatenfenster()
 {
     forms::frmGPSData& gps = *::frmGPSData;
     gps.show();
-    const int wizardTop = geometry().top() - (geometry().top() - frameGeometry().top());
     const QRect own = frameGeometry();
     const int height = gps.frameGeometry().height();
-    const int top = wizardTop > height ? own.top() - height : own.top() + own.height();
+    // Near the top of the screen below the wizard, else above it.
+    const int top = own.top() > height ? own.top() - height : own.top() + own.height();
     gps.move(own.left(), top);
     setHint(res(1292));
 }

@@ -6,6 +6,7 @@
 #include "entries/FontWindow.h"
 #include "gridsquares/RasterMenus.h"
 #include "gridsquares/frmRaster.h"
+#include "coordinates/frmGPSData.h"
 #include "mainwindow/RasterCommands.h"
 #include "platform/gdi/Surface.h"
 #include "platform/runtime/StringTable.h"
@@ -513,4 +514,45 @@ TEST(GridMenuCommands, HideShowAndDelete)
     mainwindow::mnuRasterDelete_Click();
     EXPECT_FALSE(m.mnuRasterDelete->isEnabled());
     EXPECT_EQ(rows("\"Typ\"").size(), 2);
+}
+
+TEST(GridWizard, CoordinateWindowBelowOrAboveAndTheColourOfAnExistingGrid)
+{
+    forms::frmRaster& w = openWizard({header()}, QStringLiteral(" m"), 18);
+    w.Raster_Ini();
+    w.optTeil->click();
+    for (int top : {5, 600}) {
+        w.move(100, top);
+        w.optKoordinaten->click();
+        ASSERT_TRUE(::frmGPSData.loaded()) << top;
+        const QRect own = w.frameGeometry();
+        const QRect gps = ::frmGPSData->frameGeometry();
+        if (top == 5)
+            EXPECT_EQ(gps.top(), own.top() + own.height());
+        else
+            EXPECT_EQ(gps.top(), own.top() - gps.height());
+        EXPECT_EQ(gps.left(), own.left());
+    }
+    ::frmGPSData.unload();
+    // While a grid exists a pick in the colour window recolours it.
+    w.Prop = QStringLiteral("3000000000");
+    w.btnFarbe_Click();
+    EXPECT_EQ(w.btnFarbe->Tag, QStringLiteral("cg"));
+    closeAll();
+}
+
+TEST(GridTake, LabelsBeyondTheAlphabetInTheTableFile)
+{
+    forms::frmRaster& w = openWizard({header()});
+    dragPart(w, QStringLiteral("     5 * 5 m"), {0, 0}, {395, 5});
+    ASSERT_EQ(w.nSpalten, 79);
+    ASSERT_EQ(w.nZeilen, 1);
+    w.btnTake_Click();
+    const QStringList r = rows("\"Eintrag\"");
+    ASSERT_EQ(r.size(), 2 + 79);
+    const std::pair<int, const char*> cases[] = {{1, "A-1"}, {27, "a-1"}, {52, "z-1"}, {53, "AA-1"},
+                                                 {78, "AZ-1"}, {79, "Aa-1"}};
+    for (auto [column, label] : cases)
+        EXPECT_EQ(r.value(1 + column), QString::fromLatin1(label)) << column;
+    closeAll();
 }
