@@ -110,6 +110,9 @@ void markDirty()
         ::Tbl->Tag = QStringLiteral("Dirty");
 }
 
+// The map window's press raises the wizard through the tool-window list.
+const bool registered = doc::registerToolWindowForm(doc::ToolWindow::frmRaster, ::frmRaster);
+
 QRadioButton* option(const QString& name, const QString& text, QWidget* parent)
 {
     auto* b = new QRadioButton(text, parent);
@@ -704,8 +707,7 @@ void frmRaster::showSizeTab()
 {
     selectTab(0);
     QPalette p = lblSize->palette();
-    const gdi::VbColor yellow = common::standardColour(14);
-    p.setColor(QPalette::Window, QColor(yellow & 0xFF, (yellow >> 8) & 0xFF, (yellow >> 16) & 0xFF));
+    p.setColor(QPalette::Window, gdi::toQColor(common::standardColour(14)));
     lblSize->setPalette(p);
 }
 
@@ -967,8 +969,10 @@ void frmRaster::previewDraw(int& passes, int& prefix)
         if (mode == 2) {
             print(x, colY, label);
         } else if (mode == 4) {
+            // Rows the window did not show have no height: no label for them.
             for (int i = 1; i <= nZeilen; ++i)
-                print(double(roundEven(x - 2)), heights[std::size_t(i)], label + QString::number(i));
+                if (heights[std::size_t(i)] > 0)
+                    print(double(roundEven(x - 2)), heights[std::size_t(i)], label + QString::number(i));
         }
     };
     for (float x = float(X_Begin); x <= float(X_End + 1); x += RastersizePix) {

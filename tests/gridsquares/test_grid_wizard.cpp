@@ -7,6 +7,8 @@
 #include "gridsquares/RasterMenus.h"
 #include "gridsquares/frmRaster.h"
 #include "coordinates/frmGPSData.h"
+#include "common/StandardColours.h"
+#include "platform/gdi/SurfaceTypes.h"
 #include "mainwindow/RasterCommands.h"
 #include "platform/gdi/Surface.h"
 #include "platform/runtime/StringTable.h"
@@ -286,6 +288,7 @@ TEST(GridPreview, RefusesTooSmallAndTooManyAndNoSize)
     w.btnVorschau_Click();
     EXPECT_EQ(w.TabStrip->currentIndex(), 0);
     EXPECT_TRUE(w.lblSize->text().endsWith(vb::LoadResString(1222)));
+    EXPECT_EQ(w.lblSize->palette().color(QPalette::Window), gdi::toQColor(common::standardColour(14)));
     closeAll();
 }
 
