@@ -5,9 +5,12 @@
 #include "mainwindow/frmMDI.h"
 #include "platform/runtime/ErrorReport.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace forms {
 
