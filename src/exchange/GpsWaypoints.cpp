@@ -319,9 +319,8 @@ void frmGPS::Read_Wegpunkte()
         cmdWeiter->setEnabled(true);
     };
     if (grid != 18 && grid != 20 && grid != 22) {
-        strGpsMeldung = vb::LoadResString(1100) + vb::errorText(5010) + QLatin1Char('\r')
-                        + QStringLiteral("Kein Koordinatennetz für die Karte definiert.") + QLatin1Char('\n')
-                        + vb::LoadResString(1102);
+        // 1102 is the missing grid's two lines: the finding and the way out.
+        strGpsMeldung = vb::LoadResString(1100) + vb::errorText(5010) + QLatin1Char('\r') + vb::LoadResString(1102);
         lblInfo->setText(lblInfo->text() + vb::LoadResString(1102));
         lblInfo2->setText(QStringLiteral("F1 - Hilfe"));
         HelpContextID = 400;

@@ -8,6 +8,7 @@
 #include "mainwindow/HelpCommands.h"
 #include "mainwindow/GridCommands.h"
 #include "mainwindow/TextCommands.h"
+#include "mainwindow/RasterCommands.h"
 #include "mainwindow/WindowArrangement.h"
 #include "platform/runtime/App.h"
 #include "platform/ui/UiHost.h"
@@ -372,6 +373,7 @@ void frmMDI::buildMenuBar()
     connect(mnuUpdate, &QAction::triggered, this, [] { mainwindow::mnuUpdate_Click(); });
     mainwindow::connectGridCommands(*this);
     mainwindow::connectTextCommands(*this);
+    mainwindow::connectRasterCommands(*this);
 }
 
 ui::MenuItem* frmMDI::menuItem(const QString& name, int index) const

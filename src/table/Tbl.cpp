@@ -917,3 +917,24 @@ void Tbl::showInMainWindow()
 }
 
 }  // namespace forms
+
+namespace table {
+
+QuietGrid::QuietGrid()
+{
+    if (::Tbl.loaded() && ::Tbl->DBGrid1)
+        model_ = ::Tbl->DBGrid1->model();
+    if (model_)
+        wasBlocked_ = model_->blockSignals(true);
+}
+
+QuietGrid::~QuietGrid()
+{
+    if (!model_)
+        return;
+    model_->blockSignals(wasBlocked_);
+    if (!wasBlocked_)
+        Q_EMIT model_->control()->reset();
+}
+
+}  // namespace table

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPointer>
 #include <QString>
 #include <QTableView>
 #include <QVariant>
@@ -199,3 +200,22 @@ private:
 }  // namespace forms
 
 inline ui::FormRef<forms::Tbl> Tbl;
+
+namespace table {
+
+// While it lives the table window's grid is not told of each row written or
+// removed (its header walks every row on each); at its end the grid reads
+// the table afresh. For writes of thousands of rows in one go.
+class QuietGrid {
+public:
+    QuietGrid();
+    ~QuietGrid();
+    QuietGrid(const QuietGrid&) = delete;
+    QuietGrid& operator=(const QuietGrid&) = delete;
+
+private:
+    QPointer<dao::TableModel> model_;
+    bool wasBlocked_ = false;
+};
+
+}  // namespace table

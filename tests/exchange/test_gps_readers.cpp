@@ -278,8 +278,9 @@ TEST_F(GpsTest, MapWithoutGridEndsTheReadingAfterItsMessage)
     testenv::host().answerMessage(ui::vbOK);
     forms::frmGPS& gps = read(QStringLiteral("waypoints-pcx5.wpt"));
     ASSERT_EQ(testenv::host().messages().size(), 1);
-    EXPECT_TRUE(testenv::host().messages()[0].endsWith(QStringLiteral("Kein Koordinatennetz für die Karte definiert.\n")
-                                                       + vb::LoadResString(1102)));
+    EXPECT_TRUE(testenv::host().messages()[0].endsWith(
+        QStringLiteral("\rKein Koordinatennetz für die Karte definiert.\nBitte kalibrieren Sie die Karte mit dem Menü "
+                       "'Grid - Koordinatennetz erstellen'.")));
     EXPECT_EQ(gps.lblInfo2->text(), QStringLiteral("F1 - Hilfe"));
     EXPECT_EQ(gps.cmdWeiter->text(), QStringLiteral("Schließen"));
     EXPECT_TRUE(rows().empty());

@@ -177,6 +177,7 @@ TEST_F(PressTools, CoordinateEntryWindowAndGridSquareWizard)
     frmRaster->optMap->setChecked(true);
     frmRaster->Tag = QStringLiteral("New");
     frmRaster->X_Begin = 3;
+    frmRaster->X_End = 0;  // the wizard keeps its corners from an earlier opening
     press(m, 1, 110, 120);
     EXPECT_EQ(m.surface().DrawMode(), 10);
     EXPECT_EQ(m.XCross, 110);

@@ -1,0 +1,165 @@
+#include "mainwindow/RasterCommands.h"
+
+#include "document/EntryDatabase.h"
+#include "gridsquares/RasterMenus.h"
+#include "gridsquares/frmRaster.h"
+#include "mainwindow/frmMDI.h"
+#include "mapview/Map.h"
+#include "mapview/Redraw.h"
+#include "platform/runtime/ErrorReport.h"
+#include "printing/frmBMP_Info.h"
+#include "table/Tbl.h"
+
+#include <QLabel>
+#include <QTabWidget>
+
+#include <cstdlib>
+
+namespace mainwindow {
+
+namespace {
+
+dao::Recordset& rs()
+{
+    return doc::rsMapData;
+}
+
+void markDirty()
+{
+    if (::Tbl.loaded())
+        ::Tbl->Tag = QStringLiteral("Dirty");
+}
+
+void lastRowActive()
+{
+    vb::ignoreErrors([] {
+        rs().MoveLast();
+        ::Map->Lesezeichen = rs().Bookmark();
+    });
+}
+
+}  // namespace
+
+void mnuRasterErstellen_Click()
+{
+    forms::frmRaster& w = *::frmRaster;
+    w.show();
+    w.Raster_Ini();
+    ::frmMDI->Rasterfrm = true;
+}
+
+void mnuRasterBearbeiten_Click()
+{
+    forms::frmRaster& w = *::frmRaster;
+    w.show();
+    vb::ignoreErrors([&] { w.Raster_bearbeiten(); });
+    // The key Left on the tab strip: the tab on the left becomes current.
+    w.TabStrip->setFocus();
+    if (w.TabStrip->currentIndex() > 0)
+        w.selectTab(w.TabStrip->currentIndex() - 1);
+    ::frmMDI->Rasterfrm = true;
+}
+
+void mnuRasterAktiv_Click()
+{
+    ui::MenuItem* item = ::frmMDI->mnuRasterAktiv;
+    if (item->Tag == u"0") {
+        item->setCaption(QStringLiteral("de-aktivieren"));
+        item->Tag = QStringLiteral("1");
+    } else {
+        item->setCaption(QStringLiteral("aktivieren"));
+        item->Tag = QStringLiteral("0");
+    }
+}
+
+void mnuRasterEinblenden_Click()
+{
+    forms::frmMDI& m = *::frmMDI;
+    int d = 1;
+    if (m.mnuRasterEinblenden->Tag == u"1") {
+        m.mnuRasterEinblenden->setCaption(QStringLiteral("einblenden"));
+        m.mnuRasterEinblenden->Tag = QStringLiteral("0");
+        m.mnuRasterAktiv->setEnabled(false);
+        m.mnuRasterBearbeiten->setEnabled(false);
+        d = -1;
+    } else {
+        m.mnuRasterEinblenden->setCaption(QStringLiteral("ausblenden"));
+        m.mnuRasterEinblenden->Tag = QStringLiteral("1");
+        m.mnuRasterAktiv->setCaption(QStringLiteral("de-aktivieren"));
+        m.mnuRasterAktiv->Tag = QStringLiteral("1");
+        m.mnuRasterAktiv->setEnabled(true);
+        m.mnuRasterBearbeiten->setEnabled(true);
+    }
+    dao::Database& db = doc::dbMap;
+    const bool inTransaction = vb::ignoreErrors([&] { db.BeginTrans(); });
+    vb::ignoreErrors([&] {
+        for (rs().MoveFirst(); !rs().Eof(); rs().MoveNext()) {
+            int t = short(rs().Fields(QStringLiteral("Typ")).Value().toInt());
+            if (t > 100)
+                t %= 100;
+            if (t == -16 * d || t == -17 * d) {
+                rs().Edit();
+                rs().Fields(QStringLiteral("Typ")).setValue(std::abs(t) * d);
+                rs().Update();
+                markDirty();
+            }
+        }
+    });
+    if (inTransaction)
+        vb::ignoreErrors([&] { db.CommitTrans(); });
+    lastRowActive();
+    vb::ignoreErrors([] { mapview::Redraw_Map(); });
+}
+
+void mnuRasterDelete_Click()
+{
+    vb::ignoreErrors([] { ::Map->lblPLQ->hide(); });
+    forms::frmBMP_Info& info = *::frmBMP_Info;
+    info.setWindowTitle(QStringLiteral("Planquadrate löschen"));
+    info.lblHinweis->setText(QStringLiteral("Die Planquadrate werden aus der Datenbanktabelle entfernt."));
+    info.setProgress(0, 1);
+    info.btnOK->hide();
+    info.move(info.x(), 0);
+    info.show();
+    info.raise();
+    dao::Database& db = doc::dbMap;
+    const bool inTransaction = vb::ignoreErrors([&] { db.BeginTrans(); });
+    vb::ignoreErrors([&] {
+        const int count = rs().RecordCount();
+        int visited = 0;
+        for (rs().MoveFirst(); !rs().Eof(); rs().MoveNext()) {
+            info.setProgress(++visited, count);
+            int t = std::abs(int(short(rs().Fields(QStringLiteral("Typ")).Value().toInt())));
+            if (t > 200)
+                t -= 200;
+            else if (t > 100)
+                t -= 100;
+            if (t == 16 || t == 17) {
+                rs().Delete();
+                markDirty();
+            }
+        }
+    });
+    if (inTransaction)
+        vb::ignoreErrors([&] { db.CommitTrans(); });
+    lastDeleteBar = {info.progressWidth(), info.frameWidth()};
+    ::frmBMP_Info.unload();
+    lastRowActive();
+    ::Map->Planqadr = 0;
+    vb::ignoreErrors([] { gridsquares::Set_RasterMenus(); });
+    vb::ignoreErrors([] { mapview::Redraw_Map(); });
+}
+
+void connectRasterCommands(forms::frmMDI& m)
+{
+    auto on = [&m](ui::MenuItem* item, void (*command)()) {
+        QObject::connect(item, &QAction::triggered, &m, [command] { vb::ignoreErrors(command); });
+    };
+    on(m.mnuRasterErstellen, &mnuRasterErstellen_Click);
+    on(m.mnuRasterBearbeiten, &mnuRasterBearbeiten_Click);
+    on(m.mnuRasterEinblenden, &mnuRasterEinblenden_Click);
+    on(m.mnuRasterAktiv, &mnuRasterAktiv_Click);
+    on(m.mnuRasterDelete, &mnuRasterDelete_Click);
+}
+
+}  // namespace mainwindow
