@@ -7,7 +7,10 @@
 #include "mainwindow/MenuStates.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
+#include "printing/Printer.h"
+#include "platform/gdi/Surface.h"
 #include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/Numbers.h"
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/runtime/VbError.h"
@@ -18,6 +21,8 @@
 #include <QMenu>
 #include <QTextCursor>
 #include <QTextEdit>
+
+#include <functional>
 
 namespace mainwindow {
 
@@ -63,6 +68,55 @@ void mnuFSaveAs_Click()
     }
 }
 
+void mnuPrintTxt_Click()
+{
+    // A failure is reported and the next step runs; cancelling the printer
+    // dialog ends the command quietly.
+    bool ended = false;
+    const auto step = [&ended](const std::function<void()>& body) {
+        if (ended)
+            return;
+        try {
+            body();
+        } catch (const vb::VbError& e) {
+            if (e.number() == vb::err::DialogCancel) {
+                ended = true;
+                return;
+            }
+            vb::MsgBox(vb::LoadResString(10) + vb::Str(e.number()) + QLatin1Char('\r') + e.description(),
+                       ui::vbExclamation, QStringLiteral("Problem - Karte drucken"));
+        }
+    };
+    ui::PrintRequest request;
+    request.flags = 264;  // a device context, no page numbers
+    QString text;
+    step([&] {
+        forms::frmNotePad& window = exchange::arrNotePad(bTextWindow);
+        // A selection only presets the dialog's choice: the whole text is printed.
+        const bool selection = window.Text1->textCursor().hasSelection();
+        request.flags += selection ? 1 : 0;
+        request.allPages = !selection;
+        text = window.Text1->toPlainText();
+    });
+    step([&] { ui::host().printDialog(request); });
+    if (ended)
+        return;
+    step([&] {
+        gdi::Surface& page = ::Printer.surface();
+        const QStringList lines = (QStringList() << QString()) + text.split(QLatin1Char('\n'));
+        for (const QString& line : lines) {
+            // A line that would pass the page's foot starts the next page.
+            if (page.CurrentY() > 0 && page.CurrentY() + page.TextHeight(QStringLiteral("X")) > page.ScaleHeight()) {
+                ::Printer.NewPage();
+                page.setCurrentX(0);
+                page.setCurrentY(0);
+            }
+            page.Print(line);
+        }
+    });
+    step([] { ::Printer.EndDoc(); });
+}
+
 void mnuEDelete_Click()
 {
     vb::ignoreErrors([] {
@@ -95,6 +149,7 @@ void connectTextCommands(forms::frmMDI& m)
     on(m.mnuECopy, [] { exchange::Edit_Copy(); });
     on(m.mnuEPaste, [] { exchange::Edit_Paste(); });
     on(m.mnuEDelete, [] { mnuEDelete_Click(); });
+    on(m.mnuPrintTxt, [] { mnuPrintTxt_Click(); });
     on(m.mnuFind, [] {
         if (forms::frmNotePad* window = exchange::notePad(bTextWindow))
             window->Suchstart = 1;

@@ -12,6 +12,10 @@ namespace mainwindow {
 // save dialog gives and records it among the recent text files. An empty
 // text shows no dialog.
 void mnuFSaveAs_Click();
+// "&Drucken": the current text window's whole text on the program's printer,
+// after the printer dialog (a selection only presets its choice), an empty
+// line first; a line that does not fit starts the next page.
+void mnuPrintTxt_Click();
 // "&Löschen": the active entry with the map window active (after its
 // question), the selection with a text window active.
 void mnuEDelete_Click();

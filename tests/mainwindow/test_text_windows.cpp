@@ -10,6 +10,8 @@
 #include "mainwindow/frmMDI.h"
 #include "mapview/RedrawFixture.h"
 #include "platform/runtime/FileOps.h"
+#include "platform/runtime/ProgramFolder.h"
+#include "printing/Printer.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/FormGeometry.h"
 #include "support/TestEnv.h"
@@ -20,6 +22,9 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMarginsF>
+#include <QRegularExpression>
+#include <QSizeF>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -455,4 +460,51 @@ TEST(TextWindows, DeleteAndSaveAsCommands)
     mainwindow::mnuFSaveAs_Click();
     EXPECT_EQ(bytesOf(path), QByteArray("12\r\n"));
     EXPECT_EQ(::frmMDI->mnuRecentFile(1)->data().toString(), path);
+}
+
+// "&Drucken": an empty line, then the whole text (also with a selection); the
+// lines that do not fit go on the next pages; Cancel prints nothing.
+TEST(TextWindows, PrintingPutsTheWholeTextOnAsManyPagesAsItNeeds)
+{
+    ::Printer.useFixedPrinter(QSizeF(210, 297), QMarginsF(4.3, 4.2, 4.3, 4.2), 600, QStringLiteral("Testdrucker A4"));
+    const QString pdf = vb::inProgramFolder(QStringLiteral("Druck.pdf"));
+    const auto pagesPrinted = [&pdf] {
+        const QString text = QString::fromLatin1(bytesOf(pdf));
+        return int(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
+    };
+    const auto textOf = [](int lines) {
+        QStringList all;
+        for (int i = 1; i <= lines; ++i)
+            all << QStringLiteral("%1 Parus major").arg(i);
+        return all.join(QLatin1Char('\n'));
+    };
+    exchange::NewTextWindow();
+    forms::frmNotePad* window = current();
+    ASSERT_NE(window, nullptr);
+
+    window->Text1->setPlainText(textOf(3));
+    testenv::host().cancelPrint();
+    mainwindow::mnuPrintTxt_Click();
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+
+    ui::PrintRequest all;
+    int pages[3] = {};
+    const int lines[3] = {3, 150, 300};
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(lines[k]);
+        QFile::remove(pdf);
+        window->Text1->setPlainText(textOf(lines[k]));
+        if (k == 1)
+            select(window, 0, 5);  // a selection still prints everything
+        testenv::host().answerPrint(all);
+        mainwindow::mnuPrintTxt_Click();
+        EXPECT_TRUE(testenv::host().messages().isEmpty());
+        pages[k] = pagesPrinted();
+    }
+    EXPECT_EQ(pages[0], 1);
+    EXPECT_GE(pages[1], 2);
+    // Twice the lines, twice the pages (give or take the last, part-filled one).
+    EXPECT_GE(pages[2], 2 * pages[1] - 1);
+    EXPECT_LE(pages[2], 2 * pages[1]);
 }
