@@ -4,6 +4,7 @@
 
 #include "analysis/MeasureWindows.h"
 #include "analysis/ScaleEntry.h"
+#include "analysis/WidgetNames.h"
 #include "common/LineControl.h"
 #include "common/StandardColours.h"
 #include "common/ViewMapping.h"
@@ -26,6 +27,8 @@
 
 #include <cmath>
 #include <cstdint>
+
+using analysis::named;
 
 namespace analysis {
 
@@ -145,6 +148,11 @@ void Distanz_Berechnen()
     });
     const DistanceFigures r = distanceFigures(arrDistanzPunkte, currentMode(), f);
     gdi::Surface& s = m.surface();
+    // Solid colours whatever raster mode the last rubber band left; the
+    // surface gets its own back afterwards.
+    const int drawMode = s.DrawMode();
+    const gdi::VbColor foreColor = s.ForeColor();
+    s.setDrawMode(13);
     for (const DistanceSegment& seg : r.segments) {
         step([&] {
             using mapview::mapToWindow;
@@ -157,6 +165,8 @@ void Distanz_Berechnen()
             s.Line(x1, y1, x2, y2);
         });
     }
+    s.setDrawMode(drawMode);
+    s.setForeColor(foreColor);
     step([&] { w.raise(); });
     const QString unit = m.MASSEINHT;
     const QString fixed = QStringLiteral("Fixed");
@@ -188,15 +198,6 @@ void Distanz_Berechnen()
 namespace {
 
 const bool windowRegistered = doc::registerToolWindowForm(doc::ToolWindow::frmDistanz, ::frmDistanz);
-
-template <class W>
-W* named(W* widget, const char* name, const char* tip = nullptr)
-{
-    widget->setObjectName(QString::fromUtf8(name));
-    if (tip)
-        widget->setToolTip(QString::fromUtf8(tip));
-    return widget;
-}
 
 // Twips of the design to pixels of the window.
 int px(int twips)

@@ -2,6 +2,7 @@
 
 #include "analysis/Neighbours.h"
 #include "analysis/ScaleEntry.h"
+#include "analysis/WidgetNames.h"
 #include "common/SpinControl.h"
 #include "document/TextHelpers.h"
 #include "mainwindow/HelpCommands.h"
@@ -21,21 +22,14 @@
 #include <algorithm>
 #include <cmath>
 
+using analysis::named;
+
 namespace {
 
 const bool registered = vb::registerSharedState([] {
     forms::frmNachbar::Anzahl = 0;
     forms::frmNachbar::scroll = false;
 });
-
-template <class W>
-W* named(W* widget, const char* name, const char* tip = nullptr)
-{
-    widget->setObjectName(QString::fromUtf8(name));
-    if (tip)
-        widget->setToolTip(QString::fromUtf8(tip));
-    return widget;
-}
 
 }  // namespace
 

@@ -218,6 +218,7 @@ TEST_F(Distances, TheLinesAreDrawnOverTheMapAndGoWithTheWindow)
     gdi::Surface& s = m.surface();
     forms::frmDistanz& w = *::frmDistanz;
     w.optBundel->setChecked(true);
+    s.setDrawMode(7);  // a rubber band's XOR left behind: the lines stay solid
     for (const QPoint& p : {QPoint(100, 300), QPoint(300, 300), QPoint(100, 500), QPoint(300, 500)})
         pick(p.x(), p.y());
     const gdi::VbColor magenta = 0xFF00FF, red = 0x0000FF, white = 0xFFFFFF;
