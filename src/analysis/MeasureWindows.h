@@ -1,9 +1,9 @@
-// The scale window and the distance window (the distance window as far as
-// other procedures use it so far; its own work comes with distance measuring).
+// The scale window and the distance window.
 #pragma once
 
 #include "document/ToolWindowForm.h"
 
+#include <array>
 #include <cstdint>
 
 class QComboBox;
@@ -90,11 +90,33 @@ private:
     void showInstruction(int picture);
 };
 
-// "Distanz": distances between entries.
+// "Distanz der Einträge ": distances between entries clicked on the map.
+// The points and the computation are analysis::Distanz_Punkt and
+// Distanz_Berechnen; this window holds the mode and shows the read-out.
 class frmDistanz : public doc::ToolWindowForm {
     Q_OBJECT
 public:
     frmDistanz();
+    void Form_Load() override;
+    void Form_Unload(int& Cancel) override;
+    void cmdClose_Click();
+    void cmdHelp_Click();
+    // The height and the buttons' top in twips, and how many rows of the
+    // read-out show (0, 1 or all 5), as the point count lays them out.
+    void layOut(int heightTwips, int buttonTopTwips, int rows);
+
+    QRadioButton* optEinfach = nullptr;
+    QRadioButton* optPolygon = nullptr;
+    QRadioButton* optBundel = nullptr;
+    // Label 0 to 4 name the values, Label 5 is the instruction.
+    std::array<QLabel*, 6> Label{};
+    QLabel* lblDist = nullptr;
+    QLabel* lblZahl = nullptr;
+    QLabel* lblSum = nullptr;
+    QLabel* lblMean = nullptr;
+    QLabel* lblStreuung = nullptr;
+    QPushButton* cmdHelp = nullptr;
+    QPushButton* cmdClose = nullptr;
 };
 
 }  // namespace forms

@@ -4,6 +4,7 @@
 // ScaleRuler.cpp.
 #include "analysis/MeasureWindows.h"
 #include "analysis/ScaleEntry.h"
+#include "analysis/WidgetNames.h"
 #include "common/LineControl.h"
 #include "document/EntryDatabase.h"
 #include "document/TextHelpers.h"
@@ -35,18 +36,11 @@
 
 #include <cmath>
 
+using analysis::named;
+
 namespace {
 
 const bool registered = doc::registerToolWindowForm(doc::ToolWindow::frmMass, ::frmMass);
-
-template <class W>
-W* named(W* widget, const char* name, const char* tip = nullptr)
-{
-    widget->setObjectName(QString::fromUtf8(name));
-    if (tip)
-        widget->setToolTip(QString::fromUtf8(tip));
-    return widget;
-}
 
 }  // namespace
 

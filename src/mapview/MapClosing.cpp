@@ -2,6 +2,7 @@
 #include "mapview/Map.h"
 
 #include "analysis/MeasureWindows.h"
+#include "analysis/NeighbourWindow.h"
 #include "coordinates/GeoModel.h"
 #include "document/EntryDatabase.h"
 #include "entries/LineAreaWindows.h"
@@ -56,6 +57,8 @@ void Map::Form_QueryUnload(int& Cancel, int UnloadMode)
     vb::ignoreErrors([] { ::frmBildZoom.unload(); });
     vb::ignoreErrors([] { ::frmMass.unload(); });
     vb::ignoreErrors([] { ::frmDistanz.unload(); });
+    // "Berechnen" would read the closed table.
+    vb::ignoreErrors([] { ::frmNachbar.unload(); });
     vb::ignoreErrors([] { ::frmInfo.unload(); });
     // Their values and fixed point belong to this map: never to the next one.
     vb::ignoreErrors([] { ::frmMapSize.unload(); });

@@ -19,48 +19,6 @@
 
 namespace mapview {
 
-SpinControl::SpinControl(QWidget* parent) : QWidget(parent)
-{
-    up_ = new QToolButton(this);
-    up_->setObjectName(QStringLiteral("up"));
-    up_->setArrowType(Qt::UpArrow);
-    down_ = new QToolButton(this);
-    down_->setObjectName(QStringLiteral("down"));
-    down_->setArrowType(Qt::DownArrow);
-    for (QToolButton* b : {up_, down_}) {
-        b->setAutoRaise(false);
-        b->setFixedSize(20, 12);
-    }
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(up_);
-    layout->addWidget(down_);
-    connect(up_, &QToolButton::clicked, this, &SpinControl::clickUp);
-    connect(down_, &QToolButton::clicked, this, &SpinControl::clickDown);
-}
-
-void SpinControl::setValue(int value)
-{
-    value = std::clamp(value, Min, std::max(Min, Max));
-    if (value == value_)
-        return;
-    value_ = value;
-    Q_EMIT Change();
-}
-
-void SpinControl::clickUp()
-{
-    if (isEnabled() && value_ > Min)
-        setValue(value_ - 1);
-}
-
-void SpinControl::clickDown()
-{
-    if (isEnabled() && value_ < Max)
-        setValue(value_ + 1);
-}
-
 QString zoomFactorText(float zf)
 {
     return vb::Format(zf, QStringLiteral("0.00"));
@@ -114,11 +72,11 @@ frmBildZoom::frmBildZoom() : ui::Form<QWidget>(::frmMDI.get(), Qt::Tool)
     spins->setSpacing(2);
     // Left to right under the digits: units, tenths, hundredths.
     for (int i = 2; i >= 0; --i) {
-        auto* spin = new mapview::SpinControl(this);
+        auto* spin = new common::SpinControl(this);
         spin->setObjectName(QStringLiteral("Zspin%1").arg(i));
         Zspin[size_t(i)] = spin;
         spins->addWidget(spin);
-        connect(spin, &mapview::SpinControl::Change, this, [this, i] { Zspin_Change(i); });
+        connect(spin, &common::SpinControl::Change, this, [this, i] { Zspin_Change(i); });
     }
     spins->addStretch();
 
@@ -164,7 +122,7 @@ void frmBildZoom::Zspin_Change(int Index)
         finishSpin(Index);
         return;
     }
-    mapview::SpinControl& spin = *Zspin[size_t(Index)];
+    common::SpinControl& spin = *Zspin[size_t(Index)];
     forms::Map& map = *::Map;
     const float step = float(std::pow(10.0, Index)) * 0.01f;
     vb::ignoreErrors([&] {
@@ -196,7 +154,7 @@ void frmBildZoom::Zspin_Change(int Index)
 
 void frmBildZoom::finishSpin(int Index)
 {
-    mapview::SpinControl& spin = *Zspin[size_t(Index)];
+    common::SpinControl& spin = *Zspin[size_t(Index)];
     vb::ignoreErrors([&] {
         spin.setEnabled(false);
         spin.Max = 10;

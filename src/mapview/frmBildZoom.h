@@ -4,6 +4,7 @@
 // spin controls (applied at once).
 #pragma once
 
+#include "common/SpinControl.h"
 #include "platform/ui/Forms.h"
 
 #include <QLabel>
@@ -13,39 +14,6 @@
 #include <QWidget>
 
 #include <array>
-
-namespace mapview {
-
-// An up/down control that rests between clicks: its upper arrow lowers the
-// value by 1, its lower arrow raises it by 1, within Min to Max. Every
-// change of the value, also one made by code, reports Change.
-class SpinControl : public QWidget {
-    Q_OBJECT
-public:
-    explicit SpinControl(QWidget* parent = nullptr);
-
-    int Value() const { return value_; }
-    // Sets the value (bounded to Min to Max); reports Change when it differs.
-    void setValue(int value);
-    int Min = -1;
-    int Max = 10;
-
-    void clickUp();
-    void clickDown();
-
-    QToolButton* upButton() const { return up_; }
-    QToolButton* downButton() const { return down_; }
-
-Q_SIGNALS:
-    void Change();
-
-private:
-    int value_ = 0;
-    QToolButton* up_ = nullptr;
-    QToolButton* down_ = nullptr;
-};
-
-}  // namespace mapview
 
 namespace forms {
 
@@ -57,7 +25,7 @@ public:
     QLabel* Label1 = nullptr;
     QLineEdit* Fak = nullptr;  // the factor as text
     // Index 0 steps the hundredths, 1 the tenths, 2 the units.
-    std::array<mapview::SpinControl*, 3> Zspin{};
+    std::array<common::SpinControl*, 3> Zspin{};
     QPushButton* Command1 = nullptr;  // "Ok"
 
     // --- public state ----------------------------------------------------------

@@ -105,7 +105,7 @@ TEST(BildZoom, EverySpinClickInsideTheBoundsChangesTheFactor)
                             {1, true, 0.99f},  {2, true, 1.99f},  {2, false, 0.99f}, {1, false, 0.89f},
                             {2, false, 0.1f},  {0, true, 0.11f},  {2, true, 1.11f}};
     for (const Click& c : clicks) {
-        mapview::SpinControl& spin = *window.Zspin[size_t(c.spin)];
+        common::SpinControl& spin = *window.Zspin[size_t(c.spin)];
         if (c.up)
             spin.upButton()->click();
         else

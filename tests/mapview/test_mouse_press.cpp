@@ -6,6 +6,7 @@
 #include "MapFixture.h"
 #include "RedrawFixture.h"
 #include "analysis/Distance.h"
+#include "analysis/MeasureWindows.h"
 #include "document/EntryDatabase.h"
 #include "entries/FontCode.h"
 #include "entries/LinesAreas.h"
@@ -31,6 +32,7 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QTest>
+#include <QRadioButton>
 #include <gtest/gtest.h>
 
 using namespace redrawfixture;
@@ -264,6 +266,7 @@ TEST(MousePress, WithTheDistanceWindowOpenAPressPicksADistancePoint)
     const Row line{QStringLiteral("Linie1"), QString(), QStringLiteral("Arial"), 0, 0, 15, 0, 500, 510, 3, 1, 4};
     nextMapSql = {pointTableSql(QStringLiteral("Linie1"), {{500, 510}, {560, 510}})};
     forms::Map& map = mapWith({withFoot, figure, line});
+    ::frmDistanz->optPolygon->setChecked(true);  // a path keeps every point
     frmMDI->DistanzShow = true;
     mapview::Delete_Regions();
     regionAt(0, 0, 20, 20, QStringLiteral("2"));

@@ -1,0 +1,248 @@
+#include "analysis/Neighbours.h"
+
+#include "analysis/NeighbourWindow.h"
+#include "analysis/ScaleEntry.h"
+#include "document/EntryDatabase.h"
+#include "document/TextHelpers.h"
+#include "entries/FieldValues.h"
+#include "exchange/NotePad.h"
+#include "mapview/Map.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/FileOps.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/runtime/ProgramFolder.h"
+#include "platform/runtime/StringTable.h"
+#include "platform/ui/UiHost.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace analysis {
+
+namespace {
+
+// The texts, symbols and pictures, also marked ones.
+bool participates(int typ)
+{
+    const int kind = typ >= 200 ? typ - 200 : typ >= 100 ? typ - 100 : typ;
+    return typ >= 0 && (kind == 0 || kind == 1 || kind == 2 || kind == 3 || kind == 5);
+}
+
+// The ordering of the neighbours: distance, then list order among equals.
+bool nearer(const Neighbour& a, const Neighbour& b)
+{
+    return a.distance < b.distance || (a.distance == b.distance && a.index < b.index);
+}
+
+QString fixed1(double value, const char* mask)
+{
+    return vb::Format(value, QString::fromLatin1(mask));
+}
+
+QString padLeft(const QString& text, int width)
+{
+    return text.size() < width ? text.rightJustified(width, QLatin1Char(' ')) : text;
+}
+
+}  // namespace
+
+std::vector<Neighbour> nearestNeighbours(const std::vector<QPoint>& points, int n)
+{
+    const int count = int(points.size());
+    std::vector<Neighbour> result;
+    if (n < 1 || count <= n)
+        return result;
+    result.resize(std::size_t(count) * std::size_t(n));
+
+    // Square cells holding about n points each over the points' bounding box.
+    int minX = points[0].x(), maxX = minX, minY = points[0].y(), maxY = minY;
+    for (const QPoint& p : points) {
+        minX = std::min(minX, p.x());
+        maxX = std::max(maxX, p.x());
+        minY = std::min(minY, p.y());
+        maxY = std::max(maxY, p.y());
+    }
+    const double area = double(maxX - minX + 1) * double(maxY - minY + 1);
+    const int cell = std::max(1, int(std::ceil(std::sqrt(area * n / count))));
+    const int cols = (maxX - minX) / cell + 1;
+    const int rows = (maxY - minY) / cell + 1;
+    // Points of each cell in list order (counting sort).
+    std::vector<int> start(std::size_t(cols) * std::size_t(rows) + 1, 0);
+    auto cellOf = [&](const QPoint& p) { return ((p.y() - minY) / cell) * cols + (p.x() - minX) / cell; };
+    for (const QPoint& p : points)
+        ++start[std::size_t(cellOf(p)) + 1];
+    for (std::size_t c = 1; c < start.size(); ++c)
+        start[c] += start[c - 1];
+    std::vector<int> members(static_cast<std::size_t>(count));
+    {
+        std::vector<int> fill(start.begin(), start.end() - 1);
+        for (int j = 0; j < count; ++j)
+            members[std::size_t(fill[std::size_t(cellOf(points[std::size_t(j)]))]++)] = j;
+    }
+
+    std::vector<Neighbour> best;
+    best.reserve(std::size_t(n) + 1);
+    for (int i = 0; i < count; ++i) {
+        const QPoint p = points[std::size_t(i)];
+        const int cx = (p.x() - minX) / cell;
+        const int cy = (p.y() - minY) / cell;
+        best.clear();
+        auto consider = [&](int j) {
+            if (j == i)
+                return;
+            const double dx = double(p.x() - points[std::size_t(j)].x());
+            const double dy = double(p.y() - points[std::size_t(j)].y());
+            const Neighbour candidate{j, std::sqrt(dx * dx + dy * dy)};
+            if (int(best.size()) == n && !nearer(candidate, best.back()))
+                return;
+            best.insert(std::upper_bound(best.begin(), best.end(), candidate, nearer), candidate);
+            if (int(best.size()) > n)
+                best.pop_back();
+        };
+        for (int ring = 0;; ++ring) {
+            // Every point outside rings 0 to ring - 1 lies at least
+            // (ring - 1) * cell away; stop once the list is full and nearer
+            // than that (equal would still let an earlier entry in).
+            if (int(best.size()) == n && best.back().distance < double(ring - 1) * cell)
+                break;
+            if (ring > cols && ring > rows)
+                break;
+            for (int y = cy - ring; y <= cy + ring; ++y) {
+                if (y < 0 || y >= rows)
+                    continue;
+                const bool edgeRow = y == cy - ring || y == cy + ring;
+                for (int x = cx - ring; x <= cx + ring; x += edgeRow ? 1 : 2 * ring) {
+                    if (x >= 0 && x < cols) {
+                        const int c = y * cols + x;
+                        for (int k = start[std::size_t(c)]; k < start[std::size_t(c) + 1]; ++k)
+                            consider(members[std::size_t(k)]);
+                    }
+                    if (ring == 0)
+                        break;
+                }
+            }
+        }
+        std::copy(best.begin(), best.end(), result.begin() + std::ptrdiff_t(i) * n);
+    }
+    return result;
+}
+
+QStringList neighbourReport(const std::vector<NeighbourEntry>& entries, const std::vector<Neighbour>& neighbours,
+                            int n, float f, const QString& unit, bool detail)
+{
+    using doc::Align_Left;
+    using doc::Align_Right;
+    QStringList lines;
+    lines << QStringLiteral("Distanz zu den ") + vb::Str(n) + QStringLiteral(" naechstgelegenen Eintraegen.");
+    lines << QStringLiteral("Masseinheit: ") + unit;
+    lines << QString();
+    QString head = Align_Right(QStringLiteral("Nachbar:"), 10);
+    for (int k = 1; k <= n; ++k)
+        head += Align_Right(vb::Str(k), 10);
+    lines << head + Align_Right(QStringLiteral("Summe"), 15) + Align_Right(QStringLiteral("Mittel"), 10);
+    lines << Align_Right(QStringLiteral("S"), 10 * n + 25) + Align_Right(QStringLiteral("S/") + QString::number(n), 10);
+    lines << QStringLiteral("Eintrag");
+    lines << QString();
+    double totalOfMeans = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Neighbour* row = neighbours.data() + i * std::size_t(n);
+        QString values;
+        double sum = 0;
+        for (int k = 0; k < n; ++k) {
+            const double d = double(f) * row[k].distance;
+            values += Align_Right(fixed1(d, "########0.0"), 10);
+            sum += d;
+        }
+        const double mean = sum / n;
+        totalOfMeans += mean;
+        values += Align_Right(fixed1(sum, "#############0.0"), 15) + Align_Right(fixed1(mean, "##########0.0"), 10);
+        if (detail) {
+            QString names = Align_Left(entries[i].name, 10);
+            for (int k = 0; k < n; ++k)
+                names += Align_Right(entries[std::size_t(row[k].index)].name, 10);
+            lines << names << Align_Left(QStringLiteral("Distanz:"), 10) + values << QString();
+        } else {
+            lines << Align_Left(entries[i].name, 10) + values;
+        }
+    }
+    const int count = int(entries.size());
+    lines << QString();
+    lines << QString(8, QLatin1Char(' ')) + QStringLiteral("Anzahl der Einträge:") +
+                 padLeft(vb::Format(count, QStringLiteral("########0")), 10);
+    lines << QString(13, QLatin1Char(' ')) + QStringLiteral("mittlere Distanz:") +
+                 padLeft(fixed1(count ? totalOfMeans / count : 0, "########0.0"), 10);
+    lines << QString();
+    return lines;
+}
+
+void Calc_Nachbarn()
+{
+    forms::frmNachbar& w = *::frmNachbar;
+    forms::Map& m = *::Map;
+    vb::Steps step(307, ui::vbOKOnly + ui::vbExclamation);
+    int n = forms::frmNachbar::Anzahl;
+    step([&] { n = vb::CInt(vb::Val(w.txtZahl->text())); });
+    // A typed N below 1 counts as 1: every entry needs a neighbour.
+    n = std::max(n, 1);
+    forms::frmNachbar::Anzahl = std::int16_t(n);
+    const float f = m.Masstab ? m.MASS : float(printedMmPerMapPixel());
+
+    std::vector<NeighbourEntry> entries;
+    step([&] {
+        dao::Recordset& rs = doc::rsMapData;
+        rs.MoveFirst();
+        while (!rs.Eof()) {
+            if (participates(rs.Fields("Typ").Value().toInt())) {
+                const QPoint map(entries::int16Of(rs.Fields("Xmap").Value()),
+                                 entries::int16Of(rs.Fields("Ymap").Value()));
+                const int xline = rs.Fields("Xline").Value().toInt();
+                const QPoint point =
+                    xline >= 1 ? QPoint(entries::int16Of(rs.Fields("Xline").Value()),
+                                        entries::int16Of(rs.Fields("Yline").Value()))
+                               : map;
+                entries.push_back({rs.Fields("Eintrag").Value().toString().left(29), point});
+            }
+            rs.MoveNext();
+        }
+    });
+    const int count = int(entries.size());
+    const QString title = vb::LoadResString(285);
+    if (count < 2) {
+        vb::MsgBox(vb::Str(count) + vb::LoadResString(284).section(QLatin1Char('\n'), 0, 0) +
+                       QStringLiteral("\n\nFür die Berechnung sind mindestens zwei Texte, Symbole oder Bilder "
+                                      "nötig."),
+                   ui::vbOKOnly + ui::vbInformation, title);
+        return;
+    }
+    if (count <= n) {
+        n = count - 1;
+        forms::frmNachbar::Anzahl = std::int16_t(n);
+        const int answer =
+            vb::MsgBox(vb::Str(count) + vb::LoadResString(284) + vb::Str(n), ui::vbOKCancel + ui::vbInformation, title);
+        if (answer == ui::vbCancel)
+            return;
+        w.txtZahl->setText(vb::Str(n));
+    }
+    const bool detail = w.optDetail->isChecked();
+    std::vector<QPoint> points;
+    points.reserve(entries.size());
+    for (const NeighbourEntry& e : entries)
+        points.push_back(e.point);
+    const QString path = vb::inProgramFolder(QStringLiteral("Distanz.erg"));
+    bool written = false;
+    step([&] {
+        vb::writeTextLines(path, neighbourReport(entries, nearestNeighbours(points, n), n, f, m.MASSEINHT, detail));
+        written = true;
+    });
+    m.Neu = false;
+    step([] { ::frmNachbar.unload(); });
+    if (written)
+        step([&] { exchange::Load_TextFile(path); });
+}
+
+}  // namespace analysis

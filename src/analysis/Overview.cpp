@@ -1,0 +1,206 @@
+#include "analysis/Overview.h"
+
+#include "analysis/Measuring.h"
+#include "analysis/ReportWriter.h"
+#include "analysis/ScaleEntry.h"
+#include "document/EntryDatabase.h"
+#include "exchange/NotePad.h"
+#include "mapview/Map.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/FileOps.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/runtime/Screen.h"
+#include "platform/runtime/StringTable.h"
+#include "platform/ui/FormGeometry.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTextEdit>
+
+#include <cstdlib>
+
+namespace analysis {
+
+namespace {
+
+// P(n): the number with its sign place, right-aligned in 10 characters.
+QString P(long long n)
+{
+    return vb::Str(n).rightJustified(10, QLatin1Char(' '));
+}
+
+QString dashes()
+{
+    return QString(60, QLatin1Char('-'));
+}
+
+double pixelsToMm(double pixels)
+{
+    return pixels * vb::TwipsPerPixelX() / 1440.0 * 25.4;
+}
+
+double mmToPixels(double mm)
+{
+    return mm / 25.4 * 1440.0 / vb::TwipsPerPixelX();
+}
+
+}  // namespace
+
+void countOverviewRow(OverviewCounts& c, int typ, const QString& id)
+{
+    const int a = std::abs(typ);
+    const int hidden = typ < 0 ? 1 : 0;
+    const bool marked = a >= 100;
+    const int kind = a >= 200 ? a - 200 : a >= 100 ? a - 100 : a;
+    int* row = nullptr;
+    if (kind >= 0 && kind <= 3)
+        row = c.texts;
+    else if (kind == 5)
+        row = c.pictures;
+    else if (kind >= 20 && kind <= 23)
+        row = c.figures;
+    if (row) {
+        ++row[hidden];
+        if (marked)
+            ++row[2];
+        return;
+    }
+    // Lines and areas count only unmarked; an ID may name both.
+    if (a == 4 || a == 40) {
+        if (id.contains(QLatin1String("Flaeche")))
+            ++c.areas[hidden];
+        if (id.contains(QLatin1String("Linie")))
+            ++c.lines[hidden];
+    }
+}
+
+void Show_Uebersicht()
+{
+    forms::Map& m = *::Map;
+    vb::Steps step(0, ui::vbOKCancel + ui::vbInformation);
+    step.withTitle(vb::LoadResString(339)).withText([](const vb::VbError& e) {
+        return vb::Str(static_cast<long long>(e.number())) + QLatin1Char('\r') + e.description();
+    });
+    const QString path = QFileInfo(doc::strMdbPath).absolutePath() + QStringLiteral("/OverView.inf");
+    forms::frmNotePad* window = nullptr;
+    if (!step([&] {
+            // Only a missing file is created: an overview saved there before
+            // keeps its bytes until this window is saved.
+            if (!QFileInfo::exists(path))
+                vb::writeFileBytes(path, QByteArray());
+            window = exchange::Open_ReportWindow(path);
+        }) ||
+        !window)
+        return;
+    float f = 0;
+    step([&] {
+        Check_Massstab();
+        f = m.Masstab ? m.MASS : float(printedMmPerMapPixel());
+    });
+    double widthMm = 0, heightMm = 0;
+    step([&] {
+        doc::nMapHeight = m.MapClip[0].Height();
+        doc::nMapWidth = m.MapClip[0].Width();
+        widthMm = pixelsToMm(doc::nMapWidth);
+        heightMm = pixelsToMm(doc::nMapHeight);
+    });
+    ReportWriter w(window->Text1);
+    step([&] {
+        ui::setWindowState(window, ui::vbMaximized);
+        w.clear();
+        w.setColour(9);
+        w.setFont(QStringLiteral("Courier"), 10);
+    });
+    const QString crlf = QStringLiteral("\r\n");
+    const QString lf = QStringLiteral("\n");
+    const QString tab = QStringLiteral("\t");
+    const bool scale = m.Masstab;
+    auto res = [](int n) { return vb::LoadResString(n); };
+    // Two stops between 11 and 12 characters let the rows whose label ends
+    // at 10 or 11 characters with three tabs meet those with one tab at 20.
+    const std::vector<double> stops = {11.5, 12, 20, 33, 43, 53, 63, 73, 83, 93};
+
+    if (!step([&] {
+            w.setBold(true);
+            w.setUnderline(true);
+            w.insert(res(340) + lf);
+        }))
+        return;
+    if (!step([&] {
+            w.setTabStops(stops);
+            w.setBold(false);
+            w.setUnderline(false);
+            w.insert(lf + m.windowTitle());
+        }))
+        return;
+    if (!step([&] { w.insert(tab + lf + dashes()); }) || !step([&] { w.insert(crlf + crlf + res(341)); }))
+        return;
+    if (!step([&] {
+            w.setColour(0);
+            w.insert(crlf + res(312) + QStringLiteral("  Pixel") + tab + QStringLiteral("   mm  ") + tab +
+                     m.MASSEINHT);
+        }))
+        return;
+    if (!step([&] {
+            w.insert(crlf + res(342) + res(344) + P(doc::nMapWidth) + Format_Zahl(widthMm) +
+                     Format_Zahl(double(doc::nMapWidth) * f));
+        }))
+        return;
+    if (!step([&] {
+            w.insert(crlf + res(343) + res(344) + P(doc::nMapHeight) + Format_Zahl(heightMm) +
+                     Format_Zahl(double(doc::nMapHeight) * f));
+        }))
+        return;
+    if (!step([&] {
+            w.insert(crlf + res(353) + P(100) + Format_Zahl(pixelsToMm(100)) +
+                     (scale ? Format_Zahl(100.0 * f) : QString()));
+        }))
+        return;
+    if (!step([&] {
+            const int n = vb::CInt(mmToPixels(100));
+            w.insert(crlf + res(354) + P(n) + Format_Zahl(100) + (scale ? Format_Zahl(double(n) * f) : QString()));
+        }))
+        return;
+    if (!step([&] {
+            const float q = 100.0f / f;
+            const int n = vb::CInt(double(q));
+            w.insert(crlf + res(355) + m.MASSEINHT.trimmed() + QStringLiteral("    =") + tab + tab + tab + P(n) +
+                     Format_Zahl(pixelsToMm(q)) + (scale ? Format_Zahl(double(n) * f) : QString()));
+        }))
+        return;
+    if (!step([&] { w.insert(tab + lf + dashes()); }))
+        return;
+    if (!scale && !step([&] { w.insert(lf + res(310) + tab + lf + dashes()); }))
+        return;
+
+    OverviewCounts c;
+    step([&] {
+        dao::Recordset& rs = doc::rsMapData;
+        rs.MoveFirst();
+        if (!rs.Eof())
+            rs.MoveNext();  // the map's header row
+        while (!rs.Eof()) {
+            const QVariant id = rs.Fields("ID").Value();
+            countOverviewRow(c, rs.Fields("Typ").Value().toInt(), id.isNull() ? QString() : id.toString());
+            rs.MoveNext();
+        }
+    });
+    const QString none = QStringLiteral("         -");
+    const QString rows[] = {
+        lf + crlf + QStringLiteral("Anzahl der") + tab + tab + tab + res(347),
+        crlf + res(348) + P(c.texts[0]) + P(c.texts[1]) + P(c.texts[2]),
+        crlf + res(349) + P(c.pictures[0]) + P(c.pictures[1]) + P(c.pictures[2]),
+        crlf + res(608) + P(c.figures[0]) + P(c.figures[1]) + P(c.figures[2]),
+        crlf + res(351) + P(c.lines[0]) + P(c.lines[1]) + none,
+        crlf + res(350) + P(c.areas[0]) + P(c.areas[1]) + none,
+        crlf + res(352) + P(c.texts[0] + c.pictures[0] + c.figures[0] + c.lines[0] + c.areas[0]) +
+            P(c.texts[1] + c.pictures[1] + c.figures[1] + c.lines[1] + c.areas[1]) +
+            P(c.texts[2] + c.pictures[2] + c.figures[2]),
+        tab + lf + dashes(),
+    };
+    for (const QString& row : rows)
+        if (!step([&] { w.insert(row); }))
+            return;
+}
+
+}  // namespace analysis

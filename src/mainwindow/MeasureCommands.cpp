@@ -1,0 +1,35 @@
+#include "mainwindow/MeasureCommands.h"
+
+#include "analysis/MeasureWindows.h"
+#include "analysis/NeighbourWindow.h"
+#include "analysis/Overview.h"
+#include "analysis/ScaleEntry.h"
+#include "mainwindow/frmMDI.h"
+#include "platform/runtime/ErrorReport.h"
+
+#include <QRadioButton>
+
+namespace mainwindow {
+
+void mnuDistanz_Click(int mode)
+{
+    vb::ignoreErrors([] { analysis::Check_Massstab(); });
+    vb::ignoreErrors([mode] {
+        forms::frmDistanz& w = *::frmDistanz;
+        QRadioButton* options[] = {w.optEinfach, w.optPolygon, w.optBundel};
+        options[mode]->setChecked(true);
+        w.show();
+    });
+}
+
+void connectMeasureCommands(forms::frmMDI& m)
+{
+    QObject::connect(m.mnuDist_Einfach, &QAction::triggered, &m, [] { mnuDistanz_Click(0); });
+    QObject::connect(m.mnuDistPoly, &QAction::triggered, &m, [] { mnuDistanz_Click(1); });
+    QObject::connect(m.mnuDistBundle, &QAction::triggered, &m, [] { mnuDistanz_Click(2); });
+    QObject::connect(m.mnuNachbar, &QAction::triggered, &m, [] { vb::ignoreErrors([] { ::frmNachbar->show(); }); });
+    QObject::connect(m.mnuOverView, &QAction::triggered, &m,
+                     [] { vb::ignoreErrors([] { analysis::Show_Uebersicht(); }); });
+}
+
+}  // namespace mainwindow
