@@ -3,6 +3,7 @@
 // whose commands come with other subsystems are made here too; those
 // subsystems connect their clicks.
 #include "mainwindow/frmMDI.h"
+#include "exchange/frmCSVImport.h"
 
 #include "document/DatabaseMaintenance.h"
 #include "mainwindow/HelpCommands.h"
@@ -374,6 +375,7 @@ void frmMDI::buildMenuBar()
     mainwindow::connectGridCommands(*this);
     mainwindow::connectTextCommands(*this);
     mainwindow::connectRasterCommands(*this);
+    exchange::connectCsvCommands(*this);
 }
 
 ui::MenuItem* frmMDI::menuItem(const QString& name, int index) const
