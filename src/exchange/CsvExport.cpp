@@ -6,6 +6,7 @@
 #include "coordinates/GeoPosition.h"
 #include "coordinates/GridState.h"
 #include "document/EntryDatabase.h"
+#include "exchange/GpsReading.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
 #include "platform/dao/Recordset.h"
@@ -116,7 +117,7 @@ void Export_CSV()
                 x = xline;
                 y = yline;
             }
-            QString line = QString::number(nr) + kSep + rs.Fields("Eintrag").Value().toString().trimmed()
+            QString line = QString::number(nr) + kSep + trimBlanks(rs.Fields("Eintrag").Value().toString())
                            + kSep + QString::number(x) + kSep + QString::number(y) + coordinateFields(x, y);
             qsizetype bad = -1;
             if (!vb::cp1252::canEncode(line, &bad)) {

@@ -75,10 +75,13 @@ protected:
     }
 };
 
-TEST_F(CsvImport, GaussKruegerFileSpreadsOnePositionAndRejectsTheWrongZone)
+// The Gauss-Krüger fixture in either encoding gives the same entries.
+class GaussFile : public CsvImport, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(GaussFile, SpreadsOnePositionAndRejectsTheWrongZone)
 {
-    for (const char* file : {"gauss-cp1252.csv", "gauss-utf8.csv"}) {
-        SCOPED_TRACE(file);
+    {
+        const char* file = GetParam();
         openGk();
         forms::frmCSVImport& w = readFile(QLatin1String(file));
         EXPECT_EQ(w.listModel->rowCount(), 6);  // the blank line is not listed
@@ -99,10 +102,10 @@ TEST_F(CsvImport, GaussKruegerFileSpreadsOnePositionAndRejectsTheWrongZone)
         EXPECT_EQ(w.lblMsg->text(), QStringLiteral(" 3 Karteneinträge wurden importiert."));
         EXPECT_FALSE(w.mnuImport->isEnabled());
         EXPECT_EQ(::frmMDI->mnuReset->Caption(), QStringLiteral("Rückgängig: CSV - Import"));
-        ::frmCSVImport.destroy();
-        MapWindowTest::TearDown();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Encodings, GaussFile, ::testing::Values("gauss-cp1252.csv", "gauss-utf8.csv"));
 
 TEST_F(CsvImport, QuotedCellsAndDecimalCommas)
 {
