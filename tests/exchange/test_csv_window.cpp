@@ -6,6 +6,7 @@
 #include "document/EntryDatabase.h"
 #include "exchange/frmCSVImport.h"
 #include "mainwindow/frmMDI.h"
+#include "platform/dao/Recordset.h"
 #include "platform/runtime/Cp1252.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/MenuItem.h"
@@ -88,6 +89,7 @@ TEST_P(GaussFile, SpreadsOnePositionAndRejectsTheWrongZone)
         EXPECT_TRUE(w.mnuImport->isEnabled());
         EXPECT_EQ(w.lblMsg->text(), QStringLiteral(" 6 Karteneinträge können importiert werden.\nBitte wählen Sie "
                                                    "'Importieren' ganz oben."));
+        testenv::host().answerMessage(ui::vbYes);
         w.mnuImport_Click();
         const QStringList rows = entries();
         ASSERT_EQ(rows.size(), 3);
@@ -174,6 +176,7 @@ TEST_F(CsvImport, TypeOfAnotherSystemOrMissingColumnsReadsNothing)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(c.content);
         f.close();
+        testenv::host().answerMessage(ui::vbOK);
         forms::frmCSVImport& w = readFile(path);
         EXPECT_FALSE(w.mnuImport->isEnabled());
         const QStringList shown = messages();
@@ -226,6 +229,7 @@ TEST_F(CsvImport, MissingGridIsReported)
 {
     open(QStringLiteral("gps-geo.cal"));
     ::Map->Grid = 0;
+    testenv::host().answerMessage(ui::vbOK);
     forms::frmCSVImport& w = readFile(QStringLiteral("geo.csv"));
     EXPECT_FALSE(w.mnuImport->isEnabled());
     ASSERT_EQ(messages().size(), 1);
@@ -302,6 +306,13 @@ QVector<fixture::Row> exportRows()
 TEST_F(CsvExport, DecimalDegreesWithoutHeaderRowLinesOrMarkedRows)
 {
     open(QStringLiteral("gps-geo.cal"), exportRows());
+    // The header row with the grid hidden.
+    dao::Recordset& rs = doc::rsMapData;
+    rs.MoveFirst();
+    rs.Edit();
+    rs.Fields("Typ").setValue(-2);
+    rs.Update();
+    testenv::host().answerMessage(ui::vbOK);
     exchange::Export_CSV();
     const QStringList want{
         head(),
@@ -331,6 +342,7 @@ TEST_F(CsvExport, DegreesMinutesSecondsKeepTheSign)
     calibrate({{"+009,000000", "-008,300000"}, {"+009,100000", "-008,200000"}, {"+009,200000", "-008,100000"}});
     // A degrees-minutes-seconds calibration: the output form alone changes.
     coordinates::bCoordDEC = false;
+    testenv::host().answerMessage(ui::vbOK);
     exchange::Export_CSV();
     const QStringList lines = exported();
     ASSERT_EQ(lines.size(), 8);
@@ -345,6 +357,7 @@ TEST_F(CsvExport, KilometreGraticuleGivesRechtswertAndHochwert)
                {"+009,100000", "+002,000000"}, {"+009,200000", "+003,000000"}, {"+ 48,300000", "+ 00,000000"},
                {"+ 48,200000", "- 00,500000"}, {"+ 48,100000", "- 01,000000"}});
     ASSERT_TRUE(coordinates::bMetricGrid);
+    testenv::host().answerMessage(ui::vbOK);
     exchange::Export_CSV();
     const QStringList lines = exported();
     ASSERT_GE(lines.size(), 6);
@@ -358,6 +371,7 @@ TEST_F(CsvExport, KilometreGraticuleGivesRechtswertAndHochwert)
 TEST_F(CsvExport, MapWithoutGridAfterAGeographicOneGetsNoGeographicBlock)
 {
     open(QStringLiteral("gps-geo.cal"), {fixture::text(QStringLiteral("Text"), QStringLiteral("A"), 1, 2)});
+    testenv::host().answerMessage(ui::vbOK).answerMessage(ui::vbOK);
     exchange::Export_CSV();
     ::Map->Grid = 0;  // the next map has no calibration
     exchange::Export_CSV();
@@ -377,6 +391,7 @@ TEST_F(CsvExport, FailingWriteKeepsTheOldFileAndShowsNoSuccess)
         f.write("alt\r\n");
     }
     QFile::setPermissions(path, QFile::ReadOwner);
+    testenv::host().answerMessage(ui::vbOK);
     exchange::Export_CSV();
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     QFile f(path);
