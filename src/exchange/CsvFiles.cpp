@@ -6,8 +6,10 @@
 
 #include <QStringDecoder>
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 namespace exchange {
@@ -108,7 +110,13 @@ double leadingNumber(const QString& text, bool comma)
     }
     if (!digits)
         return 0;
-    return std::strtod(s.c_str(), nullptr);
+    // from_chars reads the same whatever the locale (strtod would follow LC_NUMERIC).
+    size_t at = (s[0] == '-' || s[0] == '+') ? 1 : 0;
+    double v = 0;
+    const auto r = std::from_chars(s.data() + at, s.data() + s.size(), v, std::chars_format::fixed);
+    if (r.ec == std::errc::result_out_of_range)
+        v = std::numeric_limits<double>::infinity();  // a conversion to a whole number then fails with error 6
+    return s[0] == '-' ? -v : v;
 }
 
 CsvLayout scanCsvHeader(const std::vector<ListedLine>& lines)
