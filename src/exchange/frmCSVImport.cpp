@@ -251,7 +251,7 @@ bool frmCSVImport::Read_CSV()
         return false;
     };
     if (!gridLoaded()) {
-        readFailure(QStringLiteral("Die Karte hat kein Koordinatennetz."), true);
+        readFailure(QStringLiteral("Die Datei kann nicht eingelesen werden."), true);
         return fail();
     }
     lines_.clear();
@@ -462,7 +462,7 @@ bool frmCSVImport::importRows()
 void frmCSVImport::Convert_PLZ_Liste()
 {
     if (!gridLoaded()) {
-        readFailure(QStringLiteral("Die Karte hat kein Koordinatennetz."), true);
+        readFailure(QStringLiteral("Die Datei kann nicht eingelesen werden."), true);
         mnuImport->setEnabled(false);
         return;
     }

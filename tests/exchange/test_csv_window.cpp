@@ -274,19 +274,10 @@ protected:
     // The geographic fixture calibration with these texts replaced.
     void calibrate(std::initializer_list<std::pair<const char*, const char*>> changes)
     {
-        QFile in(gpsfixture::kGps + QStringLiteral("gps-geo.cal"));
-        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-        QByteArray bytes = in.readAll();
-        for (const auto& [from, to] : changes)
-            bytes.replace(from, to);
-        const QString path = dir + QStringLiteral("/Wald.cal");
-        QFile out(path);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        out.write(bytes);
-        out.close();
-        coordinates::strCalFile = path;
-        ASSERT_TRUE(Read_CalFile());
-        Get_GridTyp_Text();
+        QList<std::pair<QByteArray, QByteArray>> list;
+        for (const auto& change : changes)
+            list.append({QByteArray(change.first), QByteArray(change.second)});
+        useCalibration(QStringLiteral("gps-geo.cal"), list);
     }
 };
 
