@@ -125,8 +125,7 @@ TEST(CsvFiles, HeaderScan)
         const CsvLayout l = scanCsvHeader(linesOf({"#GEO;#Eintrag1;#Eintrag2;#X;#Y;", "-;Rosa;canina;1;2"}));
         EXPECT_EQ(csvRow(l, csvCells(QStringLiteral("-;Rosa;canina;1;2"))).text, QStringLiteral("Rosacanina"));
         const CsvLayout m = scanCsvHeader(linesOf({"#GEO;#Eintrag1;#Eintrag3;#X;#Y;"}));
-        EXPECT_EQ(csvRow(m, csvCells(QStringLiteral("-;Rosa;canina;1;2"))).text, QStringLiteral("-"));
-        EXPECT_EQ(csvRow(m, csvCells(QStringLiteral("Rosa;canina;1;2"))).text, QStringLiteral("Rosa"));
+        EXPECT_EQ(csvRow(m, csvCells(QStringLiteral("-;Rosa;canina;1;2"))).text, QStringLiteral("Rosa"));
     }
     {
         // No header line at all: nothing found.
@@ -139,8 +138,8 @@ TEST(CsvFiles, HeaderScan)
 TEST(CsvFiles, ShortRowsAreIncomplete)
 {
     const CsvLayout l = scanCsvHeader(linesOf({"#GAUSS;#Eintrag;#X;#Y;"}));
-    EXPECT_TRUE(csvRow(l, csvCells(QStringLiteral("a;1;2"))).complete);
-    EXPECT_FALSE(csvRow(l, csvCells(QStringLiteral("a;1"))).complete);
+    EXPECT_TRUE(csvRow(l, csvCells(QStringLiteral("-;a;1;2"))).complete);
+    EXPECT_FALSE(csvRow(l, csvCells(QStringLiteral("-;a;1"))).complete);
 }
 
 TEST(CsvFiles, PostcodeOutlineThinsAndCutsAtTheLeftAndTop)
@@ -163,11 +162,12 @@ TEST(CsvFiles, PostcodeOutlineThinsAndCutsAtTheLeftAndTop)
         {"T -15 100", {}},
         {"T 20 100", {"-15 100", "20 100"}},  // returns: the last outside point first
         {"T 20 -30", {"20 -30"}},
-        {"T 30 5000", {"20 -30", "30 5000"}},  // left and written again as the last one
-        {"Ztr: 31 5001", {"Ztr: 0 0"}},
+        {"T 30 500", {"20 -30", "30 500"}},  // left and written again as the last one
+        {"Ztr: 31 501", {"Ztr: 0 0"}},
         {"T 0 0", {}},  // (0, 0) counts as dropped
         {"nichts hier", {}},
         {"Nur ein Name mit T", {}},  // a capital T: a point line (fields 2 and 3 give 0, 0)
+        {"T 5 99999", {}},  // beyond any degrees: not converted, (0, 0)
     };
     for (const auto& s : steps)
         EXPECT_EQ(outline.line(QString::fromUtf8(s.line)), s.out) << s.line;

@@ -249,7 +249,7 @@ TEST_F(CsvImport, OpenCommandChoosesTheFileAndPostcodeListsConvert)
     ASSERT_TRUE(out.open(QIODevice::ReadOnly));
     QFile expected(kCsv + QStringLiteral("Postleitzahlen-out.expected.csv"));
     ASSERT_TRUE(expected.open(QIODevice::ReadOnly));
-    EXPECT_EQ(out.readAll(), expected.readAll());
+    EXPECT_EQ(QString::fromLatin1(out.readAll()), QString::fromLatin1(expected.readAll()));
     EXPECT_EQ(w.lblInfo->text(), QStringLiteral("Importdatei erstellt: \n") + dir + QStringLiteral("/Postleitzahlen-out.csv"));
     EXPECT_EQ(w.listModel->rowCount(), 12);
     EXPECT_EQ(w.lblFileName->text(), dir + QStringLiteral("/Postleitzahlen.txt"));
@@ -285,8 +285,8 @@ QVector<fixture::Row> exportRows()
 {
     return {
         fixture::text(QStringLiteral("Text"), QStringLiteral("  Mitte "), 300, 225),
-        {QStringLiteral("Linie1"), QStringLiteral("Linie1"), QStringLiteral("F 1"), 0, 0, 15, 0, 10, 10, 2, 1, 4},
-        {QStringLiteral("Linie2"), QStringLiteral("markiert"), QStringLiteral("F 1"), 0, 0, 15, 0, 10, 10, 2, 1, 104},
+        {QStringLiteral("Linie1"), QStringLiteral("Linie1"), QStringLiteral("Arial"), 0, 0, 15, 0, 10, 10, 2, 1, 4},
+        {QStringLiteral("Linie2"), QStringLiteral("markiert"), QStringLiteral("Arial"), 0, 0, 15, 0, 10, 10, 2, 1, 104},
         {QStringLiteral("Figur1"), QStringLiteral("Rechteck"), QStringLiteral("F 1"), 0, 0, 15, 0, 100, 75, 400, 300,
          20},
         {QStringLiteral("Text"), QStringLiteral("Fuß"), QStringLiteral("Arial"), 12, 0, 15, 0, 5, 5, 100, 375, 1},
@@ -296,7 +296,16 @@ QVector<fixture::Row> exportRows()
 
 TEST_F(CsvExport, DecimalDegreesWithoutHeaderRowLinesOrMarkedRows)
 {
-    open(QStringLiteral("gps-geo.cal"), exportRows());
+    // The lines need their point tables, or opening the map asks about them.
+    MapWindowTest::SetUp();
+    QVector<fixture::Row> all{fixture::header(mdb)};
+    all += exportRows();
+    fixture::makeEntryDb(mdb, all);
+    fixture::addPointTable(mdb, QStringLiteral("Linie1"));
+    fixture::addPointTable(mdb, QStringLiteral("Linie2"));
+    ASSERT_EQ(doc::Open_Karte(map), doc::OpenResult::Opened);
+    useCalibration(QStringLiteral("gps-geo.cal"));
+    testenv::host().reset();
     // The header row with the grid hidden.
     dao::Recordset& rs = doc::rsMapData;
     rs.MoveFirst();
