@@ -10,8 +10,7 @@
 #include "mapview/Map.h"
 #include "platform/runtime/FileOps.h"
 
-#include "BenchApp.h"
-#include "BenchMapData.h"
+#include "MetricMap.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -26,31 +25,8 @@ struct TrackMap {
 
     TrackMap()
     {
-        bench::ensureApp();
-        doc::nMapWidth = 6000;
-        doc::nMapHeight = 4000;
-        dao::Recordset rs = bench::makeMapDataTable(dir.path() + QStringLiteral("/Karte.MDB"), db);
-        db.Execute(QStringLiteral("INSERT INTO MapData VALUES ('!Unbekannt', '', 'Karte.bmp', 0, 0, 0, 0, 6000, 4000, 1, 1000, -1)"));
         std::mt19937 rng(5);
-        std::uniform_int_distribution<int> px(0, 5999), py(0, 3999);
-        for (int i = 0; i < 10000; ++i)
-            db.Execute(QStringLiteral("INSERT INTO MapData VALUES ('Text', 'Eintrag %1', 'Arial', 10, 0, 15, 0, %2, %3, %2, %3, 1)")
-                           .arg(i)
-                           .arg(px(rng))
-                           .arg(py(rng)));
-        doc::rsMapData = db.OpenRecordset(QStringLiteral("MapData"));
-        frmMDI.get();
-        Map->Grid = 20;
-        // Zone 32 at 2 m per pixel, reference pixel (0, 0) at R 500000, H 5340000.
-        coordinates::nGridXmap0 = coordinates::nGridXmap = 0;
-        coordinates::nGridYmap0 = coordinates::nGridYmap = 0;
-        coordinates::nGridRechts = 500000;
-        coordinates::nGridHoch = 5340000;
-        coordinates::dInclin = 0;
-        coordinates::dMeterPerPix = 2;
-        coordinates::nGridZone = 32;
-        coordinates::strKartendatum = QStringLiteral("WGS-84");
-        Get_GridTyp_Text();
+        bench::makeMetricMap(dir.path() + QStringLiteral("/Karte.MDB"), db, 10000, 20, 32, rng);
         QStringList lines{QStringLiteral("D WGS-84"), QStringLiteral("M UTM")};
         std::uniform_int_distribution<int> east(498000, 514000), north(5330000, 5342000);
         for (int i = 0; i < 30000; ++i)

@@ -3,6 +3,7 @@
 // whose commands come with other subsystems are made here too; those
 // subsystems connect their clicks.
 #include "mainwindow/frmMDI.h"
+#include "exchange/frmCSVImport.h"
 
 #include "document/DatabaseMaintenance.h"
 #include "mainwindow/HelpCommands.h"
@@ -376,6 +377,7 @@ void frmMDI::buildMenuBar()
     mainwindow::connectTextCommands(*this);
     mainwindow::connectRasterCommands(*this);
     mainwindow::connectMeasureCommands(*this);
+    exchange::connectCsvCommands(*this);
 }
 
 ui::MenuItem* frmMDI::menuItem(const QString& name, int index) const

@@ -8,6 +8,7 @@
 #include "entries/LineAreaWindows.h"
 #include "entries/PropertyWindows.h"
 #include "exchange/NotePad.h"
+#include "exchange/frmCSVImport.h"
 #include "exchange/frmGPS.h"
 #include "exchange/frmWpImport.h"
 #include "mainwindow/MenuStates.h"
@@ -228,6 +229,7 @@ void Map::Form_Unload(int& Cancel)
     // The GPS windows compare with and write into this map only.
     vb::ignoreErrors([] { ::frmWpImport.unload(); });
     vb::ignoreErrors([] { ::frmGPS.unload(); });
+    vb::ignoreErrors([] { ::frmCSVImport.unload(); });
 }
 
 }  // namespace forms

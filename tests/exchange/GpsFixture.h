@@ -95,11 +95,20 @@ protected:
     // replaced in its text) and reads it.
     void useCalibration(const QString& fixture, const QString& from = {}, const QString& to = {})
     {
+        QList<std::pair<QByteArray, QByteArray>> changes;
+        if (!from.isEmpty())
+            changes.append({from.toLatin1(), to.toLatin1()});
+        useCalibration(fixture, changes);
+    }
+
+    // The same with several texts replaced, in order.
+    void useCalibration(const QString& fixture, const QList<std::pair<QByteArray, QByteArray>>& changes)
+    {
         QFile in(kGps + fixture);
         ASSERT_TRUE(in.open(QIODevice::ReadOnly));
         QByteArray bytes = in.readAll();
-        if (!from.isEmpty())
-            bytes.replace(from.toLatin1(), to.toLatin1());
+        for (const auto& change : changes)
+            bytes.replace(change.first, change.second);
         const QString path = dir + QStringLiteral("/Wald.cal");
         QFile out(path);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));

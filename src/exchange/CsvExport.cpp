@@ -1,0 +1,159 @@
+// The CSV export of every entry beside the map, and the main window's CSV
+// commands.
+#include "exchange/frmCSVImport.h"
+
+#include "coordinates/DegreeTexts.h"
+#include "coordinates/GeoPosition.h"
+#include "coordinates/GridState.h"
+#include "document/EntryDatabase.h"
+#include "exchange/GpsReading.h"
+#include "mainwindow/frmMDI.h"
+#include "mapview/Map.h"
+#include "platform/dao/Recordset.h"
+#include "platform/runtime/Cp1252.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/FileOps.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/runtime/VbError.h"
+#include "platform/ui/MenuItem.h"
+#include "platform/ui/UiHost.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace exchange {
+
+namespace {
+
+const QString kSep = QStringLiteral(" ; ");
+
+// Rows that are no entries of their own: lines and areas, pictures, the
+// scale bar and the marked forms of these (104, 140, 105, 111, ...).
+bool skipped(int typ)
+{
+    if (typ == -1)
+        return true;
+    const int kind = std::abs(typ) % 100;
+    return kind == 4 || kind == 5 || kind == 11 || kind == 40;
+}
+
+bool figure(int typ)
+{
+    const int kind = std::abs(typ) % 100;
+    return kind >= 20 && kind <= 23;
+}
+
+// The coordinate fields of a map pixel, or "Koordinaten nicht gefunden".
+QString coordinateFields(int x, int y)
+{
+    using namespace coordinates;
+    const QString none = kSep + QStringLiteral("Koordinaten nicht gefunden");
+    // Only a geographic graticule ("PKG" included) converts map pixels here.
+    if (!::Map.loaded() || ::Map->Grid != 18)
+        return none;
+    double first = 0, second = 0;
+    if (Pixel_To_Grad(x, y, first, second) < 1)
+        return none;
+    if (bMetricGrid)
+        return kSep + vb::Format(first * 1000 + dRefRechts, QStringLiteral("##0000")) + kSep
+               + vb::Format(second * 1000 + dRefHoch, QStringLiteral("##0000"));
+    if (!(std::fabs(first) <= 180 && std::fabs(second) <= 90))
+        return none;
+    if (bCoordDEC)
+        return kSep + vb::Format(first, QStringLiteral("##0.000000")) + kSep
+               + vb::Format(second, QStringLiteral("#0.000000"));
+    // The signed value: without its sign a western longitude reads as an eastern one.
+    return kSep + Grad_DecToGMS(QStringLiteral("x") + vb::Format(first, QStringLiteral("##0.0######")), 0) + kSep
+           + Grad_DecToGMS(QStringLiteral("y") + vb::Format(second, QStringLiteral("#0.0######")), 0);
+}
+
+}  // namespace
+
+void Export_CSV()
+{
+    using namespace coordinates;
+    const QString title = QStringLiteral("Fehler: Export in -> CSV-Datei");
+    QString mdb, path;
+    try {
+        mdb = doc::Get_MdbName();
+        path = mdb.left(std::max<qsizetype>(0, mdb.size() - 3)) + QStringLiteral("csv");
+    } catch (const vb::VbError& e) {
+        vb::MsgBox(e.description(), ui::vbExclamation, title);
+        return;
+    }
+
+    QStringList lines;
+    lines << QStringLiteral("Export der Datei: ") + mdb + QStringLiteral(" in eine CSV-Datei.") << QString();
+    if (bMetricGrid)
+        lines << QStringLiteral("Gauss-Krueger, Zone:") + strGridTitle + QStringLiteral(",  Kartendatum: Potsdam ")
+              << QString() << QStringLiteral("Nr ; Eintrag ; x ; y ; Rechtswert ; Hochwert");
+    // The open map's grid decides, not a flag an earlier map left set.
+    if (::Map.loaded() && ::Map->Grid == 18)
+        lines << QStringLiteral("Geografische Koordinaten, Kartendatum: ") + strKartendatum << QString()
+              << QStringLiteral("Nr ; Eintrag ; x ; y ; Länge ; Breite")
+              << QStringLiteral(";  ; Pixel ; Pixel ; Grad ; Grad");
+
+    QStringList replacedRows;
+    try {
+        dao::Recordset& rs = doc::rsMapData;
+        rs.MoveFirst();
+        bool headerRow = true;
+        int nr = 0;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const bool first = headerRow;
+            headerRow = false;
+            const int typ = rs.Fields("Typ").Value().toInt();
+            if ((first && rs.Fields("ID").Value().toString().startsWith(QLatin1Char('!'))) || skipped(typ))
+                continue;
+            ++nr;
+            const int xmap = rs.Fields("Xmap").Value().toInt(), ymap = rs.Fields("Ymap").Value().toInt();
+            const int xline = rs.Fields("Xline").Value().toInt(), yline = rs.Fields("Yline").Value().toInt();
+            int x = xmap, y = ymap;
+            if (figure(typ)) {
+                // A figure keeps its width and height in Xline, Yline: its second corner.
+                x = xmap + xline;
+                y = ymap + yline;
+            } else if (xline != 0) {
+                x = xline;
+                y = yline;
+            }
+            QString line = QString::number(nr) + kSep + trimBlanks(rs.Fields("Eintrag").Value().toString())
+                           + kSep + QString::number(x) + kSep + QString::number(y) + coordinateFields(x, y);
+            qsizetype bad = -1;
+            if (!vb::cp1252::canEncode(line, &bad)) {
+                for (qsizetype i = bad; i < line.size(); ++i)
+                    if (vb::cp1252::fromUnicode(line[i].unicode()) < 0)
+                        line[i] = QLatin1Char('?');
+                replacedRows << QString::number(nr);
+            }
+            lines << line;
+        }
+        lines << QStringLiteral("Ende");
+        // Through a temporary file and a rename: the old file stays until the new one is whole.
+        vb::writeTextLines(path, lines);
+    } catch (const vb::VbError& e) {
+        vb::MsgBox(e.description() + QLatin1Char('\r') + path, ui::vbExclamation, title);
+        return;
+    }
+    QString text = QStringLiteral("Die Karteneinträge wurden in folgende Datei geschrieben: ") + QLatin1Char('\r')
+                   + path + QLatin1Char('\r')
+                   + QStringLiteral("Diese Datei kann mit Excel, oder einer anderen Tabellenkalkulation, bzw. mit "
+                                    "einem Editor oder Word geöffnet werden.");
+    if (!replacedRows.isEmpty())
+        text += QLatin1Char('\r') + QStringLiteral("Zeichen ohne Entsprechung in Windows-1252 stehen als \"?\" in Nr ")
+                + replacedRows.join(QStringLiteral(", ")) + QLatin1Char('.');
+    vb::MsgBox(text, ui::vbInformation, QStringLiteral("Export der Karteneinträge in eine CSV-Datei"));
+}
+
+void connectCsvCommands(forms::frmMDI& m)
+{
+    QObject::connect(m.mnuCSVimport, &QAction::triggered, &m, [] {
+        vb::ignoreErrors([] {
+            ::frmCSVImport->show();
+            ::frmCSVImport->raise();
+        });
+    });
+    QObject::connect(m.mnuExportCSV, &QAction::triggered, &m, [] { Export_CSV(); });
+}
+
+}  // namespace exchange

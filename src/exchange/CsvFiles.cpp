@@ -1,0 +1,271 @@
+#include "exchange/CsvFiles.h"
+
+#include "exchange/GpsReading.h"
+#include "platform/runtime/Cp1252.h"
+#include "platform/runtime/FileOps.h"
+
+#include <QStringDecoder>
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <string>
+
+namespace exchange {
+
+QString decodeImportText(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+    bool high = false;
+    for (char c : bytes)
+        if ((unsigned char)c > 127) {
+            high = true;
+            break;
+        }
+    if (high) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = utf8(bytes);
+        if (!utf8.hasError())
+            return text;
+    }
+    return vb::cp1252::decode(bytes);
+}
+
+std::vector<ListedLine> listedLines(const QString& text)
+{
+    std::vector<ListedLine> out;
+    const QStringList lines = vb::splitLines(text);
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (!trimBlanks(lines[i]).isEmpty())
+            out.push_back({lines[i], int(i + 1)});
+    return out;
+}
+
+QStringList csvCells(const QString& line)
+{
+    QStringList out;
+    qsizetype i = 0;
+    const qsizetype n = line.size();
+    for (;;) {
+        // Blanks before a quote do not stop it from opening a quoted cell.
+        qsizetype j = i;
+        while (j < n && line[j] == u' ')
+            ++j;
+        QString cell;
+        if (j < n && line[j] == u'"') {
+            ++j;
+            while (j < n) {
+                if (line[j] == u'"') {
+                    if (j + 1 < n && line[j + 1] == u'"') {
+                        cell += u'"';
+                        j += 2;
+                        continue;
+                    }
+                    ++j;
+                    break;
+                }
+                cell += line[j++];
+            }
+            // Anything after the closing quote up to the separator belongs to the cell.
+            const qsizetype sep = line.indexOf(u';', j);
+            cell += line.mid(j, (sep < 0 ? n : sep) - j);
+            out << trimBlanks(cell);
+            if (sep < 0)
+                break;
+            i = sep + 1;
+        } else {
+            const qsizetype sep = line.indexOf(u';', i);
+            out << trimBlanks(line.mid(i, (sep < 0 ? n : sep) - i));
+            if (sep < 0)
+                break;
+            i = sep + 1;
+        }
+    }
+    return out;
+}
+
+double leadingNumber(const QString& text, bool comma)
+{
+    std::string s;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && (text[i] == u' ' || text[i] == u'\t'))
+        ++i;
+    if (i < n && (text[i] == u'-' || text[i] == u'+'))
+        s += char(text[i++].unicode());
+    bool digits = false, separator = false;
+    for (; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            s += char(c);
+            digits = true;
+        } else if (!separator && (c == u'.' || (comma && c == u','))) {
+            s += '.';
+            separator = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits)
+        return 0;
+    // from_chars reads the same whatever the locale (strtod would follow LC_NUMERIC).
+    size_t at = (s[0] == '-' || s[0] == '+') ? 1 : 0;
+    double v = 0;
+    const auto r = std::from_chars(s.data() + at, s.data() + s.size(), v, std::chars_format::fixed);
+    if (r.ec == std::errc::result_out_of_range)
+        v = std::numeric_limits<double>::infinity();  // a conversion to a whole number then fails with error 6
+    return s[0] == '-' ? -v : v;
+}
+
+CsvLayout scanCsvHeader(const std::vector<ListedLine>& lines)
+{
+    CsvLayout layout;
+    for (size_t l = 0; l < lines.size(); ++l) {
+        const QStringList cells = csvCells(lines[l].text);
+        bool header = false;
+        for (qsizetype c = 0; c + 1 < cells.size(); ++c) {
+            const QString& cell = cells[c];
+            const int index = int(c);
+            if (cell.contains(QLatin1String("#Eintrag"))) {
+                header = true;
+                layout.hasEintrag = true;
+                if (cell == QLatin1String("#Eintrag")) {
+                    layout.plainText = index;
+                } else {
+                    const QChar last = cell.back();
+                    const int number = last.isDigit() && last.unicode() < 128 ? last.unicode() - u'0' : 0;
+                    if (number >= 1) {
+                        layout.numbered[size_t(number)] = index;
+                        layout.lastNumber = number;
+                    }
+                }
+            } else if (cell.contains(QLatin1String("#X"))) {
+                layout.x = index;
+                layout.hasX = true;
+            } else if (cell.contains(QLatin1String("#Y"))) {
+                layout.y = index;
+                layout.hasY = true;
+            } else if (cell.contains(QLatin1String("#GEO"))) {
+                layout.type = QStringLiteral("GEO");
+            } else if (cell.contains(QLatin1String("#UTM"))) {
+                layout.type = QStringLiteral("UTM");
+            } else if (cell.contains(QLatin1String("#GAUSS"))) {
+                layout.type = QStringLiteral("GAUSS");
+            }
+        }
+        if (header) {
+            layout.firstData = int(l + 1);
+            break;
+        }
+    }
+    return layout;
+}
+
+CsvRow csvRow(const CsvLayout& layout, const QStringList& cells)
+{
+    CsvRow row;
+    auto cell = [&](int index) {
+        if (index < 0 || index >= cells.size()) {
+            row.complete = false;
+            return QString();
+        }
+        return cells[index];
+    };
+    if (layout.lastNumber >= 1) {
+        for (size_t n = 1; n <= 9 && layout.numbered[n] >= 0; ++n)
+            row.text += cell(layout.numbered[n]);
+    } else {
+        row.text = cell(layout.plainText);
+    }
+    row.xCell = cell(layout.x);
+    row.yCell = cell(layout.y);
+    return row;
+}
+
+ZoneSplit splitZone(const QString& xCell)
+{
+    ZoneSplit out;
+    qsizetype whole = 0;
+    while (whole < xCell.size() && xCell[whole] != u',' && xCell[whole] != u'.')
+        ++whole;
+    if (whole > 6) {
+        out.hasZone = true;
+        out.zone = xCell.left(whole - 6);
+        out.value = xCell.mid(whole - 6);
+    } else {
+        out.value = xCell;
+    }
+    return out;
+}
+
+void PostcodeOutline::point(const QString& text, QString& xs, QString& ys)
+{
+    const QStringList fields = text.split(QLatin1Char(' '));
+    const double lon = leadingNumber(fields.value(1), false);
+    const double lat = leadingNumber(fields.value(2), false);
+    float fx = 0, fy = 0;
+    // Degrees far beyond any map would not even fit the conversion's floats.
+    if (plausibleDegrees(lon, lat))
+        toPixel_(float(lon), float(lat), fx, fy);
+    const int x = pixel16(fx), y = pixel16(fy);
+    if (std::abs(x - lastX_) + std::abs(y - lastY_) < 3) {
+        xs = ys = QStringLiteral("0");
+        return;
+    }
+    lastX_ = x;
+    lastY_ = y;
+    xs = QString::number(x);
+    ys = QString::number(y);
+    if (mark_)
+        mark_(x, y);
+}
+
+QStringList PostcodeOutline::line(const QString& text)
+{
+    for (const char* key : {"Plz:", "Ort:", "nBz:", "Bzk:"})
+        if (text.contains(QLatin1String(key)))
+            return {text};
+    QString xs, ys;
+    if (text.contains(QLatin1String("Ztr:"))) {
+        point(text, xs, ys);
+        inside_ = pending_ = false;
+        return {QStringLiteral("Ztr: ") + xs + QLatin1Char(' ') + ys};
+    }
+    if (!text.contains(QLatin1Char('T')))
+        return {};
+    point(text, xs, ys);
+    if (xs == QLatin1String("0") && ys == QLatin1String("0"))
+        return {};
+    const QString written = xs + QLatin1Char(' ') + ys;
+    QStringList out;
+    if (!xs.startsWith(QLatin1Char('-')) && !ys.startsWith(QLatin1Char('-'))) {
+        if (pending_) {
+            out << pendingLine_;
+            pending_ = false;
+        }
+        out << written;
+        inside_ = true;
+    } else {
+        if (inside_) {
+            out << written;
+            inside_ = false;
+        }
+        pendingLine_ = written;
+        pending_ = true;
+    }
+    return out;
+}
+
+bool plausibleDegrees(double lon, double lat)
+{
+    return std::fabs(lon) <= 1000 && std::fabs(lat) <= 1000;
+}
+
+QString outlineFileName(const QString& input)
+{
+    return input.left(std::max<qsizetype>(0, input.size() - 4)) + QStringLiteral("-out.csv");
+}
+
+}  // namespace exchange

@@ -1,0 +1,102 @@
+// The ";"-separated files of the CSV import, the postcode outline and the
+// CSV export, as pure functions the windows and the fuzz targets share:
+// decoding, lines, cells, numbers, the header scan and the outline rules.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace exchange {
+
+// UTF-8 with a byte-order mark (dropped), or UTF-8 that decodes cleanly and
+// holds bytes above 127; anything else is Windows-1252.
+QString decodeImportText(const QByteArray& bytes);
+
+// The file's lines (CR LF, LF or CR) without those empty or holding only
+// blanks, each with its file line number (from 1).
+struct ListedLine {
+    QString text;
+    int fileLine = 0;
+};
+std::vector<ListedLine> listedLines(const QString& text);
+
+// Cells at ";", each trimmed of blanks. A cell that starts with a quote runs
+// to its closing quote: it may hold ";" and doubled quotes, the quotes go.
+QStringList csvCells(const QString& line);
+
+// The leading decimal number of a text (blanks first skipped, an optional
+// sign, a point or, when `comma`, a comma as decimal separator); 0 without one.
+double leadingNumber(const QString& text, bool comma = true);
+
+// What the header scan found.
+struct CsvLayout {
+    int plainText = 0;  // cell index of the plain text column
+    std::array<int, 10> numbered{};  // cell index of text column n (1..9), -1 none
+    int lastNumber = 0;  // number of the last numbered text cell read
+    int x = 0, y = 0;
+    QString type;  // "GEO", "UTM", "GAUSS" or ""
+    bool hasEintrag = false, hasX = false, hasY = false;
+    int firstData = 0;  // list index of the first data row
+    CsvLayout() { numbered.fill(-1); }
+};
+
+// Scans the listed lines from the top up to the first with an "#Eintrag"
+// cell; every cell but a line's last is examined.
+CsvLayout scanCsvHeader(const std::vector<ListedLine>& lines);
+
+// One data row as its cells give it; `complete` is false when the row has
+// fewer cells than its text, X or Y column needs.
+struct CsvRow {
+    QString text;
+    QString xCell, yCell;
+    bool complete = true;
+};
+CsvRow csvRow(const CsvLayout& layout, const QStringList& cells);
+
+// The X cell split into zone and value on its whole-number digits: more than
+// six of them put the leading ones into the zone ("4512345,6": zone "4",
+// value "512345,6").
+struct ZoneSplit {
+    bool hasZone = false;
+    QString zone;
+    QString value;
+};
+ZoneSplit splitZone(const QString& xCell);
+
+// Whether a longitude and latitude can be converted at all (a few hundred
+// degrees at most); values beyond would not fit the conversion's floats.
+bool plausibleDegrees(double lon, double lat);
+
+// --- postcode outline ---
+
+// The conversion of one gazetteer: its line rules, the thinning and the cut
+// at the left and top edges. `toPixel` gives the map pixel of a longitude and
+// latitude; `mark` is told every kept point.
+class PostcodeOutline {
+public:
+    using ToPixel = std::function<void(float lon, float lat, float& x, float& y)>;
+    using Mark = std::function<void(int x, int y)>;
+    PostcodeOutline(ToPixel toPixel, Mark mark) : toPixel_(std::move(toPixel)), mark_(std::move(mark)) {}
+    // The output lines for one non-empty input line.
+    QStringList line(const QString& text);
+
+private:
+    void point(const QString& text, QString& xs, QString& ys);
+    ToPixel toPixel_;
+    Mark mark_;
+    int lastX_ = 0, lastY_ = 0;
+    bool inside_ = false;
+    bool pending_ = false;
+    QString pendingLine_;
+};
+
+// The outline file's name: the input less its last four characters, then "-out.csv".
+QString outlineFileName(const QString& input);
+
+}  // namespace exchange

@@ -1,0 +1,496 @@
+#include "exchange/frmCSVImport.h"
+
+#include "coordinates/GeoPosition.h"
+#include "coordinates/GridState.h"
+#include "coordinates/MetricGrid.h"
+#include "document/EntryDatabase.h"
+#include "entries/EntryCommands.h"
+#include "exchange/GpsReading.h"
+#include "exchange/frmGPS.h"
+#include "mainwindow/HelpCommands.h"
+#include "mainwindow/frmMDI.h"
+#include "mapview/Map.h"
+#include "mapview/Redraw.h"
+#include "platform/dao/Recordset.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/FileOps.h"
+#include "platform/runtime/MsgAnswer.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/runtime/ProgramFolder.h"
+#include "platform/runtime/StringTable.h"
+#include "platform/runtime/VbError.h"
+#include "platform/ui/MenuItem.h"
+#include "platform/ui/UiHost.h"
+#include "table/Tbl.h"
+
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenuBar>
+#include <QStringListModel>
+#include <QVBoxLayout>
+
+#include <unordered_set>
+
+namespace forms {
+
+namespace {
+
+const QChar CR = QLatin1Char('\r');
+
+QString N(long long n)
+{
+    return vb::Str(n);
+}
+
+QString helpPage(const char* page)
+{
+    return vb::ProgramFolder() + QStringLiteral("/VelHelp.chm::/html/") + QLatin1String(page);
+}
+
+QString failureTitle()
+{
+    return vb::LoadResString(10) + QStringLiteral("Import");
+}
+
+// The reading's failure box; true for OK.
+bool readFailure(const QString& description, bool missingGrid)
+{
+    QString text = QStringLiteral("Fehler beim Import der CSV-Tabelle") + CR + description + CR;
+    text += missingGrid ? vb::LoadResString(1102) : vb::LoadResString(1070);
+    vb::nMsgAnswer = vb::MsgBox(text, ui::vbOKCancel + ui::vbInformation + ui::vbMsgBoxHelpButton, failureTitle(),
+                                helpPage("Excelimport.html"));
+    return vb::nMsgAnswer != ui::vbCancel;
+}
+
+// The import's failure box; true for OK.
+bool importFailure(const QString& description)
+{
+    const QString text = QStringLiteral("Fehler beim Import der CSV-Tabelle") + CR + description + CR
+                         + QStringLiteral("Abbrechen: Import beenden.") + CR + QStringLiteral("OK: Import fortsetzen.");
+    vb::nMsgAnswer = vb::MsgBox(text, ui::vbOKCancel + ui::vbInformation + ui::vbMsgBoxHelpButton, failureTitle(),
+                                helpPage("Excel-Import.html"));
+    return vb::nMsgAnswer != ui::vbCancel;
+}
+
+// The box for a file the import cannot use (no type, no column, another system).
+void refused(const QString& why)
+{
+    vb::MsgBox(QStringLiteral("Die Daten können nicht importiert werden!") + CR + CR + why + CR
+                   + QStringLiteral("Bitte lesen Sie in der Hilfe das Kapitel: 'Vorbereitung der Importdatei'."),
+               ui::vbOKCancel + ui::vbInformation + ui::vbMsgBoxHelpButton, failureTitle(),
+               helpPage("Excelimport.html"));
+}
+
+bool gridLoaded()
+{
+    const int grid = ::Map.loaded() ? int(::Map->Grid) : 0;
+    return grid == 18 || grid == 20 || grid == 22;
+}
+
+// The map grid a coordinate type needs.
+int gridFor(const QString& type)
+{
+    if (type == QLatin1String("GEO"))
+        return 18;
+    if (type == QLatin1String("UTM"))
+        return 20;
+    return 22;
+}
+
+QString gridName(int grid)
+{
+    switch (grid) {
+    case 18:
+        return QStringLiteral("geografisches Koordinatennetz");
+    case 20:
+        return QStringLiteral("UTM-Koordinatennetz");
+    default:
+        return QStringLiteral("Gauß-Krüger-Koordinatennetz");
+    }
+}
+
+}  // namespace
+
+frmCSVImport::frmCSVImport()
+{
+    setObjectName(QStringLiteral("frmCSVImport"));
+    setWindowTitle(QStringLiteral("Datenimport aus einer CSV-Datei"));
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    setModal(false);
+
+    auto* bar = new QMenuBar(this);
+    mnuOpenFile = bar->addAction(QStringLiteral("Datei öffnen"));
+    mnuImport = bar->addAction(QStringLiteral("Importieren"));
+    mnuHelp = bar->addAction(QStringLiteral("Hilfe"));
+    mnuOpenFile->setObjectName(QStringLiteral("mnuOpenFile"));
+    mnuImport->setObjectName(QStringLiteral("mnuImport"));
+    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+    mnuImport->setEnabled(false);
+    connect(mnuOpenFile, &QAction::triggered, this, [this] { mnuOpenFile_Click(); });
+    connect(mnuImport, &QAction::triggered, this, [this] { mnuImport_Click(); });
+    connect(mnuHelp, &QAction::triggered, this,
+            [] { vb::ignoreErrors([] { Show_Hilfe(QStringLiteral("Excelimport.html")); }); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(bar);
+    lblFileName = new QLabel(QStringLiteral("Dateiname:"), this);
+    lblFileName->setObjectName(QStringLiteral("lblFileName"));
+    lblFileName->setVisible(false);
+    layout->addWidget(lblFileName);
+
+    frEintrag = new QGroupBox(QStringLiteral("Importdaten"), this);
+    frEintrag->setObjectName(QStringLiteral("frEintrag"));
+    cmbEintrag = new QListView(frEintrag);
+    cmbEintrag->setObjectName(QStringLiteral("cmbEintrag"));
+    cmbEintrag->setToolTip(QStringLiteral("Auflistung der Importdaten"));
+    cmbEintrag->setUniformItemSizes(true);
+    cmbEintrag->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    listModel = new QStringListModel(this);
+    cmbEintrag->setModel(listModel);
+    (new QVBoxLayout(frEintrag))->addWidget(cmbEintrag);
+    frEintrag->setVisible(false);
+    layout->addWidget(frEintrag, 1);
+
+    auto* fraMsg = new QGroupBox(QStringLiteral("Info:"), this);
+    fraMsg->setObjectName(QStringLiteral("fraMsg"));
+    lblMsg = new QLabel(QStringLiteral("Bitte wählen Sie 'Datei öffnen' ganz oben rechts."), fraMsg);
+    lblMsg->setObjectName(QStringLiteral("lblMsg"));
+    lblMsg->setWordWrap(true);
+    (new QVBoxLayout(fraMsg))->addWidget(lblMsg);
+    layout->addWidget(fraMsg);
+
+    auto* frPreview = new QGroupBox(QStringLiteral("Hinweis:"), this);
+    frPreview->setObjectName(QStringLiteral("frPreview"));
+    lblInfo = new QLabel(frPreview);
+    lblInfo->setObjectName(QStringLiteral("lblInfo"));
+    lblInfo->setWordWrap(true);
+    lblInfo->setText(
+        QStringLiteral("Alle Einträge werden mit weißer Vorder- und schwarzer Hintergrundfarbe importiert. Nach dem "
+                       "Import können Sie Farben, Schrift und Größe eines beliebigen Eintrags ändern und diese "
+                       "Eigenschaften auf alle gleichnamigen Einträge übertragen mit dem Menü: 'Einträge - "
+                       "Eigenschaften übertragen'.\nMit dem Menü 'Einträge - Alle verschieben' können Sie nach dem "
+                       "Import alle Karteneinträge um einen bestimmten Betrag verschieben.\nDen gesamten Import "
+                       "können Sie wieder rückgängig machen mit\n'Einträge - Rückgängig: CSV-Import'."));
+    (new QVBoxLayout(frPreview))->addWidget(lblInfo);
+    layout->addWidget(frPreview);
+
+    auto* frIdent = new QGroupBox(QStringLiteral("Versatz:"), this);
+    frIdent->setObjectName(QStringLiteral("frIdent"));
+    auto* grid = new QGridLayout(frIdent);
+    lblVersatz = new QLabel(QStringLiteral("Um völlige Überdeckungen zu vermeiden, werden Einträge mit identischer "
+                                           "Position etwas verschoben. Sie können hier positive oder negative Werte "
+                                           "(Pixel) für den Versatz eingeben."),
+                            frIdent);
+    lblVersatz->setObjectName(QStringLiteral("lblVersatz"));
+    lblVersatz->setWordWrap(true);
+    auto* lblPix = new QLabel(QStringLiteral("um wieviel Bildpunkte?"), frIdent);
+    lblPix->setObjectName(QStringLiteral("lblPix"));
+    const QString tip = QStringLiteral("Um wieviel Pixel soll jeder identische Eintrag verschoben werden?");
+    txtXPix = new QLineEdit(QStringLiteral("10"), frIdent);
+    txtYPix = new QLineEdit(QStringLiteral("10"), frIdent);
+    txtXPix->setObjectName(QStringLiteral("txtXPix"));
+    txtYPix->setObjectName(QStringLiteral("txtYPix"));
+    txtXPix->setToolTip(tip);
+    txtYPix->setToolTip(tip);
+    grid->addWidget(lblVersatz, 0, 0, 1, 5);
+    grid->addWidget(lblPix, 1, 0);
+    grid->addWidget(new QLabel(QStringLiteral("X:"), frIdent), 1, 1);
+    grid->addWidget(txtXPix, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Y:"), frIdent), 1, 3);
+    grid->addWidget(txtYPix, 1, 4);
+    layout->addWidget(frIdent);
+    resize(520, 620);
+}
+
+void frmCSVImport::setList(const QStringList& shown)
+{
+    listModel->setStringList(shown);
+    if (!shown.isEmpty())
+        cmbEintrag->setCurrentIndex(listModel->index(0));
+}
+
+void frmCSVImport::mnuOpenFile_Click()
+{
+    QString& file = exchange::strImportFile;
+    hide();
+    if (file.isEmpty())
+        file = QStringLiteral("C:\\Programme\\Velkor\\Muster.csv");
+    try {
+        ui::FileDialogRequest request;
+        request.mode = ui::FileDialogRequest::Open;
+        request.title = vb::LoadResString(1160) + vb::LoadResString(1162) + vb::LoadResString(1170);
+        request.defaultExt = QStringLiteral("CSV");
+        request.filter = QStringLiteral("Datei (*.csv;*.txt)|*.csv;*.txt;|Alle Dateien (*.*)|*.*");
+        request.fileName = file;
+        file = ui::host().fileDialog(request).fileName;
+    } catch (const vb::VbError& e) {
+        if (e.number() != 32755)
+            vb::MsgBox(vb::LoadResString(10) + CR + e.description() + CR + file, ui::vbExclamation,
+                       vb::LoadResString(1100));
+        return;
+    }
+    show();
+    lblFileName->setVisible(true);
+    frEintrag->setVisible(true);
+    cmbEintrag->setVisible(true);
+    lblFileName->setText(file);
+    if (file.contains(QLatin1String("Postleitzahlen")))
+        Convert_PLZ_Liste();
+    else
+        Read_CSV();
+}
+
+bool frmCSVImport::Read_CSV()
+{
+    auto fail = [this] {
+        mnuImport->setEnabled(false);
+        return false;
+    };
+    if (!gridLoaded()) {
+        readFailure(QStringLiteral("Die Datei kann nicht eingelesen werden."), true);
+        return fail();
+    }
+    lines_.clear();
+    layout_ = exchange::CsvLayout();
+    setList({});
+    QByteArray bytes;
+    try {
+        bytes = vb::readFileBytes(exchange::strImportFile);
+    } catch (const vb::VbError& e) {
+        // Nothing was read, so there is nothing to go on with.
+        readFailure(e.description(), false);
+        return fail();
+    }
+    lines_ = exchange::listedLines(exchange::decodeImportText(bytes));
+    QStringList shown;
+    shown.reserve(qsizetype(lines_.size()));
+    for (const exchange::ListedLine& l : lines_)
+        shown << l.text;
+    setList(shown);
+    layout_ = exchange::scanCsvHeader(lines_);
+
+    auto refuse = [&](const QString& why) {
+        lblMsg->setText(QStringLiteral("Es ist ein Fehler aufgetreten.\nDie Daten können nicht importiert werden."));
+        refused(why);
+        return fail();
+    };
+    if (layout_.type.isEmpty())
+        return refuse(QStringLiteral("In der CSV- bzw. Excel-Datei wurden keine Angaben über den Koordinatentyp "
+                                     "gefunden."));
+    // Without these cells every row would take its text or a coordinate from the first cell.
+    QStringList missing;
+    if (!layout_.hasEintrag)
+        missing << QStringLiteral("#Eintrag");
+    if (!layout_.hasX)
+        missing << QStringLiteral("#X");
+    if (!layout_.hasY)
+        missing << QStringLiteral("#Y");
+    if (!missing.isEmpty())
+        return refuse(QStringLiteral("In der CSV- bzw. Excel-Datei fehlt die Kopfzeile mit: ")
+                      + missing.join(QStringLiteral(", ")) + QLatin1Char('.'));
+    // Values of another system would place every entry wrongly without a sign.
+    const int needed = gridFor(layout_.type);
+    if (int(::Map->Grid) != needed) {
+        lines_.clear();
+        setList({});
+        return refuse(QStringLiteral("Die Datei enthält Koordinaten vom Typ #") + layout_.type
+                      + QStringLiteral(", die Karte braucht dafür ein ") + gridName(needed) + QLatin1Char('.'));
+    }
+    mnuImport->setEnabled(true);
+    lblMsg->setText(N((long long)lines_.size()) + QStringLiteral(" Karteneinträge können importiert werden.\n")
+                    + QStringLiteral("Bitte wählen Sie 'Importieren' ganz oben."));
+    return true;
+}
+
+void frmCSVImport::mnuImport_Click()
+{
+    mnuImport->setEnabled(false);
+    written_ = 0;
+    try {
+        int mode = 0;
+        entries::Move_Eintrag(mode);
+        ::frmMDI->mnuReset->setCaption(QStringLiteral("Rückgängig: CSV - Import"));
+        ::frmMDI->mnuReset->setEnabled(true);
+    } catch (const vb::VbError& e) {
+        if (!importFailure(e.description()))
+            return;
+    }
+    if (!importRows())
+        return;
+    lblMsg->setText(N(written_) + QStringLiteral(" Karteneinträge wurden importiert."));
+    vb::ignoreErrors([] {
+        ::Map->Neu = false;
+        mapview::Redraw_Map();
+    });
+}
+
+bool frmCSVImport::importRows()
+{
+    written_ = 0;
+    // The undo restore and the save skip a table still marked "Clean".
+    struct MarkDirty {
+        const int& written;
+        ~MarkDirty()
+        {
+            if (written > 0 && ::Tbl.loaded())
+                vb::ignoreErrors([] { ::Tbl->Tag = QStringLiteral("Dirty"); });
+        }
+    } markDirty{written_};
+    std::int16_t dx = 0, dy = 0;
+    try {
+        dx = vb::CInt(exchange::leadingNumber(txtXPix->text(), false));
+        dy = vb::CInt(exchange::leadingNumber(txtYPix->text(), false));
+    } catch (const vb::VbError& e) {
+        if (!importFailure(e.description()))
+            return false;
+    }
+    bool messages = true;
+    const bool geo = layout_.type == QLatin1String("GEO");
+    std::unordered_set<std::uint32_t> taken;
+    auto key = [](int x, int y) { return (std::uint32_t(std::uint16_t(x)) << 16) | std::uint16_t(y); };
+    dao::Recordset& rs = doc::rsMapData;
+
+    for (size_t i = size_t(layout_.firstData); i < lines_.size(); ++i) {
+        const exchange::ListedLine& line = lines_[i];
+        const exchange::CsvRow row = exchange::csvRow(layout_, exchange::csvCells(line.text));
+        if (!row.complete) {
+            if (!importFailure(QStringLiteral("Zeile ") + QString::number(line.fileLine)
+                               + QStringLiteral(": Die Zeile hat zu wenige Spalten.")))
+                return false;
+            continue;
+        }
+        std::int16_t status = 0;
+        int x = 0, y = 0;
+        QString reason, xText = row.xCell;
+        try {
+            if (geo) {
+                const double dlon = exchange::leadingNumber(row.xCell), dlat = exchange::leadingNumber(row.yCell);
+                status = -1;
+                if (exchange::plausibleDegrees(dlon, dlat)) {
+                    float lon = float(dlon), lat = float(dlat), fx = 0, fy = 0;
+                    status = coordinates::Grad_To_Pixel(lon, lat, fx, fy);
+                    x = exchange::pixel16(fx);
+                    y = exchange::pixel16(fy);
+                }
+            } else {
+                const exchange::ZoneSplit zs = exchange::splitZone(row.xCell);
+                xText = zs.value;
+                if (zs.hasZone && vb::CInt(exchange::leadingNumber(zs.zone)) != coordinates::nGridZone) {
+                    status = -2;
+                    reason = QStringLiteral("Falsche Zone: ") + zs.zone + QLatin1Char('\n');
+                } else {
+                    std::int16_t px = 0, py = 0;
+                    status = coordinates::Koord_To_Pixel(vb::CLng(exchange::leadingNumber(zs.value)),
+                                                         vb::CLng(exchange::leadingNumber(row.yCell)), px, py);
+                    x = px;
+                    y = py;
+                }
+            }
+        } catch (const vb::VbError& e) {
+            if (!importFailure(QStringLiteral("Zeile ") + QString::number(line.fileLine) + QStringLiteral(": ")
+                               + e.description()))
+                return false;
+            continue;
+        }
+        if (status != 1) {
+            if (messages) {
+                switch (status) {
+                case -2:
+                    break;
+                case 800:
+                    reason = QStringLiteral(" Rechtswert ") + xText + QStringLiteral(" liegt zu weit links im Westen");
+                    break;
+                case 802:
+                    reason = QStringLiteral(" Rechtswert ") + xText + QStringLiteral(" liegt zu weit rechts im Osten");
+                    break;
+                case 804:
+                    reason = QStringLiteral(" Hochwert ") + row.yCell + QStringLiteral(" liegt zu weit oben im Norden");
+                    break;
+                case 806:
+                    reason = QStringLiteral(" Hochwert ") + row.yCell + QStringLiteral(" + liegt zu weit unten im Süden");
+                    break;
+                default:
+                    reason.clear();
+                }
+                const QString text = QStringLiteral("Eintrag: \n") + line.text
+                                     + QStringLiteral("\n kann nicht importiert werden. \n") + reason
+                                     + QStringLiteral(" außerhalb der Karte oder Zone!\n Soll diese Meldung weiterhin "
+                                                      "angezeigt werden?");
+                if (vb::MsgBox(text, ui::vbYesNoCancel + ui::vbInformation + ui::vbMsgBoxHelpButton,
+                               vb::LoadResString(1160), helpPage("Excel-Import.html"))
+                    == ui::vbNo)
+                    messages = false;
+            }
+            continue;
+        }
+        const int lineX = x, lineY = y;
+        // With both offsets 0 a taken position stays: the search could never end.
+        while ((dx != 0 || dy != 0) && taken.count(key(x, y)) != 0) {
+            x += dx;
+            y += dy;
+        }
+        try {
+            rs.AddNew();
+            rs.Fields("ID").setValue(QStringLiteral("Text"));
+            rs.Fields("Eintrag").setValue(row.text);
+            rs.Fields("Schrift").setValue(QStringLiteral("Arial"));
+            rs.Fields("Größe").setValue(12);
+            rs.Fields("VG").setValue(15);
+            rs.Fields("HG").setValue(0);
+            rs.Fields("RA").setValue(0);
+            rs.Fields("Xmap").setValue(x);
+            rs.Fields("Ymap").setValue(y);
+            rs.Fields("Xline").setValue(lineX);
+            rs.Fields("Yline").setValue(lineY);
+            rs.Fields("Typ").setValue(1);
+            rs.Update();
+            taken.insert(key(x, y));
+            ++written_;
+        } catch (const vb::VbError& e) {
+            vb::ignoreErrors([&] { rs.CancelUpdate(); });
+            if (!importFailure(e.description()))
+                return false;
+        }
+    }
+    return true;
+}
+
+void frmCSVImport::Convert_PLZ_Liste()
+{
+    if (!gridLoaded()) {
+        readFailure(QStringLiteral("Die Datei kann nicht eingelesen werden."), true);
+        mnuImport->setEnabled(false);
+        return;
+    }
+    const QString input = exchange::strImportFile;
+    const QString output = exchange::outlineFileName(input);
+    QStringList out;
+    QStringList shown = listModel->stringList();
+    try {
+        const std::vector<exchange::ListedLine> lines =
+            exchange::listedLines(exchange::decodeImportText(vb::readFileBytes(input)));
+        // The kept points were marked on the map window; the window has no
+        // transient drawing layer yet, so the outline file alone shows them.
+        exchange::PostcodeOutline outline(
+            [](float lon, float lat, float& x, float& y) { coordinates::Grad_To_Pixel(lon, lat, x, y); }, {});
+        for (const exchange::ListedLine& l : lines) {
+            shown << l.text;
+            out += outline.line(l.text);
+        }
+        out << QStringLiteral("END");
+        setList(shown);
+        vb::writeTextLines(output, out);
+    } catch (const vb::VbError& e) {
+        setList(shown);
+        readFailure(e.description(), false);
+        mnuImport->setEnabled(false);
+        return;
+    }
+    lblInfo->setText(QStringLiteral("Importdatei erstellt: \n") + output);
+}
+
+}  // namespace forms

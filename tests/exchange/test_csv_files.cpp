@@ -1,0 +1,178 @@
+// The pure rules of the CSV files: decoding, cells, numbers, the header
+// scan, the zone split and the postcode outline.
+#include "exchange/CsvFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+using namespace exchange;
+
+TEST(CsvFiles, DecodingTakesTheMarkCleanUtf8OrWindows1252)
+{
+    const struct {
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {QByteArray("\xEF\xBB\xBF" "Wei\xC3\x9F"), QStringLiteral("Weiß")},  // mark dropped
+        {QByteArray("Wei\xC3\x9F"), QStringLiteral("Weiß")},  // clean UTF-8
+        {QByteArray("Wei\xDF"), QStringLiteral("Weiß")},  // not UTF-8: Windows-1252
+        {QByteArray("\x80 Euro"), QStringLiteral("€ Euro")},
+        {QByteArray("plain"), QStringLiteral("plain")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(decodeImportText(c.bytes), c.text) << c.bytes.toStdString();
+}
+
+TEST(CsvFiles, ListedLinesSkipBlankLinesAndKeepTheFileLine)
+{
+    const std::vector<ListedLine> lines = listedLines(QStringLiteral("a\r\n\r\n   \nb\rc"));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].text, QStringLiteral("a"));
+    EXPECT_EQ(lines[1].text, QStringLiteral("b"));
+    EXPECT_EQ(lines[1].fileLine, 4);
+    EXPECT_EQ(lines[2].fileLine, 5);
+}
+
+TEST(CsvFiles, CellsSplitAtSemicolonsOutsideQuotes)
+{
+    const struct {
+        const char* line;
+        QStringList cells;
+    } cases[] = {
+        {"a ; b;c ", {"a", "b", "c"}},
+        {"\"Rosa; Hecke\";1;2", {"Rosa; Hecke", "1", "2"}},
+        {"x;\"sagt \"\"ja\"\"\";", {"x", "sagt \"ja\"", ""}},
+        {"  \"q\" ;z", {"q", "z"}},
+        {"\"offen;bis zum Ende", {"offen;bis zum Ende"}},
+        {"", {""}},
+        {";", {"", ""}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(csvCells(QString::fromUtf8(c.line)), c.cells) << c.line;
+}
+
+TEST(CsvFiles, LeadingNumbers)
+{
+    const struct {
+        const char* text;
+        double value;
+        bool comma;
+    } cases[] = {
+        {"512345,6", 512345.6, true}, {"512345.6", 512345.6, true}, {"  -12,5xyz", -12.5, true},
+        {"abc", 0, true},             {"1,5", 1, false},            {"+7", 7, true},
+        {"", 0, true},                {"3.2.1", 3.2, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(leadingNumber(QString::fromUtf8(c.text), c.comma), c.value) << c.text;
+}
+
+TEST(CsvFiles, ZoneSplitWorksOnTheWholeNumberDigits)
+{
+    const struct {
+        const char* cell;
+        bool hasZone;
+        const char* zone;
+        const char* value;
+    } cases[] = {
+        {"4512345,6", true, "4", "512345,6"},
+        {"4512345", true, "4", "512345"},
+        {"32512345.25", true, "32", "512345.25"},
+        {"512345,678", false, "", "512345,678"},
+        {"512345", false, "", "512345"},
+    };
+    for (const auto& c : cases) {
+        const ZoneSplit z = splitZone(QString::fromUtf8(c.cell));
+        EXPECT_EQ(z.hasZone, c.hasZone) << c.cell;
+        EXPECT_EQ(z.zone, QString::fromUtf8(c.zone)) << c.cell;
+        EXPECT_EQ(z.value, QString::fromUtf8(c.value)) << c.cell;
+    }
+    // Rounded to the whole metre: 512346.
+    EXPECT_EQ(qRound(leadingNumber(splitZone(QStringLiteral("4512345,6")).value)), 512346);
+}
+
+std::vector<ListedLine> linesOf(std::initializer_list<const char*> texts)
+{
+    std::vector<ListedLine> out;
+    int n = 0;
+    for (const char* t : texts)
+        out.push_back({QString::fromUtf8(t), ++n});
+    return out;
+}
+
+TEST(CsvFiles, HeaderScan)
+{
+    {
+        // Type and X above the header line; the last cell of a line is not looked at.
+        const CsvLayout l = scanCsvHeader(linesOf({"#GAUSS;#X;", "a;#Eintrag;b;#Y;z", "r"}));
+        EXPECT_EQ(l.type, QStringLiteral("GAUSS"));
+        EXPECT_EQ(l.x, 1);
+        EXPECT_EQ(l.y, 3);
+        EXPECT_EQ(l.plainText, 1);
+        EXPECT_EQ(l.firstData, 2);
+        EXPECT_TRUE(l.hasEintrag && l.hasX && l.hasY);
+    }
+    {
+        const CsvLayout l = scanCsvHeader(linesOf({"#Eintrag;#X;#UTM"}));
+        EXPECT_TRUE(l.type.isEmpty());
+        EXPECT_FALSE(l.hasY);
+        EXPECT_EQ(scanCsvHeader(linesOf({"#Eintrag;#X;#UTM;"})).type, QStringLiteral("UTM"));
+    }
+    {
+        // Numbered text columns: 1 and 2 joined; with 1 and 3 only column 1.
+        const CsvLayout l = scanCsvHeader(linesOf({"#GEO;#Eintrag1;#Eintrag2;#X;#Y;", "-;Rosa;canina;1;2"}));
+        EXPECT_EQ(csvRow(l, csvCells(QStringLiteral("-;Rosa;canina;1;2"))).text, QStringLiteral("Rosacanina"));
+        const CsvLayout m = scanCsvHeader(linesOf({"#GEO;#Eintrag1;#Eintrag3;#X;#Y;"}));
+        EXPECT_EQ(csvRow(m, csvCells(QStringLiteral("-;Rosa;canina;1;2"))).text, QStringLiteral("Rosa"));
+    }
+    {
+        // No header line at all: nothing found.
+        const CsvLayout l = scanCsvHeader(linesOf({"#GAUSS;", "a;b;c"}));
+        EXPECT_FALSE(l.hasEintrag);
+        EXPECT_EQ(l.firstData, 0);
+    }
+}
+
+TEST(CsvFiles, ShortRowsAreIncomplete)
+{
+    const CsvLayout l = scanCsvHeader(linesOf({"#GAUSS;#Eintrag;#X;#Y;"}));
+    EXPECT_TRUE(csvRow(l, csvCells(QStringLiteral("-;a;1;2"))).complete);
+    EXPECT_FALSE(csvRow(l, csvCells(QStringLiteral("-;a;1"))).complete);
+}
+
+TEST(CsvFiles, PostcodeOutlineThinsAndCutsAtTheLeftAndTop)
+{
+    // Degrees stand for pixels here: x = lon, y = lat.
+    std::vector<std::pair<int, int>> marks;
+    PostcodeOutline outline([](float lon, float lat, float& x, float& y) { x = lon, y = lat; },
+                            [&](int x, int y) { marks.emplace_back(x, y); });
+    const struct {
+        const char* line;
+        QStringList out;
+    } steps[] = {
+        {"Plz: 1", {"Plz: 1"}},
+        {"Ztr: 50 50", {"Ztr: 50 50"}},
+        {"T 100 100", {"100 100"}},
+        {"T 101 101", {}},  // distance 2: dropped
+        {"T 103 100", {"103 100"}},  // distance 3 to the last kept
+        {"T -5 100", {"-5 100"}},  // leaves: written
+        {"T -10 100", {}},
+        {"T -15 100", {}},
+        {"T 20 100", {"-15 100", "20 100"}},  // returns: the last outside point first
+        {"T 20 -30", {"20 -30"}},
+        {"T 30 500", {"20 -30", "30 500"}},  // left and written again as the last one
+        {"Ztr: 31 501", {"Ztr: 0 0"}},
+        {"T 0 0", {}},  // (0, 0) counts as dropped
+        {"nichts hier", {}},
+        {"Nur ein Name mit T", {}},  // a capital T: a point line (fields 2 and 3 give 0, 0)
+        {"T 5 99999", {}},  // beyond any degrees: not converted, (0, 0)
+    };
+    for (const auto& s : steps)
+        EXPECT_EQ(outline.line(QString::fromUtf8(s.line)), s.out) << s.line;
+    EXPECT_EQ(marks.size(), 10u);  // (0, 0) is kept and marked, only not written
+    EXPECT_EQ(outlineFileName(QStringLiteral("/a/Postleitzahlen.txt")), QStringLiteral("/a/Postleitzahlen-out.csv"));
+}
+
+}  // namespace
