@@ -18,6 +18,7 @@
 #include "platform/runtime/FileOps.h"
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/runtime/StringTable.h"
+#include "platform/runtime/Strings.h"
 #include "platform/ui/UiHost.h"
 #include "table/Tbl.h"
 
@@ -46,16 +47,6 @@ const QChar kPassOver(0x00F9);  // byte 249, "ù"
 QString res(int n)
 {
     return vb::LoadResString(n);
-}
-
-QString trimBlanks(const QString& s)
-{
-    int from = 0, to = int(s.size());
-    while (from < to && s[from] == u' ')
-        ++from;
-    while (to > from && s[to - 1] == u' ')
-        --to;
-    return s.mid(from, to - from);
 }
 
 // The runtime's Mid: 1-based start, a start beyond the end gives "".
@@ -103,9 +94,16 @@ void generalFailure(const vb::VbError& error)
     vb::MsgBox(error.description(), ui::vbOKOnly + ui::vbExclamation, res(161));
 }
 
-QStringList readLines(const QString& path)
+// The source file's lines; false after the source-file failure was shown.
+bool readSource(QStringList& lines)
 {
-    return vb::readTextLines(path);
+    try {
+        lines = vb::readTextLines(strQuelldatei);
+        return true;
+    } catch (const vb::VbError&) {
+        sourceFileFailure();
+        return false;
+    }
 }
 
 // Builds the observation table in QDATA.MDB from the layout.
@@ -176,7 +174,7 @@ public:
     explicit EntryIndex(QVector<EntryRow>& rows) : rows_(rows)
     {
         for (int r = 0; r < rows_.size(); ++r)
-            byText_[trimBlanks(rows_[r].eintrag)].insert(r);
+            byText_[vb::Trim(rows_[r].eintrag)].insert(r);
     }
     // The first row in table order whose trimmed text is the key, or -1.
     int first(const QString& key) const
@@ -186,8 +184,8 @@ public:
     }
     void changed(int r, const QString& before)
     {
-        byText_[trimBlanks(before)].erase(r);
-        byText_[trimBlanks(rows_[r].eintrag)].insert(r);
+        byText_[vb::Trim(before)].erase(r);
+        byText_[vb::Trim(rows_[r].eintrag)].insert(r);
     }
 
 private:
@@ -225,7 +223,7 @@ void markDirty()
 // An ID without its leading "-" and its corner digit (a digit before a letter).
 QString bareId(const QString& id)
 {
-    QString s = trimBlanks(id);
+    QString s = vb::Trim(id);
     if (s.startsWith(u'-'))
         s.remove(0, 1);
     if (s.size() > 1 && s[0] >= u'1' && s[0] <= u'4' && s[1].isLetter())
@@ -326,12 +324,8 @@ void exchangeColumn(int& nCol)
         return;
     }
     QStringList lines;
-    try {
-        lines = readLines(strQuelldatei);
-    } catch (const vb::VbError&) {
-        sourceFileFailure();
+    if (!readSource(lines))
         return;
-    }
     QString folder, file = doc::Get_MdbName();
     paths::Split_Path(file, folder);
     if (!folder.endsWith(u'/') && !folder.endsWith(u'\\'))
@@ -378,10 +372,10 @@ void exchangeColumn(int& nCol)
         const QString v = lineValue(line, s);
         if (c < 7 || v.startsWith(kPassOver) || line.contains(kSeparator))
             continue;
-        const QString k1 = trimBlanks(line.left(4));
+        const QString k1 = vb::Trim(line.left(4));
         if (k1.isEmpty())
             continue;
-        QString k = k1 + trimBlanks(mid(line, 6, 5));
+        QString k = k1 + vb::Trim(mid(line, 6, 5));
         for (;;) {
             w.Text1->setText(k);
             w.Text2->setText(v);
@@ -389,13 +383,13 @@ void exchangeColumn(int& nCol)
             if (r >= 0) {
                 EntryRow& row = rows[r];
                 row.found = true;
-                const QString id4 = trimBlanks(row.id).left(4);
+                const QString id4 = vb::Trim(row.id).left(4);
                 if (!id4.startsWith(u'!')) {
                     const QString before = row.eintrag;
                     const bool newId = id4 == u"Text" || id4 == u"Numm";
                     if (newId)
                         row.id = before;
-                    row.eintrag = trimBlanks(v);
+                    row.eintrag = vb::Trim(v);
                     vb::ignoreErrors([&] { writeRow(rs, row, newId); });
                     index.changed(r, before);
                     ++nAusgetauscht;
@@ -426,7 +420,7 @@ void exchangeColumn(int& nCol)
     static const QStringList kNeverListed = {"4", "40", "-4", "-40", "5", "-5", "11", "-11"};
     for (int r = 1; r < rows.size(); ++r)
         if (!rows[r].found && !kNeverListed.contains(QString::number(rows[r].typ)))
-            missing << trimBlanks(rows[r].eintrag) + QStringLiteral("\r\n");
+            missing << vb::Trim(rows[r].eintrag) + QStringLiteral("\r\n");
     info += QStringLiteral("\r\n") + strQuelldatei + QStringLiteral("\r\n") + res(missing.isEmpty() ? 357 : 304) +
             QStringLiteral("\r\n") + missing.join(QString());
     if (::Tbl.loaded()) {
@@ -465,12 +459,8 @@ void buildObservationTable()
     strQuelldatei = id.mid(1);
     w.Txt->setText(res(160) + u'\n' + strQuelldatei);
     QStringList lines;
-    try {
-        lines = readLines(strQuelldatei);
-    } catch (const vb::VbError&) {
-        sourceFileFailure();
+    if (!readSource(lines))
         return;
-    }
     const SourceLayout layout = readSourceLayout(lines);
     for (const QString& title : layout.titles)
         w.Txt->setText(w.Txt->text() + u'\n' + title);
@@ -542,9 +532,9 @@ SourceLayout readSourceLayout(const QStringList& lines)
                 s = p + 1;
                 if (!first)
                     continue;
-                const QString a = trimBlanks(h1.mid(p, 14));
-                const QString b = trimBlanks(h2.mid(p, 14));
-                QString name = trimBlanks(a.isEmpty() ? b : a + u'/' + b);
+                const QString a = vb::Trim(h1.mid(p, 14));
+                const QString b = vb::Trim(h2.mid(p, 14));
+                QString name = vb::Trim(a.isEmpty() ? b : a + u'/' + b);
                 name.replace(u' ', u'-').replace(u'.', u'-');
                 layout.names << name;
             }
@@ -556,7 +546,7 @@ SourceLayout readSourceLayout(const QStringList& lines)
                 const int to = pos[k + 1];
                 const int length = to < 1 ? -1 : to - pos[k];
                 values << (length == 0 || (to >= 1 && length < 0) ? QString()
-                                                                  : trimBlanks(mid(line, pos[k], length)));
+                                                                  : vb::Trim(mid(line, pos[k], length)));
             }
             layout.rows << values;
         }

@@ -8,6 +8,7 @@
 #include "platform/dao/Recordset.h"
 #include "platform/runtime/Cp1252.h"
 #include "platform/runtime/FileOps.h"
+#include "platform/runtime/Numbers.h"
 #include "platform/runtime/VbError.h"
 #include "platform/ui/UiHost.h"
 #include "table/Tbl.h"
@@ -21,20 +22,6 @@ namespace exchange {
 namespace {
 
 const QString kExportTitle = QStringLiteral("Karteneinträge in eine Kolvani-Datei exportieren");
-
-// The leading number of a text, as far as it reads as one; 0 without.
-double leadingNumber(const QString& text)
-{
-    const QString t = text.trimmed();
-    int end = 0;
-    if (end < t.size() && (t[end] == u'-' || t[end] == u'+'))
-        ++end;
-    while (end < t.size() && (t[end].isDigit() || t[end] == u'.'))
-        ++end;
-    bool ok = false;
-    const double v = t.left(end).toDouble(&ok);
-    return ok ? v : 0.0;
-}
 
 // A whole number with at least three digits, the sign in front ("#000").
 QString threeDigits(long long v)
@@ -321,20 +308,20 @@ QString kolvFontCode(const QString& schrift, bool& transparent)
     }
     const int lt = font.indexOf(u'<');
     if (lt >= 0) {
-        const long long a = std::llround(leadingNumber(font.mid(lt + 1)));
+        const long long a = std::llround(vb::Val(font.mid(lt + 1)));
         font = font.left(lt) + u'<' + threeDigits(-a);
     }
     return font;
 }
 
-QString Get_Kolv_ExportName()
+QString detail::askKolvFile(bool forExport)
 {
     QString file = ::Tbl->Data1->DatabaseName();
     QString folder;
     paths::Split_Path(file, folder);
     ui::FileDialogRequest request;
-    request.mode = ui::FileDialogRequest::Save;
-    request.title = QStringLiteral("Name der Exportdatei:");
+    request.mode = forExport ? ui::FileDialogRequest::Save : ui::FileDialogRequest::Open;
+    request.title = forExport ? QStringLiteral("Name der Exportdatei:") : QStringLiteral("Name der Importdatei:");
     request.flags = 9;
     request.initDir = folder;
     request.fileName = file.left(file.size() - 4);
@@ -349,18 +336,35 @@ QString Get_Kolv_ExportName()
         } catch (const vb::VbError& error) {
             if (error.number() == vb::err::DialogCancel)
                 return {};
-            if (vb::MsgBox(error.description() + QStringLiteral("\rFehler 174 in Module 15."),
-                           ui::vbOKCancel + ui::vbQuestion, QStringLiteral("Name für Exportdatei auswählen")) != ui::vbOK)
+            const QString number = forExport ? QStringLiteral("174") : QStringLiteral("176");
+            if (vb::MsgBox(error.description() + QStringLiteral("\rFehler ") + number + QStringLiteral(" in Module 15."),
+                           ui::vbOKCancel + ui::vbQuestion,
+                           forExport ? QStringLiteral("Name für Exportdatei auswählen")
+                                     : QStringLiteral("Name für Importdatei auswählen")) != ui::vbOK)
                 return {};
         }
-        if (path.isEmpty() || !doc::File_Exists(path))
+        if (path.isEmpty() || doc::File_Exists(path) != forExport)
             return path;
-        if (vb::MsgBox(path + QStringLiteral("\rDiese Datei existiert bereits.\rSoll sie überschrieben werden?"),
-                       ui::vbYesNo + ui::vbInformation,
-                       QStringLiteral("Datenbank in eine Kolvani-Datei exportieren")) == ui::vbYes)
+        if (forExport) {
+            // Yes replaces the file, No shows the dialog again.
+            if (vb::MsgBox(path + QStringLiteral("\rDiese Datei existiert bereits.\rSoll sie überschrieben werden?"),
+                           ui::vbYesNo + ui::vbInformation,
+                           QStringLiteral("Datenbank in eine Kolvani-Datei exportieren")) == ui::vbYes)
+                return path;
+        } else if (vb::MsgBox(path + QStringLiteral("\rDiese Datei existiert nicht.\rBitte wählen Sie eine andere "
+                                                    "Datei mit der Endung *.kvx für den Import aus"),
+                              ui::vbYesNo + ui::vbInformation,
+                              QStringLiteral("Karteneinträge aus einer Kolvani-Datei importieren")) != ui::vbYes) {
+            // No returns the missing file: the import then reports it.
             return path;
+        }
         request.fileName = path;
     }
+}
+
+QString Get_Kolv_ExportName()
+{
+    return detail::askKolvFile(true);
 }
 
 void Export_Kolv()

@@ -45,4 +45,10 @@ void Import_Kolv();
 QString Get_Kolv_ExportName();
 QString Get_Kolv_ImportName();
 
+namespace detail {
+// The save (export) or open (import) dialog with its questions: an existing
+// file before an export, a missing one before an import.
+QString askKolvFile(bool forExport);
+}  // namespace detail
+
 }  // namespace exchange

@@ -11,6 +11,8 @@
 #include "platform/runtime/Cp1252.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/FileOps.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/runtime/Strings.h"
 #include "platform/runtime/VbError.h"
 #include "platform/ui/UiHost.h"
 #include "table/Tbl.h"
@@ -45,37 +47,18 @@ void step(F&& f)
     }
 }
 
-QString trimBlanks(const QString& s)
-{
-    int from = 0, to = int(s.size());
-    while (from < to && s[from] == u' ')
-        ++from;
-    while (to > from && s[to - 1] == u' ')
-        --to;
-    return s.mid(from, to - from);
-}
-
-// The leading number of a text, as far as it reads as one.
+// The leading number of a text (0 without one); whether it has one.
 bool leadingNumber(const QString& text, double& value)
 {
-    const QString t = trimBlanks(text);
-    int end = 0;
-    if (end < t.size() && (t[end] == u'-' || t[end] == u'+'))
-        ++end;
-    while (end < t.size() && (t[end].isDigit() || t[end] == u'.'))
-        ++end;
-    bool ok = false;
-    value = t.left(end).toDouble(&ok);
-    if (!ok)
-        value = 0;
-    return ok;
+    value = vb::Val(text);
+    const QString t = vb::Trim(text);
+    const qsizetype digit = t.startsWith(u'-') || t.startsWith(u'+') ? 1 : 0;
+    return digit < t.size() && (t[digit].isDigit() || (t[digit] == u'.' && value != 0));
 }
 
 int wholeNumber(const QString& text)
 {
-    double v = 0;
-    leadingNumber(text, v);
-    return int(std::lround(v));
+    return int(std::lround(vb::Val(text)));
 }
 
 // The file's lines: a line ends at CR or CR LF; a lone LF belongs to the line.
@@ -107,8 +90,8 @@ QVector<QPointF> vertices(const QString& line)
         if (xy.size() != 2)
             continue;
         bool okX = false, okY = false;
-        const double x = trimBlanks(xy[0]).toDouble(&okX);
-        const double y = trimBlanks(xy[1]).toDouble(&okY);
+        const double x = vb::Trim(xy[0]).toDouble(&okX);
+        const double y = vb::Trim(xy[1]).toDouble(&okY);
         if (okX && okY)
             points << QPointF(x, y);
     }
@@ -332,36 +315,7 @@ QString kolvLineEndSuffix(const QString& code)
 
 QString Get_Kolv_ImportName()
 {
-    QString file = ::Tbl->Data1->DatabaseName();
-    QString folder;
-    paths::Split_Path(file, folder);
-    ui::FileDialogRequest request;
-    request.mode = ui::FileDialogRequest::Open;
-    request.title = QStringLiteral("Name der Importdatei:");
-    request.flags = 9;
-    request.initDir = folder;
-    request.fileName = file.left(file.size() - 4);
-    request.defaultExt = QStringLiteral("kvx");
-    request.filter = QStringLiteral("Kolvani-Datei (*.kvx)|*.kvx");
-    for (;;) {
-        QString path;
-        try {
-            path = ui::host().fileDialog(request).fileName;
-        } catch (const vb::VbError& error) {
-            if (error.number() == vb::err::DialogCancel)
-                return {};
-            if (vb::MsgBox(error.description() + QStringLiteral("\rFehler 176 in Module 15."),
-                           ui::vbOKCancel + ui::vbQuestion, QStringLiteral("Name für Importdatei auswählen")) != ui::vbOK)
-                return {};
-        }
-        if (path.isEmpty() || doc::File_Exists(path))
-            return path;
-        if (vb::MsgBox(path + QStringLiteral("\rDiese Datei existiert nicht.\rBitte wählen Sie eine andere Datei mit "
-                                             "der Endung *.kvx für den Import aus"),
-                       ui::vbYesNo + ui::vbInformation, kImportTitle) != ui::vbYes)
-            return path;
-        request.fileName = path;
-    }
+    return detail::askKolvFile(false);
 }
 
 void Import_Kolv()
@@ -373,7 +327,7 @@ void Import_Kolv()
     try {
         // A file that cannot be opened ends the import at the first failure.
         for (const QString& line : fileLines(vb::cp1252::decode(vb::readFileBytes(path)))) {
-            const QString t = trimBlanks(line);
+            const QString t = vb::Trim(line);
             if (t.size() >= 5 && !t.contains(QLatin1String("Map =")))
                 kept << t;
         }

@@ -300,6 +300,10 @@ TEST(DistributionMap, ValuesKeysStopAndUndo)
     // A line of exactly s + 14 characters: a 15-character value.
     lines << dataLine("14", "", "Bach", {"1"}).leftJustified(50, u' ') + QStringLiteral("123456789012345");
     const QString src = writeSource(lines);
+    // A folder with a "." in its name: the copy's name still lies beside the database.
+    nextMapFolder = testenv::tempDir() + QStringLiteral("/Kar.ten");
+    QDir().mkpath(nextMapFolder);
+    const QString folder = nextMapFolder;
     openWithSource(src, exchangeRows());
     const QStringList before = texts();
     build();
@@ -307,6 +311,7 @@ TEST(DistributionMap, ValuesKeysStopAndUndo)
     int nCol = 6;
     exchange::Make_Verbreitungskarte(nCol);
     EXPECT_EQ(texts().value(2), QStringLiteral("14|123456789012345"));
+    EXPECT_EQ(::Tbl->DBGrid1->Caption(), folder + QStringLiteral("/Karte-new.MDB"));
     // Undo brings the table back as before the run.
     EXPECT_EQ(::frmMDI->mnuReset->Caption(), QStringLiteral("Rückgängig: Verbreitungskarte"));
     int mode = 3;
