@@ -18,6 +18,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTableView>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -336,4 +338,19 @@ TEST(DistributionMap, ValuesKeysStopAndUndo)
     EXPECT_EQ(bytesOf(QFileInfo(entryDbPath()).path() + QStringLiteral("/Verbrtg.inf")),
               QByteArray("Erstellung einer Verbreitungskarte - Information\r\n\r\n"));
     EXPECT_EQ(testenv::host().messages().size(), 3);
+}
+
+TEST(DistributionMap, EscAndTheButtonAskToStop)
+{
+    ::frmMDI.get();
+    forms::frmVerbr& w = *::frmVerbr;
+    EXPECT_TRUE(::frmMDI->Verbrfrm);
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_TRUE(w.Abbruch);
+    w.Abbruch = false;
+    w.CMD->click();
+    EXPECT_TRUE(w.Abbruch);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Verbreitung erstellen"));
+    ::frmVerbr.unload();
+    EXPECT_FALSE(::frmMDI->Verbrfrm);
 }
