@@ -12,6 +12,9 @@
 #include "mainwindow/RasterCommands.h"
 #include "mainwindow/MeasureCommands.h"
 #include "mainwindow/WindowArrangement.h"
+#include "exchange/DistributionMap.h"
+#include "exchange/KolvaniFile.h"
+#include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/App.h"
 #include "platform/ui/UiHost.h"
 #include "table/ColumnDialogs.h"
@@ -378,6 +381,14 @@ void frmMDI::buildMenuBar()
     mainwindow::connectRasterCommands(*this);
     mainwindow::connectMeasureCommands(*this);
     exchange::connectCsvCommands(*this);
+    mnuOvlExportkvx->setCommand([] { vb::ignoreErrors([] { exchange::Export_Kolv(); }); });
+    mnuImportkvx->setCommand([] { vb::ignoreErrors([] { exchange::Import_Kolv(); }); });
+    mnuExChangeFEL->setCommand([] {
+        vb::ignoreErrors([] {
+            int nCol = -1;
+            exchange::Make_Verbreitungskarte(nCol);
+        });
+    });
 }
 
 ui::MenuItem* frmMDI::menuItem(const QString& name, int index) const

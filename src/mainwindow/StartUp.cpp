@@ -4,6 +4,7 @@
 
 #include "mainwindow/frmMDI.h"
 #include "coordinates/CalFile.h"
+#include "exchange/DistributionMap.h"
 #include "document/BackupFiles.h"
 #include "document/MapOpening.h"
 #include "document/RecentMaps.h"
@@ -194,6 +195,8 @@ void frmMDI::MDIForm_Unload(int& Cancel)
     if (!step([] { ::frmDrawBreite.unload(); }))
         return;
     if (!step([] { ::frmPRN.unload(); }))
+        return;
+    if (!step([] { ::frmVerbr.unload(); }))
         return;
     if (!step([] { vb::App::setHelpFile(help::mainHelpFile()); }))
         return;

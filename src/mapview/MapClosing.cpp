@@ -7,6 +7,7 @@
 #include "document/EntryDatabase.h"
 #include "entries/LineAreaWindows.h"
 #include "entries/PropertyWindows.h"
+#include "exchange/DistributionMap.h"
 #include "exchange/NotePad.h"
 #include "exchange/frmCSVImport.h"
 #include "exchange/frmGPS.h"
@@ -74,6 +75,9 @@ void Map::Form_QueryUnload(int& Cancel, int UnloadMode)
     vb::ignoreErrors([] { ::frmPRN.unload(); });
     // So is its print preview.
     vb::ignoreErrors([] { ::frmSeiten.unload(); });
+    // So are the distribution map's observation and progress windows.
+    vb::ignoreErrors([] { ::frmVerbr.unload(); });
+    vb::ignoreErrors([] { ::objVList.unload(); });
 
     dao::Recordset& rs = doc::rsMapData;
     // Without an open entry table there is nothing to check against the map.

@@ -51,6 +51,13 @@ bool isCornerDigit(QChar c)
     return c >= u'1' && c <= u'4';
 }
 
+// A digit counts as a corner only when a letter follows it: an ID that an
+// exchange made "12" holds no corner.
+bool hasCorner(const QString& id, qsizetype at)
+{
+    return id.size() > at + 1 && isCornerDigit(id[at]) && id[at + 1].isLetter();
+}
+
 }  // namespace
 
 // --- the corner of a rotated text ----------------------------------------------
@@ -58,7 +65,7 @@ bool isCornerDigit(QChar c)
 int storedCorner(const QString& id)
 {
     const qsizetype at = id.startsWith(u'-') ? 1 : 0;
-    if (id.size() > at && isCornerDigit(id[at]))
+    if (hasCorner(id, at))
         return id[at].unicode() - u'0';
     return 0;
 }
@@ -90,9 +97,11 @@ QString idWithCorner(const QString& id, int corner)
     while (kept.endsWith(u' '))
         kept.chop(1);
     const qsizetype at = kept.startsWith(u'-') ? 1 : 0;
-    if (kept.size() > at && isCornerDigit(kept[at]))
+    if (hasCorner(kept, at))
         kept.remove(at, 1);
-    if (corner < 1 || corner > 4)
+    // None in front of an ID that does not begin with a letter: its line then
+    // takes the nearest corner.
+    if (corner < 1 || corner > 4 || kept.size() <= at || !kept[at].isLetter())
         return kept;
     return kept.insert(at, QChar(u'0' + corner));
 }

@@ -37,7 +37,8 @@ struct TextEintragRow;
 // --- the corner of a rotated text ------------------------------------------
 
 // The corner stored in an ID: the digit 1 to 4 at its start, after a leading
-// "-"; 0 when none is stored ("Text7", "-Text7", any other form).
+// "-", when a letter follows it; 0 when none is stored ("Text7", "-Text7",
+// "12", any other form).
 int storedCorner(const QString& id);
 
 // The corner (1 to 4) of the box nearest the foot by |dx| + |dy|; a tie
@@ -50,7 +51,8 @@ int referenceCorner(const QString& id, const std::array<QPoint, 4>& box, int foo
 
 // The ID with the corner stored: the digit in front of the kind word, after
 // a leading "-", replacing a digit stored before; blanks at its end removed.
-// "Text7" gives "3Text7", "-Text7" gives "-3Text7".
+// "Text7" gives "3Text7", "-Text7" gives "-3Text7"; an ID that does not
+// begin with a letter ("12") stores none and keeps its digits.
 QString idWithCorner(const QString& id, int corner);
 
 // Stores the corner in the ID of the current row of rs (edit, update) and

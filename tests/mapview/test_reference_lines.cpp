@@ -98,6 +98,8 @@ TEST(ReferenceCorner, StoredDigitIsReadAfterALeadingMinus)
     const std::pair<const char*, int> cases[] = {
         {"Text7", 0}, {"-Text7", 0}, {"2Text7", 2}, {"-3Text7", 3}, {"4Bild1", 4},
         {"5Text7", 0}, {"0Text7", 0}, {"", 0},      {"-", 0},       {"xText", 0},
+        // A digit before another digit is no corner: an exchanged ID "12".
+        {"12", 0},     {"-12", 0},    {"1", 0},
     };
     for (const auto& [id, corner] : cases)
         EXPECT_EQ(storedCorner(QString::fromUtf8(id)), corner) << id;
@@ -123,6 +125,8 @@ TEST(ReferenceCorner, AnEditStoresTheDigitAfterTheMinus)
     const std::tuple<const char*, int, const char*> cases[] = {
         {"Text7", 3, "3Text7"},     {"Text7  ", 3, "3Text7"}, {"-Text7", 3, "-3Text7"},
         {"2Text7", 4, "4Text7"},    {"-2Text7", 1, "-1Text7"}, {"2Text7", 0, "Text7"},
+        // No digit in front of an ID that does not begin with a letter.
+        {"12", 3, "12"},            {"-12", 2, "-12"},
     };
     for (const auto& [id, corner, stored] : cases)
         EXPECT_EQ(idWithCorner(QString::fromUtf8(id), corner), QString::fromUtf8(stored)) << id;

@@ -1,0 +1,373 @@
+#include "exchange/KolvaniFile.h"
+
+#include "common/SplitPath.h"
+#include "document/EntryDatabase.h"
+#include "document/FileUtils.h"
+#include "entries/LinesAreas.h"
+#include "exchange/VelkorColor.h"
+#include "mapview/Figures.h"
+#include "platform/dao/Database.h"
+#include "platform/dao/Recordset.h"
+#include "platform/runtime/Cp1252.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/FileOps.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/runtime/Strings.h"
+#include "platform/runtime/VbError.h"
+#include "platform/ui/UiHost.h"
+#include "table/Tbl.h"
+
+#include <QPointF>
+#include <QVector>
+#include <cmath>
+
+namespace exchange {
+
+namespace {
+
+const QString kImportTitle = QStringLiteral("Karteneinträge aus einer Kolvani-Datei importieren");
+
+struct ImportCancelled {};
+
+// Failure while reading or adding: OK goes on, Cancel ends the import.
+void reportOrEnd(const vb::VbError& error)
+{
+    if (vb::MsgBox(error.description() + QStringLiteral("\rCSV-Fehler in Module 15."),
+                   ui::vbOKCancel + ui::vbQuestion, kImportTitle) != ui::vbOK)
+        throw ImportCancelled();
+}
+
+template <typename F>
+void step(F&& f)
+{
+    try {
+        f();
+    } catch (const vb::VbError& error) {
+        reportOrEnd(error);
+    }
+}
+
+// The leading number of a text (0 without one); whether it has one.
+bool leadingNumber(const QString& text, double& value)
+{
+    value = vb::Val(text);
+    const QString t = vb::Trim(text);
+    const qsizetype digit = t.startsWith(u'-') || t.startsWith(u'+') ? 1 : 0;
+    return digit < t.size() && (t[digit].isDigit() || (t[digit] == u'.' && value != 0));
+}
+
+int wholeNumber(const QString& text)
+{
+    return int(std::lround(vb::Val(text)));
+}
+
+// The file's lines: a line ends at CR or CR LF; a lone LF belongs to the line.
+QStringList fileLines(const QString& text)
+{
+    QStringList lines;
+    QString line;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r') {
+            lines << line;
+            line.clear();
+            if (i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+        } else {
+            line += text[i];
+        }
+    }
+    if (!line.isEmpty())
+        lines << line;
+    return lines;
+}
+
+// The vertices of a point or corner line ("12,34/56,78/").
+QVector<QPointF> vertices(const QString& line)
+{
+    QVector<QPointF> points;
+    for (const QString& pair : line.split(u'/', Qt::SkipEmptyParts)) {
+        const QStringList xy = pair.split(u',');
+        if (xy.size() != 2)
+            continue;
+        bool okX = false, okY = false;
+        const double x = vb::Trim(xy[0]).toDouble(&okX);
+        const double y = vb::Trim(xy[1]).toDouble(&okY);
+        if (okX && okY)
+            points << QPointF(x, y);
+    }
+    return points;
+}
+
+bool isAttributeLine(const QString& line)
+{
+    return line.endsWith(u'#');
+}
+
+// One entry of the file with its geometry and attribute lines.
+struct Entry {
+    QStringList fields;
+    QString geometry;  // point or corner line
+    QStringList attributes;  // values of the attribute line
+};
+
+void addRow(const Entry& e)
+{
+    const QStringList& f = e.fields;
+    QString id = f[0];
+    if (id.contains(QLatin1String("Text")))
+        id = QStringLiteral("Text");
+    if (id.startsWith(u'~'))
+        id.remove(0, 1);
+    QString text = f[1];
+    QString font = f[2];
+    double opacity = 0;
+    leadingNumber(f[7], opacity);
+    if (opacity < 0.6 && !font.contains(QLatin1String("-T"))) {
+        if (font.count(u'<') <= 1) {
+            font += QStringLiteral("-T");
+        } else {
+            const int a = font.indexOf(u'<');
+            const int b = font.indexOf(u'<', a + 1);
+            font = font.left(a) + QStringLiteral("-T") + font.mid(a + 1, b - a - 1);
+        }
+    }
+    const int t = kolvEntryType(wholeNumber(f[12]));
+    const int base = std::abs(t);
+    double sizeValue = 0;
+    int size = leadingNumber(f[3], sizeValue) ? int(std::lround(sizeValue)) : 10;
+    // Halved for the kinds whose size the export doubled.
+    if (t >= 0 && t <= 4)
+        size = int(std::lround(size / 2.0));
+    if (base == 11) {
+        id = QStringLiteral("Maßstab");
+        font = QStringLiteral("Arial");
+        step([&] {
+            const int a = text.indexOf(u'-');
+            const int b = a < 0 ? -1 : text.indexOf(u'-', a + 1);
+            if (b < 0)
+                vb::raise(vb::err::InvalidCall);
+            text = text.mid(a + 1, b - a - 1);
+        });
+    }
+    QString x = f[8], y = f[9], xline = f[10], yline = f[11];
+    QVector<QPointF> points;
+    const bool poly = base == 4 || base == 40;
+    const bool figure = base >= 20 && base <= 23;
+    if (poly || figure) {
+        points = vertices(e.geometry);
+        // One whose geometry line is missing is left out.
+        if (points.isEmpty() || (figure && points.size() < 3))
+            return;
+    }
+    if (poly) {
+        const QString& a = e.attributes.value(1);
+        QString kind = a == u"F" || (a.isEmpty() && id.startsWith(QLatin1String("F-"))) ? QStringLiteral("Flaeche")
+                                                                                          : QStringLiteral("Linie");
+        if (!entries::Get_PolyNummer(kind))
+            return;
+        const QString suffix = kolvLineEndSuffix(e.attributes.value(6));
+        id = suffix.isEmpty() ? kind : kind + QStringLiteral(" - ") + suffix;
+        if (e.attributes.size() >= 5) {
+            xline = e.attributes[3];
+            yline = e.attributes[4];
+            if (opacity < 0.6 && !yline.startsWith(u'-'))
+                yline.prepend(u'-');
+        }
+        step([&] {
+            mapview::Make_Punkttabelle(kind);
+            dao::Recordset table = doc::dbMap.OpenRecordset(kind, dao::dbOpenTable);
+            for (const QPointF& p : points) {
+                table.AddNew();
+                table.Fields("xf").setValue(int(std::lround(p.x())));
+                table.Fields("yf").setValue(int(std::lround(p.y())));
+                table.Update();
+            }
+            table.Close();
+        });
+    } else if (figure) {
+        QString name;
+        step([&] { name = mapview::Get_FigurName(); });
+        if (name.isEmpty())
+            return;
+        id = name;
+        font = QStringLiteral("F") + e.attributes.value(4).left(1);
+        x = QString::number(std::lround(points[0].x()));
+        y = QString::number(std::lround(points[0].y()));
+        xline = QString::number(std::lround(points[2].x() - points[0].x()));
+        yline = QString::number(std::lround(points[2].y() - points[0].y()));
+        step([&] {
+            mapview::Make_Punkttabelle(name);
+            dao::Recordset table = doc::dbMap.OpenRecordset(name, dao::dbOpenTable);
+            table.AddNew();
+            table.Fields("xf").setValue(-16000);
+            table.Fields("yf").setValue(-1);
+            table.Update();
+            table.Close();
+        });
+    }
+    dao::Recordset& rs = doc::rsMapData;
+    step([&] { rs.AddNew(); });
+    const auto set = [&](const char* field, const QVariant& value) {
+        step([&] { rs.Fields(field).setValue(value); });
+    };
+    set("ID", id);
+    set("Eintrag", text);
+    set("Schrift", font);
+    set("Größe", size);
+    set("VG", velkorColor(std::int16_t(wholeNumber(f[4]))));
+    set("HG", velkorColor(std::int16_t(wholeNumber(f[5]))));
+    set("RA", velkorColor(std::int16_t(wholeNumber(f[6]))));
+    set("Xmap", x);
+    set("Ymap", y);
+    set("Xline", xline);
+    set("Yline", yline);
+    set("Typ", t);
+    step([&] {
+        try {
+            rs.Update();
+        } catch (...) {
+            vb::ignoreErrors([&] { rs.CancelUpdate(); });
+            throw;
+        }
+    });
+}
+
+}  // namespace
+
+int kolvEntryType(int code)
+{
+    const int a = std::abs(code);
+    int t = a;
+    switch (a) {
+    case 10:
+        t = 0;
+        break;
+    case 11:
+        t = 1;
+        break;
+    case 12:
+        t = 3;
+        break;
+    case 13:
+        t = 2;
+        break;
+    case 20:
+        t = 21;
+        break;
+    case 21:
+        t = 20;
+        break;
+    case 22:
+        t = 23;
+        break;
+    case 23:
+        t = 22;
+        break;
+    case 50:
+        t = 5;
+        break;
+    case 60:
+        t = 11;
+        break;
+    default:
+        break;
+    }
+    return code < 0 ? -t : t;
+}
+
+QStringList kolvFields(const QString& line)
+{
+    const QStringList parts = line.split(u';');
+    if (parts.size() < 13)
+        return {};
+    if (parts.size() <= 14)
+        return parts.mid(0, 13);
+    // A ";" in the text: fields 3 to 13 counted back from the final ";".
+    const qsizetype n = parts.size();
+    QStringList fields{parts[0], parts.mid(1, n - 13).join(u';')};
+    fields += parts.mid(n - 12, 11);
+    return fields;
+}
+
+QString kolvLineEndSuffix(const QString& code)
+{
+    const int gt = code.indexOf(u'>');
+    if (code.isEmpty() || code == u"-" || gt < 1)
+        return {};
+    const QString head = code.left(gt);
+    QChar shape = head[0];
+    if (shape == u'O')
+        shape = u'C';
+    const QString flags = head.mid(1);
+    const auto digit = [&](QChar c) { return flags.contains(c) ? u'1' : u'0'; };
+    const auto value = [&](QChar letter, int factor) {
+        const int i = code.indexOf(letter, gt);
+        if (i < 0)
+            return QStringLiteral("000");
+        QString digits;
+        for (int k = i + 1; k < code.size() && code[k].isDigit(); ++k)
+            digits += code[k];
+        return QString::number(digits.toInt() / factor).rightJustified(3, u'0');
+    };
+    return QString(shape) + digit(u's') + digit(u'A') + digit(u'E') + digit(u'T') + u'L' + value(u'L', 10) + u'B' +
+           value(u'B', 5);
+}
+
+QString Get_Kolv_ImportName()
+{
+    return detail::askKolvFile(false);
+}
+
+void Import_Kolv()
+{
+    const QString path = Get_Kolv_ImportName();
+    if (path.isEmpty())
+        return;
+    QStringList kept;
+    try {
+        // A file that cannot be opened ends the import at the first failure.
+        for (const QString& line : fileLines(vb::cp1252::decode(vb::readFileBytes(path)))) {
+            const QString t = vb::Trim(line);
+            if (t.size() >= 5 && !t.contains(QLatin1String("Map =")))
+                kept << t;
+        }
+    } catch (const vb::VbError& error) {
+        vb::MsgBox(error.description() + QStringLiteral("\rCSV-Fehler in Module 15."),
+                   ui::vbOKCancel + ui::vbQuestion, kImportTitle);
+        return;
+    }
+    bool open = false;
+    try {
+        doc::dbMap.BeginTrans();
+        open = true;
+        for (qsizetype i = 0; i < kept.size(); ++i) {
+            Entry e;
+            e.fields = kolvFields(kept[i]);
+            if (e.fields.isEmpty())
+                continue;
+            // Its geometry line and attribute line follow, neither an entry line.
+            qsizetype k = i + 1;
+            if (k < kept.size() && kolvFields(kept[k]).isEmpty() && !isAttributeLine(kept[k]))
+                e.geometry = kept[k++];
+            if (k < kept.size() && kolvFields(kept[k]).isEmpty() && isAttributeLine(kept[k]))
+                e.attributes = kept[k++].split(u'#');
+            i = k - 1;
+            addRow(e);
+        }
+    } catch (const ImportCancelled&) {
+    } catch (const vb::VbError& error) {
+        vb::MsgBox(error.description() + QStringLiteral("\rCSV-Fehler in Module 15."),
+                   ui::vbOKCancel + ui::vbQuestion, kImportTitle);
+    }
+    // The rows already saved stay, whatever happened.
+    if (open) {
+        try {
+            doc::dbMap.CommitTrans();
+        } catch (const vb::VbError& error) {
+            vb::MsgBox(error.description() + QStringLiteral("\rCSV-Fehler in Module 15."),
+                       ui::vbOKCancel + ui::vbQuestion, kImportTitle);
+        }
+    }
+}
+
+}  // namespace exchange

@@ -1,0 +1,254 @@
+// The sibling program's exchange file: the export against a golden file
+// written by hand from the format's rules, the import of that file, the
+// conversions, and the dialogs' questions.
+#include "exchange/KolvaniFile.h"
+#include "exchange/VelkorColor.h"
+#include "mainwindow/frmMDI.h"
+#include "mapview/RedrawFixture.h"
+#include "platform/runtime/Cp1252.h"
+#include "support/TestEnv.h"
+#include "table/Tbl.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace redrawfixture;
+
+namespace {
+
+using Kind = ui::TestUiHost::Kind;
+
+Row row(const QString& id, const QString& eintrag, const QString& schrift, int groesse, int vg, int hg, int x, int y,
+        int xline, int yline, int typ)
+{
+    return {id, eintrag, schrift, groesse, vg, hg, 0, x, y, xline, yline, typ};
+}
+
+// The map the golden file was written for.
+QVector<Row> fixtureRows()
+{
+    return {header(),
+            row("Text1", "Amsel", "Arial", 10, 2, 15, 10, 20, 0, 0, 0),
+            row("Text2", "Zeile 1\r\nZeile 2", "Arial", 10, 7, 9, 30, 40, 0, 0, 2),
+            row("Bild1", "C:\\Bilder\\logo.gif", "Arial", 10, 0, 15, 50, 60, 0, 0, 5),
+            row("Bild2", "C:\\Bilder\\logo.ICO", "Arial", 10, 0, 15, 70, 80, 0, 0, 5),
+            row("Figur1", "", "F3", 10, 1, 4, 100, 50, 30, 40, 20),
+            row("-Linie3 - P0110L005B003", "Weg", "Arial", 10, 0, 15, 200, 210, 2, 0, 4),
+            row("Flaeche4", "Wiese", "Arial", 10, 3, 5, 300, 310, 1, -3, 40),
+            row("Maßstab", "500 m", "1:25000", 10, 0, 15, 400, 500, 100, 0, 11),
+            row("Nordpfeil", "N", "Arial", 10, 0, 15, 450, 50, 0, 0, 12),
+            row("Text9", "versteckt", "Arial", 10, 0, 15, 5, 5, 0, 0, -2),
+            row("Text10", "schräg", "Arial-T<90", 8, 0, 15, 60, 70, 0, 0, 0),
+            row("Text11", "a;b", "Arial", 10, 0, 15, 80, 90, 0, 0, 1)};
+}
+
+void openFixtureMap(QVector<Row> rows = fixtureRows())
+{
+    nextMapSql = {pointTableSql("Linie3", {QPoint(12, 34), QPoint(56, 78)}),
+                  pointTableSql("Flaeche4", {QPoint(1, 2), QPoint(3, 4), QPoint(5, 6)}, {QPoint(9, 9)})};
+    ::frmMDI.get();
+    // The entry table alone: the export and import neither draw nor need the
+    // pictures; the map window keeps the figure naming's bookmark.
+    ::Map.get();
+    openEntryTable(rows);
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+QByteArray golden(const QString& kvx)
+{
+    QByteArray bytes = bytesOf(QStringLiteral(VK_FIXTURES_DIR "/kolvani/export.kvx"));
+    bytes.replace("@MAP@", vb::cp1252::encode(doc::strMapPath));
+    bytes.replace("@KVX@", vb::cp1252::encode(kvx));
+    bytes.replace("@MDB@", vb::cp1252::encode(doc::Get_MdbName()));
+    return bytes;
+}
+
+QString writeFile(const QString& name, const QByteArray& bytes)
+{
+    const QString path = testenv::tempDir() + QLatin1Char('/') + name;
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    return path;
+}
+
+const char* kColumns = "ID, Eintrag, Schrift, \"Größe\", VG, HG, RA, Xmap, Ymap, Xline, Yline, Typ";
+
+}  // namespace
+
+TEST(Kolvani, ExportEqualsTheGoldenFileByteForByte)
+{
+    openFixtureMap();
+    const QString kvx = testenv::tempDir() + QStringLiteral("/Karte.kvx");
+    testenv::host().answerFile(kvx).answerMessage(ui::vbOK);
+    exchange::Export_Kolv();
+    const QByteArray bytes = bytesOf(kvx);
+    EXPECT_EQ(bytes, golden(kvx));
+    EXPECT_TRUE(bytes.startsWith("Map = ") && bytes.contains(".MDB\r\r\n\r\nT-1;"));
+    const auto* file = &testenv::host().shown(Kind::File).first();
+    EXPECT_EQ(file->title, QStringLiteral("Name der Exportdatei:"));
+    EXPECT_EQ(file->text, QStringLiteral("Kolvani-Datei (*.kvx)|*.kvx"));
+    const auto* last = testenv::host().lastMessage();
+    EXPECT_EQ(last->text, QStringLiteral("Die Kolvani Exportdatei\r") + kvx + QStringLiteral("\rwurde geschrieben."));
+    EXPECT_EQ(last->title, QStringLiteral("Karteinträge in eine Kolvani-Datei exportieren"));
+    // The export changes nothing.
+    EXPECT_EQ(rowsInFile(entryDbPath()).size(), fixtureRows().size());
+}
+
+TEST(Kolvani, ExportAsksBeforeReplacingAndRefusesAnEmptyTable)
+{
+    openFixtureMap();
+    const QString kvx = writeFile(QStringLiteral("alt.kvx"), "alt");
+    // No shows the dialog again; its cancel leaves the old file whole.
+    testenv::host().answerFile(kvx).answerMessage(ui::vbNo).cancelFile();
+    exchange::Export_Kolv();
+    EXPECT_EQ(bytesOf(kvx), QByteArray("alt"));
+    ASSERT_EQ(testenv::host().shown(Kind::File).size(), 2);
+    EXPECT_EQ(testenv::host().messages().first(),
+              kvx + QStringLiteral("\rDiese Datei existiert bereits.\rSoll sie überschrieben werden?"));
+    testenv::host().answerFile(kvx).answerMessage(ui::vbYes).answerMessage(ui::vbOK);
+    exchange::Export_Kolv();
+    EXPECT_EQ(bytesOf(kvx), golden(kvx));
+
+    openFixtureMap({header()});
+    const QString empty = testenv::tempDir() + QStringLiteral("/leer.kvx");
+    testenv::host().answerFile(empty).answerMessage(ui::vbOK);
+    exchange::Export_Kolv();
+    EXPECT_FALSE(QFile::exists(empty));
+    EXPECT_EQ(testenv::host().lastMessage()->text,
+              ::Tbl->Data1->DatabaseName() +
+                  QStringLiteral("\rDiese Datei ist leer.\rDer Export dieser Datei wird abgebrochen."));
+}
+
+TEST(Kolvani, TheGoldenFileImportsToTheExpectedRows)
+{
+    openFixtureMap({header()});
+    const QString kvx = testenv::tempDir() + QStringLiteral("/Karte.kvx");
+    QFile::copy(QStringLiteral(VK_FIXTURES_DIR "/kolvani/export.kvx"), kvx);
+    const QString stateBefore = ::Tbl->Tag;
+    testenv::host().answerFile(kvx);
+    exchange::Import_Kolv();
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join("|").toStdString();
+    const QStringList rows = rowsInFile(entryDbPath(), kColumns);
+    const QStringList expected = {
+        "T-1|Amsel|Arial|10|2|15|0|10|20|0|0|0",
+        "T-2|<HTML>Zeile 1<BR>\nZeile 2</HTML>|Arial|10|7|9|0|30|40|0|0|2",
+        "B-3|C:\\Bilder\\logo.gif|Arial|12|0|15|0|50|60|0|0|5",
+        "B-4|<HTML>C:\\Bilder\\logo.ICO<BR>Bitte wandeln Sie diese ICO-Bilddatei<BR>in ein anderes Bildformat "
+        "um,<BR>z.B. in gif- oder png-Format.|Arial|6|0|15|0|70|80|0|0|0",
+        "Figur1|Figur-5|F3|10|1|4|0|100|50|30|40|20",
+        "Linie1 - P0110L005B003|Weg|Arial|10|0|15|0|200|210|2|0|4",
+        "Flaeche2|Wiese|Arial-T|10|3|5|0|300|310|1|-3|40",
+        "Maßstab| 500 m |Arial|12|0|15|0|400|500|100|0|11",
+        "Nordpfeil|N|Arial|5|0|15|0|450|50|0|0|3",
+        "T-8|versteckt|Arial|10|0|15|0|5|5|0|0|-2",
+        "T-9|schräg|Arial<-090-T|8|0|15|0|60|70|0|0|0",
+        "T-10|a;b|Arial|10|0|15|0|80|90|0|0|1",
+    };
+    ASSERT_EQ(rows.size(), expected.size() + 1);
+    EXPECT_EQ(rows.mid(1), expected);
+    EXPECT_EQ(pointsInFile(QStringLiteral("Linie1")), (QVector<QPoint>{QPoint(12, 34), QPoint(56, 78)}));
+    EXPECT_EQ(pointsInFile(QStringLiteral("Flaeche2")), (QVector<QPoint>{QPoint(1, 2), QPoint(3, 4), QPoint(5, 6)}));
+    EXPECT_EQ(pointsInFile(QStringLiteral("Figur1")), (QVector<QPoint>{QPoint(-16000, -1)}));
+    EXPECT_EQ(::Tbl->Tag, stateBefore);
+}
+
+TEST(Kolvani, ImportReadsTagsFontsColoursAndKinds)
+{
+    openFixtureMap({header()});
+    const QByteArray file = "Map = x,  Overlay = y,  Import = z\r\r\n\r\n"
+                            "~T-4;eins;Arial<-090;20;7;16;;0.5;1;2;0;0;10;\r\r\n"
+                            "G-2;zwei;Arial;10;1;1;;1.0;1;2;0;0;21;\r\r\n"  // no corner line: left out
+                            "Text5;drei;Arial;x;16;1;;1.0;1;2;0;0;-12;\r\r\n"
+                            "kurz;4;\r\n";
+    const QString kvx = writeFile(QStringLiteral("f.kvx"), file);
+    testenv::host().answerFile(kvx);
+    exchange::Import_Kolv();
+    EXPECT_EQ(rowsInFile(entryDbPath(), kColumns).mid(1),
+              (QStringList{"T-4|eins|Arial<-090-T|10|2|15|0|1|2|0|0|0", "Text|drei|Arial|10|15|0|0|1|2|0|0|-3"}));
+    // A file that does not exist: Yes shows the dialog again, No ends at the
+    // first failure.
+    const QString missing = testenv::tempDir() + QStringLiteral("/fehlt.kvx");
+    testenv::host().answerFile(missing).answerMessage(ui::vbYes).answerFile(missing).answerMessage(ui::vbNo)
+        .answerMessage(ui::vbOK);
+    exchange::Import_Kolv();
+    const QStringList messages = testenv::host().messages();
+    ASSERT_EQ(messages.size(), 3);
+    EXPECT_TRUE(messages[0].endsWith(QStringLiteral("Diese Datei existiert nicht.\rBitte wählen Sie eine andere "
+                                                    "Datei mit der Endung *.kvx für den Import aus")));
+    EXPECT_TRUE(messages[2].endsWith(QStringLiteral("\rCSV-Fehler in Module 15.")));
+}
+
+TEST(Kolvani, ConversionsAreEachOthersInverse)
+{
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(exchange::velkorColor(std::int16_t(exchange::KolvColor(i).toInt())), i);
+    EXPECT_EQ(exchange::KolvColor(16), QStringLiteral(" 16"));
+    EXPECT_EQ(exchange::KolvColor(-3), QStringLiteral("-3"));
+    struct {
+        int typ;
+        int code;
+    } kinds[] = {{0, 10}, {1, 11}, {2, 13}, {3, 12}, {20, 21}, {21, 20}, {22, 23}, {23, 22}, {5, 50}, {11, 60}};
+    for (const auto& k : kinds) {
+        EXPECT_EQ(exchange::kolvEntryType(k.code), k.typ) << k.code;
+        EXPECT_EQ(exchange::kolvEntryType(-k.code), -k.typ) << k.code;
+    }
+    EXPECT_EQ(exchange::kolvEntryType(40), 40);
+    struct {
+        const char* id;
+        const char* code;
+        const char* suffix;
+    } ends[] = {{"-Linie3 - P0110L005B003", "PAEf>L050B015", "P0110L005B003"},
+                {"Linie1 - C1011L012B020", "OTEs>L120B100", "C1011L012B020"},
+                {"Linie2", "-", ""}};
+    for (const auto& e : ends) {
+        EXPECT_EQ(exchange::kolvLineEndCode(e.id), QString(e.code));
+        EXPECT_EQ(exchange::kolvLineEndSuffix(e.code), QString(e.suffix));
+    }
+    struct {
+        const char* font;
+        const char* written;
+        bool transparent;
+    } fonts[] = {{"Arial-B<45", "Arial-B<-045", false}, {"Arial<-30", "Arial<030", false},
+                 {"Arial-T<90", "Arial<-090", true}, {"Times", "Times", false}};
+    for (const auto& f : fonts) {
+        bool transparent = false;
+        EXPECT_EQ(exchange::kolvFontCode(f.font, transparent), QString::fromUtf8(f.written));
+        EXPECT_EQ(transparent, f.transparent);
+    }
+    EXPECT_EQ(exchange::getEintrag("  a  \r\n b \r\nc"), QStringLiteral("<HTML>a<BR>\n b<BR>\nc</HTML>"));
+    EXPECT_EQ(exchange::getEintrag(" ohne "), QStringLiteral(" ohne "));
+    const QStringList f = exchange::kolvFields("T-1;a;b;c;Arial;20;1;16;;1.0;1;2;0;0;10;");
+    ASSERT_EQ(f.size(), 13);
+    EXPECT_EQ(f[1], QStringLiteral("a;b;c"));
+    EXPECT_EQ(f[2], QStringLiteral("Arial"));
+    EXPECT_EQ(f[12], QStringLiteral("10"));
+    EXPECT_TRUE(exchange::kolvFields("12,34/56,78/").isEmpty());
+}
+
+TEST(Kolvani, ARoundTripKeepsTextsColoursKindsSizesAndGeometry)
+{
+    openFixtureMap();
+    const QString kvx = testenv::tempDir() + QStringLiteral("/rund.kvx");
+    testenv::host().answerFile(kvx).answerMessage(ui::vbOK);
+    exchange::Export_Kolv();
+    openFixtureMap({header()});
+    testenv::host().answerFile(kvx);
+    exchange::Import_Kolv();
+    const QStringList rows = rowsInFile(entryDbPath(), "Eintrag, \"Größe\", VG, HG, Xmap, Ymap, Xline, Yline, Typ");
+    // Texts of each kind come back whole (the picture, area and line too).
+    EXPECT_TRUE(rows.contains("Amsel|10|2|15|10|20|0|0|0"));
+    EXPECT_TRUE(rows.contains("Zeile 1\r\nZeile 2|10|7|9|30|40|0|0|2") ||
+                rows.contains("<HTML>Zeile 1<BR>\nZeile 2</HTML>|10|7|9|30|40|0|0|2"));
+    EXPECT_TRUE(rows.contains("C:\\Bilder\\logo.gif|12|0|15|50|60|0|0|5"));
+    EXPECT_TRUE(rows.contains("Figur-5|10|1|4|100|50|30|40|20"));
+    EXPECT_TRUE(rows.contains("Weg|10|0|15|200|210|2|0|4"));
+    EXPECT_TRUE(rows.contains("Wiese|10|3|5|300|310|1|-3|40"));
+    EXPECT_TRUE(rows.contains("a;b|10|0|15|80|90|0|0|1"));
+}
