@@ -16,5 +16,9 @@ void mnuBlattschnitt_Click();
 void mnuMalprgOpen_Click();
 // "&Malprogramm" › "&suchen": the search for paint programs.
 void mnuMalprgSearch_Click();
+// "&Drucken" › "Karte": the stored print settings, the print run, then the
+// map redrawn (printing leaves it without hit regions). A failure is shown
+// with its description, titled "Fehler:    ".
+void mnuPrintMap_Click();
 
 }  // namespace mainwindow
