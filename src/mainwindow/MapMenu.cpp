@@ -60,6 +60,7 @@ void frmMDI::connectMapMenu()
     mnuMalprgOpen->setCommand([] { mainwindow::mnuMalprgOpen_Click(); });
     mnuMalprgSearch->setCommand([] { mainwindow::mnuMalprgSearch_Click(); });
     mnuPrintMap->setCommand([] { mainwindow::mnuPrintMap_Click(); });
+    mnuPrintScreen->setCommand([] { mainwindow::mnuPrintScreen_Click(); });
 }
 
 void frmMDI::mnuMapLoad_Click()

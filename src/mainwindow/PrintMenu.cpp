@@ -100,4 +100,14 @@ void mnuPrintMap_Click()
         vb::MsgBox(failure->description(), ui::vbExclamation, vb::LoadResString(10));
 }
 
+void mnuPrintScreen_Click()
+{
+    const std::optional<vb::VbError> failure = vb::attempt([] {
+        printing::Set_Druckseite();
+        printing::Bildausschnitt_Drucken();
+    });
+    if (failure)
+        vb::MsgBox(failure->description(), ui::vbExclamation, vb::LoadResString(10));
+}
+
 }  // namespace mainwindow

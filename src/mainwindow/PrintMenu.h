@@ -20,5 +20,8 @@ void mnuMalprgSearch_Click();
 // map redrawn (printing leaves it without hit regions). A failure is shown
 // with its description, titled "Fehler:    ".
 void mnuPrintMap_Click();
+// "&Drucken" › "Bildschirmausschnitt": the page values, then the visible
+// section on one sheet; a failure as above.
+void mnuPrintScreen_Click();
 
 }  // namespace mainwindow

@@ -14,6 +14,7 @@
 #include "platform/runtime/StringTable.h"
 #include "platform/runtime/VbError.h"
 #include "platform/runtime/Numbers.h"
+#include "platform/runtime/ProgramFolder.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/UiHost.h"
 #include "printing/EntryPrint.h"
@@ -27,6 +28,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QPrinter>
 
 #include <algorithm>
 #include <cmath>
@@ -363,6 +365,107 @@ void Karte_Drucken()
     if (!::Map.loaded())
         return;
     PrintRun().run();
+}
+
+void Bildausschnitt_Drucken()
+{
+    if (!::Map.loaded())
+        return;
+    forms::Map& map = *::Map;
+    vb::ignoreErrors([] { mapview::Delete_Regions(); });
+    Printer.setScale(PrinterScale::Millimetres);
+    // The section in map pixels, from the shown level's clip scaled by the
+    // level's own ratio to the full image: the map's size stays as it is.
+    const gdi::PictureClip& clip = map.MapClip[std::clamp(map.kn, 0, 3)];
+    const QSize full = map.MapClip[0].size();
+    if (clip.isEmpty() || full.isEmpty() || !(doc::dMapWidthMM > 0) || !(doc::dMapHeightMM > 0))
+        return;
+    const double rx = double(full.width()) / clip.Width();
+    const double ry = double(full.height()) / clip.Height();
+    const QRectF sectionPx(clip.ClipX * rx, clip.ClipY * ry, clip.ClipWidth * rx, clip.ClipHeight * ry);
+    dPrtFactorX = doc::dMapWidthMM / float(full.width());
+    dPrtFactorY = doc::dMapHeightMM / float(full.height());
+    dPrtMinX = sectionPx.x() * dPrtFactorX;
+    dPrtMinY = sectionPx.y() * dPrtFactorY;
+    const double sectionW = sectionPx.width() * dPrtFactorX;
+    const double sectionH = sectionPx.height() * dPrtFactorY;
+    if (!(sectionW > 0) || !(sectionH > 0))
+        return;
+    Printer.KillDoc();
+    Printer.setOrientation(sectionW > sectionH ? vbPRORLandscape : vbPRORPortrait);
+    // Without an installed printer the sheet goes into a PDF the user names
+    // (the default work file counts as unnamed).
+    const QString pdfName = Printer.device().outputFileName();
+    if (Printer.device().outputFormat() == QPrinter::PdfFormat &&
+        (pdfName.isEmpty() || pdfName == vb::inProgramFolder(QStringLiteral("Druck.pdf")))) {
+        ui::FileDialogRequest request;
+        request.mode = ui::FileDialogRequest::Save;
+        request.title = vb::LoadResString(12);
+        request.filter = QStringLiteral("PDF (*.pdf)|*.pdf");
+        request.defaultExt = QStringLiteral("pdf");
+        request.cancelError = false;
+        const QString file = ui::host().fileDialog(request).fileName;
+        if (file.isEmpty())
+            return;
+        Printer.device().setOutputFileName(file);
+    }
+    const double pw = Printer.ScaleWidth() - 2;
+    const double ph = Printer.ScaleHeight() - 2;
+    double factor = pw / sectionW;
+    dSeiteDruckBreite = float(pw);
+    dSeiteDruckHoehe = float(factor * sectionH);
+    if (ph < dSeiteDruckHoehe) {
+        dSeiteDruckHoehe = float(ph);
+        factor = ph / sectionH;
+        dSeiteDruckBreite = float(factor * sectionW);
+    }
+    doc::dDruckfaktor = factor;
+    dPrtRunFactor = float(factor);
+    dSeiteX = factor * dPrtMinX;
+    dSeiteY = factor * dPrtMinY;
+    dPrintMmPerPixX = factor * dPrtFactorX;
+    dPrintMmPerPixY = factor * dPrtFactorY;
+    nRandLinks = pw > dSeiteDruckBreite ? std::int16_t(std::nearbyint((pw - dSeiteDruckBreite) / 2)) : 0;
+    nRandOben = ph > dSeiteDruckHoehe ? std::int16_t(std::nearbyint((ph - dSeiteDruckHoehe) / 2)) : 0;
+    nRandRechts = nRandLinks;
+    nRandUnten = nRandOben;
+    nSeitenNr = 1;
+    resetFittedSizes();
+    CommandBlock block;
+    Show_DruckInfo(1);
+    pointers(ui::vbHourglass);
+    auto endSteps = [] {
+        vb::ignoreErrors([] { ::frmPRN.unload(); });
+        pointers(ui::vbDefault);
+    };
+    auto cancel = [&] {
+        Printer.KillDoc();
+        vb::MsgBox(vb::LoadResString(11), ui::vbExclamation, vb::LoadResString(12));
+        endSteps();
+    };
+    progress(QStringLiteral("*"));
+    if (cancelAsked())
+        return cancel();
+    gdi::Surface& s = Printer.surface();
+    s.setScaleMode(gdi::ScaleMode::Pixels);
+    const auto mm = gdi::ScaleMode::Millimetres;
+    const auto px = gdi::ScaleMode::Pixels;
+    // The source in the full image's own pixels (the scan's resolution).
+    s.PaintPicture(map.MapClip[0].Picture(), s.ScaleX(nRandLinks, mm, px), s.ScaleY(nRandOben, mm, px),
+                   s.ScaleX(dSeiteDruckBreite, mm, px), s.ScaleY(dSeiteDruckHoehe, mm, px), sectionPx.x(),
+                   sectionPx.y(), sectionPx.width(), sectionPx.height());
+    s.setScaleMode(mm);
+    progress(QStringLiteral("*"));
+    if (cancelAsked())
+        return cancel();
+    dPrinterWidth = s.ScaleX(dSeiteDruckBreite + nRandLinks, mm, px);
+    dPrinterHeight = s.ScaleY(dSeiteDruckHoehe + nRandOben, mm, px);
+    if (!Eintraege_Drucken()) {
+        endSteps();
+        return;
+    }
+    Printer.EndDoc();
+    endSteps();
 }
 
 void Show_DruckInfo(short page)

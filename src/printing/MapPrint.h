@@ -14,6 +14,12 @@ namespace printing {
 // mode 3 (map part and stretch): until then its page is refused with error
 // 482 and the run takes its error path.
 void Karte_Drucken();
+// Prints the map window's visible section on one sheet, fitted and centred
+// (orientation by the section's shape). The print factor and margins stay
+// fitted until the stored settings are read again; the map's size does not
+// change. Printing into a PDF (no printer installed) asks for the file;
+// cancelling there prints nothing. Failures go to the caller.
+void Bildausschnitt_Drucken();
 // The progress window's notice that page `page` is being prepared.
 void Show_DruckInfo(short page);
 // The coordinate grid on the current printer page (none while Map.Grid is

@@ -298,3 +298,33 @@ TEST(MapPrintTextSize, RoundingPrinterGivesThePartsSequence)
     fitFontSize(capped, 12.0f, 0.5f);
     EXPECT_LE(size, 20.0f);
 }
+
+TEST_F(MapPrintTest, VisibleSectionIsFittedCentredAndKeepsTheMapSize)
+{
+    // At 100 % the window shows the map's top-left part; a text inside it.
+    addRows({fixture::text(QStringLiteral("D1"), QStringLiteral("Sichtbar"), 60, 60)});
+    const int mapWidth = doc::nMapWidth;
+    forms::Map& m = *::Map;
+    gdi::PictureClip& clip = m.MapClip[m.kn];
+    // A wide section: the map's top 1000 × 400 pixels.
+    clip.ClipX = 0;
+    clip.ClipY = 0;
+    clip.ClipWidth = clip.Width();
+    clip.ClipHeight = clip.Height() * 400 / 750;
+    Bildausschnitt_Drucken();
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(pdfPages(pdf), 1);
+    EXPECT_TRUE(pdfPageSize(pdf).startsWith(QStringLiteral("841.89 x 595.276"))) << pdfPageSize(pdf).toStdString();
+    EXPECT_EQ(nRandLinks, nRandRechts);
+    EXPECT_EQ(nRandOben, nRandUnten);
+    EXPECT_EQ(nRandLinks, 0);
+    EXPECT_GT(nRandOben, 0);
+    EXPECT_EQ(doc::nMapWidth, mapWidth);
+    EXPECT_TRUE(pdfText(pdf, 1).contains(QStringLiteral("Sichtbar")));
+    // The image fills the section: green well inside, white in the centring margin.
+    const QImage page = pdfImage(pdf, 1, 30, dir);
+    ASSERT_FALSE(page.isNull());
+    const double px = 30 / 25.4;
+    EXPECT_NEAR(qGreen(page.pixel(int(150 * px), int((4.2 + nRandOben + 60) * px))), 140, 12);
+    EXPECT_EQ(page.pixel(int(150 * px), int((4.2 + nRandOben / 2.0) * px)), qRgb(255, 255, 255));
+}
