@@ -205,9 +205,9 @@ TEST_F(MapPrintTest, CancelsWriteNoFileAndSayItOnce)
 
 TEST_F(MapPrintTest, LowerEdgeQuestion)
 {
-    // A text reaching the bottom limit of page 1 (its map area ends at 594
-    // map pixels).
-    addRows({fixture::text(QStringLiteral("B1"), QStringLiteral("Unten"), 100, 585)});
+    // A text whose top lies on page 1 (its map area ends near 535 map
+    // pixels) and whose bottom reaches the limit.
+    addRows({fixture::text(QStringLiteral("B1"), QStringLiteral("Unten"), 100, 500)});
     landscape2x2();
     // Cancel stops the run: no further page, no file, message 11 once.
     testenv::host().answerPrint(ui::PrintRequest{}).answerMessage(ui::vbCancel).answerMessage(ui::vbOK);
