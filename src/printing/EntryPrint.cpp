@@ -19,6 +19,7 @@
 #include "platform/ui/UiHost.h"
 #include "printing/MapPrint.h"
 #include "printing/PageValues.h"
+#include "printing/PrintPreview.h"
 #include "printing/PrintWindows.h"
 #include "printing/Printer.h"
 #include "table/Tbl.h"

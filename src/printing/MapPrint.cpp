@@ -20,6 +20,7 @@
 #include "printing/EntryPrint.h"
 #include "printing/PageSetup.h"
 #include "printing/PageValues.h"
+#include "printing/PrintPreview.h"
 #include "printing/PrintWindows.h"
 #include "printing/Printer.h"
 #include "printing/frmSeiten.h"

@@ -81,8 +81,6 @@ inline float dPrtRunFactor = 1;
 inline short nSeitenNr = 0;
 inline float dPageEndX = 0;
 inline float dPageEndY = 0;
-// Answer of the last question of the print procedures.
-inline int nPrintAnswer = 0;
 // First and last page of the range the print dialog gave.
 inline int nPrintFirstPage = 1;
 inline int nPrintLastPage = 1;
