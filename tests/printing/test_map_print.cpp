@@ -12,6 +12,7 @@
 #include "printing/PrintWindows.h"
 
 #include <QCoreApplication>
+#include <cmath>
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
@@ -69,6 +70,11 @@ QImage pdfImage(const QString& pdf, int page, int dpi, const QString& folder)
     return QImage(stem + QStringLiteral(".png"));
 }
 
+bool landscapeA4(const QString& size)
+{
+    return size.startsWith(QStringLiteral("841.89 x 595.276")) || size.startsWith(QStringLiteral("842 x 595"));
+}
+
 class MapPrintTest : public PrintTest {
 protected:
     void SetUp() override
@@ -78,11 +84,13 @@ protected:
         Printer.device().setOutputFileName(pdf);
     }
 
-    // Landscape, factor 4, the given margins: the 1000 × 750 map (300 dpi)
-    // is 338.7 × 254 mm on paper, 2 × 2 A4 pages.
+    // Landscape, 10 mm margins, the 1000 × 750 map printed 400 × 300 mm
+    // (0.4 mm per map pixel): 2 × 2 A4 pages of 268.6 × 181.4 mm, page 1
+    // showing map pixels up to 671 across and 453 down.
     void landscape2x2(int margin = 10)
     {
-        setHeader({{"Xline", 2}, {"Yline", 4000}, {"Größe", margin}, {"VG", margin}, {"HG", margin}, {"RA", margin}});
+        const int factor = int(std::lround(400.0 / doc::dMapWidthMM * 1000));
+        setHeader({{"Xline", 2}, {"Yline", factor}, {"Größe", margin}, {"VG", margin}, {"HG", margin}, {"RA", margin}});
         Get_Druckeinstellung();
         Set_Druckseite();
         ASSERT_EQ(::Map->X_Seiten, 2);
@@ -143,7 +151,7 @@ TEST_F(MapPrintTest, FourPagesCarryTheirSectionTheirTextsAndWhiteMargins)
 
     ASSERT_TRUE(QFile::exists(pdf));
     EXPECT_EQ(pdfPages(pdf), 4);
-    EXPECT_TRUE(pdfPageSize(pdf).startsWith(QStringLiteral("841.89 x 595.276"))) << pdfPageSize(pdf).toStdString();
+    EXPECT_TRUE(landscapeA4(pdfPageSize(pdf))) << pdfPageSize(pdf).toStdString();
     const QStringList expected{QStringLiteral("Erste"), QStringLiteral("Zweite"), QStringLiteral("Dritte"),
                                QStringLiteral("Vierte")};
     for (int page = 1; page <= 4; ++page) {
@@ -205,9 +213,9 @@ TEST_F(MapPrintTest, CancelsWriteNoFileAndSayItOnce)
 
 TEST_F(MapPrintTest, LowerEdgeQuestion)
 {
-    // A text whose top lies on page 1 (its map area ends near 535 map
-    // pixels) and whose bottom reaches the limit.
-    addRows({fixture::text(QStringLiteral("B1"), QStringLiteral("Unten"), 100, 500)});
+    // A text whose top lies on page 1 (188 mm, the limit at 191.4 mm) and
+    // whose bottom reaches the limit.
+    addRows({fixture::text(QStringLiteral("B1"), QStringLiteral("Unten"), 100, 445)});
     landscape2x2();
     // Cancel stops the run: no further page, no file, message 11 once.
     testenv::host().answerPrint(ui::PrintRequest{}).answerMessage(ui::vbCancel).answerMessage(ui::vbOK);
@@ -229,7 +237,7 @@ TEST_F(MapPrintTest, LowerEdgeQuestion)
 TEST_F(MapPrintTest, PrintMenuRunsAndRedraws)
 {
     addRows({fixture::text(QStringLiteral("C1"), QStringLiteral("Menue"), 100, 100)});
-    setHeader({{"Xline", 1}, {"Yline", 1000}});
+    setHeader({{"Xline", 1}, {"Yline", 500}});
     testenv::host().answerPrint(ui::PrintRequest{});
     mainwindow::mnuPrintMap_Click();
     EXPECT_EQ(pdfPages(pdf), 1);
@@ -314,7 +322,7 @@ TEST_F(MapPrintTest, VisibleSectionIsFittedCentredAndKeepsTheMapSize)
     Bildausschnitt_Drucken();
     ASSERT_TRUE(QFile::exists(pdf));
     EXPECT_EQ(pdfPages(pdf), 1);
-    EXPECT_TRUE(pdfPageSize(pdf).startsWith(QStringLiteral("841.89 x 595.276"))) << pdfPageSize(pdf).toStdString();
+    EXPECT_TRUE(landscapeA4(pdfPageSize(pdf))) << pdfPageSize(pdf).toStdString();
     EXPECT_EQ(nRandLinks, nRandRechts);
     EXPECT_EQ(nRandOben, nRandUnten);
     EXPECT_EQ(nRandLinks, 0);
