@@ -265,13 +265,20 @@ void EntryPass::printText(int rowKey)
     const double gap = s_.ScaleX(kx_, PX, MM) * dPrtRunFactor + innerGap;
     const double right = textX_ + w + 2 * gap;
     const double bottom = textY_ + h + 2 * gap;
+    // A not-xor pen in white changes no pixel: drawing nothing for it spares
+    // composing the whole page as an image (its texts stay text).
+    const auto drawBox = [&](std::int32_t colour, gdi::LineBox kind) {
+        if (transparent && (colour & 0xFFFFFF) == 0xFFFFFF)
+            return;
+        s_.Line(textX_, textY_, right, bottom, gdi::VbColor(colour), kind);
+    };
     if (secondPoint_) {
         referenceLine(w, h, gap);
     } else if (entries::bRahmen) {
-        s_.Line(textX_, textY_, right, bottom, gdi::VbColor(entries::nRgbHG), gdi::LineBox::BF);
-        s_.Line(textX_, textY_, right, bottom, gdi::VbColor(entries::nRgbRA), gdi::LineBox::B);
+        drawBox(entries::nRgbHG, gdi::LineBox::BF);
+        drawBox(entries::nRgbRA, gdi::LineBox::B);
     } else if (!(::Map.loaded() && ::Map->SchriftPerspex)) {
-        s_.Line(textX_, textY_, right, bottom, gdi::VbColor(entries::nRgbHG), gdi::LineBox::BF);
+        drawBox(entries::nRgbHG, gdi::LineBox::BF);
     }
     const double tx = textX_ + gap;
     const double ty = textY_ + gap;

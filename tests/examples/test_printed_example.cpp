@@ -2,6 +2,7 @@
 // carries the map and the texts as text. VK_SCREENSHOT_PRINTED_PAGE names a
 // PNG file that receives page 1 rasterised (docs/printed-page.png).
 #include "document/LoadTableFixture.h"
+#include "document/EntryDatabase.h"
 #include "document/MapOpening.h"
 #include "mapview/Map.h"
 #include "platform/runtime/ProgramFolder.h"
@@ -16,6 +17,8 @@
 #include <QProcess>
 #include <QSizeF>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace fixture;
 
@@ -49,6 +52,16 @@ TEST(PrintedExample, PageOneCarriesTheMapAndDemoFoursTexts)
     Printer.useFixedPrinter(QSizeF(210, 297), QMarginsF(4.3, 4.2, 4.3, 4.2), 600, QStringLiteral("Testdrucker A4"));
     const QString pdf = folder.path() + QStringLiteral("/Karte.pdf");
     Printer.device().setOutputFileName(pdf);
+    // The whole map on one portrait page.
+    {
+        dao::Recordset& rs = doc::rsMapData;
+        rs.MoveFirst();
+        rs.Edit();
+        rs.Fields(QStringLiteral("Xline")) = 1;
+        rs.Fields(QStringLiteral("Yline")) =
+            int(std::min(190.0 / doc::dMapWidthMM, 270.0 / doc::dMapHeightMM) * 1000);
+        rs.Update();
+    }
     printing::Get_Druckeinstellung();
     ui::PrintRequest first;
     first.allPages = false;

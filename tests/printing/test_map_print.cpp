@@ -336,3 +336,18 @@ TEST_F(MapPrintTest, VisibleSectionIsFittedCentredAndKeepsTheMapSize)
     EXPECT_NEAR(qGreen(page.pixel(int(150 * px), int((4.2 + nRandOben + 60) * px))), 140, 12);
     EXPECT_EQ(page.pixel(int(150 * px), int((4.2 + nRandOben / 2.0) * px)), qRgb(255, 255, 255));
 }
+
+TEST_F(MapPrintTest, TransparentTextOnWhiteKeepsThePageAsText)
+{
+    // "-T": not-xor pen; its white box changes nothing, so nothing is drawn
+    // for it and the page is not composed as an image.
+    addRows({{QStringLiteral("E1"), QStringLiteral("Durchsichtig"), QStringLiteral("Arial-T"), 12, 0, 15, 0, 100, 100,
+              0, 0, 1},
+             fixture::text(QStringLiteral("E2"), QStringLiteral("Gerahmt"), 100, 300)});
+    setHeader({{"Xline", 1}, {"Yline", 500}});
+    testenv::host().answerPrint(ui::PrintRequest{});
+    mainwindow::mnuPrintMap_Click();
+    const QString text = pdfText(pdf, 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("Durchsichtig"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Gerahmt")));
+}
