@@ -283,6 +283,8 @@ void EntryPass::printText(int rowKey)
     const double tx = textX_ + gap;
     const double ty = textY_ + gap;
     s_.SetBkMode(1);
+    // Text output takes no raster mode (GDI's ROP2 does not apply to text).
+    s_.setDrawMode(13);
     s_.setForeColor(gdi::VbColor(entries::nRgbVG));
     s_.setFontName(entries::strSchrift);
     s_.setFontCharset(entries::nCharset);

@@ -14,7 +14,6 @@
 #include "platform/runtime/StringTable.h"
 #include "platform/runtime/VbError.h"
 #include "platform/runtime/Numbers.h"
-#include "platform/runtime/ProgramFolder.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/UiHost.h"
 #include "printing/EntryPrint.h"
@@ -395,15 +394,14 @@ void Bildausschnitt_Drucken()
     Printer.KillDoc();
     Printer.setOrientation(sectionW > sectionH ? vbPRORLandscape : vbPRORPortrait);
     // Without an installed printer the sheet goes into a PDF the user names
-    // (the default work file counts as unnamed).
-    const QString pdfName = Printer.device().outputFileName();
-    if (Printer.device().outputFormat() == QPrinter::PdfFormat &&
-        (pdfName.isEmpty() || pdfName == vb::inProgramFolder(QStringLiteral("Druck.pdf")))) {
+    // (there is no print dialog here to name it).
+    if (Printer.device().outputFormat() == QPrinter::PdfFormat) {
         ui::FileDialogRequest request;
         request.mode = ui::FileDialogRequest::Save;
         request.title = vb::LoadResString(12);
         request.filter = QStringLiteral("PDF (*.pdf)|*.pdf");
         request.defaultExt = QStringLiteral("pdf");
+        request.fileName = Printer.device().outputFileName();
         request.cancelError = false;
         const QString file = ui::host().fileDialog(request).fileName;
         if (file.isEmpty())

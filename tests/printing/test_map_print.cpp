@@ -3,6 +3,7 @@
 // the printed text size. The PDF is read back with poppler's tools.
 #include "PrintFixture.h"
 
+#include "entries/Palette.h"
 #include "mainwindow/PrintMenu.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/UiHost.h"
@@ -80,6 +81,7 @@ protected:
     void SetUp() override
     {
         PrintTest::SetUp();
+        entries::setStandardPalette();
         pdf = dir + QStringLiteral("/Karte.pdf");
         Printer.device().setOutputFileName(pdf);
     }
@@ -319,6 +321,12 @@ TEST_F(MapPrintTest, VisibleSectionIsFittedCentredAndKeepsTheMapSize)
     clip.ClipY = 0;
     clip.ClipWidth = clip.Width();
     clip.ClipHeight = clip.Height() * 400 / 750;
+    // Without an installed printer the PDF's name is asked; Cancel prints nothing.
+    testenv::host().cancelFile();
+    Bildausschnitt_Drucken();
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+    testenv::host().answerFile(pdf);
     Bildausschnitt_Drucken();
     ASSERT_TRUE(QFile::exists(pdf));
     EXPECT_EQ(pdfPages(pdf), 1);
