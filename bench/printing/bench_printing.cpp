@@ -17,6 +17,7 @@
 #include "printing/Printer.h"
 
 #include <QMarginsF>
+#include <QPrinter>
 #include <QSizeF>
 #include <benchmark/benchmark.h>
 
@@ -113,6 +114,11 @@ void BM_PrintRun(benchmark::State& state)
     Printer.device().setOutputFileName(pdf);
     Printer.setOrientation(printing::vbPRORLandscape);
     printing::nRandLinks = printing::nRandRechts = printing::nRandOben = printing::nRandUnten = 10;
+    // The 6000 × 4000 picture as a 300-dpi scan.
+    doc::nMapWidth = 6000;
+    doc::nMapHeight = 4000;
+    doc::dMapWidthMM = 508.0f;
+    doc::dMapHeightMM = 338.7f;
     doc::dDruckfaktor = 500.0 / doc::dMapWidthMM;
     for (auto _ : state) {
         host.reset();

@@ -364,7 +364,16 @@ void Karte_Drucken()
 {
     if (!::Map.loaded())
         return;
-    PrintRun().run();
+    // A failure outside the page steps (the page setup, the printer) ends
+    // the run with its message; the document is discarded, the program
+    // stays usable (the preview's button calls this directly).
+    const std::optional<vb::VbError> failure = vb::attempt([] { PrintRun().run(); });
+    if (!failure)
+        return;
+    Printer.KillDoc();
+    vb::ignoreErrors([] { ::frmPRN.unload(); });
+    pointers(ui::vbDefault);
+    vb::MsgBox(failure->description(), ui::vbExclamation, vb::LoadResString(10));
 }
 
 void Bildausschnitt_Drucken()

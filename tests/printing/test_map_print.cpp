@@ -347,9 +347,10 @@ TEST_F(MapPrintTest, VisibleSectionIsFittedCentredAndKeepsTheMapSize)
 
 TEST_F(MapPrintTest, TransparentTextOnWhiteKeepsThePageAsText)
 {
-    // "-T": not-xor pen; its white box changes nothing, so nothing is drawn
-    // for it and the page is not composed as an image.
-    addRows({{QStringLiteral("E1"), QStringLiteral("Durchsichtig"), QStringLiteral("Arial-T"), 12, 0, 15, 0, 100, 100,
+    // "-T" without a frame (RA -1): not-xor pen; its white box changes
+    // nothing, so nothing is drawn for it and the page is not composed as an
+    // image.
+    addRows({{QStringLiteral("E1"), QStringLiteral("Durchsichtig"), QStringLiteral("Arial-T"), 12, 0, 15, -1, 100, 100,
               0, 0, 1},
              fixture::text(QStringLiteral("E2"), QStringLiteral("Gerahmt"), 100, 300)});
     setHeader({{"Xline", 1}, {"Yline", 500}});
