@@ -4,6 +4,8 @@
 #include "BenchApp.h"
 #include "BenchMap.h"
 #include "exchange/ExportValues.h"
+#include "platform/ui/TestUiHost.h"
+#include "printing/MapPrint.h"
 #include "printing/PrintPreview.h"
 #include "printing/frmSeiten.h"
 #include "document/EntryDatabase.h"
@@ -15,6 +17,7 @@
 #include "printing/Printer.h"
 
 #include <QMarginsF>
+#include <QPrinter>
 #include <QSizeF>
 #include <benchmark/benchmark.h>
 
@@ -97,3 +100,32 @@ void BM_PreviewTwentyPages(benchmark::State& state)
 BENCHMARK(BM_PreviewTwentyPages)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The print run: 10,000 texts and symbols of the mixed set (a quarter
+// rotated, sizes 6–30; rotated ones print nothing yet) on the 6000 × 4000
+// map, 2 × 2 landscape A4 pages at 600 dpi, to PDF. Time per run of 4 pages.
+void BM_PrintRun(benchmark::State& state)
+{
+    static ui::TestUiHost host;
+    ui::setHost(&host);
+    bench::openAt(10000, 1.0f, true);
+    Printer.useFixedPrinter(QSizeF(210, 297), QMarginsF(4.3, 4.2, 4.3, 4.2), 600, QStringLiteral("Bench"));
+    const QString pdf = bench::folder().path() + QStringLiteral("/Lauf.pdf");
+    Printer.device().setOutputFileName(pdf);
+    Printer.setOrientation(printing::vbPRORLandscape);
+    printing::nRandLinks = printing::nRandRechts = printing::nRandOben = printing::nRandUnten = 10;
+    // The 6000 × 4000 picture as a 300-dpi scan.
+    doc::nMapWidth = 6000;
+    doc::nMapHeight = 4000;
+    doc::dMapWidthMM = 508.0f;
+    doc::dMapHeightMM = 338.7f;
+    doc::dDruckfaktor = 500.0 / doc::dMapWidthMM;
+    for (auto _ : state) {
+        host.reset();
+        host.answerPrint(ui::PrintRequest{});
+        printing::Karte_Drucken();
+    }
+    state.counters["pages"] = double(::Map->Seitenzahl);
+    ui::setHost(nullptr);
+}
+BENCHMARK(BM_PrintRun)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -59,6 +59,8 @@ void frmMDI::connectMapMenu()
     mnuBlattschnitt->setCommand([] { mainwindow::mnuBlattschnitt_Click(); });
     mnuMalprgOpen->setCommand([] { mainwindow::mnuMalprgOpen_Click(); });
     mnuMalprgSearch->setCommand([] { mainwindow::mnuMalprgSearch_Click(); });
+    mnuPrintMap->setCommand([] { mainwindow::mnuPrintMap_Click(); });
+    mnuPrintScreen->setCommand([] { mainwindow::mnuPrintScreen_Click(); });
 }
 
 void frmMDI::mnuMapLoad_Click()

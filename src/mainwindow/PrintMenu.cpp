@@ -10,6 +10,9 @@
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/UiHost.h"
+#include "mapview/Redraw.h"
+#include "printing/MapPrint.h"
+#include "printing/PageSetup.h"
 #include "printing/PrintPreview.h"
 #include "printing/PrintWindows.h"
 #include "printing/frmSeiten.h"
@@ -84,6 +87,27 @@ void mnuMalprgSearch_Click()
         if (!::frmMDI->Malprog)
             ::frmMalprg.unload();
     });
+}
+
+void mnuPrintMap_Click()
+{
+    const std::optional<vb::VbError> failure = vb::attempt([] {
+        printing::Get_Druckeinstellung();
+        printing::Karte_Drucken();
+        mapview::Redraw_Map();
+    });
+    if (failure)
+        vb::MsgBox(failure->description(), ui::vbExclamation, vb::LoadResString(10));
+}
+
+void mnuPrintScreen_Click()
+{
+    const std::optional<vb::VbError> failure = vb::attempt([] {
+        printing::Set_Druckseite();
+        printing::Bildausschnitt_Drucken();
+    });
+    if (failure)
+        vb::MsgBox(failure->description(), ui::vbExclamation, vb::LoadResString(10));
 }
 
 }  // namespace mainwindow

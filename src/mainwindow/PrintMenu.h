@@ -16,5 +16,12 @@ void mnuBlattschnitt_Click();
 void mnuMalprgOpen_Click();
 // "&Malprogramm" › "&suchen": the search for paint programs.
 void mnuMalprgSearch_Click();
+// "&Drucken" › "Karte": the stored print settings, the print run, then the
+// map redrawn (printing leaves it without hit regions). A failure is shown
+// with its description, titled "Fehler:    ".
+void mnuPrintMap_Click();
+// "&Drucken" › "Bildschirmausschnitt": the page values, then the visible
+// section on one sheet; a failure as above.
+void mnuPrintScreen_Click();
 
 }  // namespace mainwindow

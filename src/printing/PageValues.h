@@ -70,3 +70,18 @@ inline float dRestHoehe = 0;
 inline int nPrintState = 0;
 
 }  // namespace printing
+
+namespace printing {
+// --- the print run -------------------------------------------------------
+// Print factor of the run in force, the page being printed (1 for the
+// first), and the right and bottom limit of the map area on the paper
+// (mm). The printed grid's right and bottom edges in printer pixels are
+// dPrinterWidth and dPrinterHeight above.
+inline float dPrtRunFactor = 1;
+inline short nSeitenNr = 0;
+inline float dPageEndX = 0;
+inline float dPageEndY = 0;
+// First and last page of the range the print dialog gave.
+inline int nPrintFirstPage = 1;
+inline int nPrintLastPage = 1;
+}  // namespace printing

@@ -8,6 +8,7 @@
 #include "platform/runtime/VbError.h"
 #include "platform/ui/PrinterSetup.h"
 
+#include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
@@ -227,6 +228,9 @@ void PrinterObject::KillDoc()
     surface_->KillDoc();
     surface_.reset();
     page_ = 0;
+    // A discarded document leaves no half-written PDF behind.
+    if (printer_->outputFormat() == QPrinter::PdfFormat && !printer_->outputFileName().isEmpty())
+        QFile::remove(printer_->outputFileName());
 }
 
 double PrinterObject::TwipsPerPixelX() const

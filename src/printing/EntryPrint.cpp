@@ -1,0 +1,449 @@
+#include "printing/EntryPrint.h"
+
+#include "document/EntryDatabase.h"
+#include "document/MapOpening.h"
+#include "entries/EntryAttributes.h"
+#include "entries/FontCode.h"
+#include "entries/Palette.h"
+#include "mainwindow/frmMDI.h"
+#include "mapview/Map.h"
+#include "mapview/RedrawState.h"
+#include "mapview/ReferenceLines.h"
+#include "platform/dao/Recordset.h"
+#include "platform/gdi/Surface.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/runtime/Screen.h"
+#include "platform/runtime/StringTable.h"
+#include "platform/runtime/VbError.h"
+#include "platform/ui/UiHost.h"
+#include "printing/MapPrint.h"
+#include "printing/PageValues.h"
+#include "printing/PrintPreview.h"
+#include "printing/PrintWindows.h"
+#include "printing/Printer.h"
+#include "table/Tbl.h"
+
+#include <QPlainTextEdit>
+
+#include <cmath>
+#include <unordered_map>
+
+namespace printing {
+
+namespace {
+
+constexpr auto MM = gdi::ScaleMode::Millimetres;
+constexpr auto PX = gdi::ScaleMode::Pixels;
+const QChar CR(13);
+
+// The fitted size of each row, so a row spread over several pages is
+// fitted once per run.
+std::unordered_map<int, float>& fittedSizes()
+{
+    static std::unordered_map<int, float> sizes;
+    return sizes;
+}
+
+int nearest(double v)
+{
+    return int(std::nearbyint(v));
+}
+
+// A user's stop in one of the pass's questions.
+struct PassAborted {};
+
+class EntryPass {
+public:
+    explicit EntryPass(gdi::Surface& s) : s_(s) {}
+    bool run();
+
+private:
+    void printRow(int rowKey);
+    void printText(int rowKey);
+    void referenceLine(double w, double h, double gap);
+    void blankMargins();
+    QVariant field(const char* name) { return rs().Fields(QString::fromUtf8(name)).Value(); }
+    short int16(const char* name) { return short(field(name).toInt()); }
+    static dao::Recordset& rs() { return doc::rsMapData; }
+
+    gdi::Surface& s_;
+    double kx_ = 1;
+    double ky_ = 1;
+    float textX_ = 0, textY_ = 0, textW_ = 0, textH_ = 0;
+    bool secondPoint_ = false;
+    int basisTyp_ = 0;
+    int penWidth_ = 1;
+    QString text_;
+};
+
+bool EntryPass::run()
+{
+    s_.setScaleMode(MM);
+    const double mapPerMm =
+        ::Map.loaded() ? ::Map->surface().ScaleX(100, MM, PX) / 100.0 : 96.0 / 25.4;
+    kx_ = s_.ScaleX(100, MM, PX) / 100.0 / mapPerMm;
+    const double mapPerMmY =
+        ::Map.loaded() ? ::Map->surface().ScaleY(100, MM, PX) / 100.0 : 96.0 / 25.4;
+    ky_ = s_.ScaleY(100, MM, PX) / 100.0 / mapPerMmY;
+    dPageEndX = dSeiteDruckBreite + float(nRandLinks);
+    dPageEndY = dSeiteDruckHoehe + float(nRandOben);
+    bGridOnPrint = true;
+    if (doc::bGridShow)
+        Print_Gitter_Drucker();
+
+    if (::Tbl.loaded())
+        doc::rsMapData = ::Tbl->Data1->recordset();
+    int rows = 0;
+    rs().MoveFirst();
+    while (!rs().Eof()) {
+        ++rows;
+        rs().MoveNext();
+    }
+    rs().MoveFirst();
+    if (!rs().Eof() && field("ID").toString().startsWith(QLatin1Char('!')))
+        rs().MoveNext();
+    const int startPage = Printer.Page();
+    int done = 0;
+    int starsShown = 0;
+    int rowKey = 0;
+    try {
+        while (!rs().Eof()) {
+            ++rowKey;
+            const short typ = int16("Typ");
+            if (typ >= 0) {
+                try {
+                    printRow(rowKey);
+                } catch (const vb::VbError& e) {
+                    if (e.number() == vb::err::DialogCancel)
+                        throw PassAborted{};
+                    nPrintAnswer = vb::MsgBox(vb::Str(static_cast<long long>(e.number())) + CR + e.description(),
+                                              ui::vbOKCancel + ui::vbInformation, vb::LoadResString(10));
+                    if (nPrintAnswer == ui::vbCancel)
+                        throw PassAborted{};
+                }
+                ++done;
+                const int due = rows > 0 ? nearest(double(done) / rows * 20) : 0;
+                if (due > starsShown) {
+                    vb::ignoreErrors([] { ::frmPRN->Print(QStringLiteral("*"), false); });
+                    starsShown = due;
+                }
+            }
+            // The progress window repaints; a few dozen rows between are enough.
+            if (rowKey % 32 == 0)
+                vb::DoEvents();
+            // A sheet the printer began by itself: Qt printers never do, so
+            // the page number is the only witness.
+            if (Printer.Page() > startPage) {
+                nPrintAnswer = vb::MsgBox(QStringLiteral("Ein Problem ist aufgetreten beim Druck") + CR +
+                                              QStringLiteral("des folgenden Karteneintrags:") + CR +
+                                              field("Eintrag").toString() + CR +
+                                              QStringLiteral("Möchten Sie den Druck fortsetzen?"),
+                                          ui::vbYesNo + ui::vbInformation, vb::LoadResString(9));
+                if (nPrintAnswer == ui::vbNo)
+                    throw PassAborted{};
+            }
+            rs().MoveNext();
+        }
+    } catch (const PassAborted&) {
+        Printer.KillDoc();
+        vb::MsgBox(vb::LoadResString(11), ui::vbExclamation, vb::LoadResString(12));
+        return false;
+    }
+    blankMargins();
+    bGridOnPrint = false;
+    if (doc::bGridShow)
+        Print_Gitter_Drucker();
+    bGridOnPrint = true;
+    return true;
+}
+
+void EntryPass::printRow(int rowKey)
+{
+    const double perPixX = dPrintMmPerPixX;
+    const double perPixY = dPrintMmPerPixY;
+    textX_ = float(int16("Xmap") * perPixX - dSeiteX + nRandLinks);
+    textY_ = float(int16("Ymap") * perPixY - dSeiteY + nRandOben);
+    text_ = field("Eintrag").toString();
+    if (::frmMDI.loaded() && ::frmMDI->NoSpace)
+        text_ = text_.trimmed();
+    const short typ = int16("Typ");
+    // A line or area draws its course before its text (marked ones only
+    // their text); the course waits for the printing of lines and areas.
+    if (text_.isEmpty())
+        return;
+    const short xline = int16("Xline");
+    secondPoint_ = xline > 0;
+    textW_ = float(xline * perPixX - dSeiteX + nRandLinks);
+    textH_ = float(int16("Yline") * perPixY - dSeiteY + nRandOben);
+    entries::Get_Farben();
+    entries::nRgbVG = entries::arrPalette(entries::nVG);
+    entries::nRgbHG = entries::arrPalette(entries::nHG);
+    penWidth_ = entries::bRahmen ? std::max(1, nearest(entries::nDrawBreite * kx_ * dPrtRunFactor)) : 1;
+    s_.setDrawWidth(penWidth_);
+    basisTyp_ = typ;
+    while (basisTyp_ >= 100)
+        basisTyp_ %= 100;
+    switch (basisTyp_) {
+    case 17:
+        // The labelling mode of the grid squares that follow.
+        if (::Map.loaded())
+            ::Map->Planqadr = nearest((typ > 0 ? 1 : typ < 0 ? -1 : 0) * int16("Ymap"));
+        return;
+    case 16:
+    case 5:
+    case 11:
+    case 9:
+    case 15:
+    case 18:
+        return;  // grid squares, pictures and the scale bar: their printing is to come
+    case 7:
+        s_.setForeColor(gdi::VbColor(entries::nRgbVG));
+        s_.setFillColor(gdi::VbColor(entries::nRgbHG));
+        s_.setDrawStyle(0);
+        s_.Line(textX_, textY_, textW_, textH_);
+        break;
+    default:
+        if (basisTyp_ >= 20)
+            return;  // figures: their printing is to come
+        break;
+    }
+    printText(rowKey);
+}
+
+void EntryPass::printText(int rowKey)
+{
+    const short groesse = int16("Größe");
+    if (groesse < 1)
+        return;
+    if (basisTyp_ == 4 || basisTyp_ == 40)
+        textW_ = 0;
+    entries::Decode_Schrift();
+    if (basisTyp_ == 7 && entries::strSchrift == QLatin1String("ohne"))
+        return;
+    s_.setFontName(entries::strSchrift);
+    if (::Map.loaded() && ::Map->Text2) {
+        const QFont f = ::Map->Text2->font();
+        s_.setFontUnderline(f.underline());
+        s_.setFontItalic(f.italic());
+        s_.setFontBold(f.bold());
+    }
+    s_.setFontCharset(entries::nCharset);
+    s_.setFontName(entries::strSchrift);
+    if (entries::nWinkel == 0 && (textX_ > dPageEndX || textY_ > dPageEndY))
+        return;
+    Schrift_Anpassen(text_, groesse, rowKey);
+    const bool transparent = ::Map.loaded() && ::Map->SchriftTransparent;
+    double w = 0;
+    double h = 0;
+    for (;;) {
+        s_.setForeColor(gdi::VbColor(entries::nRgbHG));
+        s_.setFillColor(gdi::VbColor(entries::nRgbHG));
+        s_.setFillStyle(0);
+        s_.setDrawStyle(0);
+        s_.setDrawMode(transparent ? 10 : 13);
+        // Rotated texts wait for their printing (their own box and lines).
+        if (entries::nWinkel != 0)
+            return;
+        w = s_.TextWidth(text_);
+        h = s_.TextHeight(text_);
+        if (textX_ + w < 0 || textY_ + h < 0)
+            return;
+        if (textY_ + h < dPageEndY)
+            break;
+        nPrintAnswer = vb::MsgBox(text_ + vb::LoadResString(7) + vb::Str(static_cast<long long>(nSeitenNr)) +
+                                      vb::LoadResString(8),
+                                  ui::vbYesNoCancel + ui::vbQuestion, vb::LoadResString(9));
+        if (nPrintAnswer == ui::vbCancel)
+            throw PassAborted{};
+        if (nPrintAnswer != ui::vbYes)
+            return;
+        textY_ = float(dPageEndY - h - 1);
+    }
+    const double innerGap = s_.ScaleX(kx_ + (entries::bRahmen ? penWidth_ : 0), PX, MM);
+    s_.setDrawWidth(innerGap < 1 ? 1 : nearest(innerGap));
+    const double gap = s_.ScaleX(kx_, PX, MM) * dPrtRunFactor + innerGap;
+    const double right = textX_ + w + 2 * gap;
+    const double bottom = textY_ + h + 2 * gap;
+    // A not-xor pen in white changes no pixel: drawing nothing for it spares
+    // composing the whole page as an image (its texts stay text).
+    const auto drawBox = [&](std::int32_t colour, gdi::LineBox kind) {
+        if (transparent && (colour & 0xFFFFFF) == 0xFFFFFF)
+            return;
+        s_.Line(textX_, textY_, right, bottom, gdi::VbColor(colour), kind);
+    };
+    if (secondPoint_) {
+        referenceLine(w, h, gap);
+    } else if (entries::bRahmen) {
+        drawBox(entries::nRgbHG, gdi::LineBox::BF);
+        drawBox(entries::nRgbRA, gdi::LineBox::B);
+    } else if (!(::Map.loaded() && ::Map->SchriftPerspex)) {
+        drawBox(entries::nRgbHG, gdi::LineBox::BF);
+    }
+    const double tx = textX_ + gap;
+    const double ty = textY_ + gap;
+    s_.SetBkMode(1);
+    // Text output takes no raster mode (GDI's ROP2 does not apply to text).
+    s_.setDrawMode(13);
+    s_.setForeColor(gdi::VbColor(entries::nRgbVG));
+    s_.setFontName(entries::strSchrift);
+    s_.setFontCharset(entries::nCharset);
+    s_.setFontName(entries::strSchrift);
+    // Line breaks are CR LF: the character after each CR is skipped.
+    const QStringList lines = text_.contains(CR) ? text_.split(CR) : QStringList{text_};
+    const double lineHeight = nearest(s_.TextHeight(QStringLiteral("A")));
+    for (int i = 0; i < lines.size(); ++i) {
+        s_.setCurrentX(tx);
+        s_.setCurrentY(ty + lineHeight * i);
+        s_.Print(i == 0 ? lines[i] : lines[i].mid(1));
+    }
+}
+
+void EntryPass::referenceLine(double w, double h, double gap)
+{
+    if (basisTyp_ == 4 || basisTyp_ == 7 || basisTyp_ == 40)
+        return;
+    if (textW_ <= nRandLinks)
+        return;
+    const bool transparent = ::Map.loaded() && ::Map->SchriftTransparent;
+    s_.setDrawMode(transparent ? 10 : 13);
+    s_.setFillStyle(1);
+    int boxLeft = nearest(s_.ScaleX(textX_, MM, PX));
+    int boxTop = nearest(s_.ScaleY(textY_, MM, PX));
+    int footX = nearest(s_.ScaleX(textW_, MM, PX));
+    int footY = nearest(s_.ScaleY(textH_, MM, PX));
+    int boxWidth = nearest(s_.ScaleX(w, MM, PX));
+    int boxHeight = nearest(s_.ScaleY(h, MM, PX));
+    // The print's own box margin; the map window's stays as it is.
+    const int keptLineCount = mapview::nLineCount;
+    mapview::nLineCount = nearest(s_.ScaleX(gap, MM, PX));
+    forms::Map& map = *::Map;
+    map.RfRadius = nearest(map.RfIcpt * dPrtRunFactor * kx_);
+    s_.setScaleMode(PX);
+    s_.setDrawWidth(map.DrawBreite >= 2 ? map.DrawBreite : 1);
+    mapview::ReferenceRow row;
+    row.typ = int16("Typ");
+    row.groesse = int16("Größe");
+    row.id = field("ID").toString();
+    const std::optional<vb::VbError> failure = vb::attempt([&] {
+        mapview::Draw_Bezugslinie(QStringLiteral("Printer"), footX, footY, boxLeft, boxTop, boxWidth, boxHeight,
+                                  row);
+    });
+    mapview::nLineCount = keptLineCount;
+    s_.setScaleMode(MM);
+    if (failure)
+        throw *failure;
+}
+
+void EntryPass::blankMargins()
+{
+    if (::Map.loaded())
+        ::Map->surface().setScaleMode(PX);
+    const gdi::VbColor white(0xFFFFFF);
+    s_.setForeColor(white);
+    s_.setFillColor(white);
+    s_.setFillStyle(0);
+    s_.setDrawMode(13);
+    s_.setDrawStyle(0);
+    s_.setDrawWidth(2);
+    const double sw = s_.ScaleWidth();
+    const double sh = s_.ScaleHeight();
+    auto box = [&](double x, double y, double w, double h) {
+        s_.Line(x, y, x + w, y + h, white, gdi::LineBox::BF);
+    };
+    if (nRandLinks > 0)
+        box(-1, -1, nRandLinks, sh);
+    if (nRandRechts > 0)
+        box(sw - nRandRechts, -1, nRandRechts, sh);
+    if (nRandOben > 0)
+        box(-1, -1, sw, nRandOben);
+    if (nRandUnten > 0)
+        box(-1, sh - nRandUnten, sw, nRandUnten);
+}
+
+}  // namespace
+
+bool Eintraege_Drucken()
+{
+    gdi::Surface& s = Printer.surface();
+    return EntryPass(s).run();
+}
+
+void resetFittedSizes()
+{
+    fittedSizes().clear();
+}
+
+void fitFontSize(const FontFitDevice& d, float start, float scr)
+{
+    d.setSize(start);
+    float prt = d.share();
+    float prevPrt = 0;
+    float prevFS = d.size();
+    constexpr int kMaxPasses = 200;
+    if (prt < scr) {
+        float fs = d.size();
+        for (int pass = 0; pass < kMaxPasses; ++pass) {
+            prt = d.share();
+            if (prt >= scr)
+                break;
+            prevFS = d.size();
+            for (int k = 1; k <= 100; ++k) {
+                fs += float(k) / 10.0f;
+                if (fs > prevFS) {
+                    d.setSize(fs);
+                    break;
+                }
+            }
+            prevPrt = prt;
+        }
+    } else if (prt > scr) {
+        for (int pass = 0; pass < kMaxPasses; ++pass) {
+            prt = d.share();
+            if (prt <= scr)
+                break;
+            prevFS = d.size();
+            for (int k = 1; k <= 100; ++k) {
+                d.setSize(d.size() - float(k) / 10.0f);
+                if (d.size() < prevFS)
+                    break;
+            }
+            prevPrt = prt;
+        }
+    }
+    if (std::fabs(prt - scr) > std::fabs(prevPrt - scr))
+        d.setSize(prevFS);
+}
+
+void Schrift_Anpassen(const QString& text, int groesse, int rowKey)
+{
+    gdi::Surface& s = Printer.surface();
+    const float start = float(groesse) * dPrtRunFactor;
+    auto& sizes = fittedSizes();
+    if (rowKey >= 0) {
+        if (auto it = sizes.find(rowKey); it != sizes.end()) {
+            s.setFontSize(it->second);
+            return;
+        }
+    }
+    // The screen's share, measured on a 96-dpi surface as the map window shows it.
+    static gdi::Surface screen(QSize(1, 1), 96.0, 96.0);
+    try {
+        if (doc::nMapWidth <= 0 || !(doc::dMapWidthMM > 0))
+            throw vb::makeError(11);
+        screen.setScaleMode(PX);
+        screen.setFontName(s.FontName());
+        screen.setFontSize(groesse);
+        const float mmW = doc::dMapWidthMM * dPrtRunFactor;
+        const float scr = float(screen.TextWidth(text)) / float(doc::nMapWidth);
+        FontFitDevice device{[&] { return float(s.FontSize()); }, [&](float v) { s.setFontSize(v); },
+                             [&] { return float(s.TextWidth(text)) / mmW; }};
+        fitFontSize(device, start, scr);
+    } catch (const vb::VbError&) {
+        s.setFontSize(start);
+    }
+    if (rowKey >= 0)
+        sizes[rowKey] = float(s.FontSize());
+}
+
+}  // namespace printing

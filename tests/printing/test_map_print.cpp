@@ -1,0 +1,362 @@
+// Printing the map to a PDF printer: pages and ranges, cancels, the image
+// section of each page, the entry pass's texts, the zoom level choice and
+// the printed text size. The PDF is read back with poppler's tools.
+#include "PrintFixture.h"
+
+#include "entries/Palette.h"
+#include "mainwindow/PrintMenu.h"
+#include "platform/runtime/StringTable.h"
+#include "platform/ui/UiHost.h"
+#include "printing/EntryPrint.h"
+#include "printing/MapPrint.h"
+#include "printing/PageSetup.h"
+#include "printing/PrintWindows.h"
+
+#include <QCoreApplication>
+#include <cmath>
+#include <QFile>
+#include <QImage>
+#include <QKeyEvent>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace printing;
+using printfixture::PrintTest;
+
+namespace {
+
+QString run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString pdfText(const QString& pdf, int page)
+{
+    return run(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                             QString::number(page), QStringLiteral("-layout"), pdf,
+                                             QStringLiteral("-")});
+}
+
+int pdfPages(const QString& pdf)
+{
+    const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+    for (const QString& line : info.split(QLatin1Char('\n')))
+        if (line.startsWith(QStringLiteral("Pages:")))
+            return line.mid(6).trimmed().toInt();
+    return -1;
+}
+
+QString pdfPageSize(const QString& pdf)
+{
+    const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+    for (const QString& line : info.split(QLatin1Char('\n')))
+        if (line.startsWith(QStringLiteral("Page size:")))
+            return line.mid(10).trimmed();
+    return {};
+}
+
+// Page `page` as an image at `dpi`.
+QImage pdfImage(const QString& pdf, int page, int dpi, const QString& folder)
+{
+    const QString stem = folder + QStringLiteral("/probe");
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
+                                     QString::number(page), QStringLiteral("-l"), QString::number(page),
+                                     QStringLiteral("-singlefile"), QStringLiteral("-png"), pdf, stem});
+    return QImage(stem + QStringLiteral(".png"));
+}
+
+bool landscapeA4(const QString& size)
+{
+    return size.startsWith(QStringLiteral("841.89 x 595.276")) || size.startsWith(QStringLiteral("842 x 595"));
+}
+
+class MapPrintTest : public PrintTest {
+protected:
+    void SetUp() override
+    {
+        PrintTest::SetUp();
+        entries::setStandardPalette();
+        pdf = dir + QStringLiteral("/Karte.pdf");
+        Printer.device().setOutputFileName(pdf);
+    }
+
+    // Landscape, 10 mm margins, the 1000 × 750 map printed 400 × 300 mm
+    // (0.4 mm per map pixel): 2 × 2 A4 pages of 268.6 × 181.4 mm, page 1
+    // showing map pixels up to 671 across and 453 down.
+    void landscape2x2(int margin = 10)
+    {
+        const int factor = int(std::lround(400.0 / doc::dMapWidthMM * 1000));
+        setHeader({{"Xline", 2}, {"Yline", factor}, {"Größe", margin}, {"VG", margin}, {"HG", margin}, {"RA", margin}});
+        Get_Druckeinstellung();
+        Set_Druckseite();
+        ASSERT_EQ(::Map->X_Seiten, 2);
+        ASSERT_EQ(::Map->Y_Seiten, 2);
+    }
+
+    // Appends rows to the open map's table (the twelve standard fields).
+    void addRows(const QVector<fixture::Row>& rows)
+    {
+        static const char* names[] = {"ID", "Eintrag", "Schrift", "Größe", "VG", "HG",
+                                      "RA", "Xmap",    "Ymap",    "Xline", "Yline", "Typ"};
+        dao::Recordset& rs = doc::rsMapData;
+        for (const fixture::Row& row : rows) {
+            rs.AddNew();
+            for (int i = 0; i < 12; ++i)
+                rs.Fields(QString::fromUtf8(names[i])) = row[i];
+            rs.Update();
+        }
+    }
+
+    static ui::PrintRequest range(int from, int to)
+    {
+        ui::PrintRequest r;
+        r.allPages = false;
+        r.fromPage = from;
+        r.toPage = to;
+        return r;
+    }
+
+    int count11() const
+    {
+        int n = 0;
+        for (const auto& s : testenv::host().shown(ui::TestUiHost::Kind::Message))
+            if (s.text == vb::LoadResString(11) && s.title == QStringLiteral("Karte drucken"))
+                ++n;
+        return n;
+    }
+
+    QString pdf;
+};
+
+}  // namespace
+
+TEST_F(MapPrintTest, FourPagesCarryTheirSectionTheirTextsAndWhiteMargins)
+{
+    addRows({fixture::text(QStringLiteral("A1"), QStringLiteral("Erste"), 100, 100),
+             fixture::text(QStringLiteral("A2"), QStringLiteral("Zweite"), 880, 100),
+             fixture::text(QStringLiteral("A3"), QStringLiteral("Dritte"), 100, 640),
+             fixture::text(QStringLiteral("A4"), QStringLiteral("Vierte"), 880, 640),
+             fixture::text(QStringLiteral("-A5"), QStringLiteral("Inaktiv"), 300, 300),
+             {QStringLiteral("A6"), QStringLiteral("Versteckt"), QStringLiteral("Arial"), 12, 0, 15, 0, 300, 400, 0,
+              0, -1},
+             {QStringLiteral("A7"), QStringLiteral("Nullgroesse"), QStringLiteral("Arial"), 0, 0, 15, 0, 500, 200, 0,
+              0, 1}});
+    landscape2x2();
+    testenv::host().answerPrint(ui::PrintRequest{});
+    Karte_Drucken();
+
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(pdfPages(pdf), 4);
+    EXPECT_TRUE(landscapeA4(pdfPageSize(pdf))) << pdfPageSize(pdf).toStdString();
+    const QStringList expected{QStringLiteral("Erste"), QStringLiteral("Zweite"), QStringLiteral("Dritte"),
+                               QStringLiteral("Vierte")};
+    for (int page = 1; page <= 4; ++page) {
+        const QString text = pdfText(pdf, page);
+        SCOPED_TRACE(page);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(text.contains(expected[k]), k == page - 1) << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("Inaktiv")), page == 1);
+        EXPECT_FALSE(text.contains(QStringLiteral("Versteckt")));
+        EXPECT_FALSE(text.contains(QStringLiteral("Nullgroesse")));
+    }
+    // The map's green inside, white margins outside (10 mm + 4.3/4.2 mm strips).
+    const QImage page1 = pdfImage(pdf, 1, 30, dir);
+    ASSERT_FALSE(page1.isNull());
+    const double px = 30 / 25.4;
+    const QRgb inside = page1.pixel(int(40 * px), int(150 * px));
+    EXPECT_NEAR(qGreen(inside), 140, 12);
+    EXPECT_NEAR(qRed(inside), 60, 12);
+    EXPECT_EQ(page1.pixel(int(8 * px), int(100 * px)), qRgb(255, 255, 255));
+    EXPECT_EQ(page1.pixel(int(100 * px), int(8 * px)), qRgb(255, 255, 255));
+    EXPECT_EQ(count11(), 0);
+    EXPECT_FALSE(::frmPRN.loaded());
+}
+
+TEST_F(MapPrintTest, RangesPrintTheirPagesOnly)
+{
+    landscape2x2();
+    const struct {
+        int from, to, pages;
+    } cases[] = {{2, 3, 2}, {4, 4, 1}, {1, 1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        QFile::remove(pdf);
+        testenv::host().answerPrint(range(c.from, c.to));
+        Karte_Drucken();
+        EXPECT_EQ(pdfPages(pdf), c.pages);
+    }
+}
+
+TEST_F(MapPrintTest, CancelsWriteNoFileAndSayItOnce)
+{
+    landscape2x2();
+    // The print dialog cancelled: nothing at all.
+    testenv::host().cancelPrint();
+    Karte_Drucken();
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+
+    // Esc in the progress window while the first page is prepared.
+    testenv::host().reset();
+    testenv::host().answerPrint(ui::PrintRequest{}).answerMessage(ui::vbOK);
+    ::frmPRN.get();
+    QCoreApplication::postEvent(&*::frmPRN, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    Karte_Drucken();
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(count11(), 1);
+    EXPECT_FALSE(::frmPRN.loaded());
+}
+
+TEST_F(MapPrintTest, LowerEdgeQuestion)
+{
+    // A text whose top lies on page 1 (188 mm, the limit at 191.4 mm) and
+    // whose bottom reaches the limit.
+    addRows({fixture::text(QStringLiteral("B1"), QStringLiteral("Unten"), 100, 445)});
+    landscape2x2();
+    // Cancel stops the run: no further page, no file, message 11 once.
+    testenv::host().answerPrint(ui::PrintRequest{}).answerMessage(ui::vbCancel).answerMessage(ui::vbOK);
+    Karte_Drucken();
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(count11(), 1);
+    const QStringList shown = testenv::host().messages();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.first().startsWith(QStringLiteral("Unten") + vb::LoadResString(7) + QStringLiteral(" 1")));
+
+    // Yes moves it up: it is printed on page 1.
+    testenv::host().reset();
+    testenv::host().answerPrint(range(1, 1)).answerMessage(ui::vbYes);
+    Karte_Drucken();
+    EXPECT_TRUE(pdfText(pdf, 1).contains(QStringLiteral("Unten")));
+    EXPECT_EQ(count11(), 0);
+}
+
+TEST_F(MapPrintTest, PrintMenuRunsAndRedraws)
+{
+    addRows({fixture::text(QStringLiteral("C1"), QStringLiteral("Menue"), 100, 100)});
+    setHeader({{"Xline", 1}, {"Yline", 500}});
+    testenv::host().answerPrint(ui::PrintRequest{});
+    mainwindow::mnuPrintMap_Click();
+    EXPECT_EQ(pdfPages(pdf), 1);
+    EXPECT_TRUE(pdfText(pdf, 1).contains(QStringLiteral("Menue")));
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+}
+
+TEST(MapPrintLevels, FactorChoosesTheZoomLevelAndFirstSourcesStartAtZero)
+{
+    const struct {
+        float factor;
+        int level;
+    } cases[] = {{0.2f, 2}, {0.25f, 1}, {0.49f, 1}, {0.5f, 0}, {1.0f, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.factor);
+        EXPECT_EQ(imageLevel(c.factor), c.level);
+        const ImageSection first =
+            imageSection(c.factor, 10, 10, QSizeF(1000, 800), QSizeF(500, 400), QRectF(0, 0, 20, 30));
+        EXPECT_EQ(first.source.x(), 0);
+        EXPECT_EQ(first.source.y(), 0);
+    }
+    // Level 1: x = 40 mm × 10 px/mm / 1000 × 500, width 20 mm × 10 / 2.
+    const ImageSection half = imageSection(0.3f, 10, 10, QSizeF(1000, 800), QSizeF(500, 400), QRectF(40, 8, 20, 30));
+    EXPECT_DOUBLE_EQ(half.source.x(), 200);
+    EXPECT_DOUBLE_EQ(half.source.y(), 40);
+    EXPECT_DOUBLE_EQ(half.source.width(), 100);
+    // Level 0 is cut in the scan's own pixels (300 dpi: 11.81 px/mm).
+    const double ppm = 300 / 25.4;
+    const ImageSection full =
+        imageSection(1.0f, ppm, ppm, QSizeF(1000, 750), QSizeF(1000, 750), QRectF(50.8, 25.4, 25.4, 25.4));
+    EXPECT_NEAR(full.source.x(), 600, 1e-6);
+    EXPECT_NEAR(full.source.y(), 300, 1e-6);
+    EXPECT_NEAR(full.source.width(), 300, 1e-6);
+}
+
+TEST(MapPrintTextSize, RoundingPrinterGivesThePartsSequence)
+{
+    // A printer that reads 10.1 back as 10.5; the share grows with the size.
+    std::vector<float> asked;
+    float size = 0;
+    FontFitDevice device{[&] { return size; },
+                         [&](float v) {
+                             asked.push_back(v);
+                             size = (std::fabs(v - 10.1f) < 1e-4f) ? 10.5f : v;
+                         },
+                         [&] { return size / 100.0f; }};
+    fitFontSize(device, 10.0f, 0.1065f);
+    ASSERT_GE(asked.size(), 3u);
+    EXPECT_FLOAT_EQ(asked[0], 10.0f);
+    EXPECT_FLOAT_EQ(asked[1], 10.1f);
+    EXPECT_NEAR(asked[2], 10.7f, 1e-4);
+
+    // Equal shares keep the start; a printer that prints wider shrinks to the
+    // closer of the last two sizes.
+    asked.clear();
+    size = 0;
+    FontFitDevice exact{[&] { return size; }, [&](float v) { size = v; }, [&] { return 0.12f; }};
+    fitFontSize(exact, 12.0f, 0.12f);
+    EXPECT_FLOAT_EQ(size, 12.0f);
+    FontFitDevice wide{[&] { return size; }, [&](float v) { size = v; }, [&] { return size / 90.0f; }};
+    fitFontSize(wide, 12.0f, 0.12f);
+    EXPECT_NEAR(size, 10.8f, 0.11f);
+    // A device that caps sizes ends after the bounded passes.
+    FontFitDevice capped{[&] { return size; }, [&](float v) { size = std::min(v, 20.0f); },
+                         [&] { return size / 1000.0f; }};
+    fitFontSize(capped, 12.0f, 0.5f);
+    EXPECT_LE(size, 20.0f);
+}
+
+TEST_F(MapPrintTest, VisibleSectionIsFittedCentredAndKeepsTheMapSize)
+{
+    // At 100 % the window shows the map's top-left part; a text inside it.
+    addRows({fixture::text(QStringLiteral("D1"), QStringLiteral("Sichtbar"), 60, 60)});
+    const int mapWidth = doc::nMapWidth;
+    forms::Map& m = *::Map;
+    gdi::PictureClip& clip = m.MapClip[m.kn];
+    // A wide section: the map's top 1000 × 400 pixels.
+    clip.ClipX = 0;
+    clip.ClipY = 0;
+    clip.ClipWidth = clip.Width();
+    clip.ClipHeight = clip.Height() * 400 / 750;
+    // Without an installed printer the PDF's name is asked; Cancel prints nothing.
+    testenv::host().cancelFile();
+    Bildausschnitt_Drucken();
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+    testenv::host().answerFile(pdf);
+    Bildausschnitt_Drucken();
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(pdfPages(pdf), 1);
+    EXPECT_TRUE(landscapeA4(pdfPageSize(pdf))) << pdfPageSize(pdf).toStdString();
+    EXPECT_EQ(nRandLinks, nRandRechts);
+    EXPECT_EQ(nRandOben, nRandUnten);
+    EXPECT_EQ(nRandLinks, 0);
+    EXPECT_GT(nRandOben, 0);
+    EXPECT_EQ(doc::nMapWidth, mapWidth);
+    EXPECT_TRUE(pdfText(pdf, 1).contains(QStringLiteral("Sichtbar")));
+    // The image fills the section: green well inside, white in the centring margin.
+    const QImage page = pdfImage(pdf, 1, 30, dir);
+    ASSERT_FALSE(page.isNull());
+    const double px = 30 / 25.4;
+    EXPECT_NEAR(qGreen(page.pixel(int(150 * px), int((4.2 + nRandOben + 60) * px))), 140, 12);
+    EXPECT_EQ(page.pixel(int(150 * px), int((4.2 + nRandOben / 2.0) * px)), qRgb(255, 255, 255));
+}
+
+TEST_F(MapPrintTest, TransparentTextOnWhiteKeepsThePageAsText)
+{
+    // "-T" without a frame (RA -1): not-xor pen; its white box changes
+    // nothing, so nothing is drawn for it and the page is not composed as an
+    // image.
+    addRows({{QStringLiteral("E1"), QStringLiteral("Durchsichtig"), QStringLiteral("Arial-T"), 12, 0, 15, -1, 100, 100,
+              0, 0, 1},
+             fixture::text(QStringLiteral("E2"), QStringLiteral("Gerahmt"), 100, 300)});
+    setHeader({{"Xline", 1}, {"Yline", 500}});
+    testenv::host().answerPrint(ui::PrintRequest{});
+    mainwindow::mnuPrintMap_Click();
+    const QString text = pdfText(pdf, 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("Durchsichtig"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Gerahmt")));
+}
