@@ -9,6 +9,7 @@
 #include "mainwindow/GridCommands.h"
 #include "mainwindow/TextCommands.h"
 #include "mainwindow/RasterCommands.h"
+#include "mainwindow/ReportCommands.h"
 #include "mainwindow/WindowArrangement.h"
 #include "platform/runtime/App.h"
 #include "platform/ui/UiHost.h"
@@ -374,6 +375,7 @@ void frmMDI::buildMenuBar()
     mainwindow::connectGridCommands(*this);
     mainwindow::connectTextCommands(*this);
     mainwindow::connectRasterCommands(*this);
+    mainwindow::connectLineAreaReports(*this);
 }
 
 ui::MenuItem* frmMDI::menuItem(const QString& name, int index) const

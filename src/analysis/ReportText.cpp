@@ -1,0 +1,72 @@
+#include "analysis/ReportText.h"
+
+#include "common/StandardColours.h"
+#include "document/EntryDatabase.h"
+#include "platform/gdi/Fonts.h"
+#include "platform/gdi/SurfaceTypes.h"
+#include "platform/runtime/VbError.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTextCursor>
+#include <QTextEdit>
+
+namespace analysis {
+
+ReportText::ReportText(QTextEdit* box) : box_(box) {}
+
+void ReportText::font(const QString& face, double size)
+{
+    format_.setFontFamilies({gdi::drawingFamily(face)});
+    format_.setFontPointSize(size);
+}
+
+void ReportText::colour(int standardIndex)
+{
+    format_.setForeground(gdi::toQColor(common::standardColour(standardIndex)));
+}
+
+void ReportText::bold(bool on)
+{
+    format_.setFontWeight(on ? QFont::Bold : QFont::Normal);
+}
+
+void ReportText::underline(bool on)
+{
+    format_.setFontUnderline(on);
+}
+
+void ReportText::put(const QString& text)
+{
+    if (!box_)
+        return;
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QTextCursor cursor(box_->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(shown, format_);
+}
+
+QString reportFile(const QString& name)
+{
+    const QString path = QFileInfo(doc::strMdbPath).absolutePath() + QLatin1Char('/') + name;
+    if (!QFileInfo::exists(path)) {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            throw vb::VbError(75, QStringLiteral("Fehler beim Zugriff auf Pfad/Datei"));
+    }
+    return path;
+}
+
+QString dashRule()
+{
+    return QStringLiteral("\t\n") + QString(60, QLatin1Char('-'));
+}
+
+QString equalsRule()
+{
+    return QStringLiteral("\t\n") + QString(60, QLatin1Char('='));
+}
+
+}  // namespace analysis
