@@ -10,6 +10,7 @@
 #include "entries/LinesAreas.h"
 #include "exchange/ResultWorkbook.h"
 #include "mapview/Map.h"
+#include "platform/dao/JetText.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/StringTable.h"
@@ -17,6 +18,7 @@
 
 #include <QPlainTextEdit>
 
+#include <algorithm>
 #include <cmath>
 
 namespace analysis {
@@ -98,6 +100,12 @@ void Kataster_XL()
             entries.push_back(e);
         }
         sorted.Close();
+        // MapData's text columns may lack the layer's German collation (maps
+        // made before it): the order is made German here, ties as read.
+        const int text = int(fields.indexOf(QStringLiteral("Eintrag")));
+        std::stable_sort(entries.begin(), entries.end(), [text](const Entry& a, const Entry& b) {
+            return dao::compareGerman(a.values.value(text).toString(), b.values.value(text).toString()) < 0;
+        });
     });
     auto fieldIndex = [&fields](const char* name) { return int(fields.indexOf(QLatin1String(name), 0)); };
     const int idField = fieldIndex("ID"), textField = fieldIndex("Eintrag"), fontField = fieldIndex("Schrift"),

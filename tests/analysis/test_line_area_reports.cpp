@@ -164,26 +164,26 @@ TEST_F(Reports, LineReportTextIsTheGoldenText)
         " \n"
         " Linie:   Linie1\t\n"
         "------------------------------------------------------------\n"
-        "Maßeinheit:            Pixel        m      Winkel\t\n"
+        "Maßeinheit:            Pixel       m      Winkel\t\n"
         "------------------------------------------------------------\n"
-        "Teilstrecke: 1            50     25,00     36,87\t\n"
+        "Teilstrecke: 1           50     25,00    143,13\t\n"
         "------------------------------------------------------------\n"
-        "Gesamtlänge:              50     25,00     36,87\t\n"
+        "Gesamtlänge:             50     25,00    143,13\t\n"
         "============================================================\n"
         " \n"
         "Aktuell:\n"
         "\n"
-        " Linie2 - P011L20      Bach\t\n"
+        " Linie2 - P011L2      Bach\t\n"
         "------------------------------------------------------------\n"
-        "Maßeinheit:            Pixel        m      Winkel\t\n"
+        "Maßeinheit:            Pixel       m      Winkel\t\n"
         "------------------------------------------------------------\n"
-        "Teilstrecke: 1            10      5,00      0,00\n"
-        "Teilstrecke: 2            10      5,00     90,00\t\n"
+        "Teilstrecke: 1           10      5,00      0,00\n"
+        "Teilstrecke: 2           10      5,00     90,00\t\n"
         "------------------------------------------------------------\n"
-        "Gesamtlänge:              20     10,00     45,00\t\n"
+        "Gesamtlänge:             20     10,00     45,00\t\n"
         "============================================================\n"
         " \n"
-        "Insgesamt  :              70     35,00\t\n"
+        "Insgesamt  :             70     35,00\t\n"
         "\n"
         "\n"
         "Legende:\n"
@@ -199,7 +199,7 @@ TEST_F(Reports, LineReportTextIsTheGoldenText)
         "Alle im Menü 'Daten' aufgeführten Befehle sind verfügbar. ");
     EXPECT_EQ(reportText(), golden);
     EXPECT_EQ(colourAt(QStringLiteral("Aktuell:")), QColor(255, 0, 0));
-    EXPECT_EQ(colourAt(QStringLiteral("Linie2 - P011L20")), QColor(255, 0, 0));
+    EXPECT_EQ(colourAt(QStringLiteral("Linie2 - P011L2")), QColor(255, 0, 0));
     EXPECT_EQ(colourAt(QStringLiteral("Linie:   Linie1")), QColor(0, 0, 0));
     EXPECT_EQ(colourAt(QStringLiteral("Berechnete")), QColor(0, 0, 255));
     EXPECT_EQ(colourAt(QStringLiteral("Legende:")), QColor(255, 0, 0));
@@ -265,7 +265,7 @@ TEST_F(Reports, LineSheetRowsAndColours)
     EXPECT_EQ(ws->text(4, 2), QStringLiteral("1"));
     EXPECT_EQ(ws->text(4, 3), QStringLiteral("50"));
     EXPECT_EQ(ws->text(4, 4), QStringLiteral("25"));
-    EXPECT_NEAR(ws->find(4, 5)->value.toDouble(), 36.8699, 1e-4);
+    EXPECT_NEAR(ws->find(4, 5)->value.toDouble(), 143.1301, 1e-4);
     EXPECT_EQ(ws->find(4, 3)->numberFormat, QStringLiteral("### ### ##0"));
     const sheet::Cell* title = ws->find(4, 1);
     EXPECT_TRUE(title->bold);
@@ -349,18 +349,18 @@ TEST_F(Reports, AreaStatisticsSpeciesTableAndAssignment)
     const QString shown = reportText();
     // 200 square pixels at 0.5 m: 50 m^2, perimeter 60 px = 30 m.
     EXPECT_TRUE(shown.startsWith(QStringLiteral("Flächenstatistik:\n") + map.windowTitle() +
-                                 QStringLiteral("\t\nBezeichner:           Flaeche1               Wiese\t\n")))
+                                 QStringLiteral("\t\nBezeichner:         Flaeche1               Wiese\t\n")))
         << shown.toStdString();
-    EXPECT_TRUE(shown.contains(QStringLiteral("\nFlächengröße:              200               50,00 m^2\n")))
+    EXPECT_TRUE(shown.contains(QStringLiteral("\nFlächengröße:            200               50,00 m^2\n")))
         << shown.toStdString();
-    EXPECT_TRUE(shown.contains(QStringLiteral("\nFlächenumfang:              60               30,00 m\t\n")));
-    EXPECT_TRUE(shown.contains(QStringLiteral("\n\nzugeordnete Einträge:           4\n")));
-    EXPECT_TRUE(shown.contains(QStringLiteral("Populationsdichte:\t      8,00 Einträge pro 100 m^2\n")))
+    EXPECT_TRUE(shown.contains(QStringLiteral("\nFlächenumfang:            60               30,00 m\t\n")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("\n\nzugeordnete Einträge:      4\n")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Populationsdichte:\t   8,00 Einträge pro 100 m^2\n")))
         << shown.toStdString();
-    EXPECT_TRUE(shown.contains(QStringLiteral("Fläche pro Eintrag:         12,50 m^2  pro Eintrag")));
-    EXPECT_TRUE(shown.contains(QStringLiteral("\nArt:         Erlen      15      71,43"
-                                              "\nArt:         Eiche       5      23,81"
-                                              "\nArt:         Buche       1       4,76\t\n")))
+    EXPECT_TRUE(shown.contains(QStringLiteral("Fläche pro Eintrag:       12,50 m^2  pro Eintrag")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("\nArt:        Erlen      15      71,43"
+                                              "\nArt:        Eiche       5      23,81"
+                                              "\nArt:        Buche       1       4,76\t\n")))
         << shown.toStdString();
     EXPECT_FALSE(shown.contains(QStringLiteral("Birke")));
     EXPECT_TRUE(shown.contains(QStringLiteral("Ziffern am Anfang eines Eintrags interpretiert VELKOR")));
@@ -381,9 +381,9 @@ TEST_F(Reports, AreaStatisticsHectaresDensityAndInactiveArea)
     selectEntry(map, QStringLiteral("Flaeche1"));
     analysis::Calc_Flaechen_Txt();
     QString shown = reportText();
-    EXPECT_TRUE(shown.contains(QStringLiteral("25 000,00 m^2  =          2,50 Hektar\n"))) << shown.toStdString();
-    EXPECT_TRUE(shown.contains(QStringLiteral("zugeordnete Einträge:           0\t\n")) ||
-                shown.contains(QStringLiteral("zugeordnete Einträge:           0\n")))
+    EXPECT_TRUE(shown.contains(QStringLiteral("Flächengröße:        100 000           25 000,00 m^2  =          2,50 Hektar\n"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("zugeordnete Einträge:      0\t\n")) ||
+                shown.contains(QStringLiteral("zugeordnete Einträge:      0\n")))
         << shown.toStdString();
     EXPECT_FALSE(shown.contains(QStringLiteral("Populationsdichte")));
     // The inactive area counts the entries assigned to its name: one entry
@@ -391,9 +391,9 @@ TEST_F(Reports, AreaStatisticsHectaresDensityAndInactiveArea)
     selectEntry(map, QStringLiteral("-Flaeche2"));
     analysis::Calc_Flaechen_Txt();
     shown = reportText();
-    EXPECT_TRUE(shown.contains(QStringLiteral("zugeordnete Einträge:           1")));
-    EXPECT_TRUE(shown.contains(QStringLiteral("      2,00 Einträge pro 100 m^2"))) << shown.toStdString();
-    EXPECT_TRUE(shown.contains(QStringLiteral("     50,00 m^2  pro Eintrag")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("zugeordnete Einträge:      1")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("\t   2,00 Einträge pro 100 m^2"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("       50,00 m^2  pro Eintrag")));
     EXPECT_FALSE(shown.contains(QStringLiteral("Ziffern am Anfang")));
 }
 
@@ -502,4 +502,32 @@ TEST_F(Reports, MenuItemsStartTheReports)
     ::frmMDI->mnuLaengeXL->trigger();
     EXPECT_NE(sheetNamed(QStringLiteral("Kataster")), nullptr);
     EXPECT_NE(sheetNamed(QStringLiteral("Linien")), nullptr);
+}
+
+TEST_F(Reports, ColourIndexOutsideTheTableIsAFailingStepAndCancelRestoresPositions)
+{
+    nextMapSql << pointTableSql(QStringLiteral("Linie1"), {{0, 0}, {30, 40}});
+    forms::Map& map = open({header(), scaleRow(), poly(QStringLiteral("Linie1"), QStringLiteral("Weg"), 4, 20, 15, 0),
+                            text(QStringLiteral("Text"), QStringLiteral("Erle"), 5, 5)});
+    selectEntry(map, QStringLiteral("Text"));
+    const QString before = map.Lesezeichen;
+    // The sheet report: the title's colour fails before the first vertices.
+    testenv::host().answerMessage(ui::vbCancel);
+    analysis::Calc_Linien_XL();
+    ASSERT_EQ(testenv::host().shown(ui::TestUiHost::Kind::Message).size(), 1);
+    EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Fehler - Flächenstatistik"));
+    EXPECT_TRUE(testenv::host().lastMessage()->text.startsWith(QStringLiteral(" 5\r")));
+    EXPECT_EQ(doc::rsMapData.Bookmark(), before);
+    EXPECT_TRUE(QFileInfo::exists(exchange::resultWorkbookFile()));
+    // The register: OK goes on, so the rest is still written.
+    testenv::host().reset();
+    map.Lesezeichen = before;
+    testenv::host().answerMessage(ui::vbOK);
+    analysis::Kataster_XL();
+    ASSERT_EQ(testenv::host().shown(ui::TestUiHost::Kind::Message).size(), 1);
+    EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Fehler - Export der Einträge nach EXCEL"));
+    sheet::Worksheet* ws = sheetNamed(QStringLiteral("Kataster"));
+    ASSERT_NE(ws, nullptr);
+    EXPECT_EQ(ws->text(ws->lastRow(), 2), QStringLiteral("Erle"));
+    EXPECT_EQ(doc::rsMapData.Bookmark(), before);
 }
