@@ -27,17 +27,6 @@ namespace analysis {
 
 namespace {
 
-// The reports' failure box: Str(number), CR, description under the title;
-// OK goes on with the next step, Cancel ends at the report's end steps.
-vb::Steps reportSteps(int titleString)
-{
-    vb::Steps steps(0);
-    steps.withTitle(vb::LoadResString(titleString)).withText([](const vb::VbError& e) {
-        return vb::Str(static_cast<long long>(e.number())) + QChar(13) + e.description();
-    });
-    return steps;
-}
-
 constexpr int kStatisticsTitle = 338;
 constexpr int kRegisterTitle = 426;
 
@@ -77,33 +66,6 @@ Segment segment(int from, int to)
     s.length = float(std::sqrt(double(dx) * dx + double(dy) * dy));
     s.direction = Get_Winkel(dx, dy);
     return s;
-}
-
-// Reading a field that must hold a number: Null is error 94.
-int wholeField(const dao::Recordset& rs, const char* name)
-{
-    const QVariant v = rs.Fields(name).Value();
-    if (!v.isValid() || v.isNull() || v.toString().trimmed().isEmpty())
-        throw vb::VbError(94, QStringLiteral("Unzulässige Verwendung von Null"));
-    bool ok = false;
-    const int n = v.toInt(&ok);
-    if (!ok)
-        throw vb::VbError(13, QStringLiteral("Typen unverträglich"));
-    return n;
-}
-
-// Standard colour n as plain RGB for the sheet.
-std::uint32_t sheetColour(int n)
-{
-    const std::uint32_t c = std::uint32_t(common::standardColour(n));
-    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
-}
-
-// The frame colour index of the sheets: RA from 0 to 15, else HG.
-int frameIndex(int ra, int hg)
-{
-    entries::nRA = short(ra >= 0 && ra <= 15 ? ra : hg);
-    return entries::nRA;
 }
 
 // The positions the reports move and put back.
@@ -387,10 +349,10 @@ void Calc_Linien_XL()
             ++rowNo;
             doStep([&] {
                 sheet::Cell& title = cell(rowNo, 1);
-                title.fontColour = sheetColour(wholeField(rs, "VG"));
-                title.fill = sheetColour(wholeField(rs, "HG"));
+                title.fontColour = sheetColour(wholeValue(rs.Fields("VG").Value()));
+                title.fill = sheetColour(wholeValue(rs.Fields("HG").Value()));
                 title.fontName = rs.Fields("Schrift").Value().toString();
-                title.border = sheetColour(frameIndex(wholeField(rs, "RA"), wholeField(rs, "HG")));
+                title.border = sheetColour(frameIndex(wholeValue(rs.Fields("RA").Value()), wholeValue(rs.Fields("HG").Value())));
                 title.bold = true;
                 title.alignment = sheet::Left;
                 title.value = rs.Fields("Eintrag").Value().toString();
@@ -460,7 +422,7 @@ void Calc_Flaechen_Txt()
     step([&] {
         id = rs.Fields("ID").Value().toString();
         eintrag = rs.Fields("Eintrag").Value().toString();
-        typ = std::abs(wholeField(rs, "Typ"));
+        typ = std::abs(wholeValue(rs.Fields("Typ").Value()));
     });
     step([&] { path = reportFile(QStringLiteral("Flaechen.stk")); });
     if (step.left())

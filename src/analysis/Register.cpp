@@ -2,6 +2,7 @@
 #include "analysis/AssignedEntries.h"
 #include "analysis/LineAreaReports.h"
 #include "analysis/Measuring.h"
+#include "analysis/ReportText.h"
 #include "common/StandardColours.h"
 #include "document/EntryDatabase.h"
 #include "document/MapDocument.h"
@@ -39,23 +40,6 @@ bool hasColumn(const QString& field)
     return !none.contains(field, Qt::CaseInsensitive);
 }
 
-int indexValue(const QVariant& v)
-{
-    if (!v.isValid() || v.isNull() || v.toString().trimmed().isEmpty())
-        throw vb::VbError(94, QStringLiteral("Unzulässige Verwendung von Null"));
-    bool ok = false;
-    const int n = v.toInt(&ok);
-    if (!ok)
-        throw vb::VbError(13, QStringLiteral("Typen unverträglich"));
-    return n;
-}
-
-std::uint32_t rgbOf(int standardIndex)
-{
-    const std::uint32_t c = std::uint32_t(common::standardColour(standardIndex));
-    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
-}
-
 // The open length of the loaded point list, segment by segment as the line
 // report sums it.
 float openLength()
@@ -73,10 +57,7 @@ float openLength()
 
 void Kataster_XL()
 {
-    vb::Steps step(0);
-    step.withTitle(vb::LoadResString(426)).withText([](const vb::VbError& e) {
-        return vb::Str(static_cast<long long>(e.number())) + QChar(13) + e.description();
-    });
+    vb::Steps step = reportSteps(426);
     forms::Map& m = *::Map;
     vb::ignoreErrors([&] {
         if (m.Text2)
@@ -144,13 +125,13 @@ void Kataster_XL()
                     cell(row, c).value = kind == QLatin1String("Linie") ? doc::Cut_AtDash(id) : e.id;
                 });
             } else if (f == textField) {
-                step([&] { cell(row, c).fontColour = rgbOf(indexValue(value(e, vgField))); });
-                step([&] { cell(row, c).fill = rgbOf(indexValue(value(e, hgField))); });
+                step([&] { cell(row, c).fontColour = sheetColour(wholeValue(value(e, vgField))); });
+                step([&] { cell(row, c).fill = sheetColour(wholeValue(value(e, hgField))); });
                 step([&] { cell(row, c).fontName = value(e, fontField).toString(); });
                 step([&] {
-                    const int ra = indexValue(value(e, raField));
-                    entries::nRA = short(ra >= 0 && ra <= 15 ? ra : indexValue(value(e, hgField)));
-                    cell(row, c).border = rgbOf(entries::nRA);
+                    const int ra = wholeValue(value(e, raField));
+                    const int hg = ra >= 0 && ra <= 15 ? ra : wholeValue(value(e, hgField));
+                    cell(row, c).border = sheetColour(frameIndex(ra, hg));
                 });
                 step([&] { cell(row, c).alignment = sheet::Centred; });
                 step([&] { cell(row, c).value = value(e, textField).toString(); });

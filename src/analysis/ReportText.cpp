@@ -2,8 +2,12 @@
 
 #include "common/StandardColours.h"
 #include "document/EntryDatabase.h"
+#include "entries/EntryAttributes.h"
 #include "platform/gdi/Fonts.h"
 #include "platform/gdi/SurfaceTypes.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/runtime/StringTable.h"
 #include "platform/runtime/VbError.h"
 
 #include <QFile>
@@ -67,6 +71,38 @@ QString dashRule()
 QString equalsRule()
 {
     return QStringLiteral("\t\n") + QString(60, QLatin1Char('='));
+}
+
+vb::Steps reportSteps(int titleString)
+{
+    vb::Steps steps(0);
+    steps.withTitle(vb::LoadResString(titleString)).withText([](const vb::VbError& e) {
+        return vb::Str(static_cast<long long>(e.number())) + QChar(13) + e.description();
+    });
+    return steps;
+}
+
+int wholeValue(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull() || value.toString().trimmed().isEmpty())
+        throw vb::VbError(94, QStringLiteral("Unzulässige Verwendung von Null"));
+    bool ok = false;
+    const int n = value.toInt(&ok);
+    if (!ok)
+        throw vb::VbError(13, QStringLiteral("Typen unverträglich"));
+    return n;
+}
+
+std::uint32_t sheetColour(int standardIndex)
+{
+    const std::uint32_t c = std::uint32_t(common::standardColour(standardIndex));
+    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+
+int frameIndex(int ra, int hg)
+{
+    entries::nRA = short(ra >= 0 && ra <= 15 ? ra : hg);
+    return entries::nRA;
 }
 
 }  // namespace analysis

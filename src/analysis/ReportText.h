@@ -6,8 +6,15 @@
 
 #include <QString>
 #include <QTextCharFormat>
+#include <QVariant>
+
+#include <cstdint>
 
 class QTextEdit;
+
+namespace vb {
+class Steps;
+}
 
 namespace analysis {
 
@@ -33,5 +40,21 @@ QString reportFile(const QString& name);
 // Rules of the report texts: a tab, a line feed and 60 "-" or "=".
 QString dashRule();
 QString equalsRule();
+
+// The reports' failure box: Str(number), CR and the description under the
+// string-table title; OK goes on with the next step, Cancel leaves.
+vb::Steps reportSteps(int titleString);
+
+// A stored whole number the reports need: Null or empty is error 94, a text
+// error 13.
+int wholeValue(const QVariant& value);
+
+// Standard colour 0 to 15 as plain RGB (0xRRGGBB) for the sheets; error 5
+// outside.
+std::uint32_t sheetColour(int standardIndex);
+
+// The frame colour index of the sheets: RA from 0 to 15, else HG (a hidden
+// frame or a composite code); left in entries::nRA.
+int frameIndex(int ra, int hg);
 
 }  // namespace analysis
