@@ -293,17 +293,10 @@ void Calc_Linien_XL()
         return step(body);
     };
     sheet::Worksheet* ws = nullptr;
-    auto cell = [&](int r, int c) -> sheet::Cell& {
-        if (!ws)
-            throw vb::VbError(91, QStringLiteral("Objektvariable oder With-Blockvariable nicht festgelegt"));
-        return ws->cell(r, c);
-    };
+    auto cell = [&ws](int r, int c) -> sheet::Cell& { return reportCell(ws, r, c); };
 
     int rowNo = 3;
-    step([&] {
-        exchange::Add_Worksheet(QStringLiteral("Linien"));
-        ws = exchange::objWorksheet;
-    });
+    step([&] { ws = openReportSheet(QStringLiteral("Linien")); });
     step([&] {
         cell(1, 1).value = vb::LoadResString(405);
         cell(3, 2).alignment = sheet::Centred;

@@ -95,16 +95,9 @@ void Kataster_XL()
     auto value = [](const Entry& e, int field) { return field >= 0 && field < e.values.size() ? e.values[field] : QVariant(); };
 
     sheet::Worksheet* ws = nullptr;
-    auto cell = [&](int r, int c) -> sheet::Cell& {
-        if (!ws)
-            throw vb::VbError(91, QStringLiteral("Objektvariable oder With-Blockvariable nicht festgelegt"));
-        return ws->cell(r, c);
-    };
+    auto cell = [&ws](int r, int c) -> sheet::Cell& { return reportCell(ws, r, c); };
     int row = 3;
-    step([&] {
-        exchange::Add_Worksheet(QStringLiteral("Kataster"));
-        ws = exchange::objWorksheet;
-    });
+    step([&] { ws = openReportSheet(QStringLiteral("Kataster")); });
     step([&] { cell(1, 1).value = vb::LoadResString(427); });
     step([&] { cell(2, 1).value = doc::strMapPath; });
     const QString unit = m.MASSEINHT;

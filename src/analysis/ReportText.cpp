@@ -3,6 +3,8 @@
 #include "common/StandardColours.h"
 #include "document/EntryDatabase.h"
 #include "entries/EntryAttributes.h"
+#include "exchange/ResultWorkbook.h"
+#include "platform/sheet/Workbook.h"
 #include "platform/gdi/Fonts.h"
 #include "platform/gdi/SurfaceTypes.h"
 #include "platform/runtime/ErrorReport.h"
@@ -103,6 +105,19 @@ int frameIndex(int ra, int hg)
 {
     entries::nRA = short(ra >= 0 && ra <= 15 ? ra : hg);
     return entries::nRA;
+}
+
+sheet::Worksheet* openReportSheet(const QString& name)
+{
+    exchange::Add_Worksheet(name);
+    return exchange::objWorksheet;
+}
+
+sheet::Cell& reportCell(sheet::Worksheet* ws, int row, int column)
+{
+    if (!ws)
+        throw vb::VbError(91, QStringLiteral("Objektvariable oder With-Blockvariable nicht festgelegt"));
+    return ws->cell(row, column);
 }
 
 }  // namespace analysis

@@ -12,6 +12,11 @@
 
 class QTextEdit;
 
+namespace sheet {
+struct Cell;
+class Worksheet;
+}  // namespace sheet
+
 namespace vb {
 class Steps;
 }
@@ -56,5 +61,10 @@ std::uint32_t sheetColour(int standardIndex);
 // The frame colour index of the sheets: RA from 0 to 15, else HG (a hidden
 // frame or a composite code); left in entries::nRA.
 int frameIndex(int ra, int hg);
+
+// The report's sheet of that name in the result workbook (Add_Worksheet).
+sheet::Worksheet* openReportSheet(const QString& name);
+// A cell of the report's sheet; error 91 when no sheet could be opened.
+sheet::Cell& reportCell(sheet::Worksheet* ws, int row, int column);
 
 }  // namespace analysis
