@@ -88,7 +88,7 @@ void Kataster_XL()
             return dao::compareGerman(a.values.value(text).toString(), b.values.value(text).toString()) < 0;
         });
     });
-    auto fieldIndex = [&fields](const char* name) { return int(fields.indexOf(QLatin1String(name), 0)); };
+    auto fieldIndex = [&fields](const char* name) { return int(fields.indexOf(QString::fromUtf8(name), 0)); };
     const int idField = fieldIndex("ID"), textField = fieldIndex("Eintrag"), fontField = fieldIndex("Schrift"),
               sizeField = fieldIndex("Größe"), vgField = fieldIndex("VG"), hgField = fieldIndex("HG"),
               raField = fieldIndex("RA");

@@ -8,8 +8,8 @@ namespace mainwindow {
 
 void connectLineAreaReports(forms::frmMDI& m)
 {
-    auto on = [&m](ui::MenuItem* item, void (*command)()) {
-        QObject::connect(item, &QAction::triggered, &m, [command] { vb::ignoreErrors(command); });
+    auto on = [](ui::MenuItem* item, void (*command)()) {
+        item->setCommand([command] { vb::ignoreErrors(command); });
     };
     on(m.mnuLaengeTxt, &analysis::Calc_Linien_Txt);
     on(m.mnuLaengeXL, &analysis::Calc_Linien_XL);

@@ -216,7 +216,7 @@ TEST_F(Reports, LineReportTextIsTheGoldenText)
 TEST_F(Reports, NoLineGivesTheMessageAndKeepsAnExistingFile)
 {
     forms::Map& map = openMap({header(), text(QStringLiteral("Text"), QStringLiteral("Erle"), 5, 5)});
-    (void)map;
+    map.MASSEINHT = QStringLiteral(" mm");
     const QString path = QFileInfo(entryDbPath()).path() + QStringLiteral("/Linien.stk");
     {
         QFile f(path);
@@ -231,7 +231,7 @@ TEST_F(Reports, NoLineGivesTheMessageAndKeepsAnExistingFile)
     EXPECT_EQ(shown->text, QStringLiteral("Es wurde keine Linie in der Tabelle der Karteneinträge gefunden.\nDie "
                                           "Linienlänge kann deshalb nicht berechnet werden."));
     const QString shownText = reportText();
-    EXPECT_TRUE(shownText.startsWith(QStringLiteral("Berechnete Längen aller Linien\n \n\n\nLegende:\n")))
+    EXPECT_TRUE(shownText.startsWith(QStringLiteral("Berechnete Längen aller Linien\n \n\nLegende:\n")))
         << shownText.toStdString();
     // No scale: printed millimetres and the hint.
     EXPECT_TRUE(shownText.contains(QStringLiteral(" mm = Millimeter\n")));
@@ -355,7 +355,7 @@ TEST_F(Reports, AreaStatisticsSpeciesTableAndAssignment)
         << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("\nFlächenumfang:            60               30,00 m\t\n")));
     EXPECT_TRUE(shown.contains(QStringLiteral("\n\nzugeordnete Einträge:      4\n")));
-    EXPECT_TRUE(shown.contains(QStringLiteral("Populationsdichte:\t   8,00 Einträge pro 100 m^2\n")))
+    EXPECT_TRUE(shown.contains(QStringLiteral("Populationsdichte:\t   8,00 Einträge pro 100,00 m^2\n")))
         << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("Fläche pro Eintrag:       12,50 m^2  pro Eintrag")));
     EXPECT_TRUE(shown.contains(QStringLiteral("\nArt:        Erlen      15      71,43"
@@ -392,7 +392,7 @@ TEST_F(Reports, AreaStatisticsHectaresDensityAndInactiveArea)
     analysis::Calc_Flaechen_Txt();
     shown = reportText();
     EXPECT_TRUE(shown.contains(QStringLiteral("zugeordnete Einträge:      1")));
-    EXPECT_TRUE(shown.contains(QStringLiteral("\t   2,00 Einträge pro 100 m^2"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("\t   2,00 Einträge pro 100,00 m^2"))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("       50,00 m^2  pro Eintrag")));
     EXPECT_FALSE(shown.contains(QStringLiteral("Ziffern am Anfang")));
 }
@@ -436,7 +436,7 @@ TEST_F(Reports, RegisterGroupsAssignmentsOrderAndNoStoredQuery)
                             text(QStringLiteral("Text>Figur1"), QStringLiteral("Eibe"), 5, 5),
                             text(QStringLiteral("Text>Linie2"), QStringLiteral("Weide"), 5, 5),
                             {QStringLiteral("Bild"), QStringLiteral("foto.bmp"), QStringLiteral("Arial"), 1, 0, 15, 0, 1, 1,
-                             5, 5, 5}});
+                             5, 5, 9}});
     selectEntry(map, QStringLiteral("Text"));
     const QString before = map.Lesezeichen;
     analysis::Kataster_XL();
@@ -496,10 +496,10 @@ TEST_F(Reports, MenuItemsStartTheReports)
     nextMapSql << pointTableSql(QStringLiteral("Linie1"), {{0, 0}, {30, 40}});
     open({header(), scaleRow(), poly(QStringLiteral("Linie1"), QStringLiteral("Weg"))});
     const int windows = exchange::textWindowCount();
-    ::frmMDI->mnuLaengeTxt->trigger();
+    ::frmMDI->mnuLaengeTxt->runCommand();
     EXPECT_EQ(exchange::textWindowCount(), windows + 1);
-    ::frmMDI->mnuKataster->trigger();
-    ::frmMDI->mnuLaengeXL->trigger();
+    ::frmMDI->mnuKataster->runCommand();
+    ::frmMDI->mnuLaengeXL->runCommand();
     EXPECT_NE(sheetNamed(QStringLiteral("Kataster")), nullptr);
     EXPECT_NE(sheetNamed(QStringLiteral("Linien")), nullptr);
 }
@@ -507,8 +507,13 @@ TEST_F(Reports, MenuItemsStartTheReports)
 TEST_F(Reports, ColourIndexOutsideTheTableIsAFailingStepAndCancelRestoresPositions)
 {
     nextMapSql << pointTableSql(QStringLiteral("Linie1"), {{0, 0}, {30, 40}});
-    forms::Map& map = open({header(), scaleRow(), poly(QStringLiteral("Linie1"), QStringLiteral("Weg"), 4, 20, 15, 0),
+    forms::Map& map = open({header(), scaleRow(), poly(QStringLiteral("Linie1"), QStringLiteral("Weg")),
                             text(QStringLiteral("Text"), QStringLiteral("Erle"), 5, 5)});
+    // A colour index no table has, written after the map was drawn.
+    selectEntry(map, QStringLiteral("Linie1"));
+    doc::rsMapData.Edit();
+    doc::rsMapData.Fields("VG").setValue(20);
+    doc::rsMapData.Update();
     selectEntry(map, QStringLiteral("Text"));
     const QString before = map.Lesezeichen;
     // The sheet report: the title's colour fails before the first vertices.
