@@ -10,6 +10,7 @@
 #include "mainwindow/frmMDI.h"
 #include "document/MapOpening.h"
 #include "mapview/RedrawFixture.h"
+#include "platform/runtime/StringTable.h"
 #include "platform/sheet/Workbook.h"
 
 #include <QFile>
@@ -535,4 +536,15 @@ TEST_F(Reports, ColourIndexOutsideTheTableIsAFailingStepAndCancelRestoresPositio
     ASSERT_NE(ws, nullptr);
     EXPECT_EQ(ws->text(ws->lastRow(), 2), QStringLiteral("Erle"));
     EXPECT_EQ(doc::rsMapData.Bookmark(), before);
+}
+
+TEST(ReportStrings, CarriageReturnsAndTrailingBlanksAreKept)
+{
+    EXPECT_EQ(vb::LoadResString(312), QStringLiteral("\r\nMaßeinheit:") + QString(12, QLatin1Char(' ')));
+    EXPECT_TRUE(vb::LoadResString(310).startsWith(QStringLiteral("\r\nHinweis:\r\n")));
+    EXPECT_TRUE(vb::LoadResString(310).endsWith(QStringLiteral("eintragen.  ")));
+    EXPECT_TRUE(vb::LoadResString(326).endsWith(QStringLiteral("verfügbar. ")));
+    EXPECT_EQ(vb::LoadResString(503), QStringLiteral("\n\nLegende:\n"));
+    EXPECT_EQ(vb::LoadResString(426), QStringLiteral("Fehler - Export der Einträge nach EXCEL"));
+    EXPECT_EQ(vb::LoadResString(427), QStringLiteral("Einträge in der Karte:"));
 }
