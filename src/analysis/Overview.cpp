@@ -137,7 +137,7 @@ void Show_Uebersicht()
         return;
     if (!step([&] {
             w.setColour(0);
-            w.insert(crlf + res(312) + QStringLiteral("  Pixel") + tab + QStringLiteral("   mm  ") + tab +
+            w.insert(res(312) + QStringLiteral("  Pixel") + tab + QStringLiteral("   mm  ") + tab +
                      m.MASSEINHT);
         }))
         return;

@@ -11,6 +11,7 @@
 #include "mainwindow/TextCommands.h"
 #include "mainwindow/RasterCommands.h"
 #include "mainwindow/MeasureCommands.h"
+#include "mainwindow/ReportCommands.h"
 #include "mainwindow/WindowArrangement.h"
 #include "exchange/DistributionMap.h"
 #include "exchange/KolvaniFile.h"
@@ -389,6 +390,7 @@ void frmMDI::buildMenuBar()
             exchange::Make_Verbreitungskarte(nCol);
         });
     });
+    mainwindow::connectLineAreaReports(*this);
 }
 
 ui::MenuItem* frmMDI::menuItem(const QString& name, int index) const

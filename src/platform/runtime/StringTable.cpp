@@ -30,6 +30,12 @@ QString unescape(QStringView text)
                 ++i;
                 continue;
             }
+            // Some report texts carry CR LF; the CR counts in fixed-width fields.
+            if (next == QLatin1Char('r')) {
+                out += QLatin1Char('\r');
+                ++i;
+                continue;
+            }
             if (next == QLatin1Char('t')) {
                 out += QLatin1Char('\t');
                 ++i;

@@ -1,0 +1,550 @@
+// The reports on lines and areas: the line lengths in a text window and in
+// the sheet "Linien", the area statistics and the entry register; the one
+// rule of assigned entries and the species table (checked against the
+// independent table tests/fixtures/statistics/species.tsv).
+#include "analysis/AssignedEntries.h"
+#include "analysis/LineAreaReports.h"
+#include "analysis/Measuring.h"
+#include "exchange/NotePad.h"
+#include "exchange/ResultWorkbook.h"
+#include "mainwindow/frmMDI.h"
+#include "document/MapOpening.h"
+#include "mapview/RedrawFixture.h"
+#include "platform/runtime/StringTable.h"
+#include "platform/sheet/Workbook.h"
+
+#include <QFile>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextStream>
+#include <gtest/gtest.h>
+
+using namespace redrawfixture;
+
+namespace {
+
+// A line or area row: ID, text, colours, Typ.
+Row poly(const QString& id, const QString& eintrag, int typ = 4, int vg = 0, int hg = 15, int ra = 0)
+{
+    return {id, eintrag, QStringLiteral("Arial-B"), 1, vg, hg, ra, 0, 0, 0, 0, typ};
+}
+
+// The scale row: Typ 11.
+Row scaleRow()
+{
+    return {QStringLiteral("Maßstab"), QStringLiteral("Meter"), QStringLiteral("50"), 50, 0, 0, 0, 10, 10, 110, 10, 11};
+}
+
+class Reports : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        doc::dDruckfaktor = 1;
+        doc::nMapWidth = 800;
+        doc::dMapWidthMM = float(800 * 25.4 / 96);
+    }
+    // The map with a scale of 0.5 m per map pixel.
+    forms::Map& open(const QVector<Row>& rows)
+    {
+        forms::Map& map = openMap(rows);
+        map.MASS = 0.5;
+        map.MASSEINHT = QStringLiteral(" m");
+        return map;
+    }
+    static QTextEdit* reportBox()
+    {
+        forms::frmNotePad* w = exchange::notePad(bTextWindow);
+        return w ? w->Text1 : nullptr;
+    }
+    static QString reportText()
+    {
+        QTextEdit* box = reportBox();
+        return box ? box->toPlainText() : QStringLiteral("<no window>");
+    }
+    // The colour of the first character of the first occurrence of a text.
+    static QColor colourAt(const QString& text)
+    {
+        QTextEdit* box = reportBox();
+        QTextCursor found = box->document()->find(text);
+        if (found.isNull())
+            return QColor();
+        QTextCursor c(box->document());
+        c.setPosition(found.selectionStart() + 1);
+        return c.charFormat().foreground().color();
+    }
+    static sheet::Worksheet* sheetNamed(const QString& name)
+    {
+        exchange::Open_EXCEL();
+        sheet::Worksheet* ws = exchange::objWorkbook->find(name);
+        exchange::Release_Workbook();
+        return ws;
+    }
+};
+
+}  // namespace
+
+// --- The assignment rule and the species table ---------------------------------
+
+TEST(AssignedEntries, NamesAndAssignments)
+{
+    struct Case {
+        const char* entry;
+        const char* target;
+        bool assigned;
+    };
+    const Case cases[] = {
+        {"Text>Flaeche1", "Flaeche1", true},        {"Text>Flaeche10", "Flaeche1", false},
+        {"Text>Flaeche1", "Flaeche10", false},      {"Text>Flaeche1", "-Flaeche1", true},
+        {"Text>Flaeche1", " Flaeche1 ", true},      {"Text>Linie2", "Linie2 - P011L20B8", true},
+        {"Bild>Figur3", "Figur3", true},            {">Flaeche1", "Flaeche1", false},
+        {"Text>>Flaeche1", "Flaeche1", false},      {"Text", "Flaeche1", false},
+        {"Text>Flaeche1 ", "Flaeche1", false},      {"Flaeche1", "Flaeche1", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(analysis::isAssignedTo(QString::fromUtf8(c.entry), QString::fromUtf8(c.target)), c.assigned)
+            << c.entry << " / " << c.target;
+    EXPECT_EQ(analysis::assignmentName(QStringLiteral("-Linie7-P1")), QStringLiteral("Linie7"));
+    EXPECT_EQ(analysis::assignmentName(QStringLiteral("Flaeche1")), QStringLiteral("Flaeche1"));
+}
+
+TEST(AssignedEntries, SpeciesOfTheIndependentTable)
+{
+    QFile f(QStringLiteral(VK_FIXTURES_DIR "/statistics/species.tsv"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
+    QTextStream in(&f);
+    int checked = 0;
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const QStringList p = line.split(QLatin1Char('\t'));
+        ASSERT_EQ(p.size(), 7) << line.toStdString();
+        QVector<analysis::SpeciesCount> counts;
+        for (const QString& text : p[2].split(QLatin1Char('|')))
+            counts.push_back(analysis::speciesCount(text.trimmed()));
+        int total = -1;
+        const QVector<analysis::SpeciesGroup> groups = analysis::speciesTable(counts, total);
+        EXPECT_EQ(total, p[3].toInt()) << p[1].toStdString();
+        QStringList got;
+        for (const analysis::SpeciesGroup& g : groups)
+            got << QStringLiteral("%1=%2=%3").arg(g.name).arg(g.sum).arg(100.0 * g.sum / total, 0, 'f', 2);
+        EXPECT_EQ(got.join(QLatin1Char(';')), p[4]) << p[1].toStdString();
+        EXPECT_EQ(analysis::powerOfTenFactor(counts.size() / p[5].toDouble()), p[6].toInt()) << p[1].toStdString();
+        ++checked;
+    }
+    EXPECT_GE(checked, 20);
+}
+
+TEST(AssignedEntries, CountsBeyondSixteenBitsAreOverflows)
+{
+    EXPECT_THROW(analysis::speciesCount(QStringLiteral("40000 Erlen")), vb::VbError);
+    int total = 0;
+    QVector<analysis::SpeciesCount> counts{{30000, QStringLiteral("A"), true}, {3000, QStringLiteral("A"), true}};
+    EXPECT_THROW(analysis::speciesTable(counts, total), vb::VbError);
+    const analysis::SpeciesCount empty = analysis::speciesCount(QString());
+    EXPECT_EQ(empty.count, 1);
+    EXPECT_TRUE(empty.name.isEmpty());
+}
+
+// --- Line lengths in a text window -------------------------------------------------
+
+TEST_F(Reports, LineReportTextIsTheGoldenText)
+{
+    nextMapSql << pointTableSql(QStringLiteral("Linie1"), {{0, 0}, {30, 40}})
+               << pointTableSql(QStringLiteral("Linie2"), {{10, 10}, {10, 0}, {20, 0}});
+    forms::Map& map = open({header(), scaleRow(), poly(QStringLiteral("Linie1"), QStringLiteral("Linie1")),
+                            poly(QStringLiteral("Linie2 - P011L20B8"), QStringLiteral("Bach")),
+                            text(QStringLiteral("Text>Linie2"), QStringLiteral("Erle"), 5, 5)});
+    selectEntry(map, QStringLiteral("Linie2 - P011L20B8"));
+    const QString before = map.Lesezeichen;
+    analysis::Calc_Linien_Txt();
+    const QString golden = QStringLiteral(
+        "Berechnete Längen aller Linien\n"
+        " \n"
+        " Linie:   Linie1\t\n"
+        "------------------------------------------------------------\n"
+        "Maßeinheit:            Pixel       m      Winkel\t\n"
+        "------------------------------------------------------------\n"
+        "Teilstrecke: 1           50     25,00    143,13\t\n"
+        "------------------------------------------------------------\n"
+        "Gesamtlänge:             50     25,00    143,13\t\n"
+        "============================================================\n"
+        " \n"
+        "Aktuell:\n"
+        "\n"
+        " Linie2 - P011L2      Bach\t\n"
+        "------------------------------------------------------------\n"
+        "Maßeinheit:            Pixel       m      Winkel\t\n"
+        "------------------------------------------------------------\n"
+        "Teilstrecke: 1           10      5,00      0,00\n"
+        "Teilstrecke: 2           10      5,00     90,00\t\n"
+        "------------------------------------------------------------\n"
+        "Gesamtlänge:             20     10,00     45,00\t\n"
+        "============================================================\n"
+        " \n"
+        "Insgesamt  :             70     35,00\t\n"
+        "\n"
+        "\n"
+        "Legende:\n"
+        "Pixel = Anzahl der Bildpunkte (Raster der Kartengrundlage)\n"
+        " m = Meter\n"
+        "Winkel =  Winkelgrad °  zur vertikalen Blattkante\n"
+        "\t\n"
+        "\n"
+        "\n"
+        "Diese Ergebnisse können Sie wie einen Text \n"
+        "bearbeiten, abspeichern,\n"
+        "und insgesamt oder teilweise ausdrucken. \n"
+        "Alle im Menü 'Daten' aufgeführten Befehle sind verfügbar. ");
+    EXPECT_EQ(reportText(), golden);
+    EXPECT_EQ(colourAt(QStringLiteral("Aktuell:")), QColor(255, 0, 0));
+    EXPECT_EQ(colourAt(QStringLiteral("Linie2 - P011L2")), QColor(255, 0, 0));
+    EXPECT_EQ(colourAt(QStringLiteral("Linie:   Linie1")), QColor(0, 0, 0));
+    EXPECT_EQ(colourAt(QStringLiteral("Berechnete")), QColor(0, 0, 255));
+    EXPECT_EQ(colourAt(QStringLiteral("Legende:")), QColor(255, 0, 0));
+    EXPECT_EQ(colourAt(QStringLiteral("Diese Ergebnisse")), QColor(0, 0, 255));
+    forms::frmNotePad* window = exchange::notePad(bTextWindow);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(QFileInfo(window->FileName).fileName(), QStringLiteral("Linien.stk"));
+    // Positions come back.
+    EXPECT_EQ(doc::rsMapData.Bookmark(), before);
+    EXPECT_EQ(map.Lesezeichen, before);
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+}
+
+TEST_F(Reports, NoLineGivesTheMessageAndKeepsAnExistingFile)
+{
+    forms::Map& map = openMap({header(), text(QStringLiteral("Text"), QStringLiteral("Erle"), 5, 5)});
+    map.MASSEINHT = QStringLiteral(" mm");
+    const QString path = QFileInfo(entryDbPath()).path() + QStringLiteral("/Linien.stk");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("alter Bericht\r\n");
+    }
+    testenv::host().answerMessage(ui::vbOK);
+    analysis::Calc_Linien_Txt();
+    const ui::TestUiHost::Shown* shown = testenv::host().lastMessage();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->title, QStringLiteral("Linien berechnen"));
+    EXPECT_EQ(shown->text, QStringLiteral("Es wurde keine Linie in der Tabelle der Karteneinträge gefunden.\nDie "
+                                          "Linienlänge kann deshalb nicht berechnet werden."));
+    const QString shownText = reportText();
+    EXPECT_TRUE(shownText.startsWith(QStringLiteral("Berechnete Längen aller Linien\n \n\nLegende:\n")))
+        << shownText.toStdString();
+    // No scale: printed millimetres and the hint.
+    EXPECT_TRUE(shownText.contains(QStringLiteral(" mm = Millimeter\n")));
+    EXPECT_TRUE(shownText.contains(QStringLiteral("Hinweis:\nFür die Karte ist kein Maßstab angegeben. \n")));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("alter Bericht\r\n"));
+}
+
+// --- Line lengths in the sheet "Linien" ------------------------------------------
+
+TEST_F(Reports, LineSheetRowsAndColours)
+{
+    nextMapSql << pointTableSql(QStringLiteral("Linie1"), {{0, 0}, {30, 40}})
+               << pointTableSql(QStringLiteral("Linie2"), {{0, 0}, {0, -10}, {10, -10}})
+               << pointTableSql(QStringLiteral("Linie3"), {{0, 0}, {5, 0}});
+    forms::Map& map = open({header(), scaleRow(), poly(QStringLiteral("Linie1"), QStringLiteral("Weg"), 4, 1, 14, -5),
+                            poly(QStringLiteral("Linie2"), QStringLiteral("Bach"), 4, 0, 12, 10203),
+                            poly(QStringLiteral("Linie3"), QStringLiteral("Zaun"), 4, 0, 15, 3)});
+    selectEntry(map, QStringLiteral("Linie3"));
+    const QString before = map.Lesezeichen;
+    analysis::Calc_Linien_XL();
+    sheet::Worksheet* ws = sheetNamed(QStringLiteral("Linien"));
+    ASSERT_NE(ws, nullptr);
+    EXPECT_EQ(ws->text(1, 1), QStringLiteral("Berechnete Längen aller Linien"));
+    EXPECT_EQ(ws->text(3, 2), QStringLiteral("Teilstrecken"));
+    EXPECT_EQ(ws->text(3, 4), QStringLiteral(" m"));
+    EXPECT_EQ(ws->text(3, 5), QStringLiteral("Winkel° zur Vertikalen"));
+    // Line 1: title and segment 1 in row 4.
+    EXPECT_EQ(ws->text(4, 1), QStringLiteral("Weg"));
+    EXPECT_EQ(ws->text(4, 2), QStringLiteral("1"));
+    EXPECT_EQ(ws->text(4, 3), QStringLiteral("50"));
+    EXPECT_EQ(ws->text(4, 4), QStringLiteral("25"));
+    EXPECT_NEAR(ws->find(4, 5)->value.toDouble(), 143.1301, 1e-4);
+    EXPECT_EQ(ws->find(4, 3)->numberFormat, QStringLiteral("### ### ##0"));
+    const sheet::Cell* title = ws->find(4, 1);
+    EXPECT_TRUE(title->bold);
+    EXPECT_EQ(title->alignment, sheet::Left);
+    EXPECT_EQ(title->fontName, QStringLiteral("Arial-B"));
+    EXPECT_EQ(*title->fontColour, 0x000080u);  // standard colour 1
+    EXPECT_EQ(*title->fill, 0xFFFF00u);  // 14
+    EXPECT_EQ(*title->border, 0xFFFF00u);  // RA -5: the HG colour
+    // Line 2 after one empty row: two segments and "Summe:" with the chord.
+    EXPECT_TRUE(ws->text(5, 1).isEmpty());
+    EXPECT_EQ(ws->text(6, 1), QStringLiteral("Bach"));
+    EXPECT_EQ(*ws->find(6, 1)->border, 0xFF0000u);  // RA 10203: the HG colour 12
+    EXPECT_EQ(ws->text(7, 2), QStringLiteral("2"));
+    EXPECT_EQ(ws->text(8, 1), QStringLiteral("Summe:"));
+    EXPECT_TRUE(ws->find(8, 1)->italic);
+    EXPECT_EQ(ws->text(8, 2), QString());
+    EXPECT_EQ(ws->text(8, 3), QStringLiteral("20"));
+    EXPECT_NEAR(ws->find(8, 5)->value.toDouble(), 45.0, 1e-9);
+    // Line 3: RA 3 gives standard colour 3.
+    EXPECT_EQ(ws->text(10, 1), QStringLiteral("Zaun"));
+    EXPECT_EQ(*ws->find(10, 1)->border, 0x008080u);
+    EXPECT_EQ(ws->text(12, 1), QStringLiteral("Gesamtsumme aller Längen:"));
+    EXPECT_EQ(ws->text(12, 3), QStringLiteral("75"));
+    EXPECT_EQ(ws->find(12, 5), nullptr);
+    EXPECT_EQ(ws->text(14, 1), QStringLiteral("Ende"));
+    EXPECT_EQ(doc::rsMapData.Bookmark(), before);
+    EXPECT_TRUE(QFileInfo::exists(exchange::resultWorkbookFile()));
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+}
+
+TEST_F(Reports, LineSheetOfOneLineAndTheSecondRunReplacesIt)
+{
+    nextMapSql << pointTableSql(QStringLiteral("Linie1"), {{0, 0}, {30, 40}});
+    open({header(), scaleRow(), poly(QStringLiteral("Linie1"), QStringLiteral("Weg"))});
+    analysis::Calc_Linien_XL();
+    analysis::Calc_Linien_XL();
+    sheet::Worksheet* ws = sheetNamed(QStringLiteral("Linien"));
+    ASSERT_NE(ws, nullptr);
+    EXPECT_EQ(ws->text(4, 1), QStringLiteral("Weg"));
+    EXPECT_TRUE(ws->text(5, 1).isEmpty());
+    EXPECT_EQ(ws->text(6, 1), QStringLiteral("Gesamtsumme aller Längen:"));
+    EXPECT_EQ(ws->text(6, 3), QStringLiteral("50"));
+    EXPECT_EQ(ws->text(8, 1), QStringLiteral("Ende"));
+    EXPECT_EQ(ws->lastRow(), 8);
+}
+
+TEST_F(Reports, WorkbookOfAnEarlierRunIsNotReplaced)
+{
+    nextMapSql << pointTableSql(QStringLiteral("Linie1"), {{0, 0}, {30, 40}});
+    open({header(), scaleRow(), poly(QStringLiteral("Linie1"), QStringLiteral("Weg"))});
+    const QString earlier = QFileInfo(entryDbPath()).path() + QStringLiteral("/Karte.xlsx");
+    {
+        QFile f(earlier);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("earlier workbook");
+    }
+    analysis::Calc_Linien_XL();
+    QFile f(earlier);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("earlier workbook"));
+    EXPECT_EQ(QFileInfo(exchange::resultWorkbookFile()).fileName(), QStringLiteral("Karte (2).xlsx"));
+    EXPECT_TRUE(QFileInfo::exists(exchange::resultWorkbookFile()));
+}
+
+// --- Area statistics -------------------------------------------------------------
+
+TEST_F(Reports, AreaStatisticsSpeciesTableAndAssignment)
+{
+    nextMapSql << pointTableSql(QStringLiteral("Flaeche1"), {{0, 0}, {20, 0}, {20, 10}, {0, 10}})
+               << pointTableSql(QStringLiteral("Flaeche10"), {{0, 0}, {20, 0}, {20, 10}});
+    forms::Map& map = open({header(), scaleRow(), poly(QStringLiteral("Flaeche1"), QStringLiteral("Wiese")),
+                            poly(QStringLiteral("Flaeche10"), QStringLiteral("Moor")),
+                            text(QStringLiteral("Text>Flaeche1"), QStringLiteral("12 Erlen"), 5, 5),
+                            text(QStringLiteral("Text>Flaeche1"), QStringLiteral("3 Erlen"), 5, 5),
+                            text(QStringLiteral("Text>Flaeche1"), QStringLiteral("Buche"), 5, 5),
+                            text(QStringLiteral("Text>Flaeche1"), QStringLiteral(" 5 Eiche "), 5, 5),
+                            text(QStringLiteral("Text>Flaeche10"), QStringLiteral("99 Birke"), 5, 5)});
+    selectEntry(map, QStringLiteral("Flaeche1"));
+    const QString before = map.Lesezeichen;
+    analysis::Calc_Flaechen_Txt();
+    const QString shown = reportText();
+    // 200 square pixels at 0.5 m: 50 m^2, perimeter 60 px = 30 m.
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Flächenstatistik:\n") + map.windowTitle() +
+                                 QStringLiteral("\t\nBezeichner:         Flaeche1               Wiese\t\n")))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("\nFlächengröße:            200               50,00 m^2\n")))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("\nFlächenumfang:            60               30,00 m\t\n")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("\n\nzugeordnete Einträge:      4\n")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Populationsdichte:\t   8,00 Einträge pro 100,00 m^2\n")))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Fläche pro Eintrag:       12,50 m^2  pro Eintrag")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("\nArt:        Erlen      15      71,43"
+                                              "\nArt:        Eiche       5      23,81"
+                                              "\nArt:        Buche       1       4,76\t\n")))
+        << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("Birke")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Ziffern am Anfang eines Eintrags interpretiert VELKOR")));
+    EXPECT_FALSE(shown.contains(QStringLiteral("Hinweis:")));
+    EXPECT_EQ(colourAt(QStringLiteral("Flächenstatistik:")), QColor(0, 0, 255));
+    EXPECT_EQ(colourAt(QStringLiteral("Flächengröße")), QColor(0, 0, 0));
+    EXPECT_EQ(doc::rsMapData.Bookmark(), before);
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+}
+
+TEST_F(Reports, AreaStatisticsHectaresDensityAndInactiveArea)
+{
+    nextMapSql << pointTableSql(QStringLiteral("Flaeche1"), {{0, 0}, {400, 0}, {400, 250}, {0, 250}})
+               << pointTableSql(QStringLiteral("Flaeche2"), {{0, 0}, {20, 0}, {20, 10}, {0, 10}});
+    forms::Map& map = open({header(), scaleRow(), poly(QStringLiteral("Flaeche1"), QStringLiteral("Acker")),
+                            poly(QStringLiteral("-Flaeche2"), QStringLiteral("Teich")),
+                            text(QStringLiteral("Text>Flaeche2"), QStringLiteral("Erle"), 5, 5)});
+    selectEntry(map, QStringLiteral("Flaeche1"));
+    analysis::Calc_Flaechen_Txt();
+    QString shown = reportText();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Flächengröße:        100 000           25 000,00 m^2  =          2,50 Hektar\n"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("zugeordnete Einträge:      0\t\n")) ||
+                shown.contains(QStringLiteral("zugeordnete Einträge:      0\n")))
+        << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("Populationsdichte")));
+    // The inactive area counts the entries assigned to its name: one entry
+    // on 50 m^2 is 2 per 100 m^2, 50 m^2 per entry.
+    selectEntry(map, QStringLiteral("-Flaeche2"));
+    analysis::Calc_Flaechen_Txt();
+    shown = reportText();
+    EXPECT_TRUE(shown.contains(QStringLiteral("zugeordnete Einträge:      1")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("\t   2,00 Einträge pro 100,00 m^2"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("       50,00 m^2  pro Eintrag")));
+    EXPECT_FALSE(shown.contains(QStringLiteral("Ziffern am Anfang")));
+}
+
+TEST_F(Reports, AreaOfSizeZeroWithAnEntryAsksAndNoAreaIsRefused)
+{
+    nextMapSql << pointTableSql(QStringLiteral("Flaeche1"), {{0, 0}, {10, 0}});
+    forms::Map& map = open({header(), scaleRow(), poly(QStringLiteral("Flaeche1"), QStringLiteral("Strich")),
+                            text(QStringLiteral("Text>Flaeche1"), QStringLiteral("Erle"), 5, 5),
+                            text(QStringLiteral("Text"), QStringLiteral("frei"), 5, 5)});
+    selectEntry(map, QStringLiteral("Flaeche1"));
+    testenv::host().answerMessage(ui::vbOK).answerMessage(ui::vbOK);
+    analysis::Calc_Flaechen_Txt();
+    ASSERT_GE(testenv::host().shown(ui::TestUiHost::Kind::Message).size(), 1);
+    EXPECT_EQ(testenv::host().shown(ui::TestUiHost::Kind::Message).first().title,
+              QStringLiteral("Fehler - Flächenstatistik"));
+    EXPECT_TRUE(testenv::host().messages().first().startsWith(QStringLiteral(" 11\r")));
+    testenv::host().reset();
+    const int windows = exchange::textWindowCount();
+    selectEntry(map, QStringLiteral("Text"));
+    testenv::host().answerMessage(ui::vbOK);
+    analysis::Calc_Flaechen_Txt();
+    EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Flächenstatistik"));
+    EXPECT_EQ(exchange::textWindowCount(), windows);
+}
+
+// --- The register ----------------------------------------------------------------
+
+TEST_F(Reports, RegisterGroupsAssignmentsOrderAndNoStoredQuery)
+{
+    nextMapSql << pointTableSql(QStringLiteral("Flaeche1"), {{0, 0}, {20, 0}, {20, 10}, {0, 10}})
+               << pointTableSql(QStringLiteral("Linie2"), {{0, 0}, {30, 0}});
+    Row figure{QStringLiteral("Figur1"), QStringLiteral("Kreis"), QStringLiteral("Arial"), 1, 0, 15, 0, 50, 50, 20, 20, 23};
+    forms::Map& map = open({header(), scaleRow(), poly(QStringLiteral("Flaeche1"), QStringLiteral("Wiese"), 4, 1, 14, 304),
+                            poly(QStringLiteral("Linie2 - P011L20B8"), QStringLiteral("Bach"), 4, 0, 15, 12), figure,
+                            text(QStringLiteral("Text"), QStringLiteral("Birke"), 5, 5),
+                            text(QStringLiteral("Text"), QStringLiteral("Äsche"), 5, 5),
+                            text(QStringLiteral("Text"), QStringLiteral("Ahorn"), 5, 5),
+                            text(QStringLiteral("Text>Flaeche1"), QStringLiteral("Erle"), 5, 5),
+                            text(QStringLiteral("Text>Flaeche10"), QStringLiteral("Moos"), 5, 5),
+                            text(QStringLiteral("Text>Figur1"), QStringLiteral("Eibe"), 5, 5),
+                            text(QStringLiteral("Text>Linie2"), QStringLiteral("Weide"), 5, 5),
+                            {QStringLiteral("Bild"), QStringLiteral("foto.bmp"), QStringLiteral("Arial"), 1, 0, 15, 0, 1, 1,
+                             5, 5, 9}});
+    selectEntry(map, QStringLiteral("Text"));
+    const QString before = map.Lesezeichen;
+    analysis::Kataster_XL();
+    analysis::Kataster_XL();
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join(QLatin1Char('|')).toStdString();
+    sheet::Worksheet* ws = sheetNamed(QStringLiteral("Kataster"));
+    ASSERT_NE(ws, nullptr);
+    QStringList rows;
+    for (int r = 1; r <= ws->lastRow(); ++r) {
+        QStringList cells;
+        for (int c = 1; c <= 4; ++c)
+            cells << ws->text(r, c);
+        rows << cells.join(QLatin1Char('|'));
+    }
+    const QStringList expected = {
+        QStringLiteral("Einträge in der Karte:|||"),
+        doc::strMapPath + QStringLiteral("|||"),
+        QStringLiteral("|||"),
+        QStringLiteral("|||"),
+        QStringLiteral("Flächen:|||"),
+        QStringLiteral("ID|Eintrag|Flächengröße|Umfang"),
+        QStringLiteral("|| m^2| m"),
+        QStringLiteral("Flaeche1|Wiese|50|30"),
+        QStringLiteral("Text>Flaeche1|Erle||"),
+        QStringLiteral("|||"),
+        QStringLiteral("Linien:|||"),
+        QStringLiteral("ID|Eintrag|Länge|"),
+        QStringLiteral("|| m|"),
+        QStringLiteral("Linie2|Bach|15|"),
+        QStringLiteral("Text>Linie2|Weide||"),
+        QStringLiteral("|||"),
+        QStringLiteral("Texteinträge:|||"),
+        QStringLiteral("Text|Ahorn||"),
+        QStringLiteral("Text|Äsche||"),
+        QStringLiteral("Text|Birke||"),
+        QStringLiteral("|||"),
+        QStringLiteral("Bildeinträge:|||"),
+        QStringLiteral("Bild|foto.bmp||"),
+    };
+    EXPECT_EQ(rows, expected);
+    const sheet::Cell* wiese = ws->find(8, 2);
+    ASSERT_NE(wiese, nullptr);
+    EXPECT_EQ(wiese->fontName, QStringLiteral("Arial-B"));
+    EXPECT_EQ(*wiese->fontColour, 0x000080u);
+    EXPECT_EQ(*wiese->fill, 0xFFFF00u);
+    EXPECT_EQ(*wiese->border, 0xFFFF00u);  // RA 304: the HG colour
+    EXPECT_EQ(*ws->find(14, 2)->border, 0xFF0000u);  // RA 12
+    EXPECT_TRUE(ws->find(5, 1)->bold);
+    EXPECT_EQ(ws->find(8, 1)->alignment, sheet::Centred);
+    EXPECT_EQ(doc::rsMapData.Bookmark(), before);
+    for (const dao::QueryDef& q : doc::dbMap.QueryDefs())
+        EXPECT_NE(q.name, QStringLiteral("SortData"));
+}
+
+TEST_F(Reports, MenuItemsStartTheReports)
+{
+    nextMapSql << pointTableSql(QStringLiteral("Linie1"), {{0, 0}, {30, 40}});
+    open({header(), scaleRow(), poly(QStringLiteral("Linie1"), QStringLiteral("Weg"))});
+    const int windows = exchange::textWindowCount();
+    ::frmMDI->mnuLaengeTxt->runCommand();
+    EXPECT_EQ(exchange::textWindowCount(), windows + 1);
+    ::frmMDI->mnuKataster->runCommand();
+    ::frmMDI->mnuLaengeXL->runCommand();
+    EXPECT_NE(sheetNamed(QStringLiteral("Kataster")), nullptr);
+    EXPECT_NE(sheetNamed(QStringLiteral("Linien")), nullptr);
+}
+
+TEST_F(Reports, ColourIndexOutsideTheTableIsAFailingStepAndCancelRestoresPositions)
+{
+    nextMapSql << pointTableSql(QStringLiteral("Linie1"), {{0, 0}, {30, 40}});
+    forms::Map& map = open({header(), scaleRow(), poly(QStringLiteral("Linie1"), QStringLiteral("Weg")),
+                            text(QStringLiteral("Text"), QStringLiteral("Erle"), 5, 5)});
+    // A colour index no table has, written after the map was drawn.
+    selectEntry(map, QStringLiteral("Linie1"));
+    doc::rsMapData.Edit();
+    doc::rsMapData.Fields("VG").setValue(20);
+    doc::rsMapData.Update();
+    selectEntry(map, QStringLiteral("Text"));
+    const QString before = map.Lesezeichen;
+    // The sheet report: the title's colour fails before the first vertices.
+    testenv::host().answerMessage(ui::vbCancel);
+    analysis::Calc_Linien_XL();
+    ASSERT_EQ(testenv::host().shown(ui::TestUiHost::Kind::Message).size(), 1);
+    EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Fehler - Flächenstatistik"));
+    EXPECT_TRUE(testenv::host().lastMessage()->text.startsWith(QStringLiteral(" 5\r")));
+    EXPECT_EQ(doc::rsMapData.Bookmark(), before);
+    EXPECT_TRUE(QFileInfo::exists(exchange::resultWorkbookFile()));
+    // The register: OK goes on, so the rest is still written.
+    testenv::host().reset();
+    map.Lesezeichen = before;
+    testenv::host().answerMessage(ui::vbOK);
+    analysis::Kataster_XL();
+    ASSERT_EQ(testenv::host().shown(ui::TestUiHost::Kind::Message).size(), 1);
+    EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Fehler - Export der Einträge nach EXCEL"));
+    sheet::Worksheet* ws = sheetNamed(QStringLiteral("Kataster"));
+    ASSERT_NE(ws, nullptr);
+    EXPECT_EQ(ws->text(ws->lastRow(), 2), QStringLiteral("Erle"));
+    EXPECT_EQ(doc::rsMapData.Bookmark(), before);
+}
+
+TEST(ReportStrings, CarriageReturnsAndTrailingBlanksAreKept)
+{
+    EXPECT_EQ(vb::LoadResString(312), QStringLiteral("\r\nMaßeinheit:") + QString(12, QLatin1Char(' ')));
+    EXPECT_TRUE(vb::LoadResString(310).startsWith(QStringLiteral("\r\nHinweis:\r\n")));
+    EXPECT_TRUE(vb::LoadResString(310).endsWith(QStringLiteral("eintragen.  ")));
+    EXPECT_TRUE(vb::LoadResString(326).endsWith(QStringLiteral("verfügbar. ")));
+    EXPECT_EQ(vb::LoadResString(503), QStringLiteral("\n\nLegende:\n"));
+    EXPECT_EQ(vb::LoadResString(426), QStringLiteral("Fehler - Export der Einträge nach EXCEL"));
+    EXPECT_EQ(vb::LoadResString(427), QStringLiteral("Einträge in der Karte:"));
+}
