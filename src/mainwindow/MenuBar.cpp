@@ -2,6 +2,7 @@
 // its level, name, caption, state at start, help context and shortcut. Items
 // whose commands come with other subsystems are made here too; those
 // subsystems connect their clicks.
+#include "mainwindow/EntryExchangeMenu.h"
 #include "mainwindow/frmMDI.h"
 
 #include "document/DatabaseMaintenance.h"
@@ -374,6 +375,7 @@ void frmMDI::buildMenuBar()
     mainwindow::connectGridCommands(*this);
     mainwindow::connectTextCommands(*this);
     mainwindow::connectRasterCommands(*this);
+    mainwindow::connectEntryToolCommands(*this);
 }
 
 ui::MenuItem* frmMDI::menuItem(const QString& name, int index) const

@@ -513,6 +513,8 @@ int Connection::onAuthorize(void* self, int action, const char* a, const char* b
     auto* c = static_cast<Connection*>(self);
     if (!c->userMode_)
         return SQLITE_OK;
+    if (c->authorized_)
+        c->authorized_->emplace_back(action, a ? QString::fromUtf8(a) : QString());
     if (dbName && std::strcmp(dbName, "main") != 0 && std::strcmp(dbName, "temp") != 0)
         return SQLITE_DENY;
     const auto layerTable = [](const char* name) {
