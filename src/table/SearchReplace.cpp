@@ -102,12 +102,6 @@ long long leadingNumber(const QString& text)
     return static_cast<long long>(std::nearbyint(vb::Val(text)));
 }
 
-// Number text: a leading blank for 0 or more.
-QString numText(long long n)
-{
-    return n < 0 ? QString::number(n) : QLatin1Char(' ') + QString::number(n);
-}
-
 QString res(int n)
 {
     return vb::LoadResString(n);
@@ -134,7 +128,6 @@ QPushButton* button(const char* name, const QString& caption, QWidget* parent)
 
 namespace forms {
 
-using table::numText;
 using table::res;
 
 frmReplace::frmReplace()
@@ -397,7 +390,7 @@ void frmReplace::btnFontSize_Click()
 {
     vb::ignoreErrors([this] {
         takeOver(4, QStringLiteral("Größe =")
-                        + numText(::Tbl->Data1->recordset().Fields("Größe").Value().toLongLong()));
+                        + vb::Str(::Tbl->Data1->recordset().Fields("Größe").Value().toLongLong()));
     });
 }
 
@@ -405,9 +398,9 @@ void frmReplace::btnFarbe_Click()
 {
     vb::ignoreErrors([this] {
         const dao::Recordset rs = ::Tbl->Data1->recordset();
-        takeOver(5, QStringLiteral("VG =") + numText(rs.Fields("VG").Value().toLongLong()));
-        takeOver(6, QStringLiteral("HG =") + numText(rs.Fields("HG").Value().toLongLong()));
-        takeOver(7, QStringLiteral("RA =") + numText(rs.Fields("RA").Value().toLongLong()));
+        takeOver(5, QStringLiteral("VG =") + vb::Str(rs.Fields("VG").Value().toLongLong()));
+        takeOver(6, QStringLiteral("HG =") + vb::Str(rs.Fields("HG").Value().toLongLong()));
+        takeOver(7, QStringLiteral("RA =") + vb::Str(rs.Fields("RA").Value().toLongLong()));
     });
 }
 
@@ -519,7 +512,7 @@ void frmReplace::searchRun()
         text = res(770);
     } else {
         rs.setBookmark(::Map->Lesezeichen);
-        text = res(776) + numText(Gefunden) + res(774);
+        text = res(776) + vb::Str(Gefunden) + res(774);
     }
     for (int i = 0; i < cmbSearch->count(); ++i) {
         const QString item = cmbSearch->itemText(i);
@@ -626,8 +619,8 @@ void frmReplace::replaceStep()
         rs.Update();
         ::Tbl->Tag = QStringLiteral("Dirty");
         ++Ersetzt;
-        lblReplace->setText(res(952) + numText(rs.RecordCount()) + QChar(13) + QStringLiteral("geändert:")
-                            + numText(Ersetzt));
+        lblReplace->setText(res(952) + vb::Str(static_cast<long long>(rs.RecordCount())) + QChar(13) + QStringLiteral("geändert:")
+                            + vb::Str(Ersetzt));
         QApplication::processEvents();
         if (::Map.loaded() && ::Map->Text2)
             ::Map->Text2->hide();
@@ -728,7 +721,7 @@ void mnuReplace_Click()
 {
     vb::Steps step(1341);
     step.withText([](const vb::VbError& e) {
-        return QStringLiteral("Fehler:    ") + numText(e.number()) + QChar(13) + e.description() + QChar(13)
+        return QStringLiteral("Fehler:    ") + vb::Str(e.number()) + QChar(13) + e.description() + QChar(13)
                + QStringLiteral(" Menue Replace");
     });
     step([] { ::frmReplace->show(); });

@@ -11,6 +11,7 @@
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/FileOps.h"
 #include "platform/runtime/MsgAnswer.h"
+#include "platform/runtime/Numbers.h"
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/ui/FormGeometry.h"
 #include "platform/ui/UiHost.h"
@@ -107,11 +108,6 @@ namespace {
 const QString kTitle = QStringLiteral("SQL-Abfrage");
 const QChar kBreak(13);
 
-QString numText(long long n)
-{
-    return n < 0 ? QString::number(n) : QLatin1Char(' ') + QString::number(n);
-}
-
 QString iniPath()
 {
     return vb::inProgramFolder(QStringLiteral("SQL.ini"));
@@ -137,7 +133,6 @@ bool reportSqlError(const QString& text)
 
 namespace forms {
 
-using table::numText;
 
 frmSql::frmSql() : ui::Form<QWidget>(::frmMDI.get(), Qt::Tool)
 {
@@ -202,7 +197,7 @@ void frmSql::Form_Load()
     vb::ignoreErrors([this] {
         nRowsBefore = table::countRows(::Tbl->Data1->recordset());
         lblInfo->setText(QStringLiteral("Anzahl der Datensätze in der untenstehenden Tabelle der Einträge = ")
-                         + numText(nRowsBefore) + table::kBreak
+                         + vb::Str(nRowsBefore) + table::kBreak
                          + QStringLiteral("Bitte wählen Sie ganz oben eine passende SQL-Anweisung aus und formen "
                                           "Sie diese ggf. um."));
     });
@@ -345,7 +340,7 @@ void frmSql::run()
                 mapview::Redraw_Map();
             });
             step([this] { nRowsResult = table::countRows(::Tbl->Data1->recordset()); });
-            lblInfo->setText(QStringLiteral("Anzahl der gelöschten Datensätze = ") + numText(nRowsBefore - nRowsResult));
+            lblInfo->setText(QStringLiteral("Anzahl der gelöschten Datensätze = ") + vb::Str(nRowsBefore - nRowsResult));
         }
         if (!ended)
             btnSave->setEnabled(true);
@@ -362,21 +357,21 @@ void frmSql::run()
         return;
     if (nRowsResult == 0) {
         vb::nMsgAnswer = vb::MsgBox(QStringLiteral("SQL-Fehler:") + br + QStringLiteral("Anzahl der resultierenden Datensätze = ")
-                                        + numText(nRowsResult) + br + QStringLiteral("Bitte überprüfen Sie die Sql-Abfrage."),
+                                        + vb::Str(nRowsResult) + br + QStringLiteral("Bitte überprüfen Sie die Sql-Abfrage."),
                                     ui::vbOKOnly + ui::vbQuestion, title);
         return;
     }
     if (nRowsResult == nRowsBefore) {
         vb::nMsgAnswer = vb::MsgBox(
             QStringLiteral("Warnung:") + br + QStringLiteral("Die SQL-Abfrage erzeugt keine Untermenge der Datensätze.") + br
-                + QStringLiteral("Die Anzahl der Datensätze (= Karteneinträge) bleibt unverändert: ") + numText(nRowsResult)
+                + QStringLiteral("Die Anzahl der Datensätze (= Karteneinträge) bleibt unverändert: ") + vb::Str(nRowsResult)
                 + br + QStringLiteral("Möchten Sie die Abfrage trotzdem fortsetzen?"),
             ui::vbYesNo + ui::vbQuestion, title);
         if (vb::nMsgAnswer != ui::vbYes)
             return;
     }
-    lblInfo->setText(QStringLiteral("ursprüngliche Anzahl der Datensätze: ") + numText(nRowsBefore) + br
-                     + QStringLiteral("Anzahl der ausgewählten Datensätze: ") + numText(nRowsResult));
+    lblInfo->setText(QStringLiteral("ursprüngliche Anzahl der Datensätze: ") + vb::Str(nRowsBefore) + br
+                     + QStringLiteral("Anzahl der ausgewählten Datensätze: ") + vb::Str(nRowsResult));
     step([this] {
         sqlGrid->setEnabled(true);
         sqlGrid->ReBind();

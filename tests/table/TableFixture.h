@@ -28,6 +28,16 @@ inline Row entry(const QString& id, const QString& eintrag, int typ, int ra = 0)
     return {id, eintrag, QStringLiteral("Arial"), 12, 0, 15, ra, 100, 100, 0, 0, typ};
 }
 
+// A dump without the tables of the database layer (stored queries, rowids).
+inline QStringList withoutQueries(const QStringList& dumped)
+{
+    QStringList out;
+    for (const QString& line : dumped)
+        if (!line.contains(QLatin1String("MSys")))
+            out << line;
+    return out;
+}
+
 class TableTest : public MapWindowTest {
 protected:
     void SetUp() override

@@ -25,15 +25,6 @@ QString cellOf(const QString& mdb, int row, int column)
     return mapRows(mdb).value(row).split(QLatin1Char('|')).value(column);
 }
 
-QStringList withoutQueries(const QStringList& dumped)
-{
-    QStringList out;
-    for (const QString& line : dumped)
-        if (!line.contains(QLatin1String("MSys")))
-            out << line;
-    return out;
-}
-
 }  // namespace
 
 TEST(SearchCriteria, UpperCasingKeepsTheSharpS)

@@ -19,15 +19,6 @@ using ui::vbYes;
 
 namespace {
 
-QStringList withoutQueries(const QStringList& dumped)
-{
-    QStringList out;
-    for (const QString& line : dumped)
-        if (!line.contains(QLatin1String("MSys")))
-            out << line;
-    return out;
-}
-
 QStringList column(const QStringList& rows, int index)
 {
     QStringList out;
