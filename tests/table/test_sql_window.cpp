@@ -6,6 +6,7 @@
 #include "document/MapDocument.h"
 #include "exchange/frmGPS.h"
 #include "mainwindow/EntryExchangeMenu.h"
+#include "mainwindow/WindowArrangement.h"
 #include "platform/runtime/ProgramFolder.h"
 #include "table/SqlWindow.h"
 
@@ -88,11 +89,16 @@ protected:
 
 TEST_F(SqlWindow, WithoutAStatementFileTheSixExamplesAreListed)
 {
+    // "SQL" shows the table window too, even when it was switched off.
+    Tabelle_EinAus(QStringLiteral("Off"));
+    QApplication::processEvents();
     table::mnuSQL_Click();
+    QApplication::processEvents();
     forms::frmSql* f = frmSql.get();
     ASSERT_EQ(f->cmbSqlText->count(), 6);
     EXPECT_EQ(f->cmbSqlText->currentText(), table::sqlExamples().last());
     EXPECT_TRUE(Tbl->isVisible());
+    EXPECT_EQ(Tbl->TblWinState, 0);
     EXPECT_FALSE(f->btnTake->isEnabled());
     EXPECT_FALSE(f->btnSave->isEnabled());
 }
