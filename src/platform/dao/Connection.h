@@ -14,8 +14,6 @@
 #include <functional>
 #include <memory>
 #include <sqlite3.h>
-#include <utility>
-#include <vector>
 #include <sys/types.h>
 
 namespace vb {
@@ -184,9 +182,6 @@ public:
 
     // Opens the file at the path again (it was replaced).
     void reopen();
-    // Where the authorizer notes its actions while a caller's statement is
-    // prepared (nullptr: nowhere).
-    void setAuthorizedLog(std::vector<std::pair<int, QString>>* log) { authorized_ = log; }
     // Whether the path still names the file this connection has open.
     bool sameFile() const;
 
@@ -243,9 +238,6 @@ private:
     bool userMode_ = false;
     QString userKeyword_;
     ChangeCapture* capture_ = nullptr;
-    // The authorizer's actions and their table, while a caller's statement is
-    // planned (prepared only, see dao::InspectStatement).
-    std::vector<std::pair<int, QString>>* authorized_ = nullptr;
 };
 
 // See dao::SetCommitFailureHandler.

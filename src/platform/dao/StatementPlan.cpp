@@ -6,6 +6,10 @@
 
 namespace dao {
 
+namespace detail {
+extern std::vector<std::pair<int, QString>>* authorizedLog;  // Connection.cpp
+}
+
 using detail::Connection;
 
 StatementPlan InspectStatement(const Database& db, const QString& sqlOrQueryName)
@@ -21,11 +25,10 @@ StatementPlan InspectStatement(const Database& db, const QString& sqlOrQueryName
     }
     const QString translated = jetsql::translate(sql);
     std::vector<std::pair<int, QString>> actions;
-    c.setAuthorizedLog(&actions);
+    detail::authorizedLog = &actions;
     struct Clear {
-        Connection& c;
-        ~Clear() { c.setAuthorizedLog(nullptr); }
-    } clear{c};
+        ~Clear() { detail::authorizedLog = nullptr; }
+    } clear;
     detail::Stmt stmt = c.prepareUser(translated, jetsql::leadingKeyword(jetsql::tokenize(translated)));
     StatementPlan plan;
     plan.readOnly = sqlite3_stmt_readonly(stmt.get()) != 0;
