@@ -43,6 +43,8 @@ protected:
     void SetUp() override
     {
         MapWindowTest::SetUp();
+        if (mapSize() != QSize(1000, 750))
+            writeMapImage(map, mapSize().width(), mapSize().height());
         makeEntryDb(mdb, rows());
         for (const QString& sql : extraSql())
             exec(mdb, sql);
@@ -58,6 +60,7 @@ protected:
                 entry(QStringLiteral("1Text3"), QStringLiteral("Linde"), 1)};
     }
     virtual QStringList extraSql() const { return {}; }
+    virtual QSize mapSize() const { return {1000, 750}; }
 
     // Closes the map without the save question.
     static void closeMap()

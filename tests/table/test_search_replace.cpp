@@ -60,11 +60,15 @@ protected:
     QStringList extraSql() const override
     {
         return {QStringLiteral("UPDATE MapData SET VG = 3 WHERE ID = 'Text7'"),
-                QStringLiteral("CREATE TABLE Linie1 (xf SMALLINT, yf SMALLINT)")};
+                QStringLiteral("CREATE TABLE Linie1 (xf SMALLINT, yf SMALLINT)"),
+                QStringLiteral("INSERT INTO Linie1 VALUES (10, 10), (40, 60)")};
     }
 
     forms::frmReplace* open(bool replace)
     {
+        // No text is being edited on the map (that would become the criterion).
+        if (Map->Text2)
+            Map->Text2->hide();
         replace ? table::mnuReplace_Click() : table::mnuSuchen_Click();
         QApplication::processEvents();
         return frmReplace.get();

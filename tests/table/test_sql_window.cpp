@@ -37,8 +37,10 @@ Row at(const QString& id, const QString& eintrag, int typ, int x)
 
 }  // namespace
 
+// A map 2000 pixels wide, with entries on both sides of x 1490.
 class SqlWindow : public TableTest {
 protected:
+    QSize mapSize() const override { return {2000, 750}; }
     QVector<Row> rows() const override
     {
         Row head = headerOf(mdb, map);
@@ -59,10 +61,13 @@ protected:
         return {QStringLiteral("ALTER TABLE MapData ADD COLUMN Komment TEXT(50)"),
                 QStringLiteral("UPDATE MapData SET Komment = 'k-' || ID"),
                 QStringLiteral("CREATE TABLE Linie1 (xf SMALLINT, yf SMALLINT)"),
-                QStringLiteral("INSERT INTO Linie1 VALUES (1, 2)"),
+                QStringLiteral("INSERT INTO Linie1 VALUES (10, 20), (50, 60)"),
                 QStringLiteral("CREATE TABLE Flaeche1 (xf SMALLINT, yf SMALLINT)"),
+                QStringLiteral("INSERT INTO Flaeche1 VALUES (10, 20), (50, 60), (10, 60)"),
                 QStringLiteral("CREATE TABLE Figur1 (xf SMALLINT, yf SMALLINT)"),
-                QStringLiteral("CREATE TABLE Linie2 (xf SMALLINT, yf SMALLINT)")};
+                QStringLiteral("INSERT INTO Figur1 VALUES (100, 120), (150, 160)"),
+                QStringLiteral("CREATE TABLE Linie2 (xf SMALLINT, yf SMALLINT)"),
+                QStringLiteral("INSERT INTO Linie2 VALUES (10, 20), (50, 60)")};
     }
     void SetUp() override
     {
