@@ -472,9 +472,12 @@ void frmReplace::searchRun()
         doc::rsMapData = ::Tbl->Data1->recordset();
         ::Map->Lesezeichen = doc::rsMapData.Bookmark();
         doc::rsMapData.MoveFirst();
+        runBookmark_ = doc::rsMapData.Bookmark();
     }
     doc::rsMapData = ::Tbl->Data1->recordset();
     dao::Recordset& rs = doc::rsMapData;
+    if (!runBookmark_.isEmpty())
+        vb::ignoreErrors([&rs, this] { rs.setBookmark(runBookmark_); });
     rs.MoveNext();
     while (!rs.Eof()) {
         bool cancel = false;
@@ -496,6 +499,7 @@ void frmReplace::searchRun()
             rs.setBookmark(::Map->Lesezeichen);
             ++Gefunden;
             ::Map->Lesezeichen = rs.Bookmark();
+            runBookmark_ = ::Map->Lesezeichen;
             if (!fraReplace->isEnabled()) {
                 fraReplace->setEnabled(true);
                 cmbReplace->setEnabled(true);

@@ -110,6 +110,10 @@ private:
     bool testCriterion(int k, bool& failed);
     void takeOver(int index, const QString& text);
     bool busy_ = false;  // a run is under way: clicks start no second one
+    // Where the run goes on: the last hit, or the first row of a new run. The
+    // table's own current row may have moved meanwhile (the map's redraw
+    // walks the rows), and a run must never test a row twice.
+    QString runBookmark_;
 };
 
 }  // namespace forms

@@ -258,7 +258,10 @@ TEST_F(SearchWindow, ReplaceAllThenRestoreBringsBackTheTableOfTheOpening)
     testenv::host().reset();
     testenv::host().answerMessage(vbOK);
     f->btnReplaceAll_Click();
-    EXPECT_EQ(testenv::host().messages().size(), 1);
+    // Each row is found and changed once, the first one by the single replacement.
+    EXPECT_EQ(testenv::host().messages(),
+              QStringList{res(776) + QStringLiteral(" 5") + res(774) + QStringLiteral("Eintrag = *baum*\r")});
+    EXPECT_EQ(f->lblReplace->text(), res(952) + QStringLiteral(" 11\rgeändert: 5"));
     int courier = 0;
     for (const QString& row : mapRows(mdb))
         courier += row.split(QLatin1Char('|')).value(2) == QLatin1String("Courier");
