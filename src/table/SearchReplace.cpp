@@ -623,7 +623,7 @@ void frmReplace::replaceStep()
         rs.Update();
         ::Tbl->Tag = QStringLiteral("Dirty");
         ++Ersetzt;
-        lblReplace->setText(res(952) + vb::Str(static_cast<long long>(rs.RecordCount())) + QChar(13) + QStringLiteral("geändert:")
+        lblReplace->setText(res(952) + vb::Str(static_cast<long long>(rs.RecordCount())) + QLatin1Char('\n') + QStringLiteral("geändert:")
                             + vb::Str(Ersetzt));
         QApplication::processEvents();
         if (::Map.loaded() && ::Map->Text2)

@@ -197,7 +197,7 @@ void frmSql::Form_Load()
     vb::ignoreErrors([this] {
         nRowsBefore = table::countRows(::Tbl->Data1->recordset());
         lblInfo->setText(QStringLiteral("Anzahl der Datensätze in der untenstehenden Tabelle der Einträge = ")
-                         + vb::Str(nRowsBefore) + table::kBreak
+                         + vb::Str(nRowsBefore) + QLatin1Char('\n')
                          + QStringLiteral("Bitte wählen Sie ganz oben eine passende SQL-Anweisung aus und formen "
                                           "Sie diese ggf. um."));
     });
@@ -370,7 +370,8 @@ void frmSql::run()
         if (vb::nMsgAnswer != ui::vbYes)
             return;
     }
-    lblInfo->setText(QStringLiteral("ursprüngliche Anzahl der Datensätze: ") + vb::Str(nRowsBefore) + br
+    // A label breaks its lines at line feeds (message boxes take the carriage return).
+    lblInfo->setText(QStringLiteral("ursprüngliche Anzahl der Datensätze: ") + vb::Str(nRowsBefore) + QLatin1Char('\n')
                      + QStringLiteral("Anzahl der ausgewählten Datensätze: ") + vb::Str(nRowsResult));
     step([this] {
         sqlGrid->setEnabled(true);

@@ -261,7 +261,7 @@ TEST_F(SearchWindow, ReplaceAllThenRestoreBringsBackTheTableOfTheOpening)
     // Each row is found and changed once, the first one by the single replacement.
     EXPECT_EQ(testenv::host().messages(),
               QStringList{res(776) + QStringLiteral(" 5") + res(774) + QStringLiteral("Eintrag = *baum*\r")});
-    EXPECT_EQ(f->lblReplace->text(), res(952) + QStringLiteral(" 11\rgeändert: 5"));
+    EXPECT_EQ(f->lblReplace->text(), res(952) + QStringLiteral(" 11\ngeändert: 5"));
     int courier = 0;
     for (const QString& row : mapRows(mdb))
         courier += row.split(QLatin1Char('|')).value(2) == QLatin1String("Courier");
