@@ -174,6 +174,18 @@ TEST_F(SqlWindow, ExampleOneLowersTheSizeOfTextsButNotTheHeader)
     EXPECT_EQ(Tbl->Tag, QStringLiteral("Clean"));
 }
 
+TEST_F(SqlWindow, TheQueryExamplesRunUnchanged)
+{
+    // Example 2 orders the rows and asks first; 3 to 5 select a part (5 the
+    // header row too, whose Xmap is the map's width).
+    const QVector<QPair<int, int>> cases = {{1, 4}, {2, 5}, {3, 4}, {4, 6}};
+    for (const auto& [index, count] : cases) {
+        forms::frmSql* f = run(table::sqlExamples().at(index), index == 1 ? QList<int>{vbYes} : QList<int>{});
+        EXPECT_EQ(f->nRowsResult, count) << index;
+        EXPECT_TRUE(f->btnTake->isEnabled()) << index << testenv::host().messages().join("/").toStdString();
+    }
+}
+
 TEST_F(SqlWindow, DeletingFiveRowsCountsThem)
 {
     forms::frmSql* f = run(QStringLiteral("Delete * from [MapData] where Xmap >= 1500"));
