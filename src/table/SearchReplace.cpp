@@ -654,6 +654,11 @@ void frmReplace::btnReplaceAll_Click()
         db.BeginTrans();
         began = true;
     });
+    // The events of each changed row run, but nothing is painted until the
+    // end: the table and this window are drawn once, when the run is over.
+    const bool tableUpdates = ::Tbl->updatesEnabled();
+    ::Tbl->setUpdatesEnabled(false);
+    setUpdatesEnabled(false);
     vb::ignoreErrors([this] {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const table::QuietGrid quiet;
@@ -667,6 +672,8 @@ void frmReplace::btnReplaceAll_Click()
     });
     if (began)
         vb::ignoreErrors([&] { db.CommitTrans(); });
+    ::Tbl->setUpdatesEnabled(tableUpdates);
+    setUpdatesEnabled(true);
     AlleErsetzen = false;
     btnSearch->setText(QStringLiteral("Suchen"));
     busy_ = false;
