@@ -2,6 +2,7 @@
 // its level, name, caption, state at start, help context and shortcut. Items
 // whose commands come with other subsystems are made here too; those
 // subsystems connect their clicks.
+#include "mainwindow/EntryExchangeMenu.h"
 #include "mainwindow/frmMDI.h"
 #include "exchange/frmCSVImport.h"
 
@@ -391,6 +392,7 @@ void frmMDI::buildMenuBar()
         });
     });
     mainwindow::connectLineAreaReports(*this);
+    mainwindow::connectEntryToolCommands(*this);
 }
 
 ui::MenuItem* frmMDI::menuItem(const QString& name, int index) const

@@ -28,11 +28,23 @@ inline Row entry(const QString& id, const QString& eintrag, int typ, int ra = 0)
     return {id, eintrag, QStringLiteral("Arial"), 12, 0, 15, ra, 100, 100, 0, 0, typ};
 }
 
+// A dump without the tables of the database layer (stored queries, rowids).
+inline QStringList withoutQueries(const QStringList& dumped)
+{
+    QStringList out;
+    for (const QString& line : dumped)
+        if (!line.contains(QLatin1String("MSys")))
+            out << line;
+    return out;
+}
+
 class TableTest : public MapWindowTest {
 protected:
     void SetUp() override
     {
         MapWindowTest::SetUp();
+        if (mapSize() != QSize(1000, 750))
+            writeMapImage(map, mapSize().width(), mapSize().height());
         makeEntryDb(mdb, rows());
         for (const QString& sql : extraSql())
             exec(mdb, sql);
@@ -48,6 +60,7 @@ protected:
                 entry(QStringLiteral("1Text3"), QStringLiteral("Linde"), 1)};
     }
     virtual QStringList extraSql() const { return {}; }
+    virtual QSize mapSize() const { return {1000, 750}; }
 
     // Closes the map without the save question.
     static void closeMap()

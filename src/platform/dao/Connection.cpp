@@ -4,6 +4,8 @@
 #include "platform/dao/JetSql.h"
 #include "platform/dao/JetText.h"
 
+#include <utility>
+#include <vector>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLocale>
@@ -507,12 +509,19 @@ void Connection::onUpdate(void* self, int op, const char* dbName, const char* ta
         t.maxDeleted = std::max<qint64>(t.maxDeleted, rowid);
 }
 
+// While a caller's statement is planned (dao::InspectStatement): the
+// authorizer's actions and their table. Kept here, not in the connection, so
+// that the connection's layout stays as its many users know it.
+std::vector<std::pair<int, QString>>* authorizedLog = nullptr;
+
 int Connection::onAuthorize(void* self, int action, const char* a, const char* b, const char* dbName,
                             const char*)
 {
     auto* c = static_cast<Connection*>(self);
     if (!c->userMode_)
         return SQLITE_OK;
+    if (authorizedLog)
+        authorizedLog->emplace_back(action, a ? QString::fromUtf8(a) : QString());
     if (dbName && std::strcmp(dbName, "main") != 0 && std::strcmp(dbName, "temp") != 0)
         return SQLITE_DENY;
     const auto layerTable = [](const char* name) {

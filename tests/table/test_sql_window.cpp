@@ -1,0 +1,314 @@
+// The SQL window: the statement list, the runs of Select, Update and Delete
+// statements, the statements it refuses, and the take-over of a result.
+
+#include "TableFixture.h"
+
+#include "document/MapDocument.h"
+#include "exchange/frmGPS.h"
+#include "mainwindow/EntryExchangeMenu.h"
+#include "mainwindow/WindowArrangement.h"
+#include "platform/runtime/ProgramFolder.h"
+#include "table/SqlWindow.h"
+
+#include <QFile>
+
+using namespace fixture;
+using ui::vbCancel;
+using ui::vbNo;
+using ui::vbOK;
+using ui::vbYes;
+
+namespace {
+
+QStringList column(const QStringList& rows, int index)
+{
+    QStringList out;
+    for (const QString& row : rows)
+        out << row.split(QLatin1Char('|')).value(index);
+    return out;
+}
+
+Row at(const QString& id, const QString& eintrag, int typ, int x)
+{
+    Row r = entry(id, eintrag, typ);
+    r[7] = x;
+    return r;
+}
+
+}  // namespace
+
+// A map 2000 pixels wide, with entries on both sides of x 1490.
+class SqlWindow : public TableTest {
+protected:
+    QSize mapSize() const override { return {2000, 750}; }
+    QVector<Row> rows() const override
+    {
+        Row head = headerOf(mdb, map);
+        head[7] = 2000;
+        return {head,
+                at(QStringLiteral("Text1"), QStringLiteral("Ahorn"), 1, 100),
+                at(QStringLiteral("Linie1"), QStringLiteral("Weg"), 4, 200),
+                at(QStringLiteral("-Flaeche1 - Pfeil"), QStringLiteral("See"), -4, 300),
+                at(QStringLiteral("Figur1"), QStringLiteral("Haus"), 120, 1500),
+                at(QStringLiteral("Linie2"), QStringLiteral("Bach"), 4, 1600),
+                at(QStringLiteral("Text2"), QStringLiteral("Kiefer"), 1, 1700),
+                at(QStringLiteral("Gitter"), QStringLiteral("UTM"), 15, 0),
+                at(QStringLiteral("Text3"), QStringLiteral("Buche"), 1, 1800),
+                at(QStringLiteral("Text4"), QStringLiteral("Zeder"), 1, 1900)};
+    }
+    QStringList extraSql() const override
+    {
+        return {QStringLiteral("ALTER TABLE MapData ADD COLUMN Komment TEXT(50)"),
+                QStringLiteral("UPDATE MapData SET Komment = 'k-' || ID"),
+                QStringLiteral("CREATE TABLE Linie1 (xf SMALLINT, yf SMALLINT)"),
+                QStringLiteral("INSERT INTO Linie1 VALUES (10, 20), (50, 60)"),
+                QStringLiteral("CREATE TABLE Flaeche1 (xf SMALLINT, yf SMALLINT)"),
+                QStringLiteral("INSERT INTO Flaeche1 VALUES (10, 20), (50, 60), (10, 60)"),
+                QStringLiteral("CREATE TABLE Figur1 (xf SMALLINT, yf SMALLINT)"),
+                QStringLiteral("INSERT INTO Figur1 VALUES (100, 120), (150, 160)"),
+                QStringLiteral("CREATE TABLE Linie2 (xf SMALLINT, yf SMALLINT)"),
+                QStringLiteral("INSERT INTO Linie2 VALUES (10, 20), (50, 60)")};
+    }
+    void SetUp() override
+    {
+        QFile::remove(vb::inProgramFolder(QStringLiteral("SQL.ini")));
+        TableTest::SetUp();
+    }
+    void TearDown() override
+    {
+        frmSql.destroy();
+        QFile::remove(vb::inProgramFolder(QStringLiteral("SQL.ini")));
+        TableTest::TearDown();
+    }
+    forms::frmSql* run(const QString& statement, QList<int> answers = {})
+    {
+        forms::frmSql* f = frmSql.get();
+        f->cmbSqlText->setEditText(statement);
+        testenv::host().reset();
+        for (int a : answers)
+            testenv::host().answerMessage(a);
+        f->btnApply_Click();
+        return f;
+    }
+};
+
+TEST_F(SqlWindow, WithoutAStatementFileTheSixExamplesAreListed)
+{
+    // "SQL" shows the table window too, even when it was switched off.
+    Tabelle_EinAus(QStringLiteral("Off"));
+    QApplication::processEvents();
+    table::mnuSQL_Click();
+    QApplication::processEvents();
+    forms::frmSql* f = frmSql.get();
+    ASSERT_EQ(f->cmbSqlText->count(), 6);
+    EXPECT_EQ(f->cmbSqlText->currentText(), table::sqlExamples().last());
+    EXPECT_TRUE(Tbl->isVisible());
+    EXPECT_EQ(Tbl->TblWinState, 0);
+    EXPECT_FALSE(f->btnTake->isEnabled());
+    EXPECT_FALSE(f->btnSave->isEnabled());
+}
+
+TEST_F(SqlWindow, RefusedStatementsChangeNoTable)
+{
+    const QStringList refused = {
+        "Drop Table Qdata",
+        "Drop Table Qdata -- update",
+        "Insert into MapData (ID, Eintrag) values ('X', 'Y')",
+        "Delete * from Qdata",
+        "Update Linie1 Set xf = 0",
+        "Attach 'x.mdb' as x",
+        "Pragma user_version = 5",
+        "Vacuum",
+        "Select * from MapData; Delete * from MapData",
+        "Create table Neu (a int)",
+        "Update MapData Set VG = 1 where ID in (select ID from MapData); Drop Table Qdata",
+    };
+    const QStringList before = withoutQueries(dump(mdb));
+    for (const QString& statement : refused) {
+        run(statement, {vbOK});
+        const QStringList messages = testenv::host().messages();
+        ASSERT_EQ(messages.size(), 1) << statement.toStdString();
+        EXPECT_TRUE(messages.first().endsWith(QStringLiteral("\rSQL-Fehler."))) << statement.toStdString();
+        EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("SQL-Abfrage"));
+        EXPECT_EQ(withoutQueries(dump(mdb)), before) << statement.toStdString();
+    }
+}
+
+TEST_F(SqlWindow, QueriesMayReadOtherTablesAndUpdatesMayUseThem)
+{
+    forms::frmSql* f = run(QStringLiteral("Select * from Qdata"));
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join("/").toStdString();
+    EXPECT_TRUE(f->btnTake->isEnabled());
+    const QStringList before = withoutQueries(dump(mdb));
+    testenv::host().reset();
+    testenv::host().answerMessage(vbOK);
+    f->btnTake_Click();
+    ASSERT_EQ(testenv::host().messages().size(), 1);
+    EXPECT_TRUE(testenv::host().messages().first().endsWith(QStringLiteral("SQL-Fehler.")));
+    EXPECT_EQ(withoutQueries(dump(mdb)), before);
+
+    run(QStringLiteral("Update [MapData] Set VG = 3 where Eintrag = 'Ahorn' and exists (select Nr from Qdata)"));
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join("/").toStdString();
+    EXPECT_EQ(column(mapRows(mdb), 4).value(1), QStringLiteral("3"));
+}
+
+TEST_F(SqlWindow, ExampleSixKeepsTheHeaderRowOfAWideMap)
+{
+    Tbl->Tag = QStringLiteral("Clean");
+    forms::frmSql* f = run(table::sqlExamples().at(5));
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join("/").toStdString();
+    const QStringList rows = mapRows(mdb);
+    EXPECT_EQ(column(rows, 0), (QStringList{"!Unbekannt", "Text1", "Linie1", "-Flaeche1 - Pfeil", "Gitter"}));
+    EXPECT_EQ(column(rows, 7).first(), QStringLiteral("2000"));
+    EXPECT_EQ(f->lblInfo->text(), QStringLiteral("Anzahl der gelöschten Datensätze =  5"));
+    EXPECT_EQ(Tbl->Tag, QStringLiteral("Clean"));
+    EXPECT_TRUE(f->btnSave->isEnabled());
+}
+
+TEST_F(SqlWindow, ExampleOneLowersTheSizeOfTextsButNotTheHeader)
+{
+    Tbl->Tag = QStringLiteral("Clean");
+    run(table::sqlExamples().at(0));
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join("/").toStdString();
+    EXPECT_EQ(column(mapRows(mdb), 3), (QStringList{"0", "11", "12", "12", "12", "12", "11", "12", "11", "11"}));
+    EXPECT_EQ(Tbl->Tag, QStringLiteral("Clean"));
+}
+
+TEST_F(SqlWindow, TheQueryExamplesRunUnchanged)
+{
+    // Example 2 orders the rows and asks first; 3 to 5 select a part (5 the
+    // header row too, whose Xmap is the map's width).
+    const QVector<QPair<int, int>> cases = {{1, 4}, {2, 5}, {3, 4}, {4, 6}};
+    for (const auto& [index, count] : cases) {
+        forms::frmSql* f = run(table::sqlExamples().at(index), index == 1 ? QList<int>{vbYes} : QList<int>{});
+        EXPECT_EQ(f->nRowsResult, count) << index;
+        EXPECT_TRUE(f->btnTake->isEnabled()) << index << testenv::host().messages().join("/").toStdString();
+    }
+}
+
+TEST_F(SqlWindow, DeletingFiveRowsCountsThem)
+{
+    forms::frmSql* f = run(QStringLiteral("Delete * from [MapData] where Xmap >= 1500"));
+    EXPECT_EQ(f->lblInfo->text(), QStringLiteral("Anzahl der gelöschten Datensätze =  5"));
+}
+
+TEST_F(SqlWindow, TheColonRuleTheWarningsAndTheEmptyResult)
+{
+    // Only the part before the colon runs.
+    forms::frmSql* f = run(QStringLiteral("Select * from [MapData] where Xmap < 320 : Legende: links"));
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join("/").toStdString();
+    EXPECT_EQ(f->nRowsResult, 4);
+    EXPECT_EQ(Tbl->Tag, QStringLiteral("Dirty"));
+    EXPECT_TRUE(f->sqlGrid->Caption().endsWith(QStringLiteral("/Wald_SQL.mdb")));
+
+    // The order warning: No runs nothing.
+    f = run(QStringLiteral("Select * from [MapData] ORDER BY Eintrag"), {vbNo});
+    ASSERT_EQ(testenv::host().messages().size(), 1);
+    EXPECT_TRUE(testenv::host().messages().first().startsWith(QStringLiteral("Warnung:\rEine SQL-Abfrage mit 'Order by'")));
+    EXPECT_FALSE(f->btnTake->isEnabled());
+
+    // A result of every row: the no-subset warning; No leaves "Übernehmen" off.
+    f = run(QStringLiteral("Select * from [MapData]"), {vbNo});
+    ASSERT_EQ(testenv::host().messages().size(), 1);
+    EXPECT_EQ(testenv::host().messages().first(),
+              QStringLiteral("Warnung:\rDie SQL-Abfrage erzeugt keine Untermenge der Datensätze.\rDie Anzahl der "
+                             "Datensätze (= Karteneinträge) bleibt unverändert:  10\rMöchten Sie die Abfrage "
+                             "trotzdem fortsetzen?"));
+    EXPECT_FALSE(f->btnTake->isEnabled());
+
+    // An empty result.
+    f = run(QStringLiteral("Select * from [MapData] where Xmap > 5000"), {vbOK});
+    EXPECT_EQ(testenv::host().messages(),
+              QStringList{QStringLiteral("SQL-Fehler:\rAnzahl der resultierenden Datensätze =  0\rBitte überprüfen "
+                                         "Sie die Sql-Abfrage.")});
+    EXPECT_FALSE(f->btnTake->isEnabled());
+}
+
+TEST_F(SqlWindow, TakeOverKeepsTheResultInItsOrderWithItsTablesAndSavesACopy)
+{
+    forms::frmSql* f =
+        run(QStringLiteral("Select * from [MapData] where ID like 'Text3' or ID like 'Linie1' or ID like '-Flaeche1*' "
+                           "or ID like 'Figur1' order by Eintrag desc"),
+            {vbYes});
+    ASSERT_TRUE(f->btnTake->isEnabled()) << testenv::host().messages().join("/").toStdString();
+    testenv::host().reset();
+    for (int i = 0; i < 5; ++i)
+        testenv::host().answerMessage(vbOK);
+    f->btnTake_Click();
+    // The save reports itself; the answers it did not need are dropped.
+    const QStringList messages = testenv::host().messages();
+    testenv::host().reset();
+    const QString copy = dir + QStringLiteral("/Wald_SQL.mdb");
+    ASSERT_TRUE(QFile::exists(copy)) << messages.join("/").toStdString();
+    for (const QString& m : messages)
+        EXPECT_FALSE(m.contains(QLatin1String("SQL-Fehler"))) << m.toStdString();
+    const QStringList rows = mapRows(copy);
+    // In result order (Eintrag descending); the grid row stays where it was.
+    EXPECT_EQ(column(rows, 0), (QStringList{"!Unbekannt", "Linie1", "-Flaeche1 - Pfeil", "Figur1", "Text3", "Gitter"}))
+        << rows.join("\n").toStdString();
+    EXPECT_EQ(column(rows, 12), (QStringList{"k-!Unbekannt", "k-Linie1", "k--Flaeche1 - Pfeil", "k-Figur1", "k-Text3", "k-Gitter"}));
+    QStringList tables;
+    for (const QString& line : dump(copy))
+        if (line.startsWith(QLatin1String("TABLE ")) && !line.contains(QLatin1String("MSys")))
+            tables << line.section(QLatin1Char(' '), 3, 3).remove(QLatin1Char('"'));
+    EXPECT_TRUE(tables.contains(QStringLiteral("Linie1")));
+    EXPECT_TRUE(tables.contains(QStringLiteral("Flaeche1")));
+    EXPECT_TRUE(tables.contains(QStringLiteral("Figur1")));
+    EXPECT_TRUE(tables.contains(QStringLiteral("Qdata")));
+    EXPECT_FALSE(tables.contains(QStringLiteral("Linie2")));
+}
+
+TEST_F(SqlWindow, StatementsOfExactlyTenCharactersAreSavedButNotListedAgain)
+{
+    forms::frmSql* f = frmSql.get();
+    f->cmbSqlText->setEditText(QStringLiteral("Select 1 ;"));
+    f->btnSave_Click();
+    EXPECT_EQ(f->cmbSqlText->count(), 7);
+    f->cmbSqlText->setEditText(QStringLiteral("Select * from [MapData] where Eintrag = 'Größe'"));
+    f->btnSave_Click();
+    const QByteArray bytes = [] {
+        QFile file(vb::inProgramFolder(QStringLiteral("SQL.ini")));
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }();
+    EXPECT_TRUE(bytes.contains("Gr\xf6\xdf" "e'\r\n"));
+    // Ten characters are listed but never written: only longer lines are.
+    EXPECT_FALSE(bytes.contains("Select 1 ;"));
+    frmSql.destroy();
+    f = frmSql.get();
+    EXPECT_EQ(f->cmbSqlText->count(), 7);
+    for (int i = 0; i < f->cmbSqlText->count(); ++i)
+        EXPECT_NE(f->cmbSqlText->itemText(i), QStringLiteral("Select 1 ;"));
+}
+
+class SqlOnHeaderOnly : public TableTest {
+protected:
+    QVector<Row> rows() const override { return {headerOf(mdb, map)}; }
+    void TearDown() override
+    {
+        frmSql.destroy();
+        TableTest::TearDown();
+    }
+};
+
+TEST_F(SqlOnHeaderOnly, TooFewRowsRefusesEveryStatement)
+{
+    forms::frmSql* f = frmSql.get();
+    testenv::host().answerMessage(vbOK);
+    f->btnApply_Click();
+    EXPECT_EQ(testenv::host().messages(),
+              QStringList{QStringLiteral("SQL-Fehler:\rZu wenig Datensätze in der Tabelle.")});
+}
+
+TEST_F(SqlWindow, TheOverlayImportStartsWithoutANameAndKeepsTheMapPath)
+{
+    exchange::strImportFile.clear();
+    const QString mapPath = doc::strMapPath;
+    testenv::host().cancelFile();
+    mainwindow::mnuOVL_Import_Click();
+    const auto files = testenv::host().shown(ui::TestUiHost::Kind::File);
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(files.first().detail, QStringLiteral("|"));
+    EXPECT_EQ(files.first().title, QStringLiteral("Top50 - ASCII- Overlaydatei *.ovl importieren"));
+    EXPECT_EQ(doc::strMapPath, mapPath);
+}
