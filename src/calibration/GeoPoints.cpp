@@ -701,32 +701,25 @@ void frmGrid::Geo_Rfpt_Take()
 void frmGrid::chkGerade_Click()
 {
     const auto each = [](const std::function<void()>& body) { vb::ignoreErrors(body); };
-    // The grey state (after a completion) counts as not ticked.
-    if (chkGerade->checkState() == Qt::Checked) {
-        each([this] {
-            chkGerade->setToolTip(
-                QStringLiteral("Alle auf der Karte aufgedruckten Koordinatenlinien verlaufen schnurgerade."));
-        });
-        each([this] { optGeo9Pt->setEnabled(false); });
-        each([this] { optGeo4Pt->setEnabled(true); });
-        each([this] { optGeo4Pt->setChecked(true); });
-        each([this] {
-            optGeoAxe->setText(QStringLiteral("2 Achsenpunkte"));
-            optGeoAxe->setToolTip(QStringLiteral("1 Längen- oder 1 Breitengrad definieren"));
-        });
-    } else {
-        each([this] {
-            chkGerade->setToolTip(
-                QStringLiteral("Eine oder mehrere Koordinatenlinien verlaufen auf der Karte gebogen."));
-        });
-        each([this] { optGeo9Pt->setEnabled(true); });
-        each([this] { optGeo9Pt->setChecked(true); });
-        each([this] { optGeo4Pt->setEnabled(false); });
-        each([this] {
-            optGeoAxe->setText(QStringLiteral("5 Achsenpunkte"));
-            optGeoAxe->setToolTip(QStringLiteral("1 Längen- und 1 Breitengrad definieren"));
-        });
-    }
+    // The grey state (after a completion) counts as not ticked. Straight
+    // lines offer four points, curved ones nine; the scheme not offered is
+    // switched off after the other is chosen.
+    const bool straight = chkGerade->checkState() == Qt::Checked;
+    QRadioButton* const offered = straight ? optGeo4Pt : optGeo9Pt;
+    QRadioButton* const withdrawn = straight ? optGeo9Pt : optGeo4Pt;
+    each([&] {
+        chkGerade->setToolTip(straight
+                                  ? QStringLiteral("Alle auf der Karte aufgedruckten Koordinatenlinien verlaufen schnurgerade.")
+                                  : QStringLiteral("Eine oder mehrere Koordinatenlinien verlaufen auf der Karte gebogen."));
+    });
+    each([&] { offered->setEnabled(true); });
+    each([&] { offered->setChecked(true); });
+    each([&] { withdrawn->setEnabled(false); });
+    each([&] {
+        optGeoAxe->setText(straight ? QStringLiteral("2 Achsenpunkte") : QStringLiteral("5 Achsenpunkte"));
+        optGeoAxe->setToolTip(straight ? QStringLiteral("1 Längen- oder 1 Breitengrad definieren")
+                                       : QStringLiteral("1 Längen- und 1 Breitengrad definieren"));
+    });
 }
 
 void frmGrid::optGeo4Pt_Click()
