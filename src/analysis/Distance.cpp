@@ -34,7 +34,7 @@ namespace analysis {
 
 namespace {
 
-const bool registered = vb::registerSharedState([] { arrDistanzPunkte.clear(); });
+const bool distanceRegistered = vb::registerSharedState([] { arrDistanzPunkte.clear(); });
 
 // The squared length of a segment in units, single precision as measured.
 float squaredLength(QPoint p, QPoint q, float f)
@@ -103,7 +103,7 @@ DistanceFigures distanceFigures(const std::vector<QPoint>& points, DistanceMode 
 
 void Distanz_Punkt(int& x, int& y)
 {
-    (void)registered;
+    (void)distanceRegistered;
     vb::Steps step(308, ui::vbOKOnly + ui::vbExclamation);
     const QPoint point(x, y);
     if (!arrDistanzPunkte.empty() && arrDistanzPunkte.back() == point)

@@ -16,7 +16,7 @@ namespace analysis {
 
 namespace {
 
-const bool registered = vb::registerSharedState([] {
+const bool measuringRegistered = vb::registerSharedState([] {
     nXlsRow = 0;
     sMassFaktor = 0;
 });
@@ -52,7 +52,7 @@ vb::Steps measureSteps(const QString& title, const QString& tail)
 
 void Load_Punkttabelle(const QString& table)
 {
-    (void)registered;
+    (void)measuringRegistered;
     dao::Recordset& rs = entries::rsPunkte;
     std::vector<QPoint>& points = entries::arrPunkte;
     vb::ignoreErrors([&] {

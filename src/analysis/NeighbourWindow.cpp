@@ -26,7 +26,7 @@ using analysis::named;
 
 namespace {
 
-const bool registered = vb::registerSharedState([] {
+const bool neighbourWindowRegistered = vb::registerSharedState([] {
     forms::frmNachbar::Anzahl = 0;
     forms::frmNachbar::scroll = false;
 });
@@ -37,7 +37,7 @@ namespace forms {
 
 frmNachbar::frmNachbar() : ui::Form<QWidget>(::frmMDI.get(), Qt::Tool)
 {
-    (void)registered;
+    (void)neighbourWindowRegistered;
     setObjectName(QStringLiteral("frmNachbar"));
     setWindowTitle(QStringLiteral("Nachbarschaft"));
     Label1 = named(new QLabel(QStringLiteral("Berechnung des Abstands zu den N nächstgelegenen Einträgen."), this),

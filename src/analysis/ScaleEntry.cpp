@@ -28,7 +28,7 @@ namespace analysis {
 
 namespace {
 
-const bool registered = vb::registerSharedState([] {
+const bool scaleEntryRegistered = vb::registerSharedState([] {
     printing::nMassKarte = 0;
     printing::dMassNatur = 0;
     printing::strMassEinheit.clear();
@@ -97,7 +97,7 @@ bool findScaleRow(dao::Recordset& rs)
 
 void Check_Massstab()
 {
-    (void)registered;
+    (void)scaleEntryRegistered;
     vb::ignoreErrors([] {
         forms::Map& m = *::Map;
         dao::Recordset& rs = doc::rsMapData;

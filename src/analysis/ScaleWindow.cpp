@@ -40,7 +40,7 @@ using analysis::named;
 
 namespace {
 
-const bool registered = doc::registerToolWindowForm(doc::ToolWindow::frmMass, ::frmMass);
+const bool scaleWindowRegistered = doc::registerToolWindowForm(doc::ToolWindow::frmMass, ::frmMass);
 
 }  // namespace
 
@@ -49,7 +49,7 @@ namespace forms {
 frmMass::frmMass()
     : doc::ToolWindowForm(QStringLiteral("frmMass"), QStringLiteral("Maßstab der Karte"), &frmMDI::frmMassShow)
 {
-    (void)registered;
+    (void)scaleWindowRegistered;
     // Topmost, as the original's SetWindowPos(HWND_TOPMOST) made it.
     setWindowFlag(Qt::WindowStaysOnTopHint);
     txtMass1 = named(new QLineEdit(this), "txtMass1", "Strecke auf der Karte");

@@ -28,7 +28,7 @@ namespace cf = calfile;
 
 namespace {
 
-const QString CR = QStringLiteral("\r");
+using vb::CR;
 const QString CRLF = QStringLiteral("\r\n");
 
 QString readingText(const vb::VbError& e)

@@ -19,7 +19,7 @@ namespace {
 
 constexpr int kMaxCalFiles = 10;
 
-const bool registered = vb::registerSharedState([] {
+const bool calFilesRegistered = vb::registerSharedState([] {
     strCalFolder.clear();
     strCalBase.clear();
     strCalFile.clear();

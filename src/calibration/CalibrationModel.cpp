@@ -16,7 +16,7 @@ namespace tiklon {
 
 namespace {
 
-const bool registered = vb::registerSharedState([] {
+const bool calibrationModelRegistered = vb::registerSharedState([] {
     arrGeoRfPkt.clear();
     arrRefPkt.clear();
     arrBParm.clear();
@@ -65,8 +65,6 @@ const bool registered = vb::registerSharedState([] {
     bGeoCalLoaded = false;
 });
 
-constexpr std::int16_t kLatitude = 'B';
-constexpr std::int16_t kLongitude = 'L';
 
 }  // namespace
 

@@ -20,6 +20,13 @@
 
 namespace tiklon {
 
+// The hemisphere letters that name a coordinate's kind in the calibration's
+// degree texts.
+inline constexpr std::int16_t kLatitude = 'B';
+inline constexpr std::int16_t kLongitude = 'L';
+// The error number of a division by zero.
+inline constexpr int kDivisionByZero = 11;
+
 // One reference point: a geographic point P1 to P9, or a metric corner read
 // from a calibration file.
 struct GeoRfptRecord {

@@ -16,6 +16,7 @@
 #include "platform/runtime/MsgAnswer.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/StringTable.h"
+#include "platform/runtime/Strings.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/FormGeometry.h"
 #include "platform/ui/KeyArguments.h"
@@ -35,7 +36,7 @@ namespace tiklon::forms {
 
 namespace {
 
-const QString CR = QStringLiteral("\r");
+using vb::CR;
 constexpr int kBadText = 5010;
 constexpr int kNoCurrentRecord = 3021;
 constexpr int kInvalidProperty = 380;

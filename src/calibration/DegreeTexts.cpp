@@ -13,8 +13,6 @@ namespace tiklon {
 
 namespace {
 
-constexpr std::int16_t kLatitude = 'B';
-constexpr std::int16_t kLongitude = 'L';
 
 
 // Two lines of a pair at the same place divide by zero: the runtime's 11.

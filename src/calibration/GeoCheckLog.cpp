@@ -32,23 +32,16 @@ namespace {
 // Entries in the current row of the dialog's information line.
 int nInfoCount = 0;
 
-const bool registered = vb::registerSharedState([] {
+const bool geoCheckLogRegistered = vb::registerSharedState([] {
     checkLog.close();
     strCheckLogFile.clear();
     nInfoCount = 0;
 });
 
-constexpr std::int16_t kLatitude = 'B';
-constexpr int kDivisionByZero = 11;
 constexpr float kLogTolerance = 0.01f;  // 1 %
 constexpr float kCheckTolerance = 5;  // percent
 const QString kCheckTitle = QStringLiteral("Fehlerhafte Referenzpunkte");
 constexpr int kCheckTopic = 427;
-
-QString res(int n)
-{
-    return vb::LoadResString(n);
-}
 
 bool dialogOpen()
 {
@@ -132,7 +125,7 @@ std::int16_t compareIntervals(const Interval& v, bool latitude, int a, int b, in
             vb::CStr(double(v.dist1)) + tab + vb::CStr(double(v.dist2)) + CR;
     text += (latitude ? QStringLiteral("Pixel pro Breite:") : QStringLiteral("Pixel pro Länge:")) + tab +
             vb::CStr(ppd1) + tab + vb::CStr(ppd2) + tab + QStringLiteral("ungleich!") + CR;
-    text += CR + res(1698) + res(1696) + res(1658) + res(1700);
+    text += CR + vb::LoadResString(1698) + vb::LoadResString(1696) + vb::LoadResString(1658) + vb::LoadResString(1700);
     vb::nMsgAnswer = vb::MsgBox(text, ui::vbYesNo + ui::vbQuestion + ui::vbMsgBoxHelpButton, kCheckTitle,
                                 help::toolHelpFile(), latitude ? kCheckTopic : 0);
     return vb::nMsgAnswer == ui::vbYes ? 1 : -2;
@@ -320,15 +313,15 @@ void Schreib_Distanz(std::int16_t k, std::int16_t nKind)
         if (asymmetric) {
             if (!step([&] {
                     if (!dialog::infoText().contains(QStringLiteral("asym")))
-                        dialog::setInfoText(res(1702) + res(1704));
+                        dialog::setInfoText(vb::LoadResString(1702) + vb::LoadResString(1704));
                     dialog::setInfoText(dialog::infoText() + joined + QStringLiteral(" ?      ") + separator);
                 }))
                 return;
             if (!step([&] {
                     write(QStringLiteral("Distanzfehler > 1%: ") + joined + QStringLiteral(" ?      ") + percent +
                           QStringLiteral(" Prozent"));
-                    write(res(1702));
-                    write(res(1704));
+                    write(vb::LoadResString(1702));
+                    write(vb::LoadResString(1704));
                 }))
                 return;
         } else {
@@ -355,7 +348,7 @@ std::int16_t Check_BreitenDistanz(std::int16_t k)
         const GeoRfptRecord& pc = element(arrGeoRfPkt, c);
         Interval v;
         v.d1 = pa.Lat - pb.Lat;
-        const QString direction = res(1674) + QStringLiteral("Breitengrad der Referenzpunkte: ");
+        const QString direction = vb::LoadResString(1674) + QStringLiteral("Breitengrad der Referenzpunkte: ");
         if (v.d1 <= 0)
             return refuseDirection(direction, a, b, false, kCheckTopic);
         v.dist1 = pixelDistance(pa, pb);
@@ -373,14 +366,14 @@ std::int16_t Check_LaengenDistanz(std::int16_t k)
 {
     try {
         if (k < 1 || k > 3)
-            return reportCheck(res(1672), 0);
+            return reportCheck(vb::LoadResString(1672), 0);
         const int a = 3 * k - 2, b = 3 * k - 1, c = 3 * k;
         const GeoRfptRecord& pa = element(arrGeoRfPkt, a);
         const GeoRfptRecord& pb = element(arrGeoRfPkt, b);
         const GeoRfptRecord& pc = element(arrGeoRfPkt, c);
         Interval v;
         v.d1 = pb.Lon - pa.Lon;
-        const QString direction = res(1694) + res(1672) + QStringLiteral("Länge: ");
+        const QString direction = vb::LoadResString(1694) + vb::LoadResString(1672) + QStringLiteral("Länge: ");
         if (v.d1 < 0)
             return refuseDirection(direction, a, b, false, 0);
         v.dist1 = pixelDistance(pa, pb);

@@ -16,7 +16,6 @@ namespace tiklon {
 
 namespace {
 
-constexpr std::int16_t kLatitude = 'B';
 
 // What differs between the two families.
 struct Family {

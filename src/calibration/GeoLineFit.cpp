@@ -24,14 +24,12 @@ namespace tiklon {
 
 namespace {
 
-const bool registered = vb::registerSharedState([] {
+const bool geoLineFitRegistered = vb::registerSharedState([] {
     nBCourseLead = 0;
     nLCourseLead = 0;
     bGeoTestEnabled = false;
 });
 
-constexpr std::int16_t kLatitude = 'B';
-constexpr std::int16_t kLongitude = 'L';
 constexpr int kCheckFailed = 5000;  // a line that cannot be straight
 constexpr int kNoCompletion = 5010;  // a middle point without its ends
 

@@ -29,8 +29,6 @@ namespace tiklon::forms {
 
 namespace {
 
-constexpr std::int16_t kLatitude = 'B';
-constexpr std::int16_t kLongitude = 'L';
 constexpr int kLightBlue = 9;
 constexpr int kLightRed = 12;
 

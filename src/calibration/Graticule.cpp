@@ -15,6 +15,7 @@
 #include "platform/runtime/MsgAnswer.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/SharedState.h"
+#include "platform/runtime/Strings.h"
 
 #include <QPoint>
 
@@ -28,19 +29,17 @@ namespace tiklon {
 
 namespace {
 
-const bool registered = vb::registerSharedState([] {
+const bool graticuleRegistered = vb::registerSharedState([] {
     strGeoDiv.clear();
     nTeilmodus = 0;
     nGMSMode = 0;
     fGeoGrad = 0;
 });
 
-const QString CR = QStringLiteral("\r");
-constexpr int kDivisionByZero = 11;
+using vb::CR;
 constexpr int kBadDivision = 5000;
 constexpr int kTooManyLines = 5010;
 constexpr int kMaxLines = 500;
-constexpr qint32 kNoPoint = -10000;
 const GridPoint kEnd{kNoPoint, kNoPoint};
 
 qint32 rounded(double v)

@@ -23,6 +23,9 @@ class Surface;
 
 namespace tiklon {
 
+// A graticule point that was not computed.
+inline constexpr qint32 kNoPoint = -10000;
+
 // --- state of the computation ------------------------------------------------------
 inline QString strGeoDiv;  // the interval as text in the user's number format ("0,5")
 inline std::int16_t nTeilmodus = 0;  // 0 no graticule, 1 even scale, 2 uneven scale

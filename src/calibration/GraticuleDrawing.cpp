@@ -23,15 +23,13 @@ namespace tiklon {
 
 namespace {
 
-constexpr qint32 kNoPoint = -10000;
-constexpr int kDivisionByZero = 11;
 
 // Leaves the drawing: an array index outside its bounds, or Cancel.
 struct Stop {};
 
 std::vector<WrittenGeoLabel> written;
 
-const bool registered = vb::registerSharedState([] { written.clear(); });
+const bool graticuleDrawingRegistered = vb::registerSharedState([] { written.clear(); });
 
 class GeoGridDrawing {
 public:

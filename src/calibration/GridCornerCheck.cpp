@@ -15,11 +15,6 @@ namespace tiklon::forms {
 
 namespace {
 
-QString res(int n)
-{
-    return vb::LoadResString(n);
-}
-
 // One distance line: its label, the metres per 100 pixels and a carriage return.
 QString distanceLine(const QString& label, std::int32_t metres, std::int32_t pixels)
 {
@@ -39,7 +34,7 @@ bool frmGrid::Pruef_Werte(const std::int16_t& code)
 {
     const auto fault = [this](const QString& text) {
         strMeldung = text;
-        vb::MsgBox(text, ui::vbOKOnly + ui::vbInformation, res(701));
+        vb::MsgBox(text, ui::vbOKOnly + ui::vbInformation, vb::LoadResString(701));
         return false;
     };
     const auto mark = [](QLineEdit* a, QLineEdit* b) {
@@ -56,11 +51,11 @@ bool frmGrid::Pruef_Werte(const std::int16_t& code)
         arrEckPixY[1] = boxValue(txtPix_Y[lower]);
         if (arrEckPixX[1] - arrEckPixX[0] <= 0) {
             mark(txtPix_X[left], txtPix_X[right]);
-            return res(693) + res(692) + res(688);
+            return vb::LoadResString(693) + vb::LoadResString(692) + vb::LoadResString(688);
         }
         if (arrEckPixY[1] - arrEckPixY[0] <= 0) {
             mark(txtPix_Y[upper], txtPix_Y[lower]);
-            return res(695) + res(692) + res(690);
+            return vb::LoadResString(695) + vb::LoadResString(692) + vb::LoadResString(690);
         }
         arrEckRW[0] = boxValue(txtX[left]);
         arrEckHW[0] = boxValue(txtY[upper]);
@@ -68,11 +63,11 @@ bool frmGrid::Pruef_Werte(const std::int16_t& code)
         arrEckHW[1] = boxValue(txtY[lower]);
         if (arrEckRW[1] - arrEckRW[0] <= 0) {
             mark(txtX[left], txtX[right]);
-            return res(694) + res(692);
+            return vb::LoadResString(694) + vb::LoadResString(692);
         }
         if (arrEckHW[0] - arrEckHW[1] <= 0) {
             mark(txtY[upper], txtY[lower]);
-            return res(696) + res(692);
+            return vb::LoadResString(696) + vb::LoadResString(692);
         }
         return std::nullopt;
     };
@@ -97,7 +92,7 @@ bool frmGrid::Pruef_Werte(const std::int16_t& code)
                 return;
             break;
         default:
-            failure = res(689) + res(691);
+            failure = vb::LoadResString(689) + vb::LoadResString(691);
             return;
         }
         accepted = fourPointCheck();
@@ -133,42 +128,42 @@ bool frmGrid::fourPointCheck()
     // Asks one warning; No ends the check.
     const auto ask = [this](const QString& body, float shown) {
         strMeldung = body + QStringLiteral("Abweichung =")
-            + vb::Str(static_cast<long long>(std::trunc(double(shown)))) + QStringLiteral(" %") + res(1270);
-        nAntwort = vb::MsgBox(strMeldung, ui::vbYesNo + ui::vbInformation, res(1272));
+            + vb::Str(static_cast<long long>(std::trunc(double(shown)))) + QStringLiteral(" %") + vb::LoadResString(1270);
+        nAntwort = vb::MsgBox(strMeldung, ui::vbYesNo + ui::vbInformation, vb::LoadResString(1272));
         return nAntwort != ui::vbNo;
     };
 
     const float d1 = deviation(mx1, mx2);
     if (d1 > 5
-        && !ask(res(1260) + res(1264) + res(1266)
+        && !ask(vb::LoadResString(1260) + vb::LoadResString(1264) + vb::LoadResString(1266)
                     + distanceLine(QStringLiteral("X-Distanz b-a: 100 Pixel ="), dRW1, dx1)
-                    + distanceLine(QStringLiteral("X-Distanz d-c: 100 Pixel = "), dRW2, dx2) + res(1274)
-                    + res(1276) + res(1280),
+                    + distanceLine(QStringLiteral("X-Distanz d-c: 100 Pixel = "), dRW2, dx2) + vb::LoadResString(1274)
+                    + vb::LoadResString(1276) + vb::LoadResString(1280),
                 d1))
         return false;
     const float d2 = deviation(my1, my2);
     if (d2 > 5
-        && !ask(res(1262) + res(1264) + res(1268)
+        && !ask(vb::LoadResString(1262) + vb::LoadResString(1264) + vb::LoadResString(1268)
                     + distanceLine(QStringLiteral("Y-Distanz c-a: 100 Pixel ="), dHW1, dy1)
-                    + distanceLine(QStringLiteral("Y-Distanz b-d: 100 Pixel = "), dHW2, dy2) + res(1274)
-                    + res(1278) + res(1280),
+                    + distanceLine(QStringLiteral("Y-Distanz b-d: 100 Pixel = "), dHW2, dy2) + vb::LoadResString(1274)
+                    + vb::LoadResString(1278) + vb::LoadResString(1280),
                 d2))
         return false;
     const float d3 = deviation(mx1, my1);
     if (d3 > 5) {
         const float d4 = deviation(mx2, my2);
         if (d4 > 5) {
-            if (!ask(res(1282) + distanceLine(QStringLiteral("X-Distanz b-a: 100 Pixel ="), dRW1, dx1)
+            if (!ask(vb::LoadResString(1282) + distanceLine(QStringLiteral("X-Distanz b-a: 100 Pixel ="), dRW1, dx1)
                          + distanceLine(QStringLiteral("X-Distanz c-d: 100 Pixel ="), dRW2, dx2) + QStringLiteral("\r")
                          + distanceLine(QStringLiteral("Y-Distanz b-a: 100 Pixel = "), dHW1, dy1)
-                         + distanceLine(QStringLiteral("Y-Distanz c-d: 100 Pixel = "), dHW2, dy2) + res(1274)
-                         + res(1278) + res(1280),
+                         + distanceLine(QStringLiteral("Y-Distanz c-d: 100 Pixel = "), dHW2, dy2) + vb::LoadResString(1274)
+                         + vb::LoadResString(1278) + vb::LoadResString(1280),
                      std::max(d3, d4)))
                 return false;
-        } else if (!ask(res(1262) + res(1264) + res(1268)
+        } else if (!ask(vb::LoadResString(1262) + vb::LoadResString(1264) + vb::LoadResString(1268)
                             + distanceLine(QStringLiteral("X-Distanz b-a: 100 Pixel ="), dRW1, dx1)
-                            + distanceLine(QStringLiteral("Y-Distanz b-a: 100 Pixel = "), dHW1, dy1) + res(1274)
-                            + res(1278) + res(1280),
+                            + distanceLine(QStringLiteral("Y-Distanz b-a: 100 Pixel = "), dHW1, dy1) + vb::LoadResString(1274)
+                            + vb::LoadResString(1278) + vb::LoadResString(1280),
                         d3)) {
             return false;
         }

@@ -23,11 +23,6 @@ namespace tiklon::forms {
 
 namespace {
 
-QString res(int n)
-{
-    return vb::LoadResString(n);
-}
-
 // Per corner a, b, c, d: where the map is scrolled (scroll-bar values of
 // 0 to 100) and the side words of the instruction (string numbers).
 struct CornerPlace {
@@ -54,10 +49,10 @@ void frmGrid::optRefpt_Click(int Index)
         return;
     const std::size_t i = std::size_t(Index);
     const CornerPlace& place = kCorners[i];
-    const QString sides = res(place.side1) + res(place.side2);
+    const QString sides = vb::LoadResString(place.side1) + vb::LoadResString(place.side2);
     vb::Steps step(0);
     step.withText([](const vb::VbError& e) { return e.description() + QStringLiteral("\rBezugspunkte, UTM - Eingabe"); })
-        .withTitle(res(10));
+        .withTitle(vb::LoadResString(10));
     step([&] {
         for (QLineEdit* box : { txtX[i], txtY[i], txtPix_X[i], txtPix_Y[i] })
             box->setEnabled(true);
@@ -70,8 +65,8 @@ void frmGrid::optRefpt_Click(int Index)
     if (code != 0) {
         if (!step([&] {
                 Tag.clear();
-                txtPix_X[i]->setToolTip(res(688));
-                txtPix_Y[i]->setToolTip(res(690));
+                txtPix_X[i]->setToolTip(vb::LoadResString(688));
+                txtPix_Y[i]->setToolTip(vb::LoadResString(690));
                 lblInfo->setBackColor(common::standardColour(9));
                 lblInfo->setAppearance(0);
                 cmdApply->setText(QStringLiteral("Vorschau"));
@@ -79,11 +74,11 @@ void frmGrid::optRefpt_Click(int Index)
             }))
             return;
     }
-    if (!step([&] { lblInfo->setText(res(640) + sides + res(650) + res(652) + res(653)); }))
+    if (!step([&] { lblInfo->setText(vb::LoadResString(640) + sides + vb::LoadResString(650) + vb::LoadResString(652) + vb::LoadResString(653)); }))
         return;
     if (!step([&] {
-            txtX[i]->setToolTip(res(670) + res(672) + res(676) + sides + res(678));
-            txtY[i]->setToolTip(res(670) + res(674) + res(676) + sides + res(678));
+            txtX[i]->setToolTip(vb::LoadResString(670) + vb::LoadResString(672) + vb::LoadResString(676) + sides + vb::LoadResString(678));
+            txtY[i]->setToolTip(vb::LoadResString(670) + vb::LoadResString(674) + vb::LoadResString(676) + sides + vb::LoadResString(678));
         }))
         return;
     if (!step([&] {
@@ -141,7 +136,7 @@ void frmGrid::Set_Text()
     forms::Map& map = *tiklon::Map;
     vb::Steps step(0);
     step.withText([](const vb::VbError& e) { return e.description(); })
-        .withTitle(res(87) + QStringLiteral(" Set_Text 699"));
+        .withTitle(vb::LoadResString(87) + QStringLiteral(" Set_Text 699"));
     for (std::size_t i = 0; i < 4; ++i) {
         if (!step([&] {
                 if (optRefpt[i]->isChecked()) {
@@ -269,7 +264,7 @@ void frmGrid::txtZone_LostFocus()
     if (nZonen <= 1)
         return;
     nAntwort = vb::MsgBox(QStringLiteral("Möchten Sie die Referenzpunkte für die nächste Zone definieren?"),
-                          ui::vbYesNo + ui::vbInformation, res(1676));
+                          ui::vbYesNo + ui::vbInformation, vb::LoadResString(1676));
     if (nAntwort == ui::vbYes)
         Reset_UTM();
 }

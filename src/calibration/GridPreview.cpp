@@ -17,11 +17,6 @@ namespace tiklon::forms {
 
 namespace {
 
-QString res(int n)
-{
-    return vb::LoadResString(n);
-}
-
 int sign(double v)
 {
     return (v > 0) - (v < 0);
@@ -55,7 +50,7 @@ void frmGrid::Draw_Lines(bool bBerechnen, bool fewCornersMessage)
     forms::Map& map = *tiklon::Map;
     gdi::Surface& surface = map.surface();
     vb::Steps step(0);
-    step.withText([](const vb::VbError& e) { return res(697) + e.description(); }).withTitle(res(10));
+    step.withText([](const vb::VbError& e) { return vb::LoadResString(697) + e.description(); }).withTitle(vb::LoadResString(10));
     const auto finish = [&] {
         surface.setFontTransparent(true);
         surface.setDrawStyle(0);
@@ -132,7 +127,7 @@ void frmGrid::Draw_Lines(bool bBerechnen, bool fewCornersMessage)
     }
     if (j < 0) {
         if (bBerechnen && fewCornersMessage)
-            vb::MsgBox(res(708), ui::vbOKOnly + ui::vbInformation, res(10));
+            vb::MsgBox(vb::LoadResString(708), ui::vbOKOnly + ui::vbInformation, vb::LoadResString(10));
         finish();
         return;
     }
@@ -149,7 +144,7 @@ void frmGrid::Draw_Lines(bool bBerechnen, bool fewCornersMessage)
 
     // The Hochwert must grow to the north, against the image's y axis.
     if (sign(dH) == sign(dy)) {
-        step([&] { lblInfo->setText(res(698) + res(696)); });
+        step([&] { lblInfo->setText(vb::LoadResString(698) + vb::LoadResString(696)); });
         step([&] {
             setBoxColour(txtY[a], common::standardColour(12));
             for (QLineEdit* box : { txtX[a], txtY[a], txtPix_X[a], txtPix_Y[a] })
@@ -218,10 +213,10 @@ void frmGrid::Draw_Lines(bool bBerechnen, bool fewCornersMessage)
             }
             nGwidth = gridSizeFromText(t, nGwidth);
             if (nGwidth * dPixPerMeter > L) {
-                vb::MsgBox(res(704) + vb::Str(double(std::max(nMapWidth, nMapHeight)) * dMeterPerPix)
+                vb::MsgBox(vb::LoadResString(704) + vb::Str(double(std::max(nMapWidth, nMapHeight)) * dMeterPerPix)
                                + QStringLiteral("\reingestellter Abstand der Gitterlinien") + vb::Str(nGwidth)
                                + QStringLiteral("\rVorschlag:") + vb::Str(dMeterPerPix * s),
-                           ui::vbOKOnly, res(706));
+                           ui::vbOKOnly, vb::LoadResString(706));
                 nGwidth = vb::CLng(dMeterPerPix * s);
             } else {
                 s = nGwidth * dPixPerMeter;

@@ -24,11 +24,6 @@ namespace tiklon::forms {
 
 namespace {
 
-QString res(int n)
-{
-    return vb::LoadResString(n);
-}
-
 const QString kWeiter = QStringLiteral("Weiter>>");
 const QString kVorschau = QStringLiteral("Vorschau");
 const QString kZurueck = QStringLiteral("<< Zurück");
@@ -57,7 +52,7 @@ void frmGrid::Form_Load()
 {
     vb::Steps step(0);
     step.withText([](const vb::VbError& e) { return e.description() + QStringLiteral("\rKoordinatennetz"); })
-        .withTitle(res(10));
+        .withTitle(vb::LoadResString(10));
     step([] {
         if (tiklon::Map.loaded())
             tiklon::Map->ScrollMap(0, 0);
@@ -71,11 +66,11 @@ void frmGrid::Form_Load()
     });
     step([] { tiklon::frmMDI->Gridfrm = true; });
     step([this] {
-        optUTM->setToolTip(res(1354));
-        optGK->setToolTip(res(1354));
-        txtX[0]->setToolTip(res(670) + res(672) + res(676) + res(642) + res(646) + res(678));
+        optUTM->setToolTip(vb::LoadResString(1354));
+        optGK->setToolTip(vb::LoadResString(1354));
+        txtX[0]->setToolTip(vb::LoadResString(670) + vb::LoadResString(672) + vb::LoadResString(676) + vb::LoadResString(642) + vb::LoadResString(646) + vb::LoadResString(678));
     });
-    step([this] { lblInfo->setText(res(1360)); });
+    step([this] { lblInfo->setText(vb::LoadResString(1360)); });
     step([this] {
         Farb = 12;
         Breite = 1;
@@ -118,7 +113,7 @@ void frmGrid::Form_Load()
 
     vb::Steps rest(0);
     rest.withText([](const vb::VbError& e) { return e.description() + QStringLiteral("\rKoordinatennetz"); })
-        .withTitle(res(10));
+        .withTitle(vb::LoadResString(10));
     rest([] {
         for (const char* key : { "Farbe", "Breite" }) {
             if (QAction* button = tiklon::frmMDI->button(QLatin1String(key)))
@@ -228,7 +223,7 @@ void frmGrid::cmdApply_Click()
             }
         }
         if (all) {
-            step([this] { lblInfo->setText(lblInfo->text() + res(1710)); });
+            step([this] { lblInfo->setText(lblInfo->text() + vb::LoadResString(1710)); });
             step([this] { cmdOK->setEnabled(true); });
             return;
         }
@@ -245,13 +240,13 @@ void frmGrid::cmdApply_Click()
     case 2:
     case 3:
     case 4:
-        step([this] { lblInfo->setText(res(1252)); });
+        step([this] { lblInfo->setText(vb::LoadResString(1252)); });
         return;
     case 13:
     case 14:
     case 23:
     case 24:
-        step([this] { lblInfo->setText(res(1254)); });
+        step([this] { lblInfo->setText(vb::LoadResString(1254)); });
         return;
     default:
         break;
@@ -283,10 +278,10 @@ void frmGrid::cmdApply_Click()
     step([] { dialog::Draw_Lines(true); });
     step([this] {
         if (nEckpunkte == 12 || nEckpunkte == 34) {
-            lblInfo->setText(res(1250) + res(654));
+            lblInfo->setText(vb::LoadResString(1250) + vb::LoadResString(654));
             cmdOK->setText(QStringLiteral("Sichern"));
         } else if (nEckpunkte == 1234) {
-            lblInfo->setText(res(654) + res(659));
+            lblInfo->setText(vb::LoadResString(654) + vb::LoadResString(659));
             cmdOK->setText(QStringLiteral("Sichern"));
         }
         cmdOK->setEnabled(true);
@@ -305,7 +300,7 @@ void frmGrid::setTab1Highlight(bool on)
 void frmGrid::tbsOptions_Click()
 {
     vb::Steps step(0);
-    step.withText([](const vb::VbError& e) { return e.description(); }).withTitle(res(10));
+    step.withText([](const vb::VbError& e) { return e.description(); }).withTitle(vb::LoadResString(10));
     const auto run = [&](const std::function<void()>& body) {
         const bool goesOn = step(body);
         if (step.lastAnswer() != 0)
@@ -327,7 +322,7 @@ void frmGrid::tbsOptions_Click()
             }))
             return;
         if (!run([this] { showPage(fraGridTyp); }) || !run([this] { clearSystemOptions(); })
-            || !run([this] { lblInfo->setText(res(1360)); }))
+            || !run([this] { lblInfo->setText(vb::LoadResString(1360)); }))
             return;
         if (!run([this] {
                 // The options show the loaded kind without running their clicks.
@@ -371,7 +366,7 @@ void frmGrid::tbsOptions_Click()
         } else {
             // No system yet: no page, and no hints or redraw.
             run([this] { setTab1Highlight(true); });
-            run([this] { lblInfo->setText(res(1360)); });
+            run([this] { lblInfo->setText(vb::LoadResString(1360)); });
             return;
         }
         if (!run([this] {
@@ -379,7 +374,7 @@ void frmGrid::tbsOptions_Click()
                 cmdCancel->setText(QStringLiteral("Löschen"));
                 const int kind = mapGrid();
                 if (kind == 20 || kind == 22)
-                    lblInfo->setText(res(653) + res(640) + res(642) + res(646) + res(650) + res(652));
+                    lblInfo->setText(vb::LoadResString(653) + vb::LoadResString(640) + vb::LoadResString(642) + vb::LoadResString(646) + vb::LoadResString(650) + vb::LoadResString(652));
                 lblInfo->Tag = QStringLiteral("RF");
                 cmdApply->setBackColor(normalButtonColour());
                 cmdApply->setText(kVorschau);
@@ -418,7 +413,7 @@ void frmGrid::Form_QueryUnload(int& Cancel, int UnloadMode)
         return;
     if (!step([this] {
             strMeldung += Set_RfptButtons()
-                ? res(1640)
+                ? vb::LoadResString(1640)
                 : QStringLiteral("Die Koordinaten wurden verändert. Möchten Sie die Änderungen übernehmen und sichern?");
         }))
         return;
@@ -511,7 +506,7 @@ void frmGrid::fraGridTyp_MouseMove()
     vb::ignoreErrors([this] {
         if (lblInfo->Tag.isEmpty() || optUTM->isChecked() || optGK->isChecked() || optGeogr->isChecked())
             return;
-        lblInfo->setText(res(1360));
+        lblInfo->setText(vb::LoadResString(1360));
         lblInfo->Tag.clear();
     });
 }
@@ -538,7 +533,7 @@ std::int16_t frmGrid::Check_Eingabe()
             return false;
         if (const std::optional<vb::VbError> error = vb::attempt(body)) {
             nAntwort = vb::MsgBox(error->description(), ui::vbOKCancel + ui::vbInformation,
-                                  res(87) + QStringLiteral(" 1699 Check_Eingabe"));
+                                  vb::LoadResString(87) + QStringLiteral(" 1699 Check_Eingabe"));
             left = nAntwort == ui::vbCancel;
         }
         return !left;
@@ -556,7 +551,7 @@ std::int16_t frmGrid::Check_Eingabe()
             const bool noCoordinates = x == 0 || y == 0;
             if (noCoordinates || px == 0 || py == 0) {
                 // A faulty row: marked, selected and explained; later rows wait.
-                step([&] { lblInfo->setText(noCoordinates ? res(686) + res(658) : res(683)); });
+                step([&] { lblInfo->setText(noCoordinates ? vb::LoadResString(686) + vb::LoadResString(658) : vb::LoadResString(683)); });
                 step([&] {
                     setBoxColour(txtX[i], common::standardColour(14));
                     setBoxColour(txtY[i], common::standardColour(14));

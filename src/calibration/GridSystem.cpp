@@ -18,11 +18,6 @@ namespace tiklon::forms {
 
 namespace {
 
-QString res(int n)
-{
-    return vb::LoadResString(n);
-}
-
 bool quiet(const ui::Tagged<QRadioButton>* option)
 {
     return option->Tag == QLatin1String("No");
@@ -81,7 +76,7 @@ void frmGrid::optUTM_Click()
         vb::ignoreErrors([this] { Quest_New_CalFile(20); });
         vb::ignoreErrors([this] { clearOption(optUTM); });
         vb::ignoreErrors([this] { cmdApply->setEnabled(false); });
-        vb::ignoreErrors([this] { lblInfo->setText(res(1360)); });
+        vb::ignoreErrors([this] { lblInfo->setText(vb::LoadResString(1360)); });
         return;
     }
     commonMetricSteps();
@@ -123,7 +118,7 @@ void frmGrid::commonMetricSteps()
     vb::ignoreErrors([this] { cmdOK->setToolTip(QStringLiteral("Koordinatennetz übernehmen.")); });
     vb::ignoreErrors([this] { optRefpt_Click(0); });
     // The options page is one of the stack's pages; the tabs bring it into view.
-    vb::ignoreErrors([this] { lblInfo->setText(res(640) + res(642) + res(646) + res(650) + res(652) + res(655)); });
+    vb::ignoreErrors([this] { lblInfo->setText(vb::LoadResString(640) + vb::LoadResString(642) + vb::LoadResString(646) + vb::LoadResString(650) + vb::LoadResString(652) + vb::LoadResString(655)); });
     vb::ignoreErrors([this] { Show_nZonen(true); });
 }
 
@@ -236,7 +231,7 @@ void frmGrid::showSystemHint(const QString& key, int text)
     vb::ignoreErrors([&] {
         if (lblInfo->Tag == key)
             return;
-        lblInfo->setText(res(text));
+        lblInfo->setText(vb::LoadResString(text));
         lblInfo->Tag = key;
     });
 }

@@ -10,6 +10,7 @@
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/runtime/StringTable.h"
+#include "platform/runtime/Strings.h"
 #include "platform/ui/FormGeometry.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/UiHost.h"
@@ -21,7 +22,7 @@ namespace tiklon {
 
 namespace {
 
-const QString CR = QStringLiteral("\r");
+using vb::CR;
 
 void pointers(int pointer)
 {

@@ -16,6 +16,7 @@
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/SharedState.h"
 #include "platform/runtime/StringTable.h"
+#include "platform/runtime/Strings.h"
 #include "platform/ui/UiHost.h"
 
 #include <QStringList>
@@ -24,10 +25,10 @@ namespace tiklon {
 
 namespace {
 
-const QString CR = QStringLiteral("\r");
+using vb::CR;
 constexpr int kOverflow = 6;
 
-const bool registered = vb::registerSharedState([] {
+const bool redrawRegistered = vb::registerSharedState([] {
     strMapPath.clear();
     nMapWidth = 0;
     nMapHeight = 0;

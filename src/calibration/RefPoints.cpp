@@ -18,7 +18,6 @@ namespace tiklon::forms {
 
 namespace {
 
-constexpr int kDivisionByZero = 11;
 
 }  // namespace
 

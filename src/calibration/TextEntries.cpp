@@ -13,6 +13,7 @@
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/SharedState.h"
 #include "platform/runtime/StringTable.h"
+#include "platform/runtime/Strings.h"
 #include "platform/ui/Clipboard.h"
 
 #include <QApplication>
@@ -22,10 +23,10 @@ namespace tiklon {
 
 namespace {
 
-const QString CR = QStringLiteral("\r");
+using vb::CR;
 const QChar kNoBreakSpace(0xA0);
 
-const bool registered = vb::registerSharedState([] {
+const bool textEntriesRegistered = vb::registerSharedState([] {
     strSchrift.clear();
     nFarbeRA = 0;
     nVG = 0;

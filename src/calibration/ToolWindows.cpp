@@ -25,7 +25,7 @@ namespace tiklon {
 
 namespace {
 
-const bool registered = vb::registerSharedState([] {
+const bool toolWindowsRegistered = vb::registerSharedState([] {
     frmFarbNumbers = {};
     frmDrawBreiteValues = {};
 });

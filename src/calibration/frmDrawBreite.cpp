@@ -15,7 +15,7 @@ namespace tiklon::forms {
 
 namespace {
 
-constexpr int kT = common::kStyleTwips;
+using common::kStyleTwips;
 
 void setBreiteButton(bool pressed)
 {
@@ -31,22 +31,22 @@ frmDrawBreite::frmDrawBreite()
     setObjectName(QStringLiteral("frmDrawBreite"));
     setWindowTitle(QStringLiteral("Linienbreite"));
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
-    setFixedSize(1920 / kT, 1260 / kT);
+    setFixedSize(1920 / kStyleTwips, 1260 / kStyleTwips);
     Frame1 = new common::WidthBars(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setGeometry(60 / kT, 0, 1800 / kT, 780 / kT);
+    Frame1->setGeometry(60 / kStyleTwips, 0, 1800 / kStyleTwips, 780 / kStyleTwips);
     connect(Frame1, &common::WidthBars::pressed, this,
             [this](int button, double x, double y) { Frame1_MouseDown(button, x, y); });
     txtBreite = new QLineEdit(QStringLiteral("Breite"), this);
     txtBreite->setObjectName(QStringLiteral("txtBreite"));
     txtBreite->setReadOnly(true);
-    txtBreite->setGeometry(260 / kT, 840 / kT, 720 / kT, 300 / kT);
+    txtBreite->setGeometry(260 / kStyleTwips, 840 / kStyleTwips, 720 / kStyleTwips, 300 / kStyleTwips);
     lblmm = new QLabel(QStringLiteral("Millimeter"), this);
     lblmm->setObjectName(QStringLiteral("lblmm"));
-    lblmm->setGeometry(1040 / kT, 840 / kT, 840 / kT, 300 / kT);
+    lblmm->setGeometry(1040 / kStyleTwips, 840 / kStyleTwips, 840 / kStyleTwips, 300 / kStyleTwips);
     // The unit stays whole in wider system fonts: the window grows to it.
     lblmm->resize(std::max(lblmm->width(), lblmm->sizeHint().width()), lblmm->height());
-    setFixedSize(std::max(width(), lblmm->geometry().right() + 1 + 60 / kT), height());
+    setFixedSize(std::max(width(), lblmm->geometry().right() + 1 + 60 / kStyleTwips), height());
 }
 
 void frmDrawBreite::Form_Load()

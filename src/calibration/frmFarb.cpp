@@ -24,11 +24,11 @@ namespace tiklon::forms {
 
 namespace {
 
-constexpr int kT = common::kStyleTwips;
+using common::kStyleTwips;
 
 QRect twips(int left, int top, int width, int height)
 {
-    return { left / kT, top / kT, width / kT, height / kT };
+    return { left / kStyleTwips, top / kStyleTwips, width / kStyleTwips, height / kStyleTwips };
 }
 
 void setLabelBack(QLabel* label, int standard)
@@ -56,7 +56,7 @@ frmFarb::frmFarb()
     setObjectName(QStringLiteral("frmFarb"));
     setWindowTitle(QStringLiteral("Farbe"));
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
-    setFixedSize(3600 / kT, 1440 / kT);
+    setFixedSize(3600 / kStyleTwips, 1440 / kStyleTwips);
     const auto colourButton = [this](const char* name, const QRect& r, const char* tip) {
         auto* b = new ui::ColourButton(this);
         b->setObjectName(QLatin1String(name));

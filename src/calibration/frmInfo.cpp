@@ -8,6 +8,7 @@
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/StringTable.h"
+#include "platform/runtime/Strings.h"
 #include "platform/ui/FormGeometry.h"
 
 #include <QCoreApplication>
@@ -17,7 +18,7 @@ namespace tiklon::forms {
 
 namespace {
 
-const QString CR = QStringLiteral("\r");
+using vb::CR;
 
 // Design sizes in twips at 96 dpi (15 twips a pixel).
 constexpr int kTwips = 15;

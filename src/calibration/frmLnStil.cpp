@@ -18,7 +18,7 @@ namespace tiklon::forms {
 
 namespace {
 
-constexpr int kT = common::kStyleTwips;
+using common::kStyleTwips;
 
 }  // namespace
 
@@ -27,43 +27,43 @@ frmLnStil::frmLnStil()
     setObjectName(QStringLiteral("frmLnStil"));
     setWindowTitle(QStringLiteral("Linienstil"));
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
-    setFixedSize(3000 / kT, 1920 / kT);
+    setFixedSize(3000 / kStyleTwips, 1920 / kStyleTwips);
     auto* frame1 = new QGroupBox(this);
     frame1->setObjectName(QStringLiteral("Frame1"));
-    frame1->setGeometry(60 / kT, 0, 1620 / kT, 1500 / kT);
+    frame1->setGeometry(60 / kStyleTwips, 0, 1620 / kStyleTwips, 1500 / kStyleTwips);
     for (int i = 0; i < 5; ++i) {
         auto* option = new QRadioButton(frame1);
         option->setObjectName(QStringLiteral("optLnStil%1").arg(i));
-        option->setGeometry(60 / kT, (180 + 240 * i) / kT, 300 / kT, 240 / kT);
+        option->setGeometry(60 / kStyleTwips, (180 + 240 * i) / kStyleTwips, 300 / kStyleTwips, 240 / kStyleTwips);
         option->setToolTip(i == 0 ? QStringLiteral("Linie - nur alle Linienbreiten gültig")
                                   : QStringLiteral("Strichmuster - nur für kleinste Linienbreite gültig"));
         QLabel* line = common::lineStyleSample(i, frame1);
-        line->setGeometry(360 / kT, (180 + 240 * i) / kT, 1080 / kT, 240 / kT);
+        line->setGeometry(360 / kStyleTwips, (180 + 240 * i) / kStyleTwips, 1080 / kStyleTwips, 240 / kStyleTwips);
         optLnStil[std::size_t(i)] = option;
         connect(option, &QRadioButton::clicked, this, [this, i] { optLnStil_Click(i); });
     }
     optLnStil[0]->setChecked(true);
     auto* frame3 = new QGroupBox(this);
     frame3->setObjectName(QStringLiteral("Frame3"));
-    frame3->setGeometry(60 / kT, 1500 / kT, 1620 / kT, 390 / kT);
+    frame3->setGeometry(60 / kStyleTwips, 1500 / kStyleTwips, 1620 / kStyleTwips, 390 / kStyleTwips);
     optOpaque = new QRadioButton(QStringLiteral("Deckend"), frame3);
     optOpaque->setObjectName(QStringLiteral("optOpaque"));
     optOpaque->setToolTip(QStringLiteral("Linie deckt den Hintergrund ab"));
-    optOpaque->setGeometry(60 / kT, 60 / kT, 750 / kT, 300 / kT);
+    optOpaque->setGeometry(60 / kStyleTwips, 60 / kStyleTwips, 750 / kStyleTwips, 300 / kStyleTwips);
     optTransparent = new QRadioButton(QStringLiteral("Transparent"), frame3);
     optTransparent->setObjectName(QStringLiteral("optTransparent"));
     optTransparent->setToolTip(QStringLiteral("Linie ist durchscheinend"));
-    optTransparent->setGeometry(810 / kT, 60 / kT, 780 / kT, 300 / kT);
+    optTransparent->setGeometry(810 / kStyleTwips, 60 / kStyleTwips, 780 / kStyleTwips, 300 / kStyleTwips);
     optTransparent->setChecked(true);
     connect(optOpaque, &QRadioButton::clicked, this, [this] { optOpaque_Click(); });
     connect(optTransparent, &QRadioButton::clicked, this, [this] { optTransparent_Click(); });
     auto* frame2 = new QGroupBox(this);
     frame2->setObjectName(QStringLiteral("Frame2"));
-    frame2->setGeometry(1740 / kT, 0, 1200 / kT, 1890 / kT);
+    frame2->setGeometry(1740 / kStyleTwips, 0, 1200 / kStyleTwips, 1890 / kStyleTwips);
     const auto button = [frame2](const char* name, const QString& text, int row) {
         auto* b = new QPushButton(text, frame2);
         b->setObjectName(QLatin1String(name));
-        b->setGeometry(60 / kT, (120 + 420 * row) / kT, 1080 / kT, 360 / kT);
+        b->setGeometry(60 / kStyleTwips, (120 + 420 * row) / kStyleTwips, 1080 / kStyleTwips, 360 / kStyleTwips);
         return b;
     };
     btnEckpunkte = button("btnEckpunkte", QStringLiteral("Endpunkte... ->"), 0);

@@ -34,7 +34,7 @@ namespace tiklon::forms {
 
 namespace {
 
-constexpr int kT = common::kStyleTwips;
+using common::kStyleTwips;
 
 QString editState()
 {
@@ -53,52 +53,52 @@ frmSchrift::frmSchrift()
     setObjectName(QStringLiteral("frmSchrift"));
     setWindowTitle(QStringLiteral("Schrift"));
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
-    setFixedWidth(3900 / kT);
+    setFixedWidth(3900 / kStyleTwips);
     const auto label = [this](const QString& text, int left, int top) {
         auto* l = new QLabel(text, this);
-        l->setGeometry(left / kT, top / kT, 1500 / kT, 240 / kT);
+        l->setGeometry(left / kStyleTwips, top / kStyleTwips, 1500 / kStyleTwips, 240 / kStyleTwips);
         return l;
     };
     label(QStringLiteral("Schriftart"), 120, 60)->setObjectName(QStringLiteral("lblFontname"));
     cmbFont = new QComboBox(this);
     cmbFont->setObjectName(QStringLiteral("cmbFont"));
     cmbFont->setEditable(true);
-    cmbFont->setGeometry(120 / kT, 300 / kT, 2400 / kT, 330 / kT);
+    cmbFont->setGeometry(120 / kStyleTwips, 300 / kStyleTwips, 2400 / kStyleTwips, 330 / kStyleTwips);
     label(QStringLiteral("Größe"), 2640, 60)->setObjectName(QStringLiteral("lblFontSize"));
     cmbFontsize = new QComboBox(this);
     cmbFontsize->setObjectName(QStringLiteral("cmbFontsize"));
     cmbFontsize->setEditable(true);
-    cmbFontsize->setGeometry(2640 / kT, 300 / kT, 1140 / kT, 330 / kT);
+    cmbFontsize->setGeometry(2640 / kStyleTwips, 300 / kStyleTwips, 1140 / kStyleTwips, 330 / kStyleTwips);
     label(QStringLiteral("Schriftstil"), 120, 720)->setObjectName(QStringLiteral("lblfontStyle"));
     auto* frame1 = new QGroupBox(this);
     frame1->setObjectName(QStringLiteral("Frame1"));
-    frame1->setGeometry(120 / kT, 960 / kT, 2400 / kT, 480 / kT);
+    frame1->setGeometry(120 / kStyleTwips, 960 / kStyleTwips, 2400 / kStyleTwips, 480 / kStyleTwips);
     optNorm = new QRadioButton(QStringLiteral("normal"), frame1);
     optNorm->setObjectName(QStringLiteral("optNorm"));
-    optNorm->setGeometry(60 / kT, 90 / kT, 1080 / kT, 300 / kT);
+    optNorm->setGeometry(60 / kStyleTwips, 90 / kStyleTwips, 1080 / kStyleTwips, 300 / kStyleTwips);
     optNorm->setChecked(true);
     optKursiv = new QRadioButton(QStringLiteral("kursiv"), frame1);
     optKursiv->setObjectName(QStringLiteral("optKursiv"));
-    optKursiv->setGeometry(1200 / kT, 90 / kT, 1080 / kT, 300 / kT);
+    optKursiv->setGeometry(1200 / kStyleTwips, 90 / kStyleTwips, 1080 / kStyleTwips, 300 / kStyleTwips);
     chkFett = new QCheckBox(QStringLiteral("fett"), this);
     chkFett->setObjectName(QStringLiteral("chkFett"));
     QFont bold = chkFett->font();
     bold.setBold(true);
     chkFett->setFont(bold);
-    chkFett->setGeometry(2640 / kT, 960 / kT, 1140 / kT, 240 / kT);
+    chkFett->setGeometry(2640 / kStyleTwips, 960 / kStyleTwips, 1140 / kStyleTwips, 240 / kStyleTwips);
     chkTransp = new QCheckBox(QStringLiteral("transpt."), this);
     chkTransp->setObjectName(QStringLiteral("chkTransp"));
     chkTransp->setToolTip(QStringLiteral("Transparente Schrift"));
-    chkTransp->setGeometry(2640 / kT, 1200 / kT, 1140 / kT, 240 / kT);
+    chkTransp->setGeometry(2640 / kStyleTwips, 1200 / kStyleTwips, 1140 / kStyleTwips, 240 / kStyleTwips);
     txtMuster = new QLineEdit(QStringLiteral("Muster"), this);
     txtMuster->setObjectName(QStringLiteral("txtMuster"));
-    txtMuster->setGeometry(120 / kT, 1560 / kT, 3660 / kT, 1200 / kT);
+    txtMuster->setGeometry(120 / kStyleTwips, 1560 / kStyleTwips, 3660 / kStyleTwips, 1200 / kStyleTwips);
     txtMuster->setAlignment(Qt::AlignCenter);
     const auto button = [this](const char* name, const QString& text, const QString& tip, int left) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(QLatin1String(name));
         b->setToolTip(tip);
-        b->setGeometry(left / kT, 2880 / kT, 1140 / kT, 360 / kT);
+        b->setGeometry(left / kStyleTwips, 2880 / kStyleTwips, 1140 / kStyleTwips, 360 / kStyleTwips);
         return b;
     };
     cmdFarbe = button("cmdFarbe", QStringLiteral("Farbe"), QStringLiteral("Farben für den aktuellen Text auswählen"),
@@ -123,7 +123,7 @@ void frmSchrift::Form_Load()
 {
     vb::Steps step(462);
     step([this] { Ini = true; });
-    step([this] { setFixedHeight(4500 / kT - 30); });
+    step([this] { setFixedHeight(4500 / kStyleTwips - 30); });
     step([this] {
         cmbFont->clear();
         cmbFont->addItems(labelFonts());

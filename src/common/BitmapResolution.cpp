@@ -3,6 +3,7 @@
 #include "platform/gdi/BmpFile.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Numbers.h"
+#include "platform/runtime/Strings.h"
 #include "platform/ui/UiHost.h"
 
 #include <cstdlib>
@@ -12,7 +13,7 @@ namespace bitmapres {
 
 namespace {
 
-const QString CR = QStringLiteral("\r");
+using vb::CR;
 
 QString distortionWarning(const QString& path, qint32 xPels, std::int16_t xDpi, qint32 yPels, std::int16_t yDpi)
 {

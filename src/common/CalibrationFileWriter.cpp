@@ -9,7 +9,7 @@ namespace calfile {
 
 namespace {
 
-constexpr int kZone = 14;
+constexpr int kZoneColumns = 14;
 constexpr int kPointLineWidth = 80;
 constexpr int kDegreeTextMax = 15;
 inline constexpr QChar kSecondsMark = QChar(0x00A8);
@@ -107,7 +107,7 @@ QString printZones(const QStringList& items)
     QString line;
     for (qsizetype k = 0; k < items.size(); ++k) {
         if (k > 0)
-            line = line.leftJustified(((line.size() + kZone - 1) / kZone) * kZone, QLatin1Char(' '));
+            line = line.leftJustified(((line.size() + kZoneColumns - 1) / kZoneColumns) * kZoneColumns, QLatin1Char(' '));
         line += items[k];
     }
     return line;

@@ -18,7 +18,7 @@ namespace coordinates {
 
 namespace {
 
-const bool registered = vb::registerSharedState([] {
+const bool geoModelRegistered = vb::registerSharedState([] {
     arrRefPkt.clear();
     arrGeoRfPkt.clear();
     arrBParm.clear();

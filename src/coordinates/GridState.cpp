@@ -11,7 +11,7 @@ namespace coordinates {
 QString strCalFile;
 
 namespace {
-const bool registered = vb::registerSharedState([] {
+const bool gridStateRegistered = vb::registerSharedState([] {
     strCalFile.clear();
     // The values of GridValues.h belong to the same state.
     nPosEinheit = 0;

@@ -11,6 +11,7 @@
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/runtime/StringTable.h"
+#include "platform/runtime/Strings.h"
 #include "platform/ui/UiHost.h"
 #include "table/Tbl.h"
 
@@ -22,7 +23,7 @@ namespace doc {
 
 namespace {
 
-const QString CR = QStringLiteral("\r");
+using vb::CR;
 
 QString msg(int n)
 {

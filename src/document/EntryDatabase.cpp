@@ -20,6 +20,7 @@
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/runtime/SharedState.h"
 #include "platform/runtime/StringTable.h"
+#include "platform/runtime/Strings.h"
 #include "platform/ui/UiHost.h"
 #include "printing/Printer.h"
 #include "table/EntryLists.h"
@@ -81,7 +82,7 @@ bool g_restoreFoundFaulty = false;
 // The user gave up changes that could not be committed; the next closing asks no more.
 bool g_commitGivenUp = false;
 
-const bool registered = vb::registerSharedState([] {
+const bool entryDatabaseRegistered = vb::registerSharedState([] {
     strMdbPath.clear();
     dbMap = dao::Database();
     rsMapData = dao::Recordset();
@@ -98,7 +99,7 @@ const bool registered = vb::registerSharedState([] {
     g_commitGivenUp = false;
 });
 
-const QString CR = QStringLiteral("\r");
+using vb::CR;
 
 QString msg(int n)
 {

@@ -18,6 +18,8 @@ namespace doc {
 extern QString strMdbPath;  // path of the open map's entry database
 extern dao::Database dbMap;  // the open entry database
 extern dao::Recordset rsMapData;  // the table window's recordset over MapData
+// The entries' recordset by its short name, for the many steps that walk it.
+inline dao::Recordset& rs() { return rsMapData; }
 extern int nMapWidth;  // pixel size of the open map image (set by map opening)
 extern int nMapHeight;
 extern bool bGridShow;  // the header row says: coordinate grid shown

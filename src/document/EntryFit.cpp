@@ -7,6 +7,7 @@
 #include "platform/dao/Fields.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/StringTable.h"
+#include "platform/runtime/Strings.h"
 #include "platform/ui/UiHost.h"
 #include "table/Tbl.h"
 
@@ -19,7 +20,7 @@ namespace doc {
 
 namespace {
 
-const QString CR = QStringLiteral("\r");
+using vb::CR;
 
 QString msg(int n)
 {

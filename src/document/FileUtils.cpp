@@ -33,7 +33,7 @@ bool pathTaken(const QString& path)
     return info.exists() || info.isSymLink();
 }
 
-const bool registered = vb::registerSharedState([] {
+const bool fileUtilsRegistered = vb::registerSharedState([] {
     strCalFolder.clear();
     strCalBase.clear();
 });

@@ -8,7 +8,7 @@ QString strMapPath;
 QString strMdbPath;
 
 namespace {
-const bool registered = vb::registerSharedState([] {
+const bool mapDocumentRegistered = vb::registerSharedState([] {
     strMapPath.clear();
     strMdbPath.clear();
 });

@@ -34,6 +34,7 @@
 #include "platform/runtime/Screen.h"
 #include "platform/runtime/SharedState.h"
 #include "platform/runtime/StringTable.h"
+#include "platform/runtime/Strings.h"
 #include "platform/ui/FormGeometry.h"
 #include "platform/ui/MousePointer.h"
 #include "printing/PageSetup.h"
@@ -60,14 +61,14 @@ std::function<void()> beforeEntriesCheck;
 
 namespace {
 
-const bool registered = vb::registerSharedState([] {
+const bool mapOpeningRegistered = vb::registerSharedState([] {
     bEintraegeOk = false;
     dMapWidthMM = 0;
     dMapHeightMM = 0;
     SafeModeChoice = 0;
 });
 
-const QString CR = QStringLiteral("\r");
+using vb::CR;
 
 QString msg(int n)
 {

@@ -6,6 +6,7 @@
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/Screen.h"
 #include "platform/runtime/StringTable.h"
+#include "platform/runtime/Strings.h"
 #include "platform/runtime/VbError.h"
 #include "platform/ui/UiHost.h"
 
@@ -16,7 +17,7 @@ namespace doc {
 
 namespace {
 
-const QString CR = QStringLiteral("\r");
+using vb::CR;
 
 double screenDpiX()
 {

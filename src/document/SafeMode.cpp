@@ -10,6 +10,7 @@
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/FileOps.h"
 #include "platform/runtime/Numbers.h"
+#include "platform/runtime/Strings.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -22,7 +23,7 @@ namespace doc {
 
 namespace {
 
-const QString CR = QStringLiteral("\r");
+using vb::CR;
 
 void safeModeMessage(const QString& text)
 {

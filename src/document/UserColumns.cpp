@@ -7,6 +7,7 @@
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/StringTable.h"
+#include "platform/runtime/Strings.h"
 #include "platform/ui/UiHost.h"
 #include "table/ColumnDialogs.h"
 #include "table/Tbl.h"
@@ -20,7 +21,7 @@ namespace doc {
 
 namespace {
 
-const QString CR = QStringLiteral("\r");
+using vb::CR;
 const QString kRemoveTitle = QStringLiteral("Spalte in der Tabelle löschen");
 
 // The user column's position in MapData, or -1 when the name is a standard

@@ -7,6 +7,7 @@
 #include "mapview/Map.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/StringTable.h"
+#include "platform/runtime/Strings.h"
 #include "platform/runtime/VbError.h"
 #include "platform/ui/UiHost.h"
 
@@ -21,7 +22,7 @@ namespace forms {
 
 namespace {
 
-const QString CR = QStringLiteral("\r");
+using vb::CR;
 
 // The map window of an open map is hidden while the dialog is open; its
 // frame in the main window goes with it.

@@ -32,6 +32,7 @@
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/MsgAnswer.h"
 #include "platform/runtime/StringTable.h"
+#include "platform/runtime/Strings.h"
 #include "platform/ui/MousePointer.h"
 
 #include <QPalette>
@@ -43,7 +44,7 @@ namespace entries {
 
 namespace {
 
-const QChar CR(13);
+using vb::CR;
 
 int R(double v)
 {

@@ -18,10 +18,7 @@ namespace entries {
 
 namespace {
 
-dao::Recordset& rs()
-{
-    return doc::rsMapData;
-}
+using doc::rs;
 
 int typ()
 {

@@ -32,10 +32,7 @@ namespace {
 
 const QString kMarkedTitle = QStringLiteral("Markierte Einträge zuordnen");
 
-dao::Recordset& rs()
-{
-    return doc::rsMapData;
-}
+using doc::rs;
 
 // How a failed step ends: OK goes on where that is safe, Cancel ends.
 enum class Failed { GoOn, End };

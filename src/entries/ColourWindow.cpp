@@ -46,7 +46,7 @@
 
 namespace {
 
-const bool registered = doc::registerToolWindowForm(doc::ToolWindow::frmFarb, ::frmFarb);
+const bool colourWindowRegistered = doc::registerToolWindowForm(doc::ToolWindow::frmFarb, ::frmFarb);
 
 constexpr int kT = common::kStyleTwips;
 constexpr gdi::VbColor kWhite = 0xFFFFFF;
@@ -56,10 +56,7 @@ QRect twips(int left, int top, int width, int height)
     return { left / kT, top / kT, width / kT, height / kT };
 }
 
-dao::Recordset& rs()
-{
-    return doc::rsMapData;
-}
+using doc::rs;
 
 int typOf()
 {
@@ -188,7 +185,7 @@ namespace forms {
 
 frmFarb::frmFarb() : doc::ToolWindowForm(QStringLiteral("frmFarb"), QStringLiteral("Farbe"), &frmMDI::Farbfrm)
 {
-    (void)registered;
+    (void)colourWindowRegistered;
     (void)lastDialogColourReset;
     setWindowFlag(Qt::WindowStaysOnTopHint);
     QFont arial(QStringLiteral("Arial"));

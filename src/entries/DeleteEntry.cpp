@@ -17,6 +17,7 @@
 #include "platform/runtime/MsgAnswer.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/StringTable.h"
+#include "platform/runtime/Strings.h"
 #include "platform/ui/MousePointer.h"
 #include "table/Tbl.h"
 
@@ -26,7 +27,7 @@ namespace entries {
 
 namespace {
 
-const QChar CR(13);
+using vb::CR;
 
 bool isLineOrArea(int n)
 {

@@ -15,7 +15,7 @@
 namespace entries {
 
 namespace {
-const bool registered = vb::registerSharedState([] {
+const bool entryAttributesRegistered = vb::registerSharedState([] {
     nVG = nHG = nRA = 0;
     bRahmen = false;
     nDrawModus = nDrawBreite = 0;

@@ -34,10 +34,7 @@ namespace {
 constexpr int kProcedure = 422;
 constexpr int kTypeConversion = 3421;
 
-dao::Recordset& rs()
-{
-    return doc::rsMapData;
-}
+using doc::rs;
 
 bool isHeaderRow()
 {

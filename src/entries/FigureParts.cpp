@@ -26,10 +26,7 @@ void (*figureRowsHook)() = nullptr;
 
 namespace {
 
-dao::Recordset& rs()
-{
-    return doc::rsMapData;
-}
+using doc::rs;
 
 using entries::detail::wx;
 using entries::detail::wy;

@@ -92,15 +92,12 @@ int figureBaseType(int typ)
 
 namespace {
 
-const bool registered = doc::registerToolWindowForm(doc::ToolWindow::frmEigenschaften, ::frmEigenschaften);
+const bool figureWindowsRegistered = doc::registerToolWindowForm(doc::ToolWindow::frmEigenschaften, ::frmEigenschaften);
 
 constexpr int kT = 15;  // twips per pixel of the layout's minimum sizes
 constexpr double kPi = 3.14159265;
 
-dao::Recordset& rs()
-{
-    return doc::rsMapData;
-}
+using doc::rs;
 
 gdi::Surface& surface()
 {

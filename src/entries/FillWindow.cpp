@@ -28,7 +28,7 @@
 
 namespace {
 
-const bool registered = doc::registerToolWindowForm(doc::ToolWindow::frmFill, ::frmFill);
+const bool fillWindowRegistered = doc::registerToolWindowForm(doc::ToolWindow::frmFill, ::frmFill);
 
 using entries::int16Of;
 using entries::textOf;
@@ -68,10 +68,7 @@ private:
     int row_;
 };
 
-dao::Recordset& rs()
-{
-    return doc::rsMapData;
-}
+using doc::rs;
 
 }  // namespace
 
@@ -79,7 +76,7 @@ namespace forms {
 
 frmFill::frmFill() : doc::ToolWindowForm(QStringLiteral("frmFill"), QStringLiteral("Fläche füllen"), &frmMDI::Fillfrm)
 {
-    (void)registered;
+    (void)fillWindowRegistered;
     setWindowFlag(Qt::WindowStaysOnTopHint);
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(4, 4, 4, 4);

@@ -12,7 +12,7 @@
 namespace entries {
 
 namespace {
-const bool registered = vb::registerSharedState([] {
+const bool fontCodeRegistered = vb::registerSharedState([] {
     strSchrift.clear();
     nSchriftGroesse = 0;
     nCharset = 0;

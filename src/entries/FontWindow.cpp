@@ -45,7 +45,7 @@
 
 namespace {
 
-const bool registered = doc::registerToolWindowForm(doc::ToolWindow::frmSchrift, ::frmSchrift);
+const bool fontWindowRegistered = doc::registerToolWindowForm(doc::ToolWindow::frmSchrift, ::frmSchrift);
 
 constexpr int kLowHeight = 4500;  // twips: the rotation part hidden
 constexpr int kHighHeight = 6285;  // twips: the rotation part shown
@@ -198,7 +198,7 @@ QColor SampleBox::backColour() const
 frmSchrift::frmSchrift()
     : doc::ToolWindowForm(QStringLiteral("frmSchrift"), QStringLiteral("Schrift"), &frmMDI::Schriftfrm)
 {
-    (void)registered;
+    (void)fontWindowRegistered;
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setFixedWidth(430);
     auto named = [](auto* w, const char* name) {

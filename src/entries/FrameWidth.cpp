@@ -26,10 +26,7 @@ namespace {
 
 constexpr gdi::VbColor kWhite = 0xFFFFFF;
 
-dao::Recordset& rs()
-{
-    return doc::rsMapData;
-}
+using doc::rs;
 
 int typOf()
 {

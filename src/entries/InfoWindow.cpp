@@ -12,7 +12,7 @@
 
 namespace {
 
-const bool registered = doc::registerToolWindowForm(doc::ToolWindow::frmInfo, ::frmInfo);
+const bool infoWindowRegistered = doc::registerToolWindowForm(doc::ToolWindow::frmInfo, ::frmInfo);
 
 }  // namespace
 
@@ -21,7 +21,7 @@ namespace forms {
 frmInfo::frmInfo()
     : doc::ToolWindowForm(QStringLiteral("frmInfo"), QStringLiteral("Bezugslinie erstellen - Info"), &frmMDI::Infofrm)
 {
-    (void)registered;
+    (void)infoWindowRegistered;
     setWindowFlag(Qt::WindowStaysOnTopHint);
     auto* box = new QVBoxLayout(this);
     Label1 = new QLabel(QStringLiteral("Label1"), this);

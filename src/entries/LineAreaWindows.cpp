@@ -26,7 +26,7 @@
 
 namespace {
 
-const bool registered = doc::registerToolWindowForm(doc::ToolWindow::frmFlKord, ::frmFlKord) &&
+const bool lineAreaWindowsRegistered = doc::registerToolWindowForm(doc::ToolWindow::frmFlKord, ::frmFlKord) &&
                         doc::registerToolWindowForm(doc::ToolWindow::frmFigurDraw, ::frmFigurDraw);
 
 }  // namespace
@@ -36,7 +36,7 @@ namespace forms {
 frmFigurDraw::frmFigurDraw()
     : doc::ToolWindowForm(QStringLiteral("frmFigurDraw"), QStringLiteral("Polygon zeichnen"), nullptr)
 {
-    (void)registered;
+    (void)lineAreaWindowsRegistered;
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     setFocusPolicy(Qt::StrongFocus);
     resize(330, 150);

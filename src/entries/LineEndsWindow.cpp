@@ -49,12 +49,9 @@ namespace {
 
 using entries::checkValue;
 
-const bool registered = doc::registerToolWindowForm(doc::ToolWindow::frmLineEndpunkte, ::frmLineEndpunkte);
+const bool lineEndsWindowRegistered = doc::registerToolWindowForm(doc::ToolWindow::frmLineEndpunkte, ::frmLineEndpunkte);
 
-dao::Recordset& rs()
-{
-    return doc::rsMapData;
-}
+using doc::rs;
 
 
 
@@ -65,7 +62,7 @@ namespace forms {
 frmLineEndpunkte::frmLineEndpunkte()
     : doc::ToolWindowForm(QStringLiteral("frmLineEndpunkte"), QStringLiteral("Linien-Endpunkte"), &frmMDI::EndPunktfrm)
 {
-    (void)registered;
+    (void)lineEndsWindowRegistered;
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setFixedSize(470, 330);
     frameForm = new QGroupBox(QStringLiteral("Form"), this);

@@ -23,7 +23,7 @@
 
 namespace {
 
-const bool registered = doc::registerToolWindowForm(doc::ToolWindow::frmLnStil, ::frmLnStil);
+const bool lineStyleWindowRegistered = doc::registerToolWindowForm(doc::ToolWindow::frmLnStil, ::frmLnStil);
 
 using entries::textOf;
 
@@ -40,7 +40,7 @@ namespace forms {
 frmLnStil::frmLnStil()
     : doc::ToolWindowForm(QStringLiteral("frmLnStil"), QStringLiteral("Linienstil"), &frmMDI::LnStilfrm)
 {
-    (void)registered;
+    (void)lineStyleWindowRegistered;
     setWindowFlag(Qt::WindowStaysOnTopHint);
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(4, 4, 4, 4);

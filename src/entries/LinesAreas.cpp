@@ -20,6 +20,7 @@
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/SharedState.h"
 #include "platform/runtime/StringTable.h"
+#include "platform/runtime/Strings.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/UiHost.h"
 #include "table/Tbl.h"
@@ -36,7 +37,7 @@ namespace entries {
 bool bAreaRedraw = false;
 
 namespace {
-const bool registered = vb::registerSharedState([] {
+const bool linesAreasRegistered = vb::registerSharedState([] {
     bAreaRedraw = false;
     strPunkttabelle.clear();
     strNeueTabelle.clear();
@@ -52,7 +53,7 @@ const bool registered = vb::registerSharedState([] {
     arrAktivPunkte.clear();
 });
 
-const QChar CR(13);
+using vb::CR;
 
 // Raised when a polygon, polyline or region call of the drawing fails.
 constexpr int kErrDrawing = 5000;

@@ -6,7 +6,7 @@ namespace entries {
 
 namespace {
 MapWindowLink* g_link = nullptr;
-const bool registered = vb::registerSharedState([] { g_link = nullptr; });
+const bool mapWindowLinkRegistered = vb::registerSharedState([] { g_link = nullptr; });
 }  // namespace
 
 MapWindowLink* mapWindowLink()

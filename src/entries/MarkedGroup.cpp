@@ -26,7 +26,7 @@ struct GroupFrame {
 };
 std::optional<GroupFrame> groupFrame;
 
-const bool registered = vb::registerSharedState([] { groupFrame.reset(); });
+const bool markedGroupRegistered = vb::registerSharedState([] { groupFrame.reset(); });
 
 int R(double v)
 {
@@ -37,7 +37,7 @@ int R(double v)
 
 void Check_Markierte()
 {
-    (void)registered;
+    (void)markedGroupRegistered;
     forms::Map& m = *::Map;
     dao::Recordset& rs = doc::rsMapData;
     vb::Steps step(0, ui::vbOKCancel + ui::vbInformation);

@@ -19,7 +19,7 @@ namespace {
 // The content of the palette file last refused, so that it is named once.
 std::optional<QByteArray> g_rejectedPalette;
 
-const bool registered = vb::registerSharedState([] {
+const bool paletteRegistered = vb::registerSharedState([] {
     arrPalette.clear();
     bPaletteEdit = false;
     g_rejectedPalette.reset();

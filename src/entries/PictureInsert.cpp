@@ -11,6 +11,7 @@
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/StringTable.h"
+#include "platform/runtime/Strings.h"
 #include "platform/ui/Clipboard.h"
 #include "table/Tbl.h"
 
@@ -24,7 +25,7 @@ namespace entries {
 namespace {
 
 constexpr int kProcedure = 185;
-const QChar CR(13);
+using vb::CR;
 
 QString title()
 {

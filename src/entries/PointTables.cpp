@@ -24,7 +24,7 @@ QHash<QString, Kept>& kept()
     return tables;
 }
 
-const bool registered = vb::registerSharedState([] { kept().clear(); });
+const bool pointTablesRegistered = vb::registerSharedState([] { kept().clear(); });
 
 // Tables of maps closed since stay until this many are kept.
 constexpr qsizetype kMaxKept = 50000;

@@ -153,7 +153,7 @@ namespace forms {
 
 namespace {
 
-const bool registered = doc::registerToolWindowForm(doc::ToolWindow::frmPropTransfer, ::frmPropTransfer);
+const bool propTransferRegistered = doc::registerToolWindowForm(doc::ToolWindow::frmPropTransfer, ::frmPropTransfer);
 
 const char* const kAsk =
     "Möchten Sie die Eigenschaften des aktuellen Karteneintrags auf andere gleichnamige Einträge übertragen?";
@@ -181,7 +181,7 @@ frmPropTransfer::frmPropTransfer()
     : doc::ToolWindowForm(QStringLiteral("frmPropTransfer"),
                           QStringLiteral("Eigenschaften auf andere Einträge übertragen"), &frmMDI::PropTransferfrm)
 {
-    (void)registered;
+    (void)propTransferRegistered;
     auto* layout = new QVBoxLayout(this);
 
     lblInfo = new QLabel(QString::fromUtf8(kAsk), this);

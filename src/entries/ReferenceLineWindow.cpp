@@ -33,10 +33,7 @@
 
 namespace {
 
-dao::Recordset& rs()
-{
-    return doc::rsMapData;
-}
+using doc::rs;
 
 bool isPicture(int typ)
 {

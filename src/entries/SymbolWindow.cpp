@@ -23,7 +23,7 @@
 
 namespace {
 
-const bool registered = doc::registerToolWindowForm(doc::ToolWindow::frmSymbol, ::frmSymbol);
+const bool symbolWindowRegistered = doc::registerToolWindowForm(doc::ToolWindow::frmSymbol, ::frmSymbol);
 
 struct Script {
     const char* name;
@@ -49,7 +49,7 @@ namespace forms {
 frmSymbol::frmSymbol()
     : doc::ToolWindowForm(QStringLiteral("frmSymbol"), QStringLiteral("Zeichen"), &frmMDI::Symbolfrm)
 {
-    (void)registered;
+    (void)symbolWindowRegistered;
     setWindowFlag(Qt::WindowStaysOnTopHint);
     canvas = new common::PictureBox(QSize(850, 420), common::standardColour(15), this);
     canvas->setObjectName(QStringLiteral("canvas"));

@@ -22,6 +22,7 @@
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/MsgAnswer.h"
 #include "platform/runtime/Numbers.h"
+#include "platform/runtime/Strings.h"
 #include "platform/ui/Clipboard.h"
 #include "table/Tbl.h"
 
@@ -33,7 +34,7 @@ namespace entries {
 
 namespace {
 
-const QChar CR(13);
+using vb::CR;
 const QChar kPlaceholder(160);  // a non-breaking space: a text with nothing typed yet
 
 int R(double v)

@@ -13,7 +13,7 @@
 
 namespace {
 
-const bool registered = doc::registerToolWindowForm(doc::ToolWindow::frmDrawBreite, ::frmDrawBreite);
+const bool widthWindowRegistered = doc::registerToolWindowForm(doc::ToolWindow::frmDrawBreite, ::frmDrawBreite);
 
 constexpr int kT = common::kStyleTwips;
 
@@ -37,7 +37,7 @@ void WidthBarRef::setBorderStyle(int style)
 frmDrawBreite::frmDrawBreite()
     : doc::ToolWindowForm(QStringLiteral("frmDrawBreite"), QStringLiteral("Linienbreite"), &frmMDI::DrawBreitefrm)
 {
-    (void)registered;
+    (void)widthWindowRegistered;
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setFixedSize(2160 / kT, 1260 / kT);
     Frame1 = new common::WidthBars(this);

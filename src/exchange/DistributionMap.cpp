@@ -643,13 +643,13 @@ void frmVList::Tbl_HeadClick(int column)
 }
 
 namespace {
-const bool registered = doc::registerToolWindowForm(doc::ToolWindow::frmVerbr, ::frmVerbr);
+const bool distributionMapRegistered = doc::registerToolWindowForm(doc::ToolWindow::frmVerbr, ::frmVerbr);
 }
 
 frmVerbr::frmVerbr()
     : doc::ToolWindowForm(QStringLiteral("frmVerbr"), QStringLiteral("Verbreitung erstellen"), &frmMDI::Verbrfrm)
 {
-    (void)registered;
+    (void)distributionMapRegistered;
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
     setWindowTitle(QStringLiteral("Verbreitung erstellen"));
     setFixedSize(262, 330);

@@ -59,7 +59,7 @@ QString& strSuchtext()
     return text;
 }
 
-const bool registered = vb::registerSharedState([] {
+const bool notePadRegistered = vb::registerSharedState([] {
     for (Slot& s : slotList()) {
         if (s.window)
             delete s.window.data();

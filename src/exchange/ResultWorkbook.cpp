@@ -22,7 +22,7 @@ std::map<QString, std::unique_ptr<sheet::Workbook>>& workbooks()
     return books;
 }
 
-const bool registered = vb::registerSharedState([] {
+const bool resultWorkbookRegistered = vb::registerSharedState([] {
     workbooks().clear();
     objWorkbook = nullptr;
     objWorksheet = nullptr;
@@ -56,7 +56,7 @@ QString freePath(const QString& wanted)
 
 void Open_EXCEL()
 {
-    (void)registered;
+    (void)resultWorkbookRegistered;
     const QString wanted = wantedPath();
     auto& books = workbooks();
     auto it = books.find(wanted);

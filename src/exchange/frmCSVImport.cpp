@@ -18,6 +18,7 @@
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/runtime/StringTable.h"
+#include "platform/runtime/Strings.h"
 #include "platform/runtime/VbError.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/UiHost.h"
@@ -39,7 +40,7 @@ namespace forms {
 
 namespace {
 
-const QChar CR = QLatin1Char('\r');
+using vb::CR;
 
 QString N(long long n)
 {

@@ -27,7 +27,7 @@
 namespace exchange {
 QString strImportFile;
 namespace {
-const bool registered = vb::registerSharedState([] { strImportFile.clear(); });
+const bool frmGPSRegistered = vb::registerSharedState([] { strImportFile.clear(); });
 }
 }  // namespace exchange
 

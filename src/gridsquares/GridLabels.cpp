@@ -21,7 +21,7 @@ namespace {
 QString strGridCol;
 QString strGridRow;
 
-const bool registered = vb::registerSharedState([] {
+const bool gridLabelsRegistered = vb::registerSharedState([] {
     arrGridTextX.clear();
     arrGridTextY.clear();
     nGridColCount = 0;

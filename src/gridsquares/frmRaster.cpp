@@ -92,10 +92,7 @@ QString res(int n)
     return vb::LoadResString(n);
 }
 
-dao::Recordset& rs()
-{
-    return doc::rsMapData;
-}
+using doc::rs;
 
 short typOfCurrent()
 {
@@ -111,7 +108,7 @@ void markDirty()
 }
 
 // The map window's press raises the wizard through the tool-window list.
-const bool registered = doc::registerToolWindowForm(doc::ToolWindow::frmRaster, ::frmRaster);
+const bool frmRasterRegistered = doc::registerToolWindowForm(doc::ToolWindow::frmRaster, ::frmRaster);
 
 QRadioButton* option(const QString& name, const QString& text, QWidget* parent)
 {

@@ -19,10 +19,7 @@ namespace mainwindow {
 
 namespace {
 
-dao::Recordset& rs()
-{
-    return doc::rsMapData;
-}
+using doc::rs;
 
 void markDirty()
 {

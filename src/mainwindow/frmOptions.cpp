@@ -31,7 +31,7 @@ namespace forms {
 
 namespace {
 
-const bool registered = doc::registerToolWindow(doc::ToolWindow::frmOptions, []() -> QWidget* {
+const bool frmOptionsRegistered = doc::registerToolWindow(doc::ToolWindow::frmOptions, []() -> QWidget* {
     return ::frmOptions.loaded() ? ::frmOptions.get() : nullptr;
 });
 
@@ -118,7 +118,7 @@ W* add(QGroupBox* box, W* widget)
 
 frmOptions::frmOptions() : ui::Form<QWidget>(::frmMDI.get(), Qt::Tool)
 {
-    (void)registered;
+    (void)frmOptionsRegistered;
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("Optionen"));
     auto* layout = new QVBoxLayout(this);

@@ -17,7 +17,7 @@ namespace {
 
 bool cellsStarted = false;  // the redraw has met its first grid square
 
-const bool registered = vb::registerSharedState([] {
+const bool entryRegionsRegistered = vb::registerSharedState([] {
     arrRegion.clear();
     rgnEintrag = gdi::Region();
     arrRegion2.clear();

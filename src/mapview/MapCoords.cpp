@@ -8,7 +8,7 @@ namespace mapview {
 
 namespace {
 
-const bool registered = vb::registerSharedState([] {
+const bool mapCoordsRegistered = vb::registerSharedState([] {
     nMapX = 0;
     nMapY = 0;
 });

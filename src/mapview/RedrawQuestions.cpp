@@ -3,6 +3,7 @@
 #include "platform/help/Help.h"
 #include "platform/runtime/SharedState.h"
 #include "platform/runtime/StringTable.h"
+#include "platform/runtime/Strings.h"
 #include "platform/ui/UiHost.h"
 
 namespace mapview {
@@ -15,9 +16,9 @@ RedrawQuestions& queue()
     return q;
 }
 
-const bool registered = vb::registerSharedState([] { queue().clear(); });
+const bool redrawQuestionsRegistered = vb::registerSharedState([] { queue().clear(); });
 
-const QChar CR(13);
+using vb::CR;
 
 // 0x80040E11 as the signed 32-bit number the runtime reported.
 constexpr int kErrDbCommand = -2147217903;

@@ -38,7 +38,7 @@ void resetRowState()
 
 namespace {
 
-const bool registered = vb::registerSharedState([] {
+const bool redrawStateRegistered = vb::registerSharedState([] {
     nBoxX = nBoxY = nBoxBreite = nBoxHoehe = 0;
     strEintrag.clear();
     nRowXline = nRowTyp = 0;

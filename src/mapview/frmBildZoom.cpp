@@ -40,7 +40,7 @@ float boundedTypedFactor(float zf)
 
 namespace {
 
-const bool registered = doc::registerToolWindow(doc::ToolWindow::frmBildZoom, []() -> QWidget* {
+const bool frmBildZoomRegistered = doc::registerToolWindow(doc::ToolWindow::frmBildZoom, []() -> QWidget* {
     return ::frmBildZoom.loaded() ? ::frmBildZoom.get() : nullptr;
 });
 
@@ -56,7 +56,7 @@ namespace forms {
 
 frmBildZoom::frmBildZoom() : ui::Form<QWidget>(::frmMDI.get(), Qt::Tool)
 {
-    (void)registered;
+    (void)frmBildZoomRegistered;
     setObjectName(QStringLiteral("frmBildZoom"));
     setWindowTitle(QStringLiteral("Bildschirm  Zoomfaktor  "));
 

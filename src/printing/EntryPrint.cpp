@@ -15,6 +15,7 @@
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/Screen.h"
 #include "platform/runtime/StringTable.h"
+#include "platform/runtime/Strings.h"
 #include "platform/runtime/VbError.h"
 #include "platform/ui/UiHost.h"
 #include "printing/MapPrint.h"
@@ -35,7 +36,7 @@ namespace {
 
 constexpr auto MM = gdi::ScaleMode::Millimetres;
 constexpr auto PX = gdi::ScaleMode::Pixels;
-const QChar CR(13);
+using vb::CR;
 
 // The fitted size of each row, so a row spread over several pages is
 // fitted once per run.

@@ -12,6 +12,7 @@
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Screen.h"
 #include "platform/runtime/StringTable.h"
+#include "platform/runtime/Strings.h"
 #include "platform/runtime/VbError.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/ui/MousePointer.h"
@@ -37,7 +38,7 @@ namespace printing {
 
 namespace {
 
-const QChar CR(13);
+using vb::CR;
 
 // While a run prints, the main window takes no commands (it still
 // repaints): nothing may close the map or change the table under the pass.

@@ -8,7 +8,7 @@ std::vector<int> arrPageX;
 std::vector<int> arrPageY;
 
 namespace {
-const bool registered = vb::registerSharedState([] {
+const bool pageBordersRegistered = vb::registerSharedState([] {
     arrPageX.clear();
     arrPageY.clear();
 });

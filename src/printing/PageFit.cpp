@@ -16,7 +16,7 @@ namespace printing {
 std::vector<PageFit> arrPageFit;
 
 namespace {
-const bool registered = vb::registerSharedState([] { arrPageFit.clear(); });
+const bool pageFitRegistered = vb::registerSharedState([] { arrPageFit.clear(); });
 
 struct EndSearch {};
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/SharedState.h"
+#include "platform/runtime/Strings.h"
 #include "platform/runtime/VbError.h"
 #include "platform/ui/PrinterSetup.h"
 #include "platform/ui/UiHost.h"
@@ -31,9 +32,9 @@ PreviewLink& previewLink()
 
 namespace {
 
-const QChar CR(13);
+using vb::CR;
 
-const bool registered = vb::registerSharedState([] {
+const bool pageSetupRegistered = vb::registerSharedState([] {
     nRandLinks = nRandRechts = nRandOben = nRandUnten = 0;
     dSeiteX = dSeiteY = 0;
     dPrintMmPerPixX = dPrintMmPerPixY = 1;
@@ -53,10 +54,7 @@ const bool registered = vb::registerSharedState([] {
     previewLink() = PreviewLink{};
 });
 
-dao::Recordset& rs()
-{
-    return doc::rsMapData;
-}
+using doc::rs;
 
 int fieldInt(const char* name)
 {

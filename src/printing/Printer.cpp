@@ -19,7 +19,7 @@
 printing::PrinterObject Printer;
 
 namespace {
-const bool registered = vb::registerSharedState([] { Printer.reset(); });
+const bool printerRegistered = vb::registerSharedState([] { Printer.reset(); });
 }  // namespace
 
 namespace printing {

@@ -7,6 +7,7 @@
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/StringTable.h"
+#include "platform/runtime/Strings.h"
 #include "platform/ui/UiHost.h"
 #include "printing/PageSetup.h"
 #include "printing/PageValues.h"
@@ -26,7 +27,7 @@ namespace forms {
 
 namespace {
 
-const QChar CR(13);
+using vb::CR;
 
 int roundEven(double v)
 {

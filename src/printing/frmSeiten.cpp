@@ -44,7 +44,7 @@ namespace forms {
 
 namespace {
 
-const bool registered = doc::registerToolWindowForm(doc::ToolWindow::frmSeiten, ::frmSeiten);
+const bool frmSeitenRegistered = doc::registerToolWindowForm(doc::ToolWindow::frmSeiten, ::frmSeiten);
 
 QString fmt(double v, const char* mask)
 {

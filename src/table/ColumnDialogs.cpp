@@ -22,7 +22,7 @@ namespace forms {
 
 namespace {
 
-const bool registered = doc::registerToolWindow(doc::ToolWindow::frmSpalteDel, []() -> QWidget* {
+const bool columnDialogsRegistered = doc::registerToolWindow(doc::ToolWindow::frmSpalteDel, []() -> QWidget* {
     return ::frmSpalteDel.loaded() ? ::frmSpalteDel.get() : nullptr;
 });
 const bool registeredHide = doc::registerToolWindow(doc::ToolWindow::frmSpltHide, []() -> QWidget* {

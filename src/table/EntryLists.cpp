@@ -20,10 +20,7 @@ constexpr int kID = 0;
 constexpr int kEintrag = 1;
 constexpr int kTyp = 11;
 
-dao::Recordset& rs()
-{
-    return doc::rsMapData;
-}
+using doc::rs;
 
 QString idOf()
 {

@@ -394,7 +394,7 @@ namespace forms {
 
 namespace {
 
-const QChar CR(u'\r');
+using vb::CR;
 
 // The kinds of entry the program draws or keeps (Typ without its mark, +100
 // or +200, and without the minus of a hidden entry); the repair leaves them.

@@ -29,6 +29,9 @@ QString Mid(const QString& text, int start, int length);
 // line breaks) stays, as the runtime's Trim kept it.
 QString Trim(const QString& text);
 
+// The carriage return that message texts and report lines are joined with.
+inline const QString CR = QStringLiteral("\r");
+
 enum class Compare { Binary, Text };
 
 // The 1-based position of what in text, searching from start; 0 when it is

@@ -20,7 +20,7 @@ std::function<bool(PrinterSetupRequest&)>& handler()
 
 QPrinter* programPrinter_ = nullptr;
 
-const bool registered = vb::registerSharedState([] { handler() = {}; });
+const bool printerSetupRegistered = vb::registerSharedState([] { handler() = {}; });
 
 bool qtDialog(PrinterSetupRequest& request)
 {
