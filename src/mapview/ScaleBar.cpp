@@ -35,6 +35,28 @@ bool scaleLabelLeftOfBar(int labelX, int labelHeight, int mapWidth, int sx, floa
     return static_cast<float>(labelX + labelHeight) > mapRight;
 }
 
+void drawScaleBarBody(gdi::Surface& s, float x0, float y0, float x2, float y2, float length, bool vertical,
+                      bool blackSegments)
+{
+    s.setDrawWidth(1);
+    s.setFillStyle(gdi::FillStyle::Solid);
+    s.setDrawStyle(gdi::DrawStyle::Solid);
+    s.setForeColor(kBlue);
+    s.setFillColor(kYellow);
+    s.Line(x0, y0, x2, y2, {}, gdi::LineBox::B);
+    if (blackSegments)
+        s.setForeColor(kBlack);
+    s.setFillColor(kBlack);
+    const float segment = length / 5.0f;
+    for (int i = 0; i <= 4; i += 2) {
+        const float a = static_cast<float>(i) * segment, b = static_cast<float>(i + 1) * segment;
+        if (vertical)
+            s.Line(x0, y0 + a, x2, y0 + b, {}, gdi::LineBox::B);
+        else
+            s.Line(x0 + a, y0, x0 + b, y2, {}, gdi::LineBox::B);
+    }
+}
+
 KindFlow drawScaleBar(RedrawRow& row)
 {
     forms::Map& m = *::Map;
@@ -47,20 +69,7 @@ KindFlow drawScaleBar(RedrawRow& row)
     const float y2 = vertical ? y0 + dx : y0 + dy;
 
     s.setDrawMode(gdi::DrawMode::CopyPen);
-    s.setDrawWidth(1);
-    s.setFillStyle(gdi::FillStyle::Solid);
-    s.setForeColor(kBlue);
-    s.setFillColor(kYellow);
-    s.Line(x0, y0, x2, y2, {}, gdi::LineBox::B);
-    s.setFillColor(kBlack);
-    const float segment = dx / 5.0f;
-    for (int i = 0; i <= 4; i += 2) {
-        const float a = static_cast<float>(i) * segment, b = static_cast<float>(i + 1) * segment;
-        if (vertical)
-            s.Line(x0, y0 + a, x2, y0 + b, {}, gdi::LineBox::B);
-        else
-            s.Line(x0 + a, y0, x0 + b, y2, {}, gdi::LineBox::B);
-    }
+    drawScaleBarBody(s, x0, y0, x2, y2, dx, vertical, false);
 
     s.setDrawMode(gdi::DrawMode::NotXorPen);
     if (vertical) {

@@ -2,7 +2,18 @@
 // kinds' steps in KindSteps.h).
 #pragma once
 
+namespace gdi {
+class Surface;
+}
+
 namespace mapview {
+
+// The bar itself, as the map window and the export picture draw it: a box
+// from (x0, y0) to (x2, y2) in a blue outline filled yellow, and its first,
+// third and fifth of `length` filled black, along x or, upright, along y;
+// the segments outlined black (the export) or in the bar's blue (the map).
+void drawScaleBarBody(gdi::Surface& s, float x0, float y0, float x2, float y2, float length, bool vertical,
+                      bool blackSegments);
 
 // Whether a vertical bar's label, turned by 90 degrees and reaching from
 // labelX (window pixels) labelHeight pixels to the right, would leave the map

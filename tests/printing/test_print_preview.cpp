@@ -71,7 +71,7 @@ protected:
         QImage img(width, height, QImage::Format_RGB888);
         img.fill(kMapGreen);
         ASSERT_TRUE(img.save(tempBitmapPath(), "BMP"));
-        exchange::nBildBreite = std::int16_t(width);
+        exchange::nBildBreite = width;
     }
 
     void open(float widthMm = 500, float heightMm = 400)
