@@ -561,3 +561,90 @@ TEST_F(BitmapExportTest, GridLabelScale)
 }
 
 }  // namespace
+
+namespace {
+
+// Whether any pixel of the rectangle has the colour (or, with `other`, any
+// colour but it).
+bool anyPixel(const QImage& img, const QRect& r, QRgb colour, bool other = false)
+{
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if ((img.pixel(x, y) == colour) != other)
+                return true;
+    return false;
+}
+
+TEST_F(BitmapExportTest, TwoLineTextStartsBothLinesAtItsCorner)
+{
+    open({row("T1", QStringLiteral("MMM\r\nMMM"), "Arial", 20, 0, 15, -1, 100, 100, 0, 0, 1)});
+    const QImage page = previewPage();
+    gdi::Surface probe(QSize(10, 10));
+    probe.setFontName(QStringLiteral("Arial"));
+    probe.setFontSize(20);
+    const int lh = int(std::nearbyint(probe.TextHeight(QStringLiteral("A"))));
+    const QRgb black = qRgb(0, 0, 0);
+    EXPECT_TRUE(anyPixel(page, QRect(100, 100, 80, lh), black));
+    EXPECT_TRUE(anyPixel(page, QRect(100, 100 + lh, 80, lh), black));
+    // Not inset: the first line's ink begins within a few pixels of x 100.
+    EXPECT_TRUE(anyPixel(page, QRect(100, 100, 5, 2 * lh), black));
+}
+
+TEST_F(BitmapExportTest, UprightScaleBarNearTheRightEdgeHasItsLabelLeft)
+{
+    open({row("Massstab", "m", "Arial", 500, 0, 1, -1, 980, 300, 1180, 310, 11)});
+    const QImage page = previewPage();
+    // The bar from x 980 to 990, its first segment black; the label turned
+    // upward from X - 15 = 965, not right of the bar.
+    EXPECT_EQ(page.pixel(985, 320), qRgb(0, 0, 0));
+    EXPECT_TRUE(anyPixel(page, QRect(966, 320, 12, 160), qRgb(0, 0, 0)));
+    EXPECT_FALSE(anyPixel(page, QRect(992, 320, 8, 160), kGreen, true));
+}
+
+TEST_F(BitmapExportTest, GridSquaresInTheMiddleModeAndMarkedOnes)
+{
+    open({row(QStringLiteral("Plan\x1f"), "200 m", "Arial", 12, 0, 15, -1, 0, 4, 1000, 750, 17),
+          row(QStringLiteral("Plan\x1f"), "A-1", "", 100, 0, 15, 0, 100, 100, 100, 100, 16),
+          row(QStringLiteral("Plan\x1f"), "B-1", "", 100, 0, 15, 0, 300, 100, 100, 100, 116)});
+    const QImage page = previewPage();
+    EXPECT_TRUE(anyPixel(page, QRect(130, 140, 40, 20), kGreen, true));   // the label
+    EXPECT_FALSE(anyPixel(page, QRect(295, 95, 110, 110), kGreen, true));  // 116: nothing
+}
+
+TEST_F(BitmapExportTest, PictureFrameLiesThePageFactorOutside)
+{
+    const QString file = dir + QStringLiteral("/Teich.bmp");
+    QImage small(40, 30, QImage::Format_RGB888);
+    small.fill(qRgb(200, 30, 30));
+    ASSERT_TRUE(small.save(file, "BMP"));
+    open({row("Bild1", file, "Arial", 0, 0, 15, 0, 100, 100, 0, 0, 5)});
+    printing::dPrtLineWidthX = 3;
+    printing::dPrtLineWidthY = 3;
+    const QImage page = previewPage();
+    printing::dPrtLineWidthX = printing::dPrtLineWidthY = 0.1f;
+    EXPECT_EQ(page.pixel(110, 110), qRgb(200, 30, 30));
+    EXPECT_EQ(page.pixel(97, 110), pal(0));   // left edge X - 3
+    EXPECT_EQ(page.pixel(110, 97), pal(0));   // top edge Y - 3
+    EXPECT_EQ(page.pixel(99, 110), kGreen);
+}
+
+TEST_F(BitmapExportTest, AreaPatternsByRasterMode)
+{
+    // -8 with VG 0: not-xor with black inverts; -8 with VG 12 (red): mask.
+    // Pattern 2 on the preview page: no hatching is computed.
+    const QVector<QPoint> a{{100, 100}, {200, 100}, {200, 200}, {100, 200}};
+    const QVector<QPoint> b{{300, 100}, {400, 100}, {400, 200}, {300, 200}};
+    const QVector<QPoint> c{{500, 100}, {700, 100}, {700, 300}, {500, 300}};
+    open({row("Flaeche1", "Fl", "Arial", 0, 0, 15, -1, 0, 0, 1, -8, 4),
+          row("Flaeche2", "Fl", "Arial", 0, 12, 15, -1, 0, 0, 1, -8, 4),
+          row("Flaeche3", "Fl", "Arial", 0, 0, 14, -1, 0, 0, 1, 2, 4)},
+         {{QStringLiteral("Flaeche1"), a}, {QStringLiteral("Flaeche2"), b}, {QStringLiteral("Flaeche3"), c}});
+    const QImage page = previewPage();
+    EXPECT_EQ(page.pixel(150, 150), qRgb(255 - 60, 255 - 140, 255 - 60));
+    const QRgb red = pal(12);
+    EXPECT_EQ(page.pixel(350, 150), qRgb(60 & qRed(red), 140 & qGreen(red), 60 & qBlue(red)));
+    EXPECT_FALSE(anyPixel(page, QRect(520, 120, 160, 160), qRgb(0, 0, 0)));
+    EXPECT_EQ(page.pixel(600, 200), pal(14));
+}
+
+}  // namespace
