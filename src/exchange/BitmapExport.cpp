@@ -420,8 +420,14 @@ void Export_Bitmap(int& mode)
         vb::ignoreErrors([&] { m.ReduceMap(); });
         vb::ignoreErrors([] { mapview::Update_MapView(); });
     }
+    // The hidden window stays, its picture given back: its fonts and laid-out
+    // texts serve the next export (a printed page after the other).
     if (::frmBMP.loaded())
-        ::frmBMP.unload();
+        vb::ignoreErrors([] {
+            gdi::Surface& s = surface();
+            s.setPicture(QImage());
+            s.resize(QSize(1, 1));
+        });
     if (::frmBMP_Info.loaded())
         ::frmBMP_Info.unload();
     if (nBildModus != 3)

@@ -79,6 +79,7 @@ gdi::VbColor palette(int index)
 // What one walk keeps until its end.
 struct WalkState {
     QSet<QString> fontsReported;
+    QHash<QString, entries::FontCode> fonts;
     QStringList missingPictures;
     struct MissingTable {
         QString bookmark, table, eintrag, description;
@@ -90,6 +91,15 @@ WalkState& walk()
 {
     static WalkState state;
     return state;
+}
+
+const entries::FontCode& decodedFont(const QString& code)
+{
+    auto& fonts = walk().fonts;
+    auto it = fonts.find(code);
+    if (it == fonts.end())
+        it = fonts.insert(code, entries::decodeFontCode(code));
+    return *it;
 }
 
 // The fields of the current row the steps read.
@@ -233,13 +243,16 @@ void EntryStep::text()
         return;
     bool ok = true;
     step_([&] {
-        entries::Decode_Schrift();
-        if (::Map->Text2) {
-            const QFont f = ::Map->Text2->font();
-            s_.setFontUnderline(f.underline());
-            s_.setFontItalic(f.italic());
-            s_.setFontBold(f.bold());
-        }
+        // The row's code decoded once per walk, without the in-place text
+        // box (re-laying out a hidden editor per row cost most of the walk).
+        const entries::FontCode& code = decodedFont(r_.schrift);
+        entries::strSchrift = code.face;
+        entries::nCharset = code.charset;
+        entries::nWinkel = code.angle;
+        ::Map->SchriftTransparent = code.transparent;
+        s_.setFontUnderline(code.underline);
+        s_.setFontItalic(code.italic);
+        s_.setFontBold(code.bold);
         if (fontFailed()) {
             ok = base_ != 7;
             return;
@@ -421,7 +434,7 @@ void EntryStep::gridHeader()
     std::int16_t z = 0;
     printing::Pixel_Runden(0, 0, 0, 0, z, z, z, z);
 #endif
-    entries::Decode_Schrift();
+    entries::strSchrift = decodedFont(r_.schrift).face;
     if (!vb::ignoreErrors([&] {
             if (!gdi::fontInstalled(entries::strSchrift))
                 vb::raise(vb::err::InvalidCall);

@@ -302,7 +302,7 @@ TEST_F(BitmapExportTest, HiddenRowsOnlyGiveTheMapImageItself)
         EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).startsWith(QStringLiteral("1000 750 8 BMP")));
     }
     EXPECT_FALSE(::frmBMP_Info.loaded());
-    EXPECT_FALSE(::frmBMP.loaded());
+    EXPECT_EQ(::frmBMP->pic->surface().pixelSize(), QSize(1, 1));  // the picture given back
 }
 
 TEST_F(BitmapExportTest, TheMapsOwnPathInOtherCaseIsAskedAbout)
