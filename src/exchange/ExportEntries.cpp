@@ -388,6 +388,13 @@ void EntryStep::scaleBar()
         s_.Line(farX, Y - 5, farX, Y + 5);
     }
     const QString label = vb::Str(static_cast<long long>(r_.groesse)) + u' ' + text_.trimmed();
+    // The label in Arial, as the map window writes it: the face the row
+    // before left (a symbol font) would make it unreadable.
+    s_.setFontName(QStringLiteral("Arial"));
+    s_.setFontCharset(0);
+    s_.setFontBold(false);
+    s_.setFontItalic(false);
+    s_.setFontUnderline(false);
     const int n = R(L);
     const int s0 = n / 10.0 > 12 ? 12 : R(n / 10.0);
     int size = R(s0 / XStrtch * doc::dSchriftFaktor);
