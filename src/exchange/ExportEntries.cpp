@@ -31,11 +31,8 @@
 #include "platform/runtime/Screen.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/UiHost.h"
-#if __has_include("printing/LineEndShapes.h")
 #include "printing/LineEndShapes.h"
 #include "printing/PixelRounding.h"
-#define VK_PRINT_SHAPES 1
-#endif
 #include "printing/PageValues.h"
 #include "table/Tbl.h"
 
@@ -437,10 +434,8 @@ void EntryStep::gridHeader()
     entries::nHG = short(r_.hg);
     gridsquares::nGridTextColor = palette(r_.vg);
     gridsquares::nGridTextBack = palette(r_.hg);
-#ifdef VK_PRINT_SHAPES
     std::int16_t z = 0;
     printing::Pixel_Runden(0, 0, 0, 0, z, z, z, z);
-#endif
     entries::strSchrift = decodedFont(r_.schrift).face;
     if (!vb::ignoreErrors([&] {
             if (!gdi::fontInstalled(entries::strSchrift))
@@ -569,13 +564,9 @@ void EntryStep::frame()
     s_.setForeColor(entries::nRgbRA);
     switch (base_) {
     case 16: {
-#ifdef VK_PRINT_SHAPES
         std::int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
         printing::Pixel_Runden(X, Y, std::int16_t(bw_), std::int16_t(bh_), x1, x2, y1, y2);
         s_.Line(x1, y1, x2, y2, {}, gdi::LineBox::B);
-#else
-        s_.Line(std::floor(X), std::floor(Y), std::floor(X) + bw_, std::floor(Y) + bh_, {}, gdi::LineBox::B);
-#endif
         break;
     }
     case 20:
@@ -687,17 +678,11 @@ void lineEnds(gdi::Surface& s, const LineEndCode& c)
     const auto& pts = entries::arrPunkte;
     const int n = entries::nPunkte;
     auto at = [&](int i, int neighbour) {
-#ifdef VK_PRINT_SHAPES
         printing::nPrtX1 = pts[size_t(i)].x();
         printing::nPrtY1 = pts[size_t(i)].y();
         printing::nPrtX2 = pts[size_t(neighbour)].x();
         printing::nPrtY2 = pts[size_t(neighbour)].y();
         printing::Draw_Linienende(s);
-#else
-        (void)pts;
-        (void)i;
-        (void)neighbour;
-#endif
     };
     const bool round = c.shape == u'C' || c.shape == u'R';
     if (c.everySegment) {
@@ -846,12 +831,10 @@ void Draw_Linien_Bitmap(const QString& id)
     step([&] {
         if (!code.present)
             return;
-#ifdef VK_PRINT_SHAPES
         printing::nLineEndCode = std::int16_t(code.shape.unicode());
         const double perMm = 1440.0 / 25.4;
         printing::nPrtArrowA = vb::CInt(code.lengthMm * perMm / vb::TwipsPerPixelX() / (2 * XStrtch));
         printing::nPrtArrowB = vb::CInt(code.widthMm * perMm / vb::TwipsPerPixelY() / (2 * XStrtch));
-#endif
     });
     std::shared_ptr<const entries::PointTableData> data;
     try {

@@ -17,6 +17,7 @@
 #include "platform/runtime/Screen.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/FormGeometry.h"
+#include "printing/LineEndShapes.h"
 #include "printing/PageValues.h"
 #include "printing/frmBMP_Info.h"
 #include "support/TestEnv.h"
@@ -645,6 +646,46 @@ TEST_F(BitmapExportTest, AreaPatternsByRasterMode)
     EXPECT_EQ(page.pixel(350, 150), qRgb(60 & qRed(red), 140 & qGreen(red), 60 & qBlue(red)));
     EXPECT_FALSE(anyPixel(page, QRect(520, 120, 160, 160), qRgb(0, 0, 0)));
     EXPECT_EQ(page.pixel(600, 200), pal(14));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BitmapExportTest, LineEndsBySegmentAndStart)
+{
+    open({row("Linie1 - C0111L005B005", "Li", "Arial", 0, 12, 15, -1, 0, 0, 1, 1, 4),
+          row("Linie2 - C0111L005B005", "Li", "Arial", 0, 12, 15, -1, 0, 0, 1, 1, 4),
+          row("Linie3 - P0100L005B005", "Li", "Arial", 0, 12, 15, -1, 0, 0, 1, 1, 4)},
+         {{QStringLiteral("Linie1"), {{100, 400}, {300, 400}, {500, 400}, {700, 400}}},
+          {QStringLiteral("Linie2"), {{100, 600}, {700, 600}}},
+          {QStringLiteral("Linie3"), {{100, 200}, {700, 200}}}});
+    const QImage page = previewPage();
+    const QRgb red = pal(12);
+    // Filled circles at the first three of four vertices, at both of two.
+    for (int x : {100, 300, 500})
+        EXPECT_EQ(page.pixel(x, 395), red) << x;
+    EXPECT_EQ(page.pixel(700, 395), kGreen);
+    EXPECT_EQ(page.pixel(100, 595), red);
+    EXPECT_EQ(page.pixel(700, 595), red);
+    // One arrowhead, at vertex 1, laid along the line.
+    EXPECT_EQ(page.pixel(112, 197), red);
+    EXPECT_EQ(page.pixel(688, 197), kGreen);
+    // 5 mm at 96 dpi and stretch 1: half lengths of 9 pixels.
+    EXPECT_EQ(printing::nPrtArrowA, 9);
+}
+
+TEST_F(BitmapExportTest, LineEndLengthsBelowOneMillimetreCountAsOne)
+{
+    for (const char* id : {"Linie1 - P0100L0.5B005", "Linie1 - P0100LabcB005"}) {
+        open({row(id, "Li", "Arial", 0, 12, 15, -1, 0, 0, 1, 1, 4)},
+             {{QStringLiteral("Linie1"), {{100, 200}, {700, 200}}}});
+        previewPage();
+        // 1 mm = 3.78 pixels, half of it rounded.
+        EXPECT_EQ(printing::nPrtArrowA, 2) << id;
+        ::Map.unload();
+        QFile::remove(mdb);
+    }
 }
 
 }  // namespace
