@@ -121,6 +121,8 @@ protected:
                 return;
             }
             if (::frmBMP_Info.loaded() && ::frmBMP_Info->isVisible() && !::frmBMP_Info->Ok) {
+                if (waitForFullBar && ::frmBMP_Info->progressWidth() < ::frmBMP_Info->frameWidth())
+                    return;
                 noticeSeen = true;
                 ::frmBMP_Info->btnOK->click();
             }
@@ -130,6 +132,8 @@ protected:
 
     std::unique_ptr<QTimer> driver;
     bool noticeSeen = false;
+    // Confirms the notice only once its bar is full.
+    bool waitForFullBar = false;
 };
 
 // ---------------------------------------------------------------- size dialog
@@ -686,6 +690,41 @@ TEST_F(BitmapExportTest, LineEndLengthsBelowOneMillimetreCountAsOne)
         ::Map.unload();
         QFile::remove(mdb);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BitmapExportTest, TheNoticeWaitsWithAFullBar)
+{
+    open({fixture::text(QStringLiteral("Text1"), QStringLiteral("Hallo"), 100, 100)});
+    const QString out = dir + QStringLiteral("/Bild.bmp");
+    testenv::host().answerFile(out);
+    waitForFullBar = true;
+    driveUserExport({});
+    int mode = 1;
+    exchange::Export_Bitmap(mode);
+    EXPECT_TRUE(noticeSeen);
+    EXPECT_TRUE(QFile::exists(out));
+}
+
+TEST_F(BitmapExportTest, TheThirdUnexpectedErrorEndsTheExport)
+{
+    // Figures 30000 map pixels wide at stretch 0.5 overflow 16 bits (error 6).
+    QVector<Row> rows;
+    for (int i = 0; i < 4; ++i)
+        rows << row(QStringLiteral("Figur%1").arg(i), "F", "F 1", 0, 0, 12, -1, 10, 10 + i * 50, 30000, 20, 20);
+    open(rows);
+    testenv::host().answerMessage(ui::vbOK).answerMessage(ui::vbOK).answerMessage(ui::vbOK);
+    exchange::nExportScreenWidth = 2000;
+    int mode = 2;
+    exchange::Export_Bitmap(mode);
+    EXPECT_EQ(mode, -1);
+    const QStringList texts = testenv::host().messages();
+    ASSERT_EQ(texts.size(), 3);
+    for (const QString& t : texts)
+        EXPECT_TRUE(t.startsWith(vb::LoadResString(10) + QStringLiteral(" 6"))) << t.toStdString();
 }
 
 }  // namespace
