@@ -415,13 +415,7 @@ void EntryStep::scaleBar()
     s_.setCurrentX(x);
     s_.setCurrentY(Y + n / 2.0f + labelWidth / 2.0f);
     mapview::nBoxHoehe = R(s_.TextHeight(label));
-    mapview::TextEintragRow row;
-    row.typ = 11;
-    row.id = r_.id;
-    row.rgbVG = kBlack;
-    row.drawBreite = 1;
-    int angle = 90;
-    mapview::Draw_TextEintrag(s_, label, angle, 1, 1, row, nullptr);
+    mapview::drawTurnedScaleLabel(s_, label, r_.id, QString(), kBlack);
 }
 
 void EntryStep::gridHeader()

@@ -57,6 +57,19 @@ void drawScaleBarBody(gdi::Surface& s, float x0, float y0, float x2, float y2, f
     }
 }
 
+void drawTurnedScaleLabel(gdi::Surface& s, const QString& label, const QString& id, const QString& bookmark,
+                          gdi::VbColor colour)
+{
+    TextEintragRow row;
+    row.typ = 11;
+    row.id = id;
+    row.bookmark = bookmark;
+    row.rgbVG = colour;
+    row.drawBreite = 1;
+    int angle = 90;
+    Draw_TextEintrag(s, label, angle, 1, 1, row);
+}
+
 KindFlow drawScaleBar(RedrawRow& row)
 {
     forms::Map& m = *::Map;
@@ -108,14 +121,7 @@ KindFlow drawScaleBar(RedrawRow& row)
         // starts at the bar's first corner all the same.
         const int barX = nBoxX, barY = nBoxY;
         nBoxHoehe = labelHeight;
-        TextEintragRow label;
-        label.typ = 11;
-        label.id = row.ID();
-        label.bookmark = row.bookmark();
-        label.rgbVG = kBlue;
-        label.drawBreite = 1;
-        int angle = 90;
-        Draw_TextEintrag(s, strEintrag, angle, 1, 1, label);
+        drawTurnedScaleLabel(s, strEintrag, row.ID(), row.bookmark(), kBlue);
         nBoxX = barX;
         nBoxY = barY;
         nBoxBreite = R(dy + 25.0f);
