@@ -1,19 +1,41 @@
 #include "exchange/BitmapExport.h"
 
+#include "coordinates/GridPrint.h"
+#include "coordinates/GridState.h"
 #include "document/EntryDatabase.h"
+#include "document/MapDocument.h"
 #include "document/MapOpening.h"
+#include "entries/FontCode.h"
+#include "entries/Palette.h"
+#include "exchange/ExportEntries.h"
 #include "exchange/ExportValues.h"
+#include "exchange/NotePad.h"
+#include "exchange/dlgBMP.h"
+#include "exchange/frmBMP.h"
+#include "gridsquares/GridLabels.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
-#include "mapview/Redraw.h"
-#include "platform/runtime/FileOps.h"
+#include "mapview/ViewRebuild.h"
+#include "platform/dao/Recordset.h"
+#include "platform/gdi/BmpFile.h"
+#include "platform/gdi/DrawTarget.h"
+#include "platform/gdi/Image.h"
+#include "platform/gdi/Surface.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/Numbers.h"
 #include "platform/runtime/ProgramFolder.h"
+#include "platform/runtime/Screen.h"
+#include "platform/runtime/StringTable.h"
 #include "platform/runtime/VbError.h"
-#include "platform/ui/FormGeometry.h"
+#include "platform/ui/MousePointer.h"
 #include "platform/ui/UiHost.h"
+#include "printing/PageValues.h"
+#include "printing/frmBMP_Info.h"
+#include "table/Tbl.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
-#include <QImage>
+#include <QLabel>
 #include <QScreen>
 
 #include <cmath>
@@ -22,13 +44,271 @@ namespace exchange {
 
 namespace {
 
-bool fail(const QString& text)
+const QChar CR(13);
+
+// Thrown by the handler when the export is to end (the end step follows).
+struct ExportEnd {};
+
+// The page picture's size for mode 3, set by Export_PageBitmap.
+QSize pagePictureSize;
+int pageDotsPerMetre = 0;
+
+int screenDotsPerMetre()
 {
-    vb::MsgBox(text, ui::vbOKOnly + ui::vbInformation, QStringLiteral("Bitmap"));
-    return true;
+    return int(std::lround(1440.0 / vb::TwipsPerPixelX() / 0.0254));
 }
 
-int screenWidthPixels()
+void pointerStep(int pointer)
+{
+    vb::ignoreErrors([&] {
+        if (::frmBMP_Info.loaded())
+            ui::setMousePointer(::frmBMP_Info.get(), pointer);
+    });
+    vb::ignoreErrors([&] {
+        if (::Map.loaded())
+            ui::setMousePointer(::Map.get(), pointer);
+    });
+    vb::ignoreErrors([&] {
+        if (::frmMDI.loaded())
+            ui::setMousePointer(::frmMDI.get(), pointer);
+    });
+    vb::ignoreErrors([&] { ui::setScreenMousePointer(pointer); });
+    vb::DoEvents();
+}
+
+// The export's one error handler, by error number.
+class Run {
+public:
+    explicit Run(int& mode) : mode_(mode) {}
+
+    void operator()(const std::function<void()>& fn)
+    {
+        try {
+            fn();
+        } catch (const vb::VbError& e) {
+            handle(e.number(), e.description());
+        } catch (const std::bad_alloc&) {
+            handle(vb::err::OutOfMemory, vb::errorText(vb::err::OutOfMemory));
+        }
+    }
+
+    void handle(int number, const QString& description)
+    {
+        switch (number) {
+        case vb::err::OutOfMemory:
+            // The user of mode 1 waits for a file: say why none comes.
+            if (nBildModus == 1 || nBildModus == 2)
+                tooLarge(number, description);
+            mode_ = -1;
+            throw ExportEnd{};
+        case vb::err::CantCreateAutoRedraw:
+            tooLarge(number, description);
+            pointerStep(0);
+            mode_ = -1;
+            throw ExportEnd{};
+        case 396:
+            return;
+        case vb::err::DialogCancel:
+            throw ExportEnd{};
+        default:
+            ++unexpected_;
+            vb::MsgBox(vb::LoadResString(10) + vb::Str(static_cast<long long>(number)) + CR + description,
+                       ui::vbExclamation, vb::LoadResString(366));
+            if (unexpected_ > 2) {
+                mode_ = -1;
+                throw ExportEnd{};
+            }
+        }
+    }
+
+private:
+    static void tooLarge(int number, const QString& description)
+    {
+        if (::frmBMP_Info.loaded())
+            ::frmBMP_Info.unload();
+        vb::MsgBox(vb::LoadResString(380) + vb::Str(static_cast<long long>(number)) + CR + description,
+                   ui::vbExclamation, vb::LoadResString(366));
+    }
+
+    int& mode_;
+    int unexpected_ = 0;
+};
+
+gdi::Surface& surface()
+{
+    return ::frmBMP->pic->surface();
+}
+
+// Sizes the surface; a size it cannot have is error 480 before anything is
+// drawn, too little memory error 7.
+void sizeSurface(QSize size)
+{
+    if (size.width() < 1 || size.height() < 1)
+        vb::raise(vb::err::CantCreateAutoRedraw);
+    gdi::requireImageMemory(size.width(), size.height(), 4);
+    // A probe: the surface's own resize cannot report a failed image.
+    (void)gdi::makePersistentImage(size, QImage::Format_RGB32);
+    gdi::Surface& s = surface();
+    s.setPicture(QImage());
+    s.resize(size);
+    s.setBackColor(gdi::vbRGB(255, 255, 255));
+    s.Cls();
+    if (s.pixelSize() != size)
+        vb::raise(vb::err::CantCreateAutoRedraw);
+}
+
+void placeMap(const QImage& map)
+{
+    gdi::Surface& s = surface();
+    s.setAutoRedraw(true);
+    switch (nBildModus) {
+    case 1:
+        sizeSurface(map.size());
+        s.PaintPicture(map, 0, 0);
+        break;
+    case 2:
+    case 4:
+        sizeSurface(QSize(nBildBreite + 5, nBildHoehe + 5));
+        s.PaintPicture(map, 0, 0, nBildBreite, nBildHoehe);
+        break;
+    case 3:
+        sizeSurface(pagePictureSize);
+        s.PaintPicture(map, 0, 0, s.ScaleWidth(), s.ScaleHeight(), nPrtOffsetX, nPrtOffsetY, nBildBreite,
+                       nBildHoehe);
+        break;
+    default:
+        break;
+    }
+}
+
+bool gridShown()
+{
+    const int grid = ::Map->Grid;
+    return (grid == 18 || grid == 20 || grid == 22) && doc::bGridShow;
+}
+
+void gridStep()
+{
+    if (!gridShown())
+        return;
+    gdi::Surface& s = surface();
+    forms::Map& m = *::Map;
+    m.DrawBreite = std::clamp<int>(coordinates::nGridLnBreite, 1, 10);
+    s.setDrawWidth(m.DrawBreite);
+    s.setForeColor(gdi::vbRGB(0, 0, 0));
+    s.setDrawStyle(coordinates::nGridLnStil);
+    s.setDrawMode(gdi::DrawMode::CopyPen);
+    const int n = int(std::nearbyint(10.0 / XStrtch));
+    s.setFontSize(n < 8 ? 8 : n);
+    printing::bGridOnPrint = true;
+    coordinates::Print_Gitter(gdi::target::Picture, XStrtch);
+}
+
+void gridLabelStep()
+{
+    if (!gridShown())
+        return;
+    gdi::Surface& s = surface();
+    s.setFontName(coordinates::strGridFont.trimmed());
+    s.setFontSize(coordinates::dGridFontSize);
+    s.setFontTransparent(false);
+    s.setForeColor(entries::arrPalette(coordinates::nGeoVG));
+    Draw_Gitter_Bitmap();
+}
+
+// The walk over the entry table; the progress bar moves in mode 1.
+void walkEntries(Run& run)
+{
+    if (::Tbl.loaded())
+        doc::rsMapData = ::Tbl->Data1->recordset();
+    dao::Recordset& rs = doc::rsMapData;
+    int total = 0;
+    rs.MoveFirst();
+    while (!rs.Eof()) {
+        ++total;
+        rs.MoveNext();
+    }
+    if (doc::dSchriftFaktor < 0.2f)
+        doc::dSchriftFaktor = 1;
+    if (doc::dSchriftFaktor > 3)
+        doc::dSchriftFaktor = 3;
+    rs.MoveFirst();
+    if (!rs.Eof() && rs.Fields("ID").Value().toString().startsWith(QLatin1Char('!')))
+        rs.MoveNext();
+    const dao::Field typField = rs.Fields("Typ");
+    const dao::Field idField = rs.Fields("ID");
+    const bool progress = ::frmBMP_Info.loaded() && nBildModus != 3 && nBildModus != 4;
+    gdi::Surface& s = surface();
+    int done = 0;
+    const ExportStep step = [&run](const std::function<void()>& fn) { run(fn); };
+    while (!rs.Eof()) {
+        const int typ = typField.Value().toInt();
+        if (typ >= 0) {
+            if (typ == 4 || typ == 40) {
+                QString id = idField.Value().toString();
+                while (id.endsWith(u' '))
+                    id.chop(1);
+                if (id.startsWith(u'-'))
+                    id.remove(0, 1);
+                run([&] { Draw_Linien_Bitmap(id); });
+                s.setDrawStyle(gdi::DrawStyle::Solid);
+                s.setDrawWidth(::Map->DrawBreite > 1 ? ::Map->DrawBreite : 1);
+            }
+            Draw_Eintrag_Bitmap(step);
+        }
+        rs.MoveNext();
+        ++done;
+        if (progress && ::frmBMP_Info.loaded())
+            ::frmBMP_Info->setProgress(done, total);
+    }
+}
+
+QString programFile(const char* name)
+{
+    return vb::ProgramFolder() + QLatin1Char('/') + QLatin1String(name);
+}
+
+int pictureDotsPerMetre(bool vertical)
+{
+    if (nBildModus == 1) {
+        const double mm = forms::scannedMillimetres(vertical);
+        const int px = vertical ? doc::nMapHeight : doc::nMapWidth;
+        if (mm > 0 && px > 0)
+            return int(std::lround(px / (mm / 1000.0)));
+    }
+    if (nBildModus == 3 && pageDotsPerMetre > 0)
+        return pageDotsPerMetre;
+    return screenDotsPerMetre();
+}
+
+// Mode 1: the file name, with the question when the map image itself was
+// chosen. False when nothing is to be saved.
+bool chooseFile()
+{
+    const QString mapPath = doc::strMapPath;
+    for (;;) {
+        if (::frmBMP_Info.loaded())
+            ::frmBMP_Info->setProgress(1, 1);
+        const QString proposal = proposedPictureName(mapPath);
+        // The user closes the notice first (its button or its frame).
+        while (::frmBMP_Info.loaded() && !::frmBMP_Info->Ok)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        pointerStep(0);
+        strBildDatei = Set_FileDialog(proposal);
+        if (strBildDatei.isEmpty())
+            return false;
+        if (strBildDatei.compare(mapPath, Qt::CaseInsensitive) != 0)
+            return true;
+        const int answer = vb::MsgBox(mapPath + vb::LoadResString(366), ui::vbYesNo + ui::vbQuestion,
+                                      QStringLiteral("ungültiger Dateiname"));
+        if (answer != ui::vbYes)
+            return false;
+    }
+}
+
+}  // namespace
+
+int exportScreenWidth()
 {
     if (nExportScreenWidth > 0)
         return nExportScreenWidth;
@@ -37,49 +317,144 @@ int screenWidthPixels()
     return 1024;
 }
 
-}  // namespace
-
-bool Export_Bitmap(int mode)
+QString proposedPictureName(const QString& mapPath)
 {
-    if (mode != 2)
-        return true;
-    if (!::Map.loaded() || ::Map->MapClip[0].isEmpty())
-        return fail(QStringLiteral("Keine Karte geöffnet."));
-    forms::Map& m = *::Map;
-    try {
-        doc::nMapWidth = m.MapClip[0].Width();
-        doc::nMapHeight = m.MapClip[0].Height();
-        doc::dMapWidthMM = float(doc::nMapWidth * ui::twipsPerPixelX(&m) / 1440.0 * 25.4);
-        doc::dMapHeightMM = float(doc::nMapHeight * ui::twipsPerPixelY(&m) / 1440.0 * 25.4);
-        const int width = std::min(screenWidthPixels(), 32767);
-        const int height = int(std::lround(double(width) * doc::nMapHeight / doc::nMapWidth));
-        if (height < 1 || height > 32767)
-            return fail(QStringLiteral("Die Karte ist für die Druckvorschau zu schmal."));
+    qsizetype cut = mapPath.indexOf(QLatin1String(".bmp"));
+    if (cut < 0)
+        cut = mapPath.indexOf(QLatin1String(".BMP"));
+    const QString base = cut > 0 ? mapPath.left(cut) : mapPath;
+    return base + QStringLiteral("&Einträge");
+}
 
-        // The map with its entries as the full redraw draws them: the whole
-        // map must lie in the window, from its top-left corner.
-        mapview::Redraw_Map();
-        const QImage shown = m.surface().Image();
-        const int shownW = int(std::floor(doc::nMapWidth / m.Bzf));
-        const int shownH = int(std::floor(doc::nMapHeight / m.Bzf));
-        if (m.SX != 0 || m.SY != 0 || m.Bzf <= 0 || shownW > shown.width() || shownH > shown.height() || shownW < 1 ||
-            shownH < 1)
-            return fail(QStringLiteral("Für die Druckvorschau muss die ganze Karte im Kartenfenster zu sehen sein.\n"
-                                       "Bitte die Karte verkleinern (Zoom) und die Druckvorschau erneut aufrufen."));
-        const QImage picture = shown.copy(0, 0, shownW, shownH)
-                                   .scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                                   .convertToFormat(QImage::Format_RGB888);
-        const QString path = vb::inProgramFolder(QStringLiteral("Temp.bmp"));
-        if (!picture.save(path, "BMP"))
-            return fail(QStringLiteral("Temp.bmp konnte nicht geschrieben werden:\n") + path);
-        nBildBreite = std::int16_t(width);
-        nBildHoehe = std::int16_t(height);
-        return false;
-    } catch (const vb::VbError& e) {
-        return fail(e.description());
-    } catch (const std::bad_alloc&) {
-        return fail(vb::errorText(vb::err::OutOfMemory));
+void Export_Bitmap(int& mode)
+{
+    if (!::Map.loaded() || ::Map->MapClip[0].isEmpty()) {
+        mode = -1;
+        return;
     }
+    forms::Map& m = *::Map;
+    const float keptBzf = m.Bzf, keptBzm = m.Bzm;
+    const int keptKn = m.kn;
+    Run run(mode);
+    const QImage& map = m.MapClip[0].Picture();
+
+    if (mode == 2) {
+        nPrtOffsetX = 0;
+        nPrtOffsetY = 0;
+        nBildModus = 4;
+        doc::nMapWidth = map.width();
+        doc::nMapHeight = map.height();
+        doc::dMapWidthMM = float(doc::nMapWidth * vb::TwipsPerPixelX() / 1440.0 * 25.4);
+        doc::dMapHeightMM = float(doc::nMapHeight * vb::TwipsPerPixelY() / 1440.0 * 25.4);
+        const int w = exportScreenWidth();
+        nBildBreite = w;
+        nBildHoehe = int(std::nearbyint(double(w) * (double(doc::nMapHeight) / double(doc::nMapWidth))));
+        printing::dPrintZoom = double(doc::nMapWidth) / w;
+        XStrtch = YStrtch = float(printing::dPrintZoom);
+    } else if (mode == 3) {
+        nBildModus = 3;
+    } else {
+        if (mode == 1)
+            nBildModus = 1;
+        ::dlgBMP->showModal();
+        ::dlgBMP.unload();
+        if (nBildModus == 0)
+            return;
+        forms::frmBMP_Info& info = *::frmBMP_Info;
+        info.cancelsGridTakeOver = false;
+        info.lblHinweis->setText(vb::LoadResString(379));
+        info.setProgress(0, 1);
+        info.move(info.x(), 0);
+        info.show();
+        info.raise();
+        pointerStep(11);
+        nPrtOffsetX = 0;
+        nPrtOffsetY = 0;
+    }
+    if (nBildModus != 3) {
+        StartX = 0;
+        StartY = 0;
+    }
+
+    const bool ownWalk = nBildModus != 3;
+    try {
+        run([&] { placeMap(map); });
+        if (nBildModus >= 1 && nBildModus <= 4)
+            run([&] { gridStep(); });
+        gdi::Surface& s = surface();
+        run([&] {
+            s.setFontTransparent(true);
+            entries::strSchrift = QStringLiteral("Arial");
+            s.setFontName(entries::strSchrift);
+            s.setDrawStyle(gdi::DrawStyle::Solid);
+            s.setFontSize(entries::nSchriftGroesse > 0 ? entries::nSchriftGroesse : 8);
+        });
+        if (ownWalk)
+            beginExportWalk();
+        run([&] { walkEntries(run); });
+        if (m.Planqadr == 2 || m.Planqadr == 3)
+            run([&] { gridsquares::Draw_Raster_Beschriftung(s, XStrtch, 3); });
+        run([&] { gridLabelStep(); });
+        if (ownWalk)
+            endExportWalk();
+        bool save = true;
+        if (mode == 1 || (mode != 2 && mode != 3)) {
+            if (mode == 1)
+                save = chooseFile();
+        } else {
+            strBildDatei = programFile(mode == 2 ? "Temp.bmp" : "Druck.bmp");
+        }
+        if (save)
+            run([&] {
+                gdi::saveBmp(s.Image(), strBildDatei, pictureDotsPerMetre(false), pictureDotsPerMetre(true));
+            });
+    } catch (const ExportEnd&) {
+        if (ownWalk)
+            endExportWalk();
+    }
+
+    // The end step.
+    m.Bzf = keptBzf;
+    m.kn = keptKn;
+    if (m.Bzm != keptBzm) {
+        vb::ignoreErrors([&] { m.ReduceMap(); });
+        vb::ignoreErrors([] { mapview::Update_MapView(); });
+    }
+    // The hidden window stays, its picture given back: its fonts and laid-out
+    // texts serve the next export (a printed page after the other).
+    if (::frmBMP.loaded())
+        vb::ignoreErrors([] {
+            gdi::Surface& s = surface();
+            s.setPicture(QImage());
+            s.resize(QSize(1, 1));
+        });
+    if (::frmBMP_Info.loaded())
+        ::frmBMP_Info.unload();
+    if (nBildModus != 3)
+        pointerStep(0);
+}
+
+int Export_PageBitmap(const PagePicture& page)
+{
+    pagePictureSize = QSize(page.width, page.height);
+    pageDotsPerMetre = page.dotsPerMetre;
+    nPrtOffsetX = page.mapX;
+    nPrtOffsetY = page.mapY;
+    nBildBreite = page.mapWidth;
+    nBildHoehe = page.mapHeight;
+    printing::dPrintZoom = page.zoom;
+    XStrtch = YStrtch = float(page.zoom);
+    StartX = 0;
+    StartY = 0;
+    int mode = 3;
+    Export_Bitmap(mode);
+    return mode;
+}
+
+void mnuSavePic_Click()
+{
+    int mode = 1;
+    Export_Bitmap(mode);
 }
 
 }  // namespace exchange

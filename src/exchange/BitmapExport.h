@@ -1,22 +1,45 @@
-// The bitmap export. Least form of its mode 2 (the print preview's work
-// bitmap Temp.bmp); the other modes, the export picture window and the
-// paint-program hand-over wait for the bitmap export work. The least form
-// takes the map with its entries from a full redraw of the map window, so it
-// needs the whole map in view: the redraw's kind steps draw only on the map
-// window's own surface, at its zoom and scroll position.
+// The bitmap export: the map image with its visible entries composed into
+// the export picture (frmBMP.pic) and saved as a 24-bit BMP.
+//  - mode 1, the user's export: size dialog, notice window, file dialog;
+//  - mode 2, the print preview's page: the whole map at the screen's width,
+//    Temp.bmp in the program folder;
+//  - mode 3, one printed page: the page's part of the map at the printable
+//    page's size, Druck.bmp in the program folder (Export_PageBitmap).
 #pragma once
 
 #include <QString>
 
+#include <cstdint>
+
 namespace exchange {
 
-// Mode 2: the map size anew, nBildBreite the screen's width (tests may fix
-// it), nBildHoehe in proportion, the map with all its visible entries at
-// that size saved as Temp.bmp in the program folder. Returns true on
-// failure, after its own message. Any other mode fails without a message.
-bool Export_Bitmap(int mode);
+// Composes and saves by mode. On failure mode becomes -1 (out of memory, a
+// picture the surface cannot have, the third unexpected error of a run);
+// otherwise it keeps its value, also when the user cancelled.
+void Export_Bitmap(int& mode);
 
-// The screen width in pixels the export composes at; 0 takes the screen's.
+// One printed page for the picture print path: the map part from map pixel
+// (mapX, mapY) of mapWidth × mapHeight map pixels, at zoom map pixels per
+// page pixel, into a page picture of width × height pixels, recorded at
+// dotsPerMetre. Returns 3, or -1 when the page could not be made; the
+// picture is Druck.bmp in the program folder.
+struct PagePicture {
+    int width = 0, height = 0;
+    int mapX = 0, mapY = 0, mapWidth = 0, mapHeight = 0;
+    double zoom = 1;
+    int dotsPerMetre = 0;
+};
+int Export_PageBitmap(const PagePicture& page);
+
+// The screen width in pixels the preview page is composed at; 0 takes the
+// screen's (tests set it).
 inline int nExportScreenWidth = 0;
+int exportScreenWidth();
+
+// The file name the user's export proposes for a map image path.
+QString proposedPictureName(const QString& mapPath);
+
+// "Karte+Einträge als &Bild exportieren".
+void mnuSavePic_Click();
 
 }  // namespace exchange

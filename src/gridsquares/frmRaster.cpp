@@ -1096,6 +1096,7 @@ void frmRaster::takeRows()
 
     forms::frmBMP_Info& info = *::frmBMP_Info;
     info.setWindowTitle(QStringLiteral("Planquadrate übernehmen"));
+    info.cancelsGridTakeOver = true;
     info.lblHinweis->setText(res(1285));
     info.setProgress(0, 1);
     info.btnOK->setText(QStringLiteral("Abbrechen"));

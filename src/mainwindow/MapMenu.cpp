@@ -8,6 +8,7 @@
 #include "document/RecentMaps.h"
 #include "analysis/MeasureWindows.h"
 #include "entries/FontCode.h"
+#include "exchange/BitmapExport.h"
 #include "entries/LineAreaWindows.h"
 #include "entries/FontWindow.h"
 #include "entries/PropertyWindows.h"
@@ -61,6 +62,7 @@ void frmMDI::connectMapMenu()
     mnuMalprgSearch->setCommand([] { mainwindow::mnuMalprgSearch_Click(); });
     mnuPrintMap->setCommand([] { mainwindow::mnuPrintMap_Click(); });
     mnuPrintScreen->setCommand([] { mainwindow::mnuPrintScreen_Click(); });
+    mnuSavePic->setCommand([] { exchange::mnuSavePic_Click(); });
 }
 
 void frmMDI::mnuMapLoad_Click()

@@ -44,7 +44,11 @@ void mnuBlattschnitt_Click()
             vb::Kill(printing::tempBitmapPath());
     });
     bool failed = true;
-    vb::ignoreErrors([&] { failed = exchange::Export_Bitmap(2); });
+    vb::ignoreErrors([&] {
+        int mode = 2;
+        exchange::Export_Bitmap(mode);
+        failed = mode == -1;
+    });
     vb::ignoreErrors([] { ui::setScreenMousePointer(0); });
     vb::ignoreErrors([] { ui::setMousePointer(&*::Map, 0); });
     if (failed) {

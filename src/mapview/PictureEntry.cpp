@@ -51,9 +51,18 @@ void queuePictureQuestion(const vb::VbError& error, RedrawRow& row)
     redrawQuestions().add(deletionQuestion(error, failed));
 }
 
+// A Windows path from a drive, a share or the root ("C:\...", "\\server\...",
+// "\..."): not relative, though it does not start with "/".
+bool isWindowsAbsolute(const QString& path)
+{
+    return path.startsWith(QLatin1String("\\")) || (path.size() > 1 && path[1] == u':');
+}
+
+}  // namespace
+
 // A white box with a red outline and diagonals: visibly a picture that is
 // not there.
-void drawPlaceholder(gdi::Surface& s, int x, int y, int w, int h)
+void drawPicturePlaceholder(gdi::Surface& s, int x, int y, int w, int h)
 {
     s.setDrawMode(gdi::DrawMode::CopyPen);
     s.setDrawWidth(1);
@@ -65,15 +74,6 @@ void drawPlaceholder(gdi::Surface& s, int x, int y, int w, int h)
     s.Line(x, y, x + w - 1, y + h - 1);
     s.Line(x + w - 1, y, x, y + h - 1);
 }
-
-// A Windows path from a drive, a share or the root ("C:\...", "\\server\...",
-// "\..."): not relative, though it does not start with "/".
-bool isWindowsAbsolute(const QString& path)
-{
-    return path.startsWith(QLatin1String("\\")) || (path.size() > 1 && path[1] == u':');
-}
-
-}  // namespace
 
 QString resolvePicturePath(const QString& path, const QString& mapPath)
 {
@@ -140,7 +140,7 @@ KindFlow drawPictureEntry(RedrawRow& row)
         nBoxY > R(static_cast<float>(s.ScaleHeight())) || nBoxY < -nBoxHoehe)
         return KindFlow::NextRow;
     if (picture.isNull())
-        drawPlaceholder(s, nBoxX, nBoxY, nBoxBreite, nBoxHoehe);
+        drawPicturePlaceholder(s, nBoxX, nBoxY, nBoxBreite, nBoxHoehe);
     else
         s.PaintPicture(picture, nBoxX, nBoxY, nBoxBreite, nBoxHoehe);
 

@@ -7,6 +7,10 @@
 
 #include <QString>
 
+namespace gdi {
+class Surface;
+}
+
 namespace mapview {
 
 // The size of a missing picture's placeholder, in map pixels.
@@ -19,6 +23,10 @@ inline constexpr int kPicturePlaceholder = 32;
 // their file name in the map's folder, in any letter case. Returns the path
 // unchanged when nothing is found.
 QString resolvePicturePath(const QString& path, const QString& mapPath);
+
+// The placeholder of a picture that cannot be loaded: a white box with a red
+// outline and diagonals, at (x, y) of w × h pixels.
+void drawPicturePlaceholder(gdi::Surface& s, int x, int y, int w, int h);
 
 // Forgets which missing pictures were asked about (a map was opened or
 // closed).

@@ -35,6 +35,41 @@ bool scaleLabelLeftOfBar(int labelX, int labelHeight, int mapWidth, int sx, floa
     return static_cast<float>(labelX + labelHeight) > mapRight;
 }
 
+void drawScaleBarBody(gdi::Surface& s, float x0, float y0, float x2, float y2, float length, bool vertical,
+                      bool blackSegments)
+{
+    s.setDrawWidth(1);
+    s.setFillStyle(gdi::FillStyle::Solid);
+    s.setDrawStyle(gdi::DrawStyle::Solid);
+    s.setForeColor(kBlue);
+    s.setFillColor(kYellow);
+    s.Line(x0, y0, x2, y2, {}, gdi::LineBox::B);
+    if (blackSegments)
+        s.setForeColor(kBlack);
+    s.setFillColor(kBlack);
+    const float segment = length / 5.0f;
+    for (int i = 0; i <= 4; i += 2) {
+        const float a = static_cast<float>(i) * segment, b = static_cast<float>(i + 1) * segment;
+        if (vertical)
+            s.Line(x0, y0 + a, x2, y0 + b, {}, gdi::LineBox::B);
+        else
+            s.Line(x0 + a, y0, x0 + b, y2, {}, gdi::LineBox::B);
+    }
+}
+
+void drawTurnedScaleLabel(gdi::Surface& s, const QString& label, const QString& id, const QString& bookmark,
+                          gdi::VbColor colour)
+{
+    TextEintragRow row;
+    row.typ = 11;
+    row.id = id;
+    row.bookmark = bookmark;
+    row.rgbVG = colour;
+    row.drawBreite = 1;
+    int angle = 90;
+    Draw_TextEintrag(s, label, angle, 1, 1, row);
+}
+
 KindFlow drawScaleBar(RedrawRow& row)
 {
     forms::Map& m = *::Map;
@@ -47,20 +82,7 @@ KindFlow drawScaleBar(RedrawRow& row)
     const float y2 = vertical ? y0 + dx : y0 + dy;
 
     s.setDrawMode(gdi::DrawMode::CopyPen);
-    s.setDrawWidth(1);
-    s.setFillStyle(gdi::FillStyle::Solid);
-    s.setForeColor(kBlue);
-    s.setFillColor(kYellow);
-    s.Line(x0, y0, x2, y2, {}, gdi::LineBox::B);
-    s.setFillColor(kBlack);
-    const float segment = dx / 5.0f;
-    for (int i = 0; i <= 4; i += 2) {
-        const float a = static_cast<float>(i) * segment, b = static_cast<float>(i + 1) * segment;
-        if (vertical)
-            s.Line(x0, y0 + a, x2, y0 + b, {}, gdi::LineBox::B);
-        else
-            s.Line(x0 + a, y0, x0 + b, y2, {}, gdi::LineBox::B);
-    }
+    drawScaleBarBody(s, x0, y0, x2, y2, dx, vertical, false);
 
     s.setDrawMode(gdi::DrawMode::NotXorPen);
     if (vertical) {
@@ -99,14 +121,7 @@ KindFlow drawScaleBar(RedrawRow& row)
         // starts at the bar's first corner all the same.
         const int barX = nBoxX, barY = nBoxY;
         nBoxHoehe = labelHeight;
-        TextEintragRow label;
-        label.typ = 11;
-        label.id = row.ID();
-        label.bookmark = row.bookmark();
-        label.rgbVG = kBlue;
-        label.drawBreite = 1;
-        int angle = 90;
-        Draw_TextEintrag(s, strEintrag, angle, 1, 1, label);
+        drawTurnedScaleLabel(s, strEintrag, row.ID(), row.bookmark(), kBlue);
         nBoxX = barX;
         nBoxY = barY;
         nBoxBreite = R(dy + 25.0f);

@@ -2,7 +2,27 @@
 // kinds' steps in KindSteps.h).
 #pragma once
 
+#include "platform/gdi/SurfaceTypes.h"
+
+class QString;
+
+namespace gdi {
+class Surface;
+}
+
 namespace mapview {
+
+// The bar itself, as the map window and the export picture draw it: a box
+// from (x0, y0) to (x2, y2) in a blue outline filled yellow, and its first,
+// third and fifth of `length` filled black, along x or, upright, along y;
+// the segments outlined black (the export) or in the bar's blue (the map).
+void drawScaleBarBody(gdi::Surface& s, float x0, float y0, float x2, float y2, float length, bool vertical,
+                      bool blackSegments);
+
+// An upright bar's label, turned by 90 degrees with the foot (1, 1) from the
+// surface's current position, in the colour given.
+void drawTurnedScaleLabel(gdi::Surface& s, const QString& label, const QString& id, const QString& bookmark,
+                          gdi::VbColor colour);
 
 // Whether a vertical bar's label, turned by 90 degrees and reaching from
 // labelX (window pixels) labelHeight pixels to the right, would leave the map

@@ -60,19 +60,22 @@ int frmBMP_Info::frameWidth() const
 
 void frmBMP_Info::Form_Load()
 {
+    Ok = false;
     ::frmMDI->frmBMP_InfoShow = true;
 }
 
 void frmBMP_Info::Form_Unload(int& Cancel)
 {
     (void)Cancel;
+    Ok = true;
     if (::frmMDI.loaded())
         ::frmMDI->frmBMP_InfoShow = false;
 }
 
 void frmBMP_Info::btnOK_Click()
 {
-    if (::frmMDI->Rasterfrm && ::frmRaster.loaded()) {
+    // Confirming the export's notice never deletes grid squares.
+    if (cancelsGridTakeOver && ::frmMDI->Rasterfrm && ::frmRaster.loaded()) {
         vb::ignoreErrors([] { ::frmRaster->Rastersize = -1; });
         vb::ignoreErrors([] { forms::frmRaster::unloadWhenIdle(); });
         vb::ignoreErrors([] { mainwindow::mnuRasterDelete_Click(); });

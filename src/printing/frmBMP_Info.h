@@ -1,8 +1,8 @@
 // The notice and progress window of the bitmap export: one notice text, a
 // progress bar and one button. The grid-square take-over and deletion use it
-// as their progress window. Least form until the bitmap export comes: the
-// controls its callers set and the button's action while the grid-square
-// wizard is open (cancel the take-over: the wizard closes, the grid goes).
+// as their progress window. Its button cancels the grid-square take-over
+// (the wizard closes, the grid goes) only when the take-over opened it
+// (cancelsGridTakeOver); otherwise it confirms the notice (Ok).
 #pragma once
 
 #include "platform/ui/ColourControls.h"
@@ -24,8 +24,10 @@ public:
     QLabel* lblHinweis = nullptr;
     QFrame* shpProgress_Frame = nullptr;
     QFrame* shpProgress = nullptr;
-    // The user confirmed the notice.
+    // False from loading until the window was closed (button or frame).
     bool Ok = false;
+    // Set by the grid-square take-over: the button cancels it.
+    bool cancelsGridTakeOver = false;
 
     // The bar at done / total of its frame's width (width 1 when done is 0).
     void setProgress(int done, int total);

@@ -454,8 +454,8 @@ TEST(MenuBar, TicksChangeOnlyThroughTheirHandlers)
     ticked->setEnabled(true);
     plain->setEnabled(true);
     ticked->setChecked(true);
-    // "Druck&vorschau" without a map: the composition fails and says so.
-    testenv::host().answerMessage(ui::vbOK).answerMessage(ui::vbOK);
+    // "Druck&vorschau" without a map: no page picture, message 452.
+    testenv::host().answerMessage(ui::vbOK);
     ticked->trigger();
     plain->trigger();
     EXPECT_TRUE(ticked->Checked());

@@ -5,6 +5,7 @@
 #include "common/PictureBox.h"
 #include "exchange/BitmapExport.h"
 #include "exchange/ExportValues.h"
+#include "platform/gdi/Image.h"
 #include "mainwindow/PrintMenu.h"
 #include "mainwindow/frmMDI.h"
 #include "platform/gdi/Surface.h"
@@ -71,7 +72,7 @@ protected:
         QImage img(width, height, QImage::Format_RGB888);
         img.fill(kMapGreen);
         ASSERT_TRUE(img.save(tempBitmapPath(), "BMP"));
-        exchange::nBildBreite = std::int16_t(width);
+        exchange::nBildBreite = width;
     }
 
     void open(float widthMm = 500, float heightMm = 400)
@@ -367,8 +368,9 @@ TEST_F(PreviewTest, MenuCommandComposesTheBitmapFirst)
     ASSERT_TRUE(::frmSeiten.loaded());
     EXPECT_FALSE(::frmSeiten->Dirty);
     const QImage composed(tempBitmapPath());
-    EXPECT_EQ(composed.width(), 1200);
-    EXPECT_EQ(composed.height(), 900);
+    // The map at the screen's width and a 5-pixel strip.
+    EXPECT_EQ(composed.width(), 1205);
+    EXPECT_EQ(composed.height(), 905);
     EXPECT_EQ(exchange::nBildBreite, 1200);
     ::frmSeiten.unload();
 }
@@ -376,14 +378,14 @@ TEST_F(PreviewTest, MenuCommandComposesTheBitmapFirst)
 TEST_F(PreviewTest, FailedCompositionOpensNoPreview)
 {
     writeTempBitmap(10, 10);
-    // Scrolled so that the map's top-left corner is out of view: the least
-    // form cannot take the whole map from the window.
-    ::Map->MapClip[::Map->kn].ClipX = 100;
-    testenv::host().answerMessage(ui::vbOK).answerMessage(ui::vbOK);
+    // Out of memory for the page picture: the export says nothing itself.
+    gdi::setImageMemoryCeiling(1000);
+    testenv::host().answerMessage(ui::vbOK);
     mainwindow::mnuBlattschnitt_Click();
+    gdi::setImageMemoryCeiling(0);
     EXPECT_FALSE(::frmSeiten.loaded());
     EXPECT_FALSE(QFile::exists(tempBitmapPath()));
-    ASSERT_TRUE(testenv::host().lastMessage());
+    ASSERT_EQ(testenv::host().messages().size(), 1);
     EXPECT_EQ(testenv::host().lastMessage()->text, QStringLiteral("Druckvorschau kann nicht erstellt werden."));
     EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Info"));
 }
