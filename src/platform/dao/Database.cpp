@@ -154,6 +154,11 @@ void useTable(RecordsetState& rs, const std::shared_ptr<Connection>& c)
 
 Recordset Database::OpenRecordset(const QString& source, int type)
 {
+    return OpenRecordset(source, QVariantList(), type);
+}
+
+Recordset Database::OpenRecordset(const QString& source, const QVariantList& parameters, int type)
+{
     DatabaseState& s = state();
     const std::shared_ptr<Connection> conn = s.conn;
     Connection& c = *conn;
@@ -202,6 +207,8 @@ Recordset Database::OpenRecordset(const QString& source, int type)
                 + sql.mid(sel.insertAt);
             try {
                 Stmt q = c.prepareUser(keyed, QStringLiteral("SELECT"));
+                for (int i = 0; i < parameters.size(); ++i)
+                    q.bind(i + 1, parameters.at(i));
                 const int n = q.columnCount();
                 QVector<FieldDef> fields;
                 QVector<int> origin;
@@ -233,6 +240,7 @@ Recordset Database::OpenRecordset(const QString& source, int type)
                 if (keyedOk) {
                     auto rs = newState(d_, dbOpenDynaset, source);
                     rs->sql = keyed;
+                    rs->parameters = parameters;
                     rs->table = info->name;
                     rs->info = info;
                     rs->fields = fields;
@@ -261,6 +269,8 @@ Recordset Database::OpenRecordset(const QString& source, int type)
         raise(err::InvalidOperation);
     auto rs = newState(d_, dbOpenSnapshot, source);
     rs->sql = sql;
+    rs->parameters = parameters;
+    rs->bindParameters(q);
     const int n = q.columnCount();
     QVector<bool> typed(n, false);
     for (int i = 0; i < n; ++i) {
