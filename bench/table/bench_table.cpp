@@ -119,14 +119,15 @@ void BM_AllVisible(benchmark::State& state)
 }
 BENCHMARK(BM_AllVisible)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Answers every message box with its default and records nothing of note.
+// Answers every message box with the same answer and records nothing of note.
 struct QuietHost : ui::TestUiHost {
-    QuietHost() { onFailure = [](const QString&) {}; }
+    explicit QuietHost(int answer = ui::vbYes) : answer_(answer) { onFailure = [](const QString&) {}; }
     int messageBox(const ui::MessageRequest& request) override
     {
         (void)request;
-        return ui::vbYes;
+        return answer_;
     }
+    int answer_;
 };
 
 void quiet()
@@ -210,15 +211,6 @@ BENCHMARK(BM_SqlUpdate)->Unit(benchmark::kMillisecond)->Iterations(3);
 // vertices, no duplicates) into a map of 10,000 rows, with positions
 // converted through both grids (the source made for a map of half the
 // pixel size). The closing question is answered No; the map's redraw counts.
-struct ImportHost : ui::TestUiHost {
-    ImportHost() { onFailure = [](const QString&) {}; }
-    int messageBox(const ui::MessageRequest& request) override
-    {
-        (void)request;
-        return ui::vbNo;
-    }
-};
-
 QString importSource()
 {
     const QString path = bench::folder().path() + QStringLiteral("/Quelle.MDB");
@@ -255,7 +247,7 @@ QString importSource()
 
 void BM_Import(benchmark::State& state)
 {
-    static ImportHost host;
+    static QuietHost host(ui::vbNo);
     ui::setHost(&host);
     bench::openAt(10000, 1.f);
     const QString source = importSource();

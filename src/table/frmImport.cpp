@@ -588,32 +588,31 @@ void frmImport::optAll_Click()
     btnAdd->setEnabled(true);
 }
 
-void frmImport::optFilter_Click()
+// The filter frame serves the filter and the single selection alike.
+void frmImport::filterOptionChosen(bool selection)
 {
     for (QWidget* w : std::initializer_list<QWidget*>{frFilter, cmbFilter, lblFilter, optFilterYes, optFilterExcl})
         w->setEnabled(true);
     if (!optFilterYes->isChecked() && !optFilterExcl->isChecked())
         optFilterYes->setChecked(true);
-    lblPfeil->hide();
-    lblMarkDs->hide();
+    lblPfeil->setVisible(selection);
+    lblMarkDs->setVisible(selection);
     chkChange->setEnabled(true);
-    lblInfo->setText(res(739));
     btnAdd->setEnabled(false);
+}
+
+void frmImport::optFilter_Click()
+{
+    filterOptionChosen(false);
+    lblInfo->setText(res(739));
 }
 
 void frmImport::optSelect_Click()
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{frFilter, cmbFilter, lblFilter, optFilterYes, optFilterExcl})
-        w->setEnabled(true);
-    if (!optFilterYes->isChecked() && !optFilterExcl->isChecked())
-        optFilterYes->setChecked(true);
-    lblPfeil->show();
-    lblMarkDs->show();
+    filterOptionChosen(true);
     lblMarkDs->setText(res(752));
-    chkChange->setEnabled(true);
     lblInfo->clear();
     unpaint(lblInfo);
-    btnAdd->setEnabled(false);
 }
 
 void frmImport::chkChange_Click()

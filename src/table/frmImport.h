@@ -112,6 +112,7 @@ private:
     void showRows();
     bool loadSource();
     void showNothingFound(int count);
+    void filterOptionChosen(bool selection);
     bool busy_ = false;  // a run or a choice is under way
 };
 

@@ -675,6 +675,7 @@ TEST_F(ImportWindow, MenuCommandsOfTheEntriesMenu)
     mainwindow::mnuExChangeXL_Click();
     EXPECT_EQ(frmMDI->mnuReset->text(), QStringLiteral("Rückgängig: Einträge austauschen"));
     EXPECT_TRUE(frmMDI->mnuReset->isEnabled());
+    QApplication::processEvents();
     exec(mdb, QStringLiteral("DELETE FROM MapData WHERE ID = '1Text2'"));
     doc::Close_Tabelle(1);
     doc::Open_Tabelle(1);
