@@ -7,6 +7,7 @@
 #include "mapview/Map.h"
 #include "mapview/Redraw.h"
 #include "platform/dao/Engine.h"
+#include "platform/dao/QueryParameters.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/FileOps.h"
 #include "platform/runtime/MsgAnswer.h"
@@ -547,7 +548,7 @@ void frmImport::btnTakeFilter_Click()
     }
     bool opened = false;
     step([&] {
-        Dt->setRecordset(dbSource.OpenRecordset(query.sql, query.parameters));
+        Dt->setRecordset(dao::OpenRecordsetWith(dbSource, query.sql, query.parameters));
         showRows();
         paint(btnAdd, QPalette::Button, QColor(255, 0, 0));
         btnAdd->setEnabled(true);

@@ -1,4 +1,5 @@
 #include "platform/dao/Database.h"
+#include "platform/dao/QueryParameters.h"
 
 #include "platform/dao/DaoError.h"
 #include "platform/dao/Engine.h"
@@ -152,13 +153,24 @@ void useTable(RecordsetState& rs, const std::shared_ptr<Connection>& c)
 
 }  // namespace
 
-Recordset Database::OpenRecordset(const QString& source, int type)
+namespace {
+// The values OpenRecordsetWith hands to the opening it runs.
+thread_local const QVariantList* gParameters = nullptr;
+}  // namespace
+
+Recordset OpenRecordsetWith(Database& db, const QString& sql, const QVariantList& parameters, int type)
 {
-    return OpenRecordset(source, QVariantList(), type);
+    struct Clear {
+        ~Clear() { gParameters = nullptr; }
+    } clear;
+    gParameters = &parameters;
+    return db.OpenRecordset(sql, type);
 }
 
-Recordset Database::OpenRecordset(const QString& source, const QVariantList& parameters, int type)
+Recordset Database::OpenRecordset(const QString& source, int type)
 {
+    const QVariantList parameters = gParameters ? *gParameters : QVariantList();
+    gParameters = nullptr;
     DatabaseState& s = state();
     const std::shared_ptr<Connection> conn = s.conn;
     Connection& c = *conn;

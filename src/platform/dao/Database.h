@@ -48,9 +48,6 @@ public:
     // name or a SELECT statement opens the query. A table-type recordset takes only
     // a table's name: anything else is 3078.
     Recordset OpenRecordset(const QString& source, int type = dbOpenDefault);
-    // A SELECT statement with "?" placeholders and their values, in order: the
-    // values are bound, never part of the statement's text.
-    Recordset OpenRecordset(const QString& source, const QVariantList& parameters, int type = dbOpenDefault);
 
     // Runs an action statement (Jet dialect) or a stored query by name; returns the
     // rows it changed, also kept as RecordsAffected.
