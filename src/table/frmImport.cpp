@@ -253,7 +253,10 @@ frmImport::~frmImport()
         if (Dt->recordset())
             Dt->recordset().Close();
     });
-    vb::ignoreErrors([this] { dbSource.Close(); });
+    vb::ignoreErrors([this] {
+        if (dbSource)
+            dbSource.Close();
+    });
 }
 
 void frmImport::placeOnTop(bool onTop)
@@ -289,7 +292,8 @@ void frmImport::Form_Unload(int& Cancel)
             Dt->recordset().Close();
     });
     vb::ignoreErrors([this] {
-        dbSource.Close();
+        if (dbSource)
+            dbSource.Close();
         dbSource = dao::Database();
     });
     vb::ignoreErrors([] {
@@ -408,7 +412,8 @@ void frmImport::btnFile_Click()
     step([this] {
         if (Dt->recordset())
             Dt->recordset().Close();
-        dbSource.Close();
+        if (dbSource)
+            dbSource.Close();
         dbSource = dao::Database();
         DBSource->ReBind();
     });
