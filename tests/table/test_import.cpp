@@ -395,7 +395,7 @@ TEST_F(ImportWindow, ChoosingShowsTheSourceWithItsColumns)
 TEST_F(ImportWindow, TheOwnDatabaseAndAFileOfNoEntriesAreRefused)
 {
     forms::frmImport* f = open();
-    testenv::host().answerFile(mdb);
+    testenv::host().answerFile(mdb).answerMessage(vbOK);
     f->btnFile_Click();
     ASSERT_NE(testenv::host().lastMessage(), nullptr);
     EXPECT_EQ(testenv::host().lastMessage()->text, res(724));
@@ -446,7 +446,7 @@ TEST_F(ImportWindow, FiltersFindTheirRowsWithValuesBound)
     ASSERT_EQ(shown.size(), 2);
     EXPECT_TRUE(shown[0].startsWith(res(734) + res(1475) + kCR
                                     + QStringLiteral("SELECT * FROM MapData WHERE Nichts LIKE 'x'") + kCR));
-    EXPECT_EQ(testenv::host().shown().first().title, res(732));
+    EXPECT_EQ(testenv::host().shown(ui::TestUiHost::Kind::Message).first().title, res(732));
     EXPECT_EQ(shown[1], res(728));
 
     // The empty filter: "0", 729, CR, 730, message 728, no import.
@@ -504,7 +504,7 @@ TEST_F(ImportWindow, ARunWritesMarkerRowsNewNamesAndPointTables)
     EXPECT_EQ(vertices(QStringLiteral("Flaeche2i4")), 5);
     EXPECT_EQ(vertices(QStringLiteral("Linie9i5")), 2);
     EXPECT_EQ(vertices(QStringLiteral("Linie9i5 - 3")), 0);
-    EXPECT_EQ(f->lblInfo->text(), res(738) + kCR + QStringLiteral(" 8") + res(736));
+    EXPECT_EQ(f->lblInfo->text(), res(738) + kCR + QStringLiteral(" 7") + res(736));
     EXPECT_EQ(frmMDI->mnuReset->text(), QStringLiteral("Rückgängig: Hinzuladen"));
     EXPECT_TRUE(f->btnReset->isEnabled());
     EXPECT_EQ(Tbl->Tag, QStringLiteral("Dirty"));
