@@ -158,7 +158,13 @@ QString duplicateKey(const QVariant* const values[9])
             key += *static_cast<const QString*>(v->constData());
         } else {
             key += QLatin1Char('n');
-            key += QString::number(v->toDouble(), 'g', 17);
+            // Whole numbers (nearly all) without the slow shortest-double form.
+            const double d = v->toDouble();
+            const double whole = std::trunc(d);
+            if (whole == d && std::abs(d) < 1e15)
+                key += QString::number(qint64(whole));
+            else
+                key += QString::number(d, 'g', 17);
         }
         key += QChar(0x1F);
     }

@@ -68,7 +68,8 @@ void indexTarget(dao::Recordset& target, TargetIndex& index)
     for (target.MoveFirst(); !target.Eof(); target.MoveNext()) {
         for (int k = 0; k < 9; ++k) {
             const int f = table::kDuplicateFields[k];
-            values[k] = f < n ? target.Fields(f).Value() : QVariant();
+            const QVariant* held = f < n ? target.Fields(f).heldValue() : nullptr;
+            values[k] = held ? *held : f < n ? target.Fields(f).Value() : QVariant();
             nine[k] = &values[k];
         }
         index.add(nine, values[0].toString());
