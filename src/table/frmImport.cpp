@@ -73,12 +73,6 @@ void unpaint(QWidget* w)
     w->setAutoFillBackground(false);
 }
 
-// The count text: the number with a leading blank (or its minus sign).
-QString countText(int n)
-{
-    return vb::Str(n);
-}
-
 table::import::ImportState& st()
 {
     return table::import::state();
@@ -161,11 +155,16 @@ frmImport::frmImport()
     frFilter = new QGroupBox(this);
     named(frFilter, "frFilter");
     place(frFilter, 120, 2760, 6375, 1695);
-    cmbFilter = new QComboBox(frFilter);
-    named(cmbFilter, "cmbFilter");
-    cmbFilter->setEditable(true);
-    cmbFilter->setInsertPolicy(QComboBox::NoInsert);
-    cmbFilter->setEditText(QStringLiteral("Filter"));
+    // An editable list whose items the window itself replaces.
+    const auto editableList = [&named](QWidget* parent, const char* name, const QString& text) {
+        auto* box = new QComboBox(parent);
+        named(box, name);
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->setEditText(text);
+        return box;
+    };
+    cmbFilter = editableList(frFilter, "cmbFilter", QStringLiteral("Filter"));
     place(cmbFilter, 120, 240, 3135, 330);
     btnTakeFilter = new QPushButton(QStringLiteral("Filter übernehmen"), frFilter);
     named(btnTakeFilter, "btnTakeFilter");
@@ -186,11 +185,7 @@ frmImport::frmImport()
     frChange = new QGroupBox(this);
     named(frChange, "frChange");
     place(frChange, 7080, 2760, 4095, 1695);
-    cmbChange = new QComboBox(frChange);
-    named(cmbChange, "cmbChange");
-    cmbChange->setEditable(true);
-    cmbChange->setInsertPolicy(QComboBox::NoInsert);
-    cmbChange->setEditText(QStringLiteral("Einträge unverändert importieren"));
+    cmbChange = editableList(frChange, "cmbChange", QStringLiteral("Einträge unverändert importieren"));
     place(cmbChange, 120, 600, 3735, 330);
     lblChange = new QLabel(QStringLiteral("Tragen Sie hier Zeichen oder Werte ein, die beim Import der Einträge "
                                           "verändert werden sollen."),
