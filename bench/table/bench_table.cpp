@@ -19,6 +19,10 @@
 #include "table/Tbl.h"
 #include "table/SearchReplace.h"
 #include "table/SqlWindow.h"
+#include "table/frmImport.h"
+#include "coordinates/GridState.h"
+#include "coordinates/GridValues.h"
+#include "mapview/Map.h"
 #include "platform/dao/Database.h"
 #include "platform/ui/TestUiHost.h"
 
@@ -115,14 +119,15 @@ void BM_AllVisible(benchmark::State& state)
 }
 BENCHMARK(BM_AllVisible)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Answers every message box with its default and records nothing of note.
+// Answers every message box with the same answer and records nothing of note.
 struct QuietHost : ui::TestUiHost {
-    QuietHost() { onFailure = [](const QString&) {}; }
+    explicit QuietHost(int answer = ui::vbYes) : answer_(answer) { onFailure = [](const QString&) {}; }
     int messageBox(const ui::MessageRequest& request) override
     {
         (void)request;
-        return ui::vbYes;
+        return answer_;
     }
+    int answer_;
 };
 
 void quiet()
@@ -201,5 +206,83 @@ void BM_SqlUpdate(benchmark::State& state)
     frmSql.unload();
 }
 BENCHMARK(BM_SqlUpdate)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// BM_Import: one import run of 2,000 rows (1,800 texts, 200 lines of 100
+// vertices, no duplicates) into a map of 10,000 rows, with positions
+// converted through both grids (the source made for a map of half the
+// pixel size). The closing question is answered No; the map's redraw counts.
+QString importSource()
+{
+    const QString path = bench::folder().path() + QStringLiteral("/Quelle.MDB");
+    if (QFile::exists(path))
+        return path;
+    sqlite3* db = bench::startEntryDatabase(path);
+    sqlite3_exec(db,
+                 "UPDATE MapData SET Schrift = 'Quelle.bmp', Xmap = 3000, Ymap = 2000;"
+                 "INSERT INTO MapData VALUES ('Gitter', 'GK R3500000 H5540000', '0', 100, 0, 0, 0, 0, 0, 50, 50, 15)",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO MapData VALUES (?, ?, 'Arial', 20, 0, 15, 1234, ?, ?, ?, 0, ?)", -1, &st,
+                       nullptr);
+    for (int i = 0; i < 2000; ++i) {
+        const bool line = i % 10 == 0;
+        const QByteArray id = (line ? QByteArray("Linie") : QByteArray("Import")) + QByteArray::number(i + 1);
+        const QByteArray text = QByteArray("Quelle ") + QByteArray::number(i + 1);
+        sqlite3_bind_text(st, 1, id.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, text.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(st, 3, 10 + i % 2900);
+        sqlite3_bind_int(st, 4, 10 + (i * 7) % 1900);
+        sqlite3_bind_int(st, 5, line ? 2 : 0);
+        sqlite3_bind_int(st, 6, line ? 4 : 1);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+        if (line)
+            bench::addPointTable(db, id, 100, [i](int k) { return QPoint(10 + (i + k * 13) % 2900, 10 + k * 19); });
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return path;
+}
+
+void BM_Import(benchmark::State& state)
+{
+    static QuietHost host(ui::vbNo);
+    ui::setHost(&host);
+    bench::openAt(10000, 1.f);
+    const QString source = importSource();
+    const QString target = bench::entryDatabase(10000);
+    int written = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench::openFreshCopy(target, QStringLiteral("Ziel"));
+        frmMDI->Karte = true;
+        doc::nMapWidth = 6000;
+        doc::nMapHeight = 4000;
+        // The open map's grid: 1 metre a pixel through the same reference point.
+        Map->Grid = 22;
+        coordinates::nGridXmap0 = 0;
+        coordinates::nGridYmap0 = 0;
+        coordinates::nGridRechts = 3500000;
+        coordinates::nGridHoch = 5540000;
+        coordinates::dInclin = 0;
+        coordinates::dMeterPerPix = 1;
+        forms::frmImport* f = frmImport.get();
+        host.answerFile(source);
+        f->btnFile_Click();
+        f->optAll->setChecked(true);
+        f->optAll_Click();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        f->btnAdd_Click();
+        QApplication::processEvents();
+        state.PauseTiming();
+        written = table::import::state().nImportCount;
+        frmImport.unload();
+        state.ResumeTiming();
+    }
+    state.counters["rows_written"] = written;
+}
+BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

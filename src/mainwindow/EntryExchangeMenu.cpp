@@ -1,16 +1,20 @@
 #include "mainwindow/EntryExchangeMenu.h"
 
+#include "document/EntryDatabase.h"
 #include "entries/EntryCommands.h"
 #include "exchange/DataLinks.h"
 #include "exchange/OverlayFiles.h"
 #include "exchange/frmGPS.h"
 #include "mainwindow/frmMDI.h"
 #include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/runtime/StringTable.h"
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/runtime/VbError.h"
 #include "platform/ui/UiHost.h"
 #include "table/SearchReplace.h"
 #include "table/SqlWindow.h"
+#include "table/frmImport.h"
 
 namespace mainwindow {
 
@@ -59,8 +63,47 @@ void mnuOvlExportxls_Click()
     mnuExportxls_Click();
 }
 
+void mnuImportXL_Click()
+{
+    const QChar cr(13);
+    const QString text = QStringLiteral("Bitte speichern Sie die Tabelle,") + cr
+        + QStringLiteral("die Sie importieren möchten,") + cr + QStringLiteral("in Excel als *.csv Datei ab,") + cr
+        + QStringLiteral("z.B. MeineTabelle.xls als Meinetabelle.csv.") + cr
+        + QStringLiteral("Anschließend können Sie die csv-Datei importieren") + cr
+        + QStringLiteral("mit dem Menü 'Einträge - importieren - komma separierte Datei *.csv' ");
+    vb::ignoreErrors([&text] {
+        vb::MsgBox(text, ui::vbMsgBoxHelpButton + ui::vbInformation, QStringLiteral("Import aus einer Excel-Tabelle"),
+                   vb::ProgramFolder() + QStringLiteral("/VelHelp.chm::/html/Excelimport.html"), 0);
+    });
+}
+
+void mnuExChangeXL_Click()
+{
+    vb::Steps step(0, ui::vbOKCancel + ui::vbInformation);
+    step.withTitle(vb::LoadResString(426)).withText([](const vb::VbError& e) {
+        return vb::Str(e.number()).trimmed() + QChar(13) + e.description();
+    });
+    // The undo point: the entries as they were before the exchange.
+    step([] { doc::Close_Tabelle(0); });
+    step([] { doc::Open_Tabelle(1); });
+    if (step.left())
+        return;
+    vb::ignoreErrors([] {
+        ::frmMDI->mnuReset->setCaption(QStringLiteral("Rückgängig: Einträge austauschen"));
+        ::frmMDI->mnuReset->setEnabled(true);
+    });
+    // The column exchange window comes with the workbooks; until then the
+    // command says so instead of pretending to exchange.
+    vb::MsgBox(QStringLiteral("Der Spaltenaustausch mit einer Tabellenkalkulation ist in dieser Version noch "
+                              "nicht enthalten."),
+               ui::vbOKOnly + ui::vbInformation, QStringLiteral("Einträge austauschen"));
+}
+
 void connectEntryToolCommands(forms::frmMDI& mdi)
 {
+    QObject::connect(mdi.mnuImportMDB, &QAction::triggered, &mdi, [] { table::mnuImportMDB_Click(); });
+    QObject::connect(mdi.mnuImportXL, &QAction::triggered, &mdi, [] { mnuImportXL_Click(); });
+    QObject::connect(mdi.mnuExChangeXL, &QAction::triggered, &mdi, [] { mnuExChangeXL_Click(); });
     QObject::connect(mdi.mnuOVL_Import, &QAction::triggered, &mdi, [] { mnuOVL_Import_Click(); });
     QObject::connect(mdi.mnuOvlExportxls, &QAction::triggered, &mdi, [] { mnuOvlExportxls_Click(); });
     QObject::connect(mdi.mnuSuchen, &QAction::triggered, &mdi, [] { table::mnuSuchen_Click(); });

@@ -13,6 +13,13 @@ void mnuOvlExportxls_Click();
 // "ex&portieren nach EXCEL" of the menu "&Tabelle".
 void mnuExportxls_Click();
 
+// "aus einer Excel-Tabelle *.xls": the notice that a workbook is imported
+// as a CSV file.
+void mnuImportXL_Click();
+// "&Austauschen" > "mit &EXCEL": takes the undo point and labels the undo
+// item; the column exchange window of the workbooks is shown from here.
+void mnuExChangeXL_Click();
+
 // Connects the items above and "&Suchen", "&Ersetzen" and "SQL".
 void connectEntryToolCommands(forms::frmMDI& mdi);
 

@@ -1,4 +1,5 @@
 #include "platform/dao/Database.h"
+#include "platform/dao/QueryParameters.h"
 
 #include "platform/dao/DaoError.h"
 #include "platform/dao/Engine.h"
@@ -152,8 +153,24 @@ void useTable(RecordsetState& rs, const std::shared_ptr<Connection>& c)
 
 }  // namespace
 
+namespace {
+// The values OpenRecordsetWith hands to the opening it runs.
+thread_local const QVariantList* gParameters = nullptr;
+}  // namespace
+
+Recordset OpenRecordsetWith(Database& db, const QString& sql, const QVariantList& parameters, int type)
+{
+    struct Clear {
+        ~Clear() { gParameters = nullptr; }
+    } clear;
+    gParameters = &parameters;
+    return db.OpenRecordset(sql, type);
+}
+
 Recordset Database::OpenRecordset(const QString& source, int type)
 {
+    const QVariantList parameters = gParameters ? *gParameters : QVariantList();
+    gParameters = nullptr;
     DatabaseState& s = state();
     const std::shared_ptr<Connection> conn = s.conn;
     Connection& c = *conn;
@@ -202,6 +219,8 @@ Recordset Database::OpenRecordset(const QString& source, int type)
                 + sql.mid(sel.insertAt);
             try {
                 Stmt q = c.prepareUser(keyed, QStringLiteral("SELECT"));
+                for (int i = 0; i < parameters.size(); ++i)
+                    q.bind(i + 1, parameters.at(i));
                 const int n = q.columnCount();
                 QVector<FieldDef> fields;
                 QVector<int> origin;
@@ -233,6 +252,7 @@ Recordset Database::OpenRecordset(const QString& source, int type)
                 if (keyedOk) {
                     auto rs = newState(d_, dbOpenDynaset, source);
                     rs->sql = keyed;
+                    rs->parameters = parameters;
                     rs->table = info->name;
                     rs->info = info;
                     rs->fields = fields;
@@ -261,6 +281,8 @@ Recordset Database::OpenRecordset(const QString& source, int type)
         raise(err::InvalidOperation);
     auto rs = newState(d_, dbOpenSnapshot, source);
     rs->sql = sql;
+    rs->parameters = parameters;
+    rs->bindParameters(q);
     const int n = q.columnCount();
     QVector<bool> typed(n, false);
     for (int i = 0; i < n; ++i) {

@@ -866,6 +866,7 @@ void Recordset::Requery()
         s.reloadKeys(false);
     } else {
         Stmt q = c.prepareUser(s.sql, QStringLiteral("SELECT"));
+        s.bindParameters(q);
         if (s.type == dbOpenSnapshot) {
             s.rows.clear();
             while (q.step()) {

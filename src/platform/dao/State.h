@@ -45,6 +45,7 @@ struct RecordsetState {
     int type = 1;
     QString name;  // as opened
     QString sql;  // the query as SQLite reads it (dynaset, snapshot)
+    QVariantList parameters;  // the values bound to its "?" placeholders
     QString table;  // the table (or the dynaset's base table), schema spelling
     bool systemTable = false;
 
@@ -91,6 +92,13 @@ struct RecordsetState {
     QString usedTable;
 
     std::vector<RecordsetListener*> listeners;
+
+    // Binds the query's parameters to a statement of it.
+    void bindParameters(Stmt& stmt) const
+    {
+        for (int i = 0; i < parameters.size(); ++i)
+            stmt.bind(i + 1, parameters.at(i));
+    }
 
     ~RecordsetState();
 
