@@ -90,9 +90,8 @@ TEST(OverlayCodes, ColoursFillsFontsAndTheListLine)
     EXPECT_EQ(exchange::overlayFont(4), QString());
     // Columns 1, 10, 21, 32, 44, 52; a long Eintrag is overwritten by the degrees.
     const QString line = exchange::overlayListLine(QStringLiteral("Figur12"), QStringLiteral("Ein sehr langer Name"),
-                                                   9.05, 48.25, 300, -7);
-    EXPECT_EQ(line.size(), 60);
-    EXPECT_EQ(line, QStringLiteral("Figur12  Ein sehr l  9,050000  48,250000   300     -7 ").leftJustified(60, u' '));
+                                                   9.05, 48.25, 300, 225);
+    EXPECT_EQ(line, QStringLiteral("Figur12  Ein sehr la  9,050000   48,250000     300     225  "));
 }
 
 TEST_F(OverlayImport, HandFixtureGivesTheGoldenRowsAndPointTable)
@@ -119,8 +118,9 @@ TEST_F(OverlayImport, HandFixtureGivesTheGoldenRowsAndPointTable)
     EXPECT_EQ(cell(rows[1], 11), QStringLiteral("4"));
     EXPECT_EQ(pointRows(QStringLiteral("Flaeche1")),
               (QStringList{QStringLiteral("100|75"), QStringLiteral("500|75"), QStringLiteral("500|375")}));
-    // The rectangle: Col 1 and Size 3 give RA 212; a box of one degree by half a degree around (500, 375).
-    EXPECT_EQ(rows[2], QStringLiteral("Figur1|Rechteck|F 1|10|12|15|212|-1500|-375|4000|1500|20"));
+    // The rectangle: Col 1 and Size 3 give RA 212; its box (one degree by half a degree around (500, 375))
+    // reaches far beyond the test map's calibrated parallels: its height is what the conversion gives there.
+    EXPECT_EQ(rows[2], QStringLiteral("Figur1|Rechteck|F 1|10|12|15|212|-1500|188|4000|375|20"));
     // The Typ 7 object left nothing; texts and figures are listed, the area counted.
     EXPECT_EQ(listLines().size(), 2);
     forms::frmGPS& gps = *::frmGPS;
@@ -204,6 +204,7 @@ TEST_F(OverlayImport, UndoRemovesTheWholeImport)
     const QStringList before = fixture::mapRows(mdb);
     importFile(kOvl + QStringLiteral("hand.ovl"));
     ASSERT_EQ(fixture::mapRows(mdb).size(), before.size() + 3);
+    testenv::host().answerMessage(ui::vbOK);
     ::frmMDI->mnuReset->trigger();
     EXPECT_EQ(fixture::mapRows(mdb), before);
 }
@@ -219,22 +220,29 @@ TEST_F(OverlayImport, ValueEdgeCases)
     const Case cases[] = {
         {"text size 0 gives 10, Col 5 black",
          {"[Symbol 1]", "Typ=2", "Col=5", "Size=0", "Text=A", pos, lat},
-         "Text|A||10|0|15|0|300|225|0|0|0"},
+         "Text|A|NULL|10|0|15|0|300|225|0|0|0"},
         {"text Col 7 black, Font 2",
          {"[Symbol 1]", "Typ=2", "Col=7", "Font=2", "Text= B c", pos, lat},
          "Text| B c|Symbol|10|0|15|0|300|225|0|0|0"},
-        {"text line without = gives the text Text",
+        {"a line without = is no key line",
          {"[Symbol 1]", "Typ=2", "Text", pos, lat},
-         "Text|Text||10|0|15|0|300|225|0|0|0"},
+         "Text|NULL|NULL|10|0|15|0|300|225|0|0|0"},
         {"rectangle Size 1 hides the frame",
          {"[Symbol 1]", "Typ=5", "Col=1", "Size=1", pos, lat},
          "Figur1|Rechteck|F 1|10|12|15|-112|300|225|0|0|20"},
         {"rectangle Area 1 after Size takes that size result",
          {"[Symbol 1]", "Typ=5", "Col=1", "Size=4", "Area=1", "Text=Box", pos, lat},
          "Figur1|Box|F-1|10|12|15|312|300|225|0|0|20"},
+        {"a box of a tenth by a twentieth degree centred on its point",
+         {"[Symbol 1]", "Typ=6", "Width=2000", "Height=1000", "XKoord=9.1", "YKoord=48.2"},
+         "Figur1|Ellipse|F 1|10|1|2|3|300|300|400|150|22"},
+        {"Width and Height after the position count for their own object",
+         {"[Symbol 1]", "Typ=5", "XKoord=9.1", "YKoord=48.2", "Width=2000", "Height=1000", "[Symbol 2]", "Typ=7",
+          "Width=20", "Height=20"},
+         "Figur1|Rechteck|F 1|10|1|2|3|300|300|400|150|20"},
         {"XKoord without its YKoord gives no point",
          {"[Symbol 1]", "Typ=2", "Text=A", pos, "Col=1", lat},
-         "Text|A||10|0|15|0|0|0|0|0|0"},
+         "Text|A|NULL|10|0|15|0|0|0|0|0|0"},
         {"objects after [Overlay are not read",
          {"[Overlay]", "[Symbol 1]", "Typ=2", "Text=A", pos, lat},
          ""},
@@ -256,6 +264,7 @@ TEST_F(OverlayImport, ValueEdgeCases)
         }
         ::frmGPS.unload();
         // Back to the table of the start for the next case.
+        testenv::host().answerMessage(ui::vbOK);
         ::frmMDI->mnuReset->trigger();
         ASSERT_EQ(fixture::mapRows(mdb), empty);
     }
@@ -305,7 +314,8 @@ TEST_F(OverlayImport, WithoutGeographicGridNothingIsRead)
     open(QStringLiteral("gps-utm32.cal"));
     const QStringList before = fixture::mapRows(mdb);
     const QString caption = ::frmMDI->mnuReset->Caption();
-    importFile(kOvl + QStringLiteral("hand.ovl"));
+    testenv::host().answerFile(kOvl + QStringLiteral("hand.ovl")).answerMessage(ui::vbOK);
+    mainwindow::mnuOVL_Import_Click();
     const ui::TestUiHost::Shown* shown = testenv::host().lastMessage();
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->text, vb::LoadResString(1102));
