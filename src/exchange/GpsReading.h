@@ -57,6 +57,10 @@ inline std::int16_t pixel16(double v)
                                    double(std::numeric_limits<std::int16_t>::max())));
 }
 
+// Marks a map pixel on the map window's screen only (black, width 10): the
+// next redraw removes it. Nothing without a map window.
+void markScreenDot(int x, int y);
+
 // The rows of one reading; they reach the list at its end (or wherever the
 // reading stops), in one insertion.
 class RowSink {

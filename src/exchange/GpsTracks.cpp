@@ -22,6 +22,26 @@
 
 #include <optional>
 
+namespace exchange {
+
+void markScreenDot(int x, int y)
+{
+    if (!::Map.loaded())
+        return;
+    forms::Map& map = *::Map;
+    gdi::Surface& surface = map.surface();
+    const bool kept = surface.AutoRedraw();
+    surface.setAutoRedraw(false);
+    surface.setForeColor(gdi::vbRGB(0, 0, 0));
+    surface.setDrawWidth(10);
+    const double bzf = map.Bzf != 0 ? map.Bzf : 1;
+    surface.PSet(std::nearbyint((x - map.SX) / bzf), std::nearbyint((y - map.SY) / bzf));
+    surface.setAutoRedraw(kept);
+    map.update();
+}
+
+}  // namespace exchange
+
 namespace forms {
 
 using exchange::GpsRow;
@@ -181,18 +201,7 @@ void frmGPS::Read_Track()
             nPixStatus = coordinates::Grad_To_Pixel(lon, lat, fx, fy);
             nPixX = exchange::pixel16(fx);
             nPixY = exchange::pixel16(fy);
-            if (::Map.loaded()) {
-                // A dot on the screen only: the next redraw removes it.
-                forms::Map& map = *::Map;
-                gdi::Surface& surface = map.surface();
-                const bool kept = surface.AutoRedraw();
-                surface.setAutoRedraw(false);
-                surface.setForeColor(gdi::vbRGB(0, 0, 0));
-                surface.setDrawWidth(10);
-                const double bzf = map.Bzf != 0 ? map.Bzf : 1;
-                surface.PSet(std::nearbyint((nPixX - map.SX) / bzf), std::nearbyint((nPixY - map.SY) / bzf));
-                surface.setAutoRedraw(kept);
-            }
+            exchange::markScreenDot(nPixX, nPixY);
         }
         if (nPixStatus == -1) {
             sink.flush();

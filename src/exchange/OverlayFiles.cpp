@@ -1,14 +1,621 @@
+// The overlay import: every object of a Top50 ASCII overlay becomes an entry
+// of the open map. Texts and figures are composed in memory and written when
+// their object ends; lines and areas are started by the line editor and get
+// their vertices as they are read. The GPS window lists texts and figures.
 #include "exchange/OverlayFiles.h"
 
+#include "coordinates/GeoPosition.h"
+#include "coordinates/GridValues.h"
+#include "document/EntryDatabase.h"
+#include "entries/EntryAttributes.h"
+#include "entries/LinesAreas.h"
+#include "exchange/GpsList.h"
+#include "exchange/GpsReading.h"
+#include "exchange/OverlayFile.h"
+#include "exchange/frmGPS.h"
+#include "mainwindow/frmMDI.h"
+#include "mapview/Figures.h"
+#include "mapview/Map.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/FileOps.h"
+#include "platform/runtime/MsgAnswer.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/runtime/StringTable.h"
+#include "platform/runtime/VbError.h"
+#include "platform/ui/FormGeometry.h"
+#include "platform/ui/PanelStatusBar.h"
 #include "platform/ui/UiHost.h"
+#include "table/Tbl.h"
+
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QPushButton>
+
+#include <cmath>
+#include <map>
 
 namespace exchange {
 
-void Import_OVL()
+int overlayColour(int col)
 {
-    vb::MsgBox(QStringLiteral("Der Import von Top50-ASCII-Overlaydateien ist in dieser Version noch nicht "
-                              "enthalten.\nEs wurden keine Einträge verändert."),
-               ui::vbInformation, QStringLiteral("Top50-Overlay"));
+    switch (col) {
+    case 1:
+        return 12;
+    case 2:
+        return 10;
+    case 3:
+        return 9;
+    case 4:
+        return 14;
+    case 6:
+        return 15;
+    default:
+        return 0;
+    }
+}
+
+QString overlayFill(int area)
+{
+    static const char* const codes[] = {"F-1", "F 8", "F-3", "F-4", "F-5", "F-6", "F-7", "F-2"};
+    if (area < 1 || area > 8)
+        return {};
+    return QLatin1String(codes[area - 1]);
+}
+
+QString overlayFont(int font)
+{
+    switch (font) {
+    case 1:
+        return QStringLiteral("Arial");
+    case 2:
+        return QStringLiteral("Symbol");
+    case 3:
+        return QStringLiteral("Courier");
+    default:
+        return {};
+    }
+}
+
+QString overlayListLine(const QString& id, const QString& eintrag, double lon, double lat, int px, int py)
+{
+    QString line(60, QLatin1Char(' '));
+    auto put = [&line](int column, const QString& field) {
+        const int at = column - 1;
+        const int n = std::min<int>(int(field.size()), 60 - at);
+        if (n > 0)
+            line.replace(at, n, field.left(n));
+    };
+    put(1, id);
+    put(10, eintrag);
+    put(21, vb::Format(lon, QStringLiteral("  0.000000")));
+    put(32, vb::Format(lat, QStringLiteral("  0.000000")));
+    put(44, vb::Format((long long)px, QStringLiteral("    0")));
+    put(52, vb::Format((long long)py, QStringLiteral("    0")));
+    return line;
+}
+
+bool overlayGridReady(bool tell)
+{
+    const int grid = ::Map.loaded() ? int(::Map->Grid) : 0;
+    if (grid == 18)
+        return true;
+    if (tell)
+        vb::MsgBox(vb::LoadResString(1102), ui::vbOKOnly + ui::vbExclamation,
+                   vb::LoadResString(10) + QStringLiteral("OVL-Datei importieren"));
+    return false;
 }
 
 }  // namespace exchange
+
+namespace forms {
+
+namespace {
+
+const QChar CR(13);
+const QString kUndoHint = QStringLiteral("Importierte Einträge löschen: Menü Einträge-Rückgängig");
+
+QString N(long long n)
+{
+    return vb::Str(n);
+}
+
+// The import ends at once (Cancel in the failure box, or the dialog's cancel).
+struct ImportEnded {};
+
+enum class Kind { Text, Poly, Rectangle, Ellipse, None };
+
+// The row of a text or figure, written when its object ends.
+struct PendingRow {
+    bool open = false;
+    std::map<QString, QVariant> fields;
+    void set(const char* name, const QVariant& v) { fields[QString::fromUtf8(name)] = v; }
+    QString text(const char* name) const
+    {
+        const auto it = fields.find(QString::fromUtf8(name));
+        return it == fields.end() ? QString() : it->second.toString();
+    }
+};
+
+class OverlayImport {
+public:
+    explicit OverlayImport(frmGPS& gps) : gps_(gps) {}
+
+    void run();
+    int linesWritten() const { return lines_; }
+    bool written() const { return written_; }
+
+private:
+    // Runs one step; a failure asks OK (skip the step) or Cancel (end).
+    template <class Fn>
+    void step(Fn&& fn)
+    {
+        try {
+            fn();
+        } catch (const vb::VbError& e) {
+            if (e.number() == 3020)
+                return;
+            if (e.number() == 32755)
+                throw ImportEnded{};
+            vb::nMsgAnswer = vb::MsgBox(vb::LoadResString(10) + CR + e.description() + CR,
+                                        ui::vbOKCancel + ui::vbExclamation,
+                                        vb::LoadResString(10) + QStringLiteral("OVL-Datei importieren"));
+            if (vb::nMsgAnswer == ui::vbCancel)
+                throw ImportEnded{};
+        }
+    }
+
+    void typ(int value);
+    void startFigure(Kind kind);
+    void col(int value);
+    void area(int value);
+    void size(int value);
+    void position(float lon, float lat);
+    void listObject(double lon, double lat, std::int16_t px, std::int16_t py);
+    void endObject();
+    void commitRow();
+    void finishPoly();
+    void placeBox();
+    // The line's or area's own row takes a field (written when it is finished).
+    void setField(const char* name, const QVariant& v)
+    {
+        if (kind_ == Kind::Poly && !polyBookmark_.isEmpty())
+            poly_.set(name, v);
+        else if (row_.open)
+            row_.set(name, v);
+        else
+            throw vb::VbError(3020, QStringLiteral("Update oder CancelUpdate ohne AddNew oder Edit."));
+    }
+
+    frmGPS& gps_;
+    Kind kind_ = Kind::Text;
+    int colour_ = 0;
+    int sizeResult_ = 0;
+    QString fill_;
+    QString font_;
+    QString lineId_;
+    QString polyBookmark_;
+    PendingRow row_;
+    PendingRow poly_;
+    std::int16_t px_ = 0, py_ = 0;
+    float width_ = 0, height_ = 0;
+    // The last position of the figure being built, for its box at its end.
+    bool figurePlaced_ = false;
+    float figLon_ = 0, figLat_ = 0;
+    int lines_ = 0;
+    bool written_ = false;
+};
+
+void OverlayImport::commitRow()
+{
+    if (!row_.open)
+        return;
+    placeBox();
+    PendingRow row = std::move(row_);
+    row_ = {};
+    dao::Recordset& rs = doc::rsMapData;
+    rs.MoveLast();
+    rs.AddNew();
+    try {
+        for (const auto& [name, value] : row.fields)
+            rs.Fields(name).setValue(value);
+        rs.Update();
+    } catch (const vb::VbError&) {
+        vb::ignoreErrors([&rs] { rs.CancelUpdate(); });
+        throw;
+    }
+    written_ = true;
+}
+
+// A figure's box comes from the Width and Height read by its end: gpsbabel
+// writes them after the position, which the box must still use.
+void OverlayImport::placeBox()
+{
+    if (!figurePlaced_)
+        return;
+    figurePlaced_ = false;
+    float lon = figLon_, lat = figLat_, fx = 0, fy = 0;
+    coordinates::Grad_To_Pixel(lon, lat, fx, fy);
+    float lon2 = figLon_ + width_ / 20000.0f, lat2 = figLat_ + height_ / 20000.0f, rx = 0, ry = 0;
+    coordinates::Grad_To_Pixel(lon2, lat2, rx, ry);
+    const std::int16_t px = vb::CInt(double(fx)), py = vb::CInt(double(fy));
+    const long w = vb::CLng(std::fabs(double(vb::CInt(double(rx))) - px));
+    const long h = vb::CLng(std::fabs(double(vb::CInt(double(ry))) - py));
+    row_.set("Xmap", vb::CInt(double(px) - double(w) / 2));
+    row_.set("Ymap", vb::CInt(double(py) - double(h) / 2));
+    row_.set("Xline", vb::CInt(double(w)));
+    row_.set("Yline", vb::CInt(double(h)));
+}
+
+void OverlayImport::finishPoly()
+{
+    if (kind_ != Kind::Poly)
+        return;
+    kind_ = Kind::Text;
+    if (polyBookmark_.isEmpty())
+        return;
+    const QString bookmark = polyBookmark_;
+    polyBookmark_.clear();
+    PendingRow fields = std::move(poly_);
+    poly_ = {};
+    int x = px_, y = py_;
+    vb::ignoreErrors([&] { entries::Poly_Eingabe(2, x, y); });
+    ::frmMDI->PolyDraw = -1;
+    ::frmMDI->PolyNew = false;  // the line editor has nothing under way any more
+    vb::ignoreErrors([&] {
+        dao::Recordset& rs = doc::rsMapData;
+        rs.setBookmark(bookmark);
+        rs.Edit();
+        for (const auto& [name, value] : fields.fields)
+            rs.Fields(name).setValue(value);
+        rs.Fields("Eintrag").setValue(lineId_);
+        rs.Fields("Xmap").setValue(x);
+        rs.Fields("Ymap").setValue(y);
+        rs.Update();
+    });
+    ++lines_;
+    written_ = true;
+}
+
+void OverlayImport::endObject()
+{
+    step([&] { commitRow(); });
+    finishPoly();
+}
+
+void OverlayImport::typ(int value)
+{
+    switch (value) {
+    case 2:
+        endObject();
+        kind_ = Kind::Text;
+        row_ = {};
+        row_.open = true;
+        row_.set("ID", QStringLiteral("Text"));
+        row_.set("Typ", 0);
+        break;
+    case 3:
+    case 4: {
+        endObject();
+        kind_ = Kind::None;
+        forms::frmMDI& mdi = *::frmMDI;
+        mdi.PolyDraw = value == 3 ? 1 : 2;
+        mdi.PolyNew = false;
+        const QString before = entries::strNeueTabelle;
+        step([] { entries::Poly_Neu(); });
+        // A line the editor did not start leaves no trace.
+        if (!mdi.PolyNew || entries::strNeueTabelle == before) {
+            mdi.PolyDraw = -1;
+            return;
+        }
+        kind_ = Kind::Poly;
+        lineId_ = entries::strNeueTabelle;
+        polyBookmark_ = ::Map->Lesezeichen;
+        poly_ = {};
+        poly_.set("Typ", 4);
+        step([&] { entries::rsPunkte = doc::dbMap.OpenRecordset(lineId_, dao::dbOpenTable); });
+        break;
+    }
+    case 5:
+        startFigure(Kind::Rectangle);
+        break;
+    case 6:
+        startFigure(Kind::Ellipse);
+        break;
+    default:
+        // Objects of other kinds leave no trace: their values and positions are passed over.
+        endObject();
+        kind_ = Kind::None;
+        break;
+    }
+}
+
+void OverlayImport::startFigure(Kind kind)
+{
+    endObject();
+    kind_ = Kind::None;
+    QString name;
+    step([&] { name = mapview::Get_FigurName(); });
+    if (name.isEmpty())
+        return;
+    kind_ = kind;
+    row_ = {};
+    row_.open = true;
+    row_.set("ID", name);
+    row_.set("Eintrag", kind == Kind::Rectangle ? QStringLiteral("Rechteck") : QStringLiteral("Ellipse"));
+    row_.set("Schrift", QStringLiteral("F 1"));
+    row_.set("VG", entries::nVG);
+    row_.set("HG", entries::nHG);
+    row_.set("RA", entries::nRA);
+    row_.set("Typ", kind == Kind::Rectangle ? 20 : 22);
+}
+
+void OverlayImport::col(int value)
+{
+    if (kind_ == Kind::None)
+        return;
+    colour_ = exchange::overlayColour(value);
+    step([&] { setField("VG", colour_); });
+    step([&] { setField("HG", 15); });
+    step([&] { setField("RA", kind_ == Kind::Text ? -colour_ : colour_); });
+}
+
+void OverlayImport::area(int value)
+{
+    // An open line never takes a fill.
+    if (kind_ == Kind::Text || kind_ == Kind::None || ::frmMDI->PolyDraw == 1)
+        return;
+    const QString code = exchange::overlayFill(value);
+    if (!code.isEmpty())
+        fill_ = code;
+    if (kind_ == Kind::Poly) {
+        step([&] { setField("Yline", int(vb::Val(fill_.right(2)))); });
+        return;
+    }
+    step([&] { setField("Schrift", fill_); });
+    if (fill_ == u"F-1")
+        step([&] { setField("RA", sizeResult_); });
+}
+
+void OverlayImport::size(int s)
+{
+    const int c = colour_;
+    switch (kind_) {
+    case Kind::None:
+        return;
+    case Kind::Text: {
+        static const int sizes[] = {8, 12, 15, 30};
+        sizeResult_ = s >= 1 && s <= 4 ? sizes[s - 1] : 10;
+        step([&] { setField("Größe", sizeResult_); });
+        return;
+    }
+    case Kind::Poly:
+        if (s == 0) {
+            sizeResult_ = -(c + 100);
+            step([&] { setField("RA", sizeResult_); });
+            step([&] { setField("Xline", 1); });
+        } else {
+            static const int widths[] = {1, 2, 4, 5};
+            sizeResult_ = s >= 1 && s <= 4 ? widths[s - 1] : 2;
+            step([&] { setField("Xline", sizeResult_); });
+            step([&] { setField("RA", c + 100); });
+        }
+        return;
+    case Kind::Rectangle:
+    case Kind::Ellipse:
+        if (s == 1)
+            sizeResult_ = -(c + 100);
+        else
+            sizeResult_ = c + (s >= 2 && s <= 5 ? 100 * (s - 1) : 200);
+        step([&] { setField("RA", sizeResult_); });
+        return;
+    }
+}
+
+void OverlayImport::listObject(double lon, double lat, std::int16_t px, std::int16_t py)
+{
+    const QString line = exchange::overlayListLine(row_.text("ID"), row_.text("Eintrag"), lon, lat, px, py);
+    gps_.Check_Pix(px, py, line);
+}
+
+void OverlayImport::position(float lon, float lat)
+{
+    if (kind_ == Kind::None)
+        return;
+    float x = lon, y = lat, fx = 0, fy = 0;
+    // A position outside the map is written all the same; the list marks it.
+    coordinates::Grad_To_Pixel(x, y, fx, fy);
+    px_ = vb::CInt(double(fx));
+    py_ = vb::CInt(double(fy));
+    switch (kind_) {
+    case Kind::Text:
+        if (!row_.open)
+            return;
+        row_.set("Xmap", px_);
+        row_.set("Ymap", py_);
+        listObject(lon, lat, px_, py_);
+        return;
+    case Kind::Poly: {
+        dao::Recordset& pts = entries::rsPunkte;
+        pts.AddNew();
+        pts.Fields("xf").setValue(px_);
+        pts.Fields("yf").setValue(py_);
+        pts.Update();
+        return;
+    }
+    case Kind::Rectangle:
+    case Kind::Ellipse:
+        if (!row_.open)
+            return;
+        figurePlaced_ = true;
+        figLon_ = lon;
+        figLat_ = lat;
+        listObject(lon, lat, px_, py_);
+        return;
+    case Kind::None:
+        return;
+    }
+}
+
+void OverlayImport::run()
+{
+    QByteArray bytes;
+    step([&] { bytes = vb::readFileBytes(exchange::strImportFile); });
+    const std::vector<exchange::OverlayLine> lines = exchange::overlayLines(bytes);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const exchange::OverlayLine& l = lines[i];
+        switch (l.key) {
+        case exchange::OverlayKey::Overlay:
+            endObject();
+            return;
+        case exchange::OverlayKey::Symbol:
+            endObject();
+            break;
+        case exchange::OverlayKey::Typ:
+            if (l.hasValue)
+                step([&] { typ(vb::CInt(exchange::overlayNumber(l.value))); });
+            break;
+        case exchange::OverlayKey::Col:
+            if (l.hasValue)
+                step([&] { col(vb::CInt(exchange::overlayNumber(l.value))); });
+            break;
+        case exchange::OverlayKey::Area:
+            if (l.hasValue)
+                step([&] { area(vb::CInt(exchange::overlayNumber(l.value))); });
+            break;
+        case exchange::OverlayKey::Size:
+            if (l.hasValue)
+                step([&] { size(vb::CInt(exchange::overlayNumber(l.value))); });
+            break;
+        case exchange::OverlayKey::Font:
+            if (l.hasValue)
+                step([&] {
+                    const QString name = exchange::overlayFont(vb::CInt(exchange::overlayNumber(l.value)));
+                    if (!name.isEmpty())
+                        font_ = name;
+                });
+            if (kind_ != Kind::None)
+                step([&] { setField("Schrift", font_); });
+            break;
+        case exchange::OverlayKey::Text:
+            if (kind_ != Kind::None)
+                step([&] { setField("Eintrag", l.hasValue ? l.value : QStringLiteral("Text")); });
+            break;
+        case exchange::OverlayKey::Width:
+            if (l.hasValue)
+                width_ = float(exchange::overlayNumber(l.value));
+            break;
+        case exchange::OverlayKey::Height:
+            if (l.hasValue)
+                height_ = float(exchange::overlayNumber(l.value));
+            break;
+        case exchange::OverlayKey::XKoord: {
+            // The point needs its YKoord on the very next line; otherwise
+            // it is dropped and that line is passed over.
+            if (i + 1 >= lines.size())
+                break;
+            const exchange::OverlayLine& next = lines[++i];
+            if (next.key != exchange::OverlayKey::YKoord)
+                break;
+            const float lon = float(exchange::overlayNumber(l.value));
+            const float lat = float(exchange::overlayNumber(next.value));
+            step([&] { position(lon, lat); });
+            break;
+        }
+        case exchange::OverlayKey::YKoord:
+        case exchange::OverlayKey::None:
+            break;
+        }
+    }
+    endObject();
+}
+
+}  // namespace
+
+void frmGPS::Import_OVL()
+{
+    if (!exchange::overlayGridReady(true))
+        return;
+    // --- window set-up ---
+    resetCounters();
+    strSymbol = 0;
+    strListKey.clear();
+    HelpContextID = 350;
+    vb::ignoreErrors([] { ::frmMDI->HelpContextID = 350; });
+    show();
+    vb::ignoreErrors([&] { ui::setFormHeight(this, 8490); });
+    setWindowTitle(QStringLiteral("Import: ") + exchange::strImportFile);
+    for (QAction* a : {mnuGPS, mnuWaypoints->menuAction(), mnuTracks->menuAction(), mnuRouten})
+        a->setVisible(false);
+    QString header = QString(CR) + QStringLiteral("Top50-Overlay-Objekte importieren.") + CR + CR
+                     + QStringLiteral("Kartendatum der Top-Importdatei(unabänderlich): WGS-84");
+    if (coordinates::strKartendatum != u"WGS-84")
+        header += CR + QStringLiteral("Warnung: Kartendatum der Karte und der Importdatei stimmmen nicht überein!");
+    lblHeader->setText(exchange::shownLines(header));
+    // Columns of the list line: ID 1, Eintrag 10, degrees 21 and 32, pixels 44 and 52.
+    nColID1 = 10;
+    nColID2 = 20;
+    nColZone1 = nColZone2 = 0;
+    nColX1 = 21;
+    nColX2 = 31;
+    nColY1 = 32;
+    nColY2 = 43;
+    nColKomm = nColDat1 = 0;
+    lblEintrag->show();
+    lblZone->hide();
+    lblRechtswert->setText(QStringLiteral("Längengrad"));
+    lblHochwert->setText(QStringLiteral("Breitengrad"));
+    lblRechtswert->show();
+    lblHochwert->show();
+    lblKommentar->hide();
+    lbl_xPix->show();
+    lbl_yPix->show();
+    list->clear();
+    Text1->setFont(exchange::listFont(8));
+    Text1->show();
+    heads->show();
+    placeHeads();
+    {
+        const double charPx = lblRechtswert->width() / 10.0;
+        lbl_xPix->move(lblRechtswert->x() + int((44 - 21) * charPx), 0);
+        lbl_yPix->move(lblRechtswert->x() + int((52 - 21) * charPx), 0);
+        lbl_xPix->adjustSize();
+        lbl_yPix->adjustSize();
+    }
+    lblInfo->setText(QStringLiteral("Limit: Kartenbreite = ") + N(doc::nMapWidth)
+                     + QStringLiteral(" X_Pix;      Kartenhöhe = ") + N(doc::nMapHeight)
+                     + QStringLiteral(" Y_Pix;    Pixel"));
+
+    // --- reading ---
+    OverlayImport run(*this);
+    try {
+        run.run();
+    } catch (const ImportEnded&) {
+        vb::ignoreErrors([] { entries::rsPunkte.Close(); });
+        return;
+    }
+    vb::ignoreErrors([] { entries::rsPunkte.Close(); });
+    // The undo restore and the save pass over a table that is not "Dirty".
+    if (run.written())
+        vb::ignoreErrors([] { ::Tbl->Tag = QStringLiteral("Dirty"); });
+
+    // --- end ---
+    Zusammenfassung();
+    // Lines and areas are written without a list line; they count all the same.
+    const long long imported = (long long)nWpListed + run.linesWritten();
+    lblInfo2->setText(N(imported + nProblem) + vb::LoadResString(1120) + N(nProblem));
+    lblInfo2->show();
+    lblObjOk->setText(N(imported) + QStringLiteral(" Einträge wurden importiert"));
+    lblObjOk->setEnabled(imported >= 1);
+    if (imported > 0)
+        lblHeader->setText(lblHeader->text() + QLatin1Char('\n') + kUndoHint);
+    cmdWeiter->setText(QStringLiteral("Schließen"));
+    cmdWeiter->setStyleSheet(QString());
+    cmdWeiter->setEnabled(true);
+    vb::ignoreErrors([] {
+        ::frmMDI->InfoBar->setPanelText(4, kUndoHint);
+        ::frmMDI->InfoBar->setPanelVisible(4, true);
+    });
+}
+
+}  // namespace forms

@@ -474,10 +474,10 @@ void frmCSVImport::Convert_PLZ_Liste()
     try {
         const std::vector<exchange::ListedLine> lines =
             exchange::listedLines(exchange::decodeImportText(vb::readFileBytes(input)));
-        // The kept points were marked on the map window; the window has no
-        // transient drawing layer yet, so the outline file alone shows them.
+        // Each kept point is marked on the map window until its next redraw.
         exchange::PostcodeOutline outline(
-            [](float lon, float lat, float& x, float& y) { coordinates::Grad_To_Pixel(lon, lat, x, y); }, {});
+            [](float lon, float lat, float& x, float& y) { coordinates::Grad_To_Pixel(lon, lat, x, y); },
+            [](int x, int y) { exchange::markScreenDot(x, y); });
         for (const exchange::ListedLine& l : lines) {
             shown << l.text;
             out += outline.line(l.text);

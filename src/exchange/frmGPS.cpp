@@ -126,11 +126,13 @@ frmGPS::frmGPS()
     lblRechtswert = textLabel(heads, "lblRechtswert", QStringLiteral("Rechtswert"));
     lblHochwert = textLabel(heads, "lblHochwert", QStringLiteral("Hochwert"));
     lblKommentar = textLabel(heads, "lblKommentar", QStringLiteral("Kommentar"));
+    lbl_xPix = textLabel(heads, "lbl_xPix", QStringLiteral("x-Pixel"));
+    lbl_yPix = textLabel(heads, "lbl_yPix", QStringLiteral("y-Pixel"));
     lblRechtswert->setFont(mono);
     lblHochwert->setFont(mono);
     // Ten list characters wide: the width of one list character comes from it.
     lblRechtswert->resize(10 * QFontMetrics(mono).horizontalAdvance(QLatin1Char('m')), lblRechtswert->height());
-    for (QLabel* l : {lblZone, lblEintrag, lblRechtswert, lblHochwert, lblKommentar})
+    for (QLabel* l : {lblZone, lblEintrag, lblRechtswert, lblHochwert, lblKommentar, lbl_xPix, lbl_yPix})
         l->hide();
     layout->addWidget(heads);
 

@@ -59,6 +59,7 @@ public:
     QWidget* heads = nullptr;  // holds the column heads over the list
     QLabel *lblID = nullptr, *lblZone = nullptr, *lblEintrag = nullptr, *lblRechtswert = nullptr,
            *lblHochwert = nullptr, *lblKommentar = nullptr;
+    QLabel *lbl_xPix = nullptr, *lbl_yPix = nullptr;  // pixel columns of the overlay list
     QLabel *lblPosExist = nullptr, *lblSamePos = nullptr, *lblNamePosExist = nullptr, *lblsameNamePos = nullptr,
            *lblNameExist = nullptr, *lblSameName = nullptr;
     QLabel *lblzulinks = nullptr, *lblsmblinks = nullptr, *lblzurechts = nullptr, *lblsmbrechts = nullptr,
@@ -118,6 +119,9 @@ public:
     // The x and y text to a map pixel; status 1, 800, 802, 804, 806 or -1.
     std::int16_t Get_Pixel(QString& x, QString& y, std::int16_t& px, std::int16_t& py);
     void Import();
+    // Reads the overlay strImportFile into texts, lines, areas and figures
+    // and lists the texts and figures (OverlayFiles.cpp).
+    void Import_OVL();
     void Old_Objects();
     // One position against the map's size: counted, marked, listed.
     void Check_Pix(std::int16_t x, std::int16_t y, const QString& Zeile);

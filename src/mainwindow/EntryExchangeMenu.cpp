@@ -42,6 +42,9 @@ void mnuOVL_Import_Click()
     if (chosen.trimmed().isEmpty())
         return;
     exchange::strImportFile = chosen;
+    // Without a geographic calibration nothing is read, so no undo point either.
+    if (!exchange::overlayGridReady(true))
+        return;
     vb::ignoreErrors([] {
         int mode = 0;
         entries::Move_Eintrag(mode);
@@ -50,7 +53,7 @@ void mnuOVL_Import_Click()
         ::frmMDI->mnuReset->setCaption(QStringLiteral("Rückgängig: Import Top50*.ovl-Datei"));
         ::frmMDI->mnuReset->setEnabled(true);
     });
-    vb::ignoreErrors([] { exchange::Import_OVL(); });
+    vb::ignoreErrors([] { ::frmGPS->Import_OVL(); });
 }
 
 void mnuExportxls_Click()

@@ -76,6 +76,7 @@ public:
     bool PolyNew = false;  // a new line or area is being made
     bool Randfrm = false;  // frmRand
     bool Rasterfrm = false;  // frmRaster
+    bool Replacefrm = false;  // frmReplace
     bool RfLinefrm = false;  // frmRfline
     bool Schriftfrm = false;  // frmSchrift
     bool Seitenfrm = false;  // frmSeiten

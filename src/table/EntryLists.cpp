@@ -13,6 +13,8 @@
 #include "platform/ui/UiHost.h"
 #include "table/Tbl.h"
 
+#include <algorithm>
+
 namespace {
 
 // Field positions of the standard fields the walks read.
@@ -22,14 +24,14 @@ constexpr int kTyp = 11;
 
 using doc::rs;
 
-QString idOf()
+QString idOf(const dao::Recordset& r = rs())
 {
-    return entries::textOf(rs().Fields(kID).Value());
+    return entries::textOf(r.Fields(kID).Value());
 }
 
-int typOf()
+int typOf(const dao::Recordset& r = rs())
 {
-    return entries::int16Of(rs().Fields(kTyp).Value());
+    return entries::int16Of(r.Fields(kTyp).Value());
 }
 
 // The marker row of an import run keeps its hidden Typ -1 and its ID: it is
@@ -144,8 +146,49 @@ MenuList inactiveList()
     return {m.mnuObjActX, m.mnuObjActiv, m.mnuObjActJa, 25};
 }
 
+struct ListedRow {
+    qint64 rowid;
+    QString bookmark, id, eintrag;
+};
+
+// The rows after the header row, in table order, for which belongs(recordset)
+// holds. Over the table window's own table, a query with the SQL condition
+// (a wider net than belongs) reads only its few rows instead of every row.
 template <class Belongs>
-void buildList(const MenuList& list, Belongs belongs)
+QVector<ListedRow> listedRows(const char* condition, Belongs belongs)
+{
+    QVector<ListedRow> out;
+    auto take = [&](dao::Recordset& r) {
+        if (!belongs(r))
+            return;
+        const QString bookmark = r.Bookmark();
+        out.push_back({bookmark.toLongLong(), bookmark, idOf(r), entries::textOf(r.Fields(kEintrag).Value())});
+    };
+    bool tableWindowTable = false;
+    vb::ignoreErrors([&] {
+        tableWindowTable = ::Tbl.loaded() && rs() == ::Tbl->Data1->recordset() && ::Tbl->Data1->database() == doc::dbMap
+                           && rs().Type() == dao::dbOpenTable
+                           && rs().Name().compare(QLatin1String("MapData"), Qt::CaseInsensitive) == 0;
+    });
+    const bool query = tableWindowTable && vb::ignoreErrors([&] {
+        rs().MoveFirst();
+        const qint64 header = rs().Bookmark().toLongLong();
+        dao::Recordset found =
+            doc::dbMap.OpenRecordset(QStringLiteral("Select * from [MapData] where ") + QLatin1String(condition));
+        for (; !found.Eof(); found.MoveNext())
+            if (found.Bookmark().toLongLong() != header)
+                vb::ignoreErrors([&] { take(found); });
+        std::sort(out.begin(), out.end(), [](const ListedRow& a, const ListedRow& b) { return a.rowid < b.rowid; });
+    });
+    if (!query) {
+        out.clear();
+        walkEntries([&] { take(rs()); });
+    }
+    return out;
+}
+
+template <class Belongs>
+void buildList(const MenuList& list, const char* condition, Belongs belongs)
 {
     vb::ignoreErrors([&] {
         list.submenu->setEnabled(false);
@@ -155,22 +198,25 @@ void buildList(const MenuList& list, Belongs belongs)
     if (!before.isEmpty())
         setLesezeichen(before);
     int n = 0;
-    walkEntries([&] {
-        if (!belongs())
-            return;
-        const QString id = idOf();
-        ++n;
-        const QString eintrag = entries::textOf(rs().Fields(kEintrag).Value()).left(list.cut);
-        ui::MenuItem* item = list.items.exists(n) ? list.items(n) : list.items.Load(n);
-        item->setCaption(ui::MenuItem::literalCaption(id + QStringLiteral(" - ") + eintrag));
-        item->setVisible(true);
-        item->Tag = rs().Bookmark();
-        list.submenu->setEnabled(true);
-        list.listMenu->setEnabled(true);
-    });
+    for (const ListedRow& row : listedRows(condition, belongs)) {
+        vb::ignoreErrors([&] {
+            ++n;
+            ui::MenuItem* item = list.items.exists(n) ? list.items(n) : list.items.Load(n);
+            item->setCaption(ui::MenuItem::literalCaption(row.id + QStringLiteral(" - ") + row.eintrag.left(list.cut)));
+            item->setVisible(true);
+            item->Tag = row.bookmark;
+            list.submenu->setEnabled(true);
+            list.listMenu->setEnabled(true);
+        });
+    }
     for (int index = n + 1; list.items.exists(index); ++index)
         vb::ignoreErrors([&] { list.items.Unload(index); });
     // The row that was current stays current: callers read the table at once.
+    if (before.isEmpty())
+        vb::ignoreErrors([] {
+            rs().MoveLast();
+            rs().MoveNext();
+        });
     goTo(before);
 }
 
@@ -198,12 +244,12 @@ void redraw()
 
 void List_Unsichtbare()
 {
-    buildList(hiddenList(), [] { return typOf() < 0 && !isImportMarker(idOf()); });
+    buildList(hiddenList(), "Typ < 0", [](dao::Recordset& r) { return typOf(r) < 0 && !isImportMarker(idOf(r)); });
 }
 
 void List_Inaktive()
 {
-    buildList(inactiveList(), [] { return idOf().startsWith(QLatin1Char('-')); });
+    buildList(inactiveList(), "ID like '-*'", [](dao::Recordset& r) { return idOf(r).startsWith(QLatin1Char('-')); });
 }
 
 void Set_ObjInaktiv()

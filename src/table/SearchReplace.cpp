@@ -234,7 +234,10 @@ void frmReplace::Form_Load()
     vb::Steps step(0);
     step.withTitle(res(732)).withText([](const vb::VbError& e) { return e.description(); });
     step([] { Tabelle_EinAus(QStringLiteral("On")); });
-    step([] { ::frmMDI->AForm = true; });
+    step([] {
+        ::frmMDI->Replacefrm = true;
+        ::frmMDI->AForm = true;
+    });
     step([this] {
         setWindowFlag(Qt::WindowStaysOnTopHint, true);
         move(100, 100);
@@ -274,6 +277,7 @@ void frmReplace::Form_Unload(int& Cancel)
 {
     vb::ignoreErrors([] {
         if (::frmMDI.loaded()) {
+            ::frmMDI->Replacefrm = false;
             ::frmMDI->show();
         }
         if (::Map.loaded())

@@ -185,6 +185,16 @@ TEST_F(SearchWindow, SearchAfterReplaceDisablesTheReplacePartButKeepsItsButton)
     EXPECT_TRUE(f->btnReplace->isEnabled());
 }
 
+TEST_F(SearchWindow, TheOpenFlagFollowsTheWindow)
+{
+    EXPECT_FALSE(::frmMDI->Replacefrm);
+    open(true);
+    EXPECT_TRUE(::frmMDI->Replacefrm);
+    ::frmReplace.unload();
+    EXPECT_FALSE(::frmReplace.loaded());
+    EXPECT_FALSE(::frmMDI->Replacefrm);
+}
+
 TEST_F(SearchWindow, FieldChecksRefuseOrAsk)
 {
     struct Case {

@@ -1015,6 +1015,53 @@ std::optional<QVariant> checkStored(const FieldDef& f, sqlite3_stmt* s, int col)
 
 }  // namespace
 
+namespace {
+
+// From this many updated rows on, validate finds the rows to check in one pass.
+constexpr qsizetype kScanFrom = 256;
+
+// An SQL condition that holds for every row whose value in one of the columns
+// may not pass checkStored as it stands; a value it leaves out always passes
+// (null, a whole number in range, a number in a Double field, a text that
+// fits even at one UTF-16 unit per UTF-8 byte).
+QString needsCheck(const QVector<FieldDef>& fields, const QSet<QString>& columns)
+{
+    QStringList parts;
+    for (const FieldDef& f : fields) {
+        if (!columns.contains(f.name.toLower()))
+            continue;
+        const QString c = jetsql::quote(f.name);
+        QString fits;
+        switch (f.type) {
+        case dbInteger:
+            fits = QStringLiteral("typeof(%1) = 'integer' AND %1 BETWEEN -32768 AND 32767").arg(c);
+            break;
+        case dbLong:
+            fits = QStringLiteral("typeof(%1) = 'integer' AND %1 BETWEEN -2147483648 AND 2147483647").arg(c);
+            break;
+        case dbSingle:
+            fits = QStringLiteral("typeof(%1) = 'integer' AND %1 BETWEEN -16777216 AND 16777216").arg(c);
+            break;
+        case dbDouble:
+            fits = QStringLiteral("typeof(%1) IN ('integer', 'real')").arg(c);
+            break;
+        case dbText:
+            fits = QStringLiteral("typeof(%1) = 'text' AND length(CAST(%1 AS BLOB)) <= %2").arg(c).arg(f.size);
+            break;
+        case dbMemo:
+            fits = QStringLiteral("typeof(%1) = 'text'").arg(c);
+            break;
+        default:
+            fits = QStringLiteral("0");
+            break;
+        }
+        parts << QStringLiteral("NOT (%1 IS NULL OR (%2))").arg(c, fits);
+    }
+    return parts.isEmpty() ? QStringLiteral("0") : parts.join(QStringLiteral(" OR "));
+}
+
+}  // namespace
+
 void Connection::validate(const ChangeCapture& capture)
 {
     for (auto it = capture.tables.cbegin(); it != capture.tables.cend(); ++it) {
@@ -1032,8 +1079,21 @@ void Connection::validate(const ChangeCapture& capture)
         QVector<Check> rows;
         for (qint64 r : it->inserted)
             rows.push_back({r, true});
-        for (qint64 r : it->updated)
-            rows.push_back({r, false});
+        if (it->updated.size() < kScanFrom) {
+            for (qint64 r : it->updated)
+                rows.push_back({r, false});
+        } else {
+            // Many rows changed: one pass finds the few whose values need the
+            // check below, instead of one read per changed row.
+            const QSet<qint64> updated(it->updated.cbegin(), it->updated.cend());
+            Stmt scan = prepare(QStringLiteral("SELECT rowid FROM ") + jetsql::quote(info->name)
+                                + QStringLiteral(" WHERE ") + needsCheck(info->fields, updatedColumns));
+            while (scan.step()) {
+                const qint64 r = sqlite3_column_int64(scan.get(), 0);
+                if (updated.contains(r))
+                    rows.push_back({r, false});
+            }
+        }
         Stmt s = prepare(QStringLiteral("SELECT ") + info->columnList + QStringLiteral(" FROM ")
                          + jetsql::quote(info->name) + QStringLiteral(" WHERE rowid = ?"));
         struct Fix {

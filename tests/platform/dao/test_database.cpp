@@ -182,6 +182,44 @@ TEST(Execute, TypesAndSizesAreEnforcedAndTheStatementUndone)
     EXPECT_EQ(db.OpenRecordset("Select Größe from MapData where ID = 'Text1'").Fields(0).Value(), QVariant(12));
 }
 
+// A statement that changes many rows is checked by one pass over the table:
+// the same refusals, the same undo and the same rounding as for a few rows.
+TEST(Execute, ManyChangedRowsAreCheckedAlike)
+{
+    QVector<Row> rows = sampleRows();
+    for (int i = 0; i < 600; ++i)
+        rows.push_back({QStringLiteral("Text%1").arg(i + 10), QStringLiteral("Ahorn"), i, 1});
+    Database db = makeMapDb(testenv::tempDir() + "/Viele.MDB", rows);
+    struct Case {
+        const char* sql;
+        int number;
+    };
+    const Case cases[] = {
+        {"Update MapData Set Xmap = 'abc'", err::TypeConversion},
+        {"Update MapData Set Größe = 40000", err::TypeConversion},
+        // One row of many out of range.
+        {"Update MapData Set Größe = Größe + 32159 + Xmap where Typ = 1 and Xmap < 600", err::TypeConversion},
+        {"Update MapData Set Xmap = Xmap + 3000000000 * (Xmap = 599)", err::TypeConversion},
+        {"Update MapData Set Eintrag = Eintrag || 'x' where ID <> 'Text609'", 0},
+        {"Update MapData Set ID = ID || '-1234567890123456789012345678901234567890123456789' where Typ = 1",
+         err::FieldTooSmall},
+        {"Update MapData Set Xmap = 2.5", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(errorOf([&] { db.Execute(QString::fromUtf8(c.sql)); }), c.number) << c.sql;
+    // The refused statements changed nothing; the decimal was rounded in every row.
+    Recordset rs = db.OpenRecordset("Select Größe, Xmap, Eintrag from MapData where ID = 'Text609'");
+    EXPECT_EQ(rs.Fields(0).Value(), QVariant(10));
+    EXPECT_EQ(rs.Fields(1).Value(), QVariant(2));
+    EXPECT_EQ(rs.Fields(2).Value(), QVariant("Ahorn"));
+    EXPECT_EQ(db.OpenRecordset("Select count(*) from MapData where Xmap <> 2 or typeof(Xmap) <> 'integer'")
+                  .Fields(0)
+                  .Value()
+                  .toInt(),
+              0);
+    EXPECT_EQ(db.OpenRecordset("Select count(*) from MapData where Eintrag = 'Ahornx'").Fields(0).Value().toInt(), 599);
+}
+
 TEST(Execute, TextComparesAndSortsGermanWithoutRegardToCase)
 {
     Database db = makeMapDb(testenv::tempDir() + "/Karte.MDB",
