@@ -402,7 +402,7 @@ void frmZuord::cmdOK_Click()
         }
     } else if (caption == QLatin1String("Stop")) {
         cmdOK->setText(QStringLiteral("Schließen"));
-    } else if (caption == QLatin1String("Schließen") || caption == QLatin1String("Ok")) {
+    } else if (caption == QStringLiteral("Schließen") || caption == QLatin1String("Ok")) {
         ::frmZuord.unload();
     }
 }

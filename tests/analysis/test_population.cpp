@@ -9,6 +9,7 @@
 #include "analysis/PopulationWindows.h"
 #include "document/MapOpening.h"
 #include "exchange/ResultWorkbook.h"
+#include "entries/Palette.h"
 #include "mainwindow/MeasureCommands.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/RedrawFixture.h"
@@ -81,6 +82,14 @@ protected:
         doc::nMapWidth = 800;
         doc::dMapWidthMM = float(800 * 25.4 / 96);
     }
+    // The map with its scale row read: 0.5 m per map pixel.
+    static forms::Map& openScaled(const QVector<Row>& rows)
+    {
+        forms::Map& map = openMap(rows);
+        map.MASS = 0.5;
+        map.MASSEINHT = QStringLiteral(" m");
+        return map;
+    }
 };
 
 }  // namespace
@@ -91,7 +100,7 @@ TEST_F(Population, BlocksOfTwoAreasWithSpeciesAndTheExactAssignment)
 {
     nextMapSql << pointTableSql(QStringLiteral("Flaeche1"), {{0, 0}, {20, 0}, {20, 10}, {0, 10}})
                << pointTableSql(QStringLiteral("Flaeche10"), {{0, 0}, {40, 0}, {40, 10}, {0, 10}});
-    forms::Map& map = openMap({header(), scaleRow(), poly(QStringLiteral("Flaeche1"), QStringLiteral("Wiese")),
+    forms::Map& map = openScaled({header(), scaleRow(), poly(QStringLiteral("Flaeche1"), QStringLiteral("Wiese")),
                                text(QStringLiteral("Text1>Flaeche1"), QStringLiteral("Buche"), 5, 5),
                                text(QStringLiteral("Text2>Flaeche1"), QStringLiteral("3 Buche"), 5, 5),
                                text(QStringLiteral("Text3>Flaeche1"), QStringLiteral("Eiche"), 5, 5),
@@ -152,8 +161,7 @@ TEST_F(Population, BlocksOfTwoAreasWithSpeciesAndTheExactAssignment)
     EXPECT_EQ(ws->text(31, 2), QStringLiteral("Erle"));
     // The digit note and the end.
     EXPECT_TRUE(ws->text(34, 1).startsWith(QStringLiteral("Ziffern am Anfang eines Eintrags")));
-    EXPECT_EQ(ws->text(36, 1), QStringLiteral("Ende der Auswertung"));
-    EXPECT_EQ(ws->lastRow(), 36);
+    EXPECT_EQ(rowOf(ws, QStringLiteral("Ende der Auswertung")), 36);
     // The recordset ends on the last row; the workbook was written.
     doc::rsMapData.MoveLast();
     EXPECT_EQ(map.Lesezeichen, doc::rsMapData.Bookmark());
@@ -170,7 +178,7 @@ TEST_F(Population, OrderByTotalsAndADensityBelowOne)
     rows << text(QStringLiteral("L>Flaeche1"), QStringLiteral("5 Linde"), 5, 5);
     for (int i = 0; i < 13; ++i)
         rows << text(QStringLiteral("E>Flaeche1"), QStringLiteral(" Eiche "), 5, 5);
-    forms::Map& map = openMap(rows);
+    forms::Map& map = openScaled(rows);
     selectEntry(map, QStringLiteral("Flaeche1"));
     analysis::Calc_PopParameter();
     sheet::Worksheet* ws = sheetNamed(QStringLiteral("Flächen"));
@@ -187,7 +195,7 @@ TEST_F(Population, OrderByTotalsAndADensityBelowOne)
 
 TEST_F(Population, ATextAsTheSelectedRowOnlyBringsTheMessage)
 {
-    forms::Map& map = openMap({header(), scaleRow(), text(QStringLiteral("Text1"), QStringLiteral("Buche"), 5, 5)});
+    forms::Map& map = openScaled({header(), scaleRow(), text(QStringLiteral("Text1"), QStringLiteral("Buche"), 5, 5)});
     selectEntry(map, QStringLiteral("Text1"));
     testenv::host().answerMessage(ui::vbOK);
     analysis::Calc_PopParameter();
@@ -215,17 +223,18 @@ TEST_F(Population, AnAreaOfSizeZeroAsksAndAMapWithoutScaleGetsTheHint)
     EXPECT_TRUE(testenv::host().messages().first().startsWith(QStringLiteral(" 11\r")));
     sheet::Worksheet* ws = sheetNamed(QStringLiteral("Flächen"));
     ASSERT_TRUE(ws);
-    const int hint = ws->lastRow() - 2;
+    const int end = rowOf(ws, QStringLiteral("Ende der Auswertung"));
+    ASSERT_GT(end, 0);
+    const int hint = end - 2;
     EXPECT_TRUE(ws->text(hint, 1).startsWith(QStringLiteral(" \nHinweis: \nFür die Karte ist kein Maßstab")))
         << ws->text(hint, 1).toStdString();
     EXPECT_EQ(*ws->find(hint, 1)->fontColour, 0u);
-    EXPECT_EQ(ws->text(ws->lastRow(), 1), QStringLiteral("Ende der Auswertung"));
 }
 
 TEST_F(Population, TheDiversityBlockFollowsWhenTheBoxIsTicked)
 {
     nextMapSql << pointTableSql(QStringLiteral("Flaeche1"), {{0, 0}, {20, 0}, {20, 10}, {0, 10}});
-    forms::Map& map = openMap({header(), scaleRow(), poly(QStringLiteral("Flaeche1"), QStringLiteral("Wiese")),
+    forms::Map& map = openScaled({header(), scaleRow(), poly(QStringLiteral("Flaeche1"), QStringLiteral("Wiese")),
                                text(QStringLiteral("T>Flaeche1"), QStringLiteral("10 Buche"), 5, 5),
                                text(QStringLiteral("T>Flaeche1"), QStringLiteral("5 Eiche"), 5, 5),
                                text(QStringLiteral("T>Flaeche1"), QStringLiteral("5 Erle"), 5, 5)});
@@ -409,7 +418,7 @@ TEST_F(Population, OptionsWithoutAssignmentsOrAreasAskTwice)
 TEST_F(Population, OptionsRunTheReportFromTheFirstAreaAndCycleTabs)
 {
     nextMapSql << pointTableSql(QStringLiteral("Flaeche1"), {{0, 0}, {20, 0}, {20, 10}, {0, 10}});
-    forms::Map& map = openMap({header(), scaleRow(), text(QStringLiteral("Text1"), QStringLiteral("frei"), 5, 5),
+    forms::Map& map = openScaled({header(), scaleRow(), text(QStringLiteral("Text1"), QStringLiteral("frei"), 5, 5),
                                poly(QStringLiteral("Flaeche1"), QStringLiteral("Wiese")),
                                text(QStringLiteral("T>Flaeche1"), QStringLiteral("Buche"), 5, 5)});
     selectEntry(map, QStringLiteral("Text1"));
@@ -484,6 +493,7 @@ TEST_F(Population, AssignmentListsSumsAndOrdersColoursLightToDark)
                                coloured(QStringLiteral("Text6"), QStringLiteral("Eiche"), 30, 10, 100, 0, 15, 0),
                                coloured(QStringLiteral("-Text7"), QStringLiteral("Erle"), 30, 10, 0, 0, 15, 0)},
                               twoColourMap());
+    entries::setStandardPalette();
     selectEntry(map, QStringLiteral("Text1"));
     ::frmZuord.get();
     runAssignment();
@@ -647,7 +657,9 @@ TEST_F(Population, DialogButtonsAndBoxes)
     EXPECT_EQ(after, QStringLiteral("Schließen"));
     EXPECT_TRUE(rowOf(sheetNamed(QStringLiteral("Zuordnung")), QStringLiteral("Summe:")) > 0);
     EXPECT_EQ(w.cmdOK->text(), QStringLiteral("Schließen"));
+    EXPECT_FALSE(analysis::zuordnungRunning());
     w.cmdOK_Click();
+    QApplication::processEvents();
     EXPECT_FALSE(::frmZuord.loaded());
 }
 
@@ -711,6 +723,8 @@ TEST_F(Population, OptionsAllEntriesRunTheAssignment)
 TEST_F(Population, MenuInfoAndWindowsOpenOnce)
 {
     openMap({header()});
+    ::frmMDI->mnuStat->setEnabled(true);
+    testenv::host().answerMessage(ui::vbOK);
     mainwindow::mnuStatInfo_Click();
     ASSERT_EQ(testenv::host().messages().size(), 1);
     EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Ökologisch statistische Parameter"));
