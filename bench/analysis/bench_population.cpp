@@ -1,8 +1,8 @@
 // The population statistics on the 6000 × 4000 map with 10,000 texts: the
 // colour assignment over all 10,000 listed entries, 499 of them counted (the
 // rest marked and only listed), and the population parameters of 200 areas
-// with 49 assigned entries each. The workbook is not saved: the population
-// report's save goes to a folder that does not exist (Arg 1 saves it).
+// with 49 assigned entries each. The workbook is not saved: the reports' save
+// goes to a folder that does not exist (Arg 1 saves it).
 #include "BenchMap.h"
 #include "analysis/ColourAssignment.h"
 #include "analysis/PopParameters.h"
@@ -47,6 +47,9 @@ QString areaDatabase()
 void BM_ColourAssignment(benchmark::State& state)
 {
     bench::openDatabaseAt(assignmentDatabase(), 0.25f);
+    const QString kept = doc::strMdbPath;
+    if (state.range(0) == 0)
+        doc::strMdbPath = bench::folder().path() + QStringLiteral("/missing/Zuord.MDB");
     forms::frmZuord& w = *::frmZuord;
     w.show();
     for (auto _ : state) {
@@ -55,9 +58,10 @@ void BM_ColourAssignment(benchmark::State& state)
         state.ResumeTiming();
         w.cmdOK_Click();
     }
-    state.SetLabel("10,000 listed, 499 counted");
+    doc::strMdbPath = kept;
+    state.SetLabel(state.range(0) == 0 ? "10,000 listed, 499 counted, not saved" : "10,000 listed, 499 counted, saved");
 }
-BENCHMARK(BM_ColourAssignment)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ColourAssignment)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_PopParameters(benchmark::State& state)
 {

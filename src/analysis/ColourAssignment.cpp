@@ -144,6 +144,13 @@ struct RunEnd {
             if (::Map.loaded())
                 mapview::Redraw_Map();
         });
+        // No spreadsheet program shows the sheet as it grows: unsaved, the
+        // rows would be lost with the program.
+        vb::ignoreErrors([] {
+            if (exchange::objWorkbook && exchange::objWorksheet)
+                exchange::objWorkbook->Save();
+        });
+        exchange::Release_Workbook();
         running = false;
         if (dialog) {
             dialog->cmdOK->setText(QStringLiteral("Ok"));

@@ -558,6 +558,8 @@ TEST_F(Population, AssignmentListsSumsAndOrdersColoursLightToDark)
     EXPECT_TRUE(w.Label1->text().endsWith(QStringLiteral("Fertig !")));
     EXPECT_EQ(ui::mousePointer(&map), ui::vbDefault);
     EXPECT_EQ(ui::screenMousePointer(), ui::vbDefault);
+    // The sheet is in the workbook file.
+    EXPECT_TRUE(QFile::exists(exchange::resultWorkbookFile()));
     // Without chkZahl, "13P.mont." is a text of its own.
     w.chkZahl->setChecked(false);
     w.cmdOK->setText(QStringLiteral("Berechnen"));
