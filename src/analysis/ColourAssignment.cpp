@@ -31,6 +31,8 @@ namespace analysis {
 
 namespace {
 
+using vb::raise;
+
 bool running = false;
 
 const bool registered = vb::registerSharedState([] {
@@ -45,11 +47,6 @@ constexpr std::int32_t kOutside = 0x1000000;
 constexpr std::uint32_t kBlackRgb = 0x000000;
 constexpr std::uint32_t kYellowRgb = 0xFFFF00;
 constexpr std::int32_t kWhite = 0xFFFFFF;
-
-[[noreturn]] void raise(int number)
-{
-    throw vb::VbError(number, vb::errorText(number));
-}
 
 // A colour value (red in the low byte) as plain RGB for the sheet.
 std::uint32_t rgbOf(std::int32_t colour)

@@ -26,6 +26,8 @@ namespace analysis {
 
 namespace {
 
+using vb::raise;
+
 constexpr int kStatisticsTitle = 338;
 const QString kDiversityFormat = QStringLiteral("#0.000 000");
 
@@ -34,11 +36,6 @@ constexpr std::uint32_t kBlue = 0x0000FF;
 constexpr std::uint32_t kDarkRed = 0x9B0000;
 constexpr std::uint32_t kGreen = 0x009600;
 constexpr std::uint32_t kBlack = 0x000000;
-
-[[noreturn]] void raise(int number)
-{
-    throw vb::VbError(number, vb::errorText(number));
-}
 
 // The report's 16-bit row counter moved on by `by`; beyond 32767 an overflow.
 void advance(int& row, int by)
