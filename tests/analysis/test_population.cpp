@@ -105,7 +105,9 @@ TEST_F(Population, BlocksOfTwoAreasWithSpeciesAndTheExactAssignment)
                                text(QStringLiteral("Text2>Flaeche1"), QStringLiteral("3 Buche"), 5, 5),
                                text(QStringLiteral("Text3>Flaeche1"), QStringLiteral("Eiche"), 5, 5),
                                poly(QStringLiteral("Flaeche10"), QStringLiteral("Moor")),
-                               text(QStringLiteral("Text4>Flaeche10"), QStringLiteral("Erle"), 5, 5)});
+                               text(QStringLiteral("Text4>Flaeche10"), QStringLiteral("Erle"), 5, 5),
+                               poly(QStringLiteral("Flaeche3"), QStringLiteral("markiert"), 104),
+                               poly(QStringLiteral("Flaeche4"), QStringLiteral("ausgeblendet"), -4)});
     selectEntry(map, QStringLiteral("Flaeche1"));
     analysis::Calc_PopParameter();
     EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join('|').toStdString();
@@ -162,6 +164,9 @@ TEST_F(Population, BlocksOfTwoAreasWithSpeciesAndTheExactAssignment)
     // The digit note and the end.
     EXPECT_TRUE(ws->text(34, 1).startsWith(QStringLiteral("Ziffern am Anfang eines Eintrags")));
     EXPECT_EQ(rowOf(ws, QStringLiteral("Ende der Auswertung")), 36);
+    // Marked and hidden areas after the selected one are passed over.
+    EXPECT_EQ(rowOf(ws, QStringLiteral("Flaeche3")), 0);
+    EXPECT_EQ(rowOf(ws, QStringLiteral("Flaeche4")), 0);
     // The recordset ends on the last row; the workbook was written.
     doc::rsMapData.MoveLast();
     EXPECT_EQ(map.Lesezeichen, doc::rsMapData.Bookmark());
@@ -191,6 +196,22 @@ TEST_F(Population, OrderByTotalsAndADensityBelowOne)
     EXPECT_EQ(value(ws, 15, 3).toInt(), 5);
     EXPECT_EQ(ws->text(16, 2), QStringLiteral("Ahorn"));
     EXPECT_EQ(value(ws, 16, 3).toInt(), 3);
+}
+
+TEST_F(Population, TheSelectedInactiveAreaIsEvaluatedUnderItsName)
+{
+    nextMapSql << pointTableSql(QStringLiteral("Flaeche1"), {{0, 0}, {20, 0}, {20, 10}, {0, 10}});
+    forms::Map& map = openScaled({header(), scaleRow(), poly(QStringLiteral("-Flaeche1"), QStringLiteral("Wiese"), -4),
+                                  text(QStringLiteral("T>Flaeche1"), QStringLiteral("Buche"), 5, 5)});
+    selectEntry(map, QStringLiteral("-Flaeche1"));
+    analysis::Calc_PopParameter();
+    sheet::Worksheet* ws = sheetNamed(QStringLiteral("Flächen"));
+    ASSERT_TRUE(ws);
+    EXPECT_EQ(ws->text(3, 1), QStringLiteral("-Flaeche1"));
+    EXPECT_EQ(ws->text(5, 1), QStringLiteral("Flaeche1"));
+    EXPECT_DOUBLE_EQ(value(ws, 5, 4).toDouble(), 50);
+    EXPECT_EQ(value(ws, 6, 2).toInt(), 1);
+    EXPECT_EQ(rowOf(ws, QStringLiteral("Ende der Auswertung")), 17);
 }
 
 TEST_F(Population, ATextAsTheSelectedRowOnlyBringsTheMessage)
