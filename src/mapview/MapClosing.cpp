@@ -3,6 +3,7 @@
 
 #include "analysis/MeasureWindows.h"
 #include "analysis/NeighbourWindow.h"
+#include "analysis/PopulationWindows.h"
 #include "coordinates/GeoModel.h"
 #include "document/EntryDatabase.h"
 #include "entries/LineAreaWindows.h"
@@ -61,6 +62,9 @@ void Map::Form_QueryUnload(int& Cancel, int UnloadMode)
     vb::ignoreErrors([] { ::frmDistanz.unload(); });
     // "Berechnen" would read the closed table.
     vb::ignoreErrors([] { ::frmNachbar.unload(); });
+    // So would the population windows; a running assignment ends after its record.
+    vb::ignoreErrors([] { ::frmPopOptions.unload(); });
+    vb::ignoreErrors([] { ::frmZuord.unload(); });
     vb::ignoreErrors([] { ::frmInfo.unload(); });
     // Their values and fixed point belong to this map: never to the next one.
     vb::ignoreErrors([] { ::frmMapSize.unload(); });

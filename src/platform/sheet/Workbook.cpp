@@ -33,6 +33,12 @@ QString Worksheet::text(int row, int column) const
     return QString::number(c->value.toDouble(), 'g', 15);
 }
 
+double Worksheet::columnWidth(int column) const
+{
+    const auto it = widths_.find(column);
+    return it == widths_.end() ? kDefaultColumnWidth : it->second;
+}
+
 int Worksheet::lastRow() const
 {
     return cells_.empty() ? 0 : cells_.rbegin()->first.first;
@@ -118,6 +124,8 @@ void Workbook::Save() const
         lxw_worksheet* ws = workbook_add_worksheet(book, s->name().toUtf8().constData());
         if (!ws)
             continue;
+        for (const auto& [column, width] : s->columnWidths())
+            worksheet_set_column(ws, lxw_col_t(column - 1), lxw_col_t(column - 1), width, nullptr);
         for (const auto& [at, c] : s->cells()) {
             const lxw_row_t row = lxw_row_t(at.first - 1);
             const lxw_col_t col = lxw_col_t(at.second - 1);

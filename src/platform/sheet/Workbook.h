@@ -43,13 +43,26 @@ public:
     // Its value as a text (a number in the C locale's shortest form); empty
     // for a missing cell.
     QString text(int row, int column) const;
-    void clear() { cells_.clear(); }
+    void clear()
+    {
+        cells_.clear();
+        widths_.clear();
+    }
     int lastRow() const;
     const std::map<std::pair<int, int>, Cell>& cells() const { return cells_; }
+
+    // Column widths in characters (the spreadsheet's default 8.43 where none
+    // is set). Least form for the reports that widen a column; waits for the
+    // spreadsheet link, which reads widths back too.
+    static constexpr double kDefaultColumnWidth = 8.43;
+    double columnWidth(int column) const;
+    void setColumnWidth(int column, double width) { widths_[column] = width; }
+    const std::map<int, double>& columnWidths() const { return widths_; }
 
 private:
     QString name_;
     std::map<std::pair<int, int>, Cell> cells_;
+    std::map<int, double> widths_;
 };
 
 class Workbook {
