@@ -360,3 +360,20 @@ TEST_F(MapPrintTest, TransparentTextOnWhiteKeepsThePageAsText)
     EXPECT_TRUE(text.contains(QStringLiteral("Durchsichtig"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Gerahmt")));
 }
+
+TEST_F(MapPrintTest, RotatedTextsPrintAndATransparentOneOnBackground15KeepsThePageAsText)
+{
+    // A turned text in copy mode and a turned transparent one on HG 15
+    // without a frame (no box, so no not-xor drawing composes the page).
+    addRows({{QStringLiteral("R1"), QStringLiteral("Gedreht"), QStringLiteral("Arial<90"), 12, 0, 7, 0, 200, 300, 0,
+              0, 1},
+             {QStringLiteral("R2"), QStringLiteral("Klarsicht"), QStringLiteral("Arial-T<90"), 12, 0, 15, -1, 400,
+              300, 0, 0, 1}});
+    setHeader({{"Xline", 1}, {"Yline", 500}});
+    testenv::host().answerPrint(ui::PrintRequest{});
+    mainwindow::mnuPrintMap_Click();
+    const QString text = pdfText(pdf, 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("Gedreht"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Klarsicht"))) << text.toStdString();
+    EXPECT_TRUE(testenv::host().shown(ui::TestUiHost::Kind::Message).isEmpty());
+}
