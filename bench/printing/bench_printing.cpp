@@ -4,6 +4,7 @@
 #include "BenchApp.h"
 #include "BenchMap.h"
 #include "exchange/ExportValues.h"
+#include "platform/runtime/StringTable.h"
 #include "platform/ui/TestUiHost.h"
 #include "printing/MapPrint.h"
 #include "printing/PrintPreview.h"
@@ -146,10 +147,16 @@ void BM_PrintRun(benchmark::State& state)
     for (auto _ : state) {
         host.reset();
         host.answerPrint(ui::PrintRequest{});
+        // Texts on a page's lower edge: "Nein", the entry is left out.
+        for (int i = 0; i < 400; ++i)
+            host.answerMessage(ui::vbNo);
         printing::Karte_Drucken();
     }
     state.counters["pages"] = double(::Map->Seitenzahl);
-    state.counters["messages"] = double(host.shown(ui::TestUiHost::Kind::Message).size());
+    state.counters["questions"] = double(host.shown(ui::TestUiHost::Kind::Message).size());
+    for (const auto& shown : host.shown(ui::TestUiHost::Kind::Message))
+        if (shown.title != vb::LoadResString(9))
+            qWarning("%s: %s", qPrintable(shown.title), qPrintable(shown.text));
     ui::setHost(nullptr);
 }
 BENCHMARK(BM_PrintRun)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);

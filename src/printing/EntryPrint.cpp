@@ -535,9 +535,9 @@ void Schrift_Anpassen(const QString& text, int groesse, int rowKey)
         screen.setFontName(s.FontName());
         screen.setFontSize(groesse);
         const float mmW = doc::dMapWidthMM * dPrtRunFactor;
-        const float scr = float(screen.TextWidth(text)) / float(doc::nMapWidth);
+        const float scr = float(screen.MeasureTextWidth(text)) / float(doc::nMapWidth);
         FontFitDevice device{[&] { return float(s.FontSize()); }, [&](float v) { s.setFontSize(v); },
-                             [&] { return float(s.TextWidth(text)) / mmW; }};
+                             [&] { return float(s.MeasureTextWidth(text)) / mmW; }};
         fitFontSize(device, start, scr);
     } catch (const vb::VbError&) {
         s.setFontSize(start);
