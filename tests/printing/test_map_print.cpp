@@ -376,4 +376,19 @@ TEST_F(MapPrintTest, RotatedTextsPrintAndATransparentOneOnBackground15KeepsThePa
     EXPECT_TRUE(text.contains(QStringLiteral("Gedreht"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Klarsicht"))) << text.toStdString();
     EXPECT_TRUE(testenv::host().shown(ui::TestUiHost::Kind::Message).isEmpty());
+    // VK_SCREENSHOT_PRINT (a folder): the page as an image, with a framed
+    // turned text, one with a line to its foot and a callout.
+    const QString shots = qEnvironmentVariable("VK_SCREENSHOT_PRINT");
+    if (shots.isEmpty())
+        return;
+    addRows({{QStringLiteral("R3"), QStringLiteral("Gerahmt 30"), QStringLiteral("Arial-B<30"), 14, 12, 14, 102,
+              150, 150, 0, 0, 1},
+             {QStringLiteral("R4"), QStringLiteral("Fundort"), QStringLiteral("Arial<-45"), 12, 0, 7, 0, 600, 150,
+              700, 350, 1},
+             {QStringLiteral("R5"), QStringLiteral("Sprechblase"), QStringLiteral("Times New Roman<15"), 14, 9, 15,
+              100, 500, 500, 650, 650, 2}});
+    testenv::host().reset();
+    testenv::host().answerPrint(ui::PrintRequest{});
+    mainwindow::mnuPrintMap_Click();
+    pdfImage(pdf, 1, 100, dir).save(shots + QStringLiteral("/printed-rotated.png"));
 }
