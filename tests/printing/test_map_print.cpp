@@ -376,6 +376,14 @@ TEST_F(MapPrintTest, RotatedTextsPrintAndATransparentOneOnBackground15KeepsThePa
     EXPECT_TRUE(text.contains(QStringLiteral("Gedreht"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Klarsicht"))) << text.toStdString();
     EXPECT_TRUE(testenv::host().shown(ui::TestUiHost::Kind::Message).isEmpty());
+    // The turned text's grey box (HG 7) lies over the map image, not under it.
+    const QImage page = pdfImage(pdf, 1, 50, dir);
+    int grey = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (page.pixel(x, y) == qRgb(192, 192, 192))
+                ++grey;
+    EXPECT_GT(grey, 10);
     // VK_SCREENSHOT_PRINT (a folder): the page as an image, with a framed
     // turned text, one with a line to its foot and a callout.
     const QString shots = qEnvironmentVariable("VK_SCREENSHOT_PRINT");
