@@ -4,6 +4,7 @@
 #include "BenchApp.h"
 #include "BenchMap.h"
 #include "exchange/ExportValues.h"
+#include "platform/runtime/StringTable.h"
 #include "platform/ui/TestUiHost.h"
 #include "printing/MapPrint.h"
 #include "printing/PrintPreview.h"
@@ -101,20 +102,43 @@ BENCHMARK(BM_PreviewTwentyPages)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
+namespace {
+
+// The mixed set with a tenth of its texts transparent and unframed (every
+// tenth row, the others opaque), their background 15 (white) or, with
+// `coloured`, 14 (yellow), so that their not-xor boxes change pixels.
+QString printRunDatabase(bool coloured)
+{
+    const QString path = bench::folder().path() + (coloured ? QStringLiteral("/DruckGelb.MDB")
+                                                             : QStringLiteral("/DruckWeiss.MDB"));
+    const QByteArray sql =
+        "UPDATE MapData SET Schrift = REPLACE(Schrift, '-T', '') WHERE Typ >= 0;"
+        "UPDATE MapData SET RA = -1, HG = " +
+        QByteArray(coloured ? "14" : "15") +
+        ", Schrift = CASE WHEN instr(Schrift, '<') > 0 THEN substr(Schrift, 1, instr(Schrift, '<') - 1) || '-T' || "
+        "substr(Schrift, instr(Schrift, '<')) ELSE Schrift || '-T' END WHERE Typ >= 0 AND rowid % 10 = 0;";
+    return bench::derivedDatabase(path, 10000, sql.constData());
+}
+
+}  // namespace
+
 // The print run: 10,000 texts and symbols of the mixed set (a quarter
-// rotated, sizes 6–30; rotated ones print nothing yet) on the 6000 × 4000
-// map, 2 × 2 landscape A4 pages at 600 dpi, to PDF. Time per run of 4 pages.
+// rotated, sizes 6-30) on the 6000 x 4000 map, 2 x 2 landscape A4 pages at
+// 600 dpi, to PDF. Time per run of 4 pages. Argument 0: the transparent
+// tenth on background 15, no page composed as an image; 1: on a coloured
+// background, every page composed.
 void BM_PrintRun(benchmark::State& state)
 {
     static ui::TestUiHost host;
     ui::setHost(&host);
-    bench::openAt(10000, 1.0f, true);
+    const bool coloured = state.range(0) == 1;
+    bench::openDatabaseAt(printRunDatabase(coloured), 1.0f);
     Printer.useFixedPrinter(QSizeF(210, 297), QMarginsF(4.3, 4.2, 4.3, 4.2), 600, QStringLiteral("Bench"));
     const QString pdf = bench::folder().path() + QStringLiteral("/Lauf.pdf");
     Printer.device().setOutputFileName(pdf);
     Printer.setOrientation(printing::vbPRORLandscape);
     printing::nRandLinks = printing::nRandRechts = printing::nRandOben = printing::nRandUnten = 10;
-    // The 6000 × 4000 picture as a 300-dpi scan.
+    // The 6000 x 4000 picture as a 300-dpi scan.
     doc::nMapWidth = 6000;
     doc::nMapHeight = 4000;
     doc::dMapWidthMM = 508.0f;
@@ -123,9 +147,16 @@ void BM_PrintRun(benchmark::State& state)
     for (auto _ : state) {
         host.reset();
         host.answerPrint(ui::PrintRequest{});
+        // Texts on a page's lower edge: "Nein", the entry is left out.
+        for (int i = 0; i < 400; ++i)
+            host.answerMessage(ui::vbNo);
         printing::Karte_Drucken();
     }
     state.counters["pages"] = double(::Map->Seitenzahl);
+    state.counters["questions"] = double(host.shown(ui::TestUiHost::Kind::Message).size());
+    for (const auto& shown : host.shown(ui::TestUiHost::Kind::Message))
+        if (shown.title != vb::LoadResString(9))
+            qWarning("%s: %s", qPrintable(shown.title), qPrintable(shown.text));
     ui::setHost(nullptr);
 }
-BENCHMARK(BM_PrintRun)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PrintRun)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -121,6 +121,28 @@ void Store_ReferenceCorner(dao::Recordset& rs, int corner)
 
 // --- the reference line of a rotated text ---------------------------------------
 
+std::array<QPoint, 6> bubblePoints(const std::array<QPoint, 4>& box, int corner, int angle, float h, QPoint foot)
+{
+    const float a = static_cast<float>(angle) * static_cast<float>(3.14159265358979 / 180.0);
+    const float s = std::sin(a), c = std::cos(a);
+    auto plus = [&](const QPoint& b, float dx, float dy) {
+        return QPoint(R(static_cast<float>(b.x()) + h * dx), R(static_cast<float>(b.y()) + h * dy));
+    };
+    const QPoint& F = foot;
+    const QPoint &B1 = box[0], &B2 = box[1], &B3 = box[2], &B4 = box[3];
+    switch (corner) {
+    case 1:
+        return {F, plus(B1, c, -s), B2, B3, B4, plus(B1, s, c)};
+    case 2:
+        return {B1, plus(B2, -c, s), F, plus(B2, s, c), B3, B4};
+    case 3:
+        // The first base point is measured from corner 2, not from corner 3.
+        return {B1, B2, plus(B2, s, c), F, plus(B3, -c, s), B4};
+    default:
+        return {B1, B2, B3, plus(B4, c, -s), F, plus(B4, -s, -c)};
+    }
+}
+
 RotatedLineForm rotatedLineForm(int typ)
 {
     if (typ < 0 || typ > 203 || typ % 100 > 3)
@@ -165,29 +187,8 @@ bool Draw_RotatedReferenceLine(gdi::Surface& target, const TextEintragRow& row, 
     };
 
     if (form == RotatedLineForm::Bubble) {
-        const float a = static_cast<float>(angle) * static_cast<float>(3.14159265358979 / 180.0);
-        const float s = std::sin(a), c = std::cos(a);
-        const float h = static_cast<float>(nBoxHoehe) / 2.0f;
-        auto plus = [&](const QPoint& b, float dx, float dy) {
-            return QPoint(R(static_cast<float>(b.x()) + h * dx), R(static_cast<float>(b.y()) + h * dy));
-        };
-        const QPoint F(footX, footY);
-        const QPoint &B1 = box[0], &B2 = box[1], &B3 = box[2], &B4 = box[3];
-        std::array<QPoint, 6> p;
-        switch (n) {
-        case 1:
-            p = {F, plus(B1, c, -s), B2, B3, B4, plus(B1, s, c)};
-            break;
-        case 2:
-            p = {B1, plus(B2, -c, s), F, plus(B2, s, c), B3, B4};
-            break;
-        case 3:
-            p = {B1, B2, plus(B2, s, c), F, plus(B3, -c, s), B4};
-            break;
-        default:
-            p = {B1, B2, B3, plus(B4, c, -s), F, plus(B4, -s, -c)};
-            break;
-        }
+        const std::array<QPoint, 6> p =
+            bubblePoints(box, n, angle, static_cast<float>(nBoxHoehe) / 2.0f, QPoint(footX, footY));
         arrPunkte = {};
         for (size_t i = 0; i < 6; ++i)
             arrPunkte[i + 1] = p[i];

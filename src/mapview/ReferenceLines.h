@@ -65,6 +65,11 @@ void Store_ReferenceCorner(dao::Recordset& rs, int corner);
 enum class RotatedLineForm { None, Straight, Angled, Bubble };
 RotatedLineForm rotatedLineForm(int typ);
 
+// The six points of the bubble of a rotated text: the box corners B1..B4
+// with a tongue from the anchor corner to the foot; h is half the box's text
+// height. Shared by the map window and printing.
+std::array<QPoint, 6> bubblePoints(const std::array<QPoint, 4>& box, int corner, int angle, float h, QPoint foot);
+
 // Draws the reference line of a rotated text whose box corners are
 // arrPunkte[1..4]: a straight or angled line from the corner to the foot
 // with a foot mark, or the bubble, which replaces the corner by a tongue to

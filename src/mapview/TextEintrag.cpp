@@ -193,6 +193,12 @@ int nearestCornerOfText(const QString& text, const QString& schrift, int groesse
                         int yline)
 {
     const forms::Map& m = *::Map;
+    return nearestCornerOfTextAt(text, schrift, groesse, xmap, ymap, xline, yline, m.Bzf, m.SX, m.SY);
+}
+
+int nearestCornerOfTextAt(const QString& text, const QString& schrift, int groesse, int xmap, int ymap, int xline,
+                          int yline, float bzf, int sx, int sy)
+{
     const entries::FontCode code = entries::decodeFontCode(schrift);
     // A scratch surface of the map window's resolution, set as the text row
     // step sets the map window before it hands a rotated text over.
@@ -201,7 +207,7 @@ int nearestCornerOfText(const QString& text, const QString& schrift, int groesse
     s.setFontBold(code.bold);
     s.setFontItalic(code.italic);
     s.setFontUnderline(code.underline);
-    s.setFontSize(textFontSize(static_cast<short>(groesse), m.Bzf));
+    s.setFontSize(textFontSize(static_cast<short>(groesse), bzf));
     const int h = R(static_cast<float>(s.TextHeight(text)));
     gdi::LogFont lf;
     lf.lfHeight = -R(static_cast<float>(20.0 * s.FontSize() / s.TwipsPerPixelY()));
@@ -212,9 +218,9 @@ int nearestCornerOfText(const QString& text, const QString& schrift, int groesse
     lf.lfFaceName = s.FontName().left(31);
     s.SelectFont(gdi::CreateFontIndirect(lf));
     const int w = R(static_cast<float>(s.TextWidth(text)));
-    const int x = mapToWindow(xmap, m.SX, m.Bzf), y = mapToWindow(ymap, m.SY, m.Bzf);
-    const int fx = R((static_cast<float>(xline) - static_cast<float>(m.SX)) / m.Bzf);
-    const int fy = R((static_cast<float>(yline) - static_cast<float>(m.SY)) / m.Bzf);
+    const int x = mapToWindow(xmap, sx, bzf), y = mapToWindow(ymap, sy, bzf);
+    const int fx = R((static_cast<float>(xline) - static_cast<float>(sx)) / bzf);
+    const int fy = R((static_cast<float>(yline) - static_cast<float>(sy)) / bzf);
     return nearestCorner(rotatedTextBox(x, y, w, h, code.angle), fx, fy);
 }
 

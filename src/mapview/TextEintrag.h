@@ -69,6 +69,10 @@ std::array<QPoint, 4> rotatedTextBox(int x, int y, int w, int h, int angle);
 // position; xline/yline the foot in map pixels.
 int nearestCornerOfText(const QString& text, const QString& schrift, int groesse, int xmap, int ymap, int xline,
                         int yline);
+// The same at a given zoom and scroll offset: printing takes the map's
+// corner at 100 % (zoom 1, no offset), whatever the window shows.
+int nearestCornerOfTextAt(const QString& text, const QString& schrift, int groesse, int xmap, int ymap, int xline,
+                          int yline, float bzf, int sx, int sy);
 
 // The message of a failed step of Draw_TextEintrag, and its title.
 QString textEintragErrorText(const vb::VbError& error);

@@ -5,7 +5,9 @@
 #include "entries/EntryAttributes.h"
 #include "entries/FontCode.h"
 #include "entries/Palette.h"
+#include "gridsquares/GridLabels.h"
 #include "mainwindow/frmMDI.h"
+#include "mainwindow/frmTipps.h"
 #include "mapview/Map.h"
 #include "mapview/RedrawState.h"
 #include "mapview/ReferenceLines.h"
@@ -23,6 +25,7 @@
 #include "printing/PrintPreview.h"
 #include "printing/PrintWindows.h"
 #include "printing/Printer.h"
+#include "printing/RotTextPrint.h"
 #include "table/Tbl.h"
 
 #include <QPlainTextEdit>
@@ -62,6 +65,9 @@ public:
 private:
     void printRow(int rowKey);
     void printText(int rowKey);
+    void printRotated();
+    void gridRow(short typ);
+    void gridLabels();
     void referenceLine(double w, double h, double gap);
     void blankMargins();
     QVariant field(const char* name) { return rs().Fields(QString::fromUtf8(name)).Value(); }
@@ -77,6 +83,15 @@ private:
     int penWidth_ = 1;
     QString text_;
 };
+
+// The pass's report of a failure: OK goes on with the next step, Cancel
+// stops the print.
+bool stopsAfter(const vb::VbError& e)
+{
+    nPrintAnswer = vb::MsgBox(vb::Str(static_cast<long long>(e.number())) + CR + e.description(),
+                              ui::vbOKCancel + ui::vbInformation, vb::LoadResString(10));
+    return nPrintAnswer == ui::vbCancel;
+}
 
 bool EntryPass::run()
 {
@@ -118,9 +133,7 @@ bool EntryPass::run()
                 } catch (const vb::VbError& e) {
                     if (e.number() == vb::err::DialogCancel)
                         throw PassAborted{};
-                    nPrintAnswer = vb::MsgBox(vb::Str(static_cast<long long>(e.number())) + CR + e.description(),
-                                              ui::vbOKCancel + ui::vbInformation, vb::LoadResString(10));
-                    if (nPrintAnswer == ui::vbCancel)
+                    if (stopsAfter(e))
                         throw PassAborted{};
                 }
                 ++done;
@@ -136,6 +149,11 @@ bool EntryPass::run()
             // A sheet the printer began by itself: Qt printers never do, so
             // the page number is the only witness.
             if (Printer.Page() > startPage) {
+                qint16 depth = 0;
+                Show_FarbtiefeTipp(depth, doc::nMapWidth, doc::nMapHeight);
+                if (depth <= 8)
+                    vb::MsgBox(vb::LoadResString(414) + vb::LoadResString(11), ui::vbInformation,
+                               vb::LoadResString(9));
                 nPrintAnswer = vb::MsgBox(QStringLiteral("Ein Problem ist aufgetreten beim Druck") + CR +
                                               QStringLiteral("des folgenden Karteneintrags:") + CR +
                                               field("Eintrag").toString() + CR +
@@ -150,6 +168,13 @@ bool EntryPass::run()
         Printer.KillDoc();
         vb::MsgBox(vb::LoadResString(11), ui::vbExclamation, vb::LoadResString(12));
         return false;
+    }
+    if (auto failure = vb::attempt([this] { gridLabels(); })) {
+        if (stopsAfter(*failure)) {
+            Printer.KillDoc();
+            vb::MsgBox(vb::LoadResString(11), ui::vbExclamation, vb::LoadResString(12));
+            return false;
+        }
     }
     blankMargins();
     bGridOnPrint = false;
@@ -187,9 +212,7 @@ void EntryPass::printRow(int rowKey)
         basisTyp_ %= 100;
     switch (basisTyp_) {
     case 17:
-        // The labelling mode of the grid squares that follow.
-        if (::Map.loaded())
-            ::Map->Planqadr = nearest((typ > 0 ? 1 : typ < 0 ? -1 : 0) * int16("Ymap"));
+        gridRow(typ);
         return;
     case 16:
     case 5:
@@ -243,9 +266,10 @@ void EntryPass::printText(int rowKey)
         s_.setFillStyle(0);
         s_.setDrawStyle(0);
         s_.setDrawMode(transparent ? 10 : 13);
-        // Rotated texts wait for their printing (their own box and lines).
-        if (entries::nWinkel != 0)
+        if (entries::nWinkel != 0) {
+            printRotated();
             return;
+        }
         w = s_.TextWidth(text_);
         h = s_.TextHeight(text_);
         if (textX_ + w < 0 || textY_ + h < 0)
@@ -298,6 +322,66 @@ void EntryPass::printText(int rowKey)
         s_.setCurrentY(ty + lineHeight * i);
         s_.Print(i == 0 ? lines[i] : lines[i].mid(1));
     }
+}
+
+// The row of a grid of squares: the labelling mode of the squares that
+// follow; modes 2 and 3 start a new collection of their edge labels in the
+// row's font on paper.
+void EntryPass::gridRow(short typ)
+{
+    s_.setFontName(field("Schrift").toString());
+    s_.setFontSize(int16("Größe"));
+    if (!::Map.loaded())
+        return;
+    forms::Map& map = *::Map;
+    map.Planqadr = nearest((typ > 0 ? 1 : typ < 0 ? -1 : 0) * int16("Ymap"));
+    if (map.Planqadr == 1)
+        return;
+    if (map.Planqadr == 2 || map.Planqadr == 3)
+        gridsquares::Begin_Raster_Beschriftung(s_.FontName(), nearest(s_.FontSize() * dPrtRunFactor));
+    gridsquares::nGridTextColor = entries::arrPalette(int16("VG"));
+    gridsquares::nGridTextBack = entries::arrPalette(int16("HG"));
+}
+
+// The collected grid-square labels along the page's edges.
+void EntryPass::gridLabels()
+{
+    if (!::Map.loaded() || (::Map->Planqadr != 2 && ::Map->Planqadr != 3))
+        return;
+    s_.setScaleMode(MM);
+    gridsquares::Draw_Raster_Beschriftung(s_, float(1.0 / dPrintMmPerPixX),
+                                          gridLabelSides(::Map->Seitenzahl, dPrtMinX, dPrtMinY, nSeitenNr));
+}
+
+// A turned text draws its own box and reference line.
+void EntryPass::printRotated()
+{
+    RotTextEntry e;
+    e.text = text_;
+    e.x = textX_;
+    e.y = textY_;
+    e.footX = textW_;
+    e.footY = textH_;
+    e.penWidth = &penWidth_;
+    e.vg = entries::nRgbVG;
+    e.hg = entries::nRgbHG;
+    e.ra = entries::nRgbRA;
+    e.rahmen = entries::bRahmen;
+    e.drawBreite = ::Map.loaded() ? ::Map->DrawBreite : 1;
+    e.transparent = ::Map.loaded() && ::Map->SchriftTransparent;
+    e.xline = int16("Xline");
+    e.yline = int16("Yline");
+    e.xmap = int16("Xmap");
+    e.ymap = int16("Ymap");
+    e.id = field("ID").toString();
+    e.typ = int16("Typ");
+    e.hgIndex = int16("HG");
+    e.schrift = field("Schrift").toString();
+    e.groesse = int16("Größe");
+    s_.setCurrentX(textX_);
+    s_.setCurrentY(textY_);
+    RotText_Print(s_, entries::nWinkel, e);
+    s_.setScaleMode(MM);
 }
 
 void EntryPass::referenceLine(double w, double h, double gap)
@@ -370,6 +454,22 @@ bool Eintraege_Drucken()
     return EntryPass(s).run();
 }
 
+int gridLabelSides(int pages, double minX, double minY, int page)
+{
+    int sides = 0;
+    if (pages > 1) {
+        if (minY == 0)
+            sides = 1;
+        if (minX == 0)
+            sides = 2;
+        if (minX == 0 && minY == 0)
+            sides = 3;
+        if (page == 1)
+            sides = 3;
+    }
+    return sides;
+}
+
 void resetFittedSizes()
 {
     fittedSizes().clear();
@@ -436,9 +536,9 @@ void Schrift_Anpassen(const QString& text, int groesse, int rowKey)
         screen.setFontName(s.FontName());
         screen.setFontSize(groesse);
         const float mmW = doc::dMapWidthMM * dPrtRunFactor;
-        const float scr = float(screen.TextWidth(text)) / float(doc::nMapWidth);
+        const float scr = float(screen.MeasureTextWidth(text)) / float(doc::nMapWidth);
         FontFitDevice device{[&] { return float(s.FontSize()); }, [&](float v) { s.setFontSize(v); },
-                             [&] { return float(s.TextWidth(text)) / mmW; }};
+                             [&] { return float(s.MeasureTextWidth(text)) / mmW; }};
         fitFontSize(device, start, scr);
     } catch (const vb::VbError&) {
         s.setFontSize(start);

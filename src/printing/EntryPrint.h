@@ -1,7 +1,7 @@
 // The entry pass of the direct print path: every row of MapData onto the
 // current printer page in record order, by its kind, then the margins blanked
-// and the coordinate grid. Texts and symbols print upright here; rotated
-// texts (RotText_Print), lines and areas, figures, grid squares, pictures and
+// and the coordinate grid. Texts and symbols print upright here, turned ones
+// through RotText_Print; lines and areas, figures, grid squares, pictures and
 // the scale bar wait for their printing work and print nothing until then.
 #pragma once
 
@@ -14,6 +14,11 @@ namespace printing {
 // Draws the entries of the page. False when the user stopped the print in
 // one of its questions: the document is discarded and message 11 shown.
 bool Eintraege_Drucken();
+
+// Which grid-square labels a page gets along its edges (0 none, 1 the
+// columns, 2 the rows, 3 both): the top row of pages the columns, the left
+// column the rows, the first page both; a map on one page none.
+int gridLabelSides(int pages, double minX, double minY, int page);
 
 // Forgets the fitted text sizes of the last run (each row is fitted once).
 void resetFittedSizes();

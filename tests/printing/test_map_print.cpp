@@ -360,3 +360,43 @@ TEST_F(MapPrintTest, TransparentTextOnWhiteKeepsThePageAsText)
     EXPECT_TRUE(text.contains(QStringLiteral("Durchsichtig"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Gerahmt")));
 }
+
+TEST_F(MapPrintTest, RotatedTextsPrintAndATransparentOneOnBackground15KeepsThePageAsText)
+{
+    // A turned text in copy mode and a turned transparent one on HG 15
+    // without a frame (no box, so no not-xor drawing composes the page).
+    addRows({{QStringLiteral("R1"), QStringLiteral("Gedreht"), QStringLiteral("Arial<90"), 12, 0, 7, 0, 200, 300, 0,
+              0, 1},
+             {QStringLiteral("R2"), QStringLiteral("Klarsicht"), QStringLiteral("Arial-T<90"), 12, 0, 15, -1, 400,
+              300, 0, 0, 1}});
+    setHeader({{"Xline", 1}, {"Yline", 500}});
+    testenv::host().answerPrint(ui::PrintRequest{});
+    mainwindow::mnuPrintMap_Click();
+    const QString text = pdfText(pdf, 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("Gedreht"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Klarsicht"))) << text.toStdString();
+    EXPECT_TRUE(testenv::host().shown(ui::TestUiHost::Kind::Message).isEmpty());
+    // The turned text's grey box (HG 7) lies over the map image, not under it.
+    const QImage page = pdfImage(pdf, 1, 50, dir);
+    int grey = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (page.pixel(x, y) == qRgb(192, 192, 192))
+                ++grey;
+    EXPECT_GT(grey, 10);
+    // VK_SCREENSHOT_PRINT (a folder): the page as an image, with a framed
+    // turned text, one with a line to its foot and a callout.
+    const QString shots = qEnvironmentVariable("VK_SCREENSHOT_PRINT");
+    if (shots.isEmpty())
+        return;
+    addRows({{QStringLiteral("R3"), QStringLiteral("Gerahmt 30"), QStringLiteral("Arial-B<30"), 14, 12, 14, 102,
+              150, 150, 0, 0, 1},
+             {QStringLiteral("R4"), QStringLiteral("Fundort"), QStringLiteral("Arial<-45"), 12, 0, 7, 0, 600, 150,
+              700, 350, 1},
+             {QStringLiteral("R5"), QStringLiteral("Sprechblase"), QStringLiteral("Times New Roman<15"), 14, 9, 15,
+              100, 500, 500, 650, 650, 2}});
+    testenv::host().reset();
+    testenv::host().answerPrint(ui::PrintRequest{});
+    mainwindow::mnuPrintMap_Click();
+    pdfImage(pdf, 1, 100, dir).save(shots + QStringLiteral("/printed-rotated.png"));
+}

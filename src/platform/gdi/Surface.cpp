@@ -859,6 +859,28 @@ double Surface::TextWidth(const QString& text)
     return widest * unitsPerPixelX(scaleMode_);
 }
 
+double Surface::MeasureTextWidth(const QString& text)
+{
+    CachedFont& f = cachedFont();
+    const QFontMetricsF fm(f.font);
+    double widest = 0;
+    const auto measure = [&](const QString& line) {
+        if (line.isEmpty())
+            return;
+        // A text kept from drawing has its width already.
+        const auto kept = f.texts.constFind(line);
+        const double w = kept != f.texts.cend() && kept->width >= 0 ? kept->width
+                                                                    : fm.horizontalAdvance(drawnText(f, line));
+        widest = std::max(widest, w);
+    };
+    if (!text.contains(u'\r') && !text.contains(u'\n'))
+        measure(text);
+    else
+        for (const QString& line : splitLines(text))
+            measure(line);
+    return widest * unitsPerPixelX(scaleMode_);
+}
+
 double Surface::TextHeight(const QString& text)
 {
     CachedFont& f = cachedFont();
@@ -1314,6 +1336,14 @@ void Surface::PaintPicture(const QImage& picture, double x, double y, std::optio
     const double sy = srcY ? toPixelY(*srcY) : 0.0;
     const QRectF src(sx, sy, srcWidth ? toPixelX(*srcWidth) : picture.width() - sx,
                      srcHeight ? toPixelY(*srcHeight) : picture.height() - sy);
+    if (device_) {
+        // Kept as it is, in order with the recorded drawing around it.
+        endPainting();
+        pageParts_.push_back(PagePart{std::move(page_), picture, dst, src});
+        page_ = QPicture();
+        pageDirty_ = true;
+        return;
+    }
     QPainter& p = painter();
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
@@ -1411,16 +1441,43 @@ void Surface::resize(QSize pixels)
 // ---------------------------------------------------------------- device surface
 
 namespace {
-void sendPage(QPainter& out, const QPicture& page, bool raster, QSize size)
+// A recorded picture is played back scaled by the device's resolution over
+// its own; the page was recorded in device pixels already.
+void playUnscaled(QPainter& out, const QPicture& page)
+{
+    out.save();
+    out.scale(double(page.logicalDpiX()) / out.device()->logicalDpiX(),
+              double(page.logicalDpiY()) / out.device()->logicalDpiY());
+    out.drawPicture(0, 0, page);
+    out.restore();
+}
+
+// `onDevice`: the output is the device, which scales recorded pictures;
+// an image composed for it does not.
+template <typename Part>
+void playParts(QPainter& out, const std::vector<Part>& parts, const QPicture& tail, bool onDevice)
+{
+    auto play = [&](const QPicture& picture) {
+        if (onDevice)
+            playUnscaled(out, picture);
+        else
+            out.drawPicture(0, 0, picture);
+    };
+    for (const Part& part : parts) {
+        play(part.before);
+        out.save();
+        out.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        out.drawImage(part.target, part.image, part.source);
+        out.restore();
+    }
+    play(tail);
+}
+
+template <typename Part>
+void sendPage(QPainter& out, const std::vector<Part>& parts, const QPicture& page, bool raster, QSize size)
 {
     if (!raster) {
-        // A picture is played back scaled by the device's resolution over
-        // its own; the page was recorded in device pixels already.
-        out.save();
-        out.scale(double(page.logicalDpiX()) / out.device()->logicalDpiX(),
-                  double(page.logicalDpiY()) / out.device()->logicalDpiY());
-        out.drawPicture(0, 0, page);
-        out.restore();
+        playParts(out, parts, page, true);
         return;
     }
     // Printers know no raster modes: the page is composed as an image.
@@ -1428,7 +1485,7 @@ void sendPage(QPainter& out, const QPicture& page, bool raster, QSize size)
     img.fill(Qt::white);
     {
         QPainter p(&img);
-        p.drawPicture(0, 0, page);
+        playParts(p, parts, page, false);
     }
     out.drawImage(0, 0, img);
 }
@@ -1438,12 +1495,13 @@ void Surface::sendRecordedPage()
 {
     if (!devicePainter_)
         devicePainter_ = std::make_unique<QPainter>(device_);
-    sendPage(*devicePainter_, page_, pageRaster_, size_);
+    sendPage(*devicePainter_, pageParts_, page_, pageRaster_, size_);
 }
 
 void Surface::forgetRecordedPage()
 {
     page_ = QPicture();
+    pageParts_.clear();
     pageRaster_ = false;
     pageDirty_ = false;
 }

@@ -39,6 +39,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 class QPaintDevice;
 
@@ -134,6 +135,9 @@ public:
     // the start of the next line (or, without a line end, behind the text).
     void Print(const QString& text = {}, bool lineEnd = true);
     double TextWidth(const QString& text);
+    // TextWidth without keeping the text in the font's text cache: for a
+    // text measured once at each of many sizes (the printed size search).
+    double MeasureTextWidth(const QString& text);
     double TextHeight(const QString& text);
     // A picture, whole or a part of it, stretched into a rectangle. Sizes and
     // source values left out take the picture's own.
@@ -287,6 +291,14 @@ private:
     QImage picture_;
     QPaintDevice* device_ = nullptr;  // device surface
     QPicture page_;
+    // What was recorded before each picture painted onto the page, with that
+    // picture: a recorded picture would store it as PNG, a second time per page.
+    struct PagePart {
+        QPicture before;
+        QImage image;
+        QRectF target, source;
+    };
+    std::vector<PagePart> pageParts_;
     bool pageRaster_ = false;   // the page used a raster mode
     bool pageDirty_ = false;
     std::unique_ptr<QPainter> devicePainter_;
