@@ -50,6 +50,8 @@ std::shared_ptr<const PointTableData> load(const QString& name)
         const short x = valueOf(xf);
         if (!texture && x == -16000) {
             texture = true;
+            data->marked = true;
+            data->spacing = valueOf(yf);
             continue;
         }
         const QPoint p(x, valueOf(yf));

@@ -17,6 +17,9 @@ struct PointTableData {
     std::vector<QPoint> vertices;
     // After the separator: the texture segments, two rows each.
     std::vector<QPoint> texture;
+    // The separator row was there; its yf is the texture's spacing.
+    bool marked = false;
+    int spacing = 0;
 };
 
 // The point table of the open map's database by name. A missing table raises

@@ -7,6 +7,10 @@
 
 #include <QString>
 
+namespace gdi {
+class Surface;
+}
+
 namespace mapview {
 
 // The size of a missing picture's placeholder, in map pixels.
@@ -19,6 +23,11 @@ inline constexpr int kPicturePlaceholder = 32;
 // their file name in the map's folder, in any letter case. Returns the path
 // unchanged when nothing is found.
 QString resolvePicturePath(const QString& path, const QString& mapPath);
+
+// The placeholder of a missing picture: a white box with a red outline and
+// diagonals, visibly a picture that is not there. `pixel` is one device
+// pixel in the surface's scale (the box's right and bottom edges lie inside).
+void drawPicturePlaceholder(gdi::Surface& s, double x, double y, double w, double h, double pixel);
 
 // Forgets which missing pictures were asked about (a map was opened or
 // closed).
