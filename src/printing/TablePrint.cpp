@@ -64,12 +64,14 @@ void lineBreak(gdi::Surface& s, double lineHeight)
     s.setCurrentX(0);
 }
 
-bool printerFailed()
+// The printer refused the job; after the document was sent, a PDF output
+// must also have its file.
+bool printerFailed(bool sent)
 {
     QPrinter& device = Printer.device();
     if (device.printerState() == QPrinter::Error || device.printerState() == QPrinter::Aborted)
         return true;
-    return device.outputFormat() == QPrinter::PdfFormat && !QFile::exists(device.outputFileName());
+    return sent && device.outputFormat() == QPrinter::PdfFormat && !QFile::exists(device.outputFileName());
 }
 
 void reportFailure()
@@ -106,7 +108,7 @@ void Tabelle_Drucken()
     vb::ignoreErrors([&] { Printer.setOrientation(vbPRORLandscape); });
     // Opening the surface begins the document.
     gdi::Surface& s = Printer.surface();
-    if (printerFailed()) {
+    if (printerFailed(false)) {
         Printer.KillDoc();
         reportFailure();
         return;
@@ -189,7 +191,7 @@ void Tabelle_Drucken()
         s.setCurrentY(s.CurrentY() + 4 * lineHeight);
     }
     Printer.EndDoc();
-    if (printerFailed())
+    if (printerFailed(true))
         reportFailure();
     vb::ignoreErrors([&] {
         if (mapOpen && !::Map->Lesezeichen.isEmpty())
