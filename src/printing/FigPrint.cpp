@@ -1,6 +1,7 @@
 // Figures and grid squares on the printer page (Fig_Print): the shape, the
 // texture laid over some fills and the frame, each a pass over one box.
 #include "printing/EntryKinds.h"
+#include "printing/KindRules.h"
 
 #include "document/EntryDatabase.h"
 #include "entries/EntryAttributes.h"
@@ -28,18 +29,7 @@ namespace printing {
 
 namespace {
 
-constexpr auto MM = gdi::ScaleMode::Millimetres;
-constexpr auto PX = gdi::ScaleMode::Pixels;
-
-int nearest(double v)
-{
-    return int(std::nearbyint(v));
-}
-
-std::int32_t pal(int i)
-{
-    return entries::arrPalette(i);
-}
+using namespace kinds;
 
 // A failure stops the figure (ending only) when the user cancels.
 struct FigureStopped {};

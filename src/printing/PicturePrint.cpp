@@ -1,5 +1,6 @@
 // Picture entries and the scale bar on the printer page.
 #include "printing/EntryKinds.h"
+#include "printing/KindRules.h"
 
 #include "document/EntryDatabase.h"
 #include "document/MapDocument.h"
@@ -20,13 +21,7 @@ namespace printing {
 
 namespace {
 
-constexpr auto MM = gdi::ScaleMode::Millimetres;
-constexpr auto PX = gdi::ScaleMode::Pixels;
-
-int nearest(double v)
-{
-    return int(std::nearbyint(v));
-}
+using namespace kinds;
 
 QVariant field(const char* name)
 {

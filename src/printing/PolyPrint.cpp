@@ -1,5 +1,6 @@
 // Lines and areas on the printer page (Poly_Print).
 #include "printing/EntryKinds.h"
+#include "printing/KindRules.h"
 
 #include "common/StandardColours.h"
 #include "document/EntryDatabase.h"
@@ -31,18 +32,7 @@ namespace printing {
 
 namespace {
 
-constexpr auto MM = gdi::ScaleMode::Millimetres;
-constexpr auto PX = gdi::ScaleMode::Pixels;
-
-int nearest(double v)
-{
-    return int(std::nearbyint(v));
-}
-
-std::int32_t pal(int i)
-{
-    return entries::arrPalette(i);
-}
+using namespace kinds;
 
 class PolyPrint {
 public:
