@@ -16,6 +16,7 @@
 #include "document/EntryDatabase.h"
 #include "document/MapOpening.h"
 
+#include <QFileInfo>
 #include <QImage>
 #include <QMarginsF>
 #include <QPrinter>
@@ -151,6 +152,7 @@ void printRun(benchmark::State& state, int kinds, bool plainAreas)
     state.counters["tableReads"] = double(entries::pointTableReads() - tablesBefore) / runs;
     state.counters["pictureDecodes"] = double(gdi::pictureDecodeCount() - picturesBefore) / runs;
     state.counters["messages"] = double(host.messages().size());
+    state.counters["pdfMB"] = double(QFileInfo(bench::folder().path() + QStringLiteral("/Arten.pdf")).size()) / 1e6;
     for (const QString& m : host.messages())
         std::fprintf(stderr, "message: %s\n", qPrintable(m.left(120)));
     ui::setHost(nullptr);

@@ -231,3 +231,45 @@ TEST_F(EntryKindsPrint, FiguresPicturesAndTheScaleBar)
     EXPECT_LT(qBlue(second), 80);
     EXPECT_TRUE(pdfText(pdf, 1).contains(QStringLiteral("100 m")));
 }
+
+TEST_F(EntryKindsPrint, GridSquaresStandOnWholeMillimetres)
+{
+    QVector<fixture::Row> rows{row(QStringLiteral("Raster"), QStringLiteral("Raster"), QStringLiteral("Arial"), 0, 15,
+                                   -1, 0, 1, 0, 0, 17)};
+    // Squares of 13 map pixels (5.2 mm, 5 whole millimetres after the 0.2 mm
+    // enlargement) from map pixel 100.
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            rows << row(QStringLiteral("Q%1%2").arg(r).arg(c), QStringLiteral("%1-%2").arg(QChar(u'A' + c)).arg(r + 1),
+                        QStringLiteral("Arial"), 0, 15, -1, 100 + 13 * c, 100 + 13 * r, 13, 13, 16);
+    addRows(rows);
+    landscape2x2();
+    testenv::host().answerPrint(range(1, 1));
+    Karte_Drucken();
+    // Ten pixels per millimetre.
+    const QString stem = dir + QStringLiteral("/fine");
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-f"),
+                                     QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                     QStringLiteral("-singlefile"), QStringLiteral("-png"), pdf, stem});
+    const QImage page(stem + QStringLiteral(".png"));
+    ASSERT_FALSE(page.isNull());
+    auto ink = [&](double mmX, double mmY) { return dark(page.pixel(int(mmX * 10), int(mmY * 10))); };
+    // On the printer's whole millimetres (its origin lies 4.3 / 4.2 mm into
+    // the paper): the left edges 49.9, 55.1 and 60.3 mm round down to 49, 55
+    // and 60, and 55 is pulled onto the first square's right edge, 54. The
+    // outline (about 0.4 mm wide) is centred on the edge.
+    const double mid = paperY(100 + 6);
+    for (const double edge : {49.0, 54.0, 60.0}) {
+        SCOPED_TRACE(edge);
+        EXPECT_TRUE(ink(4.3 + edge - 0.1, mid));
+        EXPECT_FALSE(ink(4.3 + edge + 0.35, mid));
+        EXPECT_FALSE(ink(4.3 + edge - 0.45, mid));
+    }
+    // Tops: row 1 at 49; row 2's 55 pulled onto row 1's bottom, 54.
+    const double midX = paperX(100 + 6);
+    for (const double edge : {49.0, 54.0}) {
+        SCOPED_TRACE(edge);
+        EXPECT_TRUE(ink(midX, 4.2 + edge - 0.1));
+        EXPECT_FALSE(ink(midX, 4.2 + edge + 0.35));
+    }
+}

@@ -89,3 +89,26 @@ TEST_F(TablePrint, APrinterThatCannotBeginIsReported)
     ASSERT_EQ(shown.size(), 2);
     EXPECT_TRUE(shown[1].text.startsWith(QStringLiteral("Die Tabelle konnte nicht gedruckt werden.")));
 }
+
+TEST_F(TablePrint, ColumnsBeyondThePageWidthGoToFurtherBands)
+{
+    // A sheet 120 mm wide in landscape: the columns do not fit one band.
+    printfixture::usePrinter(90, 120);
+    Printer.device().setOutputFileName(pdf);
+    addRows({fixture::text(QStringLiteral("B1"), QStringLiteral("Breit"), 10, 20)});
+    testenv::host().answerMessage(ui::vbYes);
+    Tabelle_Drucken();
+    ASSERT_TRUE(QFile::exists(pdf));
+    QString all;
+    for (int p = 1; p <= pdfPages(pdf); ++p)
+        all += pdfText(pdf, p);
+    // Each band repeats the rows: the ID's band and the one holding "Typ".
+    const QStringList lines = all.split(u'\n');
+    int headers = 0;
+    for (const QString& line : lines)
+        if (line.trimmed().startsWith(QStringLiteral("ID")) || line.contains(QStringLiteral("Typ")))
+            ++headers;
+    EXPECT_GE(headers, 2) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("Breit")));
+    EXPECT_TRUE(all.contains(QStringLiteral("Yline")));
+}
