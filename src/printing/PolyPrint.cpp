@@ -359,6 +359,9 @@ void PolyPrint::line()
         row.typ = smoothed_ ? 40 : 4;
         row.yline = style_;
         row.eintrag = doc::rsMapData.Fields(QStringLiteral("Eintrag")).Value().toString();
+        // On paper the pen draws the dashes: a walk of round dots at printer
+        // resolution would put hundreds of thousands of dots into the page.
+        row.penDashes = true;
         Draw_LinienPfad(s_, dash, row);
     });
     if (bPrtFlag1) {
