@@ -4,6 +4,7 @@
 
 #include "entries/LinesAreas.h"
 #include "printing/EntryKinds.h"
+#include "printing/LineEndShapes.h"
 #include "printing/MapPrint.h"
 
 #include <QFile>
@@ -272,4 +273,25 @@ TEST_F(EntryKindsPrint, GridSquaresStandOnWholeMillimetres)
         EXPECT_TRUE(ink(midX, 4.2 + edge - 0.1));
         EXPECT_FALSE(ink(midX, 4.2 + edge + 0.35));
     }
+}
+
+TEST_F(EntryKindsPrint, ArrowsAtSmallPrintFactorsKeepAPixel)
+{
+    pointTable(QStringLiteral("Linie5"), {{100, 100}, {200, 150}});
+    addRows({row(QStringLiteral("Linie5 - P0110L001B001"), {}, QStringLiteral("Arial"), 0, 15, -1, 100, 100, 1, 1,
+                 4)});
+    landscape2x2();
+    dSeiteX = dSeiteY = 0;
+    dPrtRunFactor = 0.01f;
+    Printer.surface();
+    doc::rsMapData.MoveLast();
+    QString name = QStringLiteral("Linie5 - P0110L001B001");
+    Poly_Print(name);
+    // Half of 1 mm at a hundredth rounds to 0 pixels: kept at 1, no error box.
+    EXPECT_EQ(nPrtArrowA, 1);
+    EXPECT_EQ(nPrtArrowB, 1);
+    EXPECT_TRUE(bPrtFlag1 && bPrtFlag3 && bPrtFlag4 && !bPrtFlag5 && bPrtFlag2);
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+    EXPECT_EQ(entries::strPunkttabelle, QStringLiteral("Linie5"));
+    Printer.KillDoc();
 }
