@@ -109,6 +109,30 @@ std::optional<LineEndCode> lineEndCode(const QString& id)
     return c;
 }
 
+std::vector<std::pair<int, int>> lineEndPlaces(const LineEndCode& code, int n)
+{
+    std::vector<std::pair<int, int>> places;
+    if (n < 2)
+        return places;
+    if (code.everySegment) {
+        if (code.atStart)
+            for (int i = 1; i <= n - 1; ++i)
+                places.emplace_back(i, i + 1);
+        if (code.atEnd) {
+            const bool once = code.atStart && code.shape != LineEndCode::Arrow;
+            for (int i = 2; i <= n; ++i)
+                if (!once || i == n)
+                    places.emplace_back(i, i - 1);
+        }
+    } else {
+        if (code.atStart)
+            places.emplace_back(1, 2);
+        if (code.atEnd)
+            places.emplace_back(n, n - 1);
+    }
+    return places;
+}
+
 void Draw_LineEnds(gdi::Surface& s, const LineEndCode& code, std::span<const QPoint> pts, float bzf)
 {
     const int n = int(pts.size());
@@ -125,23 +149,8 @@ void Draw_LineEnds(gdi::Surface& s, const LineEndCode& code, std::span<const QPo
     s.setFillStyle(code.filled ? gdi::FillStyle::Solid : gdi::FillStyle::Transparent);
     s.setDrawStyle(gdi::DrawStyle::Solid);
     s.setFillColor(s.ForeColor());
-    auto P = [&](int i) { return pts[size_t(i - 1)]; };
-    if (code.everySegment) {
-        if (code.atStart)
-            for (int i = 1; i <= n - 1; ++i)
-                mark(s, code, P(i), P(i + 1), z);
-        if (code.atEnd) {
-            const bool once = code.atStart && code.shape != LineEndCode::Arrow;
-            for (int i = 2; i <= n; ++i)
-                if (!once || i == n)
-                    mark(s, code, P(i), P(i - 1), z);
-        }
-    } else {
-        if (code.atStart)
-            mark(s, code, P(1), P(2), z);
-        if (code.atEnd)
-            mark(s, code, P(n), P(n - 1), z);
-    }
+    for (const auto& [at, neighbour] : lineEndPlaces(code, n))
+        mark(s, code, pts[size_t(at - 1)], pts[size_t(neighbour - 1)], z);
 }
 
 }  // namespace entries

@@ -7,6 +7,8 @@
 
 #include <optional>
 #include <span>
+#include <utility>
+#include <vector>
 
 class QPoint;
 
@@ -31,6 +33,13 @@ struct LineEndCode {
 // read by position from its first "-" on; none when the ID has no "-" after
 // its first character.
 std::optional<LineEndCode> lineEndCode(const QString& id);
+
+// Where the marks of a line of n points go, in drawing order: each the
+// point the mark sits on and its neighbour (1-based). Every segment: a mark
+// at the start of each segment, then at the end of each (a circle or
+// rectangle already drawn at a start is not drawn again); otherwise the
+// first and the last point. Printing and the map window place them alike.
+std::vector<std::pair<int, int>> lineEndPlaces(const LineEndCode& code, int n);
 
 // Draws the marks on the points of the line (window pixels; a clipped line's
 // border points count as vertices) at zoom bzf, in the target's fore colour

@@ -264,9 +264,9 @@ int LinePath::run()
     if (!stop) {
         drawBreite_ = t_.DrawWidth();
         step([&] {
-            if (row_.typ == 4 && stil_ == gdi::DrawStyle::Dash)
+            if (row_.typ == 4 && stil_ == gdi::DrawStyle::Dash && !row_.penDashes)
                 walk(true);
-            else if (row_.typ == 4 && stil_ == gdi::DrawStyle::Dot)
+            else if (row_.typ == 4 && stil_ == gdi::DrawStyle::Dot && !row_.penDashes)
                 walk(false);
             else if (row_.typ == 4 && stil_ <= 0)
                 t_.Polyline(points_);

@@ -36,6 +36,9 @@ struct LinePathRow {
     int typ = 4;  // 4 angular, 40 smoothed, anything else: no stroke
     int yline = 1;  // negative: not-xor
     QString eintrag;  // for the error message
+    // Dashes and dots of angular lines from the geometric pen instead of the
+    // walk of round dots (the printer: its dashes scale with the width).
+    bool penDashes = false;
 };
 
 // Strokes the line of arrPunkte(1 .. nPunkte) on the target: the frame

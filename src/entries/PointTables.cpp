@@ -36,8 +36,11 @@ short valueOf(const dao::Field& field)
     return int16Of(field.Value());
 }
 
+int reads = 0;
+
 std::shared_ptr<const PointTableData> load(const QString& name)
 {
+    ++reads;
     dao::Recordset rs = doc::dbMap.OpenRecordset(name, dao::dbOpenTable);
     if (rs.Eof())
         dao::raise(dao::err::NoCurrentRecord);
@@ -76,6 +79,11 @@ std::shared_ptr<const PointTableData> readPointTable(const QString& name)
         tables.clear();
     tables.insert(key, Kept{stamp, data});
     return data;
+}
+
+int pointTableReads()
+{
+    return reads;
 }
 
 void clearPointTables()

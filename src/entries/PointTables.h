@@ -26,6 +26,10 @@ struct PointTableData {
 // 3078, an empty one 3021, a row without a value 94, as reading it did.
 std::shared_ptr<const PointTableData> readPointTable(const QString& name);
 
+// How many tables were read from the database since the program started
+// (for benchmarks and tests).
+int pointTableReads();
+
 // Drops every kept table.
 void clearPointTables();
 

@@ -610,7 +610,7 @@ void EntryStep::pictureEntry()
     s_.setCurrentX(X);
     s_.setCurrentY(Y);
     if (image.isNull())
-        mapview::drawPicturePlaceholder(s_, R(X), R(Y), R(pw), R(ph));
+        mapview::drawPicturePlaceholder(s_, R(X), R(Y), R(pw), R(ph), 1);
     else
         s_.PaintPicture(image, X, Y, pw, ph);
     if (entries::bRahmen) {

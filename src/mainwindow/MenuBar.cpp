@@ -20,6 +20,7 @@
 #include "platform/runtime/App.h"
 #include "platform/ui/UiHost.h"
 #include "table/ColumnDialogs.h"
+#include "printing/TablePrint.h"
 
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -370,6 +371,7 @@ void frmMDI::buildMenuBar()
     connect(mnuInfo, &QAction::triggered, this, &frmMDI::mnuInfo_Click);
     connect(mnuCompress, &QAction::triggered, this, [] { doc::Compress_Tabelle(); });
     connect(mnuTabRep, &QAction::triggered, this, [] { doc::Repair_Tabelle(); });
+    connect(mnuTblPrint, &QAction::triggered, this, [] { printing::Tabelle_Drucken(); });
     connect(mnuSpaltInsert, &QAction::triggered, this, [] { table::mnuSpaltInsert_Click(); });
     connect(mnuSpaltDelete, &QAction::triggered, this, [] { table::mnuSpaltDelete_Click(); });
     connect(mnuSpaltHide, &QAction::triggered, this, [] { table::mnuSpaltHide_Click(); });

@@ -60,19 +60,17 @@ bool isWindowsAbsolute(const QString& path)
 
 }  // namespace
 
-// A white box with a red outline and diagonals: visibly a picture that is
-// not there.
-void drawPicturePlaceholder(gdi::Surface& s, int x, int y, int w, int h)
+void drawPicturePlaceholder(gdi::Surface& s, double x, double y, double w, double h, double pixel)
 {
     s.setDrawMode(gdi::DrawMode::CopyPen);
     s.setDrawWidth(1);
     s.setForeColor(kRed);
     s.setFillColor(kWhite);
     s.setFillStyle(gdi::FillStyle::Solid);
-    s.Line(x, y, x + w - 1, y + h - 1, {}, gdi::LineBox::B);
+    s.Line(x, y, x + w - pixel, y + h - pixel, {}, gdi::LineBox::B);
     s.setFillStyle(gdi::FillStyle::Transparent);
-    s.Line(x, y, x + w - 1, y + h - 1);
-    s.Line(x + w - 1, y, x, y + h - 1);
+    s.Line(x, y, x + w - pixel, y + h - pixel);
+    s.Line(x + w - pixel, y, x, y + h - pixel);
 }
 
 QString resolvePicturePath(const QString& path, const QString& mapPath)
@@ -140,7 +138,7 @@ KindFlow drawPictureEntry(RedrawRow& row)
         nBoxY > R(static_cast<float>(s.ScaleHeight())) || nBoxY < -nBoxHoehe)
         return KindFlow::NextRow;
     if (picture.isNull())
-        drawPicturePlaceholder(s, nBoxX, nBoxY, nBoxBreite, nBoxHoehe);
+        drawPicturePlaceholder(s, nBoxX, nBoxY, nBoxBreite, nBoxHoehe, 1);
     else
         s.PaintPicture(picture, nBoxX, nBoxY, nBoxBreite, nBoxHoehe);
 

@@ -24,9 +24,10 @@ inline constexpr int kPicturePlaceholder = 32;
 // unchanged when nothing is found.
 QString resolvePicturePath(const QString& path, const QString& mapPath);
 
-// The placeholder of a picture that cannot be loaded: a white box with a red
-// outline and diagonals, at (x, y) of w × h pixels.
-void drawPicturePlaceholder(gdi::Surface& s, int x, int y, int w, int h);
+// The placeholder of a missing picture: a white box with a red outline and
+// diagonals, visibly a picture that is not there. `pixel` is one device
+// pixel in the surface's scale (the box's right and bottom edges lie inside).
+void drawPicturePlaceholder(gdi::Surface& s, double x, double y, double w, double h, double pixel);
 
 // Forgets which missing pictures were asked about (a map was opened or
 // closed).

@@ -20,8 +20,10 @@
 #include "platform/runtime/Strings.h"
 #include "platform/runtime/VbError.h"
 #include "platform/ui/UiHost.h"
+#include "printing/EntryKinds.h"
 #include "printing/MapPrint.h"
 #include "printing/PageValues.h"
+#include "printing/PixelRounding.h"
 #include "printing/PrintPreview.h"
 #include "printing/PrintWindows.h"
 #include "printing/Printer.h"
@@ -68,6 +70,10 @@ private:
     void printRotated();
     void gridRow(short typ);
     void gridLabels();
+    void printCourse();
+    void printFigure();
+    void printPicture();
+    PrintedEntry printedEntry();
     void referenceLine(double w, double h, double gap);
     void blankMargins();
     QVariant field(const char* name) { return rs().Fields(QString::fromUtf8(name)).Value(); }
@@ -195,7 +201,9 @@ void EntryPass::printRow(int rowKey)
         text_ = text_.trimmed();
     const short typ = int16("Typ");
     // A line or area draws its course before its text (marked ones only
-    // their text); the course waits for the printing of lines and areas.
+    // their text).
+    if (typ == 4 || typ == 40)
+        printCourse();
     if (text_.isEmpty())
         return;
     const short xline = int16("Xline");
@@ -215,12 +223,20 @@ void EntryPass::printRow(int rowKey)
         gridRow(typ);
         return;
     case 16:
+        printFigure();
+        return;
     case 5:
-    case 11:
+        printPicture();
+        return;
+    case 11: {
+        PrintedEntry e = printedEntry();
+        ScaleBar_Print(e);
+        return;
+    }
     case 9:
     case 15:
     case 18:
-        return;  // grid squares, pictures and the scale bar: their printing is to come
+        return;
     case 7:
         s_.setForeColor(gdi::VbColor(entries::nRgbVG));
         s_.setFillColor(gdi::VbColor(entries::nRgbHG));
@@ -228,11 +244,62 @@ void EntryPass::printRow(int rowKey)
         s_.Line(textX_, textY_, textW_, textH_);
         break;
     default:
-        if (basisTyp_ >= 20)
-            return;  // figures: their printing is to come
+        if (basisTyp_ >= 20) {
+            printFigure();
+            return;
+        }
         break;
     }
     printText(rowKey);
+}
+
+// The line or area of the row from its point table.
+void EntryPass::printCourse()
+{
+    QString name = field("ID").toString();
+    while (name.endsWith(u' '))
+        name.chop(1);
+    if (name.startsWith(u'-'))
+        name.remove(0, 1);
+    Poly_Print(name);
+}
+
+PrintedEntry EntryPass::printedEntry()
+{
+    PrintedEntry e;
+    e.text = text_;
+    e.x = textX_;
+    e.y = textY_;
+    e.w = textW_;
+    e.h = textH_;
+    e.basisTyp = basisTyp_;
+    e.kx = kx_;
+    e.ky = ky_;
+    e.penWidth = &penWidth_;
+    return e;
+}
+
+// A figure or grid square; one lying exactly on a limit is printed.
+void EntryPass::printFigure()
+{
+    if (textX_ > dPageEndX || textY_ > dPageEndY)
+        return;
+    PrintedEntry e = printedEntry();
+    Fig_Print(e);
+}
+
+void EntryPass::printPicture()
+{
+    PrintedEntry e = printedEntry();
+    PassHooks hooks;
+    hooks.stopsAfter = stopsAfter;
+    hooks.referenceLine = [this](float x, float y, double w, double h) {
+        textX_ = x;
+        textY_ = y;
+        referenceLine(w, h, s_.ScaleX(kx_, PX, MM));
+    };
+    if (!Picture_Print(e, hooks))
+        throw PassAborted{};
 }
 
 void EntryPass::printText(int rowKey)
@@ -337,6 +404,8 @@ void EntryPass::gridRow(short typ)
     map.Planqadr = nearest((typ > 0 ? 1 : typ < 0 ? -1 : 0) * int16("Ymap"));
     if (map.Planqadr == 1)
         return;
+    // A new grid's squares start their rounding afresh.
+    clearPixelRecord();
     if (map.Planqadr == 2 || map.Planqadr == 3)
         gridsquares::Begin_Raster_Beschriftung(s_.FontName(), nearest(s_.FontSize() * dPrtRunFactor));
     gridsquares::nGridTextColor = entries::arrPalette(int16("VG"));

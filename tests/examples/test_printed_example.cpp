@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QMarginsF>
 #include <QPrinter>
 #include <QProcess>
@@ -32,27 +33,25 @@ QString runTool(const QString& program, const QStringList& args)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-}  // namespace
-
-TEST(PrintedExample, PageOneCarriesTheMapAndDemoFoursTexts)
+// Prints page 1 of the example map with the demo's entries, the whole map
+// on one portrait page; returns the PDF (in `folder`).
+QString printDemo(const MapFolder& folder, const QString& demoName)
 {
     installTemplate();
-    MapFolder folder;
     const QString examples = QStringLiteral(VK_BIN_DIR "/Beispiele");
     const QString map = folder.path() + QStringLiteral("/Karte.bmp");
-    ASSERT_TRUE(QFile::copy(examples + QStringLiteral("/Karte.bmp"), map));
+    EXPECT_TRUE(QFile::copy(examples + QStringLiteral("/Karte.bmp"), map));
     QDir(testenv::programFolder()).mkpath(QStringLiteral("Beispiele"));
     QFile::remove(testenv::programFolder() + QStringLiteral("/Beispiele/Teich.bmp"));
     QFile::copy(examples + QStringLiteral("/Teich.bmp"), testenv::programFolder() + QStringLiteral("/Beispiele/Teich.bmp"));
-    ASSERT_EQ(doc::Open_Karte(map), doc::OpenResult::Opened);
-    QString demo = examples + QStringLiteral("/Demo_4_Text_Symbol.MDB");
-    ASSERT_EQ(doc::Load_Tabelle(demo), doc::LoadResult::Loaded);
+    EXPECT_EQ(doc::Open_Karte(map), doc::OpenResult::Opened);
+    QString demo = examples + QLatin1Char('/') + demoName;
+    EXPECT_EQ(doc::Load_Tabelle(demo), doc::LoadResult::Loaded);
     testenv::host().reset();
 
     Printer.useFixedPrinter(QSizeF(210, 297), QMarginsF(4.3, 4.2, 4.3, 4.2), 600, QStringLiteral("Testdrucker A4"));
     const QString pdf = folder.path() + QStringLiteral("/Karte.pdf");
     Printer.device().setOutputFileName(pdf);
-    // The whole map on one portrait page.
     {
         dao::Recordset& rs = doc::rsMapData;
         rs.MoveFirst();
@@ -68,20 +67,43 @@ TEST(PrintedExample, PageOneCarriesTheMapAndDemoFoursTexts)
     first.fromPage = first.toPage = 1;
     testenv::host().answerPrint(first);
     printing::Karte_Drucken();
-    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_TRUE(QFile::exists(pdf));
     EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join(QStringLiteral(" | ")).toStdString();
+    return pdf;
+}
+
+// Page 1 rasterised at `dpi`.
+QImage pageImage(const MapFolder& folder, const QString& pdf, int dpi)
+{
+    const QString stem = folder.path() + QStringLiteral("/page");
+    runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
+                                         QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                         QStringLiteral("-singlefile"), QStringLiteral("-png"), pdf, stem});
+    return QImage(stem + QStringLiteral(".png"));
+}
+
+}  // namespace
+
+TEST(PrintedExample, PageOneCarriesTheMapAndDemoFoursTexts)
+{
+    MapFolder folder;
+    const QString pdf = printDemo(folder, QStringLiteral("Demo_4_Text_Symbol.MDB"));
     const QString text = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("1"),
                                                                 QStringLiteral("-l"), QStringLiteral("1"), pdf,
                                                                 QStringLiteral("-")});
     EXPECT_FALSE(text.trimmed().isEmpty());
+}
 
+// Demo 2 adds lines, areas and figures: the page is the docs' printed page.
+TEST(PrintedExample, PageOneCarriesDemoTwosLinesAreasAndFigures)
+{
+    MapFolder folder;
+    const QString pdf = printDemo(folder, QStringLiteral("Demo_2_Übersicht.MDB"));
+    const QImage page = pageImage(folder, pdf, 60);
+    ASSERT_FALSE(page.isNull());
     const QString target = QString::fromLocal8Bit(qgetenv("VK_SCREENSHOT_PRINTED_PAGE"));
     if (!target.isEmpty()) {
-        const QString stem = folder.path() + QStringLiteral("/page");
-        runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"),
-                                             QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
-                                             QStringLiteral("-singlefile"), QStringLiteral("-png"), pdf, stem});
         QFile::remove(target);
-        EXPECT_TRUE(QFile::copy(stem + QStringLiteral(".png"), target));
+        EXPECT_TRUE(page.save(target));
     }
 }

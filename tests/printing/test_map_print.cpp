@@ -1,7 +1,7 @@
 // Printing the map to a PDF printer: pages and ranges, cancels, the image
 // section of each page, the entry pass's texts, the zoom level choice and
 // the printed text size. The PDF is read back with poppler's tools.
-#include "PrintFixture.h"
+#include "MapPrintTest.h"
 
 #include "entries/Palette.h"
 #include "mainwindow/PrintMenu.h"
@@ -24,115 +24,16 @@
 #include <gtest/gtest.h>
 
 using namespace printing;
+using printfixture::MapPrintTest;
 using printfixture::PrintTest;
+using namespace pdfprobe;
 
 namespace {
-
-QString run(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QString pdfText(const QString& pdf, int page)
-{
-    return run(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                             QString::number(page), QStringLiteral("-layout"), pdf,
-                                             QStringLiteral("-")});
-}
-
-int pdfPages(const QString& pdf)
-{
-    const QString info = run(QStringLiteral("pdfinfo"), {pdf});
-    for (const QString& line : info.split(QLatin1Char('\n')))
-        if (line.startsWith(QStringLiteral("Pages:")))
-            return line.mid(6).trimmed().toInt();
-    return -1;
-}
-
-QString pdfPageSize(const QString& pdf)
-{
-    const QString info = run(QStringLiteral("pdfinfo"), {pdf});
-    for (const QString& line : info.split(QLatin1Char('\n')))
-        if (line.startsWith(QStringLiteral("Page size:")))
-            return line.mid(10).trimmed();
-    return {};
-}
-
-// Page `page` as an image at `dpi`.
-QImage pdfImage(const QString& pdf, int page, int dpi, const QString& folder)
-{
-    const QString stem = folder + QStringLiteral("/probe");
-    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
-                                     QString::number(page), QStringLiteral("-l"), QString::number(page),
-                                     QStringLiteral("-singlefile"), QStringLiteral("-png"), pdf, stem});
-    return QImage(stem + QStringLiteral(".png"));
-}
 
 bool landscapeA4(const QString& size)
 {
     return size.startsWith(QStringLiteral("841.89 x 595.276")) || size.startsWith(QStringLiteral("842 x 595"));
 }
-
-class MapPrintTest : public PrintTest {
-protected:
-    void SetUp() override
-    {
-        PrintTest::SetUp();
-        entries::setStandardPalette();
-        pdf = dir + QStringLiteral("/Karte.pdf");
-        Printer.device().setOutputFileName(pdf);
-    }
-
-    // Landscape, 10 mm margins, the 1000 × 750 map printed 400 × 300 mm
-    // (0.4 mm per map pixel): 2 × 2 A4 pages of 268.6 × 181.4 mm, page 1
-    // showing map pixels up to 671 across and 453 down.
-    void landscape2x2(int margin = 10)
-    {
-        const int factor = int(std::lround(400.0 / doc::dMapWidthMM * 1000));
-        setHeader({{"Xline", 2}, {"Yline", factor}, {"Größe", margin}, {"VG", margin}, {"HG", margin}, {"RA", margin}});
-        Get_Druckeinstellung();
-        Set_Druckseite();
-        ASSERT_EQ(::Map->X_Seiten, 2);
-        ASSERT_EQ(::Map->Y_Seiten, 2);
-    }
-
-    // Appends rows to the open map's table (the twelve standard fields).
-    void addRows(const QVector<fixture::Row>& rows)
-    {
-        static const char* names[] = {"ID", "Eintrag", "Schrift", "Größe", "VG", "HG",
-                                      "RA", "Xmap",    "Ymap",    "Xline", "Yline", "Typ"};
-        dao::Recordset& rs = doc::rsMapData;
-        for (const fixture::Row& row : rows) {
-            rs.AddNew();
-            for (int i = 0; i < 12; ++i)
-                rs.Fields(QString::fromUtf8(names[i])) = row[i];
-            rs.Update();
-        }
-    }
-
-    static ui::PrintRequest range(int from, int to)
-    {
-        ui::PrintRequest r;
-        r.allPages = false;
-        r.fromPage = from;
-        r.toPage = to;
-        return r;
-    }
-
-    int count11() const
-    {
-        int n = 0;
-        for (const auto& s : testenv::host().shown(ui::TestUiHost::Kind::Message))
-            if (s.text == vb::LoadResString(11) && s.title == QStringLiteral("Karte drucken"))
-                ++n;
-        return n;
-    }
-
-    QString pdf;
-};
 
 }  // namespace
 

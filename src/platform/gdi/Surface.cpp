@@ -355,7 +355,10 @@ void inBands(QPainter& p, const QRectF& bounds, Paint&& paint, int kBand = 64)
 {
     const int top = static_cast<int>(std::floor(bounds.top())) - 1;
     const int bottom = static_cast<int>(std::ceil(bounds.bottom())) + 1;
-    if (bottom - top < 96 || !p.transform().isIdentity() || !directPixelWrites()) {
+    // Bands help the raster engine only: a page description (a printer's
+    // recorded page) would get the whole path once per band.
+    if (bottom - top < 96 || !p.transform().isIdentity() || !directPixelWrites() ||
+        p.device()->devType() != QInternal::Image) {
         paint();
         return;
     }
@@ -593,7 +596,7 @@ void Surface::strokeCurve(const QPainterPath& path, const QPen& pen, bool direct
     const QPainterPath shifted = path.translated(kWideShift);
     const qreal reach = pen.widthF();
     const QRectF bounds = shifted.controlPointRect().adjusted(-reach, -reach, reach, reach);
-    if (bounds.height() < 96 || pen.style() != Qt::SolidLine || !directPixelWrites()) {
+    if (bounds.height() < 96 || pen.style() != Qt::SolidLine || !directPixelWrites() || device_) {
         p.drawPath(shifted);
         return;
     }

@@ -1,0 +1,325 @@
+// Figures and grid squares on the printer page (Fig_Print): the shape, the
+// texture laid over some fills and the frame, each a pass over one box.
+#include "printing/EntryKinds.h"
+#include "printing/KindRules.h"
+
+#include "document/EntryDatabase.h"
+#include "entries/EntryAttributes.h"
+#include "entries/LinesAreas.h"
+#include "entries/Palette.h"
+#include "gridsquares/GridLabels.h"
+#include "mapview/Figures.h"
+#include "mapview/Map.h"
+#include "platform/dao/DaoError.h"
+#include "platform/dao/Recordset.h"
+#include "platform/gdi/Region.h"
+#include "platform/gdi/Surface.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/VbError.h"
+#include "platform/ui/UiHost.h"
+#include "printing/PageValues.h"
+#include "printing/PixelRounding.h"
+#include "printing/PrintPreview.h"
+#include "printing/Printer.h"
+
+#include <cmath>
+
+namespace printing {
+
+namespace {
+
+using namespace kinds;
+
+// A failure stops the figure (ending only) when the user cancels.
+struct FigureStopped {};
+
+class FigPrint {
+public:
+    FigPrint(gdi::Surface& s, PrintedEntry& e) : s_(s), e_(e) {}
+    void run();
+
+private:
+    template <typename F>
+    void step(F&& body);
+    void shapePass();
+    void texturePass();
+    void framePass();
+    void ending();
+    void penWidth();
+    QVariant field(const char* name) { return doc::rsMapData.Fields(QString::fromUtf8(name)).Value(); }
+    short int16(const char* name) { return short(field(name).toInt()); }
+    void shape(gdi::VbColor outline);
+
+    gdi::Surface& s_;
+    PrintedEntry& e_;
+    float X_ = 0, Y_ = 0, w_ = 0, h_ = 0;
+    double f_ = 1;
+    int x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
+    int v_ = 0;
+    QString table_;
+    bool drawn_ = false;  // the shape pass drew a rectangle, square, ellipse or circle
+};
+
+template <typename F>
+void FigPrint::step(F&& body)
+{
+    try {
+        body();
+    } catch (const vb::VbError& e) {
+        if (e.number() == dao::err::NoCurrentRecord)
+            return;
+        strPrintMsg = vb::Str(static_cast<long long>(e.number())) + QChar(13) + e.description() + QChar(13) +
+                      QStringLiteral("Module4 - Fig_Print");
+        nPrintAnswer = vb::MsgBox(strPrintMsg, ui::vbOKCancel + ui::vbInformation, QStringLiteral("Error"));
+        if (nPrintAnswer == ui::vbCancel)
+            throw FigureStopped{};
+    }
+}
+
+void FigPrint::penWidth()
+{
+    const int n = ::Map.loaded() ? ::Map->DrawBreite : 1;
+    s_.setDrawWidth(n * f_ < 1 ? 1 : nearest(n * f_));
+}
+
+void FigPrint::run()
+{
+    const short typ = int16("Typ");
+    step([&] {
+        w_ = float(int16("Xline") * dPrintMmPerPixX);
+        h_ = float(int16("Yline") * dPrintMmPerPixY);
+        e_.w = w_;
+        e_.h = h_;
+    });
+    X_ = e_.x;
+    Y_ = e_.y;
+    const bool gridSquare = typ == 16 || typ == 116 || typ == 216;
+    step([&] {
+        table_ = gridSquare ? field("Eintrag").toString()
+                            : mapview::figureTableName(field("ID").toString(), true);
+        entries::strPunkttabelle = table_;
+    });
+    if (X_ + w_ < 0 || Y_ + h_ < 0)
+        return;
+    f_ = dPrintMmPerPixX * s_.ScaleX(1, MM, PX);
+    try {
+        step([&] {
+            entries::nFarbeVG = int16("VG");
+            entries::nFarbeHG = int16("HG");
+            entries::Decode_RA();
+        });
+        step([&] { penWidth(); });
+        step([&] {
+            s_.setForeColor(pal(entries::nFarbeHG));
+            s_.setFillColor(s_.ForeColor());
+        });
+        const QString schrift = field("Schrift").toString();
+        if (!schrift.startsWith(u'F')) {
+            step([&] {
+                if (e_.basisTyp == 16) {
+                    s_.setDrawMode(gdi::DrawMode::CopyPen);
+                    s_.setForeColor(gridsquares::nGridTextColor);
+                }
+                s_.setFillStyle(gdi::FillStyle::Transparent);
+            });
+            shapePass();
+            if (e_.basisTyp <= 25)
+                framePass();
+        } else {
+            v_ = nearest(vb::Val(schrift.mid(1)));
+            entries::nLinienStil = v_;
+            const int v = v_;
+            const bool other = v != 0 && v != 1 && v != -1 && v != 8 && v != -8;
+            step([&] {
+                using namespace entries;
+                s_.setFillStyle(gdi::FillStyle::Solid);
+                if (v < 0) {
+                    s_.setDrawMode(gdi::DrawMode::MaskPen);
+                    s_.setForeColor(pal(v == -8 ? nFarbeVG : nFarbeHG));
+                } else if (v > 0) {
+                    s_.setDrawMode(gdi::DrawMode::CopyPen);
+                    if (v == 8)
+                        s_.setForeColor(pal(nFarbeVG));
+                    else if (v == 1 || !bRahmen)
+                        s_.setForeColor(pal(nFarbeHG));
+                    if (other)
+                        s_.setDrawWidth(1);
+                }
+                if (other && v > 0)
+                    s_.setFillColor(pal(nFarbeHG));
+                else
+                    s_.setFillColor(s_.ForeColor());
+            });
+            if (v != 0) {
+                shapePass();
+                if (e_.basisTyp <= 25) {
+                    if (other) {
+                        step([&] {
+                            if (v < 0)
+                                s_.setDrawMode(gdi::DrawMode::NotXorPen);
+                            else
+                                penWidth();
+                            s_.setForeColor(pal(entries::nFarbeVG));
+                        });
+                        texturePass();
+                    }
+                    framePass();
+                }
+            }
+        }
+    } catch (const FigureStopped&) {
+    }
+    ending();
+}
+
+void FigPrint::shape(gdi::VbColor outline)
+{
+    const int kind = e_.basisTyp;
+    if (kind == 20 || kind == 21) {
+        s_.Line(X_, Y_, X_ + w_, Y_ + h_, {}, gdi::LineBox::B);
+    } else if (kind == 22) {
+        const double r = h_ > w_ ? h_ / 2.0 : w_ / 2.0;
+        s_.Circle(X_ + w_ / 2.0, Y_ + h_ / 2.0, r, outline, {}, {}, double(h_) / double(w_));
+    } else if (kind == 23) {
+        const double r = h_ / 2.0;
+        s_.Circle(X_ + r, Y_ + r, r, outline);
+    }
+}
+
+void FigPrint::shapePass()
+{
+    step([&] {
+        X_ -= 0.1f;
+        Y_ -= 0.1f;
+        e_.x = X_;
+        e_.y = Y_;
+        w_ += 0.2f;
+        h_ += 0.2f;
+        x1_ = nearest(s_.ScaleX(X_, MM, PX));
+        x2_ = nearest(s_.ScaleX(X_ + w_, MM, PX));
+        y1_ = nearest(s_.ScaleY(Y_, MM, PX));
+        y2_ = nearest(s_.ScaleY(Y_ + h_, MM, PX));
+    });
+    const int kind = e_.basisTyp;
+    if (kind == 16) {
+        step([&] {
+            std::int16_t a = 0, b = 0, c = 0, d = 0;
+            double left, right, top, bottom;
+            if (Pixel_Runden(X_, Y_, std::int16_t(std::floor(w_)), std::int16_t(std::floor(h_)), a, b, c, d)) {
+                left = a, right = b, top = c, bottom = d;
+            } else {
+                left = std::floor(X_);
+                top = std::floor(Y_);
+                right = nearest(left + w_);
+                bottom = nearest(top + h_);
+            }
+            s_.Line(left, top, right, bottom, {}, gdi::LineBox::B);
+        });
+    } else if (kind >= 20 && kind <= 23) {
+        step([&] { shape(s_.FillColor()); });
+        drawn_ = true;
+    }
+}
+
+void FigPrint::texturePass()
+{
+    if (!drawn_)
+        return;
+    const double p = s_.ScaleX(1, MM, PX);
+    forms::Map* map = ::Map.loaded() ? &*::Map : nullptr;
+    const int width = map ? map->DrawBreite : 1;
+    if (nearest(width * 4 * f_) > p) {
+        step([&] { mapview::Draw_Figur(table_, v_, 3); });
+        return;
+    }
+    if (!map)
+        return;
+    // Finer than a millimetre on paper: laid anew at printer resolution,
+    // drawn and never stored; the map window's view is put back after.
+    const float keptBzf = map->Bzf;
+    const int keptSX = map->SX, keptSY = map->SY;
+    step([&] {
+        map->SX = 0;
+        map->SY = 0;
+        map->Bzf = 1;
+        int m = 0;
+        do {
+            ++nTexturePass;
+            m = nearest((width + nTexturePass) * 4 * f_);
+        } while (m < p);
+        s_.setScaleMode(PX);
+        map->surface().setDrawWidth(width);
+        const gdi::Region region = e_.basisTyp <= 21 ? gdi::CreateRectRgn(x1_, y1_, x2_, y2_)
+                                                      : gdi::CreateEllipticRgn(x1_, y1_, x2_, y2_);
+        entries::nVG = entries::nFarbeVG;
+        entries::nHG = entries::nFarbeHG;
+        int a = x1_, b = y1_, c = x2_, d = y2_;
+        mapview::Textur_Berechnen(region, a, b, c, d, v_, QStringLiteral("Druck"));
+    });
+    s_.setScaleMode(MM);
+    map->Bzf = keptBzf;
+    map->SX = keptSX;
+    map->SY = keptSY;
+    nTexturePass = 0;
+}
+
+void FigPrint::framePass()
+{
+    step([&] {
+        s_.setFillStyle(gdi::FillStyle::Transparent);
+        s_.setDrawMode(gdi::DrawMode::CopyPen);
+    });
+    if (entries::bRahmen) {
+        step([&] { s_.setForeColor(pal(entries::nFarbeRA)); });
+    } else {
+        const int st = std::abs(entries::nLinienStil);
+        if (st == 1 || st == 8)
+            return;
+        step([&] { s_.setForeColor(s_.FillColor()); });
+    }
+    if (!drawn_)
+        return;
+    step([&] {
+        if (e_.basisTyp <= 21)
+            s_.Line(X_ - 0.1, Y_ - 0.1, X_ + w_, Y_ + h_, {}, gdi::LineBox::B);
+        else
+            shape(s_.ForeColor());
+    });
+}
+
+void FigPrint::ending()
+{
+    vb::ignoreErrors([&] { s_.setDrawMode(gdi::DrawMode::CopyPen); });
+    if (e_.basisTyp != 16 || !::Map.loaded())
+        return;
+    const int mode = ::Map->Planqadr;
+    try {
+        step([&] {
+            if (mode == 2 || mode == 3) {
+                if (gridsquares::nGridColCount == 0)
+                    gridsquares::nGridTextSize = nearest(w_);
+                gridsquares::Add_Raster_Beschriftung(table_, nearest(X_), nearest(Y_));
+            } else if (mode == 4) {
+                const double tw = s_.TextWidth(table_);
+                const double th = s_.TextHeight(table_);
+                s_.setCurrentX(X_ + w_ / 2.0 - tw / 2.0);
+                s_.setCurrentY(Y_ + h_ / 2.0 - th / 2.0);
+                gdi::Surface& window = ::Map->surface();
+                s_.setForeColor(window.ForeColor());
+                s_.setFillColor(window.FillColor());
+                s_.Print(table_);
+            }
+        });
+    } catch (const FigureStopped&) {
+    }
+}
+
+}  // namespace
+
+void Fig_Print(PrintedEntry& e, const QString&)
+{
+    FigPrint(Printer.surface(), e).run();
+}
+
+}  // namespace printing

@@ -1,0 +1,297 @@
+// Lines, areas, figures, pictures and the scale bar on the printed page,
+// read back from the PDF; the database stays untouched by every print.
+#include "MapPrintTest.h"
+
+#include "entries/LinesAreas.h"
+#include "printing/EntryKinds.h"
+#include "printing/LineEndShapes.h"
+#include "printing/MapPrint.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace printing;
+using printfixture::MapPrintTest;
+using namespace pdfprobe;
+
+namespace {
+
+constexpr int kDpi = 100;
+
+// Paper millimetres of a map pixel on page 1 of the 2 × 2 layout: 0.4 mm
+// per map pixel from the corner of the map area (10 mm margins over the
+// 4.3 / 4.2 mm strips).
+double paperX(double mapX)
+{
+    return 14.3 + 0.4 * mapX;
+}
+double paperY(double mapY)
+{
+    return 14.2 + 0.4 * mapY;
+}
+
+QRgb at(const QImage& page, double mmX, double mmY)
+{
+    return page.pixel(int(mmX * kDpi / 25.4), int(mmY * kDpi / 25.4));
+}
+
+bool dark(QRgb c)
+{
+    return qRed(c) < 80 && qGreen(c) < 80 && qBlue(c) < 80;
+}
+bool red(QRgb c)
+{
+    return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
+}
+// The map image of the fixture: its green.
+bool mapGreen(QRgb c)
+{
+    return qGreen(c) > 110 && qRed(c) < 110;
+}
+
+// Every row of the entry table and of the point tables made, as text.
+QStringList contents(const QStringList& tables)
+{
+    QStringList rows;
+    for (const QString& table : QStringList{QStringLiteral("MapData")} + tables) {
+        dao::Recordset rs = doc::dbMap.OpenRecordset(table, dao::dbOpenTable);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            QStringList values{table};
+            for (int i = 0; i < rs.FieldCount(); ++i)
+                values << rs.Fields(i).Value().toString();
+            rows << values.join(u'|');
+        }
+        rs.Close();
+    }
+    return rows;
+}
+
+fixture::Row row(const QString& id, const QString& eintrag, const QString& schrift, int vg, int hg, int ra, int x,
+                 int y, int xline, int yline, int typ)
+{
+    return {id, eintrag, schrift, 12, vg, hg, ra, x, y, xline, yline, typ};
+}
+
+class EntryKindsPrint : public MapPrintTest {
+protected:
+    void pointTable(const QString& name, std::initializer_list<QPoint> vertices, int spacing = 0,
+                    std::initializer_list<QPoint> texture = {})
+    {
+        tables_ << name;
+        doc::dbMap.Execute(QStringLiteral("CREATE TABLE \"%1\" (\"xf\" SMALLINT, \"yf\" SMALLINT)").arg(name));
+        auto add = [&](QPoint p) {
+            doc::dbMap.Execute(
+                QStringLiteral("INSERT INTO \"%1\" VALUES (%2, %3)").arg(name).arg(p.x()).arg(p.y()));
+        };
+        for (const QPoint& p : vertices)
+            add(p);
+        if (spacing > 0) {
+            add(QPoint(-16000, spacing));
+            for (const QPoint& p : texture)
+                add(p);
+        }
+    }
+
+    // Page 1 printed alone; the database file compared before and after.
+    QImage printPage1(std::initializer_list<int> answers = {})
+    {
+        landscape2x2();
+        const QStringList before = contents(tables_);
+        testenv::host().answerPrint(range(1, 1));
+        for (int a : answers)
+            testenv::host().answerMessage(a);
+        Karte_Drucken();
+        EXPECT_EQ(contents(tables_), before) << "the print wrote to the database";
+        QImage page = pdfImage(pdf, 1, kDpi, dir);
+        if (qEnvironmentVariableIsSet("VK_KEEP_PAGE"))
+            page.save(qEnvironmentVariable("VK_KEEP_PAGE"));
+        return page;
+    }
+
+    QStringList tables_;
+};
+
+}  // namespace
+
+TEST_F(EntryKindsPrint, LinesAreasLineEndsAndHatchesOnPaper)
+{
+    pointTable(QStringLiteral("Linie1"), {{100, 100}, {300, 100}});
+    pointTable(QStringLiteral("Flaeche1"), {{100, 200}, {200, 200}, {200, 300}, {100, 300}});
+    pointTable(QStringLiteral("Linie3"), {{100, 400}, {200, 400}, {300, 400}, {400, 400}});
+    // Stored spacing of one map pixel: finer than a millimetre on paper.
+    pointTable(QStringLiteral("Flaeche2"), {{400, 200}, {500, 200}, {500, 300}, {400, 300}}, 1,
+               {{400, 250}, {500, 250}});
+    pointTable(QStringLiteral("Linie4"), {{800, 100}, {900, 100}});
+    addRows({row(QStringLiteral("Linie1"), {}, QStringLiteral("Arial"), 0, 15, -1, 100, 100, 3, 1, 4),
+             row(QStringLiteral("Flaeche1"), {}, QStringLiteral("Arial"), 0, 12, -1, 100, 200, 1, 1, 4),
+             row(QStringLiteral("Linie3 - C0111L005B005"), {}, QStringLiteral("Arial"), 0, 15, -1, 100, 400, 1, 1,
+                 4),
+             row(QStringLiteral("Flaeche2"), {}, QStringLiteral("Arial"), 0, 14, -1, 400, 200, 1, 6, 4),
+             row(QStringLiteral("Linie4"), {}, QStringLiteral("Arial"), 0, 15, -1, 800, 100, 3, 1, 4)});
+    const QImage page = printPage1();
+    ASSERT_FALSE(page.isNull());
+    // The line along y 100 from x 100 to 300; the map around it.
+    EXPECT_TRUE(dark(at(page, paperX(200), paperY(100))));
+    EXPECT_TRUE(mapGreen(at(page, paperX(200), paperY(100) + 4)));
+    EXPECT_TRUE(mapGreen(at(page, paperX(340), paperY(100))));
+    // The red area, filled.
+    EXPECT_TRUE(red(at(page, paperX(150), paperY(250))));
+    // Filled circles on each of the four vertices, none between them.
+    for (int x : {100, 200, 300, 400}) {
+        SCOPED_TRACE(x);
+        EXPECT_TRUE(dark(at(page, paperX(x), paperY(400) - 2)));
+        EXPECT_TRUE(mapGreen(at(page, paperX(x + 50), paperY(400) - 2)));
+    }
+    // The hatch laid at printer resolution: yellow with dark lines between,
+    // not only the stored one across the middle.
+    int darkRows = 0;
+    for (double y = paperY(205); y < paperY(245); y += 0.1)
+        darkRows += dark(at(page, paperX(450), y)) ? 1 : 0;
+    EXPECT_GT(darkRows, 5);
+    EXPECT_TRUE(qRed(at(page, paperX(450), paperY(225))) > 150 || darkRows > 5);
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+}
+
+TEST_F(EntryKindsPrint, AMissingPointTableIsReportedAndTheNextEntryPrints)
+{
+    addRows({row(QStringLiteral("Linie9"), {}, QStringLiteral("Arial"), 0, 15, -1, 100, 100, 3, 1, 4),
+             fixture::text(QStringLiteral("T1"), QStringLiteral("Danach"), 100, 200)});
+    landscape2x2();
+    // Cancel in the report; No to the map window's own question after the run.
+    testenv::host().answerPrint(range(1, 1)).answerMessage(ui::vbCancel).answerMessage(ui::vbNo);
+    Karte_Drucken();
+    const auto shown = testenv::host().shown(ui::TestUiHost::Kind::Message);
+    ASSERT_GE(shown.size(), 1);
+    EXPECT_EQ(shown[0].title, QStringLiteral("Programmfehler 4302"));
+    EXPECT_TRUE(shown[0].text.contains(QStringLiteral("Linie9"))) << shown[0].text.toStdString();
+    EXPECT_TRUE(shown[0].text.endsWith(QStringLiteral("\nPolygon drucken")));
+    EXPECT_TRUE(pdfText(pdf, 1).contains(QStringLiteral("Danach")));
+}
+
+TEST_F(EntryKindsPrint, LineOffThePageLeavesTheDrawingWidth)
+{
+    pointTable(QStringLiteral("Linie4"), {{800, 100}, {900, 100}});
+    addRows({row(QStringLiteral("Linie4"), {}, QStringLiteral("Arial"), 0, 15, -1, 800, 100, 3, 1, 4)});
+    landscape2x2();
+    dSeiteX = dSeiteY = 0;
+    Printer.surface();
+    doc::rsMapData.MoveLast();
+    ::Map->DrawBreite = 77;
+    QString name = QStringLiteral("Linie4");
+    Poly_Print(name);
+    EXPECT_EQ(::Map->DrawBreite, 77);
+    // On the page it takes the row's width.
+    dSeiteX = 400 * 0.4 - 0.5;
+    Poly_Print(name);
+    EXPECT_EQ(::Map->DrawBreite, Printer.surface().DrawWidth());
+    Printer.KillDoc();
+}
+
+TEST_F(EntryKindsPrint, FiguresPicturesAndTheScaleBar)
+{
+    addRows({row(QStringLiteral("Figur1"), QStringLiteral("R"), QStringLiteral("F1"), 0, 12, -1, 600, 100, 50, 50, 20),
+             row(QStringLiteral("Figur2"), QStringLiteral("N"), QStringLiteral("F0"), 0, 12, -1, 600, 200, 50, 50, 20),
+             row(QStringLiteral("Figur3"), QStringLiteral("K"), QStringLiteral("F1"), 0, 12, -1, 500, 300, 60, 30,
+                 23),
+             row(QStringLiteral("Bild1"), QStringLiteral("fehlt.bmp"), QStringLiteral("Arial"), 0, 15, 512, 100, 300,
+                 0, 0, 5),
+             row(QStringLiteral("Maßstab"), QStringLiteral("m"), QStringLiteral("100"), 0, 0, 0, 100, 420, 225, 425,
+                 11)});
+    doc::rsMapData.MoveLast();
+    doc::rsMapData.Edit();
+    doc::rsMapData.Fields("Größe") = 100;
+    doc::rsMapData.Update();
+    const QImage page = printPage1({ui::vbOK, ui::vbNo});
+    ASSERT_FALSE(page.isNull());
+    // A filled rectangle; "F0" draws nothing.
+    EXPECT_TRUE(red(at(page, paperX(625), paperY(125))));
+    EXPECT_TRUE(mapGreen(at(page, paperX(625), paperY(225))));
+    // A circle takes its height only: 30 pixels across, from its corner.
+    EXPECT_TRUE(red(at(page, paperX(515), paperY(315))));
+    EXPECT_TRUE(mapGreen(at(page, paperX(550), paperY(315))));
+    // The missing picture: reported, then its placeholder (white box, red
+    // outline) of 32 map pixels with a frame in palette colour 12.
+    const auto shown = testenv::host().shown(ui::TestUiHost::Kind::Message);
+    ASSERT_GE(shown.size(), 1);
+    EXPECT_EQ(shown[0].title, vb::LoadResString(10));
+    const QRgb inside = at(page, paperX(100) + 4, paperY(300) + 2);
+    EXPECT_GT(qRed(inside), 200);
+    EXPECT_GT(qGreen(inside), 200);
+    // The frame of pen width nearest(5.12 × factor) lies one pen width outside.
+    // (600-dpi printer dots, 6.25 of them per screen pixel).
+    const double pen = std::nearbyint(std::nearbyint(5.12 * dPrtRunFactor) * 6.25) * 25.4 / 600;
+    EXPECT_TRUE(red(at(page, paperX(116), std::nearbyint(paperY(300)) - pen)));
+    EXPECT_TRUE(mapGreen(at(page, paperX(116), std::nearbyint(paperY(300)) - 3 * pen)));
+    // The scale bar: 50 mm, black first fifth, yellow second.
+    const QRgb first = at(page, paperX(100) + 5, paperY(420) + 1);
+    const QRgb second = at(page, paperX(100) + 15, paperY(420) + 1);
+    EXPECT_TRUE(dark(first));
+    EXPECT_GT(qRed(second), 200);
+    EXPECT_GT(qGreen(second), 200);
+    EXPECT_LT(qBlue(second), 80);
+    EXPECT_TRUE(pdfText(pdf, 1).contains(QStringLiteral("100 m")));
+}
+
+TEST_F(EntryKindsPrint, GridSquaresStandOnWholeMillimetres)
+{
+    QVector<fixture::Row> rows{row(QStringLiteral("Raster"), QStringLiteral("Raster"), QStringLiteral("Arial"), 0, 15,
+                                   -1, 0, 1, 0, 0, 17)};
+    // Squares of 13 map pixels (5.2 mm, 5 whole millimetres after the 0.2 mm
+    // enlargement) from map pixel 100.
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            rows << row(QStringLiteral("Q%1%2").arg(r).arg(c), QStringLiteral("%1-%2").arg(QChar(u'A' + c)).arg(r + 1),
+                        QStringLiteral("Arial"), 0, 15, -1, 100 + 13 * c, 100 + 13 * r, 13, 13, 16);
+    addRows(rows);
+    landscape2x2();
+    testenv::host().answerPrint(range(1, 1));
+    Karte_Drucken();
+    // Ten pixels per millimetre.
+    const QString stem = dir + QStringLiteral("/fine");
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-f"),
+                                     QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                     QStringLiteral("-singlefile"), QStringLiteral("-png"), pdf, stem});
+    const QImage page(stem + QStringLiteral(".png"));
+    ASSERT_FALSE(page.isNull());
+    auto ink = [&](double mmX, double mmY) { return dark(page.pixel(int(mmX * 10), int(mmY * 10))); };
+    // On the printer's whole millimetres (its origin lies 4.3 / 4.2 mm into
+    // the paper): the left edges 49.9, 55.1 and 60.3 mm round down to 49, 55
+    // and 60, and 55 is pulled onto the first square's right edge, 54. The
+    // outline (about 0.4 mm wide) is centred on the edge.
+    const double mid = paperY(100 + 6);
+    for (const double edge : {49.0, 54.0, 60.0}) {
+        SCOPED_TRACE(edge);
+        EXPECT_TRUE(ink(4.3 + edge - 0.1, mid));
+        EXPECT_FALSE(ink(4.3 + edge + 0.35, mid));
+        EXPECT_FALSE(ink(4.3 + edge - 0.45, mid));
+    }
+    // Tops: row 1 at 49; row 2's 55 pulled onto row 1's bottom, 54.
+    const double midX = paperX(100 + 6);
+    for (const double edge : {49.0, 54.0}) {
+        SCOPED_TRACE(edge);
+        EXPECT_TRUE(ink(midX, 4.2 + edge - 0.1));
+        EXPECT_FALSE(ink(midX, 4.2 + edge + 0.35));
+    }
+}
+
+TEST_F(EntryKindsPrint, ArrowsAtSmallPrintFactorsKeepAPixel)
+{
+    pointTable(QStringLiteral("Linie5"), {{100, 100}, {200, 150}});
+    addRows({row(QStringLiteral("Linie5 - P0110L001B001"), {}, QStringLiteral("Arial"), 0, 15, -1, 100, 100, 1, 1,
+                 4)});
+    landscape2x2();
+    dSeiteX = dSeiteY = 0;
+    dPrtRunFactor = 0.01f;
+    Printer.surface();
+    doc::rsMapData.MoveLast();
+    QString name = QStringLiteral("Linie5 - P0110L001B001");
+    Poly_Print(name);
+    // Half of 1 mm at a hundredth rounds to 0 pixels: kept at 1, no error box.
+    EXPECT_EQ(nPrtArrowA, 1);
+    EXPECT_EQ(nPrtArrowB, 1);
+    EXPECT_TRUE(bPrtFlag1 && bPrtFlag3 && bPrtFlag4 && !bPrtFlag5 && bPrtFlag2);
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+    EXPECT_EQ(entries::strPunkttabelle, QStringLiteral("Linie5"));
+    Printer.KillDoc();
+}

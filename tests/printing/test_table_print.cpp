@@ -1,0 +1,114 @@
+// The entry table on paper: the question, the visible columns in bands,
+// numbers to the right, rows over pages, the current entry kept, and a
+// printer that cannot begin the document.
+#include "MapPrintTest.h"
+
+#include "printing/TablePrint.h"
+#include "table/Tbl.h"
+
+#include <QFile>
+#include <QPrinter>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+using namespace printing;
+using printfixture::MapPrintTest;
+using namespace pdfprobe;
+
+namespace {
+
+class TablePrint : public MapPrintTest {
+protected:
+    dao::Recordset data() { return ::Tbl->Data1->recordset(); }
+    QStringList lines(int page) { return pdfText(pdf, page).split(u'\n'); }
+};
+
+}  // namespace
+
+TEST_F(TablePrint, NoPrintsNothing)
+{
+    testenv::host().answerMessage(ui::vbNo);
+    Tabelle_Drucken();
+    EXPECT_FALSE(QFile::exists(pdf));
+    ASSERT_EQ(testenv::host().messages().size(), 1);
+    EXPECT_EQ(testenv::host().shown(ui::TestUiHost::Kind::Message)[0].title,
+              QStringLiteral("Tabelle der Karteneinträge drucken"));
+}
+
+TEST_F(TablePrint, VisibleColumnsInBandsNumbersRightAndTheEntryKept)
+{
+    QVector<fixture::Row> rows;
+    for (int i = 1; i <= 60; ++i)
+        rows << fixture::text(QStringLiteral("T%1").arg(i), QStringLiteral("Eintrag %1").arg(i), 10 * i, 7);
+    addRows(rows);
+    ASSERT_TRUE(::Tbl.loaded());
+    ::Tbl->Data1->Refresh();
+    data().MoveFirst();
+    data().MoveNext();
+    data().MoveNext();
+    const QString current = data().Bookmark();
+    // "Schrift" hidden: its values are not printed.
+    ::Tbl->DBGrid1->setColumnVisible(2, false);
+    testenv::host().answerMessage(ui::vbYes);
+    Tabelle_Drucken();
+    ASSERT_TRUE(QFile::exists(pdf));
+    if (qEnvironmentVariableIsSet("VK_KEEP_PAGE"))
+        QFile::copy(pdf, qEnvironmentVariable("VK_KEEP_PAGE"));
+    EXPECT_TRUE(testenv::host().messages().size() == 1);
+    EXPECT_EQ(data().Bookmark(), current);
+    // 61 rows at 8 points do not fit one landscape page.
+    const int pages = pdfPages(pdf);
+    EXPECT_GE(pages, 2);
+    const QString first = pdfText(pdf, 1);
+    EXPECT_TRUE(first.contains(QStringLiteral("ID"))) << first.toStdString();
+    EXPECT_TRUE(first.contains(QStringLiteral("Eintrag 1 ")) || first.contains(QStringLiteral("Eintrag 1\n")));
+    EXPECT_FALSE(first.contains(QStringLiteral("Arial")));
+    QString all;
+    for (int p = 1; p <= pages; ++p)
+        all += pdfText(pdf, p);
+    EXPECT_TRUE(all.contains(QStringLiteral("Eintrag 60")));
+    // Xmap values end at the right edge of their column: 10 and 100 end together.
+    int end10 = -1, end100 = -1;
+    for (const QString& line : first.split(u'\n')) {
+        if (line.startsWith(QStringLiteral("T1 ")))
+            end10 = int(line.indexOf(QStringLiteral(" 10 ")) + 3);
+        if (line.startsWith(QStringLiteral("T10 ")))
+            end100 = int(line.indexOf(QStringLiteral(" 100 ")) + 4);
+    }
+    EXPECT_GT(end10, 3);
+    EXPECT_EQ(end10, end100);
+}
+
+TEST_F(TablePrint, APrinterThatCannotBeginIsReported)
+{
+    Printer.device().setOutputFileName(dir + QStringLiteral("/fehlt/nirgends/Tabelle.pdf"));
+    testenv::host().answerMessage(ui::vbYes).answerMessage(ui::vbOK);
+    Tabelle_Drucken();
+    const auto shown = testenv::host().shown(ui::TestUiHost::Kind::Message);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[1].text.startsWith(QStringLiteral("Die Tabelle konnte nicht gedruckt werden.")));
+}
+
+TEST_F(TablePrint, ColumnsBeyondThePageWidthGoToFurtherBands)
+{
+    // A sheet 120 mm wide in landscape: the columns do not fit one band.
+    printfixture::usePrinter(90, 120);
+    Printer.device().setOutputFileName(pdf);
+    addRows({fixture::text(QStringLiteral("B1"), QStringLiteral("Breit"), 10, 20)});
+    testenv::host().answerMessage(ui::vbYes);
+    Tabelle_Drucken();
+    ASSERT_TRUE(QFile::exists(pdf));
+    QString all;
+    for (int p = 1; p <= pdfPages(pdf); ++p)
+        all += pdfText(pdf, p);
+    // Each band repeats the rows: the ID's band and the one holding "Typ".
+    const QStringList lines = all.split(u'\n');
+    int headers = 0;
+    for (const QString& line : lines)
+        if (line.trimmed().startsWith(QStringLiteral("ID")) || line.contains(QStringLiteral("Typ")))
+            ++headers;
+    EXPECT_GE(headers, 2) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("Breit")));
+    EXPECT_TRUE(all.contains(QStringLiteral("Yline")));
+}
