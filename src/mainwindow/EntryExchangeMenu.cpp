@@ -3,6 +3,7 @@
 #include "entries/EntryCommands.h"
 #include "exchange/DataLinks.h"
 #include "exchange/OverlayFiles.h"
+#include "exchange/frmXL_Col_Exchg.h"
 #include "exchange/frmGPS.h"
 #include "mainwindow/frmMDI.h"
 #include "platform/runtime/ErrorReport.h"
@@ -59,6 +60,15 @@ void mnuOvlExportxls_Click()
     mnuExportxls_Click();
 }
 
+void mnuExChangeXL_Click()
+{
+    // No transfer program on Linux: the column exchange window does the work.
+    vb::ignoreErrors([] {
+        ::frmXL_Col_Exchg->show();
+        ::frmXL_Col_Exchg->raise();
+    });
+}
+
 void connectEntryToolCommands(forms::frmMDI& mdi)
 {
     QObject::connect(mdi.mnuOVL_Import, &QAction::triggered, &mdi, [] { mnuOVL_Import_Click(); });
@@ -66,6 +76,9 @@ void connectEntryToolCommands(forms::frmMDI& mdi)
     QObject::connect(mdi.mnuSuchen, &QAction::triggered, &mdi, [] { table::mnuSuchen_Click(); });
     QObject::connect(mdi.mnuReplace, &QAction::triggered, &mdi, [] { table::mnuReplace_Click(); });
     QObject::connect(mdi.mnuSQL, &QAction::triggered, &mdi, [] { table::mnuSQL_Click(); });
+    QObject::connect(mdi.mnuExportxls, &QAction::triggered, &mdi, [] { mnuExportxls_Click(); });
+    QObject::connect(mdi.mnuFlExcel, &QAction::triggered, &mdi, [] { mnuExportxls_Click(); });
+    QObject::connect(mdi.mnuExChangeXL, &QAction::triggered, &mdi, [] { mnuExChangeXL_Click(); });
 }
 
 }  // namespace mainwindow

@@ -12,8 +12,11 @@ void mnuOVL_Import_Click();
 void mnuOvlExportxls_Click();
 // "ex&portieren nach EXCEL" of the menu "&Tabelle".
 void mnuExportxls_Click();
+// "mit &EXCEL": shows the column exchange window.
+void mnuExChangeXL_Click();
 
-// Connects the items above and "&Suchen", "&Ersetzen" and "SQL".
+// Connects the items above (and "->&EXCEL" of "&Flächen") and "&Suchen",
+// "&Ersetzen" and "SQL".
 void connectEntryToolCommands(forms::frmMDI& mdi);
 
 }  // namespace mainwindow

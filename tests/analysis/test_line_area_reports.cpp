@@ -327,7 +327,7 @@ TEST_F(Reports, WorkbookOfAnEarlierRunIsNotReplaced)
     QFile f(earlier);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("earlier workbook"));
-    EXPECT_EQ(QFileInfo(exchange::resultWorkbookFile()).fileName(), QStringLiteral("Karte (2).xlsx"));
+    EXPECT_EQ(QFileInfo(exchange::resultWorkbookFile()).fileName(), QStringLiteral("Karte-2.xlsx"));
     EXPECT_TRUE(QFileInfo::exists(exchange::resultWorkbookFile()));
 }
 
