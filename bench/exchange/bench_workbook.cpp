@@ -25,7 +25,7 @@ dao::Recordset& entries()
     static dao::Recordset rs = [] {
         bench::ensureApp();
         dao::Recordset r = bench::makeMapDataTable(folder().path() + QStringLiteral("/Gross.MDB"), db);
-        db.Execute(QStringLiteral("BEGIN"));
+        db.BeginTrans();
         for (int i = 0; i < 10000; ++i)
             db.Execute(QStringLiteral("INSERT INTO MapData VALUES ('T%1', 'Eiche Nummer %1', 'Arial', 10, %2, 15, 0, "
                                       "%3, %4, 0, 0, %5)")
@@ -34,7 +34,7 @@ dao::Recordset& entries()
                            .arg(i % 4000)
                            .arg(i / 3)
                            .arg(i % 7));
-        db.Execute(QStringLiteral("COMMIT"));
+        db.CommitTrans();
         return db.OpenRecordset(QStringLiteral("MapData"));
     }();
     return rs;
