@@ -124,18 +124,21 @@ frmXL_Col_Exchg::frmXL_Col_Exchg()
         b->setEnabled(false);
         return b;
     };
+    // Labels whose text wraps get the free space below them: the desktop's
+    // font is wider than the one the layout was made for.
+    const int wrapped = 560;
     lbl3 = label("lbl3", QString(), twips(120, 120, 8415, 1575));
-    lbl1 = label("lbl1", QString(), twips(120, 1800, 6735, 375));
+    lbl1 = label("lbl1", QString(), twips(120, 1800, 6735, wrapped));
     txtSpalte1 = edit("txtSpalte1", QStringLiteral("Hier tragen Sie die Spalte (A, B, C....) ein, in der die alten Daten stehen."),
                       twips(7200, 1800, 1215, 375));
-    lbl2 = label("lbl2", QString(), twips(120, 2400, 6735, 375));
+    lbl2 = label("lbl2", QString(), twips(120, 2400, 6735, wrapped));
     txtSpalte2 = edit("txtSpalte2",
                       QStringLiteral("Hier tragen Sie die Spalte (A, B, C ....) ein, in der die neuen Einträge stehen."),
                       twips(7200, 2400, 1215, 375));
-    lbl6 = label("lbl6", QString(), twips(120, 3000, 1935, 375));
+    lbl6 = label("lbl6", QString(), twips(120, 3000, 1935, 480));
     txtStartRow = edit("txtStartRow", QStringLiteral("Der Austausch soll in dieser Zeile (Zahl) beginnen."),
                        twips(2280, 3000, 1215, 375));
-    lbl7 = label("lbl7", QString(), twips(120, 3480, 1695, 375));
+    lbl7 = label("lbl7", QString(), twips(120, 3480, 1695, wrapped));
     txtEndRow = edit("txtEndRow", QStringLiteral("Der Austausch der Einträge soll in dieser Zeile enden."),
                      twips(2280, 3480, 1215, 375));
     cmdExcel = button("cmdExcel", QStringLiteral("EXCEL - Connect"), QStringLiteral("VELKOR mit EXCEL verbinden"),
@@ -161,8 +164,8 @@ frmXL_Col_Exchg::frmXL_Col_Exchg()
     ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
     ProgressBar->setRange(0, 100);
     ProgressBar->setGeometry(twips(120, 4080, 10215, 255));
-    lbl4 = label("lbl4", QString(), twips(240, 4560, 4935, 375));
-    lbl5 = label("lbl5", QString(), twips(5400, 4560, 5055, 375));
+    lbl4 = label("lbl4", QString(), twips(240, 4560, 4935, wrapped));
+    lbl5 = label("lbl5", QString(), twips(5400, 4560, 5055, wrapped));
     for (QLabel** l : {&lblOld, &lblNew}) {
         const bool old = l == &lblOld;
         *l = label(old ? "lblOld" : "lblNew", old ? QStringLiteral(" Quelle") : QStringLiteral(" Ziel"),
