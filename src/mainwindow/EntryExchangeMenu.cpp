@@ -76,9 +76,9 @@ void connectEntryToolCommands(forms::frmMDI& mdi)
     QObject::connect(mdi.mnuSuchen, &QAction::triggered, &mdi, [] { table::mnuSuchen_Click(); });
     QObject::connect(mdi.mnuReplace, &QAction::triggered, &mdi, [] { table::mnuReplace_Click(); });
     QObject::connect(mdi.mnuSQL, &QAction::triggered, &mdi, [] { table::mnuSQL_Click(); });
-    QObject::connect(mdi.mnuExportxls, &QAction::triggered, &mdi, [] { mnuExportxls_Click(); });
-    QObject::connect(mdi.mnuFlExcel, &QAction::triggered, &mdi, [] { mnuExportxls_Click(); });
-    QObject::connect(mdi.mnuExChangeXL, &QAction::triggered, &mdi, [] { mnuExChangeXL_Click(); });
+    mdi.mnuExportxls->setCommand([] { mnuExportxls_Click(); });
+    mdi.mnuFlExcel->setCommand([] { mnuExportxls_Click(); });
+    mdi.mnuExChangeXL->setCommand([] { mnuExChangeXL_Click(); });
 }
 
 }  // namespace mainwindow

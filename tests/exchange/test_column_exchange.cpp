@@ -7,6 +7,7 @@
 #include "platform/dao/Recordset.h"
 #include "platform/sheet/Workbook.h"
 #include "platform/ui/ColourControls.h"
+#include "platform/ui/FormGeometry.h"
 #include "support/TestEnv.h"
 #include "table/Tbl.h"
 
@@ -292,4 +293,24 @@ TEST_F(ColumnExchange, ConnectChoosesTheWorkbook)
     EXPECT_EQ(testenv::host().messages(),
               QStringList{QStringLiteral("VELKOR erfolgreich verbunden mit EXCEL  Liste.xlsx\rBeide Anwendungen können Daten austauschen.")});
     EXPECT_EQ(w.workbookFile, good);
+}
+
+TEST_F(ColumnExchange, TheEntryMenuShowsTheWindow)
+{
+    openMap({header(), entry("T1", "Eiche")});
+    ::frmMDI->mnuExChangeXL->runCommand();
+    ASSERT_TRUE(::frmXL_Col_Exchg.loaded());
+    forms::frmXL_Col_Exchg& w = *::frmXL_Col_Exchg;
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Texteinträge oder Symbole austauschen"));
+    EXPECT_TRUE(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(w.cmdChangeStarten->isEnabled());
+    EXPECT_EQ(w.lbl6->text(), QStringLiteral("beginnend in der Zeile:"));
+    // The main window takes the left half of the screen.
+    forms::frmMDI* mdi = ::frmMDI.get();
+    EXPECT_EQ(ui::formLeft(mdi), 0);
+    EXPECT_NEAR(ui::formWidth(mdi), ui::screenWidthTwips(mdi) / 2.0, 15);
+    // Editing the end row enables the start.
+    w.txtEndRow->setText(QStringLiteral("3"));
+    EXPECT_TRUE(w.cmdChangeStarten->isEnabled());
 }

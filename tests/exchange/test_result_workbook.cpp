@@ -5,6 +5,7 @@
 #include "document/EntryDatabase.h"
 #include "exchange/DataLinks.h"
 #include "exchange/ResultWorkbook.h"
+#include "mainwindow/EntryExchangeMenu.h"
 #include "mapview/RedrawFixture.h"
 #include "platform/dao/Recordset.h"
 #include "platform/sheet/Workbook.h"
@@ -453,4 +454,21 @@ TEST_F(ReportWorkbook, EntryTableThatCannotBeWrittenIsReportedAndTheTableReopens
     EXPECT_FALSE(QFileInfo::exists(book));
     EXPECT_TRUE(doc::rsMapData.isOpen());
     EXPECT_TRUE(testenv::host().shown(Kind::Document).isEmpty());
+}
+
+TEST_F(ReportWorkbook, EntryTableFromEveryPlaceThatOffersIt)
+{
+    forms::frmMDI& m = *::frmMDI;
+    auto shown = [] { return testenv::host().shown(Kind::Document).size(); };
+    m.mnuExportxls->runCommand();
+    EXPECT_EQ(shown(), 1);
+    m.mnuFlExcel->runCommand();
+    EXPECT_EQ(shown(), 2);
+    mainwindow::mnuOvlExportxls_Click();
+    EXPECT_EQ(shown(), 3);
+    const auto documents = testenv::host().shown(Kind::Document);
+    ASSERT_EQ(documents.size(), 3);
+    for (const auto& d : documents)
+        EXPECT_EQ(d.text, book);
+    EXPECT_NE(read(book).find(QStringLiteral("MapData")), nullptr);
 }
