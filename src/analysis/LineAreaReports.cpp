@@ -394,7 +394,7 @@ void Calc_Linien_XL()
     SavedPositions::restore();
     vb::ignoreErrors([] {
         if (exchange::objWorkbook)
-            exchange::objWorkbook->Save();
+            exchange::Save_Workbook();
     });
     exchange::Release_Workbook();
 }

@@ -240,7 +240,7 @@ void Kataster_XL()
     vb::ignoreErrors([&] { doc::rsMapData.setBookmark(m.Lesezeichen); });
     vb::ignoreErrors([] {
         if (exchange::objWorkbook)
-            exchange::objWorkbook->Save();
+            exchange::Save_Workbook();
     });
     exchange::Release_Workbook();
 }

@@ -1,13 +1,20 @@
 #include "exchange/DataLinks.h"
 
 #include "document/EntryDatabase.h"
+#include "exchange/ResultWorkbook.h"
 #include "exchange/NotePad.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
+#include "mapview/Redraw.h"
+#include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
+#include "platform/runtime/Numbers.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/StringTable.h"
+#include "platform/sheet/Workbook.h"
+#include "platform/ui/FormGeometry.h"
 #include "platform/ui/UiHost.h"
+#include "table/Tbl.h"
 
 namespace exchange {
 
@@ -51,8 +58,104 @@ void Open_Quelldatei()
     }
 }
 
+void Fill_EntrySheet(sheet::Worksheet& ws, dao::Recordset& rs)
+{
+    const int fields = rs.FieldCount();
+    for (int f = 0; f < fields; ++f) {
+        sheet::Cell& c = ws.cell(1, f + 1);
+        c.value = rs.Fields(f).Name();
+        c.bold = true;
+    }
+    for (int row = 2; !rs.Eof(); rs.MoveNext(), ++row) {
+        for (int f = 0; f < fields; ++f) {
+            const dao::Field field = rs.Fields(f);
+            const QVariant* held = field.heldValue();
+            const QVariant value = held ? *held : field.Value();
+            if (!value.isValid() || value.isNull())
+                continue;
+            switch (value.typeId()) {
+            case QMetaType::QString:
+                ws.cell(row, f + 1).value = value;
+                break;
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+            case QMetaType::Short:
+            case QMetaType::Double:
+            case QMetaType::Float:
+            case QMetaType::UInt:
+            case QMetaType::ULongLong:
+                ws.cell(row, f + 1).value = value.toDouble();
+                break;
+            case QMetaType::Bool:
+                ws.cell(row, f + 1).value = value.toBool() ? -1.0 : 0.0;
+                break;
+            default:
+                ws.cell(row, f + 1).value = value.toString();
+                break;
+            }
+        }
+    }
+}
+
+void Place_MainWindowLeft()
+{
+    forms::frmMDI* mdi = ::frmMDI.get();
+    ui::setWindowState(mdi, ui::vbNormal);
+    ui::setFormTop(mdi, 0);
+    ui::setFormLeft(mdi, 0);
+    ui::setFormHeight(mdi, mdi->maxHeight);
+    ui::setFormWidth(mdi, ui::screenWidthTwips(mdi) / 2.0);
+}
+
+namespace {
+
+// In place of starting the transfer program: the working copy's entry table
+// as the sheet "MapData", written and shown.
+void writeEntryWorkbook()
+{
+    Open_EXCEL();
+    if (!objWorkbook)
+        vb::raise(91);
+    dao::Database db = dao::OpenDatabase(doc::WorkingCopyPath(), true);
+    dao::Recordset rs = db.OpenRecordset(QStringLiteral("MapData"));
+    Use_Worksheet(QStringLiteral("MapData"));
+    Fill_EntrySheet(*objWorksheet, rs);
+    rs.Close();
+    db.Close();
+    Write_Workbook();
+}
+
+}  // namespace
+
 void Export_Pendrix()
 {
+    const QString title = vb::LoadResString(426);
+    vb::Steps step(426);
+    step.withTitle(title).withText(
+        [](const vb::VbError& e) { return vb::Str(e.number()) + QLatin1Char('\r') + e.description(); });
+    step([] { doc::Close_Tabelle(0); });
+    step([] { ::Tbl->Tag = QStringLiteral("Clean"); });
+    step([] { Place_MainWindowLeft(); });
+    if (step.failures() > 0)
+        nXlsMode = step.lastAnswer();
+    if (!step.left()) {
+        try {
+            writeEntryWorkbook();
+        } catch (const vb::VbError& e) {
+            strXlsMsg = vb::Str(e.number()) + QLatin1Char('\r') + e.description() + QLatin1Char('\r') +
+                        (objWorkbook ? objWorkbook->path() : strWorkbook);
+            nXlsMode = vb::MsgBox(strXlsMsg, ui::vbOKCancel | ui::vbInformation, title);
+        }
+        Release_Workbook();
+    }
+    // The entries come back into the table and onto the map whatever happened.
+    vb::ignoreErrors([] { doc::Open_Tabelle(1); });
+    vb::ignoreErrors([] { mapview::Redraw_Map(); });
+    vb::ignoreErrors([] {
+        dao::Recordset rs = ::Tbl->Data1->recordset();
+        rs.MoveLast();
+        ::Map->Lesezeichen = rs.Bookmark();
+    });
 }
 
 }  // namespace exchange

@@ -4,6 +4,7 @@
 #include "entries/EntryCommands.h"
 #include "exchange/DataLinks.h"
 #include "exchange/OverlayFiles.h"
+#include "exchange/frmXL_Col_Exchg.h"
 #include "exchange/frmGPS.h"
 #include "mainwindow/frmMDI.h"
 #include "platform/runtime/ErrorReport.h"
@@ -95,23 +96,25 @@ void mnuExChangeXL_Click()
         ::frmMDI->mnuReset->setCaption(QStringLiteral("Rückgängig: Einträge austauschen"));
         ::frmMDI->mnuReset->setEnabled(true);
     });
-    // The column exchange window comes with the workbooks; until then the
-    // command says so instead of pretending to exchange.
-    vb::MsgBox(QStringLiteral("Der Spaltenaustausch mit einer Tabellenkalkulation ist in dieser Version noch "
-                              "nicht enthalten."),
-               ui::vbOKOnly + ui::vbInformation, QStringLiteral("Einträge austauschen"));
+    // No transfer program on Linux: the column exchange window does the work.
+    vb::ignoreErrors([] {
+        ::frmXL_Col_Exchg->show();
+        ::frmXL_Col_Exchg->raise();
+    });
 }
 
 void connectEntryToolCommands(forms::frmMDI& mdi)
 {
     QObject::connect(mdi.mnuImportMDB, &QAction::triggered, &mdi, [] { table::mnuImportMDB_Click(); });
     QObject::connect(mdi.mnuImportXL, &QAction::triggered, &mdi, [] { mnuImportXL_Click(); });
-    QObject::connect(mdi.mnuExChangeXL, &QAction::triggered, &mdi, [] { mnuExChangeXL_Click(); });
     QObject::connect(mdi.mnuOVL_Import, &QAction::triggered, &mdi, [] { mnuOVL_Import_Click(); });
     QObject::connect(mdi.mnuOvlExportxls, &QAction::triggered, &mdi, [] { mnuOvlExportxls_Click(); });
     QObject::connect(mdi.mnuSuchen, &QAction::triggered, &mdi, [] { table::mnuSuchen_Click(); });
     QObject::connect(mdi.mnuReplace, &QAction::triggered, &mdi, [] { table::mnuReplace_Click(); });
     QObject::connect(mdi.mnuSQL, &QAction::triggered, &mdi, [] { table::mnuSQL_Click(); });
+    mdi.mnuExportxls->setCommand([] { mnuExportxls_Click(); });
+    mdi.mnuFlExcel->setCommand([] { mnuExportxls_Click(); });
+    mdi.mnuExChangeXL->setCommand([] { mnuExChangeXL_Click(); });
 }
 
 }  // namespace mainwindow

@@ -323,12 +323,17 @@ TEST_F(Reports, WorkbookOfAnEarlierRunIsNotReplaced)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("earlier workbook");
     }
+    testenv::host().answerMessage(ui::vbOK);
     analysis::Calc_Linien_XL();
     QFile f(earlier);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("earlier workbook"));
-    EXPECT_EQ(QFileInfo(exchange::resultWorkbookFile()).fileName(), QStringLiteral("Karte (2).xlsx"));
+    EXPECT_EQ(QFileInfo(exchange::resultWorkbookFile()).fileName(), QStringLiteral("Karte-2.xlsx"));
     EXPECT_TRUE(QFileInfo::exists(exchange::resultWorkbookFile()));
+    // The message names both files.
+    ASSERT_EQ(testenv::host().messages().size(), 1);
+    EXPECT_TRUE(testenv::host().messages()[0].contains(exchange::resultWorkbookFile()));
+    EXPECT_TRUE(testenv::host().messages()[0].contains(earlier));
 }
 
 // --- Area statistics -------------------------------------------------------------
