@@ -27,7 +27,6 @@ namespace analysis {
 
 namespace {
 
-constexpr int kStatisticsTitle = 338;
 
 // A line entry of the reports: "Linie" in the ID and no ">" after its first
 // character (entries assigned to a line are no lines).

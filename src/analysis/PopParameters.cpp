@@ -28,7 +28,6 @@ namespace {
 
 using vb::raise;
 
-constexpr int kStatisticsTitle = 338;
 const QString kDiversityFormat = QStringLiteral("#0.000 000");
 
 // Colours of the blocks, as plain RGB.

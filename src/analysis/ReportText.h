@@ -23,6 +23,9 @@ class Steps;
 
 namespace analysis {
 
+// The string-table title of the statistics reports' messages.
+inline constexpr int kStatisticsTitle = 338;
+
 class ReportText {
 public:
     explicit ReportText(QTextEdit* box);

@@ -8,8 +8,8 @@
 namespace exchange {
 
 namespace {
-const QColor kRed(255, 0, 0);
-const QColor kBlack(0, 0, 0);
+const QColor kListRed(255, 0, 0);
+const QColor kListBlack(0, 0, 0);
 }  // namespace
 
 QString wingdingsText(unsigned char code)
@@ -96,12 +96,12 @@ void GpsRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
     QRect rect = option.rect;
     painter->setFont(wingdingsFont(mono.pointSize()));
     // Only the flag of a position on the map without conflict is black.
-    painter->setPen(r.flag == 252 ? kBlack : kRed);
+    painter->setPen(r.flag == 252 ? kListBlack : kListRed);
     painter->drawText(QRect(rect.left(), rect.top(), flagWidth, rect.height()), Qt::AlignCenter,
                       wingdingsText(r.flag));
     painter->setFont(mono);
     int x = rect.left() + flagWidth;
-    const QColor normal = selected ? option.palette.highlightedText().color() : kBlack;
+    const QColor normal = selected ? option.palette.highlightedText().color() : kListBlack;
     auto piece = [&](const QString& text, const QColor& colour) {
         if (text.isEmpty())
             return;
@@ -113,7 +113,7 @@ void GpsRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
     const int start = std::clamp(r.markStart, 0, int(r.line.size()));
     const int len = std::clamp(r.markLen, 0, int(r.line.size()) - start);
     piece(r.line.left(start), normal);
-    piece(r.line.mid(start, len), kRed);
+    piece(r.line.mid(start, len), kListRed);
     piece(r.line.mid(start + len), normal);
     painter->restore();
 }

@@ -11,6 +11,7 @@
 #include "platform/runtime/MsgAnswer.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/StringTable.h"
+#include "platform/runtime/Strings.h"
 #include "platform/runtime/VbError.h"
 #include "platform/sheet/Workbook.h"
 #include "platform/ui/ColourControls.h"
@@ -40,7 +41,7 @@ namespace {
 constexpr gdi::VbColor red = 0x0000FF;  // 0x00BBGGRR
 constexpr gdi::VbColor yellow = 0x00FFFF;
 constexpr gdi::VbColor grey = 0xC0C0C0;
-const QChar CR(u'\r');
+using vb::CR;
 const QString linkTitle = QStringLiteral(" VELKOR & EXCEL");
 
 // Twips of the window's layout to pixels.

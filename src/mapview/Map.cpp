@@ -56,6 +56,7 @@ Map::Map()
 
 Map::~Map()
 {
+    mapview::unwireTextBox(*this);
     linkEntryProcedures(false);
     ui::releaseMdiFrame(this);
     delete Line1;

@@ -226,6 +226,7 @@ bool controlKeyGoingUp()
 void wireTextBox(forms::Map& map)
 {
     auto* events = new TextBoxEvents(map);
+    events->setObjectName(QStringLiteral("textBoxEvents"));
     auto* box = map.Text2;
     box->setContextMenuPolicy(Qt::PreventContextMenu);
     box->viewport()->setMouseTracking(true);
@@ -234,6 +235,12 @@ void wireTextBox(forms::Map& map)
     map.HScroller->installEventFilter(events);
     map.VScroller->installEventFilter(events);
     QObject::connect(box, &QPlainTextEdit::textChanged, events, [events] { events->textChanged(); });
+}
+
+void unwireTextBox(forms::Map& map)
+{
+    // Deleting a filter takes it off every object it watches.
+    delete map.findChild<QObject*>(QStringLiteral("textBoxEvents"), Qt::FindDirectChildrenOnly);
 }
 
 }  // namespace mapview

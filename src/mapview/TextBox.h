@@ -23,6 +23,10 @@ void setBoxText(QPlainTextEdit* box, const QString& text);
 // focus; its own context menu is off. The scroll bars' keys go through the
 // key preview too.
 void wireTextBox(forms::Map& map);
+// Takes the box's event handling off again: the map window does this first
+// when it is destroyed, so that its children's last events (focus, hiding)
+// never reach a handler that reads the half-destroyed window.
+void unwireTextBox(forms::Map& map);
 // Gives the handles, the frame label, the grid-square label, the picture
 // and the reference point their mouse handlers (ControlEvents.cpp).
 void wireEntryControls(forms::Map& map);

@@ -4,6 +4,7 @@
 #include "document/EntryDatabase.h"
 #include "document/MapOpening.h"
 #include "entries/FontCode.h"
+#include "exchange/BitmapExport.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/EntryRegions.h"
 #include "mapview/Map.h"
@@ -15,6 +16,7 @@
 #include "platform/runtime/Strings.h"
 #include "platform/runtime/VbError.h"
 #include "platform/runtime/Numbers.h"
+#include "platform/runtime/ProgramFolder.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/UiHost.h"
 #include "printing/EntryPrint.h"
@@ -108,6 +110,7 @@ private:
     bool prepare();
     RunEnd pages();
     void directPage();
+    bool picturePage();
     void endSteps();
     void cancelPath();
     // What a failure of a page step means for the run.
@@ -218,17 +221,20 @@ RunEnd PrintRun::pages()
             return RunEnd::Cancelled;
         vb::ignoreErrors([] { mapview::Delete_Regions(); });
         try {
-            if (::frmMDI->DruckVelkor)
-                throw vb::VbError(482, QStringLiteral("Das Druckbild der Seite kann noch nicht erstellt werden."));
-            directPage();
-            if (cancelAsked())
-                return RunEnd::Cancelled;
-            dPrinterWidth = Printer.surface().ScaleX(dSeiteDruckBreite + nRandLinks, gdi::ScaleMode::Millimetres,
-                                                     gdi::ScaleMode::Pixels);
-            dPrinterHeight = Printer.surface().ScaleY(dSeiteDruckHoehe + nRandOben, gdi::ScaleMode::Millimetres,
-                                                      gdi::ScaleMode::Pixels);
-            if (!Eintraege_Drucken())
-                return RunEnd::Stopped;  // the pass said so already
+            if (::frmMDI->DruckVelkor) {
+                if (!picturePage())
+                    return RunEnd::Cancelled;
+            } else {
+                directPage();
+                if (cancelAsked())
+                    return RunEnd::Cancelled;
+                dPrinterWidth = Printer.surface().ScaleX(dSeiteDruckBreite + nRandLinks, gdi::ScaleMode::Millimetres,
+                                                         gdi::ScaleMode::Pixels);
+                dPrinterHeight = Printer.surface().ScaleY(dSeiteDruckHoehe + nRandOben, gdi::ScaleMode::Millimetres,
+                                                          gdi::ScaleMode::Pixels);
+                if (!Eintraege_Drucken())
+                    return RunEnd::Stopped;  // the pass said so already
+            }
         } catch (const vb::VbError& e) {
             const RunEnd end = failure(e);
             if (end != RunEnd::Done)
@@ -247,10 +253,6 @@ RunEnd PrintRun::failure(const vb::VbError& e)
 {
     if (e.number() == vb::err::DialogCancel)
         return RunEnd::Stopped;
-    if (e.number() == 482) {
-        vb::MsgBox(e.description() + vb::LoadResString(414), ui::vbExclamation, vb::LoadResString(9));
-        return RunEnd::Cancelled;
-    }
     nPrintAnswer = vb::MsgBox(e.description(), ui::vbOKCancel + ui::vbExclamation, QStringLiteral("Fehler"));
     // Cancel discards the document and still runs the end steps.
     return nPrintAnswer == ui::vbCancel ? RunEnd::Stopped : RunEnd::Done;
@@ -303,6 +305,63 @@ void PrintRun::directPage()
     s.setDrawStyle(0);
     vb::ignoreErrors([&] { s.setFontSize(std::abs(entries::nSchriftGroesse)); });
     progress(QStringLiteral("*"));
+}
+
+// The page as a picture for printers that cannot draw the entries
+// themselves: the bitmap export composes each half of the page at the
+// printer's resolution into Druck.bmp, which is painted onto the sheet; the
+// coordinate grid's labels follow at printer resolution.
+bool PrintRun::picturePage()
+{
+    progress(QStringLiteral("*"));
+    gdi::Surface& s = Printer.surface();
+    const auto mm = gdi::ScaleMode::Millimetres;
+    const auto px = gdi::ScaleMode::Pixels;
+    // Map pixels per map millimetre, as the direct path cuts the image.
+    const double ppmX = doc::dMapWidthMM > 0 ? double(doc::nMapWidth) / doc::dMapWidthMM : 0;
+    const double ppmY = doc::dMapHeightMM > 0 ? double(doc::nMapHeight) / doc::dMapHeightMM : 0;
+    const int halfWidth = int(s.ScaleX(dSeiteDruckBreite / 2, mm, px));
+    const int pageHeight = int(s.ScaleY(dSeiteDruckHoehe, mm, px));
+    const int left = int(s.ScaleX(nRandLinks, mm, px));
+    const int top = int(s.ScaleY(nRandOben, mm, px));
+    if (halfWidth <= 0 || pageHeight <= 0)
+        return true;  // no printable area: nothing to compose
+    exchange::PagePicture page;
+    page.width = halfWidth;
+    page.height = pageHeight;
+    page.mapWidth = int(dPrtStepX * ppmX / 2 + 1);
+    page.mapHeight = int(dPrtStepY * ppmY + 1);
+    page.mapX = int(dPrtMinX * ppmX);
+    page.mapY = int(dPrtMinY * ppmY);
+    page.zoom = double(page.mapWidth) / halfWidth;
+    page.dotsPerMetre = int(std::lround(s.ScaleX(1000, mm, px)));
+    int leftImageWidth = 0;
+    for (int half = 0; half < 2; ++half) {
+        if (half == 1)
+            page.mapX += page.mapWidth - 1;
+        progress(QStringLiteral("*"));
+        if (exchange::Export_PageBitmap(page) < 0)
+            return false;
+        const QImage picture(vb::ProgramFolder() + QStringLiteral("/Druck.bmp"));
+        if (picture.isNull())
+            throw vb::VbError(481, QStringLiteral("Das Druckbild der Seite kann nicht gelesen werden."));
+        if (half == 0)
+            leftImageWidth = picture.width();
+        s.setScaleMode(px);
+        s.PaintPicture(picture, left + half * leftImageWidth, top, picture.width(), picture.height(), 0, 0,
+                       picture.width(), picture.height());
+        progress(QStringLiteral("*"));
+    }
+    const float factor = float(doc::dDruckfaktor);
+    dSeiteX = dPrtMinX * factor;
+    dSeiteY = dPrtMinY * factor;
+    dPageEndX = dSeiteDruckBreite + float(nRandLinks);
+    dPageEndY = dSeiteDruckHoehe + float(nRandOben);
+    bGridOnPrint = false;
+    if (doc::bGridShow)
+        Print_Gitter_Drucker();
+    s.setScaleMode(mm);
+    return true;
 }
 
 void PrintRun::cancelPath()

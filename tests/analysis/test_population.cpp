@@ -115,7 +115,8 @@ TEST_F(Population, BlocksOfTwoAreasWithSpeciesAndTheExactAssignment)
     ASSERT_TRUE(ws);
     EXPECT_EQ(ws->text(1, 1), QStringLiteral("Flächenstatistik"));
     EXPECT_TRUE(ws->find(1, 1)->bold);
-    EXPECT_DOUBLE_EQ(ws->columnWidth(1), 2 * sheet::Worksheet::kDefaultColumnWidth);
+    // The file keeps widths in steps of a seventh of a character.
+    EXPECT_NEAR(ws->columnWidth(1), 2 * sheet::Worksheet::kDefaultColumnWidth, 1.0 / 7);
     // Heading rows of the first block: H = 3.
     EXPECT_EQ(ws->text(2, 3), QStringLiteral("Karte:"));
     EXPECT_EQ(ws->text(2, 6), QStringLiteral("Natur:"));
@@ -249,6 +250,7 @@ TEST_F(Population, AnAreaOfSizeZeroAsksAndAMapWithoutScaleGetsTheHint)
     const int hint = end - 2;
     EXPECT_TRUE(ws->text(hint, 1).startsWith(QStringLiteral(" \nHinweis: \nFür die Karte ist kein Maßstab")))
         << ws->text(hint, 1).toStdString();
+    ASSERT_TRUE(ws->find(hint, 1)->fontColour.has_value());
     EXPECT_EQ(*ws->find(hint, 1)->fontColour, 0u);
 }
 

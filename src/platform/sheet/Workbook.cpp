@@ -153,6 +153,12 @@ void Workbook::setActive(const Worksheet& sheet)
 
 namespace {
 
+// libxlsxwriter reads colour 0 as "no colour set": black has its own value.
+lxw_color_t lxwColour(std::uint32_t rgb)
+{
+    return rgb == 0 ? LXW_COLOR_BLACK : lxw_color_t(rgb);
+}
+
 // One libxlsxwriter format per distinct look: a format per cell would make
 // a 10,000-row sheet slow to write and its styles part huge.
 class Formats {
@@ -203,14 +209,14 @@ private:
         if (c.fontSize > 0)
             format_set_font_size(f, c.fontSize);
         if (c.fontColour)
-            format_set_font_color(f, lxw_color_t(*c.fontColour));
+            format_set_font_color(f, lxwColour(*c.fontColour));
         if (c.fill) {
             format_set_pattern(f, LXW_PATTERN_SOLID);
-            format_set_bg_color(f, lxw_color_t(*c.fill));
+            format_set_bg_color(f, lxwColour(*c.fill));
         }
         if (c.border) {
             format_set_border(f, LXW_BORDER_THIN);
-            format_set_border_color(f, lxw_color_t(*c.border));
+            format_set_border_color(f, lxwColour(*c.border));
         }
         if (c.bold)
             format_set_bold(f);
