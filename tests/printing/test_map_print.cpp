@@ -5,6 +5,8 @@
 
 #include "entries/Palette.h"
 #include "mainwindow/PrintMenu.h"
+#include "mainwindow/frmMDI.h"
+#include "platform/runtime/ProgramFolder.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/UiHost.h"
 #include "printing/EntryPrint.h"
@@ -300,4 +302,44 @@ TEST_F(MapPrintTest, RotatedTextsPrintAndATransparentOneOnBackground15KeepsThePa
     testenv::host().answerPrint(ui::PrintRequest{});
     mainwindow::mnuPrintMap_Click();
     pdfImage(pdf, 1, 100, dir).save(shots + QStringLiteral("/printed-rotated.png"));
+}
+
+// "Abbild des Monitors": each page goes to the printer as a picture the
+// bitmap export composes (Druck.bmp, two halves), the entries inside it.
+TEST_F(MapPrintTest, PicturePathPrintsThePageAsAPictureWithItsEntries)
+{
+    addRows({fixture::text(QStringLiteral("A1"), QStringLiteral("Erste"), 100, 100)});
+    landscape2x2();
+    const double px = 30 / 25.4;
+    // The text's white box on the green map (0.4 mm per map pixel behind the margins).
+    auto lightNearText = [&](const QImage& page) {
+        int light = 0;
+        for (int y = int(40 * px); y < int(80 * px); ++y)
+            for (int x = int(45 * px); x < int(110 * px); ++x)
+                light += qGray(page.pixel(x, y)) > 180;
+        return light;
+    };
+    testenv::host().answerPrint(range(1, 1));
+    Karte_Drucken();
+    const int directLight = lightNearText(pdfImage(pdf, 1, 30, dir));
+    ASSERT_TRUE(QFile::remove(pdf));
+
+    ::frmMDI->DruckVelkor = true;
+    testenv::host().answerPrint(range(1, 1));
+    Karte_Drucken();
+    ::frmMDI->DruckVelkor = false;
+
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(pdfPages(pdf), 1);
+    EXPECT_TRUE(QFile::exists(vb::ProgramFolder() + QStringLiteral("/Druck.bmp")));
+    EXPECT_FALSE(pdfText(pdf, 1).contains(QStringLiteral("Erste")));  // drawn into the picture
+    const QImage page1 = pdfImage(pdf, 1, 30, dir);
+    ASSERT_FALSE(page1.isNull());
+    const QRgb inside = page1.pixel(int(40 * px), int(150 * px));
+    EXPECT_NEAR(qGreen(inside), 140, 12);
+    EXPECT_NEAR(qRed(inside), 60, 12);
+    EXPECT_EQ(page1.pixel(int(8 * px), int(100 * px)), qRgb(255, 255, 255));
+    EXPECT_GT(directLight, 20);
+    EXPECT_GT(lightNearText(page1), directLight / 2) << directLight;
+    EXPECT_EQ(count11(), 0);
 }
