@@ -30,6 +30,7 @@
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/Screen.h"
 #include "platform/runtime/StringTable.h"
+#include "platform/runtime/Strings.h"
 #include "platform/ui/UiHost.h"
 #include "printing/LineEndShapes.h"
 #include "printing/PixelRounding.h"
@@ -45,7 +46,7 @@ namespace exchange {
 
 namespace {
 
-const QChar CR(13);
+using vb::CR;
 constexpr gdi::VbColor kBlack = gdi::vbRGB(0, 0, 0);
 constexpr int kNoTable = 3078;
 constexpr int kNoCurrentRecord = 3021;

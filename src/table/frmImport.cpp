@@ -52,12 +52,7 @@ QString importCopyPath()
 
 namespace {
 
-QString res(int n)
-{
-    return vb::LoadResString(n);
-}
-
-const QChar kCR(13);
+using vb::CR;
 
 void paint(QWidget* w, QPalette::ColorRole role, const QColor& colour)
 {
@@ -94,7 +89,7 @@ frmImport::frmImport()
     resize(int(11652 / tx), int(5232 / ty));
     const auto named = [](QWidget* w, const char* name) { w->setObjectName(QLatin1String(name)); };
 
-    lblInfo = new QLabel(res(810), this);
+    lblInfo = new QLabel(vb::LoadResString(810), this);
     named(lblInfo, "lblInfo");
     lblInfo->setWordWrap(true);
     lblInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -277,7 +272,7 @@ void frmImport::Form_Load()
         setWindowFlag(Qt::WindowStaysOnTopHint, true);
         show();
     });
-    lblInfo->setText(res(810));
+    lblInfo->setText(vb::LoadResString(810));
 }
 
 void frmImport::Form_Unload(int& Cancel)
@@ -363,7 +358,7 @@ void frmImport::btnFile_Click()
         return;
     busy_ = true;
     vb::Steps step(0);
-    step.withTitle(res(722)).withText([](const vb::VbError& e) { return res(720) + kCR + e.description(); });
+    step.withTitle(vb::LoadResString(722)).withText([](const vb::VbError& e) { return vb::LoadResString(720) + CR + e.description(); });
     const auto endChoice = [this] {
         vb::ignoreErrors([] { ::frmMDI->show(); });
         placeOnTop(true);
@@ -386,7 +381,7 @@ void frmImport::btnFile_Click()
     step([&] {
         ui::FileDialogRequest request;
         request.mode = ui::FileDialogRequest::Open;
-        request.title = res(726);
+        request.title = vb::LoadResString(726);
         request.defaultExt = QStringLiteral("MDB");
         request.filter = QStringLiteral("Datenbank (*.MDB)|*.MDB");
         request.initDir = folder;
@@ -399,7 +394,7 @@ void frmImport::btnFile_Click()
     }
     // The open map's own database, by the file it names, not by its spelling.
     if (doc::SameFile(chosen, doc::strMdbPath)) {
-        vb::MsgBox(res(724), ui::vbOKOnly + ui::vbInformation, res(722));
+        vb::MsgBox(vb::LoadResString(724), ui::vbOKOnly + ui::vbInformation, vb::LoadResString(722));
         endChoice();
         return;
     }
@@ -463,7 +458,7 @@ void frmImport::btnFile_Click()
         }
     });
     step([this] {
-        lblInfo->setText(res(733));
+        lblInfo->setText(vb::LoadResString(733));
         chkChange->setEnabled(true);
         btnSize->show();
     });
@@ -476,8 +471,8 @@ void frmImport::showNothingFound(int count)
         bindWholeSource();
         showRows();
     });
-    lblInfo->setText(QString::number(count) + res(729) + kCR + res(730));
-    vb::MsgBox(res(728), ui::vbOKOnly + ui::vbInformation, res(730));
+    lblInfo->setText(QString::number(count) + vb::LoadResString(729) + CR + vb::LoadResString(730));
+    vb::MsgBox(vb::LoadResString(728), ui::vbOKOnly + ui::vbInformation, vb::LoadResString(730));
     btnAdd->setEnabled(false);
     btnTakeFilter->setDefault(true);
 }
@@ -489,8 +484,8 @@ void frmImport::btnTakeFilter_Click()
     busy_ = true;
     QString stepText = QStringLiteral("Datenbank öffnen");
     vb::Steps step(0);
-    step.withTitle(res(732)).withText([&stepText](const vb::VbError& e) {
-        return res(734) + res(1475) + kCR + stepText + kCR + e.description();
+    step.withTitle(vb::LoadResString(732)).withText([&stepText](const vb::VbError& e) {
+        return vb::LoadResString(734) + vb::LoadResString(1475) + CR + stepText + CR + e.description();
     });
     step([this] {
         bindWholeSource();
@@ -567,7 +562,7 @@ void frmImport::btnTakeFilter_Click()
         busy_ = false;
         return;
     }
-    lblInfo->setText(QString::number(found) + res(729) + res(731));
+    lblInfo->setText(QString::number(found) + vb::LoadResString(729) + vb::LoadResString(731));
     vb::ignoreErrors([this] { Dt->recordset().MoveFirst(); });
     busy_ = false;
 }
@@ -585,7 +580,7 @@ void frmImport::optAll_Click()
     lblMarkDs->hide();
     chkChange->setEnabled(true);
     vb::ignoreErrors([this] { FilterClear(); });
-    lblInfo->setText(res(741));
+    lblInfo->setText(vb::LoadResString(741));
     btnAdd->setEnabled(true);
 }
 
@@ -605,13 +600,13 @@ void frmImport::filterOptionChosen(bool selection)
 void frmImport::optFilter_Click()
 {
     filterOptionChosen(false);
-    lblInfo->setText(res(739));
+    lblInfo->setText(vb::LoadResString(739));
 }
 
 void frmImport::optSelect_Click()
 {
     filterOptionChosen(true);
-    lblMarkDs->setText(res(752));
+    lblMarkDs->setText(vb::LoadResString(752));
     lblInfo->clear();
     unpaint(lblInfo);
 }
