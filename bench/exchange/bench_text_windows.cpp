@@ -65,23 +65,6 @@ void BM_LoadTenMegabyteReport(benchmark::State& state)
 }
 BENCHMARK(BM_LoadTenMegabyteReport)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_FindTextThroughTenMegabytes(benchmark::State& state)
-{
-    Report& r = report();
-    exchange::Load_TextFile(r.path);
-    forms::frmNotePad* window = exchange::notePad(bTextWindow);
-    for (auto _ : state) {
-        state.PauseTiming();
-        window->Suchstart = 1;
-        r.host.answerInput(QStringLiteral("Zielwort"));
-        state.ResumeTiming();
-        exchange::Find_Text();
-    }
-    if (window->Suchstart <= 2)
-        state.SkipWithError("not found");
-}
-BENCHMARK(BM_FindTextThroughTenMegabytes)->Unit(benchmark::kMillisecond)->Iterations(5);
-
 bool laidOut(forms::frmNotePad* window)
 {
     return window->Text1->document()->lastBlock().layout()->lineCount() > 0;
@@ -131,12 +114,16 @@ void BM_FirstFindTextStraightAfterLoading(benchmark::State& state)
 }
 BENCHMARK(BM_FirstFindTextStraightAfterLoading)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_FindTextInSettledWindow(benchmark::State& state)
+// Searches from the start for the text in the last line, once per
+// iteration, in a freshly loaded window, either straight away or once it
+// has settled.
+void searchRepeatedly(benchmark::State& state, bool settled)
 {
     Report& r = report();
     exchange::Load_TextFile(r.path);
     forms::frmNotePad* window = exchange::notePad(bTextWindow);
-    settle(window);
+    if (settled)
+        settle(window);
     for (auto _ : state) {
         state.PauseTiming();
         window->Suchstart = 1;
@@ -147,6 +134,17 @@ void BM_FindTextInSettledWindow(benchmark::State& state)
     if (window->Suchstart <= 2)
         state.SkipWithError("not found");
     delete window;
+}
+
+void BM_FindTextThroughTenMegabytes(benchmark::State& state)
+{
+    searchRepeatedly(state, false);
+}
+BENCHMARK(BM_FindTextThroughTenMegabytes)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_FindTextInSettledWindow(benchmark::State& state)
+{
+    searchRepeatedly(state, true);
 }
 BENCHMARK(BM_FindTextInSettledWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
 
