@@ -1,5 +1,11 @@
 // A 10 MB report in a text window: loading it (reading, decoding, filling
-// the text box) and one search through it for a text near its end.
+// the text box) and one search through it for a text near its end. The box
+// lays a new text out in idle time after loading (Qt's lazy layout); a
+// search whose hit lies beyond what is laid out yet lays out the rest first
+// to scroll the hit into view. The search is measured both ways: straight
+// after loading (the first of five searches pays the layout) and on a window
+// that stood idle until its layout was done, as on screen; and the idle-time
+// layout itself.
 #include "exchange/NotePad.h"
 #include "mainwindow/frmMDI.h"
 #include "platform/runtime/ProgramFolder.h"
@@ -8,6 +14,9 @@
 #include "BenchApp.h"
 
 #include <QFile>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <benchmark/benchmark.h>
@@ -56,11 +65,65 @@ void BM_LoadTenMegabyteReport(benchmark::State& state)
 }
 BENCHMARK(BM_LoadTenMegabyteReport)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_FindTextThroughTenMegabytes(benchmark::State& state)
+bool laidOut(forms::frmNotePad* window)
+{
+    return window->Text1->document()->lastBlock().layout()->lineCount() > 0;
+}
+
+// The event loop runs as it does on screen until the box has laid out its
+// whole text.
+void settle(forms::frmNotePad* window)
+{
+    while (!laidOut(window))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+void BM_LayoutInIdleTimeAfterLoading(benchmark::State& state)
+{
+    Report& r = report();
+    for (auto _ : state) {
+        state.PauseTiming();
+        exchange::Load_TextFile(r.path);
+        forms::frmNotePad* window = exchange::notePad(bTextWindow);
+        state.ResumeTiming();
+        settle(window);
+        state.PauseTiming();
+        delete window;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LayoutInIdleTimeAfterLoading)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_FirstFindTextStraightAfterLoading(benchmark::State& state)
+{
+    Report& r = report();
+    for (auto _ : state) {
+        state.PauseTiming();
+        exchange::Load_TextFile(r.path);
+        forms::frmNotePad* window = exchange::notePad(bTextWindow);
+        window->Suchstart = 1;
+        r.host.answerInput(QStringLiteral("Zielwort"));
+        state.ResumeTiming();
+        exchange::Find_Text();
+        state.PauseTiming();
+        if (window->Suchstart <= 2)
+            state.SkipWithError("not found");
+        delete window;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstFindTextStraightAfterLoading)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Searches from the start for the text in the last line, once per
+// iteration, in a freshly loaded window, either straight away or once it
+// has settled.
+void searchRepeatedly(benchmark::State& state, bool settled)
 {
     Report& r = report();
     exchange::Load_TextFile(r.path);
     forms::frmNotePad* window = exchange::notePad(bTextWindow);
+    if (settled)
+        settle(window);
     for (auto _ : state) {
         state.PauseTiming();
         window->Suchstart = 1;
@@ -70,7 +133,19 @@ void BM_FindTextThroughTenMegabytes(benchmark::State& state)
     }
     if (window->Suchstart <= 2)
         state.SkipWithError("not found");
+    delete window;
+}
+
+void BM_FindTextThroughTenMegabytes(benchmark::State& state)
+{
+    searchRepeatedly(state, false);
 }
 BENCHMARK(BM_FindTextThroughTenMegabytes)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_FindTextInSettledWindow(benchmark::State& state)
+{
+    searchRepeatedly(state, true);
+}
+BENCHMARK(BM_FindTextInSettledWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

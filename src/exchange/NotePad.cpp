@@ -217,6 +217,20 @@ QString textFilePath(const QString& path)
 
 namespace {
 
+// A control character other than tab and line break: the shaper draws it
+// as a box, the unshaped path not at all.
+bool showsControlCharacters(const QString& text)
+{
+    const ushort* p = text.utf16();
+    bool found = false;
+    // No early exit: a branch-free pass over a long file is quicker.
+    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
+        const char16_t u = p[i];
+        found |= (u < 0x20 && u != u'\t' && u != u'\n') || (u >= 0x7f && u < 0xa0);
+    }
+    return found;
+}
+
 // Steps 3 to 7 of the loader and what follows the reading: a new current
 // window bound to path. read fills it from the file.
 forms::frmNotePad* openBoundWindow(const QString& path, bool read)
@@ -254,6 +268,15 @@ forms::frmNotePad* openBoundWindow(const QString& path, bool read)
         // The runtime's codec: CR LF, LF or CR end a line.
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        if (!showsControlCharacters(text)) {
+            // Shaping a Windows-1252 text in the box's monospace face (no
+            // kerning, no ligatures) changes no pixel, yet it makes up most
+            // of laying a long file out, which a search or a scroll to its
+            // end waits for. Scripts that need shaping keep it.
+            QFont font = window->Text1->font();
+            font.setStyleStrategy(QFont::PreferNoShaping);
+            window->Text1->setFont(font);
+        }
         window->Text1->setPlainText(text);
     }
     window->Text1->document()->setModified(false);

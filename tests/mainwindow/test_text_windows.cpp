@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QImage>
 #include <QMarginsF>
 #include <QRegularExpression>
 #include <QSizeF>
@@ -339,6 +340,53 @@ TEST(TextWindows, SearchIsExactDoesNotWrapAndRepeatsAfterAMiss)
             EXPECT_EQ(testenv::host().messages().size(), 1) << c.text.toStdString();
         }
     }
+}
+
+TEST(TextWindows, ALoadedFileLooksAsFullyShapedAndAHitAtItsEndScrollsIntoView)
+{
+    ::frmMDI->resize(1200, 800);
+    ::frmMDI->show();
+    // Every printable Windows-1252 character, tabs, bold-prone pairs; and a
+    // file with an undefined byte, which only the shaper draws (as a box).
+    QByteArray all;
+    for (int c = 0x20; c < 0x100; ++c) {
+        if (c == 0x7f || c == 0x81 || c == 0x8d || c == 0x8f || c == 0x90 || c == 0x9d)
+            continue;
+        all += char(c);
+        if (c % 32 == 31)
+            all += "\r\n";
+    }
+    all += "\r\na\tb\tcc\td\r\n\t\tx ffi fl -> != www AV To\r\n";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {{"zeichen.txt", all}, {"steuer.txt", QByteArray("12 Amsel \x81 Drossel\r\n") + all}};
+    for (const auto& c : cases) {
+        exchange::Load_TextFile(writeFile(QString::fromLatin1(c.name), c.bytes));
+        forms::frmNotePad* w = current();
+        ui::formFrame(w)->resize(900, 300);
+        QApplication::processEvents();
+        ASSERT_GE(w->Text1->viewport()->width(), 600) << c.name;
+        const QImage shown = w->Text1->viewport()->grab().toImage();
+        QFont shaped = w->Text1->font();
+        shaped.setStyleStrategy(QFont::PreferDefault);
+        w->Text1->setFont(shaped);
+        EXPECT_EQ(w->Text1->viewport()->grab().toImage(), shown) << c.name;
+    }
+
+    // A hit in the last of 3000 lines is selected and lies in the view.
+    QByteArray lines;
+    for (int i = 0; i < 3000; ++i)
+        lines += QByteArray::number(i).rightJustified(6) + "  Fl\xe4" "che Waldrand\r\n";
+    lines += "Zielwort\r\n";
+    exchange::Load_TextFile(writeFile(QStringLiteral("lang.stk"), lines));
+    forms::frmNotePad* w = current();
+    w->Suchstart = 1;
+    testenv::host().answerInput(QStringLiteral("Zielwort"));
+    exchange::Find_Text();
+    EXPECT_EQ(w->Text1->textCursor().selectedText(), QStringLiteral("Zielwort"));
+    EXPECT_TRUE(w->Text1->viewport()->rect().contains(w->Text1->cursorRect()));
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
 }
 
 TEST(TextWindows, TakingAMarkBackHitsOnlyTheWholeIdentifier)
