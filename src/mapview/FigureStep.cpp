@@ -14,6 +14,7 @@
 #include "mapview/RedrawState.h"
 #include "mapview/ShapeCode.h"
 #include "platform/dao/Database.h"
+#include "platform/gdi/PixelSpans.h"
 #include "platform/gdi/Region.h"
 #include "platform/gdi/Surface.h"
 #include "platform/runtime/ErrorReport.h"
@@ -205,19 +206,37 @@ KindFlow drawFigureEntry(RedrawRow& row)
     s.setFillColor(fillColour);
     s.setFillStyle(gdi::FillStyle::Solid);
     s.setDrawMode(c < 0 ? gdi::DrawMode::NotXorPen : gdi::DrawMode::CopyPen);
+    // A framed ellipse drawn by copying: the frame below sets every pixel of
+    // the outline's stroke again (same curve, same pen), so its fills go
+    // without the stroke; an ellipse's fill does not depend on its pen. (With
+    // direct pixel writes off, tests draw both strokes to compare.)
+    const bool strokeLater =
+        c > 0 && (nRowTyp == 22 || nRowTyp == 23) && row.RA() >= 0 && gdi::directPixelWrites();
+    auto fillOnly = [&] {
+        if (!strokeLater)
+            return outline(s);
+        const int drawStyle = s.DrawStyle();
+        s.setDrawStyle(gdi::DrawStyle::Invisible);
+        struct Restore {
+            gdi::Surface& s;
+            int style;
+            ~Restore() { s.setDrawStyle(style); }
+        } restore{s, drawStyle};
+        return outline(s);
+    };
     if (!pattern) {
-        if (!outline(s))
+        if (!fillOnly())
             return KindFlow::NextRow;
     } else if (s.DrawWidth() == 1) {
-        if (!outline(s))
+        if (!fillOnly())
             return KindFlow::NextRow;
         s.setFillStyle(std::abs(c));
         s.setFillColor(back);
-        outline(s);
+        fillOnly();
         s.setFillColor(entries::nRgbVG);
-        outline(s);
+        fillOnly();
     } else {
-        if (!outline(s))
+        if (!fillOnly())
             return KindFlow::NextRow;
         // A cell's table that cannot be read is not repaired: the repair
         // renames figures.

@@ -15,6 +15,7 @@
 #include "gridsquares/GridLabels.h"
 #include "mapview/Handles.h"
 #include "platform/gdi/DrawTarget.h"
+#include "platform/gdi/PixelSpans.h"
 #include "platform/gdi/Region.h"
 #include "platform/gdi/Surface.h"
 #include "platform/runtime/VbError.h"
@@ -603,4 +604,49 @@ TEST_F(Figures, StoredHatchOnTheExportPictureAndThePrinter)
     exchange::XStrtch = exchange::YStrtch = 1;
     printing::dPrintMmPerPixX = printing::dPrintMmPerPixY = 1;
     printing::dSeiteX = printing::dSeiteY = 0;
+}
+
+// The redraw's quick ways (framed ellipses filled without their own stroke,
+// box frames set once, fills written straight into the pixels) give the
+// picture the plain drawing gives: every kind, every fill code, framed and
+// unframed, at widths 1 to 3, overlapping one another.
+TEST_F(Figures, QuickFiguresEqualThePlainDrawing)
+{
+    const QStringList codes = {QStringLiteral("F 1"), QStringLiteral("F 8"), QStringLiteral("F-1"),
+                               QStringLiteral("F-8"), QStringLiteral("F 2"), QStringLiteral("F 3"),
+                               QStringLiteral("F 4"), QStringLiteral("F 5"), QStringLiteral("F 6"),
+                               QStringLiteral("F 7"), QStringLiteral("F-5"), QStringLiteral("F 0")};
+    QVector<Row> rows{header()};
+    int n = 0;
+    for (int width = 1; width <= 3; ++width)
+        for (int framed = 0; framed < 2; ++framed)
+            for (int typ = 20; typ <= 23; ++typ)
+                for (const QString& code : codes) {
+                    ++n;
+                    const QString name = QStringLiteral("Figur%1").arg(n);
+                    const int x = 10 + (n * 37) % 700, y = 10 + (n * 53) % 500;
+                    const int w = 20 + (n * 7) % 90, h = typ == 21 || typ == 23 ? w : 15 + (n * 11) % 80;
+                    nextMapSql << figureTable(name, 8, {{x + 4, y + 2}, {x + 4, y + h - 2},
+                                                        {x + 2, y + 6}, {x + w - 2, y + 6},
+                                                        {x + 3, y + 3}, {x + 20, y + 20}});
+                    const int ra = (framed ? 1 : -1) * (100 * width + (framed ? Red : 0));
+                    Row row = figure(name, code, x, y, w, h, typ, ra);
+                    row[4] = n % 16;
+                    row[5] = (n * 5) % 16;
+                    rows << row;
+                }
+    forms::Map& map = openMap(rows);
+    const QImage quick = map.surface().screenImage().copy();
+    gdi::setDirectPixelWrites(false);
+    mapview::Redraw_Map();
+    gdi::setDirectPixelWrites(true);
+    const QImage plain = map.surface().screenImage().copy();
+    ASSERT_EQ(quick.size(), plain.size());
+    int differing = 0;
+    for (int y = 0; y < quick.height(); ++y)
+        for (int x = 0; x < quick.width(); ++x)
+            differing += (quick.pixel(x, y) | 0xff000000u) != (plain.pixel(x, y) | 0xff000000u);
+    EXPECT_EQ(differing, 0);
+    mapview::Redraw_Map();
+    EXPECT_EQ(map.surface().screenImage(), quick);
 }

@@ -5,18 +5,42 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace gdi {
 
 namespace {
 
+// Sets or flips the pixels x0 .. x1 - 1 of the row. The compiler leaves a
+// plain loop scalar at this optimisation level; the boxes and strokes of a
+// redraw set tens of millions of pixels, four at a time here.
 void applySpan(quint32* row, int x0, int x1, SolidSpanOp op)
 {
+    quint32* p = row + x0;
+    quint32* const end = row + x1;
+#if defined(__SSE2__)
+    if (end - p >= 8) {
+        const __m128i v = _mm_set1_epi32(static_cast<int>(op.value));
+        if (op.set) {
+            for (; end - p >= 4; p += 4)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+        } else {
+            for (; end - p >= 4; p += 4) {
+                auto* q = reinterpret_cast<__m128i*>(p);
+                _mm_storeu_si128(q, _mm_xor_si128(_mm_loadu_si128(q), v));
+            }
+        }
+    }
+#endif
     if (op.set) {
-        std::fill(row + x0, row + x1, op.value);
+        for (; p < end; ++p)
+            *p = op.value;
         return;
     }
-    for (int x = x0; x < x1; ++x)
-        row[x] ^= op.value;
+    for (; p < end; ++p)
+        *p ^= op.value;
 }
 
 bool directWrites = true;

@@ -348,10 +348,12 @@ QPainterPath hatchStrips(int style, const QRect& box)
 // pool; for the many small shapes of a redraw the hand-over costs more than
 // the fill itself. Taller shapes are painted in bands, which it fills at
 // once; the rectangular clip leaves every pixel as it was.
-// `band` rows at a time: the engine hands over a fill of more than 96 row
-// pieces, so a ring (two pieces a row) takes bands of 32.
+// `band` rows at a time: the engine hands over a fill of 96 row pieces or
+// more, so a convex shape takes bands of 95 rows and a ring (two pieces a
+// row) bands of 47. Every band flattens the whole path again: the fewer, the
+// better.
 template <class Paint>
-void inBands(QPainter& p, const QRectF& bounds, Paint&& paint, int kBand = 64)
+void inBands(QPainter& p, const QRectF& bounds, Paint&& paint, int kBand = 95)
 {
     const int top = static_cast<int>(std::floor(bounds.top())) - 1;
     const int bottom = static_cast<int>(std::ceil(bounds.bottom())) + 1;
@@ -606,7 +608,7 @@ void Surface::strokeCurve(const QPainterPath& path, const QPen& pen, bool direct
     p.save();
     p.setPen(Qt::NoPen);
     p.setBrush(pen.brush());
-    inBands(p, bounds, [&] { p.drawPath(outline); }, 32);
+    inBands(p, bounds, [&] { p.drawPath(outline); }, 47);
     p.restore();
 }
 
@@ -1164,12 +1166,21 @@ void Surface::box(int x1, int y1, int x2, int y2, VbColor lineColor, LineBox kin
     const QPen pen = ownPen(lineColor);
     if (drawMode_ == DrawMode::CopyPen && fillStyle_ == FillStyle::Solid && w > 1 && w <= 3 &&
         pen.style() != Qt::NoPen) {
-        // Copying, a solid frame is the outer box in the line colour with the
-        // inside laid over it: two fills instead of five.
-        fill(QRect(QPoint(ox1 - lo, oy1 - lo), QPoint(ox2 + hi, oy2 + hi)), toQColor(lineColor));
+        // Copying, a solid frame and its inside are set once each: the frame
+        // as four bands around the inside (one box when both colours agree),
+        // so every pixel of the box is written once.
+        const QRect outer(QPoint(ox1 - lo, oy1 - lo), QPoint(ox2 + hi, oy2 + hi));
         const QRect inner(QPoint(ox1 + hi + 1, oy1 + hi + 1), QPoint(ox2 - lo - 1, oy2 - lo - 1));
-        if (inner.isValid())
-            fill(inner, toQColor(fillColor_));
+        const QColor line = toQColor(lineColor), inside = toQColor(fillColor_);
+        if (!inner.isValid() || line == inside) {
+            fill(outer, line);
+            return;
+        }
+        fill(QRect(outer.topLeft(), QPoint(outer.right(), inner.top() - 1)), line);
+        fill(QRect(QPoint(outer.left(), inner.top()), QPoint(inner.left() - 1, inner.bottom())), line);
+        fill(inner, inside);
+        fill(QRect(QPoint(inner.right() + 1, inner.top()), QPoint(outer.right(), inner.bottom())), line);
+        fill(QRect(QPoint(outer.left(), inner.bottom() + 1), outer.bottomRight()), line);
         return;
     }
     if (fillStyle_ == FillStyle::Solid || isHatch(fillStyle_)) {
