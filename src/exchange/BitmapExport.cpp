@@ -365,8 +365,10 @@ void Export_Bitmap(int& mode)
         info.cancelsGridTakeOver = false;
         info.lblHinweis->setText(vb::LoadResString(379));
         info.setProgress(0, 1);
-        info.move(info.x(), 0);
+        // Shown first: a window placed before it has its frame would put its
+        // title bar above the screen's edge.
         info.show();
+        info.move(info.x(), 0);
         info.raise();
         pointerStep(11);
         nPrtOffsetX = 0;
