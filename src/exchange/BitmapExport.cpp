@@ -365,6 +365,9 @@ void Export_Bitmap(int& mode)
         info.cancelsGridTakeOver = false;
         info.lblHinweis->setText(vb::LoadResString(379));
         info.setProgress(0, 1);
+        // The export waits for its OK and then draws on the map's picture:
+        // the program must not be closed under it meanwhile.
+        info.setWindowModality(Qt::ApplicationModal);
         // Shown first: a window placed before it has its frame would put its
         // title bar above the screen's edge.
         info.show();
