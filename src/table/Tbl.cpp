@@ -22,22 +22,116 @@
 #include "platform/ui/UiHost.h"
 #include "table/ColumnDialogs.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMdiSubWindow>
 #include <QMetaProperty>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace table {
 
 namespace {
+
+// Cell texts laid out for the grids, by text, width and layout options: a
+// value that repeats down a column (font, size, colour, kind) is shaped
+// once. Null for a text that does not stay on one line within the width.
+struct CellTextKey {
+    QString text;
+    int width;
+    int options;
+    bool operator==(const CellTextKey& other) const
+    {
+        return width == other.width && options == other.options && text == other.text;
+    }
+};
+
+size_t qHash(const CellTextKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.width, key.options);
+}
+
+const QTextLayout* laidOutCellText(const QStyleOptionViewItem& opt, int width)
+{
+    struct Cache {
+        QFont font;
+        QHash<CellTextKey, std::shared_ptr<QTextLayout>> layouts;
+    };
+    static Cache cache;
+    if (cache.layouts.size() >= 4096 || !(cache.font == opt.font)) {
+        cache.layouts.clear();
+        cache.font = opt.font;
+    }
+    const bool wrap = opt.features & QStyleOptionViewItem::WrapText;
+    CellTextKey key{opt.text, width, int(opt.displayAlignment) | (wrap ? 1 << 24 : 0)};
+    if (const auto found = cache.layouts.constFind(key); found != cache.layouts.cend())
+        return found->get();
+    auto layout = std::make_shared<QTextLayout>(opt.text, opt.font);
+    QTextOption textOption;
+    textOption.setWrapMode(wrap ? QTextOption::WordWrap : QTextOption::ManualWrap);
+    textOption.setTextDirection(opt.direction);
+    textOption.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
+    layout->setTextOption(textOption);
+    layout->setCacheEnabled(true);  // keeps the glyphs: drawing shapes nothing again
+    layout->beginLayout();
+    QTextLine line = layout->createLine();
+    bool plain = line.isValid();
+    if (plain) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, 0));
+        plain = !layout->createLine().isValid() && line.naturalTextWidth() <= width;
+    }
+    layout->endLayout();
+    if (!plain)
+        layout.reset();
+    cache.layouts.insert(std::move(key), layout);
+    return layout.get();
+}
+
+// Draws a cell as the Fusion style's item view drawing does, with its text
+// laid out once; false (nothing drawn) for a cell that needs more than that.
+bool drawPlainCell(QPainter* painter, const QStyleOptionViewItem& opt, QStyle* style)
+{
+    using Item = QStyleOptionViewItem;
+    if (qstrcmp(style->metaObject()->className(), "QFusionStyle") != 0
+        || (opt.features & (Item::HasCheckIndicator | Item::HasDecoration)) || opt.decorationPosition != Item::Left
+        || opt.direction != Qt::LeftToRight || (opt.state & (QStyle::State_HasFocus | QStyle::State_Editing)))
+        return false;
+    const QWidget* widget = opt.widget;
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
+    const QTextLayout* layout = nullptr;
+    if (!opt.text.isEmpty()) {
+        layout = laidOutCellText(opt, textRect.width());
+        if (!layout)
+            return false;  // wrapped or elided: the style's own way
+    }
+    painter->save();
+    painter->setClipRect(opt.rect);
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
+    if (layout) {
+        QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
+            group = QPalette::Inactive;
+        painter->setPen(opt.palette.color(group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                                      : QPalette::Text));
+        const QRect laid = QStyle::alignedRect(Qt::LayoutDirectionAuto, opt.displayAlignment,
+                                               layout->boundingRect().size().toSize(), textRect);
+        layout->draw(painter, QPointF(textRect.x(), laid.top()));
+    }
+    painter->restore();
+    return true;
+}
 
 // The grid's view: a row the user picks (mouse or keys) is reported as
 // chosen; a current row moved by the program (rows deleted or read again)
@@ -81,6 +175,21 @@ private:
 class EditKeepingDelegate : public QStyledItemDelegate {
 public:
     EditKeepingDelegate(DBGrid* grid, QObject* parent) : QStyledItemDelegate(parent), grid_(grid) {}
+
+    // The style lays a cell's text out five times (three for its rectangles,
+    // two to draw it). A plain cell (one line that fits, no icon, check or
+    // focus frame) is drawn here with one layout, in the same steps and with
+    // the same layout settings, so it looks the same; anything else is left
+    // to the style.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        if (!drawPlainCell(painter, opt, style))
+            style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override
