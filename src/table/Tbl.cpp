@@ -43,29 +43,124 @@ namespace table {
 
 namespace {
 
-// Cell texts laid out for the grids, by text, width and layout options: a
+// Cell texts laid out for the grids, by text, size and layout options: a
 // value that repeats down a column (font, size, colour, kind) is shaped
-// once. Null for a text that does not stay on one line within the width.
+// once. A text that does not fit is cut as the style cuts it: its lines as
+// far as the row shows them, the last one shown ending in "…".
 struct CellTextKey {
     QString text;
     int width;
+    int height;
     int options;
     bool operator==(const CellTextKey& other) const
     {
-        return width == other.width && options == other.options && text == other.text;
+        return width == other.width && height == other.height && options == other.options && text == other.text;
     }
 };
 
 size_t qHash(const CellTextKey& key, size_t seed = 0)
 {
-    return qHashMulti(seed, key.text, key.width, key.options);
+    return qHashMulti(seed, key.text, key.width, key.height, key.options);
 }
 
-const QTextLayout* laidOutCellText(const QStyleOptionViewItem& opt, int width)
+struct LaidCellText {
+    std::shared_ptr<QTextLayout> layout;  // null: left to the style
+    double top = 0;  // where it is drawn, below the text rectangle's top
+};
+
+std::shared_ptr<QTextLayout> cellLayout(const QString& text, const QStyleOptionViewItem& opt, bool wrap)
+{
+    auto layout = std::make_shared<QTextLayout>(text, opt.font);
+    QTextOption textOption;
+    textOption.setWrapMode(wrap ? QTextOption::WordWrap : QTextOption::ManualWrap);
+    textOption.setTextDirection(opt.direction);
+    textOption.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
+    layout->setTextOption(textOption);
+    layout->setCacheEnabled(true);  // keeps the glyphs: drawing shapes nothing again
+    return layout;
+}
+
+LaidCellText layOutCellText(const QStyleOptionViewItem& opt, const QRect& textRect)
+{
+    const bool wrap = opt.features & QStyleOptionViewItem::WrapText;
+    const int width = textRect.width();
+    auto layout = cellLayout(opt.text, opt, wrap);
+    // Lines as long as the width, stopping where the next would not show.
+    int lastShown = -1;
+    layout->beginLayout();
+    qreal height = 0;
+    for (int i = 0;; ++i) {
+        QTextLine line = layout->createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+        if (height + line.height() > textRect.height()) {
+            lastShown = layout->createLine().isValid() ? i : -1;
+            break;
+        }
+    }
+    layout->endLayout();
+    const QRect box(0, 0, width, textRect.height());
+    const QRect laid =
+        QStyle::alignedRect(Qt::LayoutDirectionAuto, opt.displayAlignment, layout->boundingRect().size().toSize(), box);
+    LaidCellText result{nullptr, double(laid.top())};
+    const int lines = layout->lineCount();
+    if (lines == 1 && lastShown < 0 && layout->lineAt(0).naturalTextWidth() <= width) {
+        result.layout = layout;
+        return result;
+    }
+    // The text as shown: the visible lines, cut where they do not fit.
+    QString shown;
+    height = 0;
+    for (int i = 0; i < lines; ++i) {
+        const QTextLine line = layout->lineAt(i);
+        height += line.height();
+        if (height + laid.top() <= 0) {
+            result.top += line.height();
+            continue;
+        }
+        const bool tooWide = line.naturalTextWidth() > width;
+        bool cutHere = lastShown == i;
+        if (!tooWide && i + 1 < lines) {
+            const int nextHeight = int(height + layout->lineAt(i + 1).height() / 2);
+            if (nextHeight + laid.top() > textRect.height())
+                cutHere = true;
+        }
+        QString part = opt.text.mid(line.textStart(), line.textLength());
+        if (tooWide || cutHere) {
+            if (cutHere) {
+                if (part.endsWith(QChar::LineSeparator))
+                    part.chop(1);
+                part += QChar(0x2026);
+            }
+            shown += QFontMetrics(opt.font).elidedText(part, opt.textElideMode, width);
+            if (i < lines - 1 && !shown.endsWith(QChar::LineSeparator))
+                shown += QChar::LineSeparator;
+        } else {
+            shown += part;
+        }
+        if (height + laid.top() >= textRect.height() - 1 || (lastShown >= 0 && lastShown == i))
+            break;
+    }
+    result.layout = cellLayout(shown, opt, wrap);
+    result.layout->beginLayout();
+    height = 0;
+    for (QTextLine line = result.layout->createLine(); line.isValid(); line = result.layout->createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    result.layout->endLayout();
+    return result;
+}
+
+const LaidCellText& laidOutCellText(const QStyleOptionViewItem& opt, const QRect& textRect)
 {
     struct Cache {
         QFont font;
-        QHash<CellTextKey, std::shared_ptr<QTextLayout>> layouts;
+        QHash<CellTextKey, LaidCellText> layouts;
     };
     static Cache cache;
     if (cache.layouts.size() >= 4096 || !(cache.font == opt.font)) {
@@ -73,29 +168,11 @@ const QTextLayout* laidOutCellText(const QStyleOptionViewItem& opt, int width)
         cache.font = opt.font;
     }
     const bool wrap = opt.features & QStyleOptionViewItem::WrapText;
-    CellTextKey key{opt.text, width, int(opt.displayAlignment) | (wrap ? 1 << 24 : 0)};
+    const CellTextKey key{opt.text, textRect.width(), textRect.height(),
+                          int(opt.displayAlignment) | int(opt.textElideMode) << 16 | (wrap ? 1 << 24 : 0)};
     if (const auto found = cache.layouts.constFind(key); found != cache.layouts.cend())
-        return found->get();
-    auto layout = std::make_shared<QTextLayout>(opt.text, opt.font);
-    QTextOption textOption;
-    textOption.setWrapMode(wrap ? QTextOption::WordWrap : QTextOption::ManualWrap);
-    textOption.setTextDirection(opt.direction);
-    textOption.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
-    layout->setTextOption(textOption);
-    layout->setCacheEnabled(true);  // keeps the glyphs: drawing shapes nothing again
-    layout->beginLayout();
-    QTextLine line = layout->createLine();
-    bool plain = line.isValid();
-    if (plain) {
-        line.setLineWidth(width);
-        line.setPosition(QPointF(0, 0));
-        plain = !layout->createLine().isValid() && line.naturalTextWidth() <= width;
-    }
-    layout->endLayout();
-    if (!plain)
-        layout.reset();
-    cache.layouts.insert(std::move(key), layout);
-    return layout.get();
+        return *found;
+    return *cache.layouts.insert(key, layOutCellText(opt, textRect));
 }
 
 // Draws a cell as the Fusion style's item view drawing does, with its text
@@ -111,10 +188,16 @@ bool drawPlainCell(QPainter* painter, const QStyleOptionViewItem& opt, QStyle* s
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
     const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
     const QTextLayout* layout = nullptr;
+    double top = 0;
     if (!opt.text.isEmpty()) {
-        layout = laidOutCellText(opt, textRect.width());
+        // The style centres cut texts on their first lines: other alignments are its own.
+        if (!(opt.displayAlignment & Qt::AlignVCenter))
+            return false;
+        const LaidCellText& laid = laidOutCellText(opt, textRect);
+        layout = laid.layout.get();
+        top = laid.top;
         if (!layout)
-            return false;  // wrapped or elided: the style's own way
+            return false;
     }
     painter->save();
     painter->setClipRect(opt.rect);
@@ -125,9 +208,7 @@ bool drawPlainCell(QPainter* painter, const QStyleOptionViewItem& opt, QStyle* s
             group = QPalette::Inactive;
         painter->setPen(opt.palette.color(group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText
                                                                                       : QPalette::Text));
-        const QRect laid = QStyle::alignedRect(Qt::LayoutDirectionAuto, opt.displayAlignment,
-                                               layout->boundingRect().size().toSize(), textRect);
-        layout->draw(painter, QPointF(textRect.x(), laid.top()));
+        layout->draw(painter, QPointF(textRect.x(), textRect.top() + top));
     }
     painter->restore();
     return true;

@@ -88,7 +88,8 @@ TEST(TableWindow, GridCellsLookAsTheStyleDrawsThem)
     QVector<Row> rows{header(mdb)};
     const QStringList texts{QStringLiteral("Eiche"), QStringLiteral("Eintrag 1000"), QString(),
                             QStringLiteral("Ein sehr langer Eintrag, der nicht in die Spalte passt"),
-                            QStringLiteral("Übergröße"), QStringLiteral("WWWWWWWWWWWWWWWWWWWW"), QStringLiteral("Eiche")};
+                            QStringLiteral("Übergröße"), QStringLiteral("WWWWWWWWWWWWWWWWWWWW"), QStringLiteral("Eiche"),
+                            QStringLiteral("Zeile 1\nZeile 2"), QStringLiteral("Eintrag 1000")};
     for (int i = 0; i < texts.size(); ++i)
         rows << text(QStringLiteral("Text%1").arg(i + 1), texts[i], 10 * i, 12345 + i);
     makeEntryDb(mdb, rows);
@@ -96,7 +97,7 @@ TEST(TableWindow, GridCellsLookAsTheStyleDrawsThem)
     Tbl->showInMainWindow();
     Tbl->parentWidget()->setGeometry(0, 0, 1200, 400);
     table::DBGrid* grid = Tbl->DBGrid1;
-    grid->setColumnWidth(1, 1200);  // "Eintrag 1000" wraps, the long text is cut
+    grid->setColumnWidth(1, 900);  // "Eintrag 1000" wraps, the long text is cut
     grid->setColumnWidth(0, 400);
     grid->setFieldAlignment(QStringLiteral("Schrift"), 2);
     QTableView* view = grid->view();
