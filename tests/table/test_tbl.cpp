@@ -92,6 +92,9 @@ TEST(TableWindow, GridCellsLookAsTheStyleDrawsThem)
                             QStringLiteral("Zeile 1\nZeile 2"), QStringLiteral("Eintrag 1000")};
     for (int i = 0; i < texts.size(); ++i)
         rows << text(QStringLiteral("Text%1").arg(i + 1), texts[i], 10 * i, 12345 + i);
+    // A path cut in a narrow centred column (the header row's kind of text).
+    rows << Row{QStringLiteral("Text99"), QStringLiteral("/work/Beispiele/Karte.bmp"),
+                QStringLiteral("/work/wt/build/bin/Beispiele/Karte.bmp"), 12, 0, 15, 0, 1, 2, 0, 0, 1};
     makeEntryDb(mdb, rows);
     doc::Open_Tabelle(1);
     Tbl->showInMainWindow();
