@@ -22,22 +22,200 @@
 #include "platform/ui/UiHost.h"
 #include "table/ColumnDialogs.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMdiSubWindow>
 #include <QMetaProperty>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace table {
 
 namespace {
+
+// Cell texts laid out for the grids, by text, size and layout options: a
+// value that repeats down a column (font, size, colour, kind) is shaped
+// once. A text that does not fit is cut as the style cuts it: its lines as
+// far as the row shows them, the last one shown ending in "…".
+struct CellTextKey {
+    QString text;
+    int width;
+    int height;
+    int options;
+    bool operator==(const CellTextKey& other) const
+    {
+        return width == other.width && height == other.height && options == other.options && text == other.text;
+    }
+};
+
+size_t qHash(const CellTextKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.width, key.height, key.options);
+}
+
+struct LaidCellText {
+    std::shared_ptr<QTextLayout> layout;  // null: left to the style
+    double top = 0;  // where it is drawn, below the text rectangle's top
+};
+
+std::shared_ptr<QTextLayout> cellLayout(const QString& text, const QStyleOptionViewItem& opt, bool wrap)
+{
+    auto layout = std::make_shared<QTextLayout>(text, opt.font);
+    QTextOption textOption;
+    textOption.setWrapMode(wrap ? QTextOption::WordWrap : QTextOption::ManualWrap);
+    textOption.setTextDirection(opt.direction);
+    textOption.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
+    layout->setTextOption(textOption);
+    layout->setCacheEnabled(true);  // keeps the glyphs: drawing shapes nothing again
+    return layout;
+}
+
+LaidCellText layOutCellText(const QStyleOptionViewItem& opt, const QRect& textRect)
+{
+    const bool wrap = opt.features & QStyleOptionViewItem::WrapText;
+    const int width = textRect.width();
+    auto layout = cellLayout(opt.text, opt, wrap);
+    // Lines as long as the width, stopping where the next would not show.
+    int lastShown = -1;
+    layout->beginLayout();
+    qreal height = 0;
+    for (int i = 0;; ++i) {
+        QTextLine line = layout->createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+        if (height + line.height() > textRect.height()) {
+            lastShown = layout->createLine().isValid() ? i : -1;
+            break;
+        }
+    }
+    layout->endLayout();
+    const QRect box(0, 0, width, textRect.height());
+    const QRect laid =
+        QStyle::alignedRect(Qt::LayoutDirectionAuto, opt.displayAlignment, layout->boundingRect().size().toSize(), box);
+    LaidCellText result{nullptr, double(laid.top())};
+    const int lines = layout->lineCount();
+    if (lines == 1 && lastShown < 0 && layout->lineAt(0).naturalTextWidth() <= width) {
+        result.layout = layout;
+        return result;
+    }
+    // The text as shown: the visible lines, cut where they do not fit.
+    QString shown;
+    height = 0;
+    for (int i = 0; i < lines; ++i) {
+        const QTextLine line = layout->lineAt(i);
+        height += line.height();
+        if (height + laid.top() <= 0) {
+            result.top += line.height();
+            continue;
+        }
+        const bool tooWide = line.naturalTextWidth() > width;
+        bool cutHere = lastShown == i;
+        if (!tooWide && i + 1 < lines) {
+            const int nextHeight = int(height + layout->lineAt(i + 1).height() / 2);
+            if (nextHeight + laid.top() > textRect.height())
+                cutHere = true;
+        }
+        QString part = opt.text.mid(line.textStart(), line.textLength());
+        if (tooWide || cutHere) {
+            if (cutHere) {
+                if (part.endsWith(QChar::LineSeparator))
+                    part.chop(1);
+                part += QChar(0x2026);
+            }
+            shown += QFontMetrics(opt.font).elidedText(part, opt.textElideMode, width);
+            if (i < lines - 1 && !shown.endsWith(QChar::LineSeparator))
+                shown += QChar::LineSeparator;
+        } else {
+            shown += part;
+        }
+        if (height + laid.top() >= textRect.height() - 1 || (lastShown >= 0 && lastShown == i))
+            break;
+    }
+    result.layout = cellLayout(shown, opt, wrap);
+    result.layout->beginLayout();
+    height = 0;
+    for (QTextLine line = result.layout->createLine(); line.isValid(); line = result.layout->createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    result.layout->endLayout();
+    return result;
+}
+
+const LaidCellText& laidOutCellText(const QStyleOptionViewItem& opt, const QRect& textRect)
+{
+    struct Cache {
+        QFont font;
+        QHash<CellTextKey, LaidCellText> layouts;
+    };
+    static Cache cache;
+    if (cache.layouts.size() >= 4096 || !(cache.font == opt.font)) {
+        cache.layouts.clear();
+        cache.font = opt.font;
+    }
+    const bool wrap = opt.features & QStyleOptionViewItem::WrapText;
+    const CellTextKey key{opt.text, textRect.width(), textRect.height(),
+                          int(opt.displayAlignment) | int(opt.textElideMode) << 16 | (wrap ? 1 << 24 : 0)};
+    if (const auto found = cache.layouts.constFind(key); found != cache.layouts.cend())
+        return *found;
+    return *cache.layouts.insert(key, layOutCellText(opt, textRect));
+}
+
+// Draws a cell as the Fusion style's item view drawing does, with its text
+// laid out once; false (nothing drawn) for a cell that needs more than that.
+bool drawPlainCell(QPainter* painter, const QStyleOptionViewItem& opt, QStyle* style)
+{
+    using Item = QStyleOptionViewItem;
+    if (qstrcmp(style->metaObject()->className(), "QFusionStyle") != 0
+        || (opt.features & (Item::HasCheckIndicator | Item::HasDecoration)) || opt.decorationPosition != Item::Left
+        || opt.direction != Qt::LeftToRight || (opt.state & (QStyle::State_HasFocus | QStyle::State_Editing)))
+        return false;
+    const QWidget* widget = opt.widget;
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
+    const QTextLayout* layout = nullptr;
+    double top = 0;
+    if (!opt.text.isEmpty()) {
+        // The style centres cut texts on their first lines: other alignments are its own.
+        if (!(opt.displayAlignment & Qt::AlignVCenter))
+            return false;
+        const LaidCellText& laid = laidOutCellText(opt, textRect);
+        layout = laid.layout.get();
+        top = laid.top;
+        if (!layout)
+            return false;
+    }
+    painter->save();
+    painter->setClipRect(opt.rect);
+    // A cell that is neither selected, hovered nor filled has no panel: the view's base shows.
+    if ((opt.state & (QStyle::State_Selected | QStyle::State_MouseOver)) || opt.backgroundBrush.style() != Qt::NoBrush
+        || (opt.features & Item::Alternate))
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
+    if (layout) {
+        QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
+            group = QPalette::Inactive;
+        painter->setPen(opt.palette.color(group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                                      : QPalette::Text));
+        layout->draw(painter, QPointF(textRect.x(), textRect.top() + top));
+    }
+    painter->restore();
+    return true;
+}
 
 // The grid's view: a row the user picks (mouse or keys) is reported as
 // chosen; a current row moved by the program (rows deleted or read again)
@@ -81,6 +259,21 @@ private:
 class EditKeepingDelegate : public QStyledItemDelegate {
 public:
     EditKeepingDelegate(DBGrid* grid, QObject* parent) : QStyledItemDelegate(parent), grid_(grid) {}
+
+    // The style lays a cell's text out five times (three for its rectangles,
+    // two to draw it). A plain cell (one line that fits, no icon, check or
+    // focus frame) is drawn here with one layout, in the same steps and with
+    // the same layout settings, so it looks the same; anything else is left
+    // to the style.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        if (!drawPlainCell(painter, opt, style))
+            style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override
