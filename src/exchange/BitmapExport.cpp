@@ -26,6 +26,7 @@
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/runtime/Screen.h"
 #include "platform/runtime/StringTable.h"
+#include "platform/runtime/Strings.h"
 #include "platform/runtime/VbError.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/UiHost.h"
@@ -44,7 +45,7 @@ namespace exchange {
 
 namespace {
 
-const QChar CR(13);
+using vb::CR;
 
 // Thrown by the handler when the export is to end (the end step follows).
 struct ExportEnd {};
