@@ -20,7 +20,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <exception>
 #include <limits>
+#include <thread>
 
 namespace analysis {
 
@@ -39,14 +41,51 @@ bool nearer(const Neighbour& a, const Neighbour& b)
     return a.distance < b.distance || (a.distance == b.distance && a.index < b.index);
 }
 
-QString fixed1(double value, const char* mask)
+QString fixed1(double value, const QString& mask)
 {
-    return vb::Format(value, QString::fromLatin1(mask));
+    return vb::Format(value, mask);
 }
 
 QString padLeft(const QString& text, int width)
 {
     return text.size() < width ? text.rightJustified(width, QLatin1Char(' ')) : text;
+}
+
+// The report lines of entries from to to - 1, their means into means.
+QStringList neighbourRows(const std::vector<NeighbourEntry>& entries, const std::vector<Neighbour>& neighbours, int n,
+                          float f, bool detail, std::size_t from, std::size_t to, std::vector<double>& means)
+{
+    using doc::Align_Left;
+    using doc::Align_Right;
+    QStringList lines;
+    lines.reserve(qsizetype((to - from) * (detail ? 3 : 1)));
+    // Built once: the masks serve every row.
+    const QString maskDistance = QStringLiteral("########0.0");
+    const QString maskSum = QStringLiteral("#############0.0");
+    const QString maskMean = QStringLiteral("##########0.0");
+    for (std::size_t i = from; i < to; ++i) {
+        const Neighbour* row = neighbours.data() + i * std::size_t(n);
+        QString values;
+        values.reserve(10 * n + 25);
+        double sum = 0;
+        for (int k = 0; k < n; ++k) {
+            const double d = double(f) * row[k].distance;
+            values += Align_Right(fixed1(d, maskDistance), 10);
+            sum += d;
+        }
+        const double mean = sum / n;
+        means[i] = mean;
+        values += Align_Right(fixed1(sum, maskSum), 15) + Align_Right(fixed1(mean, maskMean), 10);
+        if (detail) {
+            QString names = Align_Left(entries[i].name, 10);
+            for (int k = 0; k < n; ++k)
+                names += Align_Right(entries[std::size_t(row[k].index)].name, 10);
+            lines << names << Align_Left(QStringLiteral("Distanz:"), 10) + values << QString();
+        } else {
+            lines << Align_Left(entries[i].name, 10) + values;
+        }
+    }
+    return lines;
 }
 
 }  // namespace
@@ -148,34 +187,46 @@ QStringList neighbourReport(const std::vector<NeighbourEntry>& entries, const st
     lines << Align_Right(QStringLiteral("S"), 10 * n + 25) + Align_Right(QStringLiteral("S/") + QString::number(n), 10);
     lines << QStringLiteral("Eintrag");
     lines << QString();
+    // Rows are independent: a long report is built in a few parts side by
+    // side, joined in list order; the means are summed in list order after.
+    const std::size_t total = entries.size();
+    std::vector<double> means(total);
+    // A scale that is not finite makes Format raise its error: that stays on
+    // this thread.
+    const std::size_t parts = total >= 4096 && std::isfinite(f)
+                                  ? std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4)
+                                  : 1;
+    std::vector<QStringList> partLines(parts);
+    std::vector<std::exception_ptr> failures(parts);
+    auto buildPart = [&](std::size_t part) {
+        try {
+            partLines[part] = neighbourRows(entries, neighbours, n, f, detail, total * part / parts,
+                                            total * (part + 1) / parts, means);
+        } catch (...) {
+            failures[part] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> workers;
+    for (std::size_t part = 1; part < parts; ++part)
+        workers.emplace_back(buildPart, part);
+    buildPart(0);
+    for (std::thread& worker : workers)
+        worker.join();
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
+    for (const QStringList& part : partLines)
+        lines += part;
     double totalOfMeans = 0;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const Neighbour* row = neighbours.data() + i * std::size_t(n);
-        QString values;
-        double sum = 0;
-        for (int k = 0; k < n; ++k) {
-            const double d = double(f) * row[k].distance;
-            values += Align_Right(fixed1(d, "########0.0"), 10);
-            sum += d;
-        }
-        const double mean = sum / n;
+    for (double mean : means)
         totalOfMeans += mean;
-        values += Align_Right(fixed1(sum, "#############0.0"), 15) + Align_Right(fixed1(mean, "##########0.0"), 10);
-        if (detail) {
-            QString names = Align_Left(entries[i].name, 10);
-            for (int k = 0; k < n; ++k)
-                names += Align_Right(entries[std::size_t(row[k].index)].name, 10);
-            lines << names << Align_Left(QStringLiteral("Distanz:"), 10) + values << QString();
-        } else {
-            lines << Align_Left(entries[i].name, 10) + values;
-        }
-    }
+    const QString maskDistance = QStringLiteral("########0.0");
     const int count = int(entries.size());
     lines << QString();
     lines << QString(8, QLatin1Char(' ')) + QStringLiteral("Anzahl der Einträge:") +
                  padLeft(vb::Format(count, QStringLiteral("########0")), 10);
     lines << QString(13, QLatin1Char(' ')) + QStringLiteral("mittlere Distanz:") +
-                 padLeft(fixed1(count ? totalOfMeans / count : 0, "########0.0"), 10);
+                 padLeft(fixed1(count ? totalOfMeans / count : 0, maskDistance), 10);
     lines << QString();
     return lines;
 }

@@ -3,6 +3,8 @@
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/Strings.h"
 
+#include <algorithm>
+
 namespace doc {
 
 double Val_Komma(QString& text)
@@ -29,10 +31,18 @@ QString Cut_AtDash(QString& text)
 
 QString Align_Right(const QString& text, int n)
 {
-    const QString trimmed = vb::Trim(text);
-    if (trimmed.size() >= n)
-        return trimmed;
-    return QString(n - trimmed.size(), QLatin1Char(' ')) + trimmed;
+    // As vb::Trim, without a copy: reports align tens of thousands of fields.
+    qsizetype first = 0, end = text.size();
+    while (first < end && text[first] == QLatin1Char(' '))
+        ++first;
+    while (end > first && text[end - 1] == QLatin1Char(' '))
+        --end;
+    const qsizetype size = end - first;
+    if (size >= n)
+        return size == text.size() ? text : text.mid(first, size);
+    QString out(n, QLatin1Char(' '));
+    std::copy(text.cbegin() + first, text.cbegin() + end, out.begin() + (n - size));
+    return out;
 }
 
 QString Align_Left(const QString& text, int n)

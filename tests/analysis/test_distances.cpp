@@ -441,6 +441,41 @@ TEST_F(Distances, NeighboursOfTheIndependentTable)
     EXPECT_GE(sets, 5);
 }
 
+// A long report is built in parts side by side: its rows are those of the
+// same entries in a short one, in list order, and its mean of means is the
+// short report's (every entry appears twice).
+TEST_F(Distances, ALongReportHoldsTheRowsOfTheShortOneInListOrder)
+{
+    const int n = 3;
+    const std::size_t half = 2500;  // the long report's 5000 rows are built in parts
+    std::vector<analysis::NeighbourEntry> entries;
+    std::vector<analysis::Neighbour> neighbours;
+    for (std::size_t i = 0; i < 2 * half; ++i) {
+        const std::size_t j = i % half;
+        entries.push_back({QStringLiteral("E%1").arg(j), QPoint(int(j), 0)});
+        for (int k = 0; k < n; ++k)
+            neighbours.push_back({int((j * 7 + std::size_t(k)) % 100), double((j * 13) % 997) / 7.0 + k});
+    }
+    for (bool detail : {false, true}) {
+        SCOPED_TRACE(detail ? "detailed" : "simple");
+        const QStringList full = analysis::neighbourReport(entries, neighbours, n, 1.5f, QStringLiteral(" m"), detail);
+        const std::vector<analysis::NeighbourEntry> shortEntries(entries.begin(), entries.begin() + std::ptrdiff_t(half));
+        const std::vector<analysis::Neighbour> shortNeighbours(neighbours.begin(),
+                                                               neighbours.begin() + std::ptrdiff_t(half) * n);
+        const QStringList part =
+            analysis::neighbourReport(shortEntries, shortNeighbours, n, 1.5f, QStringLiteral(" m"), detail);
+        const qsizetype rows = qsizetype(half) * (detail ? 3 : 1);
+        ASSERT_EQ(full.size(), part.size() + rows);
+        for (qsizetype i = 0; i < 7; ++i)
+            EXPECT_EQ(full[i], part[i]);
+        for (qsizetype i = 0; i < 2 * rows; ++i)
+            ASSERT_EQ(full[7 + i], part[7 + i % rows]) << i;
+        EXPECT_EQ(full.back(), part.back());
+        EXPECT_EQ(full[full.size() - 2].mid(30), part[part.size() - 2].mid(30));
+        EXPECT_TRUE(full[full.size() - 3].endsWith(QStringLiteral("      5000")));
+    }
+}
+
 // --- the overview ----------------------------------------------------------
 
 namespace {

@@ -94,6 +94,21 @@ void fillRectDirect(QImage& image, const QRect& rect, SolidSpanOp op)
         applySpan(reinterpret_cast<quint32*>(bits + stride * y), r.left(), r.right() + 1, op);
 }
 
+void fillRectsDirect(QImage& image, std::span<const QRect> rects, SolidSpanOp op)
+{
+    const QRect whole = image.rect();
+    // constBits, as in fillRectDirect.
+    auto* bits = const_cast<uchar*>(image.constBits());
+    const qsizetype stride = image.bytesPerLine();
+    for (const QRect& rect : rects) {
+        const QRect r = rect.intersected(whole);
+        if (r.isEmpty())
+            continue;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            applySpan(reinterpret_cast<quint32*>(bits + stride * y), r.left(), r.right() + 1, op);
+    }
+}
+
 bool fillPolygonDirect(QImage& image, std::span<const QPoint> points, SolidSpanOp op)
 {
     constexpr size_t kMostCorners = 16;

@@ -46,6 +46,11 @@ bool directPixelWrites();
 // aliased QRect does.
 void fillRectDirect(QImage& image, const QRect& rect, SolidSpanOp op);
 
+// Fills each rectangle on its own as fillRectDirect does (a pixel two of them
+// share is met twice); one call for the thousands of one-pixel runs of a
+// long line.
+void fillRectsDirect(QImage& image, std::span<const QRect> rects, SolidSpanOp op);
+
 // Fills a polygon of whole-pixel corners by the odd-even rule as the surface's
 // area fill does (the painter's aliased path fill after a half-pixel lift:
 // rows whose centre lies within an edge's span, from each edge's fixed-point

@@ -105,8 +105,7 @@ void fillRects(QPainter& p, QImage* painted, std::span<const QRect> rects, const
 {
     if (QImage* image = directTarget(p, painted))
         if (const std::optional<SolidSpanOp> op = solidSpanOp(p.compositionMode(), color.rgba())) {
-            for (const QRect& r : rects)
-                fillRectDirect(*image, r, *op);
+            fillRectsDirect(*image, rects, *op);
             return;
         }
     p.setPen(Qt::NoPen);
@@ -430,6 +429,11 @@ void Surface::cosmeticPolyline(std::span<const QPoint> pts, const QPen& pen)
     // rectangles are filled in one call, each on its own (a pixel that two
     // runs share is drawn twice, as before).
     QVarLengthArray<QRect, 256> runs;
+    // Pixels beyond our own picture are cut away however they are set (a
+    // device such as a recorded picture or a page has no such edge).
+    std::optional<QRect> bounds;
+    if (!device_ && painting_ && p.device() == painting_ && p.combinedTransform().isIdentity())
+        bounds = QRect(QPoint(0, 0), painting_->size());
     bool inRun = false;
     int rx0 = 0, ry0 = 0, rx1 = 0, ry1 = 0;
     auto flush = [&] {
@@ -485,28 +489,79 @@ void Surface::cosmeticPolyline(std::span<const QPoint> pts, const QPen& pen)
             ry1 = std::max(ry1, fy);
             continue;
         }
-        if (dx >= dy) {
-            int err = dx / 2;
-            for (int k = 0; k < dx; ++k) {
-                plot(x, y);
-                x += sx;
-                err -= dy;
-                if (err < 0) {
-                    y += sy;
-                    err += dx;
+        // The walk steps along the longer axis; pixels off the device are
+        // never set, so only the steps that land on it are walked (a long
+        // measuring line may cross the window for a fraction of its length).
+        const bool xMajor = dx >= dy;
+        if (dx + dy == 0)
+            continue;
+        const int major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+        const int sMajor = xMajor ? sx : sy, sMinor = xMajor ? sy : sx;
+        const int major0 = xMajor ? x : y, minor0 = xMajor ? y : x;
+        // After k steps the minor axis has moved the fewest times m that keep
+        // err = major / 2 - k * minor + m * major from going below 0.
+        auto movesAfter = [&](int k) {
+            const long long need = static_cast<long long>(k) * minor - major / 2;
+            return need <= 0 ? 0 : static_cast<int>((need + major - 1) / major);
+        };
+        int kFirst = 0, kLast = major - 1;
+        if (bounds) {
+            const int majorLo = xMajor ? bounds->left() : bounds->top();
+            const int majorHi = xMajor ? bounds->right() : bounds->bottom();
+            const int minorLo = xMajor ? bounds->top() : bounds->left();
+            const int minorHi = xMajor ? bounds->bottom() : bounds->right();
+            // The major coordinate moves one per step.
+            auto majorAt = [&](int k) { return major0 + sMajor * k; };
+            auto minorAt = [&](int k) { return minor0 + sMinor * movesAfter(k); };
+            // First step from which a monotone coordinate has passed lo
+            // (in walking direction), by bisection.
+            auto firstFrom = [&](auto at, int from, int to, auto reached) {
+                while (from < to) {
+                    const int mid = from + (to - from) / 2;
+                    if (reached(at(mid)))
+                        to = mid;
+                    else
+                        from = mid + 1;
                 }
+                return from;
+            };
+            const int n = major;
+            const auto inFromMajor = [&](int v) { return sMajor > 0 ? v >= majorLo : v <= majorHi; };
+            const auto outFromMajor = [&](int v) { return sMajor > 0 ? v > majorHi : v < majorLo; };
+            const auto inFromMinor = [&](int v) { return sMinor > 0 ? v >= minorLo : v <= minorHi; };
+            const auto outFromMinor = [&](int v) { return sMinor > 0 ? v > minorHi : v < minorLo; };
+            kFirst = std::max(firstFrom(majorAt, 0, n, inFromMajor), firstFrom(minorAt, 0, n, inFromMinor));
+            kLast = std::min(firstFrom(majorAt, 0, n, outFromMajor), firstFrom(minorAt, 0, n, outFromMinor)) - 1;
+        }
+        if (kFirst > kLast) {
+            flush();
+            step += major;
+            continue;
+        }
+        if (kFirst > 0) {
+            flush();
+            step += kFirst;
+        }
+        const int moved = movesAfter(kFirst);
+        int a = major0 + sMajor * kFirst, b = minor0 + sMinor * moved;
+        // Lies from 0 to major - 1; the products may not fit an int.
+        int err = static_cast<int>(major / 2 - static_cast<long long>(kFirst) * minor +
+                                   static_cast<long long>(moved) * major);
+        for (int k = kFirst; k <= kLast; ++k) {
+            if (xMajor)
+                plot(a, b);
+            else
+                plot(b, a);
+            a += sMajor;
+            err -= minor;
+            if (err < 0) {
+                b += sMinor;
+                err += major;
             }
-        } else {
-            int err = dy / 2;
-            for (int k = 0; k < dy; ++k) {
-                plot(x, y);
-                y += sy;
-                err -= dx;
-                if (err < 0) {
-                    x += sx;
-                    err += dy;
-                }
-            }
+        }
+        if (kLast < major - 1) {
+            flush();
+            step += major - 1 - kLast;
         }
     }
     flush();

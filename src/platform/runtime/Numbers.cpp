@@ -3,6 +3,7 @@
 #include "platform/runtime/VbError.h"
 
 #include <cctype>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -36,14 +37,15 @@ Decimal toDecimal(double value, int precision)
     char buf[64];
     const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
                                    precision - 1);
-    const std::string text(buf, res.ptr);
-    const auto e = text.find('e');
-    for (std::size_t i = 0; i < e; ++i) {
-        if (text[i] != '.')
-            d.digits.push_back(text[i]);
+    // Read in place: a string of the text would cost an allocation per number.
+    const char* const end = res.ptr;
+    const char* const e = std::find(static_cast<const char*>(buf), end, 'e');
+    for (const char* c = buf; c < e; ++c) {
+        if (*c != '.')
+            d.digits.push_back(*c);
     }
     int exponent = 0;
-    std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exponent);
     while (!d.digits.empty() && d.digits.back() == '0')
         d.digits.pop_back();
     d.point = exponent + 1;
@@ -159,25 +161,85 @@ bool incrementDigits(std::string& digits)
     return false;
 }
 
-QString formatDecimal(const Decimal& d, const QString& mask, const QLocale& locale)
+// A mask taken apart once: reports format thousands of numbers with the
+// same few masks.
+struct ParsedMask {
+    QString mask;
+    std::vector<Token> tokens;
+    std::size_t pointAt = 0;  // index of the decimal point, tokens.size() when none
+    int decimals = 0;         // digit places after the point
+    int requiredDecimals = 0; // up to the last "0" place after the point
+    int places = 0;           // digit places before the point
+    bool grouping = false;    // a "," before the point
+    // Digit places only, "#" before "0" ahead of the point: the whole part is
+    // its digits after as many "0" as the zero places exceed them.
+    bool plain = false;
+    int zeroPlaces = 0;       // "0" places before the point
+};
+
+ParsedMask parsedMaskOf(const QString& mask)
 {
-    const std::vector<Token> tokens = parseMask(mask);
-    std::size_t pointAt = tokens.size();
+    ParsedMask m;
+    m.mask = mask;
+    m.tokens = parseMask(mask);
+    const std::vector<Token>& tokens = m.tokens;
+    m.pointAt = tokens.size();
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         if (tokens[i].kind == Token::Point) {
-            pointAt = i;
+            m.pointAt = i;
             break;
         }
     }
-    int decimals = 0;
-    int requiredDecimals = 0;
-    for (std::size_t i = pointAt; i < tokens.size(); ++i) {
+    for (std::size_t i = m.pointAt; i < tokens.size(); ++i) {
         if (isDigitPlace(tokens[i])) {
-            ++decimals;
+            ++m.decimals;
             if (tokens[i].kind == Token::Zero)
-                requiredDecimals = decimals;
+                m.requiredDecimals = m.decimals;
         }
     }
+    for (std::size_t i = 0; i < m.pointAt; ++i) {
+        if (isDigitPlace(tokens[i]))
+            ++m.places;
+        else if (tokens[i].kind == Token::Comma)
+            m.grouping = true;
+    }
+    m.plain = true;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        if (i == m.pointAt)
+            continue;
+        if (!isDigitPlace(tokens[i]) || (i < m.pointAt && tokens[i].kind == Token::Hash && m.zeroPlaces > 0))
+            m.plain = false;
+        if (i < m.pointAt && tokens[i].kind == Token::Zero)
+            ++m.zeroPlaces;
+    }
+    return m;
+}
+
+// The last few masks of this thread, the newest first.
+const ParsedMask& parsedMask(const QString& mask)
+{
+    constexpr std::size_t kKept = 8;
+    thread_local std::vector<ParsedMask> kept;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        if (kept[i].mask == mask) {
+            if (i > 0)
+                std::rotate(kept.begin(), kept.begin() + std::ptrdiff_t(i), kept.begin() + std::ptrdiff_t(i) + 1);
+            return kept.front();
+        }
+    }
+    if (kept.size() == kKept)
+        kept.pop_back();
+    kept.insert(kept.begin(), parsedMaskOf(mask));
+    return kept.front();
+}
+
+QString formatDecimal(const Decimal& d, const QString& mask, const QLocale& locale)
+{
+    const ParsedMask& parsed = parsedMask(mask);
+    const std::vector<Token>& tokens = parsed.tokens;
+    const std::size_t pointAt = parsed.pointAt;
+    const int decimals = parsed.decimals;
+    const int requiredDecimals = parsed.requiredDecimals;
 
     // Whole and decimal digits, rounded to the mask's decimals, halves away
     // from zero.
@@ -205,14 +267,26 @@ QString formatDecimal(const Decimal& d, const QString& mask, const QLocale& loca
 
     // Whole part: digits fill the places from the right; the leftmost place
     // takes every digit left over.
-    int places = 0;
-    bool grouping = false;
-    for (std::size_t i = 0; i < pointAt; ++i) {
-        if (isDigitPlace(tokens[i]))
-            ++places;
-        else if (tokens[i].kind == Token::Comma)
-            grouping = true;
+    if (parsed.plain) {
+        const int missing = parsed.zeroPlaces - int(whole.size());
+        QString out;
+        out.reserve(qsizetype(whole.size() + fraction.size()) + std::max(missing, 0) + 2);
+        if (d.negative && !zero)
+            out += QLatin1Char('-');
+        if (missing > 0)
+            out += QString(missing, QLatin1Char('0'));
+        out += QLatin1String(whole.data(), qsizetype(whole.size()));
+        if (parsed.pointAt < tokens.size()) {
+            std::size_t shown = fraction.size();
+            while (shown > std::size_t(requiredDecimals) && fraction[shown - 1] == '0')
+                --shown;
+            out += locale.decimalPoint();
+            out += QLatin1String(fraction.data(), qsizetype(shown));
+        }
+        return out;
     }
+    const int places = parsed.places;
+    const bool grouping = parsed.grouping;
     const QString wholeDigits = QString::fromLatin1(whole.data(), qsizetype(whole.size()));
     QString out;
     if (grouping) {
@@ -288,16 +362,16 @@ QString formatDecimal(const Decimal& d, const QString& mask, const QLocale& loca
     return out;
 }
 
-bool isNamed(const QString& mask, const char* name)
+bool isNamed(const QString& mask, QLatin1StringView name)
 {
-    return mask.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+    return mask.size() == name.size() && mask.compare(name, Qt::CaseInsensitive) == 0;
 }
 
 QString formatAny(const Decimal& d, int precision, const QString& mask, const QLocale& locale)
 {
-    if (isNamed(mask, "Fixed"))
+    if (isNamed(mask, QLatin1StringView("Fixed")))
         return formatDecimal(d, QStringLiteral("0.00"), locale);
-    if (isNamed(mask, "General Number"))
+    if (isNamed(mask, QLatin1StringView("General Number")))
         return cstrOf(d, precision, locale);
     return formatDecimal(d, mask, locale);
 }

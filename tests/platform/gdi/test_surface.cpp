@@ -794,3 +794,48 @@ TEST(SurfaceText, WidthsAreWholeHintedPixels)
     // Arial's "A" at 16 pixels advances 11 pixels, as the metric twin does.
     EXPECT_EQ(s.TextWidth(QStringLiteral("A")), 11);
 }
+
+// ------------------------------------------------------------ long lines
+
+// A thin line walks only the pixels that land on the surface: lines reaching
+// far beyond it (a measuring line over the whole map) set the same pixels as
+// on a surface large enough to hold them, in every raster mode and dash
+// style, and a polyline leaving and re-entering keeps its dash phase.
+TEST(SurfaceEdges, LinesFarBeyondTheSurfaceSetThePixelsOfTheirWholeWalk)
+{
+    const QSize small(60, 40);
+    const QPoint offset(1000, 1000);
+    const QImage bg = stripes(small);
+    QImage bigBg = stripes(QSize(2100, 2100));
+    for (int y = 0; y < small.height(); ++y)
+        for (int x = 0; x < small.width(); ++x)
+            bigBg.setPixel(offset.x() + x, offset.y() + y, bg.pixel(x, y));
+    const QLine lines[] = {
+        {-900, -700, 950, 730}, {955, -20, -880, 33}, {30, -900, 42, 950},  {-800, 39, 900, 0},
+        {20, 15, 900, 870},     {-700, 600, 25, 12},  {-900, -900, -10, 800}, {59, 39, 59, -300},
+        {-300, 20, 400, 21},    {5, 5, 6, 900},       {70, 70, 900, 900},    {0, 0, 59, 39},
+    };
+    const QPoint polyline[] = {{-500, 10}, {300, 30}, {-400, 25}, {700, -200}, {10, 700}};
+    for (int mode : {DrawMode::CopyPen, DrawMode::XorPen, DrawMode::NotXorPen}) {
+        for (int style : {DrawStyle::Solid, DrawStyle::Dash, DrawStyle::DashDot}) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << " style " << style);
+            auto s = surfaceOn(bg);
+            auto big = surfaceOn(bigBg);
+            for (Surface* t : {s.get(), big.get()}) {
+                t->setDrawMode(mode);
+                t->setDrawStyle(style);
+                t->setForeColor(vbRGB(200, 30, 90));
+            }
+            for (const QLine& l : lines) {
+                s->Line(l.x1(), l.y1(), l.x2(), l.y2());
+                big->Line(l.x1() + offset.x(), l.y1() + offset.y(), l.x2() + offset.x(), l.y2() + offset.y());
+            }
+            s->Polyline(polyline);
+            QPoint moved[std::size(polyline)];
+            for (std::size_t i = 0; i < std::size(polyline); ++i)
+                moved[i] = polyline[i] + offset;
+            big->Polyline(moved);
+            EXPECT_EQ(s->Image(), big->Image().copy(QRect(offset, small)));
+        }
+    }
+}

@@ -243,4 +243,36 @@ TEST(Format, SingleAndWholeNumbers)
     EXPECT_EQ(vb::Format(7, QStringLiteral("General Number"), kGerman), QStringLiteral("7"));
 }
 
+// Masks are taken apart once and kept: numbers formatted in turn with more
+// masks than are kept, and digit-only masks (which take the short way) against
+// the same mask with an empty literal (which takes the full one), agree.
+TEST(Format, KeptMasksAndDigitOnlyMasksAgreeWithTheFullLayout)
+{
+    const char* masks[] = {"##0.0", "0.00", "########0.0", "#############0.0", "##########0.0",
+                           "#0.000000", "00.000000", "#0.0######", "########0", "000", "#.##",
+                           ".0", "0", "#", "Fixed"};
+    const double values[] = {0, 0.04, 0.05, 0.95, 1.25, 2.675, 9.99, 12.345, 99.95, 1234.5678,
+                             -0.04, -7.25, -99.96, 123456789.125, 1e-7, 4.5e15};
+    for (const QLocale& locale : {kGerman, kEnglish}) {
+        for (int round = 0; round < 2; ++round) {
+            for (const char* m : masks) {
+                const QString mask = QString::fromLatin1(m);
+                const QString full = mask == QLatin1String("Fixed") ? QStringLiteral("0.00\"\"") : mask + QStringLiteral("\"\"");
+                for (double v : values) {
+                    SCOPED_TRACE(testing::Message() << m << " " << v);
+                    EXPECT_EQ(vb::Format(v, mask, locale), vb::Format(v, full, locale));
+                    EXPECT_EQ(vb::Format(float(v), mask, locale), vb::Format(float(v), full, locale));
+                    EXPECT_EQ(vb::Format(static_cast<long long>(v), mask, locale),
+                              vb::Format(static_cast<long long>(v), full, locale));
+                }
+            }
+        }
+    }
+    // A kept mask is not mistaken for its neighbours.
+    EXPECT_EQ(vb::Format(12.345, QStringLiteral("0.00"), kGerman), QStringLiteral("12,35"));
+    EXPECT_EQ(vb::Format(12.345, QStringLiteral("0.0"), kGerman), QStringLiteral("12,3"));
+    EXPECT_EQ(vb::Format(12.345, QStringLiteral("000.00"), kGerman), QStringLiteral("012,35"));
+    EXPECT_EQ(vb::Format(12.345, QStringLiteral("0.00"), kGerman), QStringLiteral("12,35"));
+}
+
 }  // namespace
