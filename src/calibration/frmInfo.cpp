@@ -10,6 +10,7 @@
 #include "platform/runtime/StringTable.h"
 #include "platform/runtime/Strings.h"
 #include "platform/ui/FormGeometry.h"
+#include "platform/ui/Forms.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -176,13 +177,9 @@ void frmInfo::showModal()
     const bool dialogOpen = tiklon::frmMDI->Gridfrm && tiklon::frmGrid.loaded();
     if (dialogOpen)
         tiklon::frmGrid->Tag.clear();
-    setWindowModality(Qt::ApplicationModal);
-    show();
-    // Our own wait rather than exec(): the window unloads itself, and a
-    // nested exec() would return at once once the program is quitting.
+    // The window unloads itself: the pointer tells whether it is still there.
     const QPointer<frmInfo> self(this);
-    while (self && self->isVisible())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    ui::showModalAndWait(this);
     // The buttons answer into the tag cleared above; an empty tag is a close.
     if (dialogOpen && tiklon::frmGrid.loaded() && tiklon::frmGrid->Tag.isEmpty())
         tiklon::frmGrid->Tag = QStringLiteral("Nein");

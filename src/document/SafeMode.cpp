@@ -11,6 +11,7 @@
 #include "platform/runtime/FileOps.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/Strings.h"
+#include "platform/ui/Forms.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -172,14 +173,7 @@ void frmAbgesichert::cmdBreak_Click()
 
 void frmAbgesichert::showModal()
 {
-    // The wait is ours rather than exec(): a nested exec() returns at once
-    // once the application has been asked to quit, and the opening would
-    // then go on as if the dialog had been closed.
-    setWindowModality(Qt::ApplicationModal);
-    show();
-    const QPointer<frmAbgesichert> self(this);
-    while (self && self->isVisible())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    ui::showModalAndWait(this);
 }
 
 }  // namespace forms

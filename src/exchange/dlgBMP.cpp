@@ -10,6 +10,7 @@
 #include "platform/runtime/Screen.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/FormGeometry.h"
+#include "platform/ui/Forms.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -30,11 +31,6 @@ namespace {
 int twipsY(int pixels)
 {
     return int(std::lround(vb::pixelsToTwipsY(pixels)));
-}
-
-int pixelsY(double twips)
-{
-    return int(std::lround(vb::twipsToPixelsY(twips)));
 }
 
 }  // namespace
@@ -330,13 +326,7 @@ void dlgBMP::btnBreak_Click()
 
 void dlgBMP::showModal()
 {
-    // Our own wait, as the safe-mode dialog's: a nested exec() returns at
-    // once after the application was asked to quit.
-    setWindowModality(Qt::ApplicationModal);
-    show();
-    const QPointer<dlgBMP> self(this);
-    while (self && self->isVisible())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    ui::showModalAndWait(this);
 }
 
 }  // namespace forms

@@ -3,6 +3,8 @@
 #include "platform/runtime/SharedState.h"
 
 #include <QCoreApplication>
+#include <QPointer>
+#include <QWidget>
 
 #include <vector>
 
@@ -66,6 +68,15 @@ void endProgram()
 bool programEnded()
 {
     return g_ended;
+}
+
+void showModalAndWait(QWidget* window)
+{
+    window->setWindowModality(Qt::ApplicationModal);
+    window->show();
+    const QPointer<QWidget> self(window);
+    while (self && self->isVisible())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 void destroyAllForms()

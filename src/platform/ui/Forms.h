@@ -74,6 +74,12 @@ bool programEnded();
 // Destroys every loaded window without asking.
 void destroyAllForms();
 
+// Shows the window application-modal and waits until it is hidden or
+// destroyed. Our own wait rather than exec(): a nested exec() returns at once
+// after the program was asked to quit, and the caller would then go on as if
+// the window had been closed.
+void showModalAndWait(QWidget* window);
+
 template <class T>
 class FormRef {
 public:
