@@ -228,6 +228,16 @@ frmReplace::frmReplace()
     connect(cmbReplace->lineEdit(), &QLineEdit::textEdited, this, [this] { cmbReplace_Change(); });
 }
 
+// Destroying the window takes the focus from a combo box's line edit, which
+// then reports a choice: the handlers must not run on the half-destroyed window.
+frmReplace::~frmReplace()
+{
+    for (QComboBox* box : {cmbSearch, cmbReplace}) {
+        box->disconnect(this);
+        box->lineEdit()->disconnect(this);
+    }
+}
+
 void frmReplace::Form_Load()
 {
     ToolWindowForm::Form_Load();

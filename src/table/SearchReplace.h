@@ -47,6 +47,7 @@ class frmReplace : public doc::ToolWindowForm {
     Q_OBJECT
 public:
     frmReplace();
+    ~frmReplace() override;
 
     QGroupBox* fraSearch = nullptr;
     QComboBox* cmbSearch = nullptr;

@@ -318,7 +318,8 @@ TEST_F(BitmapExportTest, TheMapsOwnPathInOtherCaseIsAskedAbout)
     driveUserExport({});
     int mode = 1;
     exchange::Export_Bitmap(mode);
-    const auto* asked = &testenv::host().shown(ui::TestUiHost::Kind::Message).at(0);
+    const ui::TestUiHost::Shown shownAsked = testenv::host().shown(ui::TestUiHost::Kind::Message).at(0);
+    const auto* asked = &shownAsked;
     EXPECT_EQ(asked->title, QStringLiteral("ungültiger Dateiname"));
     EXPECT_EQ(asked->text, doc::strMapPath + vb::LoadResString(366));
     EXPECT_TRUE(QFile::exists(out));

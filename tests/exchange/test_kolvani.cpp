@@ -91,7 +91,8 @@ TEST(Kolvani, ExportEqualsTheGoldenFileByteForByte)
     const QByteArray bytes = bytesOf(kvx);
     EXPECT_EQ(bytes, golden(kvx));
     EXPECT_TRUE(bytes.startsWith("Map = ") && bytes.contains(".MDB\r\r\n\r\nT-1;"));
-    const auto* file = &testenv::host().shown(Kind::File).first();
+    const ui::TestUiHost::Shown shownFile = testenv::host().shown(Kind::File).first();
+    const auto* file = &shownFile;
     EXPECT_EQ(file->title, QStringLiteral("Name der Exportdatei:"));
     EXPECT_EQ(file->text, QStringLiteral("Kolvani-Datei (*.kvx)|*.kvx"));
     const auto* last = testenv::host().lastMessage();

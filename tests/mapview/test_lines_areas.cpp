@@ -270,7 +270,7 @@ TEST_F(LinesAreas, TwoVertexAreaIsOfferedForDeletionAfterTheWalk)
              {pointTableSql(QStringLiteral("Flaeche1"), {{10, 20}, {60, 20}}), pointTableSql(QStringLiteral("Linie2"), {{10, 40}, {60, 40}})});
     const QStringList messages = testenv::host().messages();
     ASSERT_GE(messages.size(), 1);
-    const ui::TestUiHost::Shown& first = testenv::host().shown(ui::TestUiHost::Kind::Message).front();
+    const ui::TestUiHost::Shown first = testenv::host().shown(ui::TestUiHost::Kind::Message).front();
     EXPECT_EQ(first.title, vb::LoadResString(377));
     EXPECT_EQ(first.text, QStringLiteral("\rFlaeche1\r") + vb::LoadResString(376) + QStringLiteral("\r") +
                               vb::LoadResString(140) + vb::LoadResString(144));
