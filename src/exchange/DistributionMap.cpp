@@ -44,11 +44,6 @@ namespace {
 const QChar kSeparator(0x00B1);  // byte 177 of the source file, "±"
 const QChar kPassOver(0x00F9);  // byte 249, "ù"
 
-QString res(int n)
-{
-    return vb::LoadResString(n);
-}
-
 // The runtime's Mid: 1-based start, a start beyond the end gives "".
 QString mid(const QString& s, int start, int length = -1)
 {
@@ -80,18 +75,18 @@ void clearState()
 
 void sourceFileFailure()
 {
-    vb::MsgBox(res(162) + strQuelldatei + QLatin1Char('\r') + res(163) + QLatin1Char('\r') +
+    vb::MsgBox(vb::LoadResString(162) + strQuelldatei + QLatin1Char('\r') + vb::LoadResString(163) + QLatin1Char('\r') +
                    QStringLiteral("Sie müssen zuerst Nisthöhlennummern, Standorte, Beobachtungspunkte oder Meßstellen "
                                   "aus einer ASCII-Datei in eine Karte mit VELKOR importieren, dann können Sie diese "
                                   "primären Karteneinträge gegen die Beobachtungen an diesen Punkten austauschen."),
-               ui::vbOKOnly + ui::vbInformation + ui::vbMsgBoxHelpButton, res(161),
+               ui::vbOKOnly + ui::vbInformation + ui::vbMsgBoxHelpButton, vb::LoadResString(161),
                help::mainHelpFile() + QStringLiteral("::/html/importData.htm"), 0);
     clearState();
 }
 
 void generalFailure(const vb::VbError& error)
 {
-    vb::MsgBox(error.description(), ui::vbOKOnly + ui::vbExclamation, res(161));
+    vb::MsgBox(error.description(), ui::vbOKOnly + ui::vbExclamation, vb::LoadResString(161));
 }
 
 // The source file's lines; false after the source-file failure was shown.
@@ -292,11 +287,11 @@ void showProgress(forms::frmVerbr& w, int nCol, const QString& name)
 {
     w.Nr->setText(QStringLiteral("ID"));
     w.Belg->setText(QStringLiteral("Belegung"));
-    w.lblQuelle->setText(res(170) + strQuelldatei);
-    w.lblSpalte->setText(res(171) + QString::number(nCol) + u'\n' + name.left(15));
-    w.lblHinweis->setText(res(172));
-    w.lblBalken->setText(res(173));
-    w.lblWarten->setText(res(174));
+    w.lblQuelle->setText(vb::LoadResString(170) + strQuelldatei);
+    w.lblSpalte->setText(vb::LoadResString(171) + QString::number(nCol) + u'\n' + name.left(15));
+    w.lblHinweis->setText(vb::LoadResString(172));
+    w.lblBalken->setText(vb::LoadResString(173));
+    w.lblWarten->setText(vb::LoadResString(174));
     w.Abbruch = false;
     w.show();
     w.raise();
@@ -331,7 +326,7 @@ void exchangeColumn(int& nCol)
     if (!folder.endsWith(u'/') && !folder.endsWith(u'\\'))
         folder += u'/';
     const QString infoPath = folder + QStringLiteral("Verbrtg.inf");
-    QString info = res(303) + QStringLiteral("\r\n\r\n");
+    QString info = vb::LoadResString(303) + QStringLiteral("\r\n\r\n");
     try {
         vb::writeFileBytes(infoPath, vb::cp1252::encode(info));
     } catch (const vb::VbError& error) {
@@ -356,7 +351,7 @@ void exchangeColumn(int& nCol)
         if (!::frmVerbr.loaded())
             break;
         if (w.Abbruch) {
-            if (vb::MsgBox(res(175), ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, res(179)) == ui::vbYes) {
+            if (vb::MsgBox(vb::LoadResString(175), ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, vb::LoadResString(179)) == ui::vbYes) {
                 nCol = 1;
                 stopped = true;
                 break;
@@ -414,14 +409,14 @@ void exchangeColumn(int& nCol)
         restoreTexts(rs);
         return;
     }
-    info += QStringLiteral("\r\n") + res(306) + QStringLiteral(" ") + QString::number(nAusgetauscht) +
+    info += QStringLiteral("\r\n") + vb::LoadResString(306) + QStringLiteral(" ") + QString::number(nAusgetauscht) +
             QStringLiteral("\r\n");
     QStringList missing;
     static const QStringList kNeverListed = {"4", "40", "-4", "-40", "5", "-5", "11", "-11"};
     for (int r = 1; r < rows.size(); ++r)
         if (!rows[r].found && !kNeverListed.contains(QString::number(rows[r].typ)))
             missing << vb::Trim(rows[r].eintrag) + QStringLiteral("\r\n");
-    info += QStringLiteral("\r\n") + strQuelldatei + QStringLiteral("\r\n") + res(missing.isEmpty() ? 357 : 304) +
+    info += QStringLiteral("\r\n") + strQuelldatei + QStringLiteral("\r\n") + vb::LoadResString(missing.isEmpty() ? 357 : 304) +
             QStringLiteral("\r\n") + missing.join(QString());
     if (::Tbl.loaded()) {
         // The next save writes this copy without asking again.
@@ -442,7 +437,7 @@ void buildObservationTable()
     dao::Recordset& rs = doc::rsMapData;
     // A table with only its header row holds no entries.
     if (!rs || rs.RecordCount() < 2) {
-        vb::MsgBox(res(158), ui::vbOKOnly + ui::vbInformation, res(159));
+        vb::MsgBox(vb::LoadResString(158), ui::vbOKOnly + ui::vbInformation, vb::LoadResString(159));
         return;
     }
     forms::frmVList& w = *::objVList;
@@ -451,13 +446,13 @@ void buildObservationTable()
     rs.MoveFirst();
     const QString id = rs.Fields("ID").Value().toString();
     if (!id.startsWith(u'!')) {
-        vb::MsgBox(res(163), ui::vbOKOnly + ui::vbInformation, res(161));
+        vb::MsgBox(vb::LoadResString(163), ui::vbOKOnly + ui::vbInformation, vb::LoadResString(161));
         ::objVList.unload();
         clearState();
         return;
     }
     strQuelldatei = id.mid(1);
-    w.Txt->setText(res(160) + u'\n' + strQuelldatei);
+    w.Txt->setText(vb::LoadResString(160) + u'\n' + strQuelldatei);
     QStringList lines;
     if (!readSource(lines))
         return;
@@ -570,7 +565,7 @@ void Make_Verbreitungskarte(int& nCol)
     if (restoring)
         strQuelldatei = QStringLiteral("NoFile");
     if (strQuelldatei.isEmpty()) {
-        vb::MsgBox(res(163), ui::vbOKOnly + ui::vbInformation, res(161));
+        vb::MsgBox(vb::LoadResString(163), ui::vbOKOnly + ui::vbInformation, vb::LoadResString(161));
         ::objVList.unload();
         clearState();
         return;
@@ -579,11 +574,11 @@ void Make_Verbreitungskarte(int& nCol)
     if (restoring) {
         if (::Tbl.loaded())
             ::Tbl->DBGrid1->setVisible(true);
-        answer = vb::MsgBox(res(164), ui::vbOKCancel + ui::vbInformation, res(165));
+        answer = vb::MsgBox(vb::LoadResString(164), ui::vbOKCancel + ui::vbInformation, vb::LoadResString(165));
     } else {
-        answer = vb::MsgBox(res(166) + strQuelldatei + res(167) + QStringLiteral(" ") + QString::number(nCol) +
+        answer = vb::MsgBox(vb::LoadResString(166) + strQuelldatei + vb::LoadResString(167) + QStringLiteral(" ") + QString::number(nCol) +
                                 u'\r' + name,
-                            ui::vbOKCancel + ui::vbInformation, res(161));
+                            ui::vbOKCancel + ui::vbInformation, vb::LoadResString(161));
     }
     if (::objVList.loaded())
         ::objVList->hide();
@@ -593,7 +588,7 @@ void Make_Verbreitungskarte(int& nCol)
     }
     dao::Recordset& rs = doc::rsMapData;
     if ((!rs || rs.RecordCount() == 0) && bTextWindow == 0) {
-        vb::MsgBox(res(168), ui::vbOKOnly + ui::vbInformation, res(169));
+        vb::MsgBox(vb::LoadResString(168), ui::vbOKOnly + ui::vbInformation, vb::LoadResString(169));
         clearState();
         return;
     }

@@ -21,6 +21,7 @@
 #include "platform/runtime/MsgAnswer.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/StringTable.h"
+#include "platform/runtime/Strings.h"
 #include "platform/runtime/VbError.h"
 #include "platform/ui/FormGeometry.h"
 #include "platform/ui/PanelStatusBar.h"
@@ -112,7 +113,7 @@ namespace forms {
 
 namespace {
 
-const QChar CR(13);
+using vb::CR;
 const QString kUndoHint = QStringLiteral("Importierte Einträge löschen: Menü Einträge-Rückgängig");
 
 QString N(long long n)

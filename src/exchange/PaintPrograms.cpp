@@ -33,11 +33,6 @@ namespace forms {
 
 namespace {
 
-QString res(int n)
-{
-    return vb::LoadResString(n);
-}
-
 // Handlers that may unload their window run after the click has returned.
 template <class F>
 void onClick(QPushButton* button, QObject* owner, F handler)
@@ -83,7 +78,7 @@ QPixmap butterfly(bool open)
 int openerError(const vb::VbError& e, int buttons = ui::vbOKCancel)
 {
     return vb::MsgBox(QLatin1Char(' ') + QString::number(e.number()) + QLatin1Char('\r') + e.description(),
-                      buttons + ui::vbInformation, res(397));
+                      buttons + ui::vbInformation, vb::LoadResString(397));
 }
 
 // Hands the map to the program: the map window closes first (a refusal ends
@@ -100,7 +95,7 @@ void openMapIn(const QString& program, const QString& mapPath)
         // The start failed: say so before the reload question.
         openerError(e, ui::vbOKOnly);
     }
-    if (vb::MsgBox(mapPath + QLatin1Char('\r') + res(393), ui::vbYesNo + ui::vbQuestion, res(394)) == ui::vbYes)
+    if (vb::MsgBox(mapPath + QLatin1Char('\r') + vb::LoadResString(393), ui::vbYesNo + ui::vbQuestion, vb::LoadResString(394)) == ui::vbYes)
         doc::Open_Karte(mapPath);
 }
 
@@ -176,7 +171,7 @@ QStringList frmMalprgOpen::readEntries(const QStringList& lines)
 
 void frmMalprgOpen::Form_Load()
 {
-    Label1->setText(res(383));
+    Label1->setText(vb::LoadResString(383));
     try {
         cmbPrgList->addItems(readEntries(settingsLines()));
     } catch (const vb::VbError& e) {
@@ -187,7 +182,7 @@ void frmMalprgOpen::Form_Load()
     }
     cmbPrgList->setEditText(QStringLiteral("Malprogramme"));
     if (cmbPrgList->count() == 0
-        && vb::MsgBox(res(382), ui::vbYesNo + ui::vbInformation, res(397)) == ui::vbYes)
+        && vb::MsgBox(vb::LoadResString(382), ui::vbYesNo + ui::vbInformation, vb::LoadResString(397)) == ui::vbYes)
         ::frmMDI->Malprog = true;
 }
 
@@ -196,7 +191,7 @@ void frmMalprgOpen::btnOpen_Click()
     QString program = cmbPrgList->currentText();
     const qsizetype eq = program.indexOf(u'=');
     if (eq < 0) {
-        vb::MsgBox(res(396), ui::vbExclamation, res(397));
+        vb::MsgBox(vb::LoadResString(396), ui::vbExclamation, vb::LoadResString(397));
         return;
     }
     // The path goes whole, as one argument: no short form needed.
@@ -209,7 +204,7 @@ void frmMalprgOpen::btnOpen_Click()
     QString file;
     try {
         if (doc::rsMapData.Fields("Typ").Value().toInt() != 5) {
-            vb::MsgBox(res(398) + res(1430), ui::vbInformation, res(397));
+            vb::MsgBox(vb::LoadResString(398) + vb::LoadResString(1430), ui::vbInformation, vb::LoadResString(397));
             return;
         }
         file = doc::rsMapData.Fields("Eintrag").Value().toString().trimmed();
@@ -309,10 +304,10 @@ void frmMalprg::Form_Load()
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().left() + (screen->availableGeometry().width() - width()) / 2,
              screen->availableGeometry().top());
-    lblInfo->setText(res(384) + res(386) + QLatin1Char('\r') + res(174) + res(391));
-    lblMalprg->setText(res(388));
-    lblDrv->setText(res(389));
-    txtMalprg->setToolTip(res(433));
+    lblInfo->setText(vb::LoadResString(384) + vb::LoadResString(386) + QLatin1Char('\r') + vb::LoadResString(174) + vb::LoadResString(391));
+    lblMalprg->setText(vb::LoadResString(388));
+    lblDrv->setText(vb::LoadResString(389));
+    txtMalprg->setToolTip(vb::LoadResString(433));
     show();
     ::frmMDI->Malprog = true;
     try {
@@ -323,13 +318,13 @@ void frmMalprg::Form_Load()
         txtMalprg->setText(QStringLiteral("Alle Malprogramme"));
     } catch (const vb::VbError& e) {
         vb::MsgBox(e.description(), ui::vbOKCancel + ui::vbInformation,
-                   res(87) + QStringLiteral(" 4301") + res(430));
+                   vb::LoadResString(87) + QStringLiteral(" 4301") + vb::LoadResString(430));
     }
-    lblInfo->setText(res(385) + res(386) + res(387));
+    lblInfo->setText(vb::LoadResString(385) + vb::LoadResString(386) + vb::LoadResString(387));
     Timer1->stop();
     Bfly1->hide();
     Bfly2->hide();
-    lblBFly->setText(res(387));
+    lblBFly->setText(vb::LoadResString(387));
 }
 
 void frmMalprg::btnSuch_Click()
@@ -345,7 +340,7 @@ void frmMalprg::btnSuch_Click()
     btnOK->setEnabled(false);
     btnClose->setEnabled(false);
     btnDel->hide();
-    txtMalprg->setToolTip(res(434));
+    txtMalprg->setToolTip(vb::LoadResString(434));
     ::frmMDI->Malprog = true;
     QString folders = txtDrv->text();
     exchange::Suche_Programm(folders, strSuchName);
@@ -360,12 +355,12 @@ void frmMalprg::btnSuch_Click()
         lblBFly->setText(QStringLiteral("Suche beendet\rProgram ") + strSuchName + QStringLiteral(" not found."));
     }
     Timer1->stop();
-    txtMalprg->setToolTip(res(433));
+    txtMalprg->setToolTip(vb::LoadResString(433));
 }
 
 void frmMalprg::lstMalprg_Click()
 {
-    lblBFly->setText(QLatin1Char('\r') + res(392));
+    lblBFly->setText(QLatin1Char('\r') + vb::LoadResString(392));
     btnDel->show();
 }
 
@@ -388,7 +383,7 @@ bool frmMalprg::saveList()
     } catch (const vb::VbError& e) {
         // Not saved: say so and keep the list.
         vb::MsgBox(e.description() + QLatin1Char('\r') + mainwindow::iniPath(), ui::vbOKOnly + ui::vbExclamation,
-                   res(432));
+                   vb::LoadResString(432));
         return false;
     }
     bDirty = false;
@@ -430,7 +425,7 @@ void frmMalprg::Form_QueryUnload(int& Cancel, int)
         Cancel = 1;
         return;
     }
-    if (bDirty && vb::MsgBox(res(431), ui::vbYesNo + ui::vbQuestion, res(432)) == ui::vbYes && !saveList())
+    if (bDirty && vb::MsgBox(vb::LoadResString(431), ui::vbYesNo + ui::vbQuestion, vb::LoadResString(432)) == ui::vbYes && !saveList())
         Cancel = 1;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/runtime/MsgAnswer.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/StringTable.h"
+#include "platform/runtime/Strings.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/UiHost.h"
 #include "table/ImportRules.h"
@@ -25,12 +26,7 @@
 
 namespace {
 
-QString res(int n)
-{
-    return vb::LoadResString(n);
-}
-
-const QChar kCR(13);
+using vb::CR;
 
 // Rows between two turns of the event loop (each turn also commits the
 // layer's pending writes).
@@ -92,14 +88,14 @@ void frmImport::btnAdd_Click()
         sourceRows = source.RecordCount();
     });
     if (sourceRows < 1) {
-        vb::MsgBox(res(744), ui::vbOKOnly + ui::vbInformation, res(742));
+        vb::MsgBox(vb::LoadResString(744), ui::vbOKOnly + ui::vbInformation, vb::LoadResString(742));
         return;
     }
     busy_ = true;
     vb::Steps step(0, ui::vbYesNo + ui::vbInformation);
-    step.withTitle(res(742)).leaveOn(ui::vbYes).withText([&S](const vb::VbError& e) {
-        const QString head = e.number() == table::kFaultyGrid ? res(1060) + kCR + S.strSourcePath : e.description();
-        return head + kCR + kCR + vb::Str(S.nImportCount) + res(736) + res(737);
+    step.withTitle(vb::LoadResString(742)).leaveOn(ui::vbYes).withText([&S](const vb::VbError& e) {
+        const QString head = e.number() == table::kFaultyGrid ? vb::LoadResString(1060) + CR + S.strSourcePath : e.description();
+        return head + CR + CR + vb::Str(S.nImportCount) + vb::LoadResString(736) + vb::LoadResString(737);
     });
     // A step of the run; an item missing from a collection (a source column
     // the target does not have) is passed over in silence.
@@ -196,7 +192,7 @@ void frmImport::btnAdd_Click()
                 btnAdd->setEnabled(false);
                 vb::ignoreErrors([&] { picked = Dt->SelBookmarks(); });
                 if (picked.isEmpty()) {
-                    vb::MsgBox(res(748), ui::vbOKOnly + ui::vbInformation, res(750));
+                    vb::MsgBox(vb::LoadResString(748), ui::vbOKOnly + ui::vbInformation, vb::LoadResString(750));
                     S.nImportCount = 0;
                     ok = false;
                 }
@@ -249,11 +245,11 @@ void frmImport::btnAdd_Click()
                 const QString key = table::duplicateKey(nine);
                 if (!key.isEmpty() && index.keys.contains(key)) {
                     const QString eintrag = values.value(1).toString();
-                    int answer = vb::MsgBox(eintrag + kCR + res(746) + res(745),
-                                            ui::vbYesNoCancel + ui::vbInformation, res(742));
+                    int answer = vb::MsgBox(eintrag + CR + vb::LoadResString(746) + vb::LoadResString(745),
+                                            ui::vbYesNoCancel + ui::vbInformation, vb::LoadResString(742));
                     if (answer == ui::vbYes)
-                        answer = vb::MsgBox(eintrag + kCR + res(747) + res(745),
-                                            ui::vbYesNoCancel + ui::vbInformation, res(742));
+                        answer = vb::MsgBox(eintrag + CR + vb::LoadResString(747) + vb::LoadResString(745),
+                                            ui::vbYesNoCancel + ui::vbInformation, vb::LoadResString(742));
                     vb::nMsgAnswer = answer;
                     if (answer == ui::vbCancel)
                         break;
@@ -396,8 +392,8 @@ void frmImport::btnAdd_Click()
     if (selecting)
         optSelect_Click();
     const QString count = vb::Str(S.nImportCount);
-    lblInfo->setText(res(S.nImportCount >= 1 ? 738 : 740) + kCR + count + res(736));
-    const int answer = vb::MsgBox(count + res(736) + res(737), ui::vbYesNo + ui::vbInformation, res(738));
+    lblInfo->setText(vb::LoadResString(S.nImportCount >= 1 ? 738 : 740) + CR + count + vb::LoadResString(736));
+    const int answer = vb::MsgBox(count + vb::LoadResString(736) + vb::LoadResString(737), ui::vbYesNo + ui::vbInformation, vb::LoadResString(738));
     vb::nMsgAnswer = answer;
     busy_ = false;
     if (answer == ui::vbYes) {

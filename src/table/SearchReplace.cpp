@@ -102,16 +102,11 @@ long long leadingNumber(const QString& text)
     return static_cast<long long>(std::nearbyint(vb::Val(text)));
 }
 
-QString res(int n)
-{
-    return vb::LoadResString(n);
-}
-
 // The report of a failure in a search run or a replacement; true for OK.
 bool reportFilterError(const vb::VbError& e)
 {
-    vb::nMsgAnswer = vb::MsgBox(res(734) + res(1475) + QChar(13) + e.description(),
-                                ui::vbOKCancel + ui::vbInformation, res(732));
+    vb::nMsgAnswer = vb::MsgBox(vb::LoadResString(734) + vb::LoadResString(1475) + QChar(13) + e.description(),
+                                ui::vbOKCancel + ui::vbInformation, vb::LoadResString(732));
     return vb::nMsgAnswer == ui::vbOK;
 }
 
@@ -127,8 +122,6 @@ QPushButton* button(const char* name, const QString& caption, QWidget* parent)
 }  // namespace table
 
 namespace forms {
-
-using table::res;
 
 frmReplace::frmReplace()
     : doc::ToolWindowForm(QStringLiteral("frmReplace"), QStringLiteral("Karteneinträge suchen (und ersetzen)"),
@@ -242,7 +235,7 @@ void frmReplace::Form_Load()
 {
     ToolWindowForm::Form_Load();
     vb::Steps step(0);
-    step.withTitle(res(732)).withText([](const vb::VbError& e) { return e.description(); });
+    step.withTitle(vb::LoadResString(732)).withText([](const vb::VbError& e) { return e.description(); });
     step([] { Tabelle_EinAus(QStringLiteral("On")); });
     step([] {
         ::frmMDI->Replacefrm = true;
@@ -255,8 +248,8 @@ void frmReplace::Form_Load()
     step([this] {
         ComboClear();
         cmbSearch->setEnabled(true);
-        lblSearch->setText(res(766));
-        lblReplace->setText(res(768));
+        lblSearch->setText(vb::LoadResString(766));
+        lblReplace->setText(vb::LoadResString(768));
         AlleErsetzen = false;
     });
     // The undo point of the whole entry database.
@@ -479,7 +472,7 @@ void frmReplace::searchRun()
             }
         }
         if (KritZahl < 1) {
-            vb::MsgBox(res(780), ui::vbInformation, res(778));
+            vb::MsgBox(vb::LoadResString(780), ui::vbInformation, vb::LoadResString(778));
             closingStep();
             return;
         }
@@ -527,17 +520,17 @@ void frmReplace::searchRun()
     rs.MoveLast();
     QString text;
     if (Gefunden < 1) {
-        text = res(770);
+        text = vb::LoadResString(770);
     } else {
         rs.setBookmark(::Map->Lesezeichen);
-        text = res(776) + vb::Str(Gefunden) + res(774);
+        text = vb::LoadResString(776) + vb::Str(Gefunden) + vb::LoadResString(774);
     }
     for (int i = 0; i < cmbSearch->count(); ++i) {
         const QString item = cmbSearch->itemText(i);
         if (item.right(3) != QLatin1String("= *"))
             text += item + QChar(13);
     }
-    vb::MsgBox(text, ui::vbInformation, res(772));
+    vb::MsgBox(text, ui::vbInformation, vb::LoadResString(772));
     vb::ignoreErrors([] { doc::rsMapData.setBookmark(::Map->Lesezeichen); });
     Ersetzt = 0;
     mapview::Redraw_Map();
@@ -597,13 +590,13 @@ void frmReplace::replaceStep()
                 const QString id = rs.Fields("ID").Value().toString();
                 if (id.startsWith(QLatin1String("Linie")) || id.startsWith(QLatin1String("Flaeche"))
                     || id.startsWith(QLatin1String("Figur"))) {
-                    vb::MsgBox(res(782), ui::vbInformation, res(784));
+                    vb::MsgBox(vb::LoadResString(782), ui::vbInformation, vb::LoadResString(784));
                     return;
                 }
             } else if (field == QLatin1String("VG") || field == QLatin1String("HG")) {
                 const long long n = table::leadingNumber(value);
                 if (n < 0 || n > 15) {
-                    vb::MsgBox(res(field == QLatin1String("VG") ? 904 : 906), ui::vbExclamation, res(900));
+                    vb::MsgBox(vb::LoadResString(field == QLatin1String("VG") ? 904 : 906), ui::vbExclamation, vb::LoadResString(900));
                     return;
                 }
             } else if (field == QLatin1String("RA")) {
@@ -611,11 +604,11 @@ void frmReplace::replaceStep()
                 if (std::llabs(n) >= 100)
                     n = std::llabs(n) % 100;
                 if (n < 0 || n > 15) {
-                    vb::MsgBox(res(902), ui::vbExclamation, res(900));
+                    vb::MsgBox(vb::LoadResString(902), ui::vbExclamation, vb::LoadResString(900));
                     return;
                 }
             } else if (field == QLatin1String("Typ")) {
-                vb::nMsgAnswer = vb::MsgBox(res(788), ui::vbYesNo + ui::vbQuestion, res(790));
+                vb::nMsgAnswer = vb::MsgBox(vb::LoadResString(788), ui::vbYesNo + ui::vbQuestion, vb::LoadResString(790));
                 if (vb::nMsgAnswer != ui::vbYes)
                     return;
             }
@@ -637,7 +630,7 @@ void frmReplace::replaceStep()
         rs.Update();
         ::Tbl->Tag = QStringLiteral("Dirty");
         ++Ersetzt;
-        lblReplace->setText(res(952) + vb::Str(static_cast<long long>(rs.RecordCount())) + QLatin1Char('\n') + QStringLiteral("geändert:")
+        lblReplace->setText(vb::LoadResString(952) + vb::Str(static_cast<long long>(rs.RecordCount())) + QLatin1Char('\n') + QStringLiteral("geändert:")
                             + vb::Str(Ersetzt));
         QApplication::processEvents();
         if (::Map.loaded() && ::Map->Text2)
@@ -647,7 +640,7 @@ void frmReplace::replaceStep()
         if (!AlleErsetzen)
             mapview::Redraw_Map();
     } else {
-        vb::MsgBox(res(786), ui::vbInformation, res(784));
+        vb::MsgBox(vb::LoadResString(786), ui::vbInformation, vb::LoadResString(784));
     }
     Treffer = false;
 }
@@ -721,7 +714,7 @@ void frmReplace::btnBack_Click()
         doc::rsMapData = ::Tbl->Data1->recordset();
         doc::rsMapData.MoveFirst();
     });
-    vb::MsgBox(res(227), ui::vbInformation, res(232));
+    vb::MsgBox(vb::LoadResString(227), ui::vbInformation, vb::LoadResString(232));
     btnBack->setEnabled(false);
     Gefunden = 0;
     Treffer = false;
