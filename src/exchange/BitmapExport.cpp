@@ -368,11 +368,7 @@ void Export_Bitmap(int& mode)
         // The export waits for its OK and then draws on the map's picture:
         // the program must not be closed under it meanwhile.
         info.setWindowModality(Qt::ApplicationModal);
-        // Shown first: a window placed before it has its frame would put its
-        // title bar above the screen's edge.
-        info.show();
-        info.move(info.x(), 0);
-        info.raise();
+        info.showAtTop();
         pointerStep(11);
         nPrtOffsetX = 0;
         nPrtOffsetY = 0;

@@ -116,11 +116,7 @@ void mnuRasterDelete_Click()
     info.lblHinweis->setText(QStringLiteral("Die Planquadrate werden aus der Datenbanktabelle entfernt."));
     info.setProgress(0, 1);
     info.btnOK->hide();
-    // Shown first: a window placed before it has its frame would put its
-    // title bar above the screen's edge.
-    info.show();
-    info.move(info.x(), 0);
-    info.raise();
+    info.showAtTop();
     dao::Database& db = doc::dbMap;
     const bool inTransaction = vb::ignoreErrors([&] { db.BeginTrans(); });
     vb::ignoreErrors([&] {

@@ -42,6 +42,15 @@ frmBMP_Info::frmBMP_Info() : ui::Form<QWidget>(::frmMDI.get(), Qt::Tool)
     }, Qt::QueuedConnection);
 }
 
+void frmBMP_Info::showAtTop()
+{
+    // Shown first: a window placed before it has its frame would put its
+    // title bar above the screen's edge.
+    show();
+    move(x(), 0);
+    raise();
+}
+
 void frmBMP_Info::setProgress(int done, int total)
 {
     const int w = total > 0 && done > 0 ? int(qint64(shpProgress_Frame->width()) * done / total) : 1;

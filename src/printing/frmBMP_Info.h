@@ -31,6 +31,8 @@ public:
 
     // The bar at done / total of its frame's width (width 1 when done is 0).
     void setProgress(int done, int total);
+    // Shows the window at the screen's top edge, in front.
+    void showAtTop();
     int progressWidth() const;
     int frameWidth() const;
 
