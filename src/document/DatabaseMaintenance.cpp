@@ -25,15 +25,10 @@ namespace {
 
 using vb::CR;
 
-QString msg(int n)
-{
-    return vb::LoadResString(n);
-}
-
 // " 12288 Bytes"
 QString sizeText(const QString& path)
 {
-    return vb::Str(static_cast<long long>(vb::FileLen(path))) + msg(244);
+    return vb::Str(static_cast<long long>(vb::FileLen(path))) + vb::LoadResString(244);
 }
 
 // Failures of file rights: the system refused the program the file or folder.
@@ -62,7 +57,7 @@ bool compactionStep(const QString& stepText, const std::function<void()>& body)
                 vb::MsgBox(file + CR
                                + QStringLiteral("Hier liegt ein Ordner, wo das Programm eine Datei anlegen muss. Bitte "
                                                 "benennen Sie den Ordner um."),
-                           ui::vbExclamation, msg(245));
+                           ui::vbExclamation, vb::LoadResString(245));
                 return false;
             }
         }
@@ -71,7 +66,7 @@ bool compactionStep(const QString& stepText, const std::function<void()>& body)
         return false;
     }
     // The files of the step, so that a full disk or a damaged file can be found.
-    return vb::MsgBox(msg(246) + stepText + CR + failure->description(), ui::vbOKCancel + ui::vbInformation, msg(10))
+    return vb::MsgBox(vb::LoadResString(246) + stepText + CR + failure->description(), ui::vbOKCancel + ui::vbInformation, vb::LoadResString(10))
         != ui::vbCancel;
 }
 
@@ -102,7 +97,7 @@ void Compress_Tabelle()
     // Whatever the table still holds uncommitted must reach the file before
     // the file is copied; a failed commit ends the command with the table open.
     if (auto failure = Flush_Tabelle()) {
-        vb::MsgBox(msg(246) + failure->description(), ui::vbOKOnly + ui::vbExclamation, msg(10));
+        vb::MsgBox(vb::LoadResString(246) + failure->description(), ui::vbOKOnly + ui::vbExclamation, vb::LoadResString(10));
         return;
     }
     vb::ignoreErrors([] { Close_Tabelle(1); });
@@ -135,7 +130,7 @@ void Compress_Tabelle()
         + QStringLiteral("komprimiert: ") + after;
     Open_Tabelle(1);
     refreshTable();
-    vb::MsgBox(report, ui::vbInformation, msg(245));
+    vb::MsgBox(report, ui::vbInformation, vb::LoadResString(245));
     if (frmMDI->Karte)
         mapview::Redraw_Map();
 }
@@ -143,7 +138,7 @@ void Compress_Tabelle()
 void Repair_Tabelle()
 {
     strMdbPath = EntryDatabasePath();
-    const QString title = msg(248);
+    const QString title = vb::LoadResString(248);
 
     // A damaged file may refuse the commit too: shown, and the repair goes on.
     if (auto failure = Flush_Tabelle())
@@ -157,7 +152,7 @@ void Repair_Tabelle()
         QString text = failure->description();
         // The working copy of before is the user's way back.
         if (WorkingCopyBelongsTo(strMdbPath))
-            text += CR + strMdbPath + msg(247) + WorkingCopyPath();
+            text += CR + strMdbPath + vb::LoadResString(247) + WorkingCopyPath();
         vb::MsgBox(text, ui::vbExclamation, title);
     }
 

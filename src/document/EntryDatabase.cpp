@@ -101,20 +101,15 @@ const bool entryDatabaseRegistered = vb::registerSharedState([] {
 
 using vb::CR;
 
-QString msg(int n)
-{
-    return vb::LoadResString(n);
-}
-
 // "Programmfehler  3 beim Lesen der Tabelle."
 QString openingTitle()
 {
-    return msg(87) + vb::Str(3) + msg(3);
+    return vb::LoadResString(87) + vb::Str(3) + vb::LoadResString(3);
 }
 
 QString saveTitle()
 {
-    return msg(232);
+    return vb::LoadResString(232);
 }
 
 QString inFolder(const QString& path)
@@ -488,7 +483,7 @@ QString repairAndTell(bool tellFailure)
 Next otherOpeningError(const vb::VbError& e, int nMode)
 {
     if (nMode == 0) {
-        const int answer = vb::MsgBox(strMdbPath + CR + vb::Str(e.number()) + CR + e.description() + CR + msg(214),
+        const int answer = vb::MsgBox(strMdbPath + CR + vb::Str(e.number()) + CR + e.description() + CR + vb::LoadResString(214),
                                       ui::vbYesNo + ui::vbExclamation, openingTitle());
         if (answer == ui::vbYes) {
             if (renameFaulty())
@@ -538,7 +533,7 @@ bool newFromTemplate()
     if (!failure)
         return true;
     vb::ignoreErrors([] { Close_Tabelle(1); });
-    vb::MsgBox(muster + CR + strMdbPath + CR + msg(215) + failure->description() + msg(216) + vb::ProgramFolder(),
+    vb::MsgBox(muster + CR + strMdbPath + CR + vb::LoadResString(215) + failure->description() + vb::LoadResString(216) + vb::ProgramFolder(),
                ui::vbCancelTryContinue + ui::vbExclamation, openingTitle());
     Map->DF = false;
     return false;
@@ -555,7 +550,7 @@ void newHeaderRow()
         nFarbeHG = 15;
     dao::Recordset& rs = rsMapData;
     vb::ignoreErrors([&] { rs.AddNew(); });
-    vb::ignoreErrors([&] { fieldSet(rs, "ID", msg(209)); });
+    vb::ignoreErrors([&] { fieldSet(rs, "ID", vb::LoadResString(209)); });
     // A path longer than the field holds is left out: an empty Eintrag names
     // the map's own table, so the next opening does not find the header faulty.
     vb::ignoreErrors([&] { fieldSet(rs, "Eintrag", OwnTableEntry(rs)); });
@@ -586,7 +581,7 @@ void repairHeaderRow()
         const QVariant id = fieldGet(rs, "ID");
         if (!dao::types::isNull(id) && !id.toString().startsWith(QLatin1Char('!'))) {
             rs.Edit();
-            fieldSet(rs, "ID", msg(209));
+            fieldSet(rs, "ID", vb::LoadResString(209));
             rs.Update();
             table().Tag = QStringLiteral("Dirty");
         }
@@ -752,7 +747,7 @@ QString Get_MdbName()
     static const QStringList endings{QStringLiteral(".BMP"), QStringLiteral(".RLE"), QStringLiteral(".JPG"),
                                      QStringLiteral(".GIF"), QStringLiteral(".WMF")};
     if (!endings.contains(s.right(4).toUpper()))
-        vb::MsgBox(QStringLiteral("Map: ") + s.toUpper(), ui::vbExclamation, msg(208));
+        vb::MsgBox(QStringLiteral("Map: ") + s.toUpper(), ui::vbExclamation, vb::LoadResString(208));
     return mdbNameFor(s);
 }
 
@@ -800,15 +795,15 @@ void Open_Tabelle(int nMode)
             if (fault && bNewDb) {
                 // The template itself is faulty: making it again would not help.
                 vb::ignoreErrors([] { Close_Tabelle(1); });
-                vb::MsgBox(vb::inProgramFolder(QStringLiteral("MUSTER.MDB")) + CR + strMdbPath + CR + msg(215)
-                               + fault->description() + msg(216) + vb::ProgramFolder(),
+                vb::MsgBox(vb::inProgramFolder(QStringLiteral("MUSTER.MDB")) + CR + strMdbPath + CR + vb::LoadResString(215)
+                               + fault->description() + vb::LoadResString(216) + vb::ProgramFolder(),
                            ui::vbCancelTryContinue + ui::vbExclamation, openingTitle());
                 Map->DF = false;
                 finishOpening();
                 return;
             }
             if (fault) {
-                vb::MsgBox(strMdbPath + CR + msg(215) + fault->description() + CR + msg(217), ui::vbExclamation,
+                vb::MsgBox(strMdbPath + CR + vb::LoadResString(215) + fault->description() + CR + vb::LoadResString(217), ui::vbExclamation,
                            openingTitle());
                 QString original;
                 vb::ignoreErrors([&] { original = dao::RepairDatabase(strMdbPath); });
@@ -877,13 +872,13 @@ int Remove_Schreibschutz(QString& strPath)
     const QFileDevice::Permissions permissions = fi.permissions();
     if (permissions & QFileDevice::WriteOwner)
         return 0;
-    if (vb::MsgBox(strPath + msg(1339), ui::vbYesNo, msg(1340)) != ui::vbYes) {
-        vb::MsgBox(strPath + msg(1344));
+    if (vb::MsgBox(strPath + vb::LoadResString(1339), ui::vbYesNo, vb::LoadResString(1340)) != ui::vbYes) {
+        vb::MsgBox(strPath + vb::LoadResString(1344));
         return -1;
     }
     if (!QFile::setPermissions(strPath, permissions | QFileDevice::WriteOwner | QFileDevice::WriteUser))
         return 0;
-    vb::MsgBox(strPath + msg(1342));
+    vb::MsgBox(strPath + vb::LoadResString(1342));
     return 1;
 }
 
@@ -1105,9 +1100,9 @@ CloseResult closeTable(int nMode, bool reportRefusedTarget)
             return result;
         QString text = vb::Str(e->number()) + QStringLiteral(" - Step = ") + vb::Str(step) + CR + e->description() + CR
             + QStringLiteral("Quelldatei: ") + source + CR + QStringLiteral("Zieldatei: ") + WorkingCopyPath() + CR
-            + msg(70);
+            + vb::LoadResString(70);
         // No advice to use "Einträge - Sichern als ...": that menu item has no command yet.
-        vb::MsgBox(text, ui::vbExclamation, msg(87) + vb::Str(223));
+        vb::MsgBox(text, ui::vbExclamation, vb::LoadResString(87) + vb::Str(223));
     }
     return result;
 }
@@ -1133,7 +1128,7 @@ SaveResult saveChanges()
 {
     forms::Tbl& tbl = table();
     if (tbl.Tag == QLatin1String("Clean")) {
-        frmMDI->InfoBar->setPanelText(3, tbl.DBGrid1->Caption() + msg(225) + msg(232));
+        frmMDI->InfoBar->setPanelText(3, tbl.DBGrid1->Caption() + vb::LoadResString(225) + vb::LoadResString(232));
         return SaveResult::Unchanged;
     }
     const QString target = tbl.DBGrid1->Caption();
@@ -1152,14 +1147,14 @@ SaveResult saveChanges()
     table().Tag = QStringLiteral("Clean");
     // After No to writing the save target the entries are saved in the map's own table only.
     const QString savedIn = closed.declined ? EntryDatabasePath() : table().DBGrid1->Caption();
-    vb::MsgBox(savedIn + CR + msg(226), ui::vbInformation, saveTitle());
+    vb::MsgBox(savedIn + CR + vb::LoadResString(226), ui::vbInformation, saveTitle());
     return SaveResult::Done;
 }
 
 SaveResult restoreWorkingCopy(int& nMode)
 {
     if (table().Tag == QLatin1String("Clean")) {
-        vb::MsgBox(msg(227), ui::vbInformation, saveTitle());
+        vb::MsgBox(vb::LoadResString(227), ui::vbInformation, saveTitle());
         return SaveResult::Unchanged;
     }
     Close_Tabelle(1);
@@ -1178,7 +1173,7 @@ SaveResult restoreWorkingCopy(int& nMode)
     if (frmMDI->Karte)
         mapview::Redraw_Map();
     table().Tag = QStringLiteral("Clean");
-    vb::MsgBox(msg(950), ui::vbInformation, saveTitle());
+    vb::MsgBox(vb::LoadResString(950), ui::vbInformation, saveTitle());
     return SaveResult::Done;
 }
 
@@ -1215,7 +1210,7 @@ QString askSaveTarget(int& nMode)
         if (!Check_DateiName(target))
             continue;
         if (target == current || target.contains(current)) {
-            vb::MsgBox(table().DBGrid1->Caption() + msg(233) + current + msg(234),
+            vb::MsgBox(table().DBGrid1->Caption() + vb::LoadResString(233) + current + vb::LoadResString(234),
                        ui::vbCancelTryContinue + ui::vbInformation, saveTitle() + QStringLiteral("?"));
             // The file name's own dot: folders may hold dots on Linux.
             const qsizetype slash = current.lastIndexOf(QLatin1Char('/'));
@@ -1312,7 +1307,7 @@ SaveResult writeSaveTarget(int& nMode)
             Read_MapLog(RecentTable);
             frmMDI->mnuTableSave->setEnabled(true);
         }
-        frmMDI->InfoBar->setPanelText(3, target + QStringLiteral(" gesichert.") + msg(232));
+        frmMDI->InfoBar->setPanelText(3, target + QStringLiteral(" gesichert.") + vb::LoadResString(232));
         return SaveResult::Done;
     }
 }

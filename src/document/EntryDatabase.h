@@ -20,6 +20,8 @@ extern dao::Database dbMap;  // the open entry database
 extern dao::Recordset rsMapData;  // the table window's recordset over MapData
 // The entries' recordset by its short name, for the many steps that walk it.
 inline dao::Recordset& rs() { return rsMapData; }
+// The current entry's kind code (Typ).
+inline int rsTyp() { return rs().Fields("Typ").Value().toInt(); }
 extern int nMapWidth;  // pixel size of the open map image (set by map opening)
 extern int nMapHeight;
 extern bool bGridShow;  // the header row says: coordinate grid shown

@@ -22,11 +22,6 @@ namespace {
 
 using vb::CR;
 
-QString msg(int n)
-{
-    return vb::LoadResString(n);
-}
-
 QVariant field(const dao::Recordset& rs, const char* name)
 {
     return rs.Fields(name).Value();
@@ -111,12 +106,12 @@ int Check_Karte_Eintraege()
     }
 
     const int width = dao::types::isNull(storedWidth) ? 0 : storedWidth.toInt();
-    QString report = msg(472) + msg(471) + msg(474) + text(field(rs, "Schrift")) + msg(478);
-    report += msg(475) + vb::Str(width) + QStringLiteral("    Xmap");
-    report += msg(476) + QLatin1Char(' ') + vb::Str(height) + QStringLiteral("    Ymap");
-    report += msg(473) + strMapPath + msg(479);
-    report += msg(475) + vb::Str(nMapWidth) + msg(476) + QLatin1Char(' ') + vb::Str(nMapHeight);
-    report += msg(477) + msg(485);
+    QString report = vb::LoadResString(472) + vb::LoadResString(471) + vb::LoadResString(474) + text(field(rs, "Schrift")) + vb::LoadResString(478);
+    report += vb::LoadResString(475) + vb::Str(width) + QStringLiteral("    Xmap");
+    report += vb::LoadResString(476) + QLatin1Char(' ') + vb::Str(height) + QStringLiteral("    Ymap");
+    report += vb::LoadResString(473) + strMapPath + vb::LoadResString(479);
+    report += vb::LoadResString(475) + vb::Str(nMapWidth) + vb::LoadResString(476) + QLatin1Char(' ') + vb::Str(nMapHeight);
+    report += vb::LoadResString(477) + vb::LoadResString(485);
     const QString source = text(field(rs, "Eintrag"));
 
     // Entries beyond the image; scale bars and coordinate-grid rows do not count.
@@ -135,7 +130,7 @@ int Check_Karte_Eintraege()
         maxY = std::max(maxY, y);
     }
     if (beyond > 0) {
-        report += CR + vb::Str(beyond) + msg(1080);
+        report += CR + vb::Str(beyond) + vb::LoadResString(1080);
         // A quotient only where its maximum is above 0: entries beyond the
         // image in one direction only may all lie at 0 in the other.
         std::optional<double> factor;
@@ -144,12 +139,12 @@ int Check_Karte_Eintraege()
         if (maxY > 0)
             factor = std::max(factor.value_or(double(nMapHeight) / maxY * 100.0), double(nMapHeight) / maxY * 100.0);
         if (factor)
-            report += msg(1082) + vb::Format(*factor, QStringLiteral("##0.0")) + QStringLiteral("%");
+            report += vb::LoadResString(1082) + vb::Format(*factor, QStringLiteral("##0.0")) + QStringLiteral("%");
     }
 
     rs.MoveFirst();
     showReport(map, report);
-    vb::MsgBox(msg(70) + CR + source + CR + QStringLiteral("paßt nicht!"), ui::vbExclamation + ui::vbOKOnly, msg(472));
+    vb::MsgBox(vb::LoadResString(70) + CR + source + CR + QStringLiteral("paßt nicht!"), ui::vbExclamation + ui::vbOKOnly, vb::LoadResString(472));
     hideReport(map);
     return -1;
 }

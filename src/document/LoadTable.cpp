@@ -31,11 +31,6 @@ namespace {
 using vb::CR;
 const QString kFehler = QStringLiteral("Fehler");
 
-QString msg(int n)
-{
-    return vb::LoadResString(n);
-}
-
 // The map's entry database with its folder.
 QString mapDatabase()
 {
@@ -90,7 +85,7 @@ void reopenPrevious(const Progress& p)
         if (auto e = vb::attempt([&] { restored = Restore_WorkingCopy(mapDatabase()); }))
             vb::MsgBox(e->description() + CR + mapDatabase() + CR
                            + QStringLiteral("Die Karteneinträge wurden nicht wieder hergestellt."),
-                       ui::vbExclamation, msg(469));
+                       ui::vbExclamation, vb::LoadResString(469));
         else if (restored != RestoreResult::Restored)
             Msg_WorkingCopyRefused(restored, mapDatabase());
     }
@@ -109,7 +104,7 @@ bool offerSave()
     vb::ignoreErrors([&] { count = rsMapData.RecordCount(); });
     if (count < 2 || tbl.Tag != QLatin1String("Dirty"))
         return true;
-    if (vb::MsgBox(msg(490) + msg(540), ui::vbYesNo + ui::vbQuestion, msg(232) + QStringLiteral("?")) != ui::vbYes)
+    if (vb::MsgBox(vb::LoadResString(490) + vb::LoadResString(540), ui::vbYesNo + ui::vbQuestion, vb::LoadResString(232) + QStringLiteral("?")) != ui::vbYes)
         return true;
     bindToHeaderRow();
     entries::Get_AktivEintrag();
@@ -117,7 +112,7 @@ bool offerSave()
     const SaveResult saved = Save_Tabelle(mode);
     if (mode >= 0 && saved != SaveResult::Failed && saved != SaveResult::Cancelled)
         return true;
-    vb::MsgBox(msg(13), ui::vbInformation, msg(14) + msg(232));
+    vb::MsgBox(vb::LoadResString(13), ui::vbInformation, vb::LoadResString(14) + vb::LoadResString(232));
     return false;
 }
 
@@ -126,7 +121,7 @@ QString askTable(const QString& previous)
 {
     ui::FileDialogRequest request;
     request.mode = ui::FileDialogRequest::Open;
-    request.title = msg(235);
+    request.title = vb::LoadResString(235);
     request.defaultExt = QStringLiteral("MDB");
     request.filter = QStringLiteral("Datenbank (*.MDB)|*.MDB");
     request.initDir = previous.isEmpty() ? QString() : QFileInfo(previous).absolutePath();
@@ -138,8 +133,8 @@ void reportUnusable(int number, const QString& description, const QString& sPath
 {
     QString text = description + CR + sPath;
     if (number == vb::err::PermissionDenied)
-        text += msg(468);
-    vb::MsgBox(text, ui::vbOKOnly, msg(469));
+        text += vb::LoadResString(468);
+    vb::MsgBox(text, ui::vbOKOnly, vb::LoadResString(469));
 }
 
 // Steps 10 and 11: a table made for another map is kept only on Yes.
@@ -156,8 +151,8 @@ bool acceptForeign(const QString& schrift)
     vb::ignoreErrors([] { Tabelle_EinAus(QStringLiteral("On")); });
     vb::ignoreErrors([] { mapview::Redraw_Map(); });
     bindToHeaderRow();
-    return vb::MsgBox(msg(466) + headerText("Schrift") + msg(467) + msg(1684),
-                      ui::vbYesNo + ui::vbDefaultButton2 + ui::vbQuestion, msg(465))
+    return vb::MsgBox(vb::LoadResString(466) + headerText("Schrift") + vb::LoadResString(467) + vb::LoadResString(1684),
+                      ui::vbYesNo + ui::vbDefaultButton2 + ui::vbQuestion, vb::LoadResString(465))
         == ui::vbYes;
 }
 
@@ -270,7 +265,7 @@ LoadResult Load_Tabelle(QString& sPath)
         }
 
         vb::MsgBox(failure->description() + CR + sPath + CR + QStringLiteral("Diese Datenbank kann nicht geladen werden."),
-                   ui::vbExclamation, msg(87) + vb::Str(236));
+                   ui::vbExclamation, vb::LoadResString(87) + vb::Str(236));
         sPath = p.previous;
         if (p.workingCopy) {
             // The working copy was taken by this load: it holds the entries of before.

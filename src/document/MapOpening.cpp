@@ -70,14 +70,9 @@ const bool mapOpeningRegistered = vb::registerSharedState([] {
 
 using vb::CR;
 
-QString msg(int n)
+QString mapOpeningTitle()
 {
-    return vb::LoadResString(n);
-}
-
-QString openingTitle()
-{
-    return msg(192);
+    return vb::LoadResString(192);
 }
 
 // A copy that a read error leaves beside the map: base + "_err.mdb", or the
@@ -156,10 +151,10 @@ QString copiesText(const ReadErrorCopies& c)
 {
     QString text;
     if (!c.bak.isEmpty())
-        text += msg(1652) + c.bak;
+        text += vb::LoadResString(1652) + c.bak;
     else
         text += QStringLiteral("\nEine Sicherungskopie der Datenbank wurde nicht angelegt:\n") + c.bakMissing;
-    return text + msg(1654) + c.rep + msg(1656) + c.err;
+    return text + vb::LoadResString(1654) + c.rep + vb::LoadResString(1656) + c.err;
 }
 
 bool largeMap()
@@ -304,8 +299,8 @@ void Opening::step3()
         return;
     vb::ignoreErrors([&] {
         const QString text = vb::errorReportText(*failure) + CR + CR + QStringLiteral("Karte:                    ")
-            + path_ + CR + CR + msg(345) + mdbNameFor(path_) + CR + msg(1300);
-        vb::MsgBox(text, ui::vbInformation, openingTitle());
+            + path_ + CR + CR + vb::LoadResString(345) + mdbNameFor(path_) + CR + vb::LoadResString(1300);
+        vb::MsgBox(text, ui::vbInformation, mapOpeningTitle());
     });
     end(OpenResult::Stopped);
 }
@@ -360,7 +355,7 @@ void Opening::step7()
     QLabel* text = panelText();
     text->setStyleSheet(QString());
     text->move(1, 10);
-    text->setText(path_ + msg(193));
+    text->setText(path_ + vb::LoadResString(193));
     text->adjustSize();
     text->show();
 }
@@ -491,7 +486,7 @@ bool Opening::checkFolder()
         + QStringLiteral("Ja: die Karte mit einer neuen, leeren Tabelle öffnen. Die Kopien bleiben unverändert; "
                          "Sie können eine davon mit 'Einträge - Laden' in die Karte laden.")
         + CR + QStringLiteral("Nein: die Karte nicht öffnen.");
-    if (vb::MsgBox(text, ui::vbYesNo + ui::vbExclamation, openingTitle()) == ui::vbYes) {
+    if (vb::MsgBox(text, ui::vbYesNo + ui::vbExclamation, mapOpeningTitle()) == ui::vbYes) {
         setPointers(ui::vbHourglass);
         return true;
     }
@@ -508,7 +503,7 @@ void Opening::step14()
         return;
     setPointers(ui::vbDefault);
     vb::DoEvents();
-    vb::MsgBox(msg(195), ui::vbExclamation, openingTitle());
+    vb::MsgBox(vb::LoadResString(195), ui::vbExclamation, mapOpeningTitle());
     ::Map.unload();
     end(OpenResult::Stopped);
 }
@@ -655,12 +650,12 @@ Opening::Flow Opening::handleError(const vb::VbError& error)
     if (!(number == 5010 && normalModeChosen_))
         switchSafeModeOn();
     if (number == 53 || number == 7 || number == 0) {
-        vb::MsgBox(vb::errorReportText(error) + msg(437), ui::vbOKOnly + ui::vbInformation, openingTitle());
+        vb::MsgBox(vb::errorReportText(error) + vb::LoadResString(437), ui::vbOKOnly + ui::vbInformation, mapOpeningTitle());
         endFailed();
         return Flow::End;
     }
     if (number == 5000) {
-        const QString text = msg(1650) + copiesText(copies_) + msg(1660) + msg(1664);  // 1662 advises "Sichern als", which has no command yet
+        const QString text = vb::LoadResString(1650) + copiesText(copies_) + vb::LoadResString(1660) + vb::LoadResString(1664);  // 1662 advises "Sichern als", which has no command yet
         if (vb::MsgBox(text, ui::vbYesNo + ui::vbInformation, QStringLiteral("Datenbankfehler")) == ui::vbYes) {
             bEintraegeOk = true;
             return Flow::Resume13;
@@ -676,26 +671,26 @@ Opening::Flow Opening::handleError(const vb::VbError& error)
         const QString rep = lastCopyName(base_, QStringLiteral("rep"));
         const QString err = lastCopyName(base_, QStringLiteral("err"));
         if (QFileInfo::exists(bak))
-            text += msg(1652) + bak;
+            text += vb::LoadResString(1652) + bak;
         if (QFileInfo::exists(rep))
-            text += (text.isEmpty() ? QStringLiteral("\nDie reparierte Datenbank:\n ") : msg(1654)) + rep;
+            text += (text.isEmpty() ? QStringLiteral("\nDie reparierte Datenbank:\n ") : vb::LoadResString(1654)) + rep;
         if (QFileInfo::exists(err))
-            text += msg(1656) + err;
+            text += vb::LoadResString(1656) + err;
         if (text.isEmpty())
             text = QStringLiteral("\nDiese Karte wurde zuletzt nicht vollständig geöffnet. Sicherungskopien ihrer "
                                   "Tabelle gibt es nicht; die Einträge wurden so geladen, wie sie in der Tabelle "
                                   "stehen:\n")
                 + mdbPath_;
         else
-            text = msg(1670) + text;
+            text = vb::LoadResString(1670) + text;
         vb::MsgBox(text, ui::vbOKOnly + ui::vbInformation, QStringLiteral("Datenbank"));
         return Flow::Next;
     }
     QString text = vb::errorReportText(error);
     if (number == 482)
-        text += msg(483);
-    text += msg(419);
-    if (vb::MsgBox(text, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, openingTitle()) == ui::vbYes) {
+        text += vb::LoadResString(483);
+    text += vb::LoadResString(419);
+    if (vb::MsgBox(text, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, mapOpeningTitle()) == ui::vbYes) {
         endFailed();
         return Flow::End;
     }
@@ -736,7 +731,7 @@ OpenResult Choose_Karte()
     };
     std::optional<vb::VbError> failure = vb::attempt([&] {
         ui::FileDialogRequest request;
-        request.title = msg(60);
+        request.title = vb::LoadResString(60);
         request.defaultExt = QStringLiteral("BMP");
         request.filter = QStringLiteral("Bitmap (*.bmp;  *.gif;   *.jpg;   *.wmf)|*.bmp;*.gif;*.jpg;*.wmf");
         // The most recent map, when the log has filled the first item (its
@@ -754,9 +749,9 @@ OpenResult Choose_Karte()
     while (failure) {
         if (failure->number() == 32755)
             return OpenResult::Cancelled;
-        const QString text = msg(10) + CR + failure->description() + CR + choice + msg(191);
+        const QString text = vb::LoadResString(10) + CR + failure->description() + CR + choice + vb::LoadResString(191);
         const int answer = vb::MsgBox(text, ui::vbOKCancel + ui::vbExclamation,
-                                      msg(87) + vb::Str(192) + openingTitle());
+                                      vb::LoadResString(87) + vb::Str(192) + mapOpeningTitle());
         if (answer != ui::vbOK || previous.isEmpty())
             return result;
         choice = previous;
@@ -774,7 +769,7 @@ void Show_Ladehinweis(const QString& strMdbPath)
         text->setFont(font);
         text->setStyleSheet(QStringLiteral("background: white; color: black;"));
         text->move(0, 0);
-        text->setText(strMdbPath + msg(194));
+        text->setText(strMdbPath + vb::LoadResString(194));
         text->adjustSize();
         text->setMinimumHeight(150);
         text->show();

@@ -31,6 +31,7 @@
 #include "platform/gdi/PictureCache.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/MsgAnswer.h"
+#include "platform/runtime/Numbers.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/runtime/Strings.h"
 #include "platform/ui/MousePointer.h"
@@ -45,11 +46,6 @@ namespace entries {
 namespace {
 
 using vb::CR;
-
-int R(double v)
-{
-    return static_cast<int>(std::nearbyint(v));
-}
 
 short field16(const char* name)
 {
@@ -197,7 +193,7 @@ void Activation::gridSquareBranch()
     using mapview::nBoxY;
     step([&] { m.Lesezeichen = rs.Bookmark(); });
     step([&] {
-        m.Shape->setGeometry(nBoxX, nBoxY, R(field16("Xline") / m.Bzf), R(field16("Yline") / m.Bzf));
+        m.Shape->setGeometry(nBoxX, nBoxY, vb::nearestInt(field16("Xline") / m.Bzf), vb::nearestInt(field16("Yline") / m.Bzf));
     });
     step([&] { strMeldung = fieldText("Eintrag").trimmed(); });
     step([&] {
@@ -217,7 +213,7 @@ void Activation::figureBranch(int kind)
     using mapview::nBoxY;
     step([&] { m.Lesezeichen = rs.Bookmark(); });
     step([&] {
-        m.Shape->setGeometry(nBoxX, nBoxY, R(field16("Xline") / m.Bzf), R(field16("Yline") / m.Bzf));
+        m.Shape->setGeometry(nBoxX, nBoxY, vb::nearestInt(field16("Xline") / m.Bzf), vb::nearestInt(field16("Yline") / m.Bzf));
     });
     // Kinds beyond the frame's six forms fail here and bring the question.
     step([&] { mapview::setShapeCode(*m.Shape, kind - 20); });
@@ -261,8 +257,8 @@ void Activation::pictureBranch()
     QImage picture;
     step([&] {
         picture = gdi::cachedPicture(mapview::resolvePicturePath(mapview::strEintrag, doc::strMapPath));
-        nBoxBreite = R(picture.width() / m.Bzf);
-        nBoxHoehe = R(picture.height() / m.Bzf);
+        nBoxBreite = vb::nearestInt(picture.width() / m.Bzf);
+        nBoxHoehe = vb::nearestInt(picture.height() / m.Bzf);
     });
     if (nBoxX + nBoxBreite < 0 || nBoxY + nBoxHoehe < 0)
         return;
@@ -278,8 +274,8 @@ void Activation::pictureBranch()
         return;
     }
     step([&] {
-        nBoxX = R(nBoxX + m.imgBild->width() / 2.0);
-        nBoxY = R(nBoxY + m.imgBild->height() / 2.0);
+        nBoxX = vb::nearestInt(nBoxX + m.imgBild->width() / 2.0);
+        nBoxY = vb::nearestInt(nBoxY + m.imgBild->height() / 2.0);
     });
     step([&] { mdi.mnuRfLine->setEnabled(true); });
     footPointStep(5, m.imgBild);
@@ -378,8 +374,8 @@ void Activation::textBranch(int kind)
         const QString shown = strEintrag.trimmed();
         mapview::setBoxText(box, shown);
         box->Tag = tag;
-        box->resize(R(surface.TextWidth(strEintrag + QStringLiteral("MM"))),
-                    R(surface.TextHeight(strEintrag) + 7));
+        box->resize(vb::nearestInt(surface.TextWidth(strEintrag + QStringLiteral("MM"))),
+                    vb::nearestInt(surface.TextHeight(strEintrag) + 7));
         m.Tag = QStringLiteral("Text2");
     });
     step([] {

@@ -20,11 +20,6 @@ namespace {
 
 using doc::rs;
 
-int typ()
-{
-    return rs().Fields("Typ").Value().toInt();
-}
-
 QString trimmedRight(const char* field)
 {
     QString text = rs().Fields(field).Value().toString();
@@ -58,9 +53,9 @@ void alignEdges(int nMode, const QString& reference)
     rs().setBookmark(reference);
     int edge = rs().Fields(field).Value().toInt();
     if (farEdge)
-        edge = vb::CInt(double(edge) + extent(typ(), horizontal));
+        edge = vb::CInt(double(edge) + extent(doc::rsTyp(), horizontal));
     for (rs().MoveFirst(); !rs().Eof(); rs().MoveNext()) {
-        const int t = typ();
+        const int t = doc::rsTyp();
         if (t < 100 || t > 199)
             continue;
         int value = edge;
@@ -80,7 +75,7 @@ void spaceEvenly(const QString& reference)
     QVector<int> places;
     places.reserve(10);
     for (rs().MoveFirst(); !rs().Eof(); rs().MoveNext()) {
-        if (typ() < 100)
+        if (doc::rsTyp() < 100)
             continue;
         const int y = rs().Fields("Ymap").Value().toInt();
         high = std::max(high, y);
@@ -92,7 +87,7 @@ void spaceEvenly(const QString& reference)
     std::sort(places.begin(), places.end());
     const int step = vb::CInt(static_cast<double>(high - low) / static_cast<double>(places.size() - 1));
     for (rs().MoveFirst(); !rs().Eof(); rs().MoveNext()) {
-        if (typ() < 100)
+        if (doc::rsTyp() < 100)
             continue;
         const int y = rs().Fields("Ymap").Value().toInt();
         if (y == high || y == low)
@@ -118,7 +113,7 @@ void Eintraege_Justieren(int nMode)
 
         QString reference;
         for (rs().MoveFirst(); !rs().Eof(); rs().MoveNext()) {
-            if (typ() >= 200) {
+            if (doc::rsTyp() >= 200) {
                 reference = rs().Bookmark();
                 break;
             }

@@ -70,11 +70,6 @@ bool assignable(int typ)
     return kind != 4 && kind != 40 && (kind < 20 || kind > 25);
 }
 
-int typ()
-{
-    return rs().Fields("Typ").Value().toInt();
-}
-
 // Writes the assignment into the current row's ID.
 void assignCurrent(const QString& target)
 {
@@ -91,7 +86,7 @@ void assignSingle(const QString& target)
     if (!step([&] { rs().setBookmark(info.Bkm); }, true))
         return;
     bool canAssign = false;
-    if (!step([&] { canAssign = assignable(typ()); }, true))
+    if (!step([&] { canAssign = assignable(doc::rsTyp()); }, true))
         return;
     if (!canAssign) {
         vb::MsgBox(QStringLiteral("Linien, Flächen und Figuren können keiner Fläche oder Linie zugeordnet werden.\n"
@@ -116,7 +111,7 @@ void assignMarked(const QString& target, QString name)
     int count = 0;
     if (!step([&] {
             for (rs().MoveFirst(); !rs().Eof(); rs().MoveNext()) {
-                const int t = typ();
+                const int t = doc::rsTyp();
                 if (t >= 100 && assignable(t))
                     ++count;
             }
@@ -148,7 +143,7 @@ void assignMarked(const QString& target, QString name)
         if (atEnd)
             break;
         ended = !step([&] {
-            const int t = typ();
+            const int t = doc::rsTyp();
             if (t >= 100 && assignable(t)) {
                 assignCurrent(target);
                 ++written;

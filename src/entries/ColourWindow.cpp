@@ -58,11 +58,6 @@ QRect twips(int left, int top, int width, int height)
 
 using doc::rs;
 
-int typOf()
-{
-    return rs().Fields("Typ").Value().toInt();
-}
-
 QString textOf(const char* field)
 {
     return rs().Fields(field).Value().toString();
@@ -322,7 +317,7 @@ void frmFarb::Form_Load()
     } else {
         // A scale bar (11) or Typ 15 keeps the colours chosen before.
         vb::ignoreErrors([] {
-            const int typ = typOf();
+            const int typ = doc::rsTyp();
             if (typ == 15 || typ == 11)
                 return;
             nFarbeVG = short(rs().Fields("VG").Value().toInt());
@@ -489,7 +484,7 @@ void frmFarb::Frame2_MouseDown(int Button, int Shift, double X, double Y)
     if (!step([] {
             if (shapeVisible() && ::Map->lblShape->Tag == QLatin1String("Neu"))
                 return;
-            const int typ = typOf();
+            const int typ = doc::rsTyp();
             if ((typ == 4 || typ == 40) && ::Map.loaded())
                 ::Map->PolyAkt = true;
         }))
@@ -679,7 +674,7 @@ void frmFarb::Apply_Farben()
         if (!m.PolyAkt && m.Text2->Tag != QLatin1String("Neu")) {
             m.Text2->Tag = QStringLiteral("Change");
             writeColours();
-            const int typ = typOf();
+            const int typ = doc::rsTyp();
             if (typ == 4 || typ == 40)
                 return;
             if (rs().Fields("Xline").Value().toInt() > 0)
@@ -729,7 +724,7 @@ void frmFarb::Apply_Farben()
         return;
     }
     // 5. By kind.
-    const int typ = typOf();
+    const int typ = doc::rsTyp();
     if (typ == 4 || typ == 40) {
         m.surface().setDrawWidth(rs().Fields("Xline").Value().toInt());
         nLinienStil = rs().Fields("Yline").Value().toInt();
@@ -751,7 +746,7 @@ void frmFarb::Apply_Farben()
             vb::ignoreErrors([&] {
                 m.Lesezeichen = rs().Bookmark();
                 for (rs().MoveNext(); !rs().Eof(); rs().MoveNext()) {
-                    const int t = typOf();
+                    const int t = doc::rsTyp();
                     if (t != 16 && t != 116 && t != 216)
                         break;
                     writeColours();
@@ -856,7 +851,7 @@ void frmFarb::frmFarb_Caption()
         return;
     }
     vb::ignoreErrors([this] {
-        const int typ = typOf();
+        const int typ = doc::rsTyp();
         QString eintrag = textOf("Eintrag");
         const auto head = [&] { return eintrag.size() > 15 ? eintrag.left(15) + QStringLiteral(" ...") : eintrag; };
         const auto tail = [&] { return eintrag.size() > 15 ? QStringLiteral("...") + eintrag.right(15) : eintrag; };

@@ -23,11 +23,6 @@ namespace entries {
 
 namespace {
 
-int R(double v)
-{
-    return static_cast<int>(std::nearbyint(v));
-}
-
 class Drop {
 public:
     Drop(const QString& sControl, float x, float y) : control_(sControl), x_(x), y_(y)
@@ -162,9 +157,9 @@ bool Drop::convert()
         return false;
     return reported([&] {
         if (mapview::nMapX > doc::nMapWidth)
-            mapview::nMapX = doc::nMapWidth - R(dropped_->width() * m.Bzf) - 1;
+            mapview::nMapX = doc::nMapWidth - vb::nearestInt(dropped_->width() * m.Bzf) - 1;
         if (mapview::nMapY > doc::nMapHeight)
-            mapview::nMapY = doc::nMapHeight - R(dropped_->height() * m.Bzf) - 1;
+            mapview::nMapY = doc::nMapHeight - vb::nearestInt(dropped_->height() * m.Bzf) - 1;
     });
 }
 

@@ -181,7 +181,7 @@ void toBack()
     if (isHeaderRow()) {
         rs().MoveNext();
         setLesezeichen();
-        if (rs().Fields("Typ").Value().toInt() != 15)
+        if (doc::rsTyp() != 15)
             lowestLayerMessage();
         return;
     }
@@ -488,7 +488,7 @@ void duplicateLine(const CopyStep& step)
 
 void duplicate(const CopyStep& step)
 {
-    switch (kindOf(rs().Fields("Typ").Value().toInt())) {
+    switch (kindOf(doc::rsTyp())) {
     case Kind::Text:
         step([] { duplicatePlaced(Kind::Text); });
         break;

@@ -6,6 +6,7 @@
 
 #include "analysis/Measuring.h"
 #include "common/StandardColours.h"
+#include "common/StyleFields.h"
 #include "document/EntryDatabase.h"
 #include "entries/CheckValue.h"
 #include "entries/ColourWindow.h"
@@ -94,7 +95,6 @@ namespace {
 
 const bool figureWindowsRegistered = doc::registerToolWindowForm(doc::ToolWindow::frmEigenschaften, ::frmEigenschaften);
 
-constexpr int kT = 15;  // twips per pixel of the layout's minimum sizes
 constexpr double kPi = 3.14159265;
 
 using doc::rs;
@@ -119,7 +119,7 @@ QString infoText(int number)
 
 // Loading and the preview: "frmEigenschaften", the description and message
 // 1717, OK going on, Cancel leaving; the answer kept in nMsgAnswer.
-vb::Steps windowSteps()
+vb::Steps propertyWindowSteps()
 {
     vb::Steps step(0, ui::vbOKCancel + ui::vbInformation);
     step.withTitle(vb::LoadResString(10)).withText([](const vb::VbError& e) {
@@ -132,7 +132,7 @@ QPushButton* button(const QString& caption, const char* name, QWidget* parent, c
 {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
-    b->setMinimumSize(1335 / kT, 375 / kT);
+    b->setMinimumSize(1335 / common::kStyleTwips, 375 / common::kStyleTwips);
     if (!tip.isEmpty())
         b->setToolTip(tip);
     return b;
@@ -142,7 +142,7 @@ QCheckBox* checkBox(const QString& caption, const char* name, QWidget* parent, i
 {
     auto* c = new QCheckBox(caption, parent);
     c->setObjectName(QString::fromLatin1(name));
-    c->setMinimumSize(widthTwips / kT, 255 / kT);
+    c->setMinimumSize(widthTwips / common::kStyleTwips, 255 / common::kStyleTwips);
     c->setToolTip(tip);
     return c;
 }
@@ -154,13 +154,13 @@ namespace forms {
 frmEigenschaften::frmEigenschaften()
     : doc::ToolWindowForm(QStringLiteral("frmEigenschaften"), QStringLiteral("Eigenschaften"), &frmMDI::Eigenschaftenfrm)
 {
-    setMinimumSize(3960 / kT, 5460 / kT);
+    setMinimumSize(3960 / common::kStyleTwips, 5460 / common::kStyleTwips);
     auto* main = new QVBoxLayout(this);
-    main->setContentsMargins(120 / kT, 120 / kT, 120 / kT, 120 / kT);
+    main->setContentsMargins(120 / common::kStyleTwips, 120 / common::kStyleTwips, 120 / common::kStyleTwips, 120 / common::kStyleTwips);
 
     auto* top = new QHBoxLayout;
     Frame2 = new QGroupBox(QStringLiteral("Ändern:"), this);
-    Frame2->setMinimumSize(1815 / kT, 2655 / kT);
+    Frame2->setMinimumSize(1815 / common::kStyleTwips, 2655 / common::kStyleTwips);
     auto* f2 = new QVBoxLayout(Frame2);
     cmdFarbe = button(QStringLiteral("Farben"), "cmdFarbe", Frame2, QStringLiteral("Vorder-, Hintergrund und/oder Rahmenfarbe ändern"));
     cmdMuster = button(QStringLiteral("Füllmuster"), "cmdMuster", Frame2, QStringLiteral("Füllmuster, Transparenz, Strichbreite ändern"));
@@ -172,7 +172,7 @@ frmEigenschaften::frmEigenschaften()
     cmdBack->setEnabled(false);
 
     Frame1 = new QGroupBox(QStringLiteral("Einzeichnen:"), this);
-    Frame1->setMinimumSize(1815 / kT, 2655 / kT);
+    Frame1->setMinimumSize(1815 / common::kStyleTwips, 2655 / common::kStyleTwips);
     auto* f1 = new QVBoxLayout(Frame1);
     ckMittelpunkt = checkBox(QStringLiteral("Mittelpunkt"), "ckMittelpunkt", Frame1, 1455, QStringLiteral("Zentrum: M"));
     ckFokus = checkBox(QStringLiteral("Brennpunkte"), "ckFokus", Frame1, 1455, QStringLiteral("Foci: F1, F2"));
@@ -182,12 +182,12 @@ frmEigenschaften::frmEigenschaften()
     f1->addWidget(ckMittelpunkt);
     f1->addWidget(ckFokus);
     auto* textRow = new QHBoxLayout;
-    textRow->addSpacing(240 / kT);
+    textRow->addSpacing(240 / common::kStyleTwips);
     textRow->addWidget(ckText);
     f1->addLayout(textRow);
     f1->addStretch();
     fraAchsen = new QGroupBox(QStringLiteral("Achsen"), Frame1);
-    fraAchsen->setMinimumSize(1575 / kT, 1095 / kT);
+    fraAchsen->setMinimumSize(1575 / common::kStyleTwips, 1095 / common::kStyleTwips);
     auto* fa = new QVBoxLayout(fraAchsen);
     ckLaengsachse = checkBox(QStringLiteral("Längsachse"), "ckLaengsachse", fraAchsen, 1335, QStringLiteral("Hauptachse a"));
     ckQuerachse = checkBox(QStringLiteral("Querachse"), "ckQuerachse", fraAchsen, 1335, QStringLiteral("Nebenachse b"));
@@ -195,7 +195,7 @@ frmEigenschaften::frmEigenschaften()
     fa->addWidget(ckLaengsachse);
     fa->addWidget(ckQuerachse);
     auto* axisTextRow = new QHBoxLayout;
-    axisTextRow->addSpacing(240 / kT);
+    axisTextRow->addSpacing(240 / common::kStyleTwips);
     axisTextRow->addWidget(ckAchsenText);
     fa->addLayout(axisTextRow);
     f1->addWidget(fraAchsen);
@@ -206,24 +206,24 @@ frmEigenschaften::frmEigenschaften()
     auto* middle = new QHBoxLayout;
     auto* buttons = new QVBoxLayout;
     cmdPreview = button(QStringLiteral("Vorschau"), "cmdPreview", this);
-    cmdPreview->setMinimumSize(1815 / kT, 375 / kT);
+    cmdPreview->setMinimumSize(1815 / common::kStyleTwips, 375 / common::kStyleTwips);
     cmdPreview->setEnabled(false);
     cmdApply = button(QStringLiteral("Übernehmen"), "cmdApply", this, QStringLiteral("In die Tabelle schreiben"));
-    cmdApply->setMinimumSize(1815 / kT, 375 / kT);
+    cmdApply->setMinimumSize(1815 / common::kStyleTwips, 375 / common::kStyleTwips);
     cmdApply->setEnabled(false);
     buttons->addWidget(cmdPreview);
     buttons->addWidget(cmdApply);
     buttons->addStretch();
     fraWinkel = new QGroupBox(QStringLiteral("Figur drehen"), this);
     fraWinkel->setObjectName(QStringLiteral("fraWinkel"));
-    fraWinkel->setMinimumSize(1815 / kT, 855 / kT);
+    fraWinkel->setMinimumSize(1815 / common::kStyleTwips, 855 / common::kStyleTwips);
     auto* fw = new QHBoxLayout(fraWinkel);
     lblWinkel = new QLabel(QStringLiteral("Winkel°:"), fraWinkel);
     lblWinkel->setObjectName(QStringLiteral("lblWinkel"));
-    lblWinkel->setMinimumSize(735 / kT, 255 / kT);
+    lblWinkel->setMinimumSize(735 / common::kStyleTwips, 255 / common::kStyleTwips);
     txtWinkel = new QLineEdit(QStringLiteral("0,000"), fraWinkel);
     txtWinkel->setObjectName(QStringLiteral("txtWinkel"));
-    txtWinkel->setMinimumSize(735 / kT, 315 / kT);
+    txtWinkel->setMinimumSize(735 / common::kStyleTwips, 315 / common::kStyleTwips);
     txtWinkel->setToolTip(QStringLiteral("Winkelgrad, z.B. 16,365"));
     fw->addWidget(lblWinkel);
     fw->addWidget(txtWinkel);
@@ -233,7 +233,7 @@ frmEigenschaften::frmEigenschaften()
 
     lblInfo = new QLabel(QStringLiteral(" Info"), this);
     lblInfo->setObjectName(QStringLiteral("lblInfo"));
-    lblInfo->setMinimumSize(3735 / kT, 1575 / kT);
+    lblInfo->setMinimumSize(3735 / common::kStyleTwips, 1575 / common::kStyleTwips);
     lblInfo->setWordWrap(true);
     lblInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     main->addWidget(lblInfo, 1);
@@ -327,7 +327,7 @@ void frmEigenschaften::Form_Load()
     Tag.clear();
     if (!::Map.loaded())
         return;
-    vb::Steps step = windowSteps();
+    vb::Steps step = propertyWindowSteps();
     step([this] { move(1, 1); });
     QString id;
     int typ = 0;
@@ -498,7 +498,7 @@ void frmEigenschaften::cmdPreview_Click()
 {
     if (!::Map.loaded())
         return;
-    vb::Steps step = windowSteps();
+    vb::Steps step = propertyWindowSteps();
     step([] { mapview::Redraw_Map(); });
     Tag.clear();
     step([] { mapview::Delete_Regions(); });

@@ -28,11 +28,6 @@ constexpr gdi::VbColor kWhite = 0xFFFFFF;
 
 using doc::rs;
 
-int typOf()
-{
-    return rs().Fields("Typ").Value().toInt();
-}
-
 bool isText(int typ)
 {
     return (typ >= 0 && typ <= 3) || (typ >= 100 && typ <= 103) || (typ >= 200 && typ <= 203);
@@ -91,7 +86,7 @@ void showWidth(WidthSteps& step)
     });
     int bar = 0;
     step([&] {
-        const int typ = typOf();
+        const int typ = doc::rsTyp();
         if (isText(typ) || typ == 5 || typ == 105) {
             bar = m.DrawBreite - 1;
             w.setWindowTitle(QStringLiteral("Rahmenbreite"));
@@ -191,7 +186,7 @@ void applyWidth(WidthSteps& step)
         return;
     }
     int typ = -1;
-    if (!step([&] { typ = typOf(); }))
+    if (!step([&] { typ = doc::rsTyp(); }))
         return;
     if (isText(typ)) {
         if (m.Text2->isHidden())

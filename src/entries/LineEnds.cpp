@@ -12,11 +12,6 @@ namespace entries {
 
 namespace {
 
-int R(double v)
-{
-    return static_cast<int>(std::lrint(v));
-}
-
 double sign(double v)
 {
     return v > 0 ? 1 : (v < 0 ? -1 : 0);
@@ -67,7 +62,7 @@ void arrow(gdi::Surface& s, QPoint v, QPoint n, const Sizes& z)
         c1x = sx + w * k, c1y = sy - u * k;
         c2x = sx - w * k, c2y = sy + u * k;
     }
-    const QPoint tri[3] = {v, QPoint(R(c2x), R(c2y)), QPoint(R(c1x), R(c1y))};
+    const QPoint tri[3] = {v, QPoint(vb::nearestInt(c2x), vb::nearestInt(c2y)), QPoint(vb::nearestInt(c1x), vb::nearestInt(c1y))};
     s.Polygon(tri);
 }
 
@@ -141,8 +136,8 @@ void Draw_LineEnds(gdi::Surface& s, const LineEndCode& code, std::span<const QPo
     Sizes z;
     z.L = float(s.ScaleX(code.lengthMm, gdi::ScaleMode::Millimetres, gdi::ScaleMode::Pixels) / bzf);
     z.B2 = s.ScaleY(code.widthMm, gdi::ScaleMode::Millimetres, gdi::ScaleMode::Pixels) / (2.0 * bzf);
-    z.a = R(z.L / 2);
-    z.b = R(z.B2);
+    z.a = vb::nearestInt(z.L / 2);
+    z.b = vb::nearestInt(z.B2);
     // A circle narrower than half a pixel keeps a half width of one pixel.
     if (z.b < 1)
         z.b = 1;

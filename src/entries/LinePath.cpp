@@ -7,6 +7,7 @@
 #include "mapview/Map.h"
 #include "platform/gdi/Surface.h"
 #include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/Numbers.h"
 #include "platform/runtime/VbError.h"
 #include "platform/ui/UiHost.h"
 
@@ -17,15 +18,10 @@ namespace entries {
 
 namespace {
 
-int R(double v)
-{
-    return static_cast<int>(std::lrint(v));
-}
-
 // The midpoint of a and b, each coordinate a + (b - a) / 2 rounded.
 QPoint midpoint(QPoint a, QPoint b)
 {
-    return {R(double(b.x() - a.x()) / 2 + a.x()), R(double(b.y() - a.y()) / 2 + a.y())};
+    return {vb::nearestInt(double(b.x() - a.x()) / 2 + a.x()), vb::nearestInt(double(b.y() - a.y()) / 2 + a.y())};
 }
 
 std::span<const QPoint> shared(const std::vector<QPoint>& points, int from, int count)
@@ -198,18 +194,18 @@ void LinePath::walk(bool dashes)
         double m = 0;
         if (dx == 0) {
             majorX = false;
-            s = R(L * sign(dy));
+            s = vb::nearestInt(L * sign(dy));
         } else if (dy == 0) {
             majorX = true;
-            s = R(L * sign(dx));
+            s = vb::nearestInt(L * sign(dx));
         } else if (std::abs(dx) > std::abs(dy)) {
             majorX = true;
             m = float(dy) / float(dx);
-            s = R(std::sqrt(L * L / (m * m + 1)) * sign(dx));
+            s = vb::nearestInt(std::sqrt(L * L / (m * m + 1)) * sign(dx));
         } else {
             majorX = false;
             m = float(dx) / float(dy);
-            s = R(std::sqrt(L * L / (m * m + 1)) * sign(dy));
+            s = vb::nearestInt(std::sqrt(L * L / (m * m + 1)) * sign(dy));
         }
         auto a = [&](QPoint p) { return majorX ? p.x() : p.y(); };
         auto b = [&](QPoint p) { return majorX ? p.y() : p.x(); };
@@ -219,15 +215,15 @@ void LinePath::walk(bool dashes)
         if (r > 0) {
             r = r * sign(s);
             if (r != s) {
-                D = at(R(aS + r), R(bS + r * m));
+                D = at(vb::nearestInt(aS + r), vb::nearestInt(bS + r * m));
                 dot(D.x(), D.y());
             }
             aS = a(D) + s;
-            bS = R(b(D) + s * m);
+            bS = vb::nearestInt(b(D) + s * m);
         }
         if (s != 0) {
             for (int aa = aS; s > 0 ? aa <= aE : aa >= aE; aa += s) {
-                D = at(aa, R(bS - (aS - aa) * m));
+                D = at(aa, vb::nearestInt(bS - (aS - aa) * m));
                 dot(D.x(), D.y());
             }
         }
@@ -235,7 +231,7 @@ void LinePath::walk(bool dashes)
         r = d < std::abs(s) ? std::abs(s) - d : s;
     }
     if (!dashes && !points_.empty()) {
-        const int h = R(std::abs(s) / 2.0);
+        const int h = vb::nearestInt(std::abs(s) / 2.0);
         const QPoint last = points_.back();
         if (std::abs(last.x() - D.x()) > h || std::abs(last.y() - D.y()) > h)
             t_.PSet(last.x(), last.y(), nRgbVG);
@@ -257,7 +253,7 @@ int LinePath::run()
         // background stroke of the same width that follows: it would change
         // no pixel, and wide strokes are the dearest part of a redraw.
         const bool innerHidden = t_.DrawMode() == gdi::DrawMode::CopyPen;
-        stop = !step([&] { stroke(nRgbRA, R(w + 2 + w / 2.0)); }) ||
+        stop = !step([&] { stroke(nRgbRA, vb::nearestInt(w + 2 + w / 2.0)); }) ||
                (!innerHidden && !step([&] { stroke(nRgbRA, w); })) || !step([&] { stroke(nRgbHG, w); });
         stil_ = kept;
     }

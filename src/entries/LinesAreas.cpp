@@ -18,6 +18,7 @@
 #include "mapview/RedrawQuestions.h"
 #include "platform/dao/DaoError.h"
 #include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/Numbers.h"
 #include "platform/runtime/SharedState.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/runtime/Strings.h"
@@ -57,11 +58,6 @@ using vb::CR;
 
 // Raised when a polygon, polyline or region call of the drawing fails.
 constexpr int kErrDrawing = 5000;
-
-int R(double v)
-{
-    return static_cast<int>(std::lrint(v));
-}
 
 QString errorTitle(int number)
 {
@@ -196,7 +192,7 @@ void PolyRenderer::prepare()
     prepStep([&] { nLinienStil = int16Of(rs_.Fields("Yline").Value()); });
     bPolyClosed = typ_ == 40;
     prepStep([&] { xline_ = int16Of(rs_.Fields("Xline").Value()); });
-    penWidth_ = std::max(1, R(xline_ / double(m_.Bzf)));
+    penWidth_ = std::max(1, vb::nearestInt(xline_ / double(m_.Bzf)));
     s_.setDrawWidth(penWidth_);
     strPunkttabelle = name_;
 }
@@ -210,7 +206,7 @@ void PolyRenderer::load()
     tableVertices_ = int(vertices.size());
     const double z = m_.Bzf;
     const int sx = m_.SX, sy = m_.SY;
-    auto window = [&](QPoint p) { return QPoint(R((p.x() - sx) / z), R((p.y() - sy) / z)); };
+    auto window = [&](QPoint p) { return QPoint(vb::nearestInt((p.x() - sx) / z), vb::nearestInt((p.y() - sy) / z)); };
     std::vector<QPoint> points;
     points.reserve(vertices.size() + 8);
     points.emplace_back();
@@ -405,7 +401,7 @@ void PolyRenderer::textureSegments()
 {
     const std::vector<QPoint>& rows = table_->texture;
     const double z = m_.Bzf;
-    auto window = [&](QPoint p) { return QPoint(R((p.x() - m_.SX) / z), R((p.y() - m_.SY) / z)); };
+    auto window = [&](QPoint p) { return QPoint(vb::nearestInt((p.x() - m_.SX) / z), vb::nearestInt((p.y() - m_.SY) / z)); };
     for (size_t i = 0; i + 1 < rows.size(); i += 2) {
         QPoint p1 = window(rows[i]), p2 = window(rows[i + 1]);
         if (outside_ && !clipSegment(p1, p2, w_, h_))
@@ -713,8 +709,8 @@ void Polykorr_Region()
                 const int x = int16Of(xf.Value());
                 if (x < -15000)
                     break;
-                const int px = R((x - m.SX) / double(m.Bzf));
-                const int py = R((int16Of(yf.Value()) - m.SY) / double(m.Bzf));
+                const int px = vb::nearestInt((x - m.SX) / double(m.Bzf));
+                const int py = vb::nearestInt((int16Of(yf.Value()) - m.SY) / double(m.Bzf));
                 if (s.PtVisible(px, py))
                     region = gdi::CombineRgn(region, gdi::CreateRectRgn(px - 5, py - 5, px + 5, py + 5),
                                              gdi::RGN_XOR);

@@ -28,11 +28,6 @@ std::optional<GroupFrame> groupFrame;
 
 const bool markedGroupRegistered = vb::registerSharedState([] { groupFrame.reset(); });
 
-int R(double v)
-{
-    return static_cast<int>(std::nearbyint(v));
-}
-
 }  // namespace
 
 void Check_Markierte()
@@ -46,8 +41,8 @@ void Check_Markierte()
     groupFrame.reset();
 
     // Far beyond any left or top edge of the shown section.
-    int minLeft = R(m.frameGeometry().width() * m.surface().TwipsPerPixelX());
-    int minTop = R(m.frameGeometry().height() * m.surface().TwipsPerPixelY());
+    int minLeft = vb::nearestInt(m.frameGeometry().width() * m.surface().TwipsPerPixelX());
+    int minTop = vb::nearestInt(m.frameGeometry().height() * m.surface().TwipsPerPixelY());
     int maxRight = 0, maxBottom = 0;
     if (!step([&] { rs.MoveFirst(); }))
         return;
@@ -75,8 +70,8 @@ void Check_Markierte()
     QWidget* control = m.imgBild->isHidden() ? static_cast<QWidget*>(m.Text2) : m.imgBild;
     step([&] {
         control->hide();
-        control->setGeometry(R(minLeft / z - 6), R(minTop / z - 6), R((maxRight - minLeft) / z + 10),
-                             R((maxBottom - minTop) / z + 10));
+        control->setGeometry(vb::nearestInt(minLeft / z - 6), vb::nearestInt(minTop / z - 6), vb::nearestInt((maxRight - minLeft) / z + 10),
+                             vb::nearestInt((maxBottom - minTop) / z + 10));
         groupFrame = GroupFrame{control, control->pos()};
     });
 }
@@ -97,7 +92,7 @@ QSize markedEntrySize(int typ, const QString& eintrag, const QString& schrift, i
         return picture.size();
     }
     const QSizeF size = mapview::textExtentAtZoom1(eintrag, schrift, groesse);
-    return QSize(R(size.width()), R(size.height()));
+    return QSize(vb::nearestInt(size.width()), vb::nearestInt(size.height()));
 }
 
 }  // namespace entries

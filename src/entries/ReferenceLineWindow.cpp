@@ -184,7 +184,7 @@ void frmRfline::Form_Load()
     vb::ignoreErrors([this] { move(0, 1); });
     Tag = QStringLiteral("0");
     vb::ignoreErrors([this] {
-        const int typ = rs().Fields("Typ").Value().toInt();
+        const int typ = doc::rsTyp();
         short kind = 0;
         if (typ == 0 || typ == 1 || typ == 100 || typ == 101 || typ == 200 || typ == 201)
             kind = 1;
@@ -252,7 +252,7 @@ void frmRfline::chooseKind(short kind)
 
 bool frmRfline::Check_RfLineEntry()
 {
-    const int typ = rs().Fields("Typ").Value().toInt();
+    const int typ = doc::rsTyp();
     if (carriesReferenceLine(typ))
         return true;
     const QString text = rs().Fields("ID").Value().toString() + QStringLiteral("  ")
@@ -271,7 +271,7 @@ void frmRfline::Save_RfLineKind()
         Set_Fusspunkt(mark->x(), mark->y());
     });
     vb::ignoreErrors([this] {
-        const int typ = rs().Fields("Typ").Value().toInt();
+        const int typ = doc::rsTyp();
         editRow([&] {
             if (isPicture(typ))
                 rs().Fields("Größe") = nRfLineKind;

@@ -37,11 +37,6 @@ namespace {
 using vb::CR;
 const QChar kPlaceholder(160);  // a non-breaking space: a text with nothing typed yet
 
-int R(double v)
-{
-    return static_cast<int>(std::nearbyint(v));
-}
-
 // The in-place box's text and background colours.
 void setBoxColours(QWidget* box, gdi::VbColor fore, gdi::VbColor back)
 {
@@ -313,7 +308,7 @@ void Text_Eintrag(int x, int y)
         gdi::Surface& s = m.surface();
         // Emptied first: emptying fits the box to no text at all.
         box->setPlainText(QString());
-        box->resize(R(s.TextWidth(QStringLiteral("TTT"))), R(s.TextHeight(QStringLiteral("T"))));
+        box->resize(vb::nearestInt(s.TextWidth(QStringLiteral("TTT"))), vb::nearestInt(s.TextHeight(QStringLiteral("T"))));
     });
     step([&] {
         if (mdi.Schriftfrm && ::frmSchrift.loaded()) {
@@ -384,7 +379,7 @@ void Save_TextEintrag(int x, int y, QString& sText)
         int groesse = kNewRowGroesse;
         short ra = kNewRowRA;
         if (neu) {
-            step([&] { nSchriftGroesse = static_cast<short>(R(box->font().pointSizeF())); });
+            step([&] { nSchriftGroesse = static_cast<short>(vb::nearestInt(box->font().pointSizeF())); });
             step([&] {
                 if (mdi.Schriftfrm && ::frmSchrift.loaded() && ::frmSchrift->isVisible())
                     m.SchriftPerspex = ::frmSchrift->chkPerspex->checkState() != Qt::Unchecked;
@@ -474,7 +469,7 @@ void Save_TextEintrag(int x, int y, QString& sText)
             QFont f = box->font();
             f.setPointSize(std::abs(nSchriftGroesse));
             box->setFont(f);
-            box->resize(R(m.surface().TextWidth(text + u'M')), box->height());
+            box->resize(vb::nearestInt(m.surface().TextWidth(text + u'M')), box->height());
             box->move(x, y);
             box->show();
             box->Tag = QStringLiteral("Text2");

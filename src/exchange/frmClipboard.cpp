@@ -63,7 +63,7 @@ void closeAndEmpty()
 }
 
 template <class F>
-void onClick(QPushButton* button, QObject* owner, F handler)
+void onClickLater(QPushButton* button, QObject* owner, F handler)
 {
     // Handlers that may unload their window run after the click has returned.
     QObject::connect(button, &QPushButton::clicked, owner, handler, Qt::QueuedConnection);
@@ -103,9 +103,9 @@ frmClipboard::frmClipboard()
     layout->addWidget(lblInfo);
     layout->addWidget(imgBild);
     layout->addWidget(txtBox);
-    onClick(btnInsert, this, [this] { btnInsert_Click(); });
-    onClick(btnReplace, this, [this] { btnReplace_Click(); });
-    onClick(btnDelete, this, [this] { btnDelete_Click(); });
+    onClickLater(btnInsert, this, [this] { btnInsert_Click(); });
+    onClickLater(btnReplace, this, [this] { btnReplace_Click(); });
+    onClickLater(btnDelete, this, [this] { btnDelete_Click(); });
 }
 
 void frmClipboard::Form_Load()

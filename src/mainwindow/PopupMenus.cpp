@@ -20,16 +20,6 @@ namespace mainwindow {
 namespace {
 
 // The map window, when it is open: never opened by looking.
-forms::Map& map()
-{
-    return loadedMap();
-}
-
-QVariant field(const char* name)
-{
-    return currentField(name);
-}
-
 // The pop-ups show "&Objekt" in the main window's client area.
 QWidget* clientArea()
 {
@@ -60,12 +50,12 @@ void Show_EintragPopup()
 {
     forms::frmMDI& m = *::frmMDI;
     QString eintrag;
-    step([&] { eintrag = entries::textOf(field("Eintrag")); });
-    step([] { map().Text2->setEnabled(false); });
+    step([&] { eintrag = entries::textOf(currentField("Eintrag")); });
+    step([] { loadedMap().Text2->setEnabled(false); });
     // Marked entries count as their kind; 100 itself is no kind.
     int kind = 0;
     step([&] {
-        kind = std::abs(int(entries::int16Of(field("Typ"))));
+        kind = std::abs(int(entries::int16Of(currentField("Typ"))));
         if (kind > 100)
             kind %= 100;
     });
@@ -79,10 +69,10 @@ void Show_EintragPopup()
         m.mnuObjItem->setCaption(entryCaption(eintrag));
     });
     step([&] { m.mnuEigenschaften->setVisible(true); });
-    step([] { ui::setMousePointer(&map(), ui::vbDefault); });
+    step([] { ui::setMousePointer(&loadedMap(), ui::vbDefault); });
     step([&] {
         // Beside the frame label's lower right corner, in twips.
-        const QRect label = map().lblShape->geometry();
+        const QRect label = loadedMap().lblShape->geometry();
         const double x = std::round(vb::pixelsToTwipsX(std::round(label.left() + label.width() + 10.0)));
         const double y = std::round(vb::pixelsToTwipsY(std::round(label.top() + label.height() + 10.0)));
         vb::PopupMenu(clientArea(), m.mnuObjekt, ui::vbPopupMenuLeftAlign | ui::vbPopupMenuRightButton, x, y,
@@ -99,7 +89,7 @@ void Show_EintragPopup()
     if (gridSquare)
         for (ui::MenuItem* item : {m.mnuFront, m.mnuBack, m.mnuEintrCopy, m.mnuEintrDupl, m.mnuEintrPaste})
             step([&] { item->setEnabled(true); });
-    step([] { map().Neu = true; });
+    step([] { loadedMap().Neu = true; });
 }
 
 namespace {
@@ -124,7 +114,7 @@ void Show_EinfuegenPopup(float X, float Y)
 {
     // No error handling of its own: a failure ends it and goes to the caller.
     forms::frmMDI& m = *::frmMDI;
-    ui::setMousePointer(&map(), ui::vbDefault);
+    ui::setMousePointer(&loadedMap(), ui::vbDefault);
     const double x = vb::pixelsToTwipsX(double(X));
     const double y = vb::pixelsToTwipsY(double(Y)) + 500;
     m.mnuObjItem->setCaption(QStringLiteral("Objekt einfügen"));
@@ -139,7 +129,7 @@ namespace {
 // "&Bezeichner" ticked while the entry shows its label (Größe above 0).
 void tickLabelItem(ui::MenuItem* item)
 {
-    step([&] { item->setChecked(entries::int16Of(field("Größe")) > 0); });
+    step([&] { item->setChecked(entries::int16Of(currentField("Größe")) > 0); });
 }
 
 void composeCaption()
@@ -155,7 +145,7 @@ void composeCaption()
 void Show_PolyPopup(const QString& sId)
 {
     forms::frmMDI& m = *::frmMDI;
-    step([] { map().Text2->setEnabled(false); });
+    step([] { loadedMap().Text2->setEnabled(false); });
     step([] { Set_ObjektMenus(false); });
     step([] { Set_MarkMenus(true); });
     step([&] { m.mnuSchrift->setVisible(true); });
@@ -166,18 +156,18 @@ void Show_PolyPopup(const QString& sId)
         step([&] { m.mnuFlaeche->setVisible(true); });
         showItems({m.mnuFlDraw, m.mnuFl_Digi}, false);
         tickLabelItem(m.mnuFlTitle);
-        step([] { map().Text2->hide(); });
+        step([] { loadedMap().Text2->hide(); });
     }
     if (sId.contains(QLatin1String("Lin"))) {
         step([] { Set_Toolbar(true, 3); });
-        step([] { map().Text2->setEnabled(false); });
+        step([] { loadedMap().Text2->setEnabled(false); });
         composeCaption();
         step([&] { m.mnuLine->setVisible(true); });
         showItems({m.mnuLnDraw, m.mnuFlaeche}, false);
         tickLabelItem(m.mnuLnTitle);
-        step([] { map().Text2->hide(); });
+        step([] { loadedMap().Text2->hide(); });
     }
-    step([] { ui::setMousePointer(&map(), ui::vbDefault); });
+    step([] { ui::setMousePointer(&loadedMap(), ui::vbDefault); });
     step([&] { m.mnuObjItem->setVisible(true); });
     step([&] {
         vb::PopupMenu(clientArea(), m.mnuObjekt, ui::vbPopupMenuLeftAlign | ui::vbPopupMenuRightButton, 500, 1000,
@@ -188,18 +178,18 @@ void Show_PolyPopup(const QString& sId)
     showItems({m.mnuFlDraw, m.mnuFl_Digi, m.mnuLnDraw}, true);
     step([&] { m.mnuObjItem->setVisible(false); });
     step([] { Set_MarkMenus(false); });
-    step([] { map().Text2->setEnabled(true); });
-    step([] { map().Neu = true; });
+    step([] { loadedMap().Text2->setEnabled(true); });
+    step([] { loadedMap().Neu = true; });
 }
 
 void Set_PopupCaption(QString& sCaption)
 {
     // No error handling of its own: a failure goes to the caller.
-    QString id = entries::textOf(field("ID"));
+    QString id = entries::textOf(currentField("ID"));
     const qsizetype dash = id.indexOf(QLatin1Char('-'));
     if (dash >= 0)
         id.truncate(dash + 1);
-    QString text = entries::textOf(field("Eintrag"));
+    QString text = entries::textOf(currentField("Eintrag"));
     if (text.size() > 15)
         text = text.left(5) + QStringLiteral("...") + text.right(5);
     // An empty text occurs in every ID.
@@ -231,11 +221,11 @@ void Show_TextPopup()
 {
     forms::frmMDI& m = *::frmMDI;
     step([&] {
-        if (!map().Text2->isHidden())
+        if (!loadedMap().Text2->isHidden())
             m.mnuSchrift->setVisible(true);
     });
     step([&] {
-        if (!map().imgBild->isHidden())
+        if (!loadedMap().imgBild->isHidden())
             m.mnuSchrift->setVisible(false);
     });
     step([] { Set_ObjektMenus(false); });

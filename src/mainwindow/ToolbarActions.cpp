@@ -109,16 +109,6 @@ QList<ButtonBox> toolbarBoxes()
 namespace {
 
 // The map window, when it is open: never opened by looking.
-forms::Map& map()
-{
-    return loadedMap();
-}
-
-QVariant field(const char* name)
-{
-    return currentField(name);
-}
-
 // The steps of one click: a failure shows its description and "Werkzeugleiste"
 // with OK (go on) and Cancel (leave the click, no repaint); after "Linie" has
 // started, failures pass in silence.
@@ -160,22 +150,22 @@ void popupWithout(Click& step, ui::MenuItem* menu, ui::MenuItem* without)
 // "Ok": ends the edit of the active entry, storing a new or changed text.
 void finishEdit(Click& step)
 {
-    step([] { map().setFocus(); });
-    step([] { map().imgBild->hide(); });
+    step([] { loadedMap().setFocus(); });
+    step([] { loadedMap().imgBild->hide(); });
     bool textShown = false;
-    step([&] { textShown = !map().Text2->isHidden(); });
+    step([&] { textShown = !loadedMap().Text2->isHidden(); });
     if (textShown) {
-        const QString tag = map().Text2->Tag;
+        const QString tag = loadedMap().Text2->Tag;
         if (tag == QLatin1String("Neu") || tag == QLatin1String("Change")) {
-            step([] { ui::setClipboardText(vb::Trim(map().Text2->toPlainText())); });
+            step([] { ui::setClipboardText(vb::Trim(loadedMap().Text2->toPlainText())); });
             step([] {
-                QString text = map().Text2->toPlainText();
-                entries::Save_TextEintrag(map().Text2->x(), map().Text2->y(), text);
+                QString text = loadedMap().Text2->toPlainText();
+                entries::Save_TextEintrag(loadedMap().Text2->x(), loadedMap().Text2->y(), text);
             });
         }
-        step([] { map().Text2->hide(); });
+        step([] { loadedMap().Text2->hide(); });
     }
-    step([] { map().imgRfLine->hide(); });
+    step([] { loadedMap().imgRfLine->hide(); });
     step([] { mapview::Show_Handles(0); });
     step([] { mapview::Redraw_Map(); });
     step([] { setToolbarTag(QString()); });
@@ -187,19 +177,19 @@ void deactivate(Click& step, ui::ToolbarButton& button)
 {
     forms::frmMDI& m = *::frmMDI;
     step([&] { ui::setMousePointer(&m, ui::vbHourglass); });
-    step([] { ui::setMousePointer(&map(), ui::vbHourglass); });
+    step([] { ui::setMousePointer(&loadedMap(), ui::vbHourglass); });
     step([&] { button.setImage(42); });
     step([&] { m.Toolbar1->sync(); });
     step([] { vb::DoEvents(); });
     step([&] {
-        m.InfoBar->setPanelText(1, entries::textOf(field("ID")));
-        m.InfoBar->setPanelText(2, entries::textOf(field("Eintrag")));
+        m.InfoBar->setPanelText(1, entries::textOf(currentField("ID")));
+        m.InfoBar->setPanelText(2, entries::textOf(currentField("Eintrag")));
         m.InfoBar->setPanelText(3, QStringLiteral("deaktiviert"));
     });
     step([] { aktPause(); });
     step([&] { m.mnuObjActNo_Click(); });
     step([&] { ui::setMousePointer(&m, ui::vbDefault); });
-    step([] { ui::setMousePointer(&map(), ui::vbDefault); });
+    step([] { ui::setMousePointer(&loadedMap(), ui::vbDefault); });
 }
 
 // "Rahmen": the colour window for the frame colour, then the width window
@@ -210,11 +200,11 @@ void frameButton(Click& step)
     step([] { entries::Decode_RA(); });
     step([] { ::frmFarb->btnRA_Click(); });
     step([] {
-        forms::Map& mw = map();
+        forms::Map& mw = loadedMap();
         if (mw.Text2->isHidden())
             return;
         const QString text = mw.Text2->Tag == QLatin1String("Neu") ? mw.Text2->toPlainText()
-                                                                    : entries::textOf(field("Eintrag"));
+                                                                    : entries::textOf(currentField("Eintrag"));
         ::frmFarb->setWindowTitle(QStringLiteral("Rahmenfarbe für Text: ") + text.left(5));
     });
     step([] {
@@ -247,7 +237,7 @@ void magnifier(Click& step, ui::ToolbarButton& button)
             button.setTag(QStringLiteral("ein"));
             button.setValue(1);
         });
-        step([] { map().Lupe = true; });
+        step([] { loadedMap().Lupe = true; });
         step([] { mapview::Delete_Regions(); });
         return;
     }
@@ -261,7 +251,7 @@ void magnifier(Click& step, ui::ToolbarButton& button)
         button.setTag(QStringLiteral("aus"));
         button.setValue(0);
     });
-    step([] { map().Lupe = false; });
+    step([] { loadedMap().Lupe = false; });
     step([&] {
         for (int i = 1; i <= 3; ++i)
             m.InfoBar->setPanelText(i, QString());
@@ -278,7 +268,7 @@ bool labelButton(Click& step, const QString& key, bool right)
     if (!right)
         return false;
     bool shown = false;
-    step([&] { shown = entries::int16Of(field("Größe")) >= 0; });
+    step([&] { shown = entries::int16Of(currentField("Größe")) >= 0; });
     return shown;
 }
 
@@ -296,7 +286,7 @@ bool dispatch(Click& step, ui::ToolbarButton& button, int Button)
         finishEdit(step);
     } else if (is("Map")) {
         if (m.Karte) {
-            step([] { ui::setFormHeight(&map(), ui::formHeight(&map()) - 20); });
+            step([] { ui::setFormHeight(&loadedMap(), ui::formHeight(&loadedMap()) - 20); });
             step([] { Fenster_Einpassen(); });
         } else {
             // The start window's button does the same: "&Karte" opens.
@@ -327,8 +317,8 @@ bool dispatch(Click& step, ui::ToolbarButton& button, int Button)
         command(m.mnuFigDraw);
     } else if (is("Bild")) {
         step([] {
-            int x = map().XCross;
-            int y = map().YCross;
+            int x = loadedMap().XCross;
+            int y = loadedMap().YCross;
             QString file;
             entries::Insert_Bild(x, y, file);
         });
@@ -363,7 +353,7 @@ bool dispatch(Click& step, ui::ToolbarButton& button, int Button)
     } else if (is("Rfline")) {
         step([] { ::frmRfline->show(); });
         step([] {
-            if (map().imgRfLine->isHidden())
+            if (loadedMap().imgRfLine->isHidden())
                 entries::Start_Bezugspunkt();
         });
         return false;
@@ -410,8 +400,8 @@ bool dispatch(Click& step, ui::ToolbarButton& button, int Button)
             step([&] { button.setValue(0); });
         }
     } else if (is("Mark")) {
-        step([] { map().Text2->hide(); });
-        step([] { map().Mark_Obj(); });
+        step([] { loadedMap().Text2->hide(); });
+        step([] { loadedMap().Mark_Obj(); });
     } else if (is("MarkDel")) {
         step([] { entries::Delete_Markierte(); });
     } else if (is("unmark")) {

@@ -142,7 +142,7 @@ bool needsMap(const QString& key)
 }
 
 // The current row's Typ; without a current row the test fails.
-std::optional<int> rowTyp()
+std::optional<int> hintRowTyp()
 {
     std::optional<int> typ;
     vb::ignoreErrors([&] {
@@ -174,9 +174,9 @@ bool applies(When when, const ui::ToolbarButton& button, bool karte)
     case When::TagAkt:
         return button.Tag() == QLatin1String("Akt");
     case When::RowIsLine:
-        return rowTyp() == 4;
+        return hintRowTyp() == 4;
     case When::RowNotLine:
-        return rowTyp() != 4;
+        return hintRowTyp() != 4;
     case When::TextBoxShown:
     case When::TextBoxHidden: {
         const bool shown = ::Map.loaded() && !::Map->Text2->isHidden();
@@ -184,7 +184,7 @@ bool applies(When when, const ui::ToolbarButton& button, bool karte)
     }
     case When::RowHasWidth:
     case When::RowOther: {
-        const std::optional<int> typ = rowTyp();
+        const std::optional<int> typ = hintRowTyp();
         const bool width = typ && (*typ == 4 || *typ == 40 || (*typ >= 20 && *typ <= 24));
         return width == (when == When::RowHasWidth);
     }

@@ -79,12 +79,6 @@ int windowToMapSize(int size)
     return *v;
 }
 
-void markDirty()
-{
-    if (::Tbl.loaded())
-        ::Tbl->Tag = QStringLiteral("Dirty");
-}
-
 }  // namespace
 
 void Make_Figur()
@@ -171,7 +165,7 @@ void Make_Figur()
                 rs.Fields("Yline").setValue(h);
                 rs.Fields("Typ").setValue(20 + kind);
                 rs.Update();
-                markDirty();
+                table::markTableDirty();
                 ::frmMDI->mnuSavePic->setEnabled(true);
             }))
             return;

@@ -30,12 +30,6 @@ vb::Steps figureSteps(const QString& prefix)
     return step;
 }
 
-void markDirty()
-{
-    if (::Tbl.loaded())
-        ::Tbl->Tag = QStringLiteral("Dirty");
-}
-
 }  // namespace
 
 bool isPointTable(const QString& name)
@@ -126,7 +120,7 @@ void Renew_FigurTabelle()
             rs.Edit();
             rs.Fields("ID").setValue(entries::strNeueTabelle);
             rs.Update();
-            markDirty();
+            table::markTableDirty();
         }))
         return;
     if (!step([&] { Make_Punkttabelle(entries::strNeueTabelle); }))
@@ -142,7 +136,7 @@ void seedFigureTable(const QString& name)
     entries::rsPunkte.Fields("xf").setValue(-16000);
     entries::rsPunkte.Fields("yf").setValue(-1);
     entries::rsPunkte.Update();
-    markDirty();
+    table::markTableDirty();
 }
 
 }  // namespace mapview

@@ -21,12 +21,6 @@ void refuse(const QString& why)
     vb::MsgBox(why, ui::vbOKOnly + ui::vbInformation, QStringLiteral(" markieren"));
 }
 
-void markDirty()
-{
-    if (::Tbl.loaded())
-        ::Tbl->Tag = QStringLiteral("Dirty");
-}
-
 }  // namespace
 
 bool Toggle_Mark()
@@ -67,7 +61,7 @@ bool Toggle_Mark()
                 rs.Edit();
                 field = entries::int16Of(value) - 100;
                 rs.Update();
-                markDirty();
+                table::markTableDirty();
                 break;
             }
         }
@@ -95,7 +89,7 @@ bool Toggle_Mark()
         rs.Fields("Typ") = int(t);
         rs.Update();
     });
-    vb::ignoreErrors([] { markDirty(); });
+    vb::ignoreErrors([] { table::markTableDirty(); });
     if (nMarkedCount > 1)
         vb::ignoreErrors([] { mainwindow::Set_MarkButtons(true); });
     else if (nMarkedCount < 1)

@@ -30,11 +30,6 @@ constexpr int kBar = kScrollBarRoom;
 constexpr int kMaxPasses = 3;
 const gdi::VbColor kLightGrey = gdi::vbRGB(192, 192, 192);
 
-long rnd(double v)
-{
-    return vb::CLng(v);
-}
-
 class Rebuild {
 public:
     Rebuild() : m(*::Map) {}
@@ -110,8 +105,8 @@ void Rebuild::layoutPass()
 
     // First decision on the scroll bars, with a tolerance.
     step([&] {
-        dx = double(rnd(clipW() - innerW() * double(m.Bzm)));
-        dy = double(rnd(clipH() - innerH() * double(m.Bzm)));
+        dx = double(vb::CLng(clipW() - innerW() * double(m.Bzm)));
+        dy = double(vb::CLng(clipH() - innerH() * double(m.Bzm)));
         if (reserveScrollBars(dx, dy, m.ScrBrX, m.ScrBrY))
             stable = false;
     });
@@ -126,7 +121,7 @@ void Rebuild::layoutPass()
     // whole percentage of a hundred; its resize handling sleeps meanwhile.
     step([&] {
         forms::frmMDI& main = *frmMDI;
-        if (ui::WindowState(&main) != ui::vbMaximized || rnd(100.0 * m.Bzf) % 100 <= 0)
+        if (ui::WindowState(&main) != ui::vbMaximized || vb::CLng(100.0 * m.Bzf) % 100 <= 0)
             return;
         main.DocWinstate = 2;
         const QRect maximised = main.frameGeometry();
@@ -206,10 +201,10 @@ void Rebuild::layoutPass()
         });
         step([&] { level().ClipWidth = int(clipW()); });
         step([&] {
-            const double t = double(rnd(ui::formWidth(&m) + m.ScrBrY * tpX()));
+            const double t = double(vb::CLng(ui::formWidth(&m) + m.ScrBrY * tpX()));
             ui::setFormWidth(&m, t > mainInnerW() ? mainInnerW() : t);
         });
-        step([&] { m.ViewBr = int(rnd(innerW() - m.ScrBrY)); });
+        step([&] { m.ViewBr = int(vb::CLng(innerW() - m.ScrBrY)); });
     }
 
     // Down without a scroll bar: the window takes the picture's height.
@@ -219,7 +214,7 @@ void Rebuild::layoutPass()
             level().ClipY = 0;
         });
         double frame = 0;
-        step([&] { frame = double(rnd(ui::formHeight(&m) - ui::innerHeightTwips(&m))); });
+        step([&] { frame = double(vb::CLng(ui::formHeight(&m) - ui::innerHeightTwips(&m))); });
         step([&] { ui::setFormHeight(&m, (clipH() / m.Bzm + m.ScrBrX) * tpY() + frame); });
         step([&] {
             const double h = clipH() / m.Bzm + m.ScrBrX;
@@ -228,9 +223,9 @@ void Rebuild::layoutPass()
         });
         step([&] { level().ClipHeight = int(clipH()); });
         step([&] {
-            m.ViewHo = int(rnd(clipH() / m.Bzm));
+            m.ViewHo = int(vb::CLng(clipH() / m.Bzm));
             if (frmMDI->mnuZoomHoehe->isChecked())
-                m.ViewHo = int(rnd(innerH() - m.ScrBrX));
+                m.ViewHo = int(vb::CLng(innerH() - m.ScrBrX));
         });
     }
 
@@ -242,8 +237,8 @@ void Rebuild::layoutPass()
         step([&] {
             m.HScroller->setGeometry(0, innerH() - kBar, std::max(0, innerW() - m.ScrBrY), kBar);
         });
-        step([&] { level().ClipWidth = int(rnd((innerW() - m.ScrBrY) * double(m.Bzm))); });
-        step([&] { m.ViewBr = int(rnd(innerW() - m.ScrBrY)); });
+        step([&] { level().ClipWidth = int(vb::CLng((innerW() - m.ScrBrY) * double(m.Bzm))); });
+        step([&] { m.ViewBr = int(vb::CLng(innerW() - m.ScrBrY)); });
         step([&] {
             level().ClipX = clipOriginForBar(m.HScroller->value(), m.Xunit, int(clipW()), level().ClipWidth, m.Bzm,
                                              innerW());
@@ -259,8 +254,8 @@ void Rebuild::layoutPass()
             const int height = innerH() > kBar ? innerH() - m.ScrBrX : m.VScroller->height();
             m.VScroller->setGeometry(innerW() - kBar, 0, kBar, std::max(0, height));
         });
-        step([&] { level().ClipHeight = int(rnd((innerH() - m.ScrBrX) * double(m.Bzm))); });
-        step([&] { m.ViewHo = int(rnd(innerH() - m.ScrBrX)); });
+        step([&] { level().ClipHeight = int(vb::CLng((innerH() - m.ScrBrX) * double(m.Bzm))); });
+        step([&] { m.ViewHo = int(vb::CLng(innerH() - m.ScrBrX)); });
         step([&] {
             level().ClipY = clipOriginForBar(m.VScroller->value(), m.Yunit, int(clipH()), level().ClipHeight, m.Bzm,
                                              innerH());

@@ -9,6 +9,7 @@
 #include "platform/gdi/BmpFile.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Numbers.h"
+#include "platform/runtime/Strings.h"
 #include "printing/PageSetup.h"
 
 #include <QCheckBox>
@@ -30,7 +31,6 @@ namespace {
 
 // Dots per inch = pixels per metre × this / 100; the window's own factor.
 constexpr double kDpiFactor = 2.531645;
-const QString kLf(QChar(10));
 
 [[noreturn]] void unusable()
 {
@@ -195,14 +195,14 @@ void frmMapSize::btnBack_Click()
     vb::ignoreErrors([this] { Seitenverhaeltnis = vb::CSng(double(doc::nMapWidth) / double(doc::nMapHeight)); });
     vb::ignoreErrors([this] {
         if (::Map->Resolve)
-            Label12->setText(QStringLiteral("Bitte ändern Sie diese Einstellungen nur dann, ") + kLf +
-                             QStringLiteral("wenn es unbedingt erforderlich ist.") + kLf +
-                             QStringLiteral("Verwenden Sie die Druckvorschau,") + kLf +
+            Label12->setText(QStringLiteral("Bitte ändern Sie diese Einstellungen nur dann, ") + vb::LF +
+                             QStringLiteral("wenn es unbedingt erforderlich ist.") + vb::LF +
+                             QStringLiteral("Verwenden Sie die Druckvorschau,") + vb::LF +
                              QStringLiteral(" wenn Sie die Größe der ausgedruckten Karte verändern möchten."));
         else
-            Label12->setText(QStringLiteral("Bitte korrigieren Sie die Auflösung (dpi oder PpM), ") + kLf +
+            Label12->setText(QStringLiteral("Bitte korrigieren Sie die Auflösung (dpi oder PpM), ") + vb::LF +
                              QStringLiteral("oder messen Sie die Breite bzw. Höhe der eingescannten Kartenvorlage") +
-                             kLf + QStringLiteral(" und tragen sie den entsprechenden Wert ein."));
+                             vb::LF + QStringLiteral(" und tragen sie den entsprechenden Wert ein."));
     });
     vb::ignoreErrors([this] {
         Label4->setText(vb::Format(double(doc::nMapWidth), QStringLiteral("#####0")));
@@ -353,7 +353,7 @@ bool frmMapSize::valuesUsable()
     if (!unusable_)
         return true;
     vb::MsgBox(QStringLiteral("Der Wert im Feld \"") + boxName(unusable_) +
-                   QStringLiteral("\" kann nicht verwendet werden.") + kLf +
+                   QStringLiteral("\" kann nicht verwendet werden.") + vb::LF +
                    QStringLiteral("Bitte geben Sie eine Zahl größer als 0 ein."),
                ui::vbExclamation, QStringLiteral("Größe der Karte"));
     unusable_->setFocus();
@@ -400,8 +400,8 @@ void frmMapSize::btnSave_Click()
     if (!valuesUsable())
         return;
     const QString path = doc::strMapPath;
-    const int answer = vb::MsgBox(path + kLf + QStringLiteral("Der Informationsteil dieser Datei wird überschrieben,") +
-                                      kLf + QStringLiteral("wenn Sie die Karte verändern.") + kLf + kLf +
+    const int answer = vb::MsgBox(path + vb::LF + QStringLiteral("Der Informationsteil dieser Datei wird überschrieben,") +
+                                      vb::LF + QStringLiteral("wenn Sie die Karte verändern.") + vb::LF + vb::LF +
                                       QStringLiteral("Wollen Sie die Größe der Karte wirklich verändern? "),
                                   ui::vbYesNo + ui::vbInformation, QStringLiteral("Kartengröße verändern."));
     if (answer != ui::vbYes)
@@ -409,7 +409,7 @@ void frmMapSize::btnSave_Click()
     // A failing step says so; OK goes on with the next, Cancel ends the command.
     vb::Steps step(0, ui::vbOKCancel + ui::vbExclamation);
     step.withTitle(QStringLiteral("Kartengröße kann nicht gesichert werden.")).withText([](const vb::VbError& e) {
-        return QStringLiteral("Möglicherweise ist die Karte schreibgeschützt.") + kLf +
+        return QStringLiteral("Möglicherweise ist die Karte schreibgeschützt.") + vb::LF +
                QStringLiteral("Entfernen Sie bitte den Schreibschutz.") + QChar(13) + e.description();
     });
     if (!step([this] { takeValues(); }))

@@ -12,6 +12,7 @@
 #include "platform/gdi/Fonts.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Numbers.h"
+#include "platform/runtime/Strings.h"
 #include "platform/ui/FormGeometry.h"
 #include "table/Tbl.h"
 
@@ -29,7 +30,6 @@ namespace forms {
 namespace {
 
 const QString kTitle = QStringLiteral("Einträge verschieben");
-const QString kLf(QChar(10));
 
 // The two arrows of the size button, as the symbol font draws them.
 QString arrow(unsigned char code)
@@ -222,7 +222,7 @@ void frmMoveObjects::optRel_Click()
         lblInfo->setText(QStringLiteral("Alle Einträge können um einen bestimmten Prozentwert relativ zum Abstand "
                                         "\nvom Kartenursprung \n(= linkes oberes Karteneck) \nhorizontal und vertikal "
                                         "verschoben werden.") +
-                         kLf + kLf + kRelativeHint);
+                         vb::LF + vb::LF + kRelativeHint);
     });
     vb::ignoreErrors([this] {
         fraMove->setTitle(QStringLiteral("Alle Objekte relativ verschieben"));
@@ -363,11 +363,11 @@ void frmMoveObjects::btnMove_Click()
     short mode = 0;
     auto number = [](const QLineEdit* box) { return float(vb::Val(box->text())); };
     auto unchanged = [&] {
-        info(QStringLiteral("X =") + vb::Str(a) + QStringLiteral("    Y =") + vb::Str(b) + kLf + kLf + kRelativeHint +
-             kLf + QStringLiteral("Bitte geben Sie einen anderen Betrag als 100% an."));
+        info(QStringLiteral("X =") + vb::Str(a) + QStringLiteral("    Y =") + vb::Str(b) + vb::LF + vb::LF + kRelativeHint +
+             vb::LF + QStringLiteral("Bitte geben Sie einen anderen Betrag als 100% an."));
     };
     auto outOfRange = [](float amount) {
-        info(QStringLiteral("Betrag =") + vb::Str(amount) + kLf +
+        info(QStringLiteral("Betrag =") + vb::Str(amount) + vb::LF +
              QStringLiteral("Bitte geben Sie für die horizontale und/oder vertikale Verschiebung einen Betrag "
                             "zwischen 1 und 900% an."));
     };
@@ -381,7 +381,7 @@ void frmMoveObjects::btnMove_Click()
         b = number(txtBildho);
         mode = 1;
         if (a == 0 && b == 0) {
-            info(kLf + QStringLiteral("Bitte geben Sie eine Richtung an für die Verschiebung aller Einträge."));
+            info(vb::LF + QStringLiteral("Bitte geben Sie eine Richtung an für die Verschiebung aller Einträge."));
             return;
         }
     } else if (optRel->isChecked()) {

@@ -12,7 +12,7 @@ namespace {
 
 PixelRecord record;
 
-const bool registered = vb::registerSharedState([] { record = PixelRecord{}; });
+const bool pixelRoundingRegistered = vb::registerSharedState([] { record = PixelRecord{}; });
 
 std::optional<std::int16_t> fits16(double v)
 {

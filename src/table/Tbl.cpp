@@ -1130,4 +1130,10 @@ QuietGrid::~QuietGrid()
         Q_EMIT model_->control()->reset();
 }
 
+void markTableDirty()
+{
+    if (::Tbl.loaded())
+        ::Tbl->Tag = QStringLiteral("Dirty");
+}
+
 }  // namespace table

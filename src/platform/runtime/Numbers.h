@@ -4,6 +4,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <cmath>
 #include <concepts>
 #include <cstdint>
 
@@ -53,6 +54,12 @@ std::int32_t CLng(double value);
 // A text is read in the user's locale first (error 13 when it is no number).
 std::int16_t CInt(const QString& text, const QLocale& locale = QLocale());
 std::int32_t CLng(const QString& text, const QLocale& locale = QLocale());
+// Halves to the even number without a range check: pixel arithmetic on
+// values known to fit, where an error would only cost time.
+inline int nearestInt(double value)
+{
+    return static_cast<int>(std::nearbyint(value));
+}
 // A double stored into a single, as the runtime's assignment did: a value
 // beyond the single's range (or not finite) is error 6, never infinity.
 float CSng(double value);

@@ -31,6 +31,8 @@ QString Trim(const QString& text);
 
 // The carriage return that message texts and report lines are joined with.
 inline const QString CR = QStringLiteral("\r");
+// The line feed that labels and notices break their lines with.
+inline const QString LF = QStringLiteral("\n");
 
 enum class Compare { Binary, Text };
 
