@@ -41,9 +41,9 @@ bool nearer(const Neighbour& a, const Neighbour& b)
     return a.distance < b.distance || (a.distance == b.distance && a.index < b.index);
 }
 
-QString fixed1(double value, const QString& mask)
+QString fixed1(double value, const QString& mask, const QLocale& locale = QLocale())
 {
-    return vb::Format(value, mask);
+    return vb::Format(value, mask, locale);
 }
 
 QString padLeft(const QString& text, int width)
@@ -63,6 +63,9 @@ QStringList neighbourRows(const std::vector<NeighbourEntry>& entries, const std:
     const QString maskDistance = QStringLiteral("########0.0");
     const QString maskSum = QStringLiteral("#############0.0");
     const QString maskMean = QStringLiteral("##########0.0");
+    // The default locale, taken once: building it for every number made the
+    // parts built side by side wait on its shared lock.
+    const QLocale locale;
     for (std::size_t i = from; i < to; ++i) {
         const Neighbour* row = neighbours.data() + i * std::size_t(n);
         QString values;
@@ -70,12 +73,12 @@ QStringList neighbourRows(const std::vector<NeighbourEntry>& entries, const std:
         double sum = 0;
         for (int k = 0; k < n; ++k) {
             const double d = double(f) * row[k].distance;
-            values += Align_Right(fixed1(d, maskDistance), 10);
+            values += Align_Right(fixed1(d, maskDistance, locale), 10);
             sum += d;
         }
         const double mean = sum / n;
         means[i] = mean;
-        values += Align_Right(fixed1(sum, maskSum), 15) + Align_Right(fixed1(mean, maskMean), 10);
+        values += Align_Right(fixed1(sum, maskSum, locale), 15) + Align_Right(fixed1(mean, maskMean, locale), 10);
         if (detail) {
             QString names = Align_Left(entries[i].name, 10);
             for (int k = 0; k < n; ++k)

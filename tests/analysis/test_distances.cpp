@@ -11,16 +11,20 @@
 #include "document/EntryDatabase.h"
 #include "document/MapOpening.h"
 #include "exchange/NotePad.h"
+#include "exchange/NoteText.h"
 #include "mapview/RedrawFixture.h"
 #include "platform/runtime/FileOps.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/runtime/StringTable.h"
+#include "platform/ui/FormGeometry.h"
+#include "support/FormerTextBox.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QTextStream>
 #include <gtest/gtest.h>
@@ -527,6 +531,20 @@ TEST_F(Distances, TheOverviewShowsSizesEquivalentsAndCounts)
     const QString path = QFileInfo(doc::strMdbPath).absolutePath() + QStringLiteral("/OverView.inf");
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_EQ(QFileInfo(path).size(), 0);
+
+    // The report keeps the rich-text box, whose lines carry their own tab
+    // stops, and shows its document as the box always did.
+    forms::frmNotePad* window = exchange::notePad(bTextWindow);
+    ASSERT_TRUE(window && window->Text1->richText());
+    EXPECT_FALSE(window->Text1->document()->lastBlock().blockFormat().tabPositions().isEmpty());
+    ui::setWindowState(window, ui::vbNormal);
+    ui::formFrame(window)->resize(900, 400);
+    QApplication::processEvents();
+    window->Text1->editor()->clearFocus();
+    const auto former = testenv::formerTextBox(window->Text1->font(), window->Text1->size());
+    former->setDocument(window->Text1->document()->clone(former.get()));
+    testenv::settleTextBoxes(former.get());
+    EXPECT_EQ(testenv::pixelsOf(window->Text1), testenv::pixelsOf(former.get()));
 }
 
 TEST_F(Distances, WithoutAScaleTheNoteFollowsTheSizesAndASavedOverviewStays)

@@ -1,0 +1,54 @@
+// The text box of a text window (its Text1). Loaded files and new texts are
+// shown by a plain-text editor, which lays out only the lines on screen, so
+// loading a long file and scrolling a search hit into view do not wait for
+// the whole text to be laid out. The formatted measuring reports set tab
+// stops per line, which only the rich-text editor honours; their windows
+// switch the box to it while it is still empty.
+#pragma once
+
+#include <QTextCursor>
+#include <QWidget>
+
+class QAbstractScrollArea;
+class QPlainTextEdit;
+class QTextDocument;
+class QTextEdit;
+
+namespace exchange {
+
+class NoteText : public QWidget {
+public:
+    explicit NoteText(QWidget* parent = nullptr);
+
+    // Replaces the plain editor by a rich-text one (font, wrapping and
+    // pasting as before). Only for an empty box.
+    void useRichText();
+    // The rich-text editor, or nullptr while the box is plain.
+    QTextEdit* richText() const { return rich_; }
+    // The editor shown: a QPlainTextEdit or a QTextEdit.
+    QAbstractScrollArea* editor() const { return editor_; }
+
+    QWidget* viewport() const;
+    QTextDocument* document() const;
+    QString toPlainText() const;
+    void setPlainText(const QString& text);
+    void clear();
+    QTextCursor textCursor() const;
+    // Selects and scrolls the cursor into view.
+    void setTextCursor(const QTextCursor& cursor);
+    QRect cursorRect() const;
+
+protected:
+    // Keys sent to the box itself go to its editor.
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    QAbstractScrollArea* editor_{};
+    QPlainTextEdit* plain_{};
+    QTextEdit* rich_{};
+    bool forwarding_ = false;
+    void forwardKey(QKeyEvent* event);
+};
+
+}  // namespace exchange
