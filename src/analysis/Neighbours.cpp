@@ -6,6 +6,7 @@
 #include "document/TextHelpers.h"
 #include "entries/FieldValues.h"
 #include "exchange/NotePad.h"
+#include "exchange/NoteText.h"
 #include "mapview/Map.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/FileOps.h"
@@ -289,14 +290,20 @@ void Calc_Nachbarn()
         points.push_back(e.point);
     const QString path = vb::inProgramFolder(QStringLiteral("Distanz.erg"));
     bool written = false;
+    // The text window's document is filled from the report while the file is
+    // written and read back; the window takes it only if the file holds the
+    // same text.
+    std::unique_ptr<exchange::PreparedText> prepared;
     step([&] {
-        vb::writeTextLines(path, neighbourReport(entries, nearestNeighbours(points, n), n, f, m.MASSEINHT, detail));
+        const QStringList report = neighbourReport(entries, nearestNeighbours(points, n), n, f, m.MASSEINHT, detail);
+        prepared = std::make_unique<exchange::PreparedText>(report.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+        vb::writeTextLines(path, report);
         written = true;
     });
     m.Neu = false;
     step([] { ::frmNachbar.unload(); });
     if (written)
-        step([&] { exchange::Load_TextFile(path); });
+        step([&] { exchange::Load_TextFile(path, prepared.get()); });
 }
 
 }  // namespace analysis

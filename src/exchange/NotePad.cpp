@@ -235,7 +235,7 @@ bool showsControlCharacters(const QString& text)
 
 // Steps 3 to 7 of the loader and what follows the reading: a new current
 // window bound to path. read fills it from the file.
-forms::frmNotePad* openBoundWindow(const QString& path, bool read)
+forms::frmNotePad* openBoundWindow(const QString& path, bool read, PreparedText* prepared = nullptr)
 {
     forms::frmMDI& m = *::frmMDI;
     const QString shownPath = path;
@@ -282,7 +282,7 @@ forms::frmNotePad* openBoundWindow(const QString& path, bool read)
             font.setStyleStrategy(QFont::PreferNoShaping);
             window->Text1->setFont(font);
         }
-        window->Text1->setPlainText(text);
+        window->Text1->setPlainText(text, prepared);
     }
     window->Text1->document()->setModified(false);
     setNotePadChanged(slot, false);
@@ -301,9 +301,9 @@ forms::frmNotePad* openBoundWindow(const QString& path, bool read)
 
 }  // namespace
 
-void Load_TextFile(const QString& path)
+void Load_TextFile(const QString& path, PreparedText* prepared)
 {
-    openBoundWindow(path, true);
+    openBoundWindow(path, true, prepared);
 }
 
 forms::frmNotePad* Open_ReportWindow(const QString& path)

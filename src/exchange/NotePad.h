@@ -19,6 +19,7 @@ inline bool bNotePadTakeText = false;
 
 namespace exchange {
 class NoteText;
+class PreparedText;
 }
 
 namespace forms {
@@ -107,7 +108,9 @@ QString textFilePath(const QString& path);
 // Opens the file in a new current text window (Windows-1252, read whole):
 // caption by kind, recent list, menus. A missing or unreadable file is
 // reported ("Datei öffnen") and still gives an empty window.
-void Load_TextFile(const QString& path);
+// prepared: the same text being put into a document in the background; the
+// window takes it when the file holds exactly that text.
+void Load_TextFile(const QString& path, PreparedText* prepared = nullptr);
 // The measuring reports' variant: a new current text window bound to path
 // (tag, caption, recent list, menus) without reading the file; the report is
 // written into its text box and saving writes the file.

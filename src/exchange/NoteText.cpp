@@ -10,11 +10,13 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <climits>
 #include <cmath>
+#include <thread>
 
 namespace exchange {
 
@@ -138,19 +140,65 @@ private:
 
 }  // namespace
 
+struct PreparedText::Work {
+    QString text;
+    std::unique_ptr<QTextDocument> document;
+    std::thread worker;
+};
+
+PreparedText::PreparedText(const QString& text) : work_(std::make_unique<Work>())
+{
+    work_->text = text;
+    QThread* home = QCoreApplication::instance() ? QCoreApplication::instance()->thread() : QThread::currentThread();
+    Work* work = work_.get();
+    work->worker = std::thread([work, home] {
+        // Without a layout: the box gives it its own on the GUI thread.
+        auto document = std::make_unique<QTextDocument>();
+        document->setPlainText(work->text);
+        document->moveToThread(home);
+        work->document = std::move(document);
+    });
+}
+
+PreparedText::~PreparedText()
+{
+    if (work_->worker.joinable())
+        work_->worker.join();
+}
+
+std::unique_ptr<QTextDocument> PreparedText::take(const QString& text)
+{
+    if (work_->worker.joinable())
+        work_->worker.join();
+    if (!work_->document || work_->text != text)
+        return nullptr;
+    return std::move(work_->document);
+}
+
 NoteText::NoteText(QWidget* parent) : QWidget(parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     plain_ = new QPlainTextEdit(this);
-    auto* doc = new QTextDocument(plain_);
-    doc->setDocumentLayout(new WholeWidthLayout(doc));
-    plain_->setDocument(doc);
-    doc->setDefaultFont(plain_->font());
     plain_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    setPlainDocument(new QTextDocument);
     editor_ = plain_;
     setFocusProxy(editor_);
     layout->addWidget(editor_);
+}
+
+void NoteText::setPlainDocument(QTextDocument* document)
+{
+    // The editor's own first document belongs to its text control, which
+    // deletes it; a document the box gave it is the box's to delete.
+    QTextDocument* former = plain_->document();
+    const bool ours = former && former != document && former->parent() == plain_;
+    document->setParent(plain_);
+    document->setDocumentLayout(new WholeWidthLayout(document));
+    plain_->setDocument(document);
+    document->setDefaultFont(plain_->font());
+    if (ours)
+        delete former;
 }
 
 void NoteText::useRichText()
@@ -199,6 +247,19 @@ void NoteText::setPlainText(const QString& text)
     // document's setPlainText has already emptied the undo stack).
     QTextDocument* doc = plain_->document();
     doc->setPlainText(text);
+    plain_->setTextCursor(QTextCursor(doc));
+    doc->setModified(false);
+}
+
+void NoteText::setPlainText(const QString& text, PreparedText* prepared)
+{
+    std::unique_ptr<QTextDocument> document = !rich_ && prepared ? prepared->take(text) : nullptr;
+    if (!document) {
+        setPlainText(text);
+        return;
+    }
+    QTextDocument* doc = document.release();
+    setPlainDocument(doc);
     plain_->setTextCursor(QTextCursor(doc));
     doc->setModified(false);
 }

@@ -9,12 +9,33 @@
 #include <QTextCursor>
 #include <QWidget>
 
+#include <memory>
+
 class QAbstractScrollArea;
 class QPlainTextEdit;
 class QTextDocument;
 class QTextEdit;
 
 namespace exchange {
+
+// A plain text put into a document on another thread while the caller goes
+// on: the neighbour report has it filled while its file is written and
+// loaded back. The box takes the document only when the loaded text equals
+// it, so what the window shows is always the file.
+class PreparedText {
+public:
+    explicit PreparedText(const QString& text);
+    ~PreparedText();
+    PreparedText(const PreparedText&) = delete;
+    PreparedText& operator=(const PreparedText&) = delete;
+    // Waits for the document and hands it over when it holds exactly text;
+    // nullptr otherwise (or when it was taken already).
+    std::unique_ptr<QTextDocument> take(const QString& text);
+
+private:
+    struct Work;
+    std::unique_ptr<Work> work_;
+};
 
 class NoteText : public QWidget {
 public:
@@ -32,6 +53,8 @@ public:
     QTextDocument* document() const;
     QString toPlainText() const;
     void setPlainText(const QString& text);
+    // The same, taking the prepared document when it holds text.
+    void setPlainText(const QString& text, PreparedText* prepared);
     void clear();
     QTextCursor textCursor() const;
     // Selects and scrolls the cursor into view.
@@ -49,6 +72,9 @@ private:
     QTextEdit* rich_{};
     bool forwarding_ = false;
     void forwardKey(QKeyEvent* event);
+    // A new document for the plain editor, set up as the box sets up its
+    // first one.
+    void setPlainDocument(QTextDocument* document);
 };
 
 }  // namespace exchange

@@ -13,6 +13,7 @@
 #include "exchange/NotePad.h"
 #include "exchange/NoteText.h"
 #include "mapview/RedrawFixture.h"
+#include "platform/runtime/Cp1252.h"
 #include "platform/runtime/FileOps.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/ProgramFolder.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTextStream>
@@ -478,6 +480,61 @@ TEST_F(Distances, ALongReportHoldsTheRowsOfTheShortOneInListOrder)
         EXPECT_EQ(full[full.size() - 2].mid(30), part[part.size() - 2].mid(30));
         EXPECT_TRUE(full[full.size() - 3].endsWith(QStringLiteral("      5000")));
     }
+}
+
+// The report's window takes the document filled beside the file's writing:
+// it must be the one loading the file gives, to the pixel.
+TEST_F(Distances, TheReportWindowShowsWhatLoadingItsFileShows)
+{
+    QVector<Row> rows{header(), scaleRow()};
+    for (int i = 0; i < 400; ++i)
+        rows << text(QStringLiteral("T%1").arg(i), i % 7 ? QStringLiteral("Grünfink %1").arg(i) : QStringLiteral("Ä"),
+                     10 + (i * 37) % 700, 10 + (i * 53) % 500);
+    metres(0.5f, rows);
+    forms::frmNachbar& w = *::frmNachbar;
+    w.txtZahl->setText(QStringLiteral("5"));
+    w.optDetail->setChecked(true);
+    w.btnRechn->click();
+    ASSERT_TRUE(testenv::host().messages().isEmpty());
+    forms::frmNotePad* report = exchange::notePad(bTextWindow);
+    ASSERT_NE(report, nullptr);
+    exchange::Load_TextFile(erg());
+    forms::frmNotePad* loaded = exchange::notePad(bTextWindow);
+    ASSERT_NE(loaded, report);
+
+    QString fileText = vb::cp1252::decode(vb::readFileBytes(erg()));
+    fileText.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QTextDocument* a = report->Text1->document();
+    QTextDocument* b = loaded->Text1->document();
+    EXPECT_EQ(a->toPlainText(), fileText);
+    EXPECT_EQ(b->toPlainText(), fileText);
+    EXPECT_EQ(a->blockCount(), b->blockCount());
+    EXPECT_EQ(a->defaultFont(), b->defaultFont());
+    EXPECT_EQ(a->defaultTextOption().wrapMode(), b->defaultTextOption().wrapMode());
+    EXPECT_EQ(a->defaultTextOption().tabStopDistance(), b->defaultTextOption().tabStopDistance());
+    EXPECT_EQ(a->documentMargin(), b->documentMargin());
+    EXPECT_EQ(a->isUndoRedoEnabled(), b->isUndoRedoEnabled());
+    EXPECT_FALSE(a->isUndoAvailable());
+    EXPECT_FALSE(a->isModified());
+    EXPECT_EQ(report->Text1->textCursor().position(), 0);
+    EXPECT_EQ(report->windowTitle(), loaded->windowTitle());
+
+    for (forms::frmNotePad* window : {report, loaded}) {
+        ui::setWindowState(window, ui::vbNormal);
+        ui::formFrame(window)->resize(700, 300);
+        window->Text1->editor()->clearFocus();
+    }
+    const auto former = testenv::formerTextBox(loaded->Text1->font(), loaded->Text1->size());
+    former->setPlainText(fileText);
+    testenv::settleTextBoxes(former.get());
+    EXPECT_EQ(testenv::pixelsOf(report->Text1), testenv::pixelsOf(loaded->Text1));
+    EXPECT_EQ(testenv::pixelsOf(report->Text1), testenv::pixelsOf(former.get()));
+    // Typing goes into the taken document and can be taken back.
+    QTest::keyClicks(report->Text1, QStringLiteral("x"));
+    EXPECT_TRUE(a->isModified());
+    EXPECT_TRUE(report->Text1->toPlainText().startsWith(u'x'));
+    a->undo();
+    EXPECT_EQ(a->toPlainText(), fileText);
 }
 
 // --- the overview ----------------------------------------------------------

@@ -492,6 +492,34 @@ TEST(TextWindows, AHitFarInALongTextIsSelectedInViewAndTheFileKeepsItsBytes)
     EXPECT_EQ(bytesOf(path), lines);
 }
 
+// A document filled aside from the same text stands in for the loaded
+// file's; from any other text it is left.
+TEST(TextWindows, APreparedDocumentIsTakenOnlyForTheLoadedText)
+{
+    ::frmMDI.get();
+    const QString path = writeFile(QStringLiteral("vorbereitet.txt"), "Nr Art\r\n12 M\xf6we\r\n");
+    const QString fileText = QStringLiteral("Nr Art\n12 Möwe\n");
+    const struct {
+        const char* what;
+        QString prepared;
+        bool taken;
+    } cases[] = {
+        {"the same text", fileText, true},
+        {"another text", QStringLiteral("Nr Art\n12 Moewe\n"), false},
+        {"without the closing break", QStringLiteral("Nr Art\n12 Möwe"), false},
+    };
+    for (const auto& c : cases) {
+        exchange::PreparedText prepared(c.prepared);
+        exchange::Load_TextFile(path, &prepared);
+        forms::frmNotePad* w = current();
+        EXPECT_EQ(w->Text1->toPlainText(), fileText) << c.what;
+        EXPECT_FALSE(w->Text1->document()->isModified()) << c.what;
+        EXPECT_FALSE(w->Text1->document()->isUndoAvailable()) << c.what;
+        EXPECT_EQ(w->Text1->textCursor().position(), 0) << c.what;
+        EXPECT_EQ(prepared.take(c.prepared) == nullptr, c.taken) << c.what;
+    }
+}
+
 TEST(TextWindows, TakingAMarkBackHitsOnlyTheWholeIdentifier)
 {
     ::frmMDI.get();
