@@ -16,6 +16,9 @@
 
 #include <climits>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <thread>
 
 namespace exchange {
@@ -141,33 +144,82 @@ private:
 }  // namespace
 
 struct PreparedText::Work {
+    // The whole text so far, for the comparison in take.
     QString text;
     std::unique_ptr<QTextDocument> document;
     std::thread worker;
+    std::mutex mutex;
+    std::condition_variable arrived;
+    std::deque<QString> pieces;
+    bool finished = false;
 };
 
-PreparedText::PreparedText(const QString& text) : work_(std::make_unique<Work>())
+PreparedText::PreparedText() : work_(std::make_unique<Work>())
 {
-    work_->text = text;
     QThread* home = QCoreApplication::instance() ? QCoreApplication::instance()->thread() : QThread::currentThread();
     Work* work = work_.get();
     work->worker = std::thread([work, home] {
-        // Without a layout: the box gives it its own on the GUI thread.
+        // Without a layout: the box gives it its own on the GUI thread. As
+        // the document's own setPlainText does, no undo steps while filling.
         auto document = std::make_unique<QTextDocument>();
-        document->setPlainText(work->text);
+        document->setUndoRedoEnabled(false);
+        QTextCursor end(document.get());
+        for (;;) {
+            QString piece;
+            {
+                std::unique_lock<std::mutex> lock(work->mutex);
+                work->arrived.wait(lock, [work] { return work->finished || !work->pieces.empty(); });
+                if (work->pieces.empty())
+                    break;
+                piece = std::move(work->pieces.front());
+                work->pieces.pop_front();
+            }
+            end.insertText(piece);
+        }
+        end = QTextCursor();
+        document->setUndoRedoEnabled(true);
         document->moveToThread(home);
         work->document = std::move(document);
     });
 }
 
+PreparedText::PreparedText(const QString& text) : PreparedText()
+{
+    append(text);
+    finish();
+}
+
 PreparedText::~PreparedText()
 {
+    finish();
     if (work_->worker.joinable())
         work_->worker.join();
 }
 
+void PreparedText::append(const QString& piece)
+{
+    work_->text += piece;
+    {
+        const std::lock_guard<std::mutex> lock(work_->mutex);
+        if (work_->finished)
+            return;
+        work_->pieces.push_back(piece);
+    }
+    work_->arrived.notify_one();
+}
+
+void PreparedText::finish()
+{
+    {
+        const std::lock_guard<std::mutex> lock(work_->mutex);
+        work_->finished = true;
+    }
+    work_->arrived.notify_one();
+}
+
 std::unique_ptr<QTextDocument> PreparedText::take(const QString& text)
 {
+    finish();
     if (work_->worker.joinable())
         work_->worker.join();
     if (!work_->document || work_->text != text)

@@ -24,10 +24,17 @@ namespace exchange {
 // it, so what the window shows is always the file.
 class PreparedText {
 public:
+    // Waits for the text in pieces (append, then finish).
+    PreparedText();
+    // The whole text at once.
     explicit PreparedText(const QString& text);
     ~PreparedText();
     PreparedText(const PreparedText&) = delete;
     PreparedText& operator=(const PreparedText&) = delete;
+    // The next piece of the text, put at the document's end.
+    void append(const QString& piece);
+    // No more pieces.
+    void finish();
     // Waits for the document and hands it over when it holds exactly text;
     // nullptr otherwise (or when it was taken already).
     std::unique_ptr<QTextDocument> take(const QString& text);

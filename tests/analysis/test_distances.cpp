@@ -464,12 +464,25 @@ TEST_F(Distances, ALongReportHoldsTheRowsOfTheShortOneInListOrder)
     }
     for (bool detail : {false, true}) {
         SCOPED_TRACE(detail ? "detailed" : "simple");
-        const QStringList full = analysis::neighbourReport(entries, neighbours, n, 1.5f, QStringLiteral(" m"), detail);
+        // The runs handed on while building are the report's lines in order.
+        QStringList handedOn;
+        int handOvers = 0;
+        const QStringList full = analysis::neighbourReport(entries, neighbours, n, 1.5f, QStringLiteral(" m"), detail,
+                                                           [&](const QStringList& run) {
+                                                               handedOn += run;
+                                                               ++handOvers;
+                                                           });
+        EXPECT_EQ(handedOn, full);
+        EXPECT_GT(handOvers, 3);
+        EXPECT_EQ(full, analysis::neighbourReport(entries, neighbours, n, 1.5f, QStringLiteral(" m"), detail));
         const std::vector<analysis::NeighbourEntry> shortEntries(entries.begin(), entries.begin() + std::ptrdiff_t(half));
         const std::vector<analysis::Neighbour> shortNeighbours(neighbours.begin(),
                                                                neighbours.begin() + std::ptrdiff_t(half) * n);
+        QStringList shortHandedOn;
         const QStringList part =
-            analysis::neighbourReport(shortEntries, shortNeighbours, n, 1.5f, QStringLiteral(" m"), detail);
+            analysis::neighbourReport(shortEntries, shortNeighbours, n, 1.5f, QStringLiteral(" m"), detail,
+                                      [&](const QStringList& run) { shortHandedOn += run; });
+        EXPECT_EQ(shortHandedOn, part);
         const qsizetype rows = qsizetype(half) * (detail ? 3 : 1);
         ASSERT_EQ(full.size(), part.size() + rows);
         for (qsizetype i = 0; i < 7; ++i)
