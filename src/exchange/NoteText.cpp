@@ -35,7 +35,6 @@ public:
     explicit WholeWidthLayout(QTextDocument* document) : QPlainTextDocumentLayout(document)
     {
         timer_.setSingleShot(true);
-        timer_.setInterval(0);
         QObject::connect(&timer_, &QTimer::timeout, this, [this] { measure(); });
     }
 
@@ -53,16 +52,19 @@ protected:
     {
         QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
         // A removal can make the widest line narrower, and a change of the
-        // whole text (a new font or tab distance) can too: measure all again.
-        // Added text only widens its own lines.
-        if (charsRemoved > 0 || (from == 0 && charsAdded >= document()->characterCount() - 1)) {
+        // whole text (a new text, font or tab distance) can too: measure all
+        // again. Added text only widens its own lines.
+        const bool wholeText = from == 0 && charsAdded >= document()->characterCount() - 1;
+        if (charsRemoved > 0 || wholeText) {
             whole_ = true;
         } else if (!whole_) {
             changedFrom_ = pending_ ? std::min(changedFrom_, from) : from;
             changedTo_ = pending_ ? std::max(changedTo_, from + charsAdded) : from + charsAdded;
         }
         pending_ = true;
-        timer_.start();
+        // Deleting while typing in a long text measures once the typing
+        // pauses, not at every key.
+        timer_.start(whole_ && !wholeText ? 250 : 0);
     }
 
 private:

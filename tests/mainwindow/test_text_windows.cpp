@@ -448,7 +448,7 @@ TEST(TextWindows, ALoadedTextLooksAsInTheFormerRichTextBox)
             end.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor, 251);
             end.removeSelectedText();
         }
-        testenv::settleTextBoxes(former.get());
+        testenv::settleTextBoxes(former.get(), 400);
         EXPECT_EQ(w->Text1->toPlainText(), former->toPlainText()) << c.name;
         EXPECT_EQ(bar->maximum(), former->horizontalScrollBar()->maximum()) << c.name << " narrowed";
     }

@@ -30,13 +30,14 @@ inline std::unique_ptr<QTextEdit> formerTextBox(const QFont& font, QSize size)
 // Runs the event loop as on screen until the former box has laid out its
 // whole text and the idle-time work of the others is done.
 // Its layout reports the new size on a short timer, so the loop also runs
-// a little while after the last line is laid out.
-inline void settleTextBoxes(const QTextEdit* former)
+// a little while after the last line is laid out (longer after a deletion,
+// which the plain box measures once typing pauses).
+inline void settleTextBoxes(const QTextEdit* former, int pauseMs = 60)
 {
     QApplication::processEvents();
     for (int i = 0; i < 400 && former->document()->lastBlock().layout()->lineCount() == 0; ++i)
         QApplication::processEvents(QEventLoop::AllEvents, 50);
-    QTest::qWait(60);
+    QTest::qWait(pauseMs);
     QApplication::processEvents();
 }
 
