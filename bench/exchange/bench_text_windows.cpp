@@ -1,12 +1,12 @@
 // A 10 MB report in a text window: loading it (reading, decoding, filling
 // the text box) and one search through it for a text near its end. The box
-// lays a new text out in idle time after loading (Qt's lazy layout); a
-// search whose hit lies beyond what is laid out yet lays out the rest first
-// to scroll the hit into view. The search is measured both ways: straight
-// after loading (the first of five searches pays the layout) and on a window
-// that stood idle until its layout was done, as on screen; and the idle-time
-// layout itself.
+// lays out only the lines it shows; in idle time after loading it finds the
+// text's widest line for the horizontal scroll bar. The search is measured
+// straight after loading (the first of five searches), on a window that
+// stood idle until that was done, as on screen, and the idle-time work
+// itself.
 #include "exchange/NotePad.h"
+#include "exchange/NoteText.h"
 #include "mainwindow/frmMDI.h"
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/ui/TestUiHost.h"
@@ -65,17 +65,20 @@ void BM_LoadTenMegabyteReport(benchmark::State& state)
 }
 BENCHMARK(BM_LoadTenMegabyteReport)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A plain box lays out only the lines it shows; what it does in idle time
+// is finding the widest line.
 bool laidOut(forms::frmNotePad* window)
 {
-    return window->Text1->document()->lastBlock().layout()->lineCount() > 0;
+    return !window->Text1->richText() || window->Text1->document()->lastBlock().layout()->lineCount() > 0;
 }
 
 // The event loop runs as it does on screen until the box has laid out its
 // whole text.
 void settle(forms::frmNotePad* window)
 {
-    while (!laidOut(window))
+    do
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    while (!laidOut(window));
 }
 
 void BM_LayoutInIdleTimeAfterLoading(benchmark::State& state)

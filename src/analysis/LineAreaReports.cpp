@@ -9,6 +9,7 @@
 #include "entries/EntryAttributes.h"
 #include "entries/LinesAreas.h"
 #include "exchange/NotePad.h"
+#include "exchange/NoteText.h"
 #include "exchange/ResultWorkbook.h"
 #include "mapview/Map.h"
 #include "platform/runtime/ErrorReport.h"
@@ -155,7 +156,7 @@ void Calc_Linien_Txt()
         ui::setWindowState(window, ui::vbMaximized);
         window->Text1->clear();
     });
-    ReportText out(window ? window->Text1 : nullptr);
+    ReportText out(window ? window->Text1->richText() : nullptr);
     const QString unit = ::Map->MASSEINHT;
 
     auto row = [&](const QString& label, float length, double direction) {
@@ -452,7 +453,7 @@ void Calc_Flaechen_Txt()
         if (window)
             window->Text1->clear();
     });
-    ReportText out(window ? window->Text1 : nullptr);
+    ReportText out(window ? window->Text1->richText() : nullptr);
     const QString unit = m.MASSEINHT;
     auto noteStyle = [&out] {
         out.colour(9);

@@ -6,6 +6,7 @@
 #include "document/TextHelpers.h"
 #include "entries/FieldValues.h"
 #include "exchange/NotePad.h"
+#include "exchange/NoteText.h"
 #include "mapview/Map.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/FileOps.h"
@@ -18,10 +19,13 @@
 #include <QRadioButton>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <exception>
 #include <limits>
+#include <mutex>
 #include <thread>
 
 namespace analysis {
@@ -41,9 +45,9 @@ bool nearer(const Neighbour& a, const Neighbour& b)
     return a.distance < b.distance || (a.distance == b.distance && a.index < b.index);
 }
 
-QString fixed1(double value, const QString& mask)
+QString fixed1(double value, const QString& mask, const QLocale& locale = QLocale())
 {
-    return vb::Format(value, mask);
+    return vb::Format(value, mask, locale);
 }
 
 QString padLeft(const QString& text, int width)
@@ -63,6 +67,9 @@ QStringList neighbourRows(const std::vector<NeighbourEntry>& entries, const std:
     const QString maskDistance = QStringLiteral("########0.0");
     const QString maskSum = QStringLiteral("#############0.0");
     const QString maskMean = QStringLiteral("##########0.0");
+    // The default locale, taken once: building it for every number made the
+    // parts built side by side wait on its shared lock.
+    const QLocale locale;
     for (std::size_t i = from; i < to; ++i) {
         const Neighbour* row = neighbours.data() + i * std::size_t(n);
         QString values;
@@ -70,12 +77,12 @@ QStringList neighbourRows(const std::vector<NeighbourEntry>& entries, const std:
         double sum = 0;
         for (int k = 0; k < n; ++k) {
             const double d = double(f) * row[k].distance;
-            values += Align_Right(fixed1(d, maskDistance), 10);
+            values += Align_Right(fixed1(d, maskDistance, locale), 10);
             sum += d;
         }
         const double mean = sum / n;
         means[i] = mean;
-        values += Align_Right(fixed1(sum, maskSum), 15) + Align_Right(fixed1(mean, maskMean), 10);
+        values += Align_Right(fixed1(sum, maskSum, locale), 15) + Align_Right(fixed1(mean, maskMean, locale), 10);
         if (detail) {
             QString names = Align_Left(entries[i].name, 10);
             for (int k = 0; k < n; ++k)
@@ -172,7 +179,7 @@ std::vector<Neighbour> nearestNeighbours(const std::vector<QPoint>& points, int 
 }
 
 QStringList neighbourReport(const std::vector<NeighbourEntry>& entries, const std::vector<Neighbour>& neighbours,
-                            int n, float f, const QString& unit, bool detail)
+                            int n, float f, const QString& unit, bool detail, const ReportLinesSink& sink)
 {
     using doc::Align_Left;
     using doc::Align_Right;
@@ -187,47 +194,81 @@ QStringList neighbourReport(const std::vector<NeighbourEntry>& entries, const st
     lines << Align_Right(QStringLiteral("S"), 10 * n + 25) + Align_Right(QStringLiteral("S/") + QString::number(n), 10);
     lines << QStringLiteral("Eintrag");
     lines << QString();
-    // Rows are independent: a long report is built in a few parts side by
-    // side, joined in list order; the means are summed in list order after.
+    if (sink)
+        sink(lines);
+    // Rows are independent: a long report is built in runs by a few threads
+    // side by side, handed on and joined in list order; the means are summed
+    // in list order after.
     const std::size_t total = entries.size();
     std::vector<double> means(total);
     // A scale that is not finite makes Format raise its error: that stays on
     // this thread.
-    const std::size_t parts = total >= 4096 && std::isfinite(f)
-                                  ? std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4)
-                                  : 1;
-    std::vector<QStringList> partLines(parts);
-    std::vector<std::exception_ptr> failures(parts);
-    auto buildPart = [&](std::size_t part) {
-        try {
-            partLines[part] = neighbourRows(entries, neighbours, n, f, detail, total * part / parts,
-                                            total * (part + 1) / parts, means);
-        } catch (...) {
-            failures[part] = std::current_exception();
+    const bool parallel = total >= 4096 && std::isfinite(f);
+    const std::size_t threads = parallel ? std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4) : 1;
+    // Short runs, so the first ones can be handed on while the rest are built.
+    const std::size_t runs = parallel ? 32 : 1;
+    std::vector<QStringList> runLines(runs);
+    if (!parallel) {
+        runLines[0] = neighbourRows(entries, neighbours, n, f, detail, 0, total, means);
+        if (sink)
+            sink(runLines[0]);
+    } else {
+        std::vector<std::exception_ptr> failures(runs);
+        std::vector<char> done(runs, 0);
+        std::mutex mutex;
+        std::condition_variable finished;
+        std::atomic<std::size_t> next{0};
+        auto build = [&] {
+            for (std::size_t run = next++; run < runs; run = next++) {
+                try {
+                    runLines[run] = neighbourRows(entries, neighbours, n, f, detail, total * run / runs,
+                                                  total * (run + 1) / runs, means);
+                } catch (...) {
+                    failures[run] = std::current_exception();
+                }
+                {
+                    const std::lock_guard<std::mutex> lock(mutex);
+                    done[run] = 1;
+                }
+                finished.notify_all();
+            }
+        };
+        std::vector<std::thread> workers;
+        for (std::size_t t = 0; t < threads; ++t)
+            workers.emplace_back(build);
+        bool failed = false;
+        for (std::size_t run = 0; run < runs; ++run) {
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                finished.wait(lock, [&] { return done[run] != 0; });
+            }
+            failed = failed || failures[run];
+            if (sink && !failed)
+                sink(runLines[run]);
         }
-    };
-    std::vector<std::thread> workers;
-    for (std::size_t part = 1; part < parts; ++part)
-        workers.emplace_back(buildPart, part);
-    buildPart(0);
-    for (std::thread& worker : workers)
-        worker.join();
-    for (const std::exception_ptr& failure : failures)
-        if (failure)
-            std::rethrow_exception(failure);
-    for (const QStringList& part : partLines)
-        lines += part;
+        for (std::thread& worker : workers)
+            worker.join();
+        for (const std::exception_ptr& failure : failures)
+            if (failure)
+                std::rethrow_exception(failure);
+    }
+    for (const QStringList& run : runLines)
+        lines += run;
     double totalOfMeans = 0;
     for (double mean : means)
         totalOfMeans += mean;
     const QString maskDistance = QStringLiteral("########0.0");
     const int count = int(entries.size());
-    lines << QString();
-    lines << QString(8, QLatin1Char(' ')) + QStringLiteral("Anzahl der Einträge:") +
-                 padLeft(vb::Format(count, QStringLiteral("########0")), 10);
-    lines << QString(13, QLatin1Char(' ')) + QStringLiteral("mittlere Distanz:") +
-                 padLeft(fixed1(count ? totalOfMeans / count : 0, maskDistance), 10);
-    lines << QString();
+    QStringList foot;
+    foot << QString();
+    foot << QString(8, QLatin1Char(' ')) + QStringLiteral("Anzahl der Einträge:") +
+                padLeft(vb::Format(count, QStringLiteral("########0")), 10);
+    foot << QString(13, QLatin1Char(' ')) + QStringLiteral("mittlere Distanz:") +
+                padLeft(fixed1(count ? totalOfMeans / count : 0, maskDistance), 10);
+    foot << QString();
+    if (sink)
+        sink(foot);
+    lines += foot;
     return lines;
 }
 
@@ -286,14 +327,26 @@ void Calc_Nachbarn()
         points.push_back(e.point);
     const QString path = vb::inProgramFolder(QStringLiteral("Distanz.erg"));
     bool written = false;
+    // The text window's document is filled from the report while the file is
+    // written and read back; the window takes it only if the file holds the
+    // same text.
+    std::unique_ptr<exchange::PreparedText> prepared;
     step([&] {
-        vb::writeTextLines(path, neighbourReport(entries, nearestNeighbours(points, n), n, f, m.MASSEINHT, detail));
+        prepared = std::make_unique<exchange::PreparedText>();
+        const QStringList report =
+            neighbourReport(entries, nearestNeighbours(points, n), n, f, m.MASSEINHT, detail,
+                            [&](const QStringList& run) {
+                                if (!run.isEmpty())
+                                    prepared->append(run.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+                            });
+        prepared->finish();
+        vb::writeTextLines(path, report);
         written = true;
     });
     m.Neu = false;
     step([] { ::frmNachbar.unload(); });
     if (written)
-        step([&] { exchange::Load_TextFile(path); });
+        step([&] { exchange::Load_TextFile(path, prepared.get()); });
 }
 
 }  // namespace analysis

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace analysis {
@@ -29,10 +30,15 @@ struct Neighbour {
 // i * n to i * n + n - 1. A grid index keeps this near linear.
 std::vector<Neighbour> nearestNeighbours(const std::vector<QPoint>& points, int n);
 
+// Receives the report's lines in order, a run at a time, as soon as they are
+// final (the rows of a long report are built in parts side by side).
+using ReportLinesSink = std::function<void(const QStringList&)>;
+
 // The lines of "Distanz.erg" for these entries and their neighbours
 // (from nearestNeighbours), f units per map pixel, unit as the map shows it.
+// sink, when given, also gets them in runs while they are built.
 QStringList neighbourReport(const std::vector<NeighbourEntry>& entries, const std::vector<Neighbour>& neighbours,
-                            int n, float f, const QString& unit, bool detail);
+                            int n, float f, const QString& unit, bool detail, const ReportLinesSink& sink = {});
 
 // "Berechnen" of the neighbour window: N from its box, the participating
 // entries of the table, the question when N is too large, the report file

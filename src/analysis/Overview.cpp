@@ -5,6 +5,7 @@
 #include "analysis/ScaleEntry.h"
 #include "document/EntryDatabase.h"
 #include "exchange/NotePad.h"
+#include "exchange/NoteText.h"
 #include "mapview/Map.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/FileOps.h"
@@ -104,7 +105,7 @@ void Show_Uebersicht()
         widthMm = pixelsToMm(doc::nMapWidth);
         heightMm = pixelsToMm(doc::nMapHeight);
     });
-    ReportWriter w(window->Text1);
+    ReportWriter w(window->Text1->richText());
     step([&] {
         ui::setWindowState(window, ui::vbMaximized);
         w.clear();

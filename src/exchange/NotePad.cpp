@@ -1,5 +1,7 @@
 #include "exchange/NotePad.h"
 
+#include "exchange/NoteText.h"
+
 #include "common/SplitPath.h"
 #include "document/EntryDatabase.h"
 #include "entries/ColourWindow.h"
@@ -233,7 +235,7 @@ bool showsControlCharacters(const QString& text)
 
 // Steps 3 to 7 of the loader and what follows the reading: a new current
 // window bound to path. read fills it from the file.
-forms::frmNotePad* openBoundWindow(const QString& path, bool read)
+forms::frmNotePad* openBoundWindow(const QString& path, bool read, PreparedText* prepared = nullptr)
 {
     forms::frmMDI& m = *::frmMDI;
     const QString shownPath = path;
@@ -261,6 +263,9 @@ forms::frmNotePad* openBoundWindow(const QString& path, bool read)
     m.DocName = path;
     m.AForm = true;
     forms::frmNotePad* window = &arrNotePad(slot);
+    // The reports write formatted text with tab stops per line.
+    if (!read)
+        window->useRichText();
     window->Tag = path;
     window->FileName = textFilePath(path);
     window->show();
@@ -277,7 +282,7 @@ forms::frmNotePad* openBoundWindow(const QString& path, bool read)
             font.setStyleStrategy(QFont::PreferNoShaping);
             window->Text1->setFont(font);
         }
-        window->Text1->setPlainText(text);
+        window->Text1->setPlainText(text, prepared);
     }
     window->Text1->document()->setModified(false);
     setNotePadChanged(slot, false);
@@ -296,9 +301,9 @@ forms::frmNotePad* openBoundWindow(const QString& path, bool read)
 
 }  // namespace
 
-void Load_TextFile(const QString& path)
+void Load_TextFile(const QString& path, PreparedText* prepared)
 {
-    openBoundWindow(path, true);
+    openBoundWindow(path, true, prepared);
 }
 
 forms::frmNotePad* Open_ReportWindow(const QString& path)
@@ -312,7 +317,7 @@ void Edit_Copy()
     if (!window)
         return;
     vb::ignoreErrors([&] {
-        QTextEdit* box = window->Text1;
+        exchange::NoteText* box = window->Text1;
         QTextCursor cursor = box->textCursor();
         QString s = cursor.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
         if (s.isEmpty())
@@ -590,7 +595,7 @@ void FindInTextWindow(const QString& sText)
     if (!window || sText.isEmpty())
         return;
     vb::ignoreErrors([&] {
-        QTextEdit* box = window->Text1;
+        exchange::NoteText* box = window->Text1;
         const QString text = box->toPlainText();
         // Only a whole identifier: at the text's start or after white space,
         // so "2*" does not take the mark of "12*".
@@ -621,18 +626,28 @@ frmNotePad::frmNotePad()
     mnuResultSaveAs->setObjectName(QStringLiteral("mnuResultSaveAs"));
     QObject::connect(mnuResultSaveAs, &QAction::triggered, this, [this] { mnuResultSaveAs_Click(); });
     layout->setMenuBar(menuBar);
-    Text1 = new QTextEdit(this);
+    // No wrapping, so report columns stay aligned; pasted text comes in
+    // plain.
+    Text1 = new exchange::NoteText(this);
     Text1->setObjectName(QStringLiteral("Text1"));
-    // Pasted text comes in plain; the reports insert formatted text in code.
-    Text1->setAcceptRichText(false);
     QFont font(gdi::drawingFamily(QStringLiteral("Courier New")));
     font.setStyleHint(QFont::Monospace);
     font.setPointSizeF(10.2);
     Text1->setFont(font);
-    Text1->setLineWrapMode(QTextEdit::NoWrap);
+    watchTextViewport();
+    layout->addWidget(Text1);
+}
+
+void frmNotePad::watchTextViewport()
+{
     Text1->viewport()->installEventFilter(this);
     Text1->viewport()->setMouseTracking(true);
-    layout->addWidget(Text1);
+}
+
+void frmNotePad::useRichText()
+{
+    Text1->useRichText();
+    watchTextViewport();
 }
 
 frmNotePad::~frmNotePad()

@@ -8,7 +8,6 @@
 #include <QList>
 #include <QString>
 
-class QTextEdit;
 class QMenuBar;
 class QAction;
 
@@ -17,6 +16,11 @@ inline int bTextWindow = 0;
 // True from the opening of a text window until the map has recorded its file
 // as the map's source-data file.
 inline bool bNotePadTakeText = false;
+
+namespace exchange {
+class NoteText;
+class PreparedText;
+}
 
 namespace forms {
 
@@ -31,8 +35,12 @@ public:
     void Form_Unload(int& Cancel) override;
     // "Sichern als..." of the window's own menu.
     void mnuResultSaveAs_Click();
+    // Gives the still empty window the rich-text box of the formatted reports.
+    void useRichText();
 
-    QTextEdit* Text1{};
+    // The text box: plain for loaded files and new texts, rich text for the
+    // formatted reports (useRichText before anything is written).
+    exchange::NoteText* Text1{};
     QMenuBar* menuBar{};
     QAction* mnuResultSaveAs{};
     // The path of a loaded file; the slot number for a new text; "Neu" for a
@@ -52,6 +60,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void watchTextViewport();
 };
 
 }  // namespace forms
@@ -97,7 +108,9 @@ QString textFilePath(const QString& path);
 // Opens the file in a new current text window (Windows-1252, read whole):
 // caption by kind, recent list, menus. A missing or unreadable file is
 // reported ("Datei öffnen") and still gives an empty window.
-void Load_TextFile(const QString& path);
+// prepared: the same text being put into a document in the background; the
+// window takes it when the file holds exactly that text.
+void Load_TextFile(const QString& path, PreparedText* prepared = nullptr);
 // The measuring reports' variant: a new current text window bound to path
 // (tag, caption, recent list, menus) without reading the file; the report is
 // written into its text box and saving writes the file.

@@ -2,6 +2,7 @@
 
 #include "common/FileVersion.h"
 #include "exchange/NotePad.h"
+#include "exchange/NoteText.h"
 #include "mainwindow/frmMDI.h"
 #include "platform/help/Help.h"
 #include "platform/runtime/App.h"

@@ -4,6 +4,7 @@
 #include "entries/DeleteEntry.h"
 #include "exchange/DataLinks.h"
 #include "exchange/NotePad.h"
+#include "exchange/NoteText.h"
 #include "mainwindow/MenuStates.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"

@@ -11,16 +11,22 @@
 #include "document/EntryDatabase.h"
 #include "document/MapOpening.h"
 #include "exchange/NotePad.h"
+#include "exchange/NoteText.h"
 #include "mapview/RedrawFixture.h"
+#include "platform/runtime/Cp1252.h"
 #include "platform/runtime/FileOps.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/runtime/StringTable.h"
+#include "platform/ui/FormGeometry.h"
+#include "support/FormerTextBox.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QTextStream>
 #include <gtest/gtest.h>
@@ -458,12 +464,25 @@ TEST_F(Distances, ALongReportHoldsTheRowsOfTheShortOneInListOrder)
     }
     for (bool detail : {false, true}) {
         SCOPED_TRACE(detail ? "detailed" : "simple");
-        const QStringList full = analysis::neighbourReport(entries, neighbours, n, 1.5f, QStringLiteral(" m"), detail);
+        // The runs handed on while building are the report's lines in order.
+        QStringList handedOn;
+        int handOvers = 0;
+        const QStringList full = analysis::neighbourReport(entries, neighbours, n, 1.5f, QStringLiteral(" m"), detail,
+                                                           [&](const QStringList& run) {
+                                                               handedOn += run;
+                                                               ++handOvers;
+                                                           });
+        EXPECT_EQ(handedOn, full);
+        EXPECT_GT(handOvers, 3);
+        EXPECT_EQ(full, analysis::neighbourReport(entries, neighbours, n, 1.5f, QStringLiteral(" m"), detail));
         const std::vector<analysis::NeighbourEntry> shortEntries(entries.begin(), entries.begin() + std::ptrdiff_t(half));
         const std::vector<analysis::Neighbour> shortNeighbours(neighbours.begin(),
                                                                neighbours.begin() + std::ptrdiff_t(half) * n);
+        QStringList shortHandedOn;
         const QStringList part =
-            analysis::neighbourReport(shortEntries, shortNeighbours, n, 1.5f, QStringLiteral(" m"), detail);
+            analysis::neighbourReport(shortEntries, shortNeighbours, n, 1.5f, QStringLiteral(" m"), detail,
+                                      [&](const QStringList& run) { shortHandedOn += run; });
+        EXPECT_EQ(shortHandedOn, part);
         const qsizetype rows = qsizetype(half) * (detail ? 3 : 1);
         ASSERT_EQ(full.size(), part.size() + rows);
         for (qsizetype i = 0; i < 7; ++i)
@@ -474,6 +493,61 @@ TEST_F(Distances, ALongReportHoldsTheRowsOfTheShortOneInListOrder)
         EXPECT_EQ(full[full.size() - 2].mid(30), part[part.size() - 2].mid(30));
         EXPECT_TRUE(full[full.size() - 3].endsWith(QStringLiteral("      5000")));
     }
+}
+
+// The report's window takes the document filled beside the file's writing:
+// it must be the one loading the file gives, to the pixel.
+TEST_F(Distances, TheReportWindowShowsWhatLoadingItsFileShows)
+{
+    QVector<Row> rows{header(), scaleRow()};
+    for (int i = 0; i < 400; ++i)
+        rows << text(QStringLiteral("T%1").arg(i), i % 7 ? QStringLiteral("Grünfink %1").arg(i) : QStringLiteral("Ä"),
+                     10 + (i * 37) % 700, 10 + (i * 53) % 500);
+    metres(0.5f, rows);
+    forms::frmNachbar& w = *::frmNachbar;
+    w.txtZahl->setText(QStringLiteral("5"));
+    w.optDetail->setChecked(true);
+    w.btnRechn->click();
+    ASSERT_TRUE(testenv::host().messages().isEmpty());
+    forms::frmNotePad* report = exchange::notePad(bTextWindow);
+    ASSERT_NE(report, nullptr);
+    exchange::Load_TextFile(erg());
+    forms::frmNotePad* loaded = exchange::notePad(bTextWindow);
+    ASSERT_NE(loaded, report);
+
+    QString fileText = vb::cp1252::decode(vb::readFileBytes(erg()));
+    fileText.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QTextDocument* a = report->Text1->document();
+    QTextDocument* b = loaded->Text1->document();
+    EXPECT_EQ(a->toPlainText(), fileText);
+    EXPECT_EQ(b->toPlainText(), fileText);
+    EXPECT_EQ(a->blockCount(), b->blockCount());
+    EXPECT_EQ(a->defaultFont(), b->defaultFont());
+    EXPECT_EQ(a->defaultTextOption().wrapMode(), b->defaultTextOption().wrapMode());
+    EXPECT_EQ(a->defaultTextOption().tabStopDistance(), b->defaultTextOption().tabStopDistance());
+    EXPECT_EQ(a->documentMargin(), b->documentMargin());
+    EXPECT_EQ(a->isUndoRedoEnabled(), b->isUndoRedoEnabled());
+    EXPECT_FALSE(a->isUndoAvailable());
+    EXPECT_FALSE(a->isModified());
+    EXPECT_EQ(report->Text1->textCursor().position(), 0);
+    EXPECT_EQ(report->windowTitle(), loaded->windowTitle());
+
+    for (forms::frmNotePad* window : {report, loaded}) {
+        ui::setWindowState(window, ui::vbNormal);
+        ui::formFrame(window)->resize(700, 300);
+        window->Text1->editor()->clearFocus();
+    }
+    const auto former = testenv::formerTextBox(loaded->Text1->font(), loaded->Text1->size());
+    former->setPlainText(fileText);
+    testenv::settleTextBoxes(former.get());
+    EXPECT_EQ(testenv::pixelsOf(report->Text1), testenv::pixelsOf(loaded->Text1));
+    EXPECT_EQ(testenv::pixelsOf(report->Text1), testenv::pixelsOf(former.get()));
+    // Typing goes into the taken document and can be taken back.
+    QTest::keyClicks(report->Text1, QStringLiteral("x"));
+    EXPECT_TRUE(a->isModified());
+    EXPECT_TRUE(report->Text1->toPlainText().startsWith(u'x'));
+    a->undo();
+    EXPECT_EQ(a->toPlainText(), fileText);
 }
 
 // --- the overview ----------------------------------------------------------
@@ -527,6 +601,20 @@ TEST_F(Distances, TheOverviewShowsSizesEquivalentsAndCounts)
     const QString path = QFileInfo(doc::strMdbPath).absolutePath() + QStringLiteral("/OverView.inf");
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_EQ(QFileInfo(path).size(), 0);
+
+    // The report keeps the rich-text box, whose lines carry their own tab
+    // stops, and shows its document as the box always did.
+    forms::frmNotePad* window = exchange::notePad(bTextWindow);
+    ASSERT_TRUE(window && window->Text1->richText());
+    EXPECT_FALSE(window->Text1->document()->lastBlock().blockFormat().tabPositions().isEmpty());
+    ui::setWindowState(window, ui::vbNormal);
+    ui::formFrame(window)->resize(900, 400);
+    QApplication::processEvents();
+    window->Text1->editor()->clearFocus();
+    const auto former = testenv::formerTextBox(window->Text1->font(), window->Text1->size());
+    former->setDocument(window->Text1->document()->clone(former.get()));
+    testenv::settleTextBoxes(former.get());
+    EXPECT_EQ(testenv::pixelsOf(window->Text1), testenv::pixelsOf(former.get()));
 }
 
 TEST_F(Distances, WithoutAScaleTheNoteFollowsTheSizesAndASavedOverviewStays)

@@ -6,6 +6,7 @@
 #include "analysis/LineAreaReports.h"
 #include "analysis/Measuring.h"
 #include "exchange/NotePad.h"
+#include "exchange/NoteText.h"
 #include "exchange/ResultWorkbook.h"
 #include "mainwindow/frmMDI.h"
 #include "document/MapOpening.h"
@@ -56,7 +57,7 @@ protected:
     static QTextEdit* reportBox()
     {
         forms::frmNotePad* w = exchange::notePad(bTextWindow);
-        return w ? w->Text1 : nullptr;
+        return w ? w->Text1->richText() : nullptr;
     }
     static QString reportText()
     {

@@ -8,6 +8,7 @@
 #include "entries/LineAreaWindows.h"
 #include "entries/LinesAreas.h"
 #include "exchange/NotePad.h"
+#include "exchange/NoteText.h"
 #include "mainwindow/MenuStates.h"
 #include "mapview/RedrawFixture.h"
 #include "mapview/RedrawQuestions.h"

@@ -6,6 +6,7 @@
 #include "mapview/Map.h"
 #include "mapview/RedrawQuestions.h"
 #include "exchange/NotePad.h"
+#include "exchange/NoteText.h"
 #include "platform/help/Help.h"
 #include "platform/help/HelpWindow.h"
 #include "platform/runtime/App.h"

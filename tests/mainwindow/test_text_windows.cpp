@@ -5,6 +5,7 @@
 #include "document/RecentMaps.h"
 #include "exchange/DataLinks.h"
 #include "exchange/NotePad.h"
+#include "exchange/NoteText.h"
 #include "mainwindow/TextCommands.h"
 #include "mainwindow/WindowArrangement.h"
 #include "mainwindow/frmMDI.h"
@@ -14,6 +15,7 @@
 #include "printing/Printer.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/FormGeometry.h"
+#include "support/FormerTextBox.h"
 #include "support/TestEnv.h"
 #include "table/Tbl.h"
 
@@ -22,6 +24,8 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QImage>
 #include <QMarginsF>
 #include <QRegularExpression>
@@ -387,6 +391,133 @@ TEST(TextWindows, ALoadedFileLooksAsFullyShapedAndAHitAtItsEndScrollsIntoView)
     EXPECT_EQ(w->Text1->textCursor().selectedText(), QStringLiteral("Zielwort"));
     EXPECT_TRUE(w->Text1->viewport()->rect().contains(w->Text1->cursorRect()));
     EXPECT_TRUE(testenv::host().messages().isEmpty());
+}
+
+// The plain box lays out only what it shows; it must look as the rich-text
+// box that laid out the whole text did: the same pixels, scroll bars
+// included, whose horizontal range comes from the widest line anywhere.
+TEST(TextWindows, ALoadedTextLooksAsInTheFormerRichTextBox)
+{
+    ::frmMDI->resize(1200, 800);
+    ::frmMDI->show();
+    const auto many = [](int count, const QByteArray& line) {
+        QByteArray out;
+        for (int i = 0; i < count; ++i)
+            out += QByteArray::number(i).rightJustified(6) + line + "\r\n";
+        return out;
+    };
+    const QByteArray wide = QByteArray(180, 'W') + "  \r\n";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"spalten.stk", "Nr\tArt\tAnzahl\r\n12\tGr\xfcnfink\t3\r\n1234567\tM\xf6we\t\t12\r\n\r\n\t\tSumme\t15\r\n"},
+        {"breit.txt", many(500, "  Fl\xe4" "che Waldrand") + wide + many(500, "  Gr\xfcnland")},
+        {"tabs.inf", many(800, "\tx") + QByteArray(60, '\t') + "Ende\r\n"},
+        {"steuer.txt", "12 Amsel \x81 Drossel\r\n" + many(600, " Meise") + wide},
+        {"kurz.src", "12 Amsel\r\n13 Drossel"},
+        {"leer.txt", ""},
+    };
+    for (const auto& c : cases) {
+        exchange::Load_TextFile(writeFile(QString::fromLatin1(c.name), c.bytes));
+        forms::frmNotePad* w = current();
+        ASSERT_TRUE(w->Text1->editor()->inherits("QPlainTextEdit")) << c.name;
+        ui::formFrame(w)->resize(900, 300);
+        QApplication::processEvents();
+        w->Text1->editor()->clearFocus();
+        const auto former = testenv::formerTextBox(w->Text1->font(), w->Text1->size());
+        former->setPlainText(w->Text1->toPlainText());
+        testenv::settleTextBoxes(former.get());
+        const QScrollBar* bar = w->Text1->editor()->horizontalScrollBar();
+        EXPECT_EQ(bar->maximum(), former->horizontalScrollBar()->maximum()) << c.name;
+        EXPECT_EQ(bar->pageStep(), former->horizontalScrollBar()->pageStep()) << c.name;
+        EXPECT_EQ(testenv::pixelsOf(w->Text1), testenv::pixelsOf(former.get())) << c.name;
+
+        // Typing a wider line at the end widens the range as there; taking
+        // it away narrows it again.
+        for (QTextDocument* d : {w->Text1->document(), former->document()}) {
+            QTextCursor end(d);
+            end.movePosition(QTextCursor::End);
+            end.insertText(QStringLiteral("\n") + QString(250, u'm'));
+        }
+        testenv::settleTextBoxes(former.get());
+        EXPECT_EQ(bar->maximum(), former->horizontalScrollBar()->maximum()) << c.name << " widened";
+        for (QTextDocument* d : {w->Text1->document(), former->document()}) {
+            QTextCursor end(d);
+            end.movePosition(QTextCursor::End);
+            end.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor, 251);
+            end.removeSelectedText();
+        }
+        testenv::settleTextBoxes(former.get(), 400);
+        EXPECT_EQ(w->Text1->toPlainText(), former->toPlainText()) << c.name;
+        EXPECT_EQ(bar->maximum(), former->horizontalScrollBar()->maximum()) << c.name << " narrowed";
+    }
+}
+
+// A hit far down and far right in a long text is selected and shown, its
+// line whole in the view; the saved file keeps the loaded bytes.
+TEST(TextWindows, AHitFarInALongTextIsSelectedInViewAndTheFileKeepsItsBytes)
+{
+    ::frmMDI->resize(1200, 800);
+    ::frmMDI->show();
+    QByteArray lines;
+    for (int i = 0; i < 20000; ++i)
+        lines += QByteArray::number(i).rightJustified(8) + "  Fl\xe4" "che " + QByteArray::number(i * 37) +
+                 "\tWaldrand und Gr\xfcnland\r\n";
+    lines += QByteArray(150, ' ') + "Zielwort am Ende\r\n" + "Schluss\r\n";
+    const QString path = writeFile(QStringLiteral("lang.txt"), lines);
+    exchange::Load_TextFile(path);
+    forms::frmNotePad* w = current();
+    ui::formFrame(w)->resize(700, 300);
+    QApplication::processEvents();
+    w->Suchstart = 1;
+    testenv::host().answerInput(QStringLiteral("Zielwort"));
+    exchange::Find_Text();
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+    EXPECT_EQ(w->Text1->textCursor().selectedText(), QStringLiteral("Zielwort"));
+    EXPECT_EQ(w->Text1->textCursor().selectionStart(), w->Text1->toPlainText().indexOf(QStringLiteral("Zielwort")));
+    QApplication::processEvents();
+    const QRect shown = w->Text1->viewport()->rect();
+    EXPECT_TRUE(shown.contains(w->Text1->cursorRect())) << w->Text1->cursorRect().y();
+    // The start of the hit is shown too.
+    QTextCursor start = w->Text1->textCursor();
+    start.setPosition(start.selectionStart());
+    auto* plain = qobject_cast<QPlainTextEdit*>(w->Text1->editor());
+    ASSERT_TRUE(plain);
+    EXPECT_TRUE(shown.contains(plain->cursorRect(start)));
+
+    QString name = path;
+    testenv::host().answerMessage(ui::vbOK);
+    ASSERT_TRUE(exchange::Save_Quelldatei(w, name));
+    EXPECT_EQ(bytesOf(path), lines);
+}
+
+// A document filled aside from the same text stands in for the loaded
+// file's; from any other text it is left.
+TEST(TextWindows, APreparedDocumentIsTakenOnlyForTheLoadedText)
+{
+    ::frmMDI.get();
+    const QString path = writeFile(QStringLiteral("vorbereitet.txt"), "Nr Art\r\n12 M\xf6we\r\n");
+    const QString fileText = QStringLiteral("Nr Art\n12 Möwe\n");
+    const struct {
+        const char* what;
+        QString prepared;
+        bool taken;
+    } cases[] = {
+        {"the same text", fileText, true},
+        {"another text", QStringLiteral("Nr Art\n12 Moewe\n"), false},
+        {"without the closing break", QStringLiteral("Nr Art\n12 Möwe"), false},
+    };
+    for (const auto& c : cases) {
+        exchange::PreparedText prepared(c.prepared);
+        exchange::Load_TextFile(path, &prepared);
+        forms::frmNotePad* w = current();
+        EXPECT_EQ(w->Text1->toPlainText(), fileText) << c.what;
+        EXPECT_FALSE(w->Text1->document()->isModified()) << c.what;
+        EXPECT_FALSE(w->Text1->document()->isUndoAvailable()) << c.what;
+        EXPECT_EQ(w->Text1->textCursor().position(), 0) << c.what;
+        EXPECT_EQ(prepared.take(c.prepared) == nullptr, c.taken) << c.what;
+    }
 }
 
 TEST(TextWindows, TakingAMarkBackHitsOnlyTheWholeIdentifier)
