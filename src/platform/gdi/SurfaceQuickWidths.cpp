@@ -77,7 +77,10 @@ double Surface::MeasureTextWidthQuick(const QString& text)
 {
     FontKey key = fontKey();
     const int pixels = key.pixels;
+    // Texts are laid out without underline and strike-out (the surface draws
+    // those lines itself): one style serves with and without them.
     key.pixels = 0;
+    key.underline = key.strikethrough = false;
     if (!quick_)
         quick_.reset(new QuickWidths);
     QuickWidths& q = *quick_;

@@ -139,9 +139,10 @@ TEST(Fonts, AWingdingsCharacterDrawsItsSymbol)
 
 // The size search's quick width equals the plain one: every face of the
 // original (metric twins, symbol faces, a face that is not installed),
-// bold and italic, a code page, texts with ligatures, umlauts, symbols,
-// several lines, trailing spaces, at every pixel size from 4 to 320 at
-// 600 dpi; a tab and characters the face lacks (measured the plain way) at a few.
+// bold and italic, a code page, underline with strike-out, texts with
+// ligatures, umlauts, symbols, several lines, trailing spaces, at every pixel
+// size from 4 to 320 at 600 dpi; a tab and characters the face lacks
+// (measured the plain way) at a few.
 TEST(Fonts, QuickWidthsOfASizeSearchEqualThePlainOnes)
 {
     const char* const faces[] = {"Arial", "Times New Roman", "Courier New", "Arial Black", "Wingdings", "Symbol",
@@ -158,14 +159,18 @@ TEST(Fonts, QuickWidthsOfASizeSearchEqualThePlainOnes)
     struct Style {
         bool bold, italic;
         int charset;
+        bool lines = false;  // underline and strike-out
     };
-    const Style styles[] = {{false, false, 0}, {true, false, 0}, {false, true, 0}, {true, true, 0}, {false, false, 161}};
+    const Style styles[] = {{false, false, 0},   {true, false, 0},  {false, true, 0},
+                            {true, true, 0},     {false, false, 161}, {false, false, 0, true}};
     const auto setFont = [](Surface& s, const char* face, const Style& st) {
         s.setScaleMode(ScaleMode::Millimetres);
         s.setFontName(QString::fromUtf8(face));
         s.setFontBold(st.bold);
         s.setFontItalic(st.italic);
         s.setFontCharset(st.charset);
+        s.setFontUnderline(st.lines);
+        s.setFontStrikethru(st.lines);
     };
     Surface quick(QSize(1, 1), 600.0, 600.0);
     int compared = 0;
@@ -202,5 +207,5 @@ TEST(Fonts, QuickWidthsOfASizeSearchEqualThePlainOnes)
                     }
             }
         }
-    EXPECT_EQ(compared, 7 * 5 * 317 * 7);
+    EXPECT_EQ(compared, 7 * 6 * 317 * 7);
 }
