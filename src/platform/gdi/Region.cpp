@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace gdi {
 
@@ -29,7 +30,7 @@ struct Region::Node {
     // pixel is then a search in that row instead of a walk over all edges.
     bool polygonContains(int x, int y) const;
     mutable int asked = 0;
-    mutable std::vector<std::optional<std::vector<double>>> rowCrossings;
+    mutable std::unordered_map<int, std::vector<double>> rowCrossings;  // only rows asked about
 };
 
 namespace {
@@ -90,14 +91,12 @@ bool Region::Node::polygonContains(int x, int y) const
     const double px = x + 0.5, py = y + 0.5;
     if (++asked <= kRowsAfter)
         return evenOdd(rings, px, py);
-    if (rowCrossings.empty())
-        rowCrossings.resize(size_t(box.height()));
-    std::optional<std::vector<double>>& row = rowCrossings[size_t(y - box.top())];
-    if (!row)
-        row = crossings(rings, py);
+    auto row = rowCrossings.find(y);
+    if (row == rowCrossings.end())
+        row = rowCrossings.emplace(y, crossings(rings, py)).first;
     // evenOdd turns at every crossing right of the centre.
-    const auto right = std::upper_bound(row->begin(), row->end(), px);
-    return (row->end() - right) % 2 == 1;
+    const std::vector<double>& xs = row->second;
+    return (xs.end() - std::upper_bound(xs.begin(), xs.end(), px)) % 2 == 1;
 }
 
 bool Region::Node::contains(int x, int y) const
