@@ -21,6 +21,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace gdi {
 
@@ -45,27 +46,32 @@ bool quickMeasurable(const QString& line)
 }  // namespace
 
 struct Surface::QuickWidths {
-    struct Run {
-        int face = 0;  // index into Style::faces
-        QList<quint32> glyphs;
-    };
     struct Laid {
         bool quick = false;  // the glyphs add up to Qt's width of the text
-        std::vector<Run> runs;
+        std::vector<int> order;  // the text's glyphs, as slots of the style's glyphs
+    };
+    struct Sized {
+        QRawFont face;                 // the style's face at one size
+        std::vector<double> advances;  // by slot; NaN until asked for
     };
     struct Style {
-        QFont layoutFont;             // kept: its engines serve every layout
-        QRawFont primary;             // its own face (not one standing in)
-        bool mapText = false;         // the face draws texts mapped (symbol faces, code pages)
-        std::vector<QRawFont> faces;  // the faces the layouts used, at the layout size
+        QFont layoutFont;      // kept: its engines serve every layout
+        QRawFont primary;      // its own face (not one standing in)
+        bool mapText = false;  // the face draws texts mapped (symbol faces, code pages)
+        std::vector<quint32> glyphs;  // the glyphs the style's texts use, by slot
+        QHash<quint32, int> slotOf;
         QHash<QString, Laid> lines;
-        QHash<quint64, QRawFont> sized;  // (face, pixels) -> the face at that size
+        QHash<int, Sized> sized;  // by pixel size
     };
     QHash<FontKey, Style> styles;
-    // The style asked for last: a size search asks for one style many times.
+    // The style and the text asked for last: a size search asks for one text
+    // in one style at many sizes.
     FontKey lastKey;
     Style* last = nullptr;
-    std::vector<QPointF> advances;
+    QString lastText;
+    const Laid* lastLaid = nullptr;
+    std::vector<quint32> missing;
+    std::vector<QPointF> fetched;
 };
 
 void Surface::DropQuickWidths::operator()(QuickWidths* q) const
@@ -100,6 +106,7 @@ double Surface::MeasureTextWidthQuick(const QString& text)
         }
         q.lastKey = key;
         q.last = &*styleIt;
+        q.lastLaid = nullptr;
     }
     QuickWidths::Style& style = *q.last;
 
@@ -118,65 +125,89 @@ double Surface::MeasureTextWidthQuick(const QString& text)
             // strikes of its own sizes: such texts take the plain path.
             if (!(raw == style.primary))
                 return QuickWidths::Laid{};
-            auto same = std::find(style.faces.begin(), style.faces.end(), raw);
-            if (same == style.faces.end())
-                same = style.faces.insert(style.faces.end(), raw);
-            QuickWidths::Run r{int(same - style.faces.begin()), run.glyphIndexes()};
-            for (const QPointF& a : raw.advancesForGlyphIndexes(r.glyphs))
+            const QList<quint32> glyphs = run.glyphIndexes();
+            for (const QPointF& a : raw.advancesForGlyphIndexes(glyphs))
                 sum += a.x();
-            laid.runs.push_back(std::move(r));
+            for (const quint32 g : glyphs) {
+                auto slot = style.slotOf.find(g);
+                if (slot == style.slotOf.end()) {
+                    slot = style.slotOf.insert(g, int(style.glyphs.size()));
+                    style.glyphs.push_back(g);
+                }
+                laid.order.push_back(*slot);
+            }
         }
         laid.quick = sum == QFontMetricsF(style.layoutFont).horizontalAdvance(drawn);
         return laid;
     };
-    const auto sizedFace = [&](int face) -> const QRawFont& {
-        const quint64 k = (quint64(quint32(face)) << 32) | quint32(pixels);
-        auto it = style.sized.find(k);
-        if (it == style.sized.end()) {
-            if (style.sized.size() >= kKeptSizes)
-                style.sized.clear();
-            QRawFont raw = style.faces[size_t(face)];
-            raw.setPixelSize(pixels);
-            it = style.sized.insert(k, raw);
+    const auto laidOut = [&](const QString& line) -> const QuickWidths::Laid& {
+        const QString drawn = style.mapText ? displayText(font_.name, font_.charset, line) : line;
+        auto it = style.lines.find(drawn);
+        if (it == style.lines.end()) {
+            if (style.lines.size() >= kKeptLines)
+                style.lines.clear();
+            q.lastLaid = nullptr;  // the table may have moved its entries
+            it = style.lines.insert(drawn, layOut(drawn));
         }
         return *it;
     };
 
+    QuickWidths::Sized* sized = nullptr;
     double widest = 0;
     bool plain = false;
-    const auto measure = [&](const QString& line) {
-        if (line.isEmpty() || plain)
-            return;
-        const QString drawn = style.mapText ? displayText(font_.name, font_.charset, line) : line;
-        auto laidIt = style.lines.find(drawn);
-        if (laidIt == style.lines.end()) {
-            if (style.lines.size() >= kKeptLines)
-                style.lines.clear();
-            laidIt = style.lines.insert(drawn, layOut(drawn));
-        }
-        if (!laidIt->quick) {
+    const auto measure = [&](const QuickWidths::Laid& laid) {
+        if (!laid.quick) {
             plain = true;
             return;
         }
-        double w = 0;
-        for (const QuickWidths::Run& run : laidIt->runs) {
-            const int n = int(run.glyphs.size());
-            q.advances.resize(size_t(n));
-            if (!sizedFace(run.face).advancesForGlyphIndexes(run.glyphs.constData(), q.advances.data(), n)) {
+        if (!sized) {
+            auto it = style.sized.find(pixels);
+            if (it == style.sized.end()) {
+                if (style.sized.size() >= kKeptSizes)
+                    style.sized.clear();
+                QuickWidths::Sized fresh{style.primary, {}};
+                fresh.face.setPixelSize(pixels);
+                it = style.sized.insert(pixels, std::move(fresh));
+            }
+            sized = &*it;
+        }
+        std::vector<double>& advances = sized->advances;
+        if (advances.size() < style.glyphs.size())
+            advances.resize(style.glyphs.size(), std::nan(""));
+        q.missing.clear();
+        for (const int slot : laid.order)
+            if (std::isnan(advances[size_t(slot)]))
+                q.missing.push_back(style.glyphs[size_t(slot)]);
+        if (!q.missing.empty()) {
+            const int n = int(q.missing.size());
+            q.fetched.resize(size_t(n));
+            if (!sized->face.advancesForGlyphIndexes(q.missing.data(), q.fetched.data(), n)) {
                 plain = true;
                 return;
             }
             for (int i = 0; i < n; ++i)
-                w += q.advances[size_t(i)].x();
+                advances[size_t(style.slotOf.value(q.missing[size_t(i)]))] = q.fetched[size_t(i)].x();
         }
+        double w = 0;
+        for (const int slot : laid.order)
+            w += advances[size_t(slot)];
         widest = std::max(widest, w);
     };
-    if (!text.contains(u'\r') && !text.contains(u'\n'))
-        measure(text);
-    else
+    if (!text.contains(u'\r') && !text.contains(u'\n')) {
+        if (!text.isEmpty()) {
+            if (!q.lastLaid || q.lastText != text) {
+                const QuickWidths::Laid& laid = laidOut(text);
+                q.lastText = text;
+                q.lastLaid = &laid;
+            }
+            measure(*q.lastLaid);
+        }
+    } else {
         for (const QString& line : text.split(u'\n'))
             for (const QString& part : line.split(u'\r'))
-                measure(part);
+                if (!part.isEmpty() && !plain)
+                    measure(laidOut(part));
+    }
     if (plain)
         return MeasureTextWidth(text);
     return widest * unitsPerPixelX(scaleMode_);
