@@ -30,10 +30,12 @@
 #include "printing/RotTextPrint.h"
 #include "table/Tbl.h"
 
+#include <QFontMetricsF>
 #include <QPlainTextEdit>
 
 #include <cmath>
 #include <unordered_map>
+#include <vector>
 
 namespace printing {
 
@@ -50,6 +52,32 @@ std::unordered_map<int, float>& fittedSizes()
     static std::unordered_map<int, float> sizes;
     return sizes;
 }
+
+// The map window's text box takes each text row's style (Decode_Schrift),
+// and the box lays itself out in that font at once. Qt's font cache drops a
+// font's engines as soon as no font refers to them, so every change of style
+// would load its engines anew; the styles of the run are kept referred to.
+std::vector<QFont>& textBoxFonts()
+{
+    static std::vector<QFont> fonts;
+    return fonts;
+}
+
+void keepTextBoxFont()
+{
+    if (!::Map.loaded() || !::Map->Text2)
+        return;
+    const QFont f = ::Map->Text2->font();
+    auto& kept = textBoxFonts();
+    for (const QFont& k : kept)
+        if (k == f)
+            return;
+    // Its metrics load the engines the font refers to from now on.
+    (void)QFontMetricsF(f).height();
+    kept.push_back(f);
+}
+
+bool quickSizeSearch = true;
 
 int nearest(double v)
 {
@@ -310,6 +338,7 @@ void EntryPass::printText(int rowKey)
     if (basisTyp_ == 4 || basisTyp_ == 40)
         textW_ = 0;
     entries::Decode_Schrift();
+    keepTextBoxFont();
     if (basisTyp_ == 7 && entries::strSchrift == QLatin1String("ohne"))
         return;
     s_.setFontName(entries::strSchrift);
@@ -542,6 +571,7 @@ int gridLabelSides(int pages, double minX, double minY, int page)
 void resetFittedSizes()
 {
     fittedSizes().clear();
+    textBoxFonts().clear();
 }
 
 void fitFontSize(const FontFitDevice& d, float start, float scr)
@@ -585,6 +615,11 @@ void fitFontSize(const FontFitDevice& d, float start, float scr)
         d.setSize(prevFS);
 }
 
+void setQuickSizeSearch(bool on)
+{
+    quickSizeSearch = on;
+}
+
 void Schrift_Anpassen(const QString& text, int groesse, int rowKey)
 {
     gdi::Surface& s = Printer.surface();
@@ -606,8 +641,11 @@ void Schrift_Anpassen(const QString& text, int groesse, int rowKey)
         screen.setFontSize(groesse);
         const float mmW = doc::dMapWidthMM * dPrtRunFactor;
         const float scr = float(screen.MeasureTextWidth(text)) / float(doc::nMapWidth);
-        FontFitDevice device{[&] { return float(s.FontSize()); }, [&](float v) { s.setFontSize(v); },
-                             [&] { return float(s.MeasureTextWidth(text)) / mmW; }};
+        FontFitDevice device{[&] { return float(s.FontSize()); }, [&](float v) { s.setFontSize(v); }, [&] {
+                                 const double w = quickSizeSearch ? s.MeasureTextWidthQuick(text)
+                                                                  : s.MeasureTextWidth(text);
+                                 return float(w) / mmW;
+                             }};
         fitFontSize(device, start, scr);
     } catch (const vb::VbError&) {
         s.setFontSize(start);

@@ -27,6 +27,9 @@ void resetFittedSizes();
 // share of the printed map width is closest to its share of the map's pixel
 // width on a 96-dpi screen (Schrift_Anpassen).
 void Schrift_Anpassen(const QString& text, int groesse, int rowKey = -1);
+// The search measures through gdi::Surface::MeasureTextWidthQuick; off, it
+// measures the plain way (tests compare the two runs' pages).
+void setQuickSizeSearch(bool on);
 
 // The size search over a device: its font size as it reads back, a size
 // request, and the printed share at the current size. Starts at `start`;

@@ -343,3 +343,46 @@ TEST_F(MapPrintTest, PicturePathPrintsThePageAsAPictureWithItsEntries)
     EXPECT_GT(lightNearText(page1), directLight / 2) << directLight;
     EXPECT_EQ(count11(), 0);
 }
+
+// The size search measured the quick way (glyphs and a copy of the face at
+// each size) prints every page as the plain measuring does: mixed faces,
+// styles, sizes, turned texts, symbols, several lines, framed transparent
+// texts (their not-xor frames compose the pages as images) and, in the one
+// run, a font set on the map window's text box for every row.
+TEST_F(MapPrintTest, QuickSizeSearchPrintsThePagesOfThePlainOne)
+{
+    static const char* const faces[] = {"Arial", "Times New Roman", "Courier New", "Wingdings", "Arial Black"};
+    static const char* const styles[] = {"", "-B", "-I", "-B-I", "-U", "-T"};
+    QVector<fixture::Row> rows;
+    for (int i = 0; i < 90; ++i) {
+        QString schrift = QString::fromLatin1(faces[i % 5]) + QString::fromLatin1(styles[(i / 5) % 6]);
+        if (i % 7 == 3)
+            schrift += QStringLiteral("<") + QString::number(i % 2 ? 30 : -45);
+        const QString text = i % 11 == 5 ? QStringLiteral("Zeile %1\r\nzweite Zeile").arg(i)
+                                         : QStringLiteral("Fund %1 Größe fi").arg(i);
+        const int ra = i % 4 == 0 ? 100 + i % 16 : -1;
+        // Clear of the pages' lower edges (map rows 400 to 460 and beyond 650).
+        const int y = 30 + (i * 53) % 330 + (i % 2 ? 440 : 0);
+        rows.push_back({QStringLiteral("Q%1").arg(i), text, schrift, 6 + (i * 7) % 25, i % 15, 15, ra,
+                        40 + (i * 97) % 900, std::min(y, 640), 0, 0, 1});
+    }
+    addRows(rows);
+    landscape2x2();
+    QList<QImage> pages[2];
+    for (int run = 0; run < 2; ++run) {
+        setQuickSizeSearch(run == 1);
+        testenv::host().reset();
+        testenv::host().answerPrint(ui::PrintRequest{});
+        Karte_Drucken();
+        ASSERT_EQ(pdfPages(pdf), 4);
+        for (int page = 1; page <= 4; ++page)
+            pages[run].push_back(pdfImage(pdf, page, 200, dir));
+    }
+    setQuickSizeSearch(true);
+    for (int page = 0; page < 4; ++page) {
+        SCOPED_TRACE(page + 1);
+        ASSERT_FALSE(pages[0][page].isNull());
+        EXPECT_TRUE(pages[0][page] == pages[1][page]);
+    }
+    EXPECT_TRUE(testenv::host().shown(ui::TestUiHost::Kind::Message).isEmpty());
+}

@@ -5,7 +5,9 @@
 #include <QPolygonF>
 #include <optional>
 
+#include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace gdi {
 
@@ -21,6 +23,14 @@ struct Region::Node {
     std::vector<std::shared_ptr<const Node>> parts;
 
     bool contains(int x, int y) const;
+
+    // A polygon asked about many pixels (a texture's walk over every pixel
+    // of its lines) keeps, per row of its box, where its edges cross the
+    // row's pixel centres, found as the alternate rule finds them; each
+    // pixel is then a search in that row instead of a walk over all edges.
+    bool polygonContains(int x, int y) const;
+    mutable int asked = 0;
+    mutable std::unordered_map<int, std::vector<double>> rowCrossings;  // only rows asked about
 };
 
 namespace {
@@ -53,7 +63,41 @@ bool evenOdd(const std::vector<QPolygonF>& rings, double px, double py)
     return inside;
 }
 
+// Where the rings' edges cross the row through py, by evenOdd's arithmetic,
+// in ascending order.
+std::vector<double> crossings(const std::vector<QPolygonF>& rings, double py)
+{
+    std::vector<double> xs;
+    for (const QPolygonF& ring : rings) {
+        const qsizetype n = ring.size();
+        for (qsizetype i = 0, j = n - 1; i < n; j = i++) {
+            const QPointF& a = ring[i];
+            const QPointF& b = ring[j];
+            if ((a.y() > py) != (b.y() > py))
+                xs.push_back(a.x() + (py - a.y()) * (b.x() - a.x()) / (b.y() - a.y()));
+        }
+    }
+    std::sort(xs.begin(), xs.end());
+    return xs;
+}
+
+// Polygons asked about fewer pixels walk their edges for each.
+constexpr int kRowsAfter = 64;
+
 }  // namespace
+
+bool Region::Node::polygonContains(int x, int y) const
+{
+    const double px = x + 0.5, py = y + 0.5;
+    if (++asked <= kRowsAfter)
+        return evenOdd(rings, px, py);
+    auto row = rowCrossings.find(y);
+    if (row == rowCrossings.end())
+        row = rowCrossings.emplace(y, crossings(rings, py)).first;
+    // evenOdd turns at every crossing right of the centre.
+    const std::vector<double>& xs = row->second;
+    return (xs.end() - std::upper_bound(xs.begin(), xs.end(), px)) % 2 == 1;
+}
 
 bool Region::Node::contains(int x, int y) const
 {
@@ -68,7 +112,7 @@ bool Region::Node::contains(int x, int y) const
         return dx * dx + dy * dy < 1.0;
     }
     case Polygon:
-        return evenOdd(rings, x + 0.5, y + 0.5);
+        return polygonContains(x, y);
     case Or:
         for (const auto& p : parts)
             if (p->contains(x, y))

@@ -825,6 +825,19 @@ FontSpec Surface::SelectFont(const FontSpec& font)
     return previous;
 }
 
+Surface::FontKey Surface::fontKey()
+{
+    // Folding a face name allocates; a surface meets few faces.
+    auto folded = foldedFaces_.find(font_.name);
+    if (folded == foldedFaces_.end()) {
+        if (foldedFaces_.size() >= 1024)
+            foldedFaces_.clear();
+        folded = foldedFaces_.insert(font_.name, font_.name.trimmed().toCaseFolded());
+    }
+    return FontKey{*folded, fontPixelHeight(font_, dpiY_), font_.weight, font_.charset,
+                   font_.italic, font_.underline, font_.strikethrough};
+}
+
 Surface::CachedFont& Surface::cachedFont()
 {
     if (currentFont_)
@@ -834,16 +847,7 @@ Surface::CachedFont& Surface::cachedFont()
             currentFont_ = r.font;
             return *currentFont_;
         }
-    const int px = fontPixelHeight(font_, dpiY_);
-    // Folding a face name allocates; a surface meets few faces.
-    auto folded = foldedFaces_.find(font_.name);
-    if (folded == foldedFaces_.end()) {
-        if (foldedFaces_.size() >= 1024)
-            foldedFaces_.clear();
-        folded = foldedFaces_.insert(font_.name, font_.name.trimmed().toCaseFolded());
-    }
-    const FontKey key{*folded, px, font_.weight, font_.charset,
-                      font_.italic, font_.underline, font_.strikethrough};
+    const FontKey key = fontKey();
     auto& slot = fonts_[key];
     if (!slot) {
         slot = std::make_shared<CachedFont>();

@@ -138,6 +138,12 @@ public:
     // TextWidth without keeping the text in the font's text cache: for a
     // text measured once at each of many sizes (the printed size search).
     double MeasureTextWidth(const QString& text);
+    // MeasureTextWidth for a size search, without making the font in effect:
+    // the text's glyphs, laid out once per face and style, are measured by a
+    // copy of the face at the font's size. Gives what MeasureTextWidth gives;
+    // a text whose glyphs do not add up to Qt's own width of it at the layout
+    // size is measured the plain way.
+    double MeasureTextWidthQuick(const QString& text);
     double TextHeight(const QString& text);
     // A picture, whole or a part of it, stretched into a rectangle. Sizes and
     // source values left out take the picture's own.
@@ -321,6 +327,7 @@ private:
         }
     };
     QHash<FontKey, std::shared_ptr<CachedFont>> fonts_;
+    FontKey fontKey();  // the key of the font in effect
     QHash<QString, QString> foldedFaces_;  // face as asked → as matched
     CachedFont* currentFont_ = nullptr;
     // The last fonts looked up: a rotated text switches among a few of them,
@@ -336,6 +343,12 @@ private:
     const CachedFont* lastEntryFont_ = nullptr;
     QString lastEntryText_;
     TextEntry* lastEntry_ = nullptr;
+    // The glyphs and sized faces of MeasureTextWidthQuick (SurfaceQuickWidths.cpp).
+    struct QuickWidths;
+    struct DropQuickWidths {
+        void operator()(QuickWidths* q) const;
+    };
+    std::unique_ptr<QuickWidths, DropQuickWidths> quick_;
     // Texts drawn once and blitted at later redraws (setKeepTextSprites).
     std::unique_ptr<TextSprites> sprites_;
 };

@@ -136,3 +136,76 @@ TEST(Fonts, AWingdingsCharacterDrawsItsSymbol)
     s.setFontName(QStringLiteral("DejaVu Sans"));
     EXPECT_EQ(w, s.TextWidth(QStringLiteral("\u2713")));
 }
+
+// The size search's quick width equals the plain one: every face of the
+// original (metric twins, symbol faces, a face that is not installed),
+// bold and italic, a code page, underline with strike-out, texts with
+// ligatures, umlauts, symbols, several lines, trailing spaces, at every pixel
+// size from 4 to 320 at 600 dpi; a tab and characters the face lacks
+// (measured the plain way) at a few.
+TEST(Fonts, QuickWidthsOfASizeSearchEqualThePlainOnes)
+{
+    const char* const faces[] = {"Arial", "Times New Roman", "Courier New", "Arial Black", "Wingdings", "Symbol",
+                                 "Keine Schrift"};
+    const QString texts[] = {
+        QStringLiteral("Eintrag 1234"),
+        QStringLiteral("Pfifferling, ffl fi Tj AV"),
+        QStringLiteral("Größe äöü ß €"),
+        QStringLiteral("zwei\r\nZeilen, die zweite länger"),
+        QStringLiteral("Rand  "),
+        QStringLiteral("\u00e9\u00fc\u00a7"),
+        QString(),
+    };
+    struct Style {
+        bool bold, italic;
+        int charset;
+        bool lines = false;  // underline and strike-out
+    };
+    const Style styles[] = {{false, false, 0},   {true, false, 0},  {false, true, 0},
+                            {true, true, 0},     {false, false, 161}, {false, false, 0, true}};
+    const auto setFont = [](Surface& s, const char* face, const Style& st) {
+        s.setScaleMode(ScaleMode::Millimetres);
+        s.setFontName(QString::fromUtf8(face));
+        s.setFontBold(st.bold);
+        s.setFontItalic(st.italic);
+        s.setFontCharset(st.charset);
+        s.setFontUnderline(st.lines);
+        s.setFontStrikethru(st.lines);
+    };
+    Surface quick(QSize(1, 1), 600.0, 600.0);
+    int compared = 0;
+    for (const char* face : faces)
+        for (const Style& st : styles) {
+            setFont(quick, face, st);
+            for (int px = 4; px <= 320; ++px) {
+                // A surface per size: one keeping hundreds of fonts would
+                // make Qt's font cache slow.
+                Surface plain(QSize(1, 1), 600.0, 600.0);
+                setFont(plain, face, st);
+                const double points = px * 72.0 / 600.0;
+                plain.setFontSize(points);
+                quick.setFontSize(points);
+                for (const QString& text : texts) {
+                    SCOPED_TRACE(QStringLiteral("%1 %2 %3 %4 px %5 '%6'")
+                                     .arg(QString::fromUtf8(face))
+                                     .arg(st.bold)
+                                     .arg(st.italic)
+                                     .arg(st.charset)
+                                     .arg(px)
+                                     .arg(text)
+                                     .toStdString());
+                    ASSERT_EQ(quick.MeasureTextWidthQuick(text), plain.MeasureTextWidth(text));
+                    ++compared;
+                }
+                // Texts measured the plain way (the font is made, so only a
+                // few sizes): characters the face lacks, from faces standing
+                // in for it, and a tab.
+                if (px % 40 == 12)
+                    for (const QString& other : {QStringLiteral("\u2605\u263a \u4e2d x"), QStringLiteral("a\tb")}) {
+                        SCOPED_TRACE(QStringLiteral("px %1 '%2'").arg(px).arg(other).toStdString());
+                        ASSERT_EQ(quick.MeasureTextWidthQuick(other), plain.MeasureTextWidth(other));
+                    }
+            }
+        }
+    EXPECT_EQ(compared, 7 * 6 * 317 * 7);
+}

@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 using namespace gdi;
@@ -220,4 +221,47 @@ TEST(Regions, CombinedRectanglesCoverWhatTheirPartsCover)
     EXPECT_TRUE(none.isEmpty());
     EXPECT_EQ(none.boundingRect(), QRect());
     EXPECT_FALSE(a.isEmpty());
+}
+
+// A polygon asked about many pixels answers from its rows' edge crossings:
+// every pixel of the box (and a frame around it) as a polygon asked once,
+// for a star that crosses itself, a ring with a hole from a path, a thin
+// sliver, and a polygon combined with an ellipse.
+TEST(Regions, PolygonsAskedManyTimesAnswerAsWhenAskedOnce)
+{
+    QRandomGenerator rng(74);
+    std::vector<QPoint> star;
+    for (int k = 0; k < 11; ++k) {
+        const double a = k * 4 * M_PI / 11;
+        star.emplace_back(60 + int(50 * std::cos(a)) + rng.bounded(3), 60 + int(45 * std::sin(a)) + rng.bounded(3));
+    }
+    std::vector<QPoint> blob;
+    for (int k = 0; k < 100; ++k) {
+        const double a = k * 2 * M_PI / 100, r = 30 + rng.bounded(25);
+        blob.emplace_back(70 + int(r * std::cos(a)), 50 + int(r * 0.7 * std::sin(a)));
+    }
+    const std::vector<QPoint> sliver{{5, 5}, {120, 7}, {6, 8}};
+    QPainterPath ring;
+    ring.addEllipse(QRectF(10, 10, 90, 70));
+    ring.addRect(QRectF(35, 30, 30, 25));
+    const std::vector<std::function<Region()>> shapes{
+        [&] { return CreatePolygonRgn(star); },
+        [&] { return CreatePolygonRgn(blob); },
+        [&] { return CreatePolygonRgn(sliver); },
+        [&] { return Region::path(ring); },
+        [&] { return CombineRgn(CreatePolygonRgn(blob), CreateEllipticRgn(40, 20, 110, 90), RGN_XOR); },
+    };
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Region many = shapes[i]();
+        const QRect box = many.boundingRect().adjusted(-3, -3, 3, 3);
+        int inside = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x) {
+                const bool once = shapes[i]().contains(x, y);
+                ASSERT_EQ(many.contains(x, y), once) << x << ", " << y;
+                inside += once;
+            }
+        EXPECT_GT(inside, 20);
+    }
 }
