@@ -116,11 +116,6 @@ namespace {
 using vb::CR;
 const QString kUndoHint = QStringLiteral("Importierte Einträge löschen: Menü Einträge-Rückgängig");
 
-QString N(long long n)
-{
-    return vb::Str(n);
-}
-
 // The import ends at once (Cancel in the failure box, or the dialog's cancel).
 struct ImportEnded {};
 
@@ -583,8 +578,8 @@ void frmGPS::Import_OVL()
         lbl_xPix->adjustSize();
         lbl_yPix->adjustSize();
     }
-    lblInfo->setText(QStringLiteral("Limit: Kartenbreite = ") + N(doc::nMapWidth)
-                     + QStringLiteral(" X_Pix;      Kartenhöhe = ") + N(doc::nMapHeight)
+    lblInfo->setText(QStringLiteral("Limit: Kartenbreite = ") + vb::Str(doc::nMapWidth)
+                     + QStringLiteral(" X_Pix;      Kartenhöhe = ") + vb::Str(doc::nMapHeight)
                      + QStringLiteral(" Y_Pix;    Pixel"));
 
     // --- reading ---
@@ -604,9 +599,9 @@ void frmGPS::Import_OVL()
     Zusammenfassung();
     // Lines and areas are written without a list line; they count all the same.
     const long long imported = (long long)nWpListed + run.linesWritten();
-    lblInfo2->setText(N(imported + nProblem) + vb::LoadResString(1120) + N(nProblem));
+    lblInfo2->setText(vb::Str(imported + nProblem) + vb::LoadResString(1120) + vb::Str(nProblem));
     lblInfo2->show();
-    lblObjOk->setText(N(imported) + QStringLiteral(" Einträge wurden importiert"));
+    lblObjOk->setText(vb::Str(imported) + QStringLiteral(" Einträge wurden importiert"));
     lblObjOk->setEnabled(imported >= 1);
     if (imported > 0)
         lblHeader->setText(lblHeader->text() + QLatin1Char('\n') + kUndoHint);

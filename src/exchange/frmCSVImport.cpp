@@ -42,11 +42,6 @@ namespace {
 
 using vb::CR;
 
-QString N(long long n)
-{
-    return vb::Str(n);
-}
-
 QString helpPage(const char* page)
 {
     return vb::ProgramFolder() + QStringLiteral("/VelHelp.chm::/html/") + QLatin1String(page);
@@ -302,7 +297,7 @@ bool frmCSVImport::Read_CSV()
                       + QStringLiteral(", die Karte braucht dafür ein ") + gridName(needed) + QLatin1Char('.'));
     }
     mnuImport->setEnabled(true);
-    lblMsg->setText(N((long long)lines_.size()) + QStringLiteral(" Karteneinträge können importiert werden.\n")
+    lblMsg->setText(vb::Str((long long)lines_.size()) + QStringLiteral(" Karteneinträge können importiert werden.\n")
                     + QStringLiteral("Bitte wählen Sie 'Importieren' ganz oben."));
     return true;
 }
@@ -322,7 +317,7 @@ void frmCSVImport::mnuImport_Click()
     }
     if (!importRows())
         return;
-    lblMsg->setText(N(written_) + QStringLiteral(" Karteneinträge wurden importiert."));
+    lblMsg->setText(vb::Str(written_) + QStringLiteral(" Karteneinträge wurden importiert."));
     vb::ignoreErrors([] {
         ::Map->Neu = false;
         mapview::Redraw_Map();

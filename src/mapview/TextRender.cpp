@@ -16,6 +16,7 @@
 #include "platform/gdi/Surface.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/MsgAnswer.h"
+#include "platform/runtime/Numbers.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/UiHost.h"
 
@@ -27,11 +28,6 @@
 namespace mapview {
 
 namespace {
-
-int R(double v)
-{
-    return static_cast<int>(std::nearbyint(v));
-}
 
 bool isLabelOfLineOrArea(int rowTyp)
 {
@@ -143,8 +139,8 @@ TextStep Draw_TextRow(gdi::Surface& map, const TextRow& row, const MapZoom& zoom
     }
     map.setFontSize(textFontSize(static_cast<short>(row.groesse), zoom.bzf));
 
-    nBoxBreite = R(map.TextWidth(row.text));
-    nBoxHoehe = R(map.TextHeight(row.text));
+    nBoxBreite = vb::nearestInt(map.TextWidth(row.text));
+    nBoxHoehe = vb::nearestInt(map.TextHeight(row.text));
     if (nBoxX + nBoxBreite < 0 || nBoxY + nBoxHoehe < 0)
         return TextStep::NextRow;
     if (!map.PtVisible(nBoxX, nBoxY) && !map.PtVisible(nBoxX + nBoxBreite, nBoxY + nBoxHoehe))
@@ -158,8 +154,8 @@ TextStep Draw_TextRow(gdi::Surface& map, const TextRow& row, const MapZoom& zoom
         map.setForeColor(row.rgbVG);
         int footX = 0, footY = 0;
         if (row.xline != 0) {
-            footX = R((static_cast<float>(row.xline) - static_cast<float>(zoom.sx)) / zoom.bzf);
-            footY = R((static_cast<float>(row.yline) - static_cast<float>(zoom.sy)) / zoom.bzf);
+            footX = vb::nearestInt((static_cast<float>(row.xline) - static_cast<float>(zoom.sx)) / zoom.bzf);
+            footY = vb::nearestInt((static_cast<float>(row.yline) - static_cast<float>(zoom.sy)) / zoom.bzf);
         }
         int angle = font.angle;
         TextEintragRow r;
@@ -225,7 +221,7 @@ TextStep Draw_TextRow(gdi::Surface& map, const TextRow& row, const MapZoom& zoom
         map.setCurrentY(yt);
         map.Print(row.text);
     } else {
-        const int h = R(map.TextHeight(QStringLiteral("A")));
+        const int h = vb::nearestInt(map.TextHeight(QStringLiteral("A")));
         const QStringList lines = textLines(row.text);
         for (int k = 0; k < lines.size(); ++k) {
             map.setCurrentX(xt);
