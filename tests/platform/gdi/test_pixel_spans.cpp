@@ -306,3 +306,102 @@ TEST(DirectPixels, WideRoundStrokesInModesThatFlipPixelsMeetEachPixelOnce)
                 },
                 QStringLiteral("mode %1 width %2").arg(mode).arg(width));
 }
+
+namespace {
+
+// Boxes, lines and circles of every fill crossing the strips' edges and the
+// picture's, with a polygon and a dot drawn at once in between (they draw
+// what was kept first) and a pixel read back.
+void stripScene(Surface& s, int mode, int width, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    auto at = [&](int lo, int span) { return lo + int(rng() % unsigned(span)); };
+    s.setDrawMode(mode);
+    s.setDrawWidth(width);
+    for (int k = 0; k < 40; ++k) {
+        s.setDrawStyle(k % 5 == 0 ? DrawStyle::Dot : DrawStyle::Solid);
+        s.setFillStyle(k % 9 == 8 ? FillStyle::Transparent : k % 9 < 2 ? FillStyle::Solid : k % 9);
+        s.setFillColor(vbRGB(at(0, 256), at(0, 256), at(0, 256)));
+        s.setForeColor(vbRGB(at(0, 256), at(0, 256), at(0, 256)));
+        const int x = at(-30, 330), y = at(-30, 290), w = at(3, 120), h = at(3, 140);
+        switch (k % 4) {
+        case 0: s.Line(x, y, x + w, y + h, std::nullopt, k % 8 == 0 ? LineBox::BF : LineBox::B); break;
+        case 1: s.Circle(x, y, w / 2.0 + 1, std::nullopt, std::nullopt, std::nullopt, double(h) / w); break;
+        case 2: s.Line(x, y, x + (k % 3 - 1) * w, y + h); break;
+        default: s.Circle(x, y, h / 2.0 + 1); break;
+        }
+        if (k == 17) {
+            const std::vector<QPoint> box = turnedBox(150, 120, 60, 30, 20);
+            s.Polygon(box);
+            s.PSet(149, 104);
+        }
+        if (k == 29)
+            s.Point(150, 130);
+    }
+}
+
+}  // namespace
+
+// Shapes kept and drawn in strips of the picture on several threads give the
+// picture drawing them at once gives, and the one the painter alone gives, in
+// every mode (xor and not-xor flip a pixel in the shapes' order), at widths 1
+// to 3 and with any number of strips.
+TEST(DirectPixels, ShapesDrawnInStripsEqualTheDrawingInOnePiece)
+{
+    const QImage background = noise(QSize(300, 260), 11);
+    auto draw = [&](bool direct, int strips, int mode, int width) {
+        setDirectPixelWrites(direct);
+        setDrawStrips(strips);
+        Surface s(background.size());
+        s.setPicture(background);
+        s.setScaleMode(3);
+        s.setStripDrawing(strips != 1);
+        stripScene(s, mode, width, unsigned(mode * 7 + width));
+        s.setStripDrawing(false);
+        const QImage drawn = s.Image();
+        setDirectPixelWrites(true);
+        setDrawStrips(0);
+        return drawn;
+    };
+    auto differing = [](const QImage& a, const QImage& b) {
+        int n = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                n += a.pixel(x, y) != b.pixel(x, y);
+        return n;
+    };
+    for (int mode : kModes)
+        for (int width = 1; width <= 3; ++width) {
+            const QImage plain = draw(false, 1, mode, width);
+            const QImage atOnce = draw(true, 1, mode, width);
+            EXPECT_NE(plain, background);
+            EXPECT_EQ(differing(atOnce, plain), 0) << "mode " << mode << " width " << width;
+            for (int strips : {2, 3, 5, 7, 0}) {
+                const QImage inStrips = draw(true, strips, mode, width);
+                EXPECT_EQ(differing(inStrips, plain), 0)
+                    << "mode " << mode << " width " << width << " strips " << strips;
+            }
+        }
+}
+
+// What was kept is drawn before anything is read or drawn otherwise.
+TEST(DirectPixels, KeptShapesAreDrawnBeforeAReadOrAnotherDrawing)
+{
+    setDrawStrips(3);
+    Surface s(QSize(100, 90));
+    s.setScaleMode(3);
+    s.setBackColor(vbRGB(255, 255, 255));
+    s.setStripDrawing(true);
+    s.setFillStyle(FillStyle::Solid);
+    s.setFillColor(vbRGB(255, 0, 0));
+    s.Line(10, 10, 80, 80, vbRGB(255, 0, 0), LineBox::B);
+    EXPECT_EQ(s.Point(40, 40), vbRGB(255, 0, 0));
+    s.Line(10, 10, 80, 80, vbRGB(0, 0, 255), LineBox::BF);
+    // A dot copies over the kept box, which is drawn first.
+    s.setDrawWidth(1);
+    s.PSet(50, 50, vbRGB(0, 255, 0));
+    s.setStripDrawing(false);
+    EXPECT_EQ(s.Point(50, 50), vbRGB(0, 255, 0));
+    EXPECT_EQ(s.Point(60, 60), vbRGB(0, 0, 255));
+    setDrawStrips(0);
+}

@@ -1,0 +1,52 @@
+// Shapes of an image surface kept in drawing order and drawn later, in
+// horizontal strips of the picture on several threads at once. Each strip has
+// its own painter clipped to its rows and draws every kept shape that reaches
+// into it, in the order kept: aliased fills and strokes clipped to a
+// rectangle set exactly the pixels the whole shape sets there, and raster
+// modes meet each pixel in the same order, so the picture is the one drawing
+// in one piece gives. Internal to the surface.
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <QRect>
+
+#include <functional>
+#include <vector>
+
+namespace gdi {
+
+// Where one drawing call paints: the painter, the image it paints on (null
+// on a device: a recorded page or the printer) and the pixels it may change.
+struct DrawCanvas {
+    QPainter& p;
+    QImage* image;
+    QRect clip;  // the whole image, or the strip the painter is clipped to
+    bool strip;  // a strip's canvas: its painter's clip is `clip` and nothing more
+};
+
+// The image a canvas's solid fills and strokes may be written into directly
+// (see directTarget), or null.
+QImage* directImage(const DrawCanvas& c);
+
+class StripQueue {
+public:
+    using Op = std::function<void(DrawCanvas&)>;
+    // Keeps a call that changes nothing outside rows top..bottom.
+    void add(int top, int bottom, QPainter::CompositionMode mode, Op op);
+    bool empty() const { return ops_.empty(); }
+    // Draws the kept calls on `image` and forgets them: in strips when there
+    // are enough of them on a tall enough picture, else one after another
+    // on `painter` (active on `image`), as drawing them at once would have.
+    void run(QImage& image, QPainter& painter);
+
+private:
+    struct Entry {
+        int top, bottom;
+        QPainter::CompositionMode mode;
+        Op op;
+    };
+    std::vector<Entry> ops_;
+};
+
+}  // namespace gdi
