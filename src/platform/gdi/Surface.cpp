@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numbers>
 
 namespace gdi {
@@ -402,9 +403,10 @@ QPainterPath hatchStrips(int style, const QRect& box)
 // `band` rows at a time: the engine hands over a fill of 96 row pieces or
 // more, so a convex shape takes bands of 95 rows and a ring (two pieces a
 // row) bands of 47. Every band flattens the whole path again: the fewer, the
-// better.
+// better, and bands outside `within` (the picture, or a canvas's strip of
+// it), which would change no pixel, are left out.
 template <class Paint>
-void inBands(QPainter& p, const QRectF& bounds, Paint&& paint, int kBand = 95)
+void inBands(QPainter& p, const QRectF& bounds, const QRect& within, Paint&& paint, int kBand = 95)
 {
     const int top = static_cast<int>(std::floor(bounds.top())) - 1;
     const int bottom = static_cast<int>(std::ceil(bounds.bottom())) + 1;
@@ -418,6 +420,8 @@ void inBands(QPainter& p, const QRectF& bounds, Paint&& paint, int kBand = 95)
     const int left = static_cast<int>(std::floor(bounds.left())) - 1;
     const int right = static_cast<int>(std::ceil(bounds.right())) + 1;
     for (int y = top; y < bottom; y += kBand) {
+        if (y + kBand <= within.top() || y > within.bottom())
+            continue;
         p.save();
         p.setClipRect(QRect(left, y, right - left + 1, std::min(kBand, bottom - y)),
                       p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
@@ -426,8 +430,9 @@ void inBands(QPainter& p, const QRectF& bounds, Paint&& paint, int kBand = 95)
     }
 }
 
-void fillHatch(QPainter& p, const QPainterPath& area, int style, const QColor& colour)
+void fillHatch(DrawCanvas& c, const QPainterPath& area, int style, const QColor& colour)
 {
+    QPainter& p = c.p;
     const QRect box = area.boundingRect().toAlignedRect();
     if (box.isEmpty())
         return;
@@ -436,7 +441,7 @@ void fillHatch(QPainter& p, const QPainterPath& area, int style, const QColor& c
     p.setPen(Qt::NoPen);
     p.setBrush(colour);
     const QPainterPath strips = hatchStrips(style, box).translated(kFillShift);
-    inBands(p, QRectF(box), [&] { p.drawPath(strips); });
+    inBands(p, QRectF(box), c.clip, [&] { p.drawPath(strips); });
     p.restore();
 }
 
@@ -714,7 +719,7 @@ void strokeCurveOn(DrawCanvas& c, const QPainterPath& path, const QPen& pen, boo
     p.save();
     p.setPen(Qt::NoPen);
     p.setBrush(pen.brush());
-    inBands(p, bounds, [&] { p.drawPath(outline); }, 47);
+    inBands(p, bounds, c.clip, [&] { p.drawPath(outline); }, 47);
     p.restore();
 }
 
@@ -726,7 +731,7 @@ void fillAreaOn(DrawCanvas& c, const QPainterPath& path, const QBrush& brush)
     p.setPen(Qt::NoPen);
     p.setBrush(brush);
     const QPainterPath shifted = path.translated(kFillShift);
-    inBands(p, shifted.controlPointRect(), [&] { p.drawPath(shifted); });
+    inBands(p, shifted.controlPointRect(), c.clip, [&] { p.drawPath(shifted); });
 }
 
 }  // namespace
@@ -1303,7 +1308,7 @@ void boxOn(DrawCanvas& c, const BoxLook& look, int x1, int y1, int x2, int y2, V
             if (inner.isValid()) {
                 QPainterPath inside;
                 inside.addRect(QRectF(inner));
-                fillHatch(c.p, inside.translated(kFillShift), look.fillStyle, toQColor(look.fillColor));
+                fillHatch(c, inside.translated(kFillShift), look.fillStyle, toQColor(look.fillColor));
             }
         } else if (inner.isValid())
             fill(inner, toQColor(look.fillColor));
@@ -1366,6 +1371,41 @@ void Surface::Line(double x1, double y1, double x2, double y2, std::optional<VbC
     touched();
 }
 
+void Surface::Lines(std::span<const QLineF> lines, std::optional<VbColor> color)
+{
+    if (lines.empty())
+        return;
+    const VbColor c = color.value_or(foreColor_);
+    if (color)
+        checkColor(c);
+    std::vector<QPoint> ends;
+    ends.reserve(lines.size() * 2);
+    int top = std::numeric_limits<int>::max(), bottom = std::numeric_limits<int>::min();
+    for (const QLineF& l : lines) {
+        ends.emplace_back(pixX(l.x1()), pixY(l.y1()));
+        ends.emplace_back(pixX(l.x2()), pixY(l.y2()));
+        top = std::min({top, ends[ends.size() - 2].y(), ends.back().y()});
+        bottom = std::max({bottom, ends[ends.size() - 2].y(), ends.back().y()});
+    }
+    currentX_ = lines.back().x2();
+    currentY_ = lines.back().y2();
+    if (drawMode_ == DrawMode::Nop)
+        return;
+    const int reach = drawWidth_ + 1;
+    const QPen pen = ownPen(c);
+    drawOrKeep(double(top) - reach, double(bottom) + reach, [pen, reach, ends = std::move(ends)](DrawCanvas& dc) {
+        for (size_t i = 0; i + 1 < ends.size(); i += 2) {
+            // A line whose rows all lie outside the picture (or the
+            // canvas's strip of it) changes nothing.
+            const int lo = std::min(ends[i].y(), ends[i + 1].y()), hi = std::max(ends[i].y(), ends[i + 1].y());
+            if (dc.image && (hi + reach < dc.clip.top() || lo - reach > dc.clip.bottom()))
+                continue;
+            strokePolylineOn(dc, pen, std::span<const QPoint>(&ends[i], 2));
+        }
+    });
+    touched();
+}
+
 void Surface::LineFromCurrent(double x2, double y2, std::optional<VbColor> color, LineBox box)
 {
     Line(currentX_, currentY_, x2, y2, color, box);
@@ -1403,7 +1443,7 @@ void Surface::Circle(double x, double y, double radius, std::optional<VbColor> c
                        QPainterPath shape;
                        shape.addEllipse(bounds);
                        if (isHatch(style))
-                           fillHatch(dc.p, shape.translated(0.5, 0.5).translated(kFillShift), style, hatch);
+                           fillHatch(dc, shape.translated(0.5, 0.5).translated(kFillShift), style, hatch);
                        else
                            fillAreaOn(dc, shape.translated(0.5, 0.5), fill);
                        strokeCurveOn(dc, shape, pen, true);

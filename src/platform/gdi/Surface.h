@@ -29,6 +29,7 @@
 #include <QFont>
 #include <QHash>
 #include <QImage>
+#include <QLineF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPicture>
@@ -125,6 +126,10 @@ public:
     // Line between two points; the second becomes the current position.
     void Line(double x1, double y1, double x2, double y2,
               std::optional<VbColor> color = {}, LineBox box = LineBox::None);
+    // Line for each of the lines in turn (no box), as that many Line calls
+    // draw them; the last one's end becomes the current position. One call
+    // for the thousands of segments of a redraw's hatches.
+    void Lines(std::span<const QLineF> lines, std::optional<VbColor> color = {});
     // Line from the current position.
     void LineFromCurrent(double x2, double y2, std::optional<VbColor> color = {},
                          LineBox box = LineBox::None);

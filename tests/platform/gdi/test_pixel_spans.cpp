@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -327,7 +328,14 @@ void stripScene(Surface& s, int mode, int width, unsigned seed)
         switch (k % 4) {
         case 0: s.Line(x, y, x + w, y + h, std::nullopt, k % 8 == 0 ? LineBox::BF : LineBox::B); break;
         case 1: s.Circle(x, y, w / 2.0 + 1, std::nullopt, std::nullopt, std::nullopt, double(h) / w); break;
-        case 2: s.Line(x, y, x + (k % 3 - 1) * w, y + h); break;
+        case 2: {
+            // A hatch's segments in one call.
+            const QLineF lines[] = {{double(x), double(y), double(x + (k % 3 - 1) * w), double(y + h)},
+                                    {double(x + 8), double(y), double(x + 8 + w), double(y - h)},
+                                    {double(x), double(y + 8), double(x + w), double(y + 8)}};
+            s.Lines(lines);
+            break;
+        }
         default: s.Circle(x, y, h / 2.0 + 1); break;
         }
         if (k == 17) {
@@ -404,4 +412,49 @@ TEST(DirectPixels, KeptShapesAreDrawnBeforeAReadOrAnotherDrawing)
     EXPECT_EQ(s.Point(50, 50), vbRGB(0, 255, 0));
     EXPECT_EQ(s.Point(60, 60), vbRGB(0, 0, 255));
     setDrawStrips(0);
+}
+
+// Lines draws what one Line per line draws, also on a recorded page, and
+// leaves the same current position.
+TEST(DirectPixels, LinesDrawWhatOneLineEachDraws)
+{
+    const QLineF lines[] = {{5.4, 7.6, 90.2, 60.5}, {90, 60, 10, 80}, {-20, 40, 130, 45}, {50, -30, 52, 120},
+                            {30, 30, 30, 30}};
+    for (int mode : kModes)
+        for (int width = 1; width <= 3; ++width)
+            for (int style : {DrawStyle::Solid, DrawStyle::Dash}) {
+                auto draw = [&](QPaintDevice* device, bool together) {
+                    std::unique_ptr<Surface> s = device ? std::make_unique<Surface>(device)
+                                                        : std::make_unique<Surface>(QSize(120, 90));
+                    s->setScaleMode(ScaleMode::Pixels);
+                    if (!device)
+                        s->setBackColor(vbRGB(90, 90, 90));
+                    s->setDrawMode(mode);
+                    s->setDrawWidth(width);
+                    s->setDrawStyle(style);
+                    if (together) {
+                        s->Lines(lines, vbRGB(200, 40, 10));
+                    } else {
+                        for (const QLineF& l : lines)
+                            s->Line(l.x1(), l.y1(), l.x2(), l.y2(), vbRGB(200, 40, 10));
+                    }
+                    EXPECT_EQ(s->CurrentX(), 30);
+                    EXPECT_EQ(s->CurrentY(), 30);
+                    if (device)
+                        s->EndDoc();
+                    return device ? QImage() : s->Image();
+                };
+                const QImage together = draw(nullptr, true);
+                EXPECT_EQ(together, draw(nullptr, false)) << mode << " " << width << " " << style;
+                QImage grey(120, 90, QImage::Format_RGB32);
+                grey.fill(QColor(90, 90, 90));
+                EXPECT_NE(together, grey);
+                QImage pages[2] = {QImage(120, 90, QImage::Format_RGB32), QImage(120, 90, QImage::Format_RGB32)};
+                for (int together = 0; together < 2; ++together) {
+                    pages[together].fill(QColor(90, 90, 90));
+                    draw(&pages[together], together == 1);
+                }
+                EXPECT_EQ(pages[0], pages[1]) << mode << " " << width << " " << style;
+                EXPECT_NE(pages[1], grey);
+            }
 }
