@@ -242,9 +242,12 @@ void Surface::drawOrKeep(double top, double bottom, Op&& op)
         if (!strips_)
             strips_ = std::make_unique<StripQueue>();
         // Widened by a pixel for the rounding of the shapes' edges; far
-        // shapes of a deep zoom stay within int.
-        auto row = [](double v) { return static_cast<int>(std::clamp(v, -1e9, 1e9)); };
-        strips_->add(row(std::floor(top)) - 1, row(std::ceil(bottom)) + 1, compositionOf(drawMode_),
+        // shapes of a deep zoom stay within int, and a shape of no number
+        // counts as reaching every row.
+        auto row = [](double v, double unknown) {
+            return static_cast<int>(std::isnan(v) ? unknown : std::clamp(v, -1e9, 1e9));
+        };
+        strips_->add(row(std::floor(top), -1e9) - 1, row(std::ceil(bottom), 1e9) + 1, compositionOf(drawMode_),
                      StripQueue::Op(std::forward<Op>(op)));
         return;
     }
