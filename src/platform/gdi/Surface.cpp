@@ -502,7 +502,9 @@ void cosmeticPolylineOn(DrawCanvas& c, std::span<const QPoint> pts, const QPen& 
         inRun = false;
     };
     long step = 0;
-    auto plot = [&](int x, int y) {
+    // Called for every pixel of a line: kept inline, as it was while this
+    // was a member.
+    auto plot = [&](int x, int y) __attribute__((always_inline)) {
         bool on = true;
         if (!onTable.isEmpty())
             on = onTable[step % onTable.size()];

@@ -75,9 +75,13 @@ void StripQueue::add(int top, int bottom, QPainter::CompositionMode mode, Op op)
 
 void StripQueue::run(QImage& image, QPainter& painter)
 {
-    // Taken out first: whatever the calls do, none finds itself kept still.
-    std::vector<Entry> ops;
-    ops.swap(ops_);
+    // Forgotten however the drawing ends; the room stays for the next ones
+    // (a redraw of texts with frames keeps and draws one or two at a time).
+    struct Forget {
+        std::vector<Entry>& ops;
+        ~Forget() { ops.clear(); }
+    } forget{ops_};
+    const std::vector<Entry>& ops = ops_;
     const bool strips = directPixelWrites() && image.format() == QImage::Format_RGB32 && image.isDetached() &&
                         painter.isActive() && !painter.hasClipping() && painter.transform().isIdentity();
     const StripPlan plan = strips ? stripPlan(ops.size(), image.height()) : StripPlan{1, 1};
