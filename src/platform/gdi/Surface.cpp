@@ -249,6 +249,14 @@ void Surface::drawOrKeep(double top, double bottom, Op&& op)
         };
         strips_->add(row(std::floor(top), -1e9) - 1, row(std::ceil(bottom), 1e9) + 1, compositionOf(drawMode_),
                      StripQueue::Op(std::forward<Op>(op)));
+        if (strips_->wantsEarlyStart()) {
+            // The strips begin while the walk goes on; the painter is made
+            // ready on the picture without drawing what is kept.
+            std::unique_ptr<StripQueue> kept = std::move(strips_);
+            QPainter& p = painter();
+            strips_ = std::move(kept);
+            strips_->startEarly(*painting_, p);
+        }
         return;
     }
     if (!applyPenMode())

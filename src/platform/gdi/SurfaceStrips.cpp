@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <exception>
 #include <latch>
+#include <mutex>
 
 namespace gdi {
 
@@ -20,7 +22,6 @@ int forcedStrips = 0;
 // A few threads: the machine runs other work too, and every strip a shape
 // reaches builds and flattens that shape again.
 constexpr int kMostThreads = 4;
-constexpr int kStripsPerThread = 1;
 // Fewer calls are drawn at once: handing them over costs more than they do.
 constexpr size_t kFewestCalls = 64;
 constexpr int kFewestStripRows = 64;
@@ -29,7 +30,7 @@ QThreadPool& stripThreads()
 {
     static QThreadPool pool;
     static const bool ready = [] {
-        pool.setMaxThreadCount(kMostThreads - 1);
+        pool.setMaxThreadCount(kMostThreads);
         pool.setExpiryTimeout(-1);  // kept for the next redraw
         return true;
     }();
@@ -51,7 +52,7 @@ StripPlan stripPlan(size_t calls, int height)
     if (calls < kFewestCalls)
         return {1, 1};
     const int threads = std::clamp(QThread::idealThreadCount(), 1, kMostThreads);
-    return {std::clamp(height / kFewestStripRows, 1, threads * kStripsPerThread), threads};
+    return {std::clamp(height / kFewestStripRows, 1, threads), threads};
 }
 
 }  // namespace
@@ -68,13 +69,218 @@ QImage* directImage(const DrawCanvas& c)
     return directTarget(c.p, c.image);
 }
 
+namespace {
+
+// Strips of about the same work: each row weighs as many calls as reach it
+// (a shape's rows cost about alike). forEachRows(f) calls f(top, bottom) for
+// every call.
+template <class ForEachRows>
+std::vector<int> balancedEdges(int h, int strips, ForEachRows&& forEachRows)
+{
+    std::vector<int> edges(size_t(strips) + 1, h);
+    std::vector<qint64> starts(size_t(h) + 1, 0);
+    forEachRows([&](int top, int bottom) {
+        if (bottom < 0 || top >= h || bottom < top)
+            return;
+        ++starts[size_t(std::max(top, 0))];
+        --starts[size_t(std::min(bottom, h - 1)) + 1];
+    });
+    qint64 total = 0, reaching = 0;
+    for (int y = 0; y < h; ++y) {
+        reaching += starts[size_t(y)];
+        total += 1 + reaching;
+    }
+    qint64 sum = 0;
+    reaching = 0;
+    int k = 1;
+    edges[0] = 0;
+    for (int y = 0; y < h && k < strips; ++y) {
+        reaching += starts[size_t(y)];
+        sum += 1 + reaching;
+        while (k < strips && sum * strips >= total * k)
+            edges[size_t(k++)] = y + 1;
+    }
+    // Each strip at least a row.
+    for (int i = 1; i < strips; ++i)
+        edges[size_t(i)] = std::clamp(edges[size_t(i)], edges[size_t(i) - 1] + 1, h - (strips - i));
+    return edges;
+}
+
+std::vector<int> evenEdges(int h, int strips)
+{
+    std::vector<int> edges(size_t(strips) + 1);
+    for (int i = 0; i <= strips; ++i)
+        edges[size_t(i)] = int(qint64(h) * i / strips);
+    return edges;
+}
+
+// Whether the image may be drawn in strips at all: what the strips set
+// must be what its painter would.
+bool stripsAllowed(const QImage& image, const QPainter& painter)
+{
+    return directPixelWrites() && image.format() == QImage::Format_RGB32 && image.isDetached() &&
+           painter.isActive() && !painter.hasClipping() && painter.transform().isIdentity();
+}
+
+// One run at a time draws on the strip threads: a run begun early holds them
+// until it is finished, and another run waiting for them then would wait
+// for ever.
+std::atomic<bool> threadsTaken{false};
+
+// A run begun early starts once this many calls are kept, and hands them to
+// its strips this many at a time.
+constexpr size_t kEarlyCalls = 128;
+constexpr size_t kHandOverCalls = 64;
+
+}  // namespace
+
+// A run begun early: the strips draw the calls handed over so far, batch by
+// batch in the order kept, and wait for more until it is closed.
+struct StripQueue::Live {
+    uchar* bits = nullptr;
+    int width = 0, height = 0;
+    qsizetype bytesPerLine = 0;
+    QImage::Format format = QImage::Format_RGB32;
+    std::vector<int> edges;
+    std::mutex lock;
+    std::condition_variable more;
+    std::vector<std::shared_ptr<const std::vector<Entry>>> batches;  // under lock
+    bool closed = false;                                              // under lock
+    std::vector<std::exception_ptr> failures;
+    std::latch done;
+    explicit Live(int strips) : failures(size_t(strips)), done(strips) {}
+};
+
+StripQueue::StripQueue() = default;
+
+StripQueue::~StripQueue()
+{
+    if (!live_)
+        return;
+    try {
+        finishLive();
+    } catch (...) {
+    }
+}
+
 void StripQueue::add(int top, int bottom, QPainter::CompositionMode mode, Op op)
 {
     ops_.push_back(Entry{top, bottom, mode, std::move(op)});
+    if (live_ && ops_.size() >= kHandOverCalls)
+        handOver();
+}
+
+bool StripQueue::wantsEarlyStart() const
+{
+    return !live_ && !triedEarly_ && ops_.size() >= kEarlyCalls;
+}
+
+void StripQueue::startEarly(QImage& image, const QPainter& painter)
+{
+    triedEarly_ = true;
+    if (!stripsAllowed(image, painter))
+        return;
+    const StripPlan plan = stripPlan(ops_.size(), image.height());
+    if (plan.strips <= 1 || threadsTaken.exchange(true))
+        return;
+    auto live = std::make_unique<Live>(plan.strips);
+    live->bits = const_cast<uchar*>(image.constBits());
+    live->width = image.width();
+    live->height = image.height();
+    live->bytesPerLine = image.bytesPerLine();
+    live->format = image.format();
+    live->edges = lastEdges_.size() == size_t(plan.strips) + 1 && lastEdges_.back() == image.height()
+                      ? lastEdges_
+                      : evenEdges(image.height(), plan.strips);
+    live_ = std::move(live);
+    Live* run = live_.get();
+    for (int i = 0; i < plan.strips; ++i)
+        stripThreads().start([run, i] {
+            try {
+                // A picture object of its own over the same pixels: a
+                // painter paints one picture object at a time.
+                QImage view(run->bits, run->width, run->height, run->bytesPerLine, run->format);
+                const QRect rows(0, run->edges[size_t(i)], run->width,
+                                 run->edges[size_t(i) + 1] - run->edges[size_t(i)]);
+                QPainter p(&view);
+                p.setRenderHint(QPainter::Antialiasing, false);
+                p.setClipRect(rows);
+                DrawCanvas c{p, &view, rows, true};
+                for (size_t next = 0;;) {
+                    std::shared_ptr<const std::vector<Entry>> batch;
+                    {
+                        std::unique_lock<std::mutex> hold(run->lock);
+                        run->more.wait(hold, [&] { return run->batches.size() > next || run->closed; });
+                        if (run->batches.size() <= next)
+                            break;
+                        batch = run->batches[next++];
+                    }
+                    for (const Entry& e : *batch) {
+                        if (e.bottom < rows.top() || e.top > rows.bottom())
+                            continue;
+                        p.setCompositionMode(e.mode);
+                        e.op(c);
+                    }
+                }
+            } catch (...) {
+                run->failures[size_t(i)] = std::current_exception();
+            }
+            run->done.count_down();
+        });
+    handOver();
+}
+
+void StripQueue::handOver()
+{
+    auto batch = std::make_shared<const std::vector<Entry>>(std::move(ops_));
+    ops_ = std::vector<Entry>();
+    ops_.reserve(kHandOverCalls);
+    {
+        std::lock_guard<std::mutex> hold(live_->lock);
+        live_->batches.push_back(std::move(batch));
+    }
+    live_->more.notify_all();
+}
+
+void StripQueue::finishLive()
+{
+    std::exception_ptr lost;
+    if (!ops_.empty()) {
+        try {
+            handOver();
+        } catch (...) {
+            lost = std::current_exception();
+            ops_.clear();
+        }
+    }
+    const std::unique_ptr<Live> run = std::move(live_);
+    {
+        std::lock_guard<std::mutex> hold(run->lock);
+        run->closed = true;
+    }
+    run->more.notify_all();
+    run->done.wait();
+    threadsTaken = false;
+    triedEarly_ = false;
+    lastEdges_ = balancedEdges(run->height, int(run->edges.size()) - 1, [&](auto&& rows) {
+        for (const auto& batch : run->batches)
+            for (const Entry& e : *batch)
+                rows(e.top, e.bottom);
+    });
+    if (lost)
+        std::rethrow_exception(lost);
+    for (const std::exception_ptr& failure : run->failures)
+        if (failure)
+            std::rethrow_exception(failure);
 }
 
 void StripQueue::run(QImage& image, QPainter& painter)
 {
+    if (live_) {
+        finishLive();
+        return;
+    }
+    triedEarly_ = false;
     // Forgotten however the drawing ends; the room stays for the next ones
     // (a redraw of texts with frames keeps and draws one or two at a time).
     struct Forget {
@@ -82,9 +288,8 @@ void StripQueue::run(QImage& image, QPainter& painter)
         ~Forget() { ops.clear(); }
     } forget{ops_};
     const std::vector<Entry>& ops = ops_;
-    const bool strips = directPixelWrites() && image.format() == QImage::Format_RGB32 && image.isDetached() &&
-                        painter.isActive() && !painter.hasClipping() && painter.transform().isIdentity();
-    const StripPlan plan = strips ? stripPlan(ops.size(), image.height()) : StripPlan{1, 1};
+    const StripPlan plan =
+        stripsAllowed(image, painter) && !threadsTaken ? stripPlan(ops.size(), image.height()) : StripPlan{1, 1};
     if (plan.strips <= 1) {
         DrawCanvas c{painter, &image, image.rect(), false};
         for (const Entry& e : ops) {
@@ -93,37 +298,10 @@ void StripQueue::run(QImage& image, QPainter& painter)
         }
         return;
     }
-    // Strips of about the same work: each row weighs as many calls as reach
-    // it (a shape's rows cost about alike).
-    const int h = image.height();
-    std::vector<int> edges(size_t(plan.strips) + 1, h);
-    {
-        std::vector<qint64> starts(size_t(h) + 1, 0);
-        for (const Entry& e : ops) {
-            if (e.bottom < 0 || e.top >= h || e.bottom < e.top)
-                continue;
-            ++starts[size_t(std::max(e.top, 0))];
-            --starts[size_t(std::min(e.bottom, h - 1)) + 1];
-        }
-        qint64 total = 0, reaching = 0;
-        for (int y = 0; y < h; ++y) {
-            reaching += starts[size_t(y)];
-            total += 1 + reaching;
-        }
-        qint64 sum = 0;
-        reaching = 0;
-        int k = 1;
-        edges[0] = 0;
-        for (int y = 0; y < h && k < plan.strips; ++y) {
-            reaching += starts[size_t(y)];
-            sum += 1 + reaching;
-            while (k < plan.strips && sum * plan.strips >= total * k)
-                edges[size_t(k++)] = y + 1;
-        }
-        // Each strip at least a row.
-        for (int i = 1; i < plan.strips; ++i)
-            edges[size_t(i)] = std::clamp(edges[size_t(i)], edges[size_t(i) - 1] + 1, h - (plan.strips - i));
-    }
+    const std::vector<int> edges = balancedEdges(image.height(), plan.strips, [&](auto&& rows) {
+        for (const Entry& e : ops)
+            rows(e.top, e.bottom);
+    });
     std::vector<std::exception_ptr> failures(static_cast<size_t>(plan.strips));
     auto drawStrip = [&](int i) {
         try {

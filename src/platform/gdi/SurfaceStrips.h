@@ -12,6 +12,7 @@
 #include <QRect>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace gdi {
@@ -32,9 +33,18 @@ QImage* directImage(const DrawCanvas& c);
 class StripQueue {
 public:
     using Op = std::function<void(DrawCanvas&)>;
+    StripQueue();
+    // Draws what a run begun early still holds.
+    ~StripQueue();
     // Keeps a call that changes nothing outside rows top..bottom.
     void add(int top, int bottom, QPainter::CompositionMode mode, Op op);
-    bool empty() const { return ops_.empty(); }
+    bool empty() const { return ops_.empty() && !live_; }
+    // Enough calls are kept to begin drawing them while more are kept.
+    bool wantsEarlyStart() const;
+    // Begins drawing the kept calls, and those kept later, in strips of
+    // `image` (which `painter` paints, idle until run), when that pays and
+    // nothing else draws in strips at the moment; run finishes them.
+    void startEarly(QImage& image, const QPainter& painter);
     // Draws the kept calls on `image` and forgets them: in strips when there
     // are enough of them on a tall enough picture, else one after another
     // on `painter` (active on `image`), as drawing them at once would have.
@@ -46,7 +56,14 @@ private:
         QPainter::CompositionMode mode;
         Op op;
     };
+    struct Live;
+    void handOver();
+    void finishLive();
     std::vector<Entry> ops_;
+    std::unique_ptr<Live> live_;
+    bool triedEarly_ = false;
+    // Where the last run begun early found its strips' work alike, for the
+    // next one (a redraw resembles the one before).
+    std::vector<int> lastEdges_;
 };
-
 }  // namespace gdi

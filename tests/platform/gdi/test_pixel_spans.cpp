@@ -311,15 +311,16 @@ TEST(DirectPixels, WideRoundStrokesInModesThatFlipPixelsMeetEachPixelOnce)
 namespace {
 
 // Boxes, lines and circles of every fill crossing the strips' edges and the
-// picture's, with a polygon and a dot drawn at once in between (they draw
-// what was kept first) and a pixel read back.
-void stripScene(Surface& s, int mode, int width, unsigned seed)
+// picture's, with a polygon and dots drawn at once in between (they draw
+// what was kept first) and a pixel read back. Enough shapes begin the strips
+// while more are kept.
+void stripScene(Surface& s, int mode, int width, unsigned seed, int shapes)
 {
     std::mt19937 rng(seed);
     auto at = [&](int lo, int span) { return lo + int(rng() % unsigned(span)); };
     s.setDrawMode(mode);
     s.setDrawWidth(width);
-    for (int k = 0; k < 40; ++k) {
+    for (int k = 0; k < shapes; ++k) {
         s.setDrawStyle(k % 5 == 0 ? DrawStyle::Dot : DrawStyle::Solid);
         s.setFillStyle(k % 9 == 8 ? FillStyle::Transparent : k % 9 < 2 ? FillStyle::Solid : k % 9);
         s.setFillColor(vbRGB(at(0, 256), at(0, 256), at(0, 256)));
@@ -345,6 +346,8 @@ void stripScene(Surface& s, int mode, int width, unsigned seed)
         }
         if (k == 29)
             s.Point(150, 130);
+        if (k % 151 == 150)
+            s.PSet(at(0, 300), at(0, 260));
     }
 }
 
@@ -357,14 +360,14 @@ void stripScene(Surface& s, int mode, int width, unsigned seed)
 TEST(DirectPixels, ShapesDrawnInStripsEqualTheDrawingInOnePiece)
 {
     const QImage background = noise(QSize(300, 260), 11);
-    auto draw = [&](bool direct, int strips, int mode, int width) {
+    auto draw = [&](bool direct, int strips, int mode, int width, int shapes) {
         setDirectPixelWrites(direct);
         setDrawStrips(strips);
         Surface s(background.size());
         s.setPicture(background);
         s.setScaleMode(3);
         s.setStripDrawing(strips != 1);
-        stripScene(s, mode, width, unsigned(mode * 7 + width));
+        stripScene(s, mode, width, unsigned(mode * 7 + width), shapes);
         s.setStripDrawing(false);
         const QImage drawn = s.Image();
         setDirectPixelWrites(true);
@@ -378,18 +381,19 @@ TEST(DirectPixels, ShapesDrawnInStripsEqualTheDrawingInOnePiece)
                 n += a.pixel(x, y) != b.pixel(x, y);
         return n;
     };
-    for (int mode : kModes)
-        for (int width = 1; width <= 3; ++width) {
-            const QImage plain = draw(false, 1, mode, width);
-            const QImage atOnce = draw(true, 1, mode, width);
-            EXPECT_NE(plain, background);
-            EXPECT_EQ(differing(atOnce, plain), 0) << "mode " << mode << " width " << width;
-            for (int strips : {2, 3, 5, 7, 0}) {
-                const QImage inStrips = draw(true, strips, mode, width);
-                EXPECT_EQ(differing(inStrips, plain), 0)
-                    << "mode " << mode << " width " << width << " strips " << strips;
+    for (int shapes : {40, 400})
+        for (int mode : kModes)
+            for (int width = 1; width <= 3; ++width) {
+                const QImage plain = draw(false, 1, mode, width, shapes);
+                const QImage atOnce = draw(true, 1, mode, width, shapes);
+                EXPECT_NE(plain, background);
+                EXPECT_EQ(differing(atOnce, plain), 0) << "mode " << mode << " width " << width;
+                for (int strips : {2, 3, 5, 7, 0}) {
+                    const QImage inStrips = draw(true, strips, mode, width, shapes);
+                    EXPECT_EQ(differing(inStrips, plain), 0)
+                        << shapes << " shapes, mode " << mode << " width " << width << " strips " << strips;
+                }
             }
-        }
 }
 
 // What was kept is drawn before anything is read or drawn otherwise.
@@ -411,6 +415,19 @@ TEST(DirectPixels, KeptShapesAreDrawnBeforeAReadOrAnotherDrawing)
     s.setStripDrawing(false);
     EXPECT_EQ(s.Point(50, 50), vbRGB(0, 255, 0));
     EXPECT_EQ(s.Point(60, 60), vbRGB(0, 0, 255));
+    // Strips begun while shapes are kept, and a surface that goes away with
+    // them: they are drawn to the end first.
+    for (int keepOpen = 0; keepOpen < 2; ++keepOpen) {
+        Surface t(QSize(200, 300));
+        t.setScaleMode(3);
+        t.setStripDrawing(true);
+        for (int k = 0; k < 500; ++k)
+            t.Line(k % 190, k % 290, k % 190 + 10, k % 290 + 10, vbRGB(k % 256, 0, 0), LineBox::BF);
+        if (keepOpen == 0) {
+            EXPECT_EQ(t.Point(5, 5), vbRGB(5, 0, 0));  // the last box over it, from (5, 5)
+            EXPECT_EQ(t.Point(199, 5), vbRGB(255, 255, 255));
+        }
+    }
     setDrawStrips(0);
 }
 
