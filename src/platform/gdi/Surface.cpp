@@ -236,9 +236,9 @@ DrawCanvas Surface::canvas()
 }
 
 template <class Op>
-void Surface::drawOrKeep(double top, double bottom, Op&& op)
+void Surface::drawOrKeep(double top, double bottom, double work, Op&& op)
 {
-    if (stripDrawing_ && !device_ && drawMode_ != DrawMode::Nop) {
+    if (stripDrawing_ && !device_ && drawMode_ != DrawMode::Nop && !(strips_ && strips_->drawNextAtOnce())) {
         if (!strips_)
             strips_ = std::make_unique<StripQueue>();
         // Widened by a pixel for the rounding of the shapes' edges; far
@@ -247,7 +247,8 @@ void Surface::drawOrKeep(double top, double bottom, Op&& op)
         auto row = [](double v, double unknown) {
             return static_cast<int>(std::isnan(v) ? unknown : std::clamp(v, -1e9, 1e9));
         };
-        strips_->add(row(std::floor(top), -1e9) - 1, row(std::ceil(bottom), 1e9) + 1, compositionOf(drawMode_),
+        strips_->add(row(std::floor(top), -1e9) - 1, row(std::ceil(bottom), 1e9) + 1,
+                     std::isnan(work) ? 0.0 : std::min(work, 1e12), compositionOf(drawMode_),
                      StripQueue::Op(std::forward<Op>(op)));
         if (strips_->wantsEarlyStart()) {
             // The strips begin while the walk goes on; the painter is made
@@ -1369,14 +1370,18 @@ void Surface::Line(double x1, double y1, double x2, double y2, std::optional<VbC
     // Rows the line or box may reach: its ends widened by the pen.
     const double reach = drawWidth_ + 1;
     const double top = std::min(py1, py2) - reach, bottom = std::max(py1, py2) + reach;
+    // About the pixels it meets: a filled box its area, an outline or a line
+    // its length by the pen.
+    const double w = std::abs(double(px2) - px1) + 1, h = std::abs(double(py2) - py1) + 1;
     if (box != LineBox::None) {
         const BoxLook look{drawWidth_, drawStyle_, drawMode_, fillStyle_, fillColor_, ownPen(c)};
-        drawOrKeep(top, bottom, [look, px1, py1, px2, py2, c, box](DrawCanvas& dc) {
+        const double work = box == LineBox::B && fillStyle_ == FillStyle::Transparent ? 2 * (w + h) * reach : w * h;
+        drawOrKeep(top, bottom, work, [look, px1, py1, px2, py2, c, box](DrawCanvas& dc) {
             boxOn(dc, look, px1, py1, px2, py2, c, box);
         });
     } else {
         const QPen pen = ownPen(c);
-        drawOrKeep(top, bottom, [pen, px1, py1, px2, py2](DrawCanvas& dc) {
+        drawOrKeep(top, bottom, (w + h) * reach, [pen, px1, py1, px2, py2](DrawCanvas& dc) {
             const QPoint pts[] = {{px1, py1}, {px2, py2}};
             strokePolylineOn(dc, pen, pts);
         });
@@ -1394,11 +1399,14 @@ void Surface::Lines(std::span<const QLineF> lines, std::optional<VbColor> color)
     std::vector<QPoint> ends;
     ends.reserve(lines.size() * 2);
     int top = std::numeric_limits<int>::max(), bottom = std::numeric_limits<int>::min();
+    double length = 0;
     for (const QLineF& l : lines) {
         ends.emplace_back(pixX(l.x1()), pixY(l.y1()));
         ends.emplace_back(pixX(l.x2()), pixY(l.y2()));
-        top = std::min({top, ends[ends.size() - 2].y(), ends.back().y()});
-        bottom = std::max({bottom, ends[ends.size() - 2].y(), ends.back().y()});
+        const QPoint a = ends[ends.size() - 2], b = ends.back();
+        top = std::min({top, a.y(), b.y()});
+        bottom = std::max({bottom, a.y(), b.y()});
+        length += std::abs(double(b.x()) - a.x()) + std::abs(double(b.y()) - a.y()) + 1;
     }
     currentX_ = lines.back().x2();
     currentY_ = lines.back().y2();
@@ -1406,7 +1414,8 @@ void Surface::Lines(std::span<const QLineF> lines, std::optional<VbColor> color)
         return;
     const int reach = drawWidth_ + 1;
     const QPen pen = ownPen(c);
-    drawOrKeep(double(top) - reach, double(bottom) + reach, [pen, reach, ends = std::move(ends)](DrawCanvas& dc) {
+    drawOrKeep(double(top) - reach, double(bottom) + reach, length * reach,
+               [pen, reach, ends = std::move(ends)](DrawCanvas& dc) {
         for (size_t i = 0; i + 1 < ends.size(); i += 2) {
             // A line whose rows all lie outside the picture (or the
             // canvas's strip of it) changes nothing.
@@ -1449,7 +1458,10 @@ void Surface::Circle(double x, double y, double radius, std::optional<VbColor> c
         const int style = fillStyle_;
         const QColor hatch = toQColor(fillColor_);
         const double reach = drawWidth_ + 1;
-        drawOrKeep(bounds.top() - reach, bounds.bottom() + reach,
+        // About the pixels it meets: a filled one its box, an outline its
+        // round by the pen.
+        const double work = style == FillStyle::Transparent ? 4 * (rx + ry) * reach : 4 * (rx + 1) * (ry + 1);
+        drawOrKeep(bounds.top() - reach, bounds.bottom() + reach, work,
                    [bounds, pen, fill, style, hatch](DrawCanvas& dc) {
                        // Made by each strip for itself: a path caches what
                        // the painter asks of it.

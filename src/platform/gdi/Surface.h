@@ -239,9 +239,10 @@ private:
     // The painter, the image it paints on and its bounds, for drawing now.
     DrawCanvas canvas();
     // Draws op(canvas) now in the raster mode, or keeps it for the strips;
-    // it changes nothing outside rows top..bottom.
+    // it changes nothing outside rows top..bottom, and `work` is about the
+    // pixels it meets.
     template <class Op>
-    void drawOrKeep(double top, double bottom, Op&& op);
+    void drawOrKeep(double top, double bottom, double work, Op&& op);
     // The printer's recorded page: send it, or drop it.
     void sendRecordedPage();
     void forgetRecordedPage();

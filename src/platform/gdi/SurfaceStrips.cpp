@@ -22,8 +22,10 @@ int forcedStrips = 0;
 // A few threads: the machine runs other work too, and every strip a shape
 // reaches builds and flattens that shape again.
 constexpr int kMostThreads = 4;
-// Fewer calls are drawn at once: handing them over costs more than they do.
-constexpr size_t kFewestCalls = 64;
+// Less work is drawn on one thread: handing it over costs more than it
+// takes (a grid of small square outlines, a few framed texts). About the
+// pixels of a large window.
+constexpr double kLeastWork = 1.5e6;
 constexpr int kFewestStripRows = 64;
 
 QThreadPool& stripThreads()
@@ -43,13 +45,13 @@ struct StripPlan {
     int threads;
 };
 
-StripPlan stripPlan(size_t calls, int height)
+StripPlan stripPlan(double work, int height)
 {
     if (forcedStrips > 0) {
         const int strips = std::clamp(forcedStrips, 1, std::max(1, height));
         return {strips, std::min(strips, kMostThreads)};
     }
-    if (calls < kFewestCalls)
+    if (work < kLeastWork)
         return {1, 1};
     const int threads = std::clamp(QThread::idealThreadCount(), 1, kMostThreads);
     return {std::clamp(height / kFewestStripRows, 1, threads), threads};
@@ -131,6 +133,9 @@ std::atomic<bool> threadsTaken{false};
 // its strips this many at a time.
 constexpr size_t kEarlyCalls = 128;
 constexpr size_t kHandOverCalls = 64;
+// After this many runs of one or two calls, this many are drawn at once.
+constexpr int kSmallRuns = 16;
+constexpr int kAtOnceCalls = 256;
 
 }  // namespace
 
@@ -163,16 +168,25 @@ StripQueue::~StripQueue()
     }
 }
 
-void StripQueue::add(int top, int bottom, QPainter::CompositionMode mode, Op op)
+void StripQueue::add(int top, int bottom, double work, QPainter::CompositionMode mode, Op op)
 {
     ops_.push_back(Entry{top, bottom, mode, std::move(op)});
+    work_ += work;
     if (live_ && ops_.size() >= kHandOverCalls)
         handOver();
 }
 
+bool StripQueue::drawNextAtOnce()
+{
+    if (atOnceLeft_ <= 0 || !ops_.empty() || live_)
+        return false;
+    --atOnceLeft_;
+    return true;
+}
+
 bool StripQueue::wantsEarlyStart() const
 {
-    return !live_ && !triedEarly_ && ops_.size() >= kEarlyCalls;
+    return !live_ && !triedEarly_ && ops_.size() >= kEarlyCalls && (work_ >= kLeastWork || forcedStrips > 0);
 }
 
 void StripQueue::startEarly(QImage& image, const QPainter& painter)
@@ -180,7 +194,7 @@ void StripQueue::startEarly(QImage& image, const QPainter& painter)
     triedEarly_ = true;
     if (!stripsAllowed(image, painter))
         return;
-    const StripPlan plan = stripPlan(ops_.size(), image.height());
+    const StripPlan plan = stripPlan(work_, image.height());
     if (plan.strips <= 1 || threadsTaken.exchange(true))
         return;
     auto live = std::make_unique<Live>(plan.strips);
@@ -262,6 +276,7 @@ void StripQueue::finishLive()
     run->done.wait();
     threadsTaken = false;
     triedEarly_ = false;
+    work_ = 0;
     lastEdges_ = balancedEdges(run->height, int(run->edges.size()) - 1, [&](auto&& rows) {
         for (const auto& batch : run->batches)
             for (const Entry& e : *batch)
@@ -281,6 +296,13 @@ void StripQueue::run(QImage& image, QPainter& painter)
         return;
     }
     triedEarly_ = false;
+    const double work = work_;
+    work_ = 0;
+    smallRuns_ = ops_.size() <= 2 ? smallRuns_ + 1 : 0;
+    if (smallRuns_ >= kSmallRuns) {
+        smallRuns_ = 0;
+        atOnceLeft_ = kAtOnceCalls;
+    }
     // Forgotten however the drawing ends; the room stays for the next ones
     // (a redraw of texts with frames keeps and draws one or two at a time).
     struct Forget {
@@ -289,7 +311,7 @@ void StripQueue::run(QImage& image, QPainter& painter)
     } forget{ops_};
     const std::vector<Entry>& ops = ops_;
     const StripPlan plan =
-        stripsAllowed(image, painter) && !threadsTaken ? stripPlan(ops.size(), image.height()) : StripPlan{1, 1};
+        stripsAllowed(image, painter) && !threadsTaken ? stripPlan(work, image.height()) : StripPlan{1, 1};
     if (plan.strips <= 1) {
         DrawCanvas c{painter, &image, image.rect(), false};
         for (const Entry& e : ops) {

@@ -36,17 +36,22 @@ public:
     StripQueue();
     // Draws what a run begun early still holds.
     ~StripQueue();
-    // Keeps a call that changes nothing outside rows top..bottom.
-    void add(int top, int bottom, QPainter::CompositionMode mode, Op op);
+    // Keeps a call that changes nothing outside rows top..bottom and meets
+    // about `work` pixels.
+    void add(int top, int bottom, double work, QPainter::CompositionMode mode, Op op);
     bool empty() const { return ops_.empty() && !live_; }
     // Enough calls are kept to begin drawing them while more are kept.
     bool wantsEarlyStart() const;
+    // Whether the next call is better drawn at once (nothing may be kept):
+    // while every run draws one or two calls (a frame and its text, row by
+    // row), keeping them only costs; now and then they are kept again.
+    bool drawNextAtOnce();
     // Begins drawing the kept calls, and those kept later, in strips of
     // `image` (which `painter` paints, idle until run), when that pays and
     // nothing else draws in strips at the moment; run finishes them.
     void startEarly(QImage& image, const QPainter& painter);
-    // Draws the kept calls on `image` and forgets them: in strips when there
-    // are enough of them on a tall enough picture, else one after another
+    // Draws the kept calls on `image` and forgets them: in strips when they
+    // are work enough on a tall enough picture, else one after another
     // on `painter` (active on `image`), as drawing them at once would have.
     void run(QImage& image, QPainter& painter);
 
@@ -62,6 +67,9 @@ private:
     std::vector<Entry> ops_;
     std::unique_ptr<Live> live_;
     bool triedEarly_ = false;
+    double work_ = 0;  // of the calls kept since the last run
+    int smallRuns_ = 0;   // runs in a row that drew one or two calls
+    int atOnceLeft_ = 0;  // calls still to be drawn at once
     // Where the last run begun early found its strips' work alike, for the
     // next one (a redraw resembles the one before).
     std::vector<int> lastEdges_;

@@ -313,13 +313,23 @@ namespace {
 // Boxes, lines and circles of every fill crossing the strips' edges and the
 // picture's, with a polygon and dots drawn at once in between (they draw
 // what was kept first) and a pixel read back. Enough shapes begin the strips
-// while more are kept.
+// while more are kept; a box and a dot at a time first make the surface draw
+// its shapes at once for a while.
 void stripScene(Surface& s, int mode, int width, unsigned seed, int shapes)
 {
     std::mt19937 rng(seed);
     auto at = [&](int lo, int span) { return lo + int(rng() % unsigned(span)); };
     s.setDrawMode(mode);
     s.setDrawWidth(width);
+    // A box and a dot at a time, row by row as framed texts come: drawn at
+    // once after a while, then kept again.
+    for (int k = 0; k < 20; ++k) {
+        s.setFillStyle(FillStyle::Solid);
+        s.setFillColor(vbRGB(at(0, 256), 90, 200));
+        const int x = at(0, 280), y = at(0, 240);
+        s.Line(x, y, x + 15, y + 15, std::nullopt, LineBox::B);
+        s.PSet(x + 7, y + 7, vbRGB(10, 240, 10));
+    }
     for (int k = 0; k < shapes; ++k) {
         s.setDrawStyle(k % 5 == 0 ? DrawStyle::Dot : DrawStyle::Solid);
         s.setFillStyle(k % 9 == 8 ? FillStyle::Transparent : k % 9 < 2 ? FillStyle::Solid : k % 9);
