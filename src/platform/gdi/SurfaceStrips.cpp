@@ -195,7 +195,7 @@ void StripQueue::startEarly(QImage& image, const QPainter& painter)
     if (!stripsAllowed(image, painter))
         return;
     const StripPlan plan = stripPlan(work_, image.height());
-    if (plan.strips <= 1 || threadsTaken.exchange(true))
+    if (plan.strips <= 1)
         return;
     auto live = std::make_unique<Live>(plan.strips);
     live->bits = const_cast<uchar*>(image.constBits());
@@ -206,41 +206,52 @@ void StripQueue::startEarly(QImage& image, const QPainter& painter)
     live->edges = lastEdges_.size() == size_t(plan.strips) + 1 && lastEdges_.back() == image.height()
                       ? lastEdges_
                       : evenEdges(image.height(), plan.strips);
+    if (threadsTaken.exchange(true))
+        return;
     live_ = std::move(live);
     Live* run = live_.get();
-    for (int i = 0; i < plan.strips; ++i)
-        stripThreads().start([run, i] {
-            try {
-                // A picture object of its own over the same pixels: a
-                // painter paints one picture object at a time.
-                QImage view(run->bits, run->width, run->height, run->bytesPerLine, run->format);
-                const QRect rows(0, run->edges[size_t(i)], run->width,
-                                 run->edges[size_t(i) + 1] - run->edges[size_t(i)]);
-                QPainter p(&view);
-                p.setRenderHint(QPainter::Antialiasing, false);
-                p.setClipRect(rows);
-                DrawCanvas c{p, &view, rows, true};
-                for (size_t next = 0;;) {
-                    std::shared_ptr<const std::vector<Entry>> batch;
-                    {
-                        std::unique_lock<std::mutex> hold(run->lock);
-                        run->more.wait(hold, [&] { return run->batches.size() > next || run->closed; });
-                        if (run->batches.size() <= next)
-                            break;
-                        batch = run->batches[next++];
-                    }
-                    for (const Entry& e : *batch) {
-                        if (e.bottom < rows.top() || e.top > rows.bottom())
-                            continue;
-                        p.setCompositionMode(e.mode);
-                        e.op(c);
-                    }
+    auto drawStrip = [run](int i) {
+        try {
+            // A picture object of its own over the same pixels: a painter
+            // paints one picture object at a time.
+            QImage view(run->bits, run->width, run->height, run->bytesPerLine, run->format);
+            const QRect rows(0, run->edges[size_t(i)], run->width, run->edges[size_t(i) + 1] - run->edges[size_t(i)]);
+            QPainter p(&view);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.setClipRect(rows);
+            DrawCanvas c{p, &view, rows, true};
+            for (size_t next = 0;;) {
+                std::shared_ptr<const std::vector<Entry>> batch;
+                {
+                    std::unique_lock<std::mutex> hold(run->lock);
+                    run->more.wait(hold, [&] { return run->batches.size() > next || run->closed; });
+                    if (run->batches.size() <= next)
+                        break;
+                    batch = run->batches[next++];
                 }
-            } catch (...) {
-                run->failures[size_t(i)] = std::current_exception();
+                for (const Entry& e : *batch) {
+                    if (e.bottom < rows.top() || e.top > rows.bottom())
+                        continue;
+                    p.setCompositionMode(e.mode);
+                    e.op(c);
+                }
             }
-            run->done.count_down();
-        });
+        } catch (...) {
+            run->failures[size_t(i)] = std::current_exception();
+        }
+        run->done.count_down();
+    };
+    for (int i = 0; i < plan.strips; ++i) {
+        try {
+            stripThreads().start([drawStrip, i] { drawStrip(i); });
+        } catch (...) {
+            // A strip that cannot start counts as done; finishing reports it.
+            run->failures[size_t(i)] = std::current_exception();
+            for (int k = i; k < plan.strips; ++k)
+                run->done.count_down();
+            break;
+        }
+    }
     handOver();
 }
 
