@@ -215,6 +215,20 @@ void FullRedraw::walk()
 {
     RedrawRow row(rs_, errors_);
     row_ = &row;
+    // The walk's boxes, lines and circles are drawn together in strips of the
+    // picture (the figures cover a window many times over); whatever else a
+    // row draws or reads draws them first.
+    struct StripDrawing {
+        gdi::Surface& s;
+        explicit StripDrawing(gdi::Surface& surface) : s(surface) { s.setStripDrawing(true); }
+        ~StripDrawing()
+        {
+            try {
+                s.setStripDrawing(false);
+            } catch (...) {
+            }
+        }
+    } strips(s_);
     for (;;) {
         resetRowState();
         row.next();
@@ -251,6 +265,11 @@ void FullRedraw::walk()
             break;
     }
     row_ = nullptr;
+    try {
+        s_.setStripDrawing(false);
+    } catch (const std::bad_alloc&) {
+        errors_.onError(vb::makeError(vb::err::OutOfMemory), FailedRow{});
+    }
 }
 
 Flow FullRedraw::rowStep(int step, RedrawRow& row)

@@ -27,6 +27,7 @@
 #include "printing/PageValues.h"
 #include "table/Tbl.h"
 
+#include <QLineF>
 #include <QPoint>
 
 #include <cmath>
@@ -368,6 +369,9 @@ bool drawFigureTexture(const QString& name, int pattern, int target, FigureRepai
     const int kind = std::abs(pattern);
     const std::vector<QPoint>& pts = table->texture;
     step([&] {
+        // Drawn in one call, as one Line each.
+        std::vector<QLineF> lines;
+        lines.reserve(pts.size() / 2);
         for (size_t i = 0; i + 1 < pts.size(); i += 2) {
             float x1, y1, x2, y2;
             if (clip) {
@@ -413,8 +417,9 @@ bool drawFigureTexture(const QString& name, int pattern, int target, FigureRepai
                 x2 = float(pts[i + 1].x() * kx + dx);
                 y2 = float(pts[i + 1].y() * ky + dy);
             }
-            s->Line(x1, y1, x2, y2, colour);
+            lines.emplace_back(x1, y1, x2, y2);
         }
+        s->Lines(lines, colour);
     });
     return true;
 }

@@ -642,11 +642,22 @@ TEST_F(Figures, QuickFiguresEqualThePlainDrawing)
     gdi::setDirectPixelWrites(true);
     const QImage plain = map.surface().screenImage().copy();
     ASSERT_EQ(quick.size(), plain.size());
-    int differing = 0;
-    for (int y = 0; y < quick.height(); ++y)
-        for (int x = 0; x < quick.width(); ++x)
-            differing += (quick.pixel(x, y) | 0xff000000u) != (plain.pixel(x, y) | 0xff000000u);
-    EXPECT_EQ(differing, 0);
+    auto differing = [&](const QImage& drawn) {
+        int n = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                n += (drawn.pixel(x, y) | 0xff000000u) != (plain.pixel(x, y) | 0xff000000u);
+        return n;
+    };
+    EXPECT_EQ(differing(quick), 0);
     mapview::Redraw_Map();
     EXPECT_EQ(map.surface().screenImage(), quick);
+    // Drawn at once, and in strips of the window on several threads, whose
+    // edges many figures cross (not-xor fills and hatches among them).
+    for (int strips : {1, 2, 3, 5, 8}) {
+        gdi::setDrawStrips(strips);
+        mapview::Redraw_Map();
+        gdi::setDrawStrips(0);
+        EXPECT_EQ(differing(map.surface().screenImage()), 0) << strips << " strips";
+    }
 }

@@ -94,9 +94,9 @@ void fillRectDirect(QImage& image, const QRect& rect, SolidSpanOp op)
         applySpan(reinterpret_cast<quint32*>(bits + stride * y), r.left(), r.right() + 1, op);
 }
 
-void fillRectsDirect(QImage& image, std::span<const QRect> rects, SolidSpanOp op)
+void fillRectsDirect(QImage& image, std::span<const QRect> rects, SolidSpanOp op, const QRect& within)
 {
-    const QRect whole = image.rect();
+    const QRect whole = image.rect().intersected(within);
     // constBits, as in fillRectDirect.
     auto* bits = const_cast<uchar*>(image.constBits());
     const qsizetype stride = image.bytesPerLine();
@@ -288,14 +288,15 @@ bool roundStrokable(std::span<const QPointF> points, double width)
            std::any_of(points.begin(), points.end(), [&](const QPointF& p) { return p != points[0]; });
 }
 
-bool strokeRoundDirect(QImage& image, std::span<const QPointF> points, double width, SolidSpanOp op)
+bool strokeRoundDirect(QImage& image, std::span<const QPointF> points, double width, SolidSpanOp op,
+                       const QRect& within)
 {
     if (!op.set || !roundStrokable(points, width))
         return false;
     // constBits: the painter on this image writes into the same pixels.
     uchar* const bits = const_cast<uchar*>(image.constBits());
     const qsizetype stride = image.bytesPerLine();
-    roundStrokeRows(points, width, image.rect(), [&](int y, int x0, int x1) {
+    roundStrokeRows(points, width, image.rect().intersected(within), [&](int y, int x0, int x1) {
         applySpan(reinterpret_cast<quint32*>(bits + stride * y), x0, x1 + 1, op);
     });
     return true;

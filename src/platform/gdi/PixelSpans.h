@@ -42,14 +42,20 @@ QImage* directTarget(QPainter& painter, QImage* painted);
 void setDirectPixelWrites(bool on);
 bool directPixelWrites();
 
+// How many horizontal strips a redraw's kept shapes are drawn in at once
+// (Surface::setStripDrawing): 0 as many as pay for the picture and the
+// number of shapes (the default), 1 none, n that many whatever the picture
+// (tests compare the strips with the drawing in one piece).
+void setDrawStrips(int strips);
+
 // Fills the rectangle, clipped to the image, as QPainter::fillRect of an
 // aliased QRect does.
 void fillRectDirect(QImage& image, const QRect& rect, SolidSpanOp op);
 
 // Fills each rectangle on its own as fillRectDirect does (a pixel two of them
-// share is met twice); one call for the thousands of one-pixel runs of a
-// long line.
-void fillRectsDirect(QImage& image, std::span<const QRect> rects, SolidSpanOp op);
+// share is met twice), within the image and `within`; one call for the
+// thousands of one-pixel runs of a long line.
+void fillRectsDirect(QImage& image, std::span<const QRect> rects, SolidSpanOp op, const QRect& within);
 
 // Fills a polygon of whole-pixel corners by the odd-even rule as the surface's
 // area fill does (the painter's aliased path fill after a half-pixel lift:
@@ -66,8 +72,10 @@ bool fillPolygonDirect(QImage& image, std::span<const QPoint> points, SolidSpanO
 // as the painter's does; round ends and bends may differ from the painter's
 // curve approximations by a pixel at their rim. Segments overlap at the
 // joins, so only modes that set pixels are taken: false, and nothing drawn,
-// for the others and for a polyline that is one point.
-bool strokeRoundDirect(QImage& image, std::span<const QPointF> points, double width, SolidSpanOp op);
+// for the others and for a polyline that is one point. Only pixels within
+// `within` are set.
+bool strokeRoundDirect(QImage& image, std::span<const QPointF> points, double width, SolidSpanOp op,
+                       const QRect& within);
 
 // Whether the polyline has something to stroke: a width and two points
 // apart (the painter's rule for a polyline of one point is its own).

@@ -3,6 +3,7 @@
 #include "platform/gdi/DrawTarget.h"
 #include "platform/gdi/Fonts.h"
 #include "platform/gdi/PixelSpans.h"
+#include "platform/gdi/SurfaceStrips.h"
 #include "platform/runtime/VbError.h"
 
 #include <QFontMetricsF>
@@ -13,6 +14,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numbers>
 
 namespace gdi {
@@ -101,11 +103,12 @@ QStringList splitLines(const QString& text)
 // Whole-pixel rectangles filled in the painter's mode, each on its own (a
 // pixel two of them share is met twice), straight into the image where that
 // gives what the painter would.
-void fillRects(QPainter& p, QImage* painted, std::span<const QRect> rects, const QColor& color)
+void fillRects(DrawCanvas& c, std::span<const QRect> rects, const QColor& color)
 {
-    if (QImage* image = directTarget(p, painted))
+    QPainter& p = c.p;
+    if (QImage* image = directImage(c))
         if (const std::optional<SolidSpanOp> op = solidSpanOp(p.compositionMode(), color.rgba())) {
-            fillRectsDirect(*image, rects, *op);
+            fillRectsDirect(*image, rects, *op, c.clip);
             return;
         }
     p.setPen(Qt::NoPen);
@@ -138,6 +141,7 @@ Surface::Surface(QPaintDevice* device) : device_(device)
 Surface::~Surface()
 {
     unregisterDrawTarget(this);
+    strips_.reset();  // nobody sees them any more
     endPainting();
     if (devicePainter_ && devicePainter_->isActive())
         devicePainter_->end();
@@ -147,6 +151,7 @@ Surface::~Surface()
 
 QImage& Surface::target()
 {
+    settle();
     if (autoRedraw_)
         return stored_;
     if (!screenValid_) {
@@ -170,6 +175,8 @@ QImage& Surface::target()
 
 QPainter& Surface::painter()
 {
+    if (strips_ && !strips_->empty())
+        settle();
     if (device_) {
         if (!paintingPage_) {
             endPainting();
@@ -194,11 +201,69 @@ QPainter& Surface::painter()
 
 void Surface::endPainting()
 {
+    settle();
     painterFont_ = nullptr;
     if (painter_.isActive())
         painter_.end();
     painting_ = nullptr;
     paintingPage_ = false;
+}
+
+void Surface::settle()
+{
+    if (!strips_ || strips_->empty())
+        return;
+    // Moved aside while they are drawn: the painter asked for below finds
+    // nothing kept.
+    std::unique_ptr<StripQueue> kept = std::move(strips_);
+    QPainter& p = painter();
+    kept->run(*painting_, p);
+    strips_ = std::move(kept);
+}
+
+void Surface::setStripDrawing(bool on)
+{
+    if (!on)
+        settle();
+    stripDrawing_ = on;
+}
+
+DrawCanvas Surface::canvas()
+{
+    QPainter& p = painter();
+    QImage* image = device_ ? nullptr : painting_;
+    return DrawCanvas{p, image, image ? image->rect() : QRect(), false};
+}
+
+template <class Op>
+void Surface::drawOrKeep(double top, double bottom, double work, Op&& op)
+{
+    if (stripDrawing_ && !device_ && drawMode_ != DrawMode::Nop && !(strips_ && strips_->drawNextAtOnce())) {
+        if (!strips_)
+            strips_ = std::make_unique<StripQueue>();
+        // Widened by a pixel for the rounding of the shapes' edges; far
+        // shapes of a deep zoom stay within int, and a shape of no number
+        // counts as reaching every row.
+        auto row = [](double v, double unknown) {
+            return static_cast<int>(std::isnan(v) ? unknown : std::clamp(v, -1e9, 1e9));
+        };
+        strips_->add(row(std::floor(top), -1e9) - 1, row(std::ceil(bottom), 1e9) + 1,
+                     std::isnan(work) ? 0.0 : std::min(work, 1e12), compositionOf(drawMode_),
+                     StripQueue::Op(std::forward<Op>(op)));
+        if (strips_->wantsEarlyStart()) {
+            // The strips begin while the walk goes on; the painter is made
+            // ready on the picture without drawing what is kept.
+            std::unique_ptr<StripQueue> kept = std::move(strips_);
+            QPainter& p = painter();
+            strips_ = std::move(kept);
+            strips_->startEarly(*painting_, p);
+        }
+        return;
+    }
+    if (!applyPenMode())
+        return;
+    DrawCanvas c = canvas();
+    op(c);
 }
 
 void Surface::touched()
@@ -350,9 +415,10 @@ QPainterPath hatchStrips(int style, const QRect& box)
 // `band` rows at a time: the engine hands over a fill of 96 row pieces or
 // more, so a convex shape takes bands of 95 rows and a ring (two pieces a
 // row) bands of 47. Every band flattens the whole path again: the fewer, the
-// better.
+// better, and bands outside `within` (the picture, or a canvas's strip of
+// it), which would change no pixel, are left out.
 template <class Paint>
-void inBands(QPainter& p, const QRectF& bounds, Paint&& paint, int kBand = 95)
+void inBands(QPainter& p, const QRectF& bounds, const QRect& within, Paint&& paint, int kBand = 95)
 {
     const int top = static_cast<int>(std::floor(bounds.top())) - 1;
     const int bottom = static_cast<int>(std::ceil(bounds.bottom())) + 1;
@@ -366,6 +432,8 @@ void inBands(QPainter& p, const QRectF& bounds, Paint&& paint, int kBand = 95)
     const int left = static_cast<int>(std::floor(bounds.left())) - 1;
     const int right = static_cast<int>(std::ceil(bounds.right())) + 1;
     for (int y = top; y < bottom; y += kBand) {
+        if (y + kBand <= within.top() || y > within.bottom())
+            continue;
         p.save();
         p.setClipRect(QRect(left, y, right - left + 1, std::min(kBand, bottom - y)),
                       p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
@@ -374,8 +442,9 @@ void inBands(QPainter& p, const QRectF& bounds, Paint&& paint, int kBand = 95)
     }
 }
 
-void fillHatch(QPainter& p, const QPainterPath& area, int style, const QColor& colour)
+void fillHatch(DrawCanvas& c, const QPainterPath& area, int style, const QColor& colour)
 {
+    QPainter& p = c.p;
     const QRect box = area.boundingRect().toAlignedRect();
     if (box.isEmpty())
         return;
@@ -384,7 +453,7 @@ void fillHatch(QPainter& p, const QPainterPath& area, int style, const QColor& c
     p.setPen(Qt::NoPen);
     p.setBrush(colour);
     const QPainterPath strips = hatchStrips(style, box).translated(kFillShift);
-    inBands(p, QRectF(box), [&] { p.drawPath(strips); });
+    inBands(p, QRectF(box), c.clip, [&] { p.drawPath(strips); });
     p.restore();
 }
 
@@ -399,9 +468,8 @@ bool roundRowsDraw(const QPainter& p, const QPen& pen)
     const std::optional<SolidSpanOp> op = solidSpanOp(p.compositionMode(), pen.color().rgba());
     return op && op->set;
 }
-}  // namespace
 
-void Surface::cosmeticPolyline(std::span<const QPoint> pts, const QPen& pen)
+void cosmeticPolylineOn(DrawCanvas& c, std::span<const QPoint> pts, const QPen& pen)
 {
     if (pts.size() < 2)
         return;
@@ -424,16 +492,17 @@ void Surface::cosmeticPolyline(std::span<const QPoint> pts, const QPen& pen)
         for (int k = 0; k < int(period); ++k)
             onTable.append(onAt(k));
     const QColor color = pen.color();
-    QPainter& p = painter();
+    QPainter& p = c.p;
     // Runs of pixels along one row or column become one rectangle; the
     // rectangles are filled in one call, each on its own (a pixel that two
     // runs share is drawn twice, as before).
     QVarLengthArray<QRect, 256> runs;
-    // Pixels beyond our own picture are cut away however they are set (a
-    // device such as a recorded picture or a page has no such edge).
+    // Pixels beyond our own picture (or the canvas's strip of it) are cut
+    // away however they are set (a device such as a recorded picture or a
+    // page has no such edge).
     std::optional<QRect> bounds;
-    if (!device_ && painting_ && p.device() == painting_ && p.combinedTransform().isIdentity())
-        bounds = QRect(QPoint(0, 0), painting_->size());
+    if (c.image && p.device() == c.image && p.combinedTransform().isIdentity())
+        bounds = c.clip;
     bool inRun = false;
     int rx0 = 0, ry0 = 0, rx1 = 0, ry1 = 0;
     auto flush = [&] {
@@ -442,7 +511,9 @@ void Surface::cosmeticPolyline(std::span<const QPoint> pts, const QPen& pen)
         inRun = false;
     };
     long step = 0;
-    auto plot = [&](int x, int y) {
+    // Called for every pixel of a line: kept inline, as it was while this
+    // was a member.
+    auto plot = [&](int x, int y) __attribute__((always_inline)) {
         bool on = true;
         if (!onTable.isEmpty())
             on = onTable[step % onTable.size()];
@@ -567,53 +638,52 @@ void Surface::cosmeticPolyline(std::span<const QPoint> pts, const QPen& pen)
     flush();
     if (runs.isEmpty())
         return;
-    fillRects(p, device_ ? nullptr : painting_, std::span<const QRect>(runs.constData(), static_cast<size_t>(runs.size())),
-              color);
+    fillRects(c, std::span<const QRect>(runs.constData(), static_cast<size_t>(runs.size())), color);
 }
 
-void Surface::strokePolyline(const QPen& pen, std::span<const QPoint> pts)
+bool strokeRoundOn(DrawCanvas& c, std::span<const QPointF> pts, const QPen& pen)
+{
+    // Qt's stroker outlines a wide round-joined line with curves and then
+    // fills it; for the thousands of lines of a redraw that costs many times
+    // the pixels it sets. Our rows give the same pixels into the picture
+    // and through the painter. The caller has asked roundRowsDraw.
+    QPainter& p = c.p;
+    const std::optional<SolidSpanOp> op = solidSpanOp(p.compositionMode(), pen.color().rgba());
+    if (!op)
+        return false;
+    if (QImage* image = directImage(c))
+        return gdi::strokeRoundDirect(*image, pts, pen.widthF(), *op, c.clip);
+    QList<QRect> rows;
+    if (!roundStrokeRects(pts, pen.widthF(), c.clip, rows))
+        return false;
+    fillRects(c, std::span<const QRect>(rows.constData(), static_cast<size_t>(rows.size())), pen.color());
+    return true;
+}
+
+void strokePolylineOn(DrawCanvas& c, const QPen& pen, std::span<const QPoint> pts)
 {
     if (pen.style() == Qt::NoPen || pts.size() < 2)
         return;
     if (pen.isCosmetic()) {
-        cosmeticPolyline(pts, pen);
+        cosmeticPolylineOn(c, pts, pen);
         return;
     }
-    if (!device_ && roundRowsDraw(painter(), pen)) {
+    if (c.image && roundRowsDraw(c.p, pen)) {
         QVarLengthArray<QPointF, 256> centres(pts.begin(), pts.end());
-        if (strokeRoundDirect(std::span<const QPointF>(centres.constData(), static_cast<size_t>(centres.size())), pen))
+        if (strokeRoundOn(c, std::span<const QPointF>(centres.constData(), static_cast<size_t>(centres.size())), pen))
             return;
     }
     QPolygonF poly;
     poly.reserve(static_cast<qsizetype>(pts.size()));
     for (const QPoint& pt : pts)
         poly.append(QPointF(pt) + kWideShift);
-    QPainter& p = painter();
+    QPainter& p = c.p;
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
     p.drawPolyline(poly);
 }
 
-bool Surface::strokeRoundDirect(std::span<const QPointF> pts, const QPen& pen)
-{
-    // Qt's stroker outlines a wide round-joined line with curves and then
-    // fills it; for the thousands of lines of a redraw that costs many times
-    // the pixels it sets. Our rows give the same pixels into the picture
-    // and through the painter. The caller has asked roundRowsDraw.
-    QPainter& p = painter();
-    const std::optional<SolidSpanOp> op = solidSpanOp(p.compositionMode(), pen.color().rgba());
-    if (!op)
-        return false;
-    if (QImage* image = directTarget(p, painting_))
-        return gdi::strokeRoundDirect(*image, pts, pen.widthF(), *op);
-    QList<QRect> rows;
-    if (!roundStrokeRects(pts, pen.widthF(), QRect(QPoint(0, 0), painting_->size()), rows))
-        return false;
-    fillRects(p, nullptr, std::span<const QRect>(rows.constData(), static_cast<size_t>(rows.size())), pen.color());
-    return true;
-}
-
-void Surface::strokeCurve(const QPainterPath& path, const QPen& pen, bool directRound)
+void strokeCurveOn(DrawCanvas& c, const QPainterPath& path, const QPen& pen, bool directRound)
 {
     if (pen.style() == Qt::NoPen || path.isEmpty())
         return;
@@ -628,11 +698,11 @@ void Surface::strokeCurve(const QPainterPath& path, const QPen& pen, bool direct
                 if (pts.empty() || pts.back() != q)
                     pts.push_back(q);
             }
-            cosmeticPolyline(pts, pen);
+            cosmeticPolylineOn(c, pts, pen);
         }
         return;
     }
-    if (directRound && !device_ && roundRowsDraw(painter(), pen)) {
+    if (directRound && c.image && roundRowsDraw(c.p, pen)) {
         // Each part flattened and laid on the pixel centres. A part of one
         // point sends the whole path to the painter before anything is drawn.
         const QList<QPolygonF> parts = path.toSubpathPolygons();
@@ -643,17 +713,17 @@ void Surface::strokeCurve(const QPainterPath& path, const QPen& pen, bool direct
                 return roundStrokable(spanOf(part), pen.widthF());
             })) {
             for (const QPolygonF& part : parts)
-                strokeRoundDirect(spanOf(part), pen);
+                strokeRoundOn(c, spanOf(part), pen);
             return;
         }
     }
-    QPainter& p = painter();
+    QPainter& p = c.p;
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
     const QPainterPath shifted = path.translated(kWideShift);
     const qreal reach = pen.widthF();
     const QRectF bounds = shifted.controlPointRect().adjusted(-reach, -reach, reach, reach);
-    if (bounds.height() < 96 || pen.style() != Qt::SolidLine || !directPixelWrites() || device_) {
+    if (bounds.height() < 96 || pen.style() != Qt::SolidLine || !directPixelWrites() || !c.image) {
         p.drawPath(shifted);
         return;
     }
@@ -663,19 +733,39 @@ void Surface::strokeCurve(const QPainterPath& path, const QPen& pen, bool direct
     p.save();
     p.setPen(Qt::NoPen);
     p.setBrush(pen.brush());
-    inBands(p, bounds, [&] { p.drawPath(outline); }, 47);
+    inBands(p, bounds, c.clip, [&] { p.drawPath(outline); }, 47);
     p.restore();
+}
+
+void fillAreaOn(DrawCanvas& c, const QPainterPath& path, const QBrush& brush)
+{
+    if (brush.style() == Qt::NoBrush || path.isEmpty())
+        return;
+    QPainter& p = c.p;
+    p.setPen(Qt::NoPen);
+    p.setBrush(brush);
+    const QPainterPath shifted = path.translated(kFillShift);
+    inBands(p, shifted.controlPointRect(), c.clip, [&] { p.drawPath(shifted); });
+}
+
+}  // namespace
+
+void Surface::strokePolyline(const QPen& pen, std::span<const QPoint> pts)
+{
+    DrawCanvas c = canvas();
+    strokePolylineOn(c, pen, pts);
+}
+
+void Surface::strokeCurve(const QPainterPath& path, const QPen& pen, bool directRound)
+{
+    DrawCanvas c = canvas();
+    strokeCurveOn(c, path, pen, directRound);
 }
 
 void Surface::fillArea(const QPainterPath& path, const QBrush& brush)
 {
-    if (brush.style() == Qt::NoBrush || path.isEmpty())
-        return;
-    QPainter& p = painter();
-    p.setPen(Qt::NoPen);
-    p.setBrush(brush);
-    const QPainterPath shifted = path.translated(kFillShift);
-    inBands(p, shifted.controlPointRect(), [&] { p.drawPath(shifted); });
+    DrawCanvas c = canvas();
+    fillAreaOn(c, path, brush);
 }
 
 // ---------------------------------------------------------------- state
@@ -1168,47 +1258,32 @@ int Surface::pixY(double v) const
 
 // ---------------------------------------------------------------- methods
 
-void Surface::Line(double x1, double y1, double x2, double y2, std::optional<VbColor> color,
-                   LineBox box)
-{
-    const VbColor c = color.value_or(foreColor_);
-    if (color)
-        checkColor(c);
-    const int px1 = pixX(x1), py1 = pixY(y1), px2 = pixX(x2), py2 = pixY(y2);
-    currentX_ = x2;
-    currentY_ = y2;
-    if (!applyPenMode())
-        return;
-    if (box != LineBox::None) {
-        this->box(px1, py1, px2, py2, c, box);
-    } else {
-        const QPoint pts[] = {{px1, py1}, {px2, py2}};
-        strokePolyline(ownPen(c), pts);
-    }
-    touched();
-}
+namespace {
 
-void Surface::LineFromCurrent(double x2, double y2, std::optional<VbColor> color, LineBox box)
-{
-    Line(currentX_, currentY_, x2, y2, color, box);
-}
+// What a box takes from the surface's state when it is asked for.
+struct BoxLook {
+    int width;
+    int drawStyle;
+    int drawMode;
+    int fillStyle;
+    VbColor fillColor;
+    QPen pen;  // the outline's own pen
+};
 
 // A box with both corners inside: B outlines it in the line colour and fills
 // its inside by FillColor and FillStyle, BF fills all of it in the line colour.
-void Surface::box(int x1, int y1, int x2, int y2, VbColor lineColor, LineBox kind)
+void boxOn(DrawCanvas& c, const BoxLook& look, int x1, int y1, int x2, int y2, VbColor lineColor, LineBox kind)
 {
     if (x1 > x2)
         std::swap(x1, x2);
     if (y1 > y2)
         std::swap(y1, y2);
-    QPainter& p = painter();
     // Straight into the picture where the mode allows: a box is the most
     // common fill of a redraw.
-    QImage* const painted = device_ ? nullptr : painting_;
-    const auto fill = [&p, painted](const QRect& r, const QColor& c) {
-        fillRects(p, painted, std::span<const QRect>(&r, 1), c);
+    const auto fill = [&c](const QRect& r, const QColor& colour) {
+        fillRects(c, std::span<const QRect>(&r, 1), colour);
     };
-    const int w = drawWidth_;
+    const int w = look.width;
     // A pen of width w on pixel c covers c - (w-1)/2 to c + w/2.
     const int lo = (w - 1) / 2, hi = w / 2;
     if (kind == LineBox::BF) {
@@ -1216,21 +1291,21 @@ void Surface::box(int x1, int y1, int x2, int y2, VbColor lineColor, LineBox kin
         return;
     }
     int ox1 = x1, oy1 = y1, ox2 = x2, oy2 = y2;  // outline, pen centred on it
-    if (drawStyle_ == DrawStyle::InsideSolid && w > 1) {
+    if (look.drawStyle == DrawStyle::InsideSolid && w > 1) {
         ox1 += lo;
         oy1 += lo;
         ox2 -= hi;
         oy2 -= hi;
     }
-    const QPen pen = ownPen(lineColor);
-    if (drawMode_ == DrawMode::CopyPen && fillStyle_ == FillStyle::Solid && w > 1 && w <= 3 &&
+    const QPen& pen = look.pen;
+    if (look.drawMode == DrawMode::CopyPen && look.fillStyle == FillStyle::Solid && w > 1 && w <= 3 &&
         pen.style() != Qt::NoPen) {
         // Copying, a solid frame and its inside are set once each: the frame
         // as four bands around the inside (one box when both colours agree),
         // so every pixel of the box is written once.
         const QRect outer(QPoint(ox1 - lo, oy1 - lo), QPoint(ox2 + hi, oy2 + hi));
         const QRect inner(QPoint(ox1 + hi + 1, oy1 + hi + 1), QPoint(ox2 - lo - 1, oy2 - lo - 1));
-        const QColor line = toQColor(lineColor), inside = toQColor(fillColor_);
+        const QColor line = toQColor(lineColor), inside = toQColor(look.fillColor);
         if (!inner.isValid() || line == inside) {
             fill(outer, line);
             return;
@@ -1242,45 +1317,124 @@ void Surface::box(int x1, int y1, int x2, int y2, VbColor lineColor, LineBox kin
         fill(QRect(QPoint(outer.left(), inner.bottom() + 1), outer.bottomRight()), line);
         return;
     }
-    if (fillStyle_ == FillStyle::Solid || isHatch(fillStyle_)) {
+    if (look.fillStyle == FillStyle::Solid || isHatch(look.fillStyle)) {
         // The inside only, so raster modes do not meet the outline twice.
         const bool outlined = pen.style() != Qt::NoPen;
         const QRect inner(QPoint(ox1 + (outlined ? hi + 1 : 0), oy1 + (outlined ? hi + 1 : 0)),
                           QPoint(ox2 - (outlined ? lo + 1 : 0), oy2 - (outlined ? lo + 1 : 0)));
-        if (fillStyle_ != FillStyle::Solid) {
+        if (look.fillStyle != FillStyle::Solid) {
             if (inner.isValid()) {
                 QPainterPath inside;
                 inside.addRect(QRectF(inner));
-                fillHatch(p, inside.translated(kFillShift), fillStyle_, toQColor(fillColor_));
+                fillHatch(c, inside.translated(kFillShift), look.fillStyle, toQColor(look.fillColor));
             }
         } else if (inner.isValid())
-            fill(inner, toQColor(fillColor_));
+            fill(inner, toQColor(look.fillColor));
     }
     if (pen.style() == Qt::NoPen)
         return;
     if (pen.isCosmetic()) {
         const QPoint loop[] = {{ox1, oy1}, {ox2, oy1}, {ox2, oy2}, {ox1, oy2}, {ox1, oy1}};
-        strokePolyline(pen, loop);
+        strokePolylineOn(c, pen, loop);
     } else if (w <= 3) {
         // Up to width 3 the round joins cover whole corner squares: the
         // outline is four bands, each pixel once.
-        const QColor c = pen.color();
+        const QColor colour = pen.color();
         const int left = ox1 - lo, right = ox2 + hi, top = oy1 - lo, bottom = oy2 + hi;
         const int innerTop = oy1 + hi + 1, innerBottom = oy2 - lo - 1;
         const int innerLeft = ox1 + hi + 1, innerRight = ox2 - lo - 1;
         if (innerTop > innerBottom || innerLeft > innerRight) {
-            fill(QRect(QPoint(left, top), QPoint(right, bottom)), c);
+            fill(QRect(QPoint(left, top), QPoint(right, bottom)), colour);
         } else {
-            fill(QRect(QPoint(left, top), QPoint(right, innerTop - 1)), c);
-            fill(QRect(QPoint(left, innerBottom + 1), QPoint(right, bottom)), c);
-            fill(QRect(QPoint(left, innerTop), QPoint(innerLeft - 1, innerBottom)), c);
-            fill(QRect(QPoint(innerRight + 1, innerTop), QPoint(right, innerBottom)), c);
+            fill(QRect(QPoint(left, top), QPoint(right, innerTop - 1)), colour);
+            fill(QRect(QPoint(left, innerBottom + 1), QPoint(right, bottom)), colour);
+            fill(QRect(QPoint(left, innerTop), QPoint(innerLeft - 1, innerBottom)), colour);
+            fill(QRect(QPoint(innerRight + 1, innerTop), QPoint(right, innerBottom)), colour);
         }
     } else {
         QPainterPath outline;
         outline.addRect(QRectF(ox1, oy1, ox2 - ox1, oy2 - oy1));
-        strokeCurve(outline, pen);
+        strokeCurveOn(c, outline, pen, false);
     }
+}
+
+}  // namespace
+
+void Surface::Line(double x1, double y1, double x2, double y2, std::optional<VbColor> color,
+                   LineBox box)
+{
+    const VbColor c = color.value_or(foreColor_);
+    if (color)
+        checkColor(c);
+    const int px1 = pixX(x1), py1 = pixY(y1), px2 = pixX(x2), py2 = pixY(y2);
+    currentX_ = x2;
+    currentY_ = y2;
+    if (drawMode_ == DrawMode::Nop)
+        return;
+    // Rows the line or box may reach: its ends widened by the pen.
+    const double reach = drawWidth_ + 1;
+    const double top = std::min(py1, py2) - reach, bottom = std::max(py1, py2) + reach;
+    // About the pixels it meets: a filled box its area, an outline or a line
+    // its length by the pen.
+    const double w = std::abs(double(px2) - px1) + 1, h = std::abs(double(py2) - py1) + 1;
+    if (box != LineBox::None) {
+        const BoxLook look{drawWidth_, drawStyle_, drawMode_, fillStyle_, fillColor_, ownPen(c)};
+        const double work = box == LineBox::B && fillStyle_ == FillStyle::Transparent ? 2 * (w + h) * reach : w * h;
+        drawOrKeep(top, bottom, work, [look, px1, py1, px2, py2, c, box](DrawCanvas& dc) {
+            boxOn(dc, look, px1, py1, px2, py2, c, box);
+        });
+    } else {
+        const QPen pen = ownPen(c);
+        drawOrKeep(top, bottom, (w + h) * reach, [pen, px1, py1, px2, py2](DrawCanvas& dc) {
+            const QPoint pts[] = {{px1, py1}, {px2, py2}};
+            strokePolylineOn(dc, pen, pts);
+        });
+    }
+    touched();
+}
+
+void Surface::Lines(std::span<const QLineF> lines, std::optional<VbColor> color)
+{
+    if (lines.empty())
+        return;
+    const VbColor c = color.value_or(foreColor_);
+    if (color)
+        checkColor(c);
+    std::vector<QPoint> ends;
+    ends.reserve(lines.size() * 2);
+    int top = std::numeric_limits<int>::max(), bottom = std::numeric_limits<int>::min();
+    double length = 0;
+    for (const QLineF& l : lines) {
+        ends.emplace_back(pixX(l.x1()), pixY(l.y1()));
+        ends.emplace_back(pixX(l.x2()), pixY(l.y2()));
+        const QPoint a = ends[ends.size() - 2], b = ends.back();
+        top = std::min({top, a.y(), b.y()});
+        bottom = std::max({bottom, a.y(), b.y()});
+        length += std::abs(double(b.x()) - a.x()) + std::abs(double(b.y()) - a.y()) + 1;
+    }
+    currentX_ = lines.back().x2();
+    currentY_ = lines.back().y2();
+    if (drawMode_ == DrawMode::Nop)
+        return;
+    const int reach = drawWidth_ + 1;
+    const QPen pen = ownPen(c);
+    drawOrKeep(double(top) - reach, double(bottom) + reach, length * reach,
+               [pen, reach, ends = std::move(ends)](DrawCanvas& dc) {
+        for (size_t i = 0; i + 1 < ends.size(); i += 2) {
+            // A line whose rows all lie outside the picture (or the
+            // canvas's strip of it) changes nothing.
+            const int lo = std::min(ends[i].y(), ends[i + 1].y()), hi = std::max(ends[i].y(), ends[i + 1].y());
+            if (dc.image && (hi + reach < dc.clip.top() || lo - reach > dc.clip.bottom()))
+                continue;
+            strokePolylineOn(dc, pen, std::span<const QPoint>(&ends[i], 2));
+        }
+    });
+    touched();
+}
+
+void Surface::LineFromCurrent(double x2, double y2, std::optional<VbColor> color, LineBox box)
+{
+    Line(currentX_, currentY_, x2, y2, color, box);
 }
 
 void Surface::Circle(double x, double y, double radius, std::optional<VbColor> color,
@@ -1298,23 +1452,36 @@ void Surface::Circle(double x, double y, double radius, std::optional<VbColor> c
     const double r = std::abs(toPixelX(radius));
     const double rx = a < 1.0 ? r : r / a;
     const double ry = a < 1.0 ? r * a : r;
-    if (!applyPenMode())
+    if (drawMode_ == DrawMode::Nop)
         return;
     const QPointF centre(pixX(x), pixY(y));
     const QRectF bounds(centre.x() - rx, centre.y() - ry, 2 * rx, 2 * ry);
     const QPen pen = ownPen(c);
     const QBrush fill = fillStyle_ == FillStyle::Solid ? QBrush(toQColor(fillColor_)) : QBrush();
     if (!start && !end) {
-        QPainterPath shape;
-        shape.addEllipse(bounds);
-        if (isHatch(fillStyle_))
-            fillHatch(painter(), shape.translated(0.5, 0.5).translated(kFillShift), fillStyle_, toQColor(fillColor_));
-        else
-            fillArea(shape.translated(0.5, 0.5), fill);
-        strokeCurve(shape, pen, true);
+        const int style = fillStyle_;
+        const QColor hatch = toQColor(fillColor_);
+        const double reach = drawWidth_ + 1;
+        // About the pixels it meets: a filled one its box, an outline its
+        // round by the pen.
+        const double work = style == FillStyle::Transparent ? 4 * (rx + ry) * reach : 4 * (rx + 1) * (ry + 1);
+        drawOrKeep(bounds.top() - reach, bounds.bottom() + reach, work,
+                   [bounds, pen, fill, style, hatch](DrawCanvas& dc) {
+                       // Made by each strip for itself: a path caches what
+                       // the painter asks of it.
+                       QPainterPath shape;
+                       shape.addEllipse(bounds);
+                       if (isHatch(style))
+                           fillHatch(dc, shape.translated(0.5, 0.5).translated(kFillShift), style, hatch);
+                       else
+                           fillAreaOn(dc, shape.translated(0.5, 0.5), fill);
+                       strokeCurveOn(dc, shape, pen, true);
+                   });
         touched();
         return;
     }
+    if (!applyPenMode())
+        return;
     // An arc runs counter-clockwise from start to end; a negative angle also
     // draws the radius to it, and two negative angles make a filled pie.
     const double s = start.value_or(0.0);
@@ -1361,8 +1528,8 @@ void Surface::PSet(double x, double y, std::optional<VbColor> color)
         // the dotted and dashed lines set thousands of them.
         QVarLengthArray<QRect, 64> rows;
         dotRows(QPoint(px, py), drawWidth_, rows);
-        fillRects(p, device_ ? nullptr : painting_, std::span<const QRect>(rows.constData(), static_cast<size_t>(rows.size())),
-                  toQColor(c));
+        DrawCanvas dc = canvas();
+        fillRects(dc, std::span<const QRect>(rows.constData(), static_cast<size_t>(rows.size())), toQColor(c));
     }
     touched();
 }
@@ -1447,6 +1614,7 @@ VbColor Surface::Point(double x, double y)
     const int px = pixX(x), py = pixY(y);
     if (device_ || !PtVisible(px, py))
         return -1;
+    settle();
     const QImage& img = autoRedraw_ ? stored_ : (screenValid_ ? screen_ : stored_);
     return fromQRgb(img.pixel(px, py));
 }
@@ -1473,6 +1641,7 @@ void Surface::setAutoRedraw(bool on)
 
 QImage Surface::Image()
 {
+    settle();
     if (autoRedraw_)
         return stored_;
     return screenImage();
@@ -1480,11 +1649,13 @@ QImage Surface::Image()
 
 QImage Surface::screenImage()
 {
+    settle();
     return screenValid_ ? screen_ : stored_;
 }
 
 void Surface::Refresh()
 {
+    settle();
     if (painting_ == &screen_)
         endPainting();
     screenValid_ = false;

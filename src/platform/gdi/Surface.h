@@ -29,6 +29,7 @@
 #include <QFont>
 #include <QHash>
 #include <QImage>
+#include <QLineF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPicture>
@@ -44,6 +45,9 @@
 class QPaintDevice;
 
 namespace gdi {
+
+struct DrawCanvas;
+class StripQueue;
 
 class Surface {
 public:
@@ -122,6 +126,10 @@ public:
     // Line between two points; the second becomes the current position.
     void Line(double x1, double y1, double x2, double y2,
               std::optional<VbColor> color = {}, LineBox box = LineBox::None);
+    // Line for each of the lines in turn (no box), as that many Line calls
+    // draw them; the last one's end becomes the current position. One call
+    // for the thousands of segments of a redraw's hatches.
+    void Lines(std::span<const QLineF> lines, std::optional<VbColor> color = {});
     // Line from the current position.
     void LineFromCurrent(double x2, double y2, std::optional<VbColor> color = {},
                          LineBox box = LineBox::None);
@@ -176,6 +184,12 @@ public:
     void Refresh();
     // Changes the size, keeping what is drawn where it lies.
     void resize(QSize pixels);
+    // On an image surface, boxes, lines and whole circles drawn while this is
+    // on may be kept and drawn together later, in strips of the picture on
+    // several threads (a redraw's thousands of figures); the picture is the
+    // same. Anything else drawn or read, and switching it off, draws what was
+    // kept first.
+    void setStripDrawing(bool on);
 
     // --- device surface --------------------------------------------------
     void NewPage();
@@ -226,6 +240,15 @@ private:
     // Painting.
     QPainter& painter();
     void endPainting();
+    // Draws what setStripDrawing kept.
+    void settle();
+    // The painter, the image it paints on and its bounds, for drawing now.
+    DrawCanvas canvas();
+    // Draws op(canvas) now in the raster mode, or keeps it for the strips;
+    // it changes nothing outside rows top..bottom, and `work` is about the
+    // pixels it meets.
+    template <class Op>
+    void drawOrKeep(double top, double bottom, double work, Op&& op);
     // The printer's recorded page: send it, or drop it.
     void sendRecordedPage();
     void forgetRecordedPage();
@@ -238,15 +261,12 @@ private:
     QPen geometricPen(const GeometricPen& p) const;
     QPen currentPen() const;
     QBrush currentBrush() const;
-    void cosmeticPolyline(std::span<const QPoint> pts, const QPen& pen);
     void strokePolyline(const QPen& pen, std::span<const QPoint> pts);
     // Polylines, and the paths of lines (`directRound`), with a round solid
     // pen go straight into the picture's pixels where that is allowed; boxes,
     // circles and ellipses keep the painter's outline.
     void strokeCurve(const QPainterPath& path, const QPen& pen, bool directRound = false);
-    bool strokeRoundDirect(std::span<const QPointF> pts, const QPen& pen);
     void fillArea(const QPainterPath& path, const QBrush& brush);
-    void box(int x1, int y1, int x2, int y2, VbColor lineColor, LineBox kind);
     void drawText(double px, double py, const QString& text);
     bool drawTextSprite(CachedFont& f, TextEntry& entry, double px, double py, double lift,
                         double advance);
@@ -351,6 +371,9 @@ private:
     std::unique_ptr<QuickWidths, DropQuickWidths> quick_;
     // Texts drawn once and blitted at later redraws (setKeepTextSprites).
     std::unique_ptr<TextSprites> sprites_;
+    // Shapes kept for the strips while setStripDrawing is on.
+    std::unique_ptr<StripQueue> strips_;
+    bool stripDrawing_ = false;
 };
 
 }  // namespace gdi

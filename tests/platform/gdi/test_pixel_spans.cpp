@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -305,4 +306,182 @@ TEST(DirectPixels, WideRoundStrokesInModesThatFlipPixelsMeetEachPixelOnce)
                     s.Polyline(pts);
                 },
                 QStringLiteral("mode %1 width %2").arg(mode).arg(width));
+}
+
+namespace {
+
+// Boxes, lines and circles of every fill crossing the strips' edges and the
+// picture's, with a polygon and dots drawn at once in between (they draw
+// what was kept first) and a pixel read back. Enough shapes begin the strips
+// while more are kept; a box and a dot at a time first make the surface draw
+// its shapes at once for a while.
+void stripScene(Surface& s, int mode, int width, unsigned seed, int shapes)
+{
+    std::mt19937 rng(seed);
+    auto at = [&](int lo, int span) { return lo + int(rng() % unsigned(span)); };
+    s.setDrawMode(mode);
+    s.setDrawWidth(width);
+    // A box and a dot at a time, row by row as framed texts come: drawn at
+    // once after a while, then kept again.
+    for (int k = 0; k < 20; ++k) {
+        s.setFillStyle(FillStyle::Solid);
+        s.setFillColor(vbRGB(at(0, 256), 90, 200));
+        const int x = at(0, 280), y = at(0, 240);
+        s.Line(x, y, x + 15, y + 15, std::nullopt, LineBox::B);
+        s.PSet(x + 7, y + 7, vbRGB(10, 240, 10));
+    }
+    for (int k = 0; k < shapes; ++k) {
+        s.setDrawStyle(k % 5 == 0 ? DrawStyle::Dot : DrawStyle::Solid);
+        s.setFillStyle(k % 9 == 8 ? FillStyle::Transparent : k % 9 < 2 ? FillStyle::Solid : k % 9);
+        s.setFillColor(vbRGB(at(0, 256), at(0, 256), at(0, 256)));
+        s.setForeColor(vbRGB(at(0, 256), at(0, 256), at(0, 256)));
+        const int x = at(-30, 330), y = at(-30, 290), w = at(3, 120), h = at(3, 140);
+        switch (k % 4) {
+        case 0: s.Line(x, y, x + w, y + h, std::nullopt, k % 8 == 0 ? LineBox::BF : LineBox::B); break;
+        case 1: s.Circle(x, y, w / 2.0 + 1, std::nullopt, std::nullopt, std::nullopt, double(h) / w); break;
+        case 2: {
+            // A hatch's segments in one call.
+            const QLineF lines[] = {{double(x), double(y), double(x + (k % 3 - 1) * w), double(y + h)},
+                                    {double(x + 8), double(y), double(x + 8 + w), double(y - h)},
+                                    {double(x), double(y + 8), double(x + w), double(y + 8)}};
+            s.Lines(lines);
+            break;
+        }
+        default: s.Circle(x, y, h / 2.0 + 1); break;
+        }
+        if (k == 17) {
+            const std::vector<QPoint> box = turnedBox(150, 120, 60, 30, 20);
+            s.Polygon(box);
+            s.PSet(149, 104);
+        }
+        if (k == 29)
+            s.Point(150, 130);
+        if (k % 151 == 150)
+            s.PSet(at(0, 300), at(0, 260));
+    }
+}
+
+}  // namespace
+
+// Shapes kept and drawn in strips of the picture on several threads give the
+// picture drawing them at once gives, and the one the painter alone gives, in
+// every mode (xor and not-xor flip a pixel in the shapes' order), at widths 1
+// to 3 and with any number of strips.
+TEST(DirectPixels, ShapesDrawnInStripsEqualTheDrawingInOnePiece)
+{
+    const QImage background = noise(QSize(300, 260), 11);
+    auto draw = [&](bool direct, int strips, int mode, int width, int shapes) {
+        setDirectPixelWrites(direct);
+        setDrawStrips(strips);
+        Surface s(background.size());
+        s.setPicture(background);
+        s.setScaleMode(3);
+        s.setStripDrawing(strips != 1);
+        stripScene(s, mode, width, unsigned(mode * 7 + width), shapes);
+        s.setStripDrawing(false);
+        const QImage drawn = s.Image();
+        setDirectPixelWrites(true);
+        setDrawStrips(0);
+        return drawn;
+    };
+    auto differing = [](const QImage& a, const QImage& b) {
+        int n = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                n += a.pixel(x, y) != b.pixel(x, y);
+        return n;
+    };
+    for (int shapes : {40, 400})
+        for (int mode : kModes)
+            for (int width = 1; width <= 3; ++width) {
+                const QImage plain = draw(false, 1, mode, width, shapes);
+                const QImage atOnce = draw(true, 1, mode, width, shapes);
+                EXPECT_NE(plain, background);
+                EXPECT_EQ(differing(atOnce, plain), 0) << "mode " << mode << " width " << width;
+                for (int strips : {2, 3, 5, 7, 0}) {
+                    const QImage inStrips = draw(true, strips, mode, width, shapes);
+                    EXPECT_EQ(differing(inStrips, plain), 0)
+                        << shapes << " shapes, mode " << mode << " width " << width << " strips " << strips;
+                }
+            }
+}
+
+// What was kept is drawn before anything is read or drawn otherwise.
+TEST(DirectPixels, KeptShapesAreDrawnBeforeAReadOrAnotherDrawing)
+{
+    setDrawStrips(3);
+    Surface s(QSize(100, 90));
+    s.setScaleMode(3);
+    s.setBackColor(vbRGB(255, 255, 255));
+    s.setStripDrawing(true);
+    s.setFillStyle(FillStyle::Solid);
+    s.setFillColor(vbRGB(255, 0, 0));
+    s.Line(10, 10, 80, 80, vbRGB(255, 0, 0), LineBox::B);
+    EXPECT_EQ(s.Point(40, 40), vbRGB(255, 0, 0));
+    s.Line(10, 10, 80, 80, vbRGB(0, 0, 255), LineBox::BF);
+    // A dot copies over the kept box, which is drawn first.
+    s.setDrawWidth(1);
+    s.PSet(50, 50, vbRGB(0, 255, 0));
+    s.setStripDrawing(false);
+    EXPECT_EQ(s.Point(50, 50), vbRGB(0, 255, 0));
+    EXPECT_EQ(s.Point(60, 60), vbRGB(0, 0, 255));
+    // Strips begun while shapes are kept, and a surface that goes away with
+    // them: they are drawn to the end first.
+    for (int keepOpen = 0; keepOpen < 2; ++keepOpen) {
+        Surface t(QSize(200, 300));
+        t.setScaleMode(3);
+        t.setStripDrawing(true);
+        for (int k = 0; k < 500; ++k)
+            t.Line(k % 190, k % 290, k % 190 + 10, k % 290 + 10, vbRGB(k % 256, 0, 0), LineBox::BF);
+        if (keepOpen == 0) {
+            EXPECT_EQ(t.Point(5, 5), vbRGB(5, 0, 0));  // the last box over it, from (5, 5)
+            EXPECT_EQ(t.Point(199, 5), vbRGB(255, 255, 255));
+        }
+    }
+    setDrawStrips(0);
+}
+
+// Lines draws what one Line per line draws, also on a recorded page, and
+// leaves the same current position.
+TEST(DirectPixels, LinesDrawWhatOneLineEachDraws)
+{
+    const QLineF lines[] = {{5.4, 7.6, 90.2, 60.5}, {90, 60, 10, 80}, {-20, 40, 130, 45}, {50, -30, 52, 120},
+                            {30, 30, 30, 30}};
+    for (int mode : kModes)
+        for (int width = 1; width <= 3; ++width)
+            for (int style : {DrawStyle::Solid, DrawStyle::Dash}) {
+                auto draw = [&](QPaintDevice* device, bool together) {
+                    std::unique_ptr<Surface> s = device ? std::make_unique<Surface>(device)
+                                                        : std::make_unique<Surface>(QSize(120, 90));
+                    s->setScaleMode(ScaleMode::Pixels);
+                    if (!device)
+                        s->setBackColor(vbRGB(90, 90, 90));
+                    s->setDrawMode(mode);
+                    s->setDrawWidth(width);
+                    s->setDrawStyle(style);
+                    if (together) {
+                        s->Lines(lines, vbRGB(200, 40, 10));
+                    } else {
+                        for (const QLineF& l : lines)
+                            s->Line(l.x1(), l.y1(), l.x2(), l.y2(), vbRGB(200, 40, 10));
+                    }
+                    EXPECT_EQ(s->CurrentX(), 30);
+                    EXPECT_EQ(s->CurrentY(), 30);
+                    if (device)
+                        s->EndDoc();
+                    return device ? QImage() : s->Image();
+                };
+                const QImage together = draw(nullptr, true);
+                EXPECT_EQ(together, draw(nullptr, false)) << mode << " " << width << " " << style;
+                QImage grey(120, 90, QImage::Format_RGB32);
+                grey.fill(QColor(90, 90, 90));
+                EXPECT_NE(together, grey);
+                QImage pages[2] = {QImage(120, 90, QImage::Format_RGB32), QImage(120, 90, QImage::Format_RGB32)};
+                for (int together = 0; together < 2; ++together) {
+                    pages[together].fill(QColor(90, 90, 90));
+                    draw(&pages[together], together == 1);
+                }
+                EXPECT_EQ(pages[0], pages[1]) << mode << " " << width << " " << style;
+                EXPECT_NE(pages[1], grey);
+            }
 }
