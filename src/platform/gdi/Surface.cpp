@@ -145,6 +145,11 @@ Surface::~Surface()
 
 // ---------------------------------------------------------------- painting
 
+namespace {
+// A raster page painted straight into its image (setPaintRasterPagesDirectly).
+bool paintRasterPagesDirectly = true;
+}  // namespace
+
 QImage& Surface::target()
 {
     if (autoRedraw_)
@@ -173,7 +178,10 @@ QPainter& Surface::painter()
     if (device_) {
         if (!paintingPage_) {
             endPainting();
-            painter_.begin(&page_);
+            if (pageImaged_)
+                painter_.begin(&pageImage_);
+            else
+                painter_.begin(&page_);
             paintingPage_ = true;
             painter_.setRenderHint(QPainter::Antialiasing, false);
             painter_.setRenderHint(QPainter::TextAntialiasing, true);
@@ -213,9 +221,12 @@ bool Surface::applyPenMode()
 {
     if (drawMode_ == DrawMode::Nop)
         return false;
-    QPainter& p = painter();
-    if (device_ && drawMode_ != DrawMode::CopyPen)
+    if (device_ && drawMode_ != DrawMode::CopyPen) {
         pageRaster_ = true;
+        if (!pageImaged_ && paintRasterPagesDirectly)
+            startPageImage();
+    }
+    QPainter& p = painter();
     p.setCompositionMode(compositionOf(drawMode_));
     return true;
 }
@@ -352,13 +363,15 @@ QPainterPath hatchStrips(int style, const QRect& box)
 // row) bands of 47. Every band flattens the whole path again: the fewer, the
 // better.
 template <class Paint>
-void inBands(QPainter& p, const QRectF& bounds, Paint&& paint, int kBand = 95)
+void inBands(QPainter& p, const QRectF& bounds, Paint&& paint, bool onPage, int kBand = 95)
 {
     const int top = static_cast<int>(std::floor(bounds.top())) - 1;
     const int bottom = static_cast<int>(std::ceil(bounds.bottom())) + 1;
     // Bands help the raster engine only: a page description (a printer's
     // recorded page) would get the whole path once per band.
-    if (bottom - top < 96 || !p.transform().isIdentity() || !directPixelWrites() ||
+    // A page painted straight into its image gets every path whole too, as
+    // its recorded form would have been played.
+    if (bottom - top < 96 || !p.transform().isIdentity() || !directPixelWrites() || onPage ||
         p.device()->devType() != QInternal::Image) {
         paint();
         return;
@@ -374,7 +387,7 @@ void inBands(QPainter& p, const QRectF& bounds, Paint&& paint, int kBand = 95)
     }
 }
 
-void fillHatch(QPainter& p, const QPainterPath& area, int style, const QColor& colour)
+void fillHatch(QPainter& p, const QPainterPath& area, int style, const QColor& colour, bool onPage)
 {
     const QRect box = area.boundingRect().toAlignedRect();
     if (box.isEmpty())
@@ -384,7 +397,7 @@ void fillHatch(QPainter& p, const QPainterPath& area, int style, const QColor& c
     p.setPen(Qt::NoPen);
     p.setBrush(colour);
     const QPainterPath strips = hatchStrips(style, box).translated(kFillShift);
-    inBands(p, QRectF(box), [&] { p.drawPath(strips); });
+    inBands(p, QRectF(box), [&] { p.drawPath(strips); }, onPage);
     p.restore();
 }
 
@@ -663,7 +676,7 @@ void Surface::strokeCurve(const QPainterPath& path, const QPen& pen, bool direct
     p.save();
     p.setPen(Qt::NoPen);
     p.setBrush(pen.brush());
-    inBands(p, bounds, [&] { p.drawPath(outline); }, 47);
+    inBands(p, bounds, [&] { p.drawPath(outline); }, device_ != nullptr, 47);
     p.restore();
 }
 
@@ -675,7 +688,7 @@ void Surface::fillArea(const QPainterPath& path, const QBrush& brush)
     p.setPen(Qt::NoPen);
     p.setBrush(brush);
     const QPainterPath shifted = path.translated(kFillShift);
-    inBands(p, shifted.controlPointRect(), [&] { p.drawPath(shifted); });
+    inBands(p, shifted.controlPointRect(), [&] { p.drawPath(shifted); }, device_ != nullptr);
 }
 
 // ---------------------------------------------------------------- state
@@ -997,7 +1010,20 @@ void drawLaidOut(QPainter& p, const QFont& font, double layoutAscent, const Font
 void Surface::drawText(double px, double py, const QString& text)
 {
     CachedFont& f = cachedFont();
-    QPainter& p = painter();
+    // On a page painted straight into its image, a text is recorded on its
+    // own and played into the page at once: Qt lays out a played text anew,
+    // and its glyphs differ from a text drawn directly by a fraction of a
+    // pixel; recorded, it comes out as the page recorded whole would have it.
+    std::optional<QPicture> recorded;
+    std::optional<QPainter> recorder;
+    if (device_ && pageImaged_) {
+        recorded.emplace();
+        recorder.emplace(&*recorded);
+        recorder->setRenderHint(QPainter::Antialiasing, false);
+        recorder->setRenderHint(QPainter::TextAntialiasing, true);
+        painterFont_ = nullptr;
+    }
+    QPainter& p = recorder ? *recorder : painter();
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     TextEntry& entry = textEntry(f, text);
     if (!entry.laidOut) {
@@ -1043,6 +1069,17 @@ void Surface::drawText(double px, double py, const QString& text)
             drawLaidOut(p, f.font, f.layoutAscent, font_, laid, QPointF(0, lift), width);
             p.restore();
         }
+    }
+    if (recorder) {
+        recorder->end();
+        painterFont_ = nullptr;
+        // The page's painter in the state the text's own painter began with.
+        QPainter& page = painter();
+        page.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        page.setPen(QPen());
+        page.setBrush(QBrush());
+        page.setFont(QFont());
+        page.drawPicture(0, 0, *recorded);
     }
     touched();
 }
@@ -1251,7 +1288,7 @@ void Surface::box(int x1, int y1, int x2, int y2, VbColor lineColor, LineBox kin
             if (inner.isValid()) {
                 QPainterPath inside;
                 inside.addRect(QRectF(inner));
-                fillHatch(p, inside.translated(kFillShift), fillStyle_, toQColor(fillColor_));
+                fillHatch(p, inside.translated(kFillShift), fillStyle_, toQColor(fillColor_), device_ != nullptr);
             }
         } else if (inner.isValid())
             fill(inner, toQColor(fillColor_));
@@ -1308,7 +1345,8 @@ void Surface::Circle(double x, double y, double radius, std::optional<VbColor> c
         QPainterPath shape;
         shape.addEllipse(bounds);
         if (isHatch(fillStyle_))
-            fillHatch(painter(), shape.translated(0.5, 0.5).translated(kFillShift), fillStyle_, toQColor(fillColor_));
+            fillHatch(painter(), shape.translated(0.5, 0.5).translated(kFillShift), fillStyle_, toQColor(fillColor_),
+                      device_ != nullptr);
         else
             fillArea(shape.translated(0.5, 0.5), fill);
         strokeCurve(shape, pen, true);
@@ -1409,6 +1447,15 @@ void Surface::PaintPicture(const QImage& picture, double x, double y, std::optio
     const double sy = srcY ? toPixelY(*srcY) : 0.0;
     const QRectF src(sx, sy, srcWidth ? toPixelX(*srcWidth) : picture.width() - sx,
                      srcHeight ? toPixelY(*srcHeight) : picture.height() - sy);
+    if (device_ && pageImaged_) {
+        // As a recorded page's part is played: a painter of its own.
+        endPainting();
+        QPainter p(&pageImage_);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        p.drawImage(dst, picture, src);
+        pageDirty_ = true;
+        return;
+    }
     if (device_) {
         // Kept as it is, in order with the recorded drawing around it.
         endPainting();
@@ -1546,35 +1593,53 @@ void playParts(QPainter& out, const std::vector<Part>& parts, const QPicture& ta
     play(tail);
 }
 
+// Printers know no raster modes: such a page is composed as an image.
 template <typename Part>
-void sendPage(QPainter& out, const std::vector<Part>& parts, const QPicture& page, bool raster, QSize size)
+QImage composedPage(const std::vector<Part>& parts, const QPicture& page, QSize size)
 {
-    if (!raster) {
-        playParts(out, parts, page, true);
-        return;
-    }
-    // Printers know no raster modes: the page is composed as an image.
     QImage img(size, QImage::Format_RGB32);
     img.fill(Qt::white);
-    {
-        QPainter p(&img);
-        playParts(p, parts, page, false);
-    }
-    out.drawImage(0, 0, img);
+    QPainter p(&img);
+    playParts(p, parts, page, false);
+    return img;
 }
 }  // namespace
+
+void Surface::setPaintRasterPagesDirectly(bool on)
+{
+    paintRasterPagesDirectly = on;
+}
+
+// The page will be an image anyway: what was recorded so far is played into
+// it now, and the rest is painted straight into it, not recorded and played
+// again at the page's end.
+void Surface::startPageImage()
+{
+    endPainting();
+    pageImage_ = composedPage(pageParts_, page_, size_);
+    page_ = QPicture();
+    pageParts_.clear();
+    pageImaged_ = true;
+}
 
 void Surface::sendRecordedPage()
 {
     if (!devicePainter_)
         devicePainter_ = std::make_unique<QPainter>(device_);
-    sendPage(*devicePainter_, pageParts_, page_, pageRaster_, size_);
+    if (pageImaged_)
+        devicePainter_->drawImage(0, 0, pageImage_);
+    else if (pageRaster_)
+        devicePainter_->drawImage(0, 0, composedPage(pageParts_, page_, size_));
+    else
+        playParts(*devicePainter_, pageParts_, page_, true);
 }
 
 void Surface::forgetRecordedPage()
 {
     page_ = QPicture();
     pageParts_.clear();
+    pageImage_ = QImage();
+    pageImaged_ = false;
     pageRaster_ = false;
     pageDirty_ = false;
 }
