@@ -1594,14 +1594,16 @@ void playParts(QPainter& out, const std::vector<Part>& parts, const QPicture& ta
 }
 
 // Printers know no raster modes: such a page is composed as an image.
+// `img` is taken again when nobody else holds it and its size fits: a fresh
+// page-sized image at 600 dpi is 140 MB of new memory for every page.
 template <typename Part>
-QImage composedPage(const std::vector<Part>& parts, const QPicture& page, QSize size)
+void composePage(QImage& img, const std::vector<Part>& parts, const QPicture& page, QSize size)
 {
-    QImage img(size, QImage::Format_RGB32);
+    if (img.size() != size || img.format() != QImage::Format_RGB32 || !img.isDetached())
+        img = QImage(size, QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);
     playParts(p, parts, page, false);
-    return img;
 }
 }  // namespace
 
@@ -1616,7 +1618,7 @@ void Surface::setPaintRasterPagesDirectly(bool on)
 void Surface::startPageImage()
 {
     endPainting();
-    pageImage_ = composedPage(pageParts_, page_, size_);
+    composePage(pageImage_, pageParts_, page_, size_);
     page_ = QPicture();
     pageParts_.clear();
     pageImaged_ = true;
@@ -1626,11 +1628,12 @@ void Surface::sendRecordedPage()
 {
     if (!devicePainter_)
         devicePainter_ = std::make_unique<QPainter>(device_);
-    if (pageImaged_)
+    if (pageImaged_) {
         devicePainter_->drawImage(0, 0, pageImage_);
-    else if (pageRaster_)
-        devicePainter_->drawImage(0, 0, composedPage(pageParts_, page_, size_));
-    else
+    } else if (pageRaster_) {
+        composePage(pageImage_, pageParts_, page_, size_);
+        devicePainter_->drawImage(0, 0, pageImage_);
+    } else
         playParts(*devicePainter_, pageParts_, page_, true);
 }
 
@@ -1638,8 +1641,7 @@ void Surface::forgetRecordedPage()
 {
     page_ = QPicture();
     pageParts_.clear();
-    pageImage_ = QImage();
-    pageImaged_ = false;
+    pageImaged_ = false;  // its image stays for the next such page
     pageRaster_ = false;
     pageDirty_ = false;
 }
@@ -1649,6 +1651,7 @@ void Surface::closeDevicePainter()
     if (devicePainter_ && devicePainter_->isActive())
         devicePainter_->end();
     devicePainter_.reset();
+    pageImage_ = QImage();
 }
 
 void Surface::NewPage()

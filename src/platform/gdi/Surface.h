@@ -312,7 +312,7 @@ private:
     };
     std::vector<PagePart> pageParts_;
     bool pageRaster_ = false;   // the page used a raster mode
-    QImage pageImage_;          // such a page, painted straight into its image
+    QImage pageImage_;          // such a page, painted straight into its image (kept to the document's end)
     bool pageImaged_ = false;
     bool pageDirty_ = false;
     std::unique_ptr<QPainter> devicePainter_;
