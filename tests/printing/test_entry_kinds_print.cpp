@@ -335,28 +335,38 @@ TEST_F(EntryKindsPrint, ARasterPagePaintedDirectlyPrintsAsThePlayedOne)
                  23),
              row(QStringLiteral("Bild2"), file, QStringLiteral("Arial"), 0, 15, -1, 650, 150, 0, 0, 5),
              text(4, 620, 170, 312, QStringLiteral("Courier New-I-T")),
-             text(5, 300, 330, -1, QStringLiteral("Arial-U<-45"))});
+             text(5, 300, 330, -1, QStringLiteral("Arial-U<-45")),
+             // Framed on the other pages too: each page's image in turn.
+             text(6, 800, 100, 107, QStringLiteral("Arial-T")), text(7, 300, 600, 107, QStringLiteral("Arial-T")),
+             text(8, 800, 600, 107, QStringLiteral("Arial-T"))});
     landscape2x2();
     // A page at 600 dpi is larger than Qt reads by default.
     const int limit = QImageReader::allocationLimit();
     QImageReader::setAllocationLimit(256);
-    QImage pages[2][2];
+    // Pages 1 to 4 at the test's resolution, page 1 at the printer's.
+    QImage pages[2][5];
     for (int run = 0; run < 2; ++run) {
         gdi::Surface::setPaintRasterPagesDirectly(run == 1);
         testenv::host().reset();
-        testenv::host().answerPrint(range(1, 1));
+        testenv::host().answerPrint(ui::PrintRequest{});
         Karte_Drucken();
-        pages[run][0] = pdfImage(pdf, 1, kDpi, dir);
-        pages[run][1] = pdfImage(pdf, 1, 600, dir);
+        ASSERT_EQ(pdfPages(pdf), 4);
+        for (int page = 1; page <= 4; ++page)
+            pages[run][page - 1] = pdfImage(pdf, page, kDpi, dir);
+        pages[run][4] = pdfImage(pdf, 1, 600, dir);
         EXPECT_TRUE(testenv::host().messages().isEmpty());
     }
     gdi::Surface::setPaintRasterPagesDirectly(true);
     QImageReader::setAllocationLimit(limit);
-    for (int dpi = 0; dpi < 2; ++dpi) {
-        SCOPED_TRACE(dpi);
-        ASSERT_FALSE(pages[0][dpi].isNull());
-        EXPECT_TRUE(pages[0][dpi] == pages[1][dpi]);
+    for (int k = 0; k < 5; ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_FALSE(pages[0][k].isNull());
+        EXPECT_TRUE(pages[0][k] == pages[1][k]);
     }
-    // The frames made the page an image: the texts are not in the PDF as text.
-    EXPECT_FALSE(pdfText(pdf, 1).contains(QStringLiteral("Fund"))) << pdfText(pdf, 1).toStdString();
+    // Each page shows its own part of the map, not a page before it.
+    EXPECT_FALSE(pages[1][0] == pages[1][1]);
+    EXPECT_FALSE(pages[1][2] == pages[1][3]);
+    // The frames made every page an image: no text in the PDF is text.
+    for (int page = 1; page <= 4; ++page)
+        EXPECT_FALSE(pdfText(pdf, page).contains(QStringLiteral("Fund"))) << page;
 }
