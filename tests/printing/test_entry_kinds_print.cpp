@@ -5,9 +5,11 @@
 #include "entries/LinesAreas.h"
 #include "printing/EntryKinds.h"
 #include "printing/LineEndShapes.h"
+#include "platform/gdi/Surface.h"
 #include "printing/MapPrint.h"
 
 #include <QFile>
+#include <QImageReader>
 
 #include <gtest/gtest.h>
 
@@ -294,4 +296,77 @@ TEST_F(EntryKindsPrint, ArrowsAtSmallPrintFactorsKeepAPixel)
     EXPECT_TRUE(testenv::host().messages().isEmpty());
     EXPECT_EQ(entries::strPunkttabelle, QStringLiteral("Linie5"));
     Printer.KillDoc();
+}
+
+// A page that its framed transparent texts' not-xor frames make an image is
+// painted straight into that image from its first frame on; it prints as the
+// same page recorded whole and played into its image at the end: pictures,
+// lines, areas, a hatch laid at printer resolution, figures and texts before
+// and after the first frame, at the test's resolution and at the printer's.
+TEST_F(EntryKindsPrint, ARasterPagePaintedDirectlyPrintsAsThePlayedOne)
+{
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(qRgb(30, 90, 200));
+    for (int y = 0; y < 30; y += 3)
+        for (int x = 0; x < 40; ++x)
+            picture.setPixel(x, y, qRgb(240, 200, 20));
+    const QString file = dir + QStringLiteral("/Bunt.bmp");
+    ASSERT_TRUE(picture.save(file, "BMP"));
+    pointTable(QStringLiteral("Linie1"), {{100, 100}, {300, 120}, {320, 200}});
+    pointTable(QStringLiteral("Flaeche1"), {{100, 200}, {200, 210}, {190, 300}, {100, 290}});
+    pointTable(QStringLiteral("Flaeche2"), {{400, 200}, {500, 200}, {520, 300}, {400, 300}}, 1,
+               {{400, 250}, {500, 250}});
+    pointTable(QStringLiteral("Linie3"), {{100, 400}, {200, 380}, {300, 400}, {400, 420}});
+    auto text = [](int i, int x, int y, int ra, const QString& schrift) {
+        return fixture::Row{QStringLiteral("T%1").arg(i), QStringLiteral("Fund %1 Größe").arg(i), schrift,
+                            8 + i % 10, i % 15, 15, ra, x, y, 0, 0, 1};
+    };
+    addRows({row(QStringLiteral("Bild1"), file, QStringLiteral("Arial"), 0, 15, 512, 560, 380, 0, 0, 5),
+             text(1, 150, 150, -1, QStringLiteral("Arial")),
+             row(QStringLiteral("Linie1"), {}, QStringLiteral("Arial"), 0, 15, -1, 100, 100, 3, 1, 4),
+             text(2, 250, 250, 105, QStringLiteral("Times New Roman-B-T")),
+             row(QStringLiteral("Flaeche1"), {}, QStringLiteral("Arial"), 0, 12, -1, 100, 200, 1, 1, 4),
+             row(QStringLiteral("Flaeche2"), {}, QStringLiteral("Arial"), 0, 14, -1, 400, 200, 1, 6, 4),
+             text(3, 450, 260, 210, QStringLiteral("Arial-T<30")),
+             row(QStringLiteral("Linie3 - C0111L005B005"), {}, QStringLiteral("Arial"), 0, 15, -1, 100, 400, 1, 1,
+                 4),
+             row(QStringLiteral("Figur1"), QStringLiteral("R"), QStringLiteral("F1"), 0, 12, -1, 600, 100, 50, 50, 20),
+             row(QStringLiteral("Figur3"), QStringLiteral("K"), QStringLiteral("F1"), 0, 12, -1, 500, 300, 60, 30,
+                 23),
+             row(QStringLiteral("Bild2"), file, QStringLiteral("Arial"), 0, 15, -1, 650, 150, 0, 0, 5),
+             text(4, 620, 170, 312, QStringLiteral("Courier New-I-T")),
+             text(5, 300, 330, -1, QStringLiteral("Arial-U<-45")),
+             // Framed on the other pages too: each page's image in turn.
+             text(6, 800, 100, 107, QStringLiteral("Arial-T")), text(7, 300, 600, 107, QStringLiteral("Arial-T")),
+             text(8, 800, 600, 107, QStringLiteral("Arial-T"))});
+    landscape2x2();
+    // A page at 600 dpi is larger than Qt reads by default.
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(256);
+    // Pages 1 to 4 at the test's resolution, page 1 at the printer's.
+    QImage pages[2][5];
+    for (int run = 0; run < 2; ++run) {
+        gdi::Surface::setPaintRasterPagesDirectly(run == 1);
+        testenv::host().reset();
+        testenv::host().answerPrint(ui::PrintRequest{});
+        Karte_Drucken();
+        ASSERT_EQ(pdfPages(pdf), 4);
+        for (int page = 1; page <= 4; ++page)
+            pages[run][page - 1] = pdfImage(pdf, page, kDpi, dir);
+        pages[run][4] = pdfImage(pdf, 1, 600, dir);
+        EXPECT_TRUE(testenv::host().messages().isEmpty());
+    }
+    gdi::Surface::setPaintRasterPagesDirectly(true);
+    QImageReader::setAllocationLimit(limit);
+    for (int k = 0; k < 5; ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_FALSE(pages[0][k].isNull());
+        EXPECT_TRUE(pages[0][k] == pages[1][k]);
+    }
+    // Each page shows its own part of the map, not a page before it.
+    EXPECT_FALSE(pages[1][0] == pages[1][1]);
+    EXPECT_FALSE(pages[1][2] == pages[1][3]);
+    // The frames made every page an image: no text in the PDF is text.
+    for (int page = 1; page <= 4; ++page)
+        EXPECT_FALSE(pdfText(pdf, page).contains(QStringLiteral("Fund"))) << page;
 }

@@ -149,6 +149,11 @@ Surface::~Surface()
 
 // ---------------------------------------------------------------- painting
 
+namespace {
+// A raster page painted straight into its image (setPaintRasterPagesDirectly).
+bool paintRasterPagesDirectly = true;
+}  // namespace
+
 QImage& Surface::target()
 {
     settle();
@@ -180,7 +185,10 @@ QPainter& Surface::painter()
     if (device_) {
         if (!paintingPage_) {
             endPainting();
-            painter_.begin(&page_);
+            if (pageImaged_)
+                painter_.begin(&pageImage_);
+            else
+                painter_.begin(&page_);
             paintingPage_ = true;
             painter_.setRenderHint(QPainter::Antialiasing, false);
             painter_.setRenderHint(QPainter::TextAntialiasing, true);
@@ -232,7 +240,7 @@ DrawCanvas Surface::canvas()
 {
     QPainter& p = painter();
     QImage* image = device_ ? nullptr : painting_;
-    return DrawCanvas{p, image, image ? image->rect() : QRect(), false};
+    return DrawCanvas{p, image, image ? image->rect() : QRect(), false, device_ != nullptr};
 }
 
 template <class Op>
@@ -278,9 +286,12 @@ bool Surface::applyPenMode()
 {
     if (drawMode_ == DrawMode::Nop)
         return false;
-    QPainter& p = painter();
-    if (device_ && drawMode_ != DrawMode::CopyPen)
+    if (device_ && drawMode_ != DrawMode::CopyPen) {
         pageRaster_ = true;
+        if (!pageImaged_ && paintRasterPagesDirectly)
+            startPageImage();
+    }
+    QPainter& p = painter();
     p.setCompositionMode(compositionOf(drawMode_));
     return true;
 }
@@ -418,13 +429,15 @@ QPainterPath hatchStrips(int style, const QRect& box)
 // better, and bands outside `within` (the picture, or a canvas's strip of
 // it), which would change no pixel, are left out.
 template <class Paint>
-void inBands(QPainter& p, const QRectF& bounds, const QRect& within, Paint&& paint, int kBand = 95)
+void inBands(QPainter& p, const QRectF& bounds, const QRect& within, Paint&& paint, bool onPage, int kBand = 95)
 {
     const int top = static_cast<int>(std::floor(bounds.top())) - 1;
     const int bottom = static_cast<int>(std::ceil(bounds.bottom())) + 1;
     // Bands help the raster engine only: a page description (a printer's
     // recorded page) would get the whole path once per band.
-    if (bottom - top < 96 || !p.transform().isIdentity() || !directPixelWrites() ||
+    // A page painted straight into its image gets every path whole too, as
+    // its recorded form would have been played.
+    if (bottom - top < 96 || !p.transform().isIdentity() || !directPixelWrites() || onPage ||
         p.device()->devType() != QInternal::Image) {
         paint();
         return;
@@ -453,7 +466,7 @@ void fillHatch(DrawCanvas& c, const QPainterPath& area, int style, const QColor&
     p.setPen(Qt::NoPen);
     p.setBrush(colour);
     const QPainterPath strips = hatchStrips(style, box).translated(kFillShift);
-    inBands(p, QRectF(box), c.clip, [&] { p.drawPath(strips); });
+    inBands(p, QRectF(box), c.clip, [&] { p.drawPath(strips); }, c.onPage);
     p.restore();
 }
 
@@ -733,7 +746,7 @@ void strokeCurveOn(DrawCanvas& c, const QPainterPath& path, const QPen& pen, boo
     p.save();
     p.setPen(Qt::NoPen);
     p.setBrush(pen.brush());
-    inBands(p, bounds, c.clip, [&] { p.drawPath(outline); }, 47);
+    inBands(p, bounds, c.clip, [&] { p.drawPath(outline); }, c.onPage, 47);
     p.restore();
 }
 
@@ -745,7 +758,7 @@ void fillAreaOn(DrawCanvas& c, const QPainterPath& path, const QBrush& brush)
     p.setPen(Qt::NoPen);
     p.setBrush(brush);
     const QPainterPath shifted = path.translated(kFillShift);
-    inBands(p, shifted.controlPointRect(), c.clip, [&] { p.drawPath(shifted); });
+    inBands(p, shifted.controlPointRect(), c.clip, [&] { p.drawPath(shifted); }, c.onPage);
 }
 
 }  // namespace
@@ -1087,7 +1100,20 @@ void drawLaidOut(QPainter& p, const QFont& font, double layoutAscent, const Font
 void Surface::drawText(double px, double py, const QString& text)
 {
     CachedFont& f = cachedFont();
-    QPainter& p = painter();
+    // On a page painted straight into its image, a text is recorded on its
+    // own and played into the page at once: Qt lays out a played text anew,
+    // and its glyphs differ from a text drawn directly by a fraction of a
+    // pixel; recorded, it comes out as the page recorded whole would have it.
+    std::optional<QPicture> recorded;
+    std::optional<QPainter> recorder;
+    if (device_ && pageImaged_) {
+        recorded.emplace();
+        recorder.emplace(&*recorded);
+        recorder->setRenderHint(QPainter::Antialiasing, false);
+        recorder->setRenderHint(QPainter::TextAntialiasing, true);
+        painterFont_ = nullptr;
+    }
+    QPainter& p = recorder ? *recorder : painter();
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     TextEntry& entry = textEntry(f, text);
     if (!entry.laidOut) {
@@ -1133,6 +1159,17 @@ void Surface::drawText(double px, double py, const QString& text)
             drawLaidOut(p, f.font, f.layoutAscent, font_, laid, QPointF(0, lift), width);
             p.restore();
         }
+    }
+    if (recorder) {
+        recorder->end();
+        painterFont_ = nullptr;
+        // The page's painter in the state the text's own painter began with.
+        QPainter& page = painter();
+        page.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        page.setPen(QPen());
+        page.setBrush(QBrush());
+        page.setFont(QFont());
+        page.drawPicture(0, 0, *recorded);
     }
     touched();
 }
@@ -1576,6 +1613,15 @@ void Surface::PaintPicture(const QImage& picture, double x, double y, std::optio
     const double sy = srcY ? toPixelY(*srcY) : 0.0;
     const QRectF src(sx, sy, srcWidth ? toPixelX(*srcWidth) : picture.width() - sx,
                      srcHeight ? toPixelY(*srcHeight) : picture.height() - sy);
+    if (device_ && pageImaged_) {
+        // As a recorded page's part is played: a painter of its own.
+        endPainting();
+        QPainter p(&pageImage_);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        p.drawImage(dst, picture, src);
+        pageDirty_ = true;
+        return;
+    }
     if (device_) {
         // Kept as it is, in order with the recorded drawing around it.
         endPainting();
@@ -1717,35 +1763,55 @@ void playParts(QPainter& out, const std::vector<Part>& parts, const QPicture& ta
     play(tail);
 }
 
+// Printers know no raster modes: such a page is composed as an image.
+// `img` is taken again when nobody else holds it and its size fits: a fresh
+// page-sized image at 600 dpi is 140 MB of new memory for every page.
 template <typename Part>
-void sendPage(QPainter& out, const std::vector<Part>& parts, const QPicture& page, bool raster, QSize size)
+void composePage(QImage& img, const std::vector<Part>& parts, const QPicture& page, QSize size)
 {
-    if (!raster) {
-        playParts(out, parts, page, true);
-        return;
-    }
-    // Printers know no raster modes: the page is composed as an image.
-    QImage img(size, QImage::Format_RGB32);
+    if (img.size() != size || img.format() != QImage::Format_RGB32 || !img.isDetached())
+        img = QImage(size, QImage::Format_RGB32);
     img.fill(Qt::white);
-    {
-        QPainter p(&img);
-        playParts(p, parts, page, false);
-    }
-    out.drawImage(0, 0, img);
+    QPainter p(&img);
+    playParts(p, parts, page, false);
 }
 }  // namespace
+
+void Surface::setPaintRasterPagesDirectly(bool on)
+{
+    paintRasterPagesDirectly = on;
+}
+
+// The page will be an image anyway: what was recorded so far is played into
+// it now, and the rest is painted straight into it, not recorded and played
+// again at the page's end.
+void Surface::startPageImage()
+{
+    endPainting();
+    composePage(pageImage_, pageParts_, page_, size_);
+    page_ = QPicture();
+    pageParts_.clear();
+    pageImaged_ = true;
+}
 
 void Surface::sendRecordedPage()
 {
     if (!devicePainter_)
         devicePainter_ = std::make_unique<QPainter>(device_);
-    sendPage(*devicePainter_, pageParts_, page_, pageRaster_, size_);
+    if (pageImaged_) {
+        devicePainter_->drawImage(0, 0, pageImage_);
+    } else if (pageRaster_) {
+        composePage(pageImage_, pageParts_, page_, size_);
+        devicePainter_->drawImage(0, 0, pageImage_);
+    } else
+        playParts(*devicePainter_, pageParts_, page_, true);
 }
 
 void Surface::forgetRecordedPage()
 {
     page_ = QPicture();
     pageParts_.clear();
+    pageImaged_ = false;  // its image stays for the next such page
     pageRaster_ = false;
     pageDirty_ = false;
 }
@@ -1755,6 +1821,7 @@ void Surface::closeDevicePainter()
     if (devicePainter_ && devicePainter_->isActive())
         devicePainter_->end();
     devicePainter_.reset();
+    pageImage_ = QImage();
 }
 
 void Surface::NewPage()

@@ -19,7 +19,9 @@
 // AutoRedraw on) and the screen one, which also holds drawing made with
 // AutoRedraw off (rubber bands) until the next Refresh. A device surface (the
 // printer) records each page and sends it at NewPage/EndDoc; a page that used
-// a raster mode is composed as an image first, since printers know none.
+// a raster mode is composed as an image first, since printers know none: at
+// its first raster drawing, what was recorded is played into the page's image
+// and the rest of the page is painted straight into it.
 #pragma once
 
 #include "platform/gdi/Region.h"
@@ -195,6 +197,9 @@ public:
     void NewPage();
     void EndDoc();
     void KillDoc();
+    // Off: a page that used a raster mode stays recorded to its end and is
+    // then played into its image as a whole (the plain way, for tests).
+    static void setPaintRasterPagesDirectly(bool on);
 
     // --- GDI on the device context (device pixels) -------------------------
     bool PtVisible(int x, int y) const;
@@ -251,6 +256,7 @@ private:
     void drawOrKeep(double top, double bottom, double work, Op&& op);
     // The printer's recorded page: send it, or drop it.
     void sendRecordedPage();
+    void startPageImage();
     void forgetRecordedPage();
     void closeDevicePainter();
     QImage& target();
@@ -326,6 +332,8 @@ private:
     };
     std::vector<PagePart> pageParts_;
     bool pageRaster_ = false;   // the page used a raster mode
+    QImage pageImage_;          // such a page, painted straight into its image (kept to the document's end)
+    bool pageImaged_ = false;
     bool pageDirty_ = false;
     std::unique_ptr<QPainter> devicePainter_;
 

@@ -24,6 +24,7 @@ struct DrawCanvas {
     QImage* image;
     QRect clip;  // the whole image, or the strip the painter is clipped to
     bool strip;  // a strip's canvas: its painter's clip is `clip` and nothing more
+    bool onPage = false;  // a printer's page: paths go whole, never in bands
 };
 
 // The image a canvas's solid fills and strokes may be written into directly
