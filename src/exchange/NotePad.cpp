@@ -646,6 +646,9 @@ void frmNotePad::watchTextViewport()
 
 void frmNotePad::useRichText()
 {
+    // The plain box's viewport goes away with it: its events during that
+    // must not reach a filter asking the half-destroyed box.
+    Text1->viewport()->removeEventFilter(this);
     Text1->useRichText();
     watchTextViewport();
 }

@@ -266,11 +266,14 @@ void NoteText::useRichText()
     rich->document()->setDefaultFont(rich->font());
     rich->setHidden(plain_->isHidden());
     delete layout()->replaceWidget(plain_, rich);
-    delete plain_;
+    // The new box answers before the old one is destroyed: its destruction
+    // sends events whose handlers may ask this box.
+    QPlainTextEdit* former = plain_;
     plain_ = nullptr;
     rich_ = rich;
     editor_ = rich;
     setFocusProxy(editor_);
+    delete former;
 }
 
 QWidget* NoteText::viewport() const
