@@ -51,11 +51,6 @@ constexpr gdi::VbColor kBlack = gdi::vbRGB(0, 0, 0);
 constexpr int kNoTable = 3078;
 constexpr int kNoCurrentRecord = 3021;
 
-int R(double v)
-{
-    return int(std::nearbyint(v));
-}
-
 dao::Recordset& rs()
 {
     return doc::rsMapData;
@@ -263,8 +258,8 @@ void EntryStep::text()
         return;
     step_([&] {
         s_.setFontSize(double(r_.groesse) / XStrtch * doc::dSchriftFaktor);
-        mapview::nBoxBreite = R(s_.TextWidth(text_));
-        mapview::nBoxHoehe = R(s_.TextHeight(text_));
+        mapview::nBoxBreite = vb::nearestInt(s_.TextWidth(text_));
+        mapview::nBoxHoehe = vb::nearestInt(s_.TextHeight(text_));
     });
     const int bw = mapview::nBoxBreite, bh = mapview::nBoxHoehe;
     const bool transparent = ::Map->SchriftTransparent;
@@ -286,7 +281,7 @@ void EntryStep::text()
         step_([&] {
             const double fx = printing::dPrtLineWidthX, fy = printing::dPrtLineWidthY;
             if (entries::bRahmen && W < 1) {
-                mapview::nLineCount = fx > 2 ? R(fx + 1) : 2;
+                mapview::nLineCount = fx > 2 ? vb::nearestInt(fx + 1) : 2;
                 const double x2 = X + 2 * fx + bw, y2 = Y + 2 * fy + bh;
                 s_.Line(X, Y, x2, y2, {}, gdi::LineBox::BF);
                 s_.setForeColor(entries::nRgbRA);
@@ -335,7 +330,7 @@ void EntryStep::text()
             s_.Print(text_, false);
             return;
         }
-        const double lineHeight = R(s_.TextHeight(QStringLiteral("A")));
+        const double lineHeight = vb::nearestInt(s_.TextHeight(QStringLiteral("A")));
         const QStringList lines = mapview::textLines(text_);
         for (int n = 0; n < lines.size(); ++n) {
             s_.setCurrentX(X);
@@ -355,12 +350,12 @@ void EntryStep::referenceLine(float x, float y)
         forms::Map& m = *::Map;
         s_.setDrawMode(m.SchriftTransparent ? gdi::DrawMode::NotXorPen : gdi::DrawMode::CopyPen);
         s_.setFillStyle(gdi::FillStyle::Solid);
-        m.DrawBreite = R(m.DrawBreite / XStrtch);
+        m.DrawBreite = vb::nearestInt(m.DrawBreite / XStrtch);
         if (m.DrawBreite > 1)
             s_.setDrawWidth(m.DrawBreite);
-        mapview::nLineCount = R(1 / XStrtch + m.DrawBreite);
-        m.RfRadius = R(m.RfIcpt / XStrtch);
-        int footX = R(W), footY = R(H), left = R(x), top = R(y);
+        mapview::nLineCount = vb::nearestInt(1 / XStrtch + m.DrawBreite);
+        m.RfRadius = vb::nearestInt(m.RfIcpt / XStrtch);
+        int footX = vb::nearestInt(W), footY = vb::nearestInt(H), left = vb::nearestInt(x), top = vb::nearestInt(y);
         int bw = mapview::nBoxBreite, bh = mapview::nBoxHoehe;
         mapview::ReferenceRow row;
         row.typ = r_.typ;
@@ -393,9 +388,9 @@ void EntryStep::scaleBar()
     s_.setFontBold(false);
     s_.setFontItalic(false);
     s_.setFontUnderline(false);
-    const int n = R(L);
-    const int s0 = n / 10.0 > 12 ? 12 : R(n / 10.0);
-    int size = R(s0 / XStrtch * doc::dSchriftFaktor);
+    const int n = vb::nearestInt(L);
+    const int s0 = n / 10.0 > 12 ? 12 : vb::nearestInt(n / 10.0);
+    int size = vb::nearestInt(s0 / XStrtch * doc::dSchriftFaktor);
     s_.setFontSize(std::max(size, 1));
     // The label shrinks until it fits the bar; size 1 is the floor.
     while (s_.TextWidth(label) > n && size > 1) {
@@ -415,14 +410,14 @@ void EntryStep::scaleBar()
         x = X - 15;
     s_.setCurrentX(x);
     s_.setCurrentY(Y + n / 2.0f + labelWidth / 2.0f);
-    mapview::nBoxHoehe = R(s_.TextHeight(label));
+    mapview::nBoxHoehe = vb::nearestInt(s_.TextHeight(label));
     mapview::drawTurnedScaleLabel(s_, label, r_.id, QString(), kBlack);
 }
 
 void EntryStep::gridHeader()
 {
     forms::Map& m = *::Map;
-    m.Planqadr = R(r_.ymap * (r_.typ > 0 ? 1 : r_.typ < 0 ? -1 : 0));
+    m.Planqadr = vb::nearestInt(r_.ymap * (r_.typ > 0 ? 1 : r_.typ < 0 ? -1 : 0));
     if (m.Planqadr < 0)
         return;
     entries::nVG = short(r_.vg);
@@ -440,7 +435,7 @@ void EntryStep::gridHeader()
         entries::strSchrift = QStringLiteral("Arial");
     s_.setFontName(entries::strSchrift);
     s_.setFontSize(double(r_.groesse) / XStrtch);
-    gridsquares::Begin_Raster_Beschriftung(entries::strSchrift, R(s_.FontSize()));
+    gridsquares::Begin_Raster_Beschriftung(entries::strSchrift, vb::nearestInt(s_.FontSize()));
 }
 
 void EntryStep::figure()
@@ -469,7 +464,7 @@ void EntryStep::figure()
         } else if (m.Planqadr == 2 || m.Planqadr == 3) {
             if (gridsquares::nGridColCount == 0)
                 gridsquares::nGridTextSize = bw_;
-            gridsquares::Add_Raster_Beschriftung(text_, R(X), R(Y));
+            gridsquares::Add_Raster_Beschriftung(text_, vb::nearestInt(X), vb::nearestInt(Y));
         }
         s_.setDrawWidth(2);
     } else if (!filled) {
@@ -478,7 +473,7 @@ void EntryStep::figure()
     if (filled) {
         bool okNumber = false;
         const double code = r_.schrift.mid(1).trimmed().toDouble(&okNumber);
-        fill(okNumber ? R(code) : int(vb::Val(r_.schrift.mid(1))));
+        fill(okNumber ? vb::nearestInt(code) : int(vb::Val(r_.schrift.mid(1))));
     }
     frame();
 }
@@ -596,10 +591,10 @@ void EntryStep::pictureEntry()
         image.isNull() ? QSize(mapview::kPicturePlaceholder, mapview::kPicturePlaceholder) : image.size();
     // Picture pixels at the export's scale, as the map window takes the zoom.
     const float pw = float(size.width() / XStrtch), ph = float(size.height() / YStrtch);
-    X = float(R(X));
-    Y = float(R(Y));
-    mapview::nBoxBreite = R(pw);
-    mapview::nBoxHoehe = R(ph);
+    X = float(vb::nearestInt(X));
+    Y = float(vb::nearestInt(Y));
+    mapview::nBoxBreite = vb::nearestInt(pw);
+    mapview::nBoxHoehe = vb::nearestInt(ph);
     if (W > 0) {
         const float keptX = X, keptY = Y;
         mapview::nLineCount = 1;
@@ -610,7 +605,7 @@ void EntryStep::pictureEntry()
     s_.setCurrentX(X);
     s_.setCurrentY(Y);
     if (image.isNull())
-        mapview::drawPicturePlaceholder(s_, R(X), R(Y), R(pw), R(ph), 1);
+        mapview::drawPicturePlaceholder(s_, vb::nearestInt(X), vb::nearestInt(Y), vb::nearestInt(pw), vb::nearestInt(ph), 1);
     else
         s_.PaintPicture(image, X, Y, pw, ph);
     if (entries::bRahmen) {
@@ -704,8 +699,8 @@ void storedHatching(gdi::Surface& s, const std::vector<QPoint>& texture, int pat
     const gdi::VbColor hg = s.FillColor(), vg = s.ForeColor();
     for (size_t i = 0; i + 1 < texture.size(); i += 2) {
         vb::ignoreErrors([&] {
-            const double x1 = R(toX(texture[i].x())), y1 = R(toY(texture[i].y()));
-            const double x2 = R(toX(texture[i + 1].x())), y2 = R(toY(texture[i + 1].y()));
+            const double x1 = vb::nearestInt(toX(texture[i].x())), y1 = vb::nearestInt(toY(texture[i].y()));
+            const double x2 = vb::nearestInt(toX(texture[i + 1].x())), y2 = vb::nearestInt(toY(texture[i + 1].y()));
             if (pattern < 0)
                 s.Line(x1, y1, x2, y2, hg);
             s.Line(x1, y1, x2, y2, vg);
@@ -733,10 +728,10 @@ void newHatching(const entries::PointTableData& table, int minX, int minY, int m
         printing::nTexturePass = 0;
     };
     try {
-        int s = R(std::int16_t((m.DrawBreite + printing::nTexturePass) * 4) / XStrtch);
+        int s = vb::nearestInt(std::int16_t((m.DrawBreite + printing::nTexturePass) * 4) / XStrtch);
         while (s < 4 && printing::nTexturePass < 1000) {
             ++printing::nTexturePass;
-            s = R(std::int16_t((m.DrawBreite + printing::nTexturePass) * 4) / XStrtch);
+            s = vb::nearestInt(std::int16_t((m.DrawBreite + printing::nTexturePass) * 4) / XStrtch);
         }
         map.setDrawWidth(m.DrawBreite);
         const auto first = entries::arrPunkte.begin() + 1;
@@ -857,7 +852,7 @@ void Draw_Linien_Bitmap(const QString& id)
     entries::nPunkte = 0;
     int minX = s.pixelSize().width(), minY = s.pixelSize().height(), maxX = 0, maxY = 0;
     for (const QPoint& p : v) {
-        const QPoint b(R(toX(p.x())), R(toY(p.y())));
+        const QPoint b(vb::nearestInt(toX(p.x())), vb::nearestInt(toY(p.y())));
         entries::arrPunkte[size_t(++entries::nPunkte)] = b;
         maxX = std::max(maxX, b.x());
         maxY = std::max(maxY, b.y());
@@ -911,7 +906,7 @@ void Draw_Linien_Bitmap(const QString& id)
             if (textured) {
                 s.setForeColor(vg);
                 s.setFillColor(hg);
-                const int spacing = data->marked ? R(data->spacing / XStrtch) : 0;
+                const int spacing = data->marked ? vb::nearestInt(data->spacing / XStrtch) : 0;
                 bool computeAnew = false;
                 if (nBildModus == 4) {
                     computeAnew = false;

@@ -33,11 +33,6 @@ namespace mapview {
 
 namespace {
 
-int rnd(double v)
-{
-    return static_cast<int>(std::nearbyint(v));
-}
-
 // The box clipped to the window (W, H); false when it lies outside.
 bool clipBox(int W, int H)
 {
@@ -76,7 +71,7 @@ bool outline(gdi::Surface& s)
     const int t = nRowTyp;
     if (t > 25)
         return false;
-    const int W = rnd(s.ScaleWidth()), H = rnd(s.ScaleHeight());
+    const int W = vb::nearestInt(s.ScaleWidth()), H = vb::nearestInt(s.ScaleHeight());
     switch (t) {
     case 20:
     case 21:
@@ -176,8 +171,8 @@ KindFlow drawFigureEntry(RedrawRow& row)
     forms::Map& m = *::Map;
     gdi::Surface& s = m.surface();
     const bool cell = nRowTyp == 16;
-    nBoxBreite = rnd(float(nRowXline) / m.Bzf);
-    nBoxHoehe = rnd(double(row.Yline()) / m.Bzf);
+    nBoxBreite = vb::nearestInt(float(nRowXline) / m.Bzf);
+    nBoxHoehe = vb::nearestInt(double(row.Yline()) / m.Bzf);
     if (nBoxX + nBoxBreite < 0 || nBoxY + nBoxHoehe < 0)
         return KindFlow::NextRow;
     // A cell is outlined in the grid's text colour.
@@ -193,7 +188,7 @@ KindFlow drawFigureEntry(RedrawRow& row)
     const int c = vb::CInt(vb::Val(schrift.mid(1)));
     s.setDrawMode(gdi::DrawMode::CopyPen);
     const float width = float(m.DrawBreite) / m.Bzf;
-    s.setDrawWidth(width < 1 ? 1 : rnd(width));
+    s.setDrawWidth(width < 1 ? 1 : vb::nearestInt(width));
     s.setForeColor(fore);
     if (c == 0)
         return KindFlow::Region;
@@ -286,7 +281,7 @@ void refreshFigure(bool showHandles)
         return;
     if (!step([&] {
             const float width = float(m.DrawBreite) / m.Bzf;
-            m.surface().setDrawWidth(width < 1 ? 1 : rnd(width));
+            m.surface().setDrawWidth(width < 1 ? 1 : vb::nearestInt(width));
         }))
         return;
     if (!step([&] {

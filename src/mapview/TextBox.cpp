@@ -193,11 +193,6 @@ private:
     bool delivering_ = false;
 };
 
-int R(double v)
-{
-    return static_cast<int>(std::nearbyint(v));
-}
-
 // Text_Eintrag at the window's drawing position: with the box shown, the
 // entry's pop-up menu.
 void textMenu(forms::Map& m)
@@ -253,7 +248,7 @@ void Map::Text2_Change()
         Text2->Tag = QStringLiteral("Change");
     const QString text = mapview::boxText(Text2);
     mapview::measureInBoxFont(*this);
-    Text2->resize(mapview::R(surface().TextWidth(text) + 7), mapview::R(surface().TextHeight(text) + 6));
+    Text2->resize(vb::nearestInt(surface().TextWidth(text) + 7), vb::nearestInt(surface().TextHeight(text) + 6));
     // The longest text the entry table's text field keeps.
     const int longest = ::Tbl.loaded() ? ::Tbl->Eintragweite : int(text.size());
     if (text.size() > longest) {
@@ -284,7 +279,7 @@ void Map::Text2_KeyPress(int& KeyAscii)
         const int m = vb::CInt(size * 3);
         const double w = surface().TextWidth(mapview::boxText(Text2));
         if (m + w >= Text2->width())
-            Text2->resize(mapview::R(m + w), Text2->height());
+            Text2->resize(vb::nearestInt(m + w), Text2->height());
     });
     if (!failure)
         return;

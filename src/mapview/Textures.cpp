@@ -40,11 +40,6 @@ namespace {
 
 constexpr int kMarker = -16000;
 
-int rnd(double v)
-{
-    return static_cast<int>(std::nearbyint(v));
-}
-
 vb::Steps errorSteps()
 {
     vb::Steps step(0, ui::vbOKCancel + ui::vbExclamation);
@@ -258,10 +253,10 @@ void Textur_Berechnen(const gdi::Region& region, int& x1, int& y1, int& x2, int&
         return;
     if (!step([&] {
             // A spacing that rounds to 0 would never advance the lines.
-            s = std::max(1, rnd((double(map.DrawWidth()) * m.Bzf + printing::nTexturePass) * 4));
+            s = std::max(1, vb::nearestInt((double(map.DrawWidth()) * m.Bzf + printing::nTexturePass) * 4));
             if (stored)
-                s = std::max(1, rnd(double(s) / m.Bzf));
-            d = std::max(1, rnd(1.5 * s));
+                s = std::max(1, vb::nearestInt(double(s) / m.Bzf));
+            d = std::max(1, vb::nearestInt(1.5 * s));
         }))
         return;
     step([&] {
@@ -365,7 +360,7 @@ bool drawFigureTexture(const QString& name, int pattern, int target, FigureRepai
     }
     const gdi::VbColor colour = pattern < 0 ? s->FillColor() : s->ForeColor();
     const bool clip = target != 2 && target != 3;
-    const float W = float(rnd(s->ScaleWidth())), H = float(rnd(s->ScaleHeight()));
+    const float W = float(vb::nearestInt(s->ScaleWidth())), H = float(vb::nearestInt(s->ScaleHeight()));
     const int kind = std::abs(pattern);
     const std::vector<QPoint>& pts = table->texture;
     step([&] {
