@@ -1,6 +1,7 @@
 #include "exchange/frmXL_Col_Exchg.h"
 
 #include "document/EntryDatabase.h"
+#include "entries/FieldValues.h"
 #include "exchange/DataLinks.h"
 #include "exchange/ResultWorkbook.h"
 #include "mainwindow/frmMDI.h"
@@ -336,7 +337,11 @@ void frmXL_Col_Exchg::cmdChangeStarten_Click()
         return;
     QPointer<frmXL_Col_Exchg> self(this);
     int mode = 2;
-    doc::Save_Tabelle(mode);
+    // The working copy is the exchange's undo point: without a fresh one an
+    // undo would bring back an older state and drop later changes.
+    const doc::SaveResult saved = doc::Save_Tabelle(mode);
+    if (saved == doc::SaveResult::Failed || saved == doc::SaveResult::Refused)
+        return;
     const gdi::VbColor before = cmdChange->BackColor();
     bChange = bChangeAll = bNoChange = false;
     int columns[2] = {0, 0};
@@ -382,7 +387,7 @@ void frmXL_Col_Exchg::cmdChangeStarten_Click()
     }
     dao::Recordset& rs = doc::rsMapData;
     vb::ignoreErrors([&rs] { ::Map->Lesezeichen = rs.Bookmark(); });
-    ::Tbl->Tag = QStringLiteral("Dirty");
+    entries::setTableDirty();
     running_ = true;
     abort_ = false;
     cmdChangeStarten->setEnabled(false);
@@ -462,7 +467,6 @@ void frmXL_Col_Exchg::cmdChangeStarten_Click()
                             rs.Edit();
                             rs.Fields("Eintrag").setValue(newValue);
                             rs.Update();
-                            ::Tbl->Tag = QStringLiteral("Dirty");
                         });
                         break;
                     }

@@ -3,6 +3,7 @@
 // figure's new geometry ("Change").
 #include "document/EntryDatabase.h"
 #include "entries/EntryAttributes.h"
+#include "entries/FieldValues.h"
 #include "entries/FigureEntry.h"
 #include "entries/FontCode.h"
 #include "entries/LinesAreas.h"
@@ -165,7 +166,7 @@ void Make_Figur()
                 rs.Fields("Yline").setValue(h);
                 rs.Fields("Typ").setValue(20 + kind);
                 rs.Update();
-                table::markTableDirty();
+                entries::setTableDirty();
                 ::frmMDI->mnuSavePic->setEnabled(true);
             }))
             return;

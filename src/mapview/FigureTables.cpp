@@ -1,6 +1,7 @@
 // Figure names and point tables: the free name, making a table, renewing a
 // figure whose table cannot be read.
 #include "document/EntryDatabase.h"
+#include "entries/FieldValues.h"
 #include "entries/LinesAreas.h"
 #include "mapview/Figures.h"
 #include "mapview/Map.h"
@@ -120,7 +121,7 @@ void Renew_FigurTabelle()
             rs.Edit();
             rs.Fields("ID").setValue(entries::strNeueTabelle);
             rs.Update();
-            table::markTableDirty();
+            entries::setTableDirty();
         }))
         return;
     if (!step([&] { Make_Punkttabelle(entries::strNeueTabelle); }))
@@ -136,7 +137,7 @@ void seedFigureTable(const QString& name)
     entries::rsPunkte.Fields("xf").setValue(-16000);
     entries::rsPunkte.Fields("yf").setValue(-1);
     entries::rsPunkte.Update();
-    table::markTableDirty();
+    entries::setTableDirty();
 }
 
 }  // namespace mapview

@@ -61,7 +61,7 @@ bool Toggle_Mark()
                 rs.Edit();
                 field = entries::int16Of(value) - 100;
                 rs.Update();
-                table::markTableDirty();
+                entries::setTableDirty();
                 break;
             }
         }
@@ -89,7 +89,7 @@ bool Toggle_Mark()
         rs.Fields("Typ") = int(t);
         rs.Update();
     });
-    vb::ignoreErrors([] { table::markTableDirty(); });
+    vb::ignoreErrors([] { entries::setTableDirty(); });
     if (nMarkedCount > 1)
         vb::ignoreErrors([] { mainwindow::Set_MarkButtons(true); });
     else if (nMarkedCount < 1)

@@ -21,6 +21,7 @@
 #include "platform/runtime/VbError.h"
 #include "platform/ui/UiHost.h"
 #include "printing/EntryKinds.h"
+#include "printing/KindRules.h"
 #include "printing/MapPrint.h"
 #include "printing/PageValues.h"
 #include "printing/PixelRounding.h"
@@ -41,8 +42,7 @@ namespace printing {
 
 namespace {
 
-constexpr auto MM = gdi::ScaleMode::Millimetres;
-constexpr auto PX = gdi::ScaleMode::Pixels;
+using namespace kinds;
 using vb::CR;
 
 // The fitted size of each row, so a row spread over several pages is
@@ -78,11 +78,6 @@ void keepTextBoxFont()
 }
 
 bool quickSizeSearch = true;
-
-int nearest(double v)
-{
-    return int(std::nearbyint(v));
-}
 
 // A user's stop in one of the pass's questions.
 struct PassAborted {};

@@ -4,8 +4,8 @@
 
 #include "entries/Palette.h"
 #include "platform/gdi/SurfaceTypes.h"
+#include "platform/runtime/Numbers.h"
 
-#include <cmath>
 #include <cstdint>
 
 namespace printing::kinds {
@@ -15,7 +15,7 @@ inline constexpr auto PX = gdi::ScaleMode::Pixels;
 
 inline int nearest(double v)
 {
-    return int(std::nearbyint(v));
+    return vb::nearestInt(v);
 }
 
 inline std::int32_t pal(int i)

@@ -1130,10 +1130,4 @@ QuietGrid::~QuietGrid()
         Q_EMIT model_->control()->reset();
 }
 
-void markTableDirty()
-{
-    if (::Tbl.loaded())
-        ::Tbl->Tag = QStringLiteral("Dirty");
-}
-
 }  // namespace table

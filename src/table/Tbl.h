@@ -218,7 +218,4 @@ private:
     bool wasBlocked_ = false;
 };
 
-// An entry was changed outside the table window: the open table is "Dirty".
-void markTableDirty();
-
 }  // namespace table
