@@ -133,12 +133,20 @@ void Export_Pendrix()
     vb::Steps step(426);
     step.withTitle(title).withText(
         [](const vb::VbError& e) { return vb::Str(e.number()) + QLatin1Char('\r') + e.description(); });
-    step([] { doc::Close_Tabelle(0); });
-    step([] { ::Tbl->Tag = QStringLiteral("Clean"); });
+    doc::CloseResult closed;
+    closed.workingCopy = false;
+    step([&closed] { closed = doc::Close_Tabelle(0); });
+    // Clean only when the entries were written: otherwise the later save
+    // would pass them over as unchanged.
+    step([&closed] {
+        if (closed.workingCopy && (closed.saveTarget || closed.declined))
+            ::Tbl->Tag = QStringLiteral("Clean");
+    });
     step([] { Place_MainWindowLeft(); });
     if (step.failures() > 0)
         nXlsMode = step.lastAnswer();
-    if (!step.left()) {
+    // The workbook is filled from the working copy; a stale one is not passed on.
+    if (!step.left() && closed.workingCopy) {
         try {
             writeEntryWorkbook();
         } catch (const vb::VbError& e) {
