@@ -6,6 +6,7 @@
 // and the hatched areas printed plain, for the texture's share.
 #include "BenchApp.h"
 #include "BenchMap.h"
+#include "PrintBench.h"
 #include "entries/PointTables.h"
 #include "mapview/Map.h"
 #include "platform/gdi/PictureCache.h"
@@ -128,15 +129,7 @@ void printRun(benchmark::State& state, int kinds, bool plainAreas)
     static ui::TestUiHost host;
     ui::setHost(&host);
     bench::openDatabaseAt(kindsDatabase(kinds, plainAreas), 1.0f);
-    Printer.useFixedPrinter(QSizeF(210, 297), QMarginsF(4.3, 4.2, 4.3, 4.2), 600, QStringLiteral("Bench"));
-    Printer.device().setOutputFileName(bench::folder().path() + QStringLiteral("/Arten.pdf"));
-    Printer.setOrientation(printing::vbPRORLandscape);
-    printing::nRandLinks = printing::nRandRechts = printing::nRandOben = printing::nRandUnten = 10;
-    doc::nMapWidth = 6000;
-    doc::nMapHeight = 4000;
-    doc::dMapWidthMM = 508.0f;
-    doc::dMapHeightMM = 338.7f;
-    doc::dDruckfaktor = 500.0 / doc::dMapWidthMM;
+    bench::usePrintRun(QStringLiteral("Arten.pdf"));
     const int tablesBefore = entries::pointTableReads();
     const int picturesBefore = gdi::pictureDecodeCount();
     int runs = 0;

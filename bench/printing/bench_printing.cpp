@@ -3,6 +3,7 @@
 // drawing of its pages from the work bitmap.
 #include "BenchApp.h"
 #include "BenchMap.h"
+#include "PrintBench.h"
 #include "exchange/ExportValues.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/TestUiHost.h"
@@ -133,17 +134,7 @@ void BM_PrintRun(benchmark::State& state)
     ui::setHost(&host);
     const bool coloured = state.range(0) == 1;
     bench::openDatabaseAt(printRunDatabase(coloured), 1.0f);
-    Printer.useFixedPrinter(QSizeF(210, 297), QMarginsF(4.3, 4.2, 4.3, 4.2), 600, QStringLiteral("Bench"));
-    const QString pdf = bench::folder().path() + QStringLiteral("/Lauf.pdf");
-    Printer.device().setOutputFileName(pdf);
-    Printer.setOrientation(printing::vbPRORLandscape);
-    printing::nRandLinks = printing::nRandRechts = printing::nRandOben = printing::nRandUnten = 10;
-    // The 6000 x 4000 picture as a 300-dpi scan.
-    doc::nMapWidth = 6000;
-    doc::nMapHeight = 4000;
-    doc::dMapWidthMM = 508.0f;
-    doc::dMapHeightMM = 338.7f;
-    doc::dDruckfaktor = 500.0 / doc::dMapWidthMM;
+    const QString pdf = bench::usePrintRun(QStringLiteral("Lauf.pdf"));
     for (auto _ : state) {
         host.reset();
         host.answerPrint(ui::PrintRequest{});
