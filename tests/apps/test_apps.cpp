@@ -1,4 +1,5 @@
-// The built programs start under the offscreen platform and keep running.
+// The built programs start under the offscreen platform and keep running,
+// and end through their menus with exit code 0.
 // Each runs from a copy of the program folder, so that what it writes at
 // start (the recent-maps log) never lands in the build tree.
 #include <QDir>
@@ -9,6 +10,8 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 namespace {
 
@@ -52,5 +55,86 @@ TEST_P(Programs, StartAndKeepRunningUntilClosed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, Programs, ::testing::Values("velkor", "tiklon"));
+
+// A metric calibration of the example map, as the calibration tool writes it.
+bool writeCalibration(const QString& path)
+{
+    const char* lines[] = {"ID = UTM - Koordinaten für Karte: Karte.bmp",
+                           "Grid = UTM Zone:32 Mittelmeridian:9 D:WGS-84 R: 496000 H: 5326000",
+                           "Inclin =  0", "Gwidth =  1000", "Div =  1000", "nLabel =  1", "Font = Arial Sz = 8",
+                           "VG = 1234", "HG = 0", "RA = 1", "Xmap = 200", "Ymap = 150", "Xline = 100",
+                           "Yline = 100", "PixPerMeter = .1", "Typ = 15", "LnStil = 0", "Transparenz =Falsch",
+                           "Points of Reference:",
+                           "i                xUTM             yUTM          xPix        yPix",
+                           "0 ; 496500 ; 5326700 ;   200 ;   150", "1 ; 508500 ; 5317700 ;  1400 ;  1050",
+                           "2 ; 000000 ; 0000000 ; 00000 ; 00000", "3 ; 000000 ; 0000000 ; 00000 ; 00000", "END"};
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    for (const char* line : lines)
+        f.write(QString::fromUtf8(line).toLatin1() + "\r\n");
+    return true;
+}
+
+struct Ending {
+    const char* program;
+    bool map;
+    bool calibration;
+    const char* item;  // the menu item that ends the program
+};
+
+void PrintTo(const Ending& e, std::ostream* os)
+{
+    *os << e.program << (e.map ? " with the map" : "") << (e.calibration ? " and its calibration" : "");
+}
+
+class EndThroughTheMenu : public ::testing::TestWithParam<Ending> {};
+
+// The programs end through their own menus with exit code 0: the command
+// unloads the main window whose menu it runs in, and nothing may touch that
+// menu once it is gone (under SANITIZE=1 the sanitizers watch).
+TEST_P(EndThroughTheMenu, ExitsWithCodeZero)
+{
+    const Ending e = GetParam();
+    const QString name = QString::fromUtf8(e.program);
+    QTemporaryDir folder;
+    QTemporaryDir home;
+    ASSERT_TRUE(makeProgramFolder(folder.path(), name));
+    QStringList arguments;
+    if (e.map) {
+        const QString map = folder.path() + QStringLiteral("/Beispiele/Karte.bmp");
+        ASSERT_TRUE(QFileInfo::exists(map));
+        arguments << map;
+        if (e.calibration)
+            ASSERT_TRUE(writeCalibration(folder.path() + QStringLiteral("/Beispiele/Karte.cal")));
+    }
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("VK_CHOOSE_MENU_ITEM"), QString::fromUtf8(e.item));
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(folder.path());
+    program.start(folder.path() + QLatin1Char('/') + name, arguments);
+    ASSERT_TRUE(program.waitForStarted(5000)) << program.errorString().toStdString();
+    // The sanitized programs start slowly.
+    const bool ended = program.waitForFinished(90000);
+    if (!ended) {
+        program.kill();
+        program.waitForFinished(5000);
+    }
+    const std::string errors = program.readAllStandardError().toStdString();
+    ASSERT_TRUE(ended) << "the program did not end: " << errors;
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << errors;
+    EXPECT_EQ(program.exitCode(), 0) << errors;
+    EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, EndThroughTheMenu,
+                         ::testing::Values(Ending{"tiklon", false, false, "mnuVelkorFini"},
+                                           Ending{"tiklon", true, false, "mnuVelkorFini"},
+                                           Ending{"tiklon", true, true, "mnuVelkorFini"},
+                                           Ending{"velkor", true, false, "mnuVelkorFini"}));
 
 }  // namespace

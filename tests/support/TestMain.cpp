@@ -56,6 +56,8 @@ class PerTest : public ::testing::EmptyTestEventListener {
         auto report = std::move(g_host.onFailure);
         g_host.onFailure = nullptr;
         ui::unloadAllForms(ui::vbFormCode, true);
+        // Windows a test unloaded from inside their own events go now.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         g_host.onFailure = std::move(report);
         if (g_host.pendingAnswers() > 0)
             ADD_FAILURE() << g_host.pendingAnswers() << " scripted answer(s) were never asked for";
@@ -75,7 +77,7 @@ int main(int argc, char** argv)
     setenv("QT_FONT_DPI", "96", 1);
     setenv("LC_ALL", "de_DE.UTF-8", 0);
     ui::useGermanNumbers();
-    QApplication app(argc, argv);
+    ui::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velkor"));
 
     ::testing::InitGoogleTest(&argc, argv);

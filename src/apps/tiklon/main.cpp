@@ -3,6 +3,7 @@
 #include "platform/runtime/App.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/MenuAutomation.h"
 #include "platform/ui/UiHost.h"
 
 #include <QApplication>
@@ -11,7 +12,7 @@ int main(int argc, char* argv[])
 {
     ui::preferX11();
     ui::useGermanNumbers();
-    QApplication app(argc, argv);
+    ui::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tiklon"));
     ui::setAppTitle(QStringLiteral("Tiklon"));
     ui::installTranslations();
@@ -19,6 +20,8 @@ int main(int argc, char* argv[])
     vb::App::setArguments(QCoreApplication::arguments().mid(1));
 
     tiklon::frmMDI->MDIForm_Load();
+    if (!ui::programEnded())
+        ui::chooseMenuItemFromEnvironment(tiklon::frmMDI.get());
     const int rc = ui::programEnded() ? 0 : QApplication::exec();
     ui::shutdownForms();
     return rc;

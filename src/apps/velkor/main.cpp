@@ -3,6 +3,7 @@
 #include "mainwindow/frmMapStart.h"
 #include "platform/runtime/App.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/MenuAutomation.h"
 #include "platform/ui/UiHost.h"
 
 #include <QApplication>
@@ -13,7 +14,7 @@ int main(int argc, char* argv[])
 {
     ui::preferX11();
     ui::useGermanNumbers();
-    QApplication app(argc, argv);
+    ui::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velkor"));
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(startwindow::butterfly(1))));
     ui::setAppTitle(QStringLiteral("Velkor"));
@@ -21,6 +22,7 @@ int main(int argc, char* argv[])
     vb::App::setArguments(QCoreApplication::arguments().mid(1));
 
     frmMDI->MDIForm_Load();
+    ui::chooseMenuItemFromEnvironment(frmMDI.get());
     const int rc = QApplication::exec();
     ui::shutdownForms();
     return rc;

@@ -5,11 +5,28 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPointer>
 #include <QTranslator>
 
 #include <cstdlib>
+#include <vector>
 
 namespace ui {
+
+namespace detail {
+std::vector<QPointer<QObject>>& eventReceivers();
+}  // namespace detail
+
+bool Application::notify(QObject* receiver, QEvent* event)
+{
+    auto& receivers = detail::eventReceivers();
+    receivers.emplace_back(receiver);
+    struct Pop {
+        std::vector<QPointer<QObject>>& list;
+        ~Pop() { list.pop_back(); }
+    } pop{receivers};
+    return QApplication::notify(receiver, event);
+}
 
 void preferX11()
 {
@@ -42,6 +59,8 @@ void shutdownForms()
         destroyAllForms();
     else
         unloadAllForms(vbAppWindows, true);
+    // Windows unloaded from inside their own last event.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace ui

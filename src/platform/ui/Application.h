@@ -1,9 +1,21 @@
 // Start and end of both programs.
 #pragma once
 
+#include <QApplication>
+
 class QTranslator;
 
 namespace ui {
+
+// The application object of both programs (and of the tests): it keeps
+// track of which objects are handling an event, so that a window unloaded
+// from inside its own event is destroyed only after that event
+// (ui::handlingEventOf, ui::destroyUnloadedForm).
+class Application : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override;
+};
 
 // Before the application object exists: prefer X11 when the display offers
 // X11 and Wayland, since the program places and stacks its windows.

@@ -3,6 +3,7 @@
 #include "platform/runtime/SharedState.h"
 
 #include <QCoreApplication>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QWidget>
 
@@ -77,6 +78,42 @@ void showModalAndWait(QWidget* window)
     const QPointer<QWidget> self(window);
     while (self && self->isVisible())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+namespace detail {
+std::vector<QPointer<QObject>>& eventReceivers()
+{
+    static std::vector<QPointer<QObject>> receivers;
+    return receivers;
+}
+}  // namespace detail
+
+bool handlingEventOf(const QObject* window)
+{
+    if (!window)
+        return false;
+    for (const QPointer<QObject>& receiver : detail::eventReceivers()) {
+        for (const QObject* o = receiver.data(); o; o = o->parent()) {
+            if (o == window)
+                return true;
+        }
+    }
+    return false;
+}
+
+void destroyUnloadedForm(QWidget* form)
+{
+    if (!form)
+        return;
+    if (!handlingEventOf(form)) {
+        delete form;
+        return;
+    }
+    // An MDI child's frame goes out of sight with it.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(form->parentWidget()))
+        frame->hide();
+    form->hide();
+    form->deleteLater();
 }
 
 void destroyAllForms()

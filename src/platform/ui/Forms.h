@@ -60,6 +60,17 @@ namespace detail {
 void registerFormRef(std::function<bool(int)> unloader, const void* key);
 }  // namespace detail
 
+// Whether the window or one of its children (its menus and their actions
+// included) is handling an event at this moment. Only events dispatched by
+// ui::Application count.
+bool handlingEventOf(const QObject* window);
+
+// Destroys an unloaded window: at once, or, while the window is handling one
+// of its own events (a menu command or a button that unloads its own window),
+// hidden now and destroyed once that event has returned, so that Qt never
+// comes back into a menu or button it has freed.
+void destroyUnloadedForm(QWidget* form);
+
 // Unloads every loaded window (their handlers may still refuse). Returns
 // false when one refused. `force` destroys refusing windows too (tests, the
 // end of the program).
@@ -130,7 +141,7 @@ private:
         form->unloading_ = true;
         form_.clear();
         form->close();
-        delete form;
+        destroyUnloadedForm(form);
         return true;
     }
 

@@ -1,0 +1,15 @@
+// A menu item chosen from outside at start. The programs' own tests start
+// the real programs on the offscreen platform, where no input reaches them,
+// and end them through their menus: VK_CHOOSE_MENU_ITEM names the item (its
+// object name). Once the main window is up, the item's menu opens from the
+// menu bar and the item is clicked in it, through the menu's own mouse
+// events, as a user's click arrives.
+#pragma once
+
+class QMainWindow;
+
+namespace ui {
+
+void chooseMenuItemFromEnvironment(QMainWindow* window);
+
+}  // namespace ui
