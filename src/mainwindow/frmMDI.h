@@ -299,6 +299,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // No menu of Qt's own for the toolbar: a right click on the toolbar or
+    // the menu bar is the program's (the magnifier's zoom menu).
+    QMenu* createPopupMenu() override { return nullptr; }
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;

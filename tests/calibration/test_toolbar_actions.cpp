@@ -4,11 +4,13 @@
 
 #include "calibration/CalibrationModel.h"
 #include "platform/ui/MousePointer.h"
+#include "support/MenuWatch.h"
 
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 
@@ -173,6 +175,37 @@ TEST_F(Tool, MagnifierSwitchesOnLeftReleaseAndRightReleaseShowsTheZoomMenu)
     EXPECT_EQ(tiklon::forms::frmMDI::buttonTag(lupe), QStringLiteral("aus"));
     EXPECT_FALSE(lupe->isChecked());
     EXPECT_EQ(ui::mousePointer(&main), ui::vbDefault);
+}
+
+// A right click on "Lupe" as the window system delivers it: the zoom menu
+// pops up, never Qt's own toolbar menu (one ticked "Toolbar1", whose
+// unticking hides the toolbar), and the magnifier stays as it was.
+TEST_F(Tool, RightClickOnLupeThroughTheWindowShowsTheZoomMenu)
+{
+    tiklon::forms::frmMDI& main = start();
+    QAction* lupe = buttonOf("Lupe");
+    lupe->setEnabled(true);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    QWidget* button = main.Toolbar1->widgetForAction(lupe);
+    ASSERT_NE(button, nullptr);
+    {
+        testenv::MenuWatch watch;
+        QTest::mouseClick(main.windowHandle(), Qt::RightButton, {}, button->mapTo(&main, button->rect().center()));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(watch.shown, QStringList{QStringLiteral("mnuZoomPopup")});
+    }
+    EXPECT_EQ(tiklon::forms::frmMDI::buttonTag(lupe), QStringLiteral("aus"));
+    EXPECT_TRUE(main.Toolbar1->isVisible());
+    // Nor on the menu bar.
+    {
+        testenv::MenuWatch watch;
+        QMenuBar* bar = main.menuBar();
+        QTest::mouseClick(main.windowHandle(), Qt::RightButton, {},
+                          bar->mapTo(&main, QPoint(bar->width() - 5, bar->height() / 2)));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(watch.shown.isEmpty()) << watch.shown.join(QLatin1Char(',')).toStdString();
+    }
 }
 
 TEST_F(Tool, DisabledButtonsDoNothingAndResetAnsweredNoKeepsThePoints)

@@ -13,11 +13,13 @@
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/FormGeometry.h"
 #include "platform/ui/MousePointer.h"
+#include "support/MenuWatch.h"
 #include "support/TestEnv.h"
 #include "table/Tbl.h"
 
 #include <QApplication>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -177,6 +179,25 @@ TEST(ToolbarClicks, MagnifierSwitchesOnAndOffAndTheRightButtonOpensTheZoomMenu)
         EXPECT_EQ(panel(i), QString()) << i;
     // Redrawn: the entries have their regions again.
     EXPECT_EQ(mapview::regionCount(), 3);
+}
+
+// Qt's own menu of toolbars (one ticked "Toolbar1", whose unticking hides
+// the toolbar) answers no right click on the menu bar or the toolbar.
+TEST(ToolbarClicks, NoToolbarMenuOfQtsOwnOnARightClick)
+{
+    openThree();
+    forms::frmMDI& main = *frmMDI;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    QMenuBar* menus = main.menuBar();
+    const QPoint places[] = {menus->mapTo(&main, QPoint(menus->width() - 5, menus->height() / 2)),
+                             bar().mapTo(&main, QPoint(bar().width() - 5, bar().height() / 2))};
+    for (const QPoint& at : places) {
+        testenv::MenuWatch watch;
+        QTest::mouseClick(main.windowHandle(), Qt::RightButton, {}, at);
+        QApplication::processEvents();
+        EXPECT_TRUE(watch.shown.isEmpty()) << watch.shown.join(QLatin1Char(',')).toStdString();
+    }
+    EXPECT_TRUE(bar().isVisible());
 }
 
 TEST(ToolbarClicks, RightButtonSendsToTheFrontAndTheBack)
