@@ -46,12 +46,8 @@ void setDialogEnabled(bool enabled)
 
 void showForCreating()
 {
-    // Loading it here shows it (the reader's loading does not).
-    forms::frmGrid::showWhenLoaded = true;
-    const bool wasLoaded = frmGrid.loaded();
     forms::frmGrid& dialog = *frmGrid;
-    forms::frmGrid::showWhenLoaded = false;
-    if (!wasLoaded || dialog.isHidden())
+    if (dialog.isHidden())
         dialog.show();
     dialog.raise();
     dialog.activateWindow();

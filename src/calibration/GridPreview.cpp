@@ -262,9 +262,7 @@ void frmGrid::Draw_Lines(bool bBerechnen, bool fewCornersMessage)
             }
             nGridXmap = vb::CLng(x);
             nGridYmap = vb::CLng(y);
-            nGridX1 = nGridXmap - map.SX;
-            nGridY1 = nGridYmap - map.SY;
-            surface.Circle(nGridX1, nGridY1, 5);
+            surface.Circle(nGridXmap - map.SX, nGridYmap - map.SY, 5);
         }))
         return;
 
@@ -273,10 +271,14 @@ void frmGrid::Draw_Lines(bool bBerechnen, bool fewCornersMessage)
         dGridXline = line;
         dGridYline = line;
     });
+    // The position read-out follows the grid just drawn, also once the
+    // dialog is closed.
+    step([] { Set_GridReadout(); });
     step([&] {
         surface.setForeColor(common::standardColour(nGridHG));
         map.DrawBreite = Breite;
-        Draw_GridLabels(QStringLiteral("Map"), nGridX1, nGridY1, dGridXline, dGridYline, nGridX0, nGridY0);
+        Draw_GridLabels(QStringLiteral("Map"), nGridXmap - map.SX, nGridYmap - map.SY, dGridXline, dGridYline,
+                        nGridX0, nGridY0);
     });
     finish();
 }

@@ -86,9 +86,10 @@ void frmGrid::Form_Load()
         if (nLabel < 1)
             nLabel = 1;
     });
+    // Shown whoever loads it, the calibration reader included: while it is
+    // loaded, presses on the map place points, and the user sees why.
     step([this] {
-        if (showWhenLoaded)
-            show();
+        show();
         Tag = QStringLiteral("Off");
     });
     step([this] {

@@ -199,7 +199,16 @@ void frmGrid::Quest_New_CalFile(std::int16_t nNewKind)
     };
 
     if (nAntwort == ui::vbYes) {
-        forgetKind();
+        // The user chooses the system afresh: the choice page under its own
+        // tab, no option ticked (so the next choice runs its click), and the
+        // discarded corners gone, so no old preview comes back.
+        if (!forgetKind())
+            return;
+        if (!step([this] { selectTab(0); }))
+            return;
+        if (!step([this] { Reset_UTM(); }))
+            return;
+        step([this] { cmdOK->setEnabled(false); });
         return;
     }
     if (nAntwort != ui::vbNo) {

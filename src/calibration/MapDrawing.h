@@ -79,6 +79,10 @@ void Uncheck_ZoomMenus();
 // --- view layout and redraw --------------------------------------------------
 void Update_MapView();
 void Redraw_Map();
+// The metric read-out's values from the grid as drawn: metres per map pixel
+// (`dGridDist`) and the reference crossing's window position (`nGridX1`,
+// `nGridY1`). Nothing without a line spacing.
+void Set_GridReadout();
 void Delete_Regions();
 // The window position of a map pixel, into nMapX, nMapY and Map.ShapeX,
 // Map.ShapeY; failures leave the previous values.

@@ -189,11 +189,7 @@ void Redraw::drawMetric()
     // has dInclin exactly 0 and is drawn all the same.
     if (nGridX0 == 0 || nGridY0 == 0 || nGwidth == 0 || dGridXline == 0)
         return;
-    trap([] { dGridDist = nGwidth / double(dGridXline); });
-    trap([&] {
-        nGridX1 = mapview::mapToWindow(nGridXmap, m.SX, m.Bzf, mapview::Range::Long);
-        nGridY1 = mapview::mapToWindow(nGridYmap, m.SY, m.Bzf, mapview::Range::Long);
-    });
+    trap([] { Set_GridReadout(); });
     trap([&] {
         m.DrawBreite = std::clamp<int>(nGridRA, 1, 10);
         surface.setDrawWidth(m.DrawBreite);
@@ -354,6 +350,16 @@ void Redraw_Map()
     if (!frmMDI.loaded() || !frmMDI->karte || !Map.loaded())
         return;
     Redraw().run();
+}
+
+void Set_GridReadout()
+{
+    if (!Map.loaded() || dGridXline == 0)
+        return;
+    const forms::Map& m = *Map;
+    dGridDist = nGwidth / double(dGridXline);
+    nGridX1 = mapview::mapToWindow(nGridXmap, m.SX, m.Bzf, mapview::Range::Long);
+    nGridY1 = mapview::mapToWindow(nGridYmap, m.SY, m.Bzf, mapview::Range::Long);
 }
 
 void Delete_Regions()

@@ -196,9 +196,6 @@ public:
     gdi::VbColor normalButtonColour() const;
 
     // --- life cycle -----------------------------------------------------------------
-    // Shows the window in step 7 of the loading only when a command opens it
-    // (the calibration-file reader loads it hidden).
-    static inline bool showWhenLoaded = false;
     void Form_Load() override;
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
     void Form_Unload(int& Cancel) override;

@@ -150,7 +150,9 @@ TEST_F(Reader, MetricGridLinesSetZoneMeridianAndDatum)
         EXPECT_EQ(tiklon::nMeridian, c.meridian);
         EXPECT_EQ(tiklon::strMeridian, vb::Str(c.meridian));
         const tiklon::forms::frmGrid& d = *tiklon::frmGrid;
-        EXPECT_FALSE(d.isVisible());
+        // The dialog the reader loads is shown: while it is loaded, presses
+        // on the map place points, and the user sees why.
+        EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(d.lblMeridian->text(), vb::Str(c.meridian) + QStringLiteral("°"));
         EXPECT_EQ(d.txtZone->text(), QString::fromLatin1(c.zone));
         EXPECT_EQ(tiklon::strKartendatum, QString::fromLatin1(c.datum));

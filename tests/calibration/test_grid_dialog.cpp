@@ -186,10 +186,12 @@ TEST_F(GridDialog, MetricCalibrationReplacedByGeographic)
         int answer;
         bool folderOpened;
         bool utmSelected;
+        bool geoSelected;
     };
     open();
     tiklon::frmGrid.destroy();
-    for (const Case c : { Case{ ui::vbNo, true, true }, Case{ ui::vbYes, false, false } }) {
+    // After Yes no option is ticked: the user chooses afresh.
+    for (const Case c : { Case{ ui::vbNo, true, true, false }, Case{ ui::vbYes, false, false, false } }) {
         SCOPED_TRACE(c.answer);
         tiklon::Map->Grid = 20;
         tiklon::frmMDI->mnuGridmake_Click();
@@ -201,7 +203,7 @@ TEST_F(GridDialog, MetricCalibrationReplacedByGeographic)
         d.optGeogr->click();
         EXPECT_EQ(tiklon::Map->Grid, 0);
         EXPECT_EQ(d.optUTM->isChecked(), c.utmSelected);
-        EXPECT_EQ(d.optGeogr->isChecked(), !c.utmSelected);
+        EXPECT_EQ(d.optGeogr->isChecked(), c.geoSelected);
         EXPECT_TRUE(d.pageShown(d.fraGridTyp));
         const QList<ui::TestUiHost::Shown> documents = testenv::host().shown(ui::TestUiHost::Kind::Document);
         if (c.folderOpened) {
@@ -221,6 +223,45 @@ TEST_F(GridDialog, MetricCalibrationReplacedByGeographic)
         EXPECT_FALSE(QFile::exists(tiklon::strCalFile));
         tiklon::frmGrid.destroy();
     }
+}
+
+// "Ja" discards the metric calibration: the user chooses the system afresh,
+// on the choice page under its own tab with no option ticked, and choosing
+// "geografisch" then sets up the geographic points as on a map without a
+// calibration, with no trace of the discarded corners.
+TEST_F(GridDialog, YesToANewCalibrationFileStartsTheChoiceAfresh)
+{
+    frmGrid& fresh = open();
+    fresh.optGeogr->click();
+    const QString freshInfo = fresh.lblInfo->text();
+    ASSERT_TRUE(fresh.pageShown(fresh.picOptions[2]));
+    tiklon::frmGrid.destroy();
+
+    tiklon::Map->Grid = 20;
+    tiklon::frmMDI->mnuGridmake_Click();
+    frmGrid& d = *tiklon::frmGrid;
+    fillRow(d, 0, "496500", "5326700", "20", "30");
+    fillRow(d, 1, "497500", "5325700", "145", "130");
+    tiklon::strCalFile = testenv::tempDir() + QStringLiteral("/Muster.cal");
+    testenv::host().answerMessage(ui::vbYes);
+    d.optGeogr->click();
+    EXPECT_EQ(tiklon::Map->Grid, 0);
+    EXPECT_EQ(d.tbsOptions->currentIndex(), 0);
+    EXPECT_TRUE(d.pageShown(d.fraGridTyp));
+    for (QRadioButton* option : {static_cast<QRadioButton*>(d.optUTM), static_cast<QRadioButton*>(d.optGK),
+                                 static_cast<QRadioButton*>(d.optGeogr)})
+        EXPECT_FALSE(option->isChecked()) << option->objectName().toStdString();
+    EXPECT_EQ(d.lblInfo->text(), res(1360));
+    EXPECT_FALSE(d.cmdOK->isEnabled());
+    EXPECT_EQ(frmGrid::boxValue(d.txtX[0]), 0);
+    EXPECT_EQ(frmGrid::boxValue(d.txtPix_X[1]), 0);
+
+    d.optGeogr->click();
+    EXPECT_EQ(d.tbsOptions->currentIndex(), 1);
+    EXPECT_TRUE(d.pageShown(d.picOptions[2]));
+    EXPECT_EQ(d.lblInfo->text(), freshInfo);
+    EXPECT_FALSE(d.cmdOK->isEnabled());
+    EXPECT_EQ(testenv::host().messages().size(), 1);
 }
 
 TEST_F(GridDialog, DatumBoxes)

@@ -4,6 +4,7 @@
 #include "GridDialogFixture.h"
 
 #include "calibration/CalFileWriter.h"
+#include "common/MetricPosition.h"
 #include "common/ViewMapping.h"
 #include "platform/gdi/SurfaceTypes.h"
 
@@ -91,7 +92,60 @@ protected:
                 return false;
         return true;
     }
+
+
+    // Corner a at map pixel (200, 150) is R 496 500, H 5 326 700; corner b
+    // at (1400, 1050) is R 508 500, H 5 317 700: 10 m per pixel, unrotated.
+    static void placeTwoCorners(frmGrid& d)
+    {
+        tiklon::forms::Map& map = *tiklon::Map;
+        d.optUTM->click();
+        d.txtZone->setText(QStringLiteral("32T"));
+        clickMap(d, 200, 150);
+        type(d.txtX[0], "4965");
+        type(d.txtY[0], "53267");
+        d.optRefpt[1]->click();
+        const QPoint b = window(1400, 1050);
+        clickMap(d, b.x(), b.y());
+        type(d.txtX[1], "5085");
+        type(d.txtY[1], "53177");
+        map.HScroller->setValue(0);
+        map.VScroller->setValue(0);
+    }
+
+    // The metric read-out where the mouse moves to map pixel (x, y).
+    static QString readOutAt(int x, int y)
+    {
+        const QPoint p = window(x, y);
+        tiklon::Map->Form_MouseMove(0, 0, float(p.x()), float(p.y()));
+        return tiklon::frmMDI->InfoBar->panelText(1);
+    }
 };
+
+// The read-out after a fresh metric save: the scale and the crossing come
+// from the grid just drawn and saved, with the dialog open and after it
+// closed, before any redraw.
+TEST_F(Road, ReadOutAfterAFreshMetricSaveShowsThePointerPosition)
+{
+    frmGrid& d = openExample();
+    placeTwoCorners(d);
+    d.cmdApply->click();
+    ASSERT_EQ(d.cmdOK->text(), QStringLiteral("Sichern"));
+    d.cmdOK->click();
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join("|").toStdString();
+    ASSERT_EQ(tiklon::Map->Grid, 20);
+    tiklon::frmMDI->mnuPosKoordinaten_Click();
+    EXPECT_DOUBLE_EQ(tiklon::dGridDist, 10.0);
+    EXPECT_EQ(readOutAt(200, 150), common::Metric_PositionText(496500, 5326700));
+    EXPECT_EQ(readOutAt(400, 350), common::Metric_PositionText(498500, 5324700));
+    EXPECT_TRUE(tiklon::frmGrid.unload(ui::vbFormControlMenu));
+    EXPECT_EQ(readOutAt(400, 350), common::Metric_PositionText(498500, 5324700));
+    // Scrolled, the same map pixel reads the same.
+    tiklon::Map->HScroller->setValue(20);
+    tiklon::Map->VScroller->setValue(20);
+    ASSERT_GT(tiklon::Map->SX, 0);
+    EXPECT_EQ(readOutAt(900, 700), common::Metric_PositionText(503500, 5321700));
+}
 
 TEST_F(Road, UtmCalibrationOfTheExampleMap)
 {
