@@ -20,8 +20,11 @@ namespace coordinates {
 
 namespace {
 
-// The colour behind opaque labels, as the last preparation chose it.
-gdi::VbColor labelBack = 0xFFFFFF;
+// The ground of opaque labels on the map window: white, the ground the
+// print preview and the bitmap export print them on, so that a label is
+// readable whatever background colour ("HG") the calibration file names (the
+// calibration tool writes its black grid colour there).
+constexpr gdi::VbColor kLabelGround = 0xFFFFFF;
 
 struct Segment {
     float sx, sy, ex, ey;
@@ -85,7 +88,6 @@ private:
         step([&] { h2_ = float(s_.TextHeight(QStringLiteral("A")) / 2); });
         step([&] {
             s_.setForeColor(common::standardColour(nGridVG));
-            labelBack = common::standardColour(nGridHG);
             s_.setDrawStyle(gdi::DrawStyle::Solid);
             s_.setDrawWidth(nGridLnBreite >= 1 ? nGridLnBreite : 1);
         });
@@ -255,7 +257,6 @@ void Set_Geo_Ziel(const QString& strZiel)
     });
     vb::ignoreErrors([&] {
         s.setForeColor(entries::arrPalette(nGridVG));
-        labelBack = entries::arrPalette(nGridHG);
     });
     vb::ignoreErrors([&] { s.setDrawWidth(nGridRA >= 1 && nGridRA <= 19 ? nGridRA : 1); });
     vb::ignoreErrors([&] { s.setDrawStyle(nGeoLnStil); });
@@ -266,7 +267,7 @@ void Write_GridLabel(gdi::Surface& s, const QString& text, double x, double y)
     if (!s.FontTransparent()) {
         const double w = s.TextWidth(text), h = s.TextHeight(text);
         if (w > 0 && h > 0)
-            s.Line(x, y, x + w - 1, y + h - 1, labelBack, gdi::LineBox::BF);
+            s.Line(x, y, x + w - 1, y + h - 1, kLabelGround, gdi::LineBox::BF);
     }
     const bool transparent = s.FontTransparent();
     s.setFontTransparent(true);

@@ -1,5 +1,6 @@
 #include "coordinates/MetricGrid.h"
 
+#include "coordinates/GeoGrid.h"
 #include "coordinates/GeoModel.h"
 #include "coordinates/GridState.h"
 #include "document/EntryDatabase.h"
@@ -147,10 +148,7 @@ private:
     {
         if (!::Map.loaded())
             return;
-        gdi::Surface& s = Map->surface();
-        s.setCurrentX(wx(x));
-        s.setCurrentY(wy(y));
-        s.Print(text, false);
+        Write_GridLabel(Map->surface(), text, wx(x), wy(y));
     }
 
     static double textWidth(const QString& text) { return ::Map.loaded() ? Map->surface().TextWidth(text) : 0; }

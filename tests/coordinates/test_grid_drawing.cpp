@@ -186,6 +186,49 @@ TEST_F(GridDrawing, TheEmptyEntriesOfAMetricGridDrawNothing)
     EXPECT_GT(countOf(map, kRed, 200, 147, 200, 153), 0);
 }
 
+// Pixels dark in red and green: black text, or navy.
+int darkOf(forms::Map& map, int x0, int y0, int x1, int y1)
+{
+    const QImage image = map.surface().screenImage();
+    int n = 0;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            const QRgb p = image.pixel(x, y);
+            n += qRed(p) < 90 && qGreen(p) < 90;
+        }
+    return n;
+}
+
+// The calibration tool writes its black grid colour as the label ground
+// ("HG = 0") and its corner code as the label colour ("VG = 1234", which
+// reads as black); a graticule's labels are navy by default. Either way the
+// labels on the map window are dark text on a white box, as the print
+// preview and the bitmap export show them.
+TEST_F(GridDrawing, LabelsAreDarkOnWhiteWhateverGroundTheFileNames)
+{
+    struct Case {
+        int grid;
+        std::int16_t vg;
+    };
+    for (const Case c : {Case{20, 0}, Case{18, 1}}) {
+        SCOPED_TRACE(c.grid);
+        nGridVG = c.vg;
+        nGridHG = 0;
+        store({{GridPoint{0, 200}, GridPoint{801, 200}}}, {{GridPoint{300, 0}, GridPoint{300, 601}}});
+        forms::Map& map = openMap({header()});
+        map.Grid = c.grid;
+        doc::bGridShow = true;
+        mapview::Redraw_Map();
+        const int h = int(map.surface().TextHeight(QStringLiteral("A")));
+        ASSERT_GT(h, 6);
+        // The box of "B1" at the left edge, centred on its line.
+        EXPECT_GT(countOf(map, kWhite, 2, 200 - h / 2 + 1, 14, 199), 10);
+        EXPECT_GT(darkOf(map, 2, 200 - h / 2 + 1, 14, 199), 4);
+        ::Map.unload();
+    }
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join("|").toStdString();
+}
+
 TEST_F(GridDrawing, ACalibratedMapShowsItsGrid)
 {
     doc::nMapWidth = 800;
