@@ -129,6 +129,7 @@ TEST_F(Road, ReadOutAfterAFreshMetricSaveShowsThePointerPosition)
 {
     frmGrid& d = openExample();
     placeTwoCorners(d);
+    testenv::host().reset();
     d.cmdApply->click();
     ASSERT_EQ(d.cmdOK->text(), QStringLiteral("Sichern"));
     d.cmdOK->click();
