@@ -261,7 +261,10 @@ TEST_F(GridDialog, YesToANewCalibrationFileStartsTheChoiceAfresh)
     EXPECT_TRUE(d.pageShown(d.picOptions[2]));
     EXPECT_EQ(d.lblInfo->text(), freshInfo);
     EXPECT_FALSE(d.cmdOK->isEnabled());
-    EXPECT_EQ(testenv::host().messages().size(), 1);
+    // The replace question was the last box shown.
+    const ui::TestUiHost::Shown* last = testenv::host().lastMessage();
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->title, QStringLiteral("Neue Kalibrierungsdatei?"));
 }
 
 TEST_F(GridDialog, DatumBoxes)
