@@ -105,8 +105,9 @@ TEST_P(EndThroughTheMenu, ExitsWithCodeZero)
         const QString map = folder.path() + QStringLiteral("/Beispiele/Karte.bmp");
         ASSERT_TRUE(QFileInfo::exists(map));
         arguments << map;
-        if (e.calibration)
+        if (e.calibration) {
             ASSERT_TRUE(writeCalibration(folder.path() + QStringLiteral("/Beispiele/Karte.cal")));
+        }
     }
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
