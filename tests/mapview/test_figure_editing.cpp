@@ -337,3 +337,29 @@ TEST_F(FigureEditing, HeaderRowCurrentTakesTheLastEntrysColours)
     EXPECT_EQ(map.surface().DrawWidth(), 3);
     EXPECT_EQ(doc::rsMapData.Fields("ID").Value().toString(), QStringLiteral("Figur1"));
 }
+
+// A duplicate is made after the activation's redraw has walked on to the
+// rows after the figure: it still takes the figure's own colours and its
+// whole frame code, and shows the same outline.
+TEST_F(FigureEditing, ADuplicatedFigureKeepsItsColoursAndFrame)
+{
+    entries::setStandardPalette();
+    nextMapSql << pointTable(QStringLiteral("Figur1"));
+    forms::Map& map = openMap({header(), figureRow(QStringLiteral("Figur1"), QStringLiteral("Rechteck"), 100, 100, 80, 50, 20, 14),
+                               text(QStringLiteral("Text"), QStringLiteral("Hallo"), 300, 300)});
+    // Activated by a press inside it, as the user does.
+    map.Form_MouseDown(1, 0, 140, 125);
+    map.Form_MouseUp(1, 0, 140, 125);
+    ASSERT_EQ(doc::rsMapData.Fields("ID").Value().toString(), QStringLiteral("Figur1"));
+    ASSERT_FALSE(map.lblShape->isHidden());
+    frmMDI->mnuEintrDupl_Click();
+    const QStringList r = rowsInFile(entryDbPath(), "\"ID\", \"VG\", \"HG\", \"RA\", \"Xmap\", \"Ymap\"");
+    ASSERT_EQ(r.size(), 4);
+    EXPECT_EQ(r[1], QStringLiteral("Figur1|0|14|14|100|100"));
+    EXPECT_EQ(r[3], QStringLiteral("Figur2|0|14|14|70|70"));
+    // The copy's left edge in the source's outline colour.
+    mapview::Redraw_Map();
+    const QImage shown = map.surface().screenImage();
+    EXPECT_EQ(shown.pixel(70, 95), shown.pixel(100, 125));
+    EXPECT_NE(shown.pixel(70, 95), qRgb(0, 0, 0));
+}
