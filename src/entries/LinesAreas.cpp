@@ -675,8 +675,10 @@ int Draw_Poly(bool bAktiv, int nModus)
         return nModus;
     const int modus = PolyRenderer(bAktiv, nModus).run();
     // Drawn outside the full redraw (a colour, a style, the active marks),
-    // the entry is shown at once, not with the next repaint of the window.
-    ::Map->update();
+    // the entry is shown at once, not with the next repaint of the window;
+    // the full redraw (mode 1) shows its rows together when it ends.
+    if (nModus != 1)
+        ::Map->update();
     return modus;
 }
 

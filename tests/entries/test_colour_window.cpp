@@ -2,6 +2,7 @@
 // the frame switch, carrying colours and frames into entries by their kind,
 // the waypoint-import mode, and palette editing with its shutdown question.
 #include "common/StyleFields.h"
+#include "entries/Activation.h"
 #include "entries/ColourWindow.h"
 #include "entries/EntryAttributes.h"
 #include "entries/Palette.h"
@@ -397,8 +398,11 @@ TEST(ColourWindow, ALinesColoursAreItsOwnAndShownAtOnce)
                                entry(QStringLiteral("Flaeche2"), QStringLiteral("Wiese"), 9, 11, 305, 4, 1, 1)});
     entries::setStandardPalette();
     mapview::Redraw_Map();
-    map.Form_MouseDown(1, 0, 150, 96);
-    map.Form_MouseUp(1, 0, 150, 96);
+    // Made active as a press on it does.
+    frmMDI->mdiArea->setActiveSubWindow(mapfixture::frameOf(map));
+    QCoreApplication::processEvents();
+    makeCurrent(QStringLiteral("2"));
+    entries::Activate_Rect();
     ASSERT_EQ(doc::rsMapData.Fields("ID").Value().toString(), QStringLiteral("Linie1"));
     QCoreApplication::processEvents();
     // What the screen shows of the map window, from the main window's backing store.

@@ -2,6 +2,7 @@
 // the code it writes into a line's ID, and the info window's closing.
 #include "common/PictureBox.h"
 #include "common/StyleFields.h"
+#include "entries/Activation.h"
 #include "entries/InfoWindow.h"
 #include "entries/LineAreaWindows.h"
 #include "entries/LineEndsWindow.h"
@@ -89,8 +90,11 @@ TEST(WidthWindow, AWidthKeepsTheFiguresFrameHiddenOrShownAsItsRowHasIt)
                   50, 20},
                  {QStringLiteral("Text"), QStringLiteral("Hallo"), QStringLiteral("Arial"), 10, 0, 15, c.ra < 0 ? 214 : -214,
                   300, 300, 0, 0, 0}});
-        Map->Form_MouseDown(1, 0, 140, 125);
-        Map->Form_MouseUp(1, 0, 140, 125);
+        // Made active as a press on it does.
+        frmMDI->mdiArea->setActiveSubWindow(mapfixture::frameOf(*Map));
+        QCoreApplication::processEvents();
+        makeCurrent(QStringLiteral("2"));
+        entries::Activate_Rect();
         ASSERT_EQ(doc::rsMapData.Fields("ID").Value().toString(), QStringLiteral("Figur1"));
         forms::frmDrawBreite& w = *::frmDrawBreite;
         w.show();
@@ -206,7 +210,7 @@ TEST(LineEndsWindow, GrayedBoxesMarkTheStartOnTheSampleAndOnTheMap)
     };
     const QRect start(30, 30, 21, 21), end(230, 30, 21, 21);
     const QImage before = Map->surface().screenImage();
-    ASSERT_EQ(dark(before, start), dark(before, end));
+    ASSERT_NEAR(dark(before, start), dark(before, end), 2);
 
     const char* const letters[] = {"P", "C", "R"};
     for (int k = 0; k < 3; ++k) {

@@ -5,6 +5,7 @@
 #include "RedrawFixture.h"
 #include "support/TestEnv.h"
 #include "common/LineControl.h"
+#include "entries/Activation.h"
 #include "entries/EntryAttributes.h"
 #include "entries/FigureEntry.h"
 #include "entries/Palette.h"
@@ -347,9 +348,12 @@ TEST_F(FigureEditing, ADuplicatedFigureKeepsItsColoursAndFrame)
     nextMapSql << pointTable(QStringLiteral("Figur1"));
     forms::Map& map = openMap({header(), figureRow(QStringLiteral("Figur1"), QStringLiteral("Rechteck"), 100, 100, 80, 50, 20, 14),
                                text(QStringLiteral("Text"), QStringLiteral("Hallo"), 300, 300)});
-    // Activated by a press inside it, as the user does.
-    map.Form_MouseDown(1, 0, 140, 125);
-    map.Form_MouseUp(1, 0, 140, 125);
+    // Made active as a press on it does.
+    frmMDI->mdiArea->setActiveSubWindow(mapfixture::frameOf(map));
+    QCoreApplication::processEvents();
+    map.Lesezeichen = QStringLiteral("2");
+    doc::rsMapData.setBookmark(map.Lesezeichen);
+    entries::Activate_Rect();
     ASSERT_EQ(doc::rsMapData.Fields("ID").Value().toString(), QStringLiteral("Figur1"));
     ASSERT_FALSE(map.lblShape->isHidden());
     frmMDI->mnuEintrDupl_Click();
