@@ -346,7 +346,10 @@ TEST_F(FigureEditing, ADuplicatedFigureKeepsItsColoursAndFrame)
 {
     entries::setStandardPalette();
     nextMapSql << pointTable(QStringLiteral("Figur1"));
-    forms::Map& map = openMap({header(), figureRow(QStringLiteral("Figur1"), QStringLiteral("Rechteck"), 100, 100, 80, 50, 20, 14),
+    // Black on blue with a yellow frame.
+    forms::Map& map = openMap({header(),
+                               {QStringLiteral("Figur1"), QStringLiteral("Rechteck"), QStringLiteral("F 2"), 0, 0, 9, 14, 100,
+                                100, 80, 50, 20},
                                text(QStringLiteral("Text"), QStringLiteral("Hallo"), 300, 300)});
     // Made active as a press on it does.
     frmMDI->mdiArea->setActiveSubWindow(mapfixture::frameOf(map));
@@ -359,11 +362,20 @@ TEST_F(FigureEditing, ADuplicatedFigureKeepsItsColoursAndFrame)
     frmMDI->mnuEintrDupl_Click();
     const QStringList r = rowsInFile(entryDbPath(), "\"ID\", \"VG\", \"HG\", \"RA\", \"Xmap\", \"Ymap\"");
     ASSERT_EQ(r.size(), 4);
-    EXPECT_EQ(r[1], QStringLiteral("Figur1|0|14|14|100|100"));
-    EXPECT_EQ(r[3], QStringLiteral("Figur2|0|14|14|70|70"));
-    // The copy's left edge in the source's outline colour.
+    EXPECT_EQ(r[1], QStringLiteral("Figur1|0|9|14|100|100"));
+    EXPECT_EQ(r[3], QStringLiteral("Figur2|0|9|14|70|70"));
+    // The copy is framed in yellow as the figure is.
     mapview::Redraw_Map();
     const QImage shown = map.surface().screenImage();
-    EXPECT_EQ(shown.pixel(70, 95), shown.pixel(100, 125));
-    EXPECT_NE(shown.pixel(70, 95), qRgb(0, 0, 0));
+    const auto yellowIn = [&shown](const QRect& box) {
+        int n = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                n += (shown.pixel(x, y) | 0xff000000u) == qRgb(255, 255, 0) ? 1 : 0;
+        return n;
+    };
+    const int frame = yellowIn(QRect(95, 95, 90, 60));
+    EXPECT_GT(frame, 40);
+    // Its box (left of and above the figure) holds the same frame.
+    EXPECT_GE(yellowIn(QRect(65, 65, 35, 35)), 40);
 }

@@ -461,9 +461,9 @@ TEST_F(PolyDrawing, AnEmptyDraftIsNoDamageAndTheStartingPressIsAVertex)
     press(m, 1, 160, 80, 2);
     EXPECT_EQ(pointsInFile(area), (Points{{100, 80}}));
     press(m, 1, 160, 80);
-    press(m, 1, 130, 140);
+    press(m, 1, 120, 150);
     enter();
-    EXPECT_EQ(pointsInFile(area).first(3), (Points{{100, 80}, {160, 80}, {130, 140}}));
+    EXPECT_EQ(pointsInFile(area).first(3), (Points{{100, 80}, {160, 80}, {120, 150}}));
     EXPECT_EQ(rowsOf().value(1), area + u'|' + area + QStringLiteral("|-12|4"));
     EXPECT_EQ(host.messages().size(), 1);
 
