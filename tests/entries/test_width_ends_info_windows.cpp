@@ -98,6 +98,8 @@ TEST(WidthWindow, AWidthKeepsTheFiguresFrameHiddenOrShownAsItsRowHasIt)
         ASSERT_EQ(doc::rsMapData.Fields("ID").Value().toString(), QStringLiteral("Figur1"));
         forms::frmDrawBreite& w = *::frmDrawBreite;
         w.show();
+        // A redraw, as scrolling makes it, ends on the text's frame.
+        mapview::Redraw_Map();
         w.Frame1_MouseDown(1, 0, 1419, 300);
         EXPECT_EQ(rowsInFile(entryDbPath(), "\"RA\"").at(1), QString::fromLatin1(c.written));
         EXPECT_EQ(rowsInFile(entryDbPath(), "\"RA\"").at(2), QString::number(c.ra < 0 ? 214 : -214));

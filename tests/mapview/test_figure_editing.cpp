@@ -346,9 +346,9 @@ TEST_F(FigureEditing, ADuplicatedFigureKeepsItsColoursAndFrame)
 {
     entries::setStandardPalette();
     nextMapSql << pointTable(QStringLiteral("Figur1"));
-    // Black on blue with a yellow frame.
+    // Black on blue with a yellow frame 3 pixels wide.
     forms::Map& map = openMap({header(),
-                               {QStringLiteral("Figur1"), QStringLiteral("Rechteck"), QStringLiteral("F 2"), 0, 0, 9, 14, 100,
+                               {QStringLiteral("Figur1"), QStringLiteral("Rechteck"), QStringLiteral("F 2"), 0, 0, 9, 314, 100,
                                 100, 80, 50, 20},
                                text(QStringLiteral("Text"), QStringLiteral("Hallo"), 300, 300)});
     // Made active as a press on it does.
@@ -359,11 +359,13 @@ TEST_F(FigureEditing, ADuplicatedFigureKeepsItsColoursAndFrame)
     entries::Activate_Rect();
     ASSERT_EQ(doc::rsMapData.Fields("ID").Value().toString(), QStringLiteral("Figur1"));
     ASSERT_FALSE(map.lblShape->isHidden());
+    // A redraw, as scrolling makes it, walks on to the text after the figure.
+    mapview::Redraw_Map();
     frmMDI->mnuEintrDupl_Click();
     const QStringList r = rowsInFile(entryDbPath(), "\"ID\", \"VG\", \"HG\", \"RA\", \"Xmap\", \"Ymap\"");
     ASSERT_EQ(r.size(), 4);
-    EXPECT_EQ(r[1], QStringLiteral("Figur1|0|9|14|100|100"));
-    EXPECT_EQ(r[3], QStringLiteral("Figur2|0|9|14|70|70"));
+    EXPECT_EQ(r[1], QStringLiteral("Figur1|0|9|314|100|100"));
+    EXPECT_EQ(r[3], QStringLiteral("Figur2|0|9|314|70|70"));
     // The copy is framed in yellow as the figure is.
     mapview::Redraw_Map();
     const QImage shown = map.surface().screenImage();
