@@ -151,6 +151,35 @@ bool imageVisible()
     return ::Map.loaded() && ::Map->imgBild->isVisible();
 }
 
+// The active entry's own colours into nFarbeVG and nFarbeHG before one of
+// them is chosen: a redraw leaves the last drawn row's there, and the other
+// colour would be written with the chosen one. The in-place text box's
+// colours while it shows the entry (a new text has no row yet), else the
+// current row's; a scale bar and Typ 15 keep the chosen ones, as opening does.
+void takeActiveColours(const forms::frmFarb& w)
+{
+    using namespace entries;
+    int typ = -1;
+    vb::ignoreErrors([&] { typ = doc::rsTyp(); });
+    const bool lineOrArea = typ == 4 || typ == 40;
+    if (text2Visible() && (text2Tag() == QLatin1String("Neu") || !lineOrArea)) {
+        const QWidget* box = ::Map->Text2;
+        for (int i = 0; i < 16; ++i) {
+            if (boxFore(box) == w.fieldColour(i))
+                nFarbeVG = short(i);
+            if (boxBack(box) == w.fieldColour(i))
+                nFarbeHG = short(i);
+        }
+        return;
+    }
+    if (typ == 15 || typ == 11)
+        return;
+    vb::ignoreErrors([] {
+        nFarbeVG = short(rs().Fields("VG").Value().toInt());
+        nFarbeHG = short(rs().Fields("HG").Value().toInt());
+    });
+}
+
 // A label that reports a press, as the window's labels choose a colour kind.
 class ClickLabel : public QLabel {
 public:
@@ -304,6 +333,9 @@ void frmFarb::Form_Load()
         return;
     }
     if (text2Visible()) {
+        // A stored text's frame is its row's; a new one keeps the chosen frame.
+        if (text2Tag() != QLatin1String("Neu"))
+            vb::ignoreErrors([] { Decode_RA(); });
         if (!step([this] {
                 const QWidget* box = ::Map->Text2;
                 for (int i = 0; i < 16; ++i) {
@@ -512,8 +544,11 @@ void frmFarb::Frame2_MouseDown(int Button, int Shift, double X, double Y)
             }))
             return;
         if (!step([this] {
-                if (::Map.loaded() && ::Map->PolyAkt)
+                if (::Map.loaded() && ::Map->PolyAkt) {
+                    // The frame's redraw left the last row's colours behind.
+                    takeActiveColours(*this);
                     Apply_Farben();
+                }
             }))
             return;
         if (!step([] {
@@ -526,6 +561,7 @@ void frmFarb::Frame2_MouseDown(int Button, int Shift, double X, double Y)
         if (!back && btnVG->Tag != QLatin1String("1"))
             btnVG_Click();
         bool done = false;
+        takeActiveColours(*this);
         if (!step([&] {
                 if (back) {
                     nFarbeHG = nHG = short(index);

@@ -385,6 +385,13 @@ void duplicateFigure(const CopyStep& step)
     step([&] { m.lblShape->Tag = QStringLiteral("Neu"); });
     // Figures keep "F" and their fill style in Schrift.
     step([] { nLinienStil = static_cast<int>(vb::Val(rs().Fields("Schrift").Value().toString().mid(1))); });
+    // The copy takes the figure's own colours and whole frame code, not what
+    // the last redraw left in the shared colour state.
+    step([] {
+        nVG = int16Of(rs().Fields("VG").Value());
+        nHG = int16Of(rs().Fields("HG").Value());
+        nRA = int16Of(rs().Fields("RA").Value());
+    });
     step([] { mapview::Make_Figur(); });
     step([] { mapview::Show_Handles(1); });
 }

@@ -108,8 +108,8 @@ void showWidth(WidthSteps& step)
     });
 }
 
-// Writes Map.DrawBreite into the width digit of the active row's RA and
-// returns the width it had. Colour digits above 15 read as colour 0, as the
+// Writes Map.DrawBreite into the width digit of the active row's RA, its
+// sign kept, and returns the width it had. Colour digits above 15 read as colour 0, as the
 // decoder reads them, so the other digits of the code stay.
 int writeWidthDigit(WidthSteps& step)
 {
@@ -128,7 +128,9 @@ int writeWidthDigit(WidthSteps& step)
             code = rewriteFrameCode(code, FramePart::Colour, 0, false);
             nFarbeRA = 0;
         }
-        nRA = bRahmen ? code : static_cast<short>(-code);
+        // Shown or hidden as the row has it: bRahmen may hold the last
+        // redrawn row's.
+        nRA = ra >= 0 ? code : static_cast<short>(-code);
     });
     step([&] {
         rs().Edit();

@@ -363,7 +363,9 @@ void drawPreview(forms::frmLineEndpunkte& w, PreviewSteps& step)
                                                w.optTeilstrecke, w.optGesamt, w.txtLaenge, w.txtBreite};
     for (QWidget* c : dependent)
         c->setEnabled(true);
-    const bool start = w.chkAnfang->checkState() == Qt::Checked;
+    // The sample shows what "Übernehmen" stores: a grayed start box still
+    // marks the start, a grayed end box (end digit 2) marks nothing.
+    const bool start = w.chkAnfang->checkState() != Qt::Unchecked;
     const bool end = w.chkEnde->checkState() == Qt::Checked;
     if (w.optPfeil->isChecked()) {
         step([&] { s.Line(2, y, W - 2, y); });
@@ -445,7 +447,7 @@ std::optional<QString> lineEndSuffix(const forms::frmLineEndpunkte& w)
     // The fill digit as the last preview left the sample's fill.
     const bool hollow = w.pic->surface().FillStyle() != gdi::FillStyle::Solid;
     return letter + (hollow ? QStringLiteral("1") : QStringLiteral("0")) +
-           (checkValue(w.chkAnfang) == 1 ? QStringLiteral("1") : QStringLiteral("0")) +
+           (checkValue(w.chkAnfang) != 0 ? QStringLiteral("1") : QStringLiteral("0")) +
            QString::number(checkValue(w.chkEnde)) +
            (w.optTeilstrecke->isChecked() ? QStringLiteral("1") : QStringLiteral("0")) + QStringLiteral("L") +
            sizeField(w.txtLaenge->text()) + QStringLiteral("B") + sizeField(w.txtBreite->text());

@@ -2,6 +2,7 @@
 
 #include "common/StyleFields.h"
 #include "document/EntryDatabase.h"
+#include "entries/EntryAttributes.h"
 #include "entries/FieldValues.h"
 #include "entries/FillStore.h"
 #include "entries/FillWindow.h"
@@ -157,6 +158,12 @@ int frmLnStil::selectedStyle() const
 
 void frmLnStil::optionClicked()
 {
+    // The style is written with the line's own colours and frame: a redraw
+    // since the window opened left another row's in the shared colour state.
+    vb::ignoreErrors([] {
+        if (::frmMDI->LnStilfrm)
+            entries::Get_Farben();
+    });
     vb::ignoreErrors([] {
         short mode = 2;
         entries::Set_Fuellung(mode);

@@ -560,6 +560,14 @@ Failure PolyRenderer::failed(const vb::VbError& e)
     switch (e.number()) {
     case dao::err::TableNotFound:
     case dao::err::NoCurrentRecord:
+        // The entry being drawn before its first vertex: its point table is
+        // there and empty, which is no damage to repair.
+        if (e.number() == dao::err::NoCurrentRecord && eintrag_.trimmed() == QLatin1String("Entwurf")) {
+            bool exists = false;
+            vb::ignoreErrors([&] { exists = doc::dbMap.TableExists(strPunkttabelle); });
+            if (exists)
+                return Failure::Return;
+        }
         if (typ_ != 4) {
             // A smoothed row without its vertices ends the walk silently.
             bAreaRedraw = true;
@@ -665,7 +673,13 @@ int Draw_Poly(bool bAktiv, int nModus)
 {
     if (!::Map.loaded())
         return nModus;
-    return PolyRenderer(bAktiv, nModus).run();
+    const int modus = PolyRenderer(bAktiv, nModus).run();
+    // Drawn outside the full redraw (a colour, a style, the active marks),
+    // the entry is shown at once, not with the next repaint of the window;
+    // the full redraw (mode 1) shows its rows together when it ends.
+    if (nModus != 1)
+        ::Map->update();
+    return modus;
 }
 
 void Polykorr_Region()

@@ -185,6 +185,9 @@ void deactivate(Click& step, ui::ToolbarButton& button)
         m.InfoBar->setPanelText(1, entries::textOf(currentField("ID")));
         m.InfoBar->setPanelText(2, entries::textOf(currentField("Eintrag")));
         m.InfoBar->setPanelText(3, QStringLiteral("deaktiviert"));
+        // No events run during the pause: the bar is painted now, or the
+        // user would see the texts only when the entry is already gone.
+        m.InfoBar->repaint();
     });
     step([] { aktPause(); });
     step([&] { m.mnuObjActNo_Click(); });
@@ -197,7 +200,9 @@ void deactivate(Click& step, ui::ToolbarButton& button)
 void frameButton(Click& step)
 {
     step([] { ::frmFarb->show(); });
-    step([] { entries::Decode_RA(); });
+    // The frame and the background it is compared with below are the
+    // current row's, not what the last redraw left.
+    step([] { entries::Get_Farben(); });
     step([] { ::frmFarb->btnRA_Click(); });
     step([] {
         forms::Map& mw = loadedMap();

@@ -691,7 +691,12 @@ int Press::drawingPress()
         return Next;
     if (!takePressPoint())
         return End;
-    if (!mdi.PolyNew && !step([] { entries::Poly_Neu(); }))
+    // The press that starts a line or area is its first vertex: Ctrl (a
+    // label point of an entry without vertices, or a Ctrl still held from
+    // Ctrl+Delete) does not take it away.
+    const bool starting = !mdi.PolyNew;
+    const int shift = starting && shift_ == 2 ? 0 : shift_;
+    if (starting && !step([] { entries::Poly_Neu(); }))
         return End;
     if (!step([&] { m_.Line1->setPoints(x_, y_, x_ + 1, y_ + 1); }))
         return End;
@@ -719,7 +724,7 @@ int Press::drawingPress()
     } else if (mdi.PolyNew) {
         // Only an entry this drawing started takes the point: a refused
         // start leaves the name of an earlier one behind.
-        if (!step([&] { entries::Poly_Eingabe(shift_, m_.XCross, m_.YCross); }))
+        if (!step([&] { entries::Poly_Eingabe(shift, m_.XCross, m_.YCross); }))
             return End;
         // Shift finished the entry: nothing is left to follow the pointer.
         if (mdi.PolyDraw < 0)

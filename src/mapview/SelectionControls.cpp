@@ -29,9 +29,9 @@ void Map::lblHandle_MouseDown(int Index, int, int, float X, float Y)
     const bool wholeLine = mapview::handlesFrameLineOrArea(*this);
     // What the controls have now comes back if the drag is cancelled.
     drag().arm(wholeLine ? static_cast<QWidget*>(lblShape) : handle);
-    XDrag = mapview::leftOf(handle);
-    YDrag = mapview::topOf(handle);
     if (!wholeLine) {
+        XDrag = mapview::leftOf(handle);
+        YDrag = mapview::topOf(handle);
         // The frame label shows the frame being resized with a thin border.
         lblShape->setFrameStyle(QFrame::Box | QFrame::Plain);
         lblShape->setLineWidth(1);
@@ -42,6 +42,10 @@ void Map::lblHandle_MouseDown(int Index, int, int, float X, float Y)
         lblShape->setEnabled(false);
         return;
     }
+    // The outline follows the pointer's travel from the press point itself,
+    // wherever inside the handle it was pressed.
+    XDrag = mapview::leftOf(handle) + X;
+    YDrag = mapview::topOf(handle) + Y;
     if (::frmFlKord.loaded())
         ::frmFlKord.unload();
     entries::Draw_Poly(false, 3);

@@ -2,6 +2,7 @@
 // the frame switch, carrying colours and frames into entries by their kind,
 // the waypoint-import mode, and palette editing with its shutdown question.
 #include "common/StyleFields.h"
+#include "entries/Activation.h"
 #include "entries/ColourWindow.h"
 #include "entries/EntryAttributes.h"
 #include "entries/Palette.h"
@@ -15,6 +16,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 using namespace redrawfixture;
@@ -382,6 +384,57 @@ TEST(ColourWindow, AreaInVertexEditingWithEqualColoursAndANegativePattern)
     EXPECT_EQ(column("Yline").at(1), QStringLiteral("-1"));
     EXPECT_EQ(column("VG").at(1), QStringLiteral("15"));
     EXPECT_EQ(column("HG").at(1), QStringLiteral("0"));
+}
+
+// A line made active by a press: its frame button shows its own frame colour,
+// a palette click shows the new colour on the screen at once, and each click
+// writes the other colour as the line has it, though the activation's
+// redraw walked on to a row with other colours.
+TEST(ColourWindow, ALinesColoursAreItsOwnAndShownAtOnce)
+{
+    nextMapSql << pointTableSql(QStringLiteral("Linie1"), {QPoint(20, 100), QPoint(300, 100)})
+               << pointTableSql(QStringLiteral("Flaeche2"), {QPoint(100, 300), QPoint(200, 300), QPoint(150, 400)});
+    forms::Map& map = openMap({header(), entry(QStringLiteral("Linie1"), QStringLiteral("Bach"), 2, 15, 214, 4, 3, 1),
+                               entry(QStringLiteral("Flaeche2"), QStringLiteral("Wiese"), 9, 11, 305, 4, 1, 1)});
+    entries::setStandardPalette();
+    mapview::Redraw_Map();
+    // Made active as a press on it does.
+    frmMDI->mdiArea->setActiveSubWindow(mapfixture::frameOf(map));
+    QCoreApplication::processEvents();
+    makeCurrent(QStringLiteral("2"));
+    entries::Activate_Rect();
+    ASSERT_EQ(doc::rsMapData.Fields("ID").Value().toString(), QStringLiteral("Linie1"));
+    QCoreApplication::processEvents();
+    // What the screen shows of the map window, from the main window's backing store.
+    const auto shown = [&map](int x, int y) {
+        QCoreApplication::processEvents();
+        const QPoint p = map.mapTo(frmMDI.get(), QPoint(x, y));
+        return frmMDI->screen()->grabWindow(frmMDI->winId(), p.x(), p.y(), 1, 1).toImage().pixel(0, 0) | 0xff000000u;
+    };
+    const auto colours = [] { return column("VG").at(1) + u'|' + column("HG").at(1) + u'|' + column("RA").at(1); };
+    const QRgb green = QColor(gdi::toQColor(entries::arrPalette(2))).rgb() | 0xff000000u;
+    ASSERT_EQ(shown(150, 100), green);
+
+    forms::frmFarb& f = *::frmFarb;
+    f.show();
+    EXPECT_EQ(f.btnRA->BackColor(), entries::arrPalette(14));
+    EXPECT_EQ(f.btnVG->BackColor(), entries::arrPalette(2));
+    f.btnVG_Click();
+    press(f, 12);
+    EXPECT_EQ(colours(), QStringLiteral("12|15|214"));
+    EXPECT_EQ(shown(150, 100), QColor(gdi::toQColor(entries::arrPalette(12))).rgb() | 0xff000000u);
+    // A redraw between two clicks, then the frame colour.
+    mapview::Redraw_Map();
+    f.btnRA_Click();
+    press(f, 1);
+    EXPECT_EQ(colours(), QStringLiteral("12|15|201"));
+    mapview::Redraw_Map();
+    f.btnHG_Click();
+    press(f, 7);
+    EXPECT_EQ(colours(), QStringLiteral("12|7|201"));
+    // The area after it kept its own.
+    EXPECT_EQ(column("VG").at(2) + u'|' + column("HG").at(2) + u'|' + column("RA").at(2), QStringLiteral("9|11|305"));
+    ::frmFarb.unload();
 }
 
 TEST(ColourWindow, SavingThePaletteLoadsTheColourWindowOutOfPaletteEditing)

@@ -454,7 +454,7 @@ TEST_F(EntryStyles, ArrowHeadHalfWidthRoundsToWholeMillimetres)
     EXPECT_GT(headInk, 0);
 }
 
-TEST_F(EntryStyles, ANewUserGivesALineAnArrowAtItsEnd)
+TEST_F(EntryStyles, ANewUserGivesALineArrowsAtItsEndAndItsStart)
 {
     line("Linie3");
     openMap({header(), poly(QStringLiteral("Linie3"), 1, 4, -103, 2)});
@@ -466,12 +466,12 @@ TEST_F(EntryStyles, ANewUserGivesALineAnArrowAtItsEnd)
     ASSERT_TRUE(w.isVisible());
     w.optPfeil->click();
     w.optfilled->click();
-    w.chkEnde->click();  // grayed -> ticked; "am Anfang" stays grayed
+    w.chkEnde->click();  // grayed -> ticked; "am Anfang" stays grayed, which marks the start too
     w.optGesamt->click();
     w.sldLaenge->setValue(5);
     w.sldBreite->setValue(3);
     w.btnTeak->click();
-    EXPECT_EQ(idOf(2), QStringLiteral("Linie3 - P0010L005B003"));
+    EXPECT_EQ(idOf(2), QStringLiteral("Linie3 - P0110L005B003"));
     EXPECT_EQ(::Tbl->Tag, QStringLiteral("Dirty"));
     EXPECT_NE(Map->surface().screenImage(), before);
     EXPECT_TRUE(w.isVisible());

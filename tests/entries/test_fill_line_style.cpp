@@ -406,6 +406,49 @@ TEST_F(FillAndStyle, AnotherLineActivatedTakesTheShownStateWithTheNextClick)
     EXPECT_EQ(fieldOf(2, "Yline"), QStringLiteral("3"));
 }
 
+// Every redraw walks the rows and leaves the last one's colours in the
+// shared colour state: the line-ends window's "Übernehmen" and a scroll both
+// redraw while the line-style window is open. Its clicks write the line's own.
+TEST_F(FillAndStyle, StyleClicksAfterARedrawKeepTheLinesOwnColoursAndFrame)
+{
+    lineTable("Linie3", 100);
+    squareTable("Flaeche6", 100, 200);
+    squareTable("Flaeche9", 300, 200);
+    // Green on white with a yellow frame of width 2; the areas after it
+    // have other colours and frames, the last one none.
+    openMap({header(),
+             {QStringLiteral("Linie3"), QStringLiteral("Bach"), QStringLiteral("Arial"), -8, 2, 15, 214, 150, 90, 2, 1, 4},
+             {QStringLiteral("Flaeche6"), QStringLiteral("Wiese"), QStringLiteral("Arial"), -8, 12, 11, 305, 150, 250, 1, 1, 4},
+             {QStringLiteral("Flaeche9"), QStringLiteral("Acker"), QStringLiteral("Arial"), -8, 0, 14, -101, 350, 250, 1, 1, 4}});
+    makeCurrent(QStringLiteral("2"));
+    const auto colours = [] { return fieldOf(2, "VG") + u'|' + fieldOf(2, "HG") + u'|' + fieldOf(2, "RA"); };
+    const QString own = QStringLiteral("2|15|214");
+    ASSERT_EQ(colours(), own);
+    forms::frmLnStil& w = *::frmLnStil;
+    w.show();
+    w.btnEckpunkte->click();
+    ASSERT_TRUE(::frmLineEndpunkte.loaded());
+    ::frmLineEndpunkte->optKreis->click();
+    ::frmLineEndpunkte->btnTeak->click();
+    ASSERT_TRUE(fieldOf(2, "ID").startsWith(QStringLiteral("Linie3 - C")));
+    w.optTransparent->click();
+    EXPECT_EQ(fieldOf(2, "Yline"), QStringLiteral("-1"));
+    EXPECT_EQ(colours(), own);
+    // A redraw as scrolling makes it, then "Deckend" and another style.
+    mapview::Redraw_Map();
+    w.optOpaque->click();
+    EXPECT_EQ(fieldOf(2, "Yline"), QStringLiteral("1"));
+    EXPECT_EQ(colours(), own);
+    mapview::Redraw_Map();
+    w.optLnStil[2]->click();
+    EXPECT_EQ(fieldOf(2, "Yline"), QStringLiteral("3"));
+    EXPECT_EQ(colours(), own);
+    // The other rows were not touched.
+    EXPECT_EQ(fieldOf(3, "VG") + u'|' + fieldOf(3, "HG") + u'|' + fieldOf(3, "RA"), QStringLiteral("12|11|305"));
+    EXPECT_EQ(fieldOf(4, "VG") + u'|' + fieldOf(4, "HG") + u'|' + fieldOf(4, "RA"), QStringLiteral("0|14|-101"));
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+}
+
 TEST_F(FillAndStyle, WindowPlaceBesideTheVertices)
 {
     using entries::MainWindowTwips;

@@ -138,10 +138,12 @@ struct RaCase {
     int expected;
 };
 
+// The frame stays shown or hidden as the row has it; the shared flag may
+// hold the opposite, left by a redraw of another row.
 TEST_F(FrameWidth, ModeOneWritesOnlyTheWidthDigitWithTheFrameSign)
 {
-    for (const RaCase& c : {RaCase{305, 6, false, -605}, RaCase{-305, 6, true, 605}, RaCase{1220, 5, true, 1500},
-                            RaCase{1220, 5, false, -1500}, RaCase{13220, 5, true, 13500},
+    for (const RaCase& c : {RaCase{305, 6, false, 605}, RaCase{-305, 6, true, -605}, RaCase{1220, 5, true, 1500},
+                            RaCase{1220, 5, false, 1500}, RaCase{-1220, 5, true, -1500}, RaCase{13220, 5, true, 13500},
                             RaCase{10503, 2, true, 10203}}) {
         SCOPED_TRACE(c.ra);
         setRA(QStringLiteral("Bild1"), c.ra);

@@ -2,6 +2,7 @@
 // the code it writes into a line's ID, and the info window's closing.
 #include "common/PictureBox.h"
 #include "common/StyleFields.h"
+#include "entries/Activation.h"
 #include "entries/InfoWindow.h"
 #include "entries/LineAreaWindows.h"
 #include "entries/LineEndsWindow.h"
@@ -69,6 +70,41 @@ TEST(WidthWindow, ClicksChooseTheBarsByTwips)
         EXPECT_EQ(w.StrichBrPix, 25 * c.width);
         EXPECT_EQ(w.Frame1->outlined(), c.width - 1);
         EXPECT_EQ(w.shp(c.width - 1).BorderStyle(), 1);
+    }
+}
+
+// A figure without a frame keeps it hidden when its width is chosen, though
+// the activation's redraw ended on a framed row.
+TEST(WidthWindow, AWidthKeepsTheFiguresFrameHiddenOrShownAsItsRowHasIt)
+{
+    const struct {
+        int ra;
+        const char* written;
+    } cases[] = {{-102, "-702"}, {105, "705"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ra);
+        nextMapSql << QStringLiteral("CREATE TABLE \"Figur1\" (\"xf\" SMALLINT, \"yf\" SMALLINT);"
+                                     "INSERT INTO \"Figur1\" VALUES (-16000, -1);");
+        openMap({header(),
+                 {QStringLiteral("Figur1"), QStringLiteral("Rechteck"), QStringLiteral("F 1"), 0, 0, 14, c.ra, 100, 100, 80,
+                  50, 20},
+                 {QStringLiteral("Text"), QStringLiteral("Hallo"), QStringLiteral("Arial"), 10, 0, 15, c.ra < 0 ? 214 : -214,
+                  300, 300, 0, 0, 0}});
+        // Made active as a press on it does.
+        frmMDI->mdiArea->setActiveSubWindow(mapfixture::frameOf(*Map));
+        QCoreApplication::processEvents();
+        makeCurrent(QStringLiteral("2"));
+        entries::Activate_Rect();
+        ASSERT_EQ(doc::rsMapData.Fields("ID").Value().toString(), QStringLiteral("Figur1"));
+        forms::frmDrawBreite& w = *::frmDrawBreite;
+        w.show();
+        // A redraw, as scrolling makes it, ends on the text's frame.
+        mapview::Redraw_Map();
+        w.Frame1_MouseDown(1, 0, 1419, 300);
+        EXPECT_EQ(rowsInFile(entryDbPath(), "\"RA\"").at(1), QString::fromLatin1(c.written));
+        EXPECT_EQ(rowsInFile(entryDbPath(), "\"RA\"").at(2), QString::number(c.ra < 0 ? 214 : -214));
+        ::frmDrawBreite.unload();
+        frmMDI->Karte = false;
     }
 }
 
@@ -141,11 +177,11 @@ TEST(LineEndsWindow, ShowsTheLinesCodeAndWritesTheControls)
     const QStringList before = idsInFile(entryDbPath());
     plain.btnTeak->click();
     EXPECT_EQ(idsInFile(entryDbPath()), before);
-    // With the boxes still grayed: no start mark (it is not ticked), end 2.
+    // With the boxes still grayed: a mark at the start, end digit 2.
     plain.optKreis->click();
     EXPECT_TRUE(plain.chkAnfang->isEnabled());
     plain.btnTeak->click();
-    EXPECT_EQ(idOf(3), QStringLiteral("Linie2 - C0020L003B003"));
+    EXPECT_EQ(idOf(3), QStringLiteral("Linie2 - C0120L003B003"));
 
     // The arrow code P0010: "Pfeil", "gefüllt", start unticked, end ticked.
     ::frmLineEndpunkte.unload();
@@ -156,6 +192,61 @@ TEST(LineEndsWindow, ShowsTheLinesCodeAndWritesTheControls)
     EXPECT_TRUE(arrow.optfilled->isChecked());
     EXPECT_EQ(arrow.chkAnfang->checkState(), Qt::Unchecked);
     EXPECT_EQ(arrow.chkEnde->checkState(), Qt::Checked);
+}
+
+// The window's start state (both boxes grayed) shows a mark at the start of
+// the sample, writes it (start digit 1, end digit 2) and the map draws it
+// there and nothing at the end.
+TEST(LineEndsWindow, GrayedBoxesMarkTheStartOnTheSampleAndOnTheMap)
+{
+    nextMapSql << pointTableSql(QStringLiteral("Linie1"), {QPoint(40, 40), QPoint(140, 40), QPoint(240, 40)});
+    openMap({header(), line(QStringLiteral("Linie1"))});
+    makeCurrent(QStringLiteral("2"));
+    // Dark pixels in a box of the map window or of the sample.
+    const auto dark = [](const QImage& image, const QRect& box) {
+        int n = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                n += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+        return n;
+    };
+    const QRect start(30, 30, 21, 21), end(230, 30, 21, 21);
+    const QImage before = Map->surface().screenImage();
+    ASSERT_NEAR(dark(before, start), dark(before, end), 2);
+
+    const char* const letters[] = {"P", "C", "R"};
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(letters[k]);
+        const QString code = QStringLiteral("Linie1 - ") + QLatin1String(letters[k]) + QStringLiteral("0120L003B003");
+        forms::frmLineEndpunkte& w = *::frmLineEndpunkte;
+        w.show();
+        ASSERT_EQ(w.chkAnfang->checkState(), Qt::PartiallyChecked);
+        ASSERT_EQ(w.chkEnde->checkState(), Qt::PartiallyChecked);
+        (k == 0 ? w.optPfeil : k == 1 ? w.optKreis : w.optRect)->click();
+        const QImage sample = w.pic->surface().screenImage();
+        const int third = sample.width() / 3;
+        const QRect left(0, 0, third, sample.height()), right(sample.width() - third, 0, third, sample.height());
+        EXPECT_GT(dark(sample, left), dark(sample, right) + 10);
+        w.btnTeak->click();
+        EXPECT_EQ(idOf(2), code);
+        const QImage shown = Map->surface().screenImage();
+        EXPECT_GT(dark(shown, start), dark(before, start) + 10);
+        EXPECT_EQ(dark(shown, end), dark(before, end));
+        // The code read back keeps the boxes as they were written.
+        ::frmLineEndpunkte.unload();
+        forms::frmLineEndpunkte& again = *::frmLineEndpunkte;
+        again.show();
+        EXPECT_EQ(again.chkAnfang->checkState(), Qt::Checked);
+        EXPECT_EQ(again.chkEnde->checkState(), Qt::PartiallyChecked);
+        again.btnTeak->click();
+        EXPECT_EQ(idOf(2), code);
+        // Back to a line without marks for the next shape.
+        again.optNoEnd->click();
+        again.btnTeak->click();
+        ASSERT_EQ(idOf(2), QStringLiteral("Linie1"));
+        ::frmLineEndpunkte.unload();
+    }
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
 }
 
 TEST(LineEndsWindow, SegmentOptionsDoNotRedrawTheSample)

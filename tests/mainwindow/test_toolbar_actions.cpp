@@ -265,12 +265,32 @@ TEST(ToolbarClicks, DeactivateShowsWhatGoesThenPausesAndDeactivates)
         int mainPointer = -1, mapPointer = -1, image = -1;
         QString p1, p2, p3;
     } during;
+    // What the status bar's panels last painted: no events run during the
+    // pause, so only a paint before it shows the texts while it lasts.
+    struct PaintedTexts : QObject {
+        QStringList texts{QString(), QString(), QString()};
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                for (int i = 0; i < 3; ++i)
+                    if (watched == frmMDI->InfoBar->panel(i + 1))
+                        texts[i] = frmMDI->InfoBar->panelText(i + 1);
+            return false;
+        }
+    } painted;
+    for (int i = 1; i <= 3; ++i)
+        frmMDI->InfoBar->panel(i)->installEventFilter(&painted);
+    QStringList paintedDuring;
     const auto pause = mainwindow::aktPause;
     mainwindow::aktPause = [&] {
         during = {ui::mousePointer(frmMDI.get()), ui::mousePointer(&map), akt.Image(), panel(1), panel(2), panel(3)};
+        paintedDuring = painted.texts;
     };
     click(QStringLiteral("Akt"));
     mainwindow::aktPause = pause;
+    for (int i = 1; i <= 3; ++i)
+        frmMDI->InfoBar->panel(i)->removeEventFilter(&painted);
+    EXPECT_EQ(paintedDuring, (QStringList{QStringLiteral("Text2"), QStringLiteral("Drossel"), QStringLiteral("deaktiviert")}));
     EXPECT_EQ(during.mainPointer, ui::vbHourglass);
     EXPECT_EQ(during.mapPointer, ui::vbHourglass);
     EXPECT_EQ(during.image, 42);

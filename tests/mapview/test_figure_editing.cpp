@@ -5,6 +5,7 @@
 #include "RedrawFixture.h"
 #include "support/TestEnv.h"
 #include "common/LineControl.h"
+#include "entries/Activation.h"
 #include "entries/EntryAttributes.h"
 #include "entries/FigureEntry.h"
 #include "entries/Palette.h"
@@ -336,4 +337,47 @@ TEST_F(FigureEditing, HeaderRowCurrentTakesTheLastEntrysColours)
     EXPECT_EQ(entries::nRA, 5);
     EXPECT_EQ(map.surface().DrawWidth(), 3);
     EXPECT_EQ(doc::rsMapData.Fields("ID").Value().toString(), QStringLiteral("Figur1"));
+}
+
+// A duplicate is made after the activation's redraw has walked on to the
+// rows after the figure: it still takes the figure's own colours and its
+// whole frame code, and shows the same outline.
+TEST_F(FigureEditing, ADuplicatedFigureKeepsItsColoursAndFrame)
+{
+    entries::setStandardPalette();
+    nextMapSql << pointTable(QStringLiteral("Figur1"));
+    // Black on blue with a yellow frame 3 pixels wide.
+    forms::Map& map = openMap({header(),
+                               {QStringLiteral("Figur1"), QStringLiteral("Rechteck"), QStringLiteral("F 2"), 0, 0, 9, 314, 100,
+                                100, 80, 50, 20},
+                               text(QStringLiteral("Text"), QStringLiteral("Hallo"), 300, 300)});
+    // Made active as a press on it does.
+    frmMDI->mdiArea->setActiveSubWindow(mapfixture::frameOf(map));
+    QCoreApplication::processEvents();
+    map.Lesezeichen = QStringLiteral("2");
+    doc::rsMapData.setBookmark(map.Lesezeichen);
+    entries::Activate_Rect();
+    ASSERT_EQ(doc::rsMapData.Fields("ID").Value().toString(), QStringLiteral("Figur1"));
+    ASSERT_FALSE(map.lblShape->isHidden());
+    // A redraw, as scrolling makes it, walks on to the text after the figure.
+    mapview::Redraw_Map();
+    frmMDI->mnuEintrDupl_Click();
+    const QStringList r = rowsInFile(entryDbPath(), "\"ID\", \"VG\", \"HG\", \"RA\", \"Xmap\", \"Ymap\"");
+    ASSERT_EQ(r.size(), 4);
+    EXPECT_EQ(r[1], QStringLiteral("Figur1|0|9|314|100|100"));
+    EXPECT_EQ(r[3], QStringLiteral("Figur2|0|9|314|70|70"));
+    // The copy is framed in yellow as the figure is.
+    mapview::Redraw_Map();
+    const QImage shown = map.surface().screenImage();
+    const auto yellowIn = [&shown](const QRect& box) {
+        int n = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                n += (shown.pixel(x, y) | 0xff000000u) == qRgb(255, 255, 0) ? 1 : 0;
+        return n;
+    };
+    const int frame = yellowIn(QRect(95, 95, 90, 60));
+    EXPECT_GT(frame, 40);
+    // Its box (left of and above the figure) holds the same frame.
+    EXPECT_GE(yellowIn(QRect(65, 65, 35, 35)), 40);
 }

@@ -364,8 +364,6 @@ TEST_F(LineMove, AnAreaDroppedByItsBottomRightHandleMovesEveryVertexAndItsPoint)
 {
     forms::Map& map = openArea();
     const QPoint at = map.lblHandle[4]->geometry().center();
-    // The drag moves the outline from the handle's corner, where it was taken.
-    const QPoint corner = map.lblHandle[4]->pos();
     pressAt(map, at);
     ASSERT_TRUE(map.drag().active());
     ASSERT_EQ(map.HandleNr, 4);
@@ -378,9 +376,9 @@ TEST_F(LineMove, AnAreaDroppedByItsBottomRightHandleMovesEveryVertexAndItsPoint)
     // handles just outside its corners.
     const QRect frame = map.lblShape->geometry();
     EXPECT_EQ(frame.topLeft() + QPoint(frame.width(), frame.height()), release);
-    // Every vertex and the entry's own point by the same displacement; the
+    // Every vertex and the entry's own point by the pointer's travel; the
     // redraw's common end lays the handles around the moved vertices.
-    const QPoint d = release - corner;
+    const QPoint d = release - at;
     // The vertices; the moved area's texture follows them after its end mark.
     EXPECT_EQ(pointsInFile(QStringLiteral("Flaeche1")).first(4),
               (QVector<QPoint>{QPoint(100, 100) + d, QPoint(200, 100) + d, QPoint(200, 180) + d,
@@ -389,6 +387,37 @@ TEST_F(LineMove, AnAreaDroppedByItsBottomRightHandleMovesEveryVertexAndItsPoint)
     EXPECT_EQ(map.lblHandle[0]->pos(), QPoint(100, 100) + d - QPoint(20, 20));
     EXPECT_EQ(::Tbl->Tag, QStringLiteral("Dirty"));
     EXPECT_TRUE(testenv::host().messages().isEmpty());
+}
+
+// Wherever inside a handle the press lands, the entry moves by the pointer's
+// travel alone: vertices, texture and its own point.
+TEST_F(LineMove, TheAreaMovesByThePointersTravelWhereverTheHandleIsPressed)
+{
+    const struct {
+        int handle;
+        QPoint inside;
+        QPoint travel;
+    } cases[] = {
+        {0, {4, 4}, {40, 0}}, {0, {2, 2}, {40, 0}}, {0, {0, 0}, {-25, 30}}, {2, {5, 1}, {12, -7}}, {6, {3, 6}, {0, 33}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("handle %1 at +%2+%3").arg(c.handle).arg(c.inside.x()).arg(c.inside.y()).toStdString());
+        forms::Map& map = openArea();
+        const QPoint at = map.lblHandle[size_t(c.handle)]->pos() + c.inside;
+        pressAt(map, at);
+        ASSERT_TRUE(map.drag().active());
+        moveTo(map, at + c.travel / 2);
+        moveTo(map, at + c.travel);
+        releaseAt(map, at + c.travel);
+        EXPECT_FALSE(map.drag().active());
+        const QPoint d = c.travel;
+        EXPECT_EQ(pointsInFile(QStringLiteral("Flaeche1")).first(4),
+                  (QVector<QPoint>{QPoint(100, 100) + d, QPoint(200, 100) + d, QPoint(200, 180) + d,
+                                   QPoint(100, 180) + d}));
+        EXPECT_EQ(fieldsOf(1, "\"Xmap\"||'|'||\"Ymap\""), QString::number(d.x()) + u'|' + QString::number(d.y()));
+        EXPECT_EQ(map.lblHandle[0]->pos(), QPoint(100, 100) + d - QPoint(20, 20));
+        EXPECT_TRUE(testenv::host().messages().isEmpty());
+    }
 }
 
 TEST_F(LineMove, WithoutLineOrAreaFlagsThePointsShiftAndNothingIsDrawn)

@@ -16,6 +16,9 @@
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/runtime/StringTable.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
+
 #include <gtest/gtest.h>
 
 using namespace redrawfixture;
@@ -411,6 +414,71 @@ TEST_F(PolyDrawing, KeyboardWindowKeysAndClosing)
     EXPECT_FALSE(frmFigurDraw.loaded());
     // Its look comes from the nearest earlier line or area: the draft area's -8.
     EXPECT_EQ(rowsOf().value(4), QStringLiteral("Linie3|Linie3|-8|4"));
+}
+
+// The draft row of an entry whose point table is still empty is a normal
+// state while drawing: no redraw asks to repair or delete it, and the first
+// press of a new area is its first vertex even with Ctrl still held from
+// Ctrl+Delete in the keyboard window.
+TEST_F(PolyDrawing, AnEmptyDraftIsNoDamageAndTheStartingPressIsAVertex)
+{
+    forms::Map& m = open();
+    auto& host = testenv::host();
+
+    // A line with one vertex and Enter: message 374, the row goes.
+    frmMDI->mnuPopLine_Click();
+    press(m, 1, 30, 30);
+    host.answerMessage(ui::vbOK);
+    enter();
+    ASSERT_EQ(host.messages().size(), 1);
+    // A line with two vertices taken back whole with Ctrl+Delete, as the
+    // keyboard window gets the keys.
+    frmMDI->mnuPopLine_Click();
+    press(m, 1, 20, 20);
+    press(m, 1, 60, 20);
+    QKeyEvent ctrlDelete(QEvent::KeyPress, Qt::Key_Delete, Qt::ControlModifier);
+    QCoreApplication::sendEvent(frmFigurDraw.get(), &ctrlDelete);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(rowsOf().size(), 1);
+    ASSERT_EQ(frmMDI->PolyDraw, -1);
+
+    // "Fläche" and a press with Ctrl: the row, its table and the vertex.
+    frmMDI->mnuPopFlaeche_Click();
+    host.answerMessage(ui::vbNo);
+    QMouseEvent ctrlPress(QEvent::MouseButtonPress, QPointF(100, 80), QPointF(100, 80), Qt::LeftButton,
+                          Qt::LeftButton, Qt::ControlModifier);
+    QCoreApplication::sendEvent(&m, &ctrlPress);
+    QMouseEvent ctrlRelease(QEvent::MouseButtonRelease, QPointF(100, 80), QPointF(100, 80), Qt::LeftButton,
+                            Qt::NoButton, Qt::ControlModifier);
+    QCoreApplication::sendEvent(&m, &ctrlRelease);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(host.messages().size(), 1);
+    const QString area = entries::strNeueTabelle;
+    ASSERT_TRUE(area.startsWith(QStringLiteral("Flaeche")));
+    EXPECT_EQ(rowsOf().value(1), area + QStringLiteral("|Entwurf|-8|4"));
+    EXPECT_EQ(pointsInFile(area), (Points{{100, 80}}));
+    // Later presses with Ctrl keep their meaning: the label point, no vertex.
+    press(m, 1, 160, 80, 2);
+    EXPECT_EQ(pointsInFile(area), (Points{{100, 80}}));
+    press(m, 1, 160, 80);
+    press(m, 1, 120, 150);
+    enter();
+    EXPECT_EQ(pointsInFile(area).first(3), (Points{{100, 80}, {160, 80}, {120, 150}}));
+    EXPECT_EQ(rowsOf().value(1), area + u'|' + area + QStringLiteral("|-12|4"));
+    EXPECT_EQ(host.messages().size(), 1);
+
+    // A draft whose table has no vertex yet, redrawn whole and drawn alone.
+    frmMDI->mnuPopFlaeche_Click();
+    entries::Poly_Neu();
+    const QString draft = entries::strNeueTabelle;
+    ASSERT_NE(draft, area);
+    ASSERT_TRUE(tableInFile(draft));
+    mapview::Redraw_Map();
+    entries::Draw_Poly(false, 2);
+    entries::Draw_Poly(true, 4);
+    EXPECT_EQ(host.messages().size(), 1) << host.lastMessage()->text.toStdString();
+    EXPECT_EQ(rowsOf().value(2), draft + QStringLiteral("|Entwurf|-8|4"));
+    EXPECT_TRUE(tableInFile(draft));
 }
 
 TEST_F(PolyDrawing, AreaTemplateSavedReadAndApplied)
