@@ -2,11 +2,14 @@
 // and kept whole within the screen's available area when they open and when
 // they grow; the info window's text whole in its label.
 #include "entries/ColourWindow.h"
+#include "entries/EntryAttributes.h"
 #include "entries/InfoWindow.h"
 #include "entries/LineStyleWindow.h"
+#include "entries/LinesAreas.h"
 #include "entries/Palette.h"
 #include "mapview/RedrawFixture.h"
 #include "platform/runtime/StringTable.h"
+#include "platform/ui/ColourControls.h"
 #include "platform/ui/FormGeometry.h"
 
 #include <QLabel>
@@ -83,13 +86,16 @@ TEST_F(ToolWindowPlaces, TheColourWindowStaysOnTheScreenWhenThePaletteWidensIt)
 // line low on the map it is whole on the screen, its buttons included.
 TEST_F(ToolWindowPlaces, TheLineStyleWindowOpensWholeOnTheScreenWhereverTheLineLies)
 {
-    for (const int y : {60, 250, 420, 480, 530}) {
+    for (int y = 60; y <= 580; y += 40) {
         nextMapSql << pointTableSql(QStringLiteral("Linie1"), {QPoint(200, y), QPoint(400, y), QPoint(450, y + 10)});
         openMap({header(), {QStringLiteral("Linie1"), QStringLiteral("Bach"), QStringLiteral("Arial"), -8, 12, 14,
                             -101, 150, 90, 1, 1, 4}},
                 QSize(800, 600), qRgb(255, 255, 255), screenSizedMain());
         makeCurrent(QStringLiteral("2"));
-        mapview::Redraw_Map();
+        // The line active, as a press on it leaves it: its vertices known.
+        entries::Get_Farben();
+        entries::Draw_Poly(true, 4);
+        ASSERT_FALSE(entries::arrAktivPunkte.empty());
         forms::frmLnStil& style = *::frmLnStil;
         style.show();
         QCoreApplication::processEvents();
@@ -118,7 +124,7 @@ TEST_F(ToolWindowPlaces, TheAssignmentInfoShowsItsWholeTextOnTheScreen)
         ASSERT_TRUE(::frmInfo.loaded());
         forms::frmInfo& info = *::frmInfo;
         ASSERT_TRUE(info.isVisible());
-        EXPECT_EQ(info.windowTitle(), vb::LoadResString(297));
+        EXPECT_EQ(info.windowTitle(), vb::LoadResString(600));
         QLabel* label = info.Label1;
         EXPECT_TRUE(label->text().contains(vb::LoadResString(538).trimmed())) << label->text().toStdString();
         // Every line of the text fits the label, and the label the window.

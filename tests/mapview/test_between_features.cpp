@@ -10,6 +10,7 @@
 #include "mapview/Redraw.h"
 #include "platform/ui/PanelStatusBar.h"
 #include "platform/ui/Toolbar.h"
+#include "table/EntryLists.h"
 
 #include <QLabel>
 #include <gtest/gtest.h>
@@ -147,6 +148,9 @@ TEST_F(BetweenFeatures, TheHiddenReportAndTheEinButtonFollowTheHiddenEntries)
     mapOf({gridHeader(), square(QStringLiteral("A-1"), 100, 100), square(QStringLiteral("B-1"), 140, 100),
            framedText(QStringLiteral("Weg"), 400, 300),
            {QStringLiteral("Text2"), QStringLiteral("Steg"), QStringLiteral("Arial"), 10, 0, 15, 0, 300, 300, 0, 0, -1}});
+    // The lists of hidden and inactive entries, as opening a map builds them.
+    List_Unsichtbare();
+    List_Inaktive();
     mainwindow::setToolbarTag(QString());
     mainwindow::Set_Toolbar(true, 0);
     mapview::Redraw_Map();

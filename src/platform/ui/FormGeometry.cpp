@@ -208,7 +208,12 @@ constexpr int kFramingDelayMs = 300;
 
 class ScreenKeeper : public QObject {
 public:
-    explicit ScreenKeeper(QWidget* window) : QObject(window), window_(window) {}
+    explicit ScreenKeeper(QWidget* window) : QObject(window), window_(window)
+    {
+        setObjectName(QString::fromLatin1(kKeeperName));
+    }
+
+    static constexpr const char* kKeeperName = "screenKeeper";
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -240,7 +245,8 @@ private:
 
 void keepWithinScreen(QWidget* window)
 {
-    if (!window || window->findChild<ScreenKeeper*>(QString(), Qt::FindDirectChildrenOnly))
+    if (!window ||
+        window->findChild<QObject*>(QString::fromLatin1(ScreenKeeper::kKeeperName), Qt::FindDirectChildrenOnly))
         return;
     window->installEventFilter(new ScreenKeeper(window));
 }
