@@ -378,14 +378,14 @@ TEST_F(MoveObjects, TheAmountsShowTheDecimalCommaAndAreReadBackAsShown)
     w.txtBildbr->setText(QStringLiteral("12,6"));
     w.txtBildho->setText(QStringLiteral("20"));
     testenv::host().answerMessage(ui::vbYes);
-    w.btnMove->click();
+    w.btnMove_Click();
     EXPECT_EQ(testenv::host().messages(), QStringList{vb::LoadResString(755)});
     EXPECT_EQ(w.txtBildbr->text(), QStringLiteral("12,6"));
     EXPECT_EQ(w.txtBildho->text(), QStringLiteral("20,0"));
     EXPECT_EQ(place(1), QStringLiteral("213|120"));
     // The amounts as the boxes show them move once more by the same.
     testenv::host().answerMessage(ui::vbYes);
-    w.btnMove->click();
+    w.btnMove_Click();
     EXPECT_EQ(place(1), QStringLiteral("226|140"));
     EXPECT_EQ(w.txtBildbr->text(), QStringLiteral("12,6"));
 }

@@ -174,17 +174,22 @@ TEST_F(TextBox, ASymbolShowsInTheBoxAsTheMapDrawsIt)
     EXPECT_EQ(boxText(map), stored + QLatin1Char('a'));
     EXPECT_EQ(map.Text2->Tag, QStringLiteral("Change"));
 
-    // Ctrl+Delete asks with the symbol as the map shows it; No keeps it.
-    testenv::host().answerMessage(ui::vbNo);
-    QTest::keyClick(map.Text2, Qt::Key_Delete, Qt::ControlModifier);
-    ASSERT_EQ(testenv::host().messages().size(), 1);
-    EXPECT_TRUE(testenv::host().messages().first().startsWith(QStringLiteral("Symbol\r") + star))
-        << testenv::host().messages().first().toStdString();
-    EXPECT_FALSE(testenv::host().messages().first().contains(stored));
-
     QTest::keyClick(map.Text2, Qt::Key_Return, Qt::ShiftModifier);
     EXPECT_EQ(rows().last(), stored + QLatin1Char('a'));
     EXPECT_EQ(field(1, "\"Schrift\""), face);
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+
+    // Ctrl+Delete asks with the symbol as the map shows it; No keeps it.
+    press(map, 203, 103, 0, true);
+    ASSERT_FALSE(map.Text2->isHidden());
+    EXPECT_EQ(map.Text2->toPlainText(), QString(star) + aries);
+    testenv::host().answerMessage(ui::vbNo);
+    QTest::keyClick(map.Text2, Qt::Key_Delete, Qt::ControlModifier);
+    ASSERT_EQ(testenv::host().messages().size(), 1);
+    EXPECT_TRUE(testenv::host().messages().first().startsWith(QStringLiteral("Symbol\r") + star + aries))
+        << testenv::host().messages().first().toStdString();
+    EXPECT_FALSE(testenv::host().messages().first().contains(stored));
+    EXPECT_EQ(rows().size(), 2);
 }
 
 // Several bytes of a symbol face share one look-alike: the box keeps the
