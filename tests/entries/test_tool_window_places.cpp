@@ -13,6 +13,7 @@
 #include "platform/ui/FormGeometry.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <gtest/gtest.h>
@@ -116,6 +117,8 @@ TEST_F(ToolWindowPlaces, TheAssignmentInfoShowsItsWholeTextOnTheScreen)
             QSize(800, 600), qRgb(255, 255, 255), screenSizedMain());
     for (const bool line : {false, true}) {
         makeCurrent(QStringLiteral("2"));
+        // The marked entries are assigned (no text open in place).
+        Map->Text2->hide();
         if (line)
             frmMDI->mnuAdLine_Click();
         else
@@ -124,7 +127,7 @@ TEST_F(ToolWindowPlaces, TheAssignmentInfoShowsItsWholeTextOnTheScreen)
         ASSERT_TRUE(::frmInfo.loaded());
         forms::frmInfo& info = *::frmInfo;
         ASSERT_TRUE(info.isVisible());
-        EXPECT_EQ(info.windowTitle(), vb::LoadResString(600));
+        EXPECT_EQ(info.windowTitle(), vb::LoadResString(line ? 600 : 297));
         QLabel* label = info.Label1;
         EXPECT_TRUE(label->text().contains(vb::LoadResString(538).trimmed())) << label->text().toStdString();
         // Every line of the text fits the label, and the label the window.
