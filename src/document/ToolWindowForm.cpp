@@ -1,6 +1,7 @@
 #include "document/ToolWindowForm.h"
 
 #include "mainwindow/frmMDI.h"
+#include "platform/ui/FormGeometry.h"
 
 namespace doc {
 
@@ -9,6 +10,9 @@ ToolWindowForm::ToolWindowForm(const QString& name, const QString& caption, bool
 {
     setObjectName(name);
     setWindowTitle(caption);
+    // Wherever a window is placed and however it grows, it stays whole on
+    // the screen.
+    ui::keepWithinScreen(this);
 }
 
 void ToolWindowForm::Form_Load()

@@ -1,7 +1,8 @@
 // The frame of a tool window whose own work comes with a later part of the
 // program: its caption, its open flag in the main window (set while it is
-// loaded) and its place among the tool windows. The windows built on it so
-// far hold only the members that other procedures read or set.
+// loaded) and its place among the tool windows. It is kept within the
+// screen's available area whenever it is shown or grows. The windows built
+// on it so far hold only the members that other procedures read or set.
 #pragma once
 
 #include "document/ToolWindows.h"

@@ -4,6 +4,7 @@
 #include "document/EntryDatabase.h"
 #include "document/MapScale.h"
 #include "entries/FieldValues.h"
+#include "entries/FontCode.h"
 #include "entries/LineAreaWindows.h"
 #include "entries/LinesAreas.h"
 #include "exchange/NotePad.h"
@@ -110,7 +111,7 @@ void Deletion::run()
         if (isHeaderRow())
             return;
         vb::nMsgAnswer = vb::MsgBox(
-            deleteQuestionText(row_.n, row_.id, row_.eintrag, row_.schrift, row_.groesse),
+            deleteQuestionText(row_.n, row_.id, shownEntryText(row_.eintrag, row_.schrift), row_.schrift, row_.groesse),
             ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, vb::LoadResString(205));
         yes = vb::nMsgAnswer == ui::vbYes;
     }

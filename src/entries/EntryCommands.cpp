@@ -9,6 +9,7 @@
 #include "entries/LinesAreas.h"
 #include "mapview/Handles.h"
 #include "mapview/Map.h"
+#include "mapview/TextBox.h"
 #include "mapview/Redraw.h"
 #include "platform/dao/DataControl.h"
 #include "platform/runtime/ErrorReport.h"
@@ -516,7 +517,7 @@ void duplicate(const CopyStep& step)
 void copyEntry()
 {
     arrMapNames[2] = rs().Bookmark();
-    ui::setClipboardText(QStringLiteral("#") + ::Map->Text2->toPlainText().trimmed());
+    ui::setClipboardText(QStringLiteral("#") + mapview::boxText(::Map->Text2).trimmed());
     ::frmMDI->mnuEintrPaste->setEnabled(true);
 }
 

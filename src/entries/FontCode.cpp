@@ -77,6 +77,14 @@ FontCode decodeFontCode(const QString& code)
     return font;
 }
 
+QString shownEntryText(const QString& eintrag, const QString& schrift)
+{
+    FontCode font;
+    // A part that cannot be read keeps its default, as in every decode.
+    decodeFontCode(schrift, font, [](const std::function<void()>& fn) { return vb::ignoreErrors(fn); });
+    return gdi::displayText(font.face, font.charset, eintrag);
+}
+
 QString encodeFontCode(const FontCode& font)
 {
     QString code = font.face;

@@ -49,6 +49,11 @@ FontCode decodeFontCode(const QString& code);
 // The code of a font, in the order face, -B, -I, -U, -T, -C, <.
 QString encodeFontCode(const FontCode& font);
 
+// An entry's text as the map shows it in the entry's font code: a symbol
+// face's characters as their look-alikes, another character set's bytes
+// read in its code page. Messages and the status bar name a symbol so.
+QString shownEntryText(const QString& eintrag, const QString& schrift);
+
 // Decodes `Schrift` of the current row of rsMapData into strSchrift,
 // nCharset, nWinkel, the bold, italic and underline of the in-place text box
 // and Map.SchriftTransparent. A failure asks "number, description" (title

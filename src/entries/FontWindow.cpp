@@ -37,7 +37,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include <QHash>
 #include <QTextCursor>
 
 #include <cmath>
@@ -88,23 +87,8 @@ SampleBox::SampleBox(QWidget* parent) : QPlainTextEdit(parent)
 
 QString SampleBox::text() const
 {
-    // Back from what is shown to the stored characters: a shown character
-    // that a byte maps to in the face and set stands for that byte.
-    const QString shown = mapview::boxText(this);
-    QHash<QChar, QChar> back;
-    for (int b = 255; b >= 32; --b) {
-        const QString one(vb::cp1252::toUnicode(static_cast<unsigned char>(b)));
-        const QString mapped = gdi::displayText(face_, charset_, one);
-        if (mapped.size() == 1 && mapped != one)
-            back.insert(mapped[0], one[0]);
-    }
-    if (back.isEmpty())
-        return shown;
-    QString stored;
-    stored.reserve(shown.size());
-    for (const QChar c : shown)
-        stored += back.value(c, c);
-    return stored;
+    // Back from what is shown to the stored characters.
+    return gdi::storedText(face_, charset_, mapview::boxText(this));
 }
 
 void SampleBox::setText(const QString& text)

@@ -64,6 +64,21 @@ void frmInfo::Form_Unload(int& Cancel)
     });
 }
 
+void frmInfo::showText(const QString& text, int labelWidth)
+{
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lines.replace(u'\r', u'\n');
+    Label1->setText(lines);
+    if (labelWidth > 0)
+        Label1->setFixedWidth(labelWidth);
+    // A wrapped label in a window does not grow by itself: the window keeps
+    // the height it had, and the layout cuts the label's first and last lines.
+    Label1->setFixedHeight(Label1->heightForWidth(Label1->width()));
+    Label1->setVisible(true);
+    adjustSize();
+}
+
 void frmInfo::cmdInfo_Click()
 {
     vb::ignoreErrors([] { ::frmInfo.unload(); });

@@ -22,6 +22,11 @@ public:
     void cmdInfo_Click();
     void cmdHelp_Click();
 
+    // Shows the text in Label1 (lines ended by CR, LF or both), the label as
+    // high as its lines need at its width, and the window sized around it.
+    // A width above 0 is the label's new width in pixels.
+    void showText(const QString& text, int labelWidth = 0);
+
     QString Tag;  // the assignment word ("AdNo", "AdObj", "AdMark", "AdObjLin", "AdMarkLin")
     // Bookmark of the area or line an assignment starts from; kept from one
     // showing to the next (it lives with the default instance's module).

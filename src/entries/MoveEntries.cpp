@@ -105,7 +105,7 @@ private:
 
 double number(const QLineEdit* box)
 {
-    return vb::Val(box->text());
+    return forms::movedAmount(box);
 }
 
 void BulkMove::failed(const vb::VbError& error)
@@ -387,8 +387,8 @@ bool BulkMove::prepare(short& nMode)
     forms::frmMoveObjects* dialog = dialogOpen() ? ::frmMoveObjects.get() : nullptr;
     auto showAmounts = [&] {
         if (dialog) {
-            dialog->txtBildbr->setText(vb::Format(a_, QStringLiteral("###0.0"), QLocale::c()));
-            dialog->txtBildho->setText(vb::Format(b_, QStringLiteral("###0.0"), QLocale::c()));
+            dialog->txtBildbr->setText(vb::Format(a_, QStringLiteral("###0.0")));
+            dialog->txtBildho->setText(vb::Format(b_, QStringLiteral("###0.0")));
         }
     };
     switch (mode_) {
@@ -417,7 +417,8 @@ bool BulkMove::prepare(short& nMode)
         if (dialog) {
             dialog->Dehn = dehn_;
             dialog->Bogen = bogen_;
-            // The box holds percent; Dehn stays a fraction.
+            // The box holds percent; Dehn stays a fraction. Both boxes keep
+            // the decimal point of their opening texts ("10.0", "5.0").
             dialog->txtDehn->setText(vb::Format(dehn_ * 100, QStringLiteral("#####0.00"), QLocale::c()));
             dialog->txtWinkel->setText(vb::Format(180 * bogen_ / kPi, QStringLiteral("#####0.0"), QLocale::c()));
         }

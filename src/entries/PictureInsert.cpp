@@ -3,7 +3,9 @@
 #include "document/EntryDatabase.h"
 #include "entries/EntryAttributes.h"
 #include "exchange/frmClipboard.h"
+#include "mainwindow/MenuStates.h"
 #include "mainwindow/frmMDI.h"
+#include "mapview/Handles.h"
 #include "mapview/Map.h"
 #include "mapview/MapCoords.h"
 #include "mapview/Redraw.h"
@@ -147,6 +149,13 @@ void Insert_Bild(int& x, int& y, QString& sFile)
     step([&] { m.Lesezeichen = rs.Bookmark(); });
     step([&] { m.imgRfLine->hide(); });
     m.imgBild->Tag = QStringLiteral("Old");
+    // A figure being edited ends here, as a press beside it ends it: its
+    // handles would stay over the new picture, and its toolbar would act on
+    // the picture's row.
+    if (!m.lblShape->isHidden() || !m.lblHandle[0]->isHidden()) {
+        step([] { mapview::Show_Handles(0); });
+        step([] { mainwindow::Set_Toolbar(true, 0); });
+    }
     step([] { mapview::Redraw_Map(); });
 }
 

@@ -161,7 +161,16 @@ void frmDigi::Digi_Trace_RGB()
         Label1->setText(QStringLiteral("Fläche wird digitalisiert."));
         vb::DoEvents();
     });
-    step([] { mapview::Redraw_Map(); });
+    // The trace follows the map picture: the coordinate grid's lines would
+    // cut a region in two. The grid comes back with the next full redraw.
+    step([] {
+        struct GridOff {
+            bool shown = doc::bGridShow;
+            GridOff() { doc::bGridShow = false; }
+            ~GridOff() { doc::bGridShow = shown; }
+        } gridOff;
+        mapview::Redraw_Map();
+    });
     arrRandpunkte.clear();
     nRandpunkte = 0;
     nKlickX = Xp;

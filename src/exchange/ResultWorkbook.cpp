@@ -51,8 +51,7 @@ const QString title = QStringLiteral(" VELKOR & EXCEL");
 void stage(const QString& text)
 {
     vb::ignoreErrors([&text] {
-        ::frmInfo->Label1->setText(text);
-        ::frmInfo->Label1->setVisible(true);
+        ::frmInfo->showText(text);
     });
 }
 

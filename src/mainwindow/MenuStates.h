@@ -46,6 +46,12 @@ void setToolbarTag(const QString& tag);
 // ends without captions.
 void Set_Toolbar(bool bFlag, qint16 nMode);
 
+// In the normal layout, shows the button for hidden entries (position 17,
+// "Ein") exactly while the list of hidden entries (mnuObjVisJa) has any, and
+// then enables the menu "&Sichtbar". The full redraw calls it, so the button
+// follows entries shown or hidden without a new layout.
+void Show_HiddenButton();
+
 }  // namespace mainwindow
 
 namespace mainwindow {

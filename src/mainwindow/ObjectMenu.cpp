@@ -365,7 +365,6 @@ void frmMDI::startAssignment(bool line)
     else
         label = msg(602) + msg(604) + msg(538) + msg(1430) + QStringLiteral("\r\r");
     run([&] { info->setWindowTitle(caption); });
-    run([&] { info->Label1->setText(label); });
     run([this] {
         if (ui::ToolbarButton* group = Toolbar1->find(QStringLiteral("Gruppe")))
             group->setValue(1);
@@ -374,8 +373,7 @@ void frmMDI::startAssignment(bool line)
     const int width = line ? 300 : 280;
     run([&] {
         info->resize(width, info->height());
-        info->Label1->setFixedWidth(width - 20);
-        info->Label1->setVisible(true);
+        info->showText(label, width - 20);
         info->show();
     });
 }

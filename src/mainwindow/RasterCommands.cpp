@@ -8,6 +8,7 @@
 #include "mapview/Redraw.h"
 #include "platform/runtime/ErrorReport.h"
 #include "printing/frmBMP_Info.h"
+#include "table/EntryLists.h"
 #include "table/Tbl.h"
 
 #include <QLabel>
@@ -104,6 +105,9 @@ void mnuRasterEinblenden_Click()
     });
     if (inTransaction)
         vb::ignoreErrors([&] { db.CommitTrans(); });
+    // The squares join or leave the list of hidden entries, which the
+    // redraw's button for hidden entries follows.
+    List_Unsichtbare();
     lastRowActive();
     vb::ignoreErrors([] { mapview::Redraw_Map(); });
 }

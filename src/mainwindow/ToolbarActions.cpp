@@ -13,6 +13,7 @@
 #include "entries/DeleteEntry.h"
 #include "entries/EntryAttributes.h"
 #include "entries/FieldValues.h"
+#include "entries/FontCode.h"
 #include "entries/FontWindow.h"
 #include "entries/InfoWindow.h"
 #include "entries/LineAreaWindows.h"
@@ -37,6 +38,7 @@
 #include "mapview/EntryRegions.h"
 #include "mapview/Handles.h"
 #include "mapview/Map.h"
+#include "mapview/TextBox.h"
 #include "mapview/Redraw.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/MsgAnswer.h"
@@ -157,9 +159,10 @@ void finishEdit(Click& step)
     if (textShown) {
         const QString tag = loadedMap().Text2->Tag;
         if (tag == QLatin1String("Neu") || tag == QLatin1String("Change")) {
-            step([] { ui::setClipboardText(vb::Trim(loadedMap().Text2->toPlainText())); });
+            // The stored characters, not a symbol's look-alikes the box shows.
+            step([] { ui::setClipboardText(vb::Trim(mapview::boxText(loadedMap().Text2))); });
             step([] {
-                QString text = loadedMap().Text2->toPlainText();
+                QString text = mapview::boxText(loadedMap().Text2);
                 entries::Save_TextEintrag(loadedMap().Text2->x(), loadedMap().Text2->y(), text);
             });
         }
@@ -183,7 +186,8 @@ void deactivate(Click& step, ui::ToolbarButton& button)
     step([] { vb::DoEvents(); });
     step([&] {
         m.InfoBar->setPanelText(1, entries::textOf(currentField("ID")));
-        m.InfoBar->setPanelText(2, entries::textOf(currentField("Eintrag")));
+        m.InfoBar->setPanelText(2, entries::shownEntryText(entries::textOf(currentField("Eintrag")),
+                                                           entries::textOf(currentField("Schrift"))));
         m.InfoBar->setPanelText(3, QStringLiteral("deaktiviert"));
         // No events run during the pause: the bar is painted now, or the
         // user would see the texts only when the entry is already gone.

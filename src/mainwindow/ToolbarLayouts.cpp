@@ -2,6 +2,7 @@
 
 #include "document/EntryDatabase.h"
 #include "entries/FieldValues.h"
+#include "entries/FontCode.h"
 #include "entries/LinesAreas.h"
 #include "mainwindow/MenuStates.h"
 #include "mainwindow/frmMDI.h"
@@ -342,13 +343,7 @@ void normalSecondHalf(ToolbarCall& call)
         b.setCaption(QStringLiteral("Ein"));
         b.setToolTipText(QStringLiteral("unsichtbare Karteneinträge") + msg(72));
     });
-    call.step([&] {
-        // Shown exactly while hidden entries exist.
-        const bool hidden = m.mnuObjVisJa->Enabled();
-        button(17).setVisible(hidden);
-        if (hidden)
-            m.mnuObjVis->setEnabled(true);
-    });
+    call.step([] { Show_HiddenButton(); });
     call.step([&] {
         ui::ToolbarButton& b = button(18);
         b.setStyle(0);
@@ -513,7 +508,10 @@ void entryLayout(ToolbarCall& call)
         call.step([&] { m.mnuSchrift->setVisible(true); });
         call.step([&] { toolbar().Tag = text ? QStringLiteral("Text") : QStringLiteral("Symbol"); });
         okButton(call, text ? 11 : 12, text ? msg(1480) : QStringLiteral("Bearbeitung des Symbols beenden"));
-        editPanels(call, text ? QStringLiteral("Text") : QStringLiteral("Symbol"));
+        // A symbol is named by what the map shows, not by its stored characters.
+        editPanels(call, text ? QStringLiteral("Text") : QStringLiteral("Symbol"), [] {
+            return entries::shownEntryText(rowEintrag(), entries::textOf(row().Fields("Schrift").Value()));
+        });
         call.step([&] {
             button(2).setCaption(text ? QStringLiteral("Schrift") : QStringLiteral("Symbol"));
             button(2).setToolTipText(msg(text ? 1484 : 1482));
@@ -684,6 +682,21 @@ void closingStep()
 }
 
 }  // namespace
+
+void Show_HiddenButton()
+{
+    forms::frmMDI& m = *::frmMDI;
+    if (toolbar().count() < 17)
+        return;
+    ui::ToolbarButton& b = button(17);
+    // Only the normal layout has the button that shows hidden entries here.
+    if (b.Key() != QLatin1String("Vis") || b.Tag() != QLatin1String("Ein"))
+        return;
+    const bool hidden = m.mnuObjVisJa->Enabled();
+    b.setVisible(hidden);
+    if (hidden)
+        m.mnuObjVis->setEnabled(true);
+}
 
 void Set_Toolbar(bool bFlag, qint16 nMode)
 {

@@ -127,6 +127,12 @@ void Make_FootRegion(const QString& id, const QString& bookmark)
 void Begin_GridSquareCells()
 {
     cellsStarted = false;
+    // The label names the square under the pointer as the last redraw drew
+    // it; a redraw may move, rename or hide the squares (and its first
+    // square renames the label), so the label waits for the pointer's next
+    // move over a square.
+    if (::Map.loaded())
+        ::Map->lblPLQ->hide();
 }
 
 void Record_GridSquareCell(const QString& id, const QString& eintrag, int xline, const QString& bookmark)

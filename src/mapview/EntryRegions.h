@@ -74,7 +74,8 @@ void Make_FootRegion(const QString& id, const QString& bookmark);
 // all the same and counts in nInactiveCount.
 void Record_GridSquareCell(const QString& id, const QString& eintrag, int xline, const QString& bookmark);
 
-// Starts a redraw's cell list: the next grid square starts it afresh.
+// Starts a redraw's cell list: the next grid square starts it afresh. The
+// grid-square label is hidden until the pointer moves over a square again.
 void Begin_GridSquareCells();
 
 }  // namespace mapview

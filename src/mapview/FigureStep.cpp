@@ -181,6 +181,13 @@ KindFlow drawFigureEntry(RedrawRow& row)
     s.setForeColor(fore);
     s.setCurrentX(nBoxX);
     s.setCurrentY(nBoxY);
+    // A cell is an outline, whatever fill or pen the row before it (a framed
+    // text, a filled figure) left in the drawing state.
+    if (cell) {
+        s.setFillStyle(gdi::FillStyle::Transparent);
+        s.setDrawMode(gdi::DrawMode::CopyPen);
+        s.setDrawStyle(gdi::DrawStyle::Solid);
+    }
     const QString schrift = row.Schrift();
     if (!schrift.startsWith(QLatin1Char('F')))
         return outline(s) ? KindFlow::Region : KindFlow::NextRow;

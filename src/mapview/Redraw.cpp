@@ -10,6 +10,7 @@
 #include "entries/LinesAreas.h"
 #include "entries/Palette.h"
 #include "gridsquares/GridLabels.h"
+#include "mainwindow/MenuStates.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/KindSteps.h"
 #include "mapview/Map.h"
@@ -22,6 +23,7 @@
 #include "mapview/RedrawState.h"
 #include "mapview/ViewRebuild.h"
 #include "printing/PageBorders.h"
+#include "platform/runtime/SharedState.h"
 #include "platform/runtime/VbError.h"
 #include "platform/ui/FormGeometry.h"
 #include "table/Tbl.h"
@@ -41,6 +43,9 @@ const gdi::VbColor kBlue = gdi::vbRGB(0, 0, 255);
 enum class Phase { Idle, Drawing, Asking };
 Phase phase = Phase::Idle;
 bool requestedWhileDrawing = false;
+// The hidden and inactive report the last redraw put into the status bar.
+QString lastCountReport;
+const bool lastCountReportRegistered = vb::registerSharedState([] { lastCountReport.clear(); });
 // Redraws in a row that only a drawing step asked for: a step that asks on
 // every redraw must not keep the program redrawing.
 constexpr int kMaxRequestedRounds = 2;
@@ -466,10 +471,16 @@ void FullRedraw::endSteps()
                 gridsquares::Draw_Raster_Beschriftung(s_, m_.Bzf, 3);
         },
         [&] {
+            // The report follows the counts: once nothing is hidden or
+            // inactive, the last report goes; any other text stays.
             const QString text = hiddenInactiveText(nHiddenCount, nInactiveCount);
             if (!text.isEmpty())
                 mdi.InfoBar->setPanelText(3, text);
+            else if (!lastCountReport.isEmpty() && mdi.InfoBar->panelText(3) == lastCountReport)
+                mdi.InfoBar->setPanelText(3, QString());
+            lastCountReport = text;
         },
+        [] { mainwindow::Show_HiddenButton(); },
         [&] {
             if (!m_.lblHandle[0]->isHidden() && !m_.lblHandle[4]->isHidden()) {
                 entries::Draw_HandleRahmen();

@@ -14,6 +14,7 @@
 #include "mapview/ControlDrag.h"
 #include "mapview/KindSteps.h"
 #include "mapview/Map.h"
+#include "platform/gdi/Fonts.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/ui/KeyArguments.h"
@@ -25,14 +26,24 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <cmath>
 
 namespace mapview {
 
-QString boxText(const QPlainTextEdit* box)
+namespace {
+
+// The characters behind the box's text, as last put in or read back, and
+// the face whose look-alikes the box shows for them.
+const char* const kStoredText = "storedText";
+const char* const kShownFace = "shownFace";
+
+// The text as it lies in the box, with CR LF between its lines.
+QString rawBoxText(const QPlainTextEdit* box)
 {
     // The raw text: the plain text would turn the placeholder 160 into a blank.
     const QString raw = box->document()->toRawText();
@@ -47,12 +58,99 @@ QString boxText(const QPlainTextEdit* box)
     return text;
 }
 
+QString shownFace(const QPlainTextEdit* box)
+{
+    const QVariant face = box->property(kShownFace);
+    return face.isValid() ? face.toString() : box->font().family();
+}
+
+// What the map draws for a stored text in a face: a symbol face's characters
+// as their look-alikes, one for one; line ends stay.
+QString lookAlikes(const QString& face, const QString& stored)
+{
+    QString shown = gdi::displayText(face, 0, stored);
+    for (qsizetype i = 0; i < stored.size(); ++i)
+        if (stored[i] == u'\r' || stored[i] == u'\n')
+            shown[i] = stored[i];
+    return shown;
+}
+
+// The stored characters behind a shown text: where the box still shows the
+// text last put in, its own characters (several may share one look-alike);
+// what was typed or pasted in between, read back from its look-alikes.
+QString storedBehind(const QString& face, const QString& stored, const QString& shown)
+{
+    const QString was = lookAlikes(face, stored);
+    if (was == shown)
+        return stored;
+    qsizetype head = 0;
+    while (head < was.size() && head < shown.size() && was[head] == shown[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < was.size() - head && tail < shown.size() - head &&
+           was[was.size() - 1 - tail] == shown[shown.size() - 1 - tail])
+        ++tail;
+    return stored.left(head) + gdi::storedText(face, 0, shown.mid(head, shown.size() - head - tail)) +
+           stored.right(tail);
+}
+
+// Puts the look-alikes of a stored text into the box, in the face's drawing
+// family, without a change event; the caret keeps its place.
+void showLookAlikes(QPlainTextEdit* box, const QString& stored)
+{
+    const QString face = box->font().family();
+    box->setProperty(kStoredText, stored);
+    box->setProperty(kShownFace, face);
+    const QString shown = lookAlikes(face, stored);
+    if (rawBoxText(box) == shown)
+        return;
+    QString lines = shown;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lines.replace(u'\r', u'\n');
+    QTextCursor cursor = box->textCursor();
+    const int anchor = cursor.anchor(), position = cursor.position();
+    const QSignalBlocker quiet(box);
+    QTextCursor all(box->document());
+    all.select(QTextCursor::Document);
+    all.insertText(lines);
+    cursor.setPosition(std::min(anchor, int(lines.size())));
+    cursor.setPosition(std::min(position, int(lines.size())), QTextCursor::KeepAnchor);
+    box->setTextCursor(cursor);
+}
+
+// A box in a symbol face draws in the family the map draws that face in.
+void useDrawingFamily(QPlainTextEdit* box)
+{
+    const QString face = box->font().family();
+    const QString drawing = gdi::drawingFamily(face);
+    if (!gdi::drawsLookAlikes(face) || box->font().families().contains(drawing))
+        return;
+    QFont f = box->font();
+    f.setFamilies({face, drawing});
+    box->setFont(f);
+}
+
+}  // namespace
+
+QString boxText(const QPlainTextEdit* box)
+{
+    const QString shown = rawBoxText(box);
+    const QVariant stored = box->property(kStoredText);
+    return stored.isValid() ? storedBehind(shownFace(box), stored.toString(), shown) : shown;
+}
+
 void setBoxText(QPlainTextEdit* box, const QString& text)
 {
     QString lines = text;
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     lines.replace(u'\r', u'\n');
-    box->setPlainText(lines);
+    // The stored text goes with the box's face first, so that the change
+    // event reads it back whole.
+    QString stored = lines;
+    stored.replace(u'\n', QStringLiteral("\r\n"));
+    box->setProperty(kStoredText, stored);
+    box->setProperty(kShownFace, box->font().family());
+    box->setPlainText(lookAlikes(box->font().family(), lines));
     // Typing goes on behind the text; the placeholder of a new text alone is
     // selected, so the first key typed replaces it.
     box->moveCursor(QTextCursor::End);
@@ -88,6 +186,8 @@ public:
     void textChanged()
     {
         const QString now = boxText(m_.Text2);
+        // What was typed shows as the map will draw it.
+        showLookAlikes(m_.Text2, now);
         if (now == last_)
             return;
         last_ = now;
@@ -100,6 +200,10 @@ public:
         const bool onBox = watched == box;
         const bool onViewport = watched == box->viewport();
         switch (event->type()) {
+        case QEvent::FontChange:
+            if (onBox)
+                fontChanged();
+            return false;
         case QEvent::KeyPress: return key(watched, static_cast<QKeyEvent*>(event));
         case QEvent::FocusIn:
             if (onBox)
@@ -142,6 +246,15 @@ public:
 
 private:
     using MouseHandler = void (forms::Map::*)(int, int, float, float);
+
+    // A new face shows the same stored characters in its own look-alikes.
+    void fontChanged()
+    {
+        auto* box = m_.Text2;
+        const QString stored = boxText(box);
+        useDrawingFamily(box);
+        showLookAlikes(box, stored);
+    }
 
     void mouse(const QMouseEvent* e, MouseHandler handler)
     {

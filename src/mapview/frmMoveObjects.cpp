@@ -361,7 +361,7 @@ void frmMoveObjects::btnMove_Click()
 {
     float a = 0, b = 0;
     short mode = 0;
-    auto number = [](const QLineEdit* box) { return float(vb::Val(box->text())); };
+    auto number = [](const QLineEdit* box) { return float(movedAmount(box)); };
     auto unchanged = [&] {
         info(QStringLiteral("X =") + vb::Str(a) + QStringLiteral("    Y =") + vb::Str(b) + vb::LF + vb::LF + kRelativeHint +
              vb::LF + QStringLiteral("Bitte geben Sie einen anderen Betrag als 100% an."));
@@ -460,6 +460,15 @@ void frmMoveObjects::btnBack_Click()
 void frmMoveObjects::btnBreak_Click()
 {
     ::frmMoveObjects.unload();
+}
+
+double movedAmount(const QLineEdit* box)
+{
+    // The boxes show "###0.0" without grouping, so a comma is only ever the
+    // decimal separator.
+    QString text = box->text();
+    text.replace(u',', u'.');
+    return vb::Val(text);
 }
 
 }  // namespace forms

@@ -77,6 +77,10 @@ private:
     QWidget* fixRow_ = nullptr;  // the fixed-point button and label
 };
 
+// The number in one of the window's boxes: written with the locale's decimal
+// comma ("10,5"), typed with a comma or a point.
+double movedAmount(const QLineEdit* box);
+
 }  // namespace forms
 
 inline ui::FormRef<forms::frmMoveObjects> frmMoveObjects;

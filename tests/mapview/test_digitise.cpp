@@ -2,6 +2,9 @@
 // similar colour, the window shows what it found, the slider re-traces, and
 // "Übernehmen" makes an area entry of the outline.
 #include "RedrawFixture.h"
+#include "coordinates/GeoGrid.h"
+#include "coordinates/GridLines.h"
+#include "coordinates/GridState.h"
 #include "common/PictureBox.h"
 #include "entries/ColourTrace.h"
 #include "entries/EntryAttributes.h"
@@ -409,4 +412,44 @@ TEST_F(Digitise, AFailureInsideTheTraceAsksAndCancelEndsIt)
         forms::frmDigi::bRetrace = false;
         frmMDI->Karte = false;
     }
+}
+
+// With the coordinate grid shown, a trace follows the map picture: the grid
+// line across the region does not cut it. The grid comes back with the next
+// full redraw.
+TEST_F(Digitise, TheTraceFollowsThePictureUnderTheCoordinateGrid)
+{
+    const QImage picture = pictureWith({kRectangle});
+    forms::Map& m = open(picture);
+    // A metric grid with a red line down through the rectangle's middle and
+    // one across it.
+    coordinates::nGridVG = 12;
+    coordinates::nGridHG = 15;
+    coordinates::nGridLnBreite = 1;
+    coordinates::nLabel = 0;
+    gridlines::store({{coordinates::GridPoint{0, 200}, coordinates::GridPoint{801, 200}}},
+                     {{coordinates::GridPoint{350, 0}, coordinates::GridPoint{350, 601}}});
+    m.Grid = 20;
+    doc::bGridShow = true;
+    mapview::Redraw_Map();
+    ASSERT_EQ(mapfixture::shownAt(m, 350, 50), 0xFFFF0000u);
+
+    forms::frmDigi& d = window();
+    const QPoint click(250, 150);
+    press(m, 2, click);
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join(u'|').toStdString();
+    const QVector<QPoint> traced = pointsOf(d.arrRandpunkte);
+    EXPECT_EQ(traced, outlineOn(picture, click, 50));
+    // The whole rectangle, beyond the grid's lines.
+    int right = 0, bottom = 0;
+    for (const QPoint& p : traced) {
+        right = std::max(right, p.x());
+        bottom = std::max(bottom, p.y());
+    }
+    EXPECT_GE(right, kRectangle.right() - 1);
+    EXPECT_GE(bottom, kRectangle.bottom() - 1);
+    EXPECT_TRUE(doc::bGridShow);
+    d.btnNeu->click();
+    EXPECT_EQ(mapfixture::shownAt(m, 350, 50), 0xFFFF0000u);
+    doc::bGridShow = false;
 }

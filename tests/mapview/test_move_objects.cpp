@@ -121,8 +121,11 @@ TEST_F(MoveObjects, TheChecksBeforeTheMove)
         {"rel", QStringLiteral("50"), QStringLiteral("901"), outOfRange(QStringLiteral(" 901"))},
         {"rel", QStringLiteral("100"), QStringLiteral("50"), {}},
         {"rel", QStringLiteral("100"), QStringLiteral("100"), unchanged(QStringLiteral(" 100"), QStringLiteral(" 100"))},
-        // A comma ends the number: "100,5" is 100.
-        {"rel", QStringLiteral("100,5"), QStringLiteral("100"), unchanged(QStringLiteral(" 100"), QStringLiteral(" 100"))},
+        // The boxes show the decimal comma, and read it: "100,5" is 100.5,
+        // "100,0" is 100.
+        {"rel", QStringLiteral("100,5"), QStringLiteral("100"), {}},
+        {"rel", QStringLiteral("100,0"), QStringLiteral("100,0"), unchanged(QStringLiteral(" 100"), QStringLiteral(" 100"))},
+        {"rel", QStringLiteral("900,5"), QStringLiteral("50"), outOfRange(QStringLiteral(" 900.5"))},
         {"dreh", QStringLiteral("0"), QStringLiteral("0"), unchanged(QStringLiteral(" 0"), QStringLiteral(" 0"))},
     };
     // No entries: a move that passes the checks asks its question and
@@ -315,8 +318,8 @@ TEST_F(MoveObjects, ARelativeDropGivesTheNewDistanceInPercent)
     testenv::host().answerMessage(ui::vbNo);
     map.Form_DragDrop(map.imgRfLine, 405, 105);
     EXPECT_EQ(testenv::host().messages(), QStringList{vb::LoadResString(755)});
-    EXPECT_EQ(w.txtBildbr->text(), QStringLiteral("200.0"));
-    EXPECT_EQ(w.txtBildho->text(), QStringLiteral("100.0"));
+    EXPECT_EQ(w.txtBildbr->text(), QStringLiteral("200,0"));
+    EXPECT_EQ(w.txtBildho->text(), QStringLiteral("100,0"));
     EXPECT_EQ(place(1), QStringLiteral("200|100"));
 }
 
@@ -363,4 +366,26 @@ TEST_F(MoveObjects, ClosingTheMapClosesTheWindow)
     ::Map.unload();
     EXPECT_FALSE(::frmMoveObjects.loaded());
     EXPECT_FALSE(frmMDI->MoveObjects);
+}
+
+// After a move the amount boxes show the amounts in the German form ("###0.0"
+// with the decimal comma), and a second move reads them as shown.
+TEST_F(MoveObjects, TheAmountsShowTheDecimalCommaAndAreReadBackAsShown)
+{
+    openTexts();
+    forms::frmMoveObjects& w = *::frmMoveObjects;
+    w.optFix->click();
+    w.txtBildbr->setText(QStringLiteral("12,6"));
+    w.txtBildho->setText(QStringLiteral("20"));
+    testenv::host().answerMessage(ui::vbYes);
+    w.btnMove_Click();
+    EXPECT_EQ(testenv::host().messages(), QStringList{vb::LoadResString(755)});
+    EXPECT_EQ(w.txtBildbr->text(), QStringLiteral("12,6"));
+    EXPECT_EQ(w.txtBildho->text(), QStringLiteral("20,0"));
+    EXPECT_EQ(place(1), QStringLiteral("213|120"));
+    // The amounts as the boxes show them move once more by the same.
+    testenv::host().answerMessage(ui::vbYes);
+    w.btnMove_Click();
+    EXPECT_EQ(place(1), QStringLiteral("226|140"));
+    EXPECT_EQ(w.txtBildbr->text(), QStringLiteral("12,6"));
 }

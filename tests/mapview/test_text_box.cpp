@@ -14,7 +14,10 @@
 #include "mapview/KindSteps.h"
 #include "mapview/MouseSteps.h"
 #include "mapview/TextBox.h"
+#include "platform/gdi/Fonts.h"
 #include "platform/gdi/SurfaceTypes.h"
+#include "platform/runtime/Cp1252.h"
+#include "platform/ui/PanelStatusBar.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/KeyArguments.h"
 #include "platform/ui/MousePointer.h"
@@ -22,6 +25,7 @@
 #include "support/TestEnv.h"
 #include "table/Tbl.h"
 
+#include <QFontInfo>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -138,6 +142,81 @@ TEST_F(TextBox, ShiftEnterStoresAndClosesAPlainEnterBreaksTheLine)
     EXPECT_EQ(field(1, "\"Xmap\""), QStringLiteral("50"));
     EXPECT_EQ(field(1, "\"Ymap\""), QStringLiteral("40"));
     EXPECT_TRUE(testenv::host().messages().isEmpty());
+}
+
+// A symbol shows in the box as the map draws it: its stored characters as
+// the look-alikes of the symbol face, in the family that draws them; what is
+// typed shows so too, and the stored characters go into the row. The status
+// bar and the delete question name the symbol so as well.
+TEST_F(TextBox, ASymbolShowsInTheBoxAsTheMapDrawsIt)
+{
+    const QString face = QStringLiteral("Wingdings");
+    const QString stored(QChar(0xAB));  // a star in the symbol face
+    const QChar star(gdi::symbolChar(face, 0xAB));
+    const QChar aries(gdi::symbolChar(face, 'a'));
+    ASSERT_NE(star, QChar(0xAB));
+    Row symbol = text(QStringLiteral("Text1"), stored, 200, 100, 1, 20);
+    symbol[2] = face;
+    forms::Map& map = mapWith({symbol});
+    press(map, 203, 103, 0, true);
+    ASSERT_FALSE(map.Text2->isHidden());
+    EXPECT_EQ(map.Text2->toPlainText(), QString(star));
+    EXPECT_EQ(boxText(map), stored);
+    EXPECT_EQ(map.Text2->Tag, QStringLiteral("Old"));
+    EXPECT_EQ(map.Text2->font().family(), face);
+    EXPECT_EQ(QFontInfo(map.Text2->font()).family(), gdi::drawingFamily(face));
+    EXPECT_TRUE(frmMDI->InfoBar->panelText(2).startsWith(QString(star)))
+        << frmMDI->InfoBar->panelText(2).toStdString();
+
+    QTest::keyClick(map.Text2, Qt::Key_End);
+    QTest::keyClick(map.Text2, Qt::Key_A);
+    EXPECT_EQ(map.Text2->toPlainText(), QString(star) + aries);
+    EXPECT_EQ(boxText(map), stored + QLatin1Char('a'));
+    EXPECT_EQ(map.Text2->Tag, QStringLiteral("Change"));
+
+    QTest::keyClick(map.Text2, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(rows().last(), stored + QLatin1Char('a'));
+    EXPECT_EQ(field(1, "\"Schrift\""), face);
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+
+    // Ctrl+Delete asks with the symbol as the map shows it; No keeps it.
+    press(map, 203, 103, 0, true);
+    ASSERT_FALSE(map.Text2->isHidden());
+    EXPECT_EQ(map.Text2->toPlainText(), QString(star) + aries);
+    testenv::host().answerMessage(ui::vbNo);
+    QTest::keyClick(map.Text2, Qt::Key_Delete, Qt::ControlModifier);
+    ASSERT_EQ(testenv::host().messages().size(), 1);
+    EXPECT_TRUE(testenv::host().messages().first().startsWith(QStringLiteral("Symbol\r") + star + aries))
+        << testenv::host().messages().first().toStdString();
+    EXPECT_FALSE(testenv::host().messages().first().contains(stored));
+    EXPECT_EQ(rows().size(), 2);
+}
+
+// Several bytes of a symbol face share one look-alike: the box keeps the
+// stored characters it was given, and one typed between them changes none.
+TEST_F(TextBox, ASymbolsStoredCharactersSurviveTheirSharedLookAlikes)
+{
+    const QString face = QStringLiteral("Wingdings");
+    // Two bytes that draw as the same look-alike.
+    QString pair;
+    for (int a = 0x21; a < 0xFF && pair.isEmpty(); ++a)
+        for (int b = a + 1; b <= 0xFF && pair.isEmpty(); ++b)
+            if (gdi::symbolChar(face, uchar(a)) != 0 && gdi::symbolChar(face, uchar(a)) == gdi::symbolChar(face, uchar(b)))
+                pair = QString(vb::cp1252::toUnicode(uchar(a))) + vb::cp1252::toUnicode(uchar(b));
+    ASSERT_EQ(pair.size(), 2);
+    Row symbol = text(QStringLiteral("Text1"), pair, 200, 100, 1, 20);
+    symbol[2] = face;
+    forms::Map& map = mapWith({symbol});
+    press(map, 203, 103, 0, true);
+    ASSERT_FALSE(map.Text2->isHidden());
+    EXPECT_EQ(boxText(map), pair);
+    EXPECT_EQ(map.Text2->Tag, QStringLiteral("Old"));
+    QTest::keyClick(map.Text2, Qt::Key_Home);
+    QTest::keyClick(map.Text2, Qt::Key_Right);
+    QTest::keyClick(map.Text2, Qt::Key_A);
+    EXPECT_EQ(boxText(map), pair.left(1) + QLatin1Char('a') + pair.mid(1));
+    QTest::keyClick(map.Text2, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(rows().last(), pair.left(1) + QLatin1Char('a') + pair.mid(1));
 }
 
 // --- pressing beside the box --------------------------------------------

@@ -1,5 +1,7 @@
 #include "platform/gdi/Fonts.h"
 
+#include "platform/runtime/Cp1252.h"
+
 #include <QFontDatabase>
 #include <QHash>
 #include <QSet>
@@ -203,6 +205,31 @@ QString displayText(const QString& face, int charset, const QString& text)
         return out;
     }
     return text;
+}
+
+bool drawsLookAlikes(const QString& face)
+{
+    return isSymbolFace(face) && !natively(face);
+}
+
+QString storedText(const QString& face, int charset, const QString& shown)
+{
+    if (!drawsLookAlikes(face) && !byteTable(charset))
+        return shown;
+    QHash<QChar, QChar> back;
+    for (int b = 255; b >= 32; --b) {
+        const QString one(vb::cp1252::toUnicode(static_cast<unsigned char>(b)));
+        const QString mapped = displayText(face, charset, one);
+        if (mapped.size() == 1 && mapped != one)
+            back.insert(mapped[0], one[0]);
+    }
+    if (back.isEmpty())
+        return shown;
+    QString stored;
+    stored.reserve(shown.size());
+    for (const QChar c : shown)
+        stored += back.value(c, c);
+    return stored;
 }
 
 int fontPixelHeight(const FontSpec& font, double dpiY)

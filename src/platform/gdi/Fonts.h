@@ -40,6 +40,15 @@ QString drawingFamily(const QString& face);
 // Windows-1252 bytes in their own code page. Stored texts never change.
 QString displayText(const QString& face, int charset, const QString& text);
 
+// True for a symbol face that is drawn through its table of look-alikes
+// (one not installed on this system).
+bool drawsLookAlikes(const QString& face);
+
+// Back from what displayText shows to the stored characters: a shown
+// character that a byte maps to in the face and set stands for that byte
+// (the highest such byte when several map to it); others stay.
+QString storedText(const QString& face, int charset, const QString& shown);
+
 // The look-alike of one character of a symbol face ("Wingdings", "Symbol",
 // "Marlett"), by its Windows-1252 byte; 0 when the face has no table or the
 // byte no symbol.

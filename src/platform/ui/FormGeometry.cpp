@@ -3,12 +3,16 @@
 #include "platform/runtime/Screen.h"
 #include "platform/runtime/VbError.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ui {
@@ -178,6 +182,73 @@ int screenWidthTwips(QWidget* form)
 int screenHeightTwips(QWidget* form)
 {
     return toTwips(screenOf(form)->geometry().height(), twipsPerPixelY(form));
+}
+
+bool keepOnScreen(QWidget* window)
+{
+    if (!window || !window->isWindow())
+        return false;
+    const QRect area = screenOf(window)->availableGeometry();
+    const QRect outer = window->frameGeometry();
+    QPoint place = outer.topLeft();
+    place.setX(std::max(area.left(), std::min(place.x(), area.right() + 1 - outer.width())));
+    place.setY(std::max(area.top(), std::min(place.y(), area.bottom() + 1 - outer.height())));
+    if (place == outer.topLeft())
+        return false;
+    // A top-level window's position is that of its frame.
+    window->move(place);
+    passOn(window);
+    return true;
+}
+
+namespace {
+
+// Time for the window manager to frame a window that was just shown.
+constexpr int kFramingDelayMs = 300;
+
+class ScreenKeeper : public QObject {
+public:
+    explicit ScreenKeeper(QWidget* window) : QObject(window), window_(window)
+    {
+        setObjectName(QString::fromLatin1(kKeeperName));
+    }
+
+    static constexpr const char* kKeeperName = "screenKeeper";
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != window_)
+            return false;
+        switch (event->type()) {
+        case QEvent::Show:
+            keepOnScreen(window_);
+            QTimer::singleShot(kFramingDelayMs, this, [this] {
+                if (window_->isVisible())
+                    keepOnScreen(window_);
+            });
+            break;
+        case QEvent::Resize:
+            if (window_->isVisible())
+                keepOnScreen(window_);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+};
+
+}  // namespace
+
+void keepWithinScreen(QWidget* window)
+{
+    if (!window ||
+        window->findChild<QObject*>(QString::fromLatin1(ScreenKeeper::kKeeperName), Qt::FindDirectChildrenOnly))
+        return;
+    window->installEventFilter(new ScreenKeeper(window));
 }
 
 }  // namespace ui

@@ -46,4 +46,16 @@ int innerHeightTwips(QWidget* form);
 int screenWidthTwips(QWidget* form);
 int screenHeightTwips(QWidget* form);
 
+// Moves a top-level window so that its outer frame lies within the available
+// area of its screen (the screen without panels and task bars); a window
+// larger than the area keeps its top-left corner in it. True when it moved.
+bool keepOnScreen(QWidget* window);
+
+// Keeps a top-level window within that area from now on: whenever it is
+// shown or grows, and once more a moment after it was shown, when the window
+// manager has given it its frame (a title bar added above the place the
+// window was given can stand above the screen's top). Moves by the user stay
+// as they are.
+void keepWithinScreen(QWidget* window);
+
 }  // namespace ui
