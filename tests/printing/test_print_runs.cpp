@@ -134,6 +134,9 @@ protected:
                               {GridPoint{700, -20}, GridPoint{700, 770}},
                               {GridPoint{900, -20}, GridPoint{900, 770}}});
         coordinates::arrBParm[1].S = 0;  // no latitude-side lines
+        // The label font a calibration file gives.
+        coordinates::strGridFont = QStringLiteral("Arial");
+        coordinates::dGridFontSize = 8;
         ::Map->Grid = 20;
         doc::bGridShow = true;
     }
