@@ -40,6 +40,7 @@
 #include <QScreen>
 
 #include <cmath>
+#include <utility>
 
 namespace exchange {
 
@@ -50,9 +51,11 @@ using vb::CR;
 // Thrown by the handler when the export is to end (the end step follows).
 struct ExportEnd {};
 
-// The page picture's size for mode 3, set by Export_PageBitmap.
+// The page picture's size for mode 3, set by Export_PageBitmap, and the
+// picture composed, which the print takes from memory.
 QSize pagePictureSize;
 int pageDotsPerMetre = 0;
+QImage pagePicture;
 
 int screenDotsPerMetre()
 {
@@ -406,6 +409,8 @@ void Export_Bitmap(int& mode)
         } else {
             strBildDatei = programFile(mode == 2 ? "Temp.bmp" : "Druck.bmp");
         }
+        if (mode == 3)
+            pagePicture = s.Image();
         if (save)
             run([&] {
                 gdi::saveBmp(s.Image(), strBildDatei, pictureDotsPerMetre(false), pictureDotsPerMetre(true));
@@ -436,8 +441,9 @@ void Export_Bitmap(int& mode)
         pointerStep(0);
 }
 
-int Export_PageBitmap(const PagePicture& page)
+int Export_PageBitmap(const PagePicture& page, QImage& picture)
 {
+    pagePicture = QImage();
     pagePictureSize = QSize(page.width, page.height);
     pageDotsPerMetre = page.dotsPerMetre;
     nPrtOffsetX = page.mapX;
@@ -450,6 +456,9 @@ int Export_PageBitmap(const PagePicture& page)
     StartY = 0;
     int mode = 3;
     Export_Bitmap(mode);
+    picture = std::exchange(pagePicture, QImage());
+    if (mode >= 0 && picture.isNull())
+        mode = -1;
     return mode;
 }
 

@@ -7,6 +7,7 @@
 //    page's size, Druck.bmp in the program folder (Export_PageBitmap).
 #pragma once
 
+#include <QImage>
 #include <QString>
 
 #include <cstdint>
@@ -21,15 +22,17 @@ void Export_Bitmap(int& mode);
 // One printed page for the picture print path: the map part from map pixel
 // (mapX, mapY) of mapWidth × mapHeight map pixels, at zoom map pixels per
 // page pixel, into a page picture of width × height pixels, recorded at
-// dotsPerMetre. Returns 3, or -1 when the page could not be made; the
-// picture is Druck.bmp in the program folder.
+// dotsPerMetre. Returns 3, or -1 when the page could not be made. The
+// picture comes back in memory (a page at a printer's resolution is far
+// too large to be read back through an image reader's limits); the work
+// file Druck.bmp in the program folder holds it too.
 struct PagePicture {
     int width = 0, height = 0;
     int mapX = 0, mapY = 0, mapWidth = 0, mapHeight = 0;
     double zoom = 1;
     int dotsPerMetre = 0;
 };
-int Export_PageBitmap(const PagePicture& page);
+int Export_PageBitmap(const PagePicture& page, QImage& picture);
 
 // The screen width in pixels the preview page is composed at; 0 takes the
 // screen's (tests set it).

@@ -309,8 +309,9 @@ void PrintRun::directPage()
 
 // The page as a picture for printers that cannot draw the entries
 // themselves: the bitmap export composes each half of the page at the
-// printer's resolution into Druck.bmp, which is painted onto the sheet; the
-// coordinate grid's labels follow at printer resolution.
+// printer's resolution (also saved as Druck.bmp), which is painted onto the
+// sheet from memory; the coordinate grid's labels follow at printer
+// resolution.
 bool PrintRun::picturePage()
 {
     progress(QStringLiteral("*"));
@@ -340,11 +341,9 @@ bool PrintRun::picturePage()
         if (half == 1)
             page.mapX += page.mapWidth - 1;
         progress(QStringLiteral("*"));
-        if (exchange::Export_PageBitmap(page) < 0)
+        QImage picture;
+        if (exchange::Export_PageBitmap(page, picture) < 0)
             return false;
-        const QImage picture(vb::ProgramFolder() + QStringLiteral("/Druck.bmp"));
-        if (picture.isNull())
-            throw vb::VbError(481, QStringLiteral("Das Druckbild der Seite kann nicht gelesen werden."));
         if (half == 0)
             leftImageWidth = picture.width();
         s.setScaleMode(px);
@@ -357,6 +356,9 @@ bool PrintRun::picturePage()
     dSeiteY = dPrtMinY * factor;
     dPageEndX = dSeiteDruckBreite + float(nRandLinks);
     dPageEndY = dSeiteDruckHoehe + float(nRandOben);
+    // The grid is clipped to this page's map area and labelled outside it.
+    dPrinterWidth = 2.0 * halfWidth + left;
+    dPrinterHeight = double(pageHeight) + top;
     bGridOnPrint = false;
     if (doc::bGridShow)
         Print_Gitter_Drucker();
@@ -464,19 +466,8 @@ void Bildausschnitt_Drucken()
     Printer.setOrientation(sectionW > sectionH ? vbPRORLandscape : vbPRORPortrait);
     // Without an installed printer the sheet goes into a PDF the user names
     // (there is no print dialog here to name it).
-    if (Printer.device().outputFormat() == QPrinter::PdfFormat) {
-        ui::FileDialogRequest request;
-        request.mode = ui::FileDialogRequest::Save;
-        request.title = vb::LoadResString(12);
-        request.filter = QStringLiteral("PDF (*.pdf)|*.pdf");
-        request.defaultExt = QStringLiteral("pdf");
-        request.fileName = Printer.device().outputFileName();
-        request.cancelError = false;
-        const QString file = ui::host().fileDialog(request).fileName;
-        if (file.isEmpty())
-            return;
-        Printer.device().setOutputFileName(file);
-    }
+    if (!choosePdfFile(vb::LoadResString(12), QStringLiteral("Ausschnitt")))
+        return;
     const double pw = Printer.ScaleWidth() - 2;
     const double ph = Printer.ScaleHeight() - 2;
     double factor = pw / sectionW;
@@ -497,8 +488,18 @@ void Bildausschnitt_Drucken()
     nRandOben = ph > dSeiteDruckHoehe ? std::int16_t(std::nearbyint((ph - dSeiteDruckHoehe) / 2)) : 0;
     nRandRechts = nRandLinks;
     nRandUnten = nRandOben;
+    // Every value of the run is its own: nothing a set-up or run before it
+    // computed for another factor or orientation is left standing.
     nSeitenNr = 1;
+    dPrintZoom = 1.0;
+    dPrtStepX = sectionW;
+    dPrtStepY = sectionH;
+    bGridOnPrint = true;
     resetFittedSizes();
+    // The printable area in dots, which the renderers test every entry
+    // against, and the pen widths, from this sheet's orientation and factor.
+    Set_Druckbereich(Read_PrinterPage());
+    Printer.setScale(PrinterScale::Millimetres);
     CommandBlock block;
     Show_DruckInfo(1);
     pointers(ui::vbHourglass);
@@ -564,6 +565,10 @@ void Print_Gitter_Drucker()
         dPrintMmPerPixX = double(dPrtRunFactor) * double(dPrtFactorX);
         const double scale = s.ScaleX(100, gdi::ScaleMode::Millimetres, gdi::ScaleMode::Pixels) / 100.0 *
                              dPrintMmPerPixX;
+        // The page origin (paper millimetres) becomes the grid's shift in
+        // printer pixels: every page shows its own part of the grid.
+        dMmPerPixX = s.ScaleX(100, gdi::ScaleMode::Millimetres, gdi::ScaleMode::Pixels) / 100.0;
+        dMmPerPixY = s.ScaleY(100, gdi::ScaleMode::Millimetres, gdi::ScaleMode::Pixels) / 100.0;
         coordinates::Print_Gitter(QStringLiteral("Printer"), float(scale));
     });
     s.setScaleMode(gdi::ScaleMode::Millimetres);

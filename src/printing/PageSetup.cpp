@@ -228,6 +228,17 @@ void Set_Druckseite(const PrinterPage& page)
     const float f = float(doc::dDruckfaktor);
     dPrtFactorX = doc::dMapWidthMM / float(doc::nMapWidth);
     dPrtFactorY = doc::dMapHeightMM / float(doc::nMapHeight);
+    Set_Druckbereich(page);
+
+    forms::Map& map = *::Map;
+    map.X_Seiten = countPages(doc::dMapWidthMM * f, dDruckBreite);
+    map.Y_Seiten = countPages(doc::dMapHeightMM * f, dDruckHoehe);
+    map.Seitenzahl = map.X_Seiten * map.Y_Seiten;
+}
+
+void Set_Druckbereich(const PrinterPage& page)
+{
+    const float f = float(doc::dDruckfaktor);
     dDruckBreite = page.widthMm - float(nRandLinks + nRandRechts);
     dDruckHoehe = page.heightMm - float(nRandOben + nRandUnten);
 
@@ -247,11 +258,6 @@ void Set_Druckseite(const PrinterPage& page)
     Printer.setDrawWidth(nPrtDrawWidth);
     dPrtLineWidthX = std::max(0.1f, float(nPrtDrawWidth) / dPrtDotsPerMmX);
     dPrtLineWidthY = std::max(0.1f, float(nPrtDrawWidth) / dPrtDotsPerMmY);
-
-    forms::Map& map = *::Map;
-    map.X_Seiten = countPages(doc::dMapWidthMM * f, dDruckBreite);
-    map.Y_Seiten = countPages(doc::dMapHeightMM * f, dDruckHoehe);
-    map.Seitenzahl = map.X_Seiten * map.Y_Seiten;
 }
 
 void Set_Seitenraster()

@@ -34,6 +34,14 @@ PrinterPage Read_PrinterPage();
 // printable width (or height) it counts one page across (or down).
 void Set_Druckseite();
 void Set_Druckseite(const PrinterPage& page);
+// The part of it that does not count pages: the printable area inside the
+// margins in millimetres and printer dots, dots per millimetre, millimetres
+// per map pixel at the print factor and the printer's line width, all from
+// the print factor, margins and map factors (dPrtFactorX/Y) in force and the
+// printer's page as it is now (its orientation included). Every print run
+// calls it once its own factor and orientation are set, before anything of
+// a page is drawn.
+void Set_Druckbereich(const PrinterPage& page);
 
 // Page counts and page borders (arrPageX, arrPageY) of the page grid that
 // the map window draws.

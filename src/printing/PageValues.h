@@ -14,7 +14,8 @@ inline std::int16_t nRandLinks = 0;
 inline std::int16_t nRandRechts = 0;
 inline std::int16_t nRandOben = 0;
 inline std::int16_t nRandUnten = 0;
-// Origin of the page being printed, and millimetres per printer pixel.
+// Origin of the page being printed (paper millimetres), and the printer
+// pixels per paper millimetre that turn it into the printed grid's shift.
 inline double dSeiteX = 0;
 inline double dSeiteY = 0;
 inline double dMmPerPixX = 0;

@@ -7,8 +7,11 @@
 #include "platform/runtime/SharedState.h"
 #include "platform/runtime/VbError.h"
 #include "platform/ui/PrinterSetup.h"
+#include "platform/ui/UiHost.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
@@ -231,6 +234,37 @@ void PrinterObject::KillDoc()
     // A discarded document leaves no half-written PDF behind.
     if (printer_->outputFormat() == QPrinter::PdfFormat && !printer_->outputFileName().isEmpty())
         QFile::remove(printer_->outputFileName());
+}
+
+QString freePdfName(const QString& folder, const QString& baseName)
+{
+    const QDir dir(folder);
+    QString name = baseName + QStringLiteral(".pdf");
+    for (int n = 2; QFileInfo::exists(dir.filePath(name)); ++n)
+        name = baseName + QStringLiteral(" (%1).pdf").arg(n);
+    return dir.filePath(name);
+}
+
+bool choosePdfFile(const QString& title, const QString& baseName)
+{
+    QPrinter& device = Printer.device();
+    if (device.outputFormat() != QPrinter::PdfFormat)
+        return true;
+    // The last PDF belongs to the print that named it: never propose it.
+    const QString last = device.outputFileName();
+    const QString folder = last.isEmpty() ? vb::ProgramFolder() : QFileInfo(last).absolutePath();
+    ui::FileDialogRequest request;
+    request.mode = ui::FileDialogRequest::Save;
+    request.title = title;
+    request.filter = QStringLiteral("PDF (*.pdf)|*.pdf");
+    request.defaultExt = QStringLiteral("pdf");
+    request.fileName = freePdfName(folder, baseName);
+    request.cancelError = false;
+    const QString file = ui::host().fileDialog(request).fileName;
+    if (file.isEmpty())
+        return false;
+    device.setOutputFileName(file);
+    return true;
 }
 
 double PrinterObject::TwipsPerPixelX() const

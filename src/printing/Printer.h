@@ -104,6 +104,17 @@ private:
     QString pdfName_;
 };
 
+// Without an installed printer the sheets go into a PDF file. A print run
+// that shows no print dialog asks for that file here, proposing a name no
+// file has yet (beside the last PDF, else in the program folder) and
+// under the title given; choosing an existing file is confirmed by the save
+// dialog. False when the user cancelled: nothing is to be printed. A real
+// printer asks nothing. The printer must have no document open.
+bool choosePdfFile(const QString& title, const QString& baseName);
+
+// The first of "name.pdf", "name (2).pdf", ... in folder that no file has.
+QString freePdfName(const QString& folder, const QString& baseName);
+
 }  // namespace printing
 
 // The program's printer.

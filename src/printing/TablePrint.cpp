@@ -89,6 +89,9 @@ void Tabelle_Drucken()
     nPrintAnswer = vb::MsgBox(strPrintMsg, ui::vbYesNo + ui::vbQuestion, vb::LoadResString(457));
     if (nPrintAnswer != ui::vbYes || !::Tbl.loaded())
         return;
+    // No print dialog names the file here: the last PDF stays as it is.
+    if (!choosePdfFile(vb::LoadResString(457), QStringLiteral("Tabelle")))
+        return;
     forms::Tbl& tbl = *::Tbl;
     dao::Recordset rs = tbl.Data1->recordset();
     const bool mapOpen = ::Map.loaded();

@@ -230,6 +230,18 @@ void frmSeiten::Form_Unload(int& Cancel)
     ::frmMDI->Seitenfrm = false;
     if (::frmMDI->Blattschnittlinien && ::Map.loaded())
         vb::ignoreErrors([] { mapview::Redraw_Map(); });
+    // Printing from the preview minimised the main window: it comes back
+    // maximised, and the program's own state says so, so that a later
+    // show does not minimise it again.
+    vb::ignoreErrors([] {
+        if (ui::WindowState(::frmMDI.get()) != ui::vbMinimized)
+            return;
+        if (::Map.loaded())
+            ::Map->NeuSize = false;
+        ui::setWindowState(::frmMDI.get(), ui::vbMaximized);
+        if (::Map.loaded())
+            ui::setWindowState(::Map.get(), ui::vbNormal);
+    });
     ui::setScreenMousePointer(0);
 }
 

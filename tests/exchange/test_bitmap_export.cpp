@@ -382,10 +382,13 @@ TEST_F(BitmapExportTest, PrintedPageAndAUserExportAfterIt)
     page.mapHeight = 400;
     page.zoom = 2;
     page.dotsPerMetre = 23622;
-    EXPECT_EQ(exchange::Export_PageBitmap(page), 3);
+    QImage inMemory;
+    EXPECT_EQ(exchange::Export_PageBitmap(page, inMemory), 3);
     const QString druck = vb::ProgramFolder() + QStringLiteral("/Druck.bmp");
     const QImage printed(druck);
     EXPECT_EQ(printed.size(), QSize(250, 200));
+    // The picture handed back is the one saved.
+    EXPECT_EQ(inMemory.convertToFormat(QImage::Format_RGB32), printed.convertToFormat(QImage::Format_RGB32));
     EXPECT_EQ(gdi::readBmpHeader(druck).xPelsPerMeter.value_or(0), 23622);
     // The text's white box at ((500 - 400) / 2, (400 - 300) / 2).
     EXPECT_EQ(printed.pixel(51, 51), qRgb(255, 255, 255));

@@ -50,7 +50,7 @@ TEST_F(TablePrint, VisibleColumnsInBandsNumbersRightAndTheEntryKept)
     const QString current = data().Bookmark();
     // "Schrift" hidden: its values are not printed.
     ::Tbl->DBGrid1->setColumnVisible(2, false);
-    testenv::host().answerMessage(ui::vbYes);
+    testenv::host().answerMessage(ui::vbYes).answerFile(pdf);
     Tabelle_Drucken();
     ASSERT_TRUE(QFile::exists(pdf));
     if (qEnvironmentVariableIsSet("VK_KEEP_PAGE"))
@@ -82,8 +82,11 @@ TEST_F(TablePrint, VisibleColumnsInBandsNumbersRightAndTheEntryKept)
 
 TEST_F(TablePrint, APrinterThatCannotBeginIsReported)
 {
-    Printer.device().setOutputFileName(dir + QStringLiteral("/fehlt/nirgends/Tabelle.pdf"));
-    testenv::host().answerMessage(ui::vbYes).answerMessage(ui::vbOK);
+    // The file named in a folder that does not exist.
+    testenv::host()
+        .answerMessage(ui::vbYes)
+        .answerFile(dir + QStringLiteral("/fehlt/nirgends/Tabelle.pdf"))
+        .answerMessage(ui::vbOK);
     Tabelle_Drucken();
     const auto shown = testenv::host().shown(ui::TestUiHost::Kind::Message);
     ASSERT_EQ(shown.size(), 2);
@@ -96,7 +99,7 @@ TEST_F(TablePrint, ColumnsBeyondThePageWidthGoToFurtherBands)
     printfixture::usePrinter(90, 120);
     Printer.device().setOutputFileName(pdf);
     addRows({fixture::text(QStringLiteral("B1"), QStringLiteral("Breit"), 10, 20)});
-    testenv::host().answerMessage(ui::vbYes);
+    testenv::host().answerMessage(ui::vbYes).answerFile(pdf);
     Tabelle_Drucken();
     ASSERT_TRUE(QFile::exists(pdf));
     QString all;

@@ -1,12 +1,19 @@
 #include "platform/ui/PrinterSetup.h"
 
 #include "platform/runtime/SharedState.h"
+#include "platform/ui/Forms.h"
 #include "platform/runtime/VbError.h"
 
 #include <QApplication>
-#include <QPageLayout>
-#include <QPrintDialog>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QRadioButton>
+#include <QVBoxLayout>
 
 namespace ui {
 
@@ -22,19 +29,55 @@ QPrinter* programPrinter_ = nullptr;
 
 const bool printerSetupRegistered = vb::registerSharedState([] { handler() = {}; });
 
+// Page set-up chooses the printer and the orientation only: it prints
+// nothing, so it has no print button and never asks for an output file.
 bool qtDialog(PrinterSetupRequest& request)
 {
-    QPrinter own;
     QPrinter* given = request.printer ? request.printer : programPrinter();
-    QPrinter& printer = given ? *given : own;
-    printer.setPageOrientation(request.orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
-    QPrintDialog dialog(&printer, QApplication::activeWindow());
-    dialog.setWindowTitle(QStringLiteral("Druckereinrichtung"));
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    if (dialog.exec() != QDialog::Accepted)
+    const bool pdf = !given || given->outputFormat() == QPrinter::PdfFormat;
+
+    QDialog dialog(QApplication::activeWindow());
+    dialog.setObjectName(QStringLiteral("dlgDruckformat"));
+    dialog.setWindowTitle(QStringLiteral("Druckformat"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* form = new QFormLayout;
+    auto* printers = new QComboBox(&dialog);
+    printers->setObjectName(QStringLiteral("cboDrucker"));
+    // The PDF output has no system name: its entry hands back an empty one.
+    if (pdf)
+        printers->addItem(QStringLiteral("PDF-Datei"), QString());
+    const QString current = pdf ? QString() : given->printerName();
+    for (const QString& name : QPrinterInfo::availablePrinterNames()) {
+        printers->addItem(name, name);
+        if (name == current)
+            printers->setCurrentIndex(printers->count() - 1);
+    }
+    form->addRow(QStringLiteral("Drucker:"), printers);
+    layout->addLayout(form);
+    auto* box = new QGroupBox(QStringLiteral("Ausrichtung"), &dialog);
+    auto* boxLayout = new QVBoxLayout(box);
+    auto* portrait = new QRadioButton(QStringLiteral("Hochformat"), box);
+    portrait->setObjectName(QStringLiteral("optHoch"));
+    auto* landscape = new QRadioButton(QStringLiteral("Querformat"), box);
+    landscape->setObjectName(QStringLiteral("optQuer"));
+    boxLayout->addWidget(portrait);
+    boxLayout->addWidget(landscape);
+    (request.orientation == 2 ? landscape : portrait)->setChecked(true);
+    layout->addWidget(box);
+    auto* buttons = new QDialogButtonBox(&dialog);
+    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+
+    // Shown as the program's own modal windows are, and waited for.
+    dialog.setResult(QDialog::Rejected);
+    showModalAndWait(&dialog);
+    if (dialog.result() != QDialog::Accepted)
         return false;
-    request.orientation = printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
-    request.deviceName = printer.outputFormat() == QPrinter::PdfFormat ? QString() : printer.printerName();
+    request.orientation = landscape->isChecked() ? 2 : 1;
+    request.deviceName = printers->currentData().toString();
     return true;
 }
 

@@ -1,6 +1,7 @@
 // The printer set-up dialog (printer and orientation) on the program's own
-// printer, so the choice stays with it. The Qt dialog by default; tests
-// install a scripted answer.
+// printer, so the choice stays with it: a small dialog of the program's own
+// (it prints nothing, so it asks for no output file); tests may install a
+// scripted answer.
 #pragma once
 
 #include <QString>

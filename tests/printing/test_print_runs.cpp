@@ -1,0 +1,442 @@
+// Print runs as the user starts them: the visible section after any page
+// set-up, each page's own coordinate grid, a PDF the user named kept by the
+// prints that show no print dialog, the main window after printing from the
+// preview, the picture path with a page larger than an image reader takes,
+// and the page set-up dialog that prints nothing.
+#include "MapPrintTest.h"
+
+#include "coordinates/GridLines.h"
+#include "coordinates/GridState.h"
+#include "document/MapDocument.h"
+#include "exchange/BitmapExport.h"
+#include "mainwindow/PrintMenu.h"
+#include "mainwindow/frmMDI.h"
+#include "mapview/Redraw.h"
+#include "platform/gdi/Surface.h"
+#include "platform/ui/FormGeometry.h"
+#include "platform/ui/PrinterSetup.h"
+#include "printing/MapPrint.h"
+#include "printing/PageSetup.h"
+#include "printing/PrintPreview.h"
+#include "printing/TablePrint.h"
+#include "printing/frmSeiten.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDialog>
+#include <QFile>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace printing;
+using printfixture::MapPrintTest;
+using namespace pdfprobe;
+
+namespace {
+
+constexpr double kPtPerMm = 72.0 / 25.4;
+
+QByteArray fileHash(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+// Every word of a PDF page with its top-left corner in points.
+struct Word {
+    QString text;
+    double x = 0, y = 0;
+};
+QList<Word> pdfWords(const QString& pdf, int page)
+{
+    const QString html = run(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page),
+                                                          QStringLiteral("-l"), QString::number(page),
+                                                          QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+    QList<Word> out;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        out.append({m.captured(3), m.captured(1).toDouble(), m.captured(2).toDouble()});
+    }
+    return out;
+}
+
+// The left edges of every printed occurrence of a word.
+QList<double> wordX(const QList<Word>& words, const QString& text)
+{
+    QList<double> xs;
+    for (const Word& w : words)
+        if (w.text == text)
+            xs.append(w.x);
+    return xs;
+}
+
+// The lowest printed occurrence of a word (its top edge), -1 without one.
+double lowestY(const QList<Word>& words, const QString& text)
+{
+    double y = -1;
+    for (const Word& w : words)
+        if (w.text == text)
+            y = std::max(y, w.y);
+    return y;
+}
+
+class PrintRuns : public MapPrintTest {
+protected:
+    void TearDown() override
+    {
+        previewScreenTwips.reset();
+        exchange::nExportScreenWidth = 0;
+        MapPrintTest::TearDown();
+    }
+
+    void pointTable(const QString& name, std::initializer_list<QPoint> vertices)
+    {
+        doc::dbMap.Execute(QStringLiteral("CREATE TABLE \"%1\" (\"xf\" SMALLINT, \"yf\" SMALLINT)").arg(name));
+        for (const QPoint& p : vertices)
+            doc::dbMap.Execute(
+                QStringLiteral("INSERT INTO \"%1\" VALUES (%2, %3)").arg(name).arg(p.x()).arg(p.y()));
+    }
+
+    // The map window shows the map pixels from x0 to x1 across and its top
+    // `rows` pixels down.
+    void showSection(int x0, int x1, int rows)
+    {
+        forms::Map& m = *::Map;
+        gdi::PictureClip& clip = m.MapClip[m.kn];
+        const double r = double(clip.Width()) / m.MapClip[0].Width();
+        clip.ClipX = int(x0 * r);
+        clip.ClipY = 0;
+        clip.ClipWidth = int((x1 - x0) * r);
+        clip.ClipHeight = int(rows * r);
+    }
+
+    // A UTM grid of four north-south lines at map x 100, 300, 700 and 900,
+    // labelled L1 to L4, crossing the whole map.
+    void utmGrid()
+    {
+        using coordinates::GridPoint;
+        gridlines::store({}, {{GridPoint{100, -20}, GridPoint{100, 770}},
+                              {GridPoint{300, -20}, GridPoint{300, 770}},
+                              {GridPoint{700, -20}, GridPoint{700, 770}},
+                              {GridPoint{900, -20}, GridPoint{900, 770}}});
+        coordinates::arrBParm[1].S = 0;  // no latitude-side lines
+        // The label font a calibration file gives.
+        coordinates::strGridFont = QStringLiteral("Arial");
+        coordinates::dGridFontSize = 8;
+        ::Map->Grid = 20;
+        doc::bGridShow = true;
+    }
+
+    // The printed left edge (points) of a map x on a page whose map area
+    // starts at paper millimetre `left` and map x `firstX`.
+    static double paperPt(double left, double mmPerPx, int mapX, int firstX)
+    {
+        return (left + (mapX - firstX) * mmPerPx) * kPtPerMm;
+    }
+};
+
+}  // namespace
+
+// The same visible section comes out the same whatever the stored page
+// set-up was: every line on the sheet, at the same width.
+TEST_F(PrintRuns, SectionPrintsTheSamePageAfterAPortraitAndALandscapeSetUp)
+{
+    pointTable(QStringLiteral("LiniePfeil"), {{700, 150}, {950, 150}});
+    pointTable(QStringLiteral("LinieGrenze"), {{100, 300}, {600, 300}});
+    addRows({{QStringLiteral("LiniePfeil - C0111L005B005"), QString(), QStringLiteral("Arial"), 12, 0, 15, -1, 700, 150,
+              3, 1, 4},
+             {QStringLiteral("LinieGrenze"), QString(), QStringLiteral("Arial"), 12, 0, 15, -1, 100, 300, 2, 1, 4}});
+    showSection(0, 1000, 400);
+    QImage pages[2];
+    const struct {
+        int orientation;
+        const char* file;
+    } setUps[] = {{vbPRORPortrait, "Hoch.pdf"}, {vbPRORLandscape, "Quer.pdf"}};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(setUps[i].file);
+        setHeader({{"Xline", setUps[i].orientation}, {"Yline", 3000}, {"Größe", 10}, {"VG", 10}, {"HG", 10},
+                   {"RA", 10}});
+        Get_Druckeinstellung();
+        ASSERT_EQ(Printer.Orientation(), setUps[i].orientation);
+        const QString file = dir + QLatin1Char('/') + QLatin1String(setUps[i].file);
+        testenv::host().answerFile(file);
+        mainwindow::mnuPrintScreen_Click();
+        EXPECT_TRUE(testenv::host().messages().isEmpty());
+        ASSERT_EQ(pdfPages(file), 1);
+        pages[i] = pdfImage(file, 1, 100, dir);
+        ASSERT_FALSE(pages[i].isNull());
+        // The arrow line at map y 150, x 820: black on the sheet.
+        const double mmPerPx = dSeiteDruckBreite / 1000.0;
+        const double x = 4.3 + nRandLinks + 820 * mmPerPx;
+        const double y = 4.2 + nRandOben + 150 * mmPerPx;
+        int black = 0;
+        for (int dy = -4; dy <= 4; ++dy) {
+            const QRgb c = pages[i].pixel(int(x * 100 / 25.4), int(y * 100 / 25.4) + dy);
+            black += qGray(c) < 60;
+        }
+        EXPECT_GT(black, 0) << "the arrow line is missing";
+    }
+    EXPECT_TRUE(pages[0] == pages[1]) << "the section's page depends on the set-up before it";
+}
+
+// Each printed page carries the grid lines and labels of its own part of
+// the map, on a page of a several-page print and on a section's sheet.
+TEST_F(PrintRuns, EachPageCarriesItsOwnCoordinateGrid)
+{
+    utmGrid();
+    landscape2x2();
+    testenv::host().answerPrint(range(1, 2));
+    Karte_Drucken();
+    ASSERT_EQ(pdfPages(pdf), 2);
+    // 0.4 paper mm per map pixel; page 1 from map x 0, page 2 from map x
+    // 671 (268.4 mm printable width); the map area at 4.3 + 10 mm.
+    const double first[] = {0, 268.4 / 0.4};
+    const struct {
+        int page;
+        QStringList shown, absent;
+        int mapX[2];
+    } cases[] = {{1, {"L1", "L2"}, {"L3", "L4"}, {100, 300}}, {2, {"L3", "L4"}, {"L1", "L2"}, {700, 900}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        const auto words = pdfWords(pdf, c.page);
+        for (const QString& absent : c.absent)
+            EXPECT_TRUE(wordX(words, absent).isEmpty()) << absent.toStdString();
+        for (int k = 0; k < 2; ++k) {
+            const QList<double> xs = wordX(words, c.shown[k]);
+            ASSERT_FALSE(xs.isEmpty()) << c.shown[k].toStdString();
+            const double expected = (14.3 + (c.mapX[k] - first[c.page - 1]) * 0.4) * kPtPerMm;
+            for (double x : xs)
+                EXPECT_NEAR(x, expected, 3) << c.shown[k].toStdString();
+        }
+    }
+    // The grid line L3 itself on page 2: drawn where its label stands.
+    const QImage page2 = pdfImage(pdf, 2, 100, dir);
+    const double lineMm = 14.3 + (700 - first[1]) * 0.4;
+    const QRgb onLine = page2.pixel(int(std::lround(lineMm * 100 / 25.4)), int(100 * 100 / 25.4));
+    const QRgb beside = page2.pixel(int(std::lround((lineMm + 5) * 100 / 25.4)), int(100 * 100 / 25.4));
+    EXPECT_NE(onLine, beside);
+
+    // The visible section from map x 500: L3 and L4 where the section puts them.
+    testenv::host().reset();
+    showSection(500, 1000, 400);
+    const QString section = dir + QStringLiteral("/Ausschnitt.pdf");
+    testenv::host().answerFile(section);
+    mainwindow::mnuPrintScreen_Click();
+    ASSERT_EQ(pdfPages(section), 1);
+    const auto words = pdfWords(section, 1);
+    EXPECT_TRUE(wordX(words, QStringLiteral("L1")).isEmpty());
+    EXPECT_TRUE(wordX(words, QStringLiteral("L2")).isEmpty());
+    const double mmPerPx = dSeiteDruckBreite / 500.0;
+    for (int mapX : {700, 900}) {
+        const QString label = mapX == 700 ? QStringLiteral("L3") : QStringLiteral("L4");
+        const QList<double> xs = wordX(words, label);
+        ASSERT_FALSE(xs.isEmpty()) << label.toStdString();
+        for (double x : xs)
+            EXPECT_NEAR(x, paperPt(4.3 + nRandLinks, mmPerPx, mapX, 500), 3) << label.toStdString();
+    }
+}
+
+// The table print shows no print dialog: it asks for its own PDF and the
+// map's PDF the user printed before stays as it was.
+TEST_F(PrintRuns, TablePrintKeepsTheLastPdfAndAsksForItsOwn)
+{
+    addRows({fixture::text(QStringLiteral("T1"), QStringLiteral("Tabellenzeile"), 100, 100)});
+    landscape2x2();
+    testenv::host().answerPrint(ui::PrintRequest{});
+    Karte_Drucken();
+    ASSERT_EQ(pdfPages(pdf), 4);
+    const QByteArray mapPdf = fileHash(pdf);
+
+    // Cancelling the file question prints nothing.
+    testenv::host().reset();
+    testenv::host().answerMessage(ui::vbYes).cancelFile();
+    Tabelle_Drucken();
+    EXPECT_EQ(fileHash(pdf), mapPdf);
+    const auto files = testenv::host().shown(ui::TestUiHost::Kind::File);
+    ASSERT_EQ(files.size(), 1);
+    // The proposal is a name no file has.
+    EXPECT_FALSE(files[0].detail.isEmpty());
+    EXPECT_FALSE(QFile::exists(files[0].detail)) << files[0].detail.toStdString();
+
+    testenv::host().reset();
+    const QString table = dir + QStringLiteral("/Tabelle.pdf");
+    testenv::host().answerMessage(ui::vbYes).answerFile(table);
+    Tabelle_Drucken();
+    EXPECT_EQ(fileHash(pdf), mapPdf) << "the map's PDF was replaced";
+    EXPECT_EQ(pdfPages(pdf), 4);
+    ASSERT_TRUE(QFile::exists(table));
+    EXPECT_TRUE(pdfText(table, 1).contains(QStringLiteral("Tabellenzeile")));
+    EXPECT_EQ(testenv::host().messages().size(), 1);
+
+    // The section print proposes a new name too.
+    const QByteArray tablePdf = fileHash(table);
+    testenv::host().reset();
+    testenv::host().cancelFile();
+    mainwindow::mnuPrintScreen_Click();
+    const auto asked = testenv::host().shown(ui::TestUiHost::Kind::File);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_FALSE(QFile::exists(asked[0].detail)) << asked[0].detail.toStdString();
+    EXPECT_EQ(fileHash(table), tablePdf);
+}
+
+// "drucken" in the preview: the main window, minimised while the print
+// dialog is open, is maximised again once the preview closes, the program's
+// own state says so (a later show keeps it), and the map shows its entries.
+TEST_F(PrintRuns, PrintingFromThePreviewBringsTheMainWindowBackMaximised)
+{
+    addRows({fixture::text(QStringLiteral("V1"), QStringLiteral("Vorschau"), 100, 100)});
+    setHeader({{"Xline", 1}, {"Yline", 500}});
+    Get_Druckeinstellung();
+    ::frmMDI->showMaximized();
+    QApplication::processEvents();
+    mapview::Redraw_Map();
+    const QImage before = ::Map->surface().screenImage();
+    previewScreenTwips = QSize(1280 * 15, 1024 * 15);
+    exchange::nExportScreenWidth = 800;
+    mainwindow::mnuBlattschnitt_Click();
+    ASSERT_TRUE(::frmSeiten.loaded());
+
+    testenv::host().answerPrint(ui::PrintRequest{});
+    ::frmSeiten->btnDruck->click();
+    QApplication::processEvents();
+
+    EXPECT_FALSE(::frmSeiten.loaded());
+    ASSERT_EQ(pdfPages(pdf), 1);
+    EXPECT_FALSE(::frmMDI->windowState() & Qt::WindowMinimized);
+    EXPECT_TRUE(::frmMDI->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(ui::WindowState(::frmMDI.get()), ui::vbMaximized);
+    // A later command that hides and shows the main window (the import
+    // window's choice of a source) shows it maximised, not minimised.
+    ::frmMDI->hide();
+    ::frmMDI->show();
+    QApplication::processEvents();
+    EXPECT_FALSE(::frmMDI->isMinimized());
+    EXPECT_TRUE(::frmMDI->isMaximized());
+    // The map window shows its entries as before.
+    const QImage after = ::Map->surface().screenImage();
+    if (qEnvironmentVariableIsSet("VK_KEEP_PAGE")) {
+        before.save(qEnvironmentVariable("VK_KEEP_PAGE") + QStringLiteral("-before.png"));
+        after.save(qEnvironmentVariable("VK_KEEP_PAGE") + QStringLiteral("-after.png"));
+    }
+    EXPECT_TRUE(after == before);
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+}
+
+// "Abbild des Monitors": a page picture larger than the image reader's
+// allocation limit prints, and comes out as the direct path prints it.
+TEST_F(PrintRuns, PicturePathPrintsAPageLargerThanAnImageReaderTakes)
+{
+    addRows({fixture::text(QStringLiteral("A1"), QStringLiteral("Erste"), 100, 100)});
+    utmGrid();
+    landscape2x2();
+    testenv::host().answerPrint(range(1, 1));
+    Karte_Drucken();
+    const auto directWords = pdfWords(pdf, 1);
+    const QImage direct = pdfImage(pdf, 1, 30, dir);
+    ASSERT_FALSE(direct.isNull());
+    ASSERT_TRUE(QFile::remove(pdf));
+
+    // Half a page at 600 dpi is about 3200 × 4300 pixels, some 50 MB.
+    const int keptLimit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(8);
+    ::frmMDI->DruckVelkor = true;
+    testenv::host().answerPrint(range(1, 1));
+    Karte_Drucken();
+    ::frmMDI->DruckVelkor = false;
+    QImageReader::setAllocationLimit(keptLimit);
+
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(pdfPages(pdf), 1);
+    // The grid's labels stand where the direct path puts them, below and
+    // beside this page's map area.
+    const auto pictureWords = pdfWords(pdf, 1);
+    for (const QString& label : {QStringLiteral("L1"), QStringLiteral("L2")}) {
+        SCOPED_TRACE(label.toStdString());
+        ASSERT_FALSE(wordX(pictureWords, label).isEmpty());
+        EXPECT_NEAR(wordX(pictureWords, label).first(), wordX(directWords, label).first(), 2);
+        EXPECT_NEAR(lowestY(pictureWords, label), lowestY(directWords, label), 2);
+    }
+    EXPECT_TRUE(wordX(pictureWords, QStringLiteral("L3")).isEmpty());
+    const QImage picture = pdfImage(pdf, 1, 30, dir);
+    ASSERT_EQ(picture.size(), direct.size());
+    int differ = 0;
+    for (int y = 0; y < direct.height(); ++y)
+        for (int x = 0; x < direct.width(); ++x)
+            differ += std::abs(qGray(direct.pixel(x, y)) - qGray(picture.pixel(x, y))) > 40;
+    EXPECT_LT(differ, direct.width() * direct.height() / 50) << differ;
+}
+
+// "Druckformat" chooses printer and orientation: no print button, no
+// question about an output file, the last PDF untouched.
+TEST_F(PrintRuns, PageSetUpAsksNoFileAndPrintsNothing)
+{
+    QFile old(pdf);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("frueherer Druck");
+    old.close();
+    setHeader({{"Xline", 1}, {"Yline", 500}});
+    Get_Druckeinstellung();
+    previewScreenTwips = QSize(1280 * 15, 1024 * 15);
+    exchange::nExportScreenWidth = 800;
+    mainwindow::mnuBlattschnitt_Click();
+    ASSERT_TRUE(::frmSeiten.loaded());
+
+    QStringList buttons;
+    bool fileBox = false;
+    bool answered = false;
+    // The user answers the dialog once it is shown.
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QDialog* dialog = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->isModal())
+                dialog = d;
+        if (!dialog)
+            return;
+        poll.stop();
+        for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
+            if (b->isVisible())
+                buttons << b->text().remove(u'&');
+        for (QLineEdit* e : dialog->findChildren<QLineEdit*>())
+            fileBox |= e->isVisible();
+        auto* landscape = dialog->findChild<QRadioButton*>(QStringLiteral("optQuer"));
+        if (!landscape) {
+            dialog->reject();
+            return;
+        }
+        landscape->setChecked(true);
+        answered = true;
+        dialog->accept();
+    });
+    poll.start();
+    ::frmSeiten->btnDF->click();
+    poll.stop();
+    QApplication::processEvents();
+
+    EXPECT_TRUE(answered);
+    EXPECT_FALSE(buttons.contains(QStringLiteral("Drucken")));
+    EXPECT_FALSE(buttons.contains(QStringLiteral("Print")));
+    EXPECT_FALSE(fileBox);
+    EXPECT_TRUE(buttons.contains(QStringLiteral("OK"))) << buttons.join(u',').toStdString();
+    EXPECT_TRUE(testenv::host().shown().isEmpty());
+    EXPECT_EQ(Printer.Orientation(), vbPRORLandscape);
+    EXPECT_EQ(header("Xline").toInt(), vbPRORLandscape);
+    EXPECT_EQ(fileHash(pdf), QCryptographicHash::hash("frueherer Druck", QCryptographicHash::Sha256));
+    ::frmSeiten.unload();
+}
