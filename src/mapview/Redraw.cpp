@@ -11,6 +11,7 @@
 #include "entries/Palette.h"
 #include "gridsquares/GridLabels.h"
 #include "mainwindow/frmMDI.h"
+#include "mapview/Handles.h"
 #include "mapview/KindSteps.h"
 #include "mapview/Map.h"
 #include "mapview/MapCoords.h"
@@ -471,7 +472,7 @@ void FullRedraw::endSteps()
                 mdi.InfoBar->setPanelText(3, text);
         },
         [&] {
-            if (!m_.lblHandle[0]->isHidden() && !m_.lblHandle[4]->isHidden()) {
+            if (handleFrameShown()) {
                 entries::Draw_HandleRahmen();
                 m_.PolyAkt = true;
             }
