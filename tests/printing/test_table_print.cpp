@@ -112,3 +112,39 @@ TEST_F(TablePrint, ColumnsBeyondThePageWidthGoToFurtherBands)
     EXPECT_TRUE(all.contains(QStringLiteral("Breit")));
     EXPECT_TRUE(all.contains(QStringLiteral("Yline")));
 }
+
+TEST_F(TablePrint, AMultiLineEntryPrintsOnItsOwnRow)
+{
+    // Each kind of line break: the cell's lines follow one another on the
+    // row, none lands at the page's left edge over the next row.
+    addRows({fixture::text(QStringLiteral("M1"), QStringLiteral("Wegweiser\r\nzum Teich"), 10, 20),
+             fixture::text(QStringLiteral("M2"), QStringLiteral("Alte\nMühle"), 30, 40),
+             fixture::text(QStringLiteral("M3"), QStringLiteral("Hohe\rBrücke"), 50, 60)});
+    ::Tbl->Data1->Refresh();
+    const QStringList before = fixture::dump(mdb);
+    testenv::host().answerMessage(ui::vbYes);
+    Tabelle_Drucken();
+    ASSERT_TRUE(QFile::exists(pdf));
+    QString all;
+    for (int p = 1; p <= pdfPages(pdf); ++p)
+        all += pdfText(pdf, p);
+    struct Case {
+        const char* id;
+        const char* shown;
+        const char* second;
+    };
+    for (const Case& c : {Case{"M1", "Wegweiser zum Teich", "zum Teich"}, Case{"M2", "Alte Mühle", "Mühle"},
+                          Case{"M3", "Hohe Brücke", "Brücke"}}) {
+        SCOPED_TRACE(c.id);
+        const QString id = QString::fromUtf8(c.id);
+        bool onItsRow = false;
+        for (const QString& line : all.split(u'\n')) {
+            if (line.trimmed().startsWith(id + u' '))
+                onItsRow = line.contains(QString::fromUtf8(c.shown));
+            EXPECT_FALSE(line.trimmed().startsWith(QString::fromUtf8(c.second))) << all.toStdString();
+        }
+        EXPECT_TRUE(onItsRow) << all.toStdString();
+    }
+    // The table keeps its line breaks.
+    EXPECT_EQ(fixture::dump(mdb), before);
+}
