@@ -101,6 +101,17 @@ protected:
         return QImage(vb::ProgramFolder() + QStringLiteral("/Temp.bmp"));
     }
 
+    // The user's export at the dialog's proposal, into out; the mode it
+    // leaves.
+    int userExport(const QString& out)
+    {
+        testenv::host().answerFile(out);
+        driveUserExport({});
+        int mode = 1;
+        exchange::Export_Bitmap(mode);
+        return mode;
+    }
+
     // Answers the size dialog once it shows (configure, then press the
     // button) and confirms the notice window; the file dialog answers path.
     void driveUserExport(const std::function<void(forms::dlgBMP&)>& configure, const QString& button = "Speichern")
@@ -285,11 +296,7 @@ TEST_F(BitmapExportTest, HiddenRowsOnlyGiveTheMapImageItself)
 {
     open({row("Text1", "Versteckt", "Arial", 12, 0, 15, -1, 100, 100, 0, 0, -1)});
     const QString out = dir + QStringLiteral("/Bild.bmp");
-    testenv::host().answerFile(out);
-    driveUserExport({});
-    int mode = 1;
-    exchange::Export_Bitmap(mode);
-    EXPECT_EQ(mode, 1);
+    EXPECT_EQ(userExport(out), 1);
     EXPECT_TRUE(noticeSeen);
     QImageReader reader(out);
     const QImage picture = reader.read();
@@ -754,11 +761,7 @@ TEST_F(BitmapExportTest, APicturesReferenceLineLeavesThePictureWithoutABoxBeside
     {
         SCOPED_TRACE("the user's export");
         const QString out = dir + QStringLiteral("/Bild.bmp");
-        testenv::host().answerFile(out);
-        driveUserExport({});
-        int mode = 1;
-        exchange::Export_Bitmap(mode);
-        EXPECT_EQ(mode, 1);
+        EXPECT_EQ(userExport(out), 1);
         check(QImage(out));
     }
 }

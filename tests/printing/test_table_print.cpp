@@ -22,6 +22,17 @@ class TablePrint : public MapPrintTest {
 protected:
     dao::Recordset data() { return ::Tbl->Data1->recordset(); }
     QStringList lines(int page) { return pdfText(pdf, page).split(u'\n'); }
+    // Prints the table, "Ja" to the question; the text of every page.
+    QString printedText()
+    {
+        testenv::host().answerMessage(ui::vbYes);
+        Tabelle_Drucken();
+        EXPECT_TRUE(QFile::exists(pdf));
+        QString all;
+        for (int p = 1; p <= pdfPages(pdf); ++p)
+            all += pdfText(pdf, p);
+        return all;
+    }
 };
 
 }  // namespace
@@ -96,12 +107,7 @@ TEST_F(TablePrint, ColumnsBeyondThePageWidthGoToFurtherBands)
     printfixture::usePrinter(90, 120);
     Printer.device().setOutputFileName(pdf);
     addRows({fixture::text(QStringLiteral("B1"), QStringLiteral("Breit"), 10, 20)});
-    testenv::host().answerMessage(ui::vbYes);
-    Tabelle_Drucken();
-    ASSERT_TRUE(QFile::exists(pdf));
-    QString all;
-    for (int p = 1; p <= pdfPages(pdf); ++p)
-        all += pdfText(pdf, p);
+    const QString all = printedText();
     // Each band repeats the rows: the ID's band and the one holding "Typ".
     const QStringList lines = all.split(u'\n');
     int headers = 0;
@@ -122,12 +128,7 @@ TEST_F(TablePrint, AMultiLineEntryPrintsOnItsOwnRow)
              fixture::text(QStringLiteral("M3"), QStringLiteral("Hohe\rBrücke"), 50, 60)});
     ::Tbl->Data1->Refresh();
     const QStringList before = fixture::dump(mdb);
-    testenv::host().answerMessage(ui::vbYes);
-    Tabelle_Drucken();
-    ASSERT_TRUE(QFile::exists(pdf));
-    QString all;
-    for (int p = 1; p <= pdfPages(pdf); ++p)
-        all += pdfText(pdf, p);
+    const QString all = printedText();
     struct Case {
         const char* id;
         const char* shown;
