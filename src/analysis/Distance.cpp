@@ -251,13 +251,20 @@ frmDistanz::frmDistanz()
     place(optPolygon, 1120, 60, 1000, 300);
     place(optBundel, 2120, 60, 1000, 300);
     place(Label[5], 120, 380, 3060, 480);
+    setFixedWidth(px(3300));
+    // The instruction and the captions whole in this system's font.
+    instructionGrowth_ = ui::fitToText(Label[5]);
     QLabel* values[5] = {lblDist, lblZahl, lblSum, lblMean, lblStreuung};
     for (int i = 0; i < 5; ++i) {
         place(Label[std::size_t(i)], 120, 900 + 280 * i, 1500, 260);
         place(values[i], 1650, 900 + 280 * i, 1530, 260);
         values[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        Label[std::size_t(i)]->move(Label[std::size_t(i)]->x(), Label[std::size_t(i)]->y() + instructionGrowth_);
+        values[i]->move(values[i]->x(), values[i]->y() + instructionGrowth_);
     }
-    setFixedWidth(px(3300));
+    for (QWidget* w : std::initializer_list<QWidget*>{optEinfach, optPolygon, optBundel, Label[0], Label[1], Label[2],
+                                                       Label[3], Label[4]})
+        ui::fitToText(w);
 
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
     connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
@@ -265,9 +272,10 @@ frmDistanz::frmDistanz()
 
 void frmDistanz::layOut(int heightTwips, int buttonTopTwips, int rows)
 {
-    ui::setFormHeight(this, heightTwips);
-    cmdHelp->setGeometry(px(400), px(buttonTopTwips), px(1150), px(360));
-    cmdClose->setGeometry(px(1750), px(buttonTopTwips), px(1150), px(360));
+    const int growth = int(std::lround(instructionGrowth_ * ui::twipsPerPixelY(this)));
+    ui::setFormHeight(this, heightTwips + growth);
+    cmdHelp->setGeometry(px(400), px(buttonTopTwips) + instructionGrowth_, px(1150), px(360));
+    cmdClose->setGeometry(px(1750), px(buttonTopTwips) + instructionGrowth_, px(1150), px(360));
     QLabel* values[5] = {lblDist, lblZahl, lblSum, lblMean, lblStreuung};
     for (int i = 0; i < 5; ++i) {
         Label[std::size_t(i)]->setVisible(i < rows);

@@ -117,6 +117,11 @@ public:
     QLabel* lblStreuung = nullptr;
     QPushButton* cmdHelp = nullptr;
     QPushButton* cmdClose = nullptr;
+
+private:
+    // Pixels the instruction needs beyond its design height in this font:
+    // what lies below it moves down by them.
+    int instructionGrowth_ = 0;
 };
 
 }  // namespace forms

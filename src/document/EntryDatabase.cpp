@@ -21,6 +21,7 @@
 #include "platform/runtime/SharedState.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/runtime/Strings.h"
+#include "platform/ui/FormGeometry.h"
 #include "platform/ui/UiHost.h"
 #include "printing/Printer.h"
 #include "table/EntryLists.h"
@@ -647,6 +648,13 @@ void openedNormally()
 void finishOpening()
 {
     table().showInMainWindow();
+    // The grid bound afresh has columns of the default width: they are sized
+    // from the window's width again (a switched-off table is sized when it
+    // is shown).
+    vb::ignoreErrors([] {
+        if (ui::WindowState(&table()) != ui::vbMinimized)
+            table().Set_Spalten_Breite();
+    });
     if (!Map->DF)
         return;
     if (Map->Grid == 0)

@@ -4,7 +4,9 @@
 #include "entries/Activation.h"
 #include "entries/FieldValues.h"
 #include "mainwindow/frmMDI.h"
+#include "mapview/Handles.h"
 #include "mapview/Map.h"
+#include "mapview/Redraw.h"
 #include "mapview/MapCoords.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Numbers.h"
@@ -72,6 +74,16 @@ void Goto_Eintrag()
             vb::ignoreErrors([] { bringMapWindowForward(); });
             vb::ignoreErrors([&] { m.ScrollMap(nX, nY); });
         }
+    }
+    // The frame of a line, area or figure active before goes with its
+    // handles (every redraw would draw it again), as a click on the map
+    // takes it away before it picks the next entry.
+    if (mapview::handleFrameShown()) {
+        vb::ignoreErrors([&] {
+            m.PolyAkt = false;
+            mapview::Show_Handles(0);
+        });
+        vb::ignoreErrors([] { mapview::Redraw_Map(); });
     }
     // Activation takes the current row: the scrolling's redraw keeps it, but
     // the row is made current again in case a step on the way moved it.

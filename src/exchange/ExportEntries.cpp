@@ -595,10 +595,13 @@ void EntryStep::pictureEntry()
     Y = float(vb::nearestInt(Y));
     mapview::nBoxBreite = vb::nearestInt(pw);
     mapview::nBoxHoehe = vb::nearestInt(ph);
+    // The reference line leaves the picture's own box, which the picture
+    // then covers, as in the map window and on paper: a box laid from the
+    // picture's centre showed as a white framed box beside it.
     if (W > 0) {
         const float keptX = X, keptY = Y;
         mapview::nLineCount = 1;
-        referenceLine(X + pw / 2, Y + ph / 2);
+        referenceLine(X, Y);
         X = keptX;
         Y = keptY;
     }

@@ -8,6 +8,14 @@
 
 namespace mapview {
 
+bool handleFrameShown()
+{
+    if (!::Map.loaded())
+        return false;
+    const forms::Map& m = *::Map;
+    return !m.lblHandle[0]->isHidden() && !m.lblHandle[4]->isHidden();
+}
+
 void Show_Handles(int nShow)
 {
     forms::Map& m = *::Map;

@@ -21,6 +21,10 @@ inline int nHandleMode = 0;
 // same). It never shows the frame itself: that is the caller's business.
 void Show_Handles(int nShow);
 
+// Whether the handles frame an entry: while handles 0 and 4 show, every
+// redraw draws the frame between them onto the map.
+bool handleFrameShown();
+
 // A handle's colour: black around a frame, the complement of the picture
 // around a line or area.
 void setHandleColour(QLabel* handle, const QColor& colour);

@@ -12,6 +12,7 @@
 #include "gridsquares/GridLabels.h"
 #include "mainwindow/MenuStates.h"
 #include "mainwindow/frmMDI.h"
+#include "mapview/Handles.h"
 #include "mapview/KindSteps.h"
 #include "mapview/Map.h"
 #include "mapview/MapCoords.h"
@@ -482,7 +483,7 @@ void FullRedraw::endSteps()
         },
         [] { mainwindow::Show_HiddenButton(); },
         [&] {
-            if (!m_.lblHandle[0]->isHidden() && !m_.lblHandle[4]->isHidden()) {
+            if (handleFrameShown()) {
                 entries::Draw_HandleRahmen();
                 m_.PolyAkt = true;
             }

@@ -20,6 +20,7 @@
 #include "platform/ui/FormGeometry.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/UiHost.h"
+#include "platform/ui/WindowSystem.h"
 #include "printing/PageFit.h"
 #include "printing/PageSetup.h"
 #include "printing/PageValues.h"
@@ -27,10 +28,12 @@
 #include "printing/frmSeiten.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 
 #include <cmath>
@@ -127,14 +130,36 @@ QImage resizeHandle()
     return img;
 }
 
+// The screen's work area: the screen less the window manager's panels.
+QRect workArea(QWidget& w)
+{
+    if (previewWorkArea)
+        return *previewWorkArea;
+    const QScreen* s = w.screen() ? w.screen() : QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+// The window, frame included, fills the work area. A window manager frames
+// a window only once it is shown, so the frame is known after waiting for
+// it; the pages are then laid out in the inner size the window really got.
+void fillWorkArea(forms::frmSeiten& f)
+{
+    ui::setWindowState(&f, ui::vbNormal);
+    ui::awaitWindowSystem(&f);
+    const QRect area = workArea(f);
+    const double tx = ui::twipsPerPixelX(&f);
+    const double ty = ui::twipsPerPixelY(&f);
+    const QRect before = f.frameGeometry();
+    ui::setFormLeft(&f, area.x() * tx);
+    ui::setFormTop(&f, area.y() * ty);
+    ui::setFormWidth(&f, area.width() * tx);
+    ui::setFormHeight(&f, area.height() * ty);
+    ui::awaitWindowSystem(&f, f.frameGeometry() != before ? before : QRect());
+}
+
 void layout(forms::frmSeiten& f)
 {
-    // The whole screen less 50 twips of height.
-    QSize screen = previewScreenTwips.value_or(QSize(ui::screenWidthTwips(&f), ui::screenHeightTwips(&f)));
-    ui::setFormLeft(&f, 0);
-    ui::setFormTop(&f, 0);
-    ui::setFormWidth(&f, screen.width());
-    ui::setFormHeight(&f, screen.height() - 50);
+    fillWorkArea(f);
     f.sheet().resize(ui::innerPixels(&f));
     const double xc = std::round(f.sheet().ScaleWidth() - 40) + 2;
     auto place = [&](QWidget* w, double top, double left) {
@@ -147,6 +172,30 @@ void layout(forms::frmSeiten& f)
     auto right = [&](QWidget* w) { return f.pxToMm(w->x() + w->width()); };
     auto bottom = [&](QWidget* w) { return top(w) + height(w); };
     const double H = height(f.btnDF);
+    // The column is 38 mm wide: the hint and the heading of the page-count
+    // list wrap their lines within it, and the list stands beside the
+    // heading (beside the button it would pass the window's edge).
+    const int column = int(f.mmToPx(f.sheet().ScaleWidth() - 1 - xc));
+    f.Label->setWordWrap(true);
+    f.Label->resize(column, f.Label->heightForWidth(column));
+    f.Label2->setText(vb::LoadResString(156) + vb::Str(::Map->Seitenzahl));
+    f.Label2->setWordWrap(true);
+    f.Label2->setMinimumWidth(0);
+    const int headingWidth = std::max(1, column - f.cmbPages->width() - int(f.mmToPx(1)));
+    int headingHeight = 0;
+    for (const QString& text : {f.Label2->text(), vb::LoadResString(157), vb::LoadResString(156)}) {
+        QLabel probe(text);
+        probe.setFont(f.Label2->font());
+        probe.setWordWrap(true);
+        headingHeight = std::max(headingHeight, probe.heightForWidth(headingWidth));
+    }
+    f.Label2->resize(headingWidth, headingHeight);
+    // "Vorschau neu erstellen" needs the column's width.
+    f.btnShow->setFixedWidth(std::max(f.btnShow->width(), column));
+    for (QLabel* l : {f.lblMass, f.lblDrucker}) {
+        l->setMinimumWidth(0);
+        l->resize(column, l->height());
+    }
     place(f.Label, 1, xc);
     place(f.txtFaktor, bottom(f.Label) + 1, xc);
     place(f.lblFaktor, top(f.txtFaktor) + 0.6, right(f.txtFaktor) + 0.5);
@@ -164,11 +213,12 @@ void layout(forms::frmSeiten& f)
     place(f.lblMass, bottom(f.btnSpin[0]) + 5, xc);
     place(f.Label2, bottom(f.lblMass) + 5, xc);
     place(f.btnShow, bottom(f.Label2) + 3, xc);
-    place(f.cmbPages, top(f.Label2), right(f.btnShow) + 1);
+    place(f.cmbPages, top(f.Label2), right(f.Label2) + 1);
     place(f.Ok_Butt, top(f.btnShow) + H + 2, xc);
     place(f.btnDruck, top(f.Ok_Butt) + H + 2, xc);
     place(f.btnDF, top(f.btnDruck) + H + 3, xc);
     place(f.btnRAND, top(f.btnDF) + H + 2, xc);
+    ui::fitToText(f.btnFtSize);
     place(f.btnFtSize, bottom(f.btnRAND) + 2, xc);
     place(f.lblFtSizeFak, top(f.btnFtSize), xc + f.pxToMm(f.btnFtSize->width()));
     place(f.txtFtSize, bottom(f.lblFtSizeFak) + 1, left(f.lblFtSizeFak));
@@ -176,7 +226,6 @@ void layout(forms::frmSeiten& f)
     place(f.btnHelp, top(f.btnFtSize) + H + 3, xc);
     place(f.btnClose, top(f.btnHelp) + H + 2, xc);
     place(f.lblDrucker, top(f.btnClose) + H + 2, xc);
-    f.Label2->setText(vb::LoadResString(156) + vb::Str(::Map->Seitenzahl));
 }
 
 // The scale values from the scale-bar entry; the recordset stays on it.
@@ -234,6 +283,9 @@ void drawPages()
         if (px.width() > 30000 || px.height() > 30000)
             vb::raise(kInvalidPropertyValue);
         pic->setFixedSize(px);
+        // The resize handle's picture goes: a page surface clears to its
+        // picture, which would sit in the corner of every page.
+        page.setPicture(QImage());
         page.resize(px);
         page.setScaleMode(gdi::ScaleMode::Millimetres);
         page.setFontTransparent(false);
@@ -244,6 +296,8 @@ void drawPages()
     Next_Seite(QStringLiteral("Y"));
     sheet.setAutoRedraw(true);
     sheet.Cls();
+    // The pages drawn from here on are current: no ruling over them yet.
+    fp->Lined = false;
     sheet.setForeColor(kBlue);
     double x = 1;
     double y = 1;

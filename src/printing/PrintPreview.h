@@ -4,7 +4,7 @@
 // window with its margins, grid labels, frame and page number.
 #pragma once
 
-#include <QSize>
+#include <QRect>
 #include <QString>
 
 #include <optional>
@@ -29,9 +29,9 @@ inline int nPrintAnswer = 0;
 // Window millimetres per paper millimetre down (across: SX_Fak).
 inline float SY_Fak = 1;
 
-// The screen the preview window fills, in twips; tests fix it, otherwise the
-// window's screen.
-inline std::optional<QSize> previewScreenTwips;
+// The work area the preview window fills, frame included, in screen pixels;
+// tests fix it, otherwise the available geometry of the window's screen.
+inline std::optional<QRect> previewWorkArea;
 
 // The work bitmap's path in the program folder.
 QString tempBitmapPath();

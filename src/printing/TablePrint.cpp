@@ -46,8 +46,16 @@ QString cellText(const dao::Field& field)
     case QMetaType::QDate:
         return QLocale().toString(v.toDate(), QLocale::ShortFormat);
     default:
-        return v.toString();
+        break;
     }
+    // A cell prints on its row's one line: a multi-line text's breaks (CR LF,
+    // LF or CR) become blanks, or its further lines would land at the page's
+    // left edge over the rows below.
+    QString text = v.toString();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    text.replace(u'\r', u' ');
+    text.replace(u'\n', u' ');
+    return text;
 }
 
 // The text output's own page overflow: a line that would pass the

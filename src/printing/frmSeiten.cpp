@@ -332,8 +332,10 @@ void frmSeiten::Set_btnShow(bool outdated)
         btnShow->setText(outdated ? QStringLiteral("Vorschau neu erstellen") : QStringLiteral("Vorschau"));
         const double label2Top = pxToMm(Label2->y());
         const double height = outdated ? 8.89 : 4.445;
-        const double top = outdated ? label2Top + pxToMm(Label2->height()) / 2 + 3
-                                    : label2Top + pxToMm(Label2->height()) + 3;
+        // A heading of two lines keeps the taller button clear of its text.
+        const double label2Height = pxToMm(Label2->height());
+        const double top = outdated ? std::max(label2Top + label2Height / 2 + 3, label2Top + label2Height + 0.5)
+                                    : label2Top + label2Height + 3;
         btnShow->setFixedHeight(int(std::lround(mmToPx(height))));
         btnShow->move(btnShow->x(), int(std::lround(mmToPx(top))));
     });

@@ -5,6 +5,8 @@
 #include "mainwindow/MenuStates.h"
 #include "mainwindow/WindowArrangement.h"
 #include "mainwindow/frmMDI.h"
+#include "mapview/Handles.h"
+#include "mapview/Map.h"
 #include "mapview/Redraw.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/StatementPlan.h"
@@ -508,6 +510,18 @@ void frmSql::takeOver()
         ::Tbl->DBGrid1->setCaption(target);
         int mode = 4;
         doc::Save_Tabelle(mode);
+    });
+    // The rows hold other entries now: the marks of the entry active before
+    // (its handles and the frame the redraw draws between them, its text
+    // box, picture and foot point) go with it.
+    vb::ignoreErrors([] {
+        if (!::Map.loaded())
+            return;
+        ::Map->PolyAkt = false;
+        ::Map->Text2->hide();
+        ::Map->imgBild->hide();
+        ::Map->imgRfLine->hide();
+        mapview::Show_Handles(0);
     });
     vb::ignoreErrors([] { doc::Open_Tabelle(1); });
     vb::ignoreErrors([] { mapview::Redraw_Map(); });

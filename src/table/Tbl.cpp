@@ -23,6 +23,7 @@
 #include "table/ColumnDialogs.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -628,6 +629,9 @@ Tbl::Tbl()
     // its own resize).
     DBGrid1 = new table::DBGrid(Data1, this);
     DBGrid1->TextEditors = true;
+    // The editor belongs to the row it was opened on: another row chosen
+    // closes it (a click's release opens it again on the new cell).
+    connect(DBGrid1, &table::DBGrid::rowChosen, this, [this] { hideEditor(); });
     connect(DBGrid1, &table::DBGrid::rowChosen, this, &Tbl::DBGrid1_SelChange);
 
     Text1 = new QLineEdit(this);
@@ -655,6 +659,12 @@ Tbl::Tbl()
                 DBGrid1_Error(number, description, *response);
             });
     connect(Data1, &dao::DataControl::userChanged, this, [this] { DBGrid1_Change(); });
+    // The table read again or replaced: the row the editor was opened on may
+    // be another entry now, or gone.
+    connect(Data1, &dao::DataControl::reset, this, [this] {
+        if (!taking_)
+            hideEditor();
+    });
     view->installEventFilter(this);
     view->viewport()->installEventFilter(this);
     view->viewport()->setMouseTracking(true);
@@ -708,6 +718,12 @@ bool Tbl::eventFilter(QObject* watched, QEvent* event)
             Info();
     } else if ((watched == Text1 || watched == btnTake) && event->type() == QEvent::MouseMove) {
         Info();
+    } else if ((watched == Text1 || watched == btnTake) && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        // Another window in front (a message, a menu) keeps the editor;
+        // the user going on elsewhere in the main window closes it.
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            QMetaObject::invokeMethod(this, [this] { closeEditorIfLeft(); }, Qt::QueuedConnection);
     }
     return ui::Form<QWidget>::eventFilter(watched, event);
 }
@@ -834,6 +850,16 @@ void Tbl::hideEditor()
     btnTake->hide();
 }
 
+void Tbl::closeEditorIfLeft()
+{
+    if (Text1->isHidden())
+        return;
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus == Text1 || focus == btnTake || focus->window() != Text1->window())
+        return;
+    hideEditor();
+}
+
 void Tbl::Text1_Change()
 {
     if (filling_)
@@ -848,6 +874,7 @@ void Tbl::btnTake_Click()
     dao::Recordset rs = Data1->recordset();
     // The value goes into the row the editor was opened on, even when the
     // grid's current row moved since.
+    taking_ = true;
     const auto failure = vb::attempt([&] {
         if (!editBookmark_.isEmpty())
             rs.setBookmark(editBookmark_);
@@ -863,8 +890,16 @@ void Tbl::btnTake_Click()
             + QStringLiteral("' geschrieben werden:\n") + failure->description()
             + QStringLiteral("\n\nDer Eintrag bleibt unverändert. Bitte korrigieren Sie den Wert.");
         vb::MsgBox(prompt_, ui::vbExclamation, QStringLiteral("Fehler in der Tabelle"));
+        taking_ = false;
+        // The editor keeps the focus with the value selected, so the user
+        // corrects it at once; going on elsewhere closes it.
+        if (Text1->isVisible()) {
+            Text1->setFocus(Qt::OtherFocusReason);
+            Text1->selectAll();
+        }
         return;
     }
+    taking_ = false;
     hideEditor();
     vb::ignoreErrors([] { mapview::Redraw_Map(); });
     Tag = QStringLiteral("Dirty");

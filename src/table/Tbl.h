@@ -190,7 +190,11 @@ protected:
 
 private:
     void hideEditor();
+    // The editor closes once the focus went to another control of the main
+    // window (the user goes on elsewhere).
+    void closeEditorIfLeft();
     bool data1Visible_ = true;
+    bool taking_ = false;  // btnTake writes the edited value
     int editColumn_ = 0;  // the column being edited in Text1
     QString editBookmark_;  // the row being edited in Text1
     bool filling_ = false;  // the window is filling Text1 itself

@@ -209,6 +209,30 @@ frmImport::frmImport()
     btnReset->setToolTip(QStringLiteral("Die zuletzt hinzugeladenen Einträge werden wieder entfernt."));
     btnReset->setEnabled(false);
 
+    // The captions whole in this system's font: controls widen to their text;
+    // what lies below the notice moves down by what its lines need more, the
+    // two lower frames grow together to the taller one's text, and the
+    // buttons below them move down by that.
+    const auto moveBelow = [this](int top, int by) {
+        for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->y() >= top)
+                w->move(w->x(), w->y() + by);
+        resize(width(), height() + by);
+    };
+    const int noticeBottom = lblInfo->y() + lblInfo->height();
+    if (const int grown = ui::fitToText(lblInfo); grown > 0)
+        moveBelow(noticeBottom, grown);
+    for (QWidget* w : std::initializer_list<QWidget*>{btnFile, optAll, optFilter, optSelect, btnTakeFilter,
+                                                       optFilterYes, optFilterExcl, chkChange, btnEnd, btnHelp,
+                                                       btnAdd, btnReset, lblFilter, lblChange})
+        ui::fitToText(w);
+    const int framesBottom = frFilter->y() + int(1695 / ty);
+    const int frameHeight = std::max(frFilter->height(), frChange->height());
+    frFilter->resize(frFilter->width(), frameHeight);
+    frChange->resize(frChange->width(), frameHeight);
+    if (const int grown = frFilter->y() + frameHeight - framesBottom; grown > 0)
+        moveBelow(framesBottom, grown);
+
     // The buttons' own clicked runs the handler; a handler the code calls runs once.
     connect(btnFile, &QPushButton::clicked, this, [this] { btnFile_Click(); });
     connect(btnTakeFilter, &QPushButton::clicked, this, [this] { btnTakeFilter_Click(); });

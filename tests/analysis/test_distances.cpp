@@ -19,6 +19,7 @@
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/FormGeometry.h"
+#include "support/CaptionsWhole.h"
 #include "support/FormerTextBox.h"
 
 #include <QLabel>
@@ -190,6 +191,33 @@ TEST_F(Distances, TheReadOutFollowsTheModeAndThePoints)
         EXPECT_TRUE(w.lblDist->isVisibleTo(&w));
         EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join(u'|').toStdString();
         ::frmDistanz.unload();
+    }
+}
+
+TEST_F(Distances, TheInstructionAndTheCaptionsShowWhole)
+{
+    metres(1);
+    forms::frmDistanz& w = *::frmDistanz;
+    const auto above = [](const QWidget* upper, const QWidget* lower) {
+        return upper->geometry().bottom() < lower->geometry().top();
+    };
+    // Before the first point, after it, and with every row of the read-out.
+    const struct {
+        const char* name;
+        std::vector<QPoint> points;
+    } steps[] = {{"no point", {}}, {"one point", {{10, 10}}}, {"a path", {{20, 10}, {20, 30}}}};
+    w.optPolygon->setChecked(true);
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        for (const QPoint& p : step.points)
+            pick(p.x(), p.y());
+        EXPECT_EQ(testenv::cutCaptions(&w), QStringList()) << testenv::cutCaptions(&w).join(u'\n').toStdString();
+        EXPECT_TRUE(above(w.Label[5], w.cmdHelp));
+        if (w.Label[0]->isVisibleTo(&w))
+            EXPECT_TRUE(above(w.Label[5], w.Label[0]));
+        if (w.Label[4]->isVisibleTo(&w))
+            EXPECT_TRUE(above(w.Label[4], w.cmdHelp));
+        EXPECT_LE(w.cmdClose->geometry().bottom(), w.height());
     }
 }
 

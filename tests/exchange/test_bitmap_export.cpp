@@ -101,6 +101,17 @@ protected:
         return QImage(vb::ProgramFolder() + QStringLiteral("/Temp.bmp"));
     }
 
+    // The user's export at the dialog's proposal, into out; the mode it
+    // leaves.
+    int userExport(const QString& out)
+    {
+        testenv::host().answerFile(out);
+        driveUserExport({});
+        int mode = 1;
+        exchange::Export_Bitmap(mode);
+        return mode;
+    }
+
     // Answers the size dialog once it shows (configure, then press the
     // button) and confirms the notice window; the file dialog answers path.
     void driveUserExport(const std::function<void(forms::dlgBMP&)>& configure, const QString& button = "Speichern")
@@ -285,11 +296,7 @@ TEST_F(BitmapExportTest, HiddenRowsOnlyGiveTheMapImageItself)
 {
     open({row("Text1", "Versteckt", "Arial", 12, 0, 15, -1, 100, 100, 0, 0, -1)});
     const QString out = dir + QStringLiteral("/Bild.bmp");
-    testenv::host().answerFile(out);
-    driveUserExport({});
-    int mode = 1;
-    exchange::Export_Bitmap(mode);
-    EXPECT_EQ(mode, 1);
+    EXPECT_EQ(userExport(out), 1);
     EXPECT_TRUE(noticeSeen);
     QImageReader reader(out);
     const QImage picture = reader.read();
@@ -732,3 +739,32 @@ TEST_F(BitmapExportTest, TheThirdUnexpectedErrorEndsTheExport)
 }
 
 }  // namespace
+
+TEST_F(BitmapExportTest, APicturesReferenceLineLeavesThePictureWithoutABoxBesideIt)
+{
+    // A 40 × 30 picture at (100, 100) pointing at (400, 400). A box laid from
+    // the picture's centre reached to (162, 147): white, framed, beside it.
+    const QString file = dir + QStringLiteral("/Teich.bmp");
+    QImage small(40, 30, QImage::Format_RGB888);
+    small.fill(qRgb(200, 30, 30));
+    ASSERT_TRUE(small.save(file, "BMP"));
+    open({row("Bild1", file, "Arial", 1, 0, 15, -1, 100, 100, 400, 400, 5)});
+    const auto check = [](const QImage& page) {
+        ASSERT_FALSE(page.isNull());
+        EXPECT_EQ(page.pixel(110, 110), qRgb(200, 30, 30));
+        EXPECT_FALSE(anyPixel(page, QRect(150, 108, 16, 14), kGreen, true)) << "beside the picture";
+        EXPECT_FALSE(anyPixel(page, QRect(102, 138, 20, 12), kGreen, true)) << "below the picture";
+        // The line itself runs on to the foot.
+        EXPECT_TRUE(anyPixel(page, QRect(262, 257, 20, 20), kGreen, true));
+    };
+    {
+        SCOPED_TRACE("the preview's page");
+        check(previewPage(1000));
+    }
+    {
+        SCOPED_TRACE("the user's export");
+        const QString out = dir + QStringLiteral("/Bild.bmp");
+        EXPECT_EQ(userExport(out), 1);
+        check(QImage(out));
+    }
+}

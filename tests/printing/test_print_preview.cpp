@@ -14,6 +14,7 @@
 #include "printing/PageSetup.h"
 #include "printing/PrintPreview.h"
 #include "printing/frmSeiten.h"
+#include "support/CaptionsWhole.h"
 
 #include <QFile>
 #include <QImage>
@@ -56,13 +57,13 @@ protected:
     {
         PrintTest::SetUp();
         setHeader({{"Größe", 0}, {"VG", 0}, {"HG", 0}, {"RA", 0}});
-        previewScreenTwips = QSize(1280 * 15, 1024 * 15);
+        previewWorkArea = QRect(0, 0, 1280, 1024);
         // 500 × 400 map millimetres at factor 1: 3 pages across, 2 down.
         writeTempBitmap(1920, 1536);
     }
     void TearDown() override
     {
-        previewScreenTwips.reset();
+        previewWorkArea.reset();
         exchange::nExportScreenWidth = 0;
         PrintTest::TearDown();
     }
@@ -421,4 +422,113 @@ TEST_F(PreviewTest, DraggingTheHandleScalesTheFactorInProportion)
     EXPECT_TRUE(f.Picture1->isVisible());
     EXPECT_EQ(f.txtFaktor->text(), vb::Format(doc::dDruckfaktor, QStringLiteral("0.000")).replace(u',', u'.'));
     EXPECT_NEAR(doc::dDruckfaktor, 1.5, 0.02);
+}
+
+namespace {
+
+// Black pixels of the window's row at `yMm` between two x in millimetres.
+int blackInRow(double yMm, double fromMm, double toMm)
+{
+    forms::frmSeiten& f = *::frmSeiten;
+    const QImage img = f.sheet().Image();
+    const int y = int(std::lround(f.mmToPx(yMm)));
+    int n = 0;
+    for (int x = int(f.mmToPx(fromMm)); x < int(f.mmToPx(toMm)); ++x)
+        if (img.valid(x, y) && img.pixelColor(x, y) == QColor(0, 0, 0))
+            ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST_F(PreviewTest, ATypedFactorRulesTheShownPagesAsOutdated)
+{
+    open();
+    forms::frmSeiten& f = *::frmSeiten;
+    ASSERT_TRUE(f.Picture1->isVisible());
+    const double handleLeft = f.pxToMm(f.Picture1->x());
+    ASSERT_GT(handleLeft, 60);
+    EXPECT_EQ(blackInRow(3, 10, 50), 0) << "current pages are not ruled";
+    // The user clicks into the factor box, types, and moves the mouse over
+    // the window, which applies the factor.
+    QTest::mouseClick(f.txtFaktor, Qt::LeftButton);
+    ASSERT_EQ(f.Tag, QStringLiteral("Fak"));
+    f.txtFaktor->selectAll();
+    QTest::keyClicks(f.txtFaktor, QStringLiteral("2"));
+    EXPECT_EQ(f.btnShow->text(), QStringLiteral("Vorschau neu erstellen"));
+    QMouseEvent move(QEvent::MouseMove, QPointF(50, 50), f.mapToGlobal(QPointF(50, 50)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(&f, &move);
+    EXPECT_NEAR(doc::dDruckfaktor, 2.0, 1e-9);
+    // Dotted lines every 3 mm from 3 mm to the handle, down to its top.
+    for (double y : {3.0, 6.0, 30.0}) {
+        const int black = blackInRow(y, 10, 50);
+        EXPECT_GT(black, 20) << y;
+        EXPECT_LT(black, int(f.mmToPx(40))) << "dotted, not solid: " << y;
+    }
+    // Drawing the pages again takes the ruling away; the next typed factor
+    // rules them again.
+    f.btnShow_Click();
+    EXPECT_EQ(blackInRow(3, 10, 50), 0);
+    f.Tag = QStringLiteral("Ok");
+    f.txtFaktor->setText(QStringLiteral("1.5"));
+    EXPECT_GT(blackInRow(3, 10, 50), 20);
+}
+
+TEST_F(PreviewTest, TheResizeHandleSitsOnlyAtTheMapsCorner)
+{
+    // Margins of 10 mm leave each page's corner free, where the handle's
+    // picture showed on every page of a second drawing.
+    setHeader({{"Größe", 10}, {"VG", 10}, {"HG", 10}, {"RA", 10}});
+    open();
+    forms::frmSeiten& f = *::frmSeiten;
+    const auto yellowOnPages = [&f] {
+        const QImage img = f.sheet().Image();
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixelColor(x, y) == QColor(255, 255, 0))
+                    ++n;
+        return n;
+    };
+    EXPECT_EQ(yellowOnPages(), 0);
+    const QPoint handle = f.Picture1->pos();
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        f.btnShow_Click();
+        EXPECT_EQ(yellowOnPages(), 0);
+        EXPECT_TRUE(f.Picture1->isVisible());
+        EXPECT_EQ(f.Picture1->pos(), handle);
+        EXPECT_EQ(f.Picture1->surface().Image().pixelColor(9, 2), QColor(255, 255, 0)) << "the handle itself";
+    }
+}
+
+TEST_F(PreviewTest, TheWindowFillsTheScreensWorkAreaAndThePagesFitIt)
+{
+    // A panel above, and a smaller screen with one on the left.
+    for (const QRect area : {QRect(0, 40, 1280, 960), QRect(100, 0, 1024, 700)}) {
+        SCOPED_TRACE(area.y());
+        previewWorkArea = area;
+        open();
+        forms::frmSeiten& f = *::frmSeiten;
+        EXPECT_EQ(f.frameGeometry(), area);
+        EXPECT_EQ(f.sheet().pixelSize(), f.size());
+        // The lowest row of pages ends within the window, less 2 mm.
+        double w = 0;
+        double h = 0;
+        pageSize(w, h);
+        EXPECT_NEAR(h * ::Map->Y_Seiten, f.pxToMm(f.height()) - 2, 0.01);
+        const double outerH = f.pxToMm(std::lround(f.mmToPx(h)));
+        const double bottom = 1 + (::Map->Y_Seiten - 1) * std::round(outerH) + outerH;
+        EXPECT_LE(f.mmToPx(bottom), f.height());
+        EXPECT_TRUE(blackNear(1 + w / 2, bottom - 1)) << "the last row's frame";
+        // The right-hand column stands whole inside the window.
+        for (QWidget* control : std::initializer_list<QWidget*>{f.Label, f.txtFaktor, f.cmbPages, f.btnShow,
+                                                                f.btnClose, f.lblDrucker, f.btnFtSize}) {
+            EXPECT_TRUE(f.rect().contains(control->geometry())) << control->objectName().toStdString();
+        }
+        EXPECT_EQ(testenv::cutCaptions(&f), QStringList()) << testenv::cutCaptions(&f).join(u'\n').toStdString();
+        f.Dirty = false;
+        ::frmSeiten.unload();
+    }
 }

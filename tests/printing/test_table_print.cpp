@@ -22,6 +22,17 @@ class TablePrint : public MapPrintTest {
 protected:
     dao::Recordset data() { return ::Tbl->Data1->recordset(); }
     QStringList lines(int page) { return pdfText(pdf, page).split(u'\n'); }
+    // Prints the table, "Ja" to the question; the text of every page.
+    QString printedText()
+    {
+        testenv::host().answerMessage(ui::vbYes).answerFile(pdf);
+        Tabelle_Drucken();
+        EXPECT_TRUE(QFile::exists(pdf));
+        QString all;
+        for (int p = 1; p <= pdfPages(pdf); ++p)
+            all += pdfText(pdf, p);
+        return all;
+    }
 };
 
 }  // namespace
@@ -99,12 +110,7 @@ TEST_F(TablePrint, ColumnsBeyondThePageWidthGoToFurtherBands)
     printfixture::usePrinter(90, 120);
     Printer.device().setOutputFileName(pdf);
     addRows({fixture::text(QStringLiteral("B1"), QStringLiteral("Breit"), 10, 20)});
-    testenv::host().answerMessage(ui::vbYes).answerFile(pdf);
-    Tabelle_Drucken();
-    ASSERT_TRUE(QFile::exists(pdf));
-    QString all;
-    for (int p = 1; p <= pdfPages(pdf); ++p)
-        all += pdfText(pdf, p);
+    const QString all = printedText();
     // Each band repeats the rows: the ID's band and the one holding "Typ".
     const QStringList lines = all.split(u'\n');
     int headers = 0;
@@ -114,4 +120,35 @@ TEST_F(TablePrint, ColumnsBeyondThePageWidthGoToFurtherBands)
     EXPECT_GE(headers, 2) << all.toStdString();
     EXPECT_TRUE(all.contains(QStringLiteral("Breit")));
     EXPECT_TRUE(all.contains(QStringLiteral("Yline")));
+}
+
+TEST_F(TablePrint, AMultiLineEntryPrintsOnItsOwnRow)
+{
+    // Each kind of line break: the cell's lines follow one another on the
+    // row, none lands at the page's left edge over the next row.
+    addRows({fixture::text(QStringLiteral("M1"), QStringLiteral("Wegweiser\r\nzum Teich"), 10, 20),
+             fixture::text(QStringLiteral("M2"), QStringLiteral("Alte\nMühle"), 30, 40),
+             fixture::text(QStringLiteral("M3"), QStringLiteral("Hohe\rBrücke"), 50, 60)});
+    ::Tbl->Data1->Refresh();
+    const QStringList before = fixture::dump(mdb);
+    const QString all = printedText();
+    struct Case {
+        const char* id;
+        const char* shown;
+        const char* second;
+    };
+    for (const Case& c : {Case{"M1", "Wegweiser zum Teich", "zum Teich"}, Case{"M2", "Alte Mühle", "Mühle"},
+                          Case{"M3", "Hohe Brücke", "Brücke"}}) {
+        SCOPED_TRACE(c.id);
+        const QString id = QString::fromUtf8(c.id);
+        bool onItsRow = false;
+        for (const QString& line : all.split(u'\n')) {
+            if (line.trimmed().startsWith(id + u' '))
+                onItsRow = line.contains(QString::fromUtf8(c.shown));
+            EXPECT_FALSE(line.trimmed().startsWith(QString::fromUtf8(c.second))) << all.toStdString();
+        }
+        EXPECT_TRUE(onItsRow) << all.toStdString();
+    }
+    // The table keeps its line breaks.
+    EXPECT_EQ(fixture::dump(mdb), before);
 }

@@ -10,6 +10,7 @@
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/FormGeometry.h"
+#include "support/CaptionsWhole.h"
 #include "table/ImportRules.h"
 #include "table/frmImport.h"
 
@@ -356,6 +357,20 @@ protected:
 };
 
 }  // namespace
+
+TEST_F(ImportWindow, TheCaptionsShowWholeBeforeAndAfterASourceIsChosen)
+{
+    forms::frmImport* f = open();
+    EXPECT_EQ(testenv::cutCaptions(f), QStringList()) << testenv::cutCaptions(f).join(u'\n').toStdString();
+    f = choose(source);
+    ASSERT_TRUE(f->DBSource->isVisible());
+    EXPECT_EQ(testenv::cutCaptions(f), QStringList()) << testenv::cutCaptions(f).join(u'\n').toStdString();
+    // Nothing lies over the notice, and the buttons stand below the frames.
+    EXPECT_LT(f->lblInfo->geometry().bottom(), f->DBSource->geometry().top());
+    EXPECT_LT(f->frFilter->geometry().bottom(), f->btnAdd->geometry().top());
+    EXPECT_EQ(f->frFilter->height(), f->frChange->height());
+    EXPECT_LE(f->btnAdd->geometry().bottom(), f->height());
+}
 
 TEST_F(ImportWindow, ChoosingShowsTheSourceWithItsColumns)
 {

@@ -4,13 +4,19 @@
 #include "TableFixture.h"
 
 #include "document/MapDocument.h"
+#include "entries/GotoEntry.h"
 #include "exchange/frmGPS.h"
 #include "mainwindow/EntryExchangeMenu.h"
 #include "mainwindow/WindowArrangement.h"
+#include "mapview/Handles.h"
+#include "mapview/Redraw.h"
+#include "platform/runtime/Numbers.h"
 #include "platform/runtime/ProgramFolder.h"
+#include "platform/ui/FormGeometry.h"
 #include "table/SqlWindow.h"
 
 #include <QFile>
+#include <QTableView>
 
 using namespace fixture;
 using ui::vbCancel;
@@ -311,4 +317,56 @@ TEST_F(SqlWindow, TheOverlayImportStartsWithoutANameAndKeepsTheMapPath)
     EXPECT_EQ(files.first().detail, QStringLiteral("|"));
     EXPECT_EQ(files.first().title, QStringLiteral("Top50 - ASCII- Overlaydatei *.ovl importieren"));
     EXPECT_EQ(doc::strMapPath, mapPath);
+}
+
+// The grid's columns as the window's width sizes them: a unit of the inner
+// width / (15 + 2 × (columns − 12)); ID, Eintrag and user columns after the
+// first two units.
+static QVector<int> fittedWidths()
+{
+    const int n = Tbl->DBGrid1->columnCount();
+    const int u = vb::CInt(double(ui::innerWidthTwips(Tbl.get())) / (15 + 2 * (n - 12)));
+    QVector<int> widths;
+    for (int i = 0; i < n; ++i)
+        widths << ((i <= 1 || i >= 13) ? 2 * u : u);
+    return widths;
+}
+
+static QVector<int> columnWidths()
+{
+    QVector<int> widths;
+    for (int i = 0; i < Tbl->DBGrid1->columnCount(); ++i)
+        widths << Tbl->DBGrid1->columnWidth(i);
+    return widths;
+}
+
+TEST_F(SqlWindow, TheTakeOverAndItsUndoLeaveTheColumnsFittedAndNoStaleFrame)
+{
+    Tabelle_EinAus(QStringLiteral("On"));
+    ASSERT_EQ(columnWidths(), fittedWidths());
+    // The line Linie2 is active, framed on the map; the result leaves it out.
+    Tbl->Data1->setCurrentRow(5);
+    doc::rsMapData = Tbl->Data1->recordset();
+    doc::rsMapData.setBookmark(Tbl->Data1->bookmarkAt(5));
+    entries::Goto_Eintrag();
+    ASSERT_TRUE(mapview::handleFrameShown());
+    forms::frmSql* f = run(QStringLiteral("Select * from [MapData] where ID like 'Text*'"));
+    ASSERT_TRUE(f->btnTake->isEnabled()) << testenv::host().messages().join("/").toStdString();
+    testenv::host().reset();
+    for (int i = 0; i < 5; ++i)
+        testenv::host().answerMessage(vbOK);
+    f->btnTake_Click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(columnWidths(), fittedWidths()) << "after the take-over";
+    EXPECT_FALSE(mapview::handleFrameShown());
+    const QImage shown = Map->surface().Image();
+    mapview::Show_Handles(0);
+    mapview::Redraw_Map();
+    EXPECT_TRUE(shown == Map->surface().Image()) << "no frame of the deleted line";
+
+    testenv::host().reset();
+    testenv::host().answerMessage(vbOK);
+    frmMDI->mnuReset_Click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(columnWidths(), fittedWidths()) << "after its undo";
 }

@@ -5,6 +5,8 @@
 #include "TableFixture.h"
 
 #include "mainwindow/WindowArrangement.h"
+#include "mapview/Handles.h"
+#include "mapview/Redraw.h"
 #include "platform/runtime/FileOps.h"
 #include "platform/ui/FormGeometry.h"
 #include "platform/ui/PanelStatusBar.h"
@@ -369,6 +371,70 @@ TEST_F(TableTest, AValueTheFieldCannotTakeIsRefusedWithAMessage)
     EXPECT_EQ(Tbl->Tag, QStringLiteral("Clean"));
 }
 
+// After a refused value the editor keeps the focus with the value selected
+// for correction; the user going on elsewhere closes it, and so does a
+// reading of the table, whose rows may then be other entries.
+TEST_F(TableTest, ARefusedValueKeepsTheEditorUntilCorrectedOrLeft)
+{
+    QApplication::setActiveWindow(&*frmMDI);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&*frmMDI));
+    const QStringList before = mapRows(mdb);
+    const auto refuse = [] {
+        clickCell(1, 3);
+        EXPECT_TRUE(Tbl->Text1->isVisible());
+        QTest::mouseClick(Tbl->Text1, Qt::LeftButton);
+        Tbl->Text1->selectAll();
+        QTest::keyClicks(Tbl->Text1, QStringLiteral("abc"));
+        testenv::host().answerMessage(vbOK);
+        QTest::mouseClick(Tbl->btnTake, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(testenv::host().messages().size(), 1);
+        testenv::host().reset();
+        EXPECT_TRUE(Tbl->Text1->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), Tbl->Text1);
+        EXPECT_EQ(Tbl->Text1->selectedText(), QStringLiteral("abc"));
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> next;
+        bool written;
+    };
+    const Case cases[] = {
+        {"the map clicked", [] { Map->setFocus(Qt::MouseFocusReason); }, false},
+        {"another row of the grid", [] { clickCell(2, 1); }, false},
+        {"the table read again",
+         [] {
+             Tbl->Data1->Refresh();
+             doc::rsMapData = Tbl->Data1->recordset();
+         },
+         false},
+        {"corrected",
+         [] {
+             QTest::keyClicks(Tbl->Text1, QStringLiteral("14"));
+             QTest::mouseClick(Tbl->btnTake, Qt::LeftButton);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        refuse();
+        c.next();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        if (c.written) {
+            EXPECT_EQ(field(mdb, 1, 3), QStringLiteral("14"));
+            EXPECT_FALSE(Tbl->Text1->isVisible());
+        } else {
+            EXPECT_EQ(mapRows(mdb), before);
+            // Another row's click opens the editor on its own cell.
+            EXPECT_TRUE(Tbl->Text1->isHidden() || Tbl->Text1->text() != QStringLiteral("abc"));
+        }
+        EXPECT_FALSE(Tbl->btnTake->isVisible());
+        EXPECT_TRUE(testenv::host().messages().isEmpty());
+        Tbl->Text1->hide();
+    }
+}
+
 TEST_F(TableTest, HintsAlternateBetweenPressAndMove)
 {
     QWidget* cells = view()->viewport();
@@ -470,4 +536,51 @@ TEST_F(TableTest, TheGridFillsTheShownTable)
     QCoreApplication::processEvents();
     EXPECT_GT(Tbl->width(), 1000);
     EXPECT_EQ(Tbl->DBGrid1->geometry(), Tbl->rect());
+}
+
+// --- the active entry's frame ---------------------------------------------------
+
+namespace {
+
+class ActiveFrame : public TableTest {
+protected:
+    QVector<Row> rows() const override
+    {
+        return {headerOf(mdb, map), entry(QStringLiteral("1Text1"), QStringLiteral("Eiche"), 1),
+                entry(QStringLiteral("Linie1"), QStringLiteral("Weg"), 4),
+                entry(QStringLiteral("1Text2"), QStringLiteral("Buche"), 1)};
+    }
+    QStringList extraSql() const override
+    {
+        return {QStringLiteral("CREATE TABLE Linie1 (xf SMALLINT, yf SMALLINT)"),
+                QStringLiteral("INSERT INTO Linie1 VALUES (300, 300), (420, 360), (500, 320)")};
+    }
+};
+
+// The map as it stands, and as a redraw without any handles draws it.
+std::pair<QImage, QImage> shownAndClean()
+{
+    const QImage shown = Map->surface().Image();
+    mapview::Show_Handles(0);
+    mapview::Redraw_Map();
+    return {shown, Map->surface().Image()};
+}
+
+}  // namespace
+
+TEST_F(ActiveFrame, AnotherRowChosenTakesTheLinesFrameAway)
+{
+    clickCell(2, 1);
+    ASSERT_TRUE(mapview::handleFrameShown()) << "the line is framed";
+    Tbl->Text1->hide();
+    // A text, and then the line again and another line-less row.
+    for (int row : {3, 1}) {
+        SCOPED_TRACE(row);
+        clickCell(2, 1);
+        ASSERT_TRUE(mapview::handleFrameShown());
+        clickCell(row, 1);
+        EXPECT_FALSE(mapview::handleFrameShown());
+        const auto [shown, clean] = shownAndClean();
+        EXPECT_TRUE(shown == clean) << "no frame of the line left on the map";
+    }
 }

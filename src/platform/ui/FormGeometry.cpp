@@ -4,9 +4,12 @@
 #include "platform/runtime/VbError.h"
 
 #include <QEvent>
+#include <QAbstractButton>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -249,6 +252,47 @@ void keepWithinScreen(QWidget* window)
         window->findChild<QObject*>(QString::fromLatin1(ScreenKeeper::kKeeperName), Qt::FindDirectChildrenOnly))
         return;
     window->installEventFilter(new ScreenKeeper(window));
+}
+
+int captionWidth(const QWidget* control)
+{
+    // A push button's size hint has a minimum width of the style's; its
+    // caption needs only the text and the button's margins.
+    if (const auto* button = qobject_cast<const QPushButton*>(control))
+        return button->fontMetrics().horizontalAdvance(button->text()) + 12;
+    return control->sizeHint().width();
+}
+
+int fitToText(QWidget* control)
+{
+    if (!control)
+        return 0;
+    int grown = 0;
+    auto* label = qobject_cast<QLabel*>(control);
+    if (label && label->wordWrap()) {
+        const int needed = label->heightForWidth(label->width());
+        if (needed > label->height()) {
+            grown = needed - label->height();
+            label->resize(label->width(), needed);
+        }
+    } else if (label || qobject_cast<QAbstractButton*>(control)) {
+        const int needed = captionWidth(control);
+        if (needed > control->width() && control->minimumWidth() == control->maximumWidth())
+            control->setFixedWidth(needed);
+        else if (needed > control->width())
+            control->resize(needed, control->height());
+    }
+    for (QWidget* child = control; !child->isWindow() && child->parentWidget(); child = child->parentWidget()) {
+        QWidget* parent = child->parentWidget();
+        const QSize needed(std::max(parent->width(), child->x() + child->width()),
+                           std::max(parent->height(), child->y() + child->height()));
+        if (needed == parent->size())
+            continue;
+        if (parent->minimumWidth() == parent->maximumWidth())
+            parent->setFixedWidth(needed.width());
+        parent->resize(needed);
+    }
+    return grown;
 }
 
 }  // namespace ui

@@ -58,4 +58,14 @@ bool keepOnScreen(QWidget* window);
 // as they are.
 void keepWithinScreen(QWidget* window);
 
+// Sizes a control to its text (controls placed at their design sizes were
+// sized for the original's smaller system font): a label that wraps its
+// lines gets the height its text needs at its width, any other label or
+// button at least the width of its text. A control that then passes its
+// parent's edge enlarges the parent, and so on up to the window. Returns the
+// pixels the control grew in height (the caller moves what lies below it).
+int fitToText(QWidget* control);
+// The width a label's or button's caption needs.
+int captionWidth(const QWidget* control);
+
 }  // namespace ui
