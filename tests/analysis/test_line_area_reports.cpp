@@ -528,12 +528,12 @@ TEST_F(Reports, AReportWindowAsksOnClosingOnlyAfterTheUserTyped)
         std::function<void()> run;
     };
     const Case cases[] = {
-        {"overview", [] { ::frmMDI->mnuOverView->trigger(); }},
+        {"overview", [] { analysis::Show_Uebersicht(); }},
         {"line lengths", [] { ::frmMDI->mnuLaengeTxt->runCommand(); }},
         {"area statistics",
          [&map] {
              selectEntry(map, QStringLiteral("Flaeche1"));
-             ::frmMDI->mnuCalc->runCommand();
+             analysis::Calc_Flaechen_Txt();
          }},
     };
     for (const Case& c : cases) {
