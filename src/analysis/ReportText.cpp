@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 
 namespace analysis {
@@ -52,6 +53,8 @@ void ReportText::put(const QString& text)
     QTextCursor cursor(box_->document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(shown, format_);
+    // The report is the program's text, not a change of the user's.
+    box_->document()->setModified(false);
 }
 
 QString reportFile(const QString& name)

@@ -1,7 +1,8 @@
 // Writing a measuring report into a text window's box: pieces appended at
 // the end with the character format in force (font, size, standard colour,
 // bold, underline). CR LF and a lone CR of the string table's texts become
-// one line break, as the rich-text box showed them.
+// one line break, as the rich-text box showed them. The box stays
+// unmodified: only the user's own typing makes closing it ask to save.
 #pragma once
 
 #include <QString>

@@ -21,6 +21,7 @@ ReportWriter::ReportWriter(QTextEdit* box) : box_(box)
 void ReportWriter::clear()
 {
     box_->clear();
+    box_->document()->setModified(false);
 }
 
 void ReportWriter::setFont(const QString& face, double points)
@@ -69,6 +70,7 @@ void ReportWriter::applyTabs()
     QTextBlockFormat block = cursor.blockFormat();
     block.setTabPositions(tabs);
     cursor.setBlockFormat(block);
+    box_->document()->setModified(false);
 }
 
 void ReportWriter::insert(const QString& text)
@@ -86,6 +88,8 @@ void ReportWriter::insert(const QString& text)
             cursor.insertText(pieces[i], format_);
     }
     box_->setTextCursor(cursor);
+    // The report is the program's text, not a change of the user's.
+    box_->document()->setModified(false);
 }
 
 }  // namespace analysis

@@ -1,7 +1,8 @@
 // Writes formatted reports into a text window's box: each piece of text is
 // inserted at the end in the format set before it (font, size, colour, bold,
 // underline, tab stops). A CR LF, a lone LF or a lone CR is one line break,
-// so positions in the box count one character per break.
+// so positions in the box count one character per break. The box stays
+// unmodified: only the user's own typing makes closing it ask to save.
 #pragma once
 
 #include <QString>

@@ -9,6 +9,7 @@
 #include "mainwindow/WindowArrangement.h"
 #include "mapview/Map.h"
 #include "mapview/Redraw.h"
+#include "mapview/Zoom.h"
 #include "platform/dao/DaoError.h"
 #include "platform/dao/Engine.h"
 #include "platform/runtime/ErrorReport.h"
@@ -189,6 +190,10 @@ LoadResult Load_Tabelle(QString& sPath)
                 throw vb::VbError(dao::err::UnrecognizedFormat,
                                   QStringLiteral("Diese Datei ist keine Tabelle der Karteneinträge."));
 
+            // The previous table's in-place editors end with it: what they
+            // hold would otherwise be typed into the loaded one.
+            vb::ignoreErrors([] { mapview::hideInPlaceControls(*Map); });
+            vb::ignoreErrors([] { Tbl->hideEditor(); });
             Close_Tabelle(1);  // step 4
             p.closed = true;
             if (!p.workingCopy) {  // step 5, once: a second pass keeps the entries of before

@@ -1,5 +1,6 @@
 #include "document/RecentMaps.h"
 
+#include "document/EntryDatabase.h"
 #include "document/FileUtils.h"
 #include "document/MapDocument.h"
 #include "mainwindow/frmMDI.h"
@@ -555,6 +556,24 @@ void setOpenMapId(int id)
 void Read_MapLog(qint16 nKind)
 {
     readLogInto(nKind, false);
+    // The refilled list may have brought the open map to another item.
+    if (nKind == RecentMap)
+        vb::ignoreErrors([] { tickOpenMap(frmMDI->Karte); });
+}
+
+void tickOpenMap(bool mapOpen)
+{
+    ui::MenuArray& items = frmMDI->mnuMapFile;
+    for (int i = items.LBound(); i <= items.UBound(); ++i) {
+        if (!items.exists(i))
+            continue;
+        ui::MenuItem* item = items(i);
+        QString path = item->data().toString();
+        if (!path.isEmpty() && !path.contains(QLatin1Char('/')))
+            path = vb::inProgramFolder(path);
+        // A new blank map, or one opened by other means, is in no item.
+        item->setChecked(mapOpen && !path.isEmpty() && !strMapPath.isEmpty() && SameFile(path, strMapPath));
+    }
 }
 
 void Write_MapLog(const QString& strPath, qint16 nKind)

@@ -59,6 +59,10 @@ void setOpenMapId(int id);
 // map, 3 text files) from the log; seeds a new log.
 void Read_MapLog(qint16 nKind);
 
+// The check mark of the recent-map list on the item of the open map, none
+// when no map is open or the open map is in no item.
+void tickOpenMap(bool mapOpen);
+
 // Records a path as the most recent of its kind (1, 2 or 3); kind -2 marks
 // an entry database of the open map as deleted and deletes its file.
 void Write_MapLog(const QString& strPath, qint16 nKind);

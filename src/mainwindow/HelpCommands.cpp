@@ -114,10 +114,13 @@ void mnuUpdate_Click(const UpdateFiles& files)
     if (!step([&] { lines << QStringLiteral("Velkor.hlp: -----    erstellt am: ") + changedAt(files.helpStart); }))
         return;
     const QString& address = files.page;
-    lines << QString() << QStringLiteral("Bitte öffnen Sie am unteren Bildschirmrand die Webseite:")
-          << QStringLiteral(" ") + (address.isEmpty() ? QStringLiteral("/Velkor/Neues.html") : address) +
-                 QStringLiteral("#Update")
-          << QStringLiteral("Vergleichen Sie Versionsnummern und Datum.")
+    lines << QString();
+    // Without a configured host there is no page to name: a bare path
+    // would send the user nowhere, and no browser is started below.
+    if (!address.isEmpty())
+        lines << QStringLiteral("Bitte öffnen Sie am unteren Bildschirmrand die Webseite:")
+              << QStringLiteral(" ") + address + QStringLiteral("#Update");
+    lines << QStringLiteral("Vergleichen Sie Versionsnummern und Datum.")
           << QStringLiteral("Laden Sie gegebenfalls die neuesten Updates von dieser Internetseite.");
     // 4. The browser; without an address or a browser, line 11.
     bool browserStarted = false;

@@ -17,13 +17,13 @@ namespace mainwindow {
 void Set_MapMenus(bool bOn)
 {
     forms::frmMDI& m = *::frmMDI;
-    // In the original's order; the check mark of the first recent map comes
-    // between the window menu and the calculation menu.
+    // In the original's order; the check mark of the open map's recent item
+    // comes between the window menu and the calculation menu.
     for (ui::MenuItem* item : {m.mnuEintraege, m.mnuMapClose, m.mnu_Grid, m.mnuObjekt, m.mnuPrinter, m.mnuZoom,
                                m.mnuBlattschnitt, m.mnuScale, m.mnuTable, m.mnuWindow}) {
         vb::ignoreErrors([&] { item->setEnabled(bOn); });
     }
-    vb::ignoreErrors([&] { m.mnuMapFile(1)->setChecked(bOn); });
+    vb::ignoreErrors([&] { doc::tickOpenMap(bOn); });
     for (ui::MenuItem* item : {m.mnuStat, m.mnuSavePic, m.mnuMalprg, m.mnuFile, m.mnuDruckpfad, m.mnuMapSize})
         vb::ignoreErrors([&] { item->setEnabled(bOn); });
 }

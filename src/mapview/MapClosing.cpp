@@ -6,6 +6,7 @@
 #include "analysis/PopulationWindows.h"
 #include "coordinates/GeoModel.h"
 #include "document/EntryDatabase.h"
+#include "document/RecentMaps.h"
 #include "entries/LineAreaWindows.h"
 #include "entries/PropertyWindows.h"
 #include "exchange/DistributionMap.h"
@@ -199,6 +200,8 @@ void Map::Form_Unload(int& Cancel)
                                               + QStringLiteral("TEMP.MDB = temporäre Sicherungskopie der Tabelle"));
         });
         main.Karte = false;
+        // No open map, so no recent item carries the tick.
+        vb::ignoreErrors([] { doc::tickOpenMap(false); });
         // The normal layout without a map, then every button but "Karte" hidden.
         vb::ignoreErrors([] { mainwindow::Set_Toolbar(false, 0); });
         vb::ignoreErrors([&] {

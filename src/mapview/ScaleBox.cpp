@@ -223,22 +223,27 @@ void Map::pic_MouseMove(int Button, int Shift, float X, float Y)
         const mapview::ControlPlace p = mapview::placeOf(pic);
         mass.Mass_Laenge = vb::CInt(across ? p.Width : p.Height);
     });
+    // A vertical bar's millimetres come from its height, as its pixels do.
+    auto boxMillimetres = [&] {
+        const mapview::ControlPlace p = mapview::placeOf(pic);
+        return mapview::millimetres(across ? p.Width : p.Height, *this);
+    };
     vb::ignoreErrors([&] {
         if (mass.cmbKarte->currentIndex() == 0) {
             mass.txtMass1->setText(vb::Format(double(mass.Mass_Laenge), QStringLiteral("#####0")));
             return;
         }
-        // A vertical bar's millimetres come from its height, as its pixels do.
-        const mapview::ControlPlace p = mapview::placeOf(pic);
-        mass.txtMass1->setText(
-            vb::Format(mapview::millimetres(across ? p.Width : p.Height, *this), QStringLiteral("####0.0")));
+        mass.txtMass1->setText(vb::Format(boxMillimetres(), QStringLiteral("####0.0")));
     });
     vb::ignoreErrors([&] {
         if (mass.txtMass2->text().contains(QLatin1Char('?')))
             return;
         long n = 0;
         vb::ignoreErrors([&] {
-            const double onMap = doc::Val_Komma(mass.txtMass1->text());
+            // A scale is millimetres over millimetres: a length in pixels is
+            // first converted as the "Millimeter" unit converts it.
+            const double onMap = mass.cmbKarte->currentIndex() == 0 ? boxMillimetres()
+                                                                    : doc::Val_Komma(mass.txtMass1->text());
             n = vb::CLng(doc::Val_Komma(mass.txtMass2->text()) * mapview::natureUnit(mass.Combo->currentText()) /
                          onMap);
         });

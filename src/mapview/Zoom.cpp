@@ -13,6 +13,13 @@
 
 namespace mapview {
 
+void hideInPlaceControls(forms::Map& m)
+{
+    m.Text2->hide();
+    m.imgRfLine->hide();
+    m.imgBild->hide();
+}
+
 void Set_Zoom(float fFaktor)
 {
     // Every step runs, whatever failed before it.
@@ -21,11 +28,7 @@ void Set_Zoom(float fFaktor)
     vb::ignoreErrors([&] { m.NeuSize = false; });
     vb::ignoreErrors([&] { ui::setFormHeight(&m, ui::innerHeightTwips(frmMDI->mdiArea)); });
     vb::ignoreErrors([&] { ui::setFormWidth(&m, ui::innerWidthTwips(frmMDI->mdiArea)); });
-    vb::ignoreErrors([&] {
-        m.Text2->hide();
-        m.imgRfLine->hide();
-        m.imgBild->hide();
-    });
+    vb::ignoreErrors([&] { hideInPlaceControls(m); });
     vb::ignoreErrors([&] {
         if (m.lblShape->isVisible())
             Make_Figur();

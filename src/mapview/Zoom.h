@@ -2,7 +2,16 @@
 // window's menu.
 #pragma once
 
+namespace forms {
+class Map;
+}
+
 namespace mapview {
+
+// Hides the map window's in-place controls: the text box Text2, the
+// reference-point image and the picture image. Whatever they were editing
+// belongs to a view or a table that is about to change.
+void hideInPlaceControls(forms::Map& m);
 
 // Sets the zoom factor (map pixels per window pixel: 0.5 is 200 %, 4 is
 // 25 %): fits the map window into the main window, writes the percentage

@@ -138,6 +138,9 @@ public:
 
     // Shows the window in the main window's window area.
     void showInMainWindow();
+    // Closes the floating cell editor without taking its value: the row it
+    // was opened on may no longer be the table's.
+    void hideEditor();
 
     // The column widths from the window's inner width: a unit of
     // width / (15 + 2 × (columns − 12)); ID, Eintrag and the user columns
@@ -189,7 +192,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void hideEditor();
     // The editor closes once the focus went to another control of the main
     // window (the user goes on elsewhere).
     void closeEditorIfLeft();

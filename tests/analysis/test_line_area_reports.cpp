@@ -5,6 +5,7 @@
 #include "analysis/AssignedEntries.h"
 #include "analysis/LineAreaReports.h"
 #include "analysis/Measuring.h"
+#include "analysis/Overview.h"
 #include "exchange/NotePad.h"
 #include "exchange/NoteText.h"
 #include "exchange/ResultWorkbook.h"
@@ -14,13 +15,17 @@
 #include "platform/runtime/StringTable.h"
 #include "platform/sheet/Workbook.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextStream>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace redrawfixture;
 
@@ -509,6 +514,51 @@ TEST_F(Reports, MenuItemsStartTheReports)
     ::frmMDI->mnuLaengeXL->runCommand();
     EXPECT_NE(sheetNamed(QStringLiteral("Kataster")), nullptr);
     EXPECT_NE(sheetNamed(QStringLiteral("Linien")), nullptr);
+}
+
+TEST_F(Reports, AReportWindowAsksOnClosingOnlyAfterTheUserTyped)
+{
+    nextMapSql << pointTableSql(QStringLiteral("Linie1"), {{0, 0}, {30, 40}})
+               << pointTableSql(QStringLiteral("Flaeche1"), {{0, 0}, {20, 0}, {20, 10}, {0, 10}});
+    forms::Map& map = open({header(), scaleRow(), poly(QStringLiteral("Linie1"), QStringLiteral("Weg")),
+                            poly(QStringLiteral("Flaeche1"), QStringLiteral("Wiese")),
+                            text(QStringLiteral("Text>Flaeche1"), QStringLiteral("3 Erlen"), 5, 5)});
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"overview", [] { analysis::Show_Uebersicht(); }},
+        {"line lengths", [] { ::frmMDI->mnuLaengeTxt->runCommand(); }},
+        {"area statistics",
+         [&map] {
+             selectEntry(map, QStringLiteral("Flaeche1"));
+             analysis::Calc_Flaechen_Txt();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool typed : {false, true}) {
+            testenv::host().reset();
+            c.run();
+            forms::frmNotePad* window = exchange::notePad(bTextWindow);
+            ASSERT_NE(window, nullptr);
+            ASSERT_FALSE(window->Text1->toPlainText().isEmpty());
+            const QString caption = window->windowTitle();
+            if (typed) {
+                QTest::keyClicks(window->Text1, QStringLiteral("x"));
+                testenv::host().answerMessage(ui::vbNo);
+            }
+            EXPECT_TRUE(window->close());
+            QApplication::processEvents();
+            if (typed)
+                EXPECT_EQ(testenv::host().messages(),
+                          QStringList{QStringLiteral("Der Text in [") + caption +
+                                      QStringLiteral("] wurde geändert.\nMöchten Sie die Änderungen speichern?")});
+            else
+                EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join(u'|').toStdString();
+        }
+    }
 }
 
 TEST_F(Reports, ColourIndexOutsideTheTableIsAFailingStepAndCancelRestoresPositions)

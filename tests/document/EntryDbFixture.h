@@ -4,6 +4,7 @@
 
 #include "document/EntryDatabase.h"
 #include "document/MapDocument.h"
+#include "platform/runtime/ProgramFolder.h"
 #include "support/TestEnv.h"
 
 #include <QCoreApplication>
@@ -245,6 +246,26 @@ public:
 private:
     QTemporaryDir dir_;
 };
+
+// Pictures for the docs show a user's folders, never a test's:
+// scripts/screenshots names a home in VK_SHOT_HOME. There the program folder
+// becomes the user's data folder (with the template) and maps go into
+// "Karten"; returns that map folder, or "" when no picture is being made.
+inline QString useShotFolders()
+{
+    const QString home = qEnvironmentVariable("VK_SHOT_HOME");
+    if (home.isEmpty())
+        return {};
+    const QString program = home + QStringLiteral("/.local/share/Velkor");
+    const QString maps = home + QStringLiteral("/Karten");
+    QDir().mkpath(program);
+    QDir().mkpath(maps);
+    QFile::remove(program + QStringLiteral("/MUSTER.MDB"));
+    QFile::copy(musterSource(), program + QStringLiteral("/MUSTER.MDB"));
+    QFile::setPermissions(program + QStringLiteral("/MUSTER.MDB"), QFile::ReadOwner | QFile::WriteOwner);
+    vb::setProgramFolder(program);
+    return maps;
+}
 
 // A map in its own folder: sets strMapPath and returns the entry database path.
 inline QString useMap(const QString& folder, const QString& name = QStringLiteral("Karte.bmp"))

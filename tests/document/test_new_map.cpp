@@ -4,6 +4,7 @@
 #include "document/EntryDbFixture.h"
 #include "document/MapOpening.h"
 #include "document/NewMap.h"
+#include "document/RecentMaps.h"
 #include "document/frmMapNeu.h"
 #include "exchange/frmBMP.h"
 #include "mainwindow/frmMDI.h"
@@ -261,4 +262,48 @@ TEST(NewMapDialog, TheWindowOfAnOpenMapIsHiddenWhileTheDialogIsOpen)
     frmMapNeu->cmdBreak_Click();
     EXPECT_FALSE(frame->isHidden());
     EXPECT_TRUE(frmMDI->Karte);
+}
+
+TEST(NewMapDialog, TheRecentMapTickFollowsTheOpenMap)
+{
+    installTemplate();
+    MapFolder folder;
+    doc::Read_MapLog(doc::RecentMap);
+    // The items that carry the tick.
+    auto ticked = [] {
+        QStringList paths;
+        ui::MenuArray& items = frmMDI->mnuMapFile;
+        for (int i = items.LBound(); i <= items.UBound(); ++i)
+            if (items.exists(i) && items(i)->isChecked())
+                paths << items(i)->data().toString();
+        return paths;
+    };
+    const QString old = folder.path() + QStringLiteral("/Alt.bmp");
+    doc::Save_BlankMap(old, QSize(200, 100));
+    testenv::host().answerFile(old);
+    frmMDI->mnuMapLoad->trigger();
+    ASSERT_EQ(doc::strMapPath, old);
+    EXPECT_EQ(frmMDI->mnuMapFile(1)->data().toString(), old);
+    EXPECT_EQ(ticked(), QStringList{old});
+
+    // "Karte > Neu": the new blank map is in no item.
+    const QString fresh = folder.path() + QStringLiteral("/Neu.bmp");
+    frmMDI->mnuMapNeu->trigger();
+    ASSERT_TRUE(frmMapNeu.loaded());
+    frmMapNeu->optDIN_Click(6);
+    testenv::host().answerFile(fresh);
+    frmMapNeu->cmdOK_Click();
+    ASSERT_EQ(doc::strMapPath, fresh);
+    EXPECT_EQ(frmMDI->mnuMapFile(1)->data().toString(), old);
+    EXPECT_EQ(ticked(), QStringList());
+
+    // The previous map again from the list: the tick comes back with it.
+    frmMDI->mnuMapFile(1)->trigger();
+    ASSERT_EQ(doc::strMapPath, old);
+    EXPECT_EQ(ticked(), QStringList{old});
+
+    // No map open, no tick.
+    frmMDI->mnuMapClose->trigger();
+    ASSERT_FALSE(frmMDI->Karte);
+    EXPECT_EQ(ticked(), QStringList());
 }

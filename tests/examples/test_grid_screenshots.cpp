@@ -1,7 +1,7 @@
 // The example map with a coordinate grid, as the docs show it: a metric grid
 // and a graticule, each from a calibration file written beside a copy of the
 // map (the shipped example stays uncalibrated). VK_SCREENSHOT_METRIC_GRID and
-// VK_SCREENSHOT_GRATICULE name the files to write.
+// VK_SCREENSHOT_GRATICULE name the files to write (scripts/screenshots).
 
 #include "coordinates/CalFile.h"
 #include "coordinates/GeoModel.h"
@@ -124,7 +124,18 @@ protected:
 TEST_P(GridScreenshot, TheExampleMapShowsItsGrid)
 {
     const bool metric = QLatin1String(GetParam()) == QLatin1String("METRIC_GRID");
-    writeCal(folder.path() + QStringLiteral("/Karte.cal"), metric ? metricCal() : geographicCal());
+    const QByteArray screenshot = qgetenv(QByteArray("VK_SCREENSHOT_") + GetParam());
+    QString maps = folder.path();
+    if (!screenshot.isEmpty()) {
+        const QString shown = useShotFolders();
+        if (!shown.isEmpty()) {
+            maps = shown;
+            map = maps + QStringLiteral("/Karte.bmp");
+            QFile::remove(map);
+            ASSERT_TRUE(QFile::copy(kExamples + QStringLiteral("/Karte.bmp"), map));
+        }
+    }
+    writeCal(maps + QStringLiteral("/Karte.cal"), metric ? metricCal() : geographicCal());
     frmMDI->resize(1280, 860);
     frmMDI->show();
     ASSERT_EQ(doc::Open_Karte(map), doc::OpenResult::Opened);
@@ -138,7 +149,6 @@ TEST_P(GridScreenshot, TheExampleMapShowsItsGrid)
     EXPECT_GT(coordinates::arrLText.size(), 4u);
     EXPECT_GT(coordinates::arrBText.size(), 4u);
     const QImage shot = frmMDI->grab().toImage();
-    const QByteArray screenshot = qgetenv(QByteArray("VK_SCREENSHOT_") + GetParam());
     if (!screenshot.isEmpty()) {
         EXPECT_TRUE(shot.save(QString::fromLocal8Bit(screenshot)));
     }

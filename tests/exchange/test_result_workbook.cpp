@@ -17,7 +17,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QUrl>
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include <minizip/unzip.h>
 #include <xlsxwriter.h>
@@ -175,19 +178,42 @@ TEST_F(Workbooks, AnotherSpreadsheetProgramReadsTheValues)
     written.Save();
     const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (!office.isEmpty()) {
-        // Every sheet through the CSV filter's sheet option (-1: all sheets).
+        std::printf("[ peer     ] LibreOffice reads the workbook: %s\n", qPrintable(office));
+        // A UTF-8 locale, or the sheet names in the CSV files' names lose
+        // their umlauts; a profile of its own, so that neither the user's
+        // settings nor a LibreOffice already running take the conversion.
+        const QString out = dir + QStringLiteral("/csv");
+        const QString profile = dir + QStringLiteral("/profile");
+        ASSERT_TRUE(QDir().mkpath(out));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
         QProcess p;
-        p.start(office, {QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        // Every sheet through the CSV filter's sheet option (-1: all sheets), in UTF-8 (76).
+        p.start(office, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(),
+                         QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
                          QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1"),
-                         QStringLiteral("--outdir"), dir, written.path()});
-        ASSERT_TRUE(p.waitForFinished(120000));
-        const QString first = QString::fromUtf8(bytesOf(dir + QStringLiteral("/Probe-Übersicht.csv")));
-        EXPECT_TRUE(first.contains(QStringLiteral("Größe der Fläche äöü ß")));
-        EXPECT_TRUE(first.contains(QStringLiteral("3.25")));
-        EXPECT_TRUE(first.contains(QStringLiteral("7.25")));
-        EXPECT_TRUE(QString::fromUtf8(bytesOf(dir + QStringLiteral("/Probe-Zweites.csv"))).contains(QStringLiteral("-1.5")));
+                         QStringLiteral("--outdir"), out, written.path()});
+        ASSERT_TRUE(p.waitForFinished(180000));
+        const QString said = QString::fromLocal8Bit(p.readAll());
+        EXPECT_EQ(p.exitCode(), 0) << said.toStdString();
+        // The sheets as the other program names them, whatever it wrote.
+        QStringList files = QDir(out).entryList({QStringLiteral("*.csv")}, QDir::Files);
+        files.sort();
+        ASSERT_EQ(files, QStringList({QStringLiteral("Probe-Zweites.csv"), QStringLiteral("Probe-Übersicht.csv")}))
+            << said.toStdString();
+        const QString first = QString::fromUtf8(bytesOf(out + QStringLiteral("/Probe-Übersicht.csv")));
+        EXPECT_TRUE(first.contains(QStringLiteral("Größe der Fläche äöü ß"))) << first.toStdString();
+        EXPECT_TRUE(first.contains(QStringLiteral("3.25"))) << first.toStdString();
+        EXPECT_TRUE(first.contains(QStringLiteral("7.25"))) << first.toStdString();
+        EXPECT_TRUE(first.contains(QStringLiteral("links"))) << first.toStdString();
+        const QString second = QString::fromUtf8(bytesOf(out + QStringLiteral("/Probe-Zweites.csv")));
+        EXPECT_TRUE(second.contains(QStringLiteral("-1.5"))) << second.toStdString();
         return;
     }
+    std::printf("[ peer     ] no soffice on the PATH: the workbook's XML parts are checked instead\n");
     // Without LibreOffice: the parts any spreadsheet program reads.
     const QString book = partOf(written.path(), "xl/workbook.xml");
     EXPECT_TRUE(book.contains(QStringLiteral("<sheet name=\"Übersicht\" sheetId=\"1\"")));

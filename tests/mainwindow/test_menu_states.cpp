@@ -1,6 +1,7 @@
 // The menu-state procedures against their tables: each changes exactly its
 // items; the recent text files.
 #include "MenuSnapshot.h"
+#include "document/MapDocument.h"
 #include "document/RecentMaps.h"
 #include "mainwindow/MenuStates.h"
 #include "mainwindow/frmMDI.h"
@@ -89,6 +90,9 @@ QList<Row> rows(const Row (&table)[N])
 
 TEST(MenuStates, EachProcedureChangesExactlyItsItems)
 {
+    // The first recent map is the open one, so the map menus' tick goes on it.
+    frmMDI->mnuMapFile(1)->setData(QStringLiteral("/karten/Wald.bmp"));
+    doc::strMapPath = QStringLiteral("/karten/Wald.bmp");
     const ProcedureCase cases[] = {
         {"Set_MapMenus", mainwindow::Set_MapMenus, rows(kMapRows)},
         {"Set_MarkMenus", mainwindow::Set_MarkMenus, rows(kMarkRows)},

@@ -183,7 +183,10 @@ TEST_F(ScaleBox, ResizingPassesTheLengthAndTheScale)
         QString length;
         QString scale;
     };
-    const Case cases[] = {{0, QStringLiteral("250"), QStringLiteral("Maßstab = 1:  2000")},
+    // 500 m over 250 pixels at 11811 pixels per metre (21.17 mm): the scale
+    // is the same whichever unit the map length is shown in, pixels only
+    // converted without the millimetres' rounding to tenths.
+    const Case cases[] = {{0, QStringLiteral("250"), QStringLiteral("Maßstab = 1:  23622")},
                           {1, QStringLiteral("21,2"), QStringLiteral("Maßstab = 1:  23585")}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.unit);

@@ -356,6 +356,36 @@ TEST_F(TableTest, TheCellEditorWritesItsRowAndMarksTheTableChanged)
     EXPECT_EQ(Tbl->Tag, QStringLiteral("Dirty"));
 }
 
+TEST_F(TableTest, LoadingAnotherTableEndsEveryInPlaceEditor)
+{
+    // Another table of this map, with rows of its own where the open editors point.
+    const QString other = dir + QStringLiteral("/Andere.MDB");
+    makeEntryDb(other, {headerOf(other, map), entry(QStringLiteral("1Text1"), QStringLiteral("Ahorn"), 1),
+                        entry(QStringLiteral("1Text2"), QStringLiteral("Birke"), 1),
+                        entry(QStringLiteral("1Text3"), QStringLiteral("Esche"), 1)});
+    // The table's cell editor with a change not yet taken, and the map's text box.
+    clickCell(3, 1);
+    Tbl->Text1->setText(QStringLiteral("Ulme"));
+    ASSERT_TRUE(Tbl->btnTake->isVisible());
+    Map->Text2->setPlainText(QStringLiteral("halb getippt"));
+    Map->Text2->show();
+    Map->imgRfLine->show();
+    Map->imgBild->show();
+
+    testenv::host().answerFile(other);
+    frmMDI->mnuTableLoad->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Tbl->DBGrid1->Caption(), other);
+    EXPECT_FALSE(Tbl->Text1->isVisible());
+    EXPECT_FALSE(Tbl->btnTake->isVisible());
+    EXPECT_FALSE(Map->Text2->isVisible());
+    EXPECT_FALSE(Map->imgRfLine->isVisible());
+    EXPECT_FALSE(Map->imgBild->isVisible());
+    // Nothing of the old editors reached the loaded entries.
+    EXPECT_EQ(field(mdb, 3, 1), QStringLiteral("Esche"));
+    EXPECT_EQ(Tbl->Tag, QStringLiteral("Clean"));
+}
+
 TEST_F(TableTest, AValueTheFieldCannotTakeIsRefusedWithAMessage)
 {
     const QStringList before = mapRows(mdb);
