@@ -2,6 +2,7 @@
 
 #include "coordinates/GridMenus.h"
 #include "document/BackupFiles.h"
+#include "document/CurrentRow.h"
 #include "document/FileUtils.h"
 #include "document/MapDocument.h"
 #include "document/RecentMaps.h"
@@ -1348,6 +1349,7 @@ SaveResult Save_Tabelle(int& nMode)
 
 void Delete_OrphanTables()
 {
+    doc::CurrentRowGuard keepCurrentRow;
     vb::ignoreErrors([] {
         for (const dao::TableDef& def : dbMap.TableDefs()) {
             const QString& name = def.name;
