@@ -54,9 +54,11 @@ QString writeFile(const QString& name, const QByteArray& bytes)
 forms::Map& openTheMap()
 {
     nextMapSql = {pointTableSql(QStringLiteral("Flaeche1"), {{0, 0}, {20, 0}, {20, 10}, {0, 10}}),
-                  pointTableSql(QStringLiteral("Flaeche2"), {{50, 50}, {70, 50}, {70, 60}})};
+                  pointTableSql(QStringLiteral("Flaeche2"), {{50, 50}, {70, 50}, {70, 60}}),
+                  pointTableSql(QStringLiteral("Linie1"), {{100, 100}, {160, 180}})};
     forms::Map& map = openMap({header(), scaleBar(), area(QStringLiteral("Flaeche1"), QStringLiteral("Wiese")),
                                area(QStringLiteral("Flaeche2"), QStringLiteral("Moor")),
+                               area(QStringLiteral("Linie1"), QStringLiteral("Bach")),
                                text(QStringLiteral("Text"), QStringLiteral("Talstraße"), 300, 200)});
     map.MASS = 0.5;
     map.MASSEINHT = QStringLiteral(" m");
@@ -74,6 +76,11 @@ struct Walk {
     const char* name;
     std::function<void()> run;
 };
+
+void PrintTo(const Walk& walk, std::ostream* os)
+{
+    *os << walk.name;
+}
 
 std::vector<Walk> walks()
 {

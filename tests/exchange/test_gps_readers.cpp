@@ -595,6 +595,7 @@ TEST_F(GpsTest, GpxFilesAreRefusedWithAClearMessage)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(file.content);
         f.close();
+        testenv::host().answerMessage(ui::vbOK);
         forms::frmGPS& gps = read(path);
         const QStringList shown = testenv::host().messages();
         ASSERT_EQ(shown.size(), 1);
@@ -606,6 +607,6 @@ TEST_F(GpsTest, GpxFilesAreRefusedWithAClearMessage)
         EXPECT_TRUE(rows().empty());
         EXPECT_TRUE(gps.strHeader.isEmpty());
         EXPECT_EQ(gps.cmdWeiter->text(), QStringLiteral("Schließen"));
-        EXPECT_FALSE(gps.mnuWpImport->isEnabled());
+        EXPECT_EQ(gps.lblInfo->text(), QStringLiteral("Info: GPX-Datei, sie wird nicht gelesen."));
     }
 }

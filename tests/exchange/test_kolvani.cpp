@@ -258,13 +258,13 @@ TEST(Kolvani, ARoundTripKeepsTextsColoursKindsSizesAndGeometry)
     testenv::host().answerFile(kvx).answerMessage(ui::vbOK);
     exchange::Export_Kolv();
     openFixtureMap({header()});
-    testenv::host().answerFile(kvx);
+    testenv::host().answerFile(kvx).answerMessage(ui::vbOK);
     exchange::Import_Kolv();
     const QStringList rows = rowsInFile(entryDbPath(), "Eintrag, \"Größe\", VG, HG, Xmap, Ymap, Xline, Yline, Typ");
     // Texts of each kind come back whole (the picture, area and line too).
     EXPECT_TRUE(rows.contains("Amsel|10|2|15|10|20|0|0|0"));
-    EXPECT_TRUE(rows.contains("Zeile 1\r\nZeile 2|10|7|9|30|40|0|0|2") ||
-                rows.contains("<HTML>Zeile 1<BR>\nZeile 2</HTML>|10|7|9|30|40|0|0|2"));
+    // A two-line text comes back as two lines, not as the file's markup.
+    EXPECT_TRUE(rows.contains("Zeile 1\r\nZeile 2|10|7|9|30|40|0|0|2")) << rows.join("\n").toStdString();
     EXPECT_TRUE(rows.contains("C:\\Bilder\\logo.gif|12|0|15|50|60|0|0|5"));
     EXPECT_TRUE(rows.contains("Figur-5|10|1|4|100|50|30|40|20"));
     EXPECT_TRUE(rows.contains("Weg|10|0|15|200|210|2|0|4"));

@@ -9,7 +9,6 @@
 #include "mainwindow/WindowArrangement.h"
 #include "mapview/EntryRegions.h"
 #include "mapview/Figures.h"
-#include "mapview/Handles.h"
 #include "platform/runtime/FileOps.h"
 #include "platform/ui/FormGeometry.h"
 #include "platform/ui/PanelStatusBar.h"
@@ -425,8 +424,10 @@ TEST_F(TableTest, AfterAnEscDeletionTheMapAndTheCurrentRowGoOn)
 {
     clickCell(2, 1);
     ASSERT_EQ(Map->Lesezeichen, Tbl->Data1->bookmarkAt(2));
+    // The handles of the chosen entry as a line shows them.
     Map->PolyAkt = true;
-    mapview::Show_Handles(1);
+    for (int i = 0; i < 4; ++i)
+        Map->lblHandle[i]->show();
     testenv::host().answerMessage(vbYes);
     QTest::keyClick(view(), Qt::Key_Escape);
     QCoreApplication::processEvents();
@@ -440,7 +441,7 @@ TEST_F(TableTest, AfterAnEscDeletionTheMapAndTheCurrentRowGoOn)
     EXPECT_FALSE(Map->PolyAkt);
     // Every other entry is in the drawn map's regions.
     QStringList drawn;
-    for (int i = 0; i < mapview::arrRegion.count(); ++i)
+    for (int i = 1; i <= mapview::arrRegion.count(); ++i)
         drawn << mapview::arrRegion.at(i).Bookmark;
     drawn.sort();
     QStringList remaining{Tbl->Data1->bookmarkAt(1), Tbl->Data1->bookmarkAt(2)};
