@@ -428,6 +428,9 @@ TEST_F(TableTest, AfterAnEscDeletionTheMapAndTheCurrentRowGoOn)
     Map->PolyAkt = true;
     for (int i = 0; i < 4; ++i)
         Map->lblHandle[i]->show();
+    // As the main window's resize handling leaves the map window's tag when
+    // a window manager resized it while the table had the focus.
+    Map->Tag.clear();
     testenv::host().answerMessage(vbYes);
     QTest::keyClick(view(), Qt::Key_Escape);
     QCoreApplication::processEvents();
