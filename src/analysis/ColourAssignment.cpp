@@ -2,6 +2,7 @@
 
 #include "analysis/PopulationWindows.h"
 #include "analysis/ReportText.h"
+#include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "entries/Palette.h"
 #include "exchange/ResultWorkbook.h"
@@ -184,6 +185,7 @@ bool zuordnungRunning()
 
 void Zuordnung_XL()
 {
+    doc::CurrentRowGuard keepCurrentRow;
     (void)registered;
     if (running)
         return;

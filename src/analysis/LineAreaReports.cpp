@@ -4,6 +4,7 @@
 #include "analysis/Measuring.h"
 #include "analysis/ReportText.h"
 #include "common/StandardColours.h"
+#include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "document/TextHelpers.h"
 #include "entries/EntryAttributes.h"
@@ -138,6 +139,7 @@ forms::frmNotePad* openReportWindow(const QString& path)
 
 void Calc_Linien_Txt()
 {
+    doc::CurrentRowGuard keepCurrentRow;
     vb::Steps step = reportSteps(kStatisticsTitle);
     dao::Recordset& rs = doc::rsMapData;
     hideTextBox(true);
@@ -278,6 +280,7 @@ void Calc_Linien_Txt()
 
 void Calc_Linien_XL()
 {
+    doc::CurrentRowGuard keepCurrentRow;
     vb::Steps step = reportSteps(kStatisticsTitle);
     dao::Recordset& rs = doc::rsMapData;
     hideTextBox(true);
@@ -403,6 +406,7 @@ void Calc_Linien_XL()
 
 void Calc_Flaechen_Txt()
 {
+    doc::CurrentRowGuard keepCurrentRow;
     vb::Steps step = reportSteps(kStatisticsTitle);
     dao::Recordset& rs = doc::rsMapData;
     forms::Map& m = *::Map;

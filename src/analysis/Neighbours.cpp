@@ -2,6 +2,7 @@
 
 #include "analysis/NeighbourWindow.h"
 #include "analysis/ScaleEntry.h"
+#include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "document/TextHelpers.h"
 #include "entries/FieldValues.h"
@@ -274,6 +275,7 @@ QStringList neighbourReport(const std::vector<NeighbourEntry>& entries, const st
 
 void Calc_Nachbarn()
 {
+    doc::CurrentRowGuard keepCurrentRow;
     forms::frmNachbar& w = *::frmNachbar;
     forms::Map& m = *::Map;
     vb::Steps step(307, ui::vbOKOnly + ui::vbExclamation);

@@ -3,6 +3,7 @@
 #include "analysis/Measuring.h"
 #include "analysis/ReportWriter.h"
 #include "analysis/ScaleEntry.h"
+#include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "exchange/NotePad.h"
 #include "exchange/NoteText.h"
@@ -77,6 +78,7 @@ void countOverviewRow(OverviewCounts& c, int typ, const QString& id)
 
 void Show_Uebersicht()
 {
+    doc::CurrentRowGuard keepCurrentRow;
     forms::Map& m = *::Map;
     vb::Steps step(0, ui::vbOKCancel + ui::vbInformation);
     step.withTitle(vb::LoadResString(339)).withText([](const vb::VbError& e) {

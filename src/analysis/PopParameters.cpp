@@ -4,6 +4,7 @@
 #include "analysis/Measuring.h"
 #include "analysis/PopulationWindows.h"
 #include "analysis/ReportText.h"
+#include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "document/ToolWindows.h"
 #include "exchange/ResultWorkbook.h"
@@ -209,6 +210,7 @@ void Calc_Diversitaet(std::int16_t& row, std::int16_t first, std::int16_t last)
 
 void Calc_PopParameter()
 {
+    doc::CurrentRowGuard keepCurrentRow;
     vb::Steps step = reportSteps(kStatisticsTitle);
     dao::Recordset& rs = doc::rsMapData;
     forms::Map& m = *::Map;

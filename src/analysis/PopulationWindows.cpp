@@ -3,6 +3,7 @@
 #include "analysis/ColourAssignment.h"
 #include "analysis/PopParameters.h"
 #include "analysis/WidgetNames.h"
+#include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
@@ -174,6 +175,7 @@ void frmPopOptions::cmdCancel_Click()
 
 void frmPopOptions::cmdOK_Click()
 {
+    doc::CurrentRowGuard keepCurrentRow;
     if (running_ || analysis::zuordnungRunning())
         return;
     running_ = true;

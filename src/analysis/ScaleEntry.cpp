@@ -2,6 +2,7 @@
 
 #include "analysis/MeasureWindows.h"
 #include "common/LineControl.h"
+#include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "document/MapOpening.h"
 #include "document/TextHelpers.h"
@@ -97,6 +98,7 @@ bool findScaleRow(dao::Recordset& rs)
 
 void Check_Massstab()
 {
+    doc::CurrentRowGuard keepCurrentRow;
     (void)scaleEntryRegistered;
     vb::ignoreErrors([] {
         forms::Map& m = *::Map;

@@ -6,6 +6,7 @@
 #include "analysis/ScaleEntry.h"
 #include "analysis/WidgetNames.h"
 #include "common/LineControl.h"
+#include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "document/TextHelpers.h"
 #include "entries/DeleteEntry.h"
@@ -128,6 +129,7 @@ void frmMass::showInstruction(int picture)
 
 void frmMass::Form_Load()
 {
+    doc::CurrentRowGuard keepCurrentRow;
     // Every failure is reported and the load goes on with the next step.
     vb::Steps step(0, ui::vbOKOnly + ui::vbExclamation);
     step.withTitle(QString()).withText([](const vb::VbError& e) {

@@ -3,6 +3,7 @@
 #include "common/frmDialog.h"
 #include "coordinates/CalFile.h"
 #include "coordinates/GridState.h"
+#include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "document/FileUtils.h"
 #include "document/MapDocument.h"
@@ -44,6 +45,7 @@ void Set_GridMenus(bool bGrid)
 
 void Switch_Grid()
 {
+    doc::CurrentRowGuard keepCurrentRow;
     QString mark;
     vb::ignoreErrors([&] {
         mark = doc::rsMapData.Bookmark();

@@ -1,5 +1,6 @@
 #include "document/MapScale.h"
 
+#include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "document/MapOpening.h"
 #include "entries/FieldValues.h"
@@ -74,6 +75,7 @@ void readScaleBar(const dao::Recordset& rs, forms::Map& map)
 
 void Read_Massstab()
 {
+    doc::CurrentRowGuard keepCurrentRow;
     forms::Map& map = *::Map;
     forms::frmMDI& mdi = *::frmMDI;
 

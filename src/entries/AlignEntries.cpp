@@ -1,5 +1,6 @@
 #include "entries/MarkedEntries.h"
 
+#include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "entries/EntryCommands.h"
 #include "entries/FieldValues.h"
@@ -47,6 +48,7 @@ int extent(int typ, bool width)
 // Modes 1 to 4: every marked entry takes the reference entry's edge.
 void alignEdges(int nMode, const QString& reference)
 {
+    doc::CurrentRowGuard keepCurrentRow;
     const bool horizontal = nMode == 1 || nMode == 2;
     const char* field = horizontal ? "Xmap" : "Ymap";
     const bool farEdge = nMode == 2 || nMode == 4;
@@ -69,6 +71,7 @@ void alignEdges(int nMode, const QString& reference)
 // even steps, in the order of their old places.
 void spaceEvenly(const QString& reference)
 {
+    doc::CurrentRowGuard keepCurrentRow;
     rs().setBookmark(reference);
     int low = rs().Fields("Ymap").Value().toInt();
     int high = 0;
@@ -104,6 +107,7 @@ void spaceEvenly(const QString& reference)
 
 void Eintraege_Justieren(int nMode)
 {
+    doc::CurrentRowGuard keepCurrentRow;
     try {
         int snapshot = 0;
         Move_Eintrag(snapshot);

@@ -10,6 +10,7 @@
 // more is written, whatever the answer, so that no other row's ID is changed.
 #include "entries/EntryCommands.h"
 
+#include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "entries/LinesAreas.h"
 #include "entries/PropertyWindows.h"
@@ -108,6 +109,7 @@ void assignSingle(const QString& target)
 
 void assignMarked(const QString& target, QString name)
 {
+    doc::CurrentRowGuard keepCurrentRow;
     int count = 0;
     if (!step([&] {
             for (rs().MoveFirst(); !rs().Eof(); rs().MoveNext()) {

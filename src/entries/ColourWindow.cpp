@@ -2,6 +2,7 @@
 
 #include "common/StandardColours.h"
 #include "common/StyleFields.h"
+#include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "entries/EntryAttributes.h"
 #include "entries/EntryCommands.h"
@@ -697,6 +698,7 @@ void frmFarb::Show_FarbAuswahl(bool& show)
 
 void frmFarb::Apply_Farben()
 {
+    doc::CurrentRowGuard keepCurrentRow;
     using namespace entries;
     // Without a map window there is no entry to colour.
     if (!::Map.loaded())

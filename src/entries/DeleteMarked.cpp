@@ -3,6 +3,7 @@
 // drops tables no entry uses any more).
 #include "entries/DeleteEntry.h"
 
+#include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "entries/FieldValues.h"
 #include "gridsquares/RasterMenus.h"
@@ -18,6 +19,7 @@ namespace entries {
 
 bool deleteMarkedRows()
 {
+    doc::CurrentRowGuard keepCurrentRow;
     dao::Recordset& rs = doc::rsMapData;
     bool any = false, gridSquare = false;
     vb::ignoreErrors([&] {

@@ -1,5 +1,6 @@
 #include "entries/DropEntry.h"
 
+#include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "entries/FieldValues.h"
 #include "entries/LineAreaWindows.h"
@@ -202,6 +203,7 @@ void Drop::single()
 // handle was dragged) the active entry's own move is the group's.
 void Drop::marked()
 {
+    doc::CurrentRowGuard keepCurrentRow;
     int dx = 0, dy = 0;
     if (!reported([&] { m.Text2->hide(); }))
         return;

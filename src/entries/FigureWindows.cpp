@@ -7,6 +7,7 @@
 #include "analysis/Measuring.h"
 #include "common/StandardColours.h"
 #include "common/StyleFields.h"
+#include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "entries/CheckValue.h"
 #include "entries/ColourWindow.h"
@@ -323,6 +324,7 @@ void frmEigenschaften::markPreview()
 
 void frmEigenschaften::Form_Load()
 {
+    doc::CurrentRowGuard keepCurrentRow;
     doc::ToolWindowForm::Form_Load();
     Tag.clear();
     if (!::Map.loaded())

@@ -1,5 +1,6 @@
 #include "entries/MarkedGroup.h"
 
+#include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "document/MapDocument.h"
 #include "entries/FieldValues.h"
@@ -32,6 +33,7 @@ const bool markedGroupRegistered = vb::registerSharedState([] { groupFrame.reset
 
 void Check_Markierte()
 {
+    doc::CurrentRowGuard keepCurrentRow;
     (void)markedGroupRegistered;
     forms::Map& m = *::Map;
     dao::Recordset& rs = doc::rsMapData;

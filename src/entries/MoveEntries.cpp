@@ -2,6 +2,7 @@
 
 #include "common/StandardColours.h"
 #include "common/ViewMapping.h"
+#include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "entries/FieldValues.h"
 #include "entries/LinesAreas.h"
@@ -333,6 +334,7 @@ void BulkMove::row()
 
 void BulkMove::pass()
 {
+    doc::CurrentRowGuard keepCurrentRow;
     guarded([&] {
         if (::Tbl.loaded())
             rs_ = ::Tbl->Data1->recordset();

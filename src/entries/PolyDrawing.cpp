@@ -4,6 +4,7 @@
 // drawing is finished.
 #include "entries/LinesAreas.h"
 
+#include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "entries/Activation.h"
 #include "entries/DeleteEntry.h"
@@ -217,6 +218,7 @@ void startLineOrArea(vb::Steps& step, const QString& kind, int mx, int my)
 
 void placeNorthArrow(vb::Steps& step, int mx, int my)
 {
+    doc::CurrentRowGuard keepCurrentRow;
     forms::Map& m = *::Map;
     dao::Recordset& rs = doc::rsMapData;
     bool found = false;

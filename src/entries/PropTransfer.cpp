@@ -1,5 +1,6 @@
 #include "entries/PropTransfer.h"
 
+#include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "entries/EntryCommands.h"
 #include "entries/FieldValues.h"
@@ -54,6 +55,7 @@ bool transferMatches(TransferMode mode, const QString& pattern, const QString& e
 
 PropertyFields propertyFieldsOf(int typ)
 {
+    doc::CurrentRowGuard keepCurrentRow;
     const int base = std::abs(typ) % 100;
     switch (base) {
     case 11:  // scale bar: nature length, orientation and length in these fields

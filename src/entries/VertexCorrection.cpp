@@ -4,6 +4,7 @@
 #include "entries/VertexCorrection.h"
 
 #include "coordinates/MetricGrid.h"
+#include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "entries/DeleteEntry.h"
 #include "entries/FieldValues.h"
@@ -210,6 +211,7 @@ void openEditor(int nArt)
 
 void Poly_Korrektur(int nArt)
 {
+    doc::CurrentRowGuard keepCurrentRow;
     if (::Map->FlKorr) {
         // A correction whose editor never opened ends here too.
         if (::frmFlKord.loaded())

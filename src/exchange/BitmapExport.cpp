@@ -2,6 +2,7 @@
 
 #include "coordinates/GridPrint.h"
 #include "coordinates/GridState.h"
+#include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "document/MapDocument.h"
 #include "document/MapOpening.h"
@@ -223,6 +224,7 @@ void gridLabelStep()
 // The walk over the entry table; the progress bar moves in mode 1.
 void walkEntries(Run& run)
 {
+    doc::CurrentRowGuard keepCurrentRow;
     if (::Tbl.loaded())
         doc::rsMapData = ::Tbl->Data1->recordset();
     dao::Recordset& rs = doc::rsMapData;

@@ -5,6 +5,7 @@
 #include "coordinates/DegreeTexts.h"
 #include "coordinates/GeoPosition.h"
 #include "coordinates/GridState.h"
+#include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "exchange/GpsReading.h"
 #include "mainwindow/frmMDI.h"
@@ -71,6 +72,7 @@ QString coordinateFields(int x, int y)
 
 void Export_CSV()
 {
+    doc::CurrentRowGuard keepCurrentRow;
     using namespace coordinates;
     const QString title = QStringLiteral("Fehler: Export in -> CSV-Datei");
     QString mdb, path;

@@ -125,28 +125,37 @@ CsvLayout scanCsvHeader(const std::vector<ListedLine>& lines)
     for (size_t l = 0; l < lines.size(); ++l) {
         const QStringList cells = csvCells(lines[l].text);
         bool header = false;
-        for (qsizetype c = 0; c + 1 < cells.size(); ++c) {
-            const QString& cell = cells[c];
-            const int index = int(c);
+        // The last cell (after the last ";", empty in files that end each line
+        // with one) only adds what the cells before it left unnamed: files
+        // written without the trailing ";" are read, the others as before.
+        const auto examine = [&](const QString& cell, int index, bool last) {
             if (cell.contains(QLatin1String("#Eintrag"))) {
+                if (last && layout.hasEintrag)
+                    return;
                 header = true;
                 layout.hasEintrag = true;
                 if (cell == QLatin1String("#Eintrag")) {
                     layout.plainText = index;
                 } else {
-                    const QChar last = cell.back();
-                    const int number = last.isDigit() && last.unicode() < 128 ? last.unicode() - u'0' : 0;
+                    const QChar end = cell.back();
+                    const int number = end.isDigit() && end.unicode() < 128 ? end.unicode() - u'0' : 0;
                     if (number >= 1) {
                         layout.numbered[size_t(number)] = index;
                         layout.lastNumber = number;
                     }
                 }
             } else if (cell.contains(QLatin1String("#X"))) {
+                if (last && layout.hasX)
+                    return;
                 layout.x = index;
                 layout.hasX = true;
             } else if (cell.contains(QLatin1String("#Y"))) {
+                if (last && layout.hasY)
+                    return;
                 layout.y = index;
                 layout.hasY = true;
+            } else if (last && !layout.type.isEmpty()) {
+                return;
             } else if (cell.contains(QLatin1String("#GEO"))) {
                 layout.type = QStringLiteral("GEO");
             } else if (cell.contains(QLatin1String("#UTM"))) {
@@ -154,7 +163,9 @@ CsvLayout scanCsvHeader(const std::vector<ListedLine>& lines)
             } else if (cell.contains(QLatin1String("#GAUSS"))) {
                 layout.type = QStringLiteral("GAUSS");
             }
-        }
+        };
+        for (qsizetype c = 0; c < cells.size(); ++c)
+            examine(cells[c], int(c), c + 1 == cells.size());
         if (header) {
             layout.firstData = int(l + 1);
             break;

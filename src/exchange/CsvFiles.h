@@ -47,7 +47,8 @@ struct CsvLayout {
 };
 
 // Scans the listed lines from the top up to the first with an "#Eintrag"
-// cell; every cell but a line's last is examined.
+// cell. A line's last cell only names what the cells before it did not (a
+// line without a trailing ";" ends with a header cell).
 CsvLayout scanCsvHeader(const std::vector<ListedLine>& lines);
 
 // One data row as its cells give it; `complete` is false when the row has

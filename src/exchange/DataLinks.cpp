@@ -1,5 +1,6 @@
 #include "exchange/DataLinks.h"
 
+#include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "exchange/ResultWorkbook.h"
 #include "exchange/NotePad.h"
@@ -47,12 +48,13 @@ void Open_Quelldatei()
         dao::Recordset& rs = doc::rsMapData;
         if (!::frmMDI->Karte || !rs.isOpen())
             vb::raise(vb::err::ObjectNotSet);
-        ::Map->Lesezeichen = rs.Bookmark();
+        // Only the row's place is needed: without a current row the active
+        // entry's place stays, and the recordset comes back to it either way.
+        doc::CurrentRowGuard keep(doc::CurrentRowGuard::NoteCurrent);
         rs.MoveFirst();
         rs.Edit();
         rs.Fields("id").setValue(QStringLiteral("!") + path);
         rs.Update();
-        rs.setBookmark(::Map->Lesezeichen);
     } catch (const vb::VbError& error) {
         vb::MsgBox(path + QLatin1Char('\r') + error.description(), ui::vbExclamation, vb::LoadResString(188));
     }

@@ -1,6 +1,7 @@
 #include "exchange/DistributionMap.h"
 
 #include "common/SplitPath.h"
+#include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "exchange/NotePad.h"
 #include "mainwindow/frmMDI.h"
@@ -190,6 +191,7 @@ private:
 
 QVector<EntryRow> readEntries(dao::Recordset& rs)
 {
+    doc::CurrentRowGuard keepCurrentRow;
     QVector<EntryRow> rows;
     const dao::Field id = rs.Fields("ID");
     const dao::Field eintrag = rs.Fields("Eintrag");
@@ -434,6 +436,7 @@ void exchangeColumn(int& nCol)
 
 void buildObservationTable()
 {
+    doc::CurrentRowGuard keepCurrentRow;
     dao::Recordset& rs = doc::rsMapData;
     // A table with only its header row holds no entries.
     if (!rs || rs.RecordCount() < 2) {

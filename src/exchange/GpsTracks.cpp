@@ -72,6 +72,7 @@ void frmGPS::Read_Track()
     strListKey = QString(QChar(252)) + QLatin1Char('T');
     strSymbol = 0;
     resetCounters();
+    clearInfo();
     try {
         Old_Objects();
     } catch (const vb::VbError& e) {
@@ -86,6 +87,8 @@ void frmGPS::Read_Track()
         if (!askTrack(e))
             return;
     }
+    if (lines && refusedAsGpx(*lines, true))
+        return;
     Frame3->setTitle(QStringLiteral("Trackunkte außerhalb der Karte"));
     Frame1->setTitle(QStringLiteral("In der Karte sind bereits Tracks oder Linien vorhanden mit"));
     lblEintrag->hide();

@@ -2,6 +2,7 @@
 // text, the completion of degree texts, and the existing entries with their
 // conflict test (shared with the track reader).
 #include "exchange/GpsReading.h"
+#include "document/CurrentRow.h"
 #include "exchange/frmGPS.h"
 
 #include "coordinates/DegreeTexts.h"
@@ -137,6 +138,7 @@ std::int16_t frmGPS::Get_Pixel(QString& x, QString& y, std::int16_t& px, std::in
 
 void frmGPS::Old_Objects()
 {
+    doc::CurrentRowGuard keepCurrentRow;
     nOldObjects = 0;
     arrOldObjects.assign(1, {});
     dao::Recordset& rs = doc::rsMapData;
@@ -307,6 +309,7 @@ void frmGPS::Read_Wegpunkte()
     strListKey = QString(QChar(252)) + QLatin1Char('W');
     strSymbol = 0;
     resetCounters();
+    clearInfo();
     bKoordOk = false;
     bDatumOk = false;
     bPCX5 = false;
@@ -356,6 +359,8 @@ void frmGPS::Read_Wegpunkte()
         if (!other(e))
             return cancelled();
     }
+    if (lines && refusedAsGpx(*lines, false))
+        return;
     exchange::RowSink sink(*list);
 
     auto chooseLayout = [&] {

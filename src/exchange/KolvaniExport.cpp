@@ -1,6 +1,7 @@
 #include "exchange/KolvaniFile.h"
 
 #include "common/SplitPath.h"
+#include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "document/FileUtils.h"
 #include "document/MapDocument.h"
@@ -369,6 +370,7 @@ QString Get_Kolv_ExportName()
 
 void Export_Kolv()
 {
+    doc::CurrentRowGuard keepCurrentRow;
     const QString path = Get_Kolv_ExportName();
     if (path.isEmpty())
         return;

@@ -18,6 +18,11 @@ QString KolvColor(int index);
 // "<HTML>" + its pieces (blanks trimmed) joined by "<BR>" + "</HTML>".
 QString getEintrag(const QString& text);
 
+// The inverse of getEintrag for the import: a text "<HTML>...</HTML>" without
+// its tags, each "<BR>" (with the line feed after it) a CR LF; any other
+// text unchanged.
+QString kolvText(const QString& text);
+
 // The line-end code of a line's ID ("Linie3 - P0110L005B003" gives
 // "PAEf>L050B015"); "-" without a suffix.
 QString kolvLineEndCode(const QString& id);

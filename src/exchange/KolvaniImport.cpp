@@ -1,6 +1,7 @@
 #include "exchange/KolvaniFile.h"
 
 #include "common/SplitPath.h"
+#include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "document/FileUtils.h"
 #include "entries/LinesAreas.h"
@@ -18,6 +19,7 @@
 #include "table/Tbl.h"
 
 #include <QPointF>
+#include <QRegularExpression>
 #include <QVector>
 #include <cmath>
 
@@ -110,7 +112,51 @@ struct Entry {
     QStringList attributes;  // values of the attribute line
 };
 
-void addRow(const Entry& e)
+// What one import learns as it goes: whether the map has its scale bar yet,
+// how many rows were added and which entries were left out, and why.
+struct ImportState {
+    bool hasScaleBar = false;
+    int added = 0;
+    QStringList skipped;
+};
+
+// The map's one scale bar (hidden or marked ones too).
+bool mapHasScaleBar()
+{
+    doc::CurrentRowGuard keep;
+    dao::Recordset& rs = doc::rsMapData;
+    if (!rs || rs.RecordCount() == 0)
+        return false;
+    const dao::Field typ = rs.Fields("Typ");
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        const QVariant value = typ.Value();
+        if (!value.isNull() && std::abs(value.toInt()) % 100 == doc::TypMassstab)
+            return true;
+    }
+    return false;
+}
+
+// The scale-bar text of the export, "<nature length> - <unit> - 5": the
+// length as a whole number the size field holds, the unit not empty.
+bool scaleBarText(const QString& text, int& nature, QString& unit)
+{
+    const int a = int(text.indexOf(u'-'));
+    const int b = a < 0 ? -1 : int(text.indexOf(u'-', a + 1));
+    if (b < 0)
+        return false;
+    bool ok = false;
+    nature = text.left(a).trimmed().toInt(&ok);
+    unit = text.mid(a + 1, b - a - 1).trimmed();
+    return ok && nature > 0 && nature <= 32767 && !unit.isEmpty();
+}
+
+// An entry line's name in the summary: its tag and text.
+QString entryName(const QStringList& f)
+{
+    return f[0] + QStringLiteral(" \"") + f[1] + u'"';
+}
+
+void addRow(const Entry& e, ImportState& state)
 {
     const QStringList& f = e.fields;
     QString id = f[0];
@@ -118,7 +164,7 @@ void addRow(const Entry& e)
         id = QStringLiteral("Text");
     if (id.startsWith(u'~'))
         id.remove(0, 1);
-    QString text = f[1];
+    QString text = kolvText(f[1]);
     QString font = f[2];
     double opacity = 0;
     leadingNumber(f[7], opacity);
@@ -138,26 +184,40 @@ void addRow(const Entry& e)
     // Halved for the kinds whose size the export doubled.
     if (t >= 0 && t <= 4)
         size = int(std::lround(size / 2.0));
-    if (base == 11) {
-        id = QStringLiteral("Maßstab");
-        font = QStringLiteral("Arial");
-        step([&] {
-            const int a = text.indexOf(u'-');
-            const int b = a < 0 ? -1 : text.indexOf(u'-', a + 1);
-            if (b < 0)
-                vb::raise(vb::err::InvalidCall);
-            text = text.mid(a + 1, b - a - 1);
-        });
-    }
     QString x = f[8], y = f[9], xline = f[10], yline = f[11];
+    QString frame;
+    // A map has one scale bar, whose row holds the nature length (size, and
+    // as text in Schrift) and the unit: a second one would change the scale.
+    if (base == 11) {
+        if (state.hasScaleBar) {
+            state.skipped << entryName(f) + QStringLiteral(": Die Karte hat schon eine Maßstabsleiste.");
+            return;
+        }
+        int nature = 0;
+        QString unit;
+        if (!scaleBarText(f[1], nature, unit)) {
+            state.skipped << entryName(f)
+                    + QStringLiteral(": Länge und Einheit der Maßstabsleiste sind nicht lesbar (erwartet: "
+                                     "\"200 - Meter - 5\").");
+            return;
+        }
+        id = QStringLiteral("Maßstab");
+        text = unit;
+        font = QString::number(nature);
+        size = nature;
+        // The bar's length on the map, as the scale window writes it.
+        frame = QString::number(std::abs(wholeNumber(xline) - wholeNumber(x)));
+    }
     QVector<QPointF> points;
     const bool poly = base == 4 || base == 40;
     const bool figure = base >= 20 && base <= 23;
     if (poly || figure) {
         points = vertices(e.geometry);
         // One whose geometry line is missing is left out.
-        if (points.isEmpty() || (figure && points.size() < 3))
+        if (points.isEmpty() || (figure && points.size() < 3)) {
+            state.skipped << entryName(f) + QStringLiteral(": Die Zeile mit den Eckpunkten fehlt.");
             return;
+        }
     }
     if (poly) {
         const QString& a = e.attributes.value(1);
@@ -187,8 +247,10 @@ void addRow(const Entry& e)
     } else if (figure) {
         QString name;
         step([&] { name = mapview::Get_FigurName(); });
-        if (name.isEmpty())
+        if (name.isEmpty()) {
+            state.skipped << entryName(f) + QStringLiteral(": Für die Figur fand sich kein Tabellenname.");
             return;
+        }
         id = name;
         font = QStringLiteral("F") + e.attributes.value(4).left(1);
         x = QString::number(std::lround(points[0].x()));
@@ -216,20 +278,27 @@ void addRow(const Entry& e)
     set("Größe", size);
     set("VG", velkorColor(std::int16_t(wholeNumber(f[4]))));
     set("HG", velkorColor(std::int16_t(wholeNumber(f[5]))));
-    set("RA", velkorColor(std::int16_t(wholeNumber(f[6]))));
+    set("RA", frame.isEmpty() ? QVariant(velkorColor(std::int16_t(wholeNumber(f[6])))) : QVariant(frame));
     set("Xmap", x);
     set("Ymap", y);
     set("Xline", xline);
     set("Yline", yline);
     set("Typ", t);
+    bool saved = false;
     step([&] {
         try {
             rs.Update();
+            saved = true;
         } catch (...) {
             vb::ignoreErrors([&] { rs.CancelUpdate(); });
             throw;
         }
     });
+    if (saved) {
+        ++state.added;
+        if (base == 11)
+            state.hasScaleBar = true;
+    }
 }
 
 }  // namespace
@@ -273,6 +342,17 @@ int kolvEntryType(int code)
         break;
     }
     return code < 0 ? -t : t;
+}
+
+QString kolvText(const QString& text)
+{
+    static const QRegularExpression kBreak(QStringLiteral("<BR>\n?"), QRegularExpression::CaseInsensitiveOption);
+    if (text.size() < 13 || !text.startsWith(QLatin1String("<HTML>"), Qt::CaseInsensitive)
+        || !text.endsWith(QLatin1String("</HTML>"), Qt::CaseInsensitive))
+        return text;
+    QString inner = text.mid(6, text.size() - 13);
+    inner.replace(kBreak, QStringLiteral("\r\n"));
+    return inner;
 }
 
 QStringList kolvFields(const QString& line)
@@ -336,8 +416,10 @@ void Import_Kolv()
                    ui::vbOKCancel + ui::vbQuestion, kImportTitle);
         return;
     }
+    ImportState state;
     bool open = false;
     try {
+        state.hasScaleBar = mapHasScaleBar();
         doc::dbMap.BeginTrans();
         open = true;
         for (qsizetype i = 0; i < kept.size(); ++i) {
@@ -352,7 +434,7 @@ void Import_Kolv()
             if (k < kept.size() && kolvFields(kept[k]).isEmpty() && isAttributeLine(kept[k]))
                 e.attributes = kept[k++].split(u'#');
             i = k - 1;
-            addRow(e);
+            addRow(e, state);
         }
     } catch (const ImportCancelled&) {
     } catch (const vb::VbError& error) {
@@ -368,6 +450,11 @@ void Import_Kolv()
                        ui::vbOKCancel + ui::vbQuestion, kImportTitle);
         }
     }
+    // Entries left out are never left out silently.
+    if (!state.skipped.isEmpty())
+        vb::MsgBox(vb::Str(state.added) + QStringLiteral(" Einträge wurden importiert.\r\rNicht importiert:\r")
+                       + state.skipped.join(u'\r'),
+                   ui::vbOKOnly + ui::vbInformation, kImportTitle);
 }
 
 }  // namespace exchange

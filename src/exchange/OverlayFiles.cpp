@@ -597,13 +597,14 @@ void frmGPS::Import_OVL()
 
     // --- end ---
     Zusammenfassung();
-    // Lines and areas are written without a list line; they count all the same.
-    const long long imported = (long long)nWpListed + run.linesWritten();
-    lblInfo2->setText(vb::Str(imported + nProblem) + vb::LoadResString(1120) + vb::Str(nProblem));
+    // Lines and areas are written without a list line and are not counted:
+    // the numbers match the list. They are undone with the rest all the same.
+    const long long imported = nWpListed;
+    lblInfo2->setText(vb::Str(imported + nProblem) + vb::LoadResString(1120) + vb::Str(outsideCount()));
     lblInfo2->show();
     lblObjOk->setText(vb::Str(imported) + QStringLiteral(" Einträge wurden importiert"));
     lblObjOk->setEnabled(imported >= 1);
-    if (imported > 0)
+    if (imported + run.linesWritten() > 0)
         lblHeader->setText(lblHeader->text() + QLatin1Char('\n') + kUndoHint);
     cmdWeiter->setText(QStringLiteral("Schließen"));
     cmdWeiter->setStyleSheet(QString());

@@ -335,6 +335,46 @@ void frmGPS::resetCounters()
     nOk = nWpListed = nProblem = nLinks = nRechts = nOben = nUnten = nSameName = nSamePos = nSameNamePos = 0;
 }
 
+void frmGPS::clearInfo()
+{
+    lblInfo->setText(QStringLiteral("Info:"));
+    lblInfo2->clear();
+}
+
+bool frmGPS::refusedAsGpx(const QStringList& lines, bool track)
+{
+    // The declaration or the root element stands in the first lines.
+    bool gpx = false;
+    int looked = 0;
+    for (const QString& line : lines) {
+        const QString t = line.trimmed();
+        if (t.isEmpty())
+            continue;
+        if (t.startsWith(QLatin1String("<?xml"), Qt::CaseInsensitive) || t.contains(QLatin1String("<gpx"), Qt::CaseInsensitive)) {
+            gpx = true;
+            break;
+        }
+        if (++looked >= 5)
+            break;
+    }
+    if (!gpx)
+        return false;
+    lblInfo->setText(QStringLiteral("Info: GPX-Datei, sie wird nicht gelesen."));
+    cmdWeiter->setText(QStringLiteral("Schließen"));
+    cmdWeiter->setStyleSheet(QString());
+    cmdWeiter->setEnabled(true);
+    vb::MsgBox(QStringLiteral("Die Datei\r") + exchange::strImportFile
+                   + QStringLiteral("\rist eine GPX-Datei (GPS Exchange Format, XML). GPX-Dateien kann dieses Fenster "
+                                    "nicht lesen.\r\rEs liest Textdateien:\r"
+                                    "- Wegpunkte im PCX5-Format oder als Spaltentext mit einer Zeile \"M\" "
+                                    "(Koordinatenform) und einer Zeile \"W\" je Wegpunkt (*.wpt, *.txt),\r"
+                                    "- Tracks als Spaltentext mit einer Zeile \"T\" je Trackpunkt (*.trk, *.txt).\r\r"
+                                    "Bitte speichern Sie die Daten in einem dieser Formate."),
+               ui::vbOKOnly + ui::vbExclamation,
+               track ? QStringLiteral("Track Import: GPX-Datei") : QStringLiteral("Wegpunkte Import: GPX-Datei"));
+    return true;
+}
+
 void frmGPS::Check_Pix(std::int16_t x, std::int16_t y, const QString& Zeile)
 {
     const std::int16_t W = vb::CInt(double(doc::nMapWidth));
@@ -373,7 +413,8 @@ void frmGPS::Zusammenfassung()
 {
     // Every step runs, whatever failed before it.
     vb::ignoreErrors([&] {
-        lblInfo2->setText(N(nWpListed + nProblem) + vb::LoadResString(1120) + N(nProblem));
+        // Listed points in conflict with existing entries are no positions outside the map.
+        lblInfo2->setText(N(nWpListed + nProblem) + vb::LoadResString(1120) + N(outsideCount()));
         lblInfo2->show();
     });
     auto side = [](QLabel* label, const QString& text, int count) {

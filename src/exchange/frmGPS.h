@@ -138,6 +138,13 @@ public:
 private:
     void loadFile(bool track);
     void resetCounters();
+    // The info lines as the window shows them before any reading.
+    void clearInfo();
+    // A file in the GPS exchange format (XML) is named and refused with the
+    // formats the readers take; true when it was.
+    bool refusedAsGpx(const QStringList& lines, bool track);
+    // Positions outside the map (or another zone): the summary's "außerhalb".
+    int outsideCount() const { return nLinks + nRechts + nOben + nUnten; }
     void prepareReading();
     void placeHeads();
     void setSummaryVisible(bool visible);

@@ -1,5 +1,6 @@
 #include "exchange/frmXL_Col_Exchg.h"
 
+#include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "entries/FieldValues.h"
 #include "exchange/DataLinks.h"
@@ -333,6 +334,7 @@ frmXL_Col_Exchg::Decision frmXL_Col_Exchg::waitForDecision()
 
 void frmXL_Col_Exchg::cmdChangeStarten_Click()
 {
+    doc::CurrentRowGuard keepCurrentRow;
     if (running_)
         return;
     QPointer<frmXL_Col_Exchg> self(this);

@@ -1,5 +1,6 @@
 #include "gridsquares/RasterMenus.h"
 
+#include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "entries/FieldValues.h"
 #include "mainwindow/frmMDI.h"
@@ -35,6 +36,7 @@ void Set_RasterMenus()
 
 void Check_Raster()
 {
+    doc::CurrentRowGuard keepCurrentRow;
     forms::Map& map = *::Map;
     dao::Recordset& rs = doc::rsMapData;
     bool found = false;

@@ -3,6 +3,7 @@
 #include "analysis/ScaleEntry.h"
 #include "common/StandardColours.h"
 #include "coordinates/frmGPSData.h"
+#include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "entries/ColourWindow.h"
 #include "entries/EntryCommands.h"
@@ -1079,6 +1080,7 @@ void frmRaster::btnTake_Click()
 
 void frmRaster::takeRows()
 {
+    doc::CurrentRowGuard keepCurrentRow;
     forms::Map& map = *::Map;
     forms::frmMDI& mdi = *::frmMDI;
     forms::frmFarb& farb = *::frmFarb;
@@ -1302,6 +1304,7 @@ void frmRaster::Raster_bearbeiten()
 
 void frmRaster::Delete_Raster()
 {
+    doc::CurrentRowGuard keepCurrentRow;
     struct Leave {};
     auto statement = [](const std::function<void()>& f) {
         try {

@@ -3,6 +3,7 @@
 #include "common/frmDialog.h"
 #include "coordinates/GridMenus.h"
 #include "coordinates/frmGPSData.h"
+#include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "document/FileUtils.h"
 #include "exchange/frmGPS.h"
@@ -45,6 +46,7 @@ void statement(const std::function<void()>& f)
 
 void mnuGridDel_Click()
 {
+    doc::CurrentRowGuard keepCurrentRow;
     dao::Recordset& rs = doc::rsMapData;
     try {
         try {

@@ -1,5 +1,6 @@
 #include "mainwindow/MenuStates.h"
 
+#include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "entries/FieldValues.h"
 #include "mainwindow/frmMDI.h"
@@ -119,6 +120,7 @@ namespace {
 // state and one redraw, also when no row was marked.
 void removeAllMarks()
 {
+    doc::CurrentRowGuard keepCurrentRow;
     dao::Recordset& rs = doc::rsMapData;
     vb::ignoreErrors([&] {
         rs.MoveFirst();

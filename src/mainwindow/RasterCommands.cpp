@@ -1,5 +1,6 @@
 #include "mainwindow/RasterCommands.h"
 
+#include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "gridsquares/RasterMenus.h"
 #include "gridsquares/frmRaster.h"
@@ -72,6 +73,7 @@ void mnuRasterAktiv_Click()
 
 void mnuRasterEinblenden_Click()
 {
+    doc::CurrentRowGuard keepCurrentRow;
     forms::frmMDI& m = *::frmMDI;
     int d = 1;
     if (m.mnuRasterEinblenden->Tag == u"1") {
@@ -114,6 +116,7 @@ void mnuRasterEinblenden_Click()
 
 void mnuRasterDelete_Click()
 {
+    doc::CurrentRowGuard keepCurrentRow;
     vb::ignoreErrors([] { ::Map->lblPLQ->hide(); });
     forms::frmBMP_Info& info = *::frmBMP_Info;
     info.setWindowTitle(QStringLiteral("Planquadrate löschen"));

@@ -1,5 +1,6 @@
 // Figure names and point tables: the free name, making a table, renewing a
 // figure whose table cannot be read.
+#include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "entries/FieldValues.h"
 #include "entries/LinesAreas.h"
@@ -53,9 +54,9 @@ QString figureTableName(const QString& id, bool dropInactive)
 
 QString Get_FigurName()
 {
-    forms::Map& m = *::Map;
     dao::Recordset& rs = doc::rsMapData;
-    m.Lesezeichen = rs.Bookmark();
+    // Back to the current row; without one the active entry's.
+    doc::CurrentRowGuard keep(doc::CurrentRowGuard::NoteCurrent);
     int highest = 0;
     const dao::Field id = rs.Fields("ID");
     const dao::Field typ = rs.Fields("Typ");
@@ -73,7 +74,6 @@ QString Get_FigurName()
             name.remove(0, 1);  // an inactive figure keeps its number
         highest = std::max(highest, int(vb::CInt(vb::Val(name.mid(5)))));
     }
-    rs.setBookmark(m.Lesezeichen);
     // A number whose table exists (a figure since deleted, or an odd row)
     // is passed over, so the new figure never takes another's table.
     for (int n = highest + 1;; ++n) {

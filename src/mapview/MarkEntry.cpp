@@ -1,5 +1,6 @@
 #include "mapview/MarkEntry.h"
 
+#include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "entries/FieldValues.h"
 #include "entries/LineWidthWindow.h"
@@ -25,6 +26,7 @@ void refuse(const QString& why)
 
 bool Toggle_Mark()
 {
+    doc::CurrentRowGuard keepCurrentRow;
     forms::Map& m = *::Map;
     dao::Recordset rs = doc::rsMapData;
     double typ = 0;

@@ -2,6 +2,7 @@
 
 #include "analysis/Distance.h"
 #include "coordinates/GeoGrid.h"
+#include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "document/ToolWindows.h"
 #include "entries/DeleteEntry.h"
@@ -110,7 +111,12 @@ bool FullRedraw::run()
     // The walk draws each line and area as an ordinary row, which leaves the
     // last one's table name behind; the line or area being edited keeps its own.
     const QString editedTable = entries::strPunkttabelle;
-    walk();
+    {
+        // The walk ends at the table's end: the active entry is current again
+        // before the questions and whatever comes after the redraw.
+        doc::CurrentRowGuard keep;
+        walk();
+    }
     entries::strPunkttabelle = editedTable;
     phase = Phase::Asking;
     const bool changed = questions_.askAll();
@@ -453,11 +459,10 @@ void FullRedraw::endSteps()
                 return;
             Raise_ToolWindowsInFront(false);
         },
-        [&] {
-            // The entry table's grid follows the shared recordset to the active entry.
-            if (::Tbl.loaded() && !m_.Lesezeichen.isEmpty())
-                ::Tbl->Data1->recordset().setBookmark(m_.Lesezeichen);
-        },
+        // The entry table's grid follows the shared recordset to the active
+        // entry (the last row when it is gone); this never fails, so a deleted
+        // active entry does not cut the steps after it short.
+        [] { doc::restoreCurrentRow(); },
         [&] {
             if (!m_.Text2->isHidden())
                 Draw_TextRahmen();

@@ -313,8 +313,12 @@ Rebuild::Shown Rebuild::display()
     m.update();
 
     // From here on an error only skips its step.
+    // The main window's resize handling redraws at its own end ("MDI") and
+    // leaves the tag empty: a rebuild after it (a deletion from the table,
+    // whose window has the focus) must still draw the entries, or the map
+    // shows none of them until it is activated again.
     vb::ignoreErrors([&] {
-        if (m.Tag == QLatin1String("Map"))
+        if (m.Tag == QLatin1String("Map") || m.Tag.isEmpty())
             Redraw_Map();
     });
     vb::ignoreErrors([&] {

@@ -1,5 +1,6 @@
 #include "printing/EntryPrint.h"
 
+#include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "document/MapOpening.h"
 #include "entries/EntryAttributes.h"
@@ -124,6 +125,7 @@ bool stopsAfter(const vb::VbError& e)
 
 bool EntryPass::run()
 {
+    doc::CurrentRowGuard keepCurrentRow;
     s_.setScaleMode(MM);
     const double mapPerMm =
         ::Map.loaded() ? ::Map->surface().ScaleX(100, MM, PX) / 100.0 : 96.0 / 25.4;

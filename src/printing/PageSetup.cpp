@@ -1,5 +1,6 @@
 #include "printing/PageSetup.h"
 
+#include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "document/MapOpening.h"
 #include "document/TextHelpers.h"
@@ -107,6 +108,7 @@ void readHardclips()
 
 void Get_Druckeinstellung()
 {
+    doc::CurrentRowGuard keepCurrentRow(doc::CurrentRowGuard::NoteCurrent);
     // Any failure ends the reading where it stands.
     (void)vb::attempt([] {
         readHardclips();
@@ -133,6 +135,7 @@ void Get_Druckeinstellung()
 
 bool Save_Druckeinstellung()
 {
+    doc::CurrentRowGuard keepCurrentRow(doc::CurrentRowGuard::NoteCurrent);
     vb::ignoreErrors([] { ::Map->Lesezeichen = rs().Bookmark(); });
     bool written = false;
     if (const std::optional<vb::VbError> e = vb::attempt([] {

@@ -2,6 +2,7 @@
 
 #include "common/PictureBox.h"
 #include "coordinates/GridPrint.h"
+#include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "document/MapOpening.h"
 #include "analysis/ScaleEntry.h"
@@ -231,6 +232,7 @@ void layout(forms::frmSeiten& f)
 // The scale values from the scale-bar entry; the recordset stays on it.
 void readScale(forms::frmSeiten& f)
 {
+    doc::CurrentRowGuard keepCurrentRow;
     dao::Recordset& rs = doc::rsMapData;
     rs.MoveFirst();
     while (!rs.Eof()) {

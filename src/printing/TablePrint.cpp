@@ -1,5 +1,6 @@
 #include "printing/TablePrint.h"
 
+#include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "mapview/Map.h"
 #include "platform/dao/Fields.h"
@@ -93,6 +94,7 @@ void reportFailure()
 
 void Tabelle_Drucken()
 {
+    doc::CurrentRowGuard keepCurrentRow;
     strPrintMsg = vb::LoadResString(456);
     nPrintAnswer = vb::MsgBox(strPrintMsg, ui::vbYesNo + ui::vbQuestion, vb::LoadResString(457));
     if (nPrintAnswer != ui::vbYes || !::Tbl.loaded())

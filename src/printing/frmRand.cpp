@@ -1,5 +1,6 @@
 #include "printing/frmRand.h"
 
+#include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "document/TextHelpers.h"
 #include "mainwindow/frmMDI.h"
@@ -180,6 +181,7 @@ void frmRand::Show_Raender(const QString& side)
 
 bool frmRand::btnTake_Click()
 {
+    doc::CurrentRowGuard keepCurrentRow(doc::CurrentRowGuard::NoteCurrent);
     std::array<int, 4> stored{};
     const auto all = sides();
     for (std::size_t i = 0; i < all.size(); ++i) {

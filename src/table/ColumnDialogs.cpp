@@ -1,5 +1,6 @@
 #include "table/ColumnDialogs.h"
 
+#include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "document/ToolWindows.h"
 #include "document/UserColumns.h"
@@ -298,6 +299,7 @@ frmEintraege::frmEintraege()
 
 void frmEintraege::Form_Load()
 {
+    doc::CurrentRowGuard keepCurrentRow;
     vb::ignoreErrors([] { doc::rsMapData = ::Tbl->Data1->recordset(); });
     cmbText->clear();
     vb::ignoreErrors([this] {

@@ -1,5 +1,6 @@
 #include "table/EntryLists.h"
 
+#include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "entries/FieldValues.h"
 #include "mainwindow/MenuStates.h"
@@ -92,6 +93,7 @@ void goTo(const QString& bookmark)
 template <class Visit>
 void walkEntries(Visit visit)
 {
+    doc::CurrentRowGuard keepCurrentRow;
     vb::ignoreErrors([&] {
         rs().MoveFirst();
         rs().MoveNext();

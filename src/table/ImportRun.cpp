@@ -2,6 +2,7 @@
 // filter's or the picked ones) copied into the open map's entry table.
 
 #include "document/EntryDatabase.h"
+#include "document/CurrentRow.h"
 #include "mainwindow/WindowArrangement.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
@@ -78,6 +79,7 @@ namespace forms {
 
 void frmImport::btnAdd_Click()
 {
+    doc::CurrentRowGuard keepCurrentRow;
     if (busy_)
         return;
     auto& S = table::import::state();

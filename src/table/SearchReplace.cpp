@@ -1,5 +1,6 @@
 #include "table/SearchReplace.h"
 
+#include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "entries/EntryCommands.h"
 #include "entries/GotoEntry.h"
@@ -448,6 +449,7 @@ bool frmReplace::testCriterion(int k, bool& failed)
 
 void frmReplace::searchRun()
 {
+    doc::CurrentRowGuard keepCurrentRow;
     if (btnSearch->text() == QLatin1String("Suchen")) {
         KritZahl = 0;
         Gefunden = 0;
@@ -688,6 +690,7 @@ void frmReplace::btnReplaceAll_Click()
 
 void frmReplace::btnBack_Click()
 {
+    doc::CurrentRowGuard keepCurrentRow;
     if (busy_)
         return;
     busy_ = true;

@@ -1,5 +1,6 @@
 #include "table/Tbl.h"
 
+#include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "document/ToolWindows.h"
 #include "entries/DeleteEntry.h"
@@ -8,6 +9,7 @@
 #include "mainwindow/PopupMenus.h"
 #include "mainwindow/WindowArrangement.h"
 #include "mainwindow/frmMDI.h"
+#include "mapview/Handles.h"
 #include "mapview/Map.h"
 #include "mapview/Redraw.h"
 #include "mapview/ViewRebuild.h"
@@ -218,29 +220,70 @@ bool drawPlainCell(QPainter* painter, const QStyleOptionViewItem& opt, QStyle* s
     return true;
 }
 
-// The grid's view: a row the user picks (mouse or keys) is reported as
-// chosen; a current row moved by the program (rows deleted or read again)
-// is not.
-class GridView : public QTableView {
+// Marks what runs inside it as the user's doing (nested uses keep the mark).
+class ByUser {
 public:
-    GridView(DBGrid* grid, QWidget* parent) : QTableView(parent), grid_(grid) {}
+    explicit ByUser(bool& flag) : flag_(flag), outer_(!flag) { flag_ = true; }
+    ~ByUser()
+    {
+        if (outer_)
+            flag_ = false;
+    }
+    ByUser(const ByUser&) = delete;
+    ByUser& operator=(const ByUser&) = delete;
+
+private:
+    bool& flag_;
+    bool outer_;
+};
+
+// The record selectors on the grid's left margin: a row picked there is the
+// user's choice as much as a cell is.
+class RowSelectors : public QHeaderView {
+public:
+    RowSelectors(bool& byUser, QWidget* parent) : QHeaderView(Qt::Vertical, parent), byUser_(byUser)
+    {
+        // As the view's own row header.
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override
     {
-        const bool outer = !byUser_;
-        byUser_ = true;
+        ByUser mark(byUser_);
+        QHeaderView::mousePressEvent(event);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        ByUser mark(byUser_);
+        QHeaderView::mouseMoveEvent(event);
+    }
+
+private:
+    bool& byUser_;
+};
+
+// The grid's view: a row the user picks (a cell or a record selector with
+// the mouse, or the keys) is reported as chosen; a current row moved by the
+// program (rows deleted or read again) is not.
+class GridView : public QTableView {
+public:
+    GridView(DBGrid* grid, QWidget* parent) : QTableView(parent), grid_(grid)
+    {
+        setVerticalHeader(new RowSelectors(byUser_, this));
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        ByUser mark(byUser_);
         QTableView::mousePressEvent(event);
-        if (outer)
-            byUser_ = false;
     }
     void keyPressEvent(QKeyEvent* event) override
     {
-        const bool outer = !byUser_;
-        byUser_ = true;
+        ByUser mark(byUser_);
         QTableView::keyPressEvent(event);
-        if (outer)
-            byUser_ = false;
     }
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override
     {
@@ -972,10 +1015,16 @@ void Tbl::DBGrid1_KeyPress(int& KeyAscii)
     if (vb::nMsgAnswer != ui::vbYes)
         return;
     step([&] { rs.Delete(); });
+    // The deleted row was the active entry: its handles go with it, and the
+    // recordset stands on a row again (the last) before the map is redrawn.
     step([] {
-        if (::Map.loaded())
-            ::Map->Text2->hide();
+        if (!::Map.loaded())
+            return;
+        ::Map->Text2->hide();
+        ::Map->PolyAkt = false;
+        mapview::Show_Handles(0);
     });
+    doc::restoreCurrentRow();
     step([] { mapview::Update_MapView(); });
 }
 

@@ -105,7 +105,7 @@ std::vector<ListedLine> linesOf(std::initializer_list<const char*> texts)
 TEST(CsvFiles, HeaderScan)
 {
     {
-        // Type and X above the header line; the last cell of a line is not looked at.
+        // Type and X above the header line; a last cell that names nothing new adds nothing.
         const CsvLayout l = scanCsvHeader(linesOf({"#GAUSS;#X;", "a;#Eintrag;b;#Y;z", "r"}));
         EXPECT_EQ(l.type, QStringLiteral("GAUSS"));
         EXPECT_EQ(l.x, 1);
@@ -115,10 +115,22 @@ TEST(CsvFiles, HeaderScan)
         EXPECT_TRUE(l.hasEintrag && l.hasX && l.hasY);
     }
     {
-        const CsvLayout l = scanCsvHeader(linesOf({"#Eintrag;#X;#UTM"}));
-        EXPECT_TRUE(l.type.isEmpty());
-        EXPECT_FALSE(l.hasY);
+        // A header ended after its last cell, as spreadsheets and Python's csv
+        // module write it, names its last column as well.
+        const CsvLayout l = scanCsvHeader(linesOf({"#Eintrag;#X;#Y;#GEO"}));
+        EXPECT_EQ(l.type, QStringLiteral("GEO"));
+        EXPECT_TRUE(l.hasEintrag && l.hasX && l.hasY);
+        const CsvLayout y = scanCsvHeader(linesOf({"#Eintrag;#UTM;#X;#Y"}));
+        EXPECT_EQ(y.type, QStringLiteral("UTM"));
+        EXPECT_TRUE(y.hasY);
+        EXPECT_EQ(y.y, 3);
+        EXPECT_EQ(scanCsvHeader(linesOf({"#Eintrag;#X;#UTM"})).type, QStringLiteral("UTM"));
         EXPECT_EQ(scanCsvHeader(linesOf({"#Eintrag;#X;#UTM;"})).type, QStringLiteral("UTM"));
+        // What the cells before it named stays: a file read before reads as before.
+        const CsvLayout k = scanCsvHeader(linesOf({"#GEO;#Eintrag;#X;#Y;#UTM #X2"}));
+        EXPECT_EQ(k.type, QStringLiteral("GEO"));
+        EXPECT_EQ(k.x, 2);
+        EXPECT_EQ(scanCsvHeader(linesOf({"#GAUSS;#Eintrag;#X;#Y;z"})).type, QStringLiteral("GAUSS"));
     }
     {
         // Numbered text columns: 1 and 2 joined; with 1 and 3 only column 1.

@@ -127,6 +127,26 @@ TEST_F(CsvImport, QuotedCellsAndDecimalCommas)
     EXPECT_TRUE(messages().isEmpty());
 }
 
+// A file as Python's csv module or a spreadsheet writes it: no ";" after a
+// line's last cell, CR LF line ends; the header names the type in its last cell.
+TEST_F(CsvImport, AHeaderEndingWithoutASeparatorIsRead)
+{
+    openGk();
+    const QString path = dir + QStringLiteral("/python.csv");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("#Eintrag;#X;#Y;#GAUSS\r\nKomma;4501000;5329000\r\nPunkt;4502000;5328000\r\n");
+    f.close();
+    forms::frmCSVImport& w = readFile(path);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(w.mnuImport->isEnabled());
+    w.mnuImport_Click();
+    const QStringList rows = entries();
+    ASSERT_EQ(rows.size(), 2);
+    expectText(rows[0], QStringLiteral("Komma"), 200, 200, 200, 200);
+    expectText(rows[1], QStringLiteral("Punkt"), 300, 300, 300, 300);
+}
+
 TEST_F(CsvImport, ZeroOffsetsKeepTheTakenPosition)
 {
     openGk();

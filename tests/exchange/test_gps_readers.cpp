@@ -528,3 +528,85 @@ TEST_F(GpsTest, TrackNumberBeyond32BitsAsksAndGoesOn)
 }
 
 }  // namespace
+
+// "davon liegen außerhalb der Karte" counts positions outside the map only:
+// points that clash with existing entries by name or position keep their
+// flags in the list but are no positions outside.
+TEST_F(GpsTest, OutsideCountsOnlyPositionsOutsideTheMap)
+{
+    // A text's place is its foot (Xline, Yline).
+    const auto textAt = [](const char* name, int x, int y) {
+        return fixture::Row{QStringLiteral("Text"), QString::fromUtf8(name), QStringLiteral("Arial"), 12, 0, 15, 0,
+                            x, y, x, y, 1};
+    };
+    open(QStringLiteral("gps-geo.cal"), {textAt("GIPFEL", 10, 10), textAt("Brunnen", 800, 525),
+                                         textAt("HUETTE", 594, 338)});
+    forms::frmGPS& gps = read(QStringLiteral("waypoints-pcx5.wpt"));
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join(u'|').toStdString();
+    EXPECT_EQ(flags(), (QList<int>{'G', 'E', 76, 221}));
+    EXPECT_EQ(gps.lblInfo2->text(),
+              QStringLiteral(" 4 Einträge wurden eingelesen, davon liegen außerhalb der Karte: 1"));
+    EXPECT_EQ(gps.lblzuoben->text(), QStringLiteral(" zu weit oben im Norden 1"));
+    EXPECT_EQ(gps.lblSameName->text(), QStringLiteral("gleichem Namen:   1"));
+}
+
+// Each reading starts with a clear info line: a cut-off line of the first
+// file is not named again under a second file, whether that file holds
+// waypoints or nothing readable.
+TEST_F(GpsTest, EachReadingStartsWithAClearInfoLine)
+{
+    open(QStringLiteral("gps-geo.cal"));
+    forms::frmGPS& gps = read(QStringLiteral("waypoints-cut.wpt"));
+    ASSERT_TRUE(gps.lblInfo->text().contains(QStringLiteral("ist unvollständig")));
+    read(QStringLiteral("waypoints-pcx5.wpt"));
+    EXPECT_EQ(gps.lblInfo->text(), QStringLiteral("Info:"));
+    read(QStringLiteral("waypoints-cut.wpt"));
+    const QString empty = dir + QStringLiteral("/leer.wpt");
+    QFile f(empty);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("H  nichts\r\n");
+    f.close();
+    read(empty);
+    EXPECT_EQ(gps.lblInfo->text(), QStringLiteral("Info:"));
+    read(QStringLiteral("track-geo.trk"));
+    EXPECT_FALSE(gps.lblInfo->text().contains(QStringLiteral("ist unvollständig")));
+}
+
+// A GPX file (XML) is named as such and refused with the formats the window
+// reads, in either reader; nothing is listed.
+TEST_F(GpsTest, GpxFilesAreRefusedWithAClearMessage)
+{
+    const struct {
+        const char* name;
+        const char* content;
+    } files[] = {
+        {"punkte.gpx", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx version=\"1.0\" creator=\"x\">\n"
+                       "<wpt lat=\"48.25\" lon=\"9.05\"><name>GIPFEL</name></wpt>\n</gpx>\n"},
+        {"ohne-deklaration.wpt", "\n<gpx version=\"1.1\">\n<wpt lat=\"48.25\" lon=\"9.05\"/>\n</gpx>\n"},
+        {"spur.trk", "<?xml version=\"1.0\"?>\n<gpx><trk><trkseg><trkpt lat=\"48.25\" lon=\"9.05\"/></trkseg></trk>"
+                     "</gpx>\n"},
+    };
+    open(QStringLiteral("gps-geo.cal"));
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        testenv::host().reset();
+        const QString path = dir + QLatin1Char('/') + QLatin1String(file.name);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(file.content);
+        f.close();
+        testenv::host().answerMessage(ui::vbOK);
+        forms::frmGPS& gps = read(path);
+        const QStringList shown = testenv::host().messages();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Die Datei\r") + path
+                                        + QStringLiteral("\rist eine GPX-Datei (GPS Exchange Format, XML).")));
+        EXPECT_TRUE(shown[0].contains(QStringLiteral("PCX5-Format")));
+        EXPECT_TRUE(shown[0].contains(QStringLiteral("je Trackpunkt")));
+        EXPECT_TRUE(testenv::host().lastMessage()->title.endsWith(QStringLiteral("GPX-Datei")));
+        EXPECT_TRUE(rows().empty());
+        EXPECT_TRUE(gps.strHeader.isEmpty());
+        EXPECT_EQ(gps.cmdWeiter->text(), QStringLiteral("Schließen"));
+        EXPECT_EQ(gps.lblInfo->text(), QStringLiteral("Info: GPX-Datei, sie wird nicht gelesen."));
+    }
+}

@@ -1,9 +1,11 @@
 // The sibling program's exchange file: the export against a golden file
 // written by hand from the format's rules, the import of that file, the
 // conversions, and the dialogs' questions.
+#include "document/MapScale.h"
 #include "exchange/KolvaniFile.h"
 #include "exchange/VelkorColor.h"
 #include "mainwindow/frmMDI.h"
+#include "mapview/Map.h"
 #include "mapview/RedrawFixture.h"
 #include "platform/runtime/Cp1252.h"
 #include "support/TestEnv.h"
@@ -133,20 +135,25 @@ TEST(Kolvani, TheGoldenFileImportsToTheExpectedRows)
     const QString kvx = testenv::tempDir() + QStringLiteral("/Karte.kvx");
     QFile::copy(QStringLiteral(VK_FIXTURES_DIR "/kolvani/export.kvx"), kvx);
     const QString stateBefore = ::Tbl->Tag;
-    testenv::host().answerFile(kvx);
+    testenv::host().answerFile(kvx).answerMessage(ui::vbOK);
     exchange::Import_Kolv();
-    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join("|").toStdString();
+    // The scale-bar line names no nature length ("1:25000 - 500 m - 5"): it is
+    // skipped, never guessed, and the summary says so.
+    ASSERT_EQ(testenv::host().messages().size(), 1) << testenv::host().messages().join("|").toStdString();
+    EXPECT_EQ(testenv::host().messages().first(),
+              QStringLiteral(" 11 Einträge wurden importiert.\r\rNicht importiert:\rSkala \"1:25000 - 500 m - 5\": Länge "
+                             "und Einheit der Maßstabsleiste sind nicht lesbar (erwartet: \"200 - Meter - 5\")."));
+    EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Karteneinträge aus einer Kolvani-Datei importieren"));
     const QStringList rows = rowsInFile(entryDbPath(), kColumns);
     const QStringList expected = {
         "T-1|Amsel|Arial|10|2|15|0|10|20|0|0|0",
-        "T-2|<HTML>Zeile 1<BR>\nZeile 2</HTML>|Arial|10|7|9|0|30|40|0|0|2",
+        "T-2|Zeile 1\r\nZeile 2|Arial|10|7|9|0|30|40|0|0|2",
         "B-3|C:\\Bilder\\logo.gif|Arial|12|0|15|0|50|60|0|0|5",
         "B-4|<HTML>C:\\Bilder\\logo.ICO<BR>Bitte wandeln Sie diese ICO-Bilddatei<BR>in ein anderes Bildformat "
         "um,<BR>z.B. in gif- oder png-Format.|Arial|6|0|15|0|70|80|0|0|0",
         "Figur1|Figur-5|F3|10|1|4|0|100|50|30|40|20",
         "Linie1 - P0110L005B003|Weg|Arial|10|0|15|0|200|210|2|0|4",
         "Flaeche2|Wiese|Arial-T|10|3|5|0|300|310|1|-3|40",
-        "Maßstab| 500 m |Arial|12|0|15|0|400|500|100|0|11",
         "Nordpfeil|N|Arial|5|0|15|0|450|50|0|0|3",
         "T-8|versteckt|Arial|10|0|15|0|5|5|0|0|-2",
         "T-9|schräg|Arial<-090-T|8|0|15|0|60|70|0|0|0",
@@ -169,10 +176,15 @@ TEST(Kolvani, ImportReadsTagsFontsColoursAndKinds)
                             "Text5;drei;Arial;x;16;1;;1.0;1;2;0;0;-12;\r\r\n"
                             "kurz;4;\r\n";
     const QString kvx = writeFile(QStringLiteral("f.kvx"), file);
-    testenv::host().answerFile(kvx);
+    testenv::host().answerFile(kvx).answerMessage(ui::vbOK);
     exchange::Import_Kolv();
     EXPECT_EQ(rowsInFile(entryDbPath(), kColumns).mid(1),
               (QStringList{"T-4|eins|Arial<-090-T|10|2|15|0|1|2|0|0|0", "Text|drei|Arial|10|15|0|0|1|2|0|0|-3"}));
+    // The figure without its corner line is named in the summary.
+    EXPECT_EQ(testenv::host().messages(),
+              QStringList{QStringLiteral(" 2 Einträge wurden importiert.\r\rNicht importiert:\rG-2 \"zwei\": Die Zeile "
+                                         "mit den Eckpunkten fehlt.")});
+    testenv::host().reset();
     // A file that does not exist: Yes shows the dialog again, No ends at the
     // first failure.
     const QString missing = testenv::tempDir() + QStringLiteral("/fehlt.kvx");
@@ -225,6 +237,12 @@ TEST(Kolvani, ConversionsAreEachOthersInverse)
     }
     EXPECT_EQ(exchange::getEintrag("  a  \r\n b \r\nc"), QStringLiteral("<HTML>a<BR>\n b<BR>\nc</HTML>"));
     EXPECT_EQ(exchange::getEintrag(" ohne "), QStringLiteral(" ohne "));
+    // The import's inverse: tags off, a line break per "<BR>" with its line feed.
+    EXPECT_EQ(exchange::kolvText(exchange::getEintrag("a\r\nb\r\nc")), QStringLiteral("a\r\nb\r\nc"));
+    EXPECT_EQ(exchange::kolvText("<html>a<br>b</html>"), QStringLiteral("a\r\nb"));
+    EXPECT_EQ(exchange::kolvText("<HTML></HTML>"), QString());
+    EXPECT_EQ(exchange::kolvText("<HTML>Bild.ico<BR>Bitte wandeln"), QStringLiteral("<HTML>Bild.ico<BR>Bitte wandeln"));
+    EXPECT_EQ(exchange::kolvText("a<BR>b"), QStringLiteral("a<BR>b"));
     const QStringList f = exchange::kolvFields("T-1;a;b;c;Arial;20;1;16;;1.0;1;2;0;0;10;");
     ASSERT_EQ(f.size(), 13);
     EXPECT_EQ(f[1], QStringLiteral("a;b;c"));
@@ -240,16 +258,105 @@ TEST(Kolvani, ARoundTripKeepsTextsColoursKindsSizesAndGeometry)
     testenv::host().answerFile(kvx).answerMessage(ui::vbOK);
     exchange::Export_Kolv();
     openFixtureMap({header()});
-    testenv::host().answerFile(kvx);
+    testenv::host().answerFile(kvx).answerMessage(ui::vbOK);
     exchange::Import_Kolv();
     const QStringList rows = rowsInFile(entryDbPath(), "Eintrag, \"Größe\", VG, HG, Xmap, Ymap, Xline, Yline, Typ");
     // Texts of each kind come back whole (the picture, area and line too).
     EXPECT_TRUE(rows.contains("Amsel|10|2|15|10|20|0|0|0"));
-    EXPECT_TRUE(rows.contains("Zeile 1\r\nZeile 2|10|7|9|30|40|0|0|2") ||
-                rows.contains("<HTML>Zeile 1<BR>\nZeile 2</HTML>|10|7|9|30|40|0|0|2"));
+    // A two-line text comes back as two lines, not as the file's markup.
+    EXPECT_TRUE(rows.contains("Zeile 1\r\nZeile 2|10|7|9|30|40|0|0|2")) << rows.join("\n").toStdString();
     EXPECT_TRUE(rows.contains("C:\\Bilder\\logo.gif|12|0|15|50|60|0|0|5"));
     EXPECT_TRUE(rows.contains("Figur-5|10|1|4|100|50|30|40|20"));
     EXPECT_TRUE(rows.contains("Weg|10|0|15|200|210|2|0|4"));
     EXPECT_TRUE(rows.contains("Wiese|10|3|5|300|310|1|-3|40"));
     EXPECT_TRUE(rows.contains("a;b|10|0|15|80|90|0|0|1"));
 }
+
+// Straight after an export the import keeps every figure: the figure naming
+// finds the recordset on the active entry, not past its end.
+TEST(Kolvani, AnImportRightAfterAnExportKeepsEveryFigure)
+{
+    openFixtureMap();
+    const QString kvx = testenv::tempDir() + QStringLiteral("/zurueck.kvx");
+    testenv::host().answerFile(kvx).answerMessage(ui::vbOK);
+    exchange::Export_Kolv();
+    testenv::host().reset();
+    testenv::host().answerFile(kvx).answerMessage(ui::vbOK);
+    exchange::Import_Kolv();
+    // Only the summary: the map has its scale bar, the file's is skipped.
+    const QStringList shown = testenv::host().messages();
+    ASSERT_EQ(shown.size(), 1) << shown.join("|").toStdString();
+    EXPECT_TRUE(shown[0].endsWith(QStringLiteral("Nicht importiert:\rSkala \"1:25000 - 500 m - 5\": Die Karte hat schon "
+                                                 "eine Maßstabsleiste.")))
+        << shown[0].toStdString();
+    const QStringList rows = rowsInFile(entryDbPath(), "ID, Eintrag, Typ");
+    EXPECT_TRUE(rows.contains("Figur1||20"));
+    // The rectangle exported as 21 comes back as 20 with the next figure name.
+    EXPECT_TRUE(rows.contains("Figur2|Figur-5|20")) << rows.join("\n").toStdString();
+    EXPECT_EQ(pointsInFile(QStringLiteral("Figur2")), (QVector<QPoint>{QPoint(-16000, -1)}));
+    EXPECT_TRUE(rows.contains("T-2|Zeile 1\r\nZeile 2|2"));
+    int scaleBars = 0;
+    for (const QString& r : rows)
+        scaleBars += r.endsWith(QStringLiteral("|11")) ? 1 : 0;
+    EXPECT_EQ(scaleBars, 1);
+}
+
+// A map has one scale bar: the import adds one only to a map without, with
+// the nature length and unit of the exported text, so measurements stay right.
+struct ScaleCase {
+    const char* name;
+    bool mapHasOne;
+    QByteArray lines;
+    QStringList scaleRows;  // ID|Eintrag|Schrift|Größe|RA|Xmap|Xline|Typ after the import
+    const char* skipped;  // the summary's reason, "" when nothing is skipped
+};
+
+class KolvaniScaleBar : public ::testing::TestWithParam<ScaleCase> {};
+
+TEST_P(KolvaniScaleBar, NeverASecondOne)
+{
+    const ScaleCase& c = GetParam();
+    QVector<Row> rows{header()};
+    if (c.mapHasOne)
+        rows << row("Maßstab", "Meter", "200", 200, 9, 0, 10, 10, 482, 20, 11);
+    openFixtureMap(rows);
+    const QString kvx = writeFile(QStringLiteral("skala.kvx"), "Map = x,  Overlay = y,  Import = z\r\r\n\r\n" + c.lines);
+    testenv::host().answerFile(kvx);
+    if (*c.skipped)
+        testenv::host().answerMessage(ui::vbOK);
+    exchange::Import_Kolv();
+    QStringList scale;
+    for (const QString& r : rowsInFile(entryDbPath(), "ID, Eintrag, Schrift, \"Größe\", RA, Xmap, Xline, Typ"))
+        if (r.endsWith(QStringLiteral("|11")))
+            scale << r;
+    EXPECT_EQ(scale, c.scaleRows);
+    if (*c.skipped) {
+        ASSERT_EQ(testenv::host().messages().size(), 1);
+        EXPECT_TRUE(testenv::host().messages()[0].contains(QString::fromUtf8(c.skipped)))
+            << testenv::host().messages()[0].toStdString();
+    } else {
+        EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join("|").toStdString();
+    }
+    // The map's scale follows its one scale bar: 200 m on 472 pixels.
+    doc::Read_Massstab();
+    if (!c.scaleRows.isEmpty()) {
+        EXPECT_NEAR(::Map->MASS, 200.0 / 472.0, 1e-6);
+        EXPECT_EQ(::Map->MASSEINHT, QStringLiteral(" m"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KolvaniScaleBar,
+    ::testing::Values(
+        ScaleCase{"MapWithoutOne", false, "Skala;200 - Meter - 5;Arial;12;3;1;;1.0;10;10;482;20;60;\r\r\n",
+                  {"Maßstab|Meter|200|200|472|10|482|11"}, ""},
+        ScaleCase{"MapWithOne", true, "Skala;200 - Meter - 5;Arial;12;3;1;;1.0;10;10;482;20;60;\r\r\n",
+                  {"Maßstab|Meter|200|200|0|10|482|11"}, "Die Karte hat schon eine Maßstabsleiste."},
+        ScaleCase{"TwoInTheFile", false,
+                  "Skala;200 - Meter - 5;Arial;12;3;1;;1.0;10;10;482;20;60;\r\r\n"
+                  "Skala;12 - Meter - 5;Arial;12;3;1;;1.0;10;10;20;20;60;\r\r\n",
+                  {"Maßstab|Meter|200|200|472|10|482|11"}, "Skala \"12 - Meter - 5\": Die Karte hat schon"},
+        ScaleCase{"NoLengthInTheText", false, "Skala;1:25000 - 500 m - 5;Arial;12;3;1;;1.0;10;10;482;20;60;\r\r\n",
+                  {}, "nicht lesbar"},
+        ScaleCase{"NoUnit", false, "Skala;200;Arial;12;3;1;;1.0;10;10;482;20;60;\r\r\n", {}, "nicht lesbar"}),
+    [](const ::testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });

@@ -121,10 +121,12 @@ TEST_F(OverlayImport, HandFixtureGivesTheGoldenRowsAndPointTable)
     // The rectangle: Col 1 and Size 3 give RA 212; its box (one degree by half a degree around (500, 375))
     // reaches far beyond the test map's calibrated parallels: its height is what the conversion gives there.
     EXPECT_EQ(rows[2], QStringLiteral("Figur1|Rechteck|F 1|10|12|15|212|-1500|188|4000|375|20"));
-    // The Typ 7 object left nothing; texts and figures are listed, the area counted.
+    // The Typ 7 object left nothing; texts and figures are listed and counted,
+    // the area neither: the numbers match the list.
     EXPECT_EQ(listLines().size(), 2);
     forms::frmGPS& gps = *::frmGPS;
-    EXPECT_EQ(gps.lblObjOk->text(), QStringLiteral(" 3 Einträge wurden importiert"));
+    EXPECT_EQ(gps.lblObjOk->text(), QStringLiteral(" 2 Einträge wurden importiert"));
+    EXPECT_EQ(gps.lblInfo2->text(), QStringLiteral(" 2") + vb::LoadResString(1120) + QStringLiteral(" 0"));
     EXPECT_TRUE(gps.lblHeader->text().endsWith(QStringLiteral("\n") + kHint));
     EXPECT_EQ(gps.cmdWeiter->text(), QStringLiteral("Schließen"));
     EXPECT_EQ(gps.windowTitle(), QStringLiteral("Import: ") + kOvl + QStringLiteral("hand.ovl"));
@@ -192,9 +194,10 @@ TEST_F(OverlayImport, GpsbabelTrackBecomesOneLineThroughItsPoints)
         EXPECT_NEAR(cell(points[i], 0).toDouble(), x, 1.0) << i;
         EXPECT_NEAR(cell(points[i], 1).toDouble(), y, 1.0) << i;
     }
-    // Only a line: nothing listed, but it is counted and the undo hint shown.
+    // Only a line: nothing listed or counted, but the undo hint shown.
     EXPECT_TRUE(listLines().isEmpty());
-    EXPECT_EQ(::frmGPS->lblObjOk->text(), QStringLiteral(" 1 Einträge wurden importiert"));
+    EXPECT_EQ(::frmGPS->lblObjOk->text(), QStringLiteral(" 0 Einträge wurden importiert"));
+    EXPECT_EQ(::frmGPS->lblInfo2->text(), QStringLiteral(" 0") + vb::LoadResString(1120) + QStringLiteral(" 0"));
     EXPECT_TRUE(::frmGPS->lblHeader->text().endsWith(kHint));
 }
 
@@ -286,7 +289,7 @@ TEST_F(OverlayImport, AreaFillAndLineWidthCodes)
     EXPECT_EQ(cell(rows[1], 0), QStringLiteral("Linie2"));
     EXPECT_EQ(cell(rows[1], 9), QStringLiteral("4"));
     EXPECT_EQ(cell(rows[1], 10), QStringLiteral("1"));
-    EXPECT_EQ(::frmGPS->lblObjOk->text(), QStringLiteral(" 2 Einträge wurden importiert"));
+    EXPECT_EQ(::frmGPS->lblObjOk->text(), QStringLiteral(" 0 Einträge wurden importiert"));
 }
 
 TEST_F(OverlayImport, DatumWarning)

@@ -4,7 +4,11 @@
 
 #include "TableFixture.h"
 
+#include "analysis/LineAreaReports.h"
+#include "document/CurrentRow.h"
 #include "mainwindow/WindowArrangement.h"
+#include "mapview/EntryRegions.h"
+#include "mapview/Figures.h"
 #include "mapview/Handles.h"
 #include "mapview/Redraw.h"
 #include "platform/runtime/FileOps.h"
@@ -13,6 +17,7 @@
 #include "table/ColumnDialogs.h"
 
 #include <QFile>
+#include <functional>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -336,6 +341,119 @@ TEST_F(TableTest, EscDeletesTheCurrentEntryAfterAQuestion)
     QTest::keyClick(view(), Qt::Key_Escape);
     EXPECT_TRUE(testenv::host().messages().isEmpty());
     EXPECT_EQ(mapRows(mdb), after);
+}
+
+// --- choosing a row -------------------------------------------------------------
+
+namespace {
+
+// Picks row 3 ("Linde") as the user does: its record selector on the left
+// margin, the arrow keys from the first row, or one of its cells.
+struct ChoiceCase {
+    const char* name;
+    std::function<void()> choose;
+};
+
+void clickSelector(int row)
+{
+    QHeaderView* selectors = view()->verticalHeader();
+    view()->scrollTo(view()->model()->index(row, 0));
+    const QPoint at(selectors->width() / 2, selectors->sectionViewportPosition(row) + selectors->sectionSize(row) / 2);
+    QTest::mouseClick(selectors->viewport(), Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+class RowChoice : public TableTest, public ::testing::WithParamInterface<ChoiceCase> {
+protected:
+    QVector<Row> rows() const override
+    {
+        return {headerOf(mdb, map), entry(QStringLiteral("1Text1"), QStringLiteral("Eiche"), 1),
+                entry(QStringLiteral("1Text2"), QStringLiteral("Buche"), 1),
+                entry(QStringLiteral("Flaeche1"), QStringLiteral("Linde"), 4)};
+    }
+    QStringList extraSql() const override
+    {
+        return {QStringLiteral("CREATE TABLE \"Flaeche1\" (\"xf\" SMALLINT, \"yf\" SMALLINT)"),
+                QStringLiteral("INSERT INTO \"Flaeche1\" VALUES (0, 0), (20, 0), (20, 10), (0, 10)")};
+    }
+};
+
+TEST_P(RowChoice, TheChosenRowIsTheCurrentAndActiveEntry)
+{
+    Tabelle_EinAus(QStringLiteral("On"));
+    QApplication::processEvents();
+    clickCell(1, 1);
+    ASSERT_EQ(Tbl->Data1->currentRow(), 1);
+    GetParam().choose();
+
+    EXPECT_EQ(Tbl->Data1->currentRow(), 3);
+    EXPECT_EQ(Map->Lesezeichen, Tbl->Data1->bookmarkAt(3));
+    EXPECT_EQ(doc::rsMapData.Fields("Eintrag").Value().toString(), QStringLiteral("Linde"));
+    // The area is the active entry on the map: its handles are shown.
+    EXPECT_FALSE(Map->lblHandle[0]->isHidden());
+
+    // The area statistics report it.
+    testenv::host().reset();
+    analysis::Calc_Flaechen_Txt();
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join(u'|').toStdString();
+
+    // The Esc question names it.
+    testenv::host().reset();
+    testenv::host().answerMessage(vbNo);
+    QTest::keyClick(view(), Qt::Key_Escape);
+    EXPECT_EQ(testenv::host().messages(), QStringList{QStringLiteral("Linde löschen ?")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, RowChoice,
+                         ::testing::Values(ChoiceCase{"RecordSelector", [] { clickSelector(3); }},
+                                           ChoiceCase{"ArrowKeys",
+                                                      [] {
+                                                          view()->setFocus();
+                                                          QTest::keyClick(view(), Qt::Key_Down);
+                                                          QTest::keyClick(view(), Qt::Key_Down);
+                                                          QCoreApplication::processEvents();
+                                                      }},
+                                           ChoiceCase{"Cell", [] { clickCell(3, 2); }}),
+                         [](const ::testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
+
+// After a deletion with Esc the recordset stands on a row again (the last, the
+// deleted one was the active entry), the deleted entry's handles are gone and
+// the map is drawn from every other entry: commands that read the current
+// row work at once.
+TEST_F(TableTest, AfterAnEscDeletionTheMapAndTheCurrentRowGoOn)
+{
+    clickCell(2, 1);
+    ASSERT_EQ(Map->Lesezeichen, Tbl->Data1->bookmarkAt(2));
+    // The handles of the chosen entry as a line shows them.
+    Map->PolyAkt = true;
+    for (int i = 0; i < 4; ++i)
+        Map->lblHandle[i]->show();
+    // As the main window's resize handling leaves the map window's tag when
+    // a window manager resized it while the table had the focus.
+    Map->Tag.clear();
+    testenv::host().answerMessage(vbYes);
+    QTest::keyClick(view(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(mapRows(mdb).size(), 3);
+
+    const QString current = doc::currentBookmark(doc::rsMapData);
+    EXPECT_FALSE(current.isEmpty());
+    EXPECT_EQ(current, Map->Lesezeichen);
+    EXPECT_EQ(doc::rsMapData.Fields("Eintrag").Value().toString(), QStringLiteral("Linde"));
+    EXPECT_TRUE(Map->lblHandle[0]->isHidden());
+    EXPECT_FALSE(Map->PolyAkt);
+    // Every other entry is in the drawn map's regions.
+    QStringList drawn;
+    for (int i = 1; i <= mapview::arrRegion.count(); ++i)
+        drawn << mapview::arrRegion.at(i).Bookmark;
+    drawn.sort();
+    QStringList remaining{Tbl->Data1->bookmarkAt(1), Tbl->Data1->bookmarkAt(2)};
+    remaining.sort();
+    EXPECT_EQ(drawn, remaining);
+    EXPECT_EQ(mapview::Get_FigurName(), QStringLiteral("Figur1"));
+    EXPECT_TRUE(testenv::host().messages().size() == 1) << testenv::host().messages().join(u'|').toStdString();
 }
 
 // --- cell editor, hints, direct changes ---------------------------------------

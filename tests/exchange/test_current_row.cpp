@@ -1,0 +1,225 @@
+// The shared entry recordset's current row after the commands that walk it:
+// each walk leaves it on the active entry (Map.Lesezeichen), so the commands
+// that read the current row's place or content work straight after any of
+// them — the figure naming, linking a source file, the area statistics and
+// the table's Esc question.
+#include "analysis/LineAreaReports.h"
+#include "analysis/Overview.h"
+#include "document/CurrentRow.h"
+#include "document/EntryDatabase.h"
+#include "document/MapScale.h"
+#include "exchange/DataLinks.h"
+#include "exchange/KolvaniFile.h"
+#include "exchange/NotePad.h"
+#include "exchange/NoteText.h"
+#include "exchange/frmGPS.h"
+#include "mainwindow/frmMDI.h"
+#include "mapview/Figures.h"
+#include "mapview/RedrawFixture.h"
+#include "support/TestEnv.h"
+#include "table/Tbl.h"
+
+#include <QFile>
+#include <QTextEdit>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace redrawfixture;
+
+namespace {
+
+using Kind = ui::TestUiHost::Kind;
+
+Row area(const QString& id, const QString& eintrag)
+{
+    return {id, eintrag, QStringLiteral("Arial-B"), 1, 0, 15, 0, 0, 0, 0, 0, 4};
+}
+
+Row scaleBar()
+{
+    return {QStringLiteral("Maßstab"), QStringLiteral("Meter"), QStringLiteral("50"), 50, 9, 0, 100, 10, 10, 110, 10, 11};
+}
+
+QString writeFile(const QString& name, const QByteArray& bytes)
+{
+    const QString path = testenv::tempDir() + QLatin1Char('/') + name;
+    QFile f(path);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(bytes);
+    return path;
+}
+
+// The map: a header, the scale bar, two areas and a text; the area "Wiese"
+// is the active entry.
+forms::Map& openTheMap()
+{
+    nextMapSql = {pointTableSql(QStringLiteral("Flaeche1"), {{0, 0}, {20, 0}, {20, 10}, {0, 10}}),
+                  pointTableSql(QStringLiteral("Flaeche2"), {{50, 50}, {70, 50}, {70, 60}}),
+                  pointTableSql(QStringLiteral("Linie1"), {{100, 100}, {160, 180}})};
+    forms::Map& map = openMap({header(), scaleBar(), area(QStringLiteral("Flaeche1"), QStringLiteral("Wiese")),
+                               area(QStringLiteral("Flaeche2"), QStringLiteral("Moor")),
+                               area(QStringLiteral("Linie1"), QStringLiteral("Bach")),
+                               text(QStringLiteral("Text"), QStringLiteral("Talstraße"), 300, 200)});
+    map.MASS = 0.5;
+    map.MASSEINHT = QStringLiteral(" m");
+    selectEntry(map, QStringLiteral("Flaeche1"));
+    testenv::host().reset();
+    return map;
+}
+
+QString activeBookmark()
+{
+    return ::Map->Lesezeichen;
+}
+
+struct Walk {
+    const char* name;
+    std::function<void()> run;
+};
+
+void PrintTo(const Walk& walk, std::ostream* os)
+{
+    *os << walk.name;
+}
+
+std::vector<Walk> walks()
+{
+    return {
+        {"KolvaniExport",
+         [] {
+             testenv::host().answerFile(testenv::tempDir() + QStringLiteral("/Karte.kvx")).answerMessage(ui::vbOK);
+             exchange::Export_Kolv();
+         }},
+        {"KolvaniImport",
+         [] {
+             const QString kvx = writeFile(QStringLiteral("eins.kvx"),
+                                           "Map = x,  Overlay = y,  Import = z\r\r\n\r\n"
+                                           "T-1;Amsel;Arial;20;1;16;;1.0;5;6;0;0;10;\r\r\n");
+             testenv::host().answerFile(kvx);
+             exchange::Import_Kolv();
+         }},
+        {"Overview", [] { analysis::Show_Uebersicht(); }},
+        {"LineLengths", [] { analysis::Calc_Linien_Txt(); }},
+        {"GpsConflictList", [] { ::frmGPS->Old_Objects(); }},
+        {"ScaleReading", [] { doc::Read_Massstab(); }},
+        {"UnusedPointTables", [] { doc::Delete_OrphanTables(); }},
+        {"FigureName", [] { (void)mapview::Get_FigurName(); }},
+        {"Redraw", [] { mapview::Redraw_Map(); }},
+    };
+}
+
+class AfterAWalk : public ::testing::TestWithParam<Walk> {
+protected:
+    forms::Map* map = nullptr;
+    void SetUp() override { map = &openTheMap(); }
+
+    void walk()
+    {
+        GetParam().run();
+        testenv::host().reset();
+    }
+};
+
+}  // namespace
+
+TEST_P(AfterAWalk, TheRecordsetStandsOnTheActiveEntry)
+{
+    const QString active = activeBookmark();
+    walk();
+    EXPECT_EQ(doc::currentBookmark(doc::rsMapData), active);
+    EXPECT_EQ(activeBookmark(), active);
+}
+
+TEST_P(AfterAWalk, TheFigureNamingFindsTheNextNumber)
+{
+    walk();
+    QString name;
+    try {
+        name = mapview::Get_FigurName();
+    } catch (const vb::VbError& e) {
+        FAIL() << e.number() << " " << e.description().toStdString();
+    }
+    EXPECT_EQ(name, QStringLiteral("Figur1"));
+    EXPECT_EQ(doc::currentBookmark(doc::rsMapData), activeBookmark());
+}
+
+TEST_P(AfterAWalk, OpeningASourceFileRecordsTheLink)
+{
+    walk();
+    const QString src = writeFile(QStringLiteral("Feld.src"), "1 Amsel\r\n");
+    testenv::host().answerFile(src);
+    exchange::Open_Quelldatei();
+    EXPECT_TRUE(testenv::host().shown(Kind::Message).isEmpty()) << testenv::host().messages().join(u'|').toStdString();
+    EXPECT_TRUE(rowsInFile(entryDbPath()).first().startsWith(QStringLiteral("!") + src + u'|'));
+    EXPECT_EQ(doc::currentBookmark(doc::rsMapData), activeBookmark());
+}
+
+TEST_P(AfterAWalk, TheAreaStatisticsReportTheActiveArea)
+{
+    walk();
+    analysis::Calc_Flaechen_Txt();
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join(u'|').toStdString();
+    forms::frmNotePad* w = exchange::notePad(bTextWindow);
+    ASSERT_NE(w, nullptr);
+    const QString shown = w->Text1->richText()->toPlainText();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Bezeichner:         Flaeche1               Wiese")))
+        << shown.toStdString();
+}
+
+TEST_P(AfterAWalk, TheEscQuestionNamesTheActiveEntry)
+{
+    walk();
+    testenv::host().answerMessage(ui::vbNo);
+    int key = 27;
+    ::Tbl->DBGrid1_KeyPress(key);
+    EXPECT_EQ(testenv::host().messages(), QStringList{QStringLiteral("Wiese löschen ?")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Walks, AfterAWalk, ::testing::ValuesIn(walks()),
+                         [](const ::testing::TestParamInfo<Walk>& info) { return std::string(info.param.name); });
+
+// A command that only needs the current row's place asks for no bookmark
+// when the recordset has no current row: it comes back to the active entry.
+TEST(CurrentRow, CommandsNeedingOnlyThePlaceWorkWithoutACurrentRow)
+{
+    openTheMap();
+    const QString active = activeBookmark();
+    const std::vector<std::pair<const char*, std::function<void()>>> commands = {
+        {"FigureName", [] { EXPECT_EQ(mapview::Get_FigurName(), QStringLiteral("Figur1")); }},
+        {"SourceFile",
+         [] {
+             testenv::host().answerFile(writeFile(QStringLiteral("Quelle.src"), "1 Amsel\r\n"));
+             exchange::Open_Quelldatei();
+             EXPECT_TRUE(testenv::host().shown(Kind::Message).isEmpty());
+         }},
+    };
+    for (const auto& [name, command] : commands) {
+        SCOPED_TRACE(name);
+        testenv::host().reset();
+        doc::rsMapData.MoveLast();
+        doc::rsMapData.MoveNext();
+        ASSERT_TRUE(doc::rsMapData.Eof());
+        try {
+            command();
+        } catch (const vb::VbError& e) {
+            ADD_FAILURE() << e.number() << " " << e.description().toStdString();
+        }
+        EXPECT_EQ(doc::currentBookmark(doc::rsMapData), active);
+    }
+}
+
+// The restore falls back to the last row when the active entry is gone, and
+// the active entry follows it.
+TEST(CurrentRow, AGoneActiveEntryGivesTheLastRow)
+{
+    openTheMap();
+    doc::rsMapData.setBookmark(activeBookmark());
+    doc::rsMapData.Delete();
+    doc::restoreCurrentRow();
+    doc::rsMapData.MoveLast();
+    const QString last = doc::rsMapData.Bookmark();
+    doc::rsMapData.MoveFirst();
+    doc::rsMapData.setBookmark(activeBookmark());
+    EXPECT_EQ(activeBookmark(), last);
+    EXPECT_EQ(doc::rsMapData.Fields("Eintrag").Value().toString(), QStringLiteral("Talstraße"));
+}
