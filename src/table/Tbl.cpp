@@ -865,7 +865,7 @@ void Tbl::btnTake_Click()
         // Only a value the column refuses can be corrected; a full disk or a
         // replaced file cannot.
         const int n = failure->number();
-        if (n == dao::err::FieldTooSmall || n == dao::err::TypeConversion || n == kWrongDataType)
+        if (n == dao::err::FieldTooSmall || n == dao::err::TypeConversion || n == table::DBGrid::kWrongDataType)
             prompt_ += QStringLiteral(" Bitte korrigieren Sie den Wert.");
         vb::MsgBox(prompt_, ui::vbExclamation, QStringLiteral("Fehler in der Tabelle"));
         return;

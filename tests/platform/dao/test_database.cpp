@@ -1,4 +1,5 @@
 #include "DaoTestSupport.h"
+#include "platform/runtime/ErrorReport.h"
 #include "support/SmallDisk.h"
 
 #include <QDir>
