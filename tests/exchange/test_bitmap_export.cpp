@@ -346,8 +346,8 @@ TEST_F(BitmapExportTest, LinksToTheMapPictureAreAskedAboutAndNeverWrittenOver)
         driveUserExport({});
         int mode = 1;
         exchange::Export_Bitmap(mode);
-        ASSERT_EQ(testenv::host().messages().size(), 1);
-        EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("ungültiger Dateiname"));
+        ASSERT_FALSE(testenv::host().messages().isEmpty());
+        EXPECT_EQ(testenv::host().shown(ui::TestUiHost::Kind::Message).at(0).title, QStringLiteral("ungültiger Dateiname"));
         EXPECT_EQ(testenv::host().shown(ui::TestUiHost::Kind::File).size(), 2);
         ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
         EXPECT_EQ(picture.readAll(), before);

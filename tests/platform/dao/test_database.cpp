@@ -462,7 +462,7 @@ TEST(OpenDatabase, ADatabaseLockedElsewhereIsInUse)
 
 TEST(Transactions, AFullDiskThatEndsTheTransactionLeavesNoneBehind)
 {
-    testenv::SmallDisk disk(384);
+    testenv::SmallDisk disk(1024);
     if (!disk.mounted())
         GTEST_SKIP() << "needs root to mount a small file system";
     const QString path = disk.path() + "/Karte.MDB";

@@ -220,8 +220,9 @@ const Writer kWriters[] = {
      [](const QString& dir, const QString& p) { vb::writeFileVia(p, dir + QStringLiteral("/via.tmp"), "neu"); }},
     {"writeTextLines", [](const QString&, const QString& p) { vb::writeTextLines(p, {QStringLiteral("neu")}); }},
     {"FileCopy",
-     [](const QString& dir, const QString& p) {
-         vb::FileCopy(writeRaw(dir + QStringLiteral("/quelle.bin"), QByteArray(5000, 'q')), p);
+     [](const QString&, const QString& p) {
+         // The source lies elsewhere: only the target's disk is full.
+         vb::FileCopy(writeRaw(testenv::tempDir() + QStringLiteral("/quelle.bin"), QByteArray(5000, 'q')), p);
      }},
 };
 
@@ -245,9 +246,8 @@ TEST(WholeFileWrites, AFailureAtAnyStepLeavesTheOldFileByteIdenticalAndNamesPath
             EXPECT_TRUE(failure->description().contains(QStringLiteral("kein Platz"))) << what;
             EXPECT_EQ(readRaw(path), old) << what;
             // No temporary file is left beside it.
-            QStringList left = QDir(dir).entryList(QDir::Files | QDir::Hidden);
-            left.removeAll(QStringLiteral("quelle.bin"));
-            EXPECT_EQ(left, QStringList{QStringLiteral("Notiz.txt")}) << what;
+            EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Notiz.txt")})
+                << what;
         }
     }
 }
@@ -279,10 +279,8 @@ TEST(WholeFileWrites, ARealFullDiskKeepsTheOldFile)
         EXPECT_TRUE(failure->description().contains(path)) << w.name;
         EXPECT_EQ(readRaw(path), old) << w.name;
     }
-    QStringList left = QDir(disk.path()).entryList(QDir::Files | QDir::Hidden);
-    left.removeAll(QStringLiteral("quelle.bin"));
-    left.removeAll(QStringLiteral(".filler"));
-    EXPECT_EQ(left, QStringList{QStringLiteral("Notiz.txt")});
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral(".filler"), QStringLiteral("Notiz.txt")}));
     disk.freeSpace();
     vb::writeFileBytes(path, "neu");
     EXPECT_EQ(readRaw(path), QByteArray("neu"));
