@@ -248,27 +248,23 @@ TEST_F(MapOpening, APictureTooLargeForTheMemoryIsRefusedWithItsPath)
     EXPECT_FALSE(Map.loaded());
 }
 
-TEST_F(MapOpening, AnOverflowInARowNamesTheFileAndTheRow)
+TEST_F(MapOpening, AnOverflowWhileReadingTheRowsNamesTheFileAndTheRow)
 {
+    // A kind no 16-bit field holds: reading the scale and marks stops at it.
     QVector<Row> rows{header(mdb), text(QStringLiteral("1Text1"), QStringLiteral("Eiche"), 100, 100),
                       scaleBar(100, 300, 500, QStringLiteral("Meter"))};
-    rows[1][3] = 999999;
-    rows[2][3] = 999999;
+    rows[1][11] = 99999;
     makeEntryDb(mdb, rows);
     for (int i = 0; i < 10; ++i)
         testenv::host().answerMessage(ui::vbNo);
     doc::Open_Karte(map);
     QStringList overflow;
     for (const QString& m : messages())
-        if (m.contains(QStringLiteral("Überlauf")))
+        if (m.startsWith(QStringLiteral("Überlauf")))
             overflow << m;
-    ASSERT_FALSE(overflow.isEmpty()) << messages().join("/").toStdString();
-    for (const QString& m : overflow) {
-        EXPECT_TRUE(m.contains(mdb)) << m.toStdString();
-        EXPECT_TRUE(m.contains(QStringLiteral("ID: "))) << m.toStdString();
-        EXPECT_TRUE(m.contains(QStringLiteral("Eintrag: "))) << m.toStdString();
-        EXPECT_TRUE(m.endsWith(res(419))) << m.toStdString();
-    }
+    ASSERT_EQ(overflow.size(), 1) << messages().join("/").toStdString();
+    EXPECT_EQ(overflow.first(), QStringLiteral("Überlauf\nTabelle: ") + mdb
+                                    + QStringLiteral("\nID: 1Text1, Eintrag: Eiche") + res(419));
 }
 
 TEST_F(MapOpening, AMissingMapIsReportedAndNotRecorded)
