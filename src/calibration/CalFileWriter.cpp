@@ -171,6 +171,16 @@ bool WriteSteps::operator()(const std::function<void()>& body)
     return step.failures() == before;
 }
 
+bool WriteSteps::write(const QString& path, const QStringList& lines)
+{
+    step.withText([](const vb::VbError& error) {
+        return error.description() + QStringLiteral("\nDie Kalibrierungsdatei wurde nicht gesichert.");
+    });
+    const bool ok = (*this)([&] { calfile::writeFile(path, lines); });
+    step.withText(Write_FailureText);
+    return ok;
+}
+
 bool Write_GeoCalFile()
 {
     WriteSteps ran;
@@ -186,7 +196,7 @@ bool Write_GeoCalFile()
     QStringList lines;
     const bool written = ran([&] { path = Cal_FileName(); }) && ran([&] { strCalFile = path; }) &&
                          ran([&] { lines = calfile::geoLines(geoValues()); }) &&
-                         ran([&] { calfile::writeFile(path, lines); });
+                         ran.write(path, lines);
     done();
     if (!written)
         return false;

@@ -57,6 +57,9 @@ QString Write_FailureText(const vb::VbError& error);
 struct WriteSteps {
     WriteSteps();
     bool operator()(const std::function<void()>& body);
+    // Writes the calibration file; a failure says that the file could not
+    // be written, with its path and reason, and blames no computation.
+    bool write(const QString& path, const QStringList& lines);
     vb::Steps step;
 };
 

@@ -201,7 +201,7 @@ void Open_CheckLog(bool collect)
         vb::raise(vb::err::BadFileName);
     const QString path = base + QStringLiteral("log");
     // The main program's recent-maps log is never overwritten.
-    if (QFileInfo(path).absoluteFilePath() == QFileInfo(vb::inProgramFolder(QStringLiteral("Map.log"))).absoluteFilePath())
+    if (vb::SameFile(path, vb::inProgramFolder(QStringLiteral("Map.log"))))
         vb::raise(vb::err::PermissionDenied);
     strCheckLogFile = path;
     if (collect)

@@ -113,7 +113,7 @@ void frmGrid::saveMetric()
     }) && ran([&] {
         dDiv = float(nGwidth);
         lines = Metric_CalLines(save);
-    }) && ran([&] { calfile::writeFile(path, lines); });
+    }) && ran.write(path, lines);
     if (!written)
         return;
     strCalFile = path;

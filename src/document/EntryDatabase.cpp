@@ -978,14 +978,7 @@ QString Check_SaveTarget(const QString& target)
 
 bool SameFile(const QString& a, const QString& b)
 {
-    struct stat sa {}, sb {};
-    const bool ea = ::stat(QFile::encodeName(a).constData(), &sa) == 0;
-    const bool eb = ::stat(QFile::encodeName(b).constData(), &sb) == 0;
-    if (ea && eb)
-        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-    if (ea != eb)
-        return false;
-    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+    return vb::SameFile(a, b);
 }
 
 // --- Close_Tabelle, Save_Tabelle ----------------------------------------------------
@@ -1116,6 +1109,21 @@ CloseResult closeTable(int nMode, bool reportRefusedTarget)
     return result;
 }
 
+// Whether a failed save is the target name's fault: a name the system or the
+// database refuses, or one with a minus sign.
+bool nameIsCause(const vb::VbError& e, const QString& target)
+{
+    switch (e.number()) {
+    case vb::err::BadFileName:
+    case vb::err::PathNotFound:
+    case dao::err::InvalidPath:
+    case dao::err::InvalidName:
+        return true;
+    default:
+        return target.contains(QLatin1Char('-'));
+    }
+}
+
 // The second error handling of Save_Tabelle.
 SaveResult reportSaveError(const vb::VbError& e, int step, const QString& source, const QString& target, int& nMode)
 {
@@ -1125,8 +1133,10 @@ SaveResult reportSaveError(const vb::VbError& e, int step, const QString& source
         text += CR + QStringLiteral("Minuszeichen - im Dateinamen nicht zulässig.");
     if (e.number() == vb::err::PermissionDenied)
         text += CR + QStringLiteral(" Zugriff auf Standardtabelle verweigert.");
-    text += CR + QStringLiteral("Datei kann nicht gesichert werden.") + CR
-        + QStringLiteral("Bitte, verwenden Sie kurze Dateinamen ohne Sonderzeichen.");
+    text += CR + QStringLiteral("Datei kann nicht gesichert werden.");
+    // The advice on names only where the name is the cause, not a full disk.
+    if (nameIsCause(e, target))
+        text += CR + QStringLiteral("Bitte, verwenden Sie kurze Dateinamen ohne Sonderzeichen.");
     vb::MsgBox(text, ui::vbOKOnly, QStringLiteral("DBSaveError"));
     nMode = -1;
     Open_Tabelle(1);

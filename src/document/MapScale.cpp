@@ -2,6 +2,7 @@
 
 #include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
+#include "document/MapDocument.h"
 #include "document/MapOpening.h"
 #include "entries/FieldValues.h"
 #include "gridsquares/RasterMenus.h"
@@ -73,14 +74,29 @@ void readScaleBar(const dao::Recordset& rs, forms::Map& map)
 
 }  // namespace
 
+QString failedRowText(const dao::Recordset& rs)
+{
+    QString text = QStringLiteral("\nTabelle: ") + strMdbPath;
+    vb::ignoreErrors([&] {
+        if (!rs || rs.Eof() || rs.Bof())
+            return;
+        const QString id = rs.Fields("ID").Value().toString();
+        const QString eintrag = rs.Fields("Eintrag").Value().toString();
+        text += QStringLiteral("\nID: ") + id + QStringLiteral(", Eintrag: ") + eintrag;
+    });
+    return text;
+}
+
 void Read_Massstab()
 {
     doc::CurrentRowGuard keepCurrentRow;
     forms::Map& map = *::Map;
     forms::frmMDI& mdi = *::frmMDI;
 
+    dao::Recordset rs;
     vb::Steps report(0, ui::vbYesNo + ui::vbDefaultButton2 + ui::vbQuestion);
-    report.withText([](const vb::VbError& e) { return e.description() + vb::LoadResString(419); })
+    // The failure names the table and the row it stopped at, so the user can find it.
+    report.withText([&rs](const vb::VbError& e) { return e.description() + failedRowText(rs) + vb::LoadResString(419); })
         .withTitle(vb::LoadResString(192))
         .leaveOn(ui::vbYes);
     // Every failure first marks the entries as not read well.
@@ -103,7 +119,6 @@ void Read_Massstab()
             map.MASS = float(map.surface().ScaleX(1, gdi::ScaleMode::Pixels, gdi::ScaleMode::Millimetres));
         }))
         return;
-    dao::Recordset rs;
     if (!step([&] { rs = ::Tbl->Data1->recordset(); }))
         return;
     if (!step([&] { rs.MoveFirst(); }))

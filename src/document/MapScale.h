@@ -2,7 +2,17 @@
 // the same pass over the entry table gives.
 #pragma once
 
+#include <QString>
+
+namespace dao {
+class Recordset;
+}
+
 namespace doc {
+
+// The lines a failure while reading the entries adds to the platform's text:
+// the entry table's path and the ID and Eintrag of the row it stopped at.
+QString failedRowText(const dao::Recordset& rs);
 
 // Reads the scale (Map.MASS, Map.MASSEINHT, Map.Masstab) from the scale-bar
 // entry, Map.DrawBreite from the header row, the first grid-square entry

@@ -123,8 +123,7 @@ bool Save_MapFarb()
     // old file whole. The callers go on without looking, so the user is told
     // here that the palette was not kept.
     if (const auto failure = vb::attempt([&] { vb::writeTextLines(path, QStringList(lines.begin(), lines.end())); })) {
-        vb::MsgBox(QStringLiteral("Die Farbpalette konnte nicht gespeichert werden.\n\n") + path +
-                       QStringLiteral("\n") + failure->description(),
+        vb::MsgBox(QStringLiteral("Die Farbpalette konnte nicht gespeichert werden.\n\n") + failure->description(),
                    ui::vbExclamation, QStringLiteral("Farbpalette"));
         return false;
     }

@@ -23,6 +23,7 @@
 #include "platform/gdi/Image.h"
 #include "platform/gdi/Surface.h"
 #include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/FileOps.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/runtime/Screen.h"
@@ -303,7 +304,9 @@ bool chooseFile()
         strBildDatei = Set_FileDialog(proposal);
         if (strBildDatei.isEmpty())
             return false;
-        if (strBildDatei.compare(mapPath, Qt::CaseInsensitive) != 0)
+        // By file identity: a link to the map picture or another spelling of
+        // it is the map picture too.
+        if (strBildDatei.compare(mapPath, Qt::CaseInsensitive) != 0 && !vb::SameFile(strBildDatei, mapPath))
             return true;
         const int answer = vb::MsgBox(mapPath + vb::LoadResString(366), ui::vbYesNo + ui::vbQuestion,
                                       QStringLiteral("ungültiger Dateiname"));

@@ -8,6 +8,7 @@
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/runtime/Cp1252.h"
+#include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/FileOps.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/VbError.h"
@@ -408,7 +409,12 @@ void Export_Kolv()
             }
         }
         // A temporary file and a rename: a failed export leaves an earlier file whole.
-        vb::writeFileBytes(path, bytes);
+        // A failed write is no question of going on: it says which file and why.
+        if (const auto failure = vb::attempt([&] { vb::writeFileBytes(path, bytes); })) {
+            vb::MsgBox(failure->description() + QStringLiteral("\rDie Kolvani Exportdatei wurde nicht geschrieben."),
+                       ui::vbOKOnly + ui::vbExclamation, kExportTitle);
+            return;
+        }
         vb::MsgBox(QStringLiteral("Die Kolvani Exportdatei\r") + path + QStringLiteral("\rwurde geschrieben."),
                    ui::vbOKOnly + ui::vbInformation, QStringLiteral("Karteinträge in eine Kolvani-Datei exportieren"));
     } catch (const vb::VbError& error) {

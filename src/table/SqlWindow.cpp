@@ -482,7 +482,8 @@ void frmSql::takeOver()
             }
             db.CommitTrans();
         } catch (...) {
-            db.Rollback();
+            // The failure's own cause is shown, not a failed rollback after it.
+            vb::ignoreErrors([&db] { db.Rollback(); });
             throw;
         }
     });
@@ -549,7 +550,12 @@ void frmSql::btnSave_Click()
         for (int i = 0; i < cmbSqlText->count(); ++i)
             if (cmbSqlText->itemText(i).trimmed().size() > 10)
                 lines << cmbSqlText->itemText(i);
-        vb::writeTextLines(table::iniPath(), lines);
+        // The list is kept only when the file took it: a failed write is named.
+        if (const auto failure = vb::attempt([&] { vb::writeTextLines(table::iniPath(), lines); })) {
+            lblInfo->setText(QStringLiteral("SQL-Anweisungen nicht gespeichert."));
+            vb::MsgBox(failure->description() + QStringLiteral("\nDie SQL-Anweisungen wurden nicht gespeichert."),
+                       ui::vbExclamation, QStringLiteral("SQL-Anweisungen speichern"));
+        }
     });
     vb::ignoreErrors([this] { raise(); });
 }

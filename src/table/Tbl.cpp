@@ -931,7 +931,12 @@ void Tbl::btnTake_Click()
         vb::ignoreErrors([&] { column = DBGrid1->columnCaption(editColumn_); });
         prompt_ = QStringLiteral("Der Wert kann nicht in die Spalte '") + column
             + QStringLiteral("' geschrieben werden:\n") + failure->description()
-            + QStringLiteral("\n\nDer Eintrag bleibt unverändert. Bitte korrigieren Sie den Wert.");
+            + QStringLiteral("\n\nDer Eintrag bleibt unverändert.");
+        // Only a value the column refuses can be corrected; a full disk or a
+        // replaced file cannot.
+        const int n = failure->number();
+        if (n == dao::err::FieldTooSmall || n == dao::err::TypeConversion || n == table::DBGrid::kWrongDataType)
+            prompt_ += QStringLiteral(" Bitte korrigieren Sie den Wert.");
         vb::MsgBox(prompt_, ui::vbExclamation, QStringLiteral("Fehler in der Tabelle"));
         taking_ = false;
         // The editor keeps the focus with the value selected, so the user

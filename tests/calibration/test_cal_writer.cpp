@@ -6,10 +6,12 @@
 #include "calibration/CalFiles.h"
 #include "calibration/CalibrationModel.h"
 #include "platform/runtime/Cp1252.h"
+#include "platform/runtime/FileOps.h"
 #include "platform/runtime/SharedState.h"
 
 #include <QDir>
 #include <QFile>
+#include <cerrno>
 #include <sys/stat.h>
 
 using namespace tooltest;
@@ -359,9 +361,21 @@ TEST_F(Tool, FailedWritesKeepTheOldFileAndTheUnsavedMark)
     const QString title = QStringLiteral("Fehler:     703");
     const QString tail = QStringLiteral("\nBeim Berechnen der Koordinaten\nDie Referenzpunkte werden nicht übernommen.\n");
 
-    // A folder that may not be written: one message, whatever the answer.
-    for (const int answer : {ui::vbOK, ui::vbCancel}) {
-        SCOPED_TRACE(answer);
+    // A folder or a file that may not be written, a full disk: one message
+    // naming the file and the reason, blaming no computation, whatever the answer.
+    enum Cause { Folder, File, Full };
+    const struct {
+        Cause cause;
+        int answer;
+        QString reason;
+    } cases[] = {
+        {Folder, ui::vbOK, QStringLiteral("Der Ordner ist schreibgeschützt.")},
+        {Folder, ui::vbCancel, QStringLiteral("Der Ordner ist schreibgeschützt.")},
+        {File, ui::vbOK, QStringLiteral("Die Datei ist schreibgeschützt.")},
+        {Full, ui::vbOK, QStringLiteral("Auf dem Datenträger ist kein Platz mehr frei.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.cause) * 10 + c.answer);
         const QString dir = testenv::tempDir();
         const QString old = dir + QStringLiteral("/Tal.cal");
         {
@@ -369,21 +383,31 @@ TEST_F(Tool, FailedWritesKeepTheOldFileAndTheUnsavedMark)
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write("ID = alt\r\nEND\r\n");
         }
-        ASSERT_EQ(::chmod(QFile::encodeName(dir).constData(), 0555), 0);
+        if (c.cause == Folder)
+            ASSERT_EQ(::chmod(QFile::encodeName(dir).constData(), 0555), 0);
+        if (c.cause == File)
+            ASSERT_EQ(::chmod(QFile::encodeName(old).constData(), 0444), 0);
+        if (c.cause == Full)
+            vb::failNextWrites(vb::WriteStep::Sync, ENOSPC);
         tiklon::strMapPath = dir + QStringLiteral("/Tal.bmp");
         setUpGeographic(true);
         tiklon::frmMDI->GridDirty = true;
         tiklon::frmMDI->mnuGridmake->setEnabled(true);
         testenv::host().reset();
-        testenv::host().answerMessage(answer);
+        testenv::host().answerMessage(c.answer);
         tiklon::Write_GeoCalFile();
+        vb::failNextWrites(vb::WriteStep::Sync, 0, 0);
         ::chmod(QFile::encodeName(dir).constData(), 0755);
+        ::chmod(QFile::encodeName(old).constData(), 0644);
         ASSERT_EQ(testenv::host().messages().size(), 1);
-        EXPECT_EQ(testenv::host().lastMessage()->text, tail + vb::errorText(75));
+        const int number = c.cause == Full ? 61 : 75;
+        EXPECT_EQ(testenv::host().lastMessage()->text,
+                  vb::errorText(number) + QStringLiteral("\nDie Datei konnte nicht geschrieben werden: ") + old
+                      + QStringLiteral("\n") + c.reason + QStringLiteral("\nDie Kalibrierungsdatei wurde nicht gesichert."));
         EXPECT_EQ(testenv::host().lastMessage()->title, title);
         EXPECT_EQ(testenv::host().lastMessage()->style, ui::vbOKCancel + ui::vbInformation);
         EXPECT_EQ(bytesOf(old), QByteArray("ID = alt\r\nEND\r\n"));
-        EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{QStringLiteral("Tal.cal")});
+        EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Tal.cal")});
         EXPECT_TRUE(tiklon::frmMDI->GridDirty);
         EXPECT_TRUE(tiklon::frmMDI->mnuGridmake->Enabled());
     }

@@ -114,11 +114,26 @@ TEST_F(Undo, UndoFailingHalfWayLeavesTheDatabaseAsItWas)
     const auto* shown = testenv::host().lastMessage();
     EXPECT_EQ(shown->title, QStringLiteral("DBSaveError"));
     EXPECT_EQ(shown->text, QStringLiteral("Datenträger voll\rStep:  0\rQuelle: ") + wc() + QStringLiteral("\rZiel: ") + mdb
-                               + QStringLiteral("\rDatei kann nicht gesichert werden.\rBitte, verwenden Sie kurze "
-                                                "Dateinamen ohne Sonderzeichen."));
+                               + QStringLiteral("\rDatei kann nicht gesichert werden."))
+        << "a full disk is no fault of the name";
     EXPECT_TRUE(Map->DF);
     EXPECT_TRUE(doc::rsMapData.isOpen());
     EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("Karte.MDB")});
+}
+
+TEST_F(Undo, TheAdviceOnNamesComesOnlyWhenTheNameIsTheCause)
+{
+    change();
+    doc::detail::replaceStepHook = [](const char* step) {
+        if (QLatin1String(step) == QLatin1String("copied"))
+            throw vb::VbError(52, QStringLiteral("Dateiname oder -nummer falsch"));
+    };
+    testenv::host().answerMessage(vbOK);
+    int mode = 3;
+    EXPECT_EQ(doc::Save_Tabelle(mode), doc::SaveResult::Failed);
+    EXPECT_TRUE(testenv::host().lastMessage()->text.endsWith(
+        QStringLiteral("\rDatei kann nicht gesichert werden.\rBitte, verwenden Sie kurze Dateinamen ohne "
+                       "Sonderzeichen.")));
 }
 
 TEST_F(Undo, DamagedWorkingCopyLeavesTheDatabaseAsItWas)

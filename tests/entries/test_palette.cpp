@@ -1,5 +1,6 @@
 #include "common/StandardColours.h"
 #include "entries/Palette.h"
+#include "platform/runtime/FileOps.h"
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/runtime/VbError.h"
 #include "support/TestEnv.h"
@@ -7,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 using entries::arrPalette;
 
@@ -221,9 +224,30 @@ TEST(Palette, AFailedSaveIsShownAndKeepsTheOldFile)
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->title, QStringLiteral("Farbpalette"));
     EXPECT_EQ(box->style, ui::vbExclamation);
-    EXPECT_EQ(box->text, QStringLiteral("Die Farbpalette konnte nicht gespeichert werden.\n\n") + paletteFile() +
-                             QStringLiteral("\n") + vb::errorText(vb::err::PathFileAccess));
+    EXPECT_EQ(box->text, QStringLiteral("Die Farbpalette konnte nicht gespeichert werden.\n\n")
+                             + vb::errorText(vb::err::PathFileAccess)
+                             + QStringLiteral("\nDie Datei konnte nicht geschrieben werden: ") + paletteFile()
+                             + QStringLiteral("\nDie Datei ist schreibgeschützt."));
     QFile::setPermissions(paletteFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+TEST(Palette, AFullDiskOnTakingTheColoursKeepsTheOldFileAndSaysSo)
+{
+    const QByteArray old = sixteenLines(16);
+    writeFile(paletteFile(), old);
+    entries::setStandardPalette();
+    entries::bPaletteEdit = true;
+    // The disk refuses the bytes only when they are forced onto it.
+    vb::failNextWrites(vb::WriteStep::Sync, ENOSPC);
+    testenv::host().answerMessage(ui::vbOK);
+    EXPECT_FALSE(entries::Save_MapFarb());
+    vb::failNextWrites(vb::WriteStep::Sync, 0, 0);
+    EXPECT_EQ(readFile(paletteFile()), old);
+    EXPECT_TRUE(entries::bPaletteEdit);
+    const auto* box = testenv::host().lastMessage();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->text.contains(paletteFile()));
+    EXPECT_TRUE(box->text.contains(QStringLiteral("Datenträger voll")));
 }
 
 TEST(Palette, AFailedSaveIntoAMissingFolderIsShown)

@@ -34,6 +34,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -331,6 +332,34 @@ TEST_F(BitmapExportTest, TheMapsOwnPathInOtherCaseIsAskedAbout)
     EXPECT_EQ(asked->text, doc::strMapPath + vb::LoadResString(366));
     EXPECT_TRUE(QFile::exists(out));
     EXPECT_EQ(testenv::host().shown(ui::TestUiHost::Kind::File).size(), 2);
+}
+
+TEST_F(BitmapExportTest, LinksToTheMapPictureAreAskedAboutAndNeverWrittenOver)
+{
+    open({});
+    const QString sym = dir + QStringLiteral("/Verweis.bmp");
+    const QString hard = dir + QStringLiteral("/Hart.bmp");
+    ASSERT_TRUE(QFile::link(map, sym));
+    ASSERT_EQ(::link(QFile::encodeName(map).constData(), QFile::encodeName(hard).constData()), 0);
+    QFile picture(map);
+    ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
+    const QByteArray before = picture.readAll();
+    picture.close();
+    for (const QString& link : {sym, hard}) {
+        SCOPED_TRACE(link.toStdString());
+        // Yes to the question shows the dialog again; its cancel ends the export.
+        testenv::host().reset();
+        testenv::host().answerFile(link).answerMessage(ui::vbYes).cancelFile();
+        driveUserExport({});
+        int mode = 1;
+        exchange::Export_Bitmap(mode);
+        ASSERT_FALSE(testenv::host().messages().isEmpty());
+        EXPECT_EQ(testenv::host().shown(ui::TestUiHost::Kind::Message).at(0).title, QStringLiteral("ungültiger Dateiname"));
+        EXPECT_EQ(testenv::host().shown(ui::TestUiHost::Kind::File).size(), 2);
+        ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
+        EXPECT_EQ(picture.readAll(), before);
+        picture.close();
+    }
 }
 
 TEST_F(BitmapExportTest, OutOfMemoryInTheUsersExportIsSaid)

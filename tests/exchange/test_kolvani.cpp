@@ -8,11 +8,14 @@
 #include "mapview/Map.h"
 #include "mapview/RedrawFixture.h"
 #include "platform/runtime/Cp1252.h"
+#include "platform/runtime/FileOps.h"
 #include "support/TestEnv.h"
 #include "table/Tbl.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 using namespace redrawfixture;
 
@@ -127,6 +130,41 @@ TEST(Kolvani, ExportAsksBeforeReplacingAndRefusesAnEmptyTable)
     EXPECT_EQ(testenv::host().lastMessage()->text,
               ::Tbl->Data1->DatabaseName() +
                   QStringLiteral("\rDiese Datei ist leer.\rDer Export dieser Datei wird abgebrochen."));
+}
+
+TEST(Kolvani, AnExportThatCannotBeWrittenKeepsTheOldFileAndSaysWhy)
+{
+    openFixtureMap();
+    const struct {
+        const char* what;
+        bool readOnly;
+        QString reason;
+    } cases[] = {
+        {"read-only", true, QStringLiteral("schreibgeschützt")},
+        {"full disk", false, QStringLiteral("kein Platz")},
+    };
+    for (const auto& c : cases) {
+        const QString kvx = testenv::tempDir() + QStringLiteral("/alt.kvx");
+        QFile::remove(kvx);
+        writeFile(QStringLiteral("alt.kvx"), "alt");
+        if (c.readOnly)
+            QFile::setPermissions(kvx, QFileDevice::ReadOwner);
+        else
+            vb::failNextWrites(vb::WriteStep::Sync, ENOSPC);
+        testenv::host().reset();
+        testenv::host().answerFile(kvx).answerMessage(ui::vbYes).answerMessage(ui::vbOK);
+        exchange::Export_Kolv();
+        vb::failNextWrites(vb::WriteStep::Sync, 0, 0);
+        EXPECT_EQ(bytesOf(kvx), QByteArray("alt")) << c.what;
+        const auto* last = testenv::host().lastMessage();
+        ASSERT_TRUE(last) << c.what;
+        EXPECT_TRUE(last->text.contains(kvx)) << c.what << last->text.toStdString();
+        EXPECT_TRUE(last->text.contains(c.reason)) << c.what << last->text.toStdString();
+        EXPECT_TRUE(last->text.contains(QStringLiteral("nicht geschrieben"))) << c.what;
+        EXPECT_FALSE(last->text.contains(QStringLiteral("wurde geschrieben."))) << c.what;
+        EXPECT_EQ(last->style, ui::vbOKOnly + ui::vbExclamation) << c.what;
+        QFile::setPermissions(kvx, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
 }
 
 TEST(Kolvani, TheGoldenFileImportsToTheExpectedRows)

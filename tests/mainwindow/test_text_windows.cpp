@@ -16,6 +16,7 @@
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/FormGeometry.h"
 #include "support/FormerTextBox.h"
+#include "support/SmallDisk.h"
 #include "support/TestEnv.h"
 #include "table/Tbl.h"
 
@@ -286,6 +287,37 @@ TEST(TextWindows, AFailedSaveWritesNothingAndKeepsTheMarks)
         EXPECT_EQ(w->windowTitle(), caption) << c.what;
     }
     EXPECT_TRUE(testenv::host().lastMessage()->text.contains(QStringLiteral("\u4e00")));
+}
+
+TEST(TextWindows, SavingOverAFileOnAFullDiskKeepsItAndSaysWhy)
+{
+    testenv::SmallDisk disk(256);
+    if (!disk.mounted())
+        GTEST_SKIP() << "needs root to mount a small file system";
+    ::frmMDI.get();
+    exchange::NewTextWindow();
+    forms::frmNotePad* w = current();
+    const QByteArray old("Die alte Notiz mit 31 Bytes.\r\n!");
+    const QString path = disk.path() + QStringLiteral("/Notiz.txt");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(old);
+    }
+    disk.fill();
+    w->Text1->setPlainText(QStringLiteral("Der neue Text, der nicht mehr auf den Datenträger passt."));
+    QString name = path;
+    testenv::host().answerMessage(ui::vbOK);
+    EXPECT_FALSE(exchange::Save_Quelldatei(w, name));
+    const auto* shown = testenv::host().lastMessage();
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(shown->text.contains(QStringLiteral("gesichert.")));
+    EXPECT_TRUE(shown->text.contains(path)) << shown->text.toStdString();
+    EXPECT_TRUE(shown->text.contains(QStringLiteral("kein Platz"))) << shown->text.toStdString();
+    EXPECT_EQ(bytesOf(path), old);
+    EXPECT_TRUE(exchange::notePadChanged(w->slot));
+    QStringList left = QDir(disk.path()).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(left, (QStringList{QStringLiteral(".filler"), QStringLiteral("Notiz.txt")}));
 }
 
 TEST(TextWindows, ASaveToAMissingFolderWritesTheBareNameInTheProgramFolder)

@@ -10,6 +10,7 @@
 #include "mainwindow/WindowArrangement.h"
 #include "mapview/Handles.h"
 #include "mapview/Redraw.h"
+#include "platform/runtime/FileOps.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/ui/FormGeometry.h"
@@ -17,6 +18,8 @@
 
 #include <QFile>
 #include <QTableView>
+
+#include <cerrno>
 
 using namespace fixture;
 using ui::vbCancel;
@@ -285,6 +288,48 @@ TEST_F(SqlWindow, StatementsOfExactlyTenCharactersAreSavedButNotListedAgain)
     EXPECT_EQ(f->cmbSqlText->count(), 7);
     for (int i = 0; i < f->cmbSqlText->count(); ++i)
         EXPECT_NE(f->cmbSqlText->itemText(i), QStringLiteral("Select 1 ;"));
+}
+
+TEST_F(SqlWindow, AStatementListThatCannotBeWrittenIsNamedAndKeepsTheFile)
+{
+    const QString ini = vb::inProgramFolder(QStringLiteral("SQL.ini"));
+    const QByteArray old("Select * from [MapData] where Typ = 1\r\n");
+    const struct {
+        const char* what;
+        bool readOnly;
+        QString reason;
+    } cases[] = {
+        {"read-only", true, QStringLiteral("schreibgeschützt")},
+        {"full disk", false, QStringLiteral("kein Platz")},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(ini);
+        {
+            QFile f(ini);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(old);
+        }
+        if (c.readOnly)
+            QFile::setPermissions(ini, QFileDevice::ReadOwner);
+        else
+            vb::failNextWrites(vb::WriteStep::Sync, ENOSPC);
+        forms::frmSql* f = frmSql.get();
+        f->cmbSqlText->setEditText(QStringLiteral("Select * from [MapData] where Typ = 4"));
+        testenv::host().reset();
+        testenv::host().answerMessage(vbOK);
+        f->btnSave_Click();
+        vb::failNextWrites(vb::WriteStep::Sync, 0, 0);
+        ASSERT_EQ(testenv::host().messages().size(), 1) << c.what;
+        const QString shown = testenv::host().messages()[0];
+        EXPECT_TRUE(shown.contains(ini)) << c.what << shown.toStdString();
+        EXPECT_TRUE(shown.contains(c.reason)) << c.what << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("nicht gespeichert"))) << c.what;
+        QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QFile file(ini);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), old) << c.what;
+        frmSql.destroy();
+    }
 }
 
 class SqlOnHeaderOnly : public TableTest {

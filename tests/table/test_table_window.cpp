@@ -23,6 +23,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
+#include <cstdio>
 
 using namespace fixture;
 using ui::vbCancel;
@@ -514,6 +515,8 @@ TEST_F(TableTest, AValueTheFieldCannotTakeIsRefusedWithAMessage)
     ASSERT_EQ(testenv::host().messages().size(), 1);
     EXPECT_TRUE(testenv::host().messages()[0].startsWith(
         QStringLiteral("Der Wert kann nicht in die Spalte 'Größe' geschrieben werden:\n")));
+    EXPECT_TRUE(testenv::host().messages()[0].endsWith(
+        QStringLiteral("Der Eintrag bleibt unverändert. Bitte korrigieren Sie den Wert.")));
     EXPECT_EQ(mapRows(mdb), before);
     EXPECT_TRUE(Tbl->Text1->isVisible()) << "the value stays for correction";
     EXPECT_EQ(Tbl->Tag, QStringLiteral("Clean"));
@@ -581,6 +584,24 @@ TEST_F(TableTest, ARefusedValueKeepsTheEditorUntilCorrectedOrLeft)
         EXPECT_TRUE(testenv::host().messages().isEmpty());
         Tbl->Text1->hide();
     }
+}
+
+TEST_F(TableTest, AnEditOfAFileReplacedByAnotherProgramNamesTheFileAndAsksNoCorrection)
+{
+    // A second program compacted the map's table: a new file took its name.
+    const QString copy = dir + QStringLiteral("/kompakt.MDB");
+    ASSERT_TRUE(QFile::copy(mdb, copy));
+    ASSERT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(mdb).constData()), 0);
+    clickCell(3, 1);
+    Tbl->Text1->setText(QStringLiteral("Ulme"));
+    testenv::host().answerMessage(vbOK);
+    Tbl->btnTake->click();
+    ASSERT_EQ(testenv::host().messages().size(), 1);
+    const QString shown = testenv::host().messages()[0];
+    EXPECT_TRUE(shown.contains(mdb)) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("ersetzt"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("korrigieren"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("schreibgeschützt"))) << shown.toStdString();
 }
 
 TEST_F(TableTest, HintsAlternateBetweenPressAndMove)

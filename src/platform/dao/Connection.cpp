@@ -436,7 +436,17 @@ void Connection::fail(int rc, const QString& context) const
     switch (rc & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED: raise(err::InUse, path_);
-    case SQLITE_READONLY: raise(err::ReadOnly);
+    case SQLITE_READONLY:
+        // The file was replaced under the open connection (another program
+        // compacted it): no write protection, and the user must know which file.
+        if (rc == SQLITE_READONLY_DBMOVED)
+            raiseText(err::ReadOnly,
+                      QStringLiteral("Aktualisieren nicht möglich. Die Datei '%1' wurde von einem anderen Vorgang "
+                                     "ersetzt oder verschoben, seit sie geöffnet wurde (zum Beispiel von einem zweiten "
+                                     "Programmfenster mit derselben Karte). Schließen Sie die Karte und öffnen Sie "
+                                     "sie erneut.")
+                          .arg(path_));
+        raise(err::ReadOnly);
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB: raise(err::Corrupt, path_);
     case SQLITE_FULL: raise(err::DiskFull, path_);
@@ -895,11 +905,29 @@ void Connection::beginTrans()
     ++transDepth_;
 }
 
+// SQLite rolls a whole transaction back by itself after some failures (a
+// full disk, an I/O error): the caller's savepoints are gone with it, and
+// so is every level the connection counted.
+bool Connection::transactionLost()
+{
+    if (!db_ || !sqlite3_get_autocommit(db_))
+        return false;
+    transDepth_ = 0;
+    implicitOpen_ = false;
+    invalidateAll();
+    return true;
+}
+
 void Connection::commitTrans()
 {
     if (transDepth_ == 0)
         raise(err::NotInTransaction);
-    exec(QStringLiteral("RELEASE dao_trans_%1").arg(transDepth_));
+    try {
+        exec(QStringLiteral("RELEASE dao_trans_%1").arg(transDepth_));
+    } catch (...) {
+        transactionLost();
+        throw;
+    }
     --transDepth_;
     if (transDepth_ == 0 && implicitOpen_ && !commitScheduled_)
         flush();  // no commit is waiting for the event loop
@@ -909,8 +937,20 @@ void Connection::rollbackTrans()
 {
     if (transDepth_ == 0)
         raise(err::NotInTransaction);
-    exec(QStringLiteral("ROLLBACK TO dao_trans_%1").arg(transDepth_));
-    exec(QStringLiteral("RELEASE dao_trans_%1").arg(transDepth_));
+    // Already rolled back by SQLite: nothing is left to undo.
+    if (transactionLost())
+        return;
+    try {
+        exec(QStringLiteral("ROLLBACK TO dao_trans_%1").arg(transDepth_));
+        exec(QStringLiteral("RELEASE dao_trans_%1").arg(transDepth_));
+    } catch (...) {
+        // The level is given up either way, so the next command can begin its own.
+        if (!transactionLost()) {
+            --transDepth_;
+            invalidateAll();
+        }
+        throw;
+    }
     --transDepth_;
     invalidateAll();
 }

@@ -157,6 +157,9 @@ public:
     int transactionDepth() const { return transDepth_; }
     void beginTrans();
     void commitTrans();
+    // Clears the transaction levels when SQLite has ended the transaction
+    // itself; returns whether it had.
+    bool transactionLost();
     void rollbackTrans();
     // Whether the caller's own transaction is open.
     bool inTransaction() const { return transDepth_ > 0; }

@@ -1,6 +1,7 @@
 #include "platform/gdi/BmpFile.h"
 
 #include "platform/gdi/Image.h"
+#include "platform/runtime/FileOps.h"
 #include "platform/runtime/VbError.h"
 
 #include <QBuffer>
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QSaveFile>
 
 #include <cmath>
 #include <cstring>
@@ -448,9 +448,7 @@ void saveBmp(const QImage& source, const QString& path, qint32 xPelsPerMeter, qi
 
     if (!QFileInfo(nativeDir(path)).isDir())
         throwWriteError(vb::err::PathNotFound);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throwWriteError(vb::err::PermissionDenied);
+    vb::FileWriter file(path);
 
     QByteArray head(int(offBits), '\0');
     auto* p = reinterpret_cast<uchar*>(head.data());
@@ -475,12 +473,12 @@ void saveBmp(const QImage& source, const QString& path, qint32 xPelsPerMeter, qi
         e[1] = uchar(qGreen(palette[i]));
         e[2] = uchar(qRed(palette[i]));
     }
-    bool ok = file.write(head) == head.size();
+    file.write(head);
 
     // Rows bottom-up, written in blocks of about 1 MB.
     const qint64 rowsPerBlock = std::max<qint64>(1, (1 << 20) / stride);
     std::vector<uchar> block(size_t(rowsPerBlock * stride), 0);
-    for (qint64 first = h - 1; ok && first >= 0; first -= rowsPerBlock) {
+    for (qint64 first = h - 1; first >= 0; first -= rowsPerBlock) {
         const qint64 rows = std::min(rowsPerBlock, first + 1);
         for (qint64 r = 0; r < rows; ++r) {
             const uchar* src = image.constScanLine(int(first - r));
@@ -503,10 +501,9 @@ void saveBmp(const QImage& source, const QString& path, qint32 xPelsPerMeter, qi
             }
         }
         const qint64 bytes = rows * stride;
-        ok = file.write(reinterpret_cast<const char*>(block.data()), bytes) == bytes;
+        file.write(reinterpret_cast<const char*>(block.data()), bytes);
     }
-    if (!ok || !file.commit())
-        throwWriteError(vb::err::PathFileAccess);
+    file.commit();
 }
 
 void saveBmp(const QImage& image, const QString& path)

@@ -195,6 +195,13 @@ QImage load(const QString& path, bool forMap)
     try {
         return loadUnnamed(path, forMap);
     } catch (const vb::VbError& e) {
+        // A picture too large for the memory names its file as a damaged
+        // one does; its number stays, since the callers branch on it.
+        if (e.number() == vb::err::OutOfMemory)
+            throw vb::VbError(e.number(),
+                              e.description() + QStringLiteral(": das Bild ist zu groß für den verfügbaren Speicher.")
+                                  + QStringLiteral(" Datei: ") + path,
+                              e.source());
         if (e.number() != err::InvalidPicture)
             throw;
         throw vb::VbError(e.number(), e.description() + QStringLiteral(" Datei: ") + path, e.source());

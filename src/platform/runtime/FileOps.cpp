@@ -3,11 +3,16 @@
 #include "platform/runtime/Cp1252.h"
 #include "platform/runtime/VbError.h"
 
+#include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <utility>
+#include <limits.h>
+#include <stdlib.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -101,19 +106,82 @@ void requireWritableFolder(const QByteArray& folder)
         raise(err::PathFileAccess);
 }
 
+struct Injected {
+    WriteStep step = WriteStep::Write;
+    int error = 0;
+    int count = 0;
+};
+Injected g_injected;
+
+// Whether the test hook makes this step fail; sets errno when it does.
+bool injected(WriteStep step)
+{
+    if (g_injected.count <= 0 || g_injected.step != step)
+        return false;
+    --g_injected.count;
+    errno = g_injected.error;
+    return true;
+}
+
+QString reasonFor(int error)
+{
+    switch (error) {
+    case ENOSPC: return QStringLiteral("Auf dem Datenträger ist kein Platz mehr frei.");
+    case EDQUOT: return QStringLiteral("Das Speicherkontingent auf dem Datenträger ist erschöpft.");
+    case EROFS: return QStringLiteral("Der Datenträger ist schreibgeschützt.");
+    case EACCES:
+    case EPERM: return QStringLiteral("Zugriff verweigert.");
+    case EIO: return QStringLiteral("Ein- und Ausgabefehler des Datenträgers.");
+    case ENOENT:
+    case ENOTDIR: return QStringLiteral("Der Ordner existiert nicht.");
+    case EISDIR: return QStringLiteral("Der Name gehört zu einem Ordner, nicht zu einer Datei.");
+    case ETXTBSY:
+    case EBUSY: return QStringLiteral("Die Datei wird von einem anderen Vorgang verwendet.");
+    case ENAMETOOLONG: return QStringLiteral("Der Dateiname ist zu lang.");
+    case EMFILE:
+    case ENFILE: return QStringLiteral("Zu viele Dateien sind geöffnet.");
+    default: return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+[[noreturn]] void raiseWrite(int number, const QString& path, const QString& reason)
+{
+    throw VbError(number, writeFailureText(number, path, reason));
+}
+
+[[noreturn]] void raiseWriteFor(int error, const QByteArray& path)
+{
+    raiseWrite(numberFor(error, path, true), QFile::decodeName(path), reasonFor(error));
+}
+
 // Checks that a whole-file write to path may replace what is there.
 void checkWritable(const QByteArray& path)
 {
-    requireWritableFolder(parentOf(path));
+    const QByteArray folder = parentOf(path);
     struct stat st {};
-    if (::stat(path.constData(), &st) == 0 && (!S_ISREG(st.st_mode) || !mayWrite(path, st)))
-        raise(err::PathFileAccess);
+    if (::stat(folder.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        raiseWrite(err::PathNotFound, QFile::decodeName(path), reasonFor(ENOENT));
+    if (!mayWrite(folder, st))
+        raiseWrite(err::PathFileAccess, QFile::decodeName(path), QStringLiteral("Der Ordner ist schreibgeschützt."));
+    if (::stat(path.constData(), &st) == 0) {
+        if (!S_ISREG(st.st_mode))
+            raiseWrite(err::PathFileAccess, QFile::decodeName(path),
+                       QStringLiteral("Der Name gehört zu einem Ordner oder Gerät, nicht zu einer Datei."));
+        if (!mayWrite(path, st))
+            raiseWrite(err::PathFileAccess, QFile::decodeName(path), QStringLiteral("Die Datei ist schreibgeschützt."));
+    }
 }
 
-void commit(QSaveFile& file)
+// A link is followed, so the file it names is replaced and the link stays.
+QByteArray finalTarget(const QByteArray& path)
 {
-    if (!file.commit())
-        raise(err::PathFileAccess);
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return path;
+    char resolved[PATH_MAX];
+    if (::realpath(path.constData(), resolved))
+        return QByteArray(resolved);
+    return path;
 }
 
 }  // namespace
@@ -181,46 +249,143 @@ QByteArray readFileBytes(const QString& path)
     return bytes;
 }
 
+QString writeFailureText(int number, const QString& path, const QString& reason)
+{
+    return errorText(number) + QStringLiteral("\nDie Datei konnte nicht geschrieben werden: ") + path
+        + QLatin1Char('\n') + reason;
+}
+
+void failNextWrites(WriteStep step, int error, int count)
+{
+    g_injected = {step, error, count};
+}
+
+FileWriter::FileWriter(const QString& path, const QString& tempPath)
+    : shown_(path)
+{
+    target_ = finalTarget(nativePath(path));
+    checkWritable(target_);
+    struct stat old {};
+    const bool replacing = ::stat(target_.constData(), &old) == 0;
+    if (!tempPath.isEmpty()) {
+        temp_ = nativePath(tempPath);
+        struct stat st {};
+        try {
+            if (::lstat(temp_.constData(), &st) == 0)
+                Kill(tempPath);
+        } catch (const VbError& e) {
+            // A left-over temporary file that cannot go blocks the write: name it.
+            throw VbError(e.number(), e.description() + QStringLiteral(": ") + tempPath, e.source());
+        }
+        fd_ = ::open(temp_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    } else {
+        // A fresh name beside the target, so the rename stays on one file system.
+        const QByteArray base = parentOf(target_) + "/." + target_.mid(target_.lastIndexOf('/') + 1);
+        for (int tries = 0; tries < 100 && fd_ < 0; ++tries) {
+            temp_ = base + ".tmp" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+            fd_ = ::open(temp_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd_ < 0 && errno != EEXIST)
+                break;
+        }
+    }
+    if (fd_ < 0 || injected(WriteStep::Open)) {
+        const int e = errno;
+        if (fd_ >= 0)
+            discard();
+        temp_.clear();  // a name this writer did not create is never removed
+        raiseWrite(numberFor(e, target_, true), shown_, reasonFor(e));
+    }
+    // The new file keeps the old one's permissions.
+    if (replacing)
+        ::fchmod(fd_, old.st_mode & 07777);
+}
+
+FileWriter::~FileWriter()
+{
+    discard();
+}
+
+void FileWriter::discard()
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!temp_.isEmpty() && !committed_)
+        ::unlink(temp_.constData());
+    temp_.clear();
+}
+
+void FileWriter::fail(int error)
+{
+    discard();
+    raiseWrite(numberFor(error, target_, true), shown_, reasonFor(error));
+}
+
+void FileWriter::write(const char* data, qint64 size)
+{
+    if (fd_ < 0)
+        raise(err::InvalidCall);
+    while (size > 0) {
+        if (injected(WriteStep::Write))
+            fail(errno);
+        const ssize_t n = ::write(fd_, data, size_t(size));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(errno);
+        }
+        if (n == 0)
+            fail(ENOSPC);
+        data += n;
+        size -= n;
+    }
+}
+
+void FileWriter::write(const QByteArray& bytes)
+{
+    write(bytes.constData(), bytes.size());
+}
+
+void FileWriter::commit()
+{
+    if (fd_ < 0)
+        raise(err::InvalidCall);
+    // The bytes must be on the disk before the name points at them: a full
+    // disk may refuse them only now.
+    if (injected(WriteStep::Sync) || ::fsync(fd_) != 0)
+        fail(errno);
+    const int fd = std::exchange(fd_, -1);
+    if (injected(WriteStep::Close)) {
+        ::close(fd);
+        fail(errno);
+    }
+    if (::close(fd) != 0 && errno != EINTR)
+        fail(errno);
+    if (injected(WriteStep::Rename) || ::rename(temp_.constData(), target_.constData()) != 0)
+        fail(errno);
+    committed_ = true;
+    temp_.clear();
+    // The rename itself reaches the disk with the folder.
+    const int dir = ::open(parentOf(target_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
 void writeFileBytes(const QString& path, const QByteArray& bytes)
 {
-    checkWritable(nativePath(path));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        raise(err::PathFileAccess);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        raise(err::DiskFull);
-    }
-    commit(file);
+    FileWriter file(path);
+    file.write(bytes);
+    file.commit();
 }
 
 void writeFileVia(const QString& path, const QString& tempPath, const QByteArray& bytes)
 {
-    const QByteArray target = nativePath(path);
-    const QByteArray temp = nativePath(tempPath);
-    checkWritable(target);
-    struct stat st {};
-    try {
-        if (::lstat(temp.constData(), &st) == 0)
-            Kill(tempPath);
-    } catch (const VbError& e) {
-        // A left-over temporary file that cannot go blocks the write: name it.
-        throw VbError(e.number(), e.description() + QStringLiteral(": ") + tempPath, e.source());
-    }
-    try {
-        QFile file(tempPath);
-        openFile(file, QIODevice::WriteOnly);
-        if (file.write(bytes) != bytes.size() || !file.flush())
-            raise(err::DiskFull);
-        if (::fsync(file.handle()) != 0)
-            raiseFor(errno, temp, true);
-        file.close();
-        if (::rename(temp.constData(), target.constData()) != 0)
-            raiseFor(errno, target, true);
-    } catch (...) {
-        ::unlink(temp.constData());
-        throw;
-    }
+    FileWriter file(path, tempPath);
+    file.write(bytes);
+    file.commit();
 }
 
 QStringList splitLines(const QString& text)
@@ -267,10 +432,13 @@ void appendTextLines(const QString& path, const QStringList& lines)
     const QByteArray bytes = encodeLines(lines);
     QFile file(path);
     openFile(file, QIODevice::Append);
-    if (file.write(bytes) != bytes.size())
-        raise(err::DiskFull);
-    if (!file.flush())
-        raise(err::DiskFull);
+    const QByteArray p = nativePath(path);
+    if (injected(WriteStep::Write))
+        raiseWriteFor(errno, p);
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        raiseWrite(err::DiskFull, path, reasonFor(ENOSPC));
+    if (injected(WriteStep::Sync) || ::fsync(file.handle()) != 0)
+        raiseWriteFor(errno, p);
 }
 
 void Kill(const QString& path)
@@ -329,28 +497,20 @@ void FileCopy(const QString& from, const QString& to)
     struct stat dst {};
     if (::stat(target.constData(), &dst) == 0 && dst.st_dev == src.st_dev && dst.st_ino == src.st_ino)
         raise(err::PermissionDenied);
-    checkWritable(target);
 
     QFile in(from);
     openFile(in, QIODevice::ReadOnly);
-    QSaveFile out(to);
-    if (!out.open(QIODevice::WriteOnly))
-        raise(err::PathFileAccess);
+    FileWriter out(to);
     QByteArray buffer(1 << 20, Qt::Uninitialized);
     for (;;) {
         const qint64 n = in.read(buffer.data(), buffer.size());
-        if (n < 0) {
-            out.cancelWriting();
-            raise(err::PathFileAccess);
-        }
+        if (n < 0)
+            raise(err::PathFileAccess, errorText(err::PathFileAccess) + QStringLiteral(": ") + from);
         if (n == 0)
             break;
-        if (out.write(buffer.constData(), n) != n) {
-            out.cancelWriting();
-            raise(err::DiskFull);
-        }
+        out.write(buffer.constData(), n);
     }
-    commit(out);
+    out.commit();
 }
 
 qint64 FileLen(const QString& path)
@@ -360,6 +520,18 @@ qint64 FileLen(const QString& path)
     if (!S_ISREG(st.st_mode))
         raise(err::PathFileAccess);
     return qint64(st.st_size);
+}
+
+bool SameFile(const QString& a, const QString& b)
+{
+    struct stat sa {}, sb {};
+    const bool ea = ::stat(QFile::encodeName(a).constData(), &sa) == 0;
+    const bool eb = ::stat(QFile::encodeName(b).constData(), &sb) == 0;
+    if (ea && eb)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    if (ea != eb)
+        return false;
+    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
 }
 
 bool MayWrite(const QString& path)

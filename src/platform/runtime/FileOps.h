@@ -29,16 +29,50 @@ void openFile(QFile& file, QIODevice::OpenMode mode);
 
 QByteArray readFileBytes(const QString& path);
 
-// Writes the whole file through a temporary file in the same folder and a
-// rename, so a failure leaves the old file whole. A read-only file is not
-// replaced (75).
-void writeFileBytes(const QString& path, const QByteArray& bytes);
+// One way for every whole-file write: the bytes go to a temporary file in
+// the target's folder, which is written, flushed to the disk and closed, each
+// step checked; only then is it renamed over the target. Any failure removes
+// the temporary file and leaves the old file byte for byte as it was, and
+// raises the runtime's number with a text naming the path and the system's
+// reason (writeFailureText). A read-only file or folder is not replaced (75);
+// a link is followed, so the file it names is replaced. The new file keeps
+// the old one's permissions.
+class FileWriter {
+public:
+    // tempPath names the temporary file (a left-over one is deleted first);
+    // empty, a fresh hidden name beside the target is taken.
+    explicit FileWriter(const QString& path, const QString& tempPath = {});
+    ~FileWriter();  // without commit(): the target stays untouched
+    FileWriter(const FileWriter&) = delete;
+    FileWriter& operator=(const FileWriter&) = delete;
 
-// Writes the whole file through the named temporary file in the same folder
-// (a left-over one is deleted first) and an atomic rename over path. A
-// failure removes the temporary file and leaves the old file whole; a
-// read-only file is not replaced (75).
+    void write(const char* data, qint64 size);
+    void write(const QByteArray& bytes);
+    void commit();
+
+private:
+    [[noreturn]] void fail(int error);
+    void discard();
+
+    QString shown_;
+    QByteArray target_;
+    QByteArray temp_;
+    int fd_ = -1;
+    bool committed_ = false;
+};
+
+void writeFileBytes(const QString& path, const QByteArray& bytes);
+// The same through the named temporary file.
 void writeFileVia(const QString& path, const QString& tempPath, const QByteArray& bytes);
+
+// The text of a failed write: the runtime's text of number, then that path
+// could not be written, and why.
+QString writeFailureText(int number, const QString& path, const QString& reason);
+
+// For tests: the next `count` writes fail at `step` with the system's error
+// `error` (ENOSPC for a full disk), as the system would have failed them.
+enum class WriteStep { Open, Write, Sync, Close, Rename };
+void failNextWrites(WriteStep step, int error, int count = 1);
 
 // --- Text files in Windows-1252 ---
 // Lines may end in CR LF, LF or CR, the last one with or without its end.
@@ -57,11 +91,15 @@ QByteArray encodeLines(const QStringList& lines);
 void Kill(const QString& path);
 // Renames or moves a file; never replaces an existing target (58).
 void Name(const QString& from, const QString& to);
-// Copies a file over any existing target (through a temporary file and a
-// rename); copying a file onto itself is 70, as it was refused while open.
+// Copies a file over any existing target (through FileWriter); copying a file onto itself is 70, as it was refused while open.
 void FileCopy(const QString& from, const QString& to);
 // The length of a file in bytes.
 qint64 FileLen(const QString& path);
+
+// Whether two paths name the same file: by device and inode when both
+// exist, so links and other spellings count as the file they name; for
+// files that do not exist yet, by their clean absolute paths.
+bool SameFile(const QString& a, const QString& b);
 
 // Whether the file or folder may be written. For root, which passes every
 // permission check, the owner's write bit counts as the read-only attribute.

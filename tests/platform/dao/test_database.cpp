@@ -1,4 +1,6 @@
 #include "DaoTestSupport.h"
+#include "platform/runtime/ErrorReport.h"
+#include "support/SmallDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -456,4 +458,70 @@ TEST(OpenDatabase, ADatabaseLockedElsewhereIsInUse)
     EXPECT_EQ(errorOf([&] { CopyDatabaseFile(path, dir + "/Kopie.MDB"); }), err::InUse);
     db.CommitTrans();
     CompactDatabase(path, dir + "/TEMP.MDB");
+}
+
+TEST(Transactions, AFullDiskThatEndsTheTransactionLeavesNoneBehind)
+{
+    testenv::SmallDisk disk(1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "needs root to mount a small file system";
+    const QString path = disk.path() + "/Karte.MDB";
+    Database db = makeMapDb(path, sampleRows());
+    Recordset rs = db.OpenRecordset("MapData");
+    FlushDatabase(path);
+    const QStringList before = ids(rs);
+    disk.fill();
+    // Rows until the disk refuses them; SQLite then gives up the whole
+    // transaction, the caller's levels with it.
+    db.BeginTrans();
+    const auto full = vb::attempt([&] {
+        for (int i = 0; i < 20000; ++i) {
+            rs.AddNew();
+            rs.Fields("ID") = QString("Neu%1").arg(i);
+            rs.Fields("Eintrag") = QString(200, QChar(u'a' + i % 26));
+            rs.Update();
+        }
+        db.CommitTrans();
+        FlushDatabase(path);
+    });
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->number(), err::DiskFull) << full->what();
+    EXPECT_TRUE(full->description().contains(path)) << full->what();
+    vb::attempt([&] { db.Rollback(); });
+    // The next command finds no transaction of an earlier one.
+    disk.freeSpace();
+    EXPECT_EQ(errorOf([&] { CopyDatabaseFile(path, disk.path() + "/Kopie.MDB"); }), 0);
+    db.BeginTrans();
+    rs.AddNew();
+    rs.Fields("ID") = QString("Danach");
+    rs.Update();
+    db.CommitTrans();
+    FlushDatabase(path);
+    QStringList after = before;
+    after << "Danach";
+    EXPECT_EQ(ids(rs), after);
+}
+
+TEST(OpenDatabase, AWriteToAFileReplacedSinceOpeningSaysSoWithThePath)
+{
+    const QString dir = testenv::tempDir();
+    const QString path = dir + "/Karte.MDB";
+    Database db = makeMapDb(path, sampleRows());
+    Recordset rs = db.OpenRecordset("MapData");
+    FlushDatabase(path);
+    // Another program compacts the file: a new file takes its name.
+    ASSERT_TRUE(QFile::copy(path, dir + "/neu.MDB"));
+    ASSERT_EQ(::rename(QFile::encodeName(dir + "/neu.MDB").constData(), QFile::encodeName(path).constData()), 0);
+    const auto failure = vb::attempt([&] {
+        rs.MoveFirst();
+        rs.Edit();
+        rs.Fields("Eintrag") = QString("neu");
+        rs.Update();
+        FlushDatabase(path);
+    });
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->number(), err::ReadOnly);
+    EXPECT_TRUE(failure->description().contains(path)) << failure->what();
+    EXPECT_TRUE(failure->description().contains("ersetzt")) << failure->what();
+    EXPECT_FALSE(failure->description().contains("schreibgeschützt")) << failure->what();
 }

@@ -289,7 +289,9 @@ TEST(Images, PictureLargerThanMemoryIsError7)
         FAIL() << "no error";
     } catch (const vb::VbError& e) {
         EXPECT_EQ(e.number(), 7);
-        EXPECT_EQ(e.description(), "Nicht genügend Speicher");
+        // Named as a damaged picture is: what is wrong, and the file.
+        EXPECT_EQ(e.description(), "Nicht genügend Speicher: das Bild ist zu groß für den verfügbaren Speicher. Datei: "
+                                       + path);
     }
 }
 

@@ -1,15 +1,20 @@
 // File operations raise the original's numbers; text files are Windows-1252
 // with CR LF lines.
+#include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/FileOps.h"
 #include "platform/runtime/VbError.h"
+#include "support/SmallDisk.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -201,6 +206,128 @@ TEST(FileStatements, KillNameFileCopyFileLen)
     EXPECT_TRUE(QFile::exists(ro));
     vb::Kill(b);
     EXPECT_FALSE(QFile::exists(b));
+}
+
+// Every public whole-file write, run against an existing file.
+struct Writer {
+    const char* name;
+    std::function<void(const QString& dir, const QString& path)> write;
+};
+
+const Writer kWriters[] = {
+    {"writeFileBytes", [](const QString&, const QString& p) { vb::writeFileBytes(p, "neuer Inhalt\r\n"); }},
+    {"writeFileVia",
+     [](const QString& dir, const QString& p) { vb::writeFileVia(p, dir + QStringLiteral("/via.tmp"), "neu"); }},
+    {"writeTextLines", [](const QString&, const QString& p) { vb::writeTextLines(p, {QStringLiteral("neu")}); }},
+    {"FileCopy",
+     [](const QString&, const QString& p) {
+         // The source lies elsewhere: only the target's disk is full.
+         vb::FileCopy(writeRaw(testenv::tempDir() + QStringLiteral("/quelle.bin"), QByteArray(5000, 'q')), p);
+     }},
+};
+
+const vb::WriteStep kSteps[] = {vb::WriteStep::Open, vb::WriteStep::Write, vb::WriteStep::Sync,
+                                vb::WriteStep::Close, vb::WriteStep::Rename};
+
+TEST(WholeFileWrites, AFailureAtAnyStepLeavesTheOldFileByteIdenticalAndNamesPathAndReason)
+{
+    const QByteArray old("Die alte Notiz mit 31 Bytes.\r\n!");
+    for (const Writer& w : kWriters) {
+        for (const vb::WriteStep step : kSteps) {
+            const QString dir = testenv::tempDir();
+            const QString path = writeRaw(dir + QStringLiteral("/Notiz.txt"), old);
+            vb::failNextWrites(step, ENOSPC);
+            const auto failure = vb::attempt([&] { w.write(dir, path); });
+            vb::failNextWrites(step, 0, 0);
+            const std::string what = std::string(w.name) + " step " + std::to_string(int(step));
+            ASSERT_TRUE(failure) << what;
+            EXPECT_EQ(failure->number(), 61) << what;
+            EXPECT_TRUE(failure->description().contains(path)) << what << failure->what();
+            EXPECT_TRUE(failure->description().contains(QStringLiteral("kein Platz"))) << what;
+            EXPECT_EQ(readRaw(path), old) << what;
+            // No temporary file is left beside it.
+            EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Notiz.txt")})
+                << what;
+        }
+    }
+}
+
+TEST(WholeFileWrites, AppendingReportsAFailedWriteOrSyncWithThePath)
+{
+    for (const vb::WriteStep step : {vb::WriteStep::Write, vb::WriteStep::Sync}) {
+        const QString path = writeRaw(testenv::tempDir() + QStringLiteral("/Karte.map"), "alt\r\n");
+        vb::failNextWrites(step, EIO);
+        const auto failure = vb::attempt([&] { vb::appendTextLines(path, {QStringLiteral("neu")}); });
+        vb::failNextWrites(step, 0, 0);
+        ASSERT_TRUE(failure);
+        EXPECT_TRUE(failure->description().contains(path));
+    }
+}
+
+TEST(WholeFileWrites, ARealFullDiskKeepsTheOldFile)
+{
+    testenv::SmallDisk disk(256);
+    if (!disk.mounted())
+        GTEST_SKIP() << "needs root to mount a small file system";
+    const QByteArray old("Die alte Notiz mit 31 Bytes.\r\n!");
+    const QString path = writeRaw(disk.path() + QStringLiteral("/Notiz.txt"), old);
+    disk.fill();
+    for (const Writer& w : kWriters) {
+        const auto failure = vb::attempt([&] { w.write(disk.path(), path); });
+        ASSERT_TRUE(failure) << w.name;
+        EXPECT_EQ(failure->number(), 61) << w.name;
+        EXPECT_TRUE(failure->description().contains(path)) << w.name;
+        EXPECT_EQ(readRaw(path), old) << w.name;
+    }
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral(".filler"), QStringLiteral("Notiz.txt")}));
+    disk.freeSpace();
+    vb::writeFileBytes(path, "neu");
+    EXPECT_EQ(readRaw(path), QByteArray("neu"));
+}
+
+TEST(WholeFileWrites, ALinkIsFollowedAndTheFileKeepsItsPermissions)
+{
+    const QString dir = testenv::tempDir();
+    const QString real = writeRaw(dir + QStringLiteral("/echt.txt"), "alt");
+    setMode(real, 0640);
+    const QString link = dir + QStringLiteral("/Verweis.txt");
+    ASSERT_TRUE(QFile::link(real, link));
+    vb::writeFileBytes(link, "neu");
+    EXPECT_EQ(readRaw(real), QByteArray("neu"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(real).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST(WholeFileWrites, ReadOnlyTargetsNameTheFileAndTheWriteProtection)
+{
+    const QString dir = testenv::tempDir();
+    const QString path = writeRaw(dir + QStringLiteral("/ro.txt"), "alt");
+    setMode(path, 0444);
+    const auto failure = vb::attempt([&] { vb::writeFileBytes(path, "neu"); });
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->number(), 75);
+    EXPECT_EQ(failure->description(), QStringLiteral("Fehler beim Zugriff auf Pfad/Datei\nDie Datei konnte nicht "
+                                                     "geschrieben werden: ")
+                                          + path + QStringLiteral("\nDie Datei ist schreibgeschützt."));
+}
+
+TEST(FileIdentity, LinksAndOtherSpellingsAreTheSameFile)
+{
+    const QString dir = testenv::tempDir();
+    const QString a = writeRaw(dir + QStringLiteral("/Gross.bmp"), "BM");
+    const QString other = writeRaw(dir + QStringLiteral("/Anders.bmp"), "BM");
+    const QString sym = dir + QStringLiteral("/Verweis.bmp");
+    const QString hard = dir + QStringLiteral("/Hart.bmp");
+    ASSERT_TRUE(QFile::link(a, sym));
+    ASSERT_EQ(::link(QFile::encodeName(a).constData(), QFile::encodeName(hard).constData()), 0);
+    EXPECT_TRUE(vb::SameFile(a, sym));
+    EXPECT_TRUE(vb::SameFile(a, hard));
+    EXPECT_TRUE(vb::SameFile(a, dir + QStringLiteral("/./Gross.bmp")));
+    EXPECT_FALSE(vb::SameFile(a, other));
+    EXPECT_FALSE(vb::SameFile(a, dir + QStringLiteral("/neu.bmp")));
 }
 
 }  // namespace
