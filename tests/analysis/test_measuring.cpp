@@ -2,6 +2,7 @@
 // and closed outlines, figures, the scale factor, directions and number
 // texts; checked against the independent table of
 // tests/fixtures/statistics/measure.tsv (made with numpy and scipy).
+#include "document/CurrentRow.h"
 #include "analysis/Measuring.h"
 #include "analysis/ScaleEntry.h"
 #include "document/MapOpening.h"
@@ -118,7 +119,8 @@ TEST_F(Measuring, FiguresOfTheIndependentTable)
         analysis::Calc_Figur(QString(), area, areaUnits, outline, outlineUnits);
         EXPECT_EQ(area, e.values[0].toInt()) << e.name.toStdString();
         EXPECT_EQ(outline, e.values[1].toInt()) << e.name.toStdString();
-        EXPECT_TRUE(doc::rsMapData.Eof());  // Set_MassFaktor walked the table
+        // Set_MassFaktor walked the table and came back to the active entry.
+        EXPECT_EQ(doc::currentBookmark(doc::rsMapData), map.Lesezeichen);
     }
 }
 
@@ -194,7 +196,8 @@ TEST_F(Measuring, WithAScaleTheUnitsFollowIt)
     EXPECT_DOUBLE_EQ(a, 25);
     EXPECT_DOUBLE_EQ(o, 20);
     EXPECT_FALSE(map.PolyAkt);
-    EXPECT_TRUE(doc::rsMapData.Eof());
+    // The walk came back to the active entry.
+    EXPECT_EQ(doc::currentBookmark(doc::rsMapData), ::Map->Lesezeichen);
 
     // Without a scale: printed millimetres per map pixel, with the map's size.
     doc::dDruckfaktor = 2;

@@ -2,6 +2,7 @@
 // saving (the row, the scale state, the printed scale), saving again,
 // refused and failed saves, deleting, closing with the save question, the
 // ruler's modes, fields and turning, and the lengths shown and typed.
+#include "document/CurrentRow.h"
 #include "analysis/MeasureWindows.h"
 #include "analysis/ScaleEntry.h"
 #include "common/LineControl.h"
@@ -219,7 +220,8 @@ TEST_F(ScaleWindow, AMarkedOrHiddenBarIsPassedOverAndASaveAddsARow)
                             scaleRow(10, 80, 100, 0, QStringLiteral("5"), QStringLiteral("Meter"), -11)});
     analysis::Check_Massstab();
     EXPECT_FALSE(map.Masstab);
-    EXPECT_TRUE(doc::rsMapData.Eof());
+    // The walk came back to the active entry.
+    EXPECT_EQ(doc::currentBookmark(doc::rsMapData), map.Lesezeichen);
     forms::frmMass& w = *::frmMass;
     EXPECT_FALSE(w.btnDel->isEnabled());
     ruler(map, 200);
