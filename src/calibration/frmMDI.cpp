@@ -430,9 +430,14 @@ bool frmMDI::eventFilter(QObject* watched, QEvent* event)
             QAction* hit = Toolbar1->actionAt(widget->mapTo(Toolbar1, mouse->position().toPoint()));
             if (event->type() == QEvent::MouseMove) {
                 Toolbar1_MouseMove(hit);
-            } else if (widget == Toolbar1 || (widget->isEnabled() && qobject_cast<QToolButton*>(widget))) {
+            } else if ((widget == Toolbar1 && mouse->timestamp() != handledRelease_)
+                       || (widget->isEnabled() && qobject_cast<QToolButton*>(widget))) {
                 // A release on a separator or a disabled button reaches the
-                // toolbar itself; it is handled once, there.
+                // toolbar itself; it is handled once, there. A release a
+                // button ignored (the right button) goes on to the toolbar
+                // too, and was handled at the button.
+                if (widget != Toolbar1)
+                    handledRelease_ = mouse->timestamp();
                 int button = 1;
                 if (mouse->button() == Qt::RightButton)
                     button = 2;

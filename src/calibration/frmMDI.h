@@ -165,6 +165,8 @@ private:
 
     QList<ui::MenuItem*> topMenus_;
     QList<QAction*> buttons_;
+    // The time stamp of the last release handled at a toolbar button.
+    quint64 handledRelease_ = 0;
 };
 
 }  // namespace tiklon::forms

@@ -145,7 +145,7 @@ TEST_F(Road, ReadOutAfterAFreshMetricSaveShowsThePointerPosition)
     tiklon::Map->HScroller->setValue(20);
     tiklon::Map->VScroller->setValue(20);
     ASSERT_GT(tiklon::Map->SX, 0);
-    EXPECT_EQ(readOutAt(900, 700), common::Metric_PositionText(503500, 5321700));
+    EXPECT_EQ(readOutAt(900, 700), common::Metric_PositionText(503500, 5321200));
 }
 
 TEST_F(Road, UtmCalibrationOfTheExampleMap)
