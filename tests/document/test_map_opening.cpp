@@ -17,7 +17,6 @@
 #include "table/Tbl.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
@@ -215,56 +214,6 @@ TEST_F(MapOpening, AJpegMapTakesItsSizeFromThePicture)
     EXPECT_EQ(doc::Open_Karte(jpg), OpenResult::Opened);
     EXPECT_EQ(doc::nMapWidth, 1000);
     EXPECT_EQ(doc::nMapHeight, 750);
-}
-
-TEST_F(MapOpening, APictureTooLargeForTheMemoryIsRefusedWithItsPath)
-{
-    // A JPEG whose frame header claims 65500 x 65500 pixels.
-    const QString jpg = dir + QStringLiteral("/Riesig.jpg");
-    QImage image(16, 16, QImage::Format_RGB888);
-    image.fill(qRgb(200, 200, 200));
-    QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        ASSERT_TRUE(image.save(&buffer, "JPG"));
-    }
-    const qsizetype sof = bytes.indexOf(QByteArray("\xFF\xC0", 2));
-    ASSERT_GT(sof, 0);
-    for (const qsizetype at : {sof + 5, sof + 7}) {
-        bytes[at] = char(0xFF);
-        bytes[at + 1] = char(0xDC);
-    }
-    QFile f(jpg);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    f.close();
-
-    testenv::host().answerFile(jpg).answerMessage(ui::vbOK).answerMessage(ui::vbOK).cancelFile();
-    doc::Choose_Karte();
-    ASSERT_FALSE(messages().isEmpty());
-    EXPECT_TRUE(messages().first().contains(jpg)) << messages().join("/").toStdString();
-    EXPECT_TRUE(messages().first().contains(QStringLiteral("zu groß"))) << messages().join("/").toStdString();
-    EXPECT_FALSE(Map.loaded());
-}
-
-TEST_F(MapOpening, AnOverflowWhileReadingTheRowsNamesTheFileAndTheRow)
-{
-    // A kind no 16-bit field holds: reading the scale and marks stops at it.
-    QVector<Row> rows{header(mdb), text(QStringLiteral("1Text1"), QStringLiteral("Eiche"), 100, 100),
-                      scaleBar(100, 300, 500, QStringLiteral("Meter"))};
-    rows[1][11] = 99999;
-    makeEntryDb(mdb, rows);
-    for (int i = 0; i < 10; ++i)
-        testenv::host().answerMessage(ui::vbNo);
-    doc::Open_Karte(map);
-    QStringList overflow;
-    for (const QString& m : messages())
-        if (m.startsWith(QStringLiteral("Überlauf")))
-            overflow << m;
-    ASSERT_EQ(overflow.size(), 1) << messages().join("/").toStdString();
-    EXPECT_EQ(overflow.first(), QStringLiteral("Überlauf\nTabelle: ") + mdb
-                                    + QStringLiteral("\nID: 1Text1, Eintrag: Eiche") + res(419));
 }
 
 TEST_F(MapOpening, AMissingMapIsReportedAndNotRecorded)

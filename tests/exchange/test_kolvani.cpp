@@ -144,9 +144,7 @@ TEST(Kolvani, AnExportThatCannotBeWrittenKeepsTheOldFileAndSaysWhy)
         {"full disk", false, QStringLiteral("kein Platz")},
     };
     for (const auto& c : cases) {
-        const QString kvx = testenv::tempDir() + QStringLiteral("/alt.kvx");
-        QFile::remove(kvx);
-        writeFile(QStringLiteral("alt.kvx"), "alt");
+        const QString kvx = writeFile(QStringLiteral("alt.kvx"), "alt");
         if (c.readOnly)
             QFile::setPermissions(kvx, QFileDevice::ReadOwner);
         else
