@@ -98,7 +98,7 @@ class PrintRuns : public MapPrintTest {
 protected:
     void TearDown() override
     {
-        previewScreenTwips.reset();
+        previewWorkArea.reset();
         exchange::nExportScreenWidth = 0;
         MapPrintTest::TearDown();
     }
@@ -305,7 +305,7 @@ TEST_F(PrintRuns, PrintingFromThePreviewBringsTheMainWindowBackMaximised)
     QApplication::processEvents();
     mapview::Redraw_Map();
     const QImage before = ::Map->surface().screenImage();
-    previewScreenTwips = QSize(1280 * 15, 1024 * 15);
+    previewWorkArea = QRect(0, 0, 1280, 1024);
     exchange::nExportScreenWidth = 800;
     mainwindow::mnuBlattschnitt_Click();
     ASSERT_TRUE(::frmSeiten.loaded());
@@ -391,7 +391,7 @@ TEST_F(PrintRuns, PageSetUpAsksNoFileAndPrintsNothing)
     old.close();
     setHeader({{"Xline", 1}, {"Yline", 500}});
     Get_Druckeinstellung();
-    previewScreenTwips = QSize(1280 * 15, 1024 * 15);
+    previewWorkArea = QRect(0, 0, 1280, 1024);
     exchange::nExportScreenWidth = 800;
     mainwindow::mnuBlattschnitt_Click();
     ASSERT_TRUE(::frmSeiten.loaded());
