@@ -37,6 +37,15 @@ namespace {
 using vb::CR;
 const QChar kPlaceholder(160);  // a non-breaking space: a text with nothing typed yet
 
+// The colours the box was prepared with for a new text. nVG/nHG cannot be
+// used at the store: every redraw of a text leaves that row's colours there.
+struct NewTextColours {
+    bool set = false;
+    short vg = 0;
+    short hg = 15;
+};
+NewTextColours newTextColours;
+
 // The in-place box's text and background colours.
 void setBoxColours(QWidget* box, gdi::VbColor fore, gdi::VbColor back)
 {
@@ -282,6 +291,7 @@ void Text_Eintrag(int x, int y)
         }
     }
     partColours(nVG, nHG);
+    newTextColours = {true, nVG, nHG};
     step([&] {
         if (!mdi.Farbfrm)
             return;
@@ -352,8 +362,18 @@ void Save_TextEintrag(int x, int y, QString& sText)
                 strSchrift = m.surface().FontName();
             if (nSchriftGroesse == 0)
                 nSchriftGroesse = 10;
-            nFarbeVG = nVG;
-            nFarbeHG = nHG;
+            // An existing text keeps its own colours; a new one takes
+            // those its box was prepared with.
+            if (change) {
+                nFarbeVG = int16Of(rs.Fields("VG").Value());
+                nFarbeHG = int16Of(rs.Fields("HG").Value());
+            } else if (neu && newTextColours.set) {
+                nFarbeVG = newTextColours.vg;
+                nFarbeHG = newTextColours.hg;
+            } else {
+                nFarbeVG = nVG;
+                nFarbeHG = nHG;
+            }
         });
         step([&] {
             if (!mdi.Farbfrm)

@@ -13,6 +13,7 @@
 #include "platform/runtime/Numbers.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -443,10 +444,20 @@ TEST_F(GraticuleDrawing, LinesThatLeaveAreNotFollowed)
 }
 
 // The example map with a graticule of 0.005° over it, as the docs show it:
-// VK_SCREENSHOT_TIKLON_GRATICULE names the file to write.
+// VK_SCREENSHOT_TIKLON_GRATICULE names the file to write; the map then lies
+// in the neutral map folder of scripts/screenshots (VK_SHOT_HOME), as the
+// caption shows it.
 TEST_F(GraticuleDrawing, TheExampleMapShowsALabelledGraticule)
 {
-    const QString map = testenv::tempDir() + QStringLiteral("/Karte.bmp");
+    const QByteArray screenshot = qgetenv("VK_SCREENSHOT_TIKLON_GRATICULE");
+    const QString home = qEnvironmentVariable("VK_SHOT_HOME");
+    QString folder = testenv::tempDir();
+    if (!screenshot.isEmpty() && !home.isEmpty()) {
+        folder = home + QStringLiteral("/Karten");
+        ASSERT_TRUE(QDir().mkpath(folder));
+    }
+    const QString map = folder + QStringLiteral("/Karte.bmp");
+    QFile::remove(map);
     ASSERT_TRUE(QFile::copy(QStringLiteral(VK_BIN_DIR "/Beispiele/Karte.bmp"), map));
     tiklon::forms::frmMDI& main = start({map});
     main.resize(1280, 860);
@@ -486,7 +497,6 @@ TEST_F(GraticuleDrawing, TheExampleMapShowsALabelledGraticule)
     EXPECT_GE(count(QStringLiteral("B")), 5);
     EXPECT_GE(count(QStringLiteral("L")), 4);
     EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join('|').toStdString();
-    const QByteArray screenshot = qgetenv("VK_SCREENSHOT_TIKLON_GRATICULE");
     if (!screenshot.isEmpty()) {
         EXPECT_TRUE(main.grab().toImage().save(QString::fromLocal8Bit(screenshot)));
     }

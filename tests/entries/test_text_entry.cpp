@@ -2,6 +2,7 @@
 // in-place box's text as a new row or into the active one, and the rules of
 // the stored text, font code, colours and frame code.
 #include "common/StyleFields.h"
+#include "entries/Activation.h"
 #include "entries/EntryAttributes.h"
 #include "entries/FontCode.h"
 #include "entries/Palette.h"
@@ -217,6 +218,66 @@ TEST_F(TextEntry, APointOutsideTheMapStoresNothing)
               QStringLiteral("Der Text wurde nicht gespeichert:\rDie Stelle liegt außerhalb der Karte."));
     EXPECT_EQ(map.Text2->toPlainText(), QStringLiteral("Eisvogel"));
     EXPECT_EQ(map.Text2->Tag, QStringLiteral("Neu"));
+}
+
+// A text with its own colours and frame, and a last row with others: a full
+// redraw leaves the last row's colours in the shared colour variables.
+static QVector<Row> twoColouredTexts()
+{
+    Row own = text(QStringLiteral("Text1"), QStringLiteral("Amsel"), 100, 60);
+    own[4] = 2;
+    own[5] = 11;
+    own[6] = -214;
+    Row last = text(QStringLiteral("Text2"), QStringLiteral("Drossel"), 300, 200);
+    last[4] = 4;
+    last[5] = 9;
+    last[6] = 105;  // framed: its redraw sets the shared colours
+    return {header(), own, last};
+}
+
+static QString coloursOf(int index)
+{
+    return rowsInFile(entryDbPath(), "\"VG\", \"HG\", \"RA\"")[index];
+}
+
+TEST_F(TextEntry, TextEditedInPlaceAfterARedrawKeepsItsOwnColours)
+{
+    forms::Map& map = openActiveMap(twoColouredTexts());
+    doc::rsMapData.setBookmark(QStringLiteral("2"));
+    entries::Activate_Rect();
+    ASSERT_FALSE(map.Text2->isHidden());
+    map.Text2->setPlainText(QStringLiteral("Amseln"));
+    ASSERT_EQ(map.Text2->Tag, QStringLiteral("Change"));
+    mapview::Redraw_Map();  // as after scrolling
+    // What a redraw of a framed text last in the table leaves behind.
+    entries::nVG = 4;
+    entries::nHG = 9;
+
+    QString typed = map.Text2->toPlainText();
+    entries::Save_TextEintrag(map.Text2->x(), map.Text2->y(), typed);
+    EXPECT_EQ(rowsInFile(entryDbPath(), "\"Eintrag\"")[1], QStringLiteral("Amseln"));
+    EXPECT_EQ(coloursOf(1).section(u'|', 0, 1), QStringLiteral("2|11"));
+}
+
+TEST_F(TextEntry, NewTextKeepsTheColoursItsBoxWasPreparedWith)
+{
+    forms::Map& map = openActiveMap(twoColouredTexts());
+    selectEntry(map, QStringLiteral("Text1"));
+    doc::rsMapData.setBookmark(map.Lesezeichen);
+    entries::Text_Eintrag(50, 40);
+    ASSERT_FALSE(map.Text2->isHidden());
+    mapview::Redraw_Map();
+    // What a redraw of a framed text last in the table leaves behind.
+    entries::nVG = 4;
+    entries::nHG = 9;
+
+    map.Text2->Tag = QStringLiteral("Neu");
+    QString typed = QStringLiteral("Star");
+    entries::Save_TextEintrag(50, 40, typed);
+    ASSERT_EQ(rowsInFile(entryDbPath()).size(), 4);
+    const QStringList colours = coloursOf(3).split(u'|');
+    EXPECT_EQ(colours[0], QStringLiteral("2"));
+    EXPECT_EQ(colours[1], QStringLiteral("11"));
 }
 
 TEST_F(TextEntry, PaletteIndexesFromTheColourWindow)

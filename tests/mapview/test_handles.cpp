@@ -15,10 +15,12 @@
 #include "mapview/EntryRegions.h"
 #include "mapview/Handles.h"
 #include "mapview/ShapeCode.h"
+#include "platform/runtime/ProgramFolder.h"
 #include "platform/ui/PanelStatusBar.h"
 #include "support/TestEnv.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QRadioButton>
@@ -172,9 +174,19 @@ TEST_F(Handles, HidingTakesTheFrameAlongAndASecondShowingPlacesEveryHandleAgain)
 }
 
 // The frame and its handles over the example map, as docs/selection-handles.png
-// shows them (VK_SCREENSHOT_HANDLES names the file to write).
+// shows them (VK_SCREENSHOT_HANDLES names the file to write; the status bar
+// then names the neutral program folder of scripts/screenshots, VK_SHOT_HOME).
 TEST_F(Handles, ScreenshotOfAFrameWithItsHandlesOverTheExampleMap)
 {
+    const QByteArray screenshot = qgetenv("VK_SCREENSHOT_HANDLES");
+    const QString home = qEnvironmentVariable("VK_SHOT_HOME");
+    if (!screenshot.isEmpty() && !home.isEmpty()) {
+        const QString program = home + QStringLiteral("/.local/share/Velkor");
+        nextMapFolder = home + QStringLiteral("/Karten");
+        ASSERT_TRUE(QDir().mkpath(program));
+        ASSERT_TRUE(QDir().mkpath(nextMapFolder));
+        vb::setProgramFolder(program);
+    }
     QImage picture(QStringLiteral(VK_BIN_DIR "/Beispiele/Karte.bmp"));
     ASSERT_FALSE(picture.isNull());
     forms::Map& map = mapfixture::openMap(picture.convertToFormat(QImage::Format_RGB888), QSize(900, 700));
@@ -191,7 +203,6 @@ TEST_F(Handles, ScreenshotOfAFrameWithItsHandlesOverTheExampleMap)
     const QImage shown = map.grab().toImage();
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(blackIn(shown, shownSquare(placeOf(map.lblHandle[size_t(i)]))), 49) << i;
-    const QByteArray screenshot = qgetenv("VK_SCREENSHOT_HANDLES");
     if (!screenshot.isEmpty()) {
         EXPECT_TRUE(frmMDI->grab().toImage().save(QString::fromLocal8Bit(screenshot)));
     }
