@@ -55,7 +55,6 @@ bool transferMatches(TransferMode mode, const QString& pattern, const QString& e
 
 PropertyFields propertyFieldsOf(int typ)
 {
-    doc::CurrentRowGuard keepCurrentRow;
     const int base = std::abs(typ) % 100;
     switch (base) {
     case 11:  // scale bar: nature length, orientation and length in these fields
@@ -126,6 +125,7 @@ bool transferRow(dao::Recordset& rs, PropertyFields fields, const TransferSource
 int transferProperties(TransferMode mode, const QString& pattern, const TransferSource& source,
                        const TransferChoice& choice)
 {
+    doc::CurrentRowGuard keepCurrentRow;
     dao::Recordset& rs = doc::rsMapData;
     int changed = 0;
     bool matched = false;

@@ -1,6 +1,5 @@
 #include "gridsquares/RasterMenus.h"
 
-#include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "entries/FieldValues.h"
 #include "mainwindow/frmMDI.h"
@@ -34,9 +33,10 @@ void Set_RasterMenus()
     m.mnuRasterDelete->setEnabled(!none);
 }
 
+// Leaves the recordset on the grid squares' row when there is one: the grid
+// square window edits that row next.
 void Check_Raster()
 {
-    doc::CurrentRowGuard keepCurrentRow;
     forms::Map& map = *::Map;
     dao::Recordset& rs = doc::rsMapData;
     bool found = false;

@@ -339,8 +339,11 @@ TEST(MapScale, AReadErrorAsksWhetherToStopLoading)
         doc::Read_Massstab();
         EXPECT_FALSE(doc::bEintraegeOk);
         ASSERT_EQ(testenv::host().messages().size(), 1);
-        EXPECT_EQ(testenv::host().messages().first(),
-                  vb::errorText(94) + QStringLiteral("\nMöchten Sie die Ladeprozedur abbrechen?"));
+        // The reason, then the table and the row it failed on, then the question.
+        const QString shown = testenv::host().messages().first();
+        EXPECT_TRUE(shown.startsWith(vb::errorText(94) + QStringLiteral("\nTabelle: ") + doc::strMdbPath))
+            << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("\nMöchten Sie die Ladeprozedur abbrechen?"))) << shown.toStdString();
         const auto& question = testenv::host().shown().first();
         EXPECT_EQ(question.title, QStringLiteral(" Karte öffnen. "));
         EXPECT_EQ(question.style, int(ui::vbYesNo + ui::vbDefaultButton2 + ui::vbQuestion));

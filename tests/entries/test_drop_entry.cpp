@@ -190,7 +190,9 @@ TEST(MarkedGroup, ThreeMarkedEntriesMoveByTheFramesMove)
                              2);
     map.Lesezeichen = QStringLiteral("4");
     entries::Check_Markierte();
-    EXPECT_TRUE(doc::rsMapData.Eof());
+    // The walk over the rows ends on the active entry's row.
+    ASSERT_FALSE(doc::rsMapData.Eof());
+    EXPECT_EQ(doc::rsMapData.Bookmark(), QStringLiteral("4"));
     EXPECT_TRUE(map.Text2->isHidden());
     // The group's corner is (100, 50) map pixels: window (50, 25), the frame 6 up and left.
     const QPoint frame = map.Text2->pos();

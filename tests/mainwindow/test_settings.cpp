@@ -243,8 +243,12 @@ TEST(SetIni, AReadOnlyFolderShowsTheMessageAndKeepsTheOldFile)
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->title, QStringLiteral("Set_Ini_Err"));
     EXPECT_EQ(box->style, ui::vbOKOnly + ui::vbExclamation);
-    EXPECT_EQ(box->text, QStringLiteral("Fehler:     75\rFehler beim Zugriff auf Pfad/Datei\r") + ini()
-                             + QStringLiteral("\r\rDie Einstellung wurde nicht gespeichert:\rTipps: TippsYes"));
+    // The runtime's words, the path and the system's reason, then what was not kept.
+    EXPECT_TRUE(box->text.startsWith(QStringLiteral("Fehler:     75\rFehler beim Zugriff auf Pfad/Datei")))
+        << box->text.toStdString();
+    EXPECT_TRUE(box->text.contains(ini())) << box->text.toStdString();
+    EXPECT_TRUE(box->text.endsWith(QStringLiteral("\r\rDie Einstellung wurde nicht gespeichert:\rTipps: TippsYes")))
+        << box->text.toStdString();
 }
 
 // A left-over Velkor.temp that cannot be removed (a folder here) blocks the

@@ -306,6 +306,7 @@ TEST(TextWindows, SavingOverAFileOnAFullDiskKeepsItAndSaysWhy)
     }
     disk.fill();
     w->Text1->setPlainText(QStringLiteral("Der neue Text, der nicht mehr auf den Datenträger passt."));
+    exchange::setNotePadChanged(w->slot, true);
     QString name = path;
     testenv::host().answerMessage(ui::vbOK);
     EXPECT_FALSE(exchange::Save_Quelldatei(w, name));
