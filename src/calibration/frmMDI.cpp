@@ -423,6 +423,12 @@ void frmMDI::mnuToolbar_visible_Click()
 
 bool frmMDI::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::MouseButtonPress) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        // Each click starts afresh: its release is not handled yet.
+        if (widget && (widget == Toolbar1 || widget->parentWidget() == Toolbar1))
+            handledRelease_ = 0;
+    }
     if (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonRelease) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && (widget == Toolbar1 || widget->parentWidget() == Toolbar1)) {
@@ -430,14 +436,14 @@ bool frmMDI::eventFilter(QObject* watched, QEvent* event)
             QAction* hit = Toolbar1->actionAt(widget->mapTo(Toolbar1, mouse->position().toPoint()));
             if (event->type() == QEvent::MouseMove) {
                 Toolbar1_MouseMove(hit);
-            } else if ((widget == Toolbar1 && mouse->timestamp() != handledRelease_)
+            } else if ((widget == Toolbar1 && handledRelease_ == 0)
                        || (widget->isEnabled() && qobject_cast<QToolButton*>(widget))) {
                 // A release on a separator or a disabled button reaches the
                 // toolbar itself; it is handled once, there. A release a
                 // button ignored (the right button) goes on to the toolbar
                 // too, and was handled at the button.
                 if (widget != Toolbar1)
-                    handledRelease_ = mouse->timestamp();
+                    handledRelease_ = 1;
                 int button = 1;
                 if (mouse->button() == Qt::RightButton)
                     button = 2;

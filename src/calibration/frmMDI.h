@@ -166,7 +166,7 @@ private:
     QList<ui::MenuItem*> topMenus_;
     QList<QAction*> buttons_;
     // The time stamp of the last release handled at a toolbar button.
-    quint64 handledRelease_ = 0;
+    quint64 handledRelease_ = 0;  // 1 once the current click's release was handled at a button
 };
 
 }  // namespace tiklon::forms

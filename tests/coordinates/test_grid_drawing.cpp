@@ -210,12 +210,12 @@ TEST_F(GridDrawing, LabelsAreDarkOnWhiteWhateverGroundTheFileNames)
         int grid;
         std::int16_t vg;
     };
+    store({{GridPoint{0, 200}, GridPoint{801, 200}}}, {{GridPoint{300, 0}, GridPoint{300, 601}}});
+    forms::Map& map = openMap({header()});
     for (const Case c : {Case{20, 0}, Case{18, 1}}) {
         SCOPED_TRACE(c.grid);
         nGridVG = c.vg;
         nGridHG = 0;
-        store({{GridPoint{0, 200}, GridPoint{801, 200}}}, {{GridPoint{300, 0}, GridPoint{300, 601}}});
-        forms::Map& map = openMap({header()});
         map.Grid = c.grid;
         doc::bGridShow = true;
         mapview::Redraw_Map();
@@ -224,7 +224,6 @@ TEST_F(GridDrawing, LabelsAreDarkOnWhiteWhateverGroundTheFileNames)
         // The box of "B1" at the left edge, centred on its line.
         EXPECT_GT(countOf(map, kWhite, 2, 200 - h / 2 + 1, 14, 199), 10);
         EXPECT_GT(darkOf(map, 2, 200 - h / 2 + 1, 14, 199), 4);
-        ::Map.unload();
     }
     EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join("|").toStdString();
 }
