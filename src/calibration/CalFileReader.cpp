@@ -342,6 +342,19 @@ void Reader::cornerLine(const QString& line)
     });
 }
 
+// A read calibration makes the toolbar usable (the magnifier, colour and
+// width among it) whatever its kind; digitising, "Ok" and "Del" wait for the
+// reference points.
+void enableButtonsAfterReading(forms::frmMDI& main)
+{
+    for (int b = 2; b <= 15; ++b)
+        if (QAction* button = main.button(b))
+            button->setEnabled(true);
+    for (int b : {4, 14, 12})
+        if (QAction* button = main.button(b))
+            button->setEnabled(false);
+}
+
 void Reader::ending()
 {
     const int kind = mapGrid();
@@ -386,6 +399,7 @@ void Reader::metricEnding()
         frmMDI->mnuPosKoordinaten->setEnabled(true);
         frmMDI->mnuPosKoordinaten_Click();
     });
+    step([] { enableButtonsAfterReading(*frmMDI); });
 }
 
 void Reader::geographicEnding()
@@ -442,12 +456,7 @@ void Reader::geographicEnding()
         main.mnuGridonoff->setEnabled(true);
         main.mnuGridDel->setEnabled(true);
         main.mnuGridmake->setEnabled(false);
-        for (int b = 2; b <= 15; ++b)
-            if (QAction* button = main.button(b))
-                button->setEnabled(true);
-        for (int b : {4, 14, 12})
-            if (QAction* button = main.button(b))
-                button->setEnabled(false);
+        enableButtonsAfterReading(main);
     });
     step([] { Set_GridMenus(true); });
     step([] {

@@ -15,6 +15,7 @@
 #include <QPixmap>
 #include <QEvent>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QToolButton>
 
 namespace tiklon::forms {
@@ -419,6 +420,21 @@ void frmMDI::mnuToolbar_visible_Click()
         mnuToolbar_visible->setChecked(show);
         Toolbar1->setVisible(show);
     });
+}
+
+bool frmMDI::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate && ui::activatedFromAnotherForm()) {
+        // After the activation itself, as a child window's activation
+        // followed its main window's.
+        QTimer::singleShot(0, this, [this] {
+            if (!isActiveWindow() || !tiklon::Map.loaded() || !mdiArea->activeSubWindow())
+                return;
+            if (mdiArea->activeSubWindow()->widget() == tiklon::Map.get())
+                tiklon::Map->Form_Activate();
+        });
+    }
+    return ui::Form<QMainWindow>::event(event);
 }
 
 bool frmMDI::eventFilter(QObject* watched, QEvent* event)

@@ -152,6 +152,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Back from another of the tool's windows (the calibration dialog, a
+    // tool window), the map window is activated again: it redraws from the
+    // calibration as it stands now, and later zooms redraw too.
+    bool event(QEvent* event) override;
     // No menu of Qt's own for the toolbar: a right click on the toolbar or
     // the menu bar is the program's (the magnifier's zoom menu).
     QMenu* createPopupMenu() override { return nullptr; }

@@ -168,6 +168,12 @@ TEST_F(Reader, MetricGridLinesSetZoneMeridianAndDatum)
         EXPECT_EQ(d.cmdApply->text(), QStringLiteral("Weiter>>"));
         // Metres per map pixel, from the corners the preview fitted.
         EXPECT_DOUBLE_EQ(tiklon::dGridDist, 8.0);
+        // A read metric calibration can be zoomed, coloured and widened like
+        // a geographic one; digitising, "Ok" and "Del" wait for the points.
+        for (const char* key : {"Grid", "Schrift", "Farbe", "Breite", "Lupe", "Reset"})
+            EXPECT_TRUE(tiklon::frmMDI->button(QLatin1String(key))->isEnabled()) << key;
+        for (const char* key : {"LnDigi", "Ok", "Del"})
+            EXPECT_FALSE(tiklon::frmMDI->button(QLatin1String(key))->isEnabled()) << key;
     }
 }
 

@@ -248,6 +248,70 @@ TEST_F(Road, UtmCalibrationOfTheExampleMap)
     EXPECT_FALSE(columnDrawn(675));
 }
 
+// A metric calibration read at start, after the main window's layout left
+// the map window without its "Map" mark (as the window manager's late
+// maximising does): closing the dialog brings the main window back, which
+// activates the map window again, so the magnifier's zoom redraws the file's
+// grid. A message box closing does not count as such a return.
+TEST_F(Road, ACalibrationReadAtStartIsDrawnAndZoomedAfterTheDialogCloses)
+{
+    const QString dir = testenv::tempDir() + QStringLiteral("/Gelesen");
+    QDir().mkpath(dir);
+    const QString map = dir + QStringLiteral("/Karte.bmp");
+    QFile::remove(map);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VK_BIN_DIR "/Beispiele/Karte.bmp"), map));
+    QByteArray cal = bytesOf(kFixtures + QStringLiteral("road-utm.cal"));
+    ASSERT_FALSE(cal.isEmpty());
+    cal.replace("/daten/karten/Karte.bmp", QFile::encodeName(map));
+    {
+        QFile f(dir + QStringLiteral("/Karte.cal"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(cal);
+    }
+    testenv::host().reset();
+    start({ map });
+    tiklon::forms::Map& m = *tiklon::Map;
+    tiklon::forms::frmMDI& main = *tiklon::frmMDI;
+    ASSERT_EQ(m.Grid, 20);
+    ASSERT_TRUE(tiklon::frmGrid.loaded());
+    m.Tag.clear();
+
+    const auto activate = [](QWidget* window) {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QCoreApplication::processEvents();
+    };
+    // A message box (any window that is no form) and back: nothing redraws.
+    {
+        QWidget box;
+        box.show();
+        activate(&box);
+    }
+    activate(&main);
+    EXPECT_TRUE(m.Tag.isEmpty());
+
+    activate(&*tiklon::frmGrid);
+    ASSERT_TRUE(tiklon::frmGrid->close());
+    EXPECT_FALSE(main.Gridfrm);
+    activate(&main);
+    EXPECT_EQ(m.Tag, QStringLiteral("Map"));
+
+    // The magnifier is usable, and its zoom in redraws the grid.
+    QAction* lupe = main.button(QStringLiteral("Lupe"));
+    ASSERT_TRUE(lupe);
+    ASSERT_TRUE(lupe->isEnabled());
+    tiklon::forms::frmMDI::setButtonTag(lupe, QStringLiteral("ein"));
+    int button = 1;
+    int shift = 0;
+    m.Form_MouseDown(button, shift, 400, 300);
+    ASSERT_EQ(m.Bzf, 0.5f);
+    for (int x = 300; x <= 550; x += 250) {
+        const QPoint p = window(x, 0);
+        if (p.x() >= 0 && p.x() < m.width())
+            EXPECT_TRUE(columnDrawn(x)) << x;
+    }
+}
+
 // --- the independent check against the PROJ sheets --------------------------------------------
 
 struct SheetPoint {

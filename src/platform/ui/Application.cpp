@@ -15,6 +15,7 @@ namespace ui {
 
 namespace detail {
 std::vector<QPointer<QObject>>& eventReceivers();
+void noteActivation(QObject* receiver);
 }  // namespace detail
 
 bool Application::notify(QObject* receiver, QEvent* event)
@@ -25,6 +26,8 @@ bool Application::notify(QObject* receiver, QEvent* event)
         std::vector<QPointer<QObject>>& list;
         ~Pop() { list.pop_back(); }
     } pop{receivers};
+    if (event->type() == QEvent::WindowActivate)
+        detail::noteActivation(receiver);
     return QApplication::notify(receiver, event);
 }
 

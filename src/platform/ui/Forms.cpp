@@ -88,6 +88,52 @@ std::vector<QPointer<QObject>>& eventReceivers()
 }
 }  // namespace detail
 
+namespace {
+
+// The window active now and whether it is a form; the same of the one
+// before it. The window may be gone by the time the next one is asked
+// about, so its kind is kept beside it.
+struct Activations {
+    QPointer<QWidget> current;
+    bool currentIsForm = false;
+    bool previousIsForm = false;
+    bool seen = false;  // a window was activated before
+    bool first = true;  // the current window is the first activated
+};
+
+Activations& activations()
+{
+    static Activations a;
+    return a;
+}
+
+}  // namespace
+
+namespace detail {
+
+void noteActivation(QObject* receiver)
+{
+    // Qt tells every widget of the window; only the window itself counts.
+    auto* window = qobject_cast<QWidget*>(receiver);
+    if (!window || !window->isWindow())
+        return;
+    Activations& a = activations();
+    // Coming back from another program is no return from another window.
+    a.previousIsForm = a.current != window && a.currentIsForm;
+    a.first = !a.seen;
+    a.seen = true;
+    a.current = window;
+    a.currentIsForm = dynamic_cast<FormEvents*>(window) != nullptr;
+}
+
+}  // namespace detail
+
+bool activatedFromAnotherForm()
+{
+    const Activations& a = activations();
+    return a.first || a.previousIsForm;
+}
+
 bool handlingEventOf(const QObject* window)
 {
     if (!window)

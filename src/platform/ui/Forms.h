@@ -65,6 +65,13 @@ void registerFormRef(std::function<bool(int)> unloader, const void* key);
 // ui::Application count.
 bool handlingEventOf(const QObject* window);
 
+// Whether the window that has just become active came back from another of
+// the program's own windows (a form, not a message box, a file dialog or
+// another program), or is the first window activated. A main window that
+// passes this on to its active child window gives it the activation a child
+// window had whenever its main window came back from another form.
+bool activatedFromAnotherForm();
+
 // Destroys an unloaded window: at once, or, while the window is handling one
 // of its own events (a menu command or a button that unloads its own window),
 // hidden now and destroyed once that event has returned, so that Qt never
