@@ -277,6 +277,26 @@ TEST_F(MapOpening, AnOverflowWhileCheckingTheEntriesAgainstThePictureNamesTheTab
     EXPECT_TRUE(overflow.first().endsWith(res(419))) << overflow.first().toStdString();
 }
 
+TEST_F(MapOpening, AnOverflowWhileReadingTheScaleAndMarksNamesTheTableAndTheRow)
+{
+    // A kind no 16-bit field holds: the pass over the rows for the scale
+    // and the marked entries stops at it.
+    Row wide = text(QStringLiteral("1Text1"), QStringLiteral("Eiche"), 100, 100);
+    wide[11] = 99999;
+    makeEntryDb(mdb, {header(mdb), wide, scaleBar(100, 300, 500, QStringLiteral("Meter"))});
+    // No: go on; the entries count as not read well, and the question of
+    // the read-error copies follows (No: the map is not opened).
+    testenv::host().answerMessage(ui::vbNo).answerMessage(ui::vbNo);
+    doc::Open_Karte(map);
+    QStringList overflow;
+    for (const QString& m : messages())
+        if (m.contains(QStringLiteral("Überlauf")))
+            overflow << m;
+    ASSERT_EQ(overflow.size(), 1) << messages().join("/").toStdString();
+    EXPECT_EQ(overflow.first(), QStringLiteral("Überlauf\nTabelle: ") + mdb
+                                    + QStringLiteral("\nID: 1Text1, Eintrag: Eiche") + res(419));
+}
+
 TEST_F(MapOpening, AMissingMapIsReportedAndNotRecorded)
 {
     const QString gone = dir + QStringLiteral("/Fehlt.bmp");
