@@ -9,9 +9,12 @@
 #include "document/MapOpening.h"
 #include "entries/Activation.h"
 #include "entries/FigureWindows.h"
+#include "entries/FillWindow.h"
 #include "entries/FontCode.h"
 #include "entries/LineAreaWindows.h"
+#include "entries/LineStyleWindow.h"
 #include "entries/LinesAreas.h"
+#include "entries/PropertyWindows.h"
 #include "entries/FontWindow.h"
 #include "entries/PropTransfer.h"
 #include "entries/SymbolWindow.h"
@@ -121,6 +124,9 @@ protected:
         if (frmFlKord.loaded())
             frmFlKord.unload();
         ::frmEigenschaften.unload();
+        ::frmFigur.unload();
+        ::frmFill.unload();
+        ::frmLnStil.unload();
         ::frmSymbol.unload();
         ::frmSchrift.unload();
         ::frmPropTransfer.unload();
@@ -484,4 +490,83 @@ TEST_F(EditingPictures, TheInsertPopupOverTheMap)
     EXPECT_TRUE(painter.shown.contains(QStringLiteral("Text")));
     const QPoint corner = Map->mapTo(frmMDI.get(), QPoint(0, 0));
     savePicture(shot.copy(QRect(corner + QPoint(0, 0), QSize(760, 320))), "popup-insert");
+}
+
+// "Objekt > Fläche > Zeichnen": each press on the map sets a vertex into the
+// new area's point table; the hint window lists the keys, the rubber band
+// follows the pointer.
+TEST_F(EditingPictures, DrawingAnAreaVertexByVertex)
+{
+    openExample(QSize(1600, 1000));
+    frmMDI->mnuFlDraw->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(frmFigurDraw.loaded());
+    EXPECT_EQ(frmFigurDraw->windowTitle(), QStringLiteral("Fläche entwerfen"));
+    const QImage before = shownMap();
+    for (const QPoint p : {QPoint(700, 380), QPoint(850, 350), QPoint(930, 480), QPoint(800, 570)})
+        Map->Form_MouseDown(1, 0, float(p.x()), float(p.y()));
+    Map->Form_MouseMove(0, 0, 720, 520);
+    QCoreApplication::processEvents();
+    const QString table = entries::strNeueTabelle;
+    EXPECT_TRUE(table.startsWith(QStringLiteral("Flaeche"))) << table.toStdString();
+    int vertices = 0;
+    for (const QString& line : dump(maps + QStringLiteral("/Karte.MDB")))
+        vertices += line.startsWith(table + QStringLiteral(": "));
+    EXPECT_EQ(vertices, 4);
+    EXPECT_GT(changedPixels(before, shownMap(), QRect(700, 350, 230, 220)), 300) << "the drawn sides";
+    savePicture(mainWithWindows({frmFigurDraw.get()}), "area-drawing");
+    frmFigurDraw->Tag = QStringLiteral("-1");
+    frmFigurDraw.unload();
+}
+
+// The line-style window of the demo's forest path and the fill window of its
+// pond: each choice is written into the entry's row at once.
+TEST_F(EditingPictures, TheFillAndLineStyleWindows)
+{
+    openExample(QSize(1600, 1000));
+    loadDemo(QStringLiteral("Demo_2_Übersicht.MDB"));
+    activate(QStringLiteral("Waldweg"));
+    ::frmLnStil->show();
+    forms::frmLnStil& style = *::frmLnStil;
+    EXPECT_EQ(style.windowTitle(), QStringLiteral("Linienstil - Waldweg"));
+    style.optLnStil[2]->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(style.selectedStyle(), 2);
+    bookmarkOf(QStringLiteral("Waldweg"));
+    EXPECT_EQ(std::abs(doc::rsMapData.Fields("Yline").Value().toInt()), 3);
+
+    activate(QStringLiteral("Mühlteich"));
+    ::frmFill->show();
+    forms::frmFill& fill = *::frmFill;
+    fill.OptBut[3]->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fill.selectedPattern(), 3);
+    bookmarkOf(QStringLiteral("Mühlteich"));
+    EXPECT_NE(doc::rsMapData.Fields("Yline").Value().toInt(), -1);
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join("|").toStdString();
+    savePicture(mainWithWindows({::frmLnStil.loaded() ? ::frmLnStil.get() : nullptr, &fill}),
+                "fill-and-line-style-windows");
+}
+
+// "Objekt > Figur > Zeichnen" after a click on the map: choosing a kind in
+// the figure window writes the new figure at the click, 10 mm wide.
+TEST_F(EditingPictures, ANewFigureFromTheFigureWindow)
+{
+    openExample(QSize(1400, 1000));
+    Map->XCross = 700;
+    Map->YCross = 480;
+    frmMDI->mnuFigDraw->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(::frmFigur.loaded());
+    forms::frmFigur& w = *::frmFigur;
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Figur zeichnen"));
+    const QImage before = shownMap();
+    w.Checkbox_MouseUp(2, 1, 0, 0, 0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.Checkbox[2]->isChecked());
+    const QStringList rows = mapRows(maps + QStringLiteral("/Karte.MDB"));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_TRUE(rows[1].startsWith(QStringLiteral("Figur1|Ellipse|"))) << rows[1].toStdString();
+    EXPECT_GT(changedPixels(before, shownMap(), windowRect(690, 470, 100, 60)), 200) << "the ellipse";
+    savePicture(mainWithWindows({&w}), "figure-window-new-figure");
 }
