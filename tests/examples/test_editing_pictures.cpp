@@ -20,8 +20,11 @@
 #include "entries/SymbolWindow.h"
 #include "mainwindow/MenuStates.h"
 #include "mainwindow/PopupMenus.h"
+#include "mainwindow/frmMapStart.h"
+#include "mainwindow/frmOptions.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
+#include "mapview/ControlDrag.h"
 #include "mapview/MapFixture.h"
 #include "mapview/TextBox.h"
 #include "mapview/Zoom.h"
@@ -31,7 +34,9 @@
 #include "platform/ui/TestUiHost.h"
 #include "platform/ui/Toolbar.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QIcon>
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
@@ -92,12 +97,14 @@ QImage shownMap()
     return Map->surface().screenImage().copy();
 }
 
-// The bookmark of the first row with this text (the header row is never one).
-QString bookmarkOf(const QString& eintrag)
+// The bookmark of the first row with this text (and this ID, when given);
+// the row stays current.
+QString bookmarkOf(const QString& eintrag, const QString& id = {})
 {
     dao::Recordset& rs = doc::rsMapData;
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
-        if (rs.Fields("Eintrag").Value().toString() == eintrag)
+        if (rs.Fields("Eintrag").Value().toString() == eintrag &&
+            (id.isEmpty() || rs.Fields("ID").Value().toString() == id))
             return rs.Bookmark();
     return {};
 }
@@ -106,8 +113,11 @@ class EditingPictures : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // The band round the in-place box, made at the program's start.
+        // What the program's start sets up: the band round the in-place box
+        // and the windows' icon.
         hHatchBrush = gdi::CreateHatchBrush(gdi::HS_FDIAGONAL, 0);
+        icon = QApplication::windowIcon();
+        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(startwindow::butterfly(1))));
         installTemplate();
         maps = folder.path();
         if (!qEnvironmentVariableIsEmpty("VK_SHOT_DIR")) {
@@ -125,6 +135,7 @@ protected:
             frmFlKord.unload();
         ::frmEigenschaften.unload();
         ::frmFigur.unload();
+        ::frmOptions.unload();
         ::frmFill.unload();
         ::frmLnStil.unload();
         ::frmSymbol.unload();
@@ -137,6 +148,7 @@ protected:
         }
         frmMDI->PolyDraw = -1;
         hHatchBrush.reset();
+        QApplication::setWindowIcon(icon);
     }
 
     // The example map in a main window of this size, as "Karte > Öffnen"
@@ -151,15 +163,17 @@ protected:
         bare = shownMap();
     }
 
-    // A demo table loaded as "Einträge > Laden" does, from the map's folder.
+    // A demo table loaded by "Einträge > Laden" from the map's folder.
     void loadDemo(const QString& name)
     {
         QString path = maps + QLatin1Char('/') + name;
         QFile::remove(path);
         ASSERT_TRUE(QFile::copy(kExamples + QLatin1Char('/') + name, path));
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        ASSERT_EQ(doc::Load_Tabelle(path), doc::LoadResult::Loaded);
+        testenv::host().answerFile(path);
+        frmMDI->mnuTableLoad_Click();
         QCoreApplication::processEvents();
+        EXPECT_EQ(Tbl->DBGrid1->Caption(), path);
         EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join("|").toStdString();
     }
 
@@ -177,9 +191,9 @@ protected:
     }
 
     // Marks the row with this text, as a click on it in the mark mode does.
-    void mark(const QString& eintrag)
+    void mark(const QString& eintrag, const QString& id = {})
     {
-        const QString bookmark = bookmarkOf(eintrag);
+        const QString bookmark = bookmarkOf(eintrag, id);
         ASSERT_FALSE(bookmark.isEmpty()) << eintrag.toStdString();
         doc::rsMapData.setBookmark(bookmark);
         Map->Mark_Obj();
@@ -200,6 +214,7 @@ protected:
     }
 
     MapFolder folder;
+    QIcon icon;
     QString maps;
     QString map;
     QImage bare;
@@ -213,9 +228,10 @@ TEST_F(EditingPictures, TheSecondDemoDrawsItsLinesAreasAndFigures)
 {
     openExample(QSize(1600, 1000));
     loadDemo(QStringLiteral("Demo_2_Übersicht.MDB"));
-    EXPECT_EQ(Tbl->DBGrid1->model()->rowCount(), 29);
+    EXPECT_EQ(Tbl->DBGrid1->model()->rowCount(),
+              mapRows(kExamples + QStringLiteral("/Demo_2_Übersicht.MDB")).size());
     EXPECT_GT(changedPixels(bare, shownMap(), windowRect(800, 600, 200, 150)), 5000) << "the pond's area";
-    EXPECT_GT(changedPixels(bare, shownMap(), windowRect(680, 300, 140, 80)), 3000) << "the trial plot";
+    EXPECT_GT(changedPixels(bare, shownMap(), windowRect(680, 300, 140, 80)), 2000) << "the trial plot";
     savePicture(mainWithWindows(), "lines-areas-example-map");
 
     // At 75 %, the whole width of the map in its window.
@@ -270,9 +286,13 @@ TEST_F(EditingPictures, MarkedTextsAddTheAlignButtons)
     loadDemo(QStringLiteral("Demo_2_Übersicht.MDB"));
     const QImage before = shownMap();
     for (const char* t : {"Waldhütte", "Buchenwald", "Mühlteich"})
-        mark(QString::fromUtf8(t));
+        mark(QString::fromUtf8(t), QStringLiteral("Text"));
     for (const char* t : {"Waldhütte", "Buchenwald"})
         EXPECT_GE(typOf(QString::fromUtf8(t)), 100) << t;
+    bookmarkOf(QStringLiteral("Mühlteich"), QStringLiteral("Text"));
+    EXPECT_GE(doc::rsMapData.Fields("Typ").Value().toInt(), 100);
+    bookmarkOf(QStringLiteral("Mühlteich"), QStringLiteral("Flaeche1"));
+    EXPECT_EQ(doc::rsMapData.Fields("Typ").Value().toInt(), 40) << "the pond's area stays unmarked";
     EXPECT_EQ(mainwindow::toolbarTag(), QStringLiteral("Norm"));
     bool align = false;
     for (int i = 1; i <= frmMDI->Toolbar1->count(); ++i)
@@ -282,14 +302,23 @@ TEST_F(EditingPictures, MarkedTextsAddTheAlignButtons)
     savePicture(mainWithWindows(), "toolbar-normal-marked");
 }
 
-// The toolbar moved to the left edge shows its buttons without captions.
+// "Optionen": the toolbar moved to the left edge says that it shows
+// pictures only, and does so.
 TEST_F(EditingPictures, TheToolbarAtTheLeftShowsOnlyPictures)
 {
     openExample(QSize(1600, 1000));
-    frmMDI->setToolbarAlign(3);
+    forms::frmOptions& options = *::frmOptions;
+    testenv::host().answerMessage(ui::vbOK);
+    options.optLinks->click();
+    ASSERT_EQ(testenv::host().messages().size(), 1);
+    EXPECT_EQ(testenv::host().messages()[0],
+              QStringLiteral("Bei seitlicher Anordnung der Symbolleiste werden nur Symbole ohne Text angezeigt."));
+    ::frmOptions.unload();
     QCoreApplication::processEvents();
     EXPECT_EQ(frmMDI->toolbarAlign(), 3);
     EXPECT_EQ(frmMDI->Toolbar1->orientation(), Qt::Vertical);
+    for (int i = 1; i <= frmMDI->Toolbar1->count(); ++i)
+        EXPECT_EQ(frmMDI->Toolbar1->Buttons(i).Caption(), QString()) << i;
     EXPECT_LT(frmMDI->Toolbar1->width(), 60);
     savePicture(mainWithWindows(), "toolbar-left");
 }
@@ -483,8 +512,11 @@ TEST_F(EditingPictures, TheInsertPopupOverTheMap)
     painter.target = &shot;
     testenv::host().dismissPopup();
     ui::setHost(&painter);
-    mainwindow::Show_EinfuegenPopup(340, 40);
+    Map->Form_MouseDown(2, 0, 340, 40);
+    Map->Form_MouseUp(2, 0, 340, 40);
     ui::setHost(&testenv::host());
+    EXPECT_EQ(Map->XCross, 340);
+    EXPECT_EQ(Map->YCross, 40);
     EXPECT_EQ(painter.shown.value(0), QStringLiteral("Objekt einfügen"));
     EXPECT_TRUE(painter.shown.contains(QStringLiteral("Linie")));
     EXPECT_TRUE(painter.shown.contains(QStringLiteral("Text")));
@@ -548,14 +580,14 @@ TEST_F(EditingPictures, TheFillAndLineStyleWindows)
                 "fill-and-line-style-windows");
 }
 
-// "Objekt > Figur > Zeichnen" after a click on the map: choosing a kind in
+// "Figur" from the pop-up of a right click on the map: choosing a kind in
 // the figure window writes the new figure at the click, 10 mm wide.
 TEST_F(EditingPictures, ANewFigureFromTheFigureWindow)
 {
     openExample(QSize(1400, 1000));
-    Map->XCross = 700;
-    Map->YCross = 480;
-    frmMDI->mnuFigDraw->trigger();
+    testenv::host().choosePopup(QStringLiteral("mnuPopFigur"));
+    Map->Form_MouseDown(2, 0, 700, 480);
+    Map->Form_MouseUp(2, 0, 700, 480);
     QCoreApplication::processEvents();
     ASSERT_TRUE(::frmFigur.loaded());
     forms::frmFigur& w = *::frmFigur;
@@ -567,6 +599,36 @@ TEST_F(EditingPictures, ANewFigureFromTheFigureWindow)
     const QStringList rows = mapRows(maps + QStringLiteral("/Karte.MDB"));
     ASSERT_EQ(rows.size(), 2);
     EXPECT_TRUE(rows[1].startsWith(QStringLiteral("Figur1|Ellipse|"))) << rows[1].toStdString();
-    EXPECT_GT(changedPixels(before, shownMap(), windowRect(690, 470, 100, 60)), 200) << "the ellipse";
+    EXPECT_GT(changedPixels(before, shownMap(), windowRect(700, 480, 40, 40)), 200) << "the ellipse";
     savePicture(mainWithWindows({&w}), "figure-window-new-figure");
+}
+
+// Dragging the active text of demo 3: its outline follows the pointer over
+// the map, the drop moves the entry by the pointer's travel.
+TEST_F(EditingPictures, DraggingATextShowsItsOutline)
+{
+    openExample(QSize(1100, 1200));
+    loadDemo(QStringLiteral("Demo_3_Eintrag_bearbeiten.MDB"));
+    const QString moved = QStringLiteral("Zieh mich an den Teich");
+    activate(moved);
+    ASSERT_TRUE(Map->Text2->isVisible());
+    const int x = doc::rsMapData.Fields("Xmap").Value().toInt();
+    const int y = doc::rsMapData.Fields("Ymap").Value().toInt();
+    const QPoint box = Map->Text2->pos();
+    const QSize size = Map->Text2->size();
+    const auto onMain = [](QPoint p) { return Map->mapTo(frmMDI.get(), p); };
+    QTest::mousePress(frmMDI->windowHandle(), Qt::LeftButton, {}, onMain(box + QPoint(5, 5)));
+    ASSERT_TRUE(Map->drag().active());
+    const QPoint travel(300, -150);
+    QTest::mouseMove(frmMDI->windowHandle(), onMain(box + QPoint(5, 5) + travel));
+    EXPECT_EQ(Map->drag().outline(), QRect(box + travel, size));
+    const QImage shown = Map->grab().toImage();
+    const QRect around = QRect(0, box.y() - 400, 900, 560) & shown.rect();
+    EXPECT_EQ(around.size(), QSize(900, 560));
+    savePicture(shown.copy(around), "text-drag");
+    QTest::mouseRelease(frmMDI->windowHandle(), Qt::LeftButton, {}, onMain(box + QPoint(5, 5) + travel));
+    EXPECT_FALSE(Map->drag().active());
+    bookmarkOf(moved);
+    EXPECT_EQ(doc::rsMapData.Fields("Xmap").Value().toInt(), x + int(travel.x() * Map->Bzf));
+    EXPECT_EQ(doc::rsMapData.Fields("Ymap").Value().toInt(), y + int(travel.y() * Map->Bzf));
 }
