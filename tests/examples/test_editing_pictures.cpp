@@ -38,6 +38,7 @@
 #include <QComboBox>
 #include <QIcon>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QCheckBox>
@@ -122,8 +123,12 @@ protected:
         maps = folder.path();
         if (!qEnvironmentVariableIsEmpty("VK_SHOT_DIR")) {
             const QString shown = useShotFolders();
-            if (!shown.isEmpty())
+            if (!shown.isEmpty()) {
+                // Each picture starts from an empty map folder, as on a user's first day.
                 maps = shown;
+                for (const QString& name : QDir(maps).entryList(QDir::Files))
+                    QFile::remove(maps + QLatin1Char('/') + name);
+            }
         }
         map = maps + QStringLiteral("/Karte.bmp");
         QFile::remove(map);
