@@ -30,6 +30,7 @@
 #include "mapview/Zoom.h"
 #include "platform/gdi/SurfaceTypes.h"
 #include "platform/runtime/Screen.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/TestUiHost.h"
 #include "platform/ui/Toolbar.h"
@@ -51,6 +52,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTest>
+#include <QTranslator>
 #include <gtest/gtest.h>
 
 using namespace fixture;
@@ -119,6 +121,7 @@ protected:
         hHatchBrush = gdi::CreateHatchBrush(gdi::HS_FDIAGONAL, 0);
         icon = QApplication::windowIcon();
         QApplication::setWindowIcon(QIcon(QPixmap::fromImage(startwindow::butterfly(1))));
+        translator = ui::installTranslations();  // Qt's own texts in German ("Umschalt+Einfg")
         installTemplate();
         maps = folder.path();
         if (!qEnvironmentVariableIsEmpty("VK_SHOT_DIR")) {
@@ -154,6 +157,10 @@ protected:
         frmMDI->PolyDraw = -1;
         hHatchBrush.reset();
         QApplication::setWindowIcon(icon);
+        if (translator) {
+            QCoreApplication::removeTranslator(translator);
+            delete translator;
+        }
     }
 
     // The example map in a main window of this size, as "Karte > Öffnen"
@@ -220,6 +227,7 @@ protected:
 
     MapFolder folder;
     QIcon icon;
+    QTranslator* translator = nullptr;
     QString maps;
     QString map;
     QImage bare;
@@ -495,6 +503,8 @@ public:
             for (QAction* a : menu->actions())
                 if (a->isVisible() && !a->isSeparator())
                     shown << a->text().remove(QLatin1Char('&'));
+            // The main window as it is while the menu is up (the cross at the click).
+            *target = frmMDI->grab().toImage();
             QPainter painter(target);
             painter.drawPixmap(at, menu->grab());
             request.menu->setPoppedUp(false);
@@ -512,7 +522,7 @@ public:
 TEST_F(EditingPictures, TheInsertPopupOverTheMap)
 {
     openExample(QSize(1000, 700));
-    QImage shot = mainWithWindows();
+    QImage shot;
     PopupPainter painter;
     painter.target = &shot;
     testenv::host().dismissPopup();
@@ -522,9 +532,11 @@ TEST_F(EditingPictures, TheInsertPopupOverTheMap)
     ui::setHost(&testenv::host());
     EXPECT_EQ(Map->XCross, 340);
     EXPECT_EQ(Map->YCross, 40);
+    ASSERT_FALSE(shot.isNull()) << "no pop-up";
     EXPECT_EQ(painter.shown.value(0), QStringLiteral("Objekt einfügen"));
     EXPECT_TRUE(painter.shown.contains(QStringLiteral("Linie")));
     EXPECT_TRUE(painter.shown.contains(QStringLiteral("Text")));
+    EXPECT_EQ(frmMDI->mnuEintrPaste->shortcut().toString(QKeySequence::NativeText), QStringLiteral("Umschalt+Einfg"));
     const QPoint corner = Map->mapTo(frmMDI.get(), QPoint(0, 0));
     savePicture(shot.copy(QRect(corner + QPoint(0, 0), QSize(760, 320))), "popup-insert");
 }
