@@ -2,12 +2,14 @@
 
 #include "document/EntryDatabase.h"
 #include "document/MapDocument.h"
+#include "document/MapScale.h"
 #include "entries/FieldValues.h"
 #include "mapview/Map.h"
 #include "platform/dao/Fields.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/runtime/Strings.h"
+#include "platform/runtime/VbError.h"
 #include "platform/ui/UiHost.h"
 #include "table/Tbl.h"
 
@@ -122,8 +124,16 @@ int Check_Karte_Eintraege()
         const QVariant typ = field(rs, "Typ");
         if (!dao::types::isNull(typ) && (typ.toInt() == TypMassstab || typ.toInt() == TypGitter))
             continue;
-        const int x = entries::int16Of(field(rs, "Xmap"));
-        const int y = entries::int16Of(field(rs, "Ymap"));
+        int x = 0;
+        int y = 0;
+        try {
+            x = entries::int16Of(field(rs, "Xmap"));
+            y = entries::int16Of(field(rs, "Ymap"));
+        } catch (const vb::VbError& e) {
+            // The opening's question names the table and the row, so the
+            // user can find the value that does not fit.
+            throw vb::VbError(e.number(), e.description() + failedRowText(rs), e.source());
+        }
         if (x > nMapWidth || y > nMapHeight)
             ++beyond;
         maxX = std::max(maxX, x);

@@ -10,6 +10,7 @@
 #include "mainwindow/frmMapStart.h"
 #include "mapview/Map.h"
 #include "platform/gdi/BmpFile.h"
+#include "platform/gdi/Image.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/FileOps.h"
 #include "platform/runtime/ProgramFolder.h"
@@ -17,6 +18,7 @@
 #include "table/Tbl.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
@@ -214,6 +216,85 @@ TEST_F(MapOpening, AJpegMapTakesItsSizeFromThePicture)
     EXPECT_EQ(doc::Open_Karte(jpg), OpenResult::Opened);
     EXPECT_EQ(doc::nMapWidth, 1000);
     EXPECT_EQ(doc::nMapHeight, 750);
+}
+
+TEST_F(MapOpening, AJpegClaimingMorePixelsThanTheMemoryHoldsIsRefusedWithItsPathBeforeDecoding)
+{
+    // A small JPEG whose frame header claims 8000 x 8000 pixels: its 32-bit
+    // decoding fits the memory, but not together with the map's own copy.
+    const QString jpg = dir + QStringLiteral("/Riesig.jpg");
+    QImage image(16, 16, QImage::Format_RGB888);
+    image.fill(qRgb(200, 200, 200));
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(image.save(&buffer, "JPG"));
+    }
+    const qsizetype sof = bytes.indexOf(QByteArray("\xFF\xC0", 2));
+    ASSERT_GT(sof, 0);
+    for (const qsizetype at : {sof + 5, sof + 7}) {
+        bytes[at] = char(8000 >> 8);
+        bytes[at + 1] = char(8000 & 0xFF);
+    }
+    QFile f(jpg);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+
+    gdi::setImageMemoryCeiling(qint64(300) << 20);
+    testenv::host().answerFile(jpg).answerMessage(ui::vbOK).answerMessage(ui::vbCancel);
+    const OpenResult result = doc::Choose_Karte();
+    gdi::setImageMemoryCeiling(0);
+    EXPECT_NE(result, OpenResult::Opened);
+    ASSERT_FALSE(messages().isEmpty());
+    EXPECT_TRUE(messages().first().contains(jpg)) << messages().join("/").toStdString();
+    EXPECT_TRUE(messages().first().contains(QStringLiteral("zu groß"))) << messages().join("/").toStdString();
+    EXPECT_FALSE(Map.loaded());
+}
+
+TEST_F(MapOpening, AnOverflowWhileCheckingTheEntriesAgainstThePictureNamesTheTableAndTheRow)
+{
+    // The header gives another height than the picture's, so every row's
+    // place is checked; one row's Xmap does not fit a 16-bit field.
+    Row head = header(mdb);
+    head[8] = 700;
+    Row wide = text(QStringLiteral("1Text1"), QStringLiteral("Eiche"), 100, 100);
+    wide[7] = 999999;
+    makeEntryDb(mdb, {head, text(QStringLiteral("1Text0"), QStringLiteral("Ahorn"), 50, 50), wide,
+                      text(QStringLiteral("1Text2"), QStringLiteral("Buche"), 300, 200)});
+    // No: the opening goes on after the failed check.
+    testenv::host().answerMessage(ui::vbNo);
+    EXPECT_EQ(doc::Open_Karte(map), OpenResult::Opened);
+    QStringList overflow;
+    for (const QString& m : messages())
+        if (m.contains(QStringLiteral("Überlauf")))
+            overflow << m;
+    ASSERT_EQ(overflow.size(), 1) << messages().join("/").toStdString();
+    EXPECT_TRUE(overflow.first().contains(QStringLiteral("Überlauf\nTabelle: ") + mdb
+                                          + QStringLiteral("\nID: 1Text1, Eintrag: Eiche")))
+        << overflow.first().toStdString();
+    EXPECT_TRUE(overflow.first().endsWith(res(419))) << overflow.first().toStdString();
+}
+
+TEST_F(MapOpening, AnOverflowWhileReadingTheScaleAndMarksNamesTheTableAndTheRow)
+{
+    // A kind no 16-bit field holds: the pass over the rows for the scale
+    // and the marked entries stops at it.
+    Row wide = text(QStringLiteral("1Text1"), QStringLiteral("Eiche"), 100, 100);
+    wide[11] = 99999;
+    makeEntryDb(mdb, {header(mdb), wide, scaleBar(100, 300, 500, QStringLiteral("Meter"))});
+    // No: go on; the entries count as not read well, and the question of
+    // the read-error copies follows (No: the map is not opened).
+    testenv::host().answerMessage(ui::vbNo).answerMessage(ui::vbNo);
+    doc::Open_Karte(map);
+    QStringList overflow;
+    for (const QString& m : messages())
+        if (m.contains(QStringLiteral("Überlauf")))
+            overflow << m;
+    ASSERT_EQ(overflow.size(), 1) << messages().join("/").toStdString();
+    EXPECT_EQ(overflow.first(), QStringLiteral("Überlauf\nTabelle: ") + mdb
+                                    + QStringLiteral("\nID: 1Text1, Eintrag: Eiche") + res(419));
 }
 
 TEST_F(MapOpening, AMissingMapIsReportedAndNotRecorded)

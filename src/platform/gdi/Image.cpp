@@ -116,15 +116,22 @@ bool gifComplete(const QByteArray& b)
     return image && i == n;
 }
 
-QImage decodeWithReader(QByteArray& bytes, const char* format)
+// Bytes per pixel a map needs while it is loaded: the decoder's 32-bit
+// pixels and the compact copy made from them are held at the same time.
+constexpr int kMapLoadBytesPerPixel = 4 + 3;
+
+QImage decodeWithReader(QByteArray& bytes, const char* format, bool forMap)
 {
     liftQtAllocationLimit();
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
+    // The size the header claims is checked before anything is decoded: a
+    // few bytes may claim 65500 x 65500 pixels, whose decoding would take
+    // the machine's memory and minutes before any message.
     const QSize size = reader.size();
     if (size.isValid())
-        requireImageMemory(size.width(), size.height(), 4);
+        requireImageMemory(size.width(), size.height(), forMap ? kMapLoadBytesPerPixel : 4);
     QImage image = reader.read();
     if (image.isNull()) {
         if (reader.error() != QImageReader::InvalidDataError && size.isValid() &&
@@ -164,13 +171,13 @@ QImage loadUnnamed(const QString& path, bool forMap)
         QByteArray bytes = readAll(file);
         if (!jpegComplete(bytes))
             throwInvalidPicture(QStringLiteral("die JPEG-Datei ist unvollständig (abgeschnitten)."));
-        return decodeWithReader(bytes, "jpeg");
+        return decodeWithReader(bytes, "jpeg", forMap);
     }
     case PictureKind::Gif: {
         QByteArray bytes = readAll(file);
         if (!gifComplete(bytes))
             throwInvalidPicture(QStringLiteral("die GIF-Datei ist unvollständig oder beschädigt."));
-        QImage image = decodeWithReader(bytes, "gif");
+        QImage image = decodeWithReader(bytes, "gif", forMap);
         if (!forMap)
             return image;
         // Qt hands out 32-bit pixels; a GIF has at most 256 colours, so a
@@ -181,7 +188,7 @@ QImage loadUnnamed(const QString& path, bool forMap)
     }
     case PictureKind::Ico: {
         QByteArray bytes = readAll(file);
-        return decodeWithReader(bytes, "ico");
+        return decodeWithReader(bytes, "ico", forMap);
     }
     case PictureKind::Unknown:
         break;
