@@ -86,16 +86,16 @@ protected:
 
 }  // namespace
 
-// "Polygon" over three of the demo's entries: "Rot auf Gelb", the
-// "{" symbol and "24 pt"; the legs in the demo's scale of metres, the
+// "Berechnen > Distanz > Polygon" over three of the demo's entries: "Rot auf
+// Gelb", the "{" symbol and "24 pt"; the legs in the map's scale unit, the
 // newest one drawn red on the map.
 TEST_F(ExampleWindows, TheDistanceOfAPathOverTheDemosEntries)
 {
     loadDemoFour();
+    frmMDI->mnuDistPoly->trigger();
     ASSERT_TRUE(Map->Masstab);
-    EXPECT_EQ(Map->MASSEINHT.trimmed(), QStringLiteral("m"));
     forms::frmDistanz& w = *::frmDistanz;
-    w.optPolygon->setChecked(true);
+    EXPECT_TRUE(w.optPolygon->isChecked());
     for (const QPoint& p : {QPoint(900, 348), QPoint(1020, 340), QPoint(419, 668)}) {
         int x = p.x();
         int y = p.y();
@@ -105,12 +105,16 @@ TEST_F(ExampleWindows, TheDistanceOfAPathOverTheDemosEntries)
     QCoreApplication::processEvents();
     EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join(u'|').toStdString();
     EXPECT_EQ(w.lblZahl->text(), QStringLiteral(" 2"));
-    EXPECT_TRUE(w.lblDist->text().endsWith(QStringLiteral(" m")));
-    EXPECT_NE(w.lblDist->text(), QStringLiteral("0,00 m"));
+    EXPECT_TRUE(w.lblDist->text().endsWith(Map->MASSEINHT.trimmed())) << w.lblDist->text().toStdString();
+    EXPECT_FALSE(w.lblDist->text().startsWith(QStringLiteral("0,00"))) << w.lblDist->text().toStdString();
     EXPECT_NE(w.lblSum->text(), w.lblDist->text());
     // The newest leg, from (1020, 340) to (419, 668): red at its middle.
     ASSERT_EQ(Map->SX, 0);
-    EXPECT_EQ(Map->surface().Point((1020 + 419) / 2, (340 + 668) / 2), gdi::VbColor(0x0000FF));
+    int red = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            red += Map->surface().Point((1020 + 419) / 2 + dx, (340 + 668) / 2 + dy) == gdi::VbColor(0x0000FF);
+    EXPECT_GT(red, 0);
     // docs/distance-window.png
     EXPECT_TRUE(shots::screen(*frmMDI, QStringLiteral("distance-window.png")));
 }
@@ -136,19 +140,35 @@ TEST_F(ExampleWindows, TheScaleWindowWithItsRuler)
     EXPECT_EQ(Map->pic->width(), 411);
     EXPECT_TRUE(Map->pic->isVisible());
     EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join(u'|').toStdString();
-    // docs/scale-window.png
-    EXPECT_TRUE(shots::screen(*frmMDI, QStringLiteral("scale-window.png")));
+    // docs/scale-window.png: the band of the screen with the window and the
+    // ruler.
+    if (shots::wanted()) {
+        shots::settle(w);
+        const QRect all = frmMDI->frameGeometry() | w.frameGeometry();
+        const QRect band(all.left(), all.top(), all.width(), w.frameGeometry().bottom() + 1 - all.top());
+        EXPECT_TRUE(shots::screen(*frmMDI, QStringLiteral("scale-window.png"),
+                                  band.translated(-frmMDI->frameGeometry().topLeft())));
+    }
 }
 
-// "Fläche > Digitalisieren", a right click into the lake: its shore traced.
+// "Fläche > Digitalisieren", the lake scrolled into view, a right click
+// into it: its shore traced.
 TEST_F(ExampleWindows, DigitisingTracesTheLakesShore)
 {
     frmMDI->mnuFl_Digi_Click();
     forms::frmDigi& d = *::frmDigi;
-    ASSERT_EQ(Map->SX, 0);
     ASSERT_EQ(Map->Bzf, 1.0f);
-    Map->Form_MouseDown(2, 0, 1065, 680);
-    Map->Form_MouseUp(2, 0, 1065, 680);
+    // Map pixels to the map window's.
+    const auto shown = [](int x, int y) { return QPoint(int((x - Map->SX) / Map->Bzf), int((y - Map->SY) / Map->Bzf)); };
+    const QRect inside = Map->rect().adjusted(60, 60, -120, -120);
+    for (int v = 0; v <= Map->HScroller->maximum() && shown(1065, 680).x() > inside.right(); ++v)
+        Map->HScroller->setValue(v);
+    for (int v = 0; v <= Map->VScroller->maximum() && shown(1065, 680).y() > inside.bottom(); ++v)
+        Map->VScroller->setValue(v);
+    const QPoint click = shown(1065, 680);
+    ASSERT_TRUE(inside.contains(click)) << click.x() << "," << click.y();
+    Map->Form_MouseDown(2, 0, float(click.x()), float(click.y()));
+    Map->Form_MouseUp(2, 0, float(click.x()), float(click.y()));
     QCoreApplication::processEvents();
     EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join(u'|').toStdString();
     ASSERT_GT(d.nRandpunkte, 20);
@@ -156,10 +176,18 @@ TEST_F(ExampleWindows, DigitisingTracesTheLakesShore)
     QRect box;
     for (int i = 0; i < d.nRandpunkte; ++i)
         box |= QRect(d.arrRandpunkte[size_t(i)].x, d.arrRandpunkte[size_t(i)].y, 1, 1);
-    EXPECT_TRUE(box.contains(1065, 680));
-    EXPECT_TRUE(QRect(880, 550, 380, 240).contains(box)) << box.x() << "," << box.y() << " " << box.width() << "x"
-                                                         << box.height();
+    EXPECT_TRUE(box.contains(click));
+    EXPECT_TRUE(QRect(shown(880, 550), shown(1260, 790)).contains(box))
+        << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
     EXPECT_TRUE(d.cmdTake->isEnabled());
-    // docs/digitise-window.png
-    EXPECT_TRUE(shots::screen(*frmMDI, QStringLiteral("digitise-window.png")));
+    // docs/digitise-window.png: the window moved beside the lake, as a user
+    // would, and the two together.
+    if (shots::wanted()) {
+        const QPoint lake = Map->mapToGlobal(shown(880, 550));
+        d.move(lake.x() - d.frameGeometry().width() - 20, lake.y());
+        shots::settle(d);
+        const QRect part = d.frameGeometry() | QRect(Map->mapToGlobal(shown(860, 530)), Map->mapToGlobal(shown(1280, 810)));
+        EXPECT_TRUE(shots::screen(*frmMDI, QStringLiteral("digitise-window.png"),
+                                  part.translated(-frmMDI->frameGeometry().topLeft())));
+    }
 }

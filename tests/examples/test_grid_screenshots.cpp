@@ -183,10 +183,17 @@ TEST(ExampleCoordinates, ATypedPositionIsShownOnTheMap)
     ASSERT_EQ(doc::Open_Karte(map), doc::OpenResult::Opened);
     EXPECT_TRUE(Load_CalFile());
     QCoreApplication::processEvents();
+    EXPECT_EQ(doc::nMapWidth, 1600);
+    EXPECT_EQ(doc::nMapHeight, 1200);
+    EXPECT_EQ(Map->Grid, 20);
     forms::frmGPSData& d = *::frmGPSData;
     d.show();
     d.txtRW->setText(QStringLiteral("497250"));
     d.txtHW->setText(QStringLiteral("5325500"));
+    // Leaving the fields enables the buttons.
+    d.txtRW_LostFocus();
+    d.txtHW_LostFocus();
+    ASSERT_TRUE(d.btnShow->isEnabled());
     d.btnShow->click();
     QCoreApplication::processEvents();
     EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join("|").toStdString();
