@@ -255,7 +255,13 @@ TEST_F(ExampleCalibration, TheToolWindowsStandBesideAFreshDialog)
     EXPECT_TRUE(farb.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(breite.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join("|").toStdString();
-    // docs/tiklon-tool-windows.png: the dialog and the column.
+    // docs/tiklon-tool-windows.png: the dialog and the column, once the
+    // window manager has placed them.
+    if (shots::wanted()) {
+        shots::settle(d);
+        shots::settle(farb);
+        shots::settle(breite);
+    }
     EXPECT_TRUE(shots::screen(main(), QStringLiteral("tiklon-tool-windows.png"),
                               shots::around(main(), d, 0) | shots::around(main(), farb, 0) |
                                   shots::around(main(), breite, 0)));
