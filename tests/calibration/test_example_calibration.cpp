@@ -36,7 +36,10 @@ protected:
         EXPECT_TRUE(QFile::copy(QStringLiteral(VK_BIN_DIR "/Beispiele/Karte.bmp"), map));
         tiklon::forms::frmMDI& main = start({map});
         if (shots::wanted()) {
+            // Restored first: the window manager's restore would undo a
+            // place given at once.
             main.setWindowState(Qt::WindowNoState);
+            shots::settle(main);
             main.resize(1280, 860);
             main.move(0, 0);
             shots::settle(main);
@@ -49,7 +52,7 @@ protected:
     static QWidget& main() { return *tiklon::frmMDI; }
 
     // For a picture the dialog is moved to the main window's right edge, so
-    // the points on the map show beside it.
+    // the points and lines on the map show beside it.
     static void asideForPictures(QWidget& dialog)
     {
         if (!shots::wanted())
@@ -137,12 +140,13 @@ protected:
 TEST_F(ExampleCalibration, UtmCornersAndTheirPreview)
 {
     frmGrid& d = openExample();
+    asideForPictures(d);
     d.optUTM->click();
     ASSERT_TRUE(d.pageShown(d.picOptions[3]));
     d.txtZone->setText(QStringLiteral("32"));
     EXPECT_TRUE(d.optRefpt[0]->isChecked());
     // docs/calibration-dialog-metric.png: the corner page, nothing placed yet.
-    EXPECT_TRUE(shots::screen(main(), QStringLiteral("calibration-dialog-metric.png"), shots::around(main(), d, 30)));
+    EXPECT_TRUE(shots::screen(main(), QStringLiteral("calibration-dialog-metric.png"), shots::around(main(), d, 30) & QRect(QPoint(0, 0), main().frameGeometry().size())));
 
     clickMap(d, 200, 150);
     type(d.txtX[0], "4965");
