@@ -22,7 +22,8 @@ namespace {
 
 constexpr QRgb kBlack = 0xff000000u;
 
-class ExampleCalibration : public GridDialog {
+class ExampleCalibration : public GridDialog
+{
 protected:
     // The tool on a copy of the example map, and the dialog opened through
     // its menu. For pictures the main window stands at the screen's top
@@ -34,7 +35,7 @@ protected:
         QFile::remove(map);
         QFile::remove(folder + QStringLiteral("/Karte.cal"));
         EXPECT_TRUE(QFile::copy(QStringLiteral(VK_BIN_DIR "/Beispiele/Karte.bmp"), map));
-        tiklon::forms::frmMDI& main = start({map});
+        tiklon::forms::frmMDI& main = start({ map });
         if (shots::wanted()) {
             // Restored first: the window manager's restore would undo a
             // place given at once.
@@ -66,8 +67,8 @@ protected:
     static QPoint window(int x, int y)
     {
         const tiklon::forms::Map& map = *tiklon::Map;
-        return {mapview::mapToWindow(x, map.SX, map.Bzf, mapview::Range::Long),
-                mapview::mapToWindow(y, map.SY, map.Bzf, mapview::Range::Long)};
+        return { mapview::mapToWindow(x, map.SX, map.Bzf, mapview::Range::Long),
+            mapview::mapToWindow(y, map.SY, map.Bzf, mapview::Range::Long) };
     }
 
     // A click on the map at map pixel (x, y), stored as the press stores
@@ -122,9 +123,11 @@ protected:
         d.txtGeoBr->setText(tiklon::strGeoText2);
         d.txtGeoLg->setFocus();
         d.txtGeoLg->setCursorPosition(1);
-        QTest::keyClicks(d.txtGeoLg, QString::asprintf("%010.6f", lon).replace(QLatin1Char('.'), QLatin1Char('0')));
+        QTest::keyClicks(
+            d.txtGeoLg, QString::asprintf("%010.6f", lon).replace(QLatin1Char('.'), QLatin1Char('0')));
         d.txtGeoBr->setCursorPosition(2);
-        QTest::keyClicks(d.txtGeoBr, QString::asprintf("%09.6f", lat).replace(QLatin1Char('.'), QLatin1Char('0')));
+        QTest::keyClicks(
+            d.txtGeoBr, QString::asprintf("%09.6f", lat).replace(QLatin1Char('.'), QLatin1Char('0')));
         tiklon::forms::Map& m = *tiklon::Map;
         float wx = float((x - m.SX) / m.Bzf);
         float wy = float((y - m.SY) / m.Bzf);
@@ -133,7 +136,7 @@ protected:
     }
 };
 
-}  // namespace
+} // namespace
 
 // UTM corners a (200, 150) = R 496 500, H 5 326 700 and b (1400, 1050) =
 // R 508 500, H 5 317 700: the preview draws a 2.5 km grid every 250 pixels.
@@ -146,7 +149,9 @@ TEST_F(ExampleCalibration, UtmCornersAndTheirPreview)
     d.txtZone->setText(QStringLiteral("32"));
     EXPECT_TRUE(d.optRefpt[0]->isChecked());
     // docs/calibration-dialog-metric.png: the corner page, nothing placed yet.
-    EXPECT_TRUE(shots::screen(main(), QStringLiteral("calibration-dialog-metric.png"), shots::around(main(), d, 30) & QRect(QPoint(0, 0), main().frameGeometry().size())));
+    const QRect inMain(QPoint(0, 0), main().frameGeometry().size());
+    EXPECT_TRUE(shots::screen(
+        main(), QStringLiteral("calibration-dialog-metric.png"), shots::around(main(), d, 30) & inMain));
 
     clickMap(d, 200, 150);
     type(d.txtX[0], "4965");
@@ -187,13 +192,14 @@ TEST_F(ExampleCalibration, FourGeographicCornersAndTheirGraticule)
     d.showGeoFormat();
     d.Set_Geo_TextFelder();
     testenv::host().reset();
-    struct Corner {
+    struct Corner
+    {
         int n;
         double lon, lat;
         int x, y;
     };
-    const Corner corners[] = {
-        {1, 10.0, 48.0, 120, 170}, {3, 11.0, 48.0, 1500, 180}, {7, 10.0, 47.5, 110, 1080}, {9, 11.0, 47.5, 1490, 1090}};
+    const Corner corners[] = { { 1, 10.0, 48.0, 120, 170 }, { 3, 11.0, 48.0, 1500, 180 },
+        { 7, 10.0, 47.5, 110, 1080 }, { 9, 11.0, 47.5, 1490, 1090 } };
     for (const Corner& c : corners) {
         SCOPED_TRACE(c.n);
         placeGeo(d, c.n, c.lon, c.lat, c.x, c.y);
@@ -233,8 +239,10 @@ TEST_F(ExampleCalibration, FourGeographicCornersAndTheirGraticule)
         labels << tiklon::arrBGridLines[i].Label.trimmed();
     for (size_t i = 1; i < tiklon::arrLGridLines.size(); ++i)
         labels << tiklon::arrLGridLines[i].Label.trimmed();
-    for (const char* label : {"B48,0°", "B47,75°", "B47,5°", "L10,0°", "L10,25°", "L10,5°", "L10,75°", "L11,0°"})
-        EXPECT_TRUE(labels.contains(QString::fromUtf8(label))) << label << ": " << labels.join(' ').toStdString();
+    for (const char* label :
+        { "B48,0°", "B47,75°", "B47,5°", "L10,0°", "L10,25°", "L10,5°", "L10,75°", "L11,0°" })
+        EXPECT_TRUE(labels.contains(QString::fromUtf8(label)))
+            << label << ": " << labels.join(' ').toStdString();
     // docs/geo-points-graticule.png
     EXPECT_TRUE(shots::screen(main(), QStringLiteral("geo-points-graticule.png")));
 }
@@ -267,8 +275,7 @@ TEST_F(ExampleCalibration, TheToolWindowsStandBesideAFreshDialog)
         shots::settle(breite);
     }
     EXPECT_TRUE(shots::screen(main(), QStringLiteral("tiklon-tool-windows.png"),
-                              shots::around(main(), d, 0) | shots::around(main(), farb, 0) |
-                                  shots::around(main(), breite, 0)));
+        shots::around(main(), d, 0) | shots::around(main(), farb, 0) | shots::around(main(), breite, 0)));
 }
 
-}  // namespace tooltest
+} // namespace tooltest

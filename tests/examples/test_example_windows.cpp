@@ -32,7 +32,8 @@ namespace {
 
 const QString kExamples = QStringLiteral(VK_BIN_DIR "/Beispiele");
 
-class ExampleWindows : public ::testing::Test {
+class ExampleWindows : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -44,7 +45,7 @@ protected:
                 maps = shown;
         }
         map = maps + QStringLiteral("/Karte.bmp");
-        for (const char* name : {"Karte.bmp", "Karte.MDB", "Karte.cal"})
+        for (const char* name : { "Karte.bmp", "Karte.MDB", "Karte.cal" })
             QFile::remove(maps + QLatin1Char('/') + QLatin1String(name));
         ASSERT_TRUE(QFile::copy(kExamples + QStringLiteral("/Karte.bmp"), map));
         frmMDI->resize(1280, 860);
@@ -84,7 +85,7 @@ protected:
     QString map;
 };
 
-}  // namespace
+} // namespace
 
 // "Berechnen > Distanz > Polygon" over three of the demo's entries: "Rot auf
 // Gelb", the "{" symbol and "24 pt"; the legs in the map's scale unit, the
@@ -96,7 +97,7 @@ TEST_F(ExampleWindows, TheDistanceOfAPathOverTheDemosEntries)
     ASSERT_TRUE(Map->Masstab);
     forms::frmDistanz& w = *::frmDistanz;
     EXPECT_TRUE(w.optPolygon->isChecked());
-    for (const QPoint& p : {QPoint(900, 348), QPoint(1020, 340), QPoint(419, 668)}) {
+    for (const QPoint& p : { QPoint(900, 348), QPoint(1020, 340), QPoint(419, 668) }) {
         int x = p.x();
         int y = p.y();
         analysis::Distanz_Punkt(x, y);
@@ -113,7 +114,8 @@ TEST_F(ExampleWindows, TheDistanceOfAPathOverTheDemosEntries)
     int red = 0;
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx)
-            red += Map->surface().Point((1020 + 419) / 2 + dx, (340 + 668) / 2 + dy) == gdi::VbColor(0x0000FF);
+            red += Map->surface().Point((1020 + 419) / 2 + dx, (340 + 668) / 2 + dy)
+                == gdi::VbColor(0x0000FF);
     EXPECT_GT(red, 0);
     // docs/distance-window.png
     EXPECT_TRUE(shots::screen(*frmMDI, QStringLiteral("distance-window.png")));
@@ -147,7 +149,7 @@ TEST_F(ExampleWindows, TheScaleWindowWithItsRuler)
         const QRect all = frmMDI->frameGeometry() | w.frameGeometry();
         const QRect band(all.left(), all.top(), all.width(), w.frameGeometry().bottom() + 1 - all.top());
         EXPECT_TRUE(shots::screen(*frmMDI, QStringLiteral("scale-window.png"),
-                                  band.translated(-frmMDI->frameGeometry().topLeft())));
+            band.translated(-frmMDI->frameGeometry().topLeft())));
     }
 }
 
@@ -159,7 +161,8 @@ TEST_F(ExampleWindows, DigitisingTracesTheLakesShore)
     forms::frmDigi& d = *::frmDigi;
     ASSERT_EQ(Map->Bzf, 1.0f);
     // Map pixels to the map window's.
-    const auto shown = [](int x, int y) { return QPoint(int((x - Map->SX) / Map->Bzf), int((y - Map->SY) / Map->Bzf)); };
+    const auto shown
+        = [](int x, int y) { return QPoint(int((x - Map->SX) / Map->Bzf), int((y - Map->SY) / Map->Bzf)); };
     const QRect inside = Map->rect().adjusted(60, 60, -120, -120);
     for (int v = 0; v <= Map->HScroller->maximum() && shown(1065, 680).x() > inside.right(); ++v)
         Map->HScroller->setValue(v);
@@ -186,8 +189,9 @@ TEST_F(ExampleWindows, DigitisingTracesTheLakesShore)
         const QPoint lake = Map->mapToGlobal(shown(880, 550));
         d.move(lake.x() - d.frameGeometry().width() - 20, lake.y());
         shots::settle(d);
-        const QRect part = d.frameGeometry() | QRect(Map->mapToGlobal(shown(860, 530)), Map->mapToGlobal(shown(1280, 810)));
+        const QRect part = d.frameGeometry()
+            | QRect(Map->mapToGlobal(shown(860, 530)), Map->mapToGlobal(shown(1280, 810)));
         EXPECT_TRUE(shots::screen(*frmMDI, QStringLiteral("digitise-window.png"),
-                                  part.translated(-frmMDI->frameGeometry().topLeft())));
+            part.translated(-frmMDI->frameGeometry().topLeft())));
     }
 }

@@ -61,7 +61,9 @@ inline bool window(QWidget& w, const QString& name)
 // main's frame coordinates (for screen()).
 inline QRect around(QWidget& main, QWidget& w, int margin)
 {
-    return w.frameGeometry().translated(-main.frameGeometry().topLeft()).adjusted(-margin, -margin, margin, margin);
+    return w.frameGeometry()
+        .translated(-main.frameGeometry().topLeft())
+        .adjusted(-margin, -margin, margin, margin);
 }
 
 // The screen as a user sees it where `main` and the windows open above it
@@ -88,4 +90,4 @@ inline bool screen(QWidget& main, const QString& name, QRect area = {})
     return write(s->grabWindow(0, all.x(), all.y(), all.width(), all.height()).toImage(), name);
 }
 
-}  // namespace shots
+} // namespace shots
