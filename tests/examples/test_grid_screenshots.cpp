@@ -8,6 +8,7 @@
 #include "coordinates/GridPrint.h"
 #include "coordinates/GridState.h"
 #include "coordinates/MetricGrid.h"
+#include "coordinates/frmGPSData.h"
 #include "document/LoadTableFixture.h"
 #include "document/MapOpening.h"
 #include "mainwindow/frmMDI.h"
@@ -16,10 +17,13 @@
 #include "platform/gdi/Surface.h"
 #include "platform/runtime/Cp1252.h"
 #include "printing/PageValues.h"
+#include "support/Shots.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QPrinter>
 #include <gtest/gtest.h>
 
@@ -155,6 +159,56 @@ TEST_P(GridScreenshot, TheExampleMapShowsItsGrid)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, GridScreenshot, ::testing::Values("METRIC_GRID", "GRATICULE"));
+
+// "Koordinaten > Eingabe" on the metric grid: R 497 250, H 5 325 500 typed
+// and shown on the map (docs/coordinate-entry-dialog.png with VK_SHOT_DIR).
+TEST(ExampleCoordinates, ATypedPositionIsShownOnTheMap)
+{
+    installTemplate();
+    MapFolder folder;
+    QString maps = folder.path();
+    if (shots::wanted()) {
+        const QString shown = useShotFolders();
+        if (!shown.isEmpty())
+            maps = shown;
+    }
+    const QString map = maps + QStringLiteral("/Karte.bmp");
+    for (const char* name : {"Karte.bmp", "Karte.MDB", "Karte.cal"})
+        QFile::remove(maps + QLatin1Char('/') + QLatin1String(name));
+    ASSERT_TRUE(QFile::copy(kExamples + QStringLiteral("/Karte.bmp"), map));
+    writeCal(maps + QStringLiteral("/Karte.cal"), metricCal());
+    frmMDI->resize(1280, 860);
+    frmMDI->move(0, 0);
+    frmMDI->show();
+    ASSERT_EQ(doc::Open_Karte(map), doc::OpenResult::Opened);
+    EXPECT_TRUE(Load_CalFile());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(doc::nMapWidth, 1600);
+    EXPECT_EQ(doc::nMapHeight, 1200);
+    EXPECT_EQ(Map->Grid, 20);
+    forms::frmGPSData& d = *::frmGPSData;
+    d.show();
+    d.txtRW->setText(QStringLiteral("497250"));
+    d.txtHW->setText(QStringLiteral("5325500"));
+    // Leaving the fields enables the buttons.
+    d.txtRW_LostFocus();
+    d.txtHW_LostFocus();
+    ASSERT_TRUE(d.btnShow->isEnabled());
+    d.btnShow->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join("|").toStdString();
+    // The shown pixel reads back as the typed metres, within a pixel's 4 m.
+    double rechts = 0;
+    double hoch = 0;
+    coordinates::Pixel_To_Koord(d.nPosX, d.nPosY, rechts, hoch);
+    EXPECT_NEAR(rechts, 497250, 6);
+    EXPECT_NEAR(hoch, 5325500, 6);
+    EXPECT_TRUE(QRect(0, 0, 1600, 1200).contains(d.nPosX, d.nPosY));
+    EXPECT_EQ(d.btnSetback->text(), QStringLiteral("Zurück"));
+    EXPECT_TRUE(shots::screen(*frmMDI, QStringLiteral("coordinate-entry-dialog.png")));
+    ::frmGPSData.unload();
+    doc::bGridShow = false;
+}
 
 // Prints the map picture and its grid on a landscape A4 page with margins
 // of 15 mm, the map fitted into the page's map area.

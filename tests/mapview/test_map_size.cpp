@@ -6,6 +6,7 @@
 #include "mapview/frmMapSize.h"
 #include "platform/gdi/BmpFile.h"
 #include "printing/PageValues.h"
+#include "support/Shots.h"
 #include "support/TestEnv.h"
 
 #include <QCheckBox>
@@ -78,6 +79,8 @@ TEST_F(MapSize, OpeningShowsTheMapsValues)
                                     QStringLiteral("299"), QStringLiteral("11811"), QStringLiteral("11811")}));
     EXPECT_TRUE(w.Label12->text().startsWith(QStringLiteral("Bitte ändern Sie diese Einstellungen nur dann, ")));
     EXPECT_FALSE(w.chkStretch->isChecked());
+    // docs/map-size-window.png
+    EXPECT_TRUE(shots::window(w, QStringLiteral("map-size-window.png")));
 }
 
 TEST_F(MapSize, TheBoxesAreCoupled)

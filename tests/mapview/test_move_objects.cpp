@@ -9,6 +9,7 @@
 #include "mapview/ControlPlace.h"
 #include "mapview/frmMoveObjects.h"
 #include "platform/runtime/StringTable.h"
+#include "support/Shots.h"
 #include "support/TestEnv.h"
 #include "table/Tbl.h"
 
@@ -85,6 +86,8 @@ TEST_F(MoveObjects, OpeningAndTheKinds)
     w.optRel->click();
     EXPECT_EQ(w.Label5->text(), QStringLiteral("% Vertikal"));
     EXPECT_TRUE(w.btnFixpunkt->isEnabled());
+    // docs/move-entries-window.png
+    EXPECT_TRUE(shots::window(w, QStringLiteral("move-entries-window.png")));
     w.optDreh->click();
     EXPECT_TRUE(w.fraMove->isHidden());
     EXPECT_FALSE(w.fraDreh->isHidden());
