@@ -1,0 +1,23 @@
+// The main window of a picture for docs/ as the program shows it with a map
+// open: its icon, the map menus and the normal toolbar. The test fixtures
+// that put a map into the window directly skip these steps of the opening.
+#pragma once
+
+#include "mainwindow/MenuStates.h"
+#include "mainwindow/frmMapStart.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QPixmap>
+
+namespace shots {
+
+inline void showAsWithAnOpenMap()
+{
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(startwindow::butterfly(1))));
+    mainwindow::Set_MapMenus(true);
+    mainwindow::Set_Toolbar(true, 0);
+    QApplication::processEvents();
+}
+
+}  // namespace shots
