@@ -119,7 +119,11 @@ TEST_F(CsvImport, AReadFileShowsItsNameLinesAndCount)
     const QString file = dir + QStringLiteral("/Hecken.csv");
     QFile::remove(file);
     ASSERT_TRUE(QFile::copy(kCsv + QStringLiteral("gauss-utf8.csv"), file));
-    forms::frmCSVImport& w = readFile(file);
+    // "Datei öffnen" asks for the file and reads it.
+    forms::frmCSVImport& w = *::frmCSVImport;
+    testenv::host().answerFile(file);
+    w.mnuOpenFile_Click();
+    EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.lblFileName->text(), file);
     EXPECT_EQ(w.listModel->rowCount(), 6);
     EXPECT_EQ(w.lblMsg->text(), QStringLiteral(" 6 Karteneinträge können importiert werden.\nBitte wählen Sie "

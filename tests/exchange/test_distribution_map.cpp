@@ -3,6 +3,7 @@
 // the information file and the undo snapshot.
 #include "document/EntryDatabase.h"
 #include "exchange/DistributionMap.h"
+#include "entries/Palette.h"
 #include "exchange/NotePad.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/RedrawFixture.h"
@@ -307,7 +308,7 @@ namespace {
 // A number of the observation table on the example map: large, red on white.
 Row number(const QString& id, const QString& eintrag, int x, int y)
 {
-    return {id, eintrag, QStringLiteral("Arial"), 16, 12, 15, 0, x, y, 0, 0, 1};
+    return {id, eintrag, QStringLiteral("Arial"), 16, 12, 15, 0, x, y, 0, 0, 0};
 }
 
 }  // namespace
@@ -332,6 +333,7 @@ TEST(DistributionMap, TheExampleMapsNumbersBecomeTheValuesOfTheChosenColumn)
     const QImage picture(QStringLiteral(VK_BIN_DIR "/Beispiele/Karte.bmp"));
     ASSERT_FALSE(picture.isNull());
     const QImage shown = picture.convertToFormat(QImage::Format_RGB888);
+    entries::setStandardPalette();  // as the map opening reads it
     openWithSource(src,
                    {number("Text1", "12A", 300, 370), number("Text2", "13", 530, 500), number("Text3", "14", 700, 320),
                     number("Text4", "15", 430, 680), number("Text5", "17", 650, 770)},

@@ -12,9 +12,15 @@
 
 namespace shots {
 
-inline void showAsWithAnOpenMap()
+// The program's icon in the captions (its start sets it).
+inline void useProgramIcon()
 {
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(startwindow::butterfly(1))));
+}
+
+inline void showAsWithAnOpenMap()
+{
+    useProgramIcon();
     mainwindow::Set_MapMenus(true);
     mainwindow::Set_Toolbar(true, 0);
     QApplication::processEvents();

@@ -8,6 +8,7 @@
 #include "table/SearchReplace.h"
 #include "table/SqlWindow.h"
 #include "mapview/Redraw.h"
+#include "support/ShotMainWindow.h"
 #include "support/Shots.h"
 
 using namespace fixture;
@@ -214,7 +215,12 @@ TEST_F(SearchWindow, TheReplaceWindowAndAQueryFindTheSameTexts)
     EXPECT_TRUE(sql->btnTake->isEnabled());
     // Nothing was changed yet.
     EXPECT_EQ(cellOf(mdb, 1, 1), QStringLiteral("Baum"));
-    QApplication::processEvents();
+    if (shots::wanted()) {
+        // As a user puts them: the query below the replace window, to its right.
+        shots::useProgramIcon();
+        sql->move(frmMDI->mapToGlobal(QPoint(frmMDI->width() - sql->width() - 20, 0)).x(), f->geometry().bottom() + 20);
+        QApplication::processEvents();
+    }
     EXPECT_TRUE(shots::save(shots::over(*frmMDI, {f, sql}), "search-and-sql"));
     frmSql.destroy();
 }
