@@ -6,6 +6,7 @@
 #include "document/RecentMaps.h"
 #include "mainwindow/frmMDI.h"
 #include "platform/gdi/BmpFile.h"
+#include "support/ShotMainWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,6 +41,7 @@ protected:
         if (qEnvironmentVariableIsSet("VK_SHOT_DIR")) {
             const QString shown = useShotFolders();
             if (!shown.isEmpty()) {
+                shots::useProgramIcon();
                 QDir(shown).removeRecursively();
                 QDir().mkpath(shown);
                 dir = shown;

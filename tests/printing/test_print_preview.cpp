@@ -230,6 +230,8 @@ TEST_F(PreviewTest, TheExampleMapOnFourPages)
     ASSERT_FALSE(example.isNull());
     ASSERT_TRUE(example.convertToFormat(QImage::Format_RGB888).save(tempBitmapPath(), "BMP"));
     exchange::nBildBreite = example.width();
+    // The A4 printer under the name a user's PDF printer has.
+    Printer.useFixedPrinter(QSizeF(210, 297), QMarginsF(4.3, 4.2, 4.3, 4.2), 600, QStringLiteral("PDF"));
     open(400, 300);
     forms::frmSeiten& f = *::frmSeiten;
     EXPECT_EQ(::Map->X_Seiten, 2);
