@@ -361,6 +361,8 @@ TEST_F(Reports, AreaStatisticsSpeciesTableAndAssignment)
                             text(QStringLiteral("Text>Flaeche1"), QStringLiteral("Buche"), 5, 5),
                             text(QStringLiteral("Text>Flaeche1"), QStringLiteral(" 5 Eiche "), 5, 5),
                             text(QStringLiteral("Text>Flaeche10"), QStringLiteral("99 Birke"), 5, 5)});
+    if (shots::wanted())
+        shots::showAsWithAnOpenMap();
     selectEntry(map, QStringLiteral("Flaeche1"));
     const QString before = map.Lesezeichen;
     analysis::Calc_Flaechen_Txt();
@@ -388,7 +390,6 @@ TEST_F(Reports, AreaStatisticsSpeciesTableAndAssignment)
     EXPECT_EQ(doc::rsMapData.Bookmark(), before);
     EXPECT_TRUE(testenv::host().messages().isEmpty());
     if (shots::wanted()) {
-        shots::showAsWithAnOpenMap();
         ui::setWindowState(exchange::notePad(bTextWindow), ui::vbMaximized);
         QApplication::processEvents();
         EXPECT_TRUE(shots::save(*frmMDI, "area-statistics"));
