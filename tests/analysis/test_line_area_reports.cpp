@@ -14,6 +14,9 @@
 #include "mapview/RedrawFixture.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/sheet/Workbook.h"
+#include "platform/ui/FormGeometry.h"
+#include "support/ShotMainWindow.h"
+#include "support/Shots.h"
 
 #include <QApplication>
 #include <QFile>
@@ -346,6 +349,9 @@ TEST_F(Reports, WorkbookOfAnEarlierRunIsNotReplaced)
 
 TEST_F(Reports, AreaStatisticsSpeciesTableAndAssignment)
 {
+    // docs/area-statistics.png: the map in the neutral map folder.
+    if (shots::wanted())
+        nextMapFolder = shots::useFolders();
     nextMapSql << pointTableSql(QStringLiteral("Flaeche1"), {{0, 0}, {20, 0}, {20, 10}, {0, 10}})
                << pointTableSql(QStringLiteral("Flaeche10"), {{0, 0}, {20, 0}, {20, 10}});
     forms::Map& map = open({header(), scaleRow(), poly(QStringLiteral("Flaeche1"), QStringLiteral("Wiese")),
@@ -355,6 +361,8 @@ TEST_F(Reports, AreaStatisticsSpeciesTableAndAssignment)
                             text(QStringLiteral("Text>Flaeche1"), QStringLiteral("Buche"), 5, 5),
                             text(QStringLiteral("Text>Flaeche1"), QStringLiteral(" 5 Eiche "), 5, 5),
                             text(QStringLiteral("Text>Flaeche10"), QStringLiteral("99 Birke"), 5, 5)});
+    if (shots::wanted())
+        shots::showAsWithAnOpenMap();
     selectEntry(map, QStringLiteral("Flaeche1"));
     const QString before = map.Lesezeichen;
     analysis::Calc_Flaechen_Txt();
@@ -381,6 +389,11 @@ TEST_F(Reports, AreaStatisticsSpeciesTableAndAssignment)
     EXPECT_EQ(colourAt(QStringLiteral("Flächengröße")), QColor(0, 0, 0));
     EXPECT_EQ(doc::rsMapData.Bookmark(), before);
     EXPECT_TRUE(testenv::host().messages().isEmpty());
+    if (shots::wanted()) {
+        ui::setWindowState(exchange::notePad(bTextWindow), ui::vbMaximized);
+        QApplication::processEvents();
+        EXPECT_TRUE(shots::save(*frmMDI, "area-statistics"));
+    }
 }
 
 TEST_F(Reports, AreaStatisticsHectaresDensityAndInactiveArea)

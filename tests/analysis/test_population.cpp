@@ -15,6 +15,7 @@
 #include "mapview/RedrawFixture.h"
 #include "platform/sheet/Workbook.h"
 #include "platform/ui/MousePointer.h"
+#include "support/Shots.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -579,6 +580,11 @@ TEST_F(Population, AssignmentListsSumsAndOrdersColoursLightToDark)
     EXPECT_EQ(w.cmdOK->text(), QStringLiteral("Schließen"));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Einträge -> Excel"));
     EXPECT_TRUE(w.Label1->text().endsWith(QStringLiteral("Fertig !")));
+    if (shots::wanted()) {
+        w.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(shots::save(w, "colour-assignment"));
+    }
     EXPECT_EQ(ui::mousePointer(&map), ui::vbDefault);
     EXPECT_EQ(ui::screenMousePointer(), ui::vbDefault);
     // The sheet is in the workbook file.

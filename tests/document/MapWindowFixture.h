@@ -6,8 +6,10 @@
 #include "document/RecentMaps.h"
 #include "mainwindow/frmMDI.h"
 #include "platform/gdi/BmpFile.h"
+#include "support/ShotMainWindow.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QImage>
 
 namespace fixture {
@@ -35,6 +37,16 @@ protected:
         frmMDI->show();
         QApplication::processEvents();
         dir = folder.path();
+        // A picture for docs/ shows the neutral folders of the picture run.
+        if (qEnvironmentVariableIsSet("VK_SHOT_DIR")) {
+            const QString shown = useShotFolders();
+            if (!shown.isEmpty()) {
+                shots::useProgramIcon();
+                QDir(shown).removeRecursively();
+                QDir().mkpath(shown);
+                dir = shown;
+            }
+        }
         map = dir + QStringLiteral("/Wald.bmp");
         mdb = dir + QStringLiteral("/Wald.MDB");
         writeMapImage(map, 1000, 750);

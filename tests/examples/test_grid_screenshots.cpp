@@ -275,6 +275,8 @@ TEST_F(GridScreenshot, APrintedPageShowsTheGraticulesCurvedLines)
         }
     }
     EXPECT_GE(probed, 9);
+    // docs/printed-page-graticule.png: the page at about 100 dpi.
+    EXPECT_TRUE(shots::save(page.scaledToWidth(1170, Qt::SmoothTransformation), "printed-page-graticule"));
     const QByteArray pdf = qgetenv("VK_SCREENSHOT_PRINTED_GRID");
     if (!pdf.isEmpty()) {
         QPrinter printer(QPrinter::HighResolution);

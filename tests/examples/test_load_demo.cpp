@@ -4,11 +4,13 @@
 #include "document/LoadTableFixture.h"
 #include "document/MapOpening.h"
 #include "document/RecentMaps.h"
+#include "exchange/BitmapExport.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
 #include "mapview/ViewRebuild.h"
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/runtime/StringTable.h"
+#include "support/Shots.h"
 #include "table/Tbl.h"
 
 #include <QCoreApplication>
@@ -176,4 +178,35 @@ TEST_F(LoadDemo, ScreenshotOfTheExampleMapWithItsTexts)
     if (!screenshot.isEmpty()) {
         EXPECT_TRUE(shot.save(QString::fromLocal8Bit(screenshot)));
     }
+}
+
+// The demo's texts and symbols drawn into a bitmap at half the map's width,
+// as the export draws them (docs/bitmap-export-example.png).
+TEST_F(LoadDemo, TheDemoDrawsIntoABitmapAtHalfTheMapsWidth)
+{
+    testenv::host().answerFile(kExamples + QStringLiteral("/Demo_4_Text_Symbol.MDB"));
+    frmMDI->mnuTableLoad_Click();
+    ASSERT_TRUE(testenv::host().messages().isEmpty());
+    const QImage picture(map);
+    exchange::nExportScreenWidth = picture.width() / 2;
+    int mode = 2;
+    exchange::Export_Bitmap(mode);
+    exchange::nExportScreenWidth = 0;
+    EXPECT_EQ(mode, 2);
+    const QImage page = QImage(vb::ProgramFolder() + QStringLiteral("/Temp.bmp"))
+                            .copy(0, 0, picture.width() / 2, picture.height() / 2)
+                            .convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(page.size(), picture.size() / 2);
+    // The entries' white boxes and texts lie over the map: far more white
+    // than the map picture itself has.
+    const QImage plain = picture.scaled(page.size()).convertToFormat(QImage::Format_RGB32);
+    int whiteOnPage = 0;
+    int whiteOnMap = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            whiteOnPage += (page.pixel(x, y) & 0xffffff) == 0xffffff;
+            whiteOnMap += (plain.pixel(x, y) & 0xffffff) == 0xffffff;
+        }
+    EXPECT_GT(whiteOnPage, whiteOnMap + 2000);
+    EXPECT_TRUE(shots::save(page, "bitmap-export-example"));
 }

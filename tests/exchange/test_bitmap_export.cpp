@@ -20,6 +20,7 @@
 #include "printing/LineEndShapes.h"
 #include "printing/PageValues.h"
 #include "printing/frmBMP_Info.h"
+#include "support/Shots.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -247,6 +248,30 @@ TEST_F(SizeDialogTest, FoldingTheNoticeSetsTheDialogsHeight)
                 twips(dialog->lblHinweis->y()) + twips(dialog->lblHinweis->height()) +
                     twips(dialog->btnHinweis->height()) + 500,
                 15);
+}
+
+// The dialog over the example map (docs/bitmap-export-dialog.png): the
+// original size in millimetres, the sizes locked until a mode asks for them.
+TEST_F(BitmapExportTest, TheSizeDialogOfTheExampleMapOffersItsOriginalSize)
+{
+    QFile::remove(map);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VK_BIN_DIR "/Beispiele/Karte.bmp"), map));
+    QFile::setPermissions(map, QFile::ReadOwner | QFile::WriteOwner);
+    open({}, {}, QSize(1600, 1200));
+    forms::dlgBMP& d = *::dlgBMP;
+    d.Form_Load();
+    d.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(d.optOrig->isChecked());
+    EXPECT_FALSE(d.txtBildbr->isEnabled());
+    EXPECT_FALSE(d.txtBildho->isEnabled());
+    // The map's 4 : 3 in whole millimetres.
+    const int width = d.txtBildbr->text().trimmed().toInt();
+    const int height = d.txtBildho->text().trimmed().toInt();
+    EXPECT_GT(width, 0);
+    EXPECT_NEAR(width * 3, height * 4, 4);
+    EXPECT_EQ(d.lblHinweis->text(), vb::LoadResString(378));
+    EXPECT_TRUE(shots::save(d, "bitmap-export-dialog"));
 }
 
 // ---------------------------------------------------------------- notice window

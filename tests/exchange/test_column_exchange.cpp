@@ -8,12 +8,14 @@
 #include "platform/sheet/Workbook.h"
 #include "platform/ui/ColourControls.h"
 #include "platform/ui/FormGeometry.h"
+#include "support/Shots.h"
 #include "support/TestEnv.h"
 #include "table/Tbl.h"
 
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -140,6 +142,34 @@ TEST_F(ColumnExchange, AllReplacesTheFirstMatchOfEachRow)
     run(w, QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("3"), QStringLiteral("4"));
     EXPECT_EQ(entries().mid(1), QStringList({"T1|Buche", "T2|Buche", "T3|Buche"}));
     EXPECT_EQ(testenv::host().messages().last(), finished(2));
+}
+
+// While it waits on an entry the window names the entry, its replacement and
+// how far the rows went (docs/column-exchange-window.png): new values in A,
+// the map's entries in B, from row 2 under a heading.
+TEST_F(ColumnExchange, AWaitShowsTheEntryItsReplacementAndTheProgress)
+{
+    auto& w = open({entry("T1", "Eiche"), entry("T2", "Buche"), entry("T3", "Linde")},
+                   {{"Neu", "Karte"}, {"Text1", "Eiche"}, {"Text2", "Buche"}, {"Text3", "Linde"}, {"Text4", "Erle"},
+                    {"Text5", "Ahorn"}});
+    w.show();
+    int waits = 0;
+    w.onWaiting = [&] {
+        if (waits++ == 0) {
+            QCoreApplication::processEvents();
+            EXPECT_EQ(w.lblOld->text(), QStringLiteral("Eiche"));
+            EXPECT_EQ(w.lblNew->text(), QStringLiteral("Text1"));
+            EXPECT_TRUE(w.ProgressBar->isVisible());
+            EXPECT_TRUE(w.cmdChange->isEnabled());
+            EXPECT_FALSE(w.cmdChangeStarten->isEnabled());
+            EXPECT_TRUE(shots::save(w, "column-exchange-window"));
+        }
+        w.cmdChangeAll->click();
+    };
+    run(w, QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("2"), QStringLiteral("6"));
+    EXPECT_EQ(waits, 1);
+    EXPECT_EQ(entries().mid(1), QStringList({"T1|Text1", "T2|Text2", "T3|Text3"}));
+    EXPECT_EQ(testenv::host().messages(), QStringList{finished(3)});
 }
 
 TEST_F(ColumnExchange, SkipShowsTheNextEqualEntry)

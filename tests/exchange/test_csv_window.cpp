@@ -10,8 +10,10 @@
 #include "platform/runtime/Cp1252.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/MenuItem.h"
+#include "support/Shots.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStringListModel>
@@ -108,6 +110,29 @@ TEST_P(GaussFile, SpreadsOnePositionAndRejectsTheWrongZone)
 }
 
 INSTANTIATE_TEST_SUITE_P(Encodings, GaussFile, ::testing::Values("gauss-cp1252.csv", "gauss-utf8.csv"));
+
+// A read file before the import: its name, its lines and what can be
+// imported (docs/csv-import.png).
+TEST_F(CsvImport, AReadFileShowsItsNameLinesAndCount)
+{
+    openGk();
+    const QString file = dir + QStringLiteral("/Hecken.csv");
+    QFile::remove(file);
+    ASSERT_TRUE(QFile::copy(kCsv + QStringLiteral("gauss-utf8.csv"), file));
+    // "Datei öffnen" asks for the file and reads it.
+    forms::frmCSVImport& w = *::frmCSVImport;
+    testenv::host().answerFile(file);
+    w.mnuOpenFile_Click();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.lblFileName->text(), file);
+    EXPECT_EQ(w.listModel->rowCount(), 6);
+    EXPECT_EQ(w.lblMsg->text(), QStringLiteral(" 6 Karteneinträge können importiert werden.\nBitte wählen Sie "
+                                               "'Importieren' ganz oben."));
+    EXPECT_TRUE(w.mnuImport->isEnabled());
+    EXPECT_TRUE(entries().isEmpty());
+    QApplication::processEvents();
+    EXPECT_TRUE(shots::save(w, "csv-import"));
+}
 
 TEST_F(CsvImport, QuotedCellsAndDecimalCommas)
 {

@@ -3,6 +3,7 @@
 // the information file and the undo snapshot.
 #include "document/EntryDatabase.h"
 #include "exchange/DistributionMap.h"
+#include "entries/Palette.h"
 #include "exchange/NotePad.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/RedrawFixture.h"
@@ -11,9 +12,12 @@
 #include "platform/dao/Recordset.h"
 #include "platform/runtime/Cp1252.h"
 #include "platform/runtime/ProgramFolder.h"
+#include "support/ShotMainWindow.h"
+#include "support/Shots.h"
 #include "support/TestEnv.h"
 #include "table/Tbl.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -116,7 +120,7 @@ QByteArray hashOf(const QString& path)
     return QCryptographicHash::hash(bytesOf(path), QCryptographicHash::Sha256);
 }
 
-void openWithSource(const QString& source, QVector<Row> rows)
+void openWithSource(const QString& source, QVector<Row> rows, const QImage* map = nullptr)
 {
     ::frmMDI.get();
     // The point tables of the area and line, and the picture's file.
@@ -131,7 +135,10 @@ void openWithSource(const QString& source, QVector<Row> rows)
             row[1] = file;
     rows.prepend(Row{QStringLiteral("!") + source, QString(), QStringLiteral("Karte.bmp"), 0, 0, 0, 0, 1000, 750, 1,
                      1000, -2});
-    openMap(rows);
+    if (map)
+        openMap(rows, *map, QSize(1600, 1000));
+    else
+        openMap(rows);
 }
 
 void build()
@@ -294,6 +301,68 @@ TEST(DistributionMap, ExchangesMatchingEntriesWritesTheInfoFileAndRestores)
     EXPECT_EQ(testenv::host().messages().size(), 1) << testenv::host().messages().join("|").toStdString();
     EXPECT_EQ(texts().mid(0, 10), (QStringList{"12A|12A", "13|13", "14|14", "Text3|14", "Flaeche1|6",
                                                "Planquadrat A1|16", "Figur1|X", "Numm4|99", "-Text5|98", "3Text7|97"}));
+}
+
+namespace {
+
+// A number of the observation table on the example map: large, red on white.
+Row number(const QString& id, const QString& eintrag, int x, int y)
+{
+    return {id, eintrag, QStringLiteral("Arial"), 16, 12, 15, 0, x, y, 0, 0, 0};
+}
+
+}  // namespace
+
+// The whole road on the example map: the observation table to choose a
+// column from, the progress window while the numbers are exchanged, and the
+// numbers turned into the chosen column's values with the information file
+// (docs/distribution-map-observation-window.png, -progress.png,
+// -exchanged.png; the files then in the neutral map folder).
+TEST(DistributionMap, TheExampleMapsNumbersBecomeTheValuesOfTheChosenColumn)
+{
+    QString folder = testenv::tempDir();
+    if (shots::wanted()) {
+        const QString shown = shots::useFolders();
+        if (!shown.isEmpty())
+            folder = shown;
+    }
+    nextMapFolder = folder;
+    const QString src = folder + QStringLiteral("/Wald.src");
+    QFile::remove(src);
+    ASSERT_TRUE(QFile::copy(writeSource(sourceLines(4)), src));
+    const QImage picture(QStringLiteral(VK_BIN_DIR "/Beispiele/Karte.bmp"));
+    ASSERT_FALSE(picture.isNull());
+    const QImage shown = picture.convertToFormat(QImage::Format_RGB888);
+    entries::setStandardPalette();  // as the map opening reads it
+    openWithSource(src,
+                   {number("Text1", "12A", 300, 370), number("Text2", "13", 530, 500), number("Text3", "14", 700, 320),
+                    number("Text4", "15", 430, 680), number("Text5", "17", 650, 770)},
+                   &shown);
+    if (shots::wanted())
+        shots::showAsWithAnOpenMap();
+    build();
+    ASSERT_TRUE(::objVList.loaded());
+    EXPECT_EQ(::objVList->Txt->text(),
+              QStringLiteral("Quelldatei:\n") + src + QStringLiteral("\nNistkastenkontrolle 2026"));
+    EXPECT_EQ(::objVList->model->columnCount(), 8);
+    QApplication::processEvents();
+    EXPECT_TRUE(shots::save(shots::over(*::frmMDI, {&*::objVList}), "distribution-map-observation-window"));
+
+    bool progressShown = false;
+    testenv::host().answerMessage(ui::vbOK, [&] {
+        QTimer::singleShot(0, [&] {
+            progressShown = ::frmVerbr.loaded() && ::frmVerbr->isVisible();
+            EXPECT_TRUE(shots::save(shots::over(*::frmMDI, {&*::frmVerbr}), "distribution-map-progress"));
+        });
+    });
+    int nCol = 6;  // "Eier"
+    exchange::Make_Verbreitungskarte(nCol);
+    EXPECT_TRUE(progressShown);
+    EXPECT_EQ(texts().mid(0, 5), (QStringList{"12A|5", "13|4", "14|0", "15|6", "Text5|17"}));
+    ASSERT_NE(exchange::notePad(bTextWindow), nullptr);
+    EXPECT_EQ(exchange::notePad(bTextWindow)->FileName, folder + QStringLiteral("/Verbrtg.inf"));
+    QApplication::processEvents();
+    EXPECT_TRUE(shots::save(*::frmMDI, "distribution-map-exchanged"));
 }
 
 TEST(DistributionMap, ValuesKeysStopAndUndo)

@@ -11,8 +11,10 @@
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/PanelStatusBar.h"
+#include "support/Shots.h"
 #include "table/Tbl.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -97,7 +99,14 @@ TEST(OverlayCodes, ColoursFillsFontsAndTheListLine)
 TEST_F(OverlayImport, HandFixtureGivesTheGoldenRowsAndPointTable)
 {
     open(QStringLiteral("gps-geo.cal"));
-    importFile(kOvl + QStringLiteral("hand.ovl"));
+    // docs/overlay-import.png: the file beside the map, in the neutral map folder.
+    QString ovl = kOvl + QStringLiteral("hand.ovl");
+    if (shots::wanted()) {
+        QFile::remove(dir + QStringLiteral("/hand.ovl"));
+        ASSERT_TRUE(QFile::copy(ovl, dir + QStringLiteral("/hand.ovl")));
+        ovl = dir + QStringLiteral("/hand.ovl");
+    }
+    importFile(ovl);
     const QStringList rows = entries();
     ASSERT_EQ(rows.size(), 3) << rows.join(QLatin1Char('\n')).toStdString();
     // "Text=Colmar" is a text, not a Col line: the colour stays that of Col=1.
@@ -129,11 +138,15 @@ TEST_F(OverlayImport, HandFixtureGivesTheGoldenRowsAndPointTable)
     EXPECT_EQ(gps.lblInfo2->text(), QStringLiteral(" 2") + vb::LoadResString(1120) + QStringLiteral(" 0"));
     EXPECT_TRUE(gps.lblHeader->text().endsWith(QStringLiteral("\n") + kHint));
     EXPECT_EQ(gps.cmdWeiter->text(), QStringLiteral("Schließen"));
-    EXPECT_EQ(gps.windowTitle(), QStringLiteral("Import: ") + kOvl + QStringLiteral("hand.ovl"));
+    EXPECT_EQ(gps.windowTitle(), QStringLiteral("Import: ") + ovl);
     EXPECT_EQ(::frmMDI->mnuReset->Caption(), QStringLiteral("Rückgängig: Import Top50*.ovl-Datei"));
     EXPECT_EQ(::frmMDI->InfoBar->panelText(4), kHint);
     EXPECT_EQ(::frmMDI->PolyDraw, -1);
     EXPECT_EQ(::Tbl->Tag, QStringLiteral("Dirty"));
+    if (shots::wanted()) {
+        QApplication::processEvents();
+        EXPECT_TRUE(shots::save(shots::over(*::frmMDI, {&gps}), "overlay-import"));
+    }
     // "Schließen" closes the window.
     gps.cmdWeiter->click();
     EXPECT_FALSE(::frmGPS.loaded());

@@ -13,7 +13,10 @@
 #include "platform/gdi/Surface.h"
 #include "platform/runtime/StringTable.h"
 #include "printing/frmBMP_Info.h"
+#include "support/ShotMainWindow.h"
+#include "support/Shots.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -265,6 +268,80 @@ TEST(GridPreview, AlignsToWholeSquaresAndDrawsOnTheMap)
     EXPECT_FALSE(w.btnTake->isEnabled());
     closeAll();
 }
+
+namespace {
+
+// The wizard over the example map (one metre a pixel) in a main window of
+// this size, a grid of 7 × 5 squares of 200 m designed from the top left.
+forms::frmRaster& designOverTheExampleMap(QSize mainSize)
+{
+    if (shots::wanted())
+        nextMapFolder = shots::useFolders();
+    const QImage picture(QStringLiteral(VK_BIN_DIR "/Beispiele/Karte.bmp"));
+    EXPECT_FALSE(picture.isNull());
+    forms::Map& map = openMap({header()}, picture.convertToFormat(QImage::Format_RGB888), mainSize);
+    if (shots::wanted())
+        shots::showAsWithAnOpenMap();
+    map.MASS = 1;
+    map.MASSEINHT = QStringLiteral(" m");
+    doc::nMapWidth = picture.width();
+    doc::nMapHeight = picture.height();
+    map.SX = 0;
+    map.SY = 0;
+    mainwindow::mnuRasterErstellen_Click();
+    forms::frmRaster& w = *::frmRaster;
+    dragPart(w, QStringLiteral("   200 * 200 m"), {0, 0}, {1400, 1000});
+    return w;
+}
+
+}  // namespace
+
+// The designed grid over the example map beside the wizard, before it is
+// taken (docs/grid-square-wizard-preview.png).
+TEST(GridPreview, TheDesignedGridLiesOverTheExampleMap)
+{
+    forms::frmRaster& w = designOverTheExampleMap(QSize(1600, 1000));
+    forms::Map& map = *::Map;
+    EXPECT_EQ(w.nSpalten, 7);
+    EXPECT_EQ(w.nZeilen, 5);
+    EXPECT_TRUE(w.btnTake->isEnabled());
+    // Lines of the grid on the window image: a row line and a column line.
+    gdi::Surface& s = map.surface();
+    EXPECT_EQ(s.Point(300, 200), 0);
+    EXPECT_EQ(s.Point(200, 300), 0);
+    EXPECT_NE(s.Point(300, 300), 0);
+    // Nothing was written yet.
+    EXPECT_EQ(rows("\"ID\"").size(), 1);
+    QApplication::processEvents();
+    EXPECT_TRUE(shots::save(shots::over(*frmMDI, {&w}), "grid-square-wizard-preview"));
+    closeAll();
+}
+
+// A taken grid labelled at the map's edge (2) or inside its squares (4):
+// the choice is kept in the grid's header row and the map shows it
+// (docs/grid-squares-edge-labels.png, docs/grid-squares-inside-labels.png).
+class GridLabelPlaces : public ::testing::TestWithParam<std::pair<int, const char*>> {};
+
+TEST_P(GridLabelPlaces, ATakenGridKeepsItsLabelPlace)
+{
+    const auto [mode, picture] = GetParam();
+    forms::frmRaster& w = designOverTheExampleMap(QSize(1600, 1100));
+    ASSERT_EQ(w.nSpalten, 7);
+    w.btnTake_Click();
+    EXPECT_EQ(::Map->Planqadr, 1);
+    w.labelOption_Click(mode);
+    const QStringList head = rowsInFile(entryDbPath(), "\"Typ\", \"Ymap\"");
+    EXPECT_TRUE(head.contains(QStringLiteral("17|%1").arg(mode))) << head.join(u' ').toStdString();
+    EXPECT_EQ(rows("\"ID\"").size(), 1 + 1 + 35);
+    closeAll();
+    QApplication::processEvents();
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join(u'|').toStdString();
+    EXPECT_TRUE(shots::save(*frmMDI, picture));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, GridLabelPlaces,
+                         ::testing::Values(std::make_pair(2, "grid-squares-edge-labels"),
+                                           std::make_pair(4, "grid-squares-inside-labels")));
 
 TEST(GridPreview, RefusesTooSmallAndTooManyAndNoSize)
 {

@@ -13,6 +13,7 @@
 #include "platform/runtime/Cp1252.h"
 #include "platform/runtime/FileOps.h"
 #include "platform/runtime/ProgramFolder.h"
+#include "support/Shots.h"
 #include "support/TestEnv.h"
 
 #include <QCoreApplication>
@@ -25,6 +26,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QTextBrowser>
 #include <QSet>
 #include <QTest>
 #include <QTextEdit>
@@ -112,6 +115,20 @@ TEST_F(Help, APageOpensAtItsAnchor)
     EXPECT_FALSE(window.parentWidget()) << "the help window has no owner";
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(window.isModal());
+}
+
+// The map page opened at its first chapter, as docs/help-window.png shows it.
+TEST_F(Help, TheMapPageShowsAtItsChapter)
+{
+    Show_Hilfe(QStringLiteral("Karte.htm#Oeffnen"));
+    help::HelpWindow& window = showLastHelp();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.currentPage(), QStringLiteral("html/Karte.htm"));
+    EXPECT_EQ(window.currentAnchor(), QStringLiteral("Oeffnen"));
+    // The chapter stands at the top, not the page's beginning.
+    EXPECT_GT(window.browser()->verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(window.plainText().contains(QStringLiteral("Größe und Auflösung")));
+    EXPECT_TRUE(shots::save(window, "help-window"));
 }
 
 TEST_F(Help, AnEmptyPageIsTheStartPage)

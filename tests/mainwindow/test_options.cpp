@@ -10,6 +10,7 @@
 #include "mapview/RedrawFixture.h"
 #include "platform/ui/FormGeometry.h"
 #include "platform/runtime/FileOps.h"
+#include "support/Shots.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -88,6 +89,23 @@ TEST(Options, LeftEdgeAndBackToTheTop)
     EXPECT_FALSE(ini().contains(QStringLiteral("vbAlignLeft")));
     EXPECT_EQ(mainwindow::toolbarTag(), QStringLiteral("oM"));
     EXPECT_EQ(testenv::host().shown(ui::TestUiHost::Kind::Message).size(), 1);
+}
+
+// The dialog as it opens over the normal layout (docs/options-dialog.png):
+// the toolbar's page, its settings as the toolbar stands.
+TEST(Options, OpensOnTheToolbarPageWithTheToolbarsSettings)
+{
+    forms::frmOptions& o = openOptions();
+    o.show();
+    QApplication::processEvents();
+    const auto* tabs = o.findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->tabText(tabs->currentIndex()), QStringLiteral("Symbolleiste"));
+    EXPECT_TRUE(o.optOben->isChecked());
+    EXPECT_TRUE(o.ckText->isChecked());
+    EXPECT_TRUE(o.ckBild->isChecked());
+    EXPECT_TRUE(o.ckSichtbar->isChecked());
+    EXPECT_TRUE(shots::save(o, "options-dialog"));
 }
 
 TEST(Options, TheToolbarStandsWhereTheDialogPutItAfterARestart)

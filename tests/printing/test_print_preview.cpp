@@ -15,6 +15,7 @@
 #include "printing/PrintPreview.h"
 #include "printing/frmSeiten.h"
 #include "support/CaptionsWhole.h"
+#include "support/Shots.h"
 
 #include <QFile>
 #include <QImage>
@@ -219,6 +220,26 @@ TEST_F(PreviewTest, SixPagesAppearRowByRowWithTheLastColumnAndRowProportional)
     EXPECT_EQ(bPrintPreview, 1);
     EXPECT_FALSE(f.Repaint);
     EXPECT_FALSE(f.Halt);
+}
+
+// The example map on four pages, each page labelled with its number
+// (docs/print-preview.png).
+TEST_F(PreviewTest, TheExampleMapOnFourPages)
+{
+    const QImage example(QStringLiteral(VK_BIN_DIR "/Beispiele/Karte.bmp"));
+    ASSERT_FALSE(example.isNull());
+    ASSERT_TRUE(example.convertToFormat(QImage::Format_RGB888).save(tempBitmapPath(), "BMP"));
+    exchange::nBildBreite = example.width();
+    // The A4 printer under the name a user's PDF printer has.
+    Printer.useFixedPrinter(QSizeF(210, 297), QMarginsF(4.3, 4.2, 4.3, 4.2), 600, QStringLiteral("PDF"));
+    open(400, 300);
+    forms::frmSeiten& f = *::frmSeiten;
+    EXPECT_EQ(::Map->X_Seiten, 2);
+    EXPECT_EQ(::Map->Y_Seiten, 2);
+    EXPECT_EQ(f.Tag, QStringLiteral("Ok"));
+    // The map on page 1; the picture's colours, not the paper's.
+    EXPECT_NE(at(20, 20), QColor(Qt::white));
+    EXPECT_TRUE(shots::save(f, "print-preview"));
 }
 
 TEST_F(PreviewTest, AbbrechenAtPageThreeLeavesThreePages)

@@ -11,6 +11,7 @@
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/FormGeometry.h"
 #include "support/CaptionsWhole.h"
+#include "support/Shots.h"
 #include "table/ImportRules.h"
 #include "table/frmImport.h"
 
@@ -405,6 +406,20 @@ TEST_F(ImportWindow, ChoosingShowsTheSourceWithItsColumns)
     QApplication::processEvents();
     EXPECT_EQ(f->lblMarkDs->text(), QStringLiteral("1 Datensatz ausgewählt"));
     EXPECT_TRUE(f->btnAdd->isEnabled());
+}
+
+// After an import of every row the window says how many came and still
+// shows the source (docs/import-window.png).
+TEST_F(ImportWindow, AfterAnImportOfEveryRowTheWindowSaysHowManyCame)
+{
+    forms::frmImport* f = choose(source);
+    importAll(f);
+    EXPECT_EQ(f->lblInfo->text(), res(738) + kCR + QStringLiteral(" 7") + res(736));
+    EXPECT_EQ(f->DBSource->Caption(), QStringLiteral("Quelle: ") + source);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(f->btnReset->isEnabled());
+    EXPECT_EQ(idsOf(mdb).size(), 4 + 8);
+    EXPECT_TRUE(shots::save(*f, "import-window"));
 }
 
 TEST_F(ImportWindow, TheOwnDatabaseAndAFileOfNoEntriesAreRefused)

@@ -6,6 +6,10 @@
 
 #include "platform/runtime/StringTable.h"
 #include "table/SearchReplace.h"
+#include "table/SqlWindow.h"
+#include "mapview/Redraw.h"
+#include "support/ShotMainWindow.h"
+#include "support/Shots.h"
 
 using namespace fixture;
 using ui::vbNo;
@@ -183,6 +187,42 @@ TEST_F(SearchWindow, SearchAfterReplaceDisablesTheReplacePartButKeepsItsButton)
     EXPECT_FALSE(f->cmbReplace->isEnabled());
     EXPECT_FALSE(f->lblReplace->isEnabled());
     EXPECT_TRUE(f->btnReplace->isEnabled());
+}
+
+// The replace window and the SQL window side by side over the map and its
+// table: a criterion with wildcards finds its first entry, the query lists
+// the same texts (docs/search-and-sql.png).
+TEST_F(SearchWindow, TheReplaceWindowAndAQueryFindTheSameTexts)
+{
+    // The texts spread over the map, so the picture shows each one.
+    doc::Close_Tabelle(1);
+    exec(mdb, QStringLiteral("UPDATE MapData SET Xmap = 60 + (rowid % 4) * 220, Ymap = 120 + (rowid / 4) * 200 "
+                             "WHERE Typ = 1"));
+    doc::Open_Tabelle(1);
+    mapview::Redraw_Map();
+    forms::frmReplace* f = open(true);
+    criterion(f, 1, QStringLiteral("Eintrag = *baum*"));
+    replacement(f, 4, QStringLiteral("VG = 12"));
+    f->btnSearch_Click();
+    EXPECT_TRUE(f->Treffer);
+    EXPECT_EQ(doc::rsMapData.Fields("Eintrag").Value().toString(), QStringLiteral("Baum"));
+    table::mnuSQL_Click();
+    QApplication::processEvents();
+    forms::frmSql* sql = frmSql.get();
+    sql->cmbSqlText->setEditText(QStringLiteral("Select * from [MapData] where Eintrag like '*baum*' : Bäume"));
+    sql->btnApply_Click();
+    EXPECT_EQ(sql->nRowsResult, 5) << testenv::host().messages().join(u'|').toStdString();
+    EXPECT_TRUE(sql->btnTake->isEnabled());
+    // Nothing was changed yet.
+    EXPECT_EQ(cellOf(mdb, 1, 1), QStringLiteral("Baum"));
+    if (shots::wanted()) {
+        // As a user puts them: the query below the replace window, to its right.
+        shots::useProgramIcon();
+        sql->move(frmMDI->mapToGlobal(QPoint(frmMDI->width() - sql->width() - 20, 0)).x(), f->geometry().bottom() + 20);
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(shots::save(shots::over(*frmMDI, {f, sql}), "search-and-sql"));
+    frmSql.destroy();
 }
 
 TEST_F(SearchWindow, TheOpenFlagFollowsTheWindow)
