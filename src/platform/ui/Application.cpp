@@ -6,6 +6,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPointer>
+#include <QThread>
 #include <QTranslator>
 
 #include <cstdlib>
@@ -20,6 +21,11 @@ void noteActivation(QObject* receiver);
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {
+    // Only the windows' thread is tracked: an object made on a worker
+    // thread gets its events (its move to the main thread among them)
+    // there, and the list is the windows' thread's alone.
+    if (QThread::currentThread() != thread())
+        return QApplication::notify(receiver, event);
     auto& receivers = detail::eventReceivers();
     receivers.emplace_back(receiver);
     struct Pop {

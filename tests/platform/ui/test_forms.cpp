@@ -1,8 +1,13 @@
 #include "platform/ui/Forms.h"
 #include "support/TestEnv.h"
 
+#include <QCoreApplication>
 #include <QDialog>
+#include <QEvent>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -88,3 +93,42 @@ TEST_F(Forms, UnloadAllReportsRefusalAndForceDestroys)
 }
 
 }  // namespace
+
+namespace {
+
+// Waits inside its own event until it is let go.
+class Waiting : public QObject {
+public:
+    std::atomic<bool> inside{false};
+    std::atomic<bool> release{false};
+    bool event(QEvent* e) override
+    {
+        if (e->type() != QEvent::User)
+            return QObject::event(e);
+        inside = true;
+        while (!release)
+            std::this_thread::yield();
+        return true;
+    }
+};
+
+}  // namespace
+
+// An object of a worker thread (a document filled aside) gets its events on
+// that thread; they are not the windows' events, and the windows' list of
+// them is never touched from there.
+TEST_F(Forms, AnEventOnAWorkerThreadIsNoWindowsEvent)
+{
+    std::atomic<Waiting*> made{nullptr};
+    std::thread worker([&made] {
+        Waiting w;
+        made = &w;
+        QEvent e(QEvent::User);
+        QCoreApplication::sendEvent(&w, &e);
+    });
+    while (!made.load() || !made.load()->inside)
+        std::this_thread::yield();
+    EXPECT_FALSE(ui::handlingEventOf(made.load()));
+    made.load()->release = true;
+    worker.join();
+}
