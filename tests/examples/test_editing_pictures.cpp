@@ -8,6 +8,9 @@
 #include "document/LoadTableFixture.h"
 #include "document/MapOpening.h"
 #include "entries/Activation.h"
+#include "exchange/DataLinks.h"
+#include "exchange/NotePad.h"
+#include "exchange/NoteText.h"
 #include "entries/FigureWindows.h"
 #include "entries/FillWindow.h"
 #include "entries/FontCode.h"
@@ -648,4 +651,31 @@ TEST_F(EditingPictures, DraggingATextShowsItsOutline)
     bookmarkOf(moved);
     EXPECT_EQ(doc::rsMapData.Fields("Xmap").Value().toInt(), x + int(travel.x() * Map->Bzf));
     EXPECT_EQ(doc::rsMapData.Fields("Ymap").Value().toInt(), y + int(travel.y() * Map->Bzf));
+}
+
+// "Daten > Quelldatei öffnen" of a species list beside the example map: the
+// list opens in a text window of its own, named after the file, and the map
+// keeps the file as its source.
+TEST_F(EditingPictures, ASourceFileOpensInATextWindowBesideTheMap)
+{
+    openExample(QSize(1600, 1100));
+    const QString source = maps + QStringLiteral("/Karte.SRC");
+    {
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("FELDOK Quelldatei\r\n\r\n  Nr  Art\r\n  11  Fringilla coelebs\r\n  12* Parus major\r\n"
+                "  13  Turdus merula\r\n  14  Erithacus rubecula\r\n  15  Sylvia atricapilla\r\n"
+                "  16  Phylloscopus collybita\r\n  17  Motacilla alba\r\n  18  Gr\xfcnfink\r\n");
+    }
+    testenv::host().answerFile(source);
+    exchange::Open_Quelldatei();
+    QCoreApplication::processEvents();
+    forms::frmNotePad* w = exchange::notePad(::bTextWindow);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Quelldaten: ") + source.toUpper());
+    EXPECT_TRUE(w->Text1->toPlainText().contains(QStringLiteral("18  Grünfink")));
+    const QStringList rows = mapRows(maps + QStringLiteral("/Karte.MDB"));
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_TRUE(rows.first().contains(QStringLiteral("!") + source)) << rows.first().toStdString();
+    savePicture(mainWithWindows(), "text-window-source-file");
 }
