@@ -8,8 +8,12 @@
 #include "calibration/DegreeTexts.h"
 #include "calibration/frmGrid.h"
 #include "calibration/frmInfo.h"
+#include "common/ViewMapping.h"
 
 #include <QTimer>
+#include <QTest>
+#include <QLineEdit>
+#include <QFocusEvent>
 
 #include <memory>
 
@@ -37,6 +41,36 @@ using tiklon::forms::frmGrid;
 
 class GridDialog : public Tool {
 protected:
+    // The window pixel of a map pixel.
+    static QPoint window(int x, int y)
+    {
+        const tiklon::forms::Map& map = *tiklon::Map;
+        return { mapview::mapToWindow(x, map.SX, map.Bzf, mapview::Range::Long),
+                 mapview::mapToWindow(y, map.SY, map.Bzf, mapview::Range::Long) };
+    }
+
+    // A click on the map at window pixel (x, y), stored as the press
+    // stores it, then taken by the dialog.
+    static void clickWindow(frmGrid& d, int x, int y)
+    {
+        tiklon::forms::Map& map = *tiklon::Map;
+        map.XCross = x;
+        map.YCross = y;
+        map.ShapeX = *mapview::windowToMap(x, map.Bzf, map.SX);
+        map.ShapeY = *mapview::windowToMap(y, map.Bzf, map.SY);
+        d.Set_Text();
+    }
+
+    // Typing into a box from its start, as after a click at its left end.
+    static void type(QLineEdit* box, const char* text)
+    {
+        box->setFocus();
+        box->setCursorPosition(0);
+        QTest::keyClicks(box, QString::fromLatin1(text));
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(box, &out);
+    }
+
     // The tool with a map, and the dialog opened through its menu.
     frmGrid& open(int gridKind = 0, int width = 200, int height = 150)
     {

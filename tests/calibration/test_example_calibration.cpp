@@ -63,35 +63,11 @@ protected:
         shots::settle(dialog);
     }
 
-    // The window pixel of a map pixel.
-    static QPoint window(int x, int y)
-    {
-        const tiklon::forms::Map& map = *tiklon::Map;
-        return { mapview::mapToWindow(x, map.SX, map.Bzf, mapview::Range::Long),
-            mapview::mapToWindow(y, map.SY, map.Bzf, mapview::Range::Long) };
-    }
-
-    // A click on the map at map pixel (x, y), stored as the press stores
-    // it, then taken by the dialog.
+    // A click on the map at map pixel (x, y).
     static void clickMap(frmGrid& d, int x, int y)
     {
-        tiklon::forms::Map& map = *tiklon::Map;
         const QPoint p = window(x, y);
-        map.XCross = p.x();
-        map.YCross = p.y();
-        map.ShapeX = *mapview::windowToMap(p.x(), map.Bzf, map.SX);
-        map.ShapeY = *mapview::windowToMap(p.y(), map.Bzf, map.SY);
-        d.Set_Text();
-    }
-
-    // Typing into a box from its start, as after a click at its left end.
-    static void type(QLineEdit* box, const char* text)
-    {
-        box->setFocus();
-        box->setCursorPosition(0);
-        QTest::keyClicks(box, QString::fromLatin1(text));
-        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-        QCoreApplication::sendEvent(box, &out);
+        clickWindow(d, p.x(), p.y());
     }
 
     // Whether black runs down the map column x (across the map row y) over

@@ -44,36 +44,6 @@ protected:
         return *tiklon::frmGrid;
     }
 
-    // A click on the map at window pixel (x, y), stored as the press
-    // stores it, then taken by the dialog.
-    static void clickMap(frmGrid& d, int x, int y)
-    {
-        tiklon::forms::Map& map = *tiklon::Map;
-        map.XCross = x;
-        map.YCross = y;
-        map.ShapeX = *mapview::windowToMap(x, map.Bzf, map.SX);
-        map.ShapeY = *mapview::windowToMap(y, map.Bzf, map.SY);
-        d.Set_Text();
-    }
-
-    // Typing into a box from its start, as after a click at its left end.
-    static void type(QLineEdit* box, const char* text)
-    {
-        box->setFocus();
-        box->setCursorPosition(0);
-        QTest::keyClicks(box, QString::fromLatin1(text));
-        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-        QCoreApplication::sendEvent(box, &out);
-    }
-
-    // The window pixel of a map pixel.
-    static QPoint window(int x, int y)
-    {
-        const tiklon::forms::Map& map = *tiklon::Map;
-        return { mapview::mapToWindow(x, map.SX, map.Bzf, mapview::Range::Long),
-                 mapview::mapToWindow(y, map.SY, map.Bzf, mapview::Range::Long) };
-    }
-
     // Whether the grid colour runs along the map column x (or row y) over
     // a stretch of the view away from the labels.
     static bool columnDrawn(int mapX)
@@ -101,12 +71,12 @@ protected:
         tiklon::forms::Map& map = *tiklon::Map;
         d.optUTM->click();
         d.txtZone->setText(QStringLiteral("32T"));
-        clickMap(d, 200, 150);
+        clickWindow(d, 200, 150);
         type(d.txtX[0], "4965");
         type(d.txtY[0], "53267");
         d.optRefpt[1]->click();
         const QPoint b = window(1400, 1050);
-        clickMap(d, b.x(), b.y());
+        clickWindow(d, b.x(), b.y());
         type(d.txtX[1], "5085");
         type(d.txtY[1], "53177");
         map.HScroller->setValue(0);
@@ -159,7 +129,7 @@ TEST_F(Road, UtmCalibrationOfTheExampleMap)
     // Corner a is chosen from the start: the user clicks it on the map at
     // the top left and types its coordinates.
     ASSERT_TRUE(d.optRefpt[0]->isChecked());
-    clickMap(d, 200, 150);
+    clickWindow(d, 200, 150);
     EXPECT_EQ(d.txtPix_X[0]->text(), QStringLiteral(" 200"));
     type(d.txtX[0], "4965");
     type(d.txtY[0], "53267");
@@ -170,7 +140,7 @@ TEST_F(Road, UtmCalibrationOfTheExampleMap)
     d.optRefpt[1]->click();
     ASSERT_EQ(map.HScroller->value(), 100);
     const QPoint b = window(1400, 1050);
-    clickMap(d, b.x(), b.y());
+    clickWindow(d, b.x(), b.y());
     EXPECT_EQ(d.txtPix_X[1]->text(), QStringLiteral(" 1400"));
     EXPECT_EQ(d.txtPix_Y[1]->text(), QStringLiteral(" 1050"));
     type(d.txtX[1], "5085");
