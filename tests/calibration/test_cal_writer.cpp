@@ -383,10 +383,12 @@ TEST_F(Tool, FailedWritesKeepTheOldFileAndTheUnsavedMark)
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write("ID = alt\r\nEND\r\n");
         }
-        if (c.cause == Folder)
+        if (c.cause == Folder) {
             ASSERT_EQ(::chmod(QFile::encodeName(dir).constData(), 0555), 0);
-        if (c.cause == File)
+        }
+        if (c.cause == File) {
             ASSERT_EQ(::chmod(QFile::encodeName(old).constData(), 0444), 0);
+        }
         if (c.cause == Full)
             vb::failNextWrites(vb::WriteStep::Sync, ENOSPC);
         tiklon::strMapPath = dir + QStringLiteral("/Tal.bmp");
