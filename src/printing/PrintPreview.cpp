@@ -29,12 +29,10 @@
 #include "printing/frmSeiten.h"
 
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 
 #include <cmath>
@@ -131,15 +129,6 @@ QImage resizeHandle()
     return img;
 }
 
-// The screen's work area: the screen less the window manager's panels.
-QRect workArea(QWidget& w)
-{
-    if (previewWorkArea)
-        return *previewWorkArea;
-    const QScreen* s = w.screen() ? w.screen() : QGuiApplication::primaryScreen();
-    return s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
-}
-
 // The window, frame included, fills the work area. A window manager frames
 // a window only once it is shown, so the frame is known after waiting for
 // it; the pages are then laid out in the inner size the window really got.
@@ -147,7 +136,7 @@ void fillWorkArea(forms::frmSeiten& f)
 {
     ui::setWindowState(&f, ui::vbNormal);
     ui::awaitWindowSystem(&f);
-    const QRect area = workArea(f);
+    const QRect area = previewWorkArea.value_or(ui::workArea(&f));
     const double tx = ui::twipsPerPixelX(&f);
     const double ty = ui::twipsPerPixelY(&f);
     const QRect before = f.frameGeometry();

@@ -187,11 +187,17 @@ int screenHeightTwips(QWidget* form)
     return toTwips(screenOf(form)->geometry().height(), twipsPerPixelY(form));
 }
 
+QRect workArea(QWidget* window)
+{
+    const QScreen* s = screenOf(window);
+    return s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
 bool keepOnScreen(QWidget* window)
 {
     if (!window || !window->isWindow())
         return false;
-    const QRect area = screenOf(window)->availableGeometry();
+    const QRect area = workArea(window);
     const QRect outer = window->frameGeometry();
     QPoint place = outer.topLeft();
     place.setX(std::max(area.left(), std::min(place.x(), area.right() + 1 - outer.width())));

@@ -4,6 +4,7 @@
 // and its window state (0 normal, 1 minimised, 2 maximised).
 #pragma once
 
+#include <QRect>
 #include <QSize>
 
 class QMdiArea;
@@ -45,6 +46,10 @@ int innerHeightTwips(QWidget* form);
 // The screen the form is on, in twips, and its twips per pixel.
 int screenWidthTwips(QWidget* form);
 int screenHeightTwips(QWidget* form);
+
+// The available area of the window's screen (the primary screen when it has
+// none): the screen less the window manager's panels and task bars.
+QRect workArea(QWidget* window);
 
 // Moves a top-level window so that its outer frame lies within the available
 // area of its screen (the screen without panels and task bars); a window
