@@ -96,9 +96,9 @@ namespace {
 struct Activations {
     QPointer<QWidget> current;
     bool currentIsForm = false;
-    bool previousIsForm = false;
+    // The program's start counts as a return from another form.
+    bool previousIsForm = true;
     bool seen = false;  // a window was activated before
-    bool first = true;  // the current window is the first activated
 };
 
 Activations& activations()
@@ -119,8 +119,7 @@ void noteActivation(QObject* receiver)
         return;
     Activations& a = activations();
     // Coming back from another program is no return from another window.
-    a.previousIsForm = a.current != window && a.currentIsForm;
-    a.first = !a.seen;
+    a.previousIsForm = !a.seen || (a.current != window && a.currentIsForm);
     a.seen = true;
     a.current = window;
     a.currentIsForm = dynamic_cast<FormEvents*>(window) != nullptr;
@@ -130,8 +129,7 @@ void noteActivation(QObject* receiver)
 
 bool activatedFromAnotherForm()
 {
-    const Activations& a = activations();
-    return a.first || a.previousIsForm;
+    return activations().previousIsForm;
 }
 
 bool handlingEventOf(const QObject* window)
