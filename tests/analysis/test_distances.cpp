@@ -213,10 +213,12 @@ TEST_F(Distances, TheInstructionAndTheCaptionsShowWhole)
             pick(p.x(), p.y());
         EXPECT_EQ(testenv::cutCaptions(&w), QStringList()) << testenv::cutCaptions(&w).join(u'\n').toStdString();
         EXPECT_TRUE(above(w.Label[5], w.cmdHelp));
-        if (w.Label[0]->isVisibleTo(&w))
+        if (w.Label[0]->isVisibleTo(&w)) {
             EXPECT_TRUE(above(w.Label[5], w.Label[0]));
-        if (w.Label[4]->isVisibleTo(&w))
+        }
+        if (w.Label[4]->isVisibleTo(&w)) {
             EXPECT_TRUE(above(w.Label[4], w.cmdHelp));
+        }
         EXPECT_LE(w.cmdClose->geometry().bottom(), w.height());
     }
 }

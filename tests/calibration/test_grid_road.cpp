@@ -277,8 +277,9 @@ TEST_F(Road, ACalibrationReadAtStartIsDrawnAndZoomedAfterTheDialogCloses)
     ASSERT_EQ(m.Bzf, 0.5f);
     for (int x = 300; x <= 550; x += 250) {
         const QPoint p = window(x, 0);
-        if (p.x() >= 0 && p.x() < m.width())
+        if (p.x() >= 0 && p.x() < m.width()) {
             EXPECT_TRUE(columnDrawn(x)) << x;
+        }
     }
 }
 
