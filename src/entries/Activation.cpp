@@ -113,7 +113,16 @@ private:
     dao::Recordset& rs = doc::rsMapData;
     ActivationSteps step;
     int storedTyp = 0;  // the row's Typ as stored, marks included
+    // The row's Eintrag: the box and the picture take it from here, since
+    // any redraw on the way overwrites the shared strEintrag.
+    QString text;
 };
+
+// The kinds whose activation puts the in-place box over the entry.
+bool showsTextBox(int kind)
+{
+    return kind != 5 && kind != 11 && kind != 15 && kind != 16 && !(kind >= 20 && kind <= 99);
+}
 
 void Activation::run()
 {
@@ -122,6 +131,20 @@ void Activation::run()
     using mapview::strEintrag;
 
     vb::ignoreErrors([&] { step.row = rs.Bookmark(); });
+    // Another window chose the entry (the table, a search): the map window's
+    // activation, a view rebuild that leaves the last drawn entry in the
+    // shared variables, runs now, before this row is read, and not when the
+    // box takes the focus.
+    vb::ignoreErrors([&] {
+        if (!showsTextBox(activationKind(field16("Typ"))))
+            return;
+        // The rebuild puts the recordset back on Map.Lesezeichen.
+        const QString before = m.Lesezeichen;
+        m.Lesezeichen = step.row;
+        mapview::activateMapWindow();
+        m.Lesezeichen = before;
+        rs.setBookmark(step.row);
+    });
     step([&] { mdi.mnuObjVis->setEnabled(true); });
     step([&] { m.Text2->Tag = QStringLiteral("Old"); });
     step([&] {
@@ -129,7 +152,10 @@ void Activation::run()
         nBoxY = mapview::mapToWindow(field16("Ymap"), m.SY, m.Bzf);
     });
     QString id;
-    step([&] { strEintrag = fieldText("Eintrag"); });
+    step([&] {
+        text = fieldText("Eintrag");
+        strEintrag = text;
+    });
     step([&] { id = fieldText("ID"); });
     if (id.startsWith(u'!')) {
         step([] { mapview::Redraw_Map(); });
@@ -154,8 +180,10 @@ void Activation::run()
         mdi.mnuAdFlche->setEnabled(!assigned);
         mdi.mnuAdLine->setEnabled(!assigned);
     });
-    if (mdi.NoSpace)
-        strEintrag = strEintrag.trimmed();
+    if (mdi.NoSpace) {
+        text = text.trimmed();
+        strEintrag = text;
+    }
     step([&] { m.Lesezeichen = rs.Bookmark(); });
     step([] { Get_Farben(); });
     step([&] {
@@ -256,7 +284,7 @@ void Activation::pictureBranch()
     // The picture as the redraw finds and draws it: its size at the zoom.
     QImage picture;
     step([&] {
-        picture = gdi::cachedPicture(mapview::resolvePicturePath(mapview::strEintrag, doc::strMapPath));
+        picture = gdi::cachedPicture(mapview::resolvePicturePath(text, doc::strMapPath));
         nBoxBreite = vb::nearestInt(picture.width() / m.Bzf);
         nBoxHoehe = vb::nearestInt(picture.height() / m.Bzf);
     });
@@ -285,7 +313,6 @@ void Activation::textBranch(int kind)
 {
     using mapview::nBoxX;
     using mapview::nBoxY;
-    using mapview::strEintrag;
     auto* box = m.Text2;
 
     m.SchriftPerspex = false;
@@ -347,7 +374,7 @@ void Activation::textBranch(int kind)
         surface.setFontSize(box->font().pointSizeF());
     });
     step([&] {
-        mapview::setBoxText(box, strEintrag);
+        mapview::setBoxText(box, text);
         box->Tag = QStringLiteral("Old");
         // An existing entry: no row of this opening to take back on closing.
         m.NeuLesezeichen.clear();
@@ -371,11 +398,11 @@ void Activation::textBranch(int kind)
         // Showing the text is no change of the entry: the tag stays, and the
         // box is sized after it. The caret stands at the end.
         const QString tag = box->Tag;
-        const QString shown = strEintrag.trimmed();
+        const QString shown = text.trimmed();
         mapview::setBoxText(box, shown);
         box->Tag = tag;
-        box->resize(vb::nearestInt(surface.TextWidth(strEintrag + QStringLiteral("MM"))),
-                    vb::nearestInt(surface.TextHeight(strEintrag) + 7));
+        box->resize(vb::nearestInt(surface.TextWidth(text + QStringLiteral("MM"))),
+                    vb::nearestInt(surface.TextHeight(text) + 7));
         m.Tag = QStringLiteral("Text2");
     });
     step([] {

@@ -19,6 +19,7 @@
 #include "mapview/Map.h"
 #include "mapview/Redraw.h"
 #include "mapview/TextBox.h"
+#include "mapview/TextStore.h"
 #include "platform/gdi/Fonts.h"
 #include "platform/runtime/Cp1252.h"
 #include "platform/runtime/ErrorReport.h"
@@ -616,7 +617,10 @@ void frmSchrift::cmdTake_Click()
                 ::frmDrawBreite->Set_DrawBreite();
         });
     }
-    vb::ignoreErrors([&] { entries::Save_TextEintrag(map->Text2->x(), map->Text2->y(), sample); });
+    vb::ignoreErrors([&] {
+        const QPoint at = mapview::Text_StorePoint();
+        entries::Save_TextEintrag(at.x(), at.y(), sample);
+    });
     if (closeAfter) {
         ::frmSchrift.unload();
         return;

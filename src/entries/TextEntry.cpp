@@ -17,6 +17,7 @@
 #include "mapview/RedrawState.h"
 #include "mapview/ReferenceLines.h"
 #include "mapview/TextBox.h"
+#include "mapview/TextStore.h"
 #include "mapview/TextEintrag.h"
 #include "platform/dao/DaoError.h"
 #include "platform/runtime/ErrorReport.h"
@@ -387,7 +388,7 @@ void Save_TextEintrag(int x, int y, QString& sText)
         if (word == QLatin1String("Old") || step.ended())
             return false;
 
-        if (!mapview::Get_MapKoord(x, y)) {
+        if (!mapview::Text_StoreMapPoint(x, y)) {
             // Nothing is stored; the typed text stays in the box.
             vb::MsgBox(QStringLiteral("Der Text wurde nicht gespeichert:") + CR +
                            QStringLiteral("Die Stelle liegt außerhalb der Karte."),
@@ -448,7 +449,13 @@ void Save_TextEintrag(int x, int y, QString& sText)
                 return;
             rs.Fields("HG").setValue(isTextKind(typ) && m.SchriftPerspex ? 15 : nFarbeHG);
         });
-        step([&] { rs.Fields("RA").setValue(storedFrameCode(ra)); });
+        step([&] {
+            const short composed = storedFrameCode(ra);
+            // A changed entry keeps its own code: the composition only
+            // re-reads it (a code of 0 would come back as 1100, a line's
+            // as a text's), and its windows write what the user changes.
+            rs.Fields("RA").setValue(change ? ra : composed);
+        });
         step([&] {
             if (typ != 17)
                 rs.Fields("Xmap").setValue(mapview::nMapX);

@@ -21,6 +21,7 @@
 #include "mainwindow/PrintMenu.h"
 #include "mainwindow/WindowArrangement.h"
 #include "mapview/Map.h"
+#include "mapview/TextStore.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/StringTable.h"
@@ -145,7 +146,8 @@ void storeNewEntry(forms::Map& m)
     ui::setClipboardText(QStringLiteral(" "));
     m.Text2->Tag = QStringLiteral("Neu");
     QString blank = QStringLiteral(" ");
-    entries::Save_TextEintrag(m.Text2->x(), m.Text2->y(), blank);
+    const QPoint at = mapview::Text_StorePoint();
+    entries::Save_TextEintrag(at.x(), at.y(), blank);
 }
 
 }  // namespace

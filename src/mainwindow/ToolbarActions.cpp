@@ -39,6 +39,7 @@
 #include "mapview/Handles.h"
 #include "mapview/Map.h"
 #include "mapview/TextBox.h"
+#include "mapview/TextStore.h"
 #include "mapview/Redraw.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/MsgAnswer.h"
@@ -159,12 +160,9 @@ void finishEdit(Click& step)
     if (textShown) {
         const QString tag = loadedMap().Text2->Tag;
         if (tag == QLatin1String("Neu") || tag == QLatin1String("Change")) {
-            // The stored characters, not a symbol's look-alikes the box shows.
-            step([] { ui::setClipboardText(vb::Trim(mapview::boxText(loadedMap().Text2))); });
-            step([] {
-                QString text = mapview::boxText(loadedMap().Text2);
-                entries::Save_TextEintrag(loadedMap().Text2->x(), loadedMap().Text2->y(), text);
-            });
+            // Stored where every store of the box stores it: a changed text
+            // at its own place, not at the box's corner.
+            step([] { mapview::Store_TextBox(mapview::ClipboardText::Trimmed); });
         }
         step([] { loadedMap().Text2->hide(); });
     }

@@ -7,13 +7,18 @@
 
 namespace mapview {
 
+void activateMapWindow()
+{
+    if (!::Map.loaded() || !::frmMDI.loaded())
+        return;
+    auto* frame = qobject_cast<QMdiSubWindow*>(::Map->parentWidget());
+    if (frame && ::frmMDI->mdiArea->activeSubWindow() != frame)
+        ::frmMDI->mdiArea->setActiveSubWindow(frame);
+}
+
 void focusInMapWindow(QWidget* control)
 {
-    if (::Map.loaded() && ::frmMDI.loaded()) {
-        auto* frame = qobject_cast<QMdiSubWindow*>(::Map->parentWidget());
-        if (frame && ::frmMDI->mdiArea->activeSubWindow() != frame)
-            ::frmMDI->mdiArea->setActiveSubWindow(frame);
-    }
+    activateMapWindow();
     control->show();
     control->raise();
     control->setFocus();

@@ -5,12 +5,15 @@
 #include "entries/FieldValues.h"
 #include "entries/TextEntry.h"
 #include "mapview/Map.h"
+#include "mapview/MapCoords.h"
 #include "mapview/TextBox.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Strings.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+
+#include <optional>
 
 namespace mapview {
 
@@ -23,19 +26,52 @@ QPoint Text_StorePoint()
     return Entry_WindowPoint(corner);
 }
 
-QPoint Entry_WindowPoint(QPoint fallback)
+namespace {
+
+// The active row's position in map pixels; empty when it cannot be read.
+std::optional<QPoint> ownPlace()
 {
     forms::Map& m = *::Map;
-    QPoint own = fallback;
+    std::optional<QPoint> place;
     vb::ignoreErrors([&] {
         dao::Recordset rs = doc::rsMapData;
         if (!m.Lesezeichen.isEmpty())
             rs.setBookmark(m.Lesezeichen);
-        const int xmap = entries::int16Of(rs.Fields("Xmap").Value());
-        const int ymap = entries::int16Of(rs.Fields("Ymap").Value());
-        own = QPoint(mapToWindow(xmap, m.SX, m.Bzf), mapToWindow(ymap, m.SY, m.Bzf));
+        place = QPoint(entries::int16Of(rs.Fields("Xmap").Value()), entries::int16Of(rs.Fields("Ymap").Value()));
     });
+    return place;
+}
+
+}  // namespace
+
+QPoint Entry_WindowPoint(QPoint fallback)
+{
+    forms::Map& m = *::Map;
+    QPoint own = fallback;
+    if (const std::optional<QPoint> place = ownPlace())
+        vb::ignoreErrors([&] { own = QPoint(mapToWindow(place->x(), m.SX, m.Bzf), mapToWindow(place->y(), m.SY, m.Bzf)); });
     return own;
+}
+
+bool Text_StoreMapPoint(int x, int y)
+{
+    if (!Get_MapKoord(x, y))
+        return false;
+    forms::Map& m = *::Map;
+    if (m.Text2->Tag != QLatin1String("Change"))
+        return true;
+    const std::optional<QPoint> place = ownPlace();
+    if (!place)
+        return true;
+    vb::ignoreErrors([&] {
+        if (mapToWindow(place->x(), m.SX, m.Bzf) != x || mapToWindow(place->y(), m.SY, m.Bzf) != y)
+            return;
+        nMapX = place->x();
+        nMapY = place->y();
+        m.ShapeX = nMapX;
+        m.ShapeY = nMapY;
+    });
+    return true;
 }
 
 void Store_TextBox(ClipboardText clipboard)

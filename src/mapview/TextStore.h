@@ -2,8 +2,8 @@
 // stores it (the map's click, press and right release, Enter with a
 // modifier, the toolbar's Ok, the font window's take-over) goes through
 // Store_TextBox, so one rule says where the text lands: a new text ("Neu")
-// at the box's corner; a changed one ("Change") at the window point of its
-// own row's position. The box does not stand on its entry (activation puts
+// at the box's corner; a changed one ("Change") at its own row's position,
+// to the map pixel. The box does not stand on its entry (activation puts
 // it a few pixels up and left, a drop elsewhere), so storing at the box would
 // move the entry a little with every store. Moving an entry is left to the
 // drops and the nudges, which write the position themselves.
@@ -21,13 +21,21 @@ QPoint Text_StorePoint();
 // `fallback` when the row cannot be read.
 QPoint Entry_WindowPoint(QPoint fallback);
 
+// The map point (nMapX, nMapY) of a text stored at the window point x, y,
+// as Get_MapKoord gives it; false outside the map. A changed text stored at
+// its own row's window point keeps its row's position exactly: below 100 %
+// one window pixel spans several map pixels, and converting there and back
+// would move it.
+bool Text_StoreMapPoint(int x, int y);
+
 // What goes on the clipboard before the text is stored: the text as typed
 // (the map's click) or trimmed of leading and trailing blanks (Enter with a
 // modifier, and the right release that confirms like it).
 enum class ClipboardText { AsTyped, Trimmed };
 
-// Puts the box's text on the clipboard and stores it through
-// Save_TextEintrag at Text_StorePoint. The caller checks the state word.
+// Puts the box's text on the clipboard (trimmed or as typed) and stores it
+// through Save_TextEintrag at Text_StorePoint. The caller checks the state
+// word.
 void Store_TextBox(ClipboardText clipboard);
 
 }  // namespace mapview

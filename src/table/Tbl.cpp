@@ -3,6 +3,7 @@
 #include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "document/ToolWindows.h"
+#include "entries/Activation.h"
 #include "entries/DeleteEntry.h"
 #include "entries/FieldValues.h"
 #include "entries/GotoEntry.h"
@@ -33,6 +34,7 @@
 #include <QMetaProperty>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 #include <QTimer>
@@ -220,6 +222,10 @@ bool drawPlainCell(QPainter* painter, const QStyleOptionViewItem& opt, QStyle* s
     return true;
 }
 
+// True while a key typed in a grid moves its current row: the table window
+// then keeps the keyboard in the grid.
+bool choosingByKeys = false;
+
 // Marks what runs inside it as the user's doing (nested uses keep the mark).
 class ByUser {
 public:
@@ -283,6 +289,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override
     {
         ByUser mark(byUser_);
+        ByUser keys(choosingByKeys);
         QTableView::keyPressEvent(event);
     }
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override
@@ -658,6 +665,74 @@ QString withLeadingBlank(short value)
     return vb::Str(double(value));
 }
 
+// Keeps the cell editor over its cell: it follows the grid's scrolling and
+// rows that come and go, and closes the editor when the cell leaves the view
+// or its row is gone.
+class EditorPlace : public QObject {
+public:
+    explicit EditorPlace(forms::Tbl* tbl) : QObject(tbl), tbl_(tbl)
+    {
+        setObjectName(QStringLiteral("editorPlace"));
+        QTableView* view = tbl->DBGrid1->view();
+        connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { follow(); });
+        connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { follow(); });
+        connect(tbl->DBGrid1->model(), &QAbstractItemModel::rowsRemoved, this, [this] { follow(); });
+        connect(tbl->DBGrid1->model(), &QAbstractItemModel::rowsInserted, this, [this] { follow(); });
+    }
+
+    static EditorPlace& of(forms::Tbl* tbl)
+    {
+        return *static_cast<EditorPlace*>(
+            tbl->findChild<QObject*>(QStringLiteral("editorPlace"), Qt::FindDirectChildrenOnly));
+    }
+
+    // The editor opened at a point (of the grid's cell area) in this cell.
+    void opened(const QModelIndex& cell, QPoint pointer)
+    {
+        cell_ = cell;
+        offset_ = pointer - tbl_->DBGrid1->view()->visualRect(cell).topLeft();
+    }
+
+private:
+    void follow()
+    {
+        if (tbl_->Text1->isHidden())
+            return;
+        QTableView* view = tbl_->DBGrid1->view();
+        const QRect cell = cell_.isValid() ? view->visualRect(cell_) : QRect();
+        const QPoint pointer = cell.topLeft() + offset_;
+        if (cell.isEmpty() || !view->viewport()->rect().contains(pointer)) {
+            tbl_->hideEditor();
+            return;
+        }
+        const QPoint at = view->viewport()->mapTo(tbl_, pointer);
+        tbl_->Text1->move(at);
+        tbl_->btnTake->move(std::max(0, at.x() - tbl_->btnTake->width()), at.y());
+    }
+
+    forms::Tbl* tbl_;
+    QPersistentModelIndex cell_;
+    QPoint offset_;
+};
+
+// Shows a row written in the grid on the map at once. The active entry's
+// in-place box still holds the old values, and a store from it would write
+// them back: it is filled from the row again, the keyboard left where it was.
+void showEditedEntry(forms::Tbl& tbl, const QString& bookmark)
+{
+    vb::ignoreErrors([] { mapview::Redraw_Map(); });
+    if (!::Map.loaded() || ::Map->Text2->isHidden() || bookmark.isEmpty() || ::Map->Lesezeichen != bookmark)
+        return;
+    QWidget* focus = QApplication::focusWidget();
+    const bool here = focus && tbl.isAncestorOf(focus);
+    vb::ignoreErrors([&] {
+        doc::rsMapData.setBookmark(bookmark);
+        entries::Activate_Rect();
+    });
+    if (here)
+        focus->setFocus(Qt::OtherFocusReason);
+}
+
 }  // namespace
 
 Tbl::Tbl()
@@ -708,6 +783,7 @@ Tbl::Tbl()
         if (!taking_)
             hideEditor();
     });
+    new EditorPlace(this);
     view->installEventFilter(this);
     view->viewport()->installEventFilter(this);
     view->viewport()->setMouseTracking(true);
@@ -866,7 +942,9 @@ void Tbl::DBGrid1_MouseUp(int Button, QPoint pos)
         filling_ = true;
         editColumn_ = column;
         editBookmark_ = Data1->bookmarkAt(row);
-        const QVariant value = DBGrid1->model()->data(DBGrid1->model()->index(row, column), Qt::EditRole);
+        const QModelIndex cell = DBGrid1->model()->index(row, column);
+        EditorPlace::of(this).opened(cell, pos);
+        const QVariant value = DBGrid1->model()->data(cell, Qt::EditRole);
         Text1->setText(value.isValid() ? value.toString() : QString());
         const QPoint at = view->viewport()->mapTo(this, pos);
         Text1->move(at);
@@ -879,6 +957,9 @@ void Tbl::DBGrid1_MouseUp(int Button, QPoint pos)
         btnTake->move(std::max(0, at.x() - btnTake->width()), at.y());
         btnTake->hide();
         filling_ = false;
+        // Typing goes into the editor, not into the map's box that the
+        // row's activation gave the focus.
+        Text1->setFocus(Qt::MouseFocusReason);
     });
     if (failure) {
         filling_ = false;
@@ -949,7 +1030,7 @@ void Tbl::btnTake_Click()
     }
     taking_ = false;
     hideEditor();
-    vb::ignoreErrors([] { mapview::Redraw_Map(); });
+    showEditedEntry(*this, editBookmark_);
     Tag = QStringLiteral("Dirty");
 }
 
@@ -977,6 +1058,10 @@ void Tbl::DBGrid1_SelChange(int row)
         (id.toString().startsWith(u'-') ? mdi.mnuObjActJa : mdi.mnuObjActNo)->setEnabled(true);
     });
     entries::Goto_Eintrag();
+    // A row chosen with the keys keeps the keyboard in the grid, so the next
+    // key moves on through the table (the activation gave it to the map).
+    if (table::choosingByKeys)
+        DBGrid1->view()->setFocus(Qt::OtherFocusReason);
     vb::ignoreErrors([&] { rs.setBookmark(map.Lesezeichen); });
     if (Data1->Tag == QLatin1String("Del")) {
         entries::Delete_Eintrag();
@@ -1038,6 +1123,10 @@ void Tbl::DBGrid1_Change()
     Tag = QStringLiteral("Dirty");
     if (::Map.loaded())
         ::Map->Neu = true;
+    // Drawn once the grid's editor has closed.
+    QString row;
+    vb::ignoreErrors([&] { row = Data1->recordset().Bookmark(); });
+    QMetaObject::invokeMethod(this, [this, row] { showEditedEntry(*this, row); }, Qt::QueuedConnection);
 }
 
 Tbl::RowValues Tbl::repairedRow(RowValues v, int eintragweite)

@@ -4,6 +4,8 @@
 // the frame and hatched band drawn around it.
 #include "InPlaceFixture.h"
 #include "MapFixture.h"
+#include "common/ViewMapping.h"
+#include "entries/FontWindow.h"
 #include "entries/Palette.h"
 #include "analysis/MeasureWindows.h"
 #include "mainwindow/MenuStates.h"
@@ -14,6 +16,7 @@
 #include "mapview/KindSteps.h"
 #include "mapview/MouseSteps.h"
 #include "mapview/TextBox.h"
+#include "mapview/Zoom.h"
 #include "platform/gdi/Fonts.h"
 #include "platform/gdi/SurfaceTypes.h"
 #include "platform/runtime/Cp1252.h"
@@ -25,7 +28,9 @@
 #include "support/TestEnv.h"
 #include "table/Tbl.h"
 
+#include <QCheckBox>
 #include <QFontInfo>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -610,3 +615,84 @@ TEST_F(TextFrame, AHiddenBoxReadsNoRow)
     mapview::Draw_TextRahmen();
     EXPECT_TRUE(testenv::host().messages().isEmpty());
 }
+
+// --- a stored edit keeps the entry's place and frame -----------------------
+
+namespace {
+
+enum class Store { ToolbarOk, FontWindow, PressBeside };
+
+struct EditCase {
+    const char* name;
+    float bzf;  // 2: 50 %
+    bool typed;  // typed in place; else a row as an import leaves it: odd place, no frame code
+    Store store;
+};
+
+class StoredEdit : public InPlace, public ::testing::WithParamInterface<EditCase> {};
+
+}  // namespace
+
+// A text clicked, "X" typed at its end (or made bold in the font window) and
+// stored: its text changes, its place (to the map pixel, at any zoom) and
+// its frame code stay, however the store is asked for.
+TEST_P(StoredEdit, KeepsThePlaceAndTheFrameCode)
+{
+    const EditCase& c = GetParam();
+    Row imported = text(QStringLiteral("Text1"), QStringLiteral("Erle"), 901, 93);
+    forms::Map& map = mapWith(c.typed ? QVector<Row>{} : QVector<Row>{imported});
+    if (c.bzf != 1.0f)
+        mapview::Set_Zoom(c.bzf);
+    if (c.typed) {
+        newText(map, 450, 46);
+        mapview::setBoxText(map.Text2, QString());
+        QTest::keyClicks(map.Text2, QStringLiteral("Erle"));
+        QTest::keyClick(map.Text2, Qt::Key_Return, Qt::ShiftModifier);
+    }
+    ASSERT_EQ(rows().size(), 2);
+    const QStringList before = rows("\"Xmap\", \"Ymap\", \"RA\", \"Schrift\"");
+    const QStringList place = before[1].split(u'|');
+    const QPoint window(mapview::mapToWindow(place[0].toInt(), map.SX, map.Bzf),
+                        mapview::mapToWindow(place[1].toInt(), map.SY, map.Bzf));
+    press(map, float(window.x() + 2), float(window.y() + 2), 0, true);
+    ASSERT_FALSE(map.Text2->isHidden());
+    ASSERT_EQ(boxText(map), QStringLiteral("Erle"));
+
+    QString stored = QStringLiteral("ErleX");
+    QString schrift = place[3];
+    if (c.store == Store::FontWindow) {
+        entries::Show_Schrift();
+        ::frmSchrift->chkFett->setChecked(true);
+        ::frmSchrift->cmdTake->click();
+        stored = QStringLiteral("Erle");
+        schrift += QStringLiteral("-B");
+    } else {
+        QTest::keyClick(map.Text2, Qt::Key_End);
+        QTest::keyClicks(map.Text2, QStringLiteral("X"));
+        if (c.store == Store::ToolbarOk) {
+            ui::Toolbar& bar = *frmMDI->Toolbar1;
+            bar.sync();
+            QCoreApplication::processEvents();
+            QTest::mouseClick(bar.Buttons(QStringLiteral("Ok")).widget(), Qt::LeftButton);
+        } else {
+            press(map, float(window.x() + 200), float(window.y() + 150));
+        }
+    }
+    EXPECT_EQ(rows(), (QStringList{rows()[0], stored}));
+    EXPECT_EQ(rows("\"Xmap\", \"Ymap\", \"RA\"")[1], QStringList(place.mid(0, 3)).join(u'|'));
+    EXPECT_EQ(field(1, "\"Schrift\""), schrift);
+    if (!c.typed) {
+        EXPECT_EQ(field(1, "\"RA\""), QStringLiteral("0"));
+    }
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, StoredEdit,
+    ::testing::Values(EditCase{"TypedThenToolbarOk", 1.0f, true, Store::ToolbarOk},
+                      EditCase{"TypedThenToolbarOkAtHalf", 2.0f, true, Store::ToolbarOk},
+                      EditCase{"TypedThenFontWindow", 1.0f, true, Store::FontWindow},
+                      EditCase{"ImportedThenToolbarOk", 1.0f, false, Store::ToolbarOk},
+                      EditCase{"ImportedThenFontWindowAtHalf", 2.0f, false, Store::FontWindow},
+                      EditCase{"ImportedThenPressBesideAtHalf", 2.0f, false, Store::PressBeside}),
+    [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });

@@ -11,6 +11,9 @@
 #include "mapview/Figures.h"
 #include "mapview/Handles.h"
 #include "mapview/Redraw.h"
+#include "mapview/TextBox.h"
+#include "mainwindow/MenuStates.h"
+#include "entries/GotoEntry.h"
 #include "platform/runtime/FileOps.h"
 #include "platform/ui/FormGeometry.h"
 #include "platform/ui/PanelStatusBar.h"
@@ -22,6 +25,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <cstdio>
 
@@ -419,6 +423,101 @@ INSTANTIATE_TEST_SUITE_P(Ways, RowChoice,
                                            ChoiceCase{"Cell", [] { clickCell(3, 2); }}),
                          [](const ::testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
 
+// --- the chosen text on the map ---------------------------------------------
+
+namespace {
+
+Row placedText(const QString& id, const QString& eintrag, const QString& schrift, int x, int y)
+{
+    Row row = entry(id, eintrag, 0);
+    row[2] = schrift;
+    row[7] = x;
+    row[8] = y;
+    return row;
+}
+
+// The table window in front, as F4 leaves it.
+void tableInFront()
+{
+    QApplication::setActiveWindow(&*frmMDI);
+    Tabelle_EinAus(QStringLiteral("On"));
+    frmMDI->mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(Tbl->parentWidget()));
+    QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+// Three texts typed in place, Esche last with a bold transparent face: every
+// redraw ends on it.
+class ThreeTexts : public TableTest {
+protected:
+    QVector<Row> rows() const override
+    {
+        return {headerOf(mdb, map), placedText(QStringLiteral("Text1"), QStringLiteral("Erle"), QStringLiteral("Arial"), 201, 101),
+                placedText(QStringLiteral("Text2"), QStringLiteral("Birke"), QStringLiteral("Arial"), 401, 201),
+                placedText(QStringLiteral("Text3"), QStringLiteral("Esche"), QStringLiteral("Arial-B-T"), 601, 301)};
+    }
+};
+
+class ChosenText : public ThreeTexts, public ::testing::WithParamInterface<ChoiceCase> {};
+
+// Whichever way the table makes Erle the active entry, the map's box holds
+// Erle's own text and face, not what the redraw drew last.
+TEST_P(ChosenText, TheBoxHoldsTheChosenEntrysOwnText)
+{
+    tableInFront();
+    GetParam().choose();
+    ASSERT_EQ(Map->Lesezeichen, Tbl->Data1->bookmarkAt(1));
+    EXPECT_FALSE(Map->Text2->isHidden());
+    EXPECT_EQ(mapview::boxText(Map->Text2), QStringLiteral("Erle"));
+    EXPECT_FALSE(Map->Text2->font().bold());
+    EXPECT_FALSE(Map->SchriftTransparent);
+    EXPECT_EQ(mainwindow::toolbarTag(), QStringLiteral("Text"));
+    // The status bar names Erle (a press on a cell shows the grid's hints after it).
+    const QString panel = frmMDI->InfoBar->panelText(2);
+    EXPECT_TRUE(panel.startsWith(QStringLiteral("Erle")) || panel == QStringLiteral("Randleiste links: Eintrag auswählen"))
+        << panel.toStdString();
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ChosenText,
+                         ::testing::Values(ChoiceCase{"RecordSelector", [] { clickSelector(1); }},
+                                           ChoiceCase{"Cell", [] { clickCell(1, 2); }},
+                                           ChoiceCase{"ArrowKeys",
+                                                      [] {
+                                                          clickCell(2, 2);
+                                                          view()->setFocus();
+                                                          QTest::keyClick(view(), Qt::Key_Up);
+                                                          QCoreApplication::processEvents();
+                                                      }},
+                                           ChoiceCase{"Goto",
+                                                      [] {
+                                                          doc::rsMapData.setBookmark(Tbl->Data1->bookmarkAt(1));
+                                                          entries::Goto_Eintrag();
+                                                          QCoreApplication::processEvents();
+                                                      }}),
+                         [](const ::testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
+
+// The record selector of Erle's row, "X" typed, a click on the map beside:
+// Erle alone changes, to ErleX, at its own place, with its own face and frame.
+TEST_F(ThreeTexts, TypedAfterTheRecordSelectorAndStoredByAClickBeside)
+{
+    tableInFront();
+    const QStringList before = mapRows(mdb);
+    clickSelector(1);
+    ASSERT_EQ(QApplication::focusWidget(), Map->Text2);
+    QTest::keyClick(Map->Text2, Qt::Key_End);
+    QTest::keyClicks(Map->Text2, QStringLiteral("X"));
+    const QPoint beside = Map->mapTo(&*frmMDI, QPoint(20, 20));
+    QTest::mouseClick(frmMDI->windowHandle(), Qt::LeftButton, {}, beside);
+    QCoreApplication::processEvents();
+
+    QStringList after = before;
+    after[1].replace(QStringLiteral("|Erle|"), QStringLiteral("|ErleX|"));
+    EXPECT_EQ(mapRows(mdb), after);
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join(u'|').toStdString();
+}
+
 // After a deletion with Esc the recordset stands on a row again (the last, the
 // deleted one was the active entry), the deleted entry's handles are gone and
 // the map is drawn from every other entry: commands that read the current
@@ -473,6 +572,88 @@ TEST_F(TableTest, TheCellEditorWritesItsRowAndMarksTheTableChanged)
     EXPECT_FALSE(Tbl->Text1->isVisible());
     EXPECT_FALSE(Tbl->btnTake->isVisible());
     EXPECT_EQ(Tbl->Tag, QStringLiteral("Dirty"));
+}
+
+// The cell editor takes the keyboard: typing goes into it, not into the
+// map's box of the entry its row activated; a row chosen with the arrow keys
+// leaves the keyboard in the grid for the next key.
+TEST_F(ThreeTexts, TheCellEditorAndTheArrowKeysKeepTheKeyboardInTheTable)
+{
+    tableInFront();
+    clickCell(2, 1);
+    ASSERT_TRUE(Tbl->Text1->isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), Tbl->Text1);
+    QTest::keyClick(Tbl->Text1, Qt::Key_End);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("X"));
+    EXPECT_EQ(Tbl->Text1->text(), QStringLiteral("BirkeX"));
+    EXPECT_EQ(mapview::boxText(Map->Text2), QStringLiteral("Birke"));
+
+    view()->setFocus();
+    QTest::keyClick(view(), Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), view());
+    EXPECT_EQ(mapview::boxText(Map->Text2), QStringLiteral("Esche"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(Tbl->Data1->currentRow(), 1);
+    EXPECT_EQ(mapview::boxText(Map->Text2), QStringLiteral("Erle"));
+}
+
+// A cell edit of Eintrag shows at once: the map's box of the active entry
+// takes the new text (a store from it would write the old one back), by the
+// editor's "Ok" and by the grid's own cell.
+TEST_F(ThreeTexts, AnEditedTextShowsOnTheMapAtOnce)
+{
+    tableInFront();
+    clickCell(2, 1);
+    Tbl->Text1->setText(QStringLiteral("Ulme"));
+    Tbl->btnTake->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(field(mdb, 2, 1), QStringLiteral("Ulme"));
+    EXPECT_FALSE(Map->Text2->isHidden());
+    EXPECT_EQ(mapview::boxText(Map->Text2), QStringLiteral("Ulme"));
+
+    ASSERT_TRUE(Tbl->DBGrid1->model()->setData(Tbl->DBGrid1->model()->index(2, 1), QStringLiteral("Eibe")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(field(mdb, 2, 1), QStringLiteral("Eibe"));
+    EXPECT_EQ(mapview::boxText(Map->Text2), QStringLiteral("Eibe"));
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join(u'|').toStdString();
+}
+
+// Many rows: the grid scrolls.
+class LongTable : public TableTest {
+protected:
+    QVector<Row> rows() const override
+    {
+        QVector<Row> out{headerOf(mdb, map)};
+        for (int i = 1; i <= 60; ++i)
+            out << entry(QStringLiteral("1Text%1").arg(i), QStringLiteral("Baum%1").arg(i), 1);
+        return out;
+    }
+};
+
+// The editor stays over its cell while the grid scrolls, closes when the
+// cell scrolls out of sight, and closes with its row deleted by Esc.
+TEST_F(LongTable, TheCellEditorFollowsItsCellAndGoesWithItsRow)
+{
+    tableInFront();
+    clickCell(5, 1);
+    ASSERT_TRUE(Tbl->Text1->isVisible());
+    const QModelIndex cell = view()->model()->index(5, 1);
+    const QPoint offset = Tbl->Text1->pos() - view()->viewport()->mapTo(&*Tbl, view()->visualRect(cell).topLeft());
+    view()->verticalScrollBar()->setValue(view()->verticalScrollBar()->value() + 2);
+    ASSERT_TRUE(Tbl->Text1->isVisible());
+    EXPECT_EQ(Tbl->Text1->pos(), view()->viewport()->mapTo(&*Tbl, view()->visualRect(cell).topLeft()) + offset);
+    view()->verticalScrollBar()->setValue(view()->verticalScrollBar()->maximum());
+    EXPECT_FALSE(Tbl->Text1->isVisible());
+
+    clickCell(7, 1);
+    ASSERT_TRUE(Tbl->Text1->isVisible());
+    testenv::host().answerMessage(vbYes);
+    QTest::keyClick(view(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(testenv::host().messages(), QStringList{QStringLiteral("Baum7 löschen ?")});
+    EXPECT_FALSE(Tbl->Text1->isVisible());
+    EXPECT_FALSE(Tbl->btnTake->isVisible());
 }
 
 TEST_F(TableTest, LoadingAnotherTableEndsEveryInPlaceEditor)
