@@ -1,6 +1,7 @@
 #include "entries/EntryCommands.h"
 
 #include "document/EntryDatabase.h"
+#include "document/MapDocument.h"
 #include "entries/EntryAttributes.h"
 #include "entries/FieldValues.h"
 #include "entries/VertexCorrection.h"
@@ -15,10 +16,13 @@
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/MsgAnswer.h"
 #include "platform/runtime/Numbers.h"
+#include "platform/runtime/SharedState.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/MousePointer.h"
 #include "table/Tbl.h"
+
+#include <QFileInfo>
 
 #include <cmath>
 
@@ -31,6 +35,14 @@ void (*moveWriteHook)() = nullptr;
 std::array<QString, 3> arrMapNames;
 
 namespace {
+
+// The map whose entry table the copy slot's bookmark names a row of.
+QString copySlotMap;
+
+const bool entryCommandsRegistered = vb::registerSharedState([] {
+    arrMapNames = {};
+    copySlotMap.clear();
+});
 
 constexpr int kProcedure = 422;
 constexpr int kTypeConversion = 3421;
@@ -517,6 +529,7 @@ void duplicate(const CopyStep& step)
 void copyEntry()
 {
     arrMapNames[2] = rs().Bookmark();
+    copySlotMap = doc::strMapPath;
     ui::setClipboardText(QStringLiteral("#") + mapview::boxText(::Map->Text2).trimmed());
     ::frmMDI->mnuEintrPaste->setEnabled(true);
 }
@@ -560,6 +573,28 @@ bool runCopy(int nMode)
     return closing && !steps.left();
 }
 
+// Whether the copy slot names a row of the open map's table; the current row
+// goes back to `kept`. A slot of another map is said; an empty or stale one
+// disables the paste item. Either way nothing is pasted.
+bool slotNamesARow(const QString& kept)
+{
+    if (arrMapNames[2].isEmpty()) {
+        ::frmMDI->mnuEintrPaste->setEnabled(false);
+        return false;
+    }
+    if (copySlotMap != doc::strMapPath) {
+        vb::MsgBox(QStringLiteral("Der kopierte Eintrag gehört zur Karte ") + QFileInfo(copySlotMap).fileName()
+                       + QStringLiteral(".\nEr kann nur in dieser Karte eingefügt werden.\nEs wurde nichts eingefügt."),
+                   ui::vbOKOnly + ui::vbInformation, QStringLiteral("Einfügen"));
+        return false;
+    }
+    const bool found = vb::ignoreErrors([] { rs().setBookmark(arrMapNames[2]); });
+    vb::ignoreErrors([&] { rs().setBookmark(kept); });
+    if (!found)
+        ::frmMDI->mnuEintrPaste->setEnabled(false);
+    return found;
+}
+
 bool isOrderMove(int nMode)
 {
     return nMode == -1 || nMode == 1 || nMode == -10 || nMode == 10 || nMode == 20;
@@ -592,6 +627,11 @@ void Move_Eintrag(int& nMode)
             rs().MoveLast();
             kept = rs().Bookmark();
         });
+    // A paste that would insert nothing takes no snapshot either.
+    if (nMode == 4 && !slotNamesARow(kept)) {
+        setPointers(ui::vbDefault);
+        return;
+    }
     if (nMode != 3) {
         doc::Close_Tabelle(0);
         doc::Open_Tabelle(1);

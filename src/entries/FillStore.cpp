@@ -6,6 +6,7 @@
 #include "entries/FigureEntry.h"
 #include "entries/FillPattern.h"
 #include "entries/FillWindow.h"
+#include "entries/FrameCode.h"
 #include "entries/LineStyleWindow.h"
 #include "entries/LinesAreas.h"
 #include "mainwindow/frmMDI.h"
@@ -146,8 +147,10 @@ void Set_Fuellung(short& nMode)
     step([&] { rs.Fields("HG") = nFarbeHG; });
     step([&] {
         const int width = ::Map.loaded() ? ::Map->DrawBreite : nDrawBreite;
-        const int ra = width * 100 + nFarbeRA;
-        rs.Fields("RA") = bRahmen ? ra : -ra;
+        const short ra = composeFrameCode(0, width, nFarbeRA, !bRahmen);
+        // What the user left as it was keeps its stored digits.
+        rs.Fields("RA") = keptFrameCode(int16Of(rs.Fields("RA").Value()), ra,
+                                        ownsReferenceLineDigits(int16Of(rs.Fields("Typ").Value())));
     });
     step([&] {
         std::optional<int> code;

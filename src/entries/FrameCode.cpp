@@ -87,4 +87,25 @@ short composeFrameCode(int endMark, int width, int colour, bool hidden)
     return toShort(static_cast<int>(hidden ? -v : v));
 }
 
+bool ownsReferenceLineDigits(int typ)
+{
+    const int base = std::abs(typ) % 100;
+    return !(base == 4 || base == 40 || base == 5 || base == 16 || (base >= 20 && base <= 23));
+}
+
+short keptFrameCode(short stored, short composed, bool referenceLine)
+{
+    const FrameParts was = decodeFrameCode(stored);
+    const FrameParts now = decodeFrameCode(composed);
+    const int old = std::abs(int(stored));
+    const int made = std::abs(int(composed));
+    const auto pick = [&](bool same, int divisor, int digits) {
+        return (same ? old : made) / divisor % digits;
+    };
+    int v = pick(was.drawBreite == now.drawBreite, 100, 10) * 100 + pick(was.colour == now.colour, 1, 100);
+    if (referenceLine)
+        v += pick(was.drawModus == now.drawModus, 10000, 10) * 10000 + pick(was.rfIcpt == now.rfIcpt, 1000, 10) * 1000;
+    return toShort(composed < 0 ? -v : v);
+}
+
 }  // namespace entries

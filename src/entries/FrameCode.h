@@ -45,4 +45,16 @@ short rewriteFrameCode(short code, FramePart part, int value, bool hidden);
 // A result beyond 16 bits is an overflow (error 6).
 short composeFrameCode(int endMark, int width, int colour, bool hidden);
 
+// Whether an entry of this kind (Typ, marked or hidden alike) draws a
+// reference line from digits 1 and 2: every kind but lines, areas,
+// pictures, figures and grid squares, which own only digits 3 to 5.
+bool ownsReferenceLineDigits(int typ);
+
+// What a writer that composed a whole code stores over the stored one: a
+// part it left at the value the stored code decodes to keeps the stored
+// digits (a width digit 0 read as 1 stays 0), a changed part takes the
+// composed digits, and digits 1 and 2 are 0 for an entry that does not own
+// them. The sign is the composed code's.
+short keptFrameCode(short stored, short composed, bool referenceLine);
+
 }  // namespace entries

@@ -3,6 +3,7 @@
 #include "document/EntryDatabase.h"
 #include "entries/EntryAttributes.h"
 #include "entries/FieldValues.h"
+#include "entries/FrameCode.h"
 #include "entries/FontCode.h"
 #include "entries/Palette.h"
 #include "entries/FontWindow.h"
@@ -208,7 +209,7 @@ QString composeFontCode(QString code, bool bold, bool italic, bool underline, bo
     return code;
 }
 
-short storedFrameCode(short currentRA)
+short storedFrameCode(short currentRA, int typ)
 {
     Decode_RA(currentRA);
     const int rfIcpt = decodeFrameCode(currentRA).rfIcpt;
@@ -217,6 +218,8 @@ short storedFrameCode(short currentRA)
     int code = pen + rfIcpt * 1000 + nDrawBreite * 100 + nFarbeRA;
     if (!bRahmen && code >= 0)
         code = -code;
+    if (!ownsReferenceLineDigits(typ))
+        return keptFrameCode(currentRA, static_cast<short>(code), false);
     return static_cast<short>(code);
 }
 
@@ -234,6 +237,11 @@ void Get_PalettenIndex(std::int32_t nColourVG, std::int32_t nColourHG, std::int3
     }
 }
 
+bool takesTextWindowSelection()
+{
+    return ::Map->Text2->isHidden() && bTextWindow >= 1;
+}
+
 void Text_Eintrag(int x, int y)
 {
     forms::Map& m = *::Map;
@@ -244,7 +252,7 @@ void Text_Eintrag(int x, int y)
     }
 
     PrepareSteps step;
-    if (bTextWindow >= 1) {
+    if (takesTextWindowSelection()) {
         // The text window's selection is stored at once, through the clipboard.
         step([] { exchange::Edit_Copy(); });
         step([&] { m.Text2->Tag = QStringLiteral("Neu"); });
@@ -450,11 +458,10 @@ void Save_TextEintrag(int x, int y, QString& sText)
             rs.Fields("HG").setValue(isTextKind(typ) && m.SchriftPerspex ? 15 : nFarbeHG);
         });
         step([&] {
-            const short composed = storedFrameCode(ra);
             // A changed entry keeps its own code: the composition only
             // re-reads it (a code of 0 would come back as 1100, a line's
             // as a text's), and its windows write what the user changes.
-            rs.Fields("RA").setValue(change ? ra : composed);
+            rs.Fields("RA").setValue(change ? ra : storedFrameCode(ra, typ));
         });
         step([&] {
             if (typ != 17)

@@ -15,6 +15,9 @@ namespace entries {
 // text menu. With a text window open it stores that window's selection at
 // once instead (edit word "Neu").
 void Text_Eintrag(int x, int y);
+// True when Text_Eintrag stores the text window's selection: the box is not
+// shown and a text window is open. That row is the command's whole entry.
+bool takesTextWindowSelection();
 
 // Stores the text at the window point (x, y), converted to map pixels: sText,
 // or the clipboard's text when sText is empty. "Neu" adds a row, "Change"
@@ -52,8 +55,9 @@ QString composeFontCode(QString code, bool bold, bool italic, bool underline, bo
 
 // The frame code a store writes back: the end-mark step, width and colour as
 // the current code decodes them, its reference-line pen digit kept, negated
-// when the frame is hidden.
-short storedFrameCode(short currentRA);
+// when the frame is hidden. A line's or area's label keeps the row's own code
+// to the digits that kind owns.
+short storedFrameCode(short currentRA, int typ = 0);
 
 // The Typ of a row a "Neu" store adds, its Größe and its RA: the defaults of
 // the entry table's template.

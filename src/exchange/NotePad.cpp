@@ -615,6 +615,20 @@ void FindInTextWindow(const QString& sText)
 
 namespace forms {
 
+namespace {
+
+// The status-bar hints over a text window, panels 1 to 3: how its text goes
+// onto the map, or only that a map is needed.
+QStringList takeOverHints()
+{
+    if (!::frmMDI->Karte)
+        return {vb::LoadResString(85)};
+    return {vb::LoadResString(52) + vb::LoadResString(102), vb::LoadResString(75) + vb::LoadResString(103),
+            vb::LoadResString(40)};
+}
+
+}  // namespace
+
 frmNotePad::frmNotePad()
 {
     setObjectName(QStringLiteral("frmNotePad"));
@@ -696,6 +710,14 @@ void frmNotePad::Form_QueryUnload(int& Cancel, int UnloadMode)
 void frmNotePad::Form_Unload(int& Cancel)
 {
     (void)Cancel;
+    // Its hints leave the status bar with it.
+    vb::ignoreErrors([] {
+        ui::PanelStatusBar* bar = ::frmMDI->InfoBar;
+        const QStringList hints = takeOverHints();
+        if (bar->panelText(1) == hints.first())
+            for (int i = 0; i < int(hints.size()); ++i)
+                bar->setPanelText(i + 1, QString());
+    });
     ::frmMDI->DocName.clear();
     bTextWindow = 0;
     // A window closed while maximised must not hold the main window's
@@ -738,14 +760,11 @@ bool frmNotePad::eventFilter(QObject* watched, QEvent* event)
         // The hints on how to take text onto the map.
         vb::ignoreErrors([this] {
             ui::PanelStatusBar* bar = ::frmMDI->InfoBar;
-            if (!::frmMDI->Karte) {
-                bar->setPanelText(1, vb::LoadResString(85));
-                return;
-            }
-            bar->setPanelText(1, vb::LoadResString(52) + vb::LoadResString(102));
-            bar->setPanelText(2, vb::LoadResString(75) + vb::LoadResString(103));
-            bar->setPanelText(3, vb::LoadResString(40));
-            HelpContextID = 40;
+            const QStringList hints = takeOverHints();
+            for (int i = 0; i < int(hints.size()); ++i)
+                bar->setPanelText(i + 1, hints.at(i));
+            if (::frmMDI->Karte)
+                HelpContextID = 40;
         });
     }
     return ui::Form<QWidget>::eventFilter(watched, event);

@@ -10,6 +10,7 @@
 #include "document/frmMapNeu.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Redraw.h"
+#include "mainwindow/ToolbarActions.h"
 #include "mainwindow/WindowArrangement.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/FileOps.h"
@@ -34,6 +35,8 @@ void loadEntries(frmMDI& mdi, QString path)
     const doc::LoadResult result = doc::Load_Tabelle(path);
     if (result == doc::LoadResult::Cancelled)
         return;
+    // The load took the in-place box away: the entry's editing ends with it.
+    mainwindow::End_Editing();
     if (result == doc::LoadResult::Loaded) {
         vb::ignoreErrors([&] { doc::Write_MapLog(path, doc::RecentTable); });
         vb::ignoreErrors([] { doc::Read_MapLog(doc::RecentTable); });

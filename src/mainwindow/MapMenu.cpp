@@ -193,7 +193,11 @@ void frmMDI::mnuTextEintrag_Click()
             f.setFamily(entries::strSchrift);
             m.Text2->setFont(f);
         }
+        // The text window's selection becomes the new entry by itself.
+        const bool selection = entries::takesTextWindowSelection();
         entries::Text_Eintrag(m.XCross, m.YCross);
+        if (selection)
+            return;
         mainwindow::Set_Toolbar(true, 1);
         storeNewEntry(m);
     });
@@ -205,7 +209,10 @@ void frmMDI::mnuSymbol_Click()
         forms::Map& m = *::Map;
         m.surface().setCurrentX(m.XCross);
         m.surface().setCurrentY(m.YCross);
+        const bool selection = entries::takesTextWindowSelection();
         entries::Text_Eintrag(m.XCross, m.YCross);
+        if (selection)
+            return;
         entries::strSchrift = QStringLiteral("Wingdings");
         ::frmSchrift->show();
         // Choosing the tab "Symbole" draws the grid of "Wingdings".

@@ -38,6 +38,8 @@
 #include "table/Tbl.h"
 
 #include <QActionEvent>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
 
 namespace forms {
@@ -119,6 +121,7 @@ void connectList(ui::MenuItem* submenu, const ui::MenuArray& list, std::function
 
 void frmMDI::connectObjectMenu()
 {
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [] { mainwindow::Set_PasteItem(); });
     auto connectItem = [this](ui::MenuItem* item, void (frmMDI::*click)()) {
         item->setCommand([this, click] { (this->*click)(); });
     };
@@ -171,7 +174,11 @@ void frmMDI::connectObjectMenu()
 
 void frmMDI::mnuObjekt_Click()
 {
-    mnuEintrPaste->setEnabled(ui::clipboardHasImage() || !ui::clipboardText().isEmpty());
+    // The heading names the entry of a pop-up; opened from the menu bar it
+    // would name whatever entry had the last one.
+    if (!mnuObjekt->poppedUp())
+        mnuObjItem->setVisible(false);
+    mainwindow::Set_PasteItem();
 }
 
 void frmMDI::mnuObjFore_Click()
@@ -647,6 +654,15 @@ bool figureItemsEnabled(int typ)
     if (typ > 100)
         typ %= 100;
     return typ == 16 || (typ >= 20 && typ <= 24);
+}
+
+void Set_PasteItem()
+{
+    if (!::frmMDI.loaded())
+        return;
+    bool filled = false;
+    vb::ignoreErrors([&] { filled = ui::clipboardHasImage() || !ui::clipboardText().isEmpty(); });
+    ::frmMDI->mnuEintrPaste->setEnabled(filled);
 }
 
 }  // namespace mainwindow

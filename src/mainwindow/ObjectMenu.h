@@ -14,6 +14,11 @@ EntryReport reportFor(int typ, const QString& id);
 // Typ: grid squares and figures, marked ones too.
 bool figureItemsEnabled(int typ);
 
+// "&Einfügen" follows the clipboard: enabled while it holds a picture or
+// text. Opening the object menu (from the menu bar or as a pop-up) and every
+// change of the clipboard apply it.
+void Set_PasteItem();
+
 // "&Schrift": the font window for the active entry; a line's or area's
 // hidden label is shown, so that the font can be seen.
 void mnuSchrift_Click();

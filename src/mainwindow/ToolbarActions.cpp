@@ -50,6 +50,7 @@
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/FormGeometry.h"
 #include "platform/ui/MousePointer.h"
+#include "platform/ui/PanelStatusBar.h"
 #include "platform/ui/UiHost.h"
 
 #include <QLabel>
@@ -150,6 +151,26 @@ void popupWithout(Click& step, ui::MenuItem* menu, ui::MenuItem* without)
     step([&] { without->setEnabled(true); });
 }
 
+// The end of an entry's editing mode: its reference point, handles, toolbar
+// and status-bar caption go, and the colour and width windows, whose clicks
+// would change whatever entry is current next, close.
+void endEditing(Click& step)
+{
+    step([] { loadedMap().imgRfLine->hide(); });
+    step([] { mapview::Show_Handles(0); });
+    step([] { mapview::Redraw_Map(); });
+    step([] { setToolbarTag(QString()); });
+    step([] { Set_Toolbar(true, 0); });
+    step([] {
+        ui::PanelStatusBar& bar = *::frmMDI->InfoBar;
+        for (int i = 1; i <= 3; ++i)
+            bar.setPanelText(i, QString());
+        bar.Tag.clear();
+    });
+    step([] { ::frmFarb.unload(); });
+    step([] { ::frmDrawBreite.unload(); });
+}
+
 // "Ok": ends the edit of the active entry, storing a new or changed text.
 void finishEdit(Click& step)
 {
@@ -166,11 +187,7 @@ void finishEdit(Click& step)
         }
         step([] { loadedMap().Text2->hide(); });
     }
-    step([] { loadedMap().imgRfLine->hide(); });
-    step([] { mapview::Show_Handles(0); });
-    step([] { mapview::Redraw_Map(); });
-    step([] { setToolbarTag(QString()); });
-    step([] { Set_Toolbar(true, 0); });
+    endEditing(step);
 }
 
 // "Akt" with the tag "Akt": shows what is deactivated, pauses, deactivates.
@@ -443,6 +460,13 @@ void Toolbar1_ButtonClick(int index)
         if (button.Key() == QLatin1String("Lupe"))
             vb::PopupMenuAtMouse(::frmMDI->mnuZoom, 0);
     });
+}
+
+void End_Editing()
+{
+    Click step;
+    step.beSilent();
+    endEditing(step);
 }
 
 }  // namespace mainwindow

@@ -52,6 +52,11 @@ void Toolbar1_MouseMove(int Button, int Shift, float x, float y);
 // the zoom menu.
 void Toolbar1_ButtonClick(int index);
 
+// Ends the active entry's editing mode as "Ok" does after storing, storing
+// nothing and reporting nothing: loading another table calls it, since the
+// edited entry is not in the loaded table.
+void End_Editing();
+
 // Routes the toolbar's mouse events to the handlers (the main window's
 // constructor calls it).
 void connectToolbarMouse(forms::frmMDI& mdi);

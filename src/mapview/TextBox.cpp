@@ -178,6 +178,11 @@ int keyAscii(const QKeyEvent* event)
     return typed.isEmpty() ? 0 : typed.front().unicode();
 }
 
+bool isPasteShortcut(const QKeyEvent* event)
+{
+    return event->key() == Qt::Key_Insert && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier;
+}
+
 class TextBoxEvents : public QObject {
 public:
     explicit TextBoxEvents(forms::Map& map) : QObject(&map), m_(map) {}
@@ -279,6 +284,10 @@ private:
         if (watched == m_.Text2) {
             // A key that closed the box has nothing left to type into.
             if (m_.Text2->isHidden())
+                return true;
+            // Shift+Ins is the shortcut of "Einfügen", which pastes entries:
+            // when the item cannot take it, the box does not paste either.
+            if (isPasteShortcut(event))
                 return true;
             int ascii = keyAscii(event);
             if (ascii != 0) {

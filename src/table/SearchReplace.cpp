@@ -7,6 +7,7 @@
 #include "mainwindow/WindowArrangement.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
+#include "mainwindow/ToolbarActions.h"
 #include "mapview/Redraw.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/MsgAnswer.h"
@@ -635,11 +636,16 @@ void frmReplace::replaceStep()
         lblReplace->setText(vb::LoadResString(952) + vb::Str(static_cast<long long>(rs.RecordCount())) + QLatin1Char('\n') + QStringLiteral("geändert:")
                             + vb::Str(Ersetzt));
         QApplication::processEvents();
+        // The box goes, and with it the editing mode that names the row's
+        // text of before the change.
+        const bool editing = ::Map.loaded() && ::Map->Text2 && !::Map->Text2->isHidden();
         if (::Map.loaded() && ::Map->Text2)
             ::Map->Text2->hide();
         btnReplaceAll->setEnabled(true);
         btnBack->setEnabled(true);
-        if (!AlleErsetzen)
+        if (editing)
+            mainwindow::End_Editing();
+        else if (!AlleErsetzen)
             mapview::Redraw_Map();
     } else {
         vb::MsgBox(vb::LoadResString(786), ui::vbInformation, vb::LoadResString(784));

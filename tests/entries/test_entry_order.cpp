@@ -14,6 +14,7 @@
 #include "table/Tbl.h"
 
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <gtest/gtest.h>
@@ -305,6 +306,40 @@ TEST_F(EntryCopy, AnEmptyOrStaleSlotDisablesPaste)
     EXPECT_FALSE(frmMDI->mnuEintrPaste->Enabled());
     EXPECT_EQ(rowCount(), 6);
     EXPECT_TRUE(testenv::host().messages().isEmpty());
+    // A paste that inserts nothing offers nothing to undo.
+    EXPECT_EQ(frmMDI->mnuReset->Caption(), QStringLiteral("Rückgängig"));
+    EXPECT_FALSE(frmMDI->mnuReset->Enabled());
+}
+
+TEST_F(EntryCopy, AnEntryCopiedOnAnotherMapIsNotPastedAndThatIsSaid)
+{
+    const QString map = doc::strMapPath;
+    select(QStringLiteral("E2"));
+    Map->Text2->setPlainText(QStringLiteral("E2"));
+    frmMDI->mnuEintrCopy_Click();
+    ASSERT_EQ(ui::clipboardText(), QStringLiteral("#E2"));
+
+    // Another map is open: its table's rows are no copies of this one.
+    doc::strMapPath = QFileInfo(map).path() + QStringLiteral("/Revier Nord.bmp");
+    const QStringList before = dump(mdb);
+    select(QStringLiteral("E5"));
+    testenv::host().answerMessage(ui::vbOK);
+    frmMDI->mnuEintrPaste_Click();
+    EXPECT_EQ(dump(mdb), before);
+    ASSERT_EQ(testenv::host().messages().size(), 1);
+    EXPECT_EQ(testenv::host().lastMessage()->text,
+              QStringLiteral("Der kopierte Eintrag gehört zur Karte ") + QFileInfo(map).fileName()
+                  + QStringLiteral(".\nEr kann nur in dieser Karte eingefügt werden.\nEs wurde nichts eingefügt."));
+    EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Einfügen"));
+    EXPECT_EQ(frmMDI->mnuReset->Caption(), QStringLiteral("Rückgängig"));
+    EXPECT_FALSE(frmMDI->mnuReset->Enabled());
+    EXPECT_EQ(doc::rsMapData.Fields("Eintrag").Value().toString(), QStringLiteral("E5"));
+
+    // Back on the map of the copy, the same paste inserts it.
+    doc::strMapPath = map;
+    frmMDI->mnuEintrPaste_Click();
+    EXPECT_EQ(rowCount(), 8);
+    EXPECT_EQ(lastField("Eintrag").toString(), QStringLiteral("E2"));
 }
 
 TEST_F(EntryCopy, DuplicateShiftsBy30OrToTheOtherSide)

@@ -122,6 +122,34 @@ TEST_F(FillAndStyle, AreaPatternAndCoveringAreWrittenAtOnceAndDrawn)
     EXPECT_TRUE(testenv::host().messages().isEmpty());
 }
 
+// The fill window writes an area's width and frame colour; what the user left
+// keeps its stored digits, and an area owns no reference-line digits.
+TEST_F(FillAndStyle, FillingKeepsTheFrameDigitsTheAreaOwns)
+{
+    const struct {
+        int stored, after;
+    } cases[] = {{14, 14}, {-14, -14}, {305, 305}, {0, 0}, {1214, 214}, {-10307, -307}};
+    QVector<Row> rows{header()};
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const QString id = QStringLiteral("Flaeche%1").arg(i + 1);
+        squareTable(id.toLatin1().constData(), 100 + 10 * i, 100);
+        Row area = poly(id, -6);
+        area[6] = cases[i].stored;
+        rows << area;
+    }
+    openMap(rows);
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].stored);
+        makeCurrent(QString::number(i + 2));
+        ::frmFill->show();
+        ::frmFill->OptBut[7]->click();
+        EXPECT_EQ(fieldOf(i + 2, "Yline"), QStringLiteral("-8"));
+        EXPECT_EQ(fieldOf(i + 2, "RA"), QString::number(cases[i].after));
+        ::frmFill.unload();
+    }
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+}
+
 TEST_F(FillAndStyle, FigureCodeGoesToSchriftWithItsSignPosition)
 {
     openMap({header(), figure(QStringLiteral("Figur3"), QStringLiteral("F3"))});

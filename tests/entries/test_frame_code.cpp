@@ -150,4 +150,29 @@ TEST(FrameCode, ComposeOfTheWriters)
     }
 }
 
+TEST(FrameCode, AWholeCodeWrittenBackKeepsWhatItsWriterLeft)
+{
+    const struct {
+        short stored, composed;
+        bool referenceLine;
+        short kept;
+    } cases[] = {
+        {0, 1100, true, 0},  // nothing chosen: the digits as stored
+        {14, 114, false, 14},  // width 0 reads as 1
+        {14, 314, false, 314},  // a new width
+        {14, -114, false, -14},  // the frame hidden
+        {1214, 1214, false, 214},  // a line owns no reference-line digits
+        {12345, 12300, true, 12345},  // colour 45 reads as 0
+        {12345, 12307, true, 12307},  // a new colour
+        {-10712, -11712, true, -10712},
+        {999, 815, false, 915},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(entries::keptFrameCode(c.stored, c.composed, c.referenceLine), c.kept) << c.stored << " " << c.composed;
+    for (int typ : {0, 3, 7, 17, 101, -2})
+        EXPECT_TRUE(entries::ownsReferenceLineDigits(typ)) << typ;
+    for (int typ : {4, 40, 5, 16, 20, 23, 104, 240, -4})
+        EXPECT_FALSE(entries::ownsReferenceLineDigits(typ)) << typ;
+}
+
 }  // namespace

@@ -8,11 +8,14 @@
 #include "entries/Palette.h"
 #include "entries/PropertyWindows.h"
 #include "entries/TextEntry.h"
+#include "exchange/NotePad.h"
+#include "exchange/NoteText.h"
 #include "mapview/RedrawFixture.h"
 #include "mapview/ReferenceLines.h"
 #include "mapview/TextEintrag.h"
 #include "platform/ui/Clipboard.h"
 
+#include <QTextCursor>
 #include <gtest/gtest.h>
 
 using namespace redrawfixture;
@@ -157,6 +160,32 @@ TEST_F(TextEntry, TextCommandStoresAPlaceholderRowAtTheClickPoint)
     EXPECT_EQ(map.Text2->toPlainText(), QStringLiteral("Amsel"));
 }
 
+TEST_F(TextEntry, TheTextWindowsSelectionIsTheCommandsOnlyRow)
+{
+    forms::Map& map = openActiveMap({header(), text(QStringLiteral("Text1"), QStringLiteral("eins"), 10, 10)});
+    exchange::NewTextWindow();
+    forms::frmNotePad* window = exchange::notePad(bTextWindow);
+    ASSERT_NE(window, nullptr);
+    window->Text1->setPlainText(QStringLiteral("Amsel Fink"));
+    map.XCross = 50;
+    map.YCross = 40;
+    for (ui::MenuItem* command : {frmMDI->mnuTextEintrag, frmMDI->mnuSymbol}) {
+        SCOPED_TRACE(command->Name().toStdString());
+        QTextCursor word = window->Text1->textCursor();
+        word.setPosition(6);
+        word.setPosition(10, QTextCursor::KeepAnchor);
+        window->Text1->setTextCursor(word);
+        const qsizetype before = rowsInFile(entryDbPath()).size();
+        command->trigger();
+
+        const QStringList rows = rowsInFile(entryDbPath());
+        ASSERT_EQ(rows.size(), before + 1) << rows.join(u'\n').toStdString();
+        EXPECT_EQ(lastRow()[1], QStringLiteral("Fink"));
+        EXPECT_EQ(lastRow()[7], QStringLiteral("50"));
+        EXPECT_EQ(lastRow()[8], QStringLiteral("40"));
+    }
+}
+
 TEST_F(TextEntry, TextAfterASymbolIsArialAgain)
 {
     forms::Map& map = openActiveMap({header()});
@@ -202,6 +231,33 @@ TEST_F(TextEntry, WhatEachKindOfRowKeeps)
         EXPECT_EQ(rowsInFile(entryDbPath()), before) << word;
     }
     EXPECT_EQ(map.Text2->Tag, QStringLiteral("Old"));
+}
+
+// A line's label is stored through the text writer (the font window's
+// "Übernehmen"): the line's frame code keeps its width and colour digits as
+// stored and gets no reference-line digits.
+TEST_F(TextEntry, ALineLabelsStoreKeepsTheLinesFrameCode)
+{
+    const struct {
+        int stored, after;
+    } cases[] = {{214, 214}, {14, 14}, {-101, -101}, {1214, 214}, {0, 0}};
+    QVector<Row> rows{header()};
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const QString id = QStringLiteral("Linie%1").arg(i + 1);
+        nextMapSql << pointTableSql(id, {QPoint(20, 20 * i + 20), QPoint(220, 20 * i + 20)});
+        rows << Row{id, QStringLiteral("Bach"), QStringLiteral("Arial"), 8, 2, 15, cases[i].stored, 150, 90, 2, 1, 4};
+    }
+    forms::Map& map = openMap(rows);
+    map.Text2->show();
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].stored);
+        map.Lesezeichen = QString::number(i + 2);
+        doc::rsMapData.setBookmark(map.Lesezeichen);
+        map.Text2->Tag = QStringLiteral("Change");
+        QString label = QStringLiteral("Bach");
+        entries::Save_TextEintrag(150, 90, label);
+        EXPECT_EQ(rowsInFile(entryDbPath(), "RA").at(i + 1), QString::number(cases[i].after));
+    }
 }
 
 TEST_F(TextEntry, APointOutsideTheMapStoresNothing)

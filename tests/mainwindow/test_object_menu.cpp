@@ -14,6 +14,7 @@
 #include "gridsquares/GridLabels.h"
 #include "mapview/RedrawFixture.h"
 #include "mapview/TextBox.h"
+#include "platform/ui/Clipboard.h"
 #include "support/TestEnv.h"
 #include "table/Tbl.h"
 
@@ -219,6 +220,31 @@ TEST_F(ObjectMenu, PasteOfBlanksDoesNothingAndOfACopiedEntryInsertsIt)
     const QStringList texts = rowsInFile(entryDbPath(), "\"Eintrag\"");
     ASSERT_EQ(texts.size(), before.size() + 1);
     EXPECT_EQ(texts.last(), QStringLiteral("Drossel"));
+}
+
+// "Einfügen" follows the clipboard whatever command changed it last, and the
+// heading that a pop-up gave the menu does not stay in the menu bar's menu.
+TEST_F(ObjectMenu, PasteFollowsTheClipboardAndTheHeadingOnlyThePopUp)
+{
+    openTexts();
+    frmMDI->mnuEintrPaste->setEnabled(false);
+    ui::setClipboardText(QStringLiteral("#Revier Nord"));
+    EXPECT_TRUE(frmMDI->mnuEintrPaste->Enabled());
+    QGuiApplication::clipboard()->clear();
+    EXPECT_FALSE(frmMDI->mnuEintrPaste->Enabled());
+    QImage picture(4, 4, QImage::Format_RGB888);
+    picture.fill(Qt::red);
+    QGuiApplication::clipboard()->setImage(picture);
+    EXPECT_TRUE(frmMDI->mnuEintrPaste->Enabled());
+
+    frmMDI->mnuObjItem->setCaption(QStringLiteral("Planquadrat 3"));
+    frmMDI->mnuObjItem->setVisible(true);
+    frmMDI->mnuObjekt->setPoppedUp(true);
+    frmMDI->mnuObjekt_Click();
+    EXPECT_TRUE(frmMDI->mnuObjItem->Visible());
+    frmMDI->mnuObjekt->setPoppedUp(false);
+    frmMDI->mnuObjekt_Click();
+    EXPECT_FALSE(frmMDI->mnuObjItem->Visible());
 }
 
 TEST_F(ObjectMenu, MarkingMarksTheActiveEntryAndWritesItsHint)

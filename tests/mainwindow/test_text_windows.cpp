@@ -29,6 +29,7 @@
 #include <QScrollBar>
 #include <QImage>
 #include <QMarginsF>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QSizeF>
 #include <QTest>
@@ -150,6 +151,27 @@ TEST(TextWindows, CopyMarksTheFirstInnerBlankAndClosingAsks)
     EXPECT_EQ(asks.size(), 6);
     EXPECT_EQ(asks.first(), askText(QStringLiteral("OhneName:1")));
     EXPECT_EQ(testenv::host().lastMessage()->style, ui::vbYesNoCancel + ui::vbExclamation);
+}
+
+TEST(TextWindows, TheHintsOverAWindowLeaveTheStatusBarWithIt)
+{
+    ::frmMDI.get();
+    for (bool map : {false, true}) {
+        SCOPED_TRACE(map);
+        ::frmMDI->Karte = map;
+        exchange::NewTextWindow();
+        forms::frmNotePad* w = current();
+        w->show();
+        QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), w->Text1->viewport()->mapToGlobal(QPointF(5, 5)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w->Text1->viewport(), &move);
+        ASSERT_FALSE(::frmMDI->InfoBar->panelText(1).isEmpty());
+        EXPECT_TRUE(w->close());
+        QApplication::processEvents();
+        for (int i = 1; i <= 3; ++i)
+            EXPECT_EQ(::frmMDI->InfoBar->panelText(i), QString()) << i;
+    }
+    ::frmMDI->Karte = false;
 }
 
 TEST(TextWindows, TypedTextAndAWindowThatIsNotCurrentAskAboutThemselves)

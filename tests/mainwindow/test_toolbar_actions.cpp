@@ -2,8 +2,10 @@
 // actions of the keys on an open map, by the handler and by real mouse
 // events on the buttons.
 #include "document/EntryDatabase.h"
+#include "entries/ColourWindow.h"
 #include "entries/LineAreaWindows.h"
 #include "entries/LinesAreas.h"
+#include "entries/WidthWindow.h"
 #include "mainwindow/MenuStates.h"
 #include "mainwindow/ToolbarActions.h"
 #include "mainwindow/frmMDI.h"
@@ -250,6 +252,43 @@ TEST(ToolbarClicks, OkStoresANewTextOnlyForItsTags)
         // The normal layout again.
         EXPECT_EQ(mainwindow::toolbarTag(), QStringLiteral("Norm")) << c.tag;
         EXPECT_EQ(bar().Buttons(1).Key(), QStringLiteral("Map")) << c.tag;
+        frmMDI->Karte = false;
+        ui::unloadAllForms(ui::vbFormCode, true);
+    }
+}
+
+// "Ok", and loading another table while an entry is edited, end the editing
+// mode: the text layout, its status-bar caption and the colour and width
+// windows, whose clicks would change the next current entry, go.
+TEST(ToolbarClicks, OkAndATableLoadEndTheEditingModeWithItsToolWindows)
+{
+    const QString other = testenv::tempDir() + QStringLiteral("/Andere.MDB");
+    for (bool load : {false, true}) {
+        SCOPED_TRACE(load ? "load" : "Ok");
+        forms::Map& map = openThree();
+        editText(map, QStringLiteral("Text2"));
+        map.Text2->Tag = QStringLiteral("Old");
+        map.Text2->show();
+        ::frmFarb->show();
+        ::frmDrawBreite->show();
+        ASSERT_EQ(panel(2), QStringLiteral("Drossel bearbeiten"));
+        if (load) {
+            makeEntryDb(other, {header(), text(QStringLiteral("Text1"), QStringLiteral("Brücke"), 80, 80)});
+            testenv::host().answerFile(other);
+            frmMDI->mnuTableLoad->trigger();
+            QCoreApplication::processEvents();
+            ASSERT_EQ(rowsInFile(entryDbPath(), "\"Eintrag\"").mid(1), QStringList{QStringLiteral("Brücke")});
+        } else {
+            click(QStringLiteral("Ok"));
+        }
+        EXPECT_TRUE(map.Text2->isHidden());
+        EXPECT_EQ(mainwindow::toolbarTag(), QStringLiteral("Norm"));
+        EXPECT_EQ(bar().Buttons(1).Key(), QStringLiteral("Map"));
+        EXPECT_EQ(panel(1) + panel(2) + panel(3), QString());
+        EXPECT_FALSE(::frmFarb.loaded());
+        EXPECT_FALSE(::frmDrawBreite.loaded());
+        EXPECT_FALSE(frmMDI->Farbfrm);
+        EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join(u'|').toStdString();
         frmMDI->Karte = false;
         ui::unloadAllForms(ui::vbFormCode, true);
     }

@@ -64,6 +64,26 @@ TEST_F(TextBox, TypingChangesTheEditWordOnlyWhenTheTextChanges)
     EXPECT_TRUE(testenv::host().messages().isEmpty());
 }
 
+// Shift+Ins is the shortcut of "Einfügen" (entries from the clipboard): with
+// the item out of reach it does nothing, and never pastes the copy's marker
+// into the text being edited.
+TEST_F(TextBox, ThePasteShortcutNeverPastesIntoTheBox)
+{
+    forms::Map& map = mapWith({text(QStringLiteral("Text1"), QStringLiteral("Hochsitz"), 200, 100)});
+    press(map, 202, 102, 0, true);
+    ASSERT_FALSE(map.Text2->isHidden());
+    ui::setClipboardText(QStringLiteral("#Revier Nord"));
+    frmMDI->mnuEintrPaste->setVisible(false);
+    QTest::keyClick(map.Text2, Qt::Key_Insert, Qt::ShiftModifier);
+    frmMDI->mnuEintrPaste->setVisible(true);
+    EXPECT_EQ(boxText(map), QStringLiteral("Hochsitz"));
+    EXPECT_EQ(map.Text2->Tag, QStringLiteral("Old"));
+    // Typing goes on as before.
+    QTest::keyClick(map.Text2, Qt::Key_End);
+    QTest::keyClick(map.Text2, Qt::Key_X);
+    EXPECT_EQ(boxText(map), QStringLiteral("HochsitzX"));
+}
+
 TEST_F(TextBox, StoringThePlaceholderTurnsTheWordToChange)
 {
     forms::Map& map = mapWith({});

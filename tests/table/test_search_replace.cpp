@@ -4,7 +4,9 @@
 
 #include "TableFixture.h"
 
+#include "mainwindow/MenuStates.h"
 #include "platform/runtime/StringTable.h"
+#include "platform/ui/PanelStatusBar.h"
 #include "table/SearchReplace.h"
 #include "table/SqlWindow.h"
 #include "mapview/Redraw.h"
@@ -276,6 +278,25 @@ TEST_F(SearchWindow, FieldChecksRefuseOrAsk)
         doc::Open_Tabelle(1);
         testenv::host().reset();
     }
+}
+
+// A replace in the text being edited takes the box away; the editing mode
+// that names the text of before goes with it.
+TEST_F(SearchWindow, ReplacingTheEditedTextEndsItsEditingMode)
+{
+    forms::frmReplace* f = open(true);
+    criterion(f, 1, QStringLiteral("Eintrag = Eichenhain"));
+    replacement(f, 1, QStringLiteral("Eintrag = Eichelhäher"));
+    f->btnSearch_Click();
+    ASSERT_TRUE(f->Treffer);
+    Map->Text2->show();
+    mainwindow::Set_Toolbar(true, 1);
+    ASSERT_EQ(frmMDI->InfoBar->panelText(2), QStringLiteral("Eichenhain bearbeiten"));
+    f->btnReplace_Click();
+    EXPECT_EQ(cellOf(mdb, 8, 1), QStringLiteral("Eichelhäher"));
+    EXPECT_TRUE(Map->Text2->isHidden());
+    EXPECT_FALSE(frmMDI->InfoBar->panelText(2).contains(QStringLiteral("Eichenhain")));
+    EXPECT_EQ(mainwindow::toolbarTag(), QStringLiteral("Norm"));
 }
 
 TEST_F(SearchWindow, PartialReplacementOverwritesFromTheFoundPlace)
