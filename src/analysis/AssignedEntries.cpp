@@ -1,5 +1,6 @@
 #include "analysis/AssignedEntries.h"
 
+#include "entries/LinesAreas.h"
 #include "platform/runtime/VbError.h"
 
 #include <algorithm>
@@ -20,13 +21,8 @@ int checked16(long long value)
 
 QString assignmentName(const QString& targetId)
 {
-    QString name = targetId.trimmed();
-    if (name.startsWith(QLatin1Char('-')))
-        name = name.mid(1);
-    const qsizetype dash = name.indexOf(QLatin1Char('-'), 1);
-    if (dash > 0)
-        name = name.left(dash);
-    return name.trimmed();
+    // Entries are assigned to the name of the target's point table.
+    return entries::polyTableName(targetId);
 }
 
 bool isAssignedTo(const QString& entryId, const QString& targetId)

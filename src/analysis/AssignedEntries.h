@@ -10,9 +10,11 @@
 
 namespace analysis {
 
-// The name an assignment names a target by: its ID trimmed, without a
-// leading "-" (an inactive entry), cut before a "-" at its second position or
-// later (a line's line-end suffix): "Linie2 - P011L20B8" gives "Linie2".
+// The name an assignment names a target by, the name of its point table
+// (entries::polyTableName): its ID trimmed, without a leading "-" (an
+// inactive entry), cut before a "-" at its second position or later (a
+// line's line-end suffix, an area's figure): "Linie2 - P011L20B8" gives
+// "Linie2", "Flaeche4-Figur1" gives "Flaeche4".
 QString assignmentName(const QString& targetId);
 
 // Whether the entry with this ID is assigned to the target: the text after

@@ -219,8 +219,7 @@ void Calc_Linien_Txt()
                         doc::Align_Right(unit, 8) + doc::Align_Right(QStringLiteral("Winkel"), 12));
                 out.put(dashRule());
             });
-            QString table = id;
-            table = doc::Cut_AtDash(table);
+            const QString table = entries::polyTableName(id);
             step([&] { Load_Punkttabelle(table); });
             const int n = nXlsRow;
             float lineLength = 0;
@@ -353,8 +352,7 @@ void Calc_Linien_XL()
                 title.value = rs.Fields("Eintrag").Value().toString();
             });
             segmentNo = 0;
-            QString table = id;
-            table = doc::Cut_AtDash(table);
+            const QString table = entries::polyTableName(id);
             doStep([&] { Load_Punkttabelle(table); });
             quiet = true;
             const int n = nXlsRow;
@@ -428,7 +426,10 @@ void Calc_Flaechen_Txt()
     double areaUnits = 0, outlineUnits = 0;
     const bool isArea = (typ == 4 || typ == 40) && id.contains(QLatin1String("Fl")) && id.indexOf(QLatin1Char('>'), 1) < 0;
     if (isArea) {
-        Calc_Punkttabelle(id, area, areaUnits, outline, outlineUnits);
+        if (!Calc_Punkttabelle(id, area, areaUnits, outline, outlineUnits)) {
+            SavedPositions::restore();
+            return;
+        }
     } else if (typ >= 20 && typ <= 23) {
         Calc_Figur(id, area, areaUnits, outline, outlineUnits);
     } else {

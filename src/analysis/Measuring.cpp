@@ -91,7 +91,7 @@ void Load_Punkttabelle(const QString& table)
     });
 }
 
-void Calc_Punkttabelle(QString& table, std::int32_t& area, double& areaInUnits, std::int32_t& outline,
+bool Calc_Punkttabelle(QString& table, std::int32_t& area, double& areaInUnits, std::int32_t& outline,
                        double& outlineInUnits)
 {
     vb::Steps step = measureSteps(QStringLiteral("Fehler - Polygon berechnen"),
@@ -99,7 +99,34 @@ void Calc_Punkttabelle(QString& table, std::int32_t& area, double& areaInUnits, 
                                       QStringLiteral("\nBei der Berechnung des Polygons ist ein Fehler aufgetreten."));
     if (table.startsWith(QLatin1Char('-')))
         table = table.mid(1);
-    step([&] { Load_Punkttabelle(table); });
+    auto endEditing = [&step] {
+        step([] {
+            forms::Map& m = *::Map;
+            if (!m.PolyAkt)
+                return;
+            mapview::Show_Handles(0);
+            m.PolyAkt = false;
+        });
+    };
+    // An area made from a figure ("Flaeche4-Figur1") keeps its points in
+    // the table its ID names before the dash.
+    const QString points = entries::polyTableName(table);
+    bool exists = false;
+    vb::ignoreErrors([&] { exists = !points.isEmpty() && doc::dbMap && doc::dbMap.TableExists(points); });
+    if (!exists) {
+        // Measured from no points it would read 0: said instead.
+        area = 0;
+        outline = 0;
+        areaInUnits = 0;
+        outlineInUnits = 0;
+        vb::MsgBox(QStringLiteral("Die Punkttabelle \"") + points + QStringLiteral("\" des Eintrags \"") + table +
+                       QStringLiteral("\" fehlt in der Datenbank der Karteneinträge.\nFläche und Umfang können nicht "
+                                      "berechnet werden."),
+                   ui::vbExclamation, QStringLiteral("Fehler - Polygon berechnen"));
+        endEditing();
+        return false;
+    }
+    step([&] { Load_Punkttabelle(points); });
     areaInUnits = 0;
     outlineInUnits = 0;
     const std::vector<QPoint>& p = entries::arrPunkte;
@@ -122,13 +149,8 @@ void Calc_Punkttabelle(QString& table, std::int32_t& area, double& areaInUnits, 
         areaInUnits = double(sMassFaktor) * double(sMassFaktor) * area;
         outlineInUnits = double(sMassFaktor) * outline;
     });
-    step([] {
-        forms::Map& m = *::Map;
-        if (!m.PolyAkt)
-            return;
-        mapview::Show_Handles(0);
-        m.PolyAkt = false;
-    });
+    endEditing();
+    return true;
 }
 
 void Calc_Figur(const QString& id, std::int32_t& area, double& areaInUnits, std::int32_t& outline,

@@ -31,13 +31,14 @@ inline constexpr double kPi = 3.14159265358979;
 void Load_Punkttabelle(const QString& table);
 
 // The area (square map pixels) and the closed outline (map pixels, the last
-// point joined to the first, also for a line) of the point table, and both
-// in the scale's unit. A leading "-" (an inactive entry) is taken off the
-// caller's name. Afterwards no line or area is active for vertex editing,
-// and the entry recordset stands after its last row. A failure asks "Fehler
-// - Polygon berechnen" with OK (go on) and Cancel (end with the results so
-// far).
-void Calc_Punkttabelle(QString& table, std::int32_t& area, double& areaInUnits, std::int32_t& outline,
+// point joined to the first, also for a line) of the entry's point table
+// (entries::polyTableName of the ID), and both in the scale's unit. A
+// leading "-" (an inactive entry) is taken off the caller's name. Afterwards
+// no line or area is active for vertex editing, and the entry recordset
+// stands after its last row. A failure asks "Fehler - Polygon berechnen"
+// with OK (go on) and Cancel (end with the results so far). A missing point
+// table is said in a box and gives false with all four results 0.
+bool Calc_Punkttabelle(QString& table, std::int32_t& area, double& areaInUnits, std::int32_t& outline,
                        double& outlineInUnits);
 
 // The same four results for the figure in the current row of the entry

@@ -322,7 +322,8 @@ void Calc_PopParameter()
         QString id = area.id;
         std::int32_t areaPixels = 0, outlinePixels = 0;
         double areaNature = 0, outlineNature = 0;
-        step([&] { Calc_Punkttabelle(id, areaPixels, areaNature, outlinePixels, outlineNature); });
+        bool measured = true;
+        step([&] { measured = Calc_Punkttabelle(id, areaPixels, areaNature, outlinePixels, outlineNature); });
         vb::ignoreErrors([&] { rs.setBookmark(area.bookmark); });
         const QString natureUnit = m.MASSEINHT;
         const double p = printing::dPrintMmPerPixX;
@@ -333,6 +334,10 @@ void Calc_PopParameter()
             cell(r, 1).value = id;
             cell(r, 2).alignment = sheet::Right;
             cell(r, 2).value = area.eintrag.isNull() ? QVariant() : QVariant(area.eintrag.toString());
+            if (!measured) {
+                cell(r, 3).value = QStringLiteral("Punkttabelle fehlt");
+                return;
+            }
             cell(r, 3).numberFormat = QStringLiteral("### ### ### ##0");
             cell(r, 3).value = double(areaPixels) * p * p;
             cell(r, 4).alignment = sheet::Right;
@@ -345,6 +350,11 @@ void Calc_PopParameter()
             cell(r, 6).numberFormat = QStringLiteral("### ### ### ##0.0");
             cell(r, 6).value = outlineNature;
         });
+        if (!measured) {
+            // No size, so no density either: the next area follows.
+            step([&] { colourRows(h, r, kBlue); });
+            return true;
+        }
 
         // 5. The assigned records, by the one assignment rule.
         const std::vector<int>* assigned = nullptr;

@@ -104,7 +104,7 @@ void Kataster_XL()
 
     // One entry row; kind is the listing's kind word, measures what the
     // area or line measured (areas: area and perimeter; lines: length).
-    auto entryRow = [&](const Entry& e, const QString& kind, double measure3, double measure4) {
+    auto entryRow = [&](const Entry& e, const QString& kind, const QVariant& measure3, const QVariant& measure4) {
         int column = 0;
         for (int f = 0; f < fields.size() && !step.left(); ++f) {
             if (!hasColumn(fields[f]))
@@ -199,20 +199,22 @@ void Kataster_XL()
             const bool measured = kind == QLatin1String("Flaeche") || kind == QLatin1String("Linie");
             QString target = e.id;
             if (kind == QLatin1String("Linie"))
-                target = doc::Cut_AtDash(target);
+                target = entries::polyTableName(target);
             else
                 target = target.trimmed();
             if (!started) {
                 started = true;
                 title(kind);
             }
-            double measure3 = 0, measure4 = 0;
+            QVariant measure3 = 0.0, measure4 = 0.0;
             if (measured) {
                 QString table = target;
                 std::int32_t area = 0, outline = 0;
                 double areaUnits = 0, outlineUnits = 0;
-                Calc_Punkttabelle(table, area, areaUnits, outline, outlineUnits);
-                if (kind == QLatin1String("Flaeche")) {
+                if (!Calc_Punkttabelle(table, area, areaUnits, outline, outlineUnits)) {
+                    measure3 = QStringLiteral("Punkttabelle fehlt");
+                    measure4 = QVariant();
+                } else if (kind == QLatin1String("Flaeche")) {
                     measure3 = areaUnits;
                     measure4 = outlineUnits;
                 } else {

@@ -132,6 +132,32 @@ QString Get_Massstab_Text(const QString& unit, std::int16_t mapLength, float nat
     return QStringLiteral("Maßstab = 1 : ") + vb::Format(ratio, QStringLiteral("# ### ###"));
 }
 
+double rulerMapLength(bool horizontal)
+{
+    const forms::Map& m = *::Map;
+    const mapview::ControlPlace box = mapview::placeOf(m.pic);
+    return (horizontal ? box.Width : box.Height) * double(m.Bzf);
+}
+
+void Show_Massstab()
+{
+    if (!::frmMass.loaded() || !::Map.loaded())
+        return;
+    vb::ignoreErrors([] {
+        forms::frmMass& w = *::frmMass;
+        if (w.txtMass2->text().contains(QLatin1Char('?')))
+            return;
+        const double length = rulerMapLength(w.optHorizontal->isChecked());
+        const double nature = doc::Val_Komma(w.txtMass2->text());
+        if (!fitsInt16(length) || !std::isfinite(nature) || std::abs(nature) > FLT_MAX) {
+            w.lblMass->setText(QStringLiteral("Maßstab = 1 : ?"));
+            return;
+        }
+        w.lblMass->setText(Get_Massstab_Text(w.Combo->currentText().trimmed(), std::int16_t(std::nearbyint(length)),
+                                             float(nature)));
+    });
+}
+
 void Set_Massstab()
 {
     forms::frmMass& w = *::frmMass;
@@ -158,7 +184,7 @@ void Set_Massstab()
         row.horizontal = false;
     else
         return refuse(QStringLiteral("Maßstab vertikal oder horizontal?"));
-    const double length = (row.horizontal ? box.Width : box.Height) * double(m.Bzf);
+    const double length = rulerMapLength(row.horizontal);
     if (!fitsInt16(length))
         return tooLarge();
     row.mapLength = std::int16_t(std::nearbyint(length));

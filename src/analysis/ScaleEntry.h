@@ -40,6 +40,16 @@ double printedMmPerMapPixel();
 // "Maßstab = 1 : ?" for another unit, a length of 0 or a number below 1.
 QString Get_Massstab_Text(const QString& unit, std::int16_t mapLength, float natureLength);
 
+// The ruler's length in map pixels as the box shows it now: its width
+// (horizontal) or height (vertical) times Map.Bzf, unrounded.
+double rulerMapLength(bool horizontal);
+
+// The scale window's caption for the ruler as it stands now: its length,
+// the unit and the length in nature, through Get_Massstab_Text, as saving
+// stores it and the print preview shows it. Left as it is while the length
+// in nature is "?". Failures are ignored.
+void Show_Massstab();
+
 // Stores the scale from the scale window and its ruler Map.pic (whose tag
 // the caller set to "H" or "V"): edits the first Typ 11 row or adds one,
 // sets Map.Masstab, Map.MASS, Map.MASSEINHT, the printing module's scale

@@ -222,8 +222,10 @@ void frmMass::txtMass1_LostFocus()
         else
             mapview::setHeight(m.pic, length);
     });
-    if (applied)
+    if (applied) {
         vb::ignoreErrors([&] { MassLinie(5); });
+        analysis::Show_Massstab();
+    }
 }
 
 }  // namespace forms

@@ -238,6 +238,12 @@ std::int16_t gradToPixel(float lon, float lat, float& x, float& y, bool literal)
     return step.left() ? -1 : result;
 }
 
+// The last k whose pair of samples k, k + 1 a course holds (samples 1..N).
+int lastPair(const Course& c)
+{
+    return int(c.size()) - 2;
+}
+
 // The first sample k of 1..upper whose position along the line,
 // whole(k * s + field), lies at or beyond `along`; 0 when none does.
 int firstSample(float s, int field, int along, int upper)
@@ -334,8 +340,11 @@ namespace {
 // it is known.
 std::int16_t positionOf(int x, int y, double& lon, double& lat, bool texts)
 {
-    vb::Steps step(0);
-    step.withTitle(QStringLiteral("Fehler: Pix->Grad")).withText([](const vb::VbError& e) { return e.description(); });
+    vb::Steps steps(0);
+    steps.withTitle(QStringLiteral("Fehler: Pix->Grad")).withText([](const vb::VbError& e) { return e.description(); });
+    // The read-out asks at a failure; a conversion of many rows gives up
+    // silently, or every row would ask and a failed one would read 0.
+    auto step = [&](const std::function<void()>& fn) { return texts ? steps(fn) : !vb::attempt(fn); };
     GridPoint at;
     if (!step([&] { at = {whole(x), whole(y)}; }))
         return -1;
@@ -355,7 +364,7 @@ std::int16_t positionOf(int x, int y, double& lon, double& lat, bool texts)
                 if (lines.size() < 2 || courses.size() < 2)
                     return;
                 s = lines[1].S;
-                k = firstSample(s, lines[1].nStart, along, int(courses[1].size()) - 1);
+                k = firstSample(s, lines[1].nStart, along, lastPair(courses[1]));
             }))
             return -1;
         if (k == 0)
@@ -367,7 +376,7 @@ std::int16_t positionOf(int x, int y, double& lon, double& lat, bool texts)
         // another line's samples far from the pixel.
         auto kOf = [&](int line) {
             const int upper = int(element(courses, line).size()) - 1;
-            int kk = firstSample(s, int(field(line)), along, upper);
+            int kk = firstSample(s, int(field(line)), along, lastPair(element(courses, line)));
             if (kk == 0)  // beyond this line's samples: extrapolated from its last two
                 kk = std::max(1, upper - 1);
             // A course shorter than its header's count reads 0 beyond its end.

@@ -172,4 +172,12 @@ void Read_Massstab()
     step([] { gridsquares::Set_RasterMenus(); });
 }
 
+void Reread_Massstab()
+{
+    if (!::Map.loaded() || !::Tbl.loaded())
+        return;
+    ::Map->Masstab = false;
+    Read_Massstab();
+}
+
 }  // namespace doc

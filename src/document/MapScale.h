@@ -22,4 +22,9 @@ QString failedRowText(const dao::Recordset& rs);
 // whether to stop loading; Yes closes the map window.
 void Read_Massstab();
 
+// Read_Massstab again after the open map's entries changed under it (another
+// table loaded, an import, an undo): a table without a scale bar then has
+// no scale.
+void Reread_Massstab();
+
 }  // namespace doc

@@ -38,10 +38,11 @@ bool skipped(int typ)
     return kind == 4 || kind == 5 || kind == 11 || kind == 40;
 }
 
-bool figure(int typ)
+// Figures and grid squares keep their width and height in Xline, Yline.
+bool sizedRow(int typ)
 {
     const int kind = std::abs(typ) % 100;
-    return kind >= 20 && kind <= 23;
+    return kind == 16 || (kind >= 20 && kind <= 23);
 }
 
 // The coordinate fields of a map pixel, or "Koordinaten nicht gefunden".
@@ -111,8 +112,8 @@ void Export_CSV()
             const int xmap = rs.Fields("Xmap").Value().toInt(), ymap = rs.Fields("Ymap").Value().toInt();
             const int xline = rs.Fields("Xline").Value().toInt(), yline = rs.Fields("Yline").Value().toInt();
             int x = xmap, y = ymap;
-            if (figure(typ)) {
-                // A figure keeps its width and height in Xline, Yline: its second corner.
+            if (sizedRow(typ)) {
+                // Exported at its second corner.
                 x = xmap + xline;
                 y = ymap + yline;
             } else if (xline != 0) {

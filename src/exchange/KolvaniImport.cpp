@@ -4,6 +4,7 @@
 #include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "document/FileUtils.h"
+#include "document/MapScale.h"
 #include "entries/LinesAreas.h"
 #include "exchange/VelkorColor.h"
 #include "mapview/Figures.h"
@@ -450,6 +451,9 @@ void Import_Kolv()
                        ui::vbOKCancel + ui::vbQuestion, kImportTitle);
         }
     }
+    // The added rows may hold the scale bar: the map's scale follows at once.
+    if (state.added > 0)
+        vb::ignoreErrors([] { doc::Reread_Massstab(); });
     // Entries left out are never left out silently.
     if (!state.skipped.isEmpty())
         vb::MsgBox(vb::Str(state.added) + QStringLiteral(" Einträge wurden importiert.\r\rNicht importiert:\r")

@@ -273,6 +273,9 @@ frmRaster::frmRaster()
 
     connect(TabStrip, &QTabWidget::currentChanged, this, [this] { TabStrip_Click(); });
     connect(cmbSize, &QComboBox::activated, this, [this] { cmbSize_Click(); });
+    // A typed size is the size, as a chosen line is: the list rebuilt for the
+    // scale's unit keeps it, and the take-over stores it.
+    connect(cmbSize, &QComboBox::editTextChanged, this, [this](const QString& text) { RastersizeText = text; });
     connect(optGesamt, &QRadioButton::clicked, this, [this] { optGesamt_Click(); });
     connect(optTeil, &QRadioButton::clicked, this, [this] { optTeil_Click(); });
     connect(optFree, &QRadioButton::clicked, this, [this] { optFree_Click(); });
@@ -413,7 +416,10 @@ void frmRaster::TabStrip_Click()
         vb::ignoreErrors([] { analysis::Check_Massstab(); });
         lblSize->setText(res(::Map->Masstab ? 1215 : 1214));
         lblSize->setPalette(QPalette());
-        if (Prop.startsWith(u'0') || cmbSize->currentText() != RastersizeText)
+        // The list follows the map's scale unit, which a loaded table or an
+        // import may have changed.
+        if (Prop.startsWith(u'0') || cmbSize->currentText() != RastersizeText ||
+            !cmbSize->itemText(0).endsWith(::Map->MASSEINHT))
             rebuildSizeList();
         break;
     case 1:

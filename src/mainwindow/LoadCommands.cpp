@@ -6,6 +6,7 @@
 // ("&Wiederherstellen").
 #include "document/EntryDatabase.h"
 #include "document/LoadTable.h"
+#include "document/MapScale.h"
 #include "document/RecentMaps.h"
 #include "document/frmMapNeu.h"
 #include "mainwindow/frmMDI.h"
@@ -43,6 +44,8 @@ void loadEntries(frmMDI& mdi, QString path)
         mdi.mnuReset->setCaption(QStringLiteral("Rückgängig: Einträge laden"));
         mdi.mnuReset->setEnabled(true);
     }
+    // The scale is the loaded table's (or again the previous one's).
+    vb::ignoreErrors([] { doc::Reread_Massstab(); });
     vb::ignoreErrors([] { mapview::Redraw_Map(); });
 }
 
@@ -226,6 +229,8 @@ void frmMDI::mnuReset_Click()
     int mode = 3;
     doc::Save_Tabelle(mode);
     mnuReset->setEnabled(false);
+    // The restored entries bring their own scale bar, or none.
+    vb::ignoreErrors([] { doc::Reread_Massstab(); });
 }
 
 void frmMDI::mnuOverlay_Click(int Index)

@@ -90,11 +90,6 @@ double millimetres(double pixels, const forms::Map& m)
     return pixels * 1000 / m.XPelsPerMeter * m.Bzf;
 }
 
-double natureUnit(const QString& unit)
-{
-    return analysis::natureUnitFactor(unit);
-}
-
 }  // namespace
 
 }  // namespace mapview
@@ -235,20 +230,9 @@ void Map::pic_MouseMove(int Button, int Shift, float X, float Y)
         }
         mass.txtMass1->setText(vb::Format(boxMillimetres(), QStringLiteral("####0.0")));
     });
-    vb::ignoreErrors([&] {
-        if (mass.txtMass2->text().contains(QLatin1Char('?')))
-            return;
-        long n = 0;
-        vb::ignoreErrors([&] {
-            // A scale is millimetres over millimetres: a length in pixels is
-            // first converted as the "Millimeter" unit converts it.
-            const double onMap = mass.cmbKarte->currentIndex() == 0 ? boxMillimetres()
-                                                                    : doc::Val_Komma(mass.txtMass1->text());
-            n = vb::CLng(doc::Val_Komma(mass.txtMass2->text()) * mapview::natureUnit(mass.Combo->currentText()) /
-                         onMap);
-        });
-        mass.lblMass->setText(QStringLiteral("Maßstab = 1: ") + vb::Str(static_cast<long long>(n)));
-    });
+    // The printed scale of the bar as it stands, as saving and the print
+    // preview give it.
+    analysis::Show_Massstab();
     vb::ignoreErrors([] { mapview::scaleHint(); });
 }
 

@@ -3,6 +3,7 @@
 
 #include "document/EntryDatabase.h"
 #include "document/CurrentRow.h"
+#include "document/MapScale.h"
 #include "mainwindow/WindowArrangement.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
@@ -404,6 +405,9 @@ void frmImport::btnAdd_Click()
     } else if (optFilter->isChecked()) {
         btnAdd->setEnabled(false);
     }
+    // The imported rows may hold a scale bar: the map's scale follows at once.
+    if (S.nImportCount >= 1)
+        vb::ignoreErrors([] { doc::Reread_Massstab(); });
     vb::ignoreErrors([] { mapview::Redraw_Map(); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "document/EntryDatabase.h"
 #include "entries/EntryCommands.h"
+#include "entries/LinesAreas.h"
 #include "mainwindow/MenuStates.h"
 #include "mainwindow/WindowArrangement.h"
 #include "mainwindow/frmMDI.h"
@@ -86,17 +87,6 @@ QString sqlRefusal(int kind, const dao::StatementPlan& plan)
                           : QStringLiteral("Die SQL-Anweisung ist keine Delete-Anweisung.\n"))
                + only;
     return {};
-}
-
-QString pointTableOf(const QString& id)
-{
-    QString name = id.trimmed();
-    if (name.startsWith(QLatin1Char('-')))
-        name = name.mid(1);
-    const qsizetype dash = name.indexOf(QLatin1Char('-'));
-    if (dash >= 0)
-        name = name.left(dash);
-    return name.trimmed();
 }
 
 bool ownsPointTable(int typ)
@@ -441,7 +431,7 @@ void frmSql::takeOver()
             const int typ = rs.Fields(at[11]).Value().toInt();
             if (!id.startsWith(QLatin1Char('!')) && std::abs(typ) != 15) {
                 if (table::ownsPointTable(typ))
-                    keep.insert(table::pointTableOf(id));
+                    keep.insert(entries::polyTableName(id));
                 QVector<QVariant> values;
                 for (int i : std::as_const(at))
                     values << (i >= 0 ? rs.Fields(i).Value() : QVariant());

@@ -422,6 +422,36 @@ TEST_F(Reports, AreaStatisticsHectaresDensityAndInactiveArea)
     EXPECT_FALSE(shown.contains(QStringLiteral("Ziffern am Anfang")));
 }
 
+TEST_F(Reports, AnAreaMadeFromAFigureMeasuresItsPointTableAndAMissingOneIsSaid)
+{
+    // A figure turned into an area is "Flaeche4-Figur1" with its points in Flaeche4.
+    nextMapSql << pointTableSql(QStringLiteral("Flaeche4"), {{0, 0}, {400, 0}, {400, 250}, {0, 250}})
+               << pointTableSql(QStringLiteral("Flaeche5"), {{0, 0}, {20, 0}, {20, 10}});
+    forms::Map& map = open({header(), scaleRow(), poly(QStringLiteral("Flaeche4-Figur1"), QStringLiteral("Figur1-Acker")),
+                            poly(QStringLiteral("Flaeche5"), QStringLiteral("ohne Punkte")),
+                            text(QStringLiteral("Text>Flaeche4"), QStringLiteral("Erle"), 5, 5)});
+    // Flaeche5's point table is lost after the map was drawn.
+    doc::dbMap.DeleteTableDef(QStringLiteral("Flaeche5"));
+    selectEntry(map, QStringLiteral("Flaeche4-Figur1"));
+    analysis::Calc_Flaechen_Txt();
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join('|').toStdString();
+    const QString shown = reportText();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Flächengröße:        100 000           25 000,00 m^2  =          2,50 Hektar\n"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("zugeordnete Einträge:      1"))) << shown.toStdString();
+
+    // An area whose point table is gone is not measured as 0: it is said.
+    selectEntry(map, QStringLiteral("Flaeche5"));
+    testenv::host().reset();
+    testenv::host().answerMessage(ui::vbOK);
+    analysis::Calc_Flaechen_Txt();
+    ASSERT_EQ(testenv::host().messages().size(), 1);
+    EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Fehler - Polygon berechnen"));
+    EXPECT_EQ(testenv::host().messages().first(),
+              QStringLiteral("Die Punkttabelle \"Flaeche5\" des Eintrags \"Flaeche5\" fehlt in der Datenbank der "
+                             "Karteneinträge.\nFläche und Umfang können nicht berechnet werden."));
+    EXPECT_EQ(reportText(), shown);
+}
+
 TEST_F(Reports, AreaOfSizeZeroWithAnEntryAsksAndNoAreaIsRefused)
 {
     nextMapSql << pointTableSql(QStringLiteral("Flaeche1"), {{0, 0}, {10, 0}});

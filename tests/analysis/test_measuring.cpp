@@ -156,18 +156,22 @@ TEST_F(Measuring, LoadingStopsAtTheTextureMarkerAndANameThatIsNoTable)
     EXPECT_EQ(entries::nPunkte, 7);  // the drawing code's count stays
     EXPECT_TRUE(entries::rsPunkte.isOpen());
 
-    // A name that is no table of the database, however it reads.
+    // A name that is no table of the database, however it reads: nothing
+    // loaded, and the measurement says so instead of giving 0.
     for (const QString& name : {QStringLiteral("Flaeche9"), QString(), QStringLiteral("Flaeche1\"; DROP TABLE MapData")}) {
         analysis::Load_Punkttabelle(name);
         EXPECT_EQ(analysis::nXlsRow, 0) << name.toStdString();
         QString table = name;
         std::int32_t area = -1, outline = -1;
         double a = -1, o = -1;
-        analysis::Calc_Punkttabelle(table, area, a, outline, o);
+        testenv::host().answerMessage(ui::vbOK);
+        EXPECT_FALSE(analysis::Calc_Punkttabelle(table, area, a, outline, o));
         EXPECT_EQ(area, 0);
         EXPECT_EQ(outline, 0);
+        EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Fehler - Polygon berechnen"));
     }
     EXPECT_TRUE(doc::dbMap.TableExists(QStringLiteral("MapData")));
+    testenv::host().reset();
 
     // An inactive entry's ID: the "-" goes, also from the caller's name.
     QString name = QStringLiteral("-Flaeche3");

@@ -216,6 +216,36 @@ TEST_F(Population, TheSelectedInactiveAreaIsEvaluatedUnderItsName)
     EXPECT_EQ(rowOf(ws, QStringLiteral("Ende der Auswertung")), 17);
 }
 
+TEST_F(Population, AnAreaMadeFromAFigureIsMeasuredAndOneWithoutPointsIsSaid)
+{
+    nextMapSql << pointTableSql(QStringLiteral("Flaeche4"), {{0, 0}, {20, 0}, {20, 10}, {0, 10}})
+               << pointTableSql(QStringLiteral("Flaeche5"), {{0, 0}, {20, 0}, {20, 10}});
+    forms::Map& map = openScaled({header(), scaleRow(), poly(QStringLiteral("Flaeche4-Figur1"), QStringLiteral("Wiese")),
+                                  text(QStringLiteral("T>Flaeche4"), QStringLiteral("Buche"), 5, 5),
+                                  poly(QStringLiteral("Flaeche5"), QStringLiteral("Weg"))});
+    // Flaeche5's point table is lost after the map was drawn.
+    doc::dbMap.DeleteTableDef(QStringLiteral("Flaeche5"));
+    selectEntry(map, QStringLiteral("Flaeche4-Figur1"));
+    testenv::host().answerMessage(ui::vbOK);
+    analysis::Calc_PopParameter();
+    sheet::Worksheet* ws = sheetNamed(QStringLiteral("Flächen"));
+    ASSERT_TRUE(ws);
+    // 200 square pixels at 0.5 m: 50 m^2, perimeter 30 m.
+    EXPECT_EQ(ws->text(5, 1), QStringLiteral("Flaeche4-Figur1"));
+    EXPECT_DOUBLE_EQ(value(ws, 5, 4).toDouble(), 50);
+    EXPECT_DOUBLE_EQ(value(ws, 5, 6).toDouble(), 30);
+    EXPECT_EQ(value(ws, 6, 2).toInt(), 1);
+    // The next area has no point table: said, and no size in its row.
+    ASSERT_EQ(testenv::host().messages().size(), 1);
+    EXPECT_TRUE(testenv::host().messages().first().startsWith(QStringLiteral("Die Punkttabelle \"Flaeche5\"")));
+    const int head = rowOf(ws, QStringLiteral("Flaeche5"));
+    ASSERT_GT(head, 5);
+    const int row = head + 2;  // below the units row
+    EXPECT_EQ(ws->text(row, 1), QStringLiteral("Flaeche5"));
+    EXPECT_EQ(ws->text(row, 3), QStringLiteral("Punkttabelle fehlt"));
+    EXPECT_FALSE(value(ws, row, 4).isValid());
+}
+
 TEST_F(Population, ATextAsTheSelectedRowOnlyBringsTheMessage)
 {
     forms::Map& map = openScaled({header(), scaleRow(), text(QStringLiteral("Text1"), QStringLiteral("Buche"), 5, 5)});

@@ -1,13 +1,17 @@
 // The demo entry tables load into the example map as its own entries: no fit
 // report, no foreign-table question; the map's own database is refused.
 
+#include "analysis/ScaleEntry.h"
 #include "document/LoadTableFixture.h"
 #include "document/MapOpening.h"
 #include "document/RecentMaps.h"
 #include "exchange/BitmapExport.h"
+#include "gridsquares/frmRaster.h"
+#include "mainwindow/RasterCommands.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
 #include "mapview/ViewRebuild.h"
+#include "platform/dao/Recordset.h"
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/runtime/StringTable.h"
 #include "support/Shots.h"
@@ -107,6 +111,35 @@ TEST_F(LoadDemo, TheLoadCommandRecordsTheTableAndOffersUndo)
     EXPECT_EQ(testenv::host().messages(), QStringList{vb::LoadResString(950)});
     EXPECT_FALSE(frmMDI->mnuReset->Enabled());
     EXPECT_EQ(frmMDI->mnuReset->Caption(), QStringLiteral("Rückgängig: Einträge laden"));
+}
+
+TEST_F(LoadDemo, TheLoadedTablesScaleBarGivesTheScaleAndUndoTakesItBack)
+{
+    ASSERT_FALSE(Map->Masstab);
+    ASSERT_EQ(Map->MASSEINHT, QStringLiteral(" mm"));
+    const float screenMm = Map->MASS;
+    testenv::host().answerFile(kExamples + QStringLiteral("/Demo_1_Test.MDB"));
+    frmMDI->mnuTableLoad_Click();
+    ASSERT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join('|').toStdString();
+
+    // The demo's bar: 200 m over the pixels between its ends.
+    dao::Recordset& rs = doc::rsMapData;
+    ASSERT_TRUE(analysis::findScaleRow(rs));
+    const double pixels = std::abs(rs.Fields("Xline").Value().toDouble() - rs.Fields("Xmap").Value().toDouble());
+    EXPECT_TRUE(Map->Masstab);
+    EXPECT_EQ(Map->MASSEINHT, QStringLiteral(" m"));
+    EXPECT_FLOAT_EQ(Map->MASS, float(200 / pixels));
+    // The grid-square wizard offers metres.
+    mainwindow::mnuRasterErstellen_Click();
+    EXPECT_EQ(::frmRaster->cmbSize->itemText(6), QStringLiteral("   100 * 100 m"));
+    ::frmRaster.unload();
+
+    // Undone: the map's own entries, without a scale bar.
+    testenv::host().answerMessage(ui::vbOK);
+    frmMDI->mnuReset->trigger();
+    EXPECT_FALSE(Map->Masstab);
+    EXPECT_EQ(Map->MASSEINHT, QStringLiteral(" mm"));
+    EXPECT_FLOAT_EQ(Map->MASS, screenMm);
 }
 
 TEST_F(LoadDemo, TheMapsOwnDatabaseIsRefusedAndStaysAsItWas)

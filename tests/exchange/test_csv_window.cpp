@@ -426,6 +426,33 @@ TEST_F(CsvExport, MapWithoutGridAfterAGeographicOneGetsNoGeographicBlock)
     EXPECT_EQ(testenv::host().shown().size(), 2);
 }
 
+TEST_F(CsvExport, PositionsJustBeyondTheSamplesAreNotFoundWithoutAMessage)
+{
+    // The samples reach x 1000 and y 750: 1015 and 760 lie in the step after
+    // the last one, 1100 beyond it; 1000/750 is the last sample itself.
+    open(QStringLiteral("gps-geo.cal"),
+         {fixture::text(QStringLiteral("Text"), QStringLiteral("Rechts"), 1015, 668),
+          fixture::text(QStringLiteral("Text"), QStringLiteral("Unten"), 300, 760),
+          fixture::text(QStringLiteral("Text"), QStringLiteral("Weit"), 1100, 668),
+          fixture::text(QStringLiteral("Text"), QStringLiteral("Ecke"), 1000, 675),
+          {QStringLiteral("Plan"), QStringLiteral("A-1"), QStringLiteral("0 - m"), 100, 0, 15, 0, 100, 75, 400, 300,
+           16}});
+    testenv::host().answerMessage(ui::vbOK);
+    exchange::Export_CSV();
+    const QStringList lines = exported();
+    ASSERT_EQ(lines.size(), 12);
+    EXPECT_EQ(lines.mid(6, 5),
+              (QStringList{QStringLiteral("1 ; Rechts ; 1015 ; 668 ; Koordinaten nicht gefunden"),
+                           QStringLiteral("2 ; Unten ; 300 ; 760 ; Koordinaten nicht gefunden"),
+                           QStringLiteral("3 ; Weit ; 1100 ; 668 ; Koordinaten nicht gefunden"),
+                           QStringLiteral("4 ; Ecke ; 1000 ; 675 ; 9,225000 ; 48,100000"),
+                           // A grid square at its second corner, as a figure.
+                           QStringLiteral("5 ; A-1 ; 500 ; 375 ; 9,100000 ; 48,200000")}));
+    // Only the closing message.
+    ASSERT_EQ(testenv::host().shown().size(), 1);
+    EXPECT_EQ(testenv::host().shown()[0].title, QStringLiteral("Export der Karteneinträge in eine CSV-Datei"));
+}
+
 TEST_F(CsvExport, FailingWriteKeepsTheOldFileAndShowsNoSuccess)
 {
     open(QStringLiteral("gps-geo.cal"), {fixture::text(QStringLiteral("Text"), QStringLiteral("A"), 1, 2)});

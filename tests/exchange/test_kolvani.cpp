@@ -373,9 +373,10 @@ TEST_P(KolvaniScaleBar, NeverASecondOne)
     } else {
         EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join("|").toStdString();
     }
-    // The map's scale follows its one scale bar: 200 m on 472 pixels.
-    doc::Read_Massstab();
-    if (!c.scaleRows.isEmpty()) {
+    // An added scale bar gives the map its scale at once, without reopening
+    // it: 200 m on 472 pixels.
+    if (!c.scaleRows.isEmpty() && !c.mapHasOne) {
+        EXPECT_TRUE(::Map->Masstab);
         EXPECT_NEAR(::Map->MASS, 200.0 / 472.0, 1e-6);
         EXPECT_EQ(::Map->MASSEINHT, QStringLiteral(" m"));
     }

@@ -451,6 +451,29 @@ TEST(GridTake, AreaCodeOfTheWholeMap)
     closeAll();
 }
 
+TEST(GridTake, TheHeaderRowKeepsTheTypedSizeNotTheLineChosenBefore)
+{
+    forms::frmRaster& w = openWizard({header()});
+    w.selectTab(0);
+    w.cmbSize->setCurrentIndex(6);
+    w.cmbSize_Click();
+    ASSERT_EQ(w.cmbSize->currentText(), QStringLiteral("   100 * 100 m"));
+    // Typed over it, without the unit: the preview passes through the size
+    // page again, which rebuilds the list.
+    w.cmbSize->setEditText(QStringLiteral("200 * 200"));
+    w.selectTab(1);
+    w.btnVorschau_Click();
+    EXPECT_EQ(w.cmbSize->currentText(), QStringLiteral("200 * 200"));
+    ASSERT_TRUE(w.btnTake->isEnabled()) << w.lblInfo->text().toStdString();
+    w.btnTake_Click();
+    const QStringList r = rows("\"Eintrag\", \"Größe\", \"Typ\"");
+    // The header row's size text and the squares' side agree.
+    EXPECT_EQ(r.value(1).section(QLatin1Char('|'), 0, 0), QStringLiteral("200 * 200"));
+    EXPECT_EQ(r.value(1).section(QLatin1Char('|'), 2), QStringLiteral("17"));
+    EXPECT_EQ(r.value(2), QStringLiteral("A-1|200|16"));
+    closeAll();
+}
+
 TEST(GridTake, ExistingGridAndMissingSize)
 {
     const QVector<Row> withGrid = {header(), gridHeader(204, 2), square(QStringLiteral("A-1"), 0, 0),

@@ -4,9 +4,16 @@
 // the scale window, the hint.
 #include "InPlaceFixture.h"
 #include "analysis/MeasureWindows.h"
+#include "analysis/ScaleEntry.h"
 #include "common/LineControl.h"
+#include "document/EntryDatabase.h"
+#include "exchange/ExportValues.h"
 #include "mapview/ControlDrag.h"
 #include "mapview/ControlPlace.h"
+#include "platform/dao/Recordset.h"
+#include "printing/PrintPreview.h"
+#include "printing/ScaleValues.h"
+#include "printing/frmSeiten.h"
 #include "platform/ui/PanelStatusBar.h"
 #include "support/TestEnv.h"
 
@@ -181,13 +188,10 @@ TEST_F(ScaleBox, ResizingPassesTheLengthAndTheScale)
     struct Case {
         int unit;  // 0 pixels, 1 millimetres
         QString length;
-        QString scale;
     };
-    // 500 m over 250 pixels at 11811 pixels per metre (21.17 mm): the scale
-    // is the same whichever unit the map length is shown in, pixels only
-    // converted without the millimetres' rounding to tenths.
-    const Case cases[] = {{0, QStringLiteral("250"), QStringLiteral("Maßstab = 1:  23622")},
-                          {1, QStringLiteral("21,2"), QStringLiteral("Maßstab = 1:  23585")}};
+    // 500 m over 250 pixels (21.17 mm at 11811 pixels per metre): the scale
+    // is the printed one of the bar, whichever unit the length is shown in.
+    const Case cases[] = {{0, QStringLiteral("250")}, {1, QStringLiteral("21,2")}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.unit);
         forms::Map& map = open();
@@ -204,11 +208,56 @@ TEST_F(ScaleBox, ResizingPassesTheLengthAndTheScale)
         EXPECT_EQ(map.pic->width(), 250);
         EXPECT_EQ(ui::mousePointer(map.pic), ui::vbSizeWE);
         EXPECT_EQ(mass.txtMass1->text(), c.length);
-        EXPECT_EQ(mass.lblMass->text(), c.scale);
+        EXPECT_EQ(mass.lblMass->text(), analysis::Get_Massstab_Text(QStringLiteral("Meter"), 250, 500));
         map.pic_MouseUp(1, 0, 251, 8);
         EXPECT_TRUE(map.pic->Tag.isEmpty());
         close();
     }
+}
+
+TEST_F(ScaleBox, TheScaleWhileDraggingIsTheSavedOneAndThePreviews)
+{
+    // Zoomed out (a window pixel is two map pixels) and printed at 1,5: the
+    // caption is the printed map's scale, as saving and the preview give it.
+    forms::Map& map = open();
+    dao::Recordset& rs = doc::rsMapData;
+    rs.MoveFirst();
+    rs.Edit();
+    rs.Fields("Yline") = 1500;
+    rs.Update();
+    doc::dDruckfaktor = 1.5;
+    map.Bzf = 2;
+    forms::frmMass& mass = *::frmMass;
+    mass.Combo->setCurrentText(QStringLiteral("Meter"));
+    mass.txtMass2->setText(QStringLiteral("500"));
+    map.pic_MouseMove(0, 0, 145, 8);
+    map.pic_MouseDown(1, 0, 145, 8);
+    map.pic_MouseMove(1, 0, 251, 8);
+    const QString dragged = mass.lblMass->text();
+    EXPECT_EQ(dragged, analysis::Get_Massstab_Text(QStringLiteral("Meter"), 500, 500));
+    map.pic_MouseUp(1, 0, 251, 8);
+
+    map.pic->Tag = QStringLiteral("H");
+    analysis::Set_Massstab();
+    EXPECT_EQ(testenv::host().messages(), QStringList());
+    EXPECT_EQ(mass.lblMass->text(), dragged);
+    EXPECT_EQ(printing::nMassKarte, 500);
+
+    // The preview draws from the work bitmap the map's drawing leaves.
+    QImage work(1000, 750, QImage::Format_RGB888);
+    work.fill(Qt::white);
+    ASSERT_TRUE(work.save(printing::tempBitmapPath(), "BMP"));
+    exchange::nBildBreite = work.width();
+    printing::previewWorkArea = QRect(0, 0, 1280, 1024);
+    printing::Druck_Vorschau(1);
+    printing::previewWorkArea.reset();
+    exchange::nBildBreite = 0;
+    EXPECT_EQ(testenv::host().messages(), QStringList());
+    ASSERT_TRUE(::frmSeiten.loaded());
+    EXPECT_EQ(::frmSeiten->lblMass->text(), dragged);
+    ::frmSeiten->Dirty = false;
+    ::frmSeiten.unload();
+    map.Bzf = 1;
 }
 
 TEST_F(ScaleBox, FarOffTheAxisTheCrosshairAndTheStraightDistance)
