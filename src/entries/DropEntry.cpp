@@ -304,6 +304,10 @@ void Save_Eckpunkt()
         vertices.Update();
         setTableDirty();
     });
+    // The written vertex is marked as a row move would mark it: the entry
+    // drawn with its texture computed for the new outline, the map redrawn.
+    if (editor.Repos)
+        editor.Dt_Reposition();
 }
 
 }  // namespace entries

@@ -9,6 +9,7 @@
 #include "entries/ReferencePoint.h"
 #include "mainwindow/MenuStates.h"
 #include "mainwindow/frmMDI.h"
+#include "mapview/Figures.h"
 #include "mapview/Map.h"
 #include "mapview/Redraw.h"
 #include "mapview/frmMoveObjects.h"
@@ -28,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace entries {
 
@@ -80,7 +82,9 @@ private:
     void applyingPass();
     void row();
     void showOrWrite(double x, double y, const Moved& to, const char* xField, const char* yField);
+    void editPoints(const QString& name, const std::function<std::optional<QPoint>(int, int)>& moved);
     void pointTable(const QString& name);
+    void figureTexture(const QString& id, double oldX, double oldY);
     Moved movePoint(double x, double y) const;
     void preview(double x, double y, const Moved& to);
     void arc(double x, double y);
@@ -242,7 +246,9 @@ void BulkMove::arc(double x, double y)
     flush();
 }
 
-void BulkMove::pointTable(const QString& name)
+// Walks a point table's rows, its marker left out; `moved` gives a row's new
+// place, or nothing to leave it.
+void BulkMove::editPoints(const QString& name, const std::function<std::optional<QPoint>(int, int)>& moved)
 {
     dao::Recordset points;
     guarded([&] { points = doc::dbMap.OpenRecordset(name); });
@@ -253,22 +259,50 @@ void BulkMove::pointTable(const QString& name)
             const int xf = points.Fields("xf").Value().toInt();
             if (xf < -15000)
                 return;
-            const int yf = points.Fields("yf").Value().toInt();
-            const Moved to = movePoint(xf, yf);
-            if (to.onFix && mode_ == 2)
+            const std::optional<QPoint> to = moved(xf, points.Fields("yf").Value().toInt());
+            if (!to)
                 return;
-            if (previewPass_) {
-                preview(xf, yf, to);
-                return;
-            }
             points.Edit();
-            points.Fields("xf") = vb::CInt(to.x);
-            points.Fields("yf") = vb::CInt(to.y);
+            points.Fields("xf") = to->x();
+            points.Fields("yf") = to->y();
             points.Update();
             markDirty();
         });
     }
     vb::ignoreErrors([&] { points.Close(); });
+}
+
+void BulkMove::pointTable(const QString& name)
+{
+    editPoints(name, [&](int xf, int yf) -> std::optional<QPoint> {
+        const Moved to = movePoint(xf, yf);
+        if (to.onFix && mode_ == 2)
+            return std::nullopt;
+        if (previewPass_) {
+            preview(xf, yf, to);
+            return std::nullopt;
+        }
+        return QPoint(vb::CInt(to.x), vb::CInt(to.y));
+    });
+}
+
+// A figure keeps its size and shape: the hatch stored in its table goes with
+// its reference point, by the whole map pixels the stored point moved.
+void BulkMove::figureTexture(const QString& id, double oldX, double oldY)
+{
+    const QString name = mapview::figureTableName(id, true);
+    int dx = 0, dy = 0;
+    bool exists = false;
+    vb::ignoreErrors([&] {
+        dx = vb::CInt(rs_.Fields("Xmap").Value().toDouble() - oldX);
+        dy = vb::CInt(rs_.Fields("Ymap").Value().toDouble() - oldY);
+        exists = doc::dbMap.TableExists(name);
+    });
+    if (!exists || (dx == 0 && dy == 0))
+        return;
+    editPoints(name, [&](int xf, int yf) -> std::optional<QPoint> {
+        return QPoint(vb::CInt(double(xf) + dx), vb::CInt(double(yf) + dy));
+    });
 }
 
 // The preview pass draws the move; the applying pass writes the point.
@@ -316,6 +350,8 @@ void BulkMove::row()
             pointTable(polyTableName(id));
             return;
         }
+        if (kind >= 20 && kind <= 24 && !previewPass_)
+            figureTexture(id, x, y);
         if (kind == 16 || (kind >= 20 && kind <= 25))
             return;
     }

@@ -185,7 +185,12 @@ void frmFlKord::Dt_Reposition()
             return;
         m.HScroller->setValue(std::clamp(int(std::nearbyint(v)), 0, 100));
     });
-    vb::ignoreErrors([] { entries::Draw_Poly(false, 3); });
+    // The edited entry itself, whatever row the editor's steps left current:
+    // mode 3 stores the texture of its outline as it now stands.
+    vb::ignoreErrors([&] {
+        doc::rsMapData.setBookmark(m.Lesezeichen);
+        entries::Draw_Poly(false, 3);
+    });
     vb::ignoreErrors([] { mapview::Redraw_Map(); });
     if (m.imgBild->isVisible())
         m.imgBild->hide();

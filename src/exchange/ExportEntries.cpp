@@ -48,6 +48,7 @@ namespace {
 
 using vb::CR;
 constexpr gdi::VbColor kBlack = gdi::vbRGB(0, 0, 0);
+constexpr gdi::VbColor kScaleBarBlue = gdi::vbRGB(0, 0, 255);
 constexpr int kNoTable = 3078;
 constexpr int kNoCurrentRecord = 3021;
 
@@ -120,6 +121,14 @@ struct Row {
     }
 };
 
+// A width of the map window at 100 % in the picture's pixels, one at least:
+// a picture composed for the printer draws its pens as wide as the page
+// shows the map, no hairlines.
+int pictureLineWidth(double width)
+{
+    return std::max(1, vb::nearestInt(width / XStrtch));
+}
+
 float toX(double mapX)
 {
     return float((mapX - nPrtOffsetX) / XStrtch);
@@ -143,6 +152,7 @@ private:
     void gridHeader();
     void figure();
     void fill(int f);
+    void cellHatch(int f);
     void shape();
     void frame();
     void pictureEntry();
@@ -174,7 +184,7 @@ void EntryStep::run()
         entries::nHG = short(r_.hg);
         entries::nRgbHG = palette(r_.hg);
         entries::Decode_RA(short(r_.ra));
-        s_.setDrawWidth(::Map->DrawBreite >= 1 ? ::Map->DrawBreite : 1);
+        s_.setDrawWidth(pictureLineWidth(::Map->DrawBreite >= 1 ? ::Map->DrawBreite : 1));
         entries::nRgbRA = palette(entries::nRA);
     });
     base_ = r_.typ;
@@ -279,10 +289,14 @@ void EntryStep::text()
         if (W > 0)
             referenceLine(X, Y);
         step_([&] {
-            const double fx = printing::dPrtLineWidthX, fy = printing::dPrtLineWidthY;
             if (entries::bRahmen && W < 1) {
-                mapview::nLineCount = fx > 2 ? vb::nearestInt(fx + 1) : 2;
-                const double x2 = X + 2 * fx + bw, y2 = Y + 2 * fy + bh;
+                // Framed as the map window frames it: the frame's pen and an
+                // inset of one pixel more round the text's own extent, both
+                // in the picture's scale.
+                const int pen = ::Map->DrawBreite;
+                mapview::nLineCount = pictureLineWidth(pen + 1);
+                s_.setDrawWidth(pictureLineWidth(pen));
+                const double x2 = X + bw + 2 * mapview::nLineCount, y2 = Y + bh + 2 * mapview::nLineCount;
                 s_.Line(X, Y, x2, y2, {}, gdi::LineBox::BF);
                 s_.setForeColor(entries::nRgbRA);
                 s_.setDrawMode(gdi::DrawMode::CopyPen);
@@ -372,13 +386,16 @@ void EntryStep::scaleBar()
     const float farX = upright ? X + h : X + L;
     const float farY = upright ? Y + L : Y + h;
     s_.setDrawMode(gdi::DrawMode::CopyPen);
-    mapview::drawScaleBarBody(s_, X, Y, farX, farY, L, upright, true);
+    mapview::drawScaleBarBody(s_, X, Y, farX, farY, L, upright, true, pictureLineWidth(1));
+    // The end marks in the bar's outline colour, as the map window and the
+    // printed page draw them.
+    const float k = 1 / XStrtch;
     if (upright) {
-        s_.Line(X - 10, Y, X + 20, Y);
-        s_.Line(X - 10, farY, X + 20, farY);
+        s_.Line(X - 10 * k, Y, X + 20 * k, Y, kScaleBarBlue);
+        s_.Line(X - 10 * k, farY, X + 20 * k, farY, kScaleBarBlue);
     } else {
-        s_.Line(X, Y - 5, X, Y + 5);
-        s_.Line(farX, Y - 5, farX, Y + 5);
+        s_.Line(X, Y - 5 * k, X, Y + 5 * k, kScaleBarBlue);
+        s_.Line(farX, Y - 5 * k, farX, Y + 5 * k, kScaleBarBlue);
     }
     const QString label = vb::Str(static_cast<long long>(r_.groesse)) + u' ' + text_.trimmed();
     // The label in Arial, as the map window writes it: the face the row
@@ -466,7 +483,7 @@ void EntryStep::figure()
                 gridsquares::nGridTextSize = bw_;
             gridsquares::Add_Raster_Beschriftung(text_, vb::nearestInt(X), vb::nearestInt(Y));
         }
-        s_.setDrawWidth(2);
+        s_.setDrawWidth(pictureLineWidth(2));
     } else if (!filled) {
         return;
     }
@@ -481,8 +498,12 @@ void EntryStep::figure()
 void EntryStep::fill(int f)
 {
     s_.setDrawMode(gdi::DrawMode::CopyPen);
-    const QString name = r_.typ == 16 ? text_ : mapview::figureTableName(r_.id, true);
-    auto texture = [&] { mapview::drawFigureTexture(name, f, 2, mapview::FigureRepair::Never); };
+    auto texture = [&] {
+        if (base_ == 16)
+            cellHatch(f);
+        else
+            mapview::drawFigureTexture(mapview::figureTableName(r_.id, true), f, 2, mapview::FigureRepair::Never);
+    };
     if (f == 0)
         return;
     if (f == -1 || f == -8) {
@@ -520,9 +541,25 @@ void EntryStep::fill(int f)
     }
 }
 
+// A grid square keeps no hatch of its own: it is laid as the map window lays
+// it, every 8 pixels of the map, one map pixel wide, in the picture's scale.
+void EntryStep::cellHatch(int f)
+{
+    const std::vector<QLineF> lines = mapview::hatchLines(std::abs(f), QRectF(X, Y, bw_, bh_), 8.0 / XStrtch);
+    const int width = s_.DrawWidth();
+    s_.setDrawWidth(pictureLineWidth(1));
+    if (f < 0)
+        s_.Lines(lines, palette(entries::nHG));
+    s_.Lines(lines, palette(entries::nVG));
+    s_.setDrawWidth(width);
+}
+
 void EntryStep::shape()
 {
     switch (base_) {
+    case 16:  // the square's own box, as the map window fills it
+        s_.Line(X, Y, X + bw_, Y + bh_, {}, gdi::LineBox::B);
+        break;
     case 20:
     case 21:
         s_.Line(X - 1, Y - 1, X + bw_, Y + bh_, {}, gdi::LineBox::B);

@@ -26,6 +26,7 @@
 #include <QFrame>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -199,7 +200,7 @@ KindFlow drawFigureEntry(RedrawRow& row)
     s.setForeColor(fore);
     if (c == 0)
         return KindFlow::Region;
-    const QString name = cell ? vb::Trim(strEintrag) : figureTableName(row.ID(), true);
+    const QString name = figureTableName(row.ID(), true);
 
     const bool pattern = c != 1 && c != 8 && c != -1 && c != -8;
     const gdi::VbColor lineColour = (c == -8 || c == 1 || c == 8) ? fore : back;
@@ -229,7 +230,8 @@ KindFlow drawFigureEntry(RedrawRow& row)
     if (!pattern) {
         if (!fillOnly())
             return KindFlow::NextRow;
-    } else if (s.DrawWidth() == 1) {
+    } else if (s.DrawWidth() == 1 || cell) {
+        // A cell keeps no hatch of its own: at any width it takes the fill's.
         if (!fillOnly())
             return KindFlow::NextRow;
         s.setFillStyle(std::abs(c));
@@ -240,12 +242,7 @@ KindFlow drawFigureEntry(RedrawRow& row)
     } else {
         if (!fillOnly())
             return KindFlow::NextRow;
-        // A cell's table that cannot be read is not repaired: the repair
-        // renames figures.
-        if (cell)
-            drawFigureTexture(name, c, 1, FigureRepair::Never);
-        else
-            drawFigureTexture(name, c, 1, FigureRepair::AfterWalk, row.bookmark());
+        drawFigureTexture(name, c, 1, FigureRepair::AfterWalk, row.bookmark());
     }
     if (row.RA() >= 0) {
         s.setFillStyle(gdi::FillStyle::Transparent);
@@ -319,5 +316,36 @@ void Set_FigurRegion()
 {
     refreshFigure(true);
 }
+
+std::vector<QLineF> hatchLines(int style, const QRectF& box, double spacing)
+{
+    std::vector<QLineF> lines;
+    if (style < 2 || style > 7 || spacing <= 0 || box.isEmpty())
+        return lines;
+    const double l = box.left(), t = box.top(), r = box.right(), b = box.bottom();
+    // The multiples of the spacing from `from` to `to`.
+    auto each = [&](double from, double to, auto&& line) {
+        for (double c = std::ceil(from / spacing) * spacing; c <= to; c += spacing)
+            line(c);
+    };
+    if (style == 2 || style == 6)
+        each(t, b, [&](double y) { lines.emplace_back(l, y, r, y); });
+    if (style == 3 || style == 6)
+        each(l, r, [&](double x) { lines.emplace_back(x, t, x, b); });
+    if (style == 4 || style == 7)
+        each(l + t, r + b, [&](double c) {
+            const double x1 = std::max(l, c - b), x2 = std::min(r, c - t);
+            if (x1 <= x2)
+                lines.emplace_back(x1, c - x1, x2, c - x2);
+        });
+    if (style == 5 || style == 7)
+        each(l - b, r - t, [&](double c) {
+            const double x1 = std::max(l, t + c), x2 = std::min(r, b + c);
+            if (x1 <= x2)
+                lines.emplace_back(x1, x1 - c, x2, x2 - c);
+        });
+    return lines;
+}
+
 
 }  // namespace mapview

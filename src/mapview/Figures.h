@@ -7,9 +7,12 @@
 
 #include "platform/gdi/SurfaceTypes.h"
 
+#include <QLineF>
+#include <QRectF>
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class QFrame;
 
@@ -89,5 +92,14 @@ bool drawFigureTexture(const QString& name, int pattern, int target, FigureRepai
 // to 3), border colour and width, fill colour and fill style (0 solid, 1 and
 // 8 transparent, 2 to 7 hatched).
 void setShapeLook(QFrame& shape, int fillStyle, gdi::VbColor fill, gdi::VbColor border, int borderWidth);
+
+// The hatch of the fill styles 2 to 7 as line segments over a box, for the
+// surfaces whose units are not the window's pixels (a page, a picture at
+// another scale): the lines the map window's hatch fill lays every 8 pixels,
+// `spacing` units apart here. Rows (y = k·spacing), columns (x =
+// k·spacing), upward diagonals (x + y = k·spacing) and downward ones (x − y
+// = k·spacing) as the style chooses them, each cut to the box; other styles
+// give none.
+std::vector<QLineF> hatchLines(int style, const QRectF& box, double spacing);
 
 }  // namespace mapview

@@ -36,9 +36,9 @@ bool scaleLabelLeftOfBar(int labelX, int labelHeight, int mapWidth, int sx, floa
 }
 
 void drawScaleBarBody(gdi::Surface& s, float x0, float y0, float x2, float y2, float length, bool vertical,
-                      bool blackSegments)
+                      bool blackSegments, int width)
 {
-    s.setDrawWidth(1);
+    s.setDrawWidth(width);
     s.setFillStyle(gdi::FillStyle::Solid);
     s.setDrawStyle(gdi::DrawStyle::Solid);
     s.setForeColor(kBlue);

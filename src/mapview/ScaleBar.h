@@ -15,9 +15,10 @@ namespace mapview {
 // The bar itself, as the map window and the export picture draw it: a box
 // from (x0, y0) to (x2, y2) in a blue outline filled yellow, and its first,
 // third and fifth of `length` filled black, along x or, upright, along y;
-// the segments outlined black (the export) or in the bar's blue (the map).
+// the segments outlined black (the export) or in the bar's blue (the map),
+// `width` pixels wide.
 void drawScaleBarBody(gdi::Surface& s, float x0, float y0, float x2, float y2, float length, bool vertical,
-                      bool blackSegments);
+                      bool blackSegments, int width = 1);
 
 // An upright bar's label, turned by 90 degrees with the foot (1, 1) from the
 // surface's current position, in the colour given.

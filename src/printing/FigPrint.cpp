@@ -224,6 +224,18 @@ void FigPrint::shapePass()
 
 void FigPrint::texturePass()
 {
+    if (e_.basisTyp == 16) {
+        // A grid square keeps no hatch of its own: laid as the map window
+        // lays it, every 8 pixels of the map.
+        step([&] {
+            const std::vector<QLineF> lines =
+                mapview::hatchLines(std::abs(v_), QRectF(X_, Y_, w_, h_), 8 * dPrintMmPerPixX);
+            if (v_ < 0)
+                s_.Lines(lines, s_.FillColor());
+            s_.Lines(lines, s_.ForeColor());
+        });
+        return;
+    }
     if (!drawn_)
         return;
     const double p = s_.ScaleX(1, MM, PX);

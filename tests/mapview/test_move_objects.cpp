@@ -7,6 +7,8 @@
 #include "document/EntryDatabase.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/ControlPlace.h"
+#include "mapview/Figures.h"
+#include "mapview/Handles.h"
 #include "mapview/frmMoveObjects.h"
 #include "platform/runtime/StringTable.h"
 #include "support/Shots.h"
@@ -261,6 +263,49 @@ TEST_F(MoveObjects, RestoringBringsBackEveryRowOfBeforeTheMove)
     // The table is open again.
     doc::rsMapData.MoveFirst();
     EXPECT_EQ(doc::rsMapData.RecordCount(), 4);
+}
+
+// A hatched figure moved with all entries takes its stored hatch along: the
+// map window shows it moved whole, its table holds the hatch moved, and
+// "Zurücksetzen" brings both back.
+TEST_F(MoveObjects, AHatchedFigureTakesItsHatchAlongAndBack)
+{
+    nextMapSql << QStringLiteral("CREATE TABLE \"Figur1\" (\"xf\" SMALLINT, \"yf\" SMALLINT);"
+                                 "INSERT INTO \"Figur1\" VALUES (-16000, -1);");
+    forms::Map& map = mapWith({{QStringLiteral("Figur1"), QStringLiteral("Rechteck"), QStringLiteral("F 4"), 0, 0, 15,
+                                212, 300, 300, 100, 80, 20}});
+    map.Bzf = 1;
+    map.SX = 0;
+    map.SY = 0;
+    selectEntry(map, QStringLiteral("Figur1"));
+    mapview::Set_FigurRegion();
+    mapview::Show_Handles(0);
+    mapview::Redraw_Map();
+    const QVector<QPoint> hatch = pointsInFile(QStringLiteral("Figur1"));
+    ASSERT_GT(hatch.size(), 10);
+    const QImage before = map.surface().screenImage();
+    const QRect figure(295, 295, 110, 90);
+
+    forms::frmMoveObjects& w = *::frmMoveObjects;
+    w.optFix->click();
+    w.txtBildbr->setText(QStringLiteral("25"));
+    w.txtBildho->setText(QStringLiteral("-10"));
+    testenv::host().answerMessage(ui::vbYes);
+    w.btnMove_Click();
+    ASSERT_EQ(place(1), QStringLiteral("325|290"));
+    QVector<QPoint> moved = hatch;
+    for (qsizetype i = 1; i < moved.size(); ++i)
+        moved[i] += QPoint(25, -10);
+    EXPECT_EQ(pointsInFile(QStringLiteral("Figur1")), moved);
+    const QImage after = map.surface().screenImage();
+    EXPECT_TRUE(after.copy(figure.translated(25, -10)) == before.copy(figure));
+
+    testenv::host().reset();
+    testenv::host().answerMessage(ui::vbOK);
+    w.btnBack_Click();
+    EXPECT_EQ(pointsInFile(QStringLiteral("Figur1")), hatch);
+    mapview::Redraw_Map();
+    EXPECT_TRUE(map.surface().screenImage().copy(figure) == before.copy(figure));
 }
 
 TEST_F(MoveObjects, AnotherMapsWorkingCopyIsRefused)

@@ -2,11 +2,13 @@
 // inserting and deleting vertices, the self-crossing check and moving a whole
 // line or area.
 #include "RedrawFixture.h"
+#include "entries/DropEntry.h"
 #include "entries/LineAreaWindows.h"
 #include "entries/LinesAreas.h"
 #include "entries/PointTables.h"
 #include "entries/VertexCorrection.h"
 #include "mapview/Handles.h"
+#include "mapview/MapCoords.h"
 #include "platform/dao/DataControl.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/StringTable.h"
@@ -551,3 +553,43 @@ TEST_F(VertexCorrection, ClosingWritesTheLabelSizeToItsOwnEntry)
 }
 
 }  // namespace
+
+// A vertex moved on the map ("Korr.", the marker dropped, "Korrektur
+// beenden") lays the area's hatch anew in its new outline: the map window
+// shows the area as the same vertices entered afresh show it, and the table
+// keeps that hatch for the next opening.
+TEST_F(VertexCorrection, AMovedVertexTakesTheHatchIntoTheNewOutline)
+{
+    const QString name = QStringLiteral("Flaeche1");
+    forms::Map& m = open({pointTableSql(name, {{100, 100}, {200, 100}, {200, 200}, {100, 200}})},
+                         {{name, name, QStringLiteral("Arial"), -12, 0, 15, 200, 100, 100, 2, 4, 4}});
+    m.Bzf = 1;
+    m.SX = 0;
+    m.SY = 0;
+    activate(name);
+    entries::Draw_Poly(false, 3);  // the hatch the entering stored
+    forms::frmFlKord& editor = edit(name, 2);
+    select(editor, 2);
+    editor.Lz = editor.Dt->recordset().Bookmark();
+    // The marker let go at map pixel (300, 250).
+    mapview::nMapX = 300;
+    mapview::nMapY = 250;
+    activate(name);
+    entries::Save_Eckpunkt();
+    editor.btnEnd_Click();
+    const QRect shown(90, 90, 230, 180);
+    const QImage edited = m.surface().screenImage().copy(shown);
+    const QVector<QPoint> kept = pointsInFile(name);
+    ASSERT_EQ(verticesOf(kept), (Points{{100, 100}, {200, 100}, {300, 250}, {100, 200}}));
+    // Hatch lines reach into the part the moved vertex added.
+    int beyond = 0;
+    for (qsizetype i = verticesOf(kept).size() + 1; i < kept.size(); ++i)
+        beyond += kept[i].x() > 210 ? 1 : 0;
+    EXPECT_GT(beyond, 0);
+    // The same outline laid afresh.
+    activate(name);
+    entries::Draw_Poly(false, 3);
+    mapview::Redraw_Map();
+    EXPECT_TRUE(m.surface().screenImage().copy(shown) == edited);
+    EXPECT_EQ(pointsInFile(name), kept);
+}

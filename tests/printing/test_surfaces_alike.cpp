@@ -1,0 +1,235 @@
+// One map on every surface: the map window at 100 %, the exported picture
+// at the map's own size, the direct print and the print through a picture of
+// the monitor ("Abbild des Monitors"), read back from the PDF. Each entry is
+// probed where it lies and compared across the surfaces.
+#include "MapPrintTest.h"
+
+#include "exchange/BitmapExport.h"
+#include "exchange/ExportValues.h"
+#include "mainwindow/frmMDI.h"
+#include "mapview/Redraw.h"
+#include "platform/gdi/Surface.h"
+#include "platform/runtime/ProgramFolder.h"
+#include "printing/MapPrint.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace printing;
+using printfixture::MapPrintTest;
+using namespace pdfprobe;
+
+namespace {
+
+constexpr int kDpi = 150;
+const QRgb kMapGreen = qRgb(60, 140, 60);
+
+fixture::Row row(const QString& id, const QString& eintrag, const QString& schrift, int groesse, int vg, int hg,
+                 int ra, int x, int y, int xline, int yline, int typ)
+{
+    return {id, eintrag, schrift, groesse, vg, hg, ra, x, y, xline, yline, typ};
+}
+
+bool green(QRgb c)
+{
+    return std::abs(qRed(c) - 60) < 25 && std::abs(qGreen(c) - 140) < 25 && std::abs(qBlue(c) - 60) < 25;
+}
+
+// A picture of one surface and where a map pixel lies on it.
+struct Shot {
+    QImage image;
+    double scale = 1;  // picture pixels per map pixel
+    double left = 0, top = 0;  // where map pixel (0, 0) lies
+    QPoint at(double mapX, double mapY) const
+    {
+        return QPoint(int(std::floor(left + mapX * scale)), int(std::floor(top + mapY * scale)));
+    }
+    QRect rect(double x1, double y1, double x2, double y2) const { return QRect(at(x1, y1), at(x2, y2)); }
+    // The share of the rectangle's pixels for which the test holds.
+    double share(const QRect& r, const std::function<bool(QRgb)>& test) const
+    {
+        int n = 0, hit = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x, ++n)
+                hit += test(image.pixel(x, y)) ? 1 : 0;
+        return n ? double(hit) / n : 0;
+    }
+};
+
+class SurfacesAlike : public MapPrintTest {
+protected:
+    void TearDown() override
+    {
+        exchange::nExportScreenWidth = 0;
+        ::frmMDI->DruckVelkor = false;
+        MapPrintTest::TearDown();
+    }
+
+    // The map window at 100 %, scrolled to the map's corner.
+    Shot window()
+    {
+        forms::Map& m = *::Map;
+        m.Bzf = 1;
+        m.SX = 0;
+        m.SY = 0;
+        mapview::Redraw_Map();
+        return {m.surface().screenImage(), 1, 0, 0};
+    }
+
+    // The exported picture at the map's own size (a stretch of 1).
+    Shot exported()
+    {
+        exchange::nExportScreenWidth = 1000;
+        int mode = 2;
+        exchange::Export_Bitmap(mode);
+        EXPECT_EQ(mode, 2);
+        EXPECT_EQ(exchange::XStrtch, 1.0f);
+        return {QImage(vb::ProgramFolder() + QStringLiteral("/Temp.bmp")), 1, 0, 0};
+    }
+
+    // Page 1 of the 2 × 2 layout (0.4 mm per map pixel behind 14.3 / 14.2 mm).
+    Shot printed(bool throughPicture)
+    {
+        if (!laidOut_)
+            landscape2x2();
+        laidOut_ = true;
+        ::frmMDI->DruckVelkor = throughPicture;
+        testenv::host().answerPrint(range(1, 1));
+        Karte_Drucken();
+        ::frmMDI->DruckVelkor = false;
+        Shot s{pdfImage(pdf, 1, kDpi, dir), 0.4 * kDpi / 25.4, 14.3 * kDpi / 25.4, 14.2 * kDpi / 25.4};
+        if (qEnvironmentVariableIsSet("VK_KEEP_PAGE"))
+            s.image.save(qEnvironmentVariable("VK_KEEP_PAGE") + (throughPicture ? "-bild.png" : "-direkt.png"));
+        QFile::remove(pdf);
+        return s;
+    }
+
+    bool laidOut_ = false;
+};
+
+}  // namespace
+
+// A grid square whose Schrift begins with "F" is filled on every surface:
+// the transparent diagonal hatch of the grid-square window lets the map show
+// between its lines; a square of "0 -" stays an outline.
+TEST_F(SurfacesAlike, AFilledGridSquareIsHatchedOnEverySurface)
+{
+    entries::setStandardPalette();
+    addRows({row(QStringLiteral("Plan\x1f"), QStringLiteral("100 m"), QStringLiteral("Arial"), 12, 0, 15, 0, 0, 1,
+                 1000, 750, 17),
+             row(QStringLiteral("Plan\x1f"), QStringLiteral("A-1"), QStringLiteral("F-4"), 100, 0, 15, 100, 100, 100,
+                 100, 100, 16),
+             row(QStringLiteral("Plan\x1f"), QStringLiteral("B-1"), QStringLiteral("0 - m"), 100, 0, 15, 100, 200,
+                 100, 100, 100, 16)});
+    // The prints first: the preview's picture sets the map's millimetres
+    // from the screen.
+    const Shot direct = printed(false), picture = printed(true);
+    const Shot shots[] = {window(), exported(), direct, picture};
+    const char* names[] = {"map window", "export", "direct print", "picture print"};
+    const double inWindow = shots[0].share(shots[0].rect(110, 110, 190, 190), [](QRgb c) { return !green(c); });
+    EXPECT_GT(inWindow, 0.05);
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(names[k]);
+        const Shot& s = shots[k];
+        // The hatch and the map between its lines.
+        const double hatched = s.share(s.rect(110, 110, 190, 190), [](QRgb c) { return !green(c); });
+        EXPECT_GT(hatched, inWindow / 2);
+        EXPECT_LT(hatched, 0.6);
+        EXPECT_GT(s.share(s.rect(110, 110, 190, 190), green), 0.4);
+        // The unfilled square: the map only.
+        EXPECT_GT(s.share(s.rect(215, 115, 285, 185), green), 0.97);
+    }
+    // The picture at the map's size is the map window's, pixel for pixel
+    // but for the odd one on a line's end.
+    const QRect inner = shots[0].rect(104, 104, 196, 196);
+    int differ = 0;
+    for (int y = inner.top(); y <= inner.bottom(); ++y)
+        for (int x = inner.left(); x <= inner.right(); ++x)
+            differ += (shots[0].image.pixel(x, y) | 0xff000000u) != (shots[1].image.pixel(x, y) | 0xff000000u);
+    EXPECT_LT(differ, inner.width() * inner.height() / 50);
+}
+
+namespace {
+
+// The box of the pixels in `within` for which the test holds.
+QRect boxOf(const QImage& image, const QRect& within, const std::function<bool(QRgb)>& test)
+{
+    QRect box;
+    for (int y = within.top(); y <= within.bottom(); ++y)
+        for (int x = within.left(); x <= within.right(); ++x)
+            if (test(image.pixel(x, y)))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+bool redFrame(QRgb c)
+{
+    return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
+}
+
+bool ink(QRgb c)
+{
+    return qRed(c) < 90 && qGreen(c) < 90 && qBlue(c) < 90;
+}
+
+}  // namespace
+
+// A framed text in the picture at the map's size is framed as the map window
+// frames it: the same box round the same text, descenders and underscores
+// inside it.
+TEST_F(SurfacesAlike, AFramedTextIsFramedAsTheMapWindowFramesIt)
+{
+    entries::setStandardPalette();
+    addRows({row(QStringLiteral("T1"), QStringLiteral("A_innen"), QStringLiteral("Arial"), 20, 0, 15, 112, 100, 100,
+                 0, 0, 1),
+             row(QStringLiteral("T2"), QStringLiteral("Zeichenerklärung"), QStringLiteral("Times New Roman"), 16, 0,
+                 15, 112, 100, 300, 0, 0, 1)});
+    const Shot shots[] = {window(), exported()};
+    for (const int top : {100, 300}) {
+        SCOPED_TRACE(top);
+        const QRect around(90, top - 10, 400, 80);
+        const QRect frame = boxOf(shots[0].image, around, redFrame);
+        ASSERT_FALSE(frame.isEmpty());
+        EXPECT_EQ(boxOf(shots[1].image, around, redFrame), frame);
+        // The text's ink lies inside the frame on both, as much of it.
+        const QRect inside = frame.adjusted(1, 1, -1, -1);
+        const QRect text = boxOf(shots[0].image, inside, ink);
+        EXPECT_EQ(boxOf(shots[1].image, around, ink), text);
+        const double a = shots[0].share(inside, ink), b = shots[1].share(inside, ink);
+        EXPECT_NEAR(a, b, a / 20);
+        // Nothing of it on or under the frame's bottom line.
+        EXPECT_LT(text.bottom(), frame.bottom());
+    }
+}
+
+// "Abbild des Monitors" prints a picture of the monitor: a figure's frame as
+// wide as the direct print draws it, no hairline, and the scale bar's end
+// marks in the bar's blue.
+TEST_F(SurfacesAlike, ThePicturePathDrawsWidthsAndColoursAsTheDirectOne)
+{
+    entries::setStandardPalette();
+    addRows({row(QStringLiteral("Figur1"), QStringLiteral("R"), QStringLiteral("F 1"), 0, 0, 15, 312, 100, 100, 150,
+                 100, 20),
+             row(QStringLiteral("Maßstab"), QStringLiteral("m"), QStringLiteral("100"), 100, 0, 0, 0, 100, 420, 225,
+                 425, 11)});
+    const Shot direct = printed(false), picture = printed(true);
+    // Across the frame's left edge, halfway down.
+    auto frameWidth = [](const Shot& s) {
+        const QPoint mid = s.at(100, 150);
+        int n = 0;
+        for (int x = mid.x() - 15; x <= mid.x() + 15; ++x)
+            n += redFrame(s.image.pixel(x, mid.y())) ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(frameWidth(direct), 3);
+    EXPECT_NEAR(frameWidth(picture), frameWidth(direct), 2);
+    // Above the bar's left end: its end mark, blue on both.
+    auto blue = [](QRgb c) { return qBlue(c) > 180 && qRed(c) < 80 && qGreen(c) < 80; };
+    for (const Shot* s : {&direct, &picture}) {
+        const QPoint end = s->at(100, 420);
+        EXPECT_GT(s->share(QRect(end.x() - 3, end.y() - 8, 7, 6), blue), 0) << (s == &direct ? "direct" : "picture");
+    }
+}
