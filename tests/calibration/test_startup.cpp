@@ -2,6 +2,7 @@
 #include "ToolFixture.h"
 
 #include "platform/runtime/ProgramFolder.h"
+#include "platform/ui/KeyArguments.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -304,6 +305,8 @@ TEST_F(Tool, MagnifierButtonIsDrawnPressedWhileTheMagnifierIsOn)
     openPattern(400, 300);
     tiklon::forms::frmMDI& main = *tiklon::frmMDI;
     main.show();
+    // As once the calibration dialog is open.
+    main.enableButtons(true);
     QAction* lupe = main.button(QStringLiteral("Lupe"));
     auto* widget = qobject_cast<QToolButton*>(main.Toolbar1->widgetForAction(lupe));
     ASSERT_TRUE(widget);
