@@ -15,6 +15,7 @@
 #include "mapview/Zoom.h"
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/ui/FormGeometry.h"
+#include "platform/ui/TestUiHost.h"
 #include "table/Tbl.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QFileInfo>
 #include <QPoint>
 #include <QTemporaryDir>
+#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <cstdlib>
@@ -204,5 +206,95 @@ inline forms::Map& openAt(int rows, float zoom, bool mixed = false)
 {
     return openDatabaseAt(entryDatabase(rows, mixed), zoom);
 }
+
+// Takes the message boxes a benchmark meets: each gets its escape answer and
+// is kept, so a benchmark can tell that its work failed and why.
+struct QuietHost : ui::TestUiHost {
+    QuietHost()
+    {
+        onFailure = [](const QString&) {};
+    }
+};
+
+inline QuietHost& quietHost()
+{
+    static QuietHost host;
+    ui::setHost(&host);
+    return host;
+}
+
+// The messages kept since the host's last reset, one a line.
+inline QString keptMessages()
+{
+    return quietHost().messages().join(QLatin1Char('\n'));
+}
+
+// What a benchmark opened, closed when the benchmark ends: the entry table
+// and the map window, so the next benchmark of the program starts as the
+// first one did. An opening that fails (no table, or a message on the way)
+// stops the benchmark with the message as its error: its loop then runs
+// no time, and it reports no time.
+class OpenedMap {
+public:
+    OpenedMap(benchmark::State& state, const QString& mdb, float zoom) : state_(state)
+    {
+        quietHost().reset();
+        forms::Map& map = openDatabaseAt(mdb, zoom);
+        if (!doc::rsMapData || !doc::rsMapData.isOpen() || !quietHost().messages().isEmpty()) {
+            fail(QStringLiteral("opening ") + mdb);
+            return;
+        }
+        map_ = &map;
+    }
+    OpenedMap(benchmark::State& state, int rows, float zoom, bool mixed = false)
+        : OpenedMap(state, entryDatabase(rows, mixed), zoom)
+    {
+    }
+    OpenedMap(const OpenedMap&) = delete;
+    OpenedMap& operator=(const OpenedMap&) = delete;
+    ~OpenedMap() { close(); }
+
+    explicit operator bool() const { return map_ != nullptr; }
+    forms::Map& operator*() const { return *map_; }
+    forms::Map* operator->() const { return map_; }
+
+    // Stops the benchmark with what went wrong and the messages shown.
+    void fail(const QString& what)
+    {
+        const QString kept = keptMessages();
+        const QByteArray text = (what + (kept.isEmpty() ? QString() : QStringLiteral(": ") + kept)).toUtf8();
+        if (!state_.error_occurred())
+            state_.SkipWithError(text.constData());
+        map_ = nullptr;
+    }
+
+    // A benchmark's work that showed a message failed.
+    bool failedWork(const char* what)
+    {
+        if (quietHost().messages().isEmpty())
+            return false;
+        fail(QString::fromUtf8(what));
+        return true;
+    }
+
+private:
+    void close()
+    {
+        quietHost().reset();
+        // The entries are a throwaway copy: closing the map does not keep
+        // what the benchmark changed.
+        if (::Tbl.loaded() && ::Tbl->Tag != QLatin1String("Clean"))
+            quietHost().answerMessage(ui::vbNo);
+        if (::Tbl.loaded() && doc::rsMapData)
+            doc::Close_Tabelle(1);
+        if (::Map.loaded())
+            ::Map.unload();
+        QApplication::processEvents();
+        quietHost().reset();
+    }
+
+    benchmark::State& state_;
+    forms::Map* map_ = nullptr;
+};
 
 }  // namespace bench

@@ -3,6 +3,13 @@
 
 set(VK_WARNINGS -Wall -Wextra)
 
+# The build is free of warnings; scripts/test (and so CI) keeps it so by
+# failing on any warning in our own targets.
+option(VK_WERROR "Treat warnings in our own targets as errors" OFF)
+if(VK_WERROR)
+  list(APPEND VK_WARNINGS -Werror)
+endif()
+
 option(VK_UNITY_BUILD "Compile each library's files in groups (quicker clean builds)" ON)
 
 # Collects the .cpp/.h files of the given folders (relative to the calling

@@ -78,10 +78,12 @@ QString figureDatabase(bool packed)
 void BM_RedrawFigures(benchmark::State& state)
 {
     const bool whole = state.range(0) != 100;
-    forms::Map& map = bench::openDatabaseAt(figureDatabase(!whole), whole ? 4.0f : 1.0f);
+    bench::OpenedMap map(state, figureDatabase(!whole), whole ? 4.0f : 1.0f);
     for (auto _ : state)
         mapview::Redraw_Map();
-    state.counters["regions"] = map.RcNr;
+    if (!map)
+        return;
+    state.counters["regions"] = map->RcNr;
     state.counters["zoom_pct"] = double(state.range(0));
 }
 BENCHMARK(BM_RedrawFigures)->Arg(25)->Arg(100)->Unit(benchmark::kMillisecond);
@@ -89,16 +91,22 @@ BENCHMARK(BM_RedrawFigures)->Arg(25)->Arg(100)->Unit(benchmark::kMillisecond);
 void BM_TexturBerechnen(benchmark::State& state)
 {
     const int side = int(state.range(0));
-    forms::Map& map = bench::openDatabaseAt(figureDatabase(true), 1.0f);
-    map.SX = 0;
-    map.SY = 0;
-    map.surface().setDrawWidth(1);
+    bench::OpenedMap map(state, figureDatabase(true), 1.0f);
+    if (!map)
+        return;
+    map->SX = 0;
+    map->SY = 0;
+    map->surface().setDrawWidth(1);
     entries::strPunkttabelle = QStringLiteral("Figur3");
     const gdi::Region region = gdi::CreateEllipticRgn(0, 0, side, side);
     for (auto _ : state) {
         int x1 = 0, y1 = 0, x2 = side, y2 = side;
         mapview::Textur_Berechnen(region, x1, y1, x2, y2, 7, QStringLiteral("Map"));
+        if (map.failedWork("Textur_Berechnen"))
+            break;
     }
+    if (!map)
+        return;
     state.counters["rows"] = double(doc::dbMap.OpenRecordset(QStringLiteral("Figur3")).RecordCount());
 }
 BENCHMARK(BM_TexturBerechnen)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);

@@ -23,9 +23,11 @@ namespace {
 // A division of 15" gives 40 lines over the calibrated 10'.
 const QString kDivision = QStringLiteral(".0041666667");
 
-forms::Map& openWithGrid(float zoom)
+// The map opened with its grid read; a read that fails stops the benchmark.
+bench::OpenedMap& openWithGrid(bench::OpenedMap& map)
 {
-    forms::Map& map = bench::openAt(0, zoom);
+    if (!map)
+        return map;
     static const QString cal = [] {
         const QString path = bench::folder().path() + QStringLiteral("/Gitter.cal");
         bench::writeGeoCalFile(path, 6000, 4000, kDivision, {"+ 50°36'00,00", "+ 50°31'00,00", "+ 50°26'00,00"});
@@ -35,7 +37,7 @@ forms::Map& openWithGrid(float zoom)
     doc::nMapHeight = 4000;
     coordinates::strCalFile = cal;
     if (!Read_CalFile())
-        std::abort();
+        map.fail(QStringLiteral("reading ") + cal);
     return map;
 }
 
@@ -47,33 +49,44 @@ void lineCounters(benchmark::State& state)
 
 void BM_GridReadAndDivide(benchmark::State& state)
 {
-    openWithGrid(4.0f);
+    bench::OpenedMap map(state, 0, 4.0f);
+    openWithGrid(map);
     for (auto _ : state) {
-        const bool ok = Read_CalFile();
-        benchmark::DoNotOptimize(ok);
+        if (!Read_CalFile()) {
+            map.fail(QStringLiteral("reading the grid"));
+            break;
+        }
     }
+    if (!map)
+        return;
     lineCounters(state);
 }
 BENCHMARK(BM_GridReadAndDivide)->Unit(benchmark::kMillisecond);
 
 void BM_RedrawGrid(benchmark::State& state)
 {
-    forms::Map& map = openWithGrid(state.range(0) == 100 ? 1.0f : 4.0f);
-    doc::bGridShow = state.range(1) != 0;
+    bench::OpenedMap map(state, 0, state.range(0) == 100 ? 1.0f : 4.0f);
+    openWithGrid(map);
+    doc::bGridShow = map && state.range(1) != 0;
     for (auto _ : state)
         mapview::Redraw_Map();
     doc::bGridShow = false;
+    if (!map)
+        return;
     state.counters["zoom_pct"] = double(state.range(0));
-    state.counters["grid_kind"] = map.Grid;
+    state.counters["grid_kind"] = map->Grid;
     lineCounters(state);
 }
 BENCHMARK(BM_RedrawGrid)->ArgsProduct({{25, 100}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 void BM_GridDraw(benchmark::State& state)
 {
-    openWithGrid(state.range(0) == 100 ? 1.0f : 4.0f);
+    bench::OpenedMap map(state, 0, state.range(0) == 100 ? 1.0f : 4.0f);
+    openWithGrid(map);
     for (auto _ : state)
         coordinates::Draw_GeoGrid();
+    if (!map)
+        return;
     state.counters["zoom_pct"] = double(state.range(0));
     lineCounters(state);
 }

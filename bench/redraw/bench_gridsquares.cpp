@@ -56,10 +56,12 @@ QString gridDatabase(int mode)
 void BM_RedrawGridSquares(benchmark::State& state)
 {
     const int mode = int(state.range(0));
-    forms::Map& map = bench::openDatabaseAt(gridDatabase(mode), 4.0f);
+    bench::OpenedMap map(state, gridDatabase(mode), 4.0f);
     for (auto _ : state)
         mapview::Redraw_Map();
-    state.counters["mode"] = map.Planqadr;
+    if (!map)
+        return;
+    state.counters["mode"] = map->Planqadr;
     state.counters["squares"] = kColumns * kRows;
 }
 BENCHMARK(BM_RedrawGridSquares)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);

@@ -79,7 +79,7 @@ QString polyDatabase(bool areas)
 
 void run(benchmark::State& state, bool areas, float zoom, bool first)
 {
-    forms::Map& map = bench::openDatabaseAt(polyDatabase(areas), zoom);
+    bench::OpenedMap map(state, polyDatabase(areas), zoom);
     for (auto _ : state) {
         if (first) {
             state.PauseTiming();
@@ -88,7 +88,9 @@ void run(benchmark::State& state, bool areas, float zoom, bool first)
         }
         mapview::Redraw_Map();
     }
-    state.counters["regions"] = map.RcNr;
+    if (!map)
+        return;
+    state.counters["regions"] = map->RcNr;
 }
 
 void BM_RedrawLines(benchmark::State& state)

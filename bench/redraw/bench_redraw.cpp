@@ -23,7 +23,6 @@
 #include "platform/gdi/Surface.h"
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/ui/FormGeometry.h"
-#include "platform/ui/TestUiHost.h"
 #include "table/Tbl.h"
 
 #include <QApplication>
@@ -34,7 +33,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -49,16 +47,17 @@ using bench::folder;
 using bench::mapWindow;
 using bench::MixedText;
 using bench::mixedText;
-using bench::openAt;
 
 void BM_Redraw(benchmark::State& state)
 {
     const int rows = int(state.range(0));
     const float zoom = state.range(1) == 100 ? 1.0f : 4.0f;
-    forms::Map& map = openAt(rows, zoom);
+    bench::OpenedMap map(state, rows, zoom);
     for (auto _ : state)
         mapview::Redraw_Map();
-    state.counters["regions"] = map.RcNr;
+    if (!map)
+        return;
+    state.counters["regions"] = map->RcNr;
     state.counters["view_right"] = mapview::nViewRight;
     state.counters["view_bottom"] = mapview::nViewBottom;
     state.counters["zoom_pct"] = double(state.range(1));
@@ -76,10 +75,12 @@ namespace {
 void BM_RedrawMixed(benchmark::State& state)
 {
     const float zoom = state.range(0) == 100 ? 1.0f : 4.0f;
-    forms::Map& map = openAt(10000, zoom, true);
+    bench::OpenedMap map(state, 10000, zoom, true);
     for (auto _ : state)
         mapview::Redraw_Map();
-    state.counters["regions"] = map.RcNr;
+    if (!map)
+        return;
+    state.counters["regions"] = map->RcNr;
     state.counters["marked"] = mapview::nMarkedCount;
     state.counters["zoom_pct"] = double(state.range(0));
 }
@@ -144,7 +145,9 @@ BENCHMARK(BM_TextRowsOnly)->Unit(benchmark::kMillisecond);
 void BM_ReadRowsOnly(benchmark::State& state)
 {
     const int rows = int(state.range(0));
-    openAt(rows, 1.0f);
+    bench::OpenedMap map(state, rows, 1.0f);
+    if (!map)
+        return;
     dao::Recordset rs = doc::rsMapData;
     mapview::RedrawQuestions questions;
     mapview::RowErrors errors(questions);
@@ -175,36 +178,30 @@ namespace {
 void BM_RedrawMixedFirstAtZoom(benchmark::State& state)
 {
     const float zoom = state.range(0) == 100 ? 1.0f : 4.0f;
-    forms::Map& map = openAt(10000, zoom, true);
+    bench::OpenedMap map(state, 10000, zoom, true);
     for (auto _ : state) {
         state.PauseTiming();
-        map.surface().setKeepTextSprites(false);
-        map.surface().setKeepTextSprites(true);
+        map->surface().setKeepTextSprites(false);
+        map->surface().setKeepTextSprites(true);
         state.ResumeTiming();
         mapview::Redraw_Map();
     }
-    state.counters["regions"] = map.RcNr;
+    if (!map)
+        return;
+    state.counters["regions"] = map->RcNr;
     state.counters["zoom_pct"] = double(state.range(0));
 }
 BENCHMARK(BM_RedrawMixedFirstAtZoom)->Arg(25)->Arg(100)->Unit(benchmark::kMillisecond);
 
-// Answers every message box with its escape answer and counts them.
-struct QuietHost : ui::TestUiHost {
-    QuietHost()
-    {
-        onFailure = [](const QString&) {};
-    }
-};
-
 // Opening a 6000 × 4000 map with 10,000 mixed entries from its file, to the
 // end of its first redraw: map picture, zoom levels, entry table, working
-// copy, view and redraw. The map is closed between openings (not timed).
+// copy, view and redraw. The map is closed between openings (not timed). An
+// opening that fails, or shows a message, stops the benchmark with it.
 void BM_OpenMap(benchmark::State& state)
 {
     mapWindow();
     entries::setStandardPalette();
-    static QuietHost host;
-    ui::setHost(&host);
+    bench::QuietHost& host = bench::quietHost();
     QApplication::setQuitOnLastWindowClosed(false);
     const QString dir = folder().path() + QStringLiteral("/open");
     const QString bmp = dir + QStringLiteral("/Gross.bmp");
@@ -217,6 +214,7 @@ void BM_OpenMap(benchmark::State& state)
         QFile::copy(muster, folder().path() + QStringLiteral("/MUSTER.MDB"));
     }
     int opened = 0;
+    int regions = 0;
     for (auto _ : state) {
         state.PauseTiming();
         if (Map.loaded())
@@ -224,15 +222,26 @@ void BM_OpenMap(benchmark::State& state)
         QApplication::processEvents();
         host.reset();
         state.ResumeTiming();
-        opened += doc::Open_Karte(bmp) == doc::OpenResult::Opened;
+        const bool done = doc::Open_Karte(bmp) == doc::OpenResult::Opened;
+        state.PauseTiming();
+        if (!done || !host.messages().isEmpty()) {
+            const QByteArray why = (QStringLiteral("opening ") + bmp + QStringLiteral(" failed: ") +
+                                    bench::keptMessages()).toUtf8();
+            state.SkipWithError(why.constData());
+            break;
+        }
+        ++opened;
+        regions = Map->RcNr;
+        state.ResumeTiming();
     }
-    state.counters["opened"] = opened;
-    state.counters["messages"] = double(host.messages().size());
-    state.counters["regions"] = Map.loaded() ? Map->RcNr : 0;
-    for (const QString& m : host.messages())
-        fprintf(stderr, "message: %s\n", qPrintable(m));
     if (Map.loaded())
         Map.unload();
+    QApplication::processEvents();
+    host.reset();
+    if (state.error_occurred())
+        return;
+    state.counters["opened"] = opened;
+    state.counters["regions"] = regions;
 }
 BENCHMARK(BM_OpenMap)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -149,17 +149,10 @@ void frmMDI::Toolbar1_MouseUp(int Button, QAction* hit)
                 ui::setMouseIcon(this, ui::resourceCursor(103));
                 ui::setMousePointer(this, ui::vbCustom);
             });
-            step([hit] {
-                setButtonTag(hit, QStringLiteral("ein"));
-                hit->setCheckable(true);
-                hit->setChecked(true);
-            });
+            step([hit] { setButtonTag(hit, QStringLiteral("ein")); });
         } else {
             step([this] { ui::setMousePointer(this, ui::vbDefault); });
-            step([hit] {
-                setButtonTag(hit, QStringLiteral("aus"));
-                hit->setChecked(false);
-            });
+            step([hit] { setButtonTag(hit, QStringLiteral("aus")); });
             step([] { Redraw_Map(); });
         }
     }

@@ -166,6 +166,8 @@ void frmMDI::buildToolbar()
         action->setToolTip(QString::fromUtf8(row.tooltip));
         buttons_.append(action);
     }
+    // The magnifier is drawn pressed while it is on.
+    button(QStringLiteral("Lupe"))->setCheckable(true);
     for (const char* key : {"Farbe", "Breite", "Lupe"})
         setButtonTag(button(QString::fromLatin1(key)), QStringLiteral("aus"));
     // The hints follow the pointer over every button, disabled ones and
@@ -201,8 +203,11 @@ QString frmMDI::buttonTag(const QAction* button)
 
 void frmMDI::setButtonTag(QAction* button, const QString& tag)
 {
-    if (button)
-        button->setProperty("Tag", tag);
+    if (!button)
+        return;
+    button->setProperty("Tag", tag);
+    if (button->isCheckable())
+        button->setChecked(tag == QLatin1String("ein"));
 }
 
 void frmMDI::enableButtons(bool enabled)
@@ -227,6 +232,10 @@ void frmMDI::setToolbarAlign(int align)
 
 void frmMDI::Toolbar1_ButtonClick(QAction* button)
 {
+    // The click toggled the button by itself after the release had set it:
+    // the pressed look follows the tag again.
+    if (button && button->isCheckable())
+        button->setChecked(buttonTag(button) == QLatin1String("ein"));
     vb::ignoreErrors([&] {
         if (button && button->objectName() == QLatin1String("Lupe"))
             popUpZoomMenu();

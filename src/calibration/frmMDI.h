@@ -63,7 +63,8 @@ public:
     QAction* button(int index) const;
     QAction* button(const QString& key) const;
     int buttonCount() const { return int(buttons_.size()); }
-    // A button's tag ("ein"/"aus" for "Lupe", "Farbe", "Breite").
+    // A button's tag ("ein"/"aus" for "Lupe", "Farbe", "Breite"); a
+    // checkable button ("Lupe") is drawn pressed while it is "ein".
     static QString buttonTag(const QAction* button);
     static void setButtonTag(QAction* button, const QString& tag);
     // Buttons 2 to 15 enabled or not; "Karte" stays usable.

@@ -13,7 +13,9 @@
 
 #include <QPoint>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 
 namespace coordinates {
@@ -29,6 +31,14 @@ constexpr gdi::VbColor kLabelGround = 0xFFFFFF;
 struct Segment {
     float sx, sy, ex, ey;
 };
+
+// The strips of the surfaces the running passes draw on; a surface's entry
+// goes with the next clearing, so a surface gone leaves at most one entry.
+std::map<const gdi::Surface*, EdgeLabelStrips>& strips()
+{
+    static std::map<const gdi::Surface*, EdgeLabelStrips> kept;
+    return kept;
+}
 
 
 struct Stop {};  // Cancel on the drawing's failure box
@@ -110,7 +120,7 @@ private:
                 const float y = first->sx * m + first->sy - h2_;
                 if (y < nextY)
                     return;
-                write(text, 2, y);
+                write(text, 2, y, true);
                 nextY = std::lround(std::nearbyint(y + 2 * h2_));
             });
         }
@@ -139,15 +149,21 @@ private:
                 const float x = first->sy / m + first->sx - *hL;
                 if (x < nextX)
                     return;
-                write(text, x, 2);
+                write(text, x, 2, false);
                 nextX = std::lround(std::nearbyint(cx_));
             });
         }
     }
 
-    void write(const QString& text, float x, float y)
+    // A label along the left edge, or along the top.
+    void write(const QString& text, float x, float y, bool left)
     {
         Write_GridLabel(s_, text, x, y);
+        const gdi::ScaleMode mode = s_.scaleMode();
+        if (left)
+            noteLeftEdgeLabel(s_, s_.ScaleX(x + s_.TextWidth(text), mode, gdi::ScaleMode::Pixels));
+        else
+            noteTopEdgeLabel(s_, s_.ScaleY(y + s_.TextHeight(text), mode, gdi::ScaleMode::Pixels));
         cx_ = float(Next_PrintZone(s_, s_.CurrentX()));
         cy_ = y;
     }
@@ -275,6 +291,29 @@ void Write_GridLabel(gdi::Surface& s, const QString& text, double x, double y)
     s.setCurrentY(y);
     s.Print(text, false);
     s.setFontTransparent(transparent);
+}
+
+EdgeLabelStrips edgeLabelStrips(const gdi::Surface& s)
+{
+    const auto it = strips().find(&s);
+    return it == strips().end() ? EdgeLabelStrips{} : it->second;
+}
+
+void clearEdgeLabelStrips(const gdi::Surface& s)
+{
+    strips().erase(&s);
+}
+
+void noteTopEdgeLabel(const gdi::Surface& s, double bottom)
+{
+    EdgeLabelStrips& strip = strips()[&s];
+    strip.top = std::max(strip.top, bottom);
+}
+
+void noteLeftEdgeLabel(const gdi::Surface& s, double right)
+{
+    EdgeLabelStrips& strip = strips()[&s];
+    strip.left = std::max(strip.left, right);
 }
 
 }  // namespace coordinates

@@ -39,6 +39,23 @@ void Set_Geo_Ziel(const QString& strZiel);
 // set: setting that would clear an image surface.
 void Write_GridLabel(gdi::Surface& s, const QString& text, double x, double y);
 
+// The strips along the top and the left edge that the grid's labels took on
+// a surface in its running drawing pass, in the surface's pixels: the lowest
+// bottom of the labels along the top edge and the rightmost end of those
+// along the left edge, 0 where none was written. Other labels along the
+// edge (the grid squares') stand inside them. A pass clears its surface's
+// strips before it draws the grid.
+struct EdgeLabelStrips {
+    double top = 0;
+    double left = 0;
+};
+EdgeLabelStrips edgeLabelStrips(const gdi::Surface& s);
+void clearEdgeLabelStrips(const gdi::Surface& s);
+// A label along the top edge whose bottom is at `bottom`, one along the
+// left edge whose right end is at `right` (pixels).
+void noteTopEdgeLabel(const gdi::Surface& s, double bottom);
+void noteLeftEdgeLabel(const gdi::Surface& s, double right);
+
 // The start of the next print zone after x (a print's "," separator).
 using graticule::Next_PrintZone;
 

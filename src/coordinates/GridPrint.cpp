@@ -289,6 +289,8 @@ private:
         if (c.y() < lastLeftEnd_ || c.y() - w_ < 0)
             return;
         write(hFontGrid90, leftBand_, c.y(), text);
+        // Turned upwards, the label's lines stand right of its start.
+        noteLeftEdgeLabel(s_, leftBand_ + labelHeight_);
         lastLeftEnd_ = c.y() + w_;
     }
 
@@ -305,6 +307,7 @@ private:
         if (c.x() < lastTopEnd_ || c.x() + w_ > W_)
             return;
         write(hFontGrid0, c.x(), topBand_, text);
+        noteTopEdgeLabel(s_, topBand_ + labelHeight_);
         lastTopEnd_ = c.x() + w_;
     }
 
@@ -469,7 +472,9 @@ bool Draw_Gitter_Export(int dx, int dy, std::int32_t W, std::int32_t H, float sc
             s.setDrawWidth(2);
             s.PSet(xc, dy);
             strCalLine = text;
-            lastTopEnd = printUpright(s, ownSize ? xc - dx : xc, ownSize ? 1 : dy - sngGridLabelH, text) + 1;
+            const double y = ownSize ? 1 : dy - sngGridLabelH;
+            lastTopEnd = printUpright(s, ownSize ? xc - dx : xc, y, text) + 1;
+            noteTopEdgeLabel(s, s.ScaleY(y + s.TextHeight(text), s.scaleMode(), gdi::ScaleMode::Pixels));
             return true;
         };
         walk.bottom = [&](const QPointF& c, const QString& text) {
@@ -497,11 +502,14 @@ bool Draw_Gitter_Export(int dx, int dy, std::int32_t W, std::int32_t H, float sc
                 return true;
             if (yc < lastLeftEnd)
                 return false;
+            // A turned label's lines stand right of its start.
+            const double right = ownSize ? 1 + s.TextWidth(text) : dx;
             if (ownSize) {
                 printUpright(s, 1, yc - dx, text);
             } else {
                 printTurned(s, hFontGrid90, dx - sngGridLabelH, yc, text);
             }
+            noteLeftEdgeLabel(s, s.ScaleX(right, s.scaleMode(), gdi::ScaleMode::Pixels));
             lastLeftEnd = yc + w;
             return true;
         };

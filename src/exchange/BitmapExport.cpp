@@ -1,5 +1,6 @@
 #include "exchange/BitmapExport.h"
 
+#include "coordinates/GeoGrid.h"
 #include "coordinates/GridPrint.h"
 #include "coordinates/GridState.h"
 #include "document/CurrentRow.h"
@@ -389,6 +390,7 @@ void Export_Bitmap(int& mode)
     const bool ownWalk = nBildModus != 3;
     try {
         run([&] { placeMap(map); });
+        coordinates::clearEdgeLabelStrips(surface());
         if (nBildModus >= 1 && nBildModus <= 4)
             run([&] { gridStep(); });
         gdi::Surface& s = surface();
@@ -402,9 +404,10 @@ void Export_Bitmap(int& mode)
         if (ownWalk)
             beginExportWalk();
         run([&] { walkEntries(run); });
+        // The grid's labels first: the squares' labels stand inside them.
+        run([&] { gridLabelStep(); });
         if (m.Planqadr == 2 || m.Planqadr == 3)
             run([&] { gridsquares::Draw_Raster_Beschriftung(s, XStrtch, 3); });
-        run([&] { gridLabelStep(); });
         if (ownWalk)
             endExportWalk();
         bool save = true;

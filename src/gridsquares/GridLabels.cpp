@@ -1,5 +1,6 @@
 #include "gridsquares/GridLabels.h"
 
+#include "coordinates/GeoGrid.h"
 #include "mapview/Map.h"
 #include "platform/gdi/Surface.h"
 #include "platform/runtime/ErrorReport.h"
@@ -143,6 +144,12 @@ void Draw_Raster_Beschriftung(gdi::Surface& target, float factor, int sides)
     }
     const int hA = R(target.TextHeight(QStringLiteral("A")));
     target.setForeColor(nGridTextColor);
+    // Along the map edge the coordinate grid's labels keep the outer strips:
+    // the squares' labels stand inside them.
+    const coordinates::EdgeLabelStrips strips = coordinates::edgeLabelStrips(target);
+    const double topStrip = strips.top > 0 ? target.ScaleY(strips.top, gdi::ScaleMode::Pixels, target.scaleMode()) : 0;
+    const double leftStrip =
+        strips.left > 0 ? target.ScaleX(strips.left, gdi::ScaleMode::Pixels, target.scaleMode()) : 0;
 
     nGridTextSize = pqBr;
     if (nGridTextSize < 1)
@@ -166,7 +173,7 @@ void Draw_Raster_Beschriftung(gdi::Surface& target, float factor, int sides)
             }
             target.setCurrentX(entry.Pos + dx);
             if (mode == 2)
-                target.setCurrentY(1);
+                target.setCurrentY(topStrip > 0 ? topStrip + 1 : 1);
             else if (mode == 3)
                 target.setCurrentY(posOf(arrGridTextY, 1) - (hA + 1));
             target.Print(col);
@@ -200,7 +207,7 @@ void Draw_Raster_Beschriftung(gdi::Surface& target, float factor, int sides)
         }
         const int w = R(target.TextWidth(entry.Text));
         if (mode == 2)
-            target.setCurrentX(std::max(0, w0 - w));
+            target.setCurrentX((leftStrip > 0 ? leftStrip + 1 : 0) + std::max(0, w0 - w));
         else if (mode == 3)
             target.setCurrentX(posOf(arrGridTextX, 1) - (w + 1));
         target.setCurrentY(entry.Pos + dy);

@@ -62,8 +62,10 @@ bool Add_Raster_Beschriftung(const QString& label, int x, int y);
 // columns only, 2 the rows only, anything else both. factor is the number
 // of map pixels per unit of the surface. The columns stand at the top edge
 // (label mode 2) or just above the first row (3), the rows at the left edge
-// or just left of the first column, by Map.Planqadr. The target keeps the
-// font, size and colour set here.
+// or just left of the first column, by Map.Planqadr; at the edge they stand
+// below and right of the coordinate grid's labels the pass drew on target
+// (coordinates::edgeLabelStrips). The target keeps the font, size and
+// colour set here.
 void Draw_Raster_Beschriftung(gdi::Surface& target, float factor, int sides);
 
 // The one message of a drawing pass that met labels without "-"; OK and

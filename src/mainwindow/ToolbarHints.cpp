@@ -297,6 +297,10 @@ protected:
                 button = 2;
             else if (mouse->button() == Qt::MiddleButton)
                 button = 4;
+            for (int index = 1; index <= bar_->count(); ++index) {
+                if (bar_->Buttons(index).widget() == widget)
+                    bar_->Buttons(index).drawReleased();
+            }
             Toolbar1_MouseUp(button, 0, x, y);
         }
         return false;

@@ -217,6 +217,7 @@ bool FullRedraw::prepare()
             ::Tbl->setVisible(false);
     });
     prepStep([&] {
+        coordinates::clearEdgeLabelStrips(s_);
         if (doc::bGridShow && (m_.Grid == 18 || m_.Grid == 20 || m_.Grid == 22))
             coordinates::Draw_GeoGrid();
     });

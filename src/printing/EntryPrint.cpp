@@ -1,5 +1,6 @@
 #include "printing/EntryPrint.h"
 
+#include "coordinates/GeoGrid.h"
 #include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "document/MapOpening.h"
@@ -136,6 +137,7 @@ bool EntryPass::run()
     dPageEndX = dSeiteDruckBreite + float(nRandLinks);
     dPageEndY = dSeiteDruckHoehe + float(nRandOben);
     bGridOnPrint = true;
+    coordinates::clearEdgeLabelStrips(s_);
     if (doc::bGridShow)
         Print_Gitter_Drucker();
 

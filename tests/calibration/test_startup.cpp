@@ -2,13 +2,16 @@
 #include "ToolFixture.h"
 
 #include "platform/runtime/ProgramFolder.h"
+#include "platform/ui/KeyArguments.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QApplication>
 #include <QKeySequence>
 #include <QMenu>
+#include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 using namespace tooltest;
 
@@ -293,6 +296,44 @@ TEST_F(Tool, MagnifierButtonPopsUpTheZoomMenu)
     // Back in the menu bar the items stay out of reach.
     EXPECT_FALSE(main.mnuZoom75->isEnabled());
     EXPECT_TRUE(main.mnuZoom75->Enabled());
+}
+
+// A left click on "Lupe" switches the magnifier; the button is drawn pressed
+// exactly while it is on, also after the button's own release handling.
+TEST_F(Tool, MagnifierButtonIsDrawnPressedWhileTheMagnifierIsOn)
+{
+    openPattern(400, 300);
+    tiklon::forms::frmMDI& main = *tiklon::frmMDI;
+    main.show();
+    // As once the calibration dialog is open.
+    main.enableButtons(true);
+    QAction* lupe = main.button(QStringLiteral("Lupe"));
+    auto* widget = qobject_cast<QToolButton*>(main.Toolbar1->widgetForAction(lupe));
+    ASSERT_TRUE(widget);
+    ASSERT_TRUE(widget->isEnabled());
+    // The zoom pop-up each left click shows closes at once.
+    struct CloseZoomPopup : QObject {
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            auto* popup = qobject_cast<QMenu*>(watched);
+            if (popup && event->type() == QEvent::Show && popup->objectName() == QLatin1String("mnuZoomPopup"))
+                QTimer::singleShot(0, popup, &QMenu::close);
+            return false;
+        }
+    } closer;
+    qApp->installEventFilter(&closer);
+    EXPECT_FALSE(widget->isChecked());
+    for (const bool on : {true, false, true}) {
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+        EXPECT_EQ(tiklon::forms::frmMDI::buttonTag(lupe), on ? QStringLiteral("ein") : QStringLiteral("aus"));
+        EXPECT_EQ(widget->isChecked(), on);
+    }
+    qApp->removeEventFilter(&closer);
+    // Escape on the map window switches it off and releases the button.
+    int key = ui::vbKeyEscape;
+    tiklon::Map->Form_KeyDown(key, 0);
+    EXPECT_EQ(tiklon::forms::frmMDI::buttonTag(lupe), QStringLiteral("aus"));
+    EXPECT_FALSE(widget->isChecked());
 }
 
 }  // namespace

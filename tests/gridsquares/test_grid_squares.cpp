@@ -2,6 +2,11 @@
 // collection and printing of the labels along the map edge
 // (Add_Raster_Beschriftung, Draw_Raster_Beschriftung).
 #include "mapview/RedrawFixture.h"
+#include "coordinates/GeoGrid.h"
+#include "coordinates/GridLines.h"
+#include "coordinates/GridState.h"
+#include "document/EntryDatabase.h"
+#include "platform/gdi/DrawTarget.h"
 #include "gridsquares/GridLabels.h"
 #include "gridsquares/RasterMenus.h"
 #include "platform/gdi/Surface.h"
@@ -9,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <tuple>
 
 using namespace redrawfixture;
@@ -366,4 +372,50 @@ TEST(GridLabels, CancelAtARefusedFontSizePrintsNothing)
     gridsquares::Draw_Raster_Beschriftung(p.surface, 1.0f, 3);
     EXPECT_EQ(testenv::host().shown().size(), 1);
     EXPECT_EQ(p.all(), 0);
+}
+
+// Along the map edge the coordinate grid's labels keep the top and left
+// strip; the squares' letters and numbers stand inside them, not over them.
+TEST(GridLabels, AtTheMapEdgeTheyStandInsideTheCoordinateGridsLabels)
+{
+    using namespace coordinates;
+    nGridVG = 12;
+    nGridHG = 15;
+    nGridLnBreite = 1;
+    nLabel = 1;
+    bGridTransparent = false;
+    // A parallel through the squares' rows and a meridian over their columns:
+    // their labels stand at the window's left and top edge.
+    gridlines::store({{GridPoint{0, 130}, GridPoint{801, 130}}}, {{GridPoint{170, 0}, GridPoint{170, 601}}});
+    forms::Map& map = openMap({header(), gridHeader(2), square(QStringLiteral("A-1"), 100, 100),
+                               square(QStringLiteral("B-1"), 140, 100), square(QStringLiteral("A-2"), 100, 140),
+                               square(QStringLiteral("B-2"), 140, 140)});
+    map.Grid = 20;
+    doc::bGridShow = true;
+    mapview::Redraw_Map();
+    ASSERT_EQ(map.Planqadr, 2);
+    const QImage image = map.surface().screenImage();
+    // The grid's labels: "L1" from y = 2, "B1" from x = 2, in the grid's font.
+    Set_Geo_Ziel(gdi::target::Map);
+    const double stripTop = 2 + map.surface().TextHeight(QStringLiteral("L1"));
+    const double stripLeft = 2 + map.surface().TextWidth(QStringLiteral("B1"));
+    // The squares' labels and outlines are black, the grid's labels red on white.
+    auto black = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                const QRgb p = image.pixel(x, y);
+                n += qRed(p) < 90 && qGreen(p) < 90 && qBlue(p) < 90;
+            }
+        return n;
+    };
+    const int top = int(std::ceil(stripTop));
+    const int left = int(std::ceil(stripLeft));
+    EXPECT_EQ(black(0, 0, 399, top), 0);
+    EXPECT_EQ(black(0, 0, left, 299), 0);
+    // Both kinds are still there: the letters below the top strip, the
+    // numbers right of the left one.
+    EXPECT_GT(black(100, top + 1, 180, 99), 0);
+    EXPECT_GT(black(left + 1, 100, 99, 180), 0);
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join("|").toStdString();
 }

@@ -4,6 +4,7 @@
 #include "document/EntryDatabase.h"
 #include "entries/ColourWindow.h"
 #include "entries/LineAreaWindows.h"
+#include "entries/frmDigi.h"
 #include "entries/LinesAreas.h"
 #include "entries/WidthWindow.h"
 #include "mainwindow/MenuStates.h"
@@ -24,6 +25,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace redrawfixture;
@@ -419,4 +421,56 @@ TEST(ToolbarClicks, RealReleasesAreHandledOnceAndTheButtonsOwnClickRunsNothing)
     const QStringList before = idsInFile(entryDbPath());
     Q_EMIT bar().ButtonClick(bar().Buttons(QStringLiteral("vor")).Index());
     EXPECT_EQ(idsInFile(entryDbPath()), before);
+}
+
+// The buttons act on the release before their own handling of it: "Text"
+// makes its place a separator of the text layout meanwhile, "Digi" opens the
+// digitiser. Neither keeps a pressed look: "Digi" is drawn up while its
+// window opens, "Text" is up when the stored text brings the normal layout.
+TEST(ToolbarClicks, NoButtonKeepsAPressedLookAfterItsAction)
+{
+    forms::Map& map = openThree();
+    bar().sync();
+    QApplication::processEvents();
+    auto* digi = qobject_cast<QToolButton*>(bar().Buttons(QStringLiteral("Fd")).widget());
+    ASSERT_TRUE(digi && digi->isVisible());
+    QTest::mouseMove(digi);
+    QTest::mousePress(digi, Qt::LeftButton);
+    ASSERT_TRUE(digi->isDown());
+    const QImage pressed = digi->grab().toImage();
+    // What the button shows when the digitiser's window opens.
+    struct AtShow : QObject {
+        QToolButton* button;
+        QImage shown;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show && watched == ::frmDigi.get())
+                shown = button->grab().toImage();
+            return false;
+        }
+    } atShow;
+    atShow.button = digi;
+    qApp->installEventFilter(&atShow);
+    QTest::mouseRelease(digi, Qt::LeftButton);
+    qApp->removeEventFilter(&atShow);
+    ASSERT_FALSE(atShow.shown.isNull());
+    EXPECT_NE(atShow.shown, pressed);
+    EXPECT_FALSE(digi->isDown());
+    ::frmDigi.unload();
+
+    mainwindow::setToolbarTag(QString());
+    mainwindow::Set_Toolbar(true, 0);
+    bar().sync();
+    QApplication::processEvents();
+    auto* text = qobject_cast<QToolButton*>(bar().Buttons(QStringLiteral("Text")).widget());
+    ASSERT_TRUE(text && text->isVisible());
+    QTest::mouseClick(text, Qt::LeftButton);
+    ASSERT_EQ(bar().Buttons(1).Key(), QStringLiteral("Ok"));
+    map.Text2->setPlainText(QStringLiteral("Wald"));
+    click(QStringLiteral("Ok"));
+    bar().sync();
+    QApplication::processEvents();
+    ASSERT_EQ(bar().Buttons(QStringLiteral("Text")).widget(), text);
+    EXPECT_FALSE(text->isDown());
+    EXPECT_TRUE(rowsInFile(entryDbPath(), "\"Eintrag\"").join(u'|').contains(QStringLiteral("Wald")));
 }

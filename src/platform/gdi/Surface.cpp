@@ -1798,6 +1798,10 @@ void Surface::sendRecordedPage()
 {
     if (!devicePainter_)
         devicePainter_ = std::make_unique<QPainter>(device_);
+    // A device that refused the document (an output file that cannot be
+    // written) takes no page; its owner reports the failure.
+    if (!devicePainter_->isActive())
+        return;
     if (pageImaged_) {
         devicePainter_->drawImage(0, 0, pageImage_);
     } else if (pageRaster_) {

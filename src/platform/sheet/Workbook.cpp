@@ -156,7 +156,7 @@ namespace {
 // libxlsxwriter reads colour 0 as "no colour set": black has its own value.
 lxw_color_t lxwColour(std::uint32_t rgb)
 {
-    return rgb == 0 ? LXW_COLOR_BLACK : lxw_color_t(rgb);
+    return rgb == 0 ? lxw_color_t(LXW_COLOR_BLACK) : lxw_color_t(rgb);
 }
 
 // One libxlsxwriter format per distinct look: a format per cell would make

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QStyleOption>
+#include <QStylePainter>
 #include <QToolButton>
 
 #include <algorithm>
@@ -37,6 +38,9 @@ public:
     explicit ToolbarSlot(QToolBar* bar) : QToolButton(bar), bar_(bar) {}
 
     bool separator = false;
+    // Drawn up while the program acts on the release that is still to reach
+    // the button (see ToolbarButton::drawReleased).
+    bool released = false;
     QMenu* dropDown = nullptr;
     QSize common;  // a button's height in a row (with caption) and width in a column
 
@@ -60,6 +64,16 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override
     {
+        if (!separator && released && isDown()) {
+            QStylePainter painter(this);
+            QStyleOptionToolButton option;
+            initStyleOption(&option);
+            option.state &= ~QStyle::State_Sunken;
+            option.state |= QStyle::State_Raised;
+            option.activeSubControls = QStyle::SC_None;
+            painter.drawComplexControl(QStyle::CC_ToolButton, option);
+            return;
+        }
         if (!separator) {
             QToolButton::paintEvent(event);
             return;
@@ -74,17 +88,33 @@ protected:
     // A separator takes no clicks.
     void mousePressEvent(QMouseEvent* event) override
     {
+        released = false;
         if (separator)
             event->ignore();
         else
             QToolButton::mousePressEvent(event);
     }
+    // A button hidden while it is held down (the program's layout changed on
+    // the press's release) never gets that release: it would come back
+    // drawn pressed.
+    void hideEvent(QHideEvent* event) override
+    {
+        if (isDown())
+            setDown(false);
+        released = false;
+        QToolButton::hideEvent(event);
+    }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
-        if (separator)
+        if (separator) {
+            // A button the layout made a separator while it was held down
+            // comes up, or it would be drawn pressed when it is a button again.
+            if (isDown())
+                setDown(false);
             event->ignore();
-        else
+        } else {
             QToolButton::mouseReleaseEvent(event);
+        }
     }
 
 private:
@@ -182,6 +212,14 @@ void ToolbarButton::apply()
 QWidget* ToolbarButton::widget() const
 {
     return slot_;
+}
+
+void ToolbarButton::drawReleased()
+{
+    if (!slot_->isDown())
+        return;
+    slot_->released = true;
+    slot_->repaint();
 }
 
 QString ToolbarButton::Key() const

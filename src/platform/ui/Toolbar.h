@@ -60,6 +60,11 @@ public:
 
     QAction* action() const { return action_; }
     QWidget* widget() const;
+    // Draws a button held down as up at once: the program acts on a release
+    // before the button's own handling of it ends the press, and an action
+    // that keeps the windows busy (a trace, a wait for the user) must not
+    // leave it drawn pressed meanwhile. The click still follows.
+    void drawReleased();
 
 private:
     friend class Toolbar;

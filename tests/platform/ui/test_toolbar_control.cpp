@@ -119,6 +119,49 @@ TEST(ToolbarControl, AClickDoesNotPressAButtonOfItsOwn)
     EXPECT_EQ(b.Value(), 0);
 }
 
+// A button the layout hides while it is held down never gets the release:
+// shown again it is drawn up, not pressed. One the program acts on before
+// its own handling of the release is drawn up at once.
+TEST(ToolbarControl, NoButtonKeepsAPressedLook)
+{
+    Window w;
+    w.window->show();
+    ui::ToolbarButton& b = w.bar->Buttons(1);
+    b.setCaption(QStringLiteral("Text"));
+    b.setVisible(true);
+    w.bar->sync();
+    QApplication::processEvents();
+    auto* button = qobject_cast<QToolButton*>(b.widget());
+    // Under the pointer, as when it is pressed.
+    QTest::mouseMove(button);
+    QApplication::processEvents();
+    const QImage up = button->grab().toImage();
+    QTest::mousePress(button, Qt::LeftButton);
+    ASSERT_TRUE(button->isDown());
+    const QImage pressed = button->grab().toImage();
+    ASSERT_NE(pressed, up);
+    b.drawReleased();
+    EXPECT_EQ(button->grab().toImage(), up);
+    b.setVisible(false);
+    w.bar->sync();
+    QApplication::processEvents();
+    b.setVisible(true);
+    w.bar->sync();
+    QApplication::processEvents();
+    EXPECT_FALSE(button->isDown());
+    EXPECT_NE(button->grab().toImage(), pressed);
+
+    // Made a separator while held down, and a button again.
+    QTest::mousePress(button, Qt::LeftButton);
+    ASSERT_TRUE(button->isDown());
+    b.setStyle(ui::ToolbarButton::tbrSeparator);
+    w.bar->sync();
+    QTest::mouseRelease(button, Qt::LeftButton);
+    b.setStyle(ui::ToolbarButton::tbrDefault);
+    w.bar->sync();
+    EXPECT_FALSE(button->isDown());
+}
+
 TEST(ToolbarControl, SeparatorsAreNarrowAndTakeNoClicks)
 {
     Window w;
