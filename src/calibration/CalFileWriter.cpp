@@ -173,12 +173,13 @@ bool WriteSteps::operator()(const std::function<void()>& body)
 
 bool WriteSteps::write(const QString& path, const QStringList& lines)
 {
-    step.withText([](const vb::VbError& error) {
-        return error.description() + QStringLiteral("\nDie Kalibrierungsdatei wurde nicht gesichert.");
-    });
-    const bool ok = (*this)([&] { calfile::writeFile(path, lines); });
-    step.withText(Write_FailureText);
-    return ok;
+    // Nothing was computed wrongly and there is nothing to choose: the
+    // failed save, said once.
+    const std::optional<vb::VbError> failure = vb::attempt([&] { calfile::writeFile(path, lines); });
+    if (failure)
+        vb::MsgBox(failure->description() + QStringLiteral("\nDie Kalibrierungsdatei wurde nicht gesichert."),
+                   ui::vbOKOnly + ui::vbCritical, QStringLiteral("Kalibrierungsdatei nicht gesichert"));
+    return !failure;
 }
 
 bool Write_GeoCalFile()

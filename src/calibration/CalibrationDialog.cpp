@@ -6,7 +6,10 @@
 #include "calibration/frmGrid.h"
 #include "common/StandardColours.h"
 #include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/StringTable.h"
 
+#include <QSignalBlocker>
+#include <QTabBar>
 
 namespace tiklon::dialog {
 
@@ -57,7 +60,19 @@ void showForCreating()
 
 void resetPages()
 {
-    frmGrid->ResetpicOptions();
+    forms::frmGrid& d = *frmGrid;
+    d.ResetpicOptions();
+    // The choice of the system starts afresh, as after "Neue
+    // Kalibrierungsdatei?": its page under its own tab, nothing ticked, OK
+    // off. The points' page would be left empty, its OK taking nothing.
+    d.showPage(d.fraGridTyp);
+    {
+        const QSignalBlocker quiet(d.tbsOptions);
+        d.tbsOptions->setCurrentIndex(0);
+    }
+    d.clearSystemOptions();
+    d.lblInfo->setText(vb::LoadResString(1360));
+    d.cmdOK->setEnabled(false);
 }
 
 bool geographicChosen()

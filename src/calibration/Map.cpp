@@ -239,6 +239,10 @@ void Map::ReduceMap()
         });
         return;
     }
+    // The hint lasts as long as the zoom: the panels then show again what they showed.
+    ui::PanelStatusBar* bar = tiklon::frmMDI->InfoBar;
+    const QStringList shown{bar->panelText(1), bar->panelText(2), bar->panelText(3)};
+    const QString shownTag = bar->Tag;
     zoom::buildHalfLevels(MapClip, z, kn, step, hint);
     // Level 3 counts as made only for this very factor (its tag).
     const zoom::LevelChoice choice = zoom::chooseLevel(z);
@@ -250,6 +254,11 @@ void Map::ReduceMap()
         }
     });
     step([&] { pointers(ui::vbDefault); });
+    if (bar->Tag == QLatin1String("Zm") && shownTag != QLatin1String("Zm")) {
+        for (int panel = 1; panel <= 3; ++panel)
+            bar->setPanelText(panel, shown[panel - 1]);
+        bar->Tag = shownTag;
+    }
 }
 
 void Map::ScrollMap(int x, int y)

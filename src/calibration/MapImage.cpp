@@ -177,6 +177,12 @@ void Load_MapImage(const QString& path)
         map.setFocus();
         ui::setMousePointer(map.pic, ui::vbDefault);
     });
+    // A map is shown: the request to load one goes.
+    step([] {
+        ui::PanelStatusBar& bar = *frmMDI->InfoBar;
+        bar.setPanelText(1, QString());
+        bar.panel(1)->setToolTip(QString());
+    });
 }
 
 bool Check_BitmapAufloesung(const QString& path)

@@ -39,6 +39,9 @@ public:
 private:
     forms::Map& m;
     forms::frmMDI& main;
+    // The cross of a point being placed outlasts the rebuild (a scroll to
+    // the point's place): a press places only under it.
+    const bool placing = ui::mousePointer(&m) == ui::vbCrosshair;
     long ox = 0;
     long oy = 0;
     bool stable = true;
@@ -241,7 +244,7 @@ void Layout::finish()
             Redraw_Map();
     });
     step([&] {
-        ui::setMousePointer(&m, ui::vbDefault);
+        ui::setMousePointer(&m, placing ? ui::vbCrosshair : ui::vbDefault);
         ui::setScreenMousePointer(ui::vbDefault);
     });
 }

@@ -1035,7 +1035,8 @@ TargetDecision decideSaveTarget(const QString& target, const QString& source, bo
         return d;
     }
     const QString key = targetKey(source, target);
-    if (g_chosenTargets.contains(key)) {
+    // A table used with this map before stays its save target without a question.
+    if (g_chosenTargets.contains(key) || loggedWithOpenMap(target)) {
         d.write = true;
         return d;
     }

@@ -715,11 +715,16 @@ OpenResult Choose_Karte()
 {
     QString choice;
     QString previous;
+    // The map open now is the one to come back to when the new one fails.
+    const QString userMap = ::frmMDI->Karte ? strMapPath : QString();
     OpenResult result = OpenResult::Cancelled;
+    // The opening itself has said why it failed.
+    bool reported = false;
     // Only a map that opened is recorded; an error ends it with 5000, for
     // which the handler below offers the previous map.
     auto openAndRecord = [&] {
         result = Open_Karte(choice);
+        reported = result == OpenResult::Failed;
         if (result == OpenResult::Failed)
             throw vb::VbError(5000, vb::errorText(5000));
         if (result != OpenResult::Opened)
@@ -727,6 +732,8 @@ OpenResult Choose_Karte()
         setOpenMapId(0);
         Write_MapLog(choice, RecentMap);
         Read_MapLog(RecentMap);
+        // A map the log knows has its number again, and its databases.
+        Read_MapLog(RecentTable);
         vb::DoEvents();
     };
     std::optional<vb::VbError> failure = vb::attempt([&] {
@@ -746,15 +753,24 @@ OpenResult Choose_Karte()
             throw vb::VbError(32755, vb::errorText(32755));
         openAndRecord();
     });
+    const QString back = userMap.isEmpty() ? previous : userMap;
     while (failure) {
         if (failure->number() == 32755)
             return OpenResult::Cancelled;
-        const QString text = vb::LoadResString(10) + CR + failure->description() + CR + choice + vb::LoadResString(191);
-        const int answer = vb::MsgBox(text, ui::vbOKCancel + ui::vbExclamation,
-                                      vb::LoadResString(87) + vb::Str(192) + mapOpeningTitle());
-        if (answer != ui::vbOK || previous.isEmpty())
-            return result;
-        choice = previous;
+        if (reported) {
+            // One message is enough: the user's map comes back unasked.
+            if (userMap.isEmpty() || choice == userMap)
+                return result;
+            choice = userMap;
+        } else {
+            const QString text =
+                vb::LoadResString(10) + CR + failure->description() + CR + choice + vb::LoadResString(191);
+            const int answer = vb::MsgBox(text, ui::vbOKCancel + ui::vbExclamation,
+                                          vb::LoadResString(87) + vb::Str(192) + mapOpeningTitle());
+            if (answer != ui::vbOK || back.isEmpty() || choice == back)
+                return result;
+            choice = back;
+        }
         failure = vb::attempt(openAndRecord);
     }
     return result;

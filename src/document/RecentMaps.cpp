@@ -551,6 +551,31 @@ void setOpenMapId(int id)
     g_openMapId = id;
 }
 
+int loggedMapId(const QString& path)
+{
+    int id = 0;
+    vb::ignoreErrors([&] {
+        for (const RecentMapRecord& record : readLog()) {
+            if (record.nKind == RecentMap && record.strPath == path) {
+                id = record.nMapId;
+                return;
+            }
+        }
+    });
+    return id;
+}
+
+bool loggedWithOpenMap(const QString& path)
+{
+    bool listed = false;
+    vb::ignoreErrors([&] {
+        for (const RecentMapRecord& record : readLog())
+            listed = listed
+                || (record.nKind == RecentTable && record.nMapId == openMapId() && SameFile(record.strPath, path));
+    });
+    return listed;
+}
+
 // --- the two operations ---------------------------------------------------------
 
 void Read_MapLog(qint16 nKind)
@@ -649,6 +674,10 @@ void Write_MapLog(const QString& strPath, qint16 nKind)
     }
 
     if (match >= 0) {
+        // A map opened by its path takes the number the log has for it, so
+        // the databases used with it stay listed under it.
+        if (nKind == RecentMap)
+            setOpenMapId(records[match].nMapId);
         if (records[match].nNummer < highest) {
             records[match].nNummer = qint16(highest + 1);
             if (!writeStep([&] { writeLog(records); }))

@@ -54,6 +54,12 @@ QString mapLogPath();  // Map.log
 // recent-map command sets it before opening, recording a new map gives it.
 int openMapId();
 void setOpenMapId(int id);
+// The number the log holds for a map at this path (its first map record),
+// 0 for a map it does not know or a log that cannot be read.
+int loggedMapId(const QString& path);
+// Whether the log lists this entry database under the open map (it was
+// loaded or saved with that map, in this run or an earlier one).
+bool loggedWithOpenMap(const QString& path);
 
 // Fills the recent list of a kind (1 maps, 2 entry databases of the open
 // map, 3 text files) from the log; seeds a new log.

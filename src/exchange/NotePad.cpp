@@ -488,7 +488,7 @@ QByteArray fileBytes(const QString& text)
 
 void showSaveError(const vb::VbError& error)
 {
-    vb::MsgBox(error.description(), ui::vbExclamation, vb::LoadResString(87) + QStringLiteral(" 277"));
+    vb::MsgBox(error.description(), ui::vbOKOnly + ui::vbCritical, QStringLiteral("Text nicht gesichert"));
 }
 
 }  // namespace

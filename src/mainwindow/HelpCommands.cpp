@@ -115,20 +115,22 @@ void mnuUpdate_Click(const UpdateFiles& files)
         return;
     const QString& address = files.page;
     lines << QString();
-    // Without a configured host there is no page to name: a bare path
-    // would send the user nowhere, and no browser is started below.
-    if (!address.isEmpty())
+    if (address.isEmpty()) {
+        // Without a configured host there is no page to name, to load
+        // updates from or to open in a browser.
+        lines << QStringLiteral("Für diese Installation ist keine Update-Webseite eingerichtet.");
+    } else {
         lines << QStringLiteral("Bitte öffnen Sie am unteren Bildschirmrand die Webseite:")
-              << QStringLiteral(" ") + address + QStringLiteral("#Update");
-    lines << QStringLiteral("Vergleichen Sie Versionsnummern und Datum.")
-          << QStringLiteral("Laden Sie gegebenfalls die neuesten Updates von dieser Internetseite.");
-    // 4. The browser; without an address or a browser, line 11.
-    bool browserStarted = false;
-    if (!address.isEmpty())
+              << QStringLiteral(" ") + address + QStringLiteral("#Update")
+              << QStringLiteral("Vergleichen Sie Versionsnummern und Datum.")
+              << QStringLiteral("Laden Sie gegebenfalls die neuesten Updates von dieser Internetseite.");
+        // 4. The browser; when it does not start, line 11.
+        bool browserStarted = false;
         vb::ignoreErrors([&] { browserStarted = ui::host().openDocument(address); });
-    if (!browserStarted)
-        lines << QString() << QStringLiteral("Hinweis: Velkor kann den Web-Browser nicht starten.")
-              << QStringLiteral("Bitte öffnen Sie die o.g. Webseite ggf. mit einem anderen Internet-Browser.");
+        if (!browserStarted)
+            lines << QString() << QStringLiteral("Hinweis: Velkor kann den Web-Browser nicht starten.")
+                  << QStringLiteral("Bitte öffnen Sie die o.g. Webseite ggf. mit einem anderen Internet-Browser.");
+    }
     // 5. The text window over the upper half of the client area.
     if (!step([&] {
             forms::frmNotePad& window = exchange::arrNotePad(bTextWindow);

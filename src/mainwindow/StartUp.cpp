@@ -25,6 +25,7 @@
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/runtime/Screen.h"
 #include "platform/runtime/StringTable.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/FormGeometry.h"
 #include "platform/ui/UiHost.h"
 #include "platform/ui/WindowSystem.h"
@@ -65,6 +66,20 @@ void frmMDI::MDIForm_Load()
         return vb::errorReportText(error) + QLatin1Char('\r') + QStringLiteral("MDIForm  ") + pathAtHand;
     });
 
+    // A second program on the same program folder would take over the first
+    // one's working copy: it says so and ends before it touches anything.
+    qint64 otherUser = 0;
+    vb::ignoreErrors([&] { otherUser = ui::claimProgramFolder(); });
+    if (otherUser != 0) {
+        vb::MsgBox(QStringLiteral("Der Programmordner\n") + vb::ProgramFolder()
+                       + QStringLiteral("\nwird von einem anderen laufenden Velkor benutzt (Prozess ")
+                       + QString::number(otherUser)
+                       + QStringLiteral(").\n\nZwei Programme auf einem Programmordner teilen sich die "
+                                        "Arbeitskopie TEMP.MDB: dieses Velkor wird beendet."),
+                   ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Velkor läuft bereits"));
+        ui::endProgram();
+        return;
+    }
     step([this] { show(); });
     step([this] { Karte = false; });
     // The safe-mode switch; map opening shows it when it needs it.
@@ -99,8 +114,11 @@ void frmMDI::MDIForm_Load()
         pathAtHand = mapPath;
     });
     if (!mapPath.isEmpty()) {
+        // A map the log knows keeps its number, and with it its databases.
+        step([&] { doc::setOpenMapId(doc::loggedMapId(mapPath)); });
         // The opening reports its own failures; the grid follows either way.
         step([&] { doc::Open_Karte(mapPath); });
+        step([] { doc::Read_MapLog(doc::RecentTable); });
         step([] { Load_CalFile(); });
     } else {
         step([this] { mnuObjVisJa->setEnabled(false); });

@@ -8,6 +8,7 @@
 #include "mapview/ControlDrag.h"
 #include "mapview/EntryRegions.h"
 #include "mapview/Handles.h"
+#include "mapview/MapClosing.h"
 #include "common/LineControl.h"
 #include "mapview/TextBox.h"
 #include "mapview/ViewRebuild.h"
@@ -200,6 +201,10 @@ void Map::Form_Load()
 
 void Map::Form_Activate()
 {
+    // Coming back while the map or the program closes (a message of the
+    // closing is shown): the redraw would reopen the closed table.
+    if (mapview::mapClosing() || ui::programEnded())
+        return;
     vb::ignoreErrors([] { vb::App::setHelpFile(help::mainHelpFile()); });
     Tag = QStringLiteral("Map");
     vb::ignoreErrors([] { mapview::Update_MapView(); });

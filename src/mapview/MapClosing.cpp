@@ -1,5 +1,6 @@
 // Closing the map window closes the map.
 #include "mapview/Map.h"
+#include "mapview/MapClosing.h"
 
 #include "analysis/MeasureWindows.h"
 #include "analysis/NeighbourWindow.h"
@@ -24,6 +25,7 @@
 #include "mapview/frmMoveObjects.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/ProgramFolder.h"
+#include "platform/runtime/SharedState.h"
 #include "platform/ui/UiHost.h"
 #include "table/ColumnDialogs.h"
 #include "printing/PrintWindows.h"
@@ -33,6 +35,10 @@
 #include <QAction>
 
 namespace {
+
+// An activation while the closing runs must neither redraw nor reopen the table.
+bool g_closing = false;
+const bool closingRegistered = vb::registerSharedState([] { g_closing = false; });
 
 const QString kFitTitle = QStringLiteral("Einträge passen nicht zur Karte.");
 const QString kSaveTitle = QStringLiteral("Sicherungskopie der Karteneinträge");
@@ -57,6 +63,7 @@ namespace forms {
 void Map::Form_QueryUnload(int& Cancel, int UnloadMode)
 {
     (void)UnloadMode;
+    g_closing = true;
     // The map's tool windows, as far as they exist.
     vb::ignoreErrors([] { ::frmBildZoom.unload(); });
     vb::ignoreErrors([] { ::frmMass.unload(); });
@@ -185,11 +192,15 @@ void Map::Form_QueryUnload(int& Cancel, int UnloadMode)
                        + doc::WorkingCopyPath(),
                    ui::vbInformation, QStringLiteral("Sicherung der Karteneinträge"));
     });
+    // Cancel keeps the map, and with it its table, open.
+    g_closing = Cancel == 0;
 }
 
 void Map::Form_Unload(int& Cancel)
 {
     (void)Cancel;
+    // The next map window starts anew.
+    g_closing = false;
     // Every step runs, whatever failed before it.
     forms::frmMDI& main = *::frmMDI;
     if (main.Karte) {
@@ -244,3 +255,12 @@ void Map::Form_Unload(int& Cancel)
 }
 
 }  // namespace forms
+
+namespace mapview {
+
+bool mapClosing()
+{
+    return g_closing;
+}
+
+}  // namespace mapview

@@ -400,6 +400,14 @@ void frmMapSize::btnSave_Click()
     if (!valuesUsable())
         return;
     const QString path = doc::strMapPath;
+    // Only a bitmap keeps its size in its file: no question about a part
+    // that is not there.
+    if (!gdi::storesBmpResolution(path)) {
+        vb::MsgBox(path + vb::LF + QStringLiteral("Nur Karten im BMP-Format speichern ihre Größe.") + vb::LF
+                       + QStringLiteral("Diese Karte ist keine BMP-Datei; ihre Datei bleibt unverändert."),
+                   ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Kartengröße kann nicht gesichert werden."));
+        return;
+    }
     const int answer = vb::MsgBox(path + vb::LF + QStringLiteral("Der Informationsteil dieser Datei wird überschrieben,") +
                                       vb::LF + QStringLiteral("wenn Sie die Karte verändern.") + vb::LF + vb::LF +
                                       QStringLiteral("Wollen Sie die Größe der Karte wirklich verändern? "),

@@ -2,6 +2,9 @@
 // and end through their menus with exit code 0.
 // Each runs from a copy of the program folder, so that what it writes at
 // start (the recent-maps log) never lands in the build tree.
+#include "platform/dao/Database.h"
+#include "platform/runtime/ErrorReport.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -76,23 +79,50 @@ bool writeCalibration(const QString& path)
     return true;
 }
 
+// The example map's entries, made for a map one pixel wider: the opening
+// says they do not fit, and the closing offers to store the new size, which
+// changes the table, so it asks to save and says where the copy went.
+bool writeEntriesOfAnotherSize(const QString& folder)
+{
+    const QString mdb = folder + QStringLiteral("/Beispiele/Karte.MDB");
+    if (!QFile::copy(folder + QStringLiteral("/Beispiele/Demo_1_Test.MDB"), mdb))
+        return false;
+    QFile::setPermissions(mdb, QFile::ReadOwner | QFile::WriteOwner);
+    bool ok = false;
+    vb::ignoreErrors([&] {
+        dao::Database db = dao::OpenDatabase(mdb);
+        db.Execute(QStringLiteral("UPDATE MapData SET Xmap = Xmap + 1, Eintrag = '' "
+                                  "WHERE rowid = (SELECT min(rowid) FROM MapData)"));
+        ok = db.RecordsAffected() == 1;
+        db.Close();
+    });
+    return ok;
+}
+
 struct Ending {
     const char* program;
     bool map;
     bool calibration;
     const char* item;  // the menu item that ends the program
+    // The buttons that answer the boxes, in order; before each answer the
+    // main window is activated (the user looked at another window).
+    const char* answers = "";
+    bool otherSize = false;  // the map's entries were made for another size
 };
 
 void PrintTo(const Ending& e, std::ostream* os)
 {
-    *os << e.program << (e.map ? " with the map" : "") << (e.calibration ? " and its calibration" : "");
+    *os << e.program << (e.map ? " with the map" : "") << (e.calibration ? " and its calibration" : "")
+        << (e.otherSize ? " of another size" : "");
 }
 
 class EndThroughTheMenu : public ::testing::TestWithParam<Ending> {};
 
 // The programs end through their own menus with exit code 0: the command
 // unloads the main window whose menu it runs in, and nothing may touch that
-// menu once it is gone (under SANITIZE=1 the sanitizers watch).
+// menu once it is gone; a window activated while the closing's messages
+// wait reopens nothing that outlives the program (under SANITIZE=1 the
+// sanitizers watch).
 TEST_P(EndThroughTheMenu, ExitsWithCodeZero)
 {
     const Ending e = GetParam();
@@ -108,12 +138,16 @@ TEST_P(EndThroughTheMenu, ExitsWithCodeZero)
         if (e.calibration) {
             ASSERT_TRUE(writeCalibration(folder.path() + QStringLiteral("/Beispiele/Karte.cal")));
         }
+        if (e.otherSize) {
+            ASSERT_TRUE(writeEntriesOfAnotherSize(folder.path()));
+        }
     }
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("HOME"), home.path());
     env.insert(QStringLiteral("VK_CHOOSE_MENU_ITEM"), QString::fromUtf8(e.item));
+    env.insert(QStringLiteral("VK_ANSWER_MESSAGES"), QString::fromUtf8(e.answers));
     program.setProcessEnvironment(env);
     program.setWorkingDirectory(folder.path());
     program.start(folder.path() + QLatin1Char('/') + name, arguments);
@@ -136,6 +170,8 @@ INSTANTIATE_TEST_SUITE_P(Both, EndThroughTheMenu,
                          ::testing::Values(Ending{"tiklon", false, false, "mnuVelkorFini"},
                                            Ending{"tiklon", true, false, "mnuVelkorFini"},
                                            Ending{"tiklon", true, true, "mnuVelkorFini"},
-                                           Ending{"velkor", true, false, "mnuVelkorFini"}));
+                                           Ending{"velkor", true, false, "mnuVelkorFini"},
+                                           // "paßt nicht!", take the new size, save, the copy's notice.
+                                           Ending{"velkor", true, false, "mnuVelkorFini", "OK,Ja,Ja,OK", true}));
 
 }  // namespace

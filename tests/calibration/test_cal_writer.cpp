@@ -358,24 +358,22 @@ TEST_F(Tool, MetricFileLinesFollowTheModel)
 
 TEST_F(Tool, FailedWritesKeepTheOldFileAndTheUnsavedMark)
 {
-    const QString title = QStringLiteral("Fehler:     703");
     const QString tail = QStringLiteral("\nBeim Berechnen der Koordinaten\nDie Referenzpunkte werden nicht übernommen.\n");
 
     // A folder or a file that may not be written, a full disk: one message
-    // naming the file and the reason, blaming no computation, whatever the answer.
+    // naming the file and the reason, blaming no computation, titled with
+    // the failed save, with the error icon and nothing to choose.
     enum Cause { Folder, File, Full };
     const struct {
         Cause cause;
-        int answer;
         QString reason;
     } cases[] = {
-        {Folder, ui::vbOK, QStringLiteral("Der Ordner ist schreibgeschützt.")},
-        {Folder, ui::vbCancel, QStringLiteral("Der Ordner ist schreibgeschützt.")},
-        {File, ui::vbOK, QStringLiteral("Die Datei ist schreibgeschützt.")},
-        {Full, ui::vbOK, QStringLiteral("Auf dem Datenträger ist kein Platz mehr frei.")},
+        {Folder, QStringLiteral("Der Ordner ist schreibgeschützt.")},
+        {File, QStringLiteral("Die Datei ist schreibgeschützt.")},
+        {Full, QStringLiteral("Auf dem Datenträger ist kein Platz mehr frei.")},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(int(c.cause) * 10 + c.answer);
+        SCOPED_TRACE(int(c.cause));
         const QString dir = testenv::tempDir();
         const QString old = dir + QStringLiteral("/Tal.cal");
         {
@@ -396,7 +394,7 @@ TEST_F(Tool, FailedWritesKeepTheOldFileAndTheUnsavedMark)
         tiklon::frmMDI->GridDirty = true;
         tiklon::frmMDI->mnuGridmake->setEnabled(true);
         testenv::host().reset();
-        testenv::host().answerMessage(c.answer);
+        testenv::host().answerMessage(ui::vbOK);
         tiklon::Write_GeoCalFile();
         vb::failNextWrites(vb::WriteStep::Sync, 0, 0);
         ::chmod(QFile::encodeName(dir).constData(), 0755);
@@ -406,8 +404,8 @@ TEST_F(Tool, FailedWritesKeepTheOldFileAndTheUnsavedMark)
         EXPECT_EQ(testenv::host().lastMessage()->text,
                   vb::errorText(number) + QStringLiteral("\nDie Datei konnte nicht geschrieben werden: ") + old
                       + QStringLiteral("\n") + c.reason + QStringLiteral("\nDie Kalibrierungsdatei wurde nicht gesichert."));
-        EXPECT_EQ(testenv::host().lastMessage()->title, title);
-        EXPECT_EQ(testenv::host().lastMessage()->style, ui::vbOKCancel + ui::vbInformation);
+        EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Kalibrierungsdatei nicht gesichert"));
+        EXPECT_EQ(testenv::host().lastMessage()->style, ui::vbOKOnly + ui::vbCritical);
         EXPECT_EQ(bytesOf(old), QByteArray("ID = alt\r\nEND\r\n"));
         EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Tal.cal")});
         EXPECT_TRUE(tiklon::frmMDI->GridDirty);

@@ -667,6 +667,28 @@ TEST_F(GeoPointPage, SelectingScrollsUnlessTheMapFitsOrTheMapChose)
     EXPECT_FALSE(small.chkScroll->isEnabled());
 }
 
+// A point picked in the schematic, its place scrolled into view with the
+// scroll bar: the view rebuild keeps the cross, so the press places it.
+TEST_F(GeoPointPage, APressAfterScrollingToThePointPlacesIt)
+{
+    frmGrid& d = geoPage(3000, 2400);
+    tiklon::forms::Map& m = *tiklon::Map;
+    ASSERT_FALSE(m.VScroller->isHidden());
+    form(d, true);
+    d.chkScroll->setChecked(false);
+    select(d, 7);
+    ASSERT_EQ(ui::mousePointer(&m), ui::vbCrosshair);
+    const int before = m.SY;
+    m.VScroller->setValue(m.VScroller->maximum());
+    ASSERT_NE(m.SY, before);
+    EXPECT_EQ(ui::mousePointer(&m), ui::vbCrosshair);
+    int button = 1;
+    int shift = 0;
+    m.Form_MouseDown(button, shift, 50, 60);
+    EXPECT_TRUE(m.Text2->isVisible());
+    EXPECT_EQ(d.txt_Geo_X_Pix->text().trimmed(), QString::number(vb::CLng(50 * m.Bzf + m.SX)));
+}
+
 TEST_F(GeoPointPage, TakingAPointPassesItsDegreesAlongItsLines)
 {
     frmGrid& d = geoPage();

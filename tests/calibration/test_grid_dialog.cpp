@@ -123,6 +123,29 @@ TEST_F(GridDialog, FreshUtmShowsTheCornerPage)
     EXPECT_EQ(d.windowTitle(), QStringLiteral("UTM - Koordinatennetz erstellen"));
 }
 
+// "Grid > Koordinatennetz > löschen" while the dialog shows the points:
+// the choice of the system starts afresh, as after a new calibration file,
+// and no OK takes the empty page.
+TEST_F(GridDialog, DeletingTheCalibrationShowsTheSystemChoiceAgain)
+{
+    frmGrid& d = open(20);
+    d.optUTM->click();
+    ASSERT_TRUE(d.pageShown(d.picOptions[3]));
+    tiklon::strMapPath = testenv::tempDir() + QStringLiteral("/Karte.bmp");
+    testenv::host().answerMessage(ui::vbYes);
+    tiklon::frmMDI->mnuGridDel_Click();
+    EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Grid entfernen"));
+    EXPECT_EQ(tiklon::Map->Grid, 0);
+    EXPECT_TRUE(d.pageShown(d.fraGridTyp));
+    EXPECT_EQ(d.tbsOptions->currentIndex(), 0);
+    for (QRadioButton* option : {static_cast<QRadioButton*>(d.optUTM), static_cast<QRadioButton*>(d.optGK),
+                                 static_cast<QRadioButton*>(d.optGeogr)})
+        EXPECT_FALSE(option->isChecked()) << option->objectName().toStdString();
+    EXPECT_EQ(d.lblInfo->text(), res(1360));
+    EXPECT_FALSE(d.cmdOK->isEnabled());
+    EXPECT_EQ(testenv::host().messages().size(), 1);
+}
+
 TEST_F(GridDialog, FreshGaussKruegerKeepsTypedValues)
 {
     frmGrid& d = open();

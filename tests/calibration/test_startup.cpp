@@ -188,6 +188,9 @@ TEST_F(Tool, BareJpegNameOpensFromTheProgramFolder)
     EXPECT_TRUE(main.karte);
     EXPECT_EQ(tiklon::nMapWidth, 120);
     EXPECT_EQ(tiklon::nMapHeight, 90);
+    // The map is shown: the status bar no longer asks for one.
+    EXPECT_TRUE(main.InfoBar->panelText(1).isEmpty());
+    EXPECT_TRUE(main.InfoBar->panel(1)->toolTip().isEmpty());
     EXPECT_TRUE(testenv::host().shown().isEmpty());
 }
 

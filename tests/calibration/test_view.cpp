@@ -34,6 +34,9 @@ TEST_F(Tool, SeventyFivePercent)
 TEST_F(Tool, TenPercentIsMadeFromTheQuarter)
 {
     tiklon::forms::Map& map = openPattern(4000, 40);
+    ui::PanelStatusBar& bar = *tiklon::frmMDI->InfoBar;
+    bar.setPanelText(1, QStringLiteral("vorher"));
+    bar.Tag = QStringLiteral("Pos");
     tiklon::frmMDI->mnuZoom10_Click();
     EXPECT_EQ(map.kn, 3);
     EXPECT_EQ(map.MapClip[1].Width(), 2000);
@@ -41,8 +44,10 @@ TEST_F(Tool, TenPercentIsMadeFromTheQuarter)
     EXPECT_EQ(map.MapClip[3].Width(), 400);
     EXPECT_EQ(map.MapClip[3].Tag, QStringLiteral("1000"));
     EXPECT_EQ(tiklon::frmMDI->windowTitle(), QStringLiteral("TIKLON:  10%"));
-    EXPECT_EQ(tiklon::frmMDI->InfoBar->Tag, QStringLiteral("Zm"));
-    EXPECT_EQ(tiklon::frmMDI->InfoBar->panelText(1), QStringLiteral("Karte wird gezoomt"));
+    // The zoom hint went with the zoom: the status bar shows what it showed.
+    EXPECT_EQ(bar.Tag, QStringLiteral("Pos"));
+    EXPECT_EQ(bar.panelText(1), QStringLiteral("vorher"));
+    EXPECT_NE(bar.panelText(2), QStringLiteral("Bitte warten."));
 }
 
 TEST_F(Tool, FiftyAndTwentyFivePercentShowTheHalfAndQuarter)

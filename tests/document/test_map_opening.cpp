@@ -243,11 +243,12 @@ TEST_F(MapOpening, AJpegClaimingMorePixelsThanTheMemoryHoldsIsRefusedWithItsPath
     f.close();
 
     gdi::setImageMemoryCeiling(qint64(300) << 20);
-    testenv::host().answerFile(jpg).answerMessage(ui::vbOK).answerMessage(ui::vbCancel);
+    testenv::host().answerFile(jpg).answerMessage(ui::vbOK);
     const OpenResult result = doc::Choose_Karte();
     gdi::setImageMemoryCeiling(0);
     EXPECT_NE(result, OpenResult::Opened);
-    ASSERT_FALSE(messages().isEmpty());
+    // One clear message, no second box about a failed opening.
+    ASSERT_EQ(messages().size(), 1) << messages().join("/").toStdString();
     EXPECT_TRUE(messages().first().contains(jpg)) << messages().join("/").toStdString();
     EXPECT_TRUE(messages().first().contains(QStringLiteral("zu groß"))) << messages().join("/").toStdString();
     EXPECT_FALSE(Map.loaded());
@@ -322,22 +323,34 @@ TEST_F(MapOpening, CancellingTheFileDialogChangesNothing)
     EXPECT_FALSE(QFile::exists(doc::mapLogPath()) && frmMDI->mnuMapFile(1)->data().toString() == map);
 }
 
-TEST_F(MapOpening, AFailedChoiceOffersThePreviousMap)
+// A map that fails says why once; the map the user had open comes back,
+// not the most recent one of the log.
+TEST_F(MapOpening, AFailedChoiceSaysWhyOnceAndBringsBackTheOpenMap)
 {
-    // Wald is the most recent map; then a missing map is chosen.
-    doc::Write_MapLog(map, doc::RecentMap);
+    // The example map is the most recent map of the log; Wald is open.
     doc::Read_MapLog(doc::RecentMap);
+    ASSERT_NE(frmMDI->mnuMapFile(1)->data().toString(), map);
+    ASSERT_EQ(doc::Open_Karte(map), OpenResult::Opened);
+    testenv::host().reset();
     const QString gone = dir + QStringLiteral("/Fehlt.bmp");
-    testenv::host().answerFile(gone).answerMessage(ui::vbOK).answerMessage(ui::vbOK);
-    // The failure switched safe mode on: its dialog comes for the previous map.
+    testenv::host().answerFile(gone).answerMessage(ui::vbOK);
+    // The failure switched safe mode on: its dialog comes for Wald.
     answerDialog(0, QStringLiteral("close"));
     EXPECT_EQ(doc::Choose_Karte(), OpenResult::Opened);
     const QStringList shown = messages();
-    ASSERT_EQ(shown.size(), 2);
-    EXPECT_TRUE(shown.at(1).endsWith(gone + res(191)));
-    EXPECT_EQ(testenv::host().shown(Kind::Message).at(1).title, QStringLiteral("Programmfehler  192 Karte öffnen. "));
+    ASSERT_EQ(shown.size(), 1) << shown.join("/").toStdString();
+    EXPECT_TRUE(shown.first().startsWith(QStringLiteral("Fehler:     53\r")));
+    EXPECT_TRUE(shown.first().endsWith(res(437)));
     EXPECT_EQ(doc::strMapPath, map);
-    EXPECT_EQ(frmMDI->mnuMapFile(1)->data().toString(), map);
+    EXPECT_TRUE(frmMDI->Karte);
+
+    // Without an open map the one message is all.
+    ASSERT_TRUE(Map.unload());
+    testenv::host().reset();
+    testenv::host().answerFile(gone).answerMessage(ui::vbOK);
+    EXPECT_EQ(doc::Choose_Karte(), OpenResult::Failed);
+    EXPECT_EQ(messages().size(), 1);
+    EXPECT_FALSE(Map.loaded());
 }
 
 // --- the load journal ------------------------------------------------------------

@@ -293,12 +293,14 @@ TEST(RecentWrite, OpeningMapsInTurnUpdatesTheOrderNumbers)
     EXPECT_EQ(doc::openMapId(), 3);
 
     // A known map from the file dialog: found by its path, moved to the top;
-    // the map number stays 0.
+    // it takes its own number again, so its databases stay listed with it.
     doc::setOpenMapId(0);
     doc::Write_MapLog(a, doc::RecentMap);
     expected[6].nNummer = 4;
     EXPECT_EQ(logRecords(), expected);
-    EXPECT_EQ(doc::openMapId(), 0);
+    EXPECT_EQ(doc::openMapId(), 2);
+    EXPECT_EQ(doc::loggedMapId(a), 2);
+    EXPECT_EQ(doc::loggedMapId(QStringLiteral("/karten/C.bmp")), 0);
 
     // Already on top: nothing changes, not even the file.
     const QByteArray before = fileBytes(logPath());
@@ -341,11 +343,16 @@ TEST(RecentWrite, DatabasesAreListedOnlyWithTheirMap)
     doc::strMdbPath = QStringLiteral("/k/Neu.MDB");
     doc::Read_MapLog(doc::RecentTable);
     EXPECT_EQ(visibleCaptions(frmMDI->mnuOverlay), (QStringList{"/k/Neu.MDB", "/k/Neu_2.MDB", "Workfile: /k/Neu.MDB"}));
-    // A map opened through the file dialog keeps number 0: the databases
-    // recorded under 0.
+    // The same map opened again through the file dialog takes its number
+    // again: its databases, not those of a map without a number.
     doc::setOpenMapId(0);
+    doc::Write_MapLog(QStringLiteral("/k/Neu.bmp"), doc::RecentMap);
+    EXPECT_EQ(doc::openMapId(), 2);
     doc::Read_MapLog(doc::RecentTable);
-    EXPECT_EQ(visibleCaptions(frmMDI->mnuOverlay), QStringList{"Workfile: /k/Neu.MDB"});
+    EXPECT_EQ(visibleCaptions(frmMDI->mnuOverlay), (QStringList{"/k/Neu.MDB", "/k/Neu_2.MDB", "Workfile: /k/Neu.MDB"}));
+    EXPECT_TRUE(doc::loggedWithOpenMap(QStringLiteral("/k/Neu_2.MDB")));
+    doc::setOpenMapId(1);
+    EXPECT_FALSE(doc::loggedWithOpenMap(QStringLiteral("/k/Neu_2.MDB")));
 }
 
 TEST(RecentWrite, TheEleventhMapIsNotListedAndNineDatabasesAtMost)

@@ -12,11 +12,15 @@
 #include "mapview/Map.h"
 #include "mapview/ViewRebuild.h"
 #include "platform/dao/Recordset.h"
+#include "platform/runtime/App.h"
+#include "platform/runtime/FileOps.h"
 #include "platform/runtime/ProgramFolder.h"
+#include "platform/runtime/SharedState.h"
 #include "platform/runtime/StringTable.h"
 #include "support/Shots.h"
 #include "table/Tbl.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -242,4 +246,74 @@ TEST_F(LoadDemo, TheDemoDrawsIntoABitmapAtHalfTheMapsWidth)
         }
     EXPECT_GT(whiteOnPage, whiteOnMap + 2000);
     EXPECT_TRUE(shots::save(page, "bitmap-export-example"));
+}
+
+namespace {
+
+// The paths the entry-database menu lists, the workfile line left out.
+QStringList listedDatabases()
+{
+    QStringList paths;
+    for (int i = 1; i <= 10; ++i) {
+        ui::MenuItem* item = frmMDI->mnuOverlay(i);
+        if (item->Visible() && item->Enabled())
+            paths << item->data().toString();
+    }
+    return paths;
+}
+
+}  // namespace
+
+// The README's road, twice in a row: the example map opened by its full path
+// at start, "Einträge > zuletzt geladen" with the five demos, Demo_4 chosen,
+// the program ended; the next start opens the map without a question and
+// lists the five demos, Demo_4 first.
+TEST(DemoRoad, TheExampleMapByItsPathKeepsItsDemosAtEveryStart)
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+    installTemplate();
+    const QString examples = testenv::programFolder() + QStringLiteral("/Beispiele");
+    QDir().mkpath(examples);
+    for (const QString& name : QStringList{QStringLiteral("Karte.bmp"), QStringLiteral("Teich.bmp")} + kDemos) {
+        QFile::remove(examples + QLatin1Char('/') + name);
+        ASSERT_TRUE(QFile::copy(kExamples + QLatin1Char('/') + name, examples + QLatin1Char('/') + name));
+        QFile::setPermissions(examples + QLatin1Char('/') + name, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    const QString map = examples + QStringLiteral("/Karte.bmp");
+    const QString demo4 = examples + QStringLiteral("/Demo_4_Text_Symbol.MDB");
+    QStringList demos;
+    for (const QString& name : kDemos)
+        demos << examples + QLatin1Char('/') + name;
+
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        vb::resetSharedState();
+        testenv::host().reset();
+        vb::writeTextLines(testenv::programFolder() + QStringLiteral("/Velkor.ini"), {"Tipps: TippsNo"});
+        vb::App::setArguments({map});
+        frmMDI->MDIForm_Load();
+        ASSERT_TRUE(frmMDI->Karte);
+        EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join("/").toStdString();
+        QStringList expected = demos;
+        if (start == 2)
+            expected.move(3, 0);
+        EXPECT_EQ(listedDatabases(), expected);
+
+        // Demo_4 from the list: listed first, the other four still there.
+        int item = 0;
+        for (int i = 1; i <= 10 && item == 0; ++i)
+            item = frmMDI->mnuOverlay(i)->data().toString() == demo4 ? i : 0;
+        ASSERT_GT(item, 0);
+        frmMDI->mnuOverlay_Click(item);
+        EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join("/").toStdString();
+        expected = demos;
+        expected.move(3, 0);
+        EXPECT_EQ(listedDatabases(), expected);
+
+        // The end: nothing was changed, nothing is asked.
+        frmMDI->mnuVelkorFini->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(frmMDI.loaded());
+        EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join("/").toStdString();
+    }
 }

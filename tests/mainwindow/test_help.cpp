@@ -481,22 +481,20 @@ TEST_F(Update, TheTextWindowLiesOverTheUpperHalfOfTheClientArea)
     EXPECT_EQ(frame->geometry(), QRect(0, 0, client.width(), client.height() / 2));
 }
 
-TEST_F(Update, WithoutAHostNoAddressIsNamedAndLine11IsAdded)
+TEST_F(Update, WithoutAHostTheTextSaysNoUpdatePageIsConfigured)
 {
     noUpdater();
     ASSERT_TRUE(files.page.isEmpty());
     mainwindow::mnuUpdate_Click(files);
     EXPECT_TRUE(testenv::host().shown(ui::TestUiHost::Kind::Document).isEmpty());
-    // Neither the address nor the line that leads to it, in the file and in the window.
-    QByteArray text = expected(true, true);
-    text.replace("Bitte \xf6""ffnen Sie am unteren Bildschirmrand die Webseite:\r\n"
-                 " https://example.org/Velkor/Neues.html#Update\r\n",
-                 "");
+    // No page, no advice to load from it, no browser to blame: the versions
+    // and one line saying why.
+    const QByteArray text = expected(true, false).left(expected(true, false).indexOf("\r\nBitte"))
+        + "\r\nF\xfcr diese Installation ist keine Update-Webseite eingerichtet.\r\n";
     EXPECT_EQ(vb::readFileBytes(files.report), text);
     forms::frmNotePad* window = textWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(vb::cp1252::encode(window->Text1->toPlainText()).replace("\n", "\r\n") + "\r\n", text);
-    EXPECT_FALSE(window->Text1->toPlainText().contains(QStringLiteral("Neues.html")));
 }
 
 TEST_F(Update, AMissingHelpStartPageAsksToGoOn)

@@ -17,6 +17,7 @@
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/runtime/SharedState.h"
+#include "platform/ui/Application.h"
 #include "support/TestEnv.h"
 #include "table/Tbl.h"
 
@@ -32,6 +33,7 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -114,7 +116,8 @@ TEST_F(StartUp, RemovesWhatAKilledRunLeftOfTheWorkingDatabases)
     const QString folder = vb::ProgramFolder() + QLatin1Char('/');
     const QString pid = QString::number(::getpid());
     // A working copy and a compaction interrupted by a kill; and files that are not the program's.
-    const QStringList leftovers{".TEMP.MDB.replace" + pid + "-0.tmp", ".SRTDATA.MDB.compact" + pid + "-0.tmp"};
+    const QStringList leftovers{".TEMP.MDB.replace" + pid + "-0.tmp", ".SRTDATA.MDB.compact" + pid + "-0.tmp",
+                                ".TEMP.MDB.origin.write" + pid + "-0.tmp"};
     const QStringList kept{".TEMP.MDB.meins", "TEMP.tmp"};
     for (const QString& name : leftovers + kept)
         vb::writeFileBytes(folder + name, QByteArray(1000, 'x'));
@@ -124,6 +127,52 @@ TEST_F(StartUp, RemovesWhatAKilledRunLeftOfTheWorkingDatabases)
         EXPECT_FALSE(QFile::exists(folder + name)) << name.toStdString();
     for (const QString& name : kept)
         EXPECT_TRUE(QFile::exists(folder + name)) << name.toStdString();
+}
+
+// A second program on the same program folder says so and ends before it
+// touches the first one's working copy; a record of an ended program is
+// taken over.
+TEST_F(StartUp, ASecondProgramOnTheSameFolderSaysItIsInUseAndEnds)
+{
+    writeSettings({"Tipps: TippsNo"});
+    const QString folder = vb::ProgramFolder();
+    const QString record = folder + QStringLiteral("/.Velkor.pid");
+    const QString working = folder + QStringLiteral("/TEMP.MDB");
+    vb::writeFileBytes(working, "die Arbeitskopie des ersten");
+    // The test's parent process runs while the test does.
+    const QByteArray other = QByteArray::number(qint64(::getppid())) + '\n';
+    vb::writeFileBytes(record, other);
+    testenv::host().answerMessage(ui::vbOK);
+    frmMDI->MDIForm_Load();
+    ASSERT_EQ(testenv::host().messages().size(), 1);
+    const auto* shown = testenv::host().lastMessage();
+    EXPECT_EQ(shown->title, QStringLiteral("Velkor läuft bereits"));
+    EXPECT_EQ(shown->text, QStringLiteral("Der Programmordner\n") + folder
+                               + QStringLiteral("\nwird von einem anderen laufenden Velkor benutzt (Prozess ")
+                               + QString::number(::getppid())
+                               + QStringLiteral(").\n\nZwei Programme auf einem Programmordner teilen sich die "
+                                                "Arbeitskopie TEMP.MDB: dieses Velkor wird beendet."));
+    EXPECT_EQ(shown->style, ui::vbOKOnly + ui::vbExclamation);
+    EXPECT_TRUE(ui::programEnded());
+    EXPECT_FALSE(frmMDI->isVisible());
+    EXPECT_EQ(vb::readFileBytes(working), QByteArray("die Arbeitskopie des ersten"));
+    EXPECT_EQ(vb::readFileBytes(record), other);
+
+    // The first one was killed: its record is taken over without a word.
+    vb::resetSharedState();
+    testenv::host().reset();
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    ASSERT_GT(ended, 0);
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    vb::writeFileBytes(record, QByteArray::number(qint64(ended)) + '\n');
+    frmMDI->MDIForm_Load();
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+    EXPECT_FALSE(ui::programEnded());
+    EXPECT_EQ(vb::readFileBytes(record), QByteArray::number(qint64(::getpid())) + '\n');
+    ui::releaseProgramFolder();
+    EXPECT_FALSE(QFile::exists(record));
 }
 
 TEST_F(StartUp, AMissingSettingsFileIsReportedOnceAndTheRestRuns)

@@ -286,7 +286,7 @@ TEST(TextWindows, AFailedSaveWritesNothingAndKeepsTheMarks)
         bool readOnly;
         QString titleStart;
     } cases[] = {
-        {"read-only", "1*Amsel", true, "Programmfehler  277"},
+        {"read-only", "1*Amsel", true, "Text nicht gesichert"},
         {"no code", QStringLiteral("1 Amsel \u20ac\u4e00"), false, "Daten sichern"},
     };
     for (const auto& c : cases) {
@@ -337,6 +337,8 @@ TEST(TextWindows, SavingOverAFileOnAFullDiskKeepsItAndSaysWhy)
     EXPECT_FALSE(shown->text.contains(QStringLiteral("gesichert.")));
     EXPECT_TRUE(shown->text.contains(path)) << shown->text.toStdString();
     EXPECT_TRUE(shown->text.contains(QStringLiteral("kein Platz"))) << shown->text.toStdString();
+    EXPECT_EQ(shown->title, QStringLiteral("Text nicht gesichert"));
+    EXPECT_EQ(shown->style, ui::vbOKOnly + ui::vbCritical);
     EXPECT_EQ(bytesOf(path), old);
     EXPECT_TRUE(exchange::notePadChanged(w->slot));
     QStringList left = QDir(disk.path()).entryList(QDir::Files | QDir::Hidden);

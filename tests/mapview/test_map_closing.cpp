@@ -11,6 +11,8 @@
 #include "table/Tbl.h"
 
 #include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <gtest/gtest.h>
 
 using namespace redrawfixture;
@@ -106,6 +108,30 @@ TEST(MapClosing, YesTakesTheWorkingCopyAndSaysSo)
                               + QStringLiteral("\n\nDiese zur Karte gehörende Tabelle der Karteneinträge\n wurde "
                                                "gesichert und\nfolgende Sicherungskopie angelegt:\n")
                               + workingCopy());
+}
+
+// The user switches to another program and back while the closing's last
+// message is shown: the map window comes back as the active child. The
+// closed table stays closed and nothing is drawn from it.
+TEST(MapClosing, ComingBackWhileTheLastMessageShowsReopensNothing)
+{
+    forms::Map& map = openFittingMap({text(QStringLiteral("Text"), QStringLiteral("Brunnen"), 100, 100)});
+    ::Tbl->Tag = QStringLiteral("Dirty");
+    auto* frame = qobject_cast<QMdiSubWindow*>(map.parentWidget());
+    ASSERT_NE(frame, nullptr);
+    bool tableOpenMeanwhile = true;
+    testenv::host().answerMessage(ui::vbYes).answerMessage(ui::vbOK, [&] {
+        ::frmMDI->mdiArea->setActiveSubWindow(nullptr);
+        ::frmMDI->mdiArea->setActiveSubWindow(frame);
+        tableOpenMeanwhile = doc::dbMap.isOpen() || doc::rsMapData.isOpen();
+    });
+
+    EXPECT_TRUE(::Map.unload());
+
+    EXPECT_FALSE(tableOpenMeanwhile);
+    EXPECT_FALSE(doc::dbMap.isOpen());
+    EXPECT_FALSE(doc::rsMapData.isOpen());
+    EXPECT_EQ(titles(), (QStringList{kSaveTitle, QStringLiteral("Sicherung der Karteneinträge")}));
 }
 
 TEST(MapClosing, NoClosesWithoutCopyAndKeepsTheChanges)

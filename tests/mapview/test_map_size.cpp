@@ -225,17 +225,21 @@ TEST_F(MapSize, AJpegMapIsNeverWritten)
     const QByteArray bytes = file();
     forms::frmMapSize& w = window();
     w.txtBildbr->setText(QStringLiteral("200"));
-    testenv::host().answerMessage(ui::vbYes).answerMessage(ui::vbCancel);
+    const int before = map.XPelsPerMeter;
+    // One message: only bitmaps store their size; no question about an
+    // information part, no blame on write protection.
+    testenv::host().answerMessage(ui::vbOK);
     w.btnSave_Click();
-    ASSERT_EQ(testenv::host().messages().size(), 2);
+    ASSERT_EQ(testenv::host().messages().size(), 1);
     const auto& shown = *testenv::host().lastMessage();
     EXPECT_EQ(shown.title, QStringLiteral("Kartengröße kann nicht gesichert werden."));
-    EXPECT_TRUE(shown.text.startsWith(QStringLiteral("Möglicherweise ist die Karte schreibgeschützt.\nEntfernen "
-                                                     "Sie bitte den Schreibschutz.\r")));
-    EXPECT_EQ(shown.style, ui::vbOKCancel + ui::vbExclamation);
+    EXPECT_EQ(shown.text, doc::strMapPath + QStringLiteral("\nNur Karten im BMP-Format speichern ihre Größe.\n"
+                                                           "Diese Karte ist keine BMP-Datei; ihre Datei bleibt "
+                                                           "unverändert."));
+    EXPECT_EQ(shown.style, ui::vbOKOnly + ui::vbExclamation);
     EXPECT_EQ(file(), bytes);
     EXPECT_TRUE(::frmMapSize.loaded());
-    (void)map;
+    EXPECT_EQ(map.XPelsPerMeter, before);
 }
 
 TEST_F(MapSize, ClosingTheMapClosesTheWindow)

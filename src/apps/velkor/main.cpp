@@ -21,9 +21,13 @@ int main(int argc, char* argv[])
     ui::installTranslations();
     vb::App::setArguments(QCoreApplication::arguments().mid(1));
 
+    ui::answerMessagesFromEnvironment();
     frmMDI->MDIForm_Load();
-    ui::chooseMenuItemFromEnvironment(frmMDI.get());
-    const int rc = QApplication::exec();
+    // The start may have ended the program (its folder is in use).
+    if (!ui::programEnded())
+        ui::chooseMenuItemFromEnvironment(frmMDI.get());
+    const int rc = ui::programEnded() ? 0 : QApplication::exec();
     ui::shutdownForms();
+    ui::releaseProgramFolder();
     return rc;
 }

@@ -23,10 +23,13 @@ namespace dao::detail {
 
 namespace {
 
+// Never destroyed: a database held by a static elsewhere lets go of its
+// connection in the exit handlers, whatever their order, and its
+// connection still leaves the registry then.
 QHash<QString, std::weak_ptr<Connection>>& registry()
 {
-    static QHash<QString, std::weak_ptr<Connection>> r;
-    return r;
+    static auto* r = new QHash<QString, std::weak_ptr<Connection>>;
+    return *r;
 }
 
 QString canonical(const QString& path)

@@ -45,7 +45,7 @@ QString TemporaryBeside(const QString& target, const char* tag)
 QVector<Leftover> LeftoverTemporaries(const QString& folder)
 {
     static const QRegularExpression pattern(
-        QStringLiteral("^\\.(.+)\\.(compact|copy|create|scratch|repair|replace)(\\d+)-\\d+\\.tmp(-journal)?$"));
+        QStringLiteral("^\\.(.+)\\.(compact|copy|create|scratch|repair|replace|write)(\\d+)-\\d+\\.tmp(-journal)?$"));
     QVector<Leftover> found;
     const QDir dir(folder);
     const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);

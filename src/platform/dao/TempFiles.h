@@ -15,7 +15,8 @@ QString TemporaryBeside(const QString& target, const char* tag);
 struct Leftover {
     QString path;  // the temporary file
     QString target;  // the file it was being made for (beside it)
-    QString tag;  // what was being made: "compact", "copy", "create", "scratch", "repair", "replace"
+    QString tag;  // what was being made: "compact", "copy", "create", "scratch", "repair", "replace",
+                  // or "write" (a file written through vb::FileWriter)
 };
 
 // The temporary files of this program in a folder that no running process is

@@ -511,6 +511,24 @@ void saveBmp(const QImage& image, const QString& path)
     saveBmp(image, path, image.dotsPerMeterX(), image.dotsPerMeterY());
 }
 
+namespace {
+
+// The fields must lie inside the information header: the old 12-byte core
+// header has pixels or palette there.
+bool resolutionFieldsIn(const QByteArray& head)
+{
+    const auto* p = reinterpret_cast<const uchar*>(head.constData());
+    return head.size() == 46 && p[0] == 'B' && p[1] == 'M' && 14 + qint64(u32(p + 14)) >= 46;
+}
+
+}  // namespace
+
+bool storesBmpResolution(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && resolutionFieldsIn(file.read(46));
+}
+
 void writeBmpResolution(const QString& path, qint32 xPelsPerMeter, qint32 yPelsPerMeter)
 {
     QFile file(path);
@@ -520,11 +538,7 @@ void writeBmpResolution(const QString& path, qint32 xPelsPerMeter, qint32 yPelsP
         throwWriteError(vb::err::PermissionDenied);
     const QByteArray head = file.read(46);
     file.close();
-    const auto* p = reinterpret_cast<const uchar*>(head.constData());
-    // The fields must lie inside the information header: the old 12-byte
-    // core header has pixels or palette there.
-    const bool realBitmap = head.size() == 46 && p[0] == 'B' && p[1] == 'M' && 14 + qint64(u32(p + 14)) >= 46;
-    if (!realBitmap)
+    if (!resolutionFieldsIn(head))
         throw vb::VbError(err::InvalidFileFormat,
                           QStringLiteral("Ungültiges Dateiformat: %1 ist keine Windows-Bitmap (BMP), "
                                          "die Auflösung kann nur in eine BMP-Datei geschrieben werden.")

@@ -50,5 +50,7 @@ void saveBmp(const QImage& image, const QString& path);
 // bitmap ("BM" and an information header reaching past offset 45) is
 // refused with VbError 321 and left untouched.
 void writeBmpResolution(const QString& path, qint32 xPelsPerMeter, qint32 yPelsPerMeter);
+// Whether the file is a bitmap whose resolution writeBmpResolution stores.
+bool storesBmpResolution(const QString& path);
 
 }  // namespace gdi

@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
@@ -279,10 +278,14 @@ FileWriter::FileWriter(const QString& path, const QString& tempPath)
         }
         fd_ = ::open(temp_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     } else {
-        // A fresh name beside the target, so the rename stays on one file system.
-        const QByteArray base = parentOf(target_) + "/." + target_.mid(target_.lastIndexOf('/') + 1);
+        // A fresh name beside the target, so the rename stays on one file
+        // system. It names this process in the engine's pattern for its
+        // temporaries, so that what a killed write left is known as ours
+        // and removed when that folder is next tidied.
+        const QByteArray base = parentOf(target_) + "/." + target_.mid(target_.lastIndexOf('/') + 1) + ".write"
+            + QByteArray::number(qint64(::getpid())) + '-';
         for (int tries = 0; tries < 100 && fd_ < 0; ++tries) {
-            temp_ = base + ".tmp" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+            temp_ = base + QByteArray::number(tries) + ".tmp";
             fd_ = ::open(temp_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fd_ < 0 && errno != EEXIST)
                 break;

@@ -2,6 +2,10 @@
 
 #include "platform/ui/Forms.h"
 
+#include "platform/runtime/FileOps.h"
+#include "platform/runtime/ProgramFolder.h"
+#include "platform/runtime/SharedState.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -9,7 +13,13 @@
 #include <QThread>
 #include <QTranslator>
 
+#include <QFile>
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdlib>
+#include <unistd.h>
 #include <vector>
 
 namespace ui {
@@ -70,6 +80,47 @@ void shutdownForms()
         unloadAllForms(vbAppWindows, true);
     // Windows unloaded from inside their own last event.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The module variables let go of what they hold (the map's database
+    // among them) now, while all they reach is alive: the exit handlers
+    // then destroy only empty ones.
+    vb::resetSharedState();
+}
+
+namespace {
+
+QString userRecord()
+{
+    return vb::ProgramFolder() + QStringLiteral("/.Velkor.pid");
+}
+
+// The id a program folder's record names: 0 for none.
+qint64 recordedUser()
+{
+    QFile record(userRecord());
+    return record.open(QIODevice::ReadOnly) ? record.readAll().trimmed().toLongLong() : 0;
+}
+
+// A process of another user counts as running too.
+bool running(qint64 pid)
+{
+    return pid > 0 && pid <= INT_MAX && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+}
+
+}  // namespace
+
+qint64 claimProgramFolder()
+{
+    const qint64 recorded = recordedUser();
+    if (recorded != ::getpid() && running(recorded))
+        return recorded;
+    vb::writeFileBytes(userRecord(), QByteArray::number(qint64(::getpid())) + '\n');
+    return 0;
+}
+
+void releaseProgramFolder()
+{
+    if (recordedUser() == ::getpid())
+        QFile::remove(userRecord());
 }
 
 }  // namespace ui

@@ -32,7 +32,16 @@ void useGermanNumbers();
 QTranslator* installTranslations();
 
 // After the event loop ends: unloads every window while the application
-// object still exists (after endProgram without their unload handlers).
+// object still exists (after endProgram without their unload handlers),
+// then puts the module variables back to their start values.
 void shutdownForms();
+
+// One running main program per program folder: a second one would take
+// over the first one's working copies (TEMP.MDB). Records this process as
+// the folder's user (".Velkor.pid" in it) unless another running process is
+// recorded there; returns that process's id then, else 0.
+qint64 claimProgramFolder();
+// At the end: the record goes when it names this process.
+void releaseProgramFolder();
 
 }  // namespace ui

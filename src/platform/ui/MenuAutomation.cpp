@@ -1,13 +1,18 @@
 #include "platform/ui/MenuAutomation.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
+
+#include <memory>
 
 namespace ui {
 
@@ -74,6 +79,36 @@ void chooseMenuItemFromEnvironment(QMainWindow* window)
             click(menu, menu->actionGeometry(target).center());
         });
     });
+}
+
+void answerMessagesFromEnvironment()
+{
+    QStringList answers = qEnvironmentVariable("VK_ANSWER_MESSAGES").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (answers.isEmpty())
+        return;
+    auto* timer = new QTimer(QCoreApplication::instance());
+    auto answered = std::make_shared<QPointer<QMessageBox>>();
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, answers, answered]() mutable {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box == *answered)
+            return;
+        *answered = box;
+        const QString caption = answers.takeFirst();
+        if (answers.isEmpty())
+            timer->stop();
+        // The window behind the box becomes active, then the box again.
+        if (QWidget* behind = box->parentWidget() ? box->parentWidget()->window() : nullptr)
+            QApplication::setActiveWindow(behind);
+        QApplication::setActiveWindow(box);
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->text() == caption) {
+                button->click();
+                return;
+            }
+        }
+        qWarning("VK_ANSWER_MESSAGES: no button %s", qPrintable(caption));
+    });
+    timer->start(200);
 }
 
 }  // namespace ui

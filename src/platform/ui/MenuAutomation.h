@@ -4,6 +4,10 @@
 // object name). Once the main window is up, the item's menu opens from the
 // menu bar and the item is clicked in it, through the menu's own mouse
 // events, as a user's click arrives.
+// VK_ANSWER_MESSAGES lists the buttons (captions, comma-separated) that
+// answer the program's message boxes, in order. Before each answer the
+// window behind the box is activated and then the box again, as when the
+// user goes to another program and comes back while the box waits.
 #pragma once
 
 class QMainWindow;
@@ -11,5 +15,7 @@ class QMainWindow;
 namespace ui {
 
 void chooseMenuItemFromEnvironment(QMainWindow* window);
+// Started before the program's own start, whose boxes it answers too.
+void answerMessagesFromEnvironment();
 
 }  // namespace ui

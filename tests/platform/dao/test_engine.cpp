@@ -1,6 +1,7 @@
 #include "DaoTestSupport.h"
 
 #include "platform/dao/TempFiles.h"
+#include "platform/runtime/FileOps.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -212,6 +213,28 @@ TEST(TempFiles, OnlyThisProgramsNamesOfEndedProcessesAreLeftovers)
         paths << l.path;
     paths.sort();
     EXPECT_EQ(paths, (QStringList{own, own + "-journal"}));
+}
+
+// A write killed before its rename (the working copy's record in the
+// program folder, a text beside a map) leaves a file in the same pattern:
+// a leftover once its process has ended, the target untouched.
+TEST(TempFiles, AKilledWriteLeavesALeftoverOfItsTarget)
+{
+    const QString dir = testenv::tempDir();
+    const QString target = dir + "/TEMP.MDB.origin";
+    writeBytes(target, "alt");
+    EXPECT_EXIT(
+        {
+            vb::FileWriter writer(target);
+            writer.write(QByteArray("neu"));
+            ::_exit(9);
+        },
+        ::testing::ExitedWithCode(9), "");
+    const QVector<Leftover> left = LeftoverTemporaries(dir);
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(left[0].tag, QString("write"));
+    EXPECT_EQ(left[0].target, target);
+    EXPECT_EQ(bytesOf(target), QByteArray("alt"));
 }
 
 TEST(Repair, ATruncatedFileIsSalvagedAndNeverOverwritten)
