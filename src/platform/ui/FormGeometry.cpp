@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -258,6 +259,25 @@ void keepWithinScreen(QWidget* window)
         window->findChild<QObject*>(QString::fromLatin1(ScreenKeeper::kKeeperName), Qt::FindDirectChildrenOnly))
         return;
     window->installEventFilter(new ScreenKeeper(window));
+}
+
+int titleWidth(const QWidget* window)
+{
+    QFont titleFont = window->font();
+    titleFont.setBold(true);
+    const int bar = window->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    return QFontMetrics(titleFont).horizontalAdvance(window->windowTitle()) + 2 * bar + 24;
+}
+
+void fitToTitle(QWidget* window)
+{
+    const int needed = titleWidth(window);
+    if (window->minimumWidth() == window->maximumWidth()) {
+        if (window->width() < needed)
+            window->setFixedWidth(needed);
+        return;
+    }
+    window->setMinimumWidth(std::max(window->minimumWidth(), needed));
 }
 
 int captionWidth(const QWidget* control)
