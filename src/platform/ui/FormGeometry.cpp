@@ -199,14 +199,18 @@ bool keepOnScreen(QWidget* window)
     if (!window || !window->isWindow())
         return false;
     const QRect area = workArea(window);
-    const QRect outer = window->frameGeometry();
+    QRect outer = window->frameGeometry();
+    // A window shown again may be framed by the window manager before Qt
+    // has taken note of the frame: the window system knows it.
+    if (QWindow* handle = window->windowHandle(); handle && window->isVisible() && outer == window->geometry())
+        outer = window->geometry().marginsAdded(handle->frameMargins());
     QPoint place = outer.topLeft();
     place.setX(std::max(area.left(), std::min(place.x(), area.right() + 1 - outer.width())));
     place.setY(std::max(area.top(), std::min(place.y(), area.bottom() + 1 - outer.height())));
     if (place == outer.topLeft())
         return false;
-    // A top-level window's position is that of its frame.
-    window->move(place);
+    // The inside goes where the frame around it fits.
+    window->setGeometry(QRect(place + (window->geometry().topLeft() - outer.topLeft()), window->size()));
     passOn(window);
     return true;
 }
@@ -266,7 +270,8 @@ int titleWidth(const QWidget* window)
     QFont titleFont = window->font();
     titleFont.setBold(true);
     const int bar = window->style()->pixelMetric(QStyle::PM_TitleBarHeight);
-    return QFontMetrics(titleFont).horizontalAdvance(window->windowTitle()) + 2 * bar + 24;
+    // The window's icon and its minimise, maximise and close buttons.
+    return QFontMetrics(titleFont).horizontalAdvance(window->windowTitle()) + 4 * bar + 24;
 }
 
 void fitToTitle(QWidget* window)
