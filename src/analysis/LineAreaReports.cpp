@@ -578,6 +578,7 @@ void Calc_Flaechen_Txt()
                 "nicht-numerisches Zeichen:\nZ.B. anstelle von 18N die Zeichenfolge N18 oder *18N."));
     });
     SavedPositions::restore();
+    exchange::fitReportWindow(window);
 }
 
 }  // namespace analysis

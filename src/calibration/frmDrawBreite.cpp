@@ -4,6 +4,7 @@
 #include "calibration/frmMDI.h"
 #include "common/StyleFields.h"
 #include "platform/runtime/ErrorReport.h"
+#include "platform/ui/FormGeometry.h"
 
 #include <QAction>
 #include <QLabel>
@@ -47,6 +48,8 @@ frmDrawBreite::frmDrawBreite()
     // The unit stays whole in wider system fonts: the window grows to it.
     lblmm->resize(std::max(lblmm->width(), lblmm->sizeHint().width()), lblmm->height());
     setFixedSize(std::max(width(), lblmm->geometry().right() + 1 + 60 / kStyleTwips), height());
+    ui::fitToTitle(this);
+    ui::keepWithinScreen(this);
 }
 
 void frmDrawBreite::Form_Load()

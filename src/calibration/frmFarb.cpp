@@ -57,6 +57,7 @@ frmFarb::frmFarb()
     setWindowTitle(QStringLiteral("Farbe"));
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
     setFixedSize(3600 / kStyleTwips, 1440 / kStyleTwips);
+    ui::keepWithinScreen(this);
     const auto colourButton = [this](const char* name, const QRect& r, const char* tip) {
         auto* b = new ui::ColourButton(this);
         b->setObjectName(QLatin1String(name));
@@ -205,6 +206,7 @@ void frmFarb::showForGrid()
 {
     vb::ignoreErrors([this] {
         setWindowTitle(QStringLiteral("Farbe des Koordinatennetzes"));
+        ui::fitToTitle(this);
         btnVG->hide();
         lblVG->hide();
         btnRA->hide();

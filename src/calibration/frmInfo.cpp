@@ -15,6 +15,8 @@
 #include <QCoreApplication>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace tiklon::forms {
 
 namespace {
@@ -32,6 +34,9 @@ frmInfo::frmInfo()
     setWindowTitle(QStringLiteral("Bezugslinie erstellen - Info"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
     resize(3972 / kTwips, 1800 / kTwips);
+    // A frame that the window manager adds only once it is shown still
+    // finds the window whole on the screen.
+    ui::keepWithinScreen(this);
     Label1 = new QLabel(QStringLiteral("Label1"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(0, 0, 3975 / kTwips, 1815 / kTwips);
@@ -118,33 +123,25 @@ void frmInfo::Form_Load()
         oldY = d.txt_Geo_Y_Pix->text().trimmed();
         positionLines();
     }
-    // Over the dialog from its guidance line down, kept on the screen.
-    step([&] {
-        const int dialogLeft = ui::formLeft(&d);
-        const int dialogTop = ui::formTop(&d);
-        const int dialogWidth = ui::formWidth(&d);
-        const int dialogHeight = ui::formHeight(&d);
-        const int infoTop = int(d.lblInfo->mapTo(&d, QPoint(0, 0)).y() * ui::twipsPerPixelY(&d));
-        const int height = dialogHeight - infoTop;
-        ui::setFormWidth(this, dialogWidth);
-        ui::setFormHeight(this, height);
-        double y = dialogTop + infoTop;
-        if (y + dialogHeight >= ui::screenHeightTwips(this))
-            y = ui::screenHeightTwips(this) - ui::formHeight(this);
-        double x = dialogLeft;
-        if (x + dialogWidth >= ui::screenWidthTwips(this))
-            x = ui::screenWidthTwips(this) - ui::formWidth(this);
-        move(vb::CLng(x / ui::twipsPerPixelX(this)), vb::CLng(y / ui::twipsPerPixelY(this)));
-    });
-    step([this] {
-        cmdInfo->move(cmdInfo->x(), height() - cmdInfo->height());
-        cmdHelp->move(cmdHelp->x(), cmdInfo->y());
-        Label1->move((width() - Label1->width()) / 2, Label1->y());
-    });
     step([&] {
         setWindowTitle(vb::LoadResString(946));
         setMessage(msg);
         Label1->show();
+    });
+    // Over the dialog from its guidance line down, as wide and high as the
+    // question and the buttons below it need, kept within the screen.
+    step([&] {
+        Label1->resize(Label1->sizeHint().expandedTo(Label1->size()));
+        const int infoTop = d.lblInfo->mapTo(&d, QPoint(0, 0)).y();
+        const QRect dialog = d.frameGeometry();
+        const int buttonsHeight = cmdInfo->height() + kTwips / 3;
+        resize(std::max(dialog.width() - (frameGeometry().width() - width()), Label1->width()),
+               std::max(d.height() - infoTop, Label1->height() + buttonsHeight));
+        move(dialog.left(), dialog.top() + infoTop);
+        cmdInfo->move(cmdInfo->x(), height() - cmdInfo->height());
+        cmdHelp->move(cmdHelp->x(), cmdInfo->y());
+        Label1->move((width() - Label1->width()) / 2, Label1->y());
+        ui::keepOnScreen(this);
     });
 }
 

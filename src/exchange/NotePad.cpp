@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -35,9 +36,14 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace exchange {
 
@@ -145,6 +151,45 @@ void setNotePadChanged(int index, bool changed)
 {
     if (index >= 1 && index < slotList().size())
         slotList()[index].bChanged = changed;
+}
+
+namespace {
+
+// The width of a new text: so many characters of the box's font.
+constexpr int kUsableColumns = 50;
+// Lines looked at for the longest one in a long plain text.
+constexpr int kMeasuredLines = 2000;
+
+// The width of the widest line of the box's text.
+int longestLine(NoteText* box)
+{
+    QTextDocument* document = box->document();
+    if (box->richText())
+        return int(std::ceil(document->idealWidth()));
+    // A plain box's layout knows only the lines it has shown.
+    const QFontMetrics metrics(box->font());
+    const QString tab(8, QLatin1Char(' '));
+    int widest = 0;
+    int lines = 0;
+    for (QTextBlock block = document->begin(); block.isValid() && lines < kMeasuredLines;
+         block = block.next(), ++lines)
+        widest = std::max(widest, metrics.horizontalAdvance(block.text().replace(QLatin1Char('\t'), tab)));
+    return widest + 2 * int(std::ceil(document->documentMargin()));
+}
+
+}  // namespace
+
+int textWindowWidth(forms::frmNotePad* window)
+{
+    NoteText* box = window->Text1;
+    QAbstractScrollArea* editor = box->editor();
+    const int usable = kUsableColumns * QFontMetrics(box->font()).horizontalAdvance(QLatin1Char('0'));
+    // Everything around the text: the window's frame, the box's border and
+    // the vertical scroll bar, whether it shows yet or not.
+    QScrollBar* bar = editor->verticalScrollBar();
+    const int around = ui::formFrame(window)->width() - editor->viewport()->width()
+                       + (bar->isVisible() ? 0 : bar->sizeHint().width());
+    return std::max(usable, longestLine(box)) + around;
 }
 
 void NewTextWindow()
@@ -287,11 +332,12 @@ forms::frmNotePad* openBoundWindow(const QString& path, bool read, PreparedText*
     window->Text1->document()->setModified(false);
     setNotePadChanged(slot, false);
     Set_TextMenus();
-    bool source = false;
-    const QString caption = textFileCaption(path, &source);
+    const QString caption = textFileCaption(path);
     if (!caption.isEmpty())
         window->setWindowTitle(caption);
-    if (source)
+    // A loaded file takes the strip beside the map, as wide as its lines; a
+    // report is fitted once it is written (fitReportWindow).
+    if (read)
         vb::ignoreErrors([] { ::Fenster_Einpassen(); });
     mainwindow::Add_RecentFile(path);
     vb::ignoreErrors([] { mainwindow::Enable_TextMenus(); });
@@ -309,6 +355,14 @@ void Load_TextFile(const QString& path, PreparedText* prepared)
 forms::frmNotePad* Open_ReportWindow(const QString& path)
 {
     return openBoundWindow(path, false);
+}
+
+void fitReportWindow(forms::frmNotePad* window)
+{
+    if (!window || !textWindows().contains(window))
+        return;
+    bTextWindow = window->slot;
+    vb::ignoreErrors([] { ::Fenster_Einpassen(); });
 }
 
 void Edit_Copy()

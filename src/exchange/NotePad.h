@@ -92,6 +92,11 @@ void setNotePadChanged(int index, bool changed);
 
 // --- Windows ---
 
+// The outer width in pixels a text window needs to show the longest line of
+// its text (a report's columns) without scrolling sideways, and at least a
+// usable width for typing.
+int textWindowWidth(forms::frmNotePad* window);
+
 // Opens a new empty text window "OhneName:" + its slot and makes it current.
 void NewTextWindow();
 // Puts the menus in the state for the slots taken and the open map and makes
@@ -115,6 +120,9 @@ void Load_TextFile(const QString& path, PreparedText* prepared = nullptr);
 // (tag, caption, recent list, menus) without reading the file; the report is
 // written into its text box and saving writes the file.
 forms::frmNotePad* Open_ReportWindow(const QString& path);
+// Once a report is written: its window becomes the current one and the
+// windows are fitted, its strip as wide as the report's columns.
+void fitReportWindow(forms::frmNotePad* window);
 
 // --- Edit commands ---
 

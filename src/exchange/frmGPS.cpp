@@ -24,6 +24,8 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace exchange {
 QString strImportFile;
 namespace {
@@ -202,6 +204,8 @@ frmGPS::frmGPS()
     layout->addWidget(summary);
     setSummaryVisible(false);
     resize(720, 153);  // 2300 twips high
+    // However it is placed and grown, it stays whole on the screen.
+    ui::keepWithinScreen(this);
 }
 
 frmGPS::~frmGPS() = default;
@@ -210,6 +214,14 @@ void frmGPS::setSummaryVisible(bool visible)
 {
     for (QWidget* w : std::initializer_list<QWidget*>{Frame1, Frame3, lblsmbOk, lblObjOk, Text1, heads})
         w->setVisible(visible);
+}
+
+void frmGPS::fitHeight()
+{
+    // Every line of the wrapped texts shows: the window is at least as high
+    // as its contents need at its width.
+    if (QLayout* l = layout(); l && l->hasHeightForWidth())
+        resize(width(), std::max(height(), l->totalHeightForWidth(width())));
 }
 
 void frmGPS::Form_Load()
@@ -221,6 +233,7 @@ void frmGPS::Form_Load()
     });
     vb::ignoreErrors([&] { lblHeader->setText(vb::LoadResString(1140)); });
     lblInfo2->setText(windowTitle());
+    fitHeight();
     ::frmMDI->GPSfrm = true;
     sngColWidth = ui::twipsPerPixelX(this) * lblRechtswert->width() / 10.0;
 }

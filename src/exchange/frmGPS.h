@@ -106,6 +106,8 @@ public:
 
     // --- procedures ---
     void Form_Load() override;
+    // Grows the window to the height its contents need at its width.
+    void fitHeight();
     void Form_Unload(int& Cancel) override;
     void cmdWeiter_Click();
     void mnuGPS_Click();

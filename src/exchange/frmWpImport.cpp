@@ -5,6 +5,7 @@
 #include "exchange/frmGPS.h"
 #include "mainwindow/frmMDI.h"
 #include "platform/runtime/ErrorReport.h"
+#include "platform/ui/FormGeometry.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -97,6 +98,7 @@ frmWpImport::frmWpImport()
     connect(cmdImport, &QPushButton::clicked, this, [this] { cmdImport_Click(); });
     connect(cmdFarbe, &QPushButton::clicked, this, [] { ::frmFarb->show(); });
     connect(cmdSchrift, &QPushButton::clicked, this, [this] { vb::ignoreErrors([this] { font_Click(); }); });
+    ui::fitToTitle(this);
 }
 
 void frmWpImport::Form_Load()

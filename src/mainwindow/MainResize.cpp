@@ -32,6 +32,17 @@ void frmMDI::MDIForm_Resize()
     map.Tag.clear();
 }
 
+// The client area changed while the window kept its size: a toolbar or
+// the status bar took or gave room (the toolbar built for a map that was
+// just opened lays itself out afterwards). The windows are fitted to it as
+// after the window's own resizing, which fits them itself.
+void frmMDI::clientAreaResized()
+{
+    if (size() != handledSize_ || DocWinstate == 2 || !Karte || !::Map.loaded())
+        return;
+    vb::ignoreErrors([] { Fenster_Einpassen(); });
+}
+
 // The guard is kept on the geometry, not on the moment: what the window
 // becomes through changes made while DocWinstate is 2 starts no resize
 // handling, also when the window system reports it after the guard was

@@ -23,6 +23,8 @@
 namespace {
 
 constexpr int errCantSizeWhileMinMax = 384;
+// The narrowest strip of the current text window, in twips.
+constexpr int kTextStrip = 2000;
 
 // The toolbar button "Tbl" exists only in some toolbar layouts; every
 // access to it ignores failures.
@@ -113,27 +115,31 @@ void Fenster_Einpassen()
     const auto clientHeight = [area] { return ui::innerHeightTwips(area); };
 
     fittingStep([&] { ui::setWindowState(map, ui::vbNormal); });
-    // The current text window takes a strip on the left. A slot whose
-    // window was closed gives no strip.
+    // The current text window takes a strip on the left: 2000 twips, or as
+    // wide as its text needs (a report's columns, room for typing a new
+    // text), up to half the area. A slot whose window was closed gives no
+    // strip.
     if (forms::frmNotePad* text = bTextWindow > 0 ? exchange::notePad(bTextWindow) : nullptr) {
+        const int needed = int(exchange::textWindowWidth(text) * ui::twipsPerPixelX(text));
+        const int strip = std::max(kTextStrip, std::min(needed, clientWidth() / 2));
         fittingStep([&] {
             ui::setWindowState(text, ui::vbNormal);
             ui::setFormLeft(text, 0);
-            ui::setFormWidth(text, 2000);
+            ui::setFormWidth(text, strip);
         });
-        fittingStep([&] { ui::setFormLeft(tbl, 2000); });
-        fittingStep([&] { ui::setFormLeft(map, 2000); });
+        fittingStep([&] { ui::setFormLeft(tbl, strip); });
+        fittingStep([&] { ui::setFormLeft(map, strip); });
         fittingStep([&] {
             map->NeuSize = false;
-            ui::setFormWidth(map, clientWidth() - 2000);
+            ui::setFormWidth(map, clientWidth() - strip);
             map->NeuSize = true;
-            ui::setFormWidth(map, clientWidth() - 2000);
+            ui::setFormWidth(map, clientWidth() - strip);
         });
-        fittingStep([&] { ui::setFormWidth(tbl, clientWidth() - 2000); });
+        fittingStep([&] { ui::setFormWidth(tbl, clientWidth() - strip); });
         fittingStep([&] {
             ui::setFormLeft(text, 0);
             ui::setFormTop(text, 0);
-            ui::setFormWidth(text, 1995);
+            ui::setFormWidth(text, strip - 5);
             ui::setFormHeight(text, clientHeight());
         });
     }

@@ -103,6 +103,8 @@ bool frmMDI::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == mdiArea->viewport() && event->type() == QEvent::MouseMove)
         MDIForm_MouseMove();
+    else if (watched == mdiArea->viewport() && event->type() == QEvent::Resize)
+        clientAreaResized();
     else if (menuHelpKey(watched, event))
         return true;
     return ui::Form<QMainWindow>::eventFilter(watched, event);

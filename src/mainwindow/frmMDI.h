@@ -290,6 +290,7 @@ public:
     void mnMoveObjects_Click();
 
     void MDIForm_Resize();
+    void clientAreaResized();
 
     // Code that changes the window's geometry while DocWinstate is 2 notes
     // the size it gave the window, before lifting the guard: the window

@@ -11,7 +11,6 @@
 #include "platform/ui/FormGeometry.h"
 
 #include <QHBoxLayout>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -88,12 +87,8 @@ frmBildZoom::frmBildZoom() : ui::Form<QWidget>(::frmMDI.get(), Qt::Tool)
 
     connect(Fak, &QLineEdit::textChanged, this, [this] { Fak_Change(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    // The caption must fit the title bar: its text in a bold title font and
-    // the bar's close button beside it.
-    QFont titleFont = font();
-    titleFont.setBold(true);
-    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight);
-    setMinimumWidth(QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + 2 * titleBar + 24);
+    // The caption must fit the title bar.
+    ui::fitToTitle(this);
     // Its size is known before it is shown: the menu places it by its width.
     adjustSize();
 }

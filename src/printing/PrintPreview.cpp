@@ -113,9 +113,11 @@ double screenPixelsToMm(double pixels)
 
 // The resize handle: a yellow square with a blue double arrow from the
 // top-left to the bottom-right corner, 18 × 18 pixels.
+constexpr int kHandlePixels = 18;
+
 QImage resizeHandle()
 {
-    QImage img(18, 18, QImage::Format_RGB32);
+    QImage img(kHandlePixels, kHandlePixels, QImage::Format_RGB32);
     img.fill(QColor(255, 255, 0));
     QPainter p(&img);
     p.setPen(QPen(QColor(0, 0, 255), 2));
@@ -254,7 +256,9 @@ void drawPages()
     const double r = pageW / pageH;
     gdi::Surface& sheet = fp->sheet();
     common::PictureBox* pic = fp->Picture1;
-    double h = (sheet.ScaleHeight() - 2) / std::max(1, ::Map->Y_Seiten);
+    // Below the last row stays room for the resize handle at the map's
+    // corner, which may lie at the last page's bottom.
+    double h = (sheet.ScaleHeight() - 2 - fp->pxToMm(kHandlePixels)) / std::max(1, ::Map->Y_Seiten);
     double w = h * r;
     const double c = std::round(sheet.ScaleWidth() - 40);
     if (::Map->X_Seiten * w > c) {

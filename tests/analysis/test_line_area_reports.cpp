@@ -25,6 +25,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
+#include <QMdiArea>
 #include <QTextStream>
 #include <gtest/gtest.h>
 
@@ -394,6 +396,28 @@ TEST_F(Reports, AreaStatisticsSpeciesTableAndAssignment)
         QApplication::processEvents();
         EXPECT_TRUE(shots::save(*frmMDI, "area-statistics"));
     }
+}
+
+// The statistics open beside the map as wide as their columns (pixels, m²,
+// m), whole within the main window's area.
+TEST_F(Reports, TheAreaStatisticsWindowShowsAllItsColumns)
+{
+    nextMapSql << pointTableSql(QStringLiteral("Flaeche1"), {{0, 0}, {200, 0}, {200, 100}, {0, 100}});
+    forms::Map& map = open({header(), scaleRow(), poly(QStringLiteral("Flaeche1"), QStringLiteral("Wiese"))});
+    selectEntry(map, QStringLiteral("Flaeche1"));
+    analysis::Calc_Flaechen_Txt();
+    QApplication::processEvents();
+    forms::frmNotePad* window = exchange::notePad(bTextWindow);
+    ASSERT_TRUE(window);
+    QTextEdit* box = reportBox();
+    for (const char* row : {"Flächengröße", "Flächenumfang"}) {
+        SCOPED_TRACE(row);
+        const QTextBlock block = box->document()->find(QString::fromUtf8(row)).block();
+        ASSERT_TRUE(block.isValid() && block.layout()->lineCount() > 0);
+        const double right = block.layout()->lineAt(0).naturalTextWidth() + box->document()->documentMargin();
+        EXPECT_LE(right, box->viewport()->width()) << block.text().toStdString();
+    }
+    EXPECT_TRUE(frmMDI->mdiArea->viewport()->rect().contains(ui::formFrame(window)->geometry()));
 }
 
 TEST_F(Reports, AreaStatisticsHectaresDensityAndInactiveArea)

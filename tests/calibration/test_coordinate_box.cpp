@@ -15,6 +15,8 @@
 #include "platform/ui/TestUiHost.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -206,14 +208,41 @@ TEST_F(GeoPoints, QuestionWindowWithoutACornerOffersOk)
     EXPECT_EQ(info.cmdHelp->text(), QStringLiteral("Ok"));
 }
 
-TEST_F(GeoPoints, QuestionWindowStaysOnTheScreen)
+// The question with the old and new positions shows whole, its buttons
+// below it, the window within the screen's available area wherever the
+// dialog stands, and it opens whole there once framed.
+TEST_F(GeoPoints, QuestionWindowShowsItsWholeTextOnTheScreen)
 {
-    frmGrid& d = open(20);
-    const int screenHeight = ui::screenHeightTwips(&d);
-    ui::setFormTop(&d, screenHeight - ui::formHeight(&d) / 2);
-    tiklon::forms::frmInfo& info = *tiklon::frmInfo;
-    const double tpp = ui::twipsPerPixelY(&info);
-    EXPECT_NEAR(ui::formTop(&info) + ui::formHeight(&info), screenHeight, tpp);
+    frmGrid& d = openGeo();
+    tiklon::forms::Map& m = *tiklon::Map;
+    const QRect area = ui::workArea(&d);
+    d.txt_Geo_X_Pix->setText(QStringLiteral(" 20"));
+    d.txt_Geo_Y_Pix->setText(QStringLiteral(" 30"));
+    m.Bzf = 1;
+    m.SX = 0;
+    m.SY = 0;
+    m.ShapeX = 2000;
+    m.ShapeY = 1500;
+    for (const int top : {area.top(), area.bottom() - d.frameGeometry().height() / 2, area.bottom() - 20}) {
+        SCOPED_TRACE(top);
+        d.move(area.right() - d.frameGeometry().width() / 2, top);
+        tiklon::forms::frmInfo& info = *tiklon::frmInfo;
+        info.show();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(info.message().contains(QStringLiteral("neue X-Position:  2000")));
+        EXPECT_TRUE(area.contains(info.frameGeometry()))
+            << info.frameGeometry().x() << "," << info.frameGeometry().y() << " " << info.frameGeometry().width()
+            << "x" << info.frameGeometry().height();
+        QLabel* label = info.Label1;
+        EXPECT_GE(label->width(), label->sizeHint().width());
+        EXPECT_GE(label->height(), label->sizeHint().height());
+        EXPECT_TRUE(info.rect().contains(label->geometry()));
+        for (QPushButton* button : {info.cmdHelp, info.cmdInfo}) {
+            EXPECT_TRUE(info.rect().contains(button->geometry())) << button->text().toStdString();
+            EXPECT_GE(button->y(), label->y() + label->sizeHint().height()) << button->text().toStdString();
+        }
+        tiklon::frmInfo.unload();
+    }
 }
 
 // --- making a point current ------------------------------------------------------------------------

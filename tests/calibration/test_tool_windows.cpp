@@ -98,6 +98,25 @@ TEST_F(ToolWindows, WindowsStandInAColumnBesideTheDialogOnTop)
               QStringLiteral("aus"));
 }
 
+// The grid's colour and width windows are as wide as their captions need in
+// the title bar, and stand within the screen's available area.
+TEST_F(ToolWindows, TheGridsColourAndWidthWindowsShowTheirWholeCaptions)
+{
+    frmGrid& d = open();
+    const QRect area = ui::workArea(&d);
+    d.move(area.right() - d.frameGeometry().width() / 2, area.top());
+    tiklon::dialog::cmdFarbe_Click();
+    tiklon::dialog::cmdLineBreite_Click();
+    QCoreApplication::processEvents();
+    for (QWidget* window : std::initializer_list<QWidget*>{&farb(), &breite()}) {
+        SCOPED_TRACE(window->windowTitle().toStdString());
+        EXPECT_GE(window->width(), ui::titleWidth(window));
+        EXPECT_TRUE(area.contains(window->frameGeometry()));
+    }
+    EXPECT_EQ(farb().windowTitle(), QStringLiteral("Farbe des Koordinatennetzes"));
+    EXPECT_EQ(breite().windowTitle(), QStringLiteral("Linienbreite"));
+}
+
 TEST_F(ToolWindows, FontWindowPastTheRightEdgeGoesToLeftZero)
 {
     open();

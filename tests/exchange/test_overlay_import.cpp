@@ -10,11 +10,13 @@
 #include "mainwindow/frmMDI.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/MenuItem.h"
+#include "platform/ui/FormGeometry.h"
 #include "platform/ui/PanelStatusBar.h"
 #include "support/Shots.h"
 #include "table/Tbl.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QLabel>
 #include <QPushButton>
 
@@ -150,6 +152,39 @@ TEST_F(OverlayImport, HandFixtureGivesTheGoldenRowsAndPointTable)
     // "Schließen" closes the window.
     gps.cmdWeiter->click();
     EXPECT_FALSE(::frmGPS.loaded());
+}
+
+// The import window and, shown twice, the waypoint options open whole within
+// the screen's available area, wherever the main window stands, each as
+// large as its contents need, the options as wide as their caption.
+TEST_F(OverlayImport, TheImportWindowsOpenWholeOnTheScreen)
+{
+    open(QStringLiteral("gps-geo.cal"));
+    ::frmMDI->move(ui::workArea(::frmMDI.get()).center().x(), ui::workArea(::frmMDI.get()).top() + 40);
+    const auto expectWhole = [](QWidget* window) {
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(window->isVisible());
+        const QRect area = ui::workArea(window);
+        const QRect frame = window->frameGeometry();
+        EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                          << frame.height();
+        EXPECT_GE(window->height(), window->layout()->totalHeightForWidth(window->width()));
+        EXPECT_GE(window->width(), window->layout()->totalMinimumSize().width());
+    };
+    importFile(kOvl + QStringLiteral("waypoints.ovl"));
+    SCOPED_TRACE("overlay import");
+    expectWhole(::frmGPS.get());
+    ::frmGPS.unload();
+    // The GPS window as the menu opens it, and its options twice.
+    ::frmGPS->show();
+    expectWhole(::frmGPS.get());
+    for (int showing = 1; showing <= 2; ++showing) {
+        SCOPED_TRACE(showing);
+        ::frmGPS->cmdWeiter_Click();
+        expectWhole(::frmWpImport.get());
+        EXPECT_GE(::frmWpImport->width(), ui::titleWidth(::frmWpImport.get()));
+        ::frmWpImport.unload();
+    }
 }
 
 TEST_F(OverlayImport, GpsbabelWaypointsBecomeEllipsesWithTheirOwnBox)

@@ -220,33 +220,40 @@ TEST_F(StartUp, AMapOnTheCommandLineIsOpened)
 }
 
 // Opened from the command line, the map window takes the maximised main
-// window's client area across, as when it is opened from the menu.
+// window's client area across, as when it is opened from the menu, with the
+// toolbar above or at the left (the toolbar built for the open map takes
+// its room after the opening fitted the windows).
 TEST_F(StartUp, AMapFromTheCommandLineFillsTheMaximisedMainWindow)
 {
     QApplication::setQuitOnLastWindowClosed(false);
     fixture::installTemplate();
-    writeSettings({"Tipps: TippsNo"});
-    frmMDI->hide();
-    frmMDI->resize(640, 480);
     const QString folder = testenv::tempDir();
     QImage picture(3000, 2000, QImage::Format_RGB888);
     picture.fill(qRgb(60, 140, 60));
     gdi::saveBmp(picture, folder + QStringLiteral("/Wald.bmp"), 11811, 11811);
-    vb::App::setArguments({folder + QStringLiteral("/Wald.bmp")});
-    frmMDI->MDIForm_Load();
-    QApplication::processEvents();
-    ASSERT_TRUE(frmMDI->Karte);
-    EXPECT_EQ(ui::WindowState(frmMDI.get()), ui::vbMaximized);
-    const QSize area = frmMDI->mdiArea->viewport()->size();
-    EXPECT_GT(area.width(), 640);
-    const QRect map = ui::formFrame(Map.get())->geometry();
-    EXPECT_EQ(map.topLeft(), QPoint(0, 0));
-    EXPECT_EQ(map.width(), area.width());
-    EXPECT_LE(map.bottom(), area.height() - 1);
-    if (ui::WindowState(Tbl.get()) == ui::vbNormal)
-        EXPECT_EQ(ui::formFrame(Tbl.get())->geometry().bottom(), area.height() - 1);
-    else
-        EXPECT_EQ(map.height(), area.height());
+    for (const char* toolbar : {"TLB: vbAlignTop", "TLB: vbAlignLeft"}) {
+        SCOPED_TRACE(toolbar);
+        writeSettings({toolbar, "Tipps: TippsNo"});
+        frmMDI->hide();
+        frmMDI->resize(640, 480);
+        vb::App::setArguments({folder + QStringLiteral("/Wald.bmp")});
+        frmMDI->MDIForm_Load();
+        QApplication::processEvents();
+        ASSERT_TRUE(frmMDI->Karte);
+        EXPECT_EQ(ui::WindowState(frmMDI.get()), ui::vbMaximized);
+        const QSize area = frmMDI->mdiArea->viewport()->size();
+        EXPECT_GT(area.width(), 640);
+        const QRect map = ui::formFrame(Map.get())->geometry();
+        EXPECT_EQ(map.topLeft(), QPoint(0, 0));
+        EXPECT_EQ(map.width(), area.width());
+        EXPECT_LE(map.bottom(), area.height() - 1);
+        if (ui::WindowState(Tbl.get()) == ui::vbNormal)
+            EXPECT_EQ(ui::formFrame(Tbl.get())->geometry().bottom(), area.height() - 1);
+        else
+            EXPECT_EQ(map.height(), area.height());
+        ASSERT_TRUE(Map.unload());
+        frmMDI->Karte = false;
+    }
 }
 
 TEST_F(StartUp, ARelativePathIsTakenFromTheFolderTheProgramStartedIn)

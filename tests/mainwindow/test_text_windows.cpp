@@ -37,6 +37,8 @@
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace redrawfixture;
 
 namespace {
@@ -625,13 +627,43 @@ TEST(TextWindows, ChoosingASourceFileLinksItToTheMap)
     EXPECT_EQ(exchange::textWindowCount(), windows);
     EXPECT_TRUE(testenv::host().shown(Kind::Message).isEmpty());
 
-    // The fitting gives the current text window the strip on the left.
+    // The fitting gives the current text window the strip on the left, at
+    // least 2000 twips and at most half the area.
     Fenster_Einpassen();
     forms::frmNotePad* strip = current();
     EXPECT_EQ(ui::formLeft(strip), 0);
     EXPECT_EQ(ui::formTop(strip), 0);
-    EXPECT_NEAR(ui::formWidth(strip), 1995, 15);
+    EXPECT_GE(ui::formWidth(strip), 1995 - 15);
+    EXPECT_LE(ui::formWidth(strip), ui::innerWidthTwips(::frmMDI->mdiArea) / 2);
     EXPECT_NEAR(ui::formHeight(strip), ui::innerHeightTwips(::frmMDI->mdiArea), 15);
+}
+
+// "Daten" › "Neu" beside an open map and a loaded file with long lines: the
+// text window stands in the strip on the left of the main window's area,
+// wide enough to type a line of text or to show the file's longest line.
+TEST(TextWindows, ANewOrLoadedTextWindowIsWideEnoughForItsLines)
+{
+    openMap({header()});
+    const QString longLine = QStringLiteral("Flächengröße:                  200               50,00 m^2");
+    const QString file = writeFile(QStringLiteral("Liste.txt"), (longLine + QStringLiteral("\r\nkurz\r\n")).toLatin1());
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        QString line;
+    };
+    const QString typed = QString(40, QLatin1Char('x'));
+    for (const Case& c : {Case{"new", [] { ::frmMDI->mnuFNew->runCommand(); }, typed},
+                          Case{"loaded", [&] { exchange::Load_TextFile(file); }, longLine}}) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        QApplication::processEvents();
+        forms::frmNotePad* window = current();
+        ASSERT_TRUE(window);
+        const QRect area = ::frmMDI->mdiArea->viewport()->rect();
+        EXPECT_TRUE(area.contains(ui::formFrame(window)->geometry()));
+        const int needed = QFontMetrics(window->Text1->font()).horizontalAdvance(c.line);
+        EXPECT_GE(window->Text1->viewport()->width(), needed);
+    }
 }
 
 TEST(TextWindows, ASourceFileWithoutAMapOpensAndThenReports)

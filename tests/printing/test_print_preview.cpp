@@ -36,6 +36,8 @@ using printfixture::PrintTest;
 namespace {
 
 const QColor kMapGreen(0, 160, 0);
+// The resize handle's side in pixels.
+constexpr int kHandle = 18;
 
 // Runs `action` in the events step of the n-th page (once per page).
 void atPageEvents(int n, std::function<void()> action)
@@ -111,7 +113,7 @@ protected:
         forms::frmSeiten& f = *::frmSeiten;
         Printer.setScale(PrinterScale::Millimetres);
         const double r = Printer.ScaleWidth() / Printer.ScaleHeight();
-        h = (f.sheet().ScaleHeight() - 2) / ::Map->Y_Seiten;
+        h = (f.sheet().ScaleHeight() - 2 - f.pxToMm(kHandle)) / ::Map->Y_Seiten;
         w = h * r;
     }
 };
@@ -202,7 +204,7 @@ TEST_F(PreviewTest, SixPagesAppearRowByRowWithTheLastColumnAndRowProportional)
     const double lastX = 1 + 2 * std::round(w);
     const double lastY = 1 + std::round(outerH);
     EXPECT_TRUE(f.Picture1->isVisible());
-    EXPECT_EQ(f.Picture1->size(), QSize(18, 18));
+    EXPECT_EQ(f.Picture1->size(), QSize(kHandle, kHandle));
     EXPECT_NEAR(f.Picture1->x(), f.mmToPx(std::round(3 * w + 1) - w + dSeiteKartenBreite), 2.0);
     EXPECT_NEAR(f.Picture1->y(), f.mmToPx(lastY + dSeiteKartenHoehe), 2.0);
     EXPECT_NEAR(dSeiteKartenBreite, outerW * lastW, 0.05);
@@ -524,6 +526,23 @@ TEST_F(PreviewTest, TheResizeHandleSitsOnlyAtTheMapsCorner)
     }
 }
 
+// A map that fills its last row of pages (three rows, nine pages): the
+// handle at its corner stands whole inside the window.
+TEST_F(PreviewTest, TheResizeHandleStandsWholeInTheWindowWhenTheMapFillsTheLastRow)
+{
+    for (const float heightMm : {400.0f, 577.0f, 865.5f}) {
+        SCOPED_TRACE(heightMm);
+        open(500, heightMm);
+        forms::frmSeiten& f = *::frmSeiten;
+        ASSERT_TRUE(f.Picture1->isVisible());
+        EXPECT_TRUE(f.rect().contains(f.Picture1->geometry()))
+            << f.Picture1->y() << " + " << f.Picture1->height() << " in " << f.height() << " ("
+            << ::Map->X_Seiten * ::Map->Y_Seiten << " pages)";
+        f.Dirty = false;
+        ::frmSeiten.unload();
+    }
+}
+
 TEST_F(PreviewTest, TheWindowFillsTheScreensWorkAreaAndThePagesFitIt)
 {
     // A panel above, and a smaller screen with one on the left.
@@ -534,11 +553,12 @@ TEST_F(PreviewTest, TheWindowFillsTheScreensWorkAreaAndThePagesFitIt)
         forms::frmSeiten& f = *::frmSeiten;
         EXPECT_EQ(f.frameGeometry(), area);
         EXPECT_EQ(f.sheet().pixelSize(), f.size());
-        // The lowest row of pages ends within the window, less 2 mm.
+        // The lowest row of pages ends within the window, less 2 mm and
+        // the resize handle below it.
         double w = 0;
         double h = 0;
         pageSize(w, h);
-        EXPECT_NEAR(h * ::Map->Y_Seiten, f.pxToMm(f.height()) - 2, 0.01);
+        EXPECT_NEAR(h * ::Map->Y_Seiten, f.pxToMm(f.height() - kHandle) - 2, 0.01);
         const double outerH = f.pxToMm(std::lround(f.mmToPx(h)));
         const double bottom = 1 + (::Map->Y_Seiten - 1) * std::round(outerH) + outerH;
         EXPECT_LE(f.mmToPx(bottom), f.height());

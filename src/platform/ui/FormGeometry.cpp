@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -198,14 +199,18 @@ bool keepOnScreen(QWidget* window)
     if (!window || !window->isWindow())
         return false;
     const QRect area = workArea(window);
-    const QRect outer = window->frameGeometry();
+    QRect outer = window->frameGeometry();
+    // A window shown again may be framed by the window manager before Qt
+    // has taken note of the frame: the window system knows it.
+    if (QWindow* handle = window->windowHandle(); handle && window->isVisible() && outer == window->geometry())
+        outer = window->geometry().marginsAdded(handle->frameMargins());
     QPoint place = outer.topLeft();
     place.setX(std::max(area.left(), std::min(place.x(), area.right() + 1 - outer.width())));
     place.setY(std::max(area.top(), std::min(place.y(), area.bottom() + 1 - outer.height())));
     if (place == outer.topLeft())
         return false;
-    // A top-level window's position is that of its frame.
-    window->move(place);
+    // The inside goes where the frame around it fits.
+    window->setGeometry(QRect(place + (window->geometry().topLeft() - outer.topLeft()), window->size()));
     passOn(window);
     return true;
 }
@@ -258,6 +263,26 @@ void keepWithinScreen(QWidget* window)
         window->findChild<QObject*>(QString::fromLatin1(ScreenKeeper::kKeeperName), Qt::FindDirectChildrenOnly))
         return;
     window->installEventFilter(new ScreenKeeper(window));
+}
+
+int titleWidth(const QWidget* window)
+{
+    QFont titleFont = window->font();
+    titleFont.setBold(true);
+    const int bar = window->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    // The window's icon and its minimise, maximise and close buttons.
+    return QFontMetrics(titleFont).horizontalAdvance(window->windowTitle()) + 4 * bar + 24;
+}
+
+void fitToTitle(QWidget* window)
+{
+    const int needed = titleWidth(window);
+    if (window->minimumWidth() == window->maximumWidth()) {
+        if (window->width() < needed)
+            window->setFixedWidth(needed);
+        return;
+    }
+    window->setMinimumWidth(std::max(window->minimumWidth(), needed));
 }
 
 int captionWidth(const QWidget* control)

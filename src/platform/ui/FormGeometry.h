@@ -63,6 +63,12 @@ bool keepOnScreen(QWidget* window);
 // as they are.
 void keepWithinScreen(QWidget* window);
 
+// The width a top-level window needs for its caption in the window
+// manager's title bar: the text in a bold title font and the bar's buttons.
+int titleWidth(const QWidget* window);
+// Widens a window to that width (a window of fixed width keeps it fixed).
+void fitToTitle(QWidget* window);
+
 // Sizes a control to its text (controls placed at their design sizes were
 // sized for the original's smaller system font): a label that wraps its
 // lines gets the height its text needs at its width, any other label or
