@@ -137,11 +137,11 @@ TEST_F(GeoPosition, BeyondTheSamplesNothingIsShown)
     EXPECT_EQ(panel(2), QStringLiteral("alt"));
     EXPECT_TRUE(testenv::host().messages().isEmpty());
     setLines({9.5, 9.55, 9.6}, {50.6, 50.58, 50.56});
-    // In the last row there is no next sample to read: a failure, Cancel.
-    testenv::host().answerMessage(ui::vbCancel);
-    EXPECT_EQ(Format_GeoPosition(150, 105, lon, lat), -1);
-    ASSERT_EQ(testenv::host().messages().size(), 1);
-    EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Fehler: Pix->Grad"));
+    // The step after the last sample has no next sample to read: it lies
+    // beyond the samples too, without a failure box.
+    EXPECT_EQ(Format_GeoPosition(150, 105, lon, lat), 0);
+    EXPECT_EQ(panel(2), QStringLiteral("alt"));
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
 }
 
 TEST_F(GeoPosition, PanelTexts)
