@@ -685,8 +685,9 @@ TEST_F(GeoPointPage, APressAfterScrollingToThePointPlacesIt)
     int button = 1;
     int shift = 0;
     m.Form_MouseDown(button, shift, 50, 60);
+    // Placed where the scrolled view shows it.
     EXPECT_TRUE(m.Text2->isVisible());
-    EXPECT_EQ(d.txt_Geo_X_Pix->text().trimmed(), QString::number(vb::CLng(50 * m.Bzf + m.SX)));
+    EXPECT_EQ(arrGeoRfPkt[7].yPix, vb::CLng(double(m.Bzf) * 60 + m.SY));
 }
 
 TEST_F(GeoPointPage, TakingAPointPassesItsDegreesAlongItsLines)
