@@ -230,10 +230,7 @@ void Calc_PopParameter()
     });
     // Without a current row (the table walked to its end) no area is selected.
     QString start;
-    vb::ignoreErrors([&] {
-        start = rs.Bookmark();
-        m.Lesezeichen = start;
-    });
+    vb::ignoreErrors([&] { start = rs.Bookmark(); });
     bool sheetReady = false;
     bool digitSeen = false;
     int r = 0;
@@ -276,7 +273,10 @@ void Calc_PopParameter()
         }
         if (!sheetReady) {
             step([&] { ws = openReportSheet(QStringLiteral("Flächen")); });
-            vb::ignoreErrors([&] { rs.setBookmark(m.Lesezeichen); });
+            vb::ignoreErrors([&] {
+                if (!start.isEmpty())
+                    rs.setBookmark(start);
+            });
             step([&] {
                 if (ws)
                     ws->setColumnWidth(1, 2 * ws->columnWidth(1));
@@ -553,11 +553,7 @@ void Calc_PopParameter()
         });
     }
 
-    // 7. End steps, on every way out.
-    vb::ignoreErrors([&] {
-        rs.MoveLast();
-        m.Lesezeichen = rs.Bookmark();
-    });
+    // 7. End steps, on every way out; the guard brings the table back to the active entry.
     vb::ignoreErrors([] {
         if (exchange::objWorkbook && exchange::objWorksheet)
             exchange::objWorkbook->Save();

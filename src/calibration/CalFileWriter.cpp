@@ -56,6 +56,9 @@ calfile::GeoCalibration geoValues()
     const bool open = dialog::loaded();
     v.style = open ? dialog::Stil() : std::int16_t(0);
     v.mapPath = strMapPath;
+    // A datum never chosen is the one the geographic page shows.
+    if (open && strKartendatum.trimmed().isEmpty())
+        strKartendatum = dialog::geoDatumShown();
     v.datum = strKartendatum;
     if (open)
         v.format = dialog::gmsFormatChosen()       ? QStringLiteral("GMS")

@@ -121,6 +121,11 @@ bool gmsFormatChosen()
     return frmGrid->optGeoGMS->isChecked();
 }
 
+QString geoDatumShown()
+{
+    return frmGrid->cmbGeoDatum->currentText().trimmed();
+}
+
 void setOkCaption(const QString& caption, bool highlighted)
 {
     forms::frmGrid& dialog = *frmGrid;

@@ -57,6 +57,8 @@ std::int16_t Stil();
 // The degree form options optGeoDEC and optGeoGMS.
 bool decimalFormatChosen();
 bool gmsFormatChosen();
+// The datum the geographic page's box shows.
+QString geoDatumShown();
 // cmdOK's caption: "Sichern" light red, or "Ok" in the frame's colour.
 void setOkCaption(const QString& caption, bool highlighted);
 // The state words of the dialog (its Tag) and of its point frame

@@ -7,6 +7,7 @@
 #include "calibration/Map.h"
 #include "calibration/MapDrawing.h"
 #include "calibration/frmGrid.h"
+#include "calibration/frmMDI.h"
 #include "common/StandardColours.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Numbers.h"
@@ -140,6 +141,7 @@ void frmGrid::Set_Text()
     for (std::size_t i = 0; i < 4; ++i) {
         if (!step([&] {
                 if (optRefpt[i]->isChecked()) {
+                    cornerEdited();
                     setBoxColour(txtX[i], common::standardColour(14));
                     setBoxColour(txtY[i], common::standardColour(14));
                     txtPix_X[i]->setText(vb::Str((long long)map.ShapeX));
@@ -181,6 +183,12 @@ void frmGrid::Set_Text()
 }
 
 // --- typing the coordinates ------------------------------------------------------------------
+
+void frmGrid::cornerEdited()
+{
+    if (tiklon::frmMDI.loaded())
+        tiklon::frmMDI->GridDirty = true;
+}
 
 bool frmGrid::coordinateKeyPress(QLineEdit* box, int limit, QChar typed)
 {
@@ -239,12 +247,15 @@ bool frmGrid::cornerBoxEvent(QObject* watched, QEvent* event)
         if (event->type() != QEvent::KeyPress)
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Backspace)
+        if (key->key() == Qt::Key_Backspace) {
+            cornerEdited();
             return coordinateKeyPress(box, limit, QChar(8));
+        }
         // Only characters: Enter, Escape and Tab keep their meaning.
         const QString text = key->text();
         if (text.size() != 1 || !text[0].isPrint() || (key->modifiers() & Qt::ControlModifier))
             return false;
+        cornerEdited();
         return coordinateKeyPress(box, limit, text[0]);
     }
     // Only leaving the box for another control of the dialog asks for the

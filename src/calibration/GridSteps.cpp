@@ -355,13 +355,15 @@ void frmGrid::tbsOptions_Click()
                     showPage(picOptions[3]);
                     lblUTM->setText(QStringLiteral("UTM-Koordinaten\n"));
                     setWindowTitle(QStringLiteral("UTM - Koordinatennetz erstellen"));
+                    // The box's change handler rewrites strZone: the zone read or typed is kept first.
+                    const QString zone = strZone;
                     txtZone->setText(QStringLiteral("32T"));
                     showDatum(QStringLiteral("WGS-84"));
                     lblZone->setVisible(true);
                     lblZone->setText(QStringLiteral("Zone"));
                     txtZone->setToolTip(QStringLiteral("hier können Sie die Zone (1-60) eingeben"));
-                    const bool unusable = strZone.contains(QStringLiteral("°")) || strZone.trimmed().isEmpty();
-                    txtZone->setText(unusable ? QStringLiteral("32T") : strZone);
+                    const bool unusable = zone.contains(QStringLiteral("°")) || zone.trimmed().isEmpty();
+                    txtZone->setText(unusable ? QStringLiteral("32T") : zone);
                 }))
                 return;
         } else {

@@ -479,6 +479,10 @@ void frmGrid::connectHandlers()
     connect(txtZone, &QLineEdit::textChanged, this, [this] { txtZone_Change(); });
     connect(txtnZonen, &QLineEdit::textChanged, this, [this] { txtnZonen_Change(); });
     connect(cmdnRfpt, &QPushButton::clicked, this, [this] { cmdnRfpt_Click(); });
+    // Typed or pasted corner values; overwrite typing marks them in cornerBoxEvent.
+    for (std::size_t i = 0; i < 4; ++i)
+        for (QLineEdit* edit : { txtX[i], txtY[i], txtPix_X[i], txtPix_Y[i] })
+            connect(edit, &QLineEdit::textEdited, this, [] { cornerEdited(); });
     connect(cmdGeoTest, &QPushButton::clicked, this, [this] { cmdGeoTest_Click(); });
 
     connect(cmbGridSize->lineEdit(), &QLineEdit::textEdited, this, [this] { cmbGridSize->Tag = QStringLiteral("On"); });

@@ -306,6 +306,9 @@ public:
     // The map click just stored in Map.XCross/YCross (window) and
     // Map.ShapeX/ShapeY (map pixels) goes into the selected corner row.
     void Set_Text();
+    // A corner row changed by the user: the calibration is unsaved, so
+    // closing asks "Grid sichern?".
+    static void cornerEdited();
     // Overwrite typing in a coordinate box of `limit` characters; true when
     // the box is not to handle the key itself (it is full).
     static bool coordinateKeyPress(QLineEdit* box, int limit, QChar typed);

@@ -29,7 +29,11 @@ QString names(std::int16_t style)
 
 QString fontLine(const QString& font, float size)
 {
-    return QStringLiteral("Font = ") + font + QStringLiteral(" Sz =") + number(size) + kExtraCR;
+    // A name read back keeps the blank before "Sz": written untrimmed, it would grow at every save.
+    QString name = font;
+    while (name.endsWith(QLatin1Char(' ')))
+        name.chop(1);
+    return QStringLiteral("Font = ") + name + QStringLiteral(" Sz =") + number(size) + kExtraCR;
 }
 
 // Writes `field` into `line` from column `col` (1-based), as many

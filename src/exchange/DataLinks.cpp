@@ -131,6 +131,9 @@ void writeEntryWorkbook()
 
 void Export_Pendrix()
 {
+    // The table is closed and reopened, which moves Map.Lesezeichen to the
+    // first row: the active entry is kept here and becomes current again.
+    const QString active = ::Map.loaded() ? ::Map->Lesezeichen : QString();
     const QString title = vb::LoadResString(426);
     vb::Steps step(426);
     step.withTitle(title).withText(
@@ -161,11 +164,9 @@ void Export_Pendrix()
     // The entries come back into the table and onto the map whatever happened.
     vb::ignoreErrors([] { doc::Open_Tabelle(1); });
     vb::ignoreErrors([] { mapview::Redraw_Map(); });
-    vb::ignoreErrors([] {
-        dao::Recordset rs = ::Tbl->Data1->recordset();
-        rs.MoveLast();
-        ::Map->Lesezeichen = rs.Bookmark();
-    });
+    if (::Map.loaded())
+        ::Map->Lesezeichen = active;
+    doc::restoreCurrentRow();
 }
 
 }  // namespace exchange

@@ -1,5 +1,6 @@
 #include "exchange/PaintPrograms.h"
 
+#include "coordinates/CalFile.h"
 #include "document/MapDocument.h"
 #include "document/MapOpening.h"
 #include "exchange/ProgramSearch.h"
@@ -8,6 +9,7 @@
 #include "mapview/Map.h"
 #include "platform/dao/Recordset.h"
 #include "document/EntryDatabase.h"
+#include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/runtime/VbError.h"
 #include "platform/ui/MousePointer.h"
@@ -95,8 +97,11 @@ void openMapIn(const QString& program, const QString& mapPath)
         // The start failed: say so before the reload question.
         openerError(e, ui::vbOKOnly);
     }
-    if (vb::MsgBox(mapPath + QLatin1Char('\r') + vb::LoadResString(393), ui::vbYesNo + ui::vbQuestion, vb::LoadResString(394)) == ui::vbYes)
-        doc::Open_Karte(mapPath);
+    if (vb::MsgBox(mapPath + QLatin1Char('\r') + vb::LoadResString(393), ui::vbYesNo + ui::vbQuestion, vb::LoadResString(394)) != ui::vbYes)
+        return;
+    // Back as opening through the menu does it: the map, then its coordinate grid.
+    if (doc::Open_Karte(mapPath) == doc::OpenResult::Opened)
+        vb::ignoreErrors([] { Load_CalFile(); });
 }
 
 }  // namespace

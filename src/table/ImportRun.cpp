@@ -30,8 +30,7 @@ namespace {
 
 using vb::CR;
 
-// Rows between two turns of the event loop (each turn also commits the
-// layer's pending writes).
+// Rows between two turns of the event loop.
 constexpr int kRowsPerTurn = 256;
 
 void setPointers(int pointer)
@@ -112,8 +111,17 @@ void frmImport::btnAdd_Click()
             }
         });
     };
-    // Yes in a failure question: the run ends at once.
-    const auto quit = [this] {
+    // The run writes in one transaction: the table holds all of it or,
+    // after a failure or an end midway, none of it.
+    bool inTransaction = false;
+    // Yes in a failure question: the run ends at once, its rows undone.
+    const auto quit = [this, &inTransaction, &S] {
+        if (inTransaction) {
+            inTransaction = false;
+            vb::ignoreErrors([] { doc::dbMap.Rollback(); });
+            S.nImportCount = 0;
+            lblInfo->setText(vb::LoadResString(740) + CR + vb::Str(0) + vb::LoadResString(736));
+        }
         setPointers(0);
         busy_ = false;
     };
@@ -158,6 +166,12 @@ void frmImport::btnAdd_Click()
             S.nImportCount = 0;
             vb::ignoreErrors([&] { target.MoveLast(); });
             vb::ignoreErrors([] { Tabelle_EinAus(QStringLiteral("On")); });
+            run([&] {
+                doc::dbMap.BeginTrans();
+                inTransaction = true;
+            });
+            if (step.left())
+                return quit();
             run([&] {
                 target = ::Tbl->Data1->recordset();
                 doc::rsMapData = target;
@@ -382,6 +396,13 @@ void frmImport::btnAdd_Click()
                 if (target.Fields("ID").Value().toString() == QLatin1String("Import:"))
                     target.Delete();
             });
+        }
+        if (inTransaction) {
+            inTransaction = false;
+            if (!run([] { doc::dbMap.CommitTrans(); })) {
+                vb::ignoreErrors([] { doc::dbMap.Rollback(); });
+                S.nImportCount = 0;
+            }
         }
         vb::ignoreErrors([&] { target.MoveLast(); });
     }

@@ -7,6 +7,7 @@
 #include "analysis/NeighbourWindow.h"
 #include "analysis/PopParameters.h"
 #include "analysis/PopulationWindows.h"
+#include "document/CurrentRow.h"
 #include "document/MapOpening.h"
 #include "exchange/ResultWorkbook.h"
 #include "entries/Palette.h"
@@ -110,6 +111,7 @@ TEST_F(Population, BlocksOfTwoAreasWithSpeciesAndTheExactAssignment)
                                poly(QStringLiteral("Flaeche3"), QStringLiteral("markiert"), 104),
                                poly(QStringLiteral("Flaeche4"), QStringLiteral("ausgeblendet"), -4)});
     selectEntry(map, QStringLiteral("Flaeche1"));
+    const QString chosen = map.Lesezeichen;
     analysis::Calc_PopParameter();
     EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join('|').toStdString();
     sheet::Worksheet* ws = sheetNamed(QStringLiteral("Flächen"));
@@ -169,9 +171,9 @@ TEST_F(Population, BlocksOfTwoAreasWithSpeciesAndTheExactAssignment)
     // Marked and hidden areas after the selected one are passed over.
     EXPECT_EQ(rowOf(ws, QStringLiteral("Flaeche3")), 0);
     EXPECT_EQ(rowOf(ws, QStringLiteral("Flaeche4")), 0);
-    // The recordset ends on the last row; the workbook was written.
-    doc::rsMapData.MoveLast();
-    EXPECT_EQ(map.Lesezeichen, doc::rsMapData.Bookmark());
+    // The recordset comes back to the chosen area; the workbook was written.
+    EXPECT_EQ(map.Lesezeichen, chosen);
+    EXPECT_EQ(doc::currentBookmark(doc::rsMapData), chosen);
     EXPECT_TRUE(QFile::exists(exchange::resultWorkbookFile()));
 }
 

@@ -319,6 +319,24 @@ TEST_F(GridDialog, DatumBoxes)
     EXPECT_EQ(tiklon::strKartendatum, QStringLiteral("European_1979"));
 }
 
+// A geographic calibration made first, without a datum ever chosen, names
+// the datum its page shows.
+TEST_F(GridDialog, AGeographicFileNamesTheDatumThePageShows)
+{
+    frmGrid& d = open();
+    tiklon::strKartendatum.clear();
+    d.optGeogr->click();
+    ASSERT_EQ(d.cmbGeoDatum->currentText(), QStringLiteral("WGS-84"));
+    testenv::host().reset();
+    ASSERT_TRUE(tiklon::Write_GeoCalFile());
+    QFile f(tiklon::strCalFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[1].startsWith("Grid = GEO D:WGS-84 F:")) << lines[1].toStdString();
+    EXPECT_EQ(tiklon::strKartendatum, QStringLiteral("WGS-84"));
+}
+
 TEST_F(GridDialog, CornerCheck)
 {
     struct Row {

@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 
 using namespace tooltest;
 
@@ -280,6 +281,70 @@ TEST_F(Road, ACalibrationReadAtStartIsDrawnAndZoomedAfterTheDialogCloses)
         if (p.x() >= 0 && p.x() < m.width()) {
             EXPECT_TRUE(columnDrawn(x)) << x;
         }
+    }
+}
+
+// A UTM file written with zone 32 (no band letter), read at start, then
+// "bearbeiten" and "Sichern" without a change: its zone and font lines stay.
+TEST_F(Road, EditAndSaveWithoutAChangeKeepsZoneAndFont)
+{
+    const QString dir = testenv::tempDir() + QStringLiteral("/Wieder");
+    QDir().mkpath(dir);
+    const QString map = dir + QStringLiteral("/Karte.bmp");
+    QFile::remove(map);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VK_BIN_DIR "/Beispiele/Karte.bmp"), map));
+    QByteArray cal = bytesOf(kFixtures + QStringLiteral("road-utm.cal"));
+    ASSERT_FALSE(cal.isEmpty());
+    cal.replace("/daten/karten/Karte.bmp", QFile::encodeName(map));
+    cal.replace("Zone:32T ", "Zone:32 ");
+    const QString file = dir + QStringLiteral("/Karte.cal");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(cal);
+    }
+    testenv::host().reset();
+    start({ map });
+    ASSERT_EQ(tiklon::Map->Grid, 20);
+    tiklon::frmMDI->mnuGridmake_Click();
+    frmGrid& d = *tiklon::frmGrid;
+    ASSERT_TRUE(d.optUTM->isChecked());
+    EXPECT_EQ(d.txtZone->text(), QStringLiteral("32"));
+    d.cmdApply->click();
+    ASSERT_EQ(d.cmdOK->text(), QStringLiteral("Sichern"));
+    d.cmdOK->click();
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join("|").toStdString();
+    const QStringList written = QString::fromLatin1(bytesOf(file)).split(QStringLiteral("\r\n"));
+    const QStringList read = QString::fromLatin1(cal).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(written.size(), read.size());
+    // The zone as written, without a band letter, and the font name without a blank more.
+    EXPECT_EQ(written[1], read[1]);
+    EXPECT_EQ(written[6], read[6]);
+}
+
+// Typing a corner's value or placing it on the map is an unsaved change:
+// "Referenzierung beenden" asks "Grid sichern?".
+TEST_F(Road, CornerEditsAskToSaveAtTheEnd)
+{
+    const std::vector<std::pair<const char*, std::function<void(frmGrid&)>>> edits = {
+        {"typed", [](frmGrid& d) { type(d.txtX[0], "4966"); }},
+        {"placed", [](frmGrid& d) { clickWindow(d, 210, 160); }},
+    };
+    for (const auto& [name, edit] : edits) {
+        SCOPED_TRACE(name);
+        frmGrid& d = openExample();
+        d.optUTM->click();
+        tiklon::frmMDI->GridDirty = false;
+        edit(d);
+        EXPECT_TRUE(tiklon::frmMDI->GridDirty);
+        testenv::host().reset();
+        testenv::host().answerMessage(ui::vbNo);
+        // Closing the program closes the dialog first, with this question.
+        tiklon::frmGrid.unload(ui::vbFormControlMenu);
+        const ui::TestUiHost::Shown* asked = testenv::host().lastMessage();
+        ASSERT_NE(asked, nullptr);
+        EXPECT_EQ(asked->title, QStringLiteral("Grid sichern?"));
+        testenv::host().reset();
     }
 }
 

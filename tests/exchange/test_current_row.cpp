@@ -5,6 +5,7 @@
 // the table's Esc question.
 #include "analysis/LineAreaReports.h"
 #include "analysis/Overview.h"
+#include "analysis/PopulationWindows.h"
 #include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "document/MapScale.h"
@@ -105,6 +106,14 @@ std::vector<Walk> walks()
         {"UnusedPointTables", [] { doc::Delete_OrphanTables(); }},
         {"FigureName", [] { (void)mapview::Get_FigurName(); }},
         {"Redraw", [] { mapview::Redraw_Map(); }},
+        {"ExcelExport", [] { exchange::Export_Pendrix(); }},
+        {"PopulationParameters",
+         [] {
+             // No entry is assigned to an area: the areas are measured all the same.
+             testenv::host().answerMessage(ui::vbYes);
+             ::frmPopOptions->optFlch->setChecked(true);
+             ::frmPopOptions->cmdOK_Click();
+         }},
     };
 }
 

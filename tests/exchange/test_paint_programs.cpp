@@ -1,6 +1,7 @@
 // The paint programs: the search window's list in the settings file, the
 // search over a generated folder tree, and the opener that starts a program
 // with the map or a picture entry's file.
+#include "common/CalibrationFileWriter.h"
 #include "exchange/PaintPrograms.h"
 #include "exchange/ProgramSearch.h"
 #include "mainwindow/Settings.h"
@@ -470,6 +471,27 @@ TEST_F(Opener, YesToTheReloadQuestionOpensTheMapAgain)
     EXPECT_TRUE(::Map.loaded());
     EXPECT_EQ(doc::strMapPath, map);
     EXPECT_EQ(testenv::host().pendingAnswers(), 0);
+}
+
+TEST_F(Opener, TheMapComesBackWithItsCoordinateGrid)
+{
+    mapWith({});
+    const QString map = doc::strMapPath;
+    QImage picture(1000, 750, QImage::Format_RGB888);
+    picture.fill(Qt::white);
+    ASSERT_TRUE(picture.save(map, "BMP"));
+    const QString cal = calfile::baseName(map) + QStringLiteral("cal");
+    QFile::remove(cal);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VK_FIXTURES_DIR "/calibration/utm32.cal"), cal));
+    forms::frmMalprgOpen& w = opener();
+    w.Tag = map;
+    testenv::host().answerMessage(ui::vbYes);
+    w.btnOpen_Click();
+    ASSERT_TRUE(::Map.loaded());
+    EXPECT_EQ(::Map->Grid, 20);
+    EXPECT_EQ(frmMDI->mnuGridonoff->Caption(), QStringLiteral("ausblenden"));
+    EXPECT_EQ(testenv::host().pendingAnswers(), 0);
+    QFile::remove(cal);
 }
 
 TEST_F(Opener, AFailedStartOfAPictureEndsTheCommandOnEitherAnswer)

@@ -2,6 +2,7 @@
 // of the reports (its name, the sheets a report replaces, the workbooks it
 // must not rewrite, a workbook held open elsewhere, showing it) and the
 // entry table handed to a spreadsheet.
+#include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "exchange/DataLinks.h"
 #include "exchange/ResultWorkbook.h"
@@ -438,6 +439,7 @@ TEST_F(ReportWorkbook, EntryTableBecomesTheSheetMapData)
     ::Tbl->Tag = QStringLiteral("Dirty");
     ui::setWindowState(::frmMDI.get(), ui::vbMaximized);
     const QStringList rows = rowsInFile(entryDbPath());
+    const QString active = ::Map->Lesezeichen;
     exchange::Export_Pendrix();
 
     forms::frmMDI* mdi = ::frmMDI.get();
@@ -456,10 +458,10 @@ TEST_F(ReportWorkbook, EntryTableBecomesTheSheetMapData)
     EXPECT_EQ(ws->text(3, 2), QStringLiteral("Eiche"));
     EXPECT_EQ(ws->text(rows.size() + 1, 2), QStringLiteral("Eintrag 29"));
     EXPECT_EQ(ws->find(3, 8)->value.typeId(), QMetaType::Double);  // x: a number
-    // The table is open again, the last row active.
+    // The table is open again, on the active entry.
     ASSERT_TRUE(doc::rsMapData.isOpen());
-    doc::rsMapData.MoveLast();
-    EXPECT_EQ(::Map->Lesezeichen, doc::rsMapData.Bookmark());
+    EXPECT_EQ(::Map->Lesezeichen, active);
+    EXPECT_EQ(doc::currentBookmark(doc::rsMapData), active);
     const auto documents = testenv::host().shown(Kind::Document);
     ASSERT_EQ(documents.size(), 1);
     EXPECT_EQ(documents[0].text, book);

@@ -561,6 +561,31 @@ TEST_F(ImportWindow, ARunWritesMarkerRowsNewNamesAndPointTables)
     EXPECT_EQ(idsOf(mdb).size(), 4);
 }
 
+// A run that fails midway and is ended leaves the table as it was: no
+// marker row, none of the rows written before the failure.
+TEST_F(ImportWindow, ARunEndedAfterAFailureLeavesTheTableAsItWas)
+{
+    exec(mdb, QStringLiteral("CREATE TRIGGER Voll BEFORE INSERT ON MapData WHEN NEW.ID = 'Text3' "
+                             "BEGIN SELECT RAISE(ABORT, 'kein Platz'); END"));
+    doc::Close_Tabelle(1);
+    doc::Open_Tabelle(1);
+    const QStringList before = mapRows(mdb);
+    forms::frmImport* f = choose(source);
+    f->optAll->setChecked(true);
+    f->optAll_Click();
+    testenv::host().reset();
+    // The failure's question: Yes ends the import.
+    testenv::host().answerMessage(vbYes);
+    f->btnAdd_Click();
+    QApplication::processEvents();
+    const QStringList asked = testenv::host().messages();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].endsWith(QStringLiteral(" 2") + res(736) + res(737))) << asked[0].toStdString();
+    EXPECT_EQ(mapRows(mdb), before);
+    EXPECT_EQ(Tbl->Data1->recordset().RecordCount(), before.size());
+    EXPECT_EQ(f->lblInfo->text(), res(740) + kCR + QStringLiteral(" 0") + res(736));
+}
+
 TEST_F(ImportWindow, RunMessagesForEmptyAndHeaderOnlySourcesAndNoSelection)
 {
     // A header row only: the marker row is written and removed again.
