@@ -166,8 +166,9 @@ TEST_F(DragDrop, TheReferencePointWithTheVertexEditorOpenMovesTheVertex)
     QCoreApplication::processEvents();
     EXPECT_EQ(vertexeditor::vertices(editor), (QStringList{at(120, 90), QStringLiteral("3|4")}));
     EXPECT_EQ(field(1, "\"Xline\""), QStringLiteral("0"));
-    EXPECT_EQ(mapview::regionCount(), 0);  // no redraw
-    EXPECT_TRUE(map.imgRfLine->isHidden());
+    // The editor marks the written vertex: the map redrawn, the marker on it.
+    EXPECT_GT(mapview::regionCount(), 0);
+    EXPECT_FALSE(map.imgRfLine->isHidden());
     EXPECT_TRUE(testenv::host().messages().isEmpty());
 }
 
