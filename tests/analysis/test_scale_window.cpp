@@ -277,8 +277,9 @@ TEST_F(ScaleWindow, RefusedSavesWriteNothing)
         EXPECT_EQ(w.Tag, QStringLiteral("No"));
         EXPECT_EQ(rowsInFile(entryDbPath()).size(), 1);
         EXPECT_FALSE(map.Masstab);
-        if (c.text.contains(QStringLiteral("wie lang")))
+        if (c.text.contains(QStringLiteral("wie lang"))) {
             EXPECT_EQ(w.txtMass2->palette().color(QPalette::Base), QColor(255, 255, 0));
+        }
         // "Sichern" keeps the window open with the typed values (it sets the
         // orientation itself).
         if (map.pic->Tag != QLatin1String("X")) {

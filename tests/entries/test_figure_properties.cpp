@@ -531,8 +531,9 @@ TEST_F(FigureProperties, BackUndoesOnlyWhileTheUndoItemIsOn)
             testenv::host().answerMessage(ui::vbOK);
         w.cmdBack->click();
         EXPECT_EQ(ids().contains(QStringLiteral("Text9")), storedText) << storedText;
-        if (!storedText)
+        if (!storedText) {
             EXPECT_EQ(testenv::host().messages().last(), QStringLiteral("Karteneinträge wieder hergestellt."));
+        }
         ::frmEigenschaften.unload();
     }
 }

@@ -236,8 +236,9 @@ TEST(GridPreview, SizeTexts)
         dragPart(w, QString::fromLatin1(c.size), {10, 10}, {400, 300});
         EXPECT_EQ(w.Rastersize, c.expected) << c.size;
         EXPECT_EQ(w.lblSize->text().contains(vb::LoadResString(1220)), c.unitHint) << c.size;
-        if (c.unitHint)
+        if (c.unitHint) {
             EXPECT_TRUE(w.lblSize->text().endsWith(QString::number(c.expected) + QStringLiteral(" m"))) << c.size;
+        }
         closeAll();
     }
 }
