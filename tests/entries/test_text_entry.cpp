@@ -171,6 +171,8 @@ TEST_F(TextEntry, TheTextWindowsSelectionIsTheCommandsOnlyRow)
     map.YCross = 40;
     for (ui::MenuItem* command : {frmMDI->mnuTextEintrag, frmMDI->mnuSymbol}) {
         SCOPED_TRACE(command->Name().toStdString());
+        // The last store left its entry in the box; the next command is chosen beside it.
+        map.Text2->hide();
         QTextCursor word = window->Text1->textCursor();
         word.setPosition(6);
         word.setPosition(10, QTextCursor::KeepAnchor);

@@ -170,7 +170,8 @@ TEST(TextWindows, TheHintsOverAWindowLeaveTheStatusBarWithIt)
         ASSERT_FALSE(::frmMDI->InfoBar->panelText(1).isEmpty());
         EXPECT_TRUE(w->close());
         QApplication::processEvents();
-        for (int i = 1; i <= 3; ++i)
+        // Without a map the hint takes the first panel only.
+        for (int i = 1; i <= (map ? 3 : 1); ++i)
             EXPECT_EQ(::frmMDI->InfoBar->panelText(i), QString()) << i;
     }
     ::frmMDI->Karte = false;

@@ -277,7 +277,7 @@ TEST(ToolbarClicks, OkAndATableLoadEndTheEditingModeWithItsToolWindows)
         if (load) {
             makeEntryDb(other, {header(), text(QStringLiteral("Text1"), QStringLiteral("Brücke"), 80, 80)});
             testenv::host().answerFile(other);
-            frmMDI->mnuTableLoad->trigger();
+            frmMDI->mnuTableLoad_Click();
             QCoreApplication::processEvents();
             ASSERT_EQ(rowsInFile(entryDbPath(), "\"Eintrag\"").mid(1), QStringList{QStringLiteral("Brücke")});
         } else {

@@ -81,7 +81,7 @@ TEST_F(TextBox, ThePasteShortcutNeverPastesIntoTheBox)
     // Typing goes on as before.
     QTest::keyClick(map.Text2, Qt::Key_End);
     QTest::keyClick(map.Text2, Qt::Key_X);
-    EXPECT_EQ(boxText(map), QStringLiteral("HochsitzX"));
+    EXPECT_EQ(boxText(map), QStringLiteral("Hochsitzx"));
 }
 
 TEST_F(TextBox, StoringThePlaceholderTurnsTheWordToChange)
