@@ -197,8 +197,9 @@ TEST_F(PreviewTest, SixPagesAppearRowByRowWithTheLastColumnAndRowProportional)
         EXPECT_EQ(right, lastCol ? QColor(Qt::white) : kMapGreen);
         const QColor below = at(x + outerW * 0.15, y + outerH * (lastRow ? lastH + 0.1 : 0.9));
         EXPECT_EQ(below, lastRow ? QColor(Qt::white) : kMapGreen);
-        if (lastCol)
+        if (lastCol) {
             EXPECT_EQ(at(x + outerW * (lastW - 0.05), y + outerH * 0.15), kMapGreen);
+        }
     }
     // The handle at the bottom-right corner of the last page's map picture.
     const double lastX = 1 + 2 * std::round(w);
