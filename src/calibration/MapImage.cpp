@@ -177,9 +177,11 @@ void Load_MapImage(const QString& path)
         map.setFocus();
         ui::setMousePointer(map.pic, ui::vbDefault);
     });
-    // A map is shown: the request to load one goes.
+    // A map is shown: the request to load one goes; any other hint stays.
     step([] {
         ui::PanelStatusBar& bar = *frmMDI->InfoBar;
+        if (bar.panelText(1) != QLatin1String("Laden Sie bitte eine Karte"))
+            return;
         bar.setPanelText(1, QString());
         bar.panel(1)->setToolTip(QString());
     });

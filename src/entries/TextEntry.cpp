@@ -459,9 +459,13 @@ void Save_TextEintrag(int x, int y, QString& sText)
         });
         step([&] {
             // A changed entry keeps its own code: the composition only
-            // re-reads it (a code of 0 would come back as 1100, a line's
-            // as a text's), and its windows write what the user changes.
-            rs.Fields("RA").setValue(change ? ra : storedFrameCode(ra, typ));
+            // re-reads it (a code of 0 would come back as 1100), and its
+            // windows write what the user changes. A line's label keeps only
+            // the digits a line owns.
+            short kept = ra;
+            if (!ownsReferenceLineDigits(typ))
+                kept = keptFrameCode(ra, ra, false);
+            rs.Fields("RA").setValue(change ? kept : storedFrameCode(ra, typ));
         });
         step([&] {
             if (typ != 17)

@@ -194,7 +194,7 @@ TEST_F(Road, UtmCalibrationOfTheExampleMap)
     tiklon::frmMDI->GridDirty = true;
     d.lblInfo->setText(QString());
     d.cmbDatum->setEditText(QStringLiteral("WGS-84 \u4e00"));
-    testenv::host().answerMessage(ui::vbCancel);
+    testenv::host().answerMessage(ui::vbOK);
     d.cmdOK->click();
     EXPECT_EQ(testenv::host().messages().size(), 1);
     EXPECT_EQ(bytesOf(file), saved);

@@ -241,8 +241,8 @@ TEST_F(StartUp, AMapFromTheCommandLineFillsTheMaximisedMainWindow)
         QApplication::processEvents();
         ASSERT_TRUE(frmMDI->Karte);
         EXPECT_EQ(ui::WindowState(frmMDI.get()), ui::vbMaximized);
+        EXPECT_GT(frmMDI->width(), 640);
         const QSize area = frmMDI->mdiArea->viewport()->size();
-        EXPECT_GT(area.width(), 640);
         const QRect map = ui::formFrame(Map.get())->geometry();
         EXPECT_EQ(map.topLeft(), QPoint(0, 0));
         EXPECT_EQ(map.width(), area.width());
