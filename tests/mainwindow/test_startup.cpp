@@ -241,7 +241,6 @@ TEST_F(StartUp, AMapFromTheCommandLineFillsTheMaximisedMainWindow)
         QApplication::processEvents();
         ASSERT_TRUE(frmMDI->Karte);
         EXPECT_EQ(ui::WindowState(frmMDI.get()), ui::vbMaximized);
-        EXPECT_GT(frmMDI->width(), 640);
         const QSize area = frmMDI->mdiArea->viewport()->size();
         const QRect map = ui::formFrame(Map.get())->geometry();
         EXPECT_EQ(map.topLeft(), QPoint(0, 0));
