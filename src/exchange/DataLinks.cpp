@@ -162,11 +162,12 @@ void Export_Pendrix()
         Release_Workbook();
     }
     // The entries come back into the table and onto the map whatever happened.
+    // The active entry is current again before the redraw, which draws from it.
     vb::ignoreErrors([] { doc::Open_Tabelle(1); });
-    vb::ignoreErrors([] { mapview::Redraw_Map(); });
     if (::Map.loaded())
         ::Map->Lesezeichen = active;
     doc::restoreCurrentRow();
+    vb::ignoreErrors([] { mapview::Redraw_Map(); });
 }
 
 }  // namespace exchange

@@ -545,12 +545,10 @@ void EntryStep::fill(int f)
 // it, every 8 pixels of the map, one map pixel wide, in the picture's scale.
 void EntryStep::cellHatch(int f)
 {
-    const std::vector<QLineF> lines = mapview::hatchLines(std::abs(f), QRectF(X, Y, bw_, bh_), 8.0 / XStrtch);
     const int width = s_.DrawWidth();
     s_.setDrawWidth(pictureLineWidth(1));
-    if (f < 0)
-        s_.Lines(lines, palette(entries::nHG));
-    s_.Lines(lines, palette(entries::nVG));
+    mapview::drawCellHatch(s_, f, QRectF(X, Y, bw_, bh_), 8.0 / XStrtch, palette(entries::nHG),
+                           palette(entries::nVG));
     s_.setDrawWidth(width);
 }
 

@@ -347,5 +347,13 @@ std::vector<QLineF> hatchLines(int style, const QRectF& box, double spacing)
     return lines;
 }
 
+void drawCellHatch(gdi::Surface& s, int style, const QRectF& box, double spacing, gdi::VbColor back,
+                   gdi::VbColor fore)
+{
+    const std::vector<QLineF> lines = hatchLines(std::abs(style), box, spacing);
+    if (style < 0)
+        s.Lines(lines, back);
+    s.Lines(lines, fore);
+}
 
 }  // namespace mapview

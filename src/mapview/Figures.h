@@ -18,6 +18,7 @@ class QFrame;
 
 namespace gdi {
 class Region;
+class Surface;
 }
 
 namespace mapview {
@@ -101,5 +102,10 @@ void setShapeLook(QFrame& shape, int fillStyle, gdi::VbColor fill, gdi::VbColor 
 // = k·spacing) as the style chooses them, each cut to the box; other styles
 // give none.
 std::vector<QLineF> hatchLines(int style, const QRectF& box, double spacing);
+// A grid square's hatch (it keeps none of its own) on such a surface, in the
+// surface's current draw width: those lines, first in `back` for an opaque
+// style (negative), then in `fore`.
+void drawCellHatch(gdi::Surface& s, int style, const QRectF& box, double spacing, gdi::VbColor back,
+                   gdi::VbColor fore);
 
 }  // namespace mapview

@@ -228,11 +228,8 @@ void FigPrint::texturePass()
         // A grid square keeps no hatch of its own: laid as the map window
         // lays it, every 8 pixels of the map.
         step([&] {
-            const std::vector<QLineF> lines =
-                mapview::hatchLines(std::abs(v_), QRectF(X_, Y_, w_, h_), 8 * dPrintMmPerPixX);
-            if (v_ < 0)
-                s_.Lines(lines, s_.FillColor());
-            s_.Lines(lines, s_.ForeColor());
+            mapview::drawCellHatch(s_, v_, QRectF(X_, Y_, w_, h_), 8 * dPrintMmPerPixX, s_.FillColor(),
+                                   s_.ForeColor());
         });
         return;
     }
