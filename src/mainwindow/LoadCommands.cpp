@@ -36,7 +36,10 @@ void loadEntries(frmMDI& mdi, QString path)
     const doc::LoadResult result = doc::Load_Tabelle(path);
     if (result == doc::LoadResult::Cancelled)
         return;
-    // The load took the in-place box away: the entry's editing ends with it.
+    // The scale is the loaded table's (or again the previous one's).
+    vb::ignoreErrors([] { doc::Reread_Massstab(); });
+    // The load took the in-place box away: the entry's editing ends with it,
+    // and its end draws the map once.
     mainwindow::End_Editing();
     if (result == doc::LoadResult::Loaded) {
         vb::ignoreErrors([&] { doc::Write_MapLog(path, doc::RecentTable); });
@@ -44,9 +47,6 @@ void loadEntries(frmMDI& mdi, QString path)
         mdi.mnuReset->setCaption(QStringLiteral("Rückgängig: Einträge laden"));
         mdi.mnuReset->setEnabled(true);
     }
-    // The scale is the loaded table's (or again the previous one's).
-    vb::ignoreErrors([] { doc::Reread_Massstab(); });
-    vb::ignoreErrors([] { mapview::Redraw_Map(); });
 }
 
 // "Sichern &als...": the entries into a file the user names; the table is
