@@ -200,7 +200,6 @@ KindFlow drawFigureEntry(RedrawRow& row)
     s.setForeColor(fore);
     if (c == 0)
         return KindFlow::Region;
-    const QString name = figureTableName(row.ID(), true);
 
     const bool pattern = c != 1 && c != 8 && c != -1 && c != -8;
     const gdi::VbColor lineColour = (c == -8 || c == 1 || c == 8) ? fore : back;
@@ -242,7 +241,8 @@ KindFlow drawFigureEntry(RedrawRow& row)
     } else {
         if (!fillOnly())
             return KindFlow::NextRow;
-        drawFigureTexture(name, c, 1, FigureRepair::AfterWalk, row.bookmark());
+        // Named only here: most figures on a redraw take a fill, not their table.
+        drawFigureTexture(figureTableName(row.ID(), true), c, 1, FigureRepair::AfterWalk, row.bookmark());
     }
     if (row.RA() >= 0) {
         s.setFillStyle(gdi::FillStyle::Transparent);
