@@ -18,6 +18,13 @@ QString currentBookmark(const dao::Recordset& rs);
 // or names no row any more (Map.Lesezeichen then follows). Never fails.
 void restoreCurrentRow();
 
+// Opens the entry table again after a closing that kept it the same table
+// (an undo point, a compaction, a hand-over to another program): the active
+// entry stays the active entry and the current row, or the last row when it
+// is gone. The opening alone makes the grid's first row the active entry, as
+// it must for a table just loaded. Errors of the opening pass on.
+void reopenKeepingActiveEntry();
+
 // Restores the current row (restoreCurrentRow) when it goes out of scope:
 // one at the top of a walk covers every way out of it. A command that only
 // needs the current row's place starts with NoteCurrent, so it never asks

@@ -1,5 +1,6 @@
 #include "document/DatabaseMaintenance.h"
 
+#include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "mainwindow/FileAccessMessage.h"
 #include "mainwindow/frmMDI.h"
@@ -120,7 +121,7 @@ void Compress_Tabelle()
 
     // The table was closed for the file steps; it is reopened however they ended.
     if (!going || !replaced) {
-        Open_Tabelle(1);
+        reopenKeepingActiveEntry();
         refreshTable();
         return;
     }
@@ -128,7 +129,7 @@ void Compress_Tabelle()
     compactionStep(mdb, [&] { after = sizeText(mdb); });
     const QString report = Tbl->DBGrid1->Caption() + CR + QStringLiteral("ursprüngliche Größe: ") + before + CR
         + QStringLiteral("komprimiert: ") + after;
-    Open_Tabelle(1);
+    reopenKeepingActiveEntry();
     refreshTable();
     vb::MsgBox(report, ui::vbInformation, vb::LoadResString(245));
     if (frmMDI->Karte)

@@ -1405,6 +1405,21 @@ void restoreCurrentRow()
     }
 }
 
+void reopenKeepingActiveEntry()
+{
+    const QString active = ::Map.loaded() ? ::Map->Lesezeichen : QString();
+    struct GiveBack {
+        QString active;
+        ~GiveBack()
+        {
+            if (::Map.loaded())
+                ::Map->Lesezeichen = active;
+            restoreCurrentRow();
+        }
+    } giveBack{active};
+    Open_Tabelle(1);
+}
+
 CurrentRowGuard::CurrentRowGuard(Start start)
 {
     if (start != NoteCurrent || !::Map.loaded())

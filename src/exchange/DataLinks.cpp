@@ -131,8 +131,8 @@ void writeEntryWorkbook()
 
 void Export_Pendrix()
 {
-    // The table is closed and reopened, which moves Map.Lesezeichen to the
-    // first row: the active entry is kept here and becomes current again.
+    // The walks below may move Map.Lesezeichen: the active entry of now is
+    // the one that is current again after the reopening.
     const QString active = ::Map.loaded() ? ::Map->Lesezeichen : QString();
     const QString title = vb::LoadResString(426);
     vb::Steps step(426);
@@ -163,10 +163,9 @@ void Export_Pendrix()
     }
     // The entries come back into the table and onto the map whatever happened.
     // The active entry is current again before the redraw, which draws from it.
-    vb::ignoreErrors([] { doc::Open_Tabelle(1); });
     if (::Map.loaded())
         ::Map->Lesezeichen = active;
-    doc::restoreCurrentRow();
+    vb::ignoreErrors([] { doc::reopenKeepingActiveEntry(); });
     vb::ignoreErrors([] { mapview::Redraw_Map(); });
 }
 

@@ -1,5 +1,6 @@
 #include "mainwindow/EntryExchangeMenu.h"
 
+#include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "entries/EntryCommands.h"
 #include "exchange/DataLinks.h"
@@ -89,7 +90,7 @@ void mnuExChangeXL_Click()
     });
     // The undo point: the entries as they were before the exchange.
     step([] { doc::Close_Tabelle(0); });
-    step([] { doc::Open_Tabelle(1); });
+    step([] { doc::reopenKeepingActiveEntry(); });
     if (step.left())
         return;
     vb::ignoreErrors([] {

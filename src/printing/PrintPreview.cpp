@@ -220,7 +220,8 @@ void layout(forms::frmSeiten& f)
     place(f.lblDrucker, top(f.btnClose) + H + 2, xc);
 }
 
-// The scale values from the scale-bar entry; the recordset stays on it.
+// The scale values from the scale-bar entry. A look at the preview chooses
+// no entry: the entry the user chose stays the active one.
 void readScale(forms::frmSeiten& f)
 {
     doc::CurrentRowGuard keepCurrentRow;
@@ -228,7 +229,6 @@ void readScale(forms::frmSeiten& f)
     rs.MoveFirst();
     while (!rs.Eof()) {
         if (rs.Fields(QStringLiteral("Typ")).Value().toInt() == doc::TypMassstab) {
-            ::Map->Lesezeichen = rs.Bookmark();
             printing::nMassKarte = std::int16_t(rs.Fields(QStringLiteral("RA")).Value().toInt());
             printing::dMassNatur = float(doc::Val_Komma(rs.Fields(QStringLiteral("Schrift")).Value().toString()));
             printing::strMassEinheit = rs.Fields(QStringLiteral("Eintrag")).Value().toString().trimmed();

@@ -258,7 +258,7 @@ void frmReplace::Form_Load()
     QString kept;
     step([&kept] { kept = doc::rsMapData.Bookmark(); });
     step([] { doc::Close_Tabelle(0); });
-    step([] { doc::Open_Tabelle(1); });
+    step([] { doc::reopenKeepingActiveEntry(); });
     step([] { ::Tbl->Data1->recordset().MoveLast(); });
     step([] { QApplication::processEvents(); });
     step([&kept] {

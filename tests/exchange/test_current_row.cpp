@@ -14,14 +14,20 @@
 #include "exchange/NotePad.h"
 #include "exchange/NoteText.h"
 #include "exchange/frmGPS.h"
+#include "mainwindow/MenuStates.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Figures.h"
+#include "printing/frmBMP_Info.h"
 #include "mapview/RedrawFixture.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/MenuItem.h"
 #include "support/TestEnv.h"
 #include "table/Tbl.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QTextEdit>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -231,4 +237,107 @@ TEST(CurrentRow, AGoneActiveEntryGivesTheLastRow)
     doc::rsMapData.setBookmark(activeBookmark());
     EXPECT_EQ(activeBookmark(), last);
     EXPECT_EQ(doc::rsMapData.Fields("Eintrag").Value().toString(), QStringLiteral("Talstraße"));
+}
+
+namespace {
+
+// Ends whatever a command left waiting for the user: a window shown modally
+// closes, as if the user closed it at once.
+class ModalCloser {
+public:
+    ModalCloser()
+    {
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, [] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->hide();
+            // The picture notice waits for its button.
+            if (::frmBMP_Info.loaded())
+                ::frmBMP_Info->Ok = true;
+        });
+        timer_.start();
+    }
+
+private:
+    QTimer timer_;
+};
+
+// The commands that leave the program or its map: their ending is tested
+// on its own.
+bool endsTheProgramOrMap(const QString& name)
+{
+    static const QStringList names{QStringLiteral("mnuVelkorFini"), QStringLiteral("mnuMapClose")};
+    // The recent maps open another map.
+    return names.contains(name) || name.startsWith(QStringLiteral("mnuMapFile"));
+}
+
+// The commands whose work is to choose another entry: a new text, symbol or
+// copy, and the scale window, which edits the scale bar.
+bool choosesAnotherEntry(const QString& name)
+{
+    static const QStringList names{QStringLiteral("mnuTextEintrag"), QStringLiteral("mnuSymbol"),
+                                   QStringLiteral("mnuEintrDupl"), QStringLiteral("mnuScale")};
+    return names.contains(name);
+}
+
+}  // namespace
+
+// Every command of the main window's menus, chosen between choosing a row
+// and Esc in the table, leaves the chosen entry active and the recordset on
+// it: Esc asks about the chosen entry. Dialogs get the answer of Esc.
+TEST(EveryMenuCommand, LeavesTheChosenEntryActiveAndCurrent)
+{
+    auto report = std::move(testenv::host().onFailure);
+    testenv::host().onFailure = [](const QString&) {};
+    ModalCloser closer;
+    QStringList ran;
+    QStringList off;
+    QStringList names;
+    openTheMap();
+    for (ui::MenuItem* item : ::frmMDI->findChildren<ui::MenuItem*>())
+        if (!item->menu() && !item->isSeparator() && !endsTheProgramOrMap(item->objectName()))
+            names << item->objectName();
+    names.removeDuplicates();
+    for (const QString& name : names) {
+        openTheMap();
+        // The menus as they stand with a map open and an area chosen.
+        mainwindow::Set_MapMenus(true);
+        mainwindow::Set_FlaecheMenus(true);
+        mainwindow::Set_MarkMenus(true);
+        ui::MenuItem* item = ::frmMDI->findChild<ui::MenuItem*>(name);
+        if (!item || !item->isEnabled())
+            continue;
+        ran << name;
+        const QString chosen = ::Map->Lesezeichen;
+        try {
+            item->trigger();
+            QCoreApplication::processEvents();
+        } catch (const vb::VbError& e) {
+            off << name + QStringLiteral(" (error %1)").arg(e.number());
+            continue;
+        }
+        if (::Map.loaded() && doc::dbMap.isOpen() && doc::rsMapData.isOpen()) {
+            if (doc::currentBookmark(doc::rsMapData) != ::Map->Lesezeichen)
+                off << name + QStringLiteral(" (current row)");
+            if (!choosesAnotherEntry(name) && ::Map->Lesezeichen != chosen) {
+                off << name + QStringLiteral(" (active entry)");
+            } else if (!choosesAnotherEntry(name)) {
+                testenv::host().reset();
+                testenv::host().answerMessage(ui::vbNo);
+                int key = 27;
+                ::Tbl->DBGrid1_KeyPress(key);
+                if (testenv::host().messages() != QStringList{QStringLiteral("Wiese löschen ?")})
+                    off << name + QStringLiteral(" (Esc: ") + testenv::host().messages().join(u'|') + u')';
+            }
+        }
+        testenv::host().reset();
+        ::Tbl->Tag = QStringLiteral("Clean");
+        ui::unloadAllForms(ui::vbFormCode, true);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    testenv::host().onFailure = std::move(report);
+    testenv::host().reset();
+    // Most of the menus ran (the fixture's map has no grid, no marks ...).
+    EXPECT_GT(ran.size(), 80) << ran.join(u' ').toStdString();
+    EXPECT_TRUE(off.isEmpty()) << off.join(u' ').toStdString();
 }
