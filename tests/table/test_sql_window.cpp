@@ -444,11 +444,7 @@ TEST_F(SqlWindow, OnAFullDiskNothingRunsAndTheFirstRunOnFreedSpaceWorks)
         map = disk.path() + QStringLiteral("/Wald.bmp");
         mdb = disk.path() + QStringLiteral("/Wald.MDB");
         writeMapImage(map, mapSize().width(), mapSize().height());
-        makeEntryDb(mdb, rows());
-        for (const QString& sql : extraSql())
-            exec(mdb, sql);
-        ASSERT_EQ(doc::Open_Karte(map), doc::OpenResult::Opened);
-        QApplication::processEvents();
+        openWithEntries();
         forms::frmSql* f = frmSql.get();
         if (!c.before.isEmpty()) {
             run(c.before);
