@@ -286,7 +286,8 @@ TEST_F(Road, ACalibrationReadAtStartIsDrawnAndZoomedAfterTheDialogCloses)
 
 // A calibration file read at start, then "bearbeiten" and "Sichern"
 // without a change, is written back byte for byte: a zone without a band
-// letter, a width of 0, corners never filled and the font name stay.
+// letter, a width of 0, corners never filled and the font name stay. A
+// width chosen after reading is written.
 TEST_F(Road, EditAndSaveWithoutAChangeKeepsTheFile)
 {
     using Edit = std::pair<QByteArray, QByteArray>;
@@ -294,10 +295,12 @@ TEST_F(Road, EditAndSaveWithoutAChangeKeepsTheFile)
         const char* name;
         const char* fixture;  // written on the example map
         std::vector<Edit> edits;
+        std::int16_t width = 0;  // chosen in the width window before the save
     };
     const std::vector<Case> cases = {
         {"UTM, zone with band", "road-utm.cal", {}},
         {"UTM, zone 32", "road-utm.cal", {{"Zone:32T ", "Zone:32 "}}},
+        {"UTM, width 4 chosen", "road-utm.cal", {}, 4},
         {"UTM, width 3, all corners", "road-utm.cal",
          {{"RA = 0", "RA = 3"},
           {"VG = 12", "VG = 1234"},
@@ -341,6 +344,11 @@ TEST_F(Road, EditAndSaveWithoutAChangeKeepsTheFile)
         testenv::host().reset();
         start({ map });
         const bool geographic = tiklon::Map->Grid == 18;
+        QByteArray expected = cal;
+        if (c.width > 0) {
+            tiklon::nGridRA = c.width;
+            expected.replace("RA = 0\r", "RA = " + QByteArray::number(c.width) + '\r');
+        }
         tiklon::frmMDI->mnuGridmake_Click();
         frmGrid& d = *tiklon::frmGrid;
         if (geographic) {
@@ -356,7 +364,7 @@ TEST_F(Road, EditAndSaveWithoutAChangeKeepsTheFile)
         EXPECT_EQ(testenv::host().messages().size(), geographic ? 1 : 0)
             << testenv::host().messages().join("|").toStdString();
         const QList<QByteArray> written = bytesOf(file).split('\n');
-        const QList<QByteArray> read = cal.split('\n');
+        const QList<QByteArray> read = expected.split('\n');
         ASSERT_EQ(written.size(), read.size());
         for (qsizetype i = 0; i < read.size(); ++i)
             EXPECT_EQ(written[i].toStdString(), read[i].toStdString()) << "line " << i + 1;
