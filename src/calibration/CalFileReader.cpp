@@ -137,7 +137,8 @@ void Reader::line(const QString& line)
         });
     } else if (cf::beginsWith(line, cf::kRA)) {
         step([&] {
-            nGridRA = std::clamp<std::int16_t>(cf::wholeInt(vb::Mid(line, 5)), 1, 10);
+            nGridRAFile = cf::wholeInt(vb::Mid(line, 5));
+            nGridRA = drawnWidth(*nGridRAFile);
         });
     } else if (cf::contains(line, cf::kXmap)) {
         step([&] { nGridXmap = cf::wholeLong(cf::afterEquals(line)); });
@@ -323,12 +324,13 @@ void Reader::cornerLine(const QString& line)
         const QStringList parts = text.split(QLatin1Char(';'));
         if (parts.size() < 5)
             fail(5030);
-        // An empty or zero field keeps the box's placeholder form.
+        // A field keeps its text, so a save writes it back unchanged; an
+        // empty one shows the box's initial text.
         static const std::array<QString, 4> empty{QStringLiteral("000000"), QStringLiteral("0000000"),
-                                                  QStringLiteral("0"), QStringLiteral("0")};
+                                                  QStringLiteral("00000"), QStringLiteral("00000")};
         for (std::size_t k = 0; k < 4; ++k) {
             const QString part = vb::Trim(parts[qsizetype(k) + 1]);
-            boxes[k]->setText(part.isEmpty() || cf::value(part) == 0 ? empty[k] : part);
+            boxes[k]->setText(part.isEmpty() ? empty[k] : part);
         }
     });
     step([&] {

@@ -78,7 +78,7 @@ calfile::GeoCalibration geoValues()
     v.font = strGridFont;
     v.fontSize = dGridFontSize;
     v.colour = nGridHG;
-    v.width = nGridRA;
+    v.width = savedWidth();
     v.lineStyle = nGridLnStil;
     v.transparent = bGridTransparent;
     for (int n = 1; n <= 9; ++n) {
@@ -139,7 +139,7 @@ QStringList Metric_CalLines(const MetricSave& save)
     v.fontSize = dGridFontSize;
     v.cornerCode = save.cornerCode;
     v.colour = nGridHG;
-    v.width = nGridRA;
+    v.width = savedWidth();
     v.xMap = nGridXmap;
     v.yMap = nGridYmap;
     v.lineSpacing = dGridXline;

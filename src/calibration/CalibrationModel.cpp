@@ -39,6 +39,7 @@ const bool calibrationModelRegistered = vb::registerSharedState([] {
     dGridFontSize = 0;
     nGridHG = 0;
     nGridRA = 0;
+    nGridRAFile.reset();
     nGridLnStil = 0;
     bGridTransparent = false;
     strKartendatum.clear();

@@ -14,8 +14,10 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace tiklon {
@@ -142,6 +144,19 @@ inline QString strGridFont;  // the file's label font ("Font")
 inline float dGridFontSize = 0;  // its size, points ("Sz =")
 inline std::int16_t nGridHG = 0;  // standard colour of the lines
 inline std::int16_t nGridRA = 0;  // line width, pixels
+// The width as the read file holds it ("RA = 0"): a save writes it back
+// while nGridRA is still the width it was read as.
+inline std::optional<std::int16_t> nGridRAFile;
+// A width as drawn and read: 1 to 10 pixels.
+inline std::int16_t drawnWidth(std::int16_t width)
+{
+    return std::clamp<std::int16_t>(width, 1, 10);
+}
+// The width a save writes.
+inline std::int16_t savedWidth()
+{
+    return nGridRAFile && drawnWidth(*nGridRAFile) == nGridRA ? *nGridRAFile : nGridRA;
+}
 inline std::int16_t nGridLnStil = 0;  // draw style of the lines
 inline bool bGridTransparent = false;  // metric lines drawn not-xor
 inline QString strKartendatum;  // datum name ("D:")

@@ -191,7 +191,7 @@ void Redraw::drawMetric()
         return;
     trap([] { Set_GridReadout(); });
     trap([&] {
-        m.DrawBreite = std::clamp<int>(nGridRA, 1, 10);
+        m.DrawBreite = drawnWidth(nGridRA);
         surface.setDrawWidth(m.DrawBreite);
     });
     trap([&] {

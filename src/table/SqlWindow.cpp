@@ -247,7 +247,14 @@ void frmSql::run()
     const QChar br = table::kBreak;
     btnTake->setEnabled(false);
     btnSave->setEnabled(false);
-    vb::ignoreErrors([] { doc::dbMap.DeleteQueryDef(QStringLiteral("SqlData")); });
+    // The query of an earlier run must go, or a failed save of the new one
+    // would run the earlier statement; only a missing one is no failure.
+    const std::optional<vb::VbError> kept =
+        vb::attempt([] { doc::dbMap.DeleteQueryDef(QStringLiteral("SqlData")); });
+    if (kept && kept->number() != dao::err::ItemNotFound) {
+        table::reportSqlError(kept->description());
+        return;
+    }
     nRowsBefore = table::countRows(::Tbl->Data1->recordset());
     if (nRowsBefore < 2) {
         vb::nMsgAnswer = vb::MsgBox(QStringLiteral("SQL-Fehler:") + br + QStringLiteral("Zu wenig Datensätze in der Tabelle."),
@@ -304,8 +311,8 @@ void frmSql::run()
         table::reportSqlError(refusal);
         return;
     }
-    step([&statement] { doc::dbMap.CreateQueryDef(QStringLiteral("SqlData"), statement); });
-    if (ended)
+    // Without its query there is nothing to run, whatever the answer.
+    if (!step([&statement] { doc::dbMap.CreateQueryDef(QStringLiteral("SqlData"), statement); }))
         return;
 
     if (kind == 1 || kind == 2) {

@@ -286,7 +286,7 @@ TEST_F(Reader, CornerLinesFillTheBoxesAndRecords)
     const char* texts[4][4] = {{"496500", "5326700", "123", "87"},
                                {"497500", "5325700", "248", "212"},
                                {"", "", "", ""},
-                               {"000000", "0000000", "0", "0"}};
+                               {"000000", "0000000", "00000", "00000"}};
     for (size_t i : {0, 1, 3}) {
         SCOPED_TRACE(i);
         EXPECT_EQ(d.txtX[i]->text(), QString::fromLatin1(texts[i][0]));

@@ -284,42 +284,92 @@ TEST_F(Road, ACalibrationReadAtStartIsDrawnAndZoomedAfterTheDialogCloses)
     }
 }
 
-// A UTM file written with zone 32 (no band letter), read at start, then
-// "bearbeiten" and "Sichern" without a change: its zone and font lines stay.
-TEST_F(Road, EditAndSaveWithoutAChangeKeepsZoneAndFont)
+// A calibration file read at start, then "bearbeiten" and "Sichern"
+// without a change, is written back byte for byte: a zone without a band
+// letter, a width of 0, corners never filled and the font name stay. A
+// width chosen after reading is written.
+TEST_F(Road, EditAndSaveWithoutAChangeKeepsTheFile)
 {
-    const QString dir = testenv::tempDir() + QStringLiteral("/Wieder");
-    QDir().mkpath(dir);
-    const QString map = dir + QStringLiteral("/Karte.bmp");
-    QFile::remove(map);
-    ASSERT_TRUE(QFile::copy(QStringLiteral(VK_BIN_DIR "/Beispiele/Karte.bmp"), map));
-    QByteArray cal = bytesOf(kFixtures + QStringLiteral("road-utm.cal"));
-    ASSERT_FALSE(cal.isEmpty());
-    cal.replace("/daten/karten/Karte.bmp", QFile::encodeName(map));
-    cal.replace("Zone:32T ", "Zone:32 ");
-    const QString file = dir + QStringLiteral("/Karte.cal");
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(cal);
+    using Edit = std::pair<QByteArray, QByteArray>;
+    struct Case {
+        const char* name;
+        const char* fixture;  // written on the example map
+        std::vector<Edit> edits;
+        std::int16_t width = 0;  // chosen in the width window before the save
+    };
+    const std::vector<Case> cases = {
+        {"UTM, zone with band", "road-utm.cal", {}},
+        {"UTM, zone 32", "road-utm.cal", {{"Zone:32T ", "Zone:32 "}}},
+        {"UTM, width 4 chosen", "road-utm.cal", {}, 4},
+        {"UTM, width 3, all corners", "road-utm.cal",
+         {{"RA = 0", "RA = 3"},
+          {"VG = 12", "VG = 1234"},
+          {"2 ; 000000 ; 0000000 ; 00000 ; 00000", "2 ; 496500 ; 5317700 ;   200 ;  1050"},
+          {"3 ; 000000 ; 0000000 ; 00000 ; 00000", "3 ; 508500 ; 5326700 ;  1400 ;   150"}}},
+        {"Gauss-Krueger", "road-utm.cal",
+         {{"UTM - Koordinaten", "Gauss-Kr\xfcger Koordinaten"},
+          {"Grid = UTM Zone:32T Mittelmeridian: 9\xb0 D:WGS-84 R: 490000",
+           "Grid = GK  Zone:3 Mittelmeridian: 9\xb0 D:Potsdam R: 3490000"},
+          {"i                xUTM             yUTM          xPix",
+           "i                 xGK              yGK          xPix"},
+          {"0 ; 496500 ;", "0 ; 3496500 ;"},
+          {"1 ; 508500 ;", "1 ; 3508500 ;"}}},
+        // The file's line b2 was fitted before point 5 was completed; a save
+        // fits it through all three of its points.
+        {"geographic, no datum", "typed-dec.cal", {{"/416/422/429/436/", "/416/423/429/435/"}}},
+        {"geographic, WGS-84, width 2", "typed-dec.cal",
+         {{"/416/422/429/436/", "/416/423/429/435/"}, {"D: F:", "D:WGS-84 F:"}, {"RA = 0", "RA = 2"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString dir = testenv::tempDir() + QStringLiteral("/Wieder");
+        QDir().mkpath(dir);
+        const QString map = dir + QStringLiteral("/Karte.bmp");
+        QFile::remove(map);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VK_BIN_DIR "/Beispiele/Karte.bmp"), map));
+        QByteArray cal = bytesOf(kFixtures + QLatin1String(c.fixture));
+        ASSERT_FALSE(cal.isEmpty());
+        cal.replace("/daten/karten/Karte.bmp", QFile::encodeName(map));
+        cal.replace("/tmp/h67run/Karte.bmp", QFile::encodeName(map));
+        for (const auto& [from, to] : c.edits) {
+            ASSERT_TRUE(cal.contains(from)) << from.toStdString();
+            cal.replace(from, to);
+        }
+        const QString file = dir + QStringLiteral("/Karte.cal");
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(cal);
+        }
+        testenv::host().reset();
+        start({ map });
+        const bool geographic = tiklon::Map->Grid == 18;
+        QByteArray expected = cal;
+        if (c.width > 0) {
+            tiklon::nGridRA = c.width;
+            expected.replace("RA = 0\r", "RA = " + QByteArray::number(c.width) + '\r');
+        }
+        tiklon::frmMDI->mnuGridmake_Click();
+        frmGrid& d = *tiklon::frmGrid;
+        if (geographic) {
+            d.tbsOptions->setCurrentIndex(2);
+            d.cmdOK->click();
+            testenv::host().answerMessage(ui::vbYes);
+        } else {
+            d.cmdApply->click();
+        }
+        ASSERT_EQ(d.cmdOK->text(), QStringLiteral("Sichern"));
+        d.cmdOK->click();
+        // Only the geographic save asks first.
+        EXPECT_EQ(testenv::host().messages().size(), geographic ? 1 : 0)
+            << testenv::host().messages().join("|").toStdString();
+        const QList<QByteArray> written = bytesOf(file).split('\n');
+        const QList<QByteArray> read = expected.split('\n');
+        ASSERT_EQ(written.size(), read.size());
+        for (qsizetype i = 0; i < read.size(); ++i)
+            EXPECT_EQ(written[i].toStdString(), read[i].toStdString()) << "line " << i + 1;
+        EXPECT_TRUE(tiklon::frmGrid.unload(ui::vbFormControlMenu));
     }
-    testenv::host().reset();
-    start({ map });
-    ASSERT_EQ(tiklon::Map->Grid, 20);
-    tiklon::frmMDI->mnuGridmake_Click();
-    frmGrid& d = *tiklon::frmGrid;
-    ASSERT_TRUE(d.optUTM->isChecked());
-    EXPECT_EQ(d.txtZone->text(), QStringLiteral("32"));
-    d.cmdApply->click();
-    ASSERT_EQ(d.cmdOK->text(), QStringLiteral("Sichern"));
-    d.cmdOK->click();
-    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join("|").toStdString();
-    const QStringList written = QString::fromLatin1(bytesOf(file)).split(QStringLiteral("\r\n"));
-    const QStringList read = QString::fromLatin1(cal).split(QStringLiteral("\r\n"));
-    ASSERT_EQ(written.size(), read.size());
-    // The zone as written, without a band letter, and the font name without a blank more.
-    EXPECT_EQ(written[1], read[1]);
-    EXPECT_EQ(written[6], read[6]);
 }
 
 // Typing a corner's value or placing it on the map is an unsaved change:

@@ -45,6 +45,12 @@ protected:
         MapWindowTest::SetUp();
         if (mapSize() != QSize(1000, 750))
             writeMapImage(map, mapSize().width(), mapSize().height());
+        openWithEntries();
+    }
+
+    // Makes the map's entry database from rows() and extraSql() and opens the map.
+    void openWithEntries()
+    {
         makeEntryDb(mdb, rows());
         for (const QString& sql : extraSql())
             exec(mdb, sql);

@@ -14,6 +14,7 @@
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/ui/FormGeometry.h"
+#include "support/SmallDisk.h"
 #include "table/SqlWindow.h"
 
 #include <QFile>
@@ -414,4 +415,63 @@ TEST_F(SqlWindow, TheTakeOverAndItsUndoLeaveTheColumnsFittedAndNoStaleFrame)
     frmMDI->mnuReset_Click();
     QCoreApplication::processEvents();
     EXPECT_EQ(columnWidths(), fittedWidths()) << "after its undo";
+}
+
+// A statement that cannot be kept for want of space says so and runs
+// nothing, in particular not the statement of the run before; once space is
+// freed, the first "Anwenden" runs the new statement.
+TEST_F(SqlWindow, OnAFullDiskNothingRunsAndTheFirstRunOnFreedSpaceWorks)
+{
+    const QString texts = QStringLiteral("Select * from [MapData] where ID like 'Text*'");
+    struct Case {
+        const char* name;
+        QString before;  // run while there is space
+        QString full;  // run on the full disk, then again after freeing
+        int rows;  // the result after freeing
+    };
+    const Case cases[] = {
+        {"first run", {}, texts, 4},
+        {"another select before", QStringLiteral("Select * from [MapData] where ID like 'Linie*'"), texts, 4},
+        {"a delete before", QStringLiteral("Delete * from [MapData] where Xmap >= 1800"),
+         QStringLiteral("Select * from [MapData] where Typ = 1"), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testenv::SmallDisk disk(8192);  // the map picture takes 4.5 MB
+        if (!disk.mounted())
+            GTEST_SKIP() << "needs root to mount a small file system";
+        closeMap();
+        map = disk.path() + QStringLiteral("/Wald.bmp");
+        mdb = disk.path() + QStringLiteral("/Wald.MDB");
+        writeMapImage(map, mapSize().width(), mapSize().height());
+        openWithEntries();
+        forms::frmSql* f = frmSql.get();
+        if (!c.before.isEmpty()) {
+            run(c.before);
+            ASSERT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join("/").toStdString();
+            QApplication::processEvents();
+        }
+        const QStringList kept = mapRows(mdb);
+        f->sqlGrid->setEnabled(false);
+        f->btnTake->setEnabled(false);
+
+        disk.fill();
+        run(c.full, {vbOK, vbOK, vbOK});
+        QApplication::processEvents();
+        const QStringList said = testenv::host().messages();
+        ASSERT_EQ(said.size(), 1) << said.join("/").toStdString();
+        EXPECT_TRUE(said.first().startsWith(QStringLiteral("Nicht genügend Speicherplatz auf dem Datenträger von '")
+                                            + mdb))
+            << said.first().toStdString();
+        EXPECT_FALSE(f->btnTake->isEnabled());
+        EXPECT_FALSE(f->sqlGrid->isEnabled());
+        disk.freeSpace();
+        EXPECT_EQ(mapRows(mdb), kept);
+
+        run(c.full);
+        EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join("/").toStdString();
+        EXPECT_EQ(f->nRowsResult, c.rows);
+        EXPECT_TRUE(f->btnTake->isEnabled());
+        closeMap();
+    }
 }
