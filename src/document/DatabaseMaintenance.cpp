@@ -71,12 +71,15 @@ bool compactionStep(const QString& stepText, const std::function<void()>& body)
         != ui::vbCancel;
 }
 
+// The refresh reads the table afresh and stands on its first row: the
+// active entry becomes current again.
 void refreshTable()
 {
     vb::ignoreErrors([] {
         Tbl->Data1->Refresh();
         Tbl->DBGrid1->Refresh();
     });
+    restoreCurrentRow();
 }
 
 }  // namespace

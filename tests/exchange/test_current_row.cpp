@@ -7,6 +7,7 @@
 #include "analysis/Overview.h"
 #include "analysis/PopulationWindows.h"
 #include "document/CurrentRow.h"
+#include "document/DatabaseMaintenance.h"
 #include "document/EntryDatabase.h"
 #include "document/MapScale.h"
 #include "exchange/DataLinks.h"
@@ -340,4 +341,19 @@ TEST(EveryMenuCommand, LeavesTheChosenEntryActiveAndCurrent)
     // Most of the menus ran (the fixture's map has no grid, no marks ...).
     EXPECT_GT(ran.size(), 80) << ran.join(u' ').toStdString();
     EXPECT_TRUE(off.isEmpty()) << off.join(u' ').toStdString();
+}
+
+// The compaction's report shows with the chosen entry current: the table
+// read afresh does not stand on its first row meanwhile.
+TEST(CurrentRow, TheCompactionReportShowsWithTheChosenEntryCurrent)
+{
+    openTheMap();
+    const QString chosen = activeBookmark();
+    QString meanwhile;
+    testenv::host().answerMessage(ui::vbOK, [&] { meanwhile = doc::currentBookmark(doc::rsMapData); });
+    doc::Compress_Tabelle();
+    ASSERT_EQ(testenv::host().messages().size(), 1);
+    EXPECT_TRUE(testenv::host().messages().first().contains(QStringLiteral("komprimiert:")));
+    EXPECT_EQ(meanwhile, chosen);
+    EXPECT_EQ(activeBookmark(), chosen);
 }
