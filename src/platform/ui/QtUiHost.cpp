@@ -55,6 +55,20 @@ QString titleOr(const QString& title)
     return title.isEmpty() ? appTitle() : title;
 }
 
+// A box as wide as a short question cuts its title in the frame to
+// "Karte… ntrag": the box is widened until the title fits beside the
+// frame's icon and buttons (as window managers draw it, in bold).
+void fitTitle(QMessageBox& box, QLabel& label, int most)
+{
+    constexpr int kFrameButtons = 120;
+    QFont bold = box.font();
+    bold.setBold(true);
+    const int needed = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + kFrameButtons;
+    const int width = box.sizeHint().width();
+    if (width < needed)
+        label.setMinimumWidth(std::min(label.minimumWidth() + needed - width, std::max(0, most)));
+}
+
 // A message box wraps a line wider than half the screen (at most 500
 // pixels), which breaks paths and the lines of reports. Its text keeps its
 // own lines up to the width the box may take on the screen.
@@ -72,6 +86,7 @@ void fitLongLines(QMessageBox& box)
     // The box's own upper bound, less room for its icon and margins.
     const int most = (screenWidth <= 1024 ? screenWidth : std::min(screenWidth - 480, 1000)) - 120;
     label->setMinimumWidth(std::min(widest + 4, std::max(0, most)));
+    fitTitle(box, *label, most);
 }
 
 // Lines with a tab are shown as rows of a table, so that the parts after

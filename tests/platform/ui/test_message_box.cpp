@@ -15,7 +15,8 @@
 namespace {
 
 // Shows the box through the real host and looks at it while it is open.
-void showAndLook(const QString& text, const std::function<void(QMessageBox&, QLabel&)>& look)
+void showAndLook(const QString& text, const std::function<void(QMessageBox&, QLabel&)>& look,
+                 const QString& title = QStringLiteral("Hinweise"))
 {
     bool looked = false;
     QTimer::singleShot(0, [&] {
@@ -33,7 +34,7 @@ void showAndLook(const QString& text, const std::function<void(QMessageBox&, QLa
     ui::MessageRequest request;
     request.prompt = text;
     request.style = ui::vbExclamation;
-    request.title = QStringLiteral("Hinweise");
+    request.title = title;
     host.messageBox(request);
     EXPECT_TRUE(looked);
 }
@@ -67,6 +68,21 @@ TEST(MessageBox, PartsAfterATabStandInOneColumn)
         EXPECT_TRUE(box.text().contains(QStringLiteral("<table")));
         EXPECT_EQ(box.text().count(QStringLiteral("<tr>")), 2);
     });
+}
+
+// A short question's box is wide enough for its title in the frame, beside
+// the frame's icon and buttons.
+TEST(MessageBox, AShortQuestionShowsItsTitleWhole)
+{
+    const QString title = QStringLiteral("Karteneintrag löschen");
+    showAndLook(
+        QStringLiteral("Acker löschen ?"),
+        [&](QMessageBox& box, QLabel&) {
+            QFont bold = box.font();
+            bold.setBold(true);
+            EXPECT_GE(box.width(), QFontMetrics(bold).horizontalAdvance(title) + 100);
+        },
+        title);
 }
 
 // A box shown while a tool window kept on top is open stays on top too, so
