@@ -81,6 +81,8 @@ void frmMass::MassLinie(int nMode)
     if (nMode <= 1) {
         step([&] { Mass_Show(); });
         step([] { analysis::Show_Laenge(); });
+        // The caption is the scale of the ruler as it now lies.
+        step([] { analysis::Show_Massstab(); });
     }
     if (nMode != 4)
         step([&] { Mass_Zeichnen(); });

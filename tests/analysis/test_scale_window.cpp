@@ -403,6 +403,27 @@ TEST_F(ScaleWindow, TheRulerStartsWhereTheMapWasDrawnOrAtTheCorner)
     }
 }
 
+// "Objekt > Maßstab" lays a fresh ruler where the map was drawn: the window
+// shows that ruler's length and the scale it would give, never the stored
+// bar's scale beside another bar's length.
+TEST_F(ScaleWindow, TheMenuShowsTheScaleOfTheRulerItLays)
+{
+    forms::Map& map = open({header(), scaleRow(100, 200, 378)});
+    ::frmMass.unload();
+    map.surface().setCurrentX(0);  // the ruler starts at the corner
+    frmMDI->mnuScale_Click();
+    forms::frmMass& w = *::frmMass;
+    const int length = vb::CInt(map.surface().ScaleWidth() / 5.0);
+    ASSERT_NE(length, 378);
+    EXPECT_EQ(map.pic->width(), length);
+    EXPECT_EQ(w.txtMass1->text(), vb::Str(length));
+    EXPECT_EQ(w.lblMass->text(), analysis::Get_Massstab_Text(QStringLiteral("Meter"), std::int16_t(length), 500));
+    // At the stored place the ruler gives the stored scale.
+    doc::rsMapData.MoveLast();
+    w.MassLinie(1);
+    EXPECT_EQ(w.lblMass->text(), analysis::Get_Massstab_Text(QStringLiteral("Meter"), 378, 500));
+}
+
 TEST_F(ScaleWindow, TheBarHasFiveFieldsOnGrey)
 {
     forms::Map& map = open({header()});
