@@ -273,6 +273,7 @@ void Calc_Linien_Txt()
     // End, also after Cancel.
     vb::ignoreErrors([] { exchange::Release_Workbook(); });
     SavedPositions::restore();
+    exchange::fitMaximisedReportWindow(window);
 }
 
 // --- Line lengths in the sheet "Linien" -------------------------------------

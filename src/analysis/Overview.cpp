@@ -203,7 +203,8 @@ void Show_Uebersicht()
     };
     for (const QString& row : rows)
         if (!step([&] { w.insert(row); }))
-            return;
+            break;
+    exchange::fitMaximisedReportWindow(window);
 }
 
 }  // namespace analysis

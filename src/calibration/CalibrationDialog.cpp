@@ -64,8 +64,10 @@ void resetPages()
     d.ResetpicOptions();
     // The choice of the system starts afresh, as after "Neue
     // Kalibrierungsdatei?": its page under its own tab, nothing ticked, OK
-    // off. The points' page would be left empty, its OK taking nothing.
+    // off. The points' page would be left empty, its OK taking nothing, and
+    // its "<< Zurück" would empty the system page.
     d.showPage(d.fraGridTyp);
+    d.systemChoiceButtons();
     {
         const QSignalBlocker quiet(d.tbsOptions);
         d.tbsOptions->setCurrentIndex(0);

@@ -167,6 +167,17 @@ void frmGrid::Form_Load()
     rest([] { bGeoCalLoaded = false; });
 }
 
+void frmGrid::systemChoiceButtons()
+{
+    setTab1Highlight(false);
+    cmdCancel->setEnabled(true);
+    cmdCancel->setText(QStringLiteral("Abbrechen"));
+    cmdApply->setEnabled(false);
+    cmdApply->setBackColor(normalButtonColour());
+    cmdApply->setText(kWeiter);
+    cmdApply->setVisible(true);
+}
+
 // --- the step button ---------------------------------------------------------------------------
 
 void frmGrid::cmdApply_Click()
@@ -312,15 +323,7 @@ void frmGrid::tbsOptions_Click()
         return;
     switch (tbsOptions->currentIndex()) {
     case 0:
-        if (!run([this] {
-                setTab1Highlight(false);
-                cmdCancel->setEnabled(true);
-                cmdCancel->setText(QStringLiteral("Abbrechen"));
-                cmdApply->setEnabled(false);
-                cmdApply->setBackColor(normalButtonColour());
-                cmdApply->setText(kWeiter);
-                cmdApply->setVisible(true);
-            }))
+        if (!run([this] { systemChoiceButtons(); }))
             return;
         if (!run([this] { showPage(fraGridTyp); }) || !run([this] { clearSystemOptions(); })
             || !run([this] { lblInfo->setText(vb::LoadResString(1360)); }))

@@ -86,6 +86,9 @@ void frmMDI::mnuGridDel_Click()
         if (tiklon::Map.loaded())
             tiklon::Map->Grid = 0;
     });
+    // Clearing the points marked the calibration changed; with its file
+    // deleted there is nothing left to save when the dialog closes.
+    GridDirty = false;
 }
 
 void frmMDI::mnuChooseGrid_Click()

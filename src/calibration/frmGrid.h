@@ -185,6 +185,9 @@ public:
     static void selectQuietly(ui::Tagged<QRadioButton>* option);
     // Clears the three system options without running anything.
     void clearSystemOptions();
+    // The buttons below the system page: "Abbrechen", and "Weiter>>" off
+    // until a system is chosen.
+    void systemChoiceButtons();
     // Clears one option (the others stay) without running anything.
     void clearOption(QRadioButton* option);
     // The map window's grid kind; 0 while no map window is loaded.

@@ -365,6 +365,13 @@ void fitReportWindow(forms::frmNotePad* window)
     vb::ignoreErrors([] { ::Fenster_Einpassen(); });
 }
 
+void fitMaximisedReportWindow(forms::frmNotePad* window)
+{
+    fitReportWindow(window);
+    if (window && textWindows().contains(window))
+        vb::ignoreErrors([window] { ui::setWindowState(window, ui::vbMaximized); });
+}
+
 void Edit_Copy()
 {
     forms::frmNotePad* window = notePad(bTextWindow);

@@ -123,6 +123,9 @@ forms::frmNotePad* Open_ReportWindow(const QString& path);
 // Once a report is written: its window becomes the current one and the
 // windows are fitted, its strip as wide as the report's columns.
 void fitReportWindow(forms::frmNotePad* window);
+// The same for a report shown maximised: fitted first, so that the window
+// restored is the strip with the report's columns, then maximised again.
+void fitMaximisedReportWindow(forms::frmNotePad* window);
 
 // --- Edit commands ---
 

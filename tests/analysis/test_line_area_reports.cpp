@@ -420,6 +420,39 @@ TEST_F(Reports, TheAreaStatisticsWindowShowsAllItsColumns)
     EXPECT_TRUE(frmMDI->mdiArea->viewport()->rect().contains(ui::formFrame(window)->geometry()));
 }
 
+// The line report and the overview open maximised; restored, each is the
+// strip beside the map with its widest row whole (pixels, m and the angle).
+TEST_F(Reports, AMaximisedReportRestoresToAllItsColumns)
+{
+    const struct {
+        const char* what;
+        std::function<void()> run;
+        const char* row;
+    } reports[] = {
+        {"Linien", [] { analysis::Calc_Linien_Txt(); }, "Gesamtlänge"},
+        {"Übersicht", [] { analysis::Show_Uebersicht(); }, "Breite scanned"},
+    };
+    nextMapSql << pointTableSql(QStringLiteral("Linie1"), {{0, 0}, {300, 400}});
+    forms::Map& map = open({header(), scaleRow(), poly(QStringLiteral("Linie1"), QStringLiteral("Waldweg"))});
+    selectEntry(map, QStringLiteral("Linie1"));
+    for (const auto& report : reports) {
+        SCOPED_TRACE(report.what);
+        report.run();
+        QApplication::processEvents();
+        forms::frmNotePad* window = exchange::notePad(bTextWindow);
+        ASSERT_TRUE(window);
+        EXPECT_EQ(ui::WindowState(window), ui::vbMaximized);
+        ui::setWindowState(window, ui::vbNormal);
+        QApplication::processEvents();
+        QTextEdit* box = reportBox();
+        const QTextBlock block = box->document()->find(QString::fromUtf8(report.row)).block();
+        ASSERT_TRUE(block.isValid() && block.layout()->lineCount() > 0);
+        const double right = block.layout()->lineAt(0).naturalTextWidth() + box->document()->documentMargin();
+        EXPECT_LE(right, box->viewport()->width()) << block.text().toStdString();
+        EXPECT_TRUE(frmMDI->mdiArea->viewport()->rect().contains(ui::formFrame(window)->geometry()));
+    }
+}
+
 TEST_F(Reports, AreaStatisticsHectaresDensityAndInactiveArea)
 {
     nextMapSql << pointTableSql(QStringLiteral("Flaeche1"), {{0, 0}, {400, 0}, {400, 250}, {0, 250}})

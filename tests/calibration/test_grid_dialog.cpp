@@ -125,12 +125,14 @@ TEST_F(GridDialog, FreshUtmShowsTheCornerPage)
 
 // "Grid > Koordinatennetz > löschen" while the dialog shows the points:
 // the choice of the system starts afresh, as after a new calibration file,
-// and no OK takes the empty page.
+// with the buttons of that page, no OK taking the empty page and nothing
+// left to save on closing.
 TEST_F(GridDialog, DeletingTheCalibrationShowsTheSystemChoiceAgain)
 {
     frmGrid& d = open(20);
     d.optUTM->click();
     ASSERT_TRUE(d.pageShown(d.picOptions[3]));
+    ASSERT_EQ(d.cmdApply->text(), QStringLiteral("Vorschau"));
     tiklon::strMapPath = testenv::tempDir() + QStringLiteral("/Karte.bmp");
     testenv::host().answerMessage(ui::vbYes);
     tiklon::frmMDI->mnuGridDel_Click();
@@ -143,7 +145,15 @@ TEST_F(GridDialog, DeletingTheCalibrationShowsTheSystemChoiceAgain)
         EXPECT_FALSE(option->isChecked()) << option->objectName().toStdString();
     EXPECT_EQ(d.lblInfo->text(), res(1360));
     EXPECT_FALSE(d.cmdOK->isEnabled());
+    EXPECT_EQ(d.cmdCancel->text(), QStringLiteral("Abbrechen"));
+    EXPECT_EQ(d.cmdApply->text(), QStringLiteral("Weiter>>"));
+    EXPECT_FALSE(d.cmdApply->isEnabled());
     EXPECT_EQ(testenv::host().messages().size(), 1);
+    EXPECT_FALSE(tiklon::frmMDI->GridDirty);
+    // A system chosen now goes on to its page.
+    d.optGK->click();
+    EXPECT_TRUE(d.pageShown(d.picOptions[3]));
+    EXPECT_EQ(d.fraUTM->title(), QStringLiteral("GK-Referenzpunkte festlegen"));
 }
 
 TEST_F(GridDialog, FreshGaussKruegerKeepsTypedValues)
