@@ -7,7 +7,9 @@
 #include "exchange/BitmapExport.h"
 #include "exchange/ExportValues.h"
 #include "mainwindow/frmMDI.h"
+#include "mapview/Figures.h"
 #include "mapview/Redraw.h"
+#include "platform/gdi/Region.h"
 #include "platform/gdi/Surface.h"
 #include "platform/runtime/ProgramFolder.h"
 #include "printing/MapPrint.h"
@@ -105,6 +107,26 @@ protected:
             s.image.save(qEnvironmentVariable("VK_KEEP_PAGE") + (throughPicture ? "-bild.png" : "-direkt.png"));
         QFile::remove(pdf);
         return s;
+    }
+
+    // A figure row with the hatch the map window stores for it at 100 % and
+    // frame width 2 (spacing 8, diagonals 12).
+    void addFigure(const QString& id, const QRect& box, int typ, int fill, int vg, int hg, int ra)
+    {
+        doc::dbMap.Execute(QStringLiteral("CREATE TABLE \"%1\" (\"xf\" SMALLINT, \"yf\" SMALLINT)").arg(id));
+        auto point = [&](int x, int y) {
+            doc::dbMap.Execute(QStringLiteral("INSERT INTO \"%1\" VALUES (%2, %3)").arg(id).arg(x).arg(y));
+        };
+        point(-16000, 8);
+        const int l = box.left(), t = box.top(), r = l + box.width(), b = t + box.height();
+        const gdi::Region region =
+            typ >= 22 ? gdi::CreateEllipticRgn(l, t, r, b) : gdi::CreateRectRgn(l, t, r, b);
+        mapview::walkHatch(region, l - 1, t - 1, r + 1, b + 1, 8, 12, fill, [&](int xs, int ys, int xe, int ye) {
+            point(xs, ys);
+            point(xe, ye);
+        });
+        addRows({row(id, QStringLiteral("Probe"), QStringLiteral("F ") + QString::number(fill), 0, vg, hg, ra, l, t,
+                     box.width(), box.height(), typ)});
     }
 
     bool laidOut_ = false;
@@ -233,3 +255,62 @@ TEST_F(SurfacesAlike, ThePicturePathDrawsWidthsAndColoursAsTheDirectOne)
         EXPECT_GT(s->share(QRect(end.x() - 3, end.y() - 8, 7, 6), blue), 0) << (s == &direct ? "direct" : "picture");
     }
 }
+
+namespace {
+
+bool darkBlue(QRgb c)
+{
+    return qBlue(c) > 90 && qRed(c) < 60 && qGreen(c) < 60;
+}
+
+bool cyan(QRgb c)
+{
+    return qBlue(c) > 200 && qGreen(c) > 200 && qRed(c) < 60;
+}
+
+bool white(QRgb c)
+{
+    return qRed(c) > 235 && qGreen(c) > 235 && qBlue(c) > 235;
+}
+
+}  // namespace
+
+// "Abbild des Monitors" prints a picture of the monitor: a cross-hatched
+// circle keeps its frame and its hatch as the direct print draws them (not a
+// plain disc of hairlines), and a transparent hatch lets the map show through
+// as in the map window, with no white behind it.
+TEST_F(SurfacesAlike, PicturePathKeepsCircleFramesHatchesAndTransparency)
+{
+    entries::setStandardPalette();
+    // Blue cross hatch on light cyan, a red frame of width 2.
+    addFigure(QStringLiteral("Figur1"), QRect(100, 100, 100, 100), 23, 7, 1, 11, 1212);
+    // A transparent cross hatch over white: the map stays.
+    addFigure(QStringLiteral("Figur2"), QRect(300, 100, 100, 100), 20, -6, 6, 15, 1206);
+    const Shot direct = printed(false), picture = printed(true);
+    const Shot shown = window();
+    // Across the circle's left edge, through its centre.
+    auto frameWidth = [](const Shot& s) {
+        const QPoint edge = s.at(100, 150);
+        int n = 0;
+        for (int x = edge.x() - 15; x <= edge.x() + 15; ++x)
+            n += redFrame(s.image.pixel(x, edge.y())) ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(frameWidth(direct), 3);
+    EXPECT_NEAR(frameWidth(picture), frameWidth(direct), 2);
+    // The square inside the circle: hatch and ground in the same shares.
+    const QRect inner = direct.rect(125, 125, 175, 175);
+    const double hatch = direct.share(inner, darkBlue), ground = direct.share(inner, cyan);
+    EXPECT_GT(hatch, 0.15);
+    EXPECT_GT(ground, 0.3);
+    EXPECT_NEAR(picture.share(picture.rect(125, 125, 175, 175), darkBlue), hatch, 0.1);
+    EXPECT_NEAR(picture.share(picture.rect(125, 125, 175, 175), cyan), ground, 0.1);
+    // The transparent square: the map, nothing white, on every surface.
+    for (const Shot* s : {&shown, &direct, &picture}) {
+        SCOPED_TRACE(s == &shown ? "map window" : s == &direct ? "direct print" : "picture print");
+        const QRect r = s->rect(310, 110, 390, 190);
+        EXPECT_GT(s->share(r, green), 0.9);
+        EXPECT_EQ(s->share(r, white), 0);
+    }
+}
+
