@@ -314,3 +314,24 @@ TEST_F(SurfacesAlike, PicturePathKeepsCircleFramesHatchesAndTransparency)
     }
 }
 
+
+// A transparent framed text shows the map through its box, tinted by the
+// not-xor box colour, on every surface: the printed outline does not fill
+// the box a second time (which gave back the bare map).
+TEST_F(SurfacesAlike, ATransparentFramedTextKeepsItsBoxOnEverySurface)
+{
+    entries::setStandardPalette();
+    addRows({row(QStringLiteral("T1"), QStringLiteral("A_innen Weg"), QStringLiteral("Arial -T"), 20, 6, 14, 1100,
+                 100, 100, 0, 0, 1)});
+    const Shot direct = printed(false), picture = printed(true);
+    const Shot shots[] = {window(), exported(), direct, picture};
+    const char* names[] = {"map window", "export", "direct print", "picture print"};
+    // Yellow not-xor the map's green.
+    auto tinted = [](QRgb c) {
+        return std::abs(qRed(c) - 60) < 30 && std::abs(qGreen(c) - 140) < 30 && std::abs(qBlue(c) - 195) < 30;
+    };
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(names[k]);
+        EXPECT_GT(shots[k].share(shots[k].rect(105, 104, 250, 124), tinted), 0.4);
+    }
+}
