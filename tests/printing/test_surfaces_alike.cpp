@@ -192,6 +192,17 @@ bool redFrame(QRgb c)
     return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
 }
 
+// How many pixels of a red frame a row crosses around its left edge at map
+// point (x, y).
+int redFrameWidth(const Shot& s, double x, double y)
+{
+    const QPoint edge = s.at(x, y);
+    int n = 0;
+    for (int px = edge.x() - 15; px <= edge.x() + 15; ++px)
+        n += redFrame(s.image.pixel(px, edge.y())) ? 1 : 0;
+    return n;
+}
+
 bool ink(QRgb c)
 {
     return qRed(c) < 90 && qGreen(c) < 90 && qBlue(c) < 90;
@@ -239,15 +250,8 @@ TEST_F(SurfacesAlike, ThePicturePathDrawsWidthsAndColoursAsTheDirectOne)
                  425, 11)});
     const Shot direct = printed(false), picture = printed(true);
     // Across the frame's left edge, halfway down.
-    auto frameWidth = [](const Shot& s) {
-        const QPoint mid = s.at(100, 150);
-        int n = 0;
-        for (int x = mid.x() - 15; x <= mid.x() + 15; ++x)
-            n += redFrame(s.image.pixel(x, mid.y())) ? 1 : 0;
-        return n;
-    };
-    EXPECT_GT(frameWidth(direct), 3);
-    EXPECT_NEAR(frameWidth(picture), frameWidth(direct), 2);
+    EXPECT_GT(redFrameWidth(direct, 100, 150), 3);
+    EXPECT_NEAR(redFrameWidth(picture, 100, 150), redFrameWidth(direct, 100, 150), 2);
     // Above the bar's left end: its end mark, blue on both.
     auto blue = [](QRgb c) { return qBlue(c) > 180 && qRed(c) < 80 && qGreen(c) < 80; };
     for (const Shot* s : {&direct, &picture}) {
@@ -289,15 +293,8 @@ TEST_F(SurfacesAlike, PicturePathKeepsCircleFramesHatchesAndTransparency)
     const Shot direct = printed(false), picture = printed(true);
     const Shot shown = window();
     // Across the circle's left edge, through its centre.
-    auto frameWidth = [](const Shot& s) {
-        const QPoint edge = s.at(100, 150);
-        int n = 0;
-        for (int x = edge.x() - 15; x <= edge.x() + 15; ++x)
-            n += redFrame(s.image.pixel(x, edge.y())) ? 1 : 0;
-        return n;
-    };
-    EXPECT_GT(frameWidth(direct), 3);
-    EXPECT_NEAR(frameWidth(picture), frameWidth(direct), 2);
+    EXPECT_GT(redFrameWidth(direct, 100, 150), 3);
+    EXPECT_NEAR(redFrameWidth(picture, 100, 150), redFrameWidth(direct, 100, 150), 2);
     // The square inside the circle: hatch and ground in the same shares.
     const QRect inner = direct.rect(125, 125, 175, 175);
     const double hatch = direct.share(inner, darkBlue), ground = direct.share(inner, cyan);
