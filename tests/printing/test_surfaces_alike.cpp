@@ -113,20 +113,25 @@ protected:
     // frame width 2 (spacing 8, diagonals 12).
     void addFigure(const QString& id, const QRect& box, int typ, int fill, int vg, int hg, int ra)
     {
-        doc::dbMap.Execute(QStringLiteral("CREATE TABLE \"%1\" (\"xf\" SMALLINT, \"yf\" SMALLINT)").arg(id));
-        auto point = [&](int x, int y) {
-            doc::dbMap.Execute(QStringLiteral("INSERT INTO \"%1\" VALUES (%2, %3)").arg(id).arg(x).arg(y));
-        };
-        point(-16000, 8);
+        std::vector<QPoint> points{{-16000, 8}};
         const int l = box.left(), t = box.top(), r = l + box.width(), b = t + box.height();
         const gdi::Region region =
             typ >= 22 ? gdi::CreateEllipticRgn(l, t, r, b) : gdi::CreateRectRgn(l, t, r, b);
         mapview::walkHatch(region, l - 1, t - 1, r + 1, b + 1, 8, 12, fill, [&](int xs, int ys, int xe, int ye) {
-            point(xs, ys);
-            point(xe, ye);
+            points.emplace_back(xs, ys);
+            points.emplace_back(xe, ye);
         });
+        pointTable(id, points);
         addRows({row(id, QStringLiteral("Probe"), QStringLiteral("F ") + QString::number(fill), 0, vg, hg, ra, l, t,
                      box.width(), box.height(), typ)});
+    }
+
+    // A point table of the given rows.
+    static void pointTable(const QString& name, const std::vector<QPoint>& points)
+    {
+        doc::dbMap.Execute(QStringLiteral("CREATE TABLE \"%1\" (\"xf\" SMALLINT, \"yf\" SMALLINT)").arg(name));
+        for (const QPoint& p : points)
+            doc::dbMap.Execute(QStringLiteral("INSERT INTO \"%1\" VALUES (%2, %3)").arg(name).arg(p.x()).arg(p.y()));
     }
 
     bool laidOut_ = false;
@@ -332,3 +337,24 @@ TEST_F(SurfacesAlike, ATransparentFramedTextKeepsItsBoxOnEverySurface)
         EXPECT_GT(shots[k].share(shots[k].rect(105, 104, 250, 124), tinted), 0.4);
     }
 }
+
+// An area with smoothed corners is the curve through its vertices on every
+// surface: the square's corners stay map, its middle is filled.
+TEST_F(SurfacesAlike, ASmoothedAreaIsRoundedOnEverySurface)
+{
+    entries::setStandardPalette();
+    pointTable(QStringLiteral("Flaeche1"), {{100, 100}, {300, 100}, {300, 300}, {100, 300}});
+    addRows({row(QStringLiteral("Flaeche1"), QStringLiteral("Flaeche1"), QStringLiteral("Arial"), -1, 0, 12, -1, 200,
+                 200, 1, 1, 40)});
+    const Shot direct = printed(false), picture = printed(true);
+    const Shot shots[] = {window(), exported(), direct, picture};
+    const char* names[] = {"map window", "export", "direct print", "picture print"};
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(names[k]);
+        const Shot& s = shots[k];
+        EXPECT_GT(s.share(s.rect(180, 180, 220, 220), redFrame), 0.9);
+        for (const QRect& corner : {s.rect(101, 101, 108, 108), s.rect(292, 292, 299, 299)})
+            EXPECT_GT(s.share(corner, green), 0.9);
+    }
+}
+
