@@ -748,9 +748,8 @@ void storedHatching(gdi::Surface& s, const std::vector<QPoint>& texture, int pat
 
 // Computes the hatching anew on the picture. The map window's view (scroll
 // origin, zoom, pen) is left as it stands.
-void newHatching(const entries::PointTableData& table, int minX, int minY, int maxX, int maxY, int pattern)
+void newHatching(const gdi::Region& region, int minX, int minY, int maxX, int maxY, int pattern)
 {
-    (void)table;
     forms::Map& m = *::Map;
     gdi::Surface& map = m.surface();
     const float keptBzf = m.Bzf;
@@ -772,9 +771,6 @@ void newHatching(const entries::PointTableData& table, int minX, int minY, int m
             s = vb::nearestInt(std::int16_t((m.DrawBreite + printing::nTexturePass) * 4) / XStrtch);
         }
         map.setDrawWidth(m.DrawBreite);
-        const auto first = entries::arrPunkte.begin() + 1;
-        const gdi::Region region =
-            gdi::Region::polygon(std::span<const QPoint>(&*first, size_t(entries::nPunkte)));
         entries::nRgbVG = palette(entries::nVG);
         mapview::Textur_Berechnen(region, minX, minY, maxX, maxY, pattern, QStringLiteral("Bild"));
     } catch (...) {
@@ -914,6 +910,24 @@ void Draw_Linien_Bitmap(const QString& id)
     if (table.contains(QLatin1String("Fl"))) {
         if (p == 0)
             return finish();
+        // Smoothed corners: the curve through the vertices, as the map window
+        // and the printed page draw it, serves fill, texture and outline.
+        const bool smoothed = row.typ == 40;
+        auto curve = [&] {
+            s.BeginPath();
+            s.PolyBezier(std::span<const QPoint>(entries::arrBezier).first(size_t(entries::nBezier)));
+            s.EndPath();
+        };
+        auto body = [&] {
+            if (!smoothed) {
+                s.Polygon(poly);
+                return;
+            }
+            curve();
+            s.StrokeAndFillPath();
+        };
+        if (smoothed)
+            step([&] { entries::Make_Bezierpunkte(); });
         step([&] {
             s.setDrawWidth(w);
             s.setForeColor(ra);
@@ -927,7 +941,7 @@ void Draw_Linien_Bitmap(const QString& id)
                 s.setFillColor(c);
                 s.setFillStyle(gdi::FillStyle::Solid);
                 s.setDrawMode(p == -8 && entries::nVG == 0 ? gdi::DrawMode::NotXorPen : gdi::DrawMode::MaskPen);
-                s.Polygon(poly);
+                body();
                 if (p != -1 && p != -8) {
                     s.setDrawMode(gdi::DrawMode::NotXorPen);
                     textured = true;
@@ -935,7 +949,7 @@ void Draw_Linien_Bitmap(const QString& id)
             } else {
                 s.setFillStyle(gdi::FillStyle::Solid);
                 s.setFillColor(p == 8 ? vg : hg);
-                s.Polygon(poly);
+                body();
                 if (p != 1 && p != 8) {
                     s.setFillColor(vg);
                     textured = true;
@@ -954,8 +968,16 @@ void Draw_Linien_Bitmap(const QString& id)
                 } else {
                     computeAnew = !data->marked || spacing <= 4;
                 }
-                if (computeAnew)
-                    newHatching(*data, minX, minY, maxX, maxY, p);
+                if (computeAnew) {
+                    gdi::Region region;
+                    if (smoothed) {
+                        curve();
+                        region = s.PathToRegion();
+                    } else {
+                        region = gdi::Region::polygon(poly);
+                    }
+                    newHatching(region, minX, minY, maxX, maxY, p);
+                }
                 else
                     storedHatching(s, data->texture, p);
             }
@@ -964,7 +986,12 @@ void Draw_Linien_Bitmap(const QString& id)
             s.setForeColor(ra);
             s.setDrawMode(gdi::DrawMode::CopyPen);
             s.setFillStyle(gdi::FillStyle::Transparent);
-            s.Polygon(poly);
+            if (smoothed) {
+                curve();
+                s.StrokePath();
+            } else {
+                s.Polygon(poly);
+            }
             s.setForeColor(vg);
         });
     } else if (table.contains(QLatin1String("Li"))) {

@@ -396,6 +396,9 @@ void EntryPass::printText(int rowKey)
         referenceLine(w, h, gap);
     } else if (entries::bRahmen) {
         drawBox(entries::nRgbHG, gdi::LineBox::BF);
+        // The outline only: a not-xor fill of the box a second time would
+        // give back the bare map, where the map window shows the box.
+        s_.setFillStyle(gdi::FillStyle::Transparent);
         drawBox(entries::nRgbRA, gdi::LineBox::B);
     } else if (!(::Map.loaded() && ::Map->SchriftPerspex)) {
         drawBox(entries::nRgbHG, gdi::LineBox::BF);

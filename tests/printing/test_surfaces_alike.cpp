@@ -7,7 +7,9 @@
 #include "exchange/BitmapExport.h"
 #include "exchange/ExportValues.h"
 #include "mainwindow/frmMDI.h"
+#include "mapview/Figures.h"
 #include "mapview/Redraw.h"
+#include "platform/gdi/Region.h"
 #include "platform/gdi/Surface.h"
 #include "platform/runtime/ProgramFolder.h"
 #include "printing/MapPrint.h"
@@ -107,6 +109,31 @@ protected:
         return s;
     }
 
+    // A figure row with the hatch the map window stores for it at 100 % and
+    // frame width 2 (spacing 8, diagonals 12).
+    void addFigure(const QString& id, const QRect& box, int typ, int fill, int vg, int hg, int ra)
+    {
+        std::vector<QPoint> points{{-16000, 8}};
+        const int l = box.left(), t = box.top(), r = l + box.width(), b = t + box.height();
+        const gdi::Region region =
+            typ >= 22 ? gdi::CreateEllipticRgn(l, t, r, b) : gdi::CreateRectRgn(l, t, r, b);
+        mapview::walkHatch(region, l - 1, t - 1, r + 1, b + 1, 8, 12, fill, [&](int xs, int ys, int xe, int ye) {
+            points.emplace_back(xs, ys);
+            points.emplace_back(xe, ye);
+        });
+        pointTable(id, points);
+        addRows({row(id, QStringLiteral("Probe"), QStringLiteral("F ") + QString::number(fill), 0, vg, hg, ra, l, t,
+                     box.width(), box.height(), typ)});
+    }
+
+    // A point table of the given rows.
+    static void pointTable(const QString& name, const std::vector<QPoint>& points)
+    {
+        doc::dbMap.Execute(QStringLiteral("CREATE TABLE \"%1\" (\"xf\" SMALLINT, \"yf\" SMALLINT)").arg(name));
+        for (const QPoint& p : points)
+            doc::dbMap.Execute(QStringLiteral("INSERT INTO \"%1\" VALUES (%2, %3)").arg(name).arg(p.x()).arg(p.y()));
+    }
+
     bool laidOut_ = false;
 };
 
@@ -170,6 +197,17 @@ bool redFrame(QRgb c)
     return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
 }
 
+// How many pixels of a red frame a row crosses around its left edge at map
+// point (x, y).
+int redFrameWidth(const Shot& s, double x, double y)
+{
+    const QPoint edge = s.at(x, y);
+    int n = 0;
+    for (int px = edge.x() - 15; px <= edge.x() + 15; ++px)
+        n += redFrame(s.image.pixel(px, edge.y())) ? 1 : 0;
+    return n;
+}
+
 bool ink(QRgb c)
 {
     return qRed(c) < 90 && qGreen(c) < 90 && qBlue(c) < 90;
@@ -217,15 +255,8 @@ TEST_F(SurfacesAlike, ThePicturePathDrawsWidthsAndColoursAsTheDirectOne)
                  425, 11)});
     const Shot direct = printed(false), picture = printed(true);
     // Across the frame's left edge, halfway down.
-    auto frameWidth = [](const Shot& s) {
-        const QPoint mid = s.at(100, 150);
-        int n = 0;
-        for (int x = mid.x() - 15; x <= mid.x() + 15; ++x)
-            n += redFrame(s.image.pixel(x, mid.y())) ? 1 : 0;
-        return n;
-    };
-    EXPECT_GT(frameWidth(direct), 3);
-    EXPECT_NEAR(frameWidth(picture), frameWidth(direct), 2);
+    EXPECT_GT(redFrameWidth(direct, 100, 150), 3);
+    EXPECT_NEAR(redFrameWidth(picture, 100, 150), redFrameWidth(direct, 100, 150), 2);
     // Above the bar's left end: its end mark, blue on both.
     auto blue = [](QRgb c) { return qBlue(c) > 180 && qRed(c) < 80 && qGreen(c) < 80; };
     for (const Shot* s : {&direct, &picture}) {
@@ -233,3 +264,97 @@ TEST_F(SurfacesAlike, ThePicturePathDrawsWidthsAndColoursAsTheDirectOne)
         EXPECT_GT(s->share(QRect(end.x() - 3, end.y() - 8, 7, 6), blue), 0) << (s == &direct ? "direct" : "picture");
     }
 }
+
+namespace {
+
+bool darkBlue(QRgb c)
+{
+    return qBlue(c) > 90 && qRed(c) < 60 && qGreen(c) < 60;
+}
+
+bool cyan(QRgb c)
+{
+    return qBlue(c) > 200 && qGreen(c) > 200 && qRed(c) < 60;
+}
+
+bool white(QRgb c)
+{
+    return qRed(c) > 235 && qGreen(c) > 235 && qBlue(c) > 235;
+}
+
+}  // namespace
+
+// "Abbild des Monitors" prints a picture of the monitor: a cross-hatched
+// circle keeps its frame and its hatch as the direct print draws them (not a
+// plain disc of hairlines), and a transparent hatch lets the map show through
+// as in the map window, with no white behind it.
+TEST_F(SurfacesAlike, PicturePathKeepsCircleFramesHatchesAndTransparency)
+{
+    entries::setStandardPalette();
+    // Blue cross hatch on light cyan, a red frame of width 2.
+    addFigure(QStringLiteral("Figur1"), QRect(100, 100, 100, 100), 23, 7, 1, 11, 1212);
+    // A transparent cross hatch over white: the map stays.
+    addFigure(QStringLiteral("Figur2"), QRect(300, 100, 100, 100), 20, -6, 6, 15, 1206);
+    const Shot direct = printed(false), picture = printed(true);
+    const Shot shown = window();
+    // Across the circle's left edge, through its centre.
+    EXPECT_GT(redFrameWidth(direct, 100, 150), 3);
+    EXPECT_NEAR(redFrameWidth(picture, 100, 150), redFrameWidth(direct, 100, 150), 2);
+    // The square inside the circle: hatch and ground in the same shares.
+    const QRect inner = direct.rect(125, 125, 175, 175);
+    const double hatch = direct.share(inner, darkBlue), ground = direct.share(inner, cyan);
+    EXPECT_GT(hatch, 0.15);
+    EXPECT_GT(ground, 0.3);
+    EXPECT_NEAR(picture.share(picture.rect(125, 125, 175, 175), darkBlue), hatch, 0.1);
+    EXPECT_NEAR(picture.share(picture.rect(125, 125, 175, 175), cyan), ground, 0.1);
+    // The transparent square: the map, nothing white, on every surface.
+    for (const Shot* s : {&shown, &direct, &picture}) {
+        SCOPED_TRACE(s == &shown ? "map window" : s == &direct ? "direct print" : "picture print");
+        const QRect r = s->rect(310, 110, 390, 190);
+        EXPECT_GT(s->share(r, green), 0.9);
+        EXPECT_EQ(s->share(r, white), 0);
+    }
+}
+
+
+// A transparent framed text shows the map through its box, tinted by the
+// not-xor box colour, on every surface: the printed outline does not fill
+// the box a second time (which gave back the bare map).
+TEST_F(SurfacesAlike, ATransparentFramedTextKeepsItsBoxOnEverySurface)
+{
+    entries::setStandardPalette();
+    addRows({row(QStringLiteral("T1"), QStringLiteral("A_innen Weg"), QStringLiteral("Arial -T"), 20, 6, 14, 1100,
+                 100, 100, 0, 0, 1)});
+    const Shot direct = printed(false), picture = printed(true);
+    const Shot shots[] = {window(), exported(), direct, picture};
+    const char* names[] = {"map window", "export", "direct print", "picture print"};
+    // Yellow not-xor the map's green.
+    auto tinted = [](QRgb c) {
+        return std::abs(qRed(c) - 60) < 30 && std::abs(qGreen(c) - 140) < 30 && std::abs(qBlue(c) - 195) < 30;
+    };
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(names[k]);
+        EXPECT_GT(shots[k].share(shots[k].rect(105, 104, 250, 124), tinted), 0.4);
+    }
+}
+
+// An area with smoothed corners is the curve through its vertices on every
+// surface: the square's corners stay map, its middle is filled.
+TEST_F(SurfacesAlike, ASmoothedAreaIsRoundedOnEverySurface)
+{
+    entries::setStandardPalette();
+    pointTable(QStringLiteral("Flaeche1"), {{100, 100}, {300, 100}, {300, 300}, {100, 300}});
+    addRows({row(QStringLiteral("Flaeche1"), QStringLiteral("Flaeche1"), QStringLiteral("Arial"), -1, 0, 12, -1, 200,
+                 200, 1, 1, 40)});
+    const Shot direct = printed(false), picture = printed(true);
+    const Shot shots[] = {window(), exported(), direct, picture};
+    const char* names[] = {"map window", "export", "direct print", "picture print"};
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(names[k]);
+        const Shot& s = shots[k];
+        EXPECT_GT(s.share(s.rect(180, 180, 220, 220), redFrame), 0.9);
+        for (const QRect& corner : {s.rect(101, 101, 108, 108), s.rect(292, 292, 299, 299)})
+            EXPECT_GT(s.share(corner, green), 0.9);
+    }
+}
+

@@ -212,3 +212,19 @@ TEST(ToolbarControl, PicturesComeFromTheImageList)
 }
 
 }  // namespace
+
+namespace {
+
+// A picture asked for at no size (a hidden or collapsed button) is empty and
+// paints on no painter: the test main fails on Qt's painter warnings.
+TEST(ToolbarControl, APictureAtNoSizeIsEmpty)
+{
+    const ui::ImageList list({{QStringLiteral("Lupe"), QStringLiteral("Lupe.ico"), QStringLiteral(":/icons/19-Lupe.svg")}});
+    for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
+        EXPECT_TRUE(list.icon(1).pixmap(QSize(0, 0), mode).isNull());
+        EXPECT_TRUE(list.icon(1).pixmap(QSize(0, 16), mode).isNull());
+        EXPECT_FALSE(list.icon(1).pixmap(QSize(16, 16), mode).isNull());
+    }
+}
+
+}  // namespace
