@@ -8,6 +8,7 @@
 #include "document/RecentMaps.h"
 #include "document/TextHelpers.h"
 #include "entries/EntryAttributes.h"
+#include "entries/EntryCommands.h"
 #include "entries/LinesAreas.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
@@ -83,6 +84,8 @@ bool g_restoringFaulty = false;
 bool g_restoreFoundFaulty = false;
 // The user gave up changes that could not be committed; the next closing asks no more.
 bool g_commitGivenUp = false;
+// The working copies taken in this run.
+unsigned g_workingCopiesTaken = 0;
 
 const bool entryDatabaseRegistered = vb::registerSharedState([] {
     strMdbPath.clear();
@@ -98,6 +101,7 @@ const bool entryDatabaseRegistered = vb::registerSharedState([] {
     g_targetAnswers.clear();
     g_restoringFaulty = false;
     g_restoreFoundFaulty = false;
+    g_workingCopiesTaken = 0;
     g_commitGivenUp = false;
 });
 
@@ -392,6 +396,12 @@ void Take_WorkingCopy(const QString& source)
         canonical = QFileInfo(source).absoluteFilePath();
     if (auto e = vb::attempt([&] { vb::writeFileBytes(record, canonical.toUtf8() + '\n'); }))
         throw vb::VbError(e->number(), e->description() + undoGone, e->source());
+    ++g_workingCopiesTaken;
+}
+
+unsigned WorkingCopiesTaken()
+{
+    return g_workingCopiesTaken;
 }
 
 void Replace_DatabaseFile(const QString& file, const QString& target)
@@ -532,8 +542,10 @@ bool newFromTemplate()
         table().DBGrid1->setCaption(strMdbPath);
         dao::CompactDatabase(muster, strMdbPath);
     });
-    if (!failure)
+    if (!failure) {
+        entries::copySlotTableReplaced();
         return true;
+    }
     vb::ignoreErrors([] { Close_Tabelle(1); });
     vb::MsgBox(muster + CR + strMdbPath + CR + vb::LoadResString(215) + failure->description() + vb::LoadResString(216) + vb::ProgramFolder(),
                ui::vbCancelTryContinue + ui::vbExclamation, openingTitle());
@@ -922,6 +934,7 @@ RestoreResult Restore_WorkingCopy(const QString& mdbPath)
     if (!SameFile(source, mdbPath))
         return RestoreResult::OtherDatabase;
     replaceByCompacting(WorkingCopyPath(), mdbPath, true);
+    entries::copySlotTableRestored();
     return RestoreResult::Restored;
 }
 

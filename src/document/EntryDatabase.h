@@ -121,6 +121,9 @@ QString WorkingCopySource();
 void Take_WorkingCopy(const QString& source);
 // Whether the working copy was taken from this entry database.
 bool WorkingCopyBelongsTo(const QString& mdbPath);
+// How many working copies this run has taken: a restored one holds every row
+// its table had when it was taken, under the same bookmarks.
+unsigned WorkingCopiesTaken();
 
 enum class RestoreResult {
     Restored,

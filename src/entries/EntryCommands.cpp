@@ -38,11 +38,22 @@ namespace {
 
 // The map whose entry table the copy slot's bookmark names a row of.
 QString copySlotMap;
+// The working copies taken before the copy: a later one holds the copied row.
+unsigned copySlotCopies = 0;
 
 const bool entryCommandsRegistered = vb::registerSharedState([] {
     arrMapNames = {};
     copySlotMap.clear();
+    copySlotCopies = 0;
 });
+
+void clearCopySlotOfOpenMap()
+{
+    if (copySlotMap != doc::strMapPath)
+        return;
+    arrMapNames[2].clear();
+    copySlotMap.clear();
+}
 
 constexpr int kProcedure = 422;
 constexpr int kTypeConversion = 3421;
@@ -89,6 +100,16 @@ struct RowBuffer {
 
 // The copy slot during a move: it follows the copied entry to its new row.
 QString movedSlot;
+
+// The copy slot goes to the row a move wrote its entry into: a row newer
+// than every working copy taken so far.
+void followCopiedEntry()
+{
+    if (movedSlot == arrMapNames[2])
+        return;
+    arrMapNames[2] = movedSlot;
+    copySlotCopies = doc::WorkingCopiesTaken();
+}
 
 void written()
 {
@@ -270,14 +291,14 @@ bool runMove(int nMode)
                 if (inTransaction)
                     db.CommitTrans();
                 inTransaction = false;
-                arrMapNames[2] = movedSlot;
+                followCopiedEntry();
                 frontMessageAfterFailure();
             }
             break;
         }
         if (inTransaction)
             db.CommitTrans();
-        arrMapNames[2] = movedSlot;
+        followCopiedEntry();
         return true;
     } catch (const vb::VbError& e) {
         if (inTransaction)
@@ -530,6 +551,7 @@ void copyEntry()
 {
     arrMapNames[2] = rs().Bookmark();
     copySlotMap = doc::strMapPath;
+    copySlotCopies = doc::WorkingCopiesTaken();
     ui::setClipboardText(QStringLiteral("#") + mapview::boxText(::Map->Text2).trimmed());
     ::frmMDI->mnuEintrPaste->setEnabled(true);
 }
@@ -612,6 +634,19 @@ void refreshTableWindow()
 }
 
 }  // namespace
+
+void copySlotTableReplaced()
+{
+    clearCopySlotOfOpenMap();
+}
+
+void copySlotTableRestored()
+{
+    // A row added after the restored copy was taken is gone, and its
+    // bookmark may be given to the next new row.
+    if (doc::WorkingCopiesTaken() <= copySlotCopies)
+        clearCopySlotOfOpenMap();
+}
 
 void Move_Eintrag(int& nMode)
 {

@@ -24,6 +24,7 @@
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/MsgAnswer.h"
 #include "platform/runtime/Numbers.h"
+#include "platform/runtime/SharedState.h"
 #include "platform/runtime/Strings.h"
 #include "platform/ui/Clipboard.h"
 #include "table/Tbl.h"
@@ -47,6 +48,7 @@ struct NewTextColours {
     short hg = 15;
 };
 NewTextColours newTextColours;
+const bool textEntryRegistered = vb::registerSharedState([] { newTextColours = {}; });
 
 // The in-place box's text and background colours.
 void setBoxColours(QWidget* box, gdi::VbColor fore, gdi::VbColor back)
@@ -162,6 +164,52 @@ void styleCode(QString& code, const QString& part, bool set)
         cutAt(code, part);
 }
 
+// The kinds of row whose colours a new text takes over.
+bool givesItsColours(int typ)
+{
+    return isTextKind(typ) || typ == 4 || typ == 40 || (typ >= 20 && typ <= 23);
+}
+
+// The colours of a new text, shown in the box and the colour window: the
+// colour window's while it is shown, else the current row's when it is a
+// text, line or area; never the same for text and ground. True when they
+// came from the colour window.
+bool prepareColours(PrepareSteps& step, QWidget* box)
+{
+    forms::frmMDI& mdi = *::frmMDI;
+    bool fromColourWindow = false;
+    step([&] {
+        if (!mdi.Farbfrm || !::frmFarb.loaded())
+            return;
+        if (::frmFarb->isVisible()) {
+            nVG = ::frmFarb->VG;
+            nHG = ::frmFarb->HG;
+            nRA = ::frmFarb->RA;
+            fromColourWindow = true;
+        } else {
+            ::frmFarb.unload();
+        }
+    });
+    int typ = -1;
+    if (!fromColourWindow && step([&] { typ = int16Of(doc::rsMapData.Fields("Typ").Value()); })
+        && givesItsColours(typ)) {
+        step([] { nVG = int16Of(doc::rsMapData.Fields("VG").Value()); });
+        step([] { nHG = int16Of(doc::rsMapData.Fields("HG").Value()); });
+        step([] { Decode_RA(); });
+    }
+    partColours(nVG, nHG);
+    newTextColours = {true, nVG, nHG};
+    step([&] {
+        if (!mdi.Farbfrm)
+            return;
+        ::frmFarb->btnVG->setBackColor(arrPalette(nVG));
+        ::frmFarb->btnHG->setBackColor(arrPalette(nHG));
+        ::frmFarb->setWindowTitle(QStringLiteral("Farbe für Text"));
+    });
+    step([&] { setBoxColours(box, arrPalette(nVG), arrPalette(nHG)); });
+    return fromColourWindow;
+}
+
 }  // namespace
 
 void partColours(short& vg, short& hg)
@@ -237,6 +285,12 @@ void Get_PalettenIndex(std::int32_t nColourVG, std::int32_t nColourHG, std::int3
     }
 }
 
+void prepareNewTextColours()
+{
+    PrepareSteps step;
+    prepareColours(step, ::Map->Text2);
+}
+
 bool takesTextWindowSelection()
 {
     return ::Map->Text2->isHidden() && bTextWindow >= 1;
@@ -253,7 +307,9 @@ void Text_Eintrag(int x, int y)
 
     PrepareSteps step;
     if (takesTextWindowSelection()) {
-        // The text window's selection is stored at once, through the clipboard.
+        // The text window's selection is stored at once, through the
+        // clipboard, in the colours a text placed by hand gets.
+        prepareColours(step, m.Text2);
         step([] { exchange::Edit_Copy(); });
         step([&] { m.Text2->Tag = QStringLiteral("Neu"); });
         QString none;
@@ -268,47 +324,19 @@ void Text_Eintrag(int x, int y)
     });
     step([&] { box->move(x, y); });
 
-    bool fromColourWindow = false;
-    step([&] {
-        if (!mdi.Farbfrm || !::frmFarb.loaded())
-            return;
-        if (::frmFarb->isVisible()) {
-            nVG = ::frmFarb->VG;
-            nHG = ::frmFarb->HG;
-            nRA = ::frmFarb->RA;
-            fromColourWindow = true;
-        } else {
-            ::frmFarb.unload();
-        }
-    });
-    if (!fromColourWindow) {
-        // What the new text inherits from the current row.
+    if (!prepareColours(step, box)) {
+        // The font the new text inherits from the current row.
         int typ = -1;
         if (step([&] { typ = int16Of(doc::rsMapData.Fields("Typ").Value()); })) {
             if (isTextKind(typ)) {
                 step([] { Decode_Schrift(); });
                 step([] { nSchriftGroesse = int16Of(doc::rsMapData.Fields("Größe").Value()); });
-            }
-            if (isTextKind(typ) || typ == 4 || typ == 40 || (typ >= 20 && typ <= 23)) {
-                step([] { nVG = int16Of(doc::rsMapData.Fields("VG").Value()); });
-                step([] { nHG = int16Of(doc::rsMapData.Fields("HG").Value()); });
-                step([] { Decode_RA(); });
-            } else {
+            } else if (!givesItsColours(typ)) {
                 strSchrift = QStringLiteral("Arial");
                 nSchriftGroesse = 12;
             }
         }
     }
-    partColours(nVG, nHG);
-    newTextColours = {true, nVG, nHG};
-    step([&] {
-        if (!mdi.Farbfrm)
-            return;
-        ::frmFarb->btnVG->setBackColor(arrPalette(nVG));
-        ::frmFarb->btnHG->setBackColor(arrPalette(nHG));
-        ::frmFarb->setWindowTitle(QStringLiteral("Farbe für Text"));
-    });
-    step([&] { setBoxColours(box, arrPalette(nVG), arrPalette(nHG)); });
     step([&] {
         if (strSchrift.trimmed().isEmpty())
             strSchrift = QStringLiteral("Arial");

@@ -15,6 +15,10 @@ namespace entries {
 // text menu. With a text window open it stores that window's selection at
 // once instead (edit word "Neu").
 void Text_Eintrag(int x, int y);
+// Gives a new text stored without a box prepared for it (a text inserted
+// from the clipboard window) the colours Text_Eintrag gives a text placed by
+// hand: the colour window's, else the current row's, never the same two.
+void prepareNewTextColours();
 // True when Text_Eintrag stores the text window's selection: the box is not
 // shown and a text window is open. That row is the command's whole entry.
 bool takesTextWindowSelection();

@@ -201,6 +201,7 @@ void frmClipboard::btnInsert_Click()
             map->YCross = 50;
     }
     if (Tag == QLatin1String("Txt") && map) {
+        entries::prepareNewTextColours();
         map->Text2->Tag = QStringLiteral("Neu");
         QString none;
         entries::Save_TextEintrag(map->XCross, map->YCross, none);

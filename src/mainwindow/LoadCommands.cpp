@@ -10,7 +10,9 @@
 #include "document/RecentMaps.h"
 #include "document/frmMapNeu.h"
 #include "mainwindow/frmMDI.h"
+#include "mapview/Map.h"
 #include "mapview/Redraw.h"
+#include "mapview/Zoom.h"
 #include "mainwindow/ToolbarActions.h"
 #include "mainwindow/WindowArrangement.h"
 #include "platform/runtime/ErrorReport.h"
@@ -223,6 +225,9 @@ void frmMDI::mnuReset_Click()
     // table to restore.
     if (!Karte)
         return;
+    // The restored table may lack the entry being edited (a paste undone):
+    // its box goes first, and the editing mode ends as after a table load.
+    vb::ignoreErrors([] { mapview::hideInPlaceControls(*::Map); });
     // The restore runs whatever the table's state: the working copy holds
     // the entries of before the last undoable change.
     ::Tbl->Tag = QStringLiteral("Dirty");
@@ -231,6 +236,7 @@ void frmMDI::mnuReset_Click()
     mnuReset->setEnabled(false);
     // The restored entries bring their own scale bar, or none.
     vb::ignoreErrors([] { doc::Reread_Massstab(); });
+    mainwindow::End_Editing();
 }
 
 void frmMDI::mnuOverlay_Click(int Index)

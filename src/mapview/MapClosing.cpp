@@ -28,6 +28,7 @@
 #include "platform/runtime/SharedState.h"
 #include "platform/ui/UiHost.h"
 #include "table/ColumnDialogs.h"
+#include "table/SearchReplace.h"
 #include "printing/PrintWindows.h"
 #include "printing/frmSeiten.h"
 #include "table/Tbl.h"
@@ -252,6 +253,16 @@ void Map::Form_Unload(int& Cancel)
     vb::ignoreErrors([] { ::frmWpImport.unload(); });
     vb::ignoreErrors([] { ::frmGPS.unload(); });
     vb::ignoreErrors([] { ::frmCSVImport.unload(); });
+    // An undo restores the working copy over the open map's table: the next
+    // map took its own working copy, so nothing of this map is left to undo.
+    vb::ignoreErrors([&] {
+        main.mnuReset->setCaption(QStringLiteral("Rückgängig"));
+        main.mnuReset->setEnabled(false);
+    });
+    vb::ignoreErrors([] {
+        if (::frmReplace.loaded())
+            ::frmReplace->btnBack->setEnabled(false);
+    });
 }
 
 }  // namespace forms

@@ -11,6 +11,7 @@
 #include "platform/dao/Engine.h"
 #include "platform/runtime/FileOps.h"
 #include "platform/runtime/StringTable.h"
+#include "table/SearchReplace.h"
 #include "table/Tbl.h"
 
 #include <QDir>
@@ -173,6 +174,44 @@ INSTANTIATE_TEST_SUITE_P(Names, LoadedBackup,
                                      c = '_';
                              return name;
                          });
+
+// --- the undo of a map that was closed ------------------------------------------------
+
+TEST_F(DataSafety, TheUndoOfAClosedMapIsNotOfferedOnTheNextMap)
+{
+    const QString field = dir + QStringLiteral("/Feld.bmp");
+    const QString fieldMdb = dir + QStringLiteral("/Feld.MDB");
+    writeMapImage(field);
+    makeEntryDb(fieldMdb, {headerFor(fieldMdb, field), text(QStringLiteral("1Text1"), QStringLiteral("Ahorn"), 100, 100)});
+    ASSERT_EQ(doc::Open_Karte(map), OpenResult::Opened);
+    // A copy pasted on the first map, and a replace in its search window.
+    dao::Recordset& rs = doc::rsMapData;
+    rs.MoveLast();
+    Map->Lesezeichen = rs.Bookmark();
+    Map->Text2->setPlainText(QStringLiteral("Buche"));
+    frmMDI->mnuEintrCopy_Click();
+    frmMDI->mnuEintrPaste_Click();
+    ASSERT_EQ(frmMDI->mnuReset->Caption(), QStringLiteral("Rückgängig: Verschieben"));
+    ASSERT_TRUE(frmMDI->mnuReset->Enabled());
+    frmReplace->show();
+    frmReplace->btnBack->setEnabled(true);
+
+    testenv::host().answerMessage(ui::vbNo);  // the entries need no second copy
+    ASSERT_EQ(doc::Open_Karte(field), OpenResult::Opened);
+    EXPECT_EQ(frmMDI->mnuReset->Caption(), QStringLiteral("Rückgängig"));
+    EXPECT_FALSE(frmMDI->mnuReset->Enabled());
+    EXPECT_FALSE(frmReplace->btnBack->isEnabled());
+
+    // A change that takes no undo point (a cell written in the table) stays.
+    rs.MoveLast();
+    rs.Edit();
+    rs.Fields("Eintrag") = QStringLiteral("Ahornweg");
+    rs.Update();
+    frmMDI->mnuReset->trigger();
+    EXPECT_EQ(mapRows(fieldMdb).value(1).section(u'|', 1, 1), QStringLiteral("Ahornweg"));
+    frmReplace.unload();
+    closeMap();
+}
 
 // --- a save target from an earlier run ---------------------------------------------------
 

@@ -3,6 +3,7 @@
 
 #include "document/EntryDatabase.h"
 #include "document/EntryDbFixture.h"
+#include "document/LoadTable.h"
 #include "entries/EntryAttributes.h"
 #include "entries/EntryCommands.h"
 #include "entries/LinesAreas.h"
@@ -340,6 +341,67 @@ TEST_F(EntryCopy, AnEntryCopiedOnAnotherMapIsNotPastedAndThatIsSaid)
     frmMDI->mnuEintrPaste_Click();
     EXPECT_EQ(rowCount(), 8);
     EXPECT_EQ(lastField("Eintrag").toString(), QStringLiteral("E2"));
+}
+
+// A copy names a row of the table it was made in: after that table was
+// replaced, a paste inserts nothing rather than a row of the new table.
+TEST_F(EntryCopy, AfterATableLoadNothingIsPasted)
+{
+    QString other = dir + QStringLiteral("/Anderer.MDB");
+    QVector<Row> rows{header(other)};
+    for (const char* name : {"Linde", "Ulme", "Pappel"})
+        rows << text(QStringLiteral("Text1"), QString::fromLatin1(name), 50, 60);
+    makeEntryDb(other, rows);
+    doc::nMapWidth = 1000;
+    doc::nMapHeight = 750;
+    select(QStringLiteral("E2"));
+    move(3);
+    Tbl->Tag = QStringLiteral("Clean");
+    ASSERT_EQ(doc::Load_Tabelle(other), doc::LoadResult::Loaded);
+    ASSERT_EQ(rowCount(), 4);
+
+    doc::rsMapData.MoveLast();
+    Map->Lesezeichen = doc::rsMapData.Bookmark();
+    move(4);
+    EXPECT_EQ(rowCount(), 4);
+    EXPECT_FALSE(frmMDI->mnuEintrPaste->Enabled());
+}
+
+TEST_F(EntryCopy, AfterAnUndoOnlyARowTheRestoredTableHoldsIsPasted)
+{
+    // A copy taken before the undo point comes back with the table.
+    select(QStringLiteral("E2"));
+    move(3);
+    select(QStringLiteral("E5"));
+    move(4);
+    ASSERT_EQ(rowCount(), 8);
+    testenv::host().answerMessage(ui::vbOK);
+    frmMDI->Karte = true;
+    frmMDI->mnuReset_Click();
+    ASSERT_EQ(rowCount(), 7);
+    select(QStringLiteral("E5"));
+    move(4);
+    EXPECT_EQ(rowCount(), 8);
+    EXPECT_EQ(lastField("Eintrag").toString(), QStringLiteral("E2"));
+
+    // A copy of a row the undo took away: its bookmark goes to the next new row.
+    doc::rsMapData.MoveLast();
+    Map->Lesezeichen = doc::rsMapData.Bookmark();
+    move(3);
+    testenv::host().answerMessage(ui::vbOK);
+    frmMDI->mnuReset_Click();
+    ASSERT_EQ(rowCount(), 7);
+    dao::Recordset& rs = doc::rsMapData;
+    rs.AddNew();
+    const Row linde = text(QStringLiteral("Text9"), QStringLiteral("Linde"), 70, 80);
+    for (int i = 0; i < int(linde.size()); ++i)
+        rs.Fields(i) = linde[i];
+    rs.Update();
+    select(QStringLiteral("E5"));
+    move(4);
+    EXPECT_EQ(rowCount(), 8);
+    EXPECT_EQ(lastField("Eintrag").toString(), QStringLiteral("Linde"));
+    EXPECT_FALSE(frmMDI->mnuEintrPaste->Enabled());
 }
 
 TEST_F(EntryCopy, DuplicateShiftsBy30OrToTheOtherSide)

@@ -9,6 +9,7 @@
 #include "entries/PropertyWindows.h"
 #include "entries/TextEntry.h"
 #include "exchange/NotePad.h"
+#include "exchange/frmClipboard.h"
 #include "exchange/NoteText.h"
 #include "mapview/RedrawFixture.h"
 #include "mapview/ReferenceLines.h"
@@ -337,6 +338,88 @@ TEST_F(TextEntry, NewTextKeepsTheColoursItsBoxWasPreparedWith)
     EXPECT_EQ(colours[0], QStringLiteral("2"));
     EXPECT_EQ(colours[1], QStringLiteral("11"));
 }
+
+// A new text stored without a box of its own, from a text window's selection
+// or from the clipboard window, takes the colours a text placed by hand takes.
+struct StoreWay {
+    const char* name;
+    void (*store)(forms::Map& map);
+};
+
+void byHand(forms::Map&)
+{
+    frmMDI->mnuTextEintrag->trigger();
+}
+
+void fromTextWindow(forms::Map&)
+{
+    exchange::NewTextWindow();
+    forms::frmNotePad* window = exchange::notePad(bTextWindow);
+    ASSERT_NE(window, nullptr);
+    window->Text1->setPlainText(QStringLiteral("Star"));
+    QTextCursor all = window->Text1->textCursor();
+    all.select(QTextCursor::Document);
+    window->Text1->setTextCursor(all);
+    frmMDI->mnuTextEintrag->trigger();
+}
+
+void fromClipboardWindow(forms::Map&)
+{
+    ui::setClipboardText(QStringLiteral("Star"));
+    ::frmClipboard->showText(QStringLiteral("Star"));
+    ::frmClipboard->btnInsert_Click();
+}
+
+struct ColourSource {
+    const char* name;
+    const char* current;  // the current row's ID
+    bool colourWindow;  // shown with 5 on 14
+    const char* stored;  // VG|HG of the new row
+};
+
+void PrintTo(const StoreWay& way, std::ostream* os)
+{
+    *os << way.name;
+}
+
+void PrintTo(const ColourSource& source, std::ostream* os)
+{
+    *os << source.name;
+}
+
+class NewTextColour : public TextEntry, public ::testing::WithParamInterface<std::tuple<StoreWay, ColourSource>> {};
+
+TEST_P(NewTextColour, IsThatOfATextPlacedByHand)
+{
+    const auto& [way, source] = GetParam();
+    entries::setStandardPalette();
+    forms::Map& map = openActiveMap(twoColouredTexts());
+    selectEntry(map, QString::fromUtf8(source.current));
+    doc::rsMapData.setBookmark(map.Lesezeichen);
+    if (source.colourWindow) {
+        frmMDI->Farbfrm = true;
+        frmFarb->VG = 5;
+        frmFarb->HG = 14;
+        frmFarb->show();
+    }
+    map.XCross = 50;
+    map.YCross = 40;
+    way.store(map);
+
+    ASSERT_EQ(rowsInFile(entryDbPath()).size(), 4);
+    EXPECT_EQ(coloursOf(3).section(u'|', 0, 1), QString::fromUtf8(source.stored));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, NewTextColour,
+    ::testing::Combine(::testing::Values(StoreWay{"ByHand", byHand}, StoreWay{"TextWindow", fromTextWindow},
+                                         StoreWay{"ClipboardWindow", fromClipboardWindow}),
+                       ::testing::Values(ColourSource{"CurrentText", "Text1", false, "2|11"},
+                                         ColourSource{"ColourWindow", "Text1", true, "5|14"},
+                                         ColourSource{"NothingToTakeOver", "!Unbekannt", false, "15|0"})),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
+    });
 
 TEST_F(TextEntry, PaletteIndexesFromTheColourWindow)
 {

@@ -3,6 +3,7 @@
 // events on the buttons.
 #include "document/EntryDatabase.h"
 #include "entries/ColourWindow.h"
+#include "entries/EntryCommands.h"
 #include "entries/LineAreaWindows.h"
 #include "entries/frmDigi.h"
 #include "entries/LinesAreas.h"
@@ -294,6 +295,35 @@ TEST(ToolbarClicks, OkAndATableLoadEndTheEditingModeWithItsToolWindows)
         frmMDI->Karte = false;
         ui::unloadAllForms(ui::vbFormCode, true);
     }
+}
+
+// An undo may take away the entry being edited (a paste undone): its box and
+// the editing mode go, so that "Ok" stores nothing into another row.
+TEST(ToolbarClicks, AnUndoEndsTheEditingModeOfAnEntryItTookAway)
+{
+    forms::Map& map = openThree();
+    const QStringList before = rowsInFile(entryDbPath());
+    int snapshot = 0;
+    entries::Move_Eintrag(snapshot);
+    dao::Recordset& rs = doc::rsMapData;
+    rs.AddNew();
+    const Row pasted = text(QStringLiteral("Text4"), QStringLiteral("Drossel"), 230, 150);
+    for (int i = 0; i < int(pasted.size()); ++i)
+        rs.Fields(i) = pasted[i];
+    rs.Update();
+    editText(map, QStringLiteral("Text4"));
+    map.Text2->setPlainText(QStringLiteral("Hütte"));
+    map.Text2->Tag = QStringLiteral("Change");
+    map.Text2->show();
+
+    testenv::host().answerMessage(ui::vbOK);
+    frmMDI->mnuReset_Click();
+    EXPECT_TRUE(map.Text2->isHidden());
+    EXPECT_EQ(mainwindow::toolbarTag(), QStringLiteral("Norm"));
+    if (bar().Buttons(1).Key() == QLatin1String("Ok"))
+        click(QStringLiteral("Ok"));
+    EXPECT_EQ(rowsInFile(entryDbPath()), before);
+    frmMDI->Karte = false;
 }
 
 TEST(ToolbarClicks, DeactivateShowsWhatGoesThenPausesAndDeactivates)

@@ -1,5 +1,6 @@
 #include "platform/runtime/FileOps.h"
 
+#include "platform/dao/TempFiles.h"
 #include "platform/runtime/Cp1252.h"
 #include "platform/runtime/VbError.h"
 
@@ -282,10 +283,9 @@ FileWriter::FileWriter(const QString& path, const QString& tempPath)
         // system. It names this process in the engine's pattern for its
         // temporaries, so that what a killed write left is known as ours
         // and removed when that folder is next tidied.
-        const QByteArray base = parentOf(target_) + "/." + target_.mid(target_.lastIndexOf('/') + 1) + ".write"
-            + QByteArray::number(qint64(::getpid())) + '-';
+        const QString target = QFile::decodeName(target_);
         for (int tries = 0; tries < 100 && fd_ < 0; ++tries) {
-            temp_ = base + QByteArray::number(tries) + ".tmp";
+            temp_ = QFile::encodeName(dao::TemporaryBeside(target, "write"));
             fd_ = ::open(temp_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fd_ < 0 && errno != EEXIST)
                 break;
