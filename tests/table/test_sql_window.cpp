@@ -484,12 +484,9 @@ TEST_F(SqlWindow, OnAFullDiskTheUndoCopyIsNamedAndTheTableStaysShown)
     testenv::SmallDisk disk(1024);
     if (!disk.mounted())
         GTEST_SKIP() << "needs root to mount a small file system";
-    const QString program = vb::ProgramFolder();
-    vb::setProgramFolder(disk.path());
-    disk.fill();
-    const int rows = Tbl->DBGrid1->model()->rowCount();
-    ASSERT_GT(rows, 2);
     const QAbstractItemModel& grid = *Tbl->DBGrid1->model();
+    const int rows = grid.rowCount();
+    ASSERT_GT(rows, 2);
     const QString first = grid.index(1, 1).data().toString();
     ASSERT_EQ(first, QStringLiteral("Ahorn"));
     int shownRows = -1;
@@ -501,6 +498,10 @@ TEST_F(SqlWindow, OnAFullDiskTheUndoCopyIsNamedAndTheTableStaysShown)
         shownRows = grid.rowCount();
         shownFirst = grid.index(1, 1).data().toString();
     });
+    // The working copy goes into the program folder, here on the full disk.
+    const QString program = vb::ProgramFolder();
+    vb::setProgramFolder(disk.path());
+    disk.fill();
     f->btnApply_Click();
     vb::setProgramFolder(program);
 
