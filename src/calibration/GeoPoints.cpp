@@ -247,9 +247,10 @@ void frmGrid::Quest_Take_Rfpt()
         if (step.left())
             return;
         if (Tag == QLatin1String("Ja")) {
-            // The take may set the frame's word to "All" or empty; the
-            // message names the point taken.
-            const QString number = fraGeoPoints->Tag;
+            // The point taken is the one the coordinate box names ("P7"):
+            // the frame's word is emptied by every check of the points and
+            // set to "All" or emptied by the take itself.
+            const QString number = tiklon::Map->boxText().mid(1, 1);
             step([] { tiklon::frmMDI->mnuRfpTake_Click(); });
             step([this, number] {
                 lblInfo->setText(QStringLiteral("Referenzpunkt P") + number + QStringLiteral(" wurde übernommen."));

@@ -15,8 +15,6 @@
 #include <QCoreApplication>
 #include <QPointer>
 
-#include <algorithm>
-
 namespace tiklon::forms {
 
 namespace {
@@ -59,6 +57,32 @@ void frmInfo::setMessage(const QString& text)
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     Label1->setText(shown);
+    // A text replaced after the load (another question) gets its room too.
+    if (placed_)
+        vb::ignoreErrors([this] { fitToMessage(); });
+}
+
+void frmInfo::fitToMessage()
+{
+    // Over the dialog from its guidance line down, as wide and high as the
+    // question and the buttons below it need, kept within the screen.
+    Label1->resize(Label1->sizeHint().expandedTo(Label1->size()));
+    const int buttonsHeight = cmdInfo->height() + kTwips / 3;
+    QSize size(Label1->width(), Label1->height() + buttonsHeight);
+    if (tiklon::frmMDI->Gridfrm && tiklon::frmGrid.loaded()) {
+        const frmGrid& d = *tiklon::frmGrid;
+        const int infoTop = d.lblInfo->mapTo(&d, QPoint(0, 0)).y();
+        const QRect dialog = d.frameGeometry();
+        size = size.expandedTo(QSize(dialog.width() - (frameGeometry().width() - width()), d.height() - infoTop));
+        move(dialog.left(), dialog.top() + infoTop);
+    }
+    resize(size);
+    ui::fitToTitle(this);
+    cmdInfo->move(cmdInfo->x(), height() - cmdInfo->height());
+    cmdHelp->move(cmdHelp->x(), cmdInfo->y());
+    Label1->move((width() - Label1->width()) / 2, Label1->y());
+    ui::keepOnScreen(this);
+    placed_ = true;
 }
 
 void frmInfo::Form_Load()
@@ -128,21 +152,7 @@ void frmInfo::Form_Load()
         setMessage(msg);
         Label1->show();
     });
-    // Over the dialog from its guidance line down, as wide and high as the
-    // question and the buttons below it need, kept within the screen.
-    step([&] {
-        Label1->resize(Label1->sizeHint().expandedTo(Label1->size()));
-        const int infoTop = d.lblInfo->mapTo(&d, QPoint(0, 0)).y();
-        const QRect dialog = d.frameGeometry();
-        const int buttonsHeight = cmdInfo->height() + kTwips / 3;
-        resize(std::max(dialog.width() - (frameGeometry().width() - width()), Label1->width()),
-               std::max(d.height() - infoTop, Label1->height() + buttonsHeight));
-        move(dialog.left(), dialog.top() + infoTop);
-        cmdInfo->move(cmdInfo->x(), height() - cmdInfo->height());
-        cmdHelp->move(cmdHelp->x(), cmdInfo->y());
-        Label1->move((width() - Label1->width()) / 2, Label1->y());
-        ui::keepOnScreen(this);
-    });
+    step([this] { fitToMessage(); });
 }
 
 void frmInfo::Form_Unload(int& Cancel)

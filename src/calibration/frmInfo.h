@@ -25,7 +25,8 @@ public:
     void Form_Unload(int& Cancel) override;
     void cmdHelp_Click();
     void cmdInfo_Click();
-    // Label1's text: a CR, an LF or both start a new line.
+    // Label1's text: a CR, an LF or both start a new line. Once the window
+    // is placed, it is sized and placed again for the new text.
     void setMessage(const QString& text);
     QString message() const { return message_; }
 
@@ -36,7 +37,12 @@ public:
     void showModal();
 
 private:
+    // Sizes the window to the text and the buttons (over the calibration
+    // dialog's lower part while that is open) and keeps it on the screen.
+    void fitToMessage();
+
     QString message_;
+    bool placed_ = false;
 };
 
 }  // namespace tiklon::forms

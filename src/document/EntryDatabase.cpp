@@ -1077,10 +1077,9 @@ TargetDecision decideSaveTarget(const QString& target, const QString& source, bo
     return d;
 }
 
-CloseResult closeTable(int nMode, bool reportRefusedTarget)
+CloseResult closeTable(int nMode, bool reportRefusedTarget, WorkingCopyReport report = WorkingCopyReport::AtOnce)
 {
     CloseResult result;
-    int step = 1;
     const QString target = Tbl.loaded() ? Tbl->DBGrid1->Caption() : QString();
     // Only taking the working copy needs the map's database (closing needs no open map).
     const QString source = nMode == 0 ? EntryDatabasePath() : QString();
@@ -1093,11 +1092,9 @@ CloseResult closeTable(int nMode, bool reportRefusedTarget)
             Tbl->Data1->Refresh();
     });
     closeSharedObjects();
-    step = 2;
     if (nMode > 0)
         return result;
 
-    step = 3;
     if (decision && decision->write) {
         if (auto e = vb::attempt([&] { replaceByCompacting(source, target, false); })) {
             result.saveTarget = false;
@@ -1109,16 +1106,14 @@ CloseResult closeTable(int nMode, bool reportRefusedTarget)
         result.targetError = decision->why;
     }
 
-    step = 4;
     if (auto e = vb::attempt([&] { Take_WorkingCopy(source); })) {
         result.workingCopy = false;
         if (e->number() == dao::err::InvalidPath && !Map->DF)
             return result;
-        QString text = vb::Str(e->number()) + QStringLiteral(" - Step = ") + vb::Str(step) + CR + e->description() + CR
-            + QStringLiteral("Quelldatei: ") + source + CR + QStringLiteral("Zieldatei: ") + WorkingCopyPath() + CR
-            + vb::LoadResString(70);
-        // No advice to use "Einträge - Sichern als ...": that menu item has no command yet.
-        vb::MsgBox(text, ui::vbExclamation, vb::LoadResString(87) + vb::Str(223));
+        result.workingCopyError = e;
+        result.source = source;
+        if (report == WorkingCopyReport::AtOnce)
+            Report_WorkingCopyFailure(result);
     }
     return result;
 }
@@ -1347,9 +1342,30 @@ SaveResult writeSaveTarget(int& nMode)
 
 }  // namespace
 
-CloseResult Close_Tabelle(int nMode)
+CloseResult Close_Tabelle(int nMode, WorkingCopyReport report)
 {
-    return closeTable(nMode, true);
+    return closeTable(nMode, true, report);
+}
+
+void Report_WorkingCopyFailure(const CloseResult& closed)
+{
+    if (!closed.workingCopyError)
+        return;
+    const vb::VbError& e = *closed.workingCopyError;
+    if (e.number() == dao::err::DiskFull || e.number() == vb::err::DiskFull) {
+        // Nothing failed in the program: the save of the copy did.
+        vb::MsgBox(vb::writeFailureText(vb::err::DiskFull, WorkingCopyPath(), vb::writeFailureReason(ENOSPC)) + CR
+                       + QStringLiteral("Die Sicherungskopie der Karteneinträge für \"Rückgängig\" wurde nicht "
+                                        "angelegt."),
+                   ui::vbOKOnly + ui::vbCritical, QStringLiteral("Sicherungskopie nicht gesichert"));
+        return;
+    }
+    // The copy is the closing's fourth step.
+    const QString text = vb::Str(e.number()) + QStringLiteral(" - Step = ") + vb::Str(4) + CR + e.description() + CR
+        + QStringLiteral("Quelldatei: ") + closed.source + CR + QStringLiteral("Zieldatei: ") + WorkingCopyPath() + CR
+        + vb::LoadResString(70);
+    // No advice to use "Einträge - Sichern als ...": that menu item has no command yet.
+    vb::MsgBox(text, ui::vbExclamation, vb::LoadResString(87) + vb::Str(223));
 }
 
 SaveResult Save_Tabelle(int& nMode)

@@ -85,12 +85,22 @@ struct CloseResult {
     bool saveTarget = true;  // the save target holds it, or needed nothing
     bool declined = false;  // not written: the user answered No to writing it
     QString targetError;  // why the save target was not written
+    std::optional<vb::VbError> workingCopyError;  // why TEMP.MDB was not taken, to be said
+    QString source;  // the entry database the working copy was taken from
 };
+
+// When a failed working copy is said: at once, or by the caller once the
+// table shows again (Report_WorkingCopyFailure).
+enum class WorkingCopyReport { AtOnce, ByCaller };
 
 // Closes the entry table. nMode 0 also writes the entries into the save
 // target (when that is another, acceptable file) and takes the working copy;
 // nMode 1 only closes.
-CloseResult Close_Tabelle(int nMode);
+CloseResult Close_Tabelle(int nMode, WorkingCopyReport report = WorkingCopyReport::AtOnce);
+// Says why the working copy was not taken; nothing when it was. A full disk
+// is a failed save: the copy, its path and the cause. Anything else is a
+// program error with its number, the source and the target.
+void Report_WorkingCopyFailure(const CloseResult& closed);
 
 enum class SaveResult {
     Done,  // saved, restored or written as asked

@@ -668,10 +668,12 @@ void Move_Eintrag(int& nMode)
         return;
     }
     if (nMode != 3) {
-        doc::Close_Tabelle(0);
+        // A failed copy is said once the table shows again.
+        const doc::CloseResult closed = doc::Close_Tabelle(0, doc::WorkingCopyReport::ByCaller);
         doc::Open_Tabelle(1);
         ::frmMDI->mnuReset->setCaption(QStringLiteral("Rückgängig: Verschieben"));
         ::frmMDI->mnuReset->setEnabled(true);
+        doc::Report_WorkingCopyFailure(closed);
     }
     // Closing the table ended every handle: the row is found again by its bookmark.
     if (::Tbl.loaded())

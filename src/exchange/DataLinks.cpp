@@ -111,9 +111,32 @@ void Place_MainWindowLeft()
 
 namespace {
 
+// The main window's place before it made room for the spreadsheet program.
+struct MainWindowPlace {
+    int state = ui::vbNormal;
+    QRect normal;
+};
+
+MainWindowPlace mainWindowPlace()
+{
+    forms::frmMDI* mdi = ::frmMDI.get();
+    return {ui::WindowState(mdi), mdi->normalGeometry()};
+}
+
+// With no spreadsheet program beside it the main window gets back the size
+// and state it had.
+void restoreMainWindow(const MainWindowPlace& place)
+{
+    forms::frmMDI* mdi = ::frmMDI.get();
+    ui::setWindowState(mdi, ui::vbNormal);
+    if (place.normal.isValid())
+        mdi->setGeometry(place.normal);
+    ui::setWindowState(mdi, place.state);
+}
+
 // In place of starting the transfer program: the working copy's entry table
-// as the sheet "MapData", written and shown.
-void writeEntryWorkbook()
+// as the sheet "MapData", written; true when a program shows it.
+bool writeEntryWorkbook()
 {
     Open_EXCEL();
     if (!objWorkbook)
@@ -124,7 +147,7 @@ void writeEntryWorkbook()
     Fill_EntrySheet(*objWorksheet, rs);
     rs.Close();
     db.Close();
-    Write_Workbook();
+    return Write_Workbook();
 }
 
 }  // namespace
@@ -147,13 +170,15 @@ void Export_Pendrix()
         if (closed.workingCopy && (closed.saveTarget || closed.declined))
             ::Tbl->Tag = QStringLiteral("Clean");
     });
+    const MainWindowPlace before = mainWindowPlace();
     step([] { Place_MainWindowLeft(); });
     if (step.failures() > 0)
         nXlsMode = step.lastAnswer();
+    bool shown = false;
     // The workbook is filled from the working copy; a stale one is not passed on.
     if (!step.left() && closed.workingCopy) {
         try {
-            writeEntryWorkbook();
+            shown = writeEntryWorkbook();
         } catch (const vb::VbError& e) {
             strXlsMsg = vb::Str(e.number()) + QLatin1Char('\r') + e.description() + QLatin1Char('\r') +
                         (objWorkbook ? objWorkbook->path() : strWorkbook);
@@ -161,6 +186,8 @@ void Export_Pendrix()
         }
         Release_Workbook();
     }
+    if (!shown)
+        vb::ignoreErrors([&before] { restoreMainWindow(before); });
     // The entries come back into the table and onto the map whatever happened.
     // The active entry is current again before the redraw, which draws from it.
     if (::Map.loaded())

@@ -19,7 +19,8 @@ void Open_Quelldatei();
 // Hands the entry table to the spreadsheet: the table is closed into the
 // working copy and marked saved, the main window takes the left half of the
 // screen, the working copy's MapData becomes the sheet "MapData" of the
-// result workbook (written and shown), and the table is opened again.
+// result workbook (written and shown), and the table is opened again. When
+// no program shows the workbook the main window gets back its size and state.
 void Export_Pendrix();
 // The field names in row 1, then every row of the recordset from its current
 // one on: numbers as numbers, texts as texts, nulls empty.

@@ -194,7 +194,7 @@ void Release_Workbook()
     objWorksheet = nullptr;
 }
 
-void Write_Workbook()
+bool Write_Workbook()
 {
     if (!objWorkbook)
         vb::raise(91);
@@ -217,9 +217,11 @@ void Write_Workbook()
                            .arg(passedOver) +
                        path,
                    ui::vbInformation, title);
-    if (!ui::host().openDocument(path))
-        vb::MsgBox(QStringLiteral("Die Arbeitsmappe wurde gesichert, aber kein Programm kann sie anzeigen:\n") + path,
-                   ui::vbInformation, title);
+    if (ui::host().openDocument(path))
+        return true;
+    vb::MsgBox(QStringLiteral("Die Arbeitsmappe wurde gesichert, aber kein Programm kann sie anzeigen:\n") + path,
+               ui::vbInformation, title);
+    return false;
 }
 
 void Save_Workbook()

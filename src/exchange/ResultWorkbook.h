@@ -52,8 +52,9 @@ void Release_Workbook();
 // The save point of a worksheet report: writes the workbook (asking to close
 // it first when another program holds it open, a lock file beside it) and
 // opens it once in the spreadsheet program. A write failure raises a
-// vb::VbError (75) and leaves the file as it was.
-void Write_Workbook();
+// vb::VbError (75) and leaves the file as it was. True when a program shows
+// the workbook (otherwise a message has said so).
+bool Write_Workbook();
 // The same for the reports: a failure is shown, naming the file.
 void Save_Workbook();
 

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QFocusEvent>
 
+#include <functional>
 #include <memory>
 
 namespace tooltest {
@@ -102,7 +103,8 @@ protected:
 
     // Presses a button of frmInfo once it waits ("Ja", "Nein" or "close");
     // the message it showed goes to infoText, its caption to infoTitle.
-    void answerInfo(const QString& button)
+    // `look` sees the waiting window first.
+    void answerInfo(const QString& button, std::function<void(tiklon::forms::frmInfo&)> look = {})
     {
         driver = std::make_unique<QTimer>();
         driver->setInterval(1);
@@ -113,6 +115,8 @@ protected:
             tiklon::forms::frmInfo& info = *tiklon::frmInfo;
             infoText = info.message();
             infoTitle = info.windowTitle();
+            if (look)
+                look(info);
             if (button == QLatin1String("Ja"))
                 info.cmdHelp->click();
             else if (button == QLatin1String("Nein"))

@@ -10,6 +10,7 @@
 #include "common/ViewMapping.h"
 #include "platform/runtime/FileOps.h"
 #include "platform/runtime/Numbers.h"
+#include "platform/ui/FormGeometry.h"
 #include "platform/ui/MousePointer.h"
 
 #include <QFile>
@@ -463,6 +464,36 @@ TEST_F(GeoPointPage, TheQuestionTakesOrDiscardsThePlacedPoint)
             EXPECT_TRUE(d.txt_Geo_Y_Pix->text().isEmpty());
         }
     }
+}
+
+TEST_F(GeoPointPage, TheTakeQuestionShowsWholeAndTheInfoNamesThePointTaken)
+{
+    frmGrid& d = geoPage();
+    form(d, true);
+    d.optGeo9Pt->setChecked(true);
+    select(d, 7);
+    d.txtGeoBr->setText(QStringLiteral("+ 48,500000"));
+    d.txtGeoLg->setText(QStringLiteral("+012,500000"));
+    placeOnMap(d, 120, 90);
+    // Another map datum checks the points again, which empties the frame's
+    // point number.
+    d.cmbGeoDatum->setCurrentText(QStringLiteral("European_1950"));
+    d.cmbGeoDatum_Change();
+    bool whole = false;
+    bool onScreen = false;
+    answerInfo(QStringLiteral("Ja"), [&](tiklon::forms::frmInfo& info) {
+        const QLabel& label = *info.Label1;
+        whole = label.width() >= label.sizeHint().width() && label.height() >= label.sizeHint().height() &&
+                info.rect().contains(label.geometry()) && !label.geometry().intersects(info.cmdHelp->geometry());
+        onScreen = ui::workArea(&info).contains(info.frameGeometry());
+    });
+    d.Quest_Take_Rfpt();
+    EXPECT_EQ(infoTitle, QStringLiteral("Koordinaten übernehmen?"));
+    EXPECT_TRUE(infoText.startsWith(QStringLiteral("P7"))) << infoText.toStdString();
+    EXPECT_TRUE(whole);
+    EXPECT_TRUE(onScreen);
+    EXPECT_TRUE(arrRefPkt[7].Status);
+    EXPECT_EQ(d.lblInfo->text(), QStringLiteral("Referenzpunkt P7 wurde übernommen."));
 }
 
 // --- the options -----------------------------------------------------------------------------

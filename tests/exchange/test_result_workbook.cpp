@@ -484,6 +484,39 @@ TEST_F(ReportWorkbook, EntryTableThatCannotBeWrittenIsReportedAndTheTableReopens
     EXPECT_TRUE(testenv::host().shown(Kind::Document).isEmpty());
 }
 
+TEST_F(ReportWorkbook, WithNoProgramToShowTheEntryTableTheMainWindowKeepsItsPlace)
+{
+    forms::frmMDI* mdi = ::frmMDI.get();
+    const QRect normal(40, 60, 1100, 700);
+    struct Case {
+        const char* name;
+        int state;
+        bool writeFails;
+    };
+    for (const Case& c : {Case{"maximised", ui::vbMaximized, false}, Case{"normal", ui::vbNormal, false},
+                          Case{"normal, write fails", ui::vbNormal, true}}) {
+        SCOPED_TRACE(c.name);
+        testenv::host().reset();
+        ui::setWindowState(mdi, ui::vbNormal);
+        mdi->setGeometry(normal);
+        ui::setWindowState(mdi, c.state);
+        const QRect before = mdi->geometry();
+        const QString blocker = QFileInfo(book).path() + QStringLiteral("/.Karte.xlsx.tmp/x");
+        if (c.writeFails)
+            QDir().mkpath(blocker);
+        if (!c.writeFails)
+            testenv::host().refuseDocument();
+        testenv::host().answerMessage(ui::vbOK);
+        exchange::Export_Pendrix();
+        QDir(QFileInfo(blocker).path()).removeRecursively();
+        ASSERT_EQ(testenv::host().messages().size(), 1);
+        EXPECT_EQ(ui::WindowState(mdi), c.state);
+        EXPECT_EQ(mdi->geometry(), before);
+        EXPECT_EQ(mdi->normalGeometry(), normal);
+        EXPECT_TRUE(doc::rsMapData.isOpen());
+    }
+}
+
 TEST_F(ReportWorkbook, EntryTableFromEveryPlaceThatOffersIt)
 {
     forms::frmMDI& m = *::frmMDI;

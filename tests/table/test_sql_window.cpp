@@ -475,3 +475,45 @@ TEST_F(SqlWindow, OnAFullDiskNothingRunsAndTheFirstRunOnFreedSpaceWorks)
         closeMap();
     }
 }
+
+// The undo copy in the program folder cannot be written for want of space:
+// the message names it, its path and the cause; the table stays shown while
+// it is read, and the statement runs.
+TEST_F(SqlWindow, OnAFullDiskTheUndoCopyIsNamedAndTheTableStaysShown)
+{
+    testenv::SmallDisk disk(1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "needs root to mount a small file system";
+    const QAbstractItemModel& grid = *Tbl->DBGrid1->model();
+    const int rows = grid.rowCount();
+    ASSERT_GT(rows, 2);
+    const QString first = grid.index(1, 1).data().toString();
+    ASSERT_EQ(first, QStringLiteral("Ahorn"));
+    int shownRows = -1;
+    QString shownFirst;
+    forms::frmSql* f = frmSql.get();
+    f->cmbSqlText->setEditText(QStringLiteral("Select * from [MapData] where ID like 'Text*'"));
+    testenv::host().reset();
+    testenv::host().answerMessage(vbOK, [&] {
+        shownRows = grid.rowCount();
+        shownFirst = grid.index(1, 1).data().toString();
+    });
+    // The working copy goes into the program folder, here on the full disk.
+    const QString program = vb::ProgramFolder();
+    vb::setProgramFolder(disk.path());
+    disk.fill();
+    f->btnApply_Click();
+    vb::setProgramFolder(program);
+
+    const auto* m = testenv::host().lastMessage();
+    ASSERT_EQ(testenv::host().messages().size(), 1) << testenv::host().messages().join("/").toStdString();
+    EXPECT_EQ(m->title, QStringLiteral("Sicherungskopie nicht gesichert"));
+    EXPECT_EQ(m->style, ui::vbOKOnly | ui::vbCritical);
+    EXPECT_TRUE(m->text.contains(QStringLiteral("\"Rückgängig\"")));
+    EXPECT_TRUE(m->text.contains(disk.path() + QStringLiteral("/TEMP.MDB"))) << m->text.toStdString();
+    EXPECT_TRUE(m->text.contains(QStringLiteral("Auf dem Datenträger ist kein Platz mehr frei."))) << m->text.toStdString();
+    EXPECT_EQ(shownRows, rows);
+    EXPECT_EQ(shownFirst, first);
+    EXPECT_EQ(f->nRowsResult, 4);
+    EXPECT_TRUE(f->btnTake->isEnabled());
+}

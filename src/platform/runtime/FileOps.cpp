@@ -249,6 +249,11 @@ QByteArray readFileBytes(const QString& path)
     return bytes;
 }
 
+QString writeFailureReason(int error)
+{
+    return reasonFor(error);
+}
+
 QString writeFailureText(int number, const QString& path, const QString& reason)
 {
     return errorText(number) + QStringLiteral("\nDie Datei konnte nicht geschrieben werden: ") + path

@@ -68,6 +68,9 @@ void writeFileVia(const QString& path, const QString& tempPath, const QByteArray
 // The text of a failed write: the runtime's text of number, then that path
 // could not be written, and why.
 QString writeFailureText(int number, const QString& path, const QString& reason);
+// The system's reason for a failed write, as that text gives it (ENOSPC: no
+// space left on the disk).
+QString writeFailureReason(int error);
 
 // For tests: the next `count` writes fail at `step` with the system's error
 // `error` (ENOSPC for a full disk), as the system would have failed them.
