@@ -346,9 +346,10 @@ void EntryStep::text()
         }
         const double lineHeight = vb::nearestInt(s_.TextHeight(QStringLiteral("A")));
         const QStringList lines = mapview::textLines(text_);
+        // Each line inset like the first, as the map window sets them.
         for (int n = 0; n < lines.size(); ++n) {
-            s_.setCurrentX(X);
-            s_.setCurrentY(Y + lineHeight * n);
+            s_.setCurrentX(X + mapview::nLineCount);
+            s_.setCurrentY(Y + mapview::nLineCount + lineHeight * n);
             s_.Print(lines[n], false);
         }
     });

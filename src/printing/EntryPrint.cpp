@@ -399,6 +399,9 @@ void EntryPass::printText(int rowKey)
         // The outline only: a not-xor fill of the box a second time would
         // give back the bare map, where the map window shows the box.
         s_.setFillStyle(gdi::FillStyle::Transparent);
+        // The frame as wide as the map window draws it, scaled to the page
+        // (the box's own pen is the inner gap, a hairline on paper).
+        s_.setDrawWidth(penWidth_);
         drawBox(entries::nRgbRA, gdi::LineBox::B);
     } else if (!(::Map.loaded() && ::Map->SchriftPerspex)) {
         drawBox(entries::nRgbHG, gdi::LineBox::BF);

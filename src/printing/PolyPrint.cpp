@@ -250,7 +250,9 @@ void PolyPrint::area()
             return;
         step([&] { s_.setForeColor(pal(nFarbeRA)); });
     } else {
-        step([&] { s_.setForeColor(s_.FillColor()); });
+        // A hatched area: its frame in the frame colour, as the map window
+        // draws it; without a frame the fill colour closes the hatch.
+        step([&] { s_.setForeColor(rahmen ? pal(nFarbeRA) : s_.FillColor()); });
     }
     step([&] {
         if (smoothed_) {

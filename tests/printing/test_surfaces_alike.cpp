@@ -358,3 +358,71 @@ TEST_F(SurfacesAlike, ASmoothedAreaIsRoundedOnEverySurface)
     }
 }
 
+
+// A hatched area with a frame keeps the frame's colour on paper: the direct
+// print drew its outline last in the fill colour, over the frame the map
+// window shows.
+TEST_F(SurfacesAlike, AFramedHatchedAreaKeepsItsFrameColourOnEverySurface)
+{
+    entries::setStandardPalette();
+    // Blue cross hatch on light cyan, a red frame of width 2.
+    pointTable(QStringLiteral("Flaeche1"), {{100, 100}, {300, 100}, {300, 300}, {100, 300}});
+    addRows({row(QStringLiteral("Flaeche1"), QStringLiteral("Flaeche1"), QStringLiteral("Arial"), -1, 1, 11, 112, 200,
+                 200, 2, 7, 4)});
+    const Shot direct = printed(false), picture = printed(true);
+    const Shot shots[] = {window(), exported(), direct, picture};
+    const char* names[] = {"map window", "export", "direct print", "picture print"};
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(names[k]);
+        // Across the left and the bottom edge, halfway along.
+        EXPECT_GE(redFrameWidth(shots[k], 100, 200), 2);
+        const QPoint bottom = shots[k].at(200, 300);
+        int n = 0;
+        for (int py = bottom.y() - 15; py <= bottom.y() + 15; ++py)
+            n += redFrame(shots[k].image.pixel(bottom.x(), py)) ? 1 : 0;
+        EXPECT_GE(n, 2);
+    }
+}
+
+// A framed text prints its frame as wide as the map window draws it, scaled
+// to the page (not a hairline of one printer pixel), on both print paths.
+TEST_F(SurfacesAlike, AFramedTextPrintsItsFrameAsWideAsTheMapWindowDrawsIt)
+{
+    entries::setStandardPalette();
+    // A red frame of width 2.
+    addRows({row(QStringLiteral("T1"), QStringLiteral("Zeichenerklärung"), QStringLiteral("Arial"), 20, 0, 15, 212,
+                 100, 100, 0, 0, 1)});
+    const Shot direct = printed(false), picture = printed(true);
+    const Shot shown = window();
+    const QRect frame = boxOf(shown.image, QRect(80, 80, 400, 100), redFrame);
+    ASSERT_FALSE(frame.isEmpty());
+    const double midY = frame.center().y();
+    EXPECT_EQ(redFrameWidth(shown, frame.left() + 1, midY), 2);
+    // Two map pixels at 0.4 mm each, 150 dpi: about 4.7 pixels.
+    EXPECT_GE(redFrameWidth(direct, frame.left() + 1, midY), 3);
+    EXPECT_NEAR(redFrameWidth(direct, frame.left() + 1, midY), redFrameWidth(picture, frame.left() + 1, midY), 2);
+}
+
+// A framed text of two lines is set inside its frame as the map window sets
+// it: every line inset by the frame, not the second and later ones at the
+// frame's corner.
+TEST_F(SurfacesAlike, AFramedTextOfTwoLinesIsSetAsTheMapWindowSetsIt)
+{
+    entries::setStandardPalette();
+    // A red frame of width 2, as the demo's title.
+    addRows({row(QStringLiteral("Text"), QStringLiteral("Übersichtskarte Mühlbachtal") + QChar(13) + QChar(10) +
+                                             QStringLiteral("Maßstab 1 : 5000"),
+                 QStringLiteral("Arial-B"), 14, 0, 15, 1212, 100, 100, 0, 0, 0)});
+    const Shot shots[] = {window(), exported()};
+    const QRect around(90, 90, 400, 100);
+    const QRect frame = boxOf(shots[0].image, around, redFrame);
+    ASSERT_FALSE(frame.isEmpty());
+    EXPECT_EQ(boxOf(shots[1].image, around, redFrame), frame);
+    const QRect inside = frame.adjusted(2, 2, -2, -2);
+    const QRect text = boxOf(shots[0].image, inside, ink);
+    ASSERT_FALSE(text.isEmpty());
+    EXPECT_EQ(boxOf(shots[1].image, inside, ink), text);
+    // Clear of the frame on the left and at the top.
+    EXPECT_GT(text.left(), frame.left() + 2);
+    EXPECT_GT(text.top(), frame.top() + 2);
+}
