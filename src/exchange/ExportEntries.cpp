@@ -346,10 +346,12 @@ void EntryStep::text()
         }
         const double lineHeight = vb::nearestInt(s_.TextHeight(QStringLiteral("A")));
         const QStringList lines = mapview::textLines(text_);
-        // Each line inset like the first, as the map window sets them.
+        // In a frame each line inset like the first, as the map window sets
+        // them (clear of the frame); without one the lines start at the corner.
+        const double inset = entries::bRahmen ? mapview::nLineCount : 0;
         for (int n = 0; n < lines.size(); ++n) {
-            s_.setCurrentX(X + mapview::nLineCount);
-            s_.setCurrentY(Y + mapview::nLineCount + lineHeight * n);
+            s_.setCurrentX(X + inset);
+            s_.setCurrentY(Y + inset + lineHeight * n);
             s_.Print(lines[n], false);
         }
     });
@@ -561,7 +563,8 @@ void EntryStep::shape()
         break;
     case 20:
     case 21:
-        s_.Line(X - 1, Y - 1, X + bw_, Y + bh_, {}, gdi::LineBox::B);
+        // The map window's box: one pixel more than the figure's size.
+        s_.Line(X, Y, X + bw_ + 1, Y + bh_ + 1, {}, gdi::LineBox::B);
         break;
     case 22: {
         if (bw_ == 0)
@@ -596,13 +599,11 @@ void EntryStep::frame()
         break;
     }
     case 20:
-        s_.Line(X - 1, Y - 1, X + bw_, Y + bh_, {}, gdi::LineBox::B);
+    case 21:
+        // On the shape's box, as the map window frames both kinds: no gap
+        // between the frame and the fill or hatch.
+        shape();
         break;
-    case 21: {
-        const int d = s_.DrawWidth();
-        s_.Line(X - d, Y - d, X - d + bw_ + 2 * d, Y - d + bh_ + 2 * d, {}, gdi::LineBox::B);
-        break;
-    }
     case 22:
     case 23:
         shape();

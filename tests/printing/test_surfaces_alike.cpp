@@ -426,3 +426,21 @@ TEST_F(SurfacesAlike, AFramedTextOfTwoLinesIsSetAsTheMapWindowSetsIt)
     EXPECT_GT(text.left(), frame.left() + 2);
     EXPECT_GT(text.top(), frame.top() + 2);
 }
+
+// A framed rectangle or square figure is framed in the exported picture
+// where the map window frames it: on the box round its hatch, not a pixel
+// (or a pen width) outside with a gap before the hatch.
+TEST_F(SurfacesAlike, AFramedFigureIsFramedInTheExportWhereTheMapWindowFramesIt)
+{
+    entries::setStandardPalette();
+    // Blue hatch on white, red frames of width 2: a rectangle and a square.
+    addFigure(QStringLiteral("Figur1"), QRect(100, 100, 160, 90), 20, 2, 1, 15, 1212);
+    addFigure(QStringLiteral("Figur2"), QRect(400, 100, 90, 90), 21, 6, 1, 15, 1212);
+    const Shot shots[] = {window(), exported()};
+    for (const QRect& around : {QRect(90, 90, 190, 110), QRect(390, 90, 110, 110)}) {
+        SCOPED_TRACE(around.x());
+        const QRect frame = boxOf(shots[0].image, around, redFrame);
+        ASSERT_FALSE(frame.isEmpty());
+        EXPECT_EQ(boxOf(shots[1].image, around, redFrame), frame);
+    }
+}
