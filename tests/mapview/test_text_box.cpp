@@ -359,6 +359,42 @@ TEST_F(TextBox, APressBesideTheBoxIsWhereTheTextWindowsSelectionLands)
     }
 }
 
+// A click on the box, or a drag of it, is no click on the map: the press on
+// the box and the drop use Map.XCross/YCross on the way (the box's corner,
+// the move's displacement), and the insertion point is again the user's last
+// click on the map afterwards. It was 0/0 after a click that moved nothing.
+TEST_F(TextBox, AClickOrADragOfTheBoxLeavesTheInsertionPoint)
+{
+    for (const int travel : {0, 30}) {
+        SCOPED_TRACE(travel);
+        forms::Map& map = mapWith({text(QStringLiteral("Text1"), QStringLiteral("Eins"), 200, 100)});
+        press(map, 60, 50);
+        press(map, 202, 102, 0, true);
+        ASSERT_FALSE(map.Text2->isHidden());
+        const QPoint grab = map.Text2->pos() + QPoint(3, 3);
+        pressAt(map, grab);
+        if (travel)
+            moveTo(map, grab + QPoint(travel, 0));
+        releaseAt(map, grab + QPoint(travel, 0));
+        EXPECT_EQ(QPoint(map.XCross, map.YCross), QPoint(60, 50));
+
+        // The box closed as "Ok" closes it: "Text" stores the text window's
+        // selection at that click.
+        map.Text2->hide();
+        exchange::NewTextWindow();
+        forms::frmNotePad* window = exchange::notePad(bTextWindow);
+        ASSERT_NE(window, nullptr);
+        window->Text1->setPlainText(QStringLiteral("Fink"));
+        QTextCursor all = window->Text1->textCursor();
+        all.select(QTextCursor::Document);
+        window->Text1->setTextCursor(all);
+        const qsizetype before = rows().size();
+        frmMDI->mnuTextEintrag->trigger();
+        ASSERT_EQ(rows().size(), before + 1);
+        EXPECT_EQ(field(int(before), "\"Xmap\"||'|'||\"Ymap\""), QStringLiteral("60|50"));
+    }
+}
+
 TEST_F(TextBox, APressBesideAnOpenPictureIsTheNextInsertionPoint)
 {
     forms::Map& map = mapWith({});
@@ -794,3 +830,4 @@ INSTANTIATE_TEST_SUITE_P(
                       EditCase{"ImportedThenFontWindowAtHalf", 2.0f, false, Store::FontWindow},
                       EditCase{"ImportedThenPressBesideAtHalf", 2.0f, false, Store::PressBeside}),
     [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
+
