@@ -200,6 +200,25 @@ private:
     std::function<void()> onClick_;
 };
 
+// The window is as wide as its caption needs, which names the entry the
+// colours are for, within the screen's width; never narrower than its
+// layout's width, to which a shorter caption gives it back. The palette
+// editing's controls lie beyond the normal layout: a wider caption must not
+// bring them into view.
+void fitCaption(forms::frmFarb& window)
+{
+    const int layoutWidth = window.widthTwips() / kT;
+    const int needed = std::min(ui::titleWidth(&window), ui::workArea(&window).width());
+    const int width = std::max(layoutWidth, needed);
+    if (window.width() != width)
+        window.setFixedWidth(width);
+    const bool editing = window.paletteEditing();
+    for (QWidget* control : std::initializer_list<QWidget*>{window.Label1, window.cmdStandart, window.cmdTake,
+                                                           window.cmdPaletteClose})
+        if (control && control->isHidden() == editing)
+            control->setVisible(editing);
+}
+
 // The colour last chosen in the colour dialog: it opens on it again.
 gdi::VbColor lastDialogColour = 0;
 const bool lastDialogColourReset = vb::registerSharedState([] { lastDialogColour = 0; });
@@ -282,10 +301,14 @@ frmFarb::frmFarb() : doc::ToolWindowForm(QStringLiteral("frmFarb"), QStringLiter
         Frame2_MouseDown(button, shift, x, y);
     });
     connect(Frame2, &common::PaletteFields::hovered, this, [this] { Frame2_MouseMove(); });
+    // Its caption changes with the active entry.
+    installEventFilter(this);
 }
 
 bool frmFarb::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == this && event->type() == QEvent::WindowTitleChange)
+        fitCaption(*this);
     if (watched == btnPalette && (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter))
         btnPalette_MouseMove();
     return doc::ToolWindowForm::eventFilter(watched, event);
@@ -299,7 +322,7 @@ gdi::VbColor frmFarb::fieldColour(int i) const
 void frmFarb::setWidthTwips(int twips)
 {
     widthTwips_ = twips;
-    setFixedWidth(twips / kT);
+    fitCaption(*this);
 }
 
 void frmFarb::Form_Load()

@@ -100,6 +100,7 @@ void ControlDrag::arm(QWidget* source)
 {
     saved_.clear();
     armed_ = source;
+    insertion_ = QPoint(m_.XCross, m_.YCross);
     save(source);
     save(m_.lblShape);
     for (QLabel* handle : m_.lblHandle)
@@ -117,6 +118,7 @@ void ControlDrag::begin(QWidget* source, QPointF grab, int handle)
     if (QGuiApplication::mouseButtons() == Qt::NoButton) {
         putBack();
         saved_.clear();
+        restoreInsertionPoint();
         return;
     }
     draining_ = false;
@@ -238,6 +240,13 @@ void ControlDrag::releaseAt(QPointF global)
         m_.Form_DragDrop(source, float(at.x()), float(at.y()));
     }
     saved_.clear();
+    restoreInsertionPoint();
+}
+
+void ControlDrag::restoreInsertionPoint()
+{
+    m_.XCross = insertion_.x();
+    m_.YCross = insertion_.y();
 }
 
 void ControlDrag::cancel()
@@ -263,6 +272,7 @@ void ControlDrag::cancelDrag(bool mouseGone)
     undoFeedback();
     putBack();
     saved_.clear();
+    restoreInsertionPoint();
 }
 
 void ControlDrag::undoFeedback()
@@ -282,6 +292,7 @@ void ControlDrag::finish()
     feedbackUndo_ = nullptr;
     entries::takeGroupFrameCorner(source);
     saved_.clear();
+    restoreInsertionPoint();
 }
 
 void ControlDrag::releaseGrab()

@@ -104,6 +104,13 @@ private:
     void cancelDrag(bool mouseGone);
     void showOutline(QRect r);
 
+    // Map.XCross/YCross at the arming: the press on a control and the drop
+    // use them for the control's corner and the move's displacement, but
+    // they are the insertion point of new entries, the user's last click on
+    // the map, which a drag does not move.
+    void restoreInsertionPoint();
+    QPoint insertion_;
+
     forms::Map& m_;
     QWidget* armed_ = nullptr;
     QWidget* source_ = nullptr;

@@ -824,7 +824,8 @@ void Press::setFootAtPress(QWidget* control)
 }
 
 // Step 15: a press beside the open text box stores a waiting text and
-// closes the box, or with Ctrl sets the reference point.
+// closes the box, then marks the press as on the empty map; or with Ctrl
+// sets the reference point.
 int Press::textBox()
 {
     if (m_.Text2->isHidden())
@@ -893,11 +894,14 @@ int Press::textBox()
     const short frameColour = entries::nFarbeRA;
     const bool redrawn = step([] { Redraw_Map(); });
     entries::nFarbeRA = frameColour;
-    return redrawn ? CommonEnd : End;
+    // The press is the user's click: the next new entry goes there, not to
+    // a point an earlier press, a drop or a resize left in Map.XCross.
+    return redrawn ? EmptyMap : End;
 }
 
-// Step 16: a press beside the open picture closes it, or with Ctrl sets
-// its reference point (the marker is not dragged).
+// Step 16: a press beside the open picture closes it and marks the press as
+// on the empty map, or with Ctrl sets its reference point (the marker is
+// not dragged).
 int Press::picture()
 {
     if (m_.imgBild->isHidden())
@@ -913,7 +917,8 @@ int Press::picture()
         return End;
     if (!step([] { mainwindow::Set_Toolbar(true, 0); }))
         return End;
-    return step([] { Redraw_Map(); }) ? CommonEnd : End;
+    // As beside the text box: the press is the next insertion point.
+    return step([] { Redraw_Map(); }) ? EmptyMap : End;
 }
 
 // Step 17: the reference point alone goes.
@@ -1155,8 +1160,9 @@ void Press::activation()
     }
 }
 
-// Step 22: a press beside every entry. The press point becomes the
-// insertion point of new entries, shown by the click mark.
+// Step 22: a press beside every entry, or one that closed the text box or
+// the picture. The press point becomes the insertion point of new entries,
+// shown by the click mark.
 int Press::emptyMap()
 {
     if (!step([&] {

@@ -9,11 +9,15 @@
 #include "exchange/frmWpImport.h"
 #include "gridsquares/frmRaster.h"
 #include "mapview/RedrawFixture.h"
+#include "mapview/TextBox.h"
 #include "platform/runtime/FileOps.h"
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/ColourControls.h"
+#include "platform/ui/FormGeometry.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -370,6 +374,44 @@ TEST(ColourWindow, TextInPlaceIsChangedAndANewTextOnlyTakesTheColoursInItsBox)
     EXPECT_EQ(rowsInFile(entryDbPath()), before);
     f.frmFarb_Caption();
     EXPECT_TRUE(f.windowTitle().startsWith(QStringLiteral(" Farbe für: Text ")));
+}
+
+// The caption names the entry the colours are for: the window is wide
+// enough to show it, and back to its layout's width for a short one.
+TEST(ColourWindow, TheWindowIsWideEnoughForItsCaption)
+{
+    forms::Map& map = openMap({header(), text(QStringLiteral("Text1"), QStringLiteral("Amsel"), 100, 100, 1)});
+    forms::frmFarb& f = openOn(QStringLiteral("2"));
+    const int layoutWidth = forms::frmFarb::kDesignWidthTwips / common::kStyleTwips;
+    EXPECT_EQ(f.width(), layoutWidth);
+    map.Text2->show();
+    map.Text2->Tag = QStringLiteral("Neu");
+    mapview::setBoxText(map.Text2, QStringLiteral("Am Mühlbach entlang zur Waldhütte"));
+    f.frmFarb_Caption();
+    ASSERT_EQ(f.windowTitle(), QStringLiteral(" Farbe für: Text Am Mühlbach entlang zur Waldhütte"));
+    EXPECT_GT(ui::titleWidth(&f), layoutWidth);
+    EXPECT_GE(f.width(), ui::titleWidth(&f));
+    // The window manager writes the caption in the desktop's font, bold, not
+    // in the small font of the window's controls.
+    QFont desktop = QApplication::font();
+    desktop.setBold(true);
+    EXPECT_GT(f.width(), QFontMetrics(desktop).horizontalAdvance(f.windowTitle()));
+    EXPECT_EQ(f.minimumWidth(), f.maximumWidth());
+    // The wider window shows no controls of palette editing.
+    for (QWidget* control : {static_cast<QWidget*>(f.Label1), static_cast<QWidget*>(f.cmdStandart),
+                             static_cast<QWidget*>(f.cmdTake), static_cast<QWidget*>(f.cmdPaletteClose)})
+        EXPECT_TRUE(control->isHidden()) << control->objectName().toStdString();
+
+    // Palette editing widens it further and shows them; closing the palette
+    // gives the layout's width back for the short caption.
+    f.btnPalette_Click();
+    EXPECT_EQ(f.width(), std::max(f.widthTwips() / common::kStyleTwips, ui::titleWidth(&f)));
+    EXPECT_FALSE(f.cmdStandart->isHidden());
+    EXPECT_FALSE(f.cmdPaletteClose->isHidden());
+    f.cmdPaletteClose_Click();
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Farbe"));
+    EXPECT_EQ(f.width(), layoutWidth);
+    EXPECT_TRUE(f.cmdStandart->isHidden());
 }
 
 TEST(ColourWindow, AreaInVertexEditingWithEqualColoursAndANegativePattern)

@@ -7,6 +7,8 @@
 #include "common/ViewMapping.h"
 #include "entries/FontWindow.h"
 #include "entries/Palette.h"
+#include "exchange/NotePad.h"
+#include "exchange/NoteText.h"
 #include "analysis/MeasureWindows.h"
 #include "mainwindow/MenuStates.h"
 #include "mainwindow/frmMDI.h"
@@ -31,6 +33,7 @@
 #include <QCheckBox>
 #include <QFontInfo>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -292,6 +295,117 @@ TEST_F(TextBox, ExistingBlankOrEmptiedEntriesStayWhenPressedBeside)
     press(map, 600, 500);
     EXPECT_EQ(rows(), (QStringList{QString(), kPlaceholder, QString()}));
     EXPECT_TRUE(testenv::host().messages().isEmpty());
+}
+
+// The press that closes the box of an active entry (a text, a line's label)
+// is where the user places the next entry: a text window's selection stored
+// by "Text" lands there, not at an earlier press or a resize's 0/0.
+TEST_F(TextBox, APressBesideTheBoxIsWhereTheTextWindowsSelectionLands)
+{
+    const Row label = {QStringLiteral("Linie1"), QStringLiteral("Waldweg"), QStringLiteral("Arial"), 10, 0, 15, 0,
+                       200, 100, 2, 0, 4};
+    // The right press beside an active line's label is the line's own menu.
+    const struct {
+        const char* name;
+        Row row;
+        int button;
+    } cases[] = {
+        {"Text", text(QStringLiteral("Text1"), QStringLiteral("Eins"), 200, 100), 1},
+        {"TextRightButton", text(QStringLiteral("Text1"), QStringLiteral("Eins"), 200, 100), 2},
+        {"LineLabel", label, 1},
+    };
+    for (const auto& entry : cases) {
+        const int button = entry.button;
+        SCOPED_TRACE(entry.name);
+        testenv::host().reset();
+        nextMapSql << pointTableSql(QStringLiteral("Linie1"), {{100, 300}, {400, 120}});
+        forms::Map& map = mapWith({entry.row});
+        exchange::NewTextWindow();
+        forms::frmNotePad* window = exchange::notePad(bTextWindow);
+        ASSERT_NE(window, nullptr);
+        window->Text1->setPlainText(QStringLiteral("Amsel Fink"));
+        QTextCursor word = window->Text1->textCursor();
+        word.setPosition(6);
+        word.setPosition(10, QTextCursor::KeepAnchor);
+        window->Text1->setTextCursor(word);
+
+        press(map, 60, 50);
+        ASSERT_EQ(map.XCross, 60);
+        press(map, 202, 102, 0, true);
+        ASSERT_EQ(map.Lesezeichen, QStringLiteral("2"));
+        ASSERT_FALSE(map.Text2->isHidden());
+        ui::setMousePointer(&map, ui::vbDefault);
+        map.Form_MouseDown(button, 0, 500.4f, 350.6f);
+        ASSERT_TRUE(map.Text2->isHidden());
+        EXPECT_EQ(QPoint(map.XCross, map.YCross), QPoint(500, 351));
+        // The click mark shows the new insertion point.
+        EXPECT_FALSE(map.Line1->isHidden());
+        EXPECT_FALSE(map.Line2->isHidden());
+        const qsizetype before = rows().size();
+        if (button == 2) {
+            // "Text" in the pop-up the release shows.
+            testenv::host().choosePopup(QStringLiteral("mnuTextEintrag"));
+            map.Form_MouseUp(button, 0, 500.4f, 350.6f);
+            ASSERT_EQ(testenv::host().popups().size(), 1);
+        } else {
+            map.Form_MouseUp(button, 0, 500.4f, 350.6f);
+            frmMDI->mnuTextEintrag->trigger();
+        }
+        ASSERT_EQ(rows().size(), before + 1);
+        EXPECT_EQ(rows().last(), QStringLiteral("Fink"));
+        EXPECT_EQ(field(int(before), "\"Xmap\"||'|'||\"Ymap\""), QStringLiteral("500|351"));
+        // The entry the box was open for keeps its place.
+        EXPECT_EQ(field(1, "\"Xmap\"||'|'||\"Ymap\""), QStringLiteral("200|100"));
+    }
+}
+
+// A click on the box, or a drag of it, is no click on the map: the press on
+// the box and the drop use Map.XCross/YCross on the way (the box's corner,
+// the move's displacement), and the insertion point is again the user's last
+// click on the map afterwards. It was 0/0 after a click that moved nothing.
+TEST_F(TextBox, AClickOrADragOfTheBoxLeavesTheInsertionPoint)
+{
+    for (const int travel : {0, 30}) {
+        SCOPED_TRACE(travel);
+        forms::Map& map = mapWith({text(QStringLiteral("Text1"), QStringLiteral("Eins"), 200, 100)});
+        press(map, 60, 50);
+        press(map, 202, 102, 0, true);
+        ASSERT_FALSE(map.Text2->isHidden());
+        const QPoint grab = map.Text2->pos() + QPoint(3, 3);
+        pressAt(map, grab);
+        if (travel)
+            moveTo(map, grab + QPoint(travel, 0));
+        releaseAt(map, grab + QPoint(travel, 0));
+        EXPECT_EQ(QPoint(map.XCross, map.YCross), QPoint(60, 50));
+
+        // The box closed as "Ok" closes it: "Text" stores the text window's
+        // selection at that click.
+        map.Text2->hide();
+        exchange::NewTextWindow();
+        forms::frmNotePad* window = exchange::notePad(bTextWindow);
+        ASSERT_NE(window, nullptr);
+        window->Text1->setPlainText(QStringLiteral("Fink"));
+        QTextCursor all = window->Text1->textCursor();
+        all.select(QTextCursor::Document);
+        window->Text1->setTextCursor(all);
+        const qsizetype before = rows().size();
+        frmMDI->mnuTextEintrag->trigger();
+        ASSERT_EQ(rows().size(), before + 1);
+        EXPECT_EQ(field(int(before), "\"Xmap\"||'|'||\"Ymap\""), QStringLiteral("60|50"));
+    }
+}
+
+TEST_F(TextBox, APressBesideAnOpenPictureIsTheNextInsertionPoint)
+{
+    forms::Map& map = mapWith({});
+    press(map, 60, 50);
+    map.imgBild->move(200, 100);
+    map.imgBild->show();
+    press(map, 500.4f, 350.6f);
+    EXPECT_TRUE(map.imgBild->isHidden());
+    EXPECT_EQ(QPoint(map.XCross, map.YCross), QPoint(500, 351));
+    EXPECT_FALSE(map.Line1->isHidden());
+    EXPECT_FALSE(map.Line2->isHidden());
 }
 
 TEST_F(TextBox, APressClosesTheOtherInPlaceControlsAndAsksAboutTheScale)
@@ -716,3 +830,4 @@ INSTANTIATE_TEST_SUITE_P(
                       EditCase{"ImportedThenFontWindowAtHalf", 2.0f, false, Store::FontWindow},
                       EditCase{"ImportedThenPressBesideAtHalf", 2.0f, false, Store::PressBeside}),
     [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
+

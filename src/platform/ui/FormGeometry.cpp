@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -267,7 +268,9 @@ void keepWithinScreen(QWidget* window)
 
 int titleWidth(const QWidget* window)
 {
-    QFont titleFont = window->font();
+    // The window manager writes the caption in the desktop's font, not in a
+    // font the window sets for its controls.
+    QFont titleFont = QApplication::font();
     titleFont.setBold(true);
     const int bar = window->style()->pixelMetric(QStyle::PM_TitleBarHeight);
     // The window's icon and its minimise, maximise and close buttons.
