@@ -86,6 +86,8 @@ bool g_restoreFoundFaulty = false;
 bool g_commitGivenUp = false;
 // The working copies taken in this run.
 unsigned g_workingCopiesTaken = 0;
+// The last attempt to take the working copy wrote it.
+bool g_workingCopyCurrent = false;
 
 const bool entryDatabaseRegistered = vb::registerSharedState([] {
     strMdbPath.clear();
@@ -102,6 +104,7 @@ const bool entryDatabaseRegistered = vb::registerSharedState([] {
     g_restoringFaulty = false;
     g_restoreFoundFaulty = false;
     g_workingCopiesTaken = 0;
+    g_workingCopyCurrent = false;
     g_commitGivenUp = false;
 });
 
@@ -370,6 +373,8 @@ void Forget_SaveTargetAnswers()
 
 void Take_WorkingCopy(const QString& source)
 {
+    // Until it is written, the copy there is an older one (or none).
+    g_workingCopyCurrent = false;
     const QString record = recordPath();
     const QString target = dao::ReplaceTarget(WorkingCopyPath());
     // The new copy is made complete first: a failure (a full disk) leaves the
@@ -397,6 +402,22 @@ void Take_WorkingCopy(const QString& source)
     if (auto e = vb::attempt([&] { vb::writeFileBytes(record, canonical.toUtf8() + '\n'); }))
         throw vb::VbError(e->number(), e->description() + undoGone, e->source());
     ++g_workingCopiesTaken;
+    g_workingCopyCurrent = true;
+}
+
+bool WorkingCopyCurrent()
+{
+    return g_workingCopyCurrent;
+}
+
+void offerUndo(const QString& command)
+{
+    if (!frmMDI.loaded())
+        return;
+    // Restoring an older copy would take back more than this command.
+    const bool offered = g_workingCopyCurrent;
+    frmMDI->mnuReset->setCaption(offered ? QStringLiteral("Rückgängig: ") + command : QStringLiteral("Rückgängig"));
+    frmMDI->mnuReset->setEnabled(offered);
 }
 
 unsigned WorkingCopiesTaken()

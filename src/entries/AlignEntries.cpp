@@ -111,9 +111,7 @@ void Eintraege_Justieren(int nMode)
     try {
         int snapshot = 0;
         Move_Eintrag(snapshot);
-        forms::frmMDI& mdi = *::frmMDI;
-        mdi.mnuReset->setCaption(QStringLiteral("Rückgängig: Justieren"));
-        mdi.mnuReset->setEnabled(true);
+        doc::offerUndo(QStringLiteral("Justieren"));
 
         QString reference;
         for (rs().MoveFirst(); !rs().Eof(); rs().MoveNext()) {

@@ -671,8 +671,7 @@ void Move_Eintrag(int& nMode)
         // A failed copy is said once the table shows again.
         const doc::CloseResult closed = doc::Close_Tabelle(0, doc::WorkingCopyReport::ByCaller);
         doc::Open_Tabelle(1);
-        ::frmMDI->mnuReset->setCaption(QStringLiteral("Rückgängig: Verschieben"));
-        ::frmMDI->mnuReset->setEnabled(true);
+        doc::offerUndo(QStringLiteral("Verschieben"));
         doc::Report_WorkingCopyFailure(closed);
     }
     // Closing the table ended every handle: the row is found again by its bookmark.

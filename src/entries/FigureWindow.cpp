@@ -256,7 +256,7 @@ void frmFigur::Checkbox_MouseUp(int Index, int Button, int Shift, float X, float
             ui::setScreenMousePointer(ui::vbHourglass);
             int mode = 0;
             entries::Move_Eintrag(mode);
-            ::frmMDI->mnuReset->setCaption(QStringLiteral("Rückgängig: Planquadrat ändern"));
+            doc::offerUndo(QStringLiteral("Planquadrat ändern"));
         }))
         return;
     step([&] {

@@ -579,8 +579,7 @@ void frmEigenschaften::cmdApply_Click()
             entries::Move_Eintrag(mode);
         }) ||
         !step([&] {
-            mdi.mnuReset->setCaption(QStringLiteral("Rückgängig: Figur ändern"));
-            mdi.mnuReset->setEnabled(true);
+            doc::offerUndo(QStringLiteral("Figur ändern"));
         }) ||
         !step([this] { DrawFigNeu(); }) ||
         // The figure is hidden now: the menu's list of hidden entries names it.

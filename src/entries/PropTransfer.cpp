@@ -293,8 +293,7 @@ void frmPropTransfer::OKButton_Click()
     int snapshot = 0;
     vb::ignoreErrors([&] { entries::Move_Eintrag(snapshot); });
     vb::ignoreErrors([] {
-        ::frmMDI->mnuReset->setCaption(QStringLiteral("Rückgängig: Eigenschaften übertragen"));
-        ::frmMDI->mnuReset->setEnabled(true);
+        doc::offerUndo(QStringLiteral("Eigenschaften übertragen"));
     });
     const QString pattern = entries::transferPattern(lblMuster->text());
     const entries::TransferMode mode = optMarked->isChecked() ? entries::TransferMode::Marked

@@ -309,10 +309,7 @@ void exchangeColumn(int& nCol)
         doc::Close_Tabelle(0);
         doc::Open_Tabelle(1);
     });
-    if (::frmMDI.loaded()) {
-        ::frmMDI->mnuReset->setCaption(QStringLiteral("Rückgängig: Verbreitungskarte"));
-        ::frmMDI->mnuReset->setEnabled(true);
-    }
+    doc::offerUndo(QStringLiteral("Verbreitungskarte"));
     // The header row's Eintrag stays the save target: the column name is not
     // written there.
     markDirty();

@@ -47,8 +47,7 @@ void frmGPS::Import()
     if (!step([] {
             int mode = 0;
             entries::Move_Eintrag(mode);
-            ::frmMDI->mnuReset->setCaption(QStringLiteral("Rückgängig: Import"));
-            ::frmMDI->mnuReset->setEnabled(true);
+            doc::offerUndo(QStringLiteral("Import"));
         }))
         return;
 

@@ -16,6 +16,7 @@
 #include "mainwindow/frmMDI.h"
 #include "mapview/Figures.h"
 #include "mapview/Map.h"
+#include "mapview/Redraw.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/FileOps.h"
 #include "platform/runtime/MsgAnswer.h"
@@ -584,13 +585,19 @@ void frmGPS::Import_OVL()
 
     // --- reading ---
     OverlayImport run(*this);
+    bool ended = false;
     try {
         run.run();
     } catch (const ImportEnded&) {
-        vb::ignoreErrors([] { entries::rsPunkte.Close(); });
-        return;
+        ended = true;
     }
     vb::ignoreErrors([] { entries::rsPunkte.Close(); });
+    // The new entries show at once, as after the other imports; an import
+    // ended midway keeps (and shows) what it wrote.
+    if (run.written())
+        vb::ignoreErrors([] { mapview::Redraw_Map(); });
+    if (ended)
+        return;
     // The undo restore and the save pass over a table that is not "Dirty".
     if (run.written())
         vb::ignoreErrors([] { ::Tbl->Tag = QStringLiteral("Dirty"); });

@@ -309,8 +309,7 @@ void frmCSVImport::mnuImport_Click()
     try {
         int mode = 0;
         entries::Move_Eintrag(mode);
-        ::frmMDI->mnuReset->setCaption(QStringLiteral("Rückgängig: CSV - Import"));
-        ::frmMDI->mnuReset->setEnabled(true);
+        doc::offerUndo(QStringLiteral("CSV - Import"));
     } catch (const vb::VbError& e) {
         if (!importFailure(e.description()))
             return;

@@ -1049,8 +1049,7 @@ void frmRaster::btnTake_Click()
         doc::Close_Tabelle(0);
         doc::Open_Tabelle(1);
     });
-    mdi.mnuReset->setCaption(QStringLiteral("Rückgängig: Raster übernehmen"));
-    mdi.mnuReset->setEnabled(true);
+    doc::offerUndo(QStringLiteral("Raster übernehmen"));
 
     // A missing size is reported before the existing grid is touched, so the
     // map keeps its grid.

@@ -52,8 +52,7 @@ void mnuOVL_Import_Click()
         entries::Move_Eintrag(mode);
     });
     vb::ignoreErrors([] {
-        ::frmMDI->mnuReset->setCaption(QStringLiteral("Rückgängig: Import Top50*.ovl-Datei"));
-        ::frmMDI->mnuReset->setEnabled(true);
+        doc::offerUndo(QStringLiteral("Import Top50*.ovl-Datei"));
     });
     vb::ignoreErrors([] { ::frmGPS->Import_OVL(); });
 }
@@ -94,8 +93,7 @@ void mnuExChangeXL_Click()
     if (step.left())
         return;
     vb::ignoreErrors([] {
-        ::frmMDI->mnuReset->setCaption(QStringLiteral("Rückgängig: Einträge austauschen"));
-        ::frmMDI->mnuReset->setEnabled(true);
+        doc::offerUndo(QStringLiteral("Einträge austauschen"));
     });
     // No transfer program on Linux: the column exchange window does the work.
     vb::ignoreErrors([] {

@@ -46,8 +46,7 @@ void loadEntries(frmMDI& mdi, QString path)
     if (result == doc::LoadResult::Loaded) {
         vb::ignoreErrors([&] { doc::Write_MapLog(path, doc::RecentTable); });
         vb::ignoreErrors([] { doc::Read_MapLog(doc::RecentTable); });
-        mdi.mnuReset->setCaption(QStringLiteral("Rückgängig: Einträge laden"));
-        mdi.mnuReset->setEnabled(true);
+        doc::offerUndo(QStringLiteral("Einträge laden"));
     }
 }
 
@@ -127,8 +126,7 @@ void newTable(frmMDI& mdi)
     step([] { doc::Open_Tabelle(1); });
     step([] { mapview::Redraw_Map(); });
     step([&] {
-        mdi.mnuReset->setCaption(QStringLiteral("Rückgängig: Einträge neu"));
-        mdi.mnuReset->setEnabled(true);
+        doc::offerUndo(QStringLiteral("Einträge neu"));
     });
 }
 

@@ -234,12 +234,14 @@ void Tabelle_EinAus(const QString& strOnOff)
         // has no scroll bars here.
         vb::ignoreErrors([] { Fenster_Einpassen(); });
         vb::ignoreErrors([&] { keepInArea(tbl); });
-        // The stand-by window, when there is one, stands normal again.
+        // The stand-by window, when there is one, stands normal again, and
+        // out of sight: it stands for the switched-off table only. Sent to
+        // the back alone, it could still come up over the table's rows.
         vb::ignoreErrors([] {
             if (!::frmTblSymb.loaded())
                 return;
             ui::setWindowState(::frmTblSymb.get(), ui::vbNormal);
-            ui::formFrame(::frmTblSymb.get())->lower();
+            ui::formFrame(::frmTblSymb.get())->hide();
         });
         vb::ignoreErrors([&] { tbl->Set_Spalten_Breite(); });
         return;

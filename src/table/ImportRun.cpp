@@ -136,8 +136,7 @@ void frmImport::btnAdd_Click()
     });
     setPointers(11);
     run([] {
-        ::frmMDI->mnuReset->setCaption(QStringLiteral("Rückgängig: Hinzuladen"));
-        ::frmMDI->mnuReset->setEnabled(true);
+        doc::offerUndo(QStringLiteral("Hinzuladen"));
     });
     run([&] {
         target.setBookmark(kept);

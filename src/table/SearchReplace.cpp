@@ -556,7 +556,7 @@ void frmReplace::replaceStep()
         int mode = 0;
         entries::Move_Eintrag(mode);
         QApplication::restoreOverrideCursor();
-        ::frmMDI->mnuReset->setCaption(QStringLiteral("Rückgängig: Ersetzen"));
+        doc::offerUndo(QStringLiteral("Ersetzen"));
         doc::rsMapData = ::Tbl->Data1->recordset();
     }
     if (!Treffer) {

@@ -274,8 +274,7 @@ void frmSql::run()
     step([] {
         int mode = 0;
         entries::Move_Eintrag(mode);
-        ::frmMDI->mnuReset->setCaption(QStringLiteral("Rückgängig: SQL-Abfrage"));
-        ::frmMDI->mnuReset->setEnabled(true);
+        doc::offerUndo(QStringLiteral("SQL-Abfrage"));
     });
     if (ended)
         return;

@@ -517,3 +517,48 @@ TEST_F(SqlWindow, OnAFullDiskTheUndoCopyIsNamedAndTheTableStaysShown)
     EXPECT_EQ(f->nRowsResult, 4);
     EXPECT_TRUE(f->btnTake->isEnabled());
 }
+
+// Undo restores the last working copy taken: when the copy for this statement
+// could not be written, the copy there is an older one, and undo would take
+// back more than the statement. No undo is offered until a copy is written.
+TEST_F(SqlWindow, OnAFullDiskNoUndoIsOfferedForTheStatement)
+{
+    testenv::SmallDisk disk(1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "needs root to mount a small file system";
+    forms::frmSql* f = frmSql.get();
+    ui::MenuItem& undo = *frmMDI->mnuReset;
+    // The working copy goes into the program folder, here the small disk, until the test ends.
+    struct ProgramFolderOn {
+        QString kept = vb::ProgramFolder();
+        explicit ProgramFolderOn(const QString& path) { vb::setProgramFolder(path); }
+        ~ProgramFolderOn() { vb::setProgramFolder(kept); }
+    } onDisk(disk.path());
+    // A run that reports something is answered with OK.
+    const auto run = [&](const QString& sql, bool reports = false) {
+        f->cmbSqlText->setEditText(sql);
+        testenv::host().reset();
+        if (reports)
+            testenv::host().answerMessage(vbOK);
+        f->btnApply_Click();
+    };
+
+    run(QStringLiteral("Select * from [MapData] where ID like 'Text*'"));
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join("/").toStdString();
+    EXPECT_TRUE(undo.Enabled());
+    EXPECT_EQ(undo.Caption(), QStringLiteral("Rückgängig: SQL-Abfrage"));
+
+    disk.fill();
+    run(QStringLiteral("Select * from [MapData] where ID like 'Linie*'"), true);
+    ASSERT_EQ(testenv::host().messages().size(), 1) << testenv::host().messages().join("/").toStdString();
+    EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Sicherungskopie nicht gesichert"));
+    EXPECT_FALSE(undo.Enabled());
+    EXPECT_EQ(undo.Caption(), QStringLiteral("Rückgängig"));
+
+    // With room again the next statement's copy is written, and offered.
+    disk.freeSpace();
+    run(QStringLiteral("Select * from [MapData] where ID like 'Figur*'"));
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join("/").toStdString();
+    EXPECT_TRUE(undo.Enabled());
+    EXPECT_EQ(undo.Caption(), QStringLiteral("Rückgängig: SQL-Abfrage"));
+}

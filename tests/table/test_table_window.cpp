@@ -862,6 +862,34 @@ TEST_F(TableTest, TheStandByWindowTakingTheFocusShowsTheTable)
     EXPECT_FALSE(frmTblSymb.loaded());
 }
 
+// With the table shown again the stand-by window is not in use: it is not
+// shown (neither over the table's rows nor once the user minimises the
+// table), and switching the table off shows it again, minimised.
+TEST_F(TableTest, TheStandByWindowIsNotShownWithTheTable)
+{
+    Tabelle_EinAus(QStringLiteral("Off"));
+    ASSERT_TRUE(frmTblSymb.loaded());
+    QWidget* standBy = ui::formFrame(frmTblSymb.get());
+    EXPECT_TRUE(standBy->isVisible());
+
+    Tabelle_EinAus(QStringLiteral("On"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(ui::WindowState(Tbl.get()), ui::vbNormal);
+    EXPECT_FALSE(standBy->isVisible());
+
+    // The user minimises the table: only the table's own icon stands at the bottom.
+    ui::formFrame(Tbl.get())->showMinimized();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(standBy->isVisible());
+
+    Tabelle_EinAus(QStringLiteral("On"));
+    Tabelle_EinAus(QStringLiteral("Off"));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(frmTblSymb.loaded());
+    EXPECT_TRUE(ui::formFrame(frmTblSymb.get())->isVisible());
+    EXPECT_EQ(ui::WindowState(frmTblSymb.get()), ui::vbMinimized);
+}
+
 TEST_F(TableTest, ClosingTheMapUnloadsTheStandByWindow)
 {
     Tabelle_EinAus(QStringLiteral("Off"));
