@@ -16,7 +16,6 @@
 #include "mainwindow/frmMDI.h"
 #include "mapview/Figures.h"
 #include "mapview/Map.h"
-#include "mapview/Redraw.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/FileOps.h"
 #include "platform/runtime/MsgAnswer.h"
@@ -585,19 +584,13 @@ void frmGPS::Import_OVL()
 
     // --- reading ---
     OverlayImport run(*this);
-    bool ended = false;
     try {
         run.run();
     } catch (const ImportEnded&) {
-        ended = true;
+        vb::ignoreErrors([] { entries::rsPunkte.Close(); });
+        return;
     }
     vb::ignoreErrors([] { entries::rsPunkte.Close(); });
-    // The new entries show at once, as after the other imports; an import
-    // ended midway keeps (and shows) what it wrote.
-    if (run.written())
-        vb::ignoreErrors([] { mapview::Redraw_Map(); });
-    if (ended)
-        return;
     // The undo restore and the save pass over a table that is not "Dirty".
     if (run.written())
         vb::ignoreErrors([] { ::Tbl->Tag = QStringLiteral("Dirty"); });

@@ -44,24 +44,21 @@ protected:
     }
 
     // Chooses the file in the overlay command's dialog and imports it.
-    // A message asked during the import (after the dialog) is answered with `answer` when it is not 0.
-    void importFile(const QString& path, int answer = 0)
+    void importFile(const QString& path)
     {
         testenv::host().answerFile(path);
-        if (answer != 0)
-            testenv::host().answerMessage(answer);
         mainwindow::mnuOVL_Import_Click();
     }
 
     // Writes an overlay (lines joined by CR LF) beside the map and imports it.
-    void importText(const QStringList& lines, int answer = 0)
+    void importText(const QStringList& lines)
     {
         const QString path = dir + QStringLiteral("/test.ovl");
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(lines.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
         f.close();
-        importFile(path, answer);
+        importFile(path);
     }
 
     QStringList pointRows(const QString& table) const
@@ -263,32 +260,6 @@ TEST_F(OverlayImport, UndoRemovesTheWholeImport)
     EXPECT_EQ(fixture::mapRows(mdb), before);
 }
 
-// The imported entries show on the map when the import ends, as after the
-// other imports, not only at a later redraw.
-TEST_F(OverlayImport, TheImportedEntriesAreDrawnAtOnce)
-{
-    open(QStringLiteral("gps-geo.cal"));
-    QApplication::processEvents();
-    const QImage before = ::Map->surface().screenImage();
-    // A big light red text at (300, 225) and a black rectangle box at (300, 300), 400 by 150.
-    importText({"[Symbol 1]", "Typ=2", "Col=1", "Size=4", "Font=1", "Text=Colmar", "XKoord=9.05", "YKoord=48.25",
-                "[Symbol 2]", "Typ=5", "Col=5", "Size=3", "Width=2000", "Height=1000", "XKoord=9.1",
-                "YKoord=48.2"});
-    ASSERT_EQ(entries().size(), 2);
-    const QImage after = ::Map->surface().screenImage();
-    ASSERT_EQ(after.size(), before.size());
-    const auto changed = [&](const QRect& r) {
-        int n = 0;
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            for (int x = r.left(); x <= r.right(); ++x)
-                n += after.valid(x, y) && after.pixel(x, y) != before.pixel(x, y);
-        return n;
-    };
-    EXPECT_GT(changed(QRect(250, 190, 150, 70)), 20) << "the text";
-    // The box's left edge, below the text.
-    EXPECT_GT(changed(QRect(295, 310, 10, 100)), 20) << "the rectangle";
-}
-
 TEST_F(OverlayImport, ValueEdgeCases)
 {
     struct Case {
@@ -334,13 +305,7 @@ TEST_F(OverlayImport, ValueEdgeCases)
     const QStringList empty = fixture::mapRows(mdb);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        // The import's redraw leaves the colours of the row it drew last:
-        // every case starts from the same ones.
-        entries::nVG = 1;
-        entries::nHG = 2;
-        entries::nRA = 3;
-        // The redraw at the import's end asks about a text without wording; No keeps it.
-        importText(c.lines, c.row.startsWith(QStringLiteral("Text|NULL|")) ? ui::vbNo : 0);
+        importText(c.lines);
         const QStringList rows = entries();
         if (c.row.isEmpty()) {
             EXPECT_TRUE(rows.isEmpty()) << rows.join(QLatin1Char('\n')).toStdString();
