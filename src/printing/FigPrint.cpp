@@ -23,6 +23,7 @@
 #include "printing/PrintPreview.h"
 #include "printing/Printer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace printing {
@@ -50,6 +51,7 @@ private:
     QVariant field(const char* name) { return doc::rsMapData.Fields(QString::fromUtf8(name)).Value(); }
     short int16(const char* name) { return short(field(name).toInt()); }
     void shape(gdi::VbColor outline);
+    void cellBox(double left, double top, double right, double bottom);
 
     gdi::Surface& s_;
     PrintedEntry& e_;
@@ -79,7 +81,9 @@ void FigPrint::step(F&& body)
 
 void FigPrint::penWidth()
 {
-    const int n = ::Map.loaded() ? ::Map->DrawBreite : 1;
+    // A grid square's lines are two map pixels wide, as the map window and
+    // the export draw them; not the width the last line or area left.
+    const int n = e_.basisTyp == 16 ? 2 : ::Map.loaded() ? ::Map->DrawBreite : 1;
     s_.setDrawWidth(n * f_ < 1 ? 1 : nearest(n * f_));
 }
 
@@ -214,7 +218,7 @@ void FigPrint::shapePass()
                 right = nearest(left + w_);
                 bottom = nearest(top + h_);
             }
-            s_.Line(left, top, right, bottom, {}, gdi::LineBox::B);
+            cellBox(left, top, right, bottom);
         });
     } else if (kind >= 20 && kind <= 23) {
         step([&] { shape(s_.FillColor()); });
@@ -222,13 +226,58 @@ void FigPrint::shapePass()
     }
 }
 
+// The map's right and lower edge on the page (mm).
+double mapEndX()
+{
+    return doc::nMapWidth * dPrintMmPerPixX - dSeiteX + nRandLinks;
+}
+
+double mapEndY()
+{
+    return doc::nMapHeight * dPrintMmPerPixY - dSeiteY + nRandOben;
+}
+
+// A grid square's box; one reaching past the map is cut at the map's edge,
+// as the map window and the export show nothing beyond the map: its part on
+// the map, no line along the cut and no round pen end past it.
+void FigPrint::cellBox(double left, double top, double right, double bottom)
+{
+    const double endX = mapEndX(), endY = mapEndY();
+    if (right <= endX && bottom <= endY) {
+        s_.Line(left, top, right, bottom, {}, gdi::LineBox::B);
+        return;
+    }
+    if (left >= endX || top >= endY)
+        return;
+    const double r = std::min(right, endX), b = std::min(bottom, endY);
+    if (s_.FillStyle() != gdi::FillStyle::Transparent) {
+        const int width = s_.DrawWidth();
+        s_.setDrawWidth(1);
+        s_.Line(left, top, r, b, s_.FillColor(), gdi::LineBox::BF);
+        s_.setDrawWidth(width);
+    }
+    const double halfPen = s_.DrawWidth() / 2.0 / s_.ScaleX(1, MM, PX);
+    const double rx = right <= endX ? right : endX - halfPen;
+    const double by = bottom <= endY ? bottom : endY - halfPen;
+    s_.Line(left, top, rx, top);
+    s_.Line(left, top, left, by);
+    if (right <= endX)
+        s_.Line(right, top, right, by);
+    if (bottom <= endY)
+        s_.Line(left, bottom, rx, bottom);
+}
+
 void FigPrint::texturePass()
 {
     if (e_.basisTyp == 16) {
         // A grid square keeps no hatch of its own: laid as the map window
-        // lays it, every 8 pixels of the map.
+        // lays it, every 8 pixels of the map, its lines one map pixel wide.
         step([&] {
-            mapview::drawCellHatch(s_, v_, QRectF(X_, Y_, w_, h_), 8 * dPrintMmPerPixX, s_.FillColor(),
+            s_.setDrawWidth(f_ < 1 ? 1 : nearest(f_));
+            const QRectF box(X_, Y_, std::min<double>(w_, mapEndX() - X_), std::min<double>(h_, mapEndY() - Y_));
+            if (box.width() <= 0 || box.height() <= 0)
+                return;
+            mapview::drawCellHatch(s_, v_, box, 8 * dPrintMmPerPixX, s_.FillColor(),
                                    s_.ForeColor());
         });
         return;

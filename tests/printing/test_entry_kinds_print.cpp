@@ -260,20 +260,20 @@ TEST_F(EntryKindsPrint, GridSquaresStandOnWholeMillimetres)
     // On the printer's whole millimetres (its origin lies 4.3 / 4.2 mm into
     // the paper): the left edges 49.9, 55.1 and 60.3 mm round down to 49, 55
     // and 60, and 55 is pulled onto the first square's right edge, 54. The
-    // outline (about 0.4 mm wide) is centred on the edge.
+    // outline (two map pixels, about 0.8 mm wide) lies on the edge.
     const double mid = paperY(100 + 6);
     for (const double edge : {49.0, 54.0, 60.0}) {
         SCOPED_TRACE(edge);
         EXPECT_TRUE(ink(4.3 + edge - 0.1, mid));
-        EXPECT_FALSE(ink(4.3 + edge + 0.35, mid));
-        EXPECT_FALSE(ink(4.3 + edge - 0.45, mid));
+        EXPECT_FALSE(ink(4.3 + edge + 0.6, mid));
+        EXPECT_FALSE(ink(4.3 + edge - 0.65, mid));
     }
     // Tops: row 1 at 49; row 2's 55 pulled onto row 1's bottom, 54.
     const double midX = paperX(100 + 6);
     for (const double edge : {49.0, 54.0}) {
         SCOPED_TRACE(edge);
         EXPECT_TRUE(ink(midX, 4.2 + edge - 0.1));
-        EXPECT_FALSE(ink(midX, 4.2 + edge + 0.35));
+        EXPECT_FALSE(ink(midX, 4.2 + edge + 0.6));
     }
 }
 

@@ -444,3 +444,105 @@ TEST_F(SurfacesAlike, AFramedFigureIsFramedInTheExportWhereTheMapWindowFramesIt)
         EXPECT_EQ(boxOf(shots[1].image, around, redFrame), frame);
     }
 }
+
+namespace {
+
+// How many ink pixels a row crosses around map point (x, y), and a column.
+int inkAcrossX(const Shot& s, double x, double y)
+{
+    const QPoint p = s.at(x, y);
+    int n = 0;
+    for (int px = p.x() - 15; px <= p.x() + 15; ++px)
+        n += ink(s.image.pixel(px, p.y())) ? 1 : 0;
+    return n;
+}
+
+int inkAcrossY(const Shot& s, double x, double y)
+{
+    const QPoint p = s.at(x, y);
+    int n = 0;
+    for (int py = p.y() - 15; py <= p.y() + 15; ++py)
+        n += ink(s.image.pixel(p.x(), py)) ? 1 : 0;
+    return n;
+}
+
+}  // namespace
+
+// A grid square's lines are two map pixels wide in the map window; the
+// direct print draws them as wide, scaled to the page, whatever line width
+// an earlier entry left behind.
+TEST_F(SurfacesAlike, AGridSquarePrintsItsLinesAsWideAsTheMapWindowDrawsThem)
+{
+    entries::setStandardPalette();
+    // A red line one pixel wide before the grid and one after it.
+    pointTable(QStringLiteral("Linie1"), {{500, 400}, {700, 400}});
+    pointTable(QStringLiteral("Linie2"), {{500, 450}, {700, 450}});
+    addRows({row(QStringLiteral("Linie1"), QStringLiteral("Weg"), QStringLiteral("Arial"), -1, 12, 15, -1100, 500,
+                 400, 1, 1, 4),
+             row(QStringLiteral("Plan\x1f"), QStringLiteral("100 m"), QStringLiteral("Arial"), 12, 0, 15, 0, 0, 1,
+                 1000, 750, 17),
+             row(QStringLiteral("Plan\x1f"), QStringLiteral("A-1"), QStringLiteral("0 - m"), 100, 0, 15, 0, 100, 100,
+                 100, 100, 16),
+             row(QStringLiteral("Plan\x1f"), QStringLiteral("B-1"), QStringLiteral("0 - m"), 100, 0, 15, 0, 200, 100,
+                 100, 100, 16),
+             row(QStringLiteral("Linie2"), QStringLiteral("Weg"), QStringLiteral("Arial"), -1, 12, 15, -1100, 500,
+                 450, 1, 1, 4)});
+    const Shot direct = printed(false), picture = printed(true);
+    const Shot shown = window();
+    // Across the left edge and the shared edge halfway down, and the top
+    // edge halfway along.
+    EXPECT_EQ(inkAcrossX(shown, 100, 150), 2);
+    EXPECT_EQ(inkAcrossX(shown, 200, 150), 2);
+    EXPECT_EQ(inkAcrossY(shown, 150, 100), 2);
+    // Two map pixels at 0.4 mm each, 150 dpi: about 4.7 pixels.
+    for (const Shot* s : {&direct, &picture}) {
+        SCOPED_TRACE(s == &direct ? "direct print" : "picture print");
+        EXPECT_GE(inkAcrossX(*s, 100, 150), 4);
+        EXPECT_LE(inkAcrossX(*s, 100, 150), 6);
+        EXPECT_GE(inkAcrossX(*s, 200, 150), 4);
+        EXPECT_LE(inkAcrossX(*s, 200, 150), 6);
+        EXPECT_GE(inkAcrossY(*s, 150, 100), 4);
+        EXPECT_LE(inkAcrossY(*s, 150, 100), 6);
+    }
+}
+
+// A grid square reaching past the map's right edge is cut there on the
+// direct print, as the map window and the export show only the map: none
+// of its lines on the white paper beyond.
+TEST_F(SurfacesAlike, AGridSquarePastTheMapsRightEdgeIsCutThere)
+{
+    entries::setStandardPalette();
+    addRows({row(QStringLiteral("Plan\x1f"), QStringLiteral("100 m"), QStringLiteral("Arial"), 12, 0, 15, 0, 0, 1,
+                 1100, 750, 17),
+             row(QStringLiteral("Plan\x1f"), QStringLiteral("J-1"), QStringLiteral("0 - m"), 100, 0, 15, 0, 950, 100,
+                 100, 100, 16)});
+    landscape2x2();
+    laidOut_ = true;
+    // The map's right part is on page 2.
+    testenv::host().answerPrint(range(2, 2));
+    Karte_Drucken();
+    ASSERT_EQ(pdfPages(pdf), 1);
+    const QImage page = pdfImage(pdf, 1, kDpi, dir);
+    QFile::remove(pdf);
+    const double perMap = 0.4 * kDpi / 25.4;
+    const int top = int(std::floor((14.2 + 100 * 0.4) * kDpi / 25.4));
+    const int middle = int(std::floor((14.2 + 150 * 0.4) * kDpi / 25.4));
+    // The map's right edge on the page: its last green pixel halfway down.
+    int mapEnd = -1;
+    for (int x = 0; x < page.width(); ++x)
+        if (green(page.pixel(x, middle)))
+            mapEnd = x;
+    ASSERT_GT(mapEnd, 0);
+    auto inkIn = [&](int y1, int y2, int x1, int x2) {
+        int n = 0;
+        for (int y = y1; y <= y2; ++y)
+            for (int x = std::max(0, x1); x <= std::min(page.width() - 1, x2); ++x)
+                n += ink(page.pixel(x, y)) ? 1 : 0;
+        return n;
+    };
+    // On the map: the square's left line and its top line.
+    EXPECT_GE(inkIn(middle, middle, 0, mapEnd), 3);
+    EXPECT_GT(inkIn(top - 8, top + 8, mapEnd - int(20 * perMap), mapEnd), 10);
+    // Beyond it: nothing of the top, right or bottom line.
+    EXPECT_EQ(inkIn(top - 8, int(top + 110 * perMap), mapEnd + 2, page.width() - 1), 0);
+}
