@@ -405,11 +405,6 @@ void Take_WorkingCopy(const QString& source)
     g_workingCopyCurrent = true;
 }
 
-bool WorkingCopyCurrent()
-{
-    return g_workingCopyCurrent;
-}
-
 void offerUndo(const QString& command)
 {
     if (!frmMDI.loaded())

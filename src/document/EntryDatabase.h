@@ -131,9 +131,6 @@ QString WorkingCopySource();
 void Take_WorkingCopy(const QString& source);
 // Whether the working copy was taken from this entry database.
 bool WorkingCopyBelongsTo(const QString& mdbPath);
-// Whether the last attempt to take the working copy wrote it: when it did
-// not, TEMP.MDB is an older copy (or none).
-bool WorkingCopyCurrent();
 // Offers the undo of a command ("Rückgängig: " + command) after its working
 // copy was taken; when that copy was not written, no undo is offered.
 void offerUndo(const QString& command);
