@@ -48,6 +48,7 @@ private:
     void framePass();
     void ending();
     void penWidth();
+    void setMapPixelsWide(int n);
     QVariant field(const char* name) { return doc::rsMapData.Fields(QString::fromUtf8(name)).Value(); }
     short int16(const char* name) { return short(field(name).toInt()); }
     void shape(gdi::VbColor outline);
@@ -84,6 +85,12 @@ void FigPrint::penWidth()
     // A grid square's lines are two map pixels wide, as the map window and
     // the export draw them; not the width the last line or area left.
     const int n = e_.basisTyp == 16 ? 2 : ::Map.loaded() ? ::Map->DrawBreite : 1;
+    setMapPixelsWide(n);
+}
+
+// A pen n map pixels wide on the page, at least one printer pixel.
+void FigPrint::setMapPixelsWide(int n)
+{
     s_.setDrawWidth(n * f_ < 1 ? 1 : nearest(n * f_));
 }
 
@@ -273,7 +280,7 @@ void FigPrint::texturePass()
         // A grid square keeps no hatch of its own: laid as the map window
         // lays it, every 8 pixels of the map, its lines one map pixel wide.
         step([&] {
-            s_.setDrawWidth(f_ < 1 ? 1 : nearest(f_));
+            setMapPixelsWide(1);
             const QRectF box(X_, Y_, std::min<double>(w_, mapEndX() - X_), std::min<double>(h_, mapEndY() - Y_));
             if (box.width() <= 0 || box.height() <= 0)
                 return;
