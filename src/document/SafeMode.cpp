@@ -161,6 +161,7 @@ void frmAbgesichert::cmdWeiter_Click()
             break;
         }
     }
+    answered_ = true;
     // The step unloads the dialog once the modal wait has ended.
     hide();
 }
@@ -173,7 +174,13 @@ void frmAbgesichert::cmdBreak_Click()
 
 void frmAbgesichert::showModal()
 {
+    // Only the buttons answer: any other end (Esc, the close box, the window
+    // gone) is "Abbrechen".
+    const QPointer<frmAbgesichert> self(this);
+    answered_ = false;
     ui::showModalAndWait(this);
+    if (!self || !answered_)
+        doc::SafeModeChoice = 4;
 }
 
 }  // namespace forms

@@ -52,8 +52,12 @@ public:
     void cmdWeiter_Click();
     void cmdBreak_Click();
 
-    // Shows the dialog modally until a button or the close box ends it.
+    // Shows the dialog modally until it goes; an end without a button
+    // (Esc, the close box, the window gone) leaves choice 4, "Abbrechen".
     void showModal();
+
+private:
+    bool answered_ = false;
 };
 
 }  // namespace forms

@@ -42,8 +42,15 @@ public:
     void Form_Unload(int& Cancel) override;
     // Shows the grid with its two columns bound to xf and yf.
     void showGrid();
-    // Marks the current vertex on the map (when Repos is set).
+    // Marks the current vertex on the map (when Repos is set). Never runs
+    // again from inside itself.
     void Dt_Reposition();
+    // Notes the vertices as they stand: the texture stored fits them.
+    void noteVertices();
+    // Lays the edited area's texture anew when its vertices changed since it
+    // was last laid (typed in the grid, picked on the map, inserted or
+    // deleted); true when it did.
+    bool followVertices();
 
     void btnAdd_Click();
     void btnDel_Click();
@@ -75,6 +82,14 @@ private:
     bool stopCheck_ = false;
     // The entry the editor was opened for: the label size goes back to it.
     QString entryBookmark_;
+    // A stored change of a row: the texture follows once the change is done.
+    void scheduleFollow();
+    bool repositioning_ = false;
+    bool following_ = false;
+    bool followQueued_ = false;
+    // The vertices the stored texture was laid for (once known).
+    std::vector<QPoint> laidFor_;
+    bool laidForKnown_ = false;
 };
 
 // "Polygon zeichnen": the keyboard drawing window of lines, areas and the

@@ -205,6 +205,7 @@ void openEditor(int nArt)
     editor.Repos = false;
     vb::ignoreErrors([&] { editor.Dt->Refresh(); });
     vb::ignoreErrors([&] { editor.Lz = editor.Dt->recordset().Bookmark(); });
+    editor.noteVertices();
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QTableView>
 
@@ -108,6 +109,70 @@ frmFlKord::frmFlKord()
         vb::ignoreErrors([&] { Dt->setCurrentRow(row); });
         Dt_Reposition();
     });
+    // A vertex typed into the grid (or moved with the arrow keys) is stored
+    // row by row: the area's texture follows it.
+    connect(Dt, &dao::DataControl::rowChanged, this, [this] { scheduleFollow(); });
+    connect(Dt, &dao::DataControl::rowInserted, this, [this] { scheduleFollow(); });
+    connect(Dt, &dao::DataControl::rowRemoved, this, [this] { scheduleFollow(); });
+}
+
+namespace {
+
+// The point table's vertices: the rows before the end mark.
+std::vector<QPoint> vertexRowsOf(const QString& table)
+{
+    std::vector<QPoint> rows = entries::pointRows(table);
+    rows.resize(size_t(entries::vertexCount(rows)));
+    return rows;
+}
+
+}  // namespace
+
+void frmFlKord::noteVertices()
+{
+    laidForKnown_ = vb::ignoreErrors([&] { laidFor_ = vertexRowsOf(Dt->RecordSource()); });
+}
+
+bool frmFlKord::followVertices()
+{
+    if (following_ || !::Map.loaded())
+        return false;
+    std::vector<QPoint> now;
+    if (!vb::ignoreErrors([&] { now = vertexRowsOf(Dt->RecordSource()); }))
+        return false;
+    if (laidForKnown_ && now == laidFor_)
+        return false;
+    const QScopedValueRollback<bool> busy(following_, true);
+    laidFor_ = std::move(now);
+    laidForKnown_ = true;
+    // The edited entry itself, whatever row the editor's steps left current:
+    // mode 3 stores the texture of its outline as it now stands.
+    vb::ignoreErrors([] {
+        doc::rsMapData.setBookmark(::Map->Lesezeichen);
+        entries::Draw_Poly(false, 3);
+    });
+    return true;
+}
+
+void frmFlKord::scheduleFollow()
+{
+    if (followQueued_)
+        return;
+    followQueued_ = true;
+    const QPointer<frmFlKord> self(this);
+    QMetaObject::invokeMethod(this, [self] {
+        if (!self)
+            return;
+        self->followQueued_ = false;
+        if (self->repositioning_ || !self->followVertices())
+            return;
+        vb::ignoreErrors([] { mapview::Redraw_Map(); });
+        if (::Map->PolyAkt)
+            vb::ignoreErrors([] {
+                doc::rsMapData.setBookmark(::Map->Lesezeichen);
+                entries::Draw_Poly(true, 4);
+            });
+    }, Qt::QueuedConnection);
 }
 
 void frmFlKord::Form_Load()
@@ -127,6 +192,9 @@ void frmFlKord::Form_Load()
 
 void frmFlKord::Form_Unload(int& Cancel)
 {
+    // A vertex typed last, with no row change after it, still takes the
+    // texture along.
+    followVertices();
     doc::ToolWindowForm::Form_Unload(Cancel);
     vb::ignoreErrors([] { doc::Show_ToolWindows(); });
     if (::Map.loaded()) {
@@ -160,8 +228,9 @@ void frmFlKord::showGrid()
 
 void frmFlKord::Dt_Reposition()
 {
-    if (!Repos || !::Map.loaded())
+    if (!Repos || !::Map.loaded() || repositioning_)
         return;
+    const QScopedValueRollback<bool> busy(repositioning_, true);
     forms::Map& m = *::Map;
     m.Neu = false;
     int xf = 0, yf = 0;
@@ -185,12 +254,9 @@ void frmFlKord::Dt_Reposition()
             return;
         m.HScroller->setValue(std::clamp(int(std::nearbyint(v)), 0, 100));
     });
-    // The edited entry itself, whatever row the editor's steps left current:
-    // mode 3 stores the texture of its outline as it now stands.
-    vb::ignoreErrors([&] {
-        doc::rsMapData.setBookmark(m.Lesezeichen);
-        entries::Draw_Poly(false, 3);
-    });
+    // The texture is laid anew only for vertices that changed: a row change
+    // alone rewrites nothing.
+    followVertices();
     vb::ignoreErrors([] { mapview::Redraw_Map(); });
     if (m.imgBild->isVisible())
         m.imgBild->hide();
@@ -208,7 +274,9 @@ void frmFlKord::Dt_Reposition()
         entries::Draw_Poly(true, 4);
     });
     m.Neu = false;
-    QCoreApplication::processEvents();
+    // No pending events are run here: the texture just written tells the
+    // grid of a changed table, and running that from inside the row's
+    // handler chose the row again, without end.
 }
 
 void frmFlKord::btnAdd_Click()

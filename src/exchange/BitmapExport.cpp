@@ -31,6 +31,7 @@
 #include "platform/runtime/StringTable.h"
 #include "platform/runtime/Strings.h"
 #include "platform/runtime/VbError.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/UiHost.h"
 #include "printing/PageValues.h"
@@ -298,9 +299,10 @@ bool chooseFile()
         if (::frmBMP_Info.loaded())
             ::frmBMP_Info->setProgress(1, 1);
         const QString proposal = proposedPictureName(mapPath);
-        // The user closes the notice first (its button or its frame).
-        while (::frmBMP_Info.loaded() && !::frmBMP_Info->Ok)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        // The user closes the notice first: its only answer is OK, however
+        // it goes (its button, Esc, its frame, its window destroyed).
+        if (::frmBMP_Info.loaded())
+            ui::waitUntilGone(::frmBMP_Info.get());
         pointerStep(0);
         strBildDatei = Set_FileDialog(proposal);
         if (strBildDatei.isEmpty())

@@ -315,6 +315,7 @@ void dlgBMP::btnOK_Click()
         if (exchange::nBildHoehe != 0)
             exchange::YStrtch = float(double(doc::nMapHeight) / double(exchange::nBildHoehe));
     }
+    saved_ = true;
     hide();
 }
 
@@ -326,7 +327,11 @@ void dlgBMP::btnBreak_Click()
 
 void dlgBMP::showModal()
 {
+    const QPointer<dlgBMP> self(this);
+    saved_ = false;
     ui::showModalAndWait(this);
+    if (!self || !saved_)
+        exchange::nBildModus = 0;
 }
 
 }  // namespace forms

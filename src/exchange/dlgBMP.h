@@ -59,7 +59,8 @@ public:
     void btnOK_Click();
     void btnBreak_Click();
 
-    // Shows the dialog modally until a button or the close box ends it.
+    // Shows the dialog modally until it goes. Only "Speichern" answers: any
+    // other end (Esc, the close box, the window gone) cancels (nBildModus 0).
     void showModal();
 
 protected:
@@ -75,6 +76,7 @@ private:
     float typedWidth_ = 0;
     float typedHeight_ = 0;
     bool reentry_ = false;
+    bool saved_ = false;
 };
 
 }  // namespace forms

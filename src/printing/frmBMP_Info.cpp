@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -79,6 +80,15 @@ void frmBMP_Info::Form_Unload(int& Cancel)
     Ok = true;
     if (::frmMDI.loaded())
         ::frmMDI->frmBMP_InfoShow = false;
+}
+
+void frmBMP_Info::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    ui::Form<QWidget>::keyPressEvent(event);
 }
 
 void frmBMP_Info::btnOK_Click()

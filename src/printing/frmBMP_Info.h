@@ -39,6 +39,10 @@ public:
     void Form_Load() override;
     void Form_Unload(int& Cancel) override;
     void btnOK_Click();
+
+protected:
+    // Esc closes the notice as its frame does.
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 }  // namespace forms

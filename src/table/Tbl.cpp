@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QHeaderView>
+#include <QPointer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMdiSubWindow>
@@ -295,13 +296,38 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override
     {
         QTableView::currentChanged(current, previous);
-        if (byUser_ && current.isValid() && current.row() != previous.row())
-            Q_EMIT grid_->rowChosen(current.row());
+        if (!byUser_ || !current.isValid() || current.row() == previous.row())
+            return;
+        // One handling per pick, never one inside another: a row a pick
+        // made while a handler runs (in events it lets run) is handled once
+        // it has returned.
+        if (handling_) {
+            pendingRow_ = current.row();
+            return;
+        }
+        const QPointer<GridView> self(this);
+        int row = current.row();
+        while (row >= 0) {
+            pendingRow_ = -1;
+            handling_ = true;
+            // What the handler's own work moves (the table read again after
+            // its write) is no pick.
+            byUser_ = false;
+            Q_EMIT grid_->rowChosen(row);
+            if (!self)
+                return;
+            byUser_ = true;
+            handling_ = false;
+            const int next = pendingRow_;
+            row = next != row && next >= 0 && currentIndex().row() == next ? next : -1;
+        }
     }
 
 private:
     DBGrid* grid_;
     bool byUser_ = false;
+    bool handling_ = false;
+    int pendingRow_ = -1;
 };
 
 // Writes a cell through the model; a value the table refused is handed to

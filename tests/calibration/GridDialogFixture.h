@@ -9,6 +9,7 @@
 #include "calibration/frmGrid.h"
 #include "calibration/frmInfo.h"
 #include "common/ViewMapping.h"
+#include "support/WindowEnds.h"
 
 #include <QTimer>
 #include <QTest>
@@ -101,7 +102,8 @@ protected:
         return d;
     }
 
-    // Presses a button of frmInfo once it waits ("Ja", "Nein" or "close");
+    // Presses a button of frmInfo once it waits ("Ja", "Nein"), or ends it
+    // otherwise ("close", "Esc", "deleted", "destroyed" by the window system);
     // the message it showed goes to infoText, its caption to infoTitle.
     // `look` sees the waiting window first.
     void answerInfo(const QString& button, std::function<void(tiklon::forms::frmInfo&)> look = {})
@@ -121,6 +123,12 @@ protected:
                 info.cmdHelp->click();
             else if (button == QLatin1String("Nein"))
                 info.cmdInfo->click();
+            else if (button == QLatin1String("Esc"))
+                windowends::end(&info, windowends::End::Esc, nullptr);
+            else if (button == QLatin1String("deleted"))
+                windowends::end(&info, windowends::End::Deleted, nullptr);
+            else if (button == QLatin1String("destroyed"))
+                windowends::end(&info, windowends::End::SystemDestroyed, nullptr);
             else
                 info.close();
         });

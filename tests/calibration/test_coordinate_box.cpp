@@ -129,7 +129,8 @@ TEST_F(GeoPoints, MovingAPlacedPointAsksAndOnlyYesMovesIt)
 {
     frmGrid& d = openGeo();
     tiklon::forms::Map& m = *tiklon::Map;
-    for (const char* answer : {"Nein", "close", "Ja"}) {
+    // Every end but "Ja" answers "Nein", and the wait for it returns.
+    for (const char* answer : {"Nein", "close", "Esc", "deleted", "destroyed", "Ja"}) {
         SCOPED_TRACE(answer);
         m.Bzf = 1;
         m.SX = 0;

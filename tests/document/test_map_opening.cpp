@@ -15,6 +15,7 @@
 #include "platform/runtime/FileOps.h"
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/runtime/StringTable.h"
+#include "support/WindowEnds.h"
 #include "table/Tbl.h"
 
 #include <QApplication>
@@ -335,7 +336,7 @@ TEST_F(MapOpening, AFailedChoiceSaysWhyOnceAndBringsBackTheOpenMap)
     const QString gone = dir + QStringLiteral("/Fehlt.bmp");
     testenv::host().answerFile(gone).answerMessage(ui::vbOK);
     // The failure switched safe mode on: its dialog comes for Wald.
-    answerDialog(0, QStringLiteral("close"));
+    answerDialog(0, QStringLiteral("Weiter"));
     EXPECT_EQ(doc::Choose_Karte(), OpenResult::Opened);
     const QStringList shown = messages();
     ASSERT_EQ(shown.size(), 1) << shown.join("/").toStdString();
@@ -567,18 +568,50 @@ TEST_F(SafeMode, StopAndCancelEndTheOpeningAndShowTheStartWindow)
     }
 }
 
-TEST_F(SafeMode, TheCloseBoxOrNoOptionLoadsUnchangedAndKeepsSafeModeOn)
+TEST_F(SafeMode, WeiterWithNoOptionLoadsUnchangedAndKeepsSafeModeOn)
 {
-    for (const QString& button : {QStringLiteral("close"), QStringLiteral("Weiter")}) {
-        SCOPED_TRACE(button.toStdString());
+    testenv::host().reset();
+    answerDialog(0, QStringLiteral("Weiter"));
+    EXPECT_EQ(doc::Open_Karte(map), OpenResult::Opened);
+    EXPECT_EQ(messages(), QStringList());
+    EXPECT_EQ(doc::SafeModeChoice, 13);
+    EXPECT_TRUE(frmMDI->mnuNoTable->Checked());
+    EXPECT_FALSE(QFile::exists(at("Wald_BAK.MDB")));
+    EXPECT_EQ(doc::rsMapData.RecordCount(), 5);
+}
+
+// However the dialog goes but by "Weiter >>" - "Abbrechen", Esc, the close
+// box, deleted, destroyed by the window system - its answer is "Abbrechen":
+// the opening stops, and the wait for it returns.
+TEST_F(SafeMode, EveryOtherEndOfTheDialogStopsTheOpening)
+{
+    using windowends::End;
+    for (End how : windowends::kAll) {
+        SCOPED_TRACE(windowends::nameOf(how));
         testenv::host().reset();
-        answerDialog(0, button);
-        EXPECT_EQ(doc::Open_Karte(map), OpenResult::Opened);
-        EXPECT_EQ(messages(), QStringList());
-        EXPECT_EQ(doc::SafeModeChoice, 13);
+        frmMapStart.unload();
+        // An option chosen first: only "Weiter >>" takes it.
+        driver = std::make_unique<QTimer>();
+        driver->setInterval(1);
+        QObject::connect(driver.get(), &QTimer::timeout, [&] {
+            if (!::frmAbgesichert.loaded() || !::frmAbgesichert->isVisible())
+                return;
+            driver->stop();
+            ::frmAbgesichert->optChoice[3]->setChecked(true);
+            windowends::end(::frmAbgesichert.get(), how, ::frmAbgesichert->cmdBreak);
+        });
+        driver->start();
+        testenv::host().answerMessage(ui::vbOK);
+        {
+            windowends::Watchdog watchdog("the safe-mode dialog");
+            EXPECT_EQ(doc::Open_Karte(map), OpenResult::Cancelled);
+        }
+        EXPECT_EQ(doc::SafeModeChoice, 4);
+        EXPECT_EQ(messages(), QStringList{mdb + QStringLiteral("\rDie Prozedur wird abgebrochen")});
+        EXPECT_FALSE(Map.loaded());
+        EXPECT_TRUE(frmMapStart.loaded());
         EXPECT_TRUE(frmMDI->mnuNoTable->Checked());
         EXPECT_FALSE(QFile::exists(at("Wald_BAK.MDB")));
-        EXPECT_EQ(doc::rsMapData.RecordCount(), 5);
     }
 }
 
@@ -614,8 +647,8 @@ TEST_F(MapOpening, ARecentMapThatOpensMovesToTheTopAndOneThatFailsChangesNothing
     EXPECT_FALSE(frmMDI->Karte);
     EXPECT_EQ(vb::readFileBytes(doc::mapLogPath()), log);
 
-    // The failure switched safe mode on; its dialog is closed.
-    answerDialog(0, QStringLiteral("close"));
+    // The failure switched safe mode on; its dialog goes on with no option.
+    answerDialog(0, QStringLiteral("Weiter"));
     frmMDI->mnuMapFile(2)->setData(map);
     frmMDI->mnuMapFile_Click(2);
     EXPECT_TRUE(frmMDI->Karte);
@@ -715,7 +748,7 @@ TEST_F(SafeMode, WhileTheOpeningWaitsThePanelShowsTheMapOnceAtItsCorner)
     makeEntryDb(pondMdb, {head});
     QImage seen;
     whileDialogWaits = [&seen] { seen = Map->pic->grab().toImage(); };
-    answerDialog(0, QStringLiteral("close"));
+    answerDialog(0, QStringLiteral("Weiter"));
     EXPECT_EQ(doc::Open_Karte(pond), OpenResult::Opened);
     ASSERT_GT(seen.width(), 700);
     ASSERT_GT(seen.height(), 600);

@@ -22,6 +22,7 @@
 #include "printing/frmBMP_Info.h"
 #include "support/Shots.h"
 #include "support/TestEnv.h"
+#include "support/WindowEnds.h"
 
 #include <QApplication>
 #include <QFile>
@@ -772,6 +773,69 @@ TEST_F(BitmapExportTest, TheNoticeWaitsWithAFullBar)
     exchange::Export_Bitmap(mode);
     EXPECT_TRUE(noticeSeen);
     EXPECT_TRUE(QFile::exists(out));
+}
+
+// Both windows the export waits on, ended every way: the size dialog
+// ("Speichern", "Abbrechen") cancels the export however it goes but by
+// "Speichern"; the notice, whose only answer is OK, goes on to the file
+// dialog however it goes. Each wait returns.
+TEST_F(BitmapExportTest, EveryEndOfItsWaitingWindowsGivesTheirAnswer)
+{
+    using windowends::End;
+    open({fixture::text(QStringLiteral("Text1"), QStringLiteral("Hallo"), 100, 100)});
+    const QString out = dir + QStringLiteral("/Bild.bmp");
+    for (End how : windowends::kAll) {
+        SCOPED_TRACE(windowends::nameOf(how));
+        // The size dialog.
+        testenv::host().reset();
+        QFile::remove(out);
+        QTimer sizeDriver;
+        sizeDriver.setInterval(1);
+        QObject::connect(&sizeDriver, &QTimer::timeout, [&] {
+            if (::dlgBMP.loaded() && ::dlgBMP->isVisible()) {
+                sizeDriver.stop();
+                windowends::end(::dlgBMP.get(), how, ::dlgBMP->btnBreak);
+            }
+        });
+        sizeDriver.start();
+        {
+            windowends::Watchdog watchdog("the size dialog");
+            int mode = 1;
+            exchange::Export_Bitmap(mode);
+        }
+        EXPECT_EQ(exchange::nBildModus, 0);
+        EXPECT_FALSE(::frmBMP_Info.loaded());
+        EXPECT_TRUE(testenv::host().shown(ui::TestUiHost::Kind::File).isEmpty());
+        EXPECT_FALSE(QFile::exists(out));
+
+        // The notice after "Speichern".
+        testenv::host().reset();
+        testenv::host().answerFile(out);
+        bool noticeEnded = false;
+        QTimer noticeDriver;
+        noticeDriver.setInterval(1);
+        QObject::connect(&noticeDriver, &QTimer::timeout, [&] {
+            if (::dlgBMP.loaded() && ::dlgBMP->isVisible()) {
+                ::dlgBMP->btnOK->click();
+            } else if (!noticeEnded && ::frmBMP_Info.loaded() && ::frmBMP_Info->isVisible()) {
+                noticeEnded = true;
+                noticeDriver.stop();
+                windowends::end(::frmBMP_Info.get(), how, ::frmBMP_Info->btnOK);
+            }
+        });
+        noticeDriver.start();
+        {
+            windowends::Watchdog watchdog("the notice");
+            int mode = 1;
+            exchange::Export_Bitmap(mode);
+            EXPECT_EQ(mode, 1);
+        }
+        EXPECT_TRUE(noticeEnded);
+        EXPECT_EQ(testenv::host().shown(ui::TestUiHost::Kind::File).size(), 1);
+        EXPECT_TRUE(QFile::exists(out));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(::frmBMP_Info.loaded());
+    }
 }
 
 TEST_F(BitmapExportTest, TheThirdUnexpectedErrorEndsTheExport)

@@ -13,7 +13,9 @@
 #include "platform/runtime/App.h"
 #include "platform/runtime/StringTable.h"
 
+#include <QApplication>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -425,9 +427,9 @@ TEST_F(VertexCorrection, SelfCrossingCheck)
     EXPECT_TRUE(editor.btn_Back->isEnabled());
     EXPECT_EQ(editor.btnCheck->text(), QStringLiteral("Stop"));
     EXPECT_EQ(editor.Dt->currentRow(), 0);
-    // Panel 3's progress marks of the check are taken over by the texture
-    // recomputation of the area shown at the vertex the check stops at.
-    EXPECT_EQ(frmMDI->InfoBar->panelText(2), vb::LoadResString(480));
+    // No vertex changed: the vertex the check stops at is shown without
+    // laying the texture anew.
+    EXPECT_NE(frmMDI->InfoBar->panelText(2), vb::LoadResString(480));
     // Forward wraps from the last vertex to the first.
     for (int i = 0; i < 4; ++i)
         editor.btn_Vor_Click();
@@ -592,4 +594,112 @@ TEST_F(VertexCorrection, AMovedVertexTakesTheHatchIntoTheNewOutline)
     mapview::Redraw_Map();
     EXPECT_TRUE(m.surface().screenImage().copy(shown) == edited);
     EXPECT_EQ(pointsInFile(name), kept);
+}
+
+namespace {
+
+// The highest rowid of a point table: it climbs with every rewrite of the
+// texture, even one that writes the same rows again.
+qint64 lastRowid(const QString& table)
+{
+    QCoreApplication::processEvents();
+    qint64 last = -1;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(entryDbPath()).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = "SELECT max(rowid) FROM \"" + table.toUtf8() + "\"";
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        last = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return last;
+}
+
+// A click on a row of the editor's grid, as the user makes it.
+void clickRow(forms::frmFlKord& editor, int row)
+{
+    QTableView* view = editor.TblPoly->view();
+    const QRect cell = view->visualRect(view->model()->index(row, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+// "Korr." on a hatched area, then a vertex changed - typed into the grid or
+// picked on the map and dropped - and another row clicked: each click is
+// handled once (the handler never runs from inside itself), a click alone
+// rewrites nothing, and the hatch follows every stored change, also when
+// "Korrektur beenden" comes right after the typing.
+TEST_F(VertexCorrection, ARowClickIsHandledOnceAndTheHatchFollowsEveryStoredVertex)
+{
+    enum class Road { Typed, TypedThenEnd, Picked };
+    for (Road road : {Road::Typed, Road::TypedThenEnd, Road::Picked}) {
+        SCOPED_TRACE(int(road));
+        const QString name = QStringLiteral("Flaeche1");
+        forms::Map& m = open({pointTableSql(name, {{100, 100}, {200, 100}, {200, 200}, {100, 200}})},
+                             {{name, name, QStringLiteral("Arial"), -12, 0, 15, 200, 100, 100, 2, 4, 4}});
+        m.Bzf = 1;
+        m.SX = 0;
+        m.SY = 0;
+        activate(name);
+        entries::Draw_Poly(false, 3);  // the hatch the entering stored
+        const QVector<QPoint> before = pointsInFile(name);
+        forms::frmFlKord& editor = edit(name, 2);
+        int handled = 0;
+        QObject::connect(editor.TblPoly, &table::DBGrid::rowChosen, &editor, [&] {
+            // A runaway handler is stopped, so that the test can tell it.
+            if (++handled > 3)
+                editor.Repos = false;
+        });
+        if (road == Road::Picked) {
+            // The vertex at map (200, 200) picked on the map, then another row.
+            entries::Poly_Punkt_Suchen(200, 200);
+            ASSERT_TRUE(editor.Repos);
+            const qint64 rowid = lastRowid(name);
+            clickRow(editor, 0);
+            EXPECT_EQ(handled, 1);
+            EXPECT_EQ(lastRowid(name), rowid);  // a click alone rewrites nothing
+            EXPECT_EQ(editor.Dt->currentRow(), 0);
+            // The picked vertex's marker dropped at map (300, 250).
+            mapview::nMapX = 300;
+            mapview::nMapY = 250;
+            activate(name);
+            entries::Save_Eckpunkt();
+            clickRow(editor, 1);
+            EXPECT_EQ(handled, 2);
+        } else {
+            // Row 3's xf typed over and confirmed with Enter.
+            QTableView* view = editor.TblPoly->view();
+            clickRow(editor, 2);
+            for (const auto& [column, value] : {std::pair{0, "300"}, std::pair{1, "250"}}) {
+                const QModelIndex cell = view->model()->index(2, column);
+                view->setCurrentIndex(cell);
+                view->edit(cell);
+                auto* box = qobject_cast<QLineEdit*>(view->indexWidget(cell));
+                if (!box)
+                    box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                ASSERT_NE(box, nullptr) << column;
+                box->setText(QString::fromLatin1(value));
+                QTest::keyClick(box, Qt::Key_Return);
+                QCoreApplication::processEvents();
+            }
+            if (road == Road::Typed)
+                clickRow(editor, 0);
+            EXPECT_LE(handled, 2);
+        }
+        editor.btnEnd->click();
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(frmFlKord.loaded());
+        const QVector<QPoint> kept = pointsInFile(name);
+        ASSERT_EQ(verticesOf(kept), (Points{{100, 100}, {200, 100}, {300, 250}, {100, 200}}));
+        EXPECT_NE(kept, before);
+        // The hatch is the one the same outline gets laid afresh.
+        const QImage shown = m.surface().screenImage().copy(QRect(90, 90, 230, 180));
+        activate(name);
+        entries::Draw_Poly(false, 3);
+        mapview::Redraw_Map();
+        EXPECT_EQ(pointsInFile(name), kept);
+        EXPECT_TRUE(m.surface().screenImage().copy(QRect(90, 90, 230, 180)) == shown);
+    }
 }

@@ -5,6 +5,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/MenuAutomation.h"
 #include "platform/ui/UiHost.h"
+#include "platform/ui/WindowSystem.h"
 
 #include <QApplication>
 
@@ -16,6 +17,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Tiklon"));
     ui::setAppTitle(QStringLiteral("Tiklon"));
     ui::installTranslations();
+    ui::followWindowSystemDestroy();
     vb::setStringTable(vb::StringTable::Tiklon);
     vb::App::setArguments(QCoreApplication::arguments().mid(1));
 

@@ -5,6 +5,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/MenuAutomation.h"
 #include "platform/ui/UiHost.h"
+#include "platform/ui/WindowSystem.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -19,6 +20,7 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(startwindow::butterfly(1))));
     ui::setAppTitle(QStringLiteral("Velkor"));
     ui::installTranslations();
+    ui::followWindowSystemDestroy();
     vb::App::setArguments(QCoreApplication::arguments().mid(1));
 
     ui::answerMessagesFromEnvironment();

@@ -1,6 +1,7 @@
 #include "platform/ui/Forms.h"
 
 #include "platform/runtime/SharedState.h"
+#include "platform/ui/WindowSystem.h"
 
 #include <QCoreApplication>
 #include <QMdiSubWindow>
@@ -71,13 +72,21 @@ bool programEnded()
     return g_ended;
 }
 
+void waitUntilGone(QWidget* window)
+{
+    followWindowSystemDestroy();
+    const QPointer<QWidget> self(window);
+    // Blocks until an event comes; the window's hide, close or deletion is
+    // such an event.
+    while (self && self->isVisible())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 void showModalAndWait(QWidget* window)
 {
     window->setWindowModality(Qt::ApplicationModal);
     window->show();
-    const QPointer<QWidget> self(window);
-    while (self && self->isVisible())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    waitUntilGone(window);
 }
 
 namespace detail {

@@ -92,10 +92,16 @@ bool programEnded();
 // Destroys every loaded window without asking.
 void destroyAllForms();
 
-// Shows the window application-modal and waits until it is hidden or
-// destroyed. Our own wait rather than exec(): a nested exec() returns at once
-// after the program was asked to quit, and the caller would then go on as if
-// the window had been closed.
+// The one wait for a user's answer in a window: returns once the window is
+// gone by any means - hidden by its own button, closed (Esc, the window
+// manager's close box), deleted, or destroyed by the window system - and at
+// once when it is not shown. The thread sleeps meanwhile (no polling). The
+// caller takes any end its buttons did not answer as the Cancel answer.
+// Our own wait rather than exec(): a nested exec() returns at once after the
+// program was asked to quit, and the caller would then go on as if the
+// window had been answered.
+void waitUntilGone(QWidget* window);
+// Shows the window application-modal and waits with waitUntilGone.
 void showModalAndWait(QWidget* window);
 
 template <class T>

@@ -17,4 +17,16 @@ namespace ui {
 // at once.
 void awaitWindowSystem(QWidget* form, const QRect& before = QRect());
 
+// Follows the window system destroying one of the program's top-level
+// windows behind Qt's back (an X client such as `xdotool windowclose`): the
+// window is then closed as by the window manager's close box (a window that
+// refuses is hidden, a dialog rejected), so that whatever waits for it ends,
+// and a later show gives it a new native window. Requests Qt still sends to the dead window are not
+// reported as errors. Installed once; later calls do nothing.
+void followWindowSystemDestroy();
+
+// What followWindowSystemDestroy does when the window system has destroyed
+// the window (its native window is gone).
+void windowDestroyedBySystem(QWidget* window);
+
 }  // namespace ui

@@ -1,6 +1,8 @@
 // The program's message boxes as the user sees them: a long line is not
 // broken, and the parts of lines after a tab stand in one column.
 #include "platform/ui/QtUiHost.h"
+#include "platform/ui/WindowSystem.h"
+#include "support/WindowEnds.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -97,5 +99,52 @@ TEST(MessageBox, StaysAboveAToolWindowKeptOnTop)
         showAndLook(QStringLiteral("Import beendet."), [&](QMessageBox& box, QLabel&) {
             EXPECT_EQ(box.windowFlags().testFlag(Qt::WindowStaysOnTopHint), topmostOpen);
         });
+    }
+}
+
+// However a box goes - its Cancel (or only) button, Esc, the close box, its
+// window destroyed by another X client - the wait for it returns with the
+// Cancel answer, or OK for a box with only "OK".
+TEST(MessageBox, EveryEndGivesTheCancelAnswer)
+{
+    using windowends::End;
+    ui::followWindowSystemDestroy();  // as both programs' main does
+    struct Case {
+        int style;
+        int answer;
+        const char* button;
+    };
+    const Case cases[] = {{ui::vbYesNoCancel, ui::vbCancel, "Abbrechen"},
+                          {ui::vbOKCancel, ui::vbCancel, "Abbrechen"},
+                          {ui::vbYesNo, ui::vbNo, "Nein"},
+                          {ui::vbOKOnly, ui::vbOK, "OK"}};
+    for (const Case& c : cases) {
+        for (End how : {End::Button, End::Esc, End::CloseBox, End::SystemDestroyed}) {
+            SCOPED_TRACE(std::to_string(c.style) + " " + windowends::nameOf(how));
+            bool ended = false;
+            QTimer driver;
+            driver.setInterval(1);
+            QObject::connect(&driver, &QTimer::timeout, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box || ended)
+                    return;
+                ended = true;
+                QAbstractButton* button = nullptr;
+                for (QAbstractButton* b : box->buttons())
+                    if (b->text() == QLatin1String(c.button))
+                        button = b;
+                ASSERT_NE(button, nullptr);
+                windowends::end(box, how, button);
+            });
+            driver.start();
+            windowends::Watchdog watchdog("a message box");
+            ui::QtUiHost host;
+            ui::MessageRequest request;
+            request.prompt = QStringLiteral("Frage");
+            request.style = c.style;
+            request.title = QStringLiteral("Titel");
+            EXPECT_EQ(host.messageBox(request), c.answer);
+            EXPECT_TRUE(ended);
+        }
     }
 }
