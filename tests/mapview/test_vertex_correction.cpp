@@ -13,9 +13,7 @@
 #include "platform/runtime/App.h"
 #include "platform/runtime/StringTable.h"
 
-#include <QApplication>
 #include <QItemSelectionModel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -676,11 +674,10 @@ TEST_F(VertexCorrection, ARowClickIsHandledOnceAndTheHatchFollowsEveryStoredVert
                 const QModelIndex cell = view->model()->index(2, column);
                 view->setCurrentIndex(cell);
                 view->edit(cell);
-                auto* box = qobject_cast<QLineEdit*>(view->indexWidget(cell));
-                if (!box)
-                    box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                QWidget* box = view->indexWidget(cell);
                 ASSERT_NE(box, nullptr) << column;
-                box->setText(QString::fromLatin1(value));
+                QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(box, QString::fromLatin1(value));
                 QTest::keyClick(box, Qt::Key_Return);
                 QCoreApplication::processEvents();
             }
