@@ -138,8 +138,8 @@ void Show_EintragPopup()
                           m.mnuObjItem);
         });
     });
-    // What is put back; the title, the figure item, the text box's state and
-    // the hidden create and marking items stay until another pop-up.
+    // What is put back; the title and the text box's state stay until
+    // another pop-up, the hidden items come back at the end.
     step([&] { m.mnuFigur->setCaption(QStringLiteral("Figur")); });
     step([&] { m.mnuFigDraw->setVisible(true); });
     step([&] { m.mnuTextEintrag->setCaption(QStringLiteral("&Text")); });
