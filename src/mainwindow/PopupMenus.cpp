@@ -12,6 +12,8 @@
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/UiHost.h"
 
+#include <QHash>
+
 #include <cmath>
 #include <cstdlib>
 
@@ -44,11 +46,67 @@ void showItems(std::initializer_list<ui::MenuItem*> items, bool visible)
         step([&] { item->setVisible(visible); });
 }
 
+// Which items of "&Objekt" show. A pop-up shapes the shared menu for its
+// moment; afterwards every item it hid shows again, unless the chosen command
+// hid it itself. Otherwise the items a pop-up hid ("&Text", "&Einfügen",
+// "&Markieren", "&zuordnen" …) stayed hidden in the menu bar, and their
+// shortcuts (Shift+Ins) dead, until the program ended.
+class ObjektShape {
+public:
+    ObjektShape() { take(before_); }
+
+    // Runs the pop-up itself, the menu shaped for it.
+    void pop(const std::function<void()>& show)
+    {
+        take(shaped_);
+        show();
+        take(chosen_);
+    }
+
+    // Shows again what the pop-up hid, before or after it was up, on every
+    // item its command left alone.
+    void restore()
+    {
+        for (auto it = chosen_.cbegin(); it != chosen_.cend(); ++it) {
+            const auto was = before_.constFind(it.key());
+            const auto shaped = shaped_.constFind(it.key());
+            if (was == before_.cend() || shaped == shaped_.cend() || *shaped != *it || !*was)
+                continue;
+            ui::MenuItem* item = it.key();
+            step([&] {
+                if (!item->Visible())
+                    item->setVisible(true);
+            });
+        }
+    }
+
+private:
+    using Shown = QHash<ui::MenuItem*, bool>;
+
+    static void collect(ui::MenuItem* item, Shown& into)
+    {
+        into.insert(item, item->Visible());
+        for (ui::MenuItem* child : item->items())
+            collect(child, into);
+    }
+    static void take(Shown& into)
+    {
+        into.clear();
+        for (ui::MenuItem* child : ::frmMDI->mnuObjekt->items())
+            collect(child, into);
+    }
+
+    Shown before_;
+    Shown shaped_;
+    Shown chosen_;
+};
+
 }  // namespace
 
 void Show_EintragPopup()
 {
     forms::frmMDI& m = *::frmMDI;
+    ObjektShape shape;
     QString eintrag;
     step([&] { eintrag = entries::textOf(currentField("Eintrag")); });
     step([] { loadedMap().Text2->setEnabled(false); });
@@ -70,16 +128,18 @@ void Show_EintragPopup()
     });
     step([&] { m.mnuEigenschaften->setVisible(true); });
     step([] { ui::setMousePointer(&loadedMap(), ui::vbDefault); });
-    step([&] {
-        // Beside the frame label's lower right corner, in twips.
-        const QRect label = loadedMap().lblShape->geometry();
-        const double x = std::round(vb::pixelsToTwipsX(std::round(label.left() + label.width() + 10.0)));
-        const double y = std::round(vb::pixelsToTwipsY(std::round(label.top() + label.height() + 10.0)));
-        vb::PopupMenu(clientArea(), m.mnuObjekt, ui::vbPopupMenuLeftAlign | ui::vbPopupMenuRightButton, x, y,
-                      m.mnuObjItem);
+    shape.pop([&] {
+        step([&] {
+            // Beside the frame label's lower right corner, in twips.
+            const QRect label = loadedMap().lblShape->geometry();
+            const double x = std::round(vb::pixelsToTwipsX(std::round(label.left() + label.width() + 10.0)));
+            const double y = std::round(vb::pixelsToTwipsY(std::round(label.top() + label.height() + 10.0)));
+            vb::PopupMenu(clientArea(), m.mnuObjekt, ui::vbPopupMenuLeftAlign | ui::vbPopupMenuRightButton, x, y,
+                          m.mnuObjItem);
+        });
     });
-    // What is put back; the title, the figure item, the text box's state and
-    // the hidden create and marking items stay until another pop-up.
+    // What is put back; the title and the text box's state stay until
+    // another pop-up, the hidden items come back at the end.
     step([&] { m.mnuFigur->setCaption(QStringLiteral("Figur")); });
     step([&] { m.mnuFigDraw->setVisible(true); });
     step([&] { m.mnuTextEintrag->setCaption(QStringLiteral("&Text")); });
@@ -90,6 +150,7 @@ void Show_EintragPopup()
         for (ui::MenuItem* item : {m.mnuFront, m.mnuBack, m.mnuEintrCopy, m.mnuEintrDupl, m.mnuEintrPaste})
             step([&] { item->setEnabled(true); });
     step([] { loadedMap().Neu = true; });
+    shape.restore();
 }
 
 namespace {
@@ -117,11 +178,15 @@ void Show_EinfuegenPopup(float X, float Y)
     ui::setMousePointer(&loadedMap(), ui::vbDefault);
     const double x = vb::pixelsToTwipsX(double(X));
     const double y = vb::pixelsToTwipsY(double(Y)) + 500;
+    ObjektShape shape;
     m.mnuObjItem->setCaption(QStringLiteral("Objekt einfügen"));
     insertState(true);
-    vb::PopupMenu(clientArea(), m.mnuObjekt, ui::vbPopupMenuRightAlign | ui::vbPopupMenuLeftButton, x, y,
-                  m.mnuObjItem);
+    shape.pop([&] {
+        vb::PopupMenu(clientArea(), m.mnuObjekt, ui::vbPopupMenuRightAlign | ui::vbPopupMenuLeftButton, x, y,
+                      m.mnuObjItem);
+    });
     insertState(false);
+    shape.restore();
 }
 
 namespace {
@@ -145,6 +210,7 @@ void composeCaption()
 void Show_PolyPopup(const QString& sId)
 {
     forms::frmMDI& m = *::frmMDI;
+    ObjektShape shape;
     step([] { loadedMap().Text2->setEnabled(false); });
     step([] { Set_ObjektMenus(false); });
     step([] { Set_MarkMenus(true); });
@@ -169,9 +235,11 @@ void Show_PolyPopup(const QString& sId)
     }
     step([] { ui::setMousePointer(&loadedMap(), ui::vbDefault); });
     step([&] { m.mnuObjItem->setVisible(true); });
-    step([&] {
-        vb::PopupMenu(clientArea(), m.mnuObjekt, ui::vbPopupMenuLeftAlign | ui::vbPopupMenuRightButton, 500, 1000,
-                      m.mnuObjItem);
+    shape.pop([&] {
+        step([&] {
+            vb::PopupMenu(clientArea(), m.mnuObjekt, ui::vbPopupMenuLeftAlign | ui::vbPopupMenuRightButton, 500, 1000,
+                          m.mnuObjItem);
+        });
     });
     step([] { Set_ObjektMenus(true); });
     step([] { Set_FlaecheMenus(false); });
@@ -180,6 +248,7 @@ void Show_PolyPopup(const QString& sId)
     step([] { Set_MarkMenus(false); });
     step([] { loadedMap().Text2->setEnabled(true); });
     step([] { loadedMap().Neu = true; });
+    shape.restore();
 }
 
 void Set_PopupCaption(QString& sCaption)
@@ -207,19 +276,24 @@ void Show_MarkPopup()
         m.mnuSep12,       m.mnuSep13,       m.mnuSep12a,  m.mnuDelEintrg, m.mnuMark,    m.mnuJustieren,
         m.mnuUnmark,      m.mnuRfLine,      m.mnuFront,   m.mnuBack,   m.mnuSymbol,     m.mnuFigur,
         m.mnuScale,       m.mnuEintrCopy,   m.mnuEintrDupl, m.mnuEintrPaste};
+    ObjektShape shape;
     showItems(hidden, false);
     step([&] { m.mnuMarked->setVisible(true); });
-    step([&] {
-        vb::PopupMenu(clientArea(), m.mnuObjekt, ui::vbPopupMenuLeftAlign | ui::vbPopupMenuLeftButton, 6000, 100,
-                      m.mnuMarked);
+    shape.pop([&] {
+        step([&] {
+            vb::PopupMenu(clientArea(), m.mnuObjekt, ui::vbPopupMenuLeftAlign | ui::vbPopupMenuLeftButton, 6000, 100,
+                          m.mnuMarked);
+        });
     });
     step([&] { m.mnuMarked->setVisible(false); });
     showItems(hidden, true);
+    shape.restore();
 }
 
 void Show_TextPopup()
 {
     forms::frmMDI& m = *::frmMDI;
+    ObjektShape shape;
     step([&] {
         if (!loadedMap().Text2->isHidden())
             m.mnuSchrift->setVisible(true);
@@ -230,11 +304,14 @@ void Show_TextPopup()
     });
     step([] { Set_ObjektMenus(false); });
     composeCaption();
-    step([&] {
-        vb::PopupMenuAtMouse(m.mnuObjekt, ui::vbPopupMenuLeftAlign | ui::vbPopupMenuLeftButton, m.mnuObjItem);
+    shape.pop([&] {
+        step([&] {
+            vb::PopupMenuAtMouse(m.mnuObjekt, ui::vbPopupMenuLeftAlign | ui::vbPopupMenuLeftButton, m.mnuObjItem);
+        });
     });
     step([&] { m.mnuSchrift->setVisible(false); });
     step([] { Set_ObjektMenus(true); });
+    shape.restore();
 }
 
 }  // namespace mainwindow

@@ -1,8 +1,8 @@
 // The context menus of the map window, the entry table and the toolbar. Each
 // is the main window's "&Objekt" menu shaped for the situation, popped up
-// through the ui host, and partly put back afterwards: the chosen command
-// runs before the restore steps, and what the original left changed stays
-// changed.
+// through the ui host, and put back afterwards: the chosen command runs
+// before the restore steps, and every item a pop-up hid shows again in the
+// menu bar (with its shortcut) unless the command hid it itself.
 #pragma once
 
 #include <QString>

@@ -144,11 +144,17 @@ private:
 };
 
 // Pops up a submenu at the mouse with one of its items disabled meanwhile.
+// The item gets back the state it had: enabled afterwards without an active
+// entry, it would act on whatever row is current.
 void popupWithout(Click& step, ui::MenuItem* menu, ui::MenuItem* without)
 {
+    const bool was = without->Enabled();
     step([&] { without->setEnabled(false); });
     step([&] { vb::PopupMenuAtMouse(menu, 0); });
-    step([&] { without->setEnabled(true); });
+    step([&] {
+        if (!without->Enabled())
+            without->setEnabled(was);
+    });
 }
 
 // The end of an entry's editing mode: its reference point, handles, toolbar

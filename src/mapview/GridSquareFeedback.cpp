@@ -8,6 +8,19 @@
 
 namespace mapview {
 
+namespace {
+
+// The side of a drawn square in window pixels.
+int drawnSquareSide()
+{
+    const forms::Map& map = *::Map;
+    int pq = 0;
+    vb::ignoreErrors([&] { pq = vb::CLng(double(float(map.PqBr) / map.Bzf)); });
+    return pq;
+}
+
+}  // namespace
+
 void Draw_GridSquareArea(float X, float Y)
 {
     forms::Map& map = *::Map;
@@ -27,16 +40,8 @@ bool Show_GridSquareLabel(float X, float Y)
     // Without drawn squares the label keeps its state.
     if (arrRegion2.empty())
         return false;
-    int pq = 0;
-    vb::ignoreErrors([&] { pq = vb::CLng(double(float(map.PqBr) / map.Bzf)); });
-    // Every record is a drawn square, also one whose corner lies at (0, 0).
-    const GridSquareCell* under = nullptr;
-    for (const GridSquareCell& cell : arrRegion2) {
-        if (cell.X < X && X < cell.X + pq && cell.Y < Y && Y < cell.Y + pq) {
-            under = &cell;
-            break;
-        }
-    }
+    const GridSquareCell* under = gridSquareAt(X, Y);
+    const int pq = drawnSquareSide();
     QLabel* label = map.lblPLQ;
     if (!under) {
         label->hide();
@@ -49,6 +54,16 @@ bool Show_GridSquareLabel(float X, float Y)
     label->move(vb::CLng(under->X + (pq - label->width()) / 2.0), vb::CLng(under->Y + (pq - label->height()) / 2.0));
     label->show();
     return false;
+}
+
+GridSquareCell* gridSquareAt(double X, double Y)
+{
+    const int pq = drawnSquareSide();
+    // Every record is a drawn square, also one whose corner lies at (0, 0).
+    for (GridSquareCell& cell : arrRegion2)
+        if (cell.X < X && X < cell.X + pq && cell.Y < Y && Y < cell.Y + pq)
+            return &cell;
+    return nullptr;
 }
 
 }  // namespace mapview

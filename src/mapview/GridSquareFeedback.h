@@ -5,6 +5,8 @@
 
 namespace mapview {
 
+struct GridSquareCell;
+
 // Picking the part area: the outline from the first corner (Map.XCross,
 // Map.YCross) to the pointer replaces the one to (Map.XDrag, Map.YDrag). It
 // is drawn in the window's current pen, which the press set to not-xor, so
@@ -18,5 +20,9 @@ void Draw_GridSquareArea(float X, float Y);
 // activated the label keeps its state. Returns true when the pointer
 // handler ends here. Failures are ignored step by step.
 bool Show_GridSquareLabel(float X, float Y);
+
+// The grid square of the last redraw that contains the window point (X, Y),
+// its edges excluded, or nullptr.
+GridSquareCell* gridSquareAt(double X, double Y);
 
 }  // namespace mapview

@@ -16,10 +16,13 @@
 #include "mapview/ControlPlace.h"
 #include "mapview/DragFeedback.h"
 #include "mapview/EntryRegions.h"
+#include "mapview/GridSquareFeedback.h"
 #include "mapview/Map.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/PanelStatusBar.h"
+
+#include <QRect>
 
 namespace forms {
 
@@ -131,14 +134,16 @@ void Map::lblPLQ_MouseDown(int, int Shift, float, float)
             step([&] { lblPLQ->setText(QStringLiteral("unsichtbares Planquadrat!")); });
             return;
         }
-        mapview::GridSquareCell* cell = nullptr;
-        for (mapview::GridSquareCell& c : mapview::arrRegion2)
-            if (c.Label.trimmed() == lblPLQ->text()) {
-                cell = &c;
-                break;
-            }
+        // The square the label stands over, as the pointer's move placed it.
+        // Its caption may name another one by now: a redraw since that move
+        // (the window's activation by this very press, a table choice)
+        // renames it after the first square it draws.
+        const QRect placed = lblPLQ->geometry();
+        mapview::GridSquareCell* cell =
+            mapview::gridSquareAt(placed.x() + placed.width() / 2.0, placed.y() + placed.height() / 2.0);
         if (!cell)
             return;
+        step([&] { lblPLQ->setText(cell->Label); });
         int typ = 0;
         QString eintrag;
         step([&] {

@@ -9,10 +9,13 @@
 #include "MenuSnapshot.h"
 #include "mapview/Map.h"
 #include "mapview/RedrawFixture.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/MousePointer.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -66,6 +69,19 @@ void expectMenus(const Menus& actual, const Menus& expected, const char* when)
         EXPECT_EQ(a.checked, e.checked) << when << ": " << it.key().toStdString() << " checked";
         EXPECT_EQ(a.caption, e.caption) << when << ": " << it.key().toStdString() << " caption";
     }
+}
+
+// What a pop-up hid of the menu bar's "&Objekt" shows again afterwards.
+void hiddenComeBack(Menus& after, const Menus& before)
+{
+    const Menus objekt = [] {
+        Menus m;
+        menusnapshot::collect(frmMDI->mnuObjekt, m);
+        return m;
+    }();
+    for (auto it = after.begin(); it != after.end(); ++it)
+        if (it.key() != QLatin1String("mnuObjekt") && objekt.contains(it.key()) && before.value(it.key()).visible)
+            it->visible = true;
 }
 
 // Takes the whole menu state at the moment a pop-up shows, and passes the
@@ -201,6 +217,7 @@ TEST_P(EntryPopup, ShowsAndPutsBackWhatItsTableLists)
                true);
     if (QString::fromUtf8(c.figureCaption) == QLatin1String("Planquadrat"))
         setEnabled(after, {"mnuFront", "mnuBack", "mnuEintrCopy", "mnuEintrDupl", "mnuEintrPaste"}, true);
+    hiddenComeBack(after, before);
     expectMenus(menus(), after, "after");
 
     const Popup& p = lastPopup();
@@ -256,6 +273,7 @@ TEST(InsertPopup, OffersTheFlatCreateItemsWithTheRightEdgeAtTheClick)
     after["mnuObjItem"].visible = false;
     setVisible(after, {"mnuPopLine", "mnuPopFlaeche", "mnuPopFigur"}, false);
     setVisible(after, kInsertHidden, true);
+    hiddenComeBack(after, before);
     expectMenus(menus(), after, "after");
     EXPECT_TRUE(frmMDI->mnuMarked->Visible());
 
@@ -284,7 +302,7 @@ TEST(InsertPopup, TheClickPointBecomesTwips)
 
 // --- the mark pop-up -----------------------------------------------------------------------
 
-TEST(MarkPopup, AlignmentInBoldAndMarkedEntriesHiddenAfterwards)
+TEST(MarkPopup, AlignmentInBoldAndTheMenuBarAsBeforeAfterwards)
 {
     openEntry(QStringLiteral("Text1"), QStringLiteral("Wald"), 103);
     frmMDI->mnuMarked->setVisible(true);
@@ -307,7 +325,9 @@ TEST(MarkPopup, AlignmentInBoldAndMarkedEntriesHiddenAfterwards)
     Menus after = during;
     after["mnuMarked"].visible = false;
     setVisible(after, hidden, true);
+    hiddenComeBack(after, before);
     expectMenus(menus(), after, "after");
+    EXPECT_TRUE(frmMDI->mnuMarked->Visible());
 
     const Popup& p = lastPopup();
     EXPECT_EQ(p.defaultItem, QStringLiteral("mnuMarked"));
@@ -339,8 +359,9 @@ TEST(TextPopup, APictureShowsNeitherFontNorSymbol)
     EXPECT_EQ(shownItem(p, "mnuSymbol"), nullptr);
     ASSERT_NE(shownItem(p, "mnuObjItem"), nullptr);
     EXPECT_EQ(shownItem(p, "mnuObjItem")->caption, QStringLiteral("Bild1 Foto"));
-    // Afterwards the create items are back; the title stays.
-    EXPECT_FALSE(frmMDI->mnuSchrift->Visible());
+    // Afterwards the create items are back, the font item as the menu bar
+    // had it; the title stays.
+    EXPECT_TRUE(frmMDI->mnuSchrift->Visible());
     EXPECT_TRUE(frmMDI->mnuSymbol->Visible());
     EXPECT_TRUE(frmMDI->mnuObjItem->Visible());
 }
@@ -390,6 +411,7 @@ TEST(PolyPopup, AnAreaGetsTheAreaItemsAndPutsThemBack)
     setVisible(after, {"mnuFlDraw", "mnuFl_Digi", "mnuLnDraw"}, true);
     after["mnuObjItem"].visible = false;
     markMenus(after, false);
+    hiddenComeBack(after, before);
     expectMenus(menus(), after, "after");
 
     const Popup& p = lastPopup();
@@ -452,6 +474,82 @@ TEST(PolyPopup, TheRestoreRunsWithoutACurrentRow)
     EXPECT_TRUE(frmMDI->mnuTextEintrag->Visible());
     EXPECT_TRUE(map.Neu);
 }
+
+// --- the menu bar after each pop-up -------------------------------------------------------------
+
+struct AfterCase {
+    const char* name;
+    const char* id;
+    int typ;
+    std::function<void(forms::Map&)> show;
+    // The editing state before the pop-up, as the toolbar's layout left it.
+    std::function<void(forms::Map&)> prepare = [](forms::Map&) {};
+};
+
+// The items of "&Objekt" shown as the menu bar opens it.
+QStringList shownInMenuBar()
+{
+    frmMDI->mnuObjekt_Click();
+    Menus m;
+    menusnapshot::collect(frmMDI->mnuObjekt, m);
+    QStringList shown;
+    for (auto it = m.cbegin(); it != m.cend(); ++it)
+        if (it->visible)
+            shown << it.key();
+    return shown;
+}
+
+class MenuBarAfterPopup : public ::testing::TestWithParam<AfterCase> {};
+
+// Each pop-up dismissed with Esc: "&Objekt" opened from the menu bar shows
+// every item it showed before ("&Text", "&Einfügen", "&Markieren",
+// "&zuordnen" …), and Shift+Ins reaches "&Einfügen".
+TEST_P(MenuBarAfterPopup, ShowsEveryItemItShowedBefore)
+{
+    const AfterCase& c = GetParam();
+    forms::Map& map = openEntry(QString::fromUtf8(c.id), QStringLiteral("Revier Nord"), c.typ);
+    ui::setClipboardText(QStringLiteral("Hochsitz"));
+    frmMDI->mnuObjekt->setEnabled(true);  // as with a map open
+    c.prepare(map);
+    const QStringList before = shownInMenuBar();
+    ASSERT_TRUE(before.contains(QStringLiteral("mnuEintrPaste")));
+    testenv::host().dismissPopup();
+
+    c.show(map);
+
+    const QStringList after = shownInMenuBar();
+    QStringList gone;
+    for (const QString& name : before)
+        if (!after.contains(name))
+            gone << name;
+    EXPECT_TRUE(gone.isEmpty()) << gone.join(u' ').toStdString();
+    EXPECT_TRUE(frmMDI->mnuEintrPaste->reachable());
+    EXPECT_EQ(testenv::host().popups().size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Popups, MenuBarAfterPopup,
+    ::testing::Values(
+        AfterCase{"GridSquare", "Plan\x1f", 16, [](forms::Map&) { mainwindow::Show_EintragPopup(); }},
+        AfterCase{"Figure", "Figur1", 21, [](forms::Map&) { mainwindow::Show_EintragPopup(); }},
+        AfterCase{"Insert", "Text1", 0, [](forms::Map&) { mainwindow::Show_EinfuegenPopup(10, 10); }},
+        AfterCase{"Area", "Flaeche3", 4, [](forms::Map&) { mainwindow::Show_PolyPopup(QStringLiteral("Flaeche3")); }},
+        AfterCase{"Line", "Linie2 - 1", 4, [](forms::Map&) { mainwindow::Show_PolyPopup(QStringLiteral("Linie2")); }},
+        AfterCase{"Marked", "Text1", 103, [](forms::Map&) { mainwindow::Show_MarkPopup(); }},
+        AfterCase{"TextBeingEdited", "Text1", 0,
+                  [](forms::Map&) { mainwindow::Show_TextPopup(); },
+                  [](forms::Map& map) {
+                      map.Text2->show();
+                      map.imgBild->hide();
+                      frmMDI->mnuSchrift->setVisible(true);
+                  }},
+        AfterCase{"Picture", "Bild1", 5,
+                  [](forms::Map& map) {
+                      map.Text2->hide();
+                      map.imgBild->show();
+                      mainwindow::Show_TextPopup();
+                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- the ui host --------------------------------------------------------------------------------
 

@@ -153,6 +153,34 @@ TEST(ToolbarClicks, TableButtonShowsAndHidesTheTable)
     EXPECT_EQ(bar().Buttons(QStringLiteral("Tbl")).Tag(), QStringLiteral("Off"));
 }
 
+// "Ein" (hidden entries) and "Aktiv" (inactive ones) pop up their submenu
+// without the item for the current entry; afterwards that item is as it was:
+// without an active entry it stays off.
+TEST(ToolbarClicks, TheShowAndActivatePopupsLeaveTheCurrentEntrysItemAsItWas)
+{
+    const struct {
+        const char* key;
+        const char* tag;
+        ui::MenuItem* forms::frmMDI::* item;
+    } cases[] = {{"Vis", "Ein", &forms::frmMDI::mnuObjVisNo}, {"Akt", "Nak", &forms::frmMDI::mnuObjActNo}};
+    for (const auto& c : cases) {
+        for (const bool enabled : {false, true}) {
+            SCOPED_TRACE(std::string(c.key) + (enabled ? " on" : " off"));
+            openThree();
+            ui::ToolbarButton& b = bar().Buttons(QString::fromLatin1(c.key));
+            b.setTag(QString::fromLatin1(c.tag));
+            b.setVisible(true);
+            ui::MenuItem* item = (*frmMDI).*(c.item);
+            item->setEnabled(enabled);
+            testenv::host().dismissPopup();
+            click(QString::fromLatin1(c.key));
+            ASSERT_EQ(testenv::host().popups().size(), 1);
+            EXPECT_EQ(item->Enabled(), enabled);
+            testenv::host().reset();
+        }
+    }
+}
+
 TEST(ToolbarClicks, MagnifierSwitchesOnAndOffAndTheRightButtonOpensTheZoomMenu)
 {
     forms::Map& map = openThree();

@@ -625,7 +625,12 @@ protected:
         forms::Map& map = mapWith({{QStringLiteral("Plan") + QChar(31), QStringLiteral("B2"), QStringLiteral("Arial"), 10, 0,
                                     15, 0, 100, 100, 200, 200, typ}});
         mapview::arrRegion2 = {mapview::GridSquareCell{QStringLiteral("2"), typ, QStringLiteral("B2"), 100, 100}};
+        // The label centred over the square, as the pointer's move placed it.
+        map.Bzf = 1;
+        map.PqBr = 200;
         map.lblPLQ->setText(QStringLiteral("B2"));
+        map.lblPLQ->adjustSize();
+        map.lblPLQ->move(200 - map.lblPLQ->width() / 2, 200 - map.lblPLQ->height() / 2);
         map.lblPLQ->show();
         return map;
     }
@@ -643,6 +648,30 @@ TEST_F(GridLabel, AnEmptyCaptionOnlyBecomesTheHiddenSquaresText)
     map.Lesezeichen.clear();
     map.lblPLQ_MouseDown(1, 0, 2, 2);
     EXPECT_EQ(map.lblPLQ->text(), QStringLiteral("unsichtbares Planquadrat!"));
+    EXPECT_TRUE(map.Lesezeichen.isEmpty());
+    EXPECT_TRUE(testenv::host().popups().isEmpty());
+}
+
+// A redraw since the pointer's move renamed the label after its first
+// square: the press still activates the square the label stands over, and
+// nothing when no drawn square lies under it.
+TEST_F(GridLabel, ThePressActivatesTheSquareUnderTheLabelNotItsCaption)
+{
+    forms::Map& map = openSquare(16);
+    mapview::arrRegion2.insert(mapview::arrRegion2.begin(),
+                               mapview::GridSquareCell{QStringLiteral("9"), 16, QStringLiteral("A1"), -100, 100});
+    map.lblPLQ->setText(QStringLiteral("A1"));
+    map.Lesezeichen.clear();
+    testenv::host().dismissPopup();
+    map.lblPLQ_MouseDown(1, 0, 2, 2);
+    EXPECT_EQ(map.Lesezeichen, QStringLiteral("2"));
+    EXPECT_EQ(map.lblPLQ->text(), QStringLiteral("B2"));
+    ASSERT_EQ(testenv::host().popups().size(), 1);
+
+    testenv::host().reset();
+    map.Lesezeichen.clear();
+    map.lblPLQ->move(700, 700);
+    map.lblPLQ_MouseDown(1, 0, 2, 2);
     EXPECT_TRUE(map.Lesezeichen.isEmpty());
     EXPECT_TRUE(testenv::host().popups().isEmpty());
 }
