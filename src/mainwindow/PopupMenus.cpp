@@ -19,13 +19,6 @@ namespace mainwindow {
 
 namespace {
 
-// The map window, when it is open: never opened by looking.
-// The pop-ups show "&Objekt" in the main window's client area.
-QWidget* clientArea()
-{
-    return ::frmMDI->mdiArea->viewport();
-}
-
 // An entry's text as a menu caption: shown as typed, "&" included.
 QString entryCaption(const QString& text)
 {
@@ -75,7 +68,8 @@ void Show_EintragPopup()
         const QRect label = loadedMap().lblShape->geometry();
         const double x = std::round(vb::pixelsToTwipsX(std::round(label.left() + label.width() + 10.0)));
         const double y = std::round(vb::pixelsToTwipsY(std::round(label.top() + label.height() + 10.0)));
-        vb::PopupMenu(clientArea(), m.mnuObjekt, ui::vbPopupMenuLeftAlign | ui::vbPopupMenuRightButton, x, y,
+        // The label lies in the map window: its corner is found there.
+        vb::PopupMenu(&loadedMap(), m.mnuObjekt, ui::vbPopupMenuLeftAlign | ui::vbPopupMenuRightButton, x, y,
                       m.mnuObjItem);
     });
     // What is put back; the title, the figure item, the text box's state and
@@ -119,7 +113,8 @@ void Show_EinfuegenPopup(float X, float Y)
     const double y = vb::pixelsToTwipsY(double(Y)) + 500;
     m.mnuObjItem->setCaption(QStringLiteral("Objekt einfügen"));
     insertState(true);
-    vb::PopupMenu(clientArea(), m.mnuObjekt, ui::vbPopupMenuRightAlign | ui::vbPopupMenuLeftButton, x, y,
+    // The click point is one of the map window's.
+    vb::PopupMenu(&loadedMap(), m.mnuObjekt, ui::vbPopupMenuRightAlign | ui::vbPopupMenuLeftButton, x, y,
                   m.mnuObjItem);
     insertState(false);
 }
@@ -170,8 +165,8 @@ void Show_PolyPopup(const QString& sId)
     step([] { ui::setMousePointer(&loadedMap(), ui::vbDefault); });
     step([&] { m.mnuObjItem->setVisible(true); });
     step([&] {
-        vb::PopupMenu(clientArea(), m.mnuObjekt, ui::vbPopupMenuLeftAlign | ui::vbPopupMenuRightButton, 500, 1000,
-                      m.mnuObjItem);
+        // At the pointer, on the line or area pressed, not in a corner of the window.
+        vb::PopupMenuAtMouse(m.mnuObjekt, ui::vbPopupMenuLeftAlign | ui::vbPopupMenuRightButton, m.mnuObjItem);
     });
     step([] { Set_ObjektMenus(true); });
     step([] { Set_FlaecheMenus(false); });
@@ -210,8 +205,7 @@ void Show_MarkPopup()
     showItems(hidden, false);
     step([&] { m.mnuMarked->setVisible(true); });
     step([&] {
-        vb::PopupMenu(clientArea(), m.mnuObjekt, ui::vbPopupMenuLeftAlign | ui::vbPopupMenuLeftButton, 6000, 100,
-                      m.mnuMarked);
+        vb::PopupMenuAtMouse(m.mnuObjekt, ui::vbPopupMenuLeftAlign | ui::vbPopupMenuLeftButton, m.mnuMarked);
     });
     step([&] { m.mnuMarked->setVisible(false); });
     showItems(hidden, true);
