@@ -392,7 +392,9 @@ TEST(ColourWindow, TheWindowIsWideEnoughForItsCaption)
     forms::Map& map = openMap({header(), text(QStringLiteral("Text1"), QStringLiteral("Amsel"), 100, 100, 1)});
     forms::frmFarb& f = openOn(QStringLiteral("2"));
     const int layoutWidth = forms::frmFarb::kDesignWidthTwips / common::kStyleTwips;
-    EXPECT_EQ(f.width(), layoutWidth);
+    // The text is not being edited: the window names no entry, wide enough for that.
+    EXPECT_EQ(f.windowTitle(), QStringLiteral(" Farbe für: Kein Objekt ausgewählt"));
+    EXPECT_EQ(f.width(), std::max(layoutWidth, ui::titleWidth(&f)));
     map.Text2->show();
     map.Text2->Tag = QStringLiteral("Neu");
     mapview::setBoxText(map.Text2, QStringLiteral("Am Mühlbach entlang zur Waldhütte"));
