@@ -940,6 +940,8 @@ void frmFarb::frmFarb_Caption()
             btnRA->setBackColor(arrPalette(nRA));
             btnRA->setDefault(true);
             btnRA->setFocus();
+        } else if ((typ == 4 || typ == 40 || typ == -4 || typ == -40) && !(::Map.loaded() && ::Map->PolyAkt)) {
+            setWindowTitle(none);
         } else if (typ == 4 || typ == 40 || typ == -4 || typ == -40) {
             // A named line ("Linie3 - P1011...") is named by its ID up to the
             // dash; one without a name by its kind ("Linie: Waldweg").

@@ -173,9 +173,16 @@ TEST(ColourWindow, CaptionsNameTheEntryByKind)
                  {"10", QStringLiteral(" Farbe für: Kein Objekt ausgewählt")}};
     for (const auto& c : cases) {
         makeCurrent(QString::fromLatin1(c.bookmark));
+        // The lines and areas are the active entry.
+        Map->PolyAkt = true;
         f.frmFarb_Caption();
         EXPECT_EQ(f.windowTitle(), c.caption) << c.bookmark;
     }
+    // A click beside: the line is no longer active.
+    makeCurrent(QStringLiteral("7"));
+    Map->PolyAkt = false;
+    f.frmFarb_Caption();
+    EXPECT_EQ(f.windowTitle(), QStringLiteral(" Farbe für: Kein Objekt ausgewählt"));
 }
 
 TEST(ColourWindow, WholeGridStopsAtTheLabelRowAndMarkedEntriesAreNotWritten)
