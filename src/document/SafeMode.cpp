@@ -1,4 +1,5 @@
 #include "document/SafeMode.h"
+#include "platform/ui/FormGeometry.h"
 
 #include "document/FileUtils.h"
 #include "document/MapOpening.h"
@@ -101,6 +102,7 @@ frmAbgesichert::frmAbgesichert()
 {
     setObjectName(QStringLiteral("frmAbgesichert"));
     setWindowTitle(QStringLiteral("Karte + Einträge im abgesicherten Modus öffnen"));
+    ui::keepTitleWhole(this);
     setModal(true);
     auto* layout = new QVBoxLayout(this);
     lblStandard = label(this, "lblStandard",

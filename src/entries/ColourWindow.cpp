@@ -917,12 +917,16 @@ void frmFarb::frmFarb_Caption()
         const auto head = [&] { return eintrag.size() > 15 ? eintrag.left(15) + QStringLiteral(" ...") : eintrag; };
         const auto tail = [&] { return eintrag.size() > 15 ? QStringLiteral("...") + eintrag.right(15) : eintrag; };
         const bool text = (typ >= 0 && typ <= 3) || (typ >= 100 && typ <= 103) || (typ >= 200 && typ <= 203);
+        // With its entry no longer active (a click beside) the window names
+        // no entry rather than the one it was opened for.
+        const QString none = QStringLiteral(" Farbe für: Kein Objekt ausgewählt");
         if (text) {
-            if (text2Visible())
-                setWindowTitle(QStringLiteral(" Farbe für Text: ") + head());
+            setWindowTitle(text2Visible() ? QStringLiteral(" Farbe für Text: ") + head() : none);
         } else if (typ == 5 || typ == -5 || typ == 105 || typ == 205) {
-            if (!imageVisible())
+            if (!imageVisible()) {
+                setWindowTitle(none);
                 return;
+            }
             setWindowTitle(QStringLiteral(" Rahmenfarbe für Bild: ") + tail());
             lblVG->setEnabled(false);
             lblHG->setEnabled(false);
@@ -936,17 +940,24 @@ void frmFarb::frmFarb_Caption()
             btnRA->setBackColor(arrPalette(nRA));
             btnRA->setDefault(true);
             btnRA->setFocus();
+        } else if ((typ == 4 || typ == 40 || typ == -4 || typ == -40) && !(::Map.loaded() && ::Map->PolyAkt)) {
+            setWindowTitle(none);
         } else if (typ == 4 || typ == 40 || typ == -4 || typ == -40) {
-            const QString id = textOf("ID");
+            // A named line ("Linie3 - P1011...") is named by its ID up to the
+            // dash; one without a name by its kind ("Linie: Waldweg").
+            QString id = textOf("ID");
+            if (id.startsWith(u'-'))
+                id.remove(0, 1);
             const int dash = id.indexOf(u'-');
-            QString name = dash >= 0 ? id.left(dash + 1) : QString();
+            QString name = dash >= 0 ? id.left(dash + 1)
+                                     : (id.startsWith(QLatin1String("Flaeche")) ? QStringLiteral("Fläche:")
+                                                                                 : QStringLiteral("Linie:"));
             const QString shown = head();
             if (!name.contains(shown))
                 name += QLatin1Char(' ') + shown;
             setWindowTitle(QStringLiteral("Farbe für ") + name);
         } else if (typ >= 20 || typ <= -20) {
-            if (shapeVisible())
-                setWindowTitle(QStringLiteral(" Farbe für Figur: ") + tail());
+            setWindowTitle(shapeVisible() ? QStringLiteral(" Farbe für Figur: ") + tail() : none);
         } else if (typ == 17) {
             setWindowTitle(QStringLiteral(" Farbe: Beschriftung der Planquadrate"));
         } else if (typ == 16) {

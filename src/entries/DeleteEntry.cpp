@@ -20,6 +20,7 @@
 #include "platform/runtime/StringTable.h"
 #include "platform/runtime/Strings.h"
 #include "platform/ui/MousePointer.h"
+#include "platform/ui/PanelStatusBar.h"
 #include "table/Tbl.h"
 
 #include <QPushButton>
@@ -264,6 +265,11 @@ void Deletion::end()
     step_([&] { m.Text2->Tag = QStringLiteral("Text2"); });
     step_([] { mapview::Redraw_Map(); });
     step_([] { mainwindow::Set_Toolbar(true, 0); });
+    // The status bar named the entry being edited: it is gone.
+    step_([] {
+        for (int panel = 1; panel <= 3; ++panel)
+            ::frmMDI->InfoBar->setPanelText(panel, QString());
+    });
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "entries/EntryCommands.h"
 
+#include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "document/MapDocument.h"
 #include "entries/EntryAttributes.h"
@@ -670,7 +671,9 @@ void Move_Eintrag(int& nMode)
     if (nMode != 3) {
         // A failed copy is said once the table shows again.
         const doc::CloseResult closed = doc::Close_Tabelle(0, doc::WorkingCopyReport::ByCaller);
-        doc::Open_Tabelle(1);
+        // The snapshot leaves the active entry as it was: the opening alone
+        // would make the header row the active entry for what follows.
+        doc::reopenKeepingActiveEntry();
         doc::offerUndo(QStringLiteral("Verschieben"));
         doc::Report_WorkingCopyFailure(closed);
     }

@@ -154,7 +154,13 @@ void frmFill::Form_Load()
             ui::setMousePointer(::Map.get(), ui::vbDefault);
         ui::setMousePointer(this, ui::vbDefault);
     });
-    vb::ignoreErrors([this] { setWindowTitle(textOf(rs().Fields("ID").Value()) + QStringLiteral(" füllen")); });
+    vb::ignoreErrors([this] {
+        // A grid square's ID starts with a control character the caption
+        // cannot show: the square is named as on the map ("C-3").
+        const int typ = rs().Fields("Typ").Value().toInt();
+        const bool square = typ == 16 || typ == 116 || typ == 216;
+        setWindowTitle(textOf(rs().Fields(square ? "Eintrag" : "ID").Value()) + QStringLiteral(" füllen"));
+    });
     vb::ignoreErrors([] {
         if (::Map.loaded())
             ::Map->Neu = false;

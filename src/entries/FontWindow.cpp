@@ -693,7 +693,13 @@ void frmSchrift::Dreh_Text()
     const QString text = txtMuster->text();
     const int innerW = s.pixelSize().width(), innerH = s.pixelSize().height();
     if (!text.contains(u'\r')) {
-        s.TextOut(innerW / 2, innerH / 2, text);
+        // The line is centred on the box's middle, so it shows whole at
+        // every angle: started at the middle it ran out of the box's top.
+        constexpr double toRadians = 3.14159265358979 / 180;
+        const double along = s.TextWidth(text) / 2, down = s.TextHeight(text) / 2;
+        const double c = std::cos(nWinkel * toRadians), sn = std::sin(nWinkel * toRadians);
+        s.TextOut(vb::CInt(innerW / 2.0 - c * along - sn * down), vb::CInt(innerH / 2.0 + sn * along - c * down),
+                  text);
     } else {
         const int h = vb::CInt(s.TextHeight(QStringLiteral("A")));
         const int H = innerH - h, W = innerW - h;

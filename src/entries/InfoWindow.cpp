@@ -36,9 +36,9 @@ frmInfo::frmInfo()
     Label1->setVisible(false);
     box->addWidget(Label1);
     auto* buttons = new QHBoxLayout;
-    cmdInfo = new QPushButton(QStringLiteral("Close"), this);
+    cmdInfo = new QPushButton(QStringLiteral("Schließen"), this);
     cmdInfo->setObjectName(QStringLiteral("cmdInfo"));
-    cmdHelp = new QPushButton(QStringLiteral("Help"), this);
+    cmdHelp = new QPushButton(QStringLiteral("Hilfe"), this);
     cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
     buttons->addWidget(cmdInfo);
     buttons->addWidget(cmdHelp);

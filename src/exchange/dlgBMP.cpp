@@ -40,6 +40,7 @@ dlgBMP::dlgBMP() : ui::Form<QDialog>(nullptr)
     setObjectName(QStringLiteral("dlgBMP"));
     setWindowTitle(QStringLiteral("Karte & Einträge als Bitmap speichern"));
     setFixedWidth(460);
+    ui::keepTitleWhole(this);
     Label1 = new QLabel(QStringLiteral("In welcher Größe soll das Bild abgespeichert werden?"), this);
     Label1->setGeometry(12, 10, 436, 20);
     optOrig = new QRadioButton(QStringLiteral("Bild in Originalgröße abspeichern"), this);

@@ -25,6 +25,8 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMdiSubWindow>
+
+#include <algorithm>
 #include <QMenuBar>
 
 namespace forms {
@@ -415,9 +417,16 @@ void frmMDI::fillWindowList()
     }
     windowListActions_.clear();
     const QList<QMdiSubWindow*> windows = mdiArea->subWindowList();
+    // The stand-by window stands for the table: with the table's own window
+    // there, the table is listed once.
+    const bool tableListed = std::any_of(windows.begin(), windows.end(), [](const QMdiSubWindow* w) {
+        return !w->isHidden() && w->widget() && w->widget()->objectName() == QLatin1String("Tbl");
+    });
     int number = 0;
     for (QMdiSubWindow* window : windows) {
         if (window->isHidden())
+            continue;
+        if (tableListed && window->widget() && window->widget()->objectName() == QLatin1String("frmTblSymb"))
             continue;
         if (number == 0) {
             QAction* separator = menu->addSeparator();

@@ -7,6 +7,7 @@
 
 #include "analysis/LineAreaReports.h"
 #include "document/EntryDatabase.h"
+#include "entries/FontCode.h"
 #include "entries/Corners.h"
 #include "entries/DeleteEntry.h"
 #include "entries/EntryCommands.h"
@@ -359,7 +360,11 @@ void frmMDI::startAssignment(bool line)
     info->Tag = word;
     auto msg = [](int n) { return vb::LoadResString(n); };
     QString eintrag;
-    run([&] { eintrag = doc::rsMapData.Fields("Eintrag").Value().toString(); });
+    // A symbol is named by what the map shows (a star), not by its stored character.
+    run([&] {
+        eintrag = entries::shownEntryText(doc::rsMapData.Fields("Eintrag").Value().toString(),
+                                          doc::rsMapData.Fields("Schrift").Value().toString());
+    });
     QString caption = msg(600);
     QString label;
     if (word == QLatin1String("AdObj"))

@@ -21,13 +21,6 @@ namespace mainwindow {
 
 namespace {
 
-// The map window, when it is open: never opened by looking.
-// The pop-ups show "&Objekt" in the main window's client area.
-QWidget* clientArea()
-{
-    return ::frmMDI->mdiArea->viewport();
-}
-
 // An entry's text as a menu caption: shown as typed, "&" included.
 QString entryCaption(const QString& text)
 {
@@ -134,7 +127,8 @@ void Show_EintragPopup()
             const QRect label = loadedMap().lblShape->geometry();
             const double x = std::round(vb::pixelsToTwipsX(std::round(label.left() + label.width() + 10.0)));
             const double y = std::round(vb::pixelsToTwipsY(std::round(label.top() + label.height() + 10.0)));
-            vb::PopupMenu(clientArea(), m.mnuObjekt, ui::vbPopupMenuLeftAlign | ui::vbPopupMenuRightButton, x, y,
+            // The label lies in the map window: its corner is found there.
+            vb::PopupMenu(&loadedMap(), m.mnuObjekt, ui::vbPopupMenuLeftAlign | ui::vbPopupMenuRightButton, x, y,
                           m.mnuObjItem);
         });
     });
@@ -182,7 +176,8 @@ void Show_EinfuegenPopup(float X, float Y)
     m.mnuObjItem->setCaption(QStringLiteral("Objekt einfügen"));
     insertState(true);
     shape.pop([&] {
-        vb::PopupMenu(clientArea(), m.mnuObjekt, ui::vbPopupMenuRightAlign | ui::vbPopupMenuLeftButton, x, y,
+        // The click point is one of the map window's.
+        vb::PopupMenu(&loadedMap(), m.mnuObjekt, ui::vbPopupMenuRightAlign | ui::vbPopupMenuLeftButton, x, y,
                       m.mnuObjItem);
     });
     insertState(false);
@@ -237,8 +232,8 @@ void Show_PolyPopup(const QString& sId)
     step([&] { m.mnuObjItem->setVisible(true); });
     shape.pop([&] {
         step([&] {
-            vb::PopupMenu(clientArea(), m.mnuObjekt, ui::vbPopupMenuLeftAlign | ui::vbPopupMenuRightButton, 500, 1000,
-                          m.mnuObjItem);
+            // At the pointer, on the line or area pressed, not in a corner of the window.
+            vb::PopupMenuAtMouse(m.mnuObjekt, ui::vbPopupMenuLeftAlign | ui::vbPopupMenuRightButton, m.mnuObjItem);
         });
     });
     step([] { Set_ObjektMenus(true); });
@@ -281,8 +276,7 @@ void Show_MarkPopup()
     step([&] { m.mnuMarked->setVisible(true); });
     shape.pop([&] {
         step([&] {
-            vb::PopupMenu(clientArea(), m.mnuObjekt, ui::vbPopupMenuLeftAlign | ui::vbPopupMenuLeftButton, 6000, 100,
-                          m.mnuMarked);
+            vb::PopupMenuAtMouse(m.mnuObjekt, ui::vbPopupMenuLeftAlign | ui::vbPopupMenuLeftButton, m.mnuMarked);
         });
     });
     step([&] { m.mnuMarked->setVisible(false); });

@@ -423,7 +423,11 @@ void editPanels(ToolbarCall& call, const QString& kind, const std::function<QStr
 {
     ui::PanelStatusBar& bar = *::frmMDI->InfoBar;
     call.step([&] { bar.setPanelText(1, kind); });
-    call.step([&] { bar.setPanelText(2, subject() + msg(1554)); });
+    // The header row describes the map: it is no entry to name.
+    call.step([&] {
+        const bool header = entries::textOf(row().Fields("ID").Value()).startsWith(QLatin1Char('!'));
+        bar.setPanelText(2, header ? QString() : subject() + msg(1554));
+    });
     call.step([&] { bar.setPanelText(3, QString()); });
 }
 

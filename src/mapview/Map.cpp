@@ -296,6 +296,24 @@ void Map::ReduceMap()
         step([&] { pointers(ui::vbDefault); });
         return;
     }
+    // The hint lasts as long as the zoom: the panels then show again what
+    // they showed, without waiting for the mouse to move.
+    ui::PanelStatusBar* bar = ::frmMDI->InfoBar;
+    const QStringList shown{bar->panelText(1), bar->panelText(2), bar->panelText(3)};
+    const QString shownTag = bar->Tag;
+    struct GiveBack {
+        ui::PanelStatusBar* bar;
+        const QStringList& shown;
+        const QString& tag;
+        ~GiveBack()
+        {
+            if (bar->Tag != QLatin1String("Zm") || tag == QLatin1String("Zm"))
+                return;
+            for (int panel = 1; panel <= 3; ++panel)
+                bar->setPanelText(panel, shown[panel - 1]);
+            bar->Tag = tag;
+        }
+    } giveBack{bar, shown, shownTag};
     // Levels 1 and 2, once.
     zoom::buildHalfLevels(MapClip, f, kn, step, hint);
     const zoom::LevelChoice choice = zoom::chooseLevel(f);

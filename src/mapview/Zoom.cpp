@@ -7,6 +7,7 @@
 #include "mapview/ViewRebuild.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Numbers.h"
+#include "mainwindow/MenuStates.h"
 #include "platform/ui/FormGeometry.h"
 
 #include <algorithm>
@@ -28,6 +29,10 @@ void Set_Zoom(float fFaktor)
     vb::ignoreErrors([&] { m.NeuSize = false; });
     vb::ignoreErrors([&] { ui::setFormHeight(&m, ui::innerHeightTwips(frmMDI->mdiArea)); });
     vb::ignoreErrors([&] { ui::setFormWidth(&m, ui::innerWidthTwips(frmMDI->mdiArea)); });
+    // The toolbar of an entry being edited goes with the box, the picture or
+    // the frame the zoom hides: its "Ok" would act on nothing shown.
+    bool editing = false;
+    vb::ignoreErrors([&] { editing = m.Text2->isVisible() || m.imgBild->isVisible() || m.lblShape->isVisible(); });
     vb::ignoreErrors([&] { hideInPlaceControls(m); });
     vb::ignoreErrors([&] {
         if (m.lblShape->isVisible())
@@ -52,6 +57,8 @@ void Set_Zoom(float fFaktor)
         vb::ignoreErrors([] { Update_MapView(); });
     }
     vb::ignoreErrors([&] { Set_ZoomMenus(percent); });
+    if (editing && !m.Text2->isVisible() && !m.imgBild->isVisible() && !m.lblShape->isVisible())
+        vb::ignoreErrors([] { mainwindow::Set_Toolbar(true, 0); });
 }
 
 float magnifierZoom(float factor, bool zoomIn)

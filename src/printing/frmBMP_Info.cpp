@@ -1,4 +1,5 @@
 #include "printing/frmBMP_Info.h"
+#include "platform/ui/FormGeometry.h"
 
 #include "gridsquares/frmRaster.h"
 #include "mainwindow/RasterCommands.h"
@@ -19,6 +20,7 @@ frmBMP_Info::frmBMP_Info() : ui::Form<QWidget>(::frmMDI.get(), Qt::Tool)
 {
     setObjectName(QStringLiteral("frmBMP_Info"));
     setWindowTitle(QStringLiteral("Karte & Einträge als Bitmap speichern"));
+    ui::keepTitleWhole(this);
     auto* l = new QVBoxLayout(this);
     lblHinweis = new QLabel(this);
     lblHinweis->setWordWrap(true);

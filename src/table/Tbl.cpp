@@ -19,9 +19,11 @@
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/MsgAnswer.h"
 #include "platform/runtime/Numbers.h"
+#include "platform/runtime/StringTable.h"
 #include "platform/runtime/Strings.h"
 #include "platform/ui/FormGeometry.h"
 #include "platform/ui/MdiChild.h"
+#include "platform/ui/PanelStatusBar.h"
 #include "platform/ui/UiHost.h"
 #include "table/ColumnDialogs.h"
 
@@ -355,6 +357,8 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override
     {
+        if (grid_->cellLocked && grid_->cellLocked(index.row(), index.column()))
+            return nullptr;
         if (!grid_->TextEditors)
             return QStyledItemDelegate::createEditor(parent, option, index);
         auto* editor = new QLineEdit(parent);
@@ -461,9 +465,13 @@ DBGrid::DBGrid(dao::DataControl* control, QWidget* parent) : QWidget(parent)
 
 void DBGrid::applyPermissions()
 {
-    view_->setEditTriggers(AllowUpdate ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                             | QAbstractItemView::AnyKeyPressed
-                                       : QAbstractItemView::NoEditTriggers);
+    QAbstractItemView::EditTriggers triggers = QAbstractItemView::NoEditTriggers;
+    if (AllowUpdate) {
+        triggers = QAbstractItemView::DoubleClicked;
+        if (KeysEditCells)
+            triggers |= QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed;
+    }
+    view_->setEditTriggers(triggers);
     view_->setTabKeyNavigation(AllowArrows);
 }
 
@@ -691,6 +699,19 @@ QString withLeadingBlank(short value)
     return vb::Str(double(value));
 }
 
+// The cell editor's top left corner in the window for a pointer in the
+// grid's cell area: at the pointer, but raised on the last rows so that the
+// editor ends inside the cell area rather than below the grid.
+QPoint editorCorner(forms::Tbl* tbl, QPoint pointer)
+{
+    const QWidget* area = tbl->DBGrid1->view()->viewport();
+    QPoint at = area->mapTo(tbl, pointer);
+    const int top = area->mapTo(tbl, QPoint(0, 0)).y();
+    const int bottom = area->mapTo(tbl, QPoint(0, area->height())).y();
+    at.setY(std::max(top, std::min(at.y(), bottom - tbl->Text1->height())));
+    return at;
+}
+
 // Keeps the cell editor over its cell: it follows the grid's scrolling and
 // rows that come and go, and closes the editor when the cell leaves the view
 // or its row is gone.
@@ -731,7 +752,7 @@ private:
             tbl_->hideEditor();
             return;
         }
-        const QPoint at = view->viewport()->mapTo(tbl_, pointer);
+        const QPoint at = editorCorner(tbl_, pointer);
         tbl_->Text1->move(at);
         tbl_->btnTake->move(std::max(0, at.x() - tbl_->btnTake->width()), at.y());
     }
@@ -773,6 +794,10 @@ Tbl::Tbl()
     // its own resize).
     DBGrid1 = new table::DBGrid(Data1, this);
     DBGrid1->TextEditors = true;
+    // Keys typed while the table has the focus (after a message, say) never
+    // write into the current row: a cell is edited in the cell editor.
+    DBGrid1->KeysEditCells = false;
+    DBGrid1->cellLocked = [this](int row, int column) { return idLocked(row, column); };
     // The editor belongs to the row it was opened on: another row chosen
     // closes it (a click's release opens it again on the new cell).
     connect(DBGrid1, &table::DBGrid::rowChosen, this, [this] { hideEditor(); });
@@ -972,11 +997,11 @@ void Tbl::DBGrid1_MouseUp(int Button, QPoint pos)
         EditorPlace::of(this).opened(cell, pos);
         const QVariant value = DBGrid1->model()->data(cell, Qt::EditRole);
         Text1->setText(value.isValid() ? value.toString() : QString());
-        const QPoint at = view->viewport()->mapTo(this, pos);
-        Text1->move(at);
         Text1->resize(Text1->fontMetrics().horizontalAdvance(QStringLiteral("MM") + Text1->text())
                           + Text1->sizeHint().height(),
                       Text1->sizeHint().height());
+        const QPoint at = editorCorner(this, pos);
+        Text1->move(at);
         Text1->show();
         Text1->raise();
         // The button's right edge at the pointer, kept inside the window.
@@ -1019,9 +1044,42 @@ void Tbl::Text1_Change()
     btnTake->raise();
 }
 
+namespace {
+// A line's, an area's or a figure's ID, inactive ("-") or not.
+bool namesPointTable(QString id)
+{
+    if (id.startsWith(QLatin1Char('-')))
+        id.remove(0, 1);
+    return id.startsWith(QLatin1String("Linie")) || id.startsWith(QLatin1String("Flaeche"))
+        || id.startsWith(QLatin1String("Figur"));
+}
+}  // namespace
+
+bool Tbl::idLocked(int row, int column) const
+{
+    if (column != 0)
+        return false;
+    QString id;
+    vb::ignoreErrors([&] { id = DBGrid1->model()->data(DBGrid1->model()->index(row, 0), Qt::EditRole).toString(); });
+    return namesPointTable(id);
+}
+
 void Tbl::btnTake_Click()
 {
     dao::Recordset rs = Data1->recordset();
+    if (editColumn_ == 0) {
+        QString id;
+        vb::ignoreErrors([&] {
+            if (!editBookmark_.isEmpty())
+                rs.setBookmark(editBookmark_);
+            id = rs.Fields("ID").Value().toString();
+        });
+        if (namesPointTable(id)) {
+            hideEditor();
+            vb::MsgBox(vb::LoadResString(782), ui::vbInformation, vb::LoadResString(784));
+            return;
+        }
+    }
     // The value goes into the row the editor was opened on, even when the
     // grid's current row moved since.
     taking_ = true;
@@ -1142,6 +1200,11 @@ void Tbl::DBGrid1_KeyPress(int& KeyAscii)
     });
     doc::restoreCurrentRow();
     step([] { mapview::Update_MapView(); });
+    // The status bar named the entry being edited: it is gone.
+    step([] {
+        for (int panel = 1; panel <= 3; ++panel)
+            ::frmMDI->InfoBar->setPanelText(panel, QString());
+    });
 }
 
 void Tbl::DBGrid1_Change()

@@ -17,6 +17,7 @@
 #include <QVariant>
 #include <QVector>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 namespace table {
@@ -38,6 +39,11 @@ public:
     // Every cell is edited as text, whatever its field's type: the table
     // refuses what its field cannot take (a number column's letters).
     bool TextEditors = false;
+    // A typed key opens the current cell for editing. Off, only a double
+    // click (or the window's own editor) edits a cell.
+    bool KeysEditCells = true;
+    // A cell the window does not let the grid edit (row, column).
+    std::function<bool(int, int)> cellLocked;
     // Width of columns without their own; 0 sizes them to their contents.
     int DefColWidth = 0;
 
@@ -169,6 +175,9 @@ public:
     void DBGrid1_Error(int DataError, const QString& description, int& Response);
     void Text1_Change();
     void btnTake_Click();
+    // The ID of a line, an area or a figure names its point table: no edit
+    // in the table may change it.
+    bool idLocked(int row, int column) const;
     // The window's own surface.
     void Form_Click();
     void Form_MouseMove();

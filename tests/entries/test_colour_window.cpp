@@ -146,27 +146,43 @@ TEST(ColourWindow, ChangeRahmenRewritesTheColourDigitsAndTheSign)
 
 TEST(ColourWindow, CaptionsNameTheEntryByKind)
 {
-    for (const char* name : {"Linie3", "Flaeche2"})
+    for (const char* name : {"Linie3", "Flaeche2", "Linie2", "Flaeche4"})
         nextMapSql << pointTableSql(QString::fromLatin1(name), {QPoint(20, 20), QPoint(120, 60), QPoint(220, 30)});
     openMap({header(), entry(QStringLiteral("Linie3 - P1011L005B002"), QStringLiteral("Hecke"), 0, 15, 100, 4, 2),
              entry(QStringLiteral("Flaeche2"), QStringLiteral("Wiese"), 0, 15, 100, 40, 2),
              entry(QString(QChar(31)) + QStringLiteral("Plan1"), QStringLiteral("A1"), 0, 15, 100, 16),
              entry(QStringLiteral("Plan"), QStringLiteral("x"), 0, 15, 100, 17),
-             entry(QStringLiteral("Masstab"), QStringLiteral("100 m"), 0, 15, 100, 11)});
+             entry(QStringLiteral("Masstab"), QStringLiteral("100 m"), 0, 15, 100, 11),
+             entry(QStringLiteral("Linie2"), QStringLiteral("Waldweg"), 0, 15, 100, 4, 2),
+             entry(QStringLiteral("-Flaeche4"), QStringLiteral("Acker"), 0, 15, 100, -40, 2),
+             entry(QStringLiteral("Text1"), QStringLiteral("Eisvogel"), 0, 15, 100, 1),
+             entry(QStringLiteral("Figur1"), QStringLiteral("Teich"), 0, 15, 100, 21)});
     forms::frmFarb& f = openOn(QStringLiteral("2"));
     const struct {
         const char* bookmark;
         QString caption;
     } cases[] = {{"2", QStringLiteral("Farbe für Linie3 - Hecke")},
-                 {"3", QStringLiteral("Farbe für  Wiese")},
+                 {"3", QStringLiteral("Farbe für Fläche: Wiese")},
                  {"4", QStringLiteral(" Farbe: Planquadrat A1")},
                  {"5", QStringLiteral(" Farbe: Beschriftung der Planquadrate")},
-                 {"6", QStringLiteral(" Farbe für: Kein Objekt ausgewählt")}};
+                 {"6", QStringLiteral(" Farbe für: Kein Objekt ausgewählt")},
+                 {"7", QStringLiteral("Farbe für Linie: Waldweg")},
+                 {"8", QStringLiteral("Farbe für Fläche: Acker")},
+                 // No longer active (the box and the frame hidden by a click beside).
+                 {"9", QStringLiteral(" Farbe für: Kein Objekt ausgewählt")},
+                 {"10", QStringLiteral(" Farbe für: Kein Objekt ausgewählt")}};
     for (const auto& c : cases) {
         makeCurrent(QString::fromLatin1(c.bookmark));
+        // The lines and areas are the active entry.
+        Map->PolyAkt = true;
         f.frmFarb_Caption();
         EXPECT_EQ(f.windowTitle(), c.caption) << c.bookmark;
     }
+    // A click beside: the line is no longer active.
+    makeCurrent(QStringLiteral("7"));
+    Map->PolyAkt = false;
+    f.frmFarb_Caption();
+    EXPECT_EQ(f.windowTitle(), QStringLiteral(" Farbe für: Kein Objekt ausgewählt"));
 }
 
 TEST(ColourWindow, WholeGridStopsAtTheLabelRowAndMarkedEntriesAreNotWritten)
@@ -383,7 +399,9 @@ TEST(ColourWindow, TheWindowIsWideEnoughForItsCaption)
     forms::Map& map = openMap({header(), text(QStringLiteral("Text1"), QStringLiteral("Amsel"), 100, 100, 1)});
     forms::frmFarb& f = openOn(QStringLiteral("2"));
     const int layoutWidth = forms::frmFarb::kDesignWidthTwips / common::kStyleTwips;
-    EXPECT_EQ(f.width(), layoutWidth);
+    // The text is not being edited: the window names no entry, wide enough for that.
+    EXPECT_EQ(f.windowTitle(), QStringLiteral(" Farbe für: Kein Objekt ausgewählt"));
+    EXPECT_EQ(f.width(), std::max(layoutWidth, ui::titleWidth(&f)));
     map.Text2->show();
     map.Text2->Tag = QStringLiteral("Neu");
     mapview::setBoxText(map.Text2, QStringLiteral("Am Mühlbach entlang zur Waldhütte"));

@@ -166,6 +166,27 @@ TEST_F(FillAndStyle, FigureCodeGoesToSchriftWithItsSignPosition)
     EXPECT_EQ(fieldOf(2, "Yline"), QStringLiteral("40"));
 }
 
+// The caption names the entry as the user knows it: a grid square by its
+// label, never by the control character its ID starts with.
+TEST_F(FillAndStyle, TheCaptionNamesTheEntryWithoutControlCharacters)
+{
+    Row square = figure(QString(QChar(31)) + QStringLiteral("Plan7"), QStringLiteral("F3"), 16);
+    square[1] = QStringLiteral("C-3");
+    Row marked = square;
+    marked[0] = QString(QChar(31)) + QStringLiteral("Plan8");
+    marked[1] = QStringLiteral("D-4");
+    marked[11] = 116;
+    openMap({header(), square, marked, figure(QStringLiteral("Figur3"), QStringLiteral("F3"))});
+    const QVector<QPair<QString, QString>> cases = {
+        {"2", "C-3 füllen"}, {"3", "D-4 füllen"}, {"4", "Figur3 füllen"}};
+    for (const auto& [bookmark, caption] : cases) {
+        makeCurrent(bookmark);
+        ::frmFill->show();
+        EXPECT_EQ(::frmFill->windowTitle(), caption) << bookmark.toStdString();
+        ::frmFill.unload();
+    }
+}
+
 TEST_F(FillAndStyle, OpeningByKindAndCode)
 {
     squareTable("Flaeche1", 100, 100);

@@ -420,6 +420,44 @@ TEST(RotatedPreview, ThreeLinesStartWhereTheAngleSays)
     EXPECT_EQ(inkIn(QRect(0, 0, size.width(), H - 60)), 0);
 }
 
+// One line, turned by any angle, shows whole in the preview: none of its
+// ink reaches the box's edges (started at the middle it ran out at the top).
+TEST(RotatedPreview, OneLineShowsWholeAtEveryAngle)
+{
+    forms::frmSchrift& dlg = openOn(textRow(QStringLiteral("Arial")));
+    gdi::Surface& s = dlg.pic->surface();
+    // A line longer than half the box and shorter than the box.
+    gdi::LogFont lf;
+    lf.lfHeight = -16;
+    lf.lfWeight = 400;
+    lf.lfFaceName = QStringLiteral("Arial");
+    const gdi::FontSpec former = s.SelectFont(gdi::CreateFontIndirect(lf));
+    const int room = std::min(s.pixelSize().width(), s.pixelSize().height());
+    QString line = QStringLiteral("Amsel");
+    while (s.TextWidth(line + QStringLiteral("e")) < 0.8 * room)
+        line += QStringLiteral("e");
+    const double width = s.TextWidth(line);
+    s.SelectFont(former);
+    ASSERT_GT(width, room / 2 + 10);
+    dlg.txtMuster->setText(line);
+    for (int angle : {0, 45, 90, 135, 180, 225, 270, 315}) {
+        entries::nWinkel = static_cast<short>(angle);
+        dlg.Dreh_Text();
+        const QImage img = s.Image();
+        int ink = 0;
+        int edge = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                if (qGray(img.pixel(x, y)) >= 128)
+                    continue;
+                ++ink;
+                edge += (x == 0 || y == 0 || x == img.width() - 1 || y == img.height() - 1) ? 1 : 0;
+            }
+        EXPECT_GT(ink, 50) << angle;
+        EXPECT_EQ(edge, 0) << angle;
+    }
+}
+
 TEST(MissingFontQuestion, YesOpensTheFontWindowToChangeTheFont)
 {
     openMap({header(), textRow(QStringLiteral("Arial"))});

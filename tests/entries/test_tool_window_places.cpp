@@ -3,6 +3,7 @@
 // they grow; the info window's text whole in its label.
 #include "entries/ColourWindow.h"
 #include "entries/EntryAttributes.h"
+#include "entries/FontCode.h"
 #include "entries/InfoWindow.h"
 #include "entries/LineStyleWindow.h"
 #include "entries/LinesAreas.h"
@@ -11,8 +12,16 @@
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/ColourControls.h"
 #include "platform/ui/FormGeometry.h"
+#include "document/SafeMode.h"
+#include "entries/LineAreaWindows.h"
+#include "entries/PropertyWindows.h"
+#include "entries/WidthWindow.h"
+#include "exchange/frmClipboard.h"
+#include "printing/frmBMP_Info.h"
+#include "support/CaptionsWhole.h"
 
 #include <QLabel>
+#include <functional>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -138,4 +147,68 @@ TEST_F(ToolWindowPlaces, TheAssignmentInfoShowsItsWholeTextOnTheScreen)
         EXPECT_TRUE(onScreen(&info));
         ::frmInfo.unload();
     }
+}
+
+// Every window's caption shows whole in the title bar (a narrow tool window
+// showed "Li…te" and "Fl… ur"), whatever caption it is given later, and its
+// own labels and buttons show whole: the assignment window's in German.
+TEST_F(ToolWindowPlaces, CaptionsShowWholeInTheTitleBarAndInTheWindow)
+{
+    openMap({header(), {QStringLiteral("Text1"), QStringLiteral("Amsel"), QStringLiteral("Arial"), 10, 0, 14, 207,
+                        100, 100, 200, 160, 2}},
+            QSize(800, 600), qRgb(255, 255, 255), screenSizedMain());
+    makeCurrent(QStringLiteral("2"));
+    struct Case {
+        const char* name;
+        std::function<QWidget*()> open;
+        QString caption;  // set after opening; empty: the window's own
+    };
+    const QVector<Case> cases = {
+        {"line width", [] { return static_cast<QWidget*>(::frmDrawBreite.get()); }, {}},
+        {"figure", [] { return static_cast<QWidget*>(::frmFigur.get()); }, {}},
+        {"vertex editor", [] { return static_cast<QWidget*>(::frmFlKord.get()); },
+         QStringLiteral("Flaeche2 Korrektur")},
+        {"clipboard", [] { return static_cast<QWidget*>(::frmClipboard.get()); }, {}},
+        {"safe mode", [] { return static_cast<QWidget*>(::frmAbgesichert.get()); }, {}},
+        {"bitmap notice", [] { return static_cast<QWidget*>(::frmBMP_Info.get()); }, {}},
+        {"assignment", [] { return static_cast<QWidget*>(::frmInfo.get()); }, vb::LoadResString(297)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* w = c.open();
+        w->show();
+        if (!c.caption.isEmpty())
+            w->setWindowTitle(c.caption);
+        QCoreApplication::processEvents();
+        EXPECT_GE(w->width(), ui::titleWidth(w)) << w->windowTitle().toStdString();
+        EXPECT_EQ(testenv::cutCaptions(w), QStringList());
+        w->hide();
+    }
+    EXPECT_EQ(::frmInfo->cmdInfo->text(), QStringLiteral("Schließen"));
+    EXPECT_EQ(::frmInfo->cmdHelp->text(), QStringLiteral("Hilfe"));
+    ::frmDrawBreite.unload();
+    ::frmFigur.unload();
+    ::frmFlKord.unload();
+    ::frmClipboard.unload();
+    ::frmAbgesichert.unload();
+    ::frmBMP_Info.unload();
+}
+
+// The assignment window names a symbol by what the map shows (the star),
+// not by the character stored for it.
+TEST_F(ToolWindowPlaces, TheAssignmentInfoNamesASymbolAsShown)
+{
+    openMap({header(), {QStringLiteral("Text1"), QStringLiteral("\u00AB"), QStringLiteral("Wingdings"), 10, 0, 14, 0,
+                        100, 100, 0, 0, 1}},
+            QSize(800, 600), qRgb(255, 255, 255), screenSizedMain());
+    makeCurrent(QStringLiteral("2"));
+    Map->Text2->show();
+    frmMDI->mnuAdFlche_Click();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(::frmInfo.loaded());
+    const QString label = ::frmInfo->Label1->text();
+    const QString star = entries::shownEntryText(QStringLiteral("\u00AB"), QStringLiteral("Wingdings"));
+    ASSERT_NE(star, QStringLiteral("\u00AB"));
+    EXPECT_TRUE(label.contains(vb::LoadResString(531) + star)) << label.toStdString();
+    EXPECT_FALSE(label.contains(QStringLiteral("\u00AB"))) << label.toStdString();
 }

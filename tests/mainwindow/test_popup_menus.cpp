@@ -331,8 +331,7 @@ TEST(MarkPopup, AlignmentInBoldAndTheMenuBarAsBeforeAfterwards)
 
     const Popup& p = lastPopup();
     EXPECT_EQ(p.defaultItem, QStringLiteral("mnuMarked"));
-    EXPECT_EQ(p.x, 6000);
-    EXPECT_EQ(p.y, 100);
+    EXPECT_TRUE(p.atMouse);
     EXPECT_EQ(p.flags, ui::vbPopupMenuLeftAlign | ui::vbPopupMenuLeftButton);
     // The alignment commands under their hidden heading.
     const QStringList alignment = shownNames(p, 1).filter(QStringLiteral("mnuJust"));
@@ -415,8 +414,7 @@ TEST(PolyPopup, AnAreaGetsTheAreaItemsAndPutsThemBack)
     expectMenus(menus(), after, "after");
 
     const Popup& p = lastPopup();
-    EXPECT_EQ(p.x, 500);
-    EXPECT_EQ(p.y, 1000);
+    EXPECT_TRUE(p.atMouse);
     EXPECT_EQ(p.flags, ui::vbPopupMenuLeftAlign | ui::vbPopupMenuRightButton);
     EXPECT_EQ(p.defaultItem, QStringLiteral("mnuObjItem"));
     EXPECT_TRUE(map.Text2->isEnabled());

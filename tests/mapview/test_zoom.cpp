@@ -61,9 +61,10 @@ TEST(ZoomMenu, FiftyPercentBuildsLevelOneAndWritesTheCaption)
     EXPECT_EQ(map.ScrBrY, 0);
     EXPECT_EQ(map.ViewBr, 500);
     EXPECT_EQ(map.ViewHo, 400);
-    EXPECT_EQ(frmMDI->InfoBar->panelText(1), QStringLiteral("Karte wird gezoomt"));
-    EXPECT_EQ(frmMDI->InfoBar->panelText(2), QStringLiteral("Bitte warten."));
-    EXPECT_EQ(frmMDI->InfoBar->Tag, QStringLiteral("Zm"));
+    // The wait hint lasts as long as the zoom: the bar shows again what it showed.
+    EXPECT_NE(frmMDI->InfoBar->panelText(1), QStringLiteral("Karte wird gezoomt"));
+    EXPECT_NE(frmMDI->InfoBar->panelText(2), QStringLiteral("Bitte warten."));
+    EXPECT_NE(frmMDI->InfoBar->Tag, QStringLiteral("Zm"));
     EXPECT_TRUE(frmMDI->mnuBildHell->isEnabled());
 }
 

@@ -368,3 +368,25 @@ TEST_F(SearchWindow, AFailingRestoreLeavesTheDatabaseWholeAndTheTableOpen)
     ASSERT_TRUE(Tbl->Data1->recordset().isOpen());
     EXPECT_EQ(Tbl->Data1->recordset().RecordCount(), 11);
 }
+
+// "Ersetzen" with nothing to replace, then again: the run ends on its last
+// hit, which stays the current row and the active entry, not the header row.
+TEST_F(SearchWindow, ARefusedReplaceLeavesTheLastHitCurrent)
+{
+    forms::frmReplace* f = open(true);
+    criterion(f, 1, QStringLiteral("Eintrag = Eichenhain"));
+    f->btnSearch_Click();
+    ASSERT_TRUE(f->Treffer);
+    ASSERT_EQ(doc::rsMapData.Fields("Eintrag").Value().toString(), QStringLiteral("Eichenhain"));
+    testenv::host().reset();
+    testenv::host().answerMessage(vbOK).answerMessage(vbOK);
+    f->btnReplace_Click();
+    f->btnReplace_Click();
+    QApplication::processEvents();
+    ASSERT_EQ(testenv::host().messages().size(), 2);
+    EXPECT_EQ(testenv::host().messages().constFirst(), res(786));
+    EXPECT_TRUE(testenv::host().messages().constLast().startsWith(res(776)));
+    EXPECT_EQ(doc::rsMapData.Fields("Eintrag").Value().toString(), QStringLiteral("Eichenhain"));
+    EXPECT_EQ(Tbl->Data1->currentRow(), 8);
+    EXPECT_EQ(frmMDI->InfoBar->panelText(2), QStringLiteral("Eichenhain bearbeiten"));
+}

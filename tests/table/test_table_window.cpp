@@ -24,6 +24,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -656,6 +657,26 @@ TEST_F(LongTable, TheCellEditorFollowsItsCellAndGoesWithItsRow)
     EXPECT_FALSE(Tbl->btnTake->isVisible());
 }
 
+// Opened on the last rows in sight, low in their cells, the editor stays
+// inside the grid's cell area instead of hanging below it.
+TEST_F(LongTable, TheCellEditorOnTheLastVisibleRowStaysInsideTheGrid)
+{
+    tableInFront();
+    QWidget* area = view()->viewport();
+    const int last = view()->rowAt(area->height() - 1);
+    ASSERT_GT(last, 0);
+    for (int row : {last, last - 1}) {
+        const QRect cell = view()->visualRect(view()->model()->index(row, 1));
+        const QPoint low(cell.center().x(), std::min(cell.bottom(), area->height() - 1));
+        QTest::mouseClick(area, Qt::LeftButton, {}, low);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(Tbl->Text1->isVisible()) << row;
+        const QRect inside(area->mapTo(&*Tbl, QPoint(0, 0)), area->size());
+        EXPECT_TRUE(inside.contains(Tbl->Text1->geometry())) << row;
+        Tbl->hideEditor();
+    }
+}
+
 TEST_F(TableTest, LoadingAnotherTableEndsEveryInPlaceEditor)
 {
     // Another table of this map, with rows of its own where the open editors point.
@@ -888,6 +909,23 @@ TEST_F(TableTest, TheStandByWindowIsNotShownWithTheTable)
     ASSERT_TRUE(frmTblSymb.loaded());
     EXPECT_TRUE(ui::formFrame(frmTblSymb.get())->isVisible());
     EXPECT_EQ(ui::WindowState(frmTblSymb.get()), ui::vbMinimized);
+}
+
+// "Fenster" lists the table once, switched on or off (the stand-by window
+// stands for it and is not listed beside it).
+TEST_F(TableTest, TheWindowMenuListsTheTableOnce)
+{
+    for (const char* state : {"On", "Off", "On"}) {
+        QString word = QString::fromLatin1(state);
+        Tabelle_EinAus(word);
+        QCoreApplication::processEvents();
+        QMenu* menu = frmMDI->mnuWindow->subMenu();
+        Q_EMIT menu->aboutToShow();
+        int tables = 0;
+        for (const QAction* action : menu->actions())
+            tables += action->text().contains(QStringLiteral("Tabelle der Einträge")) ? 1 : 0;
+        EXPECT_EQ(tables, 1) << state;
+    }
 }
 
 TEST_F(TableTest, ClosingTheMapUnloadsTheStandByWindow)

@@ -256,7 +256,36 @@ private:
     QWidget* window_;
 };
 
+class TitleKeeper : public QObject {
+public:
+    explicit TitleKeeper(QWidget* window) : QObject(window), window_(window)
+    {
+        setObjectName(QString::fromLatin1(kKeeperName));
+    }
+
+    static constexpr const char* kKeeperName = "titleKeeper";
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window_ && (event->type() == QEvent::Show || event->type() == QEvent::WindowTitleChange))
+            fitToTitle(window_);
+        return false;
+    }
+
+private:
+    QWidget* window_;
+};
+
 }  // namespace
+
+void keepTitleWhole(QWidget* window)
+{
+    if (!window
+        || window->findChild<QObject*>(QString::fromLatin1(TitleKeeper::kKeeperName), Qt::FindDirectChildrenOnly))
+        return;
+    window->installEventFilter(new TitleKeeper(window));
+    fitToTitle(window);
+}
 
 void keepWithinScreen(QWidget* window)
 {
@@ -279,7 +308,8 @@ int titleWidth(const QWidget* window)
 
 void fitToTitle(QWidget* window)
 {
-    const int needed = titleWidth(window);
+    // Never wider than the screen's work area.
+    const int needed = std::min(titleWidth(window), workArea(window).width());
     if (window->minimumWidth() == window->maximumWidth()) {
         if (window->width() < needed)
             window->setFixedWidth(needed);

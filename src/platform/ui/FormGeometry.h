@@ -68,6 +68,9 @@ void keepWithinScreen(QWidget* window);
 int titleWidth(const QWidget* window);
 // Widens a window to that width (a window of fixed width keeps it fixed).
 void fitToTitle(QWidget* window);
+// Keeps a window that wide from now on: when it is shown and whenever its
+// caption changes (a narrow tool window's title bar would show "Li…te").
+void keepTitleWhole(QWidget* window);
 
 // Sizes a control to its text (controls placed at their design sizes were
 // sized for the original's smaller system font): a label that wraps its

@@ -35,7 +35,7 @@ namespace ui {
 namespace {
 QWidget* dialogParent()
 {
-    return QApplication::activeWindow();
+    return raisingWindow();
 }
 
 // A box shown while a tool window kept on top is open (the GPS window, the

@@ -5,6 +5,11 @@
 
 namespace ui {
 
+// The window a box is raised from: the active window, else the window of
+// the focus, else the window the last box gave the focus back to (between two
+// boxes the window manager may not have activated it again yet).
+QWidget* raisingWindow();
+
 class QtUiHost : public UiHost {
 public:
     int messageBox(const MessageRequest& request) override;

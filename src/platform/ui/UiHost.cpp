@@ -2,8 +2,12 @@
 
 #include "platform/ui/QtUiHost.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QPointer>
+#include <QWidget>
 #include <QRegularExpression>
+#include <QTimer>
 #include <memory>
 
 namespace ui {
@@ -22,7 +26,69 @@ QString& titleStore()
     static QString title = QStringLiteral("Velkor");
     return title;
 }
+
+QPointer<QWidget>& lastRaiser()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+
+// The window a box has just given the keyboard back to, until the program
+// next waits for events: a box raised right after another (the search
+// window's two messages) belongs to it too, though the window manager has
+// not activated it again yet.
+QPointer<QWidget>& returningTo()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
 }  // namespace
+
+QWidget* raisingWindow()
+{
+    if (QWidget* returning = returningTo(); returning && returning->isVisible())
+        return returning;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    if (QWidget* focus = QApplication::focusWidget())
+        return focus->window();
+    QWidget* last = lastRaiser();
+    return last && last->isVisible() ? last : nullptr;
+}
+
+// When a box closes, the window manager activates whichever window it
+// likes (openbox the main window), and the user's next keys would go
+// there, into the table's cells or the map's box. The keyboard goes back
+// to the window and the control that raised the box, whatever the box.
+class FocusReturn {
+public:
+    FocusReturn()
+        : window_(raisingWindow()), widget_(window_ ? window_->focusWidget() : nullptr)
+    {
+    }
+    ~FocusReturn()
+    {
+        QWidget* window = window_;
+        if (!window || !window->isVisible())
+            return;
+        lastRaiser() = window;
+        if (QApplication::activeWindow() != window) {
+            window->activateWindow();
+            returningTo() = window;
+            QTimer::singleShot(0, window, [] { returningTo().clear(); });
+        }
+        QWidget* widget = widget_;
+        if (widget && widget->window() == window && widget->isVisible() && widget->isEnabled()
+            && window->focusWidget() != widget)
+            widget->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    FocusReturn(const FocusReturn&) = delete;
+    FocusReturn& operator=(const FocusReturn&) = delete;
+
+private:
+    QPointer<QWidget> window_;
+    QPointer<QWidget> widget_;
+};
 
 QVector<int> buttonsOf(int style)
 {
@@ -125,11 +191,13 @@ int MsgBox(const QString& prompt, int style, const QString& title, const QString
     request.title = title;
     request.helpFile = helpFile;
     request.helpContext = context;
+    const ui::FocusReturn focusReturn;
     return ui::host().messageBox(request);
 }
 
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
+    const ui::FocusReturn focusReturn;
     return ui::host().inputBox({prompt, title, defaultText});
 }
 
