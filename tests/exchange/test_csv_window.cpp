@@ -6,6 +6,7 @@
 #include "document/EntryDatabase.h"
 #include "exchange/frmCSVImport.h"
 #include "mainwindow/frmMDI.h"
+#include "mapview/PositionReadout.h"
 #include "platform/dao/Recordset.h"
 #include "platform/runtime/Cp1252.h"
 #include "platform/runtime/StringTable.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QStringListModel>
 
 namespace {
@@ -412,6 +414,59 @@ TEST_F(CsvExport, KilometreGraticuleGivesRechtswertAndHochwert)
     // 1,5 km east and 0,25 km south of the reference values.
     EXPECT_TRUE(lines.contains(QStringLiteral("1 ; Punkt ; 300 ; 225 ; 3501500 ; 5299750")));
 }
+
+// A UTM or Gauss-Krüger map: the metric block names the calibration's own
+// system, zone and datum, and every row gets the whole metres the status
+// bar's read-out shows at its pixel.
+struct MetricCase {
+    const char* grid;
+    const char* datum;
+    const char* heading;
+};
+
+class MetricExport : public CsvExport, public ::testing::WithParamInterface<MetricCase> {};
+
+TEST_P(MetricExport, RowsGetTheReadOutsMetres)
+{
+    const MetricCase c = GetParam();
+    open(QStringLiteral("gps-utm32.cal"),
+         {fixture::text(QStringLiteral("Text"), QStringLiteral("Eiche alt"), 520, 300),
+          fixture::text(QStringLiteral("Text"), QStringLiteral("Ecke"), 0, 0),
+          {QStringLiteral("Figur1"), QStringLiteral("Quadrat"), QStringLiteral("F 1"), 0, 0, 15, 0, 100, 75, 33, 41,
+           20}});
+    useCalibration(QStringLiteral("gps-utm32.cal"),
+                   {{QByteArray("Grid = UTM Zone:32"), QByteArray(c.grid)},
+                    {QByteArray("D:WGS-84"), QByteArray(c.datum)}});
+    ASSERT_FALSE(coordinates::bMetricGrid);
+    testenv::host().answerMessage(ui::vbOK);
+    exchange::Export_CSV();
+    const QStringList lines = exported();
+    ASSERT_EQ(lines.size(), 9) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(lines.mid(2, 3), (QStringList{QLatin1String(c.heading), QString(),
+                                            QStringLiteral("Nr ; Eintrag ; x ; y ; Rechtswert ; Hochwert")}));
+    // What the read-out shows at each row's pixel (100 %, not scrolled).
+    auto readOut = [](int x, int y) {
+        mapview::Show_GridPosition(float(x), float(y));
+        QString t = ::frmMDI->InfoBar->panelText(1);
+        t.remove(QLatin1Char(' '));
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("^Ost:(\\d+)Nord:(\\d+)m$")).match(t);
+        EXPECT_TRUE(m.hasMatch()) << t.toStdString();
+        return m.captured(1) + QStringLiteral(" ; ") + m.captured(2);
+    };
+    EXPECT_EQ(lines[5], QStringLiteral("1 ; Eiche alt ; 520 ; 300 ; ") + readOut(520, 300));
+    EXPECT_EQ(lines[6], QStringLiteral("2 ; Ecke ; 0 ; 0 ; ") + readOut(0, 0));
+    // A figure at its second corner.
+    EXPECT_EQ(lines[7], QStringLiteral("3 ; Quadrat ; 133 ; 116 ; ") + readOut(133, 116));
+    // 10 m a pixel from 501000/5329000 at (200,200).
+    EXPECT_EQ(lines[5], QStringLiteral("1 ; Eiche alt ; 520 ; 300 ; 504200 ; 5328000"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grids, MetricExport,
+    ::testing::Values(MetricCase{"Grid = UTM Zone:32", "D:WGS-84", "UTM, Zone: 32,  Kartendatum: WGS-84"},
+                      MetricCase{"Grid = GK Zone:4", "D:Potsdam", "Gauss-Krueger, Zone: 4,  Kartendatum: Potsdam"},
+                      MetricCase{"Grid = UTM Zone:33", "D:ED-50", "UTM, Zone: 33,  Kartendatum: ED-50"}));
 
 TEST_F(CsvExport, MapWithoutGridAfterAGeographicOneGetsNoGeographicBlock)
 {
