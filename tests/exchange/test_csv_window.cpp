@@ -508,6 +508,40 @@ TEST_F(CsvExport, PositionsJustBeyondTheSamplesAreNotFoundWithoutAMessage)
     EXPECT_EQ(testenv::host().shown()[0].title, QStringLiteral("Export der Karteneinträge in eine CSV-Datei"));
 }
 
+// The status bar's read-out agrees with the export: where a row's pixel
+// has no coordinates, the read-out shows none either, not a longitude of
+// here beside the latitude of the last pixel read.
+TEST_F(CsvExport, TheReadOutShowsNoCoordinatesWhereTheExportFindsNone)
+{
+    const QList<QPoint> pixels{{500, 375}, {1015, 668}, {300, 375}, {300, 760}, {1000, 675}, {1100, 668}};
+    QVector<fixture::Row> rows;
+    for (const QPoint& p : pixels)
+        rows << fixture::text(QStringLiteral("Text"), QStringLiteral("P"), p.x(), p.y());
+    open(QStringLiteral("gps-geo.cal"), rows);
+    testenv::host().answerMessage(ui::vbOK);
+    exchange::Export_CSV();
+    const QStringList lines = exported();
+    ASSERT_EQ(lines.size(), 6 + pixels.size() + 1);
+    for (qsizetype i = 0; i < pixels.size(); ++i) {
+        const QPoint p = pixels[i];
+        SCOPED_TRACE(lines[6 + i].toStdString());
+        // A valid pixel first, so a stale half would show.
+        mapview::Show_GridPosition(500, 375);
+        ASSERT_FALSE(::frmMDI->InfoBar->panelText(3).isEmpty());
+        mapview::Show_GridPosition(float(p.x()), float(p.y()));
+        const QString lon = ::frmMDI->InfoBar->panelText(2), lat = ::frmMDI->InfoBar->panelText(3);
+        if (lines[6 + i].endsWith(QStringLiteral("Koordinaten nicht gefunden"))) {
+            EXPECT_TRUE(lon.isEmpty() && lat.isEmpty()) << lon.toStdString() << " / " << lat.toStdString();
+        } else {
+            const QStringList fields = lines[6 + i].split(QStringLiteral(" ; "));
+            ASSERT_EQ(fields.size(), 6);
+            EXPECT_TRUE(lon.contains(fields[4])) << lon.toStdString();
+            EXPECT_TRUE(lat.contains(fields[5])) << lat.toStdString();
+        }
+    }
+    EXPECT_EQ(testenv::host().shown().size(), 1);
+}
+
 TEST_F(CsvExport, FailingWriteKeepsTheOldFileAndShowsNoSuccess)
 {
     open(QStringLiteral("gps-geo.cal"), {fixture::text(QStringLiteral("Text"), QStringLiteral("A"), 1, 2)});
