@@ -279,22 +279,27 @@ void Set_Massstab()
     vb::ignoreErrors([&] { w.btnDel->setEnabled(true); });
 }
 
+double rulerBoxLength(double mapPixels, bool millimetres)
+{
+    return millimetres ? mapPixels * printedMmPerMapPixel() : mapPixels;
+}
+
+double typedMapPixels(double typed, bool millimetres)
+{
+    return millimetres ? typed / printedMmPerMapPixel() : typed;
+}
+
 void Show_Laenge()
 {
     if (!::frmMass.loaded() || !::Map.loaded())
         return;
     vb::ignoreErrors([] {
         forms::frmMass& w = *::frmMass;
-        const forms::Map& m = *::Map;
-        const mapview::ControlPlace box = mapview::placeOf(m.pic);
-        const bool horizontal = w.optHorizontal->isChecked();
-        const double pixels = horizontal ? box.Width : box.Height;
-        if (w.cmbKarte->currentIndex() == 1) {
-            const double twips = horizontal ? vb::TwipsPerPixelX() : vb::TwipsPerPixelY();
-            w.txtMass1->setText(vb::Format(pixels * twips / kTwipsPerMm * m.Bzf, QStringLiteral("###0.0")));
-        } else {
-            w.txtMass1->setText(vb::Str(static_cast<long long>(vb::CLng(double(m.Bzf) * pixels))));
-        }
+        const double mapPixels = rulerMapLength(w.optHorizontal->isChecked());
+        if (w.cmbKarte->currentIndex() == 1)
+            w.txtMass1->setText(vb::Format(rulerBoxLength(mapPixels, true), QStringLiteral("###0.0")));
+        else
+            w.txtMass1->setText(vb::Str(static_cast<long long>(vb::CLng(mapPixels))));
     });
 }
 

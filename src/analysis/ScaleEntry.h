@@ -58,9 +58,17 @@ void Show_Massstab();
 // shows why, writes nothing, changes no scale state and leaves the tag "No".
 void Set_Massstab();
 
+// The ruler's length as the scale window's length box gives it: map pixels,
+// or with "Millimeter" chosen the printed millimetres of those pixels
+// (printedMmPerMapPixel), the caption's own conversion, so the box and
+// "Maßstab = 1 : n" always agree, at rest, while dragged and when typed.
+double rulerBoxLength(double mapPixels, bool millimetres);
+// The map pixels of a length typed into the box in its unit.
+double typedMapPixels(double typed, bool millimetres);
+
 // Writes the ruler's length into the scale window's txtMass1: in map pixels
-// (" 500"), or with "Millimeter" chosen in millimetres at the screen's
-// resolution ("66,1"). Failures are ignored.
+// (" 500"), or with "Millimeter" chosen in printed millimetres ("66,1").
+// Failures are ignored.
 void Show_Laenge();
 
 }  // namespace analysis

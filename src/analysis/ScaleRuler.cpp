@@ -209,14 +209,7 @@ void frmMass::txtMass1_LostFocus()
     forms::Map& m = *::Map;
     const bool applied = vb::ignoreErrors([&] {
         const double typed = doc::Val_Komma(txtMass1->text());
-        double mapPixels = typed;
-        if (cmbKarte->currentIndex() == 1) {
-            // Millimetres of the map image; a map without a resolution of its
-            // own (every one that is no BMP) is taken at the screen's.
-            const double perMetre = m.XPelsPerMeter >= 10 ? double(m.XPelsPerMeter)
-                                                          : 1000 * (1440.0 / 25.4) / vb::TwipsPerPixelX();
-            mapPixels = typed * perMetre / 1000;
-        }
+        const double mapPixels = analysis::typedMapPixels(typed, cmbKarte->currentIndex() == 1);
         // Typed pixels are map pixels, as the box shows them.
         const float length = boxLength(mapPixels / double(m.Bzf));
         if (optHorizontal->isChecked())

@@ -120,6 +120,10 @@ void frmGrid::commonMetricSteps()
     // The options page is one of the stack's pages; the tabs bring it into view.
     vb::ignoreErrors([this] { lblInfo->setText(vb::LoadResString(640) + vb::LoadResString(642) + vb::LoadResString(646) + vb::LoadResString(650) + vb::LoadResString(652) + vb::LoadResString(655)); });
     vb::ignoreErrors([this] { Show_nZonen(true); });
+    // A fresh calibration switched to this system: the datum is the one its
+    // page shows (a loaded calibration keeps the file's).
+    if (mapGrid() == 0)
+        vb::ignoreErrors([this] { takeShownDatum(cmbDatum); });
 }
 
 void frmGrid::optGeogr_Click()
@@ -133,6 +137,11 @@ void frmGrid::optGeogr_Click()
         return;
     }
     vb::ignoreErrors([this] { Switch_Opt(true); });
+    // A fresh calibration switched to this system: the datum is the one its
+    // page shows, not one the metric page left behind (a loaded calibration
+    // keeps the file's).
+    if (kind == 0)
+        vb::ignoreErrors([this] { takeShownDatum(cmbGeoDatum); });
     vb::ignoreErrors([this] {
         cmdApply->setText(QStringLiteral("Weiter>>"));
         cmdApply->setEnabled(true);
@@ -284,6 +293,13 @@ void frmGrid::showDatum(const QString& fallback)
 }
 
 // --- datum and zone ---------------------------------------------------------------------------
+
+void frmGrid::takeShownDatum(const QComboBox* box)
+{
+    const QString shown = box->currentText().trimmed();
+    if (!shown.isEmpty())
+        strKartendatum = shown;
+}
 
 void frmGrid::cmbDatum_Change()
 {

@@ -424,6 +424,9 @@ private:
     void showSystemHint(const QString& key, int text);
     // Shows the metric datum box; an empty one gets the kind's usual datum.
     void showDatum(const QString& fallback);
+    // The datum becomes the one the shown system's page shows: switching the
+    // system never carries another page's datum into the file.
+    void takeShownDatum(const QComboBox* box);
     void commonMetricSteps();
     bool tab1Highlighted_ = false;
 };

@@ -453,16 +453,24 @@ std::int16_t positionOf(int x, int y, double& lon, double& lat, bool texts)
         return shown ? 1 : 0;
     };
 
+    // Both values before either is shown: a pixel with no latitude shows no
+    // coordinates at all, never this longitude beside the last latitude.
+    auto clearShown = [&] {
+        if (texts)
+            step([] { setPanel(kLongitude.panel, QString()) && setPanel(kLatitude.panel, QString()); });
+    };
     int r = valueOf(false, lon);
+    if (r == 1)
+        r = valueOf(true, lat);
+    if (r == 0)
+        clearShown();
     if (r != 1)
         return std::int16_t(r);
-    if ((r = show(lon, kLongitude)) != 1)
-        return std::int16_t(r);
-    if ((r = valueOf(true, lat)) != 1)
-        return std::int16_t(r);
-    if ((r = show(lat, kLatitude)) != 1)
-        return std::int16_t(r);
-    return 1;
+    if ((r = show(lon, kLongitude)) == 1)
+        r = show(lat, kLatitude);
+    if (r == 0)
+        clearShown();
+    return std::int16_t(r);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "coordinates/DegreeTexts.h"
 #include "coordinates/GeoPosition.h"
 #include "coordinates/GridState.h"
+#include "coordinates/MetricGrid.h"
 #include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "exchange/GpsReading.h"
@@ -45,11 +46,26 @@ bool sizedRow(int typ)
     return kind == 16 || (kind >= 20 && kind <= 23);
 }
 
+// A UTM or Gauss-Krüger calibration: its grid converts every pixel to
+// metres, the same conversion the status bar's read-out uses.
+bool metricCalibration()
+{
+    return ::Map.loaded() && (::Map->Grid == 20 || ::Map->Grid == 22);
+}
+
 // The coordinate fields of a map pixel, or "Koordinaten nicht gefunden".
 QString coordinateFields(int x, int y)
 {
     using namespace coordinates;
     const QString none = kSep + QStringLiteral("Koordinaten nicht gefunden");
+    if (metricCalibration()) {
+        double east = 0, north = 0;
+        Pixel_To_Koord(x, y, east, north);
+        if (!std::isfinite(east) || !std::isfinite(north))
+            return none;
+        // Whole metres, rounded as the read-out rounds them.
+        return kSep + vb::Format(east, QStringLiteral("0")) + kSep + vb::Format(north, QStringLiteral("0"));
+    }
     // Only a geographic graticule ("PKG" included) converts map pixels here.
     if (!::Map.loaded() || ::Map->Grid != 18)
         return none;
@@ -87,10 +103,18 @@ void Export_CSV()
 
     QStringList lines;
     lines << QStringLiteral("Export der Datei: ") + mdb + QStringLiteral(" in eine CSV-Datei.") << QString();
-    if (bMetricGrid)
+    const QString metricColumns = QStringLiteral("Nr ; Eintrag ; x ; y ; Rechtswert ; Hochwert");
+    // The open map's grid decides, not a flag an earlier map left set. A
+    // UTM or Gauss-Krüger map names its own system, zone and datum.
+    if (metricCalibration())
+        lines << (::Map->Grid == 20 ? QStringLiteral("UTM") : QStringLiteral("Gauss-Krueger"))
+                         + QStringLiteral(", Zone: ") + QString::number(nGridZone) + QStringLiteral(",  Kartendatum: ")
+                         + strKartendatum
+              << QString() << metricColumns;
+    // A graticule in kilometres ("PKG") keeps its own heading.
+    if (::Map.loaded() && ::Map->Grid == 18 && bMetricGrid)
         lines << QStringLiteral("Gauss-Krueger, Zone:") + strGridTitle + QStringLiteral(",  Kartendatum: Potsdam ")
-              << QString() << QStringLiteral("Nr ; Eintrag ; x ; y ; Rechtswert ; Hochwert");
-    // The open map's grid decides, not a flag an earlier map left set.
+              << QString() << metricColumns;
     if (::Map.loaded() && ::Map->Grid == 18)
         lines << QStringLiteral("Geografische Koordinaten, Kartendatum: ") + strKartendatum << QString()
               << QStringLiteral("Nr ; Eintrag ; x ; y ; Länge ; Breite")

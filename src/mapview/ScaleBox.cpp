@@ -82,14 +82,6 @@ float boxSize(double value)
     return float(value);
 }
 
-// Millimetres on the map of a length in window pixels.
-double millimetres(double pixels, const forms::Map& m)
-{
-    if (m.XPelsPerMeter < 10)
-        return pixels * vb::TwipsPerPixelX() / (1440.0 / 25.4) * m.Bzf;
-    return pixels * 1000 / m.XPelsPerMeter * m.Bzf;
-}
-
 }  // namespace
 
 }  // namespace mapview
@@ -218,17 +210,12 @@ void Map::pic_MouseMove(int Button, int Shift, float X, float Y)
         const mapview::ControlPlace p = mapview::placeOf(pic);
         mass.Mass_Laenge = vb::CInt(across ? p.Width : p.Height);
     });
-    // A vertical bar's millimetres come from its height, as its pixels do.
-    auto boxMillimetres = [&] {
-        const mapview::ControlPlace p = mapview::placeOf(pic);
-        return mapview::millimetres(across ? p.Width : p.Height, *this);
-    };
+    // The box's length in map pixels or printed millimetres, converted as
+    // the caption converts it (a vertical bar by its height).
     vb::ignoreErrors([&] {
-        if (mass.cmbKarte->currentIndex() == 0) {
-            mass.txtMass1->setText(vb::Format(double(mass.Mass_Laenge), QStringLiteral("#####0")));
-            return;
-        }
-        mass.txtMass1->setText(vb::Format(boxMillimetres(), QStringLiteral("####0.0")));
+        const bool millimetres = mass.cmbKarte->currentIndex() == 1;
+        const double length = analysis::rulerBoxLength(analysis::rulerMapLength(across), millimetres);
+        mass.txtMass1->setText(vb::Format(length, millimetres ? QStringLiteral("####0.0") : QStringLiteral("#####0")));
     });
     // The printed scale of the bar as it stands, as saving and the print
     // preview give it.

@@ -504,18 +504,20 @@ TEST_F(ScaleWindow, LengthsShownAndTyped)
     EXPECT_EQ(w.txtMass1->text(), QStringLiteral(" 500"));
     map.Bzf = 1;
 
-    // Typed millimetres of the map image: 11811 pixels per metre, or the
-    // screen's resolution on a map without one.
+    // Typed millimetres are printed millimetres, as the caption counts
+    // them: the map's printed width over its pixels (the map-size window's
+    // 800 px on 67,7 mm, or the screen's resolution), whatever resolution
+    // the image file names.
     struct Case {
-        int pelsPerMeter;
+        float widthMM;
         int width;
     };
-    for (const Case& c : {Case{11811, 1181}, Case{0, 378}}) {
-        map.XPelsPerMeter = c.pelsPerMeter;
+    for (const Case& c : {Case{float(800 * 1000.0 / 11811), 1181}, Case{float(800 * 25.4 / 96), 378}}) {
+        doc::dMapWidthMM = c.widthMM;
         w.cmbKarte->setCurrentIndex(1);
         w.txtMass1->setText(QStringLiteral("100"));
         w.txtMass1_LostFocus();
-        EXPECT_EQ(map.pic->width(), c.width) << c.pelsPerMeter;
+        EXPECT_EQ(map.pic->width(), c.width) << c.widthMM;
         w.cmbKarte->setCurrentIndex(0);
         EXPECT_EQ(w.txtMass1->text(), vb::Str(c.width));
     }

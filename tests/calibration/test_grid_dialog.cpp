@@ -347,6 +347,35 @@ TEST_F(GridDialog, AGeographicFileNamesTheDatumThePageShows)
     EXPECT_EQ(tiklon::strKartendatum, QStringLiteral("WGS-84"));
 }
 
+// A datum picked on the UTM page stays there: switching to the geographic
+// system writes the datum the geographic page shows, and back on the UTM
+// page its own datum counts again.
+TEST_F(GridDialog, SwitchingTheSystemTakesTheDatumOfItsPage)
+{
+    frmGrid& d = open();
+    tiklon::strKartendatum.clear();
+    d.optUTM->click();
+    ASSERT_TRUE(d.pageShown(d.picOptions[3]));
+    d.cmbDatum->setEditText(QStringLiteral("Potsdam"));
+    d.cmbDatum_Change();
+    ASSERT_EQ(tiklon::strKartendatum, QStringLiteral("Potsdam"));
+    d.selectTab(0);
+    d.optGeogr->click();
+    ASSERT_EQ(d.cmbGeoDatum->currentText(), QStringLiteral("WGS-84"));
+    EXPECT_EQ(tiklon::strKartendatum, QStringLiteral("WGS-84"));
+    testenv::host().reset();
+    ASSERT_TRUE(tiklon::Write_GeoCalFile());
+    QFile f(tiklon::strCalFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[1].startsWith("Grid = GEO D:WGS-84 F:")) << lines[1].toStdString();
+    d.selectTab(0);
+    d.optUTM->click();
+    EXPECT_EQ(d.cmbDatum->currentText(), QStringLiteral("Potsdam"));
+    EXPECT_EQ(tiklon::strKartendatum, QStringLiteral("Potsdam"));
+}
+
 TEST_F(GridDialog, CornerCheck)
 {
     struct Row {

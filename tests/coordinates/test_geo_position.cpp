@@ -118,7 +118,9 @@ TEST_F(GeoPosition, PixelToDegrees)
     EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join("|").toStdString();
 }
 
-TEST_F(GeoPosition, BeyondTheSamplesNothingIsShown)
+// Beyond the samples the read-out shows no coordinates: the last pixel's
+// values never stand for this one.
+TEST_F(GeoPosition, BeyondTheSamplesNoCoordinatesAreShown)
 {
     frmMDI->InfoBar->setPanelText(2, QStringLiteral("alt"));
     frmMDI->InfoBar->setPanelText(3, QStringLiteral("alt"));
@@ -127,20 +129,20 @@ TEST_F(GeoPosition, BeyondTheSamplesNothingIsShown)
     EXPECT_EQ(Format_GeoPosition(150, 112, lon, lat), 0);
     EXPECT_EQ(lon, 7);
     EXPECT_EQ(lat, 8);
-    EXPECT_EQ(panel(2), QStringLiteral("alt"));
-    EXPECT_EQ(panel(3), QStringLiteral("alt"));
+    EXPECT_EQ(panel(2), QString());
+    EXPECT_EQ(panel(3), QString());
     EXPECT_TRUE(testenv::host().messages().isEmpty());
     // No calibrated lines read: nothing to read out either.
     arrLParm.clear();
     arrLVerlauf.clear();
     EXPECT_EQ(Format_GeoPosition(150, 50, lon, lat), 0);
-    EXPECT_EQ(panel(2), QStringLiteral("alt"));
+    EXPECT_EQ(panel(2), QString());
     EXPECT_TRUE(testenv::host().messages().isEmpty());
     setLines({9.5, 9.55, 9.6}, {50.6, 50.58, 50.56});
     // The step after the last sample has no next sample to read: it lies
     // beyond the samples too, without a failure box.
     EXPECT_EQ(Format_GeoPosition(150, 105, lon, lat), 0);
-    EXPECT_EQ(panel(2), QStringLiteral("alt"));
+    EXPECT_EQ(panel(2), QString());
     EXPECT_TRUE(testenv::host().messages().isEmpty());
 }
 
@@ -180,7 +182,7 @@ TEST_F(GeoPosition, AGmsLongitudeBeyond180IsNotShown)
     frmMDI->InfoBar->setPanelText(2, QStringLiteral("alt"));
     EXPECT_EQ(Format_GeoPosition(350, 50, lon, lat), 0);
     EXPECT_GT(lon, 180);
-    EXPECT_EQ(panel(2), QStringLiteral("alt"));
+    EXPECT_EQ(panel(2), QString());
 }
 
 TEST_F(GeoPosition, DegreesToPixel)

@@ -6,6 +6,7 @@
 #include "document/EntryDatabase.h"
 #include "exchange/frmCSVImport.h"
 #include "mainwindow/frmMDI.h"
+#include "mapview/PositionReadout.h"
 #include "platform/dao/Recordset.h"
 #include "platform/runtime/Cp1252.h"
 #include "platform/runtime/StringTable.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QStringListModel>
 
 namespace {
@@ -413,6 +415,59 @@ TEST_F(CsvExport, KilometreGraticuleGivesRechtswertAndHochwert)
     EXPECT_TRUE(lines.contains(QStringLiteral("1 ; Punkt ; 300 ; 225 ; 3501500 ; 5299750")));
 }
 
+// A UTM or Gauss-Krüger map: the metric block names the calibration's own
+// system, zone and datum, and every row gets the whole metres the status
+// bar's read-out shows at its pixel.
+struct MetricCase {
+    const char* grid;
+    const char* datum;
+    const char* heading;
+};
+
+class MetricExport : public CsvExport, public ::testing::WithParamInterface<MetricCase> {};
+
+TEST_P(MetricExport, RowsGetTheReadOutsMetres)
+{
+    const MetricCase c = GetParam();
+    open(QStringLiteral("gps-utm32.cal"),
+         {fixture::text(QStringLiteral("Text"), QStringLiteral("Eiche alt"), 520, 300),
+          fixture::text(QStringLiteral("Text"), QStringLiteral("Ecke"), 0, 0),
+          {QStringLiteral("Figur1"), QStringLiteral("Quadrat"), QStringLiteral("F 1"), 0, 0, 15, 0, 100, 75, 33, 41,
+           20}});
+    useCalibration(QStringLiteral("gps-utm32.cal"),
+                   {{QByteArray("Grid = UTM Zone:32"), QByteArray(c.grid)},
+                    {QByteArray("D:WGS-84"), QByteArray(c.datum)}});
+    ASSERT_FALSE(coordinates::bMetricGrid);
+    testenv::host().answerMessage(ui::vbOK);
+    exchange::Export_CSV();
+    const QStringList lines = exported();
+    ASSERT_EQ(lines.size(), 9) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(lines.mid(2, 3), (QStringList{QLatin1String(c.heading), QString(),
+                                            QStringLiteral("Nr ; Eintrag ; x ; y ; Rechtswert ; Hochwert")}));
+    // What the read-out shows at each row's pixel (100 %, not scrolled).
+    auto readOut = [](int x, int y) {
+        mapview::Show_GridPosition(float(x), float(y));
+        QString t = ::frmMDI->InfoBar->panelText(1);
+        t.remove(QLatin1Char(' '));
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("^Ost:(\\d+)Nord:(\\d+)m$")).match(t);
+        EXPECT_TRUE(m.hasMatch()) << t.toStdString();
+        return m.captured(1) + QStringLiteral(" ; ") + m.captured(2);
+    };
+    EXPECT_EQ(lines[5], QStringLiteral("1 ; Eiche alt ; 520 ; 300 ; ") + readOut(520, 300));
+    EXPECT_EQ(lines[6], QStringLiteral("2 ; Ecke ; 0 ; 0 ; ") + readOut(0, 0));
+    // A figure at its second corner.
+    EXPECT_EQ(lines[7], QStringLiteral("3 ; Quadrat ; 133 ; 116 ; ") + readOut(133, 116));
+    // 10 m a pixel from 501000/5329000 at (200,200).
+    EXPECT_EQ(lines[5], QStringLiteral("1 ; Eiche alt ; 520 ; 300 ; 504200 ; 5328000"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grids, MetricExport,
+    ::testing::Values(MetricCase{"Grid = UTM Zone:32", "D:WGS-84", "UTM, Zone: 32,  Kartendatum: WGS-84"},
+                      MetricCase{"Grid = GK Zone:4", "D:Potsdam", "Gauss-Krueger, Zone: 4,  Kartendatum: Potsdam"},
+                      MetricCase{"Grid = UTM Zone:33", "D:ED-50", "UTM, Zone: 33,  Kartendatum: ED-50"}));
+
 TEST_F(CsvExport, MapWithoutGridAfterAGeographicOneGetsNoGeographicBlock)
 {
     open(QStringLiteral("gps-geo.cal"), {fixture::text(QStringLiteral("Text"), QStringLiteral("A"), 1, 2)});
@@ -451,6 +506,40 @@ TEST_F(CsvExport, PositionsJustBeyondTheSamplesAreNotFoundWithoutAMessage)
     // Only the closing message.
     ASSERT_EQ(testenv::host().shown().size(), 1);
     EXPECT_EQ(testenv::host().shown()[0].title, QStringLiteral("Export der Karteneinträge in eine CSV-Datei"));
+}
+
+// The status bar's read-out agrees with the export: where a row's pixel
+// has no coordinates, the read-out shows none either, not a longitude of
+// here beside the latitude of the last pixel read.
+TEST_F(CsvExport, TheReadOutShowsNoCoordinatesWhereTheExportFindsNone)
+{
+    const QList<QPoint> pixels{{500, 375}, {1015, 668}, {300, 375}, {300, 760}, {1000, 675}, {1100, 668}};
+    QVector<fixture::Row> rows;
+    for (const QPoint& p : pixels)
+        rows << fixture::text(QStringLiteral("Text"), QStringLiteral("P"), p.x(), p.y());
+    open(QStringLiteral("gps-geo.cal"), rows);
+    testenv::host().answerMessage(ui::vbOK);
+    exchange::Export_CSV();
+    const QStringList lines = exported();
+    ASSERT_EQ(lines.size(), 6 + pixels.size() + 1);
+    for (qsizetype i = 0; i < pixels.size(); ++i) {
+        const QPoint p = pixels[i];
+        SCOPED_TRACE(lines[6 + i].toStdString());
+        // A valid pixel first, so a stale half would show.
+        mapview::Show_GridPosition(500, 375);
+        ASSERT_FALSE(::frmMDI->InfoBar->panelText(3).isEmpty());
+        mapview::Show_GridPosition(float(p.x()), float(p.y()));
+        const QString lon = ::frmMDI->InfoBar->panelText(2), lat = ::frmMDI->InfoBar->panelText(3);
+        if (lines[6 + i].endsWith(QStringLiteral("Koordinaten nicht gefunden"))) {
+            EXPECT_TRUE(lon.isEmpty() && lat.isEmpty()) << lon.toStdString() << " / " << lat.toStdString();
+        } else {
+            const QStringList fields = lines[6 + i].split(QStringLiteral(" ; "));
+            ASSERT_EQ(fields.size(), 6);
+            EXPECT_TRUE(lon.contains(fields[4])) << lon.toStdString();
+            EXPECT_TRUE(lat.contains(fields[5])) << lat.toStdString();
+        }
+    }
+    EXPECT_EQ(testenv::host().shown().size(), 1);
 }
 
 TEST_F(CsvExport, FailingWriteKeepsTheOldFileAndShowsNoSuccess)

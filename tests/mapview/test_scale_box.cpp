@@ -7,10 +7,12 @@
 #include "analysis/ScaleEntry.h"
 #include "common/LineControl.h"
 #include "document/EntryDatabase.h"
+#include "document/TextHelpers.h"
 #include "exchange/ExportValues.h"
 #include "mapview/ControlDrag.h"
 #include "mapview/ControlPlace.h"
 #include "platform/dao/Recordset.h"
+#include "platform/runtime/Numbers.h"
 #include "printing/PrintPreview.h"
 #include "printing/ScaleValues.h"
 #include "printing/frmSeiten.h"
@@ -189,9 +191,11 @@ TEST_F(ScaleBox, ResizingPassesTheLengthAndTheScale)
         int unit;  // 0 pixels, 1 millimetres
         QString length;
     };
-    // 500 m over 250 pixels (21.17 mm at 11811 pixels per metre): the scale
-    // is the printed one of the bar, whichever unit the length is shown in.
-    const Case cases[] = {{0, QStringLiteral("250")}, {1, QStringLiteral("21,2")}};
+    // 500 m over 250 pixels (66,1 printed mm: the map prints at the
+    // screen's resolution, whatever its file's 11811 pixels per metre say):
+    // the scale is the printed one of the bar, whichever unit the length is
+    // shown in.
+    const Case cases[] = {{0, QStringLiteral("250")}, {1, QStringLiteral("66,1")}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.unit);
         forms::Map& map = open();
@@ -211,6 +215,51 @@ TEST_F(ScaleBox, ResizingPassesTheLengthAndTheScale)
         EXPECT_EQ(mass.lblMass->text(), analysis::Get_Massstab_Text(QStringLiteral("Meter"), 250, 500));
         map.pic_MouseUp(1, 0, 251, 8);
         EXPECT_TRUE(map.pic->Tag.isEmpty());
+        close();
+    }
+}
+
+// The length box has one conversion, the caption's: at rest, while
+// dragged and typed back it gives the same length for the same ruler, in
+// map pixels or printed millimetres, zoomed or not, and the millimetres
+// are those the caption's "1 : n" divides by.
+TEST_F(ScaleBox, TheLengthBoxAgreesWithTheCaptionAtRestDraggedAndTyped)
+{
+    struct Case {
+        int unit;  // 0 pixels, 1 millimetres
+        float bzf;
+    };
+    for (const Case c : {Case{0, 1}, Case{1, 1}, Case{0, 2}, Case{1, 2}}) {
+        SCOPED_TRACE(testing::Message() << "unit " << c.unit << ", Bzf " << c.bzf);
+        forms::Map& map = open();
+        map.Bzf = c.bzf;
+        forms::frmMass& mass = *::frmMass;
+        mass.cmbKarte->setCurrentIndex(c.unit);
+        mass.Combo->setCurrentText(QStringLiteral("Meter"));
+        mass.txtMass2->setText(QStringLiteral("500"));
+        map.pic_MouseMove(0, 0, 145, 8);
+        map.pic_MouseDown(1, 0, 145, 8);
+        map.pic_MouseMove(1, 0, 251, 8);
+        const double dragged = doc::Val_Komma(mass.txtMass1->text());
+        const QString caption = mass.lblMass->text();
+        map.pic_MouseUp(1, 0, 251, 8);
+        const double mapPixels = 250.0 * c.bzf;
+        const double want = c.unit == 1 ? mapPixels * analysis::printedMmPerMapPixel() : mapPixels;
+        EXPECT_NEAR(dragged, want, 0.05);
+        // At rest.
+        mass.cmbKarte_Click();
+        EXPECT_NEAR(doc::Val_Komma(mass.txtMass1->text()), dragged, 0.05);
+        if (c.unit == 1) {
+            // 500 m over that many printed millimetres.
+            const double ratio = 500.0 * 1000 / (mapPixels * analysis::printedMmPerMapPixel());
+            EXPECT_EQ(caption, QStringLiteral("Maßstab = 1 : ") + vb::Format(ratio, QStringLiteral("# ### ###")));
+        }
+        // The shown length typed back leaves the ruler as long as it was.
+        mass.txtMass1->setText(mass.txtMass1->text());
+        mass.txtMass1_LostFocus();
+        EXPECT_NEAR(map.pic->width(), 250, 1);
+        EXPECT_EQ(mass.lblMass->text(), caption);
+        map.Bzf = 1;
         close();
     }
 }
