@@ -53,6 +53,7 @@ struct StoreCase {
     bool byMap;  // chosen by a click on the map, else by its record selector
     bool clickIntoBox;
     Road road;
+    bool plainLast = false;  // a plain text added after the table's last row
 };
 
 // The case's name in gtest's messages.
@@ -147,6 +148,11 @@ protected:
         QFile::setPermissions(mdb, QFile::ReadOwner | QFile::WriteOwner);
         exec(mdb, QStringLiteral("UPDATE MapData SET Eintrag = %1, Schrift = %2 WHERE ID = '!Unbekannt'")
                       .arg(quoted(mdb), quoted(doc::shortMapPath(map))));
+        // Then every redraw ends on a text with its background box.
+        if (GetParam().plainLast)
+            insertRows(mdb, QStringLiteral("MapData"),
+                       {{QStringLiteral("Text"), QStringLiteral("Zuletzt"), QStringLiteral("Arial"), 12, 0, 15, 1100, 600,
+                         450, 0, 0, 0}});
         ASSERT_EQ(doc::Open_Karte(map), doc::OpenResult::Opened);
         QApplication::processEvents();
         testenv::host().reset();
@@ -343,7 +349,8 @@ constexpr const char* kDemo2 = "Demo_2_Übersicht.MDB";
 // text and a transparent one, "Breiter farbiger Rahmen" is framed and
 // coloured between plain texts, "12 pt" is transparent. Demo 2 ends on
 // plain texts: "Buchenwald" is bold, italic and transparent, the legend's
-// title framed between unframed rows; Linie2 is the forest path.
+// title framed between unframed rows; Linie2 is the forest path. With a
+// plain text added last, transparent texts lie before a text with a box.
 std::vector<StoreCase> storeCases()
 {
     struct RowCase {
@@ -351,11 +358,13 @@ std::vector<StoreCase> storeCases()
         const char* table;
         int row;
         bool byMap;
+        bool plainLast = false;
     };
     std::vector<StoreCase> out;
     const RowCase rows[] = {{"CourierNew", kDemo4, 7, true},   {"Rahmen", kDemo4, 9, false},
                             {"Pt12", kDemo4, 13, true},        {"Buchenwald", kDemo2, 12, false},
-                            {"Legende", kDemo2, 28, false}};
+                            {"Legende", kDemo2, 28, false},    {"Pt12BeforeAPlainText", kDemo4, 13, true, true},
+                            {"BuchenwaldBeforeAPlainText", kDemo2, 12, false, true}};
     const struct {
         const char* name;
         Road road;
@@ -367,7 +376,7 @@ std::vector<StoreCase> storeCases()
                  {"Width", Road::Width},
                  {"Cell", Road::CellEditor}};
     static std::vector<std::string> names;
-    names.reserve(100);
+    names.reserve(200);
     const auto add = [&](const char* row, const char* road, bool click, const StoreCase& c) {
         std::string name(row);
         name.append(road);
@@ -381,7 +390,7 @@ std::vector<StoreCase> storeCases()
     for (const RowCase& r : rows)
         for (const auto& road : roads)
             for (const bool click : {false, true})
-                add(r.name, road.name, click, {nullptr, r.table, r.row, r.byMap, click, road.road});
+                add(r.name, road.name, click, {nullptr, r.table, r.row, r.byMap, click, road.road, r.plainLast});
     for (const bool click : {false, true}) {
         add("Waldweg", "Font", click, {nullptr, kDemo2, 3, false, click, Road::FontWindow});
         add("HeaderRowDemo4", "NewText", click, {nullptr, kDemo4, 0, false, click, Road::NewText});
