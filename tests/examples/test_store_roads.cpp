@@ -31,6 +31,8 @@ using namespace fixture;
 namespace {
 
 const QString kExamples = QStringLiteral(VK_BIN_DIR "/Beispiele");
+constexpr const char* kDemo4 = "Demo_4_Text_Symbol.MDB";
+constexpr const char* kDemo2 = "Demo_2_Übersicht.MDB";
 
 // The columns of a MapData row as mapRows gives them.
 enum Column { ID, Eintrag, Schrift, Groesse, VG, HG, RA, Xmap, Ymap, Xline, Yline, Typ };
@@ -40,6 +42,7 @@ enum class Road {
     Beside,  // a click on the map beside the box after "Y"
     ShiftEnter,  // Shift+Enter after "Y"
     FontWindow,  // "Objekt > Schrift", "fett" ticked or unticked, "Übernehmen"
+    FontWindowOpen,  // the same with the window opened on another text first
     Colour,  // toolbar "Farbe", another text colour picked
     Width,  // toolbar "Rahmen", the sixth bar of the width window
     CellEditor,  // the Eintrag cell's editor, "Y" added, its "Ok"
@@ -244,6 +247,18 @@ TEST_P(StoreRoads, OnlyTheFieldTheUserChangedIsWritten)
         return;
     }
 
+    if (c.road == Road::FontWindowOpen) {
+        // The window open on a text with other codes before the row is chosen.
+        const int other = c.table == std::string(kDemo4) ? 8 : c.row == 12 ? 28 : 12;
+        frmMDI->mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(Tbl->parentWidget()));
+        QCoreApplication::processEvents();
+        clickSelector(other);
+        frmMDI->mnuSchrift->trigger();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(::frmSchrift.loaded() && ::frmSchrift->isVisible());
+        // That text left by a click beside it.
+        clickOnMap(windowPoint(600, 575));
+    }
     choose(c, before);
     ASSERT_EQ(Map->Lesezeichen, Tbl->Data1->bookmarkAt(c.row)) << before[c.row].toStdString();
     const bool line = row[Typ] == QLatin1String("4") || row[Typ] == QLatin1String("40");
@@ -271,7 +286,8 @@ TEST_P(StoreRoads, OnlyTheFieldTheUserChangedIsWritten)
         QCoreApplication::processEvents();
         row[Eintrag] += u'Y';
         break;
-    case Road::FontWindow: {
+    case Road::FontWindow:
+    case Road::FontWindowOpen: {
         frmMDI->mnuSchrift->trigger();
         QCoreApplication::processEvents();
         ASSERT_TRUE(::frmSchrift.loaded() && ::frmSchrift->isVisible());
@@ -342,9 +358,6 @@ TEST_P(StoreRoads, OnlyTheFieldTheUserChangedIsWritten)
     EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join(u'|').toStdString();
 }
 
-constexpr const char* kDemo4 = "Demo_4_Text_Symbol.MDB";
-constexpr const char* kDemo2 = "Demo_2_Übersicht.MDB";
-
 // Demo 4 ends on a transparent symbol; "Courier New" (plain) lies between a
 // text and a transparent one, "Breiter farbiger Rahmen" is framed and
 // coloured between plain texts, "12 pt" is transparent. Demo 2 ends on
@@ -372,6 +385,7 @@ std::vector<StoreCase> storeCases()
                  {"Beside", Road::Beside},
                  {"ShiftEnter", Road::ShiftEnter},
                  {"Font", Road::FontWindow},
+                 {"FontOpen", Road::FontWindowOpen},
                  {"Colour", Road::Colour},
                  {"Width", Road::Width},
                  {"Cell", Road::CellEditor}};
