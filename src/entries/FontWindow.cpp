@@ -651,11 +651,6 @@ void frmSchrift::cmdRotate_Click()
             cmbWinkel->setCurrentIndex(-1);
             cmbWinkel->setEditText(QString());
         }
-        // The angle of the text being edited: every redraw of a turned text
-        // leaves its own in nWinkel.
-        if (forms::Map* map = mapWindow(); map && map->Text2->isVisible())
-            entries::nWinkel =
-                static_cast<short>(entries::nWinkelNeu < 0 ? entries::nWinkelNeu + 360 : entries::nWinkelNeu);
         // Picking an entry runs the angle box's click, which may turn nWinkel:
         // each entry compares with the angle as it is by then.
         for (int i = 0; i < cmbWinkel->count(); ++i) {
