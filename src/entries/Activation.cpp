@@ -339,6 +339,7 @@ void Activation::textBranch(int kind)
         ::frmFarb->btnHG->setBackColor(boxColour(box, QPalette::Base));
     });
     step([] { Decode_Schrift(); });
+    takeBoxCodes();
     nWinkelNeu = nWinkel;
     gdi::Surface& surface = m.surface();
     step([&] {
@@ -436,6 +437,8 @@ void Activation::textBranch(int kind)
         const bool ini = font.Ini;
         font.Ini = true;
         Get_Schrift_Eintrag();
+        // A tick left from the entry before would give this text the white ground.
+        font.chkPerspex->setChecked(m.SchriftPerspex);
         font.Ini = ini;
     });
     if (mdi.DistanzShow) {

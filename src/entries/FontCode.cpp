@@ -21,6 +21,7 @@ const bool fontCodeRegistered = vb::registerSharedState([] {
     bSchriftFett = false;
     bSchriftKursiv = false;
     bSchriftUnterstr = false;
+    boxCodes = {};
 });
 
 QString rightTrimmed(const QString& text)
@@ -103,7 +104,11 @@ QString encodeFontCode(const FontCode& font)
     return code;
 }
 
-void Decode_Schrift()
+namespace {
+
+// Decode_Schrift's steps; `styles` the bold, italic and underline it starts
+// from and ends with.
+void decodeCurrentSchrift(FontCode& styles)
 {
     // A failure asks with the number and the description; OK goes on with
     // the next step, Cancel leaves with what was set so far.
@@ -117,31 +122,55 @@ void Decode_Schrift()
         return;
 
     MapWindowLink* map = mapWindowLink();
-    FontCode font;
+    FontCode font = styles;
     font.face = strSchrift;
     font.charset = nCharset;
     font.angle = nWinkel;
-    if (map) {
-        const QFont f = map->text2Font();
-        font.bold = f.bold();
-        font.italic = f.italic();
-        font.underline = f.underline();
+    if (map)
         font.transparent = map->SchriftTransparent();
-    }
     decodeFontCode(code, font, std::ref(step));
 
     // What the decode reached; a part it did not reach keeps its value.
     strSchrift = font.face;
     nCharset = font.charset;
     nWinkel = font.angle;
+    styles = font;
+    if (map)
+        map->setSchriftTransparent(font.transparent);
+}
+
+}  // namespace
+
+void Decode_Schrift()
+{
+    MapWindowLink* map = mapWindowLink();
+    FontCode styles;
+    if (map) {
+        const QFont f = map->text2Font();
+        styles.bold = f.bold();
+        styles.italic = f.italic();
+        styles.underline = f.underline();
+    }
+    decodeCurrentSchrift(styles);
     if (map) {
         QFont f = map->text2Font();
-        f.setBold(font.bold);
-        f.setItalic(font.italic);
-        f.setUnderline(font.underline);
+        f.setBold(styles.bold);
+        f.setItalic(styles.italic);
+        f.setUnderline(styles.underline);
         map->setText2Font(f);
-        map->setSchriftTransparent(font.transparent);
     }
+}
+
+void Decode_Schrift(FontCode& styles)
+{
+    decodeCurrentSchrift(styles);
+}
+
+void takeBoxCodes()
+{
+    FontCode font;
+    vb::ignoreErrors([&] { font = decodeFontCode(textOf(doc::rsMapData.Fields(QStringLiteral("Schrift")).Value())); });
+    boxCodes = {font.transparent, font.charset};
 }
 
 void Set_Schrift()

@@ -22,6 +22,17 @@ inline bool bSchriftFett = false;  // bold, italic and underline chosen in
 inline bool bSchriftKursiv = false;  // the font dialog
 inline bool bSchriftUnterstr = false;
 
+// The codes of the text in the in-place box that the box's font does not
+// carry: taken from the row the box is filled from, changed only by the
+// font window. Every walk that draws rows (the redraw, printing, the
+// exports) leaves Map.SchriftTransparent and nCharset as its last row had
+// them, so a store of the box composes its code from these instead.
+struct BoxCodes {
+    bool transparent = false;
+    short charset = 0;
+};
+inline BoxCodes boxCodes;
+
 struct FontCode {
     QString face;
     bool bold = false;
@@ -60,6 +71,13 @@ QString shownEntryText(const QString& eintrag, const QString& schrift);
 // "Fehler", OK and Cancel): OK goes on with the next step, Cancel leaves
 // with what was set so far. A Schrift without a value decodes as "".
 void Decode_Schrift();
+// The same for a walk that draws rows: bold, italic and underline go to
+// `styles`, and the in-place box keeps those of the text being edited.
+void Decode_Schrift(FontCode& styles);
+
+// Fills boxCodes from the current row's Schrift: the row the box is being
+// filled from. A code that cannot be read gives plain codes.
+void takeBoxCodes();
 
 // Applies strSchrift, nSchriftGroesse and the chosen styles to the in-place
 // text box and the map window's drawing font; a step that fails (a face that

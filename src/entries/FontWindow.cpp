@@ -331,7 +331,8 @@ void frmSchrift::Form_Load()
             optNorm->setChecked(true);
         chkUnterstr->setChecked(f.underline());
         chkFett->setChecked(f.bold());
-        chkTransp->setChecked(map->SchriftTransparent);
+        // The text being edited has its own codes; without one the row's.
+        chkTransp->setChecked(map->Text2->isVisible() ? entries::boxCodes.transparent : map->SchriftTransparent);
     });
     step([&] {
         const short typ = entries::int16Of(doc::rsMapData.Fields(QStringLiteral("Typ")).Value());
@@ -444,6 +445,9 @@ void frmSchrift::chkTransp_Click()
 {
     if (forms::Map* map = mapWindow())
         map->SchriftTransparent = chkTransp->isChecked();
+    // A tick by the user is the box's code; filling the window only shows it.
+    if (!Ini)
+        entries::boxCodes.transparent = chkTransp->isChecked();
     markChange();
 }
 
@@ -596,6 +600,8 @@ void frmSchrift::cmdTake_Click()
             entries::nSchriftGroesse = *size;
     });
     entries::nCharset = static_cast<short>(txtMuster->charset());
+    // What the window shows is what the text gets.
+    entries::boxCodes = {chkTransp->isChecked(), entries::nCharset};
     entries::bSchriftKursiv = optKursiv->isChecked();
     entries::bSchriftFett = chkFett->isChecked();
     entries::bSchriftUnterstr = chkUnterstr->isChecked();
@@ -806,15 +812,14 @@ void Get_Schrift_Eintrag()
     if (!step([&] {
             if (!map)
                 return;
+            // The entry's own styles, each shown set or not.
             const QFont f = map->Text2->font();
-            if (f.italic()) {
-                dlg.optNorm->setChecked(false);
-                dlg.optKursiv->setChecked(true);
-            }
-            if (f.bold())
-                dlg.chkFett->setChecked(true);
-            if (f.underline())
-                dlg.chkUnterstr->setChecked(true);
+            dlg.optNorm->setChecked(!f.italic());
+            dlg.optKursiv->setChecked(f.italic());
+            dlg.chkFett->setChecked(f.bold());
+            dlg.chkUnterstr->setChecked(f.underline());
+            if (boxShown)
+                dlg.chkTransp->setChecked(boxCodes.transparent);
         }))
         return;
     if (!step([&] {

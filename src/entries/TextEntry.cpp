@@ -330,10 +330,15 @@ void Text_Eintrag(int x, int y)
         if (step([&] { typ = int16Of(doc::rsMapData.Fields("Typ").Value()); })) {
             if (isTextKind(typ)) {
                 step([] { Decode_Schrift(); });
+                takeBoxCodes();
                 step([] { nSchriftGroesse = int16Of(doc::rsMapData.Fields("Größe").Value()); });
-            } else if (!givesItsColours(typ)) {
-                strSchrift = QStringLiteral("Arial");
-                nSchriftGroesse = 12;
+            } else {
+                // A row that gives no font gives no codes either.
+                boxCodes = {};
+                if (!givesItsColours(typ)) {
+                    strSchrift = QStringLiteral("Arial");
+                    nSchriftGroesse = 12;
+                }
             }
         }
     }
@@ -471,8 +476,10 @@ void Save_TextEintrag(int x, int y, QString& sText)
         });
         step([&] {
             const QFont f = box->font();
-            strSchrift = composeFontCode(f.family(), f.bold(), f.italic(), f.underline(), m.SchriftTransparent,
-                                         nCharset, nWinkelNeu);
+            // The box's font and codes: those of its row, as the font
+            // window changed them, never what the last redraw left.
+            strSchrift = composeFontCode(f.family(), f.bold(), f.italic(), f.underline(), boxCodes.transparent,
+                                         boxCodes.charset, nWinkelNeu);
             rs.Fields("Schrift").setValue(strSchrift);
         });
         step([&] {

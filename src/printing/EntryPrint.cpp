@@ -55,30 +55,6 @@ std::unordered_map<int, float>& fittedSizes()
     return sizes;
 }
 
-// The map window's text box takes each text row's style (Decode_Schrift),
-// and the box lays itself out in that font at once. Qt's font cache drops a
-// font's engines as soon as no font refers to them, so every change of style
-// would load its engines anew; the styles of the run are kept referred to.
-std::vector<QFont>& textBoxFonts()
-{
-    static std::vector<QFont> fonts;
-    return fonts;
-}
-
-void keepTextBoxFont()
-{
-    if (!::Map.loaded() || !::Map->Text2)
-        return;
-    const QFont f = ::Map->Text2->font();
-    auto& kept = textBoxFonts();
-    for (const QFont& k : kept)
-        if (k == f)
-            return;
-    // Its metrics load the engines the font refers to from now on.
-    (void)QFontMetricsF(f).height();
-    kept.push_back(f);
-}
-
 bool quickSizeSearch = true;
 
 // A user's stop in one of the pass's questions.
@@ -336,17 +312,16 @@ void EntryPass::printText(int rowKey)
         return;
     if (basisTyp_ == 4 || basisTyp_ == 40)
         textW_ = 0;
-    entries::Decode_Schrift();
-    keepTextBoxFont();
+    // The row's styles, not through the in-place box: that keeps the text
+    // being edited, whose store reads them.
+    entries::FontCode styles;
+    entries::Decode_Schrift(styles);
     if (basisTyp_ == 7 && entries::strSchrift == QLatin1String("ohne"))
         return;
     s_.setFontName(entries::strSchrift);
-    if (::Map.loaded() && ::Map->Text2) {
-        const QFont f = ::Map->Text2->font();
-        s_.setFontUnderline(f.underline());
-        s_.setFontItalic(f.italic());
-        s_.setFontBold(f.bold());
-    }
+    s_.setFontUnderline(styles.underline);
+    s_.setFontItalic(styles.italic);
+    s_.setFontBold(styles.bold);
     s_.setFontCharset(entries::nCharset);
     s_.setFontName(entries::strSchrift);
     if (entries::nWinkel == 0 && (textX_ > dPageEndX || textY_ > dPageEndY))
@@ -576,7 +551,6 @@ int gridLabelSides(int pages, double minX, double minY, int page)
 void resetFittedSizes()
 {
     fittedSizes().clear();
-    textBoxFonts().clear();
 }
 
 void fitFontSize(const FontFitDevice& d, float start, float scr)
