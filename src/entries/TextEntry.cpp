@@ -304,6 +304,12 @@ void Text_Eintrag(int x, int y)
         mainwindow::Show_TextPopup();
         return;
     }
+    // A new text or symbol starts unturned: the angle left by the last
+    // activated or turned entry is that entry's. It may inherit the current
+    // row's face and styles below, but an angle only the font window picks
+    // for it.
+    nWinkel = 0;
+    nWinkelNeu = 0;
 
     PrepareSteps step;
     if (takesTextWindowSelection()) {
@@ -330,6 +336,7 @@ void Text_Eintrag(int x, int y)
         if (step([&] { typ = int16Of(doc::rsMapData.Fields("Typ").Value()); })) {
             if (isTextKind(typ)) {
                 step([] { Decode_Schrift(); });
+                nWinkel = 0;  // the row's angle stays the row's
                 step([] { nSchriftGroesse = int16Of(doc::rsMapData.Fields("Größe").Value()); });
             } else if (!givesItsColours(typ)) {
                 strSchrift = QStringLiteral("Arial");

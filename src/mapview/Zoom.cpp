@@ -4,6 +4,7 @@
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
 #include "mapview/Redraw.h"
+#include "mapview/TextStore.h"
 #include "mapview/ViewRebuild.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Numbers.h"
@@ -28,6 +29,8 @@ void Set_Zoom(float fFaktor)
     vb::ignoreErrors([&] { m.NeuSize = false; });
     vb::ignoreErrors([&] { ui::setFormHeight(&m, ui::innerHeightTwips(frmMDI->mdiArea)); });
     vb::ignoreErrors([&] { ui::setFormWidth(&m, ui::innerWidthTwips(frmMDI->mdiArea)); });
+    // The zoom hides the box: its typing is stored first.
+    Store_WaitingText();
     vb::ignoreErrors([&] { hideInPlaceControls(m); });
     vb::ignoreErrors([&] {
         if (m.lblShape->isVisible())
