@@ -310,6 +310,8 @@ void Text_Eintrag(int x, int y)
     // for it.
     nWinkel = 0;
     nWinkelNeu = 0;
+    if (mdi.Schriftfrm && ::frmSchrift.loaded())
+        ::frmSchrift->showUnturned();
 
     PrepareSteps step;
     if (takesTextWindowSelection()) {

@@ -362,6 +362,7 @@ TEST_F(TypedText, ANewSymbolAfterATurnedTextIsNotTurned)
     frmMDI->mnuSymbol->trigger();
     QCoreApplication::processEvents();
     ASSERT_TRUE(::frmSymbol.loaded());
+    EXPECT_EQ(font.cmbWinkel->currentText(), QStringLiteral("0"));  // the font window shows it unturned
     font.txtMuster->setText(font.txtMuster->text() + QStringLiteral("J"));
     font.cmdTake->click();
     QCoreApplication::processEvents();
