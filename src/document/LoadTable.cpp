@@ -10,6 +10,7 @@
 #include "mainwindow/WindowArrangement.h"
 #include "mapview/Map.h"
 #include "mapview/Redraw.h"
+#include "mapview/TextStore.h"
 #include "mapview/Zoom.h"
 #include "platform/dao/DaoError.h"
 #include "platform/dao/Engine.h"
@@ -162,6 +163,9 @@ bool acceptForeign(const QString& schrift)
 
 LoadResult Load_Tabelle(QString& sPath)
 {
+    // Typing in the box belongs to the table of before: stored before the
+    // offer to save it, and before the box goes.
+    mapview::Store_WaitingText();
     Progress p;
     p.previous = Tbl->DBGrid1->Caption();
     p.previousTag = Tbl->Tag;

@@ -553,7 +553,7 @@ void copyEntry()
     arrMapNames[2] = rs().Bookmark();
     copySlotMap = doc::strMapPath;
     copySlotCopies = doc::WorkingCopiesTaken();
-    ui::setClipboardText(QStringLiteral("#") + mapview::boxText(::Map->Text2).trimmed());
+    ui::setEntryCopyText(QStringLiteral("#") + mapview::boxText(::Map->Text2).trimmed());
     ::frmMDI->mnuEintrPaste->setEnabled(true);
 }
 

@@ -672,6 +672,18 @@ void frmSchrift::cmbWinkel_Click()
     Set_Buttons(true);
 }
 
+void frmSchrift::showUnturned()
+{
+    vb::ignoreErrors([&] {
+        const QSignalBlocker quiet(cmbWinkel);
+        const int zero = cmbWinkel->findText(QStringLiteral("0"));
+        cmbWinkel->setCurrentIndex(zero);
+        if (zero < 0)
+            cmbWinkel->setEditText(QString());
+    });
+    vb::ignoreErrors([&] { Dreh_Text(); });
+}
+
 void frmSchrift::cmbWinkel_Change()
 {
     // A typed angle turns the preview only: the stored one is the one picked.

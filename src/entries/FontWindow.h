@@ -123,6 +123,9 @@ public:
     void cmdRotate_Click();
     void cmbWinkel_Click();
     void cmbWinkel_Change();
+    // A new entry starts unturned: the angle list shows 0 and the preview
+    // is drawn so, without counting as a change.
+    void showUnturned();
 
 private:
     void markChange();

@@ -304,6 +304,14 @@ void Text_Eintrag(int x, int y)
         mainwindow::Show_TextPopup();
         return;
     }
+    // A new text or symbol starts unturned: the angle left by the last
+    // activated or turned entry is that entry's. It may inherit the current
+    // row's face and styles below, but an angle only the font window picks
+    // for it.
+    nWinkel = 0;
+    nWinkelNeu = 0;
+    if (mdi.Schriftfrm && ::frmSchrift.loaded())
+        ::frmSchrift->showUnturned();
 
     PrepareSteps step;
     if (takesTextWindowSelection()) {
@@ -331,6 +339,7 @@ void Text_Eintrag(int x, int y)
             if (isTextKind(typ)) {
                 step([] { Decode_Schrift(); });
                 takeBoxCodes();
+                nWinkel = 0;  // the row's angle stays the row's
                 step([] { nSchriftGroesse = int16Of(doc::rsMapData.Fields("Größe").Value()); });
             } else {
                 // A row that gives no font gives no codes either.

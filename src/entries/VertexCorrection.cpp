@@ -423,8 +423,8 @@ void Poly_Verschieben(int nModus)
         dX = vb::CInt(toMap(first.x() * z + m.SX) - x0);
         dY = vb::CInt(toMap(first.y() * z + m.SY) - y0);
     });
-    m.XCross = dX;
-    m.YCross = dY;
+    // The displacement stays here: Map.XCross/YCross are the user's last
+    // press, where the next text or picture is placed.
     const int n = std::min(nPunkte, int(arrPunkte.size()) - 1);
     if (nPunkte > 10000 || nPunkte < 2 || n < 2)
         return;

@@ -12,6 +12,7 @@
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
 #include "mapview/Redraw.h"
+#include "mapview/TextStore.h"
 #include "mapview/Zoom.h"
 #include "mainwindow/ToolbarActions.h"
 #include "mainwindow/WindowArrangement.h"
@@ -54,6 +55,8 @@ void loadEntries(frmMDI& mdi, QString path)
 // reopened unless the dialog was cancelled, the map redrawn in any case.
 void saveTableAs()
 {
+    // What the box shows belongs into the saved file.
+    mapview::Store_WaitingText();
     int mode = 1;
     vb::ignoreErrors([&] { doc::Save_Tabelle(mode); });
     if (mode > 0)
@@ -65,6 +68,7 @@ void saveTableAs()
 // is no other save target, so it asks for one.
 void saveTable()
 {
+    mapview::Store_WaitingText();
     bool own = false;
     vb::ignoreErrors([&] { own = ::Tbl.loaded() && doc::SameFile(::Tbl->DBGrid1->Caption(), doc::Get_MdbName()); });
     if (own) {
@@ -84,6 +88,9 @@ void newTable(frmMDI& mdi)
 {
     if (!mdi.Karte)
         return;
+    // The typing goes into the entries the user may save, and into the
+    // working copy that undo brings back.
+    mapview::Store_WaitingText();
     vb::Steps step(135, ui::vbOKCancel + ui::vbInformation);
     step.withText([](const vb::VbError& e) { return vb::errorReportText(e) + QStringLiteral("   mnuTableNeu"); });
     int answer = ui::vbNo;

@@ -140,6 +140,20 @@ void entryCommand(const std::function<void()>& body)
         vb::MsgBox(e->description(), ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Fehler:    "));
 }
 
+// Before a new text or symbol: the typing waiting in the box is stored as
+// "Ok" stores it. With the box still shown, Text_Eintrag offers the entry's
+// pop-up menu instead of a new entry; the command ends there, whatever the
+// menu did (Esc included), so no empty entry is added. True when the new
+// entry may be prepared.
+bool readyForNewEntry(forms::Map& m)
+{
+    mapview::Store_WaitingText();
+    if (m.Text2->isHidden())
+        return true;
+    entries::Text_Eintrag(m.XCross, m.YCross);
+    return false;
+}
+
 // Stores the new entry at once with a placeholder, at the box's place.
 void storeNewEntry(forms::Map& m)
 {
@@ -183,6 +197,8 @@ void frmMDI::mnuTextEintrag_Click()
 {
     entryCommand([] {
         forms::Map& m = *::Map;
+        if (!readyForNewEntry(m))
+            return;
         m.Text2->Tag = QStringLiteral("Neu");
         m.surface().setCurrentX(m.XCross);
         m.surface().setCurrentY(m.YCross);
@@ -207,6 +223,8 @@ void frmMDI::mnuSymbol_Click()
 {
     entryCommand([] {
         forms::Map& m = *::Map;
+        if (!readyForNewEntry(m))
+            return;
         m.surface().setCurrentX(m.XCross);
         m.surface().setCurrentY(m.YCross);
         const bool selection = entries::takesTextWindowSelection();

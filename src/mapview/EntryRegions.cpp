@@ -91,6 +91,8 @@ void Make_EntryRegion(const QString& id, const QString& bookmark)
         nBoxHoehe = 3;
     const int shape = nRegionShape;
     nRegionShape = RegionRect;
+    const QRect drawn = rcDrawnBox;
+    rcDrawnBox = QRect();
     gdi::Region region;
     if (shape == RegionEllipse) {
         region = gdi::CreateEllipticRgn(nBoxX, nBoxY, edgeSum(nBoxX, nBoxBreite), edgeSum(nBoxY, nBoxHoehe));
@@ -105,6 +107,9 @@ void Make_EntryRegion(const QString& id, const QString& bookmark)
                                          QPoint(edgeSum(xf, -a), edgeSum(yf, b)), QPoint(edgeSum(xf, a), edgeSum(yf, -b)),
                                          QPoint(edgeSum(x0, a), edgeSum(y0, -b))};
         region = gdi::CreatePolygonRgn(band);
+    } else if (!drawn.isEmpty()) {
+        // A text's painted box, frame included (right and bottom exclusive).
+        region = gdi::CreateRectRgn(drawn.left(), drawn.top(), edgeSum(drawn.right(), 1), edgeSum(drawn.bottom(), 1));
     } else {
         // A text of Typ 7 without a foot (no line drawn) is hit on its box.
         region = gdi::CreateRectRgn(nBoxX, nBoxY, edgeSum(nBoxX, nBoxBreite), edgeSum(nBoxY, nBoxHoehe));

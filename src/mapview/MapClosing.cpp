@@ -20,6 +20,7 @@
 #include "mainwindow/frmMapStart.h"
 #include "mapview/EntryRegions.h"
 #include "mapview/PictureEntry.h"
+#include "mapview/TextStore.h"
 #include "mapview/frmBildZoom.h"
 #include "mapview/frmMapSize.h"
 #include "mapview/frmMoveObjects.h"
@@ -64,6 +65,9 @@ namespace forms {
 void Map::Form_QueryUnload(int& Cancel, int UnloadMode)
 {
     (void)UnloadMode;
+    // Typing in the box is stored before the table's closing asks about
+    // its changes.
+    mapview::Store_WaitingText();
     g_closing = true;
     // The map's tool windows, as far as they exist.
     vb::ignoreErrors([] { ::frmBildZoom.unload(); });

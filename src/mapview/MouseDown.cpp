@@ -949,6 +949,10 @@ int Press::digitiser()
         return Next;
     if (button_ == 1)
         return End;
+    // The press that starts a trace is the user's last press on the map:
+    // a text or picture inserted next goes there.
+    if (!takePressPoint())
+        return End;
     step([&] {
         forms::frmDigi& digi = *::frmDigi;
         digi.Xp = std::int16_t(vb::CInt(double(x_)));

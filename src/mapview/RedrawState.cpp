@@ -15,6 +15,7 @@ int nMarkLevel = 0;
 bool bFontMissing = false;
 int nLineCount = 1;
 int nRegionShape = RegionRect;
+QRect rcDrawnBox;
 int nFootX = 0;
 int nFootY = 0;
 bool bFootSet = false;
@@ -33,6 +34,7 @@ void resetRowState()
     bFontMissing = false;
     nMarkLevel = 0;
     nRegionShape = RegionRect;
+    rcDrawnBox = QRect();
     bFootSet = false;
 }
 

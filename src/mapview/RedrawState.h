@@ -5,6 +5,7 @@
 // renderers of the original did with their module variables.
 #pragma once
 
+#include <QRect>
 #include <QString>
 
 namespace mapview {
@@ -27,6 +28,11 @@ extern int nLineCount;  // inset of a text in its box: frame width + 1, else 1
 // to a rectangle by the region step.
 enum RegionShape : int { RegionRect = 0, RegionEllipse = 2, RegionBand = 7 };
 extern int nRegionShape;
+// The box a text's drawing painted around its text, frame pen included, in
+// window pixels; empty when the row painted none. A rectangle region covers
+// it, so a press anywhere on what the user sees of the box hits the entry
+// (the measured text alone leaves out the box's margin and frame).
+extern QRect rcDrawnBox;
 
 // The foot of the row's reference line in window pixels, as the reference
 // line's drawing leaves it; bFootSet tells whether it was set for this row.

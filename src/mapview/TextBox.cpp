@@ -17,13 +17,16 @@
 #include "platform/gdi/Fonts.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Numbers.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/KeyArguments.h"
 #include "platform/ui/MouseArguments.h"
 #include "platform/ui/MousePointer.h"
 #include "table/Tbl.h"
 
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QSignalBlocker>
@@ -215,6 +218,11 @@ public:
                 m_.Text2_GotFocus();
             return false;
         case QEvent::ContextMenu: return onBox || onViewport;
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            // Nor is a dropped entry copy typed into the box.
+            return (onBox || onViewport) && ui::isEntryCopy(static_cast<QDropEvent*>(event)->mimeData());
         case QEvent::MouseButtonPress:
             if (!onViewport)
                 return false;
@@ -288,6 +296,10 @@ private:
             // Shift+Ins is the shortcut of "Einfügen", which pastes entries:
             // when the item cannot take it, the box does not paste either.
             if (isPasteShortcut(event))
+                return true;
+            // An entry copied with "Kopieren" is no text: Ctrl+V pastes
+            // only what the user copied as text.
+            if (event->matches(QKeySequence::Paste) && ui::clipboardHoldsEntryCopy())
                 return true;
             int ascii = keyAscii(event);
             if (ascii != 0) {

@@ -23,6 +23,7 @@
 #include <QHash>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace mapview {
@@ -196,6 +197,12 @@ TextStep Draw_TextRow(gdi::Surface& map, const TextRow& row, const MapZoom& zoom
         }
     } else {
         map.setForeColor(row.rgbHG);
+        // The corners are painted pixels; a pen of width w on a pixel covers
+        // (w - 1) / 2 before it and w / 2 after it.
+        const int grow = row.rahmen ? 2 * nLineCount : 2;
+        const int pen = row.rahmen ? std::max(1, row.drawBreite) : 1;
+        rcDrawnBox = QRect(QPoint(nBoxX - (pen - 1) / 2, nBoxY - (pen - 1) / 2),
+                           QPoint(nBoxX + nBoxBreite + grow + pen / 2, nBoxY + nBoxHoehe + grow + pen / 2));
         if (row.rahmen) {
             map.setForeColor(row.rgbRA);
             map.setFillColor(row.rgbHG);

@@ -85,4 +85,15 @@ void Store_TextBox(ClipboardText clipboard)
     entries::Save_TextEintrag(x, y, text);
 }
 
+bool Store_WaitingText()
+{
+    if (!::Map.loaded())
+        return false;
+    forms::Map& m = *::Map;
+    const QString tag = m.Text2->Tag;
+    if (m.Text2->isHidden() || (tag != QLatin1String("Neu") && tag != QLatin1String("Change")))
+        return false;
+    return vb::ignoreErrors([] { Store_TextBox(ClipboardText::Trimmed); });
+}
+
 }  // namespace mapview

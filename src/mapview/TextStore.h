@@ -38,4 +38,12 @@ enum class ClipboardText { AsTyped, Trimmed };
 // word.
 void Store_TextBox(ClipboardText clipboard);
 
+// Text typed into the box and not stored yet (the box shown with the state
+// word "Neu" or "Change") is stored as the toolbar's "Ok" stores it. Every
+// command that would take the box away or replace the table under it (a
+// table load, saving, closing or opening a map, a zoom, a new text) calls
+// this first, so the typing is neither dropped nor left out of a save. The
+// box stays shown with the stored text. True when something was stored.
+bool Store_WaitingText();
+
 }  // namespace mapview

@@ -4,6 +4,7 @@
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
 #include "mapview/Redraw.h"
+#include "mapview/TextStore.h"
 #include "mapview/ViewRebuild.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Numbers.h"
@@ -33,6 +34,8 @@ void Set_Zoom(float fFaktor)
     // the frame the zoom hides: its "Ok" would act on nothing shown.
     bool editing = false;
     vb::ignoreErrors([&] { editing = m.Text2->isVisible() || m.imgBild->isVisible() || m.lblShape->isVisible(); });
+    // The zoom hides the box: its typing is stored first.
+    Store_WaitingText();
     vb::ignoreErrors([&] { hideInPlaceControls(m); });
     vb::ignoreErrors([&] {
         if (m.lblShape->isVisible())

@@ -8,6 +8,7 @@
 #include "mapview/Handles.h"
 #include "mapview/Map.h"
 #include "mapview/Redraw.h"
+#include "mapview/TextStore.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/MsgAnswer.h"
 #include "platform/runtime/StringTable.h"
@@ -108,6 +109,9 @@ void hideInPlaceControls()
 {
     if (!::Map.loaded())
         return;
+    // The typing in the box is the entry's before it is hidden or
+    // deactivated.
+    mapview::Store_WaitingText();
     vb::ignoreErrors([] { ::Map->Text2->hide(); });
     vb::ignoreErrors([] { ::Map->imgRfLine->hide(); });
     vb::ignoreErrors([] { ::Map->imgBild->hide(); });

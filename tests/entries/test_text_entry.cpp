@@ -198,14 +198,17 @@ TEST_F(TextEntry, TextAfterASymbolIsArialAgain)
     EXPECT_EQ(entries::strSchrift, QStringLiteral("Wingdings"));
     EXPECT_EQ(lastRow()[2], QStringLiteral("Wingdings"));
     EXPECT_EQ(frmMDI->Toolbar1->Tag, QStringLiteral("Symbol"));
-    // The symbol layout hides the create items; the command itself, which
-    // with the box still shown pops up the entry's menu:
+    // The symbol layout hides the create items; the command itself, with
+    // the box still shown, pops up the entry's menu and ends there: the
+    // shown symbol keeps its face, and no new entry is added.
+    const int rows = rowsInFile(entryDbPath()).size();
     testenv::host().dismissPopup();
     frmMDI->mnuTextEintrag_Click();
     ASSERT_EQ(testenv::host().popups().size(), 1);
     EXPECT_TRUE(testenv::host().popups()[0].atMouse);
-    EXPECT_EQ(entries::strSchrift, QStringLiteral("Arial"));
-    EXPECT_EQ(map.Text2->font().family(), QStringLiteral("Arial"));
+    EXPECT_EQ(map.Text2->font().family(), QStringLiteral("Wingdings"));
+    EXPECT_EQ(rowsInFile(entryDbPath()).size(), rows);
+    EXPECT_EQ(lastRow()[2], QStringLiteral("Wingdings"));
 }
 
 TEST_F(TextEntry, WhatEachKindOfRowKeeps)

@@ -226,7 +226,12 @@ TEST_F(RedrawKinds, TypTwoHundredThreeAtWidthThreeHasFramesEightAndElevenOutside
     forms::Map& map = openMap(
         {header(), entry(QStringLiteral("Text1"), QStringLiteral("Rahmen"), QStringLiteral("Arial"), 100, 100, 203, 300)});
     ASSERT_EQ(map.RcNr, 1);
-    const QRect box = regionBox(1);
+    // The marks stand around the measured text. Its hit region is the
+    // painted box: the frame pen of width 3 reaches one pixel before the
+    // text's corner, and the box ends 2 * (3 + 1) pixels after the text,
+    // plus the pen's pixel.
+    const QRect painted = regionBox(1);
+    const QRect box(QPoint(painted.left() + 1, painted.top() + 1), QPoint(painted.right() - 10, painted.bottom() - 10));
     auto rowInk = [&](int d) { return ink(map, box.left() - d + 4, box.top() - d, box.right() - 4, box.top() - d, kWhite); };
     auto columnInk = [&](int d) {
         return ink(map, box.left() - d, box.top() + 2, box.left() - d, box.bottom() - 2, kWhite);

@@ -489,9 +489,17 @@ TEST_F(TextBox, CtrlPressBesideANewTextSetsItsReferencePoint)
     EXPECT_FALSE(map.Text2->isHidden());
     EXPECT_EQ(map.Text2->Tag, QStringLiteral("Text2"));
 
-    // Ctrl with Shift: stored and closed as by a plain press. A new text
-    // while the box shows pops up the entry's menu first.
+    // A new text while the box shows pops up the entry's menu and ends
+    // there: nothing is added. A press beside closes the box.
+    const qsizetype before = rows().size();
     testenv::host().dismissPopup();
+    newText(map, 80, 40);
+    EXPECT_EQ(rows().size(), before);
+    map.BezugPunkt = false;
+    press(map, 600, 450);
+    ASSERT_TRUE(map.Text2->isHidden());
+
+    // Ctrl with Shift: stored and closed as by a plain press.
     newText(map, 80, 40);
     QTest::keyClicks(map.Text2, QStringLiteral("Drossel"));
     map.BezugPunkt = false;

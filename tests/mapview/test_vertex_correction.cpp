@@ -476,10 +476,13 @@ TEST_F(VertexCorrection, MoveLineOrArea)
     // Dragged 30 window pixels right.
     entries::arrPunkte = {{0, 0}, {80, 40}, {100, 40}};
     entries::nPunkte = 2;
+    m.XCross = 11;
+    m.YCross = 12;
     entries::Poly_Verschieben(0);
     EXPECT_EQ(pointsInFile(QStringLiteral("Linie1")), (Points{{160, 80}, {200, 80}}));
     EXPECT_EQ(rowsInFile(entryDbPath(), "\"Xmap\", \"Ymap\"").last(), QStringLiteral("70|10"));
-    EXPECT_EQ(QPoint(m.XCross, m.YCross), QPoint(60, 0));
+    // The insertion point of the next text stays the user's last press.
+    EXPECT_EQ(QPoint(m.XCross, m.YCross), QPoint(11, 12));
 
     // A point beyond the table's range: nothing moves, and the user is told.
     activate(QStringLiteral("Linie1"));

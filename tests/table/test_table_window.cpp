@@ -693,6 +693,9 @@ TEST_F(TableTest, LoadingAnotherTableEndsEveryInPlaceEditor)
     Map->imgRfLine->show();
     Map->imgBild->show();
 
+    // The typing in the box is stored into the table of before, which the
+    // load then offers to save ("Nein").
+    testenv::host().answerMessage(vbNo);
     testenv::host().answerFile(other);
     frmMDI->mnuTableLoad->trigger();
     QCoreApplication::processEvents();

@@ -32,4 +32,30 @@ void setClipboardText(const QString& text)
         clipboard->setText(text);
 }
 
+namespace {
+const QString kEntryCopyFormat = QStringLiteral("application/x-velkor-entry-copy");
+}
+
+void setEntryCopyText(const QString& text)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        return;
+    auto* data = new QMimeData;
+    data->setText(text);
+    data->setData(kEntryCopyFormat, text.toUtf8());
+    clipboard->setMimeData(data);
+}
+
+bool isEntryCopy(const QMimeData* data)
+{
+    return data && data->hasFormat(kEntryCopyFormat);
+}
+
+bool clipboardHoldsEntryCopy()
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    return isEntryCopy(clipboard ? clipboard->mimeData() : nullptr);
+}
+
 }  // namespace ui

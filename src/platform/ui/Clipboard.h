@@ -4,6 +4,7 @@
 #include <QString>
 
 class QImage;
+class QMimeData;
 
 namespace ui {
 
@@ -15,5 +16,12 @@ bool clipboardHasImage();
 QImage clipboardImage();
 // Replaces the clipboard's content with the text.
 void setClipboardText(const QString& text);
+// Replaces the clipboard's content with an entry copied by the program
+// ("#" and the entry's text), marked as such: it is no text for a text box.
+void setEntryCopyText(const QString& text);
+// True while the clipboard holds the entry copy set above.
+bool clipboardHoldsEntryCopy();
+// True when the data (of the clipboard or a drop) is such an entry copy.
+bool isEntryCopy(const QMimeData* data);
 
 }  // namespace ui
