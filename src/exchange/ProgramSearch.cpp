@@ -181,7 +181,7 @@ QString paintProgramEntry(const QString& fileName, const QString& path)
     return (fileName + QStringLiteral(" =")).leftJustified(15, QLatin1Char(' '), true) + path;
 }
 
-void Suche_Programm(QString& folders, QString& program)
+int Suche_Programm(QString& folders, QString& program)
 {
     ui::setScreenMousePointer(ui::vbHourglass);
     if (meansDefault(folders))
@@ -210,6 +210,7 @@ void Suche_Programm(QString& folders, QString& program)
     if (whole && walk.found() < 1)
         program.clear();
     ui::setScreenMousePointer(ui::vbDefault);
+    return walk.found();
 }
 
 }  // namespace exchange
