@@ -338,7 +338,7 @@ namespace {
 // for all of them, whether the one program was found for any other name.
 QString searchOutcome(const QString& asked, int added, bool stopped)
 {
-    const QString ended = stopped ? QStringLiteral("Suche abgebrochen\r") : QStringLiteral("Suche beendet\r");
+    const QString ended = stopped ? QStringLiteral("Suche abgebrochen\n") : QStringLiteral("Suche beendet\n");
     if (asked.contains(QLatin1String("All"))) {
         if (added == 0)
             return ended + QStringLiteral("Kein neues Malprogramm gefunden.");

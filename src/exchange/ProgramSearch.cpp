@@ -210,7 +210,8 @@ int Suche_Programm(QString& folders, QString& program)
     if (whole && walk.found() < 1)
         program.clear();
     ui::setScreenMousePointer(ui::vbDefault);
-    return walk.found();
+    // Its count runs in the item data's steps of 100.
+    return int(walk.found() / 100);
 }
 
 }  // namespace exchange

@@ -266,7 +266,9 @@ TEST(Kolvani, ADamagedLineIsNamedAndEveryRowLeftOutIsListed)
         testenv::host().reset();
         openFixtureMap({header()});
         const QString kvx = writeFile(QStringLiteral("beschaedigt.kvx"), file);
-        testenv::host().answerFile(kvx).answerMessage(c.answer).answerMessage(ui::vbOK).answerMessage(ui::vbOK);
+        testenv::host().answerFile(kvx).answerMessage(c.answer).answerMessage(ui::vbOK);
+        if (c.answer == ui::vbOK)
+            testenv::host().answerMessage(ui::vbOK);
         exchange::Import_Kolv();
         QStringList rows = rowsInFile(entryDbPath(), "ID, Eintrag");
         ASSERT_FALSE(rows.isEmpty());
