@@ -34,7 +34,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstdio>
 #include <fcntl.h>
 #include <functional>
 #include <sys/file.h>
@@ -149,8 +148,16 @@ public:
         if (pid_ == 0) {
             ::close(ready[0]);
             const int fd = ::open(path.constData(), O_RDWR | O_CREAT, 0644);
-            char id[32];
-            const int n = std::snprintf(id, sizeof id, "%d\n", int(::getpid()));
+            // Only calls safe after a fork in a threaded process: the id by hand.
+            char digits[16];
+            int count = 0;
+            for (int v = int(::getpid()); v > 0; v /= 10)
+                digits[count++] = char('0' + v % 10);
+            char id[17];
+            int n = 0;
+            while (count > 0)
+                id[n++] = digits[--count];
+            id[n++] = '\n';
             const bool locked = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::ftruncate(fd, 0) == 0 &&
                                 ::pwrite(fd, id, size_t(n), 0) == n;
             const char answer = locked ? 'y' : 'n';
