@@ -37,6 +37,18 @@ inline QTemporaryDir& folder()
     return dir;
 }
 
+// Whether the benchmarks' folder exists (it is made under TMPDIR); stops the
+// benchmark with the reason when it does not.
+inline bool folderReady(benchmark::State& state)
+{
+    if (folder().isValid())
+        return true;
+    const QByteArray why = (QStringLiteral("no folder for the benchmark's files under TMPDIR: ")
+                            + folder().errorString()).toUtf8();
+    state.SkipWithError(why.constData());
+    return false;
+}
+
 // One text of the mixed set: face, size, style, angle, mark and frame.
 struct MixedText {
     QByteArray schrift;
@@ -104,6 +116,10 @@ inline void addPointTable(sqlite3* db, const QByteArray& name, int count, Vertex
 // map: all Arial 10, or the mixed set.
 inline QString entryDatabase(int rows, bool mixed = false)
 {
+    // Nothing is written outside the benchmarks' folder; the opening of
+    // an empty path fails and says so.
+    if (!folder().isValid())
+        return {};
     const QString path =
         folder().path() + QStringLiteral("/Karte%1%2.MDB").arg(rows).arg(mixed ? QStringLiteral("m") : QString());
     if (QFile::exists(path))
@@ -238,6 +254,8 @@ class OpenedMap {
 public:
     OpenedMap(benchmark::State& state, const QString& mdb, float zoom) : state_(state)
     {
+        if (!folderReady(state))
+            return;
         quietHost().reset();
         forms::Map& map = openDatabaseAt(mdb, zoom);
         if (!doc::rsMapData || !doc::rsMapData.isOpen() || !quietHost().messages().isEmpty()) {

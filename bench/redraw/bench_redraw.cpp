@@ -22,6 +22,7 @@
 #include "platform/gdi/BmpFile.h"
 #include "platform/gdi/Surface.h"
 #include "platform/runtime/ProgramFolder.h"
+#include "platform/runtime/VbError.h"
 #include "platform/ui/FormGeometry.h"
 #include "table/Tbl.h"
 
@@ -199,17 +200,28 @@ BENCHMARK(BM_RedrawMixedFirstAtZoom)->Arg(25)->Arg(100)->Unit(benchmark::kMillis
 // opening that fails, or shows a message, stops the benchmark with it.
 void BM_OpenMap(benchmark::State& state)
 {
+    if (!bench::folderReady(state))
+        return;
     mapWindow();
     entries::setStandardPalette();
     bench::QuietHost& host = bench::quietHost();
     QApplication::setQuitOnLastWindowClosed(false);
     const QString dir = folder().path() + QStringLiteral("/open");
     const QString bmp = dir + QStringLiteral("/Gross.bmp");
+    // A map that cannot be written stops this benchmark, not the program.
+    const auto skip = [&](const QString& why) { state.SkipWithError(why.toUtf8().constData()); };
     if (!QFile::exists(bmp)) {
-        QDir().mkpath(dir);
-        gdi::saveBmp(bench::largeMapPicture(), bmp, 11811, 11811);
-        if (!QFile::copy(entryDatabase(10000, true), dir + QStringLiteral("/Gross.MDB")))
-            std::abort();
+        try {
+            QDir().mkpath(dir);
+            gdi::saveBmp(bench::largeMapPicture(), bmp, 11811, 11811);
+        } catch (const vb::VbError& e) {
+            skip(QStringLiteral("writing ") + bmp + QStringLiteral(" failed: ") + e.description());
+            return;
+        }
+        if (!QFile::copy(entryDatabase(10000, true), dir + QStringLiteral("/Gross.MDB"))) {
+            skip(QStringLiteral("writing ") + dir + QStringLiteral("/Gross.MDB failed"));
+            return;
+        }
         const QString muster = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/MUSTER.MDB");
         QFile::copy(muster, folder().path() + QStringLiteral("/MUSTER.MDB"));
     }

@@ -131,7 +131,7 @@ bool Calc_Punkttabelle(QString& table, std::int32_t& area, double& areaInUnits, 
     outlineInUnits = 0;
     const std::vector<QPoint>& p = entries::arrPunkte;
     const int n = nXlsRow;
-    auto at = [&p](int i) { return i < int(p.size()) ? p[std::size_t(i)] : QPoint(); };
+    auto at = [&](int i) { return i < int(p.size()) ? p[std::size_t(i)] : QPoint(); };
     for (int i = 1; i <= n - 1 && !step.left(); ++i) {
         const QPoint a = at(i), b = at(i + 1);
         step([&] { outlineInUnits += std::hypot(double(b.x() - a.x()), double(b.y() - a.y())); });

@@ -4,9 +4,12 @@
 #include "calibration/ToolWindows.h"
 #include "calibration/frmMDI.h"
 #include "calibration/frmGrid.h"
+#include "calibration/Map.h"
 #include "common/StandardColours.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/StringTable.h"
+#include "platform/ui/MousePointer.h"
+#include "platform/ui/PanelStatusBar.h"
 
 #include <QSignalBlocker>
 #include <QTabBar>
@@ -75,6 +78,16 @@ void resetPages()
     d.clearSystemOptions();
     d.lblInfo->setText(vb::LoadResString(1360));
     d.cmdOK->setEnabled(false);
+    // The caption and the status bar's point hints of the page left behind go too.
+    d.setWindowTitle(QStringLiteral("Koordinatennetz erstellen"));
+    ui::PanelStatusBar& bar = *tiklon::frmMDI->InfoBar;
+    if (bar.Tag == QLatin1String("Grd")) {
+        for (int i = 1; i <= 3; ++i)
+            bar.setPanelText(i, QString());
+        bar.Tag.clear();
+    }
+    if (tiklon::Map.loaded())
+        ui::setMousePointer(tiklon::Map.get(), ui::vbDefault);
 }
 
 bool geographicChosen()

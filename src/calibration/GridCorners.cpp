@@ -108,12 +108,12 @@ void frmGrid::cmdnRfpt_Click()
             return;
         grid->removeWidget(fraGeoTxt);
         if (cmdnRfpt->text() == QLatin1String("<<<<<")) {
-            // Over the schematic, from the frame's left edge.
+            // From the frame's left edge, in the row above the schematic:
+            // lying over it, it would hide its points from the mouse.
             grid->addWidget(fraGeoTxt, 0, 0, 1, 3);
-            fraGeoTxt->raise();
             cmdnRfpt->setText(QStringLiteral(">>>>>"));
         } else {
-            grid->addWidget(fraGeoTxt, 0, 1, 1, 2);
+            grid->addWidget(fraGeoTxt, 1, 1, 1, 2);
             cmdnRfpt->setText(QStringLiteral("<<<<<"));
         }
     });

@@ -331,14 +331,16 @@ void frmGrid::buildGeoPage()
     datum->addWidget(Label8);
     datum->addWidget(cmbGeoDatum, 1);
 
+    // Row 0 stays empty until the layout button widens the entry frame into
+    // it: the widened frame lies above the schematic, never over its points.
     auto* layout = new QGridLayout(fraGeogr);
-    layout->addWidget(picGeo, 0, 0, 3, 1);
-    layout->addWidget(fraGeoTxt, 0, 1, 1, 2);
-    layout->addWidget(fraGeoEingabe, 1, 1);
-    layout->addWidget(fraGeoPoints, 1, 2);
-    layout->addWidget(chkGerade, 2, 1);
-    layout->addWidget(cmdnRfpt, 2, 2);
-    layout->addLayout(datum, 3, 0, 1, 3);
+    layout->addWidget(picGeo, 1, 0, 3, 1);
+    layout->addWidget(fraGeoTxt, 1, 1, 1, 2);
+    layout->addWidget(fraGeoEingabe, 2, 1);
+    layout->addWidget(fraGeoPoints, 2, 2);
+    layout->addWidget(chkGerade, 3, 1);
+    layout->addWidget(cmdnRfpt, 3, 2);
+    layout->addLayout(datum, 4, 0, 1, 3);
 
     lblKeyMessage = label(QString(), "lblKeyMessage", page);
 

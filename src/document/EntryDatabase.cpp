@@ -2,13 +2,13 @@
 
 #include "coordinates/GridMenus.h"
 #include "document/BackupFiles.h"
+#include "document/CopySlot.h"
 #include "document/CurrentRow.h"
 #include "document/FileUtils.h"
 #include "document/MapDocument.h"
 #include "document/RecentMaps.h"
 #include "document/TextHelpers.h"
 #include "entries/EntryAttributes.h"
-#include "entries/EntryCommands.h"
 #include "entries/LinesAreas.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
@@ -420,6 +420,62 @@ unsigned WorkingCopiesTaken()
     return g_workingCopiesTaken;
 }
 
+// --- the copy slot (CopySlot.h) ---------------------------------------------------
+
+namespace {
+
+CopySlot g_copySlot;
+
+const bool g_copySlotRegistered = vb::registerSharedState([] { g_copySlot = CopySlot(); });
+
+void clearCopySlotOfOpenMap()
+{
+    if (g_copySlot.map != strMapPath)
+        return;
+    g_copySlot.bookmark.clear();
+    g_copySlot.map.clear();
+}
+
+}  // namespace
+
+const CopySlot& copySlot()
+{
+    return g_copySlot;
+}
+
+void setCopySlot(const QString& bookmark)
+{
+    g_copySlot.bookmark = bookmark;
+    g_copySlot.map = strMapPath;
+    g_copySlot.copies = WorkingCopiesTaken();
+}
+
+void moveCopySlot(const QString& bookmark)
+{
+    if (bookmark == g_copySlot.bookmark)
+        return;
+    g_copySlot.bookmark = bookmark;
+    g_copySlot.copies = WorkingCopiesTaken();
+}
+
+void clearCopySlot()
+{
+    g_copySlot.bookmark.clear();
+}
+
+void copySlotTableReplaced()
+{
+    clearCopySlotOfOpenMap();
+}
+
+void copySlotTableRestored()
+{
+    // A row added after the restored copy was taken is gone, and its
+    // bookmark may be given to the next new row.
+    if (WorkingCopiesTaken() <= g_copySlot.copies)
+        clearCopySlotOfOpenMap();
+}
+
 void Replace_DatabaseFile(const QString& file, const QString& target)
 {
     renameChecked(file, target, file, true);
@@ -559,7 +615,7 @@ bool newFromTemplate()
         dao::CompactDatabase(muster, strMdbPath);
     });
     if (!failure) {
-        entries::copySlotTableReplaced();
+        copySlotTableReplaced();
         return true;
     }
     vb::ignoreErrors([] { Close_Tabelle(1); });
@@ -950,7 +1006,7 @@ RestoreResult Restore_WorkingCopy(const QString& mdbPath)
     if (!SameFile(source, mdbPath))
         return RestoreResult::OtherDatabase;
     replaceByCompacting(WorkingCopyPath(), mdbPath, true);
-    entries::copySlotTableRestored();
+    copySlotTableRestored();
     return RestoreResult::Restored;
 }
 

@@ -1,12 +1,12 @@
 #include "document/LoadTable.h"
 
 #include "document/EntryDatabase.h"
+#include "document/CopySlot.h"
 #include "document/FileUtils.h"
 #include "document/MapDocument.h"
 #include "document/EntryFit.h"
 #include "document/MapOpening.h"
 #include "entries/EntryAttributes.h"
-#include "entries/EntryCommands.h"
 #include "mainwindow/WindowArrangement.h"
 #include "mapview/Map.h"
 #include "mapview/Redraw.h"
@@ -208,7 +208,7 @@ LoadResult Load_Tabelle(QString& sPath)
             vb::ignoreErrors([&] { Show_Ladehinweis(sPath); });  // step 6
             dao::CopyDatabaseFile(sPath, mdb);  // step 7, through a temporary file
             p.replaced = true;
-            entries::copySlotTableReplaced();
+            copySlotTableReplaced();
             Open_Tabelle(1);  // step 8
             if (!Map->DF)
                 throw vb::VbError(5010, QStringLiteral("Die Tabelle der Karteneinträge kann nicht geöffnet werden."));

@@ -1,5 +1,6 @@
 #include "entries/EntryCommands.h"
 
+#include "document/CopySlot.h"
 #include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "document/MapDocument.h"
@@ -33,28 +34,7 @@ namespace detail {
 void (*moveWriteHook)() = nullptr;
 }
 
-std::array<QString, 3> arrMapNames;
-
 namespace {
-
-// The map whose entry table the copy slot's bookmark names a row of.
-QString copySlotMap;
-// The working copies taken before the copy: a later one holds the copied row.
-unsigned copySlotCopies = 0;
-
-const bool entryCommandsRegistered = vb::registerSharedState([] {
-    arrMapNames = {};
-    copySlotMap.clear();
-    copySlotCopies = 0;
-});
-
-void clearCopySlotOfOpenMap()
-{
-    if (copySlotMap != doc::strMapPath)
-        return;
-    arrMapNames[2].clear();
-    copySlotMap.clear();
-}
 
 constexpr int kProcedure = 422;
 constexpr int kTypeConversion = 3421;
@@ -106,10 +86,7 @@ QString movedSlot;
 // than every working copy taken so far.
 void followCopiedEntry()
 {
-    if (movedSlot == arrMapNames[2])
-        return;
-    arrMapNames[2] = movedSlot;
-    copySlotCopies = doc::WorkingCopiesTaken();
+    doc::moveCopySlot(movedSlot);
 }
 
 void written()
@@ -135,7 +112,7 @@ void storeRow(const RowBuffer& buffer)
         passConversion([&] { rs().Fields(i) = buffer.values.at(i); });
     rs().Update();
     setTableDirty();
-    if (!buffer.from.isEmpty() && buffer.from == arrMapNames[2])
+    if (!buffer.from.isEmpty() && buffer.from == doc::copySlot().bookmark)
         movedSlot = rs().LastModified();
     written();
 }
@@ -275,7 +252,7 @@ bool runMove(int nMode)
 {
     dao::Database& db = doc::dbMap;
     bool inTransaction = vb::ignoreErrors([&] { db.BeginTrans(); });
-    movedSlot = arrMapNames[2];
+    movedSlot = doc::copySlot().bookmark;
     try {
         switch (nMode) {
         case -1:
@@ -550,9 +527,7 @@ void duplicate(const CopyStep& step)
 
 void copyEntry()
 {
-    arrMapNames[2] = rs().Bookmark();
-    copySlotMap = doc::strMapPath;
-    copySlotCopies = doc::WorkingCopiesTaken();
+    doc::setCopySlot(rs().Bookmark());
     ui::setEntryCopyText(QStringLiteral("#") + mapview::boxText(::Map->Text2).trimmed());
     ::frmMDI->mnuEintrPaste->setEnabled(true);
 }
@@ -561,7 +536,8 @@ void copyEntry()
 // command ends without a redraw.
 bool paste(const CopyStep& step)
 {
-    if (arrMapNames[2].isEmpty() || !vb::ignoreErrors([] { rs().setBookmark(arrMapNames[2]); })) {
+    if (doc::copySlot().bookmark.isEmpty()
+        || !vb::ignoreErrors([] { rs().setBookmark(doc::copySlot().bookmark); })) {
         ::frmMDI->mnuEintrPaste->setEnabled(false);
         return false;
     }
@@ -601,17 +577,17 @@ bool runCopy(int nMode)
 // disables the paste item. Either way nothing is pasted.
 bool slotNamesARow(const QString& kept)
 {
-    if (arrMapNames[2].isEmpty()) {
+    if (doc::copySlot().bookmark.isEmpty()) {
         ::frmMDI->mnuEintrPaste->setEnabled(false);
         return false;
     }
-    if (copySlotMap != doc::strMapPath) {
-        vb::MsgBox(QStringLiteral("Der kopierte Eintrag gehört zur Karte ") + QFileInfo(copySlotMap).fileName()
+    if (doc::copySlot().map != doc::strMapPath) {
+        vb::MsgBox(QStringLiteral("Der kopierte Eintrag gehört zur Karte ") + QFileInfo(doc::copySlot().map).fileName()
                        + QStringLiteral(".\nEr kann nur in dieser Karte eingefügt werden.\nEs wurde nichts eingefügt."),
                    ui::vbOKOnly + ui::vbInformation, QStringLiteral("Einfügen"));
         return false;
     }
-    const bool found = vb::ignoreErrors([] { rs().setBookmark(arrMapNames[2]); });
+    const bool found = vb::ignoreErrors([] { rs().setBookmark(doc::copySlot().bookmark); });
     vb::ignoreErrors([&] { rs().setBookmark(kept); });
     if (!found)
         ::frmMDI->mnuEintrPaste->setEnabled(false);
@@ -635,19 +611,6 @@ void refreshTableWindow()
 }
 
 }  // namespace
-
-void copySlotTableReplaced()
-{
-    clearCopySlotOfOpenMap();
-}
-
-void copySlotTableRestored()
-{
-    // A row added after the restored copy was taken is gone, and its
-    // bookmark may be given to the next new row.
-    if (doc::WorkingCopiesTaken() <= copySlotCopies)
-        clearCopySlotOfOpenMap();
-}
 
 void Move_Eintrag(int& nMode)
 {

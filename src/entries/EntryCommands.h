@@ -7,19 +7,6 @@
 
 namespace entries {
 
-// Shared map names; element 2 is the copy slot: the bookmark of the entry
-// last copied, empty before the first copy. It follows the entry when an
-// order move carries it to another row.
-extern std::array<QString, 3> arrMapNames;
-
-// The open map's entry table holds another file's rows now (a load, a new
-// table): a copy slot of this map names none of them and is emptied.
-void copySlotTableReplaced();
-// The open map's entry table was restored from the working copy (an undo):
-// a copy slot of this map stays only when that copy was taken after the
-// entry was copied, and so holds its row.
-void copySlotTableRestored();
-
 // The frame, outline or line width of the active entry and the width window
 // (FrameWidth.cpp). Every mode first makes the active entry the current row.
 // 0 shows its width in the window (bar, millimetres, caption by kind);

@@ -110,12 +110,29 @@ double leadingNumber(const QString& text, bool comma)
     }
     if (!digits)
         return 0;
+    // An exponent counts when digits follow it: "1e400" is a number too
+    // large, never the 1 before its "e".
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        qsizetype j = i + 1;
+        std::string exponent = "e";
+        if (j < n && (text[j] == u'-' || text[j] == u'+'))
+            exponent += char(text[j++].unicode());
+        bool exponentDigits = false;
+        for (; j < n && text[j] >= u'0' && text[j] <= u'9'; ++j) {
+            exponent += char(text[j].unicode());
+            exponentDigits = true;
+        }
+        if (exponentDigits)
+            s += exponent;
+    }
     // from_chars reads the same whatever the locale (strtod would follow LC_NUMERIC).
     size_t at = (s[0] == '-' || s[0] == '+') ? 1 : 0;
     double v = 0;
-    const auto r = std::from_chars(s.data() + at, s.data() + s.size(), v, std::chars_format::fixed);
+    const auto r = std::from_chars(s.data() + at, s.data() + s.size(), v, std::chars_format::general);
+    // Too small is 0; too large is infinite, and a conversion to a whole
+    // number then fails with error 6.
     if (r.ec == std::errc::result_out_of_range)
-        v = std::numeric_limits<double>::infinity();  // a conversion to a whole number then fails with error 6
+        v = s.find("e-") != std::string::npos ? 0.0 : std::numeric_limits<double>::infinity();
     return s[0] == '-' ? -v : v;
 }
 

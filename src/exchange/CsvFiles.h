@@ -31,7 +31,8 @@ std::vector<ListedLine> listedLines(const QString& text);
 QStringList csvCells(const QString& line);
 
 // The leading decimal number of a text (blanks first skipped, an optional
-// sign, a point or, when `comma`, a comma as decimal separator); 0 without one.
+// sign, a point or, when `comma`, a comma as decimal separator, an optional
+// exponent "e"); 0 without one, infinite when too large for a double.
 double leadingNumber(const QString& text, bool comma = true);
 
 // What the header scan found.

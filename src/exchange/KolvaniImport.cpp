@@ -30,24 +30,14 @@ namespace {
 
 const QString kImportTitle = QStringLiteral("Karteneinträge aus einer Kolvani-Datei importieren");
 
-struct ImportCancelled {};
-
-// Failure while reading or adding: OK goes on, Cancel ends the import.
-void reportOrEnd(const vb::VbError& error)
+// A failure's message: its description, where it happened when that is a
+// line of the file, and the module's note. Whether to go on (OK).
+bool reportKolvFailure(const vb::VbError& error, const QString& where = {})
 {
-    if (vb::MsgBox(error.description() + QStringLiteral("\rCSV-Fehler in Module 15."),
-                   ui::vbOKCancel + ui::vbQuestion, kImportTitle) != ui::vbOK)
-        throw ImportCancelled();
-}
-
-template <typename F>
-void step(F&& f)
-{
-    try {
-        f();
-    } catch (const vb::VbError& error) {
-        reportOrEnd(error);
-    }
+    return vb::MsgBox(error.description() + (where.isEmpty() ? QString() : QLatin1Char('\r') + where)
+                          + QStringLiteral("\rCSV-Fehler in Module 15."),
+                      ui::vbOKCancel + ui::vbQuestion, kImportTitle)
+           == ui::vbOK;
 }
 
 // The leading number of a text (0 without one); whether it has one.
@@ -59,9 +49,13 @@ bool leadingNumber(const QString& text, double& value)
     return digit < t.size() && (t[digit].isDigit() || (t[digit] == u'.' && value != 0));
 }
 
+// Beyond a whole number's range is error 6, as in the database.
 int wholeNumber(const QString& text)
 {
-    return int(std::lround(vb::Val(text)));
+    const double value = std::round(vb::Val(text));
+    if (!(std::abs(value) <= 2147483647.0))
+        vb::raise(vb::err::Overflow);
+    return int(value);
 }
 
 // The file's lines: a line ends at CR or CR LF; a lone LF belongs to the line.
@@ -108,6 +102,7 @@ bool isAttributeLine(const QString& line)
 
 // One entry of the file with its geometry and attribute lines.
 struct Entry {
+    int line = 0;  // its entry line's number in the file, from 1
     QStringList fields;
     QString geometry;  // point or corner line
     QStringList attributes;  // values of the attribute line
@@ -154,11 +149,27 @@ bool scaleBarText(const QString& text, int& nature, QString& unit)
 // An entry line's name in the summary: its tag and text.
 QString entryName(const QStringList& f)
 {
-    return f[0] + QStringLiteral(" \"") + f[1] + u'"';
+    return f[0] + QStringLiteral(" \"") + QString(f[1]).remove(QChar(u'\0')) + u'"';
 }
 
+// What one entry has written so far: a failure takes it back whole, so that
+// an entry is either imported or named among those left out.
+struct RowInProgress {
+    bool adding = false;  // the new row of the entry table not yet saved
+    QString made;  // the point table made for it
+    ~RowInProgress()
+    {
+        if (adding)
+            vb::ignoreErrors([] { doc::rsMapData.CancelUpdate(); });
+        if (!made.isEmpty())
+            vb::ignoreErrors([this] { doc::dbMap.DeleteTableDef(made); });
+    }
+};
+
+// Adds the entry's rows; a failure leaves nothing of it behind and passes on.
 void addRow(const Entry& e, ImportState& state)
 {
+    RowInProgress row;
     const QStringList& f = e.fields;
     QString id = f[0];
     if (id.contains(QLatin1String("Text")))
@@ -166,6 +177,11 @@ void addRow(const Entry& e, ImportState& state)
     if (id.startsWith(u'~'))
         id.remove(0, 1);
     QString text = kolvText(f[1]);
+    // Every reader of the table would cut the text at its NUL.
+    if (text.contains(QChar(u'\0'))) {
+        state.skipped << entryName(f) + QStringLiteral(": Der Text enthält ein Nullzeichen (NUL).");
+        return;
+    }
     QString font = f[2];
     double opacity = 0;
     leadingNumber(f[7], opacity);
@@ -224,8 +240,11 @@ void addRow(const Entry& e, ImportState& state)
         const QString& a = e.attributes.value(1);
         QString kind = a == u"F" || (a.isEmpty() && id.startsWith(QLatin1String("F-"))) ? QStringLiteral("Flaeche")
                                                                                           : QStringLiteral("Linie");
-        if (!entries::Get_PolyNummer(kind))
+        // At the limit of numbers it said so itself; the summary names the entry too.
+        if (!entries::Get_PolyNummer(kind)) {
+            state.skipped << entryName(f) + QStringLiteral(": Keine freie Nummer für eine weitere Linie oder Fläche.");
             return;
+        }
         const QString suffix = kolvLineEndSuffix(e.attributes.value(6));
         id = suffix.isEmpty() ? kind : kind + QStringLiteral(" - ") + suffix;
         if (e.attributes.size() >= 5) {
@@ -234,20 +253,18 @@ void addRow(const Entry& e, ImportState& state)
             if (opacity < 0.6 && !yline.startsWith(u'-'))
                 yline.prepend(u'-');
         }
-        step([&] {
-            mapview::Make_Punkttabelle(kind);
-            dao::Recordset table = doc::dbMap.OpenRecordset(kind, dao::dbOpenTable);
-            for (const QPointF& p : points) {
-                table.AddNew();
-                table.Fields("xf").setValue(int(std::lround(p.x())));
-                table.Fields("yf").setValue(int(std::lround(p.y())));
-                table.Update();
-            }
-            table.Close();
-        });
+        mapview::Make_Punkttabelle(kind);
+        row.made = kind;
+        dao::Recordset table = doc::dbMap.OpenRecordset(kind, dao::dbOpenTable);
+        for (const QPointF& p : points) {
+            table.AddNew();
+            table.Fields("xf").setValue(int(std::lround(p.x())));
+            table.Fields("yf").setValue(int(std::lround(p.y())));
+            table.Update();
+        }
+        table.Close();
     } else if (figure) {
-        QString name;
-        step([&] { name = mapview::Get_FigurName(); });
+        const QString name = mapview::Get_FigurName();
         if (name.isEmpty()) {
             state.skipped << entryName(f) + QStringLiteral(": Für die Figur fand sich kein Tabellenname.");
             return;
@@ -258,21 +275,19 @@ void addRow(const Entry& e, ImportState& state)
         y = QString::number(std::lround(points[0].y()));
         xline = QString::number(std::lround(points[2].x() - points[0].x()));
         yline = QString::number(std::lround(points[2].y() - points[0].y()));
-        step([&] {
-            mapview::Make_Punkttabelle(name);
-            dao::Recordset table = doc::dbMap.OpenRecordset(name, dao::dbOpenTable);
-            table.AddNew();
-            table.Fields("xf").setValue(-16000);
-            table.Fields("yf").setValue(-1);
-            table.Update();
-            table.Close();
-        });
+        mapview::Make_Punkttabelle(name);
+        row.made = name;
+        dao::Recordset table = doc::dbMap.OpenRecordset(name, dao::dbOpenTable);
+        table.AddNew();
+        table.Fields("xf").setValue(-16000);
+        table.Fields("yf").setValue(-1);
+        table.Update();
+        table.Close();
     }
     dao::Recordset& rs = doc::rsMapData;
-    step([&] { rs.AddNew(); });
-    const auto set = [&](const char* field, const QVariant& value) {
-        step([&] { rs.Fields(field).setValue(value); });
-    };
+    rs.AddNew();
+    row.adding = true;
+    const auto set = [&](const char* field, const QVariant& value) { rs.Fields(field).setValue(value); };
     set("ID", id);
     set("Eintrag", text);
     set("Schrift", font);
@@ -285,21 +300,12 @@ void addRow(const Entry& e, ImportState& state)
     set("Xline", xline);
     set("Yline", yline);
     set("Typ", t);
-    bool saved = false;
-    step([&] {
-        try {
-            rs.Update();
-            saved = true;
-        } catch (...) {
-            vb::ignoreErrors([&] { rs.CancelUpdate(); });
-            throw;
-        }
-    });
-    if (saved) {
-        ++state.added;
-        if (base == 11)
-            state.hasScaleBar = true;
-    }
+    rs.Update();
+    row.adding = false;
+    row.made.clear();
+    ++state.added;
+    if (base == 11)
+        state.hasScaleBar = true;
 }
 
 }  // namespace
@@ -405,16 +411,19 @@ void Import_Kolv()
     if (path.isEmpty())
         return;
     QStringList kept;
+    QVector<int> keptLine;  // each kept line's number in the file
     try {
         // A file that cannot be opened ends the import at the first failure.
-        for (const QString& line : fileLines(vb::cp1252::decode(vb::readFileBytes(path)))) {
-            const QString t = vb::Trim(line);
-            if (t.size() >= 5 && !t.contains(QLatin1String("Map =")))
+        const QStringList lines = fileLines(vb::cp1252::decode(vb::readFileBytes(path)));
+        for (qsizetype n = 0; n < lines.size(); ++n) {
+            const QString t = vb::Trim(lines[n]);
+            if (t.size() >= 5 && !t.contains(QLatin1String("Map ="))) {
                 kept << t;
+                keptLine << int(n + 1);
+            }
         }
     } catch (const vb::VbError& error) {
-        vb::MsgBox(error.description() + QStringLiteral("\rCSV-Fehler in Module 15."),
-                   ui::vbOKCancel + ui::vbQuestion, kImportTitle);
+        reportKolvFailure(error);
         return;
     }
     ImportState state;
@@ -425,6 +434,7 @@ void Import_Kolv()
         open = true;
         for (qsizetype i = 0; i < kept.size(); ++i) {
             Entry e;
+            e.line = keptLine[i];
             e.fields = kolvFields(kept[i]);
             if (e.fields.isEmpty())
                 continue;
@@ -435,20 +445,27 @@ void Import_Kolv()
             if (k < kept.size() && kolvFields(kept[k]).isEmpty() && isAttributeLine(kept[k]))
                 e.attributes = kept[k++].split(u'#');
             i = k - 1;
-            addRow(e, state);
+            // A line the entry table cannot take is left out with its file
+            // and line named; OK goes on with the next entry, Cancel ends.
+            try {
+                addRow(e, state);
+            } catch (const vb::VbError& error) {
+                const QString where = QStringLiteral("Zeile ") + QString::number(e.line);
+                state.skipped << entryName(e.fields) + QStringLiteral(": ") + where + QStringLiteral(": ")
+                        + error.description();
+                if (!reportKolvFailure(error, QStringLiteral("Datei ") + path + QStringLiteral(", ") + where))
+                    break;
+            }
         }
-    } catch (const ImportCancelled&) {
     } catch (const vb::VbError& error) {
-        vb::MsgBox(error.description() + QStringLiteral("\rCSV-Fehler in Module 15."),
-                   ui::vbOKCancel + ui::vbQuestion, kImportTitle);
+        reportKolvFailure(error);
     }
     // The rows already saved stay, whatever happened.
     if (open) {
         try {
             doc::dbMap.CommitTrans();
         } catch (const vb::VbError& error) {
-            vb::MsgBox(error.description() + QStringLiteral("\rCSV-Fehler in Module 15."),
-                       ui::vbOKCancel + ui::vbQuestion, kImportTitle);
+            reportKolvFailure(error);
         }
     }
     // The added rows may hold the scale bar: the map's scale follows at once.

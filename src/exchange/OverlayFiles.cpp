@@ -217,7 +217,7 @@ void OverlayImport::commitRow()
             rs.Fields(name).setValue(value);
         rs.Update();
     } catch (const vb::VbError&) {
-        vb::ignoreErrors([&rs] { rs.CancelUpdate(); });
+        vb::ignoreErrors([&] { rs.CancelUpdate(); });
         throw;
     }
     written_ = true;

@@ -332,6 +332,26 @@ void frmMalprg::Form_Load()
     lblBFly->setText(vb::LoadResString(387));
 }
 
+namespace {
+
+// What a search found, in words: the number of paint programs for a search
+// for all of them, whether the one program was found for any other name.
+QString searchOutcome(const QString& asked, int added, bool stopped)
+{
+    const QString ended = stopped ? QStringLiteral("Suche abgebrochen\n") : QStringLiteral("Suche beendet\n");
+    if (asked.contains(QLatin1String("All"))) {
+        if (added == 0)
+            return ended + QStringLiteral("Kein neues Malprogramm gefunden.");
+        return ended + QString::number(added)
+               + (added == 1 ? QStringLiteral(" neues Malprogramm gefunden.") : QStringLiteral(" neue Malprogramme gefunden."));
+    }
+    if (added > 0)
+        return QStringLiteral("Programm ") + asked + QStringLiteral(" gefunden.");
+    return ended + QStringLiteral("Programm ") + asked + QStringLiteral(" nicht gefunden.");
+}
+
+}  // namespace
+
 void frmMalprg::btnSuch_Click()
 {
     strSuchName = txtMalprg->text();
@@ -348,17 +368,17 @@ void frmMalprg::btnSuch_Click()
     txtMalprg->setToolTip(vb::LoadResString(434));
     ::frmMDI->Malprog = true;
     QString folders = txtDrv->text();
-    exchange::Suche_Programm(folders, strSuchName);
+    const QString asked = strSuchName.trimmed();
+    const int added = exchange::Suche_Programm(folders, strSuchName);
+    // A stop cleared the flag.
+    const bool stopped = !::frmMDI->Malprog;
     btnOK->setEnabled(true);
     btnClose->setEnabled(true);
     ::frmMDI->Malprog = true;
     btnSuch->setText(QStringLiteral("Suche"));
-    if (!strSuchName.isEmpty()) {
+    if (added > 0)
         bDirty = true;
-        lblBFly->setText(QStringLiteral("Program ") + strSuchName + QStringLiteral(" found."));
-    } else {
-        lblBFly->setText(QStringLiteral("Suche beendet\rProgram ") + strSuchName + QStringLiteral(" not found."));
-    }
+    lblBFly->setText(searchOutcome(asked, added, stopped));
     Timer1->stop();
     txtMalprg->setToolTip(vb::LoadResString(433));
 }

@@ -181,7 +181,7 @@ QString paintProgramEntry(const QString& fileName, const QString& path)
     return (fileName + QStringLiteral(" =")).leftJustified(15, QLatin1Char(' '), true) + path;
 }
 
-void Suche_Programm(QString& folders, QString& program)
+int Suche_Programm(QString& folders, QString& program)
 {
     ui::setScreenMousePointer(ui::vbHourglass);
     if (meansDefault(folders))
@@ -210,6 +210,8 @@ void Suche_Programm(QString& folders, QString& program)
     if (whole && walk.found() < 1)
         program.clear();
     ui::setScreenMousePointer(ui::vbDefault);
+    // Its count runs in the item data's steps of 100.
+    return int(walk.found() / 100);
 }
 
 }  // namespace exchange

@@ -38,7 +38,7 @@ QString paintProgramEntry(const QString& fileName, const QString& path);
 // name containing "All" asks for every paint program, any other name for
 // that one program file; it is emptied when the whole walk added nothing.
 // Runs while frmMDI.Malprog or frmMDI.GPSfrm is set, serving the event
-// queue at its check points.
-void Suche_Programm(QString& folders, QString& program);
+// queue at its check points. Returns how many finds it added to the list.
+int Suche_Programm(QString& folders, QString& program);
 
 }  // namespace exchange

@@ -34,6 +34,8 @@
 #include <QStringListModel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 namespace forms {
@@ -297,7 +299,9 @@ bool frmCSVImport::Read_CSV()
                       + QStringLiteral(", die Karte braucht dafür ein ") + gridName(needed) + QLatin1Char('.'));
     }
     mnuImport->setEnabled(true);
-    lblMsg->setText(vb::Str((long long)lines_.size()) + QStringLiteral(" Karteneinträge können importiert werden.\n")
+    // The data rows only: the header lines above them are no entries.
+    const long long rows = (long long)lines_.size() - std::min((long long)lines_.size(), (long long)layout_.firstData);
+    lblMsg->setText(vb::Str(rows) + QStringLiteral(" Karteneinträge können importiert werden.\n")
                     + QStringLiteral("Bitte wählen Sie 'Importieren' ganz oben."));
     return true;
 }
@@ -352,9 +356,15 @@ bool frmCSVImport::importRows()
     for (size_t i = size_t(layout_.firstData); i < lines_.size(); ++i) {
         const exchange::ListedLine& line = lines_[i];
         const exchange::CsvRow row = exchange::csvRow(layout_, exchange::csvCells(line.text));
+        const QString lineName = QStringLiteral("Zeile ") + QString::number(line.fileLine) + QStringLiteral(": ");
         if (!row.complete) {
-            if (!importFailure(QStringLiteral("Zeile ") + QString::number(line.fileLine)
-                               + QStringLiteral(": Die Zeile hat zu wenige Spalten.")))
+            if (!importFailure(lineName + QStringLiteral("Die Zeile hat zu wenige Spalten.")))
+                return false;
+            continue;
+        }
+        // A text cut at its first NUL by every reader of the table.
+        if (row.text.contains(QChar(u'\0'))) {
+            if (!importFailure(lineName + QStringLiteral("Der Text enthält ein Nullzeichen (NUL).")))
                 return false;
             continue;
         }
@@ -364,6 +374,9 @@ bool frmCSVImport::importRows()
         try {
             if (geo) {
                 const double dlon = exchange::leadingNumber(row.xCell), dlat = exchange::leadingNumber(row.yCell);
+                // A number beyond a double ("1e400") is a bad cell, not a place off the map.
+                if (!std::isfinite(dlon) || !std::isfinite(dlat))
+                    vb::raise(vb::err::Overflow);
                 status = -1;
                 if (exchange::plausibleDegrees(dlon, dlat)) {
                     float lon = float(dlon), lat = float(dlat), fx = 0, fy = 0;
@@ -386,8 +399,7 @@ bool frmCSVImport::importRows()
                 }
             }
         } catch (const vb::VbError& e) {
-            if (!importFailure(QStringLiteral("Zeile ") + QString::number(line.fileLine) + QStringLiteral(": ")
-                               + e.description()))
+            if (!importFailure(lineName + e.description()))
                 return false;
             continue;
         }
@@ -447,7 +459,7 @@ bool frmCSVImport::importRows()
             ++written_;
         } catch (const vb::VbError& e) {
             vb::ignoreErrors([&] { rs.CancelUpdate(); });
-            if (!importFailure(e.description()))
+            if (!importFailure(lineName + e.description()))
                 return false;
         }
     }

@@ -388,7 +388,7 @@ void frmXL_Col_Exchg::cmdChangeStarten_Click()
         return;
     }
     dao::Recordset& rs = doc::rsMapData;
-    vb::ignoreErrors([&rs] { ::Map->Lesezeichen = rs.Bookmark(); });
+    vb::ignoreErrors([&] { ::Map->Lesezeichen = rs.Bookmark(); });
     entries::setTableDirty();
     running_ = true;
     abort_ = false;
@@ -505,7 +505,7 @@ void frmXL_Col_Exchg::cmdChangeStarten_Click()
     }
     if (replaced > 0)
         vb::ignoreErrors([] { mapview::Redraw_Map(); });
-    vb::ignoreErrors([&rs] {
+    vb::ignoreErrors([&] {
         rs.MoveLast();
         ::Map->Lesezeichen = rs.Bookmark();
     });

@@ -77,7 +77,7 @@ void frmMDI::MDIForm_Load()
                        + QStringLiteral(").\n\nZwei Programme auf einem Programmordner teilen sich die "
                                         "Arbeitskopie TEMP.MDB: dieses Velkor wird beendet."),
                    ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Velkor läuft bereits"));
-        ui::endProgram();
+        ui::endProgram(1);
         return;
     }
     step([this] { show(); });

@@ -487,7 +487,7 @@ void frmReplace::searchRun()
     doc::rsMapData = ::Tbl->Data1->recordset();
     dao::Recordset& rs = doc::rsMapData;
     if (!runBookmark_.isEmpty())
-        vb::ignoreErrors([&rs, this] { rs.setBookmark(runBookmark_); });
+        vb::ignoreErrors([&, this] { rs.setBookmark(runBookmark_); });
     rs.MoveNext();
     while (!rs.Eof()) {
         bool cancel = false;

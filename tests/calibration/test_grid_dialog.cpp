@@ -9,9 +9,12 @@
 #include "calibration/frmGrid.h"
 #include "common/StandardColours.h"
 #include "platform/ui/MousePointer.h"
+#include "platform/ui/PanelStatusBar.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
+#include <QRadioButton>
 #include <QTest>
 
 using namespace tooltest;
@@ -154,6 +157,66 @@ TEST_F(GridDialog, DeletingTheCalibrationShowsTheSystemChoiceAgain)
     d.optGK->click();
     EXPECT_TRUE(d.pageShown(d.picOptions[3]));
     EXPECT_EQ(d.fraUTM->title(), QStringLiteral("GK-Referenzpunkte festlegen"));
+}
+
+// The deletion takes the chosen system's caption and the points' hints in
+// the status bar with it, whichever system was chosen.
+TEST_F(GridDialog, DeletingTheCalibrationResetsCaptionAndStatusBar)
+{
+    const struct {
+        const char* name;
+        ui::Tagged<QRadioButton>* frmGrid::*option;
+    } cases[] = {
+        {"UTM", &frmGrid::optUTM},
+        {"Gauss-Krüger", &frmGrid::optGK},
+        {"geographisch", &frmGrid::optGeogr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmGrid& d = open();
+        (d.*c.option)->click();
+        // The hints the step button leaves for the page shown.
+        d.Info();
+        ui::PanelStatusBar& bar = *tiklon::frmMDI->InfoBar;
+        ASSERT_FALSE(bar.panelText(3).isEmpty());
+        ASSERT_NE(d.windowTitle(), QStringLiteral("Koordinatennetz erstellen"));
+        tiklon::strMapPath = testenv::tempDir() + QStringLiteral("/Karte.bmp");
+        testenv::host().answerMessage(ui::vbYes);
+        tiklon::frmMDI->mnuGridDel_Click();
+        EXPECT_TRUE(d.pageShown(d.fraGridTyp));
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Koordinatennetz erstellen"));
+        for (int i = 1; i <= 3; ++i)
+            EXPECT_EQ(bar.panelText(i), QString()) << i;
+        EXPECT_EQ(ui::mousePointer(tiklon::Map.get()), ui::vbDefault);
+        testenv::host().reset();
+    }
+}
+
+// The layout button moves the entry frame beside the point schematic or
+// widens it above it; in neither place does it lie over the schematic, whose
+// points stay in reach of the mouse.
+TEST_F(GridDialog, TheEntryFrameNeverCoversThePointSchematic)
+{
+    frmGrid& d = openGeo();
+    d.Draw_picGeo();
+    d.show();
+    for (int click = 0; click <= 4; ++click) {
+        SCOPED_TRACE(click);
+        if (click > 0)
+            d.cmdnRfpt_Click();
+        d.fraGeogr->layout()->activate();
+        QApplication::processEvents();
+        EXPECT_EQ(d.entryWidened(), click % 2 == 0 && click > 0);
+        const QRect frame(d.fraGeoTxt->mapTo(&d, QPoint()), d.fraGeoTxt->size());
+        const QRect schematic(d.picGeo->mapTo(&d, QPoint()), d.picGeo->size());
+        EXPECT_FALSE(frame.intersects(schematic));
+        for (int k = 1; k <= 3; ++k) {
+            const tiklon::RefPointRecord& point = tiklon::arrRefPkt[std::size_t(k)];
+            const QPoint at = d.picGeo->mapTo(&d, QPoint(point.xPic + 10, point.yPic + 10));
+            const QWidget* hit = d.childAt(at);
+            EXPECT_TRUE(hit == d.picGeo || (hit && d.picGeo->isAncestorOf(hit))) << "P" << k;
+        }
+    }
 }
 
 TEST_F(GridDialog, FreshGaussKruegerKeepsTypedValues)

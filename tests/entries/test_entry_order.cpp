@@ -1,6 +1,7 @@
 // The layer order of entries (record order is drawing order) and the undo
 // snapshot that the order moves and many other commands take first.
 
+#include "document/CopySlot.h"
 #include "document/EntryDatabase.h"
 #include "document/EntryDbFixture.h"
 #include "document/LoadTable.h"
@@ -292,7 +293,7 @@ TEST_F(EntryCopy, TheCopySlotFollowsTheEntryThroughAnOrderMove)
 
 TEST_F(EntryCopy, AnEmptyOrStaleSlotDisablesPaste)
 {
-    entries::arrMapNames[2].clear();
+    doc::clearCopySlot();
     frmMDI->mnuEintrPaste->setEnabled(true);
     select(QStringLiteral("E3"));
     move(4);

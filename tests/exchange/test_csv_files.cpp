@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <map>
 
 namespace {
@@ -64,6 +66,10 @@ TEST(CsvFiles, LeadingNumbers)
         {"512345,6", 512345.6, true}, {"512345.6", 512345.6, true}, {"  -12,5xyz", -12.5, true},
         {"abc", 0, true},             {"1,5", 1, false},            {"+7", 7, true},
         {"", 0, true},                {"3.2.1", 3.2, true},
+        // An exponent belongs to the number; one without digits does not.
+        {"1e3", 1000, true},          {"2,5E-1", 0.25, true},       {"7e", 7, true},
+        {"1e400", std::numeric_limits<double>::infinity(), true},   {"-1e400", -std::numeric_limits<double>::infinity(), true},
+        {"1e-400", 0, true},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(leadingNumber(QString::fromUtf8(c.text), c.comma), c.value) << c.text;

@@ -91,7 +91,7 @@ TEST_P(GaussFile, SpreadsOnePositionAndRejectsTheWrongZone)
         forms::frmCSVImport& w = readFile(QLatin1String(file));
         EXPECT_EQ(w.listModel->rowCount(), 6);  // the blank line is not listed
         EXPECT_TRUE(w.mnuImport->isEnabled());
-        EXPECT_EQ(w.lblMsg->text(), QStringLiteral(" 6 Karteneinträge können importiert werden.\nBitte wählen Sie "
+        EXPECT_EQ(w.lblMsg->text(), QStringLiteral(" 4 Karteneinträge können importiert werden.\nBitte wählen Sie "
                                                    "'Importieren' ganz oben."));
         testenv::host().answerMessage(ui::vbYes);
         w.mnuImport_Click();
@@ -128,7 +128,7 @@ TEST_F(CsvImport, AReadFileShowsItsNameLinesAndCount)
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.lblFileName->text(), file);
     EXPECT_EQ(w.listModel->rowCount(), 6);
-    EXPECT_EQ(w.lblMsg->text(), QStringLiteral(" 6 Karteneinträge können importiert werden.\nBitte wählen Sie "
+    EXPECT_EQ(w.lblMsg->text(), QStringLiteral(" 4 Karteneinträge können importiert werden.\nBitte wählen Sie "
                                                "'Importieren' ganz oben."));
     EXPECT_TRUE(w.mnuImport->isEnabled());
     EXPECT_TRUE(entries().isEmpty());
@@ -270,6 +270,46 @@ TEST_F(CsvImport, ShortRowAsksOkGoesOnCancelEndsAndUndoRestores)
     testenv::host().answerMessage(ui::vbOK);
     doc::Save_Tabelle(undo);
     EXPECT_EQ(fixture::mapRows(mdb), before);
+}
+
+// Cells no entry can hold are refused each with its file line, the rest
+// imported; the counts are of data rows, never of the header lines.
+TEST_F(CsvImport, CellsNoEntryCanHoldAreRefusedWithTheirLine)
+{
+    openGk();
+    const QString file = dir + QStringLiteral("/Schlecht.csv");
+    QByteArray bytes = "#GAUSS;;;\r\n#Eintrag;#X;#Y;Bem\r\n";
+    bytes += "Gut;4501000;5329000\r\n";
+    bytes += QByteArray(256, 'x') + ";4501000;5329000\r\n";
+    bytes += "Riesig;1e400;5329000\r\n";
+    bytes += "Hoch;4501000;-1e400\r\n";
+    bytes += QByteArray("Null\0Byte;4502000;5328000\r\n", 27);
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    forms::frmCSVImport& w = readFile(file);
+    EXPECT_EQ(w.lblMsg->text(), QStringLiteral(" 5 Karteneinträge können importiert werden.\nBitte wählen Sie "
+                                               "'Importieren' ganz oben."));
+    for (int i = 0; i < 4; ++i)
+        testenv::host().answerMessage(ui::vbOK);
+    w.mnuImport_Click();
+    const QString head = QStringLiteral("Fehler:    Import: Fehler beim Import der CSV-Tabelle\r");
+    const QString tail = QStringLiteral("\rAbbrechen: Import beenden.\rOK: Import fortsetzen.");
+    const QStringList shown = messages();
+    const QStringList lines{QStringLiteral("Zeile 4: "), QStringLiteral("Zeile 5: Überlauf"),
+                            QStringLiteral("Zeile 6: Überlauf"),
+                            QStringLiteral("Zeile 7: Der Text enthält ein Nullzeichen (NUL).")};
+    ASSERT_EQ(shown.size(), lines.size()) << shown.join(u'|').toStdString();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        EXPECT_TRUE(shown[i].startsWith(head + lines[i])) << shown[i].toStdString();
+        EXPECT_TRUE(shown[i].endsWith(tail)) << shown[i].toStdString();
+    }
+    const QStringList rows = entries();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(cell(rows[0], 1), QStringLiteral("Gut"));
+    EXPECT_EQ(w.lblMsg->text(), QStringLiteral(" 1 Karteneinträge wurden importiert."));
 }
 
 TEST_F(CsvImport, MissingGridIsReported)

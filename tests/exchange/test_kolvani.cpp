@@ -234,6 +234,61 @@ TEST(Kolvani, ImportReadsTagsFontsColoursAndKinds)
     EXPECT_TRUE(messages[2].endsWith(QStringLiteral("\rCSV-Fehler in Module 15.")));
 }
 
+// A line the entry table cannot take is named with its file and line and
+// left out whole (its point table too); the summary names every entry left
+// out, after OK and after Cancel alike.
+TEST(Kolvani, ADamagedLineIsNamedAndEveryRowLeftOutIsListed)
+{
+    QByteArray file = "Map = x,  Overlay = y,  Import = z\r\n\r\n"
+                      "T-1;eins;Arial;10;1;1;;1.0;1;2;0;0;10;\r\n"
+                      "T-2;zwei;Arial;10;1e400;1;;1.0;1;2;0;0;10;\r\n"
+                      "F-3;Wiese;Arial;10;1;1;;1.0;300;310;1;-3;40;\r\n"
+                      "1,2/3,4/5,6/\r\n"
+                      "x#F#0#1#-3#0#-#\r\n"
+                      "T-4;vier;Arial;10;1;1;;1.0;1;2;0;0;99999999999;\r\n";
+    file += QByteArray("T-5;f\0nf;Arial;10;1;1;;1.0;1;2;0;0;10;\r\n", 40);
+    file += "T-6;sechs;Arial;10;1;1;;1.0;1;2;0;0;10;\r\n";
+    ASSERT_EQ(file.count('\0'), 1);
+    const struct {
+        const char* name;
+        int answer;  // to the first damaged line's message
+        QStringList rows;
+        const char* skipped;
+    } cases[] = {
+        {"OK goes on", ui::vbOK,
+         {"T-1|eins", "Flaeche1|Wiese", "T-6|sechs"},
+         "T-2 \"zwei\": Zeile 4: Überlauf\rT-4 \"vier\": Zeile 8: Überlauf\rT-5 \"fnf\": Der Text enthält ein "
+         "Nullzeichen (NUL)."},
+        {"Cancel ends", ui::vbCancel, {"T-1|eins"}, "T-2 \"zwei\": Zeile 4: Überlauf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testenv::host().reset();
+        openFixtureMap({header()});
+        const QString kvx = writeFile(QStringLiteral("beschaedigt.kvx"), file);
+        testenv::host().answerFile(kvx).answerMessage(c.answer).answerMessage(ui::vbOK);
+        if (c.answer == ui::vbOK)
+            testenv::host().answerMessage(ui::vbOK);
+        exchange::Import_Kolv();
+        QStringList rows = rowsInFile(entryDbPath(), "ID, Eintrag");
+        ASSERT_FALSE(rows.isEmpty());
+        EXPECT_EQ(rows.mid(1), c.rows);
+        const QStringList shown = testenv::host().messages();
+        const QString where = QStringLiteral("Überlauf\rDatei ") + kvx + QStringLiteral(", Zeile ");
+        QStringList expected{where + QStringLiteral("4\rCSV-Fehler in Module 15.")};
+        if (c.answer == ui::vbOK)
+            expected << where + QStringLiteral("8\rCSV-Fehler in Module 15.");
+        expected << QString::number(c.rows.size()).prepend(u' ')
+                        + QStringLiteral(" Einträge wurden importiert.\r\rNicht importiert:\r")
+                        + QString::fromUtf8(c.skipped);
+        EXPECT_EQ(shown, expected);
+        // No text holds a NUL, and no point table stays without its entry.
+        EXPECT_EQ(rowsInFile(entryDbPath(), "count(*)")[0], QString::number(c.rows.size() + 1));
+        EXPECT_EQ(rowsInFile(entryDbPath(), "(SELECT count(*) FROM MapData WHERE instr(Eintrag, char(0)) > 0)")[0], QStringLiteral("0"));
+        EXPECT_EQ(pointsInFile(QStringLiteral("Flaeche1")).size(), c.answer == ui::vbOK ? 3 : 0);
+    }
+}
+
 TEST(Kolvani, ConversionsAreEachOthersInverse)
 {
     for (int i = 0; i < 16; ++i)

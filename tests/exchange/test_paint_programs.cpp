@@ -211,7 +211,7 @@ TEST_F(PaintPrograms, TheSearchFindsRootProgramsFirstAndRecordsEachOnce)
                                QStringLiteral("krita =        ") + r + QStringLiteral("bbb/ccc/krita"),
                            }));
     EXPECT_EQ(listData(), (QList<qint64>{100, 200, 300, 400, 500, 600}));
-    EXPECT_EQ(w.lblBFly->text(), QStringLiteral("Program Alle Malprogramme found."));
+    EXPECT_EQ(w.lblBFly->text(), QStringLiteral("Suche beendet\n6 neue Malprogramme gefunden."));
     EXPECT_TRUE(w.bDirty);
     EXPECT_TRUE(w.btnOK->isEnabled());
     EXPECT_EQ(w.btnSuch->text(), QStringLiteral("Suche"));
@@ -221,13 +221,13 @@ TEST_F(PaintPrograms, TheSearchFindsRootProgramsFirstAndRecordsEachOnce)
     w.bDirty = false;
     search(root, QStringLiteral("Alle Malprogramme"));
     EXPECT_EQ(w.lstMalprg->count(), 6);
-    EXPECT_EQ(w.lblBFly->text(), QStringLiteral("Suche beendet\rProgram  not found."));
+    EXPECT_EQ(w.lblBFly->text(), QStringLiteral("Suche beendet\nKein neues Malprogramm gefunden."));
     EXPECT_FALSE(w.bDirty);
 
     // Lower case asks for one program of that name: there is none.
     search(root, QStringLiteral("alle malprogramme"));
     EXPECT_EQ(w.lstMalprg->count(), 6);
-    EXPECT_EQ(w.lblBFly->text(), QStringLiteral("Suche beendet\rProgram  not found."));
+    EXPECT_EQ(w.lblBFly->text(), QStringLiteral("Suche beendet\nProgramm alle malprogramme nicht gefunden."));
 }
 
 TEST_F(PaintPrograms, OneProgramEndsAtItsFirstFolderInListOrder)
@@ -238,7 +238,7 @@ TEST_F(PaintPrograms, OneProgramEndsAtItsFirstFolderInListOrder)
     makeProgram(root + QStringLiteral("/c/kolourpaint"));
     forms::frmMalprg& w = search(root, QStringLiteral("kolourpaint"));
     EXPECT_EQ(listTexts(), QStringList{QStringLiteral("kolourpaint =  ") + root + QStringLiteral("/c/kolourpaint")});
-    EXPECT_EQ(w.lblBFly->text(), QStringLiteral("Program kolourpaint found."));
+    EXPECT_EQ(w.lblBFly->text(), QStringLiteral("Programm kolourpaint gefunden."));
 }
 
 TEST_F(PaintPrograms, CancelEndsTheSearchAtItsNextCheckAndKeepsTheFinds)
@@ -255,7 +255,7 @@ TEST_F(PaintPrograms, CancelEndsTheSearchAtItsNextCheckAndKeepsTheFinds)
     });
     search(root, QStringLiteral("Alle Malprogramme"));
     EXPECT_EQ(listTexts(), QStringList{QStringLiteral("gimp =         ") + root + QStringLiteral("/gimp")});
-    EXPECT_EQ(w.lblBFly->text(), QStringLiteral("Program Alle Malprogramme found."));
+    EXPECT_EQ(w.lblBFly->text(), QStringLiteral("Suche abgebrochen\n1 neues Malprogramm gefunden."));
     EXPECT_TRUE(w.bDirty);
     EXPECT_TRUE(frmMDI->Malprog);
     EXPECT_TRUE(w.btnClose->isEnabled());

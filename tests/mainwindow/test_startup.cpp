@@ -33,6 +33,10 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <fcntl.h>
+#include <functional>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -129,19 +133,75 @@ TEST_F(StartUp, RemovesWhatAKilledRunLeftOfTheWorkingDatabases)
         EXPECT_TRUE(QFile::exists(folder + name)) << name.toStdString();
 }
 
-// A second program on the same program folder says so and ends before it
-// touches the first one's working copy; a record of an ended program is
-// taken over.
+// Another program that holds the program folder, as a running Velkor does:
+// a child process that locks the folder's record and writes its id there,
+// until it is killed.
+class OtherProgram {
+public:
+    explicit OtherProgram(const QString& record)
+    {
+        int ready[2];
+        if (::pipe(ready) != 0)
+            return;
+        const QByteArray path = QFile::encodeName(record);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            const int fd = ::open(path.constData(), O_RDWR | O_CREAT, 0644);
+            // Only calls safe after a fork in a threaded process: the id by hand.
+            char digits[16];
+            int count = 0;
+            for (int v = int(::getpid()); v > 0; v /= 10)
+                digits[count++] = char('0' + v % 10);
+            char id[17];
+            int n = 0;
+            while (count > 0)
+                id[n++] = digits[--count];
+            id[n++] = '\n';
+            const bool locked = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::ftruncate(fd, 0) == 0 &&
+                                ::pwrite(fd, id, size_t(n), 0) == n;
+            const char answer = locked ? 'y' : 'n';
+            if (::write(ready[1], &answer, 1) != 1)
+                ::_exit(1);
+            for (;;)
+                ::pause();
+        }
+        ::close(ready[1]);
+        char answer = 'n';
+        locked_ = pid_ > 0 && ::read(ready[0], &answer, 1) == 1 && answer == 'y';
+        ::close(ready[0]);
+    }
+    ~OtherProgram() { kill(); }
+    bool locked() const { return locked_; }
+    pid_t pid() const { return pid_; }
+    // As a kill -9 or a crash ends it: the record stays behind, its id in it.
+    void kill()
+    {
+        if (pid_ <= 0)
+            return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool locked_ = false;
+};
+
+// A second program on the same program folder says so and ends, with an
+// exit code that says it did not run, before it touches the first one's
+// working copy.
 TEST_F(StartUp, ASecondProgramOnTheSameFolderSaysItIsInUseAndEnds)
 {
     writeSettings({"Tipps: TippsNo"});
+    ui::releaseProgramFolder();
     const QString folder = vb::ProgramFolder();
     const QString record = folder + QStringLiteral("/.Velkor.pid");
     const QString working = folder + QStringLiteral("/TEMP.MDB");
     vb::writeFileBytes(working, "die Arbeitskopie des ersten");
-    // The test's parent process runs while the test does.
-    const QByteArray other = QByteArray::number(qint64(::getppid())) + '\n';
-    vb::writeFileBytes(record, other);
+    OtherProgram first(record);
+    ASSERT_TRUE(first.locked());
     testenv::host().answerMessage(ui::vbOK);
     frmMDI->MDIForm_Load();
     ASSERT_EQ(testenv::host().messages().size(), 1);
@@ -149,30 +209,66 @@ TEST_F(StartUp, ASecondProgramOnTheSameFolderSaysItIsInUseAndEnds)
     EXPECT_EQ(shown->title, QStringLiteral("Velkor läuft bereits"));
     EXPECT_EQ(shown->text, QStringLiteral("Der Programmordner\n") + folder
                                + QStringLiteral("\nwird von einem anderen laufenden Velkor benutzt (Prozess ")
-                               + QString::number(::getppid())
+                               + QString::number(first.pid())
                                + QStringLiteral(").\n\nZwei Programme auf einem Programmordner teilen sich die "
                                                 "Arbeitskopie TEMP.MDB: dieses Velkor wird beendet."));
     EXPECT_EQ(shown->style, ui::vbOKOnly + ui::vbExclamation);
     EXPECT_TRUE(ui::programEnded());
+    EXPECT_NE(ui::programExitCode(), 0);
     EXPECT_FALSE(frmMDI->isVisible());
     EXPECT_EQ(vb::readFileBytes(working), QByteArray("die Arbeitskopie des ersten"));
-    EXPECT_EQ(vb::readFileBytes(record), other);
+    EXPECT_EQ(vb::readFileBytes(record), QByteArray::number(qint64(first.pid())) + '\n');
+}
 
-    // The first one was killed: its record is taken over without a word.
-    vb::resetSharedState();
-    testenv::host().reset();
-    const pid_t ended = ::fork();
-    if (ended == 0)
-        ::_exit(0);
-    ASSERT_GT(ended, 0);
-    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
-    vb::writeFileBytes(record, QByteArray::number(qint64(ended)) + '\n');
-    frmMDI->MDIForm_Load();
-    EXPECT_TRUE(testenv::host().messages().isEmpty());
-    EXPECT_FALSE(ui::programEnded());
-    EXPECT_EQ(vb::readFileBytes(record), QByteArray::number(qint64(::getpid())) + '\n');
+// What a program that ended without its own close (a kill, a crash, a power
+// cut) left in the record never keeps a start out, whatever id it names: that
+// of a process still running (ids are reused), of an ended one, or none.
+TEST_F(StartUp, ARecordLeftByAnEndedProgramNeverKeepsAStartOut)
+{
+    const QString record = vb::ProgramFolder() + QStringLiteral("/.Velkor.pid");
+    const auto endedId = [] {
+        const pid_t ended = ::fork();
+        if (ended == 0)
+            ::_exit(0);
+        ::waitpid(ended, nullptr, 0);
+        return QByteArray::number(qint64(ended)) + '\n';
+    };
+    struct Left {
+        const char* name;
+        std::function<QByteArray()> content;  // empty: the killed program's own
+    };
+    const Left cases[] = {
+        {"the id of a running process", [] { return QByteArray::number(qint64(::getppid())) + '\n'; }},
+        {"the id of an ended process", endedId},
+        {"an empty record", [] { return QByteArray(); }},
+        {"a killed program's record", {}},
+    };
+    for (const Left& left : cases) {
+        SCOPED_TRACE(left.name);
+        vb::resetSharedState();
+        testenv::host().reset();
+        ui::releaseProgramFolder();
+        writeSettings({"Tipps: TippsNo"});
+        if (left.content) {
+            vb::writeFileBytes(record, left.content());
+        } else {
+            OtherProgram killed(record);
+            ASSERT_TRUE(killed.locked());
+            killed.kill();
+            ASSERT_TRUE(QFile::exists(record));
+        }
+        frmMDI->MDIForm_Load();
+        EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join(u'|').toStdString();
+        EXPECT_FALSE(ui::programEnded());
+        EXPECT_EQ(vb::readFileBytes(record), QByteArray::number(qint64(::getpid())) + '\n');
+        // And this one now keeps out another.
+        OtherProgram second(record);
+        EXPECT_FALSE(second.locked());
+    }
+    // A clean end lets go of the folder.
     ui::releaseProgramFolder();
-    EXPECT_FALSE(QFile::exists(record));
+    OtherProgram next(record);
+    EXPECT_TRUE(next.locked());
 }
 
 TEST_F(StartUp, AMissingSettingsFileIsReportedOnceAndTheRestRuns)

@@ -24,7 +24,7 @@ int main(int argc, char* argv[])
     tiklon::frmMDI->MDIForm_Load();
     if (!ui::programEnded())
         ui::chooseMenuItemFromEnvironment(tiklon::frmMDI.get());
-    const int rc = ui::programEnded() ? 0 : QApplication::exec();
+    const int rc = ui::programEnded() ? ui::programExitCode() : QApplication::exec();
     ui::shutdownForms();
     return rc;
 }

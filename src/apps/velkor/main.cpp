@@ -28,7 +28,7 @@ int main(int argc, char* argv[])
     // The start may have ended the program (its folder is in use).
     if (!ui::programEnded())
         ui::chooseMenuItemFromEnvironment(frmMDI.get());
-    const int rc = ui::programEnded() ? 0 : QApplication::exec();
+    const int rc = ui::programEnded() ? ui::programExitCode() : QApplication::exec();
     ui::shutdownForms();
     ui::releaseProgramFolder();
     return rc;

@@ -2,7 +2,6 @@
 
 #include "platform/ui/Forms.h"
 
-#include "platform/runtime/FileOps.h"
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/runtime/SharedState.h"
 
@@ -16,9 +15,9 @@
 #include <QFile>
 
 #include <cerrno>
-#include <climits>
-#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 #include <vector>
 
@@ -93,34 +92,70 @@ QString userRecord()
     return vb::ProgramFolder() + QStringLiteral("/.Velkor.pid");
 }
 
-// The id a program folder's record names: 0 for none.
-qint64 recordedUser()
+// The record this process holds locked, for its whole life. The system lets
+// go of the lock when the process ends, however it ends: a record left by a
+// killed run never keeps a start out, whatever id it names.
+struct FolderClaim {
+    QString path;
+    int fd = -1;
+};
+
+FolderClaim& folderClaim()
 {
-    QFile record(userRecord());
-    return record.open(QIODevice::ReadOnly) ? record.readAll().trimmed().toLongLong() : 0;
+    static FolderClaim claim;
+    return claim;
 }
 
-// A process of another user counts as running too.
-bool running(qint64 pid)
+// The id written in an open record: 0 for none.
+qint64 recordedId(int fd)
 {
-    return pid > 0 && pid <= INT_MAX && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+    char text[32] = {};
+    const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
+    return n > 0 ? QByteArray(text, int(n)).trimmed().toLongLong() : 0;
 }
 
 }  // namespace
 
 qint64 claimProgramFolder()
 {
-    const qint64 recorded = recordedUser();
-    if (recorded != ::getpid() && running(recorded))
-        return recorded;
-    vb::writeFileBytes(userRecord(), QByteArray::number(qint64(::getpid())) + '\n');
+    const QString path = userRecord();
+    FolderClaim& claim = folderClaim();
+    if (claim.fd >= 0 && claim.path == path)
+        return 0;
+    releaseProgramFolder();
+    // Not handed on to the programs this one starts: the lock ends with it.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // A folder without a record (read-only) goes unguarded, as before the lock.
+    if (fd < 0)
+        return 0;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool held = errno == EWOULDBLOCK;
+        const qint64 holder = recordedId(fd);
+        ::close(fd);
+        // The holder may not have written its id yet.
+        return held ? (holder > 0 ? holder : -1) : 0;
+    }
+    // The id is for the message of a refused start only: the lock decides.
+    const QByteArray id = QByteArray::number(qint64(::getpid())) + '\n';
+    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, id.constData(), size_t(id.size()), 0) != id.size()) {
+        // A record that cannot be written (a full disk) still guards the folder.
+    }
+    claim.path = path;
+    claim.fd = fd;
     return 0;
 }
 
 void releaseProgramFolder()
 {
-    if (recordedUser() == ::getpid())
-        QFile::remove(userRecord());
+    FolderClaim& claim = folderClaim();
+    if (claim.fd < 0)
+        return;
+    // The file stays: removing it could let two starts lock two different files.
+    if (::ftruncate(claim.fd, 0) != 0) {
+        // An old id in an unlocked record is harmless.
+    }
+    ::close(claim.fd);
+    claim = FolderClaim();
 }
 
 }  // namespace ui

@@ -37,11 +37,14 @@ QTranslator* installTranslations();
 void shutdownForms();
 
 // One running main program per program folder: a second one would take
-// over the first one's working copies (TEMP.MDB). Records this process as
-// the folder's user (".Velkor.pid" in it) unless another running process is
-// recorded there; returns that process's id then, else 0.
+// over the first one's working copies (TEMP.MDB). Locks the folder's record
+// (".Velkor.pid" in it) for the rest of this process's life and writes this
+// process's id in it; when another running process holds the lock, returns
+// the id written there (-1 when none is yet), else 0. The system releases the
+// lock when the process ends, a kill included: a record left behind, whatever
+// id it names, never keeps a start out.
 qint64 claimProgramFolder();
-// At the end: the record goes when it names this process.
+// At the end: lets go of the lock and empties the record.
 void releaseProgramFolder();
 
 }  // namespace ui

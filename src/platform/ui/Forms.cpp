@@ -58,13 +58,18 @@ bool unloadAllForms(int unloadMode, bool force)
 
 namespace {
 bool g_ended = false;
-const bool g_resetEnded = vb::registerSharedState([] { g_ended = false; });
+int g_exitCode = 0;
+const bool g_resetEnded = vb::registerSharedState([] {
+    g_ended = false;
+    g_exitCode = 0;
+});
 }  // namespace
 
-void endProgram()
+void endProgram(int exitCode)
 {
     g_ended = true;
-    QCoreApplication::exit(0);
+    g_exitCode = exitCode;
+    QCoreApplication::exit(exitCode);
 }
 
 bool programEnded()
@@ -80,6 +85,11 @@ void waitUntilGone(QWidget* window)
     // such an event.
     while (self && self->isVisible())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+int programExitCode()
+{
+    return g_exitCode;
 }
 
 void showModalAndWait(QWidget* window)

@@ -85,10 +85,13 @@ bool unloadAllForms(int unloadMode = vbFormCode, bool force = false);
 
 // The runtime's End: the event loop stops, and every window still loaded
 // is destroyed without its unload handlers (shutdownForms does that once
-// the loop has returned).
-void endProgram();
+// the loop has returned). The exit code is the program's (non-zero for a
+// start that was refused).
+void endProgram(int exitCode = 0);
 // Whether endProgram ran.
 bool programEnded();
+// The exit code endProgram was given.
+int programExitCode();
 // Destroys every loaded window without asking.
 void destroyAllForms();
 
