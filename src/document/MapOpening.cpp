@@ -649,7 +649,10 @@ Opening::Flow Opening::handleError(const vb::VbError& error)
     // The notice of a journal left by an earlier opening is no failure of
     // this one: after the user switched to the normal mode for this opening
     // it leaves the safe mode off.
-    if (!(number == 5010 && normalModeChosen_))
+    // A picture refused for its content says nothing about the entry table:
+    // the next opening needs no safe mode for it.
+    const bool pictureRefused = step_ == 10 && number == gdi::err::InvalidPicture;
+    if (!(number == 5010 && normalModeChosen_) && !pictureRefused)
         switchSafeModeOn();
     // Without its picture there is no map to go on with: a picture refused
     // (damaged, cut short, too large) ends the opening with this one message.

@@ -318,6 +318,8 @@ void frmCSVImport::mnuImport_Click()
     // Rows SQLite gave up with a failed commit (a full disk) are gone; Retry
     // writes them again, Cancel leaves the table as the file holds it.
     doc::CommitOutcome outcome = doc::CommitOutcome::Lost;
+    QString tagBefore;
+    vb::ignoreErrors([&] { tagBefore = ::Tbl->Tag; });
     for (;;) {
         if (!importRows())
             return;
@@ -333,6 +335,8 @@ void frmCSVImport::mnuImport_Click()
                                  "wurde.")
                 + CR + QStringLiteral("Abbrechen: es wird nichts importiert."),
             ui::vbRetryCancel + ui::vbExclamation, vb::LoadResString(232));
+        // Nothing reached the file: the table is as unchanged as before.
+        vb::ignoreErrors([&] { ::Tbl->Tag = tagBefore; });
         doc::Reread_Tabelle();
         if (answer != ui::vbRetry) {
             written_ = 0;

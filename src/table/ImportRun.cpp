@@ -127,6 +127,9 @@ void frmImport::btnAdd_Click()
         busy_ = false;
     };
 
+    // A run whose rows never reach the file leaves the table as unchanged as it was.
+    QString tagBefore;
+    vb::ignoreErrors([&] { tagBefore = ::Tbl->Tag; });
     dao::Recordset target;
     QString kept;
     vb::ignoreErrors([&] {
@@ -403,11 +406,15 @@ void frmImport::btnAdd_Click()
             // The count is what reached the file: after a failed commit
             // (its question answered either way) nothing did.
             const int failuresBefore = step.failures();
-            run([] {
+            run([&S] {
                 doc::dbMap.CommitTrans();
                 // Committed now, not when the program next waits: the count below is the file's.
-                if (auto e = doc::Flush_Tabelle())
+                if (auto e = doc::Flush_Tabelle()) {
+                    // The question counts what the file holds: nothing, when SQLite gave the rows up.
+                    if (!dao::HasUncommittedChanges(doc::dbMap.Name()))
+                        S.nImportCount = 0;
                     throw *e;
+                }
             });
             if (step.failures() != failuresBefore) {
                 vb::ignoreErrors([] { doc::dbMap.Rollback(); });
@@ -420,6 +427,7 @@ void frmImport::btnAdd_Click()
         }
         if (commitFailed) {
             // The table shown is the file's again, without the rows that never reached it.
+            vb::ignoreErrors([&] { ::Tbl->Tag = tagBefore; });
             doc::Reread_Tabelle();
             vb::ignoreErrors([&] { target = ::Tbl->Data1->recordset(); });
         }

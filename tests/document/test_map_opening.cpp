@@ -294,6 +294,8 @@ TEST_F(MapOpening, ARefusedPictureEndsTheOpeningWithItsOneMessage)
         EXPECT_FALSE(Map.loaded());
         EXPECT_FALSE(frmMDI->Karte);
         EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), before);
+        // The entry table is not at fault: the next opening needs no safe mode.
+        EXPECT_FALSE(frmMDI->mnuNoTable->Checked());
     }
 }
 

@@ -135,6 +135,7 @@ TEST_P(FailedCommit, EveryCountAndEveryTableIsTheFiles)
 {
     const Case c = GetParam();
     const int before = rowsInFile();
+    const QString tagBefore = ::Tbl->Tag;
     auto fill = [this] { disk.fill(); };
     auto freeSpace = [this] { disk.freeSpace(); };
     int claimed = -1;  // the rows the command said it wrote
@@ -258,6 +259,10 @@ TEST_P(FailedCommit, EveryCountAndEveryTableIsTheFiles)
     disk.freeSpace();
     const int after = rowsInFile();
     EXPECT_EQ(after - before, claimed);
+    // An import that wrote nothing leaves the table as unchanged as it was.
+    if (claimed == 0 && (c.road == Road::CsvImport || c.road == Road::MdbImport)) {
+        EXPECT_EQ(::Tbl->Tag, tagBefore);
+    }
     EXPECT_EQ(rowsShown(), after);
     EXPECT_EQ(rowsDrawn(), after);
 
