@@ -1262,9 +1262,10 @@ SaveResult restoreWorkingCopy(int& nMode)
         vb::MsgBox(vb::LoadResString(227), ui::vbInformation, saveTitle());
         return SaveResult::Unchanged;
     }
-    if (!g_workingCopyCurrent) {
-        // The last command took no copy (its copy failed): restoring would
-        // take back more than that command.
+    const QString copySource = WorkingCopySource();
+    if (!g_workingCopyCurrent && !copySource.isEmpty() && SameFile(copySource, strMdbPath)) {
+        // The last command took no copy (its copy failed): restoring this
+        // table's older copy would take back more than that command.
         const int answer = vb::MsgBox(
             QStringLiteral("Die Sicherungskopie der Karteneinträge ist älter als der letzte Befehl: für ihn wurde "
                            "keine Sicherungskopie angelegt.")
