@@ -154,6 +154,14 @@ TEST_P(FailedCommit, EveryCountAndEveryTableIsTheFiles)
             testenv::host().answerMessage(vbCancel);
         w.mnuImport_Click();
         failureBox = QStringLiteral("Die importierten Karteneinträge konnten nicht in die Datei geschrieben werden:");
+        {
+            const QStringList shown = texts();
+            ASSERT_GE(shown.size(), 2) << shown.join(u'\n').toStdString();
+            EXPECT_TRUE(shown[1].startsWith(QStringLiteral("  Karteneinträge sichern: ") + failureBox))
+                << shown[1].toStdString();
+            EXPECT_EQ(testenv::host().shown(ui::TestUiHost::Kind::Message)[1].style,
+                      ui::vbRetryCancel + ui::vbExclamation);
+        }
         claimed = w.lblMsg->text().section(QLatin1Char(' '), 1, 1).toInt();
         EXPECT_TRUE(w.lblMsg->text().endsWith(QStringLiteral(" Karteneinträge wurden importiert.")))
             << w.lblMsg->text().toStdString();
@@ -196,8 +204,25 @@ TEST_P(FailedCommit, EveryCountAndEveryTableIsTheFiles)
         break;
     }
     case Road::SaveAs: {
-        // "Sichern als..." into the full disk, then "Sichern".
+        // "Sichern als..." with room for the header row's change but not
+        // for the copy, then "Sichern".
+        for (int i = 0; i < 2000; ++i) {
+            const fixture::Row row = fixture::text(QStringLiteral("Text"), QString(200, QLatin1Char('x')), 10 + i % 900, 10 + i % 700);
+            doc::rsMapData.AddNew();
+            for (int f = 0; f < int(row.size()); ++f)
+                doc::rsMapData.Fields(f).setValue(row[f]);
+            doc::rsMapData.Update();
+        }
+        QApplication::processEvents();
+        const int rows = rowsInFile();
+        const QString room = dir + QStringLiteral("/Platz");
+        {
+            QFile f(room);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(96 * 1024, 'x'));
+        }
         disk.fill();
+        QFile::remove(room);
         const QString copy = dir + QStringLiteral("/Kopie.MDB");
         testenv::host().answerFile(copy).answerMessage(vbOK);
         ::frmMDI->mnuTableSaveAs->trigger();
@@ -224,11 +249,11 @@ TEST_P(FailedCommit, EveryCountAndEveryTableIsTheFiles)
             ::frmMDI->mnuTableSaveAs->trigger();
             QApplication::processEvents();
             EXPECT_TRUE(QFile::exists(copy));
-            EXPECT_EQ(fixture::mapRows(copy).size(), before);
+            EXPECT_EQ(fixture::mapRows(copy).size(), rows);
             EXPECT_EQ(fixture::mapRows(mdb).value(0).section(QLatin1Char('|'), 1, 1), copy);
             EXPECT_EQ(::Tbl->DBGrid1->Caption(), copy);
         }
-        claimed = 0;
+        claimed = rows - before;
         failureBox = QStringLiteral("DBSaveError");
         break;
     }
@@ -256,6 +281,7 @@ TEST_P(FailedCommit, EveryCountAndEveryTableIsTheFiles)
         break;
     }
     }
+    EXPECT_EQ(testenv::host().pendingAnswers(), 0);
     disk.freeSpace();
     const int after = rowsInFile();
     EXPECT_EQ(after - before, claimed);
