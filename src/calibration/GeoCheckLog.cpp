@@ -190,6 +190,7 @@ void GeoCheckLog::close()
     file_.reset();
     pending_.reset();
     pendingPath_.clear();
+    givenUp_ = false;
 }
 
 void Open_CheckLog(bool collect)
@@ -219,22 +220,25 @@ void Schreib_Distanz(std::int16_t k, std::int16_t nKind)
     step.withText([](const vb::VbError& e) { return e.description(); })
         .withTitle(QStringLiteral("Fehler: Schreib_Distanz"));
     // Lines are written only while the log is open: after a log that could
-    // not be opened the entry still reaches the dialog.
-    const auto write = [](const QString& line) {
-        if (checkLog.isOpen())
-            checkLog.writeLine(line);
+    // not be opened or written the entry still reaches the dialog. A log
+    // that fails is reported once and given up for this opening.
+    const auto giveUp = [](const QString& text) {
+        checkLog.giveUp();
+        vb::MsgBox(text, ui::vbOKOnly + ui::vbInformation, QStringLiteral("Fehler: Schreib_Distanz"));
+    };
+    const auto write = [&giveUp](const QString& line) {
+        if (!checkLog.isOpen())
+            return;
+        if (auto e = vb::attempt([&] { checkLog.writeLine(line); }))
+            giveUp(e->description() + QStringLiteral("\r") + strCheckLogFile
+                   + QStringLiteral("\rLog-Datei für Koordinatenprüfung kann nicht geschrieben werden."));
     };
     if (checkLog.isOpen()) {
         if (!step([&] { write(QString()); }))
             return;
-    } else {
-        vb::Steps open(0);
-        open.withText([](const vb::VbError& e) {
-                return e.description() + QStringLiteral("\rLog-Datei für Koordinatenprüfung kann nicht geöffnet werden.");
-            })
-            .withTitle(QStringLiteral("Fehler: Schreib_Distanz"));
-        if (!open([] { Open_CheckLog(); }))
-            return;
+    } else if (!checkLog.givenUp()) {
+        if (auto e = vb::attempt([] { Open_CheckLog(); }))
+            giveUp(e->description() + QStringLiteral("\rLog-Datei für Koordinatenprüfung kann nicht geöffnet werden."));
     }
 
     const bool latitude = nKind == kLatitude;

@@ -71,10 +71,17 @@ public:
     // Writes the collected lines as the whole file (replacing it) and
     // closes; a failure is raised and the old file stays.
     void commit();
-    // Closes the file; collected lines are dropped.
+    // Closes the file; collected lines are dropped; a given-up log is tried again.
     void close();
+    // A log that could not be written (a full disk) is given up for the
+    // rest of the map's opening: one message, not one per line.
+    void giveUp() { close(); givenUp_ = true; }
+    bool givenUp() const { return givenUp_; }
+    // A map is being opened: its log is tried afresh (as after close()).
+    void startOpening() { close(); }
 
 private:
+    bool givenUp_ = false;
     std::unique_ptr<QFile> file_;
     std::optional<QStringList> pending_;
     QString pendingPath_;

@@ -1,6 +1,7 @@
 // Loading the map image into the map window, the bitmap header check, and
 // the map command "&Öffnen".
 #include "calibration/CalibrationModel.h"
+#include "calibration/GeoReference.h"
 #include "calibration/Map.h"
 #include "calibration/MapDrawing.h"
 #include "calibration/frmMDI.h"
@@ -236,6 +237,7 @@ void Open_MapFile(const QString& chosen)
     QString previous = previousMap();
     strMapPath = chosen;
     const auto load = [] {
+        checkLog.startOpening();
         Load_MapImage(strMapPath);
         if (dMapHeightMm == -1)
             throw vb::VbError(5000, vb::errorText(5000));

@@ -164,7 +164,7 @@ void Start_TikLon()
     });
     if (answer != ui::vbYes)
         return;
-    vb::ignoreErrors([&] { doc::Open_Karte(mapPath); });
+    vb::ignoreErrors([&] { doc::Reopen_Karte(mapPath); });
     vb::ignoreErrors([] { Load_CalFile(); });
 }
 

@@ -158,9 +158,29 @@ forms::Tbl& table()
 // Asks until the commit succeeds or the user cancels; `closing` tells what
 // Cancel means: at closing the changes are given up, while the program
 // waits they stay held and the layer keeps trying. False after Cancel.
+// The changes SQLite gave up with a failed commit (a full disk): no retry
+// brings them back, so the message says so and offers none, and the table
+// and the map show again what the file holds.
+// While the table closes there is nothing left to show again.
+void reportLostChanges(const QString& path, const vb::VbError& failure, bool closing)
+{
+    QString text = QStringLiteral("Die letzten Änderungen der Karteneinträge konnten nicht in die Datei geschrieben "
+                                  "werden:")
+        + CR + path + CR + failure.description();
+    if (!closing)
+        text += CR + CR + QStringLiteral("Die Tabelle zeigt wieder, was die Datei enthält.");
+    vb::MsgBox(text, ui::vbOKOnly + ui::vbExclamation, saveTitle());
+    if (!closing)
+        Reread_Tabelle();
+}
+
 bool askUntilCommitted(const QString& path, std::optional<vb::VbError> failure, bool closing)
 {
     while (failure) {
+        if (!dao::HasUncommittedChanges(path)) {
+            reportLostChanges(path, *failure, closing);
+            return false;
+        }
         const int answer = vb::MsgBox(
             QStringLiteral("Die letzten Änderungen der Karteneinträge konnten nicht in die Datei geschrieben "
                            "werden:")
@@ -490,6 +510,47 @@ bool Commit_Tabelle()
 {
     g_commitGivenUp = !commitBeforeClosing();
     return !g_commitGivenUp;
+}
+
+void Reread_Tabelle()
+{
+    vb::ignoreErrors([] {
+        if (Tbl.loaded() && rsMapData.isOpen()) {
+            Tbl->Data1->Refresh();
+            rsMapData = Tbl->Data1->recordset();
+            rsMapData.MoveLast();
+        }
+    });
+    vb::ignoreErrors([] {
+        if (frmMDI.loaded() && frmMDI->Karte && Map.loaded())
+            mapview::Redraw_Map();
+    });
+}
+
+CommitOutcome Commit_Now(QString* reason)
+{
+    const QString path = dbMap.isOpen() ? dbMap.Name() : EntryDatabasePath();
+    std::optional<vb::VbError> failure = Flush_Tabelle();
+    if (!failure)
+        return CommitOutcome::Committed;
+    if (reason)
+        *reason = failure->description();
+    if (!dao::HasUncommittedChanges(path))
+        return CommitOutcome::Lost;
+    return askUntilCommitted(path, failure, false) ? CommitOutcome::Committed : CommitOutcome::Held;
+}
+
+bool Commit_Written()
+{
+    QString reason;
+    if (Commit_Now(&reason) != CommitOutcome::Lost)
+        return true;
+    const QString path = dbMap.isOpen() ? dbMap.Name() : EntryDatabasePath();
+    vb::MsgBox(QStringLiteral("Die importierten Karteneinträge konnten nicht in die Datei geschrieben werden:") + CR
+                   + path + CR + reason + CR + CR + QStringLiteral("Es wurde nichts importiert."),
+               ui::vbOKOnly + ui::vbExclamation, saveTitle());
+    Reread_Tabelle();
+    return false;
 }
 
 std::optional<vb::VbError> Flush_Tabelle()
@@ -1257,6 +1318,22 @@ SaveResult restoreWorkingCopy(int& nMode)
         vb::MsgBox(vb::LoadResString(227), ui::vbInformation, saveTitle());
         return SaveResult::Unchanged;
     }
+    const QString copySource = WorkingCopySource();
+    if (!g_workingCopyCurrent && !copySource.isEmpty() && SameFile(copySource, strMdbPath)) {
+        // The last command took no copy (its copy failed): restoring this
+        // table's older copy would take back more than that command.
+        const int answer = vb::MsgBox(
+            QStringLiteral("Die Sicherungskopie der Karteneinträge ist älter als der letzte Befehl: für ihn wurde "
+                           "keine Sicherungskopie angelegt.")
+                + CR + QStringLiteral("Beim Wiederherstellen gehen auch die Änderungen vor diesem Befehl verloren.")
+                + CR + CR + QStringLiteral("Sollen die Karteneinträge trotzdem aus dieser älteren Kopie wieder "
+                                           "hergestellt werden?"),
+            ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, saveTitle() + QStringLiteral("?"));
+        if (answer != ui::vbYes) {
+            nMode = -1;
+            return SaveResult::Cancelled;
+        }
+    }
     Close_Tabelle(1);
     RestoreResult restored = RestoreResult::NoWorkingCopy;
     if (auto e = vb::attempt([&] { restored = Restore_WorkingCopy(strMdbPath); }))
@@ -1330,6 +1407,22 @@ QString askSaveTarget(int& nMode)
     }
 }
 
+// Names target and the map in the header row of the closed entry database file.
+void writeHeaderTarget(const QString& file, const QString& target, const QString& mapPath)
+{
+    dao::Database db = dao::OpenDatabase(file, false);
+    dao::Recordset rs = db.OpenRecordset(QStringLiteral("MapData"), dao::dbOpenTable);
+    rs.MoveFirst();
+    rs.Edit();
+    fieldSet(rs, "Eintrag", target);
+    fieldSet(rs, "Schrift", mapPath);
+    rs.Update();
+    rs.Close();
+    // A failed commit is raised here; closing would only drop it.
+    dao::FlushDatabase(file);
+    db.Close();
+}
+
 // Modes 1 and 4: write the entries into another file and make it the save target.
 SaveResult writeSaveTarget(int& nMode)
 {
@@ -1368,19 +1461,15 @@ SaveResult writeSaveTarget(int& nMode)
                 }
                 target = GetShortNameFromLongName(target);
             }
-            if (target.size() <= tbl.Eintragweite) {
-                rsMapData.MoveFirst();
-                rsMapData.Edit();
-                fieldSet(rsMapData, "Eintrag", target);
-                fieldSet(rsMapData, "Schrift", mapPath);
-                rsMapData.Update();
-            }
+            const bool named = target.size() <= tbl.Eintragweite;
             if (nMode == 4)
                 Close_Tabelle(1);
             else
                 Close_Tabelle(0);
             if (SameFile(target, source)) {
                 sameDatabase = true;
+                if (named)
+                    writeHeaderTarget(source, target, mapPath);
                 return;
             }
             step = 4;
@@ -1388,6 +1477,12 @@ SaveResult writeSaveTarget(int& nMode)
             // equal after a successful Close_Tabelle, and the database still
             // holds the entries when the working copy could not be taken.
             replaceByCompacting(source, target, true);
+            // Only a written file becomes the save target: a failed or
+            // killed copy leaves the header naming the target of before.
+            if (named) {
+                writeHeaderTarget(target, target, mapPath);
+                writeHeaderTarget(source, target, mapPath);
+            }
             tbl.DBGrid1->setCaption(target);
             tbl.Tag = QStringLiteral("Clean");
         });

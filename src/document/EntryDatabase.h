@@ -167,6 +167,24 @@ void Replace_DatabaseFile(const QString& file, const QString& target);
 // through it too and asks to retry a failure.
 std::optional<vb::VbError> Flush_Tabelle();
 
+// For a command whose last message counts what it wrote: commits now. A
+// failure the user may retry asks Retry/Cancel (Held after Cancel: the
+// changes stay held, the program keeps trying and asks again at closing);
+// Lost when SQLite gave the changes up (a full disk), so that the command
+// says nothing of them reached the file. Nothing is shown for Lost; reason
+// gets the failure's text.
+enum class CommitOutcome { Committed, Held, Lost };
+CommitOutcome Commit_Now(QString* reason = nullptr);
+
+// For an import that counts the rows it wrote: commits them now. When
+// SQLite gave them up (a full disk) it says so, shows the file's table
+// again and returns false: the import then counts 0.
+bool Commit_Written();
+
+// After a failed commit: the table window and the map show again what the
+// file holds, not the rows that never reached it.
+void Reread_Tabelle();
+
 // Commits what the open entry table still holds before the map closes; a
 // failure is shown with the file and asks Retry/Cancel. False when the user
 // gave the changes up (Cancel): nothing may then claim they were kept.

@@ -220,6 +220,7 @@ private:
     bool headerSize_ = false;  // the bitmap header gave the pixel size
     bool normalModeChosen_ = false;  // the safe-mode dialog switched to the normal mode
     bool folderChecked_ = false;  // leftovers beside the database looked at (once)
+    int step_ = 0;  // the number of the step running
     ReadErrorCopies copies_;
     std::optional<OpenResult> result_;
 };
@@ -242,6 +243,7 @@ OpenResult Opening::run()
     constexpr int count = int(std::size(steps));
     for (int i = 0; i < count && !result_;) {
         const int number = steps[i].number;
+        step_ = number;
         std::optional<vb::VbError> failure = vb::attempt([&] { (this->*steps[i].step)(); });
         if (failure && !result_) {
             const Flow flow = handleError(*failure);
@@ -647,10 +649,19 @@ Opening::Flow Opening::handleError(const vb::VbError& error)
     // The notice of a journal left by an earlier opening is no failure of
     // this one: after the user switched to the normal mode for this opening
     // it leaves the safe mode off.
-    if (!(number == 5010 && normalModeChosen_))
+    // A picture refused for its content says nothing about the entry table:
+    // the next opening needs no safe mode for it.
+    const bool pictureRefused = step_ == 10 && number == gdi::err::InvalidPicture;
+    if (!(number == 5010 && normalModeChosen_) && !pictureRefused)
         switchSafeModeOn();
-    if (number == 53 || number == 7 || number == 0) {
+    // Without its picture there is no map to go on with: a picture refused
+    // (damaged, cut short, too large) ends the opening with this one message.
+    if (number == 53 || number == 7 || number == 0 || step_ == 10) {
         vb::MsgBox(vb::errorReportText(error) + vb::LoadResString(437), ui::vbOKOnly + ui::vbInformation, mapOpeningTitle());
+        // No table was touched: the journal this opening began would report
+        // a read error at the next one.
+        if (step_ == 10 && journalCreated_)
+            vb::ignoreErrors([this] { vb::Kill(journal_); });
         endFailed();
         return Flow::End;
     }
@@ -709,6 +720,14 @@ OpenResult Open_Karte(const QString& strPath)
     Forget_SaveTargetAnswers();
     Opening opening(strPath);
     return opening.run();
+}
+
+OpenResult Reopen_Karte(const QString& strPath)
+{
+    vb::ignoreErrors([&] { setOpenMapId(loggedMapId(strPath)); });
+    const OpenResult result = Open_Karte(strPath);
+    vb::ignoreErrors([] { Read_MapLog(RecentTable); });
+    return result;
 }
 
 OpenResult Choose_Karte()

@@ -24,6 +24,11 @@ enum class OpenResult {
 // reaches the caller.
 OpenResult Open_Karte(const QString& strPath);
 
+// Opens a map again by its path after a tool had it (the paint program, a
+// grid tool), or at start-up: it keeps its number in the recent-maps log and
+// with it the list of its entry databases ("zuletzt geladen").
+OpenResult Reopen_Karte(const QString& strPath);
+
 // The command "Karte laden": the file dialog, the file-name check, the
 // opening and the recent-maps log; after a failed opening it offers the
 // previous map. Returns the last opening's result (Cancelled when the

@@ -143,6 +143,9 @@ void frmGPS::Import()
             return;
     }
 
+    // The report counts what reached the file.
+    if (count > 0 && !doc::Commit_Written())
+        count = 0;
     vb::ignoreErrors([] { ::frmWpImport.unload(); });
     vb::ignoreErrors([] { mapview::Redraw_Map(); });
     Text1->scrollToTop();

@@ -468,6 +468,9 @@ void Import_Kolv()
             reportKolvFailure(error);
         }
     }
+    // The count is what reached the file.
+    if (state.added > 0 && !doc::Commit_Written())
+        state.added = 0;
     // The added rows may hold the scale bar: the map's scale follows at once.
     if (state.added > 0)
         vb::ignoreErrors([] { doc::Reread_Massstab(); });

@@ -594,12 +594,14 @@ void frmGPS::Import_OVL()
     // The undo restore and the save pass over a table that is not "Dirty".
     if (run.written())
         vb::ignoreErrors([] { ::Tbl->Tag = QStringLiteral("Dirty"); });
+    // The counts below are what reached the file.
+    const bool committed = !run.written() || doc::Commit_Written();
 
     // --- end ---
     Zusammenfassung();
     // Lines and areas are written without a list line and are not counted:
     // the numbers match the list. They are undone with the rest all the same.
-    const long long imported = nWpListed;
+    const long long imported = committed ? nWpListed : 0;
     lblInfo2->setText(vb::Str(imported + nProblem) + vb::LoadResString(1120) + vb::Str(outsideCount()));
     lblInfo2->show();
     lblObjOk->setText(vb::Str(imported) + QStringLiteral(" Einträge wurden importiert"));

@@ -100,7 +100,7 @@ void openMapIn(const QString& program, const QString& mapPath)
     if (vb::MsgBox(mapPath + QLatin1Char('\r') + vb::LoadResString(393), ui::vbYesNo + ui::vbQuestion, vb::LoadResString(394)) != ui::vbYes)
         return;
     // Back as opening through the menu does it: the map, then its coordinate grid.
-    if (doc::Open_Karte(mapPath) == doc::OpenResult::Opened)
+    if (doc::Reopen_Karte(mapPath) == doc::OpenResult::Opened)
         vb::ignoreErrors([] { Load_CalFile(); });
 }
 

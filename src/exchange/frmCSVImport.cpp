@@ -318,9 +318,41 @@ void frmCSVImport::mnuImport_Click()
         if (!importFailure(e.description()))
             return;
     }
-    if (!importRows())
-        return;
-    lblMsg->setText(vb::Str(written_) + QStringLiteral(" Karteneinträge wurden importiert."));
+    // The count below is what reached the file: the rows are committed now.
+    // Rows SQLite gave up with a failed commit (a full disk) are gone; Retry
+    // writes them again, Cancel leaves the table as the file holds it.
+    doc::CommitOutcome outcome = doc::CommitOutcome::Lost;
+    QString tagBefore;
+    vb::ignoreErrors([&] { tagBefore = ::Tbl->Tag; });
+    for (;;) {
+        if (!importRows())
+            return;
+        QString reason;
+        outcome = doc::Commit_Now(&reason);
+        if (outcome != doc::CommitOutcome::Lost)
+            break;
+        const QString path = doc::dbMap.isOpen() ? doc::dbMap.Name() : doc::EntryDatabasePath();
+        const int answer = vb::MsgBox(
+            QStringLiteral("Die importierten Karteneinträge konnten nicht in die Datei geschrieben werden:") + CR + path
+                + CR + reason + CR + CR
+                + QStringLiteral("Wiederholen: den Import erneut ausführen, z. B. nachdem Speicherplatz freigegeben "
+                                 "wurde.")
+                + CR + QStringLiteral("Abbrechen: es wird nichts importiert."),
+            ui::vbRetryCancel + ui::vbExclamation, vb::LoadResString(232));
+        // Nothing reached the file: the table is as unchanged as before.
+        vb::ignoreErrors([&] { ::Tbl->Tag = tagBefore; });
+        doc::Reread_Tabelle();
+        if (answer != ui::vbRetry) {
+            written_ = 0;
+            lblMsg->setText(vb::Str(0) + QStringLiteral(" Karteneinträge wurden importiert."));
+            return;
+        }
+    }
+    lblMsg->setText(vb::Str(written_)
+                    + (outcome == doc::CommitOutcome::Committed
+                           ? QStringLiteral(" Karteneinträge wurden importiert.")
+                           : QStringLiteral(" Karteneinträge wurden importiert, aber noch nicht in die Datei "
+                                            "geschrieben.")));
     vb::ignoreErrors([] {
         ::Map->Neu = false;
         mapview::Redraw_Map();

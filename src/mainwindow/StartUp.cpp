@@ -115,10 +115,8 @@ void frmMDI::MDIForm_Load()
     });
     if (!mapPath.isEmpty()) {
         // A map the log knows keeps its number, and with it its databases.
-        step([&] { doc::setOpenMapId(doc::loggedMapId(mapPath)); });
         // The opening reports its own failures; the grid follows either way.
-        step([&] { doc::Open_Karte(mapPath); });
-        step([] { doc::Read_MapLog(doc::RecentTable); });
+        step([&] { doc::Reopen_Karte(mapPath); });
         step([] { Load_CalFile(); });
     } else {
         step([this] { mnuObjVisJa->setEnabled(false); });

@@ -8,6 +8,7 @@
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
 #include "mapview/Redraw.h"
+#include "platform/dao/Engine.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/MsgAnswer.h"
 #include "platform/runtime/Numbers.h"
@@ -126,6 +127,9 @@ void frmImport::btnAdd_Click()
         busy_ = false;
     };
 
+    // A run whose rows never reach the file leaves the table as unchanged as it was.
+    QString tagBefore;
+    vb::ignoreErrors([&] { tagBefore = ::Tbl->Tag; });
     dao::Recordset target;
     QString kept;
     vb::ignoreErrors([&] {
@@ -396,14 +400,46 @@ void frmImport::btnAdd_Click()
                     target.Delete();
             });
         }
+        bool commitFailed = false;
         if (inTransaction) {
             inTransaction = false;
-            if (!run([] { doc::dbMap.CommitTrans(); })) {
+            // The count is what reached the file: after a failed commit
+            // (its question answered either way) nothing did.
+            const int failuresBefore = step.failures();
+            run([&S] {
+                doc::dbMap.CommitTrans();
+                // Committed now, not when the program next waits: the count below is the file's.
+                if (auto e = doc::Flush_Tabelle()) {
+                    // The question counts what the file holds: nothing, when SQLite gave the rows up.
+                    if (!dao::HasUncommittedChanges(doc::dbMap.Name()))
+                        S.nImportCount = 0;
+                    throw *e;
+                }
+            });
+            if (step.failures() != failuresBefore) {
                 vb::ignoreErrors([] { doc::dbMap.Rollback(); });
-                S.nImportCount = 0;
+                // Rows a lock kept from the file stay held and are retried;
+                // a full disk made SQLite give them up.
+                commitFailed = !dao::HasUncommittedChanges(doc::dbMap.Name());
+                if (commitFailed)
+                    S.nImportCount = 0;
             }
         }
+        if (commitFailed) {
+            // The table shown is the file's again, without the rows that never reached it.
+            vb::ignoreErrors([&] { ::Tbl->Tag = tagBefore; });
+            doc::Reread_Tabelle();
+            vb::ignoreErrors([&] { target = ::Tbl->Data1->recordset(); });
+        }
         vb::ignoreErrors([&] { target.MoveLast(); });
+    }
+    if (step.left()) {
+        vb::ignoreErrors([this] {
+            bindWholeSource();
+            showRows();
+        });
+        lblInfo->setText(vb::LoadResString(740) + CR + vb::Str(S.nImportCount) + vb::LoadResString(736));
+        return quit();
     }
     setPointers(0);
     if (selecting)
@@ -416,7 +452,9 @@ void frmImport::btnAdd_Click()
         optSelect_Click();
     const QString count = vb::Str(S.nImportCount);
     lblInfo->setText(vb::LoadResString(S.nImportCount >= 1 ? 738 : 740) + CR + count + vb::LoadResString(736));
-    const int answer = vb::MsgBox(count + vb::LoadResString(736) + vb::LoadResString(737), ui::vbYesNo + ui::vbInformation, vb::LoadResString(738));
+    // Titled by what reached the file: no success after a failed commit.
+    const int answer = vb::MsgBox(count + vb::LoadResString(736) + vb::LoadResString(737), ui::vbYesNo + ui::vbInformation,
+                                  vb::LoadResString(S.nImportCount >= 1 ? 738 : 740));
     vb::nMsgAnswer = answer;
     busy_ = false;
     if (answer == ui::vbYes) {

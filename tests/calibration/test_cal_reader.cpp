@@ -6,9 +6,13 @@
 #include "calibration/CalFileWriter.h"
 #include "calibration/CalFiles.h"
 #include "calibration/CalibrationModel.h"
+#include "calibration/GeoReference.h"
+#include "calibration/MapDrawing.h"
 #include "calibration/frmGrid.h"
 #include "platform/runtime/Cp1252.h"
+#include "platform/runtime/FileOps.h"
 #include "platform/runtime/Numbers.h"
+#include "support/SmallDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -397,3 +401,43 @@ TEST_F(Reader, GeographicGoldenFilesReadBackIntoTheModel)
 }
 
 }  // namespace
+
+// A calibrated map opened on a full disk: its check log cannot be written.
+// One message says so, and the log is skipped for the rest of that opening;
+// the next opening tries again.
+TEST_F(Reader, ACheckLogThatCannotBeWrittenIsReportedOnceAndSkippedForThatOpening)
+{
+    testenv::SmallDisk disk(8192);
+    if (!disk.mounted())
+        GTEST_SKIP() << "no small file system can be mounted here (needs root)";
+    // The example map with the file the tool wrote for it in a real run.
+    const QString map = disk.path() + QStringLiteral("/Tal.bmp");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VK_BIN_DIR "/Beispiele/Karte.bmp"), map));
+    QFile in(kFixtures + QStringLiteral("typed-dec.cal"));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QByteArray cal = in.readAll();
+    cal.replace("/tmp/h67run/Karte.bmp", QFile::encodeName(map));
+    {
+        QFile out(disk.path() + QStringLiteral("/Tal.cal"));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(cal);
+    }
+    disk.fill();
+    testenv::host().reset();
+    testenv::host().answerMessage(ui::vbOK);
+    tiklon::Open_MapFile(map);
+    const QStringList shown = testenv::host().messages();
+    ASSERT_EQ(shown.size(), 1) << shown.join(QStringLiteral("\n---\n")).toStdString();
+    EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Fehler: Schreib_Distanz"));
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("Log-Datei für Koordinatenprüfung kann nicht")))
+        << shown[0].toStdString();
+    EXPECT_EQ(tiklon::Map->Grid, 18);
+
+    disk.freeSpace();
+    testenv::host().reset();
+    tiklon::Open_MapFile(map);
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join(u'\n').toStdString();
+    tiklon::checkLog.close();
+    EXPECT_TRUE(vb::cp1252::decode(vb::readFileBytes(disk.path() + QStringLiteral("/Tal.log")))
+                    .startsWith(QStringLiteral("Karte: ") + map));
+}

@@ -255,6 +255,51 @@ TEST_F(MapOpening, AJpegClaimingMorePixelsThanTheMemoryHoldsIsRefusedWithItsPath
     EXPECT_FALSE(Map.loaded());
 }
 
+// A picture the opening refuses (cut short, damaged) ends it with that one
+// message: no follow-on error, no empty map, nothing written beside it.
+TEST_F(MapOpening, ARefusedPictureEndsTheOpeningWithItsOneMessage)
+{
+    QImage image(400, 300, QImage::Format_RGB888);
+    image.fill(qRgb(200, 200, 200));
+    QByteArray whole;
+    {
+        QBuffer buffer(&whole);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(image.save(&buffer, "JPG"));
+    }
+    struct Picture {
+        const char* name;
+        QByteArray bytes;
+        const char* why;
+    };
+    const Picture pictures[] = {
+        {"Kurz.jpg", whole.left(whole.size() / 2), "abgeschnitten"},
+        {"Kaputt.jpg", QByteArray("\xFF\xD8", 2) + QByteArray(60, '\x7f') + QByteArray("\xFF\xD9", 2), ""},
+    };
+    for (const Picture& p : pictures) {
+        SCOPED_TRACE(p.name);
+        const QString path = dir + QLatin1Char('/') + QLatin1String(p.name);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(p.bytes);
+        f.close();
+        const QStringList before = QDir(dir).entryList(QDir::Files | QDir::Hidden);
+        testenv::host().reset();
+        testenv::host().answerFile(path).answerMessage(ui::vbOK);
+        EXPECT_NE(doc::Choose_Karte(), OpenResult::Opened);
+        const QStringList shown = messages();
+        ASSERT_EQ(shown.size(), 1) << shown.join("/").toStdString();
+        EXPECT_TRUE(shown.first().contains(QLatin1String(p.why))) << shown.first().toStdString();
+        EXPECT_TRUE(shown.first().endsWith(res(437))) << shown.first().toStdString();
+        EXPECT_EQ(testenv::host().lastMessage()->style, ui::vbOKOnly + ui::vbInformation);
+        EXPECT_FALSE(Map.loaded());
+        EXPECT_FALSE(frmMDI->Karte);
+        EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), before);
+        // The entry table is not at fault: the next opening needs no safe mode.
+        EXPECT_FALSE(frmMDI->mnuNoTable->Checked());
+    }
+}
+
 TEST_F(MapOpening, AnOverflowWhileCheckingTheEntriesAgainstThePictureNamesTheTableAndTheRow)
 {
     // The header gives another height than the picture's, so every row's

@@ -2,6 +2,7 @@
 // search over a generated folder tree, and the opener that starts a program
 // with the map or a picture entry's file.
 #include "common/CalibrationFileWriter.h"
+#include "document/RecentMaps.h"
 #include "exchange/PaintPrograms.h"
 #include "exchange/ProgramSearch.h"
 #include "mainwindow/Settings.h"
@@ -470,6 +471,35 @@ TEST_F(Opener, YesToTheReloadQuestionOpensTheMapAgain)
     w.btnOpen_Click();
     EXPECT_TRUE(::Map.loaded());
     EXPECT_EQ(doc::strMapPath, map);
+    EXPECT_EQ(testenv::host().pendingAnswers(), 0);
+}
+
+// The map back from the paint program keeps its entry databases of the
+// recent-maps log: "zuletzt geladen" lists and opens them as before.
+TEST_F(Opener, TheMapBackFromThePaintProgramKeepsItsRecentTables)
+{
+    mapWith({});
+    const QString map = doc::strMapPath;
+    QImage picture(1000, 750, QImage::Format_RGB888);
+    picture.fill(Qt::white);
+    ASSERT_TRUE(picture.save(map, "BMP"));
+    const QString other = testenv::tempDir() + QStringLiteral("/Andere.MDB");
+    QFile::remove(other);
+    makeEntryDb(other, {header()});
+    doc::Write_MapLog(map, doc::RecentMap);
+    doc::Write_MapLog(other, doc::RecentTable);
+    doc::Read_MapLog(doc::RecentTable);
+    ASSERT_EQ(frmMDI->mnuOverlay(1)->data().toString(), other);
+    forms::frmMalprgOpen& w = opener();
+    w.Tag = map;
+    testenv::host().answerMessage(ui::vbYes);
+    w.btnOpen_Click();
+    ASSERT_TRUE(::Map.loaded());
+    EXPECT_EQ(frmMDI->mnuOverlay(1)->data().toString(), other);
+    EXPECT_TRUE(frmMDI->mnuOverlay(1)->Visible());
+    EXPECT_TRUE(frmMDI->mnuOverlay(1)->Enabled());
+    // The workfile item names the database of the map opened again.
+    EXPECT_EQ(frmMDI->mnuOverlay(2)->data().toString(), doc::strMdbPath);
     EXPECT_EQ(testenv::host().pendingAnswers(), 0);
 }
 

@@ -371,12 +371,14 @@ TEST(MapClosing, OnAFullDiskEditsThatCannotBeCommittedAreNeverCalledSaved)
     }
     ::Tbl->Tag = QStringLiteral("Dirty");
     disk.fill();
-    testenv::host().answerMessage(ui::vbCancel);
+    // SQLite gave the changes up with the failed commit: no retry is offered.
+    testenv::host().answerMessage(ui::vbOK);
 
     EXPECT_TRUE(::Map.unload());
 
     const QStringList shown = testenv::host().messages();
     ASSERT_EQ(shown.size(), 1) << shown.join(QStringLiteral("\n---\n")).toStdString();
+    EXPECT_EQ(testenv::host().lastMessage()->style, ui::vbOKOnly + ui::vbExclamation);
     EXPECT_TRUE(shown[0].startsWith(
         QStringLiteral("Die letzten Änderungen der Karteneinträge konnten nicht in die Datei geschrieben werden:\r")
         + mdb + QStringLiteral("\r")))

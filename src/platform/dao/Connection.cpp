@@ -259,6 +259,12 @@ void Connection::flushAt(const QString& path)
         c->flush();
 }
 
+bool Connection::pendingAt(const QString& path)
+{
+    auto c = registry().value(canonical(path)).lock();
+    return c && c->db_ && !sqlite3_get_autocommit(c->db_);
+}
+
 Connection::Connection(const QString& path, bool readOnly) : path_(path), readOnly_(readOnly) {}
 
 Connection::~Connection()

@@ -152,6 +152,8 @@ public:
     void flush();
     // Flushes the connection to the file, if one is open.
     static void flushAt(const QString& path);
+    // Whether the open connection on the file holds writes not yet committed.
+    static bool pendingAt(const QString& path);
 
     // Transactions of the caller (nested ones are savepoints).
     int transactionDepth() const { return transDepth_; }

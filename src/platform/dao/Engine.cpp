@@ -356,6 +356,11 @@ void FlushDatabase(const QString& path)
     detail::Connection::flushAt(path);
 }
 
+bool HasUncommittedChanges(const QString& path)
+{
+    return detail::Connection::pendingAt(path);
+}
+
 void SetCommitFailureHandler(std::function<void(const QString& path, const vb::VbError& failure)> handler)
 {
     detail::setCommitFailureHandler(std::move(handler));

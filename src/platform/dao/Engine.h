@@ -41,6 +41,11 @@ void CopyDatabaseFile(const QString& source, const QString& target);
 // closed; raises the engine's error when the commit fails.
 void FlushDatabase(const QString& path);
 
+// Whether writes to the file are still held uncommitted by its open
+// connection. False after a commit that SQLite gave up (a full disk): what
+// was written since the last commit is gone, and a retry cannot bring it back.
+bool HasUncommittedChanges(const QString& path);
+
 // The file a replacement of the path must replace: the path itself, or for
 // a symbolic link the file it finally points to, so that the link stays a
 // link and its file gets the change. 3044 for a link to nothing.
