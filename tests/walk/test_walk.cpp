@@ -266,16 +266,21 @@ QString brokenRule(const Snapshot& s)
     return {};
 }
 
-// The first line that differs, for the message.
+// What went and what came, a few lines of each, for the message.
 QString firstDifference(const QStringList& before, const QStringList& after)
 {
-    for (int i = 0; i < std::max(before.size(), after.size()); ++i) {
-        const QString b = i < before.size() ? before[i] : QStringLiteral("<none>");
-        const QString a = i < after.size() ? after[i] : QStringLiteral("<none>");
-        if (a != b)
-            return QStringLiteral("before: %1\n  after:  %2").arg(b, a);
-    }
-    return {};
+    QStringList gone = before;
+    QStringList came;
+    for (const QString& line : after)
+        if (!gone.removeOne(line))
+            came << line;
+    const auto few = [](const QStringList& lines) {
+        QStringList out = lines.mid(0, 6);
+        if (lines.size() > 6)
+            out << QStringLiteral("... %1 more").arg(lines.size() - 6);
+        return out.join(QStringLiteral("\n    "));
+    };
+    return QStringLiteral("gone:\n    %1\n  came:\n    %2").arg(few(gone), few(came));
 }
 
 bool isWalkableWindow(const QWidget* w)
@@ -355,6 +360,9 @@ public:
     QString run(int steps, int limitSeconds);
 
     QString demo;
+
+    // A dialog's answer given by the host, for the record of the step.
+    void noteAnswer(const QString& answer) { history_ << QStringLiteral("    host: ") + answer; }
 
 private:
     struct Step {
@@ -441,7 +449,8 @@ RandomWalk::Step RandomWalk::mapStep()
         return {};
     const QPoint onMain = map.mapTo(::frmMDI.get(), at);
     // Only where the main window shows it (the window may be smaller than the map window).
-    if (!::frmMDI->rect().contains(onMain))
+    const QRect shown = ::frmMDI->rect() & QRect(QPoint(0, 0), ::frmMDI->windowHandle()->size());
+    if (!shown.contains(onMain))
         return {};
     const int kind = pick(10);
     const Qt::KeyboardModifiers mods = chance(10) ? Qt::ShiftModifier : Qt::NoModifier;
@@ -461,7 +470,7 @@ RandomWalk::Step RandomWalk::mapStep()
                 [onMain] { QTest::mouseClick(::frmMDI->windowHandle(), Qt::RightButton, {}, onMain); }};
     }
     QPoint travel(pick(121) - 60, pick(121) - 60);
-    if (!::frmMDI->rect().contains(onMain + travel))
+    if (!shown.contains(onMain + travel))
         travel = QPoint();
     return {QStringLiteral("drag by %1,%2 from ").arg(travel.x()).arg(travel.y()) + what, false, [onMain, travel] {
                 QWindow* w = ::frmMDI->windowHandle();
@@ -699,7 +708,7 @@ QString RandomWalk::run(int steps, int limitSeconds)
             break;
         Step s = nextStep();
         history_ << QStringLiteral("step %1: %2").arg(step_).arg(s.what);
-        while (history_.size() > 40)
+        while (history_.size() > 60)
             history_.removeFirst();
         if (verbose)
             std::fprintf(stderr, "%d: %s\n", step_, qPrintable(s.what));
@@ -796,7 +805,8 @@ TEST(RandomWalk, NoCrashNoHangNoWarningAndTheEntryDatabaseHolds)
     testenv::host().onFailure = nullptr;
     testenv::host().answerAtRandom({[&walk](int n) { return walk.pickInside(n); }, maps,
                                     {QStringLiteral("1"), QStringLiteral("abc"), QStringLiteral("100"),
-                                     QStringLiteral("Eintrag = Kapelle")}});
+                                     QStringLiteral("Eintrag = Kapelle")},
+                                    [&walk](const QString& answer) { walk.noteAnswer(answer); }});
     g_warnings.clear();
     g_beforeWalk = qInstallMessageHandler(keepWarning);
     const QString fault = walk.run(steps, limit);

@@ -239,6 +239,12 @@ std::optional<TestUiHost::Answer> TestUiHost::take(Kind kind, const QString& des
     return script_.takeFirst();
 }
 
+void TestUiHost::noteRandom(const QString& asked, const QString& answer) const
+{
+    if (random_.note)
+        random_.note(QStringLiteral("%1 -> %2").arg(asked.left(120).replace(QLatin1Char('\r'), QLatin1Char(' ')), answer));
+}
+
 std::optional<TestUiHost::Answer> TestUiHost::randomAnswer(Kind kind, int style, const QString& filter, int mode,
                                                        const QString& defaultExt, const QString& defaultText)
 {
@@ -305,7 +311,9 @@ int TestUiHost::messageBox(const MessageRequest& request)
     const QString description = QStringLiteral("[%1] %2").arg(request.title, request.prompt);
     int answer = escapeAnswerOf(request.style);
     std::optional<Answer> a = randomAnswer(Kind::Message, request.style, {}, 0, {}, {});
-    if (!a)
+    if (a)
+        noteRandom(QStringLiteral("message ") + description, buttonCaption(a->code));
+    else
         a = take(Kind::Message, description);
     if (a) {
         if (buttonsOf(request.style).contains(a->code))
@@ -326,7 +334,10 @@ QString TestUiHost::inputBox(const InputRequest& request)
     Shown s{Kind::Input, request.title, request.prompt, 0, request.defaultText};
     shown_ << s;
     auto a = randomAnswer(Kind::Input, 0, {}, 0, {}, request.defaultText);
-    if (!a)
+    if (a)
+        noteRandom(QStringLiteral("input [%1] %2").arg(request.title, request.prompt),
+                   a->cancel ? QStringLiteral("Abbrechen") : QLatin1Char('"') + a->text + QLatin1Char('"'));
+    else
         a = take(Kind::Input, QStringLiteral("[%1] %2").arg(request.title, request.prompt));
     if (!a || a->cancel)
         return QString();
@@ -339,7 +350,10 @@ FileDialogResult TestUiHost::fileDialog(const FileDialogRequest& request)
             request.initDir + QLatin1Char('|') + request.fileName};
     shown_ << s;
     auto a = randomAnswer(Kind::File, 0, request.filter, int(request.mode), request.defaultExt, request.fileName);
-    if (!a)
+    if (a)
+        noteRandom(QStringLiteral("file dialog [%1] %2").arg(request.title, request.filter),
+                   a->cancel ? QStringLiteral("Abbrechen") : a->text);
+    else
         a = take(Kind::File, QStringLiteral("[%1] %2").arg(request.title, request.filter));
     if (a && a->code < 0)
         throw vb::VbError(-a->code, QStringLiteral("Dateidialog-Fehler"));
@@ -361,7 +375,9 @@ bool TestUiHost::colorDialog(ColorRequest& request)
 {
     shown_ << Shown{Kind::Color, {}, {}, 0, QString::number(request.color)};
     auto a = randomAnswer(Kind::Color, 0, {}, 0, {}, {});
-    if (!a)
+    if (a)
+        noteRandom(QStringLiteral("colour dialog"), a->cancel ? QStringLiteral("Abbrechen") : QString::number(a->color));
+    else
         a = take(Kind::Color, QStringLiteral("initial %1").arg(request.color));
     if (!a || a->cancel) {
         if (request.cancelError)
@@ -377,9 +393,11 @@ bool TestUiHost::fontDialog(FontRequest& request)
     shown_ << Shown{Kind::Font, {}, {}, 0, request.name};
     if (random_.pick && script_.isEmpty()) {
         // The font as offered, or Cancel.
-        if (pick(2) == 0 && request.cancelError)
+        const bool cancel = pick(2) == 0;
+        noteRandom(QStringLiteral("font dialog ") + request.name, cancel ? QStringLiteral("Abbrechen") : QStringLiteral("OK"));
+        if (cancel && request.cancelError)
             throw vb::VbError(vb::err::DialogCancel, QStringLiteral("Abbrechen wurde gewählt."));
-        return pick(2) == 0;
+        return !cancel;
     }
     auto a = take(Kind::Font, request.name);
     if (!a || a->cancel) {
@@ -398,7 +416,9 @@ bool TestUiHost::printDialog(PrintRequest& request)
     shown_ << Shown{Kind::Print, {}, {}, 0,
                     QStringLiteral("%1-%2").arg(request.minPage).arg(request.maxPage)};
     auto a = randomAnswer(Kind::Print, 0, {}, 0, {}, {});
-    if (!a)
+    if (a)
+        noteRandom(QStringLiteral("print dialog"), QStringLiteral("Abbrechen"));
+    else
         a = take(Kind::Print, QStringLiteral("pages %1-%2").arg(request.minPage).arg(request.maxPage));
     if (!a || a->cancel) {
         if (request.cancelError)
@@ -484,6 +504,7 @@ MenuItem* TestUiHost::popupMenu(const PopupRequest& request)
         a->cancel = i == commands.size();
         if (!a->cancel)
             a->text = commands[i]->objectName();
+        noteRandom(QStringLiteral("pop-up ") + p.menu, a->cancel ? QStringLiteral("none") : a->text);
     } else {
         a = take(Kind::Popup, p.menu);
     }

@@ -86,6 +86,7 @@ public:
         std::function<int(int)> pick;
         QString folder;  // where files are chosen and new ones named
         QStringList texts;  // typed into input boxes besides the default
+        std::function<void(const QString&)> note;  // told each answer made up, for the record
     };
     void answerAtRandom(RandomAnswers answers) { random_ = std::move(answers); }
     bool answersAtRandom() const { return bool(random_.pick); }
@@ -138,6 +139,7 @@ private:
     // the script holds answers.
     std::optional<Answer> randomAnswer(Kind kind, int style, const QString& filter, int mode,
                                        const QString& defaultExt, const QString& defaultText);
+    void noteRandom(const QString& asked, const QString& answer) const;
     int pick(int n) const { return n > 1 ? random_.pick(n) : 0; }
 
     RandomAnswers random_;
