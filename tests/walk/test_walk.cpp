@@ -6,7 +6,7 @@
 // watchdog thread ends the run when a step does not return. After each step
 // the walk checks what must always hold: no escaped error, no Qt warning,
 // the entry database's header row and every point table its rows name, and
-// no row changed by a command that only looks.
+// no row changed by a command that only looks (unless a question got "Ja").
 //
 // VK_WALK_SEED replays a walk (the seed is printed), VK_WALK_STEPS sets its
 // length, VK_WALK_STEP_SECONDS the watchdog's limit per step, and
@@ -33,6 +33,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
+#include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -190,7 +191,8 @@ const QStringList kExcluded{
 };
 
 // The commands that only look, zoom, arrange windows or write other files:
-// the entry database must not change under them, whatever the answers.
+// the entry database must not change under them, unless the user said "Ja"
+// to a question on the way (the redraw offers to delete a missing picture's entry).
 const QStringList kOnlyLook{
     QStringLiteral("mnuZoom10"),      QStringLiteral("mnuZoom25"),      QStringLiteral("mnuZoom50"),
     QStringLiteral("mnuZoom75"),      QStringLiteral("mnuZoom100"),     QStringLiteral("mnuZoom200"),
@@ -431,13 +433,34 @@ RandomWalk::Step RandomWalk::mapStep()
     if (chance(70)) {
         const Snapshot s = snapshot();
         QStringList points;
+        // The middle of each outline (its vertices up to the -16000 mark): inside an area.
+        struct Sum {
+            double x = 0, y = 0;
+            int n = 0;
+            bool closed = false;
+        };
+        QMap<QString, Sum> middles;
         for (const QString& line : s.lines) {
             const QStringList cells = line.section(QStringLiteral(": "), 1).split(QLatin1Char('|'));
-            if (line.startsWith(QLatin1String("MapData: ")) && cells.size() == 12 && !cells[0].startsWith(u'!'))
+            if (line.startsWith(QLatin1String("MapData: ")) && cells.size() == 12 && !cells[0].startsWith(u'!')) {
                 points << cells[7] + u' ' + cells[8];
-            else if (!line.startsWith(QLatin1String("TABLE")) && cells.size() == 2 && cells[0].toInt() > -16000)
-                points << cells[0] + u' ' + cells[1];
+            } else if (!line.startsWith(QLatin1String("TABLE")) && cells.size() == 2) {
+                Sum& sum = middles[line.section(QStringLiteral(": "), 0, 0)];
+                if (cells[0].toInt() <= -16000)
+                    sum.closed = true;
+                if (cells[0].toInt() > -16000)
+                    points << cells[0] + u' ' + cells[1];
+                if (!sum.closed && cells[0].toInt() > -16000) {
+                    sum.x += cells[0].toDouble();
+                    sum.y += cells[1].toDouble();
+                    ++sum.n;
+                }
+            }
         }
+        for (const Sum& sum : std::as_const(middles))
+            if (sum.n > 2)
+                for (int i = 0; i < 4; ++i)
+                    points << QStringLiteral("%1 %2").arg(int(sum.x / sum.n)).arg(int(sum.y / sum.n));
         if (!points.isEmpty()) {
             const QStringList xy = points[pick(int(points.size()))].split(u' ');
             const int dx = chance(50) ? 0 : 6;
@@ -742,7 +765,11 @@ QString RandomWalk::run(int steps, int limitSeconds)
             fault = QStringLiteral("Qt warning: ") + g_warnings.join(QStringLiteral(" / "));
         if (fault.isEmpty())
             fault = brokenRule(after);
-        if (fault.isEmpty() && s.onlyLooks && before.open && after.open && before.path == after.path
+        // A "Ja" inside the step (delete the entry of a missing picture?) lets it change rows.
+        bool agreed = false;
+        for (const ui::TestUiHost::Shown& box : testenv::host().shown(ui::TestUiHost::Kind::Message))
+            agreed = agreed || box.answer == ui::vbYes;
+        if (fault.isEmpty() && s.onlyLooks && !agreed && before.open && after.open && before.path == after.path
             && before.lines != after.lines)
             fault = QStringLiteral("a command that only looks changed the entry database:\n  ")
                     + firstDifference(before.lines, after.lines);
