@@ -2,6 +2,7 @@
 
 #include "common/frmDialog.h"
 #include "coordinates/GridMenus.h"
+#include "document/EntryDatabase.h"
 #include "document/MapDocument.h"
 #include "mainwindow/frmMDI.h"
 #include "platform/dao/TempFiles.h"
@@ -217,6 +218,25 @@ void CopyToNewFile(const QString& from, const QString& to)
         vb::ignoreErrors([&] { vb::Kill(temp); });
         throw *failure;
     }
+}
+
+bool isOwnFileOfOpenMap(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    QStringList own{strMapPath};
+    if (dbMap && dbMap.isOpen())
+        own << dbMap.Name() << WorkingCopyPath();
+    for (const QString& file : own)
+        if (!file.isEmpty() && (file.compare(path, Qt::CaseInsensitive) == 0 || vb::SameFile(file, path)))
+            return true;
+    return false;
+}
+
+QString ownFileRefusal(const QString& path)
+{
+    return path + QStringLiteral("\rDiese Datei gehört zur geöffneten Karte und wird nicht überschrieben.\r"
+                                 "Bitte wählen Sie einen anderen Dateinamen.");
 }
 
 }  // namespace doc

@@ -55,4 +55,13 @@ QString FirstFreeName(const std::function<QString(int)>& candidate);
 // appeared meanwhile). The target is never overwritten.
 void CopyToNewFile(const QString& from, const QString& to);
 
+// The files the open map works in: its picture, its open entry database and
+// the working copy, by file identity (another spelling or a link counts
+// too). A save or export pointed at one would overwrite the entries or the
+// picture in use.
+bool isOwnFileOfOpenMap(const QString& path);
+
+// The message that refuses such a file as a save's target.
+QString ownFileRefusal(const QString& path);
+
 }  // namespace doc

@@ -408,6 +408,10 @@ void Opening::step11()
         // The clip once at the panel's corner, the rest in the panel's own
         // colour: a brush of the clip alone would tile a small map over the
         // whole panel.
+        // A main window with no room for the panel (made narrow for a
+        // spreadsheet beside it) has nothing to show yet.
+        if (map->pic->size().isEmpty())
+            return;
         QPalette palette = map->pic->palette();
         QPixmap shown(map->pic->size());
         shown.fill(palette.color(QPalette::Window));

@@ -7,6 +7,7 @@
 #include "document/EntryDatabase.h"
 #include "document/MapDocument.h"
 #include "document/MapOpening.h"
+#include "document/FileUtils.h"
 #include "entries/FontCode.h"
 #include "entries/Palette.h"
 #include "exchange/ExportEntries.h"
@@ -308,11 +309,13 @@ bool chooseFile()
         if (strBildDatei.isEmpty())
             return false;
         // By file identity: a link to the map picture or another spelling of
-        // it is the map picture too.
-        if (strBildDatei.compare(mapPath, Qt::CaseInsensitive) != 0 && !vb::SameFile(strBildDatei, mapPath))
+        // it is the map picture too. The entry database in use is refused
+        // the same way: the picture would replace the entries.
+        if (!doc::isOwnFileOfOpenMap(strBildDatei))
             return true;
-        const int answer = vb::MsgBox(mapPath + vb::LoadResString(366), ui::vbYesNo + ui::vbQuestion,
-                                      QStringLiteral("ungültiger Dateiname"));
+        const bool picture = strBildDatei.compare(mapPath, Qt::CaseInsensitive) == 0 || vb::SameFile(strBildDatei, mapPath);
+        const int answer = vb::MsgBox((picture ? mapPath : strBildDatei) + vb::LoadResString(366),
+                                      ui::vbYesNo + ui::vbQuestion, QStringLiteral("ungültiger Dateiname"));
         if (answer != ui::vbYes)
             return false;
     }

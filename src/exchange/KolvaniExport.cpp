@@ -345,6 +345,13 @@ QString detail::askKolvFile(bool forExport)
                                      : QStringLiteral("Name für Importdatei auswählen")) != ui::vbOK)
                 return {};
         }
+        if (forExport && doc::isOwnFileOfOpenMap(path)) {
+            // The entries in use are never replaced by their export: the dialog again.
+            vb::MsgBox(doc::ownFileRefusal(path), ui::vbExclamation,
+                       QStringLiteral("Datenbank in eine Kolvani-Datei exportieren"));
+            request.fileName = path;
+            continue;
+        }
         if (path.isEmpty() || doc::File_Exists(path) != forExport)
             return path;
         if (forExport) {

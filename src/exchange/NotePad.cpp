@@ -4,6 +4,7 @@
 
 #include "common/SplitPath.h"
 #include "document/EntryDatabase.h"
+#include "document/FileUtils.h"
 #include "entries/ColourWindow.h"
 #include "entries/WidthWindow.h"
 #include "mainwindow/MenuStates.h"
@@ -570,6 +571,11 @@ bool Save_Quelldatei(forms::frmNotePad* window, QString& sFile)
         vb::MsgBox(QStringLiteral("ausgewählter Dateiname: ") + sFile +
                        QStringLiteral("\nBitte wählen Sie einen anderen Dateinamen."),
                    ui::vbExclamation, saveTitle() + QStringLiteral(" nicht möglich."));
+        return false;
+    }
+    // The open map's own files are never replaced by a text.
+    if (doc::isOwnFileOfOpenMap(textFilePath(sFile))) {
+        vb::MsgBox(doc::ownFileRefusal(textFilePath(sFile)), ui::vbExclamation, saveTitle() + QStringLiteral(" nicht möglich."));
         return false;
     }
     const QString txt = window ? window->Text1->toPlainText() : QString();

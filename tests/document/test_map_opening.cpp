@@ -208,6 +208,19 @@ TEST_F(MapOpening, OpeningWaldFromTheMenuGivesSizeScaleLogAndWorkingCopy)
     EXPECT_NEAR(doc::dMapWidthMM, 264.583f, 0.01f);
 }
 
+// A main window as low as its menu and toolbars leaves the map panel no
+// height: the map opens all the same, and nothing is drawn on an empty
+// picture (Qt's warning would fail the test).
+TEST_F(MapOpening, AMainWindowWithNoRoomForThePanelOpensTheMap)
+{
+    frmMDI->resize(396, 158);
+    QCoreApplication::processEvents();
+    testenv::host().answerFile(map);
+    EXPECT_EQ(doc::Choose_Karte(), OpenResult::Opened);
+    EXPECT_TRUE(frmMDI->Karte);
+    EXPECT_EQ(messages(), QStringList());
+}
+
 TEST_F(MapOpening, AJpegMapTakesItsSizeFromThePicture)
 {
     const QString jpg = dir + QStringLiteral("/Wald.jpg");

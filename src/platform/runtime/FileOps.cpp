@@ -532,6 +532,10 @@ qint64 FileLen(const QString& path)
 
 bool SameFile(const QString& a, const QString& b)
 {
+    // A name with a NUL character (the first line of a file that is no
+    // text) names no file; cut at the NUL it would name another.
+    if (a.contains(QChar(0)) || b.contains(QChar(0)))
+        return false;
     struct stat sa {}, sb {};
     const bool ea = ::stat(QFile::encodeName(a).constData(), &sa) == 0;
     const bool eb = ::stat(QFile::encodeName(b).constData(), &sb) == 0;

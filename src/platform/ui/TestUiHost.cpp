@@ -3,6 +3,7 @@
 #include "platform/runtime/VbError.h"
 #include "platform/ui/MenuItem.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace ui {
@@ -238,12 +239,82 @@ std::optional<TestUiHost::Answer> TestUiHost::take(Kind kind, const QString& des
     return script_.takeFirst();
 }
 
+void TestUiHost::noteRandom(const QString& asked, const QString& answer) const
+{
+    if (random_.note)
+        random_.note(QStringLiteral("%1 -> %2").arg(asked.left(120).replace(QLatin1Char('\r'), QLatin1Char(' ')), answer));
+}
+
+std::optional<TestUiHost::Answer> TestUiHost::randomAnswer(Kind kind, int style, const QString& filter, int mode,
+                                                       const QString& defaultExt, const QString& defaultText)
+{
+    if (!random_.pick || !script_.isEmpty())
+        return std::nullopt;
+    Answer a;
+    a.kind = kind;
+    switch (kind) {
+    case Kind::Message: {
+        // One more choice than buttons: Esc or the window's close box.
+        const QVector<int> buttons = buttonsOf(style);
+        const int i = pick(int(buttons.size()) + 1);
+        a.code = i < buttons.size() ? buttons[i] : escapeAnswerOf(style);
+        break;
+    }
+    case Kind::Input: {
+        QStringList texts = random_.texts;
+        texts << defaultText;
+        const int i = pick(int(texts.size()) + 1);
+        a.cancel = i == texts.size();
+        if (!a.cancel)
+            a.text = texts[i];
+        break;
+    }
+    case Kind::File: {
+        QStringList patterns;
+        for (const FileFilter& f : parseFilter(filter))
+            patterns << f.patterns;
+        QStringList files;
+        const QFileInfoList found = QDir(random_.folder).entryInfoList(QDir::Files, QDir::Name);
+        for (const QFileInfo& info : found)
+            if (patterns.isEmpty() || matchesPatterns(info.fileName(), patterns))
+                files << info.filePath();
+        const int i = pick(int(files.size()) + 2);
+        if (i == files.size()) {
+            a.cancel = true;
+        } else if (i == files.size() + 1) {
+            // A name typed anew: saved beside the others, or a file that is not there.
+            a.text = random_.folder + (mode == FileDialogRequest::Save ? QStringLiteral("/Neu") : QStringLiteral("/Fehlt"));
+            if (!defaultExt.isEmpty())
+                a.text += QLatin1Char('.') + defaultExt;
+        } else {
+            a.text = files[i];
+        }
+        break;
+    }
+    case Kind::Color:
+        a.cancel = pick(2) == 0;
+        a.color = std::uint32_t(pick(0x1000000));
+        break;
+    case Kind::Print:
+        a.cancel = true;
+        break;
+    default:
+        return std::nullopt;
+    }
+    (void)style;
+    return a;
+}
+
 int TestUiHost::messageBox(const MessageRequest& request)
 {
     Shown s{Kind::Message, request.title, request.prompt, request.style, QString()};
     const QString description = QStringLiteral("[%1] %2").arg(request.title, request.prompt);
     int answer = escapeAnswerOf(request.style);
-    const std::optional<Answer> a = take(Kind::Message, description);
+    std::optional<Answer> a = randomAnswer(Kind::Message, request.style, {}, 0, {}, {});
+    if (a)
+        noteRandom(QStringLiteral("message ") + description, buttonCaption(a->code));
+    else
+        a = take(Kind::Message, description);
     if (a) {
         if (buttonsOf(request.style).contains(a->code))
             answer = a->code;
@@ -262,7 +333,12 @@ QString TestUiHost::inputBox(const InputRequest& request)
 {
     Shown s{Kind::Input, request.title, request.prompt, 0, request.defaultText};
     shown_ << s;
-    auto a = take(Kind::Input, QStringLiteral("[%1] %2").arg(request.title, request.prompt));
+    auto a = randomAnswer(Kind::Input, 0, {}, 0, {}, request.defaultText);
+    if (a)
+        noteRandom(QStringLiteral("input [%1] %2").arg(request.title, request.prompt),
+                   a->cancel ? QStringLiteral("Abbrechen") : QLatin1Char('"') + a->text + QLatin1Char('"'));
+    else
+        a = take(Kind::Input, QStringLiteral("[%1] %2").arg(request.title, request.prompt));
     if (!a || a->cancel)
         return QString();
     return a->text;
@@ -273,7 +349,12 @@ FileDialogResult TestUiHost::fileDialog(const FileDialogRequest& request)
     Shown s{Kind::File, request.title, request.filter, int(request.mode),
             request.initDir + QLatin1Char('|') + request.fileName};
     shown_ << s;
-    auto a = take(Kind::File, QStringLiteral("[%1] %2").arg(request.title, request.filter));
+    auto a = randomAnswer(Kind::File, 0, request.filter, int(request.mode), request.defaultExt, request.fileName);
+    if (a)
+        noteRandom(QStringLiteral("file dialog [%1] %2").arg(request.title, request.filter),
+                   a->cancel ? QStringLiteral("Abbrechen") : a->text);
+    else
+        a = take(Kind::File, QStringLiteral("[%1] %2").arg(request.title, request.filter));
     if (a && a->code < 0)
         throw vb::VbError(-a->code, QStringLiteral("Dateidialog-Fehler"));
     if (!a || a->cancel) {
@@ -293,7 +374,11 @@ FileDialogResult TestUiHost::fileDialog(const FileDialogRequest& request)
 bool TestUiHost::colorDialog(ColorRequest& request)
 {
     shown_ << Shown{Kind::Color, {}, {}, 0, QString::number(request.color)};
-    auto a = take(Kind::Color, QStringLiteral("initial %1").arg(request.color));
+    auto a = randomAnswer(Kind::Color, 0, {}, 0, {}, {});
+    if (a)
+        noteRandom(QStringLiteral("colour dialog"), a->cancel ? QStringLiteral("Abbrechen") : QString::number(a->color));
+    else
+        a = take(Kind::Color, QStringLiteral("initial %1").arg(request.color));
     if (!a || a->cancel) {
         if (request.cancelError)
             throw vb::VbError(vb::err::DialogCancel, QStringLiteral("Abbrechen wurde gewählt."));
@@ -306,6 +391,14 @@ bool TestUiHost::colorDialog(ColorRequest& request)
 bool TestUiHost::fontDialog(FontRequest& request)
 {
     shown_ << Shown{Kind::Font, {}, {}, 0, request.name};
+    if (random_.pick && script_.isEmpty()) {
+        // The font as offered, or Cancel.
+        const bool cancel = pick(2) == 0;
+        noteRandom(QStringLiteral("font dialog ") + request.name, cancel ? QStringLiteral("Abbrechen") : QStringLiteral("OK"));
+        if (cancel && request.cancelError)
+            throw vb::VbError(vb::err::DialogCancel, QStringLiteral("Abbrechen wurde gewählt."));
+        return !cancel;
+    }
     auto a = take(Kind::Font, request.name);
     if (!a || a->cancel) {
         if (request.cancelError)
@@ -322,7 +415,11 @@ bool TestUiHost::printDialog(PrintRequest& request)
 {
     shown_ << Shown{Kind::Print, {}, {}, 0,
                     QStringLiteral("%1-%2").arg(request.minPage).arg(request.maxPage)};
-    auto a = take(Kind::Print, QStringLiteral("pages %1-%2").arg(request.minPage).arg(request.maxPage));
+    auto a = randomAnswer(Kind::Print, 0, {}, 0, {}, {});
+    if (a)
+        noteRandom(QStringLiteral("print dialog"), QStringLiteral("Abbrechen"));
+    else
+        a = take(Kind::Print, QStringLiteral("pages %1-%2").arg(request.minPage).arg(request.maxPage));
     if (!a || a->cancel) {
         if (request.cancelError)
             throw vb::VbError(vb::err::DialogCancel, QStringLiteral("Abbrechen wurde gewählt."));
@@ -394,7 +491,23 @@ MenuItem* TestUiHost::popupMenu(const PopupRequest& request)
         collectVisible(request.menu, 0, p.items, reachable, true);
     shown_ << Shown{Kind::Popup, {}, p.menu, request.flags, p.defaultItem};
     popups_ << p;
-    const std::optional<Answer> a = take(Kind::Popup, p.menu);
+    std::optional<Answer> a;
+    if (random_.pick && script_.isEmpty()) {
+        // An enabled item that runs a command, or none (Esc, a click beside).
+        QList<MenuItem*> commands;
+        for (MenuItem* item : std::as_const(reachable))
+            if (!item->subMenu())
+                commands << item;
+        const int i = pick(int(commands.size()) + 1);
+        a = Answer{};
+        a->kind = Kind::Popup;
+        a->cancel = i == commands.size();
+        if (!a->cancel)
+            a->text = commands[i]->objectName();
+        noteRandom(QStringLiteral("pop-up ") + p.menu, a->cancel ? QStringLiteral("none") : a->text);
+    } else {
+        a = take(Kind::Popup, p.menu);
+    }
     if (!a || a->cancel)
         return nullptr;
     MenuItem* chosen = nullptr;

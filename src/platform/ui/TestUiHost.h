@@ -76,6 +76,21 @@ public:
     // program for the file type, no browser).
     TestUiHost& refuseDocument();
 
+    // Answers every dialog the script has no answer for at random, as a user
+    // trying things would: any button of a box, or Esc / the close box; a
+    // text or Cancel; a file of the folder, a new name there, or Cancel; a
+    // pop-up item or none. A print dialog is always cancelled: nothing leaves
+    // the test for a printer. `pick(n)` gives a number 0 .. n-1; an empty
+    // `pick` ends the mode.
+    struct RandomAnswers {
+        std::function<int(int)> pick;
+        QString folder;  // where files are chosen and new ones named
+        QStringList texts;  // typed into input boxes besides the default
+        std::function<void(const QString&)> note;  // told each answer made up, for the record
+    };
+    void answerAtRandom(RandomAnswers answers) { random_ = std::move(answers); }
+    bool answersAtRandom() const { return bool(random_.pick); }
+
     // --- what happened ---
     const QList<Shown>& shown() const { return shown_; }
     QList<Shown> shown(Kind kind) const;
@@ -120,6 +135,14 @@ private:
     std::optional<Answer> take(Kind kind, const QString& description);
     void fail(const QString& text);
 
+    // The next answer made up at random; nothing when the mode is off or
+    // the script holds answers.
+    std::optional<Answer> randomAnswer(Kind kind, int style, const QString& filter, int mode,
+                                       const QString& defaultExt, const QString& defaultText);
+    void noteRandom(const QString& asked, const QString& answer) const;
+    int pick(int n) const { return n > 1 ? random_.pick(n) : 0; }
+
+    RandomAnswers random_;
     QList<Answer> script_;
     QList<Shown> shown_;
     QList<Popup> popups_;

@@ -328,6 +328,10 @@ TEST(FileIdentity, LinksAndOtherSpellingsAreTheSameFile)
     EXPECT_TRUE(vb::SameFile(a, dir + QStringLiteral("/./Gross.bmp")));
     EXPECT_FALSE(vb::SameFile(a, other));
     EXPECT_FALSE(vb::SameFile(a, dir + QStringLiteral("/neu.bmp")));
+    // A name with a NUL character (a line read from a file that is no text)
+    // names no file, not the file before the NUL.
+    EXPECT_FALSE(vb::SameFile(a, a + QChar(0) + QStringLiteral("x")));
+    EXPECT_FALSE(vb::SameFile(dir + QStringLiteral("/x") + QChar(0), dir + QStringLiteral("/y") + QChar(0)));
 }
 
 }  // namespace

@@ -1,0 +1,847 @@
+// A walk through the real program at random, from a seed: the example map
+// with a demo table, then menu commands, clicks on the map and in the
+// tables, keys, buttons and the closing of windows, each dialog answered at
+// random by the scripted host (any button, Esc, the close box). A timer
+// answers the program's own windows while a step waits in them, and a
+// watchdog thread ends the run when a step does not return. After each step
+// the walk checks what must always hold: no escaped error, no Qt warning,
+// the entry database's header row and every point table its rows name, and
+// no row changed by a command that only looks (unless a question got "Ja").
+//
+// VK_WALK_SEED replays a walk (the seed is printed), VK_WALK_STEPS sets its
+// length, VK_WALK_STEP_SECONDS the watchdog's limit per step, and
+// VK_WALK_VERBOSE=1 prints every step, VK_WALK_ABORT_ON_WARNING=1 aborts at a
+// Qt warning (for its stack under gdb), VK_WALK_SHOT=file.png saves the main
+// window as it stood at a fault.
+
+#include "document/EntryDbFixture.h"
+#include "document/MapOpening.h"
+#include "mainwindow/frmMDI.h"
+#include "mapview/Map.h"
+#include "mapview/MapFixture.h"
+#include "platform/runtime/VbError.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/MenuItem.h"
+#include "platform/ui/TestUiHost.h"
+#include "support/TestEnv.h"
+#include "table/Tbl.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHeaderView>
+#include <QMap>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <thread>
+#include <tuple>
+#include <unistd.h>
+
+namespace {
+
+const QString kWalkExamples = QStringLiteral(VK_BIN_DIR "/Beispiele");
+
+// What the crash handler and the watchdog print: the seed, the step and its
+// action, and the last answer given inside the step. Written on the main
+// thread only.
+char g_where[1024];
+char g_inside[512];
+std::atomic<qint64> g_stepStarted{0};  // ms since the epoch; 0 between steps
+
+void setText(char* buffer, std::size_t size, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    const std::size_t n = std::min(size - 1, std::size_t(bytes.size()));
+    std::memcpy(buffer, bytes.constData(), n);
+    buffer[n] = '\0';
+}
+
+extern "C" void walkCrashed(int sig)
+{
+    static const char head[] = "\nrandom walk crashed at ";
+    static const char inside[] = "\n  last answer inside the step: ";
+    (void)!write(2, head, sizeof head - 1);
+    (void)!write(2, g_where, strnlen(g_where, sizeof g_where));
+    (void)!write(2, inside, sizeof inside - 1);
+    (void)!write(2, g_inside, strnlen(g_inside, sizeof g_inside));
+    (void)!write(2, "\n", 1);
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+// The crash handler, on a stack of its own (a recursion ends in a stack overflow).
+class CrashReport {
+public:
+    CrashReport()
+    {
+        stack_.resize(1 << 16);
+        stack_t ss{};
+        ss.ss_sp = stack_.data();
+        ss.ss_size = stack_.size();
+        sigaltstack(&ss, &oldStack_);
+        struct sigaction sa {};
+        sa.sa_handler = walkCrashed;
+        sa.sa_flags = SA_ONSTACK | SA_RESETHAND;
+        for (int i = 0; i < kCount; ++i)
+            sigaction(kSignals[i], &sa, &old_[i]);
+    }
+    ~CrashReport()
+    {
+        for (int i = 0; i < kCount; ++i)
+            sigaction(kSignals[i], &old_[i], nullptr);
+        sigaltstack(&oldStack_, nullptr);
+    }
+
+private:
+    static constexpr int kCount = 4;
+    static constexpr int kSignals[kCount] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
+    struct sigaction old_[kCount] {};
+    stack_t oldStack_{};
+    std::vector<char> stack_;
+};
+
+qint64 nowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Ends the run when a step has not returned within the limit: a hang (a
+// wait that never ends, a handler that calls itself) fails with its seed
+// and step instead of blocking the test run.
+class Watchdog {
+public:
+    explicit Watchdog(int seconds)
+        : thread_([this, seconds] {
+              while (!stop_.load()) {
+                  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                  const qint64 started = g_stepStarted.load();
+                  if (started != 0 && nowMs() - started > qint64(seconds) * 1000) {
+                      std::fprintf(stderr, "\nrandom walk hangs: no return within %d s at %s\n"
+                                           "  last answer inside the step: %s\n",
+                                   seconds, g_where, g_inside);
+                      std::fflush(stderr);
+                      std::_Exit(3);
+                  }
+              }
+          })
+    {
+    }
+    ~Watchdog()
+    {
+        stop_ = true;
+        thread_.join();
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// Qt's warnings while the walk runs; each is a fault. The offscreen
+// platform's notes about what it cannot do are no fault of the program.
+QStringList g_warnings;
+QtMessageHandler g_beforeWalk = nullptr;
+
+void keepWarning(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (g_beforeWalk)
+        g_beforeWalk(type, context, text);
+    if (type == QtDebugMsg || type == QtInfoMsg)
+        return;
+    if (text.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    g_warnings << text;
+    // Under a debugger the warning's stack shows where it came from.
+    if (qEnvironmentVariableIntValue("VK_WALK_ABORT_ON_WARNING") != 0)
+        std::abort();
+}
+
+// Whatever else would leave the test is the host's: help pages, documents
+// and web addresses are only recorded, started programs get an id and never
+// run, print dialogs are cancelled. The commands the walk never chooses, each
+// for a reason outside the program:
+// - "Velkor beenden" ends the program; nothing would be left to walk (its
+//   ending has tests of its own).
+// - The printing commands send pages to the default printer; the test host
+//   cancels every print dialog, but these print without one.
+const QStringList kExcluded{
+    QStringLiteral("mnuVelkorFini"),  QStringLiteral("mnuPrintMap"), QStringLiteral("mnuPrintScreen"),
+    QStringLiteral("mnuTblPrint"),    QStringLiteral("mnuPrintTxt"),
+};
+
+// The commands that only look, zoom, arrange windows or write other files:
+// the entry database must not change under them, unless the user said "Ja"
+// to a question on the way (the redraw offers to delete a missing picture's entry).
+const QStringList kOnlyLook{
+    QStringLiteral("mnuZoom10"),      QStringLiteral("mnuZoom25"),      QStringLiteral("mnuZoom50"),
+    QStringLiteral("mnuZoom75"),      QStringLiteral("mnuZoom100"),     QStringLiteral("mnuZoom200"),
+    QStringLiteral("mnuZoomBreite"),  QStringLiteral("mnuZoomHoehe"),   QStringLiteral("mnuZoomFak"),
+    QStringLiteral("mnuBildHell"),    QStringLiteral("mnuBildDunkel"),  QStringLiteral("mnuDBGridOn"),
+    QStringLiteral("mnuWEinpass"),    QStringLiteral("mnuWTileV"),      QStringLiteral("mnuWTileH"),
+    QStringLiteral("mnuWCascade"),    QStringLiteral("mnuVelHelp"),     QStringLiteral("mnuEinstellungen"),
+    QStringLiteral("mnuUpdate"),      QStringLiteral("mnuInfo"),        QStringLiteral("mnuStatInfo"),
+    QStringLiteral("mnuOverView"),    QStringLiteral("mnuGridXYShow"),  QStringLiteral("mnuSavePic"),
+    QStringLiteral("mnuOvlExportkvx"), QStringLiteral("mnuExportCSV"),  QStringLiteral("mnuLaengeTxt"),
+    QStringLiteral("mnuFlGrosTxt"),
+};
+
+// The entry database as the file holds it: every table's rows.
+struct Snapshot {
+    bool open = false;
+    QString path;
+    QStringList lines;  // "table: cells", tables by name, rows in rowid order
+};
+
+Snapshot snapshot()
+{
+    Snapshot s;
+    if (!doc::dbMap || !doc::dbMap.isOpen())
+        return s;
+    s.open = true;
+    s.path = doc::dbMap.Name();
+    s.lines = fixture::dump(s.path);
+    return s;
+}
+
+QStringList rowsOf(const Snapshot& s, const QString& table)
+{
+    QStringList rows;
+    const QString head = table + QStringLiteral(": ");
+    for (const QString& line : s.lines)
+        if (line.startsWith(head))
+            rows << line.mid(head.size());
+    return rows;
+}
+
+QSet<QString> tablesOf(const Snapshot& s)
+{
+    static const QRegularExpression declared(QStringLiteral("^TABLE CREATE TABLE (IF NOT EXISTS )?\"?([^\" (]+)"));
+    QSet<QString> out;
+    for (const QString& line : s.lines)
+        if (const auto m = declared.match(line); m.hasMatch())
+            out << m.captured(2);
+    return out;
+}
+
+// What must hold after every step; empty when it does.
+QString brokenRule(const Snapshot& s)
+{
+    if (!s.open)
+        return {};
+    if (s.lines.size() == 1 && s.lines.first() == QLatin1String("<cannot open>"))
+        return QStringLiteral("the entry database %1 cannot be read").arg(s.path);
+    const QStringList rows = rowsOf(s, QStringLiteral("MapData"));
+    if (rows.isEmpty())
+        return QStringLiteral("the entry table of %1 has no header row; the file holds: %2")
+            .arg(s.path, QStringList(s.lines.mid(0, 8)).join(QStringLiteral(" / ")));
+    const QStringList head = rows.first().split(QLatin1Char('|'));
+    if (head.size() != 12 || !head[0].startsWith(QLatin1Char('!')) || head[11] != QLatin1String("-1"))
+        return QStringLiteral("the header row is damaged: ") + rows.first();
+    static const QRegularExpression pointTable(QStringLiteral("^((Linie|Flaeche|Figur)[0-9]+)\\b"));
+    const QSet<QString> tables = tablesOf(s);
+    for (int i = 1; i < rows.size(); ++i) {
+        const QString id = rows[i].section(QLatin1Char('|'), 0, 0);
+        if (const auto m = pointTable.match(id); m.hasMatch() && !tables.contains(m.captured(1)))
+            return QStringLiteral("the point table %1 of row %2 is missing: %3").arg(m.captured(1)).arg(i + 1).arg(rows[i]);
+    }
+    return {};
+}
+
+// What went and what came, a few lines of each, for the message.
+QString firstDifference(const QStringList& before, const QStringList& after)
+{
+    QStringList gone = before;
+    QStringList came;
+    for (const QString& line : after)
+        if (!gone.removeOne(line))
+            came << line;
+    const auto few = [](const QStringList& lines) {
+        QStringList out = lines.mid(0, 6);
+        if (lines.size() > 6)
+            out << QStringLiteral("... %1 more").arg(lines.size() - 6);
+        return out.join(QStringLiteral("\n    "));
+    };
+    return QStringLiteral("gone:\n    %1\n  came:\n    %2").arg(few(gone), few(came));
+}
+
+bool isWalkableWindow(const QWidget* w)
+{
+    if (!w || !w->isVisible() || !w->isWindow() || w == ::frmMDI.get())
+        return false;
+    const Qt::WindowType type = w->windowType();
+    return type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop && !qobject_cast<const QMenu*>(w);
+}
+
+// Qt lists its top-level windows in no fixed order: sorted by name and
+// caption, the same seed walks the same way.
+QList<QWidget*> sortedTopLevels()
+{
+    QList<QWidget*> out = QApplication::topLevelWidgets();
+    std::stable_sort(out.begin(), out.end(), [](const QWidget* a, const QWidget* b) {
+        const auto key = [](const QWidget* w) {
+            return std::make_tuple(w->objectName(), w->windowTitle(), QString::fromLatin1(w->metaObject()->className()));
+        };
+        return key(a) < key(b);
+    });
+    return out;
+}
+
+QList<QWidget*> walkableWindows()
+{
+    QList<QWidget*> out;
+    for (QWidget* w : sortedTopLevels())
+        if (isWalkableWindow(w))
+            out << w;
+    return out;
+}
+
+QList<QAbstractButton*> buttonsIn(QWidget* window)
+{
+    QList<QAbstractButton*> out;
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+        if (b->isVisible() && b->isEnabled())
+            out << b;
+    return out;
+}
+
+struct Key {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    const char* name;
+};
+
+const Key kKeys[] = {
+    {Qt::Key_Escape, {}, "Esc"},           {Qt::Key_Return, {}, "Enter"},
+    {Qt::Key_Return, Qt::ShiftModifier, "Shift+Enter"},
+    {Qt::Key_Delete, {}, "Del"},           {Qt::Key_Delete, Qt::ControlModifier, "Ctrl+Del"},
+    {Qt::Key_Backspace, {}, "Backspace"},  {Qt::Key_Tab, {}, "Tab"},
+    {Qt::Key_Home, {}, "Home"},            {Qt::Key_End, {}, "End"},
+    {Qt::Key_Up, {}, "Up"},                {Qt::Key_Down, {}, "Down"},
+    {Qt::Key_Left, {}, "Left"},            {Qt::Key_Right, {}, "Right"},
+    {Qt::Key_F2, {}, "F2"},                {Qt::Key_F3, {}, "F3"},
+    {Qt::Key_F4, {}, "F4"},                {Qt::Key_F7, {}, "F7"},
+    {Qt::Key_F8, {}, "F8"},                {Qt::Key_Insert, Qt::ShiftModifier, "Shift+Ins"},
+    {Qt::Key_V, Qt::ControlModifier, "Ctrl+V"}, {Qt::Key_C, Qt::ControlModifier, "Ctrl+C"},
+    {Qt::Key_A, {}, "a"},                  {Qt::Key_X, {}, "x"},
+    {Qt::Key_K, {}, "k"},                  {Qt::Key_1, {}, "1"},
+    {Qt::Key_Space, {}, "Space"},
+};
+
+class RandomWalk {
+public:
+    RandomWalk(quint64 seed, const QString& folder) : seed_(seed), folder_(folder), rng_(seed) {}
+
+    int pick(int n) { return n > 1 ? int(rng_() % quint64(n)) : 0; }
+    // Answers inside a step draw from the step's own numbers: how many a
+    // step takes never changes the steps after it.
+    int pickInside(int n) { return n > 1 ? int(insideRng_() % quint64(n)) : 0; }
+    bool chance(int percent) { return pick(100) < percent; }
+
+    // Runs the walk; returns the fault found, empty when none.
+    QString run(int steps, int limitSeconds);
+
+    QString demo;
+
+    // A dialog's answer given by the host, for the record of the step.
+    void noteAnswer(const QString& answer) { history_ << QStringLiteral("    host: ") + answer; }
+
+private:
+    struct Step {
+        QString what;
+        bool onlyLooks = false;
+        std::function<void()> act;
+    };
+
+    Step nextStep();
+    Step menuStep();
+    Step mapStep();
+    Step gridStep();
+    Step keyStep();
+    Step mainButtonStep();
+    Step windowStep();
+    Step resizeStep();
+    Step windowAction(QPointer<QWidget> window, bool inside, bool closeOnly);
+
+    // Answers a window the running step waits in.
+    void answerInside();
+
+    QString history() const { return history_.join(QStringLiteral("\n  ")); }
+
+    quint64 seed_;
+    QString folder_;
+    std::mt19937_64 rng_;
+    std::mt19937_64 insideRng_;
+    int step_ = 0;
+    QStringList history_;
+
+    bool inStep_ = false;
+    QElapsedTimer stepClock_;
+    qint64 lastInside_ = 0;
+    int insideCount_ = 0;
+    int insideDepth_ = 0;
+    QSet<QWidget*> before_;  // the windows shown when the step began
+};
+
+RandomWalk::Step RandomWalk::menuStep()
+{
+    QList<ui::MenuItem*> items;
+    for (ui::MenuItem* item : ::frmMDI->findChildren<ui::MenuItem*>())
+        if (!item->subMenu() && !item->isSeparator() && item->reachable() && item->hasCommand()
+            && !kExcluded.contains(item->Name()))
+            items << item;
+    if (items.isEmpty())
+        return {};
+    QPointer<ui::MenuItem> item = items[pick(int(items.size()))];
+    const QString name = item->Index() >= 0 ? QStringLiteral("%1(%2)").arg(item->Name()).arg(item->Index())
+                                            : item->Name();
+    return {QStringLiteral("menu %1 \"%2\"").arg(name, item->text()), kOnlyLook.contains(item->Name()),
+            [item] {
+                if (item)
+                    item->trigger();
+            }};
+}
+
+RandomWalk::Step RandomWalk::mapStep()
+{
+    if (!::Map.loaded() || !::Map->isVisible())
+        return {};
+    forms::Map& map = *::Map;
+    // Where something is drawn (a text's corner, a vertex) or anywhere.
+    QPoint at(pick(std::max(1, map.width())), pick(std::max(1, map.height())));
+    QString where = QStringLiteral("anywhere");
+    if (chance(70)) {
+        const Snapshot s = snapshot();
+        QStringList points;
+        // The middle of each outline (its vertices up to the -16000 mark): inside an area.
+        struct Sum {
+            double x = 0, y = 0;
+            int n = 0;
+            bool closed = false;
+        };
+        QMap<QString, Sum> middles;
+        for (const QString& line : s.lines) {
+            const QStringList cells = line.section(QStringLiteral(": "), 1).split(QLatin1Char('|'));
+            if (line.startsWith(QLatin1String("MapData: ")) && cells.size() == 12 && !cells[0].startsWith(u'!')) {
+                points << cells[7] + u' ' + cells[8];
+            } else if (!line.startsWith(QLatin1String("TABLE")) && cells.size() == 2) {
+                Sum& sum = middles[line.section(QStringLiteral(": "), 0, 0)];
+                if (cells[0].toInt() <= -16000)
+                    sum.closed = true;
+                if (cells[0].toInt() > -16000)
+                    points << cells[0] + u' ' + cells[1];
+                if (!sum.closed && cells[0].toInt() > -16000) {
+                    sum.x += cells[0].toDouble();
+                    sum.y += cells[1].toDouble();
+                    ++sum.n;
+                }
+            }
+        }
+        for (const Sum& sum : std::as_const(middles))
+            if (sum.n > 2)
+                for (int i = 0; i < 4; ++i)
+                    points << QStringLiteral("%1 %2").arg(int(sum.x / sum.n)).arg(int(sum.y / sum.n));
+        if (!points.isEmpty()) {
+            const QStringList xy = points[pick(int(points.size()))].split(u' ');
+            const int dx = chance(50) ? 0 : 6;
+            at = mapfixture::windowPointOf(map, xy[0].toDouble() + dx, xy[1].toDouble() + dx);
+            where = QStringLiteral("map %1,%2").arg(xy[0].toInt() + dx).arg(xy[1].toInt() + dx);
+        }
+    }
+    if (!map.rect().contains(at))
+        return {};
+    const QPoint onMain = map.mapTo(::frmMDI.get(), at);
+    // Only where the main window shows it (the window may be smaller than the map window).
+    const QRect shown = ::frmMDI->rect() & QRect(QPoint(0, 0), ::frmMDI->windowHandle()->size());
+    if (!shown.contains(onMain))
+        return {};
+    const int kind = pick(10);
+    const Qt::KeyboardModifiers mods = chance(10) ? Qt::ShiftModifier : Qt::NoModifier;
+    QString what = QStringLiteral("%1 at window %2,%3 (%4)").arg(mods ? QStringLiteral("Shift+") : QString()).arg(at.x()).arg(at.y()).arg(where);
+    if (kind < 6) {
+        return {QStringLiteral("click ") + what, false,
+                [onMain, mods] { QTest::mouseClick(::frmMDI->windowHandle(), Qt::LeftButton, mods, onMain); }};
+    }
+    if (kind < 8) {
+        return {QStringLiteral("double click ") + what, false, [onMain, mods] {
+                    QTest::mouseClick(::frmMDI->windowHandle(), Qt::LeftButton, mods, onMain);
+                    QTest::mouseDClick(::frmMDI->windowHandle(), Qt::LeftButton, mods, onMain);
+                }};
+    }
+    if (kind < 9) {
+        return {QStringLiteral("right click ") + what, false,
+                [onMain] { QTest::mouseClick(::frmMDI->windowHandle(), Qt::RightButton, {}, onMain); }};
+    }
+    QPoint travel(pick(121) - 60, pick(121) - 60);
+    if (!shown.contains(onMain + travel))
+        travel = QPoint();
+    return {QStringLiteral("drag by %1,%2 from ").arg(travel.x()).arg(travel.y()) + what, false, [onMain, travel] {
+                QWindow* w = ::frmMDI->windowHandle();
+                QTest::mousePress(w, Qt::LeftButton, {}, onMain);
+                QTest::mouseMove(w, onMain + travel / 2);
+                QTest::mouseMove(w, onMain + travel);
+                QTest::mouseRelease(w, Qt::LeftButton, {}, onMain + travel);
+            }};
+}
+
+RandomWalk::Step RandomWalk::gridStep()
+{
+    QList<QTableView*> views;
+    for (QWidget* top : sortedTopLevels())
+        for (QTableView* v : top->findChildren<QTableView*>())
+            if (v->isVisible() && v->model() && v->model()->rowCount() > 0 && v->model()->columnCount() > 0)
+                views << v;
+    if (views.isEmpty())
+        return {};
+    QPointer<QTableView> view = views[pick(int(views.size()))];
+    const int row = pick(view->model()->rowCount());
+    const int column = pick(view->model()->columnCount());
+    const bool selector = chance(30);
+    const bool twice = chance(15);
+    const QString what = QStringLiteral("%1 row %2 %3 of the grid in \"%4\"")
+                             .arg(twice ? QStringLiteral("double click") : QStringLiteral("click"))
+                             .arg(row + 1)
+                             .arg(selector ? QStringLiteral("record selector") : QStringLiteral("column %1").arg(column + 1))
+                             .arg(view->window()->windowTitle());
+    return {what, false, [view, row, column, selector, twice] {
+                if (!view || row >= view->model()->rowCount() || column >= view->model()->columnCount())
+                    return;
+                const QModelIndex index = view->model()->index(row, column);
+                view->scrollTo(index);
+                QWidget* target = view->viewport();
+                QPoint at = view->visualRect(index).center();
+                if (selector && view->verticalHeader()->isVisible()) {
+                    target = view->verticalHeader()->viewport();
+                    at = QPoint(view->verticalHeader()->width() / 2,
+                                view->verticalHeader()->sectionViewportPosition(row)
+                                    + view->verticalHeader()->sectionSize(row) / 2);
+                }
+                if (!target->rect().contains(at))
+                    return;
+                QPointer<QWidget> guard = target;
+                QTest::mouseClick(target, Qt::LeftButton, {}, at);
+                if (twice && guard)
+                    QTest::mouseDClick(guard, Qt::LeftButton, {}, at);
+            }};
+}
+
+RandomWalk::Step RandomWalk::keyStep()
+{
+    const Key& key = kKeys[pick(int(std::size(kKeys)))];
+    QWidget* window = QApplication::activeWindow();
+    if (!window || !window->isVisible())
+        window = ::frmMDI.get();
+    QPointer<QWidget> target = window;
+    return {QStringLiteral("key %1 in \"%2\"").arg(QLatin1String(key.name), window->windowTitle()), false,
+            [target, key] {
+                if (!target)
+                    return;
+                if (QWindow* w = target->windowHandle())
+                    QTest::keyClick(w, Qt::Key(key.key), key.modifiers);
+                else
+                    QTest::keyClick(target.data(), Qt::Key(key.key), key.modifiers);
+            }};
+}
+
+RandomWalk::Step RandomWalk::mainButtonStep()
+{
+    QList<QAbstractButton*> buttons = buttonsIn(::frmMDI.get());
+    if (buttons.isEmpty())
+        return {};
+    QPointer<QAbstractButton> button = buttons[pick(int(buttons.size()))];
+    const QString name = button->text().isEmpty() ? button->toolTip() : button->text();
+    return {QStringLiteral("button \"%1\" (%2) in the main window").arg(name, button->objectName()), false, [button] {
+                if (button && button->isVisible() && button->isEnabled())
+                    QTest::mouseClick(button.data(), Qt::LeftButton);
+            }};
+}
+
+RandomWalk::Step RandomWalk::windowAction(QPointer<QWidget> window, bool inside, bool closeOnly)
+{
+    const auto pick = [this, inside](int n) { return inside ? pickInside(n) : this->pick(n); };
+    const QString title = QStringLiteral("\"%1\" (%2)").arg(window->windowTitle(), window->objectName());
+    const int kind = closeOnly ? 3 + pick(2) : pick(10);
+    if (kind < 4 && kind != 3) {
+        const QList<QAbstractButton*> buttons = buttonsIn(window);
+        if (!buttons.isEmpty()) {
+            QPointer<QAbstractButton> b = buttons[pick(int(buttons.size()))];
+            return {QStringLiteral("button \"%1\" (%2) in %3").arg(b->text(), b->objectName(), title), false, [b] {
+                        if (b && b->isVisible() && b->isEnabled())
+                            QTest::mouseClick(b.data(), Qt::LeftButton);
+                    }};
+        }
+    }
+    if (kind == 5 || kind == 6) {
+        const bool esc = kind == 5;
+        return {QStringLiteral("%1 in %2").arg(esc ? QStringLiteral("Esc") : QStringLiteral("Enter"), title), false,
+                [window, esc] {
+                    if (!window)
+                        return;
+                    const Qt::Key key = esc ? Qt::Key_Escape : Qt::Key_Return;
+                    if (QWindow* w = window->windowHandle())
+                        QTest::keyClick(w, key);
+                    else
+                        QTest::keyClick(window.data(), key);
+                }};
+    }
+    if (kind == 4 && inside && window->isWindow()) {
+        // Gone without its own close, as a window destroyed by another program.
+        return {QStringLiteral("window %1 vanishes").arg(title), false, [window] {
+                    if (window)
+                        window->hide();
+                }};
+    }
+    if (kind == 7) {
+        const QPoint at(pick(std::max(1, window->width())), pick(std::max(1, window->height())));
+        return {QStringLiteral("click at %1,%2 in %3").arg(at.x()).arg(at.y()).arg(title), false, [window, at] {
+                    if (window)
+                        if (QWidget* child = window->childAt(at))
+                            QTest::mouseClick(child, Qt::LeftButton, {}, child->mapFrom(window.data(), at));
+                }};
+    }
+    return {QStringLiteral("close box of %1").arg(title), false, [window] {
+                if (window)
+                    window->close();
+            }};
+}
+
+RandomWalk::Step RandomWalk::windowStep()
+{
+    QList<QWidget*> windows = walkableWindows();
+    for (QMdiSubWindow* sub : ::frmMDI->mdiArea->subWindowList())
+        if (sub->isVisible() && sub->widget())
+            windows << sub;
+    if (windows.isEmpty())
+        return {};
+    QWidget* w = windows[pick(int(windows.size()))];
+    // The map's own window closes the map: rarely.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w); sub && sub->widget() == ::Map.get() && !chance(10))
+        return {};
+    return windowAction(w, false, false);
+}
+
+// The user drags the main window's frame (some commands make it narrow).
+RandomWalk::Step RandomWalk::resizeStep()
+{
+    static const QSize sizes[] = {{1400, 1000}, {1000, 700}, {800, 600}, {1600, 1000}};
+    const QSize size = sizes[pick(int(std::size(sizes)))];
+    return {QStringLiteral("main window resized to %1x%2").arg(size.width()).arg(size.height()), false,
+            [size] { ::frmMDI->resize(size); }};
+}
+
+RandomWalk::Step RandomWalk::nextStep()
+{
+    for (;;) {
+        const int kind = pick(100);
+        Step s;
+        if (kind < 30)
+            s = menuStep();
+        else if (kind < 52)
+            s = mapStep();
+        else if (kind < 64)
+            s = gridStep();
+        else if (kind < 78)
+            s = keyStep();
+        else if (kind < 88)
+            s = mainButtonStep();
+        else if (kind < 97)
+            s = windowStep();
+        else
+            s = resizeStep();
+        if (s.act)
+            return s;
+    }
+}
+
+void RandomWalk::answerInside()
+{
+    if (!inStep_ || insideDepth_ > 4)
+        return;
+    const qint64 now = stepClock_.elapsed();
+    if (now - lastInside_ < 40)
+        return;
+    // A menu Qt pops up itself (the menu bar's or a toolbar's overflow) goes
+    // as a click beside it would end it.
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        lastInside_ = now;
+        history_ << QStringLiteral("    inside: the pop-up closes");
+        QTimer::singleShot(0, popup, [popup] { popup->close(); });
+        return;
+    }
+    QWidget* target = QApplication::activeModalWidget();
+    if (!target && now > 2000) {
+        // A window the step shows and waits in without being modal.
+        for (QWidget* w : walkableWindows())
+            if (!before_.contains(w))
+                target = w;
+    }
+    if (!target || !target->isVisible())
+        return;
+    lastInside_ = now;
+    ++insideCount_;
+    // After many answers only the ways out: the step must end.
+    Step s = windowAction(target, true, insideCount_ > 25);
+    setText(g_inside, sizeof g_inside, s.what);
+    history_ << QStringLiteral("    inside: ") + s.what;
+    QTimer::singleShot(0, target, [this, act = s.act] {
+        ++insideDepth_;
+        try {
+            act();
+        } catch (...) {
+            --insideDepth_;
+            throw;
+        }
+        --insideDepth_;
+    });
+}
+
+QString RandomWalk::run(int steps, int limitSeconds)
+{
+    CrashReport crashReport;
+    Watchdog watchdog(limitSeconds);
+    QTimer inside;
+    inside.setInterval(20);
+    QObject::connect(&inside, &QTimer::timeout, [this] { answerInside(); });
+    inside.start();
+    const bool verbose = qEnvironmentVariableIntValue("VK_WALK_VERBOSE") != 0;
+
+    Snapshot before = snapshot();
+    for (step_ = 1; step_ <= steps; ++step_) {
+        if (ui::programEnded())
+            break;
+        Step s = nextStep();
+        history_ << QStringLiteral("step %1: %2").arg(step_).arg(s.what);
+        while (history_.size() > 60)
+            history_.removeFirst();
+        if (verbose)
+            std::fprintf(stderr, "%d: %s\n", step_, qPrintable(s.what));
+        const QString where = QStringLiteral("seed %1, step %2: %3").arg(seed_).arg(step_).arg(s.what);
+        setText(g_where, sizeof g_where, where);
+        setText(g_inside, sizeof g_inside, QStringLiteral("none"));
+        insideRng_.seed(seed_ * 1000003u + quint64(step_));
+        testenv::host().reset();
+        before_.clear();
+        for (QWidget* w : walkableWindows())
+            before_ << w;
+        insideCount_ = 0;
+        lastInside_ = 0;
+        stepClock_.start();
+        inStep_ = true;
+        g_stepStarted = nowMs();
+        QString escaped;
+        try {
+            s.act();
+            QCoreApplication::processEvents();
+        } catch (const vb::VbError& e) {
+            escaped = QStringLiteral("error %1 escaped: %2").arg(e.number()).arg(e.description());
+        } catch (const std::exception& e) {
+            escaped = QStringLiteral("exception escaped: ") + QString::fromUtf8(e.what());
+        }
+        inStep_ = false;
+        g_stepStarted = 0;
+        const Snapshot after = snapshot();
+        QString fault = escaped;
+        if (fault.isEmpty() && !g_warnings.isEmpty())
+            fault = QStringLiteral("Qt warning: ") + g_warnings.join(QStringLiteral(" / "));
+        if (fault.isEmpty())
+            fault = brokenRule(after);
+        // A "Ja" inside the step (delete the entry of a missing picture?) lets it change rows.
+        bool agreed = false;
+        for (const ui::TestUiHost::Shown& box : testenv::host().shown(ui::TestUiHost::Kind::Message))
+            agreed = agreed || box.answer == ui::vbYes;
+        if (fault.isEmpty() && s.onlyLooks && !agreed && before.open && after.open && before.path == after.path
+            && before.lines != after.lines)
+            fault = QStringLiteral("a command that only looks changed the entry database:\n  ")
+                    + firstDifference(before.lines, after.lines);
+        if (!fault.isEmpty()) {
+            // The main window as it stood, for a look at the scene.
+            if (const QString shot = qEnvironmentVariable("VK_WALK_SHOT"); !shot.isEmpty())
+                ::frmMDI->grab().save(shot);
+            return QStringLiteral("%1\n  %2\n  the last steps:\n  %3").arg(where, fault, history());
+        }
+        before = after;
+    }
+    return {};
+}
+
+int envInt(const char* name, int fallback)
+{
+    bool ok = false;
+    const int v = qEnvironmentVariableIntValue(name, &ok);
+    return ok && v > 0 ? v : fallback;
+}
+
+}  // namespace
+
+// The seeded walk: CI runs a short one from a fixed seed; a long one runs by
+// hand with VK_WALK_SEED and VK_WALK_STEPS (README).
+TEST(RandomWalk, NoCrashNoHangNoWarningAndTheEntryDatabaseHolds)
+{
+    bool ok = false;
+    const quint64 seed = qEnvironmentVariable("VK_WALK_SEED").toULongLong(&ok);
+    const quint64 walkSeed = ok ? seed : 1;
+    const int steps = envInt("VK_WALK_STEPS", 300);
+    const int limit = envInt("VK_WALK_STEP_SECONDS", 20);
+    std::fprintf(stderr, "random walk: seed %llu, %d steps (replay: VK_WALK_SEED=%llu VK_WALK_STEPS=%d)\n",
+                 static_cast<unsigned long long>(walkSeed), steps, static_cast<unsigned long long>(walkSeed), steps);
+
+    fixture::installTemplate();
+    fixture::MapFolder folder;
+    const QString maps = folder.path();
+    for (const QString& name : QDir(kWalkExamples).entryList(QDir::Files)) {
+        ASSERT_TRUE(QFile::copy(kWalkExamples + QLatin1Char('/') + name, maps + QLatin1Char('/') + name)) << name.toStdString();
+        QFile::setPermissions(maps + QLatin1Char('/') + name, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    RandomWalk walk(walkSeed, maps);
+    const QStringList demos = QDir(maps).entryList({QStringLiteral("Demo_*.MDB")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(demos.isEmpty());
+    walk.demo = demos[walk.pick(int(demos.size()))];
+    std::fprintf(stderr, "random walk: the example map with %s\n", qPrintable(walk.demo));
+
+    ::frmMDI->resize(1400, 1000);
+    ::frmMDI->show();
+    ::frmMDI->activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(doc::Open_Karte(maps + QStringLiteral("/Karte.bmp")), doc::OpenResult::Opened);
+    testenv::host().answerFile(maps + QLatin1Char('/') + walk.demo);
+    ::frmMDI->mnuTableLoad_Click();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join(u'|').toStdString();
+
+    auto report = std::move(testenv::host().onFailure);
+    testenv::host().onFailure = nullptr;
+    testenv::host().answerAtRandom({[&walk](int n) { return walk.pickInside(n); }, maps,
+                                    {QStringLiteral("1"), QStringLiteral("abc"), QStringLiteral("100"),
+                                     QStringLiteral("Eintrag = Kapelle")},
+                                    [&walk](const QString& answer) { walk.noteAnswer(answer); }});
+    g_warnings.clear();
+    g_beforeWalk = qInstallMessageHandler(keepWarning);
+    const QString fault = walk.run(steps, limit);
+    qInstallMessageHandler(g_beforeWalk);
+    g_beforeWalk = nullptr;
+    testenv::host().answerAtRandom({});
+    testenv::host().reset();
+    testenv::host().onFailure = std::move(report);
+    // The windows left open go at the test's end, their questions answered with Esc.
+    EXPECT_TRUE(fault.isEmpty()) << "random walk (VK_WALK_SEED=" << walkSeed << "): " << fault.toStdString();
+}
