@@ -252,8 +252,14 @@ void frmRfline::chooseKind(short kind)
 
 bool frmRfline::Check_RfLineEntry()
 {
+    // The window acts on the active entry: the foot point and the kind are
+    // stored into its row, so that row is the one checked, never whatever
+    // row another command left current. The header row carries nothing.
+    if (::Map.loaded() && !::Map->Lesezeichen.isEmpty())
+        rs().setBookmark(::Map->Lesezeichen);
     const int typ = doc::rsTyp();
-    if (carriesReferenceLine(typ))
+    const bool header = rs().Fields("ID").Value().toString().startsWith(QLatin1Char('!'));
+    if (!header && carriesReferenceLine(typ))
         return true;
     const QString text = rs().Fields("ID").Value().toString() + QStringLiteral("  ")
                          + rs().Fields("Eintrag").Value().toString() + QLatin1Char('\n') + vb::LoadResString(700);

@@ -54,8 +54,13 @@ void Set_Fusspunkt(int x, int y)
 
     step([&] { rs.setBookmark(m.Lesezeichen); });
     int typ = 0;
-    step([&] { typ = int16Of(rs.Fields("Typ").Value()); });
-    if (typ == 11)
+    bool header = false;
+    step([&] {
+        typ = int16Of(rs.Fields("Typ").Value());
+        header = textOf(rs.Fields("ID").Value()).startsWith(QLatin1Char('!'));
+    });
+    // The map's header row is no entry: it never gets a foot point.
+    if (typ == 11 || header)
         return;
     step([&] { m.imgRfLine->move(x - 8, y - 8); });
     if (!mapview::Get_MapKoord(x, y))

@@ -196,3 +196,44 @@ TEST(ReferenceLineWindow, AKindForATextWithoutFootPointSetsItAtTheMark)
     EXPECT_EQ(fieldOf(2, "Xline"), QStringLiteral("200"));
     EXPECT_EQ(fieldOf(2, "Yline"), QStringLiteral("150"));
 }
+
+// The window acts on the active entry, whatever row another command left
+// current: the header row is refused and keeps its fields, and a text that
+// is active gets the kind while the current row stays as it was.
+TEST(ReferenceLineWindow, TheKindGoesToTheActiveEntryNeverToTheHeaderRow)
+{
+    struct Case {
+        int active;
+        int current;
+        bool stored;
+    };
+    forms::Map& map = openMap({header(), entry(QStringLiteral("Text1"), 0, 10, 0, 0, 0),
+                               entry(QStringLiteral("Text2"), 1, 10, 0, 0, 0)});
+    forms::frmRfline& w = openOn(2);
+    for (const Case c : {Case{1, 2, false}, Case{2, 3, true}, Case{3, 1, true}}) {
+        SCOPED_TRACE(testing::Message() << "active " << c.active << ", current " << c.current);
+        w.optLine->setChecked(true);
+        map.imgRfLine->move(200, 150);
+        map.imgRfLine->show();
+        const QStringList before = rowsInFile(entryDbPath());
+        map.Lesezeichen = QString::number(c.active);
+        doc::rsMapData.setBookmark(QString::number(c.current));
+        testenv::host().reset();
+        if (!c.stored)
+            testenv::host().answerMessage(ui::vbOK);
+        w.optPfeil->click();
+        const QStringList after = rowsInFile(entryDbPath());
+        for (int row = 1; row <= 3; ++row) {
+            if (c.stored && row == c.active) {
+                EXPECT_EQ(fieldOf(row, "Typ"), QStringLiteral("2"));
+                EXPECT_EQ(fieldOf(row, "Xline"), QStringLiteral("200"));
+            } else {
+                EXPECT_EQ(after.at(row - 1), before.at(row - 1)) << row;
+            }
+        }
+        if (!c.stored) {
+            ASSERT_NE(testenv::host().lastMessage(), nullptr);
+            EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Kein Fußpunkt"));
+        }
+    }
+}
