@@ -29,6 +29,12 @@ namespace analysis {
 
 namespace {
 
+// A heading's entry text right-aligned in n characters after the ID; a text
+// that fills them keeps one blank before it, so the two never run together.
+QString nameAfterId(const QString& eintrag, int n)
+{
+    return QLatin1Char(' ') + doc::Align_Right(eintrag, n - 1);
+}
 
 // A line entry of the reports: "Linie" in the ID and no ">" after its first
 // character (entries assigned to a line are no lines).
@@ -208,7 +214,7 @@ void Calc_Linien_Txt()
                 out.bold(true);
                 QString heading = doc::Put_InField(QStringLiteral("Linie:"), id, 15);
                 if (eintrag != id.trimmed())
-                    heading += doc::Align_Right(eintrag, 10);
+                    heading += nameAfterId(eintrag, 10);
                 out.put(heading);
                 out.bold(false);
                 out.colour(0);
@@ -474,7 +480,7 @@ void Calc_Flaechen_Txt()
         out.bold(false);
         out.underline(false);
         out.put(m.windowTitle() + QLatin1Char('\t'));
-        out.put(doc::Put_InField(QStringLiteral("\r\nBezeichner:      "), id, 30) + doc::Align_Right(eintrag, 20));
+        out.put(doc::Put_InField(QStringLiteral("\r\nBezeichner:      "), id, 30) + nameAfterId(eintrag, 20));
         out.put(dashRule());
     });
     step([&] {

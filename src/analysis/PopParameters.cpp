@@ -450,13 +450,15 @@ void Calc_PopParameter()
                 });
             }
         // 12., 13. Merged by name, listed by falling totals.
+        // The percentages in double precision, their total from the listed
+        // individuals: all of them listed make exactly 100.
         int listed = 0, listedSum = 0;
-        float percentSum = 0;
+        double percentSum = 0;
         step([&] {
             int total = 0;
             const QVector<SpeciesGroup> groups = speciesTable(counts, total);
             for (const SpeciesGroup& g : groups) {
-                const float percent = float(double(g.sum) * 100 / total);
+                const double percent = double(g.sum) * 100 / total;
                 advance(r, 1);
                 cell(r, 1).alignment = sheet::General;
                 cell(r, 1).value = QStringLiteral("Art:");
@@ -467,12 +469,12 @@ void Calc_PopParameter()
                 cell(r, 3).value = g.sum;
                 cell(r, 4).alignment = sheet::Right;
                 cell(r, 4).numberFormat = QStringLiteral("##0.00");
-                cell(r, 4).value = double(percent);
+                cell(r, 4).value = percent;
                 ++listed;
                 if (listedSum + g.sum > 32767)
                     raise(6);
                 listedSum += g.sum;
-                percentSum += percent;
+                percentSum = double(listedSum) * 100 / total;
             }
         });
         // 14. Totals.
@@ -489,7 +491,7 @@ void Calc_PopParameter()
             cell(r, 3).value = listedSum;
             cell(r, 4).alignment = sheet::Right;
             cell(r, 4).numberFormat = QStringLiteral("##0.00");
-            cell(r, 4).value = double(percentSum);
+            cell(r, 4).value = percentSum;
             for (int c = 1; c <= 4; ++c)
                 cell(r, c).italic = true;
         });

@@ -50,6 +50,22 @@ void setDialogEnabled(bool enabled)
     frmGrid->setEnabled(enabled);
 }
 
+namespace {
+
+// The caption of the page in view: a system's page keeps naming its system
+// when the dialog is shown again.
+QString captionOfPage(const forms::frmGrid& d)
+{
+    if (d.pageShown(d.picOptions[3]))
+        return d.optGK->isChecked() ? QStringLiteral("Gauß-Krüger Koordinatennetz erstellen")
+                                    : QStringLiteral("UTM - Koordinatennetz erstellen");
+    if (d.pageShown(d.picOptions[2]))
+        return QStringLiteral("geografisches Koordinatennetz erstellen");
+    return QStringLiteral("Koordinatennetz erstellen");
+}
+
+}  // namespace
+
 void showForCreating()
 {
     forms::frmGrid& dialog = *frmGrid;
@@ -57,7 +73,7 @@ void showForCreating()
         dialog.show();
     dialog.raise();
     dialog.activateWindow();
-    dialog.setWindowTitle(QStringLiteral("Koordinatennetz erstellen"));
+    dialog.setWindowTitle(captionOfPage(dialog));
     dialog.Fill_picKarte(0);
 }
 

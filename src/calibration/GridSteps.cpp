@@ -140,21 +140,36 @@ void frmGrid::Form_Load()
                 optGeogr->setChecked(true);
             break;
         case 20:
-        case 22:
+        case 22: {
             metricLoaded = true;
+            // The page's presets write their own zone and datum: the loaded
+            // calibration's are put back, or a save would change them.
+            const QString zone = strZone;
+            const QString datum = strKartendatum;
             optionOf(mapGrid())->setChecked(true);
             selectTab(1);
+            txtZone->setText(zone);
+            strZone = zone;
+            Set_Mittelmeridian(strZone);
+            if (!datum.trimmed().isEmpty()) {
+                cmbDatum->setEditText(datum);
+                strKartendatum = datum;
+            }
             if (arrGeoRfPkt.size() < 5)
                 arrGeoRfPkt.assign(5, GeoRfptRecord{});
+            // The boxes get the corner texts as read, without the record's
+            // padding, so that a save writes the file back unchanged; an
+            // unplaced corner keeps its boxes' initial pixel text.
             for (std::size_t i = 0; i < 4; ++i) {
                 const GeoRfptRecord& corner = arrGeoRfPkt[i];
-                txtX[i]->setText(corner.LonText);
-                txtY[i]->setText(corner.LatText);
-                txtPix_X[i]->setText(vb::Str(corner.xPix));
-                txtPix_Y[i]->setText(vb::Str(corner.yPix));
+                txtX[i]->setText(corner.LonText.trimmed());
+                txtY[i]->setText(corner.LatText.trimmed());
+                txtPix_X[i]->setText(corner.xPix == 0 ? QStringLiteral("00000") : vb::Str(corner.xPix));
+                txtPix_Y[i]->setText(corner.yPix == 0 ? QStringLiteral("00000") : vb::Str(corner.yPix));
             }
             cmdApply->setEnabled(true);
             break;
+        }
         default:
             break;
         }

@@ -9,9 +9,24 @@
 #include "printing/PageValues.h"
 #include "printing/Printer.h"
 
+#include <QLocale>
 #include <QString>
 
 namespace printing {
+
+namespace {
+
+// The print factor as the user reads numbers: "0,75", "1,5", "2".
+QString summaryFactor(double factor)
+{
+    QString text = vb::Format(factor, QStringLiteral("0.###"));
+    const QString point = QLocale().decimalPoint();
+    if (text.endsWith(point))
+        text.chop(point.size());
+    return text;
+}
+
+}  // namespace
 
 QString Summary_Text(bool saved, const QString& printedHeight, const QString& printedWidth)
 {
@@ -29,7 +44,7 @@ QString Summary_Text(bool saved, const QString& printedHeight, const QString& pr
     s += QStringLiteral("Ursprüngliche Größe der Karte:") + CR;
     s += line("Höhe", cm(doc::dMapHeightMM), "cm");
     s += line("Breite", cm(doc::dMapWidthMM), "cm") + CR;
-    s += line("Vergrößerung:", vb::Str(doc::dDruckfaktor), "fach") + CR;
+    s += line("Vergrößerung:", summaryFactor(doc::dDruckfaktor), "fach") + CR;
     s += label("ergibt:") + CR;
     s += line("Druckhöhe", printedHeight, "cm");
     s += line("DruckBreite", printedWidth, "cm") + CR;

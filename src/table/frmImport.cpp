@@ -456,7 +456,9 @@ void frmImport::btnFile_Click()
         return;
     }
     step([&] {
-        DBSource->setCaption(QStringLiteral("Quelle: ") + header);
+        // The file chosen: the header row names where the source was saved,
+        // which a copied or moved database no longer is.
+        DBSource->setCaption(QStringLiteral("Quelle: ") + st().strSourcePath);
         DBSource->show();
         buildColumns();
     });

@@ -398,6 +398,43 @@ TEST_F(Reports, AreaStatisticsSpeciesTableAndAssignment)
     }
 }
 
+// A heading's entry text as wide as its field or wider keeps a blank after
+// the ID, in the area statistics ("Bezeichner:") and in the line lengths
+// ("Linie:"); a shorter one stands right-aligned as before.
+TEST_F(Reports, AHeadingKeepsABlankBetweenTheIdAndTheText)
+{
+    struct Case {
+        const char* id;
+        const char* eintrag;
+        bool line;
+        const char* heading;
+    };
+    const Case cases[] = {
+        {"Flaeche2", "Acker", false, "\nBezeichner:         Flaeche2               Acker\t\n"},
+        {"Flaeche5-Figur1", "Figur1-Probefläche 1", false, "\nBezeichner:  Flaeche5-Figur1 Figur1-Probefläche 1\t\n"},
+        {"Flaeche6", "Wiese am Bach, gemäht", false, "\nBezeichner:         Flaeche6 Wiese am Bach, gemäht\t\n"},
+        {"Linie3", "Bach", true, "\n Linie:   Linie3      Bach\t\n"},
+        {"Linie3", "Hecke am W", true, "\n Linie:   Linie3 Hecke am W\t\n"},
+        {"Linie3", "Hecke am Weg", true, "\n Linie:   Linie3 Hecke am Weg\t\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.eintrag);
+        const QString id = QString::fromUtf8(c.id);
+        const QString table = id.section(QLatin1Char('-'), 0, 0);
+        testenv::host().reset();
+        nextMapSql << pointTableSql(table, {{0, 0}, {20, 0}, {20, 10}, {0, 10}});
+        forms::Map& map = open({header(), scaleRow(), poly(id, QString::fromUtf8(c.eintrag))});
+        selectEntry(map, id);
+        if (c.line)
+            analysis::Calc_Linien_Txt();
+        else
+            analysis::Calc_Flaechen_Txt();
+        const QString shown = reportText();
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(c.heading))) << shown.toStdString();
+        EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join('|').toStdString();
+    }
+}
+
 // The statistics open beside the map as wide as their columns (pixels, m²,
 // m), whole within the main window's area.
 TEST_F(Reports, TheAreaStatisticsWindowShowsAllItsColumns)

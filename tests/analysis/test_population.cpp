@@ -98,6 +98,49 @@ protected:
 
 // --- Population parameters ------------------------------------------------------
 
+// The dominances and their total are stored as computed, not through single
+// precision: the total of all listed species is 100 exactly.
+TEST_F(Population, DominancesAndTheirTotalAreStoredExactly)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> texts;
+        std::vector<int> sums;  // as listed
+    };
+    const std::vector<Case> cases = {
+        {"three of one", {"Buche", "Eiche", "Erle"}, {1, 1, 1}},
+        {"15, 5, 1", {"12 Erlen", "3 Erlen", "Buche", "5 Eiche"}, {15, 5, 1}},
+        {"seven species", {"Ahorn", "2 Birke", "3 Buche", "4 Eiche", "5 Erle", "6 Esche", "7 Linde"},
+         {7, 6, 5, 4, 3, 2, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testenv::host().reset();
+        nextMapSql << pointTableSql(QStringLiteral("Flaeche1"), {{0, 0}, {20, 0}, {20, 10}, {0, 10}});
+        QVector<Row> rows{header(), scaleRow(), poly(QStringLiteral("Flaeche1"), QStringLiteral("Wiese"))};
+        int n = 0;
+        for (const char* t : c.texts)
+            rows << text(QStringLiteral("Text%1>Flaeche1").arg(++n), QString::fromUtf8(t), 5, 5);
+        forms::Map& map = openScaled(rows);
+        selectEntry(map, QStringLiteral("Flaeche1"));
+        analysis::Calc_PopParameter();
+        EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join('|').toStdString();
+        sheet::Worksheet* ws = sheetNamed(QStringLiteral("Flächen"));
+        ASSERT_TRUE(ws);
+        const int first = rowOf(ws, QStringLiteral("Art:"));
+        ASSERT_GT(first, 0);
+        int total = 0;
+        for (int s : c.sums)
+            total += s;
+        for (std::size_t k = 0; k < c.sums.size(); ++k)
+            EXPECT_NEAR(value(ws, first + int(k), 4).toDouble(), 100.0 * c.sums[k] / total, 1e-9) << k;
+        const int totals = rowOf(ws, QStringLiteral("Insgesamt:"));
+        ASSERT_EQ(totals, first + int(c.sums.size()));
+        EXPECT_EQ(value(ws, totals, 3).toInt(), total);
+        EXPECT_EQ(value(ws, totals, 4).toDouble(), 100.0);
+    }
+}
+
 TEST_F(Population, BlocksOfTwoAreasWithSpeciesAndTheExactAssignment)
 {
     nextMapSql << pointTableSql(QStringLiteral("Flaeche1"), {{0, 0}, {20, 0}, {20, 10}, {0, 10}})

@@ -80,7 +80,10 @@ TEST_F(GridDialog, OpeningWithUtmCalibrationShowsItsCorners)
     EXPECT_TRUE(d.optUTM->isChecked());
     EXPECT_EQ(d.tbsOptions->currentIndex(), 1);
     EXPECT_TRUE(d.pageShown(d.picOptions[3]));
-    EXPECT_EQ(d.txtX[0]->text(), tiklon::arrGeoRfPkt[0].LonText.text());
+    // The texts as read, without the record's padding; an unplaced pixel
+    // keeps the box's initial text.
+    EXPECT_EQ(d.txtX[0]->text(), QStringLiteral("496500"));
+    EXPECT_EQ(d.txtPix_Y[0]->text(), QStringLiteral("00000"));
     EXPECT_EQ(d.txtX[1]->text().trimmed(), QStringLiteral("512300"));
     EXPECT_EQ(d.txtY[2]->text().trimmed(), QStringLiteral("5326700"));
     EXPECT_EQ(d.txtPix_X[0]->text(), QStringLiteral(" 345"));

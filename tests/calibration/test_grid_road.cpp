@@ -320,8 +320,15 @@ TEST_F(Road, EditAndSaveWithoutAChangeKeepsTheFile)
         {"geographic, WGS-84, width 2", "typed-dec.cal",
          {{"/416/422/429/436/", "/416/423/429/435/"}, {"D: F:", "D:WGS-84 F:"}, {"RA = 0", "RA = 2"}}},
     };
+    // The dialog shown at start is used, or closed first and opened again
+    // through the toolbar's "Grid": it is then filled from the corners read.
+    for (const bool reopened : {false, true})
     for (const Case& c : cases) {
+        // A file without a datum, reopened, gets the datum its page shows.
+        if (reopened && std::string(c.name) == "geographic, no datum")
+            continue;
         SCOPED_TRACE(c.name);
+        SCOPED_TRACE(reopened ? "closed and reopened through \"Grid\"" : "dialog of the start");
         const QString dir = testenv::tempDir() + QStringLiteral("/Wieder");
         QDir().mkpath(dir);
         const QString map = dir + QStringLiteral("/Karte.bmp");
@@ -349,8 +356,20 @@ TEST_F(Road, EditAndSaveWithoutAChangeKeepsTheFile)
             tiklon::nGridRA = c.width;
             expected.replace("RA = 0\r", "RA = " + QByteArray::number(c.width) + '\r');
         }
-        tiklon::frmMDI->mnuGridmake_Click();
+        if (reopened) {
+            if (tiklon::frmGrid.loaded()) {
+                ASSERT_TRUE(tiklon::frmGrid.unload(ui::vbFormControlMenu));
+            }
+            tiklon::frmMDI->Toolbar1_ButtonClick(tiklon::frmMDI->button(QStringLiteral("Grid")));
+        } else {
+            tiklon::frmMDI->mnuGridmake_Click();
+        }
         frmGrid& d = *tiklon::frmGrid;
+        // The caption names the system of the file.
+        if (!geographic) {
+            EXPECT_EQ(d.windowTitle(), tiklon::Map->Grid == 22 ? QStringLiteral("Gauß-Krüger Koordinatennetz erstellen")
+                                                                : QStringLiteral("UTM - Koordinatennetz erstellen"));
+        }
         if (geographic) {
             d.tbsOptions->setCurrentIndex(2);
             d.cmdOK->click();

@@ -27,7 +27,7 @@ TEST_F(PrintTest, SummaryListsTheSettingsLineByLine)
         QStringLiteral("Höhe                ") + T + QStringLiteral("12,0") + T + QStringLiteral("cm"),
         QStringLiteral("Breite              ") + T + QStringLiteral("25,0") + T + QStringLiteral("cm"),
         QString(),
-        QStringLiteral("Vergrößerung:       ") + T + QStringLiteral(" 1.5") + T + QStringLiteral("fach"),
+        QStringLiteral("Vergrößerung:       ") + T + QStringLiteral("1,5") + T + QStringLiteral("fach"),
         QString(),
         QStringLiteral("ergibt:             "),
         QStringLiteral("Druckhöhe           ") + T + QStringLiteral("18,0") + T + QStringLiteral("cm"),

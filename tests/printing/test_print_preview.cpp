@@ -384,6 +384,31 @@ TEST_F(PreviewTest, ClosingWithChangesAsksToTakeThemOver)
     EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Druckereinstellung"));
 }
 
+// The summary after closing names the factor as the user writes numbers:
+// the decimal comma, a zero before it, no trailing zeros.
+TEST_F(PreviewTest, TheSummaryShowsTheFactorAsAGermanNumber)
+{
+    struct Case {
+        const char* typed;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"0.75", "0,75"}, Case{"1.5", "1,5"}, Case{"2", "2"}, Case{"0.333", "0,333"}}) {
+        SCOPED_TRACE(c.typed);
+        open(200, 100);
+        forms::frmSeiten& f = *::frmSeiten;
+        f.Tag = QStringLiteral("Ok");
+        f.txtFaktor->setText(QString::fromUtf8(c.typed));
+        testenv::host().reset();
+        testenv::host().answerMessage(ui::vbYes).answerMessage(ui::vbOK);
+        ::frmSeiten.unload();
+        const QStringList texts = testenv::host().messages();
+        ASSERT_EQ(texts.size(), 2);
+        EXPECT_TRUE(texts[1].contains(QStringLiteral("Vergrößerung:       \t") + QString::fromUtf8(c.shown) +
+                                      QStringLiteral("\tfach")))
+            << texts[1].toStdString();
+    }
+}
+
 TEST_F(PreviewTest, MenuCommandComposesTheBitmapFirst)
 {
     // An old page image is deleted; the new one is the map window's picture.

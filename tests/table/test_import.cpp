@@ -15,6 +15,8 @@
 #include "table/ImportRules.h"
 #include "table/frmImport.h"
 
+#include <QDir>
+#include <QFile>
 #include <QItemSelectionModel>
 
 using namespace fixture;
@@ -406,6 +408,24 @@ TEST_F(ImportWindow, ChoosingShowsTheSourceWithItsColumns)
     QApplication::processEvents();
     EXPECT_EQ(f->lblMarkDs->text(), QStringLiteral("1 Datensatz ausgewählt"));
     EXPECT_TRUE(f->btnAdd->isEnabled());
+}
+
+// "Quelle:" names the file chosen, also when the source's header row still
+// names the place it was saved at (a copied or moved database).
+TEST_F(ImportWindow, TheCaptionNamesTheFileChosen)
+{
+    const QString copy = dir + QStringLiteral("/Kopie von Quelle.MDB");
+    const QString moved = dir + QStringLiteral("/Archiv/Quelle.MDB");
+    QDir().mkpath(dir + QStringLiteral("/Archiv"));
+    ASSERT_TRUE(QFile::copy(source, copy));
+    ASSERT_TRUE(QFile::copy(source, moved));
+    for (const QString& chosen : {source, copy, moved}) {
+        SCOPED_TRACE(chosen.toStdString());
+        forms::frmImport* f = choose(chosen);
+        ASSERT_TRUE(f->DBSource->isVisibleTo(f));
+        EXPECT_EQ(f->DBSource->Caption(), QStringLiteral("Quelle: ") + chosen);
+        frmImport.destroy();
+    }
 }
 
 // After an import of every row the window says how many came and still
