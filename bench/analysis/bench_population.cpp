@@ -1,6 +1,6 @@
 // The population statistics on the 6000 × 4000 map with 10,000 texts: the
-// colour assignment over all 10,000 listed entries, 499 of them counted (the
-// rest marked and only listed), and the population parameters of 200 areas
+// colour assignment over all 10,000 entries, every one counted and sorted,
+// and the population parameters of 200 areas
 // with 49 assigned entries each. The workbook is not saved: the reports' save
 // goes to a folder that does not exist (Arg 1 saves it).
 #include "BenchMap.h"
@@ -17,9 +17,7 @@ namespace {
 
 QString assignmentDatabase()
 {
-    // Rows 2 to 500 stay plain texts (counted), every later one is marked.
-    return bench::derivedDatabase(bench::folder().path() + QStringLiteral("/Zuord.MDB"), 10000,
-                                  "UPDATE MapData SET Typ = Typ + 100 WHERE rowid > 500");
+    return bench::entryDatabase(10000);
 }
 
 QString areaDatabase()
@@ -59,7 +57,7 @@ void BM_ColourAssignment(benchmark::State& state)
         w.cmdOK_Click();
     }
     doc::strMdbPath = kept;
-    state.SetLabel(state.range(0) == 0 ? "10,000 listed, 499 counted, not saved" : "10,000 listed, 499 counted, saved");
+    state.SetLabel(state.range(0) == 0 ? "10,000 counted, not saved" : "10,000 counted, saved");
 }
 BENCHMARK(BM_ColourAssignment)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -61,17 +61,6 @@ std::uint32_t paletteRgb(int index)
     return rgbOf(entries::arrPalette(index));
 }
 
-// Texts compared as fixed texts of 80 characters, by character code; the
-// end marker "zusammen" compares greater than every text.
-bool artLess(const ZuordEintrag& a, const ZuordEintrag& b)
-{
-    if (a.marker || b.marker)
-        return !a.marker && b.marker;
-    const QString pa = a.Art.leftJustified(kArtWidth, QLatin1Char(' '), true);
-    const QString pb = b.Art.leftJustified(kArtWidth, QLatin1Char(' '), true);
-    return pa < pb;
-}
-
 bool sameArt(const ZuordEintrag& a, const ZuordEintrag& b)
 {
     if (a.marker || b.marker)
@@ -80,13 +69,6 @@ bool sameArt(const ZuordEintrag& a, const ZuordEintrag& b)
            b.Art.leftJustified(kArtWidth, QLatin1Char(' '), true);
 }
 
-std::int16_t add16(std::int16_t a, int b)
-{
-    const int sum = int(a) + b;
-    if (sum > 32767 || sum < -32768)
-        raise(6);
-    return std::int16_t(sum);
-}
 
 std::int16_t value16(const QVariant& v)
 {
@@ -131,6 +113,7 @@ struct AssignRow {
 // Ends a run on every way out: pointers back, the map redrawn, "Ok".
 struct RunEnd {
     QPointer<forms::frmZuord> dialog;
+    bool finished = false;
     ~RunEnd()
     {
         vb::ignoreErrors([] { ui::setScreenMousePointer(ui::vbDefault); });
@@ -142,12 +125,14 @@ struct RunEnd {
             if (::Map.loaded())
                 mapview::Redraw_Map();
         });
-        // No spreadsheet program shows the sheet as it grows: unsaved, the
-        // rows would be lost with the program.
-        vb::ignoreErrors([] {
-            if (exchange::objWorkbook && exchange::objWorksheet)
-                exchange::objWorkbook->Save();
-        });
+        // Only a finished run is written: the sheet of a run cancelled or
+        // stopped stays out of the file, so no later report or export of the
+        // workbook carries it (the next one reads the file afresh).
+        if (finished)
+            vb::ignoreErrors([] {
+                if (exchange::objWorkbook && exchange::objWorksheet)
+                    exchange::objWorkbook->Save();
+            });
         exchange::Release_Workbook();
         running = false;
         if (dialog) {
@@ -358,12 +343,8 @@ void Zuordnung_XL()
                 }
                 QString text = r.eintrag.isNull() ? QString() : r.eintrag.toString().left(kArtWidth);
                 int vg = 0, hg = 0, frame = 0;
-                step([&] {
-                    if (row >= 32767)
-                        raise(6);
-                    ++row;
-                    listed = true;
-                });
+                ++row;
+                listed = true;
                 step([&] {
                     vg = value16(r.vg);
                     hg = value16(r.hg);
@@ -461,44 +442,49 @@ void Zuordnung_XL()
         arrZuord.push_back(marker);
         if (dlg)
             dlg->setWindowTitle(QStringLiteral("Karteneinträge werden sortiert."));
-        int passes = 0;
-        bool changed = true;
-        while (changed && !step.left()) {
-            changed = false;
-            step([&] {
-                bool found = false;
-                int best = -1;
-                int bestAt = 0;
-                for (int i = 1; i <= n; ++i) {
-                    if (artLess(arrZuord[std::size_t(i) + 1], arrZuord[std::size_t(i)])) {
-                        std::swap(arrZuord[std::size_t(i)], arrZuord[std::size_t(i) + 1]);
-                        changed = true;
-                    }
-                    const ZuordEintrag& e = arrZuord[std::size_t(i)];
-                    if (!e.Erfasst && e.Helligkeit > best) {
-                        best = e.Helligkeit;
-                        bestAt = i;
-                        found = true;
-                    }
-                }
-                if (found) {
-                    changed = true;
-                    ZuordEintrag& e = arrZuord[std::size_t(bestAt)];
-                    bool known = false;
-                    for (std::size_t j = 1; j < classColour.size(); ++j)
-                        known = known || (classBrightness[j] == best && classColour[j] == e.Farbe);
-                    if (!known) {
-                        classBrightness.push_back(std::int16_t(best));
-                        classColour.push_back(e.Farbe);
-                    }
-                    e.Erfasst = true;
-                }
-                ++passes;
-                showLabel(QStringLiteral("Karteneinträge werden sortiert.\nPass: ") + vb::Str((long long)passes));
-                if (passes > 500)
-                    throw vb::VbError(3000, vb::errorText(3000));
+        // One sort, whatever the number of entries: by text, stable, the
+        // marker last.
+        step([&] {
+            std::vector<QString> keys(arrZuord.size());
+            for (std::size_t i = 1; i < arrZuord.size(); ++i)
+                keys[i] = arrZuord[i].Art.leftJustified(kArtWidth, QLatin1Char(' '), true);
+            std::vector<std::size_t> order(arrZuord.size() - 1);
+            for (std::size_t i = 0; i < order.size(); ++i)
+                order[i] = i + 1;
+            std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+                const ZuordEintrag& ea = arrZuord[a];
+                const ZuordEintrag& eb = arrZuord[b];
+                if (ea.marker || eb.marker)
+                    return !ea.marker && eb.marker;
+                return keys[a] < keys[b];
             });
-        }
+            std::vector<ZuordEintrag> sorted(1);
+            sorted.reserve(arrZuord.size());
+            for (std::size_t i : order)
+                sorted.push_back(std::move(arrZuord[i]));
+            arrZuord = std::move(sorted);
+        });
+        // The colour classes: the distinct colours of the counted entries,
+        // lightest first; equal brightness in the order of the sorted list.
+        step([&] {
+            std::vector<std::pair<std::int16_t, std::int32_t>> found;
+            for (int i = 1; i <= n; ++i) {
+                ZuordEintrag& e = arrZuord[std::size_t(i)];
+                if (e.Erfasst)
+                    continue;
+                e.Erfasst = true;
+                const bool known = std::any_of(found.begin(), found.end(), [&](const auto& c) {
+                    return c.first == e.Helligkeit && c.second == e.Farbe;
+                });
+                if (!known)
+                    found.emplace_back(e.Helligkeit, e.Farbe);
+            }
+            std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+            for (const auto& c : found) {
+                classBrightness.push_back(c.first);
+                classColour.push_back(c.second);
+            }
+        });
     }
 
     // 10.-12. The summary.
@@ -534,8 +520,10 @@ void Zuordnung_XL()
         });
         step(colourRow);
     }
-    std::vector<std::int16_t> textCounts(std::size_t(classes) + 1, 0), classTotals(std::size_t(classes) + 1, 0);
-    std::int16_t textTotal = 0, grandTotal = 0;
+    // Totals wide enough for any table: an overflow would stop at every
+    // further entry.
+    std::vector<qlonglong> textCounts(std::size_t(classes) + 1, 0), classTotals(std::size_t(classes) + 1, 0);
+    qlonglong textTotal = 0, grandTotal = 0;
     bool havePrevious = false;
     for (int i = 1; i <= n + 1 && !step.left(); ++i) {
         const ZuordEintrag& e = arrZuord[std::size_t(i)];
@@ -549,20 +537,20 @@ void Zuordnung_XL()
                 a.fill = paletteRgb(prev.HG);
                 a.border = paletteRgb(prev.RA);
                 a.value = prev.Art.trimmed();
-                cell(row, 2).value = int(textTotal);
+                cell(row, 2).value = textTotal;
                 for (int j = 1; j <= classes; ++j)
-                    cell(row, 2 + j).value = int(textCounts[std::size_t(j)]);
+                    cell(row, 2 + j).value = textCounts[std::size_t(j)];
             });
-            std::fill(textCounts.begin(), textCounts.end(), std::int16_t(0));
+            std::fill(textCounts.begin(), textCounts.end(), 0);
             textTotal = 0;
         }
         step([&] {
-            textTotal = add16(textTotal, e.Anzahl);
-            grandTotal = add16(grandTotal, e.Anzahl);
+            textTotal += e.Anzahl;
+            grandTotal += e.Anzahl;
             for (int j = 1; j <= classes; ++j)
                 if (classColour[std::size_t(j)] == e.Farbe) {
-                    textCounts[std::size_t(j)] = add16(textCounts[std::size_t(j)], e.Anzahl);
-                    classTotals[std::size_t(j)] = add16(classTotals[std::size_t(j)], e.Anzahl);
+                    textCounts[std::size_t(j)] += e.Anzahl;
+                    classTotals[std::size_t(j)] += e.Anzahl;
                     break;
                 }
         });
@@ -577,10 +565,10 @@ void Zuordnung_XL()
             cell(row, 1).bold = true;
             cell(row, 1).value = QStringLiteral("Summe:");
             cell(row, 2).bold = true;
-            cell(row, 2).value = int(grandTotal);
+            cell(row, 2).value = grandTotal;
             for (int j = 1; j <= classes; ++j) {
                 cell(row, 2 + j).bold = true;
-                cell(row, 2 + j).value = int(classTotals[std::size_t(j)]);
+                cell(row, 2 + j).value = classTotals[std::size_t(j)];
             }
         });
         auto yesNo = [&](QCheckBox* forms::frmZuord::*box) {
@@ -628,13 +616,9 @@ void Zuordnung_XL()
             showLabel(vb::LoadResString(958) + QLatin1Char('\n') + vb::LoadResString(964));
             if (dlg)
                 dlg->setWindowTitle(QStringLiteral("Einträge -> Excel"));
+            end.finished = true;
         }
     }
-    if (step.left())
-        vb::ignoreErrors([&] {
-            row += 2;
-            cell(row, 1).value = QStringLiteral("Fehler: Auswertung abgebrochen!");
-        });
 }
 
 }  // namespace analysis

@@ -116,6 +116,14 @@ QString figureKindWord(int kind)
     return kind >= 0 && kind <= 3 ? QString::fromLatin1(words[kind]) : QString();
 }
 
+QString figureEintrag(const QString& current, int kind)
+{
+    for (int k = 0; k < 4; ++k)
+        if (current.trimmed() == figureKindWord(k))
+            return figureKindWord(kind);
+    return current.trimmed().isEmpty() ? figureKindWord(kind) : current;
+}
+
 void fitFrameToKind(int kind, int& width, int& height)
 {
     if (kind == 0 || kind == 2) {
@@ -294,8 +302,9 @@ void Set_Figur()
                         vb::raise(vb::err::Overflow);
                     const int xline = mapSize(width);
                     const int yline = mapSize(height);
+                    const QString label = figureEintrag(rs.Fields("Eintrag").Value().toString(), kind);
                     rs.Edit();
-                    rs.Fields("Eintrag").setValue(kindWord);
+                    rs.Fields("Eintrag").setValue(label);
                     rs.Fields("Xmap").setValue(mapview::nMapX);
                     rs.Fields("Ymap").setValue(mapview::nMapY);
                     rs.Fields("Xline").setValue(xline);

@@ -14,7 +14,8 @@ namespace entries {
 // and the frame's place and size, is redrawn, its texture recomputed and
 // its handles shown. With the window open an active grid square becomes a
 // figure with a new name and table. Any other active entry gets "Keine
-// aktive Figur" and nothing is written.
+// aktive Figur" and nothing is written. A label the user gave the figure
+// stays (figureEintrag).
 void Set_Figur();
 
 // Writes the size of Map.lblShape in screen millimetres ("#0.0") into the
@@ -23,6 +24,11 @@ void Show_FigurGroesse();
 
 // The kind word of kind 0 to 3: "Rechteck", "Quadrat", "Ellipse", "Kreis".
 QString figureKindWord(int kind);
+
+// The Eintrag a changed figure keeps: the user's own label stays whatever
+// the change (width, fill, colour, size, place, kind); an empty one or a
+// bare kind word, which the program wrote, follows the kind.
+QString figureEintrag(const QString& current, int kind);
 
 // The frame after a kind choice in the figure window: a rectangle or
 // ellipse whose sides differ by less than 20 gets twice the height as its

@@ -74,6 +74,13 @@ PropertyFields propertyFieldsOf(int typ)
     }
 }
 
+bool sameTransferKind(int sourceTyp, int typ)
+{
+    const int a = std::abs(sourceTyp) % 100;
+    const int b = std::abs(typ) % 100;
+    return (a <= 3 && b <= 3) || a == b;
+}
+
 namespace {
 
 // One row: writes every chosen property its fields hold and that differs
@@ -136,7 +143,8 @@ int transferProperties(TransferMode mode, const QString& pattern, const Transfer
         const QVariant typValue = rs.Fields("Typ").Value();
         const int typ = typValue.isNull() ? 0 : int16Of(typValue);
         const QVariant eintrag = mode == TransferMode::Marked ? QVariant() : rs.Fields("Eintrag").Value();
-        if (!transferMatches(mode, pattern, eintrag.toString(), typ))
+        if (!transferMatches(mode, pattern, eintrag.toString(), typ) || typValue.isNull() ||
+            !sameTransferKind(source.typ, typ))
             continue;
         matched = true;
         // A row whose kind is not known has nothing of these properties.
@@ -269,6 +277,7 @@ void frmPropTransfer::SetPropObjekt()
             values.vg = entries::int16Of(rs.Fields("VG").Value());
             values.hg = entries::int16Of(rs.Fields("HG").Value());
             values.ra = entries::int16Of(rs.Fields("RA").Value());
+            values.typ = entries::int16Of(rs.Fields("Typ").Value());
         });
         if (readAll)
             source_ = values;

@@ -22,13 +22,14 @@ enum class TransferMode {
     Similar,  // the pattern stands in the trimmed text after its first character
 };
 
-// The five properties of the source row.
+// The five properties of the source row, and its Typ (its kind).
 struct TransferSource {
     QString schrift;
     short groesse = 0;
     short vg = 0;
     short hg = 0;
     short ra = 0;
+    int typ = 0;
 };
 
 // The properties chosen in the window.
@@ -55,8 +56,14 @@ bool transferMatches(TransferMode mode, const QString& pattern, const QString& e
 enum class PropertyFields { None, Colours, FontAndColours };
 PropertyFields propertyFieldsOf(int typ);
 
-// Transfers the chosen properties to every matching row of rsMapData from
-// the second row on; returns how many rows changed. The table is "Dirty"
+// Whether a row of Typ typ is of the source's kind: texts and symbols (Typ 0
+// to 3, marked or hidden) are one kind, any other kind is its own base Typ.
+// Only such rows take properties: an area, figure or line named like the
+// source text keeps its own fill, colours and outline.
+bool sameTransferKind(int sourceTyp, int typ);
+
+// Transfers the chosen properties to every matching row of the source's
+// kind of rsMapData from the second row on; returns how many rows changed. The table is "Dirty"
 // once a row matched. Failures pass to the caller; the rows already
 // changed stay changed.
 int transferProperties(TransferMode mode, const QString& pattern, const TransferSource& source,

@@ -151,6 +151,10 @@ void Make_Figur()
                 return;
             if (!step([&] { rs.Edit(); }))
                 return;
+            // A changed frame keeps the figure's label.
+            if (kind >= 0 && kind <= 3 &&
+                !step([&] { strEintrag = entries::figureEintrag(rs.Fields("Eintrag").Value().toString(), kind); }))
+                return;
         }
         if (kind < 0 || kind > 3) {
             vb::ignoreErrors([&] { rs.CancelUpdate(); });

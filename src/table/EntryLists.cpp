@@ -117,11 +117,20 @@ void hideInPlaceControls()
     vb::ignoreErrors([] { ::Map->imgBild->hide(); });
 }
 
-// The new Typ of a hidden entry.
+// The new Typ of a hidden entry: its base Typ negated. Base 0 cannot be
+// negated and -1 is a hidden Typ 1, so a hidden Typ 0 is -100 (its base is
+// still 0); showing gives back exactly the base Typ (shownTyp).
+constexpr int kHiddenZero = -100;
+
 int hiddenTyp(int typ)
 {
     const int base = typ % 100;
-    return base == 0 ? -1 : -base;
+    return base == 0 ? kHiddenZero : -base;
+}
+
+int shownTyp(int typ)
+{
+    return typ == kHiddenZero ? 0 : -typ;
 }
 
 // Every item of a list after its separator goes (all of them: an item left
@@ -300,7 +309,7 @@ void Set_ObjUnsichtbar()
     if (typ < 100) {
         // A hidden entry is shown again, as the menu item names it then.
         vb::ignoreErrors([&] {
-            writeField(kTyp, typ < 0 ? -typ : hiddenTyp(typ));
+            writeField(kTyp, typ < 0 ? shownTyp(typ) : hiddenTyp(typ));
             setDirty();
         });
     } else {
@@ -329,8 +338,10 @@ void Set_ObjSichtbar(int nIndex)
         return;
     vb::ignoreErrors([] {
         const int typ = typOf();
-        if (typ < 0 && !isImportMarker(idOf()))
-            writeField(kTyp, -typ);
+        if (typ < 0 && !isImportMarker(idOf())) {
+            writeField(kTyp, shownTyp(typ));
+            setDirty();
+        }
     });
     List_Unsichtbare();
     redraw();
@@ -342,8 +353,10 @@ void Set_ObjAktiv(int nIndex)
         return;
     vb::ignoreErrors([] {
         const QString id = idOf();
-        if (id.startsWith(QLatin1Char('-')))
+        if (id.startsWith(QLatin1Char('-'))) {
             writeField(kID, id.mid(1));
+            setDirty();
+        }
     });
     List_Inaktive();
     redraw();
@@ -372,8 +385,10 @@ void Set_AllSichtbar()
 {
     changeAll(hiddenList(), [] {
         const int typ = typOf();
-        if (typ < 0 && !isImportMarker(idOf()))
-            writeField(kTyp, -typ);
+        if (typ < 0 && !isImportMarker(idOf())) {
+            writeField(kTyp, shownTyp(typ));
+            setDirty();
+        }
     });
 }
 
@@ -381,8 +396,10 @@ void Set_AllAktiv()
 {
     changeAll(inactiveList(), [] {
         const QString id = idOf();
-        if (id.startsWith(QLatin1Char('-')))
+        if (id.startsWith(QLatin1Char('-'))) {
             writeField(kID, id.mid(1));
+            setDirty();
+        }
     });
     redraw();
 }

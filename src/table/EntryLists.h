@@ -13,7 +13,11 @@ void List_Unsichtbare();
 void List_Inaktive();
 
 // The active entry hidden (a hidden one shown again), or all marked entries
-// after a question: Typ t becomes -t, -1 for 0; a marked one -(t mod 100).
+// after a question: Typ t becomes -t, a marked one -(t mod 100); a base Typ
+// of 0 becomes -100. Showing gives back the base Typ (0 for -100), so hiding
+// and showing leave the row as it was (a marked one loses its mark). Every
+// operation that changes a row marks the table changed, so "Sichern" writes
+// a row shown or activated again.
 void Set_ObjUnsichtbar();
 // The active entry inactivated, or all marked entries after a question.
 void Set_ObjInaktiv();

@@ -11,6 +11,7 @@
 #include "document/MapOpening.h"
 #include "exchange/ResultWorkbook.h"
 #include "entries/Palette.h"
+#include "mainwindow/EntryExchangeMenu.h"
 #include "mainwindow/MeasureCommands.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/RedrawFixture.h"
@@ -725,10 +726,8 @@ TEST_F(Population, ClosingTheDialogStopsTheRun)
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(ui::mousePointer(&map), ui::vbDefault);
     EXPECT_EQ(ui::screenMousePointer(), ui::vbDefault);
-    sheet::Worksheet* ws = sheetNamed(QStringLiteral("Zuordnung"));
-    EXPECT_EQ(ws->text(8, 1), QStringLiteral("Buche"));
-    EXPECT_LT(ws->lastRow(), 8 + 20);
-    EXPECT_EQ(rowOf(ws, QStringLiteral("Zusammenstellung:")), 0);
+    // A stopped run is no result: the workbook file does not get its rows.
+    EXPECT_EQ(sheetNamed(QStringLiteral("Zuordnung")), nullptr);
     QApplication::processEvents();
     EXPECT_FALSE(::frmZuord.loaded());
     EXPECT_FALSE(analysis::zuordnungRunning());
@@ -794,18 +793,93 @@ TEST_F(Population, FourHundredNinetyNineCountedEntriesFinish)
     EXPECT_EQ(ws->text(s + 3, 1), QStringLiteral("Art0001"));
 }
 
-TEST_F(Population, FiveHundredCountedEntriesReachThePassLimit)
+// 1,500 counted entries, far past what the old pass-wise sort managed (one
+// pass per entry, stopped after 500 with a box that came back on "OK"): 300
+// texts, five each, backwards in the table, on white and green.
+TEST_F(Population, FifteenHundredEntriesAreSortedAndSummedWithoutABox)
 {
+    QVector<Row> rows{header()};
+    constexpr int kTexts = 300;
+    for (int i = 0; i < 5 * kTexts; ++i) {
+        const int art = kTexts - i % kTexts;
+        // Text k stands (k mod 3) times of five on green (x 400 on).
+        const int x = (i / kTexts) < art % 3 ? 400 + i % 400 : i % 400;
+        rows << text(QStringLiteral("Text%1").arg(i), QStringLiteral("%1Art%2").arg(i % 2 + 1).arg(art, 4, 10, QLatin1Char('0')),
+                     x, 1 + i / 400);
+    }
+    openMap(rows, twoColourMap());
+    // A box would be answered "Abbrechen": the old sort then ended at once.
     testenv::host().answerMessage(ui::vbCancel);
-    sheet::Worksheet* ws = assignmentOf(500);
+    runAssignment();
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join('|').toStdString();
+    sheet::Worksheet* ws = sheetNamed(QStringLiteral("Zuordnung"));
+    ASSERT_TRUE(ws);
+    EXPECT_EQ(ws->text(ws->lastRow(), 1), QStringLiteral("Ende der Auswertung"));
+    EXPECT_EQ(::frmZuord->windowTitle(), QStringLiteral("Einträge -> Excel"));
+    const int s = rowOf(ws, QStringLiteral("Zusammenstellung:"));
+    ASSERT_GT(s, 0);
+    // White before green.
+    EXPECT_EQ(ws->text(s + 2, 3), QStringLiteral("weiss"));
+    EXPECT_EQ(*ws->find(s + 2, 4)->fill, 0x008000u);
+    // Every text once, in order, with its leading counts summed (1 and 2
+    // alternate: 7 or 8 of each text's five) and its entries on green.
+    long long total = 0, white = 0, green = 0;
+    for (int k = 1; k <= kTexts; ++k) {
+        const int r = s + 2 + k;
+        ASSERT_EQ(ws->text(r, 1), QStringLiteral("Art%1").arg(k, 4, 10, QLatin1Char('0'))) << k;
+        long long sum = 0, onGreen = 0;
+        for (int i = 0; i < 5 * kTexts; ++i)
+            if (kTexts - i % kTexts == k) {
+                sum += i % 2 + 1;
+                onGreen += (i / kTexts) < k % 3 ? i % 2 + 1 : 0;
+            }
+        EXPECT_EQ(value(ws, r, 2).toLongLong(), sum) << k;
+        EXPECT_EQ(value(ws, r, 4).toLongLong(), onGreen) << k;
+        EXPECT_EQ(value(ws, r, 3).toLongLong(), sum - onGreen) << k;
+        total += sum;
+        white += sum - onGreen;
+        green += onGreen;
+    }
+    const int sum = s + 4 + kTexts;
+    EXPECT_EQ(ws->text(sum, 1), QStringLiteral("Summe:"));
+    EXPECT_EQ(value(ws, sum, 2).toLongLong(), total);
+    EXPECT_EQ(value(ws, sum, 3).toLongLong(), white);
+    EXPECT_EQ(value(ws, sum, 4).toLongLong(), green);
+}
+
+// A run cancelled in its error box or stopped leaves no sheet in the result
+// workbook: neither the next look nor the next "exportieren nach EXCEL"
+// finds a "Zuordnung" ending "Fehler: Auswertung abgebrochen!". "OK" in the
+// box goes on: the run finishes with one box.
+TEST_F(Population, ACancelledRunLeavesNothingInTheWorkbook)
+{
+    // An empty text fails the split of its leading number.
+    const QVector<Row> rows{header(), text(QStringLiteral("Text1"), QStringLiteral("Buche"), 10, 10),
+                            text(QStringLiteral("Text2"), QString(), 20, 10),
+                            text(QStringLiteral("Text3"), QStringLiteral("Eiche"), 30, 10)};
+    openMap(rows, twoColourMap());
+    testenv::host().answerMessage(ui::vbCancel);
+    runAssignment();
     ASSERT_EQ(testenv::host().messages().size(), 1);
     EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Fehler - Abundanz berechnen"));
-    EXPECT_TRUE(testenv::host().messages().first().startsWith(QStringLiteral(" 3000\n")));
-    EXPECT_TRUE(testenv::host().messages().first().endsWith(
-        QStringLiteral("Zu viele Durchgänge beim Sortieren der Karteneinträge.")));
-    EXPECT_EQ(ws->text(ws->lastRow(), 1), QStringLiteral("Fehler: Auswertung abgebrochen!"));
-    EXPECT_EQ(rowOf(ws, QStringLiteral("Zusammenstellung:")), 0);
     EXPECT_EQ(::frmZuord->Label1->text(), QStringLiteral("Fehler"));
+    EXPECT_EQ(sheetNamed(QStringLiteral("Zuordnung")), nullptr);
+    mainwindow::mnuExportxls_Click();
+    exchange::Open_EXCEL();
+    ASSERT_TRUE(exchange::objWorkbook);
+    EXPECT_TRUE(exchange::objWorkbook->find(QStringLiteral("MapData")));
+    EXPECT_EQ(exchange::objWorkbook->find(QStringLiteral("Zuordnung")), nullptr);
+    EXPECT_EQ(exchange::objWorkbook->at(0).name(), QStringLiteral("MapData"));
+    exchange::Release_Workbook();
+
+    // "OK": the failed step is passed over once and the run ends.
+    testenv::host().answerMessage(ui::vbOK);
+    ::frmZuord->cmdOK->setText(QStringLiteral("Berechnen"));
+    runAssignment();
+    EXPECT_EQ(testenv::host().messages().size(), 2);
+    sheet::Worksheet* ws = sheetNamed(QStringLiteral("Zuordnung"));
+    ASSERT_TRUE(ws);
+    EXPECT_EQ(ws->text(ws->lastRow(), 1), QStringLiteral("Ende der Auswertung"));
 }
 
 TEST_F(Population, OptionsAllEntriesRunTheAssignment)

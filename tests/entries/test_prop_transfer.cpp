@@ -120,46 +120,56 @@ TEST(PropTransferRules, WhatEachKindHolds)
         EXPECT_EQ(entries::propertyFieldsOf(c.typ), c.fields) << c.typ;
 }
 
-TEST(PropTransfer, MarkedKindsKeepTheFieldsThatMeanSomethingElse)
+// Only rows of the source's kind take its properties, whichever rows the
+// choice names: from a text, texts and symbols (marked or hidden too); an
+// area, line, figure, picture, scale bar or grid row of the same name or
+// marked keeps its fill, colours and outline.
+TEST(PropTransfer, OnlyEntriesOfTheSourcesKindTakeTheProperties)
 {
-    nextMapSql << pointTableSql(QStringLiteral("Linie1"), {QPoint(20, 20), QPoint(80, 40)});
-    nextMapFolder = testenv::tempDir();
-    QImage picture(8, 8, QImage::Format_RGB888);
-    picture.fill(Qt::green);
-    ASSERT_TRUE(picture.save(nextMapFolder + QStringLiteral("/bild.bmp"), "BMP"));
-    openMap({header(), styled(QStringLiteral("Text1"), QStringLiteral("Quelle"), true),
-             styled(QStringLiteral("Text2"), QStringLiteral("markiert"), false, 100),
-             {QStringLiteral("Figur1"), QStringLiteral("Kreis"), QStringLiteral("F 3"), 0, 0, 15, 0, 30, 30, 40, 40, 121},
-             {QStringLiteral("Maßstab"), QStringLiteral("100 m"), QStringLiteral("100"), 100, 0, 1, 250, 40, 500, 0, 0,
-              111},
-             {QStringLiteral("Linie1"), QStringLiteral("Weg"), QStringLiteral("Arial"), 0, 0, 15, 0, 20, 20, 2, 1, 104},
-             {QStringLiteral("Bild"), QStringLiteral("bild.bmp"), QStringLiteral("-"), 0, 0, 15, 0, 60, 60, 0, 0, 105},
-             {QStringLiteral("Plan\x1f"), QStringLiteral("100 m"), QStringLiteral("F 1"), 50, 0, 15, 0, 0, 0, 0, 0, 117},
-             styled(QStringLiteral("Text3"), QStringLiteral("frei"), false)});
-    const QStringList before = rowsInFile(entryDbPath());
-    Tbl->Tag = QStringLiteral("Clean");
-    entries::TransferSource source{kSourceFont, 14, 4, 11, 1204};
-
-    const int changed = entries::transferProperties(TransferMode::Marked, QString(), source, {});
-
-    EXPECT_EQ(changed, 4);
-    const QStringList after = rowsInFile(entryDbPath());
-    EXPECT_EQ(after[2], QStringLiteral("Text2|markiert|Arial-B-I|14|4|11|1204|10|10|0|0|100"));
-    EXPECT_EQ(after[3], QStringLiteral("Figur1|Kreis|F 3|0|4|11|1204|30|30|40|40|121"));
-    EXPECT_EQ(after[4], before[4]);  // the scale bar
-    EXPECT_EQ(after[5], QStringLiteral("Linie1|Weg|Arial-B-I|14|4|11|1204|20|20|2|1|104"));
-    EXPECT_EQ(after[6], QStringLiteral("Bild|bild.bmp|-|0|4|11|1204|60|60|0|0|105"));
-    EXPECT_EQ(after[7], before[7]);  // the grid squares' header row
-    EXPECT_EQ(after[8], before[8]);  // not marked
-    EXPECT_EQ(Tbl->Tag, QStringLiteral("Dirty"));
-
-    // Nothing chosen: the marked rows are visited, nothing changes.
-    Tbl->Tag = QStringLiteral("Clean");
-    EXPECT_EQ(entries::transferProperties(TransferMode::Marked, QString(), source,
-                                          {false, false, false, false, false}),
-              0);
-    EXPECT_EQ(rowsInFile(entryDbPath()), after);
-    EXPECT_EQ(Tbl->Tag, QStringLiteral("Dirty"));
+    const QVector<Row> rows{
+        header(),
+        styled(QStringLiteral("Text1"), QStringLiteral("Acker"), true),
+        styled(QStringLiteral("Text2"), QStringLiteral("Acker"), false, 100),
+        styled(QStringLiteral("Text3"), QStringLiteral("Acker"), false, 3),
+        styled(QStringLiteral("Text4"), QStringLiteral("Acker"), false, -2),
+        {QStringLiteral("Symbol1"), QStringLiteral("Acker"), QStringLiteral("Wingdings"), 12, 0, 15, 0, 5, 5, 0, 0, 201},
+        {QStringLiteral("Flaeche2"), QStringLiteral("Acker"), QStringLiteral("Arial"), -1, 6, 14, 1106, 0, 0, 0, 3, 104},
+        {QStringLiteral("Linie1"), QStringLiteral("Acker"), QStringLiteral("Arial"), 0, 0, 15, 0, 20, 20, 2, 1, 104},
+        {QStringLiteral("Figur1"), QStringLiteral("Acker"), QStringLiteral("F 3"), 0, 0, 15, 0, 30, 30, 40, 40, 121},
+        {QStringLiteral("Maßstab"), QStringLiteral("Acker"), QStringLiteral("100"), 100, 0, 1, 250, 40, 500, 0, 0, 111},
+        {QStringLiteral("Bild"), QStringLiteral("Acker"), QStringLiteral("-"), 0, 0, 15, 0, 60, 60, 0, 0, 105},
+        {QStringLiteral("Nordpfeil"), QStringLiteral("Acker"), QStringLiteral("Arial"), 20, 0, 15, 0, 70, 70, 0, 0, 112},
+        {QStringLiteral("Plan\x1f"), QStringLiteral("Acker"), QStringLiteral("F 1"), 50, 0, 15, 0, 0, 0, 0, 0, 117}};
+    // Rows 2 to 5 are texts and the symbol: they take the properties.
+    const QStringList taking{QStringLiteral("Text2"), QStringLiteral("Text3"), QStringLiteral("Text4"),
+                             QStringLiteral("Symbol1")};
+    for (const TransferMode mode : {TransferMode::Equals, TransferMode::Marked}) {
+        SCOPED_TRACE(int(mode));
+        nextMapSql << pointTableSql(QStringLiteral("Linie1"), {QPoint(20, 20), QPoint(80, 40)})
+                   << pointTableSql(QStringLiteral("Flaeche2"), {QPoint(0, 0), QPoint(90, 0), QPoint(90, 90)});
+        // The picture entry's file is named like the others' text.
+        nextMapFolder = testenv::tempDir();
+        QImage picture(8, 8, QImage::Format_RGB888);
+        picture.fill(Qt::green);
+        ASSERT_TRUE(picture.save(nextMapFolder + QStringLiteral("/Acker"), "BMP"));
+        openMap(rows);
+        const QStringList before = rowsInFile(entryDbPath());
+        entries::TransferSource source{kSourceFont, 14, 4, 11, 1204, 0};
+        const int changed = entries::transferProperties(mode, QStringLiteral("Acker"), source, {});
+        const QStringList after = rowsInFile(entryDbPath());
+        int expected = 0;
+        for (int i = 2; i < after.size(); ++i) {
+            const QString id = after[i].section(u'|', 0, 0);
+            const bool marked = after[i].section(u'|', -1).toInt() >= 100;
+            if (taking.contains(id) && (mode == TransferMode::Equals || marked)) {
+                ++expected;
+                EXPECT_EQ(after[i].section(u'|', 2, 6), QStringLiteral("Arial-B-I|14|4|11|1204")) << id.toStdString();
+            } else {
+                EXPECT_EQ(after[i], before[i]) << id.toStdString();
+            }
+        }
+        EXPECT_EQ(changed, expected);
+    }
 }
 
 TEST(PropTransfer, TheWindowTransfersByTextWithUndo)

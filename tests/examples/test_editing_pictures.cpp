@@ -19,6 +19,8 @@
 #include "entries/LinesAreas.h"
 #include "entries/PropertyWindows.h"
 #include "entries/FontWindow.h"
+#include "entries/WidthWindow.h"
+#include "mapview/Redraw.h"
 #include "entries/PropTransfer.h"
 #include "entries/SymbolWindow.h"
 #include "mainwindow/MenuStates.h"
@@ -40,6 +42,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <functional>
 #include <QIcon>
 #include <QCoreApplication>
 #include <QDir>
@@ -404,6 +407,112 @@ TEST_F(EditingPictures, ThePropertyTransferToAMarkedText)
     EXPECT_EQ(doc::rsMapData.Fields("VG").Value().toInt(), 15);
     EXPECT_EQ(doc::rsMapData.Fields("HG").Value().toInt(), 1);
     savePicture(w.grab().toImage(), "property-transfer");
+}
+
+// "Probefläche 2" of demo 2 keeps its name through every command that
+// changes the figure: the fifth bar of the width window, a fill pattern,
+// a kind chosen in the figure window and a dragged frame each write what they
+// change, never the kind word over the user's label.
+TEST_F(EditingPictures, AFigureKeepsItsNameThroughEveryChange)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    struct Road {
+        const char* name;
+        std::function<void()> run;
+        const char* field;
+        QVariant expected;
+    };
+    const Road roads[] = {
+        {"Breite, fifth bar",
+         [] {
+             ::frmDrawBreite->show();
+             ::frmDrawBreite->Frame1_MouseDown(1, 0, 850, 100);
+         },
+         "RA", 1506},
+        {"Füllen",
+         [] {
+             ::frmFill->show();
+             ::frmFill->OptBut[3]->click();
+         },
+         "Schrift", QStringLiteral("F 4")},
+        {"figure window, the square chosen again",
+         [] {
+             ::frmFigur->show();
+             ::frmFigur->Checkbox_MouseUp(1, 1, 0, 0, 0);
+         },
+         "Typ", 21},
+        {"dragged frame",
+         [] {
+             Map->lblShape->move(Map->lblShape->pos() + QPoint(20, 0));
+             Map->lblShape->Tag = QStringLiteral("Change");
+             mapview::Make_Figur();
+         },
+         "Xmap", 440},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        openExample(QSize(1600, 1000));
+        loadDemo(QStringLiteral("Demo_2_Übersicht.MDB"));
+        activate(QStringLiteral("Probefläche 2"));
+        ASSERT_FALSE(Map->lblShape->isHidden());
+        road.run();
+        QCoreApplication::processEvents();
+        const QString bookmark = bookmarkOf(QStringLiteral("Probefläche 2"), QStringLiteral("Figur2"));
+        ASSERT_FALSE(bookmark.isEmpty()) << "the figure lost its name";
+        EXPECT_EQ(doc::rsMapData.Fields(road.field).Value().toString(), road.expected.toString());
+        EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join("|").toStdString();
+        ::frmDrawBreite.unload();
+        ::frmFill.unload();
+        ::frmFigur.unload();
+        Tbl->Tag = QStringLiteral("Clean");
+        Map.unload();
+    }
+}
+
+// "Eigenschaften übertragen" from the text "Acker" to the entries "deren
+// Zeichenfolge exakt übereinstimmt": the two other texts take the font,
+// size and colours; the area "Acker" keeps its fill, colours and outline.
+TEST_F(EditingPictures, ThePropertyTransferLeavesTheAreaOfTheSameName)
+{
+    openExample(QSize(1600, 1000));
+    loadDemo(QStringLiteral("Demo_2_Übersicht.MDB"));
+    dao::Recordset& rs = doc::rsMapData;
+    auto rowOf = [&](const QString& id, int n) {
+        QStringList fields;
+        int seen = 0;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+            if (rs.Fields("ID").Value().toString() == id && rs.Fields("Eintrag").Value().toString() == u"Acker" &&
+                seen++ == n)
+                for (const char* f : {"Schrift", "Größe", "VG", "HG", "RA", "Typ"})
+                    fields << rs.Fields(f).Value().toString();
+        return fields.join(u'|');
+    };
+    const QString area = rowOf(QStringLiteral("Flaeche2"), 0);
+    EXPECT_EQ(area, QStringLiteral("Arial|-1|6|14|1106|4"));
+    // The first text "Acker" as the font window leaves it: Arial-B-I-T, 16.
+    ASSERT_FALSE(bookmarkOf(QStringLiteral("Acker"), QStringLiteral("Text")).isEmpty());
+    rs.Edit();
+    rs.Fields("Schrift") = QStringLiteral("Arial-B-I-T");
+    rs.Fields("Größe") = 16;
+    rs.Fields("VG") = 0;
+    rs.Update();
+    // A click on it: the text, not the area of the same name.
+    frmMDI->mdiArea->setActiveSubWindow(mapfixture::frameOf(*Map));
+    rs.setBookmark(bookmarkOf(QStringLiteral("Acker"), QStringLiteral("Text")));
+    entries::Activate_Rect();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(rs.Fields("ID").Value().toString(), QStringLiteral("Text"));
+    forms::frmPropTransfer& w = *::frmPropTransfer;
+    w.show();
+    EXPECT_EQ(w.lblMuster->text(), QStringLiteral("Acker"));
+    w.optEquals->setChecked(true);
+    w.OKButton->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.lblInfo->text(), QStringLiteral(" 2 Karteneinträge wurden verändert."));
+    EXPECT_EQ(rowOf(QStringLiteral("Flaeche2"), 0), area);
+    for (int n = 0; n < 3; ++n)
+        EXPECT_EQ(rowOf(QStringLiteral("Text"), n), QStringLiteral("Arial-B-I-T|16|0|15|-1100|0")) << n;
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join("|").toStdString();
 }
 
 // "Korrektur" of an area opens its vertex editor; a press near a vertex

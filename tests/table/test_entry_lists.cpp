@@ -72,7 +72,7 @@ TEST_F(MarkedEntries, HidingAMarkedEntryHidesAllMarkedAfterTheQuestion)
 
     testenv::host().answerMessage(vbYes);
     Set_ObjUnsichtbar();
-    EXPECT_EQ(typs(mdb), (QStringList{"-4", "-40", "-1", "-1", "7"}));
+    EXPECT_EQ(typs(mdb), (QStringList{"-4", "-40", "-100", "-100", "7"}));
     EXPECT_EQ(Tbl->Tag, QStringLiteral("Dirty"));
     EXPECT_EQ(captions(frmMDI->mnuObjVisX),
               (QStringList{"1Text1 - Eiche", "Linie1 - Weg", "1Text2 - Buche", "1Text3 - Linde"}));
@@ -115,23 +115,108 @@ protected:
     }
 };
 
-TEST_F(SingleEntries, ATextOfTyp0HiddenAndShownComesBackAsTyp1)
+TEST_F(SingleEntries, TheHiddenListCutsEintragAndLeavesTheImportMarkerOut)
 {
     makeCurrent(1);
     Set_ObjUnsichtbar();
     EXPECT_TRUE(testenv::host().messages().isEmpty());
-    EXPECT_EQ(typs(mdb).value(0), QStringLiteral("-1"));
-    // The hidden list cuts Eintrag at 15 and leaves the import marker out.
     ASSERT_EQ(captions(frmMDI->mnuObjVisX), QStringList{QStringLiteral("1Text1 - ") + QString(15, QLatin1Char('a'))});
 
     Set_ObjSichtbar(1);
-    EXPECT_EQ(typs(mdb).value(0), QStringLiteral("1"));
+    EXPECT_EQ(typs(mdb).value(0), QStringLiteral("0"));
     EXPECT_TRUE(captions(frmMDI->mnuObjVisX).isEmpty());
     EXPECT_FALSE(frmMDI->mnuObjVisJa->Enabled());
     // Without hidden entries the list leaves "&Sichtbar" disabled too (the
     // activation of an entry enables it again for its own item).
     List_Unsichtbare();
     EXPECT_FALSE(frmMDI->mnuObjVis->Enabled());
+}
+
+namespace {
+
+// One entry of each kind that draws from its row and point table alone.
+const int kKinds[] = {0, 1, 2, 3, 4, 40, 7, 9, 12, 20, 21, 22, 23};
+
+}  // namespace
+
+class EveryKind : public TableTest {
+protected:
+    QVector<Row> rows() const override
+    {
+        QVector<Row> out{headerOf(mdb, map)};
+        for (int typ : kKinds) {
+            Row row = entry(QStringLiteral("E%1").arg(typ), QStringLiteral("K"), typ);
+            if (typ >= 20 && typ <= 23) {
+                // A figure: fill code and size.
+                row[2] = QStringLiteral("F 2");
+                row[9] = 40;
+                row[10] = 30;
+            }
+            out << row;
+        }
+        return out;
+    }
+    QStringList extraSql() const override
+    {
+        QStringList out;
+        for (const char* table : {"E4", "E40", "E20", "E21", "E22", "E23"})
+            out << QStringLiteral("CREATE TABLE %1 (xf SMALLINT, yf SMALLINT)").arg(QLatin1String(table))
+                << QStringLiteral("INSERT INTO %1 VALUES (10, 10), (60, 40), (20, 70)").arg(QLatin1String(table));
+        return out;
+    }
+    static QStringList kindsAsText()
+    {
+        QStringList out;
+        for (int typ : kKinds)
+            out << QString::number(typ);
+        return out;
+    }
+};
+
+// Hidden with "aktuelles Objekt unsichtbar machen" (the toolbar's "Aus") and
+// shown again from "unsichtbare Objekte wieder einblenden", by "Alle
+// Einträge sichtbar machen" or by the same command on the hidden entry:
+// every kind comes back with the Typ it had, a text or symbol of Typ 0 too,
+// and the table counts as changed, so that saving writes the shown row.
+TEST_F(EveryKind, HidingAndShowingGivesBackTheTypOfEveryKind)
+{
+    const QStringList before = mapRows(mdb);
+    const int n = int(std::size(kKinds));
+    QStringList hidden;
+    for (int i = 0; i < n; ++i) {
+        SCOPED_TRACE(kKinds[i]);
+        makeCurrent(i + 1);
+        frmMDI->mnuObjVisNo_Click();
+        const QString typ = typs(mdb).value(i);
+        EXPECT_LT(typ.toInt(), 0);
+        EXPECT_FALSE(hidden.contains(typ)) << "two kinds hidden alike: " << typ.toStdString();
+        hidden << typ;
+        // The one list item names it; choosing it shows it again.
+        ASSERT_EQ(captions(frmMDI->mnuObjVisX), QStringList{QStringLiteral("E%1 - K").arg(kKinds[i])});
+        Tbl->Tag = QStringLiteral("Clean");
+        frmMDI->mnuObjVisX_Click(1);
+        EXPECT_EQ(typs(mdb), kindsAsText());
+        // Changed, so "Sichern" writes it.
+        EXPECT_EQ(Tbl->Tag, QStringLiteral("Dirty"));
+    }
+    EXPECT_EQ(mapRows(mdb), before);
+
+    // All hidden, then all shown at once.
+    for (int i = 0; i < n; ++i) {
+        makeCurrent(i + 1);
+        Set_ObjUnsichtbar();
+    }
+    EXPECT_EQ(typs(mdb), hidden);
+    frmMDI->mnuObjVisAll_Click();
+    EXPECT_EQ(typs(mdb), kindsAsText());
+
+    // The command on a hidden active entry shows it again.
+    makeCurrent(1);
+    Set_ObjUnsichtbar();
+    Set_ObjUnsichtbar();
+    EXPECT_EQ(typs(mdb), kindsAsText());
+    EXPECT_EQ(mapRows(mdb), before);
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join('|').toStdString();
 }
 
 TEST_F(SingleEntries, AnAlreadyHiddenActiveEntryIsShownAgain)
@@ -181,7 +266,7 @@ TEST_F(SingleEntries, TheHeaderRowAndTheImportMarkerAreNeverChanged)
     makeCurrent(1);
     Set_ObjUnsichtbar();
     Set_AllSichtbar();
-    EXPECT_EQ(typs(mdb), (QStringList{"1", "3", "-1", "1"}));
+    EXPECT_EQ(typs(mdb), (QStringList{"0", "3", "-1", "1"}));
     EXPECT_EQ(mapRows(mdb).value(3), before.value(3));
     EXPECT_TRUE(captions(frmMDI->mnuObjVisX).isEmpty());
     EXPECT_FALSE(frmMDI->mnuObjVis->Enabled());
