@@ -706,9 +706,6 @@ void lineEnds(gdi::Surface& s, const LineEndCode& c)
     } else {
         s.setFillStyle(gdi::FillStyle::Transparent);
     }
-    // A solid outline, as the map window draws it: a dashed line's style
-    // would leave white gaps round the head.
-    s.setDrawStyle(gdi::DrawStyle::Solid);
     s.setFillColor(s.ForeColor());
     const auto& pts = entries::arrPunkte;
     const int n = entries::nPunkte;
