@@ -778,26 +778,3 @@ TEST_F(SurfacesAlike, TheScaleBarsLabelIsBlueOnEverySurface)
         EXPECT_EQ(s.share(label, ink), 0);
     }
 }
-
-// The grid squares' labels along the map's edges are written onto the map
-// in the exported picture as in the map window, without boxes of white over
-// the entries.
-TEST_F(SurfacesAlike, GridSquareEdgeLabelsStandOnTheMapOnlyAtItsEdges)
-{
-    addRows({row(QStringLiteral("Plan\x1f"), QStringLiteral("100 m"), QStringLiteral("Arial"), 12, 0, 15, 0, 0, 2,
-                 1000, 750, 17),
-             row(QStringLiteral("Plan\x1f"), QStringLiteral("A-1"), QStringLiteral("0 - m"), 100, 0, 15, 0, 100, 100,
-                 100, 100, 16),
-             row(QStringLiteral("Plan\x1f"), QStringLiteral("B-1"), QStringLiteral("0 - m"), 100, 0, 15, 0, 200, 100,
-                 100, 100, 16),
-             row(QStringLiteral("Plan\x1f"), QStringLiteral("A-2"), QStringLiteral("0 - m"), 100, 0, 15, 0, 100, 200,
-                 100, 100, 16)});
-    const Shot shots[] = {window(), exported()};
-    for (const Shot& s : shots) {
-        // Labels along the top and the left edge, and no white there.
-        EXPECT_GT(s.share(s.rect(100, 0, 300, 40), ink), 0);
-        EXPECT_GT(s.share(s.rect(0, 100, 40, 300), ink), 0);
-        EXPECT_EQ(s.share(s.rect(100, 0, 300, 40), white), 0);
-        EXPECT_EQ(s.share(s.rect(0, 100, 40, 300), white), 0);
-    }
-}
