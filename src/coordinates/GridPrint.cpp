@@ -4,6 +4,7 @@
 #include "coordinates/GeoGrid.h"
 #include "coordinates/GeoModel.h"
 #include "coordinates/GridMenus.h"
+#include "coordinates/GridState.h"
 #include "coordinates/GridValues.h"
 #include "coordinates/MetricGrid.h"
 #include "document/EntryDatabase.h"
@@ -177,7 +178,13 @@ private:
             Set_Geo_Ziel(gdi::target::Printer);
             const double p = s_.ScaleY(1, gdi::ScaleMode::Points, gdi::ScaleMode::Pixels);
             labelHeight_ = float(s_.FontSize() * p * 1.35);
+            // The map window's line width, scaled to the page as every other
+            // line: no hairline of one printer pixel.
+            lineWidth(factor_);
             factor_ = 1 / factor_;
+            factorY_ = factor_;
+            left_ = sngGridLeft;
+            top_ = sngGridTop;
             s_.SetBkMode(1);
         } else {
             if (exchange::nBildModus == 4)
@@ -185,10 +192,28 @@ private:
             W_ = s_.pixelSize().width();
             H_ = s_.pixelSize().height();
             s_.setDrawStyle(gdi::DrawStyle::Solid);
-            factor_ = exchange::XStrtch;
+            // The picture's own mapping: the part of the map it shows and its
+            // stretch along either axis; nothing the map window, a print or
+            // the preview left in the shared grid origin.
+            factor_ = exchange::XStrtch > 0 ? exchange::XStrtch : 1.0f;
+            factorY_ = exchange::YStrtch > 0 ? exchange::YStrtch : factor_;
+            left_ = 0;
+            top_ = 0;
+            offX_ = exchange::nPrtOffsetX / factor_;
+            offY_ = exchange::nPrtOffsetY / factorY_;
             s_.setFontSize(10);
             Set_Geo_Ziel(gdi::target::Picture);
+            lineWidth(1 / factor_);
         }
+    }
+
+    // The grid's lines as wide as the map window draws them, at the
+    // surface's pixels per map pixel.
+    void lineWidth(double perMapPixel)
+    {
+        const int n = nGridLnBreite >= 1 ? nGridLnBreite : 1;
+        width_ = std::max(1, int(std::lround(n * perMapPixel)));
+        s_.setDrawWidth(width_);
     }
 
     void caption()
@@ -208,9 +233,10 @@ private:
     void measureBands()
     {
         Set_Geo_Ziel(printer_ ? gdi::target::Printer : gdi::target::Picture);
+        s_.setDrawWidth(width_);
         const double th = s_.TextHeight(QStringLiteral("A")) + 10;
-        topBand_ = std::max(0.0, std::nearbyint(sngGridTop - th));
-        leftBand_ = std::max(0.0, std::nearbyint(sngGridLeft - th));
+        topBand_ = std::max(0.0, std::nearbyint(top_ - th));
+        leftBand_ = std::max(0.0, std::nearbyint(left_ - th));
         rightBand_ = std::nearbyint(W_ + th);
         w_ = 0;
         for (int k = 1; k < int(arrBText.size()); ++k) {
@@ -229,7 +255,7 @@ private:
         for (std::size_t j = 1; j < course.size(); ++j) {
             if (isEnd(course[j]))
                 break;
-            pts.emplace_back(course[j].x / factor_ + sngGridLeft - offX_, course[j].y / factor_ + sngGridTop - offY_);
+            pts.emplace_back(course[j].x / factor_ + left_ - offX_, course[j].y / factorY_ + top_ - offY_);
         }
         if (pts.size() < 2)
             return;
@@ -238,9 +264,9 @@ private:
             return;
         }
         if (printing::bGridOnPrint)
-            drawCourse(s_, pts, sngGridLeft, sngGridTop, W_, H_);
-        const QPointF topLeft(sngGridLeft, sngGridTop), topRight(W_, sngGridTop);
-        const QPointF bottomLeft(sngGridLeft, H_), bottomRight(W_, H_);
+            drawCourse(s_, pts, left_, top_, W_, H_);
+        const QPointF topLeft(left_, top_), topRight(W_, top_);
+        const QPointF bottomLeft(left_, H_), bottomRight(W_, H_);
         // A course ends at its last sample, up to one sample step short of
         // the map's edge, and may begin on a border: for the labels only,
         // each end is continued by its own segment's length (2 to 20 map
@@ -325,7 +351,10 @@ private:
 
     gdi::Surface& s_;
     bool printer_;
-    float factor_;
+    float factor_;  // map pixels per surface pixel, along x
+    float factorY_ = 1;  // and along y
+    int width_ = 1;  // the lines' pen in surface pixels
+    double left_ = 0, top_ = 0;  // where the page's or picture's map area starts
     double offX_ = 0, offY_ = 0, W_ = 0, H_ = 0;
     float labelHeight_ = 0;
     double topBand_ = 0, leftBand_ = 0, rightBand_ = 0, w_ = 0;

@@ -12,6 +12,7 @@
 #include "entries/LineAreaWindows.h"
 #include "entries/LinesAreas.h"
 #include "mainwindow/frmMDI.h"
+#include "mapview/Handles.h"
 #include "mapview/Map.h"
 #include "platform/dao/DataControl.h"
 #include "platform/runtime/ErrorReport.h"
@@ -202,6 +203,9 @@ void openEditor(int nArt)
         editor.showGrid();
     });
     ::Map->FlKorr = true;
+    // The selection frame belongs to the outline before the correction:
+    // the editor's moves would leave it standing where nothing is.
+    vb::ignoreErrors([] { mapview::Show_Handles(0); });
     editor.Repos = false;
     vb::ignoreErrors([&] { editor.Dt->Refresh(); });
     vb::ignoreErrors([&] { editor.Lz = editor.Dt->recordset().Bookmark(); });

@@ -412,7 +412,15 @@ void Export_Bitmap(int& mode)
         // The grid's labels first: the squares' labels stand inside them.
         run([&] { gridLabelStep(); });
         if (m.Planqadr == 2 || m.Planqadr == 3)
-            run([&] { gridsquares::Draw_Raster_Beschriftung(s, XStrtch, 3); });
+            run([&] {
+                // Written onto the map as the map window writes them, not in
+                // boxes of the ground that hide the entries below.
+                s.setFontTransparent(true);
+                // A page's picture labels only the map edges it shows: the
+                // columns along the map's top, the rows along its left.
+                const int sides = nBildModus != 3 ? 3 : (nPrtOffsetY == 0 ? 1 : 0) | (nPrtOffsetX == 0 ? 2 : 0);
+                gridsquares::Draw_Raster_Beschriftung(s, XStrtch, sides);
+            });
         if (ownWalk)
             endExportWalk();
         bool save = true;

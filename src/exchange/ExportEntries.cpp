@@ -419,6 +419,8 @@ void EntryStep::scaleBar()
     }
     const float labelWidth = float(s_.TextWidth(label));
     s_.SetBkMode(1);
+    // The label in the bar's blue, as the map window writes it.
+    s_.setForeColor(kScaleBarBlue);
     if (!upright) {
         s_.setCurrentX(X + n / 2.0f - labelWidth / 2.0f);
         s_.setCurrentY(H + 10);
@@ -431,7 +433,7 @@ void EntryStep::scaleBar()
     s_.setCurrentX(x);
     s_.setCurrentY(Y + n / 2.0f + labelWidth / 2.0f);
     mapview::nBoxHoehe = vb::nearestInt(s_.TextHeight(label));
-    mapview::drawTurnedScaleLabel(s_, label, r_.id, QString(), kBlack);
+    mapview::drawTurnedScaleLabel(s_, label, r_.id, QString(), kScaleBarBlue);
 }
 
 void EntryStep::gridHeader()

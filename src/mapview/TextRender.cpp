@@ -204,11 +204,22 @@ TextStep Draw_TextRow(gdi::Surface& map, const TextRow& row, const MapZoom& zoom
         rcDrawnBox = QRect(QPoint(nBoxX - (pen - 1) / 2, nBoxY - (pen - 1) / 2),
                            QPoint(nBoxX + nBoxBreite + grow + pen / 2, nBoxY + nBoxHoehe + grow + pen / 2));
         if (row.rahmen) {
+            const int x2 = nBoxX + nBoxBreite + 2 * nLineCount, y2 = nBoxY + nBoxHoehe + 2 * nLineCount;
             map.setForeColor(row.rgbRA);
             map.setFillColor(row.rgbHG);
             map.setFillStyle(gdi::FillStyle::Solid);
-            map.Line(nBoxX, nBoxY, nBoxX + nBoxBreite + 2 * nLineCount, nBoxY + nBoxHoehe + 2 * nLineCount, {},
-                     gdi::LineBox::B);
+            if (font.transparent) {
+                // The ground mixes with the map, the frame is copied in its
+                // own colour.
+                map.Line(nBoxX, nBoxY, x2, y2, row.rgbHG, gdi::LineBox::BF);
+                map.setDrawMode(gdi::DrawMode::CopyPen);
+                map.setFillStyle(gdi::FillStyle::Transparent);
+                map.Line(nBoxX, nBoxY, x2, y2, {}, gdi::LineBox::B);
+                map.setFillStyle(gdi::FillStyle::Solid);
+                map.setDrawMode(gdi::DrawMode::NotXorPen);
+            } else {
+                map.Line(nBoxX, nBoxY, x2, y2, {}, gdi::LineBox::B);
+            }
         } else {
             map.Line(nBoxX, nBoxY, nBoxX + nBoxBreite + 2, nBoxY + nBoxHoehe + 2, row.rgbHG, gdi::LineBox::BF);
         }

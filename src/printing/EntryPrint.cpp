@@ -377,7 +377,11 @@ void EntryPass::printText(int rowKey)
         // The frame as wide as the map window draws it, scaled to the page
         // (the box's own pen is the inner gap, a hairline on paper).
         s_.setDrawWidth(penWidth_);
+        // The frame in its own colour, copied: only the box's ground mixes
+        // with the map.
+        s_.setDrawMode(13);
         drawBox(entries::nRgbRA, gdi::LineBox::B);
+        s_.setDrawMode(transparent ? 10 : 13);
     } else if (!(::Map.loaded() && ::Map->SchriftPerspex)) {
         drawBox(entries::nRgbHG, gdi::LineBox::BF);
     }

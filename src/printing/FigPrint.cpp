@@ -215,15 +215,24 @@ void FigPrint::shapePass()
     const int kind = e_.basisTyp;
     if (kind == 16) {
         step([&] {
+            // Rounded in printer pixels, not whole millimetres: a millimetre
+            // is several map pixels on paper, and neighbouring squares still
+            // meet when their edges lie a few printer pixels apart. The
+            // lines lie where the map window's two pixels wide pen lies: the
+            // map pixel of the edge and the next one.
+            const double px = s_.ScaleX(1, MM, PX), py = s_.ScaleY(1, MM, PX);
+            const double x0 = X_ + 0.1 + dPrintMmPerPixX, y0 = Y_ + 0.1 + dPrintMmPerPixY;
+            const double w = w_ - 0.2, h = h_ - 0.2;
             std::int16_t a = 0, b = 0, c = 0, d = 0;
             double left, right, top, bottom;
-            if (Pixel_Runden(X_, Y_, std::int16_t(std::floor(w_)), std::int16_t(std::floor(h_)), a, b, c, d)) {
-                left = a, right = b, top = c, bottom = d;
+            if (Pixel_Runden(float(x0 * px), float(y0 * py), std::int16_t(std::lround(w * px)),
+                             std::int16_t(std::lround(h * py)), a, b, c, d)) {
+                left = a / px, right = b / px, top = c / py, bottom = d / py;
             } else {
-                left = std::floor(X_);
-                top = std::floor(Y_);
-                right = nearest(left + w_);
-                bottom = nearest(top + h_);
+                left = x0;
+                top = y0;
+                right = x0 + w;
+                bottom = y0 + h;
             }
             cellBox(left, top, right, bottom);
         });

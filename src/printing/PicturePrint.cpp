@@ -177,12 +177,13 @@ void ScaleBar_Print(PrintedEntry& e)
         entries::bRahmen = false;
         if (::Map.loaded())
             ::Map->SchriftTransparent = true;
-        s.setForeColor(gdi::vbRGB(0, 0, 0));
+        // The label in the bar's blue, as the map window writes it.
+        s.setForeColor(blue);
         printTurned(s, e.text);
     } else {
         s.setCurrentX(e.x + L / 2 - labelWidth / 2);
         s.setCurrentY(e.y + 15 * dPrintMmPerPixY);
-        s.setForeColor(gdi::vbRGB(0, 0, 0));
+        s.setForeColor(blue);
         s.Print(e.text, false);
     }
 }

@@ -665,10 +665,10 @@ TEST_F(BitmapExportTest, UprightScaleBarNearTheRightEdgeHasItsLabelLeft)
 {
     open({row("Massstab", "m", "Arial", 500, 0, 1, -1, 980, 300, 1180, 310, 11)});
     const QImage page = previewPage();
-    // The bar from x 980 to 990, its first segment black; the label turned
-    // upward from X - 15 = 965, not right of the bar.
+    // The bar from x 980 to 990, its first segment black; the label in the
+    // bar's blue, turned upward from X - 15 = 965, not right of the bar.
     EXPECT_EQ(page.pixel(985, 320), qRgb(0, 0, 0));
-    EXPECT_TRUE(anyPixel(page, QRect(966, 320, 12, 160), qRgb(0, 0, 0)));
+    EXPECT_TRUE(anyPixel(page, QRect(966, 320, 12, 160), qRgb(0, 0, 255)));
     EXPECT_FALSE(anyPixel(page, QRect(992, 320, 8, 160), kGreen, true));
 }
 

@@ -702,4 +702,18 @@ TEST_F(VertexCorrection, ARowClickIsHandledOnceAndTheHatchFollowsEveryStoredVert
         EXPECT_EQ(pointsInFile(name), kept);
         EXPECT_TRUE(m.surface().screenImage().copy(QRect(90, 90, 230, 180)) == shown);
     }
+
+// Opening the editor takes the selection frame away: it framed the outline
+// before the correction and would stand there until the correction ends.
+TEST_F(VertexCorrection, OpeningTheEditorTakesTheOldSelectionFrameAway)
+{
+    open({pointTableSql(QStringLiteral("Linie3"), {{10, 10}, {90, 10}, {90, 80}})}, {poly(QStringLiteral("Linie3"))});
+    activate(QStringLiteral("Linie3"));
+    mapview::Show_Handles(1);
+    ASSERT_FALSE(::Map->lblShape->isHidden());
+    edit(QStringLiteral("Linie3"), 1);
+    EXPECT_TRUE(::Map->lblShape->isHidden());
+    EXPECT_TRUE(::Map->Shape->isHidden());
+    for (QLabel* handle : ::Map->lblHandle)
+        EXPECT_TRUE(handle->isHidden());
 }

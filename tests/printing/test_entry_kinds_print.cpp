@@ -235,12 +235,11 @@ TEST_F(EntryKindsPrint, FiguresPicturesAndTheScaleBar)
     EXPECT_TRUE(pdfText(pdf, 1).contains(QStringLiteral("100 m")));
 }
 
-TEST_F(EntryKindsPrint, GridSquaresStandOnWholeMillimetres)
+TEST_F(EntryKindsPrint, GridSquaresStandWhereTheMapWindowDrawsThem)
 {
     QVector<fixture::Row> rows{row(QStringLiteral("Raster"), QStringLiteral("Raster"), QStringLiteral("Arial"), 0, 15,
                                    -1, 0, 1, 0, 0, 17)};
-    // Squares of 13 map pixels (5.2 mm, 5 whole millimetres after the 0.2 mm
-    // enlargement) from map pixel 100.
+    // Squares of 13 map pixels (5.2 mm) from map pixel 100.
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
             rows << row(QStringLiteral("Q%1%2").arg(r).arg(c), QStringLiteral("%1-%2").arg(QChar(u'A' + c)).arg(r + 1),
@@ -257,23 +256,22 @@ TEST_F(EntryKindsPrint, GridSquaresStandOnWholeMillimetres)
     const QImage page(stem + QStringLiteral(".png"));
     ASSERT_FALSE(page.isNull());
     auto ink = [&](double mmX, double mmY) { return dark(page.pixel(int(mmX * 10), int(mmY * 10))); };
-    // On the printer's whole millimetres (its origin lies 4.3 / 4.2 mm into
-    // the paper): the left edges 49.9, 55.1 and 60.3 mm round down to 49, 55
-    // and 60, and 55 is pulled onto the first square's right edge, 54. The
-    // outline (two map pixels, about 0.8 mm wide) lies on the edge.
+    // Where the map window draws them: each line two map pixels (0.8 mm)
+    // wide over the edge's map pixel and the next one, not moved to whole
+    // millimetres; neighbours meet on the shared edge.
     const double mid = paperY(100 + 6);
-    for (const double edge : {49.0, 54.0, 60.0}) {
+    for (const int edge : {100, 113, 126, 139}) {
         SCOPED_TRACE(edge);
-        EXPECT_TRUE(ink(4.3 + edge - 0.1, mid));
-        EXPECT_FALSE(ink(4.3 + edge + 0.6, mid));
-        EXPECT_FALSE(ink(4.3 + edge - 0.65, mid));
+        EXPECT_TRUE(ink(paperX(edge + 1), mid));
+        EXPECT_FALSE(ink(paperX(edge + 3), mid));
+        EXPECT_FALSE(ink(paperX(edge - 1.5), mid));
     }
-    // Tops: row 1 at 49; row 2's 55 pulled onto row 1's bottom, 54.
     const double midX = paperX(100 + 6);
-    for (const double edge : {49.0, 54.0}) {
+    for (const int edge : {100, 113, 126}) {
         SCOPED_TRACE(edge);
-        EXPECT_TRUE(ink(midX, 4.2 + edge - 0.1));
-        EXPECT_FALSE(ink(midX, 4.2 + edge + 0.6));
+        EXPECT_TRUE(ink(midX, paperY(edge + 1)));
+        EXPECT_FALSE(ink(midX, paperY(edge + 3)));
+        EXPECT_FALSE(ink(midX, paperY(edge - 1.5)));
     }
 }
 
@@ -317,14 +315,14 @@ TEST_F(EntryKindsPrint, ARasterPagePaintedDirectlyPrintsAsThePlayedOne)
     pointTable(QStringLiteral("Flaeche2"), {{400, 200}, {500, 200}, {520, 300}, {400, 300}}, 1,
                {{400, 250}, {500, 250}});
     pointTable(QStringLiteral("Linie3"), {{100, 400}, {200, 380}, {300, 400}, {400, 420}});
-    auto text = [](int i, int x, int y, int ra, const QString& schrift) {
+    auto text = [](int i, int x, int y, int ra, const QString& schrift, int hg = 15) {
         return fixture::Row{QStringLiteral("T%1").arg(i), QStringLiteral("Fund %1 Größe").arg(i), schrift,
-                            8 + i % 10, i % 15, 15, ra, x, y, 0, 0, 1};
+                            8 + i % 10, i % 15, hg, ra, x, y, 0, 0, 1};
     };
     addRows({row(QStringLiteral("Bild1"), file, QStringLiteral("Arial"), 0, 15, 512, 560, 380, 0, 0, 5),
              text(1, 150, 150, -1, QStringLiteral("Arial")),
              row(QStringLiteral("Linie1"), {}, QStringLiteral("Arial"), 0, 15, -1, 100, 100, 3, 1, 4),
-             text(2, 250, 250, 105, QStringLiteral("Times New Roman-B-T")),
+             text(2, 250, 250, 105, QStringLiteral("Times New Roman-B-T"), 14),
              row(QStringLiteral("Flaeche1"), {}, QStringLiteral("Arial"), 0, 12, -1, 100, 200, 1, 1, 4),
              row(QStringLiteral("Flaeche2"), {}, QStringLiteral("Arial"), 0, 14, -1, 400, 200, 1, 6, 4),
              text(3, 450, 260, 210, QStringLiteral("Arial-T<30")),
@@ -336,9 +334,11 @@ TEST_F(EntryKindsPrint, ARasterPagePaintedDirectlyPrintsAsThePlayedOne)
              row(QStringLiteral("Bild2"), file, QStringLiteral("Arial"), 0, 15, -1, 650, 150, 0, 0, 5),
              text(4, 620, 170, 312, QStringLiteral("Courier New-I-T")),
              text(5, 300, 330, -1, QStringLiteral("Arial-U<-45")),
-             // Framed on the other pages too: each page's image in turn.
-             text(6, 800, 100, 107, QStringLiteral("Arial-T")), text(7, 300, 600, 107, QStringLiteral("Arial-T")),
-             text(8, 800, 600, 107, QStringLiteral("Arial-T"))});
+             // Transparent grounds on the other pages too (not-xor with the
+             // map): each page's image in turn.
+             text(6, 800, 100, 107, QStringLiteral("Arial-T"), 14),
+             text(7, 300, 600, 107, QStringLiteral("Arial-T"), 14),
+             text(8, 800, 600, 107, QStringLiteral("Arial-T"), 14)});
     landscape2x2();
     // A page at 600 dpi is larger than Qt reads by default.
     const int limit = QImageReader::allocationLimit();
@@ -366,7 +366,8 @@ TEST_F(EntryKindsPrint, ARasterPagePaintedDirectlyPrintsAsThePlayedOne)
     // Each page shows its own part of the map, not a page before it.
     EXPECT_FALSE(pages[1][0] == pages[1][1]);
     EXPECT_FALSE(pages[1][2] == pages[1][3]);
-    // The frames made every page an image: no text in the PDF is text.
+    // The transparent grounds made every page an image: no text in the PDF
+    // is text.
     for (int page = 1; page <= 4; ++page)
         EXPECT_FALSE(pdfText(pdf, page).contains(QStringLiteral("Fund"))) << page;
 }

@@ -4,16 +4,20 @@
 // probed where it lies and compared across the surfaces.
 #include "MapPrintTest.h"
 
+#include "coordinates/CalFile.h"
 #include "exchange/BitmapExport.h"
 #include "exchange/ExportValues.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Figures.h"
 #include "mapview/Redraw.h"
+#include "mapview/ViewRebuild.h"
 #include "platform/gdi/Region.h"
 #include "platform/gdi/Surface.h"
+#include "platform/runtime/Cp1252.h"
 #include "platform/runtime/ProgramFolder.h"
 #include "printing/MapPrint.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -545,4 +549,232 @@ TEST_F(SurfacesAlike, AGridSquarePastTheMapsRightEdgeIsCutThere)
     EXPECT_GT(inkIn(top - 8, top + 8, mapEnd - int(20 * perMap), mapEnd), 10);
     // Beyond it: nothing of the top, right or bottom line.
     EXPECT_EQ(inkIn(top - 8, int(top + 110 * perMap), mapEnd + 2, page.width() - 1), 0);
+}
+
+namespace {
+
+// A UTM calibration of the 1000 × 750 map: a line every 2500 m, one map
+// pixel 10 m, the lines through map pixel (0, 0), so at x 0, 250, 500, 750
+// and y 0, 250, 500.
+void writeUtmCalibration(const QString& mapPath)
+{
+    const QStringList lines{
+        QStringLiteral("ID = UTM - Koordinaten für Karte: Wald.bmp"),
+        QStringLiteral("Grid = UTM Zone:32 Mittelmeridian:9 D:WGS-84 R: 480000 H: 5420000"),
+        QStringLiteral("Inclin =  0"), QStringLiteral("Gwidth =  2500"), QStringLiteral("Div =  2500"),
+        QStringLiteral("nLabel =  1"), QStringLiteral("Font = Arial Sz = 8\r"), QStringLiteral("VG = 12"),
+        QStringLiteral("HG = 15"), QStringLiteral("RA = 1"), QStringLiteral("Xmap = 0"), QStringLiteral("Ymap = 0"),
+        QStringLiteral("Xline = 250"), QStringLiteral("Yline = 250"), QStringLiteral("PixPerMeter = .1"),
+        QStringLiteral("Typ = 20"), QStringLiteral("LnStil = 0"), QStringLiteral("Transparenz =Wahr"),
+        QStringLiteral("Points of Reference:"),
+        QStringLiteral("i                xUTM             yUTM          xPix        yPix"),
+        QStringLiteral("0 ; 481000 ; 5419000 ;   100 ;   100"), QStringLiteral("1 ; 487000 ; 5413000 ;   700 ;   700"),
+        QStringLiteral("2 ; 000000 ; 0000000 ; 00000 ; 00000"), QStringLiteral("3 ; 000000 ; 0000000 ; 00000 ; 00000"),
+        QStringLiteral("END")};
+    QByteArray bytes;
+    for (const QString& l : lines)
+        bytes += vb::cp1252::encode(l) + "\r\n";
+    QString cal = mapPath;
+    cal.replace(QStringLiteral(".bmp"), QStringLiteral(".cal"));
+    QFile f(cal);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// The share of the rows y1..y2 in which a column band of ±2 picture pixels
+// around map x holds a pixel other than the map's green, and the same for a
+// row band around map y across x1..x2.
+double verticalLine(const Shot& s, double x, double y1, double y2)
+{
+    const QPoint a = s.at(x, y1), b = s.at(x, y2);
+    int rows = 0, hit = 0;
+    for (int py = a.y(); py <= b.y(); ++py, ++rows)
+        for (int px = a.x() - 2; px <= a.x() + 2; ++px)
+            if (s.image.valid(px, py) && !green(s.image.pixel(px, py))) {
+                ++hit;
+                break;
+            }
+    return rows ? double(hit) / rows : 0;
+}
+
+double horizontalLine(const Shot& s, double y, double x1, double x2)
+{
+    const QPoint a = s.at(x1, y), b = s.at(x2, y);
+    int cols = 0, hit = 0;
+    for (int px = a.x(); px <= b.x(); ++px, ++cols)
+        for (int py = a.y() - 2; py <= a.y() + 2; ++py)
+            if (s.image.valid(px, py) && !green(s.image.pixel(px, py))) {
+                ++hit;
+                break;
+            }
+    return cols ? double(hit) / cols : 0;
+}
+
+}  // namespace
+
+// The coordinate grid lies where the map's calibration puts it on every
+// surface, whatever the map window's zoom or scroll: the map window, the
+// picture the preview shows (the export at the screen's width), an export at
+// another size and both print paths, each fresh, at 50 %, scrolled and
+// scrolled back.
+TEST_F(SurfacesAlike, TheCoordinateGridLiesWhereTheCalibrationPutsItOnEverySurface)
+{
+    writeUtmCalibration(map);
+    ASSERT_EQ(doc::Open_Karte(map), doc::OpenResult::Opened);
+    ASSERT_TRUE(Load_CalFile());
+    ASSERT_EQ(::Map->Grid, 20);
+    ASSERT_TRUE(doc::bGridShow);
+    testenv::host().reset();
+    forms::Map& m = *::Map;
+    struct View {
+        const char* name;
+        std::function<void()> set;
+    };
+    const View views[] = {
+        {"fresh", [] {}},
+        {"50 %", [] { ::frmMDI->mnuZoom50_Click(); }},
+        {"scrolled",
+         [&m] {
+             // At 200 % the window shows a part of the map: scrolled down
+             // and right.
+             ::frmMDI->mnuZoom200_Click();
+             m.HScroller->setValue(20);
+             m.VScroller->setValue(30);
+             mapview::Update_MapView();
+             mapview::Update_MapView();
+         }},
+        {"scrolled back",
+         [&m] {
+             m.VScroller->setValue(0);
+             mapview::Update_MapView();
+         }},
+    };
+    for (const View& view : views) {
+        SCOPED_TRACE(view.name);
+        view.set();
+        QCoreApplication::processEvents();
+        const float bzf = m.Bzf;
+        const double sx = m.SX, sy = m.SY;
+        if (std::string(view.name) == "scrolled") {
+            EXPECT_GT(sy, 0);
+        }
+        mapview::Redraw_Map();
+        const Shot shown{m.surface().screenImage(), 1 / bzf, -sx / bzf, -sy / bzf};
+        laidOut_ = false;
+        const Shot direct = printed(false);
+        laidOut_ = false;
+        const Shot picture = printed(true);
+        exchange::nExportScreenWidth = 1000;
+        int mode = 2;
+        exchange::Export_Bitmap(mode);
+        const Shot preview{QImage(vb::ProgramFolder() + QStringLiteral("/Temp.bmp")), 1, 0, 0};
+        exchange::nExportScreenWidth = 640;
+        mode = 2;
+        exchange::Export_Bitmap(mode);
+        const Shot smaller{QImage(vb::ProgramFolder() + QStringLiteral("/Temp.bmp")), 0.64, 0, 0};
+        EXPECT_EQ(m.Bzf, bzf);
+        EXPECT_EQ(m.SY, sy);
+        const Shot* shots[] = {&shown, &preview, &smaller, &direct, &picture};
+        const char* names[] = {"map window", "preview picture", "export at 640", "direct print", "picture print"};
+        for (int k = 0; k < 5; ++k) {
+            SCOPED_TRACE(names[k]);
+            const Shot& s = *shots[k];
+            // Within what the map window and page 1 show: lines at x 250 and
+            // y 250, nothing 14 px before them.
+            // Within what the map window shows, the lines nearest its
+            // corner; on the other surfaces those at 250.
+            const bool part = k == 0 && (sx > 0 || sy > 0);
+            const double lineX = part ? 250 * std::ceil((sx + 20) / 250) : 250;
+            const double lineY = part ? 250 * std::ceil((sy + 20) / 250) : 250;
+            const double top = part ? sy + 5 : 60, left = part ? sx + 5 : 60;
+            EXPECT_GT(verticalLine(s, lineX, top, top + 15), 0.9) << lineX;
+            EXPECT_LT(verticalLine(s, lineX - 14, top, top + 15), 0.1);
+            EXPECT_GT(horizontalLine(s, lineY, left, left + 15), 0.9) << lineY;
+            EXPECT_LT(horizontalLine(s, lineY - 14, left, left + 15), 0.1);
+        }
+    }
+}
+
+namespace {
+
+// The middle of the ink a row crosses within ±15 picture pixels of map
+// point (x, y), in map pixels; NaN without ink.
+double inkCentreX(const Shot& s, double x, double y)
+{
+    const QPoint p = s.at(x, y);
+    double sum = 0;
+    int n = 0;
+    for (int px = std::max(0, p.x() - 15); px <= std::min(s.image.width() - 1, p.x() + 15); ++px)
+        if (ink(s.image.pixel(px, p.y())))
+            sum += px + 0.5, ++n;
+    return n ? (sum / n - s.left) / s.scale : std::nan("");
+}
+
+bool pureBlue(QRgb c)
+{
+    return qBlue(c) > 180 && qRed(c) < 80 && qGreen(c) < 80;
+}
+
+}  // namespace
+
+// Grid squares' lines lie where the map window draws them on every surface,
+// within a map pixel: the direct print rounds them on the printer's own
+// pixels, not to whole millimetres, which moved them up to 6 map pixels.
+TEST_F(SurfacesAlike, GridSquareLinesLieWhereTheMapWindowDrawsThem)
+{
+    addRows({row(QStringLiteral("Plan\x1f"), QStringLiteral("236 m"), QStringLiteral("Arial"), 12, 0, 15, 0, 0, 1,
+                 1000, 750, 17),
+             row(QStringLiteral("Plan\x1f"), QStringLiteral("A-1"), QStringLiteral("0 - m"), 236, 0, 15, 0, 40, 40,
+                 236, 236, 16),
+             row(QStringLiteral("Plan\x1f"), QStringLiteral("B-1"), QStringLiteral("0 - m"), 236, 0, 15, 0, 276, 40,
+                 236, 236, 16),
+             row(QStringLiteral("Plan\x1f"), QStringLiteral("C-1"), QStringLiteral("0 - m"), 236, 0, 15, 0, 512, 40,
+                 236, 236, 16)});
+    const Shot direct = printed(false), picture = printed(true);
+    const Shot shots[] = {window(), exported(), direct, picture};
+    const char* names[] = {"map window", "export", "direct print", "picture print"};
+    for (const double x : {40.0, 276.0, 512.0}) {
+        const double inWindow = inkCentreX(shots[0], x, 150);
+        ASSERT_FALSE(std::isnan(inWindow)) << x;
+        for (int k = 1; k < 4; ++k) {
+            SCOPED_TRACE(names[k]);
+            // The page's picture centres its pen on the edge, the map window
+            // lays it right of it: that half pen is the picture print's.
+            EXPECT_NEAR(inkCentreX(shots[k], x, 150), inWindow, k == 3 ? 1.5 : 1.0) << x;
+        }
+    }
+}
+
+// A transparent framed text: its ground mixes with the map, its frame is
+// copied in its own colour on every surface (not not-xor with the map).
+TEST_F(SurfacesAlike, ATransparentFramedTextsFrameKeepsItsOwnColour)
+{
+    // A red frame of width 2 round a yellow ground.
+    addRows({row(QStringLiteral("T1"), QStringLiteral("A_innen Weg"), QStringLiteral("Arial -T"), 20, 6, 14, 212,
+                 100, 100, 0, 0, 1)});
+    const Shot direct = printed(false), picture = printed(true);
+    const Shot shots[] = {window(), exported(), direct, picture};
+    const char* names[] = {"map window", "export", "direct print", "picture print"};
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(names[k]);
+        EXPECT_GE(redFrameWidth(shots[k], 101, 112), 2);
+    }
+}
+
+// The scale bar's label is written in the bar's blue on every surface.
+TEST_F(SurfacesAlike, TheScaleBarsLabelIsBlueOnEverySurface)
+{
+    addRows({row(QStringLiteral("Maßstab"), QStringLiteral("Meter"), QStringLiteral("200"), 200, 0, 0, 0, 100, 420,
+                 300, 425, 11)});
+    const Shot direct = printed(false), picture = printed(true);
+    const Shot shots[] = {window(), exported(), direct, picture};
+    const char* names[] = {"map window", "export", "direct print", "picture print"};
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(names[k]);
+        const Shot& s = shots[k];
+        // Below the bar, round its middle.
+        const QRect label = s.rect(110, 428, 290, 470);
+        EXPECT_GT(s.share(label, pureBlue), 0.01);
+        EXPECT_EQ(s.share(label, ink), 0);
+    }
 }
