@@ -702,6 +702,7 @@ TEST_F(VertexCorrection, ARowClickIsHandledOnceAndTheHatchFollowsEveryStoredVert
         EXPECT_EQ(pointsInFile(name), kept);
         EXPECT_TRUE(m.surface().screenImage().copy(QRect(90, 90, 230, 180)) == shown);
     }
+}
 
 // Opening the editor takes the selection frame away: it framed the outline
 // before the correction and would stand there until the correction ends.
