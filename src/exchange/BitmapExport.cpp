@@ -192,6 +192,11 @@ void placeMap(const QImage& map)
 
 bool gridShown()
 {
+    // A printed page's halves carry no grid: the page draws it once over
+    // both, from the calibration at the page's origin, as the direct print
+    // does (each half's own grid stood at a growing offset).
+    if (nBildModus == 3)
+        return false;
     const int grid = ::Map->Grid;
     return (grid == 18 || grid == 20 || grid == 22) && doc::bGridShow;
 }
@@ -432,6 +437,8 @@ void Export_Bitmap(int& mode)
         }
         if (mode == 3)
             pagePicture = s.Image();
+        if (mode == 2)
+            previewFontFactor = doc::dSchriftFaktor;
         if (save)
             run([&] {
                 gdi::saveBmp(s.Image(), strBildDatei, pictureDotsPerMetre(false), pictureDotsPerMetre(true));

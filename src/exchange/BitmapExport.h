@@ -34,6 +34,10 @@ struct PagePicture {
 };
 int Export_PageBitmap(const PagePicture& page, QImage& picture);
 
+// The font factor the last preview page was composed with: a preview drawn
+// after the factor changed composes its page again.
+inline double previewFontFactor = 0;
+
 // The screen width in pixels the preview page is composed at; 0 takes the
 // screen's (tests set it).
 inline int nExportScreenWidth = 0;

@@ -129,13 +129,18 @@ double scannedMillimetres(bool vertical)
     return vertical ? doc::dMapHeightMM : doc::dMapWidthMM;
 }
 
+// The original size at the screen's resolution: the resolution "Speichern"
+// turns typed millimetres into pixels with, so the shown size typed back
+// gives the original's pixels.
 void dlgBMP::fillMapSize()
 {
     vb::ignoreErrors([&] {
-        txtBildbr->setText(vb::Str(static_cast<long long>(std::floor(scannedMillimetres(false) + 1e-9))));
+        const double mm = doc::nMapWidth * vb::TwipsPerPixelX() / 1440.0 * 25.4;
+        txtBildbr->setText(vb::Str(static_cast<long long>(std::floor(mm + 1e-9))));
     });
     vb::ignoreErrors([&] {
-        txtBildho->setText(vb::Str(static_cast<long long>(std::floor(scannedMillimetres(true) + 1e-9))));
+        const double mm = doc::nMapHeight * vb::TwipsPerPixelY() / 1440.0 * 25.4;
+        txtBildho->setText(vb::Str(static_cast<long long>(std::floor(mm + 1e-9))));
     });
 }
 

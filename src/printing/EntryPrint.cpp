@@ -606,7 +606,10 @@ void setQuickSizeSearch(bool on)
 void Schrift_Anpassen(const QString& text, int groesse, int rowKey)
 {
     gdi::Surface& s = Printer.surface();
-    const float start = float(groesse) * dPrtRunFactor;
+    // The font factor of the page set-up enlarges the texts as the preview
+    // shows them (its range as the bitmap export keeps it).
+    const double fontFactor = doc::dSchriftFaktor < 0.2 ? 1.0 : std::min(doc::dSchriftFaktor, 3.0);
+    const float start = float(groesse * fontFactor) * dPrtRunFactor;
     auto& sizes = fittedSizes();
     if (rowKey >= 0) {
         if (auto it = sizes.find(rowKey); it != sizes.end()) {
@@ -621,7 +624,7 @@ void Schrift_Anpassen(const QString& text, int groesse, int rowKey)
             throw vb::makeError(11);
         screen.setScaleMode(PX);
         screen.setFontName(s.FontName());
-        screen.setFontSize(groesse);
+        screen.setFontSize(groesse * fontFactor);
         const float mmW = doc::dMapWidthMM * dPrtRunFactor;
         const float scr = float(screen.MeasureTextWidth(text)) / float(doc::nMapWidth);
         FontFitDevice device{[&] { return float(s.FontSize()); }, [&](float v) { s.setFontSize(v); }, [&] {

@@ -1,5 +1,6 @@
 #include "printing/MapPrint.h"
 
+#include "coordinates/GeoGrid.h"
 #include "coordinates/GridPrint.h"
 #include "document/EntryDatabase.h"
 #include "document/MapOpening.h"
@@ -356,10 +357,12 @@ bool PrintRun::picturePage()
     dSeiteY = dPrtMinY * factor;
     dPageEndX = dSeiteDruckBreite + float(nRandLinks);
     dPageEndY = dSeiteDruckHoehe + float(nRandOben);
-    // The grid is clipped to this page's map area and labelled outside it.
-    dPrinterWidth = 2.0 * halfWidth + left;
-    dPrinterHeight = double(pageHeight) + top;
-    bGridOnPrint = false;
+    // The grid, lines and labels, over the page's pictures: clipped to this
+    // page's map area and labelled outside it, as the direct print has it.
+    dPrinterWidth = s.ScaleX(dSeiteDruckBreite + nRandLinks, mm, px);
+    dPrinterHeight = s.ScaleY(dSeiteDruckHoehe + nRandOben, mm, px);
+    bGridOnPrint = true;
+    coordinates::clearEdgeLabelStrips(s);
     if (doc::bGridShow)
         Print_Gitter_Drucker();
     s.setScaleMode(mm);

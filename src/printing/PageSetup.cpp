@@ -184,6 +184,7 @@ void Set_Drucker()
         ui::PrinterSetupRequest request;
         request.printer = &Printer.device();
         request.orientation = keptOrientation;
+        request.paper = Printer.PaperSize();
         request.cancelError = true;
         ui::printerSetupDialog(request);
         Printer.applyChoice(request.deviceName, 0);
@@ -197,9 +198,12 @@ void Set_Drucker()
             if (link.calcPages)
                 link.calcPages();
         }
+        // Another paper cuts other pages: the preview recounts them at once.
+        const QPageSize keptPaper = Printer.PaperSize();
+        Printer.setPaperSize(request.paper);
         if (request.orientation == vbPRORPortrait || request.orientation == vbPRORLandscape)
             Printer.setOrientation(request.orientation);
-        if (Printer.Orientation() != keptOrientation) {
+        if (Printer.Orientation() != keptOrientation || !Printer.PaperSize().isEquivalentTo(keptPaper)) {
             Save_Druckeinstellung();
             if (link.calcPages)
                 link.calcPages();

@@ -8,6 +8,7 @@
 #include "analysis/ScaleEntry.h"
 #include "printing/ScaleValues.h"
 #include "document/TextHelpers.h"
+#include "exchange/BitmapExport.h"
 #include "exchange/ExportValues.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
@@ -215,7 +216,8 @@ void layout(forms::frmSeiten& f)
     place(f.lblFtSizeFak, top(f.btnFtSize), xc + f.pxToMm(f.btnFtSize->width()));
     place(f.txtFtSize, bottom(f.lblFtSizeFak) + 1, left(f.lblFtSizeFak));
     f.txtFtSize->setVisible(false);
-    place(f.btnHelp, top(f.btnFtSize) + H + 3, xc);
+    // "Hilfe" below the font factor's box, which shows under its label.
+    place(f.btnHelp, std::max(top(f.btnFtSize) + H + 3, bottom(f.txtFtSize) + 2), xc);
     place(f.btnClose, top(f.btnHelp) + H + 2, xc);
     place(f.lblDrucker, top(f.btnClose) + H + 2, xc);
 }
@@ -410,6 +412,13 @@ void Druck_Vorschau(int mode)
         if (!::frmSeiten.loaded())
             return;
         forms::frmSeiten& f = *::frmSeiten;
+        // The page picture holds the texts at a font factor: another one
+        // (the font size set and taken over) composes it anew.
+        if (mode != 1 && doc::dSchriftFaktor != exchange::previewFontFactor)
+            step([] {
+                int composed = 2;
+                exchange::Export_Bitmap(composed);
+            });
         step([&] { f.Picture1->surface().Cls(); });
         step([&] {
             dPrintZoom = float(screenPixelsToMm(exchange::nBildBreite) / doc::dMapWidthMM);
@@ -447,6 +456,13 @@ void Druck_Vorschau(int mode)
         if (mode == 2) {
             f.Dirty = true;
         } else {
+            // The count beside the page list follows the pages drawn now
+            // (another paper, orientation or factor), unless fitting pages
+            // was chosen.
+            step([&] {
+                if (f.Label2Tag != QLatin1String("Pass"))
+                    f.Label2->setText(vb::LoadResString(156) + vb::Str(::Map->Seitenzahl));
+            });
             drawPages();
         }
     } catch (const EndRun&) {

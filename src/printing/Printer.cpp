@@ -193,6 +193,24 @@ void PrinterObject::applyChoice(const QString& deviceName, int orientation)
         setOrientation(orientation);
 }
 
+QPageSize PrinterObject::PaperSize() const
+{
+    const_cast<PrinterObject*>(this)->setUpDefault();
+    return printer_->pageLayout().pageSize();
+}
+
+void PrinterObject::setPaperSize(const QPageSize& paper)
+{
+    setUpDefault();
+    if (!paper.isValid() || paper.isEquivalentTo(PaperSize()))
+        return;
+    const QMarginsF strips = printer_->pageLayout().margins(QPageLayout::Millimeter);
+    const QPageLayout::Orientation orientation = printer_->pageLayout().orientation();
+    printer_->setPageSize(paper);
+    printer_->setPageOrientation(orientation);
+    printer_->setPageMargins(strips, QPageLayout::Millimeter);
+}
+
 gdi::Surface& PrinterObject::surface()
 {
     setUpDefault();

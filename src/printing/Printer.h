@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QMarginsF>
+#include <QPageSize>
 #include <QSizeF>
 #include <QString>
 
@@ -64,6 +65,10 @@ public:
     void followDefaultPrinter();
     // Takes a printer chosen in the set-up dialog: its name and orientation.
     void applyChoice(const QString& deviceName, int orientation);
+    // The paper the pages are cut for; a new one keeps the unprintable
+    // strips and the orientation.
+    QPageSize PaperSize() const;
+    void setPaperSize(const QPageSize& paper);
 
     // The device the set-up and print dialogs act on.
     QPrinter& device() { return *printer_; }

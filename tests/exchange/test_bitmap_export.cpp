@@ -13,6 +13,7 @@
 #include "platform/gdi/BmpFile.h"
 #include "platform/gdi/Image.h"
 #include "platform/gdi/Surface.h"
+#include "platform/runtime/Numbers.h"
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/runtime/Screen.h"
 #include "platform/runtime/StringTable.h"
@@ -170,8 +171,12 @@ protected:
 
 TEST_F(SizeDialogTest, OpensWithTheMapsSizeInMillimetres)
 {
-    EXPECT_EQ(dialog->txtBildbr->text(), QStringLiteral(" 210"));
-    EXPECT_EQ(dialog->txtBildho->text(), QStringLiteral(" 297"));
+    // 2100 × 2970 pixels at the screen's resolution, whole millimetres.
+    const auto mm = [](int px, double twips) {
+        return vb::Str(static_cast<long long>(std::floor(px * twips / 1440.0 * 25.4 + 1e-9)));
+    };
+    EXPECT_EQ(dialog->txtBildbr->text(), mm(2100, vb::TwipsPerPixelX()));
+    EXPECT_EQ(dialog->txtBildho->text(), mm(2970, vb::TwipsPerPixelY()));
     EXPECT_FALSE(dialog->txtBildbr->isEnabled());
     EXPECT_FALSE(dialog->txtBildho->isEnabled());
     EXPECT_TRUE(dialog->optOrig->isChecked());
@@ -182,6 +187,44 @@ TEST_F(SizeDialogTest, OpensWithTheMapsSizeInMillimetres)
     EXPECT_EQ(exchange::nBildHoehe, 2970);
     EXPECT_EQ(exchange::XStrtch, 1.0f);
     EXPECT_EQ(exchange::YStrtch, 1.0f);
+}
+
+// The size shown and the size typed are at one resolution, whatever the
+// file records: the shown millimetres typed back, proportional or
+// stretched, give the original's pixels (less the whole millimetre cut).
+TEST_F(BitmapExportTest, TheShownSizeTypedBackGivesTheOriginalsPixels)
+{
+    const struct {
+        int pixelsPerMetre;
+        bool proportional;
+    } cases[] = {{11811, true}, {11811, false}, {10000, true}, {3780, false}, {0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pixelsPerMetre);
+        SCOPED_TRACE(c.proportional);
+        QImage image(1600, 1200, QImage::Format_RGB888);
+        image.fill(kGreen);
+        gdi::saveBmp(image, map, c.pixelsPerMetre, c.pixelsPerMetre);
+        open({}, {}, QSize(1600, 1200));
+        forms::dlgBMP& d = *::dlgBMP;
+        d.Form_Load();
+        const QString width = d.txtBildbr->text();
+        const QString height = d.txtBildho->text();
+        (c.proportional ? d.optProp : d.optStretch)->click();
+        d.txtBildbr_Click();
+        d.txtBildbr->setText(width.trimmed());
+        if (!c.proportional) {
+            d.txtBildho_Click();
+            d.txtBildho->setText(height.trimmed());
+        }
+        d.btnOK_Click();
+        EXPECT_EQ(exchange::nBildModus, 2);
+        // One millimetre is at most 4 screen pixels.
+        EXPECT_LE(exchange::nBildBreite, 1600);
+        EXPECT_GE(exchange::nBildBreite, 1596);
+        EXPECT_LE(exchange::nBildHoehe, 1200);
+        EXPECT_GE(exchange::nBildHoehe, 1196);
+        ::dlgBMP.unload();
+    }
 }
 
 TEST_F(SizeDialogTest, ProportionalWidthGivesTheHeightAndNothingComesBack)

@@ -594,6 +594,15 @@ TEST_F(PreviewTest, TheWindowFillsTheScreensWorkAreaAndThePagesFitIt)
                                                                 f.btnClose, f.lblDrucker, f.btnFtSize}) {
             EXPECT_TRUE(f.rect().contains(control->geometry())) << control->objectName().toStdString();
         }
+        // The font factor's box, once shown, covers no button below it.
+        f.btnFtSize->click();
+        ASSERT_TRUE(f.txtFtSize->isVisible());
+        const QList<QWidget*> lower{f.txtFtSize, f.lblFtSizeFak, f.btnFtSize, f.btnHelp, f.btnClose, f.lblDrucker};
+        for (int i = 0; i < lower.size(); ++i)
+            for (int j = i + 1; j < lower.size(); ++j)
+                EXPECT_FALSE(lower[i]->geometry().intersects(lower[j]->geometry()))
+                    << lower[i]->objectName().toStdString() << " over " << lower[j]->objectName().toStdString();
+        f.btnFtSize->click();
         EXPECT_EQ(testenv::cutCaptions(&f), QStringList()) << testenv::cutCaptions(&f).join(u'\n').toStdString();
         f.Dirty = false;
         ::frmSeiten.unload();

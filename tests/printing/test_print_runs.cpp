@@ -13,6 +13,7 @@
 #include "mainwindow/frmMDI.h"
 #include "mapview/Redraw.h"
 #include "platform/gdi/Surface.h"
+#include "platform/runtime/Numbers.h"
 #include "platform/ui/FormGeometry.h"
 #include "platform/ui/PrinterSetup.h"
 #include "printing/MapPrint.h"
@@ -22,12 +23,14 @@
 #include "printing/frmSeiten.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDialog>
 #include <QFile>
 #include <QImageReader>
 #include <QLineEdit>
+#include <QPageSize>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -336,6 +339,186 @@ TEST_F(PrintRuns, PrintingFromThePreviewBringsTheMainWindowBackMaximised)
     EXPECT_TRUE(testenv::host().messages().isEmpty());
 }
 
+// The paper chosen in "Druckformat" recuts the preview at once, and the
+// print dialog counts and prints the pages of that cut: A3 pages 3 to 5.
+TEST_F(PrintRuns, PaperChosenInPageSetUpRecutsThePreviewAndThePrint)
+{
+    setHeader({{"Xline", 1}, {"Yline", 3000}, {"Größe", 10}, {"VG", 10}, {"HG", 10}, {"RA", 10}});
+    Get_Druckeinstellung();
+    previewWorkArea = QRect(0, 0, 1280, 1024);
+    exchange::nExportScreenWidth = 800;
+    mainwindow::mnuBlattschnitt_Click();
+    ASSERT_TRUE(::frmSeiten.loaded());
+    const int a4Pages = ::Map->Seitenzahl;
+
+    bool answered = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QDialog* dialog = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->isModal())
+                dialog = d;
+        if (!dialog)
+            return;
+        poll.stop();
+        auto* papers = dialog->findChild<QComboBox*>(QStringLiteral("cboPapier"));
+        if (!papers || papers->findText(QStringLiteral("A3")) < 0) {
+            dialog->reject();
+            return;
+        }
+        EXPECT_EQ(papers->currentText(), QStringLiteral("A4"));
+        papers->setCurrentIndex(papers->findText(QStringLiteral("A3")));
+        answered = true;
+        dialog->accept();
+    });
+    poll.start();
+    ::frmSeiten->btnDF->click();
+    poll.stop();
+    QApplication::processEvents();
+    ASSERT_TRUE(answered);
+
+    // A3 holds twice an A4 page: fewer pages, shown at once.
+    const int a3Pages = ::Map->Seitenzahl;
+    EXPECT_LT(a3Pages, a4Pages);
+    ASSERT_GE(a3Pages, 5);
+    EXPECT_TRUE(Printer.PaperSize().isEquivalentTo(QPageSize(QPageSize::A3)));
+    EXPECT_EQ(::frmSeiten->Label2->text(), vb::LoadResString(156) + vb::Str(a3Pages));
+
+    testenv::host().answerPrint(range(3, 5));
+    Karte_Drucken();
+    const auto prints = testenv::host().shown(ui::TestUiHost::Kind::Print);
+    ASSERT_EQ(prints.size(), 1);
+    EXPECT_EQ(prints.first().detail, QStringLiteral("1-%1").arg(a3Pages));
+    EXPECT_EQ(pdfPages(pdf), 3);
+    EXPECT_TRUE(pdfPageSize(pdf).contains(QStringLiteral("A3"))) << pdfPageSize(pdf).toStdString();
+    EXPECT_EQ(count11(), 0);
+}
+
+// Each page is clipped to its printable area, by either path: a text
+// crossing the page's right edge and a line crossing its lower edge leave
+// the sheet's outer strips white, as the preview shows them.
+TEST_F(PrintRuns, EntriesCrossingThePageEdgeStayOffTheOuterStrips)
+{
+    fixture::Row across = fixture::text(QStringLiteral("T1"), QStringLiteral("Langer Ackername am Seitenrand"), 640, 100);
+    across[3] = 24;
+    pointTable(QStringLiteral("LinieRand"), {{300, 300}, {300, 740}});
+    addRows({across, {QStringLiteral("LinieRand"), QString(), QStringLiteral("Arial"), 12, 0, 15, -1, 300, 300, 2, 1, 4}});
+    landscape2x2();
+    constexpr int dpi = 100;
+    const auto px = [](double mm) { return int(std::lround(mm * dpi / 25.4)); };
+    for (bool picture : {false, true}) {
+        SCOPED_TRACE(picture ? "Abbild des Monitors" : "direkt");
+        QFile::remove(pdf);
+        ::frmMDI->DruckVelkor = picture;
+        testenv::host().answerPrint(range(1, 1));
+        Karte_Drucken();
+        ::frmMDI->DruckVelkor = false;
+        ASSERT_EQ(pdfPages(pdf), 1);
+        const QImage page = pdfImage(pdf, 1, dpi, dir);
+        ASSERT_FALSE(page.isNull());
+        // The long text runs up to the map area's right edge (282.7 mm).
+        int inside = 0;
+        for (int y = px(30); y < px(70); ++y)
+            for (int x = px(274); x < px(282); ++x)
+                inside += qGray(page.pixel(x, y)) < 128;
+        EXPECT_GT(inside, 0) << "the long text does not reach the page's edge";
+        // The line at map x 300 (134.3 mm) runs down to the map area's foot (195.6 mm).
+        int line = 0;
+        for (int y = px(180); y < px(195); ++y)
+            for (int x = px(132); x < px(137); ++x)
+                line += qGray(page.pixel(x, y)) < 60;
+        EXPECT_GT(line, 0) << "the line does not reach the page's foot";
+        // Beyond it (4.3 mm across, 4.2 mm down), nothing.
+        int right = 0, below = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = px(293.5); x < page.width(); ++x)
+                right += page.pixel(x, y) != qRgb(255, 255, 255);
+        for (int y = px(206.5); y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                below += page.pixel(x, y) != qRgb(255, 255, 255);
+        EXPECT_EQ(right, 0);
+        EXPECT_EQ(below, 0);
+    }
+}
+
+// The width in points of a printed word, -1 without it.
+double pdfWordWidth(const QString& pdf, int page, const QString& text)
+{
+    const QString html = run(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page),
+                                                          QStringLiteral("-l"), QString::number(page),
+                                                          QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(3) == text)
+            return m.captured(2).toDouble() - m.captured(1).toDouble();
+    }
+    return -1;
+}
+
+// The width of the black ink in the preview's page picture.
+int inkWidth(const QImage& picture)
+{
+    int left = picture.width(), right = -1;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            if (c.red() < 80 && c.green() < 80 && c.blue() < 80) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    return right - left + 1;
+}
+
+// "Schriftgröße" takes effect in the preview at once, both ways, and the
+// print shows the texts as the preview does: twice as wide at factor 2.
+TEST_F(PrintRuns, FontFactorShowsAtOnceAndPrintsAsPreviewed)
+{
+    addRows({fixture::text(QStringLiteral("T1"), QStringLiteral("Ackerrand"), 200, 200)});
+    setHeader({{"Xline", 2}, {"Yline", 1000}, {"Größe", 10}, {"VG", 10}, {"HG", 10}, {"RA", 10}});
+    Get_Druckeinstellung();
+    testenv::host().answerPrint(range(1, 1));
+    Karte_Drucken();
+    const double printedAt1 = pdfWordWidth(pdf, 1, QStringLiteral("Ackerrand"));
+    ASSERT_GT(printedAt1, 0);
+    ASSERT_TRUE(QFile::remove(pdf));
+
+    previewWorkArea = QRect(0, 0, 1280, 1024);
+    exchange::nExportScreenWidth = 800;
+    mainwindow::mnuBlattschnitt_Click();
+    ASSERT_TRUE(::frmSeiten.loaded());
+    const int shownAt1 = inkWidth(QImage(tempBitmapPath()));
+    ASSERT_GT(shownAt1, 10);
+    // The user's steps: "Schriftgröße", the factor, "Schriftgröße" again, "Vorschau".
+    auto factor = [](const char* text) {
+        forms::frmSeiten& f = *::frmSeiten;
+        f.btnFtSize->click();
+        f.txtFtSize->setText(QString::fromLatin1(text));
+        f.btnFtSize->click();
+        f.btnShow->click();
+        QApplication::processEvents();
+        return inkWidth(QImage(tempBitmapPath()));
+    };
+    const struct {
+        const char* factor;
+        double ratio;
+    } steps[] = {{"2", 2.0}, {"1", 1.0}, {"2", 2.0}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.factor);
+        EXPECT_NEAR(double(factor(step.factor)) / shownAt1, step.ratio, 0.2);
+    }
+
+    testenv::host().answerPrint(range(1, 1));
+    Karte_Drucken();
+    const double printedAt2 = pdfWordWidth(pdf, 1, QStringLiteral("Ackerrand"));
+    EXPECT_NEAR(printedAt2 / printedAt1, 2.0, 0.2) << printedAt1 << " " << printedAt2;
+    EXPECT_EQ(count11(), 0);
+    doc::dSchriftFaktor = 1;
+}
+
 // "Abbild des Monitors": a page picture larger than the image reader's
 // allocation limit prints, and comes out as the direct path prints it.
 TEST_F(PrintRuns, PicturePathPrintsAPageLargerThanAnImageReaderTakes)
@@ -379,6 +562,107 @@ TEST_F(PrintRuns, PicturePathPrintsAPageLargerThanAnImageReaderTakes)
         for (int x = 0; x < direct.width(); ++x)
             differ += std::abs(qGray(direct.pixel(x, y)) - qGray(picture.pixel(x, y))) > 40;
     EXPECT_LT(differ, direct.width() * direct.height() / 50) << differ;
+}
+
+// The centres of the darker stripes in a profile of mean greys: a pixel
+// clearly darker than both its neighbourhoods a few pixels away.
+QList<int> stripeCentres(const std::vector<double>& grey)
+{
+    QList<int> out;
+    const int n = int(grey.size());
+    for (int i = 8; i < n - 8; ++i) {
+        double before = 0, after = 0;
+        for (int d = 4; d <= 8; ++d) {
+            before += grey[std::size_t(i - d)] / 5;
+            after += grey[std::size_t(i + d)] / 5;
+        }
+        const bool dark = grey[std::size_t(i)] < std::min(before, after) - 12 &&
+                          grey[std::size_t(i)] <= grey[std::size_t(i - 1)] &&
+                          grey[std::size_t(i)] <= grey[std::size_t(i + 1)];
+        if (dark && (out.isEmpty() || i - out.last() > 3))
+            out.append(i);
+    }
+    return out;
+}
+
+// The grid lines of a page image (dpi) inside a map area in paper mm: the
+// x of the upright ones and the y of the level ones, in pixels.
+std::pair<QList<int>, QList<int>> gridLinesOf(const QImage& page, int dpi, QRectF areaMm)
+{
+    const auto px = [dpi](double mm) { return int(std::lround(mm * dpi / 25.4)); };
+    const int l = px(areaMm.left()), r = px(areaMm.right()), t = px(areaMm.top()), b = px(areaMm.bottom());
+    std::vector<double> columns(std::size_t(r - l), 0), rows(std::size_t(b - t), 0);
+    for (int y = t; y < b; ++y)
+        for (int x = l; x < r; ++x) {
+            const double g = qGray(page.pixel(x, y));
+            columns[std::size_t(x - l)] += g / (b - t);
+            rows[std::size_t(y - t)] += g / (r - l);
+        }
+    QList<int> xs = stripeCentres(columns), ys = stripeCentres(rows);
+    for (int& x : xs)
+        x += l;
+    for (int& y : ys)
+        y += t;
+    return {xs, ys};
+}
+
+// "Abbild des Monitors" draws each page's grid once, over both picture
+// halves, where the direct print draws it: every line of pages 1 to 4 on
+// the direct print's place, none more, none less.
+TEST_F(PrintRuns, PicturePathDrawsEachPagesGridWhereTheDirectPrintDoes)
+{
+    using coordinates::GridPoint;
+    // Upright lines in both halves of each column of pages, level ones on
+    // both rows of pages.
+    std::vector<std::vector<GridPoint>> across, upright;
+    for (int y : {100, 300, 550, 700})
+        across.push_back({GridPoint{-20, std::int16_t(y)}, GridPoint{1020, std::int16_t(y)}});
+    for (int x : {100, 300, 450, 600, 750, 900})
+        upright.push_back({GridPoint{std::int16_t(x), -20}, GridPoint{std::int16_t(x), 770}});
+    gridlines::store(across, upright);
+    coordinates::strGridFont = QStringLiteral("Arial");
+    coordinates::dGridFontSize = 8;
+    ::Map->Grid = 22;
+    doc::bGridShow = true;
+    landscape2x2();
+    constexpr int dpi = 150;
+    QImage direct[4];
+    testenv::host().answerPrint(range(1, 4));
+    Karte_Drucken();
+    ASSERT_EQ(pdfPages(pdf), 4);
+    for (int p = 0; p < 4; ++p)
+        direct[p] = pdfImage(pdf, p + 1, dpi, dir);
+    ASSERT_TRUE(QFile::remove(pdf));
+
+    ::frmMDI->DruckVelkor = true;
+    testenv::host().answerPrint(range(1, 4));
+    Karte_Drucken();
+    ::frmMDI->DruckVelkor = false;
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+    ASSERT_EQ(pdfPages(pdf), 4);
+    // The map area of each page, a little inside: 268.4 then 131.6 mm
+    // across, 181.4 then 118.6 mm down, from 14.3 / 14.2 mm.
+    const struct {
+        int page;
+        double rightMm, bottomMm;
+        int upright, level;
+    } pages[] = {{1, 280, 193, 4, 2}, {2, 143, 193, 2, 2}, {3, 280, 130, 4, 2}, {4, 143, 130, 2, 2}};
+    for (const auto& c : pages) {
+        SCOPED_TRACE(c.page);
+        const QRectF area(QPointF(17, 17), QPointF(c.rightMm, c.bottomMm));
+        const QImage picture = pdfImage(pdf, c.page, dpi, dir);
+        ASSERT_EQ(picture.size(), direct[c.page - 1].size());
+        const auto [directX, directY] = gridLinesOf(direct[c.page - 1], dpi, area);
+        const auto [pictureX, pictureY] = gridLinesOf(picture, dpi, area);
+        ASSERT_EQ(directX.size(), c.upright);
+        ASSERT_EQ(directY.size(), c.level);
+        ASSERT_EQ(pictureX.size(), directX.size());
+        ASSERT_EQ(pictureY.size(), directY.size());
+        for (int k = 0; k < directX.size(); ++k)
+            EXPECT_NEAR(pictureX[k], directX[k], 1) << "upright line " << k;
+        for (int k = 0; k < directY.size(); ++k)
+            EXPECT_NEAR(pictureY[k], directY[k], 1) << "level line " << k;
+    }
 }
 
 // "Druckformat" chooses printer and orientation: no print button, no

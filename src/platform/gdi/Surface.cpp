@@ -1802,6 +1802,9 @@ void Surface::sendRecordedPage()
     // written) takes no page; its owner reports the failure.
     if (!devicePainter_->isActive())
         return;
+    // A page shows its printable area only: what lies beyond (a text or a
+    // scale bar crossing the page's edge) stays off the sheet's outer strips.
+    devicePainter_->setClipRect(QRect(QPoint(0, 0), size_));
     if (pageImaged_) {
         devicePainter_->drawImage(0, 0, pageImage_);
     } else if (pageRaster_) {

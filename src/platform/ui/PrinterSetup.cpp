@@ -53,6 +53,23 @@ bool qtDialog(PrinterSetupRequest& request)
             printers->setCurrentIndex(printers->count() - 1);
     }
     form->addRow(QStringLiteral("Drucker:"), printers);
+    // The usual papers, and the preset one when it is none of them.
+    auto* papers = new QComboBox(&dialog);
+    papers->setObjectName(QStringLiteral("cboPapier"));
+    for (QPageSize::PageSizeId id : {QPageSize::A5, QPageSize::A4, QPageSize::A3, QPageSize::Letter,
+                                     QPageSize::Legal}) {
+        const QPageSize paper(id);
+        papers->addItem(paper.name(), QVariant::fromValue(paper));
+        if (request.paper.isValid() && paper.isEquivalentTo(request.paper))
+            papers->setCurrentIndex(papers->count() - 1);
+    }
+    if (request.paper.isValid() && !papers->currentData().value<QPageSize>().isEquivalentTo(request.paper)) {
+        const QSizeF mm = request.paper.size(QPageSize::Millimeter);
+        papers->addItem(QStringLiteral("%1 × %2 mm").arg(mm.width()).arg(mm.height()),
+                        QVariant::fromValue(request.paper));
+        papers->setCurrentIndex(papers->count() - 1);
+    }
+    form->addRow(QStringLiteral("Papierformat:"), papers);
     layout->addLayout(form);
     auto* box = new QGroupBox(QStringLiteral("Ausrichtung"), &dialog);
     auto* boxLayout = new QVBoxLayout(box);
@@ -78,6 +95,7 @@ bool qtDialog(PrinterSetupRequest& request)
         return false;
     request.orientation = landscape->isChecked() ? 2 : 1;
     request.deviceName = printers->currentData().toString();
+    request.paper = papers->currentData().value<QPageSize>();
     return true;
 }
 

@@ -4,6 +4,7 @@
 // scripted answer.
 #pragma once
 
+#include <QPageSize>
 #include <QString>
 
 #include <functional>
@@ -16,6 +17,7 @@ struct PrinterSetupRequest {
     QPrinter* printer = nullptr;  // the printer the dialog acts on
     int orientation = 1;  // preset, and chosen: 1 portrait, 2 landscape
     QString deviceName;  // the printer chosen (empty: the printer's own)
+    QPageSize paper;  // preset, and chosen: the paper the pages are cut for
     bool cancelError = true;  // cancelling raises error 32755
 };
 
