@@ -3,6 +3,7 @@
 #include "common/FileVersion.h"
 #include "exchange/NotePad.h"
 #include "exchange/NoteText.h"
+#include "mainwindow/MenuStates.h"
 #include "mainwindow/frmMDI.h"
 #include "platform/help/Help.h"
 #include "platform/runtime/App.h"
@@ -145,6 +146,8 @@ void mnuUpdate_Click(const UpdateFiles& files)
             window.Text1->setPlainText(lines.join(QLatin1Char('\n')));
         }))
         return;
+    // A text window is open: its commands ("Schliessen", "Speichern", ...) are too.
+    vb::ignoreErrors([] { Enable_TextMenus(); });
     // 6. Version.txt, through a temporary file.
     step([&] { vb::writeTextLines(files.report, lines); });
 }

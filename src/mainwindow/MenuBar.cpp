@@ -22,6 +22,7 @@
 #include "table/ColumnDialogs.h"
 #include "printing/TablePrint.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMdiSubWindow>
@@ -451,6 +452,9 @@ bool frmMDI::menuHelpKey(QObject* watched, QEvent* event)
     auto* item = menu ? qobject_cast<ui::MenuItem*>(menu->activeAction()) : nullptr;
     if (!item || item->HelpContextID <= 0)
         return false;
+    // The menu goes, so the help page is not left under it.
+    for (int i = 0; i < 16 && QApplication::activePopupWidget(); ++i)
+        QApplication::activePopupWidget()->close();
     ui::host().showHelp(vb::App::HelpFile(), QString::number(item->HelpContextID));
     return true;
 }

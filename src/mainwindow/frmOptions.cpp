@@ -14,6 +14,7 @@
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/FormGeometry.h"
 #include "platform/ui/UiHost.h"
+#include "platform/ui/WindowKeys.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -213,6 +214,7 @@ frmOptions::frmOptions() : ui::Form<QWidget>(::frmMDI.get(), Qt::Tool)
     buttons->addWidget(cmdCancel);
     buttons->addWidget(cmdOK);
     layout->addLayout(buttons);
+    ui::answerKeyboard(this, {cmdCancel, nullptr, 140});
 
     // The fixed values of every opening; only the option buttons and the
     // enabling follow the current state (Form_Load).

@@ -11,6 +11,7 @@
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/Strings.h"
 #include "printing/PageSetup.h"
+#include "platform/ui/WindowKeys.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -154,6 +155,7 @@ frmMapSize::frmMapSize()
     connect(btnTake, &QPushButton::clicked, this, &frmMapSize::btnTake_Click, Qt::QueuedConnection);
     connect(btnSave, &QPushButton::clicked, this, &frmMapSize::btnSave_Click, Qt::QueuedConnection);
     connect(btnBreak, &QPushButton::clicked, this, &frmMapSize::btnBreak_Click, Qt::QueuedConnection);
+    ui::answerKeyboard(this, {btnBreak, nullptr, 37});
 }
 
 void frmMapSize::Form_Load()

@@ -463,6 +463,10 @@ TEST_F(Update, WithoutTheUpdaterTheVersionsAreShownAndWritten)
         forms::frmNotePad* window = textWindow();
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(window->windowTitle(), QStringLiteral("Info: Velkor-Update"));
+        // The text window's commands serve it like any other text window.
+        for (ui::MenuItem* item : {frmMDI->mnuFClose, frmMDI->mnuFSave, frmMDI->mnuFSaveAs, frmMDI->mnuPrintTxt,
+                                   frmMDI->mnuEdit, frmMDI->mnuSearch})
+            EXPECT_TRUE(item->Enabled()) << c.name << " " << item->text().toStdString();
         EXPECT_EQ(vb::cp1252::encode(window->Text1->toPlainText()).replace("\n", "\r\n") + "\r\n",
                   expected(true, c.line11));
     }
