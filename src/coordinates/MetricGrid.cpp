@@ -389,6 +389,11 @@ std::int16_t Koord_To_Pixel(std::int32_t Rechts, std::int32_t Hoch, std::int16_t
     try {
         if (dMeterPerPix == 0)
             vb::raise(11);
+        // A Rechtswert written with its zone digits in front (3472000 in zone
+        // 3) means the same place as its last six digits on a map whose
+        // reference was given without them.
+        if (Rechts >= 1000000 && nGridRechts < 1000000 && nGridZone > 0 && Rechts / 1000000 == nGridZone)
+            Rechts %= 1000000;
         // The inverse of the read-out: R = (dy·t + dx)·m + R0, H = (dx·t − dy)·m + H0.
         const double a = double(std::int64_t(Rechts) - nGridRechts) / dMeterPerPix;
         const double b = double(std::int64_t(Hoch) - nGridHoch) / dMeterPerPix;
@@ -406,18 +411,21 @@ std::int16_t Koord_To_Pixel(std::int32_t Rechts, std::int32_t Hoch, std::int16_t
         // Without a pixel the remaining tests have nothing to place.
         return -1;
     }
-    if (px < 0)
-        result = 800;
-    else if (px > doc::nMapWidth)
-        result = 802;
-    else
+    // Off the map on both axes, the axis it overshoots further is named: on a
+    // turned grid a Rechtswert far off carries the pixel row a little off the
+    // map too, and the Hochwert would be blamed for the Rechtswert's fault.
+    const std::int64_t overX = px < 0 ? -std::int64_t(px) : std::int64_t(px) - doc::nMapWidth;
+    const std::int64_t overY = py < 0 ? -std::int64_t(py) : std::int64_t(py) - doc::nMapHeight;
+    if (overX <= 0)
         x = clamp16(px);
-    if (py < 0)
-        result = 804;
-    else if (py > doc::nMapHeight)
-        result = 806;
-    else
+    if (overY <= 0)
         y = clamp16(py);
+    if (overX > 0 && overX > overY)
+        result = px < 0 ? 800 : 802;
+    else if (overY > 0)
+        result = py < 0 ? 804 : 806;
+    else if (overX > 0)
+        result = px < 0 ? 800 : 802;
     return result;
 }
 

@@ -56,6 +56,9 @@ int lastColumn(int field, int grid)
 {
     if (grid == 18)
         return field == 0 ? 11 : 10;
+    // A Gauss-Krueger Rechtswert may carry its zone digit in front.
+    if (grid == 22)
+        return 7;
     return field == 0 ? 6 : 7;
 }
 
@@ -64,6 +67,8 @@ int maxLength(int field, int grid)
 {
     if (grid == 18)
         return field == 0 ? 10 : 9;
+    if (grid == 22)
+        return 7;
     return field == 0 ? 6 : 7;
 }
 
@@ -483,6 +488,7 @@ void frmGPSData::GridPix(bool& bOk)
     });
     const int grid = mapGrid();
     std::int16_t status = 0;
+    std::int32_t otherZone = -1;
     float x = 0;
     float y = 0;
     if (!step([&] {
@@ -493,9 +499,19 @@ void frmGPSData::GridPix(bool& bOk)
                 float lat = sngReadLat;
                 status = Grad_To_Pixel(lon, lat, x, y);
             } else if (grid == 20 || grid == 22) {
-                // Digits before the last six name the zone.
-                if (txtRW->text().size() >= 7)
-                    txtRW->setText(vb::Right(txtRW->text(), 6));
+                // Digits before the last six name the zone: the map's own
+                // zone is taken off, another one is named and nothing shown.
+                const QString typed = txtRW->text().trimmed();
+                if (typed.size() >= 7) {
+                    otherZone = vb::CLng(vb::Val(vb::Left(typed, int(typed.size()) - 6)));
+                    if (otherZone == nGridZone) {
+                        otherZone = -1;
+                        if (nGridRechts < 1000000)
+                            txtRW->setText(vb::Right(typed, 6));
+                    } else {
+                        return;
+                    }
+                }
                 nReadRechts = vb::CLng(vb::Val(txtRW->text()));
                 nReadHoch = vb::CLng(vb::Val(txtHW->text()));
                 std::int16_t px = 0;
@@ -529,6 +545,12 @@ void frmGPSData::GridPix(bool& bOk)
         return;
     }
     btnTake->setEnabled(false);
+    if (otherZone >= 0) {
+        setInfo(message(799) + message(672) + QStringLiteral("liegt in Zone ") + QString::number(otherZone) +
+                    QStringLiteral(", die Karte in Zone ") + QString::number(nGridZone) + QLatin1Char('!'),
+                true);
+        return;
+    }
     QString text = message(808);
     if (status == 800 || status == 802 || status == 804 || status == 806)
         text = message(799) + message(status <= 802 ? 672 : 674) + message(800) + message(status == 800 ? 801 : status) +

@@ -171,7 +171,8 @@ void Activation::run()
         storedTyp = field16("Typ");
         id = fieldText("ID");
         if (storedTyp == 11 || storedTyp == 4 || storedTyp == 40) {
-            mdi.mnuAdd->setEnabled(false);
+            // The active line or area takes no assignment; marked entries still do.
+            mdi.mnuAdd->setEnabled(mapview::nMarkedCount > 0);
             return;
         }
         mdi.mnuAdd->setEnabled(true);

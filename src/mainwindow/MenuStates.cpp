@@ -63,7 +63,8 @@ void Set_ObjektMenus(bool bOn)
     for (ui::MenuItem* item : {m.mnuTextEintrag, m.mnuSymbol, m.mnuBildEintrag, m.mnuFigur, m.mnuFlaeche, m.mnuLine,
                                m.mnuScale})
         item->setVisible(bOn);
-    m.mnuAdd->setEnabled(!bOn);
+    // Marked entries can always be assigned, whatever layout is shown.
+    m.mnuAdd->setEnabled(!bOn || mapview::nMarkedCount > 0);
     for (ui::MenuItem* item : {m.mnuSep10, m.mnuSep11, m.mnuSep12, m.mnuSep13})
         item->setVisible(bOn);
 }

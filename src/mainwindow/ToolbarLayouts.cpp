@@ -129,6 +129,8 @@ void Reset_Toolbar(ToolbarCall& call)
     for (ui::MenuItem* item : {m.mnuRfLine, m.mnuObjVis, m.mnuObjActiv, m.mnuDelEintrg, m.mnuFront, m.mnuBack,
                                m.mnuEintrDupl, m.mnuEintrCopy, m.mnuMark, m.mnuAdd})
         item->setEnabled(entry);
+    // Marked entries can be assigned without an active one.
+    m.mnuAdd->setEnabled(entry || mapview::nMarkedCount > 0);
     m.mnuEigenschaften->setEnabled(false);
     m.mnuMarked->setEnabled(mapview::nMarkedCount == 1);
     m.mnuCalc->setEnabled(true);
@@ -139,6 +141,8 @@ void Disable_MarkMenus()
     forms::frmMDI& m = *::frmMDI;
     for (ui::MenuItem* item : {m.mnuAdd, m.mnuMark, m.mnuMarked, m.mnuRfLine})
         item->setEnabled(false);
+    // Marked entries stay open to "zuordnen" in every layout.
+    m.mnuAdd->setEnabled(mapview::nMarkedCount > 0);
 }
 
 void Set_Separator(ToolbarCall& call)

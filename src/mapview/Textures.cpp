@@ -358,7 +358,11 @@ bool drawFigureTexture(const QString& name, int pattern, int target, FigureRepai
         ox = float(m.SX);
         oy = float(m.SY);
     }
-    const gdi::VbColor colour = pattern < 0 ? s->FillColor() : s->ForeColor();
+    // The hatch takes the foreground colour, as the surface's own pattern does
+    // at width 1: a transparent figure's white background drawn not-xor over
+    // the map would leave no line at all.
+    const gdi::VbColor colour = s->ForeColor();
+    (void)pattern;
     const bool clip = target != 2 && target != 3;
     const float W = float(vb::nearestInt(s->ScaleWidth())), H = float(vb::nearestInt(s->ScaleHeight()));
     const int kind = std::abs(pattern);

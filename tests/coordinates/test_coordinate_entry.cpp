@@ -613,3 +613,57 @@ TEST_F(CalTest, OneSheetTwoCalibrations)
 }
 
 }  // namespace
+
+// A Gauss-Krueger map of zone 3 whose reference was given without the zone
+// digit, turned a little: a Rechtswert typed with the zone digit is the same
+// place, one of another zone is named, and a Rechtswert off the map is
+// blamed, not the Hochwert the turn carries off the map with it.
+TEST_F(CoordinateEntry, GaussKruegerRechtswertWithZoneDigitIsTypedAndPlaced)
+{
+    useGrid(22);
+    dInclin = 0.05;
+    nGridZone = 3;
+    strGridZone = QStringLiteral("3");
+    struct Case {
+        const char* rw;
+        const char* hw;
+        const char* text;  // empty: the position is shown
+    };
+    const Case cases[] = {
+        {"3500400", "4999800", ""},
+        {"500400", "4999800", ""},
+        {"4500400", "4999800", "Eingegebener Rechtswert liegt in Zone 4, die Karte in Zone 3!"},
+        {"3420000", "4999800", "Eingegebener Rechtswert  liegt zu weit links im Westen außerhalb der Karte!"},
+        {"3520000", "4999800", "Eingegebener Rechtswert  liegt zu weit rechts im Osten außerhalb der Karte!"},
+        {"3500400", "5099800", "Eingegebener Hochwert liegt zu weit oben im Norden außerhalb der Karte!"},
+    };
+    forms::frmGPSData& d = dialog();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rw);
+        d.Set_Eingabefelder();
+        // Typed as the user does, over the whole field.
+        type(d.txtRW, QString::fromUtf8(c.rw), 0);
+        EXPECT_EQ(d.txtRW->text().left(int(strlen(c.rw))), QString::fromUtf8(c.rw));
+        d.txtHW->setText(QString::fromUtf8(c.hw));
+        d.btnShow_Click();
+        if (*c.text) {
+            EXPECT_EQ(d.lblInfo->text(), QString::fromUtf8(c.text));
+            EXPECT_TRUE(yellow(d.lblInfo));
+            EXPECT_FALSE(d.btnTake->isEnabled());
+        } else {
+            EXPECT_FALSE(yellow(d.lblInfo));
+            EXPECT_TRUE(d.btnTake->isEnabled());
+            EXPECT_EQ(d.txtRW->text(), QStringLiteral("500400"));
+        }
+    }
+    // The tracks, way points and table imports convert through the same
+    // rule: a track point written with the zone digit lands where the one
+    // without it does.
+    std::int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    EXPECT_EQ(Koord_To_Pixel(3500400, 4999800, x1, y1), 1);
+    EXPECT_EQ(Koord_To_Pixel(500400, 4999800, x2, y2), 1);
+    EXPECT_EQ(x1, x2);
+    EXPECT_EQ(y1, y2);
+    EXPECT_EQ(Koord_To_Pixel(3420000, 4999800, x1, y1), 800);
+    nGridZone = 0;
+}

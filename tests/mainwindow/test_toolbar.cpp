@@ -196,6 +196,8 @@ Menus normalMenus(Menus m, int marked)
     m["mnuObjVis"].enabled = visJa;
     m["mnuEigenschaften"].enabled = false;
     m["mnuMarked"].enabled = marked == 1;
+    // Marked entries can be assigned without an active one.
+    m["mnuAdd"].enabled = marked > 0;
     m["mnuCalc"].enabled = true;
     m["mnuFl_Digi"].enabled = true;
     return m;
@@ -641,7 +643,9 @@ Menus polygonMenus(Menus m, int mode, int typ)
             m["mnuObjVisNo"].caption = "Figur unsichtbar machen (ausblenden)";
         }
     }
-    enable(m, {"mnuAdd", "mnuMark", "mnuMarked", "mnuRfLine"}, false);
+    // The marked entry elsewhere can still be assigned.
+    enable(m, {"mnuMark", "mnuMarked", "mnuRfLine"}, false);
+    m["mnuAdd"].enabled = true;
     if (mode != 4) {
         const char* corner = typ == 4 ? "Kanten abrunden" : "Kanten eckig";
         m["mnuFlSplines"].caption = corner;
@@ -666,7 +670,7 @@ TEST_P(PolygonLayouts, PositionsPanelsAndMenusFollowTheTables)
     openRow(eintrag, c.typ);
     const QString pointTable = c.mode == 2 ? QStringLiteral("Flaeche3") : QStringLiteral("Linie2");
     entries::strPunkttabelle = c.mode == 4 ? QStringLiteral("vorher") : pointTable;
-    // A marked entry elsewhere: the marking items stay off all the same.
+    // A marked entry elsewhere: the marking items stay off, "zuordnen" on.
     mapview::nMarkedCount = 1;
     const Menus before = menus();
 

@@ -166,16 +166,30 @@ TEST_F(Figures, HatchWiderThanOnePixelDrawsTheStoredTexture)
     EXPECT_TRUE(testenv::host().messages().isEmpty());
 }
 
-TEST_F(Figures, NegativePatternDrawsInTheBackgroundColour)
+// A transparent hatched figure on a white background ("F-3"): at every
+// line width its hatch shows in the foreground colour over the white map.
+TEST_F(Figures, TransparentHatchShowsInItsColourAtEveryWidth)
 {
-    nextMapSql << figureTable(QStringLiteral("Figur1"), 12, {{70, 50}, {70, 80}});
-    // Black background, yellow foreground, not-xor: the hatch takes HG.
-    Row row = figure(QStringLiteral("Figur1"), QStringLiteral("F-3"), 50, 40, 100, 50, 20, -300);
-    row[4] = Yellow;
-    row[5] = Black;
-    forms::Map& map = openMap({header(), row});
-    // not-xor of black over black (the fill) gives white, and over it again black.
-    EXPECT_NE(at(map, 70, 65), at(map, 100, 65));
+    for (const int ra : {-1, -300, -500}) {
+        SCOPED_TRACE(ra);
+        nextMapSql << figureTable(QStringLiteral("Figur1"), 12, {{70, 50}, {70, 80}});
+        Row row = figure(QStringLiteral("Figur1"), QStringLiteral("F-3"), 50, 40, 100, 50, 20, ra);
+        row[5] = White;
+        forms::Map& map = openMap({header(), row});
+        const QImage shown = map.surface().screenImage();
+        int black = 0, other = 0;
+        for (int y = 45; y < 85; ++y)
+            for (int x = 55; x < 145; ++x) {
+                const QRgb c = shown.pixel(x, y) | 0xff000000u;
+                black += c == kBlack;
+                other += c != kBlack && c != kWhite;
+            }
+        EXPECT_GT(black, 20);
+        EXPECT_EQ(other, 0);
+        if (ra != -1) {
+            EXPECT_EQ(at(map, 70, 65), kBlack);
+        }
+    }
 }
 
 TEST_F(Figures, EllipseAndCircleBounds)
@@ -593,9 +607,9 @@ TEST_F(Figures, StoredHatchOnTheExportPictureAndThePrinter)
         entries::nVG = Red;
         entries::nHG = Black;
         mapview::Draw_Figur(QStringLiteral("Figur1"), -2, target);
-        // (40, 30)-(80, 30) lands on (10, 10)-(30, 10), in the fill colour.
-        EXPECT_EQ(picture.Point(10, 10), gdi::vbRGB(0, 0, 0));
-        EXPECT_EQ(picture.Point(25, 10), gdi::vbRGB(0, 0, 0));
+        // (40, 30)-(80, 30) lands on (10, 10)-(30, 10), in the hatch colour.
+        EXPECT_EQ(picture.Point(10, 10), gdi::vbRGB(255, 0, 0));
+        EXPECT_EQ(picture.Point(25, 10), gdi::vbRGB(255, 0, 0));
         EXPECT_EQ(picture.Point(35, 10), gdi::vbRGB(255, 255, 255));
         EXPECT_EQ(picture.ForeColor(), gdi::vbRGB(255, 0, 0));
         gdi::registerDrawTarget(target == 2 ? gdi::target::Picture : gdi::target::Printer, nullptr);

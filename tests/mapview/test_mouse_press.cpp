@@ -255,6 +255,24 @@ TEST(MousePress, ShiftAloneMarksAndShiftWithCtrlActivates)
     EXPECT_FALSE(map.Text2->isHidden());
 }
 
+// Two texts marked by Shift and a press each: "zuordnen" and "gruppieren"
+// stay open to the marked entries, whatever the press's common end lays out.
+TEST(MousePress, MarkedTextsCanBeAssignedAndGrouped)
+{
+    forms::Map& map = mapWith({text(QStringLiteral("TextA"), QStringLiteral("Eins"), 100, 100),
+                               text(QStringLiteral("TextB"), QStringLiteral("Zwei"), 300, 100)});
+    press(map, 104, 104, 1, 1);
+    press(map, 304, 104, 1, 1);
+    ASSERT_EQ(typsInFile(), (QStringList{QStringLiteral("-2"), QStringLiteral("100"), QStringLiteral("200")}));
+    EXPECT_TRUE(frmMDI->mnuAdd->Enabled());
+    EXPECT_TRUE(frmMDI->mnuAdFlche->Enabled());
+    EXPECT_TRUE(frmMDI->mnuAdGroup->Enabled());
+    QAction* group = mainwindow::toolbarButton(QStringLiteral("Gruppe"));
+    ASSERT_NE(group, nullptr);
+    EXPECT_TRUE(group->isVisible());
+    EXPECT_TRUE(group->isEnabled());
+}
+
 TEST(MousePress, WithTheDistanceWindowOpenAPressPicksADistancePoint)
 {
     // A text with a foot, a figure (its second corner) and a line (its

@@ -291,7 +291,7 @@ bool white(QRgb c)
 // "Abbild des Monitors" prints a picture of the monitor: a cross-hatched
 // circle keeps its frame and its hatch as the direct print draws them (not a
 // plain disc of hairlines), and a transparent hatch lets the map show through
-// as in the map window, with no white behind it.
+// as in the map window, with no white behind it, the hatch drawn over it.
 TEST_F(SurfacesAlike, PicturePathKeepsCircleFramesHatchesAndTransparency)
 {
     entries::setStandardPalette();
@@ -311,11 +311,15 @@ TEST_F(SurfacesAlike, PicturePathKeepsCircleFramesHatchesAndTransparency)
     EXPECT_GT(ground, 0.3);
     EXPECT_NEAR(picture.share(picture.rect(125, 125, 175, 175), darkBlue), hatch, 0.1);
     EXPECT_NEAR(picture.share(picture.rect(125, 125, 175, 175), cyan), ground, 0.1);
-    // The transparent square: the map, nothing white, on every surface.
+    // The transparent square: the map between the hatch's lines, nothing
+    // white, on every surface alike.
+    const double mapShare = shown.share(shown.rect(310, 110, 390, 190), green);
     for (const Shot* s : {&shown, &direct, &picture}) {
         SCOPED_TRACE(s == &shown ? "map window" : s == &direct ? "direct print" : "picture print");
         const QRect r = s->rect(310, 110, 390, 190);
-        EXPECT_GT(s->share(r, green), 0.9);
+        EXPECT_GT(s->share(r, green), 0.4);
+        EXPECT_LT(s->share(r, green), 0.8);  // the hatch shows
+        EXPECT_NEAR(s->share(r, green), mapShare, 0.15);
         EXPECT_EQ(s->share(r, white), 0);
     }
 }
