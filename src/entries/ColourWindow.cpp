@@ -219,10 +219,6 @@ void fitCaption(forms::frmFarb& window)
             control->setVisible(editing);
 }
 
-// The colour last chosen in the colour dialog: it opens on it again.
-gdi::VbColor lastDialogColour = 0;
-const bool lastDialogColourReset = vb::registerSharedState([] { lastDialogColour = 0; });
-
 }  // namespace
 
 namespace forms {
@@ -230,7 +226,6 @@ namespace forms {
 frmFarb::frmFarb() : doc::ToolWindowForm(QStringLiteral("frmFarb"), QStringLiteral("Farbe"), &frmMDI::Farbfrm)
 {
     (void)colourWindowRegistered;
-    (void)lastDialogColourReset;
     setWindowFlag(Qt::WindowStaysOnTopHint);
     QFont arial(QStringLiteral("Arial"));
     arial.setPointSizeF(8.25);
@@ -1013,14 +1008,11 @@ void Palette_Farbe_Aendern()
     step([&] {
         request.cancelError = true;
         request.flags = 3;
-        request.color = lastDialogColour;
+        // The chooser starts at the field being changed.
+        request.color = gdi::VbColor(arrPalette(i));
     });
-    step([&] {
-        f.raise();
-        if (::frmMDI.loaded())
-            ui::setFormLeft(&f, ui::formLeft(::frmMDI.get()));
-        ui::setFormTop(&f, 3.0 * ui::formHeight(&f));
-    });
+    // The window stays where the user has it.
+    step([&] { f.raise(); });
     try {
         if (!ui::host().colorDialog(request))
             return;
@@ -1028,7 +1020,6 @@ void Palette_Farbe_Aendern()
         // Cancel: the palette and the flag stay as they were.
         return;
     }
-    lastDialogColour = gdi::VbColor(request.color);
     step([&] {
         const std::int32_t chosen = std::int32_t(request.color);
         arrPalette(i) = chosen < 0 ? 0 : chosen;
@@ -1036,6 +1027,11 @@ void Palette_Farbe_Aendern()
     step([&] { f.Frame2->setColour(i, arrPalette(i)); });
     step([&] { f.Label1->setText(vb::LoadResString(54)); });
     bPaletteEdit = true;
+    // Every entry in that colour shows the new one at once.
+    step([] {
+        if (::Map.loaded())
+            mapview::Redraw_Map();
+    });
 }
 
 }  // namespace entries

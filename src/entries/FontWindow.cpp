@@ -816,9 +816,11 @@ void Get_Schrift_Eintrag()
     if (!step([&] {
             short size = 12;
             vb::ignoreErrors([&] { size = int16Of(rs.Fields(QStringLiteral("Größe")).Value()); });
-            const int i = fontSizeIndex(size);
+            const int i = fontSizeIndex(std::abs(size));
             if (i >= 0)
                 dlg.cmbFontsize->setCurrentIndex(i);
+            else  // a size off the list still shows in the edit field, never a blank
+                dlg.cmbFontsize->setEditText(QString::number(std::abs(size)));
         }))
         return;
     if (!step([&] {

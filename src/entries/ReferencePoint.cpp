@@ -15,6 +15,10 @@
 #include "platform/runtime/StringTable.h"
 #include "table/Tbl.h"
 
+#include <QWidget>
+
+#include <cmath>
+
 namespace entries {
 
 namespace {
@@ -44,6 +48,18 @@ QString idForMovedText(const QString& id, int typ, const QString& eintrag, const
         shortened, mapview::nearestCornerOfText(eintrag, schrift, groesse, xmap, ymap, xline, yline));
 }
 
+namespace {
+constexpr int kMarkerToFoot = 8;  // the marker's left and top lie this far from its point
+}  // namespace
+
+QPoint footOfMarkerAt(QPointF corner, const QWidget& marker, bool vertexEditor)
+{
+    const QPointF offset = vertexEditor ? QPointF(marker.width() / 2.0, marker.height() / 2.0)
+                                        : QPointF(kMarkerToFoot, kMarkerToFoot);
+    const QPointF foot = corner + offset;
+    return QPoint(int(std::lround(foot.x())), int(std::lround(foot.y())));
+}
+
 void Set_Fusspunkt(int x, int y)
 {
     forms::Map& m = *::Map;
@@ -62,7 +78,7 @@ void Set_Fusspunkt(int x, int y)
     // The map's header row is no entry: it never gets a foot point.
     if (typ == 11 || header)
         return;
-    step([&] { m.imgRfLine->move(x - 8, y - 8); });
+    step([&] { m.imgRfLine->move(x - kMarkerToFoot, y - kMarkerToFoot); });
     if (!mapview::Get_MapKoord(x, y))
         return;
     // The vertex editor takes the point for the vertex it edits; the foot

@@ -3,7 +3,10 @@
 // Map.imgRfLine, placed by dragging the marker and removed after a question.
 #pragma once
 
+#include <QPoint>
 #include <QString>
+
+class QWidget;
 
 namespace entries {
 
@@ -19,6 +22,12 @@ inline QString strMeldung3;
 // is open the point goes to its vertex (Save_Eckpunkt); the same point, or a
 // point outside the map, writes nothing. No redraw: the callers redraw.
 void Set_Fusspunkt(int x, int y);
+
+// The point a foot-point marker stands for when its top left lies at corner
+// (map pixels): Set_Fusspunkt's offset, or the middle in the vertex editor.
+// Dropped at the grab's travel, the point moves with the pointer and a mere
+// click leaves it where it was.
+QPoint footOfMarkerAt(QPointF corner, const QWidget& marker, bool vertexEditor);
 
 // The ID of a text whose position or foot point changes: a stored corner
 // digit 1 to 4 goes (after a leading "-" too), and a rotated text with a

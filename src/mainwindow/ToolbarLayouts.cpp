@@ -126,6 +126,11 @@ void Reset_Toolbar(ToolbarCall& call)
                                m.mnuScale})
         item->setEnabled(!entry);
     m.mnuSchrift->setVisible(false);
+    // An entry's layout: the figure layout names the item for figures after
+    // this, every other kind takes the plain caption back. The normal layout
+    // leaves it (a figure just hidden is offered to be shown again).
+    if (entry)
+        m.mnuObjVisNo->setCaption(QStringLiteral("aktuelles Objekt unsichtbar machen"));
     for (ui::MenuItem* item : {m.mnuRfLine, m.mnuObjVis, m.mnuObjActiv, m.mnuDelEintrg, m.mnuFront, m.mnuBack,
                                m.mnuEintrDupl, m.mnuEintrCopy, m.mnuMark, m.mnuAdd})
         item->setEnabled(entry);

@@ -295,11 +295,15 @@ void Drop::grid()
     });
 }
 
-// The foot goes to the release point itself, wherever the marker was held.
+// The foot moves as far as the pointer did: a click on the marker keeps it.
 // False when the vertex editor took the point: no redraw, no common end.
 bool Drop::referencePoint()
 {
-    step_([&] { entries::Set_Fusspunkt(vb::CInt(double(x_)), vb::CInt(double(y_))); });
+    step_([&] {
+        const QPointF corner = QPointF(x_, y_) - m_.footGrab;
+        const QPoint foot = entries::footOfMarkerAt(corner, *m_.imgRfLine, ::frmMDI->FlchKord);
+        entries::Set_Fusspunkt(foot.x(), foot.y());
+    });
     if (::frmMDI->FlchKord)
         return false;
     step_([] { Redraw_Map(); });

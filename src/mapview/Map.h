@@ -80,6 +80,9 @@ public:
     int YCross = 0;
     float XDrag = 0;
     float YDrag = 0;
+    // Where the foot-point marker is held, in its own pixels: the map's moves
+    // rewrite XDrag/YDrag during the drag, the drop needs the press's grab.
+    QPointF footGrab;
     int X_Seiten = 0;
     int Y_Seiten = 0;
     int Seitenzahl = 0;

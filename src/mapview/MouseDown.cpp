@@ -806,8 +806,12 @@ void Press::setFootAtPress(QWidget* control)
     if (!step([&] {
             m_.imgRfLine->show();
             if (control == m_.Text2) {
+                // The grab in the marker, as a press on the marker takes it: the drop moves the foot by the
+                // pointer's travel.
+                const QPointF grab = QPointF(x_, y_) - QPointF(m_.imgRfLine->pos());
+                m_.footGrab = grab;
                 m_.drag().arm(m_.imgRfLine);
-                m_.drag().begin(m_.imgRfLine, QPointF(x_, y_) - QPointF(m_.imgRfLine->pos()));
+                m_.drag().begin(m_.imgRfLine, grab);
             }
         }))
         return;

@@ -145,6 +145,7 @@ void Map::imgRfLine_MouseDown(int Button, int, float X, float Y)
     vb::ignoreErrors([&] {
         XDrag = X;
         YDrag = Y;
+        footGrab = QPointF(X, Y);
     });
     vb::ignoreErrors([&] {
         XCross = vb::CInt(double(mapview::leftOf(imgRfLine)));
@@ -189,13 +190,13 @@ void Map::imgRfLine_DragDrop(QWidget* Source, float X, float Y)
         return;
     vb::Steps step(128, ui::vbOKOnly + ui::vbExclamation);
     step.withText([](const vb::VbError& e) { return e.description(); });
-    // The foot goes to the release point: X, Y are measured in the marker.
-    int x = 0, y = 0;
+    // The foot moves as far as the pointer did: X, Y are measured in the marker.
     step([&] {
-        x = vb::CInt(double(X + mapview::leftOf(imgRfLine)));
-        y = vb::CInt(double(Y + mapview::topOf(imgRfLine)));
+        const QPointF corner =
+            QPointF(X + mapview::leftOf(imgRfLine), Y + mapview::topOf(imgRfLine)) - footGrab;
+        const QPoint foot = entries::footOfMarkerAt(corner, *imgRfLine, ::frmMDI->FlchKord);
+        entries::Set_Fusspunkt(foot.x(), foot.y());
     });
-    step([&] { entries::Set_Fusspunkt(x, y); });
     // The reference line follows its foot; the vertex editor draws its own.
     if (!::frmMDI->FlchKord)
         step([] { mapview::Redraw_Map(); });

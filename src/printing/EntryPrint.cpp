@@ -346,7 +346,8 @@ void EntryPass::printText(int rowKey)
             return;
         if (textY_ + h < dPageEndY)
             break;
-        nPrintAnswer = vb::MsgBox(text_ + vb::LoadResString(7) + vb::Str(static_cast<long long>(nSeitenNr)) +
+        // Named as the map shows it: a symbol by its look-alike, not its stored character.
+        nPrintAnswer = vb::MsgBox(entries::shownEntryText(text_, field("Schrift").toString()) + vb::LoadResString(7) + vb::Str(static_cast<long long>(nSeitenNr)) +
                                       vb::LoadResString(8),
                                   ui::vbYesNoCancel + ui::vbQuestion, vb::LoadResString(9));
         if (nPrintAnswer == ui::vbCancel)

@@ -535,6 +535,8 @@ void frmReplace::searchRun()
         if (item.right(3) != QLatin1String("= *"))
             text += item + QChar(13);
     }
+    if (AlleErsetzen)
+        endReplaceAll();
     vb::MsgBox(text, ui::vbInformation, vb::LoadResString(772));
     vb::ignoreErrors([] { doc::rsMapData.setBookmark(::Map->Lesezeichen); });
     Ersetzt = 0;
@@ -655,6 +657,16 @@ void frmReplace::replaceStep()
     Treffer = false;
 }
 
+void frmReplace::endReplaceAll()
+{
+    if (replaceAllOpen_) {
+        replaceAllOpen_ = false;
+        vb::ignoreErrors([] { doc::dbMap.CommitTrans(); });
+    }
+    ::Tbl->setUpdatesEnabled(tableUpdates_);
+    setUpdatesEnabled(true);
+}
+
 void frmReplace::btnReplaceAll_Click()
 {
     if (busy_)
@@ -665,15 +677,13 @@ void frmReplace::btnReplaceAll_Click()
     // The events of each changed row would commit the layer's implicit
     // transaction row by row: one transaction for the whole run, committed
     // however it ends.
-    dao::Database db = doc::dbMap;
-    bool began = false;
     vb::ignoreErrors([&] {
-        db.BeginTrans();
-        began = true;
+        doc::dbMap.BeginTrans();
+        replaceAllOpen_ = true;
     });
     // The events of each changed row run, but nothing is painted until the
     // end: the table and this window are drawn once, when the run is over.
-    const bool tableUpdates = ::Tbl->updatesEnabled();
+    tableUpdates_ = ::Tbl->updatesEnabled();
     ::Tbl->setUpdatesEnabled(false);
     setUpdatesEnabled(false);
     vb::ignoreErrors([this] {
@@ -687,10 +697,7 @@ void frmReplace::btnReplaceAll_Click()
         }
         QApplication::restoreOverrideCursor();
     });
-    if (began)
-        vb::ignoreErrors([&] { db.CommitTrans(); });
-    ::Tbl->setUpdatesEnabled(tableUpdates);
-    setUpdatesEnabled(true);
+    endReplaceAll();
     AlleErsetzen = false;
     btnSearch->setText(QStringLiteral("Suchen"));
     busy_ = false;

@@ -111,6 +111,11 @@ private:
     bool testCriterion(int k, bool& failed);
     void takeOver(int index, const QString& text);
     bool busy_ = false;  // a run is under way: clicks start no second one
+    // "Alle ersetzen": its open transaction and the painting it holds back,
+    // ended before the result box so the rows are saved when the user reads it.
+    void endReplaceAll();
+    bool replaceAllOpen_ = false;
+    bool tableUpdates_ = true;
     // Where the run goes on: the last hit, or the first row of a new run. The
     // table's own current row may have moved meanwhile (the map's redraw
     // walks the rows), and a run must never test a row twice.

@@ -7,6 +7,7 @@
 #include "mapview/Map.h"
 #include "mapview/Redraw.h"
 #include "platform/dao/Engine.h"
+#include "platform/gdi/Fonts.h"
 #include "platform/dao/QueryParameters.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/FileOps.h"
@@ -53,6 +54,12 @@ QString importCopyPath()
 namespace {
 
 using vb::CR;
+
+// Marlett's enlarge ('u') and shrink ('t') arrows as the characters our fonts hold.
+QString sizeArrow(unsigned char code)
+{
+    return QString(QChar(gdi::symbolChar(QStringLiteral("Marlett"), code)));
+}
 
 void paint(QWidget* w, QPalette::ColorRole role, const QColor& colour)
 {
@@ -124,9 +131,9 @@ frmImport::frmImport()
     place(DBSource, 120, 960, 11055, 975);
     DBSource->hide();
 
-    btnSize = new QPushButton(QStringLiteral("u"), this);
+    // The window-control arrows, drawn from a font we ship rather than Marlett.
+    btnSize = new QPushButton(sizeArrow('u'), this);
     named(btnSize, "btnSize");
-    btnSize->setFont(QFont(QStringLiteral("Marlett"), 12));
     btnSize->setToolTip(QStringLiteral("Tabelle vergrößern"));
     place(btnSize, 120, 1920, 11055, 250);
     btnSize->hide();
@@ -705,17 +712,17 @@ void frmImport::btnSize_Click()
 {
     vb::ignoreErrors([this] {
         const double ty = ui::twipsPerPixelY(this);
-        if (btnSize->text() == QLatin1String("u")) {
+        if (btnSize->text() == sizeArrow('u')) {
             const int inner = ui::innerHeightTwips(this);
             const int top = int(std::lround(DBSource->y() * ty));
             const int buttonHeight = int(std::lround(btnSize->height() * ty));
             DBSource->resize(DBSource->width(), int((inner - top - buttonHeight) / ty));
-            btnSize->setText(QStringLiteral("t"));
+            btnSize->setText(sizeArrow('t'));
             btnSize->move(btnSize->x(), int((inner - buttonHeight) / ty));
             btnSize->setToolTip(QStringLiteral("Tabelle verkleinern"));
         } else {
             DBSource->resize(DBSource->width(), int(975 / ty));
-            btnSize->setText(QStringLiteral("u"));
+            btnSize->setText(sizeArrow('u'));
             btnSize->move(btnSize->x(), DBSource->y() + DBSource->height());
             btnSize->setToolTip(QStringLiteral("Tabelle vergrößern"));
         }

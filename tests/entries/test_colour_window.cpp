@@ -296,14 +296,20 @@ TEST(ColourWindow, PaletteEditingChangesAFieldSavesAndAsksAtShutdown)
     EXPECT_EQ(f.widthTwips(), 6350);
     EXPECT_TRUE(f.paletteEditing());
 
+    // The window stays where it is; the chooser starts at the field's own colour.
+    const QPoint placed = f.pos();
+    testenv::host().reset();
     testenv::host().answerColor(0x2040F0);
     press(f, 6);
     EXPECT_EQ(entries::arrPalette(6), 0x2040F0);
     EXPECT_EQ(f.fieldColour(6), 0x2040F0);
     EXPECT_EQ(f.Label1->text(), vb::LoadResString(54));
     EXPECT_TRUE(entries::bPaletteEdit);
-    // The entry whose background is index 6 shows the new colour.
-    mapview::Redraw_Map();
+    EXPECT_EQ(f.pos(), placed);
+    const auto chooser = testenv::host().shown(ui::TestUiHost::Kind::Color);
+    ASSERT_EQ(chooser.size(), 1);
+    EXPECT_EQ(chooser.first().detail, QString::number(0x008080));
+    // The entry whose background is index 6 shows the new colour at once, with no redraw of its own.
     const QImage drawn = map.surface().screenImage();
     bool found = false;
     for (int y = 40; y < 80 && !found; ++y)

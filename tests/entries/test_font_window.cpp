@@ -108,19 +108,23 @@ TEST(GetSchriftEintrag, SizeListColoursAndKindHints)
 {
     const struct {
         int groesse, typ, vg, hg;
-        int sizeIndex;  // -1: unchanged (none selected)
+        int sizeIndex;  // -1: off the list (none selected)
+        const char* sizeShown;  // a size off the list still shows in the field
+        const char* schrift;
         int shownVG, shownHG;
         const char* sample;
     } cases[] = {
-        {13, 0, 0, 15, -1, 0, 15, "Amsel"},
-        {14, 0, 0, 15, 5, 0, 15, "Amsel"},
-        {72, 0, 4, 4, 34, 15, 0, "Amsel"},
-        {14, 105, 0, 15, 5, 0, 15, "Amsel\r\nHinweis: Ein Bild hat keinen Text"},
-        {14, 121, 0, 15, 5, 0, 15, "Amsel\r\nHinweis: Eine Figur hat keinen Text"},
+        {13, 0, 0, 15, -1, "13", "Arial", 0, 15, "Amsel"},
+        {25, 0, 0, 15, -1, "25", "Wingdings-T", 0, 15, "Amsel"},
+        {96, 0, 0, 15, -1, "96", "Wingdings", 0, 15, "Amsel"},
+        {14, 0, 0, 15, 5, "14", "Arial", 0, 15, "Amsel"},
+        {72, 0, 4, 4, 34, "72", "Arial", 15, 0, "Amsel"},
+        {14, 105, 0, 15, 5, "14", "Arial", 0, 15, "Amsel\r\nHinweis: Ein Bild hat keinen Text"},
+        {14, 121, 0, 15, 5, "14", "Arial", 0, 15, "Amsel\r\nHinweis: Eine Figur hat keinen Text"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typ * 1000 + c.groesse);
-        openMap({header(), textRow(QStringLiteral("Arial"), c.groesse, 0, c.vg, c.hg)});
+        openMap({header(), textRow(QString::fromUtf8(c.schrift), c.groesse, 0, c.vg, c.hg)});
         // The kind after the redraw: a picture or figure without its file
         // or point table would ask there.
         doc::rsMapData.setBookmark(QStringLiteral("2"));
@@ -134,6 +138,7 @@ TEST(GetSchriftEintrag, SizeListColoursAndKindHints)
         entries::Show_Schrift();
         forms::frmSchrift& dlg = *::frmSchrift;
         EXPECT_EQ(dlg.cmbFontsize->currentIndex(), c.sizeIndex);
+        EXPECT_EQ(dlg.cmbFontsize->currentText(), QString::fromUtf8(c.sizeShown));
         EXPECT_EQ(dlg.txtMuster->textColour(), gdi::toQColor(entries::arrPalette(c.shownVG)));
         EXPECT_EQ(dlg.txtMuster->backColour(), gdi::toQColor(entries::arrPalette(c.shownHG)));
         EXPECT_EQ(dlg.txtMuster->text(), QString::fromUtf8(c.sample));

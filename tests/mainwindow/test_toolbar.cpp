@@ -797,6 +797,28 @@ TEST(Toolbar, SwitchingLayoutsLeavesNothingBehind)
     EXPECT_TRUE(frmMDI->mnuFl_Digi->Enabled());
 }
 
+TEST(Toolbar, AfterAFigureEveryOtherKindNamesTheHideItemPlainly)
+{
+    const struct {
+        const char* eintrag;
+        int typ;
+        qint16 mode;
+    } cases[] = {
+        {"Wald", 0, 1}, {"Wald", -1, 1}, {"K", 0, 6}, {"Wiese", 4, 2}, {"Bach", 40, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode * 100 + c.typ);
+        // A hidden figure first: the item offers to show the figure again.
+        openRow(QStringLiteral("Kreis"), 23);
+        doc::rsMapData.MoveNext();
+        mainwindow::Set_Toolbar(true, 4);
+        ASSERT_EQ(frmMDI->mnuObjVisNo->Caption(), QStringLiteral("Figur wieder sichtbar machen"));
+        openRow(QString::fromUtf8(c.eintrag), c.typ);
+        mainwindow::Set_Toolbar(true, c.mode);
+        EXPECT_EQ(frmMDI->mnuObjVisNo->Caption(), QStringLiteral("aktuelles Objekt unsichtbar machen"));
+    }
+}
+
 // --- failures -----------------------------------------------------------------------------
 
 TEST(Toolbar, TextLayoutWithoutACurrentRowGoesOnInSilence)

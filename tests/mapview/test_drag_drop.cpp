@@ -3,6 +3,7 @@
 // the reference point dragged from a Ctrl press, the drop dispatch on the
 // map and its error box, and every way of cancelling a drag.
 #include "InPlaceFixture.h"
+#include "entries/Activation.h"
 #include "entries/LineAreaWindows.h"
 #include "entries/TextEntry.h"
 #include "mainwindow/frmMDI.h"
@@ -153,18 +154,53 @@ TEST_F(DragDrop, TheReferencePointIsDraggedFromACtrlPress)
     EXPECT_TRUE(testenv::host().messages().isEmpty());
 }
 
+TEST_F(DragDrop, AClickOnTheFootPointMarkerLeavesItAndADragMovesItByThePointersTravel)
+{
+    Row row = text(QStringLiteral("Text1"), QStringLiteral("Amsel"), 200, 60);
+    row[9] = 100;  // the foot point
+    row[10] = 50;
+    const struct {
+        QPoint grab;  // in the marker, 14 x 14 with its corner 8 up and left of the foot
+        QPoint travel;
+        QPoint foot;
+    } cases[] = {
+        {{0, 0}, {0, 0}, {100, 50}},     {{13, 13}, {0, 0}, {100, 50}},  {{7, 2}, {0, 0}, {100, 50}},
+        {{0, 0}, {20, 10}, {120, 60}},   {{13, 4}, {-30, 25}, {70, 75}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("grab %1,%2 travel %3,%4")
+                         .arg(c.grab.x()).arg(c.grab.y()).arg(c.travel.x()).arg(c.travel.y()).toStdString());
+        forms::Map& map = mapWith({row});
+        frmMDI->mdiArea->setActiveSubWindow(mapfixture::frameOf(map));
+        doc::rsMapData.setBookmark(QStringLiteral("2"));
+        entries::Activate_Rect();
+        ASSERT_FALSE(map.imgRfLine->isHidden());
+        ASSERT_EQ(map.imgRfLine->pos(), QPoint(92, 42));
+        const QPoint held = map.imgRfLine->pos() + c.grab;
+        pressAt(map, held);
+        ASSERT_TRUE(map.drag().active());
+        if (!c.travel.isNull())
+            moveTo(map, held + c.travel / 2);
+        releaseAt(map, held + c.travel);
+        EXPECT_FALSE(map.drag().active());
+        EXPECT_EQ(field(1, "\"Xline\"||'|'||\"Yline\""), at(c.foot.x(), c.foot.y()));
+        EXPECT_EQ(map.imgRfLine->pos(), c.foot - QPoint(8, 8));
+        EXPECT_TRUE(testenv::host().messages().isEmpty());
+    }
+}
+
 TEST_F(DragDrop, TheReferencePointWithTheVertexEditorOpenMovesTheVertex)
 {
     forms::Map& map = mapWith({text(QStringLiteral("Text1"), QStringLiteral("Eins"), 200, 100)});
     forms::frmFlKord& editor = vertexeditor::openOn(entryDbPath(), {QStringLiteral("1, 2"), QStringLiteral("3, 4")}, 0);
     ASSERT_TRUE(frmMDI->FlchKord);
     map.Lesezeichen = QStringLiteral("2");
-    map.XDrag = 300;  // the press that began the drag
-    map.YDrag = 200;
+    // Held 3 right of and 5 below its corner; the editor's marker stands for its middle.
+    map.footGrab = QPointF(3, 5);
     mapview::Delete_Regions();
     map.Form_DragDrop(map.imgRfLine, 120, 90);
     QCoreApplication::processEvents();
-    EXPECT_EQ(vertexeditor::vertices(editor), (QStringList{at(120, 90), QStringLiteral("3|4")}));
+    EXPECT_EQ(vertexeditor::vertices(editor), (QStringList{at(124, 92), QStringLiteral("3|4")}));
     EXPECT_EQ(field(1, "\"Xline\""), QStringLiteral("0"));
     // The editor marks the written vertex: the map redrawn, the marker on it.
     EXPECT_GT(mapview::regionCount(), 0);

@@ -569,16 +569,18 @@ TEST_F(Handles, AnotherControlLetGoOnTheReferencePointChangesNothing)
     EXPECT_EQ(rows("*"), before);
 }
 
-TEST_F(Handles, TheReferencePointDroppedOnItselfTakesTheReleasePoint)
+TEST_F(Handles, TheReferencePointDroppedOnItselfMovesByThePointersTravel)
 {
     forms::Map& map = mapWith({text(QStringLiteral("Text1"), QStringLiteral("Eins"), 200, 100)});
     doc::rsMapData.setBookmark(QStringLiteral("2"));
     map.Lesezeichen = QStringLiteral("2");
     map.imgRfLine->move(400, 300);
     map.imgRfLine->show();
-    // 402.5 goes to the even 402.
+    // Held at (1, 1), let go 1.5 right and 3 down: the foot, 8 right of and below the corner, goes along;
+    // 409.5 rounds to 410.
+    map.footGrab = QPointF(1, 1);
     map.imgRfLine_DragDrop(map.imgRfLine, 2.5f, 4);
-    EXPECT_EQ(field(1, "\"Xline\"||'|'||\"Yline\""), QStringLiteral("402|304"));
+    EXPECT_EQ(field(1, "\"Xline\"||'|'||\"Yline\""), QStringLiteral("410|311"));
     EXPECT_TRUE(testenv::host().messages().isEmpty());
 }
 

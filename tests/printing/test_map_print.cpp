@@ -4,6 +4,7 @@
 #include "MapPrintTest.h"
 
 #include "entries/Palette.h"
+#include "platform/gdi/Fonts.h"
 #include "mainwindow/PrintMenu.h"
 #include "mainwindow/frmMDI.h"
 #include "platform/runtime/ProgramFolder.h"
@@ -114,6 +115,37 @@ TEST_F(MapPrintTest, CancelsWriteNoFileAndSayItOnce)
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_EQ(count11(), 1);
     EXPECT_FALSE(::frmPRN.loaded());
+}
+
+TEST_F(MapPrintTest, TheLowerEdgeQuestionNamesTheEntryAsTheMapShowsIt)
+{
+    // A symbol by its look-alike (as the status bar and the delete question name it), never by its stored
+    // font character; a text by its words.
+    const struct {
+        const char* eintrag;
+        const char* schrift;
+        QString named;
+    } cases[] = {
+        {"Unten", "Arial", QStringLiteral("Unten")},
+        {"\xC2\xAB", "Wingdings-T", QString(QChar(gdi::symbolChar(QStringLiteral("Wingdings"), 0xAB)))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.schrift);
+        ASSERT_FALSE(c.named.isEmpty());
+        ASSERT_NE(c.named, QStringLiteral("\u00AB"));
+        fixture::Row row = fixture::text(QStringLiteral("B1"), QString::fromUtf8(c.eintrag), 100, 445);
+        row[2] = QString::fromUtf8(c.schrift);
+        addRows({row});
+        landscape2x2();
+        testenv::host().reset();
+        testenv::host().answerPrint(ui::PrintRequest{}).answerMessage(ui::vbCancel).answerMessage(ui::vbOK);
+        Karte_Drucken();
+        const QStringList shown = testenv::host().messages();
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_EQ(shown.first(), c.named + vb::LoadResString(7) + QStringLiteral(" 1") + vb::LoadResString(8));
+        doc::rsMapData.MoveLast();  // the row goes again for the next case
+        doc::rsMapData.Delete();
+    }
 }
 
 TEST_F(MapPrintTest, LowerEdgeQuestion)

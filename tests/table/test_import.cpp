@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QItemSelectionModel>
 
 using namespace fixture;
@@ -392,13 +393,19 @@ TEST_F(ImportWindow, ChoosingShowsTheSourceWithItsColumns)
     // The choice took the undo point; Import.MDB is the copy the grid shows.
     EXPECT_EQ(f->Dt->DatabaseName(), table::import::importCopyPath());
 
-    // Enlarged and back: 975 twips and "u".
+    // Enlarged and back: 975 twips; the button shows a down or up arrow its own font holds, never a
+    // plain letter from a missing symbol font.
     const double ty = ui::twipsPerPixelY(f);
+    const auto drawnArrow = [&](char16_t expected) {
+        EXPECT_EQ(f->btnSize->text(), QString(QChar(expected)));
+        EXPECT_TRUE(QFontMetrics(f->btnSize->font()).inFont(QChar(expected)));
+    };
+    drawnArrow(u'\u25BE');
     f->btnSize_Click();
-    EXPECT_EQ(f->btnSize->text(), QStringLiteral("t"));
+    drawnArrow(u'\u25B4');
     EXPECT_EQ(f->btnSize->toolTip(), QStringLiteral("Tabelle verkleinern"));
     f->btnSize_Click();
-    EXPECT_EQ(f->btnSize->text(), QStringLiteral("u"));
+    drawnArrow(u'\u25BE');
     EXPECT_EQ(int(std::lround(f->DBSource->height() * ty / 15.0) * 15), 975);
 
     // One row picked by its header.

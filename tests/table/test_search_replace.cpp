@@ -347,6 +347,29 @@ TEST_F(SearchWindow, ReplaceAllThenRestoreBringsBackTheTableOfTheOpening)
     EXPECT_EQ(Tbl->Tag, QStringLiteral("Clean"));
 }
 
+TEST_F(SearchWindow, ReplaceAllHasSavedEveryRowWhileItsResultBoxShows)
+{
+    forms::frmReplace* f = open(true);
+    criterion(f, 1, QStringLiteral("Eintrag = *baum*"));
+    replacement(f, 2, QStringLiteral("Schrift = Courier"));
+    f->btnReplace_Click();
+    ASSERT_TRUE(f->btnReplaceAll->isEnabled());
+    // Read from outside while the box is open: the run is on disk and the table is painted again.
+    int courierMeanwhile = -1;
+    bool tablePainted = false;
+    testenv::host().reset();
+    testenv::host().answerMessage(vbOK, [&] {
+        courierMeanwhile = 0;
+        for (const QString& row : mapRows(mdb))
+            courierMeanwhile += row.split(QLatin1Char('|')).value(2) == QLatin1String("Courier");
+        tablePainted = Tbl->updatesEnabled() && f->updatesEnabled();
+    });
+    f->btnReplaceAll_Click();
+    ASSERT_EQ(testenv::host().messages().size(), 1);
+    EXPECT_EQ(courierMeanwhile, 5);
+    EXPECT_TRUE(tablePainted);
+}
+
 TEST_F(SearchWindow, AFailingRestoreLeavesTheDatabaseWholeAndTheTableOpen)
 {
     forms::frmReplace* f = open(true);
