@@ -20,6 +20,7 @@
 #include "platform/runtime/StringTable.h"
 #include "platform/runtime/VbError.h"
 #include "platform/ui/MousePointer.h"
+#include "platform/ui/PanelStatusBar.h"
 #include "platform/ui/UiHost.h"
 #include "table/Tbl.h"
 
@@ -576,6 +577,15 @@ void Move_Eintraege(float& a, float& b, short& nMode)
     if (nMode < 1 || nMode > 4 || !::Map.loaded())
         return;
     BulkMove(a, b, nMode).run(nMode);
+    // The in-place controls are gone with the move: their hints ("Feinpositionierung"
+    // of the dragged text box and the like) no longer apply. The next pointer
+    // move over the map writes its own.
+    vb::ignoreErrors([] {
+        ui::PanelStatusBar* bar = ::frmMDI->InfoBar;
+        for (int panel = 1; panel <= 3; ++panel)
+            bar->setPanelText(panel, QString());
+        bar->Tag.clear();
+    });
 }
 
 }  // namespace entries

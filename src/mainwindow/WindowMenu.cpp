@@ -13,14 +13,11 @@ namespace mainwindow {
 void arrangeChildren(int how)
 {
     QMdiArea* area = ::frmMDI->mdiArea;
-    if (how == 0) {
-        area->cascadeSubWindows();
-        return;
-    }
     // Qt tiles in a grid only: the original gave each window a whole row
-    // or column.
+    // or column. And Qt's cascade shrinks each window to its size hint,
+    // which is a bare title bar for the map window.
     QList<QMdiSubWindow*> windows;
-    for (QMdiSubWindow* w : area->subWindowList())
+    for (QMdiSubWindow* w : area->subWindowList(how == 0 ? QMdiArea::StackingOrder : QMdiArea::CreationOrder))
         if (w->isVisible() && !w->isMinimized())
             windows.append(w);
     if (windows.isEmpty())
@@ -31,6 +28,27 @@ void arrangeChildren(int how)
     } release;
     const QRect room = area->viewport()->rect();
     const int n = int(windows.size());
+    if (how == 0) {
+        // Each window one title bar lower and further right than the one
+        // below it, all of one size reaching the area's far corner: a lone
+        // window gets the whole area.
+        const QWidget* inner = windows.first()->widget();
+        const int step = std::max(inner ? inner->y() : 0, 20);
+        const QSize size(std::max(room.width() - (n - 1) * step, room.width() / 2),
+                         std::max(room.height() - (n - 1) * step, room.height() / 2));
+        for (int i = 0; i < n; ++i) {
+            QMdiSubWindow* w = windows[i];
+            if (w->isMaximized())
+                w->showNormal();
+            const QPoint place(std::min(i * step, room.width() - size.width()),
+                               std::min(i * step, room.height() - size.height()));
+            const QRect share(room.topLeft() + place, size);
+            if (w->geometry() != share)
+                w->setGeometry(share);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        return;
+    }
     const int extent = how == 2 ? room.width() : room.height();
     for (int i = 0; i < n; ++i) {
         QMdiSubWindow* w = windows[i];

@@ -647,6 +647,22 @@ public:
                 QMetaObject::invokeMethod(
                     this, [] { vb::ignoreErrors([] { Tabelle_EinAus(QStringLiteral("On")); }); },
                     Qt::QueuedConnection);
+            // Minimised by the user (not hidden by the command): a minimised
+            // window gets no new size here, so the fitting is started as
+            // its resize would have; the map takes the freed height, and
+            // the table's icon goes behind it, clear of its scroll bar.
+            const bool minimised = !(change->oldState() & Qt::WindowMinimized) &&
+                                   (tbl_->parentWidget()->windowState() & Qt::WindowMinimized);
+            if (minimised && ::frmMDI->Karte && tbl_->TblWinState != 1)
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        if (!ui::formFrame(tbl_)->isMinimized())
+                            return;
+                        vb::ignoreErrors([] { Fenster_Einpassen(); });
+                        vb::ignoreErrors([this] { ui::formFrame(tbl_)->lower(); });
+                    },
+                    Qt::QueuedConnection);
         }
         return false;
     }

@@ -328,3 +328,32 @@ TEST(WindowArrangement, ALoneLineWidthWindowGoesToTheColumnsTop)
 }
 
 }  // namespace
+
+// The user minimises the table window by its title button: the map window
+// takes the freed height, and the table's icon does not cover the map's
+// lower edge (its horizontal scroll bar).
+TEST(WindowArrangement, MinimisingTheTableByItsButtonGivesTheMapTheRoom)
+{
+    for (const QSize picture : {QSize(3000, 3000), QSize(3000, 850)}) {
+        forms::Map& map = openMap(picture);
+        Fenster_Einpassen();
+        QApplication::processEvents();
+        const int before = frameOf(&map).height();
+        ASSERT_LT(before, areaSize().height());
+        QWidget* tableFrame = ui::formFrame(Tbl.get());
+        tableFrame->setWindowState(tableFrame->windowState() | Qt::WindowMinimized);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        const QRect m = frameOf(&map);
+        const int fit = std::min(areaSize().height(), picture.height() + border(map).height());
+        EXPECT_GE(m.height(), fit - 1) << picture.height();
+        EXPECT_GT(m.height(), before) << picture.height();
+        // What shows at the map window's lower edge is the map window.
+        const QPoint lowerEdge(m.center().x(), m.bottom() - 5);
+        QWidget* seen = frmMDI->mdiArea->viewport()->childAt(lowerEdge);
+        EXPECT_TRUE(seen && (seen == ui::formFrame(&map) || ui::formFrame(&map)->isAncestorOf(seen)))
+            << picture.height() << " " << (seen ? seen->metaObject()->className() : "nothing");
+        tableFrame->setWindowState(Qt::WindowNoState);
+        QApplication::processEvents();
+    }
+}

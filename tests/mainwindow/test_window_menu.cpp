@@ -1,5 +1,6 @@
 // The window menu: side by side, one above the other, overlapping, and F2.
 #include "exchange/NotePad.h"
+#include "mainwindow/WindowArrangement.h"
 #include "mainwindow/WindowMenu.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/RedrawFixture.h"
@@ -87,7 +88,7 @@ TEST(WindowMenu, TilesGiveEqualSharesAndASecondPassChangesNothing)
 TEST(WindowMenu, TheMapWindowAloneGetsTheWholeArea)
 {
     forms::Map& map = openMap({header()}, QSize(400, 300));
-    for (ui::MenuItem* item : {frmMDI->mnuWTileV, frmMDI->mnuWTileH}) {
+    for (ui::MenuItem* item : {frmMDI->mnuWTileV, frmMDI->mnuWTileH, frmMDI->mnuWCascade}) {
         choose(item);
         EXPECT_EQ(frameOf(&map), area());
     }
@@ -104,4 +105,22 @@ TEST(WindowMenu, F2FitsWithTheMenusClosed)
     QApplication::processEvents();
     EXPECT_NE(frameOf(&map), QRect(40, 30, 200, 150));
     EXPECT_EQ(frameOf(&map).topLeft(), QPoint(0, 0));
+}
+
+// A large map with the table minimised: every arrangement leaves the map
+// window the whole area or its cascade place, never a bare title bar.
+TEST(WindowMenu, ALargeMapWithTheTableMinimisedKeepsItsRoom)
+{
+    for (ui::MenuItem* item : {frmMDI->mnuWCascade, frmMDI->mnuWTileV, frmMDI->mnuWTileH}) {
+        forms::Map& map = openMap({header()}, QSize(4000, 2000));
+        Tabelle_EinAus(QStringLiteral("Off"));
+        QApplication::processEvents();
+        ASSERT_EQ(ui::WindowState(Tbl.get()), ui::vbMinimized);
+        choose(item);
+        const QRect m = frameOf(&map);
+        EXPECT_TRUE(area().contains(m)) << item->objectName().toStdString();
+        EXPECT_GE(m.height(), area().height() * 3 / 4) << item->objectName().toStdString();
+        EXPECT_GE(m.width(), area().width() * 3 / 4) << item->objectName().toStdString();
+        EXPECT_FALSE(map.isMinimized());
+    }
 }

@@ -340,8 +340,13 @@ TEST_F(MoveObjects, ATextBoxDroppedThirtyPixelsRightMovesEveryEntrySixtyMapPixel
     map.XDrag = 0;
     map.YDrag = 0;
     map.Text2->Tag = QStringLiteral("Text2");
+    // The drag wrote its hint for the text box.
+    frmMDI->InfoBar->setPanelText(1, QStringLiteral("Feinpositionierung: Tasten STRG + Pfeiltaste drücken"));
+    frmMDI->InfoBar->Tag = QStringLiteral("Dg");
     testenv::host().answerMessage(ui::vbYes);
     map.Form_DragDrop(map.Text2, 130, 50);
+    // Moved, the text box is gone and so is its hint.
+    EXPECT_FALSE(frmMDI->InfoBar->panelText(1).contains(QStringLiteral("Feinpositionierung")));
     EXPECT_EQ(testenv::host().messages(), QStringList{vb::LoadResString(755)});
     EXPECT_EQ(place(1), QStringLiteral("260|100"));
     EXPECT_EQ(place(2), QStringLiteral("360|400"));

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
@@ -199,8 +200,17 @@ bool keepOnScreen(QWidget* window)
 {
     if (!window || !window->isWindow())
         return false;
-    const QRect area = workArea(window);
+    QRect area = workArea(window);
     QRect outer = window->frameGeometry();
+    // A window over the main window keeps clear of its head, the title bar
+    // with its buttons and the menu bar, where it fits below them.
+    if (auto* owner = window->parentWidget() ? qobject_cast<QMainWindow*>(window->parentWidget()->window()) : nullptr;
+        owner && owner != window && owner->isVisible() && !owner->isMinimized() && owner->menuWidget()) {
+        const QWidget* bar = owner->menuWidget();
+        const int headBottom = bar->mapToGlobal(QPoint(0, bar->height())).y();
+        if (headBottom > area.top() && area.bottom() + 1 - headBottom >= outer.height())
+            area.setTop(headBottom);
+    }
     // A window shown again may be framed by the window manager before Qt
     // has taken note of the frame: the window system knows it.
     if (QWindow* handle = window->windowHandle(); handle && window->isVisible() && outer == window->geometry())
