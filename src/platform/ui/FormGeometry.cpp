@@ -3,6 +3,7 @@
 #include "platform/runtime/Screen.h"
 #include "platform/runtime/VbError.h"
 
+#include <QScopedValueRollback>
 #include <QEvent>
 #include <QAbstractButton>
 #include <QApplication>
@@ -246,15 +247,15 @@ public:
             return false;
         switch (event->type()) {
         case QEvent::Show:
-            keepOnScreen(window_);
+            keep();
             QTimer::singleShot(kFramingDelayMs, this, [this] {
                 if (window_->isVisible())
-                    keepOnScreen(window_);
+                    keep();
             });
             break;
         case QEvent::Resize:
             if (window_->isVisible())
-                keepOnScreen(window_);
+                keep();
             break;
         default:
             break;
@@ -263,7 +264,17 @@ public:
     }
 
 private:
+    // The window's own move or resize comes back here: it is not kept again.
+    void keep()
+    {
+        if (busy_)
+            return;
+        const QScopedValueRollback<bool> guard(busy_, true);
+        keepOnScreen(window_);
+    }
+
     QWidget* window_;
+    bool busy_ = false;
 };
 
 class TitleKeeper : public QObject {

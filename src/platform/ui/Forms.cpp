@@ -83,7 +83,8 @@ void waitUntilGone(QWidget* window)
     const QPointer<QWidget> self(window);
     // Blocks until an event comes; the window's hide, close or deletion is
     // such an event.
-    while (self && self->isVisible())
+    // The program's end ends the wait too: nothing is left to answer to.
+    while (self && self->isVisible() && !g_ended && !QCoreApplication::closingDown())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
