@@ -266,10 +266,7 @@ void Deletion::end()
     step_([] { mapview::Redraw_Map(); });
     step_([] { mainwindow::Set_Toolbar(true, 0); });
     // The status bar named the entry being edited: it is gone.
-    step_([] {
-        for (int panel = 1; panel <= 3; ++panel)
-            ::frmMDI->InfoBar->setPanelText(panel, QString());
-    });
+    step_([] { ::frmMDI->InfoBar->clearEntryPanels(); });
 }
 
 }  // namespace

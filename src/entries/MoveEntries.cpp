@@ -581,10 +581,8 @@ void Move_Eintraege(float& a, float& b, short& nMode)
     // of the dragged text box and the like) no longer apply. The next pointer
     // move over the map writes its own.
     vb::ignoreErrors([] {
-        ui::PanelStatusBar* bar = ::frmMDI->InfoBar;
-        for (int panel = 1; panel <= 3; ++panel)
-            bar->setPanelText(panel, QString());
-        bar->Tag.clear();
+        ::frmMDI->InfoBar->clearEntryPanels();
+        ::frmMDI->InfoBar->Tag.clear();
     });
 }
 

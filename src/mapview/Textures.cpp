@@ -362,7 +362,6 @@ bool drawFigureTexture(const QString& name, int pattern, int target, FigureRepai
     // at width 1: a transparent figure's white background drawn not-xor over
     // the map would leave no line at all.
     const gdi::VbColor colour = s->ForeColor();
-    (void)pattern;
     const bool clip = target != 2 && target != 3;
     const float W = float(vb::nearestInt(s->ScaleWidth())), H = float(vb::nearestInt(s->ScaleHeight()));
     const int kind = std::abs(pattern);

@@ -1217,10 +1217,7 @@ void Tbl::DBGrid1_KeyPress(int& KeyAscii)
     doc::restoreCurrentRow();
     step([] { mapview::Update_MapView(); });
     // The status bar named the entry being edited: it is gone.
-    step([] {
-        for (int panel = 1; panel <= 3; ++panel)
-            ::frmMDI->InfoBar->setPanelText(panel, QString());
-    });
+    step([] { ::frmMDI->InfoBar->clearEntryPanels(); });
 }
 
 void Tbl::DBGrid1_Change()

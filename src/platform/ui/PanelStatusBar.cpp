@@ -29,6 +29,12 @@ QString PanelStatusBar::panelText(int index) const
     return p ? p->text() : QString();
 }
 
+void PanelStatusBar::clearEntryPanels()
+{
+    for (int panel = 1; panel <= 3; ++panel)
+        setPanelText(panel, QString());
+}
+
 void PanelStatusBar::setPanelText(int index, const QString& text)
 {
     if (QLabel* p = panel(index))

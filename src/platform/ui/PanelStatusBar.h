@@ -15,6 +15,8 @@ public:
     int panelCount() const { return int(panels_.size()); }
     QString panelText(int index) const;
     void setPanelText(int index, const QString& text);
+    // Empties panels 1 to 3, which name the entry or the hint under the pointer.
+    void clearEntryPanels();
     bool panelVisible(int index) const;
     void setPanelVisible(int index, bool visible);
     QLabel* panel(int index) const;
