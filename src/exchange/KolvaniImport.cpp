@@ -466,6 +466,9 @@ void Import_Kolv()
             doc::dbMap.CommitTrans();
         } catch (const vb::VbError& error) {
             reportKolvFailure(error);
+            // Nothing of the transaction reached the file.
+            vb::ignoreErrors([] { doc::dbMap.Rollback(); });
+            state.added = 0;
         }
     }
     // The count is what reached the file.

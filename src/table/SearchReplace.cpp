@@ -13,6 +13,7 @@
 #include "platform/runtime/MsgAnswer.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/StringTable.h"
+#include "platform/runtime/VbError.h"
 #include "platform/ui/UiHost.h"
 #include "table/Tbl.h"
 #include "platform/ui/WindowKeys.h"
@@ -535,8 +536,10 @@ void frmReplace::searchRun()
         if (item.right(3) != QLatin1String("= *"))
             text += item + QChar(13);
     }
-    if (AlleErsetzen)
-        endReplaceAll();
+    if (AlleErsetzen) {
+        if (const QString failure = endReplaceAll(); !failure.isEmpty())
+            text = QStringLiteral("Die Ersetzungen konnten nicht gesichert werden:") + QChar(13) + failure;
+    }
     vb::MsgBox(text, ui::vbInformation, vb::LoadResString(772));
     vb::ignoreErrors([] { doc::rsMapData.setBookmark(::Map->Lesezeichen); });
     Ersetzt = 0;
@@ -657,14 +660,22 @@ void frmReplace::replaceStep()
     Treffer = false;
 }
 
-void frmReplace::endReplaceAll()
+QString frmReplace::endReplaceAll()
 {
+    QString failure;
     if (replaceAllOpen_) {
         replaceAllOpen_ = false;
-        vb::ignoreErrors([] { doc::dbMap.CommitTrans(); });
+        try {
+            doc::dbMap.CommitTrans();
+        } catch (const vb::VbError& e) {
+            // Nothing was replaced in the file: the count must not say so.
+            failure = e.description();
+            vb::ignoreErrors([] { doc::dbMap.Rollback(); });
+        }
     }
     ::Tbl->setUpdatesEnabled(tableUpdates_);
     setUpdatesEnabled(true);
+    return failure;
 }
 
 void frmReplace::btnReplaceAll_Click()

@@ -113,7 +113,9 @@ private:
     bool busy_ = false;  // a run is under way: clicks start no second one
     // "Alle ersetzen": its open transaction and the painting it holds back,
     // ended before the result box so the rows are saved when the user reads it.
-    void endReplaceAll();
+    // Commits "Alle ersetzen"; the failure's description when nothing reached
+    // the file (rolled back), else empty.
+    QString endReplaceAll();
     bool replaceAllOpen_ = false;
     bool tableUpdates_ = true;
     // Where the run goes on: the last hit, or the first row of a new run. The
