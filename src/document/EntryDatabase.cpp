@@ -794,6 +794,12 @@ void openedNormally()
 void finishOpening()
 {
     table().showInMainWindow();
+    // A switched-off table bound afresh stays an icon behind the map
+    // window, clear of its scroll bar (the area raises a window it shows).
+    vb::ignoreErrors([] {
+        if (QWidget* frame = ui::formFrame(&table()); frame && frame->isMinimized())
+            frame->lower();
+    });
     // The grid bound afresh has columns of the default width: they are sized
     // from the window's width again (a switched-off table is sized when it
     // is shown).

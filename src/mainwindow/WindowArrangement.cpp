@@ -282,6 +282,13 @@ void Tabelle_EinAus(const QString& strOnOff)
         if (inner.height() > picture.Height())
             ui::setFormHeight(map, picture.Height() * ui::twipsPerPixelY(map) + frameHeight(map) + 5);
     });
+    // Both icons go behind the map window, as the title button leaves the
+    // table's: the stand-by window, minimised last, would otherwise lie over
+    // the map's horizontal scroll bar.
+    vb::ignoreErrors([&] {
+        ui::formFrame(::frmTblSymb.get())->lower();
+        ui::formFrame(tbl)->lower();
+    });
     vb::ignoreErrors([&] { tbl->TblWinState = 1; });
 }
 

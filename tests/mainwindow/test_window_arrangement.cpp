@@ -1,5 +1,6 @@
 // Fitting the map and table windows into the main window, showing and
 // hiding the table, and the tool-window column.
+#include "document/EntryDatabase.h"
 #include "document/ToolWindows.h"
 #include "mapview/RedrawFixture.h"
 #include "entries/ColourWindow.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -354,6 +356,54 @@ TEST(WindowArrangement, MinimisingTheTableByItsButtonGivesTheMapTheRoom)
         EXPECT_TRUE(seen && (seen == ui::formFrame(&map) || ui::formFrame(&map)->isAncestorOf(seen)))
             << picture.height() << " " << (seen ? seen->metaObject()->className() : "nothing");
         tableFrame->setWindowState(Qt::WindowNoState);
+        QApplication::processEvents();
+    }
+}
+
+// However the table goes to its icon (the command that hides it, as the
+// opening of a map does, or the user's title button), what shows along the
+// map window's lower edge is the map window: its horizontal scroll bar, arrows
+// included, is never under an icon.
+TEST(WindowArrangement, NoIconCoversTheMapsLowerEdge)
+{
+    const struct {
+        const char* road;
+        std::function<void()> hide;
+    } roads[] = {
+        {"command", [] { Tabelle_EinAus(QStringLiteral("Off")); }},
+        // The opening of a map hides the table, then binds it afresh.
+        {"opening",
+         [] {
+             Tabelle_EinAus(QStringLiteral("Off"));
+             doc::Close_Tabelle(0);
+             doc::Open_Tabelle(0);
+         }},
+        {"title button",
+         [] {
+             QWidget* frame = ui::formFrame(Tbl.get());
+             frame->setWindowState(frame->windowState() | Qt::WindowMinimized);
+         }},
+    };
+    for (const auto& road : roads) {
+        forms::Map& map = openMap(QSize(3000, 3000));
+        Fenster_Einpassen();
+        QApplication::processEvents();
+        road.hide();
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        // The main window then takes its final size, as it does at start.
+        frmMDI->resize(kMainSize + QSize(100, 60));
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        const QRect m = frameOf(&map);
+        int covered = 0;
+        for (int x = m.left() + 4; x < m.right() - 4; x += 10) {
+            QWidget* seen = frmMDI->mdiArea->viewport()->childAt(QPoint(x, m.bottom() - 5));
+            if (!seen || !(seen == ui::formFrame(&map) || ui::formFrame(&map)->isAncestorOf(seen)))
+                ++covered;
+        }
+        EXPECT_EQ(covered, 0) << road.road;
+        Tabelle_EinAus(QStringLiteral("On"));
         QApplication::processEvents();
     }
 }
