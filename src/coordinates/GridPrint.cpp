@@ -473,58 +473,61 @@ void Print_Gitter(const QString& target, float factor)
     run.cleanUp();
 }
 
-bool Draw_Gitter_Export(int dx, int dy, std::int32_t W, std::int32_t H, float scale)
+bool Draw_Gitter_Export(int dx, int dy, std::int32_t W, std::int32_t H, float scaleX, float scaleY)
 {
     gdi::Surface* target = gdi::drawTarget(gdi::target::Picture);
     if (!target)
         return false;
     gdi::Surface& s = *target;
     try {
-        sngLabelWidth = float(s.TextWidth(strCalLine) * scale);
+        sngLabelWidth = float(s.TextWidth(strCalLine) * scaleX);
         sngGridLabelH = float(s.TextHeight(strCalLine));
         Make_GridFont(float(s.ScaleY(s.FontSize(), gdi::ScaleMode::Points, gdi::ScaleMode::Pixels) + 1));
         const bool ownSize = exchange::nBildModus == 1;
         double lastTopEnd = 0;
         double lastBottomEnd = 0;
+        // The map fills the picture from its corner: the borders are the
+        // picture's edges, and each line meets them where the picture's own
+        // lines run (no frame between, each axis at its own stretch).
         EdgeWalk walk;
-        walk.L = dx;
-        walk.T = dy;
+        walk.L = 0;
+        walk.T = 0;
         walk.R = W;
         walk.B = H;
-        walk.at = [&](const GridPoint& p) { return QPointF(p.x * scale + dx, p.y * scale + dy); };
+        walk.at = [&](const GridPoint& p) { return QPointF(p.x * scaleX, p.y * scaleY); };
         walk.top = [&](const QPointF& c, const QString& text) {
             const double xc = c.x();
-            if (xc < lastTopEnd || xc < dx)
+            if (xc < lastTopEnd || xc < 0)
                 return false;
             if (W - sngLabelWidth < xc)
                 return true;
             s.setDrawWidth(2);
-            s.PSet(xc, dy);
+            s.PSet(xc, 0);
             strCalLine = text;
-            const double y = ownSize ? 1 : dy - sngGridLabelH;
-            lastTopEnd = printUpright(s, ownSize ? xc - dx : xc, y, text) + 1;
+            const double y = ownSize ? 1 : std::max(0.0, dy - double(sngGridLabelH));
+            lastTopEnd = printUpright(s, xc, y, text) + 1;
             noteTopEdgeLabel(s, s.ScaleY(y + s.TextHeight(text), s.scaleMode(), gdi::ScaleMode::Pixels));
             return true;
         };
         walk.bottom = [&](const QPointF& c, const QString& text) {
             const double xc = c.x();
-            if (xc < lastBottomEnd || xc < dx)
+            if (xc < lastBottomEnd || xc < 0)
                 return false;
             if (W - sngLabelWidth < xc)
                 return true;
             strCalLine = text;
-            lastBottomEnd = printUpright(s, ownSize ? xc - dx : xc, ownSize ? H - dy - 4 : H + dy, text) + 1;
+            lastBottomEnd = printUpright(s, xc, ownSize ? H - dy - 4 : H + dy, text) + 1;
             return true;
         };
         walk.longitudeLines();
 
-        sngSideLabelWidth = float(s.TextWidth(strCalLine) * scale);
+        sngSideLabelWidth = float(s.TextWidth(strCalLine) * scaleY);
         const double w = sngSideLabelWidth;
-        double lastLeftEnd = dy;
-        double lastRightEnd = dy;
+        double lastLeftEnd = 0;
+        double lastRightEnd = 0;
         walk.left = [&](const QPointF& c, const QString& text) {
             const double yc = c.y();
-            s.PSet(dx, yc);
+            s.PSet(0, yc);
             if (yc < w)
                 return false;
             if (yc > H)
@@ -534,7 +537,7 @@ bool Draw_Gitter_Export(int dx, int dy, std::int32_t W, std::int32_t H, float sc
             // A turned label's lines stand right of its start.
             const double right = ownSize ? 1 + s.TextWidth(text) : dx;
             if (ownSize) {
-                printUpright(s, 1, yc - dx, text);
+                printUpright(s, 1, yc, text);
             } else {
                 printTurned(s, hFontGrid90, dx - sngGridLabelH, yc, text);
             }
@@ -544,14 +547,14 @@ bool Draw_Gitter_Export(int dx, int dy, std::int32_t W, std::int32_t H, float sc
         };
         walk.right = [&](const QPointF& c, const QString& text) {
             const double yc = c.y();
-            if (yc < dy)
+            if (yc < 0)
                 return false;
             if (H - w < yc)
                 return true;
             if (yc < lastRightEnd)
                 return false;
             if (ownSize) {
-                printUpright(s, W - sngLabelWidth - 4, yc - dx, text);
+                printUpright(s, W - sngLabelWidth - 4, yc, text);
             } else {
                 printTurned(s, hFontGrid270, std::min<double>(c.x() + dx, W) + 2 * dx, yc, text);
             }

@@ -42,10 +42,12 @@ void Make_GridFont(float height);
 // label; its lines only while bGridOnPrint holds.
 void Print_Gitter(const QString& target, float factor);
 
-// The edge labels of the export picture, whose frame around the map is dx
-// by dy, W × H pixels at scale picture pixels per map pixel. True after a
-// complete run.
-bool Draw_Gitter_Export(int dx, int dy, std::int32_t W, std::int32_t H, float scale);
+// The edge labels of the export picture, W × H pixels, whose map starts at
+// its top-left corner: a line's map pixel (x, y) stands at (x × scaleX,
+// y × scaleY), where the picture's lines are drawn, so a stretched picture
+// has its labels at its lines too. dx and dy are the label bands' widths.
+// True after a complete run.
+bool Draw_Gitter_Export(int dx, int dy, std::int32_t W, std::int32_t H, float scaleX, float scaleY);
 
 // The preview page's margins in its units, and a label font that fits into
 // the narrowest margin (size 3 at the least).

@@ -1022,18 +1022,18 @@ void Draw_Linien_Bitmap(const QString& id)
     finish();
 }
 
-float gridLabelScale(int pictureWidth)
-{
-    return doc::nMapWidth > 0 ? float(pictureWidth) / float(doc::nMapWidth) : 1.0f;
-}
-
 void Draw_Gitter_Bitmap()
 {
     gdi::Surface& s = picture();
     const std::int32_t W = vb::CLng(s.ScaleWidth());
     const std::int32_t H = vb::CLng(s.ScaleHeight());
     const int th = vb::CInt(s.TextHeight(QStringLiteral("B")));
-    coordinates::Draw_Gitter_Export(th, th, W, H, gridLabelScale(W));
+    // The picture's own mapping, as Print_Gitter drew its lines: the width
+    // over the map's width (the picture is 5 pixels wider) put every label
+    // of a stretched picture off its line.
+    const float perMapPixelX = XStrtch > 0 ? 1 / XStrtch : 1.0f;
+    const float perMapPixelY = YStrtch > 0 ? 1 / YStrtch : 1.0f;
+    coordinates::Draw_Gitter_Export(th, th, W, H, perMapPixelX, perMapPixelY);
 }
 
 }  // namespace exchange

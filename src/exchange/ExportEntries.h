@@ -33,10 +33,9 @@ void Draw_Eintrag_Bitmap(const ExportStep& step);
 // and leading "-", optionally with a line-end code.
 void Draw_Linien_Bitmap(const QString& id);
 
-// The coordinate grid's labels on the export picture at its size.
+// The coordinate grid's labels on the export picture at its size, at the
+// picture's stretch along either axis (XStrtch, YStrtch), as its lines.
 void Draw_Gitter_Bitmap();
-// The scale the grid labels are drawn at: picture width over map width.
-float gridLabelScale(int pictureWidth);
 
 // Picture files that could not be read in the current walk.
 const QStringList& missingExportPictures();

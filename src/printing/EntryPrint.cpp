@@ -514,19 +514,25 @@ void EntryPass::blankMargins()
     s_.setDrawMode(13);
     s_.setDrawStyle(0);
     s_.setDrawWidth(2);
+    // The margins are millimetres: a renderer before may have left the
+    // printer in dots, where the boxes covered a sliver of the margin.
+    s_.setScaleMode(MM);
     const double sw = s_.ScaleWidth();
     const double sh = s_.ScaleHeight();
     auto box = [&](double x, double y, double w, double h) {
         s_.Line(x, y, x + w, y + h, white, gdi::LineBox::BF);
     };
+    // The left and upper boxes start 1 mm outside the printable area and
+    // reach the map area's edge: a box of the margin's own size stopped
+    // 1 mm short of it, and entries crossing those edges printed there.
     if (nRandLinks > 0)
-        box(-1, -1, nRandLinks, sh);
+        box(-1, -1, nRandLinks + 1, sh + 2);
     if (nRandRechts > 0)
-        box(sw - nRandRechts, -1, nRandRechts, sh);
+        box(sw - nRandRechts, -1, nRandRechts + 1, sh + 2);
     if (nRandOben > 0)
-        box(-1, -1, sw, nRandOben);
+        box(-1, -1, sw + 2, nRandOben + 1);
     if (nRandUnten > 0)
-        box(-1, sh - nRandUnten, sw, nRandUnten);
+        box(-1, sh - nRandUnten, sw + 2, nRandUnten + 1);
 }
 
 }  // namespace

@@ -471,8 +471,10 @@ void Bildausschnitt_Drucken()
     // (there is no print dialog here to name it).
     if (!choosePdfFile(vb::LoadResString(12), QStringLiteral("Ausschnitt")))
         return;
-    const double pw = Printer.ScaleWidth() - 2;
-    const double ph = Printer.ScaleHeight() - 2;
+    const double sheetW = Printer.ScaleWidth();
+    const double sheetH = Printer.ScaleHeight();
+    const double pw = sheetW - 2;
+    const double ph = sheetH - 2;
     double factor = pw / sectionW;
     dSeiteDruckBreite = float(pw);
     dSeiteDruckHoehe = float(factor * sectionH);
@@ -487,8 +489,11 @@ void Bildausschnitt_Drucken()
     dSeiteY = factor * dPrtMinY;
     dPrintMmPerPixX = factor * dPrtFactorX;
     dPrintMmPerPixY = factor * dPrtFactorY;
-    nRandLinks = pw > dSeiteDruckBreite ? std::int16_t(std::nearbyint((pw - dSeiteDruckBreite) / 2)) : 0;
-    nRandOben = ph > dSeiteDruckHoehe ? std::int16_t(std::nearbyint((ph - dSeiteDruckHoehe) / 2)) : 0;
+    // Centred to a fraction of a millimetre: the free space, the 2 mm kept
+    // free included, is shared equally by either side. Whole millimetres
+    // left one side up to 2.5 mm wider than the other.
+    nRandLinks = std::max(0.0, (sheetW - dSeiteDruckBreite) / 2);
+    nRandOben = std::max(0.0, (sheetH - dSeiteDruckHoehe) / 2);
     nRandRechts = nRandLinks;
     nRandUnten = nRandOben;
     // Every value of the run is its own: nothing a set-up or run before it

@@ -122,13 +122,13 @@ void Get_Druckeinstellung()
         if (::frmMDI->Randfrm && ::frmRand.loaded())
             nRandLinks = std::int16_t(wholeNumber(::frmRand->txtLR->text()));
         if (::Map->Grid > 0) {
-            for (std::int16_t* m : {&nRandLinks, &nRandRechts, &nRandOben, &nRandUnten})
-                *m = std::max<std::int16_t>(*m, 5);
+            for (double* m : {&nRandLinks, &nRandRechts, &nRandOben, &nRandUnten})
+                *m = std::max(*m, 5.0);
         }
         Printer.KillDoc();
         Printer.setOrientation(fieldInt("Xline") == vbPRORLandscape ? vbPRORLandscape : vbPRORPortrait);
-        for (std::int16_t* m : {&nRandLinks, &nRandRechts, &nRandOben, &nRandUnten})
-            *m = std::clamp<std::int16_t>(*m, 0, 100);
+        for (double* m : {&nRandLinks, &nRandRechts, &nRandOben, &nRandUnten})
+            *m = std::clamp(*m, 0.0, 100.0);
         rs().setBookmark(::Map->Lesezeichen);
     });
 }

@@ -10,10 +10,13 @@
 namespace printing {
 
 // Page margins in paper millimetres, measured inward from the printable area.
-inline std::int16_t nRandLinks = 0;
-inline std::int16_t nRandRechts = 0;
-inline std::int16_t nRandOben = 0;
-inline std::int16_t nRandUnten = 0;
+// The stored set-up has whole millimetres; the visible section's sheet
+// centres its picture to a fraction of one, and the picture, the entries and
+// the grid all start from these same values.
+inline double nRandLinks = 0;
+inline double nRandRechts = 0;
+inline double nRandOben = 0;
+inline double nRandUnten = 0;
 // Origin of the page being printed (paper millimetres), and the printer
 // pixels per paper millimetre that turn it into the printed grid's shift.
 inline double dSeiteX = 0;

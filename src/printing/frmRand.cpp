@@ -124,9 +124,9 @@ void frmRand::Form_Load()
     Tag = QStringLiteral("No");
     loadStep([] { printing::Get_Druckeinstellung(); });
     for (const Side& s : sides())
-        loadStep([&s] { s.bar->setValue(100 - *s.margin); });
+        loadStep([&s] { s.bar->setValue(100 - int(*s.margin)); });
     for (const Side& s : sides())
-        loadStep([&s] { *s.margin = std::int16_t(roundEven(*s.margin + *s.strip)); });
+        loadStep([&s] { *s.margin = roundEven(*s.margin + *s.strip); });
     for (const Side& s : sides())
         loadStep([&s] { s.text->setText(vb::Format(qint64(*s.margin), QStringLiteral("##0"))); });
     loadStep([this] {
@@ -221,7 +221,7 @@ bool frmRand::btnTake_Click()
     }
     vb::ignoreErrors([&] { rs.setBookmark(::Map->Lesezeichen); });
     for (std::size_t i = 0; i < all.size(); ++i)
-        *all[i].margin = std::int16_t(stored[i]);
+        *all[i].margin = stored[i];
     takenOver_ = true;
     vb::ignoreErrors([] { ::Tbl->Tag = QStringLiteral("Dirty"); });
     vb::ignoreErrors([] {
@@ -269,7 +269,7 @@ void frmRand::Form_Unload(int& Cancel)
     // margins; after a take-over they are the stored ones already.
     if (!takenOver_) {
         for (const Side& s : sides())
-            *s.margin = std::int16_t(std::max(0, roundEven(*s.margin - *s.strip)));
+            *s.margin = std::max(0, roundEven(*s.margin - *s.strip));
     }
 }
 

@@ -60,7 +60,7 @@ private:
         QString key;
         QLineEdit* text;
         QScrollBar* bar;
-        std::int16_t* margin;
+        double* margin;
         const float* strip;
     };
     std::array<Side, 4> sides() const;

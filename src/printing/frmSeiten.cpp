@@ -494,11 +494,15 @@ void frmSeiten::btnShow_Click()
 
 void frmSeiten::btnDF_Click()
 {
+    // The pages are cut and drawn anew for the printer and paper chosen, so
+    // they are as current as before: a factor typed but not yet shown keeps
+    // the button's call, a current preview is not called outdated.
+    const bool outdated = outdated_;
     printing::Set_Drucker();
     printing::Druck_Vorschau(9);
     Printer.KillDoc();
     if (::frmSeiten.loaded())
-        ::frmSeiten->Set_btnShow(true);
+        ::frmSeiten->Set_btnShow(outdated);
 }
 
 void frmSeiten::btnRAND_Click()
@@ -513,17 +517,22 @@ void frmSeiten::btnRAND_Click()
 
 void frmSeiten::btnFtSize_Click()
 {
+    const float before = doc::dSchriftFaktor;
+    const bool taking = txtFtSize->isVisible();
     vb::ignoreErrors([&] {
-        if (!txtFtSize->isVisible()) {
+        if (!taking) {
             if (doc::dSchriftFaktor > 0)
                 txtFtSize->setText(fmt(doc::dSchriftFaktor, "0.00"));
         } else {
             doc::dSchriftFaktor = doc::Val_Komma(txtFtSize->text());
         }
     });
-    const bool show = !txtFtSize->isVisible();
-    txtFtSize->setVisible(show);
-    lblFtSizeFak->setVisible(show);
+    txtFtSize->setVisible(!taking);
+    lblFtSizeFak->setVisible(!taking);
+    // A factor taken shows on the pages at once, as "Vorschau" would show
+    // it; the pages drawn before it stood unchanged and unmarked.
+    if (taking && doc::dSchriftFaktor != before && btnShow->text() != QLatin1String("Abbrechen"))
+        btnShow_Click();
 }
 
 void frmSeiten::Ok_Butt_Click()

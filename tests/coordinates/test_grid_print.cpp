@@ -211,16 +211,19 @@ TEST_F(GridPrint, OtherTargetsGetNothing)
     EXPECT_EQ(inkedIn(map.Image(), 0, 0, 299, 299), 0);
 }
 
-TEST_F(GridPrint, ExportLabelsStandAtTheFrame)
+TEST_F(GridPrint, ExportLabelsStandAtTheirLines)
 {
     store({{GridPoint{-50, 200}, GridPoint{600, 200}}}, {{GridPoint{100, -50}, GridPoint{100, 500}}});
     gdi::Surface picture(QSize(600, 400));
     gdi::registerDrawTarget(gdi::target::Picture, &picture);
     strCalLine = QStringLiteral("R 500 000");
-    ASSERT_TRUE(Draw_Gitter_Export(20, 20, 580, 380, 1));
+    ASSERT_TRUE(Draw_Gitter_Export(20, 20, 580, 380, 1, 0.5f));
     const QImage image = picture.Image();
-    EXPECT_GT(inkedIn(image, 118, 0, 170, 21), 0) << "top label and its dot";
-    EXPECT_GT(inkedIn(image, 0, 130, 19, 221), 0) << "left label, turned";
+    EXPECT_GT(inkedIn(image, 99, 0, 150, 21), 0) << "top label and its dot";
+    EXPECT_EQ(inkedIn(image, 60, 0, 97, 21), 0) << "nothing before the line";
+    // The latitude line at map y 200 runs at picture y 100.
+    EXPECT_GT(inkedIn(image, 0, 40, 19, 101), 0) << "left label, turned";
+    EXPECT_EQ(inkedIn(image, 0, 104, 19, 260), 0) << "nothing below the line";
 }
 
 TEST_F(GridPrint, PreviewMarginsOfNothingGiveTheSmallestFont)

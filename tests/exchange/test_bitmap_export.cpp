@@ -1,5 +1,7 @@
 // The bitmap export: the size dialog, the notice window, the three modes and
 // the entries in the picture, probed by their pixels in the saved file.
+#include "coordinates/GridLines.h"
+#include "coordinates/GridState.h"
 #include "document/EntryDbFixture.h"
 #include "document/MapOpening.h"
 #include "document/MapWindowFixture.h"
@@ -667,13 +669,6 @@ TEST_F(BitmapExportTest, UnreadablePicturesBecomePlaceholdersNamedOnce)
     EXPECT_EQ(page.pixel(100, 110), qRgb(255, 0, 0));
 }
 
-TEST_F(BitmapExportTest, GridLabelScale)
-{
-    open({});
-    doc::nMapWidth = 1000;
-    EXPECT_FLOAT_EQ(exchange::gridLabelScale(1005), 1.005f);
-}
-
 }  // namespace
 
 namespace {
@@ -713,6 +708,79 @@ TEST_F(BitmapExportTest, UprightScaleBarNearTheRightEdgeHasItsLabelLeft)
     EXPECT_EQ(page.pixel(985, 320), qRgb(0, 0, 0));
     EXPECT_TRUE(anyPixel(page, QRect(966, 320, 12, 160), qRgb(0, 0, 255)));
     EXPECT_FALSE(anyPixel(page, QRect(992, 320, 8, 160), kGreen, true));
+}
+
+// The coordinate grid's labels stand at their lines in an export of any
+// size, stretched or not, as on the map window: a top label starts at its
+// meridian, a left label (turned) ends at its parallel.
+TEST_F(BitmapExportTest, GridLabelsStandAtTheirLinesAtEverySize)
+{
+    open({});
+    using coordinates::GridPoint;
+    gridlines::store({{GridPoint{-20, 250}, GridPoint{1020, 250}}, {GridPoint{-20, 500}, GridPoint{1020, 500}}},
+                     {{GridPoint{300, -20}, GridPoint{300, 770}}, {GridPoint{700, -20}, GridPoint{700, 770}}});
+    ::Map->Grid = 20;
+    doc::bGridShow = true;
+    coordinates::strGridFont = QStringLiteral("Arial");
+    coordinates::dGridFontSize = 8;
+    coordinates::nGeoVG = 12;
+    const auto red = [](QRgb p) { return qRed(p) > 180 && qRed(p) - qGreen(p) > 60 && qRed(p) - qBlue(p) > 60; };
+    // The map is 264.6 × 198.4 mm at the screen's 96 dpi.
+    const struct {
+        const char* name;
+        bool stretch;
+        const char *width, *height;
+    } sizes[] = {{"proportional, half", false, "132", nullptr},
+                 {"stretched, flat", true, "264", "99"},
+                 {"stretched, narrow", true, "132", "198"}};
+    for (const auto& c : sizes) {
+        SCOPED_TRACE(c.name);
+        const QString out = dir + QStringLiteral("/Gitter_%1.bmp").arg(QString::fromLatin1(c.name).left(5));
+        testenv::host().answerFile(out);
+        driveUserExport([&c](forms::dlgBMP& d) {
+            (c.stretch ? d.optStretch : d.optProp)->click();
+            d.txtBildbr_Click();
+            d.txtBildbr->setText(QString::fromLatin1(c.width));
+            if (c.height) {
+                d.txtBildho_Click();
+                d.txtBildho->setText(QString::fromLatin1(c.height));
+            }
+        });
+        int mode = 1;
+        exchange::Export_Bitmap(mode);
+        driver.reset();
+        const QImage picture(out);
+        ASSERT_FALSE(picture.isNull());
+        ASSERT_EQ(exchange::nBildModus, 2);
+        // The picture's lines, where Print_Gitter draws them.
+        for (int mapX : {300, 700}) {
+            const int x = int(std::lround(mapX / exchange::XStrtch));
+            SCOPED_TRACE(mapX);
+            int first = -1;
+            for (int px = x - 20; px < x + 40 && first < 0; ++px)
+                for (int py = 0; py < 16; ++py)
+                    if (picture.valid(px, py) && red(picture.pixel(px, py))) {
+                        first = px;
+                        break;
+                    }
+            ASSERT_GE(first, 0) << "no label at the top";
+            EXPECT_NEAR(first, x, 3);
+        }
+        for (int mapY : {250, 500}) {
+            const int y = int(std::lround(mapY / exchange::YStrtch));
+            SCOPED_TRACE(mapY);
+            int last = -1;
+            for (int py = y - 60; py < y + 40; ++py)
+                for (int px = 0; px < 16; ++px)
+                    if (picture.valid(px, py) && red(picture.pixel(px, py)))
+                        last = py;
+            ASSERT_GE(last, 0) << "no label at the left";
+            EXPECT_NEAR(last, y, 3);
+        }
+    }
+    ::Map->Grid = 0;
+    doc::bGridShow = false;
+    coordinates::nGeoVG = 0;
 }
 
 TEST_F(BitmapExportTest, GridSquaresInTheMiddleModeAndMarkedOnes)

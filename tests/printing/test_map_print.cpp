@@ -268,8 +268,9 @@ TEST_F(MapPrintTest, VisibleSectionIsFittedCentredAndKeepsTheMapSize)
     EXPECT_TRUE(landscapeA4(pdfPageSize(pdf))) << pdfPageSize(pdf).toStdString();
     EXPECT_EQ(nRandLinks, nRandRechts);
     EXPECT_EQ(nRandOben, nRandUnten);
-    EXPECT_EQ(nRandLinks, 0);
-    EXPECT_GT(nRandOben, 0);
+    // Fitted across: the 2 mm kept free shared by both sides.
+    EXPECT_NEAR(nRandLinks, 1, 1e-3);
+    EXPECT_GT(nRandOben, 1);
     EXPECT_EQ(doc::nMapWidth, mapWidth);
     EXPECT_TRUE(pdfText(pdf, 1).contains(QStringLiteral("Sichtbar")));
     // The image fills the section: green well inside, white in the centring margin.

@@ -196,6 +196,67 @@ TEST_F(PrintRuns, SectionPrintsTheSamePageAfterAPortraitAndALandscapeSetUp)
     EXPECT_TRUE(pages[0] == pages[1]) << "the section's page depends on the set-up before it";
 }
 
+// The visible section stands in the middle of its sheet, whichever side it
+// is fitted to: the white margins left and right are equal, and so are those
+// above and below. A text crossing the section's right edge stops there.
+TEST_F(PrintRuns, SectionIsCentredOnItsSheet)
+{
+    fixture::Row inner = fixture::text(QStringLiteral("T1"), QStringLiteral("Rand"), 280, 60);
+    fixture::Row outer = fixture::text(QStringLiteral("T2"), QStringLiteral("Kante"), 960, 120);
+    inner[3] = outer[3] = 24;
+    addRows({inner, outer});
+    constexpr int dpi = 150;
+    const struct {
+        int x0, x1, rows;
+        const char* shape;
+    } sections[] = {{0, 1000, 300, "wide, fitted across"},
+                    {0, 300, 750, "tall, fitted down"},
+                    {0, 300, 320, "portrait fitted across"},
+                    {0, 1000, 700, "landscape fitted down"}};
+    int n = 0;
+    for (const auto& c : sections) {
+        SCOPED_TRACE(c.shape);
+        showSection(c.x0, c.x1, c.rows);
+        const QString file = dir + QStringLiteral("/Ausschnitt%1.pdf").arg(++n);
+        testenv::host().answerFile(file);
+        mainwindow::mnuPrintScreen_Click();
+        EXPECT_TRUE(testenv::host().messages().isEmpty());
+        ASSERT_EQ(pdfPages(file), 1);
+        const QImage page = pdfImage(file, 1, dpi, dir);
+        ASSERT_FALSE(page.isNull());
+        // The map's green on the sheet.
+        int left = page.width(), right = -1, top = page.height(), bottom = -1;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x) {
+                const QRgb p = page.pixel(x, y);
+                if (qGreen(p) > qRed(p) + 40 && qGreen(p) > qBlue(p) + 40) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        ASSERT_GE(right, left);
+        const int marginLeft = left, marginRight = page.width() - 1 - right;
+        const int marginTop = top, marginBottom = page.height() - 1 - bottom;
+        EXPECT_NEAR(marginLeft, marginRight, 1) << marginLeft << " " << marginRight;
+        EXPECT_NEAR(marginTop, marginBottom, 1) << marginTop << " " << marginBottom;
+        // Fitted: 1 mm beyond the printable area (4.3 mm, 4.2 mm) on the fitted sides.
+        EXPECT_LE(std::min(marginLeft, marginTop), int(std::lround(5.3 * dpi / 25.4)) + 1);
+        // Nothing printed beside the picture (the one pixel the sheet's
+        // printable edge cuts is smoothed by the page's reader).
+        const double strip = 4.25 * dpi / 25.4;
+        const auto atStrip = [&](int v, int size) { return std::abs(v - strip) < 2 || std::abs(size - v - strip) < 2; };
+        int outside = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if ((x < left - 1 || x > right + 1 || y < top - 1 || y > bottom + 1) &&
+                    !atStrip(x, page.width()) && !atStrip(y, page.height()))
+                    outside += qGray(page.pixel(x, y)) < 200;
+        EXPECT_EQ(outside, 0);
+    }
+}
+
 // Each printed page carries the grid lines and labels of its own part of
 // the map, on a page of a several-page print and on a section's sheet.
 TEST_F(PrintRuns, EachPageCarriesItsOwnCoordinateGrid)
@@ -350,6 +411,7 @@ TEST_F(PrintRuns, PaperChosenInPageSetUpRecutsThePreviewAndThePrint)
     mainwindow::mnuBlattschnitt_Click();
     ASSERT_TRUE(::frmSeiten.loaded());
     const int a4Pages = ::Map->Seitenzahl;
+    ASSERT_FALSE(::frmSeiten->btnShowOutdated());
 
     bool answered = false;
     QTimer poll;
@@ -384,6 +446,8 @@ TEST_F(PrintRuns, PaperChosenInPageSetUpRecutsThePreviewAndThePrint)
     ASSERT_GE(a3Pages, 5);
     EXPECT_TRUE(Printer.PaperSize().isEquivalentTo(QPageSize(QPageSize::A3)));
     EXPECT_EQ(::frmSeiten->Label2->text(), vb::LoadResString(156) + vb::Str(a3Pages));
+    EXPECT_FALSE(::frmSeiten->btnShowOutdated()) << "the pages just cut are called outdated";
+    EXPECT_EQ(::frmSeiten->btnShow->text(), QStringLiteral("Vorschau"));
 
     testenv::host().answerPrint(range(3, 5));
     Karte_Drucken();
@@ -397,7 +461,9 @@ TEST_F(PrintRuns, PaperChosenInPageSetUpRecutsThePreviewAndThePrint)
 
 // Each page is clipped to its printable area, by either path: a text
 // crossing the page's right edge and a line crossing its lower edge leave
-// the sheet's outer strips white, as the preview shows them.
+// the sheet's outer strips white, as the preview shows them, and where they
+// go on, on the next page and the page below, the margins before the map
+// area stay white too.
 TEST_F(PrintRuns, EntriesCrossingThePageEdgeStayOffTheOuterStrips)
 {
     fixture::Row across = fixture::text(QStringLiteral("T1"), QStringLiteral("Langer Ackername am Seitenrand"), 640, 100);
@@ -411,10 +477,36 @@ TEST_F(PrintRuns, EntriesCrossingThePageEdgeStayOffTheOuterStrips)
         SCOPED_TRACE(picture ? "Abbild des Monitors" : "direkt");
         QFile::remove(pdf);
         ::frmMDI->DruckVelkor = picture;
-        testenv::host().answerPrint(range(1, 1));
+        testenv::host().answerPrint(range(1, 3));
         Karte_Drucken();
         ::frmMDI->DruckVelkor = false;
-        ASSERT_EQ(pdfPages(pdf), 1);
+        ASSERT_EQ(pdfPages(pdf), 3);
+        // The long text goes on to page 2 and the line on to page 3, from
+        // their margins: both stop at the map area (14.3 mm across, 14.2 mm
+        // down), nothing of them in the margin before it (from the printable
+        // area's edge on, 4.3 and 4.2 mm, whose pixel the reader smooths).
+        const QImage second = pdfImage(pdf, 2, dpi, dir);
+        const QImage third = pdfImage(pdf, 3, dpi, dir);
+        ASSERT_FALSE(second.isNull());
+        ASSERT_FALSE(third.isNull());
+        int left = 0, top = 0;
+        for (int y = px(30); y < px(70); ++y)
+            for (int x = px(4.8); x < px(14.0); ++x)
+                left += second.pixel(x, y) != qRgb(255, 255, 255);
+        for (int y = px(4.7); y < px(13.9); ++y)
+            for (int x = px(120); x < px(150); ++x)
+                top += third.pixel(x, y) != qRgb(255, 255, 255);
+        EXPECT_EQ(left, 0) << "the text prints into page 2's left margin";
+        EXPECT_EQ(top, 0) << "the line prints into page 3's top margin";
+        int shownLeft = 0, shownTop = 0;
+        for (int y = px(30); y < px(70); ++y)
+            for (int x = px(14.5); x < px(30); ++x)
+                shownLeft += qGray(second.pixel(x, y)) < 128;
+        for (int y = px(14.5); y < px(30); ++y)
+            for (int x = px(120); x < px(150); ++x)
+                shownTop += qGray(third.pixel(x, y)) < 60;
+        EXPECT_GT(shownLeft, 0) << "the text's end is missing on page 2";
+        EXPECT_GT(shownTop, 0) << "the line is missing on page 3";
         const QImage page = pdfImage(pdf, 1, dpi, dir);
         ASSERT_FALSE(page.isNull());
         // The long text runs up to the map area's right edge (282.7 mm).
@@ -492,23 +584,28 @@ TEST_F(PrintRuns, FontFactorShowsAtOnceAndPrintsAsPreviewed)
     ASSERT_TRUE(::frmSeiten.loaded());
     const int shownAt1 = inkWidth(QImage(tempBitmapPath()));
     ASSERT_GT(shownAt1, 10);
-    // The user's steps: "Schriftgröße", the factor, "Schriftgröße" again, "Vorschau".
-    auto factor = [](const char* text) {
+    // The user's steps: "Schriftgröße", the factor, "Schriftgröße" again,
+    // and "Vorschau" or not: the pages show the factor once it is taken.
+    auto factor = [](const char* text, bool vorschau) {
         forms::frmSeiten& f = *::frmSeiten;
         f.btnFtSize->click();
         f.txtFtSize->setText(QString::fromLatin1(text));
         f.btnFtSize->click();
-        f.btnShow->click();
+        if (vorschau)
+            f.btnShow->click();
         QApplication::processEvents();
+        EXPECT_FALSE(f.btnShowOutdated());
         return inkWidth(QImage(tempBitmapPath()));
     };
     const struct {
         const char* factor;
+        bool vorschau;
         double ratio;
-    } steps[] = {{"2", 2.0}, {"1", 1.0}, {"2", 2.0}};
+    } steps[] = {{"2", true, 2.0}, {"1", true, 1.0}, {"2", false, 2.0}, {"1", false, 1.0}, {"2", false, 2.0}};
     for (const auto& step : steps) {
         SCOPED_TRACE(step.factor);
-        EXPECT_NEAR(double(factor(step.factor)) / shownAt1, step.ratio, 0.2);
+        SCOPED_TRACE(step.vorschau);
+        EXPECT_NEAR(double(factor(step.factor, step.vorschau)) / shownAt1, step.ratio, 0.2);
     }
 
     testenv::host().answerPrint(range(1, 1));
