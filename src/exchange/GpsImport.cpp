@@ -144,7 +144,7 @@ void frmGPS::Import()
     }
 
     // The report counts what reached the file.
-    if (count > 0 && !doc::Commit_Written())
+    if (count > 0 && doc::Commit_Written() == doc::CommitOutcome::Lost)
         count = 0;
     vb::ignoreErrors([] { ::frmWpImport.unload(); });
     vb::ignoreErrors([] { mapview::Redraw_Map(); });

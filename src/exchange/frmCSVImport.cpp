@@ -327,22 +327,14 @@ void frmCSVImport::mnuImport_Click()
     for (;;) {
         if (!importRows())
             return;
-        QString reason;
-        outcome = doc::Commit_Now(&reason);
+        bool again = false;
+        outcome = doc::Commit_Written(
+            QStringLiteral("den Import erneut ausführen, z. B. nachdem Speicherplatz freigegeben wurde."), &again);
         if (outcome != doc::CommitOutcome::Lost)
             break;
-        const QString path = doc::dbMap.isOpen() ? doc::dbMap.Name() : doc::EntryDatabasePath();
-        const int answer = vb::MsgBox(
-            QStringLiteral("Die importierten Karteneinträge konnten nicht in die Datei geschrieben werden:") + CR + path
-                + CR + reason + CR + CR
-                + QStringLiteral("Wiederholen: den Import erneut ausführen, z. B. nachdem Speicherplatz freigegeben "
-                                 "wurde.")
-                + CR + QStringLiteral("Abbrechen: es wird nichts importiert."),
-            ui::vbRetryCancel + ui::vbExclamation, vb::LoadResString(232));
         // Nothing reached the file: the table is as unchanged as before.
         vb::ignoreErrors([&] { ::Tbl->Tag = tagBefore; });
-        doc::Reread_Tabelle();
-        if (answer != ui::vbRetry) {
+        if (!again) {
             written_ = 0;
             lblMsg->setText(vb::Str(0) + QStringLiteral(" Karteneinträge wurden importiert."));
             return;
