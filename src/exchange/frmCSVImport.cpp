@@ -6,6 +6,7 @@
 #include "document/EntryDatabase.h"
 #include "entries/EntryCommands.h"
 #include "exchange/GpsReading.h"
+#include "exchange/ImportedText.h"
 #include "exchange/frmGPS.h"
 #include "mainwindow/HelpCommands.h"
 #include "mainwindow/frmMDI.h"
@@ -465,20 +466,8 @@ bool frmCSVImport::importRows()
             y += dy;
         }
         try {
-            rs.AddNew();
-            rs.Fields("ID").setValue(QStringLiteral("Text"));
-            rs.Fields("Eintrag").setValue(row.text);
-            rs.Fields("Schrift").setValue(QStringLiteral("Arial"));
-            rs.Fields("Größe").setValue(12);
-            rs.Fields("VG").setValue(15);
-            rs.Fields("HG").setValue(0);
-            rs.Fields("RA").setValue(0);
-            rs.Fields("Xmap").setValue(x);
-            rs.Fields("Ymap").setValue(y);
-            rs.Fields("Xline").setValue(lineX);
-            rs.Fields("Yline").setValue(lineY);
-            rs.Fields("Typ").setValue(1);
-            rs.Update();
+            exchange::addImportedText(
+                rs, {row.text, QStringLiteral("Arial"), 12, 15, 0, 0, QPoint(x, y), QPoint(lineX, lineY)});
             taken.insert(key(x, y));
             ++written_;
         } catch (const vb::VbError& e) {
