@@ -540,17 +540,28 @@ CommitOutcome Commit_Now(QString* reason)
     return askUntilCommitted(path, failure, false) ? CommitOutcome::Committed : CommitOutcome::Held;
 }
 
-bool Commit_Written()
+CommitOutcome Commit_Written(const QString& retry, bool* again)
 {
+    if (again)
+        *again = false;
     QString reason;
-    if (Commit_Now(&reason) != CommitOutcome::Lost)
-        return true;
+    const CommitOutcome outcome = Commit_Now(&reason);
+    if (outcome != CommitOutcome::Lost)
+        return outcome;
     const QString path = dbMap.isOpen() ? dbMap.Name() : EntryDatabasePath();
-    vb::MsgBox(QStringLiteral("Die importierten Karteneinträge konnten nicht in die Datei geschrieben werden:") + CR
-                   + path + CR + reason + CR + CR + QStringLiteral("Es wurde nichts importiert."),
-               ui::vbOKOnly + ui::vbExclamation, saveTitle());
+    QString text = QStringLiteral("Die importierten Karteneinträge konnten nicht in die Datei geschrieben werden:") + CR
+        + path + CR + reason + CR + CR;
+    if (retry.isEmpty()) {
+        vb::MsgBox(text + QStringLiteral("Es wurde nichts importiert."), ui::vbOKOnly + ui::vbExclamation,
+                   saveTitle());
+    } else {
+        text += QStringLiteral("Wiederholen: ") + retry + CR + QStringLiteral("Abbrechen: es wird nichts importiert.");
+        const int answer = vb::MsgBox(text, ui::vbRetryCancel + ui::vbExclamation, saveTitle());
+        if (again)
+            *again = answer == ui::vbRetry;
+    }
     Reread_Tabelle();
-    return false;
+    return CommitOutcome::Lost;
 }
 
 std::optional<vb::VbError> Flush_Tabelle()

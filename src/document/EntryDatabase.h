@@ -176,10 +176,12 @@ std::optional<vb::VbError> Flush_Tabelle();
 enum class CommitOutcome { Committed, Held, Lost };
 CommitOutcome Commit_Now(QString* reason = nullptr);
 
-// For an import that counts the rows it wrote: commits them now. When
-// SQLite gave them up (a full disk) it says so, shows the file's table
-// again and returns false: the import then counts 0.
-bool Commit_Written();
+// For an import that counts the rows it wrote: commits them now, as
+// Commit_Now. When SQLite gave them up (a full disk) it says so, shows the
+// file's table again and returns Lost: the import then counts 0. An import
+// that can write its rows again passes `retry`, the line telling what Retry
+// does: the message then asks Retry/Cancel and *again tells the answer.
+CommitOutcome Commit_Written(const QString& retry = {}, bool* again = nullptr);
 
 // After a failed commit: the table window and the map show again what the
 // file holds, not the rows that never reached it.

@@ -3,6 +3,7 @@
 #include "analysis/MeasureWindows.h"
 #include "document/EntryDatabase.h"
 #include "document/MapDocument.h"
+#include "entries/BoxColours.h"
 #include "entries/EntryAttributes.h"
 #include "entries/EntryCommands.h"
 #include "entries/FieldValues.h"
@@ -89,11 +90,6 @@ public:
 private:
     bool ended_ = false;
 };
-
-gdi::VbColor boxColour(const QWidget* box, QPalette::ColorRole role)
-{
-    return gdi::fromQRgb(box->palette().color(role).rgb());
-}
 
 class Activation {
 public:
@@ -321,10 +317,7 @@ void Activation::textBranch(int kind)
     step([&] {
         box->move(nBoxX - 4, nBoxY - 4);
         box->show();
-        QPalette p = box->palette();
-        p.setColor(QPalette::Text, gdi::toQColor(arrPalette(nVG)));
-        p.setColor(QPalette::Base, gdi::toQColor(arrPalette(nHG)));
-        box->setPalette(p);
+        setBoxColours(box, arrPalette(nVG), arrPalette(nHG));
     });
     m.Neu = false;
     step([&] {
@@ -336,11 +329,12 @@ void Activation::textBranch(int kind)
     step([&] {
         if (!mdi.Farbfrm)
             return;
-        ::frmFarb->btnVG->setBackColor(boxColour(box, QPalette::Text));
-        ::frmFarb->btnHG->setBackColor(boxColour(box, QPalette::Base));
+        ::frmFarb->btnVG->setBackColor(boxFore(box));
+        ::frmFarb->btnHG->setBackColor(boxBack(box));
     });
-    step([] { Decode_Schrift(); });
-    takeBoxCodes();
+    std::optional<FontCode> row;
+    step([&] { row = Decode_Schrift(); });
+    takeBoxCodes(row);
     nWinkelNeu = nWinkel;
     gdi::Surface& surface = m.surface();
     step([&] {

@@ -4,6 +4,7 @@
 #include "common/StyleFields.h"
 #include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
+#include "entries/BoxColours.h"
 #include "entries/EntryAttributes.h"
 #include "entries/EntryCommands.h"
 #include "entries/FieldValues.h"
@@ -92,30 +93,6 @@ bool labelIsWhite(const QLabel* label)
     return label->autoFillBackground() && labelBack(label) == kWhite;
 }
 
-gdi::VbColor boxFore(const QWidget* box)
-{
-    return gdi::fromQRgb(box->palette().color(QPalette::Text).rgb());
-}
-
-gdi::VbColor boxBack(const QWidget* box)
-{
-    return gdi::fromQRgb(box->palette().color(QPalette::Base).rgb());
-}
-
-void setBoxFore(QWidget* box, gdi::VbColor c)
-{
-    QPalette p = box->palette();
-    p.setColor(QPalette::Text, gdi::toQColor(c));
-    box->setPalette(p);
-}
-
-void setBoxBack(QWidget* box, gdi::VbColor c)
-{
-    QPalette p = box->palette();
-    p.setColor(QPalette::Base, gdi::toQColor(c));
-    box->setPalette(p);
-}
-
 void setLabelColour(QLabel* label, QPalette::ColorRole role, gdi::VbColor c)
 {
     label->setAutoFillBackground(true);
@@ -166,9 +143,9 @@ void takeActiveColours(const forms::frmFarb& w)
     if (text2Visible() && (text2Tag() == QLatin1String("Neu") || !lineOrArea)) {
         const QWidget* box = ::Map->Text2;
         for (int i = 0; i < 16; ++i) {
-            if (boxFore(box) == w.fieldColour(i))
+            if (entries::boxFore(box) == w.fieldColour(i))
                 nFarbeVG = short(i);
-            if (boxBack(box) == w.fieldColour(i))
+            if (entries::boxBack(box) == w.fieldColour(i))
                 nFarbeHG = short(i);
         }
         return;
@@ -358,9 +335,9 @@ void frmFarb::Form_Load()
         if (!step([this] {
                 const QWidget* box = ::Map->Text2;
                 for (int i = 0; i < 16; ++i) {
-                    if (boxFore(box) == Frame2->colour(i))
+                    if (entries::boxFore(box) == Frame2->colour(i))
                         nVG = short(i);
-                    if (boxBack(box) == Frame2->colour(i))
+                    if (entries::boxBack(box) == Frame2->colour(i))
                         nHG = short(i);
                 }
             }))
@@ -585,7 +562,7 @@ void frmFarb::Frame2_MouseDown(int Button, int Shift, double X, double Y)
                 if (back) {
                     nFarbeHG = nHG = short(index);
                     if (::Map.loaded())
-                        setBoxBack(::Map->Text2, colour);
+                        entries::setBoxBack(::Map->Text2, colour);
                     btnHG->setBackColor(colour);
                     if (mdi.Schriftfrm && ::frmSchrift.loaded())
                         ::frmSchrift->txtMuster->setColours(::frmSchrift->txtMuster->textColour(),
@@ -594,7 +571,7 @@ void frmFarb::Frame2_MouseDown(int Button, int Shift, double X, double Y)
                 } else {
                     nFarbeVG = nVG = short(index);
                     if (::Map.loaded())
-                        setBoxFore(::Map->Text2, colour);
+                        entries::setBoxFore(::Map->Text2, colour);
                     btnVG->setBackColor(colour);
                     if (mdi.Schriftfrm && ::frmSchrift.loaded())
                         ::frmSchrift->txtMuster->setColours(gdi::toQColor(colour),
@@ -812,7 +789,7 @@ void frmFarb::Apply_Farben()
             vb::ignoreErrors([&] { rs().setBookmark(m.Lesezeichen); });
         }
         if (nFarbeVG == 15)
-            setBoxBack(m.Text2, arrPalette(8));
+            entries::setBoxBack(m.Text2, arrPalette(8));
         if (m.lblShape->Tag != QLatin1String("Neu")) {
             m.Lesezeichen = rs().Bookmark();
             mapview::Redraw_Map();

@@ -107,8 +107,8 @@ QString encodeFontCode(const FontCode& font)
 namespace {
 
 // Decode_Schrift's steps; `styles` the bold, italic and underline it starts
-// from and ends with.
-void decodeCurrentSchrift(FontCode& styles)
+// from and ends with. True when every part was read.
+bool decodeCurrentSchrift(FontCode& styles)
 {
     // A failure asks with the number and the description; OK goes on with
     // the next step, Cancel leaves with what was set so far.
@@ -119,7 +119,7 @@ void decodeCurrentSchrift(FontCode& styles)
 
     QString code;
     if (!step([&] { code = textOf(doc::rsMapData.Fields(QStringLiteral("Schrift")).Value()); }))
-        return;
+        return false;
 
     MapWindowLink* map = mapWindowLink();
     FontCode font = styles;
@@ -137,11 +137,12 @@ void decodeCurrentSchrift(FontCode& styles)
     styles = font;
     if (map)
         map->setSchriftTransparent(font.transparent);
+    return step.failures() == 0;
 }
 
 }  // namespace
 
-void Decode_Schrift()
+std::optional<FontCode> Decode_Schrift()
 {
     MapWindowLink* map = mapWindowLink();
     FontCode styles;
@@ -151,7 +152,7 @@ void Decode_Schrift()
         styles.italic = f.italic();
         styles.underline = f.underline();
     }
-    decodeCurrentSchrift(styles);
+    const bool whole = decodeCurrentSchrift(styles);
     if (map) {
         QFont f = map->text2Font();
         f.setBold(styles.bold);
@@ -159,6 +160,9 @@ void Decode_Schrift()
         f.setUnderline(styles.underline);
         map->setText2Font(f);
     }
+    if (!whole)
+        return std::nullopt;
+    return styles;
 }
 
 void Decode_Schrift(FontCode& styles)
@@ -166,11 +170,9 @@ void Decode_Schrift(FontCode& styles)
     decodeCurrentSchrift(styles);
 }
 
-void takeBoxCodes()
+void takeBoxCodes(const std::optional<FontCode>& row)
 {
-    FontCode font;
-    vb::ignoreErrors([&] { font = decodeFontCode(textOf(doc::rsMapData.Fields(QStringLiteral("Schrift")).Value())); });
-    boxCodes = {font.transparent, font.charset};
+    boxCodes = row ? BoxCodes{row->transparent, row->charset} : BoxCodes{};
 }
 
 void Set_Schrift()

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace entries {
 
@@ -70,14 +71,15 @@ QString shownEntryText(const QString& eintrag, const QString& schrift);
 // and Map.SchriftTransparent. A failure asks "number, description" (title
 // "Fehler", OK and Cancel): OK goes on with the next step, Cancel leaves
 // with what was set so far. A Schrift without a value decodes as "".
-void Decode_Schrift();
+// Returns the decoded code when every part of it was read.
+std::optional<FontCode> Decode_Schrift();
 // The same for a walk that draws rows: bold, italic and underline go to
 // `styles`, and the in-place box keeps those of the text being edited.
 void Decode_Schrift(FontCode& styles);
 
-// Fills boxCodes from the current row's Schrift: the row the box is being
-// filled from. A code that cannot be read gives plain codes.
-void takeBoxCodes();
+// Fills boxCodes from the row the box is being filled from, as
+// Decode_Schrift() read it: a code that could not be read gives plain codes.
+void takeBoxCodes(const std::optional<FontCode>& row);
 
 // Applies strSchrift, nSchriftGroesse and the chosen styles to the in-place
 // text box and the map window's drawing font; a step that fails (a face that

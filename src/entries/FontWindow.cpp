@@ -4,6 +4,7 @@
 #include "common/PictureBox.h"
 #include "common/StandardColours.h"
 #include "document/EntryDatabase.h"
+#include "entries/BoxColours.h"
 #include "entries/EntryAttributes.h"
 #include "entries/FieldValues.h"
 #include "entries/FontCode.h"
@@ -459,11 +460,11 @@ void frmSchrift::chkPerspex_Click()
     if (Ini)
         return;
     vb::ignoreErrors([&] {
-        const QColor back =
-            gdi::toQColor(chkPerspex->isChecked() ? common::standardColour(15) : entries::arrPalette(entries::nHG));
-        txtMuster->setColours(txtMuster->textColour(), back);
+        const gdi::VbColor back =
+            chkPerspex->isChecked() ? common::standardColour(15) : entries::arrPalette(entries::nHG);
+        txtMuster->setColours(txtMuster->textColour(), gdi::toQColor(back));
         if (map)
-            setColours(map->Text2, map->Text2->palette().color(QPalette::Text), back);
+            entries::setBoxBack(map->Text2, back);
     });
     Set_Buttons(true);
 }

@@ -84,6 +84,8 @@ private:
     QString entryBookmark_;
     // A stored change of a row: the texture follows once the change is done.
     void scheduleFollow();
+    // The map drawn anew, the edited outline with its vertex marks over it.
+    void redrawEdited();
     bool repositioning_ = false;
     bool following_ = false;
     bool followQueued_ = false;

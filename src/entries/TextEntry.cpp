@@ -1,6 +1,7 @@
 #include "entries/TextEntry.h"
 
 #include "document/EntryDatabase.h"
+#include "entries/BoxColours.h"
 #include "entries/EntryAttributes.h"
 #include "entries/FieldValues.h"
 #include "entries/FrameCode.h"
@@ -49,25 +50,6 @@ struct NewTextColours {
 };
 NewTextColours newTextColours;
 const bool textEntryRegistered = vb::registerSharedState([] { newTextColours = {}; });
-
-// The in-place box's text and background colours.
-void setBoxColours(QWidget* box, gdi::VbColor fore, gdi::VbColor back)
-{
-    QPalette p = box->palette();
-    p.setColor(QPalette::Text, gdi::toQColor(fore));
-    p.setColor(QPalette::Base, gdi::toQColor(back));
-    box->setPalette(p);
-}
-
-gdi::VbColor boxFore(const QWidget* box)
-{
-    return gdi::fromQRgb(box->palette().color(QPalette::Text).rgb());
-}
-
-gdi::VbColor boxBack(const QWidget* box)
-{
-    return gdi::fromQRgb(box->palette().color(QPalette::Base).rgb());
-}
 
 bool isTextKind(int typ)
 {
@@ -337,8 +319,9 @@ void Text_Eintrag(int x, int y)
         int typ = -1;
         if (step([&] { typ = int16Of(doc::rsMapData.Fields("Typ").Value()); })) {
             if (isTextKind(typ)) {
-                step([] { Decode_Schrift(); });
-                takeBoxCodes();
+                std::optional<FontCode> row;
+                step([&] { row = Decode_Schrift(); });
+                takeBoxCodes(row);
                 nWinkel = 0;  // the row's angle stays the row's
                 step([] { nSchriftGroesse = int16Of(doc::rsMapData.Fields("Größe").Value()); });
             } else {
@@ -372,11 +355,8 @@ void Text_Eintrag(int x, int y)
         box->resize(vb::nearestInt(s.TextWidth(QStringLiteral("TTT"))), vb::nearestInt(s.TextHeight(QStringLiteral("T"))));
     });
     step([&] {
-        if (mdi.Schriftfrm && ::frmSchrift.loaded()) {
-            const QPalette p = ::frmSchrift->txtMuster->palette();
-            setBoxColours(box, gdi::fromQRgb(p.color(QPalette::Text).rgb()),
-                          gdi::fromQRgb(p.color(QPalette::Base).rgb()));
-        }
+        if (mdi.Schriftfrm && ::frmSchrift.loaded())
+            setBoxColours(box, boxFore(::frmSchrift->txtMuster), boxBack(::frmSchrift->txtMuster));
     });
     step([&] {
         box->setEnabled(true);

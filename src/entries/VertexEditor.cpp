@@ -164,15 +164,18 @@ void frmFlKord::scheduleFollow()
         if (!self)
             return;
         self->followQueued_ = false;
-        if (self->repositioning_ || !self->followVertices())
-            return;
-        vb::ignoreErrors([] { mapview::Redraw_Map(); });
-        if (::Map->PolyAkt)
-            vb::ignoreErrors([] {
-                doc::rsMapData.setBookmark(::Map->Lesezeichen);
-                entries::Draw_Poly(true, 4);
-            });
+        if (!self->repositioning_ && self->followVertices())
+            self->redrawEdited();
     }, Qt::QueuedConnection);
+}
+
+void frmFlKord::redrawEdited()
+{
+    vb::ignoreErrors([] { mapview::Redraw_Map(); });
+    vb::ignoreErrors([] {
+        doc::rsMapData.setBookmark(::Map->Lesezeichen);
+        entries::Draw_Poly(true, 4);
+    });
 }
 
 void frmFlKord::Form_Load()
@@ -254,10 +257,6 @@ void frmFlKord::Dt_Reposition()
             return;
         m.HScroller->setValue(std::clamp(int(std::nearbyint(v)), 0, 100));
     });
-    // The texture is laid anew only for vertices that changed: a row change
-    // alone rewrites nothing.
-    followVertices();
-    vb::ignoreErrors([] { mapview::Redraw_Map(); });
     if (m.imgBild->isVisible())
         m.imgBild->hide();
     if (read) {
@@ -269,10 +268,10 @@ void frmFlKord::Dt_Reposition()
                           int(std::lround(m.YCross - m.imgRfLine->height() / 2.0)));
         m.imgRfLine->show();
     }
-    vb::ignoreErrors([&] {
-        doc::rsMapData.setBookmark(m.Lesezeichen);
-        entries::Draw_Poly(true, 4);
-    });
+    // The texture is laid anew only for vertices that changed: a row change
+    // alone rewrites nothing.
+    followVertices();
+    redrawEdited();
     m.Neu = false;
     // No pending events are run here: the texture just written tells the
     // grid of a changed table, and running that from inside the row's

@@ -3,6 +3,7 @@
 // Cancel restores the snapshot.
 #include "exchange/GpsList.h"
 #include "exchange/GpsReading.h"
+#include "exchange/ImportedText.h"
 #include "exchange/frmGPS.h"
 #include "exchange/frmWpImport.h"
 
@@ -114,22 +115,17 @@ void frmGPS::Import()
         }
         bool written = false;
         const bool goOn = step([&] {
+            exchange::ImportedText text;
+            text.eintrag = exchange::trimBlanks(strID);
+            text.schrift = exchange::trimBlanks(font);
+            text.vg = vb::CInt(vb::Val(vg));
+            text.hg = vb::CInt(vb::Val(hg));
+            text.ra = vb::CInt(vb::Val(ra));
+            text.groesse = vb::CInt(vb::Val(size));
+            text.at = text.line = QPoint(nPixX, nPixY);
             dao::Recordset& rs = doc::rsMapData;
             rs.MoveLast();
-            rs.AddNew();
-            rs.Fields("ID").setValue(QStringLiteral("Text"));
-            rs.Fields("Eintrag").setValue(exchange::trimBlanks(strID));
-            rs.Fields("VG").setValue(vb::CInt(vb::Val(vg)));
-            rs.Fields("HG").setValue(vb::CInt(vb::Val(hg)));
-            rs.Fields("RA").setValue(vb::CInt(vb::Val(ra)));
-            rs.Fields("Schrift").setValue(exchange::trimBlanks(font));
-            rs.Fields("Größe").setValue(vb::CInt(vb::Val(size)));
-            rs.Fields("Xmap").setValue(nPixX);
-            rs.Fields("Xline").setValue(nPixX);
-            rs.Fields("Ymap").setValue(nPixY);
-            rs.Fields("Yline").setValue(nPixY);
-            rs.Fields("Typ").setValue(1);
-            rs.Update();
+            exchange::addImportedText(rs, text);
             rs.MoveLast();
             ::Map->Lesezeichen = rs.Bookmark();
             written = true;
@@ -144,7 +140,7 @@ void frmGPS::Import()
     }
 
     // The report counts what reached the file.
-    if (count > 0 && !doc::Commit_Written())
+    if (count > 0 && doc::Commit_Written() == doc::CommitOutcome::Lost)
         count = 0;
     vb::ignoreErrors([] { ::frmWpImport.unload(); });
     vb::ignoreErrors([] { mapview::Redraw_Map(); });

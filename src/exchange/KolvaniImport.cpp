@@ -472,7 +472,7 @@ void Import_Kolv()
         }
     }
     // The count is what reached the file.
-    if (state.added > 0 && !doc::Commit_Written())
+    if (state.added > 0 && doc::Commit_Written() == doc::CommitOutcome::Lost)
         state.added = 0;
     // The added rows may hold the scale bar: the map's scale follows at once.
     if (state.added > 0)

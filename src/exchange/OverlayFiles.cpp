@@ -595,7 +595,7 @@ void frmGPS::Import_OVL()
     if (run.written())
         vb::ignoreErrors([] { ::Tbl->Tag = QStringLiteral("Dirty"); });
     // The counts below are what reached the file.
-    const bool committed = !run.written() || doc::Commit_Written();
+    const bool committed = !run.written() || doc::Commit_Written() != doc::CommitOutcome::Lost;
 
     // --- end ---
     Zusammenfassung();

@@ -6,6 +6,7 @@
 #include "document/EntryDatabase.h"
 #include "entries/EntryCommands.h"
 #include "exchange/GpsReading.h"
+#include "exchange/ImportedText.h"
 #include "exchange/frmGPS.h"
 #include "mainwindow/HelpCommands.h"
 #include "mainwindow/frmMDI.h"
@@ -327,22 +328,14 @@ void frmCSVImport::mnuImport_Click()
     for (;;) {
         if (!importRows())
             return;
-        QString reason;
-        outcome = doc::Commit_Now(&reason);
+        bool again = false;
+        outcome = doc::Commit_Written(
+            QStringLiteral("den Import erneut ausführen, z. B. nachdem Speicherplatz freigegeben wurde."), &again);
         if (outcome != doc::CommitOutcome::Lost)
             break;
-        const QString path = doc::dbMap.isOpen() ? doc::dbMap.Name() : doc::EntryDatabasePath();
-        const int answer = vb::MsgBox(
-            QStringLiteral("Die importierten Karteneinträge konnten nicht in die Datei geschrieben werden:") + CR + path
-                + CR + reason + CR + CR
-                + QStringLiteral("Wiederholen: den Import erneut ausführen, z. B. nachdem Speicherplatz freigegeben "
-                                 "wurde.")
-                + CR + QStringLiteral("Abbrechen: es wird nichts importiert."),
-            ui::vbRetryCancel + ui::vbExclamation, vb::LoadResString(232));
         // Nothing reached the file: the table is as unchanged as before.
         vb::ignoreErrors([&] { ::Tbl->Tag = tagBefore; });
-        doc::Reread_Tabelle();
-        if (answer != ui::vbRetry) {
+        if (!again) {
             written_ = 0;
             lblMsg->setText(vb::Str(0) + QStringLiteral(" Karteneinträge wurden importiert."));
             return;
@@ -473,20 +466,8 @@ bool frmCSVImport::importRows()
             y += dy;
         }
         try {
-            rs.AddNew();
-            rs.Fields("ID").setValue(QStringLiteral("Text"));
-            rs.Fields("Eintrag").setValue(row.text);
-            rs.Fields("Schrift").setValue(QStringLiteral("Arial"));
-            rs.Fields("Größe").setValue(12);
-            rs.Fields("VG").setValue(15);
-            rs.Fields("HG").setValue(0);
-            rs.Fields("RA").setValue(0);
-            rs.Fields("Xmap").setValue(x);
-            rs.Fields("Ymap").setValue(y);
-            rs.Fields("Xline").setValue(lineX);
-            rs.Fields("Yline").setValue(lineY);
-            rs.Fields("Typ").setValue(1);
-            rs.Update();
+            exchange::addImportedText(
+                rs, {row.text, QStringLiteral("Arial"), 12, 15, 0, 0, QPoint(x, y), QPoint(lineX, lineY)});
             taken.insert(key(x, y));
             ++written_;
         } catch (const vb::VbError& e) {

@@ -64,6 +64,17 @@ void setDirty()
     });
 }
 
+// The rows the two lists offer: hidden entries and inactive ones.
+bool listedAsHidden(const dao::Recordset& r = rs())
+{
+    return typOf(r) < 0 && !isImportMarker(idOf(r));
+}
+
+bool listedAsInactive(const dao::Recordset& r = rs())
+{
+    return idOf(r).startsWith(QLatin1Char('-'));
+}
+
 void setLesezeichen(const QString& bookmark)
 {
     if (::Map.loaded())
@@ -131,6 +142,24 @@ int hiddenTyp(int typ)
 int shownTyp(int typ)
 {
     return typ == kHiddenZero ? 0 : -typ;
+}
+
+// The current row shown again with the Typ it had before it was hidden.
+void showListedRow()
+{
+    if (!listedAsHidden())
+        return;
+    writeField(kTyp, shownTyp(typOf()));
+    setDirty();
+}
+
+// The current row made active again: its ID without the leading "-".
+void activateListedRow()
+{
+    if (!listedAsInactive())
+        return;
+    writeField(kID, idOf().mid(1));
+    setDirty();
 }
 
 // Every item of a list after its separator goes (all of them: an item left
@@ -259,12 +288,12 @@ void redraw()
 
 void List_Unsichtbare()
 {
-    buildList(hiddenList(), "Typ < 0", [](dao::Recordset& r) { return typOf(r) < 0 && !isImportMarker(idOf(r)); });
+    buildList(hiddenList(), "Typ < 0", [](dao::Recordset& r) { return listedAsHidden(r); });
 }
 
 void List_Inaktive()
 {
-    buildList(inactiveList(), "ID like '-*'", [](dao::Recordset& r) { return idOf(r).startsWith(QLatin1Char('-')); });
+    buildList(inactiveList(), "ID like '-*'", [](dao::Recordset& r) { return listedAsInactive(r); });
 }
 
 void Set_ObjInaktiv()
@@ -336,13 +365,7 @@ void Set_ObjSichtbar(int nIndex)
 {
     if (!goToItem(hiddenList(), nIndex))
         return;
-    vb::ignoreErrors([] {
-        const int typ = typOf();
-        if (typ < 0 && !isImportMarker(idOf())) {
-            writeField(kTyp, shownTyp(typ));
-            setDirty();
-        }
-    });
+    vb::ignoreErrors(showListedRow);
     List_Unsichtbare();
     redraw();
 }
@@ -351,13 +374,7 @@ void Set_ObjAktiv(int nIndex)
 {
     if (!goToItem(inactiveList(), nIndex))
         return;
-    vb::ignoreErrors([] {
-        const QString id = idOf();
-        if (id.startsWith(QLatin1Char('-'))) {
-            writeField(kID, id.mid(1));
-            setDirty();
-        }
-    });
+    vb::ignoreErrors(activateListedRow);
     List_Inaktive();
     redraw();
 }
@@ -383,23 +400,11 @@ void changeAll(const MenuList& list, Change change)
 
 void Set_AllSichtbar()
 {
-    changeAll(hiddenList(), [] {
-        const int typ = typOf();
-        if (typ < 0 && !isImportMarker(idOf())) {
-            writeField(kTyp, shownTyp(typ));
-            setDirty();
-        }
-    });
+    changeAll(hiddenList(), showListedRow);
 }
 
 void Set_AllAktiv()
 {
-    changeAll(inactiveList(), [] {
-        const QString id = idOf();
-        if (id.startsWith(QLatin1Char('-'))) {
-            writeField(kID, id.mid(1));
-            setDirty();
-        }
-    });
+    changeAll(inactiveList(), activateListedRow);
     redraw();
 }

@@ -406,24 +406,27 @@ void frmImport::btnAdd_Click()
             // The count is what reached the file: after a failed commit
             // (its question answered either way) nothing did.
             const int failuresBefore = step.failures();
-            run([&S] {
-                doc::dbMap.CommitTrans();
-                // Committed now, not when the program next waits: the count below is the file's.
-                if (auto e = doc::Flush_Tabelle()) {
-                    // The question counts what the file holds: nothing, when SQLite gave the rows up.
-                    if (!dao::HasUncommittedChanges(doc::dbMap.Name()))
+            run([&S, &commitFailed] {
+                try {
+                    doc::dbMap.CommitTrans();
+                    // Committed now, not when the program next waits: the count below is the file's.
+                    if (auto e = doc::Flush_Tabelle())
+                        throw *e;
+                } catch (const vb::VbError&) {
+                    // Rows a lock kept from the file stay held and are retried;
+                    // a full disk made SQLite give them up. Judged before the
+                    // question, which counts what the file holds: a retry while
+                    // it is open may write the held rows.
+                    commitFailed = !dao::HasUncommittedChanges(doc::dbMap.Name());
+                    if (commitFailed)
                         S.nImportCount = 0;
-                    throw *e;
+                    throw;
                 }
             });
-            if (step.failures() != failuresBefore) {
+            if (step.failures() != failuresBefore)
                 vb::ignoreErrors([] { doc::dbMap.Rollback(); });
-                // Rows a lock kept from the file stay held and are retried;
-                // a full disk made SQLite give them up.
-                commitFailed = !dao::HasUncommittedChanges(doc::dbMap.Name());
-                if (commitFailed)
-                    S.nImportCount = 0;
-            }
+            else
+                commitFailed = false;
         }
         if (commitFailed) {
             // The table shown is the file's again, without the rows that never reached it.

@@ -704,6 +704,49 @@ TEST_F(VertexCorrection, ARowClickIsHandledOnceAndTheHatchFollowsEveryStoredVert
     }
 }
 
+// A vertex typed into the grid leaves the map as a row chosen in the grid
+// does: drawn anew with the edited outline's vertex marks, also when a line
+// is drawn after the area.
+TEST_F(VertexCorrection, ATypedVertexShowsTheOutlineMarkedAsAChosenRowDoes)
+{
+    const QString name = QStringLiteral("Flaeche1");
+    const QString line = QStringLiteral("Linie3");
+    forms::Map& m = open({pointTableSql(name, {{100, 100}, {200, 100}, {200, 200}, {100, 200}}),
+                          pointTableSql(line, {{400, 300}, {500, 300}})},
+                         {poly(name), poly(line)});
+    m.Bzf = 1;
+    m.SX = 0;
+    m.SY = 0;
+    activate(name);
+    entries::Draw_Poly(false, 3);
+    forms::frmFlKord& editor = edit(name, 2);
+    // The vertex at map (200, 200) picked on the map: the editor marks the rows chosen.
+    entries::Poly_Punkt_Suchen(200, 200);
+    ASSERT_TRUE(editor.Repos);
+    QCoreApplication::processEvents();
+    clickRow(editor, 2);
+    int chosen = 0;
+    QObject::connect(editor.TblPoly, &table::DBGrid::rowChosen, &editor, [&] { ++chosen; });
+    QTableView* view = editor.TblPoly->view();
+    const QModelIndex cell = view->model()->index(2, 0);
+    view->setCurrentIndex(cell);
+    view->edit(cell);
+    QWidget* box = view->indexWidget(cell);
+    ASSERT_NE(box, nullptr);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, QStringLiteral("300"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(chosen, 0);
+    ASSERT_EQ(verticesOf(pointsInFile(name)), (Points{{100, 100}, {200, 100}, {300, 200}, {100, 200}}));
+    const QImage typed = m.surface().screenImage();
+    editor.Dt_Reposition();
+    EXPECT_TRUE(m.surface().screenImage() == typed);
+    // The marks are there: the map drawn alone lacks them.
+    mapview::Redraw_Map();
+    EXPECT_FALSE(m.surface().screenImage() == typed);
+}
+
 // Opening the editor takes the selection frame away: it framed the outline
 // before the correction and would stand there until the correction ends.
 TEST_F(VertexCorrection, OpeningTheEditorTakesTheOldSelectionFrameAway)

@@ -7,6 +7,7 @@
 #include "coordinates/GridState.h"
 #include "coordinates/GridValues.h"
 #include "mainwindow/EntryExchangeMenu.h"
+#include "platform/dao/Engine.h"
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/FormGeometry.h"
@@ -19,6 +20,9 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QItemSelectionModel>
+#include <QTest>
+
+#include <memory>
 
 using namespace fixture;
 using ui::vbCancel;
@@ -611,6 +615,38 @@ TEST_F(ImportWindow, ARunEndedAfterAFailureLeavesTheTableAsItWas)
     EXPECT_EQ(mapRows(mdb), before);
     EXPECT_EQ(Tbl->Data1->recordset().RecordCount(), before.size());
     EXPECT_EQ(f->lblInfo->text(), res(740) + kCR + QStringLiteral(" 0") + res(736));
+}
+
+// A commit another program's lock holds back keeps the rows: when the lock
+// goes while the failure's question is open, the program writes them, and
+// the count still says they came.
+TEST_F(ImportWindow, RowsALockHeldBackAndThenWroteAreCounted)
+{
+    const int before = int(mapRows(mdb).size());
+    forms::frmImport* f = choose(source);
+    f->optAll->setChecked(true);
+    f->optAll_Click();
+    testenv::host().reset();
+    auto lock = std::make_unique<ReadLock>(mdb);
+    ASSERT_TRUE(lock->held());
+    bool written = false;
+    // The failure's question: No goes on; meanwhile the other program lets go.
+    testenv::host().answerMessage(vbNo, [&] {
+        lock.reset();
+        written = QTest::qWaitFor([&] { return !dao::HasUncommittedChanges(mdb); }, 20000);
+    });
+    testenv::host().answerMessage(vbNo);  // the closing question: the window stays
+    f->btnAdd_Click();
+    QApplication::processEvents();
+    ASSERT_TRUE(written);
+    const QStringList asked = testenv::host().messages();
+    ASSERT_EQ(asked.size(), 2);
+    const int gained = int(mapRows(mdb).size()) - before;
+    EXPECT_GT(gained, 0);
+    EXPECT_EQ(f->lblInfo->text(), res(738) + kCR + QStringLiteral(" 7") + res(736));
+    EXPECT_TRUE(asked[1].startsWith(QStringLiteral(" 7") + res(736))) << asked[1].toStdString();
+    EXPECT_EQ(Tbl->Data1->recordset().RecordCount(), before + gained);
+    EXPECT_EQ(testenv::host().pendingAnswers(), 0);
 }
 
 TEST_F(ImportWindow, RunMessagesForEmptyAndHeaderOnlySourcesAndNoSelection)
