@@ -315,6 +315,7 @@ void frmGPS::Read_Wegpunkte()
     bPCX5 = false;
     strKoordFormat.clear();
     strDatum.clear();
+    clearColumns();
     const int grid = ::Map.loaded() ? ::Map->Grid : 0;
     auto closeButton = [this] {
         cmdWeiter->setText(QStringLiteral("Schließen"));
@@ -492,6 +493,8 @@ void frmGPS::Read_Wegpunkte()
     }
     sink.flush();
     Text1->scrollToTop();
+    // The comment head reaches over the longest line read.
+    placeHeads();
     Zusammenfassung();
 }
 
