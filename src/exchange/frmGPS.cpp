@@ -501,13 +501,12 @@ std::pair<int, int> valueColumns(const QString& line, const QString& value, int 
 void frmGPS::placeHeads()
 {
     // The list draws its lines in its own font after a flag cell of two
-    // characters; column c begins (c - 1) characters after that cell.
+    // characters.
     if (QLayout* l = layout())
         l->activate();
-    const QFontMetrics fm(exchange::listFont(Text1->font().pointSize() > 0 ? Text1->font().pointSize() : 9));
-    const int charPx = fm.horizontalAdvance(QLatin1Char('m'));
-    const int x0 = Text1->viewport()->mapTo(this, QPoint(0, 0)).x() - heads->x() + 2 * charPx;
-    auto columnX = [&](int column) { return x0 + (column - 1) * charPx; };
+    const QFont font = exchange::listFont(Text1->font().pointSize() > 0 ? Text1->font().pointSize() : 9);
+    const int rowLeft = Text1->viewport()->mapTo(this, QPoint(0, 0)).x() - heads->x();
+    auto columnX = [&](int column) { return rowLeft + int(std::lround(exchange::listColumnX(font, column))); };
 
     int longest = 0;
     for (const exchange::GpsRow& r : list->rows())
@@ -553,10 +552,10 @@ void frmGPS::placeHeads()
             l->hide();
     std::stable_sort(shown.begin(), shown.end(), [](const HeadField& a, const HeadField& b) { return a.first < b.first; });
 
-    // Each head takes its field, or its text's width if that is more: a
-    // text head grows to the right, a number's head (its values stand
-    // right-aligned) to the left, into the room its left neighbour leaves.
-    // No head reaches into the next one.
+    // Each head takes its field, or its text's width if that is more,
+    // reaching at most to the next head's field; a text still wider takes
+    // the room its left neighbour leaves, and only then pushes on. Numbers
+    // stand right-aligned, as their values do.
     int minLeft = 0;
     for (size_t i = 0; i < shown.size(); ++i) {
         const HeadField& f = shown[i];
@@ -564,11 +563,12 @@ void frmGPS::placeHeads()
         const int text = l->sizeHint().width();
         const int fieldEnd = f.end > f.first ? columnX(f.end) : columnX(std::max(longest, f.first) + 1);
         int left = std::max(columnX(f.first), minLeft);
-        if (f.number)
-            left = std::max(minLeft, std::min(left, fieldEnd - text));
         int right = std::max(fieldEnd, left + text);
         if (i + 1 < shown.size())
-            right = std::max(std::min(right, columnX(shown[i + 1].first)), left + text);
+            right = std::max(left, std::min(right, columnX(shown[i + 1].first)));
+        if (right - left < text)
+            left = std::max(minLeft, right - text);
+        right = std::max(right, left + text);
         l->setAlignment((f.number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
         l->setGeometry(left, 0, right - left, l->sizeHint().height());
         minLeft = right;

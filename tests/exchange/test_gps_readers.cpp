@@ -707,8 +707,9 @@ TEST_F(GpsTest, ColumnHeadsNeverOverlapAndEveryValueStandsUnderItsHead)
 
         // Each value where the list draws it: after the flag cell, one
         // monospace character per column.
-        const QFontMetrics fm(exchange::listFont(gps.Text1->font().pointSize()));
-        const int charPx = fm.horizontalAdvance(QLatin1Char('m'));
+        const QFont listFace = exchange::listFont(gps.Text1->font().pointSize());
+        const double charPx = QFontMetricsF(listFace).horizontalAdvance(QLatin1Char('m'));
+        const int flagCell = 2 * QFontMetrics(listFace).horizontalAdvance(QLatin1Char('m'));
         auto head = [&](const QString& text) -> QLabel* {
             for (QLabel* l : shown)
                 if (l->text() == text)
@@ -721,7 +722,7 @@ TEST_F(GpsTest, ColumnHeadsNeverOverlapAndEveryValueStandsUnderItsHead)
         for (int r = 0; r < int(rows().size()); ++r) {
             const exchange::GpsRow& row = rows()[size_t(r)];
             const QRect item = gps.Text1->visualRect(gps.list->index(r));
-            const int left = gps.Text1->viewport()->mapToGlobal(item.topLeft()).x() + 2 * charPx;
+            const int left = gps.Text1->viewport()->mapToGlobal(item.topLeft()).x() + flagCell;
             auto under = [&](const QString& headText, int from, const QString& value) {
                 if (value.isEmpty())
                     return;
@@ -730,8 +731,8 @@ TEST_F(GpsTest, ColumnHeadsNeverOverlapAndEveryValueStandsUnderItsHead)
                 QLabel* h = head(headText);
                 ASSERT_NE(h, nullptr) << headText.toStdString();
                 const QRect hr = screenRect(h);
-                const int x1 = left + int(at) * charPx;
-                const int x2 = left + int(at + value.size()) * charPx;
+                const int x1 = left + int(std::lround(double(at) * charPx));
+                const int x2 = left + int(std::lround(double(at + value.size()) * charPx));
                 EXPECT_LE(hr.left(), x1) << headText.toStdString() << " over " << value.toStdString();
                 EXPECT_GE(hr.left() + hr.width(), x2) << headText.toStdString() << " over " << value.toStdString();
                 ++checked;
