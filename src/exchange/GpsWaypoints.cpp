@@ -332,6 +332,9 @@ void frmGPS::Read_Wegpunkte()
         closeButton();
         return;
     }
+    // The coordinate-system message names the open map's system, whatever
+    // command last set the shared text.
+    vb::ignoreErrors([] { Get_GridTyp_Text(); });
     // Any other failure: OK goes on with the next step, Cancel ends the reading.
     auto other = [&](const vb::VbError& e) {
         strGpsMeldung = vb::LoadResString(1100) + e.description() + QLatin1Char('\r') + vb::LoadResString(1070);

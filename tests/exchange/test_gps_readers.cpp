@@ -84,6 +84,22 @@ void answerOk(int times)
         testenv::host().answerMessage(ui::vbOK);
 }
 
+// A waypoint file cannot be read into a Gauss-Krueger map: the message names
+// the map's system even when no other command set the shared text before.
+TEST_F(GpsTest, WaypointsOnAGaussKruegerMapNameTheMapsSystem)
+{
+    open(QStringLiteral("gps-utm32.cal"));
+    useCalibration(QStringLiteral("gps-utm32.cal"), QStringLiteral("Grid = UTM Zone:32"),
+                   QStringLiteral("Grid = GK Zone:4"));
+    coordinates::strCoordSystem.clear();
+    testenv::host().reset();
+    testenv::host().answerMessage(ui::vbCancel);
+    read(QStringLiteral("waypoints-utm.wpt"));
+    ASSERT_EQ(testenv::host().messages().size(), 1);
+    EXPECT_EQ(testenv::host().messages().first(),
+              QStringLiteral("Koordinatensystem falsch:\ngeöffnete Karte:  Gauss-Krüger \nImport-Daten: UTM"));
+}
+
 TEST_F(GpsTest, PotsdamMapBringsTheDatumFailureAtEachWaypointLine)
 {
     open(QStringLiteral("gps-geo.cal"));
