@@ -226,6 +226,9 @@ void frmGPS::prepareReading()
     ui::setFormHeight(this, 8500);
     Text1->show();
     heads->show();
+    // The summary of the reading before goes until this reading writes its own.
+    for (QWidget* w : std::initializer_list<QWidget*>{Frame1, Frame3, lblsmbOk, lblObjOk})
+        w->hide();
 }
 
 void frmGPS::addHeader(const QString& line)

@@ -100,6 +100,25 @@ TEST_F(GpsTest, WaypointsOnAGaussKruegerMapNameTheMapsSystem)
               QStringLiteral("Koordinatensystem falsch:\ngeöffnete Karte:  Gauss-Krüger \nImport-Daten: UTM"));
 }
 
+// A reading cancelled at its first failure shows no summary: the counts of
+// the reading before do not stand beside the new, empty list.
+TEST_F(GpsTest, CancelledReadingShowsNoSummaryOfTheReadingBefore)
+{
+    open(QStringLiteral("gps-utm32.cal"));
+    forms::frmGPS& gps = read(QStringLiteral("track-utm.trk"));
+    QApplication::processEvents();
+    ASSERT_TRUE(gps.lblObjOk->isVisible());
+    ASSERT_TRUE(gps.Frame3->isVisible());
+    testenv::host().reset();
+    testenv::host().answerMessage(ui::vbCancel);
+    read(QStringLiteral("waypoints-pcx5.wpt"));
+    QApplication::processEvents();
+    EXPECT_TRUE(rows().empty());
+    for (QWidget* w : std::initializer_list<QWidget*>{gps.Frame1, gps.Frame3, gps.lblsmbOk, gps.lblObjOk})
+        EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+    EXPECT_EQ(gps.cmdWeiter->text(), QStringLiteral("Schließen"));
+}
+
 TEST_F(GpsTest, PotsdamMapBringsTheDatumFailureAtEachWaypointLine)
 {
     open(QStringLiteral("gps-geo.cal"));
