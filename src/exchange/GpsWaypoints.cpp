@@ -480,6 +480,14 @@ void frmGPS::Read_Wegpunkte()
             GpsRow row;
             row.line = strLine;
             row.fileLine = int(n) + 1;
+            // Without a column layout for this map (a file whose coordinate
+            // form the map cannot take) the line has no fields: it is listed
+            // red and never converted, neither a zone nor a side of the map.
+            if (nColX1 < 1 || nColY1 < 1) {
+                markRow(row, kFlagCut, 2, int(strLine.size()) + 1);
+                sink.add(std::move(row));
+                continue;
+            }
             cutPointFields(row, grid != 18);
             if (listedAsCutOff(row) || (grid != 18 && listedAsOtherZone(row))) {
                 sink.add(std::move(row));

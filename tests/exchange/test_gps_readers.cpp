@@ -98,6 +98,23 @@ TEST_F(GpsTest, WaypointsOnAGaussKruegerMapNameTheMapsSystem)
     ASSERT_EQ(testenv::host().messages().size(), 1);
     EXPECT_EQ(testenv::host().messages().first(),
               QStringLiteral("Koordinatensystem falsch:\ngeöffnete Karte:  Gauss-Krüger \nImport-Daten: UTM"));
+
+    // Gone on with OK at every point line: the lines have no fields on this
+    // map, so none is placed beside the map or in another zone, and none is
+    // importable.
+    testenv::host().reset();
+    answerOk(4);
+    forms::frmGPS& gps = read(QStringLiteral("waypoints-utm.wpt"));
+    EXPECT_EQ(testenv::host().messages().size(), 4);
+    ASSERT_EQ(rows().size(), 4u);
+    for (const exchange::GpsRow& r : rows()) {
+        EXPECT_EQ(r.flag, exchange::kFlagCut);
+        EXPECT_FALSE(r.importable);
+        EXPECT_EQ(r.line.mid(r.markStart, r.markLen), r.line);
+    }
+    EXPECT_EQ(gps.nLinks + gps.nRechts + gps.nOben + gps.nUnten, 0);
+    EXPECT_EQ(gps.nOk, 0);
+    EXPECT_EQ(gps.lblzulinks->text(), QStringLiteral(" zu weit links im Westen 0"));
 }
 
 // A reading cancelled at its first failure shows no summary: the counts of
