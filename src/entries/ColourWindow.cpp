@@ -997,11 +997,26 @@ void Palette_Farbe_Aendern()
         // Cancel: the palette and the flag stay as they were.
         return;
     }
+    const gdi::VbColor before = gdi::VbColor(arrPalette(i));
     step([&] {
         const std::int32_t chosen = std::int32_t(request.color);
         arrPalette(i) = chosen < 0 ? 0 : chosen;
     });
     step([&] { f.Frame2->setColour(i, arrPalette(i)); });
+    // The open fill window's samples show the field's new colour too.
+    step([&] {
+        if (!::frmMDI->Fillfrm || !::frmFill.loaded())
+            return;
+        const gdi::VbColor now = gdi::VbColor(arrPalette(i));
+        for (ui::ColourSwatch* sample : ::frmFill->Shape) {
+            if (sample->BackColor() == before)
+                sample->setBackColor(now);
+            if (sample->FillColor() == before)
+                sample->setFillColor(now);
+            if (sample->BorderColor() == before)
+                sample->setBorderColor(now);
+        }
+    });
     step([&] { f.Label1->setText(vb::LoadResString(54)); });
     bPaletteEdit = true;
     // Every entry in that colour shows the new one at once.

@@ -3,6 +3,8 @@
 #include "platform/gdi/Fonts.h"
 
 #include <QApplication>
+#include <cmath>
+#include <QFontMetricsF>
 #include <QPainter>
 
 namespace exchange {
@@ -32,6 +34,13 @@ QFont listFont(int pointSize)
     f.setFixedPitch(true);
     f.setPointSize(pointSize);
     return f;
+}
+
+double listColumnX(const QFont& font, int column)
+{
+    const QFontMetrics fm(font);
+    const QFontMetricsF exact(font);
+    return 2 * fm.horizontalAdvance(QLatin1Char('m')) + (column - 1) * exact.horizontalAdvance(QLatin1Char('m'));
 }
 
 int GpsListModel::rowCount(const QModelIndex& parent) const
@@ -100,21 +109,22 @@ void GpsRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
     painter->drawText(QRect(rect.left(), rect.top(), flagWidth, rect.height()), Qt::AlignCenter,
                       wingdingsText(r.flag));
     painter->setFont(mono);
-    int x = rect.left() + flagWidth;
     const QColor normal = selected ? option.palette.highlightedText().color() : kListBlack;
-    auto piece = [&](const QString& text, const QColor& colour) {
+    // Each piece starts at its column, where the window's column heads
+    // expect it.
+    auto piece = [&](int from, const QString& text, const QColor& colour) {
         if (text.isEmpty())
             return;
+        const int x = rect.left() + int(std::lround(listColumnX(mono, from + 1)));
         painter->setPen(colour);
         painter->drawText(QRect(x, rect.top(), rect.right() - x + 1, rect.height()),
                           Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
-        x += fm.horizontalAdvance(text);
     };
     const int start = std::clamp(r.markStart, 0, int(r.line.size()));
     const int len = std::clamp(r.markLen, 0, int(r.line.size()) - start);
-    piece(r.line.left(start), normal);
-    piece(r.line.mid(start, len), kListRed);
-    piece(r.line.mid(start + len), normal);
+    piece(0, r.line.left(start), normal);
+    piece(start, r.line.mid(start, len), kListRed);
+    piece(start + len, r.line.mid(start + len), normal);
     painter->restore();
 }
 

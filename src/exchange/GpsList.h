@@ -57,5 +57,9 @@ QString wingdingsText(unsigned char code);
 QFont wingdingsFont(int pointSize);
 // The list's monospace face ("Courier New" as the drawing layer draws it).
 QFont listFont(int pointSize = 9);
+// Where column `column` (from 1) of a list line begins, in pixels from the
+// left of its row: after the flag cell of two whole characters, at the
+// face's true (fractional) advance per character, as the row is drawn.
+double listColumnX(const QFont& font, int column);
 
 }  // namespace exchange

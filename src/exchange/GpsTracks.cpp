@@ -92,10 +92,14 @@ void frmGPS::Read_Track()
     Frame3->setTitle(QStringLiteral("Trackunkte außerhalb der Karte"));
     Frame1->setTitle(QStringLiteral("In der Karte sind bereits Tracks oder Linien vorhanden mit"));
     lblEintrag->hide();
+    clearColumns();
     nColID1 = 1, nColID2 = 3, nColZone1 = 3, nColZone2 = 7, nColX1 = 8, nColX2 = 17, nColY1 = 18, nColY2 = 28;
     nColDat1 = 28, nColKomm = 53;
     const int grid = ::Map.loaded() ? ::Map->Grid : 0;
     const bool metric = grid == 20 || grid == 22;
+    headsFollowValues_ = !metric;
+    lblRechtswert->setText(metric ? QStringLiteral("Rechtswert") : QStringLiteral("Längengrad"));
+    lblHochwert->setText(metric ? QStringLiteral("Hochwert") : QStringLiteral("Breitengrad"));
     // The import reads the listed points again: a geographic track holds decimal degrees.
     if (!metric)
         bDezimalGrad = true;

@@ -226,6 +226,9 @@ void frmGPS::prepareReading()
     ui::setFormHeight(this, 8500);
     Text1->show();
     heads->show();
+    // The summary of the reading before goes until this reading writes its own.
+    for (QWidget* w : std::initializer_list<QWidget*>{Frame1, Frame3, lblsmbOk, lblObjOk})
+        w->hide();
 }
 
 void frmGPS::addHeader(const QString& line)
@@ -315,6 +318,7 @@ void frmGPS::Read_Wegpunkte()
     bPCX5 = false;
     strKoordFormat.clear();
     strDatum.clear();
+    clearColumns();
     const int grid = ::Map.loaded() ? ::Map->Grid : 0;
     auto closeButton = [this] {
         cmdWeiter->setText(QStringLiteral("Schließen"));
@@ -331,6 +335,9 @@ void frmGPS::Read_Wegpunkte()
         closeButton();
         return;
     }
+    // The coordinate-system message names the open map's system, whatever
+    // command last set the shared text.
+    vb::ignoreErrors([] { Get_GridTyp_Text(); });
     // Any other failure: OK goes on with the next step, Cancel ends the reading.
     auto other = [&](const vb::VbError& e) {
         strGpsMeldung = vb::LoadResString(1100) + e.description() + QLatin1Char('\r') + vb::LoadResString(1070);
@@ -473,6 +480,14 @@ void frmGPS::Read_Wegpunkte()
             GpsRow row;
             row.line = strLine;
             row.fileLine = int(n) + 1;
+            // Without a column layout for this map (a file whose coordinate
+            // form the map cannot take) the line has no fields: it is listed
+            // red and never converted, neither a zone nor a side of the map.
+            if (nColX1 < 1 || nColY1 < 1) {
+                markRow(row, kFlagCut, 2, int(strLine.size()) + 1);
+                sink.add(std::move(row));
+                continue;
+            }
             cutPointFields(row, grid != 18);
             if (listedAsCutOff(row) || (grid != 18 && listedAsOtherZone(row))) {
                 sink.add(std::move(row));
@@ -492,6 +507,8 @@ void frmGPS::Read_Wegpunkte()
     }
     sink.flush();
     Text1->scrollToTop();
+    // The comment head reaches over the longest line read.
+    placeHeads();
     Zusammenfassung();
 }
 

@@ -549,14 +549,15 @@ void frmGPS::Import_OVL()
         header += CR + QStringLiteral("Warnung: Kartendatum der Karte und der Importdatei stimmmen nicht überein!");
     lblHeader->setText(exchange::shownLines(header));
     // Columns of the list line: ID 1, Eintrag 10, degrees 21 and 32, pixels 44 and 52.
+    clearColumns();
     nColID1 = 10;
     nColID2 = 20;
-    nColZone1 = nColZone2 = 0;
     nColX1 = 21;
     nColX2 = 31;
     nColY1 = 32;
     nColY2 = 43;
-    nColKomm = nColDat1 = 0;
+    nColPixX = 44;
+    nColPixY = 52;
     lblEintrag->show();
     lblZone->hide();
     lblRechtswert->setText(QStringLiteral("Längengrad"));
@@ -571,13 +572,6 @@ void frmGPS::Import_OVL()
     Text1->show();
     heads->show();
     placeHeads();
-    {
-        const double charPx = lblRechtswert->width() / 10.0;
-        lbl_xPix->move(lblRechtswert->x() + int((44 - 21) * charPx), 0);
-        lbl_yPix->move(lblRechtswert->x() + int((52 - 21) * charPx), 0);
-        lbl_xPix->adjustSize();
-        lbl_yPix->adjustSize();
-    }
     lblInfo->setText(QStringLiteral("Limit: Kartenbreite = ") + vb::Str(doc::nMapWidth)
                      + QStringLiteral(" X_Pix;      Kartenhöhe = ") + vb::Str(doc::nMapHeight)
                      + QStringLiteral(" Y_Pix;    Pixel"));

@@ -466,26 +466,113 @@ void frmGPS::Zusammenfassung()
     cmdWeiter->setEnabled(true);
 }
 
+void frmGPS::clearColumns()
+{
+    nColID1 = nColID2 = nColZone1 = nColZone2 = nColX1 = nColX2 = nColY1 = nColY2 = 0;
+    nColDat1 = nColKomm = nColPixX = nColPixY = 0;
+    headsFollowValues_ = false;
+}
+
+namespace {
+
+// A head over the list: its field from column `first` up to, not including,
+// `end` (0: to the end of the longest line); numbers stand right-aligned.
+struct HeadField {
+    QLabel* label = nullptr;
+    int first = 0;
+    int end = 0;
+    bool number = false;
+};
+
+// The columns (from 1, end not included) a value takes in a line, searched
+// from column `from`; {0, 0} when it is not there.
+std::pair<int, int> valueColumns(const QString& line, const QString& value, int from)
+{
+    if (value.isEmpty())
+        return {0, 0};
+    const qsizetype at = line.indexOf(value, std::max(0, from - 1));
+    if (at < 0)
+        return {0, 0};
+    return {int(at) + 1, int(at + value.size()) + 1};
+}
+
+}  // namespace
+
 void frmGPS::placeHeads()
 {
-    // Column c of the file line stands after the flag cell of two characters.
-    const double charPx = lblRechtswert->width() / 10.0;
-    const int x0 = Text1->geometry().left() - heads->geometry().left() + Text1->frameWidth() + int(2 * charPx);
-    auto at = [&](QLabel* l, int column, int endColumn = 0) {
-        if (column <= 0)
-            return;
-        l->move(x0 + int((column - 1) * charPx), 0);
-        if (endColumn > column && l != lblRechtswert)
-            l->resize(std::max(l->sizeHint().width(), int((endColumn - column) * charPx)), l->sizeHint().height());
-        else
-            l->resize(std::max(l->sizeHint().width(), l->width()), l->sizeHint().height());
-    };
-    lblID->move(x0, 0);
-    at(lblEintrag, nColID1, nColID2);
-    at(lblZone, nColZone1, nColZone2);
-    at(lblRechtswert, nColX1, nColX2);
-    at(lblHochwert, nColY1, nColY2);
-    at(lblKommentar, nColKomm > 0 ? nColKomm : nColDat1);
+    // The list draws its lines in its own font after a flag cell of two
+    // characters.
+    if (QLayout* l = layout())
+        l->activate();
+    const QFont font = exchange::listFont(Text1->font().pointSize() > 0 ? Text1->font().pointSize() : 9);
+    const int rowLeft = Text1->viewport()->mapTo(this, QPoint(0, 0)).x() - heads->x();
+    auto columnX = [&](int column) { return rowLeft + int(std::lround(exchange::listColumnX(font, column))); };
+
+    int longest = 0;
+    for (const exchange::GpsRow& r : list->rows())
+        longest = std::max(longest, int(r.line.size()));
+
+    std::vector<HeadField> fields;
+    if (headsFollowValues_) {
+        // Latitude, then longitude, then the rest of the line.
+        int lat1 = 0, lat2 = 0, lon1 = 0, lon2 = 0;
+        for (const exchange::GpsRow& r : list->rows()) {
+            const auto lat = valueColumns(r.line, r.y, 2);
+            const auto lon = valueColumns(r.line, r.x, lat.second);
+            if (lat.first <= 0 || lon.first <= 0)
+                continue;
+            lat1 = lat1 ? std::min(lat1, lat.first) : lat.first;
+            lat2 = std::max(lat2, lat.second);
+            lon1 = lon1 ? std::min(lon1, lon.first) : lon.first;
+            lon2 = std::max(lon2, lon.second);
+        }
+        if (lat1 > 0 && lon1 > lat2 - 1) {
+            fields.push_back({lblHochwert, lat1, lat2, true});
+            fields.push_back({lblRechtswert, lon1, lon2, true});
+            fields.push_back({lblKommentar, lon2 + 1, 0, false});
+        }
+    } else {
+        fields.push_back({lblEintrag, nColID1, nColID2, false});
+        fields.push_back({lblZone, nColZone1, nColZone2, false});
+        fields.push_back({lblRechtswert, nColX1, nColX2, true});
+        fields.push_back({lblHochwert, nColY1, nColY2, true});
+        fields.push_back({lblKommentar, nColKomm > 0 ? nColKomm : nColDat1, 0, false});
+        fields.push_back({lbl_xPix, nColPixX, nColPixX + 5, true});
+        fields.push_back({lbl_yPix, nColPixY, nColPixY + 5, true});
+    }
+    // The empty name head never shows; a head without a column neither, nor
+    // one the reading did not lay out.
+    lblID->hide();
+    std::vector<HeadField> shown;
+    for (const HeadField& f : fields)
+        if (f.first >= 1 && f.label->isVisibleTo(heads))
+            shown.push_back(f);
+    for (QLabel* l : {lblEintrag, lblZone, lblRechtswert, lblHochwert, lblKommentar, lbl_xPix, lbl_yPix})
+        if (std::none_of(shown.begin(), shown.end(), [l](const HeadField& f) { return f.label == l; }))
+            l->hide();
+    std::stable_sort(shown.begin(), shown.end(), [](const HeadField& a, const HeadField& b) { return a.first < b.first; });
+
+    // Each head takes its field, or its text's width if that is more,
+    // reaching at most to the next head's field; a text still wider takes
+    // the room its left neighbour leaves, and only then pushes on. Numbers
+    // stand right-aligned, as their values do.
+    int minLeft = 0;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const HeadField& f = shown[i];
+        QLabel* l = f.label;
+        const int text = l->sizeHint().width();
+        const int fieldEnd = f.end > f.first ? columnX(f.end) : columnX(std::max(longest, f.first) + 1);
+        int left = std::max(columnX(f.first), minLeft);
+        int right = std::max(fieldEnd, left + text);
+        if (i + 1 < shown.size())
+            right = std::max(left, std::min(right, columnX(shown[i + 1].first)));
+        if (right - left < text)
+            left = std::max(minLeft, right - text);
+        right = std::max(right, left + text);
+        l->setAlignment((f.number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        l->setGeometry(left, 0, right - left, l->sizeHint().height());
+        minLeft = right;
+    }
 }
 
 }  // namespace forms

@@ -94,6 +94,8 @@ public:
     // Column table: first and end column (from 1) of each field of a point line.
     int nColID1 = 0, nColID2 = 0, nColZone1 = 0, nColZone2 = 0, nColX1 = 0, nColX2 = 0, nColY1 = 0, nColY2 = 0;
     int nColDat1 = 0, nColKomm = 0;
+    // Columns of the overlay list's pixel fields (0 in the GPS lists).
+    int nColPixX = 0, nColPixY = 0;
     double sngColWidth = 0;  // one list character, twips
     int nMarkStart = 0, nMarkLen = 0;
     unsigned char strSymbol = 0;
@@ -148,6 +150,10 @@ private:
     // Positions outside the map (or another zone): the summary's "außerhalb".
     int outsideCount() const { return nLinks + nRechts + nOben + nUnten; }
     void prepareReading();
+    // The column table emptied, so a reading that sets no layout shows no heads.
+    void clearColumns();
+    // Lays the column heads out over the list: each head over its field,
+    // wide enough for its text and its values, clear of its neighbours.
     void placeHeads();
     void setSummaryVisible(bool visible);
     // Shared steps of both readers.
@@ -158,6 +164,9 @@ private:
     bool listedAsOtherZone(exchange::GpsRow& row);
     void flagByStatus(exchange::GpsRow& row, bool track);
 
+    // A geographic track's values stand where the blanks put them: its
+    // heads follow the values, not the column table.
+    bool headsFollowValues_ = false;
     // Cells of 5 pixels over arrOldObjects; names to their first index.
     QHash<std::int64_t, std::vector<int>> cells_;
     QHash<QString, int> firstName_;

@@ -3,6 +3,7 @@
 #include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "entries/FieldValues.h"
+#include "entries/FontCode.h"
 #include "mainwindow/MenuStates.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Handles.h"
@@ -192,7 +193,7 @@ MenuList inactiveList()
 
 struct ListedRow {
     qint64 rowid;
-    QString bookmark, id, eintrag;
+    QString bookmark, id, eintrag;  // eintrag as the map shows it: a symbol by its look-alike
 };
 
 // The rows after the header row, in table order, for which belongs(recordset)
@@ -206,7 +207,9 @@ QVector<ListedRow> listedRows(const char* condition, Belongs belongs)
         if (!belongs(r))
             return;
         const QString bookmark = r.Bookmark();
-        out.push_back({bookmark.toLongLong(), bookmark, idOf(r), entries::textOf(r.Fields(kEintrag).Value())});
+        out.push_back({bookmark.toLongLong(), bookmark, idOf(r),
+                       entries::shownEntryText(entries::textOf(r.Fields(kEintrag).Value()),
+                                               entries::textOf(r.Fields("Schrift").Value()))});
     };
     bool tableWindowTable = false;
     vb::ignoreErrors([&] {

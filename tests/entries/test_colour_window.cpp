@@ -5,6 +5,7 @@
 #include "entries/Activation.h"
 #include "entries/ColourWindow.h"
 #include "entries/EntryAttributes.h"
+#include "entries/FillWindow.h"
 #include "entries/Palette.h"
 #include "exchange/frmWpImport.h"
 #include "gridsquares/frmRaster.h"
@@ -513,4 +514,32 @@ TEST(ColourWindow, SavingThePaletteLoadsTheColourWindowOutOfPaletteEditing)
     EXPECT_EQ(::frmFarb->widthTwips(), 3700);
     EXPECT_FALSE(::frmFarb->paletteEditing());
     EXPECT_FALSE(entries::bPaletteEdit);
+}
+
+// A palette field changed while the fill window is open: its samples show
+// the new colour at once, like the map, and keep the colours of other fields.
+TEST(ColourWindow, PaletteChangeRecoloursTheOpenFillWindow)
+{
+    Row figure = entry(QStringLiteral("Figur1"), QStringLiteral("Probefläche"), 9, 15, 1206, 21, 40, 30);
+    figure[2] = QStringLiteral("F 6");
+    forms::Map& map = openMap({header(), figure});
+    entries::setStandardPalette();
+    map.Lesezeichen = QStringLiteral("2");
+    doc::rsMapData.setBookmark(QStringLiteral("2"));
+    frmFill->show();
+    ASSERT_TRUE(frmMDI->Fillfrm);
+    const gdi::VbColor back = frmFill->Shape[7]->BackColor();
+    ASSERT_EQ(frmFill->Shape[7]->FillColor(), gdi::VbColor(entries::arrPalette(9)));
+    ASSERT_NE(back, gdi::VbColor(entries::arrPalette(9)));
+
+    forms::frmFarb& f = openOn(QStringLiteral("2"));
+    f.btnPalette_Click();
+    testenv::host().answerColor(0x2040F0);
+    press(f, 9);
+    ASSERT_EQ(entries::arrPalette(9), 0x2040F0);
+    for (ui::ColourSwatch* sample : frmFill->Shape) {
+        EXPECT_EQ(sample->FillColor(), gdi::VbColor(0x2040F0));
+        EXPECT_EQ(sample->BackColor(), back);
+    }
+    frmFill.unload();
 }

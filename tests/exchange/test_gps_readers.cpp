@@ -6,6 +6,7 @@
 
 #include "platform/runtime/StringTable.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -81,6 +82,58 @@ void answerOk(int times)
 {
     for (int i = 0; i < times; ++i)
         testenv::host().answerMessage(ui::vbOK);
+}
+
+// A waypoint file cannot be read into a Gauss-Krueger map: the message names
+// the map's system even when no other command set the shared text before.
+TEST_F(GpsTest, WaypointsOnAGaussKruegerMapNameTheMapsSystem)
+{
+    open(QStringLiteral("gps-utm32.cal"));
+    useCalibration(QStringLiteral("gps-utm32.cal"), QStringLiteral("Grid = UTM Zone:32"),
+                   QStringLiteral("Grid = GK Zone:4"));
+    coordinates::strCoordSystem.clear();
+    testenv::host().reset();
+    testenv::host().answerMessage(ui::vbCancel);
+    read(QStringLiteral("waypoints-utm.wpt"));
+    ASSERT_EQ(testenv::host().messages().size(), 1);
+    EXPECT_EQ(testenv::host().messages().first(),
+              QStringLiteral("Koordinatensystem falsch:\ngeöffnete Karte:  Gauss-Krüger \nImport-Daten: UTM"));
+
+    // Gone on with OK at every point line: the lines have no fields on this
+    // map, so none is placed beside the map or in another zone, and none is
+    // importable.
+    testenv::host().reset();
+    answerOk(4);
+    forms::frmGPS& gps = read(QStringLiteral("waypoints-utm.wpt"));
+    EXPECT_EQ(testenv::host().messages().size(), 4);
+    ASSERT_EQ(rows().size(), 4u);
+    for (const exchange::GpsRow& r : rows()) {
+        EXPECT_EQ(r.flag, exchange::kFlagCut);
+        EXPECT_FALSE(r.importable);
+        EXPECT_EQ(r.line.mid(r.markStart, r.markLen), r.line);
+    }
+    EXPECT_EQ(gps.nLinks + gps.nRechts + gps.nOben + gps.nUnten, 0);
+    EXPECT_EQ(gps.nOk, 0);
+    EXPECT_EQ(gps.lblzulinks->text(), QStringLiteral(" zu weit links im Westen 0"));
+}
+
+// A reading cancelled at its first failure shows no summary: the counts of
+// the reading before do not stand beside the new, empty list.
+TEST_F(GpsTest, CancelledReadingShowsNoSummaryOfTheReadingBefore)
+{
+    open(QStringLiteral("gps-utm32.cal"));
+    forms::frmGPS& gps = read(QStringLiteral("track-utm.trk"));
+    QApplication::processEvents();
+    ASSERT_TRUE(gps.lblObjOk->isVisible());
+    ASSERT_TRUE(gps.Frame3->isVisible());
+    testenv::host().reset();
+    testenv::host().answerMessage(ui::vbCancel);
+    read(QStringLiteral("waypoints-pcx5.wpt"));
+    QApplication::processEvents();
+    EXPECT_TRUE(rows().empty());
+    for (QWidget* w : std::initializer_list<QWidget*>{gps.Frame1, gps.Frame3, gps.lblsmbOk, gps.lblObjOk})
+        EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+    EXPECT_EQ(gps.cmdWeiter->text(), QStringLiteral("Schließen"));
 }
 
 TEST_F(GpsTest, PotsdamMapBringsTheDatumFailureAtEachWaypointLine)
@@ -608,5 +661,151 @@ TEST_F(GpsTest, GpxFilesAreRefusedWithAClearMessage)
         EXPECT_TRUE(gps.strHeader.isEmpty());
         EXPECT_EQ(gps.cmdWeiter->text(), QStringLiteral("Schließen"));
         EXPECT_EQ(gps.lblInfo->text(), QStringLiteral("Info: GPX-Datei, sie wird nicht gelesen."));
+    }
+}
+
+namespace {
+
+// A reading for the column-head check: the map's calibration, the file read
+// first (its layout must not linger) and the file read, and the heads shown.
+struct HeadCheck {
+    const char* name;
+    const char* calibration;
+    bool gaussKrueger;  // the UTM calibration turned into a zone-4 Gauss-Krueger grid
+    const char* before;
+    const char* file;
+    int answers;  // failure boxes answered with OK
+    QStringList heads;  // left to right
+};
+
+QRect screenRect(const QWidget* w)
+{
+    return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+}
+
+}  // namespace
+
+// On every grid and every kind of file the column heads stand side by side
+// over the list: no two overlap, each shows its whole text, and every value
+// of the list lies under its head, the seven-digit Gauss-Krueger Rechtswert
+// included. A reading without a layout shows no heads at all.
+TEST_F(GpsTest, ColumnHeadsNeverOverlapAndEveryValueStandsUnderItsHead)
+{
+    const QByteArray gkTrack = "F Track\r\nD WGS-84\r\nM Gauss-Kr\xfcger\r\n"
+                               "T 4      4501489    5327415 01-JAN-26 00:00:00      IN1\r\n"
+                               "T 4      4504468    5326305 01-JAN-26 00:00:00      IN2\r\n"
+                               "T 4       501100    5328000 01-JAN-26 00:00:00      OHNE ZONE\r\n"
+                               "T 5      5507445    5327420 01-JAN-26 00:00:00      Z5\r\n";
+    const QStringList metricTrack{QStringLiteral("Zone"), QStringLiteral("Rechtswert"), QStringLiteral("Hochwert"),
+                                  QStringLiteral("Kommentar")};
+    const HeadCheck cases[] = {
+        {"UTM waypoints", "gps-utm32.cal", false, "", "waypoints-utm.wpt", 0,
+         {QStringLiteral("Eintrag"), QStringLiteral("Zone"), QStringLiteral("Rechtswert"), QStringLiteral("Hochwert"),
+          QStringLiteral("Kommentar")}},
+        {"UTM track", "gps-utm32.cal", false, "", "track-utm.trk", 0, metricTrack},
+        {"GK track", "gps-utm32.cal", true, "", "gk.trk", 0, metricTrack},
+        {"PCX5 waypoints", "gps-geo.cal", false, "", "waypoints-pcx5.wpt", 0,
+         {QStringLiteral("Eintrag"), QStringLiteral("Breitengrad"), QStringLiteral("Längengrad"),
+          QStringLiteral("Kommentar")}},
+        {"geographic track after waypoints", "gps-geo.cal", false, "waypoints-pcx5.wpt", "track-geo.trk", 0,
+         {QStringLiteral("Breitengrad"), QStringLiteral("Längengrad"), QStringLiteral("Kommentar")}},
+        // The window keeps the geographic track of the case before.
+        {"UTM track after a geographic track", "gps-utm32.cal", false, "", "track-utm.trk", 0, metricTrack},
+        {"waypoints on a GK map after a track", "gps-utm32.cal", true, "gk.trk", "waypoints-utm.wpt", 4, {}},
+    };
+    open(QStringLiteral("gps-utm32.cal"));
+    {
+        QFile f(dir + QStringLiteral("/gk.trk"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(gkTrack);
+    }
+    auto path = [&](const char* file) {
+        return QString::fromLatin1(file) == u"gk.trk" ? dir + QStringLiteral("/gk.trk") : QString::fromLatin1(file);
+    };
+    for (const HeadCheck& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString calibration = QString::fromLatin1(c.calibration);
+        if (c.gaussKrueger)
+            useCalibration(calibration, QStringLiteral("Grid = UTM Zone:32"), QStringLiteral("Grid = GK Zone:4"));
+        else
+            useCalibration(calibration);
+        ASSERT_EQ(::Map->Grid, c.gaussKrueger ? 22 : calibration.contains(u"utm") ? 20 : 18);
+        testenv::host().reset();
+        for (int i = 0; i < c.answers; ++i)
+            testenv::host().answerMessage(ui::vbOK);
+        if (*c.before)
+            read(path(c.before));
+        forms::frmGPS& gps = read(path(c.file));
+        gps.resize(1400, gps.height());
+        QApplication::processEvents();
+
+        QList<QLabel*> shown;
+        for (QLabel* l : gps.heads->findChildren<QLabel*>())
+            if (l->isVisible())
+                shown << l;
+        std::sort(shown.begin(), shown.end(), [](QLabel* a, QLabel* b) { return a->x() < b->x(); });
+        QStringList texts;
+        for (QLabel* l : shown)
+            texts << l->text();
+        EXPECT_EQ(texts, c.heads);
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            EXPECT_GE(shown[i]->width(), shown[i]->sizeHint().width()) << shown[i]->text().toStdString();
+            for (qsizetype j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE(screenRect(shown[i]).intersects(screenRect(shown[j])))
+                    << shown[i]->text().toStdString() << " / " << shown[j]->text().toStdString();
+        }
+        if (shown.isEmpty())
+            continue;
+
+        // Each value where the list draws it: after the flag cell, one
+        // monospace character per column.
+        const QFont listFace = exchange::listFont(gps.Text1->font().pointSize());
+        const double charPx = QFontMetricsF(listFace).horizontalAdvance(QLatin1Char('m'));
+        const int flagCell = 2 * QFontMetrics(listFace).horizontalAdvance(QLatin1Char('m'));
+        auto head = [&](const QString& text) -> QLabel* {
+            for (QLabel* l : shown)
+                if (l->text() == text)
+                    return l;
+            return nullptr;
+        };
+        const bool geo = ::Map->Grid == 18;
+        const bool track = QString::fromLatin1(c.file).endsWith(u".trk");
+        int checked = 0;
+        for (int r = 0; r < int(rows().size()); ++r) {
+            const exchange::GpsRow& row = rows()[size_t(r)];
+            const QRect item = gps.Text1->visualRect(gps.list->index(r));
+            const int left = gps.Text1->viewport()->mapToGlobal(item.topLeft()).x() + flagCell;
+            auto under = [&](const QString& headText, int from, const QString& value) {
+                if (value.isEmpty())
+                    return;
+                const qsizetype at = row.line.indexOf(value, std::max(0, from));
+                ASSERT_GE(at, 0) << value.toStdString();
+                QLabel* h = head(headText);
+                ASSERT_NE(h, nullptr) << headText.toStdString();
+                const QRect hr = screenRect(h);
+                const int x1 = left + int(std::lround(double(at) * charPx));
+                const int x2 = left + int(std::lround(double(at + value.size()) * charPx));
+                EXPECT_LE(hr.left(), x1) << headText.toStdString() << " over " << value.toStdString();
+                EXPECT_GE(hr.left() + hr.width(), x2) << headText.toStdString() << " over " << value.toStdString();
+                ++checked;
+            };
+            const QString x = geo ? QStringLiteral("Längengrad") : QStringLiteral("Rechtswert");
+            const QString y = geo ? QStringLiteral("Breitengrad") : QStringLiteral("Hochwert");
+            if (!track)
+                under(QStringLiteral("Eintrag"), gps.nColID1 - 1, row.id);
+            if (!geo)
+                under(QStringLiteral("Zone"), gps.nColZone1 - 1,
+                      exchange::cutField(row.line, gps.nColZone1, gps.nColZone2));
+            if (geo && track) {
+                under(y, 1, row.y);
+                under(x, int(row.line.indexOf(row.y, 1) + row.y.size()), row.x);
+            } else {
+                under(x, gps.nColX1 - 1, row.x);
+                under(y, gps.nColY1 - 1, row.y);
+                const int k = gps.nColKomm > 0 ? gps.nColKomm : gps.nColDat1;
+                under(QStringLiteral("Kommentar"), k - 1, exchange::trimBlanks(row.line.mid(k - 1)));
+            }
+        }
+        EXPECT_GT(checked, 0);
     }
 }

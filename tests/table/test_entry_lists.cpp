@@ -3,6 +3,7 @@
 
 #include "TableFixture.h"
 
+#include "platform/gdi/Fonts.h"
 #include "table/EntryLists.h"
 
 using namespace fixture;
@@ -281,4 +282,52 @@ TEST_F(SingleEntries, OpeningTheTableBuildsBothLists)
     EXPECT_EQ(captions(frmMDI->mnuObjActX), QStringList{QStringLiteral("-1Text4 - Ahorn")});
     EXPECT_TRUE(frmMDI->mnuObjActJa->Enabled());
     EXPECT_TRUE(frmMDI->mnuObjVisJa->Enabled());
+}
+
+class SymbolEntries : public TableTest {
+protected:
+    QVector<Row> rows() const override
+    {
+        Row star = entry(QStringLiteral("Text"), QStringLiteral("K"), 0);
+        star[2] = QStringLiteral("Wingdings-T");
+        Row smile = entry(QStringLiteral("Text"), QString(QChar(0xAB)), 0);
+        smile[2] = QStringLiteral("Wingdings");
+        return {headerOf(mdb, map), star, smile, entry(QStringLiteral("Text"), QStringLiteral("K"), 0)};
+    }
+};
+
+namespace {
+
+// The captions a list shows after the three rows went into it.
+QStringList listedAfter(void (forms::frmMDI::*command)(), ui::MenuArray forms::frmMDI::*list)
+{
+    for (int row = 1; row <= 3; ++row) {
+        makeCurrent(row);
+        ((*frmMDI).*command)();
+    }
+    return captions((*frmMDI).*list);
+}
+
+// An inactive entry's ID carries its "-" in front.
+QStringList symbolCaptions(const QString& id)
+{
+    const QString k = QString(QChar(gdi::symbolChar(QStringLiteral("Wingdings"), 'K')));
+    const QString ab = QString(QChar(gdi::symbolChar(QStringLiteral("Wingdings"), 0xAB)));
+    EXPECT_NE(k, QStringLiteral("K"));
+    return {id + QStringLiteral(" - ") + k, id + QStringLiteral(" - ") + ab, id + QStringLiteral(" - K")};
+}
+
+}  // namespace
+
+// Both lists of entries to bring back name a symbol as the map shows it, by
+// its look-alike, not by the letter its font stores; a plain text keeps its
+// letters.
+TEST_F(SymbolEntries, HiddenListNamesASymbolAsTheMapShowsIt)
+{
+    EXPECT_EQ(listedAfter(&forms::frmMDI::mnuObjVisNo_Click, &forms::frmMDI::mnuObjVisX), symbolCaptions(QStringLiteral("Text")));
+}
+
+TEST_F(SymbolEntries, InactiveListNamesASymbolAsTheMapShowsIt)
+{
+    EXPECT_EQ(listedAfter(&forms::frmMDI::mnuObjActNo_Click, &forms::frmMDI::mnuObjActX), symbolCaptions(QStringLiteral("-Text")));
 }
