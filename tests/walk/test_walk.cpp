@@ -435,7 +435,12 @@ public:
     QString demo;
 
     // A dialog's answer given by the host, for the record of the step.
-    void noteAnswer(const QString& answer) { history_ << QStringLiteral("    host: ") + answer; }
+    void noteAnswer(const QString& answer)
+    {
+        history_ << QStringLiteral("    host: ") + answer;
+        if (qEnvironmentVariableIntValue("VK_WALK_VERBOSE") != 0)
+            std::fprintf(stderr, "    host: %s\n", qPrintable(answer));
+    }
 
 private:
     struct Step {
