@@ -6,13 +6,18 @@
 // watchdog thread ends the run when a step does not return. After each step
 // the walk checks what must always hold: no escaped error, no Qt warning,
 // the entry database's header row and every point table its rows name, and
-// no row changed by a command that only looks (unless a question got "Ja").
+// no row changed by a command that only looks (unless a question got "Ja"),
+// every shown window on the screen and clear of the main window's menu bar,
+// Esc closing the window it was pressed in, and text typed into the table or
+// the map's box kept in its own row when the user goes on to another row.
+// The printing commands print into PDF files in the walk's folder.
 //
 // VK_WALK_SEED replays a walk (the seed is printed), VK_WALK_STEPS sets its
 // length, VK_WALK_STEP_SECONDS the watchdog's limit per step, and
 // VK_WALK_VERBOSE=1 prints every step, VK_WALK_ABORT_ON_WARNING=1 aborts at a
 // Qt warning (for its stack under gdb), VK_WALK_SHOT=file.png saves the main
-// window as it stood at a fault.
+// window as it stood at a fault, VK_WALK_SKIP=placement,keys,typing leaves
+// those checks out.
 
 #include "document/EntryDbFixture.h"
 #include "document/MapOpening.h"
@@ -20,9 +25,11 @@
 #include "mapview/Map.h"
 #include "mapview/MapFixture.h"
 #include "platform/runtime/VbError.h"
+#include "platform/ui/FormGeometry.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/TestUiHost.h"
+#include "printing/Printer.h"
 #include "support/TestEnv.h"
 #include "table/Tbl.h"
 
@@ -36,8 +43,13 @@
 #include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QLineEdit>
+#include <QMarginsF>
 #include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTableView>
@@ -183,11 +195,9 @@ void keepWarning(QtMsgType type, const QMessageLogContext& context, const QStrin
 // for a reason outside the program:
 // - "Velkor beenden" ends the program; nothing would be left to walk (its
 //   ending has tests of its own).
-// - The printing commands send pages to the default printer; the test host
-//   cancels every print dialog, but these print without one.
+// The printing commands print: the walk's printer writes PDF files.
 const QStringList kExcluded{
-    QStringLiteral("mnuVelkorFini"),  QStringLiteral("mnuPrintMap"), QStringLiteral("mnuPrintScreen"),
-    QStringLiteral("mnuTblPrint"),    QStringLiteral("mnuPrintTxt"),
+    QStringLiteral("mnuVelkorFini"),
 };
 
 // The commands that only look, zoom, arrange windows or write other files:
@@ -285,6 +295,35 @@ QString firstDifference(const QStringList& before, const QStringList& after)
     return QStringLiteral("gone:\n    %1\n  came:\n    %2").arg(few(gone), few(came));
 }
 
+// A check the user left out with VK_WALK_SKIP (names separated by commas).
+bool checking(const char* name)
+{
+    static const QStringList skipped = qEnvironmentVariable("VK_WALK_SKIP").split(u',', Qt::SkipEmptyParts);
+    return !skipped.contains(QLatin1String(name));
+}
+
+// MapData's rows by rowid, straight from the file.
+QMap<qint64, QStringList> entryRows(const QString& path)
+{
+    QCoreApplication::processEvents();
+    QMap<qint64, QStringList> out;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT rowid, * FROM MapData", -1, &st, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                QStringList cells;
+                for (int i = 1; i < sqlite3_column_count(st); ++i)
+                    cells << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+                out.insert(sqlite3_column_int64(st, 0), cells);
+            }
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
 bool isWalkableWindow(const QWidget* w)
 {
     if (!w || !w->isVisible() || !w->isWindow() || w == ::frmMDI.get())
@@ -325,6 +364,37 @@ QList<QAbstractButton*> buttonsIn(QWidget* window)
     return out;
 }
 
+// A shown window that lies off the screen or over the main window's head (its
+// title bar and menu bar); empty when every window lies where it can be used.
+// A window larger than the screen keeps its top-left corner on it.
+QString misplacedWindow()
+{
+    const QMenuBar* bar = ::frmMDI->menuBar();
+    const bool head = ::frmMDI->isVisible() && !::frmMDI->isMinimized() && bar && bar->isVisible();
+    const int headBottom = head ? bar->mapToGlobal(QPoint(0, bar->height())).y() : 0;
+    const QRect main = ::frmMDI->frameGeometry();
+    for (QWidget* w : walkableWindows()) {
+        if (w->isMinimized())
+            continue;
+        const QRect outer = w->frameGeometry();
+        const QRect area = ui::workArea(w);
+        const bool fits = outer.width() <= area.width() && outer.height() <= area.height();
+        const auto name = [w, outer] {
+            return QStringLiteral("\"%1\" (%2) at %3,%4 %5x%6")
+                .arg(w->windowTitle(), w->objectName())
+                .arg(outer.x()).arg(outer.y()).arg(outer.width()).arg(outer.height());
+        };
+        if (fits ? !area.contains(outer) : !area.contains(outer.topLeft()))
+            return QStringLiteral("the window %1 lies off the screen %2,%3 %4x%5")
+                .arg(name()).arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height());
+        if (head && outer.top() < headBottom && area.bottom() + 1 - headBottom >= outer.height()
+            && outer.left() < main.right() && outer.right() > main.left())
+            return QStringLiteral("the window %1 covers the main window's menu bar (its foot at %2)")
+                .arg(name()).arg(headBottom);
+    }
+    return {};
+}
+
 struct Key {
     int key;
     Qt::KeyboardModifiers modifiers;
@@ -341,7 +411,8 @@ const Key kKeys[] = {
     {Qt::Key_Left, {}, "Left"},            {Qt::Key_Right, {}, "Right"},
     {Qt::Key_F2, {}, "F2"},                {Qt::Key_F3, {}, "F3"},
     {Qt::Key_F4, {}, "F4"},                {Qt::Key_F7, {}, "F7"},
-    {Qt::Key_F8, {}, "F8"},                {Qt::Key_Insert, Qt::ShiftModifier, "Shift+Ins"},
+    {Qt::Key_F8, {}, "F8"},                {Qt::Key_F1, {}, "F1"},
+    {Qt::Key_Insert, Qt::ShiftModifier, "Shift+Ins"},
     {Qt::Key_V, Qt::ControlModifier, "Ctrl+V"}, {Qt::Key_C, Qt::ControlModifier, "Ctrl+C"},
     {Qt::Key_A, {}, "a"},                  {Qt::Key_X, {}, "x"},
     {Qt::Key_K, {}, "k"},                  {Qt::Key_1, {}, "1"},
@@ -364,13 +435,27 @@ public:
     QString demo;
 
     // A dialog's answer given by the host, for the record of the step.
-    void noteAnswer(const QString& answer) { history_ << QStringLiteral("    host: ") + answer; }
+    void noteAnswer(const QString& answer)
+    {
+        history_ << QStringLiteral("    host: ") + answer;
+        if (qEnvironmentVariableIntValue("VK_WALK_VERBOSE") != 0)
+            std::fprintf(stderr, "    host: %s\n", qPrintable(answer));
+    }
 
 private:
     struct Step {
+        Step() = default;
+        Step(QString what_, bool onlyLooks_, std::function<void()> act_)
+            : what(std::move(what_)), onlyLooks(onlyLooks_), act(std::move(act_))
+        {
+        }
         QString what;
         bool onlyLooks = false;
         std::function<void()> act;
+        // Esc pressed in this window of ours: the window goes (or asks).
+        QPointer<QWidget> escFrom;
+        // Typing and a row click: what the step's rows must show after it.
+        std::function<QString()> typingCheck;
     };
 
     Step nextStep();
@@ -381,6 +466,7 @@ private:
     Step mainButtonStep();
     Step windowStep();
     Step resizeStep();
+    Step typingStep();
     Step windowAction(QPointer<QWidget> window, bool inside, bool closeOnly);
 
     // Answers a window the running step waits in.
@@ -552,15 +638,19 @@ RandomWalk::Step RandomWalk::keyStep()
     if (!window || !window->isVisible())
         window = ::frmMDI.get();
     QPointer<QWidget> target = window;
-    return {QStringLiteral("key %1 in \"%2\"").arg(QLatin1String(key.name), window->windowTitle()), false,
-            [target, key] {
-                if (!target)
-                    return;
-                if (QWindow* w = target->windowHandle())
-                    QTest::keyClick(w, Qt::Key(key.key), key.modifiers);
-                else
-                    QTest::keyClick(target.data(), Qt::Key(key.key), key.modifiers);
-            }};
+    Step s{QStringLiteral("key %1 in \"%2\"").arg(QLatin1String(key.name), window->windowTitle()), false,
+           [target, key] {
+               if (!target)
+                   return;
+               if (QWindow* w = target->windowHandle())
+                   QTest::keyClick(w, Qt::Key(key.key), key.modifiers);
+               else
+                   QTest::keyClick(target.data(), Qt::Key(key.key), key.modifiers);
+           }};
+    if (key.key == Qt::Key_Escape && !key.modifiers && window != ::frmMDI.get() && isWalkableWindow(window)
+        && !buttonsIn(window).isEmpty())
+        s.escFrom = window;
+    return s;
 }
 
 RandomWalk::Step RandomWalk::mainButtonStep()
@@ -591,18 +681,21 @@ RandomWalk::Step RandomWalk::windowAction(QPointer<QWidget> window, bool inside,
                     }};
         }
     }
-    if (kind == 5 || kind == 6) {
-        const bool esc = kind == 5;
-        return {QStringLiteral("%1 in %2").arg(esc ? QStringLiteral("Esc") : QStringLiteral("Enter"), title), false,
-                [window, esc] {
-                    if (!window)
-                        return;
-                    const Qt::Key key = esc ? Qt::Key_Escape : Qt::Key_Return;
-                    if (QWindow* w = window->windowHandle())
-                        QTest::keyClick(w, key);
-                    else
-                        QTest::keyClick(window.data(), key);
-                }};
+    if (kind == 5 || kind == 6 || kind == 8) {
+        static const std::pair<Qt::Key, const char*> keys[] = {
+            {Qt::Key_Escape, "Esc"}, {Qt::Key_Return, "Enter"}, {Qt::Key_F1, "F1"}};
+        const auto [key, keyName] = keys[kind == 5 ? 0 : kind == 6 ? 1 : 2];
+        Step s{QStringLiteral("%1 in %2").arg(QLatin1String(keyName), title), false, [window, key] {
+                   if (!window)
+                       return;
+                   if (QWindow* w = window->windowHandle())
+                       QTest::keyClick(w, key);
+                   else
+                       QTest::keyClick(window.data(), key);
+               }};
+        if (key == Qt::Key_Escape && !inside && window->isWindow() && !buttonsIn(window).isEmpty())
+            s.escFrom = window;
+        return s;
     }
     if (kind == 4 && inside && window->isWindow()) {
         // Gone without its own close, as a window destroyed by another program.
@@ -649,6 +742,108 @@ RandomWalk::Step RandomWalk::resizeStep()
             [size] { ::frmMDI->resize(size); }};
 }
 
+// Typing, then a click on another row of the table: into the cell editor
+// opened by a click on a cell, or into the map's box of the active entry.
+// The typed text must end up in the row it was typed for and in no other.
+RandomWalk::Step RandomWalk::typingStep()
+{
+    if (!::Tbl.loaded() || !::Tbl->isVisible())
+        return {};
+    forms::Tbl* tbl = ::Tbl.get();
+    QPointer<QTableView> view = tbl->DBGrid1->view();
+    if (!view || !view->isVisible() || !view->model() || view->model()->rowCount() < 2)
+        return {};
+    const int rows = view->model()->rowCount();
+    const int columns = view->model()->columnCount();
+    QPlainTextEdit* box = ::Map.loaded() ? ::Map->Text2 : nullptr;
+    const bool inBox = box && box->isVisible() && chance(50);
+    // Not into the header row (the table's own settings); it may be the row
+    // clicked afterwards.
+    const int row = 1 + pick(rows - 1);
+    const int column = chance(75) ? 1 : pick(columns);
+    const QString typed = QStringLiteral("walk%1x").arg(step_);
+    // The row clicked afterwards: one the grid shows without scrolling.
+    const int other = pick(rows);
+    struct Shared {
+        QString path;
+        QString rowid;  // the row typed into; empty: a new row (the box of a new text)
+        QString clicked;  // the row clicked afterwards
+        int countBefore = 0;
+        bool typedInCell = false;
+        bool done = false;
+    };
+    auto shared = std::make_shared<Shared>();
+    const QString what = inBox ? QStringLiteral("typing \"%1\" into the map's box, then a click on row %2 of the table")
+                                     .arg(typed).arg(other + 1)
+                               : QStringLiteral("typing \"%1\" into row %2 column %3 of the table, then a click on row %4")
+                                     .arg(typed).arg(row + 1).arg(column + 1).arg(other + 1);
+    Step s{what, false, [view, box, inBox, row, column, other, typed, shared] {
+               if (!view || !::Tbl.loaded() || !doc::dbMap || !doc::dbMap.isOpen())
+                   return;
+               forms::Tbl* tbl = ::Tbl.get();
+               QAbstractItemModel* model = view->model();
+               if (!model || row >= model->rowCount() || other >= model->rowCount() || column >= model->columnCount())
+                   return;
+               shared->path = doc::dbMap.Name();
+               shared->countBefore = int(entryRows(shared->path).size());
+               QWindow* main = ::frmMDI->windowHandle();
+               if (inBox) {
+                   if (!box || !box->isVisible())
+                       return;
+                   // Into the box, behind its text, as the user clicks there.
+                   const QRect inside = box->viewport()->rect();
+                   QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, QPoint(inside.width() - 2, inside.height() / 2));
+                   shared->rowid = ::Map->Lesezeichen;
+               } else {
+                   const QModelIndex cell = model->index(row, column);
+                   view->scrollTo(cell);
+                   const QPoint at = view->visualRect(cell).center();
+                   if (!view->viewport()->rect().contains(at))
+                       return;
+                   shared->rowid = tbl->Data1->bookmarkAt(row);
+                   QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+                   shared->typedInCell = column == 1;
+               }
+               for (const QChar c : typed)
+                   QTest::keyClick(main, c.toLatin1());
+               QCoreApplication::processEvents();
+               if (!view || !view->model() || other >= view->model()->rowCount())
+                   return;
+               const QModelIndex target = view->model()->index(other, std::min(column, view->model()->columnCount() - 1));
+               const QPoint at = view->visualRect(target).center();
+               if (!view->viewport()->rect().contains(at))
+                   return;
+               shared->clicked = tbl->Data1->bookmarkAt(other);
+               if (shared->clicked == shared->rowid)
+                   return;
+               QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+               shared->done = true;
+           }};
+    s.typingCheck = [shared, typed, inBox]() -> QString {
+        if (!shared->done)
+            return {};
+        const QMap<qint64, QStringList> rows = entryRows(shared->path);
+        if (int(rows.size()) < shared->countBefore)
+            return QStringLiteral("the table lost rows: %1 before, %2 after").arg(shared->countBefore).arg(rows.size());
+        QStringList holders;
+        for (auto it = rows.cbegin(); it != rows.cend(); ++it)
+            if (it.value().join(u'|').contains(typed))
+                holders << QString::number(it.key());
+        if (holders.contains(shared->clicked))
+            return QStringLiteral("the text typed for row %1 went into row %2, clicked afterwards: %3")
+                .arg(shared->rowid, shared->clicked, rows.value(shared->clicked.toLongLong()).join(u'|'));
+        // The cell editor types into Eintrag; the box of an entry into its row.
+        const bool own = inBox ? !shared->rowid.isEmpty() : shared->typedInCell;
+        if (own && !holders.contains(shared->rowid))
+            return QStringLiteral("the text typed for row %1 is lost: the row holds %2")
+                .arg(shared->rowid, rows.value(shared->rowid.toLongLong()).join(u'|'));
+        if (holders.size() > 1)
+            return QStringLiteral("the typed text went into the rows %1").arg(holders.join(QStringLiteral(", ")));
+        return {};
+    };
+    return s;
+}
+
 RandomWalk::Step RandomWalk::nextStep()
 {
     for (;;) {
@@ -658,8 +853,10 @@ RandomWalk::Step RandomWalk::nextStep()
             s = menuStep();
         else if (kind < 52)
             s = mapStep();
-        else if (kind < 64)
+        else if (kind < 60)
             s = gridStep();
+        else if (kind < 64)
+            s = typingStep();
         else if (kind < 78)
             s = keyStep();
         else if (kind < 88)
@@ -752,6 +949,12 @@ QString RandomWalk::run(int steps, int limitSeconds)
         try {
             s.act();
             QCoreApplication::processEvents();
+            // Windows the step unloaded while handling their own events go
+            // now, as when a command returns to the program's event loop.
+            // The walk calls commands outside any event, so otherwise they
+            // would linger until some later nested wait deleted them in the
+            // middle of Qt's own walk over the main window's children.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         } catch (const vb::VbError& e) {
             escaped = QStringLiteral("error %1 escaped: %2").arg(e.number()).arg(e.description());
         } catch (const std::exception& e) {
@@ -765,6 +968,28 @@ QString RandomWalk::run(int steps, int limitSeconds)
             fault = QStringLiteral("Qt warning: ") + g_warnings.join(QStringLiteral(" / "));
         if (fault.isEmpty())
             fault = brokenRule(after);
+        if (fault.isEmpty() && checking("placement"))
+            fault = misplacedWindow();
+        // What the keyboard must do: a window shown by the step takes the
+        // keyboard; Esc closes the window it was pressed in, or asks.
+        const bool quiet = testenv::host().shown().isEmpty() && insideCount_ == 0;
+        QList<QWidget*> came;  // with buttons
+        QList<QWidget*> cameAll;
+        for (QWidget* w : walkableWindows()) {
+            if (before_.contains(w))
+                continue;
+            cameAll << w;
+            if (!buttonsIn(w).isEmpty())
+                came << w;
+        }
+        if (fault.isEmpty() && checking("keys") && !came.isEmpty() && !cameAll.contains(QApplication::activeWindow()))
+            fault = QStringLiteral("the window \"%1\" (%2) came without the keyboard, which stayed in \"%3\"")
+                        .arg(came.last()->windowTitle(), came.last()->objectName(),
+                             QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle() : QStringLiteral("none"));
+        if (fault.isEmpty() && checking("keys") && s.escFrom && s.escFrom->isVisible() && quiet && came.isEmpty())
+            fault = QStringLiteral("Esc left the window \"%1\" (%2) open").arg(s.escFrom->windowTitle(), s.escFrom->objectName());
+        if (fault.isEmpty() && checking("typing") && s.typingCheck && quiet)
+            fault = s.typingCheck();
         // A "Ja" inside the step (delete the entry of a missing picture?) lets it change rows.
         bool agreed = false;
         for (const ui::TestUiHost::Shown& box : testenv::host().shown(ui::TestUiHost::Kind::Message))
@@ -830,10 +1055,14 @@ TEST(RandomWalk, NoCrashNoHangNoWarningAndTheEntryDatabaseHolds)
 
     auto report = std::move(testenv::host().onFailure);
     testenv::host().onFailure = nullptr;
+    // The printer writes PDF files into the walk's folder (at a low
+    // resolution, so a page is quick).
+    Printer.useFixedPrinter(QSizeF(210, 297), QMarginsF(4.3, 4.2, 4.3, 4.2), 100, QStringLiteral("Gang-PDF"));
+    Printer.device().setOutputFileName(maps + QStringLiteral("/Druck.pdf"));
     testenv::host().answerAtRandom({[&walk](int n) { return walk.pickInside(n); }, maps,
                                     {QStringLiteral("1"), QStringLiteral("abc"), QStringLiteral("100"),
                                      QStringLiteral("Eintrag = Kapelle")},
-                                    [&walk](const QString& answer) { walk.noteAnswer(answer); }});
+                                    [&walk](const QString& answer) { walk.noteAnswer(answer); }, true});
     g_warnings.clear();
     g_beforeWalk = qInstallMessageHandler(keepWarning);
     const QString fault = walk.run(steps, limit);

@@ -416,7 +416,21 @@ bool TestUiHost::printDialog(PrintRequest& request)
     shown_ << Shown{Kind::Print, {}, {}, 0,
                     QStringLiteral("%1-%2").arg(request.minPage).arg(request.maxPage)};
     auto a = randomAnswer(Kind::Print, 0, {}, 0, {}, {});
-    if (a)
+    if (a && random_.print) {
+        const int choice = pick(3);
+        a->cancel = choice == 0;
+        a->print = request;
+        a->print.allPages = choice == 1;
+        if (choice == 2) {
+            const int span = std::max(1, request.maxPage - request.minPage + 1);
+            a->print.fromPage = request.minPage + pick(span);
+            a->print.toPage = a->print.fromPage + pick(request.maxPage - a->print.fromPage + 1);
+        }
+        noteRandom(QStringLiteral("print dialog %1-%2").arg(request.minPage).arg(request.maxPage),
+                   choice == 0   ? QStringLiteral("Abbrechen")
+                   : choice == 1 ? QStringLiteral("alle Seiten")
+                                 : QStringLiteral("Seiten %1 bis %2").arg(a->print.fromPage).arg(a->print.toPage));
+    } else if (a)
         noteRandom(QStringLiteral("print dialog"), QStringLiteral("Abbrechen"));
     else
         a = take(Kind::Print, QStringLiteral("pages %1-%2").arg(request.minPage).arg(request.maxPage));

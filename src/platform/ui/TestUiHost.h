@@ -79,14 +79,16 @@ public:
     // Answers every dialog the script has no answer for at random, as a user
     // trying things would: any button of a box, or Esc / the close box; a
     // text or Cancel; a file of the folder, a new name there, or Cancel; a
-    // pop-up item or none. A print dialog is always cancelled: nothing leaves
-    // the test for a printer. `pick(n)` gives a number 0 .. n-1; an empty
+    // pop-up item or none. A print dialog is cancelled, unless `print` says
+    // the program prints into a file: then it prints all pages, a range of
+    // them, or is cancelled. `pick(n)` gives a number 0 .. n-1; an empty
     // `pick` ends the mode.
     struct RandomAnswers {
         std::function<int(int)> pick;
         QString folder;  // where files are chosen and new ones named
         QStringList texts;  // typed into input boxes besides the default
         std::function<void(const QString&)> note;  // told each answer made up, for the record
+        bool print = false;  // the printer writes a file: print dialogs may print
     };
     void answerAtRandom(RandomAnswers answers) { random_ = std::move(answers); }
     bool answersAtRandom() const { return bool(random_.pick); }
