@@ -14,6 +14,7 @@
 #include "mapview/Map.h"
 #include "mapview/TextBox.h"
 #include "mapview/Redraw.h"
+#include "mapview/TextStore.h"
 #include "platform/dao/DataControl.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/MsgAnswer.h"
@@ -614,6 +615,12 @@ void refreshTableWindow()
 
 void Move_Eintrag(int& nMode)
 {
+    // Moving, duplicating or pasting makes another row the active entry (or
+    // the entry another row): the typing waiting in the box is stored into
+    // its own entry first. The snapshot alone (0) and the grid-square
+    // take-over change no active entry.
+    if (nMode != 0 && nMode != 20)
+        mapview::Store_WaitingText();
     setPointers(ui::vbHourglass);
     if (nMode == 20) {
         // The grid-square take-over moves many rows and resets the pointers itself.

@@ -123,6 +123,9 @@ namespace {
 // drawing window.
 void startDrawing(qint16 polyDraw, int caption)
 {
+    // The drawn line or area becomes the active entry: typing waiting in the
+    // box is stored into its own entry first.
+    mapview::Store_WaitingText();
     vb::ignoreErrors([&] { ::frmMDI->PolyDraw = polyDraw; });
     vb::ignoreErrors([] {
         // A window still open from the last drawing starts afresh.

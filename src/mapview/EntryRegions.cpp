@@ -7,6 +7,11 @@
 #include "platform/runtime/Strings.h"
 #include "platform/runtime/VbError.h"
 
+#include <QPainterPath>
+#include <QPainterPathStroker>
+#include <QPolygonF>
+
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -53,6 +58,63 @@ bool inactive(const QString& id)
 }
 
 }  // namespace
+
+void PaintedArea::line(double x1, double y1, double x2, double y2, int width)
+{
+    const double half = std::max(width, 1) / 2.0 + 0.75;
+    if (x1 == x2 && y1 == y2) {
+        const int r = int(std::ceil(half));
+        const int x = int(std::lround(x1)), y = int(std::lround(y1));
+        add(gdi::Region::ellipse(x - r, y - r, x + r + 1, y + r + 1));
+        return;
+    }
+    QPainterPath path;
+    path.moveTo(x1 + 0.5, y1 + 0.5);
+    path.lineTo(x2 + 0.5, y2 + 0.5);
+    stroke(path, half);
+}
+
+void PaintedArea::box(int l, int t, int r, int b, int pen)
+{
+    // The right and bottom edges are drawn too.
+    const int w = std::max(pen, 1);
+    add(gdi::Region::rect(std::min(l, r) - (w - 1) / 2, std::min(t, b) - (w - 1) / 2, std::max(l, r) + w / 2 + 1,
+                          std::max(t, b) + w / 2 + 1));
+}
+
+void PaintedArea::polygon(std::span<const QPoint> points, int pen)
+{
+    if (points.size() < 3)
+        return;
+    QPolygonF ring;
+    for (const QPoint& p : points)
+        ring << QPointF(p) + QPointF(0.5, 0.5);
+    ring << ring.front();
+    QPainterPath path;
+    path.addPolygon(ring);
+    add(gdi::Region::path(path));
+    stroke(path, std::max(pen, 1) / 2.0 + 0.75);
+}
+
+void PaintedArea::circle(int x, int y, int r, int pen)
+{
+    const int reach = std::max(r, 1) + std::max(pen, 1) / 2 + 1;
+    add(gdi::Region::ellipse(x - reach, y - reach, x + reach + 1, y + reach + 1));
+}
+
+void PaintedArea::stroke(const QPainterPath& path, double half)
+{
+    QPainterPathStroker stroker;
+    stroker.setWidth(2 * half);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    add(gdi::Region::path(stroker.createStroke(path).simplified()));
+}
+
+void PaintedArea::add(const gdi::Region& shape)
+{
+    region_ = gdi::Region::combine(region_, shape, gdi::RGN_OR);
+}
 
 void Delete_Regions()
 {
@@ -106,7 +168,11 @@ void Make_EntryRegion(const QString& id, const QString& bookmark)
         const std::array<QPoint, 5> band{QPoint(edgeSum(x0, a), edgeSum(y0, -b)), QPoint(edgeSum(x0, -a), edgeSum(y0, b)),
                                          QPoint(edgeSum(xf, -a), edgeSum(yf, b)), QPoint(edgeSum(xf, a), edgeSum(yf, -b)),
                                          QPoint(edgeSum(x0, a), edgeSum(y0, -b))};
-        region = gdi::CreatePolygonRgn(band);
+        // The text is hit as well: the region is what the row paints.
+        region = gdi::CombineRgn(gdi::CreatePolygonRgn(band),
+                                 gdi::CreateRectRgn(nBoxX, nBoxY, edgeSum(nBoxX, nBoxBreite + 2 * nLineCount),
+                                                    edgeSum(nBoxY, nBoxHoehe + 2 * nLineCount)),
+                                 gdi::RGN_OR);
     } else if (!drawn.isEmpty()) {
         // A text's painted box, frame included (right and bottom exclusive).
         region = gdi::CreateRectRgn(drawn.left(), drawn.top(), edgeSum(drawn.right(), 1), edgeSum(drawn.bottom(), 1));

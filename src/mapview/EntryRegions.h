@@ -8,11 +8,38 @@
 
 #include "platform/gdi/RegionStore.h"
 
+#include <QPoint>
 #include <QString>
+
+#include <span>
 
 #include <vector>
 
 namespace mapview {
+
+// What an entry paints on the map window (box, frame, line, arrow, bubble,
+// foot mark), in window pixels, as its hit region: the entry is hit
+// wherever the user sees it. A pen of width w covers the pixels whose
+// centres lie within w / 2 of its path; each shape keeps another half pixel
+// for the raster's steps along a slanted line.
+class PaintedArea {
+public:
+    // A line of the pen width between two pixels, round ends.
+    void line(double x1, double y1, double x2, double y2, int width);
+    // A filled box from (l, t) to (r, b) framed by the pen.
+    void box(int l, int t, int r, int b, int pen);
+    // A filled polygon framed by the pen.
+    void polygon(std::span<const QPoint> points, int pen);
+    // A filled circle of radius r around (x, y) framed by the pen.
+    void circle(int x, int y, int r, int pen);
+    const gdi::Region& region() const { return region_; }
+
+private:
+    void stroke(const QPainterPath& path, double half);
+    void add(const gdi::Region& shape);
+
+    gdi::Region region_;
+};
 
 // `arrRegion` with its union `rgnEintraege`: region i (1 to Map.RcNr) of the
 // last redraw; hit() gives the topmost region under a point, overEntries()
@@ -59,8 +86,8 @@ int regionCount();
 // an inactive entry (ID beginning with "-"), which counts in nInactiveCount;
 // a box smaller than a pixel becomes 3 pixels wide or high; an ellipse, a
 // band 10 pixels wide along the connecting line of a text of Typ 7, or a
-// rectangle. A Typ 7 text whose line has no foot gets a rectangle on its
-// box. nRegionShape is put back to a rectangle. The box sums are 32-bit.
+// rectangle. The band of a Typ 7 text includes its text box; a Typ 7 text
+// whose line has no foot gets a rectangle on its box. nRegionShape is put back to a rectangle. The box sums are 32-bit.
 void Make_EntryRegion(const QString& id, const QString& bookmark);
 
 // The region of the foot of a reference line that was just drawn: a circle

@@ -152,6 +152,9 @@ KindFlow drawPictureEntry(RedrawRow& row)
         const float half = static_cast<float>(d) / 2.0f;
         const float x = static_cast<float>(nBoxX) - half, y = static_cast<float>(nBoxY) - half;
         s.Line(x, y, x + static_cast<float>(nBoxBreite), y + static_cast<float>(nBoxHoehe), {}, gdi::LineBox::B);
+        // The frame is hit as well: the pixels its pen covers round the picture.
+        rcDrawnBox = QRect(QPoint(int(std::floor(x - half)), int(std::floor(y - half))),
+                           QPoint(int(std::ceil(x + float(nBoxBreite) + half)), int(std::ceil(y + float(nBoxHoehe) + half))));
     }
     return KindFlow::Region;
 }

@@ -19,6 +19,7 @@
 #include "platform/ui/UiHost.h"
 #include "table/Tbl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -56,6 +57,15 @@ bool isCornerDigit(QChar c)
 bool hasCorner(const QString& id, qsizetype at)
 {
     return id.size() > at + 1 && isCornerDigit(id[at]) && id[at + 1].isLetter();
+}
+
+// The painted area as a hit region of the entry on the map window, below
+// its foot (a press there still takes the foot) and its box.
+void registerPaintedArea(const PaintedArea& area, const QString& id, const QString& bookmark)
+{
+    if (id.startsWith(u'-') || bookmark.isEmpty() || area.region().isEmpty())
+        return;
+    Add_EntryRegion(area.region(), bookmark, RegionKindEntry);
 }
 
 }  // namespace
@@ -173,14 +183,17 @@ bool Draw_RotatedReferenceLine(gdi::Surface& target, const TextEintragRow& row, 
     const float cy = static_cast<float>(box[size_t(n - 1)].y());
     const double fx = footX, fy = footY;
 
+    PaintedArea painted;
     auto footRegion = [&] {
         if (target.Name() == QLatin1String("Pic") || row.id.startsWith(u'-'))
             return;
+        registerPaintedArea(painted, row.id, row.bookmark);
         Add_EntryRegion(gdi::CreateEllipticRgn(footX - r, footY - r, footX + r, footY + r), row.bookmark,
                         RegionKindFoot);
     };
     // The foot mark: a circle filled in the halo colour, a dot at the foot.
     auto footMark = [&](std::optional<gdi::VbColor> dot) {
+        painted.circle(footX, footY, r, target.DrawWidth());
         quietly([&] { target.setFillColor(row.rgbHG); });
         quietly([&] { target.Circle(fx, fy, r); });
         quietly([&] { target.PSet(fx, fy, dot); });
@@ -193,6 +206,7 @@ bool Draw_RotatedReferenceLine(gdi::Surface& target, const TextEintragRow& row, 
         for (size_t i = 0; i < 6; ++i)
             arrPunkte[i + 1] = p[i];
         nPunkte = 6;
+        painted.polygon(std::span<const QPoint>(arrPunkte.data() + 1, 6), target.DrawWidth());
         quietly([&] {
             target.setForeColor(row.rahmen ? row.rgbRA : row.rgbHG);
             target.setFillColor(row.rgbHG);
@@ -207,6 +221,7 @@ bool Draw_RotatedReferenceLine(gdi::Surface& target, const TextEintragRow& row, 
 
     quietly([&] { target.setDrawWidth(row.drawBreite + 2); });
     if (form == RotatedLineForm::Straight) {
+        painted.line(cx, cy, fx, fy, row.drawBreite + 2);
         quietly([&] { target.PSet(cx, cy, row.rgbHG); });
         quietly([&] { target.Line(cx, cy, fx, fy, row.rgbHG); });
         quietly([&] { target.setDrawWidth(1); });
@@ -215,6 +230,8 @@ bool Draw_RotatedReferenceLine(gdi::Surface& target, const TextEintragRow& row, 
         footMark(std::nullopt);
     } else {
         // From the foot vertically to the corner's height, then across to it.
+        painted.line(fx, fy, fx, cy, row.drawBreite + 2);
+        painted.line(fx, cy, cx, cy, row.drawBreite + 2);
         auto legs = [&](gdi::VbColor colour) {
             target.Line(fx, fy, fx, cy, colour);
             target.LineFromCurrent(cx, cy, colour);
@@ -299,6 +316,9 @@ public:
     const QString& name() const { return name_; }
     const ReferenceRow& row() const { return row_; }
     MapValues& map() { return map_; }
+    // What the drawing painted (on any target; the map window's redraw
+    // makes it the entry's hit region).
+    PaintedArea& painted() { return painted_; }
 
 private:
     bool report(const vb::VbError& error)
@@ -324,6 +344,7 @@ private:
     ReferenceRow row_;
     MapValues map_ = mapValues();
     bool cancelled_ = false;
+    PaintedArea painted_;
 };
 
 // The arrow: the box drawn as a callout whose wedge points at the foot.
@@ -410,7 +431,10 @@ void drawArrow(ReferenceLine& line, int fx, int fy, int L, int T, int Rt, int B,
             s.setFillStyle(gdi::FillStyle::Solid);
         }))
         return;
-    if (!line.step([&] { line.s().Polygon(std::span<const QPoint>(pts.data() + 1, size_t(count))); }))
+    if (!line.step([&] {
+            line.painted().polygon(std::span<const QPoint>(pts.data() + 1, size_t(count)), line.s().DrawWidth());
+            line.s().Polygon(std::span<const QPoint>(pts.data() + 1, size_t(count)));
+        }))
         return;
     if (!line.step([&] { line.s().Print(); }))
         return;
@@ -419,10 +443,11 @@ void drawArrow(ReferenceLine& line, int fx, int fy, int L, int T, int Rt, int B,
 
 }  // namespace
 
-void Draw_Bezugslinie(const QString& targetName, int& footX, int& footY, int& boxLeft, int& boxTop, int& boxWidth,
-                      int& boxHeight, const ReferenceRow& row)
+namespace {
+
+void drawUpright(ReferenceLine& line, int& footX, int& footY, int& boxLeft, int& boxTop, int& boxWidth,
+                 int& boxHeight, const ReferenceRow& row)
 {
-    ReferenceLine line(targetName, row);
     MapValues& mv = line.map();
     int r = 0;
     // 1. The target and the foot circle's radius in its units.
@@ -519,6 +544,7 @@ void Draw_Bezugslinie(const QString& targetName, int& footX, int& footY, int& bo
             }))
             return false;
         if (!line.step([&] {
+                line.painted().circle(footX, footY, r, line.s().DrawWidth());
                 line.s().setFillStyle(gdi::FillStyle::Solid);
                 line.s().Circle(footX, footY, r);
             }))
@@ -536,6 +562,7 @@ void Draw_Bezugslinie(const QString& targetName, int& footX, int& footY, int& bo
     };
     // A stroke in the frame colour (when asked for), the halo and the line.
     auto stroke = [&](int x1, int y1, int x2, int y2, int wide, bool frame) {
+        line.painted().line(x1, y1, x2, y2, frame ? std::max(wide, 3) : 3);
         if (frame && !line.step([&] {
                 line.s().setDrawWidth(wide);
                 line.s().Line(x1, y1, x2, y2, entries::nRgbRA);
@@ -551,7 +578,10 @@ void Draw_Bezugslinie(const QString& targetName, int& footX, int& footY, int& bo
             line.s().Line(x1, y1, x2, y2, entries::nRgbVG);
         });
     };
-    auto drawBox = [&] { line.s().Line(L, T, Rt, B, std::nullopt, gdi::LineBox::B); };
+    auto drawBox = [&] {
+        line.painted().box(L, T, Rt, B, line.s().DrawWidth());
+        line.s().Line(L, T, Rt, B, std::nullopt, gdi::LineBox::B);
+    };
 
     if (kind == Kind::Simple) {
         // 5. From the side or corner of the box that faces the foot.
@@ -735,6 +765,17 @@ void Draw_Bezugslinie(const QString& targetName, int& footX, int& footY, int& bo
     line.step([&] { line.s().setDrawWidth(*mv.drawBreite); });
 }
 
+}  // namespace
+
+void Draw_Bezugslinie(const QString& targetName, int& footX, int& footY, int& boxLeft, int& boxTop, int& boxWidth,
+                      int& boxHeight, const ReferenceRow& row, gdi::Region* painted)
+{
+    ReferenceLine line(targetName, row);
+    drawUpright(line, footX, footY, boxLeft, boxTop, boxWidth, boxHeight, row);
+    if (painted)
+        *painted = line.painted().region();
+}
+
 // --- the full redraw's step -------------------------------------------------------
 
 void Draw_ReferenceLineStep(gdi::Surface& map, int rowTyp, int xline, int yline, const ReferenceRow& row,
@@ -753,8 +794,11 @@ void Draw_ReferenceLineStep(gdi::Surface& map, int rowTyp, int xline, int yline,
     }
     int fx = vb::CInt(static_cast<float>(xline - zoom.sx) / zoom.bzf);
     int fy = vb::CInt((double(yline) - zoom.sy) / double(zoom.bzf));
-    Draw_Bezugslinie(gdi::target::Map, fx, fy, nBoxX, nBoxY, nBoxBreite, nBoxHoehe, row);
+    gdi::Region painted;
+    Draw_Bezugslinie(gdi::target::Map, fx, fy, nBoxX, nBoxY, nBoxBreite, nBoxHoehe, row, &painted);
     setFootPoint(fx, fy);
+    if (!row.id.startsWith(u'-') && !row.bookmark.isEmpty() && !painted.isEmpty())
+        Add_EntryRegion(painted, row.bookmark, RegionKindEntry);
     Make_FootRegion(row.id, row.bookmark);
 }
 

@@ -26,6 +26,7 @@ namespace dao {
 class Recordset;
 }
 namespace gdi {
+class Region;
 class Surface;
 }
 
@@ -74,7 +75,8 @@ std::array<QPoint, 6> bubblePoints(const std::array<QPoint, 4>& box, int corner,
 // arrPunkte[1..4]: a straight or angled line from the corner to the foot
 // with a foot mark, or the bubble, which replaces the corner by a tongue to
 // the foot (arrPunkte then holds its six points, nPunkte 6). On the map
-// window the foot gets a region of Kind 500 (none for an inactive entry).
+// window what it painted becomes a hit region of the entry and the foot
+// gets a region of Kind 500 above it (none for an inactive entry).
 // Drawing failures are passed over. Returns true for the bubble: the box's
 // background and frame are not drawn then.
 bool Draw_RotatedReferenceLine(gdi::Surface& target, const TextEintragRow& row, int angle, int footX, int footY);
@@ -99,9 +101,10 @@ struct ReferenceRow {
 // back; the arrow kind writes the widened box size back. Colours and frame
 // come from the row's decoded attributes (entries::nRgbVG, nRgbHG, nRgbRA,
 // bRahmen, nDrawModus) and the map window (RfIcpt, RfRadius, Bzf,
-// DrawBreite).
+// DrawBreite). `painted`, when given, receives what the drawing painted
+// (box, line or arrow, foot mark) as a region in the target's pixels.
 void Draw_Bezugslinie(const QString& targetName, int& footX, int& footY, int& boxLeft, int& boxTop, int& boxWidth,
-                      int& boxHeight, const ReferenceRow& row);
+                      int& boxHeight, const ReferenceRow& row, gdi::Region* painted = nullptr);
 
 // The zone of the foot around the box (L, T)-(R, B): 1 top-left, then
 // clockwise to 8 left; 0 inside.
@@ -112,9 +115,10 @@ int footZone(int fx, int fy, int l, int t, int r, int b);
 // The reference-line step of a text or picture row that has a foot (Xline
 // above 0): nothing for line and area labels (Typ 4, 40); for Typ 7 the
 // straight line from the box corner to the foot; for the others
-// Draw_Bezugslinie and then the foot's hit region, before the row's own
-// region so that a click on the box finds the entry. The foot point is left
-// in nFootX, nFootY.
+// Draw_Bezugslinie, then what it painted as a hit region of the entry and
+// the foot's hit region above it, both before the row's own region so that
+// a click on the box finds the entry. The foot point is left in nFootX,
+// nFootY.
 void Draw_ReferenceLineStep(gdi::Surface& map, int rowTyp, int xline, int yline, const ReferenceRow& row,
                             const MapZoom& zoom);
 

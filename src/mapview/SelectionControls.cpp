@@ -18,6 +18,7 @@
 #include "mapview/EntryRegions.h"
 #include "mapview/GridSquareFeedback.h"
 #include "mapview/Map.h"
+#include "mapview/TextStore.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/PanelStatusBar.h"
@@ -159,7 +160,10 @@ void Map::lblPLQ_MouseDown(int, int Shift, float, float)
             step([&] { cell->Bookmark = doc::rsMapData.Bookmark(); });
         }
         const QString bookmark = cell->Bookmark;
+        // The typing waiting in the box is its own entry's, not the square's.
+        step([] { mapview::Store_WaitingText(); });
         step([&] {
+            doc::rsMapData.setBookmark(bookmark);
             Lesezeichen = bookmark;
             entries::Activate_Rect();
         });

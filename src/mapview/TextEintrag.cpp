@@ -103,7 +103,10 @@ void registerBoxRegion(const gdi::Surface& target, const TextEintragRow& row)
 {
     if (target.Name() == QLatin1String("Pic") || row.id.startsWith(u'-'))
         return;
-    Add_EntryRegion(gdi::CreatePolygonRgn(boxPoints()), row.bookmark, RegionKindEntry);
+    // The box as painted, its frame's pen included.
+    PaintedArea painted;
+    painted.polygon(boxPoints(), row.rahmen ? row.drawBreite : 1);
+    Add_EntryRegion(painted.region(), row.bookmark, RegionKindEntry);
 }
 
 void printLines(gdi::Surface& target, const QString& text, Direction d)

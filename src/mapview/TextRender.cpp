@@ -12,6 +12,7 @@
 #include "mapview/RedrawState.h"
 #include "mapview/ReferenceLines.h"
 #include "mapview/TextEintrag.h"
+#include "mapview/TextStore.h"
 #include "platform/gdi/Fonts.h"
 #include "platform/gdi/Surface.h"
 #include "platform/runtime/ErrorReport.h"
@@ -94,6 +95,9 @@ void queueMissingFontQuestion(const TextRow& row, const QString& face)
                                              // Yes makes the text the active entry and
                                              // opens the font window to change its font;
                                              // its "Übernehmen" stores and redraws.
+                                             // Typing waiting in the box is stored
+                                             // into its own entry first.
+                                             vb::ignoreErrors([] { Store_WaitingText(); });
                                              vb::ignoreErrors([&] {
                                                  if (::Map.loaded())
                                                      ::Map->Lesezeichen = bookmark;

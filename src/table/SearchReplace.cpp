@@ -9,6 +9,7 @@
 #include "mapview/Map.h"
 #include "mainwindow/ToolbarActions.h"
 #include "mapview/Redraw.h"
+#include "mapview/TextStore.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/MsgAnswer.h"
 #include "platform/runtime/Numbers.h"
@@ -453,6 +454,9 @@ bool frmReplace::testCriterion(int k, bool& failed)
 
 void frmReplace::searchRun()
 {
+    // The typing waiting in the map's box goes to its own entry before the
+    // search reads the table and makes the entry it finds active.
+    mapview::Store_WaitingText();
     doc::CurrentRowGuard keepCurrentRow;
     if (btnSearch->text() == QLatin1String("Suchen")) {
         KritZahl = 0;

@@ -13,6 +13,7 @@
 #include "mapview/Handles.h"
 #include "mapview/Map.h"
 #include "mapview/Redraw.h"
+#include "mapview/TextStore.h"
 #include "mapview/ViewRebuild.h"
 #include "platform/dao/DaoError.h"
 #include "platform/dao/Engine.h"
@@ -1140,6 +1141,9 @@ void Tbl::DBGrid1_SelChange(int row)
         HeadClick = false;
         return;
     }
+    // The typing waiting in the map's box belongs to the entry it was typed
+    // for: it is stored there before another row becomes the active entry.
+    mapview::Store_WaitingText();
     if (!vb::ignoreErrors([&] { Data1->setCurrentRow(row); }) || !::Map.loaded())
         return;
     forms::Map& map = *::Map;

@@ -468,7 +468,9 @@ TEST_F(EntryCopy, TheMenuHandlersRunTheirCommands)
     frmMDI->mnuObjBack_Click();
     EXPECT_EQ(order(), orderOf(QStringLiteral("E1 E2 E3 E5 E4 E6")));
 
+    // The box shows the entry's own text; nothing typed waits in it.
     Map->Text2->setPlainText(QStringLiteral("E4"));
+    Map->Text2->Tag = QStringLiteral("Text2");
     frmMDI->mnuEintrCopy_Click();
     frmMDI->mnuEintrPaste_Click();
     frmMDI->mnuEintrDupl_Click();

@@ -22,6 +22,8 @@
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/TestUiHost.h"
+#include "table/SearchReplace.h"
+#include "table/Tbl.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -29,10 +31,13 @@
 #include <QFile>
 #include <QImage>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSet>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace fixture;
@@ -236,6 +241,178 @@ const WaitingCommand kWaitingCommands[] = {
 
 INSTANTIATE_TEST_SUITE_P(Commands, WaitingTyping, ::testing::ValuesIn(kWaitingCommands),
                          [](const ::testing::TestParamInfo<WaitingCommand>& info) { return std::string(info.param.name); });
+
+// --- typing while another row is chosen --------------------------------------
+
+// A road that makes another row the active entry (or the typed entry
+// another row) while typing waits in the box. `chosen` is the other entry's
+// text; the road may prepare itself before the typing (`prepare`).
+struct ChoosingRoad {
+    const char* name;
+    std::function<void(const QString& chosen)> prepare;
+    std::function<void(const QString& chosen)> road;
+    bool activatesChosen;  // the chosen entry is the active one afterwards
+    int addedRows;  // rows the road adds by itself
+};
+
+void PrintTo(const ChoosingRoad& r, std::ostream* os)
+{
+    *os << r.name;
+}
+
+// Where the typing was done: an existing text, or a new one from
+// "Objekt > Text".
+enum class TypedInto { Existing, NewText };
+
+class WaitingTypingAndAnotherRow : public TypedText,
+                                   public ::testing::WithParamInterface<std::tuple<ChoosingRoad, TypedInto>> {};
+
+QTableView* gridView()
+{
+    return Tbl->DBGrid1->view();
+}
+
+// The grid row showing this text.
+int gridRowOf(const QString& eintrag)
+{
+    QAbstractItemModel* model = gridView()->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (model->index(row, 1).data().toString() == eintrag)
+            return row;
+    return -1;
+}
+
+void noSearchWindow()
+{
+    ::frmReplace.destroy();
+}
+
+// The typing waiting in the box is stored into the entry it was typed for
+// before another row becomes the active entry, by every road: never into the
+// chosen row, never lost. The table's other rows stay as they were.
+TEST_P(WaitingTypingAndAnotherRow, IsStoredIntoItsOwnEntry)
+{
+    const ChoosingRoad& road = std::get<0>(GetParam());
+    const TypedInto into = std::get<1>(GetParam());
+    const QString chosen = QStringLiteral("Rot auf Gelb");
+    const QString chosenRow = rowWithText(chosen);
+    ASSERT_FALSE(chosenRow.isEmpty());
+    if (road.prepare)
+        road.prepare(chosen);
+
+    QString typed;
+    int own = -1;  // the typed entry's index among the table's rows
+    QStringList before;
+    if (into == TypedInto::Existing) {
+        activate(QStringLiteral("Courier New"));
+        before = mapRows(mdb);
+        own = int(before.indexOf(QRegularExpression(QStringLiteral("^[^|]*\\|Courier New\\|.*"))));
+        typeAtEnd(QStringLiteral("Q"));
+        typed = QStringLiteral("Courier NewQ");
+    } else {
+        redrawWithoutBox();
+        pressAt(mapfixture::windowPointOf(*Map, 700, 560));
+        frmMDI->mnuTextEintrag->trigger();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(Map->Text2->isVisible());
+        before = mapRows(mdb);
+        own = int(before.size()) - 1;
+        typeAtEnd(QStringLiteral("Neuer Text"));
+        typed = QStringLiteral("Neuer Text");
+    }
+    ASSERT_GE(own, 0);
+    ASSERT_EQ(Map->Text2->Tag, QStringLiteral("Change"));
+    QStringList expected = before;
+    QStringList ownCells = before[own].split(QLatin1Char('|'));
+    ownCells[1] = typed;
+    expected[own] = ownCells.join(QLatin1Char('|'));
+
+    road.road(chosen);
+    QCoreApplication::processEvents();
+
+    QStringList after = mapRows(mdb);
+    ASSERT_EQ(after.size(), before.size() + road.addedRows) << joined(after);
+    // What the road added by itself is the typed entry's copy.
+    for (int n = 0; n < road.addedRows; ++n) {
+        const auto extra = std::find_if(after.begin(), after.end(), [&](const QString& row) {
+            return !expected.contains(row) || after.count(row) > expected.count(row);
+        });
+        ASSERT_NE(extra, after.end());
+        EXPECT_EQ(extra->section(QLatin1Char('|'), 1, 1), typed) << extra->toStdString();
+        after.erase(extra);
+    }
+    std::sort(after.begin(), after.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(joined(after), joined(expected));
+    if (road.activatesChosen) {
+        EXPECT_EQ(Map->Lesezeichen, chosenRow);
+        EXPECT_TRUE(Map->Text2->isVisible());
+        EXPECT_EQ(mapview::boxText(Map->Text2), chosen);
+        EXPECT_NE(Map->Text2->Tag, QStringLiteral("Change"));
+    }
+    noSearchWindow();
+}
+
+const ChoosingRoad kChoosingRoads[] = {
+    {"TableClick", {},
+     [](const QString& chosen) {
+         const int row = gridRowOf(chosen);
+         ASSERT_GE(row, 0);
+         const QModelIndex index = gridView()->model()->index(row, 1);
+         gridView()->scrollTo(index);
+         QTest::mouseClick(gridView()->viewport(), Qt::LeftButton, {}, gridView()->visualRect(index).center());
+     },
+     true, 0},
+    {"TableKeyUp", {},
+     [](const QString&) {
+         // The row above the typed one in the grid.
+         const int own = gridView()->currentIndex().row();
+         ASSERT_GT(own, 1);
+         const QString above = gridView()->model()->index(own - 1, 1).data().toString();
+         gridView()->setFocus();
+         QTest::keyClick(gridView(), Qt::Key_Up);
+         QCoreApplication::processEvents();
+         EXPECT_EQ(Map->Lesezeichen, rowWithText(above));
+     },
+     false, 0},
+    {"Search",
+     [](const QString& chosen) {
+         // Opened with no text in the box, whose text it would take as the criterion.
+         Map->Text2->hide();
+         table::mnuSuchen_Click();
+         QCoreApplication::processEvents();
+         forms::frmReplace& f = *::frmReplace;
+         f.cmbSearch_Click(1);
+         f.cmbSearch->setEditText(QStringLiteral("Eintrag = ") + chosen);
+         f.cmbSearch_Change();
+     },
+     [](const QString&) { ::frmReplace->btnSearch_Click(); },
+     true, 0},
+    {"MapClickOnAnotherEntry", {},
+     [](const QString& chosen) {
+         const QString row = rowWithText(chosen);
+         const QPoint at = mapfixture::windowPointOf(*Map, doc::rsMapData.Fields("Xmap").Value().toInt(),
+                                                      doc::rsMapData.Fields("Ymap").Value().toInt());
+         doc::rsMapData.setBookmark(Map->Lesezeichen);
+         const QPoint onMain = Map->mapTo(frmMDI.get(), at + QPoint(4, 4));
+         QTest::mouseMove(frmMDI->windowHandle(), onMain - QPoint(1, 0));
+         QTest::mouseMove(frmMDI->windowHandle(), onMain);
+         QTest::mouseClick(frmMDI->windowHandle(), Qt::LeftButton, {}, onMain);
+         (void)row;
+     },
+     false, 0},
+    {"OneLayerBack", {}, [](const QString&) { frmMDI->mnuObjBack->trigger(); }, false, 0},
+    {"ToTheBack", {}, [](const QString&) { frmMDI->mnuObjLast->trigger(); }, false, 0},
+    {"Duplicate", {}, [](const QString&) { frmMDI->mnuEintrDupl->trigger(); }, false, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Roads, WaitingTypingAndAnotherRow,
+                         ::testing::Combine(::testing::ValuesIn(kChoosingRoads),
+                                            ::testing::Values(TypedInto::Existing, TypedInto::NewText)),
+                         [](const ::testing::TestParamInfo<std::tuple<ChoosingRoad, TypedInto>>& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) == TypedInto::Existing ? "_Existing" : "_NewText");
+                         });
 
 // "Kopieren" puts the entry on the clipboard behind the program's marker:
 // Ctrl+V in the box pastes nothing of it, while text the user copied is

@@ -122,8 +122,9 @@ TEST_F(RedrawKinds, FramedTextThroughEachPath)
                                                    QString::fromLatin1(c.schrift), 100, 100, 0, 200 + Red, Yellow)});
         ASSERT_EQ(map.RcNr, 1);
         const QRect box = regionBox(1);
-        EXPECT_EQ(box.left(), c.rotated ? 95 : 100);
-        EXPECT_EQ(box.top(), 100);
+        // A turned box is hit on its frame's pen too.
+        EXPECT_EQ(box.left(), c.rotated ? 93 : 100);
+        EXPECT_EQ(box.top(), c.rotated ? 98 : 100);
         EXPECT_GT(box.width(), 50);
         EXPECT_GT(box.height(), 12);
         // Frame on the left edge, yellow background, black letters.
@@ -397,7 +398,8 @@ TEST_F(RedrawKinds, FramedPictureRegionIsWiderByTheFrame)
         return QVector<Row>{header(), picture(path, 100, 100, 300 + Black)};
     });
     ASSERT_EQ(map.RcNr, 1);
-    EXPECT_EQ(regionBox(1), QRect(100, 100, 42, 22));
+    // The frame's pen on every side of the picture is hit too.
+    EXPECT_EQ(regionBox(1), QRect(97, 97, 46, 26));
     EXPECT_EQ(at(map, 99, 110), kBlack);  // the frame of width 3 around the picture
     EXPECT_EQ(at(map, 120, 110), kYellow);
 }

@@ -316,7 +316,8 @@ TEST_F(ReferenceLines, FootIsHitAsKind500AndTheBoxAsTheEntry)
     Draw_ReferenceLineStep(surface(), 0, 600, 300, row, zoom);
     Make_EntryRegion(row.id, row.bookmark);  // the region step follows
     EXPECT_EQ(at(300, 150), kBlack);
-    ASSERT_EQ(regionCount(), 2);
+    // What the line painted, the foot above it, the box on top.
+    ASSERT_EQ(regionCount(), 3);
     EXPECT_EQ(arrRegion.at(arrRegion.hit(300, 150)).Kind, RegionKindFoot);
     EXPECT_EQ(arrRegion.at(arrRegion.hit(300, 150)).Bookmark, QStringLiteral("9"));
     EXPECT_EQ(arrRegion.at(arrRegion.hit(130, 110)).Kind, RegionKindEntry);
@@ -359,8 +360,12 @@ TEST_F(ReferenceLines, UnrotatedTextWithFootGetsItsBoxFromTheLine)
     EXPECT_EQ(at(300, 200), kBlack);  // the foot
     EXPECT_GT(count(101, 101, right - 2, bottom - 2, kBlack), 10);  // the text on top
     EXPECT_EQ(nFootX, 300);
-    EXPECT_EQ(regionCount(), 1);
-    EXPECT_EQ(arrRegion.at(1).Kind, RegionKindFoot);
+    // What it painted, then the foot: both legs hit the entry.
+    EXPECT_EQ(regionCount(), 2);
+    EXPECT_EQ(arrRegion.at(1).Kind, RegionKindEntry);
+    EXPECT_EQ(arrRegion.at(2).Kind, RegionKindFoot);
+    EXPECT_EQ(arrRegion.at(arrRegion.hit(250, 200)).Bookmark, QStringLiteral("3"));
+    EXPECT_EQ(arrRegion.at(arrRegion.hit(right, 160)).Bookmark, QStringLiteral("3"));
 }
 
 // --- rotated texts -------------------------------------------------------------------
@@ -399,8 +404,9 @@ TEST_F(RotatedReferenceLines, StraightLineFromTheNearestCornerWithFootMark)
     EXPECT_EQ(at(400, 300), kBlack);  // the foot's dot
     EXPECT_EQ(at(404, 300), kYellow);  // its circle
     EXPECT_EQ(at(420, 300), kWhite);
-    ASSERT_EQ(regionCount(), 2);  // the foot, then the box
+    ASSERT_EQ(regionCount(), 3);  // the painted line, the foot, then the box
     EXPECT_EQ(arrRegion.at(arrRegion.hit(400, 300)).Kind, RegionKindFoot);
+    EXPECT_EQ(arrRegion.at(arrRegion.hit(mid.x(), mid.y())).Kind, RegionKindEntry);  // the line
     EXPECT_EQ(arrRegion.at(arrRegion.hit(110, 105)).Kind, RegionKindEntry);
 }
 
@@ -438,7 +444,7 @@ TEST_F(RotatedReferenceLines, BubbleGrowsATongueWithoutAFootMark)
     EXPECT_EQ(arrPunkte[6], QPoint(95, 100 + h));
     EXPECT_EQ(at(80, 73), kYellow);  // inside the tongue
     EXPECT_EQ(count(50, 30, 70, 50, kBlack), 0);  // no foot mark
-    ASSERT_EQ(regionCount(), 2);
+    ASSERT_EQ(regionCount(), 3);  // the painted bubble, the foot, the box
     EXPECT_EQ(arrRegion.at(arrRegion.hit(55, 40)).Kind, RegionKindFoot);
     EXPECT_EQ(arrRegion.at(arrRegion.hit(80, 73)).Kind, RegionKindEntry);  // the tongue is the box's
 }

@@ -73,10 +73,11 @@ TEST(EntryRegions, EllipseShapeIsUsedOnceThenRectangleAgain)
     EXPECT_EQ(hitAt(101, 1), QStringLiteral("2"));
 }
 
-TEST(EntryRegions, ConnectingLineTextIsHitOnlyNearItsLine)
+TEST(EntryRegions, ConnectingLineTextIsHitNearItsLineAndOnItsText)
 {
     // Line from the box corner (100, 100) to the foot (200, 120): more across
-    // than down, so the band is 5 pixels above and below the line.
+    // than down, so the band is 5 pixels above and below the line; the text
+    // box is hit too.
     setBox(100, 100, 60, 20);
     setFootPoint(200, 120);
     nRegionShape = RegionBand;
@@ -84,8 +85,8 @@ TEST(EntryRegions, ConnectingLineTextIsHitOnlyNearItsLine)
     EXPECT_EQ(nRegionShape, RegionRect);
     EXPECT_EQ(hitAt(150, 110), QStringLiteral("1"));  // on the line
     EXPECT_EQ(hitAt(150, 106), QStringLiteral("1"));
-    EXPECT_EQ(hitAt(150, 116), QString());  // beyond the band
-    EXPECT_EQ(hitAt(140, 118), QString());  // inside the text box, away from the line
+    EXPECT_EQ(hitAt(185, 125), QString());  // beyond the band
+    EXPECT_EQ(hitAt(140, 118), QStringLiteral("1"));  // inside the text box, away from the line
     EXPECT_EQ(hitAt(199, 119), QStringLiteral("1"));  // at the foot
 }
 

@@ -167,7 +167,8 @@ TEST_F(TextRender, FramedTextRotatedPathAtAngleZero)
     // The rotated path registers its own region on the box.
     ASSERT_EQ(regionCount(), 1);
     EXPECT_EQ(arrRegion.hit(96, 101), 1);
-    EXPECT_EQ(arrRegion.hit(94, 101), 0);
+    EXPECT_EQ(arrRegion.hit(95, 101), 1);  // the frame
+    EXPECT_EQ(arrRegion.hit(93, 101), 0);
     EXPECT_EQ(arrRegion.at(1).Bookmark, QStringLiteral("7"));
 }
 
