@@ -5,6 +5,7 @@
 
 #include "document/LoadTableFixture.h"
 #include "document/MapOpening.h"
+#include "document/frmMapNeu.h"
 #include "mainwindow/WindowArrangement.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
@@ -163,6 +164,13 @@ TEST_F(MapRoads, NoHintOrReadOutOfTheMapStaysWhenItGoes)
         {"the map window's close box", true, [] { ui::formFrame(::Map.get())->close(); }},
         {"another map that fails to open", true, openBroken},
         {"a first map that fails to open", false, openBroken},
+        {"Karte > Neu, Abbrechen", false,
+         [] {
+             frmMDI->mnuMapNeu->trigger();
+             settle();
+             ASSERT_TRUE(::frmMapNeu.loaded());
+             ::frmMapNeu->cmdBreak->click();
+         }},
     };
     ui::PanelStatusBar& bar = *frmMDI->InfoBar;
     const QString workingCopy =
