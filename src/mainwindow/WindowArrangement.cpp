@@ -151,12 +151,15 @@ void Fenster_Einpassen()
 
     switch (ui::WindowState(tbl)) {
     case ui::vbMinimized: {
+        // The map window stays clear of the minimised windows' icons, which
+        // would cover its horizontal scroll bar.
+        const auto roomHeight = [map] { return ui::heightAboveIconsTwips(::frmMDI->mdiArea, map); };
         fittingStep([&] {
             map->NeuSize = false;
-            if (clientHeight() > map->twipMapHo) {
+            if (roomHeight() > map->twipMapHo) {
                 ui::setFormHeight(map, map->twipMapHo);
             } else {
-                ui::setFormHeight(map, clientHeight());
+                ui::setFormHeight(map, roomHeight());
                 map->NeuSize = true;
             }
         });
@@ -265,7 +268,8 @@ void Tabelle_EinAus(const QString& strOnOff)
     // The stand-by window stands for the switched-off table.
     vb::ignoreErrors([] { ui::setWindowState(::frmTblSymb.get(), ui::vbMinimized); });
     vb::ignoreErrors([&] { ui::setWindowState(map, ui::vbNormal); });
-    vb::ignoreErrors([&] { ui::setFormHeight(map, ui::innerHeightTwips(area)); });
+    // Above the row of the minimised windows' icons, the table's among them.
+    vb::ignoreErrors([&] { ui::setFormHeight(map, ui::heightAboveIconsTwips(mdi.mdiArea, map)); });
     vb::ignoreErrors([&] { ui::setFormWidth(map, ui::innerWidthTwips(area)); });
     // Shrunk to the picture: its size plus the window's border. (Scaling the
     // outer size by picture / inner size would cut the border's share off

@@ -4,6 +4,7 @@
 #include "mainwindow/frmMDI.h"
 #include "mainwindow/frmOptions.h"
 #include "platform/runtime/ErrorReport.h"
+#include "platform/ui/FormGeometry.h"
 
 #include <QCoreApplication>
 #include <QMdiSubWindow>
@@ -26,7 +27,9 @@ void arrangeChildren(int how)
     struct Release {
         ~Release() { holdWindowFitting(false); }
     } release;
-    const QRect room = area->viewport()->rect();
+    // The row of the minimised windows' icons stays free.
+    QRect room = area->viewport()->rect();
+    room.setHeight(std::min(room.height(), ui::heightAboveIcons(area)));
     const int n = int(windows.size());
     if (how == 0) {
         // Each window one title bar lower and further right than the one

@@ -185,6 +185,10 @@ void Map::Form_Load()
         }
         bar->setPanelText(3, vb::ProgramFolder() + QStringLiteral("/") +
                                  QStringLiteral("TEMP.MDB = temporäre Sicherungskopie der Tabelle"));
+        // The new map's hints start afresh: no read-out or hint code of an
+        // earlier map stands.
+        bar->setPanelVisible(4, false);
+        bar->Tag.clear();
     });
     step([&] {
         DrawBreite = 2;

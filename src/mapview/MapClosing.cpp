@@ -1,6 +1,7 @@
 // Closing the map window closes the map.
 #include "mapview/Map.h"
 #include "mapview/MapClosing.h"
+#include "mapview/MapHints.h"
 
 #include "analysis/MeasureWindows.h"
 #include "analysis/NeighbourWindow.h"
@@ -208,13 +209,10 @@ void Map::Form_Unload(int& Cancel)
     g_closing = false;
     // Every step runs, whatever failed before it.
     forms::frmMDI& main = *::frmMDI;
+    // No map is left, also after an opening that failed or was broken off
+    // (the window's loading wrote its hints before the map counted as open).
+    vb::ignoreErrors([] { mapview::Show_NoMapStatus(); });
     if (main.Karte) {
-        vb::ignoreErrors([&] {
-            main.InfoBar->setPanelText(1, QStringLiteral("Bitte eine Karte laden"));
-            main.InfoBar->setPanelText(2, QStringLiteral("F1 - Hilfe"));
-            main.InfoBar->setPanelText(3, vb::ProgramFolder() + QStringLiteral("/")
-                                              + QStringLiteral("TEMP.MDB = temporäre Sicherungskopie der Tabelle"));
-        });
         main.Karte = false;
         // No open map, so no recent item carries the tick.
         vb::ignoreErrors([] { doc::tickOpenMap(false); });

@@ -5,6 +5,7 @@
 #include "mapview/Map.h"
 #include "mapview/RedrawState.h"
 #include "platform/runtime/Numbers.h"
+#include "platform/runtime/ProgramFolder.h"
 #include "platform/runtime/StringTable.h"
 
 #include <array>
@@ -111,6 +112,17 @@ void Show_PolygonHint()
     bar->setPanelText(2, entries::strPunkttabelle + QStringLiteral(" bearbeiten"));
     bar->setPanelText(3, QString());
     bar->Tag = QStringLiteral("PA");
+}
+
+void Show_NoMapStatus()
+{
+    ui::PanelStatusBar* bar = ::frmMDI->InfoBar;
+    bar->setPanelText(1, QStringLiteral("Bitte eine Karte laden"));
+    bar->setPanelText(2, QStringLiteral("F1 - Hilfe"));
+    bar->setPanelText(3, vb::ProgramFolder() + QStringLiteral("/") +
+                             QStringLiteral("TEMP.MDB = temporäre Sicherungskopie der Tabelle"));
+    bar->setPanelVisible(4, false);
+    bar->Tag.clear();
 }
 
 }  // namespace mapview

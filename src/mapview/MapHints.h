@@ -24,4 +24,9 @@ void Show_EntryHint(int Shift);
 // The vertex-editing hint "PA": the point table being edited.
 void Show_PolygonHint();
 
+// The status bar without a map: the request to load one, the help key and
+// the working copy's name; the datum panel hidden and no hint code standing,
+// so no read-out or hint of the map that went stays behind.
+void Show_NoMapStatus();
+
 }  // namespace mapview

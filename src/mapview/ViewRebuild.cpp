@@ -54,6 +54,8 @@ private:
     double tpY() { return ui::twipsPerPixelY(&m); }
     int mainInnerW() { return ui::innerWidthTwips(frmMDI->mdiArea); }
     int mainInnerH() { return ui::innerHeightTwips(frmMDI->mdiArea); }
+    // Above the minimised windows' icons, which would cover the window's lower edge.
+    int roomH() { return ui::heightAboveIconsTwips(frmMDI->mdiArea, &m); }
     double outerForInnerWidth(double pixels) { return mapview::outerForInnerWidth(&m, pixels); }
     double outerForInnerHeight(double pixels) { return mapview::outerForInnerHeight(&m, pixels); }
 
@@ -149,7 +151,7 @@ void Rebuild::layoutPass()
             ui::setFormWidth(&m, mainInnerW());
         const bool tableMinimised = !::Tbl.loaded() || ui::WindowState(::Tbl.get()) == ui::vbMinimized;
         if (tableMinimised) {
-            ui::setFormHeight(&m, mainInnerH());
+            ui::setFormHeight(&m, roomH());
         } else {
             if (0.8 * mainInnerH() < ui::formHeight(&m))
                 ui::setFormHeight(&m, 0.75 * mainInnerH());
@@ -162,7 +164,7 @@ void Rebuild::layoutPass()
             return;
         ui::setWindowState(&m, ui::vbNormal);
         ui::setFormWidth(&m, std::min<double>(outerForInnerWidth(clipW() / m.Bzm), mainInnerW()));
-        ui::setFormHeight(&m, std::min<double>(outerForInnerHeight(clipH() / m.Bzm), mainInnerH()));
+        ui::setFormHeight(&m, std::min<double>(outerForInnerHeight(clipH() / m.Bzm), roomH()));
     });
 
     // Second decision, exact, on the size the window has now.

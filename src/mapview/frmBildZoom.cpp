@@ -126,13 +126,15 @@ void frmBildZoom::Zspin_Change(int Index)
             return;
         }
         Zf += step;
-        // The map grows: the window may take up to the main window's client area.
+        // The map grows: the window may take up to the main window's client
+        // area, above the minimised windows' icons.
         map.NeuSize = false;
-        QWidget* area = ::frmMDI->mdiArea;
+        QMdiArea* area = ::frmMDI->mdiArea;
         if (ui::formWidth(&map) < ui::innerWidthTwips(area))
             ui::setFormWidth(&map, ui::innerWidthTwips(area));
-        if (ui::formHeight(&map) < ui::innerHeightTwips(area))
-            ui::setFormHeight(&map, ui::innerHeightTwips(area));
+        const int room = ui::heightAboveIconsTwips(area, &map);
+        if (ui::formHeight(&map) < room)
+            ui::setFormHeight(&map, room);
     });
     Zf = std::clamp(Zf, 0.1f, 9.0f);
     vb::ignoreErrors([&] { map.Bzf = zoomOf(Zf); });

@@ -650,8 +650,8 @@ public:
                     Qt::QueuedConnection);
             // Minimised by the user (not hidden by the command): a minimised
             // window gets no new size here, so the fitting is started as
-            // its resize would have; the map takes the freed height, and
-            // the table's icon goes behind it, clear of its scroll bar.
+            // its resize would have; the map takes the freed height above
+            // the row of the icons, the table's among them.
             const bool minimised = !(change->oldState() & Qt::WindowMinimized) &&
                                    (tbl_->parentWidget()->windowState() & Qt::WindowMinimized);
             if (minimised && ::frmMDI->Karte && tbl_->TblWinState != 1)

@@ -345,7 +345,7 @@ TEST_F(StartUp, AMapFromTheCommandLineFillsTheMaximisedMainWindow)
         if (ui::WindowState(Tbl.get()) == ui::vbNormal)
             EXPECT_EQ(ui::formFrame(Tbl.get())->geometry().bottom(), area.height() - 1);
         else
-            EXPECT_EQ(map.height(), area.height());
+            EXPECT_EQ(map.height(), ui::heightAboveIcons(frmMDI->mdiArea, Map.get()));
         ASSERT_TRUE(Map.unload());
         frmMDI->Karte = false;
     }

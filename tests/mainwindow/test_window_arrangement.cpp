@@ -132,7 +132,9 @@ TEST(WindowArrangement, WithTheTableMinimisedTheMapFitsItsPicture)
             EXPECT_EQ(m.size(), fit);
         } else if (c.widthIsPicture) {
             // The view rebuild may add the room of the scroll bar it shows.
-            EXPECT_EQ(m.height(), area.height());
+            // The table's icon keeps its row at the bottom.
+            EXPECT_EQ(m.height(), ui::heightAboveIcons(frmMDI->mdiArea, &map));
+            EXPECT_LT(m.height(), area.height());
             EXPECT_GE(m.width(), fit.width());
             EXPECT_LT(m.width(), area.width());
         } else {
@@ -332,8 +334,8 @@ TEST(WindowArrangement, ALoneLineWidthWindowGoesToTheColumnsTop)
 }  // namespace
 
 // The user minimises the table window by its title button: the map window
-// takes the freed height, and the table's icon does not cover the map's
-// lower edge (its horizontal scroll bar).
+// takes the freed height above the table's icon, which does not cover the
+// map's lower edge (its horizontal scroll bar).
 TEST(WindowArrangement, MinimisingTheTableByItsButtonGivesTheMapTheRoom)
 {
     for (const QSize picture : {QSize(3000, 3000), QSize(3000, 850)}) {
@@ -347,7 +349,7 @@ TEST(WindowArrangement, MinimisingTheTableByItsButtonGivesTheMapTheRoom)
         QApplication::processEvents();
         QApplication::processEvents();
         const QRect m = frameOf(&map);
-        const int fit = std::min(areaSize().height(), picture.height() + border(map).height());
+        const int fit = std::min(ui::heightAboveIcons(frmMDI->mdiArea, &map), picture.height() + border(map).height());
         EXPECT_GE(m.height(), fit - 1) << picture.height();
         EXPECT_GT(m.height(), before) << picture.height();
         // What shows at the map window's lower edge is the map window.

@@ -85,12 +85,15 @@ TEST(WindowMenu, TilesGiveEqualSharesAndASecondPassChangesNothing)
     EXPECT_NE(frameOf(windows[0]).topLeft(), frameOf(windows[1]).topLeft());
 }
 
+// The whole area above the row of the minimised windows' icons.
 TEST(WindowMenu, TheMapWindowAloneGetsTheWholeArea)
 {
     forms::Map& map = openMap({header()}, QSize(400, 300));
     for (ui::MenuItem* item : {frmMDI->mnuWTileV, frmMDI->mnuWTileH, frmMDI->mnuWCascade}) {
         choose(item);
-        EXPECT_EQ(frameOf(&map), area());
+        QRect room = area();
+        room.setHeight(ui::heightAboveIcons(frmMDI->mdiArea));
+        EXPECT_EQ(frameOf(&map), room);
     }
 }
 

@@ -128,8 +128,9 @@ TEST_F(Digitise, TracedRectangleBecomesAnAreaEntryWithTheTemplateAndTheTracedPoi
     };
     for (const Case c : {Case{"100 %", 1, false}, Case{"50 %, scrolled", 0.5f, true}}) {
         SCOPED_TRACE(c.name);
-        // Columns 1000..1299, rows 600..799: in view at both zooms.
-        const QImage picture = pictureWith({QRect(1000, 600, 300, 200)}, QSize(4000, 3000));
+        // Columns 1000..1299, rows 500..699: in view at both zooms, the
+        // click's sampling rings included, above the minimised table's icon.
+        const QImage picture = pictureWith({QRect(1000, 500, 300, 200)}, QSize(4000, 3000));
         forms::Map& m = open(picture);
         if (c.zoom != 1)
             mapview::Set_Zoom(c.zoom);
@@ -145,7 +146,7 @@ TEST_F(Digitise, TracedRectangleBecomesAnAreaEntryWithTheTemplateAndTheTracedPoi
         t.sb = 4;
         ASSERT_TRUE(mainwindow::Set_Ini(mainwindow::areaTemplateLine(t)));
         // The window point of the rectangle's middle.
-        const QPoint click(int((1150 - m.SX) / m.Bzf), int((700 - m.SY) / m.Bzf));
+        const QPoint click(int((1150 - m.SX) / m.Bzf), int((600 - m.SY) / m.Bzf));
         ASSERT_GT(click.x(), 0);
         if (c.scrolled) {
             ASSERT_GT(m.SX, 0);

@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
@@ -179,6 +180,25 @@ int innerWidthTwips(QWidget* form)
 int innerHeightTwips(QWidget* form)
 {
     return toTwips(form->height(), twipsPerPixelY(form));
+}
+
+int heightAboveIcons(QMdiArea* area, QWidget* except)
+{
+    // Qt lays the icons out along the bottom edge when a child is minimised
+    // or the area is resized, which may come after this call: the row is
+    // taken from the icons' height, not from where they stand now.
+    QWidget* own = except ? formFrame(except) : nullptr;
+    int row = 0;
+    for (QMdiSubWindow* child : area->subWindowList()) {
+        if (child != own && child->isVisible() && child->isMinimized())
+            row = std::max(row, child->height());
+    }
+    return std::max(0, area->height() - row);
+}
+
+int heightAboveIconsTwips(QMdiArea* area, QWidget* except)
+{
+    return toTwips(heightAboveIcons(area, except), twipsPerPixelY(area));
 }
 
 int screenWidthTwips(QWidget* form)

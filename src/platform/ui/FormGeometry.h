@@ -42,6 +42,12 @@ void setFormHeight(QWidget* form, double twips);
 QSize innerPixels(QWidget* form);
 int innerWidthTwips(QWidget* form);
 int innerHeightTwips(QWidget* form);
+// The client height of a main window's child area above the row its
+// minimised children's icons take at its bottom, in twips (the whole client
+// height while none is minimised). The window being fitted, `except`, does
+// not count. The same in pixels.
+int heightAboveIconsTwips(QMdiArea* area, QWidget* except = nullptr);
+int heightAboveIcons(QMdiArea* area, QWidget* except = nullptr);
 
 // The screen the form is on, in twips, and its twips per pixel.
 int screenWidthTwips(QWidget* form);
