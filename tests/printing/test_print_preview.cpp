@@ -626,6 +626,8 @@ TEST_F(PreviewTest, EveryOnePixelGridLineShowsOnThePages)
             grid.setPixelColor(x, y, Qt::black);
     ASSERT_TRUE(grid.save(tempBitmapPath(), "BMP"));
     exchange::nBildBreite = grid.width();
+    // The picture is taken as it stands: it was made at this font factor.
+    exchange::previewFontFactor = doc::dSchriftFaktor;
     open();
     forms::frmSeiten& f = *::frmSeiten;
     double w = 0;
