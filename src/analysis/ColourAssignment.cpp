@@ -6,7 +6,6 @@
 #include "document/EntryDatabase.h"
 #include "entries/Palette.h"
 #include "exchange/ResultWorkbook.h"
-#include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
 #include "mapview/Redraw.h"
 #include "platform/runtime/ErrorReport.h"
@@ -15,7 +14,6 @@
 #include "platform/runtime/SharedState.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/sheet/Workbook.h"
-#include "platform/ui/FormGeometry.h"
 #include "platform/ui/MousePointer.h"
 #include "table/Tbl.h"
 
@@ -180,13 +178,9 @@ void Zuordnung_XL()
     QPointer<forms::frmZuord> dlg = dlgPtr;
     dao::Recordset& rs = doc::rsMapData;
 
-    // 1. The main window in its normal state at half the screen's width.
-    vb::ignoreErrors([] {
-        QWidget* main = ::frmMDI.get();
-        ui::setWindowState(main, ui::vbNormal);
-        ui::setFormWidth(main, ui::screenWidthTwips(main) / 2.0);
-    });
-    // 2. The dialog with its head line.
+    // The main window keeps its size and state: the workbook is only
+    // written, no spreadsheet program is placed beside it.
+    // The dialog with its head line.
     QString head = vb::LoadResString(958) + QLatin1Char('\n') + vb::LoadResString(174) + QLatin1Char('\n');
     QString shownLabel;
     auto showLabel = [&](const QString& text) {

@@ -109,30 +109,22 @@ void Place_MainWindowLeft()
     ui::setFormWidth(mdi, ui::screenWidthTwips(mdi) / 2.0);
 }
 
-namespace {
-
-// The main window's place before it made room for the spreadsheet program.
-struct MainWindowPlace {
-    int state = ui::vbNormal;
-    QRect normal;
-};
-
-MainWindowPlace mainWindowPlace()
+MainWindowPlace MainWindowPlace::now()
 {
     forms::frmMDI* mdi = ::frmMDI.get();
     return {ui::WindowState(mdi), mdi->normalGeometry()};
 }
 
-// With no spreadsheet program beside it the main window gets back the size
-// and state it had.
-void restoreMainWindow(const MainWindowPlace& place)
+void MainWindowPlace::restore() const
 {
     forms::frmMDI* mdi = ::frmMDI.get();
     ui::setWindowState(mdi, ui::vbNormal);
-    if (place.normal.isValid())
-        mdi->setGeometry(place.normal);
-    ui::setWindowState(mdi, place.state);
+    if (normal.isValid())
+        mdi->setGeometry(normal);
+    ui::setWindowState(mdi, state);
 }
+
+namespace {
 
 // In place of starting the transfer program: the working copy's entry table
 // as the sheet "MapData", written; true when a program shows it.
@@ -170,7 +162,7 @@ void Export_Pendrix()
         if (closed.workingCopy && (closed.saveTarget || closed.declined))
             ::Tbl->Tag = QStringLiteral("Clean");
     });
-    const MainWindowPlace before = mainWindowPlace();
+    const MainWindowPlace before = MainWindowPlace::now();
     step([] { Place_MainWindowLeft(); });
     if (step.failures() > 0)
         nXlsMode = step.lastAnswer();
@@ -187,7 +179,7 @@ void Export_Pendrix()
         Release_Workbook();
     }
     if (!shown)
-        vb::ignoreErrors([&before] { restoreMainWindow(before); });
+        vb::ignoreErrors([&before] { before.restore(); });
     // The entries come back into the table and onto the map whatever happened.
     // The active entry is current again before the redraw, which draws from it.
     if (::Map.loaded())

@@ -3,6 +3,10 @@
 // sheet "MapData" of the result workbook, shown in the spreadsheet program).
 #pragma once
 
+#include "platform/ui/FormGeometry.h"
+
+#include <QRect>
+
 class QString;
 
 namespace dao {
@@ -28,5 +32,14 @@ void Fill_EntrySheet(sheet::Worksheet& ws, dao::Recordset& rs);
 // The main window in the normal state at the top left, the usable height
 // high and half the screen wide.
 void Place_MainWindowLeft();
+
+// The main window's state and normal geometry, taken before a command makes
+// room beside it and given back when that room is no longer needed.
+struct MainWindowPlace {
+    int state = ui::vbNormal;
+    QRect normal;
+    static MainWindowPlace now();
+    void restore() const;
+};
 
 }  // namespace exchange

@@ -225,7 +225,11 @@ void frmXL_Col_Exchg::Form_Load()
         if (QFileInfo::exists(proposed))
             workbookFile = proposed;
     });
-    step([] { exchange::Place_MainWindowLeft(); });
+    step([this] {
+        mainPlace_ = exchange::MainWindowPlace::now();
+        mainPlaced_ = true;
+        exchange::Place_MainWindowLeft();
+    });
     step([this] {
         setWindowFlag(Qt::WindowStaysOnTopHint, true);
         show();
@@ -547,7 +551,6 @@ void frmXL_Col_Exchg::cmdBack_Click()
 void frmXL_Col_Exchg::cmdClose_Click()
 {
     exchange::Release_Workbook();
-    vb::ignoreErrors([] { ui::setWindowState(::frmMDI.get(), ui::vbMaximized); });
     ::frmXL_Col_Exchg.unload();
 }
 
@@ -568,6 +571,12 @@ void frmXL_Col_Exchg::Form_QueryUnload(int& Cancel, int UnloadMode)
 void frmXL_Col_Exchg::Form_Unload(int& Cancel)
 {
     (void)Cancel;
+    // However the window goes, the main window gets back the size and state
+    // it had when the window opened.
+    if (mainPlaced_) {
+        mainPlaced_ = false;
+        vb::ignoreErrors([this] { mainPlace_.restore(); });
+    }
     vb::ignoreErrors([] {
         if (!doc::rsMapData.isOpen())
             return;

@@ -6,6 +6,7 @@
 // proposed), read afresh by every run.
 #pragma once
 
+#include "exchange/DataLinks.h"
 #include "platform/ui/Forms.h"
 
 #include <QWidget>
@@ -74,6 +75,9 @@ private:
     QTimer* blink_ = nullptr;
     sheet::Workbook* book_ = nullptr;
     QString readFailure_;
+    // The main window's place before this window made room beside it.
+    exchange::MainWindowPlace mainPlace_;
+    bool mainPlaced_ = false;
 };
 
 }  // namespace forms

@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cmath>
 
 namespace printing {
@@ -54,6 +55,42 @@ const gdi::VbColor kBlack = gdi::vbRGB(0, 0, 0);
 
 // The run ends here, with the finishing steps.
 struct EndRun {};
+
+// A part of the work bitmap painted smaller onto a page: every source pixel
+// counts towards the preview pixel it falls in, so a one-pixel grid line the
+// print shows whole stays whole (a sampling filter would skip it on most
+// preview rows). Coordinates in the page's scale, as PaintPicture takes them.
+void paintPagePicture(gdi::Surface& pg, const QImage& bitmap, double x, double y, double w, double h, double srcX,
+                      double srcY, double srcW, double srcH)
+{
+    const gdi::ScaleMode unit = pg.scaleMode();
+    const gdi::ScaleMode px = gdi::ScaleMode::Pixels;
+    const QRectF src(pg.ScaleX(srcX, unit, px), pg.ScaleY(srcY, unit, px), pg.ScaleX(srcW, unit, px),
+                     pg.ScaleY(srcH, unit, px));
+    const QRectF dst(pg.ScaleX(x, unit, px), pg.ScaleY(y, unit, px), pg.ScaleX(w, unit, px), pg.ScaleY(h, unit, px));
+    if (bitmap.isNull() || src.width() <= 0 || src.height() <= 0 || dst.width() >= src.width() ||
+        dst.height() >= src.height()) {
+        pg.PaintPicture(bitmap, x, y, w, h, srcX, srcY, srcW, srcH);
+        return;
+    }
+    // Whole source pixels; the target moves and grows with them. Outside the
+    // bitmap nothing is painted, as PaintPicture leaves it.
+    const QRect whole = src.toAlignedRect();
+    const double fx = dst.width() / src.width();
+    const double fy = dst.height() / src.height();
+    const QRectF target(dst.left() + (whole.left() - src.left()) * fx, dst.top() + (whole.top() - src.top()) * fy,
+                        whole.width() * fx, whole.height() * fy);
+    const QSize size(std::max(1, int(std::lround(target.width()))), std::max(1, int(std::lround(target.height()))));
+    QImage part(whole.size(), QImage::Format_ARGB32_Premultiplied);
+    part.fill(Qt::transparent);
+    {
+        QPainter copy(&part);
+        copy.drawImage(-whole.topLeft(), bitmap);
+    }
+    part = part.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    pg.PaintPicture(part, pg.ScaleX(target.left(), px, unit), pg.ScaleY(target.top(), px, unit),
+                    pg.ScaleX(size.width(), px, unit), pg.ScaleY(size.height(), px, unit));
+}
 
 // The window, reached anew each time: events may have closed it.
 bool windowOpen()
@@ -350,8 +387,8 @@ void drawPages()
         step([&] {
             pg.Cls();
             pic->setVisible(true);
-            pg.PaintPicture(bitmap, nRandLinks * SX_Fak, nRandOben * SY_Fak, dSeiteKartenBreite, dSeiteKartenHoehe,
-                            dPrtMinX, dPrtMinY, dPrtStepX, dPrtStepY);
+            paintPagePicture(pg, bitmap, nRandLinks * SX_Fak, nRandOben * SY_Fak, dSeiteKartenBreite,
+                             dSeiteKartenHoehe, dPrtMinX, dPrtMinY, dPrtStepX, dPrtStepY);
         });
         if (::Map->Grid >= 18)
             step([&] { coordinates::Draw_Gitter_Seite(float(dPrtMinX), float(dPrtMinY), s); });

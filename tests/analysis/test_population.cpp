@@ -16,6 +16,7 @@
 #include "mainwindow/frmMDI.h"
 #include "mapview/RedrawFixture.h"
 #include "platform/sheet/Workbook.h"
+#include "platform/ui/FormGeometry.h"
 #include "platform/ui/MousePointer.h"
 #include "support/Shots.h"
 
@@ -26,6 +27,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRect>
 #include <QTabWidget>
 #include <QTextStream>
 #include <QTimer>
@@ -926,4 +928,32 @@ TEST_F(Population, MenuInfoAndWindowsOpenOnce)
     EXPECT_EQ(count("frmZuord"), 1);
     EXPECT_EQ(count("frmPopOptions"), 1);
     EXPECT_TRUE(::frmZuord->isVisible());
+}
+
+// The assignment run leaves the main window as it found it, maximised or
+// normal, finished or stopped by its dialog.
+TEST_F(Population, TheAssignmentLeavesTheMainWindowsPlace)
+{
+    forms::frmMDI* mdi = ::frmMDI.get();
+    const QRect normal(40, 60, 1100, 700);
+    for (int state : {int(ui::vbMaximized), int(ui::vbNormal)}) {
+        SCOPED_TRACE(state);
+        openMap({header(), text(QStringLiteral("Text1"), QStringLiteral("Buche"), 10, 10)}, twoColourMap());
+        ui::setWindowState(mdi, ui::vbNormal);
+        mdi->setGeometry(normal);
+        ui::setWindowState(mdi, state);
+        QApplication::processEvents();
+        const QRect before = mdi->geometry();
+        mainwindow::mnuPopParm_Click();
+        ::frmPopOptions->optAll->setChecked(true);
+        ::frmPopOptions->cmdOK_Click();
+        QApplication::processEvents();
+        ASSERT_TRUE(::frmZuord.loaded());
+        ::frmZuord->cmdOK_Click();
+        QApplication::processEvents();
+        EXPECT_FALSE(::frmZuord.loaded());
+        EXPECT_EQ(ui::WindowState(mdi), state);
+        EXPECT_EQ(mdi->geometry(), before);
+        EXPECT_EQ(mdi->normalGeometry(), normal);
+    }
 }

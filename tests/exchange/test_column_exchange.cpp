@@ -13,6 +13,7 @@
 #include "table/Tbl.h"
 
 #include <QCoreApplication>
+#include <QRect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -343,4 +344,40 @@ TEST_F(ColumnExchange, TheEntryMenuShowsTheWindow)
     // Editing the end row enables the start.
     w.txtEndRow->setText(QStringLiteral("3"));
     EXPECT_TRUE(w.cmdChangeStarten->isEnabled());
+}
+
+// The window makes room beside the main window only while it is open: closed
+// by its button or unloaded otherwise, the main window has its size and state
+// back, a maximised one maximised.
+TEST_F(ColumnExchange, ClosingGivesTheMainWindowBackItsPlace)
+{
+    forms::frmMDI* mdi = ::frmMDI.get();
+    const QRect normal(40, 60, 1100, 700);
+    struct Case {
+        const char* name;
+        int state;
+        bool byButton;
+    };
+    for (const Case& c : {Case{"maximised, Schließen", ui::vbMaximized, true},
+                          Case{"normal, Schließen", ui::vbNormal, true},
+                          Case{"maximised, unloaded", ui::vbMaximized, false},
+                          Case{"normal, unloaded", ui::vbNormal, false}}) {
+        SCOPED_TRACE(c.name);
+        openMap({header(), entry("T1", "Eiche")});
+        ui::setWindowState(mdi, ui::vbNormal);
+        mdi->setGeometry(normal);
+        ui::setWindowState(mdi, c.state);
+        const QRect before = mdi->geometry();
+        ::frmMDI->mnuExChangeXL->runCommand();
+        ASSERT_TRUE(::frmXL_Col_Exchg.loaded());
+        EXPECT_NEAR(ui::formWidth(mdi), ui::screenWidthTwips(mdi) / 2.0, 15);
+        if (c.byButton)
+            ::frmXL_Col_Exchg->cmdClose_Click();
+        else
+            ::frmXL_Col_Exchg.unload();  // where the close box ends
+        EXPECT_FALSE(::frmXL_Col_Exchg.loaded());
+        EXPECT_EQ(ui::WindowState(mdi), c.state);
+        EXPECT_EQ(mdi->geometry(), before);
+        EXPECT_EQ(mdi->normalGeometry(), normal);
+    }
 }

@@ -26,9 +26,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <vector>
 
 using namespace printing;
 using printfixture::PrintTest;
@@ -606,5 +608,82 @@ TEST_F(PreviewTest, TheWindowFillsTheScreensWorkAreaAndThePagesFitIt)
         EXPECT_EQ(testenv::cutCaptions(&f), QStringList()) << testenv::cutCaptions(&f).join(u'\n').toStdString();
         f.Dirty = false;
         ::frmSeiten.unload();
+    }
+}
+
+// A one-pixel grid on the map stays whole in the preview, which shows the map
+// smaller: in every scan across a page the grid lines come at an even pitch,
+// none left out (a sampling shrink skipped every few lines).
+TEST_F(PreviewTest, EveryOnePixelGridLineShowsOnThePages)
+{
+    QImage grid(1920, 1536, QImage::Format_RGB888);
+    grid.fill(Qt::white);
+    for (int x = 11; x < grid.width(); x += 23)
+        for (int y = 0; y < grid.height(); ++y)
+            grid.setPixelColor(x, y, Qt::black);
+    for (int y = 7; y < grid.height(); y += 23)
+        for (int x = 0; x < grid.width(); ++x)
+            grid.setPixelColor(x, y, Qt::black);
+    ASSERT_TRUE(grid.save(tempBitmapPath(), "BMP"));
+    exchange::nBildBreite = grid.width();
+    // The picture is taken as it stands: it was made at this font factor.
+    exchange::previewFontFactor = doc::dSchriftFaktor;
+    open();
+    forms::frmSeiten& f = *::frmSeiten;
+    double w = 0;
+    double h = 0;
+    pageSize(w, h);
+    const double outerH = f.pxToMm(std::lround(f.mmToPx(h)));
+    const QImage img = f.sheet().Image();
+    auto marked = [&](int x, int y) {
+        const QColor c = img.pixelColor(x, y);
+        return c.red() < 250 || c.green() < 250 || c.blue() < 250;
+    };
+    // The starts of the marked runs along one scan; empty when the scan runs
+    // along a line itself.
+    auto runStarts = [&](bool across, int fixed, int from, int to) {
+        std::vector<int> starts;
+        int count = 0;
+        bool before = false;
+        for (int i = from; i <= to; ++i) {
+            const bool now = across ? marked(i, fixed) : marked(fixed, i);
+            count += now;
+            if (now && !before)
+                starts.push_back(i);
+            before = now;
+        }
+        if (count > (to - from) / 2)
+            starts.clear();
+        return starts;
+    };
+    for (int k : {1, 2, 4}) {
+        SCOPED_TRACE(k);
+        const double x = std::round(((k - 1) % 3) * w + 1);
+        const double y = 1 + ((k - 1) / 3) * std::round(outerH);
+        const int left = int(f.mmToPx(x + 0.15 * w));
+        const int right = int(f.mmToPx(x + 0.85 * w));
+        const int top = int(f.mmToPx(y + 0.1 * outerH));
+        const int bottom = int(f.mmToPx(y + 0.35 * outerH));
+        int scans = 0;
+        for (bool across : {true, false}) {
+            const int first = across ? top : left;
+            const int last = across ? bottom : right;
+            for (int fixed = first; fixed <= last; ++fixed) {
+                const std::vector<int> starts =
+                    across ? runStarts(true, fixed, left, right) : runStarts(false, fixed, top, bottom);
+                if (starts.empty())
+                    continue;
+                ++scans;
+                ASSERT_GE(starts.size(), 6u) << (across ? "row " : "column ") << fixed;
+                int minGap = 1 << 20;
+                int maxGap = 0;
+                for (std::size_t i = 1; i < starts.size(); ++i) {
+                    minGap = std::min(minGap, starts[i] - starts[i - 1]);
+                    maxGap = std::max(maxGap, starts[i] - starts[i - 1]);
+                }
+                ASSERT_LE(maxGap, minGap + 2) << (across ? "row " : "column ") << fixed;
+            }
+        }
+        EXPECT_GT(scans, 20);
     }
 }
