@@ -3,7 +3,6 @@
 #include "platform/runtime/Screen.h"
 #include "platform/runtime/VbError.h"
 
-#include <QScopedValueRollback>
 #include <QEvent>
 #include <QAbstractButton>
 #include <QApplication>
@@ -15,7 +14,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -69,6 +67,23 @@ QScreen* screenOf(QWidget* form)
 {
     QScreen* s = form ? form->screen() : nullptr;
     return s ? s : QGuiApplication::primaryScreen();
+}
+
+// The main window a top-level window stands over: its owner's, else the
+// program's one visible main window.
+QMainWindow* mainWindowUnder(QWidget* window)
+{
+    if (QWidget* parent = window->parentWidget())
+        return qobject_cast<QMainWindow*>(parent->window());
+    QMainWindow* found = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* main = qobject_cast<QMainWindow*>(w); main && main->isVisible()) {
+            if (found)
+                return nullptr;
+            found = main;
+        }
+    }
+    return found;
 }
 
 }  // namespace
@@ -199,13 +214,14 @@ QRect workArea(QWidget* window)
 
 bool keepOnScreen(QWidget* window)
 {
-    if (!window || !window->isWindow())
+    if (!window || !window->isWindow() || (window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
         return false;
     QRect area = workArea(window);
     QRect outer = window->frameGeometry();
     // A window over the main window keeps clear of its head, the title bar
-    // with its buttons and the menu bar, where it fits below them.
-    if (auto* owner = window->parentWidget() ? qobject_cast<QMainWindow*>(window->parentWidget()->window()) : nullptr;
+    // with its buttons and the menu bar, where it fits below them. A window
+    // owned by none stands over the program's main window all the same.
+    if (QMainWindow* owner = mainWindowUnder(window);
         owner && owner != window && owner->isVisible() && !owner->isMinimized() && owner->menuWidget()) {
         const QWidget* bar = owner->menuWidget();
         const int headBottom = bar->mapToGlobal(QPoint(0, bar->height())).y();
@@ -225,95 +241,6 @@ bool keepOnScreen(QWidget* window)
     window->setGeometry(QRect(place + (window->geometry().topLeft() - outer.topLeft()), window->size()));
     passOn(window);
     return true;
-}
-
-namespace {
-
-// Time for the window manager to frame a window that was just shown.
-constexpr int kFramingDelayMs = 300;
-
-class ScreenKeeper : public QObject {
-public:
-    explicit ScreenKeeper(QWidget* window) : QObject(window), window_(window)
-    {
-        setObjectName(QString::fromLatin1(kKeeperName));
-    }
-
-    static constexpr const char* kKeeperName = "screenKeeper";
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched != window_)
-            return false;
-        switch (event->type()) {
-        case QEvent::Show:
-            keep();
-            QTimer::singleShot(kFramingDelayMs, this, [this] {
-                if (window_->isVisible())
-                    keep();
-            });
-            break;
-        case QEvent::Resize:
-            if (window_->isVisible())
-                keep();
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-
-private:
-    // The window's own move or resize comes back here: it is not kept again.
-    void keep()
-    {
-        if (busy_)
-            return;
-        const QScopedValueRollback<bool> guard(busy_, true);
-        keepOnScreen(window_);
-    }
-
-    QWidget* window_;
-    bool busy_ = false;
-};
-
-class TitleKeeper : public QObject {
-public:
-    explicit TitleKeeper(QWidget* window) : QObject(window), window_(window)
-    {
-        setObjectName(QString::fromLatin1(kKeeperName));
-    }
-
-    static constexpr const char* kKeeperName = "titleKeeper";
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == window_ && (event->type() == QEvent::Show || event->type() == QEvent::WindowTitleChange))
-            fitToTitle(window_);
-        return false;
-    }
-
-private:
-    QWidget* window_;
-};
-
-}  // namespace
-
-void keepTitleWhole(QWidget* window)
-{
-    if (!window
-        || window->findChild<QObject*>(QString::fromLatin1(TitleKeeper::kKeeperName), Qt::FindDirectChildrenOnly))
-        return;
-    window->installEventFilter(new TitleKeeper(window));
-    fitToTitle(window);
-}
-
-void keepWithinScreen(QWidget* window)
-{
-    if (!window ||
-        window->findChild<QObject*>(QString::fromLatin1(ScreenKeeper::kKeeperName), Qt::FindDirectChildrenOnly))
-        return;
-    window->installEventFilter(new ScreenKeeper(window));
 }
 
 int titleWidth(const QWidget* window)
