@@ -82,7 +82,7 @@ TEST_F(CalWindowRule, EachOpensOnScreenTakesTheKeyboardAndEscIsItsCancel)
             QObject::connect(cancel, &QAbstractButton::clicked, &guard, [&pressed] { ++pressed; });
         }
         focus = QApplication::focusWidget();
-        QTest::keyClick(focus && focus->window() == win ? focus : win, Qt::Key_Escape);
+        QTest::keyClick(focus && focus->window() == win ? focus : win.data(), Qt::Key_Escape);
         settle();
         if (cancel) {
             EXPECT_EQ(pressed, 1);

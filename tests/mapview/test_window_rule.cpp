@@ -164,7 +164,7 @@ const std::vector<RuledWindow>& ruledWindows()
         ruled("Eigenschaften", ::frmEigenschaften, "", [] { openOn(QStringLiteral("Figur1"), ::frmEigenschaften); }),
         ruled("Fläche digitalisieren", ::frmDigi, "Beenden"),
         ruled("Linienbreite", ::frmDrawBreite, "-"),
-        ruled("Eckpunkte", ::frmFlKord, ""),
+        ruled("Eckpunkte", ::frmFlKord, "", {}, 197),
         ruled("Polygon zeichnen", ::frmFigurDraw, "-"),
         ruled("Linienstil", ::frmLnStil, "Abbrechen",
               [] {
@@ -255,7 +255,9 @@ TEST(WindowRule, EveryWindowOpensOnScreenTakesTheKeyboardAndEndsAsItsCancelButto
             const QRect fitted(outer.topLeft(), outer.size().boundedTo(screen.size()));
             EXPECT_TRUE(screen.contains(fitted)) << outer.x() << "," << outer.y() << " " << outer.width() << "x"
                                                  << outer.height();
-            if (outer.height() <= screen.bottom() + 1 - headBottom) {
+            // The preview places itself over the whole work area, the main
+            // window's head too.
+            if (std::string(w.caption) != "Druckvorschau" && outer.height() <= screen.bottom() + 1 - headBottom) {
                 EXPECT_GE(outer.top(), headBottom);
             }
             if (keys) {

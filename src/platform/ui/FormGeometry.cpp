@@ -214,7 +214,10 @@ QRect workArea(QWidget* window)
 
 bool keepOnScreen(QWidget* window)
 {
-    if (!window || !window->isWindow() || (window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+    // A minimised, maximised or full-screen window has its place from the
+    // window system.
+    if (!window || !window->isWindow()
+        || (window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
         return false;
     QRect area = workArea(window);
     QRect outer = window->frameGeometry();
@@ -233,8 +236,13 @@ bool keepOnScreen(QWidget* window)
     if (QWindow* handle = window->windowHandle(); handle && window->isVisible() && outer == window->geometry())
         outer = window->geometry().marginsAdded(handle->frameMargins());
     QPoint place = outer.topLeft();
-    place.setX(std::max(area.left(), std::min(place.x(), area.right() + 1 - outer.width())));
-    place.setY(std::max(area.top(), std::min(place.y(), area.bottom() + 1 - outer.height())));
+    // Whole in the area where it fits; a window larger than the area keeps
+    // its top-left corner in it.
+    const auto fit = [](int pos, int size, int lo, int end) {
+        return size <= end - lo ? std::clamp(pos, lo, end - size) : std::clamp(pos, lo, end - 1);
+    };
+    place.setX(fit(place.x(), outer.width(), area.left(), area.right() + 1));
+    place.setY(fit(place.y(), outer.height(), area.top(), area.bottom() + 1));
     if (place == outer.topLeft())
         return false;
     // The inside goes where the frame around it fits.

@@ -57,7 +57,7 @@ QRect workArea(QWidget* window);
 bool keepOnScreen(QWidget* window);
 
 // Keeps a top-level window within that area from now on: whenever it is
-// shown, grows or is moved by the program, and once more a moment after it was shown, when the window
+// shown or grows, and once more a moment after it was shown, when the window
 // manager has given it its frame (a title bar added above the place the
 // window was given can stand above the screen's top). Moves by the user stay
 // as they are. Every form does so when shown (`followWindowRule`); this and

@@ -23,6 +23,9 @@ namespace {
 // Time for the window manager to frame a window that was just shown.
 constexpr int kFramingDelayMs = 300;
 
+// How many top-level windows (no pop-ups) have been shown so far.
+quint64 g_windowsShown = 0;
+
 QString plainCaption(const QAbstractButton* button)
 {
     QString text = button->text();
@@ -90,6 +93,7 @@ public:
     }
 
     bool screen = false;  // kept whole on the screen
+    bool ownPlace = false;  // places itself: the screen rule never applies
     bool title = false;   // as wide as its caption
     bool keys = false;    // the keyboard rule
     // Keys named by the window itself.
@@ -111,13 +115,15 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched != window_)
+        // A form taken into a main window's frame (an MDI child) is no
+        // window of its own any more.
+        if (watched != window_ || !window_->isWindow())
             return false;
         switch (event->type()) {
         case QEvent::Show:
             if (title)
                 fitToTitle(window_);
-            if (screen) {
+            if (screen && !ownPlace) {
                 keep();
                 QTimer::singleShot(kFramingDelayMs, this, [this] {
                     if (window_->isVisible())
@@ -126,21 +132,18 @@ protected:
             }
             // After the show has settled, so a window manager that placed
             // the window without activating it still hands it the keyboard.
-            if (answersKeys())
+            if (answersKeys()) {
+                activeAtShow_ = QApplication::activeWindow();
+                shownAs_ = g_windowsShown;
                 QTimer::singleShot(0, this, [this] { takeFocus(); });
+            }
             return false;
         case QEvent::WindowTitleChange:
             if (title)
                 fitToTitle(window_);
             return false;
         case QEvent::Resize:
-            if (screen && window_->isVisible())
-                keep();
-            return false;
-        case QEvent::Move:
-            // A move by the program's code; the user's moves come from the
-            // window system and stay as they are.
-            if (screen && window_->isVisible() && !event->spontaneous())
+            if (screen && !ownPlace && window_->isVisible())
                 keep();
             return false;
         case QEvent::KeyPress:
@@ -215,6 +218,13 @@ private:
     {
         if (!window_ || !window_->isVisible())
             return;
+        // A box or window that came up meanwhile keeps the keyboard.
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != window_)
+            return;
+        if (QWidget* active = QApplication::activeWindow(); active && active != window_ && active != activeAtShow_)
+            return;
+        if (g_windowsShown != shownAs_)
+            return;
         window_->activateWindow();
         QWidget* focus = window_->focusWidget();
         if (!focus || !focus->isVisible() || !focus->isEnabled()) {
@@ -234,6 +244,8 @@ private:
     }
 
     QPointer<QWidget> window_;
+    QPointer<QWidget> activeAtShow_;  // the active window when it was shown
+    quint64 shownAs_ = 0;             // the windows shown until it was
     bool busy_ = false;
 };
 
@@ -256,6 +268,24 @@ void followWindowRule(QWidget* window)
     keeper->screen = true;
     keeper->keys = true;
 }
+
+void placesItself(QWidget* window)
+{
+    if (window)
+        WindowKeeper::of(window)->ownPlace = true;
+}
+
+namespace detail {
+void noteWindowShown(QObject* receiver)
+{
+    auto* w = qobject_cast<QWidget*>(receiver);
+    if (!w || !w->isWindow())
+        return;
+    const Qt::WindowType type = w->windowType();
+    if (type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen)
+        ++g_windowsShown;
+}
+}  // namespace detail
 
 QAbstractButton* cancelButtonOf(QWidget* window)
 {

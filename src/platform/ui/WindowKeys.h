@@ -37,4 +37,14 @@ void followWindowRule(QWidget* window);
 // The button Esc presses in the window now; null when Esc closes it.
 QAbstractButton* cancelButtonOf(QWidget* window);
 
+// A window that places itself over the whole work area (the print
+// preview): the screen rule leaves its place alone.
+void placesItself(QWidget* window);
+
+namespace detail {
+// Counts top-level windows shown (ui::Application): a window shown later
+// keeps the keyboard from one shown before it.
+void noteWindowShown(QObject* receiver);
+}  // namespace detail
+
 }  // namespace ui
