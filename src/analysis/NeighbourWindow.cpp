@@ -41,9 +41,6 @@ frmNachbar::frmNachbar() : ui::Form<QWidget>(::frmMDI.get(), Qt::Tool)
     (void)neighbourWindowRegistered;
     setObjectName(QStringLiteral("frmNachbar"));
     setWindowTitle(QStringLiteral("Nachbarschaft"));
-    // Wherever it is placed, it opens whole on the screen, clear of the
-    // main window's menu bar.
-    ui::keepWithinScreen(this);
     Label1 = named(new QLabel(QStringLiteral("Berechnung des Abstands zu den N nächstgelegenen Einträgen."), this),
                    "Label1");
     Label1->setWordWrap(true);

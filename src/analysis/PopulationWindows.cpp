@@ -129,8 +129,6 @@ frmPopOptions::frmPopOptions() : ui::Form<QWidget>(::frmMDI.get(), Qt::Dialog | 
     // The run may unload this window's buttons: a click runs from the event loop.
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); }, Qt::QueuedConnection);
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); }, Qt::QueuedConnection);
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(esc, &QShortcut::activated, this, [this] { cmdCancel_Click(); }, Qt::QueuedConnection);
     // Key preview: Ctrl+Tab reaches the window whatever has the focus.
     auto* ctrlTab = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this);
     connect(ctrlTab, &QShortcut::activated, this, [this] { Form_KeyDown(9, 2); });
@@ -324,8 +322,6 @@ frmZuord::frmZuord() : ui::Form<QWidget>(::frmMDI.get(), Qt::Tool)
 
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); }, Qt::QueuedConnection);
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); }, Qt::QueuedConnection);
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(esc, &QShortcut::activated, this, [this] { cmdCancel_Click(); }, Qt::QueuedConnection);
     connect(optAll, &QRadioButton::clicked, this, [this] { optAll_Click(); });
     for (QCheckBox* c : {chkSichtbar, chkMarkiert, chkAktivierbar, chkUnsichtbar})
         connect(c, &QCheckBox::clicked, this, [this, c] { check_Click(c); });

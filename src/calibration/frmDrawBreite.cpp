@@ -49,7 +49,6 @@ frmDrawBreite::frmDrawBreite()
     lblmm->resize(std::max(lblmm->width(), lblmm->sizeHint().width()), lblmm->height());
     setFixedSize(std::max(width(), lblmm->geometry().right() + 1 + 60 / kStyleTwips), height());
     ui::fitToTitle(this);
-    ui::keepWithinScreen(this);
 }
 
 void frmDrawBreite::Form_Load()

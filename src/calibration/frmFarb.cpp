@@ -57,7 +57,6 @@ frmFarb::frmFarb()
     setWindowTitle(QStringLiteral("Farbe"));
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
     setFixedSize(3600 / kStyleTwips, 1440 / kStyleTwips);
-    ui::keepWithinScreen(this);
     const auto colourButton = [this](const char* name, const QRect& r, const char* tip) {
         auto* b = new ui::ColourButton(this);
         b->setObjectName(QLatin1String(name));

@@ -32,9 +32,6 @@ frmInfo::frmInfo()
     setWindowTitle(QStringLiteral("Bezugslinie erstellen - Info"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
     resize(3972 / kTwips, 1800 / kTwips);
-    // A frame that the window manager adds only once it is shown still
-    // finds the window whole on the screen.
-    ui::keepWithinScreen(this);
     Label1 = new QLabel(QStringLiteral("Label1"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(0, 0, 3975 / kTwips, 1815 / kTwips);

@@ -13,7 +13,6 @@
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/Strings.h"
 #include "platform/ui/Forms.h"
-#include "platform/ui/WindowKeys.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -154,7 +153,6 @@ frmAbgesichert::frmAbgesichert()
     setTabOrder(optChoice[4], cmdWeiter);
     connect(cmdWeiter, &QPushButton::clicked, this, [this] { cmdWeiter_Click(); });
     connect(cmdBreak, &QPushButton::clicked, this, [this] { cmdBreak_Click(); });
-    ui::answerKeyboard(this, {cmdBreak});
 }
 
 void frmAbgesichert::cmdWeiter_Click()

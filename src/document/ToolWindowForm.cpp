@@ -10,9 +10,6 @@ ToolWindowForm::ToolWindowForm(const QString& name, const QString& caption, bool
 {
     setObjectName(name);
     setWindowTitle(caption);
-    // Wherever a window is placed and however it grows, it stays whole on
-    // the screen.
-    ui::keepWithinScreen(this);
     // Its caption shows whole in the title bar, whatever it is set to.
     ui::keepTitleWhole(this);
 }

@@ -10,7 +10,6 @@
 #include "platform/runtime/Strings.h"
 #include "platform/runtime/VbError.h"
 #include "platform/ui/UiHost.h"
-#include "platform/ui/WindowKeys.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -89,9 +88,6 @@ frmMapNeu::frmMapNeu()
     // Queued: both may unload the dialog, which must not happen inside the button's own click.
     connect(cmdOK, &QPushButton::clicked, this, &frmMapNeu::cmdOK_Click, Qt::QueuedConnection);
     connect(cmdBreak, &QPushButton::clicked, this, &frmMapNeu::cmdBreak_Click, Qt::QueuedConnection);
-    // Esc is "Abbrechen": the dialog's own reject would only hide it, leaving
-    // the map hidden behind the blank picture.
-    ui::answerKeyboard(this, {cmdBreak});
 
     optUser->setChecked(true);
     optHoch->setChecked(true);

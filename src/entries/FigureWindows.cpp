@@ -286,8 +286,11 @@ void frmEigenschaften::setVisible(bool visible)
     QTimer::singleShot(0, this, [w = QPointer<frmEigenschaften>(this)] {
         if (w)
             ui::awaitWindowSystem(w);
-        if (w)
+        if (w) {
             w->move(1, 1);
+            // Clear of the main window's title bar and menu bar.
+            ui::keepOnScreen(w);
+        }
     });
 }
 

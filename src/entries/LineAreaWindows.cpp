@@ -89,8 +89,12 @@ void frmFigurDraw::Opening()
             ::Map->Line1->hide();
     });
     setWindowTitle(caption);
-    // On top of every window, at (1, 1) pixels, its size kept.
-    vb::ignoreErrors([this] { move(1, 1); });
+    // On top of every window, at (1, 1) pixels, its size kept, and clear of
+    // the main window's title bar and menu bar.
+    vb::ignoreErrors([this] {
+        move(1, 1);
+        ui::keepOnScreen(this);
+    });
     entries::arrBezier.assign(11, QPoint());
     entries::nBezier = 0;
 }

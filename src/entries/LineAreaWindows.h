@@ -69,10 +69,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // F1 anywhere in the editor: the topic of the vertex correction, by its
-    // number in the help's context table.
+    // The topic of the vertex correction, by its number in the help's
+    // context table.
     static constexpr int kHelpContext = 197;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void runCheck();

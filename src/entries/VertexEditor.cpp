@@ -56,6 +56,8 @@ QChar arrow(unsigned char code)
 frmFlKord::frmFlKord()
     : doc::ToolWindowForm(QStringLiteral("frmFlKord"), QStringLiteral("Eckpunkte"), &frmMDI::FlchKord)
 {
+    // F1 anywhere in the editor: its topic, by number.
+    ui::answerKeyboard(this, {nullptr, nullptr, kHelpContext});
     Dt = new dao::DataControl(this);
     Dt->setObjectName(QStringLiteral("Dt"));
     const double tx = ui::twipsPerPixelX(this), ty = ui::twipsPerPixelY(this);
@@ -405,15 +407,6 @@ bool frmFlKord::eventFilter(QObject* watched, QEvent* event)
             return true;
     }
     return doc::ToolWindowForm::eventFilter(watched, event);
-}
-
-void frmFlKord::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        ui::host().showHelp(vb::App::HelpFile(), QString::number(kHelpContext));
-        return;
-    }
-    doc::ToolWindowForm::keyPressEvent(event);
 }
 
 bool frmFlKord::TblPoly_KeyDown(int keyCode, int shift)

@@ -204,8 +204,6 @@ frmGPS::frmGPS()
     layout->addWidget(summary);
     setSummaryVisible(false);
     resize(720, 153);  // 2300 twips high
-    // However it is placed and grown, it stays whole on the screen.
-    ui::keepWithinScreen(this);
 }
 
 frmGPS::~frmGPS() = default;

@@ -234,7 +234,11 @@ void frmXL_Col_Exchg::Form_Load()
         setWindowFlag(Qt::WindowStaysOnTopHint, true);
         show();
     });
-    step([this] { ui::setFormTop(this, ::frmMDI->maxHeight - ui::formHeight(this)); });
+    step([this] {
+        ui::setFormTop(this, ::frmMDI->maxHeight - ui::formHeight(this));
+        // Whole on the screen, clear of the main window's head.
+        ui::keepOnScreen(this);
+    });
     step([this] {
         txtSpalte1->clear();
         txtSpalte2->clear();

@@ -22,7 +22,6 @@
 #include "platform/ui/UiHost.h"
 #include "printing/frmBMP_Info.h"
 #include "table/Tbl.h"
-#include "platform/ui/WindowKeys.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -294,7 +293,6 @@ frmRaster::frmRaster()
     connect(btnVorschau, &QPushButton::clicked, this, [this] { btnVorschau_Click(); });
     connect(btnTake, &QPushButton::clicked, this, [this] { btnTake_Click(); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancel_Click(); });
-    ui::answerKeyboard(this, {btnCancel});
 }
 
 namespace {

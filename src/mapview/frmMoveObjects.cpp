@@ -15,7 +15,6 @@
 #include "platform/runtime/Strings.h"
 #include "platform/ui/FormGeometry.h"
 #include "table/Tbl.h"
-#include "platform/ui/WindowKeys.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -152,7 +151,6 @@ frmMoveObjects::frmMoveObjects()
     connect(btnMove, &QPushButton::clicked, this, &frmMoveObjects::btnMove_Click, Qt::QueuedConnection);
     connect(btnBack, &QPushButton::clicked, this, &frmMoveObjects::btnBack_Click, Qt::QueuedConnection);
     connect(btnBreak, &QPushButton::clicked, this, &frmMoveObjects::btnBreak_Click, Qt::QueuedConnection);
-    ui::answerKeyboard(this, {btnBreak});
 }
 
 void frmMoveObjects::setHeightTwips(int twips)

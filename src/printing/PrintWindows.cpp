@@ -133,7 +133,7 @@ bool frmPRN::eventFilter(QObject* watched, QEvent* event)
 void frmPRN::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape)
-        Abbruch = true;
+        butCMD->click();
     event->accept();
 }
 

@@ -69,6 +69,8 @@ frmSeiten::frmSeiten()
 {
     setObjectName(QStringLiteral("frmSeiten"));
     setWindowTitle(QStringLiteral("Druckvorschau"));
+    // It fills the screen's work area, over the main window's head too.
+    ui::placesItself(this);
     setMouseTracking(true);
     sheet_.setScaleMode(gdi::ScaleMode::Millimetres);
     sheet_.setBackColor(gdi::vbRGB(255, 255, 255));

@@ -17,7 +17,6 @@
 #include "platform/runtime/VbError.h"
 #include "platform/ui/UiHost.h"
 #include "table/Tbl.h"
-#include "platform/ui/WindowKeys.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -218,7 +217,6 @@ frmReplace::frmReplace()
     connect(btnFontSize, &QPushButton::clicked, this, [this] { btnFontSize_Click(); });
     connect(btnFarbe, &QPushButton::clicked, this, [this] { btnFarbe_Click(); });
     connect(btnEnd, &QPushButton::clicked, this, [] { ::frmReplace.unload(); });
-    ui::answerKeyboard(this, {btnEnd});
     // The user's typing only: a list selection sets the text too, and must
     // not overwrite the item chosen before.
     connect(cmbSearch, qOverload<int>(&QComboBox::activated), this, [this](int i) { cmbSearch_Click(i); });

@@ -130,9 +130,6 @@ frmSql::frmSql() : ui::Form<QWidget>(::frmMDI.get(), Qt::Tool)
 {
     setObjectName(QStringLiteral("frmSql"));
     setWindowTitle(QStringLiteral("SQL-Abfrage"));
-    // Wherever it is placed, it opens whole on the screen, clear of the
-    // main window's menu bar.
-    ui::keepWithinScreen(this);
     setFont(QFont(QStringLiteral("Arial")));
     const double tx = ui::twipsPerPixelX(this);
     const double ty = ui::twipsPerPixelY(this);

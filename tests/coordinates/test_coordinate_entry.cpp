@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -194,7 +195,10 @@ TEST_F(CoordinateEntry, OpensWithTheFieldsOfTheGridKind)
         EXPECT_FALSE(d.btnShow->isEnabled());
         EXPECT_FALSE(d.btnTake->isEnabled());
         EXPECT_FALSE(d.btnSetback->isEnabled());
-        EXPECT_EQ(d.pos(), QPoint(1, 1));
+        // At the left edge, clear of the main window's title bar and menu bar.
+        EXPECT_EQ(d.pos().x(), 1);
+        EXPECT_GE(d.frameGeometry().top(),
+                  frmMDI->menuBar()->mapToGlobal(QPoint(0, frmMDI->menuBar()->height())).y());
         EXPECT_TRUE(d.testAttribute(Qt::WA_WState_Visible) || d.isVisible());
         EXPECT_TRUE(frmMDI->GPSfrm);
         EXPECT_EQ(d.lblZone->text(), QStringLiteral("32"));

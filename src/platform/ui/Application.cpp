@@ -1,6 +1,7 @@
 #include "platform/ui/Application.h"
 
 #include "platform/ui/Forms.h"
+#include "platform/ui/WindowKeys.h"
 
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/runtime/SharedState.h"
@@ -43,6 +44,8 @@ bool Application::notify(QObject* receiver, QEvent* event)
     } pop{receivers};
     if (event->type() == QEvent::WindowActivate)
         detail::noteActivation(receiver);
+    else if (event->type() == QEvent::Show)
+        detail::noteWindowShown(receiver);
     return QApplication::notify(receiver, event);
 }
 

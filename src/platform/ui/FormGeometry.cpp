@@ -3,7 +3,6 @@
 #include "platform/runtime/Screen.h"
 #include "platform/runtime/VbError.h"
 
-#include <QScopedValueRollback>
 #include <QEvent>
 #include <QAbstractButton>
 #include <QApplication>
@@ -16,7 +15,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -70,6 +68,23 @@ QScreen* screenOf(QWidget* form)
 {
     QScreen* s = form ? form->screen() : nullptr;
     return s ? s : QGuiApplication::primaryScreen();
+}
+
+// The main window a top-level window stands over: its owner's, else the
+// program's one visible main window.
+QMainWindow* mainWindowUnder(QWidget* window)
+{
+    if (QWidget* parent = window->parentWidget())
+        return qobject_cast<QMainWindow*>(parent->window());
+    QMainWindow* found = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* main = qobject_cast<QMainWindow*>(w); main && main->isVisible()) {
+            if (found)
+                return nullptr;
+            found = main;
+        }
+    }
+    return found;
 }
 
 }  // namespace
@@ -219,13 +234,17 @@ QRect workArea(QWidget* window)
 
 bool keepOnScreen(QWidget* window)
 {
-    if (!window || !window->isWindow())
+    // A minimised, maximised or full-screen window has its place from the
+    // window system.
+    if (!window || !window->isWindow()
+        || (window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
         return false;
     QRect area = workArea(window);
     QRect outer = window->frameGeometry();
     // A window over the main window keeps clear of its head, the title bar
-    // with its buttons and the menu bar, where it fits below them.
-    if (auto* owner = window->parentWidget() ? qobject_cast<QMainWindow*>(window->parentWidget()->window()) : nullptr;
+    // with its buttons and the menu bar, where it fits below them. A window
+    // owned by none stands over the program's main window all the same.
+    if (QMainWindow* owner = mainWindowUnder(window);
         owner && owner != window && owner->isVisible() && !owner->isMinimized() && owner->menuWidget()) {
         const QWidget* bar = owner->menuWidget();
         const int headBottom = bar->mapToGlobal(QPoint(0, bar->height())).y();
@@ -237,103 +256,19 @@ bool keepOnScreen(QWidget* window)
     if (QWindow* handle = window->windowHandle(); handle && window->isVisible() && outer == window->geometry())
         outer = window->geometry().marginsAdded(handle->frameMargins());
     QPoint place = outer.topLeft();
-    place.setX(std::max(area.left(), std::min(place.x(), area.right() + 1 - outer.width())));
-    place.setY(std::max(area.top(), std::min(place.y(), area.bottom() + 1 - outer.height())));
+    // Whole in the area where it fits; a window larger than the area keeps
+    // its top-left corner in it.
+    const auto fit = [](int pos, int size, int lo, int end) {
+        return size <= end - lo ? std::clamp(pos, lo, end - size) : std::clamp(pos, lo, end - 1);
+    };
+    place.setX(fit(place.x(), outer.width(), area.left(), area.right() + 1));
+    place.setY(fit(place.y(), outer.height(), area.top(), area.bottom() + 1));
     if (place == outer.topLeft())
         return false;
     // The inside goes where the frame around it fits.
     window->setGeometry(QRect(place + (window->geometry().topLeft() - outer.topLeft()), window->size()));
     passOn(window);
     return true;
-}
-
-namespace {
-
-// Time for the window manager to frame a window that was just shown.
-constexpr int kFramingDelayMs = 300;
-
-class ScreenKeeper : public QObject {
-public:
-    explicit ScreenKeeper(QWidget* window) : QObject(window), window_(window)
-    {
-        setObjectName(QString::fromLatin1(kKeeperName));
-    }
-
-    static constexpr const char* kKeeperName = "screenKeeper";
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched != window_)
-            return false;
-        switch (event->type()) {
-        case QEvent::Show:
-            keep();
-            QTimer::singleShot(kFramingDelayMs, this, [this] {
-                if (window_->isVisible())
-                    keep();
-            });
-            break;
-        case QEvent::Resize:
-            if (window_->isVisible())
-                keep();
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-
-private:
-    // The window's own move or resize comes back here: it is not kept again.
-    void keep()
-    {
-        if (busy_)
-            return;
-        const QScopedValueRollback<bool> guard(busy_, true);
-        keepOnScreen(window_);
-    }
-
-    QWidget* window_;
-    bool busy_ = false;
-};
-
-class TitleKeeper : public QObject {
-public:
-    explicit TitleKeeper(QWidget* window) : QObject(window), window_(window)
-    {
-        setObjectName(QString::fromLatin1(kKeeperName));
-    }
-
-    static constexpr const char* kKeeperName = "titleKeeper";
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == window_ && (event->type() == QEvent::Show || event->type() == QEvent::WindowTitleChange))
-            fitToTitle(window_);
-        return false;
-    }
-
-private:
-    QWidget* window_;
-};
-
-}  // namespace
-
-void keepTitleWhole(QWidget* window)
-{
-    if (!window
-        || window->findChild<QObject*>(QString::fromLatin1(TitleKeeper::kKeeperName), Qt::FindDirectChildrenOnly))
-        return;
-    window->installEventFilter(new TitleKeeper(window));
-    fitToTitle(window);
-}
-
-void keepWithinScreen(QWidget* window)
-{
-    if (!window ||
-        window->findChild<QObject*>(QString::fromLatin1(ScreenKeeper::kKeeperName), Qt::FindDirectChildrenOnly))
-        return;
-    window->installEventFilter(new ScreenKeeper(window));
 }
 
 int titleWidth(const QWidget* window)

@@ -66,7 +66,8 @@ bool keepOnScreen(QWidget* window);
 // shown or grows, and once more a moment after it was shown, when the window
 // manager has given it its frame (a title bar added above the place the
 // window was given can stand above the screen's top). Moves by the user stay
-// as they are.
+// as they are. Every form does so when shown (`followWindowRule`); this and
+// `keepTitleWhole` switch on rules of the window's one keeper (WindowKeys).
 void keepWithinScreen(QWidget* window);
 
 // The width a top-level window needs for its caption in the window

@@ -4,6 +4,8 @@
 // handlers had the chance to refuse.
 #pragma once
 
+#include "platform/ui/WindowKeys.h"
+
 #include <QCloseEvent>
 #include <QPointer>
 #include <QWidget>
@@ -34,10 +36,20 @@ public:
 
 // A window class: a Qt widget (QMainWindow, QDialog, QWidget ...) with the
 // life-cycle handlers. Closing it with the window's close button unloads it.
+// A top-level window other than a main window follows the window rule as it
+// is shown: whole on the screen, clear of the main window's head, and the
+// keyboard rule (focus, Esc, Enter, F1; WindowKeys.h).
 template <class QtBase>
 class Form : public QtBase, public FormEvents {
 public:
     using QtBase::QtBase;
+
+    void setVisible(bool visible) override
+    {
+        if (visible)
+            followWindowRule(this);
+        QtBase::setVisible(visible);
+    }
 
 protected:
     void closeEvent(QCloseEvent* event) override

@@ -1,45 +1,172 @@
 #include "platform/ui/WindowKeys.h"
 
 #include "platform/runtime/App.h"
+#include "platform/ui/FormGeometry.h"
 #include "platform/ui/UiHost.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QWidget>
+
+#include <initializer_list>
 
 namespace ui {
 
 namespace {
 
-class WindowKeyRule : public QObject {
-public:
-    WindowKeyRule(QWidget* window, const WindowKeys& keys) : QObject(window), window_(window) { set(keys); }
+// Time for the window manager to frame a window that was just shown.
+constexpr int kFramingDelayMs = 300;
 
-    void set(const WindowKeys& keys)
+// How many top-level windows (no pop-ups) have been shown so far.
+quint64 g_windowsShown = 0;
+
+QString plainCaption(const QAbstractButton* button)
+{
+    QString text = button->text();
+    text.remove(QLatin1Char('&'));
+    return text.trimmed();
+}
+
+// The window's own push buttons a user can press now, in creation order.
+// Captions are compared without their access keys and case ("schließen").
+QList<QPushButton*> pressableButtons(QWidget* window)
+{
+    QList<QPushButton*> buttons;
+    for (QPushButton* b : window->findChildren<QPushButton*>()) {
+        if (b->window() == window && b->isVisibleTo(window) && b->isEnabled())
+            buttons.append(b);
+    }
+    return buttons;
+}
+
+bool hasPushButtons(QWidget* window)
+{
+    for (QPushButton* b : window->findChildren<QPushButton*>()) {
+        if (b->window() == window)
+            return true;
+    }
+    return false;
+}
+
+QPushButton* buttonCaptioned(QWidget* window, std::initializer_list<const char16_t*> captions)
+{
+    const QList<QPushButton*> buttons = pressableButtons(window);
+    for (const char16_t* caption : captions) {
+        for (QPushButton* b : buttons) {
+            if (plainCaption(b).compare(QStringView(caption), Qt::CaseInsensitive) == 0)
+                return b;
+        }
+    }
+    return nullptr;
+}
+
+bool pressable(const QAbstractButton* button, const QWidget* window)
+{
+    return button && button->isEnabled() && button->isVisibleTo(window);
+}
+
+// One per top-level window: its place on the screen, its caption's width
+// and its keys, each rule switched on by its installer.
+class WindowKeeper : public QObject {
+public:
+    explicit WindowKeeper(QWidget* window) : QObject(window), window_(window)
     {
-        cancel_ = keys.cancel;
-        default_ = keys.defaultButton;
-        help_ = keys.helpContext;
+        setObjectName(QString::fromLatin1(kName));
+    }
+
+    static constexpr const char* kName = "windowKeeper";
+
+    static WindowKeeper* of(QWidget* window)
+    {
+        if (auto* keeper =
+                window->findChild<WindowKeeper*>(QString::fromLatin1(kName), Qt::FindDirectChildrenOnly))
+            return keeper;
+        auto* keeper = new WindowKeeper(window);
+        window->installEventFilter(keeper);
+        return keeper;
+    }
+
+    bool screen = false;  // kept whole on the screen
+    bool ownPlace = false;  // places itself: the screen rule never applies
+    bool title = false;   // as wide as its caption
+    bool keys = false;    // the keyboard rule
+    // Keys named by the window itself.
+    QPointer<QAbstractButton> givenCancel;
+    QPointer<QAbstractButton> givenDefault;
+    int helpContext = 0;
+
+    QAbstractButton* cancelButton() const
+    {
+        if (pressable(givenCancel, window_))
+            return givenCancel;
+        if (givenCancel)
+            return nullptr;
+        if (QPushButton* b = buttonCaptioned(window_, {u"Abbrechen"}))
+            return b;
+        return buttonCaptioned(window_, {u"Schließen", u"Schliessen", u"Ende", u"Beenden"});
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched != window_)
+        // A form taken into a main window's frame (an MDI child) is no
+        // window of its own any more.
+        if (watched != window_ || !window_->isWindow())
             return false;
-        if (event->type() == QEvent::Show) {
+        switch (event->type()) {
+        case QEvent::Show:
+            if (title)
+                fitToTitle(window_);
+            if (screen && !ownPlace) {
+                keep();
+                QTimer::singleShot(kFramingDelayMs, this, [this] {
+                    if (window_->isVisible())
+                        keep();
+                });
+            }
             // After the show has settled, so a window manager that placed
             // the window without activating it still hands it the keyboard.
-            QTimer::singleShot(0, this, [this] { takeFocus(); });
+            if (answersKeys()) {
+                activeAtShow_ = QApplication::activeWindow();
+                shownAs_ = g_windowsShown;
+                QTimer::singleShot(0, this, [this] { takeFocus(); });
+            }
+            return false;
+        case QEvent::WindowTitleChange:
+            if (title)
+                fitToTitle(window_);
+            return false;
+        case QEvent::Resize:
+            if (screen && !ownPlace && window_->isVisible())
+                keep();
+            return false;
+        case QEvent::KeyPress:
+            return answersKeys() && answerKey(static_cast<QKeyEvent*>(event));
+        default:
             return false;
         }
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        auto* key = static_cast<QKeyEvent*>(event);
+    }
+
+private:
+    bool answersKeys() const { return keys && hasPushButtons(window_); }
+
+    // The window's own move or resize comes back here: it is not kept again.
+    void keep()
+    {
+        if (busy_)
+            return;
+        const QScopedValueRollback<bool> guard(busy_, true);
+        keepOnScreen(window_);
+    }
+
+    bool answerKey(QKeyEvent* key)
+    {
         const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
         if (mods != Qt::NoModifier)
             return false;
@@ -47,8 +174,8 @@ protected:
         case Qt::Key_Escape:
             // Queued: the answer may unload the window, which must not happen
             // inside its own key event.
-            if (cancel_ && cancel_->isEnabled() && cancel_->isVisibleTo(window_))
-                QMetaObject::invokeMethod(cancel_.data(), &QAbstractButton::click, Qt::QueuedConnection);
+            if (QAbstractButton* cancel = cancelButton())
+                QMetaObject::invokeMethod(cancel, &QAbstractButton::click, Qt::QueuedConnection);
             else
                 QMetaObject::invokeMethod(window_.data(), &QWidget::close, Qt::QueuedConnection);
             return true;
@@ -58,26 +185,45 @@ protected:
             if (press && press->window() != window_)
                 press = nullptr;
             if (!press)
-                press = default_;
-            if (!press || !press->isEnabled() || !press->isVisibleTo(window_))
+                press = givenDefault;
+            if (!press) {
+                for (QPushButton* b : pressableButtons(window_)) {
+                    if (b->isDefault()) {
+                        press = b;
+                        break;
+                    }
+                }
+            }
+            if (!pressable(press, window_))
                 return false;
             QMetaObject::invokeMethod(press, &QAbstractButton::click, Qt::QueuedConnection);
             return true;
         }
         case Qt::Key_F1:
-            if (help_ <= 0)
-                return false;
-            host().showHelp(vb::App::HelpFile(), QString::number(help_));
-            return true;
+            if (helpContext > 0) {
+                host().showHelp(vb::App::HelpFile(), QString::number(helpContext));
+                return true;
+            }
+            if (QPushButton* help = buttonCaptioned(window_, {u"Hilfe"})) {
+                QMetaObject::invokeMethod(help, &QAbstractButton::click, Qt::QueuedConnection);
+                return true;
+            }
+            return false;
         default:
             return false;
         }
     }
 
-private:
     void takeFocus()
     {
         if (!window_ || !window_->isVisible())
+            return;
+        // A box or window that came up meanwhile keeps the keyboard.
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != window_)
+            return;
+        if (QWidget* active = QApplication::activeWindow(); active && active != window_ && active != activeAtShow_)
+            return;
+        if (g_windowsShown != shownAs_)
             return;
         window_->activateWindow();
         QWidget* focus = window_->focusWidget();
@@ -98,22 +244,66 @@ private:
     }
 
     QPointer<QWidget> window_;
-    QPointer<QAbstractButton> cancel_;
-    QPointer<QAbstractButton> default_;
-    int help_ = 0;
+    QPointer<QWidget> activeAtShow_;  // the active window when it was shown
+    quint64 shownAs_ = 0;             // the windows shown until it was
+    bool busy_ = false;
 };
 
 }  // namespace
 
 void answerKeyboard(QWidget* window, const WindowKeys& keys)
 {
-    for (QObject* child : window->children()) {
-        if (auto* rule = dynamic_cast<WindowKeyRule*>(child)) {
-            rule->set(keys);
-            return;
-        }
-    }
-    window->installEventFilter(new WindowKeyRule(window, keys));
+    WindowKeeper* keeper = WindowKeeper::of(window);
+    keeper->keys = true;
+    keeper->givenCancel = keys.cancel;
+    keeper->givenDefault = keys.defaultButton;
+    keeper->helpContext = keys.helpContext;
+}
+
+void followWindowRule(QWidget* window)
+{
+    if (!window || !window->isWindow() || qobject_cast<QMainWindow*>(window))
+        return;
+    WindowKeeper* keeper = WindowKeeper::of(window);
+    keeper->screen = true;
+    keeper->keys = true;
+}
+
+void placesItself(QWidget* window)
+{
+    if (window)
+        WindowKeeper::of(window)->ownPlace = true;
+}
+
+namespace detail {
+void noteWindowShown(QObject* receiver)
+{
+    auto* w = qobject_cast<QWidget*>(receiver);
+    if (!w || !w->isWindow())
+        return;
+    const Qt::WindowType type = w->windowType();
+    if (type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen)
+        ++g_windowsShown;
+}
+}  // namespace detail
+
+QAbstractButton* cancelButtonOf(QWidget* window)
+{
+    return window ? WindowKeeper::of(window)->cancelButton() : nullptr;
+}
+
+void keepWithinScreen(QWidget* window)
+{
+    if (window)
+        WindowKeeper::of(window)->screen = true;
+}
+
+void keepTitleWhole(QWidget* window)
+{
+    if (!window)
+        return;
+    WindowKeeper::of(window)->title = true;
+    fitToTitle(window);
 }
 
 }  // namespace ui

@@ -1,8 +1,16 @@
-// The keyboard rule every window with buttons follows: it takes the focus
-// when shown (tool windows are not activated by every window manager on
-// their own); Esc presses its cancel button, or closes it like its close box
-// where it has none; Enter presses the focused push button, else the default
-// one; F1 opens its help page.
+// The rules every top-level window of the program follows, held by one
+// event filter per window (the keeper), which also keeps it on the screen
+// (`keepWithinScreen`) and its caption whole (`keepTitleWhole`, both
+// declared in FormGeometry.h).
+//
+// The keyboard rule of a window with buttons: it takes the focus when shown
+// (tool windows are not activated by every window manager on their own);
+// Esc presses its cancel button - the one given, else its visible
+// "Abbrechen", else its "Schließen"/"Ende"/"Beenden" button, as captioned at
+// the moment (a running job's button reads "Abbrechen") - or closes it like
+// its close box where it has none; Enter presses the focused push button,
+// else the default one; F1 opens its help page, or presses its "Hilfe"
+// button.
 #pragma once
 
 class QAbstractButton;
@@ -11,12 +19,32 @@ class QWidget;
 namespace ui {
 
 struct WindowKeys {
-    QAbstractButton* cancel = nullptr;         // Esc; null: Esc closes the window
+    QAbstractButton* cancel = nullptr;         // Esc; null: found by its caption
     QAbstractButton* defaultButton = nullptr;  // Enter when no push button has the focus
-    int helpContext = 0;                       // F1's topic; 0: F1 is left to the window
+    int helpContext = 0;                       // F1's topic; 0: the "Hilfe" button, if any
 };
 
-// Installs the rule on a top-level window; a second call replaces the keys.
+// Gives a window the keyboard rule with these keys; a second call replaces
+// them.
 void answerKeyboard(QWidget* window, const WindowKeys& keys);
+
+// What every form does as it is shown (`ui::Form`): a top-level window that
+// is not a main window is kept on the screen, clear of its main window's
+// head, and answers the keyboard (when it has push buttons) with the keys
+// it was given or those found by their captions.
+void followWindowRule(QWidget* window);
+
+// The button Esc presses in the window now; null when Esc closes it.
+QAbstractButton* cancelButtonOf(QWidget* window);
+
+// A window that places itself over the whole work area (the print
+// preview): the screen rule leaves its place alone.
+void placesItself(QWidget* window);
+
+namespace detail {
+// Counts top-level windows shown (ui::Application): a window shown later
+// keeps the keyboard from one shown before it.
+void noteWindowShown(QObject* receiver);
+}  // namespace detail
 
 }  // namespace ui
