@@ -9,6 +9,7 @@
 #include "mapview/TextRender.h"
 #include "platform/dao/Recordset.h"
 #include "platform/gdi/DrawTarget.h"
+#include "platform/gdi/KeptPen.h"
 #include "platform/gdi/Region.h"
 #include "platform/gdi/Surface.h"
 #include "platform/runtime/ErrorReport.h"
@@ -174,6 +175,8 @@ bool Draw_RotatedReferenceLine(gdi::Surface& target, const TextEintragRow& row, 
         return false;
     // Drawing failures of the line are passed over: the text still follows.
     auto quietly = [](const std::function<void()>& fn) { (void)vb::attempt(fn); };
+    // The text and the entries after it find the pen as the caller left it.
+    const gdi::KeptPen keptPen(&target);
 
     int r = 0;
     quietly([&] { r = std::min(R(target.TextHeight(QStringLiteral("A")) / 2.0), 10); });
@@ -265,8 +268,7 @@ struct MapValues {
     int rfIcpt = 1;
     int rfRadius = 0;
     float bzf = 1;
-    int* drawBreite = nullptr;
-    int ownDrawBreite = 1;  // when no map window is open
+    int drawBreite = 1;  // the map window's, copied
 };
 
 MapValues mapValues()
@@ -277,9 +279,8 @@ MapValues mapValues()
         v.rfIcpt = m.RfIcpt;
         v.rfRadius = m.RfRadius;
         v.bzf = m.Bzf;
-        v.drawBreite = &m.DrawBreite;
-    } else {
-        v.drawBreite = &v.ownDrawBreite;
+        // A copy: the line's width steps must not change the user's width.
+        v.drawBreite = m.DrawBreite;
     }
     return v;
 }
@@ -457,7 +458,7 @@ void drawUpright(ReferenceLine& line, int& footX, int& footY, int& boxLeft, int&
                 r = vb::CInt(static_cast<float>(vb::CInt(2 * mv.rfIcpt)) / mv.bzf);
             } else {
                 if (line.name() == gdi::target::Printer)
-                    *mv.drawBreite = s.DrawWidth();
+                    mv.drawBreite = s.DrawWidth();
                 r = vb::CInt(2 * mv.rfRadius);
             }
         }))
@@ -555,9 +556,9 @@ void drawUpright(ReferenceLine& line, int& footX, int& footY, int& boxLeft, int&
             }))
             return false;
         return line.step([&] {
-            if (*mv.drawBreite < 1)
-                *mv.drawBreite = 1;
-            line.s().setDrawWidth(*mv.drawBreite);
+            if (mv.drawBreite < 1)
+                mv.drawBreite = 1;
+            line.s().setDrawWidth(mv.drawBreite);
         });
     };
     // A stroke in the frame colour (when asked for), the halo and the line.
@@ -628,7 +629,7 @@ void drawUpright(ReferenceLine& line, int& footX, int& footY, int& boxLeft, int&
         int w1 = 3;
         if (!line.step([&] {
                 line.s().setDrawMode(entries::nDrawModus);
-                const int db = *mv.drawBreite;
+                const int db = mv.drawBreite;
                 w1 = db <= 3 ? 3 : (db % 2 ? db : db + 1);
             }))
             return;
@@ -734,7 +735,7 @@ void drawUpright(ReferenceLine& line, int& footX, int& footY, int& boxLeft, int&
     if (firstLeg) {
         if (!line.step([&] { line.s().setDrawMode(entries::nDrawModus); }))
             return;
-        if (!stroke(footX, footY, kx, ky, *mv.drawBreite + 2, true))
+        if (!stroke(footX, footY, kx, ky, mv.drawBreite + 2, true))
             return;
         if (mark && !footMark())
             return;
@@ -760,9 +761,9 @@ void drawUpright(ReferenceLine& line, int& footX, int& footY, int& boxLeft, int&
             return;
         cy = H;
     }
-    if (!stroke(kx, ky, cx, cy, *mv.drawBreite + 2, true))
+    if (!stroke(kx, ky, cx, cy, mv.drawBreite + 2, true))
         return;
-    line.step([&] { line.s().setDrawWidth(*mv.drawBreite); });
+    line.step([&] { line.s().setDrawWidth(mv.drawBreite); });
 }
 
 }  // namespace
@@ -771,6 +772,12 @@ void Draw_Bezugslinie(const QString& targetName, int& footX, int& footY, int& bo
                       int& boxHeight, const ReferenceRow& row, gdi::Region* painted)
 {
     ReferenceLine line(targetName, row);
+    // The line's widths, modes and colours stay with the line, on its target
+    // and on the map window (whose width the callout sets on every target).
+    gdi::Surface* target = gdi::drawTarget(targetName);
+    gdi::Surface* mapSurface = ::Map.loaded() ? &::Map->surface() : nullptr;
+    const gdi::KeptPen keptTarget(target);
+    const gdi::KeptPen keptMap(mapSurface != target ? mapSurface : nullptr);
     drawUpright(line, footX, footY, boxLeft, boxTop, boxWidth, boxHeight, row);
     if (painted)
         *painted = line.painted().region();

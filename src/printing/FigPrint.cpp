@@ -12,6 +12,7 @@
 #include "mapview/Map.h"
 #include "platform/dao/DaoError.h"
 #include "platform/dao/Recordset.h"
+#include "platform/gdi/KeptPen.h"
 #include "platform/gdi/Region.h"
 #include "platform/gdi/Surface.h"
 #include "platform/runtime/Numbers.h"
@@ -313,6 +314,8 @@ void FigPrint::texturePass()
     // drawn and never stored; the map window's view is put back after.
     const float keptBzf = map->Bzf;
     const int keptSX = map->SX, keptSY = map->SY;
+    // The texture is laid with the map window's pen: its width goes back too.
+    const gdi::KeptPen keptMapPen(&map->surface());
     step([&] {
         map->SX = 0;
         map->SY = 0;

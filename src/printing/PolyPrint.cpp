@@ -14,6 +14,7 @@
 #include "mapview/Map.h"
 #include "platform/dao/DaoError.h"
 #include "platform/dao/Recordset.h"
+#include "platform/gdi/KeptPen.h"
 #include "platform/gdi/Region.h"
 #include "platform/gdi/Surface.h"
 #include "platform/runtime/StringTable.h"
@@ -286,6 +287,8 @@ void PolyPrint::texture()
         forms::Map& m = *::Map;
         const float keptBzf = m.Bzf;
         const int keptSX = m.SX, keptSY = m.SY;
+        // The texture is laid with the map window's pen: its width goes back too.
+        const gdi::KeptPen keptMapPen(&m.surface());
         step([&] {
             int x1 = minX_, y1 = minY_, x2 = maxX_, y2 = maxY_;
             m.SX = 0;

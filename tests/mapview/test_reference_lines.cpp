@@ -12,6 +12,7 @@
 #include "mapview/TextEintrag.h"
 #include "mapview/TextRender.h"
 #include "platform/dao/Recordset.h"
+#include "platform/gdi/DrawTarget.h"
 #include "platform/gdi/Surface.h"
 #include "table/Tbl.h"
 
@@ -186,7 +187,7 @@ TEST_F(ReferenceLines, FramedStraightLineGetsAFrameColouredEdge)
     EXPECT_EQ(at(132, 200), kYellow);
     EXPECT_EQ(at(133, 200), kRed);
     EXPECT_EQ(at(100, 110), kRed);  // the box's frame
-    EXPECT_EQ(surface().DrawWidth(), 5);
+    EXPECT_EQ(surface().DrawWidth(), 1);  // the pen as the line found it
 }
 
 TEST_F(ReferenceLines, AngledLineRunsToTheCornerWithFootMark)
@@ -229,7 +230,7 @@ TEST_F(ReferenceLines, CalloutPointsAtTheFootWithoutAFootMark)
     EXPECT_EQ(at(131, 110), kYellow);  // inside the box
     EXPECT_EQ(at(120, 80), kWhite);
     EXPECT_EQ(count(121, 30, 141, 50, kBlack), 0);  // no foot mark
-    EXPECT_EQ(surface().DrawWidth(), 3);
+    EXPECT_EQ(surface().DrawWidth(), 1);  // the wedge's pen stays with it
     EXPECT_TRUE(map_->imgRfLine->isHidden());
 }
 
@@ -491,4 +492,115 @@ TEST(ReferenceLineRedraw, RedrawNeverWritesTheCorner)
     EXPECT_EQ(arrRegion.at(box).Bookmark, QStringLiteral("5"));
     EXPECT_EQ(::Tbl->Tag, QStringLiteral("Clean"));
     EXPECT_TRUE(testenv::host().messages().isEmpty());
+}
+
+// --- the pen after a line ------------------------------------------------------------
+
+namespace {
+
+struct PenOfSurface {
+    gdi::VbColor fore, fill;
+    int fillStyle, width, style, mode;
+    bool operator==(const PenOfSurface&) const = default;
+};
+
+PenOfSurface penOf(const gdi::Surface& s)
+{
+    return {s.ForeColor(), s.FillColor(), s.FillStyle(), s.DrawWidth(), s.DrawStyle(), s.DrawMode()};
+}
+
+void setPen(gdi::Surface& s)
+{
+    s.setForeColor(kBlue);
+    s.setFillColor(kWhite);
+    s.setFillStyle(gdi::FillStyle::Transparent);
+    s.setDrawWidth(1);
+    s.setDrawStyle(gdi::DrawStyle::Solid);
+    s.setDrawMode(gdi::DrawMode::CopyPen);
+}
+
+// A framed box drawn with the pen the surface holds, at (300, 300): its
+// pixels after a line must equal its pixels on a fresh surface.
+QImage framedBoxWithPen(gdi::Surface& s)
+{
+    s.setBackColor(kWhite);
+    s.Line(300, 300, 360, 340, std::nullopt, gdi::LineBox::B);
+    return s.Image().copy(290, 290, 80, 60);
+}
+
+}  // namespace
+
+// Every form of line, on every surface, with and without a frame: the pen,
+// brush and mode of its surface and of the map window are as they were, the
+// map's line width is untouched, and the next entry's frame looks as alone.
+TEST_F(ReferenceLines, EveryLineLeavesThePenOfEverySurfaceAsItFoundIt)
+{
+    gdi::Surface printer(QSize(800, 600)), picture(QSize(800, 600));
+    gdi::registerDrawTarget(gdi::target::Printer, &printer);
+    gdi::registerDrawTarget(gdi::target::Picture, &picture);
+    map_->DrawBreite = 2;
+    setPen(surface());
+    const QImage alone = framedBoxWithPen(surface());
+
+    struct Case {
+        const char* name;
+        int typ, groesse;
+    };
+    const Case kinds[] = {
+        {"straight", 0, 0}, {"straight 1", 1, 0}, {"callout", 2, 0},        {"angled", 3, 0},
+        {"connector", 7, 0}, {"picture straight", 5, 1}, {"picture callout", 5, 2}, {"picture angled", 5, 3},
+        {"marked callout", 102, 0}, {"marked angled", 203, 0},
+    };
+    const QString targets[] = {gdi::target::Map, gdi::target::Printer, gdi::target::Picture};
+    for (const QString& target : targets) {
+        gdi::Surface& t = *gdi::drawTarget(target);
+        for (const bool framed : {false, true}) {
+            for (const Case& c : kinds) {
+                const QString what = target + QLatin1Char(' ') + QLatin1String(c.name) + (framed ? " framed" : "");
+                setPen(surface());
+                setPen(t);
+                entries::bRahmen = framed;
+                entries::nDrawModus = entries::PenCopy;
+                const PenOfSurface mapBefore = penOf(surface()), targetBefore = penOf(t);
+                int fx = 131, fy = 40;
+                ReferenceRow row;
+                row.typ = c.typ;
+                row.groesse = c.groesse;
+                row.id = QStringLiteral("Text1");
+                row.bookmark = QStringLiteral("2");
+                box = {100, 100, 60, 20};
+                Draw_Bezugslinie(target, fx, fy, box[0], box[1], box[2], box[3], row);
+                EXPECT_TRUE(penOf(surface()) == mapBefore) << qPrintable(what) << " width "
+                                                           << surface().DrawWidth();
+                EXPECT_TRUE(penOf(t) == targetBefore) << qPrintable(what) << " width " << t.DrawWidth();
+                EXPECT_EQ(map_->DrawBreite, 2) << qPrintable(what);
+                if (target == gdi::target::Map) {
+                    EXPECT_TRUE(framedBoxWithPen(surface()) == alone) << qPrintable(what);
+                }
+            }
+        }
+    }
+    // The rotated text's forms.
+    for (const int typ : {0, 2, 3}) {
+        setPen(surface());
+        const PenOfSurface before = penOf(surface());
+        TextEintragRow r;
+        r.typ = typ;
+        r.id = QStringLiteral("Text7");
+        r.bookmark = QStringLiteral("5");
+        r.rgbVG = kBlack;
+        r.rgbHG = kYellow;
+        r.rgbRA = kRed;
+        r.drawBreite = 4;
+        arrPunkte = {};
+        arrPunkte[1] = QPoint(100, 100);
+        arrPunkte[2] = QPoint(160, 100);
+        arrPunkte[3] = QPoint(160, 120);
+        arrPunkte[4] = QPoint(100, 120);
+        nBoxHoehe = 20;
+        Draw_RotatedReferenceLine(surface(), r, 0, 400, 300);
+        EXPECT_TRUE(penOf(surface()) == before) << "rotated " << typ << " width " << surface().DrawWidth();
+    }
+    gdi::unregisterDrawTarget(&printer);
+    gdi::unregisterDrawTarget(&picture);
 }
