@@ -516,6 +516,8 @@ void frmSchrift::cmdFarbe_Click()
             ui::setFormLeft(&colour, right);
         else
             ui::setFormLeft(&colour, ui::formLeft(this) - ui::formWidth(&colour));
+        // Placed after showing: the screen rule is applied once more.
+        ui::keepOnScreen(&colour);
     });
 }
 

@@ -321,6 +321,13 @@ void makeTopmost(QWidget* window)
 
 }  // namespace
 
+int toolColumnLeft()
+{
+    QWidget* colour = doc::findToolWindow(doc::ToolWindow::frmFarb);
+    const int colourWidth = colour ? ui::formWidth(colour) : forms::frmFarb::kDesignWidthTwips;
+    return vb::CLng(ui::innerWidthTwips(::frmMDI->mdiArea) - colourWidth - 1000);
+}
+
 void Set_ToolWindowPos()
 {
     forms::frmMDI& mdi = *::frmMDI;
@@ -336,8 +343,7 @@ void Set_ToolWindowPos()
     // with the colour window at its opening width (a left edge 1000 twips
     // from the right edge put the width window off the screen).
     QWidget* colour = doc::findToolWindow(ToolWindow::frmFarb);
-    const int colourWidth = colour ? ui::formWidth(colour) : forms::frmFarb::kDesignWidthTwips;
-    const int X = vb::CLng(ui::innerWidthTwips(area) - colourWidth - 1000);
+    const int X = toolColumnLeft();
     int Y = 0;
 
     if (mdi.Schriftfrm && map) {
@@ -355,6 +361,7 @@ void Set_ToolWindowPos()
                     if (ui::formLeft(font) + ui::formWidth(font) > ui::screenWidthTwips(font))
                         ui::setFormLeft(font, 0);
                 }
+                ui::keepOnScreen(font);
             }
             if (mdi.Symbolfrm) {
                 if (QWidget* symbol = doc::findToolWindow(ToolWindow::frmSymbol)) {
@@ -362,6 +369,7 @@ void Set_ToolWindowPos()
                     if (top > y || top + ui::formHeight(symbol) < y)
                         return;
                     ui::setFormTop(symbol, double(y) + 200);
+                    ui::keepOnScreen(symbol);
                 }
             }
         }
@@ -370,6 +378,9 @@ void Set_ToolWindowPos()
         makeTopmost(colour);
         ui::setFormTop(colour, 0);
         ui::setFormLeft(colour, X);
+        // The column starts where the screen rule lets it: below the main
+        // window's menu bar, wholly on a narrow screen.
+        ui::keepOnScreen(colour);
         Y = ui::formTop(colour) + ui::formHeight(colour);
     }
     if (mdi.LnStilfrm) {
@@ -377,6 +388,7 @@ void Set_ToolWindowPos()
             makeTopmost(style);
             ui::setFormTop(style, Y);
             ui::setFormLeft(style, X);
+            ui::keepOnScreen(style);
             Y = ui::formTop(style) + ui::formHeight(style);
         }
     }
@@ -385,6 +397,7 @@ void Set_ToolWindowPos()
             makeTopmost(width);
             ui::setFormLeft(width, X);
             ui::setFormTop(width, Y);
+            ui::keepOnScreen(width);
         }
     }
 }

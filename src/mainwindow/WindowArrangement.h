@@ -23,5 +23,10 @@ void mnuDBGridOn_Click();
 
 // Keeps the font and symbol windows clear of the map window's drawing
 // position and stacks the colour, line-style and line-width windows in a
-// column near the main window's right edge.
+// column near the main window's right edge. Each window is then kept on the
+// screen below the main window's menu bar.
 void Set_ToolWindowPos();
+// The column's left edge in twips before that rule: the colour window's width
+// (its opening width when it is not loaded) plus 1000 twips left of the right
+// edge of the main window's client area.
+int toolColumnLeft();

@@ -5,6 +5,7 @@
 #include "common/FontList.h"
 #include "common/PictureBox.h"
 #include "entries/Activation.h"
+#include "entries/ColourWindow.h"
 #include "entries/EntryAttributes.h"
 #include "entries/FontCode.h"
 #include "entries/FontWindow.h"
@@ -19,6 +20,8 @@
 #include "platform/ui/FormGeometry.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -484,4 +487,25 @@ TEST(MissingFontQuestion, YesOpensTheFontWindowToChangeTheFont)
     dlg.cmdTake->click();
     EXPECT_FALSE(::frmSchrift.loaded());
     EXPECT_EQ(field("Schrift").toString(), QStringLiteral("Arial"));
+}
+
+// "Farbe" places the colour window beside the font window; where neither
+// side has room (the font window at the screen's left edge, the colour
+// window too wide for the right) it still lies wholly on the screen.
+TEST(FontWindow, TheColourWindowBesideItStaysOnTheScreen)
+{
+    forms::frmSchrift& dlg = openOn(textRow(QStringLiteral("Arial")));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const int left : {0, screen.width() / 3, screen.width() - dlg.frameGeometry().width()}) {
+        SCOPED_TRACE(left);
+        dlg.move(left, dlg.y());
+        QCoreApplication::processEvents();
+        dlg.cmdFarbe->click();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(::frmFarb.loaded());
+        const QRect outer = ::frmFarb->frameGeometry();
+        EXPECT_TRUE(screen.contains(outer)) << outer.x() << "," << outer.y() << " " << outer.width() << "x"
+                                            << outer.height();
+        ::frmFarb.unload();
+    }
 }

@@ -14,6 +14,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QImage>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -21,6 +23,7 @@
 
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 
 namespace {
 
@@ -280,11 +283,34 @@ struct ToolWindows {
     }
 };
 
-// A client area wider than 16-bit twips allow (over 2184 pixels): the column
-// is still placed, 1000 twips left of the right edge.
+// The bottom of the main window's head (title and menu bar) on the screen,
+// in twips, where the column starts.
+int headBottomTwips()
+{
+    const QWidget* bar = frmMDI->menuWidget();
+    return int(std::lround(bar->mapToGlobal(QPoint(0, bar->height())).y() * ui::twipsPerPixelY(frmMDI.get())));
+}
+
+// Every window of the column lies on the screen, below the main window's head.
+void expectOnScreenBelowTheHead(std::initializer_list<const QWidget*> windows)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QWidget* bar = frmMDI->menuWidget();
+    const int head = bar->mapToGlobal(QPoint(0, bar->height())).y();
+    for (const QWidget* w : windows) {
+        const QRect outer = w->frameGeometry();
+        EXPECT_TRUE(screen.contains(outer)) << outer.x() << "," << outer.y();
+        EXPECT_GE(outer.top(), head);
+    }
+}
+
+// A client area wider than 16-bit twips allow (over 2184 pixels): the column's
+// edge is still computed, 1000 twips left of the right edge; on a screen
+// narrower than the main window the column is kept on the screen.
 TEST(WindowArrangement, ToolWindowsStackInAColumnOnAWideScreen)
 {
     frmMDI->resize(3000, 900);
+    frmMDI->move(0, 0);
     frmMDI->show();
     QApplication::processEvents();
     ToolWindows tools;
@@ -292,13 +318,11 @@ TEST(WindowArrangement, ToolWindowsStackInAColumnOnAWideScreen)
     Set_ToolWindowPos();
     const int clientWidth = ui::innerWidthTwips(frmMDI->mdiArea);
     ASSERT_GT(clientWidth, 32767);
-    const int x = clientWidth - ui::formWidth(&tools.colour) - 1000;
-    EXPECT_NEAR(ui::formLeft(&tools.colour), x, 15);
-    EXPECT_EQ(ui::formTop(&tools.colour), 0);
-    EXPECT_NEAR(ui::formLeft(&tools.style), x, 15);
-    EXPECT_EQ(ui::formTop(&tools.style), ui::formHeight(&tools.colour));
-    EXPECT_NEAR(ui::formLeft(&tools.width), x, 15);
-    EXPECT_EQ(ui::formTop(&tools.width), ui::formHeight(&tools.colour) + ui::formHeight(&tools.style));
+    EXPECT_EQ(toolColumnLeft(), clientWidth - ui::formWidth(&tools.colour) - 1000);
+    EXPECT_NEAR(ui::formTop(&tools.colour), headBottomTwips(), 15);
+    EXPECT_EQ(ui::formTop(&tools.style), ui::formTop(&tools.colour) + ui::formHeight(&tools.colour));
+    EXPECT_EQ(ui::formTop(&tools.width), ui::formTop(&tools.style) + ui::formHeight(&tools.style));
+    expectOnScreenBelowTheHead({&tools.colour, &tools.style, &tools.width});
     for (QWidget* w : {&tools.colour, &tools.style, &tools.width})
         EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
@@ -308,25 +332,29 @@ TEST(WindowArrangement, ToolWindowsStackInAColumnOnAWideScreen)
 TEST(WindowArrangement, WithoutTheColourWindowTheColumnKeepsItsPlace)
 {
     frmMDI->resize(kMainSize);
+    frmMDI->move(0, 0);
     frmMDI->show();
     ToolWindows tools;
     doc::registerToolWindow(doc::ToolWindow::frmFarb, [] { return nullptr; });
     frmMDI->DrawBreitefrm = true;
     Set_ToolWindowPos();
     const int clientWidth = ui::innerWidthTwips(frmMDI->mdiArea);
-    EXPECT_NEAR(ui::formLeft(&tools.width), clientWidth - forms::frmFarb::kDesignWidthTwips - 1000, 15);
+    EXPECT_EQ(toolColumnLeft(), clientWidth - forms::frmFarb::kDesignWidthTwips - 1000);
     EXPECT_LT(ui::formLeft(&tools.width) + ui::formWidth(&tools.width), clientWidth);
+    expectOnScreenBelowTheHead({&tools.width});
 }
 
 TEST(WindowArrangement, ALoneLineWidthWindowGoesToTheColumnsTop)
 {
     frmMDI->resize(kMainSize);
+    frmMDI->move(0, 0);
     frmMDI->show();
     ToolWindows tools;
     frmMDI->DrawBreitefrm = true;
     tools.width.move(10, 300);
     Set_ToolWindowPos();
-    EXPECT_EQ(ui::formTop(&tools.width), 0);
+    EXPECT_NEAR(ui::formTop(&tools.width), headBottomTwips(), 15);
+    expectOnScreenBelowTheHead({&tools.width});
     EXPECT_TRUE(tools.width.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_FALSE(tools.colour.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
