@@ -644,6 +644,11 @@ public:
             const auto* change = static_cast<QWindowStateChangeEvent*>(event);
             const bool restored = (change->oldState() & Qt::WindowMinimized) &&
                                   !(tbl_->parentWidget()->windowState() & Qt::WindowMinimized);
+            // The new layout draws the map view afresh, which takes the
+            // text box down: typing waiting in it goes to its own entry
+            // first, as "Ok" would store it (the active entry stays).
+            if (restored && ::frmMDI->Karte)
+                vb::ignoreErrors([] { mapview::Store_WaitingText(); });
             if (restored && ::frmMDI->Karte && tbl_->TblWinState != 0)
                 QMetaObject::invokeMethod(
                     this, [] { vb::ignoreErrors([] { Tabelle_EinAus(QStringLiteral("On")); }); },

@@ -19,6 +19,7 @@
 #include "entries/Palette.h"
 #include "platform/gdi/SurfaceTypes.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/FormGeometry.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/TestUiHost.h"
@@ -168,11 +169,20 @@ struct WaitingCommand {
     const char* typed;  // keys at the end of "Courier New"
     std::function<void()> command;
     bool savedToDemo;  // the command saved the entries into the demo's file
+    std::function<void()> before = {};  // done before the entry is activated
 };
 
 void PrintTo(const WaitingCommand& c, std::ostream* os)
 {
     *os << c.name;
+}
+
+// The table window minimised by its title button, as the user does it.
+void minimiseTable()
+{
+    ui::formFrame(Tbl.get())->showMinimized();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(ui::formFrame(Tbl.get())->isMinimized());
 }
 
 class WaitingTyping : public TypedText, public ::testing::WithParamInterface<WaitingCommand> {};
@@ -183,6 +193,8 @@ class WaitingTyping : public TypedText, public ::testing::WithParamInterface<Wai
 TEST_P(WaitingTyping, IsStoredBeforeTheCommandGoesOn)
 {
     const WaitingCommand& c = GetParam();
+    if (c.before)
+        c.before();
     const QStringList before = texts(mdb);
     activate(QStringLiteral("Courier New"));
     typeAtEnd(QString::fromUtf8(c.typed));
@@ -237,6 +249,10 @@ const WaitingCommand kWaitingCommands[] = {
      },
      false},
     {"Deactivate", "D", [] { frmMDI->mnuObjActNo->trigger(); }, false},
+    // The table window minimised by its button before the typing, and
+    // brought back by its icon or the menu: the map view is laid out afresh.
+    {"TableRestoredFromIcon", "R", [] { ui::formFrame(Tbl.get())->showNormal(); }, false, minimiseTable},
+    {"TableShownByMenu", "E", [] { frmMDI->mnuDBGridOn->trigger(); }, false, minimiseTable},
 };
 
 INSTANTIATE_TEST_SUITE_P(Commands, WaitingTyping, ::testing::ValuesIn(kWaitingCommands),
