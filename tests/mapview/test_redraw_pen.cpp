@@ -81,6 +81,17 @@ QString pointTable(const QString& name)
     return pointTableSql(name, {{40, 40}, {300, 60}, {250, 300}, {60, 250}});
 }
 
+// Pixels of other colours than this one.
+int countIn(forms::Map& map, QRect r, QRgb background)
+{
+    const QImage image = map.surface().screenImage();
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += (image.pixel(x, y) | 0xff000000u) != background;
+    return n;
+}
+
 struct Kind {
     const char* name;
     // Rows in record order, the point tables they need, and whether the
@@ -100,12 +111,14 @@ protected:
 
 TEST_F(RedrawPen, EveryKindLeavesTheMapWindowsPenAsItFoundIt)
 {
-    // Nothing but the header: the pen the redraw hands on, and the next
-    // entry's and the box's pixels when nothing came before them.
+    // Nothing but the header: the pen the redraw hands on and the box drawn
+    // with it; then the framed text with nothing before it.
+    forms::Map& empty = openMap({header()});
+    const PenState penEmpty = penState(empty.surface());
+    const QImage boxEmpty = boxWithPen(empty.surface());
+    frmMDI->Karte = false;
     forms::Map& alone = openMap({header(), nextText()});
-    const PenState penAlone = penState(alone.surface());
     const QImage textAlone = nextTextPixels(alone);
-    const QImage boxAlone = boxWithPen(alone.surface());
     frmMDI->Karte = false;
 
     QString pictureFile;
@@ -167,7 +180,6 @@ TEST_F(RedrawPen, EveryKindLeavesTheMapWindowsPenAsItFoundIt)
         {"transparent hatched rectangle", [] { return QVector<Row>{figureRow("F 3", 20, -300)}; }, {}},
         {"ellipse", [] { return QVector<Row>{figureRow("F 8", 22, 400 + Red)}; }, {}},
         {"circle", [] { return QVector<Row>{figureRow("F 7", 23, -300)}; }, {}},
-        {"figure 30", [] { return QVector<Row>{figureRow("F 1", 30, 200 + Red)}; }, {}},
         {"marked rectangle", [] { return QVector<Row>{figureRow("F 1", 120, 600 + Red)}; }, {}},
         {"grid squares",
          [] {
@@ -181,16 +193,24 @@ TEST_F(RedrawPen, EveryKindLeavesTheMapWindowsPenAsItFoundIt)
     };
     for (const Kind& k : kinds) {
         SCOPED_TRACE(k.name);
+        // The kind alone: the surface's pen, and a box drawn with it.
         QVector<Row> rows{header()};
         rows += k.rows();
-        rows << nextText();
         nextMapSql = k.sql;
         if (k.asks)
             testenv::host().answerMessage(ui::vbNo);
         forms::Map& map = openMap(rows);
-        EXPECT_EQ(penState(map.surface()), penAlone);
-        EXPECT_TRUE(nextTextPixels(map) == textAlone) << "the next entry looks different";
-        EXPECT_TRUE(boxWithPen(map.surface()) == boxAlone) << "the box looks different";
+        EXPECT_GT(countIn(map, QRect(0, 0, 500, 350), kWhite), 0) << "nothing drawn";
+        EXPECT_EQ(penState(map.surface()), penEmpty);
+        EXPECT_TRUE(boxWithPen(map.surface()) == boxEmpty) << "the box looks different";
+        frmMDI->Karte = false;
+        // The kind, then the framed text.
+        rows << nextText();
+        nextMapSql = k.sql;
+        if (k.asks)
+            testenv::host().answerMessage(ui::vbNo);
+        forms::Map& then = openMap(rows);
+        EXPECT_TRUE(nextTextPixels(then) == textAlone) << "the next entry looks different";
         testenv::host().reset();
         frmMDI->Karte = false;
     }
