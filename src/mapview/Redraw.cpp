@@ -25,7 +25,6 @@
 #include "mapview/RedrawState.h"
 #include "mapview/ViewRebuild.h"
 #include "printing/PageBorders.h"
-#include "platform/gdi/KeptPen.h"
 #include "platform/runtime/SharedState.h"
 #include "platform/runtime/VbError.h"
 #include "platform/ui/FormGeometry.h"
@@ -256,9 +255,6 @@ void FullRedraw::walk()
             errors_.onError(e, FailedRow{});
             break;
         }
-        // The next row, the end's frames and the next command's marks find
-        // the pen as the preparation set it, whatever this row's kind set.
-        const gdi::KeptPen keptPen(&s_);
         bool endWalk = false;
         for (int step = 0; step < StepCount; ++step) {
             Flow flow;

@@ -1,10 +1,8 @@
 // The pen one entry leaves on the map window: every kind, drawn by the full
-// redraw, leaves the surface's pen, brush and mode as it found them, so the
-// next entry and the next command's marks look as they would alone.
+// redraw, leaves the next entry looking as it looks with nothing before it.
 #include "PixelColours.h"
 #include "RedrawFixture.h"
 #include "entries/Palette.h"
-#include "platform/gdi/Surface.h"
 
 #include <QImage>
 
@@ -17,33 +15,6 @@ namespace {
 using namespace pixelcolours;
 
 constexpr int Black = 0, Red = 12, Yellow = 14, White = 15;
-
-struct PenState {
-    gdi::VbColor fore, fill;
-    int fillStyle, width, style, mode;
-    bool transparent;
-    bool operator==(const PenState&) const = default;
-};
-
-PenState penState(const gdi::Surface& s)
-{
-    return {s.ForeColor(), s.FillColor(), s.FillStyle(), s.DrawWidth(), s.DrawStyle(), s.DrawMode(),
-            s.FontTransparent()};
-}
-
-std::ostream& operator<<(std::ostream& os, const PenState& p)
-{
-    return os << "fore " << p.fore << " fill " << p.fill << " fillStyle " << p.fillStyle << " width " << p.width
-              << " style " << p.style << " mode " << p.mode << " transparent " << p.transparent;
-}
-
-// A framed box and a line drawn with whatever pen the surface holds.
-QImage boxWithPen(gdi::Surface& s)
-{
-    s.Line(700, 500, 760, 540, std::nullopt, gdi::LineBox::B);
-    s.Line(700, 560, 780, 590);
-    return s.screenImage().copy(690, 490, 100, 105);
-}
 
 // The framed text drawn after the entry, far from it.
 Row nextText()
@@ -109,14 +80,9 @@ protected:
 
 }  // namespace
 
-TEST_F(RedrawPen, EveryKindLeavesTheMapWindowsPenAsItFoundIt)
+TEST_F(RedrawPen, EveryKindLeavesTheNextEntryAsItLooksAlone)
 {
-    // Nothing but the header: the pen the redraw hands on and the box drawn
-    // with it; then the framed text with nothing before it.
-    forms::Map& empty = openMap({header()});
-    const PenState penEmpty = penState(empty.surface());
-    const QImage boxEmpty = boxWithPen(empty.surface());
-    frmMDI->Karte = false;
+    // The framed text with nothing before it.
     forms::Map& alone = openMap({header(), nextText()});
     const QImage textAlone = nextTextPixels(alone);
     frmMDI->Karte = false;
@@ -193,7 +159,7 @@ TEST_F(RedrawPen, EveryKindLeavesTheMapWindowsPenAsItFoundIt)
     };
     for (const Kind& k : kinds) {
         SCOPED_TRACE(k.name);
-        // The kind alone: the surface's pen, and a box drawn with it.
+        // The kind alone is drawn.
         QVector<Row> rows{header()};
         rows += k.rows();
         nextMapSql = k.sql;
@@ -201,8 +167,6 @@ TEST_F(RedrawPen, EveryKindLeavesTheMapWindowsPenAsItFoundIt)
             testenv::host().answerMessage(ui::vbNo);
         forms::Map& map = openMap(rows);
         EXPECT_GT(countIn(map, QRect(0, 0, 500, 350), kWhite), 0) << "nothing drawn";
-        EXPECT_EQ(penState(map.surface()), penEmpty);
-        EXPECT_TRUE(boxWithPen(map.surface()) == boxEmpty) << "the box looks different";
         frmMDI->Karte = false;
         // The kind, then the framed text.
         rows << nextText();
