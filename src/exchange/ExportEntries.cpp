@@ -22,6 +22,7 @@
 #include "mapview/TextEintrag.h"
 #include "platform/dao/Recordset.h"
 #include "platform/gdi/DrawTarget.h"
+#include "platform/gdi/KeptPen.h"
 #include "platform/gdi/Fonts.h"
 #include "platform/gdi/PictureCache.h"
 #include "platform/gdi/Region.h"
@@ -828,6 +829,10 @@ void Draw_Eintrag_Bitmap(const ExportStep& step)
 {
     gdi::Surface& s = picture();
     const Row row = Row::current();
+    // The next entry finds the pen of the picture and of the map window as
+    // this one found them.
+    const gdi::KeptPen keptPicture(&s);
+    const gdi::KeptPen keptMap(::Map.loaded() && &::Map->surface() != &s ? &::Map->surface() : nullptr);
     EntryStep(s, row, step).run();
 }
 
@@ -835,6 +840,8 @@ void Draw_Linien_Bitmap(const QString& id)
 {
     gdi::Surface& s = picture();
     const Row row = Row::current();
+    const gdi::KeptPen keptPicture(&s);
+    const gdi::KeptPen keptMap(::Map.loaded() && &::Map->surface() != &s ? &::Map->surface() : nullptr);
     int w = 1;
     // A failure other than a missing table: its message, then the next step.
     // The row is never written: a drawing pass leaves the table as it is.

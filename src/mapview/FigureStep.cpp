@@ -14,6 +14,7 @@
 #include "mapview/RedrawState.h"
 #include "mapview/ShapeCode.h"
 #include "platform/dao/Database.h"
+#include "platform/gdi/KeptPen.h"
 #include "platform/gdi/PixelSpans.h"
 #include "platform/gdi/Region.h"
 #include "platform/gdi/Surface.h"
@@ -304,8 +305,13 @@ void refreshFigure(bool showHandles)
     });
     if (!found)
         return;
-    if (!vb::ignoreErrors([&] { Textur_Berechnen(region, x1, y1, x2, y2, entries::nLinienStil, QStringLiteral("Map")); }))
-        return;
+    {
+        // The texture is only stored here: the map window keeps its pen.
+        const gdi::KeptPen keptPen(::Map.loaded() ? &::Map->surface() : nullptr);
+        if (!vb::ignoreErrors(
+                [&] { Textur_Berechnen(region, x1, y1, x2, y2, entries::nLinienStil, QStringLiteral("Map")); }))
+            return;
+    }
     rgnEintrag = gdi::Region();
     vb::ignoreErrors([] { entries::rsPunkte.Close(); });
     if (showHandles)

@@ -14,6 +14,7 @@
 #include "mapview/RedrawState.h"
 #include "mapview/ReferenceLines.h"
 #include "platform/dao/Recordset.h"
+#include "platform/gdi/KeptPen.h"
 #include "platform/gdi/Surface.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Numbers.h"
@@ -138,6 +139,11 @@ bool EntryPass::run()
             const short typ = int16("Typ");
             if (typ >= 0) {
                 try {
+                    // Each row finds the pen of the page and of the map
+                    // window as the pass set them, whatever the last row set.
+                    const gdi::KeptPen keptPage(&s_);
+                    const gdi::KeptPen keptMap(::Map.loaded() && &::Map->surface() != &s_ ? &::Map->surface()
+                                                                                          : nullptr);
                     printRow(rowKey);
                 } catch (const vb::VbError& e) {
                     if (e.number() == vb::err::DialogCancel)

@@ -782,3 +782,126 @@ TEST_F(SurfacesAlike, TheScaleBarsLabelIsBlueOnEverySurface)
         EXPECT_EQ(s.share(label, ink), 0);
     }
 }
+
+namespace {
+
+struct KindRows {
+    const char* name;
+    // The rows of the kind; `n` names its point tables apart.
+    std::function<QVector<fixture::Row>(int n)> rows;
+    bool line = false;  // needs a point table named Linie<n> / Flaeche<n>
+};
+
+fixture::Row polyRow(const QString& id, int width, int style, int ra = -1)
+{
+    return row(id, QStringLiteral("Weg"), QStringLiteral("Arial"), -1, 12, 14, ra, 0, 0, width, style, 4);
+}
+
+}  // namespace
+
+// Every kind drawn before a framed text leaves that text, on the exported
+// picture and on the printed page, as it looks with nothing before it; the
+// export leaves the map window's pen as it found it.
+TEST_F(SurfacesAlike, EveryKindLeavesTheNextEntryAsItLooksAlone)
+{
+    entries::setStandardPalette();
+    const KindRows kinds[] = {
+        {"framed text",
+         [](int) { return QVector<fixture::Row>{row("T", "Hallo Welt", "Arial", 12, 0, 14, 512, 100, 100, 0, 0, 0)}; }},
+        {"rotated framed text",
+         [](int) {
+             return QVector<fixture::Row>{row("T", "Hallo Welt", "Arial<30", 12, 0, 14, 412, 100, 100, 0, 0, 0)};
+         }},
+        {"marked text",
+         [](int) { return QVector<fixture::Row>{row("T", "Hallo Welt", "Arial", 12, 0, 14, 312, 100, 100, 0, 0, 200)}; }},
+        {"symbol",
+         [](int) { return QVector<fixture::Row>{row("S", "J", "Wingdings", 24, 0, 14, 412, 100, 100, 0, 0, 1)}; }},
+        {"scale bar",
+         [](int) {
+             return QVector<fixture::Row>{row(QStringLiteral("Maßstab"), " m ", "500", 0, 0, 0, 0, 100, 100, 400, 110, 11)};
+         }},
+        {"dashed line", [](int n) { return QVector<fixture::Row>{polyRow(QStringLiteral("Linie%1").arg(n), 3, 2)}; },
+         true},
+        {"framed line",
+         [](int n) { return QVector<fixture::Row>{polyRow(QStringLiteral("Linie%1").arg(n), 3, 1, 9)}; }, true},
+        {"hatched area",
+         [](int n) { return QVector<fixture::Row>{polyRow(QStringLiteral("Flaeche%1").arg(n), 1, 8, 0)}; }, true},
+        {"outlined area",
+         [](int n) { return QVector<fixture::Row>{polyRow(QStringLiteral("Flaeche%1").arg(n), 1, 1, -9)}; }, true},
+        {"rectangle",
+         [](int) { return QVector<fixture::Row>{row("Figur", "R", "F 1", 0, 0, 14, 612, 80, 80, 120, 90, 20)}; }},
+        {"transparent hatched rectangle",
+         [](int) { return QVector<fixture::Row>{row("Figur", "R", "F 3", 0, 0, 14, -300, 80, 80, 120, 90, 20)}; }},
+        {"ellipse",
+         [](int) { return QVector<fixture::Row>{row("Figur", "R", "F 8", 0, 0, 14, 412, 80, 80, 120, 90, 22)}; }},
+        {"grid square",
+         [](int) {
+             const QString plan = QStringLiteral("Plan") + QChar(31);
+             return QVector<fixture::Row>{row(plan, "A-1", "F 1", 40, 0, 15, 0, 100, 100, 40, 40, 16)};
+         }},
+    };
+    const fixture::Row next =
+        row(QStringLiteral("Next"), QStringLiteral("Danach"), QStringLiteral("Arial"), 12, 0, 14, 312, 560, 420, 0, 0, 0);
+    struct PenOf {
+        gdi::VbColor fore, fill;
+        int fillStyle, width, style, mode;
+        bool operator==(const PenOf&) const = default;
+    };
+    auto penOf = [](const gdi::Surface& s) {
+        return PenOf{s.ForeColor(), s.FillColor(), s.FillStyle(), s.DrawWidth(), s.DrawStyle(), s.DrawMode()};
+    };
+    // The two pictures of the framed text, and the map window's pen after them.
+    struct Pictures {
+        QImage exported, printed;
+        PenOf pen;
+    };
+    auto pictures = [&] {
+        Pictures p;
+        const PenOf before = penOf(::Map->surface());
+        const Shot e = exported();
+        p.exported = e.image.copy(e.rect(540, 400, 690, 450));
+        p.pen = penOf(::Map->surface());
+        EXPECT_TRUE(p.pen == before) << "width " << p.pen.width << " was " << before.width;
+        const Shot d = printed(false);
+        p.printed = d.image.copy(d.rect(540, 400, 690, 450));
+        return p;
+    };
+    // Hides (or shows) every row added so far but the header.
+    auto setShown = [](const QStringList& bookmarks, const QVector<int>& typs, bool shown) {
+        dao::Recordset& rs = doc::rsMapData;
+        for (int i = 0; i < bookmarks.size(); ++i) {
+            rs.setBookmark(bookmarks[i]);
+            rs.Edit();
+            rs.Fields(QStringLiteral("Typ")) = shown ? typs[i] : -1000;
+            rs.Update();
+        }
+    };
+    int n = 0;
+    for (const KindRows& k : kinds) {
+        SCOPED_TRACE(k.name);
+        ++n;
+        QVector<fixture::Row> rows = k.rows(n);
+        if (k.line)
+            pointTable(rows[0][0].toString(), {{40, 40}, {300, 60}, {250, 300}, {60, 250}});
+        rows << next;
+        addRows(rows);
+        // The bookmarks of the rows just added: the last ones of the table.
+        QStringList bookmarks;
+        QVector<int> typs;
+        dao::Recordset& rs = doc::rsMapData;
+        rs.MoveLast();
+        for (int i = 0; i < rows.size(); ++i) {
+            bookmarks.prepend(rs.Bookmark());
+            typs.prepend(rs.Fields(QStringLiteral("Typ")).Value().toInt());
+            rs.MovePrevious();
+        }
+        // The framed text alone: the kind's rows hidden.
+        setShown(bookmarks.mid(0, bookmarks.size() - 1), typs.mid(0, typs.size() - 1), false);
+        const Pictures alone = pictures();
+        setShown(bookmarks.mid(0, bookmarks.size() - 1), typs.mid(0, typs.size() - 1), true);
+        const Pictures after = pictures();
+        EXPECT_TRUE(after.exported == alone.exported) << "exported";
+        EXPECT_TRUE(after.printed == alone.printed) << "printed";
+        setShown(bookmarks, typs, false);
+    }
+}
