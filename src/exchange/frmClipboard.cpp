@@ -11,6 +11,7 @@
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/runtime/VbError.h"
+#include "platform/ui/FormGeometry.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/UiHost.h"
 
@@ -128,10 +129,18 @@ void frmClipboard::setPicture(const QImage& picture)
     imgBild->setPixmap(QPixmap::fromImage(picture_));
 }
 
-void frmClipboard::showPicture(const QImage& picture)
+void frmClipboard::showAtCorner()
 {
     show();
-    move(0, 0);  // again once shown: the frame's place is known now
+    // Again once shown, the frame's place known now; then below the main
+    // window's menu bar, as every window opens.
+    move(0, 0);
+    ui::keepOnScreen(this);
+}
+
+void frmClipboard::showPicture(const QImage& picture)
+{
+    showAtCorner();
     txtBox->hide();
     imgBild->show();
     setPicture(picture);
@@ -140,8 +149,7 @@ void frmClipboard::showPicture(const QImage& picture)
 
 void frmClipboard::showText(const QString& text)
 {
-    show();
-    move(0, 0);
+    showAtCorner();
     imgBild->hide();
     txtBox->show();
     txtBox->clear();

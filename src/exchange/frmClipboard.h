@@ -43,6 +43,9 @@ public:
     void showText(const QString& text);
     // The window's texts for what it holds ("Bild" or "Text").
     void setKind(const QString& kind);
+    // Shows the window at the screen's top-left corner, kept below the
+    // main window's head.
+    void showAtCorner();
 
     void btnInsert_Click();
     void btnReplace_Click();

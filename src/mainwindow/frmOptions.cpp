@@ -450,7 +450,10 @@ void frmOptions::optKoord_Click()
 void frmOptions::cmdPalChange_Click()
 {
     step([] { ::frmFarb->show(); });
-    step([] { ::frmFarb->move(0, 0); });
+    step([] {
+        ::frmFarb->move(0, 0);
+        ui::keepOnScreen(::frmFarb.get());
+    });
     step([] { ::frmFarb->btnPalette_Click(); });
 }
 

@@ -16,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWindow>
 
 #include <cmath>
 
@@ -379,6 +380,16 @@ void ControlDrag::paint(QPainter& painter) const
     painter.restore();
 }
 
+bool ControlDrag::forDragWindow(const QObject* receiver) const
+{
+    QWidget* own = m_.window();
+    if (const auto* w = qobject_cast<const QWidget*>(receiver))
+        return w->window() == own;
+    if (const auto* handle = qobject_cast<const QWindow*>(receiver))
+        return handle == own->windowHandle();
+    return false;
+}
+
 bool ControlDrag::eventFilter(QObject* watched, QEvent* event)
 {
     if (!grabbing_ || (!active() && !draining_))
@@ -390,8 +401,10 @@ bool ControlDrag::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     if (type == QEvent::KeyPress) {
-        // Esc ends the drag and goes no further: the window's keys never see it.
-        if (!active() || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
+        // Esc ends the drag and goes no further: the window's keys never see
+        // it. Esc meant for another window (a tool window holding the
+        // keyboard) is that window's.
+        if (!active() || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape || !forDragWindow(watched))
             return false;
         cancel();
         return true;

@@ -80,6 +80,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Whether a key sent to this receiver goes to the map's own window.
+    bool forDragWindow(const QObject* receiver) const;
 
 private:
     struct Saved {

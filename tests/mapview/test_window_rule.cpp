@@ -44,6 +44,7 @@
 #include "mainwindow/frmTipps.h"
 #include "mapview/frmBildZoom.h"
 #include "mapview/frmMapSize.h"
+#include "mapview/ControlDrag.h"
 #include "mapview/frmMoveObjects.h"
 #include "platform/runtime/App.h"
 #include "printing/PrintWindows.h"
@@ -133,6 +134,36 @@ bool mapWindowShown()
     return w->isVisible();
 }
 
+// The press that starts a drag of the text box, given to the main window
+// as the window system gives it.
+QPoint dragPoint()
+{
+    forms::Map& map = *::Map;
+    return map.mapTo(frmMDI.get(), map.Text2->geometry().center());
+}
+
+// The window is shown with the keyboard, then a drag begins on the map,
+// its button held.
+template <class F>
+void dragOnMapBehind(ui::FormRef<F>& ref)
+{
+    ref->show();
+    settle();
+    QTest::mousePress(frmMDI->windowHandle(), Qt::LeftButton, {}, dragPoint());
+    settle();
+    // The button held, the text box is dragged.
+    if (!::Map->drag().active())
+        ::Map->drag().begin(::Map->Text2, QPointF(4, 4));
+    EXPECT_TRUE(::Map->drag().active());
+}
+
+void endDragOnMap()
+{
+    if (QGuiApplication::mouseButtons() != Qt::NoButton)
+        QTest::mouseRelease(frmMDI->windowHandle(), Qt::LeftButton, {}, dragPoint());
+    settle();
+}
+
 template <class F>
 void openOn(const QString& id, ui::FormRef<F>& ref)
 {
@@ -187,6 +218,24 @@ const std::vector<RuledWindow>& ruledWindows()
               }),
         ruled("Malprogramm", ::frmMalprg, "Schließen"),
         ruled("Bild in der Zwischenablage", ::frmClipboard, ""),
+        // Placed at the corner once shown.
+        ruled("Text in der Zwischenablage", ::frmClipboard, "",
+              [] { ::frmClipboard->showText(QStringLiteral("Kirche")); }),
+        // Esc in the colour window while a drag of the text runs on the map.
+        {"Farbe beim Ziehen", [] { dragOnMapBehind(::frmFarb); },
+         []() -> QWidget* { return ::frmFarb.loaded() ? ::frmFarb.get() : nullptr; },
+         [] {
+             endDragOnMap();
+             ::frmFarb.unload(-1);
+         },
+         "", 0, true},
+        // Shown again from "Optionen": at the corner, below the menu bar.
+        ruled("Farbe aus den Optionen", ::frmFarb, "",
+              [] {
+                  ::frmOptions->show();
+                  ::frmOptions->cmdPalChange_Click();
+                  ::frmOptions.unload(-1);
+              }),
         ruled("Wegpunkte in die Karte importieren", ::frmWpImport, ""),
         ruled("Bitmap exportieren", ::dlgBMP, "Abbrechen"),
         ruled("GPS", ::frmGPS, ""),

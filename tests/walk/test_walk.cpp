@@ -503,6 +503,11 @@ RandomWalk::Step RandomWalk::menuStep()
                                             : item->Name();
     return {QStringLiteral("menu %1 \"%2\"").arg(name, item->text()), kOnlyLook.contains(item->Name()),
             [item] {
+                // The click that reaches the menu bar first ends a pop-up
+                // still open (a toolbar button's menu): a command never
+                // runs under one.
+                for (int i = 0; i < 8 && QApplication::activePopupWidget(); ++i)
+                    QApplication::activePopupWidget()->close();
                 if (item)
                     item->trigger();
             }};
