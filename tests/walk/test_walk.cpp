@@ -636,6 +636,23 @@ RandomWalk::Step RandomWalk::gridStep()
             }};
 }
 
+// A key pressed and released apart: the press may close the window, and the
+// window system sends no release to a window that is gone.
+void pressAndRelease(const QPointer<QWidget>& target, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    if (!target)
+        return;
+    if (QPointer<QWindow> w = target->windowHandle()) {
+        QTest::keyPress(w, key, modifiers);
+        if (w)
+            QTest::keyRelease(w, key, modifiers);
+    } else {
+        QTest::keyPress(target.data(), key, modifiers);
+        if (target)
+            QTest::keyRelease(target.data(), key, modifiers);
+    }
+}
+
 RandomWalk::Step RandomWalk::keyStep()
 {
     const Key& key = kKeys[pick(int(std::size(kKeys)))];
@@ -647,10 +664,7 @@ RandomWalk::Step RandomWalk::keyStep()
            [target, key] {
                if (!target)
                    return;
-               if (QWindow* w = target->windowHandle())
-                   QTest::keyClick(w, Qt::Key(key.key), key.modifiers);
-               else
-                   QTest::keyClick(target.data(), Qt::Key(key.key), key.modifiers);
+               pressAndRelease(target, Qt::Key(key.key), key.modifiers);
            }};
     if (key.key == Qt::Key_Escape && !key.modifiers && window != ::frmMDI.get() && isWalkableWindow(window)
         && !buttonsIn(window).isEmpty())
@@ -691,12 +705,7 @@ RandomWalk::Step RandomWalk::windowAction(QPointer<QWidget> window, bool inside,
             {Qt::Key_Escape, "Esc"}, {Qt::Key_Return, "Enter"}, {Qt::Key_F1, "F1"}};
         const auto [key, keyName] = keys[kind == 5 ? 0 : kind == 6 ? 1 : 2];
         Step s{QStringLiteral("%1 in %2").arg(QLatin1String(keyName), title), false, [window, key] {
-                   if (!window)
-                       return;
-                   if (QWindow* w = window->windowHandle())
-                       QTest::keyClick(w, key);
-                   else
-                       QTest::keyClick(window.data(), key);
+                   pressAndRelease(window, key, Qt::NoModifier);
                }};
         if (key == Qt::Key_Escape && !inside && window->isWindow() && !buttonsIn(window).isEmpty())
             s.escFrom = window;
