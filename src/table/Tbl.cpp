@@ -1013,6 +1013,7 @@ void Tbl::DBGrid1_MouseUp(int Button, QPoint pos)
         hideEditor();
         return;
     }
+    refusedShown_ = false;
     const auto failure = vb::attempt([&] {
         filling_ = true;
         editColumn_ = column;
@@ -1063,7 +1064,8 @@ void Tbl::closeEditorIfLeft()
 void Tbl::storeWaitingEdit()
 {
     // "Ok" is shown once the user typed: only then does a value wait.
-    if (taking_ || Text1->isHidden() || btnTake->isHidden())
+    // A value already refused and not corrected since is not offered again.
+    if (taking_ || refusedShown_ || Text1->isHidden() || btnTake->isHidden())
         return;
     takeEdit(true);
 }
@@ -1072,6 +1074,7 @@ void Tbl::Text1_Change()
 {
     if (filling_)
         return;
+    refusedShown_ = false;
     Info();
     btnTake->show();
     btnTake->raise();
@@ -1151,6 +1154,7 @@ bool Tbl::takeEdit(bool leaving)
             prompt_ += QStringLiteral(" Bitte korrigieren Sie den Wert.");
         if (leaving)
             hideEditor();
+        refusedShown_ = true;
         vb::MsgBox(prompt_, ui::vbExclamation, QStringLiteral("Fehler in der Tabelle"));
         taking_ = false;
         // The editor keeps the focus with the value selected, so the user

@@ -216,6 +216,7 @@ private:
     bool taking_ = false;  // btnTake writes the edited value
     int editColumn_ = 0;  // the column being edited in Text1
     QString editBookmark_;  // the row being edited in Text1
+    bool refusedShown_ = false;  // Text1 holds a value refused by a message, unchanged since
     bool filling_ = false;  // the window is filling Text1 itself
     QString prompt_;  // the text of the window's questions and messages
 };
