@@ -821,8 +821,12 @@ Tbl::Tbl()
     DBGrid1->KeysEditCells = false;
     DBGrid1->cellLocked = [this](int row, int column) { return idLocked(row, column); };
     // The editor belongs to the row it was opened on: another row chosen
-    // closes it (a click's release opens it again on the new cell).
-    connect(DBGrid1, &table::DBGrid::rowChosen, this, [this] { hideEditor(); });
+    // stores its typing there and closes it (a click's release opens it
+    // again on the new cell).
+    connect(DBGrid1, &table::DBGrid::rowChosen, this, [this] {
+        storeWaitingEdit();
+        hideEditor();
+    });
     connect(DBGrid1, &table::DBGrid::rowChosen, this, &Tbl::DBGrid1_SelChange);
 
     Text1 = new QLineEdit(this);
@@ -1007,10 +1011,14 @@ void Tbl::DBGrid1_MouseUp(int Button, QPoint pos)
     const int column = view->columnAt(pos.x());
     const int row = view->rowAt(pos.y());
     // Below the last row or right of the last column there is no cell to edit.
+    // Typing waiting for the cell left is stored before the editor opens
+    // on the new one.
+    storeWaitingEdit();
     if (column < 0 || row < 0) {
         hideEditor();
         return;
     }
+    refusedShown_ = false;
     const auto failure = vb::attempt([&] {
         filling_ = true;
         editColumn_ = column;
@@ -1054,13 +1062,24 @@ void Tbl::closeEditorIfLeft()
     const QWidget* focus = QApplication::focusWidget();
     if (!focus || focus == Text1 || focus == btnTake || focus->window() != Text1->window())
         return;
+    storeWaitingEdit();
     hideEditor();
+}
+
+void Tbl::storeWaitingEdit()
+{
+    // "Ok" is shown once the user typed: only then does a value wait.
+    // A value already refused and not corrected since is not offered again.
+    if (taking_ || refusedShown_ || Text1->isHidden() || btnTake->isHidden())
+        return;
+    takeEdit(true);
 }
 
 void Tbl::Text1_Change()
 {
     if (filling_)
         return;
+    refusedShown_ = false;
     Info();
     btnTake->show();
     btnTake->raise();
@@ -1088,6 +1107,11 @@ bool Tbl::idLocked(int row, int column) const
 
 void Tbl::btnTake_Click()
 {
+    takeEdit(false);
+}
+
+bool Tbl::takeEdit(bool leaving)
+{
     dao::Recordset rs = Data1->recordset();
     if (editColumn_ == 0) {
         QString id;
@@ -1099,11 +1123,15 @@ void Tbl::btnTake_Click()
         if (namesPointTable(id)) {
             hideEditor();
             vb::MsgBox(vb::LoadResString(782), ui::vbInformation, vb::LoadResString(784));
-            return;
+            return false;
         }
     }
     // The value goes into the row the editor was opened on, even when the
     // grid's current row moved since.
+    // Leaving, the row the user went on to stays the current one.
+    QString back;
+    if (leaving)
+        vb::ignoreErrors([&] { back = rs.Bookmark(); });
     taking_ = true;
     const auto failure = vb::attempt([&] {
         if (!editBookmark_.isEmpty())
@@ -1112,8 +1140,11 @@ void Tbl::btnTake_Click()
         rs.Fields(editColumn_).setValue(Text1->text());
         rs.Update();
     });
-    if (failure) {
+    if (failure)
         vb::ignoreErrors([&] { rs.CancelUpdate(); });
+    if (!back.isEmpty() && back != editBookmark_)
+        vb::ignoreErrors([&] { rs.setBookmark(back); });
+    if (failure) {
         QString column;
         vb::ignoreErrors([&] { column = DBGrid1->columnCaption(editColumn_); });
         prompt_ = QStringLiteral("Der Wert kann nicht in die Spalte '") + column
@@ -1122,22 +1153,28 @@ void Tbl::btnTake_Click()
         // Only a value the column refuses can be corrected; a full disk or a
         // replaced file cannot.
         const int n = failure->number();
-        if (n == dao::err::FieldTooSmall || n == dao::err::TypeConversion || n == table::DBGrid::kWrongDataType)
+        // The user leaving the editor cannot correct it there.
+        if (!leaving
+            && (n == dao::err::FieldTooSmall || n == dao::err::TypeConversion || n == table::DBGrid::kWrongDataType))
             prompt_ += QStringLiteral(" Bitte korrigieren Sie den Wert.");
+        if (leaving)
+            hideEditor();
+        refusedShown_ = true;
         vb::MsgBox(prompt_, ui::vbExclamation, QStringLiteral("Fehler in der Tabelle"));
         taking_ = false;
         // The editor keeps the focus with the value selected, so the user
         // corrects it at once; going on elsewhere closes it.
-        if (Text1->isVisible()) {
+        if (!leaving && Text1->isVisible()) {
             Text1->setFocus(Qt::OtherFocusReason);
             Text1->selectAll();
         }
-        return;
+        return false;
     }
     taking_ = false;
     hideEditor();
     showEditedEntry(*this, editBookmark_);
     Tag = QStringLiteral("Dirty");
+    return true;
 }
 
 void Tbl::DBGrid1_SelChange(int row)

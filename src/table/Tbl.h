@@ -175,6 +175,11 @@ public:
     void DBGrid1_Error(int DataError, const QString& description, int& Response);
     void Text1_Change();
     void btnTake_Click();
+    // Typing waiting in the cell editor is written into the row it was
+    // typed for before the user goes on (another row, another cell, the
+    // map); a refused value is named in a message, and the row keeps its
+    // value.
+    void storeWaitingEdit();
     // The ID of a line, an area or a figure names its point table: no edit
     // in the table may change it.
     bool idLocked(int row, int column) const;
@@ -204,10 +209,14 @@ private:
     // The editor closes once the focus went to another control of the main
     // window (the user goes on elsewhere).
     void closeEditorIfLeft();
+    // Writes the editor's value into its own row; false when refused (told
+    // in a message). Leaving, the editor closes either way.
+    bool takeEdit(bool leaving);
     bool data1Visible_ = true;
     bool taking_ = false;  // btnTake writes the edited value
     int editColumn_ = 0;  // the column being edited in Text1
     QString editBookmark_;  // the row being edited in Text1
+    bool refusedShown_ = false;  // Text1 holds a value refused by a message, unchanged since
     bool filling_ = false;  // the window is filling Text1 itself
     QString prompt_;  // the text of the window's questions and messages
 };

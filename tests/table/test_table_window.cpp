@@ -620,6 +620,83 @@ TEST_F(ThreeTexts, AnEditedTextShowsOnTheMapAtOnce)
     EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join(u'|').toStdString();
 }
 
+// A road by which the user goes on from the cell editor: another row (a
+// cell, its record selector, the arrow keys), another cell of the same row,
+// the map.
+struct LeavingCase {
+    const char* name;
+    int column;  // the edited column of Birke's row
+    const char* typed;  // added at the end of the cell's value
+    std::function<void()> leave;
+    bool refused;  // the column refuses the value: a message, the row unchanged
+};
+
+void PrintTo(const LeavingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LeavingTheCellEditor : public ThreeTexts, public ::testing::WithParamInterface<LeavingCase> {};
+
+// Typing waiting in the cell editor is written into its own row when the
+// user goes on, never into the row gone on to and never lost; a value the
+// column refuses is named in a message and leaves the row as it was.
+TEST_P(LeavingTheCellEditor, StoresTheTypingIntoItsOwnRow)
+{
+    const LeavingCase& c = GetParam();
+    tableInFront();
+    const QStringList before = mapRows(mdb);
+    clickCell(2, c.column);
+    ASSERT_TRUE(Tbl->Text1->isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), Tbl->Text1);
+    QTest::keyClick(Tbl->Text1, Qt::Key_End);
+    QTest::keyClicks(Tbl->Text1, QString::fromUtf8(c.typed));
+    if (c.refused)
+        testenv::host().answerMessage(vbOK);
+
+    c.leave();
+    QCoreApplication::processEvents();
+
+    QStringList expected = before;
+    if (!c.refused) {
+        QStringList cells = expected[2].split(QLatin1Char('|'));
+        cells[c.column] += QString::fromUtf8(c.typed);
+        expected[2] = cells.join(QLatin1Char('|'));
+    }
+    EXPECT_EQ(mapRows(mdb), expected);
+    const QStringList messages = testenv::host().messages();
+    if (c.refused) {
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Der Wert kann nicht in die Spalte '")))
+            << messages[0].toStdString();
+        EXPECT_TRUE(messages[0].endsWith(QStringLiteral("Der Eintrag bleibt unverändert.")))
+            << messages[0].toStdString();
+    } else {
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+        EXPECT_EQ(Tbl->Tag, QStringLiteral("Dirty"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, LeavingTheCellEditor,
+    ::testing::Values(LeavingCase{"AnotherRowsCell", 1, "X", [] { clickCell(1, 2); }, false},
+                      LeavingCase{"AnotherRowsSelector", 1, "X", [] { clickSelector(3); }, false},
+                      LeavingCase{"ArrowKeyUp", 1, "X",
+                                  [] {
+                                      view()->setFocus();
+                                      QTest::keyClick(view(), Qt::Key_Up);
+                                  },
+                                  false},
+                      LeavingCase{"SameRowsOtherCell", 1, "X", [] { clickCell(2, 2); }, false},
+                      LeavingCase{"TheMap", 1, "X",
+                                  [] {
+                                      const QPoint beside = Map->mapTo(&*frmMDI, QPoint(20, 20));
+                                      QTest::mouseClick(frmMDI->windowHandle(), Qt::LeftButton, {}, beside);
+                                  },
+                                  false},
+                      LeavingCase{"RefusedByTheColumn", 3, "abc", [] { clickCell(1, 1); }, true}),
+    [](const ::testing::TestParamInfo<LeavingCase>& info) { return std::string(info.param.name); });
+
 // Many rows: the grid scrolls.
 class LongTable : public TableTest {
 protected:
