@@ -17,6 +17,8 @@
 #include "platform/ui/UiHost.h"
 #include "table/Tbl.h"
 
+#include <QApplication>
+
 namespace exchange {
 
 void Open_Quelldatei()
@@ -99,6 +101,21 @@ void Fill_EntrySheet(sheet::Worksheet& ws, dao::Recordset& rs)
     }
 }
 
+namespace {
+
+// The main window moved under the program's other windows: each is kept
+// clear of its new head again.
+void keepOthersClearOfTheMainWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != ::frmMDI.get() && w->isVisible() && !w->isMinimized() &&
+            (w->windowType() == Qt::Window || w->windowType() == Qt::Tool || w->windowType() == Qt::Dialog))
+            ui::keepOnScreen(w);
+    }
+}
+
+}  // namespace
+
 void Place_MainWindowLeft()
 {
     forms::frmMDI* mdi = ::frmMDI.get();
@@ -107,6 +124,7 @@ void Place_MainWindowLeft()
     ui::setFormLeft(mdi, 0);
     ui::setFormHeight(mdi, mdi->maxHeight);
     ui::setFormWidth(mdi, ui::screenWidthTwips(mdi) / 2.0);
+    keepOthersClearOfTheMainWindow();
 }
 
 MainWindowPlace MainWindowPlace::now()
@@ -122,6 +140,7 @@ void MainWindowPlace::restore() const
     if (normal.isValid())
         mdi->setGeometry(normal);
     ui::setWindowState(mdi, state);
+    keepOthersClearOfTheMainWindow();
 }
 
 namespace {

@@ -381,3 +381,26 @@ TEST_F(ColumnExchange, ClosingGivesTheMainWindowBackItsPlace)
         EXPECT_EQ(mdi->normalGeometry(), normal);
     }
 }
+
+// Making room moves the main window under the program's other windows (a
+// minimised one comes back at the screen's top): each is kept clear of its
+// head again, as when it was shown.
+TEST_F(ColumnExchange, OtherWindowsStayClearOfTheMainWindowThatMadeRoom)
+{
+    forms::frmMDI* mdi = ::frmMDI.get();
+    openMap({header(), entry("T1", "Eiche")});
+    ui::setWindowState(mdi, ui::vbNormal);
+    mdi->setGeometry(QRect(40, 300, 1100, 400));
+    ui::setWindowState(mdi, ui::vbMinimized);
+    QWidget tool(nullptr, Qt::Tool);
+    tool.resize(200, 120);
+    tool.move(100, 0);
+    tool.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(tool.frameGeometry().top(), 0);
+    ::frmMDI->mnuExChangeXL->runCommand();
+    ASSERT_TRUE(::frmXL_Col_Exchg.loaded());
+    const QWidget* bar = mdi->menuWidget();
+    EXPECT_GE(tool.frameGeometry().top(), bar->mapToGlobal(QPoint(0, bar->height())).y());
+    ::frmXL_Col_Exchg.unload();
+}
