@@ -15,8 +15,8 @@
 #include "mapview/Map.h"
 #include "platform/gdi/DrawTarget.h"
 #include "platform/gdi/Surface.h"
-#include "platform/runtime/Cp1252.h"
 #include "printing/PageValues.h"
+#include "support/ExampleCalibration.h"
 #include "support/Shots.h"
 
 #include <QCoreApplication>
@@ -37,29 +37,7 @@ const QString kExamples = QStringLiteral(VK_BIN_DIR "/Beispiele");
 
 void writeCal(const QString& path, const QStringList& lines)
 {
-    QByteArray bytes;
-    for (const QString& l : lines)
-        bytes += vb::cp1252::encode(l) + "\r\n";
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
-// A UTM grid of 1 km at 4 m per pixel, turned by tan 0.0125.
-QStringList metricCal()
-{
-    return {QStringLiteral("ID = UTM - Koordinaten für Karte: Karte.bmp"),
-            QStringLiteral("Grid = UTM Zone:32 Mittelmeridian:9 D:ETRS 89 R: 496000 H: 5326000"),
-            QStringLiteral("Inclin =  .0125"), QStringLiteral("Gwidth =  1000"), QStringLiteral("Div =  1000"),
-            QStringLiteral("nLabel =  1"), QStringLiteral("Font = Arial Sz = 8\r"), QStringLiteral("VG = 12"),
-            QStringLiteral("HG = 15"), QStringLiteral("RA = 1"), QStringLiteral("Xmap = 200"),
-            QStringLiteral("Ymap = 150"), QStringLiteral("Xline = 250"), QStringLiteral("Yline = 250"),
-            QStringLiteral("PixPerMeter = .25"), QStringLiteral("Typ = 15"), QStringLiteral("LnStil = 0"),
-            QStringLiteral("Transparenz =Wahr"), QStringLiteral("Points of Reference:"),
-            QStringLiteral("i                xUTM             yUTM          xPix        yPix"),
-            QStringLiteral("0 ; 496500 ; 5326700 ;   323 ;    87"), QStringLiteral("1 ; 497500 ; 5325700 ;   573 ;   337"),
-            QStringLiteral("2 ; 000000 ; 0000000 ; 00000 ; 00000"), QStringLiteral("3 ; 000000 ; 0000000 ; 00000 ; 00000"),
-            QStringLiteral("END")};
+    ASSERT_TRUE(testenv::writeCalibration(path, lines));
 }
 
 // Meridians 9.50°, 9.55°, 9.60° leaning to the east, parallels 50.60°,
@@ -139,7 +117,7 @@ TEST_P(GridScreenshot, TheExampleMapShowsItsGrid)
             ASSERT_TRUE(QFile::copy(kExamples + QStringLiteral("/Karte.bmp"), map));
         }
     }
-    writeCal(maps + QStringLiteral("/Karte.cal"), metric ? metricCal() : geographicCal());
+    writeCal(maps + QStringLiteral("/Karte.cal"), metric ? testenv::exampleUtmCalibration() : geographicCal());
     frmMDI->resize(1280, 860);
     frmMDI->show();
     ASSERT_EQ(doc::Open_Karte(map), doc::OpenResult::Opened);
@@ -176,7 +154,7 @@ TEST(ExampleCoordinates, ATypedPositionIsShownOnTheMap)
     for (const char* name : {"Karte.bmp", "Karte.MDB", "Karte.cal"})
         QFile::remove(maps + QLatin1Char('/') + QLatin1String(name));
     ASSERT_TRUE(QFile::copy(kExamples + QStringLiteral("/Karte.bmp"), map));
-    writeCal(maps + QStringLiteral("/Karte.cal"), metricCal());
+    writeCal(maps + QStringLiteral("/Karte.cal"), testenv::exampleUtmCalibration());
     frmMDI->resize(1280, 860);
     frmMDI->move(0, 0);
     frmMDI->show();

@@ -16,10 +16,10 @@
 #include "mapview/TextBox.h"
 #include "mapview/Zoom.h"
 #include "platform/gdi/Surface.h"
-#include "platform/runtime/Cp1252.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/TestUiHost.h"
+#include "support/ExampleCalibration.h"
 #include "table/Tbl.h"
 
 #include <QCoreApplication>
@@ -39,23 +39,6 @@ namespace {
 
 const QString kExampleFolder = QStringLiteral(VK_BIN_DIR "/Beispiele");
 const QString kAdjustDemo = QStringLiteral("Demo_5_Text_justieren.MDB");
-
-// A metric calibration of the example map: 4 m a pixel.
-QStringList metricCalibration()
-{
-    return {QStringLiteral("ID = UTM - Koordinaten für Karte: Karte.bmp"),
-            QStringLiteral("Grid = UTM Zone:32 Mittelmeridian:9 D:ETRS 89 R: 496000 H: 5326000"),
-            QStringLiteral("Inclin =  .0125"), QStringLiteral("Gwidth =  1000"), QStringLiteral("Div =  1000"),
-            QStringLiteral("nLabel =  1"), QStringLiteral("Font = Arial Sz = 8\r"), QStringLiteral("VG = 12"),
-            QStringLiteral("HG = 15"), QStringLiteral("RA = 1"), QStringLiteral("Xmap = 200"),
-            QStringLiteral("Ymap = 150"), QStringLiteral("Xline = 250"), QStringLiteral("Yline = 250"),
-            QStringLiteral("PixPerMeter = .25"), QStringLiteral("Typ = 15"), QStringLiteral("LnStil = 0"),
-            QStringLiteral("Transparenz =Wahr"), QStringLiteral("Points of Reference:"),
-            QStringLiteral("i                xUTM             yUTM          xPix        yPix"),
-            QStringLiteral("0 ; 496500 ; 5326700 ;   323 ;    87"), QStringLiteral("1 ; 497500 ; 5325700 ;   573 ;   337"),
-            QStringLiteral("2 ; 000000 ; 0000000 ; 00000 ; 00000"), QStringLiteral("3 ; 000000 ; 0000000 ; 00000 ; 00000"),
-            QStringLiteral("END")};
-}
 
 // The forms the demo lacks: a Typ 7 text and turned texts with a bubble and
 // an angled line, each with its foot.
@@ -128,12 +111,8 @@ protected:
         addMoreForms(demo, pond);
         metric = QLatin1String(GetParam()) == QLatin1String("MetricMap");
         if (metric) {
-            QByteArray bytes;
-            for (const QString& line : metricCalibration())
-                bytes += vb::cp1252::encode(line) + "\r\n";
-            QFile cal(folder.path() + QStringLiteral("/Karte.cal"));
-            ASSERT_TRUE(cal.open(QIODevice::WriteOnly));
-            cal.write(bytes);
+            ASSERT_TRUE(testenv::writeCalibration(folder.path() + QStringLiteral("/Karte.cal"),
+                                                  testenv::exampleUtmCalibration()));
         }
         frmMDI->resize(QSize(1200, 900));
         frmMDI->show();
