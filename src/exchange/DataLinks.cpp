@@ -17,7 +17,6 @@
 #include "platform/ui/UiHost.h"
 #include "table/Tbl.h"
 
-#include <QApplication>
 
 namespace exchange {
 
@@ -101,21 +100,6 @@ void Fill_EntrySheet(sheet::Worksheet& ws, dao::Recordset& rs)
     }
 }
 
-namespace {
-
-// The main window moved under the program's other windows: each is kept
-// clear of its new head again.
-void keepOthersClearOfTheMainWindow()
-{
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w != ::frmMDI.get() && w->isVisible() && !w->isMinimized() &&
-            (w->windowType() == Qt::Window || w->windowType() == Qt::Tool || w->windowType() == Qt::Dialog))
-            ui::keepOnScreen(w);
-    }
-}
-
-}  // namespace
-
 void Place_MainWindowLeft()
 {
     forms::frmMDI* mdi = ::frmMDI.get();
@@ -124,7 +108,8 @@ void Place_MainWindowLeft()
     ui::setFormLeft(mdi, 0);
     ui::setFormHeight(mdi, mdi->maxHeight);
     ui::setFormWidth(mdi, ui::screenWidthTwips(mdi) / 2.0);
-    keepOthersClearOfTheMainWindow();
+    // The main window moved under the other windows: they keep clear of its head.
+    ui::keepWindowsOver(mdi);
 }
 
 MainWindowPlace MainWindowPlace::now()
@@ -140,7 +125,7 @@ void MainWindowPlace::restore() const
     if (normal.isValid())
         mdi->setGeometry(normal);
     ui::setWindowState(mdi, state);
-    keepOthersClearOfTheMainWindow();
+    ui::keepWindowsOver(mdi);
 }
 
 namespace {

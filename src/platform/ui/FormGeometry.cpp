@@ -271,6 +271,15 @@ bool keepOnScreen(QWidget* window)
     return true;
 }
 
+void keepWindowsOver(QMainWindow* main)
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != main && w->isVisible() && !w->isMinimized() && w->windowType() != Qt::Popup &&
+            mainWindowUnder(w) == main)
+            keepOnScreen(w);
+    }
+}
+
 int titleWidth(const QWidget* window)
 {
     // The window manager writes the caption in the desktop's font, not in a

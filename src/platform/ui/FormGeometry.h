@@ -8,6 +8,7 @@
 #include <QSize>
 
 class QMdiArea;
+class QMainWindow;
 class QWidget;
 
 namespace ui {
@@ -61,6 +62,9 @@ QRect workArea(QWidget* window);
 // area of its screen (the screen without panels and task bars); a window
 // larger than the area keeps its top-left corner in it. True when it moved.
 bool keepOnScreen(QWidget* window);
+// The same for every shown top-level window over that main window, after a
+// command moved the main window itself under them.
+void keepWindowsOver(QMainWindow* main);
 
 // Keeps a top-level window within that area from now on: whenever it is
 // shown or grows, and once more a moment after it was shown, when the window
