@@ -4,6 +4,7 @@
 #include "analysis/ReportText.h"
 #include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
+#include "document/TypCode.h"
 #include "entries/Palette.h"
 #include "exchange/ResultWorkbook.h"
 #include "mapview/Map.h"
@@ -91,13 +92,10 @@ int sectionOf(const QString& id, int typ)
 {
     if (id.startsWith(QLatin1Char('-')))
         return 3;
-    if (typ >= 0 && typ <= 3)
-        return 1;
-    if ((typ >= 100 && typ <= 103) || (typ >= 200 && typ <= 203))
-        return 2;
-    if ((typ >= -3 && typ <= -1) || (typ >= -103 && typ <= -100) || (typ >= -203 && typ <= -200))
-        return 4;
-    return 0;
+    const doc::TypCode t = doc::readTyp(typ);
+    if (!doc::isTextKind(t.kind))
+        return 0;
+    return t.hidden ? 4 : t.marked ? 2 : 1;
 }
 
 const char* const kHeadings[] = {"", "", " markierte", " nicht aktivierbare", " ausgeblendete (=unsichtbare)"};

@@ -7,6 +7,7 @@
 #include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "document/TextHelpers.h"
+#include "document/TypCode.h"
 #include "entries/EntryAttributes.h"
 #include "entries/LinesAreas.h"
 #include "exchange/NotePad.h"
@@ -423,7 +424,7 @@ void Calc_Flaechen_Txt()
     step([&] {
         id = rs.Fields("ID").Value().toString();
         eintrag = rs.Fields("Eintrag").Value().toString();
-        typ = std::abs(wholeValue(rs.Fields("Typ").Value()));
+        typ = doc::showTyp(wholeValue(rs.Fields("Typ").Value()));
     });
     step([&] { path = reportFile(QStringLiteral("Flaechen.stk")); });
     if (step.left())

@@ -2,6 +2,7 @@
 
 #include "analysis/ScaleEntry.h"
 #include "document/EntryDatabase.h"
+#include "document/TypCode.h"
 #include "entries/LinesAreas.h"
 #include "mapview/Handles.h"
 #include "mapview/Map.h"
@@ -162,7 +163,7 @@ void Calc_Figur(const QString& id, std::int32_t& area, double& areaInUnits, std:
     double w = 0, h = 0;
     step([&] {
         const dao::Recordset& rs = doc::rsMapData;
-        t = std::abs(int(rs.Fields("Typ").Value().toInt()));
+        t = doc::showTyp(rs.Fields("Typ").Value().toInt());
         w = rs.Fields("Xline").Value().toDouble();
         h = rs.Fields("Yline").Value().toDouble();
     });

@@ -5,6 +5,7 @@
 #include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "document/TextHelpers.h"
+#include "document/TypCode.h"
 #include "entries/FieldValues.h"
 #include "exchange/NotePad.h"
 #include "exchange/NoteText.h"
@@ -36,8 +37,8 @@ namespace {
 // The texts, symbols and pictures, also marked ones.
 bool participates(int typ)
 {
-    const int kind = typ >= 200 ? typ - 200 : typ >= 100 ? typ - 100 : typ;
-    return typ >= 0 && (kind == 0 || kind == 1 || kind == 2 || kind == 3 || kind == 5);
+    const doc::TypCode t = doc::readTyp(typ);
+    return !t.hidden && (doc::isTextKind(t.kind) || t.kind == doc::TypBild);
 }
 
 // The ordering of the neighbours: distance, then list order among equals.

@@ -5,6 +5,7 @@
 #include "analysis/ScaleEntry.h"
 #include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
+#include "document/TypCode.h"
 #include "exchange/NotePad.h"
 #include "exchange/NoteText.h"
 #include "mapview/Map.h"
@@ -18,8 +19,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTextEdit>
-
-#include <cstdlib>
 
 namespace analysis {
 
@@ -50,25 +49,23 @@ double mmToPixels(double mm)
 
 void countOverviewRow(OverviewCounts& c, int typ, const QString& id)
 {
-    const int a = std::abs(typ);
-    const int hidden = typ < 0 ? 1 : 0;
-    const bool marked = a >= 100;
-    const int kind = a >= 200 ? a - 200 : a >= 100 ? a - 100 : a;
+    const doc::TypCode t = doc::readTyp(typ);
+    const int hidden = t.hidden ? 1 : 0;
     int* row = nullptr;
-    if (kind >= 0 && kind <= 3)
+    if (doc::isTextKind(t.kind))
         row = c.texts;
-    else if (kind == 5)
+    else if (t.kind == doc::TypBild)
         row = c.pictures;
-    else if (kind >= 20 && kind <= 23)
+    else if (doc::isFigureKind(t.kind))
         row = c.figures;
     if (row) {
         ++row[hidden];
-        if (marked)
+        if (t.marked)
             ++row[2];
         return;
     }
     // Lines and areas count only unmarked; an ID may name both.
-    if (a == 4 || a == 40) {
+    if (doc::isPolyKind(t.kind) && !t.marked) {
         if (id.contains(QLatin1String("Flaeche")))
             ++c.areas[hidden];
         if (id.contains(QLatin1String("Linie")))

@@ -1,4 +1,5 @@
 #include "document/MapScale.h"
+#include "document/TypCode.h"
 
 #include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
@@ -142,7 +143,7 @@ void Read_Massstab()
             const int t = std::abs(raw);
             if (t == EntryType::TypMassstab)
                 readScaleBar(rs, map);
-            else if (t >= 100)
+            else if (doc::typMarked(raw))
                 ++marked;
             // A marked square counts as the grid's first row too (a marked
             // header row, 117, does not); it still counts as marked.
@@ -151,7 +152,7 @@ void Read_Massstab()
             if (gridRow && !gridSquareSeen) {
                 gridSquareSeen = true;
                 const int ymap = entries::int16Of(field(rs, "Ymap"));
-                map.Planqadr = raw < 0 ? -ymap : ymap;
+                map.Planqadr = doc::typHidden(raw) ? -ymap : ymap;
                 mdi.mnuRasterAktiv->Tag = QStringLiteral("1");
             }
         });

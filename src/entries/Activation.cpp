@@ -3,6 +3,7 @@
 #include "analysis/MeasureWindows.h"
 #include "document/EntryDatabase.h"
 #include "document/MapDocument.h"
+#include "document/TypCode.h"
 #include "entries/BoxColours.h"
 #include "entries/EntryAttributes.h"
 #include "entries/EntryCommands.h"
@@ -564,7 +565,7 @@ void Activation::footPointStep(int kind, QWidget* control)
 
 int activationKind(int typ)
 {
-    return std::abs(typ) % 100;
+    return doc::typKind(typ);
 }
 
 void Activate_Rect()

@@ -2,6 +2,7 @@
 
 #include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
+#include "document/TypCode.h"
 #include "entries/EntryCommands.h"
 #include "entries/FieldValues.h"
 #include "entries/MarkedGroup.h"
@@ -58,7 +59,7 @@ void alignEdges(int nMode, const QString& reference)
         edge = vb::CInt(double(edge) + extent(doc::rsTyp(), horizontal));
     for (rs().MoveFirst(); !rs().Eof(); rs().MoveNext()) {
         const int t = doc::rsTyp();
-        if (t < 100 || t > 199)
+        if (!doc::typMarked(t) || doc::typReference(t))
             continue;
         int value = edge;
         if (farEdge)
@@ -78,7 +79,7 @@ void spaceEvenly(const QString& reference)
     QVector<int> places;
     places.reserve(10);
     for (rs().MoveFirst(); !rs().Eof(); rs().MoveNext()) {
-        if (doc::rsTyp() < 100)
+        if (!doc::typMarked(doc::rsTyp()))
             continue;
         const int y = rs().Fields("Ymap").Value().toInt();
         high = std::max(high, y);
@@ -90,7 +91,7 @@ void spaceEvenly(const QString& reference)
     std::sort(places.begin(), places.end());
     const int step = vb::CInt(static_cast<double>(high - low) / static_cast<double>(places.size() - 1));
     for (rs().MoveFirst(); !rs().Eof(); rs().MoveNext()) {
-        if (doc::rsTyp() < 100)
+        if (!doc::typMarked(doc::rsTyp()))
             continue;
         const int y = rs().Fields("Ymap").Value().toInt();
         if (y == high || y == low)
@@ -115,7 +116,7 @@ void Eintraege_Justieren(int nMode)
 
         QString reference;
         for (rs().MoveFirst(); !rs().Eof(); rs().MoveNext()) {
-            if (doc::rsTyp() >= 200) {
+            if (doc::typReference(doc::rsTyp())) {
                 reference = rs().Bookmark();
                 break;
             }

@@ -12,6 +12,7 @@
 
 #include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
+#include "document/TypCode.h"
 #include "entries/LinesAreas.h"
 #include "entries/PropertyWindows.h"
 #include "mainwindow/MenuStates.h"
@@ -67,8 +68,8 @@ bool step(const std::function<void()>& fn, bool endOnFailure = false)
 // Lines, areas and figures (grid squares' figures included) keep their ID.
 bool assignable(int typ)
 {
-    const int kind = std::abs(typ) % 100;
-    return kind != 4 && kind != 40 && (kind < 20 || kind > 25);
+    const int kind = doc::typKind(typ);
+    return !doc::isPolyKind(kind) && (kind < doc::TypRechteck || kind > 25);
 }
 
 // Writes the assignment into the current row's ID.
@@ -114,7 +115,7 @@ void assignMarked(const QString& target, QString name)
     if (!step([&] {
             for (rs().MoveFirst(); !rs().Eof(); rs().MoveNext()) {
                 const int t = doc::rsTyp();
-                if (t >= 100 && assignable(t))
+                if (doc::typMarked(t) && assignable(t))
                     ++count;
             }
         }, true))
@@ -146,7 +147,7 @@ void assignMarked(const QString& target, QString name)
             break;
         ended = !step([&] {
             const int t = doc::rsTyp();
-            if (t >= 100 && assignable(t)) {
+            if (doc::typMarked(t) && assignable(t)) {
                 assignCurrent(target);
                 ++written;
             }

@@ -4,6 +4,7 @@
 #include "common/StyleFields.h"
 #include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
+#include "document/TypCode.h"
 #include "entries/BoxColours.h"
 #include "entries/EntryAttributes.h"
 #include "entries/EntryCommands.h"
@@ -888,13 +889,13 @@ void frmFarb::frmFarb_Caption()
         QString eintrag = textOf("Eintrag");
         const auto head = [&] { return eintrag.size() > 15 ? eintrag.left(15) + QStringLiteral(" ...") : eintrag; };
         const auto tail = [&] { return eintrag.size() > 15 ? QStringLiteral("...") + eintrag.right(15) : eintrag; };
-        const bool text = (typ >= 0 && typ <= 3) || (typ >= 100 && typ <= 103) || (typ >= 200 && typ <= 203);
+        const bool text = doc::isShownText(typ);
         // With its entry no longer active (a click beside) the window names
         // no entry rather than the one it was opened for.
         const QString none = QStringLiteral(" Farbe für: Kein Objekt ausgewählt");
         if (text) {
             setWindowTitle(text2Visible() ? QStringLiteral(" Farbe für Text: ") + head() : none);
-        } else if (typ == 5 || typ == -5 || typ == 105 || typ == 205) {
+        } else if (doc::typKind(typ) == doc::TypBild) {
             if (!imageVisible()) {
                 setWindowTitle(none);
                 return;

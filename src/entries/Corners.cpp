@@ -1,6 +1,7 @@
 #include "entries/Corners.h"
 
 #include "document/EntryDatabase.h"
+#include "document/TypCode.h"
 #include "entries/FieldValues.h"
 #include "entries/LinesAreas.h"
 #include "mainwindow/frmMDI.h"
@@ -36,8 +37,7 @@ void Toggle_Kanten()
         }
         // Only a line or area has vertices to draw: another row would be
         // taken for a line whose point table is missing.
-        const int base = typ >= 100 ? typ % 100 : typ;
-        if (base == 4 || base == 40)
+        if (doc::isPolyKind(doc::unmarkTyp(typ)))
             Draw_Poly(true, 3);
         mapview::Redraw_Map();
     });

@@ -3,6 +3,7 @@
 #include "analysis/MeasureWindows.h"
 #include "document/EntryDatabase.h"
 #include "document/MapScale.h"
+#include "document/TypCode.h"
 #include "entries/FieldValues.h"
 #include "entries/FontCode.h"
 #include "entries/LineAreaWindows.h"
@@ -98,13 +99,13 @@ void Deletion::run()
     }
     if (!readActiveRow())
         return;
-    if (row_.n >= 100) {
+    if (doc::typMarked(row_.n)) {
         if (target_ == DeleteTarget::Active) {
             // A marked entry goes with all marked entries, after their own question.
             Delete_Markierte();
             return;
         }
-        row_.n %= 100;
+        row_.n = doc::typKind(row_.n);
     }
 
     bool yes = row_.eintrag == QLatin1String("Entwurf");
@@ -153,8 +154,7 @@ Deletion::Went Deletion::inPlaceControls()
             rs.setBookmark(m.Lesezeichen);
             n = int16Of(rs.Fields("Typ").Value());
         });
-        if (n > 100)
-            n %= 100;
+        n = doc::unmarkTyp(n);
         return isLineOrArea(n) || n == 16 || n >= 20 ? Went::On : Went::ToEnd;
     }
     if (!m.imgBild->isHidden())

@@ -5,6 +5,7 @@
 
 #include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
+#include "document/TypCode.h"
 #include "entries/FieldValues.h"
 #include "gridsquares/RasterMenus.h"
 #include "mainwindow/MenuStates.h"
@@ -27,10 +28,10 @@ bool deleteMarkedRows()
         const dao::Field typField = rs.Fields("Typ");
         for (; !rs.Eof(); rs.MoveNext()) {
             const QVariant typ = typField.Value();
-            if (typ.isNull() || typ.toDouble() < 100)
+            if (typ.isNull() || !doc::typMarked(typ.toInt()))
                 continue;
             any = true;
-            gridSquare = gridSquare || typ.toInt() % 100 == 16;
+            gridSquare = gridSquare || doc::typKind(typ.toInt()) == doc::TypPlanquadrat;
         }
     });
     if (!any)
@@ -38,7 +39,9 @@ bool deleteMarkedRows()
     // One statement for all of them: the table window's grid then reads the
     // table once instead of following thousands of single deletions. A
     // failure is passed over, as the rest of the command goes on.
-    if (vb::ignoreErrors([] { doc::dbMap.Execute(QStringLiteral("DELETE FROM MapData WHERE Typ >= 100")); }))
+    const QString statement =
+        QStringLiteral("DELETE FROM MapData WHERE ") + QLatin1String(doc::kMarkedCondition);
+    if (vb::ignoreErrors([&] { doc::dbMap.Execute(statement); }))
         setTableDirty();
     return gridSquare;
 }

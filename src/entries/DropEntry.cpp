@@ -2,6 +2,7 @@
 
 #include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
+#include "document/TypCode.h"
 #include "entries/FieldValues.h"
 #include "entries/LineAreaWindows.h"
 #include "entries/MarkedGroup.h"
@@ -87,7 +88,7 @@ void Drop::run()
             typ = int16Of(rs.Fields("Typ").Value());
         }))
         return;
-    if (typ >= 100)
+    if (doc::typMarked(typ))
         marked();
     else
         single();
@@ -138,9 +139,7 @@ bool Drop::placeControl()
                 t = int16Of(rs.Fields("Typ").Value());
             }))
             return false;
-        if (t > 100)
-            t %= 100;
-        return t >= 20;
+        return doc::unmarkTyp(t) >= doc::TypRechteck;
     }
     dropped_ = m.Text2;
     text_ = true;
@@ -244,7 +243,7 @@ void Drop::marked()
         rs.Update();
         setTableDirty();
         // Only a figure has a region and texture to rebuild.
-        if (shape_ && typ % 100 >= 20)
+        if (shape_ && doc::typKind(typ) >= doc::TypRechteck)
             mapview::Set_FigurRegion();
         return true;
     });

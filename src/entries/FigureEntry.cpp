@@ -3,6 +3,7 @@
 #include "common/ViewMapping.h"
 #include "document/EntryDatabase.h"
 #include "document/TextHelpers.h"
+#include "document/TypCode.h"
 #include "entries/EntryAttributes.h"
 #include "entries/LinesAreas.h"
 #include "entries/Palette.h"
@@ -180,11 +181,7 @@ void Set_Figur()
     auto repaint = [&m] { vb::ignoreErrors([&m] { m.update(); }); };
 
     int base = 0;
-    if (!step([&] {
-            base = rs.Fields("Typ").Value().toInt();
-            if (base >= 100)
-                base %= 100;
-        }))
+    if (!step([&] { base = doc::unmarkTyp(rs.Fields("Typ").Value().toInt()); }))
         return repaint();
     const bool figure = base >= 20 && base <= 23;
     int kind = 0;
@@ -237,7 +234,7 @@ void Set_Figur()
                 rs.Fields("Eintrag").setValue(kindWord);
                 rs.Fields("Typ").setValue(20 + kind);
                 rs.Update();
-                base = rs.Fields("Typ").Value().toInt() % 100;
+                base = doc::unmarkTyp(rs.Fields("Typ").Value().toInt());
             }))
             return repaint();
         // The frame in window pixels, at any zoom and scroll position.
@@ -311,7 +308,7 @@ void Set_Figur()
                     rs.Fields("Yline").setValue(yline);
                     rs.Fields("Typ").setValue(20 + kind);
                     rs.Update();
-                    base = rs.Fields("Typ").Value().toInt() % 100;
+                    base = doc::unmarkTyp(rs.Fields("Typ").Value().toInt());
                 }))
                 return repaint();
         } else {

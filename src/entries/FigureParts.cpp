@@ -4,6 +4,7 @@
 #include "entries/FigureWindows.h"
 
 #include "document/EntryDatabase.h"
+#include "document/TypCode.h"
 #include "entries/FieldValues.h"
 #include "entries/LinesAreas.h"
 #include "mainwindow/frmMDI.h"
@@ -30,11 +31,6 @@ using doc::rs;
 
 using entries::detail::wx;
 using entries::detail::wy;
-
-bool isTextTyp(int typ)
-{
-    return (typ >= 0 && typ <= 3) || (typ >= 100 && typ <= 103);
-}
 
 // The figure ID a figure row names itself with: without a leading "-",
 // cut before "<", trimmed.
@@ -150,7 +146,7 @@ bool frmEigenschaften::writePart(const QString& figId, const QString& label, boo
         const int typ = r.Fields("Typ").Value().toInt();
         const QString e = r.Fields("Eintrag").Value().toString();
         if (axis ? typ == 7 && e == label
-                 : r.Fields("ID").Value().toString() == textId && isTextTyp(typ) && e == label) {
+                 : r.Fields("ID").Value().toString() == textId && doc::isShownText(typ) && e == label) {
             found = true;
             break;
         }
@@ -267,9 +263,9 @@ bool frmEigenschaften::convertToArea(const QString& figId, const QString& figEin
                 dao::Recordset& r = rs();
                 r.setBookmark(strFigBookmark);
                 const int typ = r.Fields("Typ").Value().toInt();
-                if (typ > 0 && entries::figureBaseType(typ) != 0) {
+                if (!doc::typHidden(typ) && entries::figureBaseType(typ) != 0) {
                     r.Edit();
-                    r.Fields("Typ").setValue(-entries::figureBaseType(typ));
+                    r.Fields("Typ").setValue(doc::hideTyp(typ));
                     r.Update();
                     entries::setTableDirty();
                 }

@@ -9,6 +9,7 @@
 #include "common/StyleFields.h"
 #include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
+#include "document/TypCode.h"
 #include "entries/CheckValue.h"
 #include "entries/ColourWindow.h"
 #include "entries/EntryCommands.h"
@@ -86,8 +87,8 @@ double wy(double y)
 
 int figureBaseType(int typ)
 {
-    const int base = std::abs(typ) % 100;
-    return base >= 20 && base <= 23 ? base : 0;
+    const int base = doc::typKind(typ);
+    return doc::isFigureKind(base) ? base : 0;
 }
 
 }  // namespace entries

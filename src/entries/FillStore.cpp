@@ -1,6 +1,7 @@
 #include "entries/FillStore.h"
 
 #include "document/EntryDatabase.h"
+#include "document/TypCode.h"
 #include "entries/EntryAttributes.h"
 #include "entries/FieldValues.h"
 #include "entries/FigureEntry.h"
@@ -52,8 +53,8 @@ QString notStylable(const QString& id)
 
 FillKind fillKindOf(const QString& id, int typ)
 {
-    const int base = typ >= 100 ? typ % 100 : typ;
-    if (base == 4 || base == 40) {
+    const int base = doc::unmarkTyp(typ);
+    if (doc::isPolyKind(base)) {
         QString name = id.trimmed();
         if (name.startsWith(u'-'))
             name.remove(0, 1);
@@ -62,7 +63,7 @@ FillKind fillKindOf(const QString& id, int typ)
         if (name.startsWith(QLatin1String("Linie")))
             return FillKind::Line;
     }
-    if (base == 16 || (base >= 20 && base <= 23))
+    if (base == doc::TypPlanquadrat || doc::isFigureKind(base))
         return FillKind::Figure;
     return FillKind::None;
 }

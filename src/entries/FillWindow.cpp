@@ -1,6 +1,7 @@
 #include "entries/FillWindow.h"
 
 #include "document/EntryDatabase.h"
+#include "document/TypCode.h"
 #include "entries/ColourWindow.h"
 #include "entries/EntryAttributes.h"
 #include "entries/FieldValues.h"
@@ -379,8 +380,8 @@ std::optional<int> fillCodeOfRow(int typ, int yline, const QString& schrift)
 {
     if (typ == 4 || typ == 40)
         return yline;
-    const int base = typ >= 100 ? typ % 100 : typ;
-    if (typ >= 0 && (base == 16 || (base >= 20 && base <= 24)) && typ < 300)
+    const int base = doc::unmarkTyp(typ);
+    if (base == doc::TypPlanquadrat || (base >= doc::TypRechteck && base <= 24))
         return int(vb::CInt(vb::Val(schrift.mid(1))));
     return std::nullopt;
 }

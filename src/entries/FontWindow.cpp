@@ -4,6 +4,7 @@
 #include "common/PictureBox.h"
 #include "common/StandardColours.h"
 #include "document/EntryDatabase.h"
+#include "document/TypCode.h"
 #include "entries/BoxColours.h"
 #include "entries/EntryAttributes.h"
 #include "entries/FieldValues.h"
@@ -893,9 +894,8 @@ void Get_Schrift_Eintrag()
     }
     step([&] {
         const int typ = int16Of(rs.Fields(QStringLiteral("Typ")).Value());
-        const int kind = typ % 100;
-        const bool picture = typ == 5 || typ == 105 || typ == 205;
-        const bool figure = typ >= 0 && kind >= 20 && kind <= 23 && typ < 300;
+        const bool picture = doc::isShownPicture(typ);
+        const bool figure = !doc::typHidden(typ) && doc::isFigureKind(doc::typKind(typ));
         if (!picture && !figure)
             return;
         dlg.txtMuster->setSize(10);

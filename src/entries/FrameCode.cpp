@@ -1,5 +1,6 @@
 #include "entries/FrameCode.h"
 
+#include "document/TypCode.h"
 #include "platform/runtime/VbError.h"
 
 #include <cstdlib>
@@ -89,8 +90,9 @@ short composeFrameCode(int endMark, int width, int colour, bool hidden)
 
 bool ownsReferenceLineDigits(int typ)
 {
-    const int base = std::abs(typ) % 100;
-    return !(base == 4 || base == 40 || base == 5 || base == 16 || (base >= 20 && base <= 23));
+    const int base = doc::typKind(typ);
+    return !(doc::isPolyKind(base) || doc::isFigureKind(base) || base == doc::TypBild
+             || base == doc::TypPlanquadrat);
 }
 
 short keptFrameCode(short stored, short composed, bool referenceLine)

@@ -3,6 +3,7 @@
 #include "entries/EntryCommands.h"
 
 #include "document/EntryDatabase.h"
+#include "document/TypCode.h"
 #include "entries/EntryAttributes.h"
 #include "entries/FieldValues.h"
 #include "entries/FigureEntry.h"
@@ -30,12 +31,12 @@ using doc::rs;
 
 bool isText(int typ)
 {
-    return (typ >= 0 && typ <= 3) || (typ >= 100 && typ <= 103) || (typ >= 200 && typ <= 203);
+    return doc::isShownText(typ);
 }
 
 bool isPicture(int typ)
 {
-    return typ == 5 || typ == 105 || typ == 205;
+    return doc::isShownPicture(typ);
 }
 
 bool isLine(int typ)
@@ -87,7 +88,7 @@ void showWidth(WidthSteps& step)
     int bar = 0;
     step([&] {
         const int typ = doc::rsTyp();
-        if (isText(typ) || typ == 5 || typ == 105) {
+        if (isText(typ) || isPicture(typ)) {
             bar = m.DrawBreite - 1;
             w.setWindowTitle(QStringLiteral("Rahmenbreite"));
         } else if (isLine(typ)) {

@@ -4,6 +4,7 @@
 #include "common/ViewMapping.h"
 #include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
+#include "document/TypCode.h"
 #include "entries/FieldValues.h"
 #include "entries/LinesAreas.h"
 #include "entries/ReferencePoint.h"
@@ -331,8 +332,8 @@ void BulkMove::row()
         id = rs_.Fields("ID").Value().toString();
         eintrag_ = rs_.Fields("Eintrag").Value().toString();
     });
-    const int kind = std::abs(typ) % 100;
-    if (kind == 11 || kind == 15)
+    const int kind = doc::typKind(typ);
+    if (kind == doc::TypMassstab || kind == doc::TypGitter)
         return;
     // The grid's header keeps codes in its reference point.
     if (kind != 17) {

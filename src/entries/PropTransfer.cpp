@@ -2,6 +2,7 @@
 
 #include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
+#include "document/TypCode.h"
 #include "entries/EntryCommands.h"
 #include "entries/FieldValues.h"
 #include "entries/Palette.h"
@@ -23,8 +24,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include <cstdlib>
-
 namespace entries {
 
 QString transferPattern(const QString& shown)
@@ -40,7 +39,7 @@ bool transferMatches(TransferMode mode, const QString& pattern, const QString& e
 {
     switch (mode) {
     case TransferMode::Marked:
-        return typ > 99;
+        return doc::typMarked(typ);
     case TransferMode::Equals:
         return vb::Trim(eintrag) == pattern;
     case TransferMode::Similar: {
@@ -55,8 +54,7 @@ bool transferMatches(TransferMode mode, const QString& pattern, const QString& e
 
 PropertyFields propertyFieldsOf(int typ)
 {
-    const int base = std::abs(typ) % 100;
-    switch (base) {
+    switch (doc::typKind(typ)) {
     case 11:  // scale bar: nature length, orientation and length in these fields
     case 15:  // coordinate-grid row
     case 17:  // grid squares' header row: codes
@@ -76,9 +74,9 @@ PropertyFields propertyFieldsOf(int typ)
 
 bool sameTransferKind(int sourceTyp, int typ)
 {
-    const int a = std::abs(sourceTyp) % 100;
-    const int b = std::abs(typ) % 100;
-    return (a <= 3 && b <= 3) || a == b;
+    const int a = doc::typKind(sourceTyp);
+    const int b = doc::typKind(typ);
+    return (doc::isTextKind(a) && doc::isTextKind(b)) || a == b;
 }
 
 namespace {

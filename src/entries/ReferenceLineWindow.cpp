@@ -1,6 +1,7 @@
 #include "entries/ReferenceLineWindow.h"
 
 #include "document/EntryDatabase.h"
+#include "document/TypCode.h"
 #include "entries/EntryAttributes.h"
 #include "entries/FieldValues.h"
 #include "entries/FrameCode.h"
@@ -37,13 +38,13 @@ using doc::rs;
 
 bool isPicture(int typ)
 {
-    return typ == 5 || typ == 105 || typ == 205;
+    return doc::isShownPicture(typ);
 }
 
 // Only texts and pictures carry a reference line.
 bool carriesReferenceLine(int typ)
 {
-    return (typ >= 0 && typ <= 3) || (typ >= 100 && typ <= 103) || (typ >= 200 && typ <= 203) || isPicture(typ);
+    return doc::isShownText(typ) || isPicture(typ);
 }
 
 // Edits the current row; a failed write leaves it as it was.

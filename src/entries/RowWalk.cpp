@@ -1,5 +1,6 @@
 #include "entries/RowWalk.h"
 
+#include "document/TypCode.h"
 #include "entries/FieldValues.h"
 #include "platform/dao/Recordset.h"
 
@@ -31,7 +32,7 @@ std::optional<int> markedTyp(const dao::Field& typ)
     if (value.isNull())
         return std::nullopt;
     const int t = int16Of(value);
-    return t >= 100 ? std::optional<int>(t) : std::nullopt;
+    return doc::typMarked(t) ? std::optional<int>(t) : std::nullopt;
 }
 
 }  // namespace entries

@@ -1,6 +1,7 @@
 #include "entries/TextEntry.h"
 
 #include "document/EntryDatabase.h"
+#include "document/TypCode.h"
 #include "entries/BoxColours.h"
 #include "entries/EntryAttributes.h"
 #include "entries/FieldValues.h"
@@ -50,11 +51,6 @@ struct NewTextColours {
 };
 NewTextColours newTextColours;
 const bool textEntryRegistered = vb::registerSharedState([] { newTextColours = {}; });
-
-bool isTextKind(int typ)
-{
-    return (typ >= 0 && typ <= 3) || (typ >= 100 && typ <= 103) || (typ >= 200 && typ <= 203);
-}
 
 // Text_Eintrag's handling: "no current record" moves the table window's
 // recordset to its last row and repeats the step, three times at most,
@@ -149,7 +145,7 @@ void styleCode(QString& code, const QString& part, bool set)
 // The kinds of row whose colours a new text takes over.
 bool givesItsColours(int typ)
 {
-    return isTextKind(typ) || typ == 4 || typ == 40 || (typ >= 20 && typ <= 23);
+    return doc::isShownText(typ) || typ == 4 || typ == 40 || (typ >= 20 && typ <= 23);
 }
 
 // The colours of a new text, shown in the box and the colour window: the
@@ -318,7 +314,7 @@ void Text_Eintrag(int x, int y)
         // The font the new text inherits from the current row.
         int typ = -1;
         if (step([&] { typ = int16Of(doc::rsMapData.Fields("Typ").Value()); })) {
-            if (isTextKind(typ)) {
+            if (doc::isShownText(typ)) {
                 std::optional<FontCode> row;
                 step([&] { row = Decode_Schrift(); });
                 takeBoxCodes(row);
@@ -444,7 +440,7 @@ void Save_TextEintrag(int x, int y, QString& sText)
             bool hidden = false;
             step([&] {
                 typ = int16Of(rs.Fields("Typ").Value());
-                hidden = typ < 0;
+                hidden = doc::typHidden(typ);
             });
             if (hidden)
                 return false;
@@ -479,7 +475,7 @@ void Save_TextEintrag(int x, int y, QString& sText)
         step([&] {
             if (typ == 4 || typ == 40 || typ == 6)
                 return;
-            rs.Fields("HG").setValue(isTextKind(typ) && m.SchriftPerspex ? 15 : nFarbeHG);
+            rs.Fields("HG").setValue(doc::isShownText(typ) && m.SchriftPerspex ? 15 : nFarbeHG);
         });
         step([&] {
             // A changed entry keeps its own code: the composition only

@@ -6,6 +6,7 @@
 #include "coordinates/MetricGrid.h"
 #include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
+#include "document/TypCode.h"
 #include "entries/DeleteEntry.h"
 #include "entries/FieldValues.h"
 #include "entries/GotoEntry.h"
@@ -176,11 +177,7 @@ namespace {
 // An entry that can be corrected: a line or area, marked or not.
 bool isLineOrArea(int typ)
 {
-    if (typ >= 200)
-        typ -= 200;
-    else if (typ >= 100)
-        typ -= 100;
-    return typ == 4 || typ == 40;
+    return doc::isPolyKind(doc::unmarkTyp(typ));
 }
 
 // Opens the editor on the line or area of the entry table's current row.

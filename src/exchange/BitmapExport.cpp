@@ -8,6 +8,7 @@
 #include "document/MapDocument.h"
 #include "document/MapOpening.h"
 #include "document/FileUtils.h"
+#include "document/TypCode.h"
 #include "entries/FontCode.h"
 #include "entries/Palette.h"
 #include "exchange/ExportEntries.h"
@@ -258,7 +259,7 @@ void walkEntries(Run& run)
     const ExportStep step = [&run](const std::function<void()>& fn) { run(fn); };
     while (!rs.Eof()) {
         const int typ = typField.Value().toInt();
-        if (typ >= 0) {
+        if (!doc::typHidden(typ)) {
             if (typ == 4 || typ == 40) {
                 QString id = idField.Value().toString();
                 while (id.endsWith(u' '))

@@ -8,6 +8,7 @@
 #include "coordinates/MetricGrid.h"
 #include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
+#include "document/TypCode.h"
 #include "exchange/GpsReading.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
@@ -35,15 +36,15 @@ bool skipped(int typ)
 {
     if (typ == -1)
         return true;
-    const int kind = std::abs(typ) % 100;
-    return kind == 4 || kind == 5 || kind == 11 || kind == 40;
+    const int kind = doc::typKind(typ);
+    return doc::isPolyKind(kind) || kind == doc::TypBild || kind == doc::TypMassstab;
 }
 
 // Figures and grid squares keep their width and height in Xline, Yline.
 bool sizedRow(int typ)
 {
-    const int kind = std::abs(typ) % 100;
-    return kind == 16 || (kind >= 20 && kind <= 23);
+    const int kind = doc::typKind(typ);
+    return kind == doc::TypPlanquadrat || doc::isFigureKind(kind);
 }
 
 // A UTM or Gauss-Krüger calibration: its grid converts every pixel to

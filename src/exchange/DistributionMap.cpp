@@ -3,6 +3,7 @@
 #include "common/SplitPath.h"
 #include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
+#include "document/TypCode.h"
 #include "exchange/NotePad.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
@@ -235,8 +236,7 @@ void restoreTexts(dao::Recordset& rs)
     QVector<EntryRow> rows = readEntries(rs);
     for (int r = 1; r < rows.size(); ++r) {
         EntryRow& row = rows[r];
-        const int base = std::abs(row.typ) % 100;
-        if (base > 3)
+        if (!doc::isTextKind(doc::typKind(row.typ)))
             continue;
         QString id = bareId(row.id);
         if (id.startsWith(QLatin1String("Text")) || id.startsWith(QLatin1String("Numm")))

@@ -3,6 +3,7 @@
 #include "coordinates/GridPrint.h"
 #include "document/EntryDatabase.h"
 #include "document/MapDocument.h"
+#include "document/TypCode.h"
 #include "entries/DeleteEntry.h"
 #include "entries/EntryAttributes.h"
 #include "entries/FontCode.h"
@@ -188,9 +189,7 @@ void EntryStep::run()
         s_.setDrawWidth(pictureLineWidth(::Map->DrawBreite >= 1 ? ::Map->DrawBreite : 1));
         entries::nRgbRA = palette(entries::nRA);
     });
-    base_ = r_.typ;
-    while (base_ >= 100)
-        base_ -= base_ >= 200 ? 200 : 100;
+    base_ = doc::unmarkTyp(r_.typ);
     if (base_ == 16 || base_ >= 20) {
         step_([&] { figure(); });
         return;

@@ -3,6 +3,7 @@
 // conflict test (shared with the track reader).
 #include "exchange/GpsReading.h"
 #include "document/CurrentRow.h"
+#include "document/TypCode.h"
 #include "exchange/frmGPS.h"
 
 #include "coordinates/DegreeTexts.h"
@@ -149,8 +150,7 @@ void frmGPS::Old_Objects()
         rs.MoveFirst();
         while (!rs.Eof()) {
             const int typ = entries::int16Of(rs.Fields("Typ").Value());
-            const int kind = typ >= 0 && typ < 300 ? typ % 100 : -1;
-            const bool text = kind >= 0 && kind <= 3;
+            const bool text = doc::isShownText(typ);
             const bool area = typ == 4 || (typ >= 20 && typ <= 23);
             if (text || area) {
                 exchange::OldObjectRecord r;

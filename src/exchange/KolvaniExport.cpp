@@ -5,6 +5,7 @@
 #include "document/EntryDatabase.h"
 #include "document/FileUtils.h"
 #include "document/MapDocument.h"
+#include "document/TypCode.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/runtime/Cp1252.h"
@@ -97,8 +98,7 @@ KolvExportRecord recordOf(dao::Recordset& rs)
     r.text = rs.Fields("Eintrag").Value().toString();
     int typ = rs.Fields("Typ").Value().toInt();
     // Marked entries are written as their base kind.
-    if (typ >= 100)
-        typ %= 100;
+    typ = doc::unmarkTyp(typ);
     const int size = rs.Fields("Größe").Value().toInt();
     r.size = QString::number(size);
     r.fore = KolvColor(rs.Fields("VG").Value().toInt());

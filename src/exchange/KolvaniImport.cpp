@@ -5,6 +5,7 @@
 #include "document/EntryDatabase.h"
 #include "document/FileUtils.h"
 #include "document/MapScale.h"
+#include "document/TypCode.h"
 #include "entries/LinesAreas.h"
 #include "exchange/VelkorColor.h"
 #include "mapview/Figures.h"
@@ -126,7 +127,7 @@ bool mapHasScaleBar()
     const dao::Field typ = rs.Fields("Typ");
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
         const QVariant value = typ.Value();
-        if (!value.isNull() && std::abs(value.toInt()) % 100 == doc::TypMassstab)
+        if (!value.isNull() && doc::typKind(value.toInt()) == doc::TypMassstab)
             return true;
     }
     return false;

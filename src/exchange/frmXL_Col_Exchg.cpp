@@ -2,6 +2,7 @@
 
 #include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
+#include "document/TypCode.h"
 #include "entries/FieldValues.h"
 #include "exchange/DataLinks.h"
 #include "exchange/ResultWorkbook.h"
@@ -55,8 +56,8 @@ QRect twips(int left, int top, int width, int height)
 // The figure kinds, also marked: never exchanged.
 bool isFigure(int typ)
 {
-    const int base = typ % 100;
-    return typ >= 20 && typ <= 224 && base >= 20 && base <= 24;
+    const int base = doc::typKind(typ);
+    return !doc::typHidden(typ) && base >= doc::TypRechteck && base <= 24;
 }
 
 // A column letter as the runtime read it: its code (ANSI) minus 64.

@@ -1,6 +1,7 @@
 #include "gridsquares/RasterMenus.h"
 
 #include "document/EntryDatabase.h"
+#include "document/TypCode.h"
 #include "entries/FieldValues.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
@@ -45,10 +46,11 @@ void Check_Raster()
         rs.MoveFirst();
         const dao::Field typ = rs.Fields("Typ");
         while (!rs.Eof()) {
-            const int t = std::abs(entries::int16Of(typ.Value()));
+            const int raw = entries::int16Of(typ.Value());
+            const int t = std::abs(raw);
             if (t == 17 || t == 117 || t == 16 || t == 116 || t == 216) {
                 found = true;
-                const int sign = entries::int16Of(typ.Value()) < 0 ? -1 : 1;
+                const int sign = doc::typHidden(raw) ? -1 : 1;
                 state = sign * entries::int16Of(rs.Fields("Ymap").Value());
                 break;
             }

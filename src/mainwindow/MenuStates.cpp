@@ -2,6 +2,7 @@
 
 #include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
+#include "document/TypCode.h"
 #include "entries/FieldValues.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Redraw.h"
@@ -129,10 +130,10 @@ void removeAllMarks()
         while (!rs.Eof()) {
             vb::ignoreErrors([&] {
                 const int t = entries::int16Of(typ.Value());
-                if (t < 100)
+                if (!doc::typMarked(t))
                     return;
                 rs.Edit();
-                typ.setValue(t >= 200 ? t - 200 : t - 100);
+                typ.setValue(doc::unmarkTyp(t));
                 if (!vb::ignoreErrors([&] { rs.Update(); }))
                     rs.CancelUpdate();
             });

@@ -7,6 +7,7 @@
 
 #include "analysis/LineAreaReports.h"
 #include "document/EntryDatabase.h"
+#include "document/TypCode.h"
 #include "entries/FontCode.h"
 #include "entries/Corners.h"
 #include "entries/DeleteEntry.h"
@@ -655,10 +656,8 @@ void mnuSchrift_Click()
 
 bool figureItemsEnabled(int typ)
 {
-    // 100 itself stays 100.
-    if (typ > 100)
-        typ %= 100;
-    return typ == 16 || (typ >= 20 && typ <= 24);
+    const int base = doc::unmarkTyp(typ);
+    return base == doc::TypPlanquadrat || (base >= doc::TypRechteck && base <= 24);
 }
 
 void Set_PasteItem()

@@ -1,6 +1,7 @@
 #include "mainwindow/PopupMenus.h"
 
 #include "document/EntryDatabase.h"
+#include "document/TypCode.h"
 #include "entries/FieldValues.h"
 #include "mainwindow/LoadedMap.h"
 #include "mainwindow/MenuStates.h"
@@ -15,7 +16,6 @@
 #include <QHash>
 
 #include <cmath>
-#include <cstdlib>
 
 namespace mainwindow {
 
@@ -103,13 +103,9 @@ void Show_EintragPopup()
     QString eintrag;
     step([&] { eintrag = entries::textOf(currentField("Eintrag")); });
     step([] { loadedMap().Text2->setEnabled(false); });
-    // Marked entries count as their kind; 100 itself is no kind.
+    // Marked and hidden entries count as their kind.
     int kind = 0;
-    step([&] {
-        kind = std::abs(int(entries::int16Of(currentField("Typ"))));
-        if (kind > 100)
-            kind %= 100;
-    });
+    step([&] { kind = doc::typKind(entries::int16Of(currentField("Typ"))); });
     const bool gridSquare = kind == 16;
     step([&] { m.mnuFigur->setCaption(gridSquare ? QStringLiteral("Planquadrat") : QStringLiteral("Figur")); });
     step([] { Set_ObjektMenus(false); });

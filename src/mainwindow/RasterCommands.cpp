@@ -2,6 +2,7 @@
 
 #include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
+#include "document/TypCode.h"
 #include "gridsquares/RasterMenus.h"
 #include "gridsquares/frmRaster.h"
 #include "mainwindow/frmMDI.h"
@@ -14,8 +15,6 @@
 
 #include <QLabel>
 #include <QTabWidget>
-
-#include <cstdlib>
 
 namespace mainwindow {
 
@@ -94,12 +93,13 @@ void mnuRasterEinblenden_Click()
     const bool inTransaction = vb::ignoreErrors([&] { db.BeginTrans(); });
     vb::ignoreErrors([&] {
         for (rs().MoveFirst(); !rs().Eof(); rs().MoveNext()) {
-            int t = short(rs().Fields(QStringLiteral("Typ")).Value().toInt());
-            if (t > 100)
-                t %= 100;
-            if (t == -16 * d || t == -17 * d) {
+            const int t = short(rs().Fields(QStringLiteral("Typ")).Value().toInt());
+            const int kind = doc::typKind(t);
+            const bool show = d > 0;
+            const bool squares = kind == doc::TypPlanquadrat || kind == doc::TypPlanquadratRaster;
+            if (squares && doc::typHidden(t) == show) {
                 rs().Edit();
-                rs().Fields(QStringLiteral("Typ")).setValue(std::abs(t) * d);
+                rs().Fields(QStringLiteral("Typ")).setValue(show ? doc::showTyp(t) : doc::hideTyp(t));
                 rs().Update();
                 markDirty();
             }
@@ -131,12 +131,8 @@ void mnuRasterDelete_Click()
         int visited = 0;
         for (rs().MoveFirst(); !rs().Eof(); rs().MoveNext()) {
             info.setProgress(++visited, count);
-            int t = std::abs(int(short(rs().Fields(QStringLiteral("Typ")).Value().toInt())));
-            if (t > 200)
-                t -= 200;
-            else if (t > 100)
-                t -= 100;
-            if (t == 16 || t == 17) {
+            const int t = doc::typKind(short(rs().Fields(QStringLiteral("Typ")).Value().toInt()));
+            if (t == doc::TypPlanquadrat || t == doc::TypPlanquadratRaster) {
                 rs().Delete();
                 markDirty();
             }

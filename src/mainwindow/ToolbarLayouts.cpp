@@ -1,6 +1,7 @@
 #include "mainwindow/ToolbarLayouts.h"
 
 #include "document/EntryDatabase.h"
+#include "document/TypCode.h"
 #include "entries/FieldValues.h"
 #include "entries/FontCode.h"
 #include "entries/LinesAreas.h"
@@ -496,7 +497,7 @@ void entryTail(ToolbarCall& call)
     call.step([&] { fillEnabled(call, QStringLiteral("Mark"), QStringLiteral("Mark"), call.word + msg(1044), 40); });
     at(18, Set_Separator);
     at(19, Set_LupeButton);
-    if (call.test([] { return rowTyp() >= 100; }))
+    if (call.test([] { return doc::typMarked(rowTyp()); }))
         call.step([&] { m.mnuUnmark->setEnabled(call.bFlag); });
     else
         call.step([&] { m.mnuMark->setEnabled(call.bFlag); });

@@ -1,6 +1,7 @@
 #include "mapview/ControlDrag.h"
 
 #include "document/EntryDatabase.h"
+#include "document/TypCode.h"
 #include "entries/FieldValues.h"
 #include "entries/MarkedGroup.h"
 #include "mainwindow/frmMDI.h"
@@ -53,7 +54,7 @@ QString dragName(const QWidget* control)
 
 void takeMarkedGroup(forms::Map& map, QWidget* control)
 {
-    if (entries::int16Of(doc::rsMapData.Fields("Typ").Value()) < 100)
+    if (!doc::typMarked(entries::int16Of(doc::rsMapData.Fields("Typ").Value())))
         return;
     const QPoint before = control->pos();
     entries::Check_Markierte();

@@ -8,6 +8,7 @@
 // its entry (activation puts it a few pixels up and left), and storing the
 // box's corner would move the entry by that much with every drop.
 #include "document/EntryDatabase.h"
+#include "document/TypCode.h"
 #include "entries/DropEntry.h"
 #include "entries/FieldValues.h"
 #include "entries/FigureEntry.h"
@@ -51,7 +52,7 @@ void dropTextEntry(forms::Map& m, QPoint before, QPointF corner, vb::Steps& step
     step([&] {
         dao::Recordset rs = doc::rsMapData;
         rs.setBookmark(m.Lesezeichen);
-        marked = entries::int16Of(rs.Fields("Typ").Value()) >= 100;
+        marked = doc::typMarked(entries::int16Of(rs.Fields("Typ").Value()));
     });
     if (marked) {
         step([&] { entries::Drop_Eintrag(QStringLiteral("Text2"), float(corner.x()), float(corner.y())); });

@@ -2,6 +2,7 @@
 // refresh of a figure's region and texture after it was written or moved,
 // and the least painting of the figure frame Map.Shape.
 #include "document/EntryDatabase.h"
+#include "document/TypCode.h"
 #include "entries/EntryAttributes.h"
 #include "entries/LinesAreas.h"
 #include "mapview/EntryRegions.h"
@@ -290,8 +291,9 @@ void refreshFigure(bool showHandles)
         }))
         return;
     if (!step([&] {
-            const int t = std::abs(rs.Fields("Typ").Value().toInt()) % 100;
-            region = t == 22 || t == 23 ? gdi::CreateEllipticRgn(x1, y1, x2, y2) : gdi::CreateRectRgn(x1, y1, x2, y2);
+            const int t = doc::typKind(rs.Fields("Typ").Value().toInt());
+            region = t == doc::TypEllipse || t == doc::TypKreis ? gdi::CreateEllipticRgn(x1, y1, x2, y2)
+                                                                : gdi::CreateRectRgn(x1, y1, x2, y2);
             rgnEintrag = region;
         }))
         return;

@@ -2,6 +2,7 @@
 // figure whose table cannot be read.
 #include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
+#include "document/TypCode.h"
 #include "entries/FieldValues.h"
 #include "entries/LinesAreas.h"
 #include "mapview/Figures.h"
@@ -13,7 +14,7 @@
 #include "platform/runtime/VbError.h"
 #include "table/Tbl.h"
 
-#include <cstdlib>
+#include <algorithm>
 
 namespace mapview {
 
@@ -62,10 +63,8 @@ QString Get_FigurName()
     const dao::Field typ = rs.Fields("Typ");
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
         // Hidden (negative) and marked kinds count as their base kind.
-        int t = std::abs(typ.Value().toInt());
-        if (t > 100)
-            t %= 100;
-        if (t < 20 || t > 24)
+        const int t = doc::typKind(typ.Value().toInt());
+        if (t < doc::TypRechteck || t > 24)
             continue;
         QString name = id.Value().toString();
         if (!name.contains(QStringLiteral("Fig")))

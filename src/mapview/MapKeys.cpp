@@ -7,6 +7,7 @@
 // failure is shown (number and description, "Texteingabe") and the next
 // step runs. The magnifier and the drawing window's focus skip theirs.
 #include "document/EntryDatabase.h"
+#include "document/TypCode.h"
 #include "entries/DeleteEntry.h"
 #include "entries/FieldValues.h"
 #include "entries/LineAreaWindows.h"
@@ -78,8 +79,8 @@ bool textWaiting(const QString& tag)
 // Text, symbol and picture kinds, marked or not: the kinds with a reference line.
 bool hasReferenceLine(int typ)
 {
-    const int kind = typ >= 0 ? typ % 100 : -1;
-    return typ >= 0 && typ < 300 && (kind <= 3 || kind == 5);
+    const doc::TypCode t = doc::readTyp(typ);
+    return !t.hidden && (doc::isTextKind(t.kind) || t.kind == doc::TypBild);
 }
 
 class KeyDown {

@@ -2,6 +2,7 @@
 
 #include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
+#include "document/TypCode.h"
 #include "entries/FieldValues.h"
 #include "entries/LineWidthWindow.h"
 #include "mainwindow/MenuStates.h"
@@ -48,7 +49,7 @@ bool Toggle_Mark()
         refuse(QStringLiteral("Die erste Zeile der Tabelle beschreibt die Karte und kann nicht markiert werden."));
         return false;
     }
-    if (typ < 0) {
+    if (doc::typHidden(int(typ))) {
         refuse(QStringLiteral("Ein ausgeblendeter Eintrag kann nicht markiert werden."));
         return false;
     }
@@ -59,9 +60,9 @@ bool Toggle_Mark()
         dao::Field field = rs.Fields("Typ");
         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
             const QVariant value = field.Value();
-            if (!value.isNull() && value.toDouble() >= 200) {
+            if (!value.isNull() && doc::typReference(value.toInt())) {
                 rs.Edit();
-                field = entries::int16Of(value) - 100;
+                field = doc::markTyp(entries::int16Of(value), false);
                 rs.Update();
                 entries::setTableDirty();
                 break;
@@ -74,8 +75,8 @@ bool Toggle_Mark()
         t = entries::int16Of(rs.Fields("Typ").Value());
     });
     forms::frmMDI& mdi = *::frmMDI;
-    if (t < 100) {
-        t = short(t + 200);
+    if (!doc::typMarked(t)) {
+        t = short(doc::markTyp(t, true));
         ++nMarkedCount;
         vb::ignoreErrors([&] {
             mdi.mnuAdFlche->setEnabled(true);
@@ -83,7 +84,7 @@ bool Toggle_Mark()
             mdi.mnuAdGroup->setEnabled(true);
         });
     } else {
-        t = short(t < 200 ? t - 100 : t - 200);
+        t = short(doc::unmarkTyp(t));
         --nMarkedCount;
     }
     vb::ignoreErrors([&] {

@@ -5,6 +5,7 @@
 #include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "document/ToolWindows.h"
+#include "document/TypCode.h"
 #include "entries/DeleteEntry.h"
 #include "entries/EntryAttributes.h"
 #include "entries/FontCode.h"
@@ -289,7 +290,7 @@ Flow FullRedraw::rowStep(int step, RedrawRow& row)
 {
     switch (step) {
     case StepHidden:
-        if (row.Typ() < 0) {
+        if (doc::typHidden(row.Typ())) {
             if (frmMDI->mnuObjVis)
                 frmMDI->mnuObjVis->setEnabled(true);
             ++nHiddenCount;
@@ -372,19 +373,9 @@ Flow FullRedraw::rowStep(int step, RedrawRow& row)
 // Takes the mark off the kind and hands the row to its kind's drawing.
 Flow FullRedraw::dispatch(RedrawRow& row)
 {
-    int t = nRowTyp;
-    nMarkLevel = 0;
-    for (;;) {
-        if (t >= 200) {
-            nMarkLevel = 2;
-            t -= 200;
-        } else if (t >= 100) {
-            nMarkLevel = 1;
-            t -= 100;
-        } else {
-            break;
-        }
-    }
+    const doc::TypCode code = doc::readTyp(nRowTyp);
+    nMarkLevel = code.reference ? 2 : code.marked ? 1 : 0;
+    const int t = doc::unmarkTyp(nRowTyp);
     nRowTyp = t;
     KindFlow kind;
     switch (t) {

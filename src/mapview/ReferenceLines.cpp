@@ -1,5 +1,6 @@
 #include "mapview/ReferenceLines.h"
 
+#include "document/TypCode.h"
 #include "entries/EntryAttributes.h"
 #include "mapview/EntryRegions.h"
 #include "mapview/Map.h"
@@ -156,9 +157,10 @@ std::array<QPoint, 6> bubblePoints(const std::array<QPoint, 4>& box, int corner,
 
 RotatedLineForm rotatedLineForm(int typ)
 {
-    if (typ < 0 || typ > 203 || typ % 100 > 3)
+    const doc::TypCode t = doc::readTyp(typ);
+    if (t.hidden || !doc::isTextKind(t.kind))
         return RotatedLineForm::None;
-    switch (typ % 100) {
+    switch (t.kind) {
     case 2:
         return RotatedLineForm::Bubble;
     case 3:

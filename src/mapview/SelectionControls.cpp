@@ -4,6 +4,7 @@
 // square under the pointer. The live feedback of the drags is
 // Form_DragOver's (DragFeedback.cpp), their drops Form_DragDrop's.
 #include "document/EntryDatabase.h"
+#include "document/TypCode.h"
 #include "entries/Activation.h"
 #include "entries/FieldValues.h"
 #include "entries/LineAreaWindows.h"
@@ -92,7 +93,8 @@ void Map::lblShape_MouseDown(int Button, int, float X, float Y)
     YDrag = Y;
     PolyAkt = false;
     // A figure being drawn has no row to look at yet.
-    if (lblShape->Tag != QLatin1String("Neu") && entries::int16Of(doc::rsMapData.Fields("Typ").Value()) >= 100)
+    if (lblShape->Tag != QLatin1String("Neu")
+        && doc::typMarked(entries::int16Of(doc::rsMapData.Fields("Typ").Value())))
         entries::Check_Markierte();
     ui::setMouseIcon(lblShape, ui::resourceCursor(106));
     ui::setMousePointer(lblShape, ui::vbCustom);

@@ -1,5 +1,6 @@
 #include "mapview/TextEintrag.h"
 
+#include "document/TypCode.h"
 #include "entries/FontCode.h"
 #include "mapview/EntryRegions.h"
 #include "mapview/MapCoords.h"
@@ -153,7 +154,7 @@ void drawMarkOutline(gdi::Surface& target, const TextEintragRow& row, int& angle
             throw vb::VbError(kOutlineFailed, {});
     };
     step(row, outline);
-    if (row.typ >= 200) {
+    if (doc::typReference(row.typ)) {
         d1 *= 2;
         d2 *= 2;
         step(row, outline);
@@ -283,7 +284,7 @@ void Draw_TextEintrag(gdi::Surface& target, const QString& text, int& angle, int
     });
     target.SelectFont(kept);
 
-    if (row.typ >= 100)
+    if (doc::typMarked(row.typ))
         drawMarkOutline(target, row, angle);
 }
 

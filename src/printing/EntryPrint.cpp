@@ -4,6 +4,7 @@
 #include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "document/MapOpening.h"
+#include "document/TypCode.h"
 #include "entries/EntryAttributes.h"
 #include "entries/FontCode.h"
 #include "entries/Palette.h"
@@ -137,7 +138,7 @@ bool EntryPass::run()
         while (!rs().Eof()) {
             ++rowKey;
             const short typ = int16("Typ");
-            if (typ >= 0) {
+            if (!doc::typHidden(typ)) {
                 try {
                     // Each row finds the pen of the page and of the map
                     // window as the pass set them, whatever the last row set.
@@ -224,9 +225,7 @@ void EntryPass::printRow(int rowKey)
     entries::nRgbHG = entries::arrPalette(entries::nHG);
     penWidth_ = entries::bRahmen ? std::max(1, nearest(entries::nDrawBreite * kx_ * dPrtRunFactor)) : 1;
     s_.setDrawWidth(penWidth_);
-    basisTyp_ = typ;
-    while (basisTyp_ >= 100)
-        basisTyp_ %= 100;
+    basisTyp_ = doc::unmarkTyp(typ);
     switch (basisTyp_) {
     case 17:
         gridRow(typ);

@@ -2,6 +2,7 @@
 
 #include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
+#include "document/TypCode.h"
 #include "entries/FieldValues.h"
 #include "entries/FontCode.h"
 #include "mainwindow/MenuStates.h"
@@ -68,7 +69,7 @@ void setDirty()
 // The rows the two lists offer: hidden entries and inactive ones.
 bool listedAsHidden(const dao::Recordset& r = rs())
 {
-    return typOf(r) < 0 && !isImportMarker(idOf(r));
+    return doc::typHidden(typOf(r)) && !isImportMarker(idOf(r));
 }
 
 bool listedAsInactive(const dao::Recordset& r = rs())
@@ -129,28 +130,12 @@ void hideInPlaceControls()
     vb::ignoreErrors([] { ::Map->imgBild->hide(); });
 }
 
-// The new Typ of a hidden entry: its base Typ negated. Base 0 cannot be
-// negated and -1 is a hidden Typ 1, so a hidden Typ 0 is -100 (its base is
-// still 0); showing gives back exactly the base Typ (shownTyp).
-constexpr int kHiddenZero = -100;
-
-int hiddenTyp(int typ)
-{
-    const int base = typ % 100;
-    return base == 0 ? kHiddenZero : -base;
-}
-
-int shownTyp(int typ)
-{
-    return typ == kHiddenZero ? 0 : -typ;
-}
-
 // The current row shown again with the Typ it had before it was hidden.
 void showListedRow()
 {
     if (!listedAsHidden())
         return;
-    writeField(kTyp, shownTyp(typOf()));
+    writeField(kTyp, doc::showTyp(typOf()));
     setDirty();
 }
 
@@ -291,7 +276,7 @@ void redraw()
 
 void List_Unsichtbare()
 {
-    buildList(hiddenList(), "Typ < 0", [](dao::Recordset& r) { return listedAsHidden(r); });
+    buildList(hiddenList(), doc::kHiddenCondition, [](dao::Recordset& r) { return listedAsHidden(r); });
 }
 
 void List_Inaktive()
@@ -314,13 +299,13 @@ void Set_ObjInaktiv()
     };
     int typ = 0;
     vb::ignoreErrors([&] { typ = typOf(); });
-    if (typ < 100) {
+    if (!doc::typMarked(typ)) {
         vb::ignoreErrors(inactivate);
     } else {
         if (!askForMarked(1402, QStringLiteral("Einträge inaktivieren")))
             return;
         walkEntries([&] {
-            if (typOf() >= 100 && !isNoEntry(idOf()))
+            if (doc::typMarked(typOf()) && !isNoEntry(idOf()))
                 inactivate();
         });
     }
@@ -338,10 +323,10 @@ void Set_ObjUnsichtbar()
     const QString active = currentBookmark();
     int typ = 0;
     vb::ignoreErrors([&] { typ = typOf(); });
-    if (typ < 100) {
+    if (!doc::typMarked(typ)) {
         // A hidden entry is shown again, as the menu item names it then.
         vb::ignoreErrors([&] {
-            writeField(kTyp, typ < 0 ? shownTyp(typ) : hiddenTyp(typ));
+            writeField(kTyp, doc::typHidden(typ) ? doc::showTyp(typ) : doc::hideTyp(typ));
             setDirty();
         });
     } else {
@@ -349,8 +334,8 @@ void Set_ObjUnsichtbar()
             return;
         walkEntries([&] {
             const int t = typOf();
-            if (t >= 100 && !isNoEntry(idOf())) {
-                writeField(kTyp, hiddenTyp(t));
+            if (doc::typMarked(t) && !isNoEntry(idOf())) {
+                writeField(kTyp, doc::hideTyp(t));
                 setDirty();
             }
         });

@@ -3,6 +3,7 @@
 #include "coordinates/GridValues.h"
 #include "coordinates/MetricGrid.h"
 #include "document/EntryDatabase.h"
+#include "document/TypCode.h"
 #include "mapview/Map.h"
 #include "platform/dao/DaoError.h"
 #include "platform/runtime/MsgAnswer.h"
@@ -139,8 +140,8 @@ QString importId(const QString& base, int number, const QString& suffix)
 
 bool hasPointTable(int typ)
 {
-    const int k = std::abs(typ) % 100;
-    return k == 4 || k == 40 || (k >= 20 && k <= 23);
+    const int k = doc::typKind(typ);
+    return doc::isPolyKind(k) || doc::isFigureKind(k);
 }
 
 // --- duplicates ---------------------------------------------------------------
@@ -323,8 +324,9 @@ bool Convert_ImportRow(const ImportConversion& conv, const QVector<QVariant>& so
     }
     if (!dao::types::isNull(source.at(RA)))
         row[RA] = int(convertRA(vb::CInt(source.at(RA).toDouble()), conv.f));
-    const int k = dao::types::isNull(source.at(Typ)) ? 0 : std::abs(vb::CInt(source.at(Typ).toDouble()));
-    const int base = k % 100;
+    const int typ = dao::types::isNull(source.at(Typ)) ? 0 : vb::CInt(source.at(Typ).toDouble());
+    const int k = std::abs(typ);  // the text kinds below are listed as stored, without sign
+    const int base = doc::typKind(typ);
     // Lines, areas and figures keep their geometry in a point table, marked or
     // not, so they always go on to the renumbering.
     if (base >= 20 && base <= 23) {

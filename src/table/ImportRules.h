@@ -54,7 +54,8 @@ QString importSuffix(const QString& id);
 // The new ID of an imported line, area or figure: base, "i", number, and
 // " - " with the suffix when there is one.
 QString importId(const QString& base, int number, const QString& suffix);
-// Whether the kind (Typ) has a point table: |Typ| mod 100 is 4, 40 or 20 to 23.
+// Whether an entry of this Typ owns a point table: a line, area or figure,
+// marked and hidden ones too.
 bool hasPointTable(int typ);
 
 // --- duplicates ---------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/ui/FormGeometry.h"
 #include "platform/ui/UiHost.h"
+#include "table/ImportRules.h"
 #include "table/Tbl.h"
 
 #include <QApplication>
@@ -87,12 +88,6 @@ QString sqlRefusal(int kind, const dao::StatementPlan& plan)
                           : QStringLiteral("Die SQL-Anweisung ist keine Delete-Anweisung.\n"))
                + only;
     return {};
-}
-
-bool ownsPointTable(int typ)
-{
-    const int base = std::abs(typ) % 100;
-    return base == 4 || base == 40 || (base >= 20 && base <= 23);
 }
 
 namespace {
@@ -436,7 +431,7 @@ void frmSql::takeOver()
             const QString id = rs.Fields(at[0]).Value().toString();
             const int typ = rs.Fields(at[11]).Value().toInt();
             if (!id.startsWith(QLatin1Char('!')) && std::abs(typ) != 15) {
-                if (table::ownsPointTable(typ))
+                if (table::hasPointTable(typ))
                     keep.insert(entries::polyTableName(id));
                 QVector<QVariant> values;
                 for (int i : std::as_const(at))

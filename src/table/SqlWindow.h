@@ -38,10 +38,6 @@ int sqlKind(const QString& statement);
 // Whether the statement's real kind fits the window's path and stays
 // within MapData; "" when it may run, else the reason shown.
 QString sqlRefusal(int kind, const dao::StatementPlan& plan);
-// Whether an entry of this Typ owns a point table (lines, areas, figures;
-// marked and hidden ones too).
-bool ownsPointTable(int typ);
-
 }  // namespace table
 
 namespace forms {

@@ -3,6 +3,7 @@
 #include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "document/ToolWindows.h"
+#include "document/TypCode.h"
 #include "entries/Activation.h"
 #include "entries/DeleteEntry.h"
 #include "entries/FieldValues.h"
@@ -700,7 +701,7 @@ using vb::CR;
 // or +200, and without the minus of a hidden entry); the repair leaves them.
 bool knownKind(int typ)
 {
-    switch (std::abs(typ) % 100) {
+    switch (doc::typKind(typ)) {
     case 0: case 1: case 2: case 3: case 4: case 5: case 7: case 9: case 11: case 12:
     case 15: case 16: case 17: case 18: case 20: case 21: case 22: case 23: case 40:
         return true;
@@ -1196,7 +1197,7 @@ void Tbl::DBGrid1_SelChange(int row)
     vb::ignoreErrors([&] {
         mdi.mnuObjVis->setEnabled(true);
         const QVariant typ = rs.Fields("Typ").Value();
-        (!typ.isNull() && typ.toInt() < 0 ? mdi.mnuObjVisJa : mdi.mnuObjVisNo)->setEnabled(true);
+        (!typ.isNull() && doc::typHidden(typ.toInt()) ? mdi.mnuObjVisJa : mdi.mnuObjVisNo)->setEnabled(true);
     });
     vb::ignoreErrors([&] {
         mdi.mnuObjActiv->setEnabled(true);

@@ -647,6 +647,85 @@ TEST_F(Distances, TheOverviewShowsSizesEquivalentsAndCounts)
     EXPECT_EQ(testenv::pixelsOf(window->Text1), testenv::pixelsOf(former.get()));
 }
 
+// Every kind in every state, stored as the tables hold it, lands in the
+// overview's row and column its state names: a hidden entry is counted
+// hidden and never marked (a hidden Typ 0 is stored as -100), a marked one
+// visible and marked; lines and areas count only unmarked.
+TEST(Overview, EveryKindInEveryStateIsCountedWhereItsStateSays)
+{
+    enum Group { Texts, Pictures, Figures, Lines, Areas, None };
+    struct Kind {
+        int kind;
+        Group group;
+        const char* id;
+    };
+    const Kind kinds[] = {{0, Texts, "Text1"},   {1, Texts, "Text2"},     {2, Texts, "Text3"},
+                          {3, Texts, "Text4"},   {5, Pictures, "Bild1"},  {20, Figures, "Figur1"},
+                          {21, Figures, "Figur2"}, {22, Figures, "Figur3"}, {23, Figures, "Figur4"},
+                          {4, Lines, "Linie1"},  {40, Lines, "Linie2"},   {4, Areas, "Flaeche1"},
+                          {40, Areas, "Flaeche2"}, {7, None, "Achse>Figur1"}, {9, None, "Text5"},
+                          {11, None, "Maßstab"}, {12, None, "Nordpfeil"}, {16, None, "Plan"},
+                          {17, None, "Plan"}};
+    enum State { Shown, Marked, Reference, Hidden };
+    for (const Kind& k : kinds) {
+        for (State state : {Shown, Marked, Reference, Hidden}) {
+            const int stored = state == Shown       ? k.kind
+                               : state == Marked    ? k.kind + 100
+                               : state == Reference ? k.kind + 200
+                                                    : (k.kind == 0 ? -100 : -k.kind);
+            SCOPED_TRACE(testing::Message() << k.id << " stored as " << stored);
+            analysis::OverviewCounts c;
+            analysis::countOverviewRow(c, stored, QString::fromUtf8(k.id));
+            const int column = state == Hidden ? 1 : 0;
+            const bool marked = state == Marked || state == Reference;
+            const auto expectRow = [&](const int* row, Group group, int size) {
+                for (int i = 0; i < size; ++i) {
+                    int want = 0;
+                    if (k.group == group && (group <= Figures || !marked))
+                        want = i == column || (i == 2 && marked) ? 1 : 0;
+                    EXPECT_EQ(row[i], want) << "group " << int(group) << ", column " << i;
+                }
+            };
+            expectRow(c.texts, Texts, 3);
+            expectRow(c.pictures, Pictures, 3);
+            expectRow(c.figures, Figures, 3);
+            expectRow(c.lines, Lines, 2);
+            expectRow(c.areas, Areas, 2);
+        }
+    }
+}
+
+// A hidden text of Typ 0 with nothing marked: counted hidden, 0 marked.
+TEST_F(Distances, TheOverviewCountsAHiddenTextOfTypZeroAsHiddenNotMarked)
+{
+    metres(0.5f, {header(), text(QStringLiteral("Text1"), QStringLiteral("Buche"), 10, 10, -100)});
+    analysis::Show_Uebersicht();
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join(u'|').toStdString();
+    const QString text = overviewText();
+    EXPECT_EQ(lineStarting(text, QStringLiteral("Texteinträge")),
+              QStringLiteral("Texteinträge \t         0         1         0"));
+    EXPECT_EQ(lineStarting(text, QStringLiteral("insgesamt")),
+              QStringLiteral("insgesamt   \t         0         1         0\t"));
+}
+
+TEST_F(Distances, TheOverviewCountsShownHiddenAndMarkedTextsAsTheRowsAre)
+{
+    // Shown 0, 3 and marked 100, 203 (4 visible, 2 of them marked); hidden
+    // -100, -1, -3 (3 hidden).
+    QVector<Row> rows{header()};
+    int n = 0;
+    for (int typ : {0, -100, 100, -1, 203, 3, -3})
+        rows << text(QStringLiteral("Text%1").arg(++n), QStringLiteral("T"), 10 * n, 10, typ);
+    metres(0.5f, rows);
+    analysis::Show_Uebersicht();
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join(u'|').toStdString();
+    const QString text = overviewText();
+    EXPECT_EQ(lineStarting(text, QStringLiteral("Texteinträge")),
+              QStringLiteral("Texteinträge \t         4         3         2"));
+    EXPECT_EQ(lineStarting(text, QStringLiteral("insgesamt")),
+              QStringLiteral("insgesamt   \t         4         3         2\t"));
+}
+
 TEST_F(Distances, WithoutAScaleTheNoteFollowsTheSizesAndASavedOverviewStays)
 {
     forms::Map& m = openMap({header()});

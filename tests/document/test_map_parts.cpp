@@ -323,6 +323,27 @@ TEST(MapScale, MarkedEntriesShowTheButtonsForMarkedEntries)
     EXPECT_TRUE(frmMDI->mnuUnmark->Enabled());
 }
 
+// Only a marked entry shows the buttons for marked entries: a hidden entry
+// carries no mark, a hidden text of Typ 0 (-100) included.
+TEST(MapScale, OnlyMarkedEntriesShowTheButtonsForMarkedEntries)
+{
+    const struct {
+        int typ;
+        bool marked;
+    } cases[] = {{0, false},   {-100, false}, {-1, false},  {-3, false}, {-5, false}, {-20, false},
+                 {-40, false}, {5, false},    {23, false},  {100, true}, {103, true}, {105, true},
+                 {120, true},  {140, true},   {200, true},  {223, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typ);
+        ui::ToolbarButton& button = frmMDI->Toolbar1->Buttons(21);
+        button.setKey(QStringLiteral("links"));
+        button.setVisible(false);
+        openTable({headerRow(), textRow(QStringLiteral("Text1"), 1, 1, c.typ)});
+        doc::Read_Massstab();
+        EXPECT_EQ(button.Visible(), c.marked);
+    }
+}
+
 // A damaged row is a read error: the entries count as not read well, and the
 // question whether to stop loading follows.
 TEST(MapScale, AReadErrorAsksWhetherToStopLoading)

@@ -454,6 +454,31 @@ TEST(MarkObj, AHiddenEntryAndTheHeaderRowAreRefused)
     EXPECT_EQ(mapview::nMarkedCount, 0);
 }
 
+// Marking toggles the mark of a shown entry of any kind and state and keeps
+// its kind; a hidden one (a hidden Typ 0 is -100) is refused and unchanged.
+TEST(MarkObj, EveryKindInEveryStateTogglesItsMarkOrIsRefusedWhenHidden)
+{
+    for (int kind : {0, 1, 2, 3, 7, 9}) {
+        const struct {
+            int stored, after;
+        } cases[] = {{kind, kind + 200}, {kind + 100, kind}, {kind + 200, kind}, {kind == 0 ? -100 : -kind, 0}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.stored);
+            forms::Map& map = mapWith({text(QStringLiteral("Text1"), QStringLiteral("Eins"), 400, 300, c.stored)});
+            const bool hidden = c.stored < 0;
+            if (hidden)
+                testenv::host().answerMessage(ui::vbOK);
+            doc::rsMapData.setBookmark(QStringLiteral("2"));
+            map.Mark_Obj();
+            EXPECT_EQ(typsInFile(), (QStringList{QStringLiteral("-2"), QString::number(hidden ? c.stored : c.after)}));
+            EXPECT_EQ(testenv::host().messages(),
+                      hidden ? QStringList{QStringLiteral("Ein ausgeblendeter Eintrag kann nicht markiert werden.")}
+                             : QStringList{});
+            testenv::host().reset();
+        }
+    }
+}
+
 // --- where a waiting text is stored -------------------------------------
 
 TEST(TextStore, ANewTextAtItsBoxAChangedOneAtItsOwnPosition)

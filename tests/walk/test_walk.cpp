@@ -21,6 +21,8 @@
 
 #include "document/EntryDbFixture.h"
 #include "document/MapOpening.h"
+#include "exchange/NotePad.h"
+#include "exchange/NoteText.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
 #include "mapview/MapFixture.h"
@@ -39,6 +41,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QMap>
 #include <QMdiArea>
@@ -322,6 +325,102 @@ QMap<qint64, QStringList> entryRows(const QString& path)
     }
     sqlite3_close(db);
     return out;
+}
+
+// The figures a report shows against a recount of the table's rows: after
+// the overview its counts of visible, hidden and marked entries by kind,
+// after the neighbour report its number of entries. Only the windows a step
+// made are read (a report window bound to a file written in that step), so
+// an old report opened again is not taken for a new one. Empty when they
+// agree. The recount lists the stored values themselves: a marked entry has
+// 100 or 200 added, a hidden one is negative and never marked, a hidden
+// Typ 0 is -100. VK_WALK_SKIP=figures leaves this check out.
+QString wrongReportFigures(const Snapshot& s)
+{
+    static QList<QPointer<forms::frmNotePad>> seen;
+    static QDateTime since;
+    const QDateTime stepBegan = since;
+    since = QDateTime::currentDateTime().addSecs(-1);
+    QList<forms::frmNotePad*> made;
+    for (forms::frmNotePad* w : exchange::textWindows())
+        if (!seen.contains(w)) {
+            seen << w;
+            made << w;
+        }
+    if (made.isEmpty() || !s.open)
+        return {};
+    const auto in = [](int typ, std::initializer_list<int> bases, int offset) {
+        for (int b : bases)
+            if (typ == b + offset)
+                return true;
+        return false;
+    };
+    // texts, pictures, figures: visible, hidden, marked; lines, areas: visible, hidden
+    int counts[5][3] = {};
+    int neighbours = 0;
+    const QMap<qint64, QStringList> rows = entryRows(s.path);
+    for (auto it = rows.begin(); it != rows.end(); ++it) {
+        if (it == rows.begin())
+            continue;  // the header row
+        const QString id = it->value(0);
+        const int typ = it->value(11).toInt();
+        const std::initializer_list<int> kinds[3] = {{0, 1, 2, 3}, {5}, {20, 21, 22, 23}};
+        for (int k = 0; k < 3; ++k) {
+            const bool marked = in(typ, kinds[k], 100) || in(typ, kinds[k], 200);
+            const bool shown = in(typ, kinds[k], 0) || marked;
+            bool hidden = false;
+            for (int b : kinds[k])
+                hidden = hidden || typ == (b == 0 ? -100 : -b);
+            counts[k][0] += shown ? 1 : 0;
+            counts[k][1] += hidden ? 1 : 0;
+            counts[k][2] += marked ? 1 : 0;
+            if (k < 2 && shown)
+                ++neighbours;
+        }
+        for (int k = 3; k < 5; ++k) {
+            if (!id.contains(QLatin1String(k == 3 ? "Linie" : "Flaeche")))
+                continue;
+            counts[k][0] += typ == 4 || typ == 40 ? 1 : 0;
+            counts[k][1] += typ == -4 || typ == -40 ? 1 : 0;
+        }
+    }
+    static const char* const labels[] = {"Texteinträge", "Bildeinträge", "Figuren",
+                                         "Linien",       "Flächen",      "insgesamt"};
+    for (forms::frmNotePad* w : made) {
+        const QString text = w->Text1->toPlainText();
+        const QString file = QFileInfo(w->FileName).fileName();
+        if (w->Text1->richText() && text.contains(QLatin1String("Anzahl der"))) {
+            int total[3] = {};
+            for (int k = 0; k < 6; ++k) {
+                const QString label = QString::fromUtf8(labels[k]);
+                QStringList shown;
+                for (const QString& line : text.split(u'\n'))
+                    if (line.startsWith(label))
+                        shown = line.mid(label.size()).simplified().split(u' ', Qt::SkipEmptyParts);
+                const int columns = k == 3 || k == 4 ? 2 : 3;
+                QStringList want;
+                for (int c = 0; c < columns; ++c) {
+                    const int n = k < 5 ? counts[k][c] : total[c];
+                    if (k < 5 && (k < 3 || c < 2))
+                        total[c] += n;
+                    want << QString::number(n);
+                }
+                if (shown.mid(0, columns) != want)
+                    return QStringLiteral("the overview shows \"%1 %2\", the table holds %3")
+                        .arg(label, shown.join(u' '), want.join(u' '));
+            }
+        } else if (file.compare(QLatin1String("Distanz.erg"), Qt::CaseInsensitive) == 0
+                   && QFileInfo(w->FileName).lastModified() >= stepBegan) {
+            static const QRegularExpression count(QStringLiteral("Anzahl der Einträge:\\s*(\\d+)"));
+            const auto m = count.match(text);
+            if (m.hasMatch() && m.captured(1).toInt() != neighbours)
+                return QStringLiteral("the neighbour report counts %1 entries, the table holds %2 shown texts, "
+                                      "symbols and pictures")
+                    .arg(m.captured(1))
+                    .arg(neighbours);
+        }
+    }
+    return {};
 }
 
 bool isWalkableWindow(const QWidget* w)
@@ -984,6 +1083,8 @@ QString RandomWalk::run(int steps, int limitSeconds)
             fault = brokenRule(after);
         if (fault.isEmpty() && checking("placement"))
             fault = misplacedWindow();
+        if (fault.isEmpty() && checking("figures"))
+            fault = wrongReportFigures(after);
         // What the keyboard must do: a window shown by the step takes the
         // keyboard; Esc closes the window it was pressed in, or asks.
         const bool quiet = testenv::host().shown().isEmpty() && insideCount_ == 0;
