@@ -714,8 +714,10 @@ TEST_F(Distances, TheOverviewCountsShownHiddenAndMarkedTextsAsTheRowsAre)
     // -100, -1, -3 (3 hidden).
     QVector<Row> rows{header()};
     int n = 0;
-    for (int typ : {0, -100, 100, -1, 203, 3, -3})
-        rows << text(QStringLiteral("Text%1").arg(++n), QStringLiteral("T"), 10 * n, 10, typ);
+    for (int typ : {0, -100, 100, -1, 203, 3, -3}) {
+        ++n;
+        rows << text(QStringLiteral("Text%1").arg(n), QStringLiteral("T"), 10 * n, 10, typ);
+    }
     metres(0.5f, rows);
     analysis::Show_Uebersicht();
     EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join(u'|').toStdString();

@@ -389,7 +389,7 @@ QString wrongReportFigures(const Snapshot& s)
     for (forms::frmNotePad* w : made) {
         const QString text = w->Text1->toPlainText();
         const QString file = QFileInfo(w->FileName).fileName();
-        if (w->Text1->richText() && text.contains(QLatin1String("Anzahl der"))) {
+        if (w->Text1->richText() && text.contains(QLatin1String("sichtbar ausgeblendet markiert"))) {
             int total[3] = {};
             for (int k = 0; k < 6; ++k) {
                 const QString label = QString::fromUtf8(labels[k]);
