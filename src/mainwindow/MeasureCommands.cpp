@@ -24,17 +24,18 @@ void mnuDistanz_Click(int mode)
     });
 }
 
+// The items' own commands, like the other menus': whatever runs a menu
+// item's command (the random walk too) reaches the reports.
 void connectMeasureCommands(forms::frmMDI& m)
 {
-    QObject::connect(m.mnuDist_Einfach, &QAction::triggered, &m, [] { mnuDistanz_Click(0); });
-    QObject::connect(m.mnuDistPoly, &QAction::triggered, &m, [] { mnuDistanz_Click(1); });
-    QObject::connect(m.mnuDistBundle, &QAction::triggered, &m, [] { mnuDistanz_Click(2); });
-    QObject::connect(m.mnuNachbar, &QAction::triggered, &m, [] { vb::ignoreErrors([] { ::frmNachbar->show(); }); });
-    QObject::connect(m.mnuOverView, &QAction::triggered, &m,
-                     [] { vb::ignoreErrors([] { analysis::Show_Uebersicht(); }); });
-    QObject::connect(m.mnuZuordBackgdColor, &QAction::triggered, &m, [] { mnuZuordBackgdColor_Click(); });
-    QObject::connect(m.mnuPopParm, &QAction::triggered, &m, [] { mnuPopParm_Click(); });
-    QObject::connect(m.mnuStatInfo, &QAction::triggered, &m, [] { mnuStatInfo_Click(); });
+    m.mnuDist_Einfach->setCommand([] { mnuDistanz_Click(0); });
+    m.mnuDistPoly->setCommand([] { mnuDistanz_Click(1); });
+    m.mnuDistBundle->setCommand([] { mnuDistanz_Click(2); });
+    m.mnuNachbar->setCommand([] { vb::ignoreErrors([] { ::frmNachbar->show(); }); });
+    m.mnuOverView->setCommand([] { vb::ignoreErrors([] { analysis::Show_Uebersicht(); }); });
+    m.mnuZuordBackgdColor->setCommand([] { mnuZuordBackgdColor_Click(); });
+    m.mnuPopParm->setCommand([] { mnuPopParm_Click(); });
+    m.mnuStatInfo->setCommand([] { mnuStatInfo_Click(); });
 }
 
 void mnuZuordBackgdColor_Click()
