@@ -116,8 +116,8 @@ namespace mainwindow {
 
 namespace {
 
-// One pass over the entry table: every marked row loses its mark (200 or
-// 100 taken off once); unmarked rows are not written. A row that cannot be
+// One pass over the entry table: every marked row loses its mark and keeps
+// its kind (doc::unmarkTyp); unmarked rows are not written. A row that cannot be
 // written keeps its mark and the walk goes on. Then the count, the table's
 // state and one redraw, also when no row was marked.
 void removeAllMarks()

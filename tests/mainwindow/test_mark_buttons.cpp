@@ -80,10 +80,10 @@ TEST(MarkButtons, OffWithAMapTakesEveryMarkOffAndRedraws)
 
     mainwindow::Set_MarkButtons(false);
 
-    EXPECT_EQ(rowsInFile(entryDbPath()), withTyps(before, {-2, 5, 4, 40, 100, 3, -2}));
-    // The count starts again at 0; the redraw then counts the one mark left
-    // (300 loses 200 only), the only marked row in view.
-    EXPECT_EQ(mapview::nMarkedCount, 1);
+    EXPECT_EQ(rowsInFile(entryDbPath()), withTyps(before, {-2, 5, 4, 40, 0, 3, -2}));
+    // The count starts again at 0 and no mark is left: 300 reads as a marked
+    // Typ 0 and loses its whole mark like every other row.
+    EXPECT_EQ(mapview::nMarkedCount, 0);
     EXPECT_EQ(::Tbl->Tag, QStringLiteral("Dirty"));
     EXPECT_EQ(mapview::nHiddenCount, 1);
     expectMarkingState(false);
@@ -171,7 +171,7 @@ TEST(MarkButtons, ARowThatCannotBeWrittenKeepsItsMarkAndTheWalkGoesOn)
 
     mainwindow::Set_MarkButtons(false);
 
-    EXPECT_EQ(rowsInFile(entryDbPath()), withTyps(before, {-2, 5, 204, 40, 100, 3, -2}));
+    EXPECT_EQ(rowsInFile(entryDbPath()), withTyps(before, {-2, 5, 204, 40, 0, 3, -2}));
     EXPECT_EQ(::Tbl->Tag, QStringLiteral("Dirty"));
     EXPECT_TRUE(testenv::host().shown().isEmpty());
 }
