@@ -422,9 +422,10 @@ TEST(DeleteMarked, MarksButtonsOffRemoveEveryMark)
                                text(QStringLiteral("Text4"), QStringLiteral("d"), 10, 10, 300),
                                text(QStringLiteral("Text5"), QStringLiteral("e"), 10, 10, 3)});
     mainwindow::Set_MarkButtons(false);
+    // 300 reads as a marked Typ 0 and loses its whole mark.
     EXPECT_EQ(rowsInFile(entryDbPath(), "\"Typ\""),
               (QStringList{QStringLiteral("-2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("40"),
-                           QStringLiteral("100"), QStringLiteral("3")}));
+                           QStringLiteral("0"), QStringLiteral("3")}));
     EXPECT_EQ(Tbl->Tag, QStringLiteral("Dirty"));
     (void)map;
 }
