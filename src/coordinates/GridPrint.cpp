@@ -31,6 +31,22 @@ namespace coordinates {
 
 namespace {
 
+// Only this file's drawings use these; each run sets them before it reads
+// them (Make_GridFont the fonts, Set_Gitter_Schrift the preview page).
+// The three label fonts: upright, reading upward (escapement 900) and
+// reading downward (2700), Arial at the height of the last Make_GridFont.
+gdi::FontSpec hFontGrid0;
+gdi::FontSpec hFontGrid90;
+gdi::FontSpec hFontGrid270;
+// Label widths of the export picture and the preview page.
+float sngLabelWidth = 0;
+float sngSideLabelWidth = 0;
+// The preview page: right and bottom margins, its scale, its width.
+float sngGridRightMargin = 0;
+float sngGridBottomMargin = 0;
+float sngPageFactor = 0;
+float sngPageWidth = 0;
+
 struct Stop {};  // the run ends (Cancel, or lines never dimensioned)
 
 // Runs one step of Print_Gitter: "subscript out of range" (the line arrays
@@ -582,7 +598,6 @@ void Set_Gitter_Schrift()
     double size = 12;
     if (!step([&] {
             sngPageWidth = float(s.ScaleWidth());
-            sngPageHeight = float(s.ScaleHeight());
             sngPageFactor = printing::SX_Fak;
             sngGridLeft = printing::nRandLinks * sngPageFactor;
             sngGridRightMargin = printing::nRandRechts * sngPageFactor;
