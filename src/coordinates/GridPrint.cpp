@@ -19,6 +19,7 @@
 #include "platform/runtime/VbError.h"
 #include "platform/ui/UiHost.h"
 #include "printing/PageValues.h"
+#include "printing/PrintPreview.h"
 
 #include <QPointF>
 
@@ -654,8 +655,9 @@ void Draw_Gitter_Seite(float minX, float minY, float factor)
         s.setForeColor(common::standardColour(12));
         const double L = sngGridLeft;
         const double T = sngGridTop;
-        const double R = printing::dPageStartX + sngGridLeft;
-        const double B = printing::dPageStartY + sngGridTop;
+        // The map area's size on this page, as the preview drew its picture.
+        const double R = printing::dSeiteKartenBreite + sngGridLeft;
+        const double B = printing::dSeiteKartenHoehe + sngGridTop;
         // The sample label: "R" and a number that is never set.
         strCalLine = QStringLiteral("R") + vb::Format(0LL, QStringLiteral("### ##0"));
         sngLabelWidth = float(s.TextWidth(strCalLine));

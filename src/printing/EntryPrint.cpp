@@ -430,7 +430,6 @@ void EntryPass::gridRow(short typ)
     if (map.Planqadr == 2 || map.Planqadr == 3)
         gridsquares::Begin_Raster_Beschriftung(s_.FontName(), nearest(s_.FontSize() * dPrtRunFactor));
     gridsquares::nGridTextColor = entries::arrPalette(int16("VG"));
-    gridsquares::nGridTextBack = entries::arrPalette(int16("HG"));
 }
 
 // The collected grid-square labels along the page's edges.
