@@ -35,10 +35,7 @@ using vb::raise;
 
 bool running = false;
 
-const bool registered = vb::registerSharedState([] {
-    arrZuord.clear();
-    running = false;
-});
+const bool registered = vb::registerSharedState([] { running = false; });
 
 constexpr int kArtWidth = 80;
 // The colour value of a reference point outside the base image: no colour
@@ -271,9 +268,10 @@ void Zuordnung_XL()
         cell(7, 4).value = QStringLiteral("Art");
     });
     int row = 7;
-    arrZuord.assign(1, ZuordEintrag{});
+    // The counted entries, sorted, with the end marker; used from index 1
+    // (element 0 stays empty). They live for this run only.
+    std::vector<ZuordEintrag> arrZuord(1);
     bool notCounted = false;
-    exchange::bSortData = true;
 
     // The entry table once: the four sections walk these rows.
     std::vector<AssignRow> rows;

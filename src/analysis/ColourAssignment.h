@@ -27,10 +27,6 @@ struct ZuordEintrag {
     bool marker = false;  // the end marker "zusammen", which sorts last
 };
 
-// The counted entries of the last run, sorted, with the end marker; used
-// from index 1 (element 0 stays empty).
-inline std::vector<ZuordEintrag> arrZuord;
-
 // The colour assignment report. Shows frmZuord and runs with its options;
 // lets events through after every record and stops when frmZuord is no
 // longer shown. One run at a time: a call during a run does nothing.

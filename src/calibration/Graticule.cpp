@@ -33,7 +33,6 @@ const bool graticuleRegistered = vb::registerSharedState([] {
     strGeoDiv.clear();
     nTeilmodus = 0;
     nGMSMode = 0;
-    fGeoGrad = 0;
 });
 
 using vb::CR;
@@ -221,7 +220,6 @@ private:
             return false;
         }
         GeoGridLine line;
-        fGeoGrad = g;
         line.Grad = g;
         line.Label = labelText(g);
         guard([&] {

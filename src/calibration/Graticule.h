@@ -30,7 +30,6 @@ inline constexpr qint32 kNoPoint = -10000;
 inline QString strGeoDiv;  // the interval as text in the user's number format ("0,5")
 inline std::int16_t nTeilmodus = 0;  // 0 no graticule, 1 even scale, 2 uneven scale
 inline std::int16_t nGMSMode = 0;  // 2 while the interval text holds a minutes mark
-inline float fGeoGrad = 0;  // the degree value of the line last handled (also by the drawing)
 
 // Computes the graticule for the interval div (degrees): the latitude lines
 // (north to south) and the longitude lines (west to east), each family

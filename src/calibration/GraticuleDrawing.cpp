@@ -98,7 +98,6 @@ private:
             hA_ = s_.TextHeight(QStringLiteral("A")) / 2;
             const float grad = float(element(arrBParm, 1).Grad);
             wD_ = s_.TextWidth(vb::CStr(grad));
-            fGeoGrad = grad;
         });
         last_ = 0;
         if (dDiv <= 0) {
@@ -130,8 +129,6 @@ private:
             step([&] {
                 const GeoLineParam& l1 = element(arrLParm, 1);
                 skip = l1.S == 0 || l1.N <= 0;
-                if (!skip)
-                    fGeoGrad = float(l1.Grad);
             });
             if (skip)
                 return;
@@ -258,7 +255,6 @@ private:
                 draw(p);
             }
         }
-        fGeoGrad = float(element(arrGeoRfPkt, k).Lon);
     }
 
     // --- labels --------------------------------------------------------------------------

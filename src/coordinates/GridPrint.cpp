@@ -19,6 +19,7 @@
 #include "platform/runtime/VbError.h"
 #include "platform/ui/UiHost.h"
 #include "printing/PageValues.h"
+#include "printing/PrintPreview.h"
 
 #include <QPointF>
 
@@ -30,6 +31,22 @@
 namespace coordinates {
 
 namespace {
+
+// Only this file's drawings use these; each run sets them before it reads
+// them (Make_GridFont the fonts, Set_Gitter_Schrift the preview page).
+// The three label fonts: upright, reading upward (escapement 900) and
+// reading downward (2700), Arial at the height of the last Make_GridFont.
+gdi::FontSpec hFontGrid0;
+gdi::FontSpec hFontGrid90;
+gdi::FontSpec hFontGrid270;
+// Label widths of the export picture and the preview page.
+float sngLabelWidth = 0;
+float sngSideLabelWidth = 0;
+// The preview page: right and bottom margins, its scale, its width.
+float sngGridRightMargin = 0;
+float sngGridBottomMargin = 0;
+float sngPageFactor = 0;
+float sngPageWidth = 0;
 
 struct Stop {};  // the run ends (Cancel, or lines never dimensioned)
 
@@ -582,7 +599,6 @@ void Set_Gitter_Schrift()
     double size = 12;
     if (!step([&] {
             sngPageWidth = float(s.ScaleWidth());
-            sngPageHeight = float(s.ScaleHeight());
             sngPageFactor = printing::SX_Fak;
             sngGridLeft = printing::nRandLinks * sngPageFactor;
             sngGridRightMargin = printing::nRandRechts * sngPageFactor;
@@ -639,8 +655,9 @@ void Draw_Gitter_Seite(float minX, float minY, float factor)
         s.setForeColor(common::standardColour(12));
         const double L = sngGridLeft;
         const double T = sngGridTop;
-        const double R = printing::dPageStartX + sngGridLeft;
-        const double B = printing::dPageStartY + sngGridTop;
+        // The map area's size on this page, as the preview drew its picture.
+        const double R = printing::dSeiteKartenBreite + sngGridLeft;
+        const double B = printing::dSeiteKartenHoehe + sngGridTop;
         // The sample label: "R" and a number that is never set.
         strCalLine = QStringLiteral("R") + vb::Format(0LL, QStringLiteral("### ##0"));
         sngLabelWidth = float(s.TextWidth(strCalLine));

@@ -14,23 +14,9 @@
 
 namespace coordinates {
 
-// The three label fonts: upright, reading upward (escapement 900) and
-// reading downward (2700), Arial at the height of the last Make_GridFont.
-inline gdi::FontSpec hFontGrid0;
-inline gdi::FontSpec hFontGrid90;
-inline gdi::FontSpec hFontGrid270;
 // The label last written or measured: the export's labels take their
 // width from it.
 inline QString strCalLine;
-// Label widths of the export picture and the preview page.
-inline float sngLabelWidth = 0;
-inline float sngSideLabelWidth = 0;
-// The preview page: right and bottom margins, its scale, its inner size.
-inline float sngGridRightMargin = 0;
-inline float sngGridBottomMargin = 0;
-inline float sngPageFactor = 0;
-inline float sngPageWidth = 0;
-inline float sngPageHeight = 0;
 
 // Makes the three label fonts of a height in device pixels (halves to even).
 void Make_GridFont(float height);

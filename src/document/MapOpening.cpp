@@ -368,7 +368,6 @@ void Opening::step8()
     // The real path from here on: the database path is derived from it.
     strMapPath = path_;
     ::frmMDI->setWindowTitle(QStringLiteral("VELKOR - 100%"));
-    entries::strMeldung = path_;
 }
 
 void Opening::step9()

@@ -72,8 +72,8 @@ public:
         const std::optional<vb::VbError> e = vb::attempt(fn);
         if (!e)
             return true;
-        strMeldung = e->description() + CR + QStringLiteral("Soll dieser Eintrag gelöscht werden?");
-        vb::nMsgAnswer = vb::MsgBox(strMeldung, ui::vbYesNo + ui::vbInformation,
+        const QString text = e->description() + CR + QStringLiteral("Soll dieser Eintrag gelöscht werden?");
+        vb::nMsgAnswer = vb::MsgBox(text, ui::vbYesNo + ui::vbInformation,
                                     QStringLiteral("Fehlerhafter Karteneintrag: Activate_Rect"));
         if (vb::nMsgAnswer != ui::vbYes)
             return true;
@@ -221,14 +221,15 @@ void Activation::gridSquareBranch()
     step([&] {
         m.Shape->setGeometry(nBoxX, nBoxY, vb::nearestInt(field16("Xline") / m.Bzf), vb::nearestInt(field16("Yline") / m.Bzf));
     });
-    step([&] { strMeldung = fieldText("Eintrag").trimmed(); });
+    QString label;
+    step([&] { label = fieldText("Eintrag").trimmed(); });
     step([&] {
         // The label, centred in the frame, on the map window's surface.
         gdi::Surface& s = m.surface();
         const QRect frame = m.Shape->geometry();
-        s.setCurrentX(nBoxX + frame.width() / 2.0 - s.TextWidth(strMeldung) / 2);
-        s.setCurrentY(nBoxY + frame.height() / 2.0 - s.TextHeight(strMeldung) / 2);
-        s.Print(strMeldung);
+        s.setCurrentX(nBoxX + frame.width() / 2.0 - s.TextWidth(label) / 2);
+        s.setCurrentY(nBoxY + frame.height() / 2.0 - s.TextHeight(label) / 2);
+        s.Print(label);
     });
     step([&] { mapview::setShapeCode(*m.Shape, 1); });
 }

@@ -23,7 +23,6 @@ const bool entryAttributesRegistered = vb::registerSharedState([] {
     nFarbeVG = 0;
     nFarbeHG = 14;
     nFarbeRA = 0;
-    strMeldung.clear();
 });
 
 short fieldInt16(const QString& name)
@@ -102,9 +101,9 @@ EntryRecord Get_AktivEintrag()
         r.Typ = fieldInt16(QStringLiteral("typ"));
         return r;
     } catch (const vb::VbError& e) {
-        strMeldung = QStringLiteral("Fehler: ") + vb::Str(e.number()) + QLatin1Char('\n') + e.description() +
-                     QLatin1Char('\n') + r.Eintrag;
-        vb::nMsgAnswer = vb::MsgBox(strMeldung, ui::vbOKCancel, QStringLiteral("Fehler"));
+        const QString text = QStringLiteral("Fehler: ") + vb::Str(e.number()) + QLatin1Char('\n') +
+                             e.description() + QLatin1Char('\n') + r.Eintrag;
+        vb::nMsgAnswer = vb::MsgBox(text, ui::vbOKCancel, QStringLiteral("Fehler"));
         EntryRecord empty;
         if (vb::nMsgAnswer == ui::vbCancel)
             empty.Typ = kEntryReadCancelled;

@@ -27,10 +27,6 @@ inline short nFarbeVG = 0;
 inline short nFarbeHG = 14;
 inline short nFarbeRA = 0;
 
-// The text of the last message box of the entry commands (its answer goes
-// to vb::nMsgAnswer).
-inline QString strMeldung;
-
 // The twelve standard fields of one MapData row, in table order.
 struct EntryRecord {
     QString ID;
@@ -71,7 +67,7 @@ void Get_Farben();
 
 // A copy of the twelve standard fields of the current row. A failure shows
 // "Fehler: " + number, the description and the Eintrag read so far (title
-// "Fehler", OK and Cancel; text in strMeldung, answer in vb::nMsgAnswer) and
+// "Fehler", OK and Cancel; the answer in vb::nMsgAnswer) and
 // returns an empty record, whose Typ is kEntryReadCancelled after Cancel.
 EntryRecord Get_AktivEintrag();
 

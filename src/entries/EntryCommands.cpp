@@ -126,7 +126,6 @@ void writeRow(const RowBuffer& buffer)
 
 void info(const QString& text)
 {
-    strMeldung = text;
     vb::MsgBox(text, ui::vbOKOnly + ui::vbInformation, QStringLiteral("Info"));
 }
 

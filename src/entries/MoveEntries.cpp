@@ -121,11 +121,11 @@ void BulkMove::failed(const vb::VbError& error)
         if (rs_.EditMode() != 0)
             rs_.CancelUpdate();
     });
-    strMeldung3 = error.number() == kOutsideMap
-                          ? eintrag_ + vb::LoadResString(761) + QLatin1Char('"')
-                          : vb::Str(error.number()) + QStringLiteral(", ") + error.description();
+    const QString text = error.number() == kOutsideMap
+                             ? eintrag_ + vb::LoadResString(761) + QLatin1Char('"')
+                             : vb::Str(error.number()) + QStringLiteral(", ") + error.description();
     vb::nMsgAnswer =
-        vb::MsgBox(strMeldung3, ui::vbOKCancel + ui::vbQuestion, QStringLiteral("Fehler - Einträge verschieben"));
+        vb::MsgBox(text, ui::vbOKCancel + ui::vbQuestion, QStringLiteral("Fehler - Einträge verschieben"));
     if (vb::nMsgAnswer != ui::vbOK)
         throw Cancelled{};
 }

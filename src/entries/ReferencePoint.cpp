@@ -156,10 +156,10 @@ void Start_Bezugspunkt()
 bool Delete_Fusspunkt()
 {
     dao::Recordset& rs = doc::rsMapData;
-    strMeldung = QStringLiteral("Fußpunkt für den Text: \n") + textOf(rs.Fields("Eintrag").Value()) +
-                 QStringLiteral("\n entfernen?");
+    const QString text = QStringLiteral("Fußpunkt für den Text: \n") + textOf(rs.Fields("Eintrag").Value()) +
+                         QStringLiteral("\n entfernen?");
     vb::nMsgAnswer =
-        vb::MsgBox(strMeldung, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, QStringLiteral("Fußpunkt"));
+        vb::MsgBox(text, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, QStringLiteral("Fußpunkt"));
     if (vb::nMsgAnswer != ui::vbYes)
         return false;
     rs.Edit();
@@ -175,8 +175,7 @@ bool Delete_Fusspunkt()
 
 void Msg_Keine_Bezugslinie()
 {
-    strMeldung3 = vb::LoadResString(241);
-    vb::MsgBox(strMeldung3, ui::vbOKOnly + ui::vbInformation, vb::LoadResString(242));
+    vb::MsgBox(vb::LoadResString(241), ui::vbOKOnly + ui::vbInformation, vb::LoadResString(242));
 }
 
 }  // namespace entries

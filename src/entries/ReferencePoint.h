@@ -10,9 +10,6 @@ class QWidget;
 
 namespace entries {
 
-// The text of the last message about reference lines.
-inline QString strMeldung3;
-
 // Places the marker 8 pixels left of and above the window point (x, y) and
 // stores that point, in map pixels, as the active entry's foot point; a
 // leading corner digit 1 to 4 of a text's ID (after a "-" too) goes, and a

@@ -445,7 +445,6 @@ void EntryStep::gridHeader()
     entries::nVG = short(r_.vg);
     entries::nHG = short(r_.hg);
     gridsquares::nGridTextColor = palette(r_.vg);
-    gridsquares::nGridTextBack = palette(r_.hg);
     std::int16_t z = 0;
     printing::Pixel_Runden(0, 0, 0, 0, z, z, z, z);
     entries::strSchrift = decodedFont(r_.schrift).face;

@@ -31,7 +31,6 @@ const bool gridLabelsRegistered = vb::registerSharedState([] {
     strGridFontName.clear();
     nGridFontSize = 0;
     nGridTextColor = 0;
-    nGridTextBack = 0;
     nGridTextSize = 0;
     strGridCol.clear();
     strGridRow.clear();

@@ -42,7 +42,6 @@ inline QString strGridLastCol;
 inline QString strGridFontName;
 inline int nGridFontSize = 0;
 inline gdi::VbColor nGridTextColor = 0;  // the labels, and the squares' outline
-inline gdi::VbColor nGridTextBack = 0;
 // The reference width while printing: Map.PqBr.
 inline int nGridTextSize = 0;
 

@@ -97,7 +97,6 @@ KindFlow drawGridHeader(RedrawRow& row)
     layout.vg = row.VG();
     layout.hg = row.HG();
     gridsquares::nGridTextColor = entries::arrPalette(layout.vg);
-    gridsquares::nGridTextBack = entries::arrPalette(layout.hg);
     for (;;) {
         s.setDrawMode(gdi::DrawMode::CopyPen);
         if (m.Planqadr != 0 && ::frmMDI->mnuRasterErstellen->Enabled())

@@ -330,14 +330,12 @@ private:
         const QString title = vb::LoadResString(10);
         if (row_.deferErrors) {
             redrawQuestions().add(RedrawQuestion{row_.bookmark, 0, [text, title] {
-                                                     entries::strMeldung = text;
                                                      vb::nMsgAnswer = vb::MsgBox(
                                                          text, ui::vbOKCancel + ui::vbInformation, title);
                                                      return QuestionOutcome{vb::nMsgAnswer == ui::vbCancel, false};
                                                  }});
             return true;
         }
-        entries::strMeldung = text;
         vb::nMsgAnswer = vb::MsgBox(text, ui::vbOKCancel + ui::vbInformation, title);
         return vb::nMsgAnswer != ui::vbCancel;
     }

@@ -44,9 +44,9 @@ public:
                     ::Tbl->Tag = QStringLiteral("Dirty");
             });
         }
-        entries::strMeldung3 =
+        const QString text =
             QStringLiteral("Error: ") + QString::number(e->number()) + QChar(13) + e->description();
-        if (vb::MsgBox(entries::strMeldung3, ui::vbOKCancel, QStringLiteral("Fehler: AktFrame")) == ui::vbCancel)
+        if (vb::MsgBox(text, ui::vbOKCancel, QStringLiteral("Fehler: AktFrame")) == ui::vbCancel)
             ended_ = true;
         return !ended_;
     }

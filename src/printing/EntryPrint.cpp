@@ -97,9 +97,9 @@ private:
 // stops the print.
 bool stopsAfter(const vb::VbError& e)
 {
-    nPrintAnswer = vb::MsgBox(vb::Str(static_cast<long long>(e.number())) + CR + e.description(),
-                              ui::vbOKCancel + ui::vbInformation, vb::LoadResString(10));
-    return nPrintAnswer == ui::vbCancel;
+    const int answer = vb::MsgBox(vb::Str(static_cast<long long>(e.number())) + CR + e.description(),
+                                  ui::vbOKCancel + ui::vbInformation, vb::LoadResString(10));
+    return answer == ui::vbCancel;
 }
 
 bool EntryPass::run()
@@ -170,12 +170,12 @@ bool EntryPass::run()
                 if (depth <= 8)
                     vb::MsgBox(vb::LoadResString(414) + vb::LoadResString(11), ui::vbInformation,
                                vb::LoadResString(9));
-                nPrintAnswer = vb::MsgBox(QStringLiteral("Ein Problem ist aufgetreten beim Druck") + CR +
-                                              QStringLiteral("des folgenden Karteneintrags:") + CR +
-                                              field("Eintrag").toString() + CR +
-                                              QStringLiteral("Möchten Sie den Druck fortsetzen?"),
-                                          ui::vbYesNo + ui::vbInformation, vb::LoadResString(9));
-                if (nPrintAnswer == ui::vbNo)
+                const int answer = vb::MsgBox(QStringLiteral("Ein Problem ist aufgetreten beim Druck") + CR +
+                                                  QStringLiteral("des folgenden Karteneintrags:") + CR +
+                                                  field("Eintrag").toString() + CR +
+                                                  QStringLiteral("Möchten Sie den Druck fortsetzen?"),
+                                              ui::vbYesNo + ui::vbInformation, vb::LoadResString(9));
+                if (answer == ui::vbNo)
                     throw PassAborted{};
             }
             rs().MoveNext();
@@ -352,12 +352,13 @@ void EntryPass::printText(int rowKey)
         if (textY_ + h < dPageEndY)
             break;
         // Named as the map shows it: a symbol by its look-alike, not its stored character.
-        nPrintAnswer = vb::MsgBox(entries::shownEntryText(text_, field("Schrift").toString()) + vb::LoadResString(7) + vb::Str(static_cast<long long>(nSeitenNr)) +
-                                      vb::LoadResString(8),
-                                  ui::vbYesNoCancel + ui::vbQuestion, vb::LoadResString(9));
-        if (nPrintAnswer == ui::vbCancel)
+        const int answer = vb::MsgBox(entries::shownEntryText(text_, field("Schrift").toString()) +
+                                          vb::LoadResString(7) + vb::Str(static_cast<long long>(nSeitenNr)) +
+                                          vb::LoadResString(8),
+                                      ui::vbYesNoCancel + ui::vbQuestion, vb::LoadResString(9));
+        if (answer == ui::vbCancel)
             throw PassAborted{};
-        if (nPrintAnswer != ui::vbYes)
+        if (answer != ui::vbYes)
             return;
         textY_ = float(dPageEndY - h - 1);
     }
@@ -428,7 +429,6 @@ void EntryPass::gridRow(short typ)
     if (map.Planqadr == 2 || map.Planqadr == 3)
         gridsquares::Begin_Raster_Beschriftung(s_.FontName(), nearest(s_.FontSize() * dPrtRunFactor));
     gridsquares::nGridTextColor = entries::arrPalette(int16("VG"));
-    gridsquares::nGridTextBack = entries::arrPalette(int16("HG"));
 }
 
 // The collected grid-square labels along the page's edges.

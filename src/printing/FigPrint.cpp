@@ -73,10 +73,10 @@ void FigPrint::step(F&& body)
     } catch (const vb::VbError& e) {
         if (e.number() == dao::err::NoCurrentRecord)
             return;
-        strPrintMsg = vb::Str(static_cast<long long>(e.number())) + QChar(13) + e.description() + QChar(13) +
-                      QStringLiteral("Module4 - Fig_Print");
-        nPrintAnswer = vb::MsgBox(strPrintMsg, ui::vbOKCancel + ui::vbInformation, QStringLiteral("Error"));
-        if (nPrintAnswer == ui::vbCancel)
+        const QString message = vb::Str(static_cast<long long>(e.number())) + QChar(13) + e.description() +
+                                QChar(13) + QStringLiteral("Module4 - Fig_Print");
+        const int answer = vb::MsgBox(message, ui::vbOKCancel + ui::vbInformation, QStringLiteral("Error"));
+        if (answer == ui::vbCancel)
             throw FigureStopped{};
     }
 }

@@ -152,9 +152,9 @@ bool PrintRun::prepare()
     const bool preview = ::frmMDI.loaded() && ::frmMDI->Seitenfrm && ::frmSeiten.loaded();
     if (preview) {
         if (::frmSeiten->Dirty) {
-            nPrintAnswer = vb::MsgBox(vb::LoadResString(418), ui::vbYesNo + ui::vbQuestion,
-                                      QStringLiteral("Druckereinstellungen sichern?"));
-            if (nPrintAnswer == ui::vbYes)
+            const int answer = vb::MsgBox(vb::LoadResString(418), ui::vbYesNo + ui::vbQuestion,
+                                          QStringLiteral("Druckereinstellungen sichern?"));
+            if (answer == ui::vbYes)
                 vb::ignoreErrors([] { ::frmSeiten->Ok_Butt_Click(); });
         }
         vb::ignoreErrors([] { ::frmMDI->setWindowState(::frmMDI->windowState() | Qt::WindowMinimized); });
@@ -254,9 +254,10 @@ RunEnd PrintRun::failure(const vb::VbError& e)
 {
     if (e.number() == vb::err::DialogCancel)
         return RunEnd::Stopped;
-    nPrintAnswer = vb::MsgBox(e.description(), ui::vbOKCancel + ui::vbExclamation, QStringLiteral("Fehler"));
+    const int answer =
+        vb::MsgBox(e.description(), ui::vbOKCancel + ui::vbExclamation, QStringLiteral("Fehler"));
     // Cancel discards the document and still runs the end steps.
-    return nPrintAnswer == ui::vbCancel ? RunEnd::Stopped : RunEnd::Done;
+    return answer == ui::vbCancel ? RunEnd::Stopped : RunEnd::Done;
 }
 
 void PrintRun::directPage()

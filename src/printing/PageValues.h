@@ -34,12 +34,10 @@ inline double dPrinterWidth = 0;
 inline double dPrinterHeight = 0;
 // The printer gets the grid lines too, not only their labels.
 inline bool bGridOnPrint = true;
-// Preview: zoom of the print, width and height of a page's map area in
-// preview units, the page's origin in map pixels and a page's width in
-// map pixels; SX_Fak is the preview window's scale.
+// Preview: zoom of the print, the page's origin in map pixels and a page's
+// width in map pixels; SX_Fak is the preview window's scale. The page's map
+// area in preview units is the preview's (dSeiteKartenBreite/Hoehe).
 inline double dPrintZoom = 1;
-inline double dPageStartX = 0;
-inline double dPageStartY = 0;
 inline double dPrtMinX = 0;
 inline double dPrtMinY = 0;
 inline double dPrtStepX = 0;

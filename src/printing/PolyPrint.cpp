@@ -77,9 +77,9 @@ bool PolyPrint::step(F&& body)
         if (e.number() == dao::err::NoCurrentRecord)
             return true;
         const QString text = e.description() + QChar(13) + entries::strPunkttabelle + vb::LoadResString(1460);
-        nPrintAnswer = vb::MsgBox(text, ui::vbOKCancel + ui::vbInformation,
-                                  vb::LoadResString(87) + QStringLiteral("4302"));
-        if (nPrintAnswer == ui::vbCancel)
+        const int answer = vb::MsgBox(text, ui::vbOKCancel + ui::vbInformation,
+                                      vb::LoadResString(87) + QStringLiteral("4302"));
+        if (answer == ui::vbCancel)
             stopped_ = true;
         return false;
     }

@@ -110,10 +110,10 @@ void step(const std::function<void()>& body)
             throw EndRun{};
         if (e.number() == kObjectAlreadyLoaded || e.number() == vb::err::InvalidCall)
             return;
-        strPrintMsg = QString::number(e.number()) + QStringLiteral(", ") + e.description();
-        nPrintAnswer = vb::MsgBox(strPrintMsg, ui::vbOKCancel + ui::vbInformation,
-                                  vb::LoadResString(87) + vb::Str(367) + vb::LoadResString(367));
-        if (nPrintAnswer == ui::vbCancel) {
+        const QString message = QString::number(e.number()) + QStringLiteral(", ") + e.description();
+        const int answer = vb::MsgBox(message, ui::vbOKCancel + ui::vbInformation,
+                                      vb::LoadResString(87) + vb::Str(367) + vb::LoadResString(367));
+        if (answer == ui::vbCancel) {
             if (windowOpen())
                 ::frmSeiten->Tag = QStringLiteral("Del");
             throw EndRun{};
@@ -307,7 +307,6 @@ void drawPages()
     SX_Fak = float(w / (pageW + nRandLinks + nRandRechts));
     SY_Fak = float(h / pageH);
     Start_PageWalk();
-    bPrintPreview = 1;
 
     gdi::Surface& page = pic->surface();
     step([&] {

@@ -21,11 +21,6 @@ void Druck_Vorschau(int mode);
 // being drawn (the grid labels read them).
 inline float dSeiteKartenBreite = 0;
 inline float dSeiteKartenHoehe = 0;
-// 1 once the page drawing has started.
-inline int bPrintPreview = 0;
-// Text and answer of the last failure message of the drawing.
-inline QString strPrintMsg;
-inline int nPrintAnswer = 0;
 // Window millimetres per paper millimetre down (across: SX_Fak).
 inline float SY_Fak = 1;
 

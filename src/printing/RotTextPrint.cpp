@@ -47,12 +47,7 @@ void RotText_Print(gdi::Surface& s, int angle, RotTextEntry& e)
     vb::Steps step(425);
     step.withText(failureText).withTitle(vb::errorReportTitle(425) + QStringLiteral(" Text drehen"));
     // Cancel in the report ends the entry; the run goes on either way.
-    auto run = [&](const std::function<void()>& fn) {
-        const bool goesOn = step(fn);
-        if (step.lastAnswer() != 0)
-            nPrintAnswer = step.lastAnswer();
-        return goesOn;
-    };
+    auto run = [&](const std::function<void()>& fn) { return step(fn); };
     int penWidth = e.penWidth ? *e.penWidth : 1;
     const bool hasSecond = static_cast<short>(e.xline) != 0;
     const double pxX = s.ScaleX(100, gdi::ScaleMode::Millimetres, gdi::ScaleMode::Pixels) / 100.0;

@@ -95,9 +95,9 @@ void reportFailure()
 void Tabelle_Drucken()
 {
     doc::CurrentRowGuard keepCurrentRow;
-    strPrintMsg = vb::LoadResString(456);
-    nPrintAnswer = vb::MsgBox(strPrintMsg, ui::vbYesNo + ui::vbQuestion, vb::LoadResString(457));
-    if (nPrintAnswer != ui::vbYes || !::Tbl.loaded())
+    const QString message = vb::LoadResString(456);
+    const int answer = vb::MsgBox(message, ui::vbYesNo + ui::vbQuestion, vb::LoadResString(457));
+    if (answer != ui::vbYes || !::Tbl.loaded())
         return;
     // No print dialog names the file here: the last PDF stays as it is.
     if (!choosePdfFile(vb::LoadResString(457), QStringLiteral("Tabelle")))

@@ -14,6 +14,7 @@
 #include "platform/gdi/DrawTarget.h"
 #include "platform/gdi/Surface.h"
 #include "printing/PageValues.h"
+#include "printing/PrintPreview.h"
 #include "support/TestEnv.h"
 
 #include <QImage>
@@ -255,8 +256,9 @@ TEST_F(GridPrint, APreviewPageLabelsTheLinesCrossingItsBorders)
     printing::nRandLinks = printing::nRandOben = printing::nRandRechts = printing::nRandUnten = 20;
     printing::SX_Fak = 1;
     printing::dPrintZoom = 1;
-    printing::dPageStartX = 150;  // mm
-    printing::dPageStartY = 200;
+    // The preview's map area on this page, window millimetres.
+    printing::dSeiteKartenBreite = 150;
+    printing::dSeiteKartenHoehe = 200;
     // A line entering through the top and leaving through the bottom; one
     // starting inside the area.
     store({{GridPoint{-50, 200}, GridPoint{800, 200}}},
@@ -271,7 +273,7 @@ TEST_F(GridPrint, APreviewPageLabelsTheLinesCrossingItsBorders)
     const int x2 = int((20 + 300 * 25.4 / 96) * mm);
     EXPECT_EQ(inkedIn(image, x2, int(10 * mm), x2 + 40, int(19 * mm)), 0) << "no top label inside the area";
     printing::nRandLinks = printing::nRandOben = printing::nRandRechts = printing::nRandUnten = 0;
-    printing::dPageStartX = printing::dPageStartY = 0;
+    printing::dSeiteKartenBreite = printing::dSeiteKartenHoehe = 0;
 }
 
 }  // namespace

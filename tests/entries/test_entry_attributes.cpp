@@ -188,7 +188,6 @@ TEST_P(GetAktivEintragEmptySize, ShowsTheErrorAndReturnsAnEmptyRecord)
     EXPECT_EQ(r, expected);
     const QString text = QStringLiteral("Fehler:  94\n") + vb::errorText(vb::err::InvalidUseOfNull) +
                          QStringLiteral("\nBuche");
-    EXPECT_EQ(strMeldung, text);
     EXPECT_EQ(vb::nMsgAnswer, GetParam().answer);
     const auto* box = testenv::host().lastMessage();
     ASSERT_NE(box, nullptr);
@@ -206,8 +205,10 @@ TEST(GetAktivEintrag, NoCurrentRowShowsTheErrorWithAnEmptyText)
     testenv::host().answerMessage(ui::vbOK);
     const EntryRecord r = Get_AktivEintrag();
     EXPECT_EQ(r, EntryRecord{});
-    EXPECT_TRUE(strMeldung.startsWith(QStringLiteral("Fehler:  3021\n")));
-    EXPECT_TRUE(strMeldung.endsWith(QLatin1Char('\n')));
+    const auto* box = testenv::host().lastMessage();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->text.startsWith(QStringLiteral("Fehler:  3021\n")));
+    EXPECT_TRUE(box->text.endsWith(QLatin1Char('\n')));
 }
 
 }  // namespace

@@ -146,7 +146,6 @@ TEST_F(EntryOrder, AtTheEdgesTheLayerMessagesShowAndNothingMoves)
         move(e.mode);
         EXPECT_EQ(testenv::host().messages(), QStringList{e.message});
         EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Info"));
-        EXPECT_EQ(entries::strMeldung, e.message);
         EXPECT_EQ(order(), before);
         EXPECT_EQ(doc::rsMapData.Fields("Eintrag").Value().toString(), QString::fromLatin1(e.entry));
         EXPECT_EQ(frmMDI->mnuReset->Caption(), QStringLiteral("Rückgängig: Verschieben"));

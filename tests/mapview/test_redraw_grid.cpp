@@ -149,7 +149,6 @@ TEST_F(GridRedraw, TheSquareLabelTakesTheHeaderColours)
     EXPECT_EQ(p.color(QPalette::WindowText).rgb(), kRed);
     EXPECT_EQ(p.color(QPalette::Window).rgb(), kYellow);
     EXPECT_EQ(gridsquares::nGridTextColor, gdi::vbRGB(255, 0, 0));
-    EXPECT_EQ(gridsquares::nGridTextBack, gdi::vbRGB(255, 255, 0));
 }
 
 // --- labels inside the squares (state 4) --------------------------------------------

@@ -275,7 +275,7 @@ TEST_F(ReferenceLines, UnknownTargetReportsEachFailingStep)
     EXPECT_EQ(shown[0], QStringLiteral(" 91\r") + vb::errorText(91));
     EXPECT_EQ(testenv::host().shown()[0].title, QStringLiteral("Fehler:    "));
     EXPECT_EQ(testenv::host().shown()[0].style, ui::vbOKCancel + ui::vbInformation);
-    EXPECT_EQ(entries::strMeldung, shown[1]);
+    EXPECT_EQ(shown[1], shown[0]);
 }
 
 // --- the redraw's step ---------------------------------------------------------------

@@ -222,7 +222,6 @@ TEST_F(PreviewTest, SixPagesAppearRowByRowWithTheLastColumnAndRowProportional)
             blue = img.valid(p) && img.pixelColor(p) == QColor(0, 0, 255);
         }
     EXPECT_TRUE(blue);
-    EXPECT_EQ(bPrintPreview, 1);
     EXPECT_FALSE(f.Repaint);
     EXPECT_FALSE(f.Halt);
 }
