@@ -907,8 +907,12 @@ bool Tbl::eventFilter(QObject* watched, QEvent* event)
         };
         // The hints follow the grid's own handling of the press, whose row
         // change activates an entry and writes that entry's hints.
-        if (event->type() == QEvent::MouseButtonPress)
+        if (event->type() == QEvent::MouseButtonPress) {
+            const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+            pressedCell_ = view->indexAt(at);
+            pressedOffset_ = at - view->visualRect(pressedCell_).topLeft();
             QMetaObject::invokeMethod(this, [this, b = button()] { DBGrid1_MouseDown(b); }, Qt::QueuedConnection);
+        }
         else if (event->type() == QEvent::MouseButtonRelease)
             DBGrid1_MouseUp(button(), static_cast<QMouseEvent*>(event)->position().toPoint());
         else if (event->type() == QEvent::MouseMove)
@@ -1009,6 +1013,13 @@ void Tbl::DBGrid1_MouseUp(int Button, QPoint pos)
     if (Button != 1 && Button != 4)
         return;
     QTableView* view = DBGrid1->view();
+    // The cell pressed, where the grid shows it now.
+    if (pressedCell_.isValid()) {
+        pos = view->visualRect(pressedCell_).topLeft() + pressedOffset_;
+        pressedCell_ = QPersistentModelIndex();
+        if (!view->viewport()->rect().contains(pos))
+            pos = QPoint(-1, -1);
+    }
     const int column = view->columnAt(pos.x());
     const int row = view->rowAt(pos.y());
     // Below the last row or right of the last column there is no cell to edit.

@@ -216,6 +216,11 @@ private:
     bool taking_ = false;  // btnTake writes the edited value
     int editColumn_ = 0;  // the column being edited in Text1
     QString editBookmark_;  // the row being edited in Text1
+    // The cell a press in the grid hit, and where in it: the release opens
+    // the editor there, although the press may have scrolled the grid (a
+    // row cut at the edge comes into view) or read the table again.
+    QPersistentModelIndex pressedCell_;
+    QPoint pressedOffset_;
     bool refusedShown_ = false;  // Text1 holds a value refused by a message, unchanged since
     bool filling_ = false;  // the window is filling Text1 itself
     QString prompt_;  // the text of the window's questions and messages

@@ -40,6 +40,8 @@
 #include "platform/ui/TestUiHost.h"
 #include "platform/ui/Toolbar.h"
 
+#include "support/ExampleFiles.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <functional>
@@ -65,7 +67,7 @@ using namespace fixture;
 
 namespace {
 
-const QString kExamples = QStringLiteral(VK_BIN_DIR "/Beispiele");
+const QString kExamples = testenv::examplesFolder();
 
 // Writes a picture when scripts/screenshots asks for them.
 void savePicture(const QImage& picture, const char* name)

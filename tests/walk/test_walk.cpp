@@ -32,6 +32,7 @@
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/TestUiHost.h"
 #include "printing/Printer.h"
+#include "support/ExampleFiles.h"
 #include "support/TestEnv.h"
 #include "table/Tbl.h"
 
@@ -72,8 +73,6 @@
 #include <unistd.h>
 
 namespace {
-
-const QString kWalkExamples = QStringLiteral(VK_BIN_DIR "/Beispiele");
 
 // What the crash handler and the watchdog print: the seed, the step and its
 // action, and the last answer given inside the step. Written on the main
@@ -735,21 +734,46 @@ RandomWalk::Step RandomWalk::gridStep()
             }};
 }
 
-// A key pressed and released apart: the press may close the window, and the
-// window system sends no release to a window that is gone.
+// A key pressed and released as the window system sends it: each modifier
+// its own event, then the key, then the releases, each only while the window
+// lives. Any of them may close the window (the drawing window closes on any
+// key once its drawing has ended), and the window system sends nothing more
+// to a window that is gone; QTest's own key calls send the modifiers and the
+// key to the window they were given, gone or not.
+template <class Target>
+void sendKeys(const QPointer<Target>& target, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    static const std::pair<Qt::KeyboardModifier, Qt::Key> kModifierKeys[] = {
+        {Qt::ShiftModifier, Qt::Key_Shift}, {Qt::ControlModifier, Qt::Key_Control}, {Qt::AltModifier, Qt::Key_Alt}};
+    const char ascii = QTest::keyToAscii(key);
+    const QString text = ascii ? QString(QChar::fromLatin1(ascii)) : QString();
+    Qt::KeyboardModifiers held;
+    for (const auto& [modifier, modifierKey] : kModifierKeys) {
+        if (!(modifiers & modifier) || !target)
+            continue;
+        QTest::simulateEvent(target.data(), true, modifierKey, held, QString(), false);
+        held |= modifier;
+    }
+    if (target)
+        QTest::simulateEvent(target.data(), true, key, modifiers, text, false);
+    if (target)
+        QTest::simulateEvent(target.data(), false, key, modifiers, text, false);
+    for (auto it = std::rbegin(kModifierKeys); it != std::rend(kModifierKeys); ++it) {
+        if (!(held & it->first) || !target)
+            continue;
+        held &= ~it->first;
+        QTest::simulateEvent(target.data(), false, it->second, held, QString(), false);
+    }
+}
+
 void pressAndRelease(const QPointer<QWidget>& target, Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     if (!target)
         return;
-    if (QPointer<QWindow> w = target->windowHandle()) {
-        QTest::keyPress(w, key, modifiers);
-        if (w)
-            QTest::keyRelease(w, key, modifiers);
-    } else {
-        QTest::keyPress(target.data(), key, modifiers);
-        if (target)
-            QTest::keyRelease(target.data(), key, modifiers);
-    }
+    if (const QPointer<QWindow> w = target->windowHandle())
+        sendKeys(w, key, modifiers);
+    else
+        sendKeys(target, key, modifiers);
 }
 
 RandomWalk::Step RandomWalk::keyStep()
@@ -1131,16 +1155,10 @@ int envInt(const char* name, int fallback)
     return ok && v > 0 ? v : fallback;
 }
 
-}  // namespace
-
-// The seeded walk: CI runs a short one from a fixed seed; a long one runs by
-// hand with VK_WALK_SEED and VK_WALK_STEPS (README).
-TEST(RandomWalk, NoCrashNoHangNoWarningAndTheEntryDatabaseHolds)
+// The walk from a seed, in the example map with a demo table copied from
+// the examples folder into a folder of its own.
+void walkFrom(const QString& examples, quint64 walkSeed, int steps)
 {
-    bool ok = false;
-    const quint64 seed = qEnvironmentVariable("VK_WALK_SEED").toULongLong(&ok);
-    const quint64 walkSeed = ok ? seed : 1;
-    const int steps = envInt("VK_WALK_STEPS", 300);
     const int limit = envInt("VK_WALK_STEP_SECONDS", 20);
     std::fprintf(stderr, "random walk: seed %llu, %d steps (replay: VK_WALK_SEED=%llu VK_WALK_STEPS=%d)\n",
                  static_cast<unsigned long long>(walkSeed), steps, static_cast<unsigned long long>(walkSeed), steps);
@@ -1148,10 +1166,7 @@ TEST(RandomWalk, NoCrashNoHangNoWarningAndTheEntryDatabaseHolds)
     fixture::installTemplate();
     fixture::MapFolder folder;
     const QString maps = folder.path();
-    for (const QString& name : QDir(kWalkExamples).entryList(QDir::Files)) {
-        ASSERT_TRUE(QFile::copy(kWalkExamples + QLatin1Char('/') + name, maps + QLatin1Char('/') + name)) << name.toStdString();
-        QFile::setPermissions(maps + QLatin1Char('/') + name, QFile::ReadOwner | QFile::WriteOwner);
-    }
+    ASSERT_FALSE(testenv::copyExamples(maps, examples).isEmpty()) << examples.toStdString();
     RandomWalk walk(walkSeed, maps);
     const QStringList demos = QDir(maps).entryList({QStringLiteral("Demo_*.MDB")}, QDir::Files, QDir::Name);
     ASSERT_FALSE(demos.isEmpty());
@@ -1188,4 +1203,35 @@ TEST(RandomWalk, NoCrashNoHangNoWarningAndTheEntryDatabaseHolds)
     testenv::host().onFailure = std::move(report);
     // The windows left open go at the test's end, their questions answered with Esc.
     EXPECT_TRUE(fault.isEmpty()) << "random walk (VK_WALK_SEED=" << walkSeed << "): " << fault.toStdString();
+}
+
+}  // namespace
+
+// The seeded walk: CI runs 300 steps from each of a few seeds; a long one runs
+// by hand with VK_WALK_SEED and VK_WALK_STEPS, many seeds with scripts/walk
+// (README).
+TEST(RandomWalk, NoCrashNoHangNoWarningAndTheEntryDatabaseHolds)
+{
+    bool ok = false;
+    const quint64 seed = qEnvironmentVariable("VK_WALK_SEED").toULongLong(&ok);
+    walkFrom(testenv::examplesFolder(), ok ? seed : 1, envInt("VK_WALK_STEPS", 300));
+}
+
+// `scripts/run` opens the example map in place, and the program folder's
+// examples then hold the map's entry table: a walk started afterwards works
+// from its own copy of the example files and never meets it.
+TEST(RandomWalk, StartsAfterTheExampleMapWasOpenedInPlace)
+{
+    fixture::installTemplate();
+    fixture::MapFolder programExamples;
+    const QString examples = programExamples.path();
+    ASSERT_FALSE(testenv::copyExamples(examples).isEmpty());
+    ::frmMDI->show();
+    ASSERT_EQ(doc::Open_Karte(examples + QStringLiteral("/Karte.bmp")), doc::OpenResult::Opened);
+    ::frmMDI->mnuMapClose_Click();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(QFile::exists(examples + QStringLiteral("/Karte.MDB")));
+    ASSERT_FALSE(::Map.loaded());
+    testenv::host().reset();
+    walkFrom(examples, 1, 20);
 }
