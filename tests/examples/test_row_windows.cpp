@@ -17,6 +17,7 @@
 #include "mapview/Redraw.h"
 #include "mapview/TextBox.h"
 #include "mapview/TextStore.h"
+#include "mapview/Zoom.h"
 #include "platform/ui/ColourControls.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/TestUiHost.h"
@@ -260,6 +261,26 @@ TEST_F(RowWindows, ATextAfterASymbolNeverStartsInASymbolFont)
     const QStringList text = mapRows(mdb).last().split(QLatin1Char('|'));
     EXPECT_EQ(text[Eintrag], QStringLiteral("Quelle"));
     EXPECT_TRUE(text[Schrift].startsWith(QStringLiteral("Arial"))) << text.join(u'|').toStdString();
+}
+
+// --- the table ----------------------------------------------------------------------
+
+// A press on the table's current row makes its entry the active one again
+// when the map let it go meanwhile (the search window hides the box).
+TEST_F(RowWindows, APressOnTheCurrentTableRowActivatesItsEntry)
+{
+    activate(20);
+    mapview::hideInPlaceControls(*Map);
+    Map->Text2->Tag = QStringLiteral("Text2");
+    QTableView* view = Tbl->DBGrid1->view();
+    const QModelIndex cell = view->model()->index(gridRow(20), 0);
+    view->scrollTo(cell);
+    ASSERT_EQ(view->currentIndex().row(), cell.row());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Map->Text2->isVisible());
+    EXPECT_EQ(Map->Lesezeichen, QStringLiteral("20"));
+    EXPECT_EQ(mapview::boxText(Map->Text2), QStringLiteral("Kapelle"));
 }
 
 }  // namespace
