@@ -150,7 +150,8 @@ bool givesItsColours(int typ)
 
 // The colours of a new text, shown in the box and the colour window: the
 // colour window's while it is shown, else the current row's when it is a
-// text, line or area; never the same for text and ground. True when they
+// text, line or area, else black on white; never the same for text and
+// ground. True when they
 // came from the colour window.
 bool prepareColours(PrepareSteps& step, QWidget* box)
 {
@@ -169,11 +170,18 @@ bool prepareColours(PrepareSteps& step, QWidget* box)
         }
     });
     int typ = -1;
-    if (!fromColourWindow && step([&] { typ = int16Of(doc::rsMapData.Fields("Typ").Value()); })
-        && givesItsColours(typ)) {
-        step([] { nVG = int16Of(doc::rsMapData.Fields("VG").Value()); });
-        step([] { nHG = int16Of(doc::rsMapData.Fields("HG").Value()); });
-        step([] { Decode_RA(); });
+    if (!fromColourWindow && step([&] { typ = int16Of(doc::rsMapData.Fields("Typ").Value()); })) {
+        if (givesItsColours(typ)) {
+            step([] { nVG = int16Of(doc::rsMapData.Fields("VG").Value()); });
+            step([] { nHG = int16Of(doc::rsMapData.Fields("HG").Value()); });
+            step([] { Decode_RA(); });
+        } else {
+            // A row without colours of its own (the header row, a scale bar)
+            // gives none: nVG and nHG hold the last row a redraw drew.
+            const NewTextColours plain;
+            nVG = plain.vg;
+            nHG = plain.hg;
+        }
     }
     partColours(nVG, nHG);
     newTextColours = {true, nVG, nHG};
@@ -288,6 +296,7 @@ void Text_Eintrag(int x, int y)
     // for it.
     nWinkel = 0;
     nWinkelNeu = 0;
+    m.SchriftPerspex = false;
     if (mdi.Schriftfrm && ::frmSchrift.loaded())
         ::frmSchrift->showUnturned();
 
@@ -321,12 +330,12 @@ void Text_Eintrag(int x, int y)
                 nWinkel = 0;  // the row's angle stays the row's
                 step([] { nSchriftGroesse = int16Of(doc::rsMapData.Fields("Größe").Value()); });
             } else {
-                // A row that gives no font gives no codes either.
+                // A row that gives no font gives no codes, face or size
+                // either: strSchrift and nSchriftGroesse hold whatever the
+                // last redraw or activation left there.
                 boxCodes = {};
-                if (!givesItsColours(typ)) {
-                    strSchrift = QStringLiteral("Arial");
-                    nSchriftGroesse = 12;
-                }
+                strSchrift = QStringLiteral("Arial");
+                nSchriftGroesse = 12;
             }
         }
     }

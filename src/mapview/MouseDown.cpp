@@ -876,19 +876,7 @@ int Press::textBox()
     // A new text left blank goes again: only the row that this box added, and
     // only while it holds the placeholder alone or nothing. An existing entry
     // with a blank text stays.
-    if (!step([&] {
-            const QString added = m_.NeuLesezeichen;
-            m_.NeuLesezeichen.clear();
-            dao::Recordset rs = doc::rsMapData;
-            if (added.isEmpty() || rs.Bookmark() != added)
-                return;
-            const QString eintrag = rs.Fields("Eintrag").Value().toString();
-            if (!eintrag.isEmpty() && eintrag != QString(QChar(160)))
-                return;
-            rs.Delete();
-            rs.MoveLast();
-            m_.Lesezeichen = rs.Bookmark();
-        }))
+    if (!step([] { dropBlankNewEntry(); }))
         return End;
     if (!step([] { mainwindow::Set_Toolbar(true, 0); }))
         return End;

@@ -275,6 +275,15 @@ private:
     bool& byUser_;
 };
 
+// Whether the map shows the entry of this row as the active one: its box,
+// picture or frame shown, or its line or area taken up.
+bool entryShownActive(const forms::Map& map, const QString& bookmark)
+{
+    if (bookmark.isEmpty() || map.Lesezeichen != bookmark)
+        return false;
+    return map.Text2->isVisible() || map.imgBild->isVisible() || map.lblShape->isVisible() || map.PolyAkt;
+}
+
 // The grid's view: a row the user picks (a cell or a record selector with
 // the mouse, or the keys) is reported as chosen; a current row moved by the
 // program (rows deleted or read again) is not.
@@ -288,8 +297,22 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override
     {
-        ByUser mark(byUser_);
-        QTableView::mousePressEvent(event);
+        const int before = currentIndex().row();
+        const QPointer<GridView> self(this);
+        {
+            ByUser mark(byUser_);
+            QTableView::mousePressEvent(event);
+        }
+        if (!self || handling_)
+            return;
+        // A press on the entry table's current row chooses it again when the
+        // map no longer shows its entry as the active one (a command let it
+        // go meanwhile).
+        const QModelIndex at = indexAt(event->position().toPoint());
+        if (at.isValid() && at.row() == before && currentIndex().row() == before && ::Tbl.loaded()
+            && grid_ == ::Tbl->DBGrid1 && ::Map.loaded()
+            && !entryShownActive(*::Map, ::Tbl->Data1->bookmarkAt(before)))
+            Q_EMIT grid_->rowChosen(before);
     }
     void keyPressEvent(QKeyEvent* event) override
     {

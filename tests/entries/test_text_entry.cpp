@@ -419,7 +419,7 @@ INSTANTIATE_TEST_SUITE_P(
                                          StoreWay{"ClipboardWindow", fromClipboardWindow}),
                        ::testing::Values(ColourSource{"CurrentText", "Text1", false, "2|11"},
                                          ColourSource{"ColourWindow", "Text1", true, "5|14"},
-                                         ColourSource{"NothingToTakeOver", "!Unbekannt", false, "15|0"})),
+                                         ColourSource{"NothingToTakeOver", "!Unbekannt", false, "0|15"})),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
     });

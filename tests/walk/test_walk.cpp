@@ -8,19 +8,24 @@
 // the entry database's header row and every point table its rows name, and
 // no row changed by a command that only looks (unless a question got "Ja"),
 // every shown window on the screen and clear of the main window's menu bar,
-// Esc closing the window it was pressed in, and text typed into the table or
-// the map's box kept in its own row when the user goes on to another row.
+// Esc closing the window it was pressed in, text typed into the table or
+// the map's box kept in its own row when the user goes on to another row, a
+// new text stored as typed and no row from a dismissed command, and the
+// property transfer's source row left as the table holds it.
 // The printing commands print into PDF files in the walk's folder.
 //
 // VK_WALK_SEED replays a walk (the seed is printed), VK_WALK_STEPS sets its
 // length, VK_WALK_STEP_SECONDS the watchdog's limit per step, and
 // VK_WALK_VERBOSE=1 prints every step, VK_WALK_ABORT_ON_WARNING=1 aborts at a
 // Qt warning (for its stack under gdb), VK_WALK_SHOT=file.png saves the main
-// window as it stood at a fault, VK_WALK_SKIP=placement,keys,typing leaves
-// those checks out.
+// window as it stood at a fault, VK_WALK_SKIP=placement,keys,typing,
+// placing,stale leaves those checks out.
 
 #include "document/EntryDbFixture.h"
 #include "document/MapOpening.h"
+#include "entries/FontWindow.h"
+#include "entries/PropTransfer.h"
+#include "entries/SymbolWindow.h"
 #include "exchange/NotePad.h"
 #include "exchange/NoteText.h"
 #include "mainwindow/frmMDI.h"
@@ -31,6 +36,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/TestUiHost.h"
+#include "platform/ui/Toolbar.h"
 #include "printing/Printer.h"
 #include "support/ExampleFiles.h"
 #include "support/TestEnv.h"
@@ -71,6 +77,7 @@
 #include <thread>
 #include <tuple>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -304,10 +311,12 @@ bool checking(const char* name)
     return !skipped.contains(QLatin1String(name));
 }
 
-// MapData's rows by rowid, straight from the file.
-QMap<qint64, QStringList> entryRows(const QString& path)
+// MapData's rows by rowid, straight from the file (after the posted events
+// ran, unless `settle` is false: inside a handler).
+QMap<qint64, QStringList> entryRows(const QString& path, bool settle = true)
 {
-    QCoreApplication::processEvents();
+    if (settle)
+        QCoreApplication::processEvents();
     QMap<qint64, QStringList> out;
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
@@ -517,6 +526,56 @@ const Key kKeys[] = {
     {Qt::Key_Space, {}, "Space"},
 };
 
+// Windows copy nothing stale: "Übertragen" of the property transfer leaves
+// its source, the active entry's row as the table holds it at the press,
+// as it was. Watches every property-transfer window the walk meets.
+class TransferWatch {
+public:
+    // Before each step: the open window's button is watched.
+    void arm()
+    {
+        if (!::frmPropTransfer.loaded() || button_ == ::frmPropTransfer->OKButton)
+            return;
+        button_ = ::frmPropTransfer->OKButton;
+        // Connected after the window's own handler: "clicked" sees the result.
+        QObject::connect(button_, &QAbstractButton::pressed, button_, [this] { noteSource(); });
+        QObject::connect(button_, &QAbstractButton::clicked, button_, [this] { compare(); });
+    }
+    // After each step: what the transfer did to its source, empty when nothing.
+    QString fault() { return std::exchange(fault_, QString()); }
+
+private:
+    void noteSource()
+    {
+        rowid_.clear();
+        if (!::Map.loaded() || ::Map->Text2->isHidden() || !doc::dbMap || !doc::dbMap.isOpen())
+            return;
+        // Typing still in the box is stored first: that is the row's own change.
+        const QString word = ::Map->Text2->Tag;
+        if (word == QLatin1String("Neu") || word == QLatin1String("Change"))
+            return;
+        path_ = doc::dbMap.Name();
+        rowid_ = ::Map->Lesezeichen;
+        row_ = entryRows(path_, false).value(rowid_.toLongLong());
+    }
+    void compare()
+    {
+        if (rowid_.isEmpty() || row_.isEmpty())
+            return;
+        const QStringList now = entryRows(path_, false).value(rowid_.toLongLong());
+        if (now != row_)
+            fault_ = QStringLiteral("\"Übertragen\" changed its source row %1:\n    before: %2\n    after:  %3")
+                         .arg(rowid_, row_.join(u'|'), now.join(u'|'));
+        rowid_.clear();
+    }
+
+    QPointer<QAbstractButton> button_;
+    QString path_;
+    QString rowid_;
+    QStringList row_;
+    QString fault_;
+};
+
 class RandomWalk {
 public:
     RandomWalk(quint64 seed, const QString& folder) : seed_(seed), folder_(folder), rng_(seed) {}
@@ -554,6 +613,9 @@ private:
         QPointer<QWidget> escFrom;
         // Typing and a row click: what the step's rows must show after it.
         std::function<QString()> typingCheck;
+        // A new text placed, typed and stored, or a command dismissed: the
+        // rows it added.
+        std::function<QString()> placingCheck;
     };
 
     Step nextStep();
@@ -565,6 +627,7 @@ private:
     Step windowStep();
     Step resizeStep();
     Step typingStep();
+    Step placingStep();
     Step windowAction(QPointer<QWidget> window, bool inside, bool closeOnly);
 
     // Answers a window the running step waits in.
@@ -585,6 +648,7 @@ private:
     int insideCount_ = 0;
     int insideDepth_ = 0;
     QSet<QWidget*> before_;  // the windows shown when the step began
+    TransferWatch transfer_;
 };
 
 RandomWalk::Step RandomWalk::menuStep()
@@ -981,6 +1045,108 @@ RandomWalk::Step RandomWalk::typingStep()
     return s;
 }
 
+// Placing keeps the typed text: a new text placed by the toolbar's "Text"
+// or the map's pop-up, typed and stored by the toolbar's "Ok", is one new
+// row holding exactly the typed text. A command dismissed without a choice
+// (the pop-up closed, the symbol window closed before a character) adds no row.
+RandomWalk::Step RandomWalk::placingStep()
+{
+    if (!::Map.loaded() || !::Map->isVisible() || !::Tbl.loaded())
+        return {};
+    forms::Map& map = *::Map;
+    const QPoint at(pick(std::max(1, map.width())), pick(std::max(1, map.height())));
+    const QPoint onMain = map.mapTo(::frmMDI.get(), at);
+    const QRect shown = ::frmMDI->rect() & QRect(QPoint(0, 0), ::frmMDI->windowHandle()->size());
+    if (!map.rect().contains(at) || !shown.contains(onMain))
+        return {};
+    enum Road { Toolbar, Popup, PopupDismissed, SymbolDismissed };
+    const Road road = Road(pick(4));
+    const QString typed = QStringLiteral("neu%1x").arg(step_);
+    struct Shared {
+        QString path;
+        QMap<qint64, QStringList> before;
+        bool done = false;
+    };
+    auto shared = std::make_shared<Shared>();
+    static const char* const names[] = {"a new text by the toolbar's \"Text\"", "a new text by the map's pop-up",
+                                        "the map's pop-up dismissed", "a new symbol dismissed"};
+    const QString what = QStringLiteral("%1 at window %2,%3%4")
+                             .arg(QLatin1String(names[road]))
+                             .arg(at.x())
+                             .arg(at.y())
+                             .arg(road <= Popup ? QStringLiteral(", \"%1\" typed and stored by \"Ok\"").arg(typed) : QString());
+    Step s{what, false, [road, onMain, typed, shared] {
+               // From a map at rest: no box shown, no window waiting.
+               if (!::Map.loaded() || !::Map->Text2->isHidden() || !doc::dbMap || !doc::dbMap.isOpen()
+                   || QApplication::activeModalWidget() || QApplication::activePopupWidget())
+                   return;
+               ui::Toolbar* bar = ::frmMDI->Toolbar1;
+               const auto click = [bar](const char* key) {
+                   ui::ToolbarButton* b = bar->find(QLatin1String(key));
+                   if (!b || !b->Visible() || !b->Enabled() || !b->widget() || !b->widget()->isVisible())
+                       return false;
+                   QTest::mouseClick(b->widget(), Qt::LeftButton);
+                   return true;
+               };
+               shared->path = doc::dbMap.Name();
+               shared->before = entryRows(shared->path);
+               QWindow* main = ::frmMDI->windowHandle();
+               if (road == Toolbar) {
+                   if (!click("Text"))
+                       return;
+               } else if (road == Popup || road == PopupDismissed) {
+                   if (road == Popup)
+                       testenv::host().choosePopup(QStringLiteral("mnuTextEintrag"));
+                   else
+                       testenv::host().dismissPopup();
+                   QTest::mouseClick(main, Qt::RightButton, {}, onMain);
+                   const bool offered = !testenv::host().popups().isEmpty();
+                   testenv::host().reset();
+                   if (!offered)
+                       return;
+                   if (road == PopupDismissed) {
+                       shared->done = true;
+                       return;
+                   }
+               } else {
+                   ::frmMDI->mnuSymbol->trigger();
+                   QCoreApplication::processEvents();
+                   if (!::frmSymbol.loaded() || !::frmSymbol->isVisible())
+                       return;
+                   ::frmSymbol->close();
+                   if (::frmSchrift.loaded())
+                       ::frmSchrift->close();
+                   shared->done = true;
+                   return;
+               }
+               QCoreApplication::processEvents();
+               if (!::Map.loaded() || ::Map->Text2->isHidden() || !::Map->Text2->hasFocus())
+                   return;
+               for (const QChar c : typed)
+                   QTest::keyClick(main, c.toLatin1());
+               QCoreApplication::processEvents();
+               if (!click("Ok"))
+                   return;
+               shared->done = true;
+           }};
+    s.placingCheck = [shared, road, typed]() -> QString {
+        if (!shared->done)
+            return {};
+        const QMap<qint64, QStringList> after = entryRows(shared->path);
+        QStringList added;
+        for (auto it = after.cbegin(); it != after.cend(); ++it)
+            if (!shared->before.contains(it.key()))
+                added << QString::number(it.key()) + QStringLiteral(": ") + it.value().join(u'|');
+        if (road == PopupDismissed || road == SymbolDismissed)
+            return added.isEmpty() ? QString() : QStringLiteral("the dismissed command added rows: ") + added.join(QStringLiteral(" / "));
+        if (added.size() != 1 || added.first().section(u'|', 1, 1) != typed)
+            return QStringLiteral("the text typed as \"%1\" is not one new row holding it; new rows: %2")
+                .arg(typed, added.isEmpty() ? QStringLiteral("none") : added.join(QStringLiteral(" / ")));
+        return {};
+    };
+    return s;
+}
+
 RandomWalk::Step RandomWalk::nextStep()
 {
     for (;;) {
@@ -993,7 +1159,7 @@ RandomWalk::Step RandomWalk::nextStep()
         else if (kind < 60)
             s = gridStep();
         else if (kind < 64)
-            s = typingStep();
+            s = kind < 62 ? typingStep() : placingStep();
         else if (kind < 78)
             s = keyStep();
         else if (kind < 88)
@@ -1080,6 +1246,7 @@ QString RandomWalk::run(int steps, int limitSeconds)
         insideCount_ = 0;
         lastInside_ = 0;
         stepClock_.start();
+        transfer_.arm();
         inStep_ = true;
         g_stepStarted = nowMs();
         QString escaped;
@@ -1129,6 +1296,11 @@ QString RandomWalk::run(int steps, int limitSeconds)
             fault = QStringLiteral("Esc left the window \"%1\" (%2) open").arg(s.escFrom->windowTitle(), s.escFrom->objectName());
         if (fault.isEmpty() && checking("typing") && s.typingCheck && quiet)
             fault = s.typingCheck();
+        if (const QString stale = transfer_.fault(); fault.isEmpty() && checking("stale"))
+            fault = stale;
+        if (fault.isEmpty() && checking("placing") && s.placingCheck
+            && testenv::host().shown(ui::TestUiHost::Kind::Message).isEmpty() && insideCount_ == 0)
+            fault = s.placingCheck();
         // A "Ja" inside the step (delete the entry of a missing picture?) lets it change rows.
         bool agreed = false;
         for (const ui::TestUiHost::Shown& box : testenv::host().shown(ui::TestUiHost::Kind::Message))
