@@ -299,6 +299,8 @@ void frmPropTransfer::SetPropObjekt()
 
 void frmPropTransfer::OKButton_Click()
 {
+    // A transfer that changes no entry leaves the undo before it.
+    doc::UndoOfferScope undo;
     int snapshot = 0;
     vb::ignoreErrors([&] { entries::Move_Eintrag(snapshot); });
     vb::ignoreErrors([] {

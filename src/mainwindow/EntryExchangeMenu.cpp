@@ -44,6 +44,8 @@ void mnuOVL_Import_Click()
     if (chosen.trimmed().isEmpty())
         return;
     exchange::strImportFile = chosen;
+    // An overlay that brings no entry leaves the undo before it.
+    doc::UndoOfferScope undo;
     // Without a geographic calibration nothing is read, so no undo point either.
     if (!exchange::overlayGridReady(true))
         return;

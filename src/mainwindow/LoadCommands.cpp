@@ -233,12 +233,8 @@ void frmMDI::mnuReset_Click()
     // The restored table may lack the entry being edited (a paste undone):
     // its box goes first, and the editing mode ends as after a table load.
     vb::ignoreErrors([] { mapview::hideInPlaceControls(*::Map); });
-    // The restore runs whatever the table's state: the working copy holds
-    // the entries of before the last undoable change.
-    ::Tbl->Tag = QStringLiteral("Dirty");
-    int mode = 3;
-    doc::Save_Tabelle(mode);
-    mnuReset->setEnabled(false);
+    // The undo record holds the entries of before the command its caption names.
+    doc::Undo_Command();
     // The restored entries bring their own scale bar, or none.
     vb::ignoreErrors([] { doc::Reread_Massstab(); });
     mainwindow::End_Editing();
