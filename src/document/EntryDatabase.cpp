@@ -464,6 +464,8 @@ TableStamps tableStamps()
 std::optional<HeldUndo> g_undoBefore;
 unsigned g_undoSerial = 0;
 unsigned g_undosRun = 0;
+// Windows told when a restore put an older table back (onTableRestored).
+std::vector<std::pair<QPointer<QObject>, std::function<void()>>> g_restoreListeners;
 
 const bool g_undoRegistered = vb::registerSharedState([] {
     g_undo = HeldUndo();
@@ -501,8 +503,6 @@ bool keepWorkingCopy(const QString& to)
     QFile::remove(to);
     return false;
 }
-
-std::vector<std::pair<QPointer<QObject>, std::function<void()>>> g_restoreListeners;
 
 void tellTableRestored()
 {
