@@ -445,8 +445,10 @@ struct HeldUndo {
 };
 
 HeldUndo g_undo;
-// Every table's stamp when the record was made: what the command changed after.
-using TableStamps = std::vector<std::pair<QString, dao::TableStamp>>;
+// Every table's count of written rows when the record was made: what the
+// command changed after. Only the rows: the connection's schema version also
+// moves when a stored query is saved, which changes no entry.
+using TableStamps = std::vector<std::pair<QString, std::pair<const void*, quint64>>>;
 TableStamps g_offerStamps;
 
 TableStamps tableStamps()
@@ -455,8 +457,12 @@ TableStamps tableStamps()
     vb::ignoreErrors([&] {
         if (!dbMap || !dbMap.isOpen())
             return;
+        // The stored queries (a selection saves its statement) are no entries.
         for (const dao::TableDef& def : dbMap.TableDefs())
-            out.emplace_back(def.name, dbMap.ChangeStamp(def.name));
+            if (!def.isSystem() && !def.name.startsWith(QLatin1String("MSys"), Qt::CaseInsensitive)) {
+                const dao::TableStamp stamp = dbMap.ChangeStamp(def.name);
+                out.emplace_back(def.name, std::pair<const void*, quint64>(stamp.source.get(), stamp.rows));
+            }
     });
     return out;
 }

@@ -94,9 +94,6 @@ void mnuExChangeXL_Click()
     step([] { doc::reopenKeepingActiveEntry(); });
     if (step.left())
         return;
-    vb::ignoreErrors([] {
-        doc::offerUndo(QStringLiteral("Einträge austauschen"));
-    });
     // No transfer program on Linux: the column exchange window does the work.
     vb::ignoreErrors([] {
         ::frmXL_Col_Exchg->show();

@@ -117,6 +117,9 @@ void newTable(frmMDI& mdi)
             return;
         }
     }
+    // A table of its header row alone loses nothing: the undo before stays.
+    int rows = 0;
+    vb::ignoreErrors([&] { rows = ::Tbl->Data1->recordset().RecordCount(); });
     if (!step([&] { closed = doc::Close_Tabelle(0); }))
         return;
     if (!closed.workingCopy) {
@@ -132,9 +135,8 @@ void newTable(frmMDI& mdi)
     step([] { ::Tbl->Tag = QStringLiteral("Neu"); });
     step([] { doc::Open_Tabelle(1); });
     step([] { mapview::Redraw_Map(); });
-    step([&] {
-        doc::offerUndo(QStringLiteral("Einträge neu"));
-    });
+    if (rows > 1)
+        step([&] { doc::offerUndo(QStringLiteral("Einträge neu")); });
 }
 
 // "&Löschen" of the table menu: deletes the entry database the grid caption

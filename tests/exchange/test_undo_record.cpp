@@ -43,7 +43,7 @@ fixture::Row row(const QString& id, const QString& eintrag, int x, int typ)
 }
 
 class UndoRecordTest : public GpsTest {
-protected:
+public:
     // The map with three texts, the second marked, the third the reference
     // of an alignment; on a small disk of its own when asked.
     void openMap(bool smallDisk)

@@ -315,7 +315,7 @@ public:
             fault = QStringLiteral("\"Rückgängig: %1\" did not give back the table before that command:\n  ")
                         .arg(record_.command)
                 + firstDifference(named_, after.lines);
-        else if (!undone && unchanged && now.ready && now.copy != record_.copy)
+        else if (!undone && unchanged && record_.ready && now.ready && now.copy != record_.copy)
             fault = QStringLiteral("a step that changed nothing made the undo record \"%1\"; \"%2\" is lost")
                         .arg(now.command, record_.command);
         else if (!undone && unchanged && record_.ready && !now.ready)
