@@ -463,6 +463,14 @@ void frmSql::takeOver()
         table::reportSqlError(readFailure->description());
         return;
     }
+    // The take-over replaces the entries: its own undo point, since the
+    // selection before it changed nothing and offered none.
+    doc::UndoOfferScope undo;
+    vb::ignoreErrors([] {
+        int mode = 0;
+        entries::Move_Eintrag(mode);
+        doc::offerUndo(QStringLiteral("SQL-Abfrage"));
+    });
     dao::Database db = doc::dbMap;
     const std::optional<vb::VbError> writeFailure = vb::attempt([&] {
         db.BeginTrans();

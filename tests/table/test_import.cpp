@@ -790,7 +790,6 @@ TEST_F(ImportWindow, MenuCommandsOfTheEntriesMenu)
     // Opening the exchange window changes nothing: the undo item stays as it was
     // (the exchange run offers its own undo).
     testenv::host().reset();
-    testenv::host().answerMessage(vbOK);
     const QString undoBefore = frmMDI->mnuReset->text();
     mainwindow::mnuExChangeXL_Click();
     EXPECT_EQ(frmMDI->mnuReset->text(), undoBefore);
