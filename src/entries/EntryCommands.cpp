@@ -631,7 +631,7 @@ void Move_Eintrag(int& nMode)
     // the undo of the command before it. The snapshot alone (0) is its
     // caller's to judge.
     doc::UndoOfferScope undo;
-    if (nMode == 0)
+    if (!isOrderMove(nMode) && (nMode < 2 || nMode > 4))
         undo.outcome = doc::UndoOfferScope::Outcome::Changed;
     QString kept;
     if (!vb::ignoreErrors([&] { kept = rs().Bookmark(); }))
