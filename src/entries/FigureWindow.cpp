@@ -242,6 +242,8 @@ void frmFigur::Checkbox_MouseUp(int Index, int Button, int Shift, float X, float
         return;
     forms::Map& m = *::Map;
     dao::Recordset& rs = doc::rsMapData;
+    // A choice that changes no row leaves the undo before it.
+    doc::UndoOfferScope undo;
     vb::Steps step = windowSteps();
     bool busy = false;
     if (!step([&] {

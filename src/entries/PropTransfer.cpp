@@ -327,6 +327,8 @@ void frmPropTransfer::OKButton_Click()
     if (!source)
         return;
     lblMuster->setText(source->eintrag);
+    // A transfer that changes no entry leaves the undo before it.
+    doc::UndoOfferScope undo;
     int snapshot = 0;
     vb::ignoreErrors([&] { entries::Move_Eintrag(snapshot); });
     vb::ignoreErrors([] {

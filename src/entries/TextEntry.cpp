@@ -548,10 +548,7 @@ void Save_TextEintrag(int x, int y, QString& sText)
         return;
     // Storing a text leaves nothing to undo.
     vb::ignoreErrors([&] { m.imgRfLine->hide(); });
-    vb::ignoreErrors([&] {
-        mdi.mnuReset->setEnabled(false);
-        mdi.mnuReset->setCaption(QStringLiteral("Rückgängig"));
-    });
+    vb::ignoreErrors([] { doc::withdrawUndo(); });
 }
 
 }  // namespace entries

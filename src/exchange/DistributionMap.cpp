@@ -304,6 +304,8 @@ void exchangeColumn(int& nCol)
 {
     const QString name = columnName(nCol);
     dao::Recordset& rs = doc::rsMapData;
+    // A run that writes nothing leaves the undo before it.
+    doc::UndoOfferScope undo;
     // The undo snapshot before the run's first change, restore runs included.
     vb::ignoreErrors([] {
         doc::Close_Tabelle(0);

@@ -560,6 +560,8 @@ void frmReplace::btnReplace_Click()
 
 void frmReplace::replaceStep()
 {
+    // A step that finds or replaces nothing leaves the undo before it.
+    doc::UndoOfferScope undo;
     if (!AlleErsetzen) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         int mode = 0;

@@ -10,8 +10,10 @@
 // every shown window on the screen and clear of the main window's menu bar,
 // Esc closing the window it was pressed in, text typed into the table or
 // the map's box kept in its own row when the user goes on to another row, a
-// new text stored as typed and no row from a dismissed command, and the
-// property transfer's source row left as the table holds it.
+// new text stored as typed and no row from a dismissed command, the
+// property transfer's source row left as the table holds it, the report
+// figures equal to a recount of the table, and "Rückgängig" giving back the
+// table before the command it names.
 // The printing commands print into PDF files in the walk's folder.
 //
 // VK_WALK_SEED replays a walk (the seed is printed), VK_WALK_STEPS sets its
@@ -19,8 +21,9 @@
 // VK_WALK_VERBOSE=1 prints every step, VK_WALK_ABORT_ON_WARNING=1 aborts at a
 // Qt warning (for its stack under gdb), VK_WALK_SHOT=file.png saves the main
 // window as it stood at a fault, VK_WALK_SKIP=placement,keys,typing,
-// placing,stale leaves those checks out.
+// placing,stale,figures,undo leaves those checks out.
 
+#include "document/EntryDatabase.h"
 #include "document/EntryDbFixture.h"
 #include "document/MapOpening.h"
 #include "entries/FontWindow.h"
@@ -303,6 +306,56 @@ QString firstDifference(const QStringList& before, const QStringList& after)
     };
     return QStringLiteral("gone:\n    %1\n  came:\n    %2").arg(few(gone), few(came));
 }
+
+// "Rückgängig" tells the truth: after an undo the table is the one the
+// record's copy was taken of, right before the command its caption names;
+// a step that changed nothing neither makes a new record (the one before
+// would be lost) nor withdraws the one there was.
+class UndoWatch {
+public:
+    UndoWatch() { seen(); }
+    QString check(const Snapshot& before, const Snapshot& after)
+    {
+        const doc::UndoRecord now = doc::undoRecord();
+        const bool undone = doc::UndosRun() != undos_;
+        const bool sameFile = before.open && after.open && before.path == after.path;
+        const bool unchanged = sameFile && before.lines == after.lines;
+        QString fault;
+        if (undone && after.open && after.lines != named_)
+            fault = QStringLiteral("\"Rückgängig: %1\" did not give back the table before that command:\n  ")
+                        .arg(record_.command)
+                + firstDifference(named_, after.lines);
+        else if (!undone && unchanged && record_.ready && now.ready && now.copy != record_.copy)
+            fault = QStringLiteral("a step that changed nothing made the undo record \"%1\"; \"%2\" is lost")
+                        .arg(now.command, record_.command);
+        else if (!undone && unchanged && record_.ready && !now.ready)
+            fault = QStringLiteral("a step that changed nothing withdrew \"Rückgängig: %1\"").arg(record_.command);
+        seen();
+        return fault;
+    }
+
+private:
+    void seen()
+    {
+        const doc::UndoRecord now = doc::undoRecord();
+        if (doc::WorkingCopiesTaken() != copies_ || atCopy_.isEmpty()) {
+            copies_ = doc::WorkingCopiesTaken();
+            atCopy_.insert(copies_, fixture::dump(doc::WorkingCopyPath()));
+            while (atCopy_.size() > 8)
+                atCopy_.erase(atCopy_.begin());
+        }
+        if (now.ready && now.copy != record_.copy)
+            named_ = atCopy_.value(now.copy);
+        undos_ = doc::UndosRun();
+        record_ = now;
+    }
+
+    unsigned copies_ = 0;
+    unsigned undos_ = 0;
+    doc::UndoRecord record_;
+    QMap<unsigned, QStringList> atCopy_;  // the table as working copy n holds it
+    QStringList named_;  // the table before the command the record names
+};
 
 // A check the user left out with VK_WALK_SKIP (names separated by commas).
 bool checking(const char* name)
@@ -1226,6 +1279,7 @@ QString RandomWalk::run(int steps, int limitSeconds)
     const bool verbose = qEnvironmentVariableIntValue("VK_WALK_VERBOSE") != 0;
 
     Snapshot before = snapshot();
+    UndoWatch undo;
     for (step_ = 1; step_ <= steps; ++step_) {
         if (ui::programEnded())
             break;
@@ -1309,6 +1363,8 @@ QString RandomWalk::run(int steps, int limitSeconds)
             && before.lines != after.lines)
             fault = QStringLiteral("a command that only looks changed the entry database:\n  ")
                     + firstDifference(before.lines, after.lines);
+        if (const QString lie = undo.check(before, after); fault.isEmpty() && checking("undo"))
+            fault = lie;
         if (!fault.isEmpty()) {
             // The main window as it stood, for a look at the scene.
             if (const QString shot = qEnvironmentVariable("VK_WALK_SHOT"); !shot.isEmpty())
