@@ -50,8 +50,9 @@ TEST(RelativeSaveTarget, YesWritesTheTableTheHeaderNamesOrSaysWhyNot)
         openMap({headerNaming(QString::fromUtf8(c.entry)), text(QStringLiteral("Text"), QStringLiteral("Brunnen"), 100, 100)});
         const QString own = entryDbPath();
         const QString written = *c.written ? dir + QLatin1Char('/') + QString::fromUtf8(c.written) : QString();
-        if (!written.isEmpty())
+        if (!written.isEmpty()) {
             EXPECT_EQ(::Tbl->DBGrid1->Caption(), written);
+        }
         testenv::host().reset();
         if (written.isEmpty()) {
             // A command's working copy first: the refusal is said once there.
