@@ -318,6 +318,8 @@ TEST(WindowArrangement, ToolWindowsStackInAColumnOnAWideScreen)
     ToolWindows tools;
     // The three windows open; the registered stand-ins are what is placed.
     ::frmFarb.get();
+    // Without a line in a table the line-style window says so, twice, and stays.
+    testenv::host().answerMessage(ui::vbOK).answerMessage(ui::vbOK);
     ::frmLnStil.get();
     ::frmDrawBreite.get();
     Set_ToolWindowPos();
