@@ -66,6 +66,8 @@ TEST_F(ToolWindowsTest, EveryOpenFlagIsHonoured)
     mdi.FlchKord = true;
     mdi.SpalteDelfrm = true;
     mdi.Fillfrm = true;
+    // Without a line in a table the line-style window says so, twice, and stays.
+    testenv::host().answerMessage(ui::vbOK).answerMessage(ui::vbOK);
     ::frmLnStil.get();
     ::frmLineEndpunkte.get();
     doc::Show_ToolWindows();
@@ -81,6 +83,8 @@ TEST_F(ToolWindowsTest, EveryOpenFlagIsHonoured)
     ::frmInfo.unload();
     ::frmLnStil.unload();
     ::frmLineEndpunkte.unload();
+    // Their unloads bring the others to the front themselves.
+    raised_.clear();
     mdi.PolyDraw = -1;
     doc::Show_ToolWindows();
     EXPECT_TRUE(raised_.empty());
@@ -89,6 +93,7 @@ TEST_F(ToolWindowsTest, EveryOpenFlagIsHonoured)
 
 TEST(ToolWindows, AnOpenWindowWithoutItsModuleStillSetsAForm)
 {
+    testenv::host().answerMessage(ui::vbOK).answerMessage(ui::vbOK);
     ::frmLnStil.get();
     doc::Show_ToolWindows();
     EXPECT_TRUE(frmMDI->AForm);
