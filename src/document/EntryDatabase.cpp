@@ -360,6 +360,14 @@ QString OwnTableEntry(dao::Recordset& rs)
     return strMdbPath.size() <= size ? strMdbPath : QStringLiteral("");
 }
 
+QString SaveTargetOf(const QString& entry)
+{
+    if (entry.isEmpty() || QDir::isAbsolutePath(entry) || entry.contains(QLatin1Char('\\'))
+        || (entry.size() >= 2 && entry.at(1) == QLatin1Char(':')))
+        return entry;
+    return QDir::cleanPath(QFileInfo(strMapPath).absoluteDir().absoluteFilePath(entry));
+}
+
 QString Check_ProtectedTarget(const QString& target)
 {
     if (Is_BackupName(target))
@@ -1072,7 +1080,7 @@ std::optional<vb::VbError> bindTable(bool bNewDb)
         // An empty Eintrag (a path the field could not hold) names the map's own table.
         const QVariant target = fieldGet(rsMapData, "Eintrag");
         const bool own = dao::types::isNull(target) || target.toString().isEmpty();
-        tbl.DBGrid1->setCaption(own ? strMdbPath : target.toString());
+        tbl.DBGrid1->setCaption(own ? strMdbPath : SaveTargetOf(target.toString()));
         if (tbl.DBGrid1->Caption() != strMdbPath)
             frmMDI->mnuTableSave->setEnabled(true);
     });
@@ -1324,6 +1332,7 @@ namespace {
 struct TargetDecision {
     bool write = false;
     bool declined = false;  // the user answered No
+    bool reported = false;  // why was said to the user
     QString why;  // why it is not written
 };
 
@@ -1354,10 +1363,11 @@ TargetDecision decideSaveTarget(const QString& target, const QString& source, bo
         if (target == g_refusedTarget)
             return;
         g_refusedTarget = target;
-        if (report)
-            vb::MsgBox(QStringLiteral("Die Karteneinträge werden nicht in diese Datei gesichert:") + CR + target + CR
-                           + why,
-                       ui::vbExclamation, saveTitle());
+        if (!report)
+            return;
+        d.reported = true;
+        vb::MsgBox(QStringLiteral("Die Karteneinträge werden nicht in diese Datei gesichert:") + CR + target + CR + why,
+                   ui::vbExclamation, saveTitle());
     };
     if (const QString why = Check_SaveTarget(target); !why.isEmpty()) {
         refuse(why);
@@ -1426,6 +1436,7 @@ CloseResult closeTable(int nMode, bool reportRefusedTarget, WorkingCopyReport re
         result.saveTarget = false;
         result.declined = decision->declined;
         result.targetError = decision->why;
+        result.targetReported = decision->reported;
     }
 
     if (auto e = vb::attempt([&] { Take_WorkingCopy(source); })) {

@@ -88,6 +88,7 @@ struct CloseResult {
     bool saveTarget = true;  // the save target holds it, or needed nothing
     bool declined = false;  // not written: the user answered No to writing it
     QString targetError;  // why the save target was not written
+    bool targetReported = false;  // the closing has said why already
     std::optional<vb::VbError> workingCopyError;  // why TEMP.MDB was not taken, to be said
     QString source;  // the entry database the working copy was taken from
 };
@@ -282,6 +283,11 @@ void Forget_SaveTargetAnswers();
 // database's path, or "" when the recordset's field cannot hold it (an empty
 // Eintrag names the map's own table).
 QString OwnTableEntry(dao::Recordset& rs);
+// The save target a header row's Eintrag names: a path relative to the map's
+// folder (as a copied or moved map folder keeps it) made absolute there; an
+// absolute path as it is. A path of another system (a drive letter or
+// backslashes) stays as it is, for Check_SaveTarget to refuse with its reason.
+QString SaveTargetOf(const QString& entry);
 
 // Whether two paths name the same file (the canonical paths compare equal;
 // for a file that does not exist yet, the absolute paths).

@@ -201,7 +201,7 @@ void fitCaption(forms::frmFarb& window)
 
 namespace forms {
 
-frmFarb::frmFarb() : doc::ToolWindowForm(QStringLiteral("frmFarb"), QStringLiteral("Farbe"), &frmMDI::Farbfrm)
+frmFarb::frmFarb() : doc::ToolWindowForm(QStringLiteral("frmFarb"), QStringLiteral("Farbe"), nullptr)
 {
     (void)colourWindowRegistered;
     setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -319,7 +319,7 @@ void frmFarb::Form_Load()
         return;
     if (!step([this] { btnPalette->setText(QStringLiteral("Palette ändern")); }))
         return;
-    if (::frmMDI->WpImportfrm && ::frmWpImport.loaded()) {
+    if (::frmMDI->WpImportfrm() && ::frmWpImport.loaded()) {
         step([this] {
             const forms::frmWpImport& wp = *::frmWpImport;
             btnVG->setBackColor(labelBack(wp.lblVG));
@@ -428,7 +428,7 @@ void frmFarb::btnRA_Click()
     if (labelIsWhite(lblRA)) {
         short n = 0;
         if (!step([&] {
-                const bool drawWidth = ::frmMDI->DrawBreitefrm;
+                const bool drawWidth = ::frmMDI->DrawBreitefrm();
                 if (lblRA->text().contains(QLatin1String("mit"))) {
                     lblRA->setText(QStringLiteral("o. Rahmen"));
                     n = -1;
@@ -465,7 +465,7 @@ void frmFarb::Frame2_MouseDown(int Button, int Shift, double X, double Y)
         return;
     }
     forms::frmMDI& mdi = *::frmMDI;
-    if (mdi.WpImportfrm && ::frmWpImport.loaded()) {
+    if (mdi.WpImportfrm() && ::frmWpImport.loaded()) {
         forms::frmWpImport& wp = *::frmWpImport;
         const QString indexText = QString::number(index);
         if (btnVG->Tag == QLatin1String("1")) {
@@ -651,7 +651,7 @@ void frmFarb::btnHelp_Click()
 void frmFarb::cmdStandart_Click()
 {
     vb::ignoreErrors([this] {
-        if (!::frmMDI->Farbfrm)
+        if (!::frmMDI->Farbfrm())
             return;
         entries::setStandardPalette();
         for (int i = 0; i < 16; ++i)
@@ -713,7 +713,7 @@ void frmFarb::Apply_Farben()
         if (m.lblShape->Tag == QLatin1String("Neu"))
             return;
         toKinds = true;
-    } else if (m.imgBild->isVisible() && mdi.Farbfrm) {
+    } else if (m.imgBild->isVisible() && mdi.Farbfrm()) {
         // 3. A picture: only its frame has a colour.
         if (btnRA->Tag == QLatin1String("1")) {
             gdi::Surface& s = m.surface();
@@ -788,7 +788,7 @@ void frmFarb::Apply_Farben()
             rs().setBookmark(m.Lesezeichen);
             Get_Farben();
             Set_Farben();
-            if (mdi.DrawBreitefrm && ::frmDrawBreite.loaded())
+            if (mdi.DrawBreitefrm() && ::frmDrawBreite.loaded())
                 ::frmDrawBreite->Set_DrawBreite();
         }
     } else if (typ >= 20) {
@@ -935,7 +935,7 @@ void frmFarb::frmFarb_Caption()
 void frmFarb::Set_Farben()
 {
     using namespace entries;
-    if (::frmMDI->Farbfrm) {
+    if (::frmMDI->Farbfrm()) {
         vb::ignoreErrors([this] {
             btnVG->setBackColor(arrPalette(nVG));
             btnHG->setBackColor(arrPalette(nHG));

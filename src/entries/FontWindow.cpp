@@ -356,7 +356,7 @@ void frmSchrift::Form_Load()
             chkPerspex->setChecked(entries::int16Of(doc::rsMapData.Fields(QStringLiteral("Xline")).Value()) > 0);
     });
     step([&] {
-        if (!::frmMDI->WpImportfrm)
+        if (!::frmMDI->WpImportfrm())
             return;
         // The font of the imported waypoints' labels.
         forms::frmWpImport& import = *::frmWpImport;
@@ -500,7 +500,7 @@ void frmSchrift::cmbFont_Click()
         return;
     Tag = chosen;
     Set_Buttons(true);
-    if (!::frmMDI->Symbolfrm || !::frmSymbol.loaded())
+    if (!::frmMDI->Symbolfrm() || !::frmSymbol.loaded())
         return;
     forms::frmSymbol& symbol = *::frmSymbol;
     vb::ignoreErrors([&] {
@@ -559,7 +559,7 @@ void frmSchrift::cmdTake_Click()
         }
     });
 
-    if (mdi.WpImportfrm) {
+    if (mdi.WpImportfrm()) {
         // The import's labels keep the font; nothing is stored.
         vb::ignoreErrors([&] {
             forms::frmWpImport& import = *::frmWpImport;
@@ -633,11 +633,11 @@ void frmSchrift::cmdTake_Click()
     if (state == QLatin1String("Change")) {
         vb::ignoreErrors([] { entries::Get_Farben(); });
         vb::ignoreErrors([&] {
-            if (mdi.Farbfrm)
+            if (mdi.Farbfrm())
                 ::frmFarb->Set_Farben();
         });
         vb::ignoreErrors([&] {
-            if (mdi.DrawBreitefrm)
+            if (mdi.DrawBreitefrm())
                 ::frmDrawBreite->Set_DrawBreite();
         });
     }

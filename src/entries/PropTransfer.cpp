@@ -216,7 +216,7 @@ QRadioButton* option(const char* name, const char* caption, bool checked, QWidge
 
 frmPropTransfer::frmPropTransfer()
     : doc::ToolWindowForm(QStringLiteral("frmPropTransfer"),
-                          QStringLiteral("Eigenschaften auf andere Einträge übertragen"), &frmMDI::PropTransferfrm)
+                          QStringLiteral("Eigenschaften auf andere Einträge übertragen"), nullptr)
 {
     (void)propTransferRegistered;
     auto* layout = new QVBoxLayout(this);

@@ -52,7 +52,7 @@ forms::Map* mapWindow()
 namespace forms {
 
 frmSymbol::frmSymbol()
-    : doc::ToolWindowForm(QStringLiteral("frmSymbol"), QStringLiteral("Zeichen"), &frmMDI::Symbolfrm)
+    : doc::ToolWindowForm(QStringLiteral("frmSymbol"), QStringLiteral("Zeichen"), nullptr)
 {
     (void)symbolWindowRegistered;
     setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -331,7 +331,7 @@ void frmSymbol::Timer1_Timer()
 
 void frmSymbol::cmbScript_Click()
 {
-    if (bLaden || !::frmMDI->Symbolfrm)
+    if (bLaden || !::frmMDI->Symbolfrm())
         return;
     vb::Steps step(0, ui::vbOKCancel + ui::vbInformation);
     step.withTitle(QStringLiteral("Fehler:    ")).withText([this](const vb::VbError& e) {

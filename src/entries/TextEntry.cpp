@@ -158,7 +158,7 @@ bool prepareColours(PrepareSteps& step, QWidget* box)
     forms::frmMDI& mdi = *::frmMDI;
     bool fromColourWindow = false;
     step([&] {
-        if (!mdi.Farbfrm || !::frmFarb.loaded())
+        if (!mdi.Farbfrm() || !::frmFarb.loaded())
             return;
         if (::frmFarb->isVisible()) {
             nVG = ::frmFarb->VG;
@@ -186,7 +186,7 @@ bool prepareColours(PrepareSteps& step, QWidget* box)
     partColours(nVG, nHG);
     newTextColours = {true, nVG, nHG};
     step([&] {
-        if (!mdi.Farbfrm)
+        if (!mdi.Farbfrm())
             return;
         ::frmFarb->btnVG->setBackColor(arrPalette(nVG));
         ::frmFarb->btnHG->setBackColor(arrPalette(nHG));
@@ -279,7 +279,9 @@ void prepareNewTextColours()
 
 bool takesTextWindowSelection()
 {
-    return ::Map->Text2->isHidden() && bTextWindow >= 1;
+    // Only a text marked in an open text window: without one the clipboard
+    // would be stored in its place, whatever it holds.
+    return ::Map->Text2->isHidden() && !exchange::currentSelection().isEmpty();
 }
 
 void Text_Eintrag(int x, int y)
@@ -370,7 +372,7 @@ void Text_Eintrag(int x, int y)
     // The window sees the keys typed into the box first.
     m.KeyPreview = true;
     step([&] {
-        if (mdi.PropTransferfrm)
+        if (mdi.PropTransferfrm())
             ::frmPropTransfer->SetPropObjekt();
     });
     m.Neu = false;
@@ -412,7 +414,7 @@ void Save_TextEintrag(int x, int y, QString& sText)
             }
         });
         step([&] {
-            if (!mdi.Farbfrm)
+            if (!mdi.Farbfrm())
                 return;
             Get_PalettenIndex(boxFore(box), boxBack(box), ::frmFarb->btnRA->BackColor());
             if (nFarbeVG == 0 && nFarbeHG == 0) {

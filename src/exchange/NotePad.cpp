@@ -68,13 +68,25 @@ QString& strSuchtext()
     return text;
 }
 
+// The window made current last; it may have closed since.
+QPointer<forms::frmNotePad>& madeCurrent()
+{
+    static QPointer<forms::frmNotePad> window;
+    return window;
+}
+
+bool isOpen(const forms::frmNotePad* window)
+{
+    return window && !window->closed();
+}
+
 const bool notePadRegistered = vb::registerSharedState([] {
     for (Slot& s : slotList()) {
         if (s.window)
             delete s.window.data();
     }
     slotList() = QList<Slot>{Slot{}};
-    bTextWindow = 0;
+    madeCurrent().clear();
     bNotePadTakeText = false;
     strSuchtext().clear();
 });
@@ -102,7 +114,21 @@ forms::frmNotePad* notePad(int index)
 {
     if (index < 1 || index >= slotList().size())
         return nullptr;
-    return slotList()[index].window.data();
+    forms::frmNotePad* window = slotList()[index].window.data();
+    return isOpen(window) ? window : nullptr;
+}
+
+forms::frmNotePad* currentNotePad()
+{
+    if (forms::frmNotePad* window = madeCurrent().data(); isOpen(window))
+        return window;
+    const QList<forms::frmNotePad*> open = textWindows();
+    return open.isEmpty() ? nullptr : open.last();
+}
+
+void makeCurrent(forms::frmNotePad* window)
+{
+    madeCurrent() = window;
 }
 
 forms::frmNotePad& arrNotePad(int index)
@@ -113,7 +139,8 @@ forms::frmNotePad& arrNotePad(int index)
     while (slotList().size() <= index)
         slotList().append(Slot{});
     QPointer<forms::frmNotePad>& window = slotList()[index].window;
-    if (!window) {
+    // A closed window still waiting to be destroyed is no window of the slot.
+    if (!isOpen(window)) {
         auto* form = new forms::frmNotePad;
         form->slot = index;
         window = form;
@@ -132,10 +159,18 @@ QList<forms::frmNotePad*> textWindows()
 {
     QList<forms::frmNotePad*> open;
     for (const Slot& s : std::as_const(slotList())) {
-        if (s.window)
+        if (isOpen(s.window))
             open << s.window.data();
     }
     return open;
+}
+
+QString currentSelection()
+{
+    forms::frmNotePad* window = currentNotePad();
+    if (!window)
+        return {};
+    return window->Text1->textCursor().selectedText().trimmed();
 }
 
 int textWindowCount()
@@ -195,10 +230,10 @@ int textWindowWidth(forms::frmNotePad* window)
 
 void NewTextWindow()
 {
-    bTextWindow = GetTextWindowSlot(QStringLiteral("TXT"));
-    const int slot = bTextWindow;
+    const int slot = GetTextWindowSlot(QStringLiteral("TXT"));
     vb::ignoreErrors([&] {
         forms::frmNotePad& window = arrNotePad(slot);
+        makeCurrent(&window);
         window.Tag = QString::number(slot);
         window.setWindowTitle(QStringLiteral("OhneName:") + QString::number(slot));
         window.show();
@@ -207,25 +242,47 @@ void NewTextWindow()
     vb::ignoreErrors([] { mainwindow::Enable_TextMenus(); });
 }
 
+namespace {
+
+// The text windows' own commands; off while none is open.
+void switchOffTextMenus()
+{
+    forms::frmMDI& m = *::frmMDI;
+    for (ui::MenuItem* item : {m.mnuFClose, m.mnuFSave, m.mnuFSaveAs, m.mnuPrintTxt, m.mnuEdit, m.mnuSearch,
+                               m.mnuEOptions})
+        vb::ignoreErrors([&] { item->setEnabled(false); });
+    vb::ignoreErrors([&] { m.mnuRecentFile(1)->setChecked(false); });
+}
+
+}  // namespace
+
+void syncTextMenus()
+{
+    if (textWindowCount() > 0)
+        return;
+    switchOffTextMenus();
+    if (!::frmMDI->Karte)
+        vb::ignoreErrors([] { ::frmMDI->mnuWindow->setEnabled(false); });
+}
+
 bool Set_TextMenus()
 {
     forms::frmMDI& m = *::frmMDI;
-    const int count = textWindowSlots();
-    bTextWindow = count;
+    const QList<forms::frmNotePad*> open = textWindows();
+    makeCurrent(open.isEmpty() ? nullptr : open.last());
+    const int count = int(open.size());
     if (count < 1) {
-        bTextWindow = 0;
-        for (ui::MenuItem* item : {m.mnuFClose, m.mnuFSave, m.mnuFSaveAs, m.mnuSavePic, m.mnuMalprg, m.mnuPrintTxt,
-                                   m.mnuEdit, m.mnuSearch, m.mnuEOptions})
+        switchOffTextMenus();
+        for (ui::MenuItem* item : {m.mnuSavePic, m.mnuMalprg})
             vb::ignoreErrors([&] { item->setEnabled(false); });
-        vb::ignoreErrors([&] { m.mnuRecentFile(1)->setChecked(false); });
     }
     if (!m.Karte) {
         vb::ignoreErrors([] { mainwindow::Set_MapMenus(false); });
         vb::ignoreErrors([] { mainwindow::Set_FlaecheMenus(false); });
         vb::ignoreErrors([] { mainwindow::Set_LinieMenus(false); });
-        if (m.Farbfrm)
+        if (m.Farbfrm())
             vb::ignoreErrors([] { ::frmFarb.unload(); });
-        if (m.DrawBreitefrm)
+        if (m.DrawBreitefrm())
             vb::ignoreErrors([] { ::frmDrawBreite.unload(); });
         if (count < 1) {
             m.mnuWindow->setEnabled(false);
@@ -305,10 +362,10 @@ forms::frmNotePad* openBoundWindow(const QString& path, bool read, PreparedText*
         step([&] { text = vb::cp1252::decode(vb::readFileBytes(textFilePath(path))); });
     }
     const int slot = GetTextWindowSlot(QStringLiteral("TXT"));
-    bTextWindow = slot;
     m.DocName = path;
     m.AForm = true;
     forms::frmNotePad* window = &arrNotePad(slot);
+    makeCurrent(window);
     // The reports write formatted text with tab stops per line.
     if (!read)
         window->useRichText();
@@ -362,7 +419,7 @@ void fitReportWindow(forms::frmNotePad* window)
 {
     if (!window || !textWindows().contains(window))
         return;
-    bTextWindow = window->slot;
+    makeCurrent(window);
     vb::ignoreErrors([] { ::Fenster_Einpassen(); });
 }
 
@@ -375,7 +432,7 @@ void fitMaximisedReportWindow(forms::frmNotePad* window)
 
 void Edit_Copy()
 {
-    forms::frmNotePad* window = notePad(bTextWindow);
+    forms::frmNotePad* window = currentNotePad();
     if (!window)
         return;
     vb::ignoreErrors([&] {
@@ -632,7 +689,7 @@ bool Save_Quelldatei(QString& sFile)
 
 void Find_Text()
 {
-    forms::frmNotePad* window = notePad(bTextWindow);
+    forms::frmNotePad* window = currentNotePad();
     int s = window ? window->Suchstart : 0;
     if (s <= 1)
         s = 1;
@@ -658,7 +715,7 @@ void Find_Text()
 
 void FindInTextWindow(const QString& sText)
 {
-    forms::frmNotePad* window = notePad(bTextWindow);
+    forms::frmNotePad* window = currentNotePad();
     if (!window || sText.isEmpty())
         return;
     vb::ignoreErrors([&] {
@@ -781,12 +838,18 @@ void frmNotePad::Form_Unload(int& Cancel)
     vb::ignoreErrors([] {
         ui::PanelStatusBar* bar = ::frmMDI->InfoBar;
         const QStringList hints = takeOverHints();
-        if (bar->panelText(1) == hints.first())
-            for (int i = 0; i < int(hints.size()); ++i)
-                bar->setPanelText(i + 1, QString());
+        if (bar->panelText(1) != hints.first())
+            return;
+        for (int i = 0; i < int(hints.size()); ++i)
+            bar->setPanelText(i + 1, QString());
+        // The next movement over the map writes its hints afresh.
+        bar->Tag.clear();
     });
     ::frmMDI->DocName.clear();
-    bTextWindow = 0;
+    // From here on the window counts as gone: the current text window, the
+    // map's hints and the "Daten" menu ask the windows still open.
+    closed_ = true;
+    vb::ignoreErrors([] { exchange::syncTextMenus(); });
     // A window closed while maximised must not hold the main window's
     // fitting off.
     ::frmMDI->DocWinstate = 0;

@@ -200,7 +200,7 @@ TEST(PropTransfer, TheWindowTransfersByTextWithUndo)
 
         forms::frmPropTransfer& w = *::frmPropTransfer;
         w.show();
-        EXPECT_TRUE(frmMDI->PropTransferfrm);
+        EXPECT_TRUE(frmMDI->PropTransferfrm());
         EXPECT_EQ(w.lblMuster->text(), QString::fromUtf8(c.source));
         EXPECT_TRUE(w.OKButton->isEnabled());
         (c.similar ? w.optSimilar : w.optEquals)->setChecked(true);
@@ -215,7 +215,7 @@ TEST(PropTransfer, TheWindowTransfersByTextWithUndo)
         EXPECT_EQ(doc::rsMapData.Fields("Eintrag").Value().toString(), QString::fromUtf8(c.source));
         EXPECT_TRUE(testenv::host().messages().isEmpty());
         ::frmPropTransfer.unload();
-        EXPECT_FALSE(frmMDI->PropTransferfrm);
+        EXPECT_FALSE(frmMDI->PropTransferfrm());
     }
 }
 

@@ -781,7 +781,7 @@ TEST_F(EditingPictures, ASourceFileOpensInATextWindowBesideTheMap)
     testenv::host().answerFile(source);
     exchange::Open_Quelldatei();
     QCoreApplication::processEvents();
-    forms::frmNotePad* w = exchange::notePad(::bTextWindow);
+    forms::frmNotePad* w = exchange::currentNotePad();
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Quelldaten: ") + source.toUpper());
     EXPECT_TRUE(w->Text1->toPlainText().contains(QStringLiteral("18  Grünfink")));

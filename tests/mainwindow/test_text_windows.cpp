@@ -47,7 +47,7 @@ using Kind = ui::TestUiHost::Kind;
 
 forms::frmNotePad* current()
 {
-    return exchange::notePad(bTextWindow);
+    return exchange::currentNotePad();
 }
 
 void select(forms::frmNotePad* window, int from, int to)
@@ -94,7 +94,7 @@ QString askText(const QString& caption)
 
 }  // namespace
 
-TEST(TextWindows, SlotsAreNeverReusedAndAClosedWindowEndsTheCopying)
+TEST(TextWindows, SlotsAreNeverReusedAndTheCurrentWindowIsAnOpenOne)
 {
     ::frmMDI.get();
     EXPECT_FALSE(exchange::Set_TextMenus());
@@ -106,19 +106,27 @@ TEST(TextWindows, SlotsAreNeverReusedAndAClosedWindowEndsTheCopying)
         captions << w->windowTitle();
     EXPECT_EQ(captions, (QStringList{"OhneName:1", "OhneName:2", "OhneName:3"}));
     EXPECT_EQ(exchange::notePad(3)->Tag, QStringLiteral("3"));
+    // Closing another window leaves the current one current.
     EXPECT_TRUE(exchange::notePad(1)->close());
-    QApplication::processEvents();
-    EXPECT_EQ(bTextWindow, 0);
-    // Copying does nothing until a window opens.
+    EXPECT_EQ(exchange::notePad(1), nullptr);
+    EXPECT_EQ(current(), exchange::notePad(3));
+    // Closing the current one makes the newest open window current, at once,
+    // before Qt has destroyed the closed one.
+    exchange::makeCurrent(exchange::notePad(2));
+    EXPECT_TRUE(exchange::notePad(2)->close());
+    EXPECT_EQ(current(), exchange::notePad(3));
+    EXPECT_EQ(exchange::textWindowCount(), 1);
+    // With none open, copying does nothing until a window opens.
+    EXPECT_TRUE(exchange::notePad(3)->close());
+    EXPECT_EQ(current(), nullptr);
     ui::setClipboardText(QStringLiteral("vorher"));
-    exchange::notePad(2)->Text1->setPlainText(QStringLiteral("1 Amsel"));
-    select(exchange::notePad(2), 0, 7);
     exchange::Edit_Copy();
     EXPECT_EQ(ui::clipboardText(), QStringLiteral("vorher"));
+    QApplication::processEvents();
     exchange::NewTextWindow();
     EXPECT_EQ(current()->windowTitle(), QStringLiteral("OhneName:4"));
     EXPECT_TRUE(exchange::Set_TextMenus());
-    EXPECT_EQ(bTextWindow, 4);
+    EXPECT_EQ(current()->slot, 4);
 }
 
 TEST(TextWindows, CopyMarksTheFirstInnerBlankAndClosingAsks)
