@@ -1,0 +1,241 @@
+// Every export the user starts, pointed at a symbolic link to a file the
+// open map works in (its entry table, the working copy TEMP.MDB, its
+// picture), is refused with a message naming the link and the file it
+// names, writes nothing and says nothing of success; through a link to any
+// other file it writes that file and the link stays a link; a new or an
+// existing plain file is written as before.
+#include "common/CalibrationFileWriter.h"
+#include "document/EntryDatabase.h"
+#include "document/EntryDbFixture.h"
+#include "document/FileUtils.h"
+#include "document/MapOpening.h"
+#include "document/MapWindowFixture.h"
+#include "exchange/BitmapExport.h"
+#include "exchange/KolvaniFile.h"
+#include "exchange/NotePad.h"
+#include "exchange/dlgBMP.h"
+#include "exchange/frmCSVImport.h"
+#include "mainwindow/frmMDI.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/FileOps.h"
+#include "platform/runtime/StringTable.h"
+#include "platform/sheet/Workbook.h"
+#include "printing/frmBMP_Info.h"
+#include "platform/ui/UiHost.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// Presses "Speichern" in the size dialog and "OK" under the notice, as the
+// bitmap export asks for them before its file dialog.
+class ExportWindowsAnswered {
+public:
+    ExportWindowsAnswered()
+    {
+        timer_.setInterval(1);
+        QObject::connect(&timer_, &QTimer::timeout, [] {
+            if (::dlgBMP.loaded() && ::dlgBMP->isVisible())
+                ::dlgBMP->btnOK->click();
+            else if (::frmBMP_Info.loaded() && ::frmBMP_Info->isVisible() && !::frmBMP_Info->Ok)
+                ::frmBMP_Info->btnOK->click();
+        });
+        timer_.start();
+    }
+    ~ExportWindowsAnswered()
+    {
+        if (::dlgBMP.loaded())
+            ::dlgBMP.unload();
+    }
+
+private:
+    QTimer timer_;
+};
+
+struct Export {
+    const char* name;
+    const char* fileName;  // in the map's folder
+    // Runs the export into `target` (which exists when `exists`); `refused`
+    // tells what the run must meet. Returns the first message expected, or
+    // "" when none is expected.
+    std::function<QString(const QString& target, bool exists, bool refused)> run;
+    // What the written file must start with.
+    QByteArray starts;
+};
+
+class ExportLinks : public fixture::MapWindowTest {};
+
+}  // namespace
+
+TEST_F(ExportLinks, NoExportWritesThroughALinkToAFileTheOpenMapWorksIn)
+{
+    fixture::makeEntryDb(mdb, {fixture::header(mdb), fixture::text(QStringLiteral("Text1"), QStringLiteral("Eiche"), 100, 100)});
+    ASSERT_EQ(doc::Open_Karte(map), doc::OpenResult::Opened);
+    const QString working = doc::WorkingCopyPath();
+    ASSERT_TRUE(QFileInfo::exists(working));
+    const std::vector<Export> exports = {
+        {"CSV export", "Wald.csv",
+         [](const QString& target, bool, bool refused) {
+             exchange::Export_CSV();
+             return refused ? vb::writeRefusal(target) + QLatin1Char('\r') + target
+                            : QStringLiteral("Die Karteneinträge wurden in folgende Datei geschrieben: \r") + target
+                                  + QStringLiteral("\rDiese Datei kann mit Excel, oder einer anderen Tabellenkalkulation, "
+                                                   "bzw. mit einem Editor oder Word geöffnet werden.");
+         },
+         "Export der Datei: "},
+        {"Kolvani export", "Wald.kvx",
+         [](const QString& target, bool exists, bool refused) {
+             testenv::host().answerFile(target);
+             if (refused) {
+                 // The refusal, then the dialog again, cancelled.
+                 testenv::host().answerMessage(ui::vbOK).cancelFile();
+                 exchange::Export_Kolv();
+                 return vb::writeRefusal(target);
+             }
+             if (exists)
+                 testenv::host().answerMessage(ui::vbYes);
+             testenv::host().answerMessage(ui::vbOK);
+             exchange::Export_Kolv();
+             const QString replace = target + QStringLiteral("\rDiese Datei existiert bereits.\rSoll sie überschrieben werden?");
+             return exists ? replace
+                           : QStringLiteral("Die Kolvani Exportdatei\r") + target + QStringLiteral("\rwurde geschrieben.");
+         },
+         "Map = "},
+        {"text window save", "Notiz.txt",
+         [](const QString& target, bool, bool refused) {
+             const QList<forms::frmNotePad*> before = ::frmMDI->findChildren<forms::frmNotePad*>();
+             exchange::NewTextWindow();
+             forms::frmNotePad* w = nullptr;
+             for (forms::frmNotePad* n : ::frmMDI->findChildren<forms::frmNotePad*>())
+                 if (!before.contains(n))
+                     w = n;
+             if (!w) {
+                 ADD_FAILURE() << "no new text window";
+                 return QString();
+             }
+             w->Text1->setPlainText(QStringLiteral("1 Amsel"));
+             QString name = target;
+             testenv::host().answerMessage(ui::vbOK);
+             EXPECT_EQ(exchange::Save_Quelldatei(w, name), !refused);
+             w->Text1->document()->setModified(false);
+             exchange::setNotePadChanged(w->slot, false);
+             return refused ? vb::writeRefusal(target) : target + QStringLiteral("\rgesichert.");
+         },
+         "1 Amsel\r\n"},
+        {"bitmap export", "Wald&Einträge.BMP",
+         [](const QString& target, bool, bool refused) {
+             testenv::host().answerFile(target);
+             if (refused)
+                 testenv::host().answerMessage(ui::vbNo);  // no other name
+             ExportWindowsAnswered answered;
+             int mode = 1;
+             exchange::Export_Bitmap(mode);
+             return refused ? vb::writeRefusal(target) + QLatin1Char('\r') + vb::LoadResString(366) : QString();
+         },
+         "BM"},
+        {"workbook", "Wald.xlsx",
+         [](const QString& target, bool, bool refused) {
+             sheet::Workbook book(target);
+             book.add(QStringLiteral("Ergebnis")).cell(1, 1).value = QStringLiteral("Eiche");
+             const auto failure = vb::attempt([&] { book.Save(); });
+             EXPECT_EQ(failure.has_value(), refused);
+             if (failure)
+                 vb::MsgBox(failure->description());
+             return refused ? vb::writeRefusal(target) : QString();
+         },
+         "PK"},
+        {"calibration file", "Wald.cal",
+         [](const QString& target, bool, bool refused) {
+             const auto failure = vb::attempt([&] { calfile::writeFile(target, {QStringLiteral("UTM")}); });
+             EXPECT_EQ(failure.has_value(), refused);
+             if (failure)
+                 vb::MsgBox(failure->description());
+             return refused ? vb::writeRefusal(target) : QString();
+         },
+         "UTM\r\n"},
+    };
+    enum Case { ToTable, ToWorkingCopy, ToPicture, ToOrdinary, NewFile, Existing };
+    const std::vector<std::pair<Case, const char*>> cases = {
+        {ToTable, "a link to the open table"}, {ToWorkingCopy, "a link to TEMP.MDB"}, {ToPicture, "a link to the picture"},
+        {ToOrdinary, "a link to another file"}, {NewFile, "a new file"},           {Existing, "an existing file"},
+    };
+    const QString other = dir + QStringLiteral("/Ablage/anderes.dat");
+    ASSERT_TRUE(QDir().mkpath(dir + QStringLiteral("/Ablage")));
+    for (const Export& e : exports) {
+        for (const auto& [kind, caseName] : cases) {
+            SCOPED_TRACE(std::string(e.name) + " into " + caseName);
+            const QString target = dir + QLatin1Char('/') + QString::fromUtf8(e.fileName);
+            QFile::remove(target);
+            QFile::remove(other);
+            QString linked;
+            switch (kind) {
+            case ToTable: linked = QStringLiteral("Wald.MDB"); break;
+            case ToWorkingCopy: linked = working; break;
+            case ToPicture: linked = QStringLiteral("Wald.bmp"); break;
+            case ToOrdinary:
+                linked = QStringLiteral("Ablage/anderes.dat");
+                {
+                    QFile f(other);
+                    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                    f.write("alt");
+                }
+                break;
+            case NewFile: break;
+            case Existing: {
+                QFile f(target);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write("alt");
+            } break;
+            }
+            if (!linked.isEmpty())
+                ASSERT_EQ(::symlink(QFile::encodeName(linked).constData(), QFile::encodeName(target).constData()), 0);
+            const bool refused = kind == ToTable || kind == ToWorkingCopy || kind == ToPicture;
+            const QByteArray tableBefore = bytesOf(mdb), workingBefore = bytesOf(working), pictureBefore = bytesOf(map);
+            const QStringList rowsBefore = fixture::dump(mdb);
+            testenv::host().reset();
+
+            const QString expected = e.run(target, kind == ToOrdinary || kind == Existing, refused);
+
+            const QStringList shown = testenv::host().messages();
+            EXPECT_EQ(fixture::dump(mdb), rowsBefore);
+            EXPECT_EQ(bytesOf(working), workingBefore);
+            EXPECT_EQ(bytesOf(map), pictureBefore);
+            if (refused) {
+                EXPECT_EQ(bytesOf(mdb), tableBefore);
+                ASSERT_FALSE(shown.isEmpty());
+                EXPECT_EQ(shown.first(), expected);
+                EXPECT_TRUE(expected.contains(target)) << expected.toStdString();
+                EXPECT_TRUE(expected.contains(QFileInfo(target).symLinkTarget())) << expected.toStdString();
+                for (const QString& text : shown)
+                    EXPECT_FALSE(text.contains(QStringLiteral("geschrieben:")) || text.contains(QStringLiteral("gesichert."))
+                                 || text.contains(QStringLiteral("wurde geschrieben")))
+                        << text.toStdString();
+                EXPECT_TRUE(QFileInfo(target).isSymLink());
+            } else {
+                if (!expected.isEmpty()) {
+                    ASSERT_FALSE(shown.isEmpty());
+                    EXPECT_EQ(shown.first(), expected);
+                }
+                const QString written = kind == ToOrdinary ? other : target;
+                EXPECT_TRUE(bytesOf(written).startsWith(e.starts)) << bytesOf(written).left(40).toStdString();
+                EXPECT_EQ(QFileInfo(target).isSymLink(), kind == ToOrdinary);
+            }
+            QFile::remove(target);
+        }
+    }
+}
