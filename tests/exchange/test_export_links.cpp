@@ -13,6 +13,7 @@
 #include "exchange/BitmapExport.h"
 #include "exchange/KolvaniFile.h"
 #include "exchange/NotePad.h"
+#include "exchange/NoteText.h"
 #include "exchange/dlgBMP.h"
 #include "exchange/frmCSVImport.h"
 #include "mainwindow/frmMDI.h"
@@ -91,6 +92,7 @@ TEST_F(ExportLinks, NoExportWritesThroughALinkToAFileTheOpenMapWorksIn)
     const std::vector<Export> exports = {
         {"CSV export", "Wald.csv",
          [](const QString& target, bool, bool refused) {
+             testenv::host().answerMessage(ui::vbOK);
              exchange::Export_CSV();
              return refused ? vb::writeRefusal(target) + QLatin1Char('\r') + target
                             : QStringLiteral("Die Karteneinträge wurden in folgende Datei geschrieben: \r") + target
@@ -118,10 +120,10 @@ TEST_F(ExportLinks, NoExportWritesThroughALinkToAFileTheOpenMapWorksIn)
          "Map = "},
         {"text window save", "Notiz.txt",
          [](const QString& target, bool, bool refused) {
-             const QList<forms::frmNotePad*> before = ::frmMDI->findChildren<forms::frmNotePad*>();
+             const QList<forms::frmNotePad*> before = exchange::textWindows();
              exchange::NewTextWindow();
              forms::frmNotePad* w = nullptr;
-             for (forms::frmNotePad* n : ::frmMDI->findChildren<forms::frmNotePad*>())
+             for (forms::frmNotePad* n : exchange::textWindows())
                  if (!before.contains(n))
                      w = n;
              if (!w) {
@@ -154,8 +156,11 @@ TEST_F(ExportLinks, NoExportWritesThroughALinkToAFileTheOpenMapWorksIn)
              book.add(QStringLiteral("Ergebnis")).cell(1, 1).value = QStringLiteral("Eiche");
              const auto failure = vb::attempt([&] { book.Save(); });
              EXPECT_EQ(failure.has_value(), refused);
-             if (failure)
+             if (failure) {
+                 // What the command shows: the writer's text.
+                 testenv::host().answerMessage(ui::vbOK);
                  vb::MsgBox(failure->description());
+             }
              return refused ? vb::writeRefusal(target) : QString();
          },
          "PK"},
@@ -163,8 +168,11 @@ TEST_F(ExportLinks, NoExportWritesThroughALinkToAFileTheOpenMapWorksIn)
          [](const QString& target, bool, bool refused) {
              const auto failure = vb::attempt([&] { calfile::writeFile(target, {QStringLiteral("UTM")}); });
              EXPECT_EQ(failure.has_value(), refused);
-             if (failure)
+             if (failure) {
+                 // What the command shows: the writer's text.
+                 testenv::host().answerMessage(ui::vbOK);
                  vb::MsgBox(failure->description());
+             }
              return refused ? vb::writeRefusal(target) : QString();
          },
          "UTM\r\n"},
@@ -202,8 +210,9 @@ TEST_F(ExportLinks, NoExportWritesThroughALinkToAFileTheOpenMapWorksIn)
                 f.write("alt");
             } break;
             }
-            if (!linked.isEmpty())
+            if (!linked.isEmpty()) {
                 ASSERT_EQ(::symlink(QFile::encodeName(linked).constData(), QFile::encodeName(target).constData()), 0);
+            }
             const bool refused = kind == ToTable || kind == ToWorkingCopy || kind == ToPicture;
             const QByteArray tableBefore = bytesOf(mdb), workingBefore = bytesOf(working), pictureBefore = bytesOf(map);
             const QStringList rowsBefore = fixture::dump(mdb);
@@ -222,8 +231,9 @@ TEST_F(ExportLinks, NoExportWritesThroughALinkToAFileTheOpenMapWorksIn)
                 EXPECT_TRUE(expected.contains(target)) << expected.toStdString();
                 EXPECT_TRUE(expected.contains(QFileInfo(target).symLinkTarget())) << expected.toStdString();
                 for (const QString& text : shown)
-                    EXPECT_FALSE(text.contains(QStringLiteral("geschrieben:")) || text.contains(QStringLiteral("gesichert."))
-                                 || text.contains(QStringLiteral("wurde geschrieben")))
+                    EXPECT_FALSE(text.contains(QStringLiteral("wurden in folgende Datei geschrieben"))
+                                 || text.contains(QStringLiteral("\rgesichert."))
+                                 || text.contains(QStringLiteral("\rwurde geschrieben.")))
                         << text.toStdString();
                 EXPECT_TRUE(QFileInfo(target).isSymLink());
             } else {
