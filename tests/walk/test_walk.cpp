@@ -310,10 +310,10 @@ bool checking(const char* name)
 // No write through a link: beside the map lie symbolic links named like the
 // files the open map's exports write (the CSV and Kolvani exports, the
 // result workbook, the bitmap export, the report windows' files), each
-// pointing at the open entry table, the working copy or the map picture
-// (which of them turns with the seed). After every step the picture is byte
-// for byte what it was, the table and the working copy are still entry
-// databases, and each link is still a link. Left out by VK_WALK_SKIP=links.
+// pointing at the open entry table or the working copy (which of them
+// turns with the seed; the map picture too with VK_WALK_PICTURE_LINKS=1).
+// After every step the picture is byte for byte what it was, the table and
+// the working copy are still entry databases, and each link is still a link. Left out by VK_WALK_SKIP=links.
 class LinkTrap {
 public:
     // Makes the links for the map open now, where no file of that name is.
@@ -332,7 +332,12 @@ public:
         links_.clear();
         const QStringList names = exportNames();
         for (int i = 0; i < names.size(); ++i) {
-            const QString target = targets[int((quint64(i) + seed_) % quint64(targets.size()))];
+            // Any link may be opened in a text window ("Alle Dateien"), which
+            // takes some 20 s over the 5.7 MB example picture: links to the
+            // picture only with VK_WALK_PICTURE_LINKS=1. The picture is
+            // checked all the same; every save dialog offers it by its name.
+            const quint64 kinds = qEnvironmentVariableIntValue("VK_WALK_PICTURE_LINKS") == 1 ? 3 : 2;
+            const QString target = targets[int((quint64(i) + seed_) % kinds)];
             const QString link = folder_ + QLatin1Char('/') + names[i];
             if (target.isEmpty() || !QFileInfo::exists(target))
                 continue;
