@@ -323,12 +323,23 @@ public:
             return;
         folder_ = folder;
         seed_ = seed;
-        if (picturePath_ != doc::strMapPath) {
-            picturePath_ = doc::strMapPath;
+        // The file the picture's name reaches: a map may be opened through
+        // one of these links, and then its "picture" is a database that
+        // changes with the entries (the database check covers it).
+        const QString picture = QFileInfo(doc::strMapPath).canonicalFilePath();
+        if (picturePath_ != picture) {
+            picturePath_ = picture;
             picture_ = bytesOf(picturePath_);
+            if (picture_.startsWith(kSqliteHeader))
+                picturePath_.clear();
         }
         const QStringList targets{doc::dbMap && doc::dbMap.isOpen() ? doc::dbMap.Name() : QString(),
                                   doc::WorkingCopyPath(), picturePath_};
+        // The links of a map no longer open go: they would name its files,
+        // which are no longer protected.
+        for (auto it = links_.cbegin(); it != links_.cend(); ++it)
+            if (QFileInfo(it.key()).isSymLink())
+                QFile::remove(it.key());
         links_.clear();
         const QStringList names = exportNames();
         for (int i = 0; i < names.size(); ++i) {
@@ -373,7 +384,7 @@ public:
                                     doc::WorkingCopyPath()};
         for (const QString& db : databases)
             if (fault.isEmpty() && !db.isEmpty() && QFileInfo::exists(db)
-                && !bytesOf(db).startsWith(QByteArray("SQLite format 3", 16)))
+                && !bytesOf(db).startsWith(kSqliteHeader))
                 fault = QStringLiteral("%1 is no entry database any more; it begins: %2")
                             .arg(db, QString::fromLatin1(bytesOf(db).left(60).toPercentEncoding(" ;:,.")));
         if (fault.isEmpty())
@@ -384,6 +395,8 @@ public:
 private:
     static QByteArray bytesOf(const QString& path)
     {
+        if (path.isEmpty())
+            return {};
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
@@ -401,6 +414,7 @@ private:
         return names;
     }
 
+    static inline const QByteArray kSqliteHeader{"SQLite format 3", 16};
     QString folder_;
     quint64 seed_ = 0;
     QString picturePath_;
