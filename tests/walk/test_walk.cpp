@@ -12,8 +12,9 @@
 // the map's box kept in its own row when the user goes on to another row, a
 // new text stored as typed and no row from a dismissed command, the
 // property transfer's source row left as the table holds it, the report
-// figures equal to a recount of the table, and "Rückgängig" giving back the
-// table before the command it names.
+// figures equal to a recount of the table, "Rückgängig" giving back the
+// table before the command it names, and no write through the links named
+// like the exports' files to the files the open map works in.
 // The printing commands print into PDF files in the walk's folder.
 //
 // VK_WALK_SEED replays a walk (the seed is printed), VK_WALK_STEPS sets its
@@ -21,16 +22,19 @@
 // VK_WALK_VERBOSE=1 prints every step, VK_WALK_ABORT_ON_WARNING=1 aborts at a
 // Qt warning (for its stack under gdb), VK_WALK_SHOT=file.png saves the main
 // window as it stood at a fault, VK_WALK_SKIP=placement,keys,typing,
-// placing,stale,figures,undo leaves those checks out.
+// placing,stale,figures,undo,links leaves those checks out (without "links"
+// no links are made).
 
 #include "document/EntryDatabase.h"
 #include "document/EntryDbFixture.h"
+#include "document/MapDocument.h"
 #include "document/MapOpening.h"
 #include "entries/FontWindow.h"
 #include "entries/PropTransfer.h"
 #include "entries/SymbolWindow.h"
 #include "exchange/NotePad.h"
 #include "exchange/NoteText.h"
+#include "exchange/BitmapExport.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
 #include "mapview/MapFixture.h"
@@ -363,6 +367,122 @@ bool checking(const char* name)
     static const QStringList skipped = qEnvironmentVariable("VK_WALK_SKIP").split(u',', Qt::SkipEmptyParts);
     return !skipped.contains(QLatin1String(name));
 }
+
+// No write through a link: beside the map lie symbolic links named like the
+// files the open map's exports write (the CSV and Kolvani exports, the
+// result workbook, the bitmap export, the report windows' files), each
+// pointing at the open entry table or the working copy (which of them
+// turns with the seed; the map picture too with VK_WALK_PICTURE_LINKS=1).
+// After every step the picture is byte for byte what it was, the table and
+// the working copy are still entry databases, and each link is still a link. Left out by VK_WALK_SKIP=links.
+class LinkTrap {
+public:
+    // Makes the links for the map open now, where no file of that name is.
+    void arm(const QString& folder, quint64 seed)
+    {
+        if (!checking("links"))
+            return;
+        folder_ = folder;
+        seed_ = seed;
+        // The file the picture's name reaches: a map may be opened through
+        // one of these links, and then its "picture" is a database that
+        // changes with the entries (the database check covers it).
+        const QString picture = QFileInfo(doc::strMapPath).canonicalFilePath();
+        if (picturePath_ != picture) {
+            picturePath_ = picture;
+            picture_ = bytesOf(picturePath_);
+            if (picture_.startsWith(kSqliteHeader))
+                picturePath_.clear();
+        }
+        const QStringList targets{doc::dbMap && doc::dbMap.isOpen() ? doc::dbMap.Name() : QString(),
+                                  doc::WorkingCopyPath(), picturePath_};
+        // The links of a map no longer open go: they would name its files,
+        // which are no longer protected.
+        for (auto it = links_.cbegin(); it != links_.cend(); ++it)
+            if (QFileInfo(it.key()).isSymLink())
+                QFile::remove(it.key());
+        links_.clear();
+        const QStringList names = exportNames();
+        for (int i = 0; i < names.size(); ++i) {
+            // Any link may be opened in a text window ("Alle Dateien"), which
+            // takes some 20 s over the 5.7 MB example picture: links to the
+            // picture only with VK_WALK_PICTURE_LINKS=1. The picture is
+            // checked all the same; every save dialog offers it by its name.
+            const quint64 kinds = qEnvironmentVariableIntValue("VK_WALK_PICTURE_LINKS") == 1 ? 3 : 2;
+            const QString target = targets[int((quint64(i) + seed_) % kinds)];
+            const QString link = folder_ + QLatin1Char('/') + names[i];
+            if (target.isEmpty() || !QFileInfo::exists(target))
+                continue;
+            const QFileInfo info(link);
+            if (info.isSymLink())
+                QFile::remove(link);
+            else if (info.exists())
+                continue;  // a file the walk wrote itself stays
+            if (QFile::link(target, link))
+                links_.insert(link, target);
+        }
+    }
+
+    // The broken rule, empty when all holds; the links are made anew for
+    // the map open after the step.
+    QString check()
+    {
+        if (!checking("links") || folder_.isEmpty())
+            return {};
+        QString fault;
+        for (auto it = links_.cbegin(); it != links_.cend() && fault.isEmpty(); ++it) {
+            const QFileInfo info(it.key());
+            if (info.exists() && !info.isSymLink())
+                fault = QStringLiteral("the link %1 (to %2) was replaced by a file").arg(it.key(), it.value());
+        }
+        if (fault.isEmpty() && !picturePath_.isEmpty() && QFileInfo::exists(picturePath_)
+            && bytesOf(picturePath_) != picture_)
+            fault = QStringLiteral("the map picture %1 changed (%2 bytes, were %3)")
+                        .arg(picturePath_)
+                        .arg(bytesOf(picturePath_).size())
+                        .arg(picture_.size());
+        const QStringList databases{doc::dbMap && doc::dbMap.isOpen() ? doc::dbMap.Name() : QString(),
+                                    doc::WorkingCopyPath()};
+        for (const QString& db : databases)
+            if (fault.isEmpty() && !db.isEmpty() && QFileInfo::exists(db)
+                && !bytesOf(db).startsWith(kSqliteHeader))
+                fault = QStringLiteral("%1 is no entry database any more; it begins: %2")
+                            .arg(db, QString::fromLatin1(bytesOf(db).left(60).toPercentEncoding(" ;:,.")));
+        if (fault.isEmpty())
+            arm(folder_, seed_);
+        return fault;
+    }
+
+private:
+    static QByteArray bytesOf(const QString& path)
+    {
+        if (path.isEmpty())
+            return {};
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // The names the open map's exports propose in the map's folder.
+    static QStringList exportNames()
+    {
+        QStringList names{QStringLiteral("OverView.inf"), QStringLiteral("Linien.stk"), QStringLiteral("Flaechen.stk"),
+                          QStringLiteral("Verbrtg.inf")};
+        const QString table = QFileInfo(doc::strMdbPath).completeBaseName();
+        if (!table.isEmpty())
+            names << table + QStringLiteral(".csv") << table + QStringLiteral(".kvx") << table + QStringLiteral(".xlsx");
+        if (!doc::strMapPath.isEmpty())
+            names << QFileInfo(exchange::proposedPictureName(doc::strMapPath)).fileName() + QStringLiteral(".BMP");
+        return names;
+    }
+
+    static inline const QByteArray kSqliteHeader{"SQLite format 3", 16};
+    QString folder_;
+    quint64 seed_ = 0;
+    QString picturePath_;
+    QByteArray picture_;
+    QMap<QString, QString> links_;  // link -> the file it names
+};
+LinkTrap g_linkTrap;
 
 // MapData's rows by rowid, straight from the file (after the posted events
 // ran, unless `settle` is false: inside a handler).
@@ -1330,6 +1450,8 @@ QString RandomWalk::run(int steps, int limitSeconds)
             fault = misplacedWindow();
         if (fault.isEmpty() && checking("figures"))
             fault = wrongReportFigures(after);
+        if (fault.isEmpty())
+            fault = g_linkTrap.check();
         // What the keyboard must do: a window shown by the step takes the
         // keyboard; Esc closes the window it was pressed in, or asks.
         const bool quiet = testenv::host().shown().isEmpty() && insideCount_ == 0;
@@ -1410,6 +1532,7 @@ void walkFrom(const QString& examples, quint64 walkSeed, int steps)
     ::frmMDI->mnuTableLoad_Click();
     QCoreApplication::processEvents();
     ASSERT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join(u'|').toStdString();
+    g_linkTrap.arm(maps, walkSeed);
 
     auto report = std::move(testenv::host().onFailure);
     testenv::host().onFailure = nullptr;
