@@ -448,7 +448,7 @@ namespace {
 struct HeldUndo {
     UndoRecord record;
     QString source;
-    int slot = 0;  // its file: undoCopyPath(slot)
+    int slot = 0;  // its file: UndoCopyPath(slot)
     unsigned attempt = 0;  // the copy attempt it was made after
 };
 
@@ -490,15 +490,10 @@ const bool g_undoRegistered = vb::registerSharedState([] {
     g_restoreListeners.clear();
 });
 
-// Two files take turns, so the record before an offer keeps its copy.
-QString undoCopyPath(int slot)
-{
-    return WorkingCopyPath() + QStringLiteral(".undo") + QString::number(slot);
-}
 
 void removeUndoCopy(int slot)
 {
-    QFile::remove(undoCopyPath(slot));
+    QFile::remove(UndoCopyPath(slot));
 }
 
 // The working copy as it stands now, under the record's own name: a hard
@@ -539,6 +534,12 @@ void showUndo()
 
 }  // namespace
 
+// Two files take turns, so the record before an offer keeps its copy.
+QString UndoCopyPath(int slot)
+{
+    return WorkingCopyPath() + QStringLiteral(".undo") + QString::number(slot);
+}
+
 void onTableRestored(QObject* window, std::function<void()> tell)
 {
     g_restoreListeners.emplace_back(window, std::move(tell));
@@ -573,7 +574,7 @@ void offerUndo(const QString& command)
     next.record.copy = g_workingCopiesTaken;
     next.attempt = g_copyAttempts;
     // Without a copy of the table from before this command nothing restores it.
-    next.record.ready = g_workingCopyCurrent && keepWorkingCopy(undoCopyPath(next.slot));
+    next.record.ready = g_workingCopyCurrent && keepWorkingCopy(UndoCopyPath(next.slot));
     if (next.record.ready) {
         next.record.command = command;
         next.source = WorkingCopySource();
@@ -1783,8 +1784,8 @@ SaveResult Undo_Command()
             return;
         }
         Close_Tabelle(1);
-        if (auto e = vb::attempt([&] { replaceByCompacting(undoCopyPath(held.slot), strMdbPath, true); })) {
-            result = reportSaveError(*e, 0, undoCopyPath(held.slot), strMdbPath, nMode);
+        if (auto e = vb::attempt([&] { replaceByCompacting(UndoCopyPath(held.slot), strMdbPath, true); })) {
+            result = reportSaveError(*e, 0, UndoCopyPath(held.slot), strMdbPath, nMode);
             return;
         }
         copySlotTableRestored(held.record.copy);

@@ -125,6 +125,9 @@ void Delete_OrphanTables();
 
 // The working copy: program folder + "/TEMP.MDB".
 QString WorkingCopyPath();
+// The undo record's own copies of the table beside it (slot 0 and 1 take
+// turns), kept while TEMP.MDB moves on to newer copies.
+QString UndoCopyPath(int slot);
 // The entry database the working copy was taken from, as recorded beside it
 // when it was taken; "" when there is no (complete) working copy.
 QString WorkingCopySource();

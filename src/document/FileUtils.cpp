@@ -229,6 +229,10 @@ QList<vb::ProtectedFile> ownFilesOfOpenMap()
         own.append({dbMap.Name(), QStringLiteral("die Eintragstabelle der geöffneten Karte")});
     // The working copy may hold the only copy of entries not yet saved.
     own.append({WorkingCopyPath(), QStringLiteral("die Arbeitskopie der Eintragstabelle")});
+    // The undo record keeps its own copies beside it, once TEMP.MDB is newer.
+    for (int slot = 0; slot < 2; ++slot)
+        own.append({UndoCopyPath(slot),
+                    QStringLiteral("die Kopie der Eintragstabelle für \"Rückgängig\"")});
     return own;
 }
 
