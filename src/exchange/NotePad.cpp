@@ -322,6 +322,33 @@ QString textFilePath(const QString& path)
 
 namespace {
 
+// Bounds of what a text window loads: a text file of this program is a
+// list or a report, far below either.
+constexpr qint64 kMaxTextFileBytes = 16 * 1024 * 1024;
+constexpr qsizetype kMaxTextLineChars = 32 * 1024;
+
+// Whether a file of size bytes, whose content is bytes when read, is a text
+// a window can show: no NUL byte, no absurd size, no absurd line.
+bool looksLikeText(qint64 size, const QByteArray& bytes)
+{
+    if (size > kMaxTextFileBytes || bytes.contains('\0'))
+        return false;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0)
+            end = bytes.size();
+        // A lone CR ends a line too.
+        const qsizetype cr = bytes.indexOf('\r', start);
+        if (cr >= 0 && cr < end)
+            end = cr;
+        if (end - start > kMaxTextLineChars)
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 // A control character other than tab and line break: the shaper draws it
 // as a box, the unshaped path not at all.
 bool showsControlCharacters(const QString& text)
@@ -359,7 +386,24 @@ forms::frmNotePad* openBoundWindow(const QString& path, bool read, PreparedText*
             QFile file(textFilePath(path));
             vb::openFile(file, QIODevice::ReadOnly);
         });
-        step([&] { text = vb::cp1252::decode(vb::readFileBytes(textFilePath(path))); });
+        bool refused = false;
+        step([&] {
+            const QString file = textFilePath(path);
+            if (!looksLikeText(QFileInfo(file).size(), {}))
+                refused = true;
+            else {
+                const QByteArray bytes = vb::readFileBytes(file);
+                refused = !looksLikeText(bytes.size(), bytes);
+                if (!refused)
+                    text = vb::cp1252::decode(bytes);
+            }
+        });
+        // A picture or a database would hang the box for minutes: no window.
+        if (refused) {
+            vb::MsgBox(shownPath + QLatin1Char('\r') + QStringLiteral("Die Datei ist keine Textdatei und wird nicht geladen."), ui::vbExclamation,
+                       vb::LoadResString(188));
+            return nullptr;
+        }
     }
     const int slot = GetTextWindowSlot(QStringLiteral("TXT"));
     m.DocName = path;
@@ -405,9 +449,9 @@ forms::frmNotePad* openBoundWindow(const QString& path, bool read, PreparedText*
 
 }  // namespace
 
-void Load_TextFile(const QString& path, PreparedText* prepared)
+bool Load_TextFile(const QString& path, PreparedText* prepared)
 {
-    openBoundWindow(path, true, prepared);
+    return openBoundWindow(path, true, prepared) != nullptr;
 }
 
 forms::frmNotePad* Open_ReportWindow(const QString& path)

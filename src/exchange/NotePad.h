@@ -130,10 +130,12 @@ QString textFileCaption(const QString& path, bool* source = nullptr);
 QString textFilePath(const QString& path);
 // Opens the file in a new current text window (Windows-1252, read whole):
 // caption by kind, recent list, menus. A missing or unreadable file is
-// reported ("Datei öffnen") and still gives an empty window.
+// reported ("Datei öffnen") and still gives an empty window. A file that is
+// not text (a NUL byte, or an absurd size or line) is refused with a message
+// and opens nothing: returns false.
 // prepared: the same text being put into a document in the background; the
 // window takes it when the file holds exactly that text.
-void Load_TextFile(const QString& path, PreparedText* prepared = nullptr);
+bool Load_TextFile(const QString& path, PreparedText* prepared = nullptr);
 // The measuring reports' variant: a new current text window bound to path
 // (tag, caption, recent list, menus) without reading the file; the report is
 // written into its text box and saving writes the file.

@@ -643,6 +643,11 @@ void DBGrid::applyAlignments()
     }
 }
 
+QString headerRowLockedText()
+{
+    return QStringLiteral("Die Kopfzeile der Tabelle beschreibt die Karte und kann hier nicht verändert werden.");
+}
+
 }  // namespace table
 
 namespace {
@@ -1049,7 +1054,8 @@ void Tbl::DBGrid1_MouseUp(int Button, QPoint pos)
     // Typing waiting for the cell left is stored before the editor opens
     // on the new one.
     storeWaitingEdit();
-    if (column < 0 || row < 0) {
+    // The header row gets no editor: what it holds is the map's, not an entry's.
+    if (column < 0 || row < 0 || headerRowAt(row)) {
         hideEditor();
         return;
     }
@@ -1131,8 +1137,24 @@ bool namesPointTable(QString id)
 }
 }  // namespace
 
+bool Tbl::headerRowAt(int row) const
+{
+    QString bookmark;
+    vb::ignoreErrors([&] { bookmark = Data1->bookmarkAt(row); });
+    return isHeaderRow(bookmark);
+}
+
+bool Tbl::isHeaderRow(const QString& bookmark) const
+{
+    bool header = false;
+    vb::ignoreErrors([&] { header = !bookmark.isEmpty() && bookmark == Data1->bookmarkAt(0); });
+    return header;
+}
+
 bool Tbl::idLocked(int row, int column) const
 {
+    if (headerRowAt(row))
+        return true;
     if (column != 0)
         return false;
     QString id;
@@ -1148,6 +1170,11 @@ void Tbl::btnTake_Click()
 bool Tbl::takeEdit(bool leaving)
 {
     dao::Recordset rs = Data1->recordset();
+    if (isHeaderRow(editBookmark_)) {
+        hideEditor();
+        vb::MsgBox(table::headerRowLockedText(), ui::vbInformation, vb::LoadResString(784));
+        return false;
+    }
     if (editColumn_ == 0) {
         QString id;
         vb::ignoreErrors([&] {

@@ -183,6 +183,10 @@ public:
     // The ID of a line, an area or a figure names its point table: no edit
     // in the table may change it.
     bool idLocked(int row, int column) const;
+    // The header row (the table's first) describes the map: none of its
+    // cells is edited in the table.
+    bool isHeaderRow(const QString& bookmark) const;
+    bool headerRowAt(int row) const;
     // The window's own surface.
     void Form_Click();
     void Form_MouseMove();
@@ -231,6 +235,9 @@ private:
 inline ui::FormRef<forms::Tbl> Tbl;
 
 namespace table {
+
+// The message when a cell of the header row would be written from the table.
+QString headerRowLockedText();
 
 // While it lives the table window's grid is not told of each row written or
 // removed (its header walks every row on each); at its end the grid reads

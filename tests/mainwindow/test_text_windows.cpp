@@ -6,6 +6,7 @@
 #include "exchange/DataLinks.h"
 #include "exchange/NotePad.h"
 #include "exchange/NoteText.h"
+#include "mainwindow/MenuStates.h"
 #include "mainwindow/TextCommands.h"
 #include "mainwindow/WindowArrangement.h"
 #include "mainwindow/frmMDI.h"
@@ -250,6 +251,56 @@ TEST(TextWindows, AMissingFileWarnsTwiceAndStillOpensAWindow)
     forms::frmNotePad* report = exchange::Open_ReportWindow(testenv::tempDir() + QStringLiteral("/Linien.stk"));
     EXPECT_EQ(report, current());
     EXPECT_TRUE(report->windowTitle().startsWith(QStringLiteral("Flächenstatistik")));
+    EXPECT_TRUE(testenv::host().shown(Kind::Message).isEmpty());
+}
+
+// A picture, a database or a file of one endless line is not loaded: the
+// box would lay it out for minutes. Every road that loads a file into a
+// text window says so once and opens nothing; a source file is not linked.
+TEST(TextWindows, AFileThatIsNotTextIsRefusedOnEveryRoad)
+{
+    openMap({header(), text(QStringLiteral("7"), QStringLiteral("Fink"), 10, 10)});
+    const QStringList rows = rowsInFile(entryDbPath());
+    QByteArray picture("BM");
+    picture += QByteArray(4000, '\0') + QByteArray(4000, '\xff');
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"Karte.bmp", picture},
+        {"null.src", QByteArray("1 Amsel\r\n2 Dr") + '\0' + "ssel\r\n"},
+        {"zeile.src", QByteArray("1 Amsel\r\n") + QByteArray(40000, 'x') + "\r\n"},
+        {"gross.txt", QByteArray(17 * 1024 * 1024, 'y').replace(60, 2, "\r\n")},
+    };
+    const QString message = QStringLiteral("\rDie Datei ist keine Textdatei und wird nicht geladen.");
+    const std::function<void(const QString&)> roads[] = {
+        [](const QString& path) {
+            testenv::host().answerMessage(ui::vbOK);
+            EXPECT_FALSE(exchange::Load_TextFile(path));
+        },
+        [](const QString& path) {
+            testenv::host().answerFile(path).answerMessage(ui::vbOK);
+            exchange::Open_Quelldatei();
+        },
+    };
+    for (const auto& c : cases) {
+        const QString path = writeFile(QString::fromLatin1(c.name), c.bytes);
+        for (const auto& road : roads) {
+            testenv::host().reset();
+            const int windows = exchange::textWindowCount();
+            road(path);
+            const auto shown = testenv::host().shown(Kind::Message);
+            ASSERT_EQ(shown.size(), 1) << c.name;
+            EXPECT_EQ(shown.first().text, path + message) << c.name;
+            EXPECT_EQ(shown.first().title, QStringLiteral("Datei öffnen"));
+            EXPECT_EQ(exchange::textWindowCount(), windows) << c.name;
+            EXPECT_EQ(rowsInFile(entryDbPath()), rows) << c.name;
+        }
+    }
+    // A long but sane line still loads.
+    testenv::host().reset();
+    EXPECT_TRUE(exchange::Load_TextFile(writeFile(QStringLiteral("breit.src"), QByteArray(3000, 'w') + "\r\n")));
+    EXPECT_EQ(current()->Text1->toPlainText().size(), 3001);
     EXPECT_TRUE(testenv::host().shown(Kind::Message).isEmpty());
 }
 
