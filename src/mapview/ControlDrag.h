@@ -142,6 +142,13 @@ void takeMarkedGroup(forms::Map& map, QWidget* control);
 // by the array's name ("lblHandle").
 QString dragName(const QWidget* control);
 
+// Where a dropped control puts its entry: the window point the redraw draws
+// the active entry at, plus the control's travel from its place at the
+// press to `corner` (its new corner), so the entry moves by the pointer's
+// travel even where the control did not stand on it. A group frame of
+// marked entries keeps `corner` (DragDrop.cpp).
+QPointF movedEntryCorner(const QWidget* control, QPointF corner);
+
 // The map window's controls that take drops (DragDrop.cpp): the text box
 // takes itself and the reference point, the picture itself and the frame
 // label of a figure, the reference point itself.

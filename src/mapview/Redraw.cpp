@@ -488,6 +488,7 @@ void FullRedraw::endSteps()
             lastCountReport = text;
         },
         [] { mainwindow::Show_HiddenButton(); },
+        [] { Follow_ActiveEntry(); },
         [&] {
             if (handleFrameShown()) {
                 entries::Draw_HandleRahmen();
