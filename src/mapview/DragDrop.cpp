@@ -86,7 +86,7 @@ QPointF movedEntryCorner(const QWidget* control, QPointF corner)
     // The frame around a marked group moves the group by its own travel.
     if (entries::holdsGroupFrame(control))
         return corner;
-    const QPointF travel = corner - QPointF(leftOf(control), topOf(control));
+    const QPointF travel = corner - ::Map->drag().startCorner();
     return QPointF(Entry_WindowPoint(whole(corner))) + travel;
 }
 

@@ -13,6 +13,7 @@
 #include "gridsquares/GridLabels.h"
 #include "mainwindow/MenuStates.h"
 #include "mainwindow/frmMDI.h"
+#include "mapview/DragFeedback.h"
 #include "mapview/Handles.h"
 #include "mapview/KindSteps.h"
 #include "mapview/Map.h"
@@ -492,7 +493,9 @@ void FullRedraw::endSteps()
         [&] {
             if (handleFrameShown()) {
                 entries::Draw_HandleRahmen();
-                m_.PolyAkt = true;
+                // A figure's frame is no line or area: its drag moves the figure.
+                if (handlesFrameLineOrArea(m_))
+                    m_.PolyAkt = true;
             }
         },
     };
