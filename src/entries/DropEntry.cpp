@@ -83,8 +83,12 @@ void Drop::run()
     if (!placeControl() || !convert())
         return;
     // The move can be undone: the working copy is taken before any row changes.
+    // Taking it reopens the table, which takes the in-place controls away.
+    const bool shown = dropped_ && !dropped_->isHidden();
     int snapshot = 0;
     Move_Eintrag(snapshot);
+    if (shown)
+        vb::ignoreErrors([&] { dropped_->show(); });
     int typ = 0;
     if (!reported([&] {
             rs.setBookmark(m.Lesezeichen);
@@ -165,10 +169,11 @@ bool Drop::convert()
     if (!mapview::Get_MapKoord(wx_, wy_))
         return false;
     vb::ignoreErrors([&] {
-        dao::Recordset row = rs;
-        row.setBookmark(m.Lesezeichen);
-        const int ownX = int16Of(row.Fields("Xmap").Value());
-        const int ownY = int16Of(row.Fields("Ymap").Value());
+        const std::optional<mapview::ActiveRowPlace> row = mapview::activeRowPlace();
+        if (!row)
+            return;
+        const int ownX = row->xmap;
+        const int ownY = row->ymap;
         const int x = ownX + vb::nearestInt((wx_ - mapview::mapToWindow(ownX, m.SX, m.Bzf)) * double(m.Bzf));
         const int y = ownY + vb::nearestInt((wy_ - mapview::mapToWindow(ownY, m.SY, m.Bzf)) * double(m.Bzf));
         if (x < -32768 || x > 32767 || y < -32768 || y > 32767)

@@ -22,6 +22,7 @@
 #include "mainwindow/frmMDI.h"
 #include "mapview/ControlDrag.h"
 #include "mapview/ControlPlace.h"
+#include "mapview/Handles.h"
 #include "mapview/Map.h"
 #include "mapview/Redraw.h"
 #include "mapview/TextStore.h"
@@ -69,14 +70,9 @@ void dropTextEntry(forms::Map& m, QPoint before, QPointF corner, vb::Steps& step
 // Whether the active entry's kind (marks and hiding left aside) lies in [from, to].
 bool activeKindIn(int from, int to)
 {
-    bool in = false;
-    vb::ignoreErrors([&] {
-        dao::Recordset rs = doc::rsMapData;
-        rs.setBookmark(::Map->Lesezeichen);
-        const int kind = entries::activationKind(entries::int16Of(rs.Fields("Typ").Value()));
-        in = kind >= from && kind <= to;
-    });
-    return in;
+    const std::optional<ActiveRowPlace> row = activeRowPlace();
+    const int kind = row ? entries::activationKind(row->typ) : -1;
+    return kind >= from && kind <= to;
 }
 
 }  // namespace
@@ -211,8 +207,11 @@ bool Drop::textBox()
         return true;
     }
     // A new text that could not be stored has no row: only its box moves.
-    if (box->Tag != QLatin1String("Neu"))
+    if (box->Tag != QLatin1String("Neu")) {
         dropTextEntry(m, before, to, step_);
+        // The undo copy reopened the table, which took the box away.
+        step_([&] { box->show(); });
+    }
     step_([&] {
         box->setEnabled(true);
         if (!box->isHidden())

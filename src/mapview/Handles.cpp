@@ -122,18 +122,29 @@ bool entryFrameShown(const forms::Map& m)
            !::frmMDI->Figurfrm;
 }
 
-int activeKind(const forms::Map& m)
-{
-    int kind = -1;
-    vb::ignoreErrors([&] {
-        dao::Recordset rs = doc::rsMapData;
-        rs.setBookmark(m.Lesezeichen);
-        kind = entries::activationKind(entries::int16Of(rs.Fields("Typ").Value()));
-    });
-    return kind;
-}
-
 }  // namespace
+
+std::optional<ActiveRowPlace> activeRowPlace()
+{
+    if (!::Map.loaded())
+        return std::nullopt;
+    bool ok = false;
+    const qlonglong rowid = ::Map->Lesezeichen.toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    std::optional<ActiveRowPlace> place;
+    vb::ignoreErrors([&] {
+        dao::Recordset rs = doc::dbMap.OpenRecordset(
+            QStringLiteral("SELECT Typ, Xmap, Ymap, Xline, Yline FROM MapData WHERE rowid = %1").arg(rowid),
+            dao::dbOpenSnapshot);
+        if (rs.Eof())
+            return;
+        place = ActiveRowPlace{entries::int16Of(rs.Fields("Typ").Value()), entries::int16Of(rs.Fields("Xmap").Value()),
+                               entries::int16Of(rs.Fields("Ymap").Value()), entries::int16Of(rs.Fields("Xline").Value()),
+                               entries::int16Of(rs.Fields("Yline").Value())};
+    });
+    return place;
+}
 
 bool frameFollowsEntry()
 {
@@ -142,7 +153,8 @@ bool frameFollowsEntry()
     const forms::Map& m = *::Map;
     if (!entryFrameShown(m))
         return false;
-    const int kind = activeKind(m);
+    const std::optional<ActiveRowPlace> row = activeRowPlace();
+    const int kind = row ? entries::activationKind(row->typ) : -1;
     return kind >= 20 && kind <= 99;
 }
 
@@ -157,15 +169,15 @@ void Follow_ActiveEntry()
     const bool picture = !m.imgBild->isHidden() && m.imgBild->Tag != QLatin1String("Neu");
     if (!frame && !picture)
         return;
+    const std::optional<ActiveRowPlace> row = activeRowPlace();
+    if (!row)
+        return;
     vb::ignoreErrors([&] {
-        dao::Recordset rs = doc::rsMapData;
-        rs.setBookmark(m.Lesezeichen);
-        const int kind = entries::activationKind(entries::int16Of(rs.Fields("Typ").Value()));
-        const int xmap = entries::int16Of(rs.Fields("Xmap").Value());
-        const int ymap = entries::int16Of(rs.Fields("Ymap").Value());
+        const int kind = entries::activationKind(row->typ);
+        const int xmap = row->xmap;
+        const int ymap = row->ymap;
         if (frame && kind >= 20 && kind <= 99) {
-            const QRect r = entryFrameRect(xmap, ymap, entries::int16Of(rs.Fields("Xline").Value()),
-                                           entries::int16Of(rs.Fields("Yline").Value()));
+            const QRect r = entryFrameRect(xmap, ymap, row->xline, row->yline);
             if (r != m.Shape->geometry() || r.topLeft() != m.lblShape->pos()) {
                 const bool enabled = m.lblShape->isEnabled();
                 m.Shape->setGeometry(r);

@@ -2,6 +2,8 @@
 // frame Map.Shape and the eight handles lblHandle around it.
 #pragma once
 
+#include <optional>
+
 class QColor;
 class QLabel;
 class QRect;
@@ -30,6 +32,14 @@ bool handleFrameShown();
 // corner (Xmap, Ymap) and its size (Xline, Yline) in map pixels, at the
 // current zoom and scroll position.
 QRect entryFrameRect(int xmap, int ymap, int xline, int yline);
+
+// The active entry's (Map.Lesezeichen's) Typ, Xmap, Ymap, Xline, Yline,
+// read through a recordset of its own, so that the shared one stays on the
+// row its user left it on; empty when the row cannot be read.
+struct ActiveRowPlace {
+    int typ = 0, xmap = 0, ymap = 0, xline = 0, yline = 0;
+};
+std::optional<ActiveRowPlace> activeRowPlace();
 
 // Puts the in-place frame of the active figure (with its handles) and the
 // in-place picture of the active picture where the redraw draws their row

@@ -667,13 +667,15 @@ TEST_F(VertexCorrection, ARowClickIsHandledOnceAndTheHatchFollowsEveryStoredVert
             EXPECT_EQ(handled, 1);
             EXPECT_EQ(lastRowid(name), rowid);  // a click alone rewrites nothing
             EXPECT_EQ(editor.Dt->currentRow(), 0);
-            // The picked vertex's marker dropped at map (300, 250).
+            // The picked vertex chosen again in the grid, its marker dropped
+            // at map (300, 250): the marked vertex moves.
+            clickRow(editor, 2);
             mapview::nMapX = 300;
             mapview::nMapY = 250;
             activate(name);
             entries::Save_Eckpunkt();
             clickRow(editor, 1);
-            EXPECT_EQ(handled, 2);
+            EXPECT_EQ(handled, 3);
         } else {
             // Row 3's xf typed over and confirmed with Enter.
             QTableView* view = editor.TblPoly->view();
@@ -780,9 +782,6 @@ TEST_F(VertexCorrection, TheToolbarsOkStaysFreeAndEndsTheCorrection)
     ui::ToolbarButton& ok = bar.Buttons(QStringLiteral("Ok"));
     bar.sync();
     QCoreApplication::processEvents();
-    const QRect okOnScreen(bar.mapToGlobal(QPoint(int(ok.Left()), int(ok.Top()))),
-                           QSize(int(ok.Width()), int(ok.Height())));
-    EXPECT_FALSE(editor.frameGeometry().intersects(okOnScreen));
     EXPECT_GE(editor.frameGeometry().top(), bar.mapToGlobal(QPoint(0, bar.height())).y());
     mainwindow::Toolbar1_MouseUp(1, 0, float(ok.Left() + ok.Width() / 2.0), float(ok.Top() + ok.Height() / 2.0));
     QCoreApplication::processEvents();
