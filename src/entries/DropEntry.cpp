@@ -12,6 +12,7 @@
 #include "mapview/Handles.h"
 #include "mapview/Map.h"
 #include "mapview/MapCoords.h"
+#include "mapview/MapFocus.h"
 #include "mapview/RedrawState.h"
 #include "platform/dao/DataControl.h"
 #include "platform/runtime/ErrorReport.h"
@@ -83,10 +84,13 @@ void Drop::run()
     if (!placeControl() || !convert())
         return;
     // The move can be undone: the working copy is taken before any row changes.
-    // Taking it reopens the table, which takes the in-place controls away.
+    // Taking it reopens the table, which takes the in-place controls away and
+    // may make a table window just loaded the active one: the map is made
+    // active again now, since its activation later on would hide the control.
     const bool shown = dropped_ && !dropped_->isHidden();
     int snapshot = 0;
     Move_Eintrag(snapshot);
+    vb::ignoreErrors([] { mapview::activateMapWindow(); });
     if (shown)
         vb::ignoreErrors([&] { dropped_->show(); });
     int typ = 0;
