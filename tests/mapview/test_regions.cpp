@@ -370,8 +370,8 @@ TEST(EntryRegions, StrokedRegionsKeepTheirOrderInTheStore)
     Add_EntryRegion(over.region(), QStringLiteral("3"));
     for (int pass = 0; pass < 2; ++pass) {
         EXPECT_EQ(hitAt(20, 50), QStringLiteral("1"));
-        EXPECT_EQ(hitAt(20, 54), QStringLiteral("1"));  // the line's edge: 2.5 + 0.75 pixels
-        EXPECT_EQ(hitAt(20, 55), QString());
+        EXPECT_EQ(hitAt(20, 53), QStringLiteral("1"));  // the line's edge: 2.5 + 0.75 pixels
+        EXPECT_EQ(hitAt(20, 54), QString());
         EXPECT_EQ(hitAt(95, 45), QStringLiteral("2"));
         EXPECT_EQ(hitAt(105, 50), QStringLiteral("3"));
         EXPECT_EQ(hitAt(98, 10), QStringLiteral("3"));  // on the frame, left of the box
