@@ -32,8 +32,7 @@ void answerKeyboard(QWidget* window, const WindowKeys& keys);
 // is not a main window is kept on the screen, clear of its main window's
 // head (also after the program moves it), and answers the keyboard (when it
 // has push buttons) with the keys it was given or those found by their
-// captions; Esc closes it where it has none. A main window keeps the windows
-// over it clear of its head wherever its head comes to lie.
+// captions; Esc closes it where it has none.
 void followWindowRule(QWidget* window);
 
 // The button Esc presses in the window now; null when Esc closes it.
