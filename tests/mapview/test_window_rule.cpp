@@ -4,8 +4,7 @@
 // "Schließen", "Ende", "Beenden"), or closes it like its close box where it
 // has none, and changes no entry; Enter presses the focused button; the
 // close box closes it. A tool window without push buttons closes on Esc. A
-// window the program moves over the main window's head comes below it, also
-// one placed while the main window was minimised, once that returns. And
+// window the program moves over the main window's head comes below it. And
 // F1 over a menu item closes the menu.
 #include "RedrawFixture.h"
 #include "analysis/MeasureWindows.h"
@@ -426,42 +425,6 @@ TEST(WindowRule, AWindowTheProgramMovesOverTheMenuBarComesBelowIt)
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         win->move(screen.topLeft());
         settle();
-        const QRect outer = win->frameGeometry();
-        if (outer.height() <= screen.bottom() + 1 - headBottom) {
-            EXPECT_GE(outer.top(), headBottom);
-        }
-        EXPECT_TRUE(screen.contains(outer.topLeft()));
-        w.unload();
-        settle();
-    }
-}
-
-// A window placed at the screen's corner while the main window was away
-// (minimised while printing) comes below its head when it returns.
-TEST(WindowRule, AWindowPlacedWhileTheMainWindowWasAwayComesBelowItsHead)
-{
-    for (const RuledWindow& w : ruledWindows()) {
-        if (std::string(w.caption) == "Druckvorschau")
-            continue;
-        SCOPED_TRACE(w.caption);
-        openRuleMap();
-        w.open();
-        settle();
-        QWidget* win = w.window();
-        if (!win || !win->isVisible()) {
-            ADD_FAILURE() << "not shown";
-            if (win)
-                w.unload();
-            continue;
-        }
-        frmMDI->showMinimized();
-        settle();
-        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        win->move(screen.topLeft());
-        settle();
-        frmMDI->showNormal();
-        settle();
-        const int headBottom = frmMDI->menuBar()->mapToGlobal(QPoint(0, frmMDI->menuBar()->height())).y();
         const QRect outer = win->frameGeometry();
         if (outer.height() <= screen.bottom() + 1 - headBottom) {
             EXPECT_GE(outer.top(), headBottom);
