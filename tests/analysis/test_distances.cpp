@@ -695,37 +695,39 @@ TEST(Overview, EveryKindInEveryStateIsCountedWhereItsStateSays)
     }
 }
 
-// A hidden text of Typ 0 with nothing marked: counted hidden, 0 marked.
-TEST_F(Distances, TheOverviewCountsAHiddenTextOfTypZeroAsHiddenNotMarked)
-{
-    metres(0.5f, {header(), text(QStringLiteral("Text1"), QStringLiteral("Buche"), 10, 10, -100)});
-    analysis::Show_Uebersicht();
-    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join(u'|').toStdString();
-    const QString text = overviewText();
-    EXPECT_EQ(lineStarting(text, QStringLiteral("Texteinträge")),
-              QStringLiteral("Texteinträge \t         0         1         0"));
-    EXPECT_EQ(lineStarting(text, QStringLiteral("insgesamt")),
-              QStringLiteral("insgesamt   \t         0         1         0\t"));
-}
-
+// The overview's text line and total as the rows' Typ say: shown, hidden
+// and marked counted apart; a hidden text of Typ 0 (-100) is hidden, not marked.
 TEST_F(Distances, TheOverviewCountsShownHiddenAndMarkedTextsAsTheRowsAre)
 {
-    // Shown 0, 3 and marked 100, 203 (4 visible, 2 of them marked); hidden
-    // -100, -1, -3 (3 hidden).
-    QVector<Row> rows{header()};
-    int n = 0;
-    for (int typ : {0, -100, 100, -1, 203, 3, -3}) {
-        ++n;
-        rows << text(QStringLiteral("Text%1").arg(n), QStringLiteral("T"), 10 * n, 10, typ);
+    struct Case {
+        const char* what;
+        QList<int> typs;
+        const char* counts;  // shown, hidden, marked
+    };
+    const Case cases[] = {
+        {"one hidden text of Typ 0, nothing marked", {-100}, "         0         1         0"},
+        // Shown 0, 3 and marked 100, 203; hidden -100, -1, -3.
+        {"every state", {0, -100, 100, -1, 203, 3, -3}, "         4         3         2"},
+    };
+    for (const Case& c : cases) {
+        QVector<Row> rows{header()};
+        int n = 0;
+        for (int typ : c.typs) {
+            ++n;
+            rows << text(QStringLiteral("Text%1").arg(n), QStringLiteral("T"), 10 * n, 10, typ);
+        }
+        metres(0.5f, rows);
+        analysis::Show_Uebersicht();
+        EXPECT_TRUE(testenv::host().messages().isEmpty()) << c.what;
+        const QString overview = overviewText();
+        EXPECT_EQ(lineStarting(overview, QStringLiteral("Texteinträge")),
+                  QStringLiteral("Texteinträge \t") + QLatin1String(c.counts))
+            << c.what;
+        EXPECT_EQ(lineStarting(overview, QStringLiteral("insgesamt")),
+                  QStringLiteral("insgesamt   \t") + QLatin1String(c.counts) + QStringLiteral("\t"))
+            << c.what;
+        testenv::host().reset();
     }
-    metres(0.5f, rows);
-    analysis::Show_Uebersicht();
-    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join(u'|').toStdString();
-    const QString text = overviewText();
-    EXPECT_EQ(lineStarting(text, QStringLiteral("Texteinträge")),
-              QStringLiteral("Texteinträge \t         4         3         2"));
-    EXPECT_EQ(lineStarting(text, QStringLiteral("insgesamt")),
-              QStringLiteral("insgesamt   \t         4         3         2\t"));
 }
 
 TEST_F(Distances, WithoutAScaleTheNoteFollowsTheSizesAndASavedOverviewStays)
