@@ -83,7 +83,7 @@ void BM_Exchange_2000LinesAgainst10000Entries(benchmark::State& state)
         int nCol = 6;
         exchange::Make_Verbreitungskarte(nCol);
         state.PauseTiming();
-        delete exchange::notePad(bTextWindow);
+        delete exchange::currentNotePad();
         state.ResumeTiming();
     }
 }

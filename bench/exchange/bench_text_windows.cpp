@@ -59,7 +59,7 @@ void BM_LoadTenMegabyteReport(benchmark::State& state)
     for (auto _ : state) {
         exchange::Load_TextFile(r.path);
         state.PauseTiming();
-        delete exchange::notePad(bTextWindow);
+        delete exchange::currentNotePad();
         state.ResumeTiming();
     }
 }
@@ -87,7 +87,7 @@ void BM_LayoutInIdleTimeAfterLoading(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         exchange::Load_TextFile(r.path);
-        forms::frmNotePad* window = exchange::notePad(bTextWindow);
+        forms::frmNotePad* window = exchange::currentNotePad();
         state.ResumeTiming();
         settle(window);
         state.PauseTiming();
@@ -103,7 +103,7 @@ void BM_FirstFindTextStraightAfterLoading(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         exchange::Load_TextFile(r.path);
-        forms::frmNotePad* window = exchange::notePad(bTextWindow);
+        forms::frmNotePad* window = exchange::currentNotePad();
         window->Suchstart = 1;
         r.host.answerInput(QStringLiteral("Zielwort"));
         state.ResumeTiming();
@@ -124,7 +124,7 @@ void searchRepeatedly(benchmark::State& state, bool settled)
 {
     Report& r = report();
     exchange::Load_TextFile(r.path);
-    forms::frmNotePad* window = exchange::notePad(bTextWindow);
+    forms::frmNotePad* window = exchange::currentNotePad();
     if (settled)
         settle(window);
     for (auto _ : state) {

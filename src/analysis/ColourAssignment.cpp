@@ -16,6 +16,7 @@
 #include "platform/runtime/StringTable.h"
 #include "platform/sheet/Workbook.h"
 #include "platform/ui/MousePointer.h"
+#include "platform/ui/UiHost.h"
 #include "table/Tbl.h"
 
 #include <QCheckBox>
@@ -121,11 +122,10 @@ struct RunEnd {
         // Only a finished run is written: the sheet of a run cancelled or
         // stopped stays out of the file, so no later report or export of the
         // workbook carries it (the next one reads the file afresh).
-        if (finished)
-            vb::ignoreErrors([] {
-                if (exchange::objWorkbook && exchange::objWorksheet)
-                    exchange::objWorkbook->Save();
-            });
+        if (finished && exchange::objWorkbook && exchange::objWorksheet)
+            if (const auto failure = vb::attempt([] { exchange::objWorkbook->Save(); }))
+                vb::MsgBox(failure->description(), ui::vbExclamation,
+                           QStringLiteral("Fehler - EXCEL-Arbeitsmappe sichern"));
         exchange::Release_Workbook();
         running = false;
         if (dialog) {

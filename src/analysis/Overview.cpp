@@ -1,6 +1,7 @@
 #include "analysis/Overview.h"
 
 #include "analysis/Measuring.h"
+#include "analysis/ReportText.h"
 #include "analysis/ReportWriter.h"
 #include "analysis/ScaleEntry.h"
 #include "document/CurrentRow.h"
@@ -81,14 +82,9 @@ void Show_Uebersicht()
     step.withTitle(vb::LoadResString(339)).withText([](const vb::VbError& e) {
         return vb::Str(static_cast<long long>(e.number())) + QLatin1Char('\r') + e.description();
     });
-    const QString path = QFileInfo(doc::strMdbPath).absolutePath() + QStringLiteral("/OverView.inf");
     forms::frmNotePad* window = nullptr;
     if (!step([&] {
-            // Only a missing file is created: an overview saved there before
-            // keeps its bytes until this window is saved.
-            if (!QFileInfo::exists(path))
-                vb::writeFileBytes(path, QByteArray());
-            window = exchange::Open_ReportWindow(path);
+            window = exchange::Open_ReportWindow(reportFile(QStringLiteral("OverView.inf")));
         }) ||
         !window)
         return;

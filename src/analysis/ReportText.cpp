@@ -7,6 +7,7 @@
 #include "platform/sheet/Workbook.h"
 #include "platform/gdi/Fonts.h"
 #include "platform/gdi/SurfaceTypes.h"
+#include "platform/runtime/FileOps.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/StringTable.h"
@@ -60,11 +61,11 @@ void ReportText::put(const QString& text)
 QString reportFile(const QString& name)
 {
     const QString path = QFileInfo(doc::strMdbPath).absolutePath() + QLatin1Char('/') + name;
-    if (!QFileInfo::exists(path)) {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly))
-            throw vb::VbError(75, QStringLiteral("Fehler beim Zugriff auf Pfad/Datei"));
-    }
+    // Only a missing file is made: a report saved there before keeps its
+    // bytes until its window is saved. A link counts as there when the file
+    // it names is.
+    if (!QFileInfo::exists(path))
+        vb::writeFileBytes(path, QByteArray());
     return path;
 }
 

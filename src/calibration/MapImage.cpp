@@ -8,6 +8,7 @@
 #include "common/BitmapResolution.h"
 #include "platform/gdi/Image.h"
 #include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/FileOps.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/runtime/StringTable.h"
@@ -24,6 +25,15 @@ namespace tiklon {
 namespace {
 
 using vb::CR;
+
+// The calibration files and the check log are written beside the picture:
+// none of those writes may reach the picture itself.
+[[maybe_unused]] const bool g_pictureProtected = [] {
+    vb::protectFiles(QStringLiteral("tiklon"), [] {
+        return QList<vb::ProtectedFile>{{strMapPath, QStringLiteral("das Bild, das kalibriert wird")}};
+    });
+    return true;
+}();
 
 void pointers(int pointer)
 {

@@ -28,9 +28,9 @@ void clearCopySlot();
 // The open map's entry table holds another file's rows now (a load, a new
 // table): a slot of this map names none of them and is emptied.
 void copySlotTableReplaced();
-// The open map's entry table was restored from the working copy (an undo):
-// a slot of this map stays only when that copy was taken after the entry was
-// copied, and so holds its row.
-void copySlotTableRestored();
+// The open map's entry table was restored from a working copy (this number
+// of WorkingCopiesTaken(); an undo): a slot of this map stays only when that
+// copy was taken after the entry was copied, and so holds its row.
+void copySlotTableRestored(unsigned copy);
 
 }  // namespace doc

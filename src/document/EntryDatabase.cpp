@@ -33,6 +33,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QPointer>
 #include <QSet>
 
 #include <algorithm>
@@ -42,7 +43,9 @@
 #include <functional>
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace doc {
 
@@ -88,6 +91,8 @@ bool g_commitGivenUp = false;
 unsigned g_workingCopiesTaken = 0;
 // The last attempt to take the working copy wrote it.
 bool g_workingCopyCurrent = false;
+// Attempts to take it: an offer after the same attempt names the same copy.
+unsigned g_copyAttempts = 0;
 
 const bool entryDatabaseRegistered = vb::registerSharedState([] {
     strMdbPath.clear();
@@ -105,6 +110,7 @@ const bool entryDatabaseRegistered = vb::registerSharedState([] {
     g_restoreFoundFaulty = false;
     g_workingCopiesTaken = 0;
     g_workingCopyCurrent = false;
+    g_copyAttempts = 0;
     g_commitGivenUp = false;
 });
 
@@ -354,6 +360,14 @@ QString OwnTableEntry(dao::Recordset& rs)
     return strMdbPath.size() <= size ? strMdbPath : QStringLiteral("");
 }
 
+QString SaveTargetOf(const QString& entry)
+{
+    if (entry.isEmpty() || QDir::isAbsolutePath(entry) || entry.contains(QLatin1Char('\\'))
+        || (entry.size() >= 2 && entry.at(1) == QLatin1Char(':')))
+        return entry;
+    return QDir::cleanPath(QFileInfo(strMapPath).absoluteDir().absoluteFilePath(entry));
+}
+
 QString Check_ProtectedTarget(const QString& target)
 {
     if (Is_BackupName(target))
@@ -395,6 +409,7 @@ void Take_WorkingCopy(const QString& source)
 {
     // Until it is written, the copy there is an older one (or none).
     g_workingCopyCurrent = false;
+    ++g_copyAttempts;
     const QString record = recordPath();
     const QString target = dao::ReplaceTarget(WorkingCopyPath());
     // The new copy is made complete first: a failure (a full disk) leaves the
@@ -425,14 +440,180 @@ void Take_WorkingCopy(const QString& source)
     g_workingCopyCurrent = true;
 }
 
+// --- the undo record ------------------------------------------------------------
+
+namespace {
+
+// A record with the file that holds its copy and the database it came from.
+struct HeldUndo {
+    UndoRecord record;
+    QString source;
+    int slot = 0;  // its file: UndoCopyPath(slot)
+    unsigned attempt = 0;  // the copy attempt it was made after
+};
+
+HeldUndo g_undo;
+// Every table's count of written rows when the record was made: what the
+// command changed after. Only the rows: the connection's schema version also
+// moves when a stored query is saved, which changes no entry.
+using TableStamps = std::vector<std::pair<QString, std::pair<const void*, quint64>>>;
+TableStamps g_offerStamps;
+
+TableStamps tableStamps()
+{
+    TableStamps out;
+    vb::ignoreErrors([&] {
+        if (!dbMap || !dbMap.isOpen())
+            return;
+        // The stored queries (a selection saves its statement) are no entries.
+        for (const dao::TableDef& def : dbMap.TableDefs())
+            if (!def.isSystem() && !def.name.startsWith(QLatin1String("MSys"), Qt::CaseInsensitive)) {
+                const dao::TableStamp stamp = dbMap.ChangeStamp(def.name);
+                out.emplace_back(def.name, std::pair<const void*, quint64>(stamp.source.get(), stamp.rows));
+            }
+    });
+    return out;
+}
+// The record before the last offer, until the next one (cancelUndoOffer).
+std::optional<HeldUndo> g_undoBefore;
+unsigned g_undoSerial = 0;
+unsigned g_undosRun = 0;
+// Windows told when a restore put an older table back (onTableRestored).
+std::vector<std::pair<QPointer<QObject>, std::function<void()>>> g_restoreListeners;
+
+const bool g_undoRegistered = vb::registerSharedState([] {
+    g_undo = HeldUndo();
+    g_undoBefore.reset();
+    g_undoSerial = 0;
+    g_undosRun = 0;
+    g_offerStamps.clear();
+    g_restoreListeners.clear();
+});
+
+
+void removeUndoCopy(int slot)
+{
+    QFile::remove(UndoCopyPath(slot));
+}
+
+// The working copy as it stands now, under the record's own name: a hard
+// link where the file system has them (the working copy is only ever
+// replaced by a rename, never written in place), a copy otherwise.
+bool keepWorkingCopy(const QString& to)
+{
+    QFile::remove(to);
+    // The file itself when TEMP.MDB is a link: the link's target is what the next copy replaces.
+    QString from = WorkingCopyPath();
+    vb::ignoreErrors([&] { from = dao::ReplaceTarget(from); });
+    if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    if (QFile::copy(from, to))
+        return true;
+    QFile::remove(to);
+    return false;
+}
+
+void tellTableRestored()
+{
+    std::erase_if(g_restoreListeners, [](const auto& l) { return l.first.isNull(); });
+    const auto listeners = g_restoreListeners;
+    for (const auto& [window, tell] : listeners)
+        if (window)
+            tell();
+}
+
+void showUndo()
+{
+    if (!frmMDI.loaded())
+        return;
+    const UndoRecord& r = g_undo.record;
+    frmMDI->mnuReset->setCaption(r.command.isEmpty() ? QStringLiteral("Rückgängig")
+                                                     : QStringLiteral("Rückgängig: ") + r.command);
+    frmMDI->mnuReset->setEnabled(r.ready);
+}
+
+}  // namespace
+
+// Two files take turns, so the record before an offer keeps its copy.
+QString UndoCopyPath(int slot)
+{
+    return WorkingCopyPath() + QStringLiteral(".undo") + QString::number(slot);
+}
+
+void onTableRestored(QObject* window, std::function<void()> tell)
+{
+    g_restoreListeners.emplace_back(window, std::move(tell));
+}
+
+const UndoRecord& undoRecord()
+{
+    return g_undo.record;
+}
+
 void offerUndo(const QString& command)
 {
     if (!frmMDI.loaded())
         return;
-    // Restoring an older copy would take back more than this command.
-    const bool offered = g_workingCopyCurrent;
-    frmMDI->mnuReset->setCaption(offered ? QStringLiteral("Rückgängig: ") + command : QStringLiteral("Rückgängig"));
-    frmMDI->mnuReset->setEnabled(offered);
+    UndoRecord& r = g_undo.record;
+    if (g_undo.attempt == g_copyAttempts) {
+        // No copy since the last record: this command took its copy through
+        // another one (Move_Eintrag), whose record becomes this command's.
+        // A record used up or withdrawn since leaves nothing to name.
+        if (r.ready)
+            r.command = command;
+        else
+            r.command.clear();
+        r.serial = ++g_undoSerial;
+        showUndo();
+        return;
+    }
+    g_undoBefore = g_undo;
+    HeldUndo next;
+    next.slot = 1 - g_undo.slot;
+    next.record.serial = ++g_undoSerial;
+    next.record.copy = g_workingCopiesTaken;
+    next.attempt = g_copyAttempts;
+    // Without a copy of the table from before this command nothing restores it.
+    next.record.ready = g_workingCopyCurrent && keepWorkingCopy(UndoCopyPath(next.slot));
+    if (next.record.ready) {
+        next.record.command = command;
+        next.source = WorkingCopySource();
+    } else {
+        removeUndoCopy(next.slot);
+    }
+    g_undo = next;
+    g_offerStamps = tableStamps();
+    showUndo();
+}
+
+bool tableChangedSinceOffer()
+{
+    const TableStamps now = tableStamps();
+    return now.empty() || now != g_offerStamps;
+}
+
+void cancelUndoOffer()
+{
+    if (!g_undoBefore)
+        return;
+    if (g_undo.slot != g_undoBefore->slot)
+        removeUndoCopy(g_undo.slot);
+    g_undo = *g_undoBefore;
+    g_undoBefore.reset();
+    showUndo();
+}
+
+void withdrawUndo()
+{
+    g_undoBefore.reset();
+    removeUndoCopy(0);
+    removeUndoCopy(1);
+    const int slot = g_undo.slot;
+    g_undo = HeldUndo();
+    g_undo.slot = slot;
+    g_undo.attempt = g_copyAttempts;
+    g_undo.record.serial = ++g_undoSerial;
+    showUndo();
 }
 
 unsigned WorkingCopiesTaken()
@@ -488,11 +669,11 @@ void copySlotTableReplaced()
     clearCopySlotOfOpenMap();
 }
 
-void copySlotTableRestored()
+void copySlotTableRestored(unsigned copy)
 {
     // A row added after the restored copy was taken is gone, and its
     // bookmark may be given to the next new row.
-    if (WorkingCopiesTaken() <= g_copySlot.copies)
+    if (copy <= g_copySlot.copies)
         clearCopySlotOfOpenMap();
 }
 
@@ -900,7 +1081,7 @@ std::optional<vb::VbError> bindTable(bool bNewDb)
         // An empty Eintrag (a path the field could not hold) names the map's own table.
         const QVariant target = fieldGet(rsMapData, "Eintrag");
         const bool own = dao::types::isNull(target) || target.toString().isEmpty();
-        tbl.DBGrid1->setCaption(own ? strMdbPath : target.toString());
+        tbl.DBGrid1->setCaption(own ? strMdbPath : SaveTargetOf(target.toString()));
         if (tbl.DBGrid1->Caption() != strMdbPath)
             frmMDI->mnuTableSave->setEnabled(true);
     });
@@ -1084,7 +1265,7 @@ RestoreResult Restore_WorkingCopy(const QString& mdbPath)
     if (!SameFile(source, mdbPath))
         return RestoreResult::OtherDatabase;
     replaceByCompacting(WorkingCopyPath(), mdbPath, true);
-    copySlotTableRestored();
+    copySlotTableRestored(g_workingCopiesTaken);
     return RestoreResult::Restored;
 }
 
@@ -1152,6 +1333,7 @@ namespace {
 struct TargetDecision {
     bool write = false;
     bool declined = false;  // the user answered No
+    bool reported = false;  // why was said to the user
     QString why;  // why it is not written
 };
 
@@ -1182,10 +1364,11 @@ TargetDecision decideSaveTarget(const QString& target, const QString& source, bo
         if (target == g_refusedTarget)
             return;
         g_refusedTarget = target;
-        if (report)
-            vb::MsgBox(QStringLiteral("Die Karteneinträge werden nicht in diese Datei gesichert:") + CR + target + CR
-                           + why,
-                       ui::vbExclamation, saveTitle());
+        if (!report)
+            return;
+        d.reported = true;
+        vb::MsgBox(QStringLiteral("Die Karteneinträge werden nicht in diese Datei gesichert:") + CR + target + CR + why,
+                   ui::vbExclamation, saveTitle());
     };
     if (const QString why = Check_SaveTarget(target); !why.isEmpty()) {
         refuse(why);
@@ -1254,6 +1437,7 @@ CloseResult closeTable(int nMode, bool reportRefusedTarget, WorkingCopyReport re
         result.saveTarget = false;
         result.declined = decision->declined;
         result.targetError = decision->why;
+        result.targetReported = decision->reported;
     }
 
     if (auto e = vb::attempt([&] { Take_WorkingCopy(source); })) {
@@ -1367,6 +1551,7 @@ SaveResult restoreWorkingCopy(int& nMode)
     if (frmMDI->Karte)
         mapview::Redraw_Map();
     table().Tag = QStringLiteral("Clean");
+    tellTableRestored();
     vb::MsgBox(vb::LoadResString(950), ui::vbInformation, saveTitle());
     return SaveResult::Done;
 }
@@ -1571,6 +1756,57 @@ SaveResult Save_Tabelle(int& nMode)
             result = SaveResult::Unchanged;
             break;
         }
+    });
+    if (failure) {
+        vb::MsgBox(failure->description(), ui::vbOKOnly, QStringLiteral("Einträge Sichern"));
+        return SaveResult::Failed;
+    }
+    return *result;
+}
+
+unsigned UndosRun()
+{
+    return g_undosRun;
+}
+
+SaveResult Undo_Command()
+{
+    HeldUndo& held = g_undo;
+    if (!held.record.ready)
+        return SaveResult::Unchanged;
+    int nMode = 3;
+    std::optional<SaveResult> result;
+    std::optional<vb::VbError> failure = vb::attempt([&] {
+        if (!SameFile(held.source, strMdbPath)) {
+            Msg_WorkingCopyRefused(RestoreResult::NoWorkingCopy, strMdbPath);
+            withdrawUndo();
+            result = SaveResult::Refused;
+            return;
+        }
+        Close_Tabelle(1);
+        if (auto e = vb::attempt([&] { replaceByCompacting(UndoCopyPath(held.slot), strMdbPath, true); })) {
+            result = reportSaveError(*e, 0, UndoCopyPath(held.slot), strMdbPath, nMode);
+            return;
+        }
+        copySlotTableRestored(held.record.copy);
+        ++g_undosRun;
+        // One level of undo: the caption stays, disabled.
+        held.record.ready = false;
+        held.record.serial = ++g_undoSerial;
+        g_undoBefore.reset();
+        removeUndoCopy(held.slot);
+        showUndo();
+        Open_Tabelle(1);
+        if (g_restoreFoundFaulty) {
+            result = SaveResult::Failed;
+            return;
+        }
+        if (frmMDI->Karte)
+            mapview::Redraw_Map();
+        table().Tag = QStringLiteral("Clean");
+        tellTableRestored();
+        vb::MsgBox(vb::LoadResString(950), ui::vbInformation, saveTitle());
+        result = SaveResult::Done;
     });
     if (failure) {
         vb::MsgBox(failure->description(), ui::vbOKOnly, QStringLiteral("Einträge Sichern"));

@@ -10,7 +10,10 @@
 #include "platform/runtime/VbError.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
+
+class QObject;
 
 namespace doc {
 
@@ -85,6 +88,7 @@ struct CloseResult {
     bool saveTarget = true;  // the save target holds it, or needed nothing
     bool declined = false;  // not written: the user answered No to writing it
     QString targetError;  // why the save target was not written
+    bool targetReported = false;  // the closing has said why already
     std::optional<vb::VbError> workingCopyError;  // why TEMP.MDB was not taken, to be said
     QString source;  // the entry database the working copy was taken from
 };
@@ -121,6 +125,9 @@ void Delete_OrphanTables();
 
 // The working copy: program folder + "/TEMP.MDB".
 QString WorkingCopyPath();
+// The undo record's own copies of the table beside it (slot 0 and 1 take
+// turns), kept while TEMP.MDB moves on to newer copies.
+QString UndoCopyPath(int slot);
 // The entry database the working copy was taken from, as recorded beside it
 // when it was taken; "" when there is no (complete) working copy.
 QString WorkingCopySource();
@@ -131,9 +138,66 @@ QString WorkingCopySource();
 void Take_WorkingCopy(const QString& source);
 // Whether the working copy was taken from this entry database.
 bool WorkingCopyBelongsTo(const QString& mdbPath);
-// Offers the undo of a command ("Rückgängig: " + command) after its working
-// copy was taken; when that copy was not written, no undo is offered.
+
+// --- the undo record ---------------------------------------------------------
+// One record owns what "Rückgängig" restores and what its caption names: the
+// command and a copy of the table from before it, kept beside TEMP.MDB so
+// that later working copies (a window opening, saving, a user column) never
+// replace it. The main window's item shows the record; nothing else sets it.
+struct UndoRecord {
+    unsigned serial = 0;  // a new number whenever the record changes hands
+    QString command;  // the command the caption names; "" for plain "Rückgängig"
+    bool ready = false;  // its copy is kept: the item is enabled
+    unsigned copy = 0;  // the working copy it holds (WorkingCopiesTaken() then)
+};
+const UndoRecord& undoRecord();
+// Called by a command after it took its working copy and before or after it
+// changed the table: the copy just taken becomes the record of this command
+// ("Rückgängig: " + command). A second offer on the same copy (a command that
+// took its copy through another one) only renames the record. When that copy
+// was not written, no undo is offered. The record before is kept until the
+// next offer, for cancelUndoOffer.
 void offerUndo(const QString& command);
+// The command that offered undo changed nothing after all (refused, cancelled,
+// nothing to do): the record before it, copy and caption, is back.
+void cancelUndoOffer();
+// The table changed in a way the record's copy would take back unasked (a text
+// stored), or its table is gone (the map closed): nothing to undo.
+void withdrawUndo();
+// Whether a table of the entry database was written since the last offer
+// (a rolled-back write counts: the caller knows better, see UndoOfferScope).
+bool tableChangedSinceOffer();
+// For a command that offers undo before it knows whether it changes the
+// table: an offer made while the scope lives is taken back at its end when
+// the command changed nothing (judged by tableChangedSinceOffer, or said by
+// the command: `outcome`).
+class UndoOfferScope {
+public:
+    enum class Outcome { Judge, Changed, Unchanged };
+    UndoOfferScope() : serial_(undoRecord().serial) {}
+    ~UndoOfferScope()
+    {
+        if (undoRecord().serial == serial_ || outcome == Outcome::Changed)
+            return;
+        if (outcome == Outcome::Unchanged || !tableChangedSinceOffer())
+            cancelUndoOffer();
+    }
+    UndoOfferScope(const UndoOfferScope&) = delete;
+    UndoOfferScope& operator=(const UndoOfferScope&) = delete;
+    Outcome outcome = Outcome::Judge;
+
+private:
+    unsigned serial_;
+};
+// "Rückgängig": the record's copy back over the entry database, reopened and
+// drawn; the record is used up (its caption stays, disabled).
+SaveResult Undo_Command();
+// How many times "Rückgängig" restored a table in this run.
+unsigned UndosRun();
+// After "Rückgängig" or a restore of the working copy put the table of before
+// back: a window that shows what a command did to the table (a count) says
+// it again from the table. Kept while the window lives.
+void onTableRestored(QObject* window, std::function<void()> tell);
 // How many working copies this run has taken: a restored one holds every row
 // its table had when it was taken, under the same bookmarks.
 unsigned WorkingCopiesTaken();
@@ -222,6 +286,11 @@ void Forget_SaveTargetAnswers();
 // database's path, or "" when the recordset's field cannot hold it (an empty
 // Eintrag names the map's own table).
 QString OwnTableEntry(dao::Recordset& rs);
+// The save target a header row's Eintrag names: a path relative to the map's
+// folder (as a copied or moved map folder keeps it) made absolute there; an
+// absolute path as it is. A path of another system (a drive letter or
+// backslashes) stays as it is, for Check_SaveTarget to refuse with its reason.
+QString SaveTargetOf(const QString& entry);
 
 // Whether two paths name the same file (the canonical paths compare equal;
 // for a file that does not exist yet, the absolute paths).

@@ -220,21 +220,49 @@ void CopyToNewFile(const QString& from, const QString& to)
     }
 }
 
+QList<vb::ProtectedFile> ownFilesOfOpenMap()
+{
+    QList<vb::ProtectedFile> own;
+    if (!strMapPath.isEmpty())
+        own.append({strMapPath, QStringLiteral("das Bild der geöffneten Karte")});
+    if (dbMap && dbMap.isOpen())
+        own.append({dbMap.Name(), QStringLiteral("die Eintragstabelle der geöffneten Karte")});
+    // The working copy may hold the only copy of entries not yet saved.
+    own.append({WorkingCopyPath(), QStringLiteral("die Arbeitskopie der Eintragstabelle")});
+    // The undo record keeps its own copies beside it, once TEMP.MDB is newer.
+    for (int slot = 0; slot < 2; ++slot)
+        own.append({UndoCopyPath(slot),
+                    QStringLiteral("die Kopie der Eintragstabelle für \"Rückgängig\"")});
+    return own;
+}
+
+namespace {
+
+// Every write for the user asks these files at the moment it writes.
+[[maybe_unused]] const bool g_ownFilesProtected = [] {
+    vb::protectFiles(QStringLiteral("velkor"), ownFilesOfOpenMap);
+    return true;
+}();
+
+}  // namespace
+
 bool isOwnFileOfOpenMap(const QString& path)
 {
     if (path.isEmpty())
         return false;
-    QStringList own{strMapPath};
-    if (dbMap && dbMap.isOpen())
-        own << dbMap.Name() << WorkingCopyPath();
-    for (const QString& file : own)
-        if (!file.isEmpty() && (file.compare(path, Qt::CaseInsensitive) == 0 || vb::SameFile(file, path)))
+    if (!vb::writeRefusal(path).isEmpty())
+        return true;
+    // A file not made yet, spelled in another case.
+    for (const vb::ProtectedFile& file : ownFilesOfOpenMap())
+        if (!file.path.isEmpty() && file.path.compare(path, Qt::CaseInsensitive) == 0)
             return true;
     return false;
 }
 
 QString ownFileRefusal(const QString& path)
 {
+    if (const QString refusal = vb::writeRefusal(path); !refusal.isEmpty())
+        return refusal;
     return path + QStringLiteral("\rDiese Datei gehört zur geöffneten Karte und wird nicht überschrieben.\r"
                                  "Bitte wählen Sie einen anderen Dateinamen.");
 }

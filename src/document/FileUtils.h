@@ -5,6 +5,7 @@
 #pragma once
 
 #include "common/SplitPath.h"
+#include "platform/runtime/FileOps.h"
 
 #include <QString>
 
@@ -56,12 +57,16 @@ QString FirstFreeName(const std::function<QString(int)>& candidate);
 void CopyToNewFile(const QString& from, const QString& to);
 
 // The files the open map works in: its picture, its open entry database and
-// the working copy, by file identity (another spelling or a link counts
+// the working copy. Every write for the user refuses them (vb::protectFiles).
+QList<vb::ProtectedFile> ownFilesOfOpenMap();
+
+// Whether path is one of them, by file identity (another spelling or a link counts
 // too). A save or export pointed at one would overwrite the entries or the
 // picture in use.
 bool isOwnFileOfOpenMap(const QString& path);
 
-// The message that refuses such a file as a save's target.
+// The message that refuses such a file as a save's target: the writer's
+// refusal, which names the link and the file it names.
 QString ownFileRefusal(const QString& path);
 
 }  // namespace doc

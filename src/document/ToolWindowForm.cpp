@@ -16,6 +16,7 @@ ToolWindowForm::ToolWindowForm(const QString& name, const QString& caption, bool
 
 void ToolWindowForm::Form_Load()
 {
+    open_ = true;
     if (openFlag_)
         (*::frmMDI).*openFlag_ = true;
 }
@@ -23,6 +24,7 @@ void ToolWindowForm::Form_Load()
 void ToolWindowForm::Form_Unload(int& Cancel)
 {
     (void)Cancel;
+    open_ = false;
     if (openFlag_ && ::frmMDI.loaded())
         (*::frmMDI).*openFlag_ = false;
 }

@@ -1,6 +1,8 @@
 // The frame of a tool window whose own work comes with a later part of the
-// program: its caption, its open flag in the main window (set while it is
-// loaded) and its place among the tool windows. It is kept within the
+// program: its caption, whether it is open (from its loading until its
+// unload; the main window asks this, or keeps a flag of its own for the
+// windows whose flag means more than that) and its place among the tool
+// windows. It is kept within the
 // screen's available area whenever it is shown or grows. The windows built
 // on it so far hold only the members that other procedures read or set.
 #pragma once
@@ -19,14 +21,18 @@ namespace doc {
 class ToolWindowForm : public ui::Form<QWidget> {
     Q_OBJECT
 public:
-    // openFlag may be null: the window's open state is kept elsewhere.
+    // openFlag may be null: the main window asks isOpen instead.
     ToolWindowForm(const QString& name, const QString& caption, bool forms::frmMDI::*openFlag);
 
     void Form_Load() override;
     void Form_Unload(int& Cancel) override;
+    // From Form_Load until Form_Unload: a window being unloaded counts as
+    // closed even before Qt destroys it.
+    bool isOpen() const { return open_; }
 
 private:
     bool forms::frmMDI::*openFlag_ = nullptr;
+    bool open_ = false;
 };
 
 // Registers a window's default instance as the tool window it is.

@@ -26,7 +26,7 @@ bool isOpen(const forms::frmMDI& mdi, ToolWindow window)
     case ToolWindow::frmDistanz:
         return mdi.DistanzShow;
     case ToolWindow::frmInfo:
-        return mdi.Infofrm;
+        return mdi.Infofrm();
     case ToolWindow::frmMass:
         return mdi.frmMassShow;
     case ToolWindow::frmBildZoom:
@@ -40,9 +40,9 @@ bool isOpen(const forms::frmMDI& mdi, ToolWindow window)
     case ToolWindow::frmFill:
         return mdi.Fillfrm;
     case ToolWindow::frmLnStil:
-        return mdi.LnStilfrm;
+        return mdi.LnStilfrm();
     case ToolWindow::frmLineEndpunkte:
-        return mdi.EndPunktfrm;
+        return mdi.EndPunktfrm();
     case ToolWindow::frmSeiten:
         return mdi.Seitenfrm;
     case ToolWindow::frmSpltHide:
@@ -50,23 +50,23 @@ bool isOpen(const forms::frmMDI& mdi, ToolWindow window)
     case ToolWindow::frmSpalteApp:
         return mdi.SpalteAppfrm;
     case ToolWindow::frmVerbr:
-        return mdi.Verbrfrm;
+        return mdi.Verbrfrm();
     case ToolWindow::frmSchrift:
         return mdi.Schriftfrm;
     case ToolWindow::frmSymbol:
-        return mdi.Symbolfrm;
+        return mdi.Symbolfrm();
     case ToolWindow::frmFarb:
-        return mdi.Farbfrm;
+        return mdi.Farbfrm();
     case ToolWindow::frmDrawBreite:
-        return mdi.DrawBreitefrm;
+        return mdi.DrawBreitefrm();
     case ToolWindow::frmPropTransfer:
-        return mdi.PropTransferfrm;
+        return mdi.PropTransferfrm();
     case ToolWindow::frmRaster:
         return mdi.Rasterfrm;
     case ToolWindow::frmEigenschaften:
         return mdi.Eigenschaftenfrm;
     case ToolWindow::frmRfline:
-        return mdi.RfLinefrm;
+        return mdi.RfLinefrm();
     }
     return false;
 }

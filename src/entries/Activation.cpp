@@ -159,7 +159,7 @@ void Activation::run()
         return;
     }
     step([&] {
-        if (mdi.Infofrm)
+        if (mdi.Infofrm())
             Zuordnen_Eintraege();
     });
     vb::ignoreErrors([&] { step.row = rs.Bookmark(); });
@@ -185,11 +185,11 @@ void Activation::run()
     step([&] { m.Lesezeichen = rs.Bookmark(); });
     step([] { Get_Farben(); });
     step([&] {
-        if (mdi.Farbfrm)
+        if (mdi.Farbfrm())
             ::frmFarb->Set_Farben();
     });
     step([&] {
-        if (mdi.DrawBreitefrm)
+        if (mdi.DrawBreitefrm())
             ::frmDrawBreite->Set_DrawBreite();
     });
     if (step.ended())
@@ -263,7 +263,7 @@ void Activation::figureBranch(int kind)
         m.lblShape->setEnabled(true);
     });
     step([&] {
-        if (mdi.Farbfrm)
+        if (mdi.Farbfrm())
             ::frmFarb->frmFarb_Caption();
     });
     step([] { mainwindow::Set_Toolbar(true, 4); });
@@ -276,7 +276,7 @@ void Activation::pictureBranch()
     using mapview::nBoxX;
     using mapview::nBoxY;
     step([&] {
-        if (mdi.Figurfrm)
+        if (mdi.Figurfrm())
             ::frmFigur.unload();
     });
     step([&] { m.Text2->hide(); });
@@ -325,11 +325,11 @@ void Activation::textBranch(int kind)
     step([&] {
         if (mdi.Fillfrm)
             ::frmFill.unload();
-        if (mdi.Figurfrm)
+        if (mdi.Figurfrm())
             ::frmFigur.unload();
     });
     step([&] {
-        if (!mdi.Farbfrm)
+        if (!mdi.Farbfrm())
             return;
         ::frmFarb->btnVG->setBackColor(boxFore(box));
         ::frmFarb->btnHG->setBackColor(boxBack(box));
@@ -408,11 +408,11 @@ void Activation::textBranch(int kind)
         mapview::Draw_TextRahmen();
     });
     step([&] {
-        if (mdi.DrawBreitefrm)
+        if (mdi.DrawBreitefrm())
             Set_Breite(0);
     });
     step([&] {
-        if (!mdi.RfLinefrm)
+        if (!mdi.RfLinefrm())
             return;
         if (storedTyp == 0 || storedTyp == 1 || storedTyp == 7)
             ::frmRfline->optLine->setChecked(true);
@@ -473,19 +473,19 @@ void Activation::lineBranch()
     });
     step([] { Draw_Poly(true, 4); });
     step([&] {
-        if (!mdi.LnStilfrm)
+        if (!mdi.LnStilfrm())
             return;
         const QString eintrag = fieldText("Eintrag").trimmed();
         ::frmLnStil->setWindowTitle(QStringLiteral("Linienstil - ") + eintrag);
         ::frmLnStil->raise();
-        if (mdi.EndPunktfrm) {
+        if (mdi.EndPunktfrm()) {
             ::frmLineEndpunkte->lblLine->setText(QStringLiteral("Muster für Linie: ") + eintrag);
             ::frmLineEndpunkte->raise();
         }
     });
     step([&] { strEintrag = fieldText("ID").trimmed(); });
     step([&] {
-        if (mdi.Farbfrm)
+        if (mdi.Farbfrm())
             ::frmFarb->frmFarb_Caption();
     });
     step([&] {

@@ -109,6 +109,8 @@ void spaceEvenly(const QString& reference)
 void Eintraege_Justieren(int nMode)
 {
     doc::CurrentRowGuard keepCurrentRow;
+    // Without a reference entry nothing moves: the undo before stays.
+    doc::UndoOfferScope undo;
     try {
         int snapshot = 0;
         Move_Eintrag(snapshot);

@@ -130,18 +130,18 @@ bool imageVisible()
     return ::Map.loaded() && ::Map->imgBild->isVisible();
 }
 
-// The active entry's own colours into nFarbeVG and nFarbeHG before one of
-// them is chosen: a redraw leaves the last drawn row's there, and the other
-// colour would be written with the chosen one. The in-place text box's
-// colours while it shows the entry (a new text has no row yet), else the
-// current row's; a scale bar and Typ 15 keep the chosen ones, as opening does.
+// The active entry's own colours into nFarbeVG and nFarbeHG when the window
+// opens and before one of them is chosen: a redraw leaves the last drawn
+// row's there, and the other colour would be written with the chosen one.
+// The in-place text box's colours while it shows a text not stored yet
+// ("Neu"), else the active row's as the table holds it now; a scale bar and
+// Typ 15 keep the chosen ones.
 void takeActiveColours(const forms::frmFarb& w)
 {
     using namespace entries;
     int typ = -1;
     vb::ignoreErrors([&] { typ = doc::rsTyp(); });
-    const bool lineOrArea = typ == 4 || typ == 40;
-    if (text2Visible() && (text2Tag() == QLatin1String("Neu") || !lineOrArea)) {
+    if (text2Visible() && text2Tag() == QLatin1String("Neu")) {
         const QWidget* box = ::Map->Text2;
         for (int i = 0; i < 16; ++i) {
             if (entries::boxFore(box) == w.fieldColour(i))
@@ -201,7 +201,7 @@ void fitCaption(forms::frmFarb& window)
 
 namespace forms {
 
-frmFarb::frmFarb() : doc::ToolWindowForm(QStringLiteral("frmFarb"), QStringLiteral("Farbe"), &frmMDI::Farbfrm)
+frmFarb::frmFarb() : doc::ToolWindowForm(QStringLiteral("frmFarb"), QStringLiteral("Farbe"), nullptr)
 {
     (void)colourWindowRegistered;
     setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -319,7 +319,7 @@ void frmFarb::Form_Load()
         return;
     if (!step([this] { btnPalette->setText(QStringLiteral("Palette ändern")); }))
         return;
-    if (::frmMDI->WpImportfrm && ::frmWpImport.loaded()) {
+    if (::frmMDI->WpImportfrm() && ::frmWpImport.loaded()) {
         step([this] {
             const forms::frmWpImport& wp = *::frmWpImport;
             btnVG->setBackColor(labelBack(wp.lblVG));
@@ -329,29 +329,20 @@ void frmFarb::Form_Load()
         step([this] { setWindowTitle(QStringLiteral("Farbe: Importierte Wegpunkte")); });
         return;
     }
+    // The active entry's own colours: the shared ones hold the last row a
+    // redraw drew. A stored text's frame is its row's; a new one keeps the
+    // chosen frame, as a scale bar (11) and Typ 15 keep the chosen colours.
+    vb::ignoreErrors([this] { takeActiveColours(*this); });
     if (text2Visible()) {
-        // A stored text's frame is its row's; a new one keeps the chosen frame.
+        nVG = nFarbeVG;
+        nHG = nFarbeHG;
         if (text2Tag() != QLatin1String("Neu"))
             vb::ignoreErrors([] { Decode_RA(); });
-        if (!step([this] {
-                const QWidget* box = ::Map->Text2;
-                for (int i = 0; i < 16; ++i) {
-                    if (entries::boxFore(box) == Frame2->colour(i))
-                        nVG = short(i);
-                    if (entries::boxBack(box) == Frame2->colour(i))
-                        nHG = short(i);
-                }
-            }))
-            return;
     } else {
-        // A scale bar (11) or Typ 15 keeps the colours chosen before.
         vb::ignoreErrors([] {
             const int typ = doc::rsTyp();
-            if (typ == 15 || typ == 11)
-                return;
-            nFarbeVG = short(rs().Fields("VG").Value().toInt());
-            nFarbeHG = short(rs().Fields("HG").Value().toInt());
-            Decode_RA();
+            if (typ != 15 && typ != 11)
+                Decode_RA();
         });
     }
     vb::ignoreErrors([this] {
@@ -437,7 +428,7 @@ void frmFarb::btnRA_Click()
     if (labelIsWhite(lblRA)) {
         short n = 0;
         if (!step([&] {
-                const bool drawWidth = ::frmMDI->DrawBreitefrm;
+                const bool drawWidth = ::frmMDI->DrawBreitefrm();
                 if (lblRA->text().contains(QLatin1String("mit"))) {
                     lblRA->setText(QStringLiteral("o. Rahmen"));
                     n = -1;
@@ -474,7 +465,7 @@ void frmFarb::Frame2_MouseDown(int Button, int Shift, double X, double Y)
         return;
     }
     forms::frmMDI& mdi = *::frmMDI;
-    if (mdi.WpImportfrm && ::frmWpImport.loaded()) {
+    if (mdi.WpImportfrm() && ::frmWpImport.loaded()) {
         forms::frmWpImport& wp = *::frmWpImport;
         const QString indexText = QString::number(index);
         if (btnVG->Tag == QLatin1String("1")) {
@@ -660,7 +651,7 @@ void frmFarb::btnHelp_Click()
 void frmFarb::cmdStandart_Click()
 {
     vb::ignoreErrors([this] {
-        if (!::frmMDI->Farbfrm)
+        if (!::frmMDI->Farbfrm())
             return;
         entries::setStandardPalette();
         for (int i = 0; i < 16; ++i)
@@ -722,7 +713,7 @@ void frmFarb::Apply_Farben()
         if (m.lblShape->Tag == QLatin1String("Neu"))
             return;
         toKinds = true;
-    } else if (m.imgBild->isVisible() && mdi.Farbfrm) {
+    } else if (m.imgBild->isVisible() && mdi.Farbfrm()) {
         // 3. A picture: only its frame has a colour.
         if (btnRA->Tag == QLatin1String("1")) {
             gdi::Surface& s = m.surface();
@@ -797,7 +788,7 @@ void frmFarb::Apply_Farben()
             rs().setBookmark(m.Lesezeichen);
             Get_Farben();
             Set_Farben();
-            if (mdi.DrawBreitefrm && ::frmDrawBreite.loaded())
+            if (mdi.DrawBreitefrm() && ::frmDrawBreite.loaded())
                 ::frmDrawBreite->Set_DrawBreite();
         }
     } else if (typ >= 20) {
@@ -944,7 +935,7 @@ void frmFarb::frmFarb_Caption()
 void frmFarb::Set_Farben()
 {
     using namespace entries;
-    if (::frmMDI->Farbfrm) {
+    if (::frmMDI->Farbfrm()) {
         vb::ignoreErrors([this] {
             btnVG->setBackColor(arrPalette(nVG));
             btnHG->setBackColor(arrPalette(nHG));

@@ -626,6 +626,12 @@ void Move_Eintrag(int& nMode)
         runMove(nMode);
         return;
     }
+    // A move that finds nothing to do (the header row, the last layer) leaves
+    // the undo of the command before it. The snapshot alone (0) is its
+    // caller's to judge.
+    doc::UndoOfferScope undo;
+    if (!isOrderMove(nMode) && (nMode < 2 || nMode > 4))
+        undo.outcome = doc::UndoOfferScope::Outcome::Changed;
     QString kept;
     if (!vb::ignoreErrors([&] { kept = rs().Bookmark(); }))
         vb::ignoreErrors([&] {

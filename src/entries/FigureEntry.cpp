@@ -63,7 +63,7 @@ private:
 
 bool figureWindowOpen()
 {
-    return ::frmMDI.loaded() && ::frmMDI->Figurfrm && ::frmFigur.loaded();
+    return ::frmMDI.loaded() && ::frmMDI->Figurfrm() && ::frmFigur.loaded();
 }
 
 // A map value as a window pixel: (value − offset) / Bzf, rounded.

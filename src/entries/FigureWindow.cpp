@@ -62,7 +62,7 @@ vb::Steps windowSteps()
 
 namespace forms {
 
-frmFigur::frmFigur() : doc::ToolWindowForm(QStringLiteral("frmFigur"), QStringLiteral("Figur zeichnen"), &frmMDI::Figurfrm)
+frmFigur::frmFigur() : doc::ToolWindowForm(QStringLiteral("frmFigur"), QStringLiteral("Figur zeichnen"), nullptr)
 {
     setWindowFlag(Qt::Tool);
     setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -242,6 +242,8 @@ void frmFigur::Checkbox_MouseUp(int Index, int Button, int Shift, float X, float
         return;
     forms::Map& m = *::Map;
     dao::Recordset& rs = doc::rsMapData;
+    // A choice that changes no row leaves the undo before it.
+    doc::UndoOfferScope undo;
     vb::Steps step = windowSteps();
     bool busy = false;
     if (!step([&] {

@@ -569,6 +569,8 @@ void frmEigenschaften::cmdApply_Click()
         return;
     forms::frmMDI& mdi = *::frmMDI;
     forms::Map& m = *::Map;
+    // Cancelled before the figure changed: the undo before stays.
+    doc::UndoOfferScope undo;
     // A deleted current row (3167) is passed over; any other failure asks
     // whether to go on.
     auto step = [](const std::function<void()>& fn) {
@@ -622,7 +624,7 @@ void frmEigenschaften::cmdBack_Click()
     // The main window's undo only while it offers it: a later change (a
     // stored text) disabled it, and restoring would lose that change.
     vb::ignoreErrors([] {
-        if (::frmMDI->mnuReset->Enabled())
+        if (doc::undoRecord().ready)
             ::frmMDI->mnuReset_Click();
         else if (::Map.loaded())
             mapview::Redraw_Map();

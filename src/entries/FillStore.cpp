@@ -71,7 +71,7 @@ FillKind fillKindOf(const QString& id, int typ)
 void Set_Fuellung(short& nMode)
 {
     const forms::frmMDI& mdi = *::frmMDI;
-    if (!mdi.Fillfrm && !mdi.LnStilfrm)
+    if (!mdi.Fillfrm && !mdi.LnStilfrm())
         return;
     if (nMode != 0 && nMode != 2)
         return;
@@ -155,7 +155,7 @@ void Set_Fuellung(short& nMode)
     });
     step([&] {
         std::optional<int> code;
-        if (mdi.LnStilfrm && kind == FillKind::Line && ::frmLnStil.loaded()) {
+        if (mdi.LnStilfrm() && kind == FillKind::Line && ::frmLnStil.loaded()) {
             const forms::frmLnStil& w = *::frmLnStil;
             code = codeOf(w.selectedStyle(), w.optTransparent->isChecked());
         } else if (mdi.Fillfrm && kind != FillKind::Line) {

@@ -255,11 +255,11 @@ void frmFill::refreshColourWindows()
 {
     const forms::frmMDI& mdi = *::frmMDI;
     vb::ignoreErrors([&] {
-        if (mdi.Farbfrm && ::frmFarb.loaded())
+        if (mdi.Farbfrm() && ::frmFarb.loaded())
             ::frmFarb->Set_Farben();
     });
     vb::ignoreErrors([&] {
-        if (mdi.DrawBreitefrm && ::frmDrawBreite.loaded())
+        if (mdi.DrawBreitefrm() && ::frmDrawBreite.loaded())
             ::frmDrawBreite->Set_DrawBreite();
     });
 }

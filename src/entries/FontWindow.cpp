@@ -61,6 +61,16 @@ std::optional<short> wholeNumber(const QString& text)
     return n;
 }
 
+// A size from the size list or typed: a whole number of points above 0. A
+// size of 0 or less is no size; the entry keeps its own.
+std::optional<short> fontSize(const QString& text)
+{
+    const std::optional<short> n = wholeNumber(text);
+    if (n && *n > 0)
+        return n;
+    return std::nullopt;
+}
+
 void setColours(QWidget* box, QColor text, QColor back)
 {
     QPalette p = box->palette();
@@ -337,12 +347,16 @@ void frmSchrift::Form_Load()
         chkTransp->setChecked(map->Text2->isVisible() ? entries::boxCodes.transparent : map->SchriftTransparent);
     });
     step([&] {
+        // A new text or symbol has no row yet: the current row is the entry
+        // before it.
+        if (map && map->Text2->isVisible() && map->Text2->Tag == QLatin1String("Neu"))
+            return;
         const short typ = entries::int16Of(doc::rsMapData.Fields(QStringLiteral("Typ")).Value());
         if (typ == 4 || typ == 40)
             chkPerspex->setChecked(entries::int16Of(doc::rsMapData.Fields(QStringLiteral("Xline")).Value()) > 0);
     });
     step([&] {
-        if (!::frmMDI->WpImportfrm)
+        if (!::frmMDI->WpImportfrm())
             return;
         // The font of the imported waypoints' labels.
         forms::frmWpImport& import = *::frmWpImport;
@@ -367,7 +381,7 @@ void frmSchrift::Form_Unload(int& Cancel)
         if (!map || map->Text2->Tag != QLatin1String("Change"))
             return;
         entries::strSchrift = cmbFont->currentText();
-        if (const auto size = wholeNumber(cmbFontsize->currentText()))
+        if (const auto size = fontSize(cmbFontsize->currentText()))
             entries::nSchriftGroesse = *size;
         entries::bSchriftKursiv = optKursiv->isChecked();
         entries::bSchriftFett = chkFett->isChecked();
@@ -486,7 +500,7 @@ void frmSchrift::cmbFont_Click()
         return;
     Tag = chosen;
     Set_Buttons(true);
-    if (!::frmMDI->Symbolfrm || !::frmSymbol.loaded())
+    if (!::frmMDI->Symbolfrm() || !::frmSymbol.loaded())
         return;
     forms::frmSymbol& symbol = *::frmSymbol;
     vb::ignoreErrors([&] {
@@ -545,7 +559,7 @@ void frmSchrift::cmdTake_Click()
         }
     });
 
-    if (mdi.WpImportfrm) {
+    if (mdi.WpImportfrm()) {
         // The import's labels keep the font; nothing is stored.
         vb::ignoreErrors([&] {
             forms::frmWpImport& import = *::frmWpImport;
@@ -600,7 +614,7 @@ void frmSchrift::cmdTake_Click()
         return;
     vb::ignoreErrors([&] { entries::strSchrift = cmbFont->currentText(); });
     vb::ignoreErrors([&] {
-        if (const auto size = wholeNumber(cmbFontsize->currentText()))
+        if (const auto size = fontSize(cmbFontsize->currentText()))
             entries::nSchriftGroesse = *size;
     });
     entries::nCharset = static_cast<short>(txtMuster->charset());
@@ -619,11 +633,11 @@ void frmSchrift::cmdTake_Click()
     if (state == QLatin1String("Change")) {
         vb::ignoreErrors([] { entries::Get_Farben(); });
         vb::ignoreErrors([&] {
-            if (mdi.Farbfrm)
+            if (mdi.Farbfrm())
                 ::frmFarb->Set_Farben();
         });
         vb::ignoreErrors([&] {
-            if (mdi.DrawBreitefrm)
+            if (mdi.DrawBreitefrm())
                 ::frmDrawBreite->Set_DrawBreite();
         });
     }
@@ -676,8 +690,14 @@ void frmSchrift::cmbWinkel_Click()
     Set_Buttons(true);
 }
 
+// A new entry starts with a background too: "perspex" is off (the last
+// activated line or area left its own there).
 void frmSchrift::showUnturned()
 {
+    vb::ignoreErrors([&] {
+        const QSignalBlocker quiet(chkPerspex);
+        chkPerspex->setChecked(false);
+    });
     vb::ignoreErrors([&] {
         const QSignalBlocker quiet(cmbWinkel);
         const int zero = cmbWinkel->findText(QStringLiteral("0"));
@@ -819,7 +839,12 @@ void Get_Schrift_Eintrag()
         return;
     if (!step([&] {
             short size = 12;
-            vb::ignoreErrors([&] { size = int16Of(rs.Fields(QStringLiteral("Größe")).Value()); });
+            // A new text or symbol has no row yet: its box's size, not the
+            // size of the entry before it.
+            if (boxShown && map->Text2->Tag == QLatin1String("Neu"))
+                size = nSchriftGroesse > 0 ? nSchriftGroesse : short(12);
+            else
+                vb::ignoreErrors([&] { size = int16Of(rs.Fields(QStringLiteral("Größe")).Value()); });
             const int i = fontSizeIndex(std::abs(size));
             if (i >= 0)
                 dlg.cmbFontsize->setCurrentIndex(i);

@@ -19,7 +19,7 @@ const bool infoWindowRegistered = doc::registerToolWindowForm(doc::ToolWindow::f
 namespace forms {
 
 frmInfo::frmInfo()
-    : doc::ToolWindowForm(QStringLiteral("frmInfo"), QStringLiteral("Bezugslinie erstellen - Info"), &frmMDI::Infofrm)
+    : doc::ToolWindowForm(QStringLiteral("frmInfo"), QStringLiteral("Bezugslinie erstellen - Info"), nullptr)
 {
     (void)infoWindowRegistered;
     setWindowFlag(Qt::WindowStaysOnTopHint);

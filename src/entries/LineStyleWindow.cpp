@@ -39,7 +39,7 @@ constexpr int px(int twips)
 namespace forms {
 
 frmLnStil::frmLnStil()
-    : doc::ToolWindowForm(QStringLiteral("frmLnStil"), QStringLiteral("Linienstil"), &frmMDI::LnStilfrm)
+    : doc::ToolWindowForm(QStringLiteral("frmLnStil"), QStringLiteral("Linienstil"), nullptr)
 {
     (void)lineStyleWindowRegistered;
     setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -161,7 +161,7 @@ void frmLnStil::optionClicked()
     // The style is written with the line's own colours and frame: a redraw
     // since the window opened left another row's in the shared colour state.
     vb::ignoreErrors([] {
-        if (::frmMDI->LnStilfrm)
+        if (::frmMDI->LnStilfrm())
             entries::Get_Farben();
     });
     vb::ignoreErrors([] {

@@ -351,7 +351,7 @@ void takeStyle(const QString& kindMark, const QString& rowBookmark)
     nVG = 0;
     nHG = 15;
     nRA = 214;
-    if (::frmMDI->Farbfrm && ::frmFarb.loaded() && ::frmFarb->isVisible()) {
+    if (::frmMDI->Farbfrm() && ::frmFarb.loaded() && ::frmFarb->isVisible()) {
         forms::frmFarb& f = *::frmFarb;
         for (int i = 0; i < 16; ++i) {
             const gdi::VbColor c = f.fieldColour(i);

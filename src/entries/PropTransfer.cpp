@@ -10,6 +10,7 @@
 #include "mapview/Map.h"
 #include "mapview/Redraw.h"
 #include "mapview/TextBox.h"
+#include "mapview/TextStore.h"
 #include "platform/gdi/SurfaceTypes.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Numbers.h"
@@ -138,6 +139,8 @@ int transferProperties(TransferMode mode, const QString& pattern, const Transfer
     if (!rs.Eof())
         rs.MoveNext();  // the first row describes the map
     for (; !rs.Eof(); rs.MoveNext()) {
+        if (!source.bookmark.isEmpty() && rs.Bookmark() == source.bookmark)
+            continue;
         const QVariant typValue = rs.Fields("Typ").Value();
         const int typ = typValue.isNull() ? 0 : int16Of(typValue);
         const QVariant eintrag = mode == TransferMode::Marked ? QVariant() : rs.Fields("Eintrag").Value();
@@ -153,6 +156,32 @@ int transferProperties(TransferMode mode, const QString& pattern, const Transfer
     if (matched)
         setTableDirty();
     return changed;
+}
+
+std::optional<ActiveSource> activeTransferSource()
+{
+    bool active = false;
+    vb::ignoreErrors([&] { active = ::Map.loaded() && !::Map->Text2->isHidden(); });
+    if (!active)
+        return std::nullopt;
+    ActiveSource source;
+    // The five values together: a row that cannot be read leaves nothing
+    // to transfer.
+    const bool readAll = vb::ignoreErrors([&] {
+        dao::Recordset& rs = doc::rsMapData;
+        rs.setBookmark(::Map->Lesezeichen);
+        source.values.schrift = textOf(rs.Fields("Schrift").Value());
+        source.values.groesse = int16Of(rs.Fields("Größe").Value());
+        source.values.vg = int16Of(rs.Fields("VG").Value());
+        source.values.hg = int16Of(rs.Fields("HG").Value());
+        source.values.ra = int16Of(rs.Fields("RA").Value());
+        source.values.typ = int16Of(rs.Fields("Typ").Value());
+        source.values.bookmark = rs.Bookmark();
+        source.eintrag = textOf(rs.Fields("Eintrag").Value());
+    });
+    if (!readAll || source.values.bookmark.isEmpty())
+        return std::nullopt;
+    return source;
 }
 
 }  // namespace entries
@@ -187,7 +216,7 @@ QRadioButton* option(const char* name, const char* caption, bool checked, QWidge
 
 frmPropTransfer::frmPropTransfer()
     : doc::ToolWindowForm(QStringLiteral("frmPropTransfer"),
-                          QStringLiteral("Eigenschaften auf andere Einträge übertragen"), &frmMDI::PropTransferfrm)
+                          QStringLiteral("Eigenschaften auf andere Einträge übertragen"), nullptr)
 {
     (void)propTransferRegistered;
     auto* layout = new QVBoxLayout(this);
@@ -251,58 +280,61 @@ void frmPropTransfer::Form_Load()
 
 void frmPropTransfer::SetPropObjekt()
 {
-    auto enableChoice = [this](bool on) {
-        for (QWidget* w : std::initializer_list<QWidget*>{Frame1, optEquals, optSimilar, Check1})
-            w->setEnabled(on);
-    };
-    bool active = false;
-    vb::ignoreErrors([&] { active = ::Map.loaded() && !::Map->Text2->isHidden(); });
-    if (!active) {
-        lblInfo->setText(QString::fromUtf8(kNoEntry));
-        lblMuster->setText(QStringLiteral("?"));
-        enableChoice(false);
-        OKButton->setEnabled(false);
-    } else {
-        lblInfo->setText(QString::fromUtf8(kAsk));
-        vb::ignoreErrors([this] { lblMuster->setText(mapview::boxText(::Map->Text2)); });
-        // The five values together: a row that cannot be read leaves nothing
-        // to transfer.
-        entries::TransferSource values;
-        const bool readAll = vb::ignoreErrors([&] {
-            dao::Recordset& rs = doc::rsMapData;
-            values.schrift = entries::textOf(rs.Fields("Schrift").Value());
-            values.groesse = entries::int16Of(rs.Fields("Größe").Value());
-            values.vg = entries::int16Of(rs.Fields("VG").Value());
-            values.hg = entries::int16Of(rs.Fields("HG").Value());
-            values.ra = entries::int16Of(rs.Fields("RA").Value());
-            values.typ = entries::int16Of(rs.Fields("Typ").Value());
-        });
-        if (readAll)
-            source_ = values;
-        vb::ignoreErrors([&] {
-            QPalette p = lblMuster->palette();
-            p.setColor(QPalette::WindowText, gdi::toQColor(entries::arrPalette(values.vg)));
-            p.setColor(QPalette::Window, gdi::toQColor(entries::arrPalette(values.hg)));
-            lblMuster->setPalette(p);
-        });
-        lblMuster->setFrameStyle(QFrame::Box | QFrame::Plain);
-        enableChoice(true);
-        OKButton->setEnabled(readAll);
-    }
+    showSource(entries::activeTransferSource());
     vb::ignoreErrors([this] {
         raise();
         activateWindow();
     });
 }
 
+void frmPropTransfer::showSource(const std::optional<entries::ActiveSource>& source)
+{
+    auto enableChoice = [this](bool on) {
+        for (QWidget* w : std::initializer_list<QWidget*>{Frame1, optEquals, optSimilar, Check1})
+            w->setEnabled(on);
+    };
+    if (!source) {
+        lblInfo->setText(QString::fromUtf8(kNoEntry));
+        lblMuster->setText(QStringLiteral("?"));
+        enableChoice(false);
+        OKButton->setEnabled(false);
+        return;
+    }
+    lblInfo->setText(QString::fromUtf8(kAsk));
+    // The box's text while it shows the entry (a new text has only its
+    // placeholder in the row yet); "Übertragen" takes the row's.
+    QString shown = source->eintrag;
+    vb::ignoreErrors([&] { shown = mapview::boxText(::Map->Text2); });
+    lblMuster->setText(shown);
+    vb::ignoreErrors([&] {
+        QPalette p = lblMuster->palette();
+        p.setColor(QPalette::WindowText, gdi::toQColor(entries::arrPalette(source->values.vg)));
+        p.setColor(QPalette::Window, gdi::toQColor(entries::arrPalette(source->values.hg)));
+        lblMuster->setPalette(p);
+    });
+    lblMuster->setFrameStyle(QFrame::Box | QFrame::Plain);
+    enableChoice(true);
+    OKButton->setEnabled(true);
+}
+
 void frmPropTransfer::OKButton_Click()
 {
+    // The source as the table holds it now: typing still in the box is
+    // stored first, then the active row is read.
+    vb::ignoreErrors([] { mapview::Store_WaitingText(); });
+    const std::optional<entries::ActiveSource> source = entries::activeTransferSource();
+    showSource(source);
+    if (!source)
+        return;
+    lblMuster->setText(source->eintrag);
+    // A transfer that changes no entry leaves the undo before it.
+    doc::UndoOfferScope undo;
     int snapshot = 0;
     vb::ignoreErrors([&] { entries::Move_Eintrag(snapshot); });
     vb::ignoreErrors([] {
         doc::offerUndo(QStringLiteral("Eigenschaften übertragen"));
     });
-    const QString pattern = entries::transferPattern(lblMuster->text());
+    const QString pattern = entries::transferPattern(source->eintrag);
     const entries::TransferMode mode = optMarked->isChecked() ? entries::TransferMode::Marked
                                        : optSimilar->isChecked() ? entries::TransferMode::Similar
                                                                  : entries::TransferMode::Equals;
@@ -318,7 +350,7 @@ void frmPropTransfer::OKButton_Click()
     vb::ignoreErrors([&] { bookmark = rs.Bookmark(); });
     int changed = 0;
     if (const std::optional<vb::VbError> failure =
-            vb::attempt([&] { changed = entries::transferProperties(mode, pattern, source_, choice); })) {
+            vb::attempt([&] { changed = entries::transferProperties(mode, pattern, source->values, choice); })) {
         vb::MsgBox(QStringLiteral("Fehler beim Übertragen von Eigenschaften") + QChar(13) + failure->description(),
                    ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Fehler - Eintrag in die Karte"));
         return;

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -22,7 +24,8 @@ enum class TransferMode {
     Similar,  // the pattern stands in the trimmed text after its first character
 };
 
-// The five properties of the source row, and its Typ (its kind).
+// The five properties of the source row, its Typ (its kind) and its place:
+// the source row itself is never written nor counted.
 struct TransferSource {
     QString schrift;
     short groesse = 0;
@@ -30,7 +33,17 @@ struct TransferSource {
     short hg = 0;
     short ra = 0;
     int typ = 0;
+    QString bookmark;
 };
+
+// The active text or symbol as the table holds it now: its row's values and
+// its text. Nothing when no text or symbol is active (the in-place box
+// hidden) or its row cannot be read. Leaves the recordset on the active row.
+struct ActiveSource {
+    TransferSource values;
+    QString eintrag;
+};
+std::optional<ActiveSource> activeTransferSource();
 
 // The properties chosen in the window.
 struct TransferChoice {
@@ -63,7 +76,8 @@ PropertyFields propertyFieldsOf(int typ);
 bool sameTransferKind(int sourceTyp, int typ);
 
 // Transfers the chosen properties to every matching row of the source's
-// kind of rsMapData from the second row on; returns how many rows changed. The table is "Dirty"
+// kind of rsMapData from the second row on, the source row (by its
+// bookmark) left out; returns how many rows changed. The table is "Dirty"
 // once a row matched. Failures pass to the caller; the rows already
 // changed stay changed.
 int transferProperties(TransferMode mode, const QString& pattern, const TransferSource& source,
@@ -97,18 +111,18 @@ public:
     QLabel* lblMuster = nullptr;
 
     void Form_Load() override;
-    // Fills the window from the active entry: its text as the pattern and
-    // its properties as the source values. Without an active text the
-    // window says so and "Übertragen" stays disabled, so that no values
-    // read for another entry (or none) are written.
+    // Shows the active entry: its text as the pattern, in its colours.
+    // Without an active text the window says so and "Übertragen" stays
+    // disabled. The window keeps no copy of the row: "Übertragen" reads it.
     void SetPropObjekt();
-    // The transfer, with an undo snapshot and a redraw.
+    // The transfer from the active row as the table holds it at the press
+    // (a text still being typed is stored first), with an undo snapshot and
+    // a redraw.
     void OKButton_Click();
 
-    const entries::TransferSource& source() const { return source_; }
-
 private:
-    entries::TransferSource source_;
+    // Shows the source (pattern and colours) or that there is none.
+    void showSource(const std::optional<entries::ActiveSource>& source);
 };
 
 }  // namespace forms

@@ -96,7 +96,7 @@ QPixmap kindPicture()
 namespace forms {
 
 frmRfline::frmRfline()
-    : doc::ToolWindowForm(QStringLiteral("frmRfline"), QStringLiteral("Bezugslinie"), &frmMDI::RfLinefrm)
+    : doc::ToolWindowForm(QStringLiteral("frmRfline"), QStringLiteral("Bezugslinie"), nullptr)
 {
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setFixedSize(380, 250);

@@ -5,7 +5,12 @@
 #include "entries/FontCode.h"
 #include "entries/FontWindow.h"
 #include "mainwindow/frmMDI.h"
+#include "document/EntryDatabase.h"
+#include "mainwindow/MenuStates.h"
 #include "mapview/Map.h"
+#include "mapview/Redraw.h"
+#include "mapview/TextBox.h"
+#include "mapview/TextStore.h"
 #include "platform/runtime/Cp1252.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Numbers.h"
@@ -47,7 +52,7 @@ forms::Map* mapWindow()
 namespace forms {
 
 frmSymbol::frmSymbol()
-    : doc::ToolWindowForm(QStringLiteral("frmSymbol"), QStringLiteral("Zeichen"), &frmMDI::Symbolfrm)
+    : doc::ToolWindowForm(QStringLiteral("frmSymbol"), QStringLiteral("Zeichen"), nullptr)
 {
     (void)symbolWindowRegistered;
     setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -140,6 +145,33 @@ void frmSymbol::Form_Load()
     });
     Timer1->start();
     bLaden = false;
+}
+
+void frmSymbol::Form_Unload(int& Cancel)
+{
+    doc::ToolWindowForm::Form_Unload(Cancel);
+    if (Cancel != 0)
+        return;
+    vb::ignoreErrors([] {
+        forms::Map* map = mapWindow();
+        if (!map || map->Text2->isHidden() || map->NeuLesezeichen.isEmpty() ||
+            map->NeuLesezeichen != map->Lesezeichen)
+            return;
+        const auto blank = [](const QString& text) {
+            return text.trimmed().isEmpty() || text == QString(QChar(160));
+        };
+        // A character chosen into the font window's sample is still to be taken.
+        if (!blank(mapview::boxText(map->Text2)) ||
+            (::frmMDI->Schriftfrm && ::frmSchrift.loaded() && !blank(::frmSchrift->txtMuster->text())))
+            return;
+        doc::rsMapData.setBookmark(map->Lesezeichen);
+        if (!mapview::dropBlankNewEntry())
+            return;
+        map->Text2->hide();
+        map->Text2->Tag = QStringLiteral("Text2");
+        vb::ignoreErrors([] { mainwindow::Set_Toolbar(true, 0); });
+        vb::ignoreErrors([] { mapview::Redraw_Map(); });
+    });
 }
 
 void frmSymbol::Font_Show(const QString& sFont)
@@ -299,7 +331,7 @@ void frmSymbol::Timer1_Timer()
 
 void frmSymbol::cmbScript_Click()
 {
-    if (bLaden || !::frmMDI->Symbolfrm)
+    if (bLaden || !::frmMDI->Symbolfrm())
         return;
     vb::Steps step(0, ui::vbOKCancel + ui::vbInformation);
     step.withTitle(QStringLiteral("Fehler:    ")).withText([this](const vb::VbError& e) {

@@ -48,6 +48,9 @@ public:
     QString hintText() const;
 
     void Form_Load() override;
+    // Closed before a character was taken, the new symbol goes: its row
+    // holding the placeholder is removed and the box hidden.
+    void Form_Unload(int& Cancel) override;
     void cmbScript_Click();
     void rgcard_Click();
     void Form_MouseMove(int Button, int Shift, float X, float Y);

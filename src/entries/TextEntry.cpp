@@ -150,14 +150,15 @@ bool givesItsColours(int typ)
 
 // The colours of a new text, shown in the box and the colour window: the
 // colour window's while it is shown, else the current row's when it is a
-// text, line or area; never the same for text and ground. True when they
+// text, line or area, else black on white; never the same for text and
+// ground. True when they
 // came from the colour window.
 bool prepareColours(PrepareSteps& step, QWidget* box)
 {
     forms::frmMDI& mdi = *::frmMDI;
     bool fromColourWindow = false;
     step([&] {
-        if (!mdi.Farbfrm || !::frmFarb.loaded())
+        if (!mdi.Farbfrm() || !::frmFarb.loaded())
             return;
         if (::frmFarb->isVisible()) {
             nVG = ::frmFarb->VG;
@@ -169,16 +170,23 @@ bool prepareColours(PrepareSteps& step, QWidget* box)
         }
     });
     int typ = -1;
-    if (!fromColourWindow && step([&] { typ = int16Of(doc::rsMapData.Fields("Typ").Value()); })
-        && givesItsColours(typ)) {
-        step([] { nVG = int16Of(doc::rsMapData.Fields("VG").Value()); });
-        step([] { nHG = int16Of(doc::rsMapData.Fields("HG").Value()); });
-        step([] { Decode_RA(); });
+    if (!fromColourWindow && step([&] { typ = int16Of(doc::rsMapData.Fields("Typ").Value()); })) {
+        if (givesItsColours(typ)) {
+            step([] { nVG = int16Of(doc::rsMapData.Fields("VG").Value()); });
+            step([] { nHG = int16Of(doc::rsMapData.Fields("HG").Value()); });
+            step([] { Decode_RA(); });
+        } else {
+            // A row without colours of its own (the header row, a scale bar)
+            // gives none: nVG and nHG hold the last row a redraw drew.
+            const NewTextColours plain;
+            nVG = plain.vg;
+            nHG = plain.hg;
+        }
     }
     partColours(nVG, nHG);
     newTextColours = {true, nVG, nHG};
     step([&] {
-        if (!mdi.Farbfrm)
+        if (!mdi.Farbfrm())
             return;
         ::frmFarb->btnVG->setBackColor(arrPalette(nVG));
         ::frmFarb->btnHG->setBackColor(arrPalette(nHG));
@@ -271,7 +279,9 @@ void prepareNewTextColours()
 
 bool takesTextWindowSelection()
 {
-    return ::Map->Text2->isHidden() && bTextWindow >= 1;
+    // Only a text marked in an open text window: without one the clipboard
+    // would be stored in its place, whatever it holds.
+    return ::Map->Text2->isHidden() && !exchange::currentSelection().isEmpty();
 }
 
 void Text_Eintrag(int x, int y)
@@ -288,6 +298,7 @@ void Text_Eintrag(int x, int y)
     // for it.
     nWinkel = 0;
     nWinkelNeu = 0;
+    m.SchriftPerspex = false;
     if (mdi.Schriftfrm && ::frmSchrift.loaded())
         ::frmSchrift->showUnturned();
 
@@ -321,12 +332,12 @@ void Text_Eintrag(int x, int y)
                 nWinkel = 0;  // the row's angle stays the row's
                 step([] { nSchriftGroesse = int16Of(doc::rsMapData.Fields("Größe").Value()); });
             } else {
-                // A row that gives no font gives no codes either.
+                // A row that gives no font gives no codes, face or size
+                // either: strSchrift and nSchriftGroesse hold whatever the
+                // last redraw or activation left there.
                 boxCodes = {};
-                if (!givesItsColours(typ)) {
-                    strSchrift = QStringLiteral("Arial");
-                    nSchriftGroesse = 12;
-                }
+                strSchrift = QStringLiteral("Arial");
+                nSchriftGroesse = 12;
             }
         }
     }
@@ -361,7 +372,7 @@ void Text_Eintrag(int x, int y)
     // The window sees the keys typed into the box first.
     m.KeyPreview = true;
     step([&] {
-        if (mdi.PropTransferfrm)
+        if (mdi.PropTransferfrm())
             ::frmPropTransfer->SetPropObjekt();
     });
     m.Neu = false;
@@ -403,7 +414,7 @@ void Save_TextEintrag(int x, int y, QString& sText)
             }
         });
         step([&] {
-            if (!mdi.Farbfrm)
+            if (!mdi.Farbfrm())
                 return;
             Get_PalettenIndex(boxFore(box), boxBack(box), ::frmFarb->btnRA->BackColor());
             if (nFarbeVG == 0 && nFarbeHG == 0) {
@@ -539,10 +550,7 @@ void Save_TextEintrag(int x, int y, QString& sText)
         return;
     // Storing a text leaves nothing to undo.
     vb::ignoreErrors([&] { m.imgRfLine->hide(); });
-    vb::ignoreErrors([&] {
-        mdi.mnuReset->setEnabled(false);
-        mdi.mnuReset->setCaption(QStringLiteral("Rückgängig"));
-    });
+    vb::ignoreErrors([] { doc::withdrawUndo(); });
 }
 
 }  // namespace entries

@@ -35,7 +35,7 @@ void WidthBarRef::setBorderStyle(int style)
 }
 
 frmDrawBreite::frmDrawBreite()
-    : doc::ToolWindowForm(QStringLiteral("frmDrawBreite"), QStringLiteral("Linienbreite"), &frmMDI::DrawBreitefrm)
+    : doc::ToolWindowForm(QStringLiteral("frmDrawBreite"), QStringLiteral("Linienbreite"), nullptr)
 {
     (void)widthWindowRegistered;
     setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -82,7 +82,7 @@ void frmDrawBreite::Frame1_MouseDown(int Button, int Shift, double X, double Y)
 
 void frmDrawBreite::Set_DrawBreite()
 {
-    if (!::frmMDI.loaded() || !::frmMDI->DrawBreitefrm)
+    if (!::frmMDI.loaded() || !::frmMDI->DrawBreitefrm())
         return;
     vb::ignoreErrors([this] { Frame1->outline(-1); });
     vb::ignoreErrors([this] {

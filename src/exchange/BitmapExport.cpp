@@ -41,6 +41,7 @@
 #include "table/Tbl.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -320,7 +321,11 @@ bool chooseFile()
         if (!doc::isOwnFileOfOpenMap(strBildDatei))
             return true;
         const bool picture = strBildDatei.compare(mapPath, Qt::CaseInsensitive) == 0 || vb::SameFile(strBildDatei, mapPath);
-        const int answer = vb::MsgBox((picture ? mapPath : strBildDatei) + vb::LoadResString(366),
+        // A link is named with the file it names.
+        const QString named = QFileInfo(strBildDatei).isSymLink() ? doc::ownFileRefusal(strBildDatei) + QLatin1Char('\r')
+                              : picture                           ? mapPath
+                                                                  : strBildDatei;
+        const int answer = vb::MsgBox(named + vb::LoadResString(366),
                                       ui::vbYesNo + ui::vbQuestion, QStringLiteral("ungültiger Dateiname"));
         if (answer != ui::vbYes)
             return false;

@@ -41,7 +41,9 @@ void Open_Quelldatei()
         }
         if (path.isEmpty())
             return;
-        Load_TextFile(path);
+        // A file refused as not text is not linked either.
+        if (!Load_TextFile(path))
+            return;
         if (!path.endsWith(QLatin1String(".src")) && !path.endsWith(QLatin1String(".SRC")))
             return;
         // The link: the header row's ID, "!" and the path as chosen. The

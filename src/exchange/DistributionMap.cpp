@@ -304,6 +304,8 @@ void exchangeColumn(int& nCol)
 {
     const QString name = columnName(nCol);
     dao::Recordset& rs = doc::rsMapData;
+    // A run that writes nothing leaves the undo before it.
+    doc::UndoOfferScope undo;
     // The undo snapshot before the run's first change, restore runs included.
     vb::ignoreErrors([] {
         doc::Close_Tabelle(0);
@@ -587,7 +589,7 @@ void Make_Verbreitungskarte(int& nCol)
         return;
     }
     dao::Recordset& rs = doc::rsMapData;
-    if ((!rs || rs.RecordCount() == 0) && bTextWindow == 0) {
+    if ((!rs || rs.RecordCount() == 0) && exchange::textWindowCount() == 0) {
         vb::MsgBox(vb::LoadResString(168), ui::vbOKOnly + ui::vbInformation, vb::LoadResString(169));
         clearState();
         return;
@@ -642,7 +644,7 @@ const bool distributionMapRegistered = doc::registerToolWindowForm(doc::ToolWind
 }
 
 frmVerbr::frmVerbr()
-    : doc::ToolWindowForm(QStringLiteral("frmVerbr"), QStringLiteral("Verbreitung erstellen"), &frmMDI::Verbrfrm)
+    : doc::ToolWindowForm(QStringLiteral("frmVerbr"), QStringLiteral("Verbreitung erstellen"), nullptr)
 {
     (void)distributionMapRegistered;
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);

@@ -30,6 +30,8 @@ namespace forms {
 
 void frmGPS::Import()
 {
+    // An import that writes no waypoint leaves the undo before it.
+    doc::UndoOfferScope undo;
     // The rows written so far stay on Cancel after a failure: the undo item removes them.
     auto failed = [&](const vb::VbError& e) {
         strGpsMeldung = vb::LoadResString(1100) + QLatin1Char('\r') + e.description() + QLatin1Char('\n')

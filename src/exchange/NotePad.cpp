@@ -68,13 +68,25 @@ QString& strSuchtext()
     return text;
 }
 
+// The window made current last; it may have closed since.
+QPointer<forms::frmNotePad>& madeCurrent()
+{
+    static QPointer<forms::frmNotePad> window;
+    return window;
+}
+
+bool isOpen(const forms::frmNotePad* window)
+{
+    return window && !window->closed();
+}
+
 const bool notePadRegistered = vb::registerSharedState([] {
     for (Slot& s : slotList()) {
         if (s.window)
             delete s.window.data();
     }
     slotList() = QList<Slot>{Slot{}};
-    bTextWindow = 0;
+    madeCurrent().clear();
     bNotePadTakeText = false;
     strSuchtext().clear();
 });
@@ -102,7 +114,21 @@ forms::frmNotePad* notePad(int index)
 {
     if (index < 1 || index >= slotList().size())
         return nullptr;
-    return slotList()[index].window.data();
+    forms::frmNotePad* window = slotList()[index].window.data();
+    return isOpen(window) ? window : nullptr;
+}
+
+forms::frmNotePad* currentNotePad()
+{
+    if (forms::frmNotePad* window = madeCurrent().data(); isOpen(window))
+        return window;
+    const QList<forms::frmNotePad*> open = textWindows();
+    return open.isEmpty() ? nullptr : open.last();
+}
+
+void makeCurrent(forms::frmNotePad* window)
+{
+    madeCurrent() = window;
 }
 
 forms::frmNotePad& arrNotePad(int index)
@@ -113,7 +139,8 @@ forms::frmNotePad& arrNotePad(int index)
     while (slotList().size() <= index)
         slotList().append(Slot{});
     QPointer<forms::frmNotePad>& window = slotList()[index].window;
-    if (!window) {
+    // A closed window still waiting to be destroyed is no window of the slot.
+    if (!isOpen(window)) {
         auto* form = new forms::frmNotePad;
         form->slot = index;
         window = form;
@@ -132,10 +159,18 @@ QList<forms::frmNotePad*> textWindows()
 {
     QList<forms::frmNotePad*> open;
     for (const Slot& s : std::as_const(slotList())) {
-        if (s.window)
+        if (isOpen(s.window))
             open << s.window.data();
     }
     return open;
+}
+
+QString currentSelection()
+{
+    forms::frmNotePad* window = currentNotePad();
+    if (!window)
+        return {};
+    return window->Text1->textCursor().selectedText().trimmed();
 }
 
 int textWindowCount()
@@ -195,10 +230,10 @@ int textWindowWidth(forms::frmNotePad* window)
 
 void NewTextWindow()
 {
-    bTextWindow = GetTextWindowSlot(QStringLiteral("TXT"));
-    const int slot = bTextWindow;
+    const int slot = GetTextWindowSlot(QStringLiteral("TXT"));
     vb::ignoreErrors([&] {
         forms::frmNotePad& window = arrNotePad(slot);
+        makeCurrent(&window);
         window.Tag = QString::number(slot);
         window.setWindowTitle(QStringLiteral("OhneName:") + QString::number(slot));
         window.show();
@@ -207,25 +242,47 @@ void NewTextWindow()
     vb::ignoreErrors([] { mainwindow::Enable_TextMenus(); });
 }
 
+namespace {
+
+// The text windows' own commands; off while none is open.
+void switchOffTextMenus()
+{
+    forms::frmMDI& m = *::frmMDI;
+    for (ui::MenuItem* item : {m.mnuFClose, m.mnuFSave, m.mnuFSaveAs, m.mnuPrintTxt, m.mnuEdit, m.mnuSearch,
+                               m.mnuEOptions})
+        vb::ignoreErrors([&] { item->setEnabled(false); });
+    vb::ignoreErrors([&] { m.mnuRecentFile(1)->setChecked(false); });
+}
+
+}  // namespace
+
+void syncTextMenus()
+{
+    if (textWindowCount() > 0)
+        return;
+    switchOffTextMenus();
+    if (!::frmMDI->Karte)
+        vb::ignoreErrors([] { ::frmMDI->mnuWindow->setEnabled(false); });
+}
+
 bool Set_TextMenus()
 {
     forms::frmMDI& m = *::frmMDI;
-    const int count = textWindowSlots();
-    bTextWindow = count;
+    const QList<forms::frmNotePad*> open = textWindows();
+    makeCurrent(open.isEmpty() ? nullptr : open.last());
+    const int count = int(open.size());
     if (count < 1) {
-        bTextWindow = 0;
-        for (ui::MenuItem* item : {m.mnuFClose, m.mnuFSave, m.mnuFSaveAs, m.mnuSavePic, m.mnuMalprg, m.mnuPrintTxt,
-                                   m.mnuEdit, m.mnuSearch, m.mnuEOptions})
+        switchOffTextMenus();
+        for (ui::MenuItem* item : {m.mnuSavePic, m.mnuMalprg})
             vb::ignoreErrors([&] { item->setEnabled(false); });
-        vb::ignoreErrors([&] { m.mnuRecentFile(1)->setChecked(false); });
     }
     if (!m.Karte) {
         vb::ignoreErrors([] { mainwindow::Set_MapMenus(false); });
         vb::ignoreErrors([] { mainwindow::Set_FlaecheMenus(false); });
         vb::ignoreErrors([] { mainwindow::Set_LinieMenus(false); });
-        if (m.Farbfrm)
+        if (m.Farbfrm())
             vb::ignoreErrors([] { ::frmFarb.unload(); });
-        if (m.DrawBreitefrm)
+        if (m.DrawBreitefrm())
             vb::ignoreErrors([] { ::frmDrawBreite.unload(); });
         if (count < 1) {
             m.mnuWindow->setEnabled(false);
@@ -265,6 +322,33 @@ QString textFilePath(const QString& path)
 
 namespace {
 
+// Bounds of what a text window loads: a text file of this program is a
+// list or a report, far below either.
+constexpr qint64 kMaxTextFileBytes = 16 * 1024 * 1024;
+constexpr qsizetype kMaxTextLineChars = 32 * 1024;
+
+// Whether a file of size bytes, whose content is bytes when read, is a text
+// a window can show: no NUL byte, no absurd size, no absurd line.
+bool looksLikeText(qint64 size, const QByteArray& bytes)
+{
+    if (size > kMaxTextFileBytes || bytes.contains('\0'))
+        return false;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0)
+            end = bytes.size();
+        // A lone CR ends a line too.
+        const qsizetype cr = bytes.indexOf('\r', start);
+        if (cr >= 0 && cr < end)
+            end = cr;
+        if (end - start > kMaxTextLineChars)
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 // A control character other than tab and line break: the shaper draws it
 // as a box, the unshaped path not at all.
 bool showsControlCharacters(const QString& text)
@@ -302,13 +386,30 @@ forms::frmNotePad* openBoundWindow(const QString& path, bool read, PreparedText*
             QFile file(textFilePath(path));
             vb::openFile(file, QIODevice::ReadOnly);
         });
-        step([&] { text = vb::cp1252::decode(vb::readFileBytes(textFilePath(path))); });
+        bool refused = false;
+        step([&] {
+            const QString file = textFilePath(path);
+            if (!looksLikeText(QFileInfo(file).size(), {}))
+                refused = true;
+            else {
+                const QByteArray bytes = vb::readFileBytes(file);
+                refused = !looksLikeText(bytes.size(), bytes);
+                if (!refused)
+                    text = vb::cp1252::decode(bytes);
+            }
+        });
+        // A picture or a database would hang the box for minutes: no window.
+        if (refused) {
+            vb::MsgBox(shownPath + QLatin1Char('\r') + QStringLiteral("Die Datei ist keine Textdatei und wird nicht geladen."), ui::vbExclamation,
+                       vb::LoadResString(188));
+            return nullptr;
+        }
     }
     const int slot = GetTextWindowSlot(QStringLiteral("TXT"));
-    bTextWindow = slot;
     m.DocName = path;
     m.AForm = true;
     forms::frmNotePad* window = &arrNotePad(slot);
+    makeCurrent(window);
     // The reports write formatted text with tab stops per line.
     if (!read)
         window->useRichText();
@@ -348,9 +449,9 @@ forms::frmNotePad* openBoundWindow(const QString& path, bool read, PreparedText*
 
 }  // namespace
 
-void Load_TextFile(const QString& path, PreparedText* prepared)
+bool Load_TextFile(const QString& path, PreparedText* prepared)
 {
-    openBoundWindow(path, true, prepared);
+    return openBoundWindow(path, true, prepared) != nullptr;
 }
 
 forms::frmNotePad* Open_ReportWindow(const QString& path)
@@ -362,7 +463,7 @@ void fitReportWindow(forms::frmNotePad* window)
 {
     if (!window || !textWindows().contains(window))
         return;
-    bTextWindow = window->slot;
+    makeCurrent(window);
     vb::ignoreErrors([] { ::Fenster_Einpassen(); });
 }
 
@@ -375,7 +476,7 @@ void fitMaximisedReportWindow(forms::frmNotePad* window)
 
 void Edit_Copy()
 {
-    forms::frmNotePad* window = notePad(bTextWindow);
+    forms::frmNotePad* window = currentNotePad();
     if (!window)
         return;
     vb::ignoreErrors([&] {
@@ -632,7 +733,7 @@ bool Save_Quelldatei(QString& sFile)
 
 void Find_Text()
 {
-    forms::frmNotePad* window = notePad(bTextWindow);
+    forms::frmNotePad* window = currentNotePad();
     int s = window ? window->Suchstart : 0;
     if (s <= 1)
         s = 1;
@@ -658,7 +759,7 @@ void Find_Text()
 
 void FindInTextWindow(const QString& sText)
 {
-    forms::frmNotePad* window = notePad(bTextWindow);
+    forms::frmNotePad* window = currentNotePad();
     if (!window || sText.isEmpty())
         return;
     vb::ignoreErrors([&] {
@@ -781,12 +882,18 @@ void frmNotePad::Form_Unload(int& Cancel)
     vb::ignoreErrors([] {
         ui::PanelStatusBar* bar = ::frmMDI->InfoBar;
         const QStringList hints = takeOverHints();
-        if (bar->panelText(1) == hints.first())
-            for (int i = 0; i < int(hints.size()); ++i)
-                bar->setPanelText(i + 1, QString());
+        if (bar->panelText(1) != hints.first())
+            return;
+        for (int i = 0; i < int(hints.size()); ++i)
+            bar->setPanelText(i + 1, QString());
+        // The next movement over the map writes its hints afresh.
+        bar->Tag.clear();
     });
     ::frmMDI->DocName.clear();
-    bTextWindow = 0;
+    // From here on the window counts as gone: the current text window, the
+    // map's hints and the "Daten" menu ask the windows still open.
+    closed_ = true;
+    vb::ignoreErrors([] { exchange::syncTextMenus(); });
     // A window closed while maximised must not hold the main window's
     // fitting off.
     ::frmMDI->DocWinstate = 0;

@@ -1,6 +1,6 @@
 // The text windows: source-data files, reports and new texts shown beside
 // the map, numbered by slots that are never reused, and the current one
-// (bTextWindow) that the map's commands take their texts from.
+// (currentNotePad) that the map's commands take their texts from.
 #pragma once
 
 #include "platform/ui/Forms.h"
@@ -11,8 +11,6 @@
 class QMenuBar;
 class QAction;
 
-// The slot of the current text window; 0 when there is none.
-inline int bTextWindow = 0;
 // True from the opening of a text window until the map has recorded its file
 // as the map's source-data file.
 inline bool bNotePadTakeText = false;
@@ -55,6 +53,10 @@ public:
     int slot = 0;
     // The help topic; the pointer over the text with a map open sets 40.
     int HelpContextID = 0;
+    // Whether the window is going: its unload has run and no handler kept
+    // it. A closed window is no longer one of the open text windows, even
+    // before Qt has destroyed it.
+    bool closed() const { return closed_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -63,6 +65,7 @@ protected:
 
 private:
     void watchTextViewport();
+    bool closed_ = false;
 };
 
 }  // namespace forms
@@ -79,13 +82,25 @@ int textWindowSlots();
 // The open window of a slot; nullptr when the slot is free or its window was
 // closed. Operations on such a slot do nothing.
 forms::frmNotePad* notePad(int index);
+// The current text window, the one the map's commands take their texts
+// from: the open window made current last (opened, loaded, or a report
+// written into it), else the newest open one; nullptr when no text window
+// is open. Asked of the windows each time, never kept as a number.
+forms::frmNotePad* currentNotePad();
+// Makes an open text window the current one.
+void makeCurrent(forms::frmNotePad* window);
 // arrNotePad(index): the window of that slot; a new, empty one is made in
 // the slot (as a child of the main window) when it holds none. Element 0 is
 // no slot; the update information uses it while no text window is current.
 forms::frmNotePad& arrNotePad(int index);
-// The text windows open, in the order of their slots.
+// The text windows open (closed ones not, even before Qt destroys them), in
+// the order of their slots.
 QList<forms::frmNotePad*> textWindows();
 int textWindowCount();
+// The selection of the current text window that the map's "Text" takes,
+// trimmed; empty when no text window is open or nothing but blanks is
+// marked in it.
+QString currentSelection();
 // The changed flag of a slot: a "*" mark was set and not saved since.
 bool notePadChanged(int index);
 void setNotePadChanged(int index, bool changed);
@@ -99,10 +114,13 @@ int textWindowWidth(forms::frmNotePad* window);
 
 // Opens a new empty text window "OhneName:" + its slot and makes it current.
 void NewTextWindow();
-// Puts the menus in the state for the slots taken and the open map and makes
-// the newest slot current. False when no map is open and no text window was
-// ever opened.
+// Puts the menus in the state for the open text windows and the open map
+// and makes the newest open text window current. False when no map and no
+// text window is open.
 bool Set_TextMenus();
+// The text-window commands of the "Daten" menu follow the open text
+// windows: switched off once none is open.
+void syncTextMenus();
 // The caption rule of a path: ".src", ".inf", ".stk", ".erg" (lower or upper
 // case, not at the path's start). Returns the caption, or an empty text when
 // no rule matches (the window keeps "Unbekannt"); source gets whether the
@@ -112,10 +130,12 @@ QString textFileCaption(const QString& path, bool* source = nullptr);
 QString textFilePath(const QString& path);
 // Opens the file in a new current text window (Windows-1252, read whole):
 // caption by kind, recent list, menus. A missing or unreadable file is
-// reported ("Datei öffnen") and still gives an empty window.
+// reported ("Datei öffnen") and still gives an empty window. A file that is
+// not text (a NUL byte, or an absurd size or line) is refused with a message
+// and opens nothing: returns false.
 // prepared: the same text being put into a document in the background; the
 // window takes it when the file holds exactly that text.
-void Load_TextFile(const QString& path, PreparedText* prepared = nullptr);
+bool Load_TextFile(const QString& path, PreparedText* prepared = nullptr);
 // The measuring reports' variant: a new current text window bound to path
 // (tag, caption, recent list, menus) without reading the file; the report is
 // written into its text box and saving writes the file.

@@ -311,6 +311,8 @@ void frmCSVImport::mnuImport_Click()
 {
     mnuImport->setEnabled(false);
     written_ = 0;
+    // An import that writes nothing (refused, a full disk) leaves the undo before it.
+    doc::UndoOfferScope undo;
     try {
         int mode = 0;
         entries::Move_Eintrag(mode);
@@ -336,6 +338,7 @@ void frmCSVImport::mnuImport_Click()
         // Nothing reached the file: the table is as unchanged as before.
         vb::ignoreErrors([&] { ::Tbl->Tag = tagBefore; });
         if (!again) {
+            undo.outcome = doc::UndoOfferScope::Outcome::Unchanged;
             written_ = 0;
             lblMsg->setText(vb::Str(0) + QStringLiteral(" Karteneinträge wurden importiert."));
             return;

@@ -74,7 +74,7 @@ void onClickLater(QPushButton* button, QObject* owner, F handler)
 
 frmClipboard::frmClipboard()
     : doc::ToolWindowForm(QStringLiteral("frmClipboard"), QStringLiteral("Bild in der Zwischenablage"),
-                          &frmMDI::Clipboardfrm)
+                          nullptr)
 {
     setWindowTitle(QStringLiteral("Bild in der Zwischenablage"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);

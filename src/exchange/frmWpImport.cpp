@@ -33,7 +33,7 @@ void paintSwatch(QLabel* l, const QColor& colour, const char* tag)
 
 frmWpImport::frmWpImport()
     : doc::ToolWindowForm(QStringLiteral("frmWpImport"), QStringLiteral("Wegpunkte in die Karte importieren"),
-                          &frmMDI::WpImportfrm)
+                          nullptr)
 {
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     auto* box = new QVBoxLayout(this);

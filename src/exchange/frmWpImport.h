@@ -2,7 +2,7 @@
 // listed points the import takes (all, the selected rows, or one by one
 // with a question each), and the colours and font of the new text entries.
 // The colour window and the font window write into its swatches and font
-// labels while frmMDI.WpImportfrm is set; the import reads them.
+// labels while it is open (frmMDI.WpImportfrm()); the import reads them.
 #pragma once
 
 #include "document/ToolWindowForm.h"

@@ -353,6 +353,10 @@ void frmXL_Col_Exchg::cmdChangeStarten_Click()
     const doc::SaveResult saved = doc::Save_Tabelle(mode);
     if (saved == doc::SaveResult::Failed || saved == doc::SaveResult::Refused)
         return;
+    // Offered by the run that changes the entries, not by opening the
+    // window: a window closed unused leaves the undo before it.
+    doc::UndoOfferScope undo;
+    doc::offerUndo(QStringLiteral("Einträge austauschen"));
     const gdi::VbColor before = cmdChange->BackColor();
     bChange = bChangeAll = bNoChange = false;
     int columns[2] = {0, 0};

@@ -1035,6 +1035,8 @@ void frmRaster::btnTake_Click()
 {
     if (taking_)
         return;
+    // A take-over refused before the grid changed leaves the undo before it.
+    doc::UndoOfferScope undo;
     forms::Map& map = *::Map;
     forms::frmMDI& mdi = *::frmMDI;
     if (optGesamt->isChecked()) {

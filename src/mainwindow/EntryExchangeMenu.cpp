@@ -44,6 +44,8 @@ void mnuOVL_Import_Click()
     if (chosen.trimmed().isEmpty())
         return;
     exchange::strImportFile = chosen;
+    // An overlay that brings no entry leaves the undo before it.
+    doc::UndoOfferScope undo;
     // Without a geographic calibration nothing is read, so no undo point either.
     if (!exchange::overlayGridReady(true))
         return;
@@ -92,9 +94,6 @@ void mnuExChangeXL_Click()
     step([] { doc::reopenKeepingActiveEntry(); });
     if (step.left())
         return;
-    vb::ignoreErrors([] {
-        doc::offerUndo(QStringLiteral("Einträge austauschen"));
-    });
     // No transfer program on Linux: the column exchange window does the work.
     vb::ignoreErrors([] {
         ::frmXL_Col_Exchg->show();

@@ -132,9 +132,10 @@ void mnuUpdate_Click(const UpdateFiles& files)
             lines << QString() << QStringLiteral("Hinweis: Velkor kann den Web-Browser nicht starten.")
                   << QStringLiteral("Bitte öffnen Sie die o.g. Webseite ggf. mit einem anderen Internet-Browser.");
     }
-    // 5. The text window over the upper half of the client area.
+    // 5. A text window of its own over the upper half of the client area:
+    // never one holding the user's text.
     if (!step([&] {
-            forms::frmNotePad& window = exchange::arrNotePad(bTextWindow);
+            forms::frmNotePad& window = exchange::arrNotePad(exchange::GetTextWindowSlot());
             window.show();
             QMdiArea* area = ::frmMDI->mdiArea;
             if (auto* frame = qobject_cast<QMdiSubWindow*>(window.parentWidget())) {

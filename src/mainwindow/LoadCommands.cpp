@@ -117,6 +117,9 @@ void newTable(frmMDI& mdi)
             return;
         }
     }
+    // A table of its header row alone loses nothing: the undo before stays.
+    int rows = 0;
+    vb::ignoreErrors([&] { rows = ::Tbl->Data1->recordset().RecordCount(); });
     if (!step([&] { closed = doc::Close_Tabelle(0); }))
         return;
     if (!closed.workingCopy) {
@@ -132,9 +135,8 @@ void newTable(frmMDI& mdi)
     step([] { ::Tbl->Tag = QStringLiteral("Neu"); });
     step([] { doc::Open_Tabelle(1); });
     step([] { mapview::Redraw_Map(); });
-    step([&] {
-        doc::offerUndo(QStringLiteral("Einträge neu"));
-    });
+    if (rows > 1)
+        step([&] { doc::offerUndo(QStringLiteral("Einträge neu")); });
 }
 
 // "&Löschen" of the table menu: deletes the entry database the grid caption
@@ -233,12 +235,8 @@ void frmMDI::mnuReset_Click()
     // The restored table may lack the entry being edited (a paste undone):
     // its box goes first, and the editing mode ends as after a table load.
     vb::ignoreErrors([] { mapview::hideInPlaceControls(*::Map); });
-    // The restore runs whatever the table's state: the working copy holds
-    // the entries of before the last undoable change.
-    ::Tbl->Tag = QStringLiteral("Dirty");
-    int mode = 3;
-    doc::Save_Tabelle(mode);
-    mnuReset->setEnabled(false);
+    // The undo record holds the entries of before the command its caption names.
+    doc::Undo_Command();
     // The restored entries bring their own scale bar, or none.
     vb::ignoreErrors([] { doc::Reread_Massstab(); });
     mainwindow::End_Editing();

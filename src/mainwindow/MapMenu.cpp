@@ -157,6 +157,30 @@ bool readyForNewEntry(forms::Map& m)
     return false;
 }
 
+// A face whose characters are pictures, not letters.
+bool isSymbolFont(const QString& face)
+{
+    const QString f = face.trimmed();
+    return f.contains(QLatin1String("Wingdings"), Qt::CaseInsensitive) ||
+           f.contains(QLatin1String("Webdings"), Qt::CaseInsensitive) ||
+           f.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0 ||
+           f.compare(QLatin1String("Marlett"), Qt::CaseInsensitive) == 0;
+}
+
+// A text never starts in a symbol face (the last symbol's, or the one the
+// entry before it has): Arial, in the plain character set.
+void startInTextFace(forms::Map& m)
+{
+    QFont f = m.Text2->font();
+    if (!isSymbolFont(entries::strSchrift) && !isSymbolFont(f.family()))
+        return;
+    entries::strSchrift = QStringLiteral("Arial");
+    entries::boxCodes.charset = 0;
+    entries::nCharset = 0;
+    f.setFamily(entries::strSchrift);
+    m.Text2->setFont(f);
+}
+
 // Stores the new entry at once with a placeholder, at the box's place.
 void storeNewEntry(forms::Map& m)
 {
@@ -205,18 +229,15 @@ void frmMDI::mnuTextEintrag_Click()
         m.Text2->Tag = QStringLiteral("Neu");
         m.surface().setCurrentX(m.XCross);
         m.surface().setCurrentY(m.YCross);
-        // After a symbol the next text is written in Arial again.
-        if (entries::strSchrift.contains(QLatin1String("Wing"))) {
-            entries::strSchrift = QStringLiteral("Arial");
-            QFont f = m.Text2->font();
-            f.setFamily(entries::strSchrift);
-            m.Text2->setFont(f);
-        }
         // The text window's selection becomes the new entry by itself.
         const bool selection = entries::takesTextWindowSelection();
+        if (selection)
+            startInTextFace(m);
         entries::Text_Eintrag(m.XCross, m.YCross);
         if (selection)
             return;
+        // The face Text_Eintrag took from the entry before may be a symbol's.
+        startInTextFace(m);
         mainwindow::Set_Toolbar(true, 1);
         storeNewEntry(m);
     });
@@ -228,6 +249,9 @@ void frmMDI::mnuSymbol_Click()
         forms::Map& m = *::Map;
         if (!readyForNewEntry(m))
             return;
+        // A new entry from here on: the windows opened before its row is
+        // stored read the box, not the row of the entry before it.
+        m.Text2->Tag = QStringLiteral("Neu");
         m.surface().setCurrentX(m.XCross);
         m.surface().setCurrentY(m.YCross);
         const bool selection = entries::takesTextWindowSelection();

@@ -91,13 +91,16 @@ void mnuPrintTxt_Click()
     ui::PrintRequest request;
     request.flags = 264;  // a device context, no page numbers
     QString text;
+    // Only an open text window is printed; none is made for it.
+    forms::frmNotePad* window = exchange::currentNotePad();
+    if (!window)
+        return;
     step([&] {
-        forms::frmNotePad& window = exchange::arrNotePad(bTextWindow);
         // A selection only presets the dialog's choice: the whole text is printed.
-        const bool selection = window.Text1->textCursor().hasSelection();
+        const bool selection = window->Text1->textCursor().hasSelection();
         request.flags += selection ? 1 : 0;
         request.allPages = !selection;
-        text = window.Text1->toPlainText();
+        text = window->Text1->toPlainText();
     });
     step([&] { ui::host().printDialog(request); });
     if (ended)
@@ -140,7 +143,7 @@ void connectTextCommands(forms::frmMDI& m)
     on(m.mnuFNew, [] { exchange::NewTextWindow(); });
     on(m.mnuFOpen, [] { exchange::Open_Quelldatei(); });
     on(m.mnuFClose, [] {
-        if (forms::frmNotePad* window = exchange::notePad(bTextWindow))
+        if (forms::frmNotePad* window = exchange::currentNotePad())
             window->close();
     });
     // "&Speichern" asks for the name as well.
@@ -152,7 +155,7 @@ void connectTextCommands(forms::frmMDI& m)
     on(m.mnuEDelete, [] { mnuEDelete_Click(); });
     on(m.mnuPrintTxt, [] { mnuPrintTxt_Click(); });
     on(m.mnuFind, [] {
-        if (forms::frmNotePad* window = exchange::notePad(bTextWindow))
+        if (forms::frmNotePad* window = exchange::currentNotePad())
             window->Suchstart = 1;
         exchange::Find_Text();
     });

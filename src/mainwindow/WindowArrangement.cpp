@@ -117,9 +117,8 @@ void Fenster_Einpassen()
     fittingStep([&] { ui::setWindowState(map, ui::vbNormal); });
     // The current text window takes a strip on the left: 2000 twips, or as
     // wide as its text needs (a report's columns, room for typing a new
-    // text), up to half the area. A slot whose window was closed gives no
-    // strip.
-    if (forms::frmNotePad* text = bTextWindow > 0 ? exchange::notePad(bTextWindow) : nullptr) {
+    // text), up to half the area. No open text window, no strip.
+    if (forms::frmNotePad* text = exchange::currentNotePad()) {
         const int needed = int(exchange::textWindowWidth(text) * ui::twipsPerPixelX(text));
         const int strip = std::max(kTextStrip, std::min(needed, clientWidth() / 2));
         fittingStep([&] {
@@ -363,7 +362,7 @@ void Set_ToolWindowPos()
                 }
                 ui::keepOnScreen(font);
             }
-            if (mdi.Symbolfrm) {
+            if (mdi.Symbolfrm()) {
                 if (QWidget* symbol = doc::findToolWindow(ToolWindow::frmSymbol)) {
                     const int top = ui::formTop(symbol);
                     if (top > y || top + ui::formHeight(symbol) < y)
@@ -374,7 +373,7 @@ void Set_ToolWindowPos()
             }
         }
     }
-    if (mdi.Farbfrm && colour) {
+    if (mdi.Farbfrm() && colour) {
         makeTopmost(colour);
         ui::setFormTop(colour, 0);
         ui::setFormLeft(colour, X);
@@ -383,7 +382,7 @@ void Set_ToolWindowPos()
         ui::keepOnScreen(colour);
         Y = ui::formTop(colour) + ui::formHeight(colour);
     }
-    if (mdi.LnStilfrm) {
+    if (mdi.LnStilfrm()) {
         if (QWidget* style = doc::findToolWindow(ToolWindow::frmLnStil)) {
             makeTopmost(style);
             ui::setFormTop(style, Y);
@@ -392,7 +391,7 @@ void Set_ToolWindowPos()
             Y = ui::formTop(style) + ui::formHeight(style);
         }
     }
-    if (mdi.DrawBreitefrm) {
+    if (mdi.DrawBreitefrm()) {
         if (QWidget* width = doc::findToolWindow(ToolWindow::frmDrawBreite)) {
             makeTopmost(width);
             ui::setFormLeft(width, X);

@@ -3,6 +3,19 @@
 #include "common/ToolbarPlace.h"
 #include "common/frmAbout.h"
 #include "document/RecentMaps.h"
+#include "entries/ColourWindow.h"
+#include "entries/InfoWindow.h"
+#include "entries/LineEndsWindow.h"
+#include "entries/LineStyleWindow.h"
+#include "entries/PropTransfer.h"
+#include "entries/PropertyWindows.h"
+#include "entries/ReferenceLineWindow.h"
+#include "entries/SymbolWindow.h"
+#include "entries/WidthWindow.h"
+#include "entries/frmDigi.h"
+#include "exchange/DistributionMap.h"
+#include "exchange/frmClipboard.h"
+#include "exchange/frmWpImport.h"
 #include "mainwindow/ToolbarActions.h"
 #include "mainwindow/WindowMenu.h"
 #include "platform/runtime/ErrorReport.h"
@@ -132,6 +145,89 @@ void frmMDI::setToolbarAlign(int align)
 void frmMDI::mnuInfo_Click()
 {
     ::frmAbout->show();
+}
+
+}  // namespace forms
+
+namespace forms {
+
+// The questions whether a tool window is open: each asks the window (its
+// default instance loaded, and its unload not run), so that no flag can
+// outlive or miss the window it stands for.
+
+namespace {
+
+template <class T>
+bool isOpenForm(const ui::FormRef<T>& ref)
+{
+    return ref.loaded() && const_cast<ui::FormRef<T>&>(ref)->isOpen();
+}
+
+}  // namespace
+
+bool frmMDI::Farbfrm() const
+{
+    return isOpenForm(::frmFarb);
+}
+
+bool frmMDI::DrawBreitefrm() const
+{
+    return isOpenForm(::frmDrawBreite);
+}
+
+bool frmMDI::LnStilfrm() const
+{
+    return isOpenForm(::frmLnStil);
+}
+
+bool frmMDI::Symbolfrm() const
+{
+    return isOpenForm(::frmSymbol);
+}
+
+bool frmMDI::Infofrm() const
+{
+    return isOpenForm(::frmInfo);
+}
+
+bool frmMDI::Digifrm() const
+{
+    return isOpenForm(::frmDigi);
+}
+
+bool frmMDI::EndPunktfrm() const
+{
+    return isOpenForm(::frmLineEndpunkte);
+}
+
+bool frmMDI::Figurfrm() const
+{
+    return isOpenForm(::frmFigur);
+}
+
+bool frmMDI::PropTransferfrm() const
+{
+    return isOpenForm(::frmPropTransfer);
+}
+
+bool frmMDI::RfLinefrm() const
+{
+    return isOpenForm(::frmRfline);
+}
+
+bool frmMDI::Verbrfrm() const
+{
+    return isOpenForm(::frmVerbr);
+}
+
+bool frmMDI::Clipboardfrm() const
+{
+    return isOpenForm(::frmClipboard);
+}
+
+bool frmMDI::WpImportfrm() const
+{
+    return isOpenForm(::frmWpImport);
 }
 
 }  // namespace forms

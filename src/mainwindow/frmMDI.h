@@ -35,23 +35,32 @@ public:
     const ui::ImageList* ImageList1 = nullptr;
     ui::PanelStatusBar* InfoBar = nullptr;
 
+    // Whether a tool window is open, asked of the window itself (loaded, and
+    // its unload has not run), never kept beside it.
+    bool Farbfrm() const;  // frmFarb
+    bool DrawBreitefrm() const;  // frmDrawBreite
+    bool LnStilfrm() const;  // frmLnStil
+    bool Symbolfrm() const;  // frmSymbol
+    bool Infofrm() const;  // frmInfo
+    bool Digifrm() const;  // frmDigi
+    bool EndPunktfrm() const;  // frmLineEndpunkte
+    bool Figurfrm() const;  // frmFigur
+    bool PropTransferfrm() const;  // frmPropTransfer
+    bool RfLinefrm() const;  // frmRfline
+    bool Verbrfrm() const;  // frmVerbr
+    bool Clipboardfrm() const;  // frmClipboard
+    bool WpImportfrm() const;  // frmWpImport
+
     // --- public variables, read and written by every window and module ---------
     bool AForm = false;  // a tool or dialog window is open
     // Open flags: true while the named tool window is loaded.
     bool BildZoomShow = false;  // frmBildZoom
     bool Blattschnittlinien = false;  // draw the print pages' cut lines into the map
-    bool Clipboardfrm = false;  // frmClipboard
     bool DistanzShow = false;  // frmDistanz
-    bool DrawBreitefrm = false;  // frmDrawBreite
-    bool Digifrm = false;  // frmDigi
     qint16 DigiSlider = 0;  // colour tolerance of area digitising, percent
-    bool Farbfrm = false;  // frmFarb
     bool Fillfrm = false;  // frmFill
     bool FlchKord = false;  // frmFlKord
-    bool Figurfrm = false;  // frmFigur
-    bool PropTransferfrm = false;  // frmPropTransfer
     bool GPSfrm = false;  // frmGPS
-    bool LnStilfrm = false;  // frmLnStil
     bool Eigenschaftenfrm = false;  // frmEigenschaften
     bool frmMassShow = false;  // frmMass
     bool frmBMP_InfoShow = false;  // frmBMP_Info
@@ -62,8 +71,6 @@ public:
     bool SpalteAppfrm = false;  // frmSpalteApp
     bool SpalteDelfrm = false;  // frmSpalteDel
     bool SpltHidefrm = false;  // frmSpltHide
-    bool Infofrm = false;  // frmInfo
-    bool EndPunktfrm = false;  // frmLineEndpunkte
     bool Karte = false;  // a map is open
     bool Malprog = false;  // the paint-program search is open or asked for
     bool MoveObjects = false;  // frmMoveObjects
@@ -77,12 +84,8 @@ public:
     bool Randfrm = false;  // frmRand
     bool Rasterfrm = false;  // frmRaster
     bool Replacefrm = false;  // frmReplace
-    bool RfLinefrm = false;  // frmRfline
     bool Schriftfrm = false;  // frmSchrift
     bool Seitenfrm = false;  // frmSeiten
-    bool Symbolfrm = false;  // frmSymbol
-    bool Verbrfrm = false;  // frmVerbr
-    bool WpImportfrm = false;  // frmWpImport
     QString DocName;  // document name handed to the next text window
     int DocWinstate = 0;  // 2 blocks the resize handling
     bool DruckVelkor = false;  // print an image of the screen

@@ -325,7 +325,7 @@ void Drop::commonEnd()
         }
     });
     step_([] {
-        if (::frmMDI->Farbfrm)
+        if (::frmMDI->Farbfrm())
             ::frmFarb->frmFarb_Caption();
     });
 }

@@ -176,7 +176,7 @@ void Map::Form_Load()
     });
     step([&] {
         ui::PanelStatusBar* bar = ::frmMDI->InfoBar;
-        if (bTextWindow > 0) {
+        if (exchange::currentNotePad()) {
             bar->setPanelText(1, QStringLiteral("linke Maustaste:  ") + QStringLiteral("Text im Dokument markieren "));
             bar->setPanelText(2, QStringLiteral("rechte Maustaste: ") + QStringLiteral("In die Karte einfügen "));
         } else {

@@ -185,11 +185,18 @@ void Map::Form_QueryUnload(int& Cancel, int UnloadMode)
         if (!closed.workingCopy)
             return;
         if (!closed.saveTarget) {
-            // A refused save target was reported by Close_Tabelle.
-            if (doc::Check_SaveTarget(caption).isEmpty())
-                vb::MsgBox(caption + QStringLiteral("\nDie Karteneinträge konnten nicht in diese Datei gesichert werden:\n")
-                               + closed.targetError,
-                           ui::vbExclamation, kSaveTitle);
+            // "Ja" never ends in silence: unless the closing has just said
+            // why, the refusal is said here, each time it is asked for.
+            if (closed.targetReported)
+                return;
+            QString text = caption + QStringLiteral("\nDie Karteneinträge konnten nicht in diese Datei gesichert "
+                                                    "werden:\n")
+                + closed.targetError;
+            // After "Nein" to writing it the reason says where they are.
+            if (!closed.declined)
+                text += QStringLiteral("\n\nDie Karteneinträge bleiben in der Tabelle der Karte:\n")
+                    + doc::EntryDatabasePath();
+            vb::MsgBox(text, ui::vbExclamation, kSaveTitle);
             return;
         }
         vb::MsgBox(caption
@@ -257,10 +264,7 @@ void Map::Form_Unload(int& Cancel)
     vb::ignoreErrors([] { ::frmCSVImport.unload(); });
     // An undo restores the working copy over the open map's table: the next
     // map took its own working copy, so nothing of this map is left to undo.
-    vb::ignoreErrors([&] {
-        main.mnuReset->setCaption(QStringLiteral("Rückgängig"));
-        main.mnuReset->setEnabled(false);
-    });
+    vb::ignoreErrors([] { doc::withdrawUndo(); });
     vb::ignoreErrors([] {
         if (::frmReplace.loaded())
             ::frmReplace->btnBack->setEnabled(false);

@@ -91,7 +91,7 @@ void Raise_OpenToolWindows()
     using doc::ToolWindow;
     const forms::frmMDI& mdi = *::frmMDI;
     raiseOpen({
-        {mdi.DistanzShow, ToolWindow::frmDistanz},   {mdi.Infofrm, ToolWindow::frmInfo},
+        {mdi.DistanzShow, ToolWindow::frmDistanz},   {mdi.Infofrm(), ToolWindow::frmInfo},
         {mdi.frmMassShow, ToolWindow::frmMass},      {mdi.BildZoomShow, ToolWindow::frmBildZoom},
         {mdi.SpalteDelfrm, ToolWindow::frmSpalteDel},
     });
@@ -107,19 +107,19 @@ void Raise_ToolWindowsInFront(bool withOptionsAndTransfer)
         analysis::Distanz_Berechnen();
     raiseOpen({
         {mdi.DistanzShow, ToolWindow::frmDistanz},
-        {mdi.Infofrm, ToolWindow::frmInfo},
+        {mdi.Infofrm(), ToolWindow::frmInfo},
         {mdi.frmMassShow, ToolWindow::frmMass},
         {mdi.BildZoomShow, ToolWindow::frmBildZoom},
         {mdi.SpalteDelfrm, ToolWindow::frmSpalteDel},
-        {mdi.LnStilfrm, ToolWindow::frmLnStil},
+        {mdi.LnStilfrm(), ToolWindow::frmLnStil},
         {mdi.Seitenfrm, ToolWindow::frmSeiten},
         {mdi.SpltHidefrm, ToolWindow::frmSpltHide},
         {mdi.SpalteAppfrm, ToolWindow::frmSpalteApp},
-        {mdi.Verbrfrm, ToolWindow::frmVerbr},
-        {mdi.EndPunktfrm, ToolWindow::frmLineEndpunkte},
+        {mdi.Verbrfrm(), ToolWindow::frmVerbr},
+        {mdi.EndPunktfrm(), ToolWindow::frmLineEndpunkte},
     });
     if (withOptionsAndTransfer)
-        raiseOpen({{mdi.PropTransferfrm, ToolWindow::frmPropTransfer}});
+        raiseOpen({{mdi.PropTransferfrm(), ToolWindow::frmPropTransfer}});
 }
 
 void Unload_MapLater()
@@ -382,7 +382,7 @@ bool Press::entryCursor()
 // that window: its close button becomes the default, in light magenta.
 int Press::referenceLineWindow()
 {
-    if (!::frmMDI->RfLinefrm)
+    if (!::frmMDI->RfLinefrm())
         return Next;
     step([] {
         QPushButton* close = ::frmRfline->cmdClose;
@@ -857,9 +857,9 @@ int Press::textBox()
                 if (m_.Text2->Tag != QLatin1String("Change"))
                     return;
                 entries::Get_Farben();
-                if (::frmMDI->Farbfrm)
+                if (::frmMDI->Farbfrm())
                     ::frmFarb->Set_Farben();
-                if (::frmMDI->DrawBreitefrm)
+                if (::frmMDI->DrawBreitefrm())
                     ::frmDrawBreite->Set_DrawBreite();
             }))
             return End;
@@ -876,19 +876,7 @@ int Press::textBox()
     // A new text left blank goes again: only the row that this box added, and
     // only while it holds the placeholder alone or nothing. An existing entry
     // with a blank text stays.
-    if (!step([&] {
-            const QString added = m_.NeuLesezeichen;
-            m_.NeuLesezeichen.clear();
-            dao::Recordset rs = doc::rsMapData;
-            if (added.isEmpty() || rs.Bookmark() != added)
-                return;
-            const QString eintrag = rs.Fields("Eintrag").Value().toString();
-            if (!eintrag.isEmpty() && eintrag != QString(QChar(160)))
-                return;
-            rs.Delete();
-            rs.MoveLast();
-            m_.Lesezeichen = rs.Bookmark();
-        }))
+    if (!step([] { dropBlankNewEntry(); }))
         return End;
     if (!step([] { mainwindow::Set_Toolbar(true, 0); }))
         return End;
@@ -949,7 +937,7 @@ int Press::figureFrame()
 // region around it; a left press does nothing.
 int Press::digitiser()
 {
-    if (!::frmMDI->Digifrm)
+    if (!::frmMDI->Digifrm())
         return Next;
     if (button_ == 1)
         return End;
@@ -1145,7 +1133,7 @@ void Press::activation()
         if (!step([] { mainwindow::Set_Toolbar(true, 5); }))
             return;
         if (!step([&] {
-                if (mdi.Clipboardfrm)
+                if (mdi.Clipboardfrm())
                     ::frmClipboard->ReplaceImage();
             }))
             return;
@@ -1162,7 +1150,7 @@ void Press::activation()
         });
     } else {
         step([&] {
-            if (mdi.PropTransferfrm)
+            if (mdi.PropTransferfrm())
                 ::frmPropTransfer->SetPropObjekt();
         });
     }
@@ -1218,7 +1206,7 @@ void Press::commonEnd(int from)
         switch (i) {
         case 1:
             step([&] {
-                if (mdi.Digifrm)
+                if (mdi.Digifrm())
                     vb::MsgBox(vb::LoadResString(1204), ui::vbOKOnly + ui::vbInformation, vb::LoadResString(1206));
             });
             break;
@@ -1248,7 +1236,7 @@ void Press::commonEnd(int from)
             break;
         case 3:
             step([&] {
-                if (mdi.Farbfrm && ::frmFarb.loaded() && ::frmFarb->isVisible()) {
+                if (mdi.Farbfrm() && ::frmFarb.loaded() && ::frmFarb->isVisible()) {
                     ::frmFarb->frmFarb_Caption();
                     // The map window takes the keyboard back from the colour window.
                     m_.setFocus();

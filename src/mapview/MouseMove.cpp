@@ -309,7 +309,7 @@ void Map::Form_MouseMove(int Button, int Shift, float X, float Y)
         return;
     // The reference-line window shows the foot-point marker.
     if (!step([&] {
-            if (::frmMDI->RfLinefrm && imgRfLine->isHidden())
+            if (::frmMDI->RfLinefrm() && imgRfLine->isHidden())
                 imgRfLine->show();
         }))
         return;
@@ -365,7 +365,7 @@ void Map::Form_MouseMove(int Button, int Shift, float X, float Y)
         }))
         return;
     if (!step([&] {
-            if (bTextWindow > 0 && bar->Tag != u"Dc") {
+            if (exchange::currentNotePad() && bar->Tag != u"Dc") {
                 end = true;
                 Show_MapHint(u"Dc");
             }

@@ -55,7 +55,7 @@ void Map::Form_MouseUp(int Button, int Shift, float X, float Y)
         step(statement);
         return end;
     };
-    if (ends([&] { end = mdi.Digifrm || mdi.Eigenschaftenfrm; }))
+    if (ends([&] { end = mdi.Digifrm() || mdi.Eigenschaftenfrm; }))
         return;
     // Picking the grid-square area on the map.
     if (ends([&] {
@@ -162,7 +162,7 @@ void Map::Form_Click()
     // reference-line window open its close button is shown as the way out,
     // which comes with that window.
     step([] {
-        if (!::frmMDI->RfLinefrm && ::Tbl.loaded())
+        if (!::frmMDI->RfLinefrm() && ::Tbl.loaded())
             ::Tbl->DBGrid1->setEnabled(true);
     });
 }

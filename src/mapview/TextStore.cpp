@@ -96,4 +96,21 @@ bool Store_WaitingText()
     return vb::ignoreErrors([] { Store_TextBox(ClipboardText::Trimmed); });
 }
 
+bool dropBlankNewEntry()
+{
+    forms::Map& m = *::Map;
+    const QString added = m.NeuLesezeichen;
+    m.NeuLesezeichen.clear();
+    dao::Recordset rs = doc::rsMapData;
+    if (added.isEmpty() || rs.Bookmark() != added)
+        return false;
+    const QString eintrag = rs.Fields("Eintrag").Value().toString();
+    if (!eintrag.isEmpty() && eintrag != QString(QChar(160)))
+        return false;
+    rs.Delete();
+    rs.MoveLast();
+    m.Lesezeichen = rs.Bookmark();
+    return true;
+}
+
 }  // namespace mapview

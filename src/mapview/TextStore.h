@@ -46,4 +46,11 @@ void Store_TextBox(ClipboardText clipboard);
 // box stays shown with the stored text. True when something was stored.
 bool Store_WaitingText();
 
+// The row the box added for a new text or symbol (Map.NeuLesezeichen) goes
+// again while it is the current row and holds the placeholder alone or
+// nothing; an existing entry with a blank text stays. Map.NeuLesezeichen is
+// cleared either way. True when the row went (the last row is then the
+// active entry); the box is the caller's.
+bool dropBlankNewEntry();
+
 }  // namespace mapview

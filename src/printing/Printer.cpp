@@ -2,6 +2,7 @@
 
 #include "platform/gdi/DrawTarget.h"
 #include "platform/gdi/Surface.h"
+#include "platform/runtime/FileOps.h"
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/runtime/Screen.h"
 #include "platform/runtime/SharedState.h"
@@ -281,6 +282,12 @@ bool choosePdfFile(const QString& title, const QString& baseName)
     const QString file = ui::host().fileDialog(request).fileName;
     if (file.isEmpty())
         return false;
+    // The PDF engine writes the file the name reaches itself: a file the
+    // program works in is refused before any page is drawn.
+    if (const QString refusal = vb::writeRefusal(file); !refusal.isEmpty()) {
+        vb::MsgBox(refusal, ui::vbExclamation, title);
+        return false;
+    }
     device.setOutputFileName(file);
     return true;
 }

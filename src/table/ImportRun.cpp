@@ -95,6 +95,17 @@ void frmImport::btnAdd_Click()
         return;
     }
     busy_ = true;
+    // Judged by what reached the file: a run rolled back or given up by a
+    // full disk wrote rows and took them back, and leaves the undo before it.
+    doc::UndoOfferScope undo;
+    struct JudgeByCount {
+        doc::UndoOfferScope& undo;
+        const decltype(S.nImportCount)& count;
+        ~JudgeByCount()
+        {
+            undo.outcome = count >= 1 ? doc::UndoOfferScope::Outcome::Changed : doc::UndoOfferScope::Outcome::Unchanged;
+        }
+    } judge{undo, S.nImportCount};
     vb::Steps step(0, ui::vbYesNo + ui::vbInformation);
     step.withTitle(vb::LoadResString(742)).leaveOn(ui::vbYes).withText([&S](const vb::VbError& e) {
         const QString head = e.number() == table::kFaultyGrid ? vb::LoadResString(1060) + CR + S.strSourcePath : e.description();

@@ -560,6 +560,8 @@ void frmReplace::btnReplace_Click()
 
 void frmReplace::replaceStep()
 {
+    // A step that finds or replaces nothing leaves the undo before it.
+    doc::UndoOfferScope undo;
     if (!AlleErsetzen) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         int mode = 0;
@@ -581,6 +583,13 @@ void frmReplace::replaceStep()
     }
     dao::Recordset rs = ::Tbl->Data1->recordset();
     doc::rsMapData = rs;
+    // The header row describes the map: a hit there is not replaced.
+    QString hit;
+    vb::ignoreErrors([&] { hit = rs.Bookmark(); });
+    if (::Tbl->isHeaderRow(hit)) {
+        vb::MsgBox(table::headerRowLockedText(), ui::vbInformation, vb::LoadResString(784));
+        return;
+    }
     const bool caseSensitive = chkGrossKlein->isChecked();
     int c = 0;
     for (int i = 0; i < cmbReplace->count(); ++i) {

@@ -181,12 +181,12 @@ frmSql::~frmSql()
 void frmSql::Form_Load()
 {
     vb::ignoreErrors([this] { setWindowFlag(Qt::WindowStaysOnTopHint, true); });
-    vb::ignoreErrors([this] {
-        nRowsBefore = table::countRows(::Tbl->Data1->recordset());
-        lblInfo->setText(QStringLiteral("Anzahl der Datensätze in der untenstehenden Tabelle der Einträge = ")
-                         + vb::Str(nRowsBefore) + QLatin1Char('\n')
-                         + QStringLiteral("Bitte wählen Sie ganz oben eine passende SQL-Anweisung aus und formen "
-                                          "Sie diese ggf. um."));
+    showRowCount();
+    // An undone query's counts describe a table that is no more.
+    doc::onTableRestored(this, [this] {
+        btnTake->setEnabled(false);
+        btnSave->setEnabled(false);
+        showRowCount();
     });
     QStringList lines;
     vb::ignoreErrors([&lines] { lines = vb::readTextLines(table::iniPath()); });
@@ -201,6 +201,17 @@ void frmSql::Form_Load()
         last = table::sqlExamples().last();
     }
     cmbSqlText->setEditText(last);
+}
+
+void frmSql::showRowCount()
+{
+    vb::ignoreErrors([this] {
+        nRowsBefore = table::countRows(::Tbl->Data1->recordset());
+        lblInfo->setText(QStringLiteral("Anzahl der Datensätze in der untenstehenden Tabelle der Einträge = ")
+                         + vb::Str(nRowsBefore) + QLatin1Char('\n')
+                         + QStringLiteral("Bitte wählen Sie ganz oben eine passende SQL-Anweisung aus und formen "
+                                          "Sie diese ggf. um."));
+    });
 }
 
 void frmSql::fitColumns()
@@ -238,6 +249,8 @@ void frmSql::btnApply_Click()
 
 void frmSql::run()
 {
+    // A query that changes no row (a selection, a refused statement) leaves the undo before it.
+    doc::UndoOfferScope undo;
     const QString title = table::kTitle;
     const QChar br = table::kBreak;
     btnTake->setEnabled(false);
@@ -445,6 +458,14 @@ void frmSql::takeOver()
         table::reportSqlError(readFailure->description());
         return;
     }
+    // The take-over replaces the entries: its own undo point, since the
+    // selection before it changed nothing and offered none.
+    doc::UndoOfferScope undo;
+    vb::ignoreErrors([] {
+        int mode = 0;
+        entries::Move_Eintrag(mode);
+        doc::offerUndo(QStringLiteral("SQL-Abfrage"));
+    });
     dao::Database db = doc::dbMap;
     const std::optional<vb::VbError> writeFailure = vb::attempt([&] {
         db.BeginTrans();

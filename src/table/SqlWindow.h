@@ -75,6 +75,8 @@ private:
     void run();
     void takeOver();
     void fitColumns();
+    // The table's row count and the first hint, as the window opens.
+    void showRowCount();
     bool busy_ = false;
 };
 

@@ -275,6 +275,15 @@ private:
     bool& byUser_;
 };
 
+// Whether the map shows the entry of this row as the active one: its box,
+// picture or frame shown, or its line or area taken up.
+bool entryShownActive(const forms::Map& map, const QString& bookmark)
+{
+    if (bookmark.isEmpty() || map.Lesezeichen != bookmark)
+        return false;
+    return map.Text2->isVisible() || map.imgBild->isVisible() || map.lblShape->isVisible() || map.PolyAkt;
+}
+
 // The grid's view: a row the user picks (a cell or a record selector with
 // the mouse, or the keys) is reported as chosen; a current row moved by the
 // program (rows deleted or read again) is not.
@@ -288,8 +297,22 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override
     {
-        ByUser mark(byUser_);
-        QTableView::mousePressEvent(event);
+        const int before = currentIndex().row();
+        const QPointer<GridView> self(this);
+        {
+            ByUser mark(byUser_);
+            QTableView::mousePressEvent(event);
+        }
+        if (!self || handling_)
+            return;
+        // A press on the entry table's current row chooses it again when the
+        // map no longer shows its entry as the active one (a command let it
+        // go meanwhile).
+        const QModelIndex at = indexAt(event->position().toPoint());
+        if (at.isValid() && at.row() == before && currentIndex().row() == before && ::Tbl.loaded()
+            && grid_ == ::Tbl->DBGrid1 && ::Map.loaded()
+            && !entryShownActive(*::Map, ::Tbl->Data1->bookmarkAt(before)))
+            Q_EMIT grid_->rowChosen(before);
     }
     void keyPressEvent(QKeyEvent* event) override
     {
@@ -620,6 +643,11 @@ void DBGrid::applyAlignments()
     }
 }
 
+QString headerRowLockedText()
+{
+    return QStringLiteral("Die Kopfzeile der Tabelle beschreibt die Karte und kann hier nicht verändert werden.");
+}
+
 }  // namespace table
 
 namespace {
@@ -907,8 +935,12 @@ bool Tbl::eventFilter(QObject* watched, QEvent* event)
         };
         // The hints follow the grid's own handling of the press, whose row
         // change activates an entry and writes that entry's hints.
-        if (event->type() == QEvent::MouseButtonPress)
+        if (event->type() == QEvent::MouseButtonPress) {
+            const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+            pressedCell_ = view->indexAt(at);
+            pressedOffset_ = at - view->visualRect(pressedCell_).topLeft();
             QMetaObject::invokeMethod(this, [this, b = button()] { DBGrid1_MouseDown(b); }, Qt::QueuedConnection);
+        }
         else if (event->type() == QEvent::MouseButtonRelease)
             DBGrid1_MouseUp(button(), static_cast<QMouseEvent*>(event)->position().toPoint());
         else if (event->type() == QEvent::MouseMove)
@@ -1009,13 +1041,21 @@ void Tbl::DBGrid1_MouseUp(int Button, QPoint pos)
     if (Button != 1 && Button != 4)
         return;
     QTableView* view = DBGrid1->view();
+    // The cell pressed, where the grid shows it now.
+    if (pressedCell_.isValid()) {
+        pos = view->visualRect(pressedCell_).topLeft() + pressedOffset_;
+        pressedCell_ = QPersistentModelIndex();
+        if (!view->viewport()->rect().contains(pos))
+            pos = QPoint(-1, -1);
+    }
     const int column = view->columnAt(pos.x());
     const int row = view->rowAt(pos.y());
     // Below the last row or right of the last column there is no cell to edit.
     // Typing waiting for the cell left is stored before the editor opens
     // on the new one.
     storeWaitingEdit();
-    if (column < 0 || row < 0) {
+    // The header row gets no editor: what it holds is the map's, not an entry's.
+    if (column < 0 || row < 0 || headerRowAt(row)) {
         hideEditor();
         return;
     }
@@ -1097,8 +1137,24 @@ bool namesPointTable(QString id)
 }
 }  // namespace
 
+bool Tbl::headerRowAt(int row) const
+{
+    QString bookmark;
+    vb::ignoreErrors([&] { bookmark = Data1->bookmarkAt(row); });
+    return isHeaderRow(bookmark);
+}
+
+bool Tbl::isHeaderRow(const QString& bookmark) const
+{
+    bool header = false;
+    vb::ignoreErrors([&] { header = !bookmark.isEmpty() && bookmark == Data1->bookmarkAt(0); });
+    return header;
+}
+
 bool Tbl::idLocked(int row, int column) const
 {
+    if (headerRowAt(row))
+        return true;
     if (column != 0)
         return false;
     QString id;
@@ -1114,6 +1170,11 @@ void Tbl::btnTake_Click()
 bool Tbl::takeEdit(bool leaving)
 {
     dao::Recordset rs = Data1->recordset();
+    if (isHeaderRow(editBookmark_)) {
+        hideEditor();
+        vb::MsgBox(table::headerRowLockedText(), ui::vbInformation, vb::LoadResString(784));
+        return false;
+    }
     if (editColumn_ == 0) {
         QString id;
         vb::ignoreErrors([&] {

@@ -183,6 +183,10 @@ public:
     // The ID of a line, an area or a figure names its point table: no edit
     // in the table may change it.
     bool idLocked(int row, int column) const;
+    // The header row (the table's first) describes the map: none of its
+    // cells is edited in the table.
+    bool isHeaderRow(const QString& bookmark) const;
+    bool headerRowAt(int row) const;
     // The window's own surface.
     void Form_Click();
     void Form_MouseMove();
@@ -216,6 +220,11 @@ private:
     bool taking_ = false;  // btnTake writes the edited value
     int editColumn_ = 0;  // the column being edited in Text1
     QString editBookmark_;  // the row being edited in Text1
+    // The cell a press in the grid hit, and where in it: the release opens
+    // the editor there, although the press may have scrolled the grid (a
+    // row cut at the edge comes into view) or read the table again.
+    QPersistentModelIndex pressedCell_;
+    QPoint pressedOffset_;
     bool refusedShown_ = false;  // Text1 holds a value refused by a message, unchanged since
     bool filling_ = false;  // the window is filling Text1 itself
     QString prompt_;  // the text of the window's questions and messages
@@ -226,6 +235,9 @@ private:
 inline ui::FormRef<forms::Tbl> Tbl;
 
 namespace table {
+
+// The message when a cell of the header row would be written from the table.
+QString headerRowLockedText();
 
 // While it lives the table window's grid is not told of each row written or
 // removed (its header walks every row on each); at its end the grid reads

@@ -348,7 +348,7 @@ TEST_F(Distances, TheReportOfTheExampleEqualsItsGoldenFiles)
         QFile golden(QStringLiteral(VK_FIXTURES_DIR "/neighbours/") + QString::fromLatin1(c.golden));
         ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
         EXPECT_EQ(vb::readFileBytes(erg()), golden.readAll());
-        forms::frmNotePad* window = exchange::notePad(bTextWindow);
+        forms::frmNotePad* window = exchange::currentNotePad();
         ASSERT_NE(window, nullptr);
         EXPECT_TRUE(window->Text1->toPlainText().contains(QStringLiteral("mittlere Distanz:     144,7")));
         QFile::remove(erg());
@@ -539,10 +539,10 @@ TEST_F(Distances, TheReportWindowShowsWhatLoadingItsFileShows)
     w.optDetail->setChecked(true);
     w.btnRechn->click();
     ASSERT_TRUE(testenv::host().messages().isEmpty());
-    forms::frmNotePad* report = exchange::notePad(bTextWindow);
+    forms::frmNotePad* report = exchange::currentNotePad();
     ASSERT_NE(report, nullptr);
     exchange::Load_TextFile(erg());
-    forms::frmNotePad* loaded = exchange::notePad(bTextWindow);
+    forms::frmNotePad* loaded = exchange::currentNotePad();
     ASSERT_NE(loaded, report);
 
     QString fileText = vb::cp1252::decode(vb::readFileBytes(erg()));
@@ -586,7 +586,7 @@ namespace {
 
 QString overviewText()
 {
-    forms::frmNotePad* window = exchange::notePad(bTextWindow);
+    forms::frmNotePad* window = exchange::currentNotePad();
     return window ? window->Text1->toPlainText() : QString();
 }
 
@@ -634,7 +634,7 @@ TEST_F(Distances, TheOverviewShowsSizesEquivalentsAndCounts)
 
     // The report keeps the rich-text box, whose lines carry their own tab
     // stops, and shows its document as the box always did.
-    forms::frmNotePad* window = exchange::notePad(bTextWindow);
+    forms::frmNotePad* window = exchange::currentNotePad();
     ASSERT_TRUE(window && window->Text1->richText());
     EXPECT_FALSE(window->Text1->document()->lastBlock().blockFormat().tabPositions().isEmpty());
     ui::setWindowState(window, ui::vbNormal);

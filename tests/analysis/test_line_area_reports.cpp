@@ -66,7 +66,7 @@ protected:
     }
     static QTextEdit* reportBox()
     {
-        forms::frmNotePad* w = exchange::notePad(bTextWindow);
+        forms::frmNotePad* w = exchange::currentNotePad();
         return w ? w->Text1->richText() : nullptr;
     }
     static QString reportText()
@@ -216,7 +216,7 @@ TEST_F(Reports, LineReportTextIsTheGoldenText)
     EXPECT_EQ(colourAt(QStringLiteral("Berechnete")), QColor(0, 0, 255));
     EXPECT_EQ(colourAt(QStringLiteral("Legende:")), QColor(255, 0, 0));
     EXPECT_EQ(colourAt(QStringLiteral("Diese Ergebnisse")), QColor(0, 0, 255));
-    forms::frmNotePad* window = exchange::notePad(bTextWindow);
+    forms::frmNotePad* window = exchange::currentNotePad();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(QFileInfo(window->FileName).fileName(), QStringLiteral("Linien.stk"));
     // Positions come back.
@@ -392,7 +392,7 @@ TEST_F(Reports, AreaStatisticsSpeciesTableAndAssignment)
     EXPECT_EQ(doc::rsMapData.Bookmark(), before);
     EXPECT_TRUE(testenv::host().messages().isEmpty());
     if (shots::wanted()) {
-        ui::setWindowState(exchange::notePad(bTextWindow), ui::vbMaximized);
+        ui::setWindowState(exchange::currentNotePad(), ui::vbMaximized);
         QApplication::processEvents();
         EXPECT_TRUE(shots::save(*frmMDI, "area-statistics"));
     }
@@ -444,7 +444,7 @@ TEST_F(Reports, TheAreaStatisticsWindowShowsAllItsColumns)
     selectEntry(map, QStringLiteral("Flaeche1"));
     analysis::Calc_Flaechen_Txt();
     QApplication::processEvents();
-    forms::frmNotePad* window = exchange::notePad(bTextWindow);
+    forms::frmNotePad* window = exchange::currentNotePad();
     ASSERT_TRUE(window);
     QTextEdit* box = reportBox();
     for (const char* row : {"Flächengröße", "Flächenumfang"}) {
@@ -476,7 +476,7 @@ TEST_F(Reports, AMaximisedReportRestoresToAllItsColumns)
         SCOPED_TRACE(report.what);
         report.run();
         QApplication::processEvents();
-        forms::frmNotePad* window = exchange::notePad(bTextWindow);
+        forms::frmNotePad* window = exchange::currentNotePad();
         ASSERT_TRUE(window);
         EXPECT_EQ(ui::WindowState(window), ui::vbMaximized);
         ui::setWindowState(window, ui::vbNormal);
@@ -678,7 +678,7 @@ TEST_F(Reports, AReportWindowAsksOnClosingOnlyAfterTheUserTyped)
         for (const bool typed : {false, true}) {
             testenv::host().reset();
             c.run();
-            forms::frmNotePad* window = exchange::notePad(bTextWindow);
+            forms::frmNotePad* window = exchange::currentNotePad();
             ASSERT_NE(window, nullptr);
             ASSERT_FALSE(window->Text1->toPlainText().isEmpty());
             const QString caption = window->windowTitle();

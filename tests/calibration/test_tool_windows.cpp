@@ -76,9 +76,11 @@ TEST_F(ToolWindows, WindowsStandInAColumnBesideTheDialogOnTop)
     tiklon::dialog::cmdLineBreite_Click();
     const int right = ui::formLeft(&d) + ui::formWidth(&d);
     tiklon::Set_ToolWindowPos(right + 10000);
-    EXPECT_EQ(ui::formLeft(&farb()), right);
+    // Every window stays whole on the real screen: on the tests' narrow
+    // screen the window rule pulls the column back inside it.
+    EXPECT_EQ(ui::formLeft(&farb()), std::min(right, ui::screenWidthTwips(&farb()) - ui::formWidth(&farb())));
     EXPECT_EQ(ui::formTop(&farb()), 600);
-    EXPECT_EQ(ui::formLeft(&breite()), right);
+    EXPECT_EQ(ui::formLeft(&breite()), std::min(right, ui::screenWidthTwips(&breite()) - ui::formWidth(&breite())));
     EXPECT_EQ(ui::formTop(&breite()), 600 + ui::formHeight(&farb()));
     EXPECT_TRUE(farb().windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(tiklon::frmMDI->button(QStringLiteral("Farbe"))->isChecked());

@@ -53,7 +53,10 @@ class GridMenus : public fixture::MapWindowTest {
 protected:
     void open(const QVector<Row>& rows, int headerTyp = -1, int margin = 0)
     {
-        MapWindowTest::SetUp();
+        // The picture is made once: a case opened after another one finds it
+        // open, and the program refuses to write over the open map's picture.
+        if (map.isEmpty())
+            MapWindowTest::SetUp();
         Row header = fixture::header(mdb, 1, 1000, headerTyp);
         header[3] = margin;
         header[4] = header[5] = header[6] = margin ? 7 : 0;

@@ -1,5 +1,8 @@
 // Bringing the open tool windows back to the front.
 #include "document/ToolWindows.h"
+#include "entries/InfoWindow.h"
+#include "entries/LineEndsWindow.h"
+#include "entries/LineStyleWindow.h"
 #include "mainwindow/frmMDI.h"
 #include "support/TestEnv.h"
 
@@ -45,7 +48,7 @@ TEST_F(ToolWindowsTest, NoneOpenClearsAFormAndRaisesNothing)
 TEST_F(ToolWindowsTest, InfoAndFillWindowsComeToTheFrontInTableOrder)
 {
     frmMDI->Fillfrm = true;
-    frmMDI->Infofrm = true;
+    ::frmInfo.get();
     doc::Show_ToolWindows();
     EXPECT_TRUE(frmMDI->AForm);
     EXPECT_EQ(raised_, (std::vector<ToolWindow>{ToolWindow::frmInfo, ToolWindow::frmFill}));
@@ -56,15 +59,17 @@ TEST_F(ToolWindowsTest, EveryOpenFlagIsHonoured)
     auto& mdi = *frmMDI;
     mdi.Optionfrm = -1;
     mdi.DistanzShow = true;
-    mdi.Infofrm = true;
+    ::frmInfo.get();
     mdi.frmMassShow = true;
     mdi.BildZoomShow = true;
     mdi.PolyDraw = 2;
     mdi.FlchKord = true;
     mdi.SpalteDelfrm = true;
     mdi.Fillfrm = true;
-    mdi.LnStilfrm = true;
-    mdi.EndPunktfrm = true;
+    // Without a line in a table the line-style window says so, twice, and stays.
+    testenv::host().answerMessage(ui::vbOK).answerMessage(ui::vbOK);
+    ::frmLnStil.get();
+    ::frmLineEndpunkte.get();
     doc::Show_ToolWindows();
     ASSERT_EQ(raised_.size(), 11u);
     for (int i = 0; i < 11; ++i)
@@ -73,8 +78,13 @@ TEST_F(ToolWindowsTest, EveryOpenFlagIsHonoured)
     // A negative drawing state counts as no figure window.
     raised_.clear();
     mdi.Optionfrm = 0;
-    mdi.DistanzShow = mdi.Infofrm = mdi.frmMassShow = mdi.BildZoomShow = false;
-    mdi.FlchKord = mdi.SpalteDelfrm = mdi.Fillfrm = mdi.LnStilfrm = mdi.EndPunktfrm = false;
+    mdi.DistanzShow = mdi.frmMassShow = mdi.BildZoomShow = false;
+    mdi.FlchKord = mdi.SpalteDelfrm = mdi.Fillfrm = false;
+    ::frmInfo.unload();
+    ::frmLnStil.unload();
+    ::frmLineEndpunkte.unload();
+    // Their unloads bring the others to the front themselves.
+    raised_.clear();
     mdi.PolyDraw = -1;
     doc::Show_ToolWindows();
     EXPECT_TRUE(raised_.empty());
@@ -83,7 +93,8 @@ TEST_F(ToolWindowsTest, EveryOpenFlagIsHonoured)
 
 TEST(ToolWindows, AnOpenWindowWithoutItsModuleStillSetsAForm)
 {
-    frmMDI->LnStilfrm = true;
+    testenv::host().answerMessage(ui::vbOK).answerMessage(ui::vbOK);
+    ::frmLnStil.get();
     doc::Show_ToolWindows();
     EXPECT_TRUE(frmMDI->AForm);
 }

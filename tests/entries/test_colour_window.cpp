@@ -262,15 +262,11 @@ TEST(ColourWindow, OpeningOnAScaleBarKeepsTheChosenColours)
     EXPECT_EQ(f.HG, 9);
 }
 
-TEST(ColourWindow, GrundfarbenDoesNothingWhileTheWindowIsNotRegisteredOpen)
+TEST(ColourWindow, GrundfarbenSetsTheStandardPalette)
 {
     openMap({header()});
     entries::arrPalette(3) = 0x112233;
     forms::frmFarb& f = *::frmFarb;
-    frmMDI->Farbfrm = false;
-    f.cmdStandart_Click();
-    EXPECT_EQ(entries::arrPalette(3), 0x112233);
-    frmMDI->Farbfrm = true;
     f.cmdStandart_Click();
     EXPECT_EQ(entries::arrPalette(3), 0x808000);
     EXPECT_EQ(f.Label1->text(), vb::LoadResString(54));

@@ -289,24 +289,22 @@ TEST(DeleteEntry, TextWindowMarkIsTakenBack)
 {
     forms::Map& map = openMap({header(), text(QStringLiteral("12"), QStringLiteral("Amsel"), 10, 10)});
     exchange::arrNotePad(1).Text1->setPlainText(QStringLiteral("11 Fink\n12*Amsel\n13 Meise"));
-    bTextWindow = 1;
     map.Lesezeichen = QStringLiteral("2");
     testenv::host().answerMessage(ui::vbYes);
     entries::Delete_Eintrag();
     EXPECT_EQ(exchange::arrNotePad(1).Text1->toPlainText(), QStringLiteral("11 Fink\n12 Amsel\n13 Meise"));
-    bTextWindow = 0;
 }
 
 TEST(DeleteEntry, FindInTextWindowLeavesAnotherTextAlone)
 {
     exchange::arrNotePad(1).Text1->setPlainText(QStringLiteral("12 Amsel"));
-    bTextWindow = 1;
     exchange::FindInTextWindow(QStringLiteral("12*"));
     EXPECT_EQ(exchange::arrNotePad(1).Text1->toPlainText(), QStringLiteral("12 Amsel"));
-    bTextWindow = 2;  // a number with no window: none is opened
+    // With the window closed there is no current one, and none is opened.
+    EXPECT_TRUE(exchange::notePad(1)->close());
     exchange::FindInTextWindow(QStringLiteral("12*"));
-    EXPECT_EQ(exchange::textWindowCount(), 1);
-    bTextWindow = 0;
+    EXPECT_EQ(exchange::textWindowCount(), 0);
+    EXPECT_EQ(exchange::currentNotePad(), nullptr);
 }
 
 TEST(DeleteEntry, PolyTableNames)

@@ -138,6 +138,7 @@ TEST_F(EntryOrder, AtTheEdgesTheLayerMessagesShowAndNothingMoves)
         int mode;
         QString message;
     };
+    const QString undoBefore = frmMDI->mnuReset->Caption();
     for (const Edge& e : {Edge{"E1", -1, kLowest}, Edge{"E1", -10, kLowest}, Edge{"E6", 1, kFront}}) {
         SCOPED_TRACE(e.mode);
         testenv::host().reset();
@@ -148,7 +149,8 @@ TEST_F(EntryOrder, AtTheEdgesTheLayerMessagesShowAndNothingMoves)
         EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Info"));
         EXPECT_EQ(order(), before);
         EXPECT_EQ(doc::rsMapData.Fields("Eintrag").Value().toString(), QString::fromLatin1(e.entry));
-        EXPECT_EQ(frmMDI->mnuReset->Caption(), QStringLiteral("Rückgängig: Verschieben"));
+        // Nothing moved: the undo item stays as it was.
+        EXPECT_EQ(frmMDI->mnuReset->Caption(), undoBefore);
     }
 }
 

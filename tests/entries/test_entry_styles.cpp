@@ -84,7 +84,6 @@ protected:
         ::frmFarb.unload();
         ::frmDrawBreite.unload();
         frmMDI->Fillfrm = false;
-        frmMDI->LnStilfrm = false;
         frmMDI->Karte = false;
     }
 };

@@ -349,7 +349,7 @@ TEST_F(FillAndStyle, LineStyleWindowLoadsWritesAndCloses)
     forms::frmLnStil& w = *::frmLnStil;
     w.show();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Linienstil - Bach"));
-    EXPECT_TRUE(frmMDI->LnStilfrm);
+    EXPECT_TRUE(frmMDI->LnStilfrm());
     EXPECT_TRUE(frmMDI->AForm);
     EXPECT_TRUE(w.optTransparent->isChecked());
     EXPECT_EQ(w.selectedStyle(), 2);
@@ -363,7 +363,7 @@ TEST_F(FillAndStyle, LineStyleWindowLoadsWritesAndCloses)
     // "Abbrechen" keeps what was chosen.
     w.btnBreak->click();
     EXPECT_FALSE(::frmLnStil.loaded());
-    EXPECT_FALSE(frmMDI->LnStilfrm);
+    EXPECT_FALSE(frmMDI->LnStilfrm());
     EXPECT_EQ(fieldOf(2, "Yline"), QStringLiteral("5"));
 
     const struct {
@@ -411,7 +411,7 @@ TEST_F(FillAndStyle, LineStyleOnAnAreaShowsTheMessageAndWritesNoStyle)
     EXPECT_EQ(testenv::host().lastMessage()->text, QStringLiteral("Flaeche1\nKeine Linie ausgewählt."));
     EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Fehler: Stil einer Linie ändern"));
     EXPECT_EQ(testenv::host().lastMessage()->style, ui::vbOKOnly + ui::vbExclamation);
-    EXPECT_TRUE(frmMDI->LnStilfrm);
+    EXPECT_TRUE(frmMDI->LnStilfrm());
     EXPECT_TRUE(w.optTransparent->isChecked());
     EXPECT_EQ(w.selectedStyle(), 0);
     w.optOpaque->click();
@@ -431,7 +431,7 @@ TEST_F(FillAndStyle, OpeningTheLineStyleWindowClosesTheFillWindow)
     ::frmLnStil->show();
     EXPECT_FALSE(::frmFill.loaded());
     EXPECT_FALSE(frmMDI->Fillfrm);
-    EXPECT_TRUE(frmMDI->LnStilfrm);
+    EXPECT_TRUE(frmMDI->LnStilfrm());
 }
 
 TEST_F(FillAndStyle, AnotherLineActivatedTakesTheShownStateWithTheNextClick)
@@ -658,7 +658,7 @@ TEST_F(FillAndStyle, ToolbarKeysAndTheFontCommand)
     EXPECT_TRUE(::frmFill.loaded() && frmMDI->Fillfrm);
     makeCurrent(QStringLiteral("3"));
     EXPECT_TRUE(frmMDI->runEntryKey(QStringLiteral("LnStil"), false));
-    EXPECT_TRUE(::frmLnStil.loaded() && frmMDI->LnStilfrm);
+    EXPECT_TRUE(::frmLnStil.loaded() && frmMDI->LnStilfrm());
     EXPECT_FALSE(::frmFill.loaded());
     ::frmLnStil.unload();
     // The area's label key with the right button: shown, then its font chosen.

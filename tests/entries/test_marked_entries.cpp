@@ -170,7 +170,7 @@ TEST(AssignEntries, TheRememberedEntryTakesTheAreaAndAWrongTargetWaits)
         pending(QStringLiteral("AdObj"), QStringLiteral("2"), QString::fromLatin1(target), QStringLiteral("2"));
         entries::Zuordnen_Eintraege();
         EXPECT_TRUE(::frmInfo.loaded());
-        EXPECT_TRUE(frmMDI->Infofrm);
+        EXPECT_TRUE(frmMDI->Infofrm());
     }
     // A line command takes no area.
     pending(QStringLiteral("AdObjLin"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("2"));
@@ -183,7 +183,7 @@ TEST(AssignEntries, TheRememberedEntryTakesTheAreaAndAWrongTargetWaits)
     entries::Zuordnen_Eintraege();
     EXPECT_EQ(column("\"ID\""), (QStringList{"Text12>Flaeche3", "Flaeche3", "Text5", "Figur2"}));
     EXPECT_FALSE(::frmInfo.loaded());
-    EXPECT_FALSE(frmMDI->Infofrm);
+    EXPECT_FALSE(frmMDI->Infofrm());
     EXPECT_EQ(doc::rsMapData.Bookmark(), QStringLiteral("2"));
     ASSERT_NE(testenv::host().lastMessage(), nullptr);
     EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Objekt zuordnen"));
@@ -284,8 +284,8 @@ TEST(AssignEntries, MenuCommandsStartCheckAndRemove)
     EXPECT_EQ(::frmInfo->Bkm, QStringLiteral("4"));
     EXPECT_EQ(::frmInfo->windowTitle(), QStringLiteral("Objekt zuordnen"));
     EXPECT_TRUE(::frmInfo->Label1->text().startsWith(QStringLiteral("Welcher Linie sollen die markierten Einträge")));
-    EXPECT_TRUE(frmMDI->Infofrm);
+    EXPECT_TRUE(frmMDI->Infofrm());
     ::frmInfo.unload();
-    EXPECT_FALSE(frmMDI->Infofrm);
+    EXPECT_FALSE(frmMDI->Infofrm());
     EXPECT_TRUE(testenv::host().messages().isEmpty());
 }

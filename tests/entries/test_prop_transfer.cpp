@@ -51,6 +51,7 @@ void activate(forms::Map& map, const QString& eintrag)
     ASSERT_FALSE(rs.Eof());
     map.Lesezeichen = rs.Bookmark();
     mapview::setBoxText(map.Text2, eintrag);
+    map.Text2->Tag = QStringLiteral("Old");  // activated, nothing typed
     map.Text2->show();
 }
 
@@ -154,7 +155,7 @@ TEST(PropTransfer, OnlyEntriesOfTheSourcesKindTakeTheProperties)
         ASSERT_TRUE(picture.save(nextMapFolder + QStringLiteral("/Acker"), "BMP"));
         openMap(rows);
         const QStringList before = rowsInFile(entryDbPath());
-        entries::TransferSource source{kSourceFont, 14, 4, 11, 1204, 0};
+        entries::TransferSource source{kSourceFont, 14, 4, 11, 1204, 0, {}};
         const int changed = entries::transferProperties(mode, QStringLiteral("Acker"), source, {});
         const QStringList after = rowsInFile(entryDbPath());
         int expected = 0;
@@ -199,7 +200,7 @@ TEST(PropTransfer, TheWindowTransfersByTextWithUndo)
 
         forms::frmPropTransfer& w = *::frmPropTransfer;
         w.show();
-        EXPECT_TRUE(frmMDI->PropTransferfrm);
+        EXPECT_TRUE(frmMDI->PropTransferfrm());
         EXPECT_EQ(w.lblMuster->text(), QString::fromUtf8(c.source));
         EXPECT_TRUE(w.OKButton->isEnabled());
         (c.similar ? w.optSimilar : w.optEquals)->setChecked(true);
@@ -214,7 +215,7 @@ TEST(PropTransfer, TheWindowTransfersByTextWithUndo)
         EXPECT_EQ(doc::rsMapData.Fields("Eintrag").Value().toString(), QString::fromUtf8(c.source));
         EXPECT_TRUE(testenv::host().messages().isEmpty());
         ::frmPropTransfer.unload();
-        EXPECT_FALSE(frmMDI->PropTransferfrm);
+        EXPECT_FALSE(frmMDI->PropTransferfrm());
     }
 }
 
@@ -244,4 +245,87 @@ TEST(PropTransfer, WithoutAnActiveTextNothingCanBeTransferred)
     EXPECT_EQ(w.lblInfo->text(), QStringLiteral(" 0 Karteneinträge wurden verändert."));
     w.CancelButton->click();
     EXPECT_FALSE(::frmPropTransfer.loaded() && ::frmPropTransfer->isVisible());
+}
+
+namespace {
+
+// Writes a value into the active entry's row through the table window's
+// grid, as the user edits a cell after the window opened.
+void editActiveRowInTable(const QString& field, const QVariant& value)
+{
+    QAbstractItemModel* model = Tbl->DBGrid1->model();
+    int column = -1;
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (model->headerData(c, Qt::Horizontal).toString() == field)
+            column = c;
+    ASSERT_GE(column, 0) << field.toStdString();
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (Tbl->Data1->bookmarkAt(row) == Map->Lesezeichen) {
+            ASSERT_TRUE(model->setData(model->index(row, column), value));
+            QCoreApplication::processEvents();
+            return;
+        }
+    FAIL() << "the active row is not in the grid";
+}
+
+}  // namespace
+
+// The window reads the source row when "Übertragen" is pressed: a change
+// made in the table after the window opened is what the others take, and
+// the source row itself is neither written back nor counted.
+TEST(PropTransfer, TheSourceIsTheRowAsTheTableHoldsItAtThePress)
+{
+    const struct {
+        const char* field;
+        QVariant value;
+        const char* columns;  // what the others must hold afterwards
+        const char* expected;
+    } cases[] = {
+        {"VG", 12, "\"VG\"", "12"},
+        {"HG", 3, "\"HG\"", "3"},
+        {"Größe", 20, "\"Größe\"", "20"},
+        {"Schrift", QStringLiteral("Courier New-B"), "\"Schrift\"", "Courier New-B"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        forms::Map& map = openMap({header(), styled(QStringLiteral("Text1"), QStringLiteral("Acker"), false),
+                                   styled(QStringLiteral("Text2"), QStringLiteral("Acker"), true),
+                                   styled(QStringLiteral("Text3"), QStringLiteral("Acker"), false),
+                                   styled(QStringLiteral("Text4"), QStringLiteral("Wiese"), false)});
+        activate(map, QStringLiteral("Acker"));
+        // The second "Acker" is the source.
+        selectEntry(map, QStringLiteral("Text2"));
+        forms::frmPropTransfer& w = *::frmPropTransfer;
+        w.show();
+        w.SetPropObjekt();
+        ASSERT_TRUE(w.OKButton->isEnabled());
+        editActiveRowInTable(QString::fromUtf8(c.field), c.value);
+        const QStringList before = rowsInFile(entryDbPath());
+        w.OKButton->click();
+        const QStringList after = rowsInFile(entryDbPath());
+        // The source row as the table holds it.
+        EXPECT_EQ(after[2], before[2]);
+        EXPECT_EQ(after[4], before[4]);  // "Wiese"
+        const QStringList values = rowsInFile(entryDbPath(), c.columns);
+        EXPECT_EQ(values[1], QString::fromUtf8(c.expected));
+        EXPECT_EQ(values[2], QString::fromUtf8(c.expected));
+        EXPECT_EQ(values[3], QString::fromUtf8(c.expected));
+        EXPECT_EQ(w.lblInfo->text(), QStringLiteral(" 2 Karteneinträge wurden verändert."));
+        EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join(u'|').toStdString();
+        ::frmPropTransfer.unload();
+    }
+}
+
+// The source row is never counted nor written, even where its own values
+// differ from nothing else: alone with its text, it changes nothing.
+TEST(PropTransfer, TheSourceRowIsNeverCounted)
+{
+    forms::Map& map = openMap({header(), styled(QStringLiteral("Text1"), QStringLiteral("Acker"), true, 100)});
+    activate(map, QStringLiteral("Acker"));
+    const QStringList before = rowsInFile(entryDbPath());
+    for (const TransferMode mode : {TransferMode::Equals, TransferMode::Marked, TransferMode::Similar}) {
+        entries::TransferSource other{QStringLiteral("Arial"), 8, 1, 2, 3, 0, Map->Lesezeichen};
+        EXPECT_EQ(entries::transferProperties(mode, QStringLiteral("Acker"), other, {}), 0);
+        EXPECT_EQ(rowsInFile(entryDbPath()), before);
+    }
 }

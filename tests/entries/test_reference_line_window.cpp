@@ -58,7 +58,7 @@ TEST(ReferenceLineWindow, LoadingShowsTheKindAndWritesNothingThenTheUsersChoiceS
              entry(QStringLiteral("Text3"), 2)});
     const QStringList before = rowsInFile(entryDbPath());
     forms::frmRfline& w = openOn(2);
-    EXPECT_TRUE(frmMDI->RfLinefrm);
+    EXPECT_TRUE(frmMDI->RfLinefrm());
     EXPECT_TRUE(w.optLine->isChecked());
     EXPECT_EQ(w.optLine->text(), QStringLiteral("Linie einfach"));
     EXPECT_EQ(rowsInFile(entryDbPath()), before);
@@ -84,7 +84,7 @@ TEST(ReferenceLineWindow, LoadingShowsTheKindAndWritesNothingThenTheUsersChoiceS
 
     // Reopened on an arrow text: "Pfeil" shown, the slider captioned for it.
     ::frmRfline.unload();
-    EXPECT_FALSE(frmMDI->RfLinefrm);
+    EXPECT_FALSE(frmMDI->RfLinefrm());
     forms::frmRfline& again = openOn(5);
     EXPECT_TRUE(again.optPfeil->isChecked());
     EXPECT_EQ(again.Label1->text(), QStringLiteral("Pfeilbreite"));

@@ -168,7 +168,7 @@ TEST(ReferencePoint, SetzenShowsTheWindowAndStartsOnlyWithTheMarkerHidden)
     forms::Map& map = openMap({header(), text(QStringLiteral("Text1"), QStringLiteral("a"), 10, 10)});
     map.imgRfLine->show();
     frmMDI->mnuPutRfLine_Click();
-    EXPECT_TRUE(frmMDI->RfLinefrm);
+    EXPECT_TRUE(frmMDI->RfLinefrm());
     EXPECT_FALSE(map.BezugPunkt);
     map.imgRfLine->hide();
     frmMDI->mnuPutRfLine_Click();

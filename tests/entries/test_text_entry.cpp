@@ -165,7 +165,7 @@ TEST_F(TextEntry, TheTextWindowsSelectionIsTheCommandsOnlyRow)
 {
     forms::Map& map = openActiveMap({header(), text(QStringLiteral("Text1"), QStringLiteral("eins"), 10, 10)});
     exchange::NewTextWindow();
-    forms::frmNotePad* window = exchange::notePad(bTextWindow);
+    forms::frmNotePad* window = exchange::currentNotePad();
     ASSERT_NE(window, nullptr);
     window->Text1->setPlainText(QStringLiteral("Amsel Fink"));
     map.XCross = 50;
@@ -357,7 +357,7 @@ void byHand(forms::Map&)
 void fromTextWindow(forms::Map&)
 {
     exchange::NewTextWindow();
-    forms::frmNotePad* window = exchange::notePad(bTextWindow);
+    forms::frmNotePad* window = exchange::currentNotePad();
     ASSERT_NE(window, nullptr);
     window->Text1->setPlainText(QStringLiteral("Star"));
     QTextCursor all = window->Text1->textCursor();
@@ -400,7 +400,6 @@ TEST_P(NewTextColour, IsThatOfATextPlacedByHand)
     selectEntry(map, QString::fromUtf8(source.current));
     doc::rsMapData.setBookmark(map.Lesezeichen);
     if (source.colourWindow) {
-        frmMDI->Farbfrm = true;
         frmFarb->VG = 5;
         frmFarb->HG = 14;
         frmFarb->show();
@@ -419,7 +418,7 @@ INSTANTIATE_TEST_SUITE_P(
                                          StoreWay{"ClipboardWindow", fromClipboardWindow}),
                        ::testing::Values(ColourSource{"CurrentText", "Text1", false, "2|11"},
                                          ColourSource{"ColourWindow", "Text1", true, "5|14"},
-                                         ColourSource{"NothingToTakeOver", "!Unbekannt", false, "15|0"})),
+                                         ColourSource{"NothingToTakeOver", "!Unbekannt", false, "0|15"})),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
     });

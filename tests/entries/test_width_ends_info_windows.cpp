@@ -57,7 +57,7 @@ TEST(WidthWindow, ClicksChooseTheBarsByTwips)
     forms::frmDrawBreite& w = *::frmDrawBreite;
     EXPECT_EQ(w.txtBreite->text(), QStringLiteral("Breite"));
     EXPECT_EQ(w.Frame1->outlined(), -1);
-    EXPECT_TRUE(frmMDI->DrawBreitefrm);
+    EXPECT_TRUE(frmMDI->DrawBreitefrm());
     const struct {
         double x;
         int width;
@@ -122,12 +122,6 @@ TEST(WidthWindow, SetDrawBreiteShowsTheWidthAndNothingWhenClosedOrOutOfRange)
         EXPECT_EQ(w.Frame1->outlined(), -1) << d;
         EXPECT_EQ(w.txtBreite->text(), QStringLiteral("1,3")) << d;
     }
-    // While the window counts as closed nothing changes.
-    frmMDI->DrawBreitefrm = false;
-    Map->DrawBreite = 6;
-    w.Set_DrawBreite();
-    EXPECT_EQ(w.txtBreite->text(), QStringLiteral("1,3"));
-    EXPECT_EQ(w.Frame1->outlined(), -1);
 }
 
 TEST(LineEndsWindow, ShowsTheLinesCodeAndWritesTheControls)
@@ -272,7 +266,7 @@ TEST(InfoWindow, ClosingKeepsOtherToolWindowsReleasesGruppeAndKeepsBkm)
     ::frmLineEndpunkte->show();
     forms::frmInfo& info = *::frmInfo;
     EXPECT_EQ(info.windowTitle(), QStringLiteral("Bezugslinie erstellen - Info"));
-    EXPECT_TRUE(frmMDI->Infofrm);
+    EXPECT_TRUE(frmMDI->Infofrm());
     EXPECT_TRUE(frmMDI->AForm);
     info.Bkm = QStringLiteral("2");
     // The group button stands in the toolbar while entries are marked.
@@ -285,7 +279,7 @@ TEST(InfoWindow, ClosingKeepsOtherToolWindowsReleasesGruppeAndKeepsBkm)
     group->setValue(1);
     info.cmdInfo_Click();
     EXPECT_FALSE(::frmInfo.loaded());
-    EXPECT_FALSE(frmMDI->Infofrm);
+    EXPECT_FALSE(frmMDI->Infofrm());
     EXPECT_TRUE(frmMDI->AForm);
     EXPECT_EQ(group->Value(), 0);
     EXPECT_EQ(::frmInfo->Bkm, QStringLiteral("2"));

@@ -40,6 +40,8 @@
 #include "platform/ui/TestUiHost.h"
 #include "platform/ui/Toolbar.h"
 
+#include "support/ExampleFiles.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <functional>
@@ -65,7 +67,7 @@ using namespace fixture;
 
 namespace {
 
-const QString kExamples = QStringLiteral(VK_BIN_DIR "/Beispiele");
+const QString kExamples = testenv::examplesFolder();
 
 // Writes a picture when scripts/screenshots asks for them.
 void savePicture(const QImage& picture, const char* name)
@@ -779,7 +781,7 @@ TEST_F(EditingPictures, ASourceFileOpensInATextWindowBesideTheMap)
     testenv::host().answerFile(source);
     exchange::Open_Quelldatei();
     QCoreApplication::processEvents();
-    forms::frmNotePad* w = exchange::notePad(::bTextWindow);
+    forms::frmNotePad* w = exchange::currentNotePad();
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Quelldaten: ") + source.toUpper());
     EXPECT_TRUE(w->Text1->toPlainText().contains(QStringLiteral("18  Grünfink")));

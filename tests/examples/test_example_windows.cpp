@@ -15,6 +15,7 @@
 #include "mapview/Redraw.h"
 #include "platform/gdi/Surface.h"
 #include "platform/runtime/ProgramFolder.h"
+#include "support/ExampleFiles.h"
 #include "support/Shots.h"
 
 #include <QCoreApplication>
@@ -30,7 +31,7 @@ using namespace fixture;
 
 namespace {
 
-const QString kExamples = QStringLiteral(VK_BIN_DIR "/Beispiele");
+const QString kExamples = testenv::examplesFolder();
 
 class ExampleWindows : public ::testing::Test
 {

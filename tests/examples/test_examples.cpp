@@ -4,6 +4,8 @@
 #include "platform/gdi/BmpFile.h"
 #include "platform/gdi/Fonts.h"
 
+#include "support/ExampleFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
@@ -19,7 +21,7 @@
 
 namespace {
 
-const QString kExamples = QStringLiteral(VK_BIN_DIR "/Beispiele");
+const QString kExamples = testenv::examplesFolder();
 const QString kMapPath = kExamples + QStringLiteral("/Karte.bmp");
 constexpr int kWidth = 1600;
 constexpr int kHeight = 1200;

@@ -16,6 +16,7 @@
 #include "platform/gdi/DrawTarget.h"
 #include "platform/gdi/Surface.h"
 #include "printing/PageValues.h"
+#include "support/ExampleFiles.h"
 #include "support/ExampleCalibration.h"
 #include "support/Shots.h"
 
@@ -33,7 +34,7 @@ using namespace fixture;
 
 namespace {
 
-const QString kExamples = QStringLiteral(VK_BIN_DIR "/Beispiele");
+const QString kExamples = testenv::examplesFolder();
 
 void writeCal(const QString& path, const QStringList& lines)
 {

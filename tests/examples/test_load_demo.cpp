@@ -17,6 +17,7 @@
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/runtime/SharedState.h"
 #include "platform/runtime/StringTable.h"
+#include "support/ExampleFiles.h"
 #include "support/Shots.h"
 #include "table/Tbl.h"
 
@@ -31,7 +32,7 @@ using namespace fixture;
 
 namespace {
 
-const QString kExamples = QStringLiteral(VK_BIN_DIR "/Beispiele");
+const QString kExamples = testenv::examplesFolder();
 const QStringList kDemos{QStringLiteral("Demo_1_Test.MDB"), QStringLiteral("Demo_2_Übersicht.MDB"),
                          QStringLiteral("Demo_3_Eintrag_bearbeiten.MDB"), QStringLiteral("Demo_4_Text_Symbol.MDB"),
                          QStringLiteral("Demo_5_Text_justieren.MDB")};
@@ -49,7 +50,7 @@ protected:
         QDir(testenv::programFolder()).mkpath(QStringLiteral("Beispiele"));
         const QString picture = QStringLiteral("/Beispiele/Teich.bmp");
         QFile::remove(testenv::programFolder() + picture);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(VK_BIN_DIR) + picture, testenv::programFolder() + picture));
+        ASSERT_TRUE(QFile::copy(testenv::exampleFile(QStringLiteral("Teich.bmp")), testenv::programFolder() + picture));
         ASSERT_EQ(doc::Open_Karte(map), doc::OpenResult::Opened);
         doc::Write_MapLog(map, doc::RecentMap);  // as the open command records it
         testenv::host().reset();

@@ -13,6 +13,8 @@
 #include "platform/ui/FormGeometry.h"
 #include "table/Tbl.h"
 
+#include "support/ExampleFiles.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -27,7 +29,7 @@ using namespace fixture;
 
 namespace {
 
-const QString kExampleFolder = QStringLiteral(VK_BIN_DIR "/Beispiele");
+const QString kExampleFolder = testenv::examplesFolder();
 
 void settle()
 {

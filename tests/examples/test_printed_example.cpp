@@ -10,6 +10,8 @@
 #include "printing/PageSetup.h"
 #include "printing/Printer.h"
 
+#include "support/ExampleFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -38,7 +40,7 @@ QString runTool(const QString& program, const QStringList& args)
 QString printDemo(const MapFolder& folder, const QString& demoName)
 {
     installTemplate();
-    const QString examples = QStringLiteral(VK_BIN_DIR "/Beispiele");
+    const QString examples = testenv::examplesFolder();
     const QString map = folder.path() + QStringLiteral("/Karte.bmp");
     EXPECT_TRUE(QFile::copy(examples + QStringLiteral("/Karte.bmp"), map));
     QDir(testenv::programFolder()).mkpath(QStringLiteral("Beispiele"));

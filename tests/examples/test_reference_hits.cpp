@@ -19,6 +19,7 @@
 #include "platform/runtime/Numbers.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/TestUiHost.h"
+#include "support/ExampleFiles.h"
 #include "support/ExampleCalibration.h"
 #include "table/Tbl.h"
 
@@ -37,7 +38,7 @@ using namespace fixture;
 
 namespace {
 
-const QString kExampleFolder = QStringLiteral(VK_BIN_DIR "/Beispiele");
+const QString kExampleFolder = testenv::examplesFolder();
 const QString kAdjustDemo = QStringLiteral("Demo_5_Text_justieren.MDB");
 
 // The forms the demo lacks: a Typ 7 text and turned texts with a bubble and

@@ -18,6 +18,8 @@
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/TestUiHost.h"
 
+#include "support/ExampleFiles.h"
+
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -30,7 +32,7 @@ using namespace fixture;
 
 namespace {
 
-const QString kExamples = QStringLiteral(VK_BIN_DIR "/Beispiele");
+const QString kExamples = testenv::examplesFolder();
 constexpr const char* kDemo4 = "Demo_4_Text_Symbol.MDB";
 constexpr const char* kDemo2 = "Demo_2_Übersicht.MDB";
 

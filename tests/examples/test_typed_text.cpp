@@ -26,6 +26,8 @@
 #include "table/SearchReplace.h"
 #include "table/Tbl.h"
 
+#include "support/ExampleFiles.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -45,7 +47,7 @@ using namespace fixture;
 
 namespace {
 
-const QString kExamplesFolder = QStringLiteral(VK_BIN_DIR "/Beispiele");
+const QString kExamplesFolder = testenv::examplesFolder();
 const QString kTextDemo = QStringLiteral("Demo_4_Text_Symbol.MDB");
 
 // The bookmark of the first row with this text; the row stays current.

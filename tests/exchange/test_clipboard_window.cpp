@@ -117,7 +117,7 @@ TEST_F(ClipboardWindow, APictureIsWrittenAsBmpAndInsertedAtAClampedPoint)
     forms::Map& map = mapWith({});
     const int rowsBefore = int(rowsInFile(entryDbPath()).size());
     forms::frmClipboard& w = *::frmClipboard;
-    EXPECT_TRUE(frmMDI->Clipboardfrm);
+    EXPECT_TRUE(frmMDI->Clipboardfrm());
     EXPECT_EQ(w.Tag, QStringLiteral("In"));
     EXPECT_EQ(w.pos(), QPoint(0, 0));
     EXPECT_TRUE(w.windowFlags() & Qt::WindowStaysOnTopHint);
@@ -180,7 +180,7 @@ TEST_F(ClipboardWindow, AnEmptyTagSaysSoClosesAndEmptiesTheClipboard)
     EXPECT_EQ(m->title, QStringLiteral("Kein Import"));
     EXPECT_EQ(m->style, ui::vbInformation);
     EXPECT_FALSE(::frmClipboard.loaded());
-    EXPECT_FALSE(frmMDI->Clipboardfrm);
+    EXPECT_FALSE(frmMDI->Clipboardfrm());
     EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
     EXPECT_FALSE(frmMDI->mnuEintrPaste->isEnabled());
 }

@@ -175,7 +175,7 @@ TEST_P(AfterAWalk, TheAreaStatisticsReportTheActiveArea)
     walk();
     analysis::Calc_Flaechen_Txt();
     EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join(u'|').toStdString();
-    forms::frmNotePad* w = exchange::notePad(bTextWindow);
+    forms::frmNotePad* w = exchange::currentNotePad();
     ASSERT_NE(w, nullptr);
     const QString shown = w->Text1->richText()->toPlainText();
     EXPECT_TRUE(shown.contains(QStringLiteral("Bezeichner:         Flaeche1               Wiese")))

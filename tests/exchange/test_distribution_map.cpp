@@ -277,8 +277,8 @@ TEST(DistributionMap, ExchangesMatchingEntriesWritesTheInfoFileAndRestores)
     QByteArray golden = bytesOf(QStringLiteral(VK_FIXTURES_DIR "/distribution/Verbrtg.inf"));
     golden.replace("@SRC@", vb::cp1252::encode(src));
     EXPECT_EQ(bytesOf(info), golden);
-    ASSERT_NE(exchange::notePad(bTextWindow), nullptr);
-    EXPECT_EQ(exchange::notePad(bTextWindow)->FileName, info);
+    ASSERT_NE(exchange::currentNotePad(), nullptr);
+    EXPECT_EQ(exchange::currentNotePad()->FileName, info);
     EXPECT_EQ(::Tbl->DBGrid1->Caption(), QFileInfo(entryDbPath()).path() + QStringLiteral("/Karte-new.MDB"));
     EXPECT_EQ(::Tbl->Tag, QStringLiteral("Dirty"));
     // The header row keeps the save target.
@@ -359,8 +359,8 @@ TEST(DistributionMap, TheExampleMapsNumbersBecomeTheValuesOfTheChosenColumn)
     exchange::Make_Verbreitungskarte(nCol);
     EXPECT_TRUE(progressShown);
     EXPECT_EQ(texts().mid(0, 5), (QStringList{"12A|5", "13|4", "14|0", "15|6", "Text5|17"}));
-    ASSERT_NE(exchange::notePad(bTextWindow), nullptr);
-    EXPECT_EQ(exchange::notePad(bTextWindow)->FileName, folder + QStringLiteral("/Verbrtg.inf"));
+    ASSERT_NE(exchange::currentNotePad(), nullptr);
+    EXPECT_EQ(exchange::currentNotePad()->FileName, folder + QStringLiteral("/Verbrtg.inf"));
     QApplication::processEvents();
     EXPECT_TRUE(shots::save(*::frmMDI, "distribution-map-exchanged"));
 }
@@ -413,7 +413,7 @@ TEST(DistributionMap, EscAndTheButtonAskToStop)
 {
     ::frmMDI.get();
     forms::frmVerbr& w = *::frmVerbr;
-    EXPECT_TRUE(::frmMDI->Verbrfrm);
+    EXPECT_TRUE(::frmMDI->Verbrfrm());
     QTest::keyClick(&w, Qt::Key_Escape);
     EXPECT_TRUE(w.Abbruch);
     w.Abbruch = false;
@@ -421,5 +421,5 @@ TEST(DistributionMap, EscAndTheButtonAskToStop)
     EXPECT_TRUE(w.Abbruch);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Verbreitung erstellen"));
     ::frmVerbr.unload();
-    EXPECT_FALSE(::frmMDI->Verbrfrm);
+    EXPECT_FALSE(::frmMDI->Verbrfrm());
 }

@@ -78,7 +78,7 @@ TEST_F(GpsImport, AllWaypointsBecomeTextEntriesWithUndo)
     // All imported and OK: the windows close.
     EXPECT_FALSE(::frmGPS.loaded());
     EXPECT_FALSE(::frmWpImport.loaded());
-    EXPECT_FALSE(::frmMDI->WpImportfrm);
+    EXPECT_FALSE(::frmMDI->WpImportfrm());
 }
 
 TEST_F(GpsImport, CancelInTheReportRestoresTheTable)
@@ -198,7 +198,7 @@ TEST_F(GpsImport, OptionsWindowOpensWithItsDesignValuesEachTime)
     open(QStringLiteral("gps-geo.cal"));
     for (int round = 0; round < 2; ++round) {
         forms::frmWpImport& options = *::frmWpImport;
-        EXPECT_TRUE(::frmMDI->WpImportfrm);
+        EXPECT_TRUE(::frmMDI->WpImportfrm());
         EXPECT_TRUE(options.optAll->isChecked());
         EXPECT_EQ(options.lblVG->property("Tag").toString(), QStringLiteral("0"));
         EXPECT_EQ(options.lblHG->property("Tag").toString(), QStringLiteral("15"));
@@ -209,7 +209,7 @@ TEST_F(GpsImport, OptionsWindowOpensWithItsDesignValuesEachTime)
         options.lblVG->setProperty("Tag", QStringLiteral("9"));
         options.optMark->setChecked(true);
         ::frmWpImport.unload();
-        EXPECT_FALSE(::frmMDI->WpImportfrm);
+        EXPECT_FALSE(::frmMDI->WpImportfrm());
     }
 }
 

@@ -1,22 +1,40 @@
 // A save or an export the user points at a file the open map works in (its
 // entry database, the working copy) is refused, and the file keeps its rows.
+//
+// Every export pointed at a symbolic link to one of those files (or the
+// picture) is refused with a message naming the link and the file it names,
+// writes nothing and says nothing of success; through a link to any other
+// file it writes that file and the link stays a link.
+#include "common/CalibrationFileWriter.h"
 #include "document/EntryDatabase.h"
 #include "document/EntryDbFixture.h"
+#include "document/FileUtils.h"
 #include "document/MapOpening.h"
 #include "document/MapWindowFixture.h"
-#include "document/FileUtils.h"
 #include "exchange/BitmapExport.h"
 #include "exchange/KolvaniFile.h"
 #include "exchange/NotePad.h"
+#include "exchange/NoteText.h"
 #include "exchange/dlgBMP.h"
+#include "exchange/frmCSVImport.h"
+#include "mainwindow/frmMDI.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/FileOps.h"
 #include "platform/runtime/StringTable.h"
+#include "platform/sheet/Workbook.h"
+#include "platform/ui/UiHost.h"
 #include "printing/frmBMP_Info.h"
 #include "support/TestEnv.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -95,6 +113,194 @@ TEST_F(OwnFiles, NoSaveOrExportReplacesTheFilesTheOpenMapWorksIn)
             ASSERT_FALSE(shown.isEmpty());
             EXPECT_EQ(shown.first(), expected);
             EXPECT_EQ(fixture::dump(target), before);
+        }
+    }
+}
+
+namespace {
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// A writer called straight: a refusal is shown as its command shows it.
+QString writerRoad(const QString& target, bool refused, const std::function<void()>& write)
+{
+    const auto failure = vb::attempt(write);
+    EXPECT_EQ(failure.has_value(), refused);
+    if (failure) {
+        testenv::host().answerMessage(ui::vbOK);
+        vb::MsgBox(failure->description());
+    }
+    return refused ? vb::writeRefusal(target) : QString();
+}
+
+struct Export {
+    const char* name;
+    const char* fileName;  // in the map's folder
+    // Runs the export into `target` (which exists when `exists`); `refused`
+    // tells what the run must meet. Returns the first message expected, or
+    // "" when none is expected.
+    std::function<QString(const QString& target, bool exists, bool refused)> run;
+    // What the written file must start with.
+    QByteArray starts;
+};
+
+class ExportLinks : public fixture::MapWindowTest {};
+
+}  // namespace
+
+TEST_F(ExportLinks, NoExportWritesThroughALinkToAFileTheOpenMapWorksIn)
+{
+    fixture::makeEntryDb(mdb, {fixture::header(mdb), fixture::text(QStringLiteral("Text1"), QStringLiteral("Eiche"), 100, 100)});
+    ASSERT_EQ(doc::Open_Karte(map), doc::OpenResult::Opened);
+    const QString working = doc::WorkingCopyPath();
+    ASSERT_TRUE(QFileInfo::exists(working));
+    const std::vector<Export> exports = {
+        {"CSV export", "Wald.csv",
+         [](const QString& target, bool, bool refused) {
+             testenv::host().answerMessage(ui::vbOK);
+             exchange::Export_CSV();
+             return refused ? vb::writeRefusal(target) + QLatin1Char('\r') + target
+                            : QStringLiteral("Die Karteneinträge wurden in folgende Datei geschrieben: \r") + target
+                                  + QStringLiteral("\rDiese Datei kann mit Excel, oder einer anderen Tabellenkalkulation, "
+                                                   "bzw. mit einem Editor oder Word geöffnet werden.");
+         },
+         "Export der Datei: "},
+        {"Kolvani export", "Wald.kvx",
+         [](const QString& target, bool exists, bool refused) {
+             testenv::host().answerFile(target);
+             if (refused) {
+                 // The refusal, then the dialog again, cancelled.
+                 testenv::host().answerMessage(ui::vbOK).cancelFile();
+                 exchange::Export_Kolv();
+                 return vb::writeRefusal(target);
+             }
+             if (exists)
+                 testenv::host().answerMessage(ui::vbYes);
+             testenv::host().answerMessage(ui::vbOK);
+             exchange::Export_Kolv();
+             const QString replace = target + QStringLiteral("\rDiese Datei existiert bereits.\rSoll sie überschrieben werden?");
+             return exists ? replace
+                           : QStringLiteral("Die Kolvani Exportdatei\r") + target + QStringLiteral("\rwurde geschrieben.");
+         },
+         "Map = "},
+        {"text window save", "Notiz.txt",
+         [](const QString& target, bool, bool refused) {
+             const QList<forms::frmNotePad*> before = exchange::textWindows();
+             exchange::NewTextWindow();
+             forms::frmNotePad* w = nullptr;
+             for (forms::frmNotePad* n : exchange::textWindows())
+                 if (!before.contains(n))
+                     w = n;
+             if (!w) {
+                 ADD_FAILURE() << "no new text window";
+                 return QString();
+             }
+             w->Text1->setPlainText(QStringLiteral("1 Amsel"));
+             QString name = target;
+             testenv::host().answerMessage(ui::vbOK);
+             EXPECT_EQ(exchange::Save_Quelldatei(w, name), !refused);
+             w->Text1->document()->setModified(false);
+             exchange::setNotePadChanged(w->slot, false);
+             return refused ? vb::writeRefusal(target) : target + QStringLiteral("\rgesichert.");
+         },
+         "1 Amsel\r\n"},
+        {"bitmap export", "Wald&Einträge.BMP",
+         [](const QString& target, bool, bool refused) {
+             testenv::host().answerFile(target);
+             if (refused)
+                 testenv::host().answerMessage(ui::vbNo);  // no other name
+             ExportWindowsAnswered answered;
+             int mode = 1;
+             exchange::Export_Bitmap(mode);
+             return refused ? vb::writeRefusal(target) + QLatin1Char('\r') + vb::LoadResString(366) : QString();
+         },
+         "BM"},
+        {"workbook", "Wald.xlsx",
+         [](const QString& target, bool, bool refused) {
+             sheet::Workbook book(target);
+             book.add(QStringLiteral("Ergebnis")).cell(1, 1).value = QStringLiteral("Eiche");
+             return writerRoad(target, refused, [&] { book.Save(); });
+         },
+         "PK"},
+        {"calibration file", "Wald.cal",
+         [](const QString& target, bool, bool refused) {
+             return writerRoad(target, refused, [&] { calfile::writeFile(target, {QStringLiteral("UTM")}); });
+         },
+         "UTM\r\n"},
+    };
+    enum Case { ToTable, ToWorkingCopy, ToPicture, ToOrdinary, NewFile, Existing };
+    const std::vector<std::pair<Case, const char*>> cases = {
+        {ToTable, "a link to the open table"}, {ToWorkingCopy, "a link to TEMP.MDB"}, {ToPicture, "a link to the picture"},
+        {ToOrdinary, "a link to another file"}, {NewFile, "a new file"},           {Existing, "an existing file"},
+    };
+    const QString other = dir + QStringLiteral("/Ablage/anderes.dat");
+    ASSERT_TRUE(QDir().mkpath(dir + QStringLiteral("/Ablage")));
+    for (const Export& e : exports) {
+        for (const auto& [kind, caseName] : cases) {
+            SCOPED_TRACE(std::string(e.name) + " into " + caseName);
+            const QString target = dir + QLatin1Char('/') + QString::fromUtf8(e.fileName);
+            QFile::remove(target);
+            QFile::remove(other);
+            QString linked;
+            switch (kind) {
+            case ToTable: linked = QStringLiteral("Wald.MDB"); break;
+            case ToWorkingCopy: linked = working; break;
+            case ToPicture: linked = QStringLiteral("Wald.bmp"); break;
+            case ToOrdinary:
+                linked = QStringLiteral("Ablage/anderes.dat");
+                {
+                    QFile f(other);
+                    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                    f.write("alt");
+                }
+                break;
+            case NewFile: break;
+            case Existing: {
+                QFile f(target);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write("alt");
+            } break;
+            }
+            if (!linked.isEmpty()) {
+                ASSERT_EQ(::symlink(QFile::encodeName(linked).constData(), QFile::encodeName(target).constData()), 0);
+            }
+            const bool refused = kind == ToTable || kind == ToWorkingCopy || kind == ToPicture;
+            const QByteArray tableBefore = bytesOf(mdb), workingBefore = bytesOf(working), pictureBefore = bytesOf(map);
+            const QStringList rowsBefore = fixture::dump(mdb);
+            testenv::host().reset();
+
+            const QString expected = e.run(target, kind == ToOrdinary || kind == Existing, refused);
+
+            const QStringList shown = testenv::host().messages();
+            EXPECT_EQ(fixture::dump(mdb), rowsBefore);
+            EXPECT_EQ(bytesOf(working), workingBefore);
+            EXPECT_EQ(bytesOf(map), pictureBefore);
+            if (refused) {
+                EXPECT_EQ(bytesOf(mdb), tableBefore);
+                ASSERT_FALSE(shown.isEmpty());
+                EXPECT_EQ(shown.first(), expected);
+                EXPECT_TRUE(expected.contains(target)) << expected.toStdString();
+                EXPECT_TRUE(expected.contains(QFileInfo(target).symLinkTarget())) << expected.toStdString();
+                for (const QString& text : shown)
+                    EXPECT_FALSE(text.contains(QStringLiteral("wurden in folgende Datei geschrieben"))
+                                 || text.contains(QStringLiteral("\rgesichert."))
+                                 || text.contains(QStringLiteral("\rwurde geschrieben.")))
+                        << text.toStdString();
+                EXPECT_TRUE(QFileInfo(target).isSymLink());
+            } else {
+                if (!expected.isEmpty()) {
+                    ASSERT_FALSE(shown.isEmpty());
+                    EXPECT_EQ(shown.first(), expected);
+                }
+                const QString written = kind == ToOrdinary ? other : target;
+                EXPECT_TRUE(bytesOf(written).startsWith(e.starts)) << bytesOf(written).left(40).toStdString();
+                EXPECT_EQ(QFileInfo(target).isSymLink(), kind == ToOrdinary);
+            }
+            QFile::remove(target);
         }
     }
 }

@@ -416,8 +416,9 @@ protected:
 
     forms::frmNotePad* textWindow() const
     {
+        // Each update information opens a window of its own: the newest.
         const QList<forms::frmNotePad*> windows = exchange::textWindows();
-        return windows.isEmpty() ? nullptr : windows.first();
+        return windows.isEmpty() ? nullptr : windows.last();
     }
 
     mainwindow::UpdateFiles files;

@@ -122,8 +122,8 @@ TEST_F(ObjectMenu, ItemsOpenTheirToolWindows)
         ASSERT_NE(w, nullptr) << c.item->Name().toStdString();
         EXPECT_TRUE(w->isVisible()) << c.item->Name().toStdString();
     }
-    EXPECT_TRUE(frmMDI->PropTransferfrm);
-    EXPECT_TRUE(frmMDI->LnStilfrm);
+    EXPECT_TRUE(frmMDI->PropTransferfrm());
+    EXPECT_TRUE(frmMDI->LnStilfrm());
     EXPECT_FALSE(frmMDI->Fillfrm);  // not set up for a text
     ::frmFigur.unload();
     choose(frmMDI->mnuFigDraw);

@@ -6,6 +6,7 @@
 #include "exchange/DataLinks.h"
 #include "exchange/NotePad.h"
 #include "exchange/NoteText.h"
+#include "mainwindow/MenuStates.h"
 #include "mainwindow/TextCommands.h"
 #include "mainwindow/WindowArrangement.h"
 #include "mainwindow/frmMDI.h"
@@ -47,7 +48,7 @@ using Kind = ui::TestUiHost::Kind;
 
 forms::frmNotePad* current()
 {
-    return exchange::notePad(bTextWindow);
+    return exchange::currentNotePad();
 }
 
 void select(forms::frmNotePad* window, int from, int to)
@@ -94,7 +95,7 @@ QString askText(const QString& caption)
 
 }  // namespace
 
-TEST(TextWindows, SlotsAreNeverReusedAndAClosedWindowEndsTheCopying)
+TEST(TextWindows, SlotsAreNeverReusedAndTheCurrentWindowIsAnOpenOne)
 {
     ::frmMDI.get();
     EXPECT_FALSE(exchange::Set_TextMenus());
@@ -106,19 +107,27 @@ TEST(TextWindows, SlotsAreNeverReusedAndAClosedWindowEndsTheCopying)
         captions << w->windowTitle();
     EXPECT_EQ(captions, (QStringList{"OhneName:1", "OhneName:2", "OhneName:3"}));
     EXPECT_EQ(exchange::notePad(3)->Tag, QStringLiteral("3"));
+    // Closing another window leaves the current one current.
     EXPECT_TRUE(exchange::notePad(1)->close());
-    QApplication::processEvents();
-    EXPECT_EQ(bTextWindow, 0);
-    // Copying does nothing until a window opens.
+    EXPECT_EQ(exchange::notePad(1), nullptr);
+    EXPECT_EQ(current(), exchange::notePad(3));
+    // Closing the current one makes the newest open window current, at once,
+    // before Qt has destroyed the closed one.
+    exchange::makeCurrent(exchange::notePad(2));
+    EXPECT_TRUE(exchange::notePad(2)->close());
+    EXPECT_EQ(current(), exchange::notePad(3));
+    EXPECT_EQ(exchange::textWindowCount(), 1);
+    // With none open, copying does nothing until a window opens.
+    EXPECT_TRUE(exchange::notePad(3)->close());
+    EXPECT_EQ(current(), nullptr);
     ui::setClipboardText(QStringLiteral("vorher"));
-    exchange::notePad(2)->Text1->setPlainText(QStringLiteral("1 Amsel"));
-    select(exchange::notePad(2), 0, 7);
     exchange::Edit_Copy();
     EXPECT_EQ(ui::clipboardText(), QStringLiteral("vorher"));
+    QApplication::processEvents();
     exchange::NewTextWindow();
     EXPECT_EQ(current()->windowTitle(), QStringLiteral("OhneName:4"));
     EXPECT_TRUE(exchange::Set_TextMenus());
-    EXPECT_EQ(bTextWindow, 4);
+    EXPECT_EQ(current()->slot, 4);
 }
 
 TEST(TextWindows, CopyMarksTheFirstInnerBlankAndClosingAsks)
@@ -242,6 +251,56 @@ TEST(TextWindows, AMissingFileWarnsTwiceAndStillOpensAWindow)
     forms::frmNotePad* report = exchange::Open_ReportWindow(testenv::tempDir() + QStringLiteral("/Linien.stk"));
     EXPECT_EQ(report, current());
     EXPECT_TRUE(report->windowTitle().startsWith(QStringLiteral("Flächenstatistik")));
+    EXPECT_TRUE(testenv::host().shown(Kind::Message).isEmpty());
+}
+
+// A picture, a database or a file of one endless line is not loaded: the
+// box would lay it out for minutes. Every road that loads a file into a
+// text window says so once and opens nothing; a source file is not linked.
+TEST(TextWindows, AFileThatIsNotTextIsRefusedOnEveryRoad)
+{
+    openMap({header(), text(QStringLiteral("7"), QStringLiteral("Fink"), 10, 10)});
+    const QStringList rows = rowsInFile(entryDbPath());
+    QByteArray picture("BM");
+    picture += QByteArray(4000, '\0') + QByteArray(4000, '\xff');
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"Karte.bmp", picture},
+        {"null.src", QByteArray("1 Amsel\r\n2 Dr") + '\0' + "ssel\r\n"},
+        {"zeile.src", QByteArray("1 Amsel\r\n") + QByteArray(40000, 'x') + "\r\n"},
+        {"gross.txt", QByteArray(17 * 1024 * 1024, 'y').replace(60, 2, "\r\n")},
+    };
+    const QString message = QStringLiteral("\rDie Datei ist keine Textdatei und wird nicht geladen.");
+    const std::function<void(const QString&)> roads[] = {
+        [](const QString& path) {
+            testenv::host().answerMessage(ui::vbOK);
+            EXPECT_FALSE(exchange::Load_TextFile(path));
+        },
+        [](const QString& path) {
+            testenv::host().answerFile(path).answerMessage(ui::vbOK);
+            exchange::Open_Quelldatei();
+        },
+    };
+    for (const auto& c : cases) {
+        const QString path = writeFile(QString::fromLatin1(c.name), c.bytes);
+        for (const auto& road : roads) {
+            testenv::host().reset();
+            const int windows = exchange::textWindowCount();
+            road(path);
+            const auto shown = testenv::host().shown(Kind::Message);
+            ASSERT_EQ(shown.size(), 1) << c.name;
+            EXPECT_EQ(shown.first().text, path + message) << c.name;
+            EXPECT_EQ(shown.first().title, QStringLiteral("Datei öffnen"));
+            EXPECT_EQ(exchange::textWindowCount(), windows) << c.name;
+            EXPECT_EQ(rowsInFile(entryDbPath()), rows) << c.name;
+        }
+    }
+    // A long but sane line still loads.
+    testenv::host().reset();
+    EXPECT_TRUE(exchange::Load_TextFile(writeFile(QStringLiteral("breit.src"), QByteArray(3000, 'w') + "\r\n")));
+    EXPECT_EQ(current()->Text1->toPlainText().size(), 3001);
     EXPECT_TRUE(testenv::host().shown(Kind::Message).isEmpty());
 }
 

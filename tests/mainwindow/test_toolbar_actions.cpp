@@ -318,7 +318,7 @@ TEST(ToolbarClicks, OkAndATableLoadEndTheEditingModeWithItsToolWindows)
         EXPECT_EQ(panel(1) + panel(2) + panel(3), QString());
         EXPECT_FALSE(::frmFarb.loaded());
         EXPECT_FALSE(::frmDrawBreite.loaded());
-        EXPECT_FALSE(frmMDI->Farbfrm);
+        EXPECT_FALSE(frmMDI->Farbfrm());
         EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join(u'|').toStdString();
         frmMDI->Karte = false;
         ui::unloadAllForms(ui::vbFormCode, true);

@@ -4,6 +4,8 @@
 #include "document/ToolWindows.h"
 #include "mapview/RedrawFixture.h"
 #include "entries/ColourWindow.h"
+#include "entries/LineStyleWindow.h"
+#include "entries/WidthWindow.h"
 #include "mainwindow/MenuStates.h"
 #include "mainwindow/WindowArrangement.h"
 #include "mainwindow/frmMDI.h"
@@ -314,7 +316,12 @@ TEST(WindowArrangement, ToolWindowsStackInAColumnOnAWideScreen)
     frmMDI->show();
     QApplication::processEvents();
     ToolWindows tools;
-    frmMDI->Farbfrm = frmMDI->LnStilfrm = frmMDI->DrawBreitefrm = true;
+    // The three windows open; the registered stand-ins are what is placed.
+    ::frmFarb.get();
+    // Without a line in a table the line-style window says so, twice, and stays.
+    testenv::host().answerMessage(ui::vbOK).answerMessage(ui::vbOK);
+    ::frmLnStil.get();
+    ::frmDrawBreite.get();
     Set_ToolWindowPos();
     const int clientWidth = ui::innerWidthTwips(frmMDI->mdiArea);
     ASSERT_GT(clientWidth, 32767);
@@ -336,7 +343,7 @@ TEST(WindowArrangement, WithoutTheColourWindowTheColumnKeepsItsPlace)
     frmMDI->show();
     ToolWindows tools;
     doc::registerToolWindow(doc::ToolWindow::frmFarb, [] { return nullptr; });
-    frmMDI->DrawBreitefrm = true;
+    ::frmDrawBreite.get();
     Set_ToolWindowPos();
     const int clientWidth = ui::innerWidthTwips(frmMDI->mdiArea);
     EXPECT_EQ(toolColumnLeft(), clientWidth - forms::frmFarb::kDesignWidthTwips - 1000);
@@ -350,7 +357,7 @@ TEST(WindowArrangement, ALoneLineWidthWindowGoesToTheColumnsTop)
     frmMDI->move(0, 0);
     frmMDI->show();
     ToolWindows tools;
-    frmMDI->DrawBreitefrm = true;
+    ::frmDrawBreite.get();
     tools.width.move(10, 300);
     Set_ToolWindowPos();
     EXPECT_NEAR(ui::formTop(&tools.width), headBottomTwips(), 15);

@@ -153,7 +153,7 @@ TEST_F(Digitise, TracedRectangleBecomesAnAreaEntryWithTheTemplateAndTheTracedPoi
         }
 
         forms::frmDigi& d = window();
-        EXPECT_TRUE(frmMDI->Digifrm);
+        EXPECT_TRUE(frmMDI->Digifrm());
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Fläche digitalisieren"));
         EXPECT_EQ(d.Label1->text(), vb::LoadResString(1180));
         EXPECT_EQ(d.Slider1->value(), 50);
@@ -198,7 +198,7 @@ TEST_F(Digitise, TracedRectangleBecomesAnAreaEntryWithTheTemplateAndTheTracedPoi
         EXPECT_EQ(pointsInFile(QStringLiteral("Flaeche1")).first(expected.size()), expected);
         EXPECT_EQ(Tbl->Tag, QStringLiteral("Dirty"));
         EXPECT_FALSE(::frmDigi.loaded());
-        EXPECT_FALSE(frmMDI->Digifrm);
+        EXPECT_FALSE(frmMDI->Digifrm());
         EXPECT_TRUE(scrollBarsEnabled(m));
         EXPECT_TRUE(m.NeuSize);
         EXPECT_EQ(frmMDI->PolyDraw, -1);
@@ -238,7 +238,7 @@ TEST_F(Digitise, LeftPressAndSliderBeforeTheFirstTraceChangeNothing)
         EXPECT_TRUE(d.arrRandpunkte.empty());
         EXPECT_TRUE(testenv::host().messages().isEmpty());
         ::frmDigi.unload();
-        EXPECT_FALSE(frmMDI->Digifrm);
+        EXPECT_FALSE(frmMDI->Digifrm());
     }
 }
 

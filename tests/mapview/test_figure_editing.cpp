@@ -211,7 +211,7 @@ TEST_F(FigureEditing, OnlyFiguresAndGridSquaresChange)
         EXPECT_EQ(testenv::host().lastMessage()->text, QStringLiteral("Keine aktive Figur"));
         EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Error"));
         EXPECT_EQ(testenv::host().lastMessage()->style, ui::vbOKOnly + ui::vbInformation);
-        EXPECT_FALSE(frmMDI->Figurfrm);
+        EXPECT_FALSE(frmMDI->Figurfrm());
     }
 }
 

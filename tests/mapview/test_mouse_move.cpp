@@ -6,6 +6,7 @@
 #include "RedrawFixture.h"
 #include "coordinates/GridValues.h"
 #include "entries/LinesAreas.h"
+#include "entries/ReferenceLineWindow.h"
 #include "exchange/NotePad.h"
 #include "gridsquares/frmRaster.h"
 #include "mainwindow/MenuStates.h"
@@ -432,7 +433,7 @@ TEST(MapHints, ToolbarMagnifierAndTheOtherToolWindows)
     frmMDI->frmMassShow = false;
 
     // A text window: its hint once, then the movement goes on.
-    bTextWindow = 1;
+    exchange::arrNotePad(exchange::GetTextWindowSlot());
     move(map, 10, 10);
     EXPECT_EQ(bar().Tag, QStringLiteral("Dc"));
     EXPECT_EQ(panel(1), QStringLiteral("linke Maustaste:  Text im Dokument markieren "));
@@ -511,7 +512,7 @@ TEST(MouseMove, PendingResizeScrollStepHelpAndFootMarker)
     map.VScroller->setSingleStep(16);
     map.HScroller->setSingleStep(1);
     frmMDI->HelpContextID = 1;
-    frmMDI->RfLinefrm = true;
+    ::frmRfline.get();
     move(map, 10, 10);
     EXPECT_TRUE(map.NeuSize);
     EXPECT_EQ(map.VScroller->singleStep(), 1);

@@ -111,7 +111,7 @@ TEST_F(PressTools, TheReferenceLineWindowTakesEveryPressAndTheFillWindowSwallows
         for (int button : {1, 2, 4}) {
             SCOPED_TRACE(button);
             frmRfline->show();
-            ASSERT_TRUE(frmMDI->RfLinefrm);
+            ASSERT_TRUE(frmMDI->RfLinefrm());
             QPushButton* close = frmRfline->cmdClose;
             close->setDefault(false);
             m.XCross = 7;
@@ -400,7 +400,7 @@ TEST_F(PressTools, TheDigitiserTakesTheSeedPointOfARightPress)
 {
     forms::Map& m = inplace::mapWith({textRow(QStringLiteral("Text1"), 100, 100)});
     frmDigi->show();
-    ASSERT_TRUE(frmMDI->Digifrm);
+    ASSERT_TRUE(frmMDI->Digifrm());
     auto& host = testenv::host();
     // The map is of one colour: the trace's search for a start reaches the top.
     host.answerMessage(ui::vbOK);

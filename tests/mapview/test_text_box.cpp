@@ -321,7 +321,7 @@ TEST_F(TextBox, APressBesideTheBoxIsWhereTheTextWindowsSelectionLands)
         nextMapSql << pointTableSql(QStringLiteral("Linie1"), {{100, 300}, {400, 120}});
         forms::Map& map = mapWith({entry.row});
         exchange::NewTextWindow();
-        forms::frmNotePad* window = exchange::notePad(bTextWindow);
+        forms::frmNotePad* window = exchange::currentNotePad();
         ASSERT_NE(window, nullptr);
         window->Text1->setPlainText(QStringLiteral("Amsel Fink"));
         QTextCursor word = window->Text1->textCursor();
@@ -382,7 +382,7 @@ TEST_F(TextBox, AClickOrADragOfTheBoxLeavesTheInsertionPoint)
         // selection at that click.
         map.Text2->hide();
         exchange::NewTextWindow();
-        forms::frmNotePad* window = exchange::notePad(bTextWindow);
+        forms::frmNotePad* window = exchange::currentNotePad();
         ASSERT_NE(window, nullptr);
         window->Text1->setPlainText(QStringLiteral("Fink"));
         QTextCursor all = window->Text1->textCursor();

@@ -3,7 +3,9 @@
 // the keyboard; F1 opens its help page; Esc presses its "Abbrechen" (or
 // "Schließen", "Ende", "Beenden"), or closes it like its close box where it
 // has none, and changes no entry; Enter presses the focused button; the
-// close box closes it. And F1 over a menu item closes the menu.
+// close box closes it. A tool window without push buttons closes on Esc. A
+// window the program moves over the main window's head comes below it. And
+// F1 over a menu item closes the menu.
 #include "RedrawFixture.h"
 #include "analysis/MeasureWindows.h"
 #include "analysis/NeighbourWindow.h"
@@ -79,8 +81,8 @@ struct RuledWindow {
     std::function<QWidget*()> window;  // null once unloaded
     std::function<void()> unload;      // what the test leaves open goes
     // The button Esc presses (its caption), "" where Esc closes the window
-    // like its close box, "-" for a window without push buttons (only its
-    // place counts).
+    // like its close box, "-" for a window without push buttons (it takes
+    // no keyboard; Esc closes it).
     const char* cancel;
     int help;  // F1's topic; 0: its "Hilfe" button, if it has one
     // Enter on the focused cancel button presses it (a print run's window
@@ -312,7 +314,7 @@ TEST(WindowRule, EveryWindowOpensOnScreenTakesTheKeyboardAndEndsAsItsCancelButto
             if (keys) {
                 EXPECT_EQ(QApplication::activeWindow(), win);
                 EXPECT_TRUE(win->isAncestorOf(QApplication::focusWidget()));
-            } else if (road != Road::CloseBox) {
+            } else if (road == Road::Enter) {
                 w.unload();
                 settle();
                 continue;
@@ -397,6 +399,39 @@ TEST(WindowRule, EveryWindowOpensOnScreenTakesTheKeyboardAndEndsAsItsCancelButto
                 w.unload();
             settle();
         }
+    }
+}
+
+// The program moves a shown window to the screen's corner, over the main
+// window's title and menu bar: it comes to lie below them.
+TEST(WindowRule, AWindowTheProgramMovesOverTheMenuBarComesBelowIt)
+{
+    for (const RuledWindow& w : ruledWindows()) {
+        // The preview places itself over the whole work area.
+        if (std::string(w.caption) == "Druckvorschau")
+            continue;
+        SCOPED_TRACE(w.caption);
+        openRuleMap();
+        const int headBottom = frmMDI->menuBar()->mapToGlobal(QPoint(0, frmMDI->menuBar()->height())).y();
+        w.open();
+        settle();
+        QWidget* win = w.window();
+        if (!win || !win->isVisible()) {
+            ADD_FAILURE() << "not shown";
+            if (win)
+                w.unload();
+            continue;
+        }
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        win->move(screen.topLeft());
+        settle();
+        const QRect outer = win->frameGeometry();
+        if (outer.height() <= screen.bottom() + 1 - headBottom) {
+            EXPECT_GE(outer.top(), headBottom);
+        }
+        EXPECT_TRUE(screen.contains(outer.topLeft()));
+        w.unload();
+        settle();
     }
 }
 

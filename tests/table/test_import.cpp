@@ -787,22 +787,13 @@ TEST_F(ImportWindow, MenuCommandsOfTheEntriesMenu)
     EXPECT_TRUE(notice->text.endsWith(QStringLiteral("'Einträge - importieren - komma separierte Datei *.csv' ")));
     EXPECT_TRUE(notice->style & ui::vbMsgBoxHelpButton);
 
-    // The exchange takes the undo point: undo brings the entries back.
+    // Opening the exchange window changes nothing: the undo item stays as it was
+    // (the exchange run offers its own undo).
     testenv::host().reset();
-    testenv::host().answerMessage(vbOK);
+    const QString undoBefore = frmMDI->mnuReset->text();
     mainwindow::mnuExChangeXL_Click();
-    EXPECT_EQ(frmMDI->mnuReset->text(), QStringLiteral("Rückgängig: Einträge austauschen"));
-    EXPECT_TRUE(frmMDI->mnuReset->isEnabled());
+    EXPECT_EQ(frmMDI->mnuReset->text(), undoBefore);
     QApplication::processEvents();
-    exec(mdb, QStringLiteral("DELETE FROM MapData WHERE ID = '1Text2'"));
-    doc::Close_Tabelle(1);
-    doc::Open_Tabelle(1);
-    EXPECT_EQ(idsOf(mdb).size(), 3);
-    testenv::host().reset();
-    testenv::host().answerMessage(vbOK);
-    frmMDI->mnuReset_Click();
-    QApplication::processEvents();
-    EXPECT_EQ(idsOf(mdb).size(), 4);
 
     // The import window opens from its item.
     table::mnuImportMDB_Click();

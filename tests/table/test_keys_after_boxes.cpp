@@ -244,6 +244,37 @@ TEST_F(KeysAfterBoxes, NoEditInTheTableChangesThePointTableName)
     }
 }
 
+// The header row describes the map: a click or a double click on any of
+// its cells opens no editor, the grid's own editor does not open there
+// either, and typing and leaving writes nothing into it.
+TEST_F(KeysAfterBoxes, NoEditInTheTableChangesTheHeaderRow)
+{
+    const QStringList before = mapRows(mdb);
+    testenv::host().reset();
+    for (int column = 0; column < grid()->model()->columnCount(); ++column) {
+        SCOPED_TRACE(column);
+        const QModelIndex cell = grid()->model()->index(0, column);
+        const QPoint at = grid()->visualRect(cell).center();
+        if (at.x() < 0 || at.x() >= grid()->viewport()->width())
+            continue;
+        QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+        EXPECT_FALSE(Tbl->Text1->isVisible());
+        if (QWidget* focus = QApplication::focusWidget())
+            QTest::keyClick(focus, Qt::Key_Space);
+        // Another cell chosen: what was typed would be stored on leaving.
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {},
+                          grid()->visualRect(grid()->model()->index(1, 1)).center());
+        QApplication::processEvents();
+        Tbl->hideEditor();
+        grid()->setCurrentIndex(cell);
+        grid()->edit(cell);
+        EXPECT_EQ(grid()->indexWidget(cell), nullptr);
+        EXPECT_EQ(mapRows(mdb), before);
+    }
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+}
+
 // Closing the map after the keys: every point table is still there.
 TEST_F(KeysAfterBoxes, AfterTheBoxesTheAreaAndItsPointsSurviveClosing)
 {

@@ -543,13 +543,13 @@ TEST_F(SqlWindow, OnAFullDiskNoUndoIsOfferedForTheStatement)
         f->btnApply_Click();
     };
 
-    run(QStringLiteral("Select * from [MapData] where ID like 'Text*'"));
+    run(QStringLiteral("Update [MapData] Set VG = 1 where ID like 'Text*'"));
     EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join("/").toStdString();
     EXPECT_TRUE(undo.Enabled());
     EXPECT_EQ(undo.Caption(), QStringLiteral("Rückgängig: SQL-Abfrage"));
 
     disk.fill();
-    run(QStringLiteral("Select * from [MapData] where ID like 'Linie*'"), true);
+    run(QStringLiteral("Update [MapData] Set VG = 2 where ID like 'Linie*'"), true);
     ASSERT_EQ(testenv::host().messages().size(), 1) << testenv::host().messages().join("/").toStdString();
     EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Sicherungskopie nicht gesichert"));
     EXPECT_FALSE(undo.Enabled());
@@ -557,7 +557,7 @@ TEST_F(SqlWindow, OnAFullDiskNoUndoIsOfferedForTheStatement)
 
     // With room again the next statement's copy is written, and offered.
     disk.freeSpace();
-    run(QStringLiteral("Select * from [MapData] where ID like 'Figur*'"));
+    run(QStringLiteral("Update [MapData] Set VG = 3 where ID like 'Figur*'"));
     EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join("/").toStdString();
     EXPECT_TRUE(undo.Enabled());
     EXPECT_EQ(undo.Caption(), QStringLiteral("Rückgängig: SQL-Abfrage"));

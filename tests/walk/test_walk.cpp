@@ -8,21 +8,33 @@
 // the entry database's header row and every point table its rows name, and
 // no row changed by a command that only looks (unless a question got "Ja"),
 // every shown window on the screen and clear of the main window's menu bar,
-// Esc closing the window it was pressed in, and text typed into the table or
-// the map's box kept in its own row when the user goes on to another row.
+// Esc closing the window it was pressed in, text typed into the table or
+// the map's box kept in its own row when the user goes on to another row, a
+// new text stored as typed and no row from a dismissed command, the
+// property transfer's source row left as the table holds it, the report
+// figures equal to a recount of the table, "Rückgängig" giving back the
+// table before the command it names, and no write through the links named
+// like the exports' files to the files the open map works in.
 // The printing commands print into PDF files in the walk's folder.
 //
 // VK_WALK_SEED replays a walk (the seed is printed), VK_WALK_STEPS sets its
 // length, VK_WALK_STEP_SECONDS the watchdog's limit per step, and
 // VK_WALK_VERBOSE=1 prints every step, VK_WALK_ABORT_ON_WARNING=1 aborts at a
 // Qt warning (for its stack under gdb), VK_WALK_SHOT=file.png saves the main
-// window as it stood at a fault, VK_WALK_SKIP=placement,keys,typing leaves
-// those checks out.
+// window as it stood at a fault, VK_WALK_SKIP=placement,keys,typing,
+// placing,stale,figures,undo,links leaves those checks out (without "links"
+// no links are made).
 
+#include "document/EntryDatabase.h"
 #include "document/EntryDbFixture.h"
+#include "document/MapDocument.h"
 #include "document/MapOpening.h"
+#include "entries/FontWindow.h"
+#include "entries/PropTransfer.h"
+#include "entries/SymbolWindow.h"
 #include "exchange/NotePad.h"
 #include "exchange/NoteText.h"
+#include "exchange/BitmapExport.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
 #include "mapview/MapFixture.h"
@@ -31,7 +43,9 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/TestUiHost.h"
+#include "platform/ui/Toolbar.h"
 #include "printing/Printer.h"
+#include "support/ExampleFiles.h"
 #include "support/TestEnv.h"
 #include "table/Tbl.h"
 
@@ -70,10 +84,9 @@
 #include <thread>
 #include <tuple>
 #include <unistd.h>
+#include <utility>
 
 namespace {
-
-const QString kWalkExamples = QStringLiteral(VK_BIN_DIR "/Beispiele");
 
 // What the crash handler and the watchdog print: the seed, the step and its
 // action, and the last answer given inside the step. Written on the main
@@ -298,6 +311,56 @@ QString firstDifference(const QStringList& before, const QStringList& after)
     return QStringLiteral("gone:\n    %1\n  came:\n    %2").arg(few(gone), few(came));
 }
 
+// "Rückgängig" tells the truth: after an undo the table is the one the
+// record's copy was taken of, right before the command its caption names;
+// a step that changed nothing neither makes a new record (the one before
+// would be lost) nor withdraws the one there was.
+class UndoWatch {
+public:
+    UndoWatch() { seen(); }
+    QString check(const Snapshot& before, const Snapshot& after)
+    {
+        const doc::UndoRecord now = doc::undoRecord();
+        const bool undone = doc::UndosRun() != undos_;
+        const bool sameFile = before.open && after.open && before.path == after.path;
+        const bool unchanged = sameFile && before.lines == after.lines;
+        QString fault;
+        if (undone && after.open && after.lines != named_)
+            fault = QStringLiteral("\"Rückgängig: %1\" did not give back the table before that command:\n  ")
+                        .arg(record_.command)
+                + firstDifference(named_, after.lines);
+        else if (!undone && unchanged && record_.ready && now.ready && now.copy != record_.copy)
+            fault = QStringLiteral("a step that changed nothing made the undo record \"%1\"; \"%2\" is lost")
+                        .arg(now.command, record_.command);
+        else if (!undone && unchanged && record_.ready && !now.ready)
+            fault = QStringLiteral("a step that changed nothing withdrew \"Rückgängig: %1\"").arg(record_.command);
+        seen();
+        return fault;
+    }
+
+private:
+    void seen()
+    {
+        const doc::UndoRecord now = doc::undoRecord();
+        if (doc::WorkingCopiesTaken() != copies_ || atCopy_.isEmpty()) {
+            copies_ = doc::WorkingCopiesTaken();
+            atCopy_.insert(copies_, fixture::dump(doc::WorkingCopyPath()));
+            while (atCopy_.size() > 8)
+                atCopy_.erase(atCopy_.begin());
+        }
+        if (now.ready && now.copy != record_.copy)
+            named_ = atCopy_.value(now.copy);
+        undos_ = doc::UndosRun();
+        record_ = now;
+    }
+
+    unsigned copies_ = 0;
+    unsigned undos_ = 0;
+    doc::UndoRecord record_;
+    QMap<unsigned, QStringList> atCopy_;  // the table as working copy n holds it
+    QStringList named_;  // the table before the command the record names
+};
+
 // A check the user left out with VK_WALK_SKIP (names separated by commas).
 bool checking(const char* name)
 {
@@ -305,10 +368,128 @@ bool checking(const char* name)
     return !skipped.contains(QLatin1String(name));
 }
 
-// MapData's rows by rowid, straight from the file.
-QMap<qint64, QStringList> entryRows(const QString& path)
+// No write through a link: beside the map lie symbolic links named like the
+// files the open map's exports write (the CSV and Kolvani exports, the
+// result workbook, the bitmap export, the report windows' files), each
+// pointing at the open entry table or the working copy (which of them
+// turns with the seed; the map picture too with VK_WALK_PICTURE_LINKS=1).
+// After every step the picture is byte for byte what it was, the table and
+// the working copy are still entry databases, and each link is still a link. Left out by VK_WALK_SKIP=links.
+class LinkTrap {
+public:
+    // Makes the links for the map open now, where no file of that name is.
+    void arm(const QString& folder, quint64 seed)
+    {
+        if (!checking("links"))
+            return;
+        folder_ = folder;
+        seed_ = seed;
+        // The file the picture's name reaches: a map may be opened through
+        // one of these links, and then its "picture" is a database that
+        // changes with the entries (the database check covers it).
+        const QString picture = QFileInfo(doc::strMapPath).canonicalFilePath();
+        if (picturePath_ != picture) {
+            picturePath_ = picture;
+            picture_ = bytesOf(picturePath_);
+            if (picture_.startsWith(kSqliteHeader))
+                picturePath_.clear();
+        }
+        const QStringList targets{doc::dbMap && doc::dbMap.isOpen() ? doc::dbMap.Name() : QString(),
+                                  doc::WorkingCopyPath(), picturePath_};
+        // The links of a map no longer open go: they would name its files,
+        // which are no longer protected.
+        for (auto it = links_.cbegin(); it != links_.cend(); ++it)
+            if (QFileInfo(it.key()).isSymLink())
+                QFile::remove(it.key());
+        links_.clear();
+        const QStringList names = exportNames();
+        for (int i = 0; i < names.size(); ++i) {
+            // Any link may be opened in a text window ("Alle Dateien"), which
+            // takes some 20 s over the 5.7 MB example picture: links to the
+            // picture only with VK_WALK_PICTURE_LINKS=1. The picture is
+            // checked all the same; every save dialog offers it by its name.
+            const quint64 kinds = qEnvironmentVariableIntValue("VK_WALK_PICTURE_LINKS") == 1 ? 3 : 2;
+            const QString target = targets[int((quint64(i) + seed_) % kinds)];
+            const QString link = folder_ + QLatin1Char('/') + names[i];
+            if (target.isEmpty() || !QFileInfo::exists(target))
+                continue;
+            const QFileInfo info(link);
+            if (info.isSymLink())
+                QFile::remove(link);
+            else if (info.exists())
+                continue;  // a file the walk wrote itself stays
+            if (QFile::link(target, link))
+                links_.insert(link, target);
+        }
+    }
+
+    // The broken rule, empty when all holds; the links are made anew for
+    // the map open after the step.
+    QString check()
+    {
+        if (!checking("links") || folder_.isEmpty())
+            return {};
+        QString fault;
+        for (auto it = links_.cbegin(); it != links_.cend() && fault.isEmpty(); ++it) {
+            const QFileInfo info(it.key());
+            if (info.exists() && !info.isSymLink())
+                fault = QStringLiteral("the link %1 (to %2) was replaced by a file").arg(it.key(), it.value());
+        }
+        if (fault.isEmpty() && !picturePath_.isEmpty() && QFileInfo::exists(picturePath_)
+            && bytesOf(picturePath_) != picture_)
+            fault = QStringLiteral("the map picture %1 changed (%2 bytes, were %3)")
+                        .arg(picturePath_)
+                        .arg(bytesOf(picturePath_).size())
+                        .arg(picture_.size());
+        const QStringList databases{doc::dbMap && doc::dbMap.isOpen() ? doc::dbMap.Name() : QString(),
+                                    doc::WorkingCopyPath()};
+        for (const QString& db : databases)
+            if (fault.isEmpty() && !db.isEmpty() && QFileInfo::exists(db)
+                && !bytesOf(db).startsWith(kSqliteHeader))
+                fault = QStringLiteral("%1 is no entry database any more; it begins: %2")
+                            .arg(db, QString::fromLatin1(bytesOf(db).left(60).toPercentEncoding(" ;:,.")));
+        if (fault.isEmpty())
+            arm(folder_, seed_);
+        return fault;
+    }
+
+private:
+    static QByteArray bytesOf(const QString& path)
+    {
+        if (path.isEmpty())
+            return {};
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // The names the open map's exports propose in the map's folder.
+    static QStringList exportNames()
+    {
+        QStringList names{QStringLiteral("OverView.inf"), QStringLiteral("Linien.stk"), QStringLiteral("Flaechen.stk"),
+                          QStringLiteral("Verbrtg.inf")};
+        const QString table = QFileInfo(doc::strMdbPath).completeBaseName();
+        if (!table.isEmpty())
+            names << table + QStringLiteral(".csv") << table + QStringLiteral(".kvx") << table + QStringLiteral(".xlsx");
+        if (!doc::strMapPath.isEmpty())
+            names << QFileInfo(exchange::proposedPictureName(doc::strMapPath)).fileName() + QStringLiteral(".BMP");
+        return names;
+    }
+
+    static inline const QByteArray kSqliteHeader{"SQLite format 3", 16};
+    QString folder_;
+    quint64 seed_ = 0;
+    QString picturePath_;
+    QByteArray picture_;
+    QMap<QString, QString> links_;  // link -> the file it names
+};
+LinkTrap g_linkTrap;
+
+// MapData's rows by rowid, straight from the file (after the posted events
+// ran, unless `settle` is false: inside a handler).
+QMap<qint64, QStringList> entryRows(const QString& path, bool settle = true)
 {
-    QCoreApplication::processEvents();
+    if (settle)
+        QCoreApplication::processEvents();
     QMap<qint64, QStringList> out;
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
@@ -518,6 +699,56 @@ const Key kKeys[] = {
     {Qt::Key_Space, {}, "Space"},
 };
 
+// Windows copy nothing stale: "Übertragen" of the property transfer leaves
+// its source, the active entry's row as the table holds it at the press,
+// as it was. Watches every property-transfer window the walk meets.
+class TransferWatch {
+public:
+    // Before each step: the open window's button is watched.
+    void arm()
+    {
+        if (!::frmPropTransfer.loaded() || button_ == ::frmPropTransfer->OKButton)
+            return;
+        button_ = ::frmPropTransfer->OKButton;
+        // Connected after the window's own handler: "clicked" sees the result.
+        QObject::connect(button_, &QAbstractButton::pressed, button_, [this] { noteSource(); });
+        QObject::connect(button_, &QAbstractButton::clicked, button_, [this] { compare(); });
+    }
+    // After each step: what the transfer did to its source, empty when nothing.
+    QString fault() { return std::exchange(fault_, QString()); }
+
+private:
+    void noteSource()
+    {
+        rowid_.clear();
+        if (!::Map.loaded() || ::Map->Text2->isHidden() || !doc::dbMap || !doc::dbMap.isOpen())
+            return;
+        // Typing still in the box is stored first: that is the row's own change.
+        const QString word = ::Map->Text2->Tag;
+        if (word == QLatin1String("Neu") || word == QLatin1String("Change"))
+            return;
+        path_ = doc::dbMap.Name();
+        rowid_ = ::Map->Lesezeichen;
+        row_ = entryRows(path_, false).value(rowid_.toLongLong());
+    }
+    void compare()
+    {
+        if (rowid_.isEmpty() || row_.isEmpty())
+            return;
+        const QStringList now = entryRows(path_, false).value(rowid_.toLongLong());
+        if (now != row_)
+            fault_ = QStringLiteral("\"Übertragen\" changed its source row %1:\n    before: %2\n    after:  %3")
+                         .arg(rowid_, row_.join(u'|'), now.join(u'|'));
+        rowid_.clear();
+    }
+
+    QPointer<QAbstractButton> button_;
+    QString path_;
+    QString rowid_;
+    QStringList row_;
+    QString fault_;
+};
+
 class RandomWalk {
 public:
     RandomWalk(quint64 seed, const QString& folder) : seed_(seed), folder_(folder), rng_(seed) {}
@@ -555,6 +786,9 @@ private:
         QPointer<QWidget> escFrom;
         // Typing and a row click: what the step's rows must show after it.
         std::function<QString()> typingCheck;
+        // A new text placed, typed and stored, or a command dismissed: the
+        // rows it added.
+        std::function<QString()> placingCheck;
     };
 
     Step nextStep();
@@ -566,6 +800,7 @@ private:
     Step windowStep();
     Step resizeStep();
     Step typingStep();
+    Step placingStep();
     Step windowAction(QPointer<QWidget> window, bool inside, bool closeOnly);
 
     // Answers a window the running step waits in.
@@ -586,6 +821,7 @@ private:
     int insideCount_ = 0;
     int insideDepth_ = 0;
     QSet<QWidget*> before_;  // the windows shown when the step began
+    TransferWatch transfer_;
 };
 
 RandomWalk::Step RandomWalk::menuStep()
@@ -735,21 +971,46 @@ RandomWalk::Step RandomWalk::gridStep()
             }};
 }
 
-// A key pressed and released apart: the press may close the window, and the
-// window system sends no release to a window that is gone.
+// A key pressed and released as the window system sends it: each modifier
+// its own event, then the key, then the releases, each only while the window
+// lives. Any of them may close the window (the drawing window closes on any
+// key once its drawing has ended), and the window system sends nothing more
+// to a window that is gone; QTest's own key calls send the modifiers and the
+// key to the window they were given, gone or not.
+template <class Target>
+void sendKeys(const QPointer<Target>& target, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    static const std::pair<Qt::KeyboardModifier, Qt::Key> kModifierKeys[] = {
+        {Qt::ShiftModifier, Qt::Key_Shift}, {Qt::ControlModifier, Qt::Key_Control}, {Qt::AltModifier, Qt::Key_Alt}};
+    const char ascii = QTest::keyToAscii(key);
+    const QString text = ascii ? QString(QChar::fromLatin1(ascii)) : QString();
+    Qt::KeyboardModifiers held;
+    for (const auto& [modifier, modifierKey] : kModifierKeys) {
+        if (!(modifiers & modifier) || !target)
+            continue;
+        QTest::simulateEvent(target.data(), true, modifierKey, held, QString(), false);
+        held |= modifier;
+    }
+    if (target)
+        QTest::simulateEvent(target.data(), true, key, modifiers, text, false);
+    if (target)
+        QTest::simulateEvent(target.data(), false, key, modifiers, text, false);
+    for (auto it = std::rbegin(kModifierKeys); it != std::rend(kModifierKeys); ++it) {
+        if (!(held & it->first) || !target)
+            continue;
+        held &= ~it->first;
+        QTest::simulateEvent(target.data(), false, it->second, held, QString(), false);
+    }
+}
+
 void pressAndRelease(const QPointer<QWidget>& target, Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     if (!target)
         return;
-    if (QPointer<QWindow> w = target->windowHandle()) {
-        QTest::keyPress(w, key, modifiers);
-        if (w)
-            QTest::keyRelease(w, key, modifiers);
-    } else {
-        QTest::keyPress(target.data(), key, modifiers);
-        if (target)
-            QTest::keyRelease(target.data(), key, modifiers);
-    }
+    if (const QPointer<QWindow> w = target->windowHandle())
+        sendKeys(w, key, modifiers);
+    else
+        sendKeys(target, key, modifiers);
 }
 
 RandomWalk::Step RandomWalk::keyStep()
@@ -957,6 +1218,108 @@ RandomWalk::Step RandomWalk::typingStep()
     return s;
 }
 
+// Placing keeps the typed text: a new text placed by the toolbar's "Text"
+// or the map's pop-up, typed and stored by the toolbar's "Ok", is one new
+// row holding exactly the typed text. A command dismissed without a choice
+// (the pop-up closed, the symbol window closed before a character) adds no row.
+RandomWalk::Step RandomWalk::placingStep()
+{
+    if (!::Map.loaded() || !::Map->isVisible() || !::Tbl.loaded())
+        return {};
+    forms::Map& map = *::Map;
+    const QPoint at(pick(std::max(1, map.width())), pick(std::max(1, map.height())));
+    const QPoint onMain = map.mapTo(::frmMDI.get(), at);
+    const QRect shown = ::frmMDI->rect() & QRect(QPoint(0, 0), ::frmMDI->windowHandle()->size());
+    if (!map.rect().contains(at) || !shown.contains(onMain))
+        return {};
+    enum Road { Toolbar, Popup, PopupDismissed, SymbolDismissed };
+    const Road road = Road(pick(4));
+    const QString typed = QStringLiteral("neu%1x").arg(step_);
+    struct Shared {
+        QString path;
+        QMap<qint64, QStringList> before;
+        bool done = false;
+    };
+    auto shared = std::make_shared<Shared>();
+    static const char* const names[] = {"a new text by the toolbar's \"Text\"", "a new text by the map's pop-up",
+                                        "the map's pop-up dismissed", "a new symbol dismissed"};
+    const QString what = QStringLiteral("%1 at window %2,%3%4")
+                             .arg(QLatin1String(names[road]))
+                             .arg(at.x())
+                             .arg(at.y())
+                             .arg(road <= Popup ? QStringLiteral(", \"%1\" typed and stored by \"Ok\"").arg(typed) : QString());
+    Step s{what, false, [road, onMain, typed, shared] {
+               // From a map at rest: no box shown, no window waiting.
+               if (!::Map.loaded() || !::Map->Text2->isHidden() || !doc::dbMap || !doc::dbMap.isOpen()
+                   || QApplication::activeModalWidget() || QApplication::activePopupWidget())
+                   return;
+               ui::Toolbar* bar = ::frmMDI->Toolbar1;
+               const auto click = [bar](const char* key) {
+                   ui::ToolbarButton* b = bar->find(QLatin1String(key));
+                   if (!b || !b->Visible() || !b->Enabled() || !b->widget() || !b->widget()->isVisible())
+                       return false;
+                   QTest::mouseClick(b->widget(), Qt::LeftButton);
+                   return true;
+               };
+               shared->path = doc::dbMap.Name();
+               shared->before = entryRows(shared->path);
+               QWindow* main = ::frmMDI->windowHandle();
+               if (road == Toolbar) {
+                   if (!click("Text"))
+                       return;
+               } else if (road == Popup || road == PopupDismissed) {
+                   if (road == Popup)
+                       testenv::host().choosePopup(QStringLiteral("mnuTextEintrag"));
+                   else
+                       testenv::host().dismissPopup();
+                   QTest::mouseClick(main, Qt::RightButton, {}, onMain);
+                   const bool offered = !testenv::host().popups().isEmpty();
+                   testenv::host().reset();
+                   if (!offered)
+                       return;
+                   if (road == PopupDismissed) {
+                       shared->done = true;
+                       return;
+                   }
+               } else {
+                   ::frmMDI->mnuSymbol->trigger();
+                   QCoreApplication::processEvents();
+                   if (!::frmSymbol.loaded() || !::frmSymbol->isVisible())
+                       return;
+                   ::frmSymbol->close();
+                   if (::frmSchrift.loaded())
+                       ::frmSchrift->close();
+                   shared->done = true;
+                   return;
+               }
+               QCoreApplication::processEvents();
+               if (!::Map.loaded() || ::Map->Text2->isHidden() || !::Map->Text2->hasFocus())
+                   return;
+               for (const QChar c : typed)
+                   QTest::keyClick(main, c.toLatin1());
+               QCoreApplication::processEvents();
+               if (!click("Ok"))
+                   return;
+               shared->done = true;
+           }};
+    s.placingCheck = [shared, road, typed]() -> QString {
+        if (!shared->done)
+            return {};
+        const QMap<qint64, QStringList> after = entryRows(shared->path);
+        QStringList added;
+        for (auto it = after.cbegin(); it != after.cend(); ++it)
+            if (!shared->before.contains(it.key()))
+                added << QString::number(it.key()) + QStringLiteral(": ") + it.value().join(u'|');
+        if (road == PopupDismissed || road == SymbolDismissed)
+            return added.isEmpty() ? QString() : QStringLiteral("the dismissed command added rows: ") + added.join(QStringLiteral(" / "));
+        if (added.size() != 1 || added.first().section(u'|', 1, 1) != typed)
+            return QStringLiteral("the text typed as \"%1\" is not one new row holding it; new rows: %2")
+                .arg(typed, added.isEmpty() ? QStringLiteral("none") : added.join(QStringLiteral(" / ")));
+        return {};
+    };
+    return s;
+}
+
 RandomWalk::Step RandomWalk::nextStep()
 {
     for (;;) {
@@ -969,7 +1332,7 @@ RandomWalk::Step RandomWalk::nextStep()
         else if (kind < 60)
             s = gridStep();
         else if (kind < 64)
-            s = typingStep();
+            s = kind < 62 ? typingStep() : placingStep();
         else if (kind < 78)
             s = keyStep();
         else if (kind < 88)
@@ -1036,6 +1399,7 @@ QString RandomWalk::run(int steps, int limitSeconds)
     const bool verbose = qEnvironmentVariableIntValue("VK_WALK_VERBOSE") != 0;
 
     Snapshot before = snapshot();
+    UndoWatch undo;
     for (step_ = 1; step_ <= steps; ++step_) {
         if (ui::programEnded())
             break;
@@ -1056,6 +1420,7 @@ QString RandomWalk::run(int steps, int limitSeconds)
         insideCount_ = 0;
         lastInside_ = 0;
         stepClock_.start();
+        transfer_.arm();
         inStep_ = true;
         g_stepStarted = nowMs();
         QString escaped;
@@ -1085,6 +1450,8 @@ QString RandomWalk::run(int steps, int limitSeconds)
             fault = misplacedWindow();
         if (fault.isEmpty() && checking("figures"))
             fault = wrongReportFigures(after);
+        if (fault.isEmpty())
+            fault = g_linkTrap.check();
         // What the keyboard must do: a window shown by the step takes the
         // keyboard; Esc closes the window it was pressed in, or asks.
         const bool quiet = testenv::host().shown().isEmpty() && insideCount_ == 0;
@@ -1105,6 +1472,11 @@ QString RandomWalk::run(int steps, int limitSeconds)
             fault = QStringLiteral("Esc left the window \"%1\" (%2) open").arg(s.escFrom->windowTitle(), s.escFrom->objectName());
         if (fault.isEmpty() && checking("typing") && s.typingCheck && quiet)
             fault = s.typingCheck();
+        if (const QString stale = transfer_.fault(); fault.isEmpty() && checking("stale"))
+            fault = stale;
+        if (fault.isEmpty() && checking("placing") && s.placingCheck
+            && testenv::host().shown(ui::TestUiHost::Kind::Message).isEmpty() && insideCount_ == 0)
+            fault = s.placingCheck();
         // A "Ja" inside the step (delete the entry of a missing picture?) lets it change rows.
         bool agreed = false;
         for (const ui::TestUiHost::Shown& box : testenv::host().shown(ui::TestUiHost::Kind::Message))
@@ -1113,6 +1485,8 @@ QString RandomWalk::run(int steps, int limitSeconds)
             && before.lines != after.lines)
             fault = QStringLiteral("a command that only looks changed the entry database:\n  ")
                     + firstDifference(before.lines, after.lines);
+        if (const QString lie = undo.check(before, after); fault.isEmpty() && checking("undo"))
+            fault = lie;
         if (!fault.isEmpty()) {
             // The main window as it stood, for a look at the scene.
             if (const QString shot = qEnvironmentVariable("VK_WALK_SHOT"); !shot.isEmpty())
@@ -1131,16 +1505,10 @@ int envInt(const char* name, int fallback)
     return ok && v > 0 ? v : fallback;
 }
 
-}  // namespace
-
-// The seeded walk: CI runs a short one from a fixed seed; a long one runs by
-// hand with VK_WALK_SEED and VK_WALK_STEPS (README).
-TEST(RandomWalk, NoCrashNoHangNoWarningAndTheEntryDatabaseHolds)
+// The walk from a seed, in the example map with a demo table copied from
+// the examples folder into a folder of its own.
+void walkFrom(const QString& examples, quint64 walkSeed, int steps)
 {
-    bool ok = false;
-    const quint64 seed = qEnvironmentVariable("VK_WALK_SEED").toULongLong(&ok);
-    const quint64 walkSeed = ok ? seed : 1;
-    const int steps = envInt("VK_WALK_STEPS", 300);
     const int limit = envInt("VK_WALK_STEP_SECONDS", 20);
     std::fprintf(stderr, "random walk: seed %llu, %d steps (replay: VK_WALK_SEED=%llu VK_WALK_STEPS=%d)\n",
                  static_cast<unsigned long long>(walkSeed), steps, static_cast<unsigned long long>(walkSeed), steps);
@@ -1148,10 +1516,7 @@ TEST(RandomWalk, NoCrashNoHangNoWarningAndTheEntryDatabaseHolds)
     fixture::installTemplate();
     fixture::MapFolder folder;
     const QString maps = folder.path();
-    for (const QString& name : QDir(kWalkExamples).entryList(QDir::Files)) {
-        ASSERT_TRUE(QFile::copy(kWalkExamples + QLatin1Char('/') + name, maps + QLatin1Char('/') + name)) << name.toStdString();
-        QFile::setPermissions(maps + QLatin1Char('/') + name, QFile::ReadOwner | QFile::WriteOwner);
-    }
+    ASSERT_FALSE(testenv::copyExamples(maps, examples).isEmpty()) << examples.toStdString();
     RandomWalk walk(walkSeed, maps);
     const QStringList demos = QDir(maps).entryList({QStringLiteral("Demo_*.MDB")}, QDir::Files, QDir::Name);
     ASSERT_FALSE(demos.isEmpty());
@@ -1167,6 +1532,7 @@ TEST(RandomWalk, NoCrashNoHangNoWarningAndTheEntryDatabaseHolds)
     ::frmMDI->mnuTableLoad_Click();
     QCoreApplication::processEvents();
     ASSERT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join(u'|').toStdString();
+    g_linkTrap.arm(maps, walkSeed);
 
     auto report = std::move(testenv::host().onFailure);
     testenv::host().onFailure = nullptr;
@@ -1188,4 +1554,35 @@ TEST(RandomWalk, NoCrashNoHangNoWarningAndTheEntryDatabaseHolds)
     testenv::host().onFailure = std::move(report);
     // The windows left open go at the test's end, their questions answered with Esc.
     EXPECT_TRUE(fault.isEmpty()) << "random walk (VK_WALK_SEED=" << walkSeed << "): " << fault.toStdString();
+}
+
+}  // namespace
+
+// The seeded walk: CI runs 300 steps from each of a few seeds; a long one runs
+// by hand with VK_WALK_SEED and VK_WALK_STEPS, many seeds with scripts/walk
+// (README).
+TEST(RandomWalk, NoCrashNoHangNoWarningAndTheEntryDatabaseHolds)
+{
+    bool ok = false;
+    const quint64 seed = qEnvironmentVariable("VK_WALK_SEED").toULongLong(&ok);
+    walkFrom(testenv::examplesFolder(), ok ? seed : 1, envInt("VK_WALK_STEPS", 300));
+}
+
+// `scripts/run` opens the example map in place, and the program folder's
+// examples then hold the map's entry table: a walk started afterwards works
+// from its own copy of the example files and never meets it.
+TEST(RandomWalk, StartsAfterTheExampleMapWasOpenedInPlace)
+{
+    fixture::installTemplate();
+    fixture::MapFolder programExamples;
+    const QString examples = programExamples.path();
+    ASSERT_FALSE(testenv::copyExamples(examples).isEmpty());
+    ::frmMDI->show();
+    ASSERT_EQ(doc::Open_Karte(examples + QStringLiteral("/Karte.bmp")), doc::OpenResult::Opened);
+    ::frmMDI->mnuMapClose_Click();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(QFile::exists(examples + QStringLiteral("/Karte.MDB")));
+    ASSERT_FALSE(::Map.loaded());
+    testenv::host().reset();
+    walkFrom(examples, 1, 20);
 }

@@ -9,6 +9,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <map>
+#include <optional>
 #include <cstring>
 #include <utility>
 #include <limits.h>
@@ -172,16 +174,78 @@ void checkWritable(const QByteArray& path)
     }
 }
 
-// A link is followed, so the file it names is replaced and the link stays.
+// A chain of links followed to its end, each relative link read from the
+// folder it lies in. The end need not exist: a write there makes it.
 QByteArray finalTarget(const QByteArray& path)
 {
+    QByteArray current = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(current.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return current;
+        char buffer[PATH_MAX];
+        const ssize_t n = ::readlink(current.constData(), buffer, sizeof buffer);
+        if (n <= 0 || size_t(n) >= sizeof buffer)
+            return current;
+        const QByteArray next(buffer, n);
+        current = next.startsWith('/') ? next : parentOf(current) + '/' + next;
+    }
+    // A loop of links: the write fails there as the system says.
+    return current;
+}
+
+std::map<QString, ProtectedFiles>& protectedFiles()
+{
+    static std::map<QString, ProtectedFiles> files;
+    return files;
+}
+
+// The protected file that is st (by device and inode), if any.
+std::optional<ProtectedFile> protectedFileOf(const struct stat& st)
+{
+    for (const auto& [key, files] : protectedFiles()) {
+        if (!files)
+            continue;
+        for (const ProtectedFile& file : files()) {
+            struct stat own {};
+            if (!file.path.isEmpty() && !file.path.contains(QChar(0))
+                && ::stat(QFile::encodeName(file.path).constData(), &own) == 0 && own.st_dev == st.st_dev
+                && own.st_ino == st.st_ino)
+                return file;
+        }
+    }
+    return std::nullopt;
+}
+
+QString cleanAbsolute(const QString& path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+// The refusal of a write to `shown`, which reaches `reached` (the same path
+// when no link was followed), the protected file `file`.
+QString refusalText(const QString& shown, const QString& reached, const ProtectedFile& file)
+{
+    QString text = QStringLiteral("Die Datei wurde nicht geschrieben: ") + shown + QLatin1Char('\n');
+    if (cleanAbsolute(reached) != cleanAbsolute(shown))
+        text += QStringLiteral("Sie verweist auf ") + QDir::cleanPath(reached) + QStringLiteral(", ") + file.what
+                + QLatin1Char('.');
+    else if (cleanAbsolute(shown) != cleanAbsolute(file.path))
+        text += QStringLiteral("Sie ist dieselbe Datei wie ") + file.path + QStringLiteral(", ") + file.what
+                + QLatin1Char('.');
+    else
+        text += QStringLiteral("Sie ist ") + file.what + QLatin1Char('.');
+    return text + QStringLiteral("\nDiese Datei wird nicht überschrieben. Bitte wählen Sie einen anderen Dateinamen.");
+}
+
+// Raises 70 with the refusal when the file reached is protected.
+void refuseProtected(const QString& shown, const QByteArray& reached)
+{
     struct stat st {};
-    if (::lstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
-        return path;
-    char resolved[PATH_MAX];
-    if (::realpath(path.constData(), resolved))
-        return QByteArray(resolved);
-    return path;
+    if (::stat(reached.constData(), &st) != 0)
+        return;
+    if (const auto file = protectedFileOf(st))
+        throw VbError(err::PermissionDenied, refusalText(shown, QFile::decodeName(reached), *file));
 }
 
 }  // namespace
@@ -227,6 +291,13 @@ void openFile(QFile& file, QIODevice::OpenMode mode)
         ::close(fd);
         raise(err::PermissionDenied);
     }
+    if (writing) {
+        if (const auto own = protectedFileOf(st)) {
+            ::close(fd);
+            const QByteArray reached = finalTarget(path);
+            throw VbError(err::PermissionDenied, refusalText(file.fileName(), QFile::decodeName(reached), *own));
+        }
+    }
     if ((flags & O_TRUNC) && ::ftruncate(fd, 0) != 0) {
         const int e = errno;
         ::close(fd);
@@ -260,6 +331,33 @@ QString writeFailureText(int number, const QString& path, const QString& reason)
         + QLatin1Char('\n') + reason;
 }
 
+void protectFiles(const QString& key, ProtectedFiles files)
+{
+    if (files)
+        protectedFiles()[key] = std::move(files);
+    else
+        protectedFiles().erase(key);
+}
+
+QString linkTarget(const QString& path)
+{
+    if (path.isEmpty() || path.contains(QChar(0)))
+        return path;
+    return QFile::decodeName(finalTarget(QFile::encodeName(path)));
+}
+
+QString writeRefusal(const QString& path)
+{
+    if (path.isEmpty() || path.contains(QChar(0)))
+        return {};
+    try {
+        refuseProtected(path, finalTarget(QFile::encodeName(path)));
+    } catch (const VbError& e) {
+        return e.description();
+    }
+    return {};
+}
+
 void failNextWrites(WriteStep step, int error, int count)
 {
     g_injected = {step, error, count};
@@ -269,6 +367,7 @@ FileWriter::FileWriter(const QString& path, const QString& tempPath)
     : shown_(path)
 {
     target_ = finalTarget(nativePath(path));
+    refuseProtected(shown_, target_);
     checkWritable(target_);
     struct stat old {};
     const bool replacing = ::stat(target_.constData(), &old) == 0;
@@ -370,6 +469,13 @@ void FileWriter::commit()
     }
     if (::close(fd) != 0 && errno != EINTR)
         fail(errno);
+    // A protected file may have come under the name since the writer began.
+    try {
+        refuseProtected(shown_, target_);
+    } catch (const VbError&) {
+        discard();
+        throw;
+    }
     if (injected(WriteStep::Rename) || ::rename(temp_.constData(), target_.constData()) != 0)
         fail(errno);
     committed_ = true;

@@ -20,23 +20,51 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace vb {
+
+// --- Files no write may reach ---
+// The program keeps files open that a write for the user must never replace:
+// an open entry table, its working copy, a picture on show. Their owners
+// name them here, each under its own key; the list is asked at every write,
+// so it names the files open at that moment. `what` says what the file is,
+// for the refusal ("die Eintragstabelle der geöffneten Karte").
+struct ProtectedFile {
+    QString path;
+    QString what;
+};
+using ProtectedFiles = std::function<QList<ProtectedFile>()>;
+// An empty function removes the key's files.
+void protectFiles(const QString& key, ProtectedFiles files);
+
+// The file a write to path reaches: a chain of symbolic links followed to
+// its end (which need not exist yet); path itself when it is no link.
+QString linkTarget(const QString& path);
+
+// Why a write to path is refused: the file it reaches is, by device and
+// inode, one of the protected files. The text names path, and the file the
+// link names when path is a link. Empty when the write may go ahead.
+QString writeRefusal(const QString& path);
 
 // Opens file (its name already set) as the runtime's Open did, raising the
 // numbers above. Only regular files are opened, so a FIFO or a device never
-// hangs the program. Write modes create a missing file.
+// hangs the program. Write modes create a missing file and refuse a
+// protected one (70, before it is truncated).
 void openFile(QFile& file, QIODevice::OpenMode mode);
 
 QByteArray readFileBytes(const QString& path);
 
-// One way for every whole-file write: the bytes go to a temporary file in
-// the target's folder, which is written, flushed to the disk and closed, each
+// One way for every whole-file write. A link is followed first; a target
+// that is a protected file (above) is refused (70, the text of
+// writeRefusal) before anything is written. The bytes go to a temporary file
+// in the folder of the file the link names, which is written, flushed to the disk and closed, each
 // step checked; only then is it renamed over the target. Any failure removes
 // the temporary file and leaves the old file byte for byte as it was, and
 // raises the runtime's number with a text naming the path and the system's
 // reason (writeFailureText). A read-only file or folder is not replaced (75);
-// a link is followed, so the file it names is replaced. The new file keeps
-// the old one's permissions.
+// the file a link names is replaced and the link stays a link. The new file
+// keeps the old one's permissions.
 class FileWriter {
 public:
     // tempPath names the temporary file (a left-over one is deleted first);

@@ -1,5 +1,6 @@
 #include "platform/sheet/Workbook.h"
 
+#include "platform/runtime/FileOps.h"
 #include "platform/runtime/VbError.h"
 
 #include <QFile>
@@ -294,11 +295,17 @@ void Workbook::Save() const
         QFile::remove(temp);
         writeFailed();
     }
-    // rename(2) replaces the target in one step.
-    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path_).constData()) != 0) {
+    // The finished file goes to its place through the program's one writer:
+    // a link stays a link, and a file the program works in is never reached.
+    QByteArray bytes;
+    try {
+        bytes = vb::readFileBytes(temp);
+    } catch (const vb::VbError&) {
         QFile::remove(temp);
         writeFailed();
     }
+    QFile::remove(temp);
+    vb::writeFileBytes(path_, bytes);
 }
 
 QString columnLetters(int column)

@@ -113,8 +113,9 @@ public:
     Worksheet* activeSheet();
     void setActive(const Worksheet& sheet);
 
-    // Writes the whole workbook to its path through a temporary file beside
-    // it. A failure is a vb::VbError (75: the path cannot be written).
+    // Writes the whole workbook to its path through vb::writeFileBytes (a
+    // link is followed, a protected file refused). A failure is a
+    // vb::VbError (75: the path cannot be written; the writer's numbers).
     void Save() const;
 
     enum class Loaded { Whole, NotCarriable, Unreadable };

@@ -146,8 +146,15 @@ protected:
             if (screen && !ownPlace && window_->isVisible())
                 keep();
             return false;
+        case QEvent::Move:
+            // The program's own moves (a window placed beside another, at a
+            // corner, at the pointer) keep the rule; the user's and the
+            // window manager's come from the window system and stay.
+            if (screen && !ownPlace && window_->isVisible() && !event->spontaneous())
+                keep();
+            return false;
         case QEvent::KeyPress:
-            return answersKeys() && answerKey(static_cast<QKeyEvent*>(event));
+            return keys && answerKey(static_cast<QKeyEvent*>(event));
         default:
             return false;
         }
@@ -169,6 +176,9 @@ private:
     {
         const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
         if (mods != Qt::NoModifier)
+            return false;
+        // A tool window without push buttons answers Esc alone: it closes.
+        if (!hasPushButtons(window_) && key->key() != Qt::Key_Escape)
             return false;
         switch (key->key()) {
         case Qt::Key_Escape:

@@ -10,7 +10,7 @@
 // the moment (a running job's button reads "Abbrechen") - or closes it like
 // its close box where it has none; Enter presses the focused push button,
 // else the default one; F1 opens its help page, or presses its "Hilfe"
-// button.
+// button. A tool window without push buttons answers Esc alone, by closing.
 #pragma once
 
 class QAbstractButton;
@@ -30,8 +30,9 @@ void answerKeyboard(QWidget* window, const WindowKeys& keys);
 
 // What every form does as it is shown (`ui::Form`): a top-level window that
 // is not a main window is kept on the screen, clear of its main window's
-// head, and answers the keyboard (when it has push buttons) with the keys
-// it was given or those found by their captions.
+// head (also after the program moves it), and answers the keyboard (when it
+// has push buttons) with the keys it was given or those found by their
+// captions; Esc closes it where it has none.
 void followWindowRule(QWidget* window);
 
 // The button Esc presses in the window now; null when Esc closes it.

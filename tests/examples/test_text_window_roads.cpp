@@ -1,0 +1,218 @@
+// A report window closed by every road a user takes, with or without another
+// map opened from "Karte > Zuletzt geöffnet" afterwards: nothing of the
+// closed window stays behind. "Text" opens its box and "Symbol" its chooser
+// (neither stores the clipboard), the status bar shows the map's hints and
+// its read-out, and the "Daten" menu offers no command of the closed window.
+
+#include "analysis/Overview.h"
+#include "document/EntryDbFixture.h"
+#include "document/MapOpening.h"
+#include "document/RecentMaps.h"
+#include "entries/FontWindow.h"
+#include "entries/SymbolWindow.h"
+#include "exchange/NotePad.h"
+#include "exchange/NoteText.h"
+#include "mainwindow/frmMDI.h"
+#include "mapview/Map.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/FormGeometry.h"
+#include "table/Tbl.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTextCursor>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace fixture;
+
+namespace {
+
+const QString kExampleFolder = QStringLiteral(VK_BIN_DIR "/Beispiele");
+// What the clipboard holds: an area copied before.
+const QString kClipboard = QStringLiteral("#Flaeche2");
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
+QMdiSubWindow* frameOf(QWidget* form)
+{
+    return qobject_cast<QMdiSubWindow*>(ui::formFrame(form));
+}
+
+class TextWindowRoads : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QApplication::setQuitOnLastWindowClosed(false);
+        installTemplate();
+        for (const QString& name : {QStringLiteral("Karte.bmp"), QStringLiteral("Zweite.bmp")}) {
+            const QString path = folder.path() + QLatin1Char('/') + name;
+            ASSERT_TRUE(QFile::copy(kExampleFolder + QStringLiteral("/Karte.bmp"), path));
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        }
+        map = folder.path() + QStringLiteral("/Karte.bmp");
+        second = folder.path() + QStringLiteral("/Zweite.bmp");
+        frmMDI->resize(1280, 860);
+        frmMDI->move(0, 0);
+        frmMDI->show();
+        doc::Read_MapLog(doc::RecentMap);
+        settle();
+        testenv::host().reset();
+    }
+    void TearDown() override
+    {
+        if (::Map.loaded()) {
+            ::Map->Text2->hide();
+            ::Tbl->Tag = QStringLiteral("Clean");
+            ::Map.unload();
+        }
+        settle();
+    }
+
+    // Another map opened (what "Karte > Zuletzt geöffnet" does with its item).
+    void openRecent(const QString& path)
+    {
+        if (::Map.loaded()) {
+            ::Map->Text2->hide();
+            ::Tbl->Tag = QStringLiteral("Clean");
+        }
+        ASSERT_EQ(doc::Open_Karte(path), doc::OpenResult::Opened);
+        settle();
+        ASSERT_TRUE(frmMDI->Karte);
+    }
+
+    // The rows of the open map's table whose Eintrag is this text.
+    int rowsHolding(const QString& text)
+    {
+        QCoreApplication::processEvents();
+        int n = 0;
+        for (const QString& row : mapRows(doc::strMdbPath))
+            if (row.section(QLatin1Char('|'), 1, 1) == text)
+                ++n;
+        return n;
+    }
+
+    MapFolder folder;
+    QString map;
+    QString second;
+};
+
+}  // namespace
+
+TEST_F(TextWindowRoads, AClosedReportWindowLeavesNothingBehind)
+{
+    struct Road {
+        const char* name;
+        std::function<void(forms::frmNotePad*)> close;
+    };
+    const Road roads[] = {
+        {"its close box", [](forms::frmNotePad* w) { frameOf(w)->close(); }},
+        {"Daten > Schliessen", [](forms::frmNotePad*) { frmMDI->mnuFClose->trigger(); }},
+        {"Schließen of its window menu",
+         [](forms::frmNotePad* w) {
+             QMenu* menu = frameOf(w)->systemMenu();
+             ASSERT_NE(menu, nullptr);
+             // Its last item closes the window.
+             ASSERT_FALSE(menu->actions().isEmpty());
+             menu->actions().last()->trigger();
+         }},
+    };
+    ui::PanelStatusBar& bar = *frmMDI->InfoBar;
+    for (const Road& road : roads) {
+        for (const bool switchMap : {false, true}) {
+            SCOPED_TRACE(std::string(road.name) + (switchMap ? ", then another map" : ""));
+            openRecent(map);
+            // "Berechnen > Übersicht", then its window closed.
+            analysis::Show_Uebersicht();
+            settle();
+            forms::frmNotePad* report = exchange::currentNotePad();
+            ASSERT_NE(report, nullptr);
+            ASSERT_TRUE(frmMDI->mnuFClose->isEnabled());
+            road.close(report);
+            settle();
+            ASSERT_EQ(exchange::textWindowCount(), 0);
+            if (switchMap)
+                openRecent(second);
+            forms::Map& m = *::Map;
+            testenv::host().reset();
+
+            // The map's own hints, then its position read-out.
+            EXPECT_EQ(bar.panelText(1), switchMap ? QStringLiteral("Texteintrag: r. Maustaste") : bar.panelText(1));
+            m.Form_MouseMove(0, 0, 120, 80);
+            EXPECT_TRUE(bar.panelText(1).endsWith(QStringLiteral(" Pixel"))) << bar.panelText(1).toStdString();
+
+            // "Daten" offers nothing of the closed window.
+            for (ui::MenuItem* item : {frmMDI->mnuFClose, frmMDI->mnuFSave, frmMDI->mnuFSaveAs, frmMDI->mnuPrintTxt,
+                                       frmMDI->mnuEdit, frmMDI->mnuSearch})
+                EXPECT_FALSE(item->isEnabled()) << item->Name().toStdString();
+
+            // Right click on the map > "Text": its box, the clipboard stays
+            // where it is.
+            ui::setClipboardText(kClipboard);
+            m.Form_MouseDown(2, 0, 300, 200);
+            testenv::host().choosePopup(QStringLiteral("mnuTextEintrag"));
+            m.Form_MouseUp(2, 0, 300, 200);
+            settle();
+            EXPECT_FALSE(m.Text2->isHidden());
+            EXPECT_EQ(rowsHolding(kClipboard), 0);
+            m.Text2->hide();
+
+            // Right click > "Symbol": its chooser.
+            ui::setClipboardText(kClipboard);
+            m.Form_MouseDown(2, 0, 320, 220);
+            testenv::host().choosePopup(QStringLiteral("mnuSymbol"));
+            m.Form_MouseUp(2, 0, 320, 220);
+            settle();
+            EXPECT_TRUE(::frmSymbol.loaded() && ::frmSymbol->isVisible());
+            EXPECT_EQ(rowsHolding(kClipboard), 0);
+            if (::frmSymbol.loaded())
+                ::frmSymbol.unload();
+            if (::frmSchrift.loaded())
+                ::frmSchrift.unload();
+            m.Text2->hide();
+            testenv::host().reset();
+        }
+    }
+}
+
+// With a text window open, "Text" takes what is marked in it; with nothing
+// marked it opens its box instead of storing the clipboard.
+TEST_F(TextWindowRoads, TextTakesOnlyWhatIsMarkedInTheTextWindow)
+{
+    openRecent(map);
+    exchange::NewTextWindow();
+    forms::frmNotePad* window = exchange::currentNotePad();
+    ASSERT_NE(window, nullptr);
+    window->Text1->setPlainText(QStringLiteral("12 Amsel"));
+    forms::Map& m = *::Map;
+    ui::setClipboardText(kClipboard);
+    for (const bool marked : {true, false}) {
+        SCOPED_TRACE(marked ? "marked" : "nothing marked");
+        QTextCursor cursor = window->Text1->textCursor();
+        cursor.setPosition(0);
+        if (marked)
+            cursor.setPosition(8, QTextCursor::KeepAnchor);
+        window->Text1->setTextCursor(cursor);
+        m.Text2->hide();
+        m.Form_MouseDown(2, 0, 300, 200);
+        testenv::host().choosePopup(QStringLiteral("mnuTextEintrag"));
+        m.Form_MouseUp(2, 0, 300, 200);
+        settle();
+        EXPECT_EQ(rowsHolding(kClipboard), 0);
+        // Nothing marked: the box is open for typing.
+        if (!marked) {
+            EXPECT_FALSE(m.Text2->isHidden());
+        }
+        // Stored once, by the marked road only.
+        EXPECT_EQ(rowsHolding(QStringLiteral("12 Amsel")), 1);
+    }
+    EXPECT_EQ(window->Text1->toPlainText(), QStringLiteral("12*Amsel"));
+}
