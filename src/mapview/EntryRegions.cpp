@@ -8,7 +8,6 @@
 #include "platform/runtime/VbError.h"
 
 #include <QPainterPath>
-#include <QPainterPathStroker>
 #include <QPolygonF>
 
 #include <algorithm>
@@ -104,11 +103,7 @@ void PaintedArea::circle(int x, int y, int r, int pen)
 
 void PaintedArea::stroke(const QPainterPath& path, double half)
 {
-    QPainterPathStroker stroker;
-    stroker.setWidth(2 * half);
-    stroker.setCapStyle(Qt::RoundCap);
-    stroker.setJoinStyle(Qt::RoundJoin);
-    add(gdi::Region::path(stroker.createStroke(path).simplified()));
+    add(gdi::Region::stroke(path, half));
 }
 
 void PaintedArea::add(const gdi::Region& shape)

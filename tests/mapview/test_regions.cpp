@@ -7,6 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainterPath>
+#include <QPainterPathStroker>
+#include <QPolygonF>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <vector>
+
 using namespace mapview;
 
 namespace {
@@ -224,4 +234,149 @@ TEST(EntryRegions, GridSquareCellsStartAfreshWithTheFirstCellOfARedraw)
     Record_GridSquareCell(QStringLiteral("Plan"), QStringLiteral("C-3"), 100, QStringLiteral("9"));
     ASSERT_EQ(arrRegion2.size(), 1u);
     EXPECT_EQ(arrRegion2[0].Label, QStringLiteral("C-3"));
+}
+
+namespace {
+
+// A painted area's region as it was made before strokes were made lazily:
+// the simplified outline of the stroke, at once.
+gdi::Region strokedAtOnce(const QPainterPath& path, double half)
+{
+    QPainterPathStroker stroker;
+    stroker.setWidth(2 * half);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    return gdi::Region::path(stroker.createStroke(path).simplified());
+}
+
+struct PaintedCase {
+    const char* kind;
+    std::function<void(PaintedArea&, double)> paint;            // at a zoom factor
+    std::function<gdi::Region(double)> atOnce;                   // the same, stroked at once
+};
+
+int scaled(double v, double zoom)
+{
+    return int(std::lround(v * zoom));
+}
+
+int penAt(int pen, double zoom)
+{
+    return std::max(1, scaled(pen, zoom));
+}
+
+// A text box turned by 30 degrees, as four corners around (200, 150).
+std::vector<QPoint> turnedBox(double zoom)
+{
+    std::vector<QPoint> pts;
+    const double c = std::cos(M_PI / 6), s = std::sin(M_PI / 6);
+    for (const QPointF& p : {QPointF(-60, -15), QPointF(60, -15), QPointF(60, 15), QPointF(-60, 15)})
+        pts.emplace_back(scaled(200 + p.x() * c - p.y() * s, zoom), scaled(150 + p.x() * s + p.y() * c, zoom));
+    return pts;
+}
+
+gdi::Region polygonAtOnce(const std::vector<QPoint>& points, int pen)
+{
+    QPolygonF ring;
+    for (const QPoint& p : points)
+        ring << QPointF(p) + QPointF(0.5, 0.5);
+    ring << ring.front();
+    QPainterPath path;
+    path.addPolygon(ring);
+    return gdi::Region::combine(gdi::Region::path(path), strokedAtOnce(path, std::max(pen, 1) / 2.0 + 0.75),
+                                gdi::RGN_OR);
+}
+
+gdi::Region lineAtOnce(double x1, double y1, double x2, double y2, int width)
+{
+    QPainterPath path;
+    path.moveTo(x1 + 0.5, y1 + 0.5);
+    path.lineTo(x2 + 0.5, y2 + 0.5);
+    return strokedAtOnce(path, std::max(width, 1) / 2.0 + 0.75);
+}
+
+std::vector<PaintedCase> paintedCases()
+{
+    auto line = [](double x1, double y1, double x2, double y2, int w) {
+        return PaintedCase{"line",
+                           [=](PaintedArea& a, double z) {
+                               a.line(x1 * z, y1 * z, x2 * z, y2 * z, penAt(w, z));
+                           },
+                           [=](double z) { return lineAtOnce(x1 * z, y1 * z, x2 * z, y2 * z, penAt(w, z)); }};
+    };
+    auto polygon = [](std::function<std::vector<QPoint>(double)> pts, int pen) {
+        return PaintedCase{"polygon", [=](PaintedArea& a, double z) { a.polygon(pts(z), penAt(pen, z)); },
+                           [=](double z) { return polygonAtOnce(pts(z), penAt(pen, z)); }};
+    };
+    auto upright = [](double z) {
+        return std::vector<QPoint>{QPoint(scaled(40, z), scaled(30, z)), QPoint(scaled(160, z), scaled(30, z)),
+                                   QPoint(scaled(160, z), scaled(62, z)), QPoint(scaled(40, z), scaled(62, z))};
+    };
+    return {line(10, 10, 210, 90, 1), line(10, 40, 300, 40, 3), line(50, 10, 50, 200, 7),
+            line(30, 200, 250, 20, 12), polygon(turnedBox, 1), polygon(turnedBox, 5), polygon(upright, 1),
+            polygon(upright, 9)};
+}
+
+}  // namespace
+
+// A stroked region is made when first asked; it holds exactly the pixels the
+// stroke made at once held: inside, on its edge (a pixel held next to one
+// not held) and outside, for lines and framed boxes at several zooms.
+TEST(EntryRegions, PaintedAreaHoldsThePixelsOfItsStrokeAtEveryZoom)
+{
+    for (const PaintedCase& c : paintedCases()) {
+        for (const double zoom : {0.25, 0.5, 1.0, 2.0, 4.0}) {
+            SCOPED_TRACE(::testing::Message() << c.kind << " at " << zoom);
+            PaintedArea area;
+            c.paint(area, zoom);
+            const gdi::Region lazy = area.region();
+            const gdi::Region old = c.atOnce(zoom);
+            ASSERT_FALSE(old.isEmpty());
+            EXPECT_TRUE(lazy.boundingRect().contains(old.boundingRect()));
+            const QRect scan = lazy.boundingRect().adjusted(-3, -3, 3, 3);
+            int inside = 0, edge = 0, outside = 0, differ = 0;
+            for (int y = scan.top(); y <= scan.bottom(); ++y) {
+                for (int x = scan.left(); x <= scan.right(); ++x) {
+                    const bool held = old.contains(x, y);
+                    if (lazy.contains(x, y) != held)
+                        ++differ;
+                    if (!held)
+                        ++outside;
+                    else if (!old.contains(x - 1, y) || !old.contains(x + 1, y) || !old.contains(x, y - 1) ||
+                             !old.contains(x, y + 1))
+                        ++edge;
+                    else
+                        ++inside;
+                }
+            }
+            EXPECT_EQ(differ, 0);
+            EXPECT_GT(edge, 0);
+            EXPECT_GT(outside, 0);
+        }
+    }
+}
+
+// Lazy regions in the store: topmost still wins, before and after their
+// strokes are made, and the pointer-over test sees them.
+TEST(EntryRegions, StrokedRegionsKeepTheirOrderInTheStore)
+{
+    PaintedArea under;
+    under.line(0, 50, 200, 50, 5);
+    Add_EntryRegion(under.region(), QStringLiteral("1"));
+    setBox(90, 40, 20, 20);
+    Make_EntryRegion(QStringLiteral("Text2"), QStringLiteral("2"));
+    PaintedArea over;
+    over.polygon(std::array{QPoint(100, 0), QPoint(120, 0), QPoint(120, 100), QPoint(100, 100)}, 3);
+    Add_EntryRegion(over.region(), QStringLiteral("3"));
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(hitAt(20, 50), QStringLiteral("1"));
+        EXPECT_EQ(hitAt(20, 53), QStringLiteral("1"));  // the line's edge: 2.5 + 0.75 pixels
+        EXPECT_EQ(hitAt(20, 54), QString());
+        EXPECT_EQ(hitAt(95, 45), QStringLiteral("2"));
+        EXPECT_EQ(hitAt(105, 50), QStringLiteral("3"));
+        EXPECT_EQ(hitAt(98, 10), QStringLiteral("3"));  // on the frame, left of the box
+        EXPECT_EQ(hitAt(96, 10), QString());
+        EXPECT_TRUE(arrRegion.overEntries(150, 51));
+        EXPECT_FALSE(arrRegion.overEntries(150, 60));
+    }
 }

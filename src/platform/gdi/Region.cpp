@@ -2,6 +2,7 @@
 
 #include "platform/runtime/VbError.h"
 
+#include <QPainterPathStroker>
 #include <QPolygonF>
 #include <optional>
 
@@ -12,7 +13,7 @@
 namespace gdi {
 
 struct Region::Node {
-    enum Kind { Rect, Ellipse, Polygon, Or, Xor };
+    enum Kind { Rect, Ellipse, Polygon, Or, Xor, Stroke };
     Kind kind = Rect;
     QRect box;  // pixels the node may cover
     // Ellipse: centre and radii.
@@ -21,6 +22,11 @@ struct Region::Node {
     std::vector<QPolygonF> rings;
     // Or, Xor: the operands, flattened (a chain of one mode is one node).
     std::vector<std::shared_ptr<const Node>> parts;
+    // Stroke: the path and half the pen width; the outline made from them
+    // on the first test (empty when the stroke covers no pixel centre).
+    QPainterPath strokePath;
+    double half = 0;
+    mutable std::optional<Region> stroked;
 
     bool contains(int x, int y) const;
 
@@ -125,6 +131,15 @@ bool Region::Node::contains(int x, int y) const
                 in = !in;
         return in;
     }
+    case Stroke:
+        if (!stroked) {
+            QPainterPathStroker stroker;
+            stroker.setWidth(2 * half);
+            stroker.setCapStyle(Qt::RoundCap);
+            stroker.setJoinStyle(Qt::RoundJoin);
+            stroked = Region::path(stroker.createStroke(strokePath).simplified());
+        }
+        return stroked->contains(x, y);
     }
     return false;
 }
@@ -211,6 +226,22 @@ Region Region::path(const QPainterPath& path)
     n->kind = Node::Polygon;
     n->rings = std::move(rings);
     n->box = pixelBox(bounds.left(), bounds.top(), bounds.right(), bounds.bottom());
+    return Region(std::move(n));
+}
+
+Region Region::stroke(const QPainterPath& path, double half)
+{
+    if (path.isEmpty() || !(half > 0))
+        return {};
+    // The outline bulges a little beyond `half` where it approximates a
+    // round cap by curves; a pixel more on each side holds it.
+    const double reach = half + 1;
+    const QRectF r = path.controlPointRect().adjusted(-reach, -reach, reach, reach);
+    auto n = std::make_shared<Node>();
+    n->kind = Node::Stroke;
+    n->strokePath = path;
+    n->half = half;
+    n->box = pixelBox(r.left(), r.top(), r.right(), r.bottom());
     return Region(std::move(n));
 }
 

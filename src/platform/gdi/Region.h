@@ -31,6 +31,11 @@ public:
     static Region polygon(std::span<const QPoint> points);
     // PathToRegion: the path's figures, flattened, in alternate fill mode.
     static Region path(const QPainterPath& path);
+    // The pixels within `half` of the path (its stroke of width 2 * half,
+    // round caps and joins), as PathToRegion of the simplified stroke. The
+    // stroke is made when the region is first asked about a pixel inside its
+    // box: a redraw registers thousands of them and tests few.
+    static Region stroke(const QPainterPath& path, double half);
     // CombineRgn with RGN_OR or RGN_XOR.
     static Region combine(const Region& a, const Region& b, int mode);
 
