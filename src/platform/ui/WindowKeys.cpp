@@ -259,6 +259,56 @@ private:
     bool busy_ = false;
 };
 
+// One per main window: the windows over it keep clear of its head wherever
+// the head comes to lie (the main window shown again, restored from its
+// icon, maximised, moved or resized) - a window placed while the main
+// window was away (minimised for printing) would lie over its menu bar.
+class HeadKeeper : public QObject {
+public:
+    explicit HeadKeeper(QMainWindow* main) : QObject(main), main_(main)
+    {
+        setObjectName(QString::fromLatin1(kName));
+    }
+
+    static constexpr const char* kName = "headKeeper";
+
+    static void install(QMainWindow* main)
+    {
+        if (main->findChild<HeadKeeper*>(QString::fromLatin1(kName), Qt::FindDirectChildrenOnly))
+            return;
+        main->installEventFilter(new HeadKeeper(main));
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != main_)
+            return false;
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::WindowStateChange:
+        case QEvent::Move:
+        case QEvent::Resize:
+            // Once the change has settled: one pass for a burst of them.
+            if (!queued_) {
+                queued_ = true;
+                QTimer::singleShot(0, this, [this] {
+                    queued_ = false;
+                    if (main_->isVisible() && !main_->isMinimized())
+                        keepWindowsOver(main_);
+                });
+            }
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QMainWindow* main_;
+    bool queued_ = false;
+};
+
 }  // namespace
 
 void answerKeyboard(QWidget* window, const WindowKeys& keys)
@@ -272,8 +322,12 @@ void answerKeyboard(QWidget* window, const WindowKeys& keys)
 
 void followWindowRule(QWidget* window)
 {
-    if (!window || !window->isWindow() || qobject_cast<QMainWindow*>(window))
+    if (!window || !window->isWindow())
         return;
+    if (auto* main = qobject_cast<QMainWindow*>(window)) {
+        HeadKeeper::install(main);
+        return;
+    }
     WindowKeeper* keeper = WindowKeeper::of(window);
     keeper->screen = true;
     keeper->keys = true;

@@ -1,9 +1,14 @@
 #include "platform/ui/Forms.h"
 #include "support/TestEnv.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -131,4 +136,46 @@ TEST_F(Forms, AnEventOnAWorkerThreadIsNoWindowsEvent)
     EXPECT_FALSE(ui::handlingEventOf(made.load()));
     made.load()->release = true;
     worker.join();
+}
+
+// A window placed at the screen's corner while its main window was minimised
+// (printing minimises it) comes below the main window's title and menu bar
+// once the main window is back, in each way it comes back.
+TEST_F(Forms, AWindowPlacedWhileItsMainWindowWasAwayComesBelowItsHeadWhenItReturns)
+{
+    const auto settle = [] {
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    };
+    enum class Back { Normal, Maximised, Shown };
+    for (const Back back : {Back::Normal, Back::Maximised, Back::Shown}) {
+        SCOPED_TRACE(int(back));
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        ui::Form<QMainWindow> main;
+        main.menuBar()->addMenu(QStringLiteral("Datei"));
+        main.setGeometry(QRect(screen.topLeft() + QPoint(0, 30), QSize(600, 400)));
+        main.show();
+        settle();
+        ui::Form<QWidget> tool(&main, Qt::Tool);
+        tool.resize(160, 100);
+        tool.show();
+        settle();
+        if (back == Back::Shown)
+            main.hide();
+        else
+            main.showMinimized();
+        settle();
+        tool.move(screen.topLeft());
+        settle();
+        ASSERT_EQ(tool.frameGeometry().topLeft(), screen.topLeft());
+        if (back == Back::Maximised)
+            main.showMaximized();
+        else
+            main.showNormal();
+        settle();
+        const int headBottom = main.menuBar()->mapToGlobal(QPoint(0, main.menuBar()->height())).y();
+        EXPECT_GT(headBottom, screen.top());
+        EXPECT_GE(tool.frameGeometry().top(), headBottom);
+        EXPECT_TRUE(screen.contains(tool.frameGeometry()));
+    }
 }
