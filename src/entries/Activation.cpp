@@ -158,11 +158,13 @@ void Activation::run()
         step([] { mapview::Redraw_Map(); });
         return;
     }
+    // The assignment walks the table; the entry chosen stays the one
+    // activated (its box, its place), wherever the walk left the recordset.
     step([&] {
         if (mdi.Infofrm())
             Zuordnen_Eintraege();
     });
-    vb::ignoreErrors([&] { step.row = rs.Bookmark(); });
+    vb::ignoreErrors([&] { rs.setBookmark(step.row); });
 
     step([&] {
         storedTyp = field16("Typ");
@@ -219,7 +221,7 @@ void Activation::gridSquareBranch()
     using mapview::nBoxY;
     step([&] { m.Lesezeichen = rs.Bookmark(); });
     step([&] {
-        m.Shape->setGeometry(nBoxX, nBoxY, vb::nearestInt(field16("Xline") / m.Bzf), vb::nearestInt(field16("Yline") / m.Bzf));
+        m.Shape->setGeometry(mapview::entryFrameRect(field16("Xmap"), field16("Ymap"), field16("Xline"), field16("Yline")));
     });
     QString label;
     step([&] { label = fieldText("Eintrag").trimmed(); });
@@ -240,7 +242,7 @@ void Activation::figureBranch(int kind)
     using mapview::nBoxY;
     step([&] { m.Lesezeichen = rs.Bookmark(); });
     step([&] {
-        m.Shape->setGeometry(nBoxX, nBoxY, vb::nearestInt(field16("Xline") / m.Bzf), vb::nearestInt(field16("Yline") / m.Bzf));
+        m.Shape->setGeometry(mapview::entryFrameRect(field16("Xmap"), field16("Ymap"), field16("Xline"), field16("Yline")));
     });
     // Kinds beyond the frame's six forms fail here and bring the question.
     step([&] { mapview::setShapeCode(*m.Shape, kind - 20); });

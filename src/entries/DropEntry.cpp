@@ -3,6 +3,7 @@
 #include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "document/TypCode.h"
+#include "entries/EntryCommands.h"
 #include "entries/FieldValues.h"
 #include "entries/LineAreaWindows.h"
 #include "entries/MarkedGroup.h"
@@ -12,6 +13,7 @@
 #include "mapview/Handles.h"
 #include "mapview/Map.h"
 #include "mapview/MapCoords.h"
+#include "mapview/MapFocus.h"
 #include "mapview/RedrawState.h"
 #include "platform/dao/DataControl.h"
 #include "platform/runtime/ErrorReport.h"
@@ -82,6 +84,16 @@ void Drop::run()
         return;
     if (!placeControl() || !convert())
         return;
+    // The move can be undone: the working copy is taken before any row changes.
+    // Taking it reopens the table, which takes the in-place controls away and
+    // may make a table window just loaded the active one: the map is made
+    // active again now, since its activation later on would hide the control.
+    const bool shown = dropped_ && !dropped_->isHidden();
+    int snapshot = 0;
+    Move_Eintrag(snapshot);
+    vb::ignoreErrors([] { mapview::activateMapWindow(); });
+    if (shown)
+        vb::ignoreErrors([&] { dropped_->show(); });
     int typ = 0;
     if (!reported([&] {
             rs.setBookmark(m.Lesezeichen);
@@ -150,11 +162,28 @@ bool Drop::placeControl()
 }
 
 // The drop point in map pixels, kept left of the map's right and above its
-// bottom edge by the dropped control's own size; no lower bound.
+// bottom edge by the dropped control's own size; no lower bound. The entry
+// moves from its own place by the control's travel from where the redraw
+// draws it, scaled at once: converting the window point back would add what
+// the zoom rounds away, and a control left off its entry would move it by
+// that much.
 bool Drop::convert()
 {
     if (!mapview::Get_MapKoord(wx_, wy_))
         return false;
+    vb::ignoreErrors([&] {
+        const std::optional<mapview::ActiveRowPlace> row = mapview::activeRowPlace();
+        if (!row)
+            return;
+        const int ownX = row->xmap;
+        const int ownY = row->ymap;
+        const int x = ownX + vb::nearestInt((wx_ - mapview::mapToWindow(ownX, m.SX, m.Bzf)) * double(m.Bzf));
+        const int y = ownY + vb::nearestInt((wy_ - mapview::mapToWindow(ownY, m.SY, m.Bzf)) * double(m.Bzf));
+        if (x < -32768 || x > 32767 || y < -32768 || y > 32767)
+            return;
+        mapview::nMapX = x;
+        mapview::nMapY = y;
+    });
     return reported([&] {
         if (mapview::nMapX > doc::nMapWidth)
             mapview::nMapX = doc::nMapWidth - vb::nearestInt(dropped_->width() * m.Bzf) - 1;
@@ -209,12 +238,8 @@ void Drop::marked()
     const std::optional<QPoint> corner = takeGroupFrameCorner(dropped_);
     if (!reported([&] {
             if (corner) {
-                const std::optional<int> x0 = mapview::windowToMap(corner->x(), m.Bzf, m.SX);
-                const std::optional<int> y0 = mapview::windowToMap(corner->y(), m.Bzf, m.SY);
-                if (!x0 || !y0)
-                    vb::raise(6);
-                dx = mapview::nMapX - *x0;
-                dy = mapview::nMapY - *y0;
+                dx = vb::nearestInt((wx_ - corner->x()) * double(m.Bzf));
+                dy = vb::nearestInt((wy_ - corner->y()) * double(m.Bzf));
             } else {
                 dx = mapview::nMapX - int16Of(rs.Fields("Xmap").Value());
                 dy = mapview::nMapY - int16Of(rs.Fields("Ymap").Value());

@@ -87,6 +87,11 @@ std::optional<QPoint> takeGroupFrameCorner(const QWidget* control)
     return corner;
 }
 
+bool holdsGroupFrame(const QWidget* control)
+{
+    return groupFrame && groupFrame->control == control;
+}
+
 QSize markedEntrySize(int typ, const QString& eintrag, const QString& schrift, int groesse)
 {
     if (typ == 105 || typ == 205) {

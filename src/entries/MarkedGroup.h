@@ -25,6 +25,8 @@ void Check_Markierte();
 // control: empty when the control got no frame since the last drop. Taking
 // it forgets it.
 std::optional<QPoint> takeGroupFrameCorner(const QWidget* control);
+// Whether the control holds that frame now (it is not forgotten).
+bool holdsGroupFrame(const QWidget* control);
 
 // The size of a marked entry in map pixels, rounded: a picture (Typ 105 or
 // 205) by its file, any other kind by its text in its font as the redraw

@@ -421,6 +421,14 @@ void Poly_Verschieben(int nModus)
         const QPoint first = arrPunkte.at(1);
         const double x0 = int16Of(rsPunkte.Fields("xf").Value());
         const double y0 = int16Of(rsPunkte.Fields("yf").Value());
+        if (nModus == 0) {
+            // A drag moves by the outline's travel from where the redraw drew
+            // the first vertex, scaled at once: every vertex by the same map
+            // pixels, whatever the zoom rounds.
+            dX = vb::nearestInt((first.x() - vb::nearestInt((x0 - m.SX) / z)) * z);
+            dY = vb::nearestInt((first.y() - vb::nearestInt((y0 - m.SY) / z)) * z);
+            return;
+        }
         dX = vb::CInt(toMap(first.x() * z + m.SX) - x0);
         dY = vb::CInt(toMap(first.y() * z + m.SY) - y0);
     });
@@ -434,9 +442,23 @@ void Poly_Verschieben(int nModus)
     // every one first: a move that would put one of them beyond the 16-bit
     // range of the table moves none of them.
     std::vector<QPoint> converted(points.begin(), points.end());
+    if (nModus == 0) {
+        // The stored vertices themselves, each moved by the displacement.
+        if (!vb::ignoreErrors([&] {
+                dao::Recordset stored = doc::dbMap.OpenRecordset(strPunkttabelle, dao::dbOpenTable);
+                for (QPoint& p : converted) {
+                    if (stored.Eof())
+                        break;
+                    p = QPoint(int16Of(stored.Fields("xf").Value()), int16Of(stored.Fields("yf").Value()));
+                    stored.MoveNext();
+                }
+            }))
+            return;
+    }
     if (nModus != 2) {
         for (QPoint& p : converted) {
-            const double x = toMap(p.x() * z + m.SX), y = toMap(p.y() * z + m.SY);
+            const double x = nModus == 0 ? double(p.x()) + dX : toMap(p.x() * z + m.SX);
+            const double y = nModus == 0 ? double(p.y()) + dY : toMap(p.y() * z + m.SY);
             if (x < std::numeric_limits<std::int16_t>::min() || x > std::numeric_limits<std::int16_t>::max() ||
                 y < std::numeric_limits<std::int16_t>::min() || y > std::numeric_limits<std::int16_t>::max()) {
                 vb::ignoreErrors([] { rsPunkte.Close(); });

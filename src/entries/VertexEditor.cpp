@@ -29,6 +29,7 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -192,7 +193,9 @@ void frmFlKord::Form_Load()
     vb::ignoreErrors([this] { entryBookmark_ = doc::rsMapData.Bookmark(); });
     entries::Set_Groesse(FlBz);
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    vb::ignoreErrors([this] { move(1, 1); });
+    // At the corner of the window area, clear of the toolbar whose "Ok"
+    // ends the correction.
+    vb::ignoreErrors([this] { move(::frmMDI->mdiArea->mapToGlobal(QPoint(0, 0))); });
 }
 
 void frmFlKord::Form_Unload(int& Cancel)
@@ -243,6 +246,8 @@ void frmFlKord::Dt_Reposition()
         const dao::Recordset rs = Dt->recordset();
         xf = entries::int16Of(rs.Fields("xf").Value());
         yf = entries::int16Of(rs.Fields("yf").Value());
+        // The vertex marked is the one a dropped marker moves.
+        Lz = rs.Bookmark();
     });
     vb::ignoreErrors([&] {
         if (!read || m.HScroller->isHidden() || doc::nMapWidth <= 0)

@@ -180,6 +180,11 @@ void endEditing(Click& step)
 // "Ok": ends the edit of the active entry, storing a new or changed text.
 void finishEdit(Click& step)
 {
+    // A vertex correction ends with the edit, as its own "Ende" ends it.
+    step([] {
+        if (::frmFlKord.loaded())
+            ::frmFlKord->btnEnd_Click();
+    });
     step([] { loadedMap().setFocus(); });
     step([] { loadedMap().imgBild->hide(); });
     bool textShown = false;

@@ -127,6 +127,7 @@ void ControlDrag::begin(QWidget* source, QPointF grab, int handle)
     feedbackUndo_ = nullptr;
     source_ = source;
     grab_ = grab;
+    start_ = QPointF(leftOf(source), topOf(source));
     if (handle >= 0)
         m_.HandleNr = handle;
     overState_ = -1;

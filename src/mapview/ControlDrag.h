@@ -46,6 +46,10 @@ public:
     void begin(QWidget* source, QPointF grab, int handle = -1);
 
     bool active() const { return source_ != nullptr; }
+    // The top-left corner the source of the last drag had when it began: the
+    // release less the grab less this is the pointer's travel, whatever a
+    // redraw on the way did to the source's place.
+    QPointF startCorner() const { return start_; }
     QWidget* source() const { return source_; }
     // The outline shown now, in the drawing area's pixels; empty when none.
     QRect outline() const { return outline_; }
@@ -117,6 +121,7 @@ private:
     QWidget* armed_ = nullptr;
     QWidget* source_ = nullptr;
     QPointF grab_;
+    QPointF start_;
     bool grabbing_ = false;
     bool draining_ = false;  // over, waiting for the button's release
     int overState_ = -1;  // the drag-over state last given: 0 entering, 2 over
@@ -141,6 +146,13 @@ void takeMarkedGroup(forms::Map& map, QWidget* control);
 // The name a drop or drag-over dispatches on: a control array's element
 // by the array's name ("lblHandle").
 QString dragName(const QWidget* control);
+
+// Where a dropped control puts its entry: the window point the redraw draws
+// the active entry at, plus the travel from the control's corner when the
+// drag began to `corner` (its new corner), so the entry moves by the
+// pointer's travel even where the control did not stand on it. A group frame of
+// marked entries keeps `corner` (DragDrop.cpp).
+QPointF movedEntryCorner(const QWidget* control, QPointF corner);
 
 // The map window's controls that take drops (DragDrop.cpp): the text box
 // takes itself and the reference point, the picture itself and the frame

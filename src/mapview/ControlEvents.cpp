@@ -36,8 +36,14 @@ public:
         const Qt::MouseButtons held = type == QEvent::MouseMove ? e->buttons() : Qt::MouseButtons(e->button());
         const int button = ui::vbButtons(held);
         const int shift = ui::vbShift(e->modifiers());
-        const float x = float(e->position().x());
-        const float y = float(e->position().y());
+        // Where the pointer is on the control now: the map window's
+        // activation by this very press may have redrawn the view and moved
+        // the control (it follows its entry) after the event was addressed.
+        QPointF at = e->position();
+        if (auto* control = qobject_cast<QWidget*>(watched))
+            at = control->mapFromGlobal(e->globalPosition());
+        const float x = float(at.x());
+        const float y = float(at.y());
         // A handler's failure goes no further than its event.
         vb::ignoreErrors([&] { dispatch(watched, type, button, shift, x, y); });
         return true;

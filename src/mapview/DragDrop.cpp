@@ -9,16 +9,21 @@
 // box's corner would move the entry by that much with every drop.
 #include "document/EntryDatabase.h"
 #include "document/TypCode.h"
+#include "entries/Activation.h"
 #include "entries/DropEntry.h"
+#include "entries/EntryCommands.h"
 #include "entries/FieldValues.h"
 #include "entries/FigureEntry.h"
 #include "entries/LinesAreas.h"
+#include "entries/MarkedGroup.h"
 #include "entries/MoveEntries.h"
 #include "entries/PropertyWindows.h"
 #include "entries/ReferencePoint.h"
 #include "analysis/MeasureWindows.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/ControlDrag.h"
+#include "mapview/ControlPlace.h"
+#include "mapview/Handles.h"
 #include "mapview/Map.h"
 #include "mapview/Redraw.h"
 #include "mapview/TextStore.h"
@@ -62,6 +67,27 @@ void dropTextEntry(forms::Map& m, QPoint before, QPointF corner, vb::Steps& step
     step([&] { entries::Drop_Eintrag(QStringLiteral("Text2"), float(own.x()), float(own.y())); });
     step([&] { m.Text2->move(whole(corner)); });
 }
+
+// Whether the active entry's kind (marks and hiding left aside) lies in [from, to].
+bool activeKindIn(int from, int to)
+{
+    const std::optional<ActiveRowPlace> row = activeRowPlace();
+    const int kind = row ? entries::activationKind(row->typ) : -1;
+    return kind >= from && kind <= to;
+}
+
+}  // namespace
+
+QPointF movedEntryCorner(const QWidget* control, QPointF corner)
+{
+    // The frame around a marked group moves the group by its own travel.
+    if (entries::holdsGroupFrame(control))
+        return corner;
+    const QPointF travel = corner - ::Map->drag().startCorner();
+    return QPointF(Entry_WindowPoint(whole(corner))) + travel;
+}
+
+namespace {
 
 class Drop {
 public:
@@ -135,6 +161,7 @@ void Drop::run()
 // A handle let go: the frame label's rectangle becomes the figure's.
 void Drop::handle()
 {
+    const bool neu = m_.lblShape->Tag == QLatin1String("Neu");
     step_([&] {
         m_.lblShape->setEnabled(true);
         m_.lblShape->Tag = QStringLiteral("Change");
@@ -144,6 +171,12 @@ void Drop::handle()
         h->setAutoFillBackground(true);
         h->setEnabled(true);
     });
+    // A new frame has no row yet; resizing a figure can be undone.
+    if (!neu && activeKindIn(20, 23))
+        step_([] {
+            int snapshot = 0;
+            entries::Move_Eintrag(snapshot);
+        });
     step_([] { entries::Set_Figur(); });
 }
 
@@ -175,8 +208,11 @@ bool Drop::textBox()
         return true;
     }
     // A new text that could not be stored has no row: only its box moves.
-    if (box->Tag != QLatin1String("Neu"))
+    if (box->Tag != QLatin1String("Neu")) {
         dropTextEntry(m, before, to, step_);
+        // The undo copy reopened the table, which took the box away.
+        step_([&] { box->show(); });
+    }
     step_([&] {
         box->setEnabled(true);
         if (!box->isHidden())
@@ -228,14 +264,14 @@ void Drop::moveAll(QPointF to)
 
 void Drop::picture()
 {
-    const QPointF to = corner();
+    const QPointF to = movedEntryCorner(m_.imgBild, corner());
     step_([&] { m_.imgBild->move(whole(to)); });
     step_([&] { entries::Drop_Eintrag(QStringLiteral("imgBild"), float(to.x()), float(to.y())); });
 }
 
 void Drop::figureFrame()
 {
-    const QPointF to = corner();
+    const QPointF to = movedEntryCorner(m_.lblShape, corner());
     step_([&] { m_.lblShape->setEnabled(true); });
     step_([&] {
         m_.Shape->show();
@@ -269,6 +305,11 @@ void Drop::lineOrArea()
         h2->move(f->x() + f->width(), h0->y());
         h4->move(h2->x(), f->y() + f->height());
         h6->move(h0->x(), h4->y());
+    });
+    // The move can be undone: the working copy before the vertices change.
+    step_([] {
+        int snapshot = 0;
+        entries::Move_Eintrag(snapshot);
     });
     step_([] { entries::Poly_Verschieben(0); });
     if (entries::bPArea)

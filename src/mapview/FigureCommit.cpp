@@ -161,8 +161,22 @@ void Make_Figur()
             return;
         }
         if (!step([&] {
-                const auto w = windowToMapSize(frame.width());
-                const auto h = windowToMapSize(frame.height());
+                auto w = windowToMapSize(frame.width());
+                auto h = windowToMapSize(frame.height());
+                if (tag == QLatin1String("Change")) {
+                    // A frame still where the redraw draws its row changes no
+                    // place or size: converting back would add the zoom's rounding.
+                    const int xmap = entries::int16Of(rs.Fields("Xmap").Value());
+                    const int ymap = entries::int16Of(rs.Fields("Ymap").Value());
+                    const int xline = entries::int16Of(rs.Fields("Xline").Value());
+                    const int yline = entries::int16Of(rs.Fields("Yline").Value());
+                    if (frame.geometry() == entryFrameRect(xmap, ymap, xline, yline)) {
+                        nBoxX = xmap;
+                        nBoxY = ymap;
+                        w = xline;
+                        h = yline;
+                    }
+                }
                 rs.Fields("Eintrag").setValue(strEintrag);
                 rs.Fields("Xmap").setValue(nBoxX);
                 rs.Fields("Ymap").setValue(nBoxY);

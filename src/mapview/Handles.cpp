@@ -1,10 +1,19 @@
 #include "mapview/Handles.h"
 
+#include "document/EntryDatabase.h"
+#include "entries/Activation.h"
+#include "entries/FieldValues.h"
+#include "mainwindow/frmMDI.h"
+#include "mapview/ControlDrag.h"
 #include "mapview/ControlPlace.h"
 #include "mapview/Map.h"
+#include "mapview/MapCoords.h"
 #include "mapview/ShapeCode.h"
 #include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/Numbers.h"
 #include "platform/ui/MousePointer.h"
+
+#include <QRect>
 
 namespace mapview {
 
@@ -94,6 +103,91 @@ void Show_Handles(int nShow)
     for (int c = 0; c < 4; ++c)
         if (!run([&] { ui::setMousePointer(m.lblHandle[size_t(2 * c)], corner[c]); }))
             return;
+}
+
+QRect entryFrameRect(int xmap, int ymap, int xline, int yline)
+{
+    const forms::Map& m = *::Map;
+    return QRect(mapToWindow(xmap, m.SX, m.Bzf), mapToWindow(ymap, m.SY, m.Bzf), vb::nearestInt(xline / m.Bzf),
+                 vb::nearestInt(yline / m.Bzf));
+}
+
+namespace {
+
+// The frame shown around an existing figure, not a new one, not one the
+// figure window is changing.
+bool entryFrameShown(const forms::Map& m)
+{
+    return handleFrameShown() && !m.lblShape->isHidden() && m.lblShape->Tag != QLatin1String("Neu") &&
+           !::frmMDI->Figurfrm;
+}
+
+}  // namespace
+
+std::optional<ActiveRowPlace> activeRowPlace()
+{
+    if (!::Map.loaded())
+        return std::nullopt;
+    bool ok = false;
+    const qlonglong rowid = ::Map->Lesezeichen.toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    std::optional<ActiveRowPlace> place;
+    vb::ignoreErrors([&] {
+        dao::Recordset rs = doc::dbMap.OpenRecordset(
+            QStringLiteral("SELECT Typ, Xmap, Ymap, Xline, Yline FROM MapData WHERE rowid = %1").arg(rowid),
+            dao::dbOpenSnapshot);
+        if (rs.Eof())
+            return;
+        place = ActiveRowPlace{entries::int16Of(rs.Fields("Typ").Value()), entries::int16Of(rs.Fields("Xmap").Value()),
+                               entries::int16Of(rs.Fields("Ymap").Value()), entries::int16Of(rs.Fields("Xline").Value()),
+                               entries::int16Of(rs.Fields("Yline").Value())};
+    });
+    return place;
+}
+
+bool frameFollowsEntry()
+{
+    if (!::Map.loaded())
+        return false;
+    const forms::Map& m = *::Map;
+    if (!entryFrameShown(m))
+        return false;
+    const std::optional<ActiveRowPlace> row = activeRowPlace();
+    const int kind = row ? entries::activationKind(row->typ) : -1;
+    return kind >= 20 && kind <= 99;
+}
+
+void Follow_ActiveEntry()
+{
+    if (!::Map.loaded())
+        return;
+    forms::Map& m = *::Map;
+    if (m.drag().active())
+        return;
+    const bool frame = entryFrameShown(m);
+    const bool picture = !m.imgBild->isHidden() && m.imgBild->Tag != QLatin1String("Neu");
+    if (!frame && !picture)
+        return;
+    const std::optional<ActiveRowPlace> row = activeRowPlace();
+    if (!row)
+        return;
+    vb::ignoreErrors([&] {
+        const int kind = entries::activationKind(row->typ);
+        const int xmap = row->xmap;
+        const int ymap = row->ymap;
+        if (frame && kind >= 20 && kind <= 99) {
+            const QRect r = entryFrameRect(xmap, ymap, row->xline, row->yline);
+            if (r != m.Shape->geometry() || r.topLeft() != m.lblShape->pos()) {
+                const bool enabled = m.lblShape->isEnabled();
+                m.Shape->setGeometry(r);
+                Show_Handles(1);
+                m.lblShape->setEnabled(enabled);
+            }
+        }
+        if (picture && kind == 5)
+            m.imgBild->move(mapToWindow(xmap, m.SX, m.Bzf), mapToWindow(ymap, m.SY, m.Bzf));
+    });
 }
 
 void setHandleColour(QLabel* handle, const QColor& colour)

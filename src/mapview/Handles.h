@@ -2,8 +2,11 @@
 // frame Map.Shape and the eight handles lblHandle around it.
 #pragma once
 
+#include <optional>
+
 class QColor;
 class QLabel;
+class QRect;
 
 namespace mapview {
 
@@ -24,6 +27,31 @@ void Show_Handles(int nShow);
 // Whether the handles frame an entry: while handles 0 and 4 show, every
 // redraw draws the frame between them onto the map.
 bool handleFrameShown();
+
+// The window rectangle the redraw draws a figure or grid square in: its
+// corner (Xmap, Ymap) and its size (Xline, Yline) in map pixels, at the
+// current zoom and scroll position.
+QRect entryFrameRect(int xmap, int ymap, int xline, int yline);
+
+// The active entry's (Map.Lesezeichen's) Typ, Xmap, Ymap, Xline, Yline,
+// read through a recordset of its own, so that the shared one stays on the
+// row its user left it on; empty when the row cannot be read.
+struct ActiveRowPlace {
+    int typ = 0, xmap = 0, ymap = 0, xline = 0, yline = 0;
+};
+std::optional<ActiveRowPlace> activeRowPlace();
+
+// Puts the in-place frame of the active figure (with its handles) and the
+// in-place picture of the active picture where the redraw draws their row
+// now: they are derived from the row and the view, so they follow the
+// entry whenever the view scrolls, zooms or the window is resized. A new
+// frame or picture (tag "Neu"), one under the figure window, and one being
+// dragged stay as they are. Every full redraw ends with it.
+void Follow_ActiveEntry();
+
+// Whether the handles frame the active figure in a way Follow_ActiveEntry
+// keeps up to date (so a scroll or resize need not take them away).
+bool frameFollowsEntry();
 
 // A handle's colour: black around a frame, the complement of the picture
 // around a line or area.

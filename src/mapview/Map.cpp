@@ -233,7 +233,8 @@ void Map::Form_Resize()
         return;
     vb::Steps step(117, ui::vbOKOnly + ui::vbExclamation);
     step([&] {
-        if (PolyAkt) {
+        // An existing figure's frame follows it (the redraw places it again).
+        if (PolyAkt && !mapview::frameFollowsEntry()) {
             mapview::Show_Handles(0);
             PolyAkt = false;
         }

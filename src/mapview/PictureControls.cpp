@@ -122,14 +122,18 @@ void Map::imgBild_DragDrop(QWidget* Source, float X, float Y)
     vb::Steps step(127, ui::vbOKOnly + ui::vbExclamation);
     step.withText([](const vb::VbError& e) { return e.description(); });
     // The pointer on the map less the grab: X, Y are measured in the picture.
-    const float x = X + mapview::leftOf(imgBild) - XDrag;
-    const float y = Y + mapview::topOf(imgBild) - YDrag;
+    // The entry moves by the source's travel from its own place.
+    const QPointF to = mapview::movedEntryCorner(
+        Source, QPointF(X + mapview::leftOf(imgBild) - XDrag, Y + mapview::topOf(imgBild) - YDrag));
+    const float x = float(to.x());
+    const float y = float(to.y());
     step([&] {
         mapview::setLeft(Source, x);
         mapview::setTop(Source, y);
     });
     step([&] {
-        const QString control = Shape->isHidden() ? QStringLiteral("imgBild") : QStringLiteral("Shape");
+        // A figure's frame label dropped over a picture moves the figure.
+        const QString control = Source == lblShape ? QStringLiteral("Shape") : QStringLiteral("imgBild");
         entries::Drop_Eintrag(control, x, y);
     });
     step([] { mapview::Redraw_Map(); });

@@ -14,6 +14,7 @@
 #include "gridsquares/GridLabels.h"
 #include "mainwindow/MenuStates.h"
 #include "mainwindow/frmMDI.h"
+#include "mapview/DragFeedback.h"
 #include "mapview/Handles.h"
 #include "mapview/KindSteps.h"
 #include "mapview/Map.h"
@@ -479,10 +480,13 @@ void FullRedraw::endSteps()
             lastCountReport = text;
         },
         [] { mainwindow::Show_HiddenButton(); },
+        [] { Follow_ActiveEntry(); },
         [&] {
             if (handleFrameShown()) {
                 entries::Draw_HandleRahmen();
-                m_.PolyAkt = true;
+                // A figure's frame is no line or area: its drag moves the figure.
+                if (handlesFrameLineOrArea(m_))
+                    m_.PolyAkt = true;
             }
         },
     };

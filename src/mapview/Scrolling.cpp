@@ -133,8 +133,10 @@ void change(Direction d)
         ui::setScreenMousePointer(pointer);
     };
     step([&] { pointers(ui::vbHourglass); });
+    // An existing figure's frame follows it (the redraw places it again).
+    const bool follows = frameFollowsEntry();
     step([&] {
-        if (m.PolyAkt) {
+        if (m.PolyAkt && !follows) {
             m.PolyAkt = false;
             Show_Handles(0);
         }
@@ -146,7 +148,7 @@ void change(Direction d)
     int oldOrigin = 0;
     step([&] { oldOrigin = d.origin(m.MapClip[m.kn]); });
     step([&] {
-        if (!m.lblShape->isVisible())
+        if (!m.lblShape->isVisible() || follows)
             return;
         m.lblShape->hide();
         Show_Handles(0);

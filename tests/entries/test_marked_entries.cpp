@@ -1,9 +1,11 @@
 // The marked entries as a whole: lining them up with the reference entry,
 // and assigning entries to an area or a line (start, completion, removal).
+#include "entries/Activation.h"
 #include "entries/EntryCommands.h"
 #include "entries/MarkedEntries.h"
 #include "entries/PropertyWindows.h"
 #include "mapview/RedrawFixture.h"
+#include "mapview/TextBox.h"
 #include "mapview/TextRender.h"
 #include "platform/runtime/Numbers.h"
 
@@ -288,4 +290,34 @@ TEST(AssignEntries, MenuCommandsStartCheckAndRemove)
     ::frmInfo.unload();
     EXPECT_FALSE(frmMDI->Infofrm());
     EXPECT_TRUE(testenv::host().messages().isEmpty());
+}
+
+// Marked texts assigned to an area chosen on the map: the area becomes the
+// active entry, its box at its own label place, not at the last marked text
+// where the assignment's walk over the table ended.
+TEST(AssignEntries, TheAreaChosenStaysActiveWithItsBoxAtItsOwnPlace)
+{
+    QVector<Row> rows{header()};
+    rows << text(QStringLiteral("Text1"), QStringLiteral("E1"), 40, 30, 100)
+         << text(QStringLiteral("Text2"), QStringLiteral("E2"), 300, 200, 200)
+         << line(QStringLiteral("Flaeche7"), 40, 120, 90);
+    rows[3][1] = QStringLiteral("Teich");
+    nextMapSql << pointTableSql(QStringLiteral("Flaeche7"), {QPoint(100, 80), QPoint(180, 80), QPoint(140, 140)});
+    openMap(rows);
+    for (const char* word : {"AdMark", "AdObj"}) {
+        SCOPED_TRACE(word);
+        // The last marked text was active when the area was clicked.
+        pending(QString::fromLatin1(word), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("3"));
+        if (QLatin1String(word) == QLatin1String("AdMark"))
+            testenv::host().answerMessage(ui::vbYes);
+        testenv::host().answerMessage(ui::vbOK);
+        entries::Activate_Rect();
+        EXPECT_FALSE(::frmInfo.loaded());
+        EXPECT_EQ(Map->Lesezeichen, QStringLiteral("4"));
+        EXPECT_EQ(mapview::boxText(Map->Text2), QStringLiteral("Teich"));
+        EXPECT_EQ(Map->Text2->pos(), QPoint(120 - 4, 90 - 4));
+        testenv::host().reset();
+        ::frmInfo.unload();
+        Map->Text2->hide();
+    }
 }

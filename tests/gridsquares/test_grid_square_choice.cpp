@@ -40,10 +40,13 @@ void activateMain()
 // A map of 1000 × 750 pixels, a metre a pixel, with one text; the grid made
 // through the wizard as the user makes it: 100 * 100 m over the whole map,
 // preview, take-over, labels at the map's edge, close. Square C-3 lies from
-// (200, 200) to (300, 300).
+// (200, 200) to (300, 300), B-2 from (100, 100) to (200, 200).
 forms::Map& mapWithGrid()
 {
-    forms::Map& map = mapWith({text(QStringLiteral("Text1"), QStringLiteral("Revier Nord"), 620, 40)});
+    // A line runs under the label of square B-2.
+    nextMapSql << pointTableSql(QStringLiteral("Linie1"), {QPoint(60, 150), QPoint(260, 152)});
+    const Row line{QStringLiteral("Linie1"), QStringLiteral("Bach"), QStringLiteral("Arial"), -12, 0, 15, 0, 60, 150, 3, 1, 4};
+    forms::Map& map = mapWith({text(QStringLiteral("Text1"), QStringLiteral("Revier Nord"), 620, 40), line});
     map.MASS = 1;
     map.MASSEINHT = QStringLiteral(" m");
     mainwindow::mnuRasterErstellen_Click();

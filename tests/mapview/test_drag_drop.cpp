@@ -16,6 +16,7 @@
 #include "table/Tbl.h"
 
 #include <QMdiSubWindow>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -205,6 +206,31 @@ TEST_F(DragDrop, TheReferencePointWithTheVertexEditorOpenMovesTheVertex)
     // The editor marks the written vertex: the map redrawn, the marker on it.
     EXPECT_GT(mapview::regionCount(), 0);
     EXPECT_FALSE(map.imgRfLine->isHidden());
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+}
+
+// The vertex found on the map first, then another row chosen in the editor's
+// grid: the marker stands on that row's vertex, and dragging it moves that
+// vertex, not the one found before.
+TEST_F(DragDrop, TheMarkerDraggedAfterAGridRowMovesTheVertexItMarks)
+{
+    forms::Map& map = mapWith({text(QStringLiteral("Text1"), QStringLiteral("Eins"), 200, 100)});
+    forms::frmFlKord& editor = vertexeditor::openOn(entryDbPath(), {QStringLiteral("100, 100"), QStringLiteral("300, 200")}, 0);
+    map.Lesezeichen = QStringLiteral("2");
+    editor.Repos = true;
+    QTableView* grid = editor.TblPoly->view();
+    QCoreApplication::processEvents();
+    const QModelIndex second = grid->model()->index(1, 0);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(second).center());
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(map.imgRfLine->isHidden());
+    const QPoint marker = map.imgRfLine->geometry().center();
+    EXPECT_LE((marker - QPoint(300, 200)).manhattanLength(), 2);
+    map.footGrab = QPointF(map.imgRfLine->width() / 2.0, map.imgRfLine->height() / 2.0);
+    mapview::Delete_Regions();
+    map.Form_DragDrop(map.imgRfLine, 340, 230);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(vertexeditor::vertices(editor), (QStringList{QStringLiteral("100|100"), at(340, 230)}));
     EXPECT_TRUE(testenv::host().messages().isEmpty());
 }
 

@@ -7,11 +7,15 @@
 #include "entries/LinesAreas.h"
 #include "entries/PointTables.h"
 #include "entries/VertexCorrection.h"
+#include "mainwindow/MenuStates.h"
+#include "mainwindow/ToolbarActions.h"
+#include "mainwindow/frmMDI.h"
 #include "mapview/Handles.h"
 #include "mapview/MapCoords.h"
 #include "platform/dao/DataControl.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/StringTable.h"
+#include "platform/ui/Toolbar.h"
 
 #include <QItemSelectionModel>
 #include <QPushButton>
@@ -484,9 +488,10 @@ TEST_F(VertexCorrection, MoveLineOrArea)
     // The insertion point of the next text stays the user's last press.
     EXPECT_EQ(QPoint(m.XCross, m.YCross), QPoint(11, 12));
 
-    // A point beyond the table's range: nothing moves, and the user is told.
+    // A drag that would put a vertex beyond the table's range: nothing
+    // moves, and the user is told.
     activate(QStringLiteral("Linie1"));
-    entries::arrPunkte = {{0, 0}, {80, 40}, {17000, 40}};
+    entries::arrPunkte = {{0, 0}, {16480, 40}, {16500, 40}};
     host().answerMessage(ui::vbOK);
     const qsizetype before = host().shown().size();
     entries::Poly_Verschieben(0);
@@ -662,13 +667,15 @@ TEST_F(VertexCorrection, ARowClickIsHandledOnceAndTheHatchFollowsEveryStoredVert
             EXPECT_EQ(handled, 1);
             EXPECT_EQ(lastRowid(name), rowid);  // a click alone rewrites nothing
             EXPECT_EQ(editor.Dt->currentRow(), 0);
-            // The picked vertex's marker dropped at map (300, 250).
+            // The picked vertex chosen again in the grid, its marker dropped
+            // at map (300, 250): the marked vertex moves.
+            clickRow(editor, 2);
             mapview::nMapX = 300;
             mapview::nMapY = 250;
             activate(name);
             entries::Save_Eckpunkt();
             clickRow(editor, 1);
-            EXPECT_EQ(handled, 2);
+            EXPECT_EQ(handled, 3);
         } else {
             // Row 3's xf typed over and confirmed with Enter.
             QTableView* view = editor.TblPoly->view();
@@ -760,4 +767,25 @@ TEST_F(VertexCorrection, OpeningTheEditorTakesTheOldSelectionFrameAway)
     EXPECT_TRUE(::Map->Shape->isHidden());
     for (QLabel* handle : ::Map->lblHandle)
         EXPECT_TRUE(handle->isHidden());
+}
+
+// The editor opens below the main window's toolbar (its "Ok" stays free to
+// click), and the toolbar's "Ok" ends the correction as the editor's "Ende".
+TEST_F(VertexCorrection, TheToolbarsOkStaysFreeAndEndsTheCorrection)
+{
+    open({pointTableSql(QStringLiteral("Flaeche1"), {{10, 10}, {90, 10}, {50, 80}})},
+         {poly(QStringLiteral("Flaeche1"))});
+    forms::frmFlKord& editor = edit(QStringLiteral("Flaeche1"), 2);
+    QCoreApplication::processEvents();
+    mainwindow::Set_Toolbar(true, 2);
+    ui::Toolbar& bar = *frmMDI->Toolbar1;
+    ui::ToolbarButton& ok = bar.Buttons(QStringLiteral("Ok"));
+    bar.sync();
+    QCoreApplication::processEvents();
+    EXPECT_GE(editor.frameGeometry().top(), bar.mapToGlobal(QPoint(0, bar.height())).y());
+    mainwindow::Toolbar1_MouseUp(1, 0, float(ok.Left() + ok.Width() / 2.0), float(ok.Top() + ok.Height() / 2.0));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(frmFlKord.loaded());
+    EXPECT_FALSE(::Map->FlKorr);
+    EXPECT_FALSE(frmMDI->FlchKord);
 }

@@ -22,7 +22,7 @@
 // VK_WALK_VERBOSE=1 prints every step, VK_WALK_ABORT_ON_WARNING=1 aborts at a
 // Qt warning (for its stack under gdb), VK_WALK_SHOT=file.png saves the main
 // window as it stood at a fault, VK_WALK_SKIP=placement,keys,typing,
-// placing,stale,figures,undo,links leaves those checks out (without "links"
+// placing,stale,figures,undo,links,moves leaves those checks out (without "links"
 // no links are made).
 
 #include "document/EntryDatabase.h"
@@ -35,6 +35,7 @@
 #include "exchange/NotePad.h"
 #include "exchange/NoteText.h"
 #include "exchange/BitmapExport.h"
+#include "entries/LineAreaWindows.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
 #include "mapview/MapFixture.h"
@@ -748,6 +749,91 @@ private:
     QStringList row_;
     QString fault_;
 };
+// The in-place control of the active entry that a press there would drag:
+// the text box, the picture, a figure's frame label.
+QWidget* activeControlAt(forms::Map& map, QPoint at)
+{
+    for (QWidget* w = map.childAt(at); w && w != &map; w = w->parentWidget())
+        if (w == map.Text2 || w == map.imgBild || w == map.lblShape)
+            return w;
+    return nullptr;
+}
+
+// Half of the drags start inside the active entry's control when one shows
+// (drawn from its own numbers, so the walk's other steps stay as they were).
+QPoint aimAtActiveControl(forms::Map& map, QPoint at, quint64 seed)
+{
+    std::mt19937_64 aim(seed);
+    if (aim() % 2 != 0)
+        return at;
+    for (QWidget* control : {static_cast<QWidget*>(map.lblShape), static_cast<QWidget*>(map.imgBild),
+                             static_cast<QWidget*>(map.Text2)}) {
+        if (control->isHidden() || control->width() < 3 || control->height() < 3)
+            continue;
+        const QPoint inside = control->geometry().topLeft()
+                              + QPoint(1 + int(aim() % quint64(control->width() - 2)),
+                                       1 + int(aim() % quint64(control->height() - 2)));
+        if (map.rect().contains(inside) && activeControlAt(map, inside) == control)
+            return inside;
+    }
+    return at;
+}
+
+// Moves are exact: a drag that starts on the active entry's own control moves
+// its row by the pointer's travel in map pixels (at every zoom, scrolled or
+// not, after the table came and went), and the move can be undone: the undo
+// item names it and the working copy holds the row where it stood. A release
+// where no drop is taken (another control, the scroll bars) leaves the row.
+// Empty when the drag is no such move.
+std::function<QString()> exactMoveCheck(forms::Map& map, QPoint from, QPoint travel)
+{
+    QWidget* control = activeControlAt(map, from);
+    if (!control || travel.isNull() || !doc::dbMap || !doc::dbMap.isOpen() || map.Lesezeichen.isEmpty())
+        return {};
+    // New entries have no row yet; the vertex editor and the move window
+    // take a drop for themselves.
+    const QString tag = control == map.Text2 ? map.Text2->Tag : control == map.imgBild ? map.imgBild->Tag : map.lblShape->Tag;
+    if (tag == QLatin1String("Neu") || map.lblShape->Tag == QLatin1String("Neu")
+        || ::frmFlKord.loaded() || ::frmMDI->MoveObjects || ::frmMDI->Figurfrm)
+        return {};
+    const QString path = doc::dbMap.Name();
+    const qint64 row = map.Lesezeichen.toLongLong();
+    const QStringList before = entryRows(path).value(row);
+    if (before.size() != 12)
+        return {};
+    const QPoint shift(qRound(travel.x() * double(map.Bzf)), qRound(travel.y() * double(map.Bzf)));
+    const QPoint was(before[7].toInt(), before[8].toInt());
+    const QPoint to = was + shift;
+    // Pulled back at the map's right and bottom edges: not a plain move.
+    if (to.x() > doc::nMapWidth || to.y() > doc::nMapHeight)
+        return {};
+    // Where the release lands: on the drawing area, over no other control
+    // that takes drops, the entry must move.
+    const QPoint release = from + travel;
+    bool mustMove = map.rect().contains(release);
+    for (QWidget* other : {static_cast<QWidget*>(map.HScroller), static_cast<QWidget*>(map.VScroller),
+                           static_cast<QWidget*>(map.Text2), static_cast<QWidget*>(map.imgBild),
+                           static_cast<QWidget*>(map.pic), static_cast<QWidget*>(map.imgRfLine)})
+        if (other != control && other->isVisible() && other->geometry().contains(release))
+            mustMove = false;
+    return [path, row, was, to, mustMove]() -> QString {
+        const QStringList after = entryRows(path).value(row);
+        if (after.size() != 12)
+            return {};  // deleted by a question on the way
+        const QPoint now(after[7].toInt(), after[8].toInt());
+        if (now == was && !mustMove)
+            return {};
+        if (now != to)
+            return QStringLiteral("the drag moved row %1 from %2,%3 to %4,%5, not by the pointer's travel to %6,%7")
+                .arg(row).arg(was.x()).arg(was.y()).arg(now.x()).arg(now.y()).arg(to.x()).arg(to.y());
+        ui::MenuItem* undo = ::frmMDI->mnuReset;
+        if (!undo->isEnabled() || undo->text() != QStringLiteral("Rückgängig: Verschieben"))
+            return QStringLiteral("row %1 was moved, but the undo item says \"%2\"%3")
+                .arg(row).arg(undo->text(), undo->isEnabled() ? QString() : QStringLiteral(" (disabled)"));
+        // That the undo gives the row back where it stood is the undo check's.
+        return {};
+    };
+}
 
 class RandomWalk {
 public:
@@ -789,6 +875,8 @@ private:
         // A new text placed, typed and stored, or a command dismissed: the
         // rows it added.
         std::function<QString()> placingCheck;
+        // A drag of the active entry's control: where its row must stand after it.
+        std::function<QString()> moveCheck;
     };
 
     Step nextStep();
@@ -919,15 +1007,21 @@ RandomWalk::Step RandomWalk::mapStep()
                 [onMain] { QTest::mouseClick(::frmMDI->windowHandle(), Qt::RightButton, {}, onMain); }};
     }
     QPoint travel(pick(121) - 60, pick(121) - 60);
-    if (!shown.contains(onMain + travel))
+    const QPoint from = aimAtActiveControl(map, at, seed_ * 7919u + quint64(step_));
+    const QPoint fromMain = map.mapTo(::frmMDI.get(), from);
+    if (from != at)
+        what = QStringLiteral("at window %1,%2 (the active entry's control)").arg(from.x()).arg(from.y());
+    if (!shown.contains(fromMain) || !shown.contains(fromMain + travel))
         travel = QPoint();
-    return {QStringLiteral("drag by %1,%2 from ").arg(travel.x()).arg(travel.y()) + what, false, [onMain, travel] {
-                QWindow* w = ::frmMDI->windowHandle();
-                QTest::mousePress(w, Qt::LeftButton, {}, onMain);
-                QTest::mouseMove(w, onMain + travel / 2);
-                QTest::mouseMove(w, onMain + travel);
-                QTest::mouseRelease(w, Qt::LeftButton, {}, onMain + travel);
-            }};
+    Step s{QStringLiteral("drag by %1,%2 from ").arg(travel.x()).arg(travel.y()) + what, false, [fromMain, travel] {
+               QWindow* w = ::frmMDI->windowHandle();
+               QTest::mousePress(w, Qt::LeftButton, {}, fromMain);
+               QTest::mouseMove(w, fromMain + travel / 2);
+               QTest::mouseMove(w, fromMain + travel);
+               QTest::mouseRelease(w, Qt::LeftButton, {}, fromMain + travel);
+           }};
+    s.moveCheck = exactMoveCheck(map, from, travel);
+    return s;
 }
 
 RandomWalk::Step RandomWalk::gridStep()
@@ -1477,6 +1571,8 @@ QString RandomWalk::run(int steps, int limitSeconds)
         if (fault.isEmpty() && checking("placing") && s.placingCheck
             && testenv::host().shown(ui::TestUiHost::Kind::Message).isEmpty() && insideCount_ == 0)
             fault = s.placingCheck();
+        if (fault.isEmpty() && checking("moves") && s.moveCheck && quiet)
+            fault = s.moveCheck();
         // A "Ja" inside the step (delete the entry of a missing picture?) lets it change rows.
         bool agreed = false;
         for (const ui::TestUiHost::Shown& box : testenv::host().shown(ui::TestUiHost::Kind::Message))

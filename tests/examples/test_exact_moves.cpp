@@ -1,0 +1,275 @@
+// Dragging the active entry on the example map, as a user does after
+// choosing it in the table: its in-place control (a figure's frame, the
+// picture) stands where the redraw draws the entry whatever the view did
+// since (the table shown and hidden again with F4, a scroll, any zoom), a
+// drag moves the row by exactly the pointer's travel in map pixels, and
+// "Rückgängig" puts it back.
+
+#include "document/LoadTableFixture.h"
+#include "document/EntryDatabase.h"
+#include "document/MapOpening.h"
+#include "mainwindow/frmMDI.h"
+#include "mapview/ControlDrag.h"
+#include "mapview/Handles.h"
+#include "mapview/Map.h"
+#include "mapview/MapCoords.h"
+#include "mapview/Zoom.h"
+#include "platform/dao/DataControl.h"
+#include "platform/ui/MenuItem.h"
+#include "platform/ui/TestUiHost.h"
+#include "table/Tbl.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sqlite3.h>
+
+using namespace fixture;
+
+namespace {
+
+const QString kExamplesFolder = QStringLiteral(VK_BIN_DIR "/Beispiele");
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
+QPoint onMain(QPoint inMap)
+{
+    return ::Map->mapTo(frmMDI.get(), inMap);
+}
+
+QStringList query(const QString& path, const QString& sql)
+{
+    QCoreApplication::processEvents();
+    QStringList out;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK)
+            while (sqlite3_step(st) == SQLITE_ROW)
+                out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+// A row's Xmap, Ymap and, for a line or area, its vertices, from the file.
+QStringList placeOf(const QString& mdb, int rowid, const QString& pointTable)
+{
+    QStringList out = query(mdb, QStringLiteral("SELECT \"Xmap\"||','||\"Ymap\" FROM \"MapData\" WHERE rowid = %1").arg(rowid));
+    // The vertices, up to the end mark an area's texture follows.
+    if (!pointTable.isEmpty())
+        for (const QString& p : query(mdb, QStringLiteral("SELECT \"xf\"||','||\"yf\" FROM \"%1\" ORDER BY rowid").arg(pointTable))) {
+            if (p.section(u',', 0, 0).toInt() <= -15000)
+                break;
+            out << p;
+        }
+    return out;
+}
+
+// The same places moved by (dx, dy) map pixels; end marks stay.
+QStringList moved(const QStringList& places, QPoint d)
+{
+    QStringList out;
+    for (const QString& p : places) {
+        const int x = p.section(u',', 0, 0).toInt(), y = p.section(u',', 1, 1).toInt();
+        out << (x <= -15000 ? p : QStringLiteral("%1,%2").arg(x + d.x()).arg(y + d.y()));
+    }
+    return out;
+}
+
+struct Kind {
+    const char* name;
+    QString demo;
+    int rowid;
+    QString pointTable;  // a line's or area's vertices
+};
+
+struct Situation {
+    const char* name;
+    float zoom;  // Bzf: 2 is 50 %, 0.5 is 200 %
+    bool scroll;
+};
+
+class ExactMoves : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        installTemplate();
+        map = folder.path() + QStringLiteral("/Karte.bmp");
+        for (const QString& name : {QStringLiteral("Karte.bmp"), QStringLiteral("Teich.bmp"),
+                                    QStringLiteral("Demo_2_Übersicht.MDB"), QStringLiteral("Demo_5_Text_justieren.MDB")}) {
+            ASSERT_TRUE(QFile::copy(kExamplesFolder + u'/' + name, folder.path() + u'/' + name));
+            QFile::setPermissions(folder.path() + u'/' + name, QFile::ReadOwner | QFile::WriteOwner);
+        }
+        frmMDI->resize(QSize(1200, 900));
+        frmMDI->show();
+        settle();
+        ASSERT_EQ(doc::Open_Karte(map), doc::OpenResult::Opened);
+        settle();
+        testenv::host().reset();
+    }
+    void TearDown() override
+    {
+        if (::Map.loaded()) {
+            ::Tbl->Tag = QStringLiteral("Clean");
+            ::Map.unload();
+        }
+        settle();
+    }
+
+    void load(const QString& demo)
+    {
+        mdb = folder.path() + u'/' + demo;
+        testenv::host().answerFile(mdb);
+        frmMDI->mnuTableLoad_Click();
+        settle();
+        ASSERT_EQ(::Tbl->DBGrid1->Caption(), mdb);
+        // The entries are the map's own table now.
+        mdb = doc::dbMap.Name();
+        testenv::host().reset();
+    }
+
+    // F4, a click on the row's Eintrag cell, "Ok" in the cell editor, F4.
+    void chooseInTable(int rowid)
+    {
+        frmMDI->mnuDBGridOn->trigger();
+        settle();
+        QTableView* view = ::Tbl->DBGrid1->view();
+        int row = -1;
+        for (int r = 0; r < view->model()->rowCount() && row < 0; ++r)
+            if (::Tbl->Data1->bookmarkAt(r) == QString::number(rowid))
+                row = r;
+        ASSERT_GE(row, 0);
+        const QModelIndex cell = view->model()->index(row, 1);
+        view->scrollTo(cell);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+        settle();
+        if (::Tbl->btnTake->isVisible())
+            QTest::mouseClick(::Tbl->btnTake, Qt::LeftButton);
+        settle();
+        frmMDI->mnuDBGridOn->trigger();
+        settle();
+        ASSERT_EQ(::Map->Lesezeichen, QString::number(rowid));
+    }
+
+    MapFolder folder;
+    QString map;
+    QString mdb;
+};
+
+// The point the user presses to drag the active entry, in the map window.
+QPoint grabPoint(forms::Map& m, const Kind& kind)
+{
+    if (!kind.pointTable.isEmpty()) {
+        for (int i : {0, 2, 4, 6})
+            if (!m.lblHandle[size_t(i)]->isHidden() && m.rect().contains(m.lblHandle[size_t(i)]->geometry().center()))
+                return m.lblHandle[size_t(i)]->geometry().center();
+        return QPoint(-1, -1);
+    }
+    for (QWidget* w : {static_cast<QWidget*>(m.lblShape), static_cast<QWidget*>(m.imgBild),
+                       static_cast<QWidget*>(m.Text2)})
+        if (!w->isHidden())
+            return w->geometry().topLeft() + QPoint(3, 3);
+    return QPoint(-1, -1);
+}
+
+}  // namespace
+
+TEST_F(ExactMoves, ADragMovesTheActiveEntryByThePointersTravelAndUndoPutsItBack)
+{
+    const QString overview = QStringLiteral("Demo_2_Übersicht.MDB");
+    const QString adjust = QStringLiteral("Demo_5_Text_justieren.MDB");
+    const Kind kinds[] = {
+        {"figure (rectangle)", overview, 9, {}},    {"figure (square)", overview, 10, {}},
+        {"figure (oval)", overview, 11, {}},        {"figure (circle)", overview, 12, {}},
+        {"picture", adjust, 15, {}},
+    };
+    const Situation situations[] = {
+        {"after F4 at 100 %", 1, false}, {"after F4 at 50 %", 2, false}, {"after F4 at 200 %", 0.5f, false},
+        {"after F4 and a scroll at 100 %", 1, true}, {"after F4 and a scroll at 50 %", 2, true},
+    };
+    const QPoint travel(40, -26);
+    QString loaded;
+    for (const Kind& kind : kinds) {
+        if (loaded != kind.demo) {
+            load(kind.demo);
+            loaded = kind.demo;
+        }
+        for (const Situation& situation : situations) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + situation.name);
+            forms::Map& m = *::Map;
+            mapview::Set_Zoom(situation.zoom);
+            settle();
+            chooseInTable(kind.rowid);
+            if (situation.scroll) {
+                QScrollBar* bar = m.VScroller->isVisible() ? m.VScroller : m.HScroller;
+                if (!bar->isVisible())
+                    continue;  // the whole map is in view: nothing scrolls
+                // A few steps, so that the entry stays in view.
+                bar->setValue(bar->value() + (bar->value() + 4 <= bar->maximum() ? 4 : -4));
+                settle();
+            }
+            // Activating an area lays its texture: the place before the drag.
+            const QStringList before = placeOf(mdb, kind.rowid, kind.pointTable);
+            ASSERT_FALSE(before.isEmpty());
+            // The text box and a line's handles go with a view change: the
+            // user clicks the entry (a text's corner, a line's first vertex).
+            const bool boxGone = !kind.pointTable.isEmpty() ? grabPoint(m, kind).x() < 0
+                                                             : m.lblShape->isHidden() && m.imgBild->isHidden() && m.Text2->isHidden();
+            if (boxGone) {
+                const QString p = before.value(kind.pointTable.isEmpty() ? 0 : 1);
+                const QPoint at(mapview::mapToWindow(p.section(u',', 0, 0).toInt(), m.SX, m.Bzf),
+                                mapview::mapToWindow(p.section(u',', 1, 1).toInt(), m.SY, m.Bzf));
+                const QPoint click = at + (kind.pointTable.isEmpty() ? QPoint(4, 4) : QPoint());
+                QTest::mouseMove(frmMDI->windowHandle(), onMain(click + QPoint(1, 1)));
+                QTest::mouseMove(frmMDI->windowHandle(), onMain(click));
+                QTest::mouseClick(frmMDI->windowHandle(), Qt::LeftButton, {}, onMain(click));
+                settle();
+                ASSERT_EQ(m.Lesezeichen, QString::number(kind.rowid));
+            }
+            // Where the redraw draws the entry, the control stands.
+            const int xmap = before.first().section(u',', 0, 0).toInt();
+            const int ymap = before.first().section(u',', 1, 1).toInt();
+            const QPoint drawn(mapview::mapToWindow(xmap, m.SX, m.Bzf), mapview::mapToWindow(ymap, m.SY, m.Bzf));
+            if (kind.pointTable.isEmpty() && !m.lblShape->isHidden()) {
+                EXPECT_EQ(m.lblShape->pos(), drawn);
+            }
+            if (!m.imgBild->isHidden()) {
+                EXPECT_EQ(m.imgBild->pos(), drawn);
+            }
+            const QPoint grab = grabPoint(m, kind);
+            if (!m.rect().contains(grab) || !m.rect().contains(grab + travel)) {
+                ADD_FAILURE() << "the entry's control is not on the view: " << grab.x() << "," << grab.y();
+                continue;
+            }
+            QWindow* w = frmMDI->windowHandle();
+            QTest::mousePress(w, Qt::LeftButton, {}, onMain(grab));
+            QTest::mouseMove(w, onMain(grab + travel / 2));
+            QTest::mouseMove(w, onMain(grab + travel));
+            QTest::mouseRelease(w, Qt::LeftButton, {}, onMain(grab + travel));
+            settle();
+            const QPoint shift(int(std::lround(travel.x() * m.Bzf)), int(std::lround(travel.y() * m.Bzf)));
+            EXPECT_EQ(placeOf(mdb, kind.rowid, kind.pointTable), moved(before, shift));
+            EXPECT_TRUE(frmMDI->mnuReset->Enabled());
+            EXPECT_EQ(frmMDI->mnuReset->Caption(), QStringLiteral("Rückgängig: Verschieben"));
+            testenv::host().answerMessage(ui::vbOK);
+            frmMDI->mnuReset->trigger();
+            settle();
+            EXPECT_EQ(placeOf(mdb, kind.rowid, kind.pointTable), before);
+            EXPECT_FALSE(frmMDI->mnuReset->Enabled());
+            testenv::host().reset();
+        }
+    }
+}
