@@ -119,7 +119,7 @@ namespace {
 bool entryFrameShown(const forms::Map& m)
 {
     return handleFrameShown() && !m.lblShape->isHidden() && m.lblShape->Tag != QLatin1String("Neu") &&
-           !::frmMDI->Figurfrm;
+           !::frmMDI->Figurfrm();
 }
 
 }  // namespace
