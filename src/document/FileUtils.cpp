@@ -5,6 +5,7 @@
 #include "document/EntryDatabase.h"
 #include "document/MapDocument.h"
 #include "mainwindow/frmMDI.h"
+#include "mapview/Map.h"
 #include "platform/dao/TempFiles.h"
 #include "platform/runtime/Cp1252.h"
 #include "platform/runtime/ErrorReport.h"
@@ -223,7 +224,9 @@ void CopyToNewFile(const QString& from, const QString& to)
 QList<vb::ProtectedFile> ownFilesOfOpenMap()
 {
     QList<vb::ProtectedFile> own;
-    if (!strMapPath.isEmpty())
+    // The picture is the open map's while its window shows it; a closed
+    // map's picture is a file like any other.
+    if (!strMapPath.isEmpty() && ::Map.loaded())
         own.append({strMapPath, QStringLiteral("das Bild der geöffneten Karte")});
     if (dbMap && dbMap.isOpen())
         own.append({dbMap.Name(), QStringLiteral("die Eintragstabelle der geöffneten Karte")});

@@ -1041,15 +1041,17 @@ void Tbl::DBGrid1_MouseUp(int Button, QPoint pos)
     if (Button != 1 && Button != 4)
         return;
     QTableView* view = DBGrid1->view();
-    // The cell pressed, where the grid shows it now.
+    // The cell pressed, where the grid shows it now; none when the grid
+    // scrolled it out of sight meanwhile (the column and row at a point
+    // outside count the scrolled offset, so they are not asked).
+    bool outside = false;
     if (pressedCell_.isValid()) {
         pos = view->visualRect(pressedCell_).topLeft() + pressedOffset_;
         pressedCell_ = QPersistentModelIndex();
-        if (!view->viewport()->rect().contains(pos))
-            pos = QPoint(-1, -1);
+        outside = !view->viewport()->rect().contains(pos);
     }
-    const int column = view->columnAt(pos.x());
-    const int row = view->rowAt(pos.y());
+    const int column = outside ? -1 : view->columnAt(pos.x());
+    const int row = outside ? -1 : view->rowAt(pos.y());
     // Below the last row or right of the last column there is no cell to edit.
     // Typing waiting for the cell left is stored before the editor opens
     // on the new one.

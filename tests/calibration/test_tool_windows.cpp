@@ -86,10 +86,11 @@ TEST_F(ToolWindows, WindowsStandInAColumnBesideTheDialogOnTop)
     EXPECT_TRUE(tiklon::frmMDI->button(QStringLiteral("Farbe"))->isChecked());
     EXPECT_TRUE(tiklon::frmMDI->button(QStringLiteral("Breite"))->isChecked());
     EXPECT_EQ(farb().windowTitle(), QStringLiteral("Farbe des Koordinatennetzes"));
-    // Too narrow a screen: the column goes to the dialog's left side.
+    // Too narrow a screen: the column goes to the dialog's left side, as far
+    // as the screen's left edge lets it.
     tiklon::Set_ToolWindowPos(right + 100);
-    EXPECT_EQ(ui::formLeft(&farb()) + ui::formWidth(&farb()), 1500);
-    EXPECT_EQ(ui::formLeft(&breite()) + ui::formWidth(&breite()), 1500);
+    EXPECT_EQ(ui::formLeft(&farb()), std::max(0, 1500 - ui::formWidth(&farb())));
+    EXPECT_EQ(ui::formLeft(&breite()), std::max(0, 1500 - ui::formWidth(&breite())));
 
     tiklon::frmDrawBreite.unload();
     EXPECT_FALSE(tiklon::frmMDI->DrawBreitefrm);

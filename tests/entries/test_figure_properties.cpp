@@ -523,7 +523,7 @@ TEST_F(FigureProperties, BackUndoesOnlyWhileTheUndoItemIsOn)
         rs.Fields("Typ").setValue(0);
         rs.Update();
         if (storedText)
-            frmMDI->mnuReset->setEnabled(false);  // as storing a text leaves it
+            doc::withdrawUndo();  // as storing a text leaves it
         forms::frmEigenschaften& w = openOn(map, QStringLiteral("Figur3"));
         w.ckMittelpunkt->click();
         w.cmdPreview_Click();

@@ -112,6 +112,9 @@ TEST(AlignEntries, WithoutAReferenceEntryTheMessageShowsAndOtherModesOnlyRedraw)
     openMap({header(), text(QStringLiteral("Text1"), QStringLiteral("a"), 10, 10, 100),
              text(QStringLiteral("Text2"), QStringLiteral("b"), 20, 20, 100)});
     const QStringList before = rowsInFile(entryDbPath());
+    // Nothing is aligned, so the undo item stays as it was.
+    const QString undoBefore = frmMDI->mnuReset->Caption();
+    const bool undoWasOn = frmMDI->mnuReset->Enabled();
     testenv::host().answerMessage(ui::vbOK);
     entries::Eintraege_Justieren(1);
     ASSERT_NE(testenv::host().lastMessage(), nullptr);
@@ -121,8 +124,8 @@ TEST(AlignEntries, WithoutAReferenceEntryTheMessageShowsAndOtherModesOnlyRedraw)
               QStringLiteral("Es wurde kein maßgebender Eintrag\nfür die Ausrichtung der Einträge gefunden.\n"
                              "Hinweis: Der maßgebende Eintrag für die Justierung\nder übrigen markierten Einträge\n"
                              "ist doppelt umrandet.\nBitte den maßgebenden Eintrag markieren\nund dann justieren."));
-    EXPECT_EQ(frmMDI->mnuReset->Caption(), QStringLiteral("Rückgängig: Justieren"));
-    EXPECT_TRUE(frmMDI->mnuReset->Enabled());
+    EXPECT_EQ(frmMDI->mnuReset->Caption(), undoBefore);
+    EXPECT_EQ(frmMDI->mnuReset->Enabled(), undoWasOn);
     EXPECT_EQ(rowsInFile(entryDbPath()), before);
 
     openMap({header(), text(QStringLiteral("Text1"), QStringLiteral("a"), 10, 10, 100),
@@ -130,9 +133,9 @@ TEST(AlignEntries, WithoutAReferenceEntryTheMessageShowsAndOtherModesOnlyRedraw)
     const QStringList marked = rowsInFile(entryDbPath());
     testenv::host().reset();
     for (int mode : {0, 6}) {
-        frmMDI->mnuReset->setCaption(QStringLiteral("Rückgängig"));
+        const QString undoCaption = frmMDI->mnuReset->Caption();
         entries::Eintraege_Justieren(mode);
-        EXPECT_EQ(frmMDI->mnuReset->Caption(), QStringLiteral("Rückgängig: Justieren"));
+        EXPECT_EQ(frmMDI->mnuReset->Caption(), undoCaption);
         EXPECT_EQ(rowsInFile(entryDbPath()), marked);
     }
     EXPECT_TRUE(testenv::host().messages().isEmpty());

@@ -195,8 +195,6 @@ TEST(PropTransfer, TheWindowTransfersByTextWithUndo)
         forms::Map& map = openMap(rows);
         const QStringList before = rowsInFile(entryDbPath());
         activate(map, QString::fromUtf8(c.source));
-        frmMDI->mnuReset->setCaption(QStringLiteral("Rückgängig"));
-        frmMDI->mnuReset->setEnabled(false);
 
         forms::frmPropTransfer& w = *::frmPropTransfer;
         w.show();
@@ -208,8 +206,12 @@ TEST(PropTransfer, TheWindowTransfersByTextWithUndo)
 
         EXPECT_EQ(takenBy(QString::fromUtf8(c.source)), c.taken) << c.source << " " << c.similar;
         EXPECT_EQ(w.lblInfo->text(), vb::Str(int(c.taken.size())) + QStringLiteral(" Karteneinträge wurden verändert."));
-        EXPECT_EQ(frmMDI->mnuReset->Caption(), QStringLiteral("Rückgängig: Eigenschaften übertragen"));
-        EXPECT_TRUE(frmMDI->mnuReset->Enabled());
+        // Undo is offered when the transfer changed rows; with nothing
+        // changed the item stays as the opened map left it.
+        const bool changed = !c.taken.isEmpty();
+        EXPECT_EQ(frmMDI->mnuReset->Caption(),
+                  changed ? QStringLiteral("Rückgängig: Eigenschaften übertragen") : QStringLiteral("Rückgängig"));
+        EXPECT_EQ(frmMDI->mnuReset->Enabled(), changed);
         // The working copy holds the table as it was.
         EXPECT_EQ(rowsInFile(vb::inProgramFolder(QStringLiteral("TEMP.MDB"))), before);
         EXPECT_EQ(doc::rsMapData.Fields("Eintrag").Value().toString(), QString::fromUtf8(c.source));

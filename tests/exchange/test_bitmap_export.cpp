@@ -10,6 +10,8 @@
 #include "exchange/ExportEntries.h"
 #include "exchange/ExportValues.h"
 #include "exchange/dlgBMP.h"
+#include "mapview/Map.h"
+#include "table/Tbl.h"
 #include "exchange/frmBMP.h"
 #include "mapview/Map.h"
 #include "platform/gdi/BmpFile.h"
@@ -203,6 +205,13 @@ TEST_F(BitmapExportTest, TheShownSizeTypedBackGivesTheOriginalsPixels)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pixelsPerMetre);
         SCOPED_TRACE(c.proportional);
+        // The program never writes the open map's picture: the map before
+        // is closed first.
+        if (::Map.loaded()) {
+            if (::Tbl.loaded())
+                ::Tbl->Tag = QStringLiteral("Clean");
+            ::Map.unload();
+        }
         QImage image(1600, 1200, QImage::Format_RGB888);
         image.fill(kGreen);
         gdi::saveBmp(image, map, c.pixelsPerMetre, c.pixelsPerMetre);

@@ -314,9 +314,13 @@ TEST_F(OverlayImport, ValueEdgeCases)
             EXPECT_EQ(rows[0], c.row);
         }
         ::frmGPS.unload();
-        // Back to the table of the start for the next case.
-        testenv::host().answerMessage(ui::vbOK);
-        ::frmMDI->mnuReset->trigger();
+        // Back to the table of the start for the next case; an import that
+        // stored nothing offers nothing to undo.
+        EXPECT_EQ(::frmMDI->mnuReset->isEnabled(), !c.row.isEmpty());
+        if (!c.row.isEmpty()) {
+            testenv::host().answerMessage(ui::vbOK);
+            ::frmMDI->mnuReset->trigger();
+        }
         ASSERT_EQ(fixture::mapRows(mdb), empty);
     }
 }

@@ -479,18 +479,22 @@ TEST(GridTake, ExistingGridAndMissingSize)
 {
     const QVector<Row> withGrid = {header(), gridHeader(204, 2), square(QStringLiteral("A-1"), 0, 0),
                                    text(QStringLiteral("Text1"), QStringLiteral("a"), 10, 10)};
-    // Cancel in "Planquadrate bereits vorhanden": nothing written, undo offered.
+    // Cancel in "Planquadrate bereits vorhanden": nothing written, and the
+    // undo item stays as it was (nothing to take back).
     forms::frmRaster& w = openWizard(withGrid);
     gridsquares::Check_Raster();
     dragPart(w, QStringLiteral("    40 * 40 m"), {20, 30}, {140, 110});
     const QStringList before = rows("*");
+    const QString undoBefore = frmMDI->mnuReset->text();
+    const bool undoWasOn = frmMDI->mnuReset->isEnabled();
     testenv::host().reset();
     testenv::host().answerMessage(ui::vbCancel);
     w.btnTake_Click();
     ASSERT_EQ(testenv::host().messages().size(), 1);
     EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Planquadrate bereits vorhanden"));
     EXPECT_EQ(rows("*"), before);
-    EXPECT_EQ(frmMDI->mnuReset->text(), QStringLiteral("Rückgängig: Raster übernehmen"));
+    EXPECT_EQ(frmMDI->mnuReset->text(), undoBefore);
+    EXPECT_EQ(frmMDI->mnuReset->isEnabled(), undoWasOn);
 
     // No size: the message, nothing written, the old grid kept.
     w.Rastersize = 0;

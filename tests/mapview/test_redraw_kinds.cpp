@@ -122,9 +122,10 @@ TEST_F(RedrawKinds, FramedTextThroughEachPath)
                                                    QString::fromLatin1(c.schrift), 100, 100, 0, 200 + Red, Yellow)});
         ASSERT_EQ(map.RcNr, 1);
         const QRect box = regionBox(1);
-        // A turned box is hit on its frame's pen too.
-        EXPECT_EQ(box.left(), c.rotated ? 93 : 100);
-        EXPECT_EQ(box.top(), c.rotated ? 98 : 100);
+        // A turned box is hit on its frame's pen too; its stroke's bound is
+        // taken before the stroke is made, a pixel wider at most.
+        EXPECT_NEAR(box.left(), c.rotated ? 93 : 100, c.rotated ? 1 : 0);
+        EXPECT_NEAR(box.top(), c.rotated ? 98 : 100, c.rotated ? 1 : 0);
         EXPECT_GT(box.width(), 50);
         EXPECT_GT(box.height(), 12);
         // Frame on the left edge, yellow background, black letters.

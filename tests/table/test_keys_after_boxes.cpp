@@ -8,6 +8,7 @@
 #include "mainwindow/MenuStates.h"
 #include "mapview/Zoom.h"
 #include "platform/runtime/StringTable.h"
+#include "platform/ui/FormGeometry.h"
 #include "platform/ui/PanelStatusBar.h"
 #include "table/SearchReplace.h"
 #include "table/SqlWindow.h"
@@ -208,6 +209,10 @@ TEST_F(KeysAfterBoxes, NoEditInTheTableChangesThePointTableName)
             const QString old = cell.data(Qt::EditRole).toString();
             const QString typed = old + QStringLiteral("X");
             if (cellEditor) {
+                // Pressed where the user sees the cell: the table window opened from its icon.
+                ui::setWindowState(Tbl.get(), ui::vbNormal);
+                grid()->scrollTo(cell);
+                QApplication::processEvents();
                 const QPoint at = grid()->visualRect(cell).center();
                 QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, at);
                 QApplication::processEvents();

@@ -48,6 +48,12 @@ QTableView* view()
 // The centre of a cell in the grid's cell area, scrolled into view.
 QPoint cellPoint(int row, int column)
 {
+    // A press lands where the user sees the cell: the table window opened
+    // from its icon first, as a user would.
+    if (view()->viewport()->height() < 3 * view()->verticalHeader()->defaultSectionSize()) {
+        ui::setWindowState(Tbl.get(), ui::vbNormal);
+        QCoreApplication::processEvents();
+    }
     const QModelIndex index = view()->model()->index(row, column);
     view()->scrollTo(index);
     return view()->visualRect(index).center();

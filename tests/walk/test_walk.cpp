@@ -238,11 +238,16 @@ struct Snapshot {
     bool open = false;
     QString path;
     QStringList lines;  // "table: cells", tables by name, rows in rowid order
+    // The map window: a map closed and opened again (the same one after a
+    // failed opening) is a new window, and the undo record's reset point.
+    QPointer<forms::Map> window;
 };
 
 Snapshot snapshot()
 {
     Snapshot s;
+    if (::Map.loaded())
+        s.window = ::Map.get();
     if (!doc::dbMap || !doc::dbMap.isOpen())
         return s;
     s.open = true;
@@ -323,7 +328,8 @@ public:
     {
         const doc::UndoRecord now = doc::undoRecord();
         const bool undone = doc::UndosRun() != undos_;
-        const bool sameFile = before.open && after.open && before.path == after.path;
+        const bool sameFile = before.open && after.open && before.path == after.path && before.window
+                              && before.window == after.window;
         const bool unchanged = sameFile && before.lines == after.lines;
         QString fault;
         if (undone && after.open && after.lines != named_)
