@@ -89,6 +89,15 @@ void Drop::run()
     // may make a table window just loaded the active one: the map is made
     // active again now, since its activation later on would hide the control.
     const bool shown = dropped_ && !dropped_->isHidden();
+    // A drop where the entry stands (a click on it) is no move: nothing to undo.
+    bool moved = true;
+    vb::ignoreErrors([&] {
+        rs.setBookmark(m.Lesezeichen);
+        moved = int16Of(rs.Fields("Xmap").Value()) != mapview::nMapX
+                || int16Of(rs.Fields("Ymap").Value()) != mapview::nMapY;
+    });
+    if (!moved)
+        return;
     int snapshot = 0;
     Move_Eintrag(snapshot);
     vb::ignoreErrors([] { mapview::activateMapWindow(); });

@@ -143,6 +143,14 @@ void frontLayerMessage()
 // lower row, above into the upper one.
 void exchange(const RowBuffer& lower, const RowBuffer& upper, bool backwards)
 {
+    // Two rows alike (a duplicate on its original) change places unseen:
+    // nothing is written, so nothing is offered to undo.
+    if (lower.values == upper.values) {
+        if (!backwards)
+            rs().MoveNext();
+        setLesezeichen();
+        return;
+    }
     writeRow(lower);
     rs().MoveNext();
     writeRow(upper);

@@ -390,6 +390,17 @@ void Save_TextEintrag(int x, int y, QString& sText)
     QString& text = mapview::strEintrag;
 
     StoreSteps step;
+    // The row as it stood, to tell whether the store changed it.
+    const auto rowNow = [&rs] {
+        QVariantList values;
+        vb::ignoreErrors([&] {
+            for (int i = 0; i < rs.FieldCount(); ++i)
+                values << rs.Fields(i).Value();
+        });
+        return values;
+    };
+    QVariantList before;
+    bool written = false;
     // The steps up to the write; false where the procedure ends without its
     // closing steps.
     const bool closing = [&] {
@@ -457,6 +468,7 @@ void Save_TextEintrag(int x, int y, QString& sText)
                 return false;
             step([&] {
                 rs.setBookmark(m.Lesezeichen);
+                before = rowNow();
                 rs.Edit();
             });
             step([&] { groesse = int16Of(rs.Fields("Größe").Value()); });
@@ -506,7 +518,12 @@ void Save_TextEintrag(int x, int y, QString& sText)
             if (typ != 17)
                 rs.Fields("Ymap").setValue(mapview::nMapY);
         });
-        step([&] { rs.Update(); });
+        step([&] {
+            rs.Update();
+            // A new row, or a row whose values changed: the table is not
+            // the one the undo record follows any more.
+            written = neu || before.isEmpty() || (rs.setBookmark(m.Lesezeichen), rowNow() != before);
+        });
         step([&] {
             mdi.mnuSavePic->setEnabled(true);
             setTableDirty();
@@ -548,9 +565,11 @@ void Save_TextEintrag(int x, int y, QString& sText)
     }();
     if (!closing && !step.ended())
         return;
-    // Storing a text leaves nothing to undo.
+    // Storing a text leaves nothing to undo: the undo copy would take the
+    // text back too. A store that left the row as it was changes nothing.
     vb::ignoreErrors([&] { m.imgRfLine->hide(); });
-    vb::ignoreErrors([] { doc::withdrawUndo(); });
+    if (written)
+        vb::ignoreErrors([] { doc::withdrawUndo(); });
 }
 
 }  // namespace entries

@@ -237,9 +237,11 @@ void ControlDrag::releaseAt(QPointF global)
         putBack();
     } else if (target) {
         feedbackUndo_ = nullptr;
+        ++drops_;
         target->drop(source, float(at.x() - target->control->x()), float(at.y() - target->control->y()));
     } else {
         feedbackUndo_ = nullptr;
+        ++drops_;
         m_.Form_DragDrop(source, float(at.x()), float(at.y()));
     }
     saved_.clear();

@@ -46,6 +46,8 @@ public:
     void begin(QWidget* source, QPointF grab, int handle = -1);
 
     bool active() const { return source_ != nullptr; }
+    // How many drags ended in a drop on a control or the map (not put back).
+    unsigned dropsLanded() const { return drops_; }
     // The top-left corner the source of the last drag had when it began: the
     // release less the grab less this is the pointer's travel, whatever a
     // redraw on the way did to the source's place.
@@ -120,6 +122,7 @@ private:
     forms::Map& m_;
     QWidget* armed_ = nullptr;
     QWidget* source_ = nullptr;
+    unsigned drops_ = 0;
     QPointF grab_;
     QPointF start_;
     bool grabbing_ = false;

@@ -285,6 +285,7 @@ void Drop::figureFrame()
 void Drop::lineOrArea()
 {
     const QPoint at = whole(QPointF(x_, y_));
+    const QPoint frameBefore = m_.lblShape->pos();
     step_([&] {
         QLabel* f = m_.lblShape;
         switch (m_.HandleNr) {
@@ -307,10 +308,12 @@ void Drop::lineOrArea()
         h6->move(h0->x(), h4->y());
     });
     // The move can be undone: the working copy before the vertices change.
-    step_([] {
-        int snapshot = 0;
-        entries::Move_Eintrag(snapshot);
-    });
+    // A frame let go where it was (a click on it) moves nothing.
+    if (m_.lblShape->pos() != frameBefore)
+        step_([] {
+            int snapshot = 0;
+            entries::Move_Eintrag(snapshot);
+        });
     step_([] { entries::Poly_Verschieben(0); });
     if (entries::bPArea)
         step_([] { entries::Draw_Poly(true, 3); });

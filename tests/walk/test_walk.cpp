@@ -37,6 +37,7 @@
 #include "exchange/BitmapExport.h"
 #include "entries/LineAreaWindows.h"
 #include "mainwindow/frmMDI.h"
+#include "mapview/ControlDrag.h"
 #include "mapview/Map.h"
 #include "mapview/MapFixture.h"
 #include "platform/runtime/VbError.h"
@@ -822,7 +823,13 @@ std::function<QString()> exactMoveCheck(forms::Map& map, QPoint from, QPoint tra
                            static_cast<QWidget*>(map.pic), static_cast<QWidget*>(map.imgRfLine)})
         if (other != control && other->isVisible() && other->geometry().contains(release))
             mustMove = false;
-    return [path, row, was, to, mustMove]() -> QString {
+    // A drag that no drop ended (another tool took the press: the distance,
+    // a drawing, a modal window) is no move.
+    const QPointer<forms::Map> window(&map);
+    const unsigned drops = map.drag().dropsLanded();
+    return [path, row, was, to, mustMove, window, drops]() -> QString {
+        if (!window || window->drag().dropsLanded() == drops)
+            return {};
         const QStringList after = entryRows(path).value(row);
         if (after.size() != 12)
             return {};  // deleted by a question on the way
@@ -1126,8 +1133,9 @@ RandomWalk::Step RandomWalk::keyStep()
                    return;
                pressAndRelease(target, Qt::Key(key.key), key.modifiers);
            }};
+    // An open menu takes Esc for itself: it closes, the window stays.
     if (key.key == Qt::Key_Escape && !key.modifiers && window != ::frmMDI.get() && isWalkableWindow(window)
-        && !buttonsIn(window).isEmpty())
+        && !buttonsIn(window).isEmpty() && !QApplication::activePopupWidget())
         s.escFrom = window;
     return s;
 }
@@ -1167,7 +1175,8 @@ RandomWalk::Step RandomWalk::windowAction(QPointer<QWidget> window, bool inside,
         Step s{QStringLiteral("%1 in %2").arg(QLatin1String(keyName), title), false, [window, key] {
                    pressAndRelease(window, key, Qt::NoModifier);
                }};
-        if (key == Qt::Key_Escape && !inside && window->isWindow() && !buttonsIn(window).isEmpty())
+        if (key == Qt::Key_Escape && !inside && window->isWindow() && !buttonsIn(window).isEmpty()
+            && !QApplication::activePopupWidget())
             s.escFrom = window;
         return s;
     }
