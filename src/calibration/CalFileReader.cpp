@@ -518,7 +518,14 @@ void Set_Mittelmeridian(const QString& zone)
         nMeridian = vb::CInt(3.0 * nZoneIndex);
     }
     strMeridian = vb::Str(nMeridian);
-    d.lblMeridian->setText(strMeridian + QStringLiteral("°"));
+    d.lblMeridian->setText(meridianCaption(nMeridian));
+}
+
+QString meridianCaption(std::int16_t meridian)
+{
+    if (!strMeridianRead.isEmpty() && vb::Trim(strZone) == strZoneRead && vb::Val(strMeridianRead) == meridian)
+        return strMeridianRead;
+    return vb::Str(meridian) + QStringLiteral("°");
 }
 
 namespace {
@@ -531,11 +538,17 @@ void readZone(const QString& line, bool gk)
         if (q == 0)
             fail(5);
         strZone = vb::Trim(vb::Mid(line, p + 5, q - p - 5));
+        // The caption as written, up to the datum's key.
+        const int caption = vb::Mid(line, q + 14, 1) == QLatin1String(":") ? q + 15 : q + 14;
+        const int datum = vb::InStr(caption, line, QStringLiteral(" D:"));
+        strMeridianRead = datum > 0 ? vb::Mid(line, caption, datum - caption) : vb::Mid(line, caption);
     } else {
+        strMeridianRead.clear();
         strZone = gk ? QStringLiteral("4") : QStringLiteral("32T");
     }
     if (gk)
         nZoneIndex = cf::wholeInt(strZone);
+    strZoneRead = strZone;
     const QString zone = strZone;
     frmGrid->txtZone->setText(zone);
     // The box's own handler may have rewritten the zone from its text.

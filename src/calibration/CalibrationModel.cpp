@@ -48,6 +48,8 @@ const bool calibrationModelRegistered = vb::registerSharedState([] {
     nZonen = 0;
     nMeridian = 0;
     strMeridian.clear();
+    strMeridianRead.clear();
+    strZoneRead.clear();
     nGridXmap = 0;
     nGridYmap = 0;
     nGridX0 = 0;

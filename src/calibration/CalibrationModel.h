@@ -165,6 +165,10 @@ inline std::int16_t nZoneIndex = 0;
 inline std::int16_t nZonen = 0;  // zones the map spans; 2 or more: a file per zone
 inline std::int16_t nMeridian = 0;  // the zone's central meridian, whole degrees
 inline QString strMeridian;  // its text, " 9"
+// The meridian label's caption as the calibration file wrote it ("12°",
+// " 9°", "9") and the zone text it was read with.
+inline QString strMeridianRead;
+inline QString strZoneRead;
 // The metric grid.
 inline qint32 nGridXmap = 0;  // map pixel of the grid's reference crossing
 inline qint32 nGridYmap = 0;
@@ -245,6 +249,10 @@ void Read_GridDatum(const QString& line);
 // nMeridian and strMeridian from the zone text by the grid kind in force,
 // shown in the dialog's meridian label.
 void Set_Mittelmeridian(const QString& zone);
+// The meridian label's caption: the file's own while the zone read with it
+// stands and names the same meridian, so a save without a change writes
+// the file back byte for byte; else " 12°" (a blank before a number >= 0).
+QString meridianCaption(std::int16_t meridian);
 // Whether the first character of `c` is a digit 0 to 9.
 bool Is_Digit(const QString& c);
 

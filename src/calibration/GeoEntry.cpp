@@ -24,6 +24,8 @@
 #include <QKeyEvent>
 
 #include <cmath>
+#include <limits>
+#include <optional>
 
 namespace tiklon::forms {
 
@@ -251,10 +253,61 @@ void frmGrid::txtGeoLg_Change()
            QStringLiteral("Längengrad zu groß"));
 }
 
+std::optional<qint32> frmGrid::wholePixel(const QLineEdit* box)
+{
+    bool whole = false;
+    const qlonglong value = box->text().trimmed().toLongLong(&whole);
+    if (!whole || value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return qint32(value);
+}
+
+int frmGrid::currentGeoPoint() const
+{
+    bool numbered = false;
+    const int n = fraGeoPoints->Tag.trimmed().toInt(&numbered);
+    return numbered && n >= 1 && n <= 9 ? n : 0;
+}
+
+QString frmGrid::typedPositionRefusal() const
+{
+    if (currentGeoPoint() == 0)
+        return QStringLiteral("Bitte wählen Sie zuerst den Referenzpunkt aus (im gelben Fenster oben rechts),\n"
+                              "dessen Position Sie eingeben.");
+    const std::optional<qint32> x = wholePixel(txt_Geo_X_Pix);
+    const std::optional<qint32> y = wholePixel(txt_Geo_Y_Pix);
+    // Pixel 0 is an unplaced point's.
+    const auto inside = [](const std::optional<qint32>& v, qint32 extent) {
+        return v && *v > 0 && (extent <= 0 || *v < extent);
+    };
+    if (inside(x, nMapWidth) && inside(y, nMapHeight))
+        return {};
+    return QStringLiteral("Bitte geben Sie die Position des Referenzpunktes in ganzen Pixeln innerhalb der Karte ein:\n"
+                          "X von 1 bis ")
+        + QString::number(nMapWidth - 1) + QStringLiteral(", Y von 1 bis ") + QString::number(nMapHeight - 1)
+        + QLatin1Char('.');
+}
+
 void frmGrid::txt_Geo_Pix_Change()
 {
     vb::ignoreErrors([] { tiklon::frmMDI->GridDirty = true; });
-    vb::ignoreErrors([this] { lblInfo->setText(vb::LoadResString(1636)); });
+    // Emptied boxes offer nothing to take.
+    if (txt_Geo_X_Pix->text().trimmed().isEmpty() && txt_Geo_Y_Pix->text().trimmed().isEmpty())
+        return;
+    // "OK" follows the hint: it is offered exactly while it can take the
+    // position for the current point.
+    const QString refusal = typedPositionRefusal();
+    vb::ignoreErrors([&] {
+        if (refusal.isEmpty()) {
+            lblInfo->setText(vb::LoadResString(1636));
+            cmdOK->setText(QStringLiteral("Ok"));
+            cmdOK->setBackColor(normalButtonColour());
+            cmdOK->setEnabled(true);
+        } else {
+            lblInfo->setText(refusal);
+            cmdOK->setEnabled(false);
+        }
+    });
 }
 
 // --- signs and templates ---------------------------------------------------------------------

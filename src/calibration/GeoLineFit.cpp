@@ -286,20 +286,23 @@ void Make_Ref_Geolines(std::int16_t nB, std::int16_t nL)
         return step([&] { Check_Sehne(code); });
     };
 
-    if (corners)
-        completeMiddle(arrGeoA);  // a failed completion leaves the line unfitted below
-    if (!fit(nB, true))
-        return;
+    // Every completion comes before the fits: the middle point, completed
+    // by its row and then again by its column, is the one both its lines
+    // pass through and the one the file stores, so a file read back fits
+    // the same lines.
+    bool columnComplete = true;
     if (corners) {
-        if (!completeMiddle(arrGeoB))
-            return;
-        const auto defined = [](int n) { return element(arrRefPkt, n).Status; };
-        bool all = false;
-        if (!step([&] { all = defined(2) && defined(4) && defined(6) && defined(8); }))
-            return;
-        if (all && !vb::ignoreErrors([] { completeMiddle(2, 5, 8); }))
-            return;
+        completeMiddle(arrGeoA);  // a failed completion leaves the line unfitted below
+        columnComplete = completeMiddle(arrGeoB);
+        if (columnComplete) {
+            const auto defined = [](int n) { return element(arrRefPkt, n).Status; };
+            bool all = false;
+            columnComplete = step([&] { all = defined(2) && defined(4) && defined(6) && defined(8); })
+                && (!all || vb::ignoreErrors([] { completeMiddle(2, 5, 8); }));
+        }
     }
+    if (!fit(nB, true) || !columnComplete)
+        return;
     fit(nL, false);
 }
 

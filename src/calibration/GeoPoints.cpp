@@ -501,9 +501,12 @@ void frmGrid::Geo_Rfpt_Take()
         if (!step([] { Write_GeoCalFile(); }))
             return;
     }
-    // 2. The point the coordinate box names.
+    // 2. The point the coordinate box names; with the box closed (the
+    // position typed into the pixel boxes) the point being edited, never
+    // the one a closed box named last.
+    const bool boxOpen = !m.Text2->isHidden();
     int n = 0;
-    if (!step([&] { n = vb::CInt(vb::Val(m.boxText().mid(1, 1))); }))
+    if (!step([&] { n = boxOpen ? vb::CInt(vb::Val(m.boxText().mid(1, 1))) : currentGeoPoint(); }))
         return;
     if (n <= 0 || n > 9) {
         vb::MsgBox(QStringLiteral("Bitte wählen Sie einen Referenzpunkt P in der Karte aus."), ui::vbInformation,
@@ -511,7 +514,7 @@ void frmGrid::Geo_Rfpt_Take()
         return;
     }
     // 3. The box's place in map pixels.
-    if (!step([&] {
+    if (boxOpen && !step([&] {
             GeoRfptRecord& point = element(arrGeoRfPkt, n);
             point.xTxt = vb::CLng(double(m.Text2->x()) * m.Bzf + m.SX);
             point.yTxt = vb::CLng(double(m.Text2->y()) * m.Bzf + m.SY);
@@ -554,14 +557,12 @@ void frmGrid::Geo_Rfpt_Take()
         }))
         return;
     // 7. The pixel: a whole 32-bit number, or the stored one stays.
-    const auto pixel = [](const QLineEdit* box) {
+    const auto pixel = [](const QLineEdit* box) -> qint32 {
+        if (const std::optional<qint32> value = wholePixel(box))
+            return *value;
         bool whole = false;
-        const qlonglong value = box->text().trimmed().toLongLong(&whole);
-        if (!whole)
-            vb::raise(vb::err::TypeMismatch);
-        if (value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max())
-            vb::raise(vb::err::Overflow);
-        return qint32(value);
+        box->text().trimmed().toLongLong(&whole);
+        vb::raise(whole ? vb::err::Overflow : vb::err::TypeMismatch);
     };
     if (!step([&] {
             const qint32 x = pixel(txt_Geo_X_Pix);
@@ -578,6 +579,15 @@ void frmGrid::Geo_Rfpt_Take()
             if (y != point.yPix) {
                 point.yPix = y;
                 tiklon::frmMDI->GridDirty = true;
+            }
+        }))
+        return;
+    // Without a box its label takes the place a click would give it.
+    if (!boxOpen && !step([&] {
+            GeoRfptRecord& point = element(arrGeoRfPkt, n);
+            if (point.xTxt == 0 && point.yTxt == 0) {
+                point.xTxt = vb::CLng(double(point.xPix) + 10);
+                point.yTxt = vb::CLng(double(point.yPix) + 10);
             }
         }))
         return;
@@ -633,7 +643,10 @@ void frmGrid::Geo_Rfpt_Take()
     // 11.
     if (!step([&] {
             m.Grid = 18;
-            element(arrGeoRfPkt, n).InfoText = m.boxText();
+            element(arrGeoRfPkt, n).InfoText = boxOpen ? m.boxText()
+                                                       : (QStringLiteral("P") + QString::number(n) + QStringLiteral("\r")
+                                                          + vb::LoadResString(1620) + lonText.trimmed() + QStringLiteral("\r")
+                                                          + vb::LoadResString(1622) + latText.trimmed());
             m.Text2->hide();
         }))
         return;

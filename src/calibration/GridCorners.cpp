@@ -39,8 +39,19 @@ constexpr CornerPlace kCorners[4] = {
     { 100, 0, 644, 646 },
 };
 
+// A UTM Rechtswert has six digits; a Gauss-Krueger one seven, the first
+// being the zone digit.
 constexpr int kEastingLength = 6;
+constexpr int kGkEastingLength = 7;
 constexpr int kNorthingLength = 7;
+constexpr std::int32_t kZoneFactor = 1000000;
+
+const char kCornerLetters[4] = { 'a', 'b', 'c', 'd' };
+
+QString cornerName(std::size_t i)
+{
+    return QStringLiteral("Eckpunkt ") + QLatin1Char(kCornerLetters[i]);
+}
 
 }  // namespace
 
@@ -168,9 +179,7 @@ void frmGrid::Set_Text()
                 lblInfo->setBackColor(common::standardColour(9));
                 lblInfo->setText(next);
             } else {
-                lblInfo->setText(QStringLiteral("Sie haben eine Position auf der Karte ausgewählt.\n")
-                                 + QStringLiteral("\nTragen Sie den Rechtswert (max. 6 Stellen)\nund den Hochwert (max. 7 "
-                                                  "Stellen)\nder betreffenden Koordinaten in das gelbe Eingabefeld ein.\n  ")
+                lblInfo->setText(QStringLiteral("Sie haben eine Position auf der Karte ausgewählt.\n") + valueLengthHint().mid(1)
                                  + QStringLiteral("und wählen Sie dann den nächsten Referenzpunkt.") + next);
                 lblInfo->setAppearance(0);
                 lblInfo->setBackColor(common::standardColour(9));
@@ -201,6 +210,8 @@ bool frmGrid::coordinateKeyPress(QLineEdit* box, int limit, QChar typed)
             text[n - 1] = typed;
         box->setText(text);
         box->setCursorPosition(std::min<int>(n, int(text.size())));
+        // Typed, as a full box's consumed key is too: leaving fills it.
+        box->setModified(true);
     });
     // The box then handles the key itself, except that a full box takes no
     // further character.
@@ -209,22 +220,74 @@ bool frmGrid::coordinateKeyPress(QLineEdit* box, int limit, QChar typed)
 
 void frmGrid::coordinateLostFocus(QLineEdit* box, int limit)
 {
+    // Only what the user typed or pasted is filled: a text read from a file
+    // stays as read (six Gauss-Krueger digits without the zone digit would
+    // gain a seventh). A longer text stays whole: cut, it would name
+    // another place; the corner check refuses it instead.
     vb::ignoreErrors([&] {
-        const QString fill = QString(limit, QLatin1Char('0'));
-        QString text = box->text();
-        const int n = int(text.size());
-        if (n > limit)
-            text = text.left(limit);
-        if (n < limit)
-            text += fill.left(limit - n);
-        if (text != box->text())
-            box->setText(text);
+        const int n = int(box->text().size());
+        if (box->isModified() && n < limit)
+            box->setText(box->text() + QString(limit - n, QLatin1Char('0')));
     });
+}
+
+int frmGrid::eastingLength() const
+{
+    return optGK->isChecked() ? kGkEastingLength : kEastingLength;
+}
+
+QString frmGrid::valueLengthHint() const
+{
+    QString hint = vb::LoadResString(658);
+    if (optGK->isChecked())
+        hint.replace(QStringLiteral("(max. 6 Stellen)"), QStringLiteral("(7 Stellen, vorne die Zonenziffer)"));
+    return hint;
+}
+
+QString frmGrid::cornerValueRefusal(std::size_t i) const
+{
+    const std::int64_t east = boxValue(txtX[i]);
+    const std::int64_t north = boxValue(txtY[i]);
+    const QString corner = cornerName(i);
+    if (north >= 10 * std::int64_t(kZoneFactor))
+        return QStringLiteral("Der Hochwert ") + txtY[i]->text().trimmed() + QStringLiteral(" von ") + corner
+            + QStringLiteral(" hat mehr als sieben Stellen.\nBitte korrigieren Sie den Hochwert.");
+    if (!optGK->isChecked()) {
+        if (east >= kZoneFactor)
+            return QStringLiteral("Der Rechtswert ") + txtX[i]->text().trimmed() + QStringLiteral(" von ") + corner
+                + QStringLiteral(" hat mehr als sechs Stellen.\nEin UTM-Rechtswert hat höchstens sechs Stellen, "
+                                 "die Zone steht im Feld 'Zone'.");
+        return {};
+    }
+    // Gauss-Krueger: the digits before the last six name the zone.
+    const std::int64_t zone = vb::CLng(vb::Val(txtZone->text().trimmed()));
+    if (east >= kZoneFactor) {
+        if (east / kZoneFactor == zone)
+            return {};
+        return QStringLiteral("Der Rechtswert ") + txtX[i]->text().trimmed() + QStringLiteral(" von ") + corner
+            + QStringLiteral(" liegt in Zone ") + QString::number(east / kZoneFactor)
+            + QStringLiteral(", die Karte in Zone ")
+            + (txtZone->text().trimmed().isEmpty() ? QStringLiteral("?") : txtZone->text().trimmed())
+            + QStringLiteral(".\nEin Gauß-Krüger-Rechtswert hat sieben Stellen, vorne die Zonenziffer.\n"
+                             "Bitte korrigieren Sie den Rechtswert oder die Zone.");
+    }
+    if (east <= 0)
+        return {};
+    // Six digits (a file written so) are taken only while no other corner
+    // carries the zone digit: mixed, the corners lie a zone apart.
+    for (std::size_t k = 0; k < 4; ++k) {
+        if (k != i && boxValue(txtX[k]) >= kZoneFactor)
+            return QStringLiteral("Der Rechtswert ") + txtX[i]->text().trimmed() + QStringLiteral(" von ") + corner
+                + QStringLiteral(" hat keine Zonenziffer, der von ") + cornerName(k)
+                + QStringLiteral(" hat eine.\nTragen Sie jeden Rechtswert mit sieben Stellen ein, "
+                                 "vorne die Zonenziffer.");
+    }
+    return {};
 }
 
 void frmGrid::txtX_LostFocus(int Index)
 {
-    coordinateLostFocus(txtX[std::size_t(Index)], kEastingLength);
+    coordinateLostFocus(txtX[std::size_t(Index)], eastingLength());
 }
 
 void frmGrid::txtY_LostFocus(int Index)
@@ -239,7 +302,7 @@ bool frmGrid::cornerBoxEvent(QObject* watched, QEvent* event)
         if (!east && watched != txtY[i])
             continue;
         QLineEdit* box = east ? txtX[i] : txtY[i];
-        const int limit = east ? kEastingLength : kNorthingLength;
+        const int limit = east ? eastingLength() : kNorthingLength;
         if (event->type() == QEvent::FocusOut) {
             coordinateLostFocus(box, limit);
             return false;

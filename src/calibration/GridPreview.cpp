@@ -133,7 +133,10 @@ void frmGrid::Draw_Lines(bool bBerechnen, bool fewCornersMessage)
     }
     const std::size_t a = std::size_t(i);
     const std::size_t b = std::size_t(j);
-    if (arrEckRW[a] == arrEckRW[b] || arrEckHW[a] == arrEckHW[b] || !bBerechnen) {
+    // A value the corner check refuses builds no grid, on the preview or
+    // on a redraw: only the corners are marked.
+    if (arrEckRW[a] == arrEckRW[b] || arrEckHW[a] == arrEckHW[b] || !bBerechnen || !cornerValueRefusal(a).isEmpty()
+        || !cornerValueRefusal(b).isEmpty()) {
         finish();
         return;
     }

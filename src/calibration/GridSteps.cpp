@@ -572,7 +572,7 @@ std::int16_t frmGrid::Check_Eingabe()
             const bool noCoordinates = x == 0 || y == 0;
             if (noCoordinates || px == 0 || py == 0) {
                 // A faulty row: marked, selected and explained; later rows wait.
-                step([&] { lblInfo->setText(noCoordinates ? vb::LoadResString(686) + vb::LoadResString(658) : vb::LoadResString(683)); });
+                step([&] { lblInfo->setText(noCoordinates ? vb::LoadResString(686) + valueLengthHint() : vb::LoadResString(683)); });
                 step([&] {
                     setBoxColour(txtX[i], common::standardColour(14));
                     setBoxColour(txtY[i], common::standardColour(14));
@@ -591,6 +591,32 @@ std::int16_t frmGrid::Check_Eingabe()
                     cmdCancel->setText(QStringLiteral("Löschen"));
                 });
                 Tag.clear();
+                return -1;
+            }
+            // A value its system cannot hold is refused, so no grid is built
+            // from it and nothing offers to save one.
+            const QString refusal = cornerValueRefusal(i);
+            if (!refusal.isEmpty()) {
+                step([&] {
+                    lblInfo->setText(refusal);
+                    lblInfo->setAppearance(1);
+                    lblInfo->setBackColor(common::standardColour(12));
+                    for (QLineEdit* box : { txtX[i], txtY[i], txtPix_X[i], txtPix_Y[i] }) {
+                        setBoxColour(box, nFeldFarbe);
+                        box->setEnabled(true);
+                    }
+                    setBoxColour(refusal.startsWith(QStringLiteral("Der Hochwert")) ? txtY[i] : txtX[i],
+                                 common::standardColour(12));
+                    cmdOK->setText(QStringLiteral("Ok"));
+                    cmdOK->setEnabled(false);
+                });
+                step([&] {
+                    Tag = QStringLiteral("No");
+                    optRefpt[i]->setChecked(true);
+                    cmdCancel->setText(QStringLiteral("Löschen"));
+                });
+                Tag.clear();
+                vb::MsgBox(refusal, ui::vbOKOnly + ui::vbExclamation, vb::LoadResString(701));
                 return -1;
             }
         }

@@ -350,7 +350,7 @@ void frmGrid::txtZone_Change()
         }
         const std::int16_t meridian =
             optUTM->isChecked() ? vb::CInt(6.0 * nZoneIndex - 183) : vb::CInt(3.0 * nZoneIndex);
-        lblMeridian->setText(vb::Str(meridian) + QStringLiteral("°"));
+        lblMeridian->setText(meridianCaption(meridian));
     });
 }
 

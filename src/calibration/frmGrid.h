@@ -35,6 +35,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace tiklon::forms {
 
@@ -315,8 +316,19 @@ public:
     // Overwrite typing in a coordinate box of `limit` characters; true when
     // the box is not to handle the key itself (it is full).
     static bool coordinateKeyPress(QLineEdit* box, int limit, QChar typed);
-    // Leaving a coordinate box: its text cut or filled with zeros to `limit`.
+    // Leaving a coordinate box: a shorter text filled with zeros to `limit`;
+    // a longer one stays whole for the corner check to refuse.
     static void coordinateLostFocus(QLineEdit* box, int limit);
+    // The places of a Rechtswert box: 6 (UTM) or 7 (Gauss-Krueger, with the
+    // zone digit in front).
+    int eastingLength() const;
+    // The guidance on how many digits the corner boxes take, by the system.
+    QString valueLengthHint() const;
+    // Why the Rechtswert or Hochwert of corner i cannot be taken: more
+    // digits than its system has, or (Gauss-Krueger) a zone digit other than
+    // the zone box's, or six digits beside corners with a zone digit.
+    // Empty when the values can be taken.
+    QString cornerValueRefusal(std::size_t i) const;
     void txtX_LostFocus(int Index);
     void txtY_LostFocus(int Index);
     // Leaving the zone box of a map over several zones offers the next zone.
@@ -335,7 +347,16 @@ public:
     // state word "BAD" for a value past 90 (latitude) or 180 (longitude).
     void txtGeoLg_Change();
     void txtGeoBr_Change();
+    // A pixel box changed: the hint to choose "OK" and "OK" itself while
+    // the position can be taken, else what is missing and "OK" off.
     void txt_Geo_Pix_Change();
+    // The geographic point being edited (the number in fraGeoPoints' word), 0 for none.
+    int currentGeoPoint() const;
+    // Why the pixel boxes' position cannot be taken for the current point
+    // (none chosen, not whole pixels inside the map); empty when it can.
+    QString typedPositionRefusal() const;
+    // A pixel box's text as a whole 32-bit number; none for any other text.
+    static std::optional<qint32> wholePixel(const QLineEdit* box);
     // The wrong-key message shown in the page's bottom strip; "" when none.
     QString keyMessage() const;
     // The degree boxes' state words ("BAD" after a refused change).

@@ -9,6 +9,7 @@
 #include "calibration/frmGrid.h"
 #include "calibration/frmInfo.h"
 #include "common/ViewMapping.h"
+#include "platform/runtime/Numbers.h"
 #include "support/WindowEnds.h"
 
 #include <QTimer>
@@ -138,6 +139,39 @@ protected:
     std::unique_ptr<QTimer> driver;
     QString infoText;
     QString infoTitle;
+
+    // The geographic page with the four-corner scheme, in decimal degrees.
+    static void fourCornerScheme(frmGrid& d)
+    {
+    tiklon::nGeoFormat = true;
+    d.optGeogr->setChecked(true);
+    d.selectTab(1);
+    d.optGeo4Pt->setChecked(true);
+    d.showGeoFormat();
+    d.Set_Geo_TextFelder();
+    }
+
+    // Geographic point n: selected, its degrees typed over the templates,
+    // placed with the mouse at map pixel (x, y).
+    static void placeGeo(frmGrid& d, int n, double lon, double lat, int x, int y)
+    {
+        d.lblTikLonPkt->setText(tiklon::arrRefPkt[size_t(n)].Name.text());
+        d.lblTikLonPkt_Click();
+        d.txtGeoLg->setText(tiklon::strGeoText1);
+        d.txtGeoBr->setText(tiklon::strGeoText2);
+        d.txtGeoLg->setFocus();
+        d.txtGeoLg->setCursorPosition(1);
+        QTest::keyClicks(
+            d.txtGeoLg, QString::asprintf("%010.6f", lon).replace(QLatin1Char('.'), QLatin1Char('0')));
+        d.txtGeoBr->setCursorPosition(2);
+        QTest::keyClicks(
+            d.txtGeoBr, QString::asprintf("%09.6f", lat).replace(QLatin1Char('.'), QLatin1Char('0')));
+        tiklon::forms::Map& m = *tiklon::Map;
+        float wx = float((x - m.SX) / m.Bzf);
+        float wy = float((y - m.SY) / m.Bzf);
+        m.Text2->move(vb::CLng(wx + 4), vb::CLng(wy + 4));
+        m.Set_Geo_Ref_Pos(wx, wy);
+    }
 
     static void fillRow(frmGrid& d, int i, const char* x, const char* y, const char* px, const char* py)
     {

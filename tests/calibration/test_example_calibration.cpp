@@ -89,27 +89,6 @@ protected:
         return true;
     }
 
-    // Geographic point n: selected, its degrees typed over the templates,
-    // placed with the mouse at map pixel (x, y).
-    static void placeGeo(frmGrid& d, int n, double lon, double lat, int x, int y)
-    {
-        d.lblTikLonPkt->setText(tiklon::arrRefPkt[size_t(n)].Name.text());
-        d.lblTikLonPkt_Click();
-        d.txtGeoLg->setText(tiklon::strGeoText1);
-        d.txtGeoBr->setText(tiklon::strGeoText2);
-        d.txtGeoLg->setFocus();
-        d.txtGeoLg->setCursorPosition(1);
-        QTest::keyClicks(
-            d.txtGeoLg, QString::asprintf("%010.6f", lon).replace(QLatin1Char('.'), QLatin1Char('0')));
-        d.txtGeoBr->setCursorPosition(2);
-        QTest::keyClicks(
-            d.txtGeoBr, QString::asprintf("%09.6f", lat).replace(QLatin1Char('.'), QLatin1Char('0')));
-        tiklon::forms::Map& m = *tiklon::Map;
-        float wx = float((x - m.SX) / m.Bzf);
-        float wy = float((y - m.SY) / m.Bzf);
-        m.Text2->move(vb::CLng(wx + 4), vb::CLng(wy + 4));
-        m.Set_Geo_Ref_Pos(wx, wy);
-    }
 };
 
 } // namespace
@@ -161,12 +140,7 @@ TEST_F(ExampleCalibration, FourGeographicCornersAndTheirGraticule)
 {
     frmGrid& d = openExample();
     asideForPictures(d);
-    tiklon::nGeoFormat = true;
-    d.optGeogr->setChecked(true);
-    d.selectTab(1);
-    d.optGeo4Pt->setChecked(true);
-    d.showGeoFormat();
-    d.Set_Geo_TextFelder();
+    fourCornerScheme(d);
     testenv::host().reset();
     struct Corner
     {

@@ -787,6 +787,71 @@ TEST_F(GeoPointPage, TakingAPointPassesItsDegreesAlongItsLines)
     EXPECT_EQ(arrGeoRfPkt[2].yPix, 25);
 }
 
+// A position typed into the pixel boxes: "OK" is offered exactly while the
+// hint asks for it, and takes the position for the point being edited, not
+// for the point a closed coordinate box named last.
+TEST_F(GeoPointPage, TypedPixelsOfferOkExactlyWhenTheHintAsksForIt)
+{
+    frmGrid& d = geoPage();
+    form(d, true);
+    select(d, 1);
+    d.txtGeoBr->setText(QStringLiteral("+ 49,000000"));
+    d.txtGeoLg->setText(QStringLiteral("+011,000000"));
+    placeOnMap(d, 20, 20);
+    tiklon::frmMDI->mnuRfpTake_Click();
+    ASSERT_TRUE(arrRefPkt[1].Status);
+    ASSERT_TRUE(tiklon::Map->Text2->isHidden());
+
+    select(d, 3);
+    d.txtGeoBr->setText(QStringLiteral("+ 49,000000"));
+    d.txtGeoLg->setText(QStringLiteral("+013,000000"));
+    ASSERT_FALSE(d.cmdOK->isEnabled());
+    const QString outside = QStringLiteral("Bitte geben Sie die Position des Referenzpunktes in ganzen Pixeln innerhalb "
+                                           "der Karte ein:\nX von 1 bis 399, Y von 1 bis 299.");
+    const struct {
+        const char* name;
+        const char* x;
+        const char* y;
+        bool offered;
+    } cases[] = {
+        {"x only", "380", "", false},         {"not whole", "380", "2x", false},
+        {"right of the map", "400", "22", false}, {"pixel 0", "380", "0", false},
+        {"inside the map", "380", "22", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& [box, text] : {std::pair{d.txt_Geo_X_Pix, c.x}, std::pair{d.txt_Geo_Y_Pix, c.y}}) {
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_Backspace);
+            QTest::keyClicks(box, QString::fromLatin1(text));
+        }
+        EXPECT_EQ(d.lblInfo->text(), c.offered ? res(1636) : outside);
+        EXPECT_EQ(d.cmdOK->isEnabled(), c.offered);
+    }
+    EXPECT_EQ(d.cmdOK->text(), QStringLiteral("Ok"));
+    testenv::host().reset();
+    d.cmdOK->click();
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join("|").toStdString();
+    EXPECT_TRUE(arrRefPkt[3].Status);
+    EXPECT_EQ(arrGeoRfPkt[3].xPix, 380);
+    EXPECT_EQ(arrGeoRfPkt[3].yPix, 22);
+    EXPECT_DOUBLE_EQ(arrGeoRfPkt[3].Lon, 13.0);
+    // Its label beside it, as a click would have put it.
+    EXPECT_EQ(arrGeoRfPkt[3].xTxt, 390);
+    EXPECT_EQ(arrGeoRfPkt[3].yTxt, 32);
+    EXPECT_TRUE(arrGeoRfPkt[3].InfoText.text().startsWith(QStringLiteral("P3\r")));
+    EXPECT_EQ(arrGeoRfPkt[1].xPix, 20);
+    EXPECT_EQ(arrGeoRfPkt[1].yPix, 20);
+
+    // No point being edited: the hint says so and OK stays off.
+    d.fraGeoPoints->Tag.clear();
+    d.txt_Geo_X_Pix->setText(QStringLiteral("100"));
+    d.txt_Geo_Y_Pix->setText(QStringLiteral("100"));
+    EXPECT_TRUE(d.lblInfo->text().startsWith(QStringLiteral("Bitte wählen Sie zuerst den Referenzpunkt aus")));
+    EXPECT_FALSE(d.cmdOK->isEnabled());
+}
+
 TEST_F(GeoPointPage, TakingAPointOfACompleteCalibrationWritesTheFileFirst)
 {
     frmGrid& d = geoPage();

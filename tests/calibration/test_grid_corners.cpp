@@ -410,6 +410,7 @@ TEST_F(Corners, TypingOverwrites)
         Qt::Key key;
         const char* after;
         int caretAfter;
+        bool gk = false;
     };
     const Case cases[] = {
         { "5 after the first digit", true, "123456", 1, Qt::Key_5, "153456", 2 },
@@ -418,9 +419,12 @@ TEST_F(Corners, TypingOverwrites)
         { "short box inserts too", true, "45", 2, Qt::Key_7, "457", 3 },
         { "short box, caret inside", false, "123", 1, Qt::Key_5, "1553", 3 },
         { "a letter is not filtered", true, "123456", 0, Qt::Key_A, "a23456", 1 },
+        { "Gauss-Krueger: the seventh place", true, "3470500", 6, Qt::Key_9, "3470509", 7, true },
+        { "Gauss-Krueger: the last place of a full box", true, "3470500", 7, Qt::Key_9, "3470509", 7, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        frmGrid::selectQuietly(c.gk ? d.optGK : d.optUTM);
         QLineEdit* box = c.easting ? d.txtX[0] : d.txtY[0];
         box->setEnabled(true);
         box->setText(QString::fromLatin1(c.before));
@@ -434,20 +438,33 @@ TEST_F(Corners, TypingOverwrites)
 TEST_F(Corners, LeavingACoordinateBoxFillsItsLength)
 {
     frmGrid& d = utm();
+    // A Gauss-Krueger Rechtswert has seven places; a longer text stays
+    // whole for the corner check to refuse.
     const struct {
+        bool gk;
         bool easting;
         const char* before;
         const char* after;
-    } cases[] = { { true, "45", "450000" }, { true, "12345678", "123456" }, { false, "", "0000000" },
-                  { false, "5", "5000000" }, { true, "496500", "496500" } };
+    } cases[] = { { false, true, "45", "450000" },        { false, true, "12345678", "12345678" },
+                  { false, false, "", "0000000" },        { false, false, "5", "5000000" },
+                  { false, true, "496500", "496500" },    { false, false, "532670012", "532670012" },
+                  { true, true, "347", "3470000" },       { true, true, "3470500", "3470500" },
+                  { true, true, "34705001", "34705001" }, { true, false, "5", "5000000" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.before);
+        frmGrid::selectQuietly(c.gk ? d.optGK : d.optUTM);
         QLineEdit* box = c.easting ? d.txtX[1] : d.txtY[1];
         box->setText(QString::fromLatin1(c.before));
+        box->setModified(true);  // typed or pasted
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
         QCoreApplication::sendEvent(box, &out);
         EXPECT_EQ(box->text(), QString::fromLatin1(c.after));
     }
+    // Six Gauss-Krueger digits read from a file stay as read.
+    d.txtX[1]->setText(QStringLiteral("512300"));
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(d.txtX[1], &out);
+    EXPECT_EQ(d.txtX[1]->text(), QStringLiteral("512300"));
 }
 
 TEST_F(Corners, ZonesAndReset)

@@ -7,6 +7,7 @@
 #include "common/MetricPosition.h"
 #include "common/ViewMapping.h"
 #include "platform/gdi/SurfaceTypes.h"
+#include "platform/runtime/SharedState.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,11 +33,18 @@ class Road : public GridDialog {
 protected:
     // A copy of the example map, so the calibration file lands beside it
     // in the test's own folder.
+    QString roadDir()
+    {
+        if (roadDir_.isEmpty())
+            roadDir_ = testenv::tempDir() + QStringLiteral("/Strasse");
+        return roadDir_;
+    }
+    QString roadDir_;
+
     frmGrid& openExample()
     {
-        const QString dir = testenv::tempDir() + QStringLiteral("/Strasse");
-        QDir().mkpath(dir);
-        const QString map = dir + QStringLiteral("/Karte.bmp");
+        QDir().mkpath(roadDir());
+        const QString map = roadDir() + QStringLiteral("/Karte.bmp");
         QFile::remove(map);
         EXPECT_TRUE(QFile::copy(QStringLiteral(VK_BIN_DIR "/Beispiele/Karte.bmp"), map));
         start({ map });
@@ -82,6 +90,41 @@ protected:
         type(d.txtY[1], "53177");
         map.HScroller->setValue(0);
         map.VScroller->setValue(0);
+    }
+
+    // The dialog showing a calibration read saves it without a change: a
+    // geographic one completes its lines on the options tab and asks first.
+    static void saveUnchanged(frmGrid& d)
+    {
+        if (tiklon::Map->Grid == 18) {
+            d.tbsOptions->setCurrentIndex(2);
+            d.cmdOK->click();
+            testenv::host().answerMessage(ui::vbYes);
+        } else {
+            d.cmdApply->click();
+        }
+        ASSERT_EQ(d.cmdOK->text(), QStringLiteral("Sichern"));
+        d.cmdOK->click();
+    }
+
+    // The file written against the bytes expected, line by line.
+    static void expectLines(const QString& file, const QByteArray& expected)
+    {
+        const QList<QByteArray> written = bytesOf(file).split('\n');
+        const QList<QByteArray> lines = expected.split('\n');
+        ASSERT_EQ(written.size(), lines.size());
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            EXPECT_EQ(written[i].toStdString(), lines[i].toStdString()) << "line " << i + 1;
+    }
+
+    // The program ended, its state gone, as before a new start.
+    static void endProgram()
+    {
+        ui::unloadAllForms(ui::vbFormCode, true);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        vb::resetSharedState();
+        vb::setStringTable(vb::StringTable::Tiklon);
+        testenv::host().reset();
     }
 
     // The metric read-out where the mouse moves to map pixel (x, y).
@@ -314,6 +357,15 @@ TEST_F(Road, EditAndSaveWithoutAChangeKeepsTheFile)
            "i                 xGK              yGK          xPix"},
           {"0 ; 496500 ;", "0 ; 3496500 ;"},
           {"1 ; 508500 ;", "1 ; 3508500 ;"}}},
+        // The meridian as a fresh Gauss-Krueger page shows it, without the blank.
+        {"Gauss-Krueger, meridian without a blank", "road-utm.cal",
+         {{"UTM - Koordinaten", "Gauss-Kr\xfcger Koordinaten"},
+          {"Grid = UTM Zone:32T Mittelmeridian: 9\xb0 D:WGS-84 R: 490000",
+           "Grid = GK  Zone:4 Mittelmeridian:12\xb0 D:Potsdam R: 4490000"},
+          {"i                xUTM             yUTM          xPix",
+           "i                 xGK              yGK          xPix"},
+          {"0 ; 496500 ;", "0 ; 4496500 ;"},
+          {"1 ; 508500 ;", "1 ; 4508500 ;"}}},
         // The file's line b2 was fitted before point 5 was completed; a save
         // fits it through all three of its points.
         {"geographic, no datum", "typed-dec.cal", {{"/416/422/429/436/", "/416/423/429/435/"}}},
@@ -370,23 +422,11 @@ TEST_F(Road, EditAndSaveWithoutAChangeKeepsTheFile)
             EXPECT_EQ(d.windowTitle(), tiklon::Map->Grid == 22 ? QStringLiteral("Gauß-Krüger Koordinatennetz erstellen")
                                                                 : QStringLiteral("UTM - Koordinatennetz erstellen"));
         }
-        if (geographic) {
-            d.tbsOptions->setCurrentIndex(2);
-            d.cmdOK->click();
-            testenv::host().answerMessage(ui::vbYes);
-        } else {
-            d.cmdApply->click();
-        }
-        ASSERT_EQ(d.cmdOK->text(), QStringLiteral("Sichern"));
-        d.cmdOK->click();
+        saveUnchanged(d);
         // Only the geographic save asks first.
         EXPECT_EQ(testenv::host().messages().size(), geographic ? 1 : 0)
             << testenv::host().messages().join("|").toStdString();
-        const QList<QByteArray> written = bytesOf(file).split('\n');
-        const QList<QByteArray> read = expected.split('\n');
-        ASSERT_EQ(written.size(), read.size());
-        for (qsizetype i = 0; i < read.size(); ++i)
-            EXPECT_EQ(written[i].toStdString(), read[i].toStdString()) << "line " << i + 1;
+        expectLines(file, expected);
         EXPECT_TRUE(tiklon::frmGrid.unload(ui::vbFormControlMenu));
     }
 }
@@ -414,6 +454,202 @@ TEST_F(Road, CornerEditsAskToSaveAtTheEnd)
         ASSERT_NE(asked, nullptr);
         EXPECT_EQ(asked->title, QStringLiteral("Grid sichern?"));
         testenv::host().reset();
+    }
+}
+
+// A Gauss-Krueger Rechtswert carries its zone digit in front: all seven
+// places typed stay, the preview fits them and the file holds them whole.
+TEST_F(Road, GaussKruegerRechtswertKeepsItsZoneDigit)
+{
+    frmGrid& d = openExample();
+    tiklon::forms::Map& map = *tiklon::Map;
+    d.optGK->click();
+    ASSERT_TRUE(d.pageShown(d.picOptions[3]));
+    d.txtZone->setText(QStringLiteral("3"));
+    EXPECT_EQ(d.txtX[0]->text(), QStringLiteral("0000000"));
+    clickWindow(d, 200, 150);
+    type(d.txtX[0], "3470500");
+    type(d.txtY[0], "5326700");
+    EXPECT_EQ(d.txtX[0]->text(), QStringLiteral("3470500"));
+    d.optRefpt[1]->click();
+    const QPoint b = window(1400, 1050);
+    clickWindow(d, b.x(), b.y());
+    // Leaving the box fills the places not typed.
+    type(d.txtX[1], "34825");
+    type(d.txtY[1], "53177");
+    EXPECT_EQ(d.txtX[1]->text(), QStringLiteral("3482500"));
+
+    testenv::host().reset();
+    map.HScroller->setValue(0);
+    map.VScroller->setValue(0);
+    d.cmdApply->click();
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join("|").toStdString();
+    // 10 m per pixel, unrotated, the crossing in zone 3.
+    EXPECT_EQ(tiklon::dInclin, 0.0);
+    EXPECT_DOUBLE_EQ(tiklon::dPixPerMeter, 0.1);
+    EXPECT_EQ(tiklon::nGridX0 / 1000000, 3);
+    EXPECT_EQ(tiklon::nGridX0, 3470500 + (tiklon::nGridXmap - 200) * 10);
+    EXPECT_EQ(tiklon::nGridY0, 5326700 - (tiklon::nGridYmap - 150) * 10);
+    ASSERT_EQ(d.cmdOK->text(), QStringLiteral("Sichern"));
+    d.cmdOK->click();
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join("|").toStdString();
+    const QByteArray file = bytesOf(tiklon::Cal_FileName());
+    EXPECT_TRUE(file.contains("\r\n0 ; 3470500 ; 5326700 ;   200 ;   150\r\n")) << file.toStdString();
+    EXPECT_TRUE(file.contains("\r\n1 ; 3482500 ; 5317700 ;  1400 ;  1050\r\n")) << file.toStdString();
+    EXPECT_TRUE(file.contains("\r\nGrid = GK  Zone:3 Mittelmeridian: 9\xb0 D:")) << file.toStdString();
+    EXPECT_TRUE(file.contains(" R: " + QByteArray::number(tiklon::nGridX0) + " H: " + QByteArray::number(tiklon::nGridY0)
+                              + "\r\n"))
+        << file.toStdString();
+}
+
+// A corner value its system cannot hold is refused with a message: no grid
+// is fitted, "Sichern" is taken back and nothing is written; a longer text
+// stays whole when its box is left.
+TEST_F(Road, CornerValuesTheSystemCannotHoldAreRefused)
+{
+    struct Case {
+        const char* name;
+        bool gk;
+        const char* zone;
+        const char* eastA;
+        const char* northA;
+        const char* eastB;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Gauss-Krueger, another zone's digit", true, "3", "4470500", "5326700", "3482500",
+         "Der Rechtswert 4470500 von Eckpunkt a liegt in Zone 4, die Karte in Zone 3.\n"
+         "Ein Gauß-Krüger-Rechtswert hat sieben Stellen, vorne die Zonenziffer.\n"
+         "Bitte korrigieren Sie den Rechtswert oder die Zone."},
+        {"Gauss-Krueger, six digits beside seven", true, "3", "3470500", "5326700", "482500",
+         "Der Rechtswert 482500 von Eckpunkt b hat keine Zonenziffer, der von Eckpunkt a hat eine.\n"
+         "Tragen Sie jeden Rechtswert mit sieben Stellen ein, vorne die Zonenziffer."},
+        {"Gauss-Krueger, eight digits", true, "3", "34705000", "5326700", "3482500",
+         "Der Rechtswert 34705000 von Eckpunkt a liegt in Zone 34, die Karte in Zone 3.\n"
+         "Ein Gauß-Krüger-Rechtswert hat sieben Stellen, vorne die Zonenziffer.\n"
+         "Bitte korrigieren Sie den Rechtswert oder die Zone."},
+        {"UTM, seven digits", false, "32", "4965000", "5326700", "508500",
+         "Der Rechtswert 4965000 von Eckpunkt a hat mehr als sechs Stellen.\n"
+         "Ein UTM-Rechtswert hat höchstens sechs Stellen, die Zone steht im Feld 'Zone'."},
+        {"Hochwert, eight digits", false, "32", "496500", "53267000", "508500",
+         "Der Hochwert 53267000 von Eckpunkt a hat mehr als sieben Stellen.\nBitte korrigieren Sie den Hochwert."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmGrid& d = openExample();
+        QFile::remove(tiklon::Cal_FileName());
+        (c.gk ? d.optGK : d.optUTM)->click();
+        d.txtZone->setText(QString::fromLatin1(c.zone));
+        fillRow(d, 0, c.eastA, c.northA, " 200", " 150");
+        fillRow(d, 1, c.eastB, "5317700", " 1400", " 1050");
+        // Pasted, the texts are longer than their boxes: leaving keeps them.
+        for (QLineEdit* box : {d.txtX[0], d.txtY[0], d.txtX[1]}) {
+            const QString before = box->text();
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QCoreApplication::sendEvent(box, &out);
+            EXPECT_EQ(box->text(), before);
+        }
+        const QString message = QString::fromUtf8(c.message);
+        testenv::host().reset();
+        testenv::host().answerMessage(ui::vbOK);
+        d.cmdApply->setText(QStringLiteral("Vorschau"));
+        d.cmdApply->click();
+        EXPECT_EQ(testenv::host().messages(), QStringList{message});
+        EXPECT_EQ(d.lblInfo->text(), message);
+        EXPECT_NE(d.cmdOK->text(), QStringLiteral("Sichern"));
+        EXPECT_FALSE(d.cmdOK->isEnabled());
+        // Neither the preview nor a redraw fitted a grid.
+        tiklon::Redraw_Map();
+        EXPECT_EQ(tiklon::nGridX0, 0);
+        EXPECT_EQ(tiklon::dPixPerMeter, 0.0);
+        // "Sichern" offered before the change refuses too.
+        d.cmdOK->setText(QStringLiteral("Sichern"));
+        d.cmdOK->setEnabled(true);
+        testenv::host().reset();
+        testenv::host().answerMessage(ui::vbOK);
+        d.cmdOK->click();
+        EXPECT_EQ(testenv::host().messages(), QStringList{message});
+        EXPECT_FALSE(QFile::exists(tiklon::Cal_FileName()));
+        EXPECT_EQ(tiklon::Map->Grid, 0);
+        tiklon::frmMDI->GridDirty = false;
+        EXPECT_TRUE(tiklon::frmGrid.unload(ui::vbFormControlMenu));
+    }
+}
+
+// A calibration made in the dialog, then read by a fresh start and saved
+// without a change, is written back byte for byte: every kind.
+TEST_F(Road, AFreshCalibrationReadAndSavedUnchangedKeepsItsBytes)
+{
+    struct Case {
+        const char* name;
+        std::function<void(frmGrid&)> make;
+    };
+    const auto geographic = [](bool gms) {
+        return [gms](frmGrid& d) {
+            fourCornerScheme(d);
+            const struct {
+                int n;
+                double lon, lat;
+                int x, y;
+            } corners[] = {{1, 10.0, 48.0, 111, 54}, {3, 11.0, 48.0, 1494, 65}, {7, 10.0, 47.5, 100, 780},
+                           {9, 11.0, 47.5, 1494, 791}};
+            for (const auto& c : corners) {
+                placeGeo(d, c.n, c.lon, c.lat, c.x, c.y);
+                tiklon::frmMDI->mnuRfpTake->trigger();
+            }
+            if (gms)
+                d.optGeoGMS->setChecked(true);
+            ASSERT_EQ(d.cmdOK->text(), QStringLiteral("Sichern"));
+            testenv::host().answerMessage(ui::vbYes);
+            d.cmdOK->click();
+        };
+    };
+    const Case cases[] = {
+        {"UTM",
+         [](frmGrid& d) {
+             placeTwoCorners(d);
+             d.cmdApply->click();
+             d.cmdOK->click();
+         }},
+        {"Gauss-Krueger, the page's own zone",
+         [](frmGrid& d) {
+             d.optGK->click();
+             clickWindow(d, 200, 150);
+             type(d.txtX[0], "4470500");
+             type(d.txtY[0], "5326700");
+             d.optRefpt[1]->click();
+             const QPoint b = window(1400, 1050);
+             clickWindow(d, b.x(), b.y());
+             type(d.txtX[1], "4482500");
+             type(d.txtY[1], "5317700");
+             tiklon::Map->HScroller->setValue(0);
+             tiklon::Map->VScroller->setValue(0);
+             d.cmdApply->click();
+             d.cmdOK->click();
+         }},
+        {"geographic, decimal degrees", geographic(false)},
+        {"geographic, degrees, minutes, seconds", geographic(true)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir().mkpath(roadDir());
+        const QString file = roadDir() + QStringLiteral("/Karte.cal");
+        QFile::remove(file);
+        frmGrid& d = openExample();
+        testenv::host().reset();
+        c.make(d);
+        const QByteArray made = bytesOf(file);
+        ASSERT_FALSE(made.isEmpty());
+        EXPECT_EQ(testenv::host().pendingAnswers(), 0);
+
+        // The program ends and starts again on the map, whose calibration
+        // it reads; "Grid" shows it, and it is saved without a change.
+        endProgram();
+        start({roadDir() + QStringLiteral("/Karte.bmp")});
+        tiklon::frmMDI->mnuGridmake_Click();
+        saveUnchanged(*tiklon::frmGrid);
+        expectLines(file, made);
+        endProgram();
     }
 }
 
