@@ -480,4 +480,13 @@ void End_Editing()
     endEditing(step);
 }
 
+void Put_TextBoxAway()
+{
+    if (!::Map.loaded() || !::Map->Text2 || ::Map->Text2->isHidden())
+        return;
+    vb::ignoreErrors([] { mapview::Store_WaitingText(); });
+    vb::ignoreErrors([] { ::Map->Text2->hide(); });
+    End_Editing();
+}
+
 }  // namespace mainwindow

@@ -57,6 +57,12 @@ void Toolbar1_ButtonClick(int index);
 // edited entry is not in the loaded table.
 void End_Editing();
 
+// Takes the in-place box away for a command that needs the map without it:
+// the typing waiting in it is stored as "Ok" stores it, then the box goes
+// and the active entry's editing mode ends with it. Nothing while the box is
+// hidden.
+void Put_TextBoxAway();
+
 // Routes the toolbar's mouse events to the handlers (the main window's
 // constructor calls it).
 void connectToolbarMouse(forms::frmMDI& mdi);

@@ -4,7 +4,9 @@
 #include "entries/ColourWindow.h"
 #include "exchange/NotePad.h"
 #include "mainwindow/frmMDI.h"
+#include "mainwindow/ToolbarActions.h"
 #include "mapview/Map.h"
+#include "mapview/TextStore.h"
 #include "mapview/ViewRebuild.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Numbers.h"
@@ -204,7 +206,8 @@ void Fenster_Einpassen()
     }
 }
 
-void Tabelle_EinAus(const QString& strOnOff)
+// Showing or hiding the table window, and the fitting that follows.
+static void showOrHideTable(const QString& strOnOff)
 {
     forms::frmMDI& mdi = *::frmMDI;
     forms::Tbl* tbl = ::Tbl.get();
@@ -293,6 +296,18 @@ void Tabelle_EinAus(const QString& strOnOff)
         ui::formFrame(tbl)->lower();
     });
     vb::ignoreErrors([&] { tbl->TblWinState = 1; });
+}
+
+void Tabelle_EinAus(const QString& strOnOff)
+{
+    // The fitting rebuilds the map's view, which takes the in-place box away:
+    // its typing is stored first, and the editing mode of its entry ends with
+    // it, so that no toolbar or status bar names a text no command can reach.
+    vb::ignoreErrors([] { mapview::Store_WaitingText(); });
+    const bool boxShown = ::Map.loaded() && ::Map->Text2 && ::Map->Text2->isVisible();
+    showOrHideTable(strOnOff);
+    if (boxShown && ::Map.loaded() && ::Map->Text2->isHidden())
+        vb::ignoreErrors([] { mainwindow::End_Editing(); });
 }
 
 void mnuDBGridOn_Click()

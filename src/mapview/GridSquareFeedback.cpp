@@ -56,6 +56,19 @@ bool Show_GridSquareLabel(float X, float Y)
     return false;
 }
 
+bool Show_ActiveSquareLabel(double X, double Y)
+{
+    const forms::Map& map = *::Map;
+    if (map.Planqadr <= 0 || map.Lesezeichen.isEmpty())
+        return false;
+    const GridSquareCell* under = gridSquareAt(X, Y);
+    if (!under || under->Bookmark != map.Lesezeichen)
+        return false;
+    Show_GridSquareLabel(float(X), float(Y));
+    const QLabel* label = map.lblPLQ;
+    return !label->isHidden() && label->geometry().contains(vb::CLng(X), vb::CLng(Y));
+}
+
 GridSquareCell* gridSquareAt(double X, double Y)
 {
     const int pq = drawnSquareSide();

@@ -25,4 +25,12 @@ bool Show_GridSquareLabel(float X, float Y);
 // its edges excluded, or nullptr.
 GridSquareCell* gridSquareAt(double X, double Y);
 
+// The active entry's own label comes first in the hit order: when (X, Y)
+// lies in the drawn grid square that is the active entry (Map.Lesezeichen),
+// Map.lblPLQ is shown over it as the pointer's move shows it over any square,
+// before any entry drawn under the label is looked at. True when (X, Y) is on
+// that label, whose press then activates the square: the user sees its name
+// above the line or area that runs under it.
+bool Show_ActiveSquareLabel(double X, double Y);
+
 }  // namespace mapview

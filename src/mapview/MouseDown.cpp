@@ -38,6 +38,7 @@
 #include "mainwindow/frmMDI.h"
 #include "mapview/ControlDrag.h"
 #include "mapview/EntryRegions.h"
+#include "mapview/GridSquareFeedback.h"
 #include "mapview/Handles.h"
 #include "common/LineControl.h"
 #include "mapview/Map.h"
@@ -985,6 +986,16 @@ int Press::hitTest()
         return End;
     if (!entryCursor)
         return Next;
+    // The active grid square's label lies above the entries drawn under it:
+    // a press there is the label's, though the label was not shown yet.
+    bool onLabel = false;
+    if (!step([&] { onLabel = Show_ActiveSquareLabel(x_, y_); }))
+        return End;
+    if (onLabel) {
+        const QPoint corner = m_.lblPLQ->pos();
+        step([&] { m_.lblPLQ_MouseDown(button_, shift_, x_ - corner.x(), y_ - corner.y()); });
+        return End;
+    }
     int hit = 0;
     if (!step([&] { hit = arrRegion.hit(vb::CLng(double(x_)), vb::CLng(double(y_))); }))
         return End;

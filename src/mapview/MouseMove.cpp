@@ -377,8 +377,12 @@ void Map::Form_MouseMove(int Button, int Shift, float X, float Y)
             YDrag = Y;
         }))
         return;
+    // The active grid square's label lies above every entry drawn under it:
+    // there the pointer is the label's, as beside the entries.
+    bool onLabel = false;
+    vb::ignoreErrors([&] { onLabel = Show_ActiveSquareLabel(X, Y); });
     bool overEntry = false;
-    if (!step([&] { overEntry = arrRegion.overEntries(vb::CLng(double(X)), vb::CLng(double(Y))); }))
+    if (!onLabel && !step([&] { overEntry = arrRegion.overEntries(vb::CLng(double(X)), vb::CLng(double(Y))); }))
         return;
     if (overEntry) {
         end = true;

@@ -240,6 +240,9 @@ void frmReplace::Form_Load()
     ToolWindowForm::Form_Load();
     vb::Steps step(0);
     step.withTitle(vb::LoadResString(732)).withText([](const vb::VbError& e) { return e.description(); });
+    // A text edited on the map is what the search starts from; showing the
+    // table takes its box away.
+    const bool editing = ::Map.loaded() && ::Map->Text2 && ::Map->Text2->isVisible();
     step([] { Tabelle_EinAus(QStringLiteral("On")); });
     step([] {
         ::frmMDI->Replacefrm = true;
@@ -267,17 +270,18 @@ void frmReplace::Form_Load()
         doc::rsMapData = ::Tbl->Data1->recordset();
         doc::rsMapData.setBookmark(kept);
     });
-    step([this] {
-        if (::Map.loaded() && ::Map->Text2 && ::Map->Text2->isVisible()) {
-            const QString text = QStringLiteral("Eintrag =") + doc::rsMapData.Fields("Eintrag").Value().toString();
+    step([this, editing] {
+        if (!editing)
+            return;
+        const QString text = QStringLiteral("Eintrag =") + doc::rsMapData.Fields("Eintrag").Value().toString();
+        cmbSearch->setEditText(text);
+        if (SuchFeld >= 1) {
+            cmbSearch->setItemText(SuchFeld - 1, text);
             cmbSearch->setEditText(text);
-            if (SuchFeld >= 1) {
-                cmbSearch->setItemText(SuchFeld - 1, text);
-                cmbSearch->setEditText(text);
-            }
-            ::Map->Text2->hide();
         }
     });
+    // No box, and no editing mode that names its text, stays on the map.
+    step([] { mainwindow::Put_TextBoxAway(); });
 }
 
 void frmReplace::Form_Unload(int& Cancel)

@@ -46,6 +46,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -252,7 +253,9 @@ private:
 // user's choice as much as a cell is.
 class RowSelectors : public QHeaderView {
 public:
-    RowSelectors(bool& byUser, QWidget* parent) : QHeaderView(Qt::Vertical, parent), byUser_(byUser)
+    // pressed(before, row): the current row before the press, the row pressed.
+    RowSelectors(bool& byUser, std::function<void(int, int)> pressed, QAbstractItemView* view)
+        : QHeaderView(Qt::Vertical, view), byUser_(byUser), pressed_(std::move(pressed)), view_(view)
     {
         // As the view's own row header.
         setSectionsClickable(true);
@@ -262,8 +265,14 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override
     {
-        ByUser mark(byUser_);
-        QHeaderView::mousePressEvent(event);
+        const int before = view_->currentIndex().row();
+        const QPointer<RowSelectors> self(this);
+        {
+            ByUser mark(byUser_);
+            QHeaderView::mousePressEvent(event);
+        }
+        if (self)
+            pressed_(before, logicalIndexAt(event->position().toPoint()));
     }
     void mouseMoveEvent(QMouseEvent* event) override
     {
@@ -273,6 +282,8 @@ protected:
 
 private:
     bool& byUser_;
+    std::function<void(int, int)> pressed_;
+    QAbstractItemView* view_;
 };
 
 // Whether the map shows the entry of this row as the active one: its box,
@@ -291,7 +302,8 @@ class GridView : public QTableView {
 public:
     GridView(DBGrid* grid, QWidget* parent) : QTableView(parent), grid_(grid)
     {
-        setVerticalHeader(new RowSelectors(byUser_, this));
+        setVerticalHeader(new RowSelectors(
+            byUser_, [this](int before, int row) { pressedRow(before, row); }, this));
     }
 
 protected:
@@ -303,15 +315,18 @@ protected:
             ByUser mark(byUser_);
             QTableView::mousePressEvent(event);
         }
-        if (!self || handling_)
+        if (self)
+            pressedRow(before, indexAt(event->position().toPoint()).row());
+    }
+    // A press on the entry table's current row, by a cell or by its record
+    // selector, chooses it again when the map no longer shows its entry as
+    // the active one (a command let it go meanwhile).
+    void pressedRow(int before, int row)
+    {
+        if (handling_ || row < 0 || row != before || currentIndex().row() != before || !::Tbl.loaded()
+            || grid_ != ::Tbl->DBGrid1 || !::Map.loaded())
             return;
-        // A press on the entry table's current row chooses it again when the
-        // map no longer shows its entry as the active one (a command let it
-        // go meanwhile).
-        const QModelIndex at = indexAt(event->position().toPoint());
-        if (at.isValid() && at.row() == before && currentIndex().row() == before && ::Tbl.loaded()
-            && grid_ == ::Tbl->DBGrid1 && ::Map.loaded()
-            && !entryShownActive(*::Map, ::Tbl->Data1->bookmarkAt(before)))
+        if (!entryShownActive(*::Map, ::Tbl->Data1->bookmarkAt(before)))
             Q_EMIT grid_->rowChosen(before);
     }
     void keyPressEvent(QKeyEvent* event) override

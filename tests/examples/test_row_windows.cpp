@@ -21,12 +21,15 @@
 #include "platform/ui/ColourControls.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/TestUiHost.h"
+#include "mainwindow/WindowArrangement.h"
+#include "table/SearchReplace.h"
 #include "table/Tbl.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -79,6 +82,7 @@ protected:
         ::frmFarb.unload();
         ::frmSymbol.unload();
         ::frmSchrift.unload();
+        ::frmReplace.unload();
     }
 
     // The entry of this row made the active entry by choosing its row in
@@ -108,6 +112,27 @@ protected:
         QTest::mouseMove(frmMDI->windowHandle(), onMain);
         QTest::mousePress(frmMDI->windowHandle(), button, {}, onMain);
         QTest::mouseRelease(frmMDI->windowHandle(), button, {}, onMain);
+        QCoreApplication::processEvents();
+    }
+
+    // A press on the row of the table window's grid that is its current
+    // row: on a cell, or on the row's record selector.
+    void pressCurrentRow(int rowid, bool bySelector)
+    {
+        QTableView* view = Tbl->DBGrid1->view();
+        const QModelIndex cell = view->model()->index(gridRow(rowid), 0);
+        view->scrollTo(cell);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(view->currentIndex().row(), cell.row());
+        if (bySelector) {
+            QHeaderView* selectors = view->verticalHeader();
+            const int row = cell.row();
+            const QPoint at(selectors->width() / 2,
+                            selectors->sectionViewportPosition(row) + selectors->sectionSize(row) / 2);
+            QTest::mouseClick(selectors->viewport(), Qt::LeftButton, {}, at);
+        } else {
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+        }
         QCoreApplication::processEvents();
     }
 
@@ -266,21 +291,63 @@ TEST_F(RowWindows, ATextAfterASymbolNeverStartsInASymbolFont)
 // --- the table ----------------------------------------------------------------------
 
 // A press on the table's current row makes its entry the active one again
-// when the map let it go meanwhile (the search window hides the box).
+// when the map let it go meanwhile: by a cell and by the row's record
+// selector alike.
 TEST_F(RowWindows, APressOnTheCurrentTableRowActivatesItsEntry)
 {
-    activate(20);
-    mapview::hideInPlaceControls(*Map);
-    Map->Text2->Tag = QStringLiteral("Text2");
-    QTableView* view = Tbl->DBGrid1->view();
-    const QModelIndex cell = view->model()->index(gridRow(20), 0);
-    view->scrollTo(cell);
-    ASSERT_EQ(view->currentIndex().row(), cell.row());
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(Map->Text2->isVisible());
-    EXPECT_EQ(Map->Lesezeichen, QStringLiteral("20"));
-    EXPECT_EQ(mapview::boxText(Map->Text2), QStringLiteral("Kapelle"));
+    for (const bool bySelector : {false, true}) {
+        SCOPED_TRACE(bySelector ? "record selector" : "cell");
+        activate(20);
+        mapview::hideInPlaceControls(*Map);
+        Map->Text2->Tag = QStringLiteral("Text2");
+        pressCurrentRow(20, bySelector);
+        EXPECT_TRUE(Map->Text2->isVisible());
+        EXPECT_EQ(Map->Lesezeichen, QStringLiteral("20"));
+        EXPECT_EQ(mapview::boxText(Map->Text2), QStringLiteral("Kapelle"));
+    }
+}
+
+// The search window's opening and the table's showing or hiding (F4) take
+// the box away: the typing waiting in it is stored, and no editing mode names
+// a text no command can reach. The search starts from the edited text, and a
+// press on the table's current row activates its entry again.
+TEST_F(RowWindows, TakingTheBoxAwayEndsItsEditingAndTheCurrentRowActivatesAgain)
+{
+    struct Road {
+        const char* name;
+        std::function<void()> takeAway;
+        bool searchWindow;
+    };
+    const Road roads[] = {
+        {"search window", [] { table::mnuSuchen_Click(); }, true},
+        {"table hidden (F4)", [] { mnuDBGridOn_Click(); }, false},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        if (Tbl->TblWinState == 1)
+            Tabelle_EinAus(QStringLiteral("On"));
+        activate(20);
+        ASSERT_NE(frmMDI->Toolbar1->Tag, QStringLiteral("Norm"));
+        QTest::keyClick(Map->Text2, Qt::Key_End);
+        QTest::keyClicks(Map->Text2, QStringLiteral("nweg"));
+        road.takeAway();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(cellsOf(mdb, 20).value(Eintrag), QStringLiteral("Kapellenweg"));
+        EXPECT_TRUE(Map->Text2->isHidden());
+        EXPECT_EQ(frmMDI->Toolbar1->Tag, QStringLiteral("Norm"));
+        EXPECT_FALSE(frmMDI->InfoBar->panelText(2).contains(QStringLiteral("Kapelle")))
+            << frmMDI->InfoBar->panelText(2).toStdString();
+        if (road.searchWindow) {
+            EXPECT_EQ(::frmReplace->cmbSearch->currentText(), QStringLiteral("Eintrag =Kapellenweg"));
+            pressCurrentRow(20, true);
+            EXPECT_TRUE(Map->Text2->isVisible());
+            EXPECT_EQ(Map->Lesezeichen, QStringLiteral("20"));
+            EXPECT_EQ(mapview::boxText(Map->Text2), QStringLiteral("Kapellenweg"));
+            ::frmReplace.unload();
+        }
+        // The row as it was for the next road.
+        editInTable(20, "Eintrag", QStringLiteral("Kapelle"));
+    }
 }
 
 }  // namespace

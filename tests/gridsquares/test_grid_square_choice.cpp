@@ -258,3 +258,82 @@ TEST(GridSquarePopup, TheTextsObjectMenuAndShiftInsAreBackAfterIt)
     EXPECT_EQ(rows().count(QStringLiteral("Revier Nord")), count + 1);
     testenv::host().reset();
 }
+
+namespace {
+
+// A point of the line "Bach" at x, as its own region holds it: x 150 lies
+// under B-2's label.
+QPoint onTheLine(int x)
+{
+    for (int dy = -3; dy <= 3; ++dy) {
+        const QPoint p(x, 150 + dy);
+        if (mapview::arrRegion.hit(p.x(), p.y()) == 0)
+            continue;
+        doc::rsMapData.setBookmark(mapview::arrRegion.at(mapview::arrRegion.hit(p.x(), p.y())).Bookmark);
+        if (doc::rsMapData.Fields("Eintrag").Value().toString() == QLatin1String("Bach"))
+            return p;
+    }
+    ADD_FAILURE() << "the line does not run at x " << x;
+    return QPoint(x, 150);
+}
+
+struct LabelOverLine {
+    const char* name;
+    bool squareChosen;  // B-2 chosen in the table before
+    bool moveFirst;  // the pointer came along the line before the press
+    const char* active;  // the entry the press makes active
+};
+
+class ActiveSquareLabel : public ::testing::TestWithParam<LabelOverLine> {
+protected:
+    void TearDown() override
+    {
+        ::frmRaster.unload();
+        testenv::host().reset();
+    }
+};
+
+}  // namespace
+
+// The chosen square's name lies above the line drawn under it: a press on it
+// activates the square, as the user sees it on top. With another entry
+// active the line keeps its place.
+TEST_P(ActiveSquareLabel, APressOnTheChosenSquaresNameActivatesTheSquare)
+{
+    const LabelOverLine& c = GetParam();
+    forms::Map& map = mapWithGrid();
+    frmMDI->mdiArea->setActiveSubWindow(mapfixture::frameOf(map));
+    QCoreApplication::processEvents();
+    clickAt(map, middleOf(QStringLiteral("Revier Nord")));
+    clickToolbar(QStringLiteral("Ok"));
+    if (c.squareChosen) {
+        chooseInTable(QStringLiteral("B-2"));
+        ASSERT_EQ(activeEintrag(map), QStringLiteral("B-2"));
+    }
+    const QPoint at = onTheLine(150);
+    const QPoint before = onTheLine(110);
+    testenv::host().dismissPopup();
+    if (c.moveFirst) {
+        moveTo(map, before);
+        moveTo(map, at);
+    }
+    pressAt(map, at);
+    releaseAt(map, at);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(activeEintrag(map), QString::fromLatin1(c.active));
+    if (c.squareChosen) {
+        ASSERT_FALSE(testenv::host().popups().isEmpty());
+        QString title;
+        for (const auto& item : testenv::host().popups().last().items)
+            if (item.name == QLatin1String("mnuObjItem"))
+                title = item.caption;
+        EXPECT_EQ(title, QStringLiteral("B-2"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, ActiveSquareLabel,
+    ::testing::Values(LabelOverLine{"ChosenThenPointed", true, true, "B-2"},
+                      LabelOverLine{"ChosenThenPressedAtOnce", true, false, "B-2"},
+                      LabelOverLine{"NotChosen", false, true, "Bach"}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -23,6 +23,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace redrawfixture;
 
 namespace {
@@ -432,12 +434,23 @@ TEST_F(VertexCorrection, SelfCrossingCheck)
     // No vertex changed: the vertex the check stops at is shown without
     // laying the texture anew.
     EXPECT_NE(frmMDI->InfoBar->panelText(2), vb::LoadResString(480));
-    // Forward wraps from the last vertex to the first.
-    for (int i = 0; i < 4; ++i)
+    // Forward wraps from the last vertex to the first; each vertex stepped to
+    // is marked: the marker's centre stands on it.
+    const Points vertices{{0, 0}, {100, 0}, {100, 100}, {50, -50}, {0, 100}};
+    auto marked = [] {
+        const forms::Map& m = *::Map;
+        const QRectF g = m.imgRfLine->geometry();
+        return QPointF(m.SX + g.center().x() * m.Bzf, m.SY + g.center().y() * m.Bzf);
+    };
+    for (int i = 1; i <= 5; ++i) {
         editor.btn_Vor_Click();
-    EXPECT_EQ(editor.Dt->currentRow(), 4);
-    editor.btn_Vor_Click();
-    EXPECT_EQ(editor.Dt->currentRow(), 0);
+        const int row = i % 5;
+        EXPECT_EQ(editor.Dt->currentRow(), row);
+        EXPECT_FALSE(::Map->imgRfLine->isHidden()) << row;
+        const QPointF at = marked();
+        EXPECT_LE(std::abs(at.x() - vertices[row].x()), ::Map->Bzf + 1) << row << ": " << at.x();
+        EXPECT_LE(std::abs(at.y() - vertices[row].y()), ::Map->Bzf + 1) << row << ": " << at.y();
+    }
     // A second click resets the buttons.
     editor.btnCheck_Click();
     EXPECT_EQ(editor.checkState(), forms::frmFlKord::CheckState::Idle);
