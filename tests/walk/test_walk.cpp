@@ -325,13 +325,13 @@ QString firstDifference(const QStringList& before, const QStringList& after)
 class UndoWatch {
 public:
     UndoWatch() { seen(); }
-    QString check(const Snapshot& before, const Snapshot& after)
+    QString check(const Snapshot& before, const Snapshot& after, bool severalCommands = false)
     {
         const doc::UndoRecord now = doc::undoRecord();
         const bool undone = doc::UndosRun() != undos_;
         const bool sameFile = before.open && after.open && before.path == after.path && before.window
                               && before.window == after.window;
-        const bool unchanged = sameFile && before.lines == after.lines;
+        const bool unchanged = sameFile && before.lines == after.lines && !severalCommands;
         QString fault;
         if (undone && after.open && after.lines != named_)
             fault = QStringLiteral("\"Rückgängig: %1\" did not give back the table before that command:\n  ")
@@ -1596,7 +1596,11 @@ QString RandomWalk::run(int steps, int limitSeconds)
             && before.lines != after.lines)
             fault = QStringLiteral("a command that only looks changed the entry database:\n  ")
                     + firstDifference(before.lines, after.lines);
-        if (const QString lie = undo.check(before, after); fault.isEmpty() && checking("undo"))
+        // Two commands chosen from pop-ups inside one step (one layer back,
+        // one forward) may end where they began: the undo record is the
+        // second's, rightly, so "changed nothing" is not asked of the step.
+        const bool severalCommands = testenv::host().shown(ui::TestUiHost::Kind::Popup).size() > 1;
+        if (const QString lie = undo.check(before, after, severalCommands); fault.isEmpty() && checking("undo"))
             fault = lie;
         if (!fault.isEmpty()) {
             // The main window as it stood, for a look at the scene.
