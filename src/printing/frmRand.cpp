@@ -21,7 +21,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 
+#include <algorithm>
 #include <cmath>
 
 namespace forms {
@@ -100,6 +102,10 @@ frmRand::frmRand() : ui::Form<QWidget>(::frmMDI.get(), Qt::Tool)
     for (const Side& s : sides()) {
         const QString key = s.key;
         connect(s.bar, &QScrollBar::valueChanged, this, [this, key] { Show_Raender(key); });
+        // A typed margin is a change like a moved bar; leaving the box (Tab,
+        // Enter, a click elsewhere) keeps it and the bar follows it.
+        connect(s.text, &QLineEdit::textEdited, this, [this] { Tag = QStringLiteral("D"); });
+        connect(s.text, &QLineEdit::editingFinished, this, [this, key] { followTyped(key); });
     }
     connect(btnTake, &QPushButton::clicked, this, [this] { btnTake_Click(); });
     connect(btnClose, &QPushButton::clicked, this, [this] { btnClose_Click(); });
@@ -158,7 +164,13 @@ bool frmRand::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn) {
         for (const Side& s : sides()) {
-            if (watched == s.bar)
+            if (watched != s.bar)
+                continue;
+            // The bar shows its box's margin, unless the box holds what the
+            // user typed: that stays.
+            if (s.text->isModified())
+                followTyped(s.key);
+            else
                 Show_Raender(s.key);
         }
     }
@@ -177,6 +189,18 @@ void frmRand::Show_Raender(const QString& side)
         setNoticeColour(v == 0);
     }
     Tag = QStringLiteral("D");
+}
+
+void frmRand::followTyped(const QString& side)
+{
+    for (const Side& s : sides()) {
+        if (s.key != side || !s.text->isModified())
+            continue;
+        const int v = std::clamp(roundEven(doc::Val_Komma(s.text->text()) - double(*s.strip)), 0, 100);
+        const QSignalBlocker quiet(s.bar);
+        s.bar->setValue(100 - v);
+        setNoticeColour(v == 0);
+    }
 }
 
 bool frmRand::btnTake_Click()

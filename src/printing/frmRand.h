@@ -65,6 +65,8 @@ private:
     };
     std::array<Side, 4> sides() const;
     void setNoticeColour(bool red);
+    // The side's bar to the margin typed into its box, the box left as typed.
+    void followTyped(const QString& side);
     bool takenOver_ = false;
 };
 

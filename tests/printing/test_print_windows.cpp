@@ -10,6 +10,8 @@
 #include "printing/PreviewLink.h"
 #include "printing/PrintWindows.h"
 #include "printing/frmRand.h"
+
+#include <QTest>
 #include "platform/runtime/StringTable.h"
 #include "table/Tbl.h"
 
@@ -110,6 +112,34 @@ TEST_F(PrintTest, FocusAloneMakesClosingAsk)
     ASSERT_EQ(texts.size(), 2);
     EXPECT_EQ(texts[0], vb::LoadResString(415));
     EXPECT_EQ(texts[1], vb::LoadResString(412));
+}
+
+TEST_F(PrintTest, AMarginTypedAndLeftStaysAndItsBarFollows)
+{
+    setHeader({{"Größe", 10}, {"VG", 0}, {"HG", 3}, {"RA", 100}});
+    forms::frmRand& dialog = *frmRand;
+    dialog.show();
+    // Typed, then Tab to its bar (which used to write the bar's old value
+    // back into the box), then taken over.
+    dialog.txtLR->setFocus();
+    dialog.txtLR->selectAll();
+    QTest::keyClicks(dialog.txtLR, QStringLiteral("24"));
+    QTest::keyClick(dialog.txtLR, Qt::Key_Tab);
+    QFocusEvent focus(QEvent::FocusIn);
+    QApplication::sendEvent(dialog.scrLR, &focus);
+    EXPECT_EQ(dialog.txtLR->text(), QStringLiteral("24"));
+    EXPECT_EQ(dialog.scrLR->value(), 80);  // 24 - 4.3 stored as 20
+    EXPECT_EQ(dialog.Tag, QStringLiteral("D"));
+    // Moving the bar afterwards shows the bar's margin again.
+    dialog.scrLR->setValue(81);
+    EXPECT_EQ(dialog.txtLR->text(), QStringLiteral(" 23"));
+    dialog.txtLR->setFocus();
+    dialog.txtLR->selectAll();
+    QTest::keyClicks(dialog.txtLR, QStringLiteral("24"));
+    QTest::keyClick(dialog.txtLR, Qt::Key_Tab);
+    testenv::host().answerMessage(ui::vbOK);
+    EXPECT_TRUE(dialog.btnTake_Click());
+    EXPECT_EQ(header("Größe").toInt(), 20);
 }
 
 TEST_F(PrintTest, MarginsLeavingNoPrintableAreaAreRefused)
