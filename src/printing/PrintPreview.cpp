@@ -469,6 +469,9 @@ void Druck_Vorschau(int mode)
         });
         if (!windowOpen() && mode != 1)
             return;
+        // The page list shows the count drawn without taking it as a choice;
+        // afterwards it answers the user again (after every mode, "Druckformat"
+        // included).
         f.Tag = QStringLiteral("No");
         step([&] {
             for (int i = 0; i < 10 && i < int(arrPageFit.size()); ++i) {
@@ -479,6 +482,7 @@ void Druck_Vorschau(int mode)
                 }
             }
         });
+        f.Tag = QStringLiteral("Ok");
         step([&] { f.lblMass->setText(analysis::Get_Massstab_Text(printing::strMassEinheit, printing::nMassKarte, printing::dMassNatur)); });
         if (mode == 1) {
             step([&] { layout(f); });

@@ -11,6 +11,8 @@
 #include "platform/gdi/Surface.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/StringTable.h"
+#include "platform/ui/PrinterSetup.h"
+#include "printing/PageFit.h"
 #include "printing/PageSetup.h"
 #include "printing/PrintPreview.h"
 #include "printing/frmSeiten.h"
@@ -490,6 +492,31 @@ int blackInRow(double yMm, double fromMm, double toMm)
 }
 
 }  // namespace
+
+TEST_F(PreviewTest, ThePageListAnswersAfterAnotherPrintFormat)
+{
+    open();
+    forms::frmSeiten& f = *::frmSeiten;
+    ASSERT_GE(f.cmbPages->count(), 2);
+    // "Druckformat": the other orientation chosen in the set-up dialog.
+    const int turned = Printer.Orientation() == vbPRORPortrait ? vbPRORLandscape : vbPRORPortrait;
+    ui::setPrinterSetupHandler([&](ui::PrinterSetupRequest& r) {
+        r.orientation = turned;
+        return true;
+    });
+    f.btnDF->click();
+    ui::setPrinterSetupHandler({});
+    EXPECT_EQ(Printer.Orientation(), turned);
+    // A page count chosen in the list now refits the pages at once.
+    ASSERT_GE(f.cmbPages->count(), 2);
+    const int other = f.cmbPages->currentIndex() == 1 ? 0 : 1;
+    const int pages = f.cmbPages->itemText(other).toInt();
+    const double factor = printing::arrPageFit[std::size_t(other)].factor;
+    f.cmbPages_Click(other);
+    EXPECT_EQ(::Map->Seitenzahl, pages);
+    EXPECT_NEAR(doc::dDruckfaktor, factor, 0.0005);
+    EXPECT_EQ(f.Tag, QStringLiteral("Ok"));
+}
 
 TEST_F(PreviewTest, ATypedFactorRulesTheShownPagesAsOutdated)
 {
