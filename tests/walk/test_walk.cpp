@@ -925,6 +925,15 @@ private:
     TransferWatch transfer_;
 };
 
+// A pop-up menu still open goes, as the user's click elsewhere ends it: the
+// walk's clicks go straight to their widget, past Qt's pop-up handling, and
+// the keys typed after them would reach the pop-up.
+void closePopups()
+{
+    for (int i = 0; i < 8 && QApplication::activePopupWidget(); ++i)
+        QApplication::activePopupWidget()->close();
+}
+
 RandomWalk::Step RandomWalk::menuStep()
 {
     QList<ui::MenuItem*> items;
@@ -942,8 +951,7 @@ RandomWalk::Step RandomWalk::menuStep()
                 // The click that reaches the menu bar first ends a pop-up
                 // still open (a toolbar button's menu): a command never
                 // runs under one.
-                for (int i = 0; i < 8 && QApplication::activePopupWidget(); ++i)
-                    QApplication::activePopupWidget()->close();
+                closePopups();
                 if (item)
                     item->trigger();
             }};
@@ -1057,6 +1065,7 @@ RandomWalk::Step RandomWalk::gridStep()
                              .arg(selector ? QStringLiteral("record selector") : QStringLiteral("column %1").arg(column + 1))
                              .arg(view->window()->windowTitle());
     return {what, false, [view, row, column, selector, twice] {
+                closePopups();
                 if (!view || row >= view->model()->rowCount() || column >= view->model()->columnCount())
                     return;
                 const QModelIndex index = view->model()->index(row, column);
@@ -1261,6 +1270,7 @@ RandomWalk::Step RandomWalk::typingStep()
                                : QStringLiteral("typing \"%1\" into row %2 column %3 of the table, then a click on row %4")
                                      .arg(typed).arg(row + 1).arg(column + 1).arg(other + 1);
     Step s{what, false, [view, box, inBox, row, column, other, typed, shared] {
+               closePopups();
                if (!view || !::Tbl.loaded() || !doc::dbMap || !doc::dbMap.isOpen())
                    return;
                forms::Tbl* tbl = ::Tbl.get();
@@ -1535,7 +1545,10 @@ QString RandomWalk::run(int steps, int limitSeconds)
         QString escaped;
         try {
             s.act();
-            QCoreApplication::processEvents();
+            // What the step queued runs, as the event loop would run it: a
+            // button pressed by a queued call may queue its own handler.
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
             // Windows the step unloaded while handling their own events go
             // now, as when a command returns to the program's event loop.
             // The walk calls commands outside any event, so otherwise they
@@ -1551,6 +1564,10 @@ QString RandomWalk::run(int steps, int limitSeconds)
         g_stepStarted = 0;
         const Snapshot after = snapshot();
         QString fault = escaped;
+        // The walk never chooses the program's end: an end inside a step came
+        // from an error box's "Abbrechen", after a fault.
+        if (fault.isEmpty() && ui::programEnded())
+            fault = QStringLiteral("the program ended (an error box answered with \"Abbrechen\" ends it)");
         if (fault.isEmpty() && !g_warnings.isEmpty())
             fault = QStringLiteral("Qt warning: ") + g_warnings.join(QStringLiteral(" / "));
         if (fault.isEmpty())
