@@ -890,6 +890,10 @@ private:
         std::function<QString()> placingCheck;
         // A drag of the active entry's control: where its row must stand after it.
         std::function<QString()> moveCheck;
+        // Sent through the window system (keys, the map's mouse events), so a
+        // pop-up menu still open takes it as it would; any other step's click
+        // goes straight to its widget and ends the pop-up first.
+        bool throughWindowSystem = false;
     };
 
     Step nextStep();
@@ -1142,6 +1146,7 @@ RandomWalk::Step RandomWalk::keyStep()
                    return;
                pressAndRelease(target, Qt::Key(key.key), key.modifiers);
            }};
+    s.throughWindowSystem = true;
     // An open menu takes Esc for itself: it closes, the window stays.
     if (key.key == Qt::Key_Escape && !key.modifiers && window != ::frmMDI.get() && isWalkableWindow(window)
         && !buttonsIn(window).isEmpty() && !QApplication::activePopupWidget())
@@ -1446,8 +1451,10 @@ RandomWalk::Step RandomWalk::nextStep()
         Step s;
         if (kind < 30)
             s = menuStep();
-        else if (kind < 52)
+        else if (kind < 52) {
             s = mapStep();
+            s.throughWindowSystem = true;
+        }
         else if (kind < 60)
             s = gridStep();
         else if (kind < 64)
@@ -1544,6 +1551,8 @@ QString RandomWalk::run(int steps, int limitSeconds)
         g_stepStarted = nowMs();
         QString escaped;
         try {
+            if (!s.throughWindowSystem)
+                closePopups();
             s.act();
             // What the step queued runs, as the event loop would run it: a
             // button pressed by a queued call may queue its own handler.
