@@ -929,6 +929,19 @@ private:
     TransferWatch transfer_;
 };
 
+// Whether the user sees the widget at this point of it: no other window of
+// its top-level window (a maximised sibling in the main window's area) lies
+// over it there. The walk's clicks go straight to their widget; a user's
+// click lands on what lies on top.
+bool seenAt(QWidget* widget, QPoint at)
+{
+    QWidget* top = widget->window();
+    for (QWidget* hit = top->childAt(widget->mapTo(top, at)); hit; hit = hit->parentWidget())
+        if (hit == widget)
+            return true;
+    return widget == top;
+}
+
 // A pop-up menu still open goes, as the user's click elsewhere ends it: the
 // walk's clicks go straight to their widget, past Qt's pop-up handling, and
 // the keys typed after them would reach the pop-up.
@@ -1082,7 +1095,7 @@ RandomWalk::Step RandomWalk::gridStep()
                                 view->verticalHeader()->sectionViewportPosition(row)
                                     + view->verticalHeader()->sectionSize(row) / 2);
                 }
-                if (!target->rect().contains(at))
+                if (!target->rect().contains(at) || !seenAt(target, at))
                     return;
                 QPointer<QWidget> guard = target;
                 QTest::mouseClick(target, Qt::LeftButton, {}, at);
@@ -1290,13 +1303,16 @@ RandomWalk::Step RandomWalk::typingStep()
                        return;
                    // Into the box, behind its text, as the user clicks there.
                    const QRect inside = box->viewport()->rect();
-                   QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, QPoint(inside.width() - 2, inside.height() / 2));
+                   const QPoint behind(inside.width() - 2, inside.height() / 2);
+                   if (!seenAt(box->viewport(), behind))
+                       return;
+                   QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, behind);
                    shared->rowid = ::Map->Lesezeichen;
                } else {
                    const QModelIndex cell = model->index(row, column);
                    view->scrollTo(cell);
                    const QPoint at = view->visualRect(cell).center();
-                   if (!view->viewport()->rect().contains(at))
+                   if (!view->viewport()->rect().contains(at) || !seenAt(view->viewport(), at))
                        return;
                    shared->rowid = tbl->Data1->bookmarkAt(row);
                    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
@@ -1309,7 +1325,7 @@ RandomWalk::Step RandomWalk::typingStep()
                    return;
                const QModelIndex target = view->model()->index(other, std::min(column, view->model()->columnCount() - 1));
                const QPoint at = view->visualRect(target).center();
-               if (!view->viewport()->rect().contains(at))
+               if (!view->viewport()->rect().contains(at) || !seenAt(view->viewport(), at))
                    return;
                shared->clicked = tbl->Data1->bookmarkAt(other);
                if (shared->clicked == shared->rowid)
