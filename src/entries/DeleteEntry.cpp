@@ -309,9 +309,11 @@ void Delete_Table(const QString& sTable)
     vb::Steps step(2060, ui::vbOKOnly + ui::vbExclamation);
     step.withText([](const vb::VbError& e) { return e.description(); });
     // The name comes from an entry's ID, which the user can type: only a
-    // point table may go, never the entry table or another table of the map.
+    // point table may go, never the entry table or another table of the map,
+    // and only while no row names it (a draft finished or renamed in the
+    // table, a second row with the same ID).
     vb::ignoreErrors([&] {
-        if (isPointTableName(sTable) && doc::dbMap.TableExists(sTable))
+        if (isPointTableName(sTable) && doc::dbMap.TableExists(sTable) && !pointTableNamed(sTable))
             doc::dbMap.DeleteTableDef(sTable);
     });
     forms::frmMDI& mdi = *::frmMDI;

@@ -35,8 +35,8 @@ void Delete_Eintrag();
 void deleteEntry(DeleteTarget target);
 
 // Drops a point table of the map's entry database (a table that does not
-// exist is no error; a name that is no point table's drops nothing) and
-// ends the drawing of lines and areas.
+// exist is no error; a name that is no point table's, or a table a row still
+// names, drops nothing) and ends the drawing of lines and areas.
 void Delete_Table(const QString& sTable);
 
 // Deletes every marked entry (Typ 100 or more, every kind) after one

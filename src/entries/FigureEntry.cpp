@@ -96,7 +96,7 @@ bool freePointTable(const QString& name)
     for (rs.MoveFirst(); !rs.Eof() && !named; rs.MoveNext())
         named = mapview::figureTableName(id.Value().toString(), true).compare(name, Qt::CaseInsensitive) == 0;
     rs.setBookmark(keep);
-    return !named;
+    return !named && !entries::pointTableNamed(name);
 }
 
 // Millimetres to whole pixels on the screen; halves go to the even number.

@@ -669,6 +669,28 @@ bool isPointTableName(const QString& name)
     return pattern.match(name).hasMatch();
 }
 
+QString namedPointTable(const QString& id)
+{
+    QString name = id.trimmed();
+    if (name.startsWith(u'-'))
+        name = name.mid(1).trimmed();
+    static const QRegularExpression lead(QStringLiteral("^((?:Linie|Flaeche|Figur)[0-9]+)(?![0-9A-Za-z_])"));
+    const QRegularExpressionMatch m = lead.match(name);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+bool pointTableNamed(const QString& table)
+{
+    // Read straight from the file, whatever row the shared recordset stands on.
+    dao::Recordset rs = doc::dbMap.OpenRecordset(QStringLiteral("SELECT ID FROM MapData"), dao::dbOpenSnapshot);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QVariant id = rs.Fields(0).Value();
+        if (!id.isNull() && namedPointTable(id.toString()).compare(table, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 int Draw_Poly(bool bAktiv, int nModus)
 {
     if (!::Map.loaded())

@@ -25,6 +25,15 @@ QString Get_PolyTabelle();
 // Whether a name is one of a point table ("Linie", "Flaeche" or "Figur"
 // followed by digits), the only tables an entry may take with it.
 bool isPointTableName(const QString& name);
+// The point table an entry's ID names ("Linie", "Flaeche" or "Figur" and
+// digits at its start, after an inactive "-"), or empty: "Linie3 - P0110L005",
+// "-Flaeche2", "Flaeche5-Figur3" and "Figur4<...>" all name one.
+QString namedPointTable(const QString& id);
+// Whether a row of the open entry table names the point table (compared as
+// SQLite compares table names). A point table is dropped only when none
+// does: the ID of a draft, of a row copied or restored by an undo may name
+// a table some other road is about to drop.
+bool pointTableNamed(const QString& table);
 
 // The point-table name of the line, area or figure being drawn or edited.
 inline QString strPunkttabelle;

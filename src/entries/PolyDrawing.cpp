@@ -71,8 +71,8 @@ int rowCount(const QString& table)
     return rs.Fields(0).Value().toInt();
 }
 
-// The point tables that some MapData row names, by the rule of
-// Get_PolyTabelle (inactive rows and line-end suffixes included).
+// The point tables that some MapData row names (inactive rows, line-end
+// suffixes and a figure's parts included), by the rule of pointTableNamed.
 QSet<QString> namedTables()
 {
     QSet<QString> names;
@@ -80,7 +80,7 @@ QSet<QString> namedTables()
     for (; !rs.Eof(); rs.MoveNext()) {
         const QVariant id = rs.Fields(0).Value();
         if (!id.isNull())
-            names.insert(polyTableName(id.toString()));
+            names.insert(namedPointTable(id.toString()));
     }
     return names;
 }

@@ -15,6 +15,7 @@
 #include "coordinates/frmGPSData.h"
 #include "common/ViewMapping.h"
 #include "document/EntryDatabase.h"
+#include "document/CurrentRow.h"
 #include "document/MapDocument.h"
 #include "document/ToolWindows.h"
 #include "entries/Activation.h"
@@ -634,8 +635,10 @@ int Press::finishDrawing()
     if (mdi.PolyDraw < 0)
         return End;
     // Only a line or area is drawn from its point table: the north arrow's
-    // row has none.
+    // row has none. Nothing finished (no draft row) may leave no row current.
     if (!step([] {
+            if (doc::currentBookmark(doc::rsMapData).isEmpty())
+                return;
             const double typ = typOf(doc::rsMapData);
             if (typ == 4 || typ == 40)
                 entries::Draw_Poly(false, 3);

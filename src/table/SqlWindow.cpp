@@ -446,6 +446,9 @@ void frmSql::takeOver()
             if (!id.startsWith(QLatin1Char('!')) && std::abs(typ) != 15) {
                 if (table::hasPointTable(typ))
                     keep.insert(entries::polyTableName(id));
+                // Whatever its kind, a kept row's ID keeps the table it names.
+                if (const QString named = entries::namedPointTable(id); !named.isEmpty())
+                    keep.insert(named);
                 QVector<QVariant> values;
                 for (int i : std::as_const(at))
                     values << (i >= 0 ? rs.Fields(i).Value() : QVariant());

@@ -7,13 +7,16 @@
 #include "entries/FontCode.h"
 #include "entries/Palette.h"
 #include "entries/PropertyWindows.h"
+#include "entries/EntryCommands.h"
 #include "entries/TextEntry.h"
 #include "exchange/NotePad.h"
 #include "exchange/frmClipboard.h"
 #include "exchange/NoteText.h"
 #include "mapview/RedrawFixture.h"
 #include "mapview/ReferenceLines.h"
+#include "mapview/TextBox.h"
 #include "mapview/TextEintrag.h"
+#include "mapview/TextStore.h"
 #include "platform/ui/Clipboard.h"
 
 #include <QTextCursor>
@@ -471,4 +474,34 @@ TEST_F(TextEntry, RotatedTextWithAFootGetsTheCornerTheRedrawDraws)
     doc::rsMapData.Update();
     entries::Save_TextEintrag(200, 200, typed);
     EXPECT_EQ(lastRow()[0], QStringLiteral("Text7"));
+}
+
+// Typing waiting in the box is stored before a command runs (here the layer
+// order's undo snapshot stands for the command before). A text stored as its
+// row already holds it changes nothing, and the undo record stays; a changed
+// text leaves nothing to undo.
+TEST_F(TextEntry, AWaitingTextStoredUnchangedKeepsTheUndoRecord)
+{
+    struct Case {
+        const char* typed;
+        bool recordStays;
+    };
+    for (const Case c : {Case{"Amsel", true}, Case{"Fink", false}}) {
+        SCOPED_TRACE(c.typed);
+        forms::Map& map = openActiveMap({header(), text(QStringLiteral("Text1"), QStringLiteral("Amsel"), 100, 100)});
+        map.Lesezeichen = QStringLiteral("2");
+        doc::rsMapData.setBookmark(map.Lesezeichen);
+        entries::Activate_Rect();
+        int mode = 0;
+        entries::Move_Eintrag(mode);
+        ASSERT_TRUE(frmMDI->mnuReset->Enabled());
+        ASSERT_EQ(frmMDI->mnuReset->Caption(), QStringLiteral("Rückgängig: Verschieben"));
+        const QStringList before = rowsInFile(entryDbPath());
+        ASSERT_TRUE(map.Text2->isVisible());
+        mapview::setBoxText(map.Text2, QString::fromLatin1(c.typed));
+        map.Text2->Tag = QStringLiteral("Change");
+        EXPECT_TRUE(mapview::Store_WaitingText());
+        EXPECT_EQ(rowsInFile(entryDbPath()) == before, c.recordStays);
+        EXPECT_EQ(frmMDI->mnuReset->Enabled(), c.recordStays);
+    }
 }

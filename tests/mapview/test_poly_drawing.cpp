@@ -15,6 +15,7 @@
 #include "platform/runtime/FileOps.h"
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/runtime/StringTable.h"
+#include "platform/ui/Forms.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -414,6 +415,90 @@ TEST_F(PolyDrawing, KeyboardWindowKeysAndClosing)
     EXPECT_FALSE(frmFigurDraw.loaded());
     // Its look comes from the nearest earlier line or area: the draft area's -8.
     EXPECT_EQ(rowsOf().value(4), QStringLiteral("Linie3|Linie3|-8|4"));
+}
+
+// Ctrl+Delete gives up the entry being drawn, but a point table goes only
+// while no row names it: the draft's row renamed in the table stays with its
+// vertices, and a second row with the table's name (an inactive copy) keeps
+// it after the draft's row went.
+TEST_F(PolyDrawing, GivingUpADrawingDropsNoTableARowStillNames)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString& table)> meanwhile;
+        bool draftRowStays;
+        bool tableStays;
+    };
+    const auto editDraft = [](const QString& table) {
+        dao::Recordset& rs = doc::rsMapData;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+            if (rs.Fields("ID").Value().toString() == table) {
+                rs.Edit();
+                rs.Fields("Eintrag").setValue(QStringLiteral("Teich"));
+                rs.Update();
+                return;
+            }
+    };
+    const auto addNamer = [](const QString& id) {
+        return [id](const QString&) {
+            dao::Recordset& rs = doc::rsMapData;
+            rs.AddNew();
+            const Row values = poly(id, -40);
+            for (int i = 0; i < values.size(); ++i)
+                rs.Fields(i).setValue(values[i]);
+            rs.Update();
+            rs.MoveLast();
+        };
+    };
+    const Case cases[] = {
+        {"nothing else names it", [](const QString&) {}, false, false},
+        {"the draft renamed in the table", editDraft, true, true},
+        {"an inactive copy", addNamer(QStringLiteral("-Flaeche1")), false, true},
+        {"a copy with line ends", addNamer(QStringLiteral("Flaeche1 - P0110L005B003")), false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        forms::Map& m = open();
+        frmMDI->mnuPopFlaeche_Click();
+        for (QPoint p : {QPoint(10, 10), QPoint(40, 12), QPoint(30, 50)})
+            press(m, 1, p.x(), p.y());
+        const QString table = entries::strNeueTabelle;
+        ASSERT_EQ(table, QStringLiteral("Flaeche1"));
+        c.meanwhile(table);
+        int key = 46;
+        frmFigurDraw->Form_KeyDown(key, 2);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(frmFigurDraw.loaded());
+        EXPECT_EQ(frmMDI->PolyDraw, -1);
+        EXPECT_EQ(rowsOf().join(u'/').contains(QStringLiteral("Flaeche1|Teich")), c.draftRowStays);
+        EXPECT_EQ(tableInFile(table), c.tableStays);
+        if (c.tableStays) {
+            EXPECT_EQ(pointsInFile(table).size(), 3);
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+// A right press while an area is being drawn, before its first vertex, with
+// no row of the table current (a command left the recordset past its end):
+// nothing is finished and nothing drawn, without an error box (whose
+// "Abbrechen" would end the program).
+TEST_F(PolyDrawing, FinishingWithoutADraftNeedsNoCurrentRow)
+{
+    forms::Map& m = open({pointTableSql(QStringLiteral("Linie1"), {{1, 1}, {5, 5}})}, {poly(QStringLiteral("Linie1"))});
+    frmMDI->mnuPopFlaeche_Click();
+    ASSERT_EQ(frmMDI->PolyDraw, 2);
+    dao::Recordset& rs = doc::rsMapData;
+    rs.MoveLast();
+    rs.MoveNext();
+    ASSERT_TRUE(rs.Eof());
+    const QStringList before = rowsOf();
+    press(m, 2, 50, 50);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(testenv::host().messages(), QStringList());
+    EXPECT_FALSE(ui::programEnded());
+    EXPECT_EQ(rowsOf(), before);
 }
 
 // The draft row of an entry whose point table is still empty is a normal

@@ -890,6 +890,10 @@ private:
         std::function<QString()> placingCheck;
         // A drag of the active entry's control: where its row must stand after it.
         std::function<QString()> moveCheck;
+        // Sent through the window system (keys, the map's mouse events), so a
+        // pop-up menu still open takes it as it would; any other step's click
+        // goes straight to its widget and ends the pop-up first.
+        bool throughWindowSystem = false;
     };
 
     Step nextStep();
@@ -925,6 +929,28 @@ private:
     TransferWatch transfer_;
 };
 
+// Whether the user sees the widget at this point of it: no other window of
+// its top-level window (a maximised sibling in the main window's area) lies
+// over it there. The walk's clicks go straight to their widget; a user's
+// click lands on what lies on top.
+bool seenAt(QWidget* widget, QPoint at)
+{
+    QWidget* top = widget->window();
+    for (QWidget* hit = top->childAt(widget->mapTo(top, at)); hit; hit = hit->parentWidget())
+        if (hit == widget)
+            return true;
+    return widget == top;
+}
+
+// A pop-up menu still open goes, as the user's click elsewhere ends it: the
+// walk's clicks go straight to their widget, past Qt's pop-up handling, and
+// the keys typed after them would reach the pop-up.
+void closePopups()
+{
+    for (int i = 0; i < 8 && QApplication::activePopupWidget(); ++i)
+        QApplication::activePopupWidget()->close();
+}
+
 RandomWalk::Step RandomWalk::menuStep()
 {
     QList<ui::MenuItem*> items;
@@ -942,8 +968,7 @@ RandomWalk::Step RandomWalk::menuStep()
                 // The click that reaches the menu bar first ends a pop-up
                 // still open (a toolbar button's menu): a command never
                 // runs under one.
-                for (int i = 0; i < 8 && QApplication::activePopupWidget(); ++i)
-                    QApplication::activePopupWidget()->close();
+                closePopups();
                 if (item)
                     item->trigger();
             }};
@@ -1057,6 +1082,7 @@ RandomWalk::Step RandomWalk::gridStep()
                              .arg(selector ? QStringLiteral("record selector") : QStringLiteral("column %1").arg(column + 1))
                              .arg(view->window()->windowTitle());
     return {what, false, [view, row, column, selector, twice] {
+                closePopups();
                 if (!view || row >= view->model()->rowCount() || column >= view->model()->columnCount())
                     return;
                 const QModelIndex index = view->model()->index(row, column);
@@ -1069,7 +1095,7 @@ RandomWalk::Step RandomWalk::gridStep()
                                 view->verticalHeader()->sectionViewportPosition(row)
                                     + view->verticalHeader()->sectionSize(row) / 2);
                 }
-                if (!target->rect().contains(at))
+                if (!target->rect().contains(at) || !seenAt(target, at))
                     return;
                 QPointer<QWidget> guard = target;
                 QTest::mouseClick(target, Qt::LeftButton, {}, at);
@@ -1133,6 +1159,7 @@ RandomWalk::Step RandomWalk::keyStep()
                    return;
                pressAndRelease(target, Qt::Key(key.key), key.modifiers);
            }};
+    s.throughWindowSystem = true;
     // An open menu takes Esc for itself: it closes, the window stays.
     if (key.key == Qt::Key_Escape && !key.modifiers && window != ::frmMDI.get() && isWalkableWindow(window)
         && !buttonsIn(window).isEmpty() && !QApplication::activePopupWidget())
@@ -1261,6 +1288,7 @@ RandomWalk::Step RandomWalk::typingStep()
                                : QStringLiteral("typing \"%1\" into row %2 column %3 of the table, then a click on row %4")
                                      .arg(typed).arg(row + 1).arg(column + 1).arg(other + 1);
     Step s{what, false, [view, box, inBox, row, column, other, typed, shared] {
+               closePopups();
                if (!view || !::Tbl.loaded() || !doc::dbMap || !doc::dbMap.isOpen())
                    return;
                forms::Tbl* tbl = ::Tbl.get();
@@ -1275,13 +1303,16 @@ RandomWalk::Step RandomWalk::typingStep()
                        return;
                    // Into the box, behind its text, as the user clicks there.
                    const QRect inside = box->viewport()->rect();
-                   QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, QPoint(inside.width() - 2, inside.height() / 2));
+                   const QPoint behind(inside.width() - 2, inside.height() / 2);
+                   if (!seenAt(box->viewport(), behind))
+                       return;
+                   QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, behind);
                    shared->rowid = ::Map->Lesezeichen;
                } else {
                    const QModelIndex cell = model->index(row, column);
                    view->scrollTo(cell);
                    const QPoint at = view->visualRect(cell).center();
-                   if (!view->viewport()->rect().contains(at))
+                   if (!view->viewport()->rect().contains(at) || !seenAt(view->viewport(), at))
                        return;
                    shared->rowid = tbl->Data1->bookmarkAt(row);
                    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
@@ -1294,7 +1325,7 @@ RandomWalk::Step RandomWalk::typingStep()
                    return;
                const QModelIndex target = view->model()->index(other, std::min(column, view->model()->columnCount() - 1));
                const QPoint at = view->visualRect(target).center();
-               if (!view->viewport()->rect().contains(at))
+               if (!view->viewport()->rect().contains(at) || !seenAt(view->viewport(), at))
                    return;
                shared->clicked = tbl->Data1->bookmarkAt(other);
                if (shared->clicked == shared->rowid)
@@ -1436,8 +1467,10 @@ RandomWalk::Step RandomWalk::nextStep()
         Step s;
         if (kind < 30)
             s = menuStep();
-        else if (kind < 52)
+        else if (kind < 52) {
             s = mapStep();
+            s.throughWindowSystem = true;
+        }
         else if (kind < 60)
             s = gridStep();
         else if (kind < 64)
@@ -1534,8 +1567,13 @@ QString RandomWalk::run(int steps, int limitSeconds)
         g_stepStarted = nowMs();
         QString escaped;
         try {
+            if (!s.throughWindowSystem)
+                closePopups();
             s.act();
-            QCoreApplication::processEvents();
+            // What the step queued runs, as the event loop would run it: a
+            // button pressed by a queued call may queue its own handler.
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
             // Windows the step unloaded while handling their own events go
             // now, as when a command returns to the program's event loop.
             // The walk calls commands outside any event, so otherwise they
@@ -1551,6 +1589,10 @@ QString RandomWalk::run(int steps, int limitSeconds)
         g_stepStarted = 0;
         const Snapshot after = snapshot();
         QString fault = escaped;
+        // The walk never chooses the program's end: an end inside a step came
+        // from an error box's "Abbrechen", after a fault.
+        if (fault.isEmpty() && ui::programEnded())
+            fault = QStringLiteral("the program ended (an error box answered with \"Abbrechen\" ends it)");
         if (fault.isEmpty() && !g_warnings.isEmpty())
             fault = QStringLiteral("Qt warning: ") + g_warnings.join(QStringLiteral(" / "));
         if (fault.isEmpty())
