@@ -299,7 +299,7 @@ void Text_Eintrag(int x, int y)
     nWinkel = 0;
     nWinkelNeu = 0;
     m.SchriftPerspex = false;
-    if (mdi.Schriftfrm && ::frmSchrift.loaded())
+    if (mdi.Schriftfrm() && ::frmSchrift.loaded())
         ::frmSchrift->showUnturned();
 
     PrepareSteps step;
@@ -362,7 +362,7 @@ void Text_Eintrag(int x, int y)
         box->resize(vb::nearestInt(s.TextWidth(QStringLiteral("TTT"))), vb::nearestInt(s.TextHeight(QStringLiteral("T"))));
     });
     step([&] {
-        if (mdi.Schriftfrm && ::frmSchrift.loaded())
+        if (mdi.Schriftfrm() && ::frmSchrift.loaded())
             setBoxColours(box, boxFore(::frmSchrift->txtMuster), boxBack(::frmSchrift->txtMuster));
     });
     step([&] {
@@ -450,11 +450,10 @@ void Save_TextEintrag(int x, int y, QString& sText)
         if (neu) {
             step([&] { nSchriftGroesse = static_cast<short>(vb::nearestInt(box->font().pointSizeF())); });
             step([&] {
-                if (mdi.Schriftfrm && ::frmSchrift.loaded() && ::frmSchrift->isVisible())
+                // A font window loaded out of sight leaves the setting as it was.
+                if (mdi.Schriftfrm() && ::frmSchrift->isVisible())
                     m.SchriftPerspex = ::frmSchrift->chkPerspex->checkState() != Qt::Unchecked;
-                else if (mdi.Schriftfrm)
-                    mdi.Schriftfrm = false;
-                else
+                else if (!mdi.Schriftfrm())
                     m.SchriftPerspex = false;
             });
             step([&] { rs.AddNew(); });
