@@ -33,6 +33,14 @@ constexpr QRgb kWhite = 0xffffffffu;
 
 // A map window with a plain picture, the view at 100 %, unscrolled, no
 // entries; the pending resize is done, so a movement starts no rebuild.
+// The scale window, open over an entry table of the header row alone (it
+// reads the table as it opens).
+void openScaleWindow()
+{
+    redrawfixture::openEntryTable({redrawfixture::header()});
+    ::frmMass->show();
+}
+
 forms::Map& plainMap(QSize mapSize = QSize(600, 400))
 {
     QImage picture(mapSize, QImage::Format_RGB888);
@@ -334,9 +342,10 @@ TEST(MapHints, AHintWhoseCodeStandsIsNotWrittenAgain)
         {"Tx1", [&] { map.Text2->setPlainText(QStringLiteral("a")); map.Text2->show(); }, [&] { map.Text2->hide(); },
          {10, 10}},
         {"Bld", [&] { map.imgBild->show(); }, [&] { map.imgBild->hide(); }, {10, 10}},
-        {"Mß", [] { ::frmMass->show(); }, [] { ::frmMass.unload(); }, {10, 10}},
         {"Rg", [] {}, [] {}, {110, 110}},
         {"PA", [&] { map.PolyAkt = true; }, [&] { map.PolyAkt = false; }, {10, 10}},
+        // Last: opening it forgets the entry under the mouse.
+        {"Mß", [] { openScaleWindow(); }, [] { ::frmMass.unload(); }, {10, 10}},
     };
     for (const Case& c : cases) {
         c.arrange();
@@ -360,7 +369,7 @@ TEST(MapHints, AHintWhoseCodeStandsIsNotWrittenAgain)
 TEST(MapHints, CodesAreCaseSensitiveAndNotTheScaleBoxCode)
 {
     forms::Map& map = plainMap();
-    ::frmMass->show();
+    openScaleWindow();
     ASSERT_TRUE(frmMDI->frmMassShow());
     for (const char* other : {"Maß", "mß", "l"}) {
         bar().Tag = QString::fromUtf8(other);
@@ -428,7 +437,7 @@ TEST(MapHints, ToolbarMagnifierAndTheOtherToolWindows)
     EXPECT_EQ(bar().Tag, QStringLiteral("0"));
 
     // The scale window resets the scale bar's pointer when its hint is written.
-    ::frmMass->show();
+    openScaleWindow();
     ui::setMousePointer(map.pic, ui::vbSizeWE);
     move(map, 10, 10);
     EXPECT_EQ(panel(1), QStringLiteral(" Maßstab bearbeiten"));
