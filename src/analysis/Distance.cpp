@@ -210,8 +210,7 @@ int px(int twips)
 namespace forms {
 
 frmDistanz::frmDistanz()
-    : doc::ToolWindowForm(QStringLiteral("frmDistanz"), QStringLiteral("Distanz der Einträge "),
-                          &frmMDI::DistanzShow)
+    : doc::ToolWindowForm(QStringLiteral("frmDistanz"), QStringLiteral("Distanz der Einträge "))
 {
     (void)windowRegistered;
     optEinfach = named(new QRadioButton(QStringLiteral("Einfach"), this), "optEinfach",

@@ -48,7 +48,7 @@ const bool scaleWindowRegistered = doc::registerToolWindowForm(doc::ToolWindow::
 namespace forms {
 
 frmMass::frmMass()
-    : doc::ToolWindowForm(QStringLiteral("frmMass"), QStringLiteral("Maßstab der Karte"), &frmMDI::frmMassShow)
+    : doc::ToolWindowForm(QStringLiteral("frmMass"), QStringLiteral("Maßstab der Karte"))
 {
     (void)scaleWindowRegistered;
     // Topmost, as the original's SetWindowPos(HWND_TOPMOST) made it.
@@ -274,7 +274,8 @@ void frmMass::Form_QueryUnload(int& Cancel, int UnloadMode)
             m->Line2->hide();
         }
     });
-    vb::ignoreErrors([] { ::frmMDI->frmMassShow = false; });
+    // The redraw below draws the map without the window's measuring.
+    endOpen();
     vb::ignoreErrors([&] {
         if (m)
             m->pic->hide();

@@ -276,7 +276,7 @@ void Map::Form_MouseDown(int& Button, int& Shift, float X, float Y)
         step([&] { keyPreview = true; });
         step([&] { ui::setMousePointer(this, ui::vbDefault); });
         step([] {
-            if (tiklon::frmMDI->Infofrm && tiklon::frmInfo.loaded()) {
+            if (tiklon::frmMDI->Infofrm() && tiklon::frmInfo.loaded()) {
                 tiklon::frmInfo->raise();
                 tiklon::frmInfo->activateWindow();
             }

@@ -207,7 +207,7 @@ void Activate_Rect(int i)
     });
     step([] { nFarbeRA = nRA; });
     step([] {
-        if (frmMDI->DrawBreitefrm && nRA >= 0)
+        if (frmMDI->DrawBreitefrm() && nRA >= 0)
             Set_Breite(0);
     });
     step([&] {

@@ -88,7 +88,7 @@ void Set_ToolWindowPos(std::optional<qint32> screenWidth)
         QWidget* d = &*frmGrid;
         dialog = TwipsRect{ ui::formLeft(d), ui::formTop(d), ui::formWidth(d), ui::formHeight(d) };
     }
-    if (frmMDI->Schriftfrm && frmSchrift.loaded()) {
+    if (frmMDI->Schriftfrm() && frmSchrift.loaded()) {
         vb::ignoreErrors([&] {
             QWidget* font = &*frmSchrift;
             forms::Map& m = *Map;
@@ -100,11 +100,11 @@ void Set_ToolWindowPos(std::optional<qint32> screenWidth)
         });
     }
     std::vector<QWidget*> column;
-    if (frmMDI->Farbfrm && frmFarb.loaded())
+    if (frmMDI->Farbfrm() && frmFarb.loaded())
         column.push_back(&*frmFarb);
-    if (frmMDI->LnStilfrm && frmLnStil.loaded())
+    if (frmMDI->LnStilfrm() && frmLnStil.loaded())
         column.push_back(&*frmLnStil);
-    if (frmMDI->DrawBreitefrm && frmDrawBreite.loaded())
+    if (frmMDI->DrawBreitefrm() && frmDrawBreite.loaded())
         column.push_back(&*frmDrawBreite);
     std::vector<QSize> sizes;
     for (QWidget* w : column)
@@ -136,11 +136,11 @@ void Set_ToolWindowPos(std::optional<qint32> screenWidth)
 void Restore_ZOrder()
 {
     frmMDI->AForm = false;
-    if (frmMDI->Infofrm && frmInfo.loaded()) {
+    if (frmMDI->Infofrm() && frmInfo.loaded()) {
         frmMDI->AForm = true;
         vb::ignoreErrors([] { frmInfo->raise(); });
     }
-    if (frmMDI->LnStilfrm && frmLnStil.loaded()) {
+    if (frmMDI->LnStilfrm() && frmLnStil.loaded()) {
         frmMDI->AForm = true;
         vb::ignoreErrors([] { frmLnStil->raise(); });
     }
@@ -229,7 +229,7 @@ void Show_RahmenInfo()
         nFarbeHG = nHG;
         nFarbeRA = nRA;
     });
-    if (frmMDI->Farbfrm && frmFarb.loaded()) {
+    if (frmMDI->Farbfrm() && frmFarb.loaded()) {
         forms::frmFarb& f = *frmFarb;
         vb::ignoreErrors([&] {
             f.btnVG->setBackColor(element(arrPalette, nVG));
@@ -247,7 +247,7 @@ void Show_RahmenInfo()
         vb::ignoreErrors([&] { f.Frame2->clearSelection(); });
     }
     frmFarbNumbers = { nVG, nHG, nRA };
-    if (frmMDI->DrawBreitefrm && frmDrawBreite.loaded()) {
+    if (frmMDI->DrawBreitefrm() && frmDrawBreite.loaded()) {
         forms::frmDrawBreite& w = *frmDrawBreite;
         vb::ignoreErrors([&] { w.Frame1->outline(-1); });
         vb::ignoreErrors([&] {

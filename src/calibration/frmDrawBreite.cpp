@@ -53,7 +53,6 @@ frmDrawBreite::frmDrawBreite()
 
 void frmDrawBreite::Form_Load()
 {
-    vb::ignoreErrors([] { tiklon::frmMDI->DrawBreitefrm = true; });
     vb::ignoreErrors([this] { move(1, 1); });
     vb::ignoreErrors([] { setBreiteButton(true); });
     vb::ignoreErrors([this] {
@@ -65,7 +64,6 @@ void frmDrawBreite::Form_Load()
 void frmDrawBreite::Form_Unload(int& Cancel)
 {
     (void)Cancel;
-    tiklon::frmMDI->DrawBreitefrm = false;
     vb::ignoreErrors([] { setBreiteButton(false); });
 }
 

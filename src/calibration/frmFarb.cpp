@@ -97,7 +97,6 @@ void frmFarb::Form_Load()
 {
     vb::Steps step = farbSteps();
     step([this] { move(1, 1); });
-    step([] { tiklon::frmMDI->Farbfrm = true; });
     // The toolbar's "Farbe" stays pressed while the window is open.
     step([] {
         QAction* button = tiklon::frmMDI->button(QStringLiteral("Farbe"));
@@ -133,7 +132,6 @@ void frmFarb::Form_Load()
 void frmFarb::Form_Unload(int& Cancel)
 {
     (void)Cancel;
-    vb::ignoreErrors([] { tiklon::frmMDI->Farbfrm = false; });
     vb::ignoreErrors([] {
         QAction* button = tiklon::frmMDI->button(QStringLiteral("Farbe"));
         forms::frmMDI::setButtonTag(button, QStringLiteral("aus"));

@@ -85,10 +85,7 @@ void frmInfo::fitToMessage()
 void frmInfo::Form_Load()
 {
     const auto step = [](const std::function<void()>& body) { vb::ignoreErrors(body); };
-    step([] {
-        tiklon::frmMDI->Infofrm = true;
-        tiklon::frmMDI->AForm = true;
-    });
+    step([] { tiklon::frmMDI->AForm = true; });
     if (!tiklon::frmMDI->Gridfrm || !tiklon::frmGrid.loaded()) {
         step([this] { move(100, 1); });
         return;
@@ -155,7 +152,6 @@ void frmInfo::Form_Load()
 void frmInfo::Form_Unload(int& Cancel)
 {
     (void)Cancel;
-    vb::ignoreErrors([] { tiklon::frmMDI->Infofrm = false; });
     vb::ignoreErrors([] { Restore_ZOrder(); });
     vb::ignoreErrors([this] { Label1->hide(); });
 }

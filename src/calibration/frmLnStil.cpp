@@ -87,17 +87,13 @@ void frmLnStil::Form_Load()
             setWindowTitle(QStringLiteral("Linienstil - "));
         }
     });
-    vb::ignoreErrors([] {
-        tiklon::frmMDI->LnStilfrm = true;
-        tiklon::frmMDI->AForm = true;
-    });
+    vb::ignoreErrors([] { tiklon::frmMDI->AForm = true; });
     vb::ignoreErrors([this] { move(1, 1); });
 }
 
 void frmLnStil::Form_Unload(int& Cancel)
 {
     (void)Cancel;
-    vb::ignoreErrors([] { tiklon::frmMDI->LnStilfrm = false; });
     vb::ignoreErrors([] { Restore_ZOrder(); });
 }
 

@@ -2,6 +2,8 @@
 
 #include "calibration/Map.h"
 #include "calibration/MapDrawing.h"
+#include "calibration/ToolWindows.h"
+#include "calibration/frmInfo.h"
 #include "common/ToolbarPlace.h"
 #include "common/frmAbout.h"
 #include "platform/runtime/ErrorReport.h"
@@ -483,6 +485,35 @@ bool frmMDI::eventFilter(QObject* watched, QEvent* event)
     if (watched == mdiArea->viewport() && event->type() == QEvent::Resize)
         MDIForm_Resize();
     return ui::Form<QMainWindow>::eventFilter(watched, event);
+}
+
+}  // namespace tiklon::forms
+
+namespace tiklon::forms {
+
+bool frmMDI::Farbfrm() const
+{
+    return tiklon::frmFarb.isOpen();
+}
+
+bool frmMDI::DrawBreitefrm() const
+{
+    return tiklon::frmDrawBreite.isOpen();
+}
+
+bool frmMDI::LnStilfrm() const
+{
+    return tiklon::frmLnStil.isOpen();
+}
+
+bool frmMDI::Schriftfrm() const
+{
+    return tiklon::frmSchrift.isOpen();
+}
+
+bool frmMDI::Infofrm() const
+{
+    return tiklon::frmInfo.isOpen();
 }
 
 }  // namespace tiklon::forms

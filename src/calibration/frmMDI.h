@@ -45,11 +45,13 @@ public:
     bool karte = false;  // a map window is loaded
     bool Gridfrm = false;  // the calibration dialog is open
     bool GridDirty = false;  // the calibration has unsaved changes
-    bool Farbfrm = false;
-    bool DrawBreitefrm = false;
-    bool LnStilfrm = false;
-    bool Schriftfrm = false;
-    bool Infofrm = false;
+    // Whether a tool window is open, asked of the window (loaded, and its
+    // unload not started), never kept beside it.
+    bool Farbfrm() const;
+    bool DrawBreitefrm() const;
+    bool LnStilfrm() const;
+    bool Schriftfrm() const;
+    bool Infofrm() const;
     bool AForm = false;  // a tool window is to stay in front
     bool ShowInfo = false;
 

@@ -169,7 +169,6 @@ void frmSchrift::Form_Load()
     });
     if (step.left())
         return;
-    tiklon::frmMDI->Schriftfrm = true;
     Ini = false;
 }
 
@@ -182,7 +181,6 @@ void frmSchrift::Form_Unload(int& Cancel)
             nSchriftGroesse = vb::CInt(cmbFontsize->currentText());
         }
     });
-    tiklon::frmMDI->Schriftfrm = false;
 }
 
 void frmSchrift::Set_Buttons(bool bOn)

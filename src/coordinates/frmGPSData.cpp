@@ -113,7 +113,7 @@ QString Fit_GridField(const QString& text, int field, int grid)
 
 void Take_Klick_Koordinaten()
 {
-    if (!::frmMDI->GPSfrm || !::frmGPSData.loaded() || !::Map.loaded())
+    if (!::frmMDI->GPSfrm() || !::frmGPSData.loaded() || !::Map.loaded())
         return;
     forms::frmGPSData& dialog = *::frmGPSData;
     if (!dialog.ckMausclick->isChecked())
@@ -267,7 +267,6 @@ void frmGPSData::Form_Load()
     move(1, 1);
     btnTake->setEnabled(false);
     btnShow->setEnabled(false);
-    ::frmMDI->GPSfrm = true;
     show();
     lblZone->setText(coordinates::strGridZone);
     lblDatum->setText(coordinates::strKartendatum);
@@ -278,9 +277,8 @@ void frmGPSData::Form_Load()
 void frmGPSData::Form_Unload(int& Cancel)
 {
     (void)Cancel;
-    if (::frmMDI->Rasterfrm)
+    if (::frmMDI->Rasterfrm())
         ::frmRaster->Tag.clear();
-    ::frmMDI->GPSfrm = false;
 }
 
 void frmGPSData::Set_Eingabefelder()
@@ -526,7 +524,7 @@ void frmGPSData::GridPix(bool& bOk)
         if (!step([&] {
                 nPosX = vb::CInt(x);
                 nPosY = vb::CInt(y);
-                setInfo(message(794) + message(::frmMDI->Rasterfrm ? 793 : 795), false);
+                setInfo(message(794) + message(::frmMDI->Rasterfrm() ? 793 : 795), false);
             }))
             return;
         if (!step([&] {
@@ -626,7 +624,7 @@ void frmGPSData::btnTake_Click()
     coordinates::windowPoint(nPosX, nPosY, wx, wy);
     forms::Map& map = *::Map;
 
-    if (::frmMDI->Rasterfrm) {
+    if (::frmMDI->Rasterfrm()) {
         forms::frmRaster& raster = *::frmRaster;
         if (raster.Tag.isEmpty()) {
             raster.Tag = QStringLiteral("1");
@@ -731,7 +729,7 @@ void frmGPSData::btnTake_Click()
 void frmGPSData::btnSetback_Click()
 {
     forms::Map* map = ::Map.loaded() ? ::Map.get() : nullptr;
-    if (!::frmMDI->Rasterfrm && btnSetback->text() == kZuruecksetzen && bMoveTaken) {
+    if (!::frmMDI->Rasterfrm() && btnSetback->text() == kZuruecksetzen && bMoveTaken) {
         setInfo(message(797), true);
         vb::ignoreErrors([&] {
             // The in-place control of the moved entry goes with the undo.
@@ -743,7 +741,7 @@ void frmGPSData::btnSetback_Click()
         ::frmMDI->mnuReset_Click();
     }
     bMoveTaken = false;
-    if (::frmMDI->Rasterfrm)
+    if (::frmMDI->Rasterfrm())
         ::frmRaster->Tag.clear();
     btnSetback->setText(QStringLiteral("Zurück"));
     btnSetback->setEnabled(false);

@@ -2,7 +2,7 @@
 // Rechtswert and Hochwert (UTM, Gauss-Krüger) or its longitude and latitude
 // in decimal degrees, typed or taken from a click on the map; shown on the
 // map, and taken for the active entry or a grid-square corner. A modeless
-// window on top at (1, 1), sharing the open flag frmMDI.GPSfrm with the GPS
+// window on top at (1, 1), counted by frmMDI.GPSfrm() like the GPS
 // window.
 #pragma once
 

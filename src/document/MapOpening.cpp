@@ -311,7 +311,6 @@ void Opening::step4()
 {
     ::Map->NeuSize = false;
     setPointers(ui::vbHourglass);
-    ::frmMDI->DistanzShow = false;
 }
 
 void Opening::step5()
@@ -563,7 +562,6 @@ void Opening::step20()
     map->DrawBreite = 2;
     map->surface().setDrawWidth(2);
     map->setFocus();
-    ::frmMDI->FlchKord = false;
     entries::Read_MapFarb();
 }
 

@@ -5,8 +5,8 @@
 
 namespace doc {
 
-ToolWindowForm::ToolWindowForm(const QString& name, const QString& caption, bool forms::frmMDI::*openFlag)
-    : ui::Form<QWidget>(::frmMDI.get(), Qt::Tool), openFlag_(openFlag)
+ToolWindowForm::ToolWindowForm(const QString& name, const QString& caption)
+    : ui::Form<QWidget>(::frmMDI.get(), Qt::Tool)
 {
     setObjectName(name);
     setWindowTitle(caption);
@@ -17,16 +17,12 @@ ToolWindowForm::ToolWindowForm(const QString& name, const QString& caption, bool
 void ToolWindowForm::Form_Load()
 {
     open_ = true;
-    if (openFlag_)
-        (*::frmMDI).*openFlag_ = true;
 }
 
 void ToolWindowForm::Form_Unload(int& Cancel)
 {
     (void)Cancel;
     open_ = false;
-    if (openFlag_ && ::frmMDI.loaded())
-        (*::frmMDI).*openFlag_ = false;
 }
 
 }  // namespace doc

@@ -1,8 +1,7 @@
 // The frame of a tool window whose own work comes with a later part of the
 // program: its caption, whether it is open (from its loading until its
-// unload; the main window asks this, or keeps a flag of its own for the
-// windows whose flag means more than that) and its place among the tool
-// windows. It is kept within the
+// unload; the main window asks this rather than keeping a flag) and its
+// place among the tool windows. It is kept within the
 // screen's available area whenever it is shown or grows. The windows built
 // on it so far hold only the members that other procedures read or set.
 #pragma once
@@ -21,8 +20,7 @@ namespace doc {
 class ToolWindowForm : public ui::Form<QWidget> {
     Q_OBJECT
 public:
-    // openFlag may be null: the main window asks isOpen instead.
-    ToolWindowForm(const QString& name, const QString& caption, bool forms::frmMDI::*openFlag);
+    ToolWindowForm(const QString& name, const QString& caption);
 
     void Form_Load() override;
     void Form_Unload(int& Cancel) override;
@@ -30,8 +28,12 @@ public:
     // closed even before Qt destroys it.
     bool isOpen() const { return open_; }
 
+protected:
+    // Counts as closed from here on: its work is done and its unload follows
+    // (readers must not treat it as open while it says goodbye).
+    void endOpen() { open_ = false; }
+
 private:
-    bool forms::frmMDI::*openFlag_ = nullptr;
     bool open_ = false;
 };
 

@@ -24,35 +24,35 @@ bool isOpen(const forms::frmMDI& mdi, ToolWindow window)
     case ToolWindow::frmOptions:
         return mdi.Optionfrm != 0;
     case ToolWindow::frmDistanz:
-        return mdi.DistanzShow;
+        return mdi.DistanzShow();
     case ToolWindow::frmInfo:
         return mdi.Infofrm();
     case ToolWindow::frmMass:
-        return mdi.frmMassShow;
+        return mdi.frmMassShow();
     case ToolWindow::frmBildZoom:
-        return mdi.BildZoomShow;
+        return mdi.BildZoomShow();
     case ToolWindow::frmFigurDraw:
         return mdi.PolyDraw > 0;
     case ToolWindow::frmFlKord:
-        return mdi.FlchKord;
+        return mdi.FlchKord();
     case ToolWindow::frmSpalteDel:
-        return mdi.SpalteDelfrm;
+        return mdi.SpalteDelfrm();
     case ToolWindow::frmFill:
-        return mdi.Fillfrm;
+        return mdi.Fillfrm();
     case ToolWindow::frmLnStil:
         return mdi.LnStilfrm();
     case ToolWindow::frmLineEndpunkte:
         return mdi.EndPunktfrm();
     case ToolWindow::frmSeiten:
-        return mdi.Seitenfrm;
+        return mdi.Seitenfrm();
     case ToolWindow::frmSpltHide:
-        return mdi.SpltHidefrm;
+        return mdi.SpltHidefrm();
     case ToolWindow::frmSpalteApp:
-        return mdi.SpalteAppfrm;
+        return mdi.SpalteAppfrm();
     case ToolWindow::frmVerbr:
         return mdi.Verbrfrm();
     case ToolWindow::frmSchrift:
-        return mdi.Schriftfrm;
+        return mdi.Schriftfrm();
     case ToolWindow::frmSymbol:
         return mdi.Symbolfrm();
     case ToolWindow::frmFarb:
@@ -62,9 +62,9 @@ bool isOpen(const forms::frmMDI& mdi, ToolWindow window)
     case ToolWindow::frmPropTransfer:
         return mdi.PropTransferfrm();
     case ToolWindow::frmRaster:
-        return mdi.Rasterfrm;
+        return mdi.Rasterfrm();
     case ToolWindow::frmEigenschaften:
-        return mdi.Eigenschaftenfrm;
+        return mdi.Eigenschaftenfrm();
     case ToolWindow::frmRfline:
         return mdi.RfLinefrm();
     }

@@ -250,12 +250,12 @@ void Activation::figureBranch(int kind)
     step([&] { mdi.mnuRfLine->setEnabled(false); });
     step([&] { m.lblShape->Tag = QStringLiteral("Old"); });
     step([&] {
-        if (!mdi.Fillfrm)
+        if (!mdi.Fillfrm())
             return;
         Set_FillMuster();
         ::frmFill->setWindowTitle(fieldText("Eintrag") + QStringLiteral(" füllen"));
     });
-    if (mdi.DistanzShow) {
+    if (mdi.DistanzShow()) {
         distanceStep();
         return;
     }
@@ -298,7 +298,7 @@ void Activation::pictureBranch()
         m.imgBild->setPixmap(QPixmap::fromImage(picture));
         m.imgBild->show();
     });
-    if (mdi.DistanzShow) {
+    if (mdi.DistanzShow()) {
         distanceStep();
         return;
     }
@@ -325,7 +325,7 @@ void Activation::textBranch(int kind)
     });
     m.Neu = false;
     step([&] {
-        if (mdi.Fillfrm)
+        if (mdi.Fillfrm())
             ::frmFill.unload();
         if (mdi.Figurfrm())
             ::frmFigur.unload();
@@ -429,7 +429,7 @@ void Activation::textBranch(int kind)
             mainwindow::Set_Toolbar(true, 1);
     });
     step([&] {
-        if (!mdi.Schriftfrm)
+        if (!mdi.Schriftfrm())
             return;
         // Refreshing the window for another entry is no change by the user.
         forms::frmSchrift& font = *::frmSchrift;
@@ -440,7 +440,7 @@ void Activation::textBranch(int kind)
         font.chkPerspex->setChecked(m.SchriftPerspex);
         font.Ini = ini;
     });
-    if (mdi.DistanzShow) {
+    if (mdi.DistanzShow()) {
         distanceStep();
         step.end();
         return;
@@ -458,7 +458,7 @@ void Activation::lineBranch()
     auto* box = m.Text2;
     step([&] { m.SchriftPerspex = field16("Xline") > 0; });
     step([&] {
-        if (!mdi.Schriftfrm)
+        if (!mdi.Schriftfrm())
             return;
         forms::frmSchrift& font = *::frmSchrift;
         QPalette p = font.txtMuster->palette();

@@ -201,7 +201,7 @@ void fitCaption(forms::frmFarb& window)
 
 namespace forms {
 
-frmFarb::frmFarb() : doc::ToolWindowForm(QStringLiteral("frmFarb"), QStringLiteral("Farbe"), nullptr)
+frmFarb::frmFarb() : doc::ToolWindowForm(QStringLiteral("frmFarb"), QStringLiteral("Farbe"))
 {
     (void)colourWindowRegistered;
     setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -387,7 +387,7 @@ void frmFarb::Form_Unload(int& Cancel)
         }
     });
     vb::ignoreErrors([] {
-        if (::frmMDI.loaded() && ::frmMDI->Fillfrm && ::frmFill.loaded())
+        if (::frmMDI.loaded() && ::frmMDI->Fillfrm() && ::frmFill.loaded())
             ::frmFill->btnFarbe->setEnabled(true);
     });
 }
@@ -474,7 +474,7 @@ void frmFarb::Frame2_MouseDown(int Button, int Shift, double X, double Y)
                 wp.lblVG->setProperty("Tag", indexText);
                 setLabelColour(wp.lblVG, QPalette::Window, colour);
                 setLabelColour(wp.lblFont, QPalette::WindowText, colour);
-                if (mdi.Schriftfrm && ::frmSchrift.loaded())
+                if (mdi.Schriftfrm() && ::frmSchrift.loaded())
                     ::frmSchrift->txtMuster->setColours(gdi::toQColor(colour),
                                                        ::frmSchrift->txtMuster->backColour());
             });
@@ -485,7 +485,7 @@ void frmFarb::Frame2_MouseDown(int Button, int Shift, double X, double Y)
                 wp.lblHG->setProperty("Tag", indexText);
                 setLabelColour(wp.lblHG, QPalette::Window, colour);
                 setLabelColour(wp.lblFont, QPalette::Window, colour);
-                if (mdi.Schriftfrm && ::frmSchrift.loaded())
+                if (mdi.Schriftfrm() && ::frmSchrift.loaded())
                     ::frmSchrift->txtMuster->setColours(::frmSchrift->txtMuster->textColour(),
                                                        gdi::toQColor(colour));
             });
@@ -556,7 +556,7 @@ void frmFarb::Frame2_MouseDown(int Button, int Shift, double X, double Y)
                     if (::Map.loaded())
                         entries::setBoxBack(::Map->Text2, colour);
                     btnHG->setBackColor(colour);
-                    if (mdi.Schriftfrm && ::frmSchrift.loaded())
+                    if (mdi.Schriftfrm() && ::frmSchrift.loaded())
                         ::frmSchrift->txtMuster->setColours(::frmSchrift->txtMuster->textColour(),
                                                            gdi::toQColor(colour));
                     HG = short(index);
@@ -565,7 +565,7 @@ void frmFarb::Frame2_MouseDown(int Button, int Shift, double X, double Y)
                     if (::Map.loaded())
                         entries::setBoxFore(::Map->Text2, colour);
                     btnVG->setBackColor(colour);
-                    if (mdi.Schriftfrm && ::frmSchrift.loaded())
+                    if (mdi.Schriftfrm() && ::frmSchrift.loaded())
                         ::frmSchrift->txtMuster->setColours(gdi::toQColor(colour),
                                                            ::frmSchrift->txtMuster->backColour());
                     VG = short(index);
@@ -595,7 +595,7 @@ void frmFarb::Frame2_MouseDown(int Button, int Shift, double X, double Y)
         }
     }
     step([this] {
-        if (!::frmMDI->Fillfrm || !::frmFill.loaded())
+        if (!::frmMDI->Fillfrm() || !::frmFill.loaded())
             return;
         for (ui::ColourSwatch* sample : ::frmFill->Shape) {
             sample->setBackColor(btnHG->BackColor());
@@ -694,7 +694,7 @@ void frmFarb::Apply_Farben()
     forms::Map& m = *::Map;
     // 1. A text typed or edited in place.
     if (m.Text2->isVisible()) {
-        if (mdi.Schriftfrm && ::frmSchrift.loaded())
+        if (mdi.Schriftfrm() && ::frmSchrift.loaded())
             ::frmSchrift->txtMuster->setColours(gdi::toQColor(btnVG->BackColor()), gdi::toQColor(btnHG->BackColor()));
         if (!m.PolyAkt && m.Text2->Tag != QLatin1String("Neu")) {
             m.Text2->Tag = QStringLiteral("Change");
@@ -753,20 +753,16 @@ void frmFarb::Apply_Farben()
     if (typ == 4 || typ == 40) {
         m.surface().setDrawWidth(rs().Fields("Xline").Value().toInt());
         nLinienStil = rs().Fields("Yline").Value().toInt();
-        // The flag goes back to what it was: clearing it would leave an open
-        // fill window without effect.
-        const bool fillOpen = mdi.Fillfrm;
-        mdi.Fillfrm = true;
+        // Styled as the fill window would, whether it is open or not.
         short mode = 0;
-        Set_Fuellung(mode);
+        Set_Fuellung(mode, true);
         mode = 2;
-        Set_Fuellung(mode);
-        mdi.Fillfrm = fillOpen;
+        Set_Fuellung(mode, true);
         return;
     }
     if (typ == 16 || typ == 17 || (typ >= 20 && typ <= 25)) {
         writeColours();
-        if (mdi.Rasterfrm && ::frmRaster.loaded() && ::frmRaster->btnFarbe->Tag == QLatin1String("cg")) {
+        if (mdi.Rasterfrm() && ::frmRaster.loaded() && ::frmRaster->btnFarbe->Tag == QLatin1String("cg")) {
             // The whole grid: every square directly after the active one.
             vb::ignoreErrors([&] {
                 m.Lesezeichen = rs().Bookmark();
@@ -796,7 +792,7 @@ void frmFarb::Apply_Farben()
         return;
     }
     // 6.
-    if (mdi.Fillfrm)
+    if (mdi.Fillfrm())
         Set_FillMuster();
 }
 
@@ -997,7 +993,7 @@ void Palette_Farbe_Aendern()
     step([&] { f.Frame2->setColour(i, arrPalette(i)); });
     // The open fill window's samples show the field's new colour too.
     step([&] {
-        if (!::frmMDI->Fillfrm || !::frmFill.loaded())
+        if (!::frmMDI->Fillfrm() || !::frmFill.loaded())
             return;
         const gdi::VbColor now = gdi::VbColor(arrPalette(i));
         for (ui::ColourSwatch* sample : ::frmFill->Shape) {

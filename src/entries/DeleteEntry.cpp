@@ -200,7 +200,7 @@ void Deletion::deleteRow()
     const int n = row_.n;
     if (isLineOrArea(n)) {
         step_([&] {
-            if (::frmMDI->FlchKord)
+            if (::frmMDI->FlchKord())
                 ::frmFlKord.unload();
         });
         vb::ignoreErrors([] {
@@ -209,7 +209,7 @@ void Deletion::deleteRow()
         });
     } else if (n == 11) {
         step_([&] {
-            if (!::frmMDI->frmMassShow)
+            if (!::frmMDI->frmMassShow())
                 return;
             ::frmMass->btnDel->setEnabled(false);
             ::frmMass.unload();

@@ -136,7 +136,7 @@ bool Drop::placeControl()
                 mapview::strEintrag = textOf(rs.Fields("Eintrag").Value());
             }))
             return false;
-        if (::frmMDI->FlchKord) {
+        if (::frmMDI->FlchKord()) {
             if (mapview::Get_MapKoord(wx_, wy_))
                 Save_Eckpunkt();
             return false;

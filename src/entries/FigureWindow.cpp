@@ -62,7 +62,7 @@ vb::Steps windowSteps()
 
 namespace forms {
 
-frmFigur::frmFigur() : doc::ToolWindowForm(QStringLiteral("frmFigur"), QStringLiteral("Figur zeichnen"), nullptr)
+frmFigur::frmFigur() : doc::ToolWindowForm(QStringLiteral("frmFigur"), QStringLiteral("Figur zeichnen"))
 {
     setWindowFlag(Qt::Tool);
     setWindowFlag(Qt::WindowStaysOnTopHint);

@@ -154,7 +154,7 @@ QCheckBox* checkBox(const QString& caption, const char* name, QWidget* parent, i
 namespace forms {
 
 frmEigenschaften::frmEigenschaften()
-    : doc::ToolWindowForm(QStringLiteral("frmEigenschaften"), QStringLiteral("Eigenschaften"), &frmMDI::Eigenschaftenfrm)
+    : doc::ToolWindowForm(QStringLiteral("frmEigenschaften"), QStringLiteral("Eigenschaften"))
 {
     setMinimumSize(3960 / common::kStyleTwips, 5460 / common::kStyleTwips);
     auto* main = new QVBoxLayout(this);
@@ -604,7 +604,8 @@ void frmEigenschaften::cmdApply_Click()
             rs().setBookmark(m.Lesezeichen);
         }) ||
         !step([&] {
-            mdi.Eigenschaftenfrm = false;
+            // Applied: the map's clicks no longer go to this window.
+            endOpen();
             mainwindow::Set_Toolbar(true, 0);
         }) ||
         !step([&] {

@@ -15,7 +15,7 @@ void Set_FillMuster()
 {
     // The colour window raises the flag while it writes a line or area; the
     // samples then exist only when the fill window is loaded.
-    if (!::frmMDI->Fillfrm || !::frmFill.loaded())
+    if (!::frmMDI->Fillfrm() || !::frmFill.loaded())
         return;
     vb::Steps step(292, ui::vbOKOnly + ui::vbExclamation);
     step.withText([](const vb::VbError& e) {

@@ -68,10 +68,11 @@ FillKind fillKindOf(const QString& id, int typ)
     return FillKind::None;
 }
 
-void Set_Fuellung(short& nMode)
+void Set_Fuellung(short& nMode, bool asFill)
 {
     const forms::frmMDI& mdi = *::frmMDI;
-    if (!mdi.Fillfrm && !mdi.LnStilfrm())
+    const bool fill = asFill || mdi.Fillfrm();
+    if (!fill && !mdi.LnStilfrm())
         return;
     if (nMode != 0 && nMode != 2)
         return;
@@ -158,7 +159,7 @@ void Set_Fuellung(short& nMode)
         if (mdi.LnStilfrm() && kind == FillKind::Line && ::frmLnStil.loaded()) {
             const forms::frmLnStil& w = *::frmLnStil;
             code = codeOf(w.selectedStyle(), w.optTransparent->isChecked());
-        } else if (mdi.Fillfrm && kind != FillKind::Line) {
+        } else if (fill && kind != FillKind::Line) {
             if (::frmFill.loaded())
                 code = codeOf(::frmFill->selectedPattern(), ::frmFill->optTransparent->isChecked());
             else

@@ -29,7 +29,9 @@ FillKind fillKindOf(const QString& id, int typ);
 // window's apply) the style mode 0 read. Then it marks the table "Dirty",
 // keeps the row in Map.Lesezeichen, redraws by kind and reads the row's
 // colours and style back. A failing step shows "Programmfehler  302" and
-// the next one runs. Other modes do nothing.
-void Set_Fuellung(short& nMode);
+// the next one runs. Other modes do nothing. asFill styles as the fill
+// window would whether it is open or not (the colour window's apply to an
+// area or a line).
+void Set_Fuellung(short& nMode, bool asFill = false);
 
 }  // namespace entries

@@ -75,7 +75,7 @@ using doc::rs;
 
 namespace forms {
 
-frmFill::frmFill() : doc::ToolWindowForm(QStringLiteral("frmFill"), QStringLiteral("Fläche füllen"), &frmMDI::Fillfrm)
+frmFill::frmFill() : doc::ToolWindowForm(QStringLiteral("frmFill"), QStringLiteral("Fläche füllen"))
 {
     (void)fillWindowRegistered;
     setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -149,7 +149,6 @@ frmFill::frmFill() : doc::ToolWindowForm(QStringLiteral("frmFill"), QStringLiter
 void frmFill::Form_Load()
 {
     forms::frmMDI& mdi = *::frmMDI;
-    mdi.Fillfrm = false;
     vb::ignoreErrors([this] {
         if (::Map.loaded())
             ui::setMousePointer(::Map.get(), ui::vbDefault);
@@ -192,7 +191,8 @@ void frmFill::Form_Load()
     }
     entries::nLinienStil = *code;
     showCode(*code);
-    mdi.Fillfrm = true;
+    // Open only with a fill to show: a row without one leaves it closed.
+    doc::ToolWindowForm::Form_Load();
     mdi.AForm = true;
     vb::ignoreErrors([] { entries::Set_FillMuster(); });
 }
@@ -266,7 +266,7 @@ void frmFill::refreshColourWindows()
 
 void frmFill::OptBut_Click(int Index)
 {
-    if (!::frmMDI->Fillfrm)
+    if (!::frmMDI->Fillfrm())
         return;
     entries::nLinienStil = Index + 1;
     vb::ignoreErrors([] { entries::Get_Farben(); });
@@ -279,7 +279,7 @@ void frmFill::OptBut_Click(int Index)
 
 void frmFill::optOpaque_Click()
 {
-    if (!::frmMDI->Fillfrm)
+    if (!::frmMDI->Fillfrm())
         return;
     vb::ignoreErrors([] { entries::Get_Farben(); });
     refreshColourWindows();
@@ -295,7 +295,7 @@ void frmFill::optOpaque_Click()
 
 void frmFill::optTransparent_Click()
 {
-    if (!::frmMDI->Fillfrm)
+    if (!::frmMDI->Fillfrm())
         return;
     vb::ignoreErrors([] { entries::Get_Farben(); });
     vb::ignoreErrors([] { entries::Set_FillMuster(); });

@@ -193,7 +193,7 @@ QColor SampleBox::backColour() const
 // --- the window -----------------------------------------------------------------------------
 
 frmSchrift::frmSchrift()
-    : doc::ToolWindowForm(QStringLiteral("frmSchrift"), QStringLiteral("Schrift"), &frmMDI::Schriftfrm)
+    : doc::ToolWindowForm(QStringLiteral("frmSchrift"), QStringLiteral("Schrift"))
 {
     (void)fontWindowRegistered;
     setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -571,7 +571,7 @@ void frmSchrift::cmdTake_Click()
         return;
     }
 
-    if (mdi.Rasterfrm) {
+    if (mdi.Rasterfrm()) {
         vb::ignoreErrors([&] {
             if (map)
                 map->Text2->hide();
@@ -906,7 +906,7 @@ void Get_Schrift_Eintrag()
         return;
     if (boxShown)
         return;
-    if (::frmMDI->Rasterfrm) {
+    if (::frmMDI->Rasterfrm()) {
         step([&] {
             dlg.txtMuster->setText(QStringLiteral("A-1"));
             dlg.txtMuster->setSize(10);

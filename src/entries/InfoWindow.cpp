@@ -19,7 +19,7 @@ const bool infoWindowRegistered = doc::registerToolWindowForm(doc::ToolWindow::f
 namespace forms {
 
 frmInfo::frmInfo()
-    : doc::ToolWindowForm(QStringLiteral("frmInfo"), QStringLiteral("Bezugslinie erstellen - Info"), nullptr)
+    : doc::ToolWindowForm(QStringLiteral("frmInfo"), QStringLiteral("Bezugslinie erstellen - Info"))
 {
     (void)infoWindowRegistered;
     setWindowFlag(Qt::WindowStaysOnTopHint);

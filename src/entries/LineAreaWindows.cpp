@@ -34,7 +34,7 @@ const bool lineAreaWindowsRegistered = doc::registerToolWindowForm(doc::ToolWind
 namespace forms {
 
 frmFigurDraw::frmFigurDraw()
-    : doc::ToolWindowForm(QStringLiteral("frmFigurDraw"), QStringLiteral("Polygon zeichnen"), nullptr)
+    : doc::ToolWindowForm(QStringLiteral("frmFigurDraw"), QStringLiteral("Polygon zeichnen"))
 {
     (void)lineAreaWindowsRegistered;
     setWindowFlag(Qt::WindowStaysOnTopHint, true);

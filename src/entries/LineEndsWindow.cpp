@@ -60,7 +60,7 @@ using doc::rs;
 namespace forms {
 
 frmLineEndpunkte::frmLineEndpunkte()
-    : doc::ToolWindowForm(QStringLiteral("frmLineEndpunkte"), QStringLiteral("Linien-Endpunkte"), nullptr)
+    : doc::ToolWindowForm(QStringLiteral("frmLineEndpunkte"), QStringLiteral("Linien-Endpunkte"))
 {
     (void)lineEndsWindowRegistered;
     setWindowFlag(Qt::WindowStaysOnTopHint);

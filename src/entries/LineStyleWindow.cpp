@@ -39,7 +39,7 @@ constexpr int px(int twips)
 namespace forms {
 
 frmLnStil::frmLnStil()
-    : doc::ToolWindowForm(QStringLiteral("frmLnStil"), QStringLiteral("Linienstil"), nullptr)
+    : doc::ToolWindowForm(QStringLiteral("frmLnStil"), QStringLiteral("Linienstil"))
 {
     (void)lineStyleWindowRegistered;
     setWindowFlag(Qt::WindowStaysOnTopHint);

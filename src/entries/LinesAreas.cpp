@@ -508,7 +508,7 @@ void PolyRenderer::activeMarks()
     strPunkttabelle = name_;
     Polykorr_Region();
     m_.PolyAkt = true;
-    if (frmMDI->PolyNew || frmMDI->FlchKord || nPunkte >= 3 || strPunkttabelle.contains(QLatin1String("Li"))) {
+    if (frmMDI->PolyNew || frmMDI->FlchKord() || nPunkte >= 3 || strPunkttabelle.contains(QLatin1String("Li"))) {
         endStep();
         return;
     }

@@ -43,7 +43,7 @@ const QString kTitle = QStringLiteral("Einträge verschieben");
 
 bool dialogOpen()
 {
-    return ::frmMDI->MoveObjects && ::frmMoveObjects.loaded();
+    return ::frmMDI->MoveObjects() && ::frmMoveObjects.loaded();
 }
 
 // The user cancelled in an error message: the end steps follow.

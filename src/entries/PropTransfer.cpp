@@ -216,7 +216,7 @@ QRadioButton* option(const char* name, const char* caption, bool checked, QWidge
 
 frmPropTransfer::frmPropTransfer()
     : doc::ToolWindowForm(QStringLiteral("frmPropTransfer"),
-                          QStringLiteral("Eigenschaften auf andere Einträge übertragen"), nullptr)
+                          QStringLiteral("Eigenschaften auf andere Einträge übertragen"))
 {
     (void)propTransferRegistered;
     auto* layout = new QVBoxLayout(this);

@@ -96,7 +96,7 @@ QPixmap kindPicture()
 namespace forms {
 
 frmRfline::frmRfline()
-    : doc::ToolWindowForm(QStringLiteral("frmRfline"), QStringLiteral("Bezugslinie"), nullptr)
+    : doc::ToolWindowForm(QStringLiteral("frmRfline"), QStringLiteral("Bezugslinie"))
 {
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setFixedSize(380, 250);

@@ -83,7 +83,7 @@ void Set_Fusspunkt(int x, int y)
         return;
     // The vertex editor takes the point for the vertex it edits; the foot
     // point stays.
-    if (::frmMDI->FlchKord) {
+    if (::frmMDI->FlchKord()) {
         Save_Eckpunkt();
         return;
     }

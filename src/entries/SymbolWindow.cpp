@@ -52,7 +52,7 @@ forms::Map* mapWindow()
 namespace forms {
 
 frmSymbol::frmSymbol()
-    : doc::ToolWindowForm(QStringLiteral("frmSymbol"), QStringLiteral("Zeichen"), nullptr)
+    : doc::ToolWindowForm(QStringLiteral("frmSymbol"), QStringLiteral("Zeichen"))
 {
     (void)symbolWindowRegistered;
     setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -162,7 +162,7 @@ void frmSymbol::Form_Unload(int& Cancel)
         };
         // A character chosen into the font window's sample is still to be taken.
         if (!blank(mapview::boxText(map->Text2)) ||
-            (::frmMDI->Schriftfrm && ::frmSchrift.loaded() && !blank(::frmSchrift->txtMuster->text())))
+            (::frmMDI->Schriftfrm() && ::frmSchrift.loaded() && !blank(::frmSchrift->txtMuster->text())))
             return;
         doc::rsMapData.setBookmark(map->Lesezeichen);
         if (!mapview::dropBlankNewEntry())
@@ -210,7 +210,7 @@ void frmSymbol::Font_Show(const QString& sFont)
         }))
         return;
     if (!step([&] {
-            if (::frmMDI->Schriftfrm && ::frmSchrift.loaded())
+            if (::frmMDI->Schriftfrm() && ::frmSchrift.loaded())
                 s.setFontItalic(::frmSchrift->optKursiv->isChecked());
         }))
         return;
@@ -243,7 +243,7 @@ void frmSymbol::Font_Show(const QString& sFont)
     if (!step([&] {
             ui::setFormLeft(this, ui::twipsPerPixelX(this));
             ui::setFormTop(this, ui::twipsPerPixelY(this));
-            if (::frmMDI->Schriftfrm && ::frmSchrift.loaded())
+            if (::frmMDI->Schriftfrm() && ::frmSchrift.loaded())
                 ui::setFormTop(this, ui::formTop(::frmSchrift.get()) + ui::formHeight(::frmSchrift.get()));
         }))
         return;
@@ -317,7 +317,7 @@ void frmSymbol::Form_MouseMove(int Button, int Shift, float X, float Y)
 void frmSymbol::Form_Click()
 {
     vb::ignoreErrors([&] {
-        if (nZeichen < 33 || nZeichen > 255 || !::frmMDI->Schriftfrm || !::frmSchrift.loaded())
+        if (nZeichen < 33 || nZeichen > 255 || !::frmMDI->Schriftfrm() || !::frmSchrift.loaded())
             return;
         SampleBox& sample = *::frmSchrift->txtMuster;
         sample.setText(sample.text() + vb::cp1252::toUnicode(static_cast<unsigned char>(nZeichen)));
@@ -338,7 +338,7 @@ void frmSymbol::cmbScript_Click()
         strFehler = vb::Str(e.number()) + u'\r' + e.description();
         return strFehler;
     });
-    const bool fontWindow = ::frmMDI->Schriftfrm && ::frmSchrift.loaded();
+    const bool fontWindow = ::frmMDI->Schriftfrm() && ::frmSchrift.loaded();
     if (!step([&] {
             // A Baltic font always gets the Baltic set; the selection runs
             // this handler once more.
@@ -373,7 +373,7 @@ void frmSymbol::cmbScript_Click()
 
 void frmSymbol::rgcard_Click()
 {
-    const bool fontWindow = ::frmMDI->Schriftfrm && ::frmSchrift.loaded();
+    const bool fontWindow = ::frmMDI->Schriftfrm() && ::frmSchrift.loaded();
     forms::Map* map = mapWindow();
     QString face = QStringLiteral("Wingdings");
     vb::ignoreErrors([&] {

@@ -39,6 +39,13 @@ namespace entries {
 
 namespace {
 
+// A font window counts for a new text only while the user sees it: one
+// loaded out of sight gives the text neither its colours nor its perspex.
+bool fontWindowShown()
+{
+    return ::frmMDI->Schriftfrm() && ::frmSchrift->isVisible();
+}
+
 using vb::CR;
 const QChar kPlaceholder(160);  // a non-breaking space: a text with nothing typed yet
 
@@ -299,7 +306,7 @@ void Text_Eintrag(int x, int y)
     nWinkel = 0;
     nWinkelNeu = 0;
     m.SchriftPerspex = false;
-    if (mdi.Schriftfrm && ::frmSchrift.loaded())
+    if (fontWindowShown())
         ::frmSchrift->showUnturned();
 
     PrepareSteps step;
@@ -362,7 +369,7 @@ void Text_Eintrag(int x, int y)
         box->resize(vb::nearestInt(s.TextWidth(QStringLiteral("TTT"))), vb::nearestInt(s.TextHeight(QStringLiteral("T"))));
     });
     step([&] {
-        if (mdi.Schriftfrm && ::frmSchrift.loaded())
+        if (fontWindowShown())
             setBoxColours(box, boxFore(::frmSchrift->txtMuster), boxBack(::frmSchrift->txtMuster));
     });
     step([&] {
@@ -450,10 +457,8 @@ void Save_TextEintrag(int x, int y, QString& sText)
         if (neu) {
             step([&] { nSchriftGroesse = static_cast<short>(vb::nearestInt(box->font().pointSizeF())); });
             step([&] {
-                if (mdi.Schriftfrm && ::frmSchrift.loaded() && ::frmSchrift->isVisible())
+                if (fontWindowShown())
                     m.SchriftPerspex = ::frmSchrift->chkPerspex->checkState() != Qt::Unchecked;
-                else if (mdi.Schriftfrm)
-                    mdi.Schriftfrm = false;
                 else
                     m.SchriftPerspex = false;
             });

@@ -55,7 +55,7 @@ QChar arrow(unsigned char code)
 }  // namespace
 
 frmFlKord::frmFlKord()
-    : doc::ToolWindowForm(QStringLiteral("frmFlKord"), QStringLiteral("Eckpunkte"), &frmMDI::FlchKord)
+    : doc::ToolWindowForm(QStringLiteral("frmFlKord"), QStringLiteral("Eckpunkte"))
 {
     // F1 anywhere in the editor: its topic, by number.
     ui::answerKeyboard(this, {nullptr, nullptr, kHelpContext});

@@ -35,7 +35,7 @@ void WidthBarRef::setBorderStyle(int style)
 }
 
 frmDrawBreite::frmDrawBreite()
-    : doc::ToolWindowForm(QStringLiteral("frmDrawBreite"), QStringLiteral("Linienbreite"), nullptr)
+    : doc::ToolWindowForm(QStringLiteral("frmDrawBreite"), QStringLiteral("Linienbreite"))
 {
     (void)widthWindowRegistered;
     setWindowFlag(Qt::WindowStaysOnTopHint);

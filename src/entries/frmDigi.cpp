@@ -64,7 +64,7 @@ void pauseAboutOneSecond()
 namespace forms {
 
 frmDigi::frmDigi()
-    : doc::ToolWindowForm(QStringLiteral("frmDigi"), QStringLiteral("Fläche digitalisieren"), nullptr)
+    : doc::ToolWindowForm(QStringLiteral("frmDigi"), QStringLiteral("Fläche digitalisieren"))
 {
     setWindowFlag(Qt::WindowStaysOnTopHint);
     const double tx = ui::twipsPerPixelX(this), ty = ui::twipsPerPixelY(this);

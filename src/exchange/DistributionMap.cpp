@@ -644,7 +644,7 @@ const bool distributionMapRegistered = doc::registerToolWindowForm(doc::ToolWind
 }
 
 frmVerbr::frmVerbr()
-    : doc::ToolWindowForm(QStringLiteral("frmVerbr"), QStringLiteral("Verbreitung erstellen"), nullptr)
+    : doc::ToolWindowForm(QStringLiteral("frmVerbr"), QStringLiteral("Verbreitung erstellen"))
 {
     (void)distributionMapRegistered;
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);

@@ -21,12 +21,12 @@ GpsSearchLabels* gpsLabels = nullptr;
 
 bool gpsOpen()
 {
-    return ::frmMDI.loaded() && ::frmMDI->GPSfrm;
+    return ::frmMDI.loaded() && ::frmMDI->GPSfrm();
 }
 
 bool searchAllowed()
 {
-    return ::frmMDI.loaded() && (::frmMDI->Malprog || ::frmMDI->GPSfrm);
+    return ::frmMDI.loaded() && (::frmMDI->Malprog || ::frmMDI->GPSfrm());
 }
 
 // Serves the event queue, then tells whether the search may go on.

@@ -8,7 +8,7 @@
 
 namespace exchange {
 
-// Where a search writes while the GPS window is open (frmMDI.GPSfrm). The
+// Where a search writes while the GPS window is open (frmMDI.GPSfrm()). The
 // GPS window implements it once its program start lands; until then nothing
 // is registered and such a search writes nowhere.
 class GpsSearchLabels {
@@ -37,7 +37,7 @@ QString paintProgramEntry(const QString& fileName, const QString& path);
 // the PATH folders; it comes back as the folder list searched. `program`: a
 // name containing "All" asks for every paint program, any other name for
 // that one program file; it is emptied when the whole walk added nothing.
-// Runs while frmMDI.Malprog or frmMDI.GPSfrm is set, serving the event
+// Runs while frmMDI.Malprog is set or frmMDI.GPSfrm() holds, serving the event
 // queue at its check points. Returns how many finds it added to the list.
 int Suche_Programm(QString& folders, QString& program);
 

@@ -73,8 +73,7 @@ void onClickLater(QPushButton* button, QObject* owner, F handler)
 }  // namespace
 
 frmClipboard::frmClipboard()
-    : doc::ToolWindowForm(QStringLiteral("frmClipboard"), QStringLiteral("Bild in der Zwischenablage"),
-                          nullptr)
+    : doc::ToolWindowForm(QStringLiteral("frmClipboard"), QStringLiteral("Bild in der Zwischenablage"))
 {
     setWindowTitle(QStringLiteral("Bild in der Zwischenablage"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);

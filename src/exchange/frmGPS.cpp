@@ -232,14 +232,12 @@ void frmGPS::Form_Load()
     vb::ignoreErrors([&] { lblHeader->setText(vb::LoadResString(1140)); });
     lblInfo2->setText(windowTitle());
     fitHeight();
-    ::frmMDI->GPSfrm = true;
     sngColWidth = ui::twipsPerPixelX(this) * lblRechtswert->width() / 10.0;
 }
 
 void frmGPS::Form_Unload(int& Cancel)
 {
     (void)Cancel;
-    ::frmMDI->GPSfrm = false;
     vb::ignoreErrors([] { ::frmWpImport.unload(); });
 }
 

@@ -4,7 +4,7 @@
 // existing entry), sums the list up and hands the importable points to the
 // import (GpsImport.cpp) through the options window frmWpImport. The
 // readers live in GpsWaypoints.cpp and GpsTracks.cpp; they share the state
-// below. On top of the main window, with the flag frmMDI.GPSfrm.
+// below. On top of the main window, asked for by frmMDI.GPSfrm().
 #pragma once
 
 #include "platform/ui/Forms.h"

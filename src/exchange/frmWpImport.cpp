@@ -32,8 +32,7 @@ void paintSwatch(QLabel* l, const QColor& colour, const char* tag)
 }  // namespace
 
 frmWpImport::frmWpImport()
-    : doc::ToolWindowForm(QStringLiteral("frmWpImport"), QStringLiteral("Wegpunkte in die Karte importieren"),
-                          nullptr)
+    : doc::ToolWindowForm(QStringLiteral("frmWpImport"), QStringLiteral("Wegpunkte in die Karte importieren"))
 {
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     auto* box = new QVBoxLayout(this);
@@ -109,7 +108,7 @@ void frmWpImport::Form_Load()
 
 void frmWpImport::optMark_Click()
 {
-    if (::frmMDI->GPSfrm && ::frmGPS.loaded())
+    if (::frmMDI->GPSfrm() && ::frmGPS.loaded())
         ::frmGPS->lblInfo->setText(QStringLiteral("Auswahl markieren: Verwenden Sie bitte die Shift und die Pfeiltasten."));
 }
 

@@ -122,8 +122,7 @@ QRadioButton* option(const QString& name, const QString& text, QWidget* parent)
 }  // namespace
 
 frmRaster::frmRaster()
-    : doc::ToolWindowForm(QStringLiteral("frmRaster"), QStringLiteral("Raster-  oder Planquadrate erstellen"),
-                          &frmMDI::Rasterfrm)
+    : doc::ToolWindowForm(QStringLiteral("frmRaster"), QStringLiteral("Raster-  oder Planquadrate erstellen"))
 {
     auto* outer = new QVBoxLayout(this);
     TabStrip = new QTabWidget(this);
@@ -402,7 +401,6 @@ void frmRaster::Raster_Ini()
     TabStrip_Click();
     optKoordinaten->setVisible(::Map->Grid >= 1);
     vb::ignoreErrors([] { ::Map->Text2->hide(); });
-    ::frmMDI->Rasterfrm = true;
     Prop = QStringLiteral("1000000000");
 }
 
@@ -645,7 +643,7 @@ void frmRaster::Eckpunkt_Eingabe()
         return;
     showImage(112);
     setHint(res(1291) + res(1292));
-    if (::frmMDI->GPSfrm && ::frmGPSData.loaded())
+    if (::frmMDI->GPSfrm() && ::frmGPSData.loaded())
         vb::ignoreErrors([] { ::frmGPSData.unload(); });
     if (optKoordinaten->isChecked()) {
         if (::Map->Grid < 1) {
@@ -741,7 +739,7 @@ void frmRaster::btnVorschau_Click()
             strMeldung = QStringLiteral("Step: 1");
             if (btnVorschau->BackColor() != kWindowBack) {
                 if (Prop.startsWith(u'3')) {
-                    if (::frmMDI->GPSfrm && ::frmGPSData.loaded())
+                    if (::frmMDI->GPSfrm() && ::frmGPSData.loaded())
                         vb::ignoreErrors([] { ::frmGPSData.unload(); });
                     Tag.clear();
                 }

@@ -43,7 +43,6 @@ void mnuRasterErstellen_Click()
     forms::frmRaster& w = *::frmRaster;
     w.show();
     w.Raster_Ini();
-    ::frmMDI->Rasterfrm = true;
 }
 
 void mnuRasterBearbeiten_Click()
@@ -55,7 +54,6 @@ void mnuRasterBearbeiten_Click()
     w.TabStrip->setFocus();
     if (w.TabStrip->currentIndex() > 0)
         w.selectTab(w.TabStrip->currentIndex() - 1);
-    ::frmMDI->Rasterfrm = true;
 }
 
 void mnuRasterAktiv_Click()

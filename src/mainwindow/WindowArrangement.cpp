@@ -360,7 +360,7 @@ void Set_ToolWindowPos()
     const int X = toolColumnLeft();
     int Y = 0;
 
-    if (mdi.Schriftfrm && map) {
+    if (mdi.Schriftfrm() && map) {
         if (QWidget* font = doc::findToolWindow(ToolWindow::frmSchrift)) {
             const double cy = map->surface().CurrentY() + 50;
             const double cx = map->surface().CurrentX() + 50;

@@ -1,10 +1,16 @@
 #include "mainwindow/frmMDI.h"
 
+#include "analysis/MeasureWindows.h"
 #include "common/ToolbarPlace.h"
 #include "common/frmAbout.h"
+#include "coordinates/frmGPSData.h"
 #include "document/RecentMaps.h"
 #include "entries/ColourWindow.h"
+#include "entries/FigureWindows.h"
+#include "entries/FillWindow.h"
+#include "entries/FontWindow.h"
 #include "entries/InfoWindow.h"
+#include "entries/LineAreaWindows.h"
 #include "entries/LineEndsWindow.h"
 #include "entries/LineStyleWindow.h"
 #include "entries/PropTransfer.h"
@@ -15,13 +21,22 @@
 #include "entries/frmDigi.h"
 #include "exchange/DistributionMap.h"
 #include "exchange/frmClipboard.h"
+#include "exchange/frmGPS.h"
 #include "exchange/frmWpImport.h"
+#include "gridsquares/frmRaster.h"
 #include "mainwindow/ToolbarActions.h"
 #include "mainwindow/WindowMenu.h"
+#include "mapview/frmBildZoom.h"
+#include "mapview/frmMoveObjects.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/ToolbarAlign.h"
+#include "printing/frmBMP_Info.h"
+#include "printing/frmRand.h"
+#include "printing/frmSeiten.h"
+#include "table/ColumnDialogs.h"
+#include "table/SearchReplace.h"
 
 #include <QEvent>
 
@@ -153,7 +168,8 @@ namespace forms {
 
 // The questions whether a tool window is open: each asks the window (its
 // default instance loaded, and its unload not run), so that no flag can
-// outlive or miss the window it stands for.
+// outlive or miss the window it stands for. A tool window counts from its
+// load until its unload; any other window until its unload starts.
 
 namespace {
 
@@ -228,6 +244,92 @@ bool frmMDI::Clipboardfrm() const
 bool frmMDI::WpImportfrm() const
 {
     return isOpenForm(::frmWpImport);
+}
+
+bool frmMDI::BildZoomShow() const
+{
+    return ::frmBildZoom.isOpen();
+}
+
+bool frmMDI::DistanzShow() const
+{
+    return isOpenForm(::frmDistanz);
+}
+
+bool frmMDI::Fillfrm() const
+{
+    return isOpenForm(::frmFill);
+}
+
+bool frmMDI::FlchKord() const
+{
+    return isOpenForm(::frmFlKord);
+}
+
+bool frmMDI::Eigenschaftenfrm() const
+{
+    return isOpenForm(::frmEigenschaften);
+}
+
+bool frmMDI::frmMassShow() const
+{
+    return isOpenForm(::frmMass);
+}
+
+bool frmMDI::frmBMP_InfoShow() const
+{
+    return ::frmBMP_Info.isOpen();
+}
+
+bool frmMDI::SpalteAppfrm() const
+{
+    return ::frmSpalteApp.isOpen();
+}
+
+bool frmMDI::SpalteDelfrm() const
+{
+    return ::frmSpalteDel.isOpen();
+}
+
+bool frmMDI::SpltHidefrm() const
+{
+    return ::frmSpltHide.isOpen();
+}
+
+bool frmMDI::MoveObjects() const
+{
+    return isOpenForm(::frmMoveObjects);
+}
+
+bool frmMDI::Randfrm() const
+{
+    return ::frmRand.isOpen();
+}
+
+bool frmMDI::Replacefrm() const
+{
+    return isOpenForm(::frmReplace);
+}
+
+bool frmMDI::Schriftfrm() const
+{
+    return isOpenForm(::frmSchrift);
+}
+
+bool frmMDI::Seitenfrm() const
+{
+    return ::frmSeiten.isOpen();
+}
+
+bool frmMDI::Rasterfrm() const
+{
+    return isOpenForm(::frmRaster);
+}
+
+// The GPS import and the coordinate entry share the one question.
+bool frmMDI::GPSfrm() const
+{
+    return ::frmGPS.isOpen() || ::frmGPSData.isOpen();
 }
 
 }  // namespace forms

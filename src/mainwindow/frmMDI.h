@@ -50,42 +50,43 @@ public:
     bool Verbrfrm() const;  // frmVerbr
     bool Clipboardfrm() const;  // frmClipboard
     bool WpImportfrm() const;  // frmWpImport
+    bool BildZoomShow() const;  // frmBildZoom
+    bool DistanzShow() const;  // frmDistanz
+    bool Fillfrm() const;  // frmFill, once it found the row's fill
+    bool FlchKord() const;  // frmFlKord
+    bool GPSfrm() const;  // frmGPS or frmGPSData
+    bool Eigenschaftenfrm() const;  // frmEigenschaften, until its change is applied
+    bool frmMassShow() const;  // frmMass, until it starts to close
+    bool frmBMP_InfoShow() const;  // frmBMP_Info
+    bool SpalteAppfrm() const;  // frmSpalteApp
+    bool SpalteDelfrm() const;  // frmSpalteDel
+    bool SpltHidefrm() const;  // frmSpltHide
+    bool MoveObjects() const;  // frmMoveObjects
+    bool Randfrm() const;  // frmRand
+    bool Replacefrm() const;  // frmReplace
+    bool Schriftfrm() const;  // frmSchrift
+    bool Seitenfrm() const;  // frmSeiten
+    bool Rasterfrm() const;  // frmRaster
 
     // --- public variables, read and written by every window and module ---------
     bool AForm = false;  // a tool or dialog window is open
-    // Open flags: true while the named tool window is loaded.
-    bool BildZoomShow = false;  // frmBildZoom
     bool Blattschnittlinien = false;  // draw the print pages' cut lines into the map
-    bool DistanzShow = false;  // frmDistanz
     qint16 DigiSlider = 0;  // colour tolerance of area digitising, percent
-    bool Fillfrm = false;  // frmFill
-    bool FlchKord = false;  // frmFlKord
-    bool GPSfrm = false;  // frmGPS
-    bool Eigenschaftenfrm = false;  // frmEigenschaften
-    bool frmMassShow = false;  // frmMass
-    bool frmBMP_InfoShow = false;  // frmBMP_Info
     // The screen height in twips less 50; dialogs centre on it. 32-bit: the
     // original's 16 bits overflowed on screens taller than about 2190 pixels.
     int maxHeight = 0;
     bool ShowTipps = false;  // show the colour-depth hint with its tip
-    bool SpalteAppfrm = false;  // frmSpalteApp
-    bool SpalteDelfrm = false;  // frmSpalteDel
-    bool SpltHidefrm = false;  // frmSpltHide
     bool Karte = false;  // a map is open
     bool Malprog = false;  // the paint-program search is open or asked for
-    bool MoveObjects = false;  // frmMoveObjects
     bool NoSpace = false;  // entry texts lose leading and trailing blanks
-    qint16 Optionfrm = 0;  // non-zero while the options window is open
+    // -1 while the options window is open, 0 otherwise; the number is what
+    // the window's own code and the tool-window list compare with.
+    qint16 Optionfrm = 0;
     // 1 a line, 2 an area, 12 the north arrow is being drawn; 0 only between the
     // press that finished a drawing and its release; -1 nothing under way (at start
     // too, or the first right release on the map would open no insert pop-up).
     qint16 PolyDraw = -1;
     bool PolyNew = false;  // a new line or area is being made
-    bool Randfrm = false;  // frmRand
-    bool Rasterfrm = false;  // frmRaster
-    bool Replacefrm = false;  // frmReplace
-    bool Schriftfrm = false;  // frmSchrift
-    bool Seitenfrm = false;  // frmSeiten
     QString DocName;  // document name handed to the next text window
     int DocWinstate = 0;  // 2 blocks the resize handling
     bool DruckVelkor = false;  // print an image of the screen

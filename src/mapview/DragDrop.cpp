@@ -110,7 +110,7 @@ private:
     // The move-objects window's drop: all entries by the control's new
     // corner, as the window's kind says.
     void moveAll(QPointF to);
-    static bool moveObjectsOpen() { return ::frmMDI->MoveObjects && ::frmMoveObjects.loaded(); }
+    static bool moveObjectsOpen() { return ::frmMDI->MoveObjects() && ::frmMoveObjects.loaded(); }
     void picture();
     void figureFrame();
     void lineOrArea();
@@ -346,10 +346,10 @@ bool Drop::referencePoint()
 {
     step_([&] {
         const QPointF corner = QPointF(x_, y_) - m_.footGrab;
-        const QPoint foot = entries::footOfMarkerAt(corner, *m_.imgRfLine, ::frmMDI->FlchKord);
+        const QPoint foot = entries::footOfMarkerAt(corner, *m_.imgRfLine, ::frmMDI->FlchKord());
         entries::Set_Fusspunkt(foot.x(), foot.y());
     });
-    if (::frmMDI->FlchKord)
+    if (::frmMDI->FlchKord())
         return false;
     step_([] { Redraw_Map(); });
     step_([&] { m_.imgRfLine->show(); });

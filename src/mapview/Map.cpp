@@ -243,7 +243,7 @@ void Map::Form_Resize()
     step([&] {
         if (ui::WindowState(this) != ui::vbMaximized)
             return;
-        if (::frmMDI->SpalteDelfrm) {
+        if (::frmMDI->SpalteDelfrm()) {
             // Qt cannot change a window's state while it is maximising it:
             // the change follows right after.
             QMetaObject::invokeMethod(

@@ -83,6 +83,8 @@ void Map::Form_QueryUnload(int& Cancel, int UnloadMode)
     // Their values and fixed point belong to this map: never to the next one.
     vb::ignoreErrors([] { ::frmMapSize.unload(); });
     vb::ignoreErrors([] { ::frmMoveObjects.unload(); });
+    // The vertex editor shows a point table of this map.
+    vb::ignoreErrors([] { ::frmFlKord.unload(); });
     // A line or area being drawn is finished (or removed) first.
     vb::ignoreErrors([] {
         if (::frmMDI->PolyDraw > 0 && ::frmFigurDraw.loaded())

@@ -264,7 +264,7 @@ Then KeyDown::deleteKey(bool textBox, bool picture)
     if (typ == 4 || typ == 40) {
         // The vertex selected in the area-coordinates window.
         step_([] {
-            if (::frmMDI->FlchKord)
+            if (::frmMDI->FlchKord())
                 entries::Poly_Punkt_Loeschen();
         });
         return Then::Swallow;

@@ -93,9 +93,9 @@ void Raise_OpenToolWindows()
     using doc::ToolWindow;
     const forms::frmMDI& mdi = *::frmMDI;
     raiseOpen({
-        {mdi.DistanzShow, ToolWindow::frmDistanz},   {mdi.Infofrm(), ToolWindow::frmInfo},
-        {mdi.frmMassShow, ToolWindow::frmMass},      {mdi.BildZoomShow, ToolWindow::frmBildZoom},
-        {mdi.SpalteDelfrm, ToolWindow::frmSpalteDel},
+        {mdi.DistanzShow(), ToolWindow::frmDistanz},   {mdi.Infofrm(), ToolWindow::frmInfo},
+        {mdi.frmMassShow(), ToolWindow::frmMass},      {mdi.BildZoomShow(), ToolWindow::frmBildZoom},
+        {mdi.SpalteDelfrm(), ToolWindow::frmSpalteDel},
     });
 }
 
@@ -105,18 +105,18 @@ void Raise_ToolWindowsInFront(bool withOptionsAndTransfer)
     const forms::frmMDI& mdi = *::frmMDI;
     if (withOptionsAndTransfer)
         raiseOpen({{mdi.Optionfrm == -1, ToolWindow::frmOptions}});
-    if (mdi.DistanzShow)
+    if (mdi.DistanzShow())
         analysis::Distanz_Berechnen();
     raiseOpen({
-        {mdi.DistanzShow, ToolWindow::frmDistanz},
+        {mdi.DistanzShow(), ToolWindow::frmDistanz},
         {mdi.Infofrm(), ToolWindow::frmInfo},
-        {mdi.frmMassShow, ToolWindow::frmMass},
-        {mdi.BildZoomShow, ToolWindow::frmBildZoom},
-        {mdi.SpalteDelfrm, ToolWindow::frmSpalteDel},
+        {mdi.frmMassShow(), ToolWindow::frmMass},
+        {mdi.BildZoomShow(), ToolWindow::frmBildZoom},
+        {mdi.SpalteDelfrm(), ToolWindow::frmSpalteDel},
         {mdi.LnStilfrm(), ToolWindow::frmLnStil},
-        {mdi.Seitenfrm, ToolWindow::frmSeiten},
-        {mdi.SpltHidefrm, ToolWindow::frmSpltHide},
-        {mdi.SpalteAppfrm, ToolWindow::frmSpalteApp},
+        {mdi.Seitenfrm(), ToolWindow::frmSeiten},
+        {mdi.SpltHidefrm(), ToolWindow::frmSpltHide},
+        {mdi.SpalteAppfrm(), ToolWindow::frmSpalteApp},
         {mdi.Verbrfrm(), ToolWindow::frmVerbr},
         {mdi.EndPunktfrm(), ToolWindow::frmLineEndpunkte},
     });
@@ -401,7 +401,7 @@ int Press::referenceLineWindow()
 // "Dreh" the press is the point the figure turns toward.
 int Press::figureProperties()
 {
-    if (!::frmMDI->Eigenschaftenfrm)
+    if (!::frmMDI->Eigenschaftenfrm())
         return Next;
     if (!step([] { Show_Handles(0); }))
         return End;
@@ -420,7 +420,7 @@ int Press::figureProperties()
 // Step 4: the fill window swallows every press.
 int Press::fillWindow()
 {
-    return ::frmMDI->Fillfrm ? End : Next;
+    return ::frmMDI->Fillfrm() ? End : Next;
 }
 
 // Step 5: the coordinate-entry window takes the pressed point. The open flag
@@ -429,12 +429,12 @@ int Press::fillWindow()
 int Press::gpsCoordinates()
 {
     forms::frmMDI& mdi = *::frmMDI;
-    if (!mdi.GPSfrm || !::frmGPSData.loaded())
+    if (!mdi.GPSfrm() || !::frmGPSData.loaded())
         return Next;
     if (m_.Grid == 0)
         return End;
     forms::frmGPSData& gps = *::frmGPSData;
-    if (mdi.Rasterfrm) {
+    if (mdi.Rasterfrm()) {
         if (!takePressPoint())
             return End;
         if (!step([] { coordinates::Take_Klick_Koordinaten(); }))
@@ -469,7 +469,7 @@ int Press::gpsCoordinates()
 // the first press the first corner, the next the rectangle.
 int Press::gridSquareWizard()
 {
-    if (!::frmMDI->Rasterfrm)
+    if (!::frmMDI->Rasterfrm())
         return Next;
     forms::frmRaster& raster = *::frmRaster;
     bool onMap = false;
@@ -507,7 +507,7 @@ int Press::vertexMode()
     // it); a correction whose editor never opened ends with the vertex mode.
     if (typ != 4 && typ != 40) {
         m_.PolyAkt = false;
-        if (!::frmMDI->FlchKord)
+        if (!::frmMDI->FlchKord())
             m_.FlKorr = false;
         return End;
     }
@@ -527,7 +527,7 @@ int Press::vertexMode()
         m_.FlKorr = true;
         return Next;
     }
-    if (::frmMDI->FlchKord)
+    if (::frmMDI->FlchKord())
         return End;
     if (!step([&] {
             m_.PolyAkt = false;
@@ -777,7 +777,7 @@ int Press::drawingPress()
 // definition ends; No lets the press go on.
 int Press::scaleWindow()
 {
-    if (!::frmMDI->frmMassShow)
+    if (!::frmMDI->frmMassShow())
         return Next;
     if (!step([] { doc::raiseToolWindow(doc::ToolWindow::frmMass); }))
         return End;
@@ -1024,7 +1024,7 @@ int Press::hitTest()
     if (!step([&] { m_.Lesezeichen = bookmark; }))
         return End;
 
-    if (::frmMDI->DistanzShow) {
+    if (::frmMDI->DistanzShow()) {
         distancePoint();
         return CommonEnd;
     }

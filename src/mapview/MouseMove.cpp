@@ -298,7 +298,7 @@ void Map::Form_MouseMove(int Button, int Shift, float X, float Y)
     }
     // The grid-square window owns the pointer.
     if (!step([&] {
-            if (!::frmMDI->Rasterfrm)
+            if (!::frmMDI->Rasterfrm())
                 return;
             end = true;
             if (::frmRaster->Tag == QLatin1String("1"))
@@ -357,7 +357,7 @@ void Map::Form_MouseMove(int Button, int Shift, float X, float Y)
         return;
     // Tool windows that own the pointer.
     if (!step([&] {
-            if (!::frmMDI->frmMassShow)
+            if (!::frmMDI->frmMassShow())
                 return;
             end = true;
             if (Show_MapHint(u"Mß"))

@@ -55,11 +55,11 @@ void Map::Form_MouseUp(int Button, int Shift, float X, float Y)
         step(statement);
         return end;
     };
-    if (ends([&] { end = mdi.Digifrm() || mdi.Eigenschaftenfrm; }))
+    if (ends([&] { end = mdi.Digifrm() || mdi.Eigenschaftenfrm(); }))
         return;
     // Picking the grid-square area on the map.
     if (ends([&] {
-            if (!mdi.Rasterfrm)
+            if (!mdi.Rasterfrm())
                 return;
             end = true;
             if (!::frmRaster->optMap->isChecked())
@@ -74,7 +74,7 @@ void Map::Form_MouseUp(int Button, int Shift, float X, float Y)
         return;
     // Resizing the scale bar ends.
     if (ends([&] {
-            if (!mdi.frmMassShow)
+            if (!mdi.frmMassShow())
                 return;
             end = true;
             pic->Tag.clear();

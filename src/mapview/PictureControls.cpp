@@ -171,7 +171,7 @@ void Map::imgRfLine_MouseMove(int, int, float, float)
         ui::setMousePointer(this, ui::vbCustom);
     });
     vb::ignoreErrors([] {
-        if (!::frmMDI->FlchKord) {
+        if (!::frmMDI->FlchKord()) {
             if (::frmMDI->InfoBar->Tag != QLatin1String("Bz"))
                 ::frmMDI->HelpContextID = 10;
             writeHint(QStringLiteral("Bz"), QStringLiteral("ENTF: Bezugspunkt löschen"),
@@ -198,11 +198,11 @@ void Map::imgRfLine_DragDrop(QWidget* Source, float X, float Y)
     step([&] {
         const QPointF corner =
             QPointF(X + mapview::leftOf(imgRfLine), Y + mapview::topOf(imgRfLine)) - footGrab;
-        const QPoint foot = entries::footOfMarkerAt(corner, *imgRfLine, ::frmMDI->FlchKord);
+        const QPoint foot = entries::footOfMarkerAt(corner, *imgRfLine, ::frmMDI->FlchKord());
         entries::Set_Fusspunkt(foot.x(), foot.y());
     });
     // The reference line follows its foot; the vertex editor draws its own.
-    if (!::frmMDI->FlchKord)
+    if (!::frmMDI->FlchKord())
         step([] { mapview::Redraw_Map(); });
 }
 

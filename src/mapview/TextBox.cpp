@@ -396,7 +396,7 @@ void Map::Text2_Change()
         mapview::setBoxText(Text2, kept);
     }
     mapview::Draw_TextRahmen();
-    if (::frmMDI->Schriftfrm && ::frmSchrift.loaded())
+    if (::frmMDI->Schriftfrm() && ::frmSchrift.loaded())
         ::frmSchrift->txtMuster->setText(mapview::boxText(Text2));
 }
 

@@ -176,7 +176,7 @@ void Rebuild::layoutPass()
     // While the scale window is open the box is its ruler: an activation of
     // the map window (a press into it) must not take it away.
     step([&] {
-        if (::frmMDI->frmMassShow)
+        if (::frmMDI->frmMassShow())
             return;
         m.pic->hide();
         m.pic->resize(std::max(0, innerW() - m.ScrBrX), std::max(0, innerH() - m.ScrBrY));

@@ -97,10 +97,7 @@ void frmBildZoom::Form_Load()
 {
     vb::ignoreErrors([&] { Zf = (100.0f / ::Map->Bzf) / 100.0f; });
     vb::ignoreErrors([&] { Fak->setText(mapview::zoomFactorText(Zf)); });
-    vb::ignoreErrors([] {
-        ::frmMDI->BildZoomShow = true;
-        ::frmMDI->AForm = true;
-    });
+    vb::ignoreErrors([] { ::frmMDI->AForm = true; });
     FakChange = false;
 }
 
@@ -189,10 +186,7 @@ void frmBildZoom::Form_QueryUnload(int& Cancel, int UnloadMode)
 void frmBildZoom::Form_Unload(int& Cancel)
 {
     (void)Cancel;
-    vb::ignoreErrors([] {
-        ::frmMDI->BildZoomShow = false;
-        ::frmMDI->AForm = false;
-    });
+    vb::ignoreErrors([] { ::frmMDI->AForm = false; });
 }
 
 }  // namespace forms

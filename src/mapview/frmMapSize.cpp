@@ -83,7 +83,7 @@ QString boxName(const QLineEdit* box)
 }  // namespace
 
 frmMapSize::frmMapSize()
-    : doc::ToolWindowForm(QStringLiteral("frmMapSize"), QStringLiteral("Größe der Karte"), nullptr)
+    : doc::ToolWindowForm(QStringLiteral("frmMapSize"), QStringLiteral("Größe der Karte"))
 {
     auto named = [](auto* w, const char* name) {
         w->setObjectName(QString::fromUtf8(name));

@@ -57,8 +57,7 @@ QString fixCaption(const QString& text, qint16 x, qint16 y)
 }  // namespace
 
 frmMoveObjects::frmMoveObjects()
-    : doc::ToolWindowForm(QStringLiteral("frmMoveObjects"), QStringLiteral("Karteneinträge verschieben"),
-                          &frmMDI::MoveObjects)
+    : doc::ToolWindowForm(QStringLiteral("frmMoveObjects"), QStringLiteral("Karteneinträge verschieben"))
 {
     auto named = [](auto* w, const char* name) {
         w->setObjectName(QString::fromUtf8(name));

@@ -149,7 +149,7 @@ void PrintRun::run()
 bool PrintRun::prepare()
 {
     Set_Druckseite();
-    const bool preview = ::frmMDI.loaded() && ::frmMDI->Seitenfrm && ::frmSeiten.loaded();
+    const bool preview = ::frmMDI.loaded() && ::frmMDI->Seitenfrm() && ::frmSeiten.loaded();
     if (preview) {
         if (::frmSeiten->Dirty) {
             const int answer = vb::MsgBox(vb::LoadResString(418), ui::vbYesNo + ui::vbQuestion,

@@ -119,7 +119,7 @@ void Get_Druckeinstellung()
         nRandRechts = std::int16_t(fieldInt("VG"));
         nRandOben = std::int16_t(fieldInt("HG"));
         nRandUnten = std::int16_t(fieldInt("RA"));
-        if (::frmMDI->Randfrm && ::frmRand.loaded())
+        if (::frmMDI->Randfrm() && ::frmRand.loaded())
             nRandLinks = std::int16_t(wholeNumber(::frmRand->txtLR->text()));
         if (::Map->Grid > 0) {
             for (double* m : {&nRandLinks, &nRandRechts, &nRandOben, &nRandUnten})

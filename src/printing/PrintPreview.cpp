@@ -95,7 +95,7 @@ void paintPagePicture(gdi::Surface& pg, const QImage& bitmap, double x, double y
 // The window, reached anew each time: events may have closed it.
 bool windowOpen()
 {
-    return ::frmMDI.loaded() && ::frmMDI->Seitenfrm && ::frmSeiten.loaded();
+    return ::frmMDI.loaded() && ::frmMDI->Seitenfrm() && ::frmSeiten.loaded();
 }
 
 // A failing step, by kind: an invalid property value ends the run; an

@@ -73,15 +73,12 @@ int frmBMP_Info::frameWidth() const
 void frmBMP_Info::Form_Load()
 {
     Ok = false;
-    ::frmMDI->frmBMP_InfoShow = true;
 }
 
 void frmBMP_Info::Form_Unload(int& Cancel)
 {
     (void)Cancel;
     Ok = true;
-    if (::frmMDI.loaded())
-        ::frmMDI->frmBMP_InfoShow = false;
 }
 
 void frmBMP_Info::keyPressEvent(QKeyEvent* event)
@@ -96,7 +93,7 @@ void frmBMP_Info::keyPressEvent(QKeyEvent* event)
 void frmBMP_Info::btnOK_Click()
 {
     // Confirming the export's notice never deletes grid squares.
-    if (cancelsGridTakeOver && ::frmMDI->Rasterfrm && ::frmRaster.loaded()) {
+    if (cancelsGridTakeOver && ::frmMDI->Rasterfrm() && ::frmRaster.loaded()) {
         vb::ignoreErrors([] { ::frmRaster->Rastersize = -1; });
         vb::ignoreErrors([] { forms::frmRaster::unloadWhenIdle(); });
         vb::ignoreErrors([] { mainwindow::mnuRasterDelete_Click(); });

@@ -154,7 +154,6 @@ void frmRand::Form_Load()
         move(std::max(r.left(), r.right() - fromRight - width()), r.top() + 80);
         show();
     });
-    ::frmMDI->Randfrm = true;
     Tag = QStringLiteral("Ok");
     setNoticeColour(false);
     takenOver_ = false;
@@ -288,7 +287,6 @@ void frmRand::Form_QueryUnload(int& Cancel, int UnloadMode)
 void frmRand::Form_Unload(int& Cancel)
 {
     (void)Cancel;
-    ::frmMDI->Randfrm = false;
     // Shown values (whole distances from the paper edge) go back to stored
     // margins; after a take-over they are the stored ones already.
     if (!takenOver_) {

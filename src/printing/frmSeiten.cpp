@@ -185,7 +185,6 @@ void frmSeiten::Form_Load()
         ui::setMousePointer(this, ui::vbHourglass);
         ui::setScreenMousePointer(ui::vbHourglass);
     });
-    ::frmMDI->Seitenfrm = true;
     Tag = QStringLiteral("No");
     Repaint = true;
     Halt = false;
@@ -229,7 +228,6 @@ void frmSeiten::Form_Unload(int& Cancel)
     printing::previewLink() = printing::PreviewLink{};
     vb::ignoreErrors([] { ::frmRand.unload(); });
     Printer.KillDoc();
-    ::frmMDI->Seitenfrm = false;
     if (::frmMDI->Blattschnittlinien && ::Map.loaded())
         vb::ignoreErrors([] { mapview::Redraw_Map(); });
     // Printing from the preview minimised the main window: it comes back
@@ -273,7 +271,7 @@ void frmSeiten::mouseMoveEvent(QMouseEvent* event)
         dragOver(pxToMm(event->position().x()), pxToMm(event->position().y()));
         return;
     }
-    if (::frmMDI->Randfrm && ::frmRand.loaded())
+    if (::frmMDI->Randfrm() && ::frmRand.loaded())
         ::frmRand->raise();
     if (Tag == QLatin1String("Fak")) {
         Tag = QStringLiteral("Ok");
@@ -484,7 +482,7 @@ void frmSeiten::btnShow_Click()
     doc::dDruckfaktor = doc::Val_Komma(txtFaktor->text());
     printing::Druck_Vorschau(9);
     // The window may have been closed while the pages were drawn.
-    if (!::frmMDI->Seitenfrm || !::frmSeiten.loaded())
+    if (!::frmMDI->Seitenfrm() || !::frmSeiten.loaded())
         return;
     forms::frmSeiten& f = *::frmSeiten;
     f.Halt = false;
@@ -509,7 +507,7 @@ void frmSeiten::btnDF_Click()
 
 void frmSeiten::btnRAND_Click()
 {
-    if (::frmMDI->Randfrm && ::frmRand.loaded()) {
+    if (::frmMDI->Randfrm() && ::frmRand.loaded()) {
         ::frmRand->show();
         return;
     }

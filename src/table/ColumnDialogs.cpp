@@ -95,13 +95,11 @@ frmSpalteApp::frmSpalteApp()
 
 void frmSpalteApp::Form_Load()
 {
-    ::frmMDI->SpalteAppfrm = true;
     ::frmMDI->AForm = true;
 }
 
 void frmSpalteApp::Form_Unload(int& /*Cancel*/)
 {
-    ::frmMDI->SpalteAppfrm = false;
     doc::Show_ToolWindows();
 }
 
@@ -143,7 +141,6 @@ void frmSpalteDel::Form_Load()
     Label1->setText(QStringLiteral("Sie können eine Spalte rechts von der Spalte 'Typ' aus der Tabelle wieder "
                                    "entfernen. Mauszeiger auf die entsprechend Spaltenüberschrift setzen und linke "
                                    "Maustaste drücken."));
-    ::frmMDI->SpalteDelfrm = true;
     ::frmMDI->AForm = true;
     move(1, 1);
 }
@@ -165,7 +162,6 @@ void frmSpalteDel::HeadClick(int ColIndex)
 
 void frmSpalteDel::Form_Unload(int& /*Cancel*/)
 {
-    ::frmMDI->SpalteDelfrm = false;
     doc::Show_ToolWindows();
 }
 
@@ -204,14 +200,12 @@ frmSpltHide::frmSpltHide()
 
 void frmSpltHide::Form_Load()
 {
-    ::frmMDI->SpltHidefrm = true;
     ::frmMDI->AForm = true;
     move(1, 1);
 }
 
 void frmSpltHide::Form_Unload(int& /*Cancel*/)
 {
-    ::frmMDI->SpltHidefrm = false;
     doc::Show_ToolWindows();
 }
 
@@ -323,7 +317,6 @@ namespace table {
 
 void mnuSpaltInsert_Click()
 {
-    ::frmMDI->SpalteAppfrm = true;
     ::frmSpalteApp->show();
 }
 
@@ -342,7 +335,6 @@ void mnuSpaltDelete_Click()
 
 void mnuSpaltHide_Click()
 {
-    ::frmMDI->SpltHidefrm = true;
     vb::ignoreErrors([] { forms::tableWindow()->showMaximized(); });
     ::frmSpltHide->show();
 }

@@ -128,8 +128,7 @@ QPushButton* button(const char* name, const QString& caption, QWidget* parent)
 namespace forms {
 
 frmReplace::frmReplace()
-    : doc::ToolWindowForm(QStringLiteral("frmReplace"), QStringLiteral("Karteneinträge suchen (und ersetzen)"),
-                          nullptr)
+    : doc::ToolWindowForm(QStringLiteral("frmReplace"), QStringLiteral("Karteneinträge suchen (und ersetzen)"))
 {
     auto* layout = new QVBoxLayout(this);
     auto* frames = new QHBoxLayout;
@@ -244,10 +243,7 @@ void frmReplace::Form_Load()
     // table takes its box away.
     const bool editing = ::Map.loaded() && ::Map->Text2 && ::Map->Text2->isVisible();
     step([] { Tabelle_EinAus(QStringLiteral("On")); });
-    step([] {
-        ::frmMDI->Replacefrm = true;
-        ::frmMDI->AForm = true;
-    });
+    step([] { ::frmMDI->AForm = true; });
     step([this] {
         setWindowFlag(Qt::WindowStaysOnTopHint, true);
         move(100, 100);
@@ -287,10 +283,8 @@ void frmReplace::Form_Load()
 void frmReplace::Form_Unload(int& Cancel)
 {
     vb::ignoreErrors([] {
-        if (::frmMDI.loaded()) {
-            ::frmMDI->Replacefrm = false;
+        if (::frmMDI.loaded())
             ::frmMDI->show();
-        }
         if (::Map.loaded())
             ::Map->show();
     });

@@ -1035,9 +1035,9 @@ void Tbl::DBGrid1_MouseDown(int /*Button*/)
         forms::frmMDI& mdi = *::frmMDI;
         if (mdi.InfoBar->Tag == QLatin1String("Tb"))
             return;
-        if (mdi.SpalteDelfrm)
+        if (mdi.SpalteDelfrm())
             doc::raiseToolWindow(doc::ToolWindow::frmSpalteDel);
-        if (mdi.SpltHidefrm)
+        if (mdi.SpltHidefrm())
             doc::raiseToolWindow(doc::ToolWindow::frmSpltHide);
         mdi.HelpContextID = 50;
         mdi.InfoBar->setPanelText(1, QStringLiteral("linke Maustaste:  "));
@@ -1300,9 +1300,9 @@ void Tbl::DBGrid1_HeadClick(int ColIndex)
     // A failure ends the handling without a message.
     vb::attempt([&] {
         forms::frmMDI& mdi = *::frmMDI;
-        if (mdi.SpalteDelfrm && ::frmSpalteDel.loaded())
+        if (mdi.SpalteDelfrm() && ::frmSpalteDel.loaded())
             ::frmSpalteDel->HeadClick(ColIndex);
-        if (mdi.SpltHidefrm) {
+        if (mdi.SpltHidefrm()) {
             DBGrid1->setColumnVisible(ColIndex, false);
             mdi.mnuSpaltShow->setEnabled(true);
         }
@@ -1477,9 +1477,9 @@ void Tbl::Form_Click()
 void Tbl::Form_MouseMove()
 {
     vb::ignoreErrors([] {
-        if (::frmMDI->SpalteDelfrm)
+        if (::frmMDI->SpalteDelfrm())
             doc::raiseToolWindow(doc::ToolWindow::frmSpalteDel);
-        if (::frmMDI->SpltHidefrm)
+        if (::frmMDI->SpltHidefrm())
             doc::raiseToolWindow(doc::ToolWindow::frmSpltHide);
     });
 }
@@ -1487,7 +1487,7 @@ void Tbl::Form_MouseMove()
 void Tbl::Form_Paint()
 {
     vb::ignoreErrors([] {
-        if (::frmMDI->SpalteDelfrm)
+        if (::frmMDI->SpalteDelfrm())
             doc::raiseToolWindow(doc::ToolWindow::frmSpalteDel);
     });
 }

@@ -85,7 +85,7 @@ table::import::ImportState& st()
 namespace forms {
 
 frmImport::frmImport()
-    : doc::ToolWindowForm(QStringLiteral("frmImport"), QStringLiteral("Karteneinträge importieren"), nullptr)
+    : doc::ToolWindowForm(QStringLiteral("frmImport"), QStringLiteral("Karteneinträge importieren"))
 {
     setFont(QFont(QStringLiteral("Arial")));
     const double tx = ui::twipsPerPixelX(this);

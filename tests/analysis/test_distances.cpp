@@ -228,7 +228,7 @@ TEST_F(Distances, TheFirstPointAsksForTheNextAndSimpleKeepsTheLastTwo)
     metres(1);
     forms::frmDistanz& w = *::frmDistanz;
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Distanz der Einträge "));
-    EXPECT_TRUE(frmMDI->DistanzShow);
+    EXPECT_TRUE(frmMDI->DistanzShow());
     EXPECT_TRUE(frmMDI->AForm);
     pick(10, 10);
     EXPECT_EQ(w.Label[5]->text(), QStringLiteral("Cursor auf nächsten Eintrag\nsetzen."));
@@ -268,7 +268,7 @@ TEST_F(Distances, TheLinesAreDrawnOverTheMapAndGoWithTheWindow)
     EXPECT_EQ(s.Point(200, 500), red);  // the newest leg
     w.cmdClose->click();
     EXPECT_FALSE(::frmDistanz.loaded());
-    EXPECT_FALSE(frmMDI->DistanzShow);
+    EXPECT_FALSE(frmMDI->DistanzShow());
     EXPECT_TRUE(analysis::arrDistanzPunkte.empty());
     EXPECT_EQ(s.Point(200, 300), white);
     EXPECT_EQ(s.Point(200, 500), white);

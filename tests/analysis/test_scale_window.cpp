@@ -91,7 +91,7 @@ TEST_F(ScaleWindow, AMapWithoutAScaleOpensEmpty)
     EXPECT_FALSE(w.Image1->pixmap().isNull());
     EXPECT_EQ(w.lblDruckFak->text(), QStringLiteral("incl. Druckfaktor = 1,00 (Menü: Karte - Druckvorschau)"));
     EXPECT_TRUE(w.Tag.isEmpty());
-    EXPECT_TRUE(frmMDI->frmMassShow);
+    EXPECT_TRUE(frmMDI->frmMassShow());
     EXPECT_TRUE(frmMDI->AForm);
     EXPECT_EQ(printing::nMassKarte, 0);
     EXPECT_EQ(printing::dMassNatur, 0.0f);
@@ -165,7 +165,7 @@ TEST_F(ScaleWindow, SavingWritesTheScaleRowAndTheScale)
     EXPECT_EQ(printing::nMassKarte, 378);
     EXPECT_EQ(printing::dMassNatur, 500.0f);
     EXPECT_EQ(printing::strMassEinheit, QStringLiteral("Meter"));
-    EXPECT_FALSE(frmMDI->frmMassShow);
+    EXPECT_FALSE(frmMDI->frmMassShow());
     EXPECT_TRUE(map.pic->isHidden());
 }
 
@@ -356,7 +356,7 @@ TEST_F(ScaleWindow, ClosingAsksOnlyWhenChanged)
         QStringLiteral("Möchten Sie den veränderten Maßstab in die Karte übernehmen?\n\nHinweis:\n")));
     EXPECT_EQ(testenv::host().lastMessage()->style, ui::vbYesNo + ui::vbQuestion);
     EXPECT_EQ(rowsInFile(entryDbPath()).size(), 1);
-    EXPECT_FALSE(frmMDI->frmMassShow);
+    EXPECT_FALSE(frmMDI->frmMassShow());
     EXPECT_TRUE(map.pic->isHidden());
     EXPECT_TRUE(map.Line1->isHidden());
 

@@ -189,11 +189,11 @@ TEST_F(GeoPoints, QuestionWindowForAMetricCorner)
     EXPECT_EQ(frmGrid::boxColour(d.txtPix_X[2]), common::standardColour(12));
     EXPECT_EQ(frmGrid::boxColour(d.txtPix_Y[2]), common::standardColour(12));
     EXPECT_EQ(info.windowTitle(), vb::LoadResString(946));
-    EXPECT_TRUE(tiklon::frmMDI->Infofrm);
+    EXPECT_TRUE(tiklon::frmMDI->Infofrm());
     info.cmdHelp->click();
     EXPECT_EQ(d.Tag, QStringLiteral("Ja"));
     tiklon::frmInfo.unload();
-    EXPECT_FALSE(tiklon::frmMDI->Infofrm);
+    EXPECT_FALSE(tiklon::frmMDI->Infofrm());
 }
 
 TEST_F(GeoPoints, QuestionWindowWithoutACornerOffersOk)

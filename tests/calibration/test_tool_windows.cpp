@@ -93,10 +93,10 @@ TEST_F(ToolWindows, WindowsStandInAColumnBesideTheDialogOnTop)
     EXPECT_EQ(ui::formLeft(&breite()), std::max(0, 1500 - ui::formWidth(&breite())));
 
     tiklon::frmDrawBreite.unload();
-    EXPECT_FALSE(tiklon::frmMDI->DrawBreitefrm);
+    EXPECT_FALSE(tiklon::frmMDI->DrawBreitefrm());
     EXPECT_FALSE(tiklon::frmMDI->button(QStringLiteral("Breite"))->isChecked());
     tiklon::frmFarb.unload();
-    EXPECT_FALSE(tiklon::frmMDI->Farbfrm);
+    EXPECT_FALSE(tiklon::frmMDI->Farbfrm());
     EXPECT_EQ(tiklon::forms::frmMDI::buttonTag(tiklon::frmMDI->button(QStringLiteral("Farbe"))),
               QStringLiteral("aus"));
 }
@@ -140,7 +140,7 @@ TEST_F(ToolWindows, RestoreZOrderTellsWhetherAWindowStaysInFront)
     tiklon::Restore_ZOrder();
     EXPECT_TRUE(tiklon::frmMDI->AForm);
     tiklon::frmLnStil->btnBreak->click();
-    EXPECT_FALSE(tiklon::frmMDI->LnStilfrm);
+    EXPECT_FALSE(tiklon::frmMDI->LnStilfrm());
     EXPECT_FALSE(tiklon::frmMDI->AForm);
 }
 
@@ -229,7 +229,7 @@ TEST_F(ToolWindows, LineStyleWindowAppliesAtOnceAndKeepsItOnCancel)
     w.optOpaque->click();
     EXPECT_FALSE(tiklon::bGridTransparent);
     w.btnBreak->click();
-    EXPECT_FALSE(tiklon::frmMDI->LnStilfrm);
+    EXPECT_FALSE(tiklon::frmMDI->LnStilfrm());
     EXPECT_EQ(tiklon::nGridLnStil, 2);
 }
 
@@ -334,7 +334,7 @@ TEST_F(ToolWindows, FontWindowForTheGridLabels)
     EXPECT_EQ(tiklon::nGridLabelSize, 5);
     EXPECT_EQ(tiklon::strGridLabelFont, QStringLiteral("Courier New"));
     EXPECT_EQ(tiklon::nGridLabelBold, 1);
-    EXPECT_TRUE(tiklon::frmMDI->Schriftfrm);
+    EXPECT_TRUE(tiklon::frmMDI->Schriftfrm());
     EXPECT_TRUE(s.isVisible());
 }
 
@@ -347,7 +347,7 @@ TEST_F(ToolWindows, ClosingTheFontWindowWithChangeKeepsTheEntryFont)
     s.optKursiv->click();
     EXPECT_EQ(tiklon::Map->Text2->Tag, QStringLiteral("Change"));
     s.cmdClose->click();
-    EXPECT_FALSE(tiklon::frmMDI->Schriftfrm);
+    EXPECT_FALSE(tiklon::frmMDI->Schriftfrm());
     EXPECT_EQ(tiklon::strSchrift, QStringLiteral("Times New Roman"));
     EXPECT_EQ(tiklon::nSchriftGroesse, 14);
 }

@@ -200,12 +200,12 @@ TEST_F(CoordinateEntry, OpensWithTheFieldsOfTheGridKind)
         EXPECT_GE(d.frameGeometry().top(),
                   frmMDI->menuBar()->mapToGlobal(QPoint(0, frmMDI->menuBar()->height())).y());
         EXPECT_TRUE(d.testAttribute(Qt::WA_WState_Visible) || d.isVisible());
-        EXPECT_TRUE(frmMDI->GPSfrm);
+        EXPECT_TRUE(frmMDI->GPSfrm());
         EXPECT_EQ(d.lblZone->text(), QStringLiteral("32"));
         EXPECT_EQ(d.lblDatum->text(), QStringLiteral("WGS 84"));
         EXPECT_TRUE(d.lblInfo->text().startsWith(QStringLiteral("Sie können rechts oben Koordinatenwerte")));
         ::frmGPSData.unload();
-        EXPECT_FALSE(frmMDI->GPSfrm);
+        EXPECT_FALSE(frmMDI->GPSfrm());
     }
 }
 
@@ -499,7 +499,7 @@ TEST_F(CoordinateEntry, TakeOnALineMovesNothing)
 TEST_F(CoordinateEntry, TwoTakesSetTheGridSquareCorners)
 {
     forms::frmRaster& raster = *::frmRaster;
-    ASSERT_TRUE(frmMDI->Rasterfrm);
+    ASSERT_TRUE(frmMDI->Rasterfrm());
     forms::frmGPSData& d = dialog();
     zoomAndScroll();
     // Map pixel (300, 250) is window point (100, 100).

@@ -1,4 +1,5 @@
 // Bringing the open tool windows back to the front.
+#include "analysis/MeasureWindows.h"
 #include "document/ToolWindows.h"
 #include "entries/InfoWindow.h"
 #include "entries/LineEndsWindow.h"
@@ -45,41 +46,39 @@ TEST_F(ToolWindowsTest, NoneOpenClearsAFormAndRaisesNothing)
     EXPECT_TRUE(raised_.empty());
 }
 
-TEST_F(ToolWindowsTest, InfoAndFillWindowsComeToTheFrontInTableOrder)
+TEST_F(ToolWindowsTest, DistanceAndInfoWindowsComeToTheFrontInTableOrder)
 {
-    frmMDI->Fillfrm = true;
     ::frmInfo.get();
+    ::frmDistanz.get();
     doc::Show_ToolWindows();
     EXPECT_TRUE(frmMDI->AForm);
-    EXPECT_EQ(raised_, (std::vector<ToolWindow>{ToolWindow::frmInfo, ToolWindow::frmFill}));
+    EXPECT_EQ(raised_, (std::vector<ToolWindow>{ToolWindow::frmDistanz, ToolWindow::frmInfo}));
+    ::frmDistanz.unload();
+    ::frmInfo.unload();
 }
 
-TEST_F(ToolWindowsTest, EveryOpenFlagIsHonoured)
+// Each window is asked whether it is open; those that need a map to open
+// are asked in their own windows' tests.
+TEST_F(ToolWindowsTest, EveryOpenWindowIsHonoured)
 {
     auto& mdi = *frmMDI;
     mdi.Optionfrm = -1;
-    mdi.DistanzShow = true;
+    ::frmDistanz.get();
     ::frmInfo.get();
-    mdi.frmMassShow = true;
-    mdi.BildZoomShow = true;
     mdi.PolyDraw = 2;
-    mdi.FlchKord = true;
-    mdi.SpalteDelfrm = true;
-    mdi.Fillfrm = true;
     // Without a line in a table the line-style window says so, twice, and stays.
     testenv::host().answerMessage(ui::vbOK).answerMessage(ui::vbOK);
     ::frmLnStil.get();
     ::frmLineEndpunkte.get();
     doc::Show_ToolWindows();
-    ASSERT_EQ(raised_.size(), 11u);
-    for (int i = 0; i < 11; ++i)
-        EXPECT_EQ(raised_[i], ToolWindow(i));
+    EXPECT_EQ(raised_, (std::vector<ToolWindow>{ToolWindow::frmOptions, ToolWindow::frmDistanz, ToolWindow::frmInfo,
+                                                ToolWindow::frmFigurDraw, ToolWindow::frmLnStil,
+                                                ToolWindow::frmLineEndpunkte}));
 
     // A negative drawing state counts as no figure window.
     raised_.clear();
     mdi.Optionfrm = 0;
-    mdi.DistanzShow = mdi.frmMassShow = mdi.BildZoomShow = false;
-    mdi.FlchKord = mdi.SpalteDelfrm = mdi.Fillfrm = false;
+    ::frmDistanz.unload();
     ::frmInfo.unload();
     ::frmLnStil.unload();
     ::frmLineEndpunkte.unload();

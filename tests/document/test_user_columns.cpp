@@ -310,15 +310,15 @@ TEST_F(UserColumns, TheColumnMenuOpensTheDialogs)
     frmMDI->mnuTable->setEnabled(true);
     frmMDI->mnuSpaltInsert->trigger();
     EXPECT_TRUE(frmSpalteApp.loaded());
-    EXPECT_TRUE(frmMDI->SpalteAppfrm);
+    EXPECT_TRUE(frmMDI->SpalteAppfrm());
 
     frmMDI->mnuSpaltDelete->setEnabled(true);
     frmMDI->mnuSpaltDelete->trigger();
     EXPECT_TRUE(frmSpalteDel.loaded());
-    EXPECT_TRUE(frmMDI->SpalteDelfrm);
+    EXPECT_TRUE(frmMDI->SpalteDelfrm());
     EXPECT_EQ(Tbl->ColSelected, -1);
 
     frmSpalteDel->comBreak_Click();
     EXPECT_FALSE(frmSpalteDel.loaded());
-    EXPECT_FALSE(frmMDI->SpalteDelfrm);
+    EXPECT_FALSE(frmMDI->SpalteDelfrm());
 }

@@ -169,7 +169,7 @@ TEST(Activation, AssignmentMenusFollowTheId)
     activate(QStringLiteral("4"));
     EXPECT_FALSE(frmMDI->mnuAdd->Enabled());
     EXPECT_TRUE(frmMass.loaded());
-    EXPECT_TRUE(frmMDI->frmMassShow);
+    EXPECT_TRUE(frmMDI->frmMassShow());
 }
 
 TEST(Activation, FootPointMarker)
@@ -247,7 +247,7 @@ TEST(FillSamples, OtherRowsOutlineAndTheActiveRowAfterwards)
     map.Lesezeichen = QStringLiteral("2");
     doc::rsMapData.setBookmark(QStringLiteral("2"));
     frmFill->show();
-    ASSERT_TRUE(frmMDI->Fillfrm);
+    ASSERT_TRUE(frmMDI->Fillfrm());
     map.Lesezeichen = QStringLiteral("2");
     doc::rsMapData.setBookmark(QStringLiteral("3"));
     entries::nFarbeHG = 14;
@@ -263,7 +263,7 @@ TEST(FillSamples, OtherRowsOutlineAndTheActiveRowAfterwards)
     EXPECT_EQ(doc::rsMapData.Bookmark(), QStringLiteral("2"));
     EXPECT_EQ(entries::nFarbeRA, 4);  // the active entry's outline decoded again
     frmFill.unload();
-    EXPECT_FALSE(frmMDI->Fillfrm);
+    EXPECT_FALSE(frmMDI->Fillfrm());
 }
 
 TEST(Activation, FromAnotherWindowTheBoxStays)

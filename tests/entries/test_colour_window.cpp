@@ -523,7 +523,7 @@ TEST(ColourWindow, PaletteChangeRecoloursTheOpenFillWindow)
     map.Lesezeichen = QStringLiteral("2");
     doc::rsMapData.setBookmark(QStringLiteral("2"));
     frmFill->show();
-    ASSERT_TRUE(frmMDI->Fillfrm);
+    ASSERT_TRUE(frmMDI->Fillfrm());
     const gdi::VbColor back = frmFill->Shape[7]->BackColor();
     ASSERT_EQ(frmFill->Shape[7]->FillColor(), gdi::VbColor(entries::arrPalette(9)));
     ASSERT_NE(back, gdi::VbColor(entries::arrPalette(9)));

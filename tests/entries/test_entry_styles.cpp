@@ -83,7 +83,6 @@ protected:
         ::frmFill.unload();
         ::frmFarb.unload();
         ::frmDrawBreite.unload();
-        frmMDI->Fillfrm = false;
         frmMDI->Karte = false;
     }
 };
@@ -132,7 +131,7 @@ TEST_F(EntryStyles, ModeZeroLoadsTheStyleIntoTheFillWindow)
     makeCurrent(QStringLiteral("2"));
     forms::frmFill& w = *::frmFill;
     w.show();
-    ASSERT_TRUE(frmMDI->Fillfrm);
+    ASSERT_TRUE(frmMDI->Fillfrm());
     makeCurrent(QStringLiteral("3"));
     short mode = 0;
     entries::Set_Fuellung(mode);

@@ -85,7 +85,7 @@ TEST_F(FigureProperties, BoxCentreAndHalfAxesComeFromTheRow)
     EXPECT_FLOAT_EQ(w.dHalbB, 30);
     EXPECT_FLOAT_EQ(w.dDrehRadius, 30);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Figur1 - Figur"));
-    EXPECT_TRUE(frmMDI->Eigenschaftenfrm);
+    EXPECT_TRUE(frmMDI->Eigenschaftenfrm());
 }
 
 TEST_F(FigureProperties, BearingAndAngleOfAPress)
@@ -431,7 +431,7 @@ TEST_F(FigureProperties, ThePartScanTicksWhatFollowsTheFigure)
         EXPECT_EQ(doc::rsMapData.Fields("ID").Value().toString(), QString::fromLatin1(c.id));
         ::frmEigenschaften.unload();
     }
-    EXPECT_FALSE(frmMDI->Eigenschaftenfrm);
+    EXPECT_FALSE(frmMDI->Eigenschaftenfrm());
 }
 
 TEST_F(FigureProperties, UntickingTheAxisLabelsWritesOhneIntoThisFiguresAxesOnly)
@@ -479,7 +479,7 @@ TEST_F(FigureProperties, ApplyLeavesUndoVisibilityAndTheLastRowActive)
     EXPECT_TRUE(frmMDI->mnuObjVisX(1)->Caption().startsWith(QStringLiteral("Figur3")));
     EXPECT_EQ(mainwindow::toolbarTag(), QStringLiteral("Norm"));
     EXPECT_FALSE(::frmEigenschaften.loaded());
-    EXPECT_FALSE(frmMDI->Eigenschaftenfrm);
+    EXPECT_FALSE(frmMDI->Eigenschaftenfrm());
     doc::rsMapData.MoveLast();
     EXPECT_EQ(map.Lesezeichen, doc::rsMapData.Bookmark());
     EXPECT_EQ(ids().last(), QStringLiteral("Achse>Figur3"));
@@ -498,7 +498,7 @@ TEST_F(FigureProperties, OnlyAFigureOpensTheWindow)
         EXPECT_EQ(testenv::host().messages().last(), QStringLiteral("Keine aktive Figur")) << id;
         EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Error"));
         EXPECT_FALSE(::frmEigenschaften.loaded()) << id;
-        EXPECT_FALSE(frmMDI->Eigenschaftenfrm) << id;
+        EXPECT_FALSE(frmMDI->Eigenschaftenfrm()) << id;
     }
     // A marked ellipse is an ellipse.
     forms::frmEigenschaften& w = openOn(map, QStringLiteral("Figur2"));

@@ -98,7 +98,7 @@ TEST_F(FillAndStyle, AreaPatternAndCoveringAreWrittenAtOnceAndDrawn)
     forms::frmFill& w = *::frmFill;
     w.show();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Flaeche1 füllen"));
-    EXPECT_TRUE(frmMDI->Fillfrm);
+    EXPECT_TRUE(frmMDI->Fillfrm());
     EXPECT_TRUE(frmMDI->AForm);
     EXPECT_TRUE(w.optTransparent->isChecked());
     EXPECT_EQ(w.selectedPattern(), 5);
@@ -201,7 +201,7 @@ TEST_F(FillAndStyle, OpeningByKindAndCode)
     ::frmFill->optTransparent->click();
     EXPECT_EQ(fieldOf(2, "Yline"), QStringLiteral("-1"));
     ::frmFill.unload();
-    EXPECT_FALSE(frmMDI->Fillfrm);
+    EXPECT_FALSE(frmMDI->Fillfrm());
 
     const struct {
         const char* bookmark;
@@ -212,7 +212,7 @@ TEST_F(FillAndStyle, OpeningByKindAndCode)
         makeCurrent(QString::fromLatin1(c.bookmark));
         forms::frmFill& w = *::frmFill;
         w.show();
-        EXPECT_TRUE(frmMDI->Fillfrm) << c.bookmark;
+        EXPECT_TRUE(frmMDI->Fillfrm()) << c.bookmark;
         EXPECT_EQ(w.optTransparent->isChecked(), c.transparent) << c.bookmark;
         EXPECT_EQ(w.selectedPattern(), c.pattern) << c.bookmark;
         ::frmFill.unload();
@@ -276,7 +276,7 @@ TEST_F(FillAndStyle, AnEntryThatCannotBeFilledIsRefusedAndTheWindowStillCloses)
     EXPECT_EQ(testenv::host().lastMessage()->text, QStringLiteral("Moor\rObjekt kann nicht schraffiert werden"));
     EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Fehler:    "));
     EXPECT_EQ(testenv::host().lastMessage()->style, ui::vbOKOnly + ui::vbInformation);
-    EXPECT_FALSE(frmMDI->Fillfrm);
+    EXPECT_FALSE(frmMDI->Fillfrm());
     // Inert: a choice writes nothing.
     w.OptBut[7]->click();
     EXPECT_EQ(fieldOf(2, "Yline"), QStringLiteral("3"));
@@ -305,7 +305,7 @@ TEST_F(FillAndStyle, ColourWindowPlaceButtonsAndClosing)
     // A colour applied to the area keeps its pattern, and the window stays in force.
     ::frmFarb->Apply_Farben();
     EXPECT_EQ(fieldOf(2, "Yline"), QStringLiteral("-3"));
-    EXPECT_TRUE(frmMDI->Fillfrm);
+    EXPECT_TRUE(frmMDI->Fillfrm());
     w.OptBut[1]->click();
     EXPECT_EQ(fieldOf(2, "Yline"), QStringLiteral("-2"));
     w.btnStrichbr->click();
@@ -426,11 +426,11 @@ TEST_F(FillAndStyle, OpeningTheLineStyleWindowClosesTheFillWindow)
     openMap({header(), poly(QStringLiteral("Flaeche1"), -6), poly(QStringLiteral("Linie2"), 1)});
     makeCurrent(QStringLiteral("2"));
     ::frmFill->show();
-    ASSERT_TRUE(frmMDI->Fillfrm);
+    ASSERT_TRUE(frmMDI->Fillfrm());
     makeCurrent(QStringLiteral("3"));
     ::frmLnStil->show();
     EXPECT_FALSE(::frmFill.loaded());
-    EXPECT_FALSE(frmMDI->Fillfrm);
+    EXPECT_FALSE(frmMDI->Fillfrm());
     EXPECT_TRUE(frmMDI->LnStilfrm());
 }
 
@@ -644,7 +644,7 @@ TEST_F(FillAndStyle, ColourWindowKeepsTheAreaPatternWithoutTheFillWindow)
     ::frmFarb->show();
     ::frmFarb->Apply_Farben();
     EXPECT_EQ(fieldOf(2, "Yline"), QStringLiteral("-3"));
-    EXPECT_FALSE(frmMDI->Fillfrm);
+    EXPECT_FALSE(frmMDI->Fillfrm());
     EXPECT_FALSE(::frmFill.loaded());
 }
 
@@ -655,7 +655,7 @@ TEST_F(FillAndStyle, ToolbarKeysAndTheFontCommand)
     openMap({header(), poly(QStringLiteral("Flaeche1"), -6), poly(QStringLiteral("Linie2"), 2)});
     makeCurrent(QStringLiteral("2"));
     EXPECT_TRUE(frmMDI->runEntryKey(QStringLiteral("Fill"), false));
-    EXPECT_TRUE(::frmFill.loaded() && frmMDI->Fillfrm);
+    EXPECT_TRUE(::frmFill.loaded() && frmMDI->Fillfrm());
     makeCurrent(QStringLiteral("3"));
     EXPECT_TRUE(frmMDI->runEntryKey(QStringLiteral("LnStil"), false));
     EXPECT_TRUE(::frmLnStil.loaded() && frmMDI->LnStilfrm());
@@ -665,7 +665,7 @@ TEST_F(FillAndStyle, ToolbarKeysAndTheFontCommand)
     makeCurrent(QStringLiteral("2"));
     EXPECT_TRUE(frmMDI->runEntryKey(QStringLiteral("FlBez"), true));
     EXPECT_EQ(fieldOf(2, "Größe"), QStringLiteral("8"));
-    EXPECT_TRUE(frmMDI->Schriftfrm);
+    EXPECT_TRUE(frmMDI->Schriftfrm());
     ::frmSchrift.unload();
     // "&Schrift" on a line with its label hidden shows the label.
     makeCurrent(QStringLiteral("3"));

@@ -102,7 +102,7 @@ TEST(GetSchriftEintrag, WithNothingActiveShowsArialTenAndTheHint)
     EXPECT_FALSE(dlg.Eintrag_Active);
     EXPECT_EQ(dlg.cmbFont->currentText(), QStringLiteral("Arial"));
     EXPECT_EQ(dlg.txtMuster->text(), QStringLiteral("Hinweis: Kein Eintrag aktiviert!"));
-    EXPECT_TRUE(frmMDI->Schriftfrm);
+    EXPECT_TRUE(frmMDI->Schriftfrm());
     EXPECT_FALSE(dlg.Ini);
     EXPECT_FALSE(dlg.cmdTake->isEnabled());
 }
@@ -253,7 +253,7 @@ TEST(FontWindow, ClosingWithAnUntakenChoiceOnlyAppliesIt)
     dlg.chkFett->setChecked(true);
     dlg.cmdClose->click();
     EXPECT_FALSE(::frmSchrift.loaded());
-    EXPECT_FALSE(frmMDI->Schriftfrm);
+    EXPECT_FALSE(frmMDI->Schriftfrm());
     EXPECT_TRUE(Map->Text2->font().bold());
     EXPECT_EQ(Map->Text2->Tag, QStringLiteral("Change"));
     EXPECT_EQ(field("Schrift").toString(), QStringLiteral("Arial"));

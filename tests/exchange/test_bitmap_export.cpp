@@ -335,11 +335,11 @@ TEST_F(BitmapExportTest, NoticeWindowOkFollowsLoadingAndClosing)
 {
     forms::frmBMP_Info& info = *::frmBMP_Info;
     EXPECT_FALSE(info.Ok);
-    EXPECT_TRUE(::frmMDI->frmBMP_InfoShow);
+    EXPECT_TRUE(::frmMDI->frmBMP_InfoShow());
     info.show();
     info.close();
     EXPECT_TRUE(info.Ok);  // closing by the frame counts as confirmed
-    EXPECT_FALSE(::frmMDI->frmBMP_InfoShow);
+    EXPECT_FALSE(::frmMDI->frmBMP_InfoShow());
     QApplication::processEvents();
 }
 

@@ -249,10 +249,10 @@ TEST_F(GpsImport, ItemsWithoutActionDoNothing)
     const QList<ui::TestUiHost::Shown> help = testenv::host().shown(Kind::Help);
     ASSERT_EQ(help.size(), 1);
     EXPECT_EQ(help[0].detail, QStringLiteral("html/importGPS.htm"));
-    EXPECT_TRUE(::frmMDI->GPSfrm);
+    EXPECT_TRUE(::frmMDI->GPSfrm());
     EXPECT_EQ(gps.windowTitle(), QStringLiteral("Karteneinträge importieren"));
     ::frmGPS.unload();
-    EXPECT_FALSE(::frmMDI->GPSfrm);
+    EXPECT_FALSE(::frmMDI->GPSfrm());
 }
 
 TEST_F(GpsImport, ClosingTheMapClosesTheGpsWindows)

@@ -4,6 +4,7 @@
 #include "common/CalibrationFileWriter.h"
 #include "document/RecentMaps.h"
 #include "exchange/PaintPrograms.h"
+#include "exchange/frmGPS.h"
 #include "exchange/ProgramSearch.h"
 #include "mainwindow/Settings.h"
 #include "mainwindow/frmMDI.h"
@@ -86,11 +87,10 @@ protected:
     {
         ::frmMalprg.destroy();
         ::frmMalprgOpen.destroy();
+        ::frmGPS.destroy();
         exchange::setGpsSearchLabels(nullptr);
-        if (frmMDI.loaded()) {
+        if (frmMDI.loaded())
             frmMDI->Malprog = false;
-            frmMDI->GPSfrm = false;
-        }
     }
 
     // The search window over `root`, searching for `name`.
@@ -272,7 +272,8 @@ TEST_F(PaintPrograms, WhileTheGpsWindowIsOpenFindsGoToItsLabels)
     exchange::setGpsSearchLabels(&fake);
     const QString root = testenv::tempDir();
     makeProgram(root + QStringLiteral("/bin/G7toWin"));
-    frmMDI->GPSfrm = true;
+    ::frmGPS.get();
+    ASSERT_TRUE(frmMDI->GPSfrm());
     frmMDI->Malprog = false;
     QString folders = root;
     QString program = QStringLiteral("G7toWin");

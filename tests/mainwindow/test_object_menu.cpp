@@ -124,7 +124,7 @@ TEST_F(ObjectMenu, ItemsOpenTheirToolWindows)
     }
     EXPECT_TRUE(frmMDI->PropTransferfrm());
     EXPECT_TRUE(frmMDI->LnStilfrm());
-    EXPECT_FALSE(frmMDI->Fillfrm);  // not set up for a text
+    EXPECT_FALSE(frmMDI->Fillfrm());  // not set up for a text
     ::frmFigur.unload();
     choose(frmMDI->mnuFigDraw);
     EXPECT_EQ(map.lblShape->Tag, QStringLiteral("Neu"));

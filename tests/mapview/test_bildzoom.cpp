@@ -39,13 +39,13 @@ TEST(BildZoom, OpensWithTheCurrentFactor)
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Bildschirm  Zoomfaktor  "));
     EXPECT_EQ(window.Fak->text(), QStringLiteral("1,00"));
     EXPECT_FALSE(window.FakChange);
-    EXPECT_TRUE(frmMDI->BildZoomShow);
+    EXPECT_TRUE(frmMDI->BildZoomShow());
     EXPECT_TRUE(frmMDI->AForm);
     for (auto* spin : window.Zspin)
         EXPECT_EQ(spin->Value(), 0);
     closeZoomWindow();
     EXPECT_FLOAT_EQ(map.Bzf, 1);
-    EXPECT_FALSE(frmMDI->BildZoomShow);
+    EXPECT_FALSE(frmMDI->BildZoomShow());
     EXPECT_FALSE(frmMDI->AForm);
 }
 

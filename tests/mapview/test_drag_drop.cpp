@@ -194,7 +194,7 @@ TEST_F(DragDrop, TheReferencePointWithTheVertexEditorOpenMovesTheVertex)
 {
     forms::Map& map = mapWith({text(QStringLiteral("Text1"), QStringLiteral("Eins"), 200, 100)});
     forms::frmFlKord& editor = vertexeditor::openOn(entryDbPath(), {QStringLiteral("1, 2"), QStringLiteral("3, 4")}, 0);
-    ASSERT_TRUE(frmMDI->FlchKord);
+    ASSERT_TRUE(frmMDI->FlchKord());
     map.Lesezeichen = QStringLiteral("2");
     // Held 3 right of and 5 below its corner; the editor's marker stands for its middle.
     map.footGrab = QPointF(3, 5);

@@ -5,6 +5,7 @@
 #include "InPlaceFixture.h"
 #include "entries/EntryAttributes.h"
 #include "entries/FieldValues.h"
+#include "entries/LineAreaWindows.h"
 #include "entries/LinesAreas.h"
 #include "entries/Palette.h"
 #include "exchange/PaintPrograms.h"
@@ -603,7 +604,8 @@ TEST_F(Handles, TheReferencePointsHintSpeaksOfAVertexWhileTheVertexEditorIsOpen)
 {
     forms::Map& map = mapWith({});
     ui::PanelStatusBar* bar = frmMDI->InfoBar;
-    frmMDI->FlchKord = true;
+    ::frmFlKord->show();
+    ASSERT_TRUE(frmMDI->FlchKord());
     frmMDI->HelpContextID = 20;
     bar->Tag.clear();
     map.imgRfLine_MouseMove(0, 0, 2, 2);
@@ -611,7 +613,7 @@ TEST_F(Handles, TheReferencePointsHintSpeaksOfAVertexWhileTheVertexEditorIsOpen)
     EXPECT_EQ(bar->Tag, QStringLiteral("PP"));
     EXPECT_EQ(bar->panelText(2), QStringLiteral("Eckpunkt verschieben"));
     EXPECT_EQ(frmMDI->HelpContextID, 20);
-    frmMDI->FlchKord = false;
+    ::frmFlKord.unload();
     map.imgRfLine_MouseMove(0, 0, 2, 2);
     EXPECT_EQ(bar->Tag, QStringLiteral("Bz"));
     EXPECT_EQ(bar->panelText(1), QStringLiteral("ENTF: Bezugspunkt löschen"));

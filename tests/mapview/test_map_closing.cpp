@@ -3,6 +3,7 @@
 #include "RedrawFixture.h"
 #include "analysis/MeasureWindows.h"
 #include "document/EntryDatabase.h"
+#include "entries/LineAreaWindows.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
 #include "mapview/frmBildZoom.h"
@@ -14,6 +15,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace redrawfixture;
 
@@ -299,29 +302,35 @@ TEST(MapClosing, UnloadClearsLevelsAndGridKind)
     EXPECT_TRUE(::Tbl.loaded());  // the table window goes only with a map open
 }
 
-TEST(MapClosing, ZoomFactorWindowClosesWithTheMap)
+// The map's own tool windows close with it, the next map finds none of
+// them open (the vertex editor shows a point table of this map).
+TEST(MapClosing, TheMapsToolWindowsCloseWithIt)
 {
-    openFittingMap();
-    ::frmBildZoom->show();
-    ASSERT_TRUE(frmMDI->BildZoomShow);
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        std::function<bool()> loaded;
+        bool (forms::frmMDI::*isOpen)() const;
+    };
+    const Case cases[] = {
+        {"zoom factor", [] { ::frmBildZoom->show(); }, [] { return ::frmBildZoom.loaded(); },
+         &forms::frmMDI::BildZoomShow},
+        {"scale", [] { ::frmMass->show(); }, [] { return ::frmMass.loaded(); }, &forms::frmMDI::frmMassShow},
+        {"vertex editor", [] { ::frmFlKord->show(); }, [] { return ::frmFlKord.loaded(); },
+         &forms::frmMDI::FlchKord},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openFittingMap();
+        c.open();
+        ASSERT_TRUE(((*frmMDI).*c.isOpen)());
 
-    EXPECT_TRUE(::Map.unload());
+        EXPECT_TRUE(::Map.unload());
 
-    EXPECT_FALSE(::frmBildZoom.loaded());
-    EXPECT_FALSE(frmMDI->BildZoomShow);
-}
-
-TEST(MapClosing, ScaleWindowClosesWithTheMap)
-{
-    openFittingMap();
-    ::frmMass->show();
-    ASSERT_TRUE(frmMDI->frmMassShow);
-
-    EXPECT_TRUE(::Map.unload());
-
-    EXPECT_FALSE(::frmMass.loaded());
-    EXPECT_FALSE(frmMDI->frmMassShow);
-    EXPECT_TRUE(testenv::host().messages().isEmpty());
+        EXPECT_FALSE(c.loaded());
+        EXPECT_FALSE(((*frmMDI).*c.isOpen)());
+        EXPECT_TRUE(testenv::host().messages().isEmpty());
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "platform/help/Help.h"
 #include "platform/runtime/App.h"
 #include "support/TestEnv.h"
+#include "table/ColumnDialogs.h"
 #include "table/Tbl.h"
 
 #include <gtest/gtest.h>
@@ -127,12 +128,14 @@ TEST(MapWindow, MaximisingWithTheColumnWindowOpenMaximisesTheTable)
     Tbl.get();
     frameOf(map)->resize(600, 500);  // as the window fitting leaves it
     mapview::Update_MapView();
-    frmMDI->SpalteDelfrm = true;
+    ::frmSpalteDel->show();
+    ASSERT_TRUE(frmMDI->SpalteDelfrm());
     map.NeuSize = true;
     frameOf(map)->showMaximized();
     QApplication::processEvents();
     EXPECT_EQ(ui::WindowState(&map), ui::vbMinimized);
     EXPECT_EQ(ui::WindowState(Tbl.get()), ui::vbMaximized);
+    ::frmSpalteDel.unload();
 }
 
 TEST(MapWindow, UnloadRemovesTheFrameFromTheMainWindow)

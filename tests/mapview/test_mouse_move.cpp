@@ -4,6 +4,7 @@
 // and the grid-square feedback.
 #include "MapFixture.h"
 #include "RedrawFixture.h"
+#include "analysis/MeasureWindows.h"
 #include "coordinates/GridValues.h"
 #include "entries/LinesAreas.h"
 #include "entries/ReferenceLineWindow.h"
@@ -32,6 +33,14 @@ constexpr QRgb kWhite = 0xffffffffu;
 
 // A map window with a plain picture, the view at 100 %, unscrolled, no
 // entries; the pending resize is done, so a movement starts no rebuild.
+// The scale window, open over an entry table of the header row alone (it
+// reads the table as it opens).
+void openScaleWindow()
+{
+    redrawfixture::openEntryTable({redrawfixture::header()});
+    ::frmMass->show();
+}
+
 forms::Map& plainMap(QSize mapSize = QSize(600, 400))
 {
     QImage picture(mapSize, QImage::Format_RGB888);
@@ -333,9 +342,10 @@ TEST(MapHints, AHintWhoseCodeStandsIsNotWrittenAgain)
         {"Tx1", [&] { map.Text2->setPlainText(QStringLiteral("a")); map.Text2->show(); }, [&] { map.Text2->hide(); },
          {10, 10}},
         {"Bld", [&] { map.imgBild->show(); }, [&] { map.imgBild->hide(); }, {10, 10}},
-        {"Mß", [] { frmMDI->frmMassShow = true; }, [] { frmMDI->frmMassShow = false; }, {10, 10}},
         {"Rg", [] {}, [] {}, {110, 110}},
         {"PA", [&] { map.PolyAkt = true; }, [&] { map.PolyAkt = false; }, {10, 10}},
+        // Last: opening it forgets the entry under the mouse.
+        {"Mß", [] { openScaleWindow(); }, [] { ::frmMass.unload(); }, {10, 10}},
     };
     for (const Case& c : cases) {
         c.arrange();
@@ -359,13 +369,15 @@ TEST(MapHints, AHintWhoseCodeStandsIsNotWrittenAgain)
 TEST(MapHints, CodesAreCaseSensitiveAndNotTheScaleBoxCode)
 {
     forms::Map& map = plainMap();
-    frmMDI->frmMassShow = true;
+    openScaleWindow();
+    ASSERT_TRUE(frmMDI->frmMassShow());
     for (const char* other : {"Maß", "mß", "l"}) {
         bar().Tag = QString::fromUtf8(other);
         bar().setPanelText(1, QStringLiteral("x"));
         move(map, 10, 10);
         EXPECT_EQ(panel(1), QStringLiteral(" Maßstab bearbeiten")) << other;
     }
+    ::frmMass.unload();
 }
 
 TEST(MapHints, ShiftShowsTheMarkingTextOnlyAfterAnotherHint)
@@ -425,12 +437,12 @@ TEST(MapHints, ToolbarMagnifierAndTheOtherToolWindows)
     EXPECT_EQ(bar().Tag, QStringLiteral("0"));
 
     // The scale window resets the scale bar's pointer when its hint is written.
-    frmMDI->frmMassShow = true;
+    openScaleWindow();
     ui::setMousePointer(map.pic, ui::vbSizeWE);
     move(map, 10, 10);
     EXPECT_EQ(panel(1), QStringLiteral(" Maßstab bearbeiten"));
     EXPECT_EQ(ui::mousePointer(map.pic), ui::vbDefault);
-    frmMDI->frmMassShow = false;
+    ::frmMass.unload();
 
     // A text window: its hint once, then the movement goes on.
     exchange::arrNotePad(exchange::GetTextWindowSlot());
@@ -567,7 +579,7 @@ TEST(MouseMove, GridSquareWindowOwnsThePointer)
     forms::Map& map = plainMap();
     entryAt(100, 100, 50, 20);
     ::frmRaster->show();
-    ASSERT_TRUE(frmMDI->Rasterfrm);
+    ASSERT_TRUE(frmMDI->Rasterfrm());
     markPanels();
     bar().Tag = QStringLiteral("K");
     move(map, 110, 110);
@@ -576,7 +588,7 @@ TEST(MouseMove, GridSquareWindowOwnsThePointer)
     EXPECT_EQ(bar().Tag, QStringLiteral("K"));
     EXPECT_EQ(ui::mousePointer(&map), ui::vbDefault);
     ::frmRaster.unload();
-    EXPECT_FALSE(frmMDI->Rasterfrm);
+    EXPECT_FALSE(frmMDI->Rasterfrm());
 }
 
 TEST(MouseMove, TableButtonIsShownPressedAgain)

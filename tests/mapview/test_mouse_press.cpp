@@ -285,7 +285,7 @@ TEST(MousePress, WithTheDistanceWindowOpenAPressPicksADistancePoint)
     nextMapSql = {pointTableSql(QStringLiteral("Linie1"), {{500, 510}, {560, 510}})};
     forms::Map& map = mapWith({withFoot, figure, line});
     ::frmDistanz->optPolygon->setChecked(true);  // a path keeps every point
-    frmMDI->DistanzShow = true;
+    ASSERT_TRUE(frmMDI->DistanzShow());
     mapview::Delete_Regions();
     regionAt(0, 0, 20, 20, QStringLiteral("2"));
     regionAt(30, 0, 20, 20, QStringLiteral("3"));

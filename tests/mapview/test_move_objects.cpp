@@ -76,7 +76,7 @@ TEST_F(MoveObjects, OpeningAndTheKinds)
 {
     openTexts();
     forms::frmMoveObjects& w = *::frmMoveObjects;
-    EXPECT_TRUE(frmMDI->MoveObjects);
+    EXPECT_TRUE(frmMDI->MoveObjects());
     EXPECT_TRUE(w.btnMove->isHidden());
     EXPECT_FALSE(w.btnBack->isEnabled());
     EXPECT_TRUE(w.lblInfo->text().startsWith(QStringLiteral("Alle Einträge können um einen festen Betrag")));
@@ -104,7 +104,7 @@ TEST_F(MoveObjects, OpeningAndTheKinds)
     EXPECT_EQ(w.btnSize->text(), full);
     EXPECT_FALSE(w.lblInfo->isHidden());
     ::frmMoveObjects.unload();
-    EXPECT_FALSE(frmMDI->MoveObjects);
+    EXPECT_FALSE(frmMDI->MoveObjects());
 }
 
 TEST_F(MoveObjects, TheChecksBeforeTheMove)
@@ -418,7 +418,7 @@ TEST_F(MoveObjects, ClosingTheMapClosesTheWindow)
     ::Tbl->Tag = QStringLiteral("Clean");
     ::Map.unload();
     EXPECT_FALSE(::frmMoveObjects.loaded());
-    EXPECT_FALSE(frmMDI->MoveObjects);
+    EXPECT_FALSE(frmMDI->MoveObjects());
 }
 
 // After a move the amount boxes show the amounts in the German form ("###0.0"

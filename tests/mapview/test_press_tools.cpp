@@ -7,9 +7,11 @@
 #include "common/StandardColours.h"
 #include "coordinates/frmGPSData.h"
 #include "entries/FigureWindows.h"
+#include "entries/FillWindow.h"
 #include "entries/LineAreaWindows.h"
 #include "entries/LinesAreas.h"
 #include "entries/EntryAttributes.h"
+#include "exchange/frmGPS.h"
 #include "entries/Palette.h"
 #include "entries/PropertyWindows.h"
 #include "entries/frmDigi.h"
@@ -42,6 +44,19 @@ Row textRow(const QString& id, int x, int y)
 Row lineRow(const QString& id)
 {
     return {id, id, QStringLiteral("Arial"), -12, 0, 15, 0, 10, 10, 2, 1, 4};
+}
+
+// A rectangle far from the texts, filled with pattern 1.
+Row figureRow(const QString& id)
+{
+    return {id, QStringLiteral("Fig"), QStringLiteral("F 1"), 10, 12, 14, 0, 600, 500, 60, 40, 20};
+}
+
+// Opens the fill window on the map's last row, the figure.
+void openFill()
+{
+    doc::rsMapData.MoveLast();
+    frmFill->show();
 }
 
 void press(forms::Map& m, int button, float x, float y, int shift = 0, bool overEntry = false)
@@ -90,6 +105,7 @@ protected:
     }
     void TearDown() override
     {
+        frmFill.unload();
         if (frmFigurDraw.loaded()) {
             frmFigurDraw->Tag = QStringLiteral("-1");
             frmFigurDraw.unload();
@@ -104,10 +120,13 @@ protected:
 
 TEST_F(PressTools, TheReferenceLineWindowTakesEveryPressAndTheFillWindowSwallowsIt)
 {
-    forms::Map& m = inplace::mapWith({textRow(QStringLiteral("Text1"), 100, 100)});
+    forms::Map& m =
+        inplace::mapWith({textRow(QStringLiteral("Text1"), 100, 100), figureRow(QStringLiteral("Figur1"))});
     const QColor magenta(255, 0, 255);
     for (bool withFill : {false, true}) {
-        frmMDI->Fillfrm = withFill;
+        if (withFill)
+            openFill();
+        ASSERT_EQ(frmMDI->Fillfrm(), withFill);
         for (int button : {1, 2, 4}) {
             SCOPED_TRACE(button);
             frmRfline->show();
@@ -126,7 +145,7 @@ TEST_F(PressTools, TheReferenceLineWindowTakesEveryPressAndTheFillWindowSwallows
     }
 
     // The fill window alone: no row, no insertion point, no active entry changes.
-    frmMDI->Fillfrm = true;
+    ASSERT_TRUE(frmMDI->Fillfrm());
     const QString active = m.Lesezeichen;
     const QStringList before = rowsOf("*");
     m.XCross = 7;
@@ -143,11 +162,13 @@ TEST_F(PressTools, CoordinateEntryWindowAndGridSquareWizard)
     forms::Map& m = inplace::mapWith({});
     auto& host = testenv::host();
 
-    // The GPS flag alone (the import window): the press goes on to the click mark.
-    frmMDI->GPSfrm = true;
+    // The import window alone: the press goes on to the click mark.
+    ::frmGPS.get();
+    ASSERT_TRUE(frmMDI->GPSfrm());
     press(m, 1, 30, 40);
     EXPECT_EQ(m.XCross, 30);
     EXPECT_FALSE(frmGPSData.loaded());
+    ::frmGPS.unload();
 
     // A map without a grid: nothing happens.
     frmGPSData->show();
@@ -227,7 +248,7 @@ TEST_F(PressTools, VertexModeLeavesSwitchesOnOrStays)
     doc::rsMapData.MoveLast();
     m.FlKorr = false;
     frmFlKord->show();
-    ASSERT_TRUE(frmMDI->FlchKord);
+    ASSERT_TRUE(frmMDI->FlchKord());
     press(m, 1, 500, 500);
     EXPECT_TRUE(m.PolyAkt);
     EXPECT_EQ(m.XCross, 7);

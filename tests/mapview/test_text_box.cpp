@@ -417,14 +417,14 @@ TEST_F(TextBox, APressClosesTheOtherInPlaceControlsAndAsksAboutTheScale)
 
     // The scale window open: Yes ends the scale's definition and the press.
     ::frmMass->show();
-    ASSERT_TRUE(frmMDI->frmMassShow);
+    ASSERT_TRUE(frmMDI->frmMassShow());
     map.imgBild->show();
     testenv::host().answerMessage(ui::vbYes);
     press(map, 600, 500);
     EXPECT_EQ(testenv::host().lastMessage()->text, QStringLiteral("Soll die Definition des Maßstabs beendet werden?"));
     EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral(" Maßstab bearbeiten"));
     EXPECT_EQ(testenv::host().lastMessage()->style, ui::vbYesNo + ui::vbExclamation + ui::vbDefaultButton2);
-    EXPECT_FALSE(frmMDI->frmMassShow);
+    EXPECT_FALSE(frmMDI->frmMassShow());
     EXPECT_FALSE(map.imgBild->isHidden());
     // No: the press goes on and closes the picture.
     ::frmMass->show();

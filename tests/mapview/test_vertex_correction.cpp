@@ -191,13 +191,13 @@ TEST_F(VertexCorrection, OpensClosesAndOffers)
     EXPECT_EQ(editor.windowTitle(), QStringLiteral("Flaeche7 Korrektur"));
     EXPECT_EQ(editor.Dt->RecordSource(), QStringLiteral("Flaeche7"));
     EXPECT_TRUE(::Map->FlKorr);
-    EXPECT_TRUE(frmMDI->FlchKord);
+    EXPECT_TRUE(frmMDI->FlchKord());
     EXPECT_EQ(editor.Dt->rowCount(), 3);
     // A second call closes the editor.
     entries::Poly_Korrektur(2);
     EXPECT_FALSE(frmFlKord.loaded());
     EXPECT_FALSE(::Map->FlKorr);
-    EXPECT_FALSE(frmMDI->FlchKord);
+    EXPECT_FALSE(frmMDI->FlchKord());
 
     // No area beside Flaeche7: declined, the search reports no further one.
     activate(QStringLiteral("Text1"));
@@ -800,5 +800,5 @@ TEST_F(VertexCorrection, TheToolbarsOkStaysFreeAndEndsTheCorrection)
     QCoreApplication::processEvents();
     EXPECT_FALSE(frmFlKord.loaded());
     EXPECT_FALSE(::Map->FlKorr);
-    EXPECT_FALSE(frmMDI->FlchKord);
+    EXPECT_FALSE(frmMDI->FlchKord());
 }

@@ -129,7 +129,7 @@ TEST_F(PreviewTest, OtherModesChangeNothing)
     for (int mode : {0, 3, -1, 10}) {
         Druck_Vorschau(mode);
         EXPECT_FALSE(::frmSeiten.loaded()) << mode;
-        EXPECT_FALSE(frmMDI->Seitenfrm) << mode;
+        EXPECT_FALSE(frmMDI->Seitenfrm()) << mode;
     }
     open();
     forms::frmSeiten& f = *::frmSeiten;
@@ -287,7 +287,7 @@ TEST_F(PreviewTest, ClosingTheWindowDuringTheDrawingEndsTheRun)
     });
     ::frmSeiten->btnShow_Click();
     EXPECT_FALSE(::frmSeiten.loaded());
-    EXPECT_FALSE(frmMDI->Seitenfrm);
+    EXPECT_FALSE(frmMDI->Seitenfrm());
     EXPECT_TRUE(testenv::host().shown().isEmpty());
 }
 
@@ -373,7 +373,7 @@ TEST_F(PreviewTest, ClosingWithChangesAsksToTakeThemOver)
     ASSERT_TRUE(testenv::host().lastMessage());
     EXPECT_EQ(testenv::host().lastMessage()->text, vb::LoadResString(418));
     EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Druckereinstellungen sichern?"));
-    EXPECT_FALSE(frmMDI->Seitenfrm);
+    EXPECT_FALSE(frmMDI->Seitenfrm());
 
     // Yes takes them over: the summary says they were stored.
     open();

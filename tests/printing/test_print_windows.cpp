@@ -46,7 +46,7 @@ TEST_F(PrintTest, MarginsShowTheWholeDistanceFromThePaperEdge)
 {
     setHeader({{"Größe", 10}, {"VG", 0}, {"HG", 3}, {"RA", 100}});
     forms::frmRand& dialog = *frmRand;
-    EXPECT_TRUE(frmMDI->Randfrm);
+    EXPECT_TRUE(frmMDI->Randfrm());
     EXPECT_EQ(dialog.Tag, QStringLiteral("Ok"));
     // 10 + 4.3, 0 + 4.3, 3 + 4.2, 100 + 4.2, each to a whole millimetre.
     EXPECT_EQ(dialog.txtLR->text(), QStringLiteral("14"));
@@ -70,7 +70,7 @@ TEST_F(PrintTest, MarginsShowTheWholeDistanceFromThePaperEdge)
     // Closing without taking over: asked (415), No keeps the stored margins.
     testenv::host().answerMessage(ui::vbNo);
     frmRand.unload();
-    EXPECT_FALSE(frmMDI->Randfrm);
+    EXPECT_FALSE(frmMDI->Randfrm());
     EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Seitenränder"));
     EXPECT_EQ(nRandLinks, 10);
     EXPECT_EQ(nRandUnten, 100);

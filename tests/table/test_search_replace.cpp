@@ -229,12 +229,12 @@ TEST_F(SearchWindow, TheReplaceWindowAndAQueryFindTheSameTexts)
 
 TEST_F(SearchWindow, TheOpenFlagFollowsTheWindow)
 {
-    EXPECT_FALSE(::frmMDI->Replacefrm);
+    EXPECT_FALSE(::frmMDI->Replacefrm());
     open(true);
-    EXPECT_TRUE(::frmMDI->Replacefrm);
+    EXPECT_TRUE(::frmMDI->Replacefrm());
     ::frmReplace.unload();
     EXPECT_FALSE(::frmReplace.loaded());
-    EXPECT_FALSE(::frmMDI->Replacefrm);
+    EXPECT_FALSE(::frmMDI->Replacefrm());
 }
 
 TEST_F(SearchWindow, FieldChecksRefuseOrAsk)

@@ -141,7 +141,7 @@ TEST_F(HeaderClicks, ChooseColumnsAndSwallowOneSelectionChange)
     Tabelle_EinAus(QStringLiteral("On"));
     frmSpalteDel->show();
     QCoreApplication::processEvents();
-    ASSERT_TRUE(frmMDI->SpalteDelfrm);
+    ASSERT_TRUE(frmMDI->SpalteDelfrm());
     Tbl->Data1->setCurrentRow(1);
     const QString before = Map->Lesezeichen;
 
@@ -157,7 +157,7 @@ TEST_F(HeaderClicks, ChooseColumnsAndSwallowOneSelectionChange)
 
     table::mnuSpaltHide_Click();
     QCoreApplication::processEvents();
-    ASSERT_TRUE(frmMDI->SpltHidefrm);
+    ASSERT_TRUE(frmMDI->SpltHidefrm());
     clickHeader(12);
     EXPECT_EQ(Tbl->ColSelected, 12);
     EXPECT_TRUE(frmSpalteDel->comRemove->isEnabled());
@@ -189,7 +189,7 @@ TEST_F(HeaderClicks, HiddenColumnsComeBackWithAnzeigen)
     EXPECT_FALSE(Tbl->DBGrid1->columnVisible(0));
     frmSpltHide->cmdFertig->click();
     EXPECT_FALSE(frmSpltHide.loaded());
-    EXPECT_FALSE(frmMDI->SpltHidefrm);
+    EXPECT_FALSE(frmMDI->SpltHidefrm());
     // Without the dialog a header click hides nothing.
     clickHeader(1);
     EXPECT_TRUE(Tbl->DBGrid1->columnVisible(1));

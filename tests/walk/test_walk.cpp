@@ -801,7 +801,7 @@ std::function<QString()> exactMoveCheck(forms::Map& map, QPoint from, QPoint tra
     // take a drop for themselves.
     const QString tag = control == map.Text2 ? map.Text2->Tag : control == map.imgBild ? map.imgBild->Tag : map.lblShape->Tag;
     if (tag == QLatin1String("Neu") || map.lblShape->Tag == QLatin1String("Neu")
-        || ::frmFlKord.loaded() || ::frmMDI->MoveObjects || ::frmMDI->Figurfrm())
+        || ::frmFlKord.loaded() || ::frmMDI->MoveObjects() || ::frmMDI->Figurfrm())
         return {};
     const QString path = doc::dbMap.Name();
     const qint64 row = map.Lesezeichen.toLongLong();

@@ -18,7 +18,10 @@ bool FormEvents::runUnloadHandlers(int unloadMode)
     Form_QueryUnload(cancel, unloadMode);
     if (cancel != 0)
         return false;
+    unloadRan_ = true;
     Form_Unload(cancel);
+    if (cancel != 0)
+        unloadRan_ = false;
     return cancel == 0;
 }
 

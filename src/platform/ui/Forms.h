@@ -32,6 +32,14 @@ public:
 
     // Runs both unload handlers; true when the window may go.
     bool runUnloadHandlers(int unloadMode);
+
+    // Whether its unload is under way or done: from the moment Form_Unload
+    // starts (after Form_QueryUnload let it go) the window counts as closed,
+    // though Qt may destroy it later. A refusing Form_Unload takes it back.
+    bool unloadRan() const { return unloadRan_; }
+
+private:
+    bool unloadRan_ = false;
 };
 
 // A window class: a Qt widget (QMainWindow, QDialog, QWidget ...) with the
@@ -145,6 +153,14 @@ public:
     }
 
     bool loaded() const { return !form_.isNull(); }
+
+    // Whether the window is open: loaded, and its unload has not started.
+    // Asked instead of keeping a flag beside the window.
+    bool isOpen() const
+    {
+        const T* form = form_.data();
+        return form && !form->unloadRan();
+    }
 
     // Runs the unload handlers and destroys the window; false when it refused.
     bool unload(int unloadMode = vbFormCode) { return unloadFor(unloadMode); }

@@ -179,3 +179,61 @@ TEST_F(Forms, AWindowPlacedWhileItsMainWindowWasAwayComesBelowItsHeadWhenItRetur
         EXPECT_TRUE(screen.contains(tool.frameGeometry()));
     }
 }
+
+
+namespace {
+
+// A window whose unload handler notes whether it still counts as open, and
+// may refuse in Form_Unload itself.
+bool g_openDuringUnload = true;
+bool g_refuseInUnload = false;
+
+class frmAsked;
+ui::FormRef<frmAsked> Asked;
+
+class frmAsked : public ui::Form<QDialog> {
+public:
+    void Form_Unload(int& Cancel) override
+    {
+        g_openDuringUnload = Asked.isOpen();
+        if (g_refuseInUnload)
+            Cancel = 1;
+    }
+};
+
+}  // namespace
+
+TEST(FormOpen, OpenFromCreationUntilItsUnloadStarts)
+{
+    enum class End { Unload, CloseBox, RefusedInUnload };
+    struct Case {
+        const char* name;
+        End end;
+        bool openAfter;
+    };
+    const Case cases[] = {
+        {"unload", End::Unload, false},
+        {"close box", End::CloseBox, false},
+        {"refused by Form_Unload", End::RefusedInUnload, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(Asked.isOpen());
+        Asked->show();
+        EXPECT_TRUE(Asked.isOpen());
+        g_openDuringUnload = true;
+        g_refuseInUnload = c.end == End::RefusedInUnload;
+        if (c.end == End::CloseBox)
+            Asked->close();
+        else
+            Asked.unload();
+        EXPECT_FALSE(g_openDuringUnload);
+        // The close box leaves the window to Qt's later deletion: loaded
+        // still, but no longer open.
+        EXPECT_EQ(Asked.isOpen(), c.openAfter);
+        g_refuseInUnload = false;
+        Asked.destroy();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(Asked.loaded());
+    }
+}
