@@ -398,11 +398,12 @@ void Save_TextEintrag(int x, int y, QString& sText)
 
     StoreSteps step;
     // The row as it stood, to tell whether the store changed it.
-    const auto rowNow = [&rs] {
+    const auto rowNow = [] {
         QVariantList values;
         vb::ignoreErrors([&] {
-            for (int i = 0; i < rs.FieldCount(); ++i)
-                values << rs.Fields(i).Value();
+            const dao::Recordset& row = doc::rsMapData;
+            for (int i = 0; i < row.FieldCount(); ++i)
+                values << row.Fields(i).Value();
         });
         return values;
     };
