@@ -11,6 +11,7 @@
 #include "platform/runtime/Screen.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/FormGeometry.h"
+#include "platform/ui/WindowKeys.h"
 #include "table/ColumnDialogs.h"
 #include "table/Tbl.h"
 
@@ -107,6 +108,7 @@ void Fenster_Einpassen()
     struct Reset {
         ~Reset() { fitting = false; }
     } reset;
+    const ui::KeyboardStays keyboard;
 
     QWidget* area = ::frmMDI->mdiArea;
     forms::Map* map = ::Map.get();

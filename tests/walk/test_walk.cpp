@@ -643,6 +643,15 @@ QList<QWidget*> walkableWindows()
     return out;
 }
 
+// A click outside a pop-up still open (a text field's or a toolbar button's
+// menu) first ends it, as the window system does: a menu item or a button
+// reached by the walk directly never runs under one.
+void endPopups()
+{
+    for (int i = 0; i < 8 && QApplication::activePopupWidget(); ++i)
+        QApplication::activePopupWidget()->close();
+}
+
 QList<QAbstractButton*> buttonsIn(QWidget* window)
 {
     QList<QAbstractButton*> out;
@@ -939,11 +948,7 @@ RandomWalk::Step RandomWalk::menuStep()
                                             : item->Name();
     return {QStringLiteral("menu %1 \"%2\"").arg(name, item->text()), kOnlyLook.contains(item->Name()),
             [item] {
-                // The click that reaches the menu bar first ends a pop-up
-                // still open (a toolbar button's menu): a command never
-                // runs under one.
-                for (int i = 0; i < 8 && QApplication::activePopupWidget(); ++i)
-                    QApplication::activePopupWidget()->close();
+                endPopups();
                 if (item)
                     item->trigger();
             }};
@@ -1148,6 +1153,7 @@ RandomWalk::Step RandomWalk::mainButtonStep()
     QPointer<QAbstractButton> button = buttons[pick(int(buttons.size()))];
     const QString name = button->text().isEmpty() ? button->toolTip() : button->text();
     return {QStringLiteral("button \"%1\" (%2) in the main window").arg(name, button->objectName()), false, [button] {
+                endPopups();
                 if (button && button->isVisible() && button->isEnabled())
                     QTest::mouseClick(button.data(), Qt::LeftButton);
             }};

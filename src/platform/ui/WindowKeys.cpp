@@ -26,6 +26,14 @@ constexpr int kFramingDelayMs = 300;
 // How many top-level windows (no pop-ups) have been shown so far.
 quint64 g_windowsShown = 0;
 
+// The shown windows that take the keyboard, in the order they were shown.
+QList<QPointer<QWidget>> g_keyWindows;
+
+bool canTakeKeyboard(const QWidget* w)
+{
+    return w && w->isVisible() && !w->window()->isMinimized();
+}
+
 QString plainCaption(const QAbstractButton* button)
 {
     QString text = button->text();
@@ -112,6 +120,8 @@ public:
         return buttonCaptioned(window_, {u"Schließen", u"Schliessen", u"Ende", u"Beenden"});
     }
 
+    bool answersKeys() const { return keys && hasPushButtons(window_); }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -135,8 +145,16 @@ protected:
             if (answersKeys()) {
                 activeAtShow_ = QApplication::activeWindow();
                 shownAs_ = g_windowsShown;
+                g_keyWindows.removeAll(window_);
+                g_keyWindows.append(window_);
                 QTimer::singleShot(0, this, [this] { takeFocus(); });
             }
+            return false;
+        case QEvent::Hide:
+            g_keyWindows.removeAll(window_);
+            g_keyWindows.removeAll(nullptr);
+            if (keys && QApplication::activeWindow() == window_)
+                handKeyboardBack();
             return false;
         case QEvent::WindowTitleChange:
             if (title)
@@ -161,8 +179,6 @@ protected:
     }
 
 private:
-    bool answersKeys() const { return keys && hasPushButtons(window_); }
-
     // The window's own move or resize comes back here: it is not kept again.
     void keep()
     {
@@ -251,6 +267,35 @@ private:
             focus->setFocus(Qt::ActiveWindowFocusReason);
         else
             window_->setFocus(Qt::ActiveWindowFocusReason);
+    }
+
+    // The window going away had the keyboard: it goes back to the window
+    // that had it before, else to the window shown last that takes it (one
+    // that waited while this one was up), else to the window it belongs to.
+    // Without this the keyboard is nowhere once a progress window closes.
+    void handKeyboardBack()
+    {
+        QPointer<QWidget> target = activeAtShow_;
+        if (!canTakeKeyboard(target) || target == window_) {
+            target = nullptr;
+            for (auto it = g_keyWindows.crbegin(); it != g_keyWindows.crend() && !target; ++it)
+                if (*it != window_ && canTakeKeyboard(*it))
+                    target = *it;
+        }
+        if (!target && window_->parentWidget() && canTakeKeyboard(window_->parentWidget()->window()))
+            target = window_->parentWidget()->window();
+        if (!target)
+            return;
+        QTimer::singleShot(0, qApp, [target, gone = window_] {
+            if (!canTakeKeyboard(target))
+                return;
+            if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != target->window())
+                return;
+            // Someone else took it meanwhile.
+            if (QWidget* active = QApplication::activeWindow(); active && active != gone)
+                return;
+            target->activateWindow();
+        });
     }
 
     QPointer<QWidget> window_;
@@ -345,11 +390,30 @@ void noteWindowShown(QObject* receiver)
     auto* w = qobject_cast<QWidget*>(receiver);
     if (!w || !w->isWindow())
         return;
+    // A window that leaves the keyboard where it is (a tool window without
+    // push buttons) takes it from nobody shown before it.
+    if (const auto* keeper =
+            w->findChild<WindowKeeper*>(QString::fromLatin1(WindowKeeper::kName), Qt::FindDirectChildrenOnly);
+        keeper && keeper->keys && !keeper->answersKeys())
+        return;
     const Qt::WindowType type = w->windowType();
     if (type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen)
         ++g_windowsShown;
 }
 }  // namespace detail
+
+KeyboardStays::KeyboardStays() : active_(QApplication::activeWindow()) {}
+
+KeyboardStays::~KeyboardStays()
+{
+    // Only a window over the main window; a box that came up meanwhile
+    // keeps the keyboard.
+    if (!active_ || qobject_cast<QMainWindow*>(active_.data()) || !active_->isVisible())
+        return;
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != active_)
+        return;
+    active_->activateWindow();
+}
 
 QAbstractButton* cancelButtonOf(QWidget* window)
 {
