@@ -153,7 +153,9 @@ protected:
         case QEvent::Hide:
             g_keyWindows.removeAll(window_);
             g_keyWindows.removeAll(nullptr);
-            if (keys && QApplication::activeWindow() == window_)
+            // Qt may have taken the activation away before the hide
+            // reaches here: the keyboard is then nowhere.
+            if (keys && (!QApplication::activeWindow() || QApplication::activeWindow() == window_))
                 handKeyboardBack();
             return false;
         case QEvent::WindowTitleChange:
@@ -276,12 +278,17 @@ private:
     void handKeyboardBack()
     {
         QPointer<QWidget> target = activeAtShow_;
-        if (!canTakeKeyboard(target) || target == window_) {
-            target = nullptr;
-            for (auto it = g_keyWindows.crbegin(); it != g_keyWindows.crend() && !target; ++it)
-                if (*it != window_ && canTakeKeyboard(*it))
+        // A main window is the last choice: a tool window over it was
+        // waiting for the keyboard.
+        if (!canTakeKeyboard(target) || target == window_ || qobject_cast<QMainWindow*>(target.data())) {
+            for (auto it = g_keyWindows.crbegin(); it != g_keyWindows.crend(); ++it)
+                if (*it != window_ && canTakeKeyboard(*it)) {
                     target = *it;
+                    break;
+                }
         }
+        if (!canTakeKeyboard(target) || target == window_)
+            target = nullptr;
         if (!target && window_->parentWidget() && canTakeKeyboard(window_->parentWidget()->window()))
             target = window_->parentWidget()->window();
         if (!target)
