@@ -28,6 +28,9 @@ quint64 g_windowsShown = 0;
 
 // The shown windows that take the keyboard, in the order they were shown.
 QList<QPointer<QWidget>> g_keyWindows;
+// The window that asked for the keyboard and has not got it yet (the
+// window system activates it later).
+QPointer<QWidget> g_asked;
 
 bool canTakeKeyboard(const QWidget* w)
 {
@@ -158,6 +161,10 @@ protected:
             if (keys && (!QApplication::activeWindow() || QApplication::activeWindow() == window_))
                 handKeyboardBack();
             return false;
+        case QEvent::WindowActivate:
+            if (g_asked == window_)
+                g_asked = nullptr;
+            return false;
         case QEvent::WindowTitleChange:
             if (title)
                 fitToTitle(window_);
@@ -253,6 +260,7 @@ private:
             return;
         if (g_windowsShown != shownAs_)
             return;
+        g_asked = window_;
         window_->activateWindow();
         QWidget* focus = window_->focusWidget();
         if (!focus || !focus->isVisible() || !focus->isEnabled()) {
@@ -301,6 +309,7 @@ private:
             // Someone else took it meanwhile.
             if (QWidget* active = QApplication::activeWindow(); active && active != gone)
                 return;
+            g_asked = target;
             target->activateWindow();
         });
     }
@@ -409,7 +418,11 @@ void noteWindowShown(QObject* receiver)
 }
 }  // namespace detail
 
-KeyboardStays::KeyboardStays() : active_(QApplication::activeWindow()) {}
+// A window that asked for the keyboard and waits for it counts as having it.
+KeyboardStays::KeyboardStays()
+    : active_(canTakeKeyboard(g_asked) ? g_asked.data() : QApplication::activeWindow())
+{
+}
 
 KeyboardStays::~KeyboardStays()
 {
@@ -419,6 +432,7 @@ KeyboardStays::~KeyboardStays()
         return;
     if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != active_)
         return;
+    g_asked = active_;
     active_->activateWindow();
 }
 
