@@ -180,13 +180,8 @@ void endEditing(Click& step)
 // "Ok": ends the edit of the active entry, storing a new or changed text.
 void finishEdit(Click& step)
 {
-    // A vertex correction ends with the edit, as its own "Ende" ends it.
-    step([] {
-        if (::frmFlKord.loaded())
-            ::frmFlKord->btnEnd_Click();
-    });
-    step([] { loadedMap().setFocus(); });
-    step([] { loadedMap().imgBild->hide(); });
+    // The box is stored before anything else ends: ending a vertex
+    // correction redraws the map, which puts the box away with its text.
     bool textShown = false;
     step([&] { textShown = !loadedMap().Text2->isHidden(); });
     if (textShown) {
@@ -196,8 +191,16 @@ void finishEdit(Click& step)
             // at its own place, not at the box's corner.
             step([] { mapview::Store_TextBox(mapview::ClipboardText::Trimmed); });
         }
-        step([] { loadedMap().Text2->hide(); });
     }
+    // A vertex correction ends with the edit, as its own "Ende" ends it.
+    step([] {
+        if (::frmFlKord.loaded())
+            ::frmFlKord->btnEnd_Click();
+    });
+    step([] { loadedMap().setFocus(); });
+    step([] { loadedMap().imgBild->hide(); });
+    if (textShown)
+        step([] { loadedMap().Text2->hide(); });
     endEditing(step);
 }
 

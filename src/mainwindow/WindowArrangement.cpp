@@ -13,6 +13,7 @@
 #include "platform/runtime/Screen.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/FormGeometry.h"
+#include "platform/ui/WindowKeys.h"
 #include "table/ColumnDialogs.h"
 #include "table/Tbl.h"
 
@@ -109,6 +110,7 @@ void Fenster_Einpassen()
     struct Reset {
         ~Reset() { fitting = false; }
     } reset;
+    const ui::KeyboardStays keyboard;
 
     QWidget* area = ::frmMDI->mdiArea;
     forms::Map* map = ::Map.get();

@@ -257,7 +257,11 @@ TEST(ToolbarClicks, OkStoresANewTextOnlyForItsTags)
         const char* tag;
         bool stored;
     } cases[] = {{"Neu", true}, {"Change", true}, {"Old", false}, {"Text2", false}};
+    // Also with a vertex correction open, which "Ok" ends: its end redraws
+    // the map and puts the box away, after the text is stored.
+    for (const bool correcting : {false, true})
     for (const auto& c : cases) {
+        SCOPED_TRACE(correcting ? "vertex correction open" : "alone");
         forms::Map& map = openThree();
         editText(map, QStringLiteral("Text2"));
         ui::setClipboardText(QStringLiteral("vorher"));
@@ -265,6 +269,8 @@ TEST(ToolbarClicks, OkStoresANewTextOnlyForItsTags)
         map.Text2->setPlainText(QStringLiteral("  Wald  "));
         map.Text2->Tag = QString::fromLatin1(c.tag);
         map.Text2->show();
+        if (correcting)
+            frmFlKord->show();
         ASSERT_EQ(bar().Buttons(1).Key(), QStringLiteral("Ok"));
         ASSERT_FALSE(map.Text2->isHidden());
         click(QStringLiteral("Ok"));
@@ -280,6 +286,7 @@ TEST(ToolbarClicks, OkStoresANewTextOnlyForItsTags)
             EXPECT_FALSE(texts.join(u'|').contains(QStringLiteral("Wald"))) << c.tag;
         }
         EXPECT_TRUE(map.Text2->isHidden()) << c.tag;
+        EXPECT_FALSE(frmFlKord.loaded()) << c.tag;
         // The normal layout again.
         EXPECT_EQ(mainwindow::toolbarTag(), QStringLiteral("Norm")) << c.tag;
         EXPECT_EQ(bar().Buttons(1).Key(), QStringLiteral("Map")) << c.tag;

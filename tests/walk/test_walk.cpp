@@ -643,6 +643,17 @@ QList<QWidget*> walkableWindows()
     return out;
 }
 
+// A click outside a pop-up still open (a text field's or a toolbar button's
+// menu) first ends it, as the window system does: the walk's clicks go
+// straight to their widget, past Qt's pop-up handling, so a menu item or a
+// button reached directly would run under it, and keys typed after them
+// would reach it.
+void closePopups()
+{
+    for (int i = 0; i < 8 && QApplication::activePopupWidget(); ++i)
+        QApplication::activePopupWidget()->close();
+}
+
 QList<QAbstractButton*> buttonsIn(QWidget* window)
 {
     QList<QAbstractButton*> out;
@@ -942,15 +953,6 @@ bool seenAt(QWidget* widget, QPoint at)
     return widget == top;
 }
 
-// A pop-up menu still open goes, as the user's click elsewhere ends it: the
-// walk's clicks go straight to their widget, past Qt's pop-up handling, and
-// the keys typed after them would reach the pop-up.
-void closePopups()
-{
-    for (int i = 0; i < 8 && QApplication::activePopupWidget(); ++i)
-        QApplication::activePopupWidget()->close();
-}
-
 RandomWalk::Step RandomWalk::menuStep()
 {
     QList<ui::MenuItem*> items;
@@ -1175,6 +1177,7 @@ RandomWalk::Step RandomWalk::mainButtonStep()
     QPointer<QAbstractButton> button = buttons[pick(int(buttons.size()))];
     const QString name = button->text().isEmpty() ? button->toolTip() : button->text();
     return {QStringLiteral("button \"%1\" (%2) in the main window").arg(name, button->objectName()), false, [button] {
+                closePopups();
                 if (button && button->isVisible() && button->isEnabled())
                     QTest::mouseClick(button.data(), Qt::LeftButton);
             }};

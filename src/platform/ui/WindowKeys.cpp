@@ -26,6 +26,17 @@ constexpr int kFramingDelayMs = 300;
 // How many top-level windows (no pop-ups) have been shown so far.
 quint64 g_windowsShown = 0;
 
+// The shown windows that take the keyboard, in the order they were shown.
+QList<QPointer<QWidget>> g_keyWindows;
+// The window that asked for the keyboard and has not got it yet (the
+// window system activates it later).
+QPointer<QWidget> g_asked;
+
+bool canTakeKeyboard(const QWidget* w)
+{
+    return w && w->isVisible() && !w->window()->isMinimized();
+}
+
 QString plainCaption(const QAbstractButton* button)
 {
     QString text = button->text();
@@ -112,6 +123,8 @@ public:
         return buttonCaptioned(window_, {u"Schließen", u"Schliessen", u"Ende", u"Beenden"});
     }
 
+    bool answersKeys() const { return keys && hasPushButtons(window_); }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -135,8 +148,22 @@ protected:
             if (answersKeys()) {
                 activeAtShow_ = QApplication::activeWindow();
                 shownAs_ = g_windowsShown;
+                g_keyWindows.removeAll(window_);
+                g_keyWindows.append(window_);
                 QTimer::singleShot(0, this, [this] { takeFocus(); });
             }
+            return false;
+        case QEvent::Hide:
+            g_keyWindows.removeAll(window_);
+            g_keyWindows.removeAll(nullptr);
+            // Qt may have taken the activation away before the hide
+            // reaches here: the keyboard is then nowhere.
+            if (keys && (!QApplication::activeWindow() || QApplication::activeWindow() == window_))
+                handKeyboardBack();
+            return false;
+        case QEvent::WindowActivate:
+            if (g_asked == window_)
+                g_asked = nullptr;
             return false;
         case QEvent::WindowTitleChange:
             if (title)
@@ -161,8 +188,6 @@ protected:
     }
 
 private:
-    bool answersKeys() const { return keys && hasPushButtons(window_); }
-
     // The window's own move or resize comes back here: it is not kept again.
     void keep()
     {
@@ -235,6 +260,7 @@ private:
             return;
         if (g_windowsShown != shownAs_)
             return;
+        g_asked = window_;
         window_->activateWindow();
         QWidget* focus = window_->focusWidget();
         if (!focus || !focus->isVisible() || !focus->isEnabled()) {
@@ -251,6 +277,41 @@ private:
             focus->setFocus(Qt::ActiveWindowFocusReason);
         else
             window_->setFocus(Qt::ActiveWindowFocusReason);
+    }
+
+    // The window going away had the keyboard: it goes back to the window
+    // that had it before, else to the window shown last that takes it (one
+    // that waited while this one was up), else to the window it belongs to.
+    // Without this the keyboard is nowhere once a progress window closes.
+    void handKeyboardBack()
+    {
+        QPointer<QWidget> target = activeAtShow_;
+        // A main window is the last choice: a tool window over it was
+        // waiting for the keyboard.
+        if (!canTakeKeyboard(target) || target == window_ || qobject_cast<QMainWindow*>(target.data())) {
+            for (auto it = g_keyWindows.crbegin(); it != g_keyWindows.crend(); ++it)
+                if (*it != window_ && canTakeKeyboard(*it)) {
+                    target = *it;
+                    break;
+                }
+        }
+        if (!canTakeKeyboard(target) || target == window_)
+            target = nullptr;
+        if (!target && window_->parentWidget() && canTakeKeyboard(window_->parentWidget()->window()))
+            target = window_->parentWidget()->window();
+        if (!target)
+            return;
+        QTimer::singleShot(0, qApp, [target, gone = window_] {
+            if (!canTakeKeyboard(target))
+                return;
+            if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != target->window())
+                return;
+            // Someone else took it meanwhile.
+            if (QWidget* active = QApplication::activeWindow(); active && active != gone)
+                return;
+            g_asked = target;
+            target->activateWindow();
+        });
     }
 
     QPointer<QWidget> window_;
@@ -345,11 +406,35 @@ void noteWindowShown(QObject* receiver)
     auto* w = qobject_cast<QWidget*>(receiver);
     if (!w || !w->isWindow())
         return;
+    // A window that leaves the keyboard where it is (a tool window without
+    // push buttons) takes it from nobody shown before it.
+    if (const auto* keeper =
+            w->findChild<WindowKeeper*>(QString::fromLatin1(WindowKeeper::kName), Qt::FindDirectChildrenOnly);
+        keeper && keeper->keys && !keeper->answersKeys())
+        return;
     const Qt::WindowType type = w->windowType();
     if (type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen)
         ++g_windowsShown;
 }
 }  // namespace detail
+
+// A window that asked for the keyboard and waits for it counts as having it.
+KeyboardStays::KeyboardStays()
+    : active_(canTakeKeyboard(g_asked) ? g_asked.data() : QApplication::activeWindow())
+{
+}
+
+KeyboardStays::~KeyboardStays()
+{
+    // Only a window over the main window; a box that came up meanwhile
+    // keeps the keyboard.
+    if (!active_ || qobject_cast<QMainWindow*>(active_.data()) || !active_->isVisible())
+        return;
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != active_)
+        return;
+    g_asked = active_;
+    active_->activateWindow();
+}
 
 QAbstractButton* cancelButtonOf(QWidget* window)
 {

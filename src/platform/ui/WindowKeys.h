@@ -13,8 +13,10 @@
 // button. A tool window without push buttons answers Esc alone, by closing.
 #pragma once
 
+#include <QPointer>
+#include <QWidget>
+
 class QAbstractButton;
-class QWidget;
 
 namespace ui {
 
@@ -42,9 +44,25 @@ QAbstractButton* cancelButtonOf(QWidget* window);
 // preview): the screen rule leaves its place alone.
 void placesItself(QWidget* window);
 
+// Held while the program rearranges the windows inside a main window on its
+// own (after a resize): a child window's state change activates the main
+// window, which would take the keyboard from the tool window that has it.
+// On leaving, the window that had the keyboard asks for it back.
+class KeyboardStays {
+public:
+    KeyboardStays();
+    ~KeyboardStays();
+    KeyboardStays(const KeyboardStays&) = delete;
+    KeyboardStays& operator=(const KeyboardStays&) = delete;
+
+private:
+    QPointer<QWidget> active_;
+};
+
 namespace detail {
 // Counts top-level windows shown (ui::Application): a window shown later
-// keeps the keyboard from one shown before it.
+// keeps the keyboard from one shown before it, unless it leaves the
+// keyboard where it is (a tool window without push buttons).
 void noteWindowShown(QObject* receiver);
 }  // namespace detail
 
