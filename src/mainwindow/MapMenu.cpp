@@ -254,7 +254,10 @@ void frmMDI::mnuSymbol_Click()
         m.Text2->Tag = QStringLiteral("Neu");
         m.surface().setCurrentX(m.XCross);
         m.surface().setCurrentY(m.YCross);
-        entries::Text_Eintrag(m.XCross, m.YCross, entries::NewEntryKind::Symbol);
+        const bool selection = entries::takesTextWindowSelection();
+        entries::Text_Eintrag(m.XCross, m.YCross);
+        if (selection)
+            return;
         entries::strSchrift = QStringLiteral("Wingdings");
         ::frmSchrift->show();
         // Choosing the tab "Symbole" draws the grid of "Wingdings".
