@@ -205,6 +205,25 @@ void toBack()
             lowestLayerMessage();
         return;
     }
+    // Behind rows all alike to it (duplicates on their original) the entry
+    // is at the back already: nothing is written, nothing offered to undo.
+    int behind = 0;
+    bool alike = true;
+    while (!isHeaderRow()) {
+        ++behind;
+        if (readRow().values != entry.values) {
+            alike = false;
+            break;
+        }
+        rs().MovePrevious();
+    }
+    for (int i = 0; i < behind - (alike ? 0 : 1); ++i)
+        rs().MoveNext();
+    if (alike) {
+        rs().MoveNext();
+        setLesezeichen();
+        return;
+    }
     // Every row from the first entry row up to the one below the entry moves
     // one row up.
     for (;;) {

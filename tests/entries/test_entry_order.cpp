@@ -154,6 +154,43 @@ TEST_F(EntryOrder, AtTheEdgesTheLayerMessagesShowAndNothingMoves)
     }
 }
 
+TEST_F(EntryOrder, AlikeRowsChangingLayersWriteNothingAndKeepTheUndo)
+{
+    // E2 becomes a copy of E1 in every field: a duplicate on its original.
+    dao::Recordset& rs = doc::rsMapData;
+    select(QStringLiteral("E1"));
+    QVariantList first;
+    for (int i = 0; i < rs.FieldCount(); ++i)
+        first << rs.Fields(i).Value();
+    select(QStringLiteral("E2"));
+    rs.Edit();
+    for (int i = 0; i < rs.FieldCount(); ++i)
+        rs.Fields(i) = first.at(i);
+    rs.Update();
+    const QStringList rows = dump(mdb);
+    const QString undoBefore = frmMDI->mnuReset->Caption();
+    const bool undoWasOn = frmMDI->mnuReset->Enabled();
+    const auto copy = [&rs] {
+        rs.MoveFirst();
+        rs.MoveNext();
+        rs.MoveNext();  // the second of the two alike rows
+    };
+    for (int mode : {-10, -1, 1}) {
+        SCOPED_TRACE(mode);
+        if (mode == 1) {
+            rs.MoveFirst();
+            rs.MoveNext();
+        } else {
+            copy();
+        }
+        move(mode);
+        EXPECT_EQ(dump(mdb), rows);
+        EXPECT_EQ(frmMDI->mnuReset->Caption(), undoBefore);
+        EXPECT_EQ(frmMDI->mnuReset->Enabled(), undoWasOn);
+        EXPECT_TRUE(testenv::host().messages().isEmpty());
+    }
+}
+
 TEST_F(EntryOrder, ToTheBackOnAFirstEntryOfTyp15SaysNothing)
 {
     select(QStringLiteral("E1"));
