@@ -291,7 +291,7 @@ bool takesTextWindowSelection()
     return ::Map->Text2->isHidden() && !exchange::currentSelection().isEmpty();
 }
 
-void Text_Eintrag(int x, int y)
+void Text_Eintrag(int x, int y, NewEntryKind kind)
 {
     forms::Map& m = *::Map;
     forms::frmMDI& mdi = *::frmMDI;
@@ -310,7 +310,7 @@ void Text_Eintrag(int x, int y)
         ::frmSchrift->showUnturned();
 
     PrepareSteps step;
-    if (takesTextWindowSelection()) {
+    if (kind == NewEntryKind::Text && takesTextWindowSelection()) {
         // The text window's selection is stored at once, through the
         // clipboard, in the colours a text placed by hand gets.
         prepareColours(step, m.Text2);

@@ -12,9 +12,11 @@ namespace entries {
 // Prepares Text2 at the window point (x, y): colours from the colour window
 // or inherited from the current row, font and size, the box's size for an
 // empty text; shown and focused. While Text2 is shown it only pops up the
-// text menu. With a text window open it stores that window's selection at
-// once instead (edit word "Neu").
-void Text_Eintrag(int x, int y);
+// text menu. For a text, with a text window open it stores that window's
+// selection at once instead (edit word "Neu"); a symbol never takes it (a
+// report's words are no symbol).
+enum class NewEntryKind { Text, Symbol };
+void Text_Eintrag(int x, int y, NewEntryKind kind = NewEntryKind::Text);
 // Gives a new text stored without a box prepared for it (a text inserted
 // from the clipboard window) the colours Text_Eintrag gives a text placed by
 // hand: the colour window's, else the current row's, never the same two.

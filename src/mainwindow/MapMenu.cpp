@@ -254,10 +254,7 @@ void frmMDI::mnuSymbol_Click()
         m.Text2->Tag = QStringLiteral("Neu");
         m.surface().setCurrentX(m.XCross);
         m.surface().setCurrentY(m.YCross);
-        const bool selection = entries::takesTextWindowSelection();
-        entries::Text_Eintrag(m.XCross, m.YCross);
-        if (selection)
-            return;
+        entries::Text_Eintrag(m.XCross, m.YCross, entries::NewEntryKind::Symbol);
         entries::strSchrift = QStringLiteral("Wingdings");
         ::frmSchrift->show();
         // Choosing the tab "Symbole" draws the grid of "Wingdings".

@@ -216,3 +216,44 @@ TEST_F(TextWindowRoads, TextTakesOnlyWhatIsMarkedInTheTextWindow)
     }
     EXPECT_EQ(window->Text1->toPlainText(), QStringLiteral("12*Amsel"));
 }
+
+// A new symbol never takes what is marked in a text window, nor the
+// clipboard: its chooser opens and no row holds either text, whether it
+// comes from the map's pop-up or from the menu.
+TEST_F(TextWindowRoads, SymbolTakesNothingMarkedInTheTextWindow)
+{
+    openRecent(map);
+    exchange::NewTextWindow();
+    forms::frmNotePad* window = exchange::currentNotePad();
+    ASSERT_NE(window, nullptr);
+    window->Text1->setPlainText(QStringLiteral("Übersicht"));
+    forms::Map& m = *::Map;
+    for (const bool popup : {true, false}) {
+        SCOPED_TRACE(popup ? "pop-up" : "menu");
+        ui::setClipboardText(kClipboard);
+        QTextCursor cursor = window->Text1->textCursor();
+        cursor.setPosition(0);
+        cursor.setPosition(9, QTextCursor::KeepAnchor);
+        window->Text1->setTextCursor(cursor);
+        m.Text2->hide();
+        if (popup) {
+            m.Form_MouseDown(2, 0, 300, 200);
+            testenv::host().choosePopup(QStringLiteral("mnuSymbol"));
+            m.Form_MouseUp(2, 0, 300, 200);
+        } else {
+            frmMDI->mnuSymbol->trigger();
+        }
+        settle();
+        EXPECT_TRUE(::frmSymbol.loaded() && ::frmSymbol->isVisible());
+        EXPECT_FALSE(m.Text2->isHidden());
+        EXPECT_EQ(rowsHolding(QStringLiteral("Übersicht")), 0);
+        EXPECT_EQ(rowsHolding(kClipboard), 0);
+        if (::frmSymbol.loaded())
+            ::frmSymbol.unload();
+        if (::frmSchrift.loaded())
+            ::frmSchrift.unload();
+        m.Text2->hide();
+        testenv::host().reset();
+    }
+    EXPECT_EQ(window->Text1->toPlainText(), QStringLiteral("Übersicht"));
+}
