@@ -173,6 +173,9 @@ TEST_F(TextEntry, TheTextWindowsSelectionIsTheCommandsOnlyRow)
     window->Text1->setPlainText(QStringLiteral("Amsel Fink"));
     map.XCross = 50;
     map.YCross = 40;
+    // "Text" takes the marked words as its row; "Symbol" never does (a
+    // report's words in a symbol face are no symbol): its chooser opens and
+    // no row is stored until a character is chosen.
     for (ui::MenuItem* command : {frmMDI->mnuTextEintrag, frmMDI->mnuSymbol}) {
         SCOPED_TRACE(command->Name().toStdString());
         // The last store left its entry in the box; the next command is chosen beside it.
@@ -185,6 +188,10 @@ TEST_F(TextEntry, TheTextWindowsSelectionIsTheCommandsOnlyRow)
         command->trigger();
 
         const QStringList rows = rowsInFile(entryDbPath());
+        if (command == frmMDI->mnuSymbol) {
+            EXPECT_EQ(rows.size(), before) << rows.join(u'\n').toStdString();
+            continue;
+        }
         ASSERT_EQ(rows.size(), before + 1) << rows.join(u'\n').toStdString();
         EXPECT_EQ(lastRow()[1], QStringLiteral("Fink"));
         EXPECT_EQ(lastRow()[7], QStringLiteral("50"));
