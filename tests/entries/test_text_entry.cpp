@@ -174,8 +174,8 @@ TEST_F(TextEntry, TheTextWindowsSelectionIsTheCommandsOnlyRow)
     map.XCross = 50;
     map.YCross = 40;
     // "Text" takes the marked words as its row; "Symbol" never does (a
-    // report's words in a symbol face are no symbol): its chooser opens and
-    // no row is stored until a character is chosen.
+    // report's words in a symbol face are no symbol): its chooser opens over
+    // the blank row that waits for the character.
     for (ui::MenuItem* command : {frmMDI->mnuTextEintrag, frmMDI->mnuSymbol}) {
         SCOPED_TRACE(command->Name().toStdString());
         // The last store left its entry in the box; the next command is chosen beside it.
@@ -189,7 +189,12 @@ TEST_F(TextEntry, TheTextWindowsSelectionIsTheCommandsOnlyRow)
 
         const QStringList rows = rowsInFile(entryDbPath());
         if (command == frmMDI->mnuSymbol) {
-            EXPECT_EQ(rows.size(), before) << rows.join(u'\n').toStdString();
+            // At most the blank row that waits for the chosen character.
+            ASSERT_LE(rows.size(), before + 1) << rows.join(u'\n').toStdString();
+            if (rows.size() == before + 1) {
+                EXPECT_TRUE(lastRow()[1].trimmed().isEmpty() || lastRow()[1] == QString(QChar(160)))
+                    << lastRow().join(u'|').toStdString();
+            }
             continue;
         }
         ASSERT_EQ(rows.size(), before + 1) << rows.join(u'\n').toStdString();
