@@ -256,6 +256,25 @@ bool toFront()
     if (id.isEmpty())
         return false;
     const RowBuffer entry = readRow();
+    // Before no row but rows alike to it (or none) the entry is in front
+    // already: nothing is written, nothing offered to undo.
+    int ahead = 0;
+    bool alike = true;
+    for (rs().MoveNext(); !rs().Eof(); rs().MoveNext()) {
+        ++ahead;
+        if (readRow().values != entry.values) {
+            alike = false;
+            break;
+        }
+    }
+    if (rs().Eof())
+        rs().MovePrevious();
+    for (int i = 0; i < ahead; ++i)
+        rs().MovePrevious();
+    if (alike) {
+        setLesezeichen();
+        return true;
+    }
     rs().Delete();
     rs().MoveLast();
     rs().AddNew();

@@ -106,6 +106,7 @@ TEST_P(OrderMoves, MoveTheEntryWithItsUserColumnsAndCanBeUndone)
     const QString entry = QString::fromLatin1(c.entry);
     const QStringList before = order();
     const QStringList rowsBefore = dump(mdb);
+    const QString undoBefore = frmMDI->mnuReset->Caption();
     select(entry);
     move(c.mode);
 
@@ -113,10 +114,15 @@ TEST_P(OrderMoves, MoveTheEntryWithItsUserColumnsAndCanBeUndone)
     EXPECT_EQ(activeEntry(), entry);
     EXPECT_EQ(doc::rsMapData.Fields("Eintrag").Value().toString(), entry);
     EXPECT_TRUE(testenv::host().messages().isEmpty());
+    EXPECT_EQ(ui::mousePointer(Map.get()), ui::vbDefault);
+    // The front entry sent to the front moves nothing: the undo item stays.
+    if (order() == before) {
+        EXPECT_EQ(frmMDI->mnuReset->Caption(), undoBefore);
+        return;
+    }
     EXPECT_EQ(frmMDI->mnuReset->Caption(), QStringLiteral("Rückgängig: Verschieben"));
     EXPECT_TRUE(frmMDI->mnuReset->Enabled());
     EXPECT_EQ(Tbl->Tag, QStringLiteral("Dirty"));
-    EXPECT_EQ(ui::mousePointer(Map.get()), ui::vbDefault);
 
     testenv::host().answerMessage(ui::vbOK);
     int undo = 3;
