@@ -194,6 +194,30 @@ void oneForward()
     exchange(above, entry, false);
 }
 
+enum class Toward { Back, Front };
+
+// Whether every row between the entry and the back (the header row) or the
+// front (the last row) is alike to it; the entry is the current row again.
+bool onlyAlikeRowsTo(const RowBuffer& entry, Toward way)
+{
+    rs().setBookmark(entry.from);
+    bool alike = true;
+    for (;;) {
+        if (way == Toward::Front)
+            rs().MoveNext();
+        else
+            rs().MovePrevious();
+        if (way == Toward::Front ? rs().Eof() : isHeaderRow())
+            break;
+        if (readRow().values != entry.values) {
+            alike = false;
+            break;
+        }
+    }
+    rs().setBookmark(entry.from);
+    return alike;
+}
+
 void toBack()
 {
     const RowBuffer entry = readRow();
@@ -207,23 +231,11 @@ void toBack()
     }
     // Behind rows all alike to it (duplicates on their original) the entry
     // is at the back already: nothing is written, nothing offered to undo.
-    int behind = 0;
-    bool alike = true;
-    while (!isHeaderRow()) {
-        ++behind;
-        if (readRow().values != entry.values) {
-            alike = false;
-            break;
-        }
-        rs().MovePrevious();
-    }
-    for (int i = 0; i < behind - (alike ? 0 : 1); ++i)
-        rs().MoveNext();
-    if (alike) {
-        rs().MoveNext();
+    if (onlyAlikeRowsTo(entry, Toward::Back)) {
         setLesezeichen();
         return;
     }
+    rs().MovePrevious();
     // Every row from the first entry row up to the one below the entry moves
     // one row up.
     for (;;) {
@@ -258,20 +270,7 @@ bool toFront()
     const RowBuffer entry = readRow();
     // Before no row but rows alike to it (or none) the entry is in front
     // already: nothing is written, nothing offered to undo.
-    int ahead = 0;
-    bool alike = true;
-    for (rs().MoveNext(); !rs().Eof(); rs().MoveNext()) {
-        ++ahead;
-        if (readRow().values != entry.values) {
-            alike = false;
-            break;
-        }
-    }
-    if (rs().Eof())
-        rs().MovePrevious();
-    for (int i = 0; i < ahead; ++i)
-        rs().MovePrevious();
-    if (alike) {
+    if (onlyAlikeRowsTo(entry, Toward::Front)) {
         setLesezeichen();
         return true;
     }
