@@ -89,6 +89,18 @@ protected:
         ASSERT_TRUE(frmMDI->Karte);
     }
 
+    // The map opened with a new text window beside it holding this text;
+    // null when the window did not come.
+    forms::frmNotePad* mapWithTextWindow(const QString& text)
+    {
+        openRecent(map);
+        exchange::NewTextWindow();
+        forms::frmNotePad* window = exchange::currentNotePad();
+        if (window)
+            window->Text1->setPlainText(text);
+        return window;
+    }
+
     // The rows of the open map's table whose Eintrag is this text.
     int rowsHolding(const QString& text)
     {
@@ -187,11 +199,8 @@ TEST_F(TextWindowRoads, AClosedReportWindowLeavesNothingBehind)
 // marked it opens its box instead of storing the clipboard.
 TEST_F(TextWindowRoads, TextTakesOnlyWhatIsMarkedInTheTextWindow)
 {
-    openRecent(map);
-    exchange::NewTextWindow();
-    forms::frmNotePad* window = exchange::currentNotePad();
+    forms::frmNotePad* window = mapWithTextWindow(QStringLiteral("12 Amsel"));
     ASSERT_NE(window, nullptr);
-    window->Text1->setPlainText(QStringLiteral("12 Amsel"));
     forms::Map& m = *::Map;
     ui::setClipboardText(kClipboard);
     for (const bool marked : {true, false}) {
@@ -222,11 +231,8 @@ TEST_F(TextWindowRoads, TextTakesOnlyWhatIsMarkedInTheTextWindow)
 // comes from the map's pop-up or from the menu.
 TEST_F(TextWindowRoads, SymbolTakesNothingMarkedInTheTextWindow)
 {
-    openRecent(map);
-    exchange::NewTextWindow();
-    forms::frmNotePad* window = exchange::currentNotePad();
+    forms::frmNotePad* window = mapWithTextWindow(QStringLiteral("Übersicht"));
     ASSERT_NE(window, nullptr);
-    window->Text1->setPlainText(QStringLiteral("Übersicht"));
     forms::Map& m = *::Map;
     for (const bool popup : {true, false}) {
         SCOPED_TRACE(popup ? "pop-up" : "menu");
