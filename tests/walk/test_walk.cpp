@@ -817,7 +817,8 @@ std::function<QString()> exactMoveCheck(forms::Map& map, QPoint from, QPoint tra
     const QString path = doc::dbMap.Name();
     const qint64 row = map.Lesezeichen.toLongLong();
     const QStringList before = entryRows(path).value(row);
-    if (before.size() != 12)
+    // The header row describes the map: it is no entry a drag moves.
+    if (before.size() != 12 || before[0].startsWith(u'!'))
         return {};
     const QPoint shift(qRound(travel.x() * double(map.Bzf)), qRound(travel.y() * double(map.Bzf)));
     const QPoint was(before[7].toInt(), before[8].toInt());
