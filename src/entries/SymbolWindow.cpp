@@ -154,8 +154,10 @@ void frmSymbol::Form_Unload(int& Cancel)
         return;
     vb::ignoreErrors([] {
         forms::Map* map = mapWindow();
-        if (!map || map->Text2->isHidden() || map->NeuLesezeichen.isEmpty() ||
-            map->NeuLesezeichen != map->Lesezeichen)
+        // The new entry's row, whether or not its box still shows: a rebuild
+        // of the view (the main window resized by the symbol toolbar) takes
+        // the box away while the row waits for its character.
+        if (!map || map->NeuLesezeichen.isEmpty() || map->NeuLesezeichen != map->Lesezeichen)
             return;
         const auto blank = [](const QString& text) {
             return text.trimmed().isEmpty() || text == QString(QChar(160));

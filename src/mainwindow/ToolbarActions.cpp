@@ -105,7 +105,10 @@ QList<ButtonBox> toolbarBoxes()
     QList<ButtonBox> boxes;
     for (int index = 1; index <= bar.count(); ++index) {
         const ui::ToolbarButton& b = bar.Buttons(index);
-        boxes.append({b.Visible(), double(b.Left()), double(b.Top()), double(b.Width()), double(b.Height())});
+        // A button the bar has no room for stands in its overflow menu, not
+        // at the place its widget last had: a release there is not on it.
+        const bool shown = b.Visible() && b.widget() && b.widget()->isVisibleTo(&bar);
+        boxes.append({shown, double(b.Left()), double(b.Top()), double(b.Width()), double(b.Height())});
     }
     return boxes;
 }

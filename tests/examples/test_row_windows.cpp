@@ -17,6 +17,7 @@
 #include "mapview/Redraw.h"
 #include "mapview/TextBox.h"
 #include "mapview/TextStore.h"
+#include "mapview/ViewRebuild.h"
 #include "mapview/Zoom.h"
 #include "platform/ui/ColourControls.h"
 #include "platform/ui/MenuItem.h"
@@ -247,11 +248,13 @@ TEST_F(RowWindows, ANewSymbolTakesNothingFromTheAreaBefore)
     EXPECT_EQ(entries::arrPalette(symbol[HG].toInt()), gdi::fromQRgb(ground.rgb())) << symbol.join(u'|').toStdString();
 }
 
-// The symbol window closed before a character was taken leaves no row.
+// The symbol window closed before a character was taken leaves no row, also
+// when a rebuild of the view (the main window resized meanwhile) took the
+// waiting box away.
 TEST_F(RowWindows, ASymbolClosedWithoutACharacterLeavesNoRow)
 {
-    for (const bool byFontWindow : {false, true}) {
-        SCOPED_TRACE(byFontWindow);
+    for (const auto& [byFontWindow, rebuilt] : {std::pair{false, false}, {true, false}, {false, true}}) {
+        SCOPED_TRACE(testing::Message() << "font window " << byFontWindow << ", rebuilt " << rebuilt);
         Map->Text2->hide();
         Map->XCross = 300;
         Map->YCross = 300;
@@ -259,6 +262,10 @@ TEST_F(RowWindows, ASymbolClosedWithoutACharacterLeavesNoRow)
         frmMDI->mnuSymbol->trigger();
         QCoreApplication::processEvents();
         ASSERT_EQ(mapRows(mdb).size(), before.size() + 1);
+        if (rebuilt) {
+            mapview::Update_MapView();
+            ASSERT_TRUE(Map->Text2->isHidden());
+        }
         if (byFontWindow)
             ::frmSchrift->cmdClose->click();
         else

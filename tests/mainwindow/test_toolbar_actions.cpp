@@ -411,6 +411,30 @@ TEST(ToolbarClicks, DeactivateShowsWhatGoesThenPausesAndDeactivates)
     EXPECT_EQ(ui::mousePointer(&map), ui::vbDefault);
 }
 
+// A button shown a moment ago has no place in the bar until the bar lays
+// it out: a release on the first button must not land on it.
+TEST(ToolbarClicks, AButtonNotYetLaidOutTakesNoRelease)
+{
+    openThree();
+    ui::ToolbarButton& last = bar().Buttons(bar().count());
+    last.setVisible(false);
+    bar().sync();
+    QApplication::processEvents();
+    ui::ToolbarButton& first = bar().Buttons(1);
+    const double x = first.Left() + first.Width() / 2.0, y = first.Top() + first.Height() / 2.0;
+    last.setVisible(true);
+    QList<ButtonBox> boxes = mainwindow::toolbarBoxes();
+    EXPECT_EQ(mainwindow::releaseHit(boxes, bar().Align(), x, y), 1);
+    // Laid out, it takes the releases on its own place.
+    QApplication::processEvents();
+    boxes = mainwindow::toolbarBoxes();
+    ASSERT_TRUE(boxes.last().visible);
+    EXPECT_EQ(mainwindow::releaseHit(boxes, bar().Align(), boxes.last().left + boxes.last().width / 2,
+                                     boxes.last().top + boxes.last().height / 2),
+              bar().count());
+    EXPECT_EQ(mainwindow::releaseHit(boxes, bar().Align(), x, y), 1);
+}
+
 TEST(ToolbarClicks, FigureTablesAndSeparatorsRunNothing)
 {
     openThree();
