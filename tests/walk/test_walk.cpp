@@ -1302,6 +1302,11 @@ RandomWalk::Step RandomWalk::typingStep()
                shared->path = doc::dbMap.Name();
                shared->countBefore = int(entryRows(shared->path).size());
                QWindow* main = ::frmMDI->windowHandle();
+               // The press that starts the typing makes the main window the
+               // active one, as a window manager does: the keys go where the
+               // user clicked, not into a tool window that was active before.
+               ::frmMDI->activateWindow();
+               QCoreApplication::processEvents();
                if (inBox) {
                    if (!box || !box->isVisible())
                        return;
