@@ -6,7 +6,8 @@
 // watchdog thread ends the run when a step does not return. After each step
 // the walk checks what must always hold: no escaped error, no Qt warning,
 // the entry database's header row and every point table its rows name, and
-// no row changed by a command that only looks (unless a question got "Ja"),
+// no row changed by a command that only looks (unless a question got "Ja",
+// or it stored the text waiting in the map's box),
 // every shown window on the screen and clear of the main window's menu bar,
 // Esc closing the window it was pressed in, text typed into the table or
 // the map's box kept in its own row when the user goes on to another row, a
@@ -302,6 +303,37 @@ QString brokenRule(const Snapshot& s)
 }
 
 // What went and what came, a few lines of each, for the message.
+// Whether the map's box holds a text waiting to be stored (typed, not yet
+// taken): any command stores it first, one that only looks too.
+bool textWaiting()
+{
+    if (!::Map.loaded() || !::Map->Text2 || ::Map->Text2->isHidden())
+        return false;
+    const QString tag = ::Map->Text2->Tag;
+    return tag == QLatin1String("Neu") || tag == QLatin1String("Change");
+}
+
+// Whether the only change between the two is one row's text ("Eintrag",
+// the second cell): the waiting box stored.
+bool onlyOneTextStored(const QStringList& before, const QStringList& after)
+{
+    if (before.size() != after.size())
+        return false;
+    QStringList gone = before;
+    QStringList came;
+    for (const QString& line : after)
+        if (!gone.removeOne(line))
+            came << line;
+    if (gone.size() != 1 || came.size() != 1 || !gone.first().startsWith(QLatin1String("MapData: ")))
+        return false;
+    QStringList was = gone.first().split(u'|'), is = came.first().split(u'|');
+    if (was.size() != is.size() || was.size() < 2)
+        return false;
+    was.removeAt(1);
+    is.removeAt(1);
+    return was == is;
+}
+
 QString firstDifference(const QStringList& before, const QStringList& after)
 {
     QStringList gone = before;
@@ -1570,6 +1602,7 @@ QString RandomWalk::run(int steps, int limitSeconds)
             before_ << w;
         insideCount_ = 0;
         lastInside_ = 0;
+        const bool waitingBefore = textWaiting();
         stepClock_.start();
         transfer_.arm();
         inStep_ = true;
@@ -1644,7 +1677,7 @@ QString RandomWalk::run(int steps, int limitSeconds)
         for (const ui::TestUiHost::Shown& box : testenv::host().shown(ui::TestUiHost::Kind::Message))
             agreed = agreed || box.answer == ui::vbYes;
         if (fault.isEmpty() && s.onlyLooks && !agreed && before.open && after.open && before.path == after.path
-            && before.lines != after.lines)
+            && before.lines != after.lines && !(waitingBefore && onlyOneTextStored(before.lines, after.lines)))
             fault = QStringLiteral("a command that only looks changed the entry database:\n  ")
                     + firstDifference(before.lines, after.lines);
         // Two commands chosen from pop-ups inside one step (one layer back,

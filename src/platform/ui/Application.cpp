@@ -26,6 +26,7 @@ namespace ui {
 
 namespace detail {
 std::vector<QPointer<QObject>>& eventReceivers();
+int& activationChanges();
 void noteActivation(QObject* receiver);
 }  // namespace detail
 
@@ -42,7 +43,20 @@ bool Application::notify(QObject* receiver, QEvent* event)
         std::vector<QPointer<QObject>>& list;
         ~Pop() { list.pop_back(); }
     } pop{receivers};
-    if (event->type() == QEvent::WindowActivate)
+    // Qt hands the focus from one window to the next holding both: a
+    // window unloaded by the focus events of either (the next one's
+    // activation reading its map, say) may not be freed before Qt is done.
+    const QEvent::Type type = event->type();
+    if (receiver->isWindowType() &&
+        (type == QEvent::FocusIn || type == QEvent::FocusOut || type == QEvent::FocusAboutToChange)) {
+        struct Depth {
+            int& n;
+            explicit Depth(int& d) : n(d) { ++n; }
+            ~Depth() { --n; }
+        } depth(detail::activationChanges());
+        return QApplication::notify(receiver, event);
+    }
+    if (type == QEvent::WindowActivate)
         detail::noteActivation(receiver);
     else if (event->type() == QEvent::Show)
         detail::noteWindowShown(receiver);

@@ -109,6 +109,11 @@ std::vector<QPointer<QObject>>& eventReceivers()
     static std::vector<QPointer<QObject>> receivers;
     return receivers;
 }
+int& activationChanges()
+{
+    static int depth = 0;
+    return depth;
+}
 }  // namespace detail
 
 namespace {
@@ -172,7 +177,7 @@ void destroyUnloadedForm(QWidget* form)
 {
     if (!form)
         return;
-    if (!handlingEventOf(form)) {
+    if (!handlingEventOf(form) && detail::activationChanges() == 0) {
         delete form;
         return;
     }

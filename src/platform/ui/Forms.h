@@ -95,7 +95,8 @@ bool activatedFromAnotherForm();
 // Destroys an unloaded window: at once, or, while the window is handling one
 // of its own events (a menu command or a button that unloads its own window),
 // hidden now and destroyed once that event has returned, so that Qt never
-// comes back into a menu or button it has freed.
+// comes back into a menu or button it has freed. The same while Qt hands the
+// focus from one window to another: it still holds the window it left.
 void destroyUnloadedForm(QWidget* form);
 
 // Unloads every loaded window (their handlers may still refuse). Returns

@@ -86,6 +86,36 @@ TEST_F(Forms, CloseButtonUnloadsOrIsRefused)
     EXPECT_EQ(g_unloads, 1);
 }
 
+// A window unloaded while the next window takes the focus (its activation
+// reads the map and closes a tool window, say) is freed only once Qt has
+// finished handing the focus over: Qt still tells its widgets about the
+// window it left.
+TEST_F(Forms, AWindowUnloadedWhileTheFocusMovesOnOutlivesTheHandOver)
+{
+    QMainWindow main;
+    main.show();
+    Probe->show();
+    Probe->activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QGuiApplication::focusWindow(), Probe->windowHandle());
+    struct UnloadOnFocusIn : QObject {
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::FocusIn && Probe.loaded())
+                Probe.unload();
+            return false;
+        }
+    } unloader;
+    main.windowHandle()->installEventFilter(&unloader);
+    main.activateWindow();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Probe.loaded());
+    EXPECT_EQ(g_unloads, 1);
+    EXPECT_EQ(QApplication::activeWindow(), &main);
+    main.windowHandle()->removeEventFilter(&unloader);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST_F(Forms, UnloadAllReportsRefusalAndForceDestroys)
 {
     Probe->value = 1;
