@@ -303,14 +303,25 @@ QString brokenRule(const Snapshot& s)
 }
 
 // What went and what came, a few lines of each, for the message.
-// Whether the map's box holds a text waiting to be stored (typed, not yet
-// taken): any command stores it first, one that only looks too.
+// Whether typing waits to be stored: in the map's box (typed, not yet
+// taken), or in an editor open in a table cell. Any command stores it
+// first, one that only looks too.
 bool textWaiting()
 {
-    if (!::Map.loaded() || !::Map->Text2 || ::Map->Text2->isHidden())
+    if (::Map.loaded() && ::Map->Text2 && !::Map->Text2->isHidden()) {
+        const QString tag = ::Map->Text2->Tag;
+        if (tag == QLatin1String("Neu") || tag == QLatin1String("Change"))
+            return true;
+    }
+    if (!::Tbl.loaded() || !::Tbl->DBGrid1->view())
         return false;
-    const QString tag = ::Map->Text2->Tag;
-    return tag == QLatin1String("Neu") || tag == QLatin1String("Change");
+    // The table's own box for a row's text.
+    if (::Tbl->Text1->isVisible() && ::Tbl->Text1->isModified())
+        return true;
+    for (const QLineEdit* editor : ::Tbl->DBGrid1->view()->viewport()->findChildren<QLineEdit*>())
+        if (editor->isVisible())
+            return true;
+    return false;
 }
 
 // Whether the only change between the two is one row's text ("Eintrag",
