@@ -1345,11 +1345,12 @@ RandomWalk::Step RandomWalk::typingStep()
                shared->path = doc::dbMap.Name();
                shared->countBefore = int(entryRows(shared->path).size());
                QWindow* main = ::frmMDI->windowHandle();
-               // The press that starts the typing makes the main window the
-               // active one, as a window manager does: the keys go where the
-               // user clicked, not into a tool window that was active before.
-               ::frmMDI->activateWindow();
-               QCoreApplication::processEvents();
+               // Keys go to the active window: typing into the table or the
+               // map's box is walked while the main window has the keyboard
+               // (a press alone does not move it here, as a window manager's
+               // click would).
+               if (QApplication::activeWindow() != ::frmMDI.get())
+                   return;
                if (inBox) {
                    if (!box || !box->isVisible())
                        return;
@@ -1361,6 +1362,10 @@ RandomWalk::Step RandomWalk::typingStep()
                    QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, behind);
                    shared->rowid = ::Map->Lesezeichen;
                } else {
+                   // A grid disabled while the map's box is edited takes no
+                   // click: the user's keys would stay in the box.
+                   if (!view->isEnabled())
+                       return;
                    const QModelIndex cell = model->index(row, column);
                    view->scrollTo(cell);
                    const QPoint at = view->visualRect(cell).center();
