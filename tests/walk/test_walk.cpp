@@ -324,8 +324,9 @@ bool textWaiting()
     return false;
 }
 
-// Whether the only change between the two is one row's text ("Eintrag",
-// the second cell): the waiting box stored.
+// Whether the only change between the two is one entry row: the waiting
+// typing stored, with what its windows set for it (the colours of a new
+// text among them).
 bool onlyOneTextStored(const QStringList& before, const QStringList& after)
 {
     if (before.size() != after.size())
@@ -335,14 +336,8 @@ bool onlyOneTextStored(const QStringList& before, const QStringList& after)
     for (const QString& line : after)
         if (!gone.removeOne(line))
             came << line;
-    if (gone.size() != 1 || came.size() != 1 || !gone.first().startsWith(QLatin1String("MapData: ")))
-        return false;
-    QStringList was = gone.first().split(u'|'), is = came.first().split(u'|');
-    if (was.size() != is.size() || was.size() < 2)
-        return false;
-    was.removeAt(1);
-    is.removeAt(1);
-    return was == is;
+    return gone.size() == 1 && came.size() == 1 && gone.first().startsWith(QLatin1String("MapData: ")) &&
+           came.first().startsWith(QLatin1String("MapData: "));
 }
 
 QString firstDifference(const QStringList& before, const QStringList& after)
