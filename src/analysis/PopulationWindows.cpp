@@ -54,6 +54,7 @@ void unloadLater(Ref& ref)
 
 frmPopOptions::frmPopOptions() : ui::Form<QWidget>(::frmMDI.get(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
 {
+    ui::answerKeyboard(this, {nullptr, nullptr, 125});
     setObjectName(QStringLiteral("frmPopOptions"));
     setWindowTitle(QStringLiteral("Optionen - Populationsparameter berechnen"));
     setWindowFlag(Qt::WindowMinimizeButtonHint, false);
@@ -267,6 +268,7 @@ void frmPopOptions::cmdOK_Click()
 
 frmZuord::frmZuord() : ui::Form<QWidget>(::frmMDI.get(), Qt::Tool)
 {
+    ui::answerKeyboard(this, {nullptr, nullptr, 125});
     setObjectName(QStringLiteral("frmZuord"));
     setWindowTitle(QStringLiteral("Texteinträge den Faben der Karte zuordnen:"));
     setFont(arial());

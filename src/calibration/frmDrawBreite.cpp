@@ -29,6 +29,7 @@ void setBreiteButton(bool pressed)
 
 frmDrawBreite::frmDrawBreite()
 {
+    ui::answerKeyboard(this, {nullptr, nullptr, 180});
     setObjectName(QStringLiteral("frmDrawBreite"));
     setWindowTitle(QStringLiteral("Linienbreite"));
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);

@@ -89,6 +89,7 @@ void InfoLabel::restyle()
 
 frmGrid::frmGrid()
 {
+    ui::answerKeyboard(this, {nullptr, nullptr, 57});
     setObjectName(QStringLiteral("frmGrid"));
     setWindowTitle(QStringLiteral("Koordinatennetz erstellen"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);

@@ -50,6 +50,7 @@ void setEditState(const QString& word)
 
 frmSchrift::frmSchrift()
 {
+    ui::answerKeyboard(this, {nullptr, nullptr, 90});
     setObjectName(QStringLiteral("frmSchrift"));
     setWindowTitle(QStringLiteral("Schrift"));
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);

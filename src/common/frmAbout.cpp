@@ -13,6 +13,7 @@ namespace forms {
 
 frmAbout::frmAbout()
 {
+    ui::answerKeyboard(this, {nullptr, nullptr, 1});
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("Info: VELKOR - Ein Kartenprogramm"));
     setMinimumSize(380, 240);

@@ -6,6 +6,7 @@ namespace forms {
 
 frmDialog::frmDialog()
 {
+    ui::answerKeyboard(this, {nullptr, nullptr, 57});
     setObjectName(QStringLiteral("frmDialog"));
     setWindowTitle(QStringLiteral("Kalibrierungsdateien"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);

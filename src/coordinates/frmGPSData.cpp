@@ -192,6 +192,7 @@ bool isOneOf(int typ, std::initializer_list<int> kinds)
 
 frmGPSData::frmGPSData()
 {
+    ui::answerKeyboard(this, {nullptr, nullptr, 58});
     setObjectName(QStringLiteral("frmGPSData"));
     setWindowTitle(QStringLiteral("Koordinateneingabe "));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);

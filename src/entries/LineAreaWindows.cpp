@@ -36,6 +36,7 @@ namespace forms {
 frmFigurDraw::frmFigurDraw()
     : doc::ToolWindowForm(QStringLiteral("frmFigurDraw"), QStringLiteral("Polygon zeichnen"))
 {
+    ui::answerKeyboard(this, {nullptr, nullptr, 190});
     (void)lineAreaWindowsRegistered;
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     setFocusPolicy(Qt::StrongFocus);

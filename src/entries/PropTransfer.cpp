@@ -218,6 +218,7 @@ frmPropTransfer::frmPropTransfer()
     : doc::ToolWindowForm(QStringLiteral("frmPropTransfer"),
                           QStringLiteral("Eigenschaften auf andere Einträge übertragen"))
 {
+    ui::answerKeyboard(this, {nullptr, nullptr, 160});
     (void)propTransferRegistered;
     auto* layout = new QVBoxLayout(this);
 

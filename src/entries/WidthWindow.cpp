@@ -37,6 +37,7 @@ void WidthBarRef::setBorderStyle(int style)
 frmDrawBreite::frmDrawBreite()
     : doc::ToolWindowForm(QStringLiteral("frmDrawBreite"), QStringLiteral("Linienbreite"))
 {
+    ui::answerKeyboard(this, {nullptr, nullptr, 180});
     (void)widthWindowRegistered;
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setFixedSize(2160 / kT, 1260 / kT);

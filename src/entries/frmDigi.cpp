@@ -66,6 +66,7 @@ namespace forms {
 frmDigi::frmDigi()
     : doc::ToolWindowForm(QStringLiteral("frmDigi"), QStringLiteral("Fläche digitalisieren"))
 {
+    ui::answerKeyboard(this, {nullptr, nullptr, 191});
     setWindowFlag(Qt::WindowStaysOnTopHint);
     const double tx = ui::twipsPerPixelX(this), ty = ui::twipsPerPixelY(this);
     // Positions in twips, as the window was laid out.

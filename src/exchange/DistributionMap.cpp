@@ -646,6 +646,7 @@ const bool distributionMapRegistered = doc::registerToolWindowForm(doc::ToolWind
 frmVerbr::frmVerbr()
     : doc::ToolWindowForm(QStringLiteral("frmVerbr"), QStringLiteral("Verbreitung erstellen"))
 {
+    ui::answerKeyboard(this, {nullptr, nullptr, 61});
     (void)distributionMapRegistered;
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
     setWindowTitle(QStringLiteral("Verbreitung erstellen"));

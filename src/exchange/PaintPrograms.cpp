@@ -110,6 +110,7 @@ void openMapIn(const QString& program, const QString& mapPath)
 
 frmMalprgOpen::frmMalprgOpen() : ui::Form<QWidget>(::frmMDI.get(), Qt::Tool)
 {
+    ui::answerKeyboard(this, {nullptr, nullptr, 75});
     setObjectName(QStringLiteral("frmMalprgOpen"));
     setWindowTitle(QStringLiteral("Malprogramm öffnen"));
     auto* layout = new QVBoxLayout(this);
@@ -232,6 +233,7 @@ void frmMalprgOpen::btnOpen_Click()
 
 frmMalprg::frmMalprg() : ui::Form<QWidget>(::frmMDI.get(), Qt::Tool)
 {
+    ui::answerKeyboard(this, {nullptr, nullptr, 75});
     setObjectName(QStringLiteral("frmMalprg"));
     setWindowTitle(QStringLiteral("Malprogramm suchen"));
     auto* layout = new QVBoxLayout(this);

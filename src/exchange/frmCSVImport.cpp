@@ -116,6 +116,7 @@ QString gridName(int grid)
 
 frmCSVImport::frmCSVImport()
 {
+    ui::answerKeyboard(this, {nullptr, nullptr, 63});
     setObjectName(QStringLiteral("frmCSVImport"));
     setWindowTitle(QStringLiteral("Datenimport aus einer CSV-Datei"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);

@@ -75,6 +75,7 @@ void onClickLater(QPushButton* button, QObject* owner, F handler)
 frmClipboard::frmClipboard()
     : doc::ToolWindowForm(QStringLiteral("frmClipboard"), QStringLiteral("Bild in der Zwischenablage"))
 {
+    ui::answerKeyboard(this, {nullptr, nullptr, 28});
     setWindowTitle(QStringLiteral("Bild in der Zwischenablage"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     auto* layout = new QVBoxLayout(this);

@@ -34,6 +34,7 @@ void paintSwatch(QLabel* l, const QColor& colour, const char* tag)
 frmWpImport::frmWpImport()
     : doc::ToolWindowForm(QStringLiteral("frmWpImport"), QStringLiteral("Wegpunkte in die Karte importieren"))
 {
+    ui::answerKeyboard(this, {nullptr, nullptr, 64});
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     auto* box = new QVBoxLayout(this);
     auto option = [&](const char* name, const QString& text, const QString& tip) {

@@ -124,6 +124,7 @@ QRadioButton* option(const QString& name, const QString& text, QWidget* parent)
 frmRaster::frmRaster()
     : doc::ToolWindowForm(QStringLiteral("frmRaster"), QStringLiteral("Raster-  oder Planquadrate erstellen"))
 {
+    ui::answerKeyboard(this, {nullptr, nullptr, 59});
     auto* outer = new QVBoxLayout(this);
     TabStrip = new QTabWidget(this);
     TabStrip->setObjectName(QStringLiteral("TabStrip"));

@@ -55,6 +55,7 @@ namespace forms {
 
 frmBildZoom::frmBildZoom() : ui::Form<QWidget>(::frmMDI.get(), Qt::Tool)
 {
+    ui::answerKeyboard(this, {nullptr, nullptr, 17});
     (void)frmBildZoomRegistered;
     setObjectName(QStringLiteral("frmBildZoom"));
     setWindowTitle(QStringLiteral("Bildschirm  Zoomfaktor  "));

@@ -18,6 +18,7 @@ namespace forms {
 
 frmBMP_Info::frmBMP_Info() : ui::Form<QWidget>(::frmMDI.get(), Qt::Tool)
 {
+    ui::answerKeyboard(this, {nullptr, nullptr, 75});
     setObjectName(QStringLiteral("frmBMP_Info"));
     setWindowTitle(QStringLiteral("Karte & Einträge als Bitmap speichern"));
     ui::keepTitleWhole(this);

@@ -58,6 +58,7 @@ void loadStep(const std::function<void()>& step)
 
 frmRand::frmRand() : ui::Form<QWidget>(::frmMDI.get(), Qt::Tool)
 {
+    ui::answerKeyboard(this, {nullptr, nullptr, 15});
     setObjectName(QStringLiteral("frmRand"));
     setWindowTitle(QStringLiteral("Seitenränder"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);

@@ -50,6 +50,7 @@ QLabel* wrappedLabel(const QString& text, QWidget* parent)
 
 frmSpalteApp::frmSpalteApp()
 {
+    ui::answerKeyboard(this, {nullptr, nullptr, 52});
     setObjectName(QStringLiteral("frmSpalteApp"));
     setWindowTitle(QStringLiteral("Neue Spalte in der Tabelle anfügen"));
     // Above all other windows, where the window system puts it.
@@ -115,6 +116,7 @@ void frmSpalteApp::comBreak_Click()
 
 frmSpalteDel::frmSpalteDel()
 {
+    ui::answerKeyboard(this, {nullptr, nullptr, 52});
     setObjectName(QStringLiteral("frmSpalteDel"));
     setWindowTitle(QStringLiteral("Tabellenspalte entfernen"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -183,6 +185,7 @@ void frmSpalteDel::comBreak_Click()
 
 frmSpltHide::frmSpltHide()
 {
+    ui::answerKeyboard(this, {nullptr, nullptr, 52});
     setObjectName(QStringLiteral("frmSpltHide"));
     setWindowTitle(QStringLiteral("Tabellenspalte verbergen"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -273,6 +276,7 @@ void frmTblSymb::focusInEvent(QFocusEvent* event)
 
 frmEintraege::frmEintraege()
 {
+    ui::answerKeyboard(this, {nullptr, nullptr, 165});
     setObjectName(QStringLiteral("frmEintraege"));
     setWindowTitle(QStringLiteral("Karteneinträge"));
     auto* layout = new QVBoxLayout(this);

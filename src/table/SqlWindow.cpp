@@ -123,6 +123,7 @@ namespace forms {
 
 frmSql::frmSql() : ui::Form<QWidget>(::frmMDI.get(), Qt::Tool)
 {
+    ui::answerKeyboard(this, {nullptr, nullptr, 55});
     setObjectName(QStringLiteral("frmSql"));
     setWindowTitle(QStringLiteral("SQL-Abfrage"));
     setFont(QFont(QStringLiteral("Arial")));
