@@ -587,3 +587,25 @@ TEST(WindowRule, HelpOverAMenuItemClosesTheMenu)
     EXPECT_FALSE(menu->isVisible());
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
+
+// "Objekt > Symbol" opens the font window and the symbol chooser; the
+// keyboard is in the chooser, where Esc closes it and F1 shows its page.
+TEST(WindowRule, TheSymbolCommandLeavesTheKeyboardInTheChooser)
+{
+    installHelp();
+    openRuleMap();
+    selectEntry(*::Map, QStringLiteral("Text1"));
+    frmMDI->mnuSymbol_Click();
+    settle();
+    ASSERT_TRUE(::frmSymbol.loaded() && ::frmSymbol->isVisible());
+    ASSERT_TRUE(::frmSchrift.loaded() && ::frmSchrift->isVisible());
+    EXPECT_EQ(QApplication::activeWindow(), ::frmSymbol.get());
+    EXPECT_TRUE(::frmSymbol->isAncestorOf(QApplication::focusWidget()));
+    testenv::host().reset();
+    QTest::keyClick(target(::frmSymbol.get()), Qt::Key_F1);
+    settle();
+    EXPECT_EQ(pageShown(), QStringLiteral("html/Text2.htm#Symbol"));
+    QTest::keyClick(target(::frmSymbol.get()), Qt::Key_Escape);
+    settle();
+    EXPECT_TRUE(!::frmSymbol.loaded() || !::frmSymbol->isVisible());
+}
