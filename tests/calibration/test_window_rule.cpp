@@ -8,7 +8,7 @@
 #include "calibration/ToolWindows.h"
 #include "platform/help/Help.h"
 #include "platform/runtime/App.h"
-#include "platform/runtime/ProgramFolder.h"
+#include "support/HelpFiles.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -39,15 +39,7 @@ struct CalWindow {
 // The shipped help in the test's program folder.
 void installHelp()
 {
-    const QString source = QStringLiteral(VK_SOURCE_DIR "/resources/help");
-    QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = vb::ProgramFolder() + QStringLiteral("/help/") + QDir(source).relativeFilePath(file);
-        QDir().mkpath(QFileInfo(target).path());
-        QFile::remove(target);
-        QFile::copy(file, target);
-    }
+    testhelp::installShippedHelp();
 }
 
 // The tool's help page of the one help call since the last reset.

@@ -52,7 +52,7 @@
 #include "mapview/frmMoveObjects.h"
 #include "platform/help/Help.h"
 #include "platform/runtime/App.h"
-#include "platform/runtime/ProgramFolder.h"
+#include "support/HelpFiles.h"
 #include "printing/PrintWindows.h"
 #include "printing/frmBMP_Info.h"
 #include "printing/frmRand.h"
@@ -119,15 +119,7 @@ enum class Road { Esc, Enter, EnterInField, CloseBox };
 // The shipped help in the test's program folder, the program's help file.
 void installHelp()
 {
-    const QString source = QStringLiteral(VK_SOURCE_DIR "/resources/help");
-    QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString target = vb::ProgramFolder() + QStringLiteral("/help/") + QDir(source).relativeFilePath(file);
-        QDir().mkpath(QFileInfo(target).path());
-        QFile::remove(target);
-        QFile::copy(file, target);
-    }
+    testhelp::installShippedHelp();
     vb::App::setHelpFile(help::mainHelpFile());
 }
 
