@@ -54,7 +54,7 @@ vb::Steps farbSteps()
 
 frmFarb::frmFarb()
 {
-    ui::answerKeyboard(this, {nullptr, nullptr, 80});
+    ui::giveHelpTopic(this, 80);
     setObjectName(QStringLiteral("frmFarb"));
     setWindowTitle(QStringLiteral("Farbe"));
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);

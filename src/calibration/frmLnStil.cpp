@@ -25,7 +25,7 @@ using common::kStyleTwips;
 
 frmLnStil::frmLnStil()
 {
-    ui::answerKeyboard(this, {nullptr, nullptr, 180});
+    ui::giveHelpTopic(this, 180);
     setObjectName(QStringLiteral("frmLnStil"));
     setWindowTitle(QStringLiteral("Linienstil"));
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);

@@ -10,6 +10,7 @@
 #include "platform/runtime/Numbers.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/FormGeometry.h"
+#include "platform/ui/WindowKeyboard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,7 +51,7 @@ void setEditState(const QString& word)
 
 frmSchrift::frmSchrift()
 {
-    ui::answerKeyboard(this, {nullptr, nullptr, 90});
+    ui::giveHelpTopic(this, 90);
     setObjectName(QStringLiteral("frmSchrift"));
     setWindowTitle(QStringLiteral("Schrift"));
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);

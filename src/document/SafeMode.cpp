@@ -101,7 +101,7 @@ QLabel* label(QWidget* parent, const char* name, const QString& text)
 
 frmAbgesichert::frmAbgesichert()
 {
-    ui::answerKeyboard(this, {nullptr, nullptr, 76});
+    ui::giveHelpTopic(this, 76);
     setObjectName(QStringLiteral("frmAbgesichert"));
     setWindowTitle(QStringLiteral("Karte + Einträge im abgesicherten Modus öffnen"));
     ui::keepTitleWhole(this);

@@ -46,7 +46,7 @@ QString sizeCaption(int n, int first, int second)
 
 frmMapNeu::frmMapNeu()
 {
-    ui::answerKeyboard(this, {nullptr, nullptr, 35});
+    ui::giveHelpTopic(this, 35);
     setObjectName(QStringLiteral("frmMapNeu"));
     setWindowTitle(QStringLiteral("Neue Karte erstellen "));
     setModal(false);

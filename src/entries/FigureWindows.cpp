@@ -157,7 +157,7 @@ namespace forms {
 frmEigenschaften::frmEigenschaften()
     : doc::ToolWindowForm(QStringLiteral("frmEigenschaften"), QStringLiteral("Eigenschaften"))
 {
-    ui::answerKeyboard(this, {nullptr, nullptr, 192});
+    ui::giveHelpTopic(this, 192);
     setMinimumSize(3960 / common::kStyleTwips, 5460 / common::kStyleTwips);
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(120 / common::kStyleTwips, 120 / common::kStyleTwips, 120 / common::kStyleTwips, 120 / common::kStyleTwips);

@@ -55,7 +55,7 @@ namespace forms {
 frmSymbol::frmSymbol()
     : doc::ToolWindowForm(QStringLiteral("frmSymbol"), QStringLiteral("Zeichen"))
 {
-    ui::answerKeyboard(this, {nullptr, nullptr, 29});
+    ui::giveHelpTopic(this, 29);
     // Opened to pick a character: it has the keyboard, not the font window
     // shown with it.
     ui::takeKeyboardWhenShown(this);

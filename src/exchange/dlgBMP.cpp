@@ -11,6 +11,7 @@
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/FormGeometry.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/WindowKeyboard.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -37,7 +38,7 @@ int twipsY(int pixels)
 
 dlgBMP::dlgBMP() : ui::Form<QDialog>(nullptr)
 {
-    ui::answerKeyboard(this, {nullptr, nullptr, 75});
+    ui::giveHelpTopic(this, 75);
     setObjectName(QStringLiteral("dlgBMP"));
     setWindowTitle(QStringLiteral("Karte & Einträge als Bitmap speichern"));
     setFixedWidth(460);

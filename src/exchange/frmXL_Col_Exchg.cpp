@@ -94,7 +94,7 @@ QString dateText(double serial)
 
 frmXL_Col_Exchg::frmXL_Col_Exchg()
 {
-    ui::answerKeyboard(this, {nullptr, nullptr, 62});
+    ui::giveHelpTopic(this, 62);
     setObjectName(QStringLiteral("frmXL_Col_Exchg"));
     setWindowTitle(QStringLiteral("Texteinträge oder Symbole austauschen"));
     setWindowFlag(Qt::Window, true);

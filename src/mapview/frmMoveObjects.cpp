@@ -60,7 +60,7 @@ QString fixCaption(const QString& text, qint16 x, qint16 y)
 frmMoveObjects::frmMoveObjects()
     : doc::ToolWindowForm(QStringLiteral("frmMoveObjects"), QStringLiteral("Karteneinträge verschieben"))
 {
-    ui::answerKeyboard(this, {nullptr, nullptr, 160});
+    ui::giveHelpTopic(this, 160);
     auto named = [](auto* w, const char* name) {
         w->setObjectName(QString::fromUtf8(name));
         return w;

@@ -18,7 +18,7 @@ namespace forms {
 
 frmDruckpfad::frmDruckpfad() : ui::Form<QWidget>(::frmMDI.get(), Qt::Tool)
 {
-    ui::answerKeyboard(this, {nullptr, nullptr, 70});
+    ui::giveHelpTopic(this, 70);
     setObjectName(QStringLiteral("frmDruckpfad"));
     setWindowTitle(QStringLiteral("Druckpfad"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -66,7 +66,7 @@ void frmDruckpfad::btnTake_Click()
 
 frmPRN::frmPRN() : ui::Form<QWidget>(::frmMDI.get(), Qt::Tool)
 {
-    ui::answerKeyboard(this, {nullptr, nullptr, 70});
+    ui::giveHelpTopic(this, 70);
     setObjectName(QStringLiteral("frmPRN"));
     setWindowTitle(QStringLiteral("Drucken"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);

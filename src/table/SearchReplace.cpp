@@ -131,7 +131,7 @@ namespace forms {
 frmReplace::frmReplace()
     : doc::ToolWindowForm(QStringLiteral("frmReplace"), QStringLiteral("Karteneinträge suchen (und ersetzen)"))
 {
-    ui::answerKeyboard(this, {nullptr, nullptr, 55});
+    ui::giveHelpTopic(this, 55);
     auto* layout = new QVBoxLayout(this);
     auto* frames = new QHBoxLayout;
     layout->addLayout(frames);

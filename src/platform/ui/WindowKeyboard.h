@@ -11,10 +11,15 @@ namespace ui {
 // before it: it is opened to be worked with from the keyboard.
 void takeKeyboardWhenShown(QWidget* window);
 
+// The help topic (a context number of the help's Kontexte.txt) that F1 in the
+// window shows once it follows the keyboard rule, and its "Hilfe" button
+// through showWindowHelp.
+void giveHelpTopic(QWidget* window, int context);
+
 // Shows the window's help page, as F1 in it does: the topic it gave
-// (answerKeyboard), else the number in its "HelpContextID" property, in the
-// program's help file. A window's "Hilfe" button that has no page of its own
-// shows the same page this way.
+// (giveHelpTopic or answerKeyboard), else the number in its "HelpContextID"
+// property, in the program's help file. A window's "Hilfe" button that has no
+// page of its own shows the same page this way.
 void showWindowHelp(QWidget* window);
 
 }  // namespace ui

@@ -139,8 +139,6 @@ public:
         return buttonCaptioned(window_, {u"Schließen", u"Schliessen", u"Ende", u"Beenden"});
     }
 
-    // A window without push buttons takes the keyboard only when asked to
-    // (the symbol chooser); others leave it where it is.
     // The window's help topic: the one given, else its own
     // "HelpContextID" (a window that changes it with what it shows).
     int helpTopic() const
@@ -154,6 +152,8 @@ public:
             host().showHelp(vb::App::HelpFile(), QString::number(topic));
     }
 
+    // A window without push buttons takes the keyboard only when asked to
+    // (the symbol chooser); others leave it where it is.
     bool answersKeys() const { return keys && (takesKeyboard || hasPushButtons(window_)); }
     bool takesKeyboard = false;
 
@@ -439,11 +439,14 @@ void followWindowRule(QWidget* window)
 
 void takeKeyboardWhenShown(QWidget* window)
 {
-    if (!window)
-        return;
-    WindowKeeper* keeper = WindowKeeper::of(window);
-    keeper->keys = true;
-    keeper->takesKeyboard = true;
+    if (window)
+        WindowKeeper::of(window)->takesKeyboard = true;
+}
+
+void giveHelpTopic(QWidget* window, int context)
+{
+    if (window)
+        WindowKeeper::of(window)->helpContext = context;
 }
 
 void showWindowHelp(QWidget* window)
