@@ -42,22 +42,10 @@ void installHelp()
     testhelp::installShippedHelp();
 }
 
-// The tool's help page of the one help call since the last reset.
+// The tool's help page F1 or "Hilfe" showed.
 QString pageShown()
 {
-    const auto helps = testenv::host().shown(ui::TestUiHost::Kind::Help);
-    testenv::host().reset();
-    if (helps.size() != 1)
-        return QStringLiteral("%1 help calls").arg(helps.size());
-    if (helps[0].text != help::toolHelpFile())
-        return QStringLiteral("help file ") + helps[0].text;
-    const help::Target shown = help::resolve(helps[0].text, helps[0].detail);
-    QFile page(shown.path());
-    if (!page.open(QIODevice::ReadOnly))
-        return QStringLiteral("no page ") + shown.page;
-    if (!shown.anchor.isEmpty() && !QString::fromUtf8(page.readAll()).contains(QStringLiteral("name=\"%1\"").arg(shown.anchor)))
-        return QStringLiteral("no anchor ") + shown.anchor;
-    return shown.anchor.isEmpty() ? shown.page : shown.page + QLatin1Char('#') + shown.anchor;
+    return testhelp::pageShown(help::toolHelpFile());
 }
 
 void settle()

@@ -123,23 +123,10 @@ void installHelp()
     vb::App::setHelpFile(help::mainHelpFile());
 }
 
-// The page the help shows for the one help call recorded since the last
-// reset: "page#anchor" below the help's folder, or what went wrong.
+// The main program's help page F1 or "Hilfe" showed.
 QString pageShown()
 {
-    const auto helps = testenv::host().shown(ui::TestUiHost::Kind::Help);
-    testenv::host().reset();
-    if (helps.size() != 1)
-        return QStringLiteral("%1 help calls").arg(helps.size());
-    const help::Target shown = help::resolve(helps[0].text, helps[0].detail);
-    QFile page(shown.path());
-    if (!page.open(QIODevice::ReadOnly))
-        return QStringLiteral("no page ") + shown.page;
-    if (shown.anchor.isEmpty())
-        return shown.page;
-    if (!QString::fromUtf8(page.readAll()).contains(QStringLiteral("name=\"%1\"").arg(shown.anchor)))
-        return QStringLiteral("no anchor ") + shown.anchor;
-    return shown.page + QLatin1Char('#') + shown.anchor;
+    return testhelp::pageShown(help::mainHelpFile());
 }
 
 // A check box or text box of the window a user may type Enter into.
