@@ -11,6 +11,7 @@
 #include "platform/runtime/Numbers.h"
 #include "platform/ui/FormGeometry.h"
 #include "platform/runtime/Screen.h"
+#include "platform/ui/WindowKeyboard.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -54,6 +55,7 @@ void unloadLater(Ref& ref)
 
 frmPopOptions::frmPopOptions() : ui::Form<QWidget>(::frmMDI.get(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
 {
+    ui::giveHelpTopic(this, 125);
     setObjectName(QStringLiteral("frmPopOptions"));
     setWindowTitle(QStringLiteral("Optionen - Populationsparameter berechnen"));
     setWindowFlag(Qt::WindowMinimizeButtonHint, false);
@@ -267,6 +269,7 @@ void frmPopOptions::cmdOK_Click()
 
 frmZuord::frmZuord() : ui::Form<QWidget>(::frmMDI.get(), Qt::Tool)
 {
+    ui::giveHelpTopic(this, 125);
     setObjectName(QStringLiteral("frmZuord"));
     setWindowTitle(QStringLiteral("Texteinträge den Faben der Karte zuordnen:"));
     setFont(arial());

@@ -15,6 +15,7 @@
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/MousePointer.h"
+#include "platform/ui/WindowKeyboard.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -519,7 +520,7 @@ void frmGrid::cmdCancel_Click()
 
 void frmGrid::cmdHelp_Click()
 {
-    vb::ignoreErrors([] { tiklon::frmMDI->mnuVelHelp_Click(); });
+    ui::showWindowHelp(this);
 }
 
 void frmGrid::fraGridTyp_MouseMove()

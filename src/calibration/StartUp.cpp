@@ -5,6 +5,7 @@
 #include "calibration/CalibrationModel.h"
 #include "calibration/Map.h"
 #include "calibration/MapDrawing.h"
+#include "platform/help/Help.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/MsgAnswer.h"
@@ -51,6 +52,8 @@ void frmMDI::MDIForm_Load()
         setWindowState(windowState() | Qt::WindowMaximized);
     });
     step([this] { karte = false; });
+    // The windows' F1 topics are numbers in the tool's own help.
+    step([] { vb::App::setHelpFile(help::toolHelpFile()); });
     // The original made the program folder the current directory here; a
     // relative path on the command line is taken from where the user
     // started the tool instead, and a bare name from the program folder.

@@ -5,6 +5,7 @@
 #include "common/StyleFields.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/ui/FormGeometry.h"
+#include "platform/ui/WindowKeyboard.h"
 
 #include <QAction>
 #include <QLabel>
@@ -29,6 +30,7 @@ void setBreiteButton(bool pressed)
 
 frmDrawBreite::frmDrawBreite()
 {
+    ui::giveHelpTopic(this, 180);
     setObjectName(QStringLiteral("frmDrawBreite"));
     setWindowTitle(QStringLiteral("Linienbreite"));
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);

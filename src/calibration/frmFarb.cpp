@@ -13,6 +13,7 @@
 #include "platform/ui/ColourControls.h"
 #include "platform/ui/FormGeometry.h"
 #include "platform/ui/UiHost.h"
+#include "platform/ui/WindowKeyboard.h"
 
 #include <QAction>
 #include <algorithm>
@@ -53,6 +54,7 @@ vb::Steps farbSteps()
 
 frmFarb::frmFarb()
 {
+    ui::giveHelpTopic(this, 80);
     setObjectName(QStringLiteral("frmFarb"));
     setWindowTitle(QStringLiteral("Farbe"));
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
@@ -90,7 +92,7 @@ frmFarb::frmFarb()
             [this](int button, double x, double y) { Frame2_MouseDown(button, x, y); });
     connect(Frame2, &common::PaletteFields::hovered, this, [this] { Frame2_MouseMove(); });
     connect(btnHG, &QPushButton::clicked, this, [this] { btnHG_Click(); });
-    connect(btnHelp, &QPushButton::clicked, this, [] { vb::ignoreErrors([] { Show_Hilfe(QString()); }); });
+    connect(btnHelp, &QPushButton::clicked, this, [this] { ui::showWindowHelp(this); });
 }
 
 void frmFarb::Form_Load()

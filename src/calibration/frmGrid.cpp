@@ -5,6 +5,7 @@
 
 #include "calibration/CalibrationDialog.h"
 #include "platform/runtime/Numbers.h"
+#include "platform/ui/WindowKeyboard.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -89,6 +90,7 @@ void InfoLabel::restyle()
 
 frmGrid::frmGrid()
 {
+    ui::giveHelpTopic(this, 57);
     setObjectName(QStringLiteral("frmGrid"));
     setWindowTitle(QStringLiteral("Koordinatennetz erstellen"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);

@@ -7,6 +7,7 @@
 #include "calibration/frmMDI.h"
 #include "common/StyleFields.h"
 #include "platform/runtime/ErrorReport.h"
+#include "platform/ui/WindowKeyboard.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -24,6 +25,7 @@ using common::kStyleTwips;
 
 frmLnStil::frmLnStil()
 {
+    ui::giveHelpTopic(this, 180);
     setObjectName(QStringLiteral("frmLnStil"));
     setWindowTitle(QStringLiteral("Linienstil"));
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
@@ -74,7 +76,7 @@ frmLnStil::frmLnStil()
     // Both only close: a choice is in force from its click on.
     connect(btnTake, &QPushButton::clicked, this, &QWidget::close);
     connect(btnBreak, &QPushButton::clicked, this, &QWidget::close);
-    connect(btnHelp, &QPushButton::clicked, this, [] { Show_Hilfe(QString()); });
+    connect(btnHelp, &QPushButton::clicked, this, [this] { ui::showWindowHelp(this); });
 }
 
 void frmLnStil::Form_Load()

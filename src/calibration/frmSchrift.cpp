@@ -10,6 +10,7 @@
 #include "platform/runtime/Numbers.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/FormGeometry.h"
+#include "platform/ui/WindowKeyboard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,6 +51,7 @@ void setEditState(const QString& word)
 
 frmSchrift::frmSchrift()
 {
+    ui::giveHelpTopic(this, 90);
     setObjectName(QStringLiteral("frmSchrift"));
     setWindowTitle(QStringLiteral("Schrift"));
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);

@@ -3,6 +3,7 @@
 #include "platform/runtime/App.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/ui/UiHost.h"
+#include "platform/ui/WindowKeyboard.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -13,6 +14,7 @@ namespace forms {
 
 frmAbout::frmAbout()
 {
+    ui::giveHelpTopic(this, 1);
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("Info: VELKOR - Ein Kartenprogramm"));
     setMinimumSize(380, 240);

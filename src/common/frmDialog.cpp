@@ -1,4 +1,5 @@
 #include "common/frmDialog.h"
+#include "platform/ui/WindowKeyboard.h"
 
 #include <QGridLayout>
 
@@ -6,6 +7,7 @@ namespace forms {
 
 frmDialog::frmDialog()
 {
+    ui::giveHelpTopic(this, 57);
     setObjectName(QStringLiteral("frmDialog"));
     setWindowTitle(QStringLiteral("Kalibrierungsdateien"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);

@@ -19,6 +19,7 @@
 #include "platform/runtime/StringTable.h"
 #include "platform/runtime/Strings.h"
 #include "platform/ui/PanelStatusBar.h"
+#include "platform/ui/WindowKeyboard.h"
 #include "table/Tbl.h"
 
 #include <QCheckBox>
@@ -192,6 +193,7 @@ bool isOneOf(int typ, std::initializer_list<int> kinds)
 
 frmGPSData::frmGPSData()
 {
+    ui::giveHelpTopic(this, 58);
     setObjectName(QStringLiteral("frmGPSData"));
     setWindowTitle(QStringLiteral("Koordinateneingabe "));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);

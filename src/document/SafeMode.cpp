@@ -13,6 +13,7 @@
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/Strings.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/WindowKeyboard.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -100,6 +101,7 @@ QLabel* label(QWidget* parent, const char* name, const QString& text)
 
 frmAbgesichert::frmAbgesichert()
 {
+    ui::giveHelpTopic(this, 76);
     setObjectName(QStringLiteral("frmAbgesichert"));
     setWindowTitle(QStringLiteral("Karte + Einträge im abgesicherten Modus öffnen"));
     ui::keepTitleWhole(this);
@@ -141,6 +143,7 @@ frmAbgesichert::frmAbgesichert()
     cmdBreak = new QPushButton(QStringLiteral("Abbrechen"), this);
     cmdBreak->setObjectName(QStringLiteral("cmdBreak"));
     cmdHelp = new QPushButton(QStringLiteral("Hilfe"), this);
+    connect(cmdHelp, &QPushButton::clicked, this, [this] { ui::showWindowHelp(this); });
     cmdHelp->setObjectName(QStringLiteral("cmdHelp"));
     for (QPushButton* b : {cmdWeiter, cmdBreak, cmdHelp}) {
         b->setAutoDefault(false);

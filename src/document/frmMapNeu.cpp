@@ -10,6 +10,7 @@
 #include "platform/runtime/Strings.h"
 #include "platform/runtime/VbError.h"
 #include "platform/ui/UiHost.h"
+#include "platform/ui/WindowKeyboard.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -45,6 +46,7 @@ QString sizeCaption(int n, int first, int second)
 
 frmMapNeu::frmMapNeu()
 {
+    ui::giveHelpTopic(this, 35);
     setObjectName(QStringLiteral("frmMapNeu"));
     setWindowTitle(QStringLiteral("Neue Karte erstellen "));
     setModal(false);
@@ -85,6 +87,7 @@ frmMapNeu::frmMapNeu()
     cmdOK = new QPushButton(QStringLiteral("Karte erstellen"), this);
     cmdBreak = new QPushButton(QStringLiteral("Abbrechen"), this);
     cmdHelp = new QPushButton(QStringLiteral("Hilfe"), this);
+    connect(cmdHelp, &QPushButton::clicked, this, [this] { ui::showWindowHelp(this); });
     // Queued: both may unload the dialog, which must not happen inside the button's own click.
     connect(cmdOK, &QPushButton::clicked, this, &frmMapNeu::cmdOK_Click, Qt::QueuedConnection);
     connect(cmdBreak, &QPushButton::clicked, this, &frmMapNeu::cmdBreak_Click, Qt::QueuedConnection);

@@ -33,6 +33,7 @@
 #include "platform/ui/FormGeometry.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/UiHost.h"
+#include "platform/ui/WindowKeyboard.h"
 #include "platform/ui/WindowSystem.h"
 #include "table/EntryLists.h"
 
@@ -156,6 +157,7 @@ namespace forms {
 frmEigenschaften::frmEigenschaften()
     : doc::ToolWindowForm(QStringLiteral("frmEigenschaften"), QStringLiteral("Eigenschaften"))
 {
+    ui::giveHelpTopic(this, 192);
     setMinimumSize(3960 / common::kStyleTwips, 5460 / common::kStyleTwips);
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(120 / common::kStyleTwips, 120 / common::kStyleTwips, 120 / common::kStyleTwips, 120 / common::kStyleTwips);
@@ -169,6 +171,7 @@ frmEigenschaften::frmEigenschaften()
     cmdChangeFigur = button(QStringLiteral("Figur"), "cmdChangeFigur", Frame2, QStringLiteral("Umwandeln in eine andere Figur"));
     cmdBack = button(QStringLiteral("Zurück"), "cmdBack", Frame2, QStringLiteral("Veränderungen stornieren."));
     cmdHelp = button(QStringLiteral("Hilfe"), "cmdHelp", Frame2);
+    connect(cmdHelp, &QPushButton::clicked, this, [this] { ui::showWindowHelp(this); });
     for (QPushButton* b : {cmdFarbe, cmdMuster, cmdChangeFigur, cmdBack, cmdHelp})
         f2->addWidget(b);
     cmdBack->setEnabled(false);

@@ -15,6 +15,7 @@
 #include "platform/ui/KeyArguments.h"
 #include "platform/ui/MouseArguments.h"
 #include "platform/ui/MousePointer.h"
+#include "platform/ui/WindowKeyboard.h"
 #include "table/Tbl.h"
 
 #include <QCoreApplication>
@@ -36,6 +37,7 @@ namespace forms {
 frmFigurDraw::frmFigurDraw()
     : doc::ToolWindowForm(QStringLiteral("frmFigurDraw"), QStringLiteral("Polygon zeichnen"))
 {
+    ui::giveHelpTopic(this, 190);
     (void)lineAreaWindowsRegistered;
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     setFocusPolicy(Qt::StrongFocus);

@@ -15,6 +15,7 @@
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/Strings.h"
+#include "platform/ui/WindowKeyboard.h"
 #include "table/Tbl.h"
 
 #include <QCheckBox>
@@ -218,6 +219,7 @@ frmPropTransfer::frmPropTransfer()
     : doc::ToolWindowForm(QStringLiteral("frmPropTransfer"),
                           QStringLiteral("Eigenschaften auf andere Einträge übertragen"))
 {
+    ui::giveHelpTopic(this, 160);
     (void)propTransferRegistered;
     auto* layout = new QVBoxLayout(this);
 

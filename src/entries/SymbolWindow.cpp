@@ -18,6 +18,7 @@
 #include "platform/runtime/VbError.h"
 #include "platform/ui/FormGeometry.h"
 #include "platform/ui/UiHost.h"
+#include "platform/ui/WindowKeyboard.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -54,6 +55,10 @@ namespace forms {
 frmSymbol::frmSymbol()
     : doc::ToolWindowForm(QStringLiteral("frmSymbol"), QStringLiteral("Zeichen"))
 {
+    ui::giveHelpTopic(this, 29);
+    // Opened to pick a character: it has the keyboard, not the font window
+    // shown with it.
+    ui::takeKeyboardWhenShown(this);
     (void)symbolWindowRegistered;
     setWindowFlag(Qt::WindowStaysOnTopHint);
     canvas = new common::PictureBox(QSize(850, 420), common::standardColour(15), this);

@@ -7,6 +7,7 @@
 #include "mapview/Map.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/VbError.h"
+#include "platform/ui/WindowKeyboard.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +38,7 @@ void WidthBarRef::setBorderStyle(int style)
 frmDrawBreite::frmDrawBreite()
     : doc::ToolWindowForm(QStringLiteral("frmDrawBreite"), QStringLiteral("Linienbreite"))
 {
+    ui::giveHelpTopic(this, 180);
     (void)widthWindowRegistered;
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setFixedSize(2160 / kT, 1260 / kT);

@@ -15,6 +15,7 @@
 #include "platform/runtime/Screen.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/FormGeometry.h"
+#include "platform/ui/WindowKeyboard.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -66,6 +67,7 @@ namespace forms {
 frmDigi::frmDigi()
     : doc::ToolWindowForm(QStringLiteral("frmDigi"), QStringLiteral("Fläche digitalisieren"))
 {
+    ui::giveHelpTopic(this, 191);
     setWindowFlag(Qt::WindowStaysOnTopHint);
     const double tx = ui::twipsPerPixelX(this), ty = ui::twipsPerPixelY(this);
     // Positions in twips, as the window was laid out.

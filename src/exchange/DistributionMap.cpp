@@ -22,6 +22,7 @@
 #include "platform/runtime/StringTable.h"
 #include "platform/runtime/Strings.h"
 #include "platform/ui/UiHost.h"
+#include "platform/ui/WindowKeyboard.h"
 #include "table/Tbl.h"
 
 #include <QApplication>
@@ -646,6 +647,7 @@ const bool distributionMapRegistered = doc::registerToolWindowForm(doc::ToolWind
 frmVerbr::frmVerbr()
     : doc::ToolWindowForm(QStringLiteral("frmVerbr"), QStringLiteral("Verbreitung erstellen"))
 {
+    ui::giveHelpTopic(this, 61);
     (void)distributionMapRegistered;
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
     setWindowTitle(QStringLiteral("Verbreitung erstellen"));

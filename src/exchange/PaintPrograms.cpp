@@ -14,6 +14,7 @@
 #include "platform/runtime/VbError.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/UiHost.h"
+#include "platform/ui/WindowKeyboard.h"
 
 #include <QComboBox>
 #include <QFontDatabase>
@@ -110,6 +111,7 @@ void openMapIn(const QString& program, const QString& mapPath)
 
 frmMalprgOpen::frmMalprgOpen() : ui::Form<QWidget>(::frmMDI.get(), Qt::Tool)
 {
+    ui::giveHelpTopic(this, 75);
     setObjectName(QStringLiteral("frmMalprgOpen"));
     setWindowTitle(QStringLiteral("Malprogramm öffnen"));
     auto* layout = new QVBoxLayout(this);
@@ -232,6 +234,7 @@ void frmMalprgOpen::btnOpen_Click()
 
 frmMalprg::frmMalprg() : ui::Form<QWidget>(::frmMDI.get(), Qt::Tool)
 {
+    ui::giveHelpTopic(this, 75);
     setObjectName(QStringLiteral("frmMalprg"));
     setWindowTitle(QStringLiteral("Malprogramm suchen"));
     auto* layout = new QVBoxLayout(this);

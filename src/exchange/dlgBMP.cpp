@@ -11,6 +11,7 @@
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/FormGeometry.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/WindowKeyboard.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -37,6 +38,7 @@ int twipsY(int pixels)
 
 dlgBMP::dlgBMP() : ui::Form<QDialog>(nullptr)
 {
+    ui::giveHelpTopic(this, 75);
     setObjectName(QStringLiteral("dlgBMP"));
     setWindowTitle(QStringLiteral("Karte & Einträge als Bitmap speichern"));
     setFixedWidth(460);
@@ -82,6 +84,8 @@ dlgBMP::dlgBMP() : ui::Form<QDialog>(nullptr)
     btnOK = new QPushButton(QStringLiteral("Speichern"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setGeometry(260, 262, 90, 26);
+    // Enter saves, wherever the focus is.
+    btnOK->setDefault(true);
     btnBreak = new QPushButton(QStringLiteral("Abbrechen"), this);
     btnBreak->setObjectName(QStringLiteral("btnBreak"));
     btnBreak->setGeometry(358, 262, 90, 26);

@@ -23,6 +23,7 @@
 #include "platform/runtime/VbError.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/UiHost.h"
+#include "platform/ui/WindowKeyboard.h"
 #include "table/Tbl.h"
 
 #include <QFile>
@@ -116,6 +117,7 @@ QString gridName(int grid)
 
 frmCSVImport::frmCSVImport()
 {
+    ui::giveHelpTopic(this, 63);
     setObjectName(QStringLiteral("frmCSVImport"));
     setWindowTitle(QStringLiteral("Datenimport aus einer CSV-Datei"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);

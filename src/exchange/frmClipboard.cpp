@@ -14,6 +14,7 @@
 #include "platform/ui/FormGeometry.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/UiHost.h"
+#include "platform/ui/WindowKeyboard.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -75,6 +76,7 @@ void onClickLater(QPushButton* button, QObject* owner, F handler)
 frmClipboard::frmClipboard()
     : doc::ToolWindowForm(QStringLiteral("frmClipboard"), QStringLiteral("Bild in der Zwischenablage"))
 {
+    ui::giveHelpTopic(this, 28);
     setWindowTitle(QStringLiteral("Bild in der Zwischenablage"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     auto* layout = new QVBoxLayout(this);

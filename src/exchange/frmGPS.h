@@ -42,6 +42,9 @@ namespace forms {
 
 class frmGPS : public ui::Form<QDialog> {
     Q_OBJECT
+    // F1's help page follows what the window shows (an overlay import, a
+    // reader's failure).
+    Q_PROPERTY(int HelpContextID MEMBER HelpContextID)
 public:
     frmGPS();
     ~frmGPS() override;
@@ -71,7 +74,7 @@ public:
             *mnuGPShelp = nullptr;
     QMenu *mnuWaypoints = nullptr, *mnuTracks = nullptr;
 
-    int HelpContextID = 0;  // the help page F1 opens after a reader's failure
+    int HelpContextID = 65;  // the help page F1 opens; a reader's failure names its own
 
     // --- state shared by the readers, the summary and the import ---
     QString strLine;

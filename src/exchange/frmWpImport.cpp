@@ -6,6 +6,7 @@
 #include "mainwindow/frmMDI.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/ui/FormGeometry.h"
+#include "platform/ui/WindowKeyboard.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -34,6 +35,7 @@ void paintSwatch(QLabel* l, const QColor& colour, const char* tag)
 frmWpImport::frmWpImport()
     : doc::ToolWindowForm(QStringLiteral("frmWpImport"), QStringLiteral("Wegpunkte in die Karte importieren"))
 {
+    ui::giveHelpTopic(this, 64);
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     auto* box = new QVBoxLayout(this);
     auto option = [&](const char* name, const QString& text, const QString& tip) {

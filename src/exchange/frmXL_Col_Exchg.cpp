@@ -21,6 +21,7 @@
 #include "platform/ui/FormGeometry.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/UiHost.h"
+#include "platform/ui/WindowKeyboard.h"
 #include "table/Tbl.h"
 
 #include <QDateTime>
@@ -93,6 +94,7 @@ QString dateText(double serial)
 
 frmXL_Col_Exchg::frmXL_Col_Exchg()
 {
+    ui::giveHelpTopic(this, 62);
     setObjectName(QStringLiteral("frmXL_Col_Exchg"));
     setWindowTitle(QStringLiteral("Texteinträge oder Symbole austauschen"));
     setWindowFlag(Qt::Window, true);
@@ -148,6 +150,7 @@ frmXL_Col_Exchg::frmXL_Col_Exchg()
     cmdExcel = button("cmdExcel", QStringLiteral("EXCEL - Connect"), QStringLiteral("VELKOR mit EXCEL verbinden"),
                       twips(8760, 120, 1575, 495));
     cmdHelp = button("cmdHelp", QStringLiteral("Hilfe"), QString(), twips(8760, 840, 1575, 495));
+    connect(cmdHelp, &QPushButton::clicked, this, [this] { ui::showWindowHelp(this); });
     cmdClose = button("cmdClose", QStringLiteral("Schließen"),
                       QStringLiteral("Austausch beenden und dieses Fenster schließen"), twips(8760, 1560, 1575, 495));
     cmdBack = button("cmdBack", QStringLiteral("Rückgängig"),

@@ -20,6 +20,7 @@
 #include "platform/runtime/VbError.h"
 #include "platform/ui/FormGeometry.h"
 #include "platform/ui/UiHost.h"
+#include "platform/ui/WindowKeyboard.h"
 #include "printing/frmBMP_Info.h"
 #include "table/Tbl.h"
 
@@ -124,6 +125,7 @@ QRadioButton* option(const QString& name, const QString& text, QWidget* parent)
 frmRaster::frmRaster()
     : doc::ToolWindowForm(QStringLiteral("frmRaster"), QStringLiteral("Raster-  oder Planquadrate erstellen"))
 {
+    ui::giveHelpTopic(this, 59);
     auto* outer = new QVBoxLayout(this);
     TabStrip = new QTabWidget(this);
     TabStrip->setObjectName(QStringLiteral("TabStrip"));

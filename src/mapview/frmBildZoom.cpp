@@ -9,6 +9,7 @@
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/Screen.h"
 #include "platform/ui/FormGeometry.h"
+#include "platform/ui/WindowKeyboard.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -55,6 +56,7 @@ namespace forms {
 
 frmBildZoom::frmBildZoom() : ui::Form<QWidget>(::frmMDI.get(), Qt::Tool)
 {
+    ui::giveHelpTopic(this, 17);
     (void)frmBildZoomRegistered;
     setObjectName(QStringLiteral("frmBildZoom"));
     setWindowTitle(QStringLiteral("Bildschirm  Zoomfaktor  "));

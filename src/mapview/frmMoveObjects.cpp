@@ -14,6 +14,7 @@
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/Strings.h"
 #include "platform/ui/FormGeometry.h"
+#include "platform/ui/WindowKeyboard.h"
 #include "table/Tbl.h"
 
 #include <QGridLayout>
@@ -59,6 +60,7 @@ QString fixCaption(const QString& text, qint16 x, qint16 y)
 frmMoveObjects::frmMoveObjects()
     : doc::ToolWindowForm(QStringLiteral("frmMoveObjects"), QStringLiteral("Karteneinträge verschieben"))
 {
+    ui::giveHelpTopic(this, 160);
     auto named = [](auto* w, const char* name) {
         w->setObjectName(QString::fromUtf8(name));
         return w;
@@ -115,6 +117,7 @@ frmMoveObjects::frmMoveObjects()
     btnBack = named(new QPushButton(QStringLiteral("Zurücksetzen"), this), "btnBack");
     btnBreak = named(new QPushButton(QStringLiteral("Schließen"), this), "btnBreak");
     btnHelp = named(new QPushButton(QStringLiteral("Hilfe"), this), "btnHelp");
+    connect(btnHelp, &QPushButton::clicked, this, [this] { ui::showWindowHelp(this); });
     for (QPushButton* b : {btnMove, btnBack, btnBreak, btnHelp})
         buttons->addWidget(b);
     layout_->addLayout(buttons);

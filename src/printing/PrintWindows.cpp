@@ -1,6 +1,7 @@
 #include "printing/PrintWindows.h"
 
 #include "mainwindow/frmMDI.h"
+#include "platform/ui/WindowKeyboard.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -17,6 +18,7 @@ namespace forms {
 
 frmDruckpfad::frmDruckpfad() : ui::Form<QWidget>(::frmMDI.get(), Qt::Tool)
 {
+    ui::giveHelpTopic(this, 70);
     setObjectName(QStringLiteral("frmDruckpfad"));
     setWindowTitle(QStringLiteral("Druckpfad"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -64,6 +66,7 @@ void frmDruckpfad::btnTake_Click()
 
 frmPRN::frmPRN() : ui::Form<QWidget>(::frmMDI.get(), Qt::Tool)
 {
+    ui::giveHelpTopic(this, 70);
     setObjectName(QStringLiteral("frmPRN"));
     setWindowTitle(QStringLiteral("Drucken"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -116,7 +119,8 @@ void frmPRN::Cls()
     lblProgress->clear();
 }
 
-// Every key typed in the window is consumed; Esc asks to cancel.
+// Every key typed in the window is consumed; Esc asks to cancel, F1 shows
+// the help page.
 bool frmPRN::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
@@ -134,6 +138,8 @@ void frmPRN::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape)
         butCMD->click();
+    else if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier)
+        ui::showWindowHelp(this);
     event->accept();
 }
 

@@ -5,6 +5,7 @@
 #include "mainwindow/RasterCommands.h"
 #include "mainwindow/frmMDI.h"
 #include "platform/runtime/ErrorReport.h"
+#include "platform/ui/WindowKeyboard.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -18,6 +19,7 @@ namespace forms {
 
 frmBMP_Info::frmBMP_Info() : ui::Form<QWidget>(::frmMDI.get(), Qt::Tool)
 {
+    ui::giveHelpTopic(this, 75);
     setObjectName(QStringLiteral("frmBMP_Info"));
     setWindowTitle(QStringLiteral("Karte & Einträge als Bitmap speichern"));
     ui::keepTitleWhole(this);

@@ -10,6 +10,7 @@
 #include "platform/runtime/StringTable.h"
 #include "platform/runtime/Strings.h"
 #include "platform/ui/UiHost.h"
+#include "platform/ui/WindowKeyboard.h"
 #include "printing/PageSetup.h"
 #include "printing/PageValues.h"
 #include "printing/PreviewLink.h"
@@ -58,6 +59,7 @@ void loadStep(const std::function<void()>& step)
 
 frmRand::frmRand() : ui::Form<QWidget>(::frmMDI.get(), Qt::Tool)
 {
+    ui::giveHelpTopic(this, 15);
     setObjectName(QStringLiteral("frmRand"));
     setWindowTitle(QStringLiteral("Seitenränder"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);

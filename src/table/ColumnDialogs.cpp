@@ -10,6 +10,7 @@
 #include "platform/ui/FormGeometry.h"
 #include "platform/ui/MdiChild.h"
 #include "platform/ui/UiHost.h"
+#include "platform/ui/WindowKeyboard.h"
 #include "table/Tbl.h"
 
 #include <QHeaderView>
@@ -50,6 +51,7 @@ QLabel* wrappedLabel(const QString& text, QWidget* parent)
 
 frmSpalteApp::frmSpalteApp()
 {
+    ui::giveHelpTopic(this, 52);
     setObjectName(QStringLiteral("frmSpalteApp"));
     setWindowTitle(QStringLiteral("Neue Spalte in der Tabelle anfügen"));
     // Above all other windows, where the window system puts it.
@@ -115,6 +117,7 @@ void frmSpalteApp::comBreak_Click()
 
 frmSpalteDel::frmSpalteDel()
 {
+    ui::giveHelpTopic(this, 52);
     setObjectName(QStringLiteral("frmSpalteDel"));
     setWindowTitle(QStringLiteral("Tabellenspalte entfernen"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -183,6 +186,7 @@ void frmSpalteDel::comBreak_Click()
 
 frmSpltHide::frmSpltHide()
 {
+    ui::giveHelpTopic(this, 52);
     setObjectName(QStringLiteral("frmSpltHide"));
     setWindowTitle(QStringLiteral("Tabellenspalte verbergen"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -273,6 +277,7 @@ void frmTblSymb::focusInEvent(QFocusEvent* event)
 
 frmEintraege::frmEintraege()
 {
+    ui::giveHelpTopic(this, 165);
     setObjectName(QStringLiteral("frmEintraege"));
     setWindowTitle(QStringLiteral("Karteneinträge"));
     auto* layout = new QVBoxLayout(this);

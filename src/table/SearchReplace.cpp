@@ -16,6 +16,7 @@
 #include "platform/runtime/StringTable.h"
 #include "platform/runtime/VbError.h"
 #include "platform/ui/UiHost.h"
+#include "platform/ui/WindowKeyboard.h"
 #include "table/Tbl.h"
 
 #include <QApplication>
@@ -130,6 +131,7 @@ namespace forms {
 frmReplace::frmReplace()
     : doc::ToolWindowForm(QStringLiteral("frmReplace"), QStringLiteral("Karteneinträge suchen (und ersetzen)"))
 {
+    ui::giveHelpTopic(this, 55);
     auto* layout = new QVBoxLayout(this);
     auto* frames = new QHBoxLayout;
     layout->addLayout(frames);
@@ -193,6 +195,7 @@ frmReplace::frmReplace()
     btnReplaceAll = table::button("btnReplaceAll", QStringLiteral("Alle ersetzen"), this);
     btnBack = table::button("btnBack", QStringLiteral("Zurücksetzen"), this);
     btnHelp = table::button("btnHelp", QStringLiteral("Hilfe"), this);
+    connect(btnHelp, &QPushButton::clicked, this, [this] { ui::showWindowHelp(this); });
     btnEnd = table::button("btnEnd", QStringLiteral("Abbrechen"), this);
     btnReplace->setEnabled(false);
     btnReplaceAll->setEnabled(false);

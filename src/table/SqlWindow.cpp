@@ -18,6 +18,7 @@
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/ui/FormGeometry.h"
 #include "platform/ui/UiHost.h"
+#include "platform/ui/WindowKeyboard.h"
 #include "table/ImportRules.h"
 #include "table/Tbl.h"
 
@@ -123,6 +124,7 @@ namespace forms {
 
 frmSql::frmSql() : ui::Form<QWidget>(::frmMDI.get(), Qt::Tool)
 {
+    ui::giveHelpTopic(this, 55);
     setObjectName(QStringLiteral("frmSql"));
     setWindowTitle(QStringLiteral("SQL-Abfrage"));
     setFont(QFont(QStringLiteral("Arial")));

@@ -152,6 +152,24 @@ TEST(Options, PicturesGoOnlyWithApply)
     EXPECT_FALSE(frmOptions.loaded());
 }
 
+// "OK" closes and applies nothing, as the help page of the window says.
+TEST(Options, OkAppliesNothingAndItsHelpPageSaysSo)
+{
+    QFile page(QStringLiteral(VK_SOURCE_DIR "/resources/help/html/Optionen.htm"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(page.readAll()).simplified();
+    EXPECT_TRUE(text.contains(QStringLiteral("<b>OK</b> und <b>Abbrechen</b> schließen das Fenster; was bis dahin "
+                                             "nicht übernommen wurde, bleibt wie es war.")));
+    EXPECT_FALSE(text.contains(QStringLiteral("<b>OK</b> wendet")));
+
+    forms::frmOptions& o = openOptions();
+    o.ckBild->click();
+    o.cmdOK->click();
+    EXPECT_FALSE(frmOptions.loaded());
+    EXPECT_EQ(bar().Buttons(1).Image(), 1);
+    EXPECT_NE(bar().imageList(), nullptr);
+}
+
 TEST(Options, PalettePageApplyWritesThePaletteFile)
 {
     forms::frmOptions& o = openOptions();

@@ -1,11 +1,13 @@
 // Every top-level window with buttons follows one rule: shown, it lies whole
 // on the screen, clear of the main window's title bar and menu bar, and has
-// the keyboard; F1 opens its help page; Esc presses its "Abbrechen" (or
-// "Schließen", "Ende", "Beenden"), or closes it like its close box where it
-// has none, and changes no entry; Enter presses the focused button; the
-// close box closes it. A tool window without push buttons closes on Esc. A
-// window the program moves over the main window's head comes below it. And
-// F1 over a menu item closes the menu.
+// the keyboard; F1 shows its help page (its "Hilfe" button the same one);
+// Esc presses its "Abbrechen" (or "Schließen", "Ende", "Beenden"), or closes
+// it like its close box where it has none, and changes no entry; Enter
+// presses the focused button, and with the focus on a check box or text box
+// its default button ("OK", "Übernehmen" where it names none); the close box
+// closes it. A tool window without push buttons closes on Esc and shows its
+// page on F1 too. A window the program moves over the main window's head
+// comes below it. And F1 over a menu item closes the menu.
 #include "RedrawFixture.h"
 #include "analysis/MeasureWindows.h"
 #include "analysis/NeighbourWindow.h"
@@ -48,7 +50,9 @@
 #include "mapview/frmMapSize.h"
 #include "mapview/ControlDrag.h"
 #include "mapview/frmMoveObjects.h"
+#include "platform/help/Help.h"
 #include "platform/runtime/App.h"
+#include "support/HelpFiles.h"
 #include "printing/PrintWindows.h"
 #include "printing/frmBMP_Info.h"
 #include "printing/frmRand.h"
@@ -60,6 +64,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QGuiApplication>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -84,23 +94,53 @@ struct RuledWindow {
     // like its close box, "-" for a window without push buttons (it takes
     // no keyboard; Esc closes it).
     const char* cancel;
-    int help;  // F1's topic; 0: its "Hilfe" button, if it has one
+    // The help page F1 shows, below the help's folder, with its anchor.
+    const char* page;
+    // The button Enter presses with the focus on a check box or text box
+    // (the window's default), "" for none.
+    const char* enterPresses;
     // Enter on the focused cancel button presses it (a print run's window
     // takes no key but Esc).
     bool enter = true;
 };
 
 template <class F>
-RuledWindow ruled(const char* caption, ui::FormRef<F>& ref, const char* cancel, std::function<void()> open = {},
-                  int help = 0, bool enter = true)
+RuledWindow ruled(const char* caption, ui::FormRef<F>& ref, const char* cancel, const char* page,
+                  const char* enterPresses = "", std::function<void()> open = {}, bool enter = true)
 {
     if (!open)
         open = [&ref] { ref->show(); };
     return {caption, std::move(open), [&ref]() -> QWidget* { return ref.loaded() ? ref.get() : nullptr; },
-            [&ref] { ref.unload(-1); }, cancel, help, enter};
+            [&ref] { ref.unload(-1); }, cancel, page, enterPresses, enter};
 }
 
-enum class Road { Esc, Enter, CloseBox };
+enum class Road { Esc, Enter, EnterInField, CloseBox };
+
+// The shipped help in the test's program folder, the program's help file.
+void installHelp()
+{
+    testhelp::installShippedHelp();
+    vb::App::setHelpFile(help::mainHelpFile());
+}
+
+// The main program's help page F1 or "Hilfe" showed.
+QString pageShown()
+{
+    return testhelp::pageShown(help::mainHelpFile());
+}
+
+// A check box or text box of the window a user may type Enter into.
+QWidget* fieldOf(QWidget* window)
+{
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->window() != window || !w->isVisibleTo(window) || !w->isEnabled())
+            continue;
+        auto* edit = qobject_cast<QLineEdit*>(w);
+        if (qobject_cast<QCheckBox*>(w) || (edit && !edit->isReadOnly()))
+            return w;
+    }
+    return nullptr;
+}
 
 void settle()
 {
@@ -176,52 +216,52 @@ void openOn(const QString& id, ui::FormRef<F>& ref)
 const std::vector<RuledWindow>& ruledWindows()
 {
     static const std::vector<RuledWindow> windows{
-        ruled("Optionen", ::frmOptions, "Abbrechen", [] { frmMDI->mnuOptions->trigger(); }, 140),
-        ruled("Größe der Karte", ::frmMapSize, "Abbrechen", [] { frmMDI->mnuMapSize_Click(); }, 37),
-        ruled("Karteneinträge verschieben", ::frmMoveObjects, "Schließen", [] { frmMDI->mnMoveObjects_Click(); }),
-        ruled("Raster-  oder Planquadrate erstellen", ::frmRaster, "Schließen",
+        ruled("Optionen", ::frmOptions, "Abbrechen", "html/Optionen.htm", "OK", [] { frmMDI->mnuOptions->trigger(); }),
+        ruled("Größe der Karte", ::frmMapSize, "Abbrechen", "html/Karte.htm#Groesse", "Übernehmen", [] { frmMDI->mnuMapSize_Click(); }),
+        ruled("Karteneinträge verschieben", ::frmMoveObjects, "Schließen", "html/Object.htm#Eigenschaften", "", [] { frmMDI->mnMoveObjects_Click(); }),
+        ruled("Raster-  oder Planquadrate erstellen", ::frmRaster, "Schließen", "html/koordinaten.htm#Raster", "",
               [] { mainwindow::mnuRasterErstellen_Click(); }),
-        ruled("Karteneinträge ersetzen", ::frmReplace, "Abbrechen", [] { table::mnuReplace_Click(); }),
-        ruled("Neue Karte erstellen", ::frmMapNeu, "Abbrechen", [] { frmMDI->mnuMapNeu->trigger(); }),
-        ruled("Objekt zuordnen", ::frmInfo, "Schließen", [] { frmMDI->mnuAdFlche_Click(); }),
-        ruled("SQL-Abfrage", ::frmSql, "", [] { table::mnuSQL_Click(); }),
+        ruled("Karteneinträge ersetzen", ::frmReplace, "Abbrechen", "html/Tabelle.htm#Suchen", "", [] { table::mnuReplace_Click(); }),
+        ruled("Neue Karte erstellen", ::frmMapNeu, "Abbrechen", "html/Karte.htm#Oeffnen", "Karte erstellen", [] { frmMDI->mnuMapNeu->trigger(); }),
+        ruled("Objekt zuordnen", ::frmInfo, "Schließen", "html/Object.htm#Bezugspunkt", "", [] { frmMDI->mnuAdFlche_Click(); }),
+        ruled("SQL-Abfrage", ::frmSql, "", "html/Tabelle.htm#Suchen", "", [] { table::mnuSQL_Click(); }),
         // Its distance box keeps the focus from a button set by code.
-        ruled("Maßstab der Karte", ::frmMass, "Schließen", {}, 0, false),
-        ruled("Bezugslinie", ::frmRfline, "Schließen"),
-        ruled("Nachbarschaft", ::frmNachbar, "Abbrechen"),
-        ruled("Distanz der Einträge", ::frmDistanz, "Schließen"),
-        ruled("Populationsparameter", ::frmPopOptions, "Abbrechen"),
-        ruled("Texteinträge den Farben zuordnen", ::frmZuord, "Abbrechen"),
-        ruled("Eigenschaften übertragen", ::frmPropTransfer, "Abbrechen"),
-        ruled("Figur zeichnen", ::frmFigur, "Schließen"),
-        ruled("Eigenschaften", ::frmEigenschaften, "", [] { openOn(QStringLiteral("Figur1"), ::frmEigenschaften); }),
-        ruled("Fläche digitalisieren", ::frmDigi, "Beenden"),
-        ruled("Linienbreite", ::frmDrawBreite, "-"),
-        ruled("Eckpunkte", ::frmFlKord, "", {}, 197),
-        ruled("Polygon zeichnen", ::frmFigurDraw, "-"),
-        ruled("Linienstil", ::frmLnStil, "Abbrechen",
+        ruled("Maßstab der Karte", ::frmMass, "Schließen", "html/Scale.htm", "", {}, false),
+        ruled("Bezugslinie", ::frmRfline, "Schließen", "html/Object.htm#Bezugspunkt"),
+        ruled("Nachbarschaft", ::frmNachbar, "Abbrechen", "html/Calc.htm"),
+        ruled("Distanz der Einträge", ::frmDistanz, "Schließen", "html/Calc.htm"),
+        ruled("Populationsparameter", ::frmPopOptions, "Abbrechen", "html/Calc.htm#Population"),
+        ruled("Texteinträge den Farben zuordnen", ::frmZuord, "Abbrechen", "html/Calc.htm#Population"),
+        ruled("Eigenschaften übertragen", ::frmPropTransfer, "Abbrechen", "html/Object.htm#Eigenschaften"),
+        ruled("Figur zeichnen", ::frmFigur, "Schließen", "html/Poly.htm#Figur"),
+        ruled("Eigenschaften", ::frmEigenschaften, "", "html/Poly.htm#Figur", "", [] { openOn(QStringLiteral("Figur1"), ::frmEigenschaften); }),
+        ruled("Fläche digitalisieren", ::frmDigi, "Beenden", "html/Poly.htm#Digitalisieren"),
+        ruled("Linienbreite", ::frmDrawBreite, "-", "html/Poly_Chge.htm#Linie_gestalten"),
+        ruled("Eckpunkte", ::frmFlKord, "", "html/Poly_Chge.htm#PolyCorr"),
+        ruled("Polygon zeichnen", ::frmFigurDraw, "-", "html/Poly.htm"),
+        ruled("Linienstil", ::frmLnStil, "Abbrechen", "html/Poly_Chge.htm#Linie_gestalten", "Übernehmen",
               [] {
                   // Without a line it says so and opens anyway.
                   testenv::host().answerMessage(ui::vbOK);
                   ::frmLnStil->show();
               }),
-        ruled("Farbe", ::frmFarb, ""),
-        ruled("Schrift", ::frmSchrift, "Schließen"),
-        ruled("Linien-Endpunkte", ::frmLineEndpunkte, "Schließen"),
-        ruled("Zeichen", ::frmSymbol, "-"),
-        ruled("Fläche füllen", ::frmFill, "Schließen", [] { openOn(QStringLiteral("Figur1"), ::frmFill); }),
-        ruled("Verbreitung erstellen", ::frmVerbr, "Abbrechen"),
-        ruled("Texteinträge oder Symbole austauschen", ::frmXL_Col_Exchg, "Schließen"),
-        ruled("Malprogramm öffnen", ::frmMalprgOpen, "Abbrechen",
+        ruled("Farbe", ::frmFarb, "", "html/Farbe.html"),
+        ruled("Schrift", ::frmSchrift, "Schließen", "html/Text2.htm"),
+        ruled("Linien-Endpunkte", ::frmLineEndpunkte, "Schließen", "html/Poly_Chge.htm#Linie_gestalten", "Übernehmen"),
+        ruled("Zeichen", ::frmSymbol, "", "html/Text2.htm#Symbol"),
+        ruled("Fläche füllen", ::frmFill, "Schließen", "html/Poly_Chge.htm#PolyFill", "Schließen", [] { openOn(QStringLiteral("Figur1"), ::frmFill); }),
+        ruled("Verbreitung erstellen", ::frmVerbr, "Abbrechen", "html/import.htm#kvx"),
+        ruled("Texteinträge oder Symbole austauschen", ::frmXL_Col_Exchg, "Schließen", "html/Excelimport.html#Excel"),
+        ruled("Malprogramm öffnen", ::frmMalprgOpen, "Abbrechen", "html/Druck.htm#Bild", "",
               [] {
                   // No search for paint programs.
                   testenv::host().answerMessage(ui::vbNo);
                   ::frmMalprgOpen->show();
               }),
-        ruled("Malprogramm", ::frmMalprg, "Schließen"),
-        ruled("Bild in der Zwischenablage", ::frmClipboard, ""),
+        ruled("Malprogramm", ::frmMalprg, "Schließen", "html/Druck.htm#Bild"),
+        ruled("Bild in der Zwischenablage", ::frmClipboard, "", "html/Object.htm#Bild"),
         // Placed at the corner once shown.
-        ruled("Text in der Zwischenablage", ::frmClipboard, "",
+        ruled("Text in der Zwischenablage", ::frmClipboard, "", "html/Object.htm#Bild", "",
               [] { ::frmClipboard->showText(QStringLiteral("Kirche")); }),
         // Esc in the colour window while a drag of the text runs on the map.
         {"Farbe beim Ziehen", [] { dragOnMapBehind(::frmFarb); },
@@ -230,34 +270,34 @@ const std::vector<RuledWindow>& ruledWindows()
              endDragOnMap();
              ::frmFarb.unload(-1);
          },
-         "", 0, true},
+         "", "html/Farbe.html", "", true},
         // Shown again from "Optionen": at the corner, below the menu bar.
-        ruled("Farbe aus den Optionen", ::frmFarb, "",
+        ruled("Farbe aus den Optionen", ::frmFarb, "", "html/Farbe.html", "Übernehmen",
               [] {
                   ::frmOptions->show();
                   ::frmOptions->cmdPalChange_Click();
                   ::frmOptions.unload(-1);
               }),
-        ruled("Wegpunkte in die Karte importieren", ::frmWpImport, ""),
-        ruled("Bitmap exportieren", ::dlgBMP, "Abbrechen"),
-        ruled("GPS", ::frmGPS, ""),
-        ruled("CSV-Import", ::frmCSVImport, "-"),
-        ruled("GPS-Daten", ::frmGPSData, "Abbrechen"),
-        ruled("Druckpfad", ::frmDruckpfad, ""),
-        ruled("Drucken", ::frmPRN, "Abbrechen", {}, 0, false),
-        ruled("Seitenränder", ::frmRand, "schließen"),
-        ruled("Druckvorschau", ::frmSeiten, "schließen"),
-        ruled("Bildinformation", ::frmBMP_Info, ""),
-        ruled("Spalte anfügen", ::frmSpalteApp, "Abbrechen"),
-        ruled("Spalte löschen", ::frmSpalteDel, "Abbrechen"),
-        ruled("Spalten ausblenden", ::frmSpltHide, ""),
-        ruled("Einträge", ::frmEintraege, "-"),
-        ruled("Karteneinträge importieren", ::frmImport, "Abbrechen"),
-        ruled("Lupe", ::frmBildZoom, ""),
-        ruled("Tipps", ::frmTipps, "Schließen"),
-        ruled("Info", ::frmAbout, ""),
-        ruled("Kalibrierungsdateien", ::frmDialog, "Abbrechen"),
-        ruled("Karte + Einträge im abgesicherten Modus öffnen", ::frmAbgesichert, "Abbrechen"),
+        ruled("Wegpunkte in die Karte importieren", ::frmWpImport, "", "html/importGPS.htm#Wegpunkte"),
+        ruled("Bitmap exportieren", ::dlgBMP, "Abbrechen", "html/Druck.htm#Bild", "Speichern"),
+        ruled("GPS", ::frmGPS, "", "html/importGPS.htm", "Weiter  >>"),
+        ruled("CSV-Import", ::frmCSVImport, "-", "html/Excelimport.html#CSV"),
+        ruled("GPS-Daten", ::frmGPSData, "Abbrechen", "html/koordinaten.htm#Netz"),
+        ruled("Druckpfad", ::frmDruckpfad, "", "html/Druck.htm#Drucken", "übernehmen"),
+        ruled("Drucken", ::frmPRN, "Abbrechen", "html/Druck.htm#Drucken", "", {}, false),
+        ruled("Seitenränder", ::frmRand, "schließen", "html/Druck.htm#Vorschau", "übernehmen"),
+        ruled("Druckvorschau", ::frmSeiten, "schließen", "html/Druck.htm", "übernehmen"),
+        ruled("Bildinformation", ::frmBMP_Info, "", "html/Druck.htm#Bild", "OK"),
+        ruled("Spalte anfügen", ::frmSpalteApp, "Abbrechen", "html/Tabelle.htm#Spalten", "neue Spalte anfügen"),
+        ruled("Spalte löschen", ::frmSpalteDel, "Abbrechen", "html/Tabelle.htm#Spalten", "Entfernen"),
+        ruled("Spalten ausblenden", ::frmSpltHide, "", "html/Tabelle.htm#Spalten", "Fertig"),
+        ruled("Einträge", ::frmEintraege, "-", "html/Object.htm#Sichtbar"),
+        ruled("Karteneinträge importieren", ::frmImport, "Abbrechen", "html/import.htm", "Quelldatei auswählen"),
+        ruled("Lupe", ::frmBildZoom, "", "html/Karte.htm#Zoom", "Ok"),
+        ruled("Tipps", ::frmTipps, "Schließen", "Velkor.html", "Schließen"),
+        ruled("Info", ::frmAbout, "", "html/Bedienung.htm", "OK"),
+        ruled("Kalibrierungsdateien", ::frmDialog, "Abbrechen", "html/koordinaten.htm#Kalibrieren", "OK"),
+        ruled("Karte + Einträge im abgesicherten Modus öffnen", ::frmAbgesichert, "Abbrechen", "html/tableRep.htm#Abgesichert"),
     };
     return windows;
 }
@@ -282,9 +322,9 @@ forms::Map& openRuleMap()
 
 TEST(WindowRule, EveryWindowOpensOnScreenTakesTheKeyboardAndEndsAsItsCancelButton)
 {
-    vb::App::setHelpFile(QStringLiteral("Velkor.hlp"));
+    installHelp();
     for (const RuledWindow& w : ruledWindows()) {
-        for (Road road : {Road::Esc, Road::Enter, Road::CloseBox}) {
+        for (Road road : {Road::Esc, Road::Enter, Road::EnterInField, Road::CloseBox}) {
             SCOPED_TRACE(std::string(w.caption) + " road " + std::to_string(int(road)));
             openRuleMap();
             const int headBottom = frmMDI->menuBar()->mapToGlobal(QPoint(0, frmMDI->menuBar()->height())).y();
@@ -314,7 +354,7 @@ TEST(WindowRule, EveryWindowOpensOnScreenTakesTheKeyboardAndEndsAsItsCancelButto
             if (keys) {
                 EXPECT_EQ(QApplication::activeWindow(), win);
                 EXPECT_TRUE(win->isAncestorOf(QApplication::focusWidget()));
-            } else if (road == Road::Enter) {
+            } else if (road == Road::Enter || road == Road::EnterInField) {
                 w.unload();
                 settle();
                 continue;
@@ -326,32 +366,67 @@ TEST(WindowRule, EveryWindowOpensOnScreenTakesTheKeyboardAndEndsAsItsCancelButto
                 w.unload();
                 continue;
             }
-            // F1: the window's help topic, or its "Hilfe" button.
-            QPushButton* help = buttonCaptioned(win, QStringLiteral("Hilfe"));
-            if (road == Road::Esc && (w.help > 0 || help)) {
+            if (road == Road::Esc) {
+                // F1 shows the window's page, and so does its "Hilfe".
                 testenv::host().reset();
-                int helpPressed = 0;
-                QObject helpGuard;
-                if (help)
-                    QObject::connect(help, &QAbstractButton::clicked, &helpGuard, [&helpPressed] { ++helpPressed; });
                 QTest::keyClick(target(win), Qt::Key_F1);
                 settle();
-                if (w.help > 0) {
-                    const auto helps = testenv::host().shown(ui::TestUiHost::Kind::Help);
-                    EXPECT_EQ(helps.size(), 1);
-                    if (!helps.isEmpty()) {
-                        EXPECT_EQ(helps[0].detail, QString::number(w.help));
-                    }
-                } else {
-                    EXPECT_EQ(helpPressed, 1);
-                }
-                testenv::host().reset();
+                EXPECT_EQ(pageShown(), QString::fromUtf8(w.page)) << "F1";
                 win = w.window();
                 if (!win || !win->isVisible()) {
                     ADD_FAILURE() << "F1 closed the window";
                     continue;
                 }
+                if (QPushButton* help = buttonCaptioned(win, QStringLiteral("Hilfe"))) {
+                    help->click();
+                    settle();
+                    EXPECT_EQ(pageShown(), QString::fromUtf8(w.page)) << "Hilfe";
+                }
+                win = w.window();
+                if (!win || !win->isVisible()) {
+                    ADD_FAILURE() << "Hilfe closed the window";
+                    continue;
+                }
                 cancel = *w.cancel ? buttonCaptioned(win, QString::fromUtf8(w.cancel)) : nullptr;
+            }
+            if (road == Road::EnterInField) {
+                // A window with "OK" or "Übernehmen" has a default button.
+                if (buttonCaptioned(win, QStringLiteral("OK")) || buttonCaptioned(win, QStringLiteral("Übernehmen"))) {
+                    bool hasDefault = false;
+                    for (QPushButton* b : win->findChildren<QPushButton*>())
+                        hasDefault = hasDefault || (b->window() == win && b->isDefault());
+                    EXPECT_TRUE(hasDefault);
+                }
+                // Enter in a check box or text box (else the window) presses
+                // the default button, and only that; its own work is left out.
+                QPushButton* byDefault =
+                    *w.enterPresses ? buttonCaptioned(win, QString::fromUtf8(w.enterPresses)) : nullptr;
+                if (*w.enterPresses && !byDefault) {
+                    ADD_FAILURE() << "no button " << w.enterPresses;
+                    w.unload();
+                    continue;
+                }
+                int pressedByEnter = 0;
+                QObject enterGuard;
+                for (QPushButton* b : win->findChildren<QPushButton*>()) {
+                    if (b->window() != win)
+                        continue;
+                    QObject::disconnect(b, &QAbstractButton::clicked, nullptr, nullptr);
+                    QObject::connect(b, &QAbstractButton::clicked, &enterGuard,
+                                     [&pressedByEnter, b, byDefault] { pressedByEnter += b == byDefault ? 1 : 100; });
+                }
+                QWidget* field = fieldOf(win);
+                if (field)
+                    field->setFocus();
+                else if (QApplication::focusWidget() && qobject_cast<QPushButton*>(QApplication::focusWidget()))
+                    QApplication::focusWidget()->clearFocus();
+                QTest::keyClick(field ? field : target(win), Qt::Key_Return);
+                settle();
+                EXPECT_EQ(pressedByEnter, byDefault ? 1 : 0) << (field ? field->metaObject()->className() : "window");
+                if (w.window())
+                    w.unload();
+                settle();
+                continue;
             }
 
             // Which button the key pressed.
@@ -375,6 +450,8 @@ TEST(WindowRule, EveryWindowOpensOnScreenTakesTheKeyboardAndEndsAsItsCancelButto
                 cancel->setFocus();
                 ASSERT_EQ(QApplication::focusWidget(), cancel);
                 QTest::keyClick(cancel, Qt::Key_Return);
+                break;
+            case Road::EnterInField:
                 break;
             case Road::CloseBox:
                 win->close();
@@ -488,4 +565,26 @@ TEST(WindowRule, HelpOverAMenuItemClosesTheMenu)
     EXPECT_EQ(helps[0].detail, QStringLiteral("17"));
     EXPECT_FALSE(menu->isVisible());
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+// "Objekt > Symbol" opens the font window and the symbol chooser; the
+// keyboard is in the chooser, where Esc closes it and F1 shows its page.
+TEST(WindowRule, TheSymbolCommandLeavesTheKeyboardInTheChooser)
+{
+    installHelp();
+    openRuleMap();
+    selectEntry(*::Map, QStringLiteral("Text1"));
+    frmMDI->mnuSymbol_Click();
+    settle();
+    ASSERT_TRUE(::frmSymbol.loaded() && ::frmSymbol->isVisible());
+    ASSERT_TRUE(::frmSchrift.loaded() && ::frmSchrift->isVisible());
+    EXPECT_EQ(QApplication::activeWindow(), ::frmSymbol.get());
+    EXPECT_TRUE(::frmSymbol->isAncestorOf(QApplication::focusWidget()));
+    testenv::host().reset();
+    QTest::keyClick(target(::frmSymbol.get()), Qt::Key_F1);
+    settle();
+    EXPECT_EQ(pageShown(), QStringLiteral("html/Text2.htm#Symbol"));
+    QTest::keyClick(target(::frmSymbol.get()), Qt::Key_Escape);
+    settle();
+    EXPECT_TRUE(!::frmSymbol.loaded() || !::frmSymbol->isVisible());
 }

@@ -3,6 +3,7 @@
 #include "platform/runtime/App.h"
 #include "platform/ui/FormGeometry.h"
 #include "platform/ui/UiHost.h"
+#include "platform/ui/WindowKeyboard.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -112,6 +113,21 @@ public:
     QPointer<QAbstractButton> givenDefault;
     int helpContext = 0;
 
+    // The button Enter presses where no push button has the focus: the one
+    // given, else the window's default, else its "OK" or "Übernehmen" (a
+    // check box or text box with the focus leaves Enter to the window).
+    QAbstractButton* defaultButton() const
+    {
+        if (givenDefault)
+            return givenDefault;
+        const QList<QPushButton*> buttons = pressableButtons(window_);
+        for (QPushButton* b : buttons) {
+            if (b->isDefault())
+                return b;
+        }
+        return buttonCaptioned(window_, {u"OK", u"Übernehmen"});
+    }
+
     QAbstractButton* cancelButton() const
     {
         if (pressable(givenCancel, window_))
@@ -123,7 +139,23 @@ public:
         return buttonCaptioned(window_, {u"Schließen", u"Schliessen", u"Ende", u"Beenden"});
     }
 
-    bool answersKeys() const { return keys && hasPushButtons(window_); }
+    // The window's help topic: the one given, else its own
+    // "HelpContextID" (a window that changes it with what it shows).
+    int helpTopic() const
+    {
+        return helpContext > 0 ? helpContext : window_->property("HelpContextID").toInt();
+    }
+
+    void showHelp() const
+    {
+        if (const int topic = helpTopic(); topic > 0)
+            host().showHelp(vb::App::HelpFile(), QString::number(topic));
+    }
+
+    // A window without push buttons takes the keyboard only when asked to
+    // (the symbol chooser); others leave it where it is.
+    bool answersKeys() const { return keys && (takesKeyboard || hasPushButtons(window_)); }
+    bool takesKeyboard = false;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -143,6 +175,10 @@ protected:
                         keep();
                 });
             }
+            // Shown as the default, so the user sees what Enter presses
+            // (before a dialog makes its first button the default).
+            if (keys && !givenDefault)
+                markDefault();
             // After the show has settled, so a window manager that placed
             // the window without activating it still hands it the keyboard.
             if (answersKeys()) {
@@ -164,6 +200,9 @@ protected:
         case QEvent::WindowActivate:
             if (g_asked == window_)
                 g_asked = nullptr;
+            // Its "OK" may have come up since it was shown.
+            if (keys && !givenDefault)
+                markDefault();
             return false;
         case QEvent::WindowTitleChange:
             if (title)
@@ -202,8 +241,8 @@ private:
         const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
         if (mods != Qt::NoModifier)
             return false;
-        // A tool window without push buttons answers Esc alone: it closes.
-        if (!hasPushButtons(window_) && key->key() != Qt::Key_Escape)
+        // A tool window without push buttons answers Esc (it closes) and F1.
+        if (!hasPushButtons(window_) && key->key() != Qt::Key_Escape && key->key() != Qt::Key_F1)
             return false;
         switch (key->key()) {
         case Qt::Key_Escape:
@@ -220,23 +259,15 @@ private:
             if (press && press->window() != window_)
                 press = nullptr;
             if (!press)
-                press = givenDefault;
-            if (!press) {
-                for (QPushButton* b : pressableButtons(window_)) {
-                    if (b->isDefault()) {
-                        press = b;
-                        break;
-                    }
-                }
-            }
+                press = defaultButton();
             if (!pressable(press, window_))
                 return false;
             QMetaObject::invokeMethod(press, &QAbstractButton::click, Qt::QueuedConnection);
             return true;
         }
         case Qt::Key_F1:
-            if (helpContext > 0) {
-                host().showHelp(vb::App::HelpFile(), QString::number(helpContext));
+            if (helpTopic() > 0) {
+                showHelp();
                 return true;
             }
             if (QPushButton* help = buttonCaptioned(window_, {u"Hilfe"})) {
@@ -247,6 +278,18 @@ private:
         default:
             return false;
         }
+    }
+
+    // The "OK" or "Übernehmen" of a window that names no default becomes it.
+    void markDefault()
+    {
+        for (QPushButton* b : window_->findChildren<QPushButton*>()) {
+            if (b->window() == window_ && b->isDefault())
+                return;
+        }
+        if (QAbstractButton* b = defaultButton())
+            if (auto* push = qobject_cast<QPushButton*>(b))
+                push->setDefault(true);
     }
 
     void takeFocus()
@@ -392,6 +435,24 @@ void followWindowRule(QWidget* window)
     WindowKeeper* keeper = WindowKeeper::of(window);
     keeper->screen = true;
     keeper->keys = true;
+}
+
+void takeKeyboardWhenShown(QWidget* window)
+{
+    if (window)
+        WindowKeeper::of(window)->takesKeyboard = true;
+}
+
+void giveHelpTopic(QWidget* window, int context)
+{
+    if (window)
+        WindowKeeper::of(window)->helpContext = context;
+}
+
+void showWindowHelp(QWidget* window)
+{
+    if (window)
+        WindowKeeper::of(window->window())->showHelp();
 }
 
 void placesItself(QWidget* window)
