@@ -115,9 +115,12 @@ void frmMDI::MDIForm_Load()
     });
     if (!mapPath.isEmpty()) {
         // A map the log knows keeps its number, and with it its databases.
-        // The opening reports its own failures; the grid follows either way.
-        step([&] { doc::Reopen_Karte(mapPath); });
-        step([] { Load_CalFile(); });
+        // The opening reports its own failures; the grid belongs to a map
+        // that opened (a refusal on the way ends there).
+        doc::OpenResult result = doc::OpenResult::Failed;
+        step([&] { result = doc::Reopen_Karte(mapPath); });
+        if (result == doc::OpenResult::Opened && Karte)
+            step([] { Load_CalFile(); });
     } else {
         step([this] { mnuObjVisJa->setEnabled(false); });
         step([] { mainwindow::Set_Toolbar(false, 0); });

@@ -1,6 +1,7 @@
 // The start-up sequence, the command line and the closing of the main window.
 #include "document/EntryDbFixture.h"
 #include "document/MapDocument.h"
+#include "document/MapOpening.h"
 #include "mapview/Map.h"
 #include "platform/gdi/BmpFile.h"
 #include "platform/ui/FormGeometry.h"
@@ -348,6 +349,46 @@ TEST_F(StartUp, AMapFromTheCommandLineFillsTheMaximisedMainWindow)
             EXPECT_EQ(map.height(), ui::heightAboveIcons(frmMDI->mdiArea, Map.get()));
         ASSERT_TRUE(Map.unload());
         frmMDI->Karte = false;
+    }
+}
+
+// A calibrated map from the command line whose table cannot be read: the
+// user's "Nein" to going on without it ends the opening, and nothing about
+// the calibration follows.
+TEST_F(StartUp, DecliningANewTableEndsTheOpeningWithoutACalibrationMessage)
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+    fixture::installTemplate();
+    struct Case {
+        const char* name;
+        bool missing;  // the table is missing with a copy beside it, or it fails to read
+    };
+    for (const Case c : {Case{"missing table", true}, Case{"table that fails to read", false}}) {
+        SCOPED_TRACE(c.name);
+        testenv::host().reset();
+        const QString folder = testenv::tempDir() + QStringLiteral("/start") + QString::number(int(c.missing));
+        QDir().mkpath(folder);
+        QImage picture(1000, 750, QImage::Format_RGB888);
+        picture.fill(qRgb(60, 140, 60));
+        gdi::saveBmp(picture, folder + QStringLiteral("/Wald.bmp"), 11811, 11811);
+        QFile::copy(QStringLiteral(VK_FIXTURES_DIR "/gps/gps-geo.cal"), folder + QStringLiteral("/Wald.cal"));
+        const QString mdb = folder + QStringLiteral("/Wald.MDB");
+        if (c.missing) {
+            fixture::makeEntryDb(folder + QStringLiteral("/Wald_bak.MDB"), {fixture::header(mdb)});
+        } else {
+            fixture::makeEntryDb(mdb, {fixture::header(mdb)});
+            doc::detail::beforeEntriesCheck = [] { doc::bEintraegeOk = false; };
+        }
+        writeSettings({"Tipps: TippsNo"});
+        vb::App::setArguments({folder + QStringLiteral("/Wald.bmp")});
+        testenv::host().answerMessage(ui::vbNo);
+        frmMDI->MDIForm_Load();
+        doc::detail::beforeEntriesCheck = nullptr;
+        const QStringList shown = testenv::host().messages();
+        ASSERT_EQ(shown.size(), 1) << shown.join(u'\n').toStdString();
+        EXPECT_FALSE(shown[0].contains(QStringLiteral("Objektvariable")));
+        EXPECT_FALSE(frmMDI->Karte);
+        EXPECT_FALSE(Map.loaded());
     }
 }
 
