@@ -528,4 +528,46 @@ TEST_F(StartUp, ClosingWithAMapOpenRunsToTheEndByTheCloseBoxAndByTheMenu)
     }
 }
 
+// The map's save question ended by anything but "Ja" or "Nein" (Cancel,
+// Esc, the close box, the box gone) is "Abbrechen": asked once, the program
+// stays with its map, by the close box and by the menu.
+TEST_F(StartUp, TheSaveQuestionCancelledKeepsTheProgramAndIsAskedOnce)
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+    fixture::installTemplate();
+    fixture::MapFolder folder;
+    const QString map = folder.path() + QStringLiteral("/Wald.bmp");
+    const QString mdb = folder.path() + QStringLiteral("/Wald.MDB");
+    QImage image(1000, 750, QImage::Format_RGB888);
+    image.fill(qRgb(60, 140, 60));
+    gdi::saveBmp(image, map, 11811, 11811);
+    fixture::makeEntryDb(mdb, {fixture::header(mdb), fixture::text(QStringLiteral("1Text1"), QStringLiteral("Eiche"),
+                                                                   100, 100)});
+    writeSettings({"Tipps: TippsNo"});
+    vb::App::setArguments({map});
+    frmMDI->MDIForm_Load();
+    ASSERT_TRUE(frmMDI->Karte);
+    for (const bool byMenu : {false, true}) {
+        SCOPED_TRACE(byMenu ? "menu" : "close box");
+        testenv::host().reset();
+        Tbl->Tag = QStringLiteral("Dirty");
+        testenv::host().answerMessage(ui::vbCancel);
+        if (byMenu)
+            frmMDI->mnuVelkorFini->trigger();
+        else
+            frmMDI->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const auto shown = testenv::host().shown(ui::TestUiHost::Kind::Message);
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown.first().title, QStringLiteral("Sicherungskopie der Karteneinträge"));
+        EXPECT_FALSE(ui::programEnded());
+        EXPECT_TRUE(frmMDI.loaded());
+        EXPECT_TRUE(Map.loaded());
+        EXPECT_TRUE(frmMDI->Karte);
+    }
+    testenv::host().reset();
+    testenv::host().answerMessage(ui::vbNo);
+    EXPECT_TRUE(frmMDI.unload(ui::vbFormControlMenu));
+}
+
 }  // namespace
