@@ -87,6 +87,23 @@ protected:
 
     void writeSettings(const QStringList& lines) { vb::writeTextLines(mainwindow::iniPath(), lines); }
 
+    // A 1000 × 750 map "Wald.bmp" in the folder, with its table of one text
+    // when `withTable`; the program's template installed. Returns the map's path.
+    static QString writeMap(const QString& folder, bool withTable)
+    {
+        QApplication::setQuitOnLastWindowClosed(false);
+        fixture::installTemplate();
+        const QString map = folder + QStringLiteral("/Wald.bmp");
+        const QString mdb = folder + QStringLiteral("/Wald.MDB");
+        QImage image(1000, 750, QImage::Format_RGB888);
+        image.fill(qRgb(60, 140, 60));
+        gdi::saveBmp(image, map, 11811, 11811);
+        if (withTable)
+            fixture::makeEntryDb(mdb, {fixture::header(mdb), fixture::text(QStringLiteral("1Text1"),
+                                                                           QStringLiteral("Eiche"), 100, 100)});
+        return map;
+    }
+
     QString oldCurrent_;
 };
 
@@ -357,8 +374,6 @@ TEST_F(StartUp, AMapFromTheCommandLineFillsTheMaximisedMainWindow)
 // the calibration follows.
 TEST_F(StartUp, DecliningANewTableEndsTheOpeningWithoutACalibrationMessage)
 {
-    QApplication::setQuitOnLastWindowClosed(false);
-    fixture::installTemplate();
     struct Case {
         const char* name;
         bool missing;  // the table is missing with a copy beside it, or it fails to read
@@ -368,9 +383,7 @@ TEST_F(StartUp, DecliningANewTableEndsTheOpeningWithoutACalibrationMessage)
         testenv::host().reset();
         const QString folder = testenv::tempDir() + QStringLiteral("/start") + QString::number(int(c.missing));
         QDir().mkpath(folder);
-        QImage picture(1000, 750, QImage::Format_RGB888);
-        picture.fill(qRgb(60, 140, 60));
-        gdi::saveBmp(picture, folder + QStringLiteral("/Wald.bmp"), 11811, 11811);
+        writeMap(folder, false);
         QFile::copy(QStringLiteral(VK_FIXTURES_DIR "/gps/gps-geo.cal"), folder + QStringLiteral("/Wald.cal"));
         const QString mdb = folder + QStringLiteral("/Wald.MDB");
         if (c.missing) {
@@ -387,6 +400,10 @@ TEST_F(StartUp, DecliningANewTableEndsTheOpeningWithoutACalibrationMessage)
         const QStringList shown = testenv::host().messages();
         ASSERT_EQ(shown.size(), 1) << shown.join(u'\n').toStdString();
         EXPECT_FALSE(shown[0].contains(QStringLiteral("Objektvariable")));
+        // The user's "Nein" to a missing table leaves no journal of an incomplete opening.
+        if (c.missing) {
+            EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/Wald.map")));
+        }
         EXPECT_FALSE(frmMDI->Karte);
         EXPECT_FALSE(Map.loaded());
     }
@@ -485,16 +502,8 @@ TEST_F(StartUp, ClosingStoresTheDigitisingTolerance)
 // and the program ends.
 TEST_F(StartUp, ClosingWithAMapOpenRunsToTheEndByTheCloseBoxAndByTheMenu)
 {
-    QApplication::setQuitOnLastWindowClosed(false);
-    fixture::installTemplate();
     fixture::MapFolder folder;
-    const QString map = folder.path() + QStringLiteral("/Wald.bmp");
-    const QString mdb = folder.path() + QStringLiteral("/Wald.MDB");
-    QImage image(1000, 750, QImage::Format_RGB888);
-    image.fill(qRgb(60, 140, 60));
-    gdi::saveBmp(image, map, 11811, 11811);
-    fixture::makeEntryDb(mdb, {fixture::header(mdb), fixture::text(QStringLiteral("1Text1"), QStringLiteral("Eiche"),
-                                                                   100, 100)});
+    const QString map = writeMap(folder.path(), true);
 
     for (const bool byMenu : {false, true}) {
         SCOPED_TRACE(byMenu ? "menu" : "close box");
@@ -533,16 +542,8 @@ TEST_F(StartUp, ClosingWithAMapOpenRunsToTheEndByTheCloseBoxAndByTheMenu)
 // stays with its map, by the close box and by the menu.
 TEST_F(StartUp, TheSaveQuestionCancelledKeepsTheProgramAndIsAskedOnce)
 {
-    QApplication::setQuitOnLastWindowClosed(false);
-    fixture::installTemplate();
     fixture::MapFolder folder;
-    const QString map = folder.path() + QStringLiteral("/Wald.bmp");
-    const QString mdb = folder.path() + QStringLiteral("/Wald.MDB");
-    QImage image(1000, 750, QImage::Format_RGB888);
-    image.fill(qRgb(60, 140, 60));
-    gdi::saveBmp(image, map, 11811, 11811);
-    fixture::makeEntryDb(mdb, {fixture::header(mdb), fixture::text(QStringLiteral("1Text1"), QStringLiteral("Eiche"),
-                                                                   100, 100)});
+    const QString map = writeMap(folder.path(), true);
     writeSettings({"Tipps: TippsNo"});
     vb::App::setArguments({map});
     frmMDI->MDIForm_Load();
