@@ -501,9 +501,6 @@ bool Opening::checkFolder()
         return true;
     }
     ::Map.unload();
-    // The user's own "Nein": nothing was read, so no journal calls it an incomplete opening.
-    if (journalCreated_)
-        vb::ignoreErrors([this] { vb::Kill(journal_); });
     end(OpenResult::Stopped);
     return false;
 }

@@ -400,10 +400,6 @@ TEST_F(StartUp, DecliningANewTableEndsTheOpeningWithoutACalibrationMessage)
         const QStringList shown = testenv::host().messages();
         ASSERT_EQ(shown.size(), 1) << shown.join(u'\n').toStdString();
         EXPECT_FALSE(shown[0].contains(QStringLiteral("Objektvariable")));
-        // The user's "Nein" to a missing table leaves no journal of an incomplete opening.
-        if (c.missing) {
-            EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/Wald.map")));
-        }
         EXPECT_FALSE(frmMDI->Karte);
         EXPECT_FALSE(Map.loaded());
     }
