@@ -168,6 +168,7 @@ void GeoCheckLog::create(const QString& path)
     auto file = std::make_unique<QFile>(path);
     vb::openFile(*file, QIODevice::WriteOnly | QIODevice::Truncate);
     file_ = std::move(file);
+    filePath_ = path;
 }
 
 void GeoCheckLog::writeLine(const QString& line)
@@ -179,8 +180,13 @@ void GeoCheckLog::writeLine(const QString& line)
         return;
     }
     const QByteArray bytes = vb::cp1252::encode(line) + QByteArrayLiteral("\r\n");
-    if (file_->write(bytes) != bytes.size() || !file_->flush())
+    if (file_->write(bytes) != bytes.size() || !file_->flush()) {
+        // A log cut short (or still empty) is no log: it goes, rather than stay as if complete.
+        file_->close();
+        file_.reset();
+        QFile::remove(filePath_);
         vb::raise(vb::err::DiskFull);
+    }
 }
 
 void GeoCheckLog::close()

@@ -83,6 +83,7 @@ public:
 private:
     bool givenUp_ = false;
     std::unique_ptr<QFile> file_;
+    QString filePath_;  // of file_
     std::optional<QStringList> pending_;
     QString pendingPath_;
 };

@@ -517,7 +517,8 @@ bool Load_CalFile()
 {
     vb::ignoreErrors([] { frmMDI->mnuChooseGrid->setEnabled(false); });
     nPosEinheit = 0;
-    if (!(doc::dMapHeightMM > 0))
+    // Without an open map there is no calibration to read.
+    if (!(doc::dMapHeightMM > 0) || !Map.loaded())
         return false;
     vb::Steps step(0);
     step.withTitle(vb::LoadResString(10)).withText([](const vb::VbError& e) {

@@ -220,6 +220,7 @@ private:
     bool headerSize_ = false;  // the bitmap header gave the pixel size
     bool normalModeChosen_ = false;  // the safe-mode dialog switched to the normal mode
     bool folderChecked_ = false;  // leftovers beside the database looked at (once)
+    QString safeModeBackup_;  // the copy of the table the safe mode wrote in this opening
     int step_ = 0;  // the number of the step running
     ReadErrorCopies copies_;
     std::optional<OpenResult> result_;
@@ -263,6 +264,11 @@ OpenResult Opening::run()
         ++i;
     }
     setPointers(ui::vbDefault);
+    // The user's own cancel left no table half read: the journal this
+    // opening began would call it an incomplete opening next time. One an
+    // earlier opening left stays until an opening gets through.
+    if (result_ == OpenResult::Cancelled && journalCreated_)
+        vb::ignoreErrors([this] { vb::Kill(journal_); });
     // An opening that ends without its map window leaves no table window
     // either: the map window's closing keeps it while no map counts as open.
     if (!::Map.loaded()) {
@@ -445,7 +451,7 @@ void Opening::step13()
             return;
     }
     const bool safeMode = ::frmMDI->mnuNoTable->Checked();
-    if (!SafeModeStep(path_, base_, Get_MdbName()))
+    if (!SafeModeStep(path_, base_, Get_MdbName(), &safeModeBackup_))
         end(OpenResult::Cancelled);
     normalModeChosen_ = safeMode && !::frmMDI->mnuNoTable->Checked();
 }
@@ -688,7 +694,12 @@ Opening::Flow Opening::handleError(const vb::VbError& error)
             text += (text.isEmpty() ? QStringLiteral("\nDie reparierte Datenbank:\n ") : vb::LoadResString(1654)) + rep;
         if (QFileInfo::exists(err))
             text += vb::LoadResString(1656) + err;
-        if (text.isEmpty())
+        // The safe mode has just saved the table before it was loaded.
+        if (!safeModeBackup_.isEmpty())
+            text = QStringLiteral("\nDiese Karte wurde zuletzt nicht vollständig geöffnet. Vor dem Laden wurde ihre "
+                                  "Tabelle gesichert in:\n")
+                + safeModeBackup_ + (text.isEmpty() ? QString() : QStringLiteral("\n") + vb::LoadResString(1670) + text);
+        else if (text.isEmpty())
             text = QStringLiteral("\nDiese Karte wurde zuletzt nicht vollständig geöffnet. Sicherungskopien ihrer "
                                   "Tabelle gibt es nicht; die Einträge wurden so geladen, wie sie in der Tabelle "
                                   "stehen:\n")

@@ -42,7 +42,7 @@ QString SafeModeBackupName(const QString& base)
     });
 }
 
-bool SafeModeStep(const QString& mapPath, const QString& base, const QString& mdbPath)
+bool SafeModeStep(const QString& mapPath, const QString& base, const QString& mdbPath, QString* written)
 {
     if (!::frmMDI->mnuNoTable->Checked() || !File_Exists(mdbPath))
         return true;
@@ -59,12 +59,18 @@ bool SafeModeStep(const QString& mapPath, const QString& base, const QString& md
     switch (SafeModeChoice) {
     case 1:
         CopyToNewFile(mdbPath, backup);
+        if (written)
+            *written = backup;
         dao::RepairDatabase(mdbPath);
-        safeModeMessage(mdbPath + CR + QStringLiteral("Diese Tabelle wurde repariert"));
+        safeModeMessage(mdbPath + CR + QStringLiteral("Diese Tabelle wurde repariert. Ihre Sicherungskopie von vor "
+                                                      "der Reparatur:")
+                        + CR + backup);
         Write_MapLog(backup, RecentTable);
         return true;
     case 2:
         vb::Name(mdbPath, backup);
+        if (written)
+            *written = backup;
         safeModeMessage(mdbPath + CR + QStringLiteral("Diese Tabelle wurde umbenannt in:") + CR + backup);
         Write_MapLog(backup, RecentTable);
         return true;

@@ -24,8 +24,9 @@ QString SafeModeBackupName(const QString& base);
 // The safe-mode step of an opening. Does nothing while mnuNoTable is not
 // checked or the database does not exist. Otherwise shows frmAbgesichert
 // and acts on SafeModeChoice. False when the opening stops (the map window
-// is then unloaded and the start window shown).
-bool SafeModeStep(const QString& mapPath, const QString& base, const QString& mdbPath);
+// is then unloaded and the start window shown). `backup` gets the copy of
+// the table it wrote, if any.
+bool SafeModeStep(const QString& mapPath, const QString& base, const QString& mdbPath, QString* backup = nullptr);
 
 }  // namespace doc
 

@@ -9,6 +9,7 @@
 #include "entries/LinesAreas.h"
 #include "exchange/VelkorColor.h"
 #include "mapview/Figures.h"
+#include "platform/dao/DaoError.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
 #include "platform/runtime/Cp1252.h"
@@ -41,6 +42,21 @@ bool reportKolvFailure(const vb::VbError& error, const QString& where = {})
            == ui::vbOK;
 }
 
+// A write the disk had no room for: every later write would fail alike.
+bool fullDisk(const vb::VbError& error)
+{
+    return error.number() == dao::err::DiskFull || error.number() == vb::err::DiskFull;
+}
+
+// The one box of a full disk: the import stops there and keeps nothing.
+void reportFullDisk(const vb::VbError& error, const QString& where = {})
+{
+    vb::MsgBox(error.description() + (where.isEmpty() ? QString() : QLatin1Char('\r') + where)
+                   + QStringLiteral("\rDer Import wurde abgebrochen; die Tabelle der Karteneinträge bleibt, wie "
+                                    "sie war."),
+               ui::vbOKOnly + ui::vbCritical, kImportTitle);
+}
+
 // The leading number of a text (0 without one); whether it has one.
 bool leadingNumber(const QString& text, double& value)
 {
@@ -59,39 +75,51 @@ int wholeNumber(const QString& text)
     return int(value);
 }
 
-// The file's lines: a line ends at CR or CR LF; a lone LF belongs to the line.
-QStringList fileLines(const QString& text)
+// The file's lines: a line ends at CR or CR LF; a lone LF belongs to the
+// line (a text's line break). `numbers` gives each line's number as an
+// editor shows it, where that LF starts a line of its own.
+QStringList fileLines(const QString& text, QVector<int>& numbers)
 {
     QStringList lines;
     QString line;
+    int number = 1;  // of the line being read
+    int starts = 1;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] == u'\r') {
             lines << line;
+            numbers << starts;
             line.clear();
             if (i + 1 < text.size() && text[i + 1] == u'\n')
                 ++i;
+            starts = ++number;
         } else {
+            if (text[i] == u'\n')
+                ++number;
             line += text[i];
         }
     }
-    if (!line.isEmpty())
+    if (!line.isEmpty()) {
         lines << line;
+        numbers << starts;
+    }
     return lines;
 }
 
-// The vertices of a point or corner line ("12,34/56,78/").
-QVector<QPointF> vertices(const QString& line)
+// The vertices of a point or corner line ("12,34/56,78/"); `damaged` gets
+// the first piece that is no pair of numbers, and then no vertices come back.
+QVector<QPointF> vertices(const QString& line, QString& damaged)
 {
     QVector<QPointF> points;
     for (const QString& pair : line.split(u'/', Qt::SkipEmptyParts)) {
         const QStringList xy = pair.split(u',');
-        if (xy.size() != 2)
-            continue;
         bool okX = false, okY = false;
-        const double x = vb::Trim(xy[0]).toDouble(&okX);
-        const double y = vb::Trim(xy[1]).toDouble(&okY);
-        if (okX && okY)
-            points << QPointF(x, y);
+        const double x = xy.size() == 2 ? vb::Trim(xy[0]).toDouble(&okX) : 0;
+        const double y = xy.size() == 2 ? vb::Trim(xy[1]).toDouble(&okY) : 0;
+        if (!okX || !okY) {
+            damaged = pair;
+            return {};
+        }
+        points << QPointF(x, y);
     }
     return points;
 }
@@ -230,9 +258,15 @@ void addRow(const Entry& e, ImportState& state)
     const bool poly = base == 4 || base == 40;
     const bool figure = base >= 20 && base <= 23;
     if (poly || figure) {
-        points = vertices(e.geometry);
-        // One whose geometry line is missing is left out.
-        if (points.isEmpty() || (figure && points.size() < 3)) {
+        QString damaged;
+        points = vertices(e.geometry, damaged);
+        // A cut or damaged geometry line leaves the entry out, as a missing one does.
+        if (!damaged.isEmpty() || (figure && !points.isEmpty() && points.size() < 3)) {
+            state.skipped << entryName(f) + QStringLiteral(": Die Zeile mit den Eckpunkten ist unvollständig: \"")
+                    + (damaged.isEmpty() ? e.geometry : damaged) + QStringLiteral("\".");
+            return;
+        }
+        if (points.isEmpty()) {
             state.skipped << entryName(f) + QStringLiteral(": Die Zeile mit den Eckpunkten fehlt.");
             return;
         }
@@ -254,7 +288,7 @@ void addRow(const Entry& e, ImportState& state)
             if (opacity < 0.6 && !yline.startsWith(u'-'))
                 yline.prepend(u'-');
         }
-        mapview::Make_Punkttabelle(kind);
+        mapview::createPointTable(kind);
         row.made = kind;
         dao::Recordset table = doc::dbMap.OpenRecordset(kind, dao::dbOpenTable);
         for (const QPointF& p : points) {
@@ -276,7 +310,7 @@ void addRow(const Entry& e, ImportState& state)
         y = QString::number(std::lround(points[0].y()));
         xline = QString::number(std::lround(points[2].x() - points[0].x()));
         yline = QString::number(std::lround(points[2].y() - points[0].y()));
-        mapview::Make_Punkttabelle(name);
+        mapview::createPointTable(name);
         row.made = name;
         dao::Recordset table = doc::dbMap.OpenRecordset(name, dao::dbOpenTable);
         table.AddNew();
@@ -415,12 +449,13 @@ void Import_Kolv()
     QVector<int> keptLine;  // each kept line's number in the file
     try {
         // A file that cannot be opened ends the import at the first failure.
-        const QStringList lines = fileLines(vb::cp1252::decode(vb::readFileBytes(path)));
+        QVector<int> numbers;
+        const QStringList lines = fileLines(vb::cp1252::decode(vb::readFileBytes(path)), numbers);
         for (qsizetype n = 0; n < lines.size(); ++n) {
             const QString t = vb::Trim(lines[n]);
             if (t.size() >= 5 && !t.contains(QLatin1String("Map ="))) {
                 kept << t;
-                keptLine << int(n + 1);
+                keptLine << numbers[n];
             }
         }
     } catch (const vb::VbError& error) {
@@ -429,6 +464,7 @@ void Import_Kolv()
     }
     ImportState state;
     bool open = false;
+    bool stopped = false;  // by a full disk: said once, nothing kept
     try {
         state.hasScaleBar = mapHasScaleBar();
         doc::dbMap.BeginTrans();
@@ -452,6 +488,11 @@ void Import_Kolv()
                 addRow(e, state);
             } catch (const vb::VbError& error) {
                 const QString where = QStringLiteral("Zeile ") + QString::number(e.line);
+                if (fullDisk(error)) {
+                    reportFullDisk(error, QStringLiteral("Datei ") + path + QStringLiteral(", ") + where);
+                    stopped = true;
+                    break;
+                }
                 state.skipped << entryName(e.fields) + QStringLiteral(": ") + where + QStringLiteral(": ")
                         + error.description();
                 if (!reportKolvFailure(error, QStringLiteral("Datei ") + path + QStringLiteral(", ") + where))
@@ -459,13 +500,28 @@ void Import_Kolv()
             }
         }
     } catch (const vb::VbError& error) {
-        reportKolvFailure(error);
+        stopped = fullDisk(error);
+        if (stopped)
+            reportFullDisk(error);
+        else
+            reportKolvFailure(error);
+    }
+    if (stopped) {
+        // The engine may have taken the transaction back itself already.
+        if (open)
+            vb::ignoreErrors([] { doc::dbMap.Rollback(); });
+        return;
     }
     // The rows already saved stay, whatever happened.
     if (open) {
         try {
             doc::dbMap.CommitTrans();
         } catch (const vb::VbError& error) {
+            if (fullDisk(error)) {
+                reportFullDisk(error);
+                vb::ignoreErrors([] { doc::dbMap.Rollback(); });
+                return;
+            }
             reportKolvFailure(error);
             // Nothing of the transaction reached the file.
             vb::ignoreErrors([] { doc::dbMap.Rollback(); });

@@ -53,6 +53,7 @@ namespace {
 struct Slot {
     QPointer<forms::frmNotePad> window;
     bool bChanged = false;
+    QString inFile;  // the text its file holds, as the box shows it; empty for a new text
 };
 
 // Element 0 never holds a window; slots are appended and never given back.
@@ -90,6 +91,26 @@ const bool notePadRegistered = vb::registerSharedState([] {
     bNotePadTakeText = false;
     strSuchtext().clear();
 });
+
+// The box's text is now the one of its file (loaded or just saved).
+void noteTextInFile(const forms::frmNotePad* window)
+{
+    if (window && window->slot >= 1 && window->slot < slotList().size())
+        slotList()[window->slot].inFile = window->Text1->toPlainText();
+}
+
+// Whether the window holds text that is in no file: typing or marks that
+// were taken back again leave nothing to save, nor does a new text of blanks only.
+bool holdsUnsavedText(const forms::frmNotePad* window)
+{
+    if (window->slot < 1 || window->slot >= slotList().size())
+        return true;
+    const QString& inFile = slotList()[window->slot].inFile;
+    const QString text = window->Text1->toPlainText();
+    if (inFile.isEmpty())
+        return !text.trimmed().isEmpty();
+    return text != inFile;
+}
 
 QString saveTitle()
 {
@@ -433,6 +454,7 @@ forms::frmNotePad* openBoundWindow(const QString& path, bool read, PreparedText*
     }
     window->Text1->document()->setModified(false);
     setNotePadChanged(slot, false);
+    noteTextInFile(window);
     Set_TextMenus();
     const QString caption = textFileCaption(path);
     if (!caption.isEmpty())
@@ -717,6 +739,7 @@ bool Save_Quelldatei(forms::frmNotePad* window, QString& sFile)
     window->FileName = written;
     setNotePadChanged(window->slot, false);
     window->Text1->document()->setModified(false);
+    noteTextInFile(window);
     vb::MsgBox(written + QLatin1Char('\r') + QStringLiteral("gesichert."), ui::vbOKOnly, saveTitle());
     return true;
 }
@@ -859,6 +882,9 @@ void frmNotePad::Form_QueryUnload(int& Cancel, int UnloadMode)
     // The closing window's own marks and typing count, whichever window is
     // current.
     if (!exchange::notePadChanged(slot) && !Text1->document()->isModified())
+        return;
+    // Only text that is in no file is worth the question.
+    if (!exchange::holdsUnsavedText(this))
         return;
     const QString caption = windowTitle();
     const int answer = vb::MsgBox(QStringLiteral("Der Text in [") + caption + QStringLiteral("] wurde geändert.") +

@@ -58,6 +58,7 @@ std::vector<OverlayLine> overlayLines(const QByteArray& bytes)
         OverlayLine l;
         l.key = overlayKey(lines[i]);
         l.fileLine = int(i + 1);
+        l.text = lines[i];
         const qsizetype eq = lines[i].indexOf(QLatin1Char('='));
         l.hasValue = eq >= 0;
         if (l.hasValue)
@@ -67,8 +68,9 @@ std::vector<OverlayLine> overlayLines(const QByteArray& bytes)
     return out;
 }
 
-double overlayNumber(const QString& value)
+bool overlayCoordinate(const QString& value, double& number)
 {
+    number = 0;
     std::string s;
     for (QChar c : value) {
         if (c == u' ' || c == u'\t' || c == u'\n')
@@ -84,12 +86,20 @@ double overlayNumber(const QString& value)
     if (at < s.size() && (s[at] == '+' || s[at] == '-'))
         negative = s[at++] == '-';
     if (at >= s.size() || !((s[at] >= '0' && s[at] <= '9') || s[at] == '.'))
-        return 0;
+        return false;
     double v = 0;
     const auto r = std::from_chars(s.data() + at, s.data() + s.size(), v, std::chars_format::general);
     if (r.ec != std::errc() || !std::isfinite(v))
-        return 0;
-    return negative ? -v : v;
+        return false;
+    number = negative ? -v : v;
+    return true;
+}
+
+double overlayNumber(const QString& value)
+{
+    double v = 0;
+    overlayCoordinate(value, v);
+    return v;
 }
 
 }  // namespace exchange

@@ -28,6 +28,7 @@ enum class OverlayKey {
 
 struct OverlayLine {
     OverlayKey key = OverlayKey::None;
+    QString text;  // the whole line
     QString value;  // the text after the first "="
     bool hasValue = false;  // the line holds a "="
     int fileLine = 0;  // from 1
@@ -45,5 +46,9 @@ std::vector<OverlayLine> overlayLines(const QByteArray& bytes);
 // tabs and line feeds skipped wherever they stand, then an optional sign,
 // digits, a point and an exponent as far as they form a number; 0 without one.
 double overlayNumber(const QString& value);
+
+// The same reading for a position, which has no stand-in: false (and 0) for
+// a value without a number at its start or one beyond a double's range.
+bool overlayCoordinate(const QString& value, double& number);
 
 }  // namespace exchange

@@ -140,6 +140,8 @@ public:
     void run();
     int linesWritten() const { return lines_; }
     bool written() const { return written_; }
+    // The objects left out, each with its file line and the reason.
+    const QStringList& refused() const { return refused_; }
 
 private:
     // Runs one step; a failure asks OK (skip the step) or Cancel (end).
@@ -153,7 +155,7 @@ private:
                 return;
             if (e.number() == 32755)
                 throw ImportEnded{};
-            vb::nMsgAnswer = vb::MsgBox(vb::LoadResString(10) + CR + e.description() + CR,
+            vb::nMsgAnswer = vb::MsgBox(vb::LoadResString(10) + CR + e.description() + CR + where() + CR,
                                         ui::vbOKCancel + ui::vbExclamation,
                                         vb::LoadResString(10) + QStringLiteral("OVL-Datei importieren"));
             if (vb::nMsgAnswer == ui::vbCancel)
@@ -161,13 +163,23 @@ private:
         }
     }
 
+    // The file and the line being read, for the failure box.
+    QString where() const
+    {
+        return QStringLiteral("Datei ") + exchange::strImportFile + QStringLiteral(", Zeile ")
+               + QString::number(fileLine_);
+    }
+    // Leaves the object being read out: nothing of it is written or listed.
+    void refuse(const QString& reason);
+    bool readPosition(const exchange::OverlayLine& x, const exchange::OverlayLine& y, double& lon, double& lat);
+
     void typ(int value);
     void startFigure(Kind kind);
     void col(int value);
     void area(int value);
     void size(int value);
     void position(float lon, float lat);
-    void listObject(double lon, double lat, std::int16_t px, std::int16_t py);
+    void listObject();
     void endObject();
     void commitRow();
     void finishPoly();
@@ -198,9 +210,44 @@ private:
     // The last position of the figure being built, for its box at its end.
     bool figurePlaced_ = false;
     float figLon_ = 0, figLat_ = 0;
+    // The position a text or figure is listed with once its row is written.
+    bool listed_ = false;
+    double listLon_ = 0, listLat_ = 0;
+    std::int16_t listX_ = 0, listY_ = 0;
+    int fileLine_ = 0;
+    QString section_;  // the object's "[Symbol …" line
+    bool polyRefused_ = false;
+    QStringList refused_;
     int lines_ = 0;
     bool written_ = false;
 };
+
+void OverlayImport::refuse(const QString& reason)
+{
+    const QString object = section_.isEmpty() ? QString() : QStringLiteral(" (") + section_ + QLatin1Char(')');
+    refused_ << QStringLiteral("Zeile ") + QString::number(fileLine_) + object + QStringLiteral(": ") + reason;
+    row_ = {};
+    figurePlaced_ = false;
+    listed_ = false;
+    if (kind_ == Kind::Poly)
+        polyRefused_ = true;
+    else
+        kind_ = Kind::None;
+}
+
+bool OverlayImport::readPosition(const exchange::OverlayLine& x, const exchange::OverlayLine& y, double& lon,
+                                 double& lat)
+{
+    for (const exchange::OverlayLine* l : {&x, &y}) {
+        double& value = l == &x ? lon : lat;
+        if (!exchange::overlayCoordinate(l->value, value)) {
+            fileLine_ = l->fileLine;
+            refuse(QStringLiteral("Die Koordinate \"") + l->value.trimmed() + QStringLiteral("\" ist keine Zahl."));
+            return false;
+        }
+    }
+    return true;
+}
 
 void OverlayImport::commitRow()
 {
@@ -218,9 +265,17 @@ void OverlayImport::commitRow()
         rs.Update();
     } catch (const vb::VbError&) {
         vb::ignoreErrors([&] { rs.CancelUpdate(); });
+        listed_ = false;
         throw;
     }
     written_ = true;
+    // Listed and counted as written: one line per entry, at its last position.
+    if (listed_) {
+        listed_ = false;
+        row_ = std::move(row);
+        listObject();
+        row_ = {};
+    }
 }
 
 // A figure's box comes from the Width and Height read by its end: gpsbabel
@@ -254,6 +309,20 @@ void OverlayImport::finishPoly()
     polyBookmark_.clear();
     PendingRow fields = std::move(poly_);
     poly_ = {};
+    if (polyRefused_) {
+        // The line editor has written its row and point table: both go again.
+        polyRefused_ = false;
+        ::frmMDI->PolyDraw = -1;
+        ::frmMDI->PolyNew = false;
+        vb::ignoreErrors([] { entries::rsPunkte.Close(); });
+        vb::ignoreErrors([&] {
+            dao::Recordset& rs = doc::rsMapData;
+            rs.setBookmark(bookmark);
+            rs.Delete();
+        });
+        vb::ignoreErrors([this] { doc::dbMap.DeleteTableDef(lineId_); });
+        return;
+    }
     int x = px_, y = py_;
     vb::ignoreErrors([&] { entries::Poly_Eingabe(2, x, y); });
     ::frmMDI->PolyDraw = -1;
@@ -408,28 +477,41 @@ void OverlayImport::size(int s)
     }
 }
 
-void OverlayImport::listObject(double lon, double lat, std::int16_t px, std::int16_t py)
+void OverlayImport::listObject()
 {
-    const QString line = exchange::overlayListLine(row_.text("ID"), row_.text("Eintrag"), lon, lat, px, py);
-    gps_.Check_Pix(px, py, line);
+    const QString line =
+        exchange::overlayListLine(row_.text("ID"), row_.text("Eintrag"), listLon_, listLat_, listX_, listY_);
+    gps_.Check_Pix(listX_, listY_, line);
 }
 
 void OverlayImport::position(float lon, float lat)
 {
-    if (kind_ == Kind::None)
+    if (kind_ == Kind::None || (kind_ == Kind::Poly && polyRefused_))
         return;
     float x = lon, y = lat, fx = 0, fy = 0;
     // A position outside the map is written all the same; the list marks it.
     coordinates::Grad_To_Pixel(x, y, fx, fy);
+    // One the table's whole numbers cannot hold is no position on the map.
+    if (!(std::fabs(fx) <= 32767.0f && std::fabs(fy) <= 32767.0f)) {
+        refuse(QStringLiteral("Die Position liegt zu weit außerhalb der Karte."));
+        return;
+    }
     px_ = vb::CInt(double(fx));
     py_ = vb::CInt(double(fy));
+    const auto listAt = [&] {
+        listed_ = true;
+        listLon_ = lon;
+        listLat_ = lat;
+        listX_ = px_;
+        listY_ = py_;
+    };
     switch (kind_) {
     case Kind::Text:
         if (!row_.open)
             return;
         row_.set("Xmap", px_);
         row_.set("Ymap", py_);
-        listObject(lon, lat, px_, py_);
+        listAt();
         return;
     case Kind::Poly: {
         dao::Recordset& pts = entries::rsPunkte;
@@ -446,7 +528,7 @@ void OverlayImport::position(float lon, float lat)
         figurePlaced_ = true;
         figLon_ = lon;
         figLat_ = lat;
-        listObject(lon, lat, px_, py_);
+        listAt();
         return;
     case Kind::None:
         return;
@@ -460,12 +542,14 @@ void OverlayImport::run()
     const std::vector<exchange::OverlayLine> lines = exchange::overlayLines(bytes);
     for (size_t i = 0; i < lines.size(); ++i) {
         const exchange::OverlayLine& l = lines[i];
+        fileLine_ = l.fileLine;
         switch (l.key) {
         case exchange::OverlayKey::Overlay:
             endObject();
             return;
         case exchange::OverlayKey::Symbol:
             endObject();
+            section_ = l.text.trimmed();
             break;
         case exchange::OverlayKey::Typ:
             if (l.hasValue)
@@ -513,9 +597,12 @@ void OverlayImport::run()
             const exchange::OverlayLine& next = lines[++i];
             if (next.key != exchange::OverlayKey::YKoord)
                 break;
-            const float lon = float(exchange::overlayNumber(l.value));
-            const float lat = float(exchange::overlayNumber(next.value));
-            step([&] { position(lon, lat); });
+            if (kind_ == Kind::None || (kind_ == Kind::Poly && polyRefused_))
+                break;
+            double lon = 0, lat = 0;
+            if (!readPosition(l, next, lon, lat))
+                break;
+            step([&] { position(float(lon), float(lat)); });
             break;
         }
         case exchange::OverlayKey::YKoord:
@@ -609,6 +696,12 @@ void frmGPS::Import_OVL()
         ::frmMDI->InfoBar->setPanelText(4, kUndoHint);
         ::frmMDI->InfoBar->setPanelVisible(4, true);
     });
+    // Objects left out are never left out silently.
+    if (!run.refused().isEmpty())
+        vb::MsgBox(vb::Str(imported) + QStringLiteral(" Einträge wurden importiert.") + CR + CR
+                       + QStringLiteral("Nicht importiert (Datei ") + exchange::strImportFile + QStringLiteral("):")
+                       + CR + run.refused().join(CR),
+                   ui::vbOKOnly + ui::vbExclamation, QStringLiteral("OVL-Datei importieren"));
 }
 
 }  // namespace forms

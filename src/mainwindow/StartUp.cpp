@@ -115,9 +115,12 @@ void frmMDI::MDIForm_Load()
     });
     if (!mapPath.isEmpty()) {
         // A map the log knows keeps its number, and with it its databases.
-        // The opening reports its own failures; the grid follows either way.
-        step([&] { doc::Reopen_Karte(mapPath); });
-        step([] { Load_CalFile(); });
+        // The opening reports its own failures; the grid belongs to a map
+        // that opened (a refusal on the way ends there).
+        doc::OpenResult result = doc::OpenResult::Failed;
+        step([&] { result = doc::Reopen_Karte(mapPath); });
+        if (result == doc::OpenResult::Opened && Karte)
+            step([] { Load_CalFile(); });
     } else {
         step([this] { mnuObjVisJa->setEnabled(false); });
         step([] { mainwindow::Set_Toolbar(false, 0); });
@@ -139,15 +142,19 @@ void frmMDI::Form_Unload(int& Cancel)
 
 void frmMDI::MDIForm_QueryUnload(int& Cancel, int UnloadMode)
 {
-    (void)Cancel;
     (void)UnloadMode;
     // Every failure is ignored here: each step runs on its own. The map
-    // window goes first, with its questions; when they are cancelled it
-    // stays, and the children's round below asks it again.
-    vb::ignoreErrors([this] {
+    // window goes first, with its questions; when they are cancelled the
+    // closing ends there, and nothing asks them again.
+    bool mapStays = false;
+    vb::ignoreErrors([&] {
         if (Karte && ::Map.loaded())
-            ::Map.unload(ui::vbFormMDIForm);
+            mapStays = !::Map.unload(ui::vbFormMDIForm);
     });
+    if (mapStays) {
+        Cancel = 1;
+        return;
+    }
     vb::ignoreErrors([] {
         if (entries::bPaletteEdit) {
             if (vb::MsgBox(vb::LoadResString(435), ui::vbYesNo + ui::vbDefaultButton2 + ui::vbQuestion,

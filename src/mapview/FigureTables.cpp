@@ -84,20 +84,23 @@ QString Get_FigurName()
     }
 }
 
-void Make_Punkttabelle(const QString& name)
+void createPointTable(const QString& name)
 {
     vb::ignoreErrors([&] {
         if (doc::dbMap.TableExists(name) && isPointTable(name))
             doc::dbMap.DeleteTableDef(name);
     });
+    dao::TableDef def;
+    def.name = name;
+    def.fields = {dao::FieldDef::make(QStringLiteral("xf"), dao::dbInteger),
+                  dao::FieldDef::make(QStringLiteral("yf"), dao::dbInteger)};
+    doc::dbMap.CreateTableDef(def);
+}
+
+void Make_Punkttabelle(const QString& name)
+{
     vb::Steps step = figureSteps(QStringLiteral("Fehler: "));
-    step([&] {
-        dao::TableDef def;
-        def.name = name;
-        def.fields = {dao::FieldDef::make(QStringLiteral("xf"), dao::dbInteger),
-                      dao::FieldDef::make(QStringLiteral("yf"), dao::dbInteger)};
-        doc::dbMap.CreateTableDef(def);
-    });
+    step([&] { createPointTable(name); });
 }
 
 void Renew_FigurTabelle()

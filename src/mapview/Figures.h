@@ -43,6 +43,8 @@ QString Get_FigurName();
 // of that name; any other table stays and the making fails with the
 // "Fehler: " box (OK goes on, Cancel ends).
 void Make_Punkttabelle(const QString& name);
+// The same making without the box: a failure (a full disk ...) reaches the caller.
+void createPointTable(const QString& name);
 
 // Gives the figure in the current row of the table window's recordset a new
 // name and a fresh table holding the marker (-16000, -1). The old table

@@ -172,11 +172,12 @@ void Map::Form_QueryUnload(int& Cancel, int UnloadMode)
         const int answer = vb::MsgBox(caption + QStringLiteral("\nDie Tabelle der Karteneinträge wurde verändert.")
                                           + QStringLiteral(" \n\nMöchten Sie die aktuellen Einträge sichern?"),
                                       ui::vbYesNoCancel + ui::vbQuestion, kSaveTitle);
-        if (answer == ui::vbCancel) {
+        // Only "Ja" and "Nein" close: any other end of the box is "Abbrechen".
+        if (answer != ui::vbYes && answer != ui::vbNo) {
             Cancel = -1;
             return;
         }
-        if (answer != ui::vbYes) {
+        if (answer == ui::vbNo) {
             // The changes are in the entry database already; No only skips
             // the working copy and the save target.
             doc::Close_Tabelle(1);

@@ -46,6 +46,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -1010,8 +1011,17 @@ void Tbl::Set_Spalten_Breite()
     if (n == 0 || units <= 0)
         return;
     const int u = vb::CInt(double(ui::innerWidthTwips(this)) / units);
-    for (int i = 0; i < n; ++i)
-        DBGrid1->setColumnWidth(i, (i <= 1 || i >= 13) ? 2 * u : u);
+    // A number cut to "…" says nothing: the number columns (Größe to Typ)
+    // stay wide enough for the widest value a field holds; a narrow window
+    // scrolls instead.
+    QTableView* view = DBGrid1->view();
+    const int margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 2;
+    const int numberPixels = QFontMetrics(view->font()).horizontalAdvance(QStringLiteral("-32768")) + margin;
+    const int numberTwips = int(std::ceil(numberPixels * ui::twipsPerPixelX(view)));
+    for (int i = 0; i < n; ++i) {
+        const int width = (i <= 1 || i >= 13) ? 2 * u : u;
+        DBGrid1->setColumnWidth(i, i >= 3 && i <= 11 ? std::max(width, numberTwips) : width);
+    }
 }
 
 void Tbl::Info()

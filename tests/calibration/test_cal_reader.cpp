@@ -432,6 +432,8 @@ TEST_F(Reader, ACheckLogThatCannotBeWrittenIsReportedOnceAndSkippedForThatOpenin
     EXPECT_TRUE(shown[0].contains(QStringLiteral("Log-Datei für Koordinatenprüfung kann nicht")))
         << shown[0].toStdString();
     EXPECT_EQ(tiklon::Map->Grid, 18);
+    // No empty or cut log is left behind.
+    EXPECT_FALSE(QFileInfo::exists(disk.path() + QStringLiteral("/Tal.log")));
 
     disk.freeSpace();
     testenv::host().reset();

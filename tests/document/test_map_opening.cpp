@@ -568,7 +568,9 @@ TEST_F(SafeMode, RepairKeepsABackupUnderTheFirstFreeNameAndLoads)
     EXPECT_EQ(vb::readFileBytes(at("Wald_BAK.MDB")), QByteArray("alt"));
     EXPECT_EQ(vb::readFileBytes(at("Wald_BAK_ 1.MDB")), QString::fromUtf8("älter").toUtf8());
     EXPECT_EQ(dump(at("Wald_BAK_ 2.MDB")), original);
-    EXPECT_EQ(messages(), QStringList{mdb + QStringLiteral("\rDiese Tabelle wurde repariert")});
+    EXPECT_EQ(messages(), QStringList{mdb + QStringLiteral("\rDiese Tabelle wurde repariert. Ihre Sicherungskopie von "
+                                                          "vor der Reparatur:\r")
+                                      + at("Wald_BAK_ 2.MDB")});
     ASSERT_FALSE(messages().isEmpty());
     EXPECT_EQ(testenv::host().shown(Kind::Message).first().title, QStringLiteral("abgesicherter Modus"));
     EXPECT_EQ(doc::rsMapData.RecordCount(), 5);
@@ -621,8 +623,54 @@ TEST_F(SafeMode, StopAndCancelEndTheOpeningAndShowTheStartWindow)
         EXPECT_TRUE(frmMapStart.loaded());
         EXPECT_FALSE(frmMDI->Karte);
         EXPECT_FALSE(QFile::exists(at("Wald_BAK.MDB")));
-        // The journal stays.
-        EXPECT_TRUE(QFile::exists(at("Wald.map")));
+        // The journal this opening began goes: the user's cancel left no table half read.
+        EXPECT_FALSE(QFile::exists(at("Wald.map")));
+    }
+}
+
+// After the safe mode has saved the table, the boxes say what was saved,
+// and call an opening incomplete only when one was: the user's own cancel
+// before is none.
+TEST_F(SafeMode, AfterTheBackupTheBoxesSayWhatWasSaved)
+{
+    struct Case {
+        const char* name;
+        bool earlierFailure;  // a journal an opening that failed left
+        int option;
+    };
+    for (const Case c : {Case{"cancel, then repair", false, 1}, Case{"cancel, then new table", false, 2},
+                         Case{"failure, then repair", true, 1}, Case{"failure, then new table", true, 2}}) {
+        SCOPED_TRACE(c.name);
+        testenv::host().reset();
+        for (const QString& name : QDir(dir).entryList({QStringLiteral("Wald_BAK*")}))
+            QFile::remove(dir + QLatin1Char('/') + name);
+        QFile::remove(at("Wald.map"));
+        fixture::makeEntryDb(mdb, {fixture::header(mdb), fixture::text(QStringLiteral("Text"), QStringLiteral("A"), 5, 5)});
+        // The user stops the first opening in the safe-mode dialog.
+        answerDialog(4, QStringLiteral("Weiter"));
+        testenv::host().answerMessage(ui::vbOK);
+        ASSERT_EQ(doc::Open_Karte(map), OpenResult::Cancelled);
+        if (c.earlierFailure)
+            vb::writeTextLines(at("Wald.map"), {map});
+        testenv::host().reset();
+        frmMapStart.unload();
+        answerDialog(c.option, QStringLiteral("Weiter"));
+        testenv::host().answerMessage(ui::vbOK);
+        if (c.earlierFailure)
+            testenv::host().answerMessage(ui::vbOK);
+        EXPECT_EQ(doc::Open_Karte(map), OpenResult::Opened);
+        const QStringList shown = messages();
+        ASSERT_EQ(shown.size(), c.earlierFailure ? 2 : 1) << shown.join(u'\n').toStdString();
+        EXPECT_TRUE(shown[0].contains(at("Wald_BAK.MDB"))) << shown[0].toStdString();
+        for (const QString& text : shown)
+            EXPECT_FALSE(text.contains(QStringLiteral("gibt es nicht"))) << text.toStdString();
+        if (c.earlierFailure) {
+            EXPECT_EQ(shown[1], QStringLiteral("\nDiese Karte wurde zuletzt nicht vollständig geöffnet. Vor dem Laden "
+                                               "wurde ihre Tabelle gesichert in:\n")
+                                    + at("Wald_BAK.MDB"));
+        }
+        EXPECT_FALSE(QFile::exists(at("Wald.map")));
+        ASSERT_TRUE(Map.unload());
     }
 }
 

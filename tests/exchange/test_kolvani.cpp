@@ -9,6 +9,7 @@
 #include "mapview/RedrawFixture.h"
 #include "platform/runtime/Cp1252.h"
 #include "platform/runtime/FileOps.h"
+#include "support/SmallDisk.h"
 #include "support/TestEnv.h"
 #include "table/Tbl.h"
 
@@ -452,3 +453,80 @@ INSTANTIATE_TEST_SUITE_P(
                   {}, "nicht lesbar"},
         ScaleCase{"NoUnit", false, "Skala;200;Arial;12;3;1;;1.0;10;10;482;20;60;\r\r\n", {}, "nicht lesbar"}),
     [](const ::testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
+
+// Damaged lines of every kind, each after a two-line text (its line break a
+// lone LF, as the sibling program writes it): the entry is left out whole
+// and named with the line an editor shows it on.
+TEST(Kolvani, EachDamagedEntryIsLeftOutAndNamedWithItsEditorLine)
+{
+    const QByteArray head = "Map = x,  Overlay = y,  Import = z\r\r\n\r\n"  // lines 1 to 3
+                            "T-1;<HTML>oben<BR>\nunten</HTML>;Arial;10;1;1;;1.0;1;2;0;0;10;\r\r\n";  // lines 4 and 5
+    const struct {
+        const char* name;
+        QByteArray lines;  // from line 7
+        const char* skipped;
+        bool box;  // the damage is one the table refused: a box first
+    } cases[] = {
+        {"a number beyond a whole number", "T-2;zwei;Arial;10;1e400;1;;1.0;1;2;0;0;10;\r\r\n",
+         "T-2 \"zwei\": Zeile 7: Überlauf", true},
+        {"a cut corner list of an area",
+         "F-3;Wiese;Arial;10;1;1;;1.0;300;310;1;-3;40;\r\r\n1,2/3\r\r\nx#F#0#1#-3#0#-#\r\n",
+         "F-3 \"Wiese\": Die Zeile mit den Eckpunkten ist unvollständig: \"3\".", false},
+        {"a corner of letters in a line",
+         "L-3;Weg;Arial;10;1;1;;1.0;300;310;1;-3;4;\r\r\n1,2/a,b/5,6/\r\r\nx#L#0#1#0#0#-#\r\n",
+         "L-3 \"Weg\": Die Zeile mit den Eckpunkten ist unvollständig: \"a,b\".", false},
+        {"a cut corner list of a figure",
+         "G-3;Kasten;Arial;10;1;1;;1.0;1;2;0;0;21;\r\r\n1,2/3,4/5\r\r\nx#G#0#2#3#0#0#\r\n",
+         "G-3 \"Kasten\": Die Zeile mit den Eckpunkten ist unvollständig: \"5\".", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testenv::host().reset();
+        openFixtureMap({header()});
+        const QString kvx = writeFile(QStringLiteral("zeilen.kvx"), head + c.lines);
+        testenv::host().answerFile(kvx);
+        if (c.box)
+            testenv::host().answerMessage(ui::vbOK);
+        testenv::host().answerMessage(ui::vbOK);
+        exchange::Import_Kolv();
+        EXPECT_EQ(rowsInFile(entryDbPath(), "ID, Eintrag").mid(1), QStringList{"T-1|oben\r\nunten"});
+        const QStringList shown = testenv::host().messages();
+        ASSERT_EQ(shown.size(), c.box ? 2 : 1);
+        if (c.box) {
+            EXPECT_EQ(shown[0], QStringLiteral("Überlauf\rDatei ") + kvx + QStringLiteral(", Zeile 7\rCSV-Fehler in Module 15."));
+        }
+        EXPECT_EQ(shown.last(),
+                  QStringLiteral(" 1 Einträge wurden importiert.\r\rNicht importiert:\r") + QString::fromUtf8(c.skipped));
+        EXPECT_EQ(pointsInFile(QStringLiteral("Flaeche1")).size(), 0);
+        EXPECT_EQ(pointsInFile(QStringLiteral("Linie1")).size(), 0);
+    }
+}
+
+// The disk fills up while the entries are written: one box says so, the
+// import stops, and the map's table is as it was.
+TEST(Kolvani, AFullDiskStopsTheImportWithOneBox)
+{
+    testenv::SmallDisk disk{2048};
+    if (!disk.mounted())
+        GTEST_SKIP() << "no small file system can be mounted here (needs root)";
+    testenv::host().reset();
+    nextMapFolder = disk.path();
+    openFixtureMap({header(), row("Text1", "Amsel", "Arial", 10, 2, 15, 10, 20, 0, 0, 0)});
+    const QStringList before = rowsInFile(entryDbPath(), kColumns);
+    QByteArray file = "Map = x,  Overlay = y,  Import = z\r\r\n\r\n";
+    for (int i = 0; i < 400; ++i) {
+        file += "F-" + QByteArray::number(i) + ";" + QByteArray(200, 'w') + ";Arial;10;1;1;;1.0;300;310;1;-3;40;\r\r\n";
+        file += "1,2/3,4/5,6/7,8/9,10/11,12/\r\r\nx#F#0#1#-3#0#-#\r\n";
+    }
+    const QString kvx = writeFile(QStringLiteral("voll.kvx"), file);
+    disk.fill();
+    testenv::host().answerFile(kvx).answerMessage(ui::vbOK);
+    exchange::Import_Kolv();
+    const QStringList shown = testenv::host().messages();
+    ASSERT_EQ(shown.size(), 1) << shown.join(u'\n').toStdString();
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("Nicht genügend Speicherplatz"))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("Der Import wurde abgebrochen"))) << shown[0].toStdString();
+    disk.freeSpace();
+    EXPECT_EQ(rowsInFile(entryDbPath(), kColumns), before);
+    ::Tbl.unload();
+}

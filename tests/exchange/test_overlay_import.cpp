@@ -44,21 +44,24 @@ protected:
     }
 
     // Chooses the file in the overlay command's dialog and imports it.
-    void importFile(const QString& path)
+    // `answers` answer the boxes the import shows, in order.
+    void importFile(const QString& path, const QList<int>& answers = {})
     {
         testenv::host().answerFile(path);
+        for (int a : answers)
+            testenv::host().answerMessage(a);
         mainwindow::mnuOVL_Import_Click();
     }
 
     // Writes an overlay (lines joined by CR LF) beside the map and imports it.
-    void importText(const QStringList& lines)
+    void importText(const QStringList& lines, const QList<int>& answers = {})
     {
         const QString path = dir + QStringLiteral("/test.ovl");
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(lines.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
         f.close();
-        importFile(path);
+        importFile(path, answers);
     }
 
     QStringList pointRows(const QString& table) const
@@ -378,6 +381,84 @@ TEST_F(OverlayImport, WithoutGeographicGridNothingIsRead)
     EXPECT_EQ(fixture::mapRows(mdb), before);
     EXPECT_FALSE(::frmGPS.loaded());
     EXPECT_EQ(::frmMDI->mnuReset->Caption(), caption);
+}
+
+}  // namespace
+
+namespace {
+
+// A damaged object among good ones: it leaves nothing behind, the box at the
+// end names the file and its line, and the window counts only what was written.
+TEST_F(OverlayImport, ADamagedCoordinateLeavesItsObjectOutAndNamesItsLine)
+{
+    struct Case {
+        const char* what;
+        QStringList damaged;  // lines 1 to n; a good text follows
+        QString refused;  // the line of the box's list
+    };
+    const Case cases[] = {
+        {"a text with letters before its number",
+         {"[Symbol 1]", "Typ=2", "Text=A", "XKoord=abc9.05", "YKoord=48.25"},
+         "Zeile 4 ([Symbol 1]): Die Koordinate \"abc9.05\" ist keine Zahl."},
+        {"a rectangle beyond a number's range",
+         {"[Symbol 1]", "Typ=5", "Col=1", "XKoord=9.05", "YKoord=1e999"},
+         "Zeile 5 ([Symbol 1]): Die Koordinate \"1e999\" ist keine Zahl."},
+        {"an area with NaN as its second vertex",
+         {"[Symbol 1]", "Typ=4", "XKoord=9.0", "YKoord=48.3", "XKoord=NaN", "YKoord=48.2", "XKoord=9.1",
+          "YKoord=48.2"},
+         "Zeile 5 ([Symbol 1]): Die Koordinate \"NaN\" ist keine Zahl."},
+        {"an ellipse whose second position is empty",
+         {"[Symbol 1]", "Typ=6", "XKoord=9.05", "YKoord=48.25", "XKoord=9.06", "YKoord="},
+         "Zeile 6 ([Symbol 1]): Die Koordinate \"\" ist keine Zahl."},
+        {"a text a pixel cannot hold",
+         {"[Symbol 1]", "Typ=2", "Text=Weit", "XKoord=90", "YKoord=48.25"},
+         "Zeile 4 ([Symbol 1]): Die Position liegt zu weit außerhalb der Karte."},
+        {"a line a pixel cannot hold",
+         {"[Symbol 1]", "Typ=3", "XKoord=9.0", "YKoord=48.3", "XKoord=9.0", "YKoord=-40"},
+         "Zeile 5 ([Symbol 1]): Die Position liegt zu weit außerhalb der Karte."},
+    };
+    const QStringList good = {"[Symbol 2]", "Typ=2", "Text=Gut", "XKoord=9.05", "YKoord=48.25"};
+    open(QStringLiteral("gps-geo.cal"));
+    const QStringList empty = fixture::mapRows(mdb);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testenv::host().reset();
+        importText(c.damaged + good, {ui::vbOK});
+        EXPECT_EQ(entries(), QStringList{QStringLiteral("Text|Gut|NULL|10|0|15|0|300|225|0|0|0")});
+        // No point table of a refused line or area is left.
+        for (const QString& line : fixture::dump(mdb))
+            EXPECT_FALSE(line.startsWith(QLatin1String("TABLE CREATE TABLE \"Linie"))
+                         || line.startsWith(QLatin1String("TABLE CREATE TABLE \"Flaeche")))
+                << line.toStdString();
+        const ui::TestUiHost::Shown* box = testenv::host().lastMessage();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text, QStringLiteral(" 1 Einträge wurden importiert.\r\rNicht importiert (Datei ") + dir
+                                 + QStringLiteral("/test.ovl):\r") + c.refused);
+        EXPECT_EQ(box->title, QStringLiteral("OVL-Datei importieren"));
+        EXPECT_EQ(testenv::host().messages().size(), 1);
+        EXPECT_EQ(listLines().size(), 1);
+        EXPECT_EQ(::frmGPS->lblObjOk->text(), QStringLiteral(" 1 Einträge wurden importiert"));
+        EXPECT_EQ(::frmMDI->PolyDraw, -1);
+        ::frmGPS.unload();
+        testenv::host().answerMessage(ui::vbOK);
+        ::frmMDI->mnuReset->trigger();
+        ASSERT_EQ(fixture::mapRows(mdb), empty);
+    }
+}
+
+// A value a whole number cannot hold: the box names the file and the line;
+// OK goes on with the rest.
+TEST_F(OverlayImport, AFailureBoxNamesTheFileAndTheLine)
+{
+    open(QStringLiteral("gps-geo.cal"));
+    importText({"[Symbol 1]", "Typ=2", "Text=A", "Size=99999", "XKoord=9.05", "YKoord=48.25"}, {ui::vbOK});
+    const ui::TestUiHost::Shown* box = testenv::host().lastMessage();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text, vb::LoadResString(10) + QStringLiteral("\rÜberlauf\rDatei ") + dir
+                             + QStringLiteral("/test.ovl, Zeile 4\r"));
+    EXPECT_EQ(box->title, vb::LoadResString(10) + QStringLiteral("OVL-Datei importieren"));
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("Text|A|NULL|10|0|15|0|300|225|0|0|0")});
+    EXPECT_EQ(::frmGPS->lblObjOk->text(), QStringLiteral(" 1 Einträge wurden importiert"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The start-up sequence, the command line and the closing of the main window.
 #include "document/EntryDbFixture.h"
 #include "document/MapDocument.h"
+#include "document/MapOpening.h"
 #include "mapview/Map.h"
 #include "platform/gdi/BmpFile.h"
 #include "platform/ui/FormGeometry.h"
@@ -85,6 +86,23 @@ protected:
     void TearDown() override { QDir::setCurrent(oldCurrent_); }
 
     void writeSettings(const QStringList& lines) { vb::writeTextLines(mainwindow::iniPath(), lines); }
+
+    // A 1000 × 750 map "Wald.bmp" in the folder, with its table of one text
+    // when `withTable`; the program's template installed. Returns the map's path.
+    static QString writeMap(const QString& folder, bool withTable)
+    {
+        QApplication::setQuitOnLastWindowClosed(false);
+        fixture::installTemplate();
+        const QString map = folder + QStringLiteral("/Wald.bmp");
+        const QString mdb = folder + QStringLiteral("/Wald.MDB");
+        QImage image(1000, 750, QImage::Format_RGB888);
+        image.fill(qRgb(60, 140, 60));
+        gdi::saveBmp(image, map, 11811, 11811);
+        if (withTable)
+            fixture::makeEntryDb(mdb, {fixture::header(mdb), fixture::text(QStringLiteral("1Text1"),
+                                                                           QStringLiteral("Eiche"), 100, 100)});
+        return map;
+    }
 
     QString oldCurrent_;
 };
@@ -351,6 +369,42 @@ TEST_F(StartUp, AMapFromTheCommandLineFillsTheMaximisedMainWindow)
     }
 }
 
+// A calibrated map from the command line whose table cannot be read: the
+// user's "Nein" to going on without it ends the opening, and nothing about
+// the calibration follows.
+TEST_F(StartUp, DecliningANewTableEndsTheOpeningWithoutACalibrationMessage)
+{
+    struct Case {
+        const char* name;
+        bool missing;  // the table is missing with a copy beside it, or it fails to read
+    };
+    for (const Case c : {Case{"missing table", true}, Case{"table that fails to read", false}}) {
+        SCOPED_TRACE(c.name);
+        testenv::host().reset();
+        const QString folder = testenv::tempDir() + QStringLiteral("/start") + QString::number(int(c.missing));
+        QDir().mkpath(folder);
+        writeMap(folder, false);
+        QFile::copy(QStringLiteral(VK_FIXTURES_DIR "/gps/gps-geo.cal"), folder + QStringLiteral("/Wald.cal"));
+        const QString mdb = folder + QStringLiteral("/Wald.MDB");
+        if (c.missing) {
+            fixture::makeEntryDb(folder + QStringLiteral("/Wald_bak.MDB"), {fixture::header(mdb)});
+        } else {
+            fixture::makeEntryDb(mdb, {fixture::header(mdb)});
+            doc::detail::beforeEntriesCheck = [] { doc::bEintraegeOk = false; };
+        }
+        writeSettings({"Tipps: TippsNo"});
+        vb::App::setArguments({folder + QStringLiteral("/Wald.bmp")});
+        testenv::host().answerMessage(ui::vbNo);
+        frmMDI->MDIForm_Load();
+        doc::detail::beforeEntriesCheck = nullptr;
+        const QStringList shown = testenv::host().messages();
+        ASSERT_EQ(shown.size(), 1) << shown.join(u'\n').toStdString();
+        EXPECT_FALSE(shown[0].contains(QStringLiteral("Objektvariable")));
+        EXPECT_FALSE(frmMDI->Karte);
+        EXPECT_FALSE(Map.loaded());
+    }
+}
+
 TEST_F(StartUp, ARelativePathIsTakenFromTheFolderTheProgramStartedIn)
 {
     writeSettings({"Tipps: TippsYes"});
@@ -444,16 +498,8 @@ TEST_F(StartUp, ClosingStoresTheDigitisingTolerance)
 // and the program ends.
 TEST_F(StartUp, ClosingWithAMapOpenRunsToTheEndByTheCloseBoxAndByTheMenu)
 {
-    QApplication::setQuitOnLastWindowClosed(false);
-    fixture::installTemplate();
     fixture::MapFolder folder;
-    const QString map = folder.path() + QStringLiteral("/Wald.bmp");
-    const QString mdb = folder.path() + QStringLiteral("/Wald.MDB");
-    QImage image(1000, 750, QImage::Format_RGB888);
-    image.fill(qRgb(60, 140, 60));
-    gdi::saveBmp(image, map, 11811, 11811);
-    fixture::makeEntryDb(mdb, {fixture::header(mdb), fixture::text(QStringLiteral("1Text1"), QStringLiteral("Eiche"),
-                                                                   100, 100)});
+    const QString map = writeMap(folder.path(), true);
 
     for (const bool byMenu : {false, true}) {
         SCOPED_TRACE(byMenu ? "menu" : "close box");
@@ -485,6 +531,40 @@ TEST_F(StartUp, ClosingWithAMapOpenRunsToTheEndByTheCloseBoxAndByTheMenu)
         EXPECT_EQ(vb::App::HelpFile(), help::mainHelpFile());
         EXPECT_FALSE(hHatchBrush.has_value());
     }
+}
+
+// The map's save question ended by anything but "Ja" or "Nein" (Cancel,
+// Esc, the close box, the box gone) is "Abbrechen": asked once, the program
+// stays with its map, by the close box and by the menu.
+TEST_F(StartUp, TheSaveQuestionCancelledKeepsTheProgramAndIsAskedOnce)
+{
+    fixture::MapFolder folder;
+    const QString map = writeMap(folder.path(), true);
+    writeSettings({"Tipps: TippsNo"});
+    vb::App::setArguments({map});
+    frmMDI->MDIForm_Load();
+    ASSERT_TRUE(frmMDI->Karte);
+    for (const bool byMenu : {false, true}) {
+        SCOPED_TRACE(byMenu ? "menu" : "close box");
+        testenv::host().reset();
+        Tbl->Tag = QStringLiteral("Dirty");
+        testenv::host().answerMessage(ui::vbCancel);
+        if (byMenu)
+            frmMDI->mnuVelkorFini->trigger();
+        else
+            frmMDI->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const auto shown = testenv::host().shown(ui::TestUiHost::Kind::Message);
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown.first().title, QStringLiteral("Sicherungskopie der Karteneinträge"));
+        EXPECT_FALSE(ui::programEnded());
+        EXPECT_TRUE(frmMDI.loaded());
+        EXPECT_TRUE(Map.loaded());
+        EXPECT_TRUE(frmMDI->Karte);
+    }
+    testenv::host().reset();
+    testenv::host().answerMessage(ui::vbNo);
+    EXPECT_TRUE(frmMDI.unload(ui::vbFormControlMenu));
 }
 
 }  // namespace

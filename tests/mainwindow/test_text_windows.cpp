@@ -836,3 +836,76 @@ TEST(TextWindows, PrintingPutsTheWholeTextOnAsManyPagesAsItNeeds)
     EXPECT_GE(pages[2], 2 * pages[1] - 1);
     EXPECT_LE(pages[2], 2 * pages[1]);
 }
+
+// Closing asks only about text that is in no file: not about an untouched
+// window, a new empty one, or typing and marks taken back again.
+TEST(TextWindows, ClosingAsksOnlyAboutTextThatIsInNoFile)
+{
+    ::frmMDI.get();
+    const QString path = writeFile(QStringLiteral("frage.src"), "12 Amsel\r\n13 Fink\r\n");
+    struct Case {
+        const char* name;
+        bool loaded;  // a file, else a new window
+        std::function<void(forms::frmNotePad*)> act;
+        bool asks;
+    };
+    const auto type = [](forms::frmNotePad* w, const QString& keys) { QTest::keyClicks(w->Text1->editor(), keys); };
+    const auto erase = [](forms::frmNotePad* w, int n) {
+        for (int i = 0; i < n; ++i)
+            QTest::keyClick(w->Text1->editor(), Qt::Key_Backspace);
+    };
+    const Case cases[] = {
+        {"new, untouched", false, [](forms::frmNotePad*) {}, false},
+        {"new, typed into", false, [&](forms::frmNotePad* w) { type(w, QStringLiteral("Neue Art")); }, true},
+        {"new, typed and erased", false,
+         [&](forms::frmNotePad* w) {
+             type(w, QStringLiteral("xy"));
+             erase(w, 2);
+         },
+         false},
+        {"new, blanks only", false, [&](forms::frmNotePad* w) { type(w, QStringLiteral("   ")); }, false},
+        {"file, untouched", true, [](forms::frmNotePad*) {}, false},
+        {"file, typed into", true, [&](forms::frmNotePad* w) { type(w, QStringLiteral("x")); }, true},
+        {"file, typed and erased", true,
+         [&](forms::frmNotePad* w) {
+             type(w, QStringLiteral("x"));
+             erase(w, 1);
+         },
+         false},
+        {"file, a mark set and taken back", true,
+         [](forms::frmNotePad* w) {
+             select(w, 0, 8);
+             exchange::Edit_Copy();
+             ASSERT_TRUE(w->Text1->toPlainText().startsWith(QStringLiteral("12*Amsel")));
+             exchange::FindInTextWindow(QStringLiteral("12*"));
+         },
+         false},
+        {"file, a mark set", true,
+         [](forms::frmNotePad* w) {
+             select(w, 0, 8);
+             exchange::Edit_Copy();
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testenv::host().reset();
+        if (c.loaded)
+            exchange::Load_TextFile(path);
+        else
+            exchange::NewTextWindow();
+        forms::frmNotePad* w = current();
+        ASSERT_NE(w, nullptr);
+        w->Text1->setFocus();
+        QTextCursor end = w->Text1->textCursor();
+        end.movePosition(QTextCursor::End);
+        w->Text1->setTextCursor(end);
+        c.act(w);
+        const QString caption = w->windowTitle();
+        if (c.asks)
+            testenv::host().answerMessage(ui::vbNo);
+        EXPECT_TRUE(w->close());
+        QApplication::processEvents();
+        EXPECT_EQ(testenv::host().messages(), c.asks ? QStringList{askText(caption)} : QStringList());
+    }
+}

@@ -83,6 +83,21 @@ QString field(const QString& mdb, int row, int column)
 
 // --- column widths -----------------------------------------------------------
 
+namespace {
+
+// The table window shown normal in a large main window.
+void showNormalTable()
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+    frmMDI->resize(1400, 1150);
+    frmMDI->show();
+    Tbl->showInMainWindow();
+    ui::setWindowState(Tbl.get(), ui::vbNormal);
+    QApplication::processEvents();
+}
+
+}  // namespace
+
 struct WidthCase {
     const char* name;
     int userColumns;
@@ -101,12 +116,7 @@ TEST_P(ColumnWidths, FollowTheInnerWidth)
         exec(mdb, QStringLiteral("ALTER TABLE MapData ADD COLUMN Spalte%1 SMALLINT").arg(i));
     doc::Open_Tabelle(1);
     ASSERT_EQ(Tbl->DBGrid1->columnCount(), 12 + c.userColumns);
-    QApplication::setQuitOnLastWindowClosed(false);
-    frmMDI->resize(1400, 1150);
-    frmMDI->show();
-    Tbl->showInMainWindow();
-    ui::setWindowState(Tbl.get(), ui::vbNormal);
-    QApplication::processEvents();
+    showNormalTable();
     ui::setFormWidth(Tbl.get(), 15000 + ui::formWidth(Tbl.get()) - ui::innerWidthTwips(Tbl.get()));
     QApplication::processEvents();
     ASSERT_EQ(ui::innerWidthTwips(Tbl.get()), 15000);
@@ -128,6 +138,35 @@ INSTANTIATE_TEST_SUITE_P(
                   2,
                   {1578, 1578, 789, 789, 789, 789, 789, 789, 789, 789, 789, 789, 789, 1578}}),
     [](const ::testing::TestParamInfo<WidthCase>& info) { return std::string(info.param.name); });
+
+// However narrow the window, the number columns show their numbers whole:
+// a marked entry's Typ (100 and more), a hidden one's (-100), and the widest
+// value a field holds; the grid scrolls instead.
+TEST(ColumnWidthsNarrow, NumbersAreNeverCutToAnEllipsis)
+{
+    installTemplate();
+    const QString mdb = useMap(testenv::tempDir());
+    makeEntryDb(mdb, {header(mdb), text(QStringLiteral("Text1"), QStringLiteral("Eiche"), 10, 20)});
+    exec(mdb, QStringLiteral("UPDATE MapData SET Typ = 200, Xmap = -32768 WHERE ID = 'Text1'"));
+    doc::Open_Tabelle(1);
+    showNormalTable();
+    QTableView* grid = Tbl->DBGrid1->view();
+    const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+    for (const int inner : {15000, 9000, 6000, 4000}) {
+        SCOPED_TRACE(inner);
+        ui::setFormWidth(Tbl.get(), inner + ui::formWidth(Tbl.get()) - ui::innerWidthTwips(Tbl.get()));
+        QApplication::processEvents();
+        Tbl->Set_Spalten_Breite();
+        QApplication::processEvents();
+        const QFontMetrics metrics(grid->font());
+        for (int column = 3; column <= 11; ++column) {
+            const int room = grid->horizontalHeader()->sectionSize(column) - margin;
+            for (const QString& number : {QStringLiteral("200"), QStringLiteral("-100"), QStringLiteral("-32768")})
+                EXPECT_EQ(metrics.elidedText(number, Qt::ElideRight, room), number) << column;
+        }
+    }
+    doc::Close_Tabelle(1);
+}
 
 // --- header clicks -------------------------------------------------------------
 
