@@ -48,6 +48,13 @@ float sngGridBottomMargin = 0;
 float sngPageFactor = 0;
 float sngPageWidth = 0;
 
+// The printed labels' font height in the surface's pixels (its font is the
+// grid's label font).
+double printedLabelHeight(const gdi::Surface& s)
+{
+    return s.FontSize() * s.ScaleY(1, gdi::ScaleMode::Points, gdi::ScaleMode::Pixels) * 1.35;
+}
+
 struct Stop {};  // the run ends (Cancel, or lines never dimensioned)
 
 // Runs one step of Print_Gitter: "subscript out of range" (the line arrays
@@ -193,8 +200,7 @@ private:
             W_ = printing::dPrinterWidth;
             H_ = printing::dPrinterHeight;
             Set_Geo_Ziel(gdi::target::Printer);
-            const double p = s_.ScaleY(1, gdi::ScaleMode::Points, gdi::ScaleMode::Pixels);
-            labelHeight_ = float(s_.FontSize() * p * 1.35);
+            labelHeight_ = float(printedLabelHeight(s_));
             // The map window's line width, scaled to the page as every other
             // line: no hairline of one printer pixel.
             lineWidth(factor_);
@@ -251,7 +257,7 @@ private:
     {
         Set_Geo_Ziel(printer_ ? gdi::target::Printer : gdi::target::Picture);
         s_.setDrawWidth(width_);
-        const double th = s_.TextHeight(QStringLiteral("A")) + 10;
+        const double th = printer_ ? printedLabelBand(s_) : s_.TextHeight(QStringLiteral("A")) + 10;
         topBand_ = std::max(0.0, std::nearbyint(top_ - th));
         leftBand_ = std::max(0.0, std::nearbyint(left_ - th));
         rightBand_ = std::nearbyint(W_ + th);
@@ -472,6 +478,14 @@ void Make_GridFont(float height)
     hFontGrid90 = gdi::CreateFontIndirect(lf);
     lf.lfEscapement = 2700;
     hFontGrid270 = gdi::CreateFontIndirect(lf);
+}
+
+double printedLabelBand(gdi::Surface& s)
+{
+    Set_Geo_Ziel(gdi::target::Printer);
+    // The turned labels are as wide as their font is high, which may be more
+    // than the height of an upright line of text.
+    return std::max(s.TextHeight(QStringLiteral("A")), printedLabelHeight(s)) + 10;
 }
 
 void Print_Gitter(const QString& target, float factor)

@@ -57,10 +57,11 @@ QByteArray fileHash(const QString& path)
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
-// Every word of a PDF page with its top-left corner in points.
+// Every word of a PDF page with its box in points.
 struct Word {
     QString text;
     double x = 0, y = 0;
+    double right = 0, bottom = 0;
 };
 QList<Word> pdfWords(const QString& pdf, int page)
 {
@@ -68,11 +69,12 @@ QList<Word> pdfWords(const QString& pdf, int page)
                                                           QStringLiteral("-l"), QString::number(page),
                                                           QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
     static const QRegularExpression word(
-        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
     QList<Word> out;
     for (auto it = word.globalMatch(html); it.hasNext();) {
         const auto m = it.next();
-        out.append({m.captured(3), m.captured(1).toDouble(), m.captured(2).toDouble()});
+        out.append({m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                    m.captured(4).toDouble()});
     }
     return out;
 }
@@ -311,6 +313,78 @@ TEST_F(PrintRuns, EachPageCarriesItsOwnCoordinateGrid)
         ASSERT_FALSE(xs.isEmpty()) << label.toStdString();
         for (double x : xs)
             EXPECT_NEAR(x, paperPt(4.3 + nRandLinks, mmPerPx, mapX, 500), 3) << label.toStdString();
+    }
+}
+
+// The visible section's sheet keeps room for the grid's edge labels on every
+// side: a label beside the map stands wholly off the map and wholly on the
+// sheet's printable area, whichever side the section is fitted to.
+TEST_F(PrintRuns, SectionKeepsTheGridLabelsBesideTheMapAndOnTheSheet)
+{
+    using coordinates::GridPoint;
+    gridlines::store({{GridPoint{-20, 100}, GridPoint{1020, 100}}, {GridPoint{-20, 250}, GridPoint{1020, 250}}},
+                     {{GridPoint{100, -20}, GridPoint{100, 770}}, {GridPoint{250, -20}, GridPoint{250, 770}}});
+    coordinates::strGridFont = QStringLiteral("Arial");
+    coordinates::dGridFontSize = 8;
+    ::Map->Grid = 20;
+    doc::bGridShow = true;
+    const struct {
+        int x0, x1, rows;
+        const char* shape;
+    } sections[] = {{0, 1000, 300, "wide, fitted across"}, {0, 300, 750, "tall, fitted down"}};
+    int n = 0;
+    for (const auto& c : sections) {
+        SCOPED_TRACE(c.shape);
+        showSection(c.x0, c.x1, c.rows);
+        const QString file = dir + QStringLiteral("/Gitter%1.pdf").arg(++n);
+        testenv::host().answerFile(file);
+        mainwindow::mnuPrintScreen_Click();
+        EXPECT_TRUE(testenv::host().messages().isEmpty());
+        ASSERT_EQ(pdfPages(file), 1);
+        Printer.setScale(PrinterScale::Millimetres);
+        const double mapLeft = (4.3 + nRandLinks) * kPtPerMm;
+        const double mapTop = (4.2 + nRandOben) * kPtPerMm;
+        const double mapRight = mapLeft + dSeiteDruckBreite * kPtPerMm;
+        const double mapBottom = mapTop + dSeiteDruckHoehe * kPtPerMm;
+        const double sheetRight = (4.3 + Printer.ScaleWidth()) * kPtPerMm;
+        const double sheetBottom = (4.2 + Printer.ScaleHeight()) * kPtPerMm;
+        const auto words = pdfWords(file, 1);
+        for (const QString& label : {QStringLiteral("B1"), QStringLiteral("B2")}) {
+            int left = 0, right = 0;
+            for (const Word& w : words) {
+                if (w.text != label)
+                    continue;
+                if (w.x < (mapLeft + mapRight) / 2) {
+                    ++left;
+                    EXPECT_LE(w.right, mapLeft + 0.5) << label.toStdString() << " stands on the map";
+                    EXPECT_GE(w.x, 4.3 * kPtPerMm - 0.5) << label.toStdString();
+                } else {
+                    ++right;
+                    EXPECT_GE(w.x, mapRight - 0.5) << label.toStdString() << " stands on the map";
+                    EXPECT_LE(w.right, sheetRight + 0.5) << label.toStdString() << " is cut off";
+                }
+            }
+            EXPECT_EQ(left, 1) << label.toStdString();
+            EXPECT_EQ(right, 1) << label.toStdString();
+        }
+        for (const QString& label : {QStringLiteral("L1"), QStringLiteral("L2")}) {
+            int top = 0, bottom = 0;
+            for (const Word& w : words) {
+                if (w.text != label)
+                    continue;
+                if (w.y < (mapTop + mapBottom) / 2) {
+                    ++top;
+                    EXPECT_LE(w.bottom, mapTop + 0.5) << label.toStdString() << " stands on the map";
+                    EXPECT_GE(w.y, 4.2 * kPtPerMm - 0.5) << label.toStdString();
+                } else {
+                    ++bottom;
+                    EXPECT_GE(w.y, mapBottom - 0.5) << label.toStdString() << " stands on the map";
+                    EXPECT_LE(w.bottom, sheetBottom + 0.5) << label.toStdString() << " is cut off";
+                }
+            }
+            EXPECT_EQ(top, 1) << label.toStdString();
+            EXPECT_EQ(bottom, 1) << label.toStdString();
+        }
     }
 }
 
