@@ -235,6 +235,53 @@ TEST_F(EntryKindsPrint, FiguresPicturesAndTheScaleBar)
     EXPECT_TRUE(pdfText(pdf, 1).contains(QStringLiteral("100 m")));
 }
 
+// The scale bar's outline and end marks are as wide and as long on paper as
+// the map window draws them at 100 %: one map pixel wide, the marks from 10
+// map pixels before the bar to 20 behind its first edge (0.4 mm per map
+// pixel here), not lines of one printer dot.
+TEST_F(EntryKindsPrint, ScaleBarOutlineAndEndMarksScaleWithThePage)
+{
+    addRows({row(QStringLiteral("Maßstab"), QStringLiteral("m"), QStringLiteral("100"), 0, 0, 0, 100, 420, 225, 430,
+                 11),
+             row(QStringLiteral("Maßstab2"), QStringLiteral("m"), QStringLiteral("100"), 0, 1, 0, 400, 100, 525, 110,
+                 11)});
+    landscape2x2();
+    testenv::host().answerPrint(range(1, 1));
+    Karte_Drucken();
+    constexpr int dpi = 300;
+    const QImage page = pdfImage(pdf, 1, dpi, dir);
+    ASSERT_FALSE(page.isNull());
+    const auto px = [&](double mm) { return int(std::lround(mm * dpi / 25.4)); };
+    const auto blue = [](QRgb c) { return qBlue(c) > 150 && qRed(c) < 100 && qGreen(c) < 100; };
+    // Blue pixels in a row or column of the page between two paper points.
+    const auto run = [&](double x0, double y0, double x1, double y1) {
+        int n = 0;
+        const int steps = std::max(std::abs(px(x1) - px(x0)), std::abs(px(y1) - px(y0)));
+        for (int i = 0; i <= steps; ++i) {
+            const double t = steps ? double(i) / steps : 0;
+            n += blue(page.pixel(px(x0 + (x1 - x0) * t), px(y0 + (y1 - y0) * t)));
+        }
+        return n;
+    };
+    const double mapPixelDots = 0.4 * dpi / 25.4;
+    // Across the lying bar's outline in its yellow second fifth.
+    EXPECT_GE(run(paperX(137), paperY(417), paperX(137), paperY(423)), mapPixelDots - 1.5);
+    // Its end marks above the bar: 10 map pixels long, a map pixel wide.
+    for (int x : {100, 225}) {
+        SCOPED_TRACE(x);
+        EXPECT_GE(run(paperX(x), paperY(410.5), paperX(x), paperY(419.5)), 9 * 0.4 * dpi / 25.4 - 2);
+        EXPECT_LT(run(paperX(x), paperY(407), paperX(x), paperY(409.2)), 2) << "the mark is too long";
+        EXPECT_GE(run(paperX(x - 3), paperY(415), paperX(x + 3), paperY(415)), mapPixelDots - 1.5);
+    }
+    // The upright bar's marks, across it at its ends: left of it by 10 map
+    // pixels.
+    for (int y : {100, 225}) {
+        SCOPED_TRACE(y);
+        EXPECT_GE(run(paperX(390.5), paperY(y), paperX(399.5), paperY(y)), 9 * 0.4 * dpi / 25.4 - 2);
+        EXPECT_GE(run(paperX(395), paperY(y - 3), paperX(395), paperY(y + 3)), mapPixelDots - 1.5);
+    }
+}
+
 TEST_F(EntryKindsPrint, GridSquaresStandWhereTheMapWindowDrawsThem)
 {
     QVector<fixture::Row> rows{row(QStringLiteral("Raster"), QStringLiteral("Raster"), QStringLiteral("Arial"), 0, 15,
