@@ -165,7 +165,12 @@ void LinePath::dot(int x, int y)
 void LinePath::walk(bool dashes)
 {
     const int w = t_.DrawWidth();
+    // The dots' colour and mode go with the walk (their width stays, as the
+    // map window's line ends take it): what is drawn after the line takes
+    // the line's colour, not the background's of the dots.
     const int keptStyle = t_.DrawStyle();
+    const int keptMode = t_.DrawMode();
+    const gdi::VbColor keptFore = t_.ForeColor();
     int pitch;
     if (dashes) {
         // A solid base line that background-coloured dots cut into dashes.
@@ -237,6 +242,8 @@ void LinePath::walk(bool dashes)
             t_.PSet(last.x(), last.y(), nRgbVG);
     }
     t_.setDrawStyle(keptStyle);
+    t_.setDrawMode(keptMode);
+    t_.setForeColor(keptFore);
 }
 
 int LinePath::run()

@@ -865,6 +865,41 @@ TEST_F(BitmapExportTest, LineEndsBySegmentAndStart)
     EXPECT_EQ(printing::nPrtArrowA, 9);
 }
 
+// An arrowhead is drawn whole in the line's colour whatever the line's
+// style: the dots that cut a dashed line are the background's colour, and
+// the head took their colour and pen.
+TEST_F(BitmapExportTest, ArrowheadsAreTheLinesColourForEveryStyle)
+{
+    const struct {
+        int style;
+        const char* name;
+    } styles[] = {{1, "solid"}, {2, "dashed"}, {3, "dotted"}};
+    QVector<Row> rows;
+    QVector<std::pair<QString, QVector<QPoint>>> tables;
+    for (int i = 0; i < 3; ++i) {
+        const QString table = QStringLiteral("Linie%1").arg(i + 1);
+        rows << row(table + QStringLiteral(" - P0100L010B010"), "Li", "Arial", 0, 12, 15, -1, 0, 0, 1,
+                    styles[i].style, 4);
+        tables.append({table, {{100, 200 + 200 * i}, {700, 200 + 200 * i}}});
+    }
+    open(rows, tables);
+    const QImage page = previewPage();
+    const QRgb red = pal(12);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(styles[i].name);
+        const int y = 200 + 200 * i;
+        // The head from the line's start, 2 × 19 pixels long and 19 either
+        // side at its base: everything well inside it is red.
+        int other = 0;
+        for (int x = 115; x <= 132; ++x) {
+            const int half = (x - 100) * 19 / 38 - 2;
+            for (int dy = -half; dy <= half; ++dy)
+                other += page.pixel(x, y + dy) != red;
+        }
+        EXPECT_EQ(other, 0);
+    }
+}
+
 TEST_F(BitmapExportTest, LineEndLengthsBelowOneMillimetreCountAsOne)
 {
     for (const char* id : {"Linie1 - P0100L0.5B005", "Linie1 - P0100LabcB005"}) {
@@ -1006,3 +1041,4 @@ TEST_F(BitmapExportTest, APicturesReferenceLineLeavesThePictureWithoutABoxBeside
         check(QImage(out));
     }
 }
+
