@@ -394,15 +394,6 @@ void PrintRun::endSteps()
     vb::DoEvents();
 }
 
-// Whether a print writes the coordinate grid's edge labels.
-bool printsGridLabels()
-{
-    if (!doc::bGridShow || !::Map.loaded())
-        return false;
-    const int grid = ::Map->Grid;
-    return grid == 18 || grid == 20 || grid == 22;
-}
-
 }  // namespace
 
 int imageLevel(float printFactor)
@@ -487,7 +478,7 @@ void Bildausschnitt_Drucken()
     // labels when they are printed: fitted to the sheet, the labels of the
     // fitted sides were cut off or pushed onto the map.
     double kept = 1;
-    if (printsGridLabels()) {
+    if (coordinates::coordinateGridShown()) {
         gdi::Surface& s = Printer.surface();
         kept = std::max(kept, s.ScaleX(coordinates::printedLabelBand(s), gdi::ScaleMode::Pixels,
                                        gdi::ScaleMode::Millimetres));
