@@ -401,16 +401,18 @@ struct EdgeWalk {
     {
         const int n = std::min(int(arrLPunkte.size()), int(arrLText.size())) - 1;
         for (int k = 1; k <= n; ++k)
-            walk(element(arrLPunkte, k), element(arrLText, k).Text, false);
+            walk(element(arrLPunkte, k), element(arrLText, k).Text.trimmed(), false);
     }
 
     void latitudeLines() const
     {
         const int n = std::min(int(arrBPunkte.size()), int(arrBText.size())) - 1;
         for (int k = 1; k <= n; ++k)
-            walk(element(arrBPunkte, k), element(arrBText, k).Text, true);
+            walk(element(arrBPunkte, k), element(arrBText, k).Text.trimmed(), true);
     }
 
+    // The label without the blanks that pad it to its stored width: they
+    // would widen its box over the entries beside it.
     void walk(const std::vector<GridPoint>& course, const QString& text, bool latitude) const
     {
         if (course.size() < 3 || isEnd(course[1]))
@@ -511,7 +513,9 @@ bool Draw_Gitter_Export(int dx, int dy, std::int32_t W, std::int32_t H, float sc
         return false;
     gdi::Surface& s = *target;
     try {
-        sngLabelWidth = float(s.TextWidth(strCalLine) * scaleX);
+        // Labels are measured on the picture itself: a stretch moves where
+        // they stand, not how long they are.
+        sngLabelWidth = float(s.TextWidth(strCalLine));
         sngGridLabelH = float(s.TextHeight(strCalLine));
         Make_GridFont(float(s.ScaleY(s.FontSize(), gdi::ScaleMode::Points, gdi::ScaleMode::Pixels) + 1));
         const bool ownSize = exchange::nBildModus == 1;
@@ -552,18 +556,26 @@ bool Draw_Gitter_Export(int dx, int dy, std::int32_t W, std::int32_t H, float sc
         };
         walk.longitudeLines();
 
-        sngSideLabelWidth = float(s.TextWidth(strCalLine) * scaleY);
-        const double w = sngSideLabelWidth;
+        sngSideLabelWidth = float(s.TextWidth(strCalLine));
         double lastLeftEnd = 0;
         double lastRightEnd = 0;
+        // A turned label reaches its own width in the labels' font along the
+        // edge, from its line up (left) or down (right).
+        const auto turnedWidth = [&](const QString& text) {
+            const gdi::FontSpec previous = s.SelectFont(hFontGrid0);
+            const double w = s.TextWidth(text);
+            s.SelectFont(previous);
+            return w;
+        };
         walk.left = [&](const QPointF& c, const QString& text) {
             const double yc = c.y();
             s.PSet(0, yc);
+            const double w = turnedWidth(text);
             if (yc < w)
                 return false;
             if (yc > H)
                 return true;
-            if (yc < lastLeftEnd)
+            if (yc - w < lastLeftEnd)
                 return false;
             // A turned label's lines stand right of its start.
             const double right = ownSize ? 1 + s.TextWidth(text) : dx;
@@ -573,11 +585,12 @@ bool Draw_Gitter_Export(int dx, int dy, std::int32_t W, std::int32_t H, float sc
                 printTurned(s, hFontGrid90, dx - sngGridLabelH, yc, text);
             }
             noteLeftEdgeLabel(s, s.ScaleX(right, s.scaleMode(), gdi::ScaleMode::Pixels));
-            lastLeftEnd = yc + w;
+            lastLeftEnd = yc;
             return true;
         };
         walk.right = [&](const QPointF& c, const QString& text) {
             const double yc = c.y();
+            const double w = turnedWidth(text);
             if (yc < 0)
                 return false;
             if (H - w < yc)

@@ -792,6 +792,36 @@ TEST_F(BitmapExportTest, GridLabelsStandAtTheirLinesAtEverySize)
     coordinates::nGeoVG = 0;
 }
 
+// A grid label's white box on the export is as wide as its text, as on the
+// map window: the blanks that pad a stored label to its width made a box
+// several times as wide, over the entries beside the label.
+TEST_F(BitmapExportTest, GridLabelBoxesAreAsWideAsTheirText)
+{
+    open({});
+    using coordinates::GridPoint;
+    gridlines::store({}, {{GridPoint{300, -20}, GridPoint{300, 770}}});
+    ::Map->Grid = 20;
+    doc::bGridShow = true;
+    coordinates::strGridFont = QStringLiteral("Arial");
+    coordinates::dGridFontSize = 8;
+    coordinates::nGeoVG = 12;
+    const QImage page = previewPage();
+    ASSERT_FALSE(page.isNull());
+    // The white box of "L1" starts at its line; beyond its text the map.
+    int white = 0;
+    int whiteEnd = 300;
+    for (int x = 300; x < 420; ++x)
+        if ((page.pixel(x, 4) | 0xff000000u) == 0xffffffffu) {
+            ++white;
+            whiteEnd = x;
+        }
+    EXPECT_GT(white, 0) << "no label box";
+    EXPECT_LT(whiteEnd - 300, 30) << "the box reaches beyond its text";
+    ::Map->Grid = 0;
+    doc::bGridShow = false;
+    coordinates::nGeoVG = 0;
+}
+
 TEST_F(BitmapExportTest, GridSquaresInTheMiddleModeAndMarkedOnes)
 {
     open({row(QStringLiteral("Plan\x1f"), "200 m", "Arial", 12, 0, 15, -1, 0, 4, 1000, 750, 17),
