@@ -342,48 +342,41 @@ TEST_F(PrintRuns, SectionKeepsTheGridLabelsBesideTheMapAndOnTheSheet)
         EXPECT_TRUE(testenv::host().messages().isEmpty());
         ASSERT_EQ(pdfPages(file), 1);
         Printer.setScale(PrinterScale::Millimetres);
-        const double mapLeft = (4.3 + nRandLinks) * kPtPerMm;
-        const double mapTop = (4.2 + nRandOben) * kPtPerMm;
-        const double mapRight = mapLeft + dSeiteDruckBreite * kPtPerMm;
-        const double mapBottom = mapTop + dSeiteDruckHoehe * kPtPerMm;
-        const double sheetRight = (4.3 + Printer.ScaleWidth()) * kPtPerMm;
-        const double sheetBottom = (4.2 + Printer.ScaleHeight()) * kPtPerMm;
         const auto words = pdfWords(file, 1);
-        for (const QString& label : {QStringLiteral("B1"), QStringLiteral("B2")}) {
-            int left = 0, right = 0;
-            for (const Word& w : words) {
-                if (w.text != label)
-                    continue;
-                if (w.x < (mapLeft + mapRight) / 2) {
-                    ++left;
-                    EXPECT_LE(w.right, mapLeft + 0.5) << label.toStdString() << " stands on the map";
-                    EXPECT_GE(w.x, 4.3 * kPtPerMm - 0.5) << label.toStdString();
-                } else {
-                    ++right;
-                    EXPECT_GE(w.x, mapRight - 0.5) << label.toStdString() << " stands on the map";
-                    EXPECT_LE(w.right, sheetRight + 0.5) << label.toStdString() << " is cut off";
+        // Along one axis: the map area and the sheet's printable area from
+        // their strip; a parallel's labels across, a meridian's down.
+        const struct {
+            QStringList labels;
+            double strip, margin, printed, sheet;
+            double Word::*from;
+            double Word::*to;
+        } axes[] = {{{QStringLiteral("B1"), QStringLiteral("B2")}, 4.3, nRandLinks, dSeiteDruckBreite,
+                     Printer.ScaleWidth(), &Word::x, &Word::right},
+                    {{QStringLiteral("L1"), QStringLiteral("L2")}, 4.2, nRandOben, dSeiteDruckHoehe,
+                     Printer.ScaleHeight(), &Word::y, &Word::bottom}};
+        for (const auto& axis : axes) {
+            const double mapStart = (axis.strip + axis.margin) * kPtPerMm;
+            const double mapEnd = mapStart + axis.printed * kPtPerMm;
+            const double sheetEnd = (axis.strip + axis.sheet) * kPtPerMm;
+            for (const QString& label : axis.labels) {
+                SCOPED_TRACE(label.toStdString());
+                int before = 0, after = 0;
+                for (const Word& w : words) {
+                    if (w.text != label)
+                        continue;
+                    if (w.*axis.from < (mapStart + mapEnd) / 2) {
+                        ++before;
+                        EXPECT_LE(w.*axis.to, mapStart + 0.5) << "stands on the map";
+                        EXPECT_GE(w.*axis.from, axis.strip * kPtPerMm - 0.5) << "is cut off";
+                    } else {
+                        ++after;
+                        EXPECT_GE(w.*axis.from, mapEnd - 0.5) << "stands on the map";
+                        EXPECT_LE(w.*axis.to, sheetEnd + 0.5) << "is cut off";
+                    }
                 }
+                EXPECT_EQ(before, 1);
+                EXPECT_EQ(after, 1);
             }
-            EXPECT_EQ(left, 1) << label.toStdString();
-            EXPECT_EQ(right, 1) << label.toStdString();
-        }
-        for (const QString& label : {QStringLiteral("L1"), QStringLiteral("L2")}) {
-            int top = 0, bottom = 0;
-            for (const Word& w : words) {
-                if (w.text != label)
-                    continue;
-                if (w.y < (mapTop + mapBottom) / 2) {
-                    ++top;
-                    EXPECT_LE(w.bottom, mapTop + 0.5) << label.toStdString() << " stands on the map";
-                    EXPECT_GE(w.y, 4.2 * kPtPerMm - 0.5) << label.toStdString();
-                } else {
-                    ++bottom;
-                    EXPECT_GE(w.y, mapBottom - 0.5) << label.toStdString() << " stands on the map";
-                    EXPECT_LE(w.bottom, sheetBottom + 0.5) << label.toStdString() << " is cut off";
-                }
-            }
-            EXPECT_EQ(top, 1) << label.toStdString();
-            EXPECT_EQ(bottom, 1) << label.toStdString();
         }
     }
 }
