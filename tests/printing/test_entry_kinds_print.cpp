@@ -155,6 +155,46 @@ TEST_F(EntryKindsPrint, LinesAreasLineEndsAndHatchesOnPaper)
     EXPECT_TRUE(testenv::host().messages().isEmpty());
 }
 
+// A dashed or dotted line on paper is cut as the map window cuts it, scaled
+// to the page: for a line one map pixel wide, gaps every 9 map pixels
+// (dashes) and dots every 6 (dots), 0.4 mm per map pixel here, not a pen
+// pattern of the printed width (every 2.4 and 1.2 mm).
+TEST_F(EntryKindsPrint, DashesAndDotsAreSpacedAsOnTheMapWindow)
+{
+    pointTable(QStringLiteral("Linie1"), {{100, 300}, {600, 300}});
+    pointTable(QStringLiteral("Linie2"), {{100, 400}, {600, 400}});
+    addRows({row(QStringLiteral("Linie1"), {}, QStringLiteral("Arial"), 12, 15, -1, 100, 300, 1, 2, 4),
+             row(QStringLiteral("Linie2"), {}, QStringLiteral("Arial"), 12, 15, -1, 100, 400, 1, 3, 4)});
+    landscape2x2();
+    testenv::host().answerPrint(range(1, 1));
+    Karte_Drucken();
+    constexpr int dpi = 300;
+    const QImage page = pdfImage(pdf, 1, dpi, dir);
+    ASSERT_FALSE(page.isNull());
+    const struct {
+        int y;
+        double periodMapPx;
+        const char* style;
+    } lines[] = {{300, 9, "dashed"}, {400, 6, "dotted"}};
+    for (const auto& l : lines) {
+        SCOPED_TRACE(l.style);
+        const int y = int(std::lround(paperY(l.y) * dpi / 25.4));
+        const int x0 = int(std::lround(paperX(150) * dpi / 25.4));
+        const int x1 = int(std::lround(paperX(550) * dpi / 25.4));
+        // The red runs along the line's middle: one per period.
+        int runs = 0;
+        bool inRed = false;
+        for (int x = x0; x <= x1; ++x) {
+            const bool r = red(page.pixel(x, y));
+            runs += r && !inRed;
+            inRed = r;
+        }
+        ASSERT_GT(runs, 0);
+        const double periodMm = (x1 - x0) * 25.4 / dpi / runs;
+        EXPECT_NEAR(periodMm, l.periodMapPx * 0.4, 0.3);
+    }
+}
+
 TEST_F(EntryKindsPrint, AMissingPointTableIsReportedAndTheNextEntryPrints)
 {
     addRows({row(QStringLiteral("Linie9"), {}, QStringLiteral("Arial"), 0, 15, -1, 100, 100, 3, 1, 4),
