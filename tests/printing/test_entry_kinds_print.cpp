@@ -96,7 +96,7 @@ protected:
     }
 
     // Page 1 printed alone; the database file compared before and after.
-    QImage printPage1(std::initializer_list<int> answers = {})
+    QImage printPage1(std::initializer_list<int> answers = {}, int dpi = kDpi)
     {
         landscape2x2();
         const QStringList before = contents(tables_);
@@ -105,7 +105,7 @@ protected:
             testenv::host().answerMessage(a);
         Karte_Drucken();
         EXPECT_EQ(contents(tables_), before) << "the print wrote to the database";
-        QImage page = pdfImage(pdf, 1, kDpi, dir);
+        QImage page = pdfImage(pdf, 1, dpi, dir);
         if (qEnvironmentVariableIsSet("VK_KEEP_PAGE"))
             page.save(qEnvironmentVariable("VK_KEEP_PAGE"));
         return page;
@@ -165,11 +165,8 @@ TEST_F(EntryKindsPrint, DashesAndDotsAreSpacedAsOnTheMapWindow)
     pointTable(QStringLiteral("Linie2"), {{100, 400}, {600, 400}});
     addRows({row(QStringLiteral("Linie1"), {}, QStringLiteral("Arial"), 12, 15, -1, 100, 300, 1, 2, 4),
              row(QStringLiteral("Linie2"), {}, QStringLiteral("Arial"), 12, 15, -1, 100, 400, 1, 3, 4)});
-    landscape2x2();
-    testenv::host().answerPrint(range(1, 1));
-    Karte_Drucken();
     constexpr int dpi = 300;
-    const QImage page = pdfImage(pdf, 1, dpi, dir);
+    const QImage page = printPage1({}, dpi);
     ASSERT_FALSE(page.isNull());
     const struct {
         int y;
@@ -285,11 +282,8 @@ TEST_F(EntryKindsPrint, ScaleBarOutlineAndEndMarksScaleWithThePage)
                  11),
              row(QStringLiteral("Maßstab2"), QStringLiteral("m"), QStringLiteral("100"), 0, 1, 0, 400, 100, 525, 110,
                  11)});
-    landscape2x2();
-    testenv::host().answerPrint(range(1, 1));
-    Karte_Drucken();
     constexpr int dpi = 300;
-    const QImage page = pdfImage(pdf, 1, dpi, dir);
+    const QImage page = printPage1({}, dpi);
     ASSERT_FALSE(page.isNull());
     const auto px = [&](double mm) { return int(std::lround(mm * dpi / 25.4)); };
     const auto blue = [](QRgb c) { return qBlue(c) > 150 && qRed(c) < 100 && qGreen(c) < 100; };
