@@ -3,6 +3,7 @@
 #include "common/StandardColours.h"
 #include "coordinates/GeoModel.h"
 #include "coordinates/GridState.h"
+#include "document/EntryDatabase.h"
 #include "entries/Palette.h"
 #include "mapview/Map.h"
 #include "platform/gdi/DrawTarget.h"
@@ -46,7 +47,7 @@ struct Stop {};  // Cancel on the drawing's failure box
 // One run over the stored lines on the map window.
 class GridDrawing {
 public:
-    GridDrawing() : s_(Map->surface())
+    explicit GridDrawing(GridPart part) : s_(Map->surface()), part_(part)
     {
         bzf_ = Map->Bzf > 0 ? Map->Bzf : 1.0f;
         sx_ = float(Map->SX);
@@ -110,7 +111,7 @@ private:
         for (int k = 1; k <= lines; ++k) {
             std::optional<Segment> first;
             step([&] { first = drawLine(element(arrBPunkte, k), true); });
-            if (!first || nLabel < 1)
+            if (!first || nLabel < 1 || part_ == GridPart::Lines)
                 continue;
             const QString text = element(arrBText, k).Text.trimmed();
             if (text.isEmpty())
@@ -134,7 +135,7 @@ private:
         for (int k = 1; k <= lines; ++k) {
             std::optional<Segment> first;
             step([&] { first = drawLine(element(arrLPunkte, k), false); });
-            if (!first || nLabel < 1)
+            if (!first || nLabel < 1 || part_ == GridPart::Lines)
                 continue;
             const QString text = element(arrLText, k).Text.trimmed();
             if (text.isEmpty())
@@ -221,12 +222,13 @@ private:
 
     void flush()
     {
-        if (run_.size() >= 2)
+        if (run_.size() >= 2 && part_ != GridPart::Labels)
             s_.Polyline(run_);
         run_.clear();
     }
 
     gdi::Surface& s_;
+    GridPart part_;
     float bzf_, sx_, sy_, viewBr_, viewHo_;
     float cx_, cy_;
     float h2_ = 0;
@@ -236,12 +238,20 @@ private:
 
 }  // namespace
 
-void Draw_GeoGrid()
+bool coordinateGridShown()
+{
+    if (!doc::bGridShow || !::Map.loaded())
+        return false;
+    const int grid = ::Map->Grid;
+    return grid == 18 || grid == 20 || grid == 22;
+}
+
+void Draw_GeoGrid(GridPart part)
 {
     if (!::Map.loaded())
         return;
     try {
-        GridDrawing().run();
+        GridDrawing(part).run();
     } catch (const Stop&) {
     }
     vb::ignoreErrors([] { Map->update(); });

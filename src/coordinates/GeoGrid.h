@@ -25,8 +25,15 @@ inline bool bGeoBold = false;
 // Draws whatever the drawn-line arrays hold (graticule or metric grid) on
 // the map window: the latitude-side lines with labels at the window's left
 // edge, then the longitude-side lines with labels at its top edge, each
-// line cut to the visible part. Called by the full redraw.
-void Draw_GeoGrid();
+// line cut to the visible part. The full redraw draws the lines before the
+// entries and the labels after them, so that entries cover the lines and
+// never the labels.
+enum class GridPart { All, Lines, Labels };
+
+// Whether the open map shows a coordinate grid (a graticule, UTM or
+// Gauss-Krüger grid switched on), on screen and on paper.
+bool coordinateGridShown();
+void Draw_GeoGrid(GridPart part = GridPart::All);
 
 // Prepares a target ("Map", "Printer" or "frmBMP.pic") with the grid's font,
 // the user palette's colours nGridVG/nGridHG, line width and style. Any

@@ -48,6 +48,13 @@ float sngGridBottomMargin = 0;
 float sngPageFactor = 0;
 float sngPageWidth = 0;
 
+// The printed labels' font height in the surface's pixels (its font is the
+// grid's label font).
+double printedLabelHeight(const gdi::Surface& s)
+{
+    return s.FontSize() * s.ScaleY(1, gdi::ScaleMode::Points, gdi::ScaleMode::Pixels) * 1.35;
+}
+
 struct Stop {};  // the run ends (Cancel, or lines never dimensioned)
 
 // Runs one step of Print_Gitter: "subscript out of range" (the line arrays
@@ -193,8 +200,7 @@ private:
             W_ = printing::dPrinterWidth;
             H_ = printing::dPrinterHeight;
             Set_Geo_Ziel(gdi::target::Printer);
-            const double p = s_.ScaleY(1, gdi::ScaleMode::Points, gdi::ScaleMode::Pixels);
-            labelHeight_ = float(s_.FontSize() * p * 1.35);
+            labelHeight_ = float(printedLabelHeight(s_));
             // The map window's line width, scaled to the page as every other
             // line: no hairline of one printer pixel.
             lineWidth(factor_);
@@ -251,7 +257,7 @@ private:
     {
         Set_Geo_Ziel(printer_ ? gdi::target::Printer : gdi::target::Picture);
         s_.setDrawWidth(width_);
-        const double th = s_.TextHeight(QStringLiteral("A")) + 10;
+        const double th = printer_ ? printedLabelBand(s_) : s_.TextHeight(QStringLiteral("A")) + 10;
         topBand_ = std::max(0.0, std::nearbyint(top_ - th));
         leftBand_ = std::max(0.0, std::nearbyint(left_ - th));
         rightBand_ = std::nearbyint(W_ + th);
@@ -395,16 +401,18 @@ struct EdgeWalk {
     {
         const int n = std::min(int(arrLPunkte.size()), int(arrLText.size())) - 1;
         for (int k = 1; k <= n; ++k)
-            walk(element(arrLPunkte, k), element(arrLText, k).Text, false);
+            walk(element(arrLPunkte, k), element(arrLText, k).Text.trimmed(), false);
     }
 
     void latitudeLines() const
     {
         const int n = std::min(int(arrBPunkte.size()), int(arrBText.size())) - 1;
         for (int k = 1; k <= n; ++k)
-            walk(element(arrBPunkte, k), element(arrBText, k).Text, true);
+            walk(element(arrBPunkte, k), element(arrBText, k).Text.trimmed(), true);
     }
 
+    // The label without the blanks that pad it to its stored width: they
+    // would widen its box over the entries beside it.
     void walk(const std::vector<GridPoint>& course, const QString& text, bool latitude) const
     {
         if (course.size() < 3 || isEnd(course[1]))
@@ -474,6 +482,14 @@ void Make_GridFont(float height)
     hFontGrid270 = gdi::CreateFontIndirect(lf);
 }
 
+double printedLabelBand(gdi::Surface& s)
+{
+    Set_Geo_Ziel(gdi::target::Printer);
+    // The turned labels are as wide as their font is high, which may be more
+    // than the height of an upright line of text.
+    return std::max(s.TextHeight(QStringLiteral("A")), printedLabelHeight(s)) + 10;
+}
+
 void Print_Gitter(const QString& target, float factor)
 {
     const bool printer = target == gdi::target::Printer;
@@ -497,7 +513,9 @@ bool Draw_Gitter_Export(int dx, int dy, std::int32_t W, std::int32_t H, float sc
         return false;
     gdi::Surface& s = *target;
     try {
-        sngLabelWidth = float(s.TextWidth(strCalLine) * scaleX);
+        // Labels are measured on the picture itself: a stretch moves where
+        // they stand, not how long they are.
+        sngLabelWidth = float(s.TextWidth(strCalLine));
         sngGridLabelH = float(s.TextHeight(strCalLine));
         Make_GridFont(float(s.ScaleY(s.FontSize(), gdi::ScaleMode::Points, gdi::ScaleMode::Pixels) + 1));
         const bool ownSize = exchange::nBildModus == 1;
@@ -538,18 +556,26 @@ bool Draw_Gitter_Export(int dx, int dy, std::int32_t W, std::int32_t H, float sc
         };
         walk.longitudeLines();
 
-        sngSideLabelWidth = float(s.TextWidth(strCalLine) * scaleY);
-        const double w = sngSideLabelWidth;
+        sngSideLabelWidth = float(s.TextWidth(strCalLine));
         double lastLeftEnd = 0;
         double lastRightEnd = 0;
+        // A turned label reaches its own width in the labels' font along the
+        // edge, from its line up (left) or down (right).
+        const auto turnedWidth = [&](const QString& text) {
+            const gdi::FontSpec previous = s.SelectFont(hFontGrid0);
+            const double w = s.TextWidth(text);
+            s.SelectFont(previous);
+            return w;
+        };
         walk.left = [&](const QPointF& c, const QString& text) {
             const double yc = c.y();
             s.PSet(0, yc);
+            const double w = turnedWidth(text);
             if (yc < w)
                 return false;
             if (yc > H)
                 return true;
-            if (yc < lastLeftEnd)
+            if (yc - w < lastLeftEnd)
                 return false;
             // A turned label's lines stand right of its start.
             const double right = ownSize ? 1 + s.TextWidth(text) : dx;
@@ -559,11 +585,12 @@ bool Draw_Gitter_Export(int dx, int dy, std::int32_t W, std::int32_t H, float sc
                 printTurned(s, hFontGrid90, dx - sngGridLabelH, yc, text);
             }
             noteLeftEdgeLabel(s, s.ScaleX(right, s.scaleMode(), gdi::ScaleMode::Pixels));
-            lastLeftEnd = yc + w;
+            lastLeftEnd = yc;
             return true;
         };
         walk.right = [&](const QPointF& c, const QString& text) {
             const double yc = c.y();
+            const double w = turnedWidth(text);
             if (yc < 0)
                 return false;
             if (H - w < yc)

@@ -8,6 +8,10 @@
 
 #include "platform/gdi/SurfaceTypes.h"
 
+namespace gdi {
+class Surface;
+}
+
 #include <QString>
 
 #include <cstdint>
@@ -27,6 +31,11 @@ void Make_GridFont(float height);
 // the lines leave the map area and the caption after the first bottom
 // label; its lines only while bGridOnPrint holds.
 void Print_Gitter(const QString& target, float factor);
+
+// How far the printed grid's edge labels reach out from the page's map
+// area on the printer surface, in its pixels: the label font's height and a
+// gap. The grid is printed in the calibration's label font, which this sets.
+double printedLabelBand(gdi::Surface& s);
 
 // The edge labels of the export picture, W × H pixels, whose map starts at
 // its top-left corner: a line's map pixel (x, y) stands at (x × scaleX,

@@ -11,6 +11,7 @@
 #include "platform/runtime/VbError.h"
 #include "platform/ui/UiHost.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -165,21 +166,27 @@ void LinePath::dot(int x, int y)
 void LinePath::walk(bool dashes)
 {
     const int w = t_.DrawWidth();
+    // The dots' colour and mode go with the walk (their width stays, as the
+    // map window's line ends take it): what is drawn after the line takes
+    // the line's colour, not the background's of the dots.
     const int keptStyle = t_.DrawStyle();
+    const int keptMode = t_.DrawMode();
+    const gdi::VbColor keptFore = t_.ForeColor();
+    const int dotSize = w + std::max(1, vb::nearestInt(2 * row_.mapPixel));
     int pitch;
     if (dashes) {
         // A solid base line that background-coloured dots cut into dashes.
         t_.setDrawStyle(gdi::DrawStyle::Solid);
         t_.Polyline(points_);
-        t_.setDrawWidth(w + 2);
+        t_.setDrawWidth(dotSize);
         pattern_ = nRgbHG;
         if (nHG == 15)
             t_.setDrawMode(gdi::DrawMode::CopyPen);
-        pitch = 3 * (w + 2);
+        pitch = 3 * dotSize;
     } else {
-        t_.setDrawWidth(w + 2);
+        t_.setDrawWidth(dotSize);
         pattern_ = nRgbVG;
-        pitch = 2 * (w + 2);
+        pitch = 2 * dotSize;
     }
     t_.setForeColor(pattern_);
     const double L = pitch;
@@ -237,6 +244,8 @@ void LinePath::walk(bool dashes)
             t_.PSet(last.x(), last.y(), nRgbVG);
     }
     t_.setDrawStyle(keptStyle);
+    t_.setDrawMode(keptMode);
+    t_.setForeColor(keptFore);
 }
 
 int LinePath::run()
@@ -260,9 +269,9 @@ int LinePath::run()
     if (!stop) {
         drawBreite_ = t_.DrawWidth();
         step([&] {
-            if (row_.typ == 4 && stil_ == gdi::DrawStyle::Dash && !row_.penDashes)
+            if (row_.typ == 4 && stil_ == gdi::DrawStyle::Dash)
                 walk(true);
-            else if (row_.typ == 4 && stil_ == gdi::DrawStyle::Dot && !row_.penDashes)
+            else if (row_.typ == 4 && stil_ == gdi::DrawStyle::Dot)
                 walk(false);
             else if (row_.typ == 4 && stil_ <= 0)
                 t_.Polyline(points_);

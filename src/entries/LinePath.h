@@ -36,9 +36,10 @@ struct LinePathRow {
     int typ = 4;  // 4 angular, 40 smoothed, anything else: no stroke
     int yline = 1;  // negative: not-xor
     QString eintrag;  // for the error message
-    // Dashes and dots of angular lines from the geometric pen instead of the
-    // walk of round dots (the printer: its dashes scale with the width).
-    bool penDashes = false;
+    // Surface pixels per map pixel: the walk's round dots are two map pixels
+    // wider than the line and spaced by their size, so a page cuts a line
+    // as the map window does at 100 %.
+    double mapPixel = 1;
 };
 
 // Strokes the line of arrPunkte(1 .. nPunkte) on the target: the frame
@@ -48,8 +49,9 @@ struct LinePathRow {
 // geometric pen, or for straight dashes and dots a walk of round dots. The
 // colours come from nRgbVG, nRgbHG, nRgbRA, nHG. Leaves the width of the last
 // stroke in the map window's DrawBreite (when the window exists) and returns
-// it. After a dash or dot walk the target keeps the raised pen width and the
-// dot colour, and its drawing style is the one it had when called.
+// it. After a dash or dot walk the target keeps the raised pen width, and
+// its drawing style, draw mode and fore colour are the ones it had when
+// called.
 int Draw_LinienPfad(gdi::Surface& target, int& nStil, const LinePathRow& row);
 // The same for the current row of rsMapData.
 int Draw_LinienPfad(gdi::Surface& target, int& nStil);

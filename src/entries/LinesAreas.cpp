@@ -764,6 +764,11 @@ void Polykorr_Region()
     maxX += 10;
     maxY += 10;
     nRgbVG = arrPalette(nVG);
+    // While the vertex editor is open the outline has no selection frame:
+    // every vertex it moves would leave the frame of the outline before
+    // standing on the map, and its handles would move the whole outline.
+    if (::frmFlKord.loaded())
+        return;
     const struct {
         int index, left, top, sampleX, sampleY;
     } handles[] = {{0, minX - 10, minY - 10, minX, minY},

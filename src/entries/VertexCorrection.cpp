@@ -15,6 +15,7 @@
 #include "mainwindow/frmMDI.h"
 #include "mapview/Handles.h"
 #include "mapview/Map.h"
+#include "mapview/Redraw.h"
 #include "platform/dao/DataControl.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Numbers.h"
@@ -201,8 +202,16 @@ void openEditor(int nArt)
     });
     ::Map->FlKorr = true;
     // The selection frame belongs to the outline before the correction:
-    // the editor's moves would leave it standing where nothing is.
+    // the editor's moves would leave it standing where nothing is. The
+    // redraw had painted it onto the map, so the map is drawn again, with
+    // the edited outline and its vertex marks, as a chosen vertex draws it.
     vb::ignoreErrors([] { mapview::Show_Handles(0); });
+    const QString edited = rs.Bookmark();
+    vb::ignoreErrors([] { mapview::Redraw_Map(); });
+    vb::ignoreErrors([&] {
+        rs.setBookmark(edited);
+        entries::Draw_Poly(true, 4);
+    });
     editor.Repos = false;
     vb::ignoreErrors([&] { editor.Dt->Refresh(); });
     vb::ignoreErrors([&] { editor.Lz = editor.Dt->recordset().Bookmark(); });

@@ -389,17 +389,11 @@ void EntryStep::scaleBar()
     const float farX = upright ? X + h : X + L;
     const float farY = upright ? Y + L : Y + h;
     s_.setDrawMode(gdi::DrawMode::CopyPen);
-    mapview::drawScaleBarBody(s_, X, Y, farX, farY, L, upright, true, pictureLineWidth(1));
+    mapview::drawScaleBarBody(s_, X, Y, farX, farY, L, upright, pictureLineWidth(1));
     // The end marks in the bar's outline colour, as the map window and the
     // printed page draw them.
-    const float k = 1 / XStrtch;
-    if (upright) {
-        s_.Line(X - 10 * k, Y, X + 20 * k, Y, kScaleBarBlue);
-        s_.Line(X - 10 * k, farY, X + 20 * k, farY, kScaleBarBlue);
-    } else {
-        s_.Line(X, Y - 5 * k, X, Y + 5 * k, kScaleBarBlue);
-        s_.Line(farX, Y - 5 * k, farX, Y + 5 * k, kScaleBarBlue);
-    }
+    s_.setForeColor(kScaleBarBlue);
+    mapview::drawScaleBarEndMarks(s_, X, Y, farX, farY, upright, 1 / XStrtch);
     const QString label = vb::Str(static_cast<long long>(r_.groesse)) + u' ' + text_.trimmed();
     // The label in Arial, as the map window writes it: the face the row
     // before left (a symbol font) would make it unreadable.

@@ -220,8 +220,8 @@ bool FullRedraw::prepare()
     });
     prepStep([&] {
         coordinates::clearEdgeLabelStrips(s_);
-        if (doc::bGridShow && (m_.Grid == 18 || m_.Grid == 20 || m_.Grid == 22))
-            coordinates::Draw_GeoGrid();
+        if (coordinates::coordinateGridShown())
+            coordinates::Draw_GeoGrid(coordinates::GridPart::Lines);
     });
     return true;
 }
@@ -464,6 +464,12 @@ void FullRedraw::endSteps()
             if (m_.ScrBrX > 0 && m_.ScrBrY > 0)
                 s_.Line(m_.VScroller->x(), m_.VScroller->y() + m_.VScroller->height(), s_.ScaleWidth(),
                         s_.ScaleHeight(), kLightGrey, gdi::LineBox::BF);
+        },
+        // The coordinate grid's labels over the entries (its lines lie under
+        // them), before the squares' edge labels, which keep clear of them.
+        [&] {
+            if (coordinates::coordinateGridShown())
+                coordinates::Draw_GeoGrid(coordinates::GridPart::Labels);
         },
         [&] {
             if (m_.Planqadr == 2 || m_.Planqadr == 3)

@@ -36,7 +36,7 @@ bool scaleLabelLeftOfBar(int labelX, int labelHeight, int mapWidth, int sx, floa
 }
 
 void drawScaleBarBody(gdi::Surface& s, float x0, float y0, float x2, float y2, float length, bool vertical,
-                      bool blackSegments, int width)
+                      int width)
 {
     s.setDrawWidth(width);
     s.setFillStyle(gdi::FillStyle::Solid);
@@ -44,8 +44,6 @@ void drawScaleBarBody(gdi::Surface& s, float x0, float y0, float x2, float y2, f
     s.setForeColor(kBlue);
     s.setFillColor(kYellow);
     s.Line(x0, y0, x2, y2, {}, gdi::LineBox::B);
-    if (blackSegments)
-        s.setForeColor(kBlack);
     s.setFillColor(kBlack);
     const float segment = length / 5.0f;
     for (int i = 0; i <= 4; i += 2) {
@@ -54,6 +52,17 @@ void drawScaleBarBody(gdi::Surface& s, float x0, float y0, float x2, float y2, f
             s.Line(x0, y0 + a, x2, y0 + b, {}, gdi::LineBox::B);
         else
             s.Line(x0 + a, y0, x0 + b, y2, {}, gdi::LineBox::B);
+    }
+}
+
+void drawScaleBarEndMarks(gdi::Surface& s, float x0, float y0, float x2, float y2, bool vertical, float unit)
+{
+    if (vertical) {
+        s.Line(x0 - 10 * unit, y0, x0 + 20 * unit, y0);
+        s.Line(x0 - 10 * unit, y2, x0 + 20 * unit, y2);
+    } else {
+        s.Line(x0, y0 - 10 * unit, x0, y0 + 20 * unit);
+        s.Line(x2, y0 - 10 * unit, x2, y0 + 20 * unit);
     }
 }
 
@@ -82,16 +91,10 @@ KindFlow drawScaleBar(RedrawRow& row)
     const float y2 = vertical ? y0 + dx : y0 + dy;
 
     s.setDrawMode(gdi::DrawMode::CopyPen);
-    drawScaleBarBody(s, x0, y0, x2, y2, dx, vertical, false);
+    drawScaleBarBody(s, x0, y0, x2, y2, dx, vertical);
 
     s.setDrawMode(gdi::DrawMode::NotXorPen);
-    if (vertical) {
-        s.Line(x0 - 10, y0, x0 + 20, y0);
-        s.Line(x0 - 10, y2, x0 + 20, y2);
-    } else {
-        s.Line(x0, y0 - 10, x0, y0 + 20);
-        s.Line(x2, y0 - 10, x2, y0 + 20);
-    }
+    drawScaleBarEndMarks(s, x0, y0, x2, y2, vertical, 1);
 
     s.setFontName(QStringLiteral("Arial"));
     s.setFontSize(10.0 / double(m.Bzf));

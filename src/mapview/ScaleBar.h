@@ -12,13 +12,17 @@ class Surface;
 
 namespace mapview {
 
-// The bar itself, as the map window and the export picture draw it: a box
-// from (x0, y0) to (x2, y2) in a blue outline filled yellow, and its first,
-// third and fifth of `length` filled black, along x or, upright, along y;
-// the segments outlined black (the export) or in the bar's blue (the map),
-// `width` pixels wide.
+// The bar itself, as every surface draws it: a box from (x0, y0) to
+// (x2, y2) in a blue outline filled yellow, and its first, third and fifth
+// of `length` filled black and outlined in the bar's blue, along x or,
+// upright, along y; the outline `width` pixels wide.
 void drawScaleBarBody(gdi::Surface& s, float x0, float y0, float x2, float y2, float length, bool vertical,
-                      bool blackSegments, int width = 1);
+                      int width = 1);
+
+// The marks across the bar's two ends, in the surface's fore colour and
+// pen: from 10 map pixels before its first edge to 20 behind it, `unit`
+// surface units per map pixel (the map window draws them at 100 %).
+void drawScaleBarEndMarks(gdi::Surface& s, float x0, float y0, float x2, float y2, bool vertical, float unit);
 
 // An upright bar's label, turned by 90 degrees with the foot (1, 1) from the
 // surface's current position, in the colour given.

@@ -92,7 +92,7 @@ void FigPrint::penWidth()
 // A pen n map pixels wide on the page, at least one printer pixel.
 void FigPrint::setMapPixelsWide(int n)
 {
-    s_.setDrawWidth(n * f_ < 1 ? 1 : nearest(n * f_));
+    s_.setDrawWidth(mapPixelsWide(s_, n));
 }
 
 void FigPrint::run()

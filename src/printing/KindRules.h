@@ -3,7 +3,9 @@
 #pragma once
 
 #include "entries/Palette.h"
+#include "platform/gdi/Surface.h"
 #include "platform/gdi/SurfaceTypes.h"
+#include "printing/PageValues.h"
 #include "platform/runtime/Numbers.h"
 
 #include <cstdint>
@@ -21,6 +23,13 @@ inline int nearest(double v)
 inline std::int32_t pal(int i)
 {
     return entries::arrPalette(i);
+}
+
+// A pen n map pixels wide on the page, at least one printer pixel.
+inline int mapPixelsWide(const gdi::Surface& s, double n)
+{
+    const double dots = n * dPrintMmPerPixX * s.ScaleX(1, MM, PX);
+    return dots < 1 ? 1 : nearest(dots);
 }
 
 }  // namespace printing::kinds

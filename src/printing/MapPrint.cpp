@@ -474,8 +474,18 @@ void Bildausschnitt_Drucken()
         return;
     const double sheetW = Printer.ScaleWidth();
     const double sheetH = Printer.ScaleHeight();
-    const double pw = sheetW - 2;
-    const double ph = sheetH - 2;
+    // Each side keeps 1 mm free, and room for the coordinate grid's edge
+    // labels when they are printed: fitted to the sheet, the labels of the
+    // fitted sides were cut off or pushed onto the map.
+    double kept = 1;
+    if (coordinates::coordinateGridShown()) {
+        gdi::Surface& s = Printer.surface();
+        kept = std::max(kept, s.ScaleX(coordinates::printedLabelBand(s), gdi::ScaleMode::Pixels,
+                                       gdi::ScaleMode::Millimetres));
+        Printer.setScale(PrinterScale::Millimetres);
+    }
+    const double pw = sheetW - 2 * kept;
+    const double ph = sheetH - 2 * kept;
     double factor = pw / sectionW;
     dSeiteDruckBreite = float(pw);
     dSeiteDruckHoehe = float(factor * sectionH);
@@ -490,7 +500,7 @@ void Bildausschnitt_Drucken()
     dSeiteY = factor * dPrtMinY;
     dPrintMmPerPixX = factor * dPrtFactorX;
     dPrintMmPerPixY = factor * dPrtFactorY;
-    // Centred to a fraction of a millimetre: the free space, the 2 mm kept
+    // Centred to a fraction of a millimetre: the free space, the part kept
     // free included, is shared equally by either side. Whole millimetres
     // left one side up to 2.5 mm wider than the other.
     nRandLinks = std::max(0.0, (sheetW - dSeiteDruckBreite) / 2);

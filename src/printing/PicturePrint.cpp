@@ -8,6 +8,7 @@
 #include "entries/Palette.h"
 #include "mapview/Map.h"
 #include "mapview/PictureEntry.h"
+#include "mapview/ScaleBar.h"
 #include "platform/dao/Recordset.h"
 #include "platform/gdi/PictureCache.h"
 #include "platform/gdi/Surface.h"
@@ -128,32 +129,19 @@ void ScaleBar_Print(PrintedEntry& e)
     constexpr gdi::VbColor blue = gdi::vbRGB(0, 0, 255);
     s.setScaleMode(MM);
     s.setDrawMode(gdi::DrawMode::CopyPen);
-    s.setForeColor(blue);
-    s.setDrawStyle(gdi::DrawStyle::Solid);
-    s.setFillStyle(gdi::FillStyle::Solid);
-    s.setDrawWidth(1);
-    s.setFillColor(gdi::vbRGB(255, 255, 0));
     const double L = std::fabs(e.w - e.x);
     const double T = std::fabs(e.h - e.y);
     const bool vertical = field("HG").toInt() != 0;
     const double x2 = vertical ? e.x + T : e.x + L;
     const double y2 = vertical ? e.y + L : e.y + T;
-    s.Line(e.x, e.y, x2, y2, {}, gdi::LineBox::B);
-    s.setFillColor(gdi::vbRGB(0, 0, 0));
-    const double seg = L / 5;
-    for (int i = 0; i <= 4; i += 2) {
-        if (vertical)
-            s.Line(e.x, e.y + seg * i, x2, e.y + seg * (i + 1), {}, gdi::LineBox::B);
-        else
-            s.Line(e.x + seg * i, e.y, e.x + seg * (i + 1), y2, {}, gdi::LineBox::B);
-    }
-    if (vertical) {
-        s.Line(e.x - 1, e.y, e.x + 3, e.y, blue);
-        s.Line(e.x - 1, y2, e.x + 3, y2, blue);
-    } else {
-        s.Line(e.x, e.y - 1, e.x, e.y + 3, blue);
-        s.Line(e.w, e.y - 1, e.w, e.y + 3, blue);
-    }
+    // Outline and end marks one map pixel wide and as long as the map window
+    // draws them, scaled to the page: not lines of one printer dot.
+    const int width = mapPixelsWide(s, 1);
+    mapview::drawScaleBarBody(s, float(e.x), float(e.y), float(x2), float(y2), float(L), vertical, width);
+    s.setForeColor(blue);
+    s.setDrawWidth(width);
+    mapview::drawScaleBarEndMarks(s, float(e.x), float(e.y), float(x2), float(y2), vertical,
+                                  float(dPrintMmPerPixY));
     s.setFontName(QStringLiteral("Arial"));
     s.setFontSize(10 * dPrtRunFactor);
     e.text = QString::number(field("Größe").toInt()) + u' ' + field("Eintrag").toString().trimmed();

@@ -364,9 +364,9 @@ void PolyPrint::line()
         row.typ = smoothed_ ? 40 : 4;
         row.yline = style_;
         row.eintrag = doc::rsMapData.Fields(QStringLiteral("Eintrag")).Value().toString();
-        // On paper the pen draws the dashes: a walk of round dots at printer
-        // resolution would put hundreds of thousands of dots into the page.
-        row.penDashes = true;
+        // The walk's dots scaled to the page, as the map window cuts the line
+        // at 100 %: a few dots per centimetre, not one every few printer dots.
+        row.mapPixel = dPrintMmPerPixX * s_.ScaleX(1, MM, PX);
         Draw_LinienPfad(s_, dash, row);
     });
     if (bPrtFlag1) {

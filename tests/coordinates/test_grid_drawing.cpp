@@ -94,6 +94,51 @@ TEST_F(GridDrawing, LinesLieUnderTheEntries)
     EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join("|").toStdString();
 }
 
+// The labels stand over the entries, the lines under them: a filled grid
+// square across the top edge leaves the label of a line it covers whole, its
+// hatch under the label's box.
+TEST_F(GridDrawing, LabelsStandOverAFilledGridSquare)
+{
+    store({}, {{GridPoint{300, 0}, GridPoint{300, 601}}});
+    const Row plan = {QStringLiteral("Plan\x1f"), QStringLiteral("100 m"), QStringLiteral("Arial"), 12, 0, 15, 0, 0,
+                      1, 800, 600, 17};
+    const Row filled = {QStringLiteral("Plan\x1f"), QStringLiteral("A-1"), QStringLiteral("F-4"), 100, 0, 15, 0,
+                        200, 0, 200, 200, 16};
+    // A sky-blue map, so that the label's white box shows.
+    forms::Map& map = openMap({header(), plan, filled}, QSize(800, 600), qRgb(170, 200, 255));
+    map.Grid = 20;
+    doc::bGridShow = true;
+    mapview::Redraw_Map();
+    const QImage image = map.surface().screenImage();
+    // The same map without the square.
+    dao::Recordset& rs = doc::rsMapData;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+        if (rs.Fields("Eintrag").Value().toString() == QStringLiteral("A-1")) {
+            rs.Delete();
+            break;
+        }
+    mapview::Redraw_Map();
+    const QImage bare = map.surface().screenImage();
+    const int h = int(map.surface().TextHeight(QStringLiteral("A")));
+    // The label's white box at the top edge, left of its line.
+    QVector<QPoint> box;
+    for (int y = 2; y < 2 + h; ++y)
+        for (int x = 250; x < 300; ++x)
+            if ((bare.pixel(x, y) | 0xFF000000u) == kWhite)
+                box << QPoint(x, y);
+    ASSERT_GT(box.size(), 20);
+    int changed = 0;
+    for (const QPoint& p : box)
+        changed += image.pixel(p) != bare.pixel(p);
+    EXPECT_EQ(changed, 0) << "the square covers the label";
+    // The square is drawn: its hatch beside the label.
+    int hatch = 0;
+    for (int y = 40; y < 100; ++y)
+        hatch += (image.pixel(250, y) | 0xFF000000u) != (bare.pixel(250, y) | 0xFF000000u);
+    EXPECT_GT(hatch, 0);
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join("|").toStdString();
+}
+
 TEST_F(GridDrawing, NoLabelsWithLabelZero)
 {
     nLabel = 0;

@@ -792,6 +792,36 @@ TEST_F(BitmapExportTest, GridLabelsStandAtTheirLinesAtEverySize)
     coordinates::nGeoVG = 0;
 }
 
+// A grid label's white box on the export is as wide as its text, as on the
+// map window: the blanks that pad a stored label to its width made a box
+// several times as wide, over the entries beside the label.
+TEST_F(BitmapExportTest, GridLabelBoxesAreAsWideAsTheirText)
+{
+    open({});
+    using coordinates::GridPoint;
+    gridlines::store({}, {{GridPoint{300, -20}, GridPoint{300, 770}}});
+    ::Map->Grid = 20;
+    doc::bGridShow = true;
+    coordinates::strGridFont = QStringLiteral("Arial");
+    coordinates::dGridFontSize = 8;
+    coordinates::nGeoVG = 12;
+    const QImage page = previewPage();
+    ASSERT_FALSE(page.isNull());
+    // The white box of "L1" starts at its line; beyond its text the map.
+    int white = 0;
+    int whiteEnd = 300;
+    for (int x = 300; x < 420; ++x)
+        if ((page.pixel(x, 4) | 0xff000000u) == 0xffffffffu) {
+            ++white;
+            whiteEnd = x;
+        }
+    EXPECT_GT(white, 0) << "no label box";
+    EXPECT_LT(whiteEnd - 300, 30) << "the box reaches beyond its text";
+    ::Map->Grid = 0;
+    doc::bGridShow = false;
+    coordinates::nGeoVG = 0;
+}
+
 TEST_F(BitmapExportTest, GridSquaresInTheMiddleModeAndMarkedOnes)
 {
     open({row(QStringLiteral("Plan\x1f"), "200 m", "Arial", 12, 0, 15, -1, 0, 4, 1000, 750, 17),
@@ -863,6 +893,41 @@ TEST_F(BitmapExportTest, LineEndsBySegmentAndStart)
     EXPECT_EQ(page.pixel(688, 197), kGreen);
     // 5 mm at 96 dpi and stretch 1: half lengths of 9 pixels.
     EXPECT_EQ(printing::nPrtArrowA, 9);
+}
+
+// An arrowhead is drawn whole in the line's colour whatever the line's
+// style: the dots that cut a dashed line are the background's colour, and
+// the head took their colour and pen.
+TEST_F(BitmapExportTest, ArrowheadsAreTheLinesColourForEveryStyle)
+{
+    const struct {
+        int style;
+        const char* name;
+    } styles[] = {{1, "solid"}, {2, "dashed"}, {3, "dotted"}};
+    QVector<Row> rows;
+    QVector<std::pair<QString, QVector<QPoint>>> tables;
+    for (int i = 0; i < 3; ++i) {
+        const QString table = QStringLiteral("Linie%1").arg(i + 1);
+        rows << row(table + QStringLiteral(" - P0100L010B010"), "Li", "Arial", 0, 12, 15, -1, 0, 0, 1,
+                    styles[i].style, 4);
+        tables.append({table, {{100, 200 + 200 * i}, {700, 200 + 200 * i}}});
+    }
+    open(rows, tables);
+    const QImage page = previewPage();
+    const QRgb red = pal(12);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(styles[i].name);
+        const int y = 200 + 200 * i;
+        // The head from the line's start, 2 × 19 pixels long and 19 either
+        // side at its base: everything well inside it is red.
+        int other = 0;
+        for (int x = 115; x <= 132; ++x) {
+            const int half = (x - 100) * 19 / 38 - 2;
+            for (int dy = -half; dy <= half; ++dy)
+                other += page.pixel(x, y + dy) != red;
+        }
+        EXPECT_EQ(other, 0);
+    }
 }
 
 TEST_F(BitmapExportTest, LineEndLengthsBelowOneMillimetreCountAsOne)
@@ -1006,3 +1071,4 @@ TEST_F(BitmapExportTest, APicturesReferenceLineLeavesThePictureWithoutABoxBeside
         check(QImage(out));
     }
 }
+

@@ -8,6 +8,7 @@
 #include "entries/LineAreaWindows.h"
 #include "entries/LinesAreas.h"
 #include "entries/Palette.h"
+#include "entries/VertexCorrection.h"
 #include "exchange/PaintPrograms.h"
 #include "exchange/frmClipboard.h"
 #include "mainwindow/frmMDI.h"
@@ -15,6 +16,7 @@
 #include "mapview/ControlPlace.h"
 #include "mapview/EntryRegions.h"
 #include "mapview/Handles.h"
+#include "mapview/Redraw.h"
 #include "mapview/ShapeCode.h"
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/ui/PanelStatusBar.h"
@@ -370,6 +372,53 @@ TEST_F(LineMove, AnyHandleDragsTheFrameLabelAndTheOutlineFollowsInNotXor)
         EXPECT_EQ(entries::arrPunkte, points);
         EXPECT_TRUE(testenv::host().messages().isEmpty());
     }
+}
+
+// The selection frame the redraw painted around the outline goes from the
+// map as the vertex editor opens: it framed the outline before the
+// correction and would stand there until the correction ended.
+TEST_F(LineMove, OpeningTheVertexEditorTakesThePaintedFrameOffTheMap)
+{
+    forms::Map& map = openArea();
+    const QPointF h0 = placeOf(map.lblHandle[0]);
+    const QPointF h4 = placeOf(map.lblHandle[4]);
+    // The frame's top edge (three pixels wide), clear of the corners'
+    // vertex marks.
+    const int y = int(h0.y()) + 7;
+    const int x1 = int(h0.x()) + 30, x2 = int(h4.x()) - 30;
+    ASSERT_LT(x1, x2);
+    mapview::Show_Handles(0);
+    mapview::Redraw_Map();
+    const QImage bare = map.surface().screenImage();
+    entries::Draw_Poly(true, 4);
+    ASSERT_TRUE(mapview::handleFrameShown());
+    mapview::Redraw_Map();
+    const auto differing = [&](const QImage& image) {
+        int n = 0;
+        for (int x = x1; x <= x2; ++x)
+            for (int dy = -1; dy <= 1; ++dy)
+                n += image.pixel(x, y + dy) != bare.pixel(x, y + dy);
+        return n;
+    };
+    ASSERT_GT(differing(map.surface().screenImage()), (x2 - x1) / 2) << "no frame painted";
+    entries::Poly_Korrektur(2);
+    ASSERT_TRUE(::frmFlKord.loaded());
+    EXPECT_FALSE(mapview::handleFrameShown());
+    EXPECT_EQ(differing(map.surface().screenImage()), 0) << "the old frame stands on the map";
+    // A vertex chosen and moved draws no frame either, neither the old
+    // outline's nor the new one's.
+    forms::frmFlKord& editor = *::frmFlKord;
+    editor.Repos = true;
+    dao::Recordset rs = editor.Dt->recordset();
+    rs.MoveFirst();
+    rs.Edit();
+    rs.Fields("yf").setValue(110);
+    rs.Update();
+    editor.Dt_Reposition();
+    EXPECT_FALSE(mapview::handleFrameShown());
+    EXPECT_EQ(differing(map.surface().screenImage()), 0) << "a frame stands on the map";
+    ::frmFlKord.unload();
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
 }
 
 TEST_F(LineMove, AnAreaDroppedByItsBottomRightHandleMovesEveryVertexAndItsPoint)

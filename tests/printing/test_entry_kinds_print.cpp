@@ -96,7 +96,7 @@ protected:
     }
 
     // Page 1 printed alone; the database file compared before and after.
-    QImage printPage1(std::initializer_list<int> answers = {})
+    QImage printPage1(std::initializer_list<int> answers = {}, int dpi = kDpi)
     {
         landscape2x2();
         const QStringList before = contents(tables_);
@@ -105,7 +105,7 @@ protected:
             testenv::host().answerMessage(a);
         Karte_Drucken();
         EXPECT_EQ(contents(tables_), before) << "the print wrote to the database";
-        QImage page = pdfImage(pdf, 1, kDpi, dir);
+        QImage page = pdfImage(pdf, 1, dpi, dir);
         if (qEnvironmentVariableIsSet("VK_KEEP_PAGE"))
             page.save(qEnvironmentVariable("VK_KEEP_PAGE"));
         return page;
@@ -153,6 +153,43 @@ TEST_F(EntryKindsPrint, LinesAreasLineEndsAndHatchesOnPaper)
     EXPECT_GT(darkRows, 5);
     EXPECT_TRUE(qRed(at(page, paperX(450), paperY(225))) > 150 || darkRows > 5);
     EXPECT_TRUE(testenv::host().messages().isEmpty());
+}
+
+// A dashed or dotted line on paper is cut as the map window cuts it, scaled
+// to the page: for a line one map pixel wide, gaps every 9 map pixels
+// (dashes) and dots every 6 (dots), 0.4 mm per map pixel here, not a pen
+// pattern of the printed width (every 2.4 and 1.2 mm).
+TEST_F(EntryKindsPrint, DashesAndDotsAreSpacedAsOnTheMapWindow)
+{
+    pointTable(QStringLiteral("Linie1"), {{100, 300}, {600, 300}});
+    pointTable(QStringLiteral("Linie2"), {{100, 400}, {600, 400}});
+    addRows({row(QStringLiteral("Linie1"), {}, QStringLiteral("Arial"), 12, 15, -1, 100, 300, 1, 2, 4),
+             row(QStringLiteral("Linie2"), {}, QStringLiteral("Arial"), 12, 15, -1, 100, 400, 1, 3, 4)});
+    constexpr int dpi = 300;
+    const QImage page = printPage1({}, dpi);
+    ASSERT_FALSE(page.isNull());
+    const struct {
+        int y;
+        double periodMapPx;
+        const char* style;
+    } lines[] = {{300, 9, "dashed"}, {400, 6, "dotted"}};
+    for (const auto& l : lines) {
+        SCOPED_TRACE(l.style);
+        const int y = int(std::lround(paperY(l.y) * dpi / 25.4));
+        const int x0 = int(std::lround(paperX(150) * dpi / 25.4));
+        const int x1 = int(std::lround(paperX(550) * dpi / 25.4));
+        // The red runs along the line's middle: one per period.
+        int runs = 0;
+        bool inRed = false;
+        for (int x = x0; x <= x1; ++x) {
+            const bool r = red(page.pixel(x, y));
+            runs += r && !inRed;
+            inRed = r;
+        }
+        ASSERT_GT(runs, 0);
+        const double periodMm = (x1 - x0) * 25.4 / dpi / runs;
+        EXPECT_NEAR(periodMm, l.periodMapPx * 0.4, 0.3);
+    }
 }
 
 TEST_F(EntryKindsPrint, AMissingPointTableIsReportedAndTheNextEntryPrints)
@@ -233,6 +270,50 @@ TEST_F(EntryKindsPrint, FiguresPicturesAndTheScaleBar)
     EXPECT_GT(qGreen(second), 200);
     EXPECT_LT(qBlue(second), 80);
     EXPECT_TRUE(pdfText(pdf, 1).contains(QStringLiteral("100 m")));
+}
+
+// The scale bar's outline and end marks are as wide and as long on paper as
+// the map window draws them at 100 %: one map pixel wide, the marks from 10
+// map pixels before the bar to 20 behind its first edge (0.4 mm per map
+// pixel here), not lines of one printer dot.
+TEST_F(EntryKindsPrint, ScaleBarOutlineAndEndMarksScaleWithThePage)
+{
+    addRows({row(QStringLiteral("Maßstab"), QStringLiteral("m"), QStringLiteral("100"), 0, 0, 0, 100, 420, 225, 430,
+                 11),
+             row(QStringLiteral("Maßstab2"), QStringLiteral("m"), QStringLiteral("100"), 0, 1, 0, 400, 100, 525, 110,
+                 11)});
+    constexpr int dpi = 300;
+    const QImage page = printPage1({}, dpi);
+    ASSERT_FALSE(page.isNull());
+    const auto px = [&](double mm) { return int(std::lround(mm * dpi / 25.4)); };
+    const auto blue = [](QRgb c) { return qBlue(c) > 150 && qRed(c) < 100 && qGreen(c) < 100; };
+    // Blue pixels in a row or column of the page between two paper points.
+    const auto run = [&](double x0, double y0, double x1, double y1) {
+        int n = 0;
+        const int steps = std::max(std::abs(px(x1) - px(x0)), std::abs(px(y1) - px(y0)));
+        for (int i = 0; i <= steps; ++i) {
+            const double t = steps ? double(i) / steps : 0;
+            n += blue(page.pixel(px(x0 + (x1 - x0) * t), px(y0 + (y1 - y0) * t)));
+        }
+        return n;
+    };
+    const double mapPixelDots = 0.4 * dpi / 25.4;
+    // Across the lying bar's outline in its yellow second fifth.
+    EXPECT_GE(run(paperX(137), paperY(417), paperX(137), paperY(423)), mapPixelDots - 1.5);
+    // Its end marks above the bar: 10 map pixels long, a map pixel wide.
+    for (int x : {100, 225}) {
+        SCOPED_TRACE(x);
+        EXPECT_GE(run(paperX(x), paperY(410.5), paperX(x), paperY(419.5)), 9 * 0.4 * dpi / 25.4 - 2);
+        EXPECT_LT(run(paperX(x), paperY(407), paperX(x), paperY(409.2)), 2) << "the mark is too long";
+        EXPECT_GE(run(paperX(x - 3), paperY(415), paperX(x + 3), paperY(415)), mapPixelDots - 1.5);
+    }
+    // The upright bar's marks, across it at its ends: left of it by 10 map
+    // pixels.
+    for (int y : {100, 225}) {
+        SCOPED_TRACE(y);
+        EXPECT_GE(run(paperX(390.5), paperY(y), paperX(399.5), paperY(y)), 9 * 0.4 * dpi / 25.4 - 2);
+        EXPECT_GE(run(paperX(395), paperY(y - 3), paperX(395), paperY(y + 3)), mapPixelDots - 1.5);
+    }
 }
 
 TEST_F(EntryKindsPrint, GridSquaresStandWhereTheMapWindowDrawsThem)

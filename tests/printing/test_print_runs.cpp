@@ -57,10 +57,11 @@ QByteArray fileHash(const QString& path)
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
-// Every word of a PDF page with its top-left corner in points.
+// Every word of a PDF page with its box in points.
 struct Word {
     QString text;
     double x = 0, y = 0;
+    double right = 0, bottom = 0;
 };
 QList<Word> pdfWords(const QString& pdf, int page)
 {
@@ -68,11 +69,12 @@ QList<Word> pdfWords(const QString& pdf, int page)
                                                           QStringLiteral("-l"), QString::number(page),
                                                           QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
     static const QRegularExpression word(
-        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
     QList<Word> out;
     for (auto it = word.globalMatch(html); it.hasNext();) {
         const auto m = it.next();
-        out.append({m.captured(3), m.captured(1).toDouble(), m.captured(2).toDouble()});
+        out.append({m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                    m.captured(4).toDouble()});
     }
     return out;
 }
@@ -311,6 +313,71 @@ TEST_F(PrintRuns, EachPageCarriesItsOwnCoordinateGrid)
         ASSERT_FALSE(xs.isEmpty()) << label.toStdString();
         for (double x : xs)
             EXPECT_NEAR(x, paperPt(4.3 + nRandLinks, mmPerPx, mapX, 500), 3) << label.toStdString();
+    }
+}
+
+// The visible section's sheet keeps room for the grid's edge labels on every
+// side: a label beside the map stands wholly off the map and wholly on the
+// sheet's printable area, whichever side the section is fitted to.
+TEST_F(PrintRuns, SectionKeepsTheGridLabelsBesideTheMapAndOnTheSheet)
+{
+    using coordinates::GridPoint;
+    gridlines::store({{GridPoint{-20, 100}, GridPoint{1020, 100}}, {GridPoint{-20, 250}, GridPoint{1020, 250}}},
+                     {{GridPoint{100, -20}, GridPoint{100, 770}}, {GridPoint{250, -20}, GridPoint{250, 770}}});
+    coordinates::strGridFont = QStringLiteral("Arial");
+    coordinates::dGridFontSize = 8;
+    ::Map->Grid = 20;
+    doc::bGridShow = true;
+    const struct {
+        int x0, x1, rows;
+        const char* shape;
+    } sections[] = {{0, 1000, 300, "wide, fitted across"}, {0, 300, 750, "tall, fitted down"}};
+    int n = 0;
+    for (const auto& c : sections) {
+        SCOPED_TRACE(c.shape);
+        showSection(c.x0, c.x1, c.rows);
+        const QString file = dir + QStringLiteral("/Gitter%1.pdf").arg(++n);
+        testenv::host().answerFile(file);
+        mainwindow::mnuPrintScreen_Click();
+        EXPECT_TRUE(testenv::host().messages().isEmpty());
+        ASSERT_EQ(pdfPages(file), 1);
+        Printer.setScale(PrinterScale::Millimetres);
+        const auto words = pdfWords(file, 1);
+        // Along one axis: the map area and the sheet's printable area from
+        // their strip; a parallel's labels across, a meridian's down.
+        const struct {
+            QStringList labels;
+            double strip, margin, printed, sheet;
+            double Word::*from;
+            double Word::*to;
+        } axes[] = {{{QStringLiteral("B1"), QStringLiteral("B2")}, 4.3, nRandLinks, dSeiteDruckBreite,
+                     Printer.ScaleWidth(), &Word::x, &Word::right},
+                    {{QStringLiteral("L1"), QStringLiteral("L2")}, 4.2, nRandOben, dSeiteDruckHoehe,
+                     Printer.ScaleHeight(), &Word::y, &Word::bottom}};
+        for (const auto& axis : axes) {
+            const double mapStart = (axis.strip + axis.margin) * kPtPerMm;
+            const double mapEnd = mapStart + axis.printed * kPtPerMm;
+            const double sheetEnd = (axis.strip + axis.sheet) * kPtPerMm;
+            for (const QString& label : axis.labels) {
+                SCOPED_TRACE(label.toStdString());
+                int before = 0, after = 0;
+                for (const Word& w : words) {
+                    if (w.text != label)
+                        continue;
+                    if (w.*axis.from < (mapStart + mapEnd) / 2) {
+                        ++before;
+                        EXPECT_LE(w.*axis.to, mapStart + 0.5) << "stands on the map";
+                        EXPECT_GE(w.*axis.from, axis.strip * kPtPerMm - 0.5) << "is cut off";
+                    } else {
+                        ++after;
+                        EXPECT_GE(w.*axis.from, mapEnd - 0.5) << "stands on the map";
+                        EXPECT_LE(w.*axis.to, sheetEnd + 0.5) << "is cut off";
+                    }
+                }
+                EXPECT_EQ(before, 1);
+                EXPECT_EQ(after, 1);
+            }
+        }
     }
 }
 
