@@ -483,9 +483,7 @@ void EntryStep::figure()
             s_.setCurrentY(Y + bh_ / 2.0 - s_.TextHeight(text_) / 2.0);
             s_.Print(text_, false);
         } else if (m.Planqadr == 2 || m.Planqadr == 3) {
-            if (gridsquares::nGridColCount == 0)
-                gridsquares::nGridTextSize = bw_;
-            gridsquares::Add_Raster_Beschriftung(text_, vb::nearestInt(X), vb::nearestInt(Y));
+            gridsquares::Add_Raster_Beschriftung(text_, X, Y, r_.xline);
         }
         s_.setDrawWidth(pictureLineWidth(2));
     } else if (!filled) {

@@ -374,9 +374,8 @@ void FigPrint::ending()
     try {
         step([&] {
             if (mode == 2 || mode == 3) {
-                if (gridsquares::nGridColCount == 0)
-                    gridsquares::nGridTextSize = nearest(w_);
-                gridsquares::Add_Raster_Beschriftung(table_, nearest(X_), nearest(Y_));
+                // Unrounded: a whole millimetre moved a label several dots.
+                gridsquares::Add_Raster_Beschriftung(table_, X_, Y_, int16("Xline"));
             } else if (mode == 4) {
                 const double tw = s_.TextWidth(table_);
                 const double th = s_.TextHeight(table_);
