@@ -593,8 +593,13 @@ void EntryStep::frame()
     switch (base_) {
     case 16: {
         std::int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-        printing::Pixel_Runden(X, Y, std::int16_t(bw_), std::int16_t(bh_), x1, x2, y1, y2);
-        s_.Line(x1, y1, x2, y2, {}, gdi::LineBox::B);
+        // The pen lies right of and below the edge, as the map window's two
+        // pixels wide pen does: on a printed page's picture that is a map
+        // pixel, many picture pixels.
+        const float halfPen = float(s_.DrawWidth()) / 2;
+        printing::Pixel_Runden(X + halfPen, Y + halfPen, std::int16_t(bw_), std::int16_t(bh_), x1, x2, y1, y2);
+        // Cut at the map's edge as on paper: a page's picture reaches it.
+        printing::drawCellBox(s_, x1, y1, x2, y2, toX(doc::nMapWidth), toY(doc::nMapHeight));
         break;
     }
     case 20:

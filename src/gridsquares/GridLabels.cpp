@@ -155,8 +155,9 @@ void Draw_Raster_Beschriftung(gdi::Surface& target, float factor, int sides, QPo
     }
     const double hA = snap(target.TextHeight(QStringLiteral("A")));
     target.setForeColor(nGridTextColor);
-    // Along the map edge the coordinate grid's labels keep the outer strips:
-    // the squares' labels stand inside them.
+    // Along the map edge the coordinate grid's labels keep the outer strips
+    // (their inner edges, in the surface's own coordinates): the squares'
+    // labels stand inside them and inside the map area.
     const coordinates::EdgeLabelStrips strips = coordinates::edgeLabelStrips(target);
     const double topStrip = strips.top > 0 ? target.ScaleY(strips.top, gdi::ScaleMode::Pixels, target.scaleMode()) : 0;
     const double leftStrip =
@@ -180,7 +181,7 @@ void Draw_Raster_Beschriftung(gdi::Surface& target, float factor, int sides, QPo
             }
             target.setCurrentX(entry.Pos + dx);
             if (mode == 2)
-                target.setCurrentY(areaOrigin.y() + (topStrip > 0 ? topStrip : 0) + mapPixel);
+                target.setCurrentY(std::max(areaOrigin.y(), topStrip) + mapPixel);
             else if (mode == 3)
                 target.setCurrentY(posOf(arrGridTextY, 1) - (hA + mapPixel));
             target.Print(col);
@@ -214,7 +215,8 @@ void Draw_Raster_Beschriftung(gdi::Surface& target, float factor, int sides, QPo
         }
         const double w = snap(target.TextWidth(entry.Text));
         if (mode == 2)
-            target.setCurrentX(areaOrigin.x() + (leftStrip > 0 ? leftStrip + mapPixel : 0) + std::max(0.0, w0 - w));
+            target.setCurrentX((leftStrip > areaOrigin.x() ? leftStrip + mapPixel : areaOrigin.x()) +
+                               std::max(0.0, w0 - w));
         else if (mode == 3)
             target.setCurrentX(posOf(arrGridTextX, 1) - (w + mapPixel));
         target.setCurrentY(entry.Pos + dy);
