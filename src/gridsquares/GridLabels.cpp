@@ -137,10 +137,9 @@ void Draw_Raster_Beschriftung(gdi::Surface& target, float factor, int sides, QPo
     // window at 100 % has both in its pixels, a page in millimetres and a
     // page's picture in printer pixels.
     const int sideMapPx = nGridSquareSide > 0 ? nGridSquareSide : ::Map.loaded() ? ::Map->PqBr : 0;
-    if (sideMapPx < 1 || !(factor > 0))
-        return;
-    const double side = sideMapPx / double(factor);
-    const double mapPixel = 1 / double(factor);
+    const bool scaled = factor > 0;
+    const double side = scaled ? sideMapPx / double(factor) : 0;
+    const double mapPixel = scaled ? 1 / double(factor) : 1;
     // Pixel surfaces place the labels on whole pixels, as they always did.
     const bool pixels = target.scaleMode() == gdi::ScaleMode::Pixels;
     const auto snap = [pixels](double v) { return pixels ? double(R(v)) : v; };
@@ -155,6 +154,9 @@ void Draw_Raster_Beschriftung(gdi::Surface& target, float factor, int sides, QPo
     }
     const double hA = snap(target.TextHeight(QStringLiteral("A")));
     target.setForeColor(nGridTextColor);
+    // Without a square's width there is nothing to place the labels by.
+    if (sideMapPx < 1 || !scaled)
+        return;
     // Along the map edge the coordinate grid's labels keep the outer strips
     // (their inner edges, in the surface's own coordinates): the squares'
     // labels stand inside them and inside the map area.

@@ -909,36 +909,22 @@ TEST_F(SurfacesAlike, EveryKindLeavesTheNextEntryAsItLooksAlone)
 namespace {
 
 // The centres (map pixels) of the runs of drawn pixels, anything but the
-// map's green, along a row of the shot at map y from map x1 to x2, or down
-// a column at map x from y1 to y2.
-QList<double> runsAcross(const Shot& s, double y, double x1, double x2)
+// map's green, along a row of the shot at map y = at from map x `from` to
+// `to` (across), or down a column at map x = at.
+QList<double> runsOf(const Shot& s, bool across, double at, double from, double to)
 {
     QList<double> out;
-    const QPoint a = s.at(x1, y), b = s.at(x2, y);
+    const QPoint a = across ? s.at(from, at) : s.at(at, from), b = across ? s.at(to, at) : s.at(at, to);
+    const int first = across ? a.x() : a.y(), last = across ? b.x() : b.y();
+    const double origin = across ? s.left : s.top;
     int start = -1;
-    for (int px = a.x(); px <= b.x() + 1; ++px) {
-        const bool drawn = px <= b.x() && s.image.valid(px, a.y()) && !green(s.image.pixel(px, a.y()));
+    for (int i = first; i <= last + 1; ++i) {
+        const QPoint p = across ? QPoint(i, a.y()) : QPoint(a.x(), i);
+        const bool drawn = i <= last && s.image.valid(p) && !green(s.image.pixel(p));
         if (drawn && start < 0)
-            start = px;
+            start = i;
         if (!drawn && start >= 0) {
-            out << ((start + px) / 2.0 - s.left) / s.scale;
-            start = -1;
-        }
-    }
-    return out;
-}
-
-QList<double> runsDown(const Shot& s, double x, double y1, double y2)
-{
-    QList<double> out;
-    const QPoint a = s.at(x, y1), b = s.at(x, y2);
-    int start = -1;
-    for (int py = a.y(); py <= b.y() + 1; ++py) {
-        const bool drawn = py <= b.y() && s.image.valid(a.x(), py) && !green(s.image.pixel(a.x(), py));
-        if (drawn && start < 0)
-            start = py;
-        if (!drawn && start >= 0) {
-            out << ((start + py) / 2.0 - s.top) / s.scale;
+            out << ((start + i) / 2.0 - origin) / s.scale;
             start = -1;
         }
     }
@@ -1027,7 +1013,7 @@ TEST_F(SurfacesAlike, GridSquaresCoordinateGridAndEntriesAlikeOnEverySurfaceAndP
         for (const double y : acrossAt) {
             if (y < y1 || y > y2)
                 continue;
-            const QList<double> runs = runsAcross(s, y, x1, x2);
+            const QList<double> runs = runsOf(s, true, y, x1, x2);
             if (reference && y == acrossAt[0])
                 windowUpright = runs;
             if (!reference)
@@ -1036,7 +1022,7 @@ TEST_F(SurfacesAlike, GridSquaresCoordinateGridAndEntriesAlikeOnEverySurfaceAndP
         for (const double x : downAt) {
             if (x < x1 || x > x2)
                 continue;
-            const QList<double> runs = runsDown(s, x, y1, y2);
+            const QList<double> runs = runsOf(s, false, x, y1, y2);
             if (reference && x == downAt[0])
                 windowLevel = runs;
             if (!reference)
