@@ -597,9 +597,17 @@ void EntryStep::frame()
         // pixels wide pen does: on a printed page's picture that is a map
         // pixel, many picture pixels.
         const float halfPen = float(s_.DrawWidth()) / 2;
-        printing::Pixel_Runden(X + halfPen, Y + halfPen, std::int16_t(bw_), std::int16_t(bh_), x1, x2, y1, y2);
+        const float left = X + halfPen, top = Y + halfPen;
+        // A square beyond 16 bits of a printed page's picture (far right on a
+        // page at 1200 dpi) keeps its own edges: rounding it would put a box
+        // at the picture's origin.
+        const bool rounded =
+            printing::Pixel_Runden(left, top, std::int16_t(bw_), std::int16_t(bh_), x1, x2, y1, y2);
         // Cut at the map's edge as on paper: a page's picture reaches it.
-        printing::drawCellBox(s_, x1, y1, x2, y2, toX(doc::nMapWidth), toY(doc::nMapHeight));
+        if (rounded)
+            printing::drawCellBox(s_, x1, y1, x2, y2, toX(doc::nMapWidth), toY(doc::nMapHeight));
+        else
+            printing::drawCellBox(s_, left, top, left + bw_, top + bh_, toX(doc::nMapWidth), toY(doc::nMapHeight));
         break;
     }
     case 20:

@@ -183,7 +183,7 @@ void Draw_Raster_Beschriftung(gdi::Surface& target, float factor, int sides, QPo
             }
             target.setCurrentX(entry.Pos + dx);
             if (mode == 2)
-                target.setCurrentY(std::max(areaOrigin.y(), topStrip) + mapPixel);
+                target.setCurrentY((strips.top > 0 ? std::max(areaOrigin.y(), topStrip) : areaOrigin.y()) + mapPixel);
             else if (mode == 3)
                 target.setCurrentY(posOf(arrGridTextY, 1) - (hA + mapPixel));
             target.Print(col);
@@ -217,7 +217,7 @@ void Draw_Raster_Beschriftung(gdi::Surface& target, float factor, int sides, QPo
         }
         const double w = snap(target.TextWidth(entry.Text));
         if (mode == 2)
-            target.setCurrentX((leftStrip > areaOrigin.x() ? leftStrip + mapPixel : areaOrigin.x()) +
+            target.setCurrentX((strips.left > 0 ? std::max(areaOrigin.x(), leftStrip + mapPixel) : areaOrigin.x()) +
                                std::max(0.0, w0 - w));
         else if (mode == 3)
             target.setCurrentX(posOf(arrGridTextX, 1) - (w + mapPixel));

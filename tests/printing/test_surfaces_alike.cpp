@@ -990,7 +990,7 @@ TEST_F(SurfacesAlike, GridSquaresCoordinateGridAndEntriesAlikeOnEverySurfaceAndP
     // within `tol` map pixels of where the map window has its middle, and
     // nothing else drawn.
     QList<double> windowUpright, windowLevel;
-    auto linesAlike = [&](const Shot& s, const QRectF& shown, double tol, bool reference) {
+    auto linesAlike = [&](const Shot& s, const QRectF& shown, double tol, bool reference, double labelRow = -1) {
         // Read from 3 map pixels inside the part shown, clear of the edge
         // labels along the map's top and left.
         const double x1 = std::max(30.0, shown.left() + 3), x2 = shown.right() - 3;
@@ -1018,6 +1018,13 @@ TEST_F(SurfacesAlike, GridSquaresCoordinateGridAndEntriesAlikeOnEverySurfaceAndP
                 windowUpright = runs;
             if (!reference)
                 alike(runs, expectedOf(upright, windowUpright, x1, x2), "upright lines across", y);
+        }
+        // On paper the row of a row label: nothing but the lines right of
+        // the label (no label again at a picture's edge).
+        if (labelRow >= y1 && labelRow <= y2) {
+            const double from = std::max(40.0, x1);
+            alike(runsOf(s, true, labelRow, from, x2), expectedOf(upright, windowUpright, from, x2),
+                  "upright lines across the label row", labelRow);
         }
         for (const double x : downAt) {
             if (x < x1 || x > x2)
@@ -1125,7 +1132,7 @@ TEST_F(SurfacesAlike, GridSquaresCoordinateGridAndEntriesAlikeOnEverySurfaceAndP
                              std::to_string(p + 1));
                 const Shot s{images[picturePath][std::size_t(p)], scale, (14.3 - c * dDruckBreite) * kDpi / 25.4,
                              (14.2 - r * dDruckHoehe) * kDpi / 25.4};
-                linesAlike(s, shownPart, tol, false);
+                linesAlike(s, shownPart, tol, false, window2.y());
                 // The labels on the top row of pages and the left column,
                 // alike on both paths.
                 const bool columns = r == 0 && shownPart.contains(boxB), rowLabels = c == 0 && shownPart.contains(box2);
