@@ -44,6 +44,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointF>
+#include <QRectF>
 #include <QScreen>
 
 #include <cmath>
@@ -63,6 +65,12 @@ struct ExportEnd {};
 QSize pagePictureSize;
 int pageDotsPerMetre = 0;
 QImage pagePicture;
+// The page's map part in map pixels (fractional: a page's second picture
+// goes on where the first ends), the sides its grid-square labels go on
+// and where the page's map area starts in the picture.
+QRectF pageMapPart;
+int pageLabelSides = 3;
+QPointF pageAreaOrigin;
 
 int screenDotsPerMetre()
 {
@@ -184,8 +192,8 @@ void placeMap(const QImage& map)
         break;
     case 3:
         sizeSurface(pagePictureSize);
-        s.PaintPicture(map, 0, 0, s.ScaleWidth(), s.ScaleHeight(), nPrtOffsetX, nPrtOffsetY, nBildBreite,
-                       nBildHoehe);
+        s.PaintPicture(map, 0, 0, s.ScaleWidth(), s.ScaleHeight(), pageMapPart.x(), pageMapPart.y(),
+                       pageMapPart.width(), pageMapPart.height());
         break;
     default:
         break;
@@ -194,11 +202,6 @@ void placeMap(const QImage& map)
 
 bool gridShown()
 {
-    // A printed page's halves carry no grid: the page draws it once over
-    // both, from the calibration at the page's origin, as the direct print
-    // does (each half's own grid stood at a growing offset).
-    if (nBildModus == 3)
-        return false;
     const int grid = ::Map->Grid;
     return (grid == 18 || grid == 20 || grid == 22) && doc::bGridShow;
 }
@@ -222,7 +225,10 @@ void gridStep()
 
 void gridLabelStep()
 {
-    if (!gridShown())
+    // A printed page's pictures carry the grid's lines under the entries;
+    // the page writes the labels round its map area over them, as the
+    // direct print does.
+    if (!gridShown() || nBildModus == 3)
         return;
     gdi::Surface& s = surface();
     s.setFontName(coordinates::strGridFont.trimmed());
@@ -427,10 +433,12 @@ void Export_Bitmap(int& mode)
                 // Written onto the map as the map window writes them, not in
                 // boxes of the ground that hide the entries below.
                 s.setFontTransparent(true);
-                // A page's picture labels only the map edges it shows: the
-                // columns along the map's top, the rows along its left.
-                const int sides = nBildModus != 3 ? 3 : (nPrtOffsetY == 0 ? 1 : 0) | (nPrtOffsetX == 0 ? 2 : 0);
-                gridsquares::Draw_Raster_Beschriftung(s, XStrtch, sides);
+                // A page's picture labels the sides the page has them on,
+                // from the page's map area, as the direct print does.
+                if (nBildModus == 3)
+                    gridsquares::Draw_Raster_Beschriftung(s, XStrtch, pageLabelSides, pageAreaOrigin);
+                else
+                    gridsquares::Draw_Raster_Beschriftung(s, XStrtch, 3);
             });
         if (ownWalk)
             endExportWalk();
@@ -482,10 +490,14 @@ int Export_PageBitmap(const PagePicture& page, QImage& picture)
     pageDotsPerMetre = page.dotsPerMetre;
     nPrtOffsetX = page.mapX;
     nPrtOffsetY = page.mapY;
-    nBildBreite = page.mapWidth;
-    nBildHoehe = page.mapHeight;
+    pageMapPart = QRectF(page.mapX, page.mapY, page.mapWidth, page.mapHeight);
+    pageLabelSides = page.labelSides;
+    pageAreaOrigin = QPointF(page.areaLeft, page.areaTop);
+    nBildBreite = int(std::ceil(page.mapWidth));
+    nBildHoehe = int(std::ceil(page.mapHeight));
     printing::dPrintZoom = page.zoom;
-    XStrtch = YStrtch = float(page.zoom);
+    XStrtch = float(page.zoom);
+    YStrtch = float(page.zoomY > 0 ? page.zoomY : page.zoom);
     StartX = 0;
     StartY = 0;
     int mode = 3;

@@ -21,16 +21,22 @@ void Export_Bitmap(int& mode);
 
 // One printed page for the picture print path: the map part from map pixel
 // (mapX, mapY) of mapWidth × mapHeight map pixels, at zoom map pixels per
-// page pixel, into a page picture of width × height pixels, recorded at
-// dotsPerMetre. Returns 3, or -1 when the page could not be made. The
+// page pixel (zoomY down; 0 takes zoom), into a page picture of width ×
+// height pixels, recorded at dotsPerMetre. The grid squares' edge labels
+// go on the sides labelSides names (as Draw_Raster_Beschriftung takes
+// them), from the page's map area starting at picture pixel (areaLeft,
+// areaTop): a part of a page places them as the whole page does.
+// Returns 3, or -1 when the page could not be made. The
 // picture comes back in memory (a page at a printer's resolution is far
 // too large to be read back through an image reader's limits); the work
 // file Druck.bmp in the program folder holds it too.
 struct PagePicture {
     int width = 0, height = 0;
-    int mapX = 0, mapY = 0, mapWidth = 0, mapHeight = 0;
-    double zoom = 1;
+    double mapX = 0, mapY = 0, mapWidth = 0, mapHeight = 0;
+    double zoom = 1, zoomY = 0;
     int dotsPerMetre = 0;
+    int labelSides = 3;
+    double areaLeft = 0, areaTop = 0;
 };
 int Export_PageBitmap(const PagePicture& page, QImage& picture);
 

@@ -477,9 +477,7 @@ void EntryStep::figure()
             s_.setCurrentY(Y + bh_ / 2.0 - s_.TextHeight(text_) / 2.0);
             s_.Print(text_, false);
         } else if (m.Planqadr == 2 || m.Planqadr == 3) {
-            if (gridsquares::nGridColCount == 0)
-                gridsquares::nGridTextSize = bw_;
-            gridsquares::Add_Raster_Beschriftung(text_, vb::nearestInt(X), vb::nearestInt(Y));
+            gridsquares::Add_Raster_Beschriftung(text_, X, Y, r_.xline);
         }
         s_.setDrawWidth(pictureLineWidth(2));
     } else if (!filled) {
@@ -589,8 +587,21 @@ void EntryStep::frame()
     switch (base_) {
     case 16: {
         std::int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-        printing::Pixel_Runden(X, Y, std::int16_t(bw_), std::int16_t(bh_), x1, x2, y1, y2);
-        s_.Line(x1, y1, x2, y2, {}, gdi::LineBox::B);
+        // The pen lies right of and below the edge, as the map window's two
+        // pixels wide pen does: on a printed page's picture that is a map
+        // pixel, many picture pixels.
+        const float halfPen = float(s_.DrawWidth()) / 2;
+        const float left = X + halfPen, top = Y + halfPen;
+        // A square beyond 16 bits of a printed page's picture (far right on a
+        // page at 1200 dpi) keeps its own edges: rounding it would put a box
+        // at the picture's origin.
+        const bool rounded =
+            printing::Pixel_Runden(left, top, std::int16_t(bw_), std::int16_t(bh_), x1, x2, y1, y2);
+        // Cut at the map's edge as on paper: a page's picture reaches it.
+        if (rounded)
+            printing::drawCellBox(s_, x1, y1, x2, y2, toX(doc::nMapWidth), toY(doc::nMapHeight));
+        else
+            printing::drawCellBox(s_, left, top, left + bw_, top + bh_, toX(doc::nMapWidth), toY(doc::nMapHeight));
         break;
     }
     case 20:

@@ -28,7 +28,10 @@ inline std::int32_t nBildHoehe = 0;
 // The file written last.
 inline QString strBildDatei;
 // The map pixel at the picture's origin: a printed page's corner, else 0.
-inline std::int32_t nPrtOffsetX = 0;
-inline std::int32_t nPrtOffsetY = 0;
+// Fractional: the two pictures of a printed page are parts of one page
+// mapping, the second starting where the first ends to a fraction of a
+// map pixel.
+inline double nPrtOffsetX = 0;
+inline double nPrtOffsetY = 0;
 
 }  // namespace exchange

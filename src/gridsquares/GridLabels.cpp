@@ -31,7 +31,7 @@ const bool gridLabelsRegistered = vb::registerSharedState([] {
     strGridFontName.clear();
     nGridFontSize = 0;
     nGridTextColor = 0;
-    nGridTextSize = 0;
+    nGridSquareSide = 0;
     strGridCol.clear();
     strGridRow.clear();
 });
@@ -58,7 +58,7 @@ QString faultText(const vb::VbError& error)
     return error.description() + u'\r' + vb::LoadResString(1070);
 }
 
-int posOf(const std::vector<GridLabelEntry>& list, size_t i)
+double posOf(const std::vector<GridLabelEntry>& list, size_t i)
 {
     return i < list.size() ? list[i].Pos : 0;
 }
@@ -71,12 +71,15 @@ void Begin_Raster_Beschriftung(const QString& fontName, int fontSize)
     arrGridTextY.assign(kFirstHighestIndex + 1, GridLabelEntry{});
     nGridColCount = 0;
     nGridRowCount = 0;
+    nGridSquareSide = 0;
     strGridFontName = fontName;
     nGridFontSize = fontSize;
 }
 
-bool Add_Raster_Beschriftung(const QString& label, int x, int y)
+bool Add_Raster_Beschriftung(const QString& label, double x, double y, int side)
 {
+    if (nGridSquareSide <= 0 && side > 0)
+        nGridSquareSide = side;
     const int dash = label.indexOf(u'-');
     const bool whole = dash >= 0;
     if (whole) {
@@ -112,7 +115,7 @@ bool Add_Raster_Beschriftung(const QString& label, int x, int y)
     return whole;
 }
 
-void Draw_Raster_Beschriftung(gdi::Surface& target, float factor, int sides)
+void Draw_Raster_Beschriftung(gdi::Surface& target, float factor, int sides, QPointF areaOrigin)
 {
     if (sides == 0)
         return;
@@ -129,34 +132,42 @@ void Draw_Raster_Beschriftung(gdi::Surface& target, float factor, int sides)
     if (!step([&] { target.setFontSize(nGridFontSize); }))
         return;
 
-    const int pqBr = ::Map.loaded() ? ::Map->PqBr : 0;
     const int mode = ::Map.loaded() ? ::Map->Planqadr : 0;
+    // The squares' side and one map pixel in the surface's units: the map
+    // window at 100 % has both in its pixels, a page in millimetres and a
+    // page's picture in printer pixels.
+    const int sideMapPx = nGridSquareSide > 0 ? nGridSquareSide : ::Map.loaded() ? ::Map->PqBr : 0;
+    const bool scaled = factor > 0;
+    const double side = scaled ? sideMapPx / double(factor) : 0;
+    const double mapPixel = scaled ? 1 / double(factor) : 1;
+    // Pixel surfaces place the labels on whole pixels, as they always did.
+    const bool pixels = target.scaleMode() == gdi::ScaleMode::Pixels;
+    const auto snap = [pixels](double v) { return pixels ? double(R(v)) : v; };
     // The widest column part, the last one added, fits a square; the font
     // stops at 5 points even if it is still too wide.
-    nGridTextSize = pqBr;
     int size = nGridFontSize;
-    while (target.TextWidth(strGridLastCol) > nGridTextSize && size > 5) {
+    while (target.TextWidth(strGridLastCol) > side && size > 5) {
         if (!step([&] { target.setFontSize(--size); }))
             return;
         if (step.failures() > 0)
             break;
     }
-    const int hA = R(target.TextHeight(QStringLiteral("A")));
+    const double hA = snap(target.TextHeight(QStringLiteral("A")));
     target.setForeColor(nGridTextColor);
-    // Along the map edge the coordinate grid's labels keep the outer strips:
-    // the squares' labels stand inside them.
+    // Without a square's width there is nothing to place the labels by.
+    if (sideMapPx < 1 || !scaled)
+        return;
+    // Along the map edge the coordinate grid's labels keep the outer strips
+    // (their inner edges, in the surface's own coordinates): the squares'
+    // labels stand inside them and inside the map area.
     const coordinates::EdgeLabelStrips strips = coordinates::edgeLabelStrips(target);
     const double topStrip = strips.top > 0 ? target.ScaleY(strips.top, gdi::ScaleMode::Pixels, target.scaleMode()) : 0;
     const double leftStrip =
         strips.left > 0 ? target.ScaleX(strips.left, gdi::ScaleMode::Pixels, target.scaleMode()) : 0;
 
-    nGridTextSize = pqBr;
-    if (nGridTextSize < 1)
-        return;
-
     if (sides != 2) {
-        int widest = 0;
-        int dx = 0;
+        double widest = 0;
+        double dx = 0;
         for (size_t i = 1; i < arrGridTextX.size(); ++i) {
             const GridLabelEntry& entry = arrGridTextX[i];
             if (entry.Text.isEmpty()) {
@@ -165,16 +176,16 @@ void Draw_Raster_Beschriftung(gdi::Surface& target, float factor, int sides)
             }
             const QString col = vb::Trim(entry.Text);
             // Each column takes the offset of the widest part met up to it.
-            const int w = R(target.TextWidth(col));
+            const double w = snap(target.TextWidth(col));
             if (w > widest) {
-                dx = R((nGridTextSize - w) / (2.0 * factor));
+                dx = snap((side - w) / 2);
                 widest = w;
             }
             target.setCurrentX(entry.Pos + dx);
             if (mode == 2)
-                target.setCurrentY(topStrip > 0 ? topStrip + 1 : 1);
+                target.setCurrentY((strips.top > 0 ? std::max(areaOrigin.y(), topStrip) : areaOrigin.y()) + mapPixel);
             else if (mode == 3)
-                target.setCurrentY(posOf(arrGridTextY, 1) - (hA + 1));
+                target.setCurrentY(posOf(arrGridTextY, 1) - (hA + mapPixel));
             target.Print(col);
         }
     }
@@ -183,20 +194,20 @@ void Draw_Raster_Beschriftung(gdi::Surface& target, float factor, int sides)
 
     // The row numbers end about two digit widths from the left edge, in a
     // font whose digits fit a square's height.
-    const int w0 = R(2 * target.TextWidth(QStringLiteral("0")));
+    const double w0 = snap(2 * target.TextWidth(QStringLiteral("0")));
     size = nGridFontSize;
     if (!step([&] { target.setFontSize(size); }))
         return;
     // The font stops below 2 points: lower sizes cannot be set, and the
     // loop would not end.
-    while (R(target.TextHeight(QStringLiteral("0"))) > nGridTextSize && size >= 2) {
+    while (target.TextHeight(QStringLiteral("0")) > side && size >= 2) {
         if (!step([&] { target.setFontSize(--size); }))
             return;
         if (step.failures() > 0)
             break;
     }
-    const int h0 = R(target.TextHeight(QStringLiteral("0")));
-    const int dy = R((nGridTextSize - h0) / (2.0 * factor));
+    const double h0 = snap(target.TextHeight(QStringLiteral("0")));
+    const double dy = snap((side - h0) / 2);
 
     for (size_t i = 1; i < arrGridTextY.size(); ++i) {
         const GridLabelEntry& entry = arrGridTextY[i];
@@ -204,11 +215,12 @@ void Draw_Raster_Beschriftung(gdi::Surface& target, float factor, int sides)
             arrGridTextY.resize(i + 1);
             return;
         }
-        const int w = R(target.TextWidth(entry.Text));
+        const double w = snap(target.TextWidth(entry.Text));
         if (mode == 2)
-            target.setCurrentX((leftStrip > 0 ? leftStrip + 1 : 0) + std::max(0, w0 - w));
+            target.setCurrentX((strips.left > 0 ? std::max(areaOrigin.x(), leftStrip + mapPixel) : areaOrigin.x()) +
+                               std::max(0.0, w0 - w));
         else if (mode == 3)
-            target.setCurrentX(posOf(arrGridTextX, 1) - (w + 1));
+            target.setCurrentX(posOf(arrGridTextX, 1) - (w + mapPixel));
         target.setCurrentY(entry.Pos + dy);
         target.Print(entry.Text);
     }

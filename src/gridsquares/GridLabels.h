@@ -9,6 +9,7 @@
 
 #include "platform/gdi/SurfaceTypes.h"
 
+#include <QPointF>
 #include <QString>
 
 #include <vector>
@@ -26,8 +27,9 @@ namespace gridsquares {
 // printing stops at the first one.
 struct GridLabelEntry {
     QString Text;
-    // 32-bit: window positions of a zoomed-in grid lie beyond 16 bits.
-    int Pos = 0;
+    // Fractional: on paper the unit is a millimetre, where a whole one
+    // moved a label by several printed pixels.
+    double Pos = 0;
 };
 
 // Columns and rows in the order they first appeared, from index 1; entry 0
@@ -42,8 +44,9 @@ inline QString strGridLastCol;
 inline QString strGridFontName;
 inline int nGridFontSize = 0;
 inline gdi::VbColor nGridTextColor = 0;  // the labels, and the squares' outline
-// The reference width while printing: Map.PqBr.
-inline int nGridTextSize = 0;
+// The side of the squares in map pixels, from the first square the
+// collection met (0: none yet; the labels then take Map.PqBr).
+inline int nGridSquareSide = 0;
 
 // Starts a collection at a grid's header row: both lists anew with the
 // indexes 0 to 10, all empty, counts 0, the header's font.
@@ -54,18 +57,23 @@ void Begin_Raster_Beschriftung(const QString& fontName, int fontSize);
 // when that designation is not yet collected. Upper and lower case differ.
 // Returns false for a label without "-": it is still collected, with the
 // column part of the previous label and the whole label as the row part;
-// the caller shows Show_RasterLabelFault once after its walk.
-bool Add_Raster_Beschriftung(const QString& label, int x, int y);
+// the caller shows Show_RasterLabelFault once after its walk. side is the
+// square's width in map pixels (Xline); the first one sizes the labels.
+bool Add_Raster_Beschriftung(const QString& label, double x, double y, int side = 0);
 
 // Prints the collection along the edge on target: sides 0 nothing, 1 the
 // columns only, 2 the rows only, anything else both. factor is the number
-// of map pixels per unit of the surface. The columns stand at the top edge
-// (label mode 2) or just above the first row (3), the rows at the left edge
-// or just left of the first column, by Map.Planqadr; at the edge they stand
-// below and right of the coordinate grid's labels the pass drew on target
-// (coordinates::edgeLabelStrips). The target keeps the font, size and
-// colour set here.
-void Draw_Raster_Beschriftung(gdi::Surface& target, float factor, int sides);
+// of map pixels per unit of the surface; every size (the square, the gap to
+// the edge) is taken in the surface's units, so each surface places the
+// labels where the map window does. The columns stand centred over their
+// squares at the top edge (label mode 2) or just above the first row (3),
+// the rows centred beside theirs at the left edge or just left of the first
+// column, by Map.Planqadr; the edge is the map area's, starting at
+// areaOrigin on the target (a page's margin, a page's second picture); at
+// the edge they stand below and right of the coordinate grid's labels the
+// pass drew on target (coordinates::edgeLabelStrips). The target keeps the
+// font, size and colour set here.
+void Draw_Raster_Beschriftung(gdi::Surface& target, float factor, int sides, QPointF areaOrigin = {});
 
 // The one message of a drawing pass that met labels without "-"; OK and
 // Cancel both only go on, as the labels are collected already.

@@ -134,7 +134,7 @@ void labelGridCell(RedrawRow& row)
         measureLabel(s, label);
     if (state == 2 || state == 3) {
         // Collected with the square's corner before clipping.
-        if (!gridsquares::Add_Raster_Beschriftung(label, nCellX, nCellY) && !layout.faultAsked) {
+        if (!gridsquares::Add_Raster_Beschriftung(label, nCellX, nCellY, row.Xline()) && !layout.faultAsked) {
             layout.faultAsked = true;
             redrawQuestions().add(RedrawQuestion{row.bookmark(), 0, [] {
                                                      gridsquares::Show_RasterLabelFault();

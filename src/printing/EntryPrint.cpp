@@ -437,8 +437,10 @@ void EntryPass::gridLabels()
     if (!::Map.loaded() || (::Map->Planqadr != 2 && ::Map->Planqadr != 3))
         return;
     s_.setScaleMode(MM);
+    // Along the page's map area, inside its margins.
     gridsquares::Draw_Raster_Beschriftung(s_, float(1.0 / dPrintMmPerPixX),
-                                          gridLabelSides(::Map->Seitenzahl, dPrtMinX, dPrtMinY, nSeitenNr));
+                                          gridLabelSides(::Map->Seitenzahl, dPrtMinX, dPrtMinY, nSeitenNr),
+                                          QPointF(nRandLinks, nRandOben));
 }
 
 // A turned text draws its own box and reference line.

@@ -254,34 +254,9 @@ double mapEndY()
     return doc::nMapHeight * dPrintMmPerPixY - dSeiteY + nRandOben;
 }
 
-// A grid square's box; one reaching past the map is cut at the map's edge,
-// as the map window and the export show nothing beyond the map: its part on
-// the map, no line along the cut and no round pen end past it.
 void FigPrint::cellBox(double left, double top, double right, double bottom)
 {
-    const double endX = mapEndX(), endY = mapEndY();
-    if (right <= endX && bottom <= endY) {
-        s_.Line(left, top, right, bottom, {}, gdi::LineBox::B);
-        return;
-    }
-    if (left >= endX || top >= endY)
-        return;
-    const double r = std::min(right, endX), b = std::min(bottom, endY);
-    if (s_.FillStyle() != gdi::FillStyle::Transparent) {
-        const int width = s_.DrawWidth();
-        s_.setDrawWidth(1);
-        s_.Line(left, top, r, b, s_.FillColor(), gdi::LineBox::BF);
-        s_.setDrawWidth(width);
-    }
-    const double halfPen = s_.DrawWidth() / 2.0 / s_.ScaleX(1, MM, PX);
-    const double rx = right <= endX ? right : endX - halfPen;
-    const double by = bottom <= endY ? bottom : endY - halfPen;
-    s_.Line(left, top, rx, top);
-    s_.Line(left, top, left, by);
-    if (right <= endX)
-        s_.Line(right, top, right, by);
-    if (bottom <= endY)
-        s_.Line(left, bottom, rx, bottom);
+    drawCellBox(s_, left, top, right, bottom, mapEndX(), mapEndY());
 }
 
 void FigPrint::texturePass()
@@ -374,9 +349,8 @@ void FigPrint::ending()
     try {
         step([&] {
             if (mode == 2 || mode == 3) {
-                if (gridsquares::nGridColCount == 0)
-                    gridsquares::nGridTextSize = nearest(w_);
-                gridsquares::Add_Raster_Beschriftung(table_, nearest(X_), nearest(Y_));
+                // Unrounded: a whole millimetre moved a label several dots.
+                gridsquares::Add_Raster_Beschriftung(table_, X_, Y_, int16("Xline"));
             } else if (mode == 4) {
                 const double tw = s_.TextWidth(table_);
                 const double th = s_.TextHeight(table_);
@@ -397,6 +371,35 @@ void FigPrint::ending()
 void Fig_Print(PrintedEntry& e, const QString&)
 {
     FigPrint(Printer.surface(), e).run();
+}
+
+void drawCellBox(gdi::Surface& s, double left, double top, double right, double bottom, double endX, double endY)
+{
+    // Half the pen in the surface's units: an edge whose pen would reach
+    // past the map's edge lies on it.
+    const double halfPen = s.ScaleX(s.DrawWidth() / 2.0, gdi::ScaleMode::Pixels, s.scaleMode());
+    const bool wholeX = right + halfPen <= endX, wholeY = bottom + halfPen <= endY;
+    if (wholeX && wholeY) {
+        s.Line(left, top, right, bottom, {}, gdi::LineBox::B);
+        return;
+    }
+    if (left >= endX || top >= endY)
+        return;
+    const double r = std::min(right, endX), b = std::min(bottom, endY);
+    if (s.FillStyle() != gdi::FillStyle::Transparent) {
+        const int width = s.DrawWidth();
+        s.setDrawWidth(1);
+        s.Line(left, top, r, b, s.FillColor(), gdi::LineBox::BF);
+        s.setDrawWidth(width);
+    }
+    const double rx = wholeX ? right : endX - halfPen;
+    const double by = wholeY ? bottom : endY - halfPen;
+    s.Line(left, top, rx, top);
+    s.Line(left, top, left, by);
+    if (wholeX)
+        s.Line(right, top, right, by);
+    if (wholeY)
+        s.Line(left, bottom, rx, bottom);
 }
 
 }  // namespace printing

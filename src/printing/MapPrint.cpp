@@ -310,62 +310,73 @@ void PrintRun::directPage()
 }
 
 // The page as a picture for printers that cannot draw the entries
-// themselves: the bitmap export composes each half of the page at the
-// printer's resolution (also saved as Druck.bmp), which is painted onto the
-// sheet from memory; the coordinate grid's labels follow at printer
-// resolution.
+// themselves: the bitmap export composes the page's map area at the
+// printer's resolution (also saved as Druck.bmp) in two pictures, its left
+// and right half, painted onto the sheet from memory. Both halves are cut
+// from one mapping of the page, the direct print's, to a fraction of a map
+// pixel: whatever crosses the middle (a square's edge, a label, a text)
+// goes on where the left half leaves it. The coordinate grid's lines lie in
+// the pictures under the entries; its labels follow at printer resolution.
 bool PrintRun::picturePage()
 {
     progress(QStringLiteral("*"));
     gdi::Surface& s = Printer.surface();
     const auto mm = gdi::ScaleMode::Millimetres;
     const auto px = gdi::ScaleMode::Pixels;
+    const float factor = float(doc::dDruckfaktor);
     // Map pixels per map millimetre, as the direct path cuts the image.
     const double ppmX = doc::dMapWidthMM > 0 ? double(doc::nMapWidth) / doc::dMapWidthMM : 0;
     const double ppmY = doc::dMapHeightMM > 0 ? double(doc::nMapHeight) / doc::dMapHeightMM : 0;
-    const int halfWidth = int(s.ScaleX(dSeiteDruckBreite / 2, mm, px));
-    const int pageHeight = int(s.ScaleY(dSeiteDruckHoehe, mm, px));
-    const int left = int(s.ScaleX(nRandLinks, mm, px));
-    const int top = int(s.ScaleY(nRandOben, mm, px));
-    if (halfWidth <= 0 || pageHeight <= 0)
+    // The map area in printer pixels: the pictures start on whole pixels,
+    // the page's mapping keeps the fraction.
+    const double areaLeft = s.ScaleX(nRandLinks, mm, px), areaTop = s.ScaleY(nRandOben, mm, px);
+    const int left = int(std::floor(areaLeft)), top = int(std::floor(areaTop));
+    const int width = int(std::lround(areaLeft + s.ScaleX(dSeiteDruckBreite, mm, px))) - left;
+    const int height = int(std::lround(areaTop + s.ScaleY(dSeiteDruckHoehe, mm, px))) - top;
+    const double dotsPerMmX = s.ScaleX(1, mm, px), dotsPerMmY = s.ScaleY(1, mm, px);
+    if (width < 2 || height <= 0 || !(ppmX > 0) || !(ppmY > 0) || !(factor > 0))
         return true;  // no printable area: nothing to compose
     exchange::PagePicture page;
-    page.width = halfWidth;
-    page.height = pageHeight;
-    page.mapWidth = int(dPrtStepX * ppmX / 2 + 1);
-    page.mapHeight = int(dPrtStepY * ppmY + 1);
-    page.mapX = int(dPrtMinX * ppmX);
-    page.mapY = int(dPrtMinY * ppmY);
-    page.zoom = double(page.mapWidth) / halfWidth;
+    // Map pixels per printer pixel: a map millimetre is `factor` paper ones.
+    page.zoom = ppmX / (factor * dotsPerMmX);
+    page.zoomY = ppmY / (factor * dotsPerMmY);
+    const double pageMapX = dPrtMinX * ppmX - (areaLeft - left) * page.zoom;
+    page.mapY = dPrtMinY * ppmY - (areaTop - top) * page.zoomY;
+    page.height = height;
+    page.mapHeight = height * page.zoomY;
     page.dotsPerMetre = int(std::lround(s.ScaleX(1000, mm, px)));
-    int leftImageWidth = 0;
-    for (int half = 0; half < 2; ++half) {
-        if (half == 1)
-            page.mapX += page.mapWidth - 1;
+    page.labelSides = gridLabelSides(::Map->Seitenzahl, dPrtMinX, dPrtMinY, nSeitenNr);
+    page.areaTop = areaTop - top;
+    const int halves[2] = {width / 2, width - width / 2};
+    int x = 0;
+    for (const int halfWidth : halves) {
         progress(QStringLiteral("*"));
+        page.width = halfWidth;
+        page.mapX = pageMapX + x * page.zoom;
+        page.mapWidth = halfWidth * page.zoom;
+        page.areaLeft = areaLeft - left - x;
         QImage picture;
         if (exchange::Export_PageBitmap(page, picture) < 0)
             return false;
-        if (half == 0)
-            leftImageWidth = picture.width();
         s.setScaleMode(px);
-        s.PaintPicture(picture, left + half * leftImageWidth, top, picture.width(), picture.height(), 0, 0,
-                       picture.width(), picture.height());
+        s.PaintPicture(picture, left + x, top, picture.width(), picture.height(), 0, 0, picture.width(),
+                       picture.height());
+        x += halfWidth;
         progress(QStringLiteral("*"));
     }
-    const float factor = float(doc::dDruckfaktor);
     dSeiteX = dPrtMinX * factor;
     dSeiteY = dPrtMinY * factor;
     dPageEndX = dSeiteDruckBreite + float(nRandLinks);
     dPageEndY = dSeiteDruckHoehe + float(nRandOben);
-    // The grid, lines and labels, over the page's pictures: clipped to this
-    // page's map area and labelled outside it, as the direct print has it.
+    // The grid's labels over the page's pictures, outside this page's map
+    // area, as the direct print writes them after its entries.
     dPrinterWidth = s.ScaleX(dSeiteDruckBreite + nRandLinks, mm, px);
     dPrinterHeight = s.ScaleY(dSeiteDruckHoehe + nRandOben, mm, px);
-    bGridOnPrint = true;
     coordinates::clearEdgeLabelStrips(s);
+    bGridOnPrint = false;
     if (doc::bGridShow)
         Print_Gitter_Drucker();
+    bGridOnPrint = true;
     s.setScaleMode(mm);
     return true;
 }

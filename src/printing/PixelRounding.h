@@ -7,6 +7,10 @@
 
 #include <cstdint>
 
+namespace gdi {
+class Surface;
+}
+
 namespace printing {
 
 // Edges of the box at (x, y) of whole size w × h: left x1, right x2, top y1,
@@ -25,5 +29,11 @@ struct PixelRecord {
     std::int16_t prevY = 0;
 };
 PixelRecord pixelRecord();
+
+// A grid square's box on s (its own units); one reaching the map's right or
+// lower edge (endX, endY) is cut there, as the map window shows nothing
+// beyond the map: its part on the map, no line along the edge, no pen end
+// past it. A filled box is filled up to the edge.
+void drawCellBox(gdi::Surface& s, double left, double top, double right, double bottom, double endX, double endY);
 
 }  // namespace printing

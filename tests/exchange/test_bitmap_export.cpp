@@ -516,6 +516,37 @@ TEST_F(BitmapExportTest, PrintedPageAndAUserExportAfterIt)
     EXPECT_EQ(preview.pixel(101, 101), kGreen);
 }
 
+// A printed page's picture at a printer's resolution puts squares further
+// right beyond 16 bits of pixels; they are not drawn as a box from the
+// picture's origin (an edge down the sheet's middle or its left edge).
+TEST_F(BitmapExportTest, APagePictureShowsNoEdgeOfASquareFarBeyondIt)
+{
+    const QString plan = QStringLiteral("Plan") + QChar(31);
+    QVector<Row> rows{{plan, QStringLiteral("100 m"), QStringLiteral("Arial"), 12, 0, 15, 0, 0, 1, 1000, 750, 17}};
+    for (int c = 0; c < 5; ++c)
+        rows << Row{plan, QString(QChar('A' + c)) + QStringLiteral("-1"), QStringLiteral("0 - m"), 100, 0, 15, 0,
+                    c * 100, 0, 100, 100, 16};
+    open(rows);
+    // Inside square A-1, 100 picture pixels per map pixel: D-1 begins at
+    // picture pixel 25000 and ends past 32767.
+    exchange::PagePicture page;
+    page.width = 200;
+    page.height = 200;
+    page.mapX = 50;
+    page.mapY = 50;
+    page.mapWidth = 2;
+    page.mapHeight = 2;
+    page.zoom = 0.01;
+    page.dotsPerMetre = 47244;
+    QImage picture;
+    ASSERT_EQ(exchange::Export_PageBitmap(page, picture), 3);
+    int drawn = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            drawn += (picture.pixel(x, y) | 0xff000000u) != kGreen;
+    EXPECT_EQ(drawn, 0);
+}
+
 TEST_F(BitmapExportTest, FontFactorIsKeptInRange)
 {
     open({});

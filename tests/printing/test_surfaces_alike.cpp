@@ -905,3 +905,263 @@ TEST_F(SurfacesAlike, EveryKindLeavesTheNextEntryAsItLooksAlone)
         setShown(bookmarks, typs, false);
     }
 }
+
+namespace {
+
+// The centres (map pixels) of the runs of drawn pixels, anything but the
+// map's green, along a row of the shot at map y = at from map x `from` to
+// `to` (across), or down a column at map x = at.
+QList<double> runsOf(const Shot& s, bool across, double at, double from, double to)
+{
+    QList<double> out;
+    const QPoint a = across ? s.at(from, at) : s.at(at, from), b = across ? s.at(to, at) : s.at(at, to);
+    const int first = across ? a.x() : a.y(), last = across ? b.x() : b.y();
+    const double origin = across ? s.left : s.top;
+    int start = -1;
+    for (int i = first; i <= last + 1; ++i) {
+        const QPoint p = across ? QPoint(i, a.y()) : QPoint(a.x(), i);
+        const bool drawn = i <= last && s.image.valid(p) && !green(s.image.pixel(p));
+        if (drawn && start < 0)
+            start = i;
+        if (!drawn && start >= 0) {
+            out << ((start + i) / 2.0 - origin) / s.scale;
+            start = -1;
+        }
+    }
+    return out;
+}
+
+// The middle of the ink (drawn, not green, not white) inside a box of map
+// pixels, in map pixels; NaN without any.
+QPointF inkCentre(const Shot& s, const QRectF& box)
+{
+    const QRect r = s.rect(box.left(), box.top(), box.right(), box.bottom()).intersected(s.image.rect());
+    double sx = 0, sy = 0;
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (ink(s.image.pixel(x, y)))
+                sx += x + 0.5, sy += y + 0.5, ++n;
+    if (n == 0)
+        return QPointF(std::nan(""), std::nan(""));
+    return QPointF((sx / n - s.left) / s.scale, (sy / n - s.top) / s.scale);
+}
+
+}  // namespace
+
+// Grid squares labelled along the map edge, the coordinate grid and entries
+// over its lines, on every surface: the map window, the picture the preview
+// cuts its pages from, an export at another size, and every page of both
+// print paths at print factors 1, 2.278 and 3. Each surface has a line
+// exactly where the map window has one (within a pixel of a 150-dpi page),
+// none where it has none, the labels beside the same squares, and the
+// entries cover the grid's lines.
+TEST_F(SurfacesAlike, GridSquaresCoordinateGridAndEntriesAlikeOnEverySurfaceAndPage)
+{
+    writeUtmCalibration(map);
+    ASSERT_EQ(doc::Open_Karte(map), doc::OpenResult::Opened);
+    ASSERT_TRUE(Load_CalFile());
+    ASSERT_EQ(::Map->Grid, 20);
+    testenv::host().reset();
+    // 300 dpi: twice the pages read back, at a quarter of the picture path's
+    // pixels.
+    Printer.useFixedPrinter(QSizeF(210, 297), QMarginsF(4.3, 4.2, 4.3, 4.2), 300, QStringLiteral("Testdrucker A4"));
+    Printer.device().setOutputFileName(pdf);
+    // Squares of 100 map pixels labelled along the map edge, the last row
+    // reaching past the map; then a title box and a filled rectangle over
+    // the coordinate grid's lines at x 250, y 500 and x 750.
+    const QString plan = QStringLiteral("Plan") + QChar(31);
+    QVector<fixture::Row> rows{row(plan, "100 m", "Arial", 12, 0, 15, 0, 0, 2, 1000, 750, 17)};
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 10; ++c)
+            rows << row(plan, QString(QChar('A' + c)) + "-" + QString::number(r + 1), "0 - m", 100, 0, 15, 0,
+                        c * 100, r * 100, 100, 100, 16);
+    rows << row("Figur1", "R", "F 1", 0, 0, 15, 100, 220, 290, 60, 40, 20)
+         << row("Figur2", "R", "F 1", 0, 0, 14, 100, 720, 470, 60, 60, 20);
+    addRows(rows);
+    // Where the map window draws lines: the squares' inner edges and the
+    // coordinate grid's lines inside the map.
+    const QList<double> upright{100, 200, 250, 300, 400, 500, 600, 700, 750, 800, 900};
+    const QList<double> level{100, 200, 250, 300, 400, 500, 600, 700};
+    // Rows and columns clear of labels and entries where the lines are read.
+    const double acrossAt[] = {175, 375, 680}, downAt[] = {150, 450, 850};
+
+    // The lines of a shot showing map pixels `shown`: each expected one
+    // within `tol` map pixels of where the map window has its middle, and
+    // nothing else drawn.
+    QList<double> windowUpright, windowLevel;
+    auto linesAlike = [&](const Shot& s, const QRectF& shown, double tol, bool reference, double labelRow = -1) {
+        // Read from 3 map pixels inside the part shown, clear of the edge
+        // labels along the map's top and left.
+        const double x1 = std::max(30.0, shown.left() + 3), x2 = shown.right() - 3;
+        const double y1 = std::max(30.0, shown.top() + 3), y2 = shown.bottom() - 3;
+        auto expectedOf = [](const QList<double>& lines, const QList<double>& inWindow, double lo, double hi) {
+            QList<double> out;
+            for (int k = 0; k < lines.size(); ++k)
+                if (lines[k] > lo + 1 && lines[k] < hi - 1)
+                    out << inWindow.value(k, -100);
+            return out;
+        };
+        auto alike = [&](const QList<double>& runs, const QList<double>& expected, const char* what, double at) {
+            EXPECT_EQ(runs.size(), expected.size())
+                << what << " at " << at << ": " << ::testing::PrintToString(std::vector<double>(runs.begin(), runs.end()))
+                << " where the map window has "
+                << ::testing::PrintToString(std::vector<double>(expected.begin(), expected.end()));
+            for (int k = 0; k < std::min(runs.size(), expected.size()); ++k)
+                EXPECT_NEAR(runs[k], expected[k], tol) << what << " at " << at << ", line " << k;
+        };
+        for (const double y : acrossAt) {
+            if (y < y1 || y > y2)
+                continue;
+            const QList<double> runs = runsOf(s, true, y, x1, x2);
+            if (reference && y == acrossAt[0])
+                windowUpright = runs;
+            if (!reference)
+                alike(runs, expectedOf(upright, windowUpright, x1, x2), "upright lines across", y);
+        }
+        // On paper the row of a row label: nothing but the lines right of
+        // the label (no label again at a picture's edge).
+        if (labelRow >= y1 && labelRow <= y2) {
+            const double from = std::max(40.0, x1);
+            alike(runsOf(s, true, labelRow, from, x2), expectedOf(upright, windowUpright, from, x2),
+                  "upright lines across the label row", labelRow);
+        }
+        for (const double x : downAt) {
+            if (x < x1 || x > x2)
+                continue;
+            const QList<double> runs = runsOf(s, false, x, y1, y2);
+            if (reference && x == downAt[0])
+                windowLevel = runs;
+            if (!reference)
+                alike(runs, expectedOf(level, windowLevel, y1, y2), "level lines down", x);
+        }
+    };
+    // The labels: column "B" centred over its square, row "2" beside its
+    // square's middle. Where the coordinate grid labels the map's edge
+    // inside the map (map window, pictures), the squares' labels stand
+    // below and right of them; on paper the grid's labels are in the
+    // margin: there the labels' other coordinate is compared between both
+    // print paths only.
+    const QRectF boxB(103, 1, 94, 40), box2(3, 110, 94, 80);
+    QPointF windowB, window2;
+    auto labelsAlike = [&](const Shot& s, bool columns, bool rowLabels, double tol) {
+        if (columns) {
+            EXPECT_NEAR(inkCentre(s, boxB).x(), windowB.x(), tol) << "column label B";
+        }
+        if (rowLabels) {
+            EXPECT_NEAR(inkCentre(s, box2).y(), window2.y(), tol) << "row label 2";
+        }
+    };
+    // The grid's line under the title box and the rectangle: their ground
+    // only, no line drawn over them.
+    auto entriesOver = [&](const Shot& s, const QRectF& shown) {
+        const QRectF title(240, 300, 20, 20), figure(740, 490, 20, 20);
+        for (const QRectF& r : {title, figure})
+            if (shown.contains(r)) {
+                const QRect px = s.rect(r.left(), r.top(), r.right(), r.bottom());
+                EXPECT_EQ(s.share(px, ink), 0) << "line over the entry at " << r.x() << ", " << r.y();
+            }
+    };
+
+    const Shot shown = window();
+    if (qEnvironmentVariableIsSet("VK_KEEP_PAGE"))
+        shown.image.save(qEnvironmentVariable("VK_KEEP_PAGE") + "-window.png");
+    linesAlike(shown, QRectF(0, 0, 1000, 750), 0, true);
+    ASSERT_EQ(windowUpright.size(), upright.size());
+    ASSERT_EQ(windowLevel.size(), level.size());
+    windowB = inkCentre(shown, boxB);
+    window2 = inkCentre(shown, box2);
+    ASSERT_NEAR(windowB.x(), 150, 3);
+    ASSERT_NEAR(window2.y(), 150, 3);
+    entriesOver(shown, QRectF(0, 0, 1000, 750));
+
+    exchange::nExportScreenWidth = 1000;
+    int mode = 2;
+    exchange::Export_Bitmap(mode);
+    const Shot preview{QImage(vb::ProgramFolder() + QStringLiteral("/Temp.bmp")), 1, 0, 0};
+    exchange::nExportScreenWidth = 1500;
+    mode = 2;
+    exchange::Export_Bitmap(mode);
+    const Shot larger{QImage(vb::ProgramFolder() + QStringLiteral("/Temp.bmp")), 1.5, 0, 0};
+    for (const auto& [name, s] : {std::pair{"preview picture", &preview}, std::pair{"export at 1500", &larger}}) {
+        SCOPED_TRACE(name);
+        linesAlike(*s, QRectF(0, 0, 1000, 750), 1, false);
+        labelsAlike(*s, true, true, 1.5);
+        entriesOver(*s, QRectF(0, 0, 1000, 750));
+    }
+
+    for (const double factor : {1.0, 2.278, 3.0}) {
+        SCOPED_TRACE(factor);
+        setHeader({{"Xline", 2}, {"Yline", int(std::lround(factor * 1000))}, {"Größe", 10}, {"VG", 10},
+                   {"HG", 10}, {"RA", 10}});
+        Get_Druckeinstellung();
+        Set_Druckseite();
+        const int across = ::Map->X_Seiten, pages = ::Map->Seitenzahl;
+        // Map pixels per paper millimetre; a page's share of the map.
+        const double perMm = doc::nMapWidth / doc::dMapWidthMM / factor;
+        const double pageW = dDruckBreite * perMm, pageH = dDruckHoehe * perMm;
+        const double scale = kDpi / 25.4 / perMm;
+        // One pixel of the 150-dpi page in map pixels, and the map window's
+        // own pixel the lines were read in.
+        const double tol = 1 / scale + 0.5;
+        std::vector<QImage> images[2];
+        for (const bool picturePath : {false, true}) {
+            ::frmMDI->DruckVelkor = picturePath;
+            testenv::host().answerPrint(range(1, pages));
+            Karte_Drucken();
+            ::frmMDI->DruckVelkor = false;
+            EXPECT_TRUE(testenv::host().messages().isEmpty());
+            ASSERT_EQ(pdfPages(pdf), pages);
+            for (int p = 1; p <= pages; ++p) {
+                images[picturePath].push_back(pdfImage(pdf, p, kDpi, dir));
+                if (qEnvironmentVariableIsSet("VK_KEEP_PAGE"))
+                    images[picturePath].back().save(QStringLiteral("%1-%2-%3-%4.png")
+                                                        .arg(qEnvironmentVariable("VK_KEEP_PAGE"))
+                                                        .arg(factor)
+                                                        .arg(picturePath ? "bild" : "direkt")
+                                                        .arg(p));
+            }
+            QFile::remove(pdf);
+        }
+        for (int p = 0; p < pages; ++p) {
+            const int c = p % across, r = p / across;
+            const QRectF shownPart(c * pageW, r * pageH, std::min(pageW, 1000 - c * pageW),
+                                   std::min(pageH, 750 - r * pageH));
+            for (const bool picturePath : {false, true}) {
+                SCOPED_TRACE(std::string(picturePath ? "picture print" : "direct print") + " page " +
+                             std::to_string(p + 1));
+                const Shot s{images[picturePath][std::size_t(p)], scale, (14.3 - c * dDruckBreite) * kDpi / 25.4,
+                             (14.2 - r * dDruckHoehe) * kDpi / 25.4};
+                linesAlike(s, shownPart, tol, false, window2.y());
+                // The labels on the top row of pages and the left column,
+                // alike on both paths.
+                const bool columns = r == 0 && shownPart.contains(boxB), rowLabels = c == 0 && shownPart.contains(box2);
+                labelsAlike(s, columns, rowLabels, 2 * tol);
+                if (picturePath) {
+                    const Shot d{images[0][std::size_t(p)], s.scale, s.left, s.top};
+                    for (const auto& [box, shows] : {std::pair{boxB, columns}, std::pair{box2, rowLabels}})
+                        if (shows) {
+                            const QPointF a = inkCentre(s, box), b = inkCentre(d, box);
+                            // Drawn by two text renderers at their own
+                            // sizes: within three pixels of the page.
+                            EXPECT_NEAR(a.x(), b.x(), 3 / scale) << "label at " << box.x() << ", " << box.y();
+                            EXPECT_NEAR(a.y(), b.y(), 3 / scale) << "label at " << box.x() << ", " << box.y();
+                        }
+                }
+                entriesOver(s, shownPart);
+                // Nothing beyond the map area but the grid's labels: no
+                // square past the map's right or lower edge.
+                const QRect beyond = s.rect(shownPart.right() + 2, shownPart.top() + 30, shownPart.right() + 20,
+                                            shownPart.bottom() - 30);
+                if (c == across - 1) {
+                    EXPECT_EQ(s.share(beyond.intersected(s.image.rect()), ink), 0) << "right of the map";
+                }
+                if (c == across - 1 && r == pages / across - 1) {
+                    const QRect below = s.rect(shownPart.left() + 30, shownPart.bottom() + 2,
+                                               shownPart.right() - 30, shownPart.bottom() + 12);
+                    EXPECT_EQ(s.share(below.intersected(s.image.rect()), ink), 0) << "below the map";
+                }
+            }
+        }
+    }
+}
