@@ -63,6 +63,8 @@
 #include <QTranslator>
 #include <gtest/gtest.h>
 
+#include <QCursor>
+
 using namespace fixture;
 
 namespace {
@@ -610,10 +612,7 @@ public:
             request.menu->setPoppedUp(true);
             menu->ensurePolished();
             menu->adjustSize();
-            const QPoint local(qRound(vb::twipsToPixelsX(request.x)), qRound(vb::twipsToPixelsY(request.y)));
-            QPoint at = request.origin ? request.origin->mapTo(frmMDI.get(), local) : local;
-            if (request.flags & ui::vbPopupMenuRightAlign)
-                at.rx() -= menu->sizeHint().width();
+            const QPoint at = frmMDI->mapFromGlobal(request.at);
             for (QAction* a : menu->actions())
                 if (a->isVisible() && !a->isSeparator())
                     shown << a->text().remove(QLatin1Char('&'));
@@ -641,6 +640,7 @@ TEST_F(EditingPictures, TheInsertPopupOverTheMap)
     painter.target = &shot;
     testenv::host().dismissPopup();
     ui::setHost(&painter);
+    QCursor::setPos(Map->mapToGlobal(QPoint(340, 40)));
     Map->Form_MouseDown(2, 0, 340, 40);
     Map->Form_MouseUp(2, 0, 340, 40);
     ui::setHost(&testenv::host());
