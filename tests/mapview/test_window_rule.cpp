@@ -46,6 +46,7 @@
 #include "mainwindow/frmTipps.h"
 #include "mapview/frmBildZoom.h"
 #include "mapview/frmMapSize.h"
+#include "platform/ui/FormGeometry.h"
 #include "mapview/ControlDrag.h"
 #include "mapview/frmMoveObjects.h"
 #include "platform/runtime/App.h"
@@ -488,4 +489,27 @@ TEST(WindowRule, HelpOverAMenuItemClosesTheMenu)
     EXPECT_EQ(helps[0].detail, QStringLiteral("17"));
     EXPECT_FALSE(menu->isVisible());
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+// Every window is as wide as its caption needs in the title bar (the bold
+// title and the bar's buttons), up to the screen's width.
+TEST(WindowRule, EveryWindowShowsItsCaptionWhole)
+{
+    for (const RuledWindow& w : ruledWindows()) {
+        SCOPED_TRACE(w.caption);
+        openRuleMap();
+        w.open();
+        settle();
+        QWidget* win = w.window();
+        if (!win || !win->isVisible()) {
+            ADD_FAILURE() << "not shown";
+            if (win)
+                w.unload();
+            continue;
+        }
+        EXPECT_GE(win->width(), std::min(ui::titleWidth(win), ui::workArea(win).width()))
+            << win->windowTitle().toStdString();
+        w.unload();
+        settle();
+    }
 }
