@@ -25,6 +25,7 @@
 #include "entries/SymbolWindow.h"
 #include "mainwindow/MenuStates.h"
 #include "mainwindow/PopupMenus.h"
+#include "common/ProgramIcon.h"
 #include "mainwindow/frmMapStart.h"
 #include "mainwindow/frmOptions.h"
 #include "mainwindow/frmMDI.h"
@@ -130,7 +131,7 @@ protected:
         // and the windows' icon.
         hHatchBrush = gdi::CreateHatchBrush(gdi::HS_FDIAGONAL, 0);
         icon = QApplication::windowIcon();
-        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(startwindow::butterfly(1))));
+        programicon::install();
         translator = ui::installTranslations();  // Qt's own texts in German ("Umschalt+Einfg")
         installTemplate();
         maps = folder.path();
