@@ -418,8 +418,8 @@ void normalSecondHalf(ToolbarCall& call)
 }
 
 // The status bar's panels 1 to 3 belong to the edit layout while an entry
-// is edited: it writes them as the layout comes up and takes them back as the
-// normal layout returns, so no panel names an editing that has ended (a
+// is edited: it writes them as the layout comes up and takes them back when
+// the toolbar is set to the normal layout (mode 0), so no panel names an editing that has ended (a
 // closed scale window's "Maßstab bearbeiten"). Texts another writer put
 // there since (hints, the table's notes) stay.
 struct EditPanelTexts {
@@ -445,7 +445,6 @@ void normalLayout(ToolbarCall& call)
 {
     forms::frmMDI& m = *::frmMDI;
     call.entryFlag = false;
-    takeBackEditPanels(call);
     call.step([&] { Reset_Toolbar(call); });
     call.step([&] { m.mnuRfLine->setEnabled(false); });
     call.step([&] { toolbar().setImageList(m.ImageList1); });
@@ -758,6 +757,9 @@ void Set_Toolbar(bool bFlag, qint16 nMode)
     call.step([&] { toolbar().setImageList(m.ImageList1); });
     switch (nMode) {
     case 0:
+        // An edit layout without its flag keeps its panels; the return to
+        // the normal layout ends the editing they name.
+        takeBackEditPanels(call);
         // The normal layout is on the toolbar already: nothing to rebuild.
         if (toolbar().Tag == QLatin1String("Norm") && bFlag)
             call.step([] { Set_ObjektMenus(true); });

@@ -987,8 +987,9 @@ TEST_F(TableTest, OneIconStandsForTheTable)
     const auto step = [](const char* what, int icons) {
         QCoreApplication::processEvents();
         EXPECT_EQ(tableIcons(), icons) << what;
-        if (frmTblSymb.loaded())
+        if (frmTblSymb.loaded()) {
             EXPECT_FALSE(ui::formFrame(frmTblSymb.get())->isVisible()) << what;
+        }
     };
     frmMDI->show();
     Tabelle_EinAus(QStringLiteral("Off"));
