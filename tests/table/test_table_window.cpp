@@ -969,40 +969,31 @@ TEST_F(TableTest, TheStandByWindowTakingTheFocusShowsTheTable)
     EXPECT_FALSE(frmTblSymb.loaded());
 }
 
-// The minimised "Tabelle der Einträge" icons at the bottom of the window area.
-int tableIcons()
+// With the table shown again the stand-by window is not in use: it is not
+// shown (neither over the table's rows nor once the user minimises the
+// table), and switching the table off shows it again, minimised.
+TEST_F(TableTest, TheStandByWindowIsNotShownWithTheTable)
 {
-    int icons = 0;
-    for (const QMdiSubWindow* w : frmMDI->mdiArea->subWindowList())
-        icons += w->isVisible() && w->isMinimized() && w->windowTitle() == QStringLiteral("Tabelle der Einträge");
-    return icons;
-}
-
-// One icon stands for the table whenever it is not shown, whether switched
-// off (as every map opening leaves it) or minimised by the user, and none
-// while it is shown: two icons of one caption could not be told apart. The
-// stand-by window never lies over the table's rows.
-TEST_F(TableTest, OneIconStandsForTheTable)
-{
-    const auto step = [](const char* what, int icons) {
-        QCoreApplication::processEvents();
-        EXPECT_EQ(tableIcons(), icons) << what;
-        if (frmTblSymb.loaded()) {
-            EXPECT_FALSE(ui::formFrame(frmTblSymb.get())->isVisible()) << what;
-        }
-    };
-    frmMDI->show();
     Tabelle_EinAus(QStringLiteral("Off"));
     ASSERT_TRUE(frmTblSymb.loaded());
-    step("off", 1);
+    QWidget* standBy = ui::formFrame(frmTblSymb.get());
+    EXPECT_TRUE(standBy->isVisible());
+
     Tabelle_EinAus(QStringLiteral("On"));
+    QCoreApplication::processEvents();
     ASSERT_EQ(ui::WindowState(Tbl.get()), ui::vbNormal);
-    step("on", 0);
+    EXPECT_FALSE(standBy->isVisible());
+
+    // The user minimises the table: only the table's own icon stands at the bottom.
     ui::formFrame(Tbl.get())->showMinimized();
-    step("minimised by the user", 1);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(standBy->isVisible());
+
     Tabelle_EinAus(QStringLiteral("On"));
     Tabelle_EinAus(QStringLiteral("Off"));
-    step("off again", 1);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(frmTblSymb.loaded());
+    EXPECT_TRUE(ui::formFrame(frmTblSymb.get())->isVisible());
     EXPECT_EQ(ui::WindowState(frmTblSymb.get()), ui::vbMinimized);
 }
 

@@ -392,8 +392,6 @@ void followWindowRule(QWidget* window)
     WindowKeeper* keeper = WindowKeeper::of(window);
     keeper->screen = true;
     keeper->keys = true;
-    // A caption cut in the title bar ("Tabellensp…entfernen") names no window.
-    keeper->title = true;
 }
 
 void placesItself(QWidget* window)
