@@ -9,8 +9,11 @@
 #include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "document/TextHelpers.h"
+#include "document/TypCode.h"
+#include "entries/FieldValues.h"
 #include "entries/DeleteEntry.h"
 #include "mainwindow/HelpCommands.h"
+#include "mainwindow/MenuStates.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/EntryRegions.h"
 #include "mapview/Handles.h"
@@ -285,6 +288,13 @@ void frmMass::Form_QueryUnload(int& Cancel, int UnloadMode)
     vb::ignoreErrors([&] {
         if (m)
             mapview::Redraw_Map();
+    });
+    // The scale's editing ends with its window: the toolbar and the status
+    // bar no longer offer or name it.
+    vb::ignoreErrors([&] {
+        if (m && doc::rsMapData.isOpen() && !doc::rsMapData.Eof() && !doc::rsMapData.Bof()
+            && doc::typKind(entries::int16Of(doc::rsMapData.Fields("Typ").Value())) == 11)
+            mainwindow::Set_Toolbar(true, 0);
     });
 }
 

@@ -5,6 +5,7 @@
 #include "calibration/CalibrationModel.h"
 #include "calibration/Map.h"
 #include "calibration/MapDrawing.h"
+#include "common/ProgramIcon.h"
 #include "platform/help/Help.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/ErrorReport.h"
@@ -45,6 +46,8 @@ namespace tiklon::forms {
 
 void frmMDI::MDIForm_Load()
 {
+    // Its windows carry the program's icon, the MDI children's title bars too.
+    programicon::install();
     // A failing step is reported and the next one runs.
     vb::Steps step(132, ui::vbOKOnly + ui::vbExclamation);
     step([this] {

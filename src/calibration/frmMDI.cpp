@@ -7,6 +7,7 @@
 #include "common/ToolbarPlace.h"
 #include "common/frmAbout.h"
 #include "platform/runtime/ErrorReport.h"
+#include "platform/ui/MenuPlace.h"
 #include "platform/ui/ToolbarAlign.h"
 #include "platform/ui/UiHost.h"
 
@@ -255,7 +256,7 @@ void frmMDI::popUpZoomMenu()
         static_cast<QAction*>(item)->setEnabled(item->Enabled() && item->Visible());
         popup.addAction(item);
     }
-    popup.exec(QCursor::pos());
+    ui::execMenuAt(&popup, QCursor::pos());
     for (ui::MenuItem* item : items)
         item->setEnabled(item->Enabled());
 }

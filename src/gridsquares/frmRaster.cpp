@@ -83,6 +83,14 @@ namespace {
 constexpr gdi::VbColor kWindowBack = 0xC0C0C0;
 const QString kPlan = QStringLiteral("Plan") + QChar(31);
 
+// The corners' tab is there only for a part of the map: without its
+// caption it is out of the strip, not an empty tab between its neighbours.
+void offerCornersTab(QTabWidget* tabs, bool offered)
+{
+    tabs->setTabText(2, offered ? QStringLiteral("Eckpunkte") : QString());
+    tabs->setTabVisible(2, offered);
+}
+
 // Rounds halves to the even number, as the whole program's conversions do.
 long roundEven(double v)
 {
@@ -397,7 +405,7 @@ void frmRaster::rebuildSizeList()
 
 void frmRaster::Raster_Ini()
 {
-    TabStrip->setTabText(2, QString());
+    offerCornersTab(TabStrip, false);
     optGesamt->setChecked(true);
     RastersizeText.clear();
     TabStrip_Click();
@@ -555,7 +563,7 @@ void frmRaster::optGesamt_Click()
         b->setChecked(false);
     short mode = 1;
     Set_Buttons(mode);
-    TabStrip->setTabText(2, QString());
+    offerCornersTab(TabStrip, false);
 }
 
 void frmRaster::optTeil_Click()
@@ -567,7 +575,7 @@ void frmRaster::optTeil_Click()
     optFree->setChecked(false);
     showImage(112);
     Set_Eckpunkte();
-    TabStrip->setTabText(2, QStringLiteral("Eckpunkte"));
+    offerCornersTab(TabStrip, true);
     selectTab(2);
     btnVorschau->setEnabled(false);
     backToWindowColour(btnVorschau);

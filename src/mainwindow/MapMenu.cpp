@@ -26,6 +26,7 @@
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/FormGeometry.h"
 
 #include <cmath>
 
@@ -148,6 +149,23 @@ void entryCommand(const std::function<void()>& body)
 // pop-up menu instead of a new entry; the command ends there, whatever the
 // menu did (Esc included), so no empty entry is added. True when the new
 // entry may be prepared.
+// A new text or symbol goes where the map was last pressed. Made by keys
+// alone, with no press since the map opened or scrolled (the cross at 0|0),
+// it goes to the middle of what the map window shows, not its corner.
+void aimWithoutPress(forms::Map& m)
+{
+    if (m.XCross != 0 || m.YCross != 0)
+        return;
+    QSize shown = ui::innerPixels(&m);
+    vb::ignoreErrors([&] {
+        const gdi::PictureClip& picture = m.MapClip[m.kn];
+        if (picture.Width() > 0 && picture.Height() > 0)
+            shown = shown.boundedTo(QSize(picture.Width(), picture.Height()));
+    });
+    m.XCross = shown.width() / 2;
+    m.YCross = shown.height() / 2;
+}
+
 bool readyForNewEntry(forms::Map& m)
 {
     mapview::Store_WaitingText();
@@ -227,6 +245,7 @@ void frmMDI::mnuTextEintrag_Click()
         if (!readyForNewEntry(m))
             return;
         m.Text2->Tag = QStringLiteral("Neu");
+        aimWithoutPress(m);
         m.surface().setCurrentX(m.XCross);
         m.surface().setCurrentY(m.YCross);
         // The text window's selection becomes the new entry by itself.
@@ -252,6 +271,7 @@ void frmMDI::mnuSymbol_Click()
         // A new entry from here on: the windows opened before its row is
         // stored read the box, not the row of the entry before it.
         m.Text2->Tag = QStringLiteral("Neu");
+        aimWithoutPress(m);
         m.surface().setCurrentX(m.XCross);
         m.surface().setCurrentY(m.YCross);
         entries::Text_Eintrag(m.XCross, m.YCross, entries::NewEntryKind::Symbol);

@@ -119,13 +119,7 @@ void Show_EintragPopup()
     step([] { ui::setMousePointer(&loadedMap(), ui::vbDefault); });
     shape.pop([&] {
         step([&] {
-            // Beside the frame label's lower right corner, in twips.
-            const QRect label = loadedMap().lblShape->geometry();
-            const double x = std::round(vb::pixelsToTwipsX(std::round(label.left() + label.width() + 10.0)));
-            const double y = std::round(vb::pixelsToTwipsY(std::round(label.top() + label.height() + 10.0)));
-            // The label lies in the map window: its corner is found there.
-            vb::PopupMenu(&loadedMap(), m.mnuObjekt, ui::vbPopupMenuLeftAlign | ui::vbPopupMenuRightButton, x, y,
-                          m.mnuObjItem);
+            vb::PopupMenuAtMouse(m.mnuObjekt, ui::vbPopupMenuRightButton, m.mnuObjItem);
         });
     });
     // What is put back; the title and the text box's state stay until
@@ -161,20 +155,16 @@ void insertState(bool flag)
 
 }  // namespace
 
-void Show_EinfuegenPopup(float X, float Y)
+void Show_EinfuegenPopup()
 {
     // No error handling of its own: a failure ends it and goes to the caller.
     forms::frmMDI& m = *::frmMDI;
     ui::setMousePointer(&loadedMap(), ui::vbDefault);
-    const double x = vb::pixelsToTwipsX(double(X));
-    const double y = vb::pixelsToTwipsY(double(Y)) + 500;
     ObjektShape shape;
     m.mnuObjItem->setCaption(QStringLiteral("Objekt einfügen"));
     insertState(true);
     shape.pop([&] {
-        // The click point is one of the map window's.
-        vb::PopupMenu(&loadedMap(), m.mnuObjekt, ui::vbPopupMenuRightAlign | ui::vbPopupMenuLeftButton, x, y,
-                      m.mnuObjItem);
+        vb::PopupMenuAtMouse(m.mnuObjekt, ui::vbPopupMenuLeftButton, m.mnuObjItem);
     });
     insertState(false);
     shape.restore();
@@ -228,8 +218,7 @@ void Show_PolyPopup(const QString& sId)
     step([&] { m.mnuObjItem->setVisible(true); });
     shape.pop([&] {
         step([&] {
-            // At the pointer, on the line or area pressed, not in a corner of the window.
-            vb::PopupMenuAtMouse(m.mnuObjekt, ui::vbPopupMenuLeftAlign | ui::vbPopupMenuRightButton, m.mnuObjItem);
+            vb::PopupMenuAtMouse(m.mnuObjekt, ui::vbPopupMenuRightButton, m.mnuObjItem);
         });
     });
     step([] { Set_ObjektMenus(true); });
@@ -272,7 +261,7 @@ void Show_MarkPopup()
     step([&] { m.mnuMarked->setVisible(true); });
     shape.pop([&] {
         step([&] {
-            vb::PopupMenuAtMouse(m.mnuObjekt, ui::vbPopupMenuLeftAlign | ui::vbPopupMenuLeftButton, m.mnuMarked);
+            vb::PopupMenuAtMouse(m.mnuObjekt, ui::vbPopupMenuLeftButton, m.mnuMarked);
         });
     });
     step([&] { m.mnuMarked->setVisible(false); });
@@ -296,7 +285,7 @@ void Show_TextPopup()
     composeCaption();
     shape.pop([&] {
         step([&] {
-            vb::PopupMenuAtMouse(m.mnuObjekt, ui::vbPopupMenuLeftAlign | ui::vbPopupMenuLeftButton, m.mnuObjItem);
+            vb::PopupMenuAtMouse(m.mnuObjekt, ui::vbPopupMenuLeftButton, m.mnuObjItem);
         });
     });
     step([&] { m.mnuSchrift->setVisible(false); });

@@ -1,6 +1,6 @@
 // The context menus of the map window, the entry table and the toolbar. Each
 // is the main window's "&Objekt" menu shaped for the situation, popped up
-// through the ui host, and put back afterwards: the chosen command runs
+// at the pointer through the ui host, and put back afterwards: the chosen command runs
 // before the restore steps, and every item a pop-up hid shows again in the
 // menu bar (with its shortcut) unless the command hid it itself.
 #pragma once
@@ -9,12 +9,12 @@
 
 namespace mainwindow {
 
-// The active figure or grid square, beside its frame label.
+// The active figure or grid square.
 void Show_EintragPopup();
 
-// An empty spot of the map (X, Y in map-window pixels): what can be inserted
-// there, the menu's right edge at the point. A failure passes to the caller.
-void Show_EinfuegenPopup(float X, float Y);
+// An empty spot of the map: what can be inserted there. A failure passes to
+// the caller.
+void Show_EinfuegenPopup();
 
 // The active line or area, sId its point-table name: the area items for
 // "Flaeche", the line items and the line toolbar for "Lin".

@@ -2,6 +2,8 @@
 // program.
 #include "mainwindow/StartUp.h"
 
+#include "common/ProgramIcon.h"
+
 #include "mainwindow/frmMDI.h"
 #include "coordinates/CalFile.h"
 #include "exchange/DistributionMap.h"
@@ -57,6 +59,7 @@ namespace forms {
 
 void frmMDI::MDIForm_Load()
 {
+    programicon::install();
     // A relative path on the command line is taken from here, before the
     // program folder becomes the current folder.
     const QString startFolder = QDir::currentPath();

@@ -7,17 +7,20 @@
 #include "entries/LinesAreas.h"
 #include "mainwindow/MenuStates.h"
 #include "mainwindow/frmMDI.h"
+#include "mapview/Map.h"
 #include "mapview/RedrawState.h"
 #include "platform/dao/DaoError.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/MsgAnswer.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/ProgramFolder.h"
+#include "platform/runtime/SharedState.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/FormGeometry.h"
 #include "table/Tbl.h"
 
 #include <optional>
+#include <utility>
 
 namespace mainwindow {
 
@@ -414,6 +417,30 @@ void normalSecondHalf(ToolbarCall& call)
         write(b);
 }
 
+// The status bar's panels 1 to 3 belong to the edit layout while an entry
+// is edited: it writes them as the layout comes up and takes them back when
+// the toolbar is set to the normal layout (mode 0), so no panel names an editing that has ended (a
+// closed scale window's "Maßstab bearbeiten"). Texts another writer put
+// there since (hints, the table's notes) stay.
+struct EditPanelTexts {
+    QString kind;
+    QString subject;
+};
+EditPanelTexts g_editPanels;
+const bool g_editPanelsRegistered = vb::registerSharedState([] { g_editPanels = {}; });
+
+void takeBackEditPanels(ToolbarCall& call)
+{
+    call.step([] {
+        ui::PanelStatusBar& bar = *::frmMDI->InfoBar;
+        const EditPanelTexts written = std::exchange(g_editPanels, {});
+        if (written.kind.isEmpty() || bar.panelText(1) != written.kind || bar.panelText(2) != written.subject)
+            return;
+        for (int i = 1; i <= 3; ++i)
+            bar.setPanelText(i, QString());
+    });
+}
+
 void normalLayout(ToolbarCall& call)
 {
     forms::frmMDI& m = *::frmMDI;
@@ -428,15 +455,21 @@ void normalLayout(ToolbarCall& call)
 }
 
 // Panels 1 to 3 of an edit layout: the kind, the entry being edited (the
-// row's text unless named otherwise), nothing.
-void editPanels(ToolbarCall& call, const QString& kind, const std::function<QString()>& subject = rowEintrag)
+// row's text unless named otherwise), nothing. A new entry whose row is not
+// stored yet (its box, picture or frame tagged "Neu") names no row: the
+// current one is the entry before it.
+void editPanels(ToolbarCall& call, const QString& kind, const std::function<QString()>& subject = rowEintrag,
+                const QString* entryTag = nullptr)
 {
     ui::PanelStatusBar& bar = *::frmMDI->InfoBar;
+    g_editPanels = {kind, QString()};
     call.step([&] { bar.setPanelText(1, kind); });
     // The header row describes the map: it is no entry to name.
     call.step([&] {
         const bool header = entries::textOf(row().Fields("ID").Value()).startsWith(QLatin1Char('!'));
-        bar.setPanelText(2, header ? QString() : subject() + msg(1554));
+        const bool unstored = entryTag && *entryTag == QLatin1String("Neu");
+        g_editPanels.subject = header || unstored ? QString() : subject() + msg(1554);
+        bar.setPanelText(2, g_editPanels.subject);
     });
     call.step([&] { bar.setPanelText(3, QString()); });
 }
@@ -523,9 +556,10 @@ void entryLayout(ToolbarCall& call)
         call.step([&] { toolbar().Tag = text ? QStringLiteral("Text") : QStringLiteral("Symbol"); });
         okButton(call, text ? 11 : 12, text ? msg(1480) : QStringLiteral("Bearbeitung des Symbols beenden"));
         // A symbol is named by what the map shows, not by its stored characters.
-        editPanels(call, text ? QStringLiteral("Text") : QStringLiteral("Symbol"), [] {
-            return entries::shownEntryText(rowEintrag(), entries::textOf(row().Fields("Schrift").Value()));
-        });
+        editPanels(
+            call, text ? QStringLiteral("Text") : QStringLiteral("Symbol"),
+            [] { return entries::shownEntryText(rowEintrag(), entries::textOf(row().Fields("Schrift").Value())); },
+            &::Map->Text2->Tag);
         call.step([&] {
             button(2).setCaption(text ? QStringLiteral("Schrift") : QStringLiteral("Symbol"));
             button(2).setToolTipText(msg(text ? 1484 : 1482));
@@ -542,7 +576,7 @@ void entryLayout(ToolbarCall& call)
         call.step([&] { m.mnuBildEintrag->setEnabled(call.bFlag); });
         call.step([] { toolbar().Tag = QStringLiteral("Bild"); });
         okButton(call, 10, msg(1486));
-        editPanels(call, QStringLiteral("Bild"));
+        editPanels(call, QStringLiteral("Bild"), rowEintrag, &::Map->imgBild->Tag);
         // A picture has no font: the button stays, unseen.
         call.step([] { button(2).setVisible(false); });
     }
@@ -661,7 +695,11 @@ void figureLayout(ToolbarCall& call)
     call.step(Disable_MarkMenus);
     call.step([] { toolbar().Tag = QStringLiteral("Fig"); });
     call.step([] { entries::strPunkttabelle = rowEintrag().left(20); });
-    editPanels(call, QStringLiteral("Figur"));
+    // A grid square is named as the object menu names it.
+    bool gridSquare = false;
+    call.step([&] { gridSquare = ::Map->lblShape->Tag != QLatin1String("Neu") && doc::typKind(rowTyp()) == 16; });
+    editPanels(call, gridSquare ? QStringLiteral("Planquadrat") : QStringLiteral("Figur"), rowEintrag,
+               &::Map->lblShape->Tag);
     if (!call.bFlag) {
         normalLayout(call);
         return;
@@ -719,6 +757,9 @@ void Set_Toolbar(bool bFlag, qint16 nMode)
     call.step([&] { toolbar().setImageList(m.ImageList1); });
     switch (nMode) {
     case 0:
+        // An edit layout without its flag keeps its panels; the return to
+        // the normal layout ends the editing they name.
+        takeBackEditPanels(call);
         // The normal layout is on the toolbar already: nothing to rebuild.
         if (toolbar().Tag == QLatin1String("Norm") && bFlag)
             call.step([] { Set_ObjektMenus(true); });

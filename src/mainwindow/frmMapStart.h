@@ -38,10 +38,6 @@ struct Flight {
 // a window of outer size w x h (twips).
 void tick(Flight& flight, const Rect& title, const Rect& button, int w, int h);
 
-// The two 77 x 77 frames, 16 colours on the window's grey: wings spread
-// (frame 1) and folded (frame 2).
-QImage butterfly(int frame);
-
 // The settings hint of lblInfo.
 QString settingsHint();
 

@@ -136,7 +136,7 @@ void Map::Form_MouseUp(int Button, int Shift, float X, float Y)
         surface().setCurrentX(X);
         surface().setCurrentY(Y);
     });
-    step([&] { mainwindow::Show_EinfuegenPopup(X, Y); });
+    step([&] { mainwindow::Show_EinfuegenPopup(); });
     step([] { mainwindow::Set_Toolbar(true, 1); });
 }
 

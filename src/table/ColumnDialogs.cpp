@@ -121,6 +121,8 @@ frmSpalteDel::frmSpalteDel()
     setObjectName(QStringLiteral("frmSpalteDel"));
     setWindowTitle(QStringLiteral("Tabellenspalte entfernen"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
+    // Narrow as it is, its title bar shows the caption whole.
+    ui::keepTitleWhole(this);
     auto* layout = new QVBoxLayout(this);
     Label1 = wrappedLabel(QString(), this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -190,6 +192,8 @@ frmSpltHide::frmSpltHide()
     setObjectName(QStringLiteral("frmSpltHide"));
     setWindowTitle(QStringLiteral("Tabellenspalte verbergen"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
+    // Narrow as it is, its title bar shows the caption whole.
+    ui::keepTitleWhole(this);
     auto* layout = new QVBoxLayout(this);
     Label1 = wrappedLabel(QStringLiteral("Mauszeiger auf eine Spaltenüberschrift der Tabelle setzen und linke "
                                          "Maustaste drücken. Die entsprechende Spalte wird nicht mehr angezeigt."),

@@ -452,6 +452,15 @@ private:
     Qt::Alignment alignment_;
 };
 
+// Gives the columns the widths the program set them to again (a copy: the
+// setting writes the same list).
+void keepColumnWidths(DBGrid& grid, QVector<int> twips)
+{
+    for (int i = 0; i < std::min(int(twips.size()), grid.columnCount()); ++i)
+        if (twips[i] > 0)
+            grid.setColumnWidth(i, twips[i]);
+}
+
 }  // namespace
 
 DBGrid::DBGrid(dao::DataControl* control, QWidget* parent) : QWidget(parent)
@@ -499,6 +508,8 @@ DBGrid::DBGrid(dao::DataControl* control, QWidget* parent) : QWidget(parent)
     connect(control, &dao::DataControl::currentRowChanged, this, follow);
     connect(model_, &QAbstractItemModel::modelReset, this, follow);
     connect(model_, &QAbstractItemModel::modelReset, this, &DBGrid::applyAlignments);
+    // The header forgets its sections' sizes when the model resets.
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { keepColumnWidths(*this, widthTwips_); });
     connect(model_, &QAbstractItemModel::columnsInserted, this, &DBGrid::applyAlignments);
     connect(model_, &QAbstractItemModel::columnsRemoved, this, &DBGrid::applyAlignments);
     connect(model_, &QAbstractItemModel::headerDataChanged, this, &DBGrid::applyAlignments);
@@ -519,8 +530,10 @@ void DBGrid::applyPermissions()
 void DBGrid::ReBind()
 {
     // The model takes its columns from the bound recordset's fields and
-    // follows every rebinding of the data control.
+    // follows every rebinding of the data control. Columns of a new binding
+    // start at the default width.
     applyPermissions();
+    widthTwips_.clear();
 }
 
 void DBGrid::Refresh()
@@ -530,6 +543,8 @@ void DBGrid::Refresh()
         view_->resizeColumnsToContents();
     else
         view_->horizontalHeader()->setDefaultSectionSize(DefColWidth);
+    // Rows read again keep the widths their columns were given.
+    keepColumnWidths(*this, widthTwips_);
     view_->viewport()->update();
 }
 

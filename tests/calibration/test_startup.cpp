@@ -1,11 +1,14 @@
 // The calibration tool's start-up, menu tree, toolbar and closing.
 #include "ToolFixture.h"
 
+#include "common/ProgramIcon.h"
 #include "platform/runtime/ProgramFolder.h"
+#include "platform/ui/FormGeometry.h"
 #include "platform/ui/KeyArguments.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QIcon>
 #include <QApplication>
 #include <QKeySequence>
 #include <QMenu>
@@ -192,6 +195,22 @@ TEST_F(Tool, BareJpegNameOpensFromTheProgramFolder)
     EXPECT_TRUE(main.InfoBar->panelText(1).isEmpty());
     EXPECT_TRUE(main.InfoBar->panel(1)->toolTip().isEmpty());
     EXPECT_TRUE(testenv::host().shown().isEmpty());
+}
+
+// The map window's title bar and the main window show the program's icon,
+// not the toolkit's.
+TEST_F(Tool, TheWindowsCarryTheProgramsIcon)
+{
+    QApplication::setWindowIcon(QIcon());
+    const QString map = writeBitmap(QStringLiteral("Karte.bmp"), patternPicture(200, 150));
+    tiklon::forms::frmMDI& main = start({map});
+    ASSERT_TRUE(tiklon::Map.loaded());
+    const QImage expected = programicon::butterfly(1).convertToFormat(QImage::Format_ARGB32);
+    const auto shown = [&](const QWidget* window) {
+        return window->windowIcon().pixmap(expected.size()).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    EXPECT_EQ(shown(&main), expected);
+    EXPECT_EQ(shown(ui::formFrame(tiklon::Map.get())), expected);
 }
 
 TEST_F(Tool, GifArgumentStartsEmpty)

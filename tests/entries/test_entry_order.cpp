@@ -12,13 +12,19 @@
 #include "mapview/Map.h"
 #include "platform/runtime/VbError.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/FormGeometry.h"
 #include "platform/ui/MousePointer.h"
 #include "table/Tbl.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QImage>
+#include <QTableView>
+
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace fixture;
@@ -698,3 +704,56 @@ TEST_F(EntryCopy, AddJustAsksOnlyForAnAssignedEntryAndThenAlwaysSaysNo)
 }
 
 }  // namespace
+
+namespace {
+
+struct WidthRoad {
+    const char* name;
+    std::function<void()> run;
+};
+
+class WidthsThroughOrderMoves : public EntryCopy, public testing::WithParamInterface<WidthRoad> {};
+
+}  // namespace
+
+// The rows the table shows again after an order move or a paste keep the
+// widths the window gave their columns.
+TEST_P(WidthsThroughOrderMoves, TheTableKeepsItsColumnWidths)
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+    frmMDI->resize(1400, 1000);
+    frmMDI->show();
+    Tbl->showInMainWindow();
+    ui::setWindowState(Tbl.get(), ui::vbNormal);
+    QApplication::processEvents();
+    ui::setFormWidth(Tbl.get(), 15000 + ui::formWidth(Tbl.get()) - ui::innerWidthTwips(Tbl.get()));
+    QApplication::processEvents();
+    Tbl->Set_Spalten_Breite();
+    const auto widths = [] {
+        QList<int> out;
+        for (int i = 0; i < Tbl->DBGrid1->columnCount(); ++i)
+            out << Tbl->DBGrid1->view()->horizontalHeader()->sectionSize(i);
+        return out;
+    };
+    const QList<int> before = widths();
+    ASSERT_EQ(before.size(), 13);
+    select(QStringLiteral("E3"));
+    move(3);
+
+    GetParam().run();
+
+    EXPECT_EQ(widths(), before);
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, WidthsThroughOrderMoves,
+                         testing::Values(WidthRoad{"Back", [] {
+                                               int mode = -1;
+                                               entries::Move_Eintrag(mode);
+                                           }},
+                                         WidthRoad{"ToTheBack", [] {
+                                               int mode = -10;
+                                               entries::Move_Eintrag(mode);
+                                           }},
+                                         WidthRoad{"Paste", [] { frmMDI->mnuEintrPaste_Click(); }}),
+                         [](const auto& info) { return std::string(info.param.name); });

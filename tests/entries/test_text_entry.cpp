@@ -22,6 +22,8 @@
 #include <QTextCursor>
 #include <gtest/gtest.h>
 
+#include <QCursor>
+
 using namespace redrawfixture;
 
 namespace {
@@ -220,7 +222,7 @@ TEST_F(TextEntry, TextAfterASymbolIsArialAgain)
     testenv::host().dismissPopup();
     frmMDI->mnuTextEintrag_Click();
     ASSERT_EQ(testenv::host().popups().size(), 1);
-    EXPECT_TRUE(testenv::host().popups()[0].atMouse);
+    EXPECT_EQ(testenv::host().popups()[0].at, QCursor::pos());
     EXPECT_EQ(map.Text2->font().family(), QStringLiteral("Wingdings"));
     EXPECT_EQ(rowsInFile(entryDbPath()).size(), rows);
     EXPECT_EQ(lastRow()[2], QStringLiteral("Wingdings"));

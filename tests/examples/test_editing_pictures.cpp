@@ -25,6 +25,7 @@
 #include "entries/SymbolWindow.h"
 #include "mainwindow/MenuStates.h"
 #include "mainwindow/PopupMenus.h"
+#include "common/ProgramIcon.h"
 #include "mainwindow/frmMapStart.h"
 #include "mainwindow/frmOptions.h"
 #include "mainwindow/frmMDI.h"
@@ -62,6 +63,8 @@
 #include <QTest>
 #include <QTranslator>
 #include <gtest/gtest.h>
+
+#include <QCursor>
 
 using namespace fixture;
 
@@ -128,7 +131,7 @@ protected:
         // and the windows' icon.
         hHatchBrush = gdi::CreateHatchBrush(gdi::HS_FDIAGONAL, 0);
         icon = QApplication::windowIcon();
-        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(startwindow::butterfly(1))));
+        programicon::install();
         translator = ui::installTranslations();  // Qt's own texts in German ("Umschalt+Einfg")
         installTemplate();
         maps = folder.path();
@@ -610,10 +613,7 @@ public:
             request.menu->setPoppedUp(true);
             menu->ensurePolished();
             menu->adjustSize();
-            const QPoint local(qRound(vb::twipsToPixelsX(request.x)), qRound(vb::twipsToPixelsY(request.y)));
-            QPoint at = request.origin ? request.origin->mapTo(frmMDI.get(), local) : local;
-            if (request.flags & ui::vbPopupMenuRightAlign)
-                at.rx() -= menu->sizeHint().width();
+            const QPoint at = frmMDI->mapFromGlobal(request.at);
             for (QAction* a : menu->actions())
                 if (a->isVisible() && !a->isSeparator())
                     shown << a->text().remove(QLatin1Char('&'));
@@ -641,6 +641,7 @@ TEST_F(EditingPictures, TheInsertPopupOverTheMap)
     painter.target = &shot;
     testenv::host().dismissPopup();
     ui::setHost(&painter);
+    QCursor::setPos(Map->mapToGlobal(QPoint(340, 40)));
     Map->Form_MouseDown(2, 0, 340, 40);
     Map->Form_MouseUp(2, 0, 340, 40);
     ui::setHost(&testenv::host());

@@ -146,13 +146,25 @@ TEST(GridWizard, ScaleAndGridShowTheirOptions)
     ::Map->Grid = 18;
     w.Raster_Ini();
     EXPECT_FALSE(w.optKoordinaten->isHidden());
+    // Without a part of the map there is no corner tab between "Bereich" and
+    // "Beschriftung", not an empty one.
+    const auto strip = [&w] {
+        QStringList shown;
+        for (int i = 0; i < w.TabStrip->count(); ++i)
+            if (w.TabStrip->isTabVisible(i))
+                shown << w.TabStrip->tabText(i);
+        return shown.join(QLatin1Char('|'));
+    };
+    EXPECT_EQ(strip(), QStringLiteral("Größe|Bereich|Beschriftung|Info"));
     w.optTeil->click();
     EXPECT_EQ(w.TabStrip->currentIndex(), 2);
     EXPECT_EQ(w.TabStrip->tabText(2), QStringLiteral("Eckpunkte"));
+    EXPECT_EQ(strip(), QStringLiteral("Größe|Bereich|Eckpunkte|Beschriftung|Info"));
     EXPECT_FALSE(w.optMass->isHidden());
     // The whole map removes the corner tab.
     w.optGesamt->click();
     EXPECT_TRUE(w.TabStrip->tabText(2).isEmpty());
+    EXPECT_EQ(strip(), QStringLiteral("Größe|Bereich|Beschriftung|Info"));
     closeAll();
 }
 

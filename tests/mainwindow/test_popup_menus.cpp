@@ -11,9 +11,19 @@
 #include "mapview/RedrawFixture.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/MousePointer.h"
+#include "platform/ui/QtUiHost.h"
 #include "support/TestEnv.h"
+#include "table/Tbl.h"
 
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMenu>
+#include <QScreen>
+#include <QTimer>
 
 #include <functional>
 
@@ -223,10 +233,8 @@ TEST_P(EntryPopup, ShowsAndPutsBackWhatItsTableLists)
     const Popup& p = lastPopup();
     EXPECT_EQ(p.menu, QStringLiteral("mnuObjekt"));
     EXPECT_EQ(p.defaultItem, QStringLiteral("mnuObjItem"));
-    EXPECT_FALSE(p.atMouse);
-    EXPECT_EQ(p.x, 150 * 15);
-    EXPECT_EQ(p.y, 90 * 15);
-    EXPECT_EQ(p.flags, ui::vbPopupMenuLeftAlign | ui::vbPopupMenuRightButton);
+    EXPECT_EQ(p.at, QCursor::pos());
+    EXPECT_EQ(p.flags, ui::vbPopupMenuRightButton);
     EXPECT_FALSE(map.Text2->isEnabled());
     EXPECT_TRUE(map.Neu);
     EXPECT_EQ(ui::mousePointer(&map), ui::vbDefault);
@@ -260,7 +268,7 @@ TEST(InsertPopup, OffersTheFlatCreateItemsWithTheRightEdgeAtTheClick)
     QObject::connect(frmMDI->mnuPopLine, &QAction::triggered, frmMDI.get(), [&] { seen = menus(); });
     testenv::host().choosePopup(QStringLiteral("mnuPopLine"));
 
-    mainwindow::Show_EinfuegenPopup(0, 0);
+    mainwindow::Show_EinfuegenPopup();
 
     Menus during = before;
     during["mnuObjItem"].caption = QStringLiteral("Objekt einfügen");
@@ -278,26 +286,14 @@ TEST(InsertPopup, OffersTheFlatCreateItemsWithTheRightEdgeAtTheClick)
     EXPECT_TRUE(frmMDI->mnuMarked->Visible());
 
     const Popup& p = lastPopup();
-    EXPECT_EQ(p.x, 0);
-    EXPECT_EQ(p.y, 500);
-    EXPECT_EQ(p.flags, ui::vbPopupMenuRightAlign | ui::vbPopupMenuLeftButton);
+    EXPECT_EQ(p.at, QCursor::pos());
+    EXPECT_EQ(p.flags, ui::vbPopupMenuLeftButton);
     EXPECT_EQ(p.defaultItem, QStringLiteral("mnuObjItem"));
     EXPECT_EQ(p.chosen, QStringLiteral("mnuPopLine"));
     EXPECT_EQ(shownNames(p), QStringList({"mnuObjItem", "mnuPopLine", "mnuPopFlaeche", "mnuPopFigur", "mnuBildEintrag",
                                           "mnuTextEintrag", "mnuSymbol", "mnuEintrPaste", "mnuCalc", "mnuSep12b"}));
     EXPECT_EQ(shownItem(p, "mnuObjItem")->caption, QStringLiteral("Objekt einfügen"));
     (void)map;
-}
-
-TEST(InsertPopup, TheClickPointBecomesTwips)
-{
-    openEntry(QStringLiteral("Text1"), QStringLiteral("Wald"));
-    testenv::host().dismissPopup();
-    mainwindow::Show_EinfuegenPopup(200, 100);
-    EXPECT_EQ(lastPopup().x, 3000);
-    EXPECT_EQ(lastPopup().y, 2000);
-    EXPECT_FALSE(frmMDI->mnuObjItem->Visible());
-    EXPECT_EQ(frmMDI->mnuObjItem->Caption(), QStringLiteral("Objekt einfügen"));
 }
 
 // --- the mark pop-up -----------------------------------------------------------------------
@@ -331,8 +327,8 @@ TEST(MarkPopup, AlignmentInBoldAndTheMenuBarAsBeforeAfterwards)
 
     const Popup& p = lastPopup();
     EXPECT_EQ(p.defaultItem, QStringLiteral("mnuMarked"));
-    EXPECT_TRUE(p.atMouse);
-    EXPECT_EQ(p.flags, ui::vbPopupMenuLeftAlign | ui::vbPopupMenuLeftButton);
+    EXPECT_EQ(p.at, QCursor::pos());
+    EXPECT_EQ(p.flags, ui::vbPopupMenuLeftButton);
     // The alignment commands under their hidden heading.
     const QStringList alignment = shownNames(p, 1).filter(QStringLiteral("mnuJust"));
     EXPECT_EQ(alignment, QStringList({"mnuJust(1)", "mnuJust(2)", "mnuJust(3)", "mnuJust(4)", "mnuJust(5)"}));
@@ -351,8 +347,8 @@ TEST(TextPopup, APictureShowsNeitherFontNorSymbol)
     mainwindow::Show_TextPopup();
 
     const Popup& p = lastPopup();
-    EXPECT_TRUE(p.atMouse);
-    EXPECT_EQ(p.flags, ui::vbPopupMenuLeftAlign | ui::vbPopupMenuLeftButton);
+    EXPECT_EQ(p.at, QCursor::pos());
+    EXPECT_EQ(p.flags, ui::vbPopupMenuLeftButton);
     EXPECT_EQ(p.defaultItem, QStringLiteral("mnuObjItem"));
     EXPECT_EQ(shownItem(p, "mnuSchrift"), nullptr);
     EXPECT_EQ(shownItem(p, "mnuSymbol"), nullptr);
@@ -414,8 +410,8 @@ TEST(PolyPopup, AnAreaGetsTheAreaItemsAndPutsThemBack)
     expectMenus(menus(), after, "after");
 
     const Popup& p = lastPopup();
-    EXPECT_TRUE(p.atMouse);
-    EXPECT_EQ(p.flags, ui::vbPopupMenuLeftAlign | ui::vbPopupMenuRightButton);
+    EXPECT_EQ(p.at, QCursor::pos());
+    EXPECT_EQ(p.flags, ui::vbPopupMenuRightButton);
     EXPECT_EQ(p.defaultItem, QStringLiteral("mnuObjItem"));
     EXPECT_TRUE(map.Text2->isEnabled());
     EXPECT_TRUE(map.Text2->isHidden());
@@ -530,7 +526,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         AfterCase{"GridSquare", "Plan\x1f", 16, [](forms::Map&) { mainwindow::Show_EintragPopup(); }},
         AfterCase{"Figure", "Figur1", 21, [](forms::Map&) { mainwindow::Show_EintragPopup(); }},
-        AfterCase{"Insert", "Text1", 0, [](forms::Map&) { mainwindow::Show_EinfuegenPopup(10, 10); }},
+        AfterCase{"Insert", "Text1", 0, [](forms::Map&) { mainwindow::Show_EinfuegenPopup(); }},
         AfterCase{"Area", "Flaeche3", 4, [](forms::Map&) { mainwindow::Show_PolyPopup(QStringLiteral("Flaeche3")); }},
         AfterCase{"Line", "Linie2 - 1", 4, [](forms::Map&) { mainwindow::Show_PolyPopup(QStringLiteral("Linie2")); }},
         AfterCase{"Marked", "Text1", 103, [](forms::Map&) { mainwindow::Show_MarkPopup(); }},
@@ -560,10 +556,100 @@ TEST(PopupHost, AnItemNotOfferedCannotBeChosen)
     int runs = 0;
     QObject::connect(frmMDI->mnuLine, &QAction::triggered, frmMDI.get(), [&] { ++runs; });
     testenv::host().choosePopup(QStringLiteral("mnuLine"));
-    mainwindow::Show_EinfuegenPopup(10, 10);
+    mainwindow::Show_EinfuegenPopup();
     testenv::host().onFailure = std::move(report);
     EXPECT_EQ(failures.size(), 1);
     EXPECT_EQ(runs, 0);
 }
 
 }  // namespace
+
+// --- where the pop-ups open ----------------------------------------------------------------
+
+namespace {
+
+// Shows each pop-up as the window system does, notes where it showed and
+// leaves it as a user pressing Escape does.
+class ShownPopups : public ui::TestUiHost {
+public:
+    QList<QRect> shown;
+    ui::MenuItem* popupMenu(const ui::PopupRequest& request) override
+    {
+        // Once the menu's own loop runs, it is up: noted and closed.
+        QTimer::singleShot(0, qApp, [this] {
+            if (QWidget* up = QApplication::activePopupWidget()) {
+                shown << up->geometry();
+                up->close();
+            }
+        });
+        ui::QtUiHost real;
+        return real.popupMenu(request);
+    }
+    int messageBox(const ui::MessageRequest& request) override { return testenv::host().messageBox(request); }
+};
+
+struct PlaceCase {
+    const char* name;
+    const char* id;
+    int typ;
+    std::function<void()> show;
+};
+
+class PopupPlace : public ::testing::TestWithParam<PlaceCase> {};
+
+}  // namespace
+
+// At each corner of the map window every pop-up opens with its top-left
+// corner at the pointer, moved only as far as the screen's edges need.
+TEST_P(PopupPlace, OpensAtThePointerInEveryCornerOfTheMap)
+{
+    const PlaceCase& c = GetParam();
+    // The main window shown here and closed later must not end the loops,
+    // and a test before that ended the program leaves every loop ending at
+    // once until the application's own loop ran again.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+    forms::Map& map = openEntry(QString::fromUtf8(c.id), QStringLiteral("Wald"), c.typ);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    frmMDI->setGeometry(screen);
+    frmMDI->show();
+    map.parentWidget()->setGeometry(QRect(QPoint(0, 0), frmMDI->mdiArea->viewport()->size()));
+    const QRect area(map.mapToGlobal(QPoint(0, 0)), map.size());
+    ASSERT_TRUE(screen.contains(area.bottomRight()));
+    ShownPopups host;
+    ui::setHost(&host);
+    const struct {
+        const char* name;
+        QPoint at;
+    } corners[] = {{"top left", area.topLeft()},
+                   {"top right", area.topRight()},
+                   {"bottom left", area.bottomLeft()},
+                   {"bottom right", area.bottomRight()}};
+    for (const auto& corner : corners) {
+        QCursor::setPos(corner.at);
+        host.shown.clear();
+        c.show();
+        ASSERT_EQ(host.shown.size(), 1) << corner.name;
+        const QRect menu = host.shown.first();
+        const QPoint expected(std::min(corner.at.x(), screen.right() + 1 - menu.width()),
+                              std::min(corner.at.y(), screen.bottom() + 1 - menu.height()));
+        EXPECT_EQ(menu.topLeft(), expected) << corner.name;
+        EXPECT_TRUE(screen.contains(menu)) << corner.name;
+    }
+    ui::setHost(&testenv::host());
+    // The bottom right corner of the map moved the menu up and to the left.
+    EXPECT_NE(host.shown.first().topLeft(), area.bottomRight());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Popups, PopupPlace,
+    ::testing::Values(PlaceCase{"GridSquare", "PLQ1", 16, [] { mainwindow::Show_EintragPopup(); }},
+                      PlaceCase{"Figure", "Figur1", 21, [] { mainwindow::Show_EintragPopup(); }},
+                      PlaceCase{"Insert", "Text1", 0, [] { mainwindow::Show_EinfuegenPopup(); }},
+                      PlaceCase{"Area", "Flaeche3", 4, [] { mainwindow::Show_PolyPopup(QStringLiteral("Flaeche3")); }},
+                      PlaceCase{"Marked", "Text1", 103, [] { mainwindow::Show_MarkPopup(); }},
+                      PlaceCase{"Text", "Text1", 0, [] { mainwindow::Show_TextPopup(); }},
+                      PlaceCase{"Table", "Text1", 0, [] { ::Tbl->DBGrid1_MouseUp(2, QPoint(5, 5)); }},
+                      PlaceCase{"Zoom", "Text1", 0, [] { vb::PopupMenuAtMouse(frmMDI->mnuZoom, 0); }}),
+    [](const auto& info) { return std::string(info.param.name); });

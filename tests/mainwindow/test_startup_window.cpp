@@ -1,5 +1,6 @@
 // The start window: its texts, layout, the start button and the butterfly.
 #include "mainwindow/frmMDI.h"
+#include "common/ProgramIcon.h"
 #include "mainwindow/frmMapStart.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/ProgramFolder.h"
@@ -110,8 +111,8 @@ TEST(Flight, ThePicturesTakeTurns)
 
 TEST(Butterfly, TwoFramesOf77PixelsIn16ColoursOnGrey)
 {
-    const QImage spread = startwindow::butterfly(1);
-    const QImage folded = startwindow::butterfly(2);
+    const QImage spread = programicon::butterfly(1);
+    const QImage folded = programicon::butterfly(2);
     for (const QImage& frame : {spread, folded}) {
         EXPECT_EQ(frame.size(), QSize(77, 77));
         EXPECT_EQ(frame.format(), QImage::Format_Indexed8);
@@ -237,7 +238,7 @@ TEST(Screenshot, MainWindowWithTheStartWindow)
         // hint's text reads it here.
         vb::setProgramFolder(QStringLiteral("/home/anna/.local/share/Velkor"));
     }
-    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(startwindow::butterfly(1))));
+    programicon::install();
     frmMDI->resize(1024, 700);
     frmMDI->show();
     forms::frmMapStart* window = &*frmMapStart;

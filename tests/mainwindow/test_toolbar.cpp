@@ -682,7 +682,8 @@ TEST_P(PolygonLayouts, PositionsPanelsAndMenusFollowTheTables)
     EXPECT_EQ(entries::strPunkttabelle, name);
     expectButtons(polygonLayout(c.mode, c.typ, name));
     expectMenus(polygonMenus(before, c.mode, c.typ));
-    const QString kind = c.mode == 2 ? "Polygon" : c.mode == 3 ? "Linie" : "Figur";
+    // A grid square is named as one.
+    const QString kind = c.mode == 2 ? "Polygon" : c.mode == 3 ? "Linie" : isGridSquare(c.typ) ? "Planquadrat" : "Figur";
     EXPECT_EQ(panels(), QStringList({kind, (c.mode == 4 ? eintrag : name) + " bearbeiten", QString()}));
     EXPECT_EQ(mainwindow::toolbarTag(), c.mode == 2 ? "Ply" : c.mode == 3 ? "Ln" : "Fig");
 }

@@ -584,7 +584,7 @@ TEST(MouseRelease, OrderOfTests)
     map.Form_MouseUp(2, 0, 90, 90);
     EXPECT_EQ(frmMDI->mnuObjItem->Caption(), QStringLiteral("Objekt einfügen"));
     ASSERT_EQ(testenv::host().popups().size(), 1);
-    EXPECT_EQ(testenv::host().popups()[0].x, 90 * 15);
+    EXPECT_EQ(testenv::host().popups()[0].at, QCursor::pos());
     EXPECT_EQ(mainwindow::toolbarTag(), QStringLiteral("Text"));
     // Grid-square wizard with the corners picked on the map.
     ::frmRaster->optMap->setChecked(true);

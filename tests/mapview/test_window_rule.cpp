@@ -48,6 +48,7 @@
 #include "mainwindow/frmTipps.h"
 #include "mapview/frmBildZoom.h"
 #include "mapview/frmMapSize.h"
+#include "platform/ui/FormGeometry.h"
 #include "mapview/ControlDrag.h"
 #include "mapview/frmMoveObjects.h"
 #include "platform/help/Help.h"
@@ -587,4 +588,29 @@ TEST(WindowRule, TheSymbolCommandLeavesTheKeyboardInTheChooser)
     QTest::keyClick(target(::frmSymbol.get()), Qt::Key_Escape);
     settle();
     EXPECT_TRUE(!::frmSymbol.loaded() || !::frmSymbol->isVisible());
+}
+
+// The narrow column windows are as wide as their captions need in the title
+// bar (the bold title and the bar's buttons).
+TEST(WindowRule, TheColumnWindowsShowTheirCaptionsWhole)
+{
+    for (const RuledWindow& w : ruledWindows()) {
+        if (std::string(w.caption).rfind("Spalte", 0) != 0)
+            continue;
+        SCOPED_TRACE(w.caption);
+        openRuleMap();
+        w.open();
+        settle();
+        QWidget* win = w.window();
+        if (!win || !win->isVisible()) {
+            ADD_FAILURE() << "not shown";
+            if (win)
+                w.unload();
+            continue;
+        }
+        EXPECT_GE(win->width(), std::min(ui::titleWidth(win), ui::workArea(win).width()))
+            << win->windowTitle().toStdString();
+        w.unload();
+        settle();
+    }
 }

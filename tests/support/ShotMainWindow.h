@@ -3,6 +3,7 @@
 // that put a map into the window directly skip these steps of the opening.
 #pragma once
 
+#include "common/ProgramIcon.h"
 #include "document/MapDocument.h"
 #include "mainwindow/MenuStates.h"
 #include "mainwindow/frmMDI.h"
@@ -18,7 +19,7 @@ namespace shots {
 // The program's icon in the captions (its start sets it).
 inline void useProgramIcon()
 {
-    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(startwindow::butterfly(1))));
+    programicon::install();
 }
 
 inline void showAsWithAnOpenMap()

@@ -1,6 +1,5 @@
 // The map-making program.
 #include "mainwindow/frmMDI.h"
-#include "mainwindow/frmMapStart.h"
 #include "platform/runtime/App.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MenuAutomation.h"
@@ -8,8 +7,6 @@
 #include "platform/ui/WindowSystem.h"
 
 #include <QApplication>
-#include <QIcon>
-#include <QPixmap>
 
 int main(int argc, char* argv[])
 {
@@ -17,7 +14,6 @@ int main(int argc, char* argv[])
     ui::useGermanNumbers();
     ui::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velkor"));
-    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(startwindow::butterfly(1))));
     ui::setAppTitle(QStringLiteral("Velkor"));
     ui::installTranslations();
     ui::followWindowSystemDestroy();

@@ -6,6 +6,7 @@
 #include "platform/runtime/Screen.h"
 #include "platform/runtime/VbError.h"
 #include "platform/ui/MenuItem.h"
+#include "platform/ui/MenuPlace.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -354,11 +355,6 @@ MenuItem* QtUiHost::popupMenu(const PopupRequest& request)
     QMenu* menu = root ? root->subMenu() : nullptr;
     if (!menu)
         return nullptr;
-    QPoint at = QCursor::pos();
-    if (!request.atMouse) {
-        const QPoint local(qRound(vb::twipsToPixelsX(request.x)), qRound(vb::twipsToPixelsY(request.y)));
-        at = request.origin ? request.origin->mapToGlobal(local) : local;
-    }
     // The bold default and the free root hold only while the menu is up.
     QAction* const oldDefault = menu->defaultAction();
     menu->setDefaultAction(request.defaultItem);
@@ -370,14 +366,8 @@ MenuItem* QtUiHost::popupMenu(const PopupRequest& request)
         for (QMenu* m : std::as_const(menus))
             m->installEventFilter(&leftOnly);
     }
-    menu->ensurePolished();
-    const int width = menu->sizeHint().width();
-    if (request.flags & vbPopupMenuRightAlign)
-        at.rx() -= width;
-    else if (request.flags & vbPopupMenuCenterAlign)
-        at.rx() -= width / 2;
-    // The chosen item's handlers run inside exec, before it returns.
-    QAction* chosen = menu->exec(at);
+    // The chosen item's handlers run inside, before it returns.
+    QAction* chosen = execMenuAt(menu, request.at);
     for (QMenu* m : std::as_const(menus))
         m->removeEventFilter(&leftOnly);
     root->setPoppedUp(false);

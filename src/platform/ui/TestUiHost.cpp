@@ -496,9 +496,7 @@ MenuItem* TestUiHost::popupMenu(const PopupRequest& request)
     Popup p;
     p.menu = request.menu ? request.menu->objectName() : QString();
     p.defaultItem = request.defaultItem ? request.defaultItem->objectName() : QString();
-    p.atMouse = request.atMouse;
-    p.x = request.x;
-    p.y = request.y;
+    p.at = request.at;
     p.flags = request.flags;
     QList<MenuItem*> reachable;
     if (request.menu)

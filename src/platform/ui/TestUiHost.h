@@ -42,9 +42,7 @@ public:
         QString menu;
         QList<PopupItem> items;
         QString defaultItem;  // its name, empty for none
-        bool atMouse = true;
-        double x = 0;  // twips in the origin's client area
-        double y = 0;
+        QPoint at;  // global pixels, where its top-left corner went (the pointer)
         int flags = 0;
         QString chosen;  // the item chosen, empty when dismissed
     };

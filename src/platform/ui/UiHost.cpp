@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QPointer>
 #include <QWidget>
 #include <QRegularExpression>
@@ -170,16 +171,9 @@ void setAppTitle(const QString& title)
 
 namespace vb {
 
-ui::MenuItem* PopupMenu(QWidget* origin, ui::MenuItem* menu, int flags, double x, double y,
-                        ui::MenuItem* defaultItem)
-{
-    ui::PopupRequest request{menu, origin, false, x, y, flags, defaultItem};
-    return ui::host().popupMenu(request);
-}
-
 ui::MenuItem* PopupMenuAtMouse(ui::MenuItem* menu, int flags, ui::MenuItem* defaultItem)
 {
-    ui::PopupRequest request{menu, nullptr, true, 0, 0, flags, defaultItem};
+    ui::PopupRequest request{menu, QCursor::pos(), flags, defaultItem};
     return ui::host().popupMenu(request);
 }
 

@@ -3,6 +3,7 @@
 // The program installs the Qt host; tests install the scripted test host.
 #pragma once
 
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -126,23 +127,18 @@ struct PrintRequest {
     bool cancelError = true;
 };
 
-// Where and how a context menu pops up, the original's PopupMenu flags.
+// Which mouse buttons choose an item of a context menu, the original's PopupMenu flags.
 enum PopupFlags : int {
-    vbPopupMenuLeftAlign = 0,  // the menu's left edge at the point
     vbPopupMenuLeftButton = 0,  // only the left button chooses an item
     vbPopupMenuRightButton = 2,  // the right button chooses too
-    vbPopupMenuCenterAlign = 4,
-    vbPopupMenuRightAlign = 8,  // the menu's right edge at the point
 };
 
-// A menu of a window shown as a context menu: the submenu of `menu`, at a
-// point in twips in the client area of `origin`, or at the mouse.
+// A menu of a window shown as a context menu: the submenu of `menu`, its
+// top-left corner at a point of the screen (the pointer), moved only as far
+// as the screen's edges need.
 struct PopupRequest {
     MenuItem* menu = nullptr;
-    QWidget* origin = nullptr;
-    bool atMouse = true;
-    double x = 0;  // twips
-    double y = 0;
+    QPoint at;  // global pixels
     int flags = 0;
     MenuItem* defaultItem = nullptr;  // shown in bold
 };
@@ -198,10 +194,8 @@ QString InputBox(const QString& prompt, const QString& title = {}, const QString
 // Starts a program; returns its process id (the original's task id).
 std::int64_t Shell(const QString& program, const QStringList& arguments,
                    int windowStyle = ui::vbMinimizedFocus);
-// A window's PopupMenu: the submenu of `menu` at a point in twips in the
-// client area of `origin`, or at the mouse. Returns the chosen item.
-ui::MenuItem* PopupMenu(QWidget* origin, ui::MenuItem* menu, int flags, double x, double y,
-                        ui::MenuItem* defaultItem = nullptr);
+// A window's PopupMenu: the submenu of `menu` with its top-left corner at the
+// pointer. Returns the chosen item.
 ui::MenuItem* PopupMenuAtMouse(ui::MenuItem* menu, int flags, ui::MenuItem* defaultItem = nullptr);
 
 }  // namespace vb
