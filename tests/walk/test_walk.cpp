@@ -858,9 +858,11 @@ std::function<QString()> exactMoveCheck(forms::Map& map, QPoint from, QPoint tra
     // The header row describes the map: it is no entry a drag moves.
     if (before.size() != 12 || before[0].startsWith(u'!'))
         return {};
-    const QPoint shift(qRound(travel.x() * double(map.Bzf)), qRound(travel.y() * double(map.Bzf)));
+    // Beyond 100 % an odd travel is half a map pixel: either way it is
+    // rounded lands on the pointer.
+    const QPointF exact(travel.x() * double(map.Bzf), travel.y() * double(map.Bzf));
     const QPoint was(before[7].toInt(), before[8].toInt());
-    const QPoint to = was + shift;
+    const QPoint to = was + exact.toPoint();
     // Pulled back at the map's right and bottom edges: not a plain move.
     if (to.x() > doc::nMapWidth || to.y() > doc::nMapHeight)
         return {};
@@ -877,7 +879,7 @@ std::function<QString()> exactMoveCheck(forms::Map& map, QPoint from, QPoint tra
     // a drawing, a modal window) is no move.
     const QPointer<forms::Map> window(&map);
     const unsigned drops = map.drag().dropsLanded();
-    return [path, row, was, to, mustMove, window, drops]() -> QString {
+    return [path, row, was, to, exact, mustMove, window, drops]() -> QString {
         if (!window || window->drag().dropsLanded() == drops)
             return {};
         const QStringList after = entryRows(path).value(row);
@@ -886,7 +888,8 @@ std::function<QString()> exactMoveCheck(forms::Map& map, QPoint from, QPoint tra
         const QPoint now(after[7].toInt(), after[8].toInt());
         if (now == was && !mustMove)
             return {};
-        if (now != to)
+        const QPointF off = QPointF(now - was) - exact;
+        if (now != to && (std::abs(off.x()) > 0.5 + 1e-9 || std::abs(off.y()) > 0.5 + 1e-9))
             return QStringLiteral("the drag moved row %1 from %2,%3 to %4,%5, not by the pointer's travel to %6,%7")
                 .arg(row).arg(was.x()).arg(was.y()).arg(now.x()).arg(now.y()).arg(to.x()).arg(to.y());
         ui::MenuItem* undo = ::frmMDI->mnuReset;
