@@ -71,11 +71,6 @@ void tableDirty()
         ::Tbl->Tag = QStringLiteral("Dirty");
 }
 
-bool textWaiting(const QString& tag)
-{
-    return tag == QLatin1String("Neu") || tag == QLatin1String("Change");
-}
-
 // Text, symbol and picture kinds, marked or not: the kinds with a reference line.
 bool hasReferenceLine(int typ)
 {
@@ -211,7 +206,7 @@ Then KeyDown::enter()
         m_.imgRfLine->hide();
     });
     bool waiting = false;
-    step_([&] { waiting = textWaiting(m_.Text2->Tag); });
+    step_([&] { waiting = mapview::isWaitingWord(m_.Text2->Tag); });
     if (waiting) {
         step_([] { mapview::Store_TextBox(mapview::ClipboardText::Trimmed); });
         step_([&] { m_.Text2->hide(); });

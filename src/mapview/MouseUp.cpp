@@ -29,11 +29,6 @@
 
 namespace {
 
-bool textWaiting(const QString& tag)
-{
-    return tag == QLatin1String("Neu") || tag == QLatin1String("Change");
-}
-
 }  // namespace
 
 namespace forms {
@@ -123,7 +118,7 @@ void Map::Form_MouseUp(int Button, int Shift, float X, float Y)
     step([&] { textBox = !Text2->isHidden(); });
     if (textBox) {
         step([&] {
-            if (textWaiting(Text2->Tag))
+            if (mapview::isWaitingWord(Text2->Tag))
                 mapview::Store_TextBox(mapview::ClipboardText::Trimmed);
         });
         step([&] { Text2->Tag = QStringLiteral("Text2"); });
@@ -155,7 +150,7 @@ void Map::Form_Click()
     step([&] { BezugPunkt = false; });
     // A text still waiting in the box is stored; the box stays shown.
     step([&] {
-        if (!Text2->isHidden() && textWaiting(Text2->Tag) && !vb::Trim(Text2->toPlainText()).isEmpty())
+        if (!Text2->isHidden() && mapview::isWaitingWord(Text2->Tag) && !vb::Trim(Text2->toPlainText()).isEmpty())
             mapview::Store_TextBox(mapview::ClipboardText::AsTyped);
     });
     // The text box disables the table's grid while a text is edited. With the

@@ -85,13 +85,19 @@ void Store_TextBox(ClipboardText clipboard)
     entries::Save_TextEintrag(x, y, text);
 }
 
+bool isWaitingWord(const QString& word)
+{
+    return word == QLatin1String("Neu") || word == QLatin1String("Change");
+}
+
+bool textWaiting()
+{
+    return ::Map.loaded() && ::Map->Text2 && !::Map->Text2->isHidden() && isWaitingWord(::Map->Text2->Tag);
+}
+
 bool Store_WaitingText()
 {
-    if (!::Map.loaded())
-        return false;
-    forms::Map& m = *::Map;
-    const QString tag = m.Text2->Tag;
-    if (m.Text2->isHidden() || (tag != QLatin1String("Neu") && tag != QLatin1String("Change")))
+    if (!textWaiting())
         return false;
     return vb::ignoreErrors([] { Store_TextBox(ClipboardText::Trimmed); });
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QString>
 
 namespace mapview {
 
@@ -37,6 +38,13 @@ enum class ClipboardText { AsTyped, Trimmed };
 // through Save_TextEintrag at Text_StorePoint. The caller checks the state
 // word.
 void Store_TextBox(ClipboardText clipboard);
+
+// Whether the box's state word is one of a text not stored yet: "Neu" (a
+// new text) or "Change" (an entry's text changed).
+bool isWaitingWord(const QString& word);
+
+// Whether the map window's box shows a text not stored yet.
+bool textWaiting();
 
 // Text typed into the box and not stored yet (the box shown with the state
 // word "Neu" or "Change") is stored as the toolbar's "Ok" stores it. Every

@@ -41,6 +41,7 @@
 #include "mapview/ControlDrag.h"
 #include "mapview/Map.h"
 #include "mapview/MapFixture.h"
+#include "mapview/TextStore.h"
 #include "platform/runtime/VbError.h"
 #include "platform/ui/FormGeometry.h"
 #include "platform/ui/Forms.h"
@@ -302,17 +303,24 @@ QString brokenRule(const Snapshot& s)
     return {};
 }
 
-// What went and what came, a few lines of each, for the message.
+// The lines of `before` missing from `after`, and those `after` added.
+std::pair<QStringList, QStringList> lineChanges(const QStringList& before, const QStringList& after)
+{
+    QStringList gone = before;
+    QStringList came;
+    for (const QString& line : after)
+        if (!gone.removeOne(line))
+            came << line;
+    return {gone, came};
+}
+
 // Whether typing waits to be stored: in the map's box (typed, not yet
 // taken), or in an editor open in a table cell. Any command stores it
 // first, one that only looks too.
-bool textWaiting()
+bool typingWaits()
 {
-    if (::Map.loaded() && ::Map->Text2 && !::Map->Text2->isHidden()) {
-        const QString tag = ::Map->Text2->Tag;
-        if (tag == QLatin1String("Neu") || tag == QLatin1String("Change"))
-            return true;
-    }
+    if (mapview::textWaiting())
+        return true;
     if (!::Tbl.loaded() || !::Tbl->DBGrid1->view())
         return false;
     // The table's own box for a row's text.
@@ -331,22 +339,15 @@ bool onlyOneTextStored(const QStringList& before, const QStringList& after)
 {
     if (before.size() != after.size())
         return false;
-    QStringList gone = before;
-    QStringList came;
-    for (const QString& line : after)
-        if (!gone.removeOne(line))
-            came << line;
+    const auto [gone, came] = lineChanges(before, after);
     return gone.size() == 1 && came.size() == 1 && gone.first().startsWith(QLatin1String("MapData: ")) &&
            came.first().startsWith(QLatin1String("MapData: "));
 }
 
+// What went and what came, a few lines of each, for the message.
 QString firstDifference(const QStringList& before, const QStringList& after)
 {
-    QStringList gone = before;
-    QStringList came;
-    for (const QString& line : after)
-        if (!gone.removeOne(line))
-            came << line;
+    const auto [gone, came] = lineChanges(before, after);
     const auto few = [](const QStringList& lines) {
         QStringList out = lines.mid(0, 6);
         if (lines.size() > 6)
@@ -1616,7 +1617,7 @@ QString RandomWalk::run(int steps, int limitSeconds)
             before_ << w;
         insideCount_ = 0;
         lastInside_ = 0;
-        const bool waitingBefore = textWaiting();
+        const bool waitingBefore = typingWaits();
         stepClock_.start();
         transfer_.arm();
         inStep_ = true;
