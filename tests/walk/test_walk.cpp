@@ -1090,11 +1090,15 @@ RandomWalk::Step RandomWalk::mapStep()
                 [onMain] { QTest::mouseClick(::frmMDI->windowHandle(), Qt::RightButton, {}, onMain); }};
     }
     QPoint travel(pick(121) - 60, pick(121) - 60);
-    const QPoint from = aimAtActiveControl(map, at, seed_ * 7919u + quint64(step_));
+    QPoint from = aimAtActiveControl(map, at, seed_ * 7919u + quint64(step_));
+    // A control beyond what the main window shows cannot be pressed: the
+    // press starts where the pointer is.
+    if (!shown.contains(map.mapTo(::frmMDI.get(), from)))
+        from = at;
     const QPoint fromMain = map.mapTo(::frmMDI.get(), from);
     if (from != at)
         what = QStringLiteral("at window %1,%2 (the active entry's control)").arg(from.x()).arg(from.y());
-    if (!shown.contains(fromMain) || !shown.contains(fromMain + travel))
+    if (!shown.contains(fromMain + travel))
         travel = QPoint();
     Step s{QStringLiteral("drag by %1,%2 from ").arg(travel.x()).arg(travel.y()) + what, false, [fromMain, travel] {
                QWindow* w = ::frmMDI->windowHandle();
