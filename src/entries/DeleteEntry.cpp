@@ -119,6 +119,9 @@ void Deletion::run()
     }
     if (yes)
         deleteRow();
+    // Reading the scale afresh may have closed the map (the user broke it off).
+    if (!::Map.loaded())
+        return;
     lineAreaTail();
     end();
 }

@@ -41,6 +41,9 @@ void loadEntries(frmMDI& mdi, QString path)
         return;
     // The scale is the loaded table's (or again the previous one's).
     vb::ignoreErrors([] { doc::Reread_Massstab(); });
+    // The user may have broken off reading it, which closes the map.
+    if (!::Map.loaded())
+        return;
     // The load took the in-place box away: the entry's editing ends with it,
     // and its end draws the map once.
     mainwindow::End_Editing();
@@ -239,6 +242,8 @@ void frmMDI::mnuReset_Click()
     doc::Undo_Command();
     // The restored entries bring their own scale bar, or none.
     vb::ignoreErrors([] { doc::Reread_Massstab(); });
+    if (!::Map.loaded())
+        return;
     mainwindow::End_Editing();
 }
 
