@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -303,7 +304,11 @@ void fitToTitle(QWidget* window)
             window->setFixedWidth(needed);
         return;
     }
-    window->setMinimumWidth(std::max(window->minimumWidth(), needed));
+    // A minimum set here takes the place of the one the window's layout
+    // gives it (Qt keeps a minimum set from outside): the contents' own
+    // need stays in it, so the window never gets narrower than they are.
+    const int contents = window->layout() ? window->layout()->totalMinimumSize().width() : 0;
+    window->setMinimumWidth(std::max({window->minimumWidth(), needed, contents}));
 }
 
 int captionWidth(const QWidget* control)
