@@ -269,8 +269,13 @@ static void showOrHideTable(const QString& strOnOff)
         if (!wasMinimised)
             Fenster_Einpassen();
     });
-    // The stand-by window stands for the switched-off table.
-    vb::ignoreErrors([] { ui::setWindowState(::frmTblSymb.get(), ui::vbMinimized); });
+    // The stand-by window stands for the switched-off table, minimised but
+    // out of sight: the table's own icon is the one the user restores it
+    // from, and two icons of one caption could not be told apart.
+    vb::ignoreErrors([] {
+        ui::setWindowState(::frmTblSymb.get(), ui::vbMinimized);
+        ui::formFrame(::frmTblSymb.get())->hide();
+    });
     vb::ignoreErrors([&] { ui::setWindowState(map, ui::vbNormal); });
     // Above the row of the minimised windows' icons, the table's among them.
     vb::ignoreErrors([&] { ui::setFormHeight(map, ui::heightAboveIconsTwips(mdi.mdiArea, map)); });
@@ -290,13 +295,9 @@ static void showOrHideTable(const QString& strOnOff)
         if (inner.height() > picture.Height())
             ui::setFormHeight(map, picture.Height() * ui::twipsPerPixelY(map) + frameHeight(map) + 5);
     });
-    // Both icons go behind the map window, as the title button leaves the
-    // table's: the stand-by window, minimised last, would otherwise lie over
-    // the map's horizontal scroll bar.
-    vb::ignoreErrors([&] {
-        ui::formFrame(::frmTblSymb.get())->lower();
-        ui::formFrame(tbl)->lower();
-    });
+    // The table's icon goes behind the map window, as the title button
+    // leaves it.
+    vb::ignoreErrors([&] { ui::formFrame(tbl)->lower(); });
     vb::ignoreErrors([&] { tbl->TblWinState = 1; });
 }
 

@@ -78,6 +78,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QLayout>
 #include <QScreen>
 #include <QTest>
 #include <functional>
@@ -590,13 +591,20 @@ TEST(WindowRule, TheSymbolCommandLeavesTheKeyboardInTheChooser)
     EXPECT_TRUE(!::frmSymbol.loaded() || !::frmSymbol->isVisible());
 }
 
-// The narrow column windows are as wide as their captions need in the title
-// bar (the bold title and the bar's buttons).
-TEST(WindowRule, TheColumnWindowsShowTheirCaptionsWhole)
+// Every window is as wide as its caption needs in the title bar (the bold
+// title and the bar's buttons), up to the screen's width, and no narrower
+// than its contents; a caption that grows while the window is shown (an
+// entry's name after "Linienstil - ") widens it too.
+TEST(WindowRule, EveryWindowShowsItsCaptionWhole)
 {
+    const auto whole = [](QWidget* win, const char* when) {
+        EXPECT_GE(win->width(), std::min(ui::titleWidth(win), ui::workArea(win).width()))
+            << when << ": " << win->windowTitle().toStdString();
+        if (win->layout()) {
+            EXPECT_GE(win->width(), win->layout()->totalMinimumSize().width()) << when;
+        }
+    };
     for (const RuledWindow& w : ruledWindows()) {
-        if (std::string(w.caption).rfind("Spalte", 0) != 0)
-            continue;
         SCOPED_TRACE(w.caption);
         openRuleMap();
         w.open();
@@ -608,8 +616,17 @@ TEST(WindowRule, TheColumnWindowsShowTheirCaptionsWhole)
                 w.unload();
             continue;
         }
-        EXPECT_GE(win->width(), std::min(ui::titleWidth(win), ui::workArea(win).width()))
-            << win->windowTitle().toStdString();
+        whole(win, "shown");
+        // A window whose layout fixes its size to the contents keeps its
+        // one caption.
+        if (win->layout() && win->layout()->sizeConstraint() == QLayout::SetFixedSize) {
+            w.unload();
+            settle();
+            continue;
+        }
+        win->setWindowTitle(win->windowTitle() + QStringLiteral(" - Wanderweg am Nordufer des Teiches"));
+        settle();
+        whole(win, "caption grown");
         w.unload();
         settle();
     }

@@ -1008,31 +1008,63 @@ TEST_F(TableTest, TheStandByWindowTakingTheFocusShowsTheTable)
     EXPECT_FALSE(frmTblSymb.loaded());
 }
 
-// With the table shown again the stand-by window is not in use: it is not
-// shown (neither over the table's rows nor once the user minimises the
-// table), and switching the table off shows it again, minimised.
-TEST_F(TableTest, TheStandByWindowIsNotShownWithTheTable)
+// The minimised "Tabelle der Einträge" icons at the bottom of the window area.
+static int tableIcons()
 {
-    Tabelle_EinAus(QStringLiteral("Off"));
-    ASSERT_TRUE(frmTblSymb.loaded());
-    QWidget* standBy = ui::formFrame(frmTblSymb.get());
-    EXPECT_TRUE(standBy->isVisible());
+    int icons = 0;
+    for (const QMdiSubWindow* w : frmMDI->mdiArea->subWindowList())
+        icons += w->isVisible() && w->isMinimized() && w->windowTitle() == QStringLiteral("Tabelle der Einträge");
+    return icons;
+}
 
+// A map taller than the window area: its window reaches down to the icons' row.
+class TallMapTable : public TableTest {
+protected:
+    QSize mapSize() const override { return {1000, 3000}; }
+    QVector<Row> rows() const override
+    {
+        Row head = headerOf(mdb, map);
+        head[8] = 3000;
+        return {head, entry(QStringLiteral("1Text1"), QStringLiteral("Eiche"), 1)};
+    }
+};
+
+// One icon stands for the table whenever it is not shown: after the map's
+// opening, switched off or minimised by the user; none while it is shown.
+// Two icons of one caption could not be told apart. The stand-by window
+// never lies over the table's rows, and the map window keeps clear of the
+// icon, also when the main window comes back after being hidden.
+TEST_F(TallMapTable, OneIconStandsForTheTable)
+{
+    const auto step = [](const char* what, int icons) {
+        QCoreApplication::processEvents();
+        EXPECT_EQ(tableIcons(), icons) << what;
+        if (frmTblSymb.loaded()) {
+            EXPECT_FALSE(ui::formFrame(frmTblSymb.get())->isVisible()) << what;
+        }
+        if (icons == 1) {
+            EXPECT_LE(ui::formFrame(Map.get())->geometry().bottom(), ui::formFrame(Tbl.get())->geometry().top())
+                << what;
+        }
+    };
+    ASSERT_EQ(ui::WindowState(Tbl.get()), ui::vbMinimized);
+    ASSERT_TRUE(frmTblSymb.loaded());
+    step("opened", 1);
+    // The main window hidden and shown again (the import window's choice of a
+    // source does so): with the icon above the map window in the stack, the
+    // map window comes up and lays its view out before the icon is shown.
+    ui::formFrame(Tbl.get())->raise();
+    frmMDI->hide();
+    frmMDI->show();
+    step("main window shown again", 1);
     Tabelle_EinAus(QStringLiteral("On"));
-    QCoreApplication::processEvents();
     ASSERT_EQ(ui::WindowState(Tbl.get()), ui::vbNormal);
-    EXPECT_FALSE(standBy->isVisible());
-
-    // The user minimises the table: only the table's own icon stands at the bottom.
+    step("on", 0);
     ui::formFrame(Tbl.get())->showMinimized();
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(standBy->isVisible());
-
+    step("minimised by the user", 1);
     Tabelle_EinAus(QStringLiteral("On"));
     Tabelle_EinAus(QStringLiteral("Off"));
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(frmTblSymb.loaded());
-    EXPECT_TRUE(ui::formFrame(frmTblSymb.get())->isVisible());
+    step("off again", 1);
     EXPECT_EQ(ui::WindowState(frmTblSymb.get()), ui::vbMinimized);
 }
 

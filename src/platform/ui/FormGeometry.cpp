@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -201,11 +202,14 @@ int heightAboveIcons(QMdiArea* area, QWidget* except)
 {
     // Qt lays the icons out along the bottom edge when a child is minimised
     // or the area is resized, which may come after this call: the row is
-    // taken from the icons' height, not from where they stand now.
+    // taken from the icons' height, not from where they stand now. An icon
+    // counts when it stands with the area shown: while the main window is
+    // being shown again its children come up one by one, and the map window
+    // activated first must not grow over icons not shown yet.
     QWidget* own = except ? formFrame(except) : nullptr;
     int row = 0;
     for (QMdiSubWindow* child : area->subWindowList()) {
-        if (child != own && child->isVisible() && child->isMinimized())
+        if (child != own && child->isVisibleTo(area) && child->isMinimized())
             row = std::max(row, child->height());
     }
     return std::max(0, area->height() - row);
@@ -300,7 +304,11 @@ void fitToTitle(QWidget* window)
             window->setFixedWidth(needed);
         return;
     }
-    window->setMinimumWidth(std::max(window->minimumWidth(), needed));
+    // A minimum set here takes the place of the one the window's layout
+    // gives it (Qt keeps a minimum set from outside): the contents' own
+    // need stays in it, so the window never gets narrower than they are.
+    const int contents = window->layout() ? window->layout()->totalMinimumSize().width() : 0;
+    window->setMinimumWidth(std::max({window->minimumWidth(), needed, contents}));
 }
 
 int captionWidth(const QWidget* control)

@@ -208,6 +208,11 @@ protected:
             if (title)
                 fitToTitle(window_);
             return false;
+        case QEvent::LayoutRequest:
+            // Contents grown since: the minimum grows with them.
+            if (title)
+                fitToTitle(window_);
+            return false;
         case QEvent::Resize:
             if (screen && !ownPlace && window_->isVisible())
                 keep();
@@ -435,6 +440,9 @@ void followWindowRule(QWidget* window)
     WindowKeeper* keeper = WindowKeeper::of(window);
     keeper->screen = true;
     keeper->keys = true;
+    // A caption cut in the title bar ("Texteinträge den … er Karte
+    // zuordnen:") names no window.
+    keeper->title = true;
 }
 
 void takeKeyboardWhenShown(QWidget* window)
