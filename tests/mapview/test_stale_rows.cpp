@@ -1,37 +1,35 @@
 // A remembered row (the active entry, the hit regions of the last redraw)
-// whose row went away by any road: the next press or command acts as with no
-// row there, never with an error box, and changes no other row.
+// whose row went by any road: the next press or command acts as with no row
+// there, never with an error box, and changes no other row.
 
 #include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "document/MapOpening.h"
 #include "document/MapWindowFixture.h"
 #include "exchange/BitmapExport.h"
-#include "exchange/dlgBMP.h"
-#include "printing/frmBMP_Info.h"
-#include "mapview/Zoom.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/EntryRegions.h"
 #include "mapview/Map.h"
 #include "mapview/Redraw.h"
+#include "mapview/Zoom.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/ui/TestUiHost.h"
+#include "support/ExportWindows.h"
 #include "table/SqlWindow.h"
 #include "table/Tbl.h"
 
 #include <QApplication>
-#include <QPushButton>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <optional>
+#include <tuple>
 
 namespace {
 
 const QString kOak = QStringLiteral("Eiche");
-
-const QString kHeaderNotMarked = QStringLiteral("Die erste Zeile der Tabelle beschreibt die Karte und kann nicht markiert werden.");
+const QString kHeaderNotMarked =
+    QStringLiteral("Die erste Zeile der Tabelle beschreibt die Karte und kann nicht markiert werden.");
 
 // Eintrag|Typ of every entry row (the header left out), in table order.
 QString entriesShown()
@@ -76,31 +74,6 @@ fixture::Row turned(fixture::Row row)
     row[2] = QStringLiteral("Arial< 20");
     return row;
 }
-
-// Presses "Speichern" in the size dialog and "OK" under the notice, as the
-// export asks for them before its file dialog.
-class ExportWindowsAnswered {
-public:
-    ExportWindowsAnswered()
-    {
-        timer_.setInterval(1);
-        QObject::connect(&timer_, &QTimer::timeout, [] {
-            if (::dlgBMP.loaded() && ::dlgBMP->isVisible())
-                ::dlgBMP->btnOK->click();
-            else if (::frmBMP_Info.loaded() && ::frmBMP_Info->isVisible() && !::frmBMP_Info->Ok)
-                ::frmBMP_Info->btnOK->click();
-        });
-        timer_.start();
-    }
-    ~ExportWindowsAnswered()
-    {
-        if (::dlgBMP.loaded())
-            ::dlgBMP.unload();
-    }
-
-private:
-    QTimer timer_;
-};
 
 // What the table holds after a reader, and the box it showed (if any).
 struct Outcome {
@@ -195,7 +168,7 @@ TEST_F(StaleRows, APressOrCommandOnARowThatWentActsAsWithNoRow)
         {"map and entries exported as a picture",
          [this] {
              testenv::host().answerFile(dir + QStringLiteral("/Bild.bmp"));
-             ExportWindowsAnswered answered;
+             testenv::ExportWindowsAnswered answered;
              int mode = 1;
              exchange::Export_Bitmap(mode);
          },
