@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/dao/Recordset.h"
+#include "platform/runtime/VbError.h"
 
 #include <QString>
 
@@ -13,6 +14,11 @@ namespace doc {
 // The bookmark of rs's current row; "" when it has none (an empty table,
 // before the first or after the last row, a deleted row). Never fails.
 QString currentBookmark(const dao::Recordset& rs);
+
+// Whether a failed move to a bookmark says that no row has it (any more): a
+// malformed bookmark, a deleted row, or one of a table read since. A
+// remembered row that fails so is treated as no row at all.
+bool namesNoRow(const vb::VbError& failure);
 
 // Puts rsMapData on Map.Lesezeichen; on its last row when that is empty
 // or names no row any more (Map.Lesezeichen then follows). Never fails.

@@ -1827,6 +1827,11 @@ QString currentBookmark(const dao::Recordset& rs)
     }
 }
 
+bool namesNoRow(const vb::VbError& failure)
+{
+    return failure.number() == dao::err::InvalidBookmark || failure.number() == dao::err::RecordDeleted;
+}
+
 void restoreCurrentRow()
 {
     dao::Recordset& rs = rsMapData;

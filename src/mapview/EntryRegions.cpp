@@ -2,6 +2,8 @@
 
 #include "mapview/Map.h"
 #include "mapview/RedrawState.h"
+#include "platform/gdi/DrawTarget.h"
+#include "platform/gdi/Surface.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/SharedState.h"
 #include "platform/runtime/Strings.h"
@@ -133,6 +135,11 @@ void Reset_RegionUnion(gdi::Region region)
 int regionCount()
 {
     return arrRegion.count();
+}
+
+bool keepsHitRegions(const gdi::Surface& target)
+{
+    return target.Name() == gdi::target::Map;
 }
 
 void Make_EntryRegion(const QString& id, const QString& bookmark)

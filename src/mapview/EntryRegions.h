@@ -15,6 +15,10 @@
 
 #include <vector>
 
+namespace gdi {
+class Surface;
+}
+
 namespace mapview {
 
 // What an entry paints on the map window (box, frame, line, arrow, bubble,
@@ -79,6 +83,12 @@ void Reset_RegionUnion(gdi::Region region = {});
 
 // The number of hit regions (Map.RcNr).
 int regionCount();
+
+// Whether a renderer drawing on this surface registers hit regions: only the
+// map window's own surface does. An export, a preview page or a printed page
+// draws the same rows elsewhere, and a region of theirs would stand over the
+// window's entries without a row to hit.
+bool keepsHitRegions(const gdi::Surface& target);
 
 // --- the region steps of the full redraw -----------------------------------
 

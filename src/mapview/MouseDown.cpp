@@ -1013,7 +1013,12 @@ int Press::hitTest()
         }))
         return End;
     dao::Recordset rs = doc::rsMapData;
-    if (!step([&] { rs.setBookmark(bookmark); }))
+    // A region whose row went since the last redraw (deleted, the table
+    // read again or restored) holds no entry: the press is on the empty map.
+    const std::optional<vb::VbError> missing = vb::attempt([&] { rs.setBookmark(bookmark); });
+    if (missing && doc::namesNoRow(*missing))
+        return Next;
+    if (missing && !step([&] { rs.setBookmark(bookmark); }))
         return End;
     // The grid stands on the data control's recordset, which is rsMapData.
     if (!step([&] {

@@ -190,7 +190,7 @@ bool Draw_RotatedReferenceLine(gdi::Surface& target, const TextEintragRow& row, 
 
     PaintedArea painted;
     auto footRegion = [&] {
-        if (target.Name() == QLatin1String("Pic") || row.id.startsWith(u'-'))
+        if (!keepsHitRegions(target) || row.id.startsWith(u'-'))
             return;
         registerPaintedArea(painted, row.id, row.bookmark);
         Add_EntryRegion(gdi::CreateEllipticRgn(footX - r, footY - r, footX + r, footY + r), row.bookmark,

@@ -3,6 +3,7 @@
 // or of a whole line or area, pop up the entry's menu, or activate the grid
 // square under the pointer. The live feedback of the drags is
 // Form_DragOver's (DragFeedback.cpp), their drops Form_DragDrop's.
+#include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "document/TypCode.h"
 #include "entries/Activation.h"
@@ -146,6 +147,14 @@ void Map::lblPLQ_MouseDown(int, int Shift, float, float)
             mapview::gridSquareAt(placed.x() + placed.width() / 2.0, placed.y() + placed.height() / 2.0);
         if (!cell)
             return;
+        // A square whose row went since the redraw (deleted, the table read
+        // again) is no square: the label goes, as over the empty map.
+        if (const std::optional<vb::VbError> missing =
+                vb::attempt([&] { doc::rsMapData.setBookmark(cell->Bookmark); });
+            missing && doc::namesNoRow(*missing)) {
+            vb::ignoreErrors([this] { lblPLQ->hide(); });
+            return;
+        }
         step([&] { lblPLQ->setText(cell->Label); });
         int typ = 0;
         QString eintrag;

@@ -102,7 +102,7 @@ void drawBoxBackground(gdi::Surface& target, const TextEintragRow& row)
 
 void registerBoxRegion(const gdi::Surface& target, const TextEintragRow& row)
 {
-    if (target.Name() == QLatin1String("Pic") || row.id.startsWith(u'-'))
+    if (!keepsHitRegions(target) || row.id.startsWith(u'-'))
         return;
     // The box as painted, its frame's pen included.
     PaintedArea painted;

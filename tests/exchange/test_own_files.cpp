@@ -24,6 +24,7 @@
 #include "platform/sheet/Workbook.h"
 #include "platform/ui/UiHost.h"
 #include "printing/frmBMP_Info.h"
+#include "support/ExportWindows.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -37,31 +38,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Presses "Speichern" in the size dialog and "OK" under the notice, as the
-// bitmap export asks for them before its file dialog.
-class ExportWindowsAnswered {
-public:
-    ExportWindowsAnswered()
-    {
-        timer_.setInterval(1);
-        QObject::connect(&timer_, &QTimer::timeout, [] {
-            if (::dlgBMP.loaded() && ::dlgBMP->isVisible())
-                ::dlgBMP->btnOK->click();
-            else if (::frmBMP_Info.loaded() && ::frmBMP_Info->isVisible() && !::frmBMP_Info->Ok)
-                ::frmBMP_Info->btnOK->click();
-        });
-        timer_.start();
-    }
-    ~ExportWindowsAnswered()
-    {
-        if (::dlgBMP.loaded())
-            ::dlgBMP.unload();
-    }
-
-private:
-    QTimer timer_;
-};
 
 struct Road {
     const char* name;
@@ -82,7 +58,7 @@ TEST_F(OwnFiles, NoSaveOrExportReplacesTheFilesTheOpenMapWorksIn)
          [](const QString& target) {
              // No to "choose another name?" ends the export.
              testenv::host().answerFile(target).answerMessage(ui::vbNo);
-             ExportWindowsAnswered answered;
+             testenv::ExportWindowsAnswered answered;
              int mode = 1;
              exchange::Export_Bitmap(mode);
              return target + vb::LoadResString(366);
@@ -213,7 +189,7 @@ TEST_F(ExportLinks, NoExportWritesThroughALinkToAFileTheOpenMapWorksIn)
              testenv::host().answerFile(target);
              if (refused)
                  testenv::host().answerMessage(ui::vbNo);  // no other name
-             ExportWindowsAnswered answered;
+             testenv::ExportWindowsAnswered answered;
              int mode = 1;
              exchange::Export_Bitmap(mode);
              return refused ? vb::writeRefusal(target) + QLatin1Char('\r') + vb::LoadResString(366) : QString();

@@ -729,6 +729,32 @@ TEST_F(GridLabel, ThePressActivatesTheSquareUnderTheLabelNotItsCaption)
     EXPECT_TRUE(testenv::host().popups().isEmpty());
 }
 
+// The square's row went since the redraw (deleted, or a table read with
+// fewer rows): the press is on no square, with no error box, plain or with Shift.
+TEST_F(GridLabel, ASquareWhoseRowWentIsNoSquare)
+{
+    for (const QString& gone : {QStringLiteral("2"), QStringLiteral("7")}) {
+        for (const int shift : {0, 1}) {
+            SCOPED_TRACE(gone.toStdString() + " " + std::to_string(shift));
+            forms::Map& map = openSquare(16);
+            if (gone == QLatin1String("2")) {
+                doc::rsMapData.setBookmark(gone);
+                doc::rsMapData.Delete();
+                doc::rsMapData.MoveFirst();
+            } else {
+                mapview::arrRegion2.front().Bookmark = gone;
+            }
+            map.Lesezeichen = QStringLiteral("1");
+            map.lblPLQ_MouseDown(1, shift, 2, 2);
+            EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join("/").toStdString();
+            EXPECT_TRUE(testenv::host().popups().isEmpty());
+            EXPECT_EQ(map.Lesezeichen, QStringLiteral("1"));
+            EXPECT_TRUE(map.lblPLQ->isHidden());
+            testenv::host().reset();
+        }
+    }
+}
+
 TEST_F(GridLabel, AHiddenSquaresPopupOffersToShowIt)
 {
     forms::Map& map = openSquare(-16);

@@ -8,6 +8,7 @@
 #include "mapview/RedrawState.h"
 #include "mapview/TextEintrag.h"
 #include "mapview/TextRender.h"
+#include "platform/gdi/DrawTarget.h"
 #include "platform/gdi/Surface.h"
 #include "platform/runtime/MsgAnswer.h"
 #include "platform/runtime/StringTable.h"
@@ -34,6 +35,8 @@ protected:
         nMarkedCount = 0;
         strMsg.clear();
         map.setBackColor(kWhite);
+        // The map window's own surface: only it keeps hit regions.
+        map.setName(gdi::target::Map);
     }
 
     // A row with a font code of the forms "Face", "Face-B", "Face-T<45".
@@ -440,15 +443,20 @@ TEST_F(TextRender, InactiveAndExportedTextsGetNoRegion)
     Draw_TextEintrag(map, QStringLiteral("x"), angle, 0, 0, r);
     EXPECT_EQ(regionCount(), 0);
     r.id = QStringLiteral("Text1");
-    gdi::Surface pic(QSize(200, 200));
-    pic.setName(QStringLiteral("Pic"));
-    pic.setCurrentX(50);
-    pic.setCurrentY(50);
-    Draw_TextEintrag(pic, QStringLiteral("x"), angle, 0, 0, r, &map);
-    EXPECT_EQ(regionCount(), 0);
-    map.setName(QStringLiteral("Map"));
+    r.bookmark = QStringLiteral("2");
+    // The bitmap export, a printed page, the preview's page, a surface of no
+    // name: the same row drawn there leaves no region over the map window.
+    for (const QString& name : {gdi::target::Picture, gdi::target::Printer, gdi::target::PageView, QString()}) {
+        gdi::Surface elsewhere(QSize(200, 200));
+        elsewhere.setName(name);
+        elsewhere.setCurrentX(50);
+        elsewhere.setCurrentY(50);
+        Draw_TextEintrag(elsewhere, QStringLiteral("x"), angle, 0, 0, r, &map);
+        EXPECT_EQ(regionCount(), 0) << name.toStdString();
+    }
     Draw_TextEintrag(map, QStringLiteral("x"), angle, 0, 0, r);
-    EXPECT_EQ(regionCount(), 1);
+    ASSERT_EQ(regionCount(), 1);
+    EXPECT_EQ(arrRegion.at(1).Bookmark, QStringLiteral("2"));
 }
 
 TEST(TextEintragErrors, MessagesAsTheUserSeesThem)
