@@ -608,7 +608,9 @@ void frmGPSData::btnTake_Click()
     });
     // The undo snapshot comes first, whatever is moved afterwards. It makes the
     // last row current when the header row was: the header row means no entry
-    // was activated, which the no-entry message below says.
+    // was activated, which the no-entry message below says. A take that moves
+    // nothing (no entry, the place it has) keeps the undo of before.
+    doc::UndoOfferScope undo;
     QString headerRow;
     vb::ignoreErrors([&] {
         if (doc::rsMapData.Fields("ID").Value().toString().startsWith(QLatin1Char('!')))

@@ -589,7 +589,15 @@ void offerUndo(const QString& command)
 bool tableChangedSinceOffer()
 {
     const TableStamps now = tableStamps();
-    return now.empty() || now != g_offerStamps;
+    if (!now.empty() && now == g_offerStamps)
+        return false;
+    // Rows were written: whether they differ from the record's copy (a move
+    // by nothing, a group moved by no pixel writes the values they held).
+    if (now.empty() || !g_undo.record.ready)
+        return true;
+    bool same = false;
+    vb::ignoreErrors([&] { same = dbMap.SameRowsAs(UndoCopyPath(g_undo.slot)); });
+    return !same;
 }
 
 void cancelUndoOffer()

@@ -164,8 +164,9 @@ void cancelUndoOffer();
 // The table changed in a way the record's copy would take back unasked (a text
 // stored), or its table is gone (the map closed): nothing to undo.
 void withdrawUndo();
-// Whether a table of the entry database was written since the last offer
-// (a rolled-back write counts: the caller knows better, see UndoOfferScope).
+// Whether a table of the entry database changed since the last offer: rows
+// written that now differ from the record's copy (a rolled-back write that
+// left other rows counts: the caller may know better, see UndoOfferScope).
 bool tableChangedSinceOffer();
 // For a command that offers undo before it knows whether it changes the
 // table: an offer made while the scope lives is taken back at its end when

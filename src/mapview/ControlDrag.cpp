@@ -232,6 +232,9 @@ void ControlDrag::releaseAt(QPointF global)
                 t.control->geometry().contains(local))
                 target = &t;
     stop();
+    // A drop that leaves every row as it was (a click on an entry, a frame or
+    // a handle, a drag back to where it began) keeps the undo of before.
+    doc::UndoOfferScope undo;
     if (target && !target->takes(source)) {
         undoFeedback();
         putBack();

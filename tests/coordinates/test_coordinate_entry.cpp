@@ -439,7 +439,7 @@ TEST_F(CoordinateEntry, TakeWritesTheReferenceLineEnd)
 }
 
 // Without an active entry the position goes to the status bar, which names
-// the grid's own kind.
+// the grid's own kind; the undo item stays as it was.
 TEST_F(CoordinateEntry, TakeWithoutAnActiveEntryShowsThePositionAndTheGridKind)
 {
     struct Case {
@@ -457,6 +457,8 @@ TEST_F(CoordinateEntry, TakeWithoutAnActiveEntryShowsThePositionAndTheGridKind)
         goTo(QString::fromUtf8(c.current));
         zoomAndScroll();
         setFields(QStringLiteral("500800"), QStringLiteral("4999400"));
+        const QString undoBefore = frmMDI->mnuReset->Caption();
+        const bool undoEnabled = frmMDI->mnuReset->Enabled();
         d.btnTake_Click();
         EXPECT_TRUE(d.lblInfo->text().startsWith(QStringLiteral("Kein aktueller Karteneintrag.\nWelches Objekt")));
         EXPECT_TRUE(yellow(d.lblInfo));
@@ -467,7 +469,9 @@ TEST_F(CoordinateEntry, TakeWithoutAnActiveEntryShowsThePositionAndTheGridKind)
         EXPECT_EQ(Map->XCross, 100);
         EXPECT_EQ(Map->YCross, 100);
         EXPECT_EQ(field(QStringLiteral("Text1"), "Xmap").toInt(), 40);
-        EXPECT_EQ(frmMDI->mnuReset->Caption(), QStringLiteral("Rückgängig: Verschieben"));
+        // Nothing moved: the undo item stays as it was.
+        EXPECT_EQ(frmMDI->mnuReset->Caption(), undoBefore);
+        EXPECT_EQ(frmMDI->mnuReset->Enabled(), undoEnabled);
         ::frmGPSData.unload();
     }
 }

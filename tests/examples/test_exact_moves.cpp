@@ -22,6 +22,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
@@ -273,3 +275,125 @@ TEST_F(ExactMoves, ADragMovesTheActiveEntryByThePointersTravelAndUndoPutsItBack)
         }
     }
 }
+
+namespace {
+
+// Every entry's row, in rowid order.
+QStringList rowsOf(const QString& mdb)
+{
+    return query(mdb, QStringLiteral("SELECT rowid||'|'||\"ID\"||'|'||\"Typ\"||'|'||\"Xmap\"||'|'||\"Ymap\"||'|'||"
+                                     "\"Xline\"||'|'||\"Yline\" FROM \"MapData\" ORDER BY rowid"));
+}
+
+struct QuietRoad {
+    const char* name;
+    QString demo;
+    int rowid;
+    bool marked;  // marked first with Shift+click: the group's frame is dragged
+    bool handle;  // a figure's corner handle rather than its frame
+    bool trip;  // dragged away and back before the release, else let go at once
+};
+
+}  // namespace
+
+// A press and a release where it began on the active entry's control (a
+// text's box, a picture, a figure's frame or handle; marked or not), at
+// once or after a trip away and back, changes no row, and the undo item
+// stays as it was: its caption and state, and after a real drag
+// "Rückgängig" still gives back the table before that drag.
+TEST_F(ExactMoves, APressAndReleaseThatMovesNothingLeavesTheUndoAsItWas)
+{
+    const QString overview = QStringLiteral("Demo_2_Übersicht.MDB");
+    const QString adjust = QStringLiteral("Demo_5_Text_justieren.MDB");
+    const QuietRoad roads[] = {
+        {"text, clicked", overview, 13, false, false, false},
+        {"text, away and back", overview, 13, false, false, true},
+        {"marked text, clicked", overview, 13, true, false, false},
+        {"marked text, away and back", overview, 13, true, false, true},
+        {"figure's frame, clicked", overview, 9, false, false, false},
+        {"figure's frame, away and back", overview, 9, false, false, true},
+        {"figure's handle, clicked", overview, 9, false, true, false},
+        {"marked figure, clicked", overview, 9, true, false, false},
+        {"marked figure, away and back", overview, 9, true, false, true},
+        {"picture, clicked", adjust, 15, false, false, false},
+        {"picture, away and back", adjust, 15, false, false, true},
+    };
+    const QPoint travel(40, -26);
+    for (const QuietRoad& road : roads) {
+        SCOPED_TRACE(road.name);
+        // A fresh table: nothing marked, no undo of another case.
+        load(road.demo);
+        forms::Map& m = *::Map;
+        // The user clicks the entry on the map (a little into a text's
+        // letters), with Shift first to mark it.
+        const QString p = placeOf(mdb, road.rowid, {}).value(0);
+        const QPoint place = QPoint(mapview::mapToWindow(p.section(u',', 0, 0).toInt(), m.SX, m.Bzf),
+                                    mapview::mapToWindow(p.section(u',', 1, 1).toInt(), m.SY, m.Bzf))
+                             + QPoint(12, 6);
+        auto clickEntry = [&](Qt::KeyboardModifiers keys) {
+            QTest::mouseMove(frmMDI->windowHandle(), onMain(place + QPoint(40, 40)));
+            settle();
+            QTest::mouseMove(frmMDI->windowHandle(), onMain(place));
+            settle();
+            QTest::mouseClick(frmMDI->windowHandle(), Qt::LeftButton, keys, onMain(place));
+            settle();
+        };
+        QApplication::setActiveWindow(&*frmMDI);
+        frmMDI->mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(m.parentWidget()));
+        settle();
+        if (road.marked)
+            clickEntry(Qt::ShiftModifier);
+        clickEntry({});
+        ASSERT_EQ(m.Lesezeichen, QString::number(road.rowid));
+        // The control the user presses.
+        auto grabAt = [&]() -> QPoint {
+            if (road.handle)
+                return m.lblHandle[2]->isHidden() ? QPoint(-1, -1) : m.lblHandle[2]->geometry().center();
+            return grabPoint(m, Kind{road.name, road.demo, road.rowid, {}});
+        };
+        QWindow* w = frmMDI->windowHandle();
+        auto pressAndRelease = [&] {
+            const QPoint grab = grabAt();
+            ASSERT_TRUE(m.rect().contains(grab) && m.rect().contains(grab + travel))
+                << "the control is not on the view: " << grab.x() << "," << grab.y();
+            QTest::mousePress(w, Qt::LeftButton, {}, onMain(grab));
+            if (road.trip) {
+                QTest::mouseMove(w, onMain(grab + travel / 2));
+                QTest::mouseMove(w, onMain(grab + travel));
+                QTest::mouseMove(w, onMain(grab));
+            }
+            QTest::mouseRelease(w, Qt::LeftButton, {}, onMain(grab));
+            settle();
+        };
+        testenv::host().reset();
+        const QStringList rows0 = rowsOf(mdb);
+        const QString caption0 = frmMDI->mnuReset->Caption();
+        const bool enabled0 = frmMDI->mnuReset->Enabled();
+        pressAndRelease();
+        EXPECT_EQ(rowsOf(mdb), rows0);
+        EXPECT_EQ(frmMDI->mnuReset->Caption(), caption0);
+        EXPECT_EQ(frmMDI->mnuReset->Enabled(), enabled0);
+
+        // A real drag, then the same press and release: "Rückgängig" is still the drag's.
+        const QPoint grab = grabAt();
+        ASSERT_TRUE(m.rect().contains(grab) && m.rect().contains(grab + travel));
+        QTest::mousePress(w, Qt::LeftButton, {}, onMain(grab));
+        QTest::mouseMove(w, onMain(grab + travel / 2));
+        QTest::mouseMove(w, onMain(grab + travel));
+        QTest::mouseRelease(w, Qt::LeftButton, {}, onMain(grab + travel));
+        settle();
+        const QStringList rows1 = rowsOf(mdb);
+        ASSERT_NE(rows1, rows0) << "the drag moved nothing";
+        ASSERT_EQ(frmMDI->mnuReset->Caption(), QStringLiteral("Rückgängig: Verschieben"));
+        pressAndRelease();
+        EXPECT_EQ(rowsOf(mdb), rows1);
+        EXPECT_EQ(frmMDI->mnuReset->Caption(), QStringLiteral("Rückgängig: Verschieben"));
+        EXPECT_TRUE(frmMDI->mnuReset->Enabled());
+        testenv::host().answerMessage(ui::vbOK);
+        frmMDI->mnuReset->trigger();
+        settle();
+        EXPECT_EQ(rowsOf(mdb), rows0) << "\"Rückgängig\" gave back another table";
+        testenv::host().reset();
+    }
+}
+

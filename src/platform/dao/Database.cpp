@@ -7,7 +7,11 @@
 #include "platform/dao/JetText.h"
 #include "platform/dao/State.h"
 
+#include <QFile>
+
 #include <algorithm>
+#include <cstring>
+#include <memory>
 
 namespace dao {
 
@@ -345,6 +349,97 @@ TableStamp Database::ChangeStamp(const QString& table) const
     stamp.epoch = c.epoch();
     stamp.schema = c.schemaVersion();
     return stamp;
+}
+
+namespace {
+
+using Statement = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
+
+Statement prepared(sqlite3* db, const QString& sql)
+{
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &s, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(s);
+        s = nullptr;
+    }
+    return Statement(s, &sqlite3_finalize);
+}
+
+bool sameCell(sqlite3_stmt* a, sqlite3_stmt* b, int col)
+{
+    const int type = sqlite3_column_type(a, col);
+    if (type != sqlite3_column_type(b, col))
+        return false;
+    switch (type) {
+    case SQLITE_NULL: return true;
+    case SQLITE_INTEGER: return sqlite3_column_int64(a, col) == sqlite3_column_int64(b, col);
+    case SQLITE_FLOAT: return sqlite3_column_double(a, col) == sqlite3_column_double(b, col);
+    default: {
+        const void* x = sqlite3_column_blob(a, col);
+        const int n = sqlite3_column_bytes(a, col);
+        const void* y = sqlite3_column_blob(b, col);
+        return n == sqlite3_column_bytes(b, col) && (n == 0 || std::memcmp(x, y, size_t(n)) == 0);
+    }
+    }
+}
+
+// Both statements row by row to their ends: false at the first difference,
+// or when either fails.
+bool sameRows(sqlite3_stmt* a, sqlite3_stmt* b)
+{
+    if (!a || !b)
+        return false;
+    for (;;) {
+        const int stepA = sqlite3_step(a);
+        if (stepA != sqlite3_step(b))
+            return false;
+        if (stepA == SQLITE_DONE)
+            return true;
+        if (stepA != SQLITE_ROW || sqlite3_column_count(a) != sqlite3_column_count(b))
+            return false;
+        for (int col = 0; col < sqlite3_column_count(a); ++col)
+            if (!sameCell(a, b, col))
+                return false;
+    }
+}
+
+// The tables other than the system tables, each as its name and declaration.
+QStringList ownTables(sqlite3* db)
+{
+    QStringList out;
+    const Statement s = prepared(db, QStringLiteral("SELECT name, sql FROM sqlite_schema WHERE type = 'table' ORDER BY name"));
+    if (!s)
+        return {QString()};
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+        const QString name = textColumn(s.get(), 0);
+        if (!detail::isSystemTableName(name))
+            out << name << textColumn(s.get(), 1);
+    }
+    return rc == SQLITE_DONE ? out : QStringList{QString()};
+}
+
+}  // namespace
+
+bool Database::SameRowsAs(const QString& file) const
+{
+    sqlite3* own = state().connection().handle();
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                                   nullptr);
+    const std::unique_ptr<sqlite3, decltype(&sqlite3_close_v2)> other(raw, &sqlite3_close_v2);
+    if (rc != SQLITE_OK)
+        return false;
+    const QStringList tables = ownTables(own);
+    if (tables != ownTables(other.get()) || tables.contains(QString()))
+        return false;
+    for (qsizetype i = 0; i < tables.size(); i += 2) {
+        QString name = tables[i];
+        const QString sql = QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(name.replace(u'"', QLatin1String("\"\"")));
+        if (!sameRows(prepared(own, sql).get(), prepared(other.get(), sql).get()))
+            return false;
+    }
+    return true;
 }
 
 TableDef Database::GetTableDef(const QString& name) const

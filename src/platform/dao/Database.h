@@ -60,6 +60,11 @@ public:
     bool TableExists(const QString& name) const;
     // The table's stamp now (whether or not the table exists).
     TableStamp ChangeStamp(const QString& table) const;
+    // Whether the database file holds exactly what this one holds now (its
+    // writes not committed yet included): the same tables (system tables
+    // aside), declared alike, with equal rows in rowid order. False when
+    // either cannot be read.
+    bool SameRowsAs(const QString& file) const;
     void CreateTableDef(const TableDef& table);  // name and fields; 3010 when it exists
     void AppendField(const QString& table, const FieldDef& field);  // 3191 for a name it has
     void DeleteField(const QString& table, const QString& field);

@@ -525,3 +525,45 @@ TEST(OpenDatabase, AWriteToAFileReplacedSinceOpeningSaysSoWithThePath)
     EXPECT_TRUE(failure->description().contains("ersetzt")) << failure->what();
     EXPECT_FALSE(failure->description().contains("schreibgeschützt")) << failure->what();
 }
+
+// A copy compared with the open database: written alike is the same, any
+// other row, cell, order, table or column is not, and the open database's
+// writes count before they are committed.
+TEST(SameRowsAs, OnlyEqualRowsInEqualTablesAreTheSame)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Database&)> change;
+        bool same;
+    };
+    const auto setXmap = [](Database& db, int row, int xmap) {
+        Recordset rs = db.OpenRecordset(QStringLiteral("MapData"));
+        for (int i = 0; i < row; ++i)
+            rs.MoveNext();
+        rs.Edit();
+        rs.Fields("Xmap") = xmap;
+        rs.Update();
+    };
+    const Case cases[] = {
+        {"nothing", [](Database&) {}, true},
+        {"a row written with its own values", [&](Database& db) { setXmap(db, 1, 100); }, true},
+        {"a row moved and moved back", [&](Database& db) { setXmap(db, 1, 7); setXmap(db, 1, 100); }, true},
+        {"one cell", [&](Database& db) { setXmap(db, 1, 101); }, false},
+        {"a row added", [](Database& db) { db.Execute(QStringLiteral("INSERT INTO MapData (ID) VALUES ('Text9')")); }, false},
+        {"a row deleted", [](Database& db) { db.Execute(QStringLiteral("DELETE FROM MapData WHERE ID = 'Text3'")); }, false},
+        {"a table added",
+         [](Database& db) { db.CreateTableDef({QStringLiteral("Linie1"), 0, {FieldDef::make("xf", dbInteger)}}); }, false},
+        {"a column added", [](Database& db) { db.AppendField(QStringLiteral("MapData"), FieldDef::make("Notiz", dbText, 50)); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString dir = testenv::tempDir();
+        Database db = makeMapDb(dir + "/Karte.MDB", sampleRows());
+        FlushDatabase(db.Name());
+        CopyDatabaseFile(db.Name(), dir + "/Kopie.MDB");
+        c.change(db);
+        EXPECT_EQ(db.SameRowsAs(dir + "/Kopie.MDB"), c.same);
+        EXPECT_FALSE(db.SameRowsAs(dir + "/Fehlt.MDB"));
+        db.Close();
+    }
+}
