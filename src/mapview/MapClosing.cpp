@@ -222,19 +222,13 @@ void Map::Form_Unload(int& Cancel)
     // No map is left, also after an opening that failed or was broken off
     // (the window's loading wrote its hints before the map counted as open).
     vb::ignoreErrors([] { mapview::Show_NoMapStatus(); });
-    if (main.Karte) {
-        main.Karte = false;
-        // No open map, so no recent item carries the tick.
-        vb::ignoreErrors([] { doc::tickOpenMap(false); });
-        // The normal layout without a map, then every button but "Karte" hidden.
-        vb::ignoreErrors([] { mainwindow::Set_Toolbar(false, 0); });
-        vb::ignoreErrors([&] {
-            for (int position = 2; position <= 27; ++position)
-                main.Toolbar1->Buttons(position).setVisible(false);
-            main.Toolbar1->sync();
-        });
-        vb::ignoreErrors([] { ::Tbl.unload(); });
-    }
+    // Also after an opening that stopped before the map counted as open:
+    // its layout may have been shown already.
+    main.Karte = false;
+    // No open map, so no recent item carries the tick.
+    vb::ignoreErrors([] { doc::tickOpenMap(false); });
+    mainwindow::Set_NoMapToolbar();
+    vb::ignoreErrors([] { ::Tbl.unload(); });
     // The stand-by window stands for this map's table only.
     vb::ignoreErrors([] { ::frmTblSymb.unload(); });
     vb::ignoreErrors([] { mapview::Delete_Regions(); });

@@ -1284,7 +1284,8 @@ RandomWalk::Step RandomWalk::windowStep()
         return {};
     QWidget* w = windows[pick(int(windows.size()))];
     // The map's own window closes the map: rarely.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(w); sub && sub->widget() == ::Map.get() && !chance(10))
+    // Asked without loading one: a map window the walk made would be one no user could reach.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w); sub && ::Map.loaded() && sub->widget() == ::Map.get() && !chance(10))
         return {};
     return windowAction(w, false, false);
 }
