@@ -11,6 +11,7 @@
 #include "document/RecentMaps.h"
 #include "entries/LineAreaWindows.h"
 #include "entries/PropertyWindows.h"
+#include "entries/frmDigi.h"
 #include "exchange/DistributionMap.h"
 #include "exchange/NotePad.h"
 #include "exchange/frmCSVImport.h"
@@ -85,6 +86,8 @@ void Map::Form_QueryUnload(int& Cancel, int UnloadMode)
     vb::ignoreErrors([] { ::frmMoveObjects.unload(); });
     // The vertex editor shows a point table of this map.
     vb::ignoreErrors([] { ::frmFlKord.unload(); });
+    // The digitiser traces this map's picture: its keys would reach a map window without a map.
+    vb::ignoreErrors([] { ::frmDigi.unload(); });
     // A line or area being drawn is finished (or removed) first.
     vb::ignoreErrors([] {
         if (::frmMDI->PolyDraw > 0 && ::frmFigurDraw.loaded())
