@@ -207,9 +207,9 @@ private:
     void endFailed()
     {
         dMapHeightMM = -1;
-        vb::ignoreErrors([] { ::Map.unload(); });
         end(OpenResult::Failed);
     }
+    void reset();
 
     QString path_;
     QString base_;
@@ -222,6 +222,7 @@ private:
     bool folderChecked_ = false;  // leftovers beside the database looked at (once)
     QString safeModeBackup_;  // the copy of the table the safe mode wrote in this opening
     int step_ = 0;  // the number of the step running
+    bool startWindow_ = false;  // the start window comes once the opening is undone
     ReadErrorCopies copies_;
     std::optional<OpenResult> result_;
 };
@@ -264,18 +265,36 @@ OpenResult Opening::run()
         ++i;
     }
     setPointers(ui::vbDefault);
-    // The user's own cancel left no table half read: the journal this
-    // opening began would call it an incomplete opening next time. One an
-    // earlier opening left stays until an opening gets through.
-    if (result_ == OpenResult::Cancelled && journalCreated_)
-        vb::ignoreErrors([this] { vb::Kill(journal_); });
-    // An opening that ends without its map window leaves no table window
-    // either: the map window's closing keeps it while no map counts as open.
-    if (!::Map.loaded()) {
-        vb::ignoreErrors([] { ::Tbl.unload(); });
-        vb::ignoreErrors([] { ::frmTblSymb.unload(); });
-    }
+    if (result_)
+        reset();
     return result_.value_or(OpenResult::Opened);
+}
+
+// Every opening that ends early ends here: what it set up goes, whichever
+// step it reached, so that no command finds a map window without its table,
+// a bound table without a map, or the menus and toolbar of a map.
+void Opening::reset()
+{
+    // The table goes before the map window: its closing then neither asks
+    // about the table nor writes into it (the map-size question).
+    vb::ignoreErrors([] {
+        if (dbMap && dbMap.isOpen())
+            Close_Tabelle(1);
+    });
+    vb::ignoreErrors([] { ::Tbl.unload(); });
+    vb::ignoreErrors([] { ::frmTblSymb.unload(); });
+    // Its closing puts the menus and the toolbar back to their state without a map.
+    vb::ignoreErrors([] { ::Map.unload(); });
+    // An end the user chose, or a picture refused, left no table half read:
+    // the journal this opening began would call it an incomplete opening
+    // next time. A failure with the table keeps it (so does the user's "Nein"
+    // to a missing table: the next opening names the copies again); one an
+    // earlier opening left stays until an opening gets through.
+    const bool ownEnd = result_ == OpenResult::Cancelled || (result_ == OpenResult::Failed && step_ == 10);
+    if (journalCreated_ && ownEnd)
+        vb::ignoreErrors([this] { vb::Kill(journal_); });
+    if (startWindow_)
+        vb::ignoreErrors([] { ::frmMapStart.get(); });
 }
 
 // --- the steps ---------------------------------------------------------------
@@ -451,8 +470,10 @@ void Opening::step13()
             return;
     }
     const bool safeMode = ::frmMDI->mnuNoTable->Checked();
-    if (!SafeModeStep(path_, base_, Get_MdbName(), &safeModeBackup_))
+    if (!SafeModeStep(path_, base_, Get_MdbName(), &safeModeBackup_)) {
+        startWindow_ = true;
         end(OpenResult::Cancelled);
+    }
     normalModeChosen_ = safeMode && !::frmMDI->mnuNoTable->Checked();
 }
 
@@ -500,7 +521,6 @@ bool Opening::checkFolder()
         setPointers(ui::vbHourglass);
         return true;
     }
-    ::Map.unload();
     end(OpenResult::Stopped);
     return false;
 }
@@ -514,7 +534,6 @@ void Opening::step14()
     setPointers(ui::vbDefault);
     vb::DoEvents();
     vb::MsgBox(vb::LoadResString(195), ui::vbExclamation, mapOpeningTitle());
-    ::Map.unload();
     end(OpenResult::Stopped);
 }
 
@@ -665,10 +684,6 @@ Opening::Flow Opening::handleError(const vb::VbError& error)
     // (damaged, cut short, too large) ends the opening with this one message.
     if (number == 53 || number == 7 || number == 0 || step_ == 10) {
         vb::MsgBox(vb::errorReportText(error) + vb::LoadResString(437), ui::vbOKOnly + ui::vbInformation, mapOpeningTitle());
-        // No table was touched: the journal this opening began would report
-        // a read error at the next one.
-        if (step_ == 10 && journalCreated_)
-            vb::ignoreErrors([this] { vb::Kill(journal_); });
         endFailed();
         return Flow::End;
     }

@@ -5,8 +5,6 @@
 #include "document/MapOpening.h"
 #include "document/RecentMaps.h"
 #include "mainwindow/frmMDI.h"
-#include "mainwindow/frmMapStart.h"
-#include "mapview/Map.h"
 #include "platform/dao/Engine.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/FileOps.h"
@@ -80,9 +78,8 @@ bool SafeModeStep(const QString& mapPath, const QString& base, const QString& md
         return true;
     case 0:
     case 4:
+        // The opening undoes what it set up and shows the start window.
         safeModeMessage(mdbPath + CR + QStringLiteral("Die Prozedur wird abgebrochen"));
-        ::Map.unload();
-        ::frmMapStart.get();
         return false;
     default:
         return true;

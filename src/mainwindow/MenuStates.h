@@ -46,6 +46,10 @@ void setToolbarTag(const QString& tag);
 // ends without captions.
 void Set_Toolbar(bool bFlag, qint16 nMode);
 
+// The toolbar while no map is open: the normal layout without a map, then
+// every button but "Karte" hidden, so that no key reaches a map window.
+void Set_NoMapToolbar();
+
 // In the normal layout, shows the button for hidden entries (position 17,
 // "Ein") exactly while the list of hidden entries (mnuObjVisJa) has any, and
 // then enables the menu "&Sichtbar". The full redraw calls it, so the button

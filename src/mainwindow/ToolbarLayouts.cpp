@@ -750,6 +750,17 @@ void Show_HiddenButton()
         m.mnuObjVis->setEnabled(true);
 }
 
+void Set_NoMapToolbar()
+{
+    vb::ignoreErrors([] { Set_Toolbar(false, 0); });
+    vb::ignoreErrors([] {
+        ui::Toolbar& bar = toolbar();
+        for (int position = 2; position <= 27 && position <= bar.count(); ++position)
+            bar.Buttons(position).setVisible(false);
+        bar.sync();
+    });
+}
+
 void Set_Toolbar(bool bFlag, qint16 nMode)
 {
     ToolbarCall call(bFlag, nMode);

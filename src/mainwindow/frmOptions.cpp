@@ -4,6 +4,7 @@
 #include "document/ToolWindows.h"
 #include "entries/ColourWindow.h"
 #include "entries/Palette.h"
+#include "exchange/NotePad.h"
 #include "mainwindow/MenuStates.h"
 #include "mainwindow/Settings.h"
 #include "mainwindow/WindowArrangement.h"
@@ -72,7 +73,14 @@ void fitWindows()
 void rebuildToolbar()
 {
     step([] { mainwindow::setToolbarTag(QString()); });
-    step([] { mainwindow::Set_Toolbar(true, 0); });
+    if (mdi().Karte) {
+        step([] { mainwindow::Set_Toolbar(true, 0); });
+        return;
+    }
+    // Without a map only "Karte" is offered (the other keys act on a map
+    // window), and the menus the layout enabled go back as the map's closing leaves them.
+    step([] { mainwindow::Set_NoMapToolbar(); });
+    step([] { exchange::Set_TextMenus(); });
 }
 
 void removePictures()

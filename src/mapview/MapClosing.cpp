@@ -11,6 +11,7 @@
 #include "document/RecentMaps.h"
 #include "entries/LineAreaWindows.h"
 #include "entries/PropertyWindows.h"
+#include "entries/frmDigi.h"
 #include "exchange/DistributionMap.h"
 #include "exchange/NotePad.h"
 #include "exchange/frmCSVImport.h"
@@ -85,6 +86,8 @@ void Map::Form_QueryUnload(int& Cancel, int UnloadMode)
     vb::ignoreErrors([] { ::frmMoveObjects.unload(); });
     // The vertex editor shows a point table of this map.
     vb::ignoreErrors([] { ::frmFlKord.unload(); });
+    // The digitiser traces this map's picture: its keys would reach a map window without a map.
+    vb::ignoreErrors([] { ::frmDigi.unload(); });
     // A line or area being drawn is finished (or removed) first.
     vb::ignoreErrors([] {
         if (::frmMDI->PolyDraw > 0 && ::frmFigurDraw.loaded())
@@ -222,19 +225,13 @@ void Map::Form_Unload(int& Cancel)
     // No map is left, also after an opening that failed or was broken off
     // (the window's loading wrote its hints before the map counted as open).
     vb::ignoreErrors([] { mapview::Show_NoMapStatus(); });
-    if (main.Karte) {
-        main.Karte = false;
-        // No open map, so no recent item carries the tick.
-        vb::ignoreErrors([] { doc::tickOpenMap(false); });
-        // The normal layout without a map, then every button but "Karte" hidden.
-        vb::ignoreErrors([] { mainwindow::Set_Toolbar(false, 0); });
-        vb::ignoreErrors([&] {
-            for (int position = 2; position <= 27; ++position)
-                main.Toolbar1->Buttons(position).setVisible(false);
-            main.Toolbar1->sync();
-        });
-        vb::ignoreErrors([] { ::Tbl.unload(); });
-    }
+    // Also after an opening that stopped before the map counted as open:
+    // its layout may have been shown already.
+    main.Karte = false;
+    // No open map, so no recent item carries the tick.
+    vb::ignoreErrors([] { doc::tickOpenMap(false); });
+    mainwindow::Set_NoMapToolbar();
+    vb::ignoreErrors([] { ::Tbl.unload(); });
     // The stand-by window stands for this map's table only.
     vb::ignoreErrors([] { ::frmTblSymb.unload(); });
     vb::ignoreErrors([] { mapview::Delete_Regions(); });

@@ -15,6 +15,9 @@
 #include "platform/runtime/FileOps.h"
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/runtime/StringTable.h"
+#include "mainwindow/MenuSnapshot.h"
+#include "mainwindow/frmOptions.h"
+#include "table/ColumnDialogs.h"
 #include "support/WindowEnds.h"
 #include "table/Tbl.h"
 
@@ -882,6 +885,172 @@ TEST_F(SafeMode, NormalModeStaysThroughTheNoticeOfAnEarlierJournal)
     EXPECT_EQ(frmMDI->mnuNoTable->Caption(), QStringLiteral("im abgesicherten Modus öffnen - nein"));
     EXPECT_FALSE(frmMDI->mnuNoTable->Visible());
     EXPECT_FALSE(QFile::exists(at("Wald.map")));
+}
+
+// Every road on which an opening stops early ends in the state a closed map
+// leaves: no map window, no table window, no bound table, the menus and the
+// toolbar as without a map.
+struct NoMapSnapshot {
+    bool mapWindow = false, tableWindow = false, standByWindow = false, karte = false, database = false;
+    QString caption;
+    menusnapshot::Menus menus;
+    QStringList buttons;  // the toolbar's shown keys
+};
+
+NoMapSnapshot noMapSnapshot()
+{
+    QCoreApplication::processEvents();
+    NoMapSnapshot s;
+    s.mapWindow = Map.loaded();
+    s.tableWindow = Tbl.loaded();
+    s.standByWindow = frmTblSymb.loaded();
+    s.karte = frmMDI->Karte;
+    s.database = doc::dbMap && doc::dbMap.isOpen();
+    // A maximised start window adds its own caption in brackets.
+    s.caption = frmMDI->windowTitle().section(QStringLiteral(" - ["), 0, 0);
+    s.menus = menusnapshot::menus();
+    // The safe-mode switch and the recent lists say what happened, by design.
+    for (auto it = s.menus.begin(); it != s.menus.end();) {
+        if (it.key() == QLatin1String("mnuNoTable") || it.key().startsWith(QLatin1String("mnuMapFile"))
+            || it.key().startsWith(QLatin1String("mnuOverlay")))
+            it = s.menus.erase(it);
+        else
+            ++it;
+    }
+    ui::Toolbar& bar = *frmMDI->Toolbar1;
+    for (int i = 1; i <= bar.count(); ++i)
+        if (bar.Buttons(i).Visible())
+            s.buttons << bar.Buttons(i).Key();
+    return s;
+}
+
+std::string differences(const NoMapSnapshot& want, const NoMapSnapshot& got)
+{
+    QStringList out;
+    auto flag = [&](const char* name, bool a, bool b) {
+        if (a != b)
+            out << QStringLiteral("%1: %2 instead of %3").arg(QLatin1String(name)).arg(b).arg(a);
+    };
+    flag("map window", want.mapWindow, got.mapWindow);
+    flag("table window", want.tableWindow, got.tableWindow);
+    flag("stand-by window", want.standByWindow, got.standByWindow);
+    flag("Karte", want.karte, got.karte);
+    flag("bound table", want.database, got.database);
+    if (want.caption != got.caption)
+        out << QStringLiteral("caption \"%1\" instead of \"%2\"").arg(got.caption, want.caption);
+    for (auto it = want.menus.cbegin(); it != want.menus.cend(); ++it) {
+        // A caption the last map left (a table shown or hidden) is no state.
+        const menusnapshot::Item g = got.menus.value(it.key());
+        if (g.enabled != it->enabled || g.visible != it->visible || g.checked != it->checked)
+            out << QStringLiteral("%1: enabled %2 visible %3 instead of %4 %5")
+                       .arg(it.key())
+                       .arg(g.enabled)
+                       .arg(g.visible)
+                       .arg(it->enabled)
+                       .arg(it->visible);
+    }
+    if (want.buttons != got.buttons)
+        out << QStringLiteral("toolbar %1 instead of %2").arg(got.buttons.join(u','), want.buttons.join(u','));
+    return out.join(u'\n').toStdString();
+}
+
+TEST_F(SafeMode, EveryOpeningThatStopsEarlyLeavesTheStateOfAClosedMap)
+{
+    // What closing an opened map leaves.
+    frmMDI->mnuNoTable->setChecked(false);
+    ASSERT_EQ(doc::Open_Karte(map), OpenResult::Opened);
+    frmMDI->mnuMapClose->trigger();
+    const NoMapSnapshot closed = noMapSnapshot();
+    ASSERT_FALSE(closed.mapWindow);
+
+    struct Case {
+        const char* name;
+        bool safeMode;
+        std::function<QString()> prepare;  // the map to open
+        std::function<void()> answer;
+        bool journal;  // the next opening is told of a failure with the table
+    };
+    auto keepMdb = [this] { return map; };
+    const Case cases[] = {
+        {"safe mode: Abbrechen", true, keepMdb,
+         [this] {
+             answerDialog(0, QStringLiteral("Abbrechen"));
+             testenv::host().answerMessage(ui::vbOK);
+         }, false},
+        {"safe mode: nothing changed, Weiter", true, keepMdb,
+         [this] {
+             answerDialog(4, QStringLiteral("Weiter"));
+             testenv::host().answerMessage(ui::vbOK);
+         }, false},
+        {"safe mode: close box", true, keepMdb,
+         [this] {
+             answerDialog(3, QStringLiteral("close"));
+             testenv::host().answerMessage(ui::vbOK);
+         }, false},
+        {"missing picture", false, [this] { return dir + QStringLiteral("/Fehlt.bmp"); },
+         [] { testenv::host().answerMessage(ui::vbOK); }, false},
+        {"damaged picture", false,
+         [this] {
+             const QString bad = dir + QStringLiteral("/Kaputt.jpg");
+             vb::writeFileBytes(bad, QByteArray("\xFF\xD8", 2) + QByteArray(60, '\x7f') + QByteArray("\xFF\xD9", 2));
+             return bad;
+         },
+         [] { testenv::host().answerMessage(ui::vbOK); }, false},
+        {"missing table with copies beside it: Nein", false,
+         [this] {
+             QFile::rename(mdb, dir + QStringLiteral("/Wald_bak.mdb"));
+             return map;
+         },
+         [] { testenv::host().answerMessage(ui::vbNo); }, true},
+        {"read error: Nein", false,
+         [this] {
+             doc::detail::beforeEntriesCheck = [] { doc::bEintraegeOk = false; };
+             return map;
+         },
+         [] { testenv::host().answerMessage(ui::vbNo); }, true},
+        {"damaged row while checking the entries: stop", false,
+         [this] {
+             Row head = header(mdb);
+             head[8] = 700;
+             Row wide = text(QStringLiteral("1Text1"), QStringLiteral("Eiche"), 100, 100);
+             wide[7] = 999999;
+             makeEntryDb(mdb, {head, wide});
+             return map;
+         },
+         [] { testenv::host().answerMessage(ui::vbYes); }, true},
+        {"damaged row while reading the scale: stop", false,
+         [this] {
+             Row wide = text(QStringLiteral("1Text1"), QStringLiteral("Eiche"), 100, 100);
+             wide[11] = 99999;
+             makeEntryDb(mdb, {header(mdb), wide});
+             return map;
+         },
+         [] { testenv::host().answerMessage(ui::vbYes); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each opening starts from a closed map and a sound table.
+        for (const QString& name : QDir(dir).entryList({QStringLiteral("Wald*"), QStringLiteral("Kaputt*")}, QDir::Files))
+            if (name != QLatin1String("Wald.bmp"))
+                QFile::remove(dir + QLatin1Char('/') + name);
+        makeEntryDb(mdb, {header(mdb), text(QStringLiteral("1Text1"), QStringLiteral("Eiche"), 100, 100)});
+        frmMDI->mnuNoTable->setChecked(c.safeMode);
+        testenv::host().reset();
+        const QString path = c.prepare();
+        c.answer();
+        EXPECT_NE(doc::Open_Karte(path), OpenResult::Opened);
+        doc::detail::beforeEntriesCheck = nullptr;
+        EXPECT_EQ(testenv::host().pendingAnswers(), 0);
+        const std::string differ = differences(closed, noMapSnapshot());
+        EXPECT_TRUE(differ.empty()) << differ;
+        EXPECT_EQ(QFile::exists(dir + QStringLiteral("/Wald.map")), c.journal);
+        // The options window lays the toolbar out anew: still only "Karte".
+        frmOptions->cmdApply->click();
+        frmOptions.unload();
+        const std::string relaid = differences(closed, noMapSnapshot());
+        EXPECT_TRUE(relaid.empty()) << relaid;
+        Map.unload();
+    }
 }
 
 }  // namespace

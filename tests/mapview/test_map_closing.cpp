@@ -299,7 +299,8 @@ TEST(MapClosing, UnloadClearsLevelsAndGridKind)
         EXPECT_EQ(map.MapClip[level].Tag, QStringLiteral("0")) << level;
     }
     EXPECT_EQ(map.Grid, 0);
-    EXPECT_TRUE(::Tbl.loaded());  // the table window goes only with a map open
+    // No table window is left without its map window, open map or not.
+    EXPECT_FALSE(::Tbl.loaded());
 }
 
 // The map's own tool windows close with it, the next map finds none of

@@ -1288,7 +1288,8 @@ RandomWalk::Step RandomWalk::windowStep()
         return {};
     QWidget* w = windows[pick(int(windows.size()))];
     // The map's own window closes the map: rarely.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(w); sub && sub->widget() == ::Map.get() && !chance(10))
+    // Asked without loading one: a map window the walk made would be one no user could reach.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w); sub && ::Map.loaded() && sub->widget() == ::Map.get() && !chance(10))
         return {};
     return windowAction(w, false, false);
 }
@@ -1664,6 +1665,12 @@ QString RandomWalk::run(int steps, int limitSeconds)
             fault = wrongReportFigures(after);
         if (fault.isEmpty())
             fault = g_linkTrap.check();
+        // Between steps a map window or a bound table exists only with an open
+        // map: any other is half a map, which the next command would act on.
+        if (fault.isEmpty() && !::frmMDI->Karte && ::Map.loaded())
+            fault = QStringLiteral("a map window is loaded while no map is open");
+        if (fault.isEmpty() && !::frmMDI->Karte && doc::dbMap && doc::dbMap.isOpen())
+            fault = QStringLiteral("the entry table %1 is bound while no map is open").arg(doc::dbMap.Name());
         // What the keyboard must do: a window shown by the step takes the
         // keyboard; Esc closes the window it was pressed in, or asks.
         const bool quiet = testenv::host().shown().isEmpty() && insideCount_ == 0;
