@@ -40,9 +40,13 @@ QWidget* activeChild()
 void mnuFSaveAs_Click()
 {
     try {
+        // The text window in front, else the one the user worked in last
+        // (the map window may be in front); without one there is nothing to save.
         auto* window = dynamic_cast<forms::frmNotePad*>(activeChild());
         if (!window)
-            vb::raise(vb::err::ObjectNotSet);
+            window = exchange::currentNotePad();
+        if (!window)
+            return;
         if (window->Text1->toPlainText().isEmpty())
             return;
         QString proposal;

@@ -22,7 +22,9 @@
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -560,6 +562,36 @@ TEST(PopupHost, AnItemNotOfferedCannotBeChosen)
     testenv::host().onFailure = std::move(report);
     EXPECT_EQ(failures.size(), 1);
     EXPECT_EQ(runs, 0);
+}
+
+// A pop-up a press opens takes the mouse, as the window system gives it:
+// the release of that button is the menu's, and the pressed window hears
+// nothing of it (so no second pop-up of the release comes after a dismissed
+// one). The next click is the window's again.
+TEST(PopupHost, APopupOpenedByAPressTakesItsRelease)
+{
+    openEntry(QStringLiteral("Text1"), QStringLiteral("Wald"));
+    struct Pressed : QWidget {
+        int releases = 0;
+        bool popup = true;
+        void mousePressEvent(QMouseEvent*) override
+        {
+            if (popup)
+                vb::PopupMenuAtMouse(frmMDI->mnuObjekt, 0);
+        }
+        void mouseReleaseEvent(QMouseEvent*) override { ++releases; }
+    } window;
+    window.resize(200, 100);
+    window.show();
+    QCoreApplication::processEvents();
+    testenv::host().dismissPopup();
+    QTest::mouseClick(window.windowHandle(), Qt::RightButton, {}, QPoint(50, 50));
+    EXPECT_EQ(window.releases, 0);
+    EXPECT_EQ(testenv::host().popups().size(), 1);
+    window.popup = false;
+    QTest::mouseClick(window.windowHandle(), Qt::RightButton, {}, QPoint(60, 50));
+    EXPECT_EQ(window.releases, 1);
+    testenv::host().reset();
 }
 
 }  // namespace

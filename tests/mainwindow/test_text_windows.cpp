@@ -788,6 +788,16 @@ TEST(TextWindows, DeleteAndSaveAsCommands)
     mainwindow::mnuFSaveAs_Click();
     EXPECT_EQ(bytesOf(path), QByteArray("12\r\n"));
     EXPECT_EQ(::frmMDI->mnuRecentFile(1)->data().toString(), path);
+    // Another window in front: the text window worked in last is saved,
+    // no "Objektvariable … nicht festgelegt".
+    ::frmMDI->mdiArea->setActiveSubWindow(nullptr);
+    const QString second = testenv::tempDir() + QStringLiteral("/zweit.txt");
+    testenv::host().reset();
+    testenv::host().answerFile(second).answerMessage(ui::vbOK);
+    mainwindow::mnuFSaveAs_Click();
+    EXPECT_EQ(bytesOf(second), QByteArray("12\r\n"));
+    for (const ui::TestUiHost::Shown& shown : testenv::host().shown(Kind::Message))
+        EXPECT_FALSE(shown.text.contains(QStringLiteral("Save As"))) << shown.text.toStdString();
 }
 
 // "&Drucken": an empty line, then the whole text (also with a selection); the

@@ -3,7 +3,12 @@
 #include "platform/runtime/VbError.h"
 #include "platform/ui/MenuItem.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QGuiApplication>
 #include <QFileInfo>
 
 namespace ui {
@@ -491,8 +496,57 @@ void collectVisible(const MenuItem* item, int level, QList<TestUiHost::PopupItem
 
 }  // namespace
 
+namespace {
+
+// A pop-up opened by a press takes the mouse: the release of that button
+// goes to the menu, never to the window that was pressed. The answer here
+// comes at once, so the release the test sends next is the menu's.
+class ReleaseToThePopup : public QObject {
+public:
+    explicit ReleaseToThePopup(Qt::MouseButtons held) : held_(held)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+        // Once the event loop runs again the menu would have had its release.
+        QTimer::singleShot(0, this, [this] { finish(); });
+    }
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        // The window passes the events on to its widgets and keeps its own
+        // state of the buttons: only the widget's part is the menu's.
+        if (done_ || !receiver->isWidgetType())
+            return false;
+        if (event->type() == QEvent::MouseButtonPress) {
+            finish();  // a press of its own: the menu is gone
+            return false;
+        }
+        if (event->type() != QEvent::MouseButtonRelease || !(held_ & static_cast<QMouseEvent*>(event)->button()))
+            return false;
+        finish();
+        return true;
+    }
+
+private:
+    void finish()
+    {
+        if (done_)
+            return;
+        done_ = true;
+        QCoreApplication::instance()->removeEventFilter(this);
+        deleteLater();
+    }
+
+    Qt::MouseButtons held_;
+    bool done_ = false;
+};
+
+}  // namespace
+
 MenuItem* TestUiHost::popupMenu(const PopupRequest& request)
 {
+    if (const Qt::MouseButtons held = QGuiApplication::mouseButtons(); held != Qt::NoButton)
+        new ReleaseToThePopup(held);
     Popup p;
     p.menu = request.menu ? request.menu->objectName() : QString();
     p.defaultItem = request.defaultItem ? request.defaultItem->objectName() : QString();
