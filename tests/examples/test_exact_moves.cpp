@@ -285,6 +285,22 @@ QStringList rowsOf(const QString& mdb)
                                      "\"Xline\"||'|'||\"Yline\" FROM \"MapData\" ORDER BY rowid"));
 }
 
+// The user clicks an entry on the map, a little into a text's letters or
+// its picture, the pointer coming from below right.
+void clickEntry(forms::Map& m, const QString& mdb, int rowid, Qt::KeyboardModifiers keys)
+{
+    const QString p = placeOf(mdb, rowid, {}).value(0);
+    const QPoint place = QPoint(mapview::mapToWindow(p.section(u',', 0, 0).toInt(), m.SX, m.Bzf),
+                                mapview::mapToWindow(p.section(u',', 1, 1).toInt(), m.SY, m.Bzf))
+                         + QPoint(12, 6);
+    QTest::mouseMove(frmMDI->windowHandle(), onMain(place + QPoint(40, 40)));
+    settle();
+    QTest::mouseMove(frmMDI->windowHandle(), onMain(place));
+    settle();
+    QTest::mouseClick(frmMDI->windowHandle(), Qt::LeftButton, keys, onMain(place));
+    settle();
+}
+
 struct QuietRoad {
     const char* name;
     QString demo;
@@ -324,26 +340,13 @@ TEST_F(ExactMoves, APressAndReleaseThatMovesNothingLeavesTheUndoAsItWas)
         // A fresh table: nothing marked, no undo of another case.
         load(road.demo);
         forms::Map& m = *::Map;
-        // The user clicks the entry on the map (a little into a text's
-        // letters), with Shift first to mark it.
-        const QString p = placeOf(mdb, road.rowid, {}).value(0);
-        const QPoint place = QPoint(mapview::mapToWindow(p.section(u',', 0, 0).toInt(), m.SX, m.Bzf),
-                                    mapview::mapToWindow(p.section(u',', 1, 1).toInt(), m.SY, m.Bzf))
-                             + QPoint(12, 6);
-        auto clickEntry = [&](Qt::KeyboardModifiers keys) {
-            QTest::mouseMove(frmMDI->windowHandle(), onMain(place + QPoint(40, 40)));
-            settle();
-            QTest::mouseMove(frmMDI->windowHandle(), onMain(place));
-            settle();
-            QTest::mouseClick(frmMDI->windowHandle(), Qt::LeftButton, keys, onMain(place));
-            settle();
-        };
         QApplication::setActiveWindow(&*frmMDI);
         frmMDI->mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(m.parentWidget()));
         settle();
+        // The user clicks the entry, with Shift first to mark it.
         if (road.marked)
-            clickEntry(Qt::ShiftModifier);
-        clickEntry({});
+            clickEntry(m, mdb, road.rowid, Qt::ShiftModifier);
+        clickEntry(m, mdb, road.rowid, {});
         ASSERT_EQ(m.Lesezeichen, QString::number(road.rowid));
         // The control the user presses.
         auto grabAt = [&]() -> QPoint {
@@ -470,19 +473,6 @@ TEST_F(ExactMoves, ADragOfAMarkedEntryMovesItsWholeGroupByThePointersTravel)
         QApplication::setActiveWindow(&*frmMDI);
         frmMDI->mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(m.parentWidget()));
         settle();
-        // The user clicks an entry on the map a little into its letters or picture.
-        auto clickEntry = [&](int rowid, Qt::KeyboardModifiers keys) {
-            const QString p = placeOf(mdb, rowid, {}).value(0);
-            const QPoint place = QPoint(mapview::mapToWindow(p.section(u',', 0, 0).toInt(), m.SX, m.Bzf),
-                                        mapview::mapToWindow(p.section(u',', 1, 1).toInt(), m.SY, m.Bzf))
-                                 + QPoint(12, 6);
-            QTest::mouseMove(frmMDI->windowHandle(), onMain(place + QPoint(40, 40)));
-            settle();
-            QTest::mouseMove(frmMDI->windowHandle(), onMain(place));
-            settle();
-            QTest::mouseClick(frmMDI->windowHandle(), Qt::LeftButton, keys, onMain(place));
-            settle();
-        };
         QWindow* w = frmMDI->windowHandle();
         auto drag = [&](QPoint by) {
             const QPoint grab = grabPoint(m, Kind{road.name, road.demo, road.rowid, {}});
@@ -501,10 +491,10 @@ TEST_F(ExactMoves, ADragOfAMarkedEntryMovesItsWholeGroupByThePointersTravel)
             settle();
         };
         for (int other : road.alsoMarked)
-            clickEntry(other, Qt::ShiftModifier);
+            clickEntry(m, mdb, other, Qt::ShiftModifier);
         if (road.marking == Marking::ShiftClick)
-            clickEntry(road.rowid, Qt::ShiftModifier);
-        clickEntry(road.rowid, {});
+            clickEntry(m, mdb, road.rowid, Qt::ShiftModifier);
+        clickEntry(m, mdb, road.rowid, {});
         ASSERT_EQ(m.Lesezeichen, QString::number(road.rowid));
         if (road.marking != Marking::ShiftClick)
             markByMenu();
