@@ -506,7 +506,13 @@ TEST_F(ExactMoves, ADragOfAMarkedEntryMovesItsWholeGroupByThePointersTravel)
         const QString caption0 = frmMDI->mnuReset->Caption();
         const QStringList rows0 = rowsOf(mdb);
         const QMap<int, QPoint> before = placesOf(mdb);
+        const QRect pictureBefore = m.imgBild->isHidden() ? QRect() : m.imgBild->geometry();
         drag(travel);
+        // The picture control stands on its moved picture at its own size.
+        if (pictureBefore.isValid()) {
+            EXPECT_FALSE(m.imgBild->isHidden());
+            EXPECT_EQ(m.imgBild->geometry(), pictureBefore.translated(travel));
+        }
         const QPoint shift(int(std::lround(travel.x() * m.Bzf)), int(std::lround(travel.y() * m.Bzf)));
         QMap<int, QPoint> expected = before;
         for (int rowid : road.moves)
