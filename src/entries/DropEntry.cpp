@@ -45,7 +45,7 @@ private:
     bool placeControl();
     bool convert();
     void single();
-    void marked();
+    void marked(QPoint move);
     void followers(const StepRunner& step);
 
     // Reported with OK and Cancel ("Programmfehler  203"); Cancel leaves
@@ -84,33 +84,38 @@ void Drop::run()
         return;
     if (!placeControl() || !convert())
         return;
+    const bool shown = dropped_ && !dropped_->isHidden();
+    // What the drop moves: a marked entry its whole group, by the travel of
+    // the frame laid over the group for this drag (without one, a figure's
+    // frame, by the entry's own move); any other entry itself.
+    bool group = false;
+    QPoint move;
+    if (!reported([&] {
+            rs.setBookmark(m.Lesezeichen);
+            group = doc::typMarked(int16Of(rs.Fields("Typ").Value()));
+            const std::optional<QPoint> frame = group ? takeGroupFrameCorner(dropped_) : std::nullopt;
+            move = frame ? QPoint(vb::nearestInt((wx_ - frame->x()) * double(m.Bzf)),
+                                  vb::nearestInt((wy_ - frame->y()) * double(m.Bzf)))
+                         : QPoint(mapview::nMapX - int16Of(rs.Fields("Xmap").Value()),
+                                  mapview::nMapY - int16Of(rs.Fields("Ymap").Value()));
+        }))
+        return;
+    // A drop where it stood (a click on it) is no move: nothing to undo.
+    if (move.isNull())
+        return;
     // The move can be undone: the working copy is taken before any row changes.
     // Taking it reopens the table, which takes the in-place controls away and
     // may make a table window just loaded the active one: the map is made
     // active again now, since its activation later on would hide the control.
-    const bool shown = dropped_ && !dropped_->isHidden();
-    // A drop where the entry stands (a click on it) is no move: nothing to undo.
-    bool moved = true;
-    vb::ignoreErrors([&] {
-        rs.setBookmark(m.Lesezeichen);
-        moved = int16Of(rs.Fields("Xmap").Value()) != mapview::nMapX
-                || int16Of(rs.Fields("Ymap").Value()) != mapview::nMapY;
-    });
-    if (!moved)
-        return;
     int snapshot = 0;
     Move_Eintrag(snapshot);
     vb::ignoreErrors([] { mapview::activateMapWindow(); });
     if (shown)
         vb::ignoreErrors([&] { dropped_->show(); });
-    int typ = 0;
-    if (!reported([&] {
-            rs.setBookmark(m.Lesezeichen);
-            typ = int16Of(rs.Fields("Typ").Value());
-        }))
+    if (!reported([&] { rs.setBookmark(m.Lesezeichen); }))
         return;
-    if (doc::typMarked(typ))
-        marked();
+    if (group)
+        marked(move);
     else
         single();
 }
@@ -129,7 +134,8 @@ bool Drop::placeControl()
         if (m.imgBild->Tag == QLatin1String("Neu"))
             return false;
         int typ = 0;
-        if (!reported([&] { typ = int16Of(rs.Fields("Typ").Value()); }) || typ != 5)
+        // A marked picture moves too: with its group.
+        if (!reported([&] { typ = int16Of(rs.Fields("Typ").Value()); }) || !doc::isShownPicture(typ))
             return false;
         if (!reported([&] {
                 rs.setBookmark(m.Lesezeichen);
@@ -235,25 +241,11 @@ void Drop::single()
         followers(ignored);
 }
 
-// Every marked entry moves by the move of the group: the frame's new corner
-// less the corner Check_Markierte gave it. Without a frame (a figure's
-// handle was dragged) the active entry's own move is the group's.
-void Drop::marked()
+// Every marked entry moves by the move of the group.
+void Drop::marked(QPoint move)
 {
     doc::CurrentRowGuard keepCurrentRow;
-    int dx = 0, dy = 0;
     if (!reported([&] { m.Text2->hide(); }))
-        return;
-    const std::optional<QPoint> corner = takeGroupFrameCorner(dropped_);
-    if (!reported([&] {
-            if (corner) {
-                dx = vb::nearestInt((wx_ - corner->x()) * double(m.Bzf));
-                dy = vb::nearestInt((wy_ - corner->y()) * double(m.Bzf));
-            } else {
-                dx = mapview::nMapX - int16Of(rs.Fields("Xmap").Value());
-                dy = mapview::nMapY - int16Of(rs.Fields("Ymap").Value());
-            }
-        }))
         return;
     if (!reported([] {
             if (::Tbl.loaded())
@@ -272,8 +264,8 @@ void Drop::marked()
             return true;
         const int typ = *marked;
         rs.Edit();
-        xField.setValue(int16Of(xField.Value()) + dx);
-        yField.setValue(int16Of(yField.Value()) + dy);
+        xField.setValue(int16Of(xField.Value()) + move.x());
+        yField.setValue(int16Of(yField.Value()) + move.y());
         rs.Update();
         setTableDirty();
         // Only a figure has a region and texture to rebuild.

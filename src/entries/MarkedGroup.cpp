@@ -31,7 +31,7 @@ const bool markedGroupRegistered = vb::registerSharedState([] { groupFrame.reset
 
 }  // namespace
 
-void Check_Markierte()
+void Check_Markierte(QWidget* dragged)
 {
     doc::CurrentRowGuard keepCurrentRow;
     (void)markedGroupRegistered;
@@ -69,7 +69,7 @@ void Check_Markierte()
         return;
 
     const double z = m.Bzf;
-    QWidget* control = m.imgBild->isHidden() ? static_cast<QWidget*>(m.Text2) : m.imgBild;
+    QWidget* control = dragged ? dragged : m.imgBild->isHidden() ? static_cast<QWidget*>(m.Text2) : m.imgBild;
     step([&] {
         control->hide();
         control->setGeometry(vb::nearestInt(minLeft / z - 6), vb::nearestInt(minTop / z - 6), vb::nearestInt((maxRight - minLeft) / z + 10),
@@ -90,6 +90,11 @@ std::optional<QPoint> takeGroupFrameCorner(const QWidget* control)
 bool holdsGroupFrame(const QWidget* control)
 {
     return groupFrame && groupFrame->control == control;
+}
+
+void forgetGroupFrame()
+{
+    groupFrame.reset();
 }
 
 QSize markedEntrySize(int typ, const QString& eintrag, const QString& schrift, int groesse)

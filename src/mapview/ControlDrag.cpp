@@ -57,7 +57,7 @@ void takeMarkedGroup(forms::Map& map, QWidget* control)
     if (!doc::typMarked(entries::int16Of(doc::rsMapData.Fields("Typ").Value())))
         return;
     const QPoint before = control->pos();
-    entries::Check_Markierte();
+    entries::Check_Markierte(control);
     map.XDrag += float(before.x() - control->x());
     map.YDrag += float(before.y() - control->y());
 }
@@ -101,6 +101,7 @@ void ControlDrag::save(QWidget* control)
 void ControlDrag::arm(QWidget* source)
 {
     saved_.clear();
+    entries::forgetGroupFrame();
     armed_ = source;
     insertion_ = QPoint(m_.XCross, m_.YCross);
     save(source);
@@ -247,6 +248,7 @@ void ControlDrag::releaseAt(QPointF global)
         ++drops_;
         m_.Form_DragDrop(source, float(at.x()), float(at.y()));
     }
+    entries::forgetGroupFrame();
     saved_.clear();
     restoreInsertionPoint();
 }
@@ -295,10 +297,9 @@ void ControlDrag::finish()
 {
     if (!active())
         return;
-    QWidget* source = source_;
     stop();
     feedbackUndo_ = nullptr;
-    entries::takeGroupFrameCorner(source);
+    entries::forgetGroupFrame();
     saved_.clear();
     restoreInsertionPoint();
 }
@@ -356,8 +357,8 @@ void ControlDrag::putBack()
         w->setVisible(s.visible);
         if (s.focused && s.visible)
             w->setFocus();
-        entries::takeGroupFrameCorner(w);
     }
+    entries::forgetGroupFrame();
 }
 
 void ControlDrag::showOutline(QRect r)

@@ -264,9 +264,18 @@ void Drop::moveAll(QPointF to)
 
 void Drop::picture()
 {
+    const bool group = entries::holdsGroupFrame(m_.imgBild);
     const QPointF to = movedEntryCorner(m_.imgBild, corner());
     step_([&] { m_.imgBild->move(whole(to)); });
     step_([&] { entries::Drop_Eintrag(QStringLiteral("imgBild"), float(to.x()), float(to.y())); });
+    // The control spanned the group: it takes its picture's own size at the
+    // zoom again, and the redraw lays it on its entry.
+    if (group)
+        step_([&] {
+            const QPixmap own = m_.imgBild->pixmap();
+            if (!own.isNull())
+                m_.imgBild->resize(vb::nearestInt(own.width() / double(m_.Bzf)), vb::nearestInt(own.height() / double(m_.Bzf)));
+        });
 }
 
 void Drop::figureFrame()

@@ -114,7 +114,9 @@ TEST(DropEntry, PictureOrFigureBeingPlacedWritesNothing)
     EXPECT_EQ(Tbl->Tag, QStringLiteral("Clean"));
 }
 
-TEST(DropEntry, StoredPictureMovesAndAMarkedOneDoesNot)
+// A marked picture moves as its group; without a frame laid for the drag,
+// by its own move.
+TEST(DropEntry, StoredPictureMovesMarkedOrNot)
 {
     pictureForNextMap(20, 10);
     forms::Map& map = openAt({header(), picture(10, 10, 5), picture(30, 30, 205)}, 1);
@@ -124,7 +126,9 @@ TEST(DropEntry, StoredPictureMovesAndAMarkedOneDoesNot)
     EXPECT_EQ(place(1), QStringLiteral("70|80|0|0"));
     map.Lesezeichen = QStringLiteral("3");
     entries::Drop_Eintrag(QStringLiteral("imgBild"), 5, 5);
-    EXPECT_EQ(place(2), QStringLiteral("30|30|0|0"));
+    EXPECT_EQ(place(1), QStringLiteral("70|80|0|0"));
+    EXPECT_EQ(place(2), QStringLiteral("5|5|0|0"));
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
 }
 
 TEST(DropEntry, PictureWithTheVertexEditorOpenMovesTheVertex)
@@ -239,8 +243,30 @@ TEST(MarkedGroup, VisiblePictureControlTakesTheFrame)
     EXPECT_TRUE(map.imgBild->isHidden());
     EXPECT_FALSE(map.Text2->isHidden());
     EXPECT_EQ(map.imgBild->geometry(), QRect(14, 44, 110, 50));
-    // The marked picture dropped changes no row.
+    // The marked picture dropped 16 right and 14 up moves its whole group so far.
     map.Lesezeichen = QStringLiteral("2");
     entries::Drop_Eintrag(QStringLiteral("imgBild"), 30, 30);
-    EXPECT_EQ(place(1), QStringLiteral("40|60|0|0"));
+    EXPECT_EQ(place(1), QStringLiteral("56|46|0|0"));
+    EXPECT_EQ(place(2), QStringLiteral("76|56|0|0"));
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+}
+
+// The frame goes to the control the user drags, even where the picture
+// control shows too, until the drag's end forgets it.
+TEST(MarkedGroup, TheDraggedControlTakesTheFrameForOneDrag)
+{
+    pictureForNextMap(100, 40);
+    forms::Map& map = openAt({header(), picture(40, 60, 105), text(QStringLiteral("Text1"), QStringLiteral("a"), 60, 70, 201)}, 1);
+    map.imgBild->show();
+    map.Text2->show();
+    map.Lesezeichen = QStringLiteral("3");
+    entries::Check_Markierte(map.Text2);
+    EXPECT_TRUE(map.Text2->isHidden());
+    EXPECT_FALSE(map.imgBild->isHidden());
+    EXPECT_EQ(map.Text2->geometry(), QRect(34, 54, 110, 50));
+    EXPECT_TRUE(entries::holdsGroupFrame(map.Text2));
+    EXPECT_FALSE(entries::holdsGroupFrame(map.imgBild));
+    entries::forgetGroupFrame();
+    EXPECT_FALSE(entries::holdsGroupFrame(map.Text2));
+    EXPECT_FALSE(entries::takeGroupFrameCorner(map.Text2).has_value());
 }

@@ -285,6 +285,22 @@ QStringList rowsOf(const QString& mdb)
                                      "\"Xline\"||'|'||\"Yline\" FROM \"MapData\" ORDER BY rowid"));
 }
 
+// The user clicks an entry on the map, a little into a text's letters or
+// its picture, the pointer coming from below right.
+void clickEntry(forms::Map& m, const QString& mdb, int rowid, Qt::KeyboardModifiers keys)
+{
+    const QString p = placeOf(mdb, rowid, {}).value(0);
+    const QPoint place = QPoint(mapview::mapToWindow(p.section(u',', 0, 0).toInt(), m.SX, m.Bzf),
+                                mapview::mapToWindow(p.section(u',', 1, 1).toInt(), m.SY, m.Bzf))
+                         + QPoint(12, 6);
+    QTest::mouseMove(frmMDI->windowHandle(), onMain(place + QPoint(40, 40)));
+    settle();
+    QTest::mouseMove(frmMDI->windowHandle(), onMain(place));
+    settle();
+    QTest::mouseClick(frmMDI->windowHandle(), Qt::LeftButton, keys, onMain(place));
+    settle();
+}
+
 struct QuietRoad {
     const char* name;
     QString demo;
@@ -324,26 +340,13 @@ TEST_F(ExactMoves, APressAndReleaseThatMovesNothingLeavesTheUndoAsItWas)
         // A fresh table: nothing marked, no undo of another case.
         load(road.demo);
         forms::Map& m = *::Map;
-        // The user clicks the entry on the map (a little into a text's
-        // letters), with Shift first to mark it.
-        const QString p = placeOf(mdb, road.rowid, {}).value(0);
-        const QPoint place = QPoint(mapview::mapToWindow(p.section(u',', 0, 0).toInt(), m.SX, m.Bzf),
-                                    mapview::mapToWindow(p.section(u',', 1, 1).toInt(), m.SY, m.Bzf))
-                             + QPoint(12, 6);
-        auto clickEntry = [&](Qt::KeyboardModifiers keys) {
-            QTest::mouseMove(frmMDI->windowHandle(), onMain(place + QPoint(40, 40)));
-            settle();
-            QTest::mouseMove(frmMDI->windowHandle(), onMain(place));
-            settle();
-            QTest::mouseClick(frmMDI->windowHandle(), Qt::LeftButton, keys, onMain(place));
-            settle();
-        };
         QApplication::setActiveWindow(&*frmMDI);
         frmMDI->mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(m.parentWidget()));
         settle();
+        // The user clicks the entry, with Shift first to mark it.
         if (road.marked)
-            clickEntry(Qt::ShiftModifier);
-        clickEntry({});
+            clickEntry(m, mdb, road.rowid, Qt::ShiftModifier);
+        clickEntry(m, mdb, road.rowid, {});
         ASSERT_EQ(m.Lesezeichen, QString::number(road.rowid));
         // The control the user presses.
         auto grabAt = [&]() -> QPoint {
@@ -397,3 +400,130 @@ TEST_F(ExactMoves, APressAndReleaseThatMovesNothingLeavesTheUndoAsItWas)
     }
 }
 
+
+namespace {
+
+// Every entry's Xmap and Ymap by rowid.
+QMap<int, QPoint> placesOf(const QString& mdb)
+{
+    QMap<int, QPoint> out;
+    for (const QString& r : query(mdb, QStringLiteral("SELECT rowid||','||\"Xmap\"||','||\"Ymap\" FROM \"MapData\"")))
+        out.insert(r.section(u',', 0, 0).toInt(), QPoint(r.section(u',', 1, 1).toInt(), r.section(u',', 2, 2).toInt()));
+    return out;
+}
+
+// The rows whose place differs, with their move: "15 by 40,-26".
+std::string movesOf(const QMap<int, QPoint>& before, const QMap<int, QPoint>& after)
+{
+    QStringList out;
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        if (const QPoint d = it.value() - before.value(it.key()); !d.isNull())
+            out << QStringLiteral("%1 by %2,%3").arg(it.key()).arg(d.x()).arg(d.y());
+    return out.join(QStringLiteral(", ")).toStdString();
+}
+
+enum class Marking {
+    ShiftClick,  // Shift+click on the map
+    Menu,  // "Markieren" on the active entry
+    MenuPressedThenUnmarked,  // "Markieren", a press and release on it, "Markieren" again
+    MenuDraggedThenUnmarked,  // "Markieren", a drag of it, "Markieren" again
+};
+
+struct MarkedRoad {
+    const char* name;
+    QString demo;
+    int rowid;  // the active entry the user drags
+    QList<int> alsoMarked;  // marked with Shift+click before it
+    Marking marking;
+    QList<int> moves;  // the rows the drag moves
+};
+
+}  // namespace
+
+// A drag of the active entry's control moves what the user dragged by the
+// pointer's travel: a marked entry its whole marked group, whichever kind
+// (text, picture, figure) and however it was marked; an entry marked and
+// unmarked again (its group frame laid for an earlier press or drag) only
+// itself. Every other row stays, and "Rückgängig" gives the table back.
+TEST_F(ExactMoves, ADragOfAMarkedEntryMovesItsWholeGroupByThePointersTravel)
+{
+    const QString overview = QStringLiteral("Demo_2_Übersicht.MDB");
+    const QString adjust = QStringLiteral("Demo_5_Text_justieren.MDB");
+    const MarkedRoad roads[] = {
+        {"picture marked by Shift+click", adjust, 15, {}, Marking::ShiftClick, {15}},
+        {"picture marked by \"Markieren\"", adjust, 15, {}, Marking::Menu, {15}},
+        {"picture with a marked text", adjust, 15, {13}, Marking::ShiftClick, {13, 15}},
+        {"text with a marked picture", adjust, 13, {15}, Marking::ShiftClick, {13, 15}},
+        {"text with a marked text", overview, 13, {17}, Marking::ShiftClick, {13, 17}},
+        {"figure with a marked text", overview, 9, {17}, Marking::ShiftClick, {9, 17}},
+        {"picture marked, pressed and unmarked", adjust, 15, {}, Marking::MenuPressedThenUnmarked, {15}},
+        {"picture marked, dragged and unmarked", adjust, 15, {}, Marking::MenuDraggedThenUnmarked, {15}},
+        {"figure marked, pressed and unmarked", overview, 9, {}, Marking::MenuPressedThenUnmarked, {9}},
+    };
+    const QPoint travel(40, -26);
+    int n = 0;
+    for (const MarkedRoad& road : roads) {
+        SCOPED_TRACE(road.name);
+        // A fresh copy of the table: the marks of the road before stay in its file.
+        const QString copy = QStringLiteral("Weg%1_%2").arg(++n).arg(road.demo);
+        ASSERT_TRUE(QFile::copy(kExamplesFolder + u'/' + road.demo, folder.path() + u'/' + copy));
+        QFile::setPermissions(folder.path() + u'/' + copy, QFile::ReadOwner | QFile::WriteOwner);
+        load(copy);
+        forms::Map& m = *::Map;
+        QApplication::setActiveWindow(&*frmMDI);
+        frmMDI->mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(m.parentWidget()));
+        settle();
+        QWindow* w = frmMDI->windowHandle();
+        auto drag = [&](QPoint by) {
+            const QPoint grab = grabPoint(m, Kind{road.name, road.demo, road.rowid, {}});
+            ASSERT_TRUE(m.rect().contains(grab) && m.rect().contains(grab + by))
+                << "the control is not on the view: " << grab.x() << "," << grab.y();
+            QTest::mousePress(w, Qt::LeftButton, {}, onMain(grab));
+            if (!by.isNull()) {
+                QTest::mouseMove(w, onMain(grab + by / 2));
+                QTest::mouseMove(w, onMain(grab + by));
+            }
+            QTest::mouseRelease(w, Qt::LeftButton, {}, onMain(grab + by));
+            settle();
+        };
+        auto markByMenu = [&] {
+            frmMDI->mnuMark->trigger();
+            settle();
+        };
+        for (int other : road.alsoMarked)
+            clickEntry(m, mdb, other, Qt::ShiftModifier);
+        if (road.marking == Marking::ShiftClick)
+            clickEntry(m, mdb, road.rowid, Qt::ShiftModifier);
+        clickEntry(m, mdb, road.rowid, {});
+        ASSERT_EQ(m.Lesezeichen, QString::number(road.rowid));
+        if (road.marking != Marking::ShiftClick)
+            markByMenu();
+        if (road.marking == Marking::MenuPressedThenUnmarked || road.marking == Marking::MenuDraggedThenUnmarked) {
+            drag(road.marking == Marking::MenuPressedThenUnmarked ? QPoint() : QPoint(-20, 14));
+            markByMenu();
+        }
+        ASSERT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join(u'\n').toStdString();
+        const QString caption0 = frmMDI->mnuReset->Caption();
+        const QStringList rows0 = rowsOf(mdb);
+        const QMap<int, QPoint> before = placesOf(mdb);
+        const QRect pictureBefore = m.imgBild->isHidden() ? QRect() : m.imgBild->geometry();
+        drag(travel);
+        // The picture control stands on its moved picture at its own size.
+        if (pictureBefore.isValid()) {
+            EXPECT_FALSE(m.imgBild->isHidden());
+            EXPECT_EQ(m.imgBild->geometry(), pictureBefore.translated(travel));
+        }
+        const QPoint shift(int(std::lround(travel.x() * m.Bzf)), int(std::lround(travel.y() * m.Bzf)));
+        QMap<int, QPoint> expected = before;
+        for (int rowid : road.moves)
+            expected[rowid] += shift;
+        EXPECT_EQ(movesOf(before, placesOf(mdb)), movesOf(before, expected));
+        EXPECT_EQ(frmMDI->mnuReset->Caption(), QStringLiteral("Rückgängig: Verschieben")) << "before: " << caption0.toStdString();
+        EXPECT_TRUE(frmMDI->mnuReset->Enabled());
+        testenv::host().answerMessage(ui::vbOK);
+        frmMDI->mnuReset->trigger();
+        settle();
+        EXPECT_EQ(rowsOf(mdb), rows0) << "\"Rückgängig\" gave back another table";
+        testenv::host().reset();
+    }
+}

@@ -30,6 +30,7 @@
 #include "document/EntryDbFixture.h"
 #include "document/MapDocument.h"
 #include "document/MapOpening.h"
+#include "document/TypCode.h"
 #include "entries/FontWindow.h"
 #include "entries/PropTransfer.h"
 #include "entries/SymbolWindow.h"
@@ -841,7 +842,9 @@ QPoint aimAtActiveControl(forms::Map& map, QPoint at, quint64 seed)
 // not, after the table came and went), and the move can be undone: the undo
 // item names it and the working copy holds the row where it stood. A release
 // where no drop is taken (another control, the scroll bars) leaves the row.
-// Empty when the drag is no such move.
+// A marked entry's text box, picture or figure frame takes its whole marked
+// group along: every marked row moves as far, every other row stays (a line's
+// or area's frame moves that one alone). Empty when the drag is no such move.
 std::function<QString()> exactMoveCheck(forms::Map& map, QPoint from, QPoint travel)
 {
     QWidget* control = activeControlAt(map, from);
@@ -855,10 +858,22 @@ std::function<QString()> exactMoveCheck(forms::Map& map, QPoint from, QPoint tra
         return {};
     const QString path = doc::dbMap.Name();
     const qint64 row = map.Lesezeichen.toLongLong();
-    const QStringList before = entryRows(path).value(row);
+    const QMap<qint64, QStringList> rows = entryRows(path);
+    const QStringList before = rows.value(row);
     // The header row describes the map: it is no entry a drag moves.
     if (before.size() != 12 || before[0].startsWith(u'!'))
         return {};
+    // The rows of the group the drag takes along, and where every row stands.
+    const bool group = doc::typMarked(before[11].toInt()) && !(control == map.lblShape && map.PolyAkt);
+    QMap<qint64, QPoint> places;
+    QSet<qint64> marked;
+    if (group)
+        for (auto it = rows.cbegin(); it != rows.cend(); ++it)
+            if (it.value().size() == 12) {
+                places.insert(it.key(), QPoint(it.value()[7].toInt(), it.value()[8].toInt()));
+                if (doc::typMarked(it.value()[11].toInt()))
+                    marked.insert(it.key());
+            }
     // Beyond 100 % an odd travel is half a map pixel: either way it is
     // rounded lands on the pointer.
     const QPointF exact(travel.x() * double(map.Bzf), travel.y() * double(map.Bzf));
@@ -880,10 +895,11 @@ std::function<QString()> exactMoveCheck(forms::Map& map, QPoint from, QPoint tra
     // a drawing, a modal window) is no move.
     const QPointer<forms::Map> window(&map);
     const unsigned drops = map.drag().dropsLanded();
-    return [path, row, was, to, exact, mustMove, window, drops]() -> QString {
+    return [path, row, was, to, exact, mustMove, window, drops, places, marked]() -> QString {
         if (!window || window->drag().dropsLanded() == drops)
             return {};
-        const QStringList after = entryRows(path).value(row);
+        const QMap<qint64, QStringList> rows = entryRows(path);
+        const QStringList after = rows.value(row);
         if (after.size() != 12)
             return {};  // deleted by a question on the way
         const QPoint now(after[7].toInt(), after[8].toInt());
@@ -893,6 +909,18 @@ std::function<QString()> exactMoveCheck(forms::Map& map, QPoint from, QPoint tra
         if (now != to && (std::abs(off.x()) > 0.5 + 1e-9 || std::abs(off.y()) > 0.5 + 1e-9))
             return QStringLiteral("the drag moved row %1 from %2,%3 to %4,%5, not by the pointer's travel to %6,%7")
                 .arg(row).arg(was.x()).arg(was.y()).arg(now.x()).arg(now.y()).arg(to.x()).arg(to.y());
+        for (auto it = places.cbegin(); it != places.cend(); ++it) {
+            const QStringList cells = rows.value(it.key());
+            if (cells.size() != 12)
+                continue;
+            const QPoint should = it.value() + (marked.contains(it.key()) ? now - was : QPoint());
+            const QPoint stands(cells[7].toInt(), cells[8].toInt());
+            if (stands != should)
+                return QStringLiteral("the drag of marked row %1 (by %2,%3) left row %4%5 at %6,%7, not at %8,%9")
+                    .arg(row).arg(now.x() - was.x()).arg(now.y() - was.y()).arg(it.key())
+                    .arg(marked.contains(it.key()) ? QStringLiteral(" of its group") : QStringLiteral(", not marked,"))
+                    .arg(stands.x()).arg(stands.y()).arg(should.x()).arg(should.y());
+        }
         ui::MenuItem* undo = ::frmMDI->mnuReset;
         if (!undo->isEnabled() || undo->text() != QStringLiteral("Rückgängig: Verschieben"))
             return QStringLiteral("row %1 was moved, but the undo item says \"%2\"%3")
