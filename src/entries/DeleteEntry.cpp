@@ -119,7 +119,7 @@ void Deletion::run()
     }
     if (yes)
         deleteRow();
-    // Reading the scale afresh may have closed the map (the user broke it off).
+    // Reading the scale afresh may have closed the map (see deleteRow).
     if (!::Map.loaded())
         return;
     lineAreaTail();
@@ -244,6 +244,10 @@ void Deletion::deleteRow()
     });
     setTableDirty();
     vb::ignoreErrors([] { doc::Read_Massstab(); });
+    // The user may have broken off reading the scale, which closes the map
+    // window this deletion holds: nothing more of it may be touched.
+    if (!::Map.loaded())
+        return;
     if (n == 16) {
         vb::ignoreErrors([&] { m.lblPLQ->hide(); });
         vb::ignoreErrors([] { gridsquares::Check_Raster(); });

@@ -447,6 +447,12 @@ bool ControlDrag::eventFilter(QObject* watched, QEvent* event)
 // The mouse went elsewhere: a drag is put back, a finished one lets go.
 void ControlDrag::lost()
 {
+    // A window being closed takes its drag along: put back, its handlers
+    // would reach for the open map and load an empty one.
+    if (!::Map.loaded() || ::Map.get() != &m_) {
+        releaseGrab();
+        return;
+    }
     if (active())
         cancelLost();
     else

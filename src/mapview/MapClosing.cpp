@@ -12,6 +12,7 @@
 #include "entries/LineAreaWindows.h"
 #include "entries/PropertyWindows.h"
 #include "entries/frmDigi.h"
+#include "document/ToolWindows.h"
 #include "exchange/DistributionMap.h"
 #include "exchange/NotePad.h"
 #include "exchange/frmCSVImport.h"
@@ -101,6 +102,14 @@ void Map::Form_QueryUnload(int& Cancel, int UnloadMode)
     // So are the distribution map's observation and progress windows.
     vb::ignoreErrors([] { ::frmVerbr.unload(); });
     vb::ignoreErrors([] { ::objVList.unload(); });
+    // Every other tool window works on this map's entries (fill, line style,
+    // width, colour, font, the column windows, ...): a click in it would reach
+    // for a map window without a map. The options are the program's own.
+    for (int w = int(doc::ToolWindow::frmOptions) + 1; w <= int(doc::ToolWindow::frmRfline); ++w)
+        vb::ignoreErrors([w] {
+            if (QWidget* window = doc::findToolWindow(doc::ToolWindow(w)))
+                window->close();
+        });
 
     dao::Recordset& rs = doc::rsMapData;
     // Without an open entry table there is nothing to check against the map.

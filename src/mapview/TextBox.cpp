@@ -378,6 +378,9 @@ namespace forms {
 
 void Map::Text2_Change()
 {
+    // A box emptied while its window closes changes no entry.
+    if (!::Map.loaded() || ::Map.get() != this)
+        return;
     if (Text2->Tag != QLatin1String("Neu"))
         Text2->Tag = QStringLiteral("Change");
     const QString text = mapview::boxText(Text2);

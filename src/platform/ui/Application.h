@@ -9,7 +9,7 @@ namespace ui {
 
 // The application object of both programs (and of the tests): it keeps
 // track of which objects are handling an event, so that a window unloaded
-// while a command runs is destroyed only after it
+// from inside its own event is destroyed only after that event
 // (ui::handlingEventOf, ui::destroyUnloadedForm).
 class Application : public QApplication {
 public:

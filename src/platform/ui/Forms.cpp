@@ -177,10 +177,7 @@ void destroyUnloadedForm(QWidget* form)
 {
     if (!form)
         return;
-    // Any event under way may be a command that still holds the window:
-    // the deletion run from the toolbar goes on with the map window that
-    // reading the scale has just closed.
-    if (detail::eventReceivers().empty() && detail::activationChanges() == 0) {
+    if (!handlingEventOf(form) && detail::activationChanges() == 0) {
         delete form;
         return;
     }

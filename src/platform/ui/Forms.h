@@ -92,13 +92,11 @@ bool handlingEventOf(const QObject* window);
 // window had whenever its main window came back from another form.
 bool activatedFromAnotherForm();
 
-// Destroys an unloaded window: at once, or, while any event is being handled
-// (a menu command or a button that unloads its own window, a command of
-// another window that closes this one on its way), hidden now and destroyed
-// once the program is back in its event loop, so that neither Qt nor the
-// command's own frames come back into a window they have freed. The same
-// while Qt hands the focus from one window to another: it still holds the
-// window it left.
+// Destroys an unloaded window: at once, or, while the window is handling one
+// of its own events (a menu command or a button that unloads its own window),
+// hidden now and destroyed once that event has returned, so that Qt never
+// comes back into a menu or button it has freed. The same while Qt hands the
+// focus from one window to another: it still holds the window it left.
 void destroyUnloadedForm(QWidget* form);
 
 // Unloads every loaded window (their handlers may still refuse). Returns

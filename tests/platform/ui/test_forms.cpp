@@ -8,9 +8,6 @@
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QPointer>
-#include <QPushButton>
-#include <QTest>
 #include <QScreen>
 #include <gtest/gtest.h>
 
@@ -117,33 +114,6 @@ TEST_F(Forms, AWindowUnloadedWhileTheFocusMovesOnOutlivesTheHandOver)
     EXPECT_EQ(QApplication::activeWindow(), &main);
     main.windowHandle()->removeEventFilter(&unloader);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-// A command of one window that closes another on its way (deleting an
-// entry from the toolbar, whose reading of the scale may close the map
-// window) goes on with the window it holds: the window is freed only once
-// the command is over.
-TEST_F(Forms, AWindowClosedByAnotherWindowsCommandOutlivesTheCommand)
-{
-    QMainWindow main;
-    auto* button = new QPushButton(QStringLiteral("Löschen"), &main);
-    main.setCentralWidget(button);
-    main.show();
-    frmProbe& held = *Probe;
-    held.value = 9;
-    QPointer<frmProbe> watch = &held;
-    int seenAfterUnload = -1;
-    QObject::connect(button, &QPushButton::clicked, [&] {
-        Probe.unload();
-        // Still the same window, closed, to the command that holds it.
-        seenAfterUnload = watch ? held.value : -1;
-    });
-    QTest::mouseClick(button, Qt::LeftButton);
-    EXPECT_EQ(seenAfterUnload, 9);
-    EXPECT_FALSE(Probe.loaded());
-    EXPECT_EQ(g_unloads, 1);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(watch.isNull());
 }
 
 TEST_F(Forms, UnloadAllReportsRefusalAndForceDestroys)
