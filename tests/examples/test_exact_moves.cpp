@@ -285,6 +285,17 @@ QStringList rowsOf(const QString& mdb)
                                      "\"Xline\"||'|'||\"Yline\" FROM \"MapData\" ORDER BY rowid"));
 }
 
+// "Rückgängig", offered for the move, gives back the table of before it.
+void undoTheMove(const QString& mdb, const QStringList& rowsBefore)
+{
+    EXPECT_TRUE(frmMDI->mnuReset->Enabled());
+    testenv::host().answerMessage(ui::vbOK);
+    frmMDI->mnuReset->trigger();
+    settle();
+    EXPECT_EQ(rowsOf(mdb), rowsBefore) << "\"Rückgängig\" gave back another table";
+    testenv::host().reset();
+}
+
 // The user clicks an entry on the map, a little into a text's letters or
 // its picture, the pointer coming from below right.
 void clickEntry(forms::Map& m, const QString& mdb, int rowid, Qt::KeyboardModifiers keys)
@@ -391,12 +402,7 @@ TEST_F(ExactMoves, APressAndReleaseThatMovesNothingLeavesTheUndoAsItWas)
         pressAndRelease();
         EXPECT_EQ(rowsOf(mdb), rows1);
         EXPECT_EQ(frmMDI->mnuReset->Caption(), QStringLiteral("Rückgängig: Verschieben"));
-        EXPECT_TRUE(frmMDI->mnuReset->Enabled());
-        testenv::host().answerMessage(ui::vbOK);
-        frmMDI->mnuReset->trigger();
-        settle();
-        EXPECT_EQ(rowsOf(mdb), rows0) << "\"Rückgängig\" gave back another table";
-        testenv::host().reset();
+        undoTheMove(mdb, rows0);
     }
 }
 
@@ -519,11 +525,6 @@ TEST_F(ExactMoves, ADragOfAMarkedEntryMovesItsWholeGroupByThePointersTravel)
             expected[rowid] += shift;
         EXPECT_EQ(movesOf(before, placesOf(mdb)), movesOf(before, expected));
         EXPECT_EQ(frmMDI->mnuReset->Caption(), QStringLiteral("Rückgängig: Verschieben")) << "before: " << caption0.toStdString();
-        EXPECT_TRUE(frmMDI->mnuReset->Enabled());
-        testenv::host().answerMessage(ui::vbOK);
-        frmMDI->mnuReset->trigger();
-        settle();
-        EXPECT_EQ(rowsOf(mdb), rows0) << "\"Rückgängig\" gave back another table";
-        testenv::host().reset();
+        undoTheMove(mdb, rows0);
     }
 }
