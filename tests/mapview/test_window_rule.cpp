@@ -150,6 +150,21 @@ void settle()
         QApplication::processEvents();
 }
 
+// Opens the window by the user's road; nullptr, with the failure noted and
+// the window gone, when it does not show.
+QWidget* openShown(const RuledWindow& w)
+{
+    w.open();
+    settle();
+    QWidget* win = w.window();
+    if (win && win->isVisible())
+        return win;
+    ADD_FAILURE() << "not shown";
+    if (win)
+        w.unload();
+    return nullptr;
+}
+
 QWidget* target(QWidget* window)
 {
     QWidget* focus = QApplication::focusWidget();
@@ -330,15 +345,9 @@ TEST(WindowRule, EveryWindowOpensOnScreenTakesTheKeyboardAndEndsAsItsCancelButto
             SCOPED_TRACE(std::string(w.caption) + " road " + std::to_string(int(road)));
             openRuleMap();
             const int headBottom = frmMDI->menuBar()->mapToGlobal(QPoint(0, frmMDI->menuBar()->height())).y();
-            w.open();
-            settle();
-            QWidget* win = w.window();
-            if (!win || !win->isVisible()) {
-                ADD_FAILURE() << "not shown";
-                if (win)
-                    w.unload();
+            QWidget* win = openShown(w);
+            if (!win)
                 continue;
-            }
 
             const bool keys = std::string(w.cancel) != "-";
             // Shown: whole on the screen, clear of the main window's head,
@@ -492,15 +501,9 @@ TEST(WindowRule, AWindowTheProgramMovesOverTheMenuBarComesBelowIt)
         SCOPED_TRACE(w.caption);
         openRuleMap();
         const int headBottom = frmMDI->menuBar()->mapToGlobal(QPoint(0, frmMDI->menuBar()->height())).y();
-        w.open();
-        settle();
-        QWidget* win = w.window();
-        if (!win || !win->isVisible()) {
-            ADD_FAILURE() << "not shown";
-            if (win)
-                w.unload();
+        QWidget* win = openShown(w);
+        if (!win)
             continue;
-        }
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         win->move(screen.topLeft());
         settle();
@@ -607,15 +610,9 @@ TEST(WindowRule, EveryWindowShowsItsCaptionWhole)
     for (const RuledWindow& w : ruledWindows()) {
         SCOPED_TRACE(w.caption);
         openRuleMap();
-        w.open();
-        settle();
-        QWidget* win = w.window();
-        if (!win || !win->isVisible()) {
-            ADD_FAILURE() << "not shown";
-            if (win)
-                w.unload();
+        QWidget* win = openShown(w);
+        if (!win)
             continue;
-        }
         whole(win, "shown");
         // A window whose layout fixes its size to the contents keeps its
         // one caption.
