@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -237,14 +238,29 @@ private:
 };
 
 // A folder for maps whose path holds no character that the file-name check
-// flags (the test's own temporary folders have a "-").
+// flags (the test's own temporary folders have a "-"). Its name varies in
+// digits only: captions show the path and windows fit their caption, so
+// letters of other widths would move buttons and a walk would not replay.
 class MapFolder {
 public:
-    MapFolder() : dir_(QDir::tempPath() + QStringLiteral("/vkmapXXXXXX")) {}
-    QString path() const { return dir_.path(); }
+    MapFolder()
+    {
+        // A name taken by a parallel test is drawn again; an unwritable temp
+        // folder ends the tries and the test fails on its first file.
+        for (int tries = 0; tries < 1000; ++tries) {
+            path_ = QDir::tempPath() + QStringLiteral("/vkmap")
+                + QString::number(100000000 + QRandomGenerator::system()->bounded(900000000));
+            if (QDir().mkdir(path_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+                break;
+        }
+    }
+    ~MapFolder() { QDir(path_).removeRecursively(); }
+    MapFolder(const MapFolder&) = delete;
+    MapFolder& operator=(const MapFolder&) = delete;
+    QString path() const { return path_; }
 
 private:
-    QTemporaryDir dir_;
+    QString path_;
 };
 
 // Pictures for the docs show a user's folders, never a test's:

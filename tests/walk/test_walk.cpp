@@ -55,6 +55,7 @@
 #include "table/Tbl.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
@@ -965,6 +966,8 @@ private:
         std::function<void()> act;
         // Esc pressed in this window of ours: the window goes (or asks).
         QPointer<QWidget> escFrom;
+        // Esc pressed in a cell being edited: the edit ends, the window stays.
+        QPointer<QWidget> escEditor;
         // Typing and a row click: what the step's rows must show after it.
         std::function<QString()> typingCheck;
         // A new text placed, typed and stored, or a command dismissed: the
@@ -983,6 +986,7 @@ private:
     Step mapStep();
     Step gridStep();
     Step keyStep();
+    static void expectEscToClose(Step& s, QWidget* window);
     Step mainButtonStep();
     Step windowStep();
     Step resizeStep();
@@ -1223,6 +1227,19 @@ void pressAndRelease(const QPointer<QWidget>& target, Qt::Key key, Qt::KeyboardM
         sendKeys(target, key, modifiers);
 }
 
+// Esc closes the window it is pressed in, unless a cell of a grid there is
+// being edited: then it ends the edit first and the window stays.
+void RandomWalk::expectEscToClose(Step& s, QWidget* window)
+{
+    QWidget* focus = window->focusWidget();
+    for (QWidget* w = focus; w && w != window; w = w->parentWidget())
+        if (auto* view = qobject_cast<QAbstractItemView*>(w); view && focus != view && focus != view->viewport()) {
+            s.escEditor = focus;
+            return;
+        }
+    s.escFrom = window;
+}
+
 RandomWalk::Step RandomWalk::keyStep()
 {
     const Key& key = kKeys[pick(int(std::size(kKeys)))];
@@ -1240,7 +1257,7 @@ RandomWalk::Step RandomWalk::keyStep()
     // An open menu takes Esc for itself: it closes, the window stays.
     if (key.key == Qt::Key_Escape && !key.modifiers && window != ::frmMDI.get() && isWalkableWindow(window)
         && !buttonsIn(window).isEmpty() && !QApplication::activePopupWidget())
-        s.escFrom = window;
+        expectEscToClose(s, window);
     return s;
 }
 
@@ -1282,7 +1299,7 @@ RandomWalk::Step RandomWalk::windowAction(QPointer<QWidget> window, bool inside,
                }};
         if (key == Qt::Key_Escape && !inside && window->isWindow() && !buttonsIn(window).isEmpty()
             && !QApplication::activePopupWidget())
-            s.escFrom = window;
+            expectEscToClose(s, window);
         return s;
     }
     if (kind == 4 && inside && window->isWindow()) {
@@ -1717,6 +1734,8 @@ QString RandomWalk::run(int steps, int limitSeconds)
                              QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle() : QStringLiteral("none"));
         if (fault.isEmpty() && checking("keys") && s.escFrom && s.escFrom->isVisible() && quiet && came.isEmpty())
             fault = QStringLiteral("Esc left the window \"%1\" (%2) open").arg(s.escFrom->windowTitle(), s.escFrom->objectName());
+        if (fault.isEmpty() && checking("keys") && s.escEditor && s.escEditor->isVisible() && quiet && came.isEmpty())
+            fault = QStringLiteral("Esc left the cell editor of \"%1\" open").arg(s.escEditor->window()->windowTitle());
         if (fault.isEmpty() && checking("typing") && s.typingCheck && quiet)
             fault = s.typingCheck();
         if (const QString stale = transfer_.fault(); fault.isEmpty() && checking("stale"))
