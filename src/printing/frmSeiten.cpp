@@ -52,6 +52,14 @@ QString fmt(double v, const char* mask)
 }
 
 // The factor as the preview writes it: a point as the decimal separator.
+// A typed or dragged print factor ends where its store does (thousandths in
+// a 16-bit field): beyond it "Ok" could not keep it, and a factor of 1000 cut
+// a small map into tens of thousands of pages that the preview drew one by one.
+double factorInRange(double factor)
+{
+    return std::clamp(factor, 0.05, 32.767);
+}
+
 QString factorText(double v, const char* mask)
 {
     return fmt(v, mask).replace(u',', u'.');
@@ -396,7 +404,7 @@ void frmSeiten::txtFaktor_Change()
     if (Tag == QLatin1String("No") || Tag == QLatin1String("Fak"))
         return;
     Tag = QStringLiteral("No");
-    doc::dDruckfaktor = std::max(0.05, doc::Val_Komma(txtFaktor->text()));
+    doc::dDruckfaktor = factorInRange(doc::Val_Komma(txtFaktor->text()));
     vb::ignoreErrors([&] {
         txtBreite->setText(fmt(doc::dMapWidthMM * doc::dDruckfaktor / 10, "0.0"));
         txtHoehe->setText(fmt(doc::dMapHeightMM * doc::dDruckfaktor / 10, "0.0"));
@@ -413,7 +421,7 @@ void frmSeiten::txtHoehe_Change()
         return;
     Tag = QStringLiteral("No");
     if (doc::dMapHeightMM > 0)
-        doc::dDruckfaktor = std::max(0.05, doc::Val_Komma(txtHoehe->text()) * 10 / doc::dMapHeightMM);
+        doc::dDruckfaktor = factorInRange(doc::Val_Komma(txtHoehe->text()) * 10 / doc::dMapHeightMM);
     vb::ignoreErrors([&] {
         txtFaktor->setText(factorText(doc::dDruckfaktor, "0.000"));
         txtBreite->setText(fmt(doc::dMapWidthMM * doc::dDruckfaktor / 10, "0.0"));
@@ -429,7 +437,7 @@ void frmSeiten::txtBreite_Change()
         return;
     Tag = QStringLiteral("No");
     if (doc::dMapWidthMM > 0)
-        doc::dDruckfaktor = std::max(0.05, doc::Val_Komma(txtBreite->text()) * 10 / doc::dMapWidthMM);
+        doc::dDruckfaktor = factorInRange(doc::Val_Komma(txtBreite->text()) * 10 / doc::dMapWidthMM);
     vb::ignoreErrors([&] {
         txtFaktor->setText(factorText(doc::dDruckfaktor, "0.00"));
         txtHoehe->setText(fmt(doc::dMapHeightMM * doc::dDruckfaktor / 10, "0.0"));
@@ -479,7 +487,7 @@ void frmSeiten::btnShow_Click()
         Halt = true;
         return;
     }
-    doc::dDruckfaktor = doc::Val_Komma(txtFaktor->text());
+    doc::dDruckfaktor = factorInRange(doc::Val_Komma(txtFaktor->text()));
     printing::Druck_Vorschau(9);
     // The window may have been closed while the pages were drawn.
     if (!::frmMDI->Seitenfrm() || !::frmSeiten.loaded())
@@ -578,7 +586,7 @@ void frmSeiten::dragOver(double x, double y)
     guideX_ = x;
     guideY_ = y;
     if (dragX_ > 0)
-        doc::dDruckfaktor = std::max(0.05, dragFactor_ * x / dragX_);
+        doc::dDruckfaktor = factorInRange(dragFactor_ * x / dragX_);
     txtFaktor->setText(factorText(doc::dDruckfaktor, "0.000"));
     txtBreite->setText(fmt(doc::dMapWidthMM * doc::dDruckfaktor / 10, "0.0"));
     txtHoehe->setText(fmt(doc::dMapHeightMM * doc::dDruckfaktor / 10, "0.0"));

@@ -313,7 +313,9 @@ TEST_F(PreviewTest, TypedFactorsHeightsAndWidths)
         const char* text;
         double factor;
     };
-    for (const Case& c : {Case{"2,5", 2.5}, Case{"2.5", 2.5}, Case{"0", 0.05}, Case{"abc", 0.05}}) {
+    // A factor beyond what "Ok" can store would cut the map into thousands of pages.
+    for (const Case& c : {Case{"2,5", 2.5}, Case{"2.5", 2.5}, Case{"0", 0.05}, Case{"abc", 0.05},
+                          Case{"32,767", 32.767}, Case{"1001", 32.767}}) {
         f.Tag = QStringLiteral("Ok");
         f.txtFaktor->setText(QString::fromUtf8(c.text));
         EXPECT_NEAR(doc::dDruckfaktor, c.factor, 1e-9) << c.text;
@@ -337,6 +339,9 @@ TEST_F(PreviewTest, TypedFactorsHeightsAndWidths)
     f.txtHoehe->setText(QStringLiteral("20"));
     EXPECT_EQ(f.txtFaktor->text(), QStringLiteral("2.000"));
     EXPECT_EQ(f.txtBreite->text(), vb::Format(40.0, QStringLiteral("0.0")));
+    f.Tag = QStringLiteral("Ok");
+    f.txtHoehe->setText(QStringLiteral("100000"));
+    EXPECT_EQ(f.txtFaktor->text(), QStringLiteral("32.767"));
 }
 
 TEST_F(PreviewTest, SpinnersStepOneDigitWithinLimits)

@@ -1242,20 +1242,28 @@ void RandomWalk::expectEscToClose(Step& s, QWidget* window)
 
 RandomWalk::Step RandomWalk::keyStep()
 {
-    const Key& key = kKeys[pick(int(std::size(kKeys)))];
+    const Key* key = &kKeys[pick(int(std::size(kKeys)))];
+    // In an open menu Enter and Space choose the marked item: never one the
+    // walk leaves out (the program's end); the walk moves on in the menu.
+    if (const auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        menu && menu->activeAction() && kExcluded.contains(menu->activeAction()->objectName())
+        && (key->key == Qt::Key_Return || key->key == Qt::Key_Enter || key->key == Qt::Key_Space)) {
+        static const Key down{Qt::Key_Down, {}, "Down"};
+        key = &down;
+    }
     QWidget* window = QApplication::activeWindow();
     if (!window || !window->isVisible())
         window = ::frmMDI.get();
     QPointer<QWidget> target = window;
-    Step s{QStringLiteral("key %1 in \"%2\"").arg(QLatin1String(key.name), window->windowTitle()), false,
-           [target, key] {
+    Step s{QStringLiteral("key %1 in \"%2\"").arg(QLatin1String(key->name), window->windowTitle()), false,
+           [target, key = *key] {
                if (!target)
                    return;
                pressAndRelease(target, Qt::Key(key.key), key.modifiers);
            }};
     s.throughWindowSystem = true;
     // An open menu takes Esc for itself: it closes, the window stays.
-    if (key.key == Qt::Key_Escape && !key.modifiers && window != ::frmMDI.get() && isWalkableWindow(window)
+    if (key->key == Qt::Key_Escape && !key->modifiers && window != ::frmMDI.get() && isWalkableWindow(window)
         && !buttonsIn(window).isEmpty() && !QApplication::activePopupWidget())
         expectEscToClose(s, window);
     return s;
