@@ -1,5 +1,6 @@
 #include "platform/ui/MdiChild.h"
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -21,6 +22,37 @@ void releaseMdiFrame(QWidget* form)
         return;
     form->setParent(nullptr);
     delete frame;
+}
+
+namespace {
+
+QMdiSubWindow* frameAround(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget())
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(w))
+            return frame;
+    return nullptr;
+}
+
+}  // namespace
+
+void activateMdiFrame(QWidget* widget)
+{
+    QMdiSubWindow* frame = frameAround(widget);
+    QMdiArea* area = frame ? frame->mdiArea() : nullptr;
+    for (int tries = 0; area && tries < 2 && area->activeSubWindow() != frame; ++tries)
+        area->setActiveSubWindow(frame);
+}
+
+void focusInMdiChild(QWidget* control, Qt::FocusReason reason)
+{
+    activateMdiFrame(control);
+    control->setFocus(reason);
+    // The activation's restoring may still have taken it (see above).
+    if (QApplication::focusWidget() != control && control->isVisible()) {
+        activateMdiFrame(control);
+        control->setFocus(reason);
+    }
 }
 
 }  // namespace ui
