@@ -1,6 +1,5 @@
 #include "platform/ui/MdiChild.h"
 
-#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -40,7 +39,7 @@ void activateMdiFrame(QWidget* widget)
 {
     QMdiSubWindow* frame = frameAround(widget);
     QMdiArea* area = frame ? frame->mdiArea() : nullptr;
-    for (int tries = 0; area && tries < 2 && area->activeSubWindow() != frame; ++tries)
+    if (area && area->activeSubWindow() != frame)
         area->setActiveSubWindow(frame);
 }
 
@@ -48,11 +47,6 @@ void focusInMdiChild(QWidget* control, Qt::FocusReason reason)
 {
     activateMdiFrame(control);
     control->setFocus(reason);
-    // The activation's restoring may still have taken it (see above).
-    if (QApplication::focusWidget() != control && control->isVisible()) {
-        activateMdiFrame(control);
-        control->setFocus(reason);
-    }
 }
 
 }  // namespace ui

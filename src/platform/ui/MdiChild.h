@@ -19,14 +19,14 @@ QMdiSubWindow* addMdiChild(QMdiArea* area, QWidget* form);
 void releaseMdiFrame(QWidget* form);
 
 // Makes the frame around the widget the area's active child (nothing when
-// it has none). With another child maximised the area restores that one,
-// which, shown again, takes the activation back: the frame is activated
-// once more then.
+// it has none).
 void activateMdiFrame(QWidget* widget);
 
 // Gives a control in a child window the keyboard, its frame made active
-// first, so that the area's activation cannot take the keyboard away from
-// the control afterwards (an editor losing it closes).
+// first. Focusing it in an inactive child while another child is maximised
+// lets the area swap the two, and the restored one, shown again, takes the
+// activation and the keyboard back (an editor losing it closes); once its
+// frame is the active one, the control keeps the keyboard.
 void focusInMdiChild(QWidget* control, Qt::FocusReason reason);
 
 }  // namespace ui
