@@ -3,7 +3,7 @@
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
 
-#include <QMdiSubWindow>
+#include "platform/ui/MdiChild.h"
 
 namespace mapview {
 
@@ -11,9 +11,7 @@ void activateMapWindow()
 {
     if (!::Map.loaded() || !::frmMDI.loaded())
         return;
-    auto* frame = qobject_cast<QMdiSubWindow*>(::Map->parentWidget());
-    if (frame && ::frmMDI->mdiArea->activeSubWindow() != frame)
-        ::frmMDI->mdiArea->setActiveSubWindow(frame);
+    ui::activateMdiFrame(::Map.get());
 }
 
 void focusInMapWindow(QWidget* control)
@@ -21,7 +19,7 @@ void focusInMapWindow(QWidget* control)
     activateMapWindow();
     control->show();
     control->raise();
-    control->setFocus();
+    ui::focusInMdiChild(control, Qt::OtherFocusReason);
 }
 
 }  // namespace mapview

@@ -1102,11 +1102,23 @@ void Tbl::DBGrid1_MouseUp(int Button, QPoint pos)
         return;
     }
     refusedShown_ = false;
+    // The table's window is made the active one before the editor is
+    // placed: with another window maximised the area swaps them now (the
+    // row's activation brought the map forward), which moves the cell, and
+    // the editor opened after it keeps the keyboard.
+    const QPersistentModelIndex pressed = DBGrid1->model()->index(row, column);
+    const QPoint offset = pos - view->visualRect(pressed).topLeft();
+    ui::activateMdiFrame(this);
+    pos = view->visualRect(pressed).topLeft() + offset;
+    if (!pressed.isValid() || !view->viewport()->rect().contains(pos)) {
+        hideEditor();
+        return;
+    }
     const auto failure = vb::attempt([&] {
         filling_ = true;
         editColumn_ = column;
-        editBookmark_ = Data1->bookmarkAt(row);
-        const QModelIndex cell = DBGrid1->model()->index(row, column);
+        editBookmark_ = Data1->bookmarkAt(pressed.row());
+        const QModelIndex cell = pressed;
         EditorPlace::of(this).opened(cell, pos);
         const QVariant value = DBGrid1->model()->data(cell, Qt::EditRole);
         Text1->setText(value.isValid() ? value.toString() : QString());
@@ -1123,7 +1135,7 @@ void Tbl::DBGrid1_MouseUp(int Button, QPoint pos)
         filling_ = false;
         // Typing goes into the editor, not into the map's box that the
         // row's activation gave the focus.
-        Text1->setFocus(Qt::MouseFocusReason);
+        ui::focusInMdiChild(Text1, Qt::MouseFocusReason);
     });
     if (failure) {
         filling_ = false;
@@ -1269,7 +1281,7 @@ bool Tbl::takeEdit(bool leaving)
         // The editor keeps the focus with the value selected, so the user
         // corrects it at once; going on elsewhere closes it.
         if (!leaving && Text1->isVisible()) {
-            Text1->setFocus(Qt::OtherFocusReason);
+            ui::focusInMdiChild(Text1, Qt::OtherFocusReason);
             Text1->selectAll();
         }
         return false;
@@ -1311,7 +1323,7 @@ void Tbl::DBGrid1_SelChange(int row)
     // A row chosen with the keys keeps the keyboard in the grid, so the next
     // key moves on through the table (the activation gave it to the map).
     if (table::choosingByKeys)
-        DBGrid1->view()->setFocus(Qt::OtherFocusReason);
+        ui::focusInMdiChild(DBGrid1->view(), Qt::OtherFocusReason);
     vb::ignoreErrors([&] { rs.setBookmark(map.Lesezeichen); });
     if (Data1->Tag == QLatin1String("Del")) {
         entries::Delete_Eintrag();
@@ -1561,3 +1573,4 @@ QuietGrid::~QuietGrid()
 }
 
 }  // namespace table
+

@@ -14,6 +14,7 @@
 #include "mapview/TextBox.h"
 #include "mainwindow/MenuStates.h"
 #include "entries/GotoEntry.h"
+#include "exchange/NotePad.h"
 #include "platform/runtime/FileOps.h"
 #include "platform/ui/FormGeometry.h"
 #include "platform/ui/PanelStatusBar.h"
@@ -741,6 +742,84 @@ INSTANTIATE_TEST_SUITE_P(
                                   false},
                       LeavingCase{"RefusedByTheColumn", 3, "abc", [] { clickCell(1, 1); }, true}),
     [](const ::testing::TestParamInfo<LeavingCase>& info) { return std::string(info.param.name); });
+
+// How the main window's child windows stand when the user clicks a cell.
+struct ArrangementCase {
+    const char* name;
+    std::function<void()> arrange;
+};
+
+void PrintTo(const ArrangementCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+QMdiSubWindow* frameOf(QWidget* form)
+{
+    return qobject_cast<QMdiSubWindow*>(form->parentWidget());
+}
+
+// A map larger than the window area both ways: a maximised map window
+// stays maximised when its view is laid out.
+class CellEditorInArrangement : public ThreeTexts, public ::testing::WithParamInterface<ArrangementCase> {
+protected:
+    QSize mapSize() const override { return {3000, 2500}; }
+    QVector<Row> rows() const override
+    {
+        QVector<Row> out = ThreeTexts::rows();
+        out[0][7] = 3000;
+        out[0][8] = 2500;
+        return out;
+    }
+};
+
+// Typed as the user types, into whatever has the keyboard after the click
+// on Birke's cell, then stored by a click on Erle's row: Birke alone takes
+// the typing, whichever child window was maximised (the window area swaps
+// a maximised child for the one activated, and the restored one took the
+// keyboard back from the editor as it opened).
+TEST_P(CellEditorInArrangement, KeepsTheKeyboardAndStoresTheTyping)
+{
+    tableInFront();
+    GetParam().arrange();
+    QCoreApplication::processEvents();
+    const QStringList before = mapRows(mdb);
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, cellPoint(2, 1));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(Tbl->Text1->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), Tbl->Text1);
+    QTest::keyClick(frmMDI->windowHandle(), Qt::Key_End);
+    for (const char c : QByteArrayLiteral("Xy"))
+        QTest::keyClick(frmMDI->windowHandle(), c);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, cellPoint(1, 1));
+    QCoreApplication::processEvents();
+
+    QStringList expected = before;
+    expected[2].replace(QStringLiteral("|Birke|"), QStringLiteral("|BirkeXy|"));
+    EXPECT_EQ(mapRows(mdb), expected);
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, CellEditorInArrangement,
+    ::testing::Values(ArrangementCase{"NoneMaximised", [] {}},
+                      ArrangementCase{"TableMaximised", [] { frameOf(Tbl.get())->showMaximized(); }},
+                      ArrangementCase{"TextWindowMaximisedThenTheTable",
+                                      [] {
+                                          exchange::NewTextWindow();
+                                          QCoreApplication::processEvents();
+                                          frameOf(exchange::currentNotePad())->showMaximized();
+                                          QCoreApplication::processEvents();
+                                          frmMDI->mdiArea->setActiveSubWindow(frameOf(Tbl.get()));
+                                      }},
+                      ArrangementCase{"MapMaximisedTableInFront",
+                                      [] {
+                                          frmMDI->mdiArea->setActiveSubWindow(frameOf(Map.get()));
+                                          frameOf(Map.get())->showMaximized();
+                                          frameOf(Tbl.get())->raise();
+                                      }}),
+    [](const ::testing::TestParamInfo<ArrangementCase>& info) { return std::string(info.param.name); });
 
 // Many rows: the grid scrolls.
 class LongTable : public TableTest {

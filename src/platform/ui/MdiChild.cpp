@@ -23,4 +23,30 @@ void releaseMdiFrame(QWidget* form)
     delete frame;
 }
 
+namespace {
+
+QMdiSubWindow* frameAround(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget())
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(w))
+            return frame;
+    return nullptr;
+}
+
+}  // namespace
+
+void activateMdiFrame(QWidget* widget)
+{
+    QMdiSubWindow* frame = frameAround(widget);
+    QMdiArea* area = frame ? frame->mdiArea() : nullptr;
+    if (area && area->activeSubWindow() != frame)
+        area->setActiveSubWindow(frame);
+}
+
+void focusInMdiChild(QWidget* control, Qt::FocusReason reason)
+{
+    activateMdiFrame(control);
+    control->setFocus(reason);
+}
+
 }  // namespace ui
