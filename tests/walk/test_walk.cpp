@@ -435,8 +435,10 @@ public:
         seed_ = seed;
         // The file the picture's name reaches: a map may be opened through
         // one of these links, and then its "picture" is a database that
-        // changes with the entries (the database check covers it).
-        const QString picture = QFileInfo(doc::strMapPath).canonicalFilePath();
+        // changes with the entries (the database check covers it). Only an
+        // open map's picture is kept: once it is closed, the picture is a file
+        // like any other, which the user may choose to write over.
+        const QString picture = ::frmMDI->Karte ? QFileInfo(doc::strMapPath).canonicalFilePath() : QString();
         if (picturePath_ != picture) {
             picturePath_ = picture;
             picture_ = bytesOf(picturePath_);
