@@ -333,6 +333,37 @@ bool typingWaits()
     return false;
 }
 
+// The point table whose vertex editor holds typing in a cell, else empty.
+// Any command stores it first, and the editor then lays the area's texture
+// anew for the changed outline.
+QString vertexTypingWaits()
+{
+    if (!::frmFlKord.loaded() || !::frmFlKord->isVisible() || !::frmFlKord->TblPoly
+        || !::frmFlKord->TblPoly->view())
+        return {};
+    // A cell's editor is the only widget the grid's viewport holds.
+    bool editing = false;
+    for (const QWidget* editor : ::frmFlKord->TblPoly->view()->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        editing = editing || editor->isVisible();
+    return editing ? ::frmFlKord->Dt->RecordSource() : QString();
+}
+
+// Whether every change between the two lies in the rows of one point table
+// (a vertex typed, the texture laid anew), with the bookkeeping of its
+// deleted rows' numbers.
+bool onlyPointTableChanged(const QStringList& before, const QStringList& after, const QString& table)
+{
+    if (table.isEmpty())
+        return false;
+    const auto [gone, came] = lineChanges(before, after);
+    const QString prefix = table + QStringLiteral(": ");
+    const auto inTable = [&](const QString& line) {
+        return line.startsWith(prefix) || line.startsWith(QStringLiteral("MSysRowids: ") + table + u'|')
+               || (line.startsWith(QLatin1String("TABLE ")) && line.contains(QLatin1String("\"MSysRowids\"")));
+    };
+    return std::all_of(gone.begin(), gone.end(), inTable) && std::all_of(came.begin(), came.end(), inTable);
+}
+
 // Whether the only change between the two is one entry row: the waiting
 // typing stored, with what its windows set for it (the colours of a new
 // text among them).
@@ -1651,6 +1682,7 @@ QString RandomWalk::run(int steps, int limitSeconds)
         insideCount_ = 0;
         lastInside_ = 0;
         const bool waitingBefore = typingWaits();
+        const QString vertexWaitingBefore = vertexTypingWaits();
         stepClock_.start();
         transfer_.arm();
         inStep_ = true;
@@ -1731,7 +1763,8 @@ QString RandomWalk::run(int steps, int limitSeconds)
         for (const ui::TestUiHost::Shown& box : testenv::host().shown(ui::TestUiHost::Kind::Message))
             agreed = agreed || box.answer == ui::vbYes;
         if (fault.isEmpty() && s.onlyLooks && !agreed && before.open && after.open && before.path == after.path
-            && before.lines != after.lines && !(waitingBefore && onlyOneTextStored(before.lines, after.lines)))
+            && before.lines != after.lines && !(waitingBefore && onlyOneTextStored(before.lines, after.lines))
+            && !onlyPointTableChanged(before.lines, after.lines, vertexWaitingBefore))
             fault = QStringLiteral("a command that only looks changed the entry database:\n  ")
                     + firstDifference(before.lines, after.lines);
         // Two commands chosen from pop-ups inside one step (one layer back,
