@@ -14,6 +14,7 @@
 #include "exchange/NoteText.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
+#include "platform/runtime/FileOps.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/FormGeometry.h"
 #include "table/Tbl.h"
@@ -21,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTextCursor>
@@ -262,4 +264,47 @@ TEST_F(TextWindowRoads, SymbolTakesNothingMarkedInTheTextWindow)
         testenv::host().reset();
     }
     EXPECT_EQ(window->Text1->toPlainText(), QStringLiteral("Übersicht"));
+}
+
+// "Berechnen > Übersicht" fits the windows around its report, and the map
+// drawn anew at its new size finds two pictures damaged since it was last
+// drawn: both deleted on the user's "Ja". The counts shown are those of the
+// table the command leaves.
+TEST_F(TextWindowRoads, TheOverviewCountsThePicturesItsRedrawLeft)
+{
+    QImage image(10, 10, QImage::Format_RGB888);
+    image.fill(Qt::red);
+    const QString good = folder.path() + QStringLiteral("/gut.bmp");
+    const QString bad = folder.path() + QStringLiteral("/kaputt.bmp");
+    ASSERT_TRUE(image.save(good, "BMP"));
+    ASSERT_TRUE(image.save(bad, "BMP"));
+    const auto picture = [](const QString& id, const QString& path, int x) {
+        return Row{id, path, QStringLiteral("-"), 0, 0, 0, -1, x, 50, 0, 0, 5};
+    };
+    const QString mdb = folder.path() + QStringLiteral("/Karte.MDB");
+    Row head = header(mdb);
+    const QSize mapSize = QImage(map).size();
+    head[7] = mapSize.width();
+    head[8] = mapSize.height();
+    makeEntryDb(mdb, {head, picture(QStringLiteral("Bild1"), good, 50),
+                      picture(QStringLiteral("Bild2"), bad, 150), picture(QStringLiteral("Bild3"), bad, 250)});
+    openRecent(map);
+    ASSERT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join(u'|').toStdString();
+    vb::writeFileBytes(bad, QByteArray("kein Bild"));
+    for (int i = 0; i < 4; ++i)
+        testenv::host().answerMessage(ui::vbYes);
+    analysis::Show_Uebersicht();
+    settle();
+    QStringList ids;
+    for (const QString& row : mapRows(mdb))
+        ids << row.section(QLatin1Char('|'), 0, 0);
+    ASSERT_EQ(ids, (QStringList{QStringLiteral("!Unbekannt"), QStringLiteral("Bild1")}))
+        << testenv::host().messages().join(u'|').toStdString();
+    forms::frmNotePad* report = exchange::currentNotePad();
+    ASSERT_NE(report, nullptr);
+    QString pictures;
+    for (const QString& line : report->Text1->toPlainText().split(u'\n'))
+        if (line.startsWith(QStringLiteral("Bildeinträge")))
+            pictures = line;
+    EXPECT_EQ(pictures, QStringLiteral("Bildeinträge \t         1         0         0"));
 }
