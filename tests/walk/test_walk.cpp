@@ -7,7 +7,8 @@
 // the walk checks what must always hold: no escaped error, no Qt warning,
 // the entry database's header row and every point table its rows name, and
 // no row changed by a command that only looks (unless a question got "Ja",
-// or it stored the text waiting in the map's box),
+// or it stored the text waiting in the map's box or a cell, a vertex typed
+// in the vertex editor among them),
 // every shown window on the screen and clear of the main window's menu bar,
 // Esc closing the window it was pressed in, text typed into the table or
 // the map's box kept in its own row when the user goes on to another row, a
