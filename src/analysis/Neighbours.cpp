@@ -17,6 +17,7 @@
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/UiHost.h"
 
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -287,24 +288,29 @@ void Calc_Nachbarn()
     forms::frmNachbar::Anzahl = std::int16_t(n);
     const float f = m.Masstab ? m.MASS : float(printedMmPerMapPixel());
 
-    std::vector<NeighbourEntry> entries;
-    step([&] {
-        dao::Recordset& rs = doc::rsMapData;
-        rs.MoveFirst();
-        while (!rs.Eof()) {
-            if (participates(rs.Fields("Typ").Value().toInt())) {
-                const QPoint map(entries::int16Of(rs.Fields("Xmap").Value()),
-                                 entries::int16Of(rs.Fields("Ymap").Value()));
-                const int xline = rs.Fields("Xline").Value().toInt();
-                const QPoint point =
-                    xline >= 1 ? QPoint(entries::int16Of(rs.Fields("Xline").Value()),
-                                        entries::int16Of(rs.Fields("Yline").Value()))
-                               : map;
-                entries.push_back({rs.Fields("Eintrag").Value().toString().left(29), point});
+    // The participating entries as the table holds them.
+    const auto collect = [&] {
+        std::vector<NeighbourEntry> found;
+        step([&] {
+            dao::Recordset& rs = doc::rsMapData;
+            rs.MoveFirst();
+            while (!rs.Eof()) {
+                if (participates(rs.Fields("Typ").Value().toInt())) {
+                    const QPoint map(entries::int16Of(rs.Fields("Xmap").Value()),
+                                     entries::int16Of(rs.Fields("Ymap").Value()));
+                    const int xline = rs.Fields("Xline").Value().toInt();
+                    const QPoint point =
+                        xline >= 1 ? QPoint(entries::int16Of(rs.Fields("Xline").Value()),
+                                            entries::int16Of(rs.Fields("Yline").Value()))
+                                   : map;
+                    found.push_back({rs.Fields("Eintrag").Value().toString().left(29), point});
+                }
+                rs.MoveNext();
             }
-            rs.MoveNext();
-        }
-    });
+        });
+        return found;
+    };
+    const std::vector<NeighbourEntry> entries = collect();
     const int count = int(entries.size());
     const QString title = vb::LoadResString(285);
     if (count < 2) {
@@ -348,8 +354,28 @@ void Calc_Nachbarn()
     });
     m.Neu = false;
     step([] { ::frmNachbar.unload(); });
-    if (written)
-        step([&] { exchange::Load_TextFile(path, prepared.get()); });
+    if (!written)
+        return;
+    step([&] { exchange::Load_TextFile(path, prepared.get()); });
+    // Loading fits the windows around the report and redraws the map, whose
+    // questions about damaged entries may delete rows: the report then lists
+    // the entries the command leaves.
+    const std::vector<NeighbourEntry> left = collect();
+    if (left == entries || left.size() < 2)
+        return;
+    forms::frmNotePad* window = exchange::currentNotePad();
+    if (!window || QFileInfo(window->FileName) != QFileInfo(path))
+        return;
+    step([&] {
+        std::vector<QPoint> leftPoints;
+        for (const NeighbourEntry& e : left)
+            leftPoints.push_back(e.point);
+        const int k = std::min(n, int(left.size()) - 1);
+        const QStringList report =
+            neighbourReport(left, nearestNeighbours(leftPoints, k), k, f, m.MASSEINHT, detail);
+        vb::writeTextLines(path, report);
+        exchange::reloadLoadedText(window);
+    });
 }
 
 }  // namespace analysis

@@ -16,6 +16,7 @@ namespace analysis {
 struct NeighbourEntry {
     QString name;
     QPoint point;
+    bool operator==(const NeighbourEntry&) const = default;
 };
 
 // One found neighbour: its index in the entry list and its distance in map

@@ -101,12 +101,7 @@ void Show_Uebersicht()
         heightMm = pixelsToMm(doc::nMapHeight);
     });
     ReportWriter w(window->Text1->richText());
-    step([&] {
-        ui::setWindowState(window, ui::vbMaximized);
-        w.clear();
-        w.setColour(9);
-        w.setFont(QStringLiteral("Courier"), 10);
-    });
+    step([&] { ui::setWindowState(window, ui::vbMaximized); });
     const QString crlf = QStringLiteral("\r\n");
     const QString lf = QStringLiteral("\n");
     const QString tab = QStringLiteral("\t");
@@ -116,88 +111,110 @@ void Show_Uebersicht()
     // at 10 or 11 characters with three tabs meet those with one tab at 20.
     const std::vector<double> stops = {11.5, 12, 20, 33, 43, 53, 63, 73, 83, 93};
 
-    if (!step([&] {
-            w.setBold(true);
-            w.setUnderline(true);
-            w.insert(res(340) + lf);
-        }))
-        return;
-    if (!step([&] {
-            w.setTabStops(stops);
-            w.setBold(false);
-            w.setUnderline(false);
-            w.insert(lf + m.windowTitle());
-        }))
-        return;
-    if (!step([&] { w.insert(tab + lf + dashes()); }) || !step([&] { w.insert(crlf + crlf + res(341)); }))
-        return;
-    if (!step([&] {
-            w.setColour(0);
-            w.insert(res(312) + QStringLiteral("  Pixel") + tab + QStringLiteral("   mm  ") + tab +
-                     m.MASSEINHT);
-        }))
-        return;
-    if (!step([&] {
-            w.insert(crlf + res(342) + res(344) + P(doc::nMapWidth) + Format_Zahl(widthMm) +
-                     Format_Zahl(double(doc::nMapWidth) * f));
-        }))
-        return;
-    if (!step([&] {
-            w.insert(crlf + res(343) + res(344) + P(doc::nMapHeight) + Format_Zahl(heightMm) +
-                     Format_Zahl(double(doc::nMapHeight) * f));
-        }))
-        return;
-    if (!step([&] {
-            w.insert(crlf + res(353) + P(100) + Format_Zahl(pixelsToMm(100)) +
-                     (scale ? Format_Zahl(100.0 * f) : QString()));
-        }))
-        return;
-    if (!step([&] {
-            const int n = vb::CInt(mmToPixels(100));
-            w.insert(crlf + res(354) + P(n) + Format_Zahl(100) + (scale ? Format_Zahl(double(n) * f) : QString()));
-        }))
-        return;
-    if (!step([&] {
-            const float q = 100.0f / f;
-            const int n = vb::CInt(double(q));
-            w.insert(crlf + res(355) + m.MASSEINHT.trimmed() + QStringLiteral("    =") + tab + tab + tab + P(n) +
-                     Format_Zahl(pixelsToMm(q)) + (scale ? Format_Zahl(double(n) * f) : QString()));
-        }))
-        return;
-    if (!step([&] { w.insert(tab + lf + dashes()); }))
-        return;
-    if (!scale && !step([&] { w.insert(lf + res(310) + tab + lf + dashes()); }))
-        return;
+    // The whole text for these counts; false when a step before the table
+    // of counts was cancelled.
+    const auto write = [&](const OverviewCounts& c) -> bool {
+        step([&] {
+            w.clear();
+            w.setColour(9);
+            w.setFont(QStringLiteral("Courier"), 10);
+        });
+        if (!step([&] {
+                w.setBold(true);
+                w.setUnderline(true);
+                w.insert(res(340) + lf);
+            }))
+            return false;
+        if (!step([&] {
+                w.setTabStops(stops);
+                w.setBold(false);
+                w.setUnderline(false);
+                w.insert(lf + m.windowTitle());
+            }))
+            return false;
+        if (!step([&] { w.insert(tab + lf + dashes()); }) || !step([&] { w.insert(crlf + crlf + res(341)); }))
+            return false;
+        if (!step([&] {
+                w.setColour(0);
+                w.insert(res(312) + QStringLiteral("  Pixel") + tab + QStringLiteral("   mm  ") + tab +
+                         m.MASSEINHT);
+            }))
+            return false;
+        if (!step([&] {
+                w.insert(crlf + res(342) + res(344) + P(doc::nMapWidth) + Format_Zahl(widthMm) +
+                         Format_Zahl(double(doc::nMapWidth) * f));
+            }))
+            return false;
+        if (!step([&] {
+                w.insert(crlf + res(343) + res(344) + P(doc::nMapHeight) + Format_Zahl(heightMm) +
+                         Format_Zahl(double(doc::nMapHeight) * f));
+            }))
+            return false;
+        if (!step([&] {
+                w.insert(crlf + res(353) + P(100) + Format_Zahl(pixelsToMm(100)) +
+                         (scale ? Format_Zahl(100.0 * f) : QString()));
+            }))
+            return false;
+        if (!step([&] {
+                const int n = vb::CInt(mmToPixels(100));
+                w.insert(crlf + res(354) + P(n) + Format_Zahl(100) + (scale ? Format_Zahl(double(n) * f) : QString()));
+            }))
+            return false;
+        if (!step([&] {
+                const float q = 100.0f / f;
+                const int n = vb::CInt(double(q));
+                w.insert(crlf + res(355) + m.MASSEINHT.trimmed() + QStringLiteral("    =") + tab + tab + tab + P(n) +
+                         Format_Zahl(pixelsToMm(q)) + (scale ? Format_Zahl(double(n) * f) : QString()));
+            }))
+            return false;
+        if (!step([&] { w.insert(tab + lf + dashes()); }))
+            return false;
+        if (!scale && !step([&] { w.insert(lf + res(310) + tab + lf + dashes()); }))
+            return false;
 
-    OverviewCounts c;
-    step([&] {
-        dao::Recordset& rs = doc::rsMapData;
-        rs.MoveFirst();
-        if (!rs.Eof())
-            rs.MoveNext();  // the map's header row
-        while (!rs.Eof()) {
-            const QVariant id = rs.Fields("ID").Value();
-            countOverviewRow(c, rs.Fields("Typ").Value().toInt(), id.isNull() ? QString() : id.toString());
-            rs.MoveNext();
-        }
-    });
-    const QString none = QStringLiteral("         -");
-    const QString rows[] = {
-        lf + crlf + QStringLiteral("Anzahl der") + tab + tab + tab + res(347),
-        crlf + res(348) + P(c.texts[0]) + P(c.texts[1]) + P(c.texts[2]),
-        crlf + res(349) + P(c.pictures[0]) + P(c.pictures[1]) + P(c.pictures[2]),
-        crlf + res(608) + P(c.figures[0]) + P(c.figures[1]) + P(c.figures[2]),
-        crlf + res(351) + P(c.lines[0]) + P(c.lines[1]) + none,
-        crlf + res(350) + P(c.areas[0]) + P(c.areas[1]) + none,
-        crlf + res(352) + P(c.texts[0] + c.pictures[0] + c.figures[0] + c.lines[0] + c.areas[0]) +
-            P(c.texts[1] + c.pictures[1] + c.figures[1] + c.lines[1] + c.areas[1]) +
-            P(c.texts[2] + c.pictures[2] + c.figures[2]),
-        tab + lf + dashes(),
+        const QString none = QStringLiteral("         -");
+        const QString rows[] = {
+            lf + crlf + QStringLiteral("Anzahl der") + tab + tab + tab + res(347),
+            crlf + res(348) + P(c.texts[0]) + P(c.texts[1]) + P(c.texts[2]),
+            crlf + res(349) + P(c.pictures[0]) + P(c.pictures[1]) + P(c.pictures[2]),
+            crlf + res(608) + P(c.figures[0]) + P(c.figures[1]) + P(c.figures[2]),
+            crlf + res(351) + P(c.lines[0]) + P(c.lines[1]) + none,
+            crlf + res(350) + P(c.areas[0]) + P(c.areas[1]) + none,
+            crlf + res(352) + P(c.texts[0] + c.pictures[0] + c.figures[0] + c.lines[0] + c.areas[0]) +
+                P(c.texts[1] + c.pictures[1] + c.figures[1] + c.lines[1] + c.areas[1]) +
+                P(c.texts[2] + c.pictures[2] + c.figures[2]),
+            tab + lf + dashes(),
+        };
+        for (const QString& row : rows)
+            if (!step([&] { w.insert(row); }))
+                break;
+        return true;
     };
-    for (const QString& row : rows)
-        if (!step([&] { w.insert(row); }))
-            break;
+
+    const auto countEntries = [&] {
+        OverviewCounts c;
+        step([&] {
+            dao::Recordset& rs = doc::rsMapData;
+            rs.MoveFirst();
+            if (!rs.Eof())
+                rs.MoveNext();  // the map's header row
+            while (!rs.Eof()) {
+                const QVariant id = rs.Fields("ID").Value();
+                countOverviewRow(c, rs.Fields("Typ").Value().toInt(), id.isNull() ? QString() : id.toString());
+                rs.MoveNext();
+            }
+        });
+        return c;
+    };
+    const OverviewCounts counted = countEntries();
+    if (!write(counted))
+        return;
+    // Fitting the windows around the report redraws the map, whose questions
+    // about damaged entries may delete rows: the figures shown are those of
+    // the table the command leaves. The columns keep their width.
     exchange::fitMaximisedReportWindow(window);
+    if (const OverviewCounts now = countEntries(); now != counted && exchange::textWindows().contains(window))
+        write(now);
 }
 
 }  // namespace analysis

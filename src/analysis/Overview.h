@@ -15,6 +15,7 @@ struct OverviewCounts {
     int figures[3]{};
     int lines[2]{};  // visible, hidden
     int areas[2]{};
+    bool operator==(const OverviewCounts&) const = default;
 };
 
 // Counts one row by its Typ and ID (the header row is not passed).

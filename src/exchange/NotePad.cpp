@@ -476,6 +476,19 @@ bool Load_TextFile(const QString& path, PreparedText* prepared)
     return openBoundWindow(path, true, prepared) != nullptr;
 }
 
+void reloadLoadedText(forms::frmNotePad* window)
+{
+    if (!window || !textWindows().contains(window))
+        return;
+    QString text = vb::cp1252::decode(vb::readFileBytes(window->FileName));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    window->Text1->setPlainText(text);
+    window->Text1->document()->setModified(false);
+    setNotePadChanged(window->slot, false);
+    noteTextInFile(window);
+}
+
 forms::frmNotePad* Open_ReportWindow(const QString& path)
 {
     return openBoundWindow(path, false);

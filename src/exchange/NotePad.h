@@ -136,6 +136,9 @@ QString textFilePath(const QString& path);
 // prepared: the same text being put into a document in the background; the
 // window takes it when the file holds exactly that text.
 bool Load_TextFile(const QString& path, PreparedText* prepared = nullptr);
+// A loaded file's window reads its file again after it was written anew,
+// where the window stands and as it is sized (no fitting); nothing to save.
+void reloadLoadedText(forms::frmNotePad* window);
 // The measuring reports' variant: a new current text window bound to path
 // (tag, caption, recent list, menus) without reading the file; the report is
 // written into its text box and saving writes the file.

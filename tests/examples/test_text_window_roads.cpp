@@ -4,6 +4,7 @@
 // (neither stores the clipboard), the status bar shows the map's hints and
 // its read-out, and the "Daten" menu offers no command of the closed window.
 
+#include "analysis/NeighbourWindow.h"
 #include "analysis/Overview.h"
 #include "document/EntryDbFixture.h"
 #include "document/MapOpening.h"
@@ -14,6 +15,7 @@
 #include "exchange/NoteText.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
+#include "platform/runtime/FileOps.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/FormGeometry.h"
 #include "table/Tbl.h"
@@ -21,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTextCursor>
@@ -262,4 +265,71 @@ TEST_F(TextWindowRoads, SymbolTakesNothingMarkedInTheTextWindow)
         testenv::host().reset();
     }
     EXPECT_EQ(window->Text1->toPlainText(), QStringLiteral("Übersicht"));
+}
+
+// A report fits the windows around it, and the map drawn anew at its new
+// size finds two pictures damaged since it was last drawn: both deleted on
+// the user's "Ja". The figures shown are those of the table the command
+// leaves: "Berechnen > Übersicht" and the neighbour report.
+TEST_F(TextWindowRoads, AReportCountsTheEntriesItsRedrawLeft)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+        QString line;  // the report's line of the count
+    };
+    const Case cases[] = {
+        {"Übersicht", [] { analysis::Show_Uebersicht(); },
+         QStringLiteral("Bildeinträge \t         2         0         0")},
+        {"Distanz zu benachbarten Einträgen",
+         [] {
+             ::frmNachbar->txtZahl->setText(QStringLiteral("1"));
+             ::frmNachbar->btnRechn->click();
+         },
+         QStringLiteral("        Anzahl der Einträge:         2")},
+    };
+    QImage image(10, 10, QImage::Format_RGB888);
+    image.fill(Qt::red);
+    const QString good = folder.path() + QStringLiteral("/gut.bmp");
+    const QString bad = folder.path() + QStringLiteral("/kaputt.bmp");
+    const auto picture = [](const QString& id, const QString& path, int x) {
+        return Row{id, path, QStringLiteral("-"), 0, 0, 0, -1, x, 50, 0, 0, 5};
+    };
+    const QString mdb = folder.path() + QStringLiteral("/Karte.MDB");
+    Row head = header(mdb);
+    const QSize mapSize = QImage(map).size();
+    head[7] = mapSize.width();
+    head[8] = mapSize.height();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(image.save(good, "BMP"));
+        ASSERT_TRUE(image.save(bad, "BMP"));
+        if (::Map.loaded()) {
+            ::Tbl->Tag = QStringLiteral("Clean");
+            ::Map.unload();
+            settle();
+        }
+        makeEntryDb(mdb, {head, picture(QStringLiteral("Bild1"), good, 50), picture(QStringLiteral("Bild2"), bad, 150),
+                          picture(QStringLiteral("Bild3"), good, 250), picture(QStringLiteral("Bild4"), bad, 350)});
+        openRecent(map);
+        ASSERT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join(u'|').toStdString();
+        vb::writeFileBytes(bad, QByteArray("kein Bild"));
+        for (int i = 0; i < 4; ++i)
+            testenv::host().answerMessage(ui::vbYes);
+        c.run();
+        settle();
+        QStringList ids;
+        for (const QString& row : mapRows(mdb))
+            ids << row.section(QLatin1Char('|'), 0, 0);
+        ASSERT_EQ(ids, (QStringList{QStringLiteral("!Unbekannt"), QStringLiteral("Bild1"), QStringLiteral("Bild3")}))
+            << testenv::host().messages().join(u'|').toStdString();
+        forms::frmNotePad* report = exchange::currentNotePad();
+        ASSERT_NE(report, nullptr);
+        QString shown;
+        for (const QString& line : report->Text1->toPlainText().split(u'\n'))
+            if (line.startsWith(c.line.left(20)))
+                shown = line;
+        EXPECT_EQ(shown, c.line);
+        testenv::host().reset();
+    }
 }

@@ -7,7 +7,8 @@
 // the walk checks what must always hold: no escaped error, no Qt warning,
 // the entry database's header row and every point table its rows name, and
 // no row changed by a command that only looks (unless a question got "Ja",
-// or it stored the text waiting in the map's box),
+// or it stored the text waiting in the map's box or a cell, a vertex typed
+// in the vertex editor among them),
 // every shown window on the screen and clear of the main window's menu bar,
 // Esc closing the window it was pressed in, text typed into the table or
 // the map's box kept in its own row when the user goes on to another row, a
@@ -332,6 +333,37 @@ bool typingWaits()
         if (editor->isVisible())
             return true;
     return false;
+}
+
+// The point table whose vertex editor holds typing in a cell, else empty.
+// Any command stores it first, and the editor then lays the area's texture
+// anew for the changed outline.
+QString vertexTypingWaits()
+{
+    if (!::frmFlKord.loaded() || !::frmFlKord->isVisible() || !::frmFlKord->TblPoly
+        || !::frmFlKord->TblPoly->view())
+        return {};
+    // A cell's editor is the only widget the grid's viewport holds.
+    bool editing = false;
+    for (const QWidget* editor : ::frmFlKord->TblPoly->view()->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        editing = editing || editor->isVisible();
+    return editing ? ::frmFlKord->Dt->RecordSource() : QString();
+}
+
+// Whether every change between the two lies in the rows of one point table
+// (a vertex typed, the texture laid anew), with the bookkeeping of its
+// deleted rows' numbers.
+bool onlyPointTableChanged(const QStringList& before, const QStringList& after, const QString& table)
+{
+    if (table.isEmpty())
+        return false;
+    const auto [gone, came] = lineChanges(before, after);
+    const QString prefix = table + QStringLiteral(": ");
+    const auto inTable = [&](const QString& line) {
+        return line.startsWith(prefix) || line.startsWith(QStringLiteral("MSysRowids: ") + table + u'|')
+               || (line.startsWith(QLatin1String("TABLE ")) && line.contains(QLatin1String("\"MSysRowids\"")));
+    };
+    return std::all_of(gone.begin(), gone.end(), inTable) && std::all_of(came.begin(), came.end(), inTable);
 }
 
 // Whether the only change between the two is one entry row: the waiting
@@ -1678,6 +1710,7 @@ QString RandomWalk::run(int steps, int limitSeconds)
         insideCount_ = 0;
         lastInside_ = 0;
         const bool waitingBefore = typingWaits();
+        const QString vertexWaitingBefore = vertexTypingWaits();
         stepClock_.start();
         transfer_.arm();
         inStep_ = true;
@@ -1760,7 +1793,8 @@ QString RandomWalk::run(int steps, int limitSeconds)
         for (const ui::TestUiHost::Shown& box : testenv::host().shown(ui::TestUiHost::Kind::Message))
             agreed = agreed || box.answer == ui::vbYes;
         if (fault.isEmpty() && s.onlyLooks && !agreed && before.open && after.open && before.path == after.path
-            && before.lines != after.lines && !(waitingBefore && onlyOneTextStored(before.lines, after.lines)))
+            && before.lines != after.lines && !(waitingBefore && onlyOneTextStored(before.lines, after.lines))
+            && !onlyPointTableChanged(before.lines, after.lines, vertexWaitingBefore))
             fault = QStringLiteral("a command that only looks changed the entry database:\n  ")
                     + firstDifference(before.lines, after.lines);
         // Two commands chosen from pop-ups inside one step (one layer back,
