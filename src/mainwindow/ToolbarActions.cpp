@@ -452,6 +452,8 @@ bool dispatch(Click& step, ui::ToolbarButton& button, int Button)
             step([&] { button.setValue(0); });
         }
     } else if (is("Mark")) {
+        // Typing waiting in the box is the entry's text: stored, then marked.
+        step([] { mapview::Store_WaitingText(); });
         step([] { loadedMap().Text2->hide(); });
         step([] { loadedMap().Mark_Obj(); });
     } else if (is("MarkDel")) {

@@ -658,11 +658,39 @@ TEST(ToolbarClicks, OkInAnExpandedToolbarStoresTheTypedText)
         QStringList added = rowsInFile(entryDbPath(), "\"Eintrag\", \"Typ\"");
         for (const QString& row : before)
             added.removeOne(row);
-        EXPECT_EQ(added, QStringList{QStringLiteral("Wald|0")});
+        EXPECT_EQ(added.join(QStringLiteral(" / ")), QStringLiteral("Wald|0"));
         EXPECT_TRUE(map.Text2->isHidden());
         frmMDI->Karte = false;
         ui::unloadAllForms(ui::vbFormCode, true);
     }
     frmMDI->setToolbarAlign(1);
     frmMDI->resize(mainSize);
+}
+
+// "Mark" (the toolbar's key or the menu item) while a new text's typing
+// waits in the box: the typing is the entry's text, stored, then marked.
+TEST(ToolbarClicks, MarkStoresTheTypingWaitingInTheBoxFirst)
+{
+    for (const bool menu : {false, true}) {
+        SCOPED_TRACE(menu ? "the menu item" : "the toolbar's key");
+        forms::Map& map = openThree();
+        const QStringList before = rowsInFile(entryDbPath(), "\"Eintrag\", \"Typ\"");
+        map.Form_MouseDown(2, 0, 1800, 1350);
+        testenv::host().choosePopup(QStringLiteral("mnuTextEintrag"));
+        map.Form_MouseUp(2, 0, 1800, 1350);
+        testenv::host().reset();
+        ASSERT_FALSE(map.Text2->isHidden());
+        QTest::keyClicks(map.Text2, QStringLiteral("Wald"));
+        if (menu)
+            frmMDI->mnuMark->runCommand();
+        else
+            click(QStringLiteral("Mark"));
+        QStringList added = rowsInFile(entryDbPath(), "\"Eintrag\", \"Typ\"");
+        for (const QString& row : before)
+            added.removeOne(row);
+        EXPECT_EQ(added.join(QStringLiteral(" / ")), QStringLiteral("Wald|200"));
+        EXPECT_TRUE(map.Text2->isHidden());
+        frmMDI->Karte = false;
+        ui::unloadAllForms(ui::vbFormCode, true);
+    }
 }
