@@ -585,6 +585,34 @@ TEST(ToolbarClicks, NoButtonKeepsAPressedLookAfterItsAction)
     EXPECT_TRUE(rowsInFile(entryDbPath(), "\"Eintrag\"").join(u'|').contains(QStringLiteral("Wald")));
 }
 
+namespace {
+
+// Each row's text and Typ, read from the file.
+QStringList textsAndKinds()
+{
+    return rowsInFile(entryDbPath(), "\"Eintrag\", \"Typ\"");
+}
+
+// The rows (text and Typ) not among those of before, joined by " / ".
+QString addedRows(const QStringList& before)
+{
+    QStringList added = textsAndKinds();
+    for (const QString& row : before)
+        added.removeOne(row);
+    return added.join(QStringLiteral(" / "));
+}
+
+// A new text by the map's pop-up at this place (twips).
+void newTextByPopup(forms::Map& map, float x, float y)
+{
+    map.Form_MouseDown(2, 0, x, y);
+    testenv::host().choosePopup(QStringLiteral("mnuTextEintrag"));
+    map.Form_MouseUp(2, 0, x, y);
+    testenv::host().reset();
+}
+
+}  // namespace
+
 // A toolbar too short for the text layout shows the rest in further columns
 // (at a side) or rows (at the top) once its extension button is pressed. A
 // new text, placed by the map's pop-up or by "Text", typed and stored by a
@@ -630,12 +658,9 @@ TEST(ToolbarClicks, OkInAnExpandedToolbarStoresTheTypedText)
             }
             return button->isVisible() ? button : nullptr;
         };
-        const QStringList before = rowsInFile(entryDbPath(), "\"Eintrag\", \"Typ\"");
+        const QStringList before = textsAndKinds();
         if (c.popup) {
-            map.Form_MouseDown(2, 0, 1800, 1350);
-            testenv::host().choosePopup(QStringLiteral("mnuTextEintrag"));
-            map.Form_MouseUp(2, 0, 1800, 1350);
-            testenv::host().reset();
+            newTextByPopup(map, 1800, 1350);
         } else {
             map.Form_MouseDown(1, 0, 1800, 1350);
             map.Form_MouseUp(1, 0, 1800, 1350);
@@ -655,10 +680,7 @@ TEST(ToolbarClicks, OkInAnExpandedToolbarStoresTheTypedText)
         ASSERT_NE(c.align == 1 ? mark->y() : mark->x(), c.align == 1 ? ok->y() : ok->x());
         QTest::keyClicks(map.Text2, QStringLiteral("Wald"));
         QTest::mouseClick(ok, Qt::LeftButton);
-        QStringList added = rowsInFile(entryDbPath(), "\"Eintrag\", \"Typ\"");
-        for (const QString& row : before)
-            added.removeOne(row);
-        EXPECT_EQ(added.join(QStringLiteral(" / ")), QStringLiteral("Wald|0"));
+        EXPECT_EQ(addedRows(before), QStringLiteral("Wald|0"));
         EXPECT_TRUE(map.Text2->isHidden());
         frmMDI->Karte = false;
         ui::unloadAllForms(ui::vbFormCode, true);
@@ -674,21 +696,15 @@ TEST(ToolbarClicks, MarkStoresTheTypingWaitingInTheBoxFirst)
     for (const bool menu : {false, true}) {
         SCOPED_TRACE(menu ? "the menu item" : "the toolbar's key");
         forms::Map& map = openThree();
-        const QStringList before = rowsInFile(entryDbPath(), "\"Eintrag\", \"Typ\"");
-        map.Form_MouseDown(2, 0, 1800, 1350);
-        testenv::host().choosePopup(QStringLiteral("mnuTextEintrag"));
-        map.Form_MouseUp(2, 0, 1800, 1350);
-        testenv::host().reset();
+        const QStringList before = textsAndKinds();
+        newTextByPopup(map, 1800, 1350);
         ASSERT_FALSE(map.Text2->isHidden());
         QTest::keyClicks(map.Text2, QStringLiteral("Wald"));
         if (menu)
             frmMDI->mnuMark->runCommand();
         else
             click(QStringLiteral("Mark"));
-        QStringList added = rowsInFile(entryDbPath(), "\"Eintrag\", \"Typ\"");
-        for (const QString& row : before)
-            added.removeOne(row);
-        EXPECT_EQ(added.join(QStringLiteral(" / ")), QStringLiteral("Wald|200"));
+        EXPECT_EQ(addedRows(before), QStringLiteral("Wald|200"));
         EXPECT_TRUE(map.Text2->isHidden());
         frmMDI->Karte = false;
         ui::unloadAllForms(ui::vbFormCode, true);
