@@ -31,6 +31,7 @@
 #include "mainwindow/ObjectMenu.h"
 #include "mapview/Handles.h"
 #include "mapview/Redraw.h"
+#include "mapview/TextStore.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/MsgAnswer.h"
 #include "platform/runtime/StringTable.h"
@@ -522,6 +523,8 @@ void frmMDI::mnuCalc_Click()
 
 void frmMDI::mnuMark_Click()
 {
+    // Typing waiting in the box is the entry's text: stored, then marked.
+    run([] { mapview::Store_WaitingText(); });
     run([] { ::Map->Text2->hide(); });
     run([] { ::Map->Mark_Obj(); });
     run([this] {

@@ -67,35 +67,46 @@ std::function<void()> aktPause = [] {
     std::this_thread::sleep_until(std::chrono::steady_clock::now() + std::chrono::seconds(2));
 };
 
+namespace {
+
+// The last visible button that starts before the pointer along the bar, on a
+// line that starts at or before it across the bar. A bar too short for its
+// buttons lays the rest out in further rows or columns (wrapped, or expanded
+// by its extension button): a later line starting beyond the pointer is
+// passed over, or a press in the first column would act as a button of the
+// last one.
+int lastStartedBefore(const QList<ButtonBox>& buttons, bool row, double x, double y)
+{
+    const double along = row ? x : y;
+    const double across = row ? y : x;
+    for (int index = int(buttons.size()); index >= 1; --index) {
+        const ButtonBox& b = buttons[index - 1];
+        if (!b.visible || across < (row ? b.top : b.left))
+            continue;
+        if (along > (row ? b.left : b.top))
+            return index;
+    }
+    return 0;
+}
+
+}  // namespace
+
 int releaseHit(const QList<ButtonBox>& buttons, int align, double x, double y)
 {
     const bool row = align == 1 || align == 2;
     if (!row && align != 3 && align != 4)
         return 0;
-    for (int index = int(buttons.size()); index >= 1; --index) {
-        const ButtonBox& b = buttons[index - 1];
-        if (!b.visible)
-            continue;
-        if (row) {
-            if (y < b.top)
-                continue;
-            if (x > b.left)
-                return b.left + b.width < x ? 0 : index;
-        } else if (y > b.top) {
-            return b.top + b.height < y ? 0 : index;
-        }
-    }
-    return 0;
+    const int index = lastStartedBefore(buttons, row, x, y);
+    if (index == 0)
+        return 0;
+    const ButtonBox& b = buttons[index - 1];
+    const bool beyond = row ? b.left + b.width < x : b.top + b.height < y;
+    return beyond ? 0 : index;
 }
 
 int moveHit(const QList<ButtonBox>& buttons, bool vertical, double x, double y)
 {
-    for (int index = int(buttons.size()); index >= 1; --index) {
-        const ButtonBox& b = buttons[index - 1];
-        if (b.visible && (vertical ? b.top < y : b.left < x))
-            return index;
-    }
-    return 0;
+    return lastStartedBefore(buttons, !vertical, x, y);
 }
 
 QList<ButtonBox> toolbarBoxes()
@@ -441,6 +452,8 @@ bool dispatch(Click& step, ui::ToolbarButton& button, int Button)
             step([&] { button.setValue(0); });
         }
     } else if (is("Mark")) {
+        // Typing waiting in the box is the entry's text: stored, then marked.
+        step([] { mapview::Store_WaitingText(); });
         step([] { loadedMap().Text2->hide(); });
         step([] { loadedMap().Mark_Obj(); });
     } else if (is("MarkDel")) {

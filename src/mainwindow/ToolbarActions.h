@@ -25,13 +25,15 @@ struct ButtonBox {
 
 // The release's test: the position (1-based) of the button under (x, y), 0
 // for none. A row (align 1 or 2) is searched from its last button by left
-// edges: the first visible button not below y whose left edge lies strictly
-// before x settles it (hit when x is not beyond its right edge). A column
-// (3 or 4) is searched by top edges with y alone. Other places hit nothing.
+// edges: the first visible button whose line does not start below y and
+// whose left edge lies strictly before x settles it (hit when x is not beyond
+// its right edge). A column (3 or 4) likewise by top edges, passing over the
+// columns that start right of x. Other places hit nothing.
 int releaseHit(const QList<ButtonBox>& buttons, int align, double x, double y);
 
 // The move's test: from the last button, the first visible one whose top
-// edge (vertical) or left edge lies strictly before the mouse; 0 for none.
+// edge (vertical) or left edge lies strictly before the mouse, on a line
+// (column or row) that starts at or before it; 0 for none.
 int moveHit(const QList<ButtonBox>& buttons, bool vertical, double x, double y);
 
 // The move's orientation: a toolbar narrower than the main window's client

@@ -88,6 +88,11 @@ TEST(ToolbarHitTests, ReleaseFollowsTheEdges)
     wrapped.append({true, 0, 60, 100, 50});
     wrapped.append({true, 100, 60, 100, 50});
     const QList<ButtonBox> column = {{true, 0, 0, 100, 50}, {true, 0, 50, 100, 50}, {true, 0, 120, 100, 50}};
+    // A column expanded by its extension button: 4 and 5 in a second column
+    // from left 110.
+    QList<ButtonBox> expanded = column;
+    expanded.append({true, 110, 0, 100, 50});
+    expanded.append({true, 110, 50, 100, 50});
     const struct {
         const char* what;
         const QList<ButtonBox>* boxes;
@@ -107,6 +112,11 @@ TEST(ToolbarHitTests, ReleaseFollowsTheEdges)
         {"column: y alone, far to the right", &column, 3, 5000, 60, 2},
         {"column at the right: top edge of 2 misses", &column, 4, 50, 50, 1},
         {"column: gap between 2 and 3", &column, 3, 50, 110, 0},
+        {"expanded: the first column", &expanded, 3, 50, 20, 1},
+        {"expanded: the first column, below the second's last", &expanded, 3, 50, 130, 3},
+        {"expanded: the second column", &expanded, 3, 150, 70, 5},
+        {"expanded: below the second column's last", &expanded, 3, 150, 130, 0},
+        {"expanded at the right: the first column", &expanded, 4, 50, 70, 2},
         {"not docked", &row, 0, 150, 10, 0},
     };
     for (const auto& c : cases)
@@ -118,6 +128,13 @@ TEST(ToolbarHitTests, MoveTakesTheLastLeadingEdgeBeforeTheMouse)
     const QList<ButtonBox> row = {{true, 0, 0, 100, 50}, {true, 100, 0, 100, 50}, {false, 200, 0, 100, 50},
                                   {true, 300, 0, 100, 50}};
     const QList<ButtonBox> column = {{true, 0, 0, 100, 50}, {true, 0, 50, 100, 50}};
+    // Wrapped or expanded: a second row (3, 4) and a second column (3, 4).
+    QList<ButtonBox> rows = row;
+    rows.append({true, 0, 60, 100, 50});
+    rows.append({true, 100, 60, 100, 50});
+    QList<ButtonBox> columns = column;
+    columns.append({true, 110, 0, 100, 50});
+    columns.append({true, 110, 50, 100, 50});
     const struct {
         const char* what;
         const QList<ButtonBox>* boxes;
@@ -129,7 +146,11 @@ TEST(ToolbarHitTests, MoveTakesTheLastLeadingEdgeBeforeTheMouse)
         {"in the hidden button's gap: the one before", &row, false, 250, 10, 2},
         {"exactly on the first left edge: none", &row, false, 0, 10, 0},
         {"left of everything: none", &row, false, -5, 10, 0},
-        {"the other coordinate is not tested", &row, false, 150, 9000, 2},
+        {"far below the only row: its button", &row, false, 150, 9000, 2},
+        {"two rows: the upper one", &rows, false, 150, 10, 2},
+        {"two rows: the lower one", &rows, false, 150, 70, 6},
+        {"two columns: the first one", &columns, true, 50, 70, 2},
+        {"two columns: the second one", &columns, true, 150, 20, 3},
         {"vertical: by top edges", &column, true, 9000, 60, 2},
         {"vertical: on the first top edge", &column, true, 50, 0, 0},
     };
@@ -562,4 +583,130 @@ TEST(ToolbarClicks, NoButtonKeepsAPressedLookAfterItsAction)
     ASSERT_EQ(bar().Buttons(QStringLiteral("Text")).widget(), text);
     EXPECT_FALSE(text->isDown());
     EXPECT_TRUE(rowsInFile(entryDbPath(), "\"Eintrag\"").join(u'|').contains(QStringLiteral("Wald")));
+}
+
+namespace {
+
+// Each row's text and Typ, read from the file.
+QStringList textsAndKinds()
+{
+    return rowsInFile(entryDbPath(), "\"Eintrag\", \"Typ\"");
+}
+
+// The rows (text and Typ) not among those of before, joined by " / ".
+QString addedRows(const QStringList& before)
+{
+    QStringList added = textsAndKinds();
+    for (const QString& row : before)
+        added.removeOne(row);
+    return added.join(QStringLiteral(" / "));
+}
+
+// A new text by the map's pop-up at this place (twips).
+void newTextByPopup(forms::Map& map, float x, float y)
+{
+    map.Form_MouseDown(2, 0, x, y);
+    testenv::host().choosePopup(QStringLiteral("mnuTextEintrag"));
+    map.Form_MouseUp(2, 0, x, y);
+    testenv::host().reset();
+}
+
+}  // namespace
+
+// A toolbar too short for the text layout shows the rest in further columns
+// (at a side) or rows (at the top) once its extension button is pressed. A
+// new text, placed by the map's pop-up or by "Text", typed and stored by a
+// press on "Ok" there, is one unmarked row holding exactly what was typed.
+TEST(ToolbarClicks, OkInAnExpandedToolbarStoresTheTypedText)
+{
+    const struct {
+        const char* what;
+        int align;
+        QSize window;
+        bool popup;
+    } cases[] = {
+        {"at the left, by the pop-up", 3, {700, 330}, true},
+        {"at the left, by \"Text\"", 3, {700, 330}, false},
+        {"at the right, by the pop-up", 4, {700, 330}, true},
+        {"at the top, by the pop-up", 1, {330, 700}, true},
+    };
+    const QSize mainSize = frmMDI->size();
+    // A map smaller than the window, so that the window's new size leaves it
+    // as it is.
+    Row small = header();
+    small[7] = 300;
+    small[8] = 200;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        forms::Map& map = openMap({small, text(QStringLiteral("Text1"), QStringLiteral("Amsel"), 50, 50)}, QSize(300, 200));
+        frmMDI->mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(ui::formFrame(&map)));
+        frmMDI->setToolbarAlign(c.align);
+        frmMDI->resize(c.window);
+        mainwindow::setToolbarTag(QString());
+        mainwindow::Set_Toolbar(true, 0);
+        bar().sync();
+        QApplication::processEvents();
+        // The bar shows a button it has no room for once its extension
+        // button is pressed.
+        const auto shown = [](const char* key) {
+            QWidget* button = bar().Buttons(QLatin1String(key)).widget();
+            auto* more = bar().findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+            if (!button->isVisible() && more && more->isVisible()) {
+                QTest::mouseClick(more, Qt::LeftButton);
+                // The bar grows in steps (animated).
+                (void)QTest::qWaitFor([button] { return button->isVisible(); }, 2000);
+            }
+            return button->isVisible() ? button : nullptr;
+        };
+        const QStringList before = textsAndKinds();
+        if (c.popup) {
+            newTextByPopup(map, 1800, 1350);
+        } else {
+            map.Form_MouseDown(1, 0, 1800, 1350);
+            map.Form_MouseUp(1, 0, 1800, 1350);
+            QWidget* text = shown("Text");
+            ASSERT_TRUE(text);
+            QTest::mouseClick(text, Qt::LeftButton);
+        }
+        bar().sync();
+        QApplication::processEvents();
+        ASSERT_FALSE(map.Text2->isHidden());
+        ASSERT_EQ(bar().Buttons(1).Key(), QStringLiteral("Ok"));
+        // "Mark", far down the text layout, in another line than "Ok".
+        QWidget* mark = shown("Mark");
+        ASSERT_TRUE(mark);
+        QWidget* ok = shown("Ok");
+        ASSERT_TRUE(ok);
+        ASSERT_NE(c.align == 1 ? mark->y() : mark->x(), c.align == 1 ? ok->y() : ok->x());
+        QTest::keyClicks(map.Text2, QStringLiteral("Wald"));
+        QTest::mouseClick(ok, Qt::LeftButton);
+        EXPECT_EQ(addedRows(before), QStringLiteral("Wald|0"));
+        EXPECT_TRUE(map.Text2->isHidden());
+        frmMDI->Karte = false;
+        ui::unloadAllForms(ui::vbFormCode, true);
+    }
+    frmMDI->setToolbarAlign(1);
+    frmMDI->resize(mainSize);
+}
+
+// "Mark" (the toolbar's key or the menu item) while a new text's typing
+// waits in the box: the typing is the entry's text, stored, then marked.
+TEST(ToolbarClicks, MarkStoresTheTypingWaitingInTheBoxFirst)
+{
+    for (const bool menu : {false, true}) {
+        SCOPED_TRACE(menu ? "the menu item" : "the toolbar's key");
+        forms::Map& map = openThree();
+        const QStringList before = textsAndKinds();
+        newTextByPopup(map, 1800, 1350);
+        ASSERT_FALSE(map.Text2->isHidden());
+        QTest::keyClicks(map.Text2, QStringLiteral("Wald"));
+        if (menu)
+            frmMDI->mnuMark->runCommand();
+        else
+            click(QStringLiteral("Mark"));
+        EXPECT_EQ(addedRows(before), QStringLiteral("Wald|200"));
+        EXPECT_TRUE(map.Text2->isHidden());
+        frmMDI->Karte = false;
+        ui::unloadAllForms(ui::vbFormCode, true);
+    }
 }
