@@ -21,7 +21,6 @@
 #include "mapview/Map.h"
 #include "mapview/MapCoords.h"
 #include "mapview/Redraw.h"
-#include "mapview/TextStore.h"
 #include "mapview/Zoom.h"
 #include "platform/dao/Database.h"
 #include "platform/runtime/ErrorReport.h"
@@ -566,11 +565,8 @@ void Poly_Neu()
     int mx = 0, my = 0;
     if (!toMap(m.XCross, m.YCross, mx, my))
         return;
-    // The new entry becomes the active one: the box, picture and reference
-    // marker of the entry before go (typing in the box stored first), or a
-    // drag of them would drop on the new row and leave their own entry.
-    vb::ignoreErrors([] { mapview::Store_WaitingText(); });
-    vb::ignoreErrors([&] { mapview::hideInPlaceControls(m); });
+    // The new entry becomes the active one.
+    mapview::leaveActiveEntry(m);
     if (kind == 12)
         placeNorthArrow(step, mx, my);
     else
