@@ -21,6 +21,7 @@
 #include "mapview/Map.h"
 #include "mapview/MapCoords.h"
 #include "mapview/Redraw.h"
+#include "mapview/Zoom.h"
 #include "platform/dao/Database.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Numbers.h"
@@ -564,6 +565,8 @@ void Poly_Neu()
     int mx = 0, my = 0;
     if (!toMap(m.XCross, m.YCross, mx, my))
         return;
+    // The new entry becomes the active one.
+    mapview::leaveActiveEntry(m);
     if (kind == 12)
         placeNorthArrow(step, mx, my);
     else

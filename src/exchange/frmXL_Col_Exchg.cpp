@@ -9,6 +9,7 @@
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
 #include "mapview/Redraw.h"
+#include "mapview/Zoom.h"
 #include "platform/dao/Recordset.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/MsgAnswer.h"
@@ -41,6 +42,17 @@
 namespace forms {
 
 namespace {
+
+// The row the exchange stands on becomes the active entry; the controls of
+// another entry go (a stored waiting text may move the recordset: it comes back).
+void makeActive(const QString& row)
+{
+    if (row != ::Map->Lesezeichen) {
+        mapview::leaveActiveEntry(*::Map);
+        doc::rsMapData.setBookmark(row);
+    }
+    ::Map->Lesezeichen = row;
+}
 
 constexpr gdi::VbColor red = 0x0000FF;  // 0x00BBGGRR
 constexpr gdi::VbColor yellow = 0x00FFFF;
@@ -404,7 +416,7 @@ void frmXL_Col_Exchg::cmdChangeStarten_Click()
         return;
     }
     dao::Recordset& rs = doc::rsMapData;
-    vb::ignoreErrors([&] { ::Map->Lesezeichen = rs.Bookmark(); });
+    vb::ignoreErrors([&] { makeActive(rs.Bookmark()); });
     entries::setTableDirty();
     running_ = true;
     abort_ = false;
@@ -523,7 +535,7 @@ void frmXL_Col_Exchg::cmdChangeStarten_Click()
         vb::ignoreErrors([] { mapview::Redraw_Map(); });
     vb::ignoreErrors([&] {
         rs.MoveLast();
-        ::Map->Lesezeichen = rs.Bookmark();
+        makeActive(rs.Bookmark());
     });
     vb::MsgBox(QStringLiteral("Fertig.") + vb::Str(replaced) + QStringLiteral(" Karteneinträge wurden ausgetauscht. "),
                ui::vbOKOnly, QStringLiteral("Austausch der Karteneinträge beendet."));
@@ -593,7 +605,7 @@ void frmXL_Col_Exchg::Form_Unload(int& Cancel)
         if (!doc::rsMapData.isOpen())
             return;
         doc::rsMapData.MoveLast();
-        ::Map->Lesezeichen = doc::rsMapData.Bookmark();
+        makeActive(doc::rsMapData.Bookmark());
     });
 }
 

@@ -22,6 +22,12 @@ void hideInPlaceControls(forms::Map& m)
     m.imgBild->hide();
 }
 
+void leaveActiveEntry(forms::Map& m)
+{
+    vb::ignoreErrors([] { Store_WaitingText(); });
+    vb::ignoreErrors([&] { hideInPlaceControls(m); });
+}
+
 void Set_Zoom(float fFaktor)
 {
     // Every step runs, whatever failed before it.

@@ -13,6 +13,12 @@ namespace mapview {
 // belongs to a view or a table that is about to change.
 void hideInPlaceControls(forms::Map& m);
 
+// Before another row becomes the active entry without being activated: the
+// box (its typing stored first), the picture and the reference marker of the
+// entry before go, since a drag of them would drop on the new row and leave
+// their own entry where it was.
+void leaveActiveEntry(forms::Map& m);
+
 // Sets the zoom factor (map pixels per window pixel: 0.5 is 200 %, 4 is
 // 25 %): fits the map window into the main window, writes the percentage
 // into the main window's caption, prepares the level picture and rebuilds

@@ -404,3 +404,42 @@ TEST_F(ColumnExchange, OtherWindowsStayClearOfTheMainWindowThatMadeRoom)
     EXPECT_GE(tool.frameGeometry().top(), bar->mapToGlobal(QPoint(0, bar->height())).y());
     ::frmXL_Col_Exchg.unload();
 }
+
+// Closing the window, and the end of a run, make the last entry the active
+// one: the box and picture shown for another entry go with it, so that no
+// drag of them drops on the last row. On the last row itself they stay.
+TEST_F(ColumnExchange, TheLastEntryMadeActiveTakesAwayTheControlsOfAnother)
+{
+    struct Case {
+        const char* name;
+        bool onLastRow;
+        bool byRun;
+    };
+    for (const Case& c : {Case{"closed, first row active", false, false}, Case{"run, first row active", false, true},
+                          Case{"closed, last row active", true, false}}) {
+        SCOPED_TRACE(c.name);
+        auto& w = open({entry("T1", "Eiche"), entry("T2", "Ahorn")}, {{"Linde", "Birke"}});
+        dao::Recordset& rs = doc::rsMapData;
+        if (c.onLastRow)
+            rs.MoveLast();
+        else {
+            rs.MoveFirst();
+            rs.MoveNext();
+        }
+        ::Map->Lesezeichen = rs.Bookmark();
+        ::Map->imgBild->show();
+        ::Map->Text2->show();
+        ::Map->Text2->Tag = QStringLiteral("Old");
+        const QStringList before = entries();
+        if (c.byRun)
+            run(w, QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("1"), QStringLiteral("1"));
+        ::frmXL_Col_Exchg.unload();
+        rs.MoveLast();
+        EXPECT_EQ(::Map->Lesezeichen, rs.Bookmark());
+        EXPECT_EQ(::Map->imgBild->isHidden(), !c.onLastRow);
+        EXPECT_EQ(::Map->Text2->isHidden(), !c.onLastRow);
+        EXPECT_EQ(entries(), before);
+        ::Map->imgBild->hide();
+        ::Map->Text2->hide();
+    }
+}

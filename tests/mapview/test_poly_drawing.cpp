@@ -643,3 +643,31 @@ TEST_F(PolyDrawing, ResumedDrawingAndTheLabelPosition)
     EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Programmfehler  2095 beim Lesen der Tabelle."));
     EXPECT_EQ(frmMDI->PolyDraw, -1);
 }
+
+// A new line, area or north arrow becomes the active entry: the picture, box
+// and reference marker of the entry active before go, so that no drag of
+// them drops on the new row while their own entry stays where it was.
+TEST_F(PolyDrawing, ANewEntryTakesAwayTheControlsOfTheEntryBefore)
+{
+    for (const int kind : {1, 2, 12}) {
+        SCOPED_TRACE(kind);
+        forms::Map& m = open({}, {{QStringLiteral("Wort"), QStringLiteral("Wort"), QStringLiteral("Arial"), -12, 0, 15,
+                                   0, 62, 72, 0, 0, 0}});
+        const QString before = rowsOf("*").value(1);
+        for (QWidget* control : {static_cast<QWidget*>(m.imgBild), static_cast<QWidget*>(m.Text2),
+                                 static_cast<QWidget*>(m.imgRfLine)})
+            control->show();
+        m.imgBild->Tag = QStringLiteral("Old");
+        m.Text2->Tag = QStringLiteral("Old");
+        frmMDI->PolyDraw = kind;
+        m.XCross = 10;
+        m.YCross = 20;
+        entries::Poly_Neu();
+        EXPECT_TRUE(m.imgBild->isHidden());
+        EXPECT_TRUE(m.Text2->isHidden());
+        EXPECT_TRUE(m.imgRfLine->isHidden());
+        EXPECT_EQ(rowsOf("*").value(1), before);
+        EXPECT_EQ(rowsOf().size(), 3);
+        TearDown();
+    }
+}
