@@ -1600,9 +1600,18 @@ RandomWalk::Step RandomWalk::placingStep()
                 added << QString::number(it.key()) + QStringLiteral(": ") + it.value().join(u'|');
         if (road == PopupDismissed || road == SymbolDismissed)
             return added.isEmpty() ? QString() : QStringLiteral("the dismissed command added rows: ") + added.join(QStringLiteral(" / "));
-        if (added.size() != 1 || added.first().section(u'|', 1, 1) != typed)
-            return QStringLiteral("the text typed as \"%1\" is not one new row holding it; new rows: %2")
-                .arg(typed, added.isEmpty() ? QStringLiteral("none") : added.join(QStringLiteral(" / ")));
+        if (added.size() != 1 || added.first().section(u'|', 1, 1) != typed) {
+            // Where the typing went instead: a row of before that holds it now.
+            QStringList took;
+            for (auto it = after.cbegin(); it != after.cend(); ++it)
+                if (shared->before.contains(it.key()) && shared->before.value(it.key()) != it.value()
+                    && it.value().join(u'|').contains(typed))
+                    took << QString::number(it.key()) + QStringLiteral(": ") + shared->before.value(it.key()).join(u'|')
+                            + QStringLiteral(" -> ") + it.value().join(u'|');
+            return QStringLiteral("the text typed as \"%1\" is not one new row holding it; new rows: %2%3")
+                .arg(typed, added.isEmpty() ? QStringLiteral("none") : added.join(QStringLiteral(" / ")),
+                     took.isEmpty() ? QString() : QStringLiteral("; it went into ") + took.join(QStringLiteral(" / ")));
+        }
         return {};
     };
     return s;
