@@ -10,6 +10,7 @@
 #include "entries/FontCode.h"
 #include "mainwindow/HelpCommands.h"
 #include "mainwindow/frmMDI.h"
+#include "mapview/MapClosing.h"
 #include "mapview/Map.h"
 #include "mapview/Redraw.h"
 #include "platform/runtime/ErrorReport.h"
@@ -216,7 +217,10 @@ void frmSeiten::Form_QueryUnload(int& Cancel, int UnloadMode)
     (void)UnloadMode;
     if (!Dirty)
         return;
-    if (outdated_)
+    // The pages are drawn anew to show what the question is about, unless
+    // the map itself is closing: the preview goes with it, and a small page
+    // or a large factor had it draw thousands of pages before the map closed.
+    if (outdated_ && !mapview::mapClosing())
         btnShow_Click();
     const int answer = vb::MsgBox(vb::LoadResString(418), ui::vbYesNo + ui::vbQuestion,
                                   QStringLiteral("Druckereinstellungen sichern?"));

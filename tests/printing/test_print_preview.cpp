@@ -392,6 +392,27 @@ TEST_F(PreviewTest, ClosingWithChangesAsksToTakeThemOver)
     EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Druckereinstellung"));
 }
 
+// The map's closing takes an outdated preview along without drawing its
+// pages again (thousands of them with a small page): it only asks.
+TEST_F(PreviewTest, ClosingTheMapAsksWithoutDrawingThePagesAgain)
+{
+    open();
+    ::frmSeiten->Dirty = true;
+    ::frmSeiten->Set_btnShow(true);
+    // A redraw would now fail and say so.
+    QFile::remove(tempBitmapPath());
+    testenv::host().reset();
+    testenv::host().answerMessage(ui::vbNo);
+    ::Map.unload();
+    EXPECT_FALSE(::frmSeiten.loaded());
+    QStringList titles;
+    for (const auto& m : testenv::host().shown(ui::TestUiHost::Kind::Message))
+        titles << m.title;
+    EXPECT_TRUE(titles.contains(QStringLiteral("Druckereinstellungen sichern?"))) << titles.join(u'/').toStdString();
+    for (const QString& t : titles)
+        EXPECT_FALSE(t.startsWith(QStringLiteral("Programmfehler"))) << t.toStdString();
+}
+
 // The summary after closing names the factor as the user writes numbers:
 // the decimal comma, a zero before it, no trailing zeros.
 TEST_F(PreviewTest, TheSummaryShowsTheFactorAsAGermanNumber)
