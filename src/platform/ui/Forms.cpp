@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QWidget>
 
 #include <vector>
@@ -14,6 +15,7 @@ namespace ui {
 
 bool FormEvents::runUnloadHandlers(int unloadMode)
 {
+    const QScopedValueRollback<bool> running(handlersRunning_, true);
     int cancel = 0;
     Form_QueryUnload(cancel, unloadMode);
     if (cancel != 0)

@@ -37,9 +37,12 @@ public:
     // starts (after Form_QueryUnload let it go) the window counts as closed,
     // though Qt may destroy it later. A refusing Form_Unload takes it back.
     bool unloadRan() const { return unloadRan_; }
+    // Whether its unload handlers are running at this moment.
+    bool unloadHandlersRunning() const { return handlersRunning_; }
 
 private:
     bool unloadRan_ = false;
+    bool handlersRunning_ = false;
 };
 
 // A window class: a Qt widget (QMainWindow, QDialog, QWidget ...) with the
@@ -181,8 +184,15 @@ private:
         T* form = form_.data();
         if (!form)
             return true;
+        // An unload under way (its handlers may redraw, and the redraw ask to
+        // unload the window again) finishes it: a second one would destroy
+        // the window under the first.
+        if (form->unloadHandlersRunning() || form->unloading_)
+            return true;
         if (mode >= 0 && !form->runUnloadHandlers(mode))
             return false;
+        if (form_.data() != form)
+            return true;
         form->unloading_ = true;
         form_.clear();
         form->close();

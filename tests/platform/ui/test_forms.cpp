@@ -62,6 +62,28 @@ TEST_F(Forms, UnloadRunsHandlerAndDestroys)
     EXPECT_EQ(g_loads, 2);
 }
 
+// A window whose own unload leads to a second unload of it (its handler
+// redraws, the redraw deletes its entry, which unloads it): the second
+// finds the first under way and leaves the window to it.
+class frmSelfUnloading : public ui::Form<QDialog> {
+public:
+    void Form_Unload(int&) override;
+};
+ui::FormRef<frmSelfUnloading> SelfUnloading;
+void frmSelfUnloading::Form_Unload(int&)
+{
+    ++g_unloads;
+    EXPECT_TRUE(SelfUnloading.unload());
+}
+
+TEST_F(Forms, AnUnloadInsideItsOwnUnloadLeavesTheWindowToTheFirst)
+{
+    SelfUnloading->show();
+    EXPECT_TRUE(SelfUnloading.unload());
+    EXPECT_EQ(g_unloads, 1);
+    EXPECT_FALSE(SelfUnloading.loaded());
+}
+
 TEST_F(Forms, WindowCanRefuseToUnload)
 {
     Probe->value = 5;
