@@ -330,10 +330,13 @@ void Calc_Nachbarn()
         w.txtZahl->setText(vb::Str(n));
     }
     const bool detail = w.optDetail->isChecked();
-    std::vector<QPoint> points;
-    points.reserve(entries.size());
-    for (const NeighbourEntry& e : entries)
-        points.push_back(e.point);
+    const auto pointsOf = [](const std::vector<NeighbourEntry>& list) {
+        std::vector<QPoint> points;
+        points.reserve(list.size());
+        for (const NeighbourEntry& e : list)
+            points.push_back(e.point);
+        return points;
+    };
     const QString path = vb::inProgramFolder(QStringLiteral("Distanz.erg"));
     bool written = false;
     // The text window's document is filled from the report while the file is
@@ -343,7 +346,7 @@ void Calc_Nachbarn()
     step([&] {
         prepared = std::make_unique<exchange::PreparedText>();
         const QStringList report =
-            neighbourReport(entries, nearestNeighbours(points, n), n, f, m.MASSEINHT, detail,
+            neighbourReport(entries, nearestNeighbours(pointsOf(entries), n), n, f, m.MASSEINHT, detail,
                             [&](const QStringList& run) {
                                 if (!run.isEmpty())
                                     prepared->append(run.join(QLatin1Char('\n')) + QLatin1Char('\n'));
@@ -367,12 +370,8 @@ void Calc_Nachbarn()
     if (!window || QFileInfo(window->FileName) != QFileInfo(path))
         return;
     step([&] {
-        std::vector<QPoint> leftPoints;
-        for (const NeighbourEntry& e : left)
-            leftPoints.push_back(e.point);
         const int k = std::min(n, int(left.size()) - 1);
-        const QStringList report =
-            neighbourReport(left, nearestNeighbours(leftPoints, k), k, f, m.MASSEINHT, detail);
+        const QStringList report = neighbourReport(left, nearestNeighbours(pointsOf(left), k), k, f, m.MASSEINHT, detail);
         vb::writeTextLines(path, report);
         exchange::reloadLoadedText(window);
     });

@@ -212,6 +212,22 @@ void setNotePadChanged(int index, bool changed)
 
 namespace {
 
+// The box holds its file's text (loaded, read again or just saved):
+// nothing to save.
+void markHoldsItsFile(forms::frmNotePad* window)
+{
+    window->Text1->document()->setModified(false);
+    setNotePadChanged(window->slot, false);
+    noteTextInFile(window);
+}
+
+// The runtime's codec: CR LF, LF or CR end a line; the box knows LF only.
+void toBoxLineEnds(QString& text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
 // The width of a new text: so many characters of the box's font.
 constexpr int kUsableColumns = 50;
 // Lines looked at for the longest one in a long plain text.
@@ -438,9 +454,7 @@ forms::frmNotePad* openBoundWindow(const QString& path, bool read, PreparedText*
     window->FileName = textFilePath(path);
     window->show();
     if (read) {
-        // The runtime's codec: CR LF, LF or CR end a line.
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        toBoxLineEnds(text);
         if (!showsControlCharacters(text)) {
             // Shaping a Windows-1252 text in the box's monospace face (no
             // kerning, no ligatures) changes no pixel, yet it makes up most
@@ -452,9 +466,7 @@ forms::frmNotePad* openBoundWindow(const QString& path, bool read, PreparedText*
         }
         window->Text1->setPlainText(text, prepared);
     }
-    window->Text1->document()->setModified(false);
-    setNotePadChanged(slot, false);
-    noteTextInFile(window);
+    markHoldsItsFile(window);
     Set_TextMenus();
     const QString caption = textFileCaption(path);
     if (!caption.isEmpty())
@@ -481,12 +493,9 @@ void reloadLoadedText(forms::frmNotePad* window)
     if (!window || !textWindows().contains(window))
         return;
     QString text = vb::cp1252::decode(vb::readFileBytes(window->FileName));
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    toBoxLineEnds(text);
     window->Text1->setPlainText(text);
-    window->Text1->document()->setModified(false);
-    setNotePadChanged(window->slot, false);
-    noteTextInFile(window);
+    markHoldsItsFile(window);
 }
 
 forms::frmNotePad* Open_ReportWindow(const QString& path)
@@ -750,9 +759,7 @@ bool Save_Quelldatei(forms::frmNotePad* window, QString& sFile)
     }
     window->setWindowTitle(vb::LoadResString(190) + written.toUpper());
     window->FileName = written;
-    setNotePadChanged(window->slot, false);
-    window->Text1->document()->setModified(false);
-    noteTextInFile(window);
+    markHoldsItsFile(window);
     vb::MsgBox(written + QLatin1Char('\r') + QStringLiteral("gesichert."), ui::vbOKOnly, saveTitle());
     return true;
 }

@@ -7,6 +7,7 @@
 #include "mainwindow/frmMDI.h"
 #include "mapview/ControlPlace.h"
 #include "mapview/Map.h"
+#include "mapview/MapFocus.h"
 #include "mapview/TextBox.h"
 #include "platform/ui/MousePointer.h"
 
@@ -449,7 +450,7 @@ void ControlDrag::lost()
 {
     // A window being closed takes its drag along: put back, its handlers
     // would reach for the open map and load an empty one.
-    if (!::Map.loaded() || ::Map.get() != &m_) {
+    if (!isTheOpenMap(m_)) {
         releaseGrab();
         return;
     }

@@ -7,6 +7,11 @@
 
 namespace mapview {
 
+bool isTheOpenMap(const forms::Map& map)
+{
+    return ::Map.loaded() && ::Map.get() == &map;
+}
+
 void activateMapWindow()
 {
     if (!::Map.loaded() || !::frmMDI.loaded())

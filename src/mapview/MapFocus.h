@@ -3,7 +3,15 @@
 
 class QWidget;
 
+namespace forms {
+class Map;
+}
+
 namespace mapview {
+
+// Whether the window is the open map's: a map window being closed (its
+// drag let go, its box emptied) acts on no entry.
+bool isTheOpenMap(const forms::Map& map);
 
 // Makes the map window the active window when another one (the table
 // window) is. Its activation rebuilds the view, which hides the in-place

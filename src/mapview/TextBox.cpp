@@ -14,6 +14,7 @@
 #include "mapview/ControlDrag.h"
 #include "mapview/KindSteps.h"
 #include "mapview/Map.h"
+#include "mapview/MapFocus.h"
 #include "platform/gdi/Fonts.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Numbers.h"
@@ -379,7 +380,7 @@ namespace forms {
 void Map::Text2_Change()
 {
     // A box emptied while its window closes changes no entry.
-    if (!::Map.loaded() || ::Map.get() != this)
+    if (!mapview::isTheOpenMap(*this))
         return;
     if (Text2->Tag != QLatin1String("Neu"))
         Text2->Tag = QStringLiteral("Change");

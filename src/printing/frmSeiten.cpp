@@ -52,7 +52,6 @@ QString fmt(double v, const char* mask)
     return vb::Format(v, QString::fromUtf8(mask));
 }
 
-// The factor as the preview writes it: a point as the decimal separator.
 // A typed or dragged print factor ends where its store does (thousandths in
 // a 16-bit field): beyond it "Ok" could not keep it, and a factor of 1000 cut
 // a small map into tens of thousands of pages that the preview drew one by one.
@@ -61,6 +60,7 @@ double factorInRange(double factor)
     return std::clamp(factor, 0.05, 32.767);
 }
 
+// The factor as the preview writes it: a point as the decimal separator.
 QString factorText(double v, const char* mask)
 {
     return fmt(v, mask).replace(u',', u'.');

@@ -1573,4 +1573,3 @@ QuietGrid::~QuietGrid()
 }
 
 }  // namespace table
-

@@ -6,10 +6,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QTimer>
-#include <QGuiApplication>
-#include <QFileInfo>
 
 namespace ui {
 
