@@ -1148,7 +1148,10 @@ RandomWalk::Step RandomWalk::mapStep()
     if (kind < 8) {
         return {QStringLiteral("double click ") + what, false, [onMain, mods] {
                     QTest::mouseClick(::frmMDI->windowHandle(), Qt::LeftButton, mods, onMain);
-                    QTest::mouseDClick(::frmMDI->windowHandle(), Qt::LeftButton, mods, onMain);
+                    // The first click may have shrunk the main window (the zoom
+                    // pop-up's "Breite"): the second press then lands beside it.
+                    if (::frmMDI.loaded() && QRect(QPoint(0, 0), ::frmMDI->windowHandle()->size()).contains(onMain))
+                        QTest::mouseDClick(::frmMDI->windowHandle(), Qt::LeftButton, mods, onMain);
                 }};
     }
     if (kind < 9) {
