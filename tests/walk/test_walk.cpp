@@ -86,8 +86,10 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
+#include <string>
 #include <thread>
 #include <tuple>
 #include <unistd.h>
@@ -100,6 +102,7 @@ namespace {
 // thread only.
 char g_where[1024];
 char g_inside[512];
+char g_history[16384];  // the last steps, for the watchdog
 std::atomic<qint64> g_stepStarted{0};  // ms since the epoch; 0 between steps
 
 void setText(char* buffer, std::size_t size, const QString& text)
@@ -161,6 +164,15 @@ qint64 nowMs()
         .count();
 }
 
+// Where the hung main thread waits, when a debugger is at hand (the
+// machines that run the walk by hand have one; CI may not).
+void printMainStack()
+{
+    const std::string command = "command -v gdb >/dev/null 2>&1 && gdb -p " + std::to_string(getpid()) +
+                                " -batch -nx -ex 'thread 1' -ex 'bt 60' </dev/null 1>&2 2>/dev/null";
+    (void)!std::system(command.c_str());
+}
+
 // Ends the run when a step has not returned within the limit: a hang (a
 // wait that never ends, a handler that calls itself) fails with its seed
 // and step instead of blocking the test run.
@@ -173,9 +185,10 @@ public:
                   const qint64 started = g_stepStarted.load();
                   if (started != 0 && nowMs() - started > qint64(seconds) * 1000) {
                       std::fprintf(stderr, "\nrandom walk hangs: no return within %d s at %s\n"
-                                           "  last answer inside the step: %s\n",
-                                   seconds, g_where, g_inside);
+                                           "  last answer inside the step: %s\n  the last steps:\n  %s\n",
+                                   seconds, g_where, g_inside, g_history);
                       std::fflush(stderr);
+                      printMainStack();
                       std::_Exit(3);
                   }
               }
@@ -1714,6 +1727,7 @@ QString RandomWalk::run(int steps, int limitSeconds)
         const QString where = QStringLiteral("seed %1, step %2: %3").arg(seed_).arg(step_).arg(s.what);
         setText(g_where, sizeof g_where, where);
         setText(g_inside, sizeof g_inside, QStringLiteral("none"));
+        setText(g_history, sizeof g_history, history());
         insideRng_.seed(seed_ * 1000003u + quint64(step_));
         testenv::host().reset();
         before_.clear();
