@@ -508,4 +508,13 @@ void Put_TextBoxAway()
     End_Editing();
 }
 
+void keepTypingThrough(const std::function<void()>& command)
+{
+    vb::ignoreErrors([] { mapview::Store_WaitingText(); });
+    const bool boxShown = ::Map.loaded() && ::Map->Text2 && ::Map->Text2->isVisible();
+    command();
+    if (boxShown && ::Map.loaded() && ::Map->Text2->isHidden())
+        vb::ignoreErrors([] { End_Editing(); });
+}
+
 }  // namespace mainwindow

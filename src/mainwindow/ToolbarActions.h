@@ -65,6 +65,13 @@ void End_Editing();
 // hidden.
 void Put_TextBoxAway();
 
+// Runs a command whose view rebuild takes the in-place box away (the
+// fitting of the windows, a resize of the map window): the typing waiting
+// in the box is stored first, and when the box went, the entry's editing
+// mode ends with it, so that no toolbar or status bar names a text no
+// command can reach.
+void keepTypingThrough(const std::function<void()>& command);
+
 // Routes the toolbar's mouse events to the handlers (the main window's
 // constructor calls it).
 void connectToolbarMouse(forms::frmMDI& mdi);

@@ -6,7 +6,6 @@
 #include "mainwindow/frmMDI.h"
 #include "mainwindow/ToolbarActions.h"
 #include "mapview/Map.h"
-#include "mapview/TextStore.h"
 #include "mapview/ViewRebuild.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Numbers.h"
@@ -303,14 +302,8 @@ static void showOrHideTable(const QString& strOnOff)
 
 void Tabelle_EinAus(const QString& strOnOff)
 {
-    // The fitting rebuilds the map's view, which takes the in-place box away:
-    // its typing is stored first, and the editing mode of its entry ends with
-    // it, so that no toolbar or status bar names a text no command can reach.
-    vb::ignoreErrors([] { mapview::Store_WaitingText(); });
-    const bool boxShown = ::Map.loaded() && ::Map->Text2 && ::Map->Text2->isVisible();
-    showOrHideTable(strOnOff);
-    if (boxShown && ::Map.loaded() && ::Map->Text2->isHidden())
-        vb::ignoreErrors([] { mainwindow::End_Editing(); });
+    // The fitting rebuilds the map's view, which takes the in-place box away.
+    mainwindow::keepTypingThrough([&] { showOrHideTable(strOnOff); });
 }
 
 void mnuDBGridOn_Click()

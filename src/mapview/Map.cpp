@@ -4,6 +4,7 @@
 #include "common/ZoomLevels.h"
 #include "entries/MapWindowLink.h"
 #include "exchange/NotePad.h"
+#include "mainwindow/ToolbarActions.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/ControlDrag.h"
 #include "mapview/EntryRegions.h"
@@ -231,6 +232,13 @@ void Map::Form_Resize()
         Tag = QStringLiteral("Map");
     if (!NeuSize)
         return;
+    // The view rebuild takes the in-place box away: the typing waiting in it
+    // is stored first, not dropped with the box.
+    mainwindow::keepTypingThrough([this] { resizeView(); });
+}
+
+void Map::resizeView()
+{
     vb::Steps step(117, ui::vbOKOnly + ui::vbExclamation);
     step([&] {
         // An existing figure's frame follows it (the redraw places it again).

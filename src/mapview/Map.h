@@ -243,6 +243,8 @@ protected:
 
 private:
     void buildControls();
+    // Form_Resize's view rebuild, after the box's typing is stored.
+    void resizeView();
     // Connects the entry attribute and font procedures to this window.
     void linkEntryProcedures(bool on);
     std::unique_ptr<entries::MapWindowLink> link_;

@@ -710,3 +710,24 @@ TEST(ToolbarClicks, MarkStoresTheTypingWaitingInTheBoxFirst)
         ui::unloadAllForms(ui::vbFormCode, true);
     }
 }
+
+// The main window resized while a new text is typed: the map window's view
+// is rebuilt, which takes the box away. The typing is stored first and the
+// text's editing mode ends with the box.
+TEST(ToolbarClicks, AResizeWhileTypingStoresTheTypedText)
+{
+    forms::Map& map = openThree();
+    const QStringList before = textsAndKinds();
+    newTextByPopup(map, 1800, 1350);
+    ASSERT_FALSE(map.Text2->isHidden());
+    QTest::keyClicks(map.Text2, QStringLiteral("Wald"));
+    const QSize mainSize = frmMDI->size();
+    const QSize mapSize = map.size();
+    frmMDI->resize(700, 400);
+    QApplication::processEvents();
+    ASSERT_NE(map.size(), mapSize);
+    EXPECT_EQ(addedRows(before), QStringLiteral("Wald|0"));
+    EXPECT_TRUE(map.Text2->isHidden());
+    EXPECT_EQ(bar().Buttons(1).Key(), QStringLiteral("Map"));
+    frmMDI->resize(mainSize);
+}
