@@ -6,6 +6,7 @@
 #include "platform/ui/FormGeometry.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QRect>
 #include <QTest>
 #include <QWidget>
@@ -97,9 +98,13 @@ TEST(WindowPlace, AWindowPlacedNearTheEdgeLiesWholeOnTheScreenWhenShown)
         EXPECT_EQ(w->windowHandle()->frameGeometry(), frame);
         EXPECT_EQ(topNow, ui::formTop(w.get()));
         EXPECT_EQ(leftNow, ui::formLeft(w.get()));
-        // And it stays there once the window manager has had its time.
+        // And it stays whole once a window manager has framed it; without
+        // one (offscreen) it stays where it is.
         QTest::qWait(400);
-        EXPECT_EQ(w->frameGeometry(), frame);
+        EXPECT_TRUE(area.contains(w->frameGeometry()));
+        if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+            EXPECT_EQ(w->frameGeometry(), frame);
+        }
     }
 }
 
