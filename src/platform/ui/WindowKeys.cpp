@@ -14,6 +14,7 @@
 #include <QScopedValueRollback>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <initializer_list>
 
@@ -160,6 +161,17 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // The window system's window is shown after the widget's show event,
+        // once Qt has settled where it goes: a window moved before it was
+        // first shown is placed by its frame (a window's position includes
+        // it), and only then does the widget take its inside to lie a
+        // frame's width lower. Kept before that, a window a frame's width
+        // from the edge would be taken for whole and then pass it.
+        if (watched == handle_ && event->type() == QEvent::Show) {
+            if (window_ && window_->isWindow() && screen && !ownPlace && window_->isVisible())
+                keep();
+            return false;
+        }
         // A form taken into a main window's frame (an MDI child) is no
         // window of its own any more.
         if (watched != window_ || !window_->isWindow())
@@ -169,7 +181,10 @@ protected:
             if (title)
                 fitToTitle(window_);
             if (screen && !ownPlace) {
-                keep();
+                // Kept when the window system's window is shown; a window
+                // without one is kept now.
+                if (!watchHandle())
+                    keep();
                 QTimer::singleShot(kFramingDelayMs, this, [this] {
                     if (window_->isVisible())
                         keep();
@@ -232,6 +247,21 @@ protected:
     }
 
 private:
+    // Watches the window system's window of the widget (made anew when the
+    // widget's native window is recreated). False when it has none yet.
+    bool watchHandle()
+    {
+        QWindow* handle = window_->windowHandle();
+        if (handle != handle_) {
+            if (handle_)
+                handle_->removeEventFilter(this);
+            handle_ = handle;
+            if (handle)
+                handle->installEventFilter(this);
+        }
+        return handle != nullptr;
+    }
+
     // The window's own move or resize comes back here: it is not kept again.
     void keep()
     {
@@ -363,6 +393,7 @@ private:
     }
 
     QPointer<QWidget> window_;
+    QPointer<QWindow> handle_;
     QPointer<QWidget> activeAtShow_;  // the active window when it was shown
     quint64 shownAs_ = 0;             // the windows shown until it was
     bool busy_ = false;
