@@ -907,7 +907,7 @@ TEST_F(VertexCorrection, ATypedVertexGoesToItsOwnAreaBeforeTheNextCommand)
         EXPECT_EQ(::Map->Lesezeichen, active);
         EXPECT_EQ(doc::rsMapData.Bookmark(), active);
         const QVector<QPoint> kept = pointsInFile(edited);
-        ASSERT_EQ(verticesOf(kept), (Points{{100, 100}, {200, 100}, {300, 200}, {100, 200}}));
+        EXPECT_EQ(verticesOf(kept), (Points{{100, 100}, {200, 100}, {300, 200}, {100, 200}}));
         // The hatch is the one the same outline gets laid afresh.
         frmFlKord.unload();
         activate(edited);
