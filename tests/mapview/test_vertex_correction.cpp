@@ -807,33 +807,13 @@ TEST_F(VertexCorrection, TheToolbarsOkStaysFreeAndEndsTheCorrection)
 
 namespace {
 
-// The rows a query over the entry database gives, read straight from the
-// file, each row's columns joined by "|".
-QStringList queryInFile(const QString& sql)
-{
-    QCoreApplication::processEvents();
-    QStringList rows;
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(entryDbPath()).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK)
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            QStringList cells;
-            for (int i = 0; i < sqlite3_column_count(st); ++i)
-                cells << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
-            rows << cells.join(u'|');
-        }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return rows;
-}
-
 // A point table as the file holds it: its rows with their rowids, and the
 // high-water mark of its deleted rowids.
 QStringList pointTableState(const QString& table)
 {
-    QStringList state = queryInFile(QStringLiteral("SELECT rowid, xf, yf FROM \"%1\" ORDER BY rowid").arg(table));
-    state << queryInFile(QStringLiteral("SELECT Name, Seq FROM MSysRowids WHERE Name = '%1'").arg(table));
+    const QString path = entryDbPath();
+    QStringList state = queryInFile(path, QStringLiteral("SELECT rowid, xf, yf FROM \"%1\" ORDER BY rowid").arg(table));
+    state << queryInFile(path, QStringLiteral("SELECT Name, Seq FROM MSysRowids WHERE Name = '%1'").arg(table));
     return state;
 }
 
