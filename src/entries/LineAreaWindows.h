@@ -16,6 +16,7 @@ class DBGrid;
 }
 
 #include <array>
+#include <functional>
 
 namespace forms {
 
@@ -51,6 +52,19 @@ public:
     // was last laid (typed in the grid, picked on the map, inserted or
     // deleted); true when it did.
     bool followVertices();
+    // Typing waiting in a cell of the grid is stored in its row, and the
+    // texture laid and the map drawn for it, now (before another command).
+    void storeTyping();
+
+    // The entry the editor was opened for (its bookmark in rsMapData): the
+    // texture, the marks, the label size and a deletion go to it, whatever
+    // entry another command made the active one meanwhile.
+    const QString& editedEntry() const { return entryBookmark_; }
+    void setEditedEntry(const QString& bookmark) { entryBookmark_ = bookmark; }
+    // Runs `fn` with rsMapData on the edited entry, then puts rsMapData back
+    // on the active entry. False, running nothing, when that row is gone or
+    // names another point table than the grid's.
+    bool atEditedEntry(const std::function<void()>& fn);
 
     void btnAdd_Click();
     void btnDel_Click();
@@ -79,10 +93,11 @@ private:
     void setStepping(bool on);
     CheckState check_ = CheckState::Idle;
     bool stopCheck_ = false;
-    // The entry the editor was opened for: the label size goes back to it.
     QString entryBookmark_;
     // A stored change of a row: the texture follows once the change is done.
     void scheduleFollow();
+    // The texture laid and the map drawn for a stored change, at once.
+    void followNow();
     // The map drawn anew, the edited outline with its vertex marks over it.
     void redrawEdited();
     bool repositioning_ = false;

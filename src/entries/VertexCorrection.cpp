@@ -191,6 +191,7 @@ void openEditor(int nArt)
     });
     vb::ignoreErrors([&] { strPunkttabelle = polyTableName(textOf(rs.Fields("ID").Value())); });
     forms::frmFlKord& editor = *::frmFlKord;
+    vb::ignoreErrors([&] { editor.setEditedEntry(rs.Bookmark()); });
     vb::ignoreErrors([&] { editor.Dt->setDatabaseName(doc::strMdbPath); });
     vb::ignoreErrors([&] {
         editor.setWindowTitle(strPunkttabelle + QStringLiteral(" Korrektur"));
@@ -397,8 +398,9 @@ void Poly_Punkt_Loeschen()
         text = 374;
         title = 375;
     } else if (n == 2) {
+        // The edited entry's own ID, whichever entry is active now.
         QString id;
-        step([&] { id = textOf(doc::rsMapData.Fields("ID").Value()); });
+        editor.atEditedEntry([&] { step([&] { id = textOf(doc::rsMapData.Fields("ID").Value()); }); });
         if (id.contains(QLatin1String("Lin")))
             return;
         text = 376;
@@ -407,13 +409,20 @@ void Poly_Punkt_Loeschen()
         return;
     }
     const QString cr(QChar(13));
-    const QString prompt = lastError + cr + strPunkttabelle + cr + vb::LoadResString(text) + cr +
+    const QString prompt = lastError + cr + editor.Dt->RecordSource() + cr + vb::LoadResString(text) + cr +
                            vb::LoadResString(140) + vb::LoadResString(144);
     if (vb::MsgBox(prompt, ui::vbYesNo, vb::LoadResString(title)) != ui::vbYes)
         return;
+    // The entry asked about goes, not whatever entry is active by now: made
+    // the active one, or, when another one was, deleted as exactly that row.
+    if (!::frmFlKord.loaded() || !::frmFlKord->atEditedEntry([] {}))
+        return;
+    const QString edited = ::frmFlKord->editedEntry();
+    const bool wasActive = edited == ::Map->Lesezeichen;
     vb::ignoreErrors([] { rsPunkte.Close(); });
     vb::ignoreErrors([] { ::frmFlKord.unload(); });
-    vb::ignoreErrors([] { Delete_Eintrag(); });
+    ::Map->Lesezeichen = edited;
+    vb::ignoreErrors([&] { deleteEntry(wasActive ? DeleteTarget::Active : DeleteTarget::Row); });
 }
 
 void Poly_Verschieben(int nModus)

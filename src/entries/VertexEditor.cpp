@@ -1,6 +1,7 @@
 // The vertex editor frmFlKord: its grid over the point table, the marking of
 // the current vertex, the insertion of a vertex, the stepping buttons and the
 // self-crossing check.
+#include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "document/ToolWindows.h"
 #include "entries/FieldValues.h"
@@ -22,6 +23,7 @@
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/FormGeometry.h"
+#include "platform/ui/MenuItem.h"
 #include "platform/ui/PanelStatusBar.h"
 #include "platform/ui/UiHost.h"
 #include "table/Tbl.h"
@@ -117,6 +119,9 @@ frmFlKord::frmFlKord()
     connect(Dt, &dao::DataControl::rowChanged, this, [this] { scheduleFollow(); });
     connect(Dt, &dao::DataControl::rowInserted, this, [this] { scheduleFollow(); });
     connect(Dt, &dao::DataControl::rowRemoved, this, [this] { scheduleFollow(); });
+    // A vertex typed and left in its cell is stored before another command
+    // runs, not when that command's own window takes the keyboard.
+    ui::storeTypingBeforeCommands(this, [this] { storeTyping(); });
 }
 
 namespace {
@@ -148,13 +153,28 @@ bool frmFlKord::followVertices()
     const QScopedValueRollback<bool> busy(following_, true);
     laidFor_ = std::move(now);
     laidForKnown_ = true;
-    // The edited entry itself, whatever row the editor's steps left current:
-    // mode 3 stores the texture of its outline as it now stands.
-    vb::ignoreErrors([] {
-        doc::rsMapData.setBookmark(::Map->Lesezeichen);
-        entries::Draw_Poly(false, 3);
-    });
+    // The edited entry itself, whatever row the editor's steps left current
+    // and whichever entry is active now: mode 3 stores the texture of its
+    // outline as it now stands, in its own point table.
+    atEditedEntry([] { vb::ignoreErrors([] { entries::Draw_Poly(false, 3); }); });
     return true;
+}
+
+bool frmFlKord::atEditedEntry(const std::function<void()>& fn)
+{
+    if (entryBookmark_.isEmpty())
+        return false;
+    const doc::CurrentRowGuard backToActive;
+    dao::Recordset& rs = doc::rsMapData;
+    bool own = false;
+    vb::ignoreErrors([&] {
+        rs.setBookmark(entryBookmark_);
+        own = entries::namedPointTable(entries::textOf(rs.Fields("ID").Value()))
+                  .compare(Dt->RecordSource(), Qt::CaseInsensitive) == 0;
+    });
+    if (own)
+        fn();
+    return own;
 }
 
 void frmFlKord::scheduleFollow()
@@ -164,21 +184,29 @@ void frmFlKord::scheduleFollow()
     followQueued_ = true;
     const QPointer<frmFlKord> self(this);
     QMetaObject::invokeMethod(this, [self] {
-        if (!self)
-            return;
-        self->followQueued_ = false;
-        if (!self->repositioning_ && self->followVertices())
-            self->redrawEdited();
+        if (self && self->followQueued_)
+            self->followNow();
     }, Qt::QueuedConnection);
+}
+
+void frmFlKord::followNow()
+{
+    followQueued_ = false;
+    if (!repositioning_ && followVertices())
+        redrawEdited();
+}
+
+void frmFlKord::storeTyping()
+{
+    const bool typed = TblPoly->storeEditing();
+    if (typed || followQueued_)
+        followNow();
 }
 
 void frmFlKord::redrawEdited()
 {
     vb::ignoreErrors([] { mapview::Redraw_Map(); });
-    vb::ignoreErrors([] {
-        doc::rsMapData.setBookmark(::Map->Lesezeichen);
-        entries::Draw_Poly(true, 4);
-    });
+    atEditedEntry([] { vb::ignoreErrors([] { entries::Draw_Poly(true, 4); }); });
 }
 
 void frmFlKord::Form_Load()
@@ -213,15 +241,8 @@ void frmFlKord::Form_Unload(int& Cancel)
     }
     // The label size goes back to the entry the editor was opened for, not
     // to whatever row is current now.
-    if (FlBz > 0 && !entryBookmark_.isEmpty()) {
-        dao::Recordset& rs = doc::rsMapData;
-        QString current;
-        vb::ignoreErrors([&] { current = rs.Bookmark(); });
-        if (vb::ignoreErrors([&] { rs.setBookmark(entryBookmark_); })) {
-            entries::Set_Groesse(FlBz);
-            vb::ignoreErrors([&] { rs.setBookmark(current); });
-        }
-    }
+    if (FlBz > 0)
+        atEditedEntry([this] { entries::Set_Groesse(FlBz); });
     if (::Map.loaded())
         ::Map->PolyAkt = false;
     stopCheck_ = true;
@@ -497,8 +518,9 @@ void frmFlKord::btnCheck_Click()
 
 void frmFlKord::runCheck()
 {
+    // The edited entry's own ID, whichever entry is active now.
     QString id;
-    vb::ignoreErrors([&] { id = entries::textOf(doc::rsMapData.Fields("ID").Value()); });
+    atEditedEntry([&] { vb::ignoreErrors([&] { id = entries::textOf(doc::rsMapData.Fields("ID").Value()); }); });
     if (id.contains(QLatin1String("Lin"))) {
         closeCheck();
         return;

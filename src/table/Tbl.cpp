@@ -307,6 +307,20 @@ public:
             byUser_, [this](int before, int row) { pressedRow(before, row); }, this));
     }
 
+    // The cell's editor stores its value and closes, as when it loses the
+    // keyboard; false when no editor is open.
+    bool storeOpenEditor()
+    {
+        if (state() != EditingState)
+            return false;
+        QWidget* editor = indexWidget(currentIndex());
+        if (!editor)
+            return false;
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+        return true;
+    }
+
 protected:
     void mousePressEvent(QMouseEvent* event) override
     {
@@ -513,6 +527,11 @@ DBGrid::DBGrid(dao::DataControl* control, QWidget* parent) : QWidget(parent)
     connect(model_, &QAbstractItemModel::columnsInserted, this, &DBGrid::applyAlignments);
     connect(model_, &QAbstractItemModel::columnsRemoved, this, &DBGrid::applyAlignments);
     connect(model_, &QAbstractItemModel::headerDataChanged, this, &DBGrid::applyAlignments);
+}
+
+bool DBGrid::storeEditing()
+{
+    return static_cast<GridView*>(view_)->storeOpenEditor();
 }
 
 void DBGrid::applyPermissions()

@@ -70,6 +70,9 @@ public:
     static constexpr int kWrongDataType = 16389;
 
     QTableView* view() const { return view_; }
+    // A cell's editor still open stores what it holds (through the model, in
+    // its own row) and closes; false when none was open.
+    bool storeEditing();
     dao::TableModel* model() const { return model_; }
 
 Q_SIGNALS:

@@ -90,9 +90,9 @@ inline void makeEntryDb(const QString& path, const QVector<Row>& rows)
     exec(path, QStringLiteral("BEGIN;") + inserts.join(QString()) + QStringLiteral("COMMIT;"));
 }
 
-// MapData's rows in record order, read straight from the file: the given
-// columns of each row joined by "|".
-inline QStringList rowsInFile(const QString& path, const char* columns = "*")
+// The rows a query gives, read straight from the file: the columns of each
+// row joined by "|".
+inline QStringList queryInFile(const QString& path, const QString& query)
 {
     QCoreApplication::processEvents();  // the database layer commits lazily
     QStringList rows;
@@ -102,9 +102,10 @@ inline QStringList rowsInFile(const QString& path, const char* columns = "*")
         return {QStringLiteral("<cannot open>")};
     }
     sqlite3_stmt* st = nullptr;
-    const QByteArray sql = QByteArray("SELECT ") + columns + " FROM \"MapData\" ORDER BY rowid";
-    sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
-    while (sqlite3_step(st) == SQLITE_ROW) {
+    const QByteArray sql = query.toUtf8();
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
+        st = nullptr;
+    while (st && sqlite3_step(st) == SQLITE_ROW) {
         QStringList fields;
         for (int i = 0; i < sqlite3_column_count(st); ++i)
             fields << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
@@ -113,6 +114,13 @@ inline QStringList rowsInFile(const QString& path, const char* columns = "*")
     sqlite3_finalize(st);
     sqlite3_close(db);
     return rows;
+}
+
+// MapData's rows in record order, read straight from the file: the given
+// columns of each row joined by "|".
+inline QStringList rowsInFile(const QString& path, const char* columns = "*")
+{
+    return queryInFile(path, QStringLiteral("SELECT %1 FROM \"MapData\" ORDER BY rowid").arg(QString::fromUtf8(columns)));
 }
 
 // The IDs of MapData's rows in record order, read straight from the file.

@@ -15,9 +15,11 @@
 #include "platform/dao/DataControl.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/StringTable.h"
+#include "platform/ui/MenuItem.h"
 #include "platform/ui/Toolbar.h"
 
 #include <QItemSelectionModel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -801,4 +803,122 @@ TEST_F(VertexCorrection, TheToolbarsOkStaysFreeAndEndsTheCorrection)
     EXPECT_FALSE(frmFlKord.loaded());
     EXPECT_FALSE(::Map->FlKorr);
     EXPECT_FALSE(frmMDI->FlchKord());
+}
+
+namespace {
+
+// A point table as the file holds it: its rows with their rowids, and the
+// high-water mark of its deleted rowids.
+QStringList pointTableState(const QString& table)
+{
+    const QString path = entryDbPath();
+    QStringList state = queryInFile(path, QStringLiteral("SELECT rowid, xf, yf FROM \"%1\" ORDER BY rowid").arg(table));
+    state << queryInFile(path, QStringLiteral("SELECT Name, Seq FROM MSysRowids WHERE Name = '%1'").arg(table));
+    return state;
+}
+
+// Types a value over a cell of the editor's grid and leaves it in the open
+// cell editor; returns that editor.
+QWidget* typeInto(forms::frmFlKord& editor, int row, int column, const QString& value)
+{
+    QTableView* view = editor.TblPoly->view();
+    const QModelIndex cell = view->model()->index(row, column);
+    view->setCurrentIndex(cell);
+    view->edit(cell);
+    QWidget* box = view->indexWidget(cell);
+    if (box) {
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, value);
+    }
+    return box;
+}
+
+}  // namespace
+
+// A vertex typed into the grid of an area while another entry became the
+// active one (a duplicate made, an entry clicked): the typing is stored in
+// its own row before the next command runs, one that only looks among them,
+// and the texture is laid anew in the edited area's own point table, never
+// in the active entry's, whichever way the typing is stored.
+TEST_F(VertexCorrection, ATypedVertexGoesToItsOwnAreaBeforeTheNextCommand)
+{
+    enum class Road { NextCommand, EnterInTheCell };
+    for (Road road : {Road::NextCommand, Road::EnterInTheCell}) {
+        SCOPED_TRACE(int(road));
+        const QString edited = QStringLiteral("Flaeche1");
+        const QString other = QStringLiteral("Flaeche2");
+        forms::Map& m = open({pointTableSql(edited, {{100, 100}, {200, 100}, {200, 200}, {100, 200}}),
+                              pointTableSql(other, {{400, 100}, {500, 100}, {500, 200}, {400, 200}})},
+                             {{edited, edited, QStringLiteral("Arial"), -12, 0, 15, 200, 100, 100, 2, 4, 4},
+                              {other, other, QStringLiteral("Arial"), -12, 0, 15, 200, 400, 100, 2, 4, 4}});
+        m.Bzf = 1;
+        m.SX = 0;
+        m.SY = 0;
+        for (const QString& id : {other, edited}) {
+            activate(id);
+            entries::Draw_Poly(false, 3);  // the hatch the entering stored
+        }
+        forms::frmFlKord& editor = edit(edited, 2);
+        QCoreApplication::processEvents();
+        const QPointer<QWidget> box = typeInto(editor, 2, 0, QStringLiteral("300"));
+        ASSERT_NE(box, nullptr);
+        activate(other);
+        const QString active = ::Map->Lesezeichen;
+        const QStringList otherBefore = pointTableState(other);
+        if (road == Road::NextCommand) {
+            // What the command finds in the file when it starts.
+            QVector<QPoint> atStart;
+            bool editing = true;
+            ui::MenuItem look(QStringLiteral("mnuLook"), -1, QStringLiteral("Nur ansehen"), nullptr);
+            look.setCommand([&] {
+                atStart = pointsInFile(edited);
+                editing = box && box->isVisible();
+            });
+            look.runCommand();
+            EXPECT_EQ(verticesOf(atStart), (Points{{100, 100}, {200, 100}, {300, 200}, {100, 200}}));
+            EXPECT_GT(atStart.size(), 5);  // the texture laid for the typed outline
+            EXPECT_FALSE(editing);
+        } else {
+            QTest::keyClick(box, Qt::Key_Return);
+            QCoreApplication::processEvents();
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(pointTableState(other), otherBefore);
+        EXPECT_EQ(::Map->Lesezeichen, active);
+        EXPECT_EQ(doc::rsMapData.Bookmark(), active);
+        const QVector<QPoint> kept = pointsInFile(edited);
+        EXPECT_EQ(verticesOf(kept), (Points{{100, 100}, {200, 100}, {300, 200}, {100, 200}}));
+        // The hatch is the one the same outline gets laid afresh.
+        frmFlKord.unload();
+        activate(edited);
+        entries::Draw_Poly(false, 3);
+        EXPECT_EQ(pointsInFile(edited), kept);
+        EXPECT_EQ(pointTableState(other), otherBefore);
+    }
+}
+
+// While another entry is the active one, the editor's questions are about
+// its own entry and its "Ja" deletes that entry: an area brought down to two
+// vertices is asked about as an area, also with a line active, and the area
+// goes while the line stays.
+TEST_F(VertexCorrection, AnAreaDownToTwoVerticesIsAskedAboutAndDeletedItselfWithALineActive)
+{
+    const QString area = QStringLiteral("Flaeche1");
+    const QString line = QStringLiteral("Linie3");
+    open({pointTableSql(area, {{0, 0}, {100, 0}, {100, 100}}), pointTableSql(line, {{200, 200}, {300, 200}})},
+         {poly(area), poly(line)});
+    forms::frmFlKord& editor = edit(area, 2);
+    activate(line);
+    const qsizetype before = host().shown().size();
+    host().answerMessage(ui::vbYes).answerMessage(ui::vbYes);
+    select(editor, 2);
+    entries::Poly_Punkt_Loeschen();
+    ASSERT_GE(host().shown().size(), before + 1);
+    EXPECT_EQ(host().shown()[before].title, vb::LoadResString(377));
+    EXPECT_TRUE(host().shown()[before].text.contains(area + QChar(13))) << host().shown()[before].text.toStdString();
+    EXPECT_FALSE(frmFlKord.loaded());
+    const QStringList ids = idsInFile(entryDbPath());
+    EXPECT_FALSE(ids.contains(area)) << ids.join(u',').toStdString();
+    EXPECT_TRUE(ids.contains(line)) << ids.join(u',').toStdString();
+    EXPECT_EQ(pointsInFile(line), (Points{{200, 200}, {300, 200}}));
 }

@@ -8,7 +8,8 @@
 // the entry database's header row and every point table its rows name, and
 // no row changed by a command that only looks (unless a question got "Ja",
 // or it stored the text waiting in the map's box or a cell, a vertex typed
-// in the vertex editor among them),
+// in the vertex editor among them; a menu command stores such a vertex
+// before it runs and leaves no cell open),
 // every shown window on the screen and clear of the main window's menu bar,
 // Esc closing the window it was pressed in, text typed into the table or
 // the map's box kept in its own row when the user goes on to another row, a
@@ -348,19 +349,25 @@ bool typingWaits()
     return false;
 }
 
+// The cell editor open in the vertex editor's grid, else null.
+QWidget* vertexCellEditor()
+{
+    if (!::frmFlKord.loaded() || !::frmFlKord->isVisible() || !::frmFlKord->TblPoly
+        || !::frmFlKord->TblPoly->view())
+        return nullptr;
+    // A cell's editor is the only widget the grid's viewport holds.
+    for (QWidget* editor : ::frmFlKord->TblPoly->view()->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (editor->isVisible())
+            return editor;
+    return nullptr;
+}
+
 // The point table whose vertex editor holds typing in a cell, else empty.
 // Any command stores it first, and the editor then lays the area's texture
 // anew for the changed outline.
 QString vertexTypingWaits()
 {
-    if (!::frmFlKord.loaded() || !::frmFlKord->isVisible() || !::frmFlKord->TblPoly
-        || !::frmFlKord->TblPoly->view())
-        return {};
-    // A cell's editor is the only widget the grid's viewport holds.
-    bool editing = false;
-    for (const QWidget* editor : ::frmFlKord->TblPoly->view()->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        editing = editing || editor->isVisible();
-    return editing ? ::frmFlKord->Dt->RecordSource() : QString();
+    return vertexCellEditor() ? ::frmFlKord->Dt->RecordSource() : QString();
 }
 
 // Whether every change between the two lies in the rows of one point table
@@ -1026,6 +1033,9 @@ private:
         // pop-up menu still open takes it as it would; any other step's click
         // goes straight to its widget and ends the pop-up first.
         bool throughWindowSystem = false;
+        // A command of a menu: typing waiting in a window's editor is stored
+        // before it runs.
+        bool command = false;
     };
 
     Step nextStep();
@@ -1087,15 +1097,17 @@ RandomWalk::Step RandomWalk::menuStep()
     QPointer<ui::MenuItem> item = items[pick(int(items.size()))];
     const QString name = item->Index() >= 0 ? QStringLiteral("%1(%2)").arg(item->Name()).arg(item->Index())
                                             : item->Name();
-    return {QStringLiteral("menu %1 \"%2\"").arg(name, item->text()), kOnlyLook.contains(item->Name()),
-            [item] {
-                // The click that reaches the menu bar first ends a pop-up
-                // still open (a toolbar button's menu): a command never
-                // runs under one.
-                closePopups();
-                if (item)
-                    item->trigger();
-            }};
+    Step step{QStringLiteral("menu %1 \"%2\"").arg(name, item->text()), kOnlyLook.contains(item->Name()),
+              [item] {
+                  // The click that reaches the menu bar first ends a pop-up
+                  // still open (a toolbar button's menu): a command never
+                  // runs under one.
+                  closePopups();
+                  if (item)
+                      item->trigger();
+              }};
+    step.command = true;
+    return step;
 }
 
 RandomWalk::Step RandomWalk::mapStep()
@@ -1737,6 +1749,7 @@ QString RandomWalk::run(int steps, int limitSeconds)
         lastInside_ = 0;
         const bool waitingBefore = typingWaits();
         const QString vertexWaitingBefore = vertexTypingWaits();
+        const QPointer<QWidget> vertexCellBefore = vertexCellEditor();
         stepClock_.start();
         transfer_.arm();
         inStep_ = true;
@@ -1807,6 +1820,9 @@ QString RandomWalk::run(int steps, int limitSeconds)
             fault = QStringLiteral("Esc left the cell editor of \"%1\" open").arg(s.escEditor->window()->windowTitle());
         if (fault.isEmpty() && checking("typing") && s.typingCheck && quiet)
             fault = s.typingCheck();
+        if (fault.isEmpty() && checking("typing") && s.command && vertexCellBefore && vertexCellBefore->isVisible())
+            fault = QStringLiteral("the command left the typing in the cell of \"%1\" waiting")
+                        .arg(vertexCellBefore->window()->windowTitle());
         if (const QString stale = transfer_.fault(); fault.isEmpty() && checking("stale"))
             fault = stale;
         if (fault.isEmpty() && checking("placing") && s.placingCheck

@@ -8,6 +8,9 @@
 #include <QStyleOptionMenuItem>
 #include <QWidget>
 
+#include <utility>
+#include <vector>
+
 namespace ui {
 
 namespace {
@@ -31,6 +34,13 @@ public:
         QProxyStyle::drawControl(element, option, painter, widget);
     }
 };
+
+// The windows' stores of waiting typing, with the window each belongs to.
+std::vector<std::pair<QPointer<QObject>, std::function<void()>>>& typingStores()
+{
+    static std::vector<std::pair<QPointer<QObject>, std::function<void()>>> stores;
+    return stores;
+}
 
 QStyle* menuStyle()
 {
@@ -59,8 +69,25 @@ MenuItem::MenuItem(const QString& name, int index, const QString& caption, QObje
     connect(this, &QAction::triggered, this, [this] { runCommand(); });
 }
 
+void storeTypingBeforeCommands(QObject* owner, std::function<void()> store)
+{
+    auto& stores = typingStores();
+    std::erase_if(stores, [](const auto& entry) { return !entry.first; });
+    stores.emplace_back(owner, std::move(store));
+}
+
+void storeWaitingTyping()
+{
+    // A copy: a store may close its window, or open one that registers.
+    const auto stores = typingStores();
+    for (const auto& [owner, store] : stores)
+        if (owner)
+            store();
+}
+
 void MenuItem::runCommand()
 {
+    storeWaitingTyping();
     // A copy: the command may register another one while it runs.
     if (const std::function<void()> command = command_)
         command();

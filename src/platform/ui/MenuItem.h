@@ -18,6 +18,16 @@
 
 namespace ui {
 
+// Typing a window still holds in an editor of its own (a grid's cell) is
+// stored by that window before a command of a menu, a pop-up, a shortcut or
+// the toolbar runs (MenuItem::runCommand): the command acts on what was
+// typed, and nothing it does later (a dialog taking the keyboard, which
+// makes the editor give up its value) stores the typing half-way through
+// the command. A window registers its store for as long as it lives.
+void storeTypingBeforeCommands(QObject* owner, std::function<void()> store);
+// Runs the store of every window registered, in the order they registered.
+void storeWaitingTyping();
+
 class MenuItem : public QAction {
     Q_OBJECT
 public:
@@ -50,6 +60,8 @@ public:
     // state, while a disabled action ignores trigger().
     void setCommand(std::function<void()> command) { command_ = std::move(command); }
     bool hasCommand() const { return bool(command_); }
+    // Stores the typing that waits in the windows (storeWaitingTyping), then
+    // runs the command.
     void runCommand();
 
     // The item above (nullptr for a menu of the menu bar) and the items of
