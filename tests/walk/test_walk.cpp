@@ -1047,14 +1047,17 @@ public:
     QString demo;
 
     // A dialog's answer given by the host, for the record of the step.
-    void noteAnswer(const QString& answer)
-    {
-        history_ << QStringLiteral("    host: ") + answer;
-        if (qEnvironmentVariableIntValue("VK_WALK_VERBOSE") != 0)
-            std::fprintf(stderr, "    host: %s\n", qPrintable(answer));
-    }
+    void noteAnswer(const QString& answer) { note(QStringLiteral("host: ") + answer); }
 
 private:
+    // A line of the step's record (printed at once with VK_WALK_VERBOSE=1).
+    void note(const QString& line)
+    {
+        history_ << QStringLiteral("    ") + line;
+        if (qEnvironmentVariableIntValue("VK_WALK_VERBOSE") != 0)
+            std::fprintf(stderr, "    %s\n", qPrintable(line));
+    }
+
     struct Step {
         Step() = default;
         Step(QString what_, bool onlyLooks_, std::function<void()> act_)
@@ -1666,8 +1669,8 @@ RandomWalk::Step RandomWalk::placingStep()
                shared->box.added = !m.NeuLesezeichen.isEmpty() && m.NeuLesezeichen == m.Lesezeichen;
                shared->box.shown = mapview::boxText(m.Text2);
                if (!shared->box.added)
-                   history_ << QStringLiteral("    the box shows row %1 (\"%2\"): the typing edits it")
-                                   .arg(shared->box.row, shared->box.shown);
+                   note(QStringLiteral("the box shows row %1 (\"%2\"): the typing edits it")
+                            .arg(shared->box.row, shared->box.shown));
                for (const QChar c : typed)
                    QTest::keyClick(main, c.toLatin1());
                QCoreApplication::processEvents();
