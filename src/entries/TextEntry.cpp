@@ -465,13 +465,10 @@ void Save_TextEintrag(int x, int y, QString& sText)
             });
             step([&] { rs.AddNew(); });
         } else if (change) {
-            bool hidden = false;
-            step([&] {
-                typ = int16Of(rs.Fields("Typ").Value());
-                hidden = doc::typHidden(typ);
-            });
-            if (hidden)
-                return false;
+            // A hidden entry's box takes typing like a shown one's: its text
+            // is stored too, by the rules of its kind, and it stays hidden
+            // (Typ is not written). Dropping it would lose what was typed.
+            step([&] { typ = doc::showTyp(int16Of(rs.Fields("Typ").Value())); });
             step([&] {
                 rs.setBookmark(m.Lesezeichen);
                 before = rowNow();

@@ -245,15 +245,21 @@ TEST_F(TextEntry, WhatEachKindOfRowKeeps)
     EXPECT_EQ(row[7], QStringLiteral("7"));
     EXPECT_EQ(row[8], QStringLiteral("8"));
 
-    // A hidden row, and any store with "Old", write nothing.
+    // A store with "Old" writes nothing.
     const QStringList before = rowsInFile(entryDbPath());
-    for (const char* word : {"Change", "Old"}) {
-        map.Lesezeichen = QStringLiteral("3");
-        map.Text2->Tag = QString::fromUtf8(word);
-        entries::Save_TextEintrag(60, 70, typed);
-        EXPECT_EQ(rowsInFile(entryDbPath()), before) << word;
-    }
+    map.Lesezeichen = QStringLiteral("3");
+    map.Text2->Tag = QStringLiteral("Old");
+    entries::Save_TextEintrag(60, 70, typed);
+    EXPECT_EQ(rowsInFile(entryDbPath()), before);
     EXPECT_EQ(map.Text2->Tag, QStringLiteral("Old"));
+
+    // A hidden row gets the text typed into its box and stays hidden.
+    map.Text2->Tag = QStringLiteral("Change");
+    entries::Save_TextEintrag(60, 70, typed);
+    const QStringList stored = rowsInFile(entryDbPath())[2].split(u'|');
+    EXPECT_EQ(stored[1], QStringLiteral("neu"));
+    EXPECT_EQ(stored[11], QStringLiteral("-1"));
+    EXPECT_EQ(map.Text2->Tag, QStringLiteral("Text2"));
 }
 
 // A line's label is stored through the text writer (the font window's

@@ -4,6 +4,7 @@
 
 #include "document/LoadTableFixture.h"
 #include "document/MapOpening.h"
+#include "document/TypCode.h"
 #include "entries/Activation.h"
 #include "entries/FontCode.h"
 #include "entries/FontWindow.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/TestUiHost.h"
+#include "platform/ui/Toolbar.h"
 #include "table/SearchReplace.h"
 #include "table/Tbl.h"
 
@@ -575,3 +577,63 @@ TEST_F(TypedText, ANewSymbolAfterATurnedTextIsNotTurned)
 }
 
 }  // namespace
+
+// A right click on a row of the table's grid pops up that entry's menu,
+// which offers no new text, and shows the entry in the map's box: what the
+// user types there and stores with "Ok" goes behind the entry's text, in its
+// own row alone, a hidden entry's (which stays hidden) included.
+TEST_F(TypedText, TypingAfterARightClickInTheGridGoesIntoThatEntry)
+{
+    const struct {
+        const char* eintrag;
+        bool hidden;
+    } cases[] = {{"Arial kursiv", false}, {"Rot auf Gelb", false}, {"Courier New", true}, {"Weiß auf Blau", true}};
+    for (const auto& c : cases) {
+        const QString eintrag = QString::fromUtf8(c.eintrag);
+        SCOPED_TRACE(c.eintrag);
+        redrawWithoutBox();
+        Map->Text2->hide();
+        const QString bookmark = rowWithText(eintrag);
+        ASSERT_FALSE(bookmark.isEmpty());
+        if (c.hidden) {
+            doc::rsMapData.Edit();
+            doc::rsMapData.Fields("Typ").setValue(doc::hideTyp(doc::rsMapData.Fields("Typ").Value().toInt()));
+            doc::rsMapData.Update();
+        }
+        const int row = gridRowOf(eintrag);
+        ASSERT_GE(row, 0);
+        const QModelIndex index = gridView()->model()->index(row, 1);
+        gridView()->scrollTo(index);
+        const QStringList before = mapRows(mdb);
+        testenv::host().dismissPopup();
+        QTest::mouseClick(gridView()->viewport(), Qt::RightButton, {}, gridView()->visualRect(index).center());
+        QCoreApplication::processEvents();
+        ASSERT_EQ(testenv::host().popups().size(), 1);
+        bool offersText = false;
+        for (const ui::TestUiHost::PopupItem& item : testenv::host().popups()[0].items)
+            offersText = offersText || item.name == QLatin1String("mnuTextEintrag");
+        EXPECT_FALSE(offersText);
+        testenv::host().reset();
+        ASSERT_TRUE(Map->Text2->isVisible());
+        ASSERT_TRUE(Map->Text2->hasFocus());
+        EXPECT_EQ(Map->Lesezeichen, bookmark);
+        EXPECT_EQ(mapview::boxText(Map->Text2), eintrag);
+
+        QTest::keyClicks(Map->Text2, QStringLiteral("zz"));
+        ui::ToolbarButton* ok = frmMDI->Toolbar1->find(QStringLiteral("Ok"));
+        ASSERT_TRUE(ok && ok->widget());
+        QTest::mouseClick(ok->widget(), Qt::LeftButton);
+        QCoreApplication::processEvents();
+
+        QStringList expected = before;
+        const int own = int(before.indexOf(QRegularExpression(
+            QStringLiteral("^[^|]*\\|") + QRegularExpression::escape(eintrag) + QStringLiteral("\\|.*"))));
+        ASSERT_GE(own, 0);
+        QStringList cells = before[own].split(QLatin1Char('|'));
+        cells[1] = eintrag + QStringLiteral("zz");
+        expected[own] = cells.join(QLatin1Char('|'));
+        EXPECT_EQ(joined(mapRows(mdb)), joined(expected));
+        EXPECT_TRUE(testenv::host().messages().isEmpty()) << joined(testenv::host().messages());
+        testenv::host().reset();
+    }
+}

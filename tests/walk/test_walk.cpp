@@ -44,6 +44,7 @@
 #include "mapview/ControlDrag.h"
 #include "mapview/Map.h"
 #include "mapview/MapFixture.h"
+#include "mapview/TextBox.h"
 #include "mapview/TextStore.h"
 #include "platform/runtime/VbError.h"
 #include "platform/ui/FormGeometry.h"
@@ -611,6 +612,71 @@ QMap<qint64, QStringList> entryRows(const QString& path, bool settle = true)
     return out;
 }
 
+// Which row the map's box writes when the typing begins, as the program
+// says it (its active entry, and whether that row is the one a new text's
+// store just added), and the box's stored characters then.
+struct BoxRow {
+    bool newTextChosen = false;  // the toolbar's or the pop-up's "Text" was chosen
+    QString row;  // Map.Lesezeichen: the row the box's store writes
+    bool added = false;  // Map.NeuLesezeichen names that row: the new text's own
+    QString shown;  // the box's text before the typing
+};
+
+// Placing keeps the typed text. A new text (the box's row one the command
+// added) is one new row holding exactly the typed text; the box of an
+// existing entry (a right click on something else than the empty map, the
+// table's grid among them, pops up that entry's menu, whose entry is shown
+// in the box) gets the typed text behind the text it showed, in that row.
+// Either way no other row is added, changed or lost. A dismissed command
+// adds no row. Empty when that holds.
+QString placingFault(const QMap<qint64, QStringList>& before, const QMap<qint64, QStringList>& after,
+                     const BoxRow& box, const QString& typed, bool dismissed)
+{
+    const auto cells = [](const QMap<qint64, QStringList>& rows, qint64 id) {
+        return QString::number(id) + QStringLiteral(": ") + rows.value(id).join(u'|');
+    };
+    QStringList added;
+    QStringList changed;
+    QStringList lost;
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        if (!before.contains(it.key()))
+            added << cells(after, it.key());
+        else if (before.value(it.key()) != it.value())
+            changed << cells(before, it.key()) + QStringLiteral(" -> ") + it.value().join(u'|');
+    }
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        if (!after.contains(it.key()))
+            lost << cells(before, it.key());
+    const auto listed = [](const QStringList& rows) {
+        return rows.isEmpty() ? QStringLiteral("none") : rows.join(QStringLiteral(" / "));
+    };
+    if (dismissed)
+        return added.isEmpty() ? QString() : QStringLiteral("the dismissed command added rows: ") + added.join(QStringLiteral(" / "));
+    bool isNumber = false;
+    const qint64 row = box.row.toLongLong(&isNumber);
+    const QString eintrag = after.value(row).value(1);
+    if (box.added) {
+        const bool one = added.size() == 1 && isNumber && !before.contains(row) && after.contains(row);
+        if (!one || eintrag != typed || !changed.isEmpty() || !lost.isEmpty())
+            return QStringLiteral("the text typed as \"%1\" into the box of a new text (row %2) is not one new row "
+                                  "holding it; new rows: %3; changed rows: %4; lost rows: %5")
+                .arg(typed, box.row, listed(added), listed(changed), listed(lost));
+        return {};
+    }
+    if (box.newTextChosen)
+        return QStringLiteral("\"Text\" was chosen for a new text, but the box took the typing \"%1\" for row %2, "
+                              "which the command did not add")
+            .arg(typed, box.row);
+    // The box of an existing entry.
+    const bool only = isNumber && before.contains(row) && added.isEmpty() && lost.isEmpty() && changed.size() <= 1
+                      && (changed.isEmpty() || changed.first().startsWith(box.row + QLatin1Char(':')));
+    if (!only || eintrag != box.shown + typed)
+        return QStringLiteral("the text typed as \"%1\" into the box of row %2, which showed \"%3\", is not that row's "
+                              "text behind it alone; the row holds \"%4\"; new rows: %5; changed rows: %6; lost rows: %7")
+            .arg(typed, box.row, box.shown, eintrag, listed(added), listed(changed), listed(lost));
+    return {};
+}
+
 // The figures a report shows against a recount of the table's rows: after
 // the overview its counts of visible, hidden and marked entries by kind,
 // after the neighbour report its number of entries. Only the windows a step
@@ -1001,14 +1067,17 @@ public:
     QString demo;
 
     // A dialog's answer given by the host, for the record of the step.
-    void noteAnswer(const QString& answer)
-    {
-        history_ << QStringLiteral("    host: ") + answer;
-        if (qEnvironmentVariableIntValue("VK_WALK_VERBOSE") != 0)
-            std::fprintf(stderr, "    host: %s\n", qPrintable(answer));
-    }
+    void noteAnswer(const QString& answer) { note(QStringLiteral("host: ") + answer); }
 
 private:
+    // A line of the step's record (printed at once with VK_WALK_VERBOSE=1).
+    void note(const QString& line)
+    {
+        history_ << QStringLiteral("    ") + line;
+        if (qEnvironmentVariableIntValue("VK_WALK_VERBOSE") != 0)
+            std::fprintf(stderr, "    %s\n", qPrintable(line));
+    }
+
     struct Step {
         Step() = default;
         Step(QString what_, bool onlyLooks_, std::function<void()> act_)
@@ -1535,9 +1604,14 @@ RandomWalk::Step RandomWalk::typingStep()
 }
 
 // Placing keeps the typed text: a new text placed by the toolbar's "Text"
-// or the map's pop-up, typed and stored by the toolbar's "Ok", is one new
-// row holding exactly the typed text. A command dismissed without a choice
-// (the pop-up closed, the symbol window closed before a character) adds no row.
+// or a right click's pop-up, typed and stored by the toolbar's "Ok" (see
+// placingFault). The right click goes where the window shows something at
+// that point: the empty map pops up the insert menu with "Text"; an entry,
+// or the table's grid lying over the map, pops up that entry's menu, which
+// has none, and the box shows that entry: the typing then edits its row.
+// Which row the box writes the program tells (its active entry and the row
+// a new text added). A command dismissed without a choice (the pop-up
+// closed, the symbol window closed before a character) adds no row.
 RandomWalk::Step RandomWalk::placingStep()
 {
     if (!::Map.loaded() || !::Map->isVisible() || !::Tbl.loaded())
@@ -1554,17 +1628,19 @@ RandomWalk::Step RandomWalk::placingStep()
     struct Shared {
         QString path;
         QMap<qint64, QStringList> before;
+        BoxRow box;
         bool done = false;
     };
     auto shared = std::make_shared<Shared>();
-    static const char* const names[] = {"a new text by the toolbar's \"Text\"", "a new text by the map's pop-up",
-                                        "the map's pop-up dismissed", "a new symbol dismissed"};
+    static const char* const names[] = {"a new text by the toolbar's \"Text\"",
+                                        "a right click with \"Text\" chosen from its pop-up",
+                                        "a right click's pop-up dismissed", "a new symbol dismissed"};
     const QString what = QStringLiteral("%1 at window %2,%3%4")
                              .arg(QLatin1String(names[road]))
                              .arg(at.x())
                              .arg(at.y())
                              .arg(road <= Popup ? QStringLiteral(", \"%1\" typed and stored by \"Ok\"").arg(typed) : QString());
-    Step s{what, false, [road, onMain, typed, shared] {
+    Step s{what, false, [this, road, onMain, typed, shared] {
                // From a map at rest: no box shown, no window waiting.
                if (!::Map.loaded() || !::Map->Text2->isHidden() || !doc::dbMap || !doc::dbMap.isOpen()
                    || QApplication::activeModalWidget() || QApplication::activePopupWidget())
@@ -1583,20 +1659,25 @@ RandomWalk::Step RandomWalk::placingStep()
                if (road == Toolbar) {
                    if (!click("Text"))
                        return;
+                   shared->box.newTextChosen = true;
                } else if (road == Popup || road == PopupDismissed) {
                    if (road == Popup)
                        testenv::host().choosePopup(QStringLiteral("mnuTextEintrag"));
                    else
                        testenv::host().dismissPopup();
                    QTest::mouseClick(main, Qt::RightButton, {}, onMain);
-                   const bool offered = !testenv::host().popups().isEmpty();
+                   const QList<ui::TestUiHost::Popup> popups = testenv::host().popups();
                    testenv::host().reset();
-                   if (!offered)
+                   if (popups.isEmpty())
                        return;
                    if (road == PopupDismissed) {
                        shared->done = true;
                        return;
                    }
+                   // Only the insert menu of the empty map offers "Text";
+                   // an entry's menu went without a choice.
+                   for (const ui::TestUiHost::Popup& p : popups)
+                       shared->box.newTextChosen = shared->box.newTextChosen || p.chosen == QLatin1String("mnuTextEintrag");
                } else {
                    ::frmMDI->mnuSymbol->trigger();
                    QCoreApplication::processEvents();
@@ -1611,6 +1692,13 @@ RandomWalk::Step RandomWalk::placingStep()
                QCoreApplication::processEvents();
                if (!::Map.loaded() || ::Map->Text2->isHidden() || !::Map->Text2->hasFocus())
                    return;
+               forms::Map& m = *::Map;
+               shared->box.row = m.Lesezeichen;
+               shared->box.added = !m.NeuLesezeichen.isEmpty() && m.NeuLesezeichen == m.Lesezeichen;
+               shared->box.shown = mapview::boxText(m.Text2);
+               if (!shared->box.added)
+                   note(QStringLiteral("the box shows row %1 (\"%2\"): the typing edits it")
+                            .arg(shared->box.row, shared->box.shown));
                for (const QChar c : typed)
                    QTest::keyClick(main, c.toLatin1());
                QCoreApplication::processEvents();
@@ -1621,26 +1709,8 @@ RandomWalk::Step RandomWalk::placingStep()
     s.placingCheck = [shared, road, typed]() -> QString {
         if (!shared->done)
             return {};
-        const QMap<qint64, QStringList> after = entryRows(shared->path);
-        QStringList added;
-        for (auto it = after.cbegin(); it != after.cend(); ++it)
-            if (!shared->before.contains(it.key()))
-                added << QString::number(it.key()) + QStringLiteral(": ") + it.value().join(u'|');
-        if (road == PopupDismissed || road == SymbolDismissed)
-            return added.isEmpty() ? QString() : QStringLiteral("the dismissed command added rows: ") + added.join(QStringLiteral(" / "));
-        if (added.size() != 1 || added.first().section(u'|', 1, 1) != typed) {
-            // Where the typing went instead: a row of before that holds it now.
-            QStringList took;
-            for (auto it = after.cbegin(); it != after.cend(); ++it)
-                if (shared->before.contains(it.key()) && shared->before.value(it.key()) != it.value()
-                    && it.value().join(u'|').contains(typed))
-                    took << QString::number(it.key()) + QStringLiteral(": ") + shared->before.value(it.key()).join(u'|')
-                            + QStringLiteral(" -> ") + it.value().join(u'|');
-            return QStringLiteral("the text typed as \"%1\" is not one new row holding it; new rows: %2%3")
-                .arg(typed, added.isEmpty() ? QStringLiteral("none") : added.join(QStringLiteral(" / ")),
-                     took.isEmpty() ? QString() : QStringLiteral("; it went into ") + took.join(QStringLiteral(" / ")));
-        }
-        return {};
+        return placingFault(shared->before, entryRows(shared->path), shared->box, typed,
+                            road == PopupDismissed || road == SymbolDismissed);
     };
     return s;
 }
@@ -1943,4 +2013,55 @@ TEST(RandomWalk, StartsAfterTheExampleMapWasOpenedInPlace)
     ASSERT_FALSE(::Map.loaded());
     testenv::host().reset();
     walkFrom(examples, 1, 20);
+}
+
+// The placing check tells the box of a new text from the box of an existing
+// entry by what the program said of its row, and holds each to its own rule.
+TEST(PlacingCheck, NewTextIsOneNewRowAndAnEditedEntryGetsTheTypingBehindItsText)
+{
+    const auto row = [](const char* text) {
+        return QStringList{QStringLiteral("Text"), QString::fromUtf8(text), QStringLiteral("Arial"), QStringLiteral("12")};
+    };
+    const QMap<qint64, QStringList> before{{1, row("Teich")}, {2, row("Wiese")}};
+    const QString typed = QStringLiteral("neu5x");
+    const BoxRow newText{true, QStringLiteral("3"), true, QString()};
+    const BoxRow teich{false, QStringLiteral("1"), false, QStringLiteral("Teich")};
+    struct Case {
+        const char* name;
+        BoxRow box;
+        QMap<qint64, QStringList> after;
+        bool dismissed;
+        bool holds;
+        const char* firstBefore = "Teich";  // row 1's text before the step
+    };
+    const Case cases[] = {
+        {"a new text stored as typed", newText, {{1, row("Teich")}, {2, row("Wiese")}, {3, row("neu5x")}}, false, true},
+        {"a new text holding more than the typing", newText,
+         {{1, row("Teich")}, {2, row("Wiese")}, {3, row("neu5xneu5x")}}, false, false},
+        {"a new text that changed another row too", newText,
+         {{1, row("Teichx")}, {2, row("Wiese")}, {3, row("neu5x")}}, false, false},
+        {"a new text that lost another row", newText, {{1, row("Teich")}, {3, row("neu5x")}}, false, false},
+        {"two new rows", newText, {{1, row("Teich")}, {2, row("Wiese")}, {3, row("neu5x")}, {4, row(" ")}}, false, false},
+        {"\"Text\" chosen, an existing row edited", BoxRow{true, QStringLiteral("1"), false, QStringLiteral("Teich")},
+         {{1, row("Teichneu5x")}, {2, row("Wiese")}}, false, false},
+        {"an entry's box: the typing behind its text", teich, {{1, row("Teichneu5x")}, {2, row("Wiese")}}, false, true},
+        {"an entry's box showing its text trimmed", teich, {{1, row("Teichneu5x")}, {2, row("Wiese")}}, false, true,
+         "Teich "},
+        {"an entry's box: the typing lost", teich, before, false, false},
+        {"an entry's box: the typing in another row", teich, {{1, row("Teich")}, {2, row("Wieseneu5x")}}, false, false},
+        {"an entry's box: a row added besides", teich,
+         {{1, row("Teichneu5x")}, {2, row("Wiese")}, {3, row(" ")}}, false, false},
+        {"an entry's box: another row changed besides", teich,
+         {{1, row("Teichneu5x")}, {2, row("Wiesex")}}, false, false},
+        {"an entry's box: the text replaced", teich, {{1, row("neu5x")}, {2, row("Wiese")}}, false, false},
+        {"a dismissed command that added nothing", BoxRow{}, before, true, true},
+        {"a dismissed command that added a row", BoxRow{}, {{1, row("Teich")}, {2, row("Wiese")}, {3, row(" ")}}, true,
+         false},
+    };
+    for (const Case& c : cases) {
+        QMap<qint64, QStringList> from = before;
+        from[1] = row(c.firstBefore);
+        const QString fault = placingFault(from, c.after, c.box, typed, c.dismissed);
+        EXPECT_EQ(fault.isEmpty(), c.holds) << c.name << ": " << fault.toStdString();
+    }
 }
