@@ -761,17 +761,21 @@ QMdiSubWindow* frameOf(QWidget* form)
 
 // A map larger than the window area both ways: a maximised map window
 // stays maximised when its view is laid out.
-class CellEditorInArrangement : public ThreeTexts, public ::testing::WithParamInterface<ArrangementCase> {
+template <class Rows>
+class OnALargeMap : public Rows {
 protected:
     QSize mapSize() const override { return {3000, 2500}; }
     QVector<Row> rows() const override
     {
-        QVector<Row> out = ThreeTexts::rows();
+        QVector<Row> out = Rows::rows();
         out[0][7] = 3000;
         out[0][8] = 2500;
         return out;
     }
 };
+
+class CellEditorInArrangement : public OnALargeMap<ThreeTexts>,
+                                public ::testing::WithParamInterface<ArrangementCase> {};
 
 // Typed as the user types, into whatever has the keyboard after the click
 // on Birke's cell, then stored by a click on Erle's row: Birke alone takes
@@ -892,18 +896,7 @@ void PrintTo(const SwappedPressCase& c, std::ostream* os)
     *os << c.name;
 }
 
-// A map larger than the window area: its maximised window stays so.
-class PressThroughTheSwap : public LongTable, public ::testing::WithParamInterface<SwappedPressCase> {
-protected:
-    QSize mapSize() const override { return {3000, 2500}; }
-    QVector<Row> rows() const override
-    {
-        QVector<Row> out = LongTable::rows();
-        out[0][7] = 3000;
-        out[0][8] = 2500;
-        return out;
-    }
-};
+class PressThroughTheSwap : public OnALargeMap<LongTable>, public ::testing::WithParamInterface<SwappedPressCase> {};
 
 // The row the user pressed is the row chosen, and the typing goes into it,
 // whatever the activation moved under the pointer.
