@@ -561,6 +561,11 @@ void Save_TextEintrag(int x, int y, QString& sText)
             box->resize(vb::nearestInt(m.surface().TextWidth(text + u'M')), box->height());
             box->move(x, y);
             box->show();
+            // The new row is the active entry now: a picture's control left
+            // from the entry before (a text window's or the clipboard's text
+            // stored without the box being prepared) would take the next drag.
+            if (neu)
+                m.imgBild->hide();
             box->Tag = QStringLiteral("Text2");
             mapview::setBoxText(box, text);
         });

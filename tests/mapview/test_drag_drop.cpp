@@ -6,6 +6,10 @@
 #include "entries/Activation.h"
 #include "entries/LineAreaWindows.h"
 #include "entries/TextEntry.h"
+#include "exchange/NotePad.h"
+#include "exchange/frmClipboard.h"
+#include "exchange/NoteText.h"
+#include "analysis/PopulationWindows.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/ControlDrag.h"
 #include "mapview/EntryRegions.h"
@@ -390,4 +394,61 @@ TEST_F(DragDrop, TheBoxOverTheMainWindowsBackgroundAsksToDeleteItsEntry)
         }
     }
     EXPECT_EQ(testenv::host().messages().size(), 1);
+}
+
+
+// Every road that starts a new text while a picture is the active entry:
+// the box alone shows the new entry, and after a key typed into another
+// window a drag of the box moves the new row by the pointer's travel, a
+// move the undo item names.
+TEST_F(DragDrop, ANewTextStartedOverAnActivePictureIsWhatTheDragMoves)
+{
+    enum class Road { Menu, MenuTyped, TextWindow, Clipboard };
+    for (const Road road : {Road::Menu, Road::MenuTyped, Road::Clipboard}) {
+        SCOPED_TRACE(int(road));
+        forms::Map& map = mapWith({text(QStringLiteral("Text1"), QStringLiteral("Eins"), 200, 100)});
+        // The picture entry before: its control over the map.
+        map.imgBild->setGeometry(14, 7, 600, 400);
+        map.imgBild->Tag = QStringLiteral("Old");
+        map.imgBild->show();
+        map.XCross = 300;
+        map.YCross = 150;
+        if (road == Road::TextWindow) {
+            exchange::NewTextWindow();
+            forms::frmNotePad* window = exchange::currentNotePad();
+            ASSERT_NE(window, nullptr);
+            window->Text1->setPlainText(QStringLiteral("Amsel"));
+            QTextCursor all = window->Text1->textCursor();
+            all.select(QTextCursor::Document);
+            window->Text1->setTextCursor(all);
+        }
+        if (road == Road::Clipboard) {
+            ::frmClipboard->showText(QStringLiteral("Amsel"));
+            ::frmClipboard->btnInsert_Click();
+        } else {
+            frmMDI->mnuTextEintrag->trigger();
+        }
+        if (road == Road::MenuTyped)
+            QTest::keyClicks(map.Text2, QStringLiteral("Fink"));
+        ASSERT_EQ(rows().size(), 3);
+        ASSERT_FALSE(map.Text2->isHidden());
+        EXPECT_TRUE(map.imgBild->isHidden());
+        // Another window takes the keyboard and a key.
+        frmMDI->mnuPopParm->trigger();
+        QTest::keyClick(::frmPopOptions.get(), Qt::Key_A);
+        const QStringList was = place(2).split(u'|');
+        const QPoint box = map.Text2->pos();
+        pressAt(map, box + QPoint(3, 3));
+        ASSERT_TRUE(map.drag().active());
+        moveTo(map, box + QPoint(27, 9));
+        releaseAt(map, box + QPoint(52, 16));
+        EXPECT_EQ(place(2), at(was[0].toInt() + 49, was[1].toInt() + 13));
+        EXPECT_EQ(rows().size(), 3);
+        EXPECT_EQ(frmMDI->mnuReset->text(), QStringLiteral("Rückgängig: Verschieben"));
+        EXPECT_TRUE(testenv::host().messages().isEmpty());
+        ::frmPopOptions.unload();
+        ::frmClipboard.unload();
+        for (forms::frmNotePad* w : exchange::textWindows())
+            w->close();
+    }
 }
