@@ -65,6 +65,8 @@ public:
     // on the active entry. False, running nothing, when that row is gone or
     // names another point table than the grid's.
     bool atEditedEntry(const std::function<void()>& fn);
+    // The edited entry's ID, whichever entry is active now; empty when gone.
+    QString editedEntryId();
 
     void btnAdd_Click();
     void btnDel_Click();

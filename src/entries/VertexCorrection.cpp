@@ -398,9 +398,7 @@ void Poly_Punkt_Loeschen()
         text = 374;
         title = 375;
     } else if (n == 2) {
-        // The edited entry's own ID, whichever entry is active now.
-        QString id;
-        editor.atEditedEntry([&] { step([&] { id = textOf(doc::rsMapData.Fields("ID").Value()); }); });
+        const QString id = editor.editedEntryId();
         if (id.contains(QLatin1String("Lin")))
             return;
         text = 376;

@@ -177,6 +177,13 @@ bool frmFlKord::atEditedEntry(const std::function<void()>& fn)
     return own;
 }
 
+QString frmFlKord::editedEntryId()
+{
+    QString id;
+    atEditedEntry([&] { vb::ignoreErrors([&] { id = entries::textOf(doc::rsMapData.Fields("ID").Value()); }); });
+    return id;
+}
+
 void frmFlKord::scheduleFollow()
 {
     if (followQueued_)
@@ -518,9 +525,7 @@ void frmFlKord::btnCheck_Click()
 
 void frmFlKord::runCheck()
 {
-    // The edited entry's own ID, whichever entry is active now.
-    QString id;
-    atEditedEntry([&] { vb::ignoreErrors([&] { id = entries::textOf(doc::rsMapData.Fields("ID").Value()); }); });
+    const QString id = editedEntryId();
     if (id.contains(QLatin1String("Lin"))) {
         closeCheck();
         return;
