@@ -30,20 +30,31 @@ bool Toggle_Mark()
     doc::CurrentRowGuard keepCurrentRow;
     forms::Map& m = *::Map;
     dao::Recordset rs = doc::rsMapData;
+    // The row read is the row written. Without a current row (its entry was
+    // just deleted) the active entry stands for it; a failed read must never
+    // leave the Typ of one row to be written into another.
+    QString row = doc::currentBookmark(rs);
+    if (row.isEmpty())
+        row = m.Lesezeichen;
+    QString id;
     double typ = 0;
-    vb::ignoreErrors([&] { typ = typOf(rs); });
+    if (!vb::ignoreErrors([&] {
+            rs.setBookmark(row);
+            id = rs.Fields("ID").Value().toString();
+            typ = typOf(rs);
+        }))
+        return false;
     if (typ == 4) {
         refuse(QStringLiteral("Ein Polygon kann nicht markiert werden."));
         return false;
     }
     // A mark on a hidden entry (a negative Typ) or on the header row would
     // give a Typ that is no kind at all; neither is marked.
-    bool header = false;
+    bool header = id.startsWith(QLatin1Char('!'));
     vb::ignoreErrors([&] {
-        const QString current = rs.Bookmark();
         rs.MoveFirst();
-        header = rs.Bookmark() == current;
-        rs.setBookmark(current);
+        header = header || rs.Bookmark() == row;
+        rs.setBookmark(row);
     });
     if (header) {
         refuse(QStringLiteral("Die erste Zeile der Tabelle beschreibt die Karte und kann nicht markiert werden."));
@@ -54,7 +65,7 @@ bool Toggle_Mark()
         return false;
     }
     vb::ignoreErrors([] { entries::Show_Linienbreite(0); });
-    vb::ignoreErrors([&] { m.Lesezeichen = rs.Bookmark(); });
+    m.Lesezeichen = row;
     // The entry marked last so far becomes an ordinary marked one.
     vb::ignoreErrors([&] {
         dao::Field field = rs.Fields("Typ");
@@ -70,10 +81,11 @@ bool Toggle_Mark()
         }
     });
     short t = 0;
-    vb::ignoreErrors([&] {
-        rs.setBookmark(m.Lesezeichen);
-        t = entries::int16Of(rs.Fields("Typ").Value());
-    });
+    if (!vb::ignoreErrors([&] {
+            rs.setBookmark(row);
+            t = entries::int16Of(rs.Fields("Typ").Value());
+        }))
+        return false;
     forms::frmMDI& mdi = *::frmMDI;
     if (!doc::typMarked(t)) {
         t = short(doc::markTyp(t, true));

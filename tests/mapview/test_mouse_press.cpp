@@ -454,6 +454,37 @@ TEST(MarkObj, AHiddenEntryAndTheHeaderRowAreRefused)
     EXPECT_EQ(mapview::nMarkedCount, 0);
 }
 
+// Without a current row (its entry was just deleted) the active entry is
+// toggled, and only it: a failed read of the gone row must not have its Typ
+// written into another row. The header row is never marked.
+TEST(MarkObj, WithoutACurrentRowTheActiveEntryAloneIsToggled)
+{
+    const struct {
+        const char* active;
+        QStringList typs;
+        QStringList messages;
+    } cases[] = {
+        {"1", {QStringLiteral("-2"), QStringLiteral("0")},
+         {QStringLiteral("Die erste Zeile der Tabelle beschreibt die Karte und kann nicht markiert werden.")}},
+        {"3", {QStringLiteral("-2"), QStringLiteral("200")}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.active);
+        forms::Map& map = mapWith({text(QStringLiteral("TextA"), QStringLiteral("A"), 100, 100),
+                                   text(QStringLiteral("TextB"), QStringLiteral("B"), 300, 100)});
+        dao::Recordset rs = doc::rsMapData;
+        rs.setBookmark(QStringLiteral("2"));
+        rs.Delete();
+        map.Lesezeichen = QString::fromLatin1(c.active);
+        testenv::host().answerMessage(ui::vbOK);
+        map.Mark_Obj();
+        EXPECT_EQ(typsInFile(), c.typs);
+        EXPECT_EQ(testenv::host().messages(), c.messages);
+        EXPECT_EQ(mapview::nMarkedCount, c.messages.isEmpty() ? 1 : 0);
+        testenv::host().reset();
+    }
+}
+
 // Marking toggles the mark of a shown entry of any kind and state and keeps
 // its kind; a hidden one (a hidden Typ 0 is -100) is refused and unchanged.
 TEST(MarkObj, EveryKindInEveryStateTogglesItsMarkOrIsRefusedWhenHidden)
