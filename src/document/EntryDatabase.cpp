@@ -994,6 +994,8 @@ void openedNormally()
 void finishOpening()
 {
     table().showInMainWindow();
+    // A line or area being drawn into a table that this one replaced ends.
+    vb::ignoreErrors([] { entries::End_DrawingWithoutTable(); });
     // A switched-off table bound afresh stays an icon behind the map
     // window, clear of its scroll bar (the area raises a window it shows).
     vb::ignoreErrors([] {

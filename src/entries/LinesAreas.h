@@ -118,6 +118,10 @@ void Poly_Eingabe(int nShift, int& x, int& y);
 // Ends the drawing: the keyboard drawing window is marked done ("-1") and
 // closed, and the drawing state is reset as its closing does.
 void End_PolyDrawing();
+// The line or area being drawn lives in its point table: when that table is
+// gone (the entry table replaced by "Neu", a load or an undo), the drawing
+// ends as End_PolyDrawing ends it, asking nothing, and true is returned.
+bool End_DrawingWithoutTable();
 
 // Opens the vertex editor frmFlKord on the line (nArt 1) or area (2) named
 // by strPunkttabelle, or closes it when the correction is on. When that name

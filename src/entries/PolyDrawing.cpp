@@ -577,6 +577,8 @@ void Poly_Eingabe(int nShift, int& x, int& y)
 {
     if (strNeueTabelle.isEmpty() || !::Map.loaded())
         return;
+    if (End_DrawingWithoutTable())
+        return;
     vb::ignoreErrors([] { rsPunkte.Close(); });
     rsPunkte = {};
     forms::frmMDI& mdi = *::frmMDI;
@@ -613,6 +615,22 @@ void Poly_Eingabe(int nShift, int& x, int& y)
             ::frmFlKord.unload();
     });
     finishEntry(step, x, y);
+}
+
+bool End_DrawingWithoutTable()
+{
+    // Only a line or area past its first press has an entry of its own:
+    // before, and for the north arrow, the name is an earlier entry's.
+    const forms::frmMDI& mdi = *::frmMDI;
+    if ((mdi.PolyDraw != 1 && mdi.PolyDraw != 2) || !mdi.PolyNew || !isPointTableName(strNeueTabelle))
+        return false;
+    bool gone = false;
+    vb::ignoreErrors([&] { gone = !doc::dbMap.TableExists(strNeueTabelle); });
+    if (!gone)
+        return false;
+    End_PolyDrawing();
+    strNeueTabelle.clear();
+    return true;
 }
 
 void End_PolyDrawing()

@@ -480,6 +480,59 @@ TEST_F(PolyDrawing, GivingUpADrawingDropsNoTableARowStillNames)
     }
 }
 
+// A line or area being drawn lives in its point table: when the entry table
+// is replaced ("Neu") or the table dropped behind its back, the drawing
+// ends, and the next press on the map asks nothing about the table it read.
+TEST_F(PolyDrawing, ADrawingWhoseTableIsGoneEndsAskingNothing)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString& table)> meanwhile;
+    };
+    const Case cases[] = {
+        {"a new entry table",
+         [](const QString&) {
+             // The map's menus, as opening it from the main window gives them.
+             frmMDI->Karte = true;
+             for (ui::MenuItem* item = frmMDI->mnuTableNeu; item; item = item->parentItem())
+                 item->setEnabled(true);
+             // The new table is made from the program's template.
+             const QString muster = vb::inProgramFolder(QStringLiteral("MUSTER.MDB"));
+             const bool hadTemplate = QFile::exists(muster);
+             if (!hadTemplate) {
+                 ASSERT_TRUE(QFile::copy(QStringLiteral(VK_BIN_DIR "/MUSTER.MDB"), muster));
+             }
+             testenv::host().answerMessage(ui::vbNo);
+             frmMDI->mnuTableNeu->trigger();
+             QCoreApplication::processEvents();
+             if (!hadTemplate)
+                 QFile::remove(muster);
+         }},
+        {"its table dropped",
+         [](const QString& table) { doc::dbMap.Execute(QStringLiteral("DROP TABLE ") + table); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        forms::Map& m = open();
+        frmMDI->mnuPopLine_Click();
+        for (QPoint p : {QPoint(10, 10), QPoint(40, 12)})
+            press(m, 1, p.x(), p.y());
+        const QString table = entries::strNeueTabelle;
+        ASSERT_EQ(table, QStringLiteral("Linie1"));
+        c.meanwhile(table);
+        EXPECT_EQ(testenv::host().pendingAnswers(), 0);
+        testenv::host().reset();
+        press(m, 1, 60, 60);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(testenv::host().messages(), QStringList());
+        EXPECT_FALSE(frmFigurDraw.loaded());
+        EXPECT_EQ(frmMDI->PolyDraw, -1);
+        EXPECT_FALSE(tableInFile(table));
+        TearDown();
+        SetUp();
+    }
+}
+
 // A right press while an area is being drawn, before its first vertex, with
 // no row of the table current (a command left the recordset past its end):
 // nothing is finished and nothing drawn, without an error box (whose
