@@ -27,12 +27,48 @@
 
 #include <QCursor>
 #include <QMdiArea>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QTextDocument>
 #include <QResizeEvent>
 
 #include <cmath>
+
+namespace {
+
+// The picture control shows its picture at the zoom. The label's own scaling
+// makes the whole enlarged picture at every new size, hundreds of megabytes
+// at 1600 % that take seconds; only the part being painted is scaled here.
+class PicturePartPaint : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint)
+            return false;
+        auto* label = static_cast<QLabel*>(watched);
+        const QPixmap pixmap = label->pixmap();
+        const QRect box = label->contentsRect();
+        if (!label->hasScaledContents() || pixmap.isNull() || box.isEmpty())
+            return false;
+        const QRectF part = QRectF(static_cast<QPaintEvent*>(event)->rect()) & QRectF(box);
+        if (part.isEmpty())
+            return true;
+        const double sx = pixmap.width() / double(box.width());
+        const double sy = pixmap.height() / double(box.height());
+        const QRectF source((part.x() - box.x()) * sx, (part.y() - box.y()) * sy, part.width() * sx,
+                            part.height() * sy);
+        QPainter painter(label);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(part, pixmap, source);
+        return true;
+    }
+};
+
+}  // namespace
 
 namespace forms {
 
@@ -123,6 +159,7 @@ void Map::buildControls()
     imgBild = new ui::Tagged<QLabel>(this);
     imgBild->setObjectName(QStringLiteral("imgBild"));
     imgBild->hide();
+    imgBild->installEventFilter(new PicturePartPaint(imgBild));
     imgRfLine = new QLabel(this);
     imgRfLine->setObjectName(QStringLiteral("imgRfLine"));
     {

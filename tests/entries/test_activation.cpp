@@ -210,6 +210,39 @@ TEST(Activation, PictureOfTheExamplesFolder)
     EXPECT_EQ(map.Lesezeichen, QStringLiteral("2"));
 }
 
+// A picture entry at a high zoom: the control shows each part of the
+// enlarged picture where it belongs, painting only what is asked for.
+TEST(Activation, APictureAtAHighZoomShowsEachPartWhereItBelongs)
+{
+    const QString dir = testenv::tempDir();
+    QImage picture(40, 30, QImage::Format_RGB888);
+    picture.fill(qRgb(0, 128, 255));
+    for (int y = 15; y < 30; ++y)
+        for (int x = 20; x < 40; ++x)
+            picture.setPixelColor(x, y, QColor(200, 30, 10));
+    ASSERT_TRUE(picture.save(dir + QStringLiteral("/Teich.bmp")));
+    nextMapFolder = dir;
+    const Row row{QStringLiteral("Bild1"), QStringLiteral("Teich.bmp"), QStringLiteral("-"), 0, 0, 15, 0,
+                  50, 70, 0, 0, 5};
+    forms::Map& map = openMap({header(), row});
+    for (const float bzf : {0.0625f, 0.5f, 2.0f}) {
+        SCOPED_TRACE(bzf);
+        map.Bzf = bzf;
+        activate(QStringLiteral("2"));
+        ASSERT_FALSE(map.imgBild->isHidden());
+        const QSize size = map.imgBild->size();
+        ASSERT_EQ(size, QSize(qRound(40 / bzf), qRound(30 / bzf)));
+        // A small part of each quarter, as a repaint of that part asks for it.
+        const auto colourAt = [&](double fx, double fy) {
+            const QPoint at(int(size.width() * fx), int(size.height() * fy));
+            return map.imgBild->grab(QRect(at, QSize(2, 2))).toImage().pixelColor(0, 0);
+        };
+        EXPECT_EQ(colourAt(0.2, 0.2), QColor(0, 128, 255));
+        EXPECT_EQ(colourAt(0.8, 0.8), QColor(200, 30, 10));
+        EXPECT_EQ(colourAt(0.8, 0.2), QColor(0, 128, 255));
+    }
+}
+
 TEST(Activation, RedrawFontQuestionActivatesTheText)
 {
     forms::Map& map = openMap({header(), text(QStringLiteral("Text1"), QStringLiteral("Amsel"), 100, 60)});
