@@ -60,7 +60,9 @@ public:
     // texture, the marks, the label size and a deletion go to it, whatever
     // entry another command made the active one meanwhile.
     const QString& editedEntry() const { return entryBookmark_; }
-    void setEditedEntry(const QString& bookmark) { entryBookmark_ = bookmark; }
+    // Points the editor at another entry; the label size written back on
+    // closing is that entry's own, also when the window stayed loaded.
+    void setEditedEntry(const QString& bookmark);
     // Runs `fn` with rsMapData on the edited entry, then puts rsMapData back
     // on the active entry. False, running nothing, when that row is gone or
     // names another point table than the grid's.

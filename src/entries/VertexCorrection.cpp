@@ -219,6 +219,39 @@ void openEditor(int nArt)
     editor.noteVertices();
 }
 
+// Makes the line or area whose point table `name` names the current row of
+// the entry table: the current row when it is that entry, else the first
+// such row, which becomes the active entry. False when no line or area has
+// that point table: the name is left over from another entry, and the
+// current row may be anything (a scale bar, a text).
+bool toNamedEntry(const QString& name)
+{
+    const QString table = polyTableName(name);
+    dao::Recordset& rs = doc::rsMapData;
+    const auto named = [&] {
+        return isLineOrArea(int16Of(rs.Fields("Typ").Value())) &&
+               polyTableName(textOf(rs.Fields("ID").Value())).compare(table, Qt::CaseInsensitive) == 0;
+    };
+    bool current = false;
+    vb::ignoreErrors([&] { current = !rs.Eof() && !rs.Bof() && named(); });
+    if (current)
+        return true;
+    QString found;
+    vb::ignoreErrors([&] {
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+            if (named()) {
+                found = rs.Bookmark();
+                break;
+            }
+    });
+    if (found.isEmpty())
+        return false;
+    vb::ignoreErrors([&] { rs.setBookmark(found); });
+    vb::ignoreErrors([] { Goto_Eintrag(); });
+    vb::ignoreErrors([&] { rs.setBookmark(found); });
+    return true;
+}
+
 }  // namespace
 
 void Poly_Korrektur(int nArt)
@@ -240,7 +273,7 @@ void Poly_Korrektur(int nArt)
         ::frmFlKord->Repos = true;
     ::Map->Neu = false;
     dao::Recordset& rs = doc::rsMapData;
-    if (!strPunkttabelle.contains(kind)) {
+    if (!strPunkttabelle.contains(kind) || !toNamedEntry(strPunkttabelle)) {
         bool offered = false;
         bool chosen = false;
         if (!step([] {

@@ -160,6 +160,24 @@ bool frmFlKord::followVertices()
     return true;
 }
 
+void frmFlKord::setEditedEntry(const QString& bookmark)
+{
+    entryBookmark_ = bookmark;
+    FlBz = 0;
+    if (bookmark.isEmpty())
+        return;
+    // Read in place: the row current before stays current.
+    dao::Recordset& rs = doc::rsMapData;
+    QString current;
+    vb::ignoreErrors([&] { current = rs.Bookmark(); });
+    vb::ignoreErrors([&] {
+        rs.setBookmark(bookmark);
+        entries::Set_Groesse(FlBz);
+    });
+    if (!current.isEmpty() && current != bookmark)
+        vb::ignoreErrors([&] { rs.setBookmark(current); });
+}
+
 bool frmFlKord::atEditedEntry(const std::function<void()>& fn)
 {
     if (entryBookmark_.isEmpty())
@@ -224,9 +242,9 @@ void frmFlKord::Form_Load()
         ::Map->Line1->hide();
     });
     ::frmMDI->AForm = true;
-    FlBz = 0;
-    vb::ignoreErrors([this] { entryBookmark_ = doc::rsMapData.Bookmark(); });
-    entries::Set_Groesse(FlBz);
+    QString current;
+    vb::ignoreErrors([&] { current = doc::rsMapData.Bookmark(); });
+    setEditedEntry(current);
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     // At the corner of the window area, clear of the toolbar whose "Ok"
     // ends the correction.

@@ -575,6 +575,90 @@ TEST_F(VertexCorrection, ClosingWritesTheLabelSizeToItsOwnEntry)
     EXPECT_FALSE(::Map->FlKorr);
 }
 
+// A point-table name left over from another command while the table's
+// current row is some other entry (a scale bar, a text): the editor opens on
+// the line or area of that name, never on the current row, whose ID names
+// no point table. A name no line or area has any more offers them in turn.
+TEST_F(VertexCorrection, ALeftOverNameOpensItsOwnEntryNotTheCurrentRow)
+{
+    struct Case {
+        const char* current;
+        const char* leftOver;
+        int nArt;
+        const char* opened;  // nullptr: nothing opens
+        QStringList messages;
+    };
+    const QString scale = QStringLiteral("Maßstab");
+    const std::vector<Case> cases = {
+        {"Maßstab", "Flaeche7", 2, "Flaeche7", {}},
+        {"B", "Linie3 - x", 1, "Linie3", {}},
+        {"Linie3", "Flaeche7", 2, "Flaeche7", {}},
+        {"Maßstab", "Flaeche9", 2, nullptr,
+         {QStringLiteral("Flaeche7") + vb::LoadResString(256), vb::LoadResString(261)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.leftOver);
+        open({pointTableSql(QStringLiteral("Flaeche7"), {{10, 10}, {90, 10}, {50, 80}}),
+              pointTableSql(QStringLiteral("Linie3"), {{10, 10}, {90, 10}})},
+             {text(scale, QStringLiteral("100 m"), 20, 20, 11), text(QStringLiteral("B"), QStringLiteral("B"), 30, 30),
+              poly(QStringLiteral("Flaeche7")), poly(QStringLiteral("Linie3"))});
+        activate(QString::fromUtf8(c.current));
+        entries::strPunkttabelle = QString::fromUtf8(c.leftOver);
+        host().answerMessage(ui::vbNo).answerMessage(ui::vbOK);
+        const qsizetype before = host().shown().size();
+        entries::Poly_Korrektur(c.nArt);
+        QStringList shown;
+        for (qsizetype i = before; i < host().shown().size(); ++i)
+            shown << host().shown()[i].text;
+        EXPECT_EQ(shown, c.messages);
+        host().reset();
+        if (!c.opened) {
+            EXPECT_FALSE(frmFlKord.loaded());
+            EXPECT_FALSE(::Map->FlKorr);
+            continue;
+        }
+        const QString name = QString::fromUtf8(c.opened);
+        ASSERT_TRUE(frmFlKord.loaded());
+        EXPECT_EQ(frmFlKord->Dt->RecordSource(), name);
+        EXPECT_EQ(frmFlKord->windowTitle(), name + QStringLiteral(" Korrektur"));
+        EXPECT_EQ(frmFlKord->editedEntryId(), name);
+        // The opened entry is the active one, and a press on the map
+        // searches its vertices without an error box.
+        doc::rsMapData.setBookmark(::Map->Lesezeichen);
+        EXPECT_EQ(doc::rsMapData.Fields("ID").Value().toString(), name);
+        ::Map->Bzf = 1;
+        ::Map->SX = 0;
+        ::Map->SY = 0;
+        entries::Poly_Punkt_Suchen(90, 10);
+        EXPECT_TRUE(host().shown(ui::TestUiHost::Kind::Message).isEmpty());
+        EXPECT_EQ(frmFlKord->Lz, frmFlKord->Dt->bookmarkAt(1));
+        frmFlKord.unload();
+    }
+}
+
+// The editor may stay open with the correction off (the search's recovery
+// leaves it so); opened then for another entry, closing it writes back that
+// entry's own label size: a hidden label (negative size) stays hidden.
+TEST_F(VertexCorrection, ReopenedForAnotherEntryItWritesBackThatEntrysLabelSize)
+{
+    for (const int second : {-12, 0, 7}) {
+        SCOPED_TRACE(second);
+        open({pointTableSql(QStringLiteral("Flaeche1"), {{0, 0}, {10, 0}, {10, 10}}),
+              pointTableSql(QStringLiteral("Linie1"), {{20, 20}, {60, 20}})},
+             {poly(QStringLiteral("Flaeche1"), 12), poly(QStringLiteral("Linie1"), second)});
+        edit(QStringLiteral("Flaeche1"), 2);
+        EXPECT_EQ(frmFlKord->FlBz, 12);
+        ::Map->FlKorr = false;
+        edit(QStringLiteral("Linie1"), 1);
+        ASSERT_TRUE(frmFlKord.loaded());
+        EXPECT_EQ(frmFlKord->Dt->RecordSource(), QStringLiteral("Linie1"));
+        EXPECT_EQ(frmFlKord->FlBz, second);
+        frmFlKord.unload();
+        EXPECT_EQ(rowsInFile(entryDbPath(), "\"ID\", \"Größe\"").mid(1),
+                  (QStringList{QStringLiteral("Flaeche1|12"), QStringLiteral("Linie1|%1").arg(second)}));
+    }
+}
+
 }  // namespace
 
 // A vertex moved on the map ("Korr.", the marker dropped, "Korrektur

@@ -40,12 +40,14 @@
 #include "exchange/NoteText.h"
 #include "exchange/BitmapExport.h"
 #include "entries/LineAreaWindows.h"
+#include "entries/LinesAreas.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/ControlDrag.h"
 #include "mapview/Map.h"
 #include "mapview/MapFixture.h"
 #include "mapview/TextBox.h"
 #include "mapview/TextStore.h"
+#include "platform/runtime/StringTable.h"
 #include "platform/runtime/VbError.h"
 #include "platform/ui/FormGeometry.h"
 #include "platform/ui/Forms.h"
@@ -620,6 +622,11 @@ struct BoxRow {
     QString row;  // Map.Lesezeichen: the row the box's store writes
     bool added = false;  // Map.NeuLesezeichen names that row: the new text's own
     QString shown;  // the box's text before the typing
+    // The right click ended a line or area being drawn: its row (still
+    // "Entwurf" before) is finished, or dropped when the program said that
+    // too few vertices were entered.
+    qint64 draft = -1;
+    bool draftDropped = false;
 };
 
 // Placing keeps the typed text. A new text (the box's row one the command
@@ -638,14 +645,24 @@ QString placingFault(const QMap<qint64, QStringList>& before, const QMap<qint64,
     QStringList added;
     QStringList changed;
     QStringList lost;
+    // The draft the click ended: finished, its ID now its label too, or
+    // gone after the program's word that it had too few vertices.
+    const auto draftEnded = [&](qint64 id) {
+        if (id != box.draft)
+            return false;
+        if (!after.contains(id))
+            return box.draftDropped;
+        const QStringList now = after.value(id);
+        return now.value(1) != QLatin1String("Entwurf") && now.value(1) == now.value(0);
+    };
     for (auto it = after.cbegin(); it != after.cend(); ++it) {
         if (!before.contains(it.key()))
             added << cells(after, it.key());
-        else if (before.value(it.key()) != it.value())
+        else if (before.value(it.key()) != it.value() && !draftEnded(it.key()))
             changed << cells(before, it.key()) + QStringLiteral(" -> ") + it.value().join(u'|');
     }
     for (auto it = before.cbegin(); it != before.cend(); ++it)
-        if (!after.contains(it.key()))
+        if (!after.contains(it.key()) && !draftEnded(it.key()))
             lost << cells(before, it.key());
     const auto listed = [](const QStringList& rows) {
         return rows.isEmpty() ? QStringLiteral("none") : rows.join(QStringLiteral(" / "));
@@ -1665,8 +1682,19 @@ RandomWalk::Step RandomWalk::placingStep()
                        testenv::host().choosePopup(QStringLiteral("mnuTextEintrag"));
                    else
                        testenv::host().dismissPopup();
+                   // A right click ends a line or area being drawn.
+                   const int drawing = ::frmMDI->PolyDraw;
+                   if (drawing == 1 || drawing == 2)
+                       for (auto it = shared->before.cbegin(); it != shared->before.cend(); ++it)
+                           if (it.value().value(1) == QLatin1String("Entwurf")
+                               && it.value().value(0).trimmed() == entries::strNeueTabelle)
+                               shared->box.draft = it.key();
+                   const qsizetype shownBefore = testenv::host().shown().size();
                    QTest::mouseClick(main, Qt::RightButton, {}, onMain);
                    const QList<ui::TestUiHost::Popup> popups = testenv::host().popups();
+                   const QString tooFew = vb::LoadResString(drawing == 1 ? 374 : 376);
+                   for (qsizetype i = shownBefore; i < testenv::host().shown().size(); ++i)
+                       shared->box.draftDropped = shared->box.draftDropped || testenv::host().shown()[i].text == tooFew;
                    testenv::host().reset();
                    if (popups.isEmpty())
                        return;
