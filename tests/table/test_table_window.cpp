@@ -882,6 +882,53 @@ TEST_F(LongTable, TheCellEditorOnTheLastVisibleRowStaysInsideTheGrid)
     }
 }
 
+// A road by which the edited cell leaves the grid's sight while typing
+// waits in its editor.
+struct ScrollAwayCase {
+    const char* name;
+    std::function<void()> scroll;
+};
+
+void PrintTo(const ScrollAwayCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class TypingScrolledAway : public LongTable, public ::testing::WithParamInterface<ScrollAwayCase> {};
+
+// The editor closes with its cell out of sight: what the user typed is in
+// its own row and column then, no other row changed, and no message.
+TEST_P(TypingScrolledAway, IsStoredIntoItsOwnCell)
+{
+    tableInFront();
+    const QStringList before = mapRows(mdb);
+    clickCell(5, 1);
+    ASSERT_TRUE(Tbl->Text1->isVisible());
+    QTest::keyClick(Tbl->Text1, Qt::Key_End);
+    QTest::keyClicks(Tbl->Text1, QStringLiteral("Xy"));
+
+    GetParam().scroll();
+    QCoreApplication::processEvents();
+
+    EXPECT_FALSE(Tbl->Text1->isVisible());
+    QStringList expected = before;
+    expected[5].replace(QStringLiteral("|Baum5|"), QStringLiteral("|Baum5Xy|"));
+    EXPECT_EQ(mapRows(mdb), expected);
+    EXPECT_EQ(Tbl->Data1->currentRow(), 5);
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, TypingScrolledAway,
+    ::testing::Values(ScrollAwayCase{"ScrollBarToTheEnd",
+                                     [] { view()->verticalScrollBar()->setValue(view()->verticalScrollBar()->maximum()); }},
+                      ScrollAwayCase{"ScrollBarStepByStep",
+                                     [] {
+                                         for (int i = 0; i < 40; ++i)
+                                             view()->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+                                     }}),
+    [](const ::testing::TestParamInfo<ScrollAwayCase>& info) { return std::string(info.param.name); });
+
 // How a press reaches a row of the table standing low in front of a
 // maximised map window, scrolled to its end: the press activates the table, the window
 // area swaps the map's maximised state to it, and the taller grid scrolls
@@ -947,8 +994,15 @@ TEST_P(PressThroughTheSwap, ChoosesTheRowPressedAndTypesIntoIt)
         for (const char k : QByteArrayLiteral("Xy"))
             QTest::keyClick(frmMDI->windowHandle(), k);
         QCoreApplication::processEvents();
-        // Scrolled to another row and clicked there.
-        clickCell(3, 1);
+        // Another row in sight clicked: it is chosen, the typing stays in its own row.
+        int other = std::max(1, view()->rowAt(view()->rowHeight(0) / 2));
+        if (other == row)
+            other = view()->rowAt(view()->viewport()->height() - view()->rowHeight(0) / 2 - 1);
+        ASSERT_NE(other, row);
+        ASSERT_GE(other, 1);
+        clickCell(other, 1);
+        EXPECT_EQ(Tbl->Data1->currentRow(), other);
+        EXPECT_EQ(Map->Lesezeichen, Tbl->Data1->bookmarkAt(other));
 
         QStringList expected = before;
         expected[row].replace(QStringLiteral("|Baum%1|").arg(row), QStringLiteral("|Baum%1Xy|").arg(row));
