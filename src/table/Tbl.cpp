@@ -23,6 +23,7 @@
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/runtime/Strings.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/FormGeometry.h"
 #include "platform/ui/MdiChild.h"
 #include "platform/ui/PanelStatusBar.h"
@@ -250,41 +251,149 @@ private:
     bool outer_;
 };
 
+// A press as the user saw it: the row (by its bookmark) and the column under
+// the pointer, and the point inside that cell, noted before the press's focus
+// change. That change may swap a maximised window for the table's, or read
+// the table again, and so move another row under the pointer: the press then
+// goes to the cell the user saw wherever it lies.
+class SeenPress {
+public:
+    explicit SeenPress(const dao::DataControl* control) : control_(control) {}
+
+    // Before the focus change: the cell under the pointer at `at`.
+    void note(QPoint at, int row, int column, const QRect& cell)
+    {
+        *this = SeenPress(control_);
+        if (row < 0)
+            return;
+        bookmark_ = bookmarkOf(row);
+        at_ = at;
+        column_ = column;
+        inside_ = at - cell.topLeft();
+    }
+    // Where the press at `at` lands now: `at` itself while the cell seen is
+    // still under it (cellAt gives the row and column at a point), or for a
+    // press not seen (one the program sent) or not on a cell; else inside
+    // the cell seen (cellRect gives a cell's place), brought into the
+    // visible `area` by `show` when it left it; none when its row is gone.
+    std::optional<QPoint> aim(QPoint at, const std::function<std::pair<int, int>(QPoint)>& cellAt,
+                              const std::function<QRect(int, int)>& cellRect,
+                              const std::function<void(int, int)>& show, const QRect& area)
+    {
+        if (bookmark_.isEmpty() || at != at_)
+            return at;
+        const auto [hitRow, hitColumn] = cellAt(at);
+        if (hitRow >= 0 && hitColumn == column_ && bookmarkOf(hitRow) == bookmark_)
+            return at;
+        const int row = control_->rowOf(bookmark_);
+        if (row < 0)
+            return std::nullopt;
+        if (!area.contains(cellRect(row, column_).topLeft() + inside_))
+            show(row, column_);
+        const QRect cell = cellRect(row, column_);
+        const QRect seen = cell & area;
+        QPoint p = cell.topLeft() + inside_;
+        if (!seen.isEmpty())
+            p = QPoint(std::clamp(p.x(), seen.left(), seen.right()), std::clamp(p.y(), seen.top(), seen.bottom()));
+        shift_ = p - at;
+        return p;
+    }
+    // A release, or a move with the button down, goes where its press went.
+    QPoint follow(QPoint at) const { return at + shift_; }
+    void done() { *this = SeenPress(control_); }
+
+private:
+    QString bookmarkOf(int row) const
+    {
+        QString bookmark;
+        vb::ignoreErrors([&] { bookmark = control_->bookmarkAt(row); });
+        return bookmark;
+    }
+
+    const dao::DataControl* control_;
+    QString bookmark_;
+    QPoint at_;
+    int column_ = -1;
+    QPoint inside_;
+    QPoint shift_;
+};
+
+// The same mouse event at another point of the widget.
+std::unique_ptr<QMouseEvent> movedEvent(const QMouseEvent& event, QPoint to)
+{
+    const QPointF by = QPointF(to) - event.position();
+    auto moved = std::make_unique<QMouseEvent>(event.type(), QPointF(to), event.scenePosition() + by,
+                                               event.globalPosition() + by, event.button(), event.buttons(),
+                                               event.modifiers(), event.pointingDevice());
+    moved->setTimestamp(event.timestamp());
+    return moved;
+}
+
 // The record selectors on the grid's left margin: a row picked there is the
 // user's choice as much as a cell is.
 class RowSelectors : public QHeaderView {
 public:
     // pressed(before, row): the current row before the press, the row pressed.
-    RowSelectors(bool& byUser, std::function<void(int, int)> pressed, QAbstractItemView* view)
-        : QHeaderView(Qt::Vertical, view), byUser_(byUser), pressed_(std::move(pressed)), view_(view)
+    RowSelectors(bool& byUser, std::function<void(int, int)> pressed, QAbstractItemView* view,
+                 const dao::DataControl* control)
+        : QHeaderView(Qt::Vertical, view), byUser_(byUser), pressed_(std::move(pressed)), view_(view), seen_(control)
     {
         // As the view's own row header.
         setSectionsClickable(true);
         setHighlightSections(true);
+        ui::watchPressBeforeFocus(viewport(), [this](QPoint at) {
+            const int row = logicalIndexAt(at);
+            seen_.note(at, row, 0, selectorRect(row));
+        });
     }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override
     {
+        const std::optional<QPoint> at = seen_.aim(
+            event->position().toPoint(), [this](QPoint p) { return std::pair(logicalIndexAt(p), 0); },
+            [this](int row, int) { return selectorRect(row); },
+            [this](int row, int) { view_->scrollTo(view_->model()->index(row, 0)); }, viewport()->rect());
+        // The row the user pressed is gone: nothing is chosen.
+        if (!at) {
+            seen_.done();
+            event->accept();
+            return;
+        }
+        const auto moved = movedEvent(*event, *at);
         const int before = view_->currentIndex().row();
         const QPointer<RowSelectors> self(this);
         {
             ByUser mark(byUser_);
-            QHeaderView::mousePressEvent(event);
+            QHeaderView::mousePressEvent(moved.get());
         }
+        event->setAccepted(moved->isAccepted());
         if (self)
-            pressed_(before, logicalIndexAt(event->position().toPoint()));
+            pressed_(before, logicalIndexAt(*at));
     }
     void mouseMoveEvent(QMouseEvent* event) override
     {
         ByUser mark(byUser_);
-        QHeaderView::mouseMoveEvent(event);
+        QHeaderView::mouseMoveEvent(movedEvent(*event, seen_.follow(event->position().toPoint())).get());
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        const auto moved = movedEvent(*event, seen_.follow(event->position().toPoint()));
+        seen_.done();
+        QHeaderView::mouseReleaseEvent(moved.get());
+        event->setAccepted(moved->isAccepted());
     }
 
 private:
+    QRect selectorRect(int row) const
+    {
+        return QRect(0, sectionViewportPosition(row), viewport()->width(), sectionSize(row));
+    }
+
     bool& byUser_;
     std::function<void(int, int)> pressed_;
     QAbstractItemView* view_;
+    SeenPress seen_;
 };
 
 // Whether the map shows the entry of this row as the active one: its box,
@@ -301,10 +410,30 @@ bool entryShownActive(const forms::Map& map, const QString& bookmark)
 // program (rows deleted or read again) is not.
 class GridView : public QTableView {
 public:
-    GridView(DBGrid* grid, QWidget* parent) : QTableView(parent), grid_(grid)
+    GridView(DBGrid* grid, const dao::DataControl* control, QWidget* parent)
+        : QTableView(parent), grid_(grid), seen_(control)
     {
         setVerticalHeader(new RowSelectors(
-            byUser_, [this](int before, int row) { pressedRow(before, row); }, this));
+            byUser_, [this](int before, int row) { pressedRow(before, row); }, this, control));
+        ui::watchPressBeforeFocus(viewport(), [this](QPoint at) {
+            const QModelIndex cell = indexAt(at);
+            seen_.note(at, cell.row(), cell.column(), visualRect(cell));
+        });
+    }
+
+    // Where a press on the cells at `at` lands: in the cell the user saw
+    // there, wherever the press's focus change moved it; none when its row
+    // is gone.
+    std::optional<QPoint> aimedPress(QPoint at)
+    {
+        return seen_.aim(
+            at,
+            [this](QPoint p) {
+                const QModelIndex cell = indexAt(p);
+                return std::pair(cell.row(), cell.column());
+            },
+            [this](int row, int column) { return visualRect(model()->index(row, column)); },
+            [this](int row, int column) { scrollTo(model()->index(row, column)); }, viewport()->rect());
     }
 
     // The cell's editor stores its value and closes, as when it loses the
@@ -324,14 +453,34 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override
     {
+        const std::optional<QPoint> at = aimedPress(event->position().toPoint());
+        // The row the user pressed is gone: nothing is chosen.
+        if (!at) {
+            seen_.done();
+            event->accept();
+            return;
+        }
+        const auto moved = movedEvent(*event, *at);
         const int before = currentIndex().row();
         const QPointer<GridView> self(this);
         {
             ByUser mark(byUser_);
-            QTableView::mousePressEvent(event);
+            QTableView::mousePressEvent(moved.get());
         }
+        event->setAccepted(moved->isAccepted());
         if (self)
-            pressedRow(before, indexAt(event->position().toPoint()).row());
+            pressedRow(before, indexAt(*at).row());
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        QTableView::mouseMoveEvent(movedEvent(*event, seen_.follow(event->position().toPoint())).get());
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        const auto moved = movedEvent(*event, seen_.follow(event->position().toPoint()));
+        seen_.done();
+        QTableView::mouseReleaseEvent(moved.get());
+        event->setAccepted(moved->isAccepted());
     }
     // A press on the entry table's current row, by a cell or by its record
     // selector, chooses it again when the map no longer shows its entry as
@@ -382,6 +531,7 @@ protected:
 
 private:
     DBGrid* grid_;
+    SeenPress seen_;
     bool byUser_ = false;
     bool handling_ = false;
     int pendingRow_ = -1;
@@ -487,7 +637,7 @@ DBGrid::DBGrid(dao::DataControl* control, QWidget* parent) : QWidget(parent)
     caption_->setObjectName(QStringLiteral("caption"));
     caption_->setAlignment(Qt::AlignCenter);
     layout->addWidget(caption_);
-    view_ = new GridView(this, this);
+    view_ = new GridView(this, control, this);
     view_->setObjectName(QStringLiteral("view"));
     view_->setFont(QFont(QStringLiteral("Arial")));
     view_->verticalHeader()->setVisible(true);
@@ -644,6 +794,11 @@ bool DBGrid::columnVisible(int index) const
 void DBGrid::setColumnVisible(int index, bool visible)
 {
     view_->setColumnHidden(index, !visible);
+}
+
+std::optional<QPoint> DBGrid::aimedPress(QPoint at) const
+{
+    return static_cast<GridView*>(view_)->aimedPress(at);
 }
 
 int DBGrid::columnCount() const
@@ -815,7 +970,7 @@ QPoint editorCorner(forms::Tbl* tbl, QPoint pointer)
 
 // Keeps the cell editor over its cell: it follows the grid's scrolling and
 // rows that come and go, and closes the editor when the cell leaves the view
-// or its row is gone.
+// (storing the typing waiting in it) or its row is gone.
 class EditorPlace : public QObject {
 public:
     explicit EditorPlace(forms::Tbl* tbl) : QObject(tbl), tbl_(tbl)
@@ -850,6 +1005,10 @@ private:
         const QRect cell = cell_.isValid() ? view->visualRect(cell_) : QRect();
         const QPoint pointer = cell.topLeft() + offset_;
         if (cell.isEmpty() || !view->viewport()->rect().contains(pointer)) {
+            // Scrolled out of sight, the typing waiting goes into its row
+            // (the user went on elsewhere); a row gone takes it along.
+            if (cell_.isValid())
+                tbl_->storeWaitingEdit();
             tbl_->hideEditor();
             return;
         }
@@ -987,8 +1146,14 @@ bool Tbl::eventFilter(QObject* watched, QEvent* event)
         // change activates an entry and writes that entry's hints.
         if (event->type() == QEvent::MouseButtonPress) {
             const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-            pressedCell_ = view->indexAt(at);
-            pressedOffset_ = at - view->visualRect(pressedCell_).topLeft();
+            const std::optional<QPoint> aimed = DBGrid1->aimedPress(at);
+            const QModelIndex cell = aimed ? view->indexAt(*aimed) : QModelIndex();
+            pressLost_ = !aimed;
+            pressedBookmark_.clear();
+            if (cell.isValid())
+                vb::ignoreErrors([&] { pressedBookmark_ = Data1->bookmarkAt(cell.row()); });
+            pressedColumn_ = cell.column();
+            pressedOffset_ = cell.isValid() ? *aimed - view->visualRect(cell).topLeft() : QPoint();
             QMetaObject::invokeMethod(this, [this, b = button()] { DBGrid1_MouseDown(b); }, Qt::QueuedConnection);
         }
         else if (event->type() == QEvent::MouseButtonRelease)
@@ -1093,6 +1258,8 @@ void Tbl::DBGrid1_MouseDown(int /*Button*/)
 
 void Tbl::DBGrid1_MouseUp(int Button, QPoint pos)
 {
+    // The row pressed went away before the press arrived: no cell is chosen.
+    const bool lost = std::exchange(pressLost_, false);
     if (Button == 2) {
         vb::ignoreErrors([] { mainwindow::Show_TextPopup(); });
         return;
@@ -1100,39 +1267,42 @@ void Tbl::DBGrid1_MouseUp(int Button, QPoint pos)
     if (Button != 1 && Button != 4)
         return;
     QTableView* view = DBGrid1->view();
-    // The cell pressed, where the grid shows it now; none when the grid
-    // scrolled it out of sight meanwhile (the column and row at a point
-    // outside count the scrolled offset, so they are not asked).
-    bool outside = false;
-    if (pressedCell_.isValid()) {
-        pos = view->visualRect(pressedCell_).topLeft() + pressedOffset_;
-        pressedCell_ = QPersistentModelIndex();
-        outside = !view->viewport()->rect().contains(pos);
-    }
-    const int column = outside ? -1 : view->columnAt(pos.x());
-    const int row = outside ? -1 : view->rowAt(pos.y());
-    // Below the last row or right of the last column there is no cell to edit.
+    // The cell pressed (none below the last row or right of the last
+    // column), followed by its row wherever the grid moved it since the
+    // press; none when that row is gone.
+    const QString bookmark = std::exchange(pressedBookmark_, QString());
+    const int row = lost || bookmark.isEmpty() ? -1 : Data1->rowOf(bookmark);
+    QPersistentModelIndex pressed = DBGrid1->model()->index(row, pressedColumn_);
+    const QPoint offset = pressedOffset_;
     // Typing waiting for the cell left is stored before the editor opens
     // on the new one.
     storeWaitingEdit();
     // The header row gets no editor: what it holds is the map's, not an entry's.
-    if (column < 0 || row < 0 || headerRowAt(row)) {
+    if (!pressed.isValid() || headerRowAt(pressed.row())) {
         hideEditor();
         return;
     }
+    const int column = pressed.column();
     refusedShown_ = false;
     // The table's window is made the active one before the editor is
     // placed: with another window maximised the area swaps them now (the
     // row's activation brought the map forward), which moves the cell, and
-    // the editor opened after it keeps the keyboard.
-    const QPersistentModelIndex pressed = DBGrid1->model()->index(row, column);
-    const QPoint offset = pos - view->visualRect(pressed).topLeft();
+    // the editor opened after it keeps the keyboard. The cell pressed is
+    // brought back into sight when the swap left it outside.
     ui::activateMdiFrame(this);
-    pos = view->visualRect(pressed).topLeft() + offset;
-    if (!pressed.isValid() || !view->viewport()->rect().contains(pos)) {
+    if (!pressed.isValid()) {
         hideEditor();
         return;
     }
+    if (!view->viewport()->rect().contains(view->visualRect(pressed).topLeft() + offset))
+        view->scrollTo(pressed);
+    const QRect shown = view->visualRect(pressed) & view->viewport()->rect();
+    if (shown.isEmpty()) {
+        hideEditor();
+        return;
+    }
+    pos = view->visualRect(pressed).topLeft() + offset;
+    pos = QPoint(std::clamp(pos.x(), shown.left(), shown.right()), std::clamp(pos.y(), shown.top(), shown.bottom()));
     const auto failure = vb::attempt([&] {
         filling_ = true;
         editColumn_ = column;

@@ -74,6 +74,11 @@ public:
     // its own row) and closes; false when none was open.
     bool storeEditing();
     dao::TableModel* model() const { return model_; }
+    // Where the user's press at `at` on the cells lands: `at` while the
+    // cell seen there before the press's focus change is still under it;
+    // else that cell, wherever the change moved it; none when its row is
+    // gone. `at` for a press the program sent.
+    std::optional<QPoint> aimedPress(QPoint at) const;
 
 Q_SIGNALS:
     // The user made another row current (mouse or keys).
@@ -223,11 +228,14 @@ private:
     bool taking_ = false;  // btnTake writes the edited value
     int editColumn_ = 0;  // the column being edited in Text1
     QString editBookmark_;  // the row being edited in Text1
-    // The cell a press in the grid hit, and where in it: the release opens
-    // the editor there, although the press may have scrolled the grid (a
-    // row cut at the edge comes into view) or read the table again.
-    QPersistentModelIndex pressedCell_;
+    // The cell a press on the grid landed in: its row's bookmark (empty:
+    // none), its column and the point inside it. The release opens the
+    // editor there, although the press may have scrolled the grid (a row
+    // cut at the edge comes into view) or read the table again.
+    QString pressedBookmark_;
+    int pressedColumn_ = -1;
     QPoint pressedOffset_;
+    bool pressLost_ = false;  // the row pressed was gone when the press arrived
     bool refusedShown_ = false;  // Text1 holds a value refused by a message, unchanged since
     bool filling_ = false;  // the window is filling Text1 itself
     QString prompt_;  // the text of the window's questions and messages

@@ -761,17 +761,21 @@ QMdiSubWindow* frameOf(QWidget* form)
 
 // A map larger than the window area both ways: a maximised map window
 // stays maximised when its view is laid out.
-class CellEditorInArrangement : public ThreeTexts, public ::testing::WithParamInterface<ArrangementCase> {
+template <class Rows>
+class OnALargeMap : public Rows {
 protected:
     QSize mapSize() const override { return {3000, 2500}; }
     QVector<Row> rows() const override
     {
-        QVector<Row> out = ThreeTexts::rows();
+        QVector<Row> out = Rows::rows();
         out[0][7] = 3000;
         out[0][8] = 2500;
         return out;
     }
 };
+
+class CellEditorInArrangement : public OnALargeMap<ThreeTexts>,
+                                public ::testing::WithParamInterface<ArrangementCase> {};
 
 // Typed as the user types, into whatever has the keyboard after the click
 // on Birke's cell, then stored by a click on Erle's row: Birke alone takes
@@ -877,6 +881,142 @@ TEST_F(LongTable, TheCellEditorOnTheLastVisibleRowStaysInsideTheGrid)
         Tbl->hideEditor();
     }
 }
+
+// A road by which the edited cell leaves the grid's sight while typing
+// waits in its editor.
+struct ScrollAwayCase {
+    const char* name;
+    std::function<void()> scroll;
+};
+
+void PrintTo(const ScrollAwayCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class TypingScrolledAway : public LongTable, public ::testing::WithParamInterface<ScrollAwayCase> {};
+
+// The editor closes with its cell out of sight: what the user typed is in
+// its own row and column then, no other row changed, and no message.
+TEST_P(TypingScrolledAway, IsStoredIntoItsOwnCell)
+{
+    tableInFront();
+    const QStringList before = mapRows(mdb);
+    clickCell(5, 1);
+    ASSERT_TRUE(Tbl->Text1->isVisible());
+    QTest::keyClick(Tbl->Text1, Qt::Key_End);
+    QTest::keyClicks(Tbl->Text1, QStringLiteral("Xy"));
+
+    GetParam().scroll();
+    QCoreApplication::processEvents();
+
+    EXPECT_FALSE(Tbl->Text1->isVisible());
+    QStringList expected = before;
+    expected[5].replace(QStringLiteral("|Baum5|"), QStringLiteral("|Baum5Xy|"));
+    EXPECT_EQ(mapRows(mdb), expected);
+    EXPECT_EQ(Tbl->Data1->currentRow(), 5);
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, TypingScrolledAway,
+    ::testing::Values(ScrollAwayCase{"ScrollBarToTheEnd",
+                                     [] { view()->verticalScrollBar()->setValue(view()->verticalScrollBar()->maximum()); }},
+                      ScrollAwayCase{"ScrollBarStepByStep",
+                                     [] {
+                                         for (int i = 0; i < 40; ++i)
+                                             view()->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+                                     }}),
+    [](const ::testing::TestParamInfo<ScrollAwayCase>& info) { return std::string(info.param.name); });
+
+// How a press reaches a row of the table standing low in front of a
+// maximised map window, scrolled to its end: the press activates the table, the window
+// area swaps the map's maximised state to it, and the taller grid scrolls
+// back, so other rows come to lie under the pointer.
+struct SwappedPressCase {
+    const char* name;
+    bool selector;  // the row's record selector, else its Eintrag cell
+};
+
+void PrintTo(const SwappedPressCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PressThroughTheSwap : public OnALargeMap<LongTable>, public ::testing::WithParamInterface<SwappedPressCase> {};
+
+// The row the user pressed is the row chosen, and the typing goes into it,
+// whatever the activation moved under the pointer.
+TEST_P(PressThroughTheSwap, ChoosesTheRowPressedAndTypesIntoIt)
+{
+    const SwappedPressCase& c = GetParam();
+    QApplication::setQuitOnLastWindowClosed(false);
+    frmMDI->resize(1000, 700);
+    frmMDI->show();
+    tableInFront();
+    const QRect area = frmMDI->mdiArea->viewport()->rect();
+    QMdiSubWindow* mapFrame = frameOf(Map.get());
+    QMdiSubWindow* tableFrame = frameOf(Tbl.get());
+    tableFrame->setGeometry(0, area.height() - 160, area.width() * 3 / 4, 160);
+    frmMDI->mdiArea->setActiveSubWindow(mapFrame);
+    mapFrame->showMaximized();
+    QCoreApplication::processEvents();
+    tableFrame->raise();
+    Map->Text2->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(mapFrame->isMaximized());
+    ASSERT_EQ(frmMDI->mdiArea->activeSubWindow(), mapFrame);
+    view()->verticalScrollBar()->setValue(view()->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+
+    // The last row in sight, pressed where the user sees it.
+    const int row = view()->rowAt(view()->viewport()->height() - view()->rowHeight(0) / 2 - 1);
+    ASSERT_GT(row, 40);
+    const QString bookmark = Tbl->Data1->bookmarkAt(row);
+    const QStringList before = mapRows(mdb);
+    if (c.selector) {
+        QHeaderView* selectors = view()->verticalHeader();
+        const QPoint at(selectors->width() / 2, selectors->sectionViewportPosition(row) + selectors->sectionSize(row) / 2);
+        QTest::mouseClick(selectors->viewport(), Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Tbl->Data1->currentRow(), row);
+        EXPECT_EQ(Map->Lesezeichen, bookmark);
+        EXPECT_EQ(mapview::boxText(Map->Text2), QStringLiteral("Baum%1").arg(row));
+        EXPECT_EQ(mapRows(mdb), before);
+    } else {
+        const QPoint at = view()->visualRect(view()->model()->index(row, 1)).center();
+        QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Tbl->Data1->currentRow(), row);
+        EXPECT_EQ(Map->Lesezeichen, bookmark);
+        ASSERT_TRUE(Tbl->Text1->isVisible());
+        EXPECT_EQ(Tbl->Text1->text(), QStringLiteral("Baum%1").arg(row));
+        for (const char k : QByteArrayLiteral("Xy"))
+            QTest::keyClick(frmMDI->windowHandle(), k);
+        QCoreApplication::processEvents();
+        // Another row in sight clicked: it is chosen, the typing stays in its own row.
+        int other = std::max(1, view()->rowAt(view()->rowHeight(0) / 2));
+        if (other == row)
+            other = view()->rowAt(view()->viewport()->height() - view()->rowHeight(0) / 2 - 1);
+        ASSERT_NE(other, row);
+        ASSERT_GE(other, 1);
+        clickCell(other, 1);
+        EXPECT_EQ(Tbl->Data1->currentRow(), other);
+        EXPECT_EQ(Map->Lesezeichen, Tbl->Data1->bookmarkAt(other));
+
+        QStringList expected = before;
+        expected[row].replace(QStringLiteral("|Baum%1|").arg(row), QStringLiteral("|Baum%1Xy|").arg(row));
+        EXPECT_EQ(mapRows(mdb), expected);
+    }
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, PressThroughTheSwap,
+                         ::testing::Values(SwappedPressCase{"OnTheCell", false},
+                                           SwappedPressCase{"OnTheRecordSelector", true}),
+                         [](const ::testing::TestParamInfo<SwappedPressCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(TableTest, LoadingAnotherTableEndsEveryInPlaceEditor)
 {

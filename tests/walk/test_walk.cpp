@@ -1595,6 +1595,8 @@ RandomWalk::Step RandomWalk::typingStep()
                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
                shared->done = true;
            }};
+    // The step names grid rows as the user counts them (from 1); the table's
+    // rows are named by rowid.
     s.typingCheck = [shared, typed, inBox]() -> QString {
         if (!shared->done)
             return {};
@@ -1606,15 +1608,16 @@ RandomWalk::Step RandomWalk::typingStep()
             if (it.value().join(u'|').contains(typed))
                 holders << QString::number(it.key());
         if (holders.contains(shared->clicked))
-            return QStringLiteral("the text typed for row %1 went into row %2, clicked afterwards: %3")
+            return QStringLiteral("the text typed for the row with rowid %1 went into rowid %2, the row clicked "
+                                  "afterwards: %3")
                 .arg(shared->rowid, shared->clicked, rows.value(shared->clicked.toLongLong()).join(u'|'));
         // The cell editor types into Eintrag; the box of an entry into its row.
         const bool own = inBox ? !shared->rowid.isEmpty() : shared->typedInCell;
         if (own && !holders.contains(shared->rowid))
-            return QStringLiteral("the text typed for row %1 is lost: the row holds %2")
+            return QStringLiteral("the text typed for the row with rowid %1 is lost: the row holds %2")
                 .arg(shared->rowid, rows.value(shared->rowid.toLongLong()).join(u'|'));
         if (holders.size() > 1)
-            return QStringLiteral("the typed text went into the rows %1").arg(holders.join(QStringLiteral(", ")));
+            return QStringLiteral("the typed text went into the rows with rowids %1").arg(holders.join(QStringLiteral(", ")));
         return {};
     };
     return s;

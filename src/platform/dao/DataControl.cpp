@@ -144,6 +144,19 @@ QString DataControl::bookmarkAt(int row) const
     return s.type == dbOpenSnapshot ? QString::number(row + 1) : QString::number(s.keys[size_t(row)]);
 }
 
+int DataControl::rowOf(const QString& bookmark) const
+{
+    if (!recordset_.isOpen())
+        return -1;
+    bool ok = false;
+    const qint64 key = bookmark.trimmed().toLongLong(&ok);
+    if (!ok)
+        return -1;
+    detail::RecordsetState& s = *recordset_.state();
+    s.sync();
+    return s.positionOf(key);
+}
+
 QStringList DataControl::SelBookmarks() const
 {
     QStringList out;

@@ -54,6 +54,9 @@ public:
     void setSelectedRows(const QList<int>& rows);
     QStringList SelBookmarks() const;
     QString bookmarkAt(int row) const;
+    // The row holding a bookmark, -1 when none does (or nothing is open);
+    // the recordset stays where it is.
+    int rowOf(const QString& bookmark) const;
 
     // A value the grid could not write (wrong type, too long ...): reported with its number.
     void reportDataError(const vb::VbError& error);

@@ -47,6 +47,18 @@ void RecordsetState::release()
     usedConnection.reset();
 }
 
+int RecordsetState::positionOf(qint64 key) const
+{
+    if (type == dbOpenSnapshot)
+        return key > 0 && key <= count() ? int(key - 1) : -1;
+    if (type == dbOpenTable) {
+        const auto it = std::lower_bound(keys.begin(), keys.end(), key);
+        return it != keys.end() && *it == key ? int(it - keys.begin()) : -1;
+    }
+    const auto it = std::find(keys.begin(), keys.end(), key);
+    return it != keys.end() ? int(it - keys.begin()) : -1;
+}
+
 void RecordsetState::clearCache()
 {
     cacheKeys.clear();
@@ -811,19 +823,7 @@ void Recordset::setBookmark(const QString& bookmark)
     const qint64 key = bookmark.trimmed().toLongLong(&ok);
     if (!ok || key <= 0)
         raise(err::InvalidBookmark);
-    int found = -1;
-    if (s.type == dbOpenSnapshot) {
-        if (key <= s.count())
-            found = int(key - 1);
-    } else if (s.type == dbOpenTable) {
-        const auto it = std::lower_bound(s.keys.begin(), s.keys.end(), key);
-        if (it != s.keys.end() && *it == key)
-            found = int(it - s.keys.begin());
-    } else {
-        const auto it = std::find(s.keys.begin(), s.keys.end(), key);
-        if (it != s.keys.end())
-            found = int(it - s.keys.begin());
-    }
+    const int found = s.positionOf(key);
     if (found < 0) {
         if (s.type == dbOpenSnapshot)
             raise(err::InvalidBookmark);

@@ -121,6 +121,8 @@ struct RecordsetState {
     }
     void syncSlow();
     void clearCache();
+    // The position of the row with this bookmark's key, -1 when it has none.
+    int positionOf(qint64 key) const;
     // The row at a position left the keys: the fetched rows follow.
     void forgetRow(int position);
     // The stored values of the row at a position, or null when that row is gone.

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QThread>
 #include <QTranslator>
@@ -29,6 +30,40 @@ std::vector<QPointer<QObject>>& eventReceivers();
 int& activationChanges();
 void noteActivation(QObject* receiver);
 }  // namespace detail
+
+namespace {
+
+struct PressWatch {
+    QPointer<QWidget> widget;
+    std::function<void(QPoint)> seen;
+};
+
+std::vector<PressWatch>& pressWatches()
+{
+    static std::vector<PressWatch> watches;
+    return watches;
+}
+
+// The toolkit gives a press's focus only for the user's own (spontaneous) presses.
+void notePressBeforeFocus(QObject* receiver, QEvent* event)
+{
+    auto& watches = pressWatches();
+    if (watches.empty() || !event->spontaneous())
+        return;
+    std::erase_if(watches, [](const PressWatch& w) { return !w.widget; });
+    const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+    // A copy: a watcher may add or drop watches.
+    for (const PressWatch& w : std::vector<PressWatch>(watches))
+        if (w.widget == receiver)
+            w.seen(at);
+}
+
+}  // namespace
+
+void watchPressBeforeFocus(QWidget* widget, std::function<void(QPoint)> seen)
+{
+    pressWatches().push_back({widget, std::move(seen)});
+}
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {
@@ -56,6 +91,8 @@ bool Application::notify(QObject* receiver, QEvent* event)
         } depth(detail::activationChanges());
         return QApplication::notify(receiver, event);
     }
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+        notePressBeforeFocus(receiver, event);
     if (type == QEvent::WindowActivate)
         detail::noteActivation(receiver);
     else if (event->type() == QEvent::Show)

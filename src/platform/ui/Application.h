@@ -3,6 +3,8 @@
 
 #include <QApplication>
 
+#include <functional>
+
 class QTranslator;
 
 namespace ui {
@@ -16,6 +18,12 @@ public:
     using QApplication::QApplication;
     bool notify(QObject* receiver, QEvent* event) override;
 };
+
+// Calls `seen` with the point of each press (or double click) of the user on
+// `widget`, before the toolkit hands the focus to it: that focus change may
+// activate another child window and move what lies under the pointer, so
+// what the user pressed is only known before it. For the widget's life.
+void watchPressBeforeFocus(QWidget* widget, std::function<void(QPoint)> seen);
 
 // Before the application object exists: prefer X11 when the display offers
 // X11 and Wayland, since the program places and stacks its windows.
