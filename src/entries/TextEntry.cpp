@@ -413,6 +413,18 @@ void Save_TextEintrag(int x, int y, QString& sText)
     // closing steps.
     const bool closing = [&] {
         step([&] { rs.setBookmark(m.Lesezeichen); });
+        // The header row describes the map and is no entry. A box comes to
+        // stand for it when a reopened table makes its first row the active
+        // entry under a box left shown: the box goes, the header keeps its paths.
+        if (change) {
+            bool header = false;
+            vb::ignoreErrors([&] { header = rs.Fields("ID").Value().toString().startsWith(u'!'); });
+            if (header) {
+                box->hide();
+                box->Tag = QStringLiteral("Text2");
+                return false;
+            }
+        }
         step([&] { text = storedText(sText.isEmpty() ? ui::clipboardText() : sText, word, mdi.NoSpace); });
         step([&] {
             if (strSchrift.isEmpty())

@@ -4,6 +4,7 @@
 // "Sichern &als..."), a new empty table ("&Neu "), and the table menu's
 // deleting of another entry database ("&Löschen") and restoring
 // ("&Wiederherstellen").
+#include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "document/LoadTable.h"
 #include "document/MapScale.h"
@@ -62,8 +63,9 @@ void saveTableAs()
     mapview::Store_WaitingText();
     int mode = 1;
     vb::ignoreErrors([&] { doc::Save_Tabelle(mode); });
+    // The map's own table opens again: saving leaves its active entry active.
     if (mode > 0)
-        vb::ignoreErrors([] { doc::Open_Tabelle(1); });
+        vb::ignoreErrors([] { doc::reopenKeepingActiveEntry(); });
     vb::ignoreErrors([] { mapview::Redraw_Map(); });
 }
 

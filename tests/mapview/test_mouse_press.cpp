@@ -512,6 +512,25 @@ TEST(MarkObj, EveryKindInEveryStateTogglesItsMarkOrIsRefusedWhenHidden)
 
 // --- where a waiting text is stored -------------------------------------
 
+// The header row describes the map. A box left shown with a changed text
+// while the active entry became the first row (a reopened table makes it
+// so) stores nothing there: the header keeps its paths and sizes.
+TEST(TextStore, ABoxStandingForTheHeaderRowWritesNothingIntoIt)
+{
+    forms::Map& map = mapWith({text(QStringLiteral("Text1"), QStringLiteral("Eins"), 200, 100)});
+    const QStringList before = rowsInFile(entryDbPath(), "*");
+    map.Text2->setPlainText(QStringLiteral("Zwei"));
+    map.Text2->Tag = QStringLiteral("Change");
+    map.Text2->show();
+    map.Lesezeichen = QStringLiteral("1");
+    doc::rsMapData.setBookmark(QStringLiteral("1"));
+    mapview::Store_WaitingText();
+    EXPECT_EQ(rowsInFile(entryDbPath(), "*"), before);
+    EXPECT_TRUE(map.Text2->isHidden());
+    EXPECT_FALSE(mapview::textWaiting());
+    EXPECT_EQ(testenv::host().messages(), QStringList());
+}
+
 TEST(TextStore, ANewTextAtItsBoxAChangedOneAtItsOwnPosition)
 {
     forms::Map& map = mapWith({text(QStringLiteral("Text1"), QStringLiteral("Eins"), 200, 100)});
@@ -534,6 +553,7 @@ TEST(TextStore, ANewTextAtItsBoxAChangedOneAtItsOwnPosition)
 TEST(TextStore, ClickAndRightReleaseStoreAWaitingText)
 {
     forms::Map& map = mapWith({text(QStringLiteral("Text1"), QStringLiteral("Eins"), 200, 100)});
+    map.Lesezeichen = QStringLiteral("2");  // the box's entry, not the header
     map.Text2->show();
     struct Case {
         const char* tag;

@@ -311,7 +311,15 @@ QString brokenRule(const Snapshot& s)
         return QStringLiteral("the entry table of %1 has no header row; the file holds: %2")
             .arg(s.path, QStringList(s.lines.mid(0, 8)).join(QStringLiteral(" / ")));
     const QStringList head = rows.first().split(QLatin1Char('|'));
-    if (head.size() != 12 || !head[0].startsWith(QLatin1Char('!')) || head[11] != QLatin1String("-1"))
+    // Its Eintrag names the entry table's file and its Schrift the map's
+    // picture, each a path (or empty): an entry's text or font written there
+    // is damage.
+    static const QRegularExpression database(QStringLiteral("^$|/|\\.mdb$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression picture(QStringLiteral("^$|/|\\.(bmp|rle|jpg|jpeg|gif|wmf)$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    if (head.size() != 12 || !head[0].startsWith(QLatin1Char('!')) || head[11] != QLatin1String("-1")
+        || !database.match(head[1]).hasMatch() || !picture.match(head[2]).hasMatch())
         return QStringLiteral("the header row is damaged: ") + rows.first();
     static const QRegularExpression pointTable(QStringLiteral("^((Linie|Flaeche|Figur)[0-9]+)\\b"));
     const QSet<QString> tables = tablesOf(s);
