@@ -13,6 +13,7 @@
 #include "mainwindow/frmMDI.h"
 #include "mapview/ControlDrag.h"
 #include "mapview/KindSteps.h"
+#include "mapview/Handles.h"
 #include "mapview/Map.h"
 #include "mapview/MapFocus.h"
 #include "platform/gdi/Fonts.h"
@@ -242,7 +243,8 @@ public:
                 mouse(static_cast<QMouseEvent*>(event), &forms::Map::Text2_MouseMove);
             return false;
         case QEvent::MouseButtonRelease: {
-            if (!onViewport)
+            // A box its press took away (a stale one) gives no menu.
+            if (!onViewport || box->isHidden())
                 return false;
             auto* e = static_cast<QMouseEvent*>(event);
             const bool click = !doubleClick_ && e->button() == Qt::LeftButton &&
@@ -448,6 +450,8 @@ void Map::Text2_MouseDown(int Button, int, float X, float Y)
     }
     // Left or middle button: the box is taken for moving. What it has now
     // comes back if the drag is cancelled.
+    if (mapview::takeStaleControl(*this, Text2))
+        return;
     mapview::ControlDrag& dragging = drag();
     dragging.arm(Text2);
     vb::ignoreErrors([&] {

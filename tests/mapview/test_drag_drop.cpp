@@ -500,3 +500,42 @@ TEST_F(DragDrop, AHiddenEntryChosenInTheTableMovesByThePointersTravel)
         EXPECT_TRUE(testenv::host().messages().isEmpty());
     }
 }
+
+// A control left over another row made active without its activation (the
+// box of a text, the picture, the frame of a figure while the active row is
+// of another kind) is taken away by the press instead of being dragged: its
+// drop would have written the other row.
+TEST_F(DragDrop, APressOnAControlLeftFromAnotherEntryTakesItAwayAndMovesNothing)
+{
+    const Row rowsOfMap[] = {
+        {QStringLiteral("Bild1"), QStringLiteral("Bild.bmp"), QStringLiteral("-"), 0, 0, 15, 0, 300, 200, 0, 0, 5},
+        {QStringLiteral("Figur1"), QStringLiteral("Teich"), QStringLiteral("F 1"), 10, 12, 14, 0, 500, 300, 80, 60, 20},
+        text(QStringLiteral("Text1"), QStringLiteral("Eins"), 200, 100),
+    };
+    for (int shown = 0; shown < 3; ++shown) {
+        SCOPED_TRACE(shown);
+        QImage picture(40, 30, QImage::Format_RGB888);
+        picture.fill(qRgb(0, 128, 255));
+        const QString folder = testenv::tempDir();
+        ASSERT_TRUE(picture.save(folder + QStringLiteral("/Bild.bmp")));
+        nextMapFolder = folder;
+        forms::Map& map = mapWith({rowsOfMap[0], rowsOfMap[1], rowsOfMap[2]});
+        selectEntry(map, rowsOfMap[shown][0].toString());
+        entries::Goto_Eintrag();
+        QWidget* control = shown == 0 ? static_cast<QWidget*>(map.imgBild)
+                           : shown == 1 ? static_cast<QWidget*>(map.lblShape)
+                                        : static_cast<QWidget*>(map.Text2);
+        ASSERT_FALSE(control->isHidden());
+        // Another kind's row becomes the active entry, the control left.
+        selectEntry(map, rowsOfMap[shown == 0 ? 2 : 0][0].toString());
+        const QStringList before = rows("\"Xmap\"||'|'||\"Ymap\"");
+        const QPoint from = control->pos() + QPoint(6, 4);
+        pressAt(map, from);
+        EXPECT_FALSE(map.drag().active());
+        moveTo(map, from + QPoint(20, 8));
+        releaseAt(map, from + QPoint(37, 21));
+        EXPECT_TRUE(control->isHidden());
+        EXPECT_EQ(rows("\"Xmap\"||'|'||\"Ymap\""), before);
+        EXPECT_TRUE(testenv::host().messages().isEmpty());
+    }
+}
