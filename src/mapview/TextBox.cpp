@@ -37,6 +37,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace mapview {
 
@@ -230,6 +231,9 @@ public:
                 return false;
             doubleClick_ = false;
             mouse(static_cast<QMouseEvent*>(event), &forms::Map::Text2_MouseDown);
+            // A box its press took away without a drag (a stale one) gives
+            // no menu at the release.
+            takenAway_ = box->isHidden() && !m_.drag().active();
             // A box that went (a drag) or was disabled takes no caret.
             return box->isHidden() || !box->isEnabled();
         case QEvent::MouseButtonDblClick:
@@ -243,9 +247,10 @@ public:
                 mouse(static_cast<QMouseEvent*>(event), &forms::Map::Text2_MouseMove);
             return false;
         case QEvent::MouseButtonRelease: {
-            // A box its press took away (a stale one) gives no menu.
-            if (!onViewport || box->isHidden())
+            if (!onViewport)
                 return false;
+            if (std::exchange(takenAway_, false))
+                return true;
             auto* e = static_cast<QMouseEvent*>(event);
             const bool click = !doubleClick_ && e->button() == Qt::LeftButton &&
                                box->viewport()->rect().contains(e->position().toPoint());
@@ -327,6 +332,7 @@ private:
     forms::Map& m_;
     QString last_;
     bool doubleClick_ = false;
+    bool takenAway_ = false;
     bool delivering_ = false;
 };
 
