@@ -10,6 +10,7 @@
 #include "mapview/ControlPlace.h"
 #include "mapview/Map.h"
 #include "mapview/MapCoords.h"
+#include "mapview/Zoom.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/Screen.h"
@@ -259,7 +260,7 @@ void Set_Massstab()
             rs.MoveLast();
     });
     vb::ignoreErrors([] { entries::setTableDirty(); });
-    vb::ignoreErrors([&] { m.Lesezeichen = rs.Bookmark(); });
+    vb::ignoreErrors([&] { mapview::makeRowActive(m, rs.Bookmark()); });
     const QString unit = w.Combo->currentText().trimmed();
     vb::ignoreErrors([&] { m.MASS = float(doc::Val_Komma(w.txtMass2->text()) / row.mapLength); });
     m.MASSEINHT = unitSuffix(unit);

@@ -19,6 +19,7 @@
 #include "mapview/Handles.h"
 #include "mapview/Map.h"
 #include "mapview/Redraw.h"
+#include "mapview/Zoom.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/StringTable.h"
@@ -177,9 +178,11 @@ void frmMass::Form_Load()
     });
     if (hasScale) {
         step([&] {
-            rs.setBookmark(scaleRow);
+            // The scale becomes the active entry: another entry's box,
+            // picture or frame goes, or a drag of it would drop on this row.
             if (m)
-                m->Lesezeichen = scaleRow;
+                mapview::makeRowActive(*m, scaleRow);
+            rs.setBookmark(scaleRow);
         });
         step([&] { btnDel->setEnabled(true); });
         step([&] { printing::nMassKarte = vb::CInt(rs.Fields("RA").Value().toDouble()); });

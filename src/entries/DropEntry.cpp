@@ -134,8 +134,9 @@ bool Drop::placeControl()
         if (m.imgBild->Tag == QLatin1String("Neu"))
             return false;
         int typ = 0;
-        // A marked picture moves too: with its group.
-        if (!reported([&] { typ = int16Of(rs.Fields("Typ").Value()); }) || !doc::isShownPicture(typ))
+        // A marked picture moves too: with its group. A hidden one activated
+        // from the table moves as its control does, as a hidden text does.
+        if (!reported([&] { typ = int16Of(rs.Fields("Typ").Value()); }) || doc::typKind(typ) != doc::TypBild)
             return false;
         if (!reported([&] {
                 rs.setBookmark(m.Lesezeichen);
@@ -166,7 +167,8 @@ bool Drop::placeControl()
                 t = int16Of(rs.Fields("Typ").Value());
             }))
             return false;
-        return doc::unmarkTyp(t) >= doc::TypRechteck;
+        // Marked or hidden: the figure moves with its frame.
+        return doc::typKind(t) >= doc::TypRechteck;
     }
     dropped_ = m.Text2;
     text_ = true;

@@ -43,15 +43,10 @@ namespace forms {
 
 namespace {
 
-// The row the exchange stands on becomes the active entry; the controls of
-// another entry go (a stored waiting text may move the recordset: it comes back).
+// The row the exchange stands on becomes the active entry.
 void makeActive(const QString& row)
 {
-    if (row != ::Map->Lesezeichen) {
-        mapview::leaveActiveEntry(*::Map);
-        doc::rsMapData.setBookmark(row);
-    }
-    ::Map->Lesezeichen = row;
+    mapview::makeRowActive(*::Map, row);
 }
 
 constexpr gdi::VbColor red = 0x0000FF;  // 0x00BBGGRR

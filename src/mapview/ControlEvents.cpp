@@ -7,6 +7,7 @@
 // except the moves over the grid-square label.
 #include "mapview/ControlDrag.h"
 #include "mapview/ControlPlace.h"
+#include "mapview/Handles.h"
 #include "mapview/Map.h"
 #include "mapview/TextBox.h"
 #include "platform/runtime/ErrorReport.h"
@@ -69,6 +70,8 @@ private:
         if (w == m.lblShape) {
             if (press && dragMode(m.lblShape) == 1) {
                 // Automatic: the drag starts where the label is held.
+                if (mapview::takeStaleControl(m, m.lblShape))
+                    return;
                 m.XDrag = x;
                 m.YDrag = y;
                 m.drag().begin(m.lblShape, QPointF(x, y));

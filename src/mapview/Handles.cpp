@@ -146,6 +146,37 @@ std::optional<ActiveRowPlace> activeRowPlace()
     return place;
 }
 
+bool takeStaleControl(forms::Map& m, QWidget* control)
+{
+    const QString tag = control == m.Text2 ? m.Text2->Tag : control == m.imgBild ? m.imgBild->Tag : m.lblShape->Tag;
+    if (tag == QLatin1String("Neu") || (control == m.Text2 && tag == QLatin1String("Change")))
+        return false;
+    const std::optional<ActiveRowPlace> row = activeRowPlace();
+    if (!row)
+        return false;
+    const int kind = entries::activationKind(row->typ);
+    const bool poly = kind == 4 || kind == 40;
+    const bool figure = kind >= 20 && kind <= 99 && !poly;
+    bool fits = true;
+    if (control == m.imgBild)
+        fits = kind == 5;
+    else if (control == m.lblShape)
+        fits = figure || poly;
+    else if (control == m.Text2)
+        fits = !figure && kind != 5 && kind != 11 && kind != 15 && kind != 16;
+    if (fits)
+        return false;
+    vb::ignoreErrors([&] {
+        if (control == m.lblShape) {
+            Show_Handles(0);
+        } else {
+            control->hide();
+            m.imgRfLine->hide();
+        }
+    });
+    return true;
+}
+
 bool frameFollowsEntry()
 {
     if (!::Map.loaded())

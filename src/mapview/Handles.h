@@ -7,6 +7,11 @@
 class QColor;
 class QLabel;
 class QRect;
+class QWidget;
+
+namespace forms {
+class Map;
+}
 
 namespace mapview {
 
@@ -40,6 +45,14 @@ struct ActiveRowPlace {
     int typ = 0, xmap = 0, ymap = 0, xline = 0, yline = 0;
 };
 std::optional<ActiveRowPlace> activeRowPlace();
+
+// At the press that would drag the box, the picture or the figure frame:
+// when the active row is of a kind that control never shows (a command made
+// another row active without activating it and left the control), the
+// control goes and true is returned: its drop would write the other row. A
+// new entry's control, a box holding typing and an unreadable row count as
+// the active entry's.
+bool takeStaleControl(forms::Map& m, QWidget* control);
 
 // Puts the in-place frame of the active figure (with its handles) and the
 // in-place picture of the active picture where the redraw draws their row

@@ -15,6 +15,7 @@
 #include "mainwindow/frmMDI.h"
 #include "mapview/ControlDrag.h"
 #include "mapview/ControlPlace.h"
+#include "mapview/Handles.h"
 #include "mapview/Map.h"
 #include "mapview/Redraw.h"
 #include "platform/runtime/ErrorReport.h"
@@ -90,6 +91,8 @@ void Map::imgBild_MouseDown(int Button, int, float X, float Y)
         vb::ignoreErrors([] { mainwindow::Show_TextPopup(); });
         return;
     }
+    if (mapview::takeStaleControl(*this, imgBild))
+        return;
     drag().arm(imgBild);
     vb::ignoreErrors([&] {
         XDrag = X;

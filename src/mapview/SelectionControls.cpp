@@ -19,6 +19,7 @@
 #include "mapview/DragFeedback.h"
 #include "mapview/EntryRegions.h"
 #include "mapview/GridSquareFeedback.h"
+#include "mapview/Handles.h"
 #include "mapview/Map.h"
 #include "mapview/TextStore.h"
 #include "platform/runtime/ErrorReport.h"
@@ -89,6 +90,8 @@ void Map::lblShape_MouseDown(int Button, int, float X, float Y)
         mainwindow::Show_EintragPopup();
         return;
     }
+    if (mapview::takeStaleControl(*this, lblShape))
+        return;
     drag().arm(lblShape);
     XDrag = X;
     YDrag = Y;

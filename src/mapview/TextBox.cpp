@@ -13,6 +13,7 @@
 #include "mainwindow/frmMDI.h"
 #include "mapview/ControlDrag.h"
 #include "mapview/KindSteps.h"
+#include "mapview/Handles.h"
 #include "mapview/Map.h"
 #include "mapview/MapFocus.h"
 #include "platform/gdi/Fonts.h"
@@ -36,6 +37,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace mapview {
 
@@ -229,6 +231,9 @@ public:
                 return false;
             doubleClick_ = false;
             mouse(static_cast<QMouseEvent*>(event), &forms::Map::Text2_MouseDown);
+            // A box its press took away without a drag (a stale one) gives
+            // no menu at the release.
+            takenAway_ = box->isHidden() && !m_.drag().active();
             // A box that went (a drag) or was disabled takes no caret.
             return box->isHidden() || !box->isEnabled();
         case QEvent::MouseButtonDblClick:
@@ -244,6 +249,8 @@ public:
         case QEvent::MouseButtonRelease: {
             if (!onViewport)
                 return false;
+            if (std::exchange(takenAway_, false))
+                return true;
             auto* e = static_cast<QMouseEvent*>(event);
             const bool click = !doubleClick_ && e->button() == Qt::LeftButton &&
                                box->viewport()->rect().contains(e->position().toPoint());
@@ -325,6 +332,7 @@ private:
     forms::Map& m_;
     QString last_;
     bool doubleClick_ = false;
+    bool takenAway_ = false;
     bool delivering_ = false;
 };
 
@@ -448,6 +456,8 @@ void Map::Text2_MouseDown(int Button, int, float X, float Y)
     }
     // Left or middle button: the box is taken for moving. What it has now
     // comes back if the drag is cancelled.
+    if (mapview::takeStaleControl(*this, Text2))
+        return;
     mapview::ControlDrag& dragging = drag();
     dragging.arm(Text2);
     vb::ignoreErrors([&] {

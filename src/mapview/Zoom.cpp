@@ -1,7 +1,9 @@
 #include "mapview/Zoom.h"
 
 #include "common/ZoomLevels.h"
+#include "document/EntryDatabase.h"
 #include "mainwindow/frmMDI.h"
+#include "mapview/Handles.h"
 #include "mapview/Map.h"
 #include "mapview/Redraw.h"
 #include "mapview/TextStore.h"
@@ -26,6 +28,20 @@ void leaveActiveEntry(forms::Map& m)
 {
     vb::ignoreErrors([] { Store_WaitingText(); });
     vb::ignoreErrors([&] { hideInPlaceControls(m); });
+    // A stored figure's frame goes too; one being drawn has no row yet.
+    vb::ignoreErrors([&] {
+        if (!m.lblShape->isHidden() && m.lblShape->Tag != QLatin1String("Neu"))
+            Show_Handles(0);
+    });
+}
+
+void makeRowActive(forms::Map& m, const QString& row)
+{
+    if (row != m.Lesezeichen) {
+        leaveActiveEntry(m);
+        doc::rsMapData.setBookmark(row);
+    }
+    m.Lesezeichen = row;
 }
 
 void Set_Zoom(float fFaktor)

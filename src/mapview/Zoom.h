@@ -2,6 +2,8 @@
 // window's menu.
 #pragma once
 
+class QString;
+
 namespace forms {
 class Map;
 }
@@ -18,6 +20,11 @@ void hideInPlaceControls(forms::Map& m);
 // entry before go, since a drag of them would drop on the new row and leave
 // their own entry where it was.
 void leaveActiveEntry(forms::Map& m);
+
+// Makes a row the active entry without activating it (the scale window and
+// the scale's store take the scale row, a run ends on its last row): the
+// controls of another entry go first, and the recordset stands on the row.
+void makeRowActive(forms::Map& m, const QString& row);
 
 // Sets the zoom factor (map pixels per window pixel: 0.5 is 200 %, 4 is
 // 25 %): fits the map window into the main window, writes the percentage

@@ -1,9 +1,11 @@
 // Dragging the map window's controls with the pointer: the text box and a
-// marked group moved by the pointer's travel, a waiting text stored first,
+// marked group moved by the pointer's travel, a hidden entry chosen in the
+// table moved as a shown one, a waiting text stored first,
 // the reference point dragged from a Ctrl press, the drop dispatch on the
 // map and its error box, and every way of cancelling a drag.
 #include "InPlaceFixture.h"
 #include "entries/Activation.h"
+#include "entries/GotoEntry.h"
 #include "entries/LineAreaWindows.h"
 #include "entries/TextEntry.h"
 #include "exchange/NotePad.h"
@@ -450,5 +452,90 @@ TEST_F(DragDrop, ANewTextStartedOverAnActivePictureIsWhatTheDragMoves)
         ::frmClipboard.unload();
         for (forms::frmNotePad* w : exchange::textWindows())
             w->close();
+    }
+}
+
+// A hidden entry chosen in the table shows its control; a drag of it moves
+// the entry by the pointer's travel and leaves it hidden, whatever its kind,
+// and the move can be undone.
+TEST_F(DragDrop, AHiddenEntryChosenInTheTableMovesByThePointersTravel)
+{
+    struct Case {
+        const char* name;
+        Row row;
+        int column;  // where the drag begins inside the control
+    };
+    const Case cases[] = {
+        {"picture", {QStringLiteral("Bild1"), QStringLiteral("Bild.bmp"), QStringLiteral("-"), 0, 0, 15, 0, 300, 200, 0, 0, -5}, 6},
+        {"figure", {QStringLiteral("Figur1"), QStringLiteral("Teich"), QStringLiteral("F 1"), 10, 12, 14, 0, 500, 300, 80, 60, -20}, 10},
+        {"text", text(QStringLiteral("Text1"), QStringLiteral("Eins"), 200, 100, -100), 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage picture(40, 30, QImage::Format_RGB888);
+        picture.fill(qRgb(0, 128, 255));
+        const QString folder = testenv::tempDir();
+        ASSERT_TRUE(picture.save(folder + QStringLiteral("/Bild.bmp")));
+        nextMapFolder = folder;
+        forms::Map& map = mapWith({c.row});
+        // The row chosen in the table.
+        selectEntry(map, c.row[0].toString());
+        entries::Goto_Eintrag();
+        QWidget* control = nullptr;
+        for (QWidget* w : {static_cast<QWidget*>(map.imgBild), static_cast<QWidget*>(map.lblShape),
+                           static_cast<QWidget*>(map.Text2)})
+            if (!w->isHidden())
+                control = w;
+        ASSERT_NE(control, nullptr);
+        const QStringList was = place(1).split(u'|');
+        const QPoint from = control->pos() + QPoint(c.column, 4);
+        pressAt(map, from);
+        ASSERT_TRUE(map.drag().active());
+        moveTo(map, from + QPoint(20, 8));
+        releaseAt(map, from + QPoint(37, 21));
+        EXPECT_EQ(place(1), at(was[0].toInt() + 37, was[1].toInt() + 21));
+        EXPECT_EQ(field(1, "\"Typ\""), c.row[11].toString());
+        EXPECT_EQ(rows().size(), 2);
+        EXPECT_EQ(frmMDI->mnuReset->text(), QStringLiteral("Rückgängig: Verschieben"));
+        EXPECT_TRUE(testenv::host().messages().isEmpty());
+    }
+}
+
+// A control left over another row made active without its activation (the
+// box of a text, the picture, the frame of a figure while the active row is
+// of another kind) is taken away by the press instead of being dragged: its
+// drop would have written the other row.
+TEST_F(DragDrop, APressOnAControlLeftFromAnotherEntryTakesItAwayAndMovesNothing)
+{
+    const Row rowsOfMap[] = {
+        {QStringLiteral("Bild1"), QStringLiteral("Bild.bmp"), QStringLiteral("-"), 0, 0, 15, 0, 300, 200, 0, 0, 5},
+        {QStringLiteral("Figur1"), QStringLiteral("Teich"), QStringLiteral("F 1"), 10, 12, 14, 0, 500, 300, 80, 60, 20},
+        text(QStringLiteral("Text1"), QStringLiteral("Eins"), 200, 100),
+    };
+    for (int shown = 0; shown < 3; ++shown) {
+        SCOPED_TRACE(shown);
+        QImage picture(40, 30, QImage::Format_RGB888);
+        picture.fill(qRgb(0, 128, 255));
+        const QString folder = testenv::tempDir();
+        ASSERT_TRUE(picture.save(folder + QStringLiteral("/Bild.bmp")));
+        nextMapFolder = folder;
+        forms::Map& map = mapWith({rowsOfMap[0], rowsOfMap[1], rowsOfMap[2]});
+        selectEntry(map, rowsOfMap[shown][0].toString());
+        entries::Goto_Eintrag();
+        QWidget* control = shown == 0 ? static_cast<QWidget*>(map.imgBild)
+                           : shown == 1 ? static_cast<QWidget*>(map.lblShape)
+                                        : static_cast<QWidget*>(map.Text2);
+        ASSERT_FALSE(control->isHidden());
+        // Another kind's row becomes the active entry, the control left.
+        selectEntry(map, rowsOfMap[shown == 0 ? 2 : 0][0].toString());
+        const QStringList before = rows("\"Xmap\"||'|'||\"Ymap\"");
+        const QPoint from = control->pos() + QPoint(6, 4);
+        pressAt(map, from);
+        EXPECT_FALSE(map.drag().active());
+        moveTo(map, from + QPoint(20, 8));
+        releaseAt(map, from + QPoint(37, 21));
+        EXPECT_TRUE(control->isHidden());
+        EXPECT_EQ(rows("\"Xmap\"||'|'||\"Ymap\""), before);
+        EXPECT_TRUE(testenv::host().messages().isEmpty());
     }
 }

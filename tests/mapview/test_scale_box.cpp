@@ -1,13 +1,14 @@
 // The scale-bar box on the map while the scale window is open: the pointer
 // over its middle and ends, moving it, resizing it by an end with the
 // measuring line and the rubber band, the lengths and the scale passed to
-// the scale window, the hint.
+// the scale window, the hint; the scale row becoming the active entry.
 #include "InPlaceFixture.h"
 #include "analysis/MeasureWindows.h"
 #include "analysis/ScaleEntry.h"
 #include "common/LineControl.h"
 #include "document/EntryDatabase.h"
 #include "document/TextHelpers.h"
+#include "entries/GotoEntry.h"
 #include "exchange/ExportValues.h"
 #include "mapview/ControlDrag.h"
 #include "mapview/ControlPlace.h"
@@ -357,4 +358,73 @@ TEST_F(ScaleBox, ChangingTheOrientationEndsTheResizeAtTheNextMove)
     EXPECT_TRUE(map.pic->Tag.isEmpty());
     EXPECT_EQ(map.pic->width(), 150);
     EXPECT_TRUE(frmMDI->InfoBar->Tag.isEmpty());
+}
+
+// The scale window's opening and the scale's store make the scale row the
+// active entry: the box, picture or frame of the entry before goes (its
+// typing stored first), so no drag of it can drop on the scale row.
+TEST_F(ScaleBox, TheScaleBecomingActiveTakesAnotherEntrysControlsAway)
+{
+    enum class Road { Opening, Store };
+    struct Case {
+        const char* name;
+        Row row;
+        const char* typed;
+    };
+    const Row scale{QStringLiteral("Maßstab"), QStringLiteral("Meter"), QStringLiteral("200"), 200, 9, 0, 150,
+                    100, 500, 250, 510, 11};
+    const Case cases[] = {
+        {"picture", {QStringLiteral("Bild1"), QStringLiteral("Bild.bmp"), QStringLiteral("-"), 0, 0, 15, 0, 300, 200, 0, 0, 5}, ""},
+        {"figure", {QStringLiteral("Figur1"), QStringLiteral("Teich"), QStringLiteral("F 1"), 10, 12, 14, 0, 500, 300, 80, 60, 20}, ""},
+        {"text", text(QStringLiteral("Text1"), QStringLiteral("Eins"), 200, 100), "Zwei"},
+    };
+    for (const Road road : {Road::Opening, Road::Store}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << (road == Road::Opening ? " opening" : " store"));
+            QImage picture(40, 30, QImage::Format_RGB888);
+            picture.fill(qRgb(0, 128, 255));
+            const QString folder = testenv::tempDir();
+            ASSERT_TRUE(picture.save(folder + QStringLiteral("/Bild.bmp")));
+            nextMapFolder = folder;
+            QVector<Row> entries{c.row};
+            if (road == Road::Opening)
+                entries << scale;
+            forms::Map& map = mapWith(entries);
+            map.XPelsPerMeter = 11811;
+            if (road == Road::Store)
+                ::frmMass->show();
+            selectEntry(map, c.row[0].toString());
+            entries::Goto_Eintrag();
+            if (*c.typed)
+                QTest::keyClicks(map.Text2, QString::fromUtf8(c.typed));
+            const bool shown = !map.Text2->isHidden() || !map.imgBild->isHidden() || !map.lblShape->isHidden();
+            ASSERT_TRUE(shown);
+            if (road == Road::Opening) {
+                ::frmMass->show();
+            } else {
+                forms::frmMass& mass = *::frmMass;
+                mapview::setLeft(map.pic, 100);
+                mapview::setTop(map.pic, 500);
+                mapview::setWidth(map.pic, 150);
+                mapview::setHeight(map.pic, 17);
+                map.pic->show();
+                mass.Combo->setCurrentText(QStringLiteral("Meter"));
+                mass.txtMass2->setText(QStringLiteral("500"));
+                mass.btnOK_Click();
+            }
+            EXPECT_TRUE(map.Text2->isHidden());
+            EXPECT_TRUE(map.imgBild->isHidden());
+            EXPECT_TRUE(map.lblShape->isHidden());
+            for (QLabel* handle : map.lblHandle)
+                EXPECT_TRUE(handle->isHidden());
+            doc::rsMapData.setBookmark(map.Lesezeichen);
+            EXPECT_EQ(doc::rsMapData.Fields("Typ").Value().toInt(), 11);
+            // The entry before stands where it stood, with what was typed.
+            EXPECT_EQ(field(1, "\"Xmap\"||'|'||\"Ymap\"||'|'||\"Eintrag\""),
+                      c.row[7].toString() + u'|' + c.row[8].toString() + u'|' + c.row[1].toString()
+                          + QString::fromUtf8(c.typed));
+            EXPECT_TRUE(testenv::host().messages().isEmpty());
+            close();
+        }
+    }
 }
