@@ -1,6 +1,7 @@
 #include "mapview/Handles.h"
 
 #include "document/EntryDatabase.h"
+#include "document/TypCode.h"
 #include "entries/Activation.h"
 #include "entries/FieldValues.h"
 #include "mainwindow/frmMDI.h"
@@ -155,15 +156,16 @@ bool takeStaleControl(forms::Map& m, QWidget* control)
     if (!row)
         return false;
     const int kind = entries::activationKind(row->typ);
-    const bool poly = kind == 4 || kind == 40;
-    const bool figure = kind >= 20 && kind <= 99 && !poly;
+    const bool poly = doc::isPolyKind(kind);
+    const bool figure = kind >= doc::TypRechteck && kind <= 99 && !poly;
     bool fits = true;
     if (control == m.imgBild)
-        fits = kind == 5;
+        fits = kind == doc::TypBild;
     else if (control == m.lblShape)
         fits = figure || poly;
     else if (control == m.Text2)
-        fits = !figure && kind != 5 && kind != 11 && kind != 15 && kind != 16;
+        fits = !figure && kind != doc::TypBild && kind != doc::TypMassstab && kind != doc::TypGitter &&
+               kind != doc::TypPlanquadrat;
     if (fits)
         return false;
     vb::ignoreErrors([&] {

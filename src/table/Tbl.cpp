@@ -251,6 +251,17 @@ private:
     bool outer_;
 };
 
+// The same mouse event at another point of the widget.
+std::unique_ptr<QMouseEvent> movedEvent(const QMouseEvent& event, QPoint to)
+{
+    const QPointF by = QPointF(to) - event.position();
+    auto moved = std::make_unique<QMouseEvent>(event.type(), QPointF(to), event.scenePosition() + by,
+                                               event.globalPosition() + by, event.button(), event.buttons(),
+                                               event.modifiers(), event.pointingDevice());
+    moved->setTimestamp(event.timestamp());
+    return moved;
+}
+
 // A press as the user saw it: the row (by its bookmark) and the column under
 // the pointer, and the point inside that cell, noted before the press's focus
 // change. That change may swap a maximised window for the table's, or read
@@ -302,6 +313,30 @@ public:
     QPoint follow(QPoint at) const { return at + shift_; }
     void done() { *this = SeenPress(control_); }
 
+    // Delivers the press aimed at `at` through `deliver` and answers the
+    // point it went to; none (the press taken, nothing chosen) when the row
+    // pressed is gone.
+    static std::optional<QPoint> press(QMouseEvent* event, std::optional<QPoint> at,
+                                       const std::function<void(QMouseEvent*)>& deliver)
+    {
+        if (!at) {
+            event->accept();
+            return std::nullopt;
+        }
+        const auto moved = movedEvent(*event, *at);
+        deliver(moved.get());
+        event->setAccepted(moved->isAccepted());
+        return at;
+    }
+    // Delivers a release where its press went, and forgets the press.
+    void release(QMouseEvent* event, const std::function<void(QMouseEvent*)>& deliver)
+    {
+        const auto moved = movedEvent(*event, follow(event->position().toPoint()));
+        done();
+        deliver(moved.get());
+        event->setAccepted(moved->isAccepted());
+    }
+
 private:
     QString bookmarkOf(int row) const
     {
@@ -318,16 +353,6 @@ private:
     QPoint shift_;
 };
 
-// The same mouse event at another point of the widget.
-std::unique_ptr<QMouseEvent> movedEvent(const QMouseEvent& event, QPoint to)
-{
-    const QPointF by = QPointF(to) - event.position();
-    auto moved = std::make_unique<QMouseEvent>(event.type(), QPointF(to), event.scenePosition() + by,
-                                               event.globalPosition() + by, event.button(), event.buttons(),
-                                               event.modifiers(), event.pointingDevice());
-    moved->setTimestamp(event.timestamp());
-    return moved;
-}
 
 // The record selectors on the grid's left margin: a row picked there is the
 // user's choice as much as a cell is.
@@ -350,25 +375,22 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override
     {
-        const std::optional<QPoint> at = seen_.aim(
-            event->position().toPoint(), [this](QPoint p) { return std::pair(logicalIndexAt(p), 0); },
-            [this](int row, int) { return selectorRect(row); },
-            [this](int row, int) { view_->scrollTo(view_->model()->index(row, 0)); }, viewport()->rect());
-        // The row the user pressed is gone: nothing is chosen.
-        if (!at) {
-            seen_.done();
-            event->accept();
-            return;
-        }
-        const auto moved = movedEvent(*event, *at);
         const int before = view_->currentIndex().row();
         const QPointer<RowSelectors> self(this);
-        {
-            ByUser mark(byUser_);
-            QHeaderView::mousePressEvent(moved.get());
-        }
-        event->setAccepted(moved->isAccepted());
-        if (self)
+        const std::optional<QPoint> at = SeenPress::press(
+            event,
+            seen_.aim(
+                event->position().toPoint(), [this](QPoint p) { return std::pair(logicalIndexAt(p), 0); },
+                [this](int row, int) { return selectorRect(row); },
+                [this](int row, int) { view_->scrollTo(view_->model()->index(row, 0)); }, viewport()->rect()),
+            [this](QMouseEvent* moved) {
+                ByUser mark(byUser_);
+                QHeaderView::mousePressEvent(moved);
+            });
+        // The row the user pressed is gone: nothing is chosen.
+        if (!at)
+            seen_.done();
+        else if (self)
             pressed_(before, logicalIndexAt(*at));
     }
     void mouseMoveEvent(QMouseEvent* event) override
@@ -378,10 +400,7 @@ protected:
     }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
-        const auto moved = movedEvent(*event, seen_.follow(event->position().toPoint()));
-        seen_.done();
-        QHeaderView::mouseReleaseEvent(moved.get());
-        event->setAccepted(moved->isAccepted());
+        seen_.release(event, [this](QMouseEvent* moved) { QHeaderView::mouseReleaseEvent(moved); });
     }
 
 private:
@@ -453,22 +472,17 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override
     {
-        const std::optional<QPoint> at = aimedPress(event->position().toPoint());
-        // The row the user pressed is gone: nothing is chosen.
-        if (!at) {
-            seen_.done();
-            event->accept();
-            return;
-        }
-        const auto moved = movedEvent(*event, *at);
         const int before = currentIndex().row();
         const QPointer<GridView> self(this);
-        {
-            ByUser mark(byUser_);
-            QTableView::mousePressEvent(moved.get());
-        }
-        event->setAccepted(moved->isAccepted());
-        if (self)
+        const std::optional<QPoint> at =
+            SeenPress::press(event, aimedPress(event->position().toPoint()), [this](QMouseEvent* moved) {
+                ByUser mark(byUser_);
+                QTableView::mousePressEvent(moved);
+            });
+        // The row the user pressed is gone: nothing is chosen.
+        if (!at)
+            seen_.done();
+        else if (self)
             pressedRow(before, indexAt(*at).row());
     }
     void mouseMoveEvent(QMouseEvent* event) override
@@ -477,10 +491,7 @@ protected:
     }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
-        const auto moved = movedEvent(*event, seen_.follow(event->position().toPoint()));
-        seen_.done();
-        QTableView::mouseReleaseEvent(moved.get());
-        event->setAccepted(moved->isAccepted());
+        seen_.release(event, [this](QMouseEvent* moved) { QTableView::mouseReleaseEvent(moved); });
     }
     // A press on the entry table's current row, by a cell or by its record
     // selector, chooses it again when the map no longer shows its entry as
