@@ -22,27 +22,36 @@ QString& folderOverride()
 
 QString chooseFolder()
 {
-    const QString exeDir = QCoreApplication::applicationDirPath();
-    if (!exeDir.isEmpty()) {
-        const QFileInfo marker(exeDir + QStringLiteral("/MUSTER.MDB"));
-        if (marker.exists() && QFileInfo(exeDir).isWritable())
-            return exeDir;
-    }
     QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (base.isEmpty())
         base = QDir::homePath() + QStringLiteral("/.local/share");
-    const QString folder = base + QStringLiteral("/Velkor");
+    const QString exeDir = QCoreApplication::applicationDirPath();
+    return chooseProgramFolder(exeDir, !exeDir.isEmpty() && QFileInfo(exeDir).isWritable(), base,
+                               installedDataFolder());
+}
+}  // namespace
+
+QString chooseProgramFolder(const QString& exeDir, bool exeDirWritable, const QString& dataBase,
+                            const QString& installed)
+{
+    const bool filesBesideProgram = !exeDir.isEmpty() && QFileInfo(exeDir + QStringLiteral("/MUSTER.MDB")).isFile();
+    if (filesBesideProgram && exeDirWritable)
+        return exeDir;
+    const QString folder = dataBase + QStringLiteral("/Velkor");
     QDir().mkpath(folder);
+    // A program folder copied somewhere read-only (or one that became read-only
+    // after the user worked in it) is the source as an installation's share
+    // folder is: the data folder starts with its template, examples, settings
+    // and recent lists instead of nothing.
+    const QString source = !installed.isEmpty() ? installed : filesBesideProgram ? exeDir : QString();
     // Every start brings back what is missing (a deleted template, say), and
     // leaves everything else as the user has it.
-    const QString source = installedDataFolder();
     if (!source.isEmpty()) {
         fillProgramFolder(folder, source);
         refreshProgramFiles(folder, source);
     }
     return folder;
 }
-}  // namespace
 
 QString ProgramFolder()
 {
@@ -78,6 +87,15 @@ QString installedDataFolder()
     return data.canonicalFilePath();
 }
 
+namespace {
+// The programs themselves stay where they are: a program folder used as the
+// source holds velkor and tiklon beside the data.
+bool isProgramFile(const QFileInfo& file)
+{
+    return file.isExecutable() && file.suffix().isEmpty();
+}
+}  // namespace
+
 bool fillProgramFolder(const QString& folder, const QString& source)
 {
     const QDir from(source);
@@ -88,7 +106,7 @@ bool fillProgramFolder(const QString& folder, const QString& source)
     while (it.hasNext()) {
         const QString file = it.next();
         const QString target = folder + QLatin1Char('/') + from.relativeFilePath(file);
-        if (QFileInfo::exists(target))
+        if (QFileInfo::exists(target) || isProgramFile(QFileInfo(file)))
             continue;
         ok = QDir().mkpath(QFileInfo(target).path()) && ok;
         // QFile::copy writes a temporary file and renames it, so a failed

@@ -12,6 +12,15 @@ namespace vb {
 // (under $XDG_DATA_HOME when set), which is filled from the installed files.
 QString ProgramFolder();
 
+// The choice behind ProgramFolder(), for a program in exeDir (writable by the
+// user or not), the user's data location dataBase (~/.local/share) and the
+// installed files installed (may be empty): exeDir when it holds MUSTER.MDB
+// and is writable; else dataBase/Velkor, filled from installed, or from exeDir
+// when that holds the files but is read-only (a copied or write-protected
+// program folder: its settings and recent lists come along).
+QString chooseProgramFolder(const QString& exeDir, bool exeDirWritable, const QString& dataBase,
+                            const QString& installed);
+
 // Points the program folder somewhere else (tests use a temporary folder).
 void setProgramFolder(const QString& folder);
 
@@ -24,7 +33,8 @@ QString installedDataFolder();
 
 // Copies every file of source (with its subfolders) that folder lacks; files
 // already there are never touched, so the user's settings and databases stay.
-// Copies are writable by the user. Returns false when a copy failed.
+// Copies are writable by the user; executables (the programs) are not
+// copied. Returns false when a copy failed.
 bool fillProgramFolder(const QString& folder, const QString& source);
 
 // The program's own documentation in folder follows the installation at

@@ -202,3 +202,63 @@ TEST(ProgramFolder, WithoutTheFilesBesideTheProgramItIsTheUsersDataFolder)
 }
 
 }  // namespace
+
+namespace {
+
+// A program folder as a user copies build/bin: the programs beside the
+// template, settings, recent list and examples.
+QString copiedProgramFolder(const QString& root)
+{
+    const QString exeDir = root + QStringLiteral("/Velkor-Programm");
+    QDir().mkpath(exeDir + QStringLiteral("/Beispiele"));
+    EXPECT_TRUE(QFile::copy(kStaged + QStringLiteral("/MUSTER.MDB"), exeDir + QStringLiteral("/MUSTER.MDB")));
+    EXPECT_TRUE(QFile::copy(kStaged + QStringLiteral("/Beispiele/Karte.bmp"),
+                            exeDir + QStringLiteral("/Beispiele/Karte.bmp")));
+    for (const auto& [name, bytes] : {std::pair{"Velkor.ini", QByteArray("[Optionen]\r\nSchrift=Arial 14\r\n")},
+                                      std::pair{"Map.log", QByteArray("recent maps of this user\r\n")},
+                                      std::pair{"velkor", QByteArray("\x7f" "ELF program")}}) {
+        QFile f(exeDir + QLatin1Char('/') + QLatin1String(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QFile::setPermissions(exeDir + QStringLiteral("/velkor"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return exeDir;
+}
+
+TEST(ProgramFolder, AReadOnlyCopiedProgramFolderFillsTheDataFolderWithItsFiles)
+{
+    const QString root = testenv::tempDir();
+    const QString exeDir = copiedProgramFolder(root);
+    const QString data = root + QStringLiteral("/home/.local/share");
+
+    // Writable, it is its own program folder, as the build tree is.
+    EXPECT_EQ(vb::chooseProgramFolder(exeDir, true, data, QString()), exeDir);
+    EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("/Velkor")));
+
+    // Read-only, the user's data folder starts with its template, examples,
+    // settings and recent list; the programs stay where they are.
+    const QString folder = vb::chooseProgramFolder(exeDir, false, data, QString());
+    EXPECT_EQ(folder, data + QStringLiteral("/Velkor"));
+    for (const char* name : {"MUSTER.MDB", "Beispiele/Karte.bmp", "Velkor.ini", "Map.log"})
+        EXPECT_EQ(readRaw(folder + QLatin1Char('/') + QLatin1String(name)),
+                  readRaw(exeDir + QLatin1Char('/') + QLatin1String(name)))
+            << name;
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/velkor")));
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/Velkor.ini")).isWritable());
+
+    // Once the user works there, a later start keeps the data folder's files.
+    QFile ini(folder + QStringLiteral("/Velkor.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("changed in the data folder\r\n");
+    ini.close();
+    EXPECT_EQ(vb::chooseProgramFolder(exeDir, false, data, QString()), folder);
+    EXPECT_EQ(readRaw(folder + QStringLiteral("/Velkor.ini")), QByteArray("changed in the data folder\r\n"));
+
+    // An installation's share folder comes first when there is one.
+    const QString other = root + QStringLiteral("/other/.local/share");
+    EXPECT_EQ(vb::chooseProgramFolder(exeDir, false, other, kStaged), other + QStringLiteral("/Velkor"));
+    EXPECT_EQ(readRaw(other + QStringLiteral("/Velkor/Velkor.ini")), readRaw(kStaged + QStringLiteral("/Velkor.ini")));
+}
+
+}  // namespace
