@@ -1023,6 +1023,10 @@ void Draw_Linien_Bitmap(const QString& id)
             lineRow.typ = row.typ;
             lineRow.yline = row.yline;
             lineRow.eintrag = row.eintrag;
+            // The walk's dots scaled to the picture as the line's width is:
+            // a page's picture at the printer's resolution cuts a line as
+            // the map window does at 100 %.
+            lineRow.mapPixel = 2.0 / (XStrtch + YStrtch);
             entries::Draw_LinienPfad(s, styleCopy, lineRow);
         });
         step([&] { lineEnds(s, code); });

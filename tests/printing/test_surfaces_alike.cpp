@@ -113,6 +113,24 @@ protected:
         return s;
     }
 
+    // Page 1 at print factor `factor` behind 10 mm margins.
+    Shot printedAt(double factor, bool throughPicture)
+    {
+        setHeader({{"Xline", 2}, {"Yline", int(std::lround(factor * 1000))}, {"Größe", 10}, {"VG", 10},
+                   {"HG", 10}, {"RA", 10}});
+        Get_Druckeinstellung();
+        Set_Druckseite();
+        laidOut_ = false;
+        ::frmMDI->DruckVelkor = throughPicture;
+        testenv::host().answerPrint(range(1, 1));
+        Karte_Drucken();
+        ::frmMDI->DruckVelkor = false;
+        const double mmPerMapPixel = doc::dMapWidthMM / doc::nMapWidth * factor;
+        Shot s{pdfImage(pdf, 1, kDpi, dir), mmPerMapPixel * kDpi / 25.4, 14.3 * kDpi / 25.4, 14.2 * kDpi / 25.4};
+        QFile::remove(pdf);
+        return s;
+    }
+
     // A figure row with the hatch the map window stores for it at 100 % and
     // frame width 2 (spacing 8, diagonals 12).
     void addFigure(const QString& id, const QRect& box, int typ, int fill, int vg, int hg, int ra)
@@ -1258,3 +1276,56 @@ TEST_F(SurfacesTable, AtThePdfPrintersResolutionOnPagesComposedAsOnePicture)
     table({dpi, {1.0, 2.278, 3.0}, true, true});
 }
 
+namespace {
+
+// The centres (map pixels) of the runs of pixels for which the test holds
+// along a row of the shot at map y = at, from map x `from` to `to`.
+QList<double> runCentres(const Shot& s, double at, double from, double to, const std::function<bool(QRgb)>& test)
+{
+    QList<double> out;
+    const QPoint a = s.at(from, at), b = s.at(to, at);
+    int start = -1;
+    for (int x = a.x(); x <= b.x() + 1; ++x) {
+        const bool hit = x <= b.x() && s.image.valid(x, a.y()) && test(s.image.pixel(x, a.y()));
+        if (hit && start < 0)
+            start = x;
+        if (!hit && start >= 0) {
+            out << ((start + x) / 2.0 - s.left) / s.scale;
+            start = -1;
+        }
+    }
+    return out;
+}
+
+// The mean distance between neighbours, NaN with fewer than two.
+double meanStep(const QList<double>& centres)
+{
+    return centres.size() < 2 ? std::nan("") : (centres.last() - centres.first()) / (centres.size() - 1);
+}
+
+}  // namespace
+
+// A dashed line is cut into dashes of the same length on every surface, the
+// picture print at every print factor too: its walk's dots are scaled to the
+// page's picture as the line's width is.
+TEST_F(SurfacesAlike, ADashedLineHasTheMapWindowsDashesOnEverySurface)
+{
+    // Red, 3 map pixels wide, dashed, on white ground.
+    pointTable(QStringLiteral("Linie1"), {{60, 150}, {300, 150}});
+    addRows({row(QStringLiteral("Linie1"), QStringLiteral(""), QStringLiteral("Arial"), -1, 12, 15, -1, 60, 150, 3, 2,
+                 4)});
+    const Shot shown = window();
+    // The gaps the white dots cut, along the line's middle.
+    const double inWindow = meanStep(runCentres(shown, 151, 65, 295, white));
+    ASSERT_GT(inWindow, 5);
+    const Shot exportedShot = exported();
+    EXPECT_NEAR(meanStep(runCentres(exportedShot, 151, 65, 295, white)), inWindow, 0.5) << "export";
+    for (const double factor : {1.0, 3.0}) {
+        SCOPED_TRACE(factor);
+        for (const bool throughPicture : {false, true}) {
+            const Shot s = printedAt(factor, throughPicture);
+            EXPECT_NEAR(meanStep(runCentres(s, 151, 65, 295, white)), inWindow, 0.5)
+                << (throughPicture ? "picture print" : "direct print");
+        }
+    }
+}
