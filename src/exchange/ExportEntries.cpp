@@ -403,21 +403,17 @@ void EntryStep::scaleBar()
     s_.setFontItalic(false);
     s_.setFontUnderline(false);
     const int n = vb::nearestInt(L);
-    const int s0 = n / 10.0 > 12 ? 12 : vb::nearestInt(n / 10.0);
-    int size = vb::nearestInt(s0 / XStrtch * doc::dSchriftFaktor);
-    s_.setFontSize(std::max(size, 1));
-    // The label shrinks until it fits the bar; size 1 is the floor.
-    while (s_.TextWidth(label) > n && size > 1) {
-        --size;
-        s_.setFontSize(size);
-    }
+    // As large as the map window writes it, scaled to the picture, with
+    // the font factor every text of the picture takes.
+    s_.setFontSize(mapview::scaleLabelPoints(s_, 1 / XStrtch, doc::dSchriftFaktor));
     const float labelWidth = float(s_.TextWidth(label));
     s_.SetBkMode(1);
     // The label in the bar's blue, as the map window writes it.
     s_.setForeColor(kScaleBarBlue);
     if (!upright) {
         s_.setCurrentX(X + n / 2.0f - labelWidth / 2.0f);
-        s_.setCurrentY(H + 10);
+        // 10 map pixels below the bar, as the map window puts it.
+        s_.setCurrentY(H + 10 / YStrtch);
         s_.Print(label, false);
         return;
     }

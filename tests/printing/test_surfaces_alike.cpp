@@ -1329,3 +1329,31 @@ TEST_F(SurfacesAlike, ADashedLineHasTheMapWindowsDashesOnEverySurface)
         }
     }
 }
+
+// The scale bar's label is as wide on every surface as in the map window;
+// with the font factor ("Schriftgröße") 2 the preview's picture and both
+// print paths write it twice as wide, the paper as its preview.
+TEST_F(SurfacesAlike, TheScaleBarsLabelIsAsWideOnEverySurface)
+{
+    addRows({row(QStringLiteral("Maßstab"), QStringLiteral("Meter"), QStringLiteral("200"), 200, 0, 0, 0, 100, 300,
+                 300, 305, 11)});
+    // The label's width in map pixels, between the bar's end marks.
+    auto labelWidth = [](const Shot& s) {
+        const QRect box = boxOf(s.image, s.rect(110, 310, 290, 360), pureBlue);
+        return box.isEmpty() ? 0.0 : box.width() / s.scale;
+    };
+    const double inWindow = labelWidth(window());
+    ASSERT_GT(inWindow, 30);
+    for (const double fontFactor : {1.0, 2.0}) {
+        SCOPED_TRACE(fontFactor);
+        landscape2x2();
+        laidOut_ = true;
+        doc::dSchriftFaktor = fontFactor;
+        const Shot direct = printed(false), picture = printed(true);
+        const Shot shots[] = {exported(), direct, picture};
+        const char* names[] = {"export", "direct print", "picture print"};
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(labelWidth(shots[k]) / (inWindow * fontFactor), 1.0, 0.08) << names[k];
+    }
+    doc::dSchriftFaktor = 1;
+}
