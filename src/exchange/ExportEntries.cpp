@@ -700,12 +700,10 @@ void lineEnds(gdi::Surface& s, const LineEndCode& c)
 {
     if (!c.present)
         return;
-    if (c.filled) {
-        s.setFillStyle(gdi::FillStyle::Solid);
-        s.setDrawWidth(1);
-    } else {
-        s.setFillStyle(gdi::FillStyle::Transparent);
-    }
+    // Outlined with the line's own pen, as the map window and the printed
+    // page draw it: a hairline round the fill left the head shorter and
+    // uncovered a row of pixels along its slanted edge.
+    s.setFillStyle(c.filled ? gdi::FillStyle::Solid : gdi::FillStyle::Transparent);
     s.setFillColor(s.ForeColor());
     const auto& pts = entries::arrPunkte;
     const int n = entries::nPunkte;

@@ -1357,3 +1357,28 @@ TEST_F(SurfacesAlike, TheScaleBarsLabelIsAsWideOnEverySurface)
     }
     doc::dSchriftFaktor = 1;
 }
+
+// A line's arrowhead in the exported picture is the map window's: as long,
+// outlined with the line's pen, and filled right up to its edges.
+TEST_F(SurfacesAlike, AnArrowheadIsExportedAsTheMapWindowDrawsIt)
+{
+    // A red line 2 map pixels wide rising to the right, a filled arrow of
+    // 6 × 4 mm at its end (as the demo's "Zum Hof").
+    pointTable(QStringLiteral("Linie1"), {{180, 330}, {290, 260}});
+    addRows({row(QStringLiteral("Linie1 - P0011L006B004"), QStringLiteral(""), QStringLiteral("Arial"), -1, 12, 15,
+                 -1, 180, 330, 2, 1, 4)});
+    const Shot shots[] = {window(), exported()};
+    const QRect around(240, 220, 80, 80);
+    const QRect head = boxOf(shots[0].image, around, redFrame);
+    ASSERT_GT(head.width(), 15);
+    EXPECT_EQ(boxOf(shots[1].image, around, redFrame), head);
+    // Inside the window's head, the export is red as well.
+    int red = 0, missing = 0;
+    for (int y = head.top(); y <= head.bottom(); ++y)
+        for (int x = head.left(); x <= head.right(); ++x)
+            if (redFrame(shots[0].image.pixel(x, y))) {
+                ++red;
+                missing += redFrame(shots[1].image.pixel(x, y)) ? 0 : 1;
+            }
+    EXPECT_LT(missing, red / 50) << missing << " of " << red;
+}
