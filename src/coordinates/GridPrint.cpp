@@ -256,8 +256,11 @@ private:
     void measureBands()
     {
         Set_Geo_Ziel(printer_ ? gdi::target::Printer : gdi::target::Picture);
-        s_.setDrawWidth(width_);
         const double th = printer_ ? printedLabelBand(s_) : s_.TextHeight(QStringLiteral("A")) + 10;
+        // Set_Geo_Ziel (the label band's too) gives the surface the grid's
+        // pen of one surface pixel: the lines keep the map window's width
+        // scaled to the surface, not one printer dot.
+        s_.setDrawWidth(width_);
         topBand_ = std::max(0.0, std::nearbyint(top_ - th));
         leftBand_ = std::max(0.0, std::nearbyint(left_ - th));
         rightBand_ = std::nearbyint(W_ + th);

@@ -403,21 +403,17 @@ void EntryStep::scaleBar()
     s_.setFontItalic(false);
     s_.setFontUnderline(false);
     const int n = vb::nearestInt(L);
-    const int s0 = n / 10.0 > 12 ? 12 : vb::nearestInt(n / 10.0);
-    int size = vb::nearestInt(s0 / XStrtch * doc::dSchriftFaktor);
-    s_.setFontSize(std::max(size, 1));
-    // The label shrinks until it fits the bar; size 1 is the floor.
-    while (s_.TextWidth(label) > n && size > 1) {
-        --size;
-        s_.setFontSize(size);
-    }
+    // As large as the map window writes it, scaled to the picture, with
+    // the font factor every text of the picture takes.
+    s_.setFontSize(mapview::scaleLabelPoints(s_, 1 / XStrtch, doc::dSchriftFaktor));
     const float labelWidth = float(s_.TextWidth(label));
     s_.SetBkMode(1);
     // The label in the bar's blue, as the map window writes it.
     s_.setForeColor(kScaleBarBlue);
     if (!upright) {
         s_.setCurrentX(X + n / 2.0f - labelWidth / 2.0f);
-        s_.setCurrentY(H + 10);
+        // 10 map pixels below the bar, as the map window puts it.
+        s_.setCurrentY(H + 10 / YStrtch);
         s_.Print(label, false);
         return;
     }
@@ -704,12 +700,10 @@ void lineEnds(gdi::Surface& s, const LineEndCode& c)
 {
     if (!c.present)
         return;
-    if (c.filled) {
-        s.setFillStyle(gdi::FillStyle::Solid);
-        s.setDrawWidth(1);
-    } else {
-        s.setFillStyle(gdi::FillStyle::Transparent);
-    }
+    // Outlined with the line's own pen, as the map window and the printed
+    // page draw it: a hairline round the fill left the head shorter and
+    // uncovered a row of pixels along its slanted edge.
+    s.setFillStyle(c.filled ? gdi::FillStyle::Solid : gdi::FillStyle::Transparent);
     s.setFillColor(s.ForeColor());
     const auto& pts = entries::arrPunkte;
     const int n = entries::nPunkte;
@@ -1023,6 +1017,10 @@ void Draw_Linien_Bitmap(const QString& id)
             lineRow.typ = row.typ;
             lineRow.yline = row.yline;
             lineRow.eintrag = row.eintrag;
+            // The walk's dots scaled to the picture as the line's width is:
+            // a page's picture at the printer's resolution cuts a line as
+            // the map window does at 100 %.
+            lineRow.mapPixel = 2.0 / (XStrtch + YStrtch);
             entries::Draw_LinienPfad(s, styleCopy, lineRow);
         });
         step([&] { lineEnds(s, code); });

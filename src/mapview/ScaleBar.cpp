@@ -35,6 +35,19 @@ bool scaleLabelLeftOfBar(int labelX, int labelHeight, int mapWidth, int sx, floa
     return static_cast<float>(labelX + labelHeight) > mapRight;
 }
 
+double scaleLabelPoints(const gdi::Surface& s, double pixelsPerMapPixel, double fontFactor)
+{
+    // Points in pixels on the map window (a 96-dpi screen without one) and
+    // on the surface.
+    const double windowPerPoint = ::Map.loaded() ? ::Map->surface().ScaleY(1, gdi::ScaleMode::Points,
+                                                                            gdi::ScaleMode::Pixels)
+                                                 : 96.0 / 72.0;
+    const double surfacePerPoint = s.ScaleY(1, gdi::ScaleMode::Points, gdi::ScaleMode::Pixels);
+    if (!(surfacePerPoint > 0) || !(pixelsPerMapPixel > 0))
+        return 10;
+    return 10 * windowPerPoint * pixelsPerMapPixel / surfacePerPoint * fontFactor;
+}
+
 void drawScaleBarBody(gdi::Surface& s, float x0, float y0, float x2, float y2, float length, bool vertical,
                       int width)
 {
@@ -97,7 +110,7 @@ KindFlow drawScaleBar(RedrawRow& row)
     drawScaleBarEndMarks(s, x0, y0, x2, y2, vertical, 1);
 
     s.setFontName(QStringLiteral("Arial"));
-    s.setFontSize(10.0 / double(m.Bzf));
+    s.setFontSize(scaleLabelPoints(s, 1.0 / double(m.Bzf)));
     if (s.FontSize() < 5)
         s.setFontSize(5);
     strEintrag = row.Schrift() + u' ' + row.Eintrag().trimmed();

@@ -24,6 +24,12 @@ void drawScaleBarBody(gdi::Surface& s, float x0, float y0, float x2, float y2, f
 // surface units per map pixel (the map window draws them at 100 %).
 void drawScaleBarEndMarks(gdi::Surface& s, float x0, float y0, float x2, float y2, bool vertical, float unit);
 
+// The label's font size in points on `s`: the map window's 10 points at
+// 100 %, scaled to the surface (`pixelsPerMapPixel`, its pixels per map
+// pixel) and by `fontFactor`, which a page or a picture applies to every
+// text. Every surface so writes the label over the same share of the map.
+double scaleLabelPoints(const gdi::Surface& s, double pixelsPerMapPixel, double fontFactor = 1);
+
 // An upright bar's label, turned by 90 degrees with the foot (1, 1) from the
 // surface's current position, in the colour given.
 void drawTurnedScaleLabel(gdi::Surface& s, const QString& label, const QString& id, const QString& bookmark,

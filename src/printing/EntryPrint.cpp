@@ -617,12 +617,17 @@ void setQuickSizeSearch(bool on)
     quickSizeSearch = on;
 }
 
+double printedFontFactor()
+{
+    return doc::dSchriftFaktor < 0.2 ? 1.0 : std::min(doc::dSchriftFaktor, 3.0);
+}
+
 void Schrift_Anpassen(const QString& text, int groesse, int rowKey)
 {
     gdi::Surface& s = Printer.surface();
     // The font factor of the page set-up enlarges the texts as the preview
-    // shows them (its range as the bitmap export keeps it).
-    const double fontFactor = doc::dSchriftFaktor < 0.2 ? 1.0 : std::min(doc::dSchriftFaktor, 3.0);
+    // shows them.
+    const double fontFactor = printedFontFactor();
     const float start = float(groesse * fontFactor) * dPrtRunFactor;
     auto& sizes = fittedSizes();
     if (rowKey >= 0) {

@@ -23,6 +23,10 @@ int gridLabelSides(int pages, double minX, double minY, int page);
 // Forgets the fitted text sizes of the last run (each row is fitted once).
 void resetFittedSizes();
 
+// The page set-up's font factor as the texts print it (0.2 to 3, as the
+// bitmap export keeps it; 1 below that).
+double printedFontFactor();
+
 // The printed text size: the printer's font size is changed until the text's
 // share of the printed map width is closest to its share of the map's pixel
 // width on a 96-dpi screen (Schrift_Anpassen).

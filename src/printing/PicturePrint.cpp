@@ -1,5 +1,6 @@
 // Picture entries and the scale bar on the printer page.
 #include "printing/EntryKinds.h"
+#include "printing/EntryPrint.h"
 #include "printing/KindRules.h"
 
 #include "document/EntryDatabase.h"
@@ -143,18 +144,11 @@ void ScaleBar_Print(PrintedEntry& e)
     mapview::drawScaleBarEndMarks(s, float(e.x), float(e.y), float(x2), float(y2), vertical,
                                   float(dPrintMmPerPixY));
     s.setFontName(QStringLiteral("Arial"));
-    s.setFontSize(10 * dPrtRunFactor);
+    // As large as the map window writes it, scaled to the page, with the
+    // font factor the texts print with: the paper as its preview shows it.
+    s.setFontSize(mapview::scaleLabelPoints(s, s.ScaleX(dPrintMmPerPixX, MM, PX),
+                                            printedFontFactor()));
     e.text = QString::number(field("Größe").toInt()) + u' ' + field("Eintrag").toString().trimmed();
-    const int limit = nearest(e.w - e.x - 5);
-    while (s.TextWidth(e.text) > limit) {
-        if (s.FontSize() <= 8)
-            break;
-        s.setFontSize(s.FontSize() - 1);
-    }
-    if (s.FontSize() > 15)
-        s.setFontSize(15);
-    else if (s.FontSize() < 8)
-        s.setFontSize(8);
     const double labelWidth = s.TextWidth(e.text);
     if (vertical) {
         s.setCurrentX(e.x + T + 2);
@@ -170,7 +164,8 @@ void ScaleBar_Print(PrintedEntry& e)
         printTurned(s, e.text);
     } else {
         s.setCurrentX(e.x + L / 2 - labelWidth / 2);
-        s.setCurrentY(e.y + 15 * dPrintMmPerPixY);
+        // 10 map pixels below the bar, as the map window puts it.
+        s.setCurrentY(y2 + 10 * dPrintMmPerPixY);
         s.setForeColor(blue);
         s.Print(e.text, false);
     }

@@ -381,6 +381,58 @@ TEST_F(PrintRuns, SectionKeepsTheGridLabelsBesideTheMapAndOnTheSheet)
     }
 }
 
+// The visible section at the resolution of the print dialog's PDF printer
+// (1200 dpi), on a sheet composed as one picture: the coordinate grid's
+// lines are a map pixel wide, scaled to the sheet as every other line, not
+// one printer dot (a fiftieth of a millimetre, gone on a 150-dpi rendering).
+TEST_F(PrintRuns, SectionDrawsTheGridLinesAMapPixelWideAtThePdfPrintersResolution)
+{
+    const int dpi = QPrinter(QPrinter::HighResolution).resolution();
+    ASSERT_GE(dpi, 1200);
+    Printer.useFixedPrinter(QSizeF(210, 297), QMarginsF(4.3, 4.2, 4.3, 4.2), dpi, QStringLiteral("PDF"));
+    using coordinates::GridPoint;
+    // Both families: the parallels' labels measure their band on the sheet.
+    gridlines::store({{GridPoint{-20, 100}, GridPoint{1020, 100}}, {GridPoint{-20, 250}, GridPoint{1020, 250}}},
+                     {{GridPoint{100, -20}, GridPoint{100, 770}}, {GridPoint{250, -20}, GridPoint{250, 770}}});
+    coordinates::strGridFont = QStringLiteral("Arial");
+    coordinates::dGridFontSize = 8;
+    ::Map->Grid = 20;
+    doc::bGridShow = true;
+    // An area filled by masking, away from the lines: the sheet is composed
+    // as one picture at the printer's resolution.
+    pointTable(QStringLiteral("Flaeche1"), {{500, 500}, {560, 500}, {560, 540}, {500, 540}});
+    addRows({fixture::Row{QStringLiteral("Flaeche1"), QString(), QStringLiteral("Arial"), -1, 12, 14, 0, 530, 520, 1,
+                          -1, 4}});
+    showSection(0, 1000, 750);
+    const QString file = dir + QStringLiteral("/Ausschnitt.pdf");
+    testenv::host().answerFile(file);
+    mainwindow::mnuPrintScreen_Click();
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+    ASSERT_EQ(pdfPages(file), 1);
+    constexpr int kDpi = 150;
+    const QImage sheet = pdfImage(file, 1, kDpi, dir);
+    ASSERT_FALSE(sheet.isNull());
+    // Map pixels on the 150-dpi sheet, and where map pixel (0, 0) lies.
+    const double scale = dPrintMmPerPixX * kDpi / 25.4;
+    const double left = (4.3 + nRandLinks) * kDpi / 25.4, top = (4.2 + nRandOben) * kDpi / 25.4;
+    // How much of a line a pixel holds: how far it left the map's green.
+    auto cover = [](QRgb c) { return std::clamp((140 - qGreen(c)) / 140.0, 0.0, 1.0); };
+    for (const int at : {100, 250}) {
+        SCOPED_TRACE(at);
+        // Across the upright line halfway between the parallels, and down
+        // the level one halfway between the meridians.
+        double across = 0, down = 0;
+        const int y = int(top + 175 * scale), x = int(left + at * scale);
+        for (int px = x - 6; px <= x + 6; ++px)
+            across += cover(sheet.pixel(px, y));
+        const int col = int(left + 175 * scale), row = int(top + at * scale);
+        for (int py = row - 6; py <= row + 6; ++py)
+            down += cover(sheet.pixel(col, py));
+        EXPECT_NEAR(across, scale, 1) << "upright";
+        EXPECT_NEAR(down, scale, 1) << "level";
+    }
+}
+
 // The table print shows no print dialog: it asks for its own PDF and the
 // map's PDF the user printed before stays as it was.
 TEST_F(PrintRuns, TablePrintKeepsTheLastPdfAndAsksForItsOwn)

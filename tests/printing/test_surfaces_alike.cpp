@@ -113,6 +113,24 @@ protected:
         return s;
     }
 
+    // Page 1 at print factor `factor` behind 10 mm margins.
+    Shot printedAt(double factor, bool throughPicture)
+    {
+        setHeader({{"Xline", 2}, {"Yline", int(std::lround(factor * 1000))}, {"Größe", 10}, {"VG", 10},
+                   {"HG", 10}, {"RA", 10}});
+        Get_Druckeinstellung();
+        Set_Druckseite();
+        laidOut_ = false;
+        ::frmMDI->DruckVelkor = throughPicture;
+        testenv::host().answerPrint(range(1, 1));
+        Karte_Drucken();
+        ::frmMDI->DruckVelkor = false;
+        const double mmPerMapPixel = doc::dMapWidthMM / doc::nMapWidth * factor;
+        Shot s{pdfImage(pdf, 1, kDpi, dir), mmPerMapPixel * kDpi / 25.4, 14.3 * kDpi / 25.4, 14.2 * kDpi / 25.4};
+        QFile::remove(pdf);
+        return s;
+    }
+
     // A figure row with the hatch the map window stores for it at 100 % and
     // frame width 2 (spacing 8, diagonals 12).
     void addFigure(const QString& id, const QRect& box, int typ, int fill, int vg, int hg, int ra)
@@ -908,23 +926,35 @@ TEST_F(SurfacesAlike, EveryKindLeavesTheNextEntryAsItLooksAlone)
 
 namespace {
 
-// The centres (map pixels) of the runs of drawn pixels, anything but the
-// map's green, along a row of the shot at map y = at from map x `from` to
-// `to` (across), or down a column at map x = at.
-QList<double> runsOf(const Shot& s, bool across, double at, double from, double to)
+// A run of drawn pixels across a line: its centre and its width, both in
+// map pixels; the width counts each pixel by how far it has left the map's
+// green (a line's edge pixel on a downsampled page is part green).
+struct LineRun {
+    double centre = 0, width = 0;
+};
+
+// The runs of drawn pixels, anything but the map's green, along a row of the
+// shot at map y = at from map x `from` to `to` (across), or down a column at
+// map x = at.
+QList<LineRun> runsOf(const Shot& s, bool across, double at, double from, double to)
 {
-    QList<double> out;
+    QList<LineRun> out;
     const QPoint a = across ? s.at(from, at) : s.at(at, from), b = across ? s.at(to, at) : s.at(at, to);
     const int first = across ? a.x() : a.y(), last = across ? b.x() : b.y();
     const double origin = across ? s.left : s.top;
     int start = -1;
+    double cover = 0;
     for (int i = first; i <= last + 1; ++i) {
         const QPoint p = across ? QPoint(i, a.y()) : QPoint(a.x(), i);
         const bool drawn = i <= last && s.image.valid(p) && !green(s.image.pixel(p));
-        if (drawn && start < 0)
+        if (drawn && start < 0) {
             start = i;
+            cover = 0;
+        }
+        if (drawn)
+            cover += std::clamp((qGreen(kMapGreen) - qGreen(s.image.pixel(p))) / double(qGreen(kMapGreen)), 0.0, 1.0);
         if (!drawn && start >= 0) {
-            out << ((start + i) / 2.0 - origin) / s.scale;
+            out << LineRun{((start + i) / 2.0 - origin) / s.scale, cover / s.scale};
             start = -1;
         }
     }
@@ -949,23 +979,55 @@ QPointF inkCentre(const Shot& s, const QRectF& box)
 
 }  // namespace
 
+namespace {
+
+// One run of the surfaces table: the printer's resolution, the print
+// factors, whether only page 1 is printed, and whether a hatched figure and
+// a filled area make the direct print compose each page as one picture.
+struct TableCase {
+    int dpi = 300;
+    std::vector<double> factors;
+    bool firstPageOnly = false;
+    bool onePicture = false;
+};
+
+class SurfacesTable : public SurfacesAlike {
+protected:
+    void table(const TableCase& tc);
+};
+
+// Whether page 1 of the PDF holds a picture of at least `width` × `height`
+// pixels (pdfimages' list).
+bool holdsPicture(const QString& pdf, int width, int height)
+{
+    const QString list = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), QStringLiteral("-f"),
+                                                          QStringLiteral("1"), QStringLiteral("-l"),
+                                                          QStringLiteral("1"), pdf});
+    for (const QString& line : list.split(QLatin1Char('\n'))) {
+        const QStringList f = line.simplified().split(QLatin1Char(' '));
+        if (f.size() > 4 && f[0] == QLatin1String("1") && f[3].toInt() >= width && f[4].toInt() >= height)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 // Grid squares labelled along the map edge, the coordinate grid and entries
 // over its lines, on every surface: the map window, the picture the preview
-// cuts its pages from, an export at another size, and every page of both
-// print paths at print factors 1, 2.278 and 3. Each surface has a line
-// exactly where the map window has one (within a pixel of a 150-dpi page),
-// none where it has none, the labels beside the same squares, and the
-// entries cover the grid's lines.
-TEST_F(SurfacesAlike, GridSquaresCoordinateGridAndEntriesAlikeOnEverySurfaceAndPage)
+// cuts its pages from, an export at another size, and the pages of both
+// print paths at the case's print factors. Each surface has a line exactly
+// where the map window has one and as wide (within a pixel of a 150-dpi
+// page), none where it has none, the labels beside the same squares, and
+// the entries cover the grid's lines.
+void SurfacesTable::table(const TableCase& tc)
 {
     writeUtmCalibration(map);
     ASSERT_EQ(doc::Open_Karte(map), doc::OpenResult::Opened);
     ASSERT_TRUE(Load_CalFile());
     ASSERT_EQ(::Map->Grid, 20);
     testenv::host().reset();
-    // 300 dpi: twice the pages read back, at a quarter of the picture path's
-    // pixels.
-    Printer.useFixedPrinter(QSizeF(210, 297), QMarginsF(4.3, 4.2, 4.3, 4.2), 300, QStringLiteral("Testdrucker A4"));
+    Printer.useFixedPrinter(QSizeF(210, 297), QMarginsF(4.3, 4.2, 4.3, 4.2), tc.dpi, QStringLiteral("Testdrucker A4"));
     Printer.device().setOutputFileName(pdf);
     // Squares of 100 map pixels labelled along the map edge, the last row
     // reaching past the map; then a title box and a filled rectangle over
@@ -978,6 +1040,14 @@ TEST_F(SurfacesAlike, GridSquaresCoordinateGridAndEntriesAlikeOnEverySurfaceAndP
                         c * 100, r * 100, 100, 100, 16);
     rows << row("Figur1", "R", "F 1", 0, 0, 15, 100, 220, 290, 60, 40, 20)
          << row("Figur2", "R", "F 1", 0, 0, 14, 100, 720, 470, 60, 60, 20);
+    if (tc.onePicture) {
+        // A transparent hatched rectangle and an area filled by masking in
+        // square C-2, on page 1 at every factor and clear of the rows and
+        // columns read: the direct print composes the page as one picture.
+        pointTable(QStringLiteral("Flaeche1"), {{255, 105}, {295, 105}, {295, 140}, {255, 140}});
+        rows << row("Figur3", "R", "F 3", 0, 0, 14, -300, 205, 105, 40, 35, 20)
+             << row("Flaeche1", "", "Arial", -1, 12, 14, 0, 275, 120, 1, -1, 4);
+    }
     addRows(rows);
     // Where the map window draws lines: the squares' inner edges and the
     // coordinate grid's lines inside the map.
@@ -989,31 +1059,48 @@ TEST_F(SurfacesAlike, GridSquaresCoordinateGridAndEntriesAlikeOnEverySurfaceAndP
     // The lines of a shot showing map pixels `shown`: each expected one
     // within `tol` map pixels of where the map window has its middle, and
     // nothing else drawn.
-    QList<double> windowUpright, windowLevel;
+    QList<LineRun> windowUpright, windowLevel;
     auto linesAlike = [&](const Shot& s, const QRectF& shown, double tol, bool reference, double labelRow = -1) {
         // Read from 3 map pixels inside the part shown, clear of the edge
         // labels along the map's top and left.
         const double x1 = std::max(30.0, shown.left() + 3), x2 = shown.right() - 3;
         const double y1 = std::max(30.0, shown.top() + 3), y2 = shown.bottom() - 3;
-        auto expectedOf = [](const QList<double>& lines, const QList<double>& inWindow, double lo, double hi) {
-            QList<double> out;
+        // At 500 a square's edge and a coordinate line meet: each surface
+        // lays its pens on its own half pixel there, so their union's width
+        // is left out (each kind's width is read on its own elsewhere).
+        auto expectedOf = [](const QList<double>& lines, const QList<LineRun>& inWindow, double lo, double hi) {
+            QList<LineRun> out;
             for (int k = 0; k < lines.size(); ++k)
-                if (lines[k] > lo + 1 && lines[k] < hi - 1)
-                    out << inWindow.value(k, -100);
+                if (lines[k] > lo + 1 && lines[k] < hi - 1) {
+                    out << inWindow.value(k, LineRun{-100, 0});
+                    if (lines[k] == 500)
+                        out.last().width = -1;
+                }
             return out;
         };
-        auto alike = [&](const QList<double>& runs, const QList<double>& expected, const char* what, double at) {
+        auto text = [](const QList<LineRun>& runs) {
+            QString t;
+            for (const LineRun& r : runs)
+                t += QStringLiteral(" %1 (%2)").arg(r.centre, 0, 'f', 1).arg(r.width, 0, 'f', 2);
+            return t.toStdString();
+        };
+        // A line's width within a pixel of the shot.
+        const double widthTol = 1 / s.scale + 0.01;
+        auto alike = [&](const QList<LineRun>& runs, const QList<LineRun>& expected, const char* what, double at) {
             EXPECT_EQ(runs.size(), expected.size())
-                << what << " at " << at << ": " << ::testing::PrintToString(std::vector<double>(runs.begin(), runs.end()))
-                << " where the map window has "
-                << ::testing::PrintToString(std::vector<double>(expected.begin(), expected.end()));
-            for (int k = 0; k < std::min(runs.size(), expected.size()); ++k)
-                EXPECT_NEAR(runs[k], expected[k], tol) << what << " at " << at << ", line " << k;
+                << what << " at " << at << ":" << text(runs) << " where the map window has" << text(expected);
+            for (int k = 0; k < std::min(runs.size(), expected.size()); ++k) {
+                EXPECT_NEAR(runs[k].centre, expected[k].centre, tol) << what << " at " << at << ", line " << k;
+                if (expected[k].width > 0) {
+                    EXPECT_NEAR(runs[k].width, expected[k].width, widthTol)
+                        << what << " at " << at << ", line " << k << " at " << runs[k].centre;
+                }
+            }
         };
         for (const double y : acrossAt) {
             if (y < y1 || y > y2)
                 continue;
-            const QList<double> runs = runsOf(s, true, y, x1, x2);
+            const QList<LineRun> runs = runsOf(s, true, y, x1, x2);
             if (reference && y == acrossAt[0])
                 windowUpright = runs;
             if (!reference)
@@ -1029,7 +1116,7 @@ TEST_F(SurfacesAlike, GridSquaresCoordinateGridAndEntriesAlikeOnEverySurfaceAndP
         for (const double x : downAt) {
             if (x < x1 || x > x2)
                 continue;
-            const QList<double> runs = runsOf(s, false, x, y1, y2);
+            const QList<LineRun> runs = runsOf(s, false, x, y1, y2);
             if (reference && x == downAt[0])
                 windowLevel = runs;
             if (!reference)
@@ -1090,13 +1177,13 @@ TEST_F(SurfacesAlike, GridSquaresCoordinateGridAndEntriesAlikeOnEverySurfaceAndP
         entriesOver(*s, QRectF(0, 0, 1000, 750));
     }
 
-    for (const double factor : {1.0, 2.278, 3.0}) {
+    for (const double factor : tc.factors) {
         SCOPED_TRACE(factor);
         setHeader({{"Xline", 2}, {"Yline", int(std::lround(factor * 1000))}, {"Größe", 10}, {"VG", 10},
                    {"HG", 10}, {"RA", 10}});
         Get_Druckeinstellung();
         Set_Druckseite();
-        const int across = ::Map->X_Seiten, pages = ::Map->Seitenzahl;
+        const int across = ::Map->X_Seiten, pages = tc.firstPageOnly ? 1 : ::Map->Seitenzahl;
         // Map pixels per paper millimetre; a page's share of the map.
         const double perMm = doc::nMapWidth / doc::dMapWidthMM / factor;
         const double pageW = dDruckBreite * perMm, pageH = dDruckHoehe * perMm;
@@ -1112,6 +1199,11 @@ TEST_F(SurfacesAlike, GridSquaresCoordinateGridAndEntriesAlikeOnEverySurfaceAndP
             ::frmMDI->DruckVelkor = false;
             EXPECT_TRUE(testenv::host().messages().isEmpty());
             ASSERT_EQ(pdfPages(pdf), pages);
+            if (tc.onePicture && !picturePath) {
+                // The page's map area at the printer's resolution.
+                EXPECT_TRUE(holdsPicture(pdf, int(dDruckBreite * tc.dpi / 25.4 * 0.9),
+                                         int(dDruckHoehe * tc.dpi / 25.4 * 0.9)));
+            }
             for (int p = 1; p <= pages; ++p) {
                 images[picturePath].push_back(pdfImage(pdf, p, kDpi, dir));
                 if (qEnvironmentVariableIsSet("VK_KEEP_PAGE"))
@@ -1156,7 +1248,7 @@ TEST_F(SurfacesAlike, GridSquaresCoordinateGridAndEntriesAlikeOnEverySurfaceAndP
                 if (c == across - 1) {
                     EXPECT_EQ(s.share(beyond.intersected(s.image.rect()), ink), 0) << "right of the map";
                 }
-                if (c == across - 1 && r == pages / across - 1) {
+                if (c == across - 1 && r == ::Map->Seitenzahl / across - 1) {
                     const QRect below = s.rect(shownPart.left() + 30, shownPart.bottom() + 2,
                                                shownPart.right() - 30, shownPart.bottom() + 12);
                     EXPECT_EQ(s.share(below.intersected(s.image.rect()), ink), 0) << "below the map";
@@ -1164,4 +1256,129 @@ TEST_F(SurfacesAlike, GridSquaresCoordinateGridAndEntriesAlikeOnEverySurfaceAndP
             }
         }
     }
+}
+
+TEST_F(SurfacesTable, GridSquaresCoordinateGridAndEntriesAlikeOnEverySurfaceAndPage)
+{
+    // 300 dpi: every page read back, at a sixteenth of the pixels of the
+    // run below.
+    table({300, {1.0, 2.278, 3.0}, false, false});
+}
+
+// The same at the resolution of the PDF printer the print dialog offers
+// (1200 dpi), on pages the direct print composes as one picture: there a
+// line of one printer dot is a fiftieth of a millimetre and vanishes. Page 1
+// only, which shows both edges' labels: a page is some 130 million pixels.
+TEST_F(SurfacesTable, AtThePdfPrintersResolutionOnPagesComposedAsOnePicture)
+{
+    const int dpi = QPrinter(QPrinter::HighResolution).resolution();
+    ASSERT_GE(dpi, 1200);
+    table({dpi, {1.0, 2.278, 3.0}, true, true});
+}
+
+namespace {
+
+// The centres (map pixels) of the runs of pixels for which the test holds
+// along a row of the shot at map y = at, from map x `from` to `to`.
+QList<double> runCentres(const Shot& s, double at, double from, double to, const std::function<bool(QRgb)>& test)
+{
+    QList<double> out;
+    const QPoint a = s.at(from, at), b = s.at(to, at);
+    int start = -1;
+    for (int x = a.x(); x <= b.x() + 1; ++x) {
+        const bool hit = x <= b.x() && s.image.valid(x, a.y()) && test(s.image.pixel(x, a.y()));
+        if (hit && start < 0)
+            start = x;
+        if (!hit && start >= 0) {
+            out << ((start + x) / 2.0 - s.left) / s.scale;
+            start = -1;
+        }
+    }
+    return out;
+}
+
+// The mean distance between neighbours, NaN with fewer than two.
+double meanStep(const QList<double>& centres)
+{
+    return centres.size() < 2 ? std::nan("") : (centres.last() - centres.first()) / (centres.size() - 1);
+}
+
+}  // namespace
+
+// A dashed line is cut into dashes of the same length on every surface, the
+// picture print at every print factor too: its walk's dots are scaled to the
+// page's picture as the line's width is.
+TEST_F(SurfacesAlike, ADashedLineHasTheMapWindowsDashesOnEverySurface)
+{
+    // Red, 3 map pixels wide, dashed, on white ground.
+    pointTable(QStringLiteral("Linie1"), {{60, 150}, {300, 150}});
+    addRows({row(QStringLiteral("Linie1"), QStringLiteral(""), QStringLiteral("Arial"), -1, 12, 15, -1, 60, 150, 3, 2,
+                 4)});
+    const Shot shown = window();
+    // The gaps the white dots cut, along the line's middle.
+    const double inWindow = meanStep(runCentres(shown, 151, 65, 295, white));
+    ASSERT_GT(inWindow, 5);
+    const Shot exportedShot = exported();
+    EXPECT_NEAR(meanStep(runCentres(exportedShot, 151, 65, 295, white)), inWindow, 0.5) << "export";
+    for (const double factor : {1.0, 3.0}) {
+        SCOPED_TRACE(factor);
+        for (const bool throughPicture : {false, true}) {
+            const Shot s = printedAt(factor, throughPicture);
+            EXPECT_NEAR(meanStep(runCentres(s, 151, 65, 295, white)), inWindow, 0.5)
+                << (throughPicture ? "picture print" : "direct print");
+        }
+    }
+}
+
+// The scale bar's label is as wide on every surface as in the map window;
+// with the font factor ("Schriftgröße") 2 the preview's picture and both
+// print paths write it twice as wide, the paper as its preview.
+TEST_F(SurfacesAlike, TheScaleBarsLabelIsAsWideOnEverySurface)
+{
+    addRows({row(QStringLiteral("Maßstab"), QStringLiteral("Meter"), QStringLiteral("200"), 200, 0, 0, 0, 100, 300,
+                 300, 305, 11)});
+    // The label's width in map pixels, between the bar's end marks.
+    auto labelWidth = [](const Shot& s) {
+        const QRect box = boxOf(s.image, s.rect(110, 310, 290, 360), pureBlue);
+        return box.isEmpty() ? 0.0 : box.width() / s.scale;
+    };
+    const double inWindow = labelWidth(window());
+    ASSERT_GT(inWindow, 30);
+    for (const double fontFactor : {1.0, 2.0}) {
+        SCOPED_TRACE(fontFactor);
+        landscape2x2();
+        laidOut_ = true;
+        doc::dSchriftFaktor = fontFactor;
+        const Shot direct = printed(false), picture = printed(true);
+        const Shot shots[] = {exported(), direct, picture};
+        const char* names[] = {"export", "direct print", "picture print"};
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(labelWidth(shots[k]) / (inWindow * fontFactor), 1.0, 0.08) << names[k];
+    }
+    doc::dSchriftFaktor = 1;
+}
+
+// A line's arrowhead in the exported picture is the map window's: as long,
+// outlined with the line's pen, and filled right up to its edges.
+TEST_F(SurfacesAlike, AnArrowheadIsExportedAsTheMapWindowDrawsIt)
+{
+    // A red line 2 map pixels wide rising to the right, a filled arrow of
+    // 6 × 4 mm at its end (as the demo's "Zum Hof").
+    pointTable(QStringLiteral("Linie1"), {{180, 330}, {290, 260}});
+    addRows({row(QStringLiteral("Linie1 - P0011L006B004"), QStringLiteral(""), QStringLiteral("Arial"), -1, 12, 15,
+                 -1, 180, 330, 2, 1, 4)});
+    const Shot shots[] = {window(), exported()};
+    const QRect around(240, 220, 80, 80);
+    const QRect head = boxOf(shots[0].image, around, redFrame);
+    ASSERT_GT(head.width(), 15);
+    EXPECT_EQ(boxOf(shots[1].image, around, redFrame), head);
+    // Inside the window's head, the export is red as well.
+    int red = 0, missing = 0;
+    for (int y = head.top(); y <= head.bottom(); ++y)
+        for (int x = head.left(); x <= head.right(); ++x)
+            if (redFrame(shots[0].image.pixel(x, y))) {
+                ++red;
+                missing += redFrame(shots[1].image.pixel(x, y)) ? 0 : 1;
+            }
+    EXPECT_LT(missing, red / 50) << missing << " of " << red;
 }
