@@ -274,7 +274,8 @@ void frmGrid::coordinateLostFocus(QLineEdit* box, int limit, const metric::MapFo
 metric::MapForm frmGrid::cornerForm(std::size_t i) const
 {
     metric::MapForm form;
-    form.zone = vb::CLng(vb::Val(txtZone->text().trimmed()));
+    // Held within the zones' range: a wild text names no zone, it fails no check.
+    form.zone = int(std::clamp(vb::Val(txtZone->text().trimmed()), -1.0, 999.0));
     if (!optGK->isChecked())
         return form;  // UTM: the zone stands in its own box
     // Gauss-Krueger: seven digits with the zone digit in front, unless the
