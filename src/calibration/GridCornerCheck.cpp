@@ -57,9 +57,9 @@ bool frmGrid::Pruef_Werte(const std::int16_t& code)
             mark(txtPix_Y[upper], txtPix_Y[lower]);
             return vb::LoadResString(695) + vb::LoadResString(692) + vb::LoadResString(690);
         }
-        arrEckRW[0] = boxValue(txtX[left]);
+        arrEckRW[0] = cornerEasting(std::size_t(left));
         arrEckHW[0] = boxValue(txtY[upper]);
-        arrEckRW[1] = boxValue(txtX[right]);
+        arrEckRW[1] = cornerEasting(std::size_t(right));
         arrEckHW[1] = boxValue(txtY[lower]);
         if (arrEckRW[1] - arrEckRW[0] <= 0) {
             mark(txtX[left], txtX[right]);
@@ -109,7 +109,7 @@ bool frmGrid::fourPointCheck()
     for (std::size_t i = 0; i < 4; ++i) {
         arrEckPixX[i] = boxValue(txtPix_X[i]);
         arrEckPixY[i] = boxValue(txtPix_Y[i]);
-        arrEckRW[i] = boxValue(txtX[i]);
+        arrEckRW[i] = cornerEasting(i);
         arrEckHW[i] = boxValue(txtY[i]);
     }
     const std::int32_t dx1 = arrEckPixX[1] - arrEckPixX[0];

@@ -8,6 +8,7 @@
 #include "calibration/MapDrawing.h"
 #include "calibration/frmGrid.h"
 #include "calibration/frmMDI.h"
+#include "common/MetricValue.h"
 #include "common/StandardColours.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Numbers.h"
@@ -199,36 +200,104 @@ void frmGrid::cornerEdited()
         tiklon::frmMDI->GridDirty = true;
 }
 
-bool frmGrid::coordinateKeyPress(QLineEdit* box, int limit, QChar typed)
+bool frmGrid::coordinateKeyPress(QLineEdit* box, QChar typed)
 {
-    // Every step goes on after a failure, and nothing is reported.
-    const QString old = box->text();
+    // Backspace: written over the character right of the caret, which the
+    // box's own Backspace then removes again.
+    if (typed.unicode() == 8) {
+        vb::ignoreErrors([&] {
+            const int n = box->cursorPosition() + 1;
+            QString text = box->text();
+            if (text.size() >= n) {
+                text[n - 1] = typed;
+                box->setText(text);
+                box->setCursorPosition(n);
+            }
+            box->setModified(true);
+        });
+        return false;
+    }
+    // A selection is replaced as in any box.
+    if (box->hasSelectedText())
+        return false;
+    // A typed character overwrites the one right of the caret (the box's
+    // template digits); at the end it is appended. No key is dropped and
+    // none overwrites the one typed before it: a value longer than the
+    // system's digits ("33352500", "4 564 000") arrives whole for the one
+    // reading to take or refuse.
     vb::ignoreErrors([&] {
-        const int n = std::min(box->cursorPosition() + 1, limit);
-        QString text = old;
-        if (text.size() >= n)
-            text[n - 1] = typed;
+        const int caret = box->cursorPosition();
+        QString text = box->text();
+        if (caret < text.size())
+            text[caret] = typed;
+        else
+            text.insert(caret, typed);
         box->setText(text);
-        box->setCursorPosition(std::min<int>(n, int(text.size())));
-        // Typed, as a full box's consumed key is too: leaving fills it.
+        box->setCursorPosition(caret + 1);
         box->setModified(true);
     });
-    // The box then handles the key itself, except that a full box takes no
-    // further character.
-    return typed.unicode() != 8 && box->text().size() >= limit && !box->hasSelectedText();
+    return true;
 }
 
-void frmGrid::coordinateLostFocus(QLineEdit* box, int limit)
+void frmGrid::coordinateLostFocus(QLineEdit* box, int limit, const metric::MapForm* form)
 {
-    // Only what the user typed or pasted is filled: a text read from a file
-    // stays as read (six Gauss-Krueger digits without the zone digit would
-    // gain a seventh). A longer text stays whole: cut, it would name
-    // another place; the corner check refuses it instead.
+    // Only what the user typed or pasted is filled and read: a text read
+    // from a file stays as read (six Gauss-Krueger digits without the zone
+    // digit would gain a seventh). Digits typed are the leading digits of
+    // the value: a number of fewer digits gets zeros up to the system's
+    // places. A value the one reading takes is then shown in the form the
+    // corners are given in; one it refuses stays as typed for the corner
+    // check to name what is wrong.
     vb::ignoreErrors([&] {
-        const int n = int(box->text().size());
-        if (box->isModified() && n < limit)
-            box->setText(box->text() + QString(limit - n, QLatin1Char('0')));
+        if (!box->isModified())
+            return;
+        QString text = box->text();
+        int digits = 0;
+        bool plain = true;
+        for (const QChar c : text) {
+            if (c.isDigit())
+                ++digits;
+            else if (c != u' ')
+                plain = false;
+        }
+        // Six digits are a whole Rechtswert without its zone digit.
+        if (plain && digits < limit && !(form && digits == 6))
+            text += QString(limit - digits, QLatin1Char('0'));
+        const metric::Reading r =
+            form ? metric::readRechtswert(text, *form) : metric::readHochwert(text);
+        if (r.ok() && r.value != 0)
+            text = metric::valueText(r.value);
+        box->setText(text);
     });
+}
+
+metric::MapForm frmGrid::cornerForm(std::size_t i) const
+{
+    metric::MapForm form;
+    // Held within the zones' range: a wild text names no zone, it fails no check.
+    form.zone = int(std::clamp(vb::Val(txtZone->text().trimmed()), -1.0, 999.0));
+    if (!optGK->isChecked())
+        return form;  // UTM: the zone stands in its own box
+    // Gauss-Krueger: seven digits with the zone digit in front, unless the
+    // other corners were given with six (as older files wrote them).
+    bool six = false, seven = false;
+    for (std::size_t k = 0; k < 4; ++k) {
+        if (k == i)
+            continue;
+        const std::int64_t v = boxValue(txtX[k]);
+        if (v >= kZoneFactor)
+            seven = true;
+        else if (v > 0)
+            six = true;
+    }
+    form.zoneInFront = seven || !six;
+    return form;
+}
+
+std::int32_t frmGrid::cornerEasting(std::size_t i) const
+{
+    const metric::Reading r = metric::readRechtswert(txtX[i]->text(), cornerForm(i));
+    return r.ok() ? vb::CLng(r.value) : boxValue(txtX[i]);
 }
 
 int frmGrid::eastingLength() const
@@ -246,31 +315,32 @@ QString frmGrid::valueLengthHint() const
 
 QString frmGrid::cornerValueRefusal(std::size_t i) const
 {
-    const std::int64_t east = boxValue(txtX[i]);
-    const std::int64_t north = boxValue(txtY[i]);
     const QString corner = cornerName(i);
-    if (north >= 10 * std::int64_t(kZoneFactor))
-        return QStringLiteral("Der Hochwert ") + txtY[i]->text().trimmed() + QStringLiteral(" von ") + corner
-            + QStringLiteral(" hat mehr als sieben Stellen.\nBitte korrigieren Sie den Hochwert.");
-    if (!optGK->isChecked()) {
-        if (east >= kZoneFactor)
-            return QStringLiteral("Der Rechtswert ") + txtX[i]->text().trimmed() + QStringLiteral(" von ") + corner
-                + QStringLiteral(" hat mehr als sechs Stellen.\nEin UTM-Rechtswert hat höchstens sechs Stellen, "
-                                 "die Zone steht im Feld 'Zone'.");
+    const QString where = QStringLiteral(" von ") + corner;
+    const QString northText = txtY[i]->text();
+    const metric::Reading north = metric::readHochwert(northText);
+    if (!north.ok())
+        return metric::refusalText(north, QStringLiteral("Hochwert"), northText, {}, where)
+            + QStringLiteral("\nBitte korrigieren Sie den Hochwert.");
+    const metric::MapForm form = cornerForm(i);
+    const QString eastText = txtX[i]->text();
+    const metric::Reading reading = metric::readRechtswert(eastText, form);
+    if (!reading.ok()) {
+        QString text = metric::refusalText(reading, QStringLiteral("Rechtswert"), eastText, form, where);
+        if (reading.fault != metric::Fault::OtherZone)
+            return text + QStringLiteral("\nBitte korrigieren Sie den Rechtswert.");
+        text += optGK->isChecked()
+            ? QStringLiteral("\nEin Gauß-Krüger-Rechtswert hat sieben Stellen, vorne die Zonenziffer.")
+            : QStringLiteral("\nEin UTM-Rechtswert hat sechs Stellen; davor darf die Zone stehen.");
+        return text + QStringLiteral("\nBitte korrigieren Sie den Rechtswert oder die Zone.");
+    }
+    if (!optGK->isChecked())
         return {};
-    }
-    // Gauss-Krueger: the digits before the last six name the zone.
-    const std::int64_t zone = vb::CLng(vb::Val(txtZone->text().trimmed()));
-    if (east >= kZoneFactor) {
-        if (east / kZoneFactor == zone)
-            return {};
-        return QStringLiteral("Der Rechtswert ") + txtX[i]->text().trimmed() + QStringLiteral(" von ") + corner
-            + QStringLiteral(" liegt in Zone ") + QString::number(east / kZoneFactor)
-            + QStringLiteral(", die Karte in Zone ")
-            + (txtZone->text().trimmed().isEmpty() ? QStringLiteral("?") : txtZone->text().trimmed())
-            + QStringLiteral(".\nEin Gauß-Krüger-Rechtswert hat sieben Stellen, vorne die Zonenziffer.\n"
-                             "Bitte korrigieren Sie den Rechtswert oder die Zone.");
-    }
+    // A text read from a file or set by code with six digits beside a
+    // corner with the zone digit: the corners would lie a zone apart.
+    const std::int64_t east = boxValue(txtX[i]);
+    if (east >= kZoneFactor)
+        return {};
     if (east <= 0)
         return {};
     // Six digits (a file written so) are taken only while no other corner
@@ -287,12 +357,13 @@ QString frmGrid::cornerValueRefusal(std::size_t i) const
 
 void frmGrid::txtX_LostFocus(int Index)
 {
-    coordinateLostFocus(txtX[std::size_t(Index)], eastingLength());
+    const metric::MapForm form = cornerForm(std::size_t(Index));
+    coordinateLostFocus(txtX[std::size_t(Index)], eastingLength(), &form);
 }
 
 void frmGrid::txtY_LostFocus(int Index)
 {
-    coordinateLostFocus(txtY[std::size_t(Index)], kNorthingLength);
+    coordinateLostFocus(txtY[std::size_t(Index)], kNorthingLength, nullptr);
 }
 
 bool frmGrid::cornerBoxEvent(QObject* watched, QEvent* event)
@@ -304,7 +375,8 @@ bool frmGrid::cornerBoxEvent(QObject* watched, QEvent* event)
         QLineEdit* box = east ? txtX[i] : txtY[i];
         const int limit = east ? eastingLength() : kNorthingLength;
         if (event->type() == QEvent::FocusOut) {
-            coordinateLostFocus(box, limit);
+            const metric::MapForm form = cornerForm(i);
+            coordinateLostFocus(box, limit, east ? &form : nullptr);
             return false;
         }
         if (event->type() != QEvent::KeyPress)
@@ -312,14 +384,14 @@ bool frmGrid::cornerBoxEvent(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Backspace) {
             cornerEdited();
-            return coordinateKeyPress(box, limit, QChar(8));
+            return coordinateKeyPress(box, QChar(8));
         }
         // Only characters: Enter, Escape and Tab keep their meaning.
         const QString text = key->text();
         if (text.size() != 1 || !text[0].isPrint() || (key->modifiers() & Qt::ControlModifier))
             return false;
         cornerEdited();
-        return coordinateKeyPress(box, limit, text[0]);
+        return coordinateKeyPress(box, text[0]);
     }
     // Only leaving the box for another control of the dialog asks for the
     // next zone: a click on the map to place a corner does not.

@@ -89,7 +89,7 @@ void frmGrid::Draw_Lines(bool bBerechnen, bool fewCornersMessage)
             }))
             return;
         if (!step([&] {
-                arrEckRW[r] = boxValue(txtX[r]);
+                arrEckRW[r] = cornerEasting(r);
                 arrEckHW[r] = boxValue(txtY[r]);
             }))
             return;
@@ -241,7 +241,7 @@ void frmGrid::Draw_Lines(bool bBerechnen, bool fewCornersMessage)
             }
             const std::int32_t mx = boxValue(txtPix_X[m]);
             const std::int32_t my = boxValue(txtPix_Y[m]);
-            const std::int32_t mR = boxValue(txtX[m]);
+            const std::int32_t mR = cornerEasting(m);
             const std::int32_t mH = boxValue(txtY[m]);
             const auto U = std::int32_t(u);
             const std::int32_t rR = mR % U;

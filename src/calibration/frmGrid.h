@@ -14,6 +14,7 @@
 // option's handler runs only when it turns from cleared to selected.
 #pragma once
 
+#include "common/MetricValue.h"
 #include "common/PictureBox.h"
 #include "platform/gdi/Surface.h"
 #include "platform/ui/ColourControls.h"
@@ -313,12 +314,22 @@ public:
     // A corner row changed by the user: the calibration is unsaved, so
     // closing asks "Grid sichern?".
     static void cornerEdited();
-    // Overwrite typing in a coordinate box of `limit` characters; true when
-    // the box is not to handle the key itself (it is full).
-    static bool coordinateKeyPress(QLineEdit* box, int limit, QChar typed);
-    // Leaving a coordinate box: a shorter text filled with zeros to `limit`;
-    // a longer one stays whole for the corner check to refuse.
-    static void coordinateLostFocus(QLineEdit* box, int limit);
+    // Overwrite typing in a coordinate box: the character right of the
+    // caret is typed over, at the end the key is appended; true when the box
+    // is not to handle the key itself.
+    static bool coordinateKeyPress(QLineEdit* box, QChar typed);
+    // Leaving a coordinate box: a shorter number filled with zeros to
+    // `limit` digits, then read through the one reading (a Rechtswert in
+    // `form`, a Hochwert without one) and shown as its digits when taken; a
+    // refused text stays whole for the corner check to refuse.
+    static void coordinateLostFocus(QLineEdit* box, int limit, const metric::MapForm* form);
+    // The form corner i's Rechtswert is given in: UTM without the zone,
+    // Gauss-Krueger with the zone digit in front unless the other corners
+    // hold six digits (an older file).
+    metric::MapForm cornerForm(std::size_t i) const;
+    // Corner i's Rechtswert through the one reading in that form (the box's
+    // number when refused: the corner check names why).
+    std::int32_t cornerEasting(std::size_t i) const;
     // The places of a Rechtswert box: 6 (UTM) or 7 (Gauss-Krueger, with the
     // zone digit in front).
     int eastingLength() const;

@@ -382,6 +382,28 @@ bool Clip_LineY(std::int32_t& x, std::int32_t& y, double slope)
     return sngGridLeft <= x && x <= nGridRight;
 }
 
+metric::MapForm mapForm()
+{
+    return metric::formOf(nGridRechts, nGridZone);
+}
+
+metric::Reading readRechtswert(const QString& text)
+{
+    const metric::MapForm form = mapForm();
+    const metric::Reading r = metric::readRechtswert(text, form);
+    if (!r.ok())
+        vb::raise(13, metric::refusalText(r, QStringLiteral("Rechtswert"), text, form));
+    return r;
+}
+
+metric::Reading readHochwert(const QString& text)
+{
+    const metric::Reading r = metric::readHochwert(text);
+    if (!r.ok())
+        vb::raise(13, metric::refusalText(r, QStringLiteral("Hochwert"), text, mapForm()));
+    return r;
+}
+
 std::int16_t Koord_To_Pixel(std::int32_t Rechts, std::int32_t Hoch, std::int16_t& x, std::int16_t& y)
 {
     std::int16_t result = 1;

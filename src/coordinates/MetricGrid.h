@@ -5,6 +5,8 @@
 // to a map pixel, and the crossing of two segments.
 #pragma once
 
+#include "common/MetricValue.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -36,6 +38,16 @@ void Draw_GridLabels(const QString& target, std::int32_t Xmap, std::int32_t Ymap
 // bottom (H) misses the map.
 bool Clip_LineX(std::int32_t& x, std::int32_t& y, double slope);
 bool Clip_LineY(std::int32_t& x, std::int32_t& y, double slope);
+
+// The form the map's calibration gives its Rechtswerte in (zone digits in
+// front or not, and its zone): what the one reading of a typed, imported or
+// read value (common/MetricValue.h) turns every value into.
+metric::MapForm mapForm();
+
+// The one reading on this map for an importer: the value in the map's form,
+// or error 13 with the German refusal naming the value.
+metric::Reading readRechtswert(const QString& text);
+metric::Reading readHochwert(const QString& text);
 
 // The map pixel of a Rechtswert/Hochwert pair: 1 inside the map, 800 (x < 0),
 // 802 (x beyond the width), 804 (y < 0), 806 (y beyond the height), the y

@@ -489,6 +489,7 @@ void frmGPSData::GridPix(bool& bOk)
     const int grid = mapGrid();
     std::int16_t status = 0;
     std::int32_t otherZone = -1;
+    QString refusal;
     float x = 0;
     float y = 0;
     if (!step([&] {
@@ -499,21 +500,27 @@ void frmGPSData::GridPix(bool& bOk)
                 float lat = sngReadLat;
                 status = Grad_To_Pixel(lon, lat, x, y);
             } else if (grid == 20 || grid == 22) {
-                // Digits before the last six name the zone: the map's own
-                // zone is taken off, another one is named and nothing shown.
-                const QString typed = txtRW->text().trimmed();
-                if (typed.size() >= 7) {
-                    otherZone = vb::CLng(vb::Val(vb::Left(typed, int(typed.size()) - 6)));
-                    if (otherZone == nGridZone) {
-                        otherZone = -1;
-                        if (nGridRechts < 1000000)
-                            txtRW->setText(vb::Right(typed, 6));
-                    } else {
-                        return;
-                    }
+                // The one reading: with or without the zone digits, blanks
+                // between the digit groups; another zone is named and
+                // nothing shown.
+                const metric::MapForm form = mapForm();
+                const QString typed = txtRW->text();
+                const metric::Reading rechts = metric::readRechtswert(typed, form);
+                const metric::Reading hoch = metric::readHochwert(txtHW->text());
+                if (rechts.fault == metric::Fault::OtherZone) {
+                    otherZone = rechts.zoneGiven;
+                    return;
                 }
-                nReadRechts = vb::CLng(vb::Val(txtRW->text()));
-                nReadHoch = vb::CLng(vb::Val(txtHW->text()));
+                if (!rechts.ok() || !hoch.ok()) {
+                    refusal = !rechts.ok() ? metric::refusalText(rechts, QStringLiteral("Rechtswert"), typed, form)
+                                           : metric::refusalText(hoch, QStringLiteral("Hochwert"), txtHW->text(), form);
+                    return;
+                }
+                // A map whose reference has no zone digits shows the value without them.
+                if (rechts.zoneGiven != 0 && !form.zoneInFront)
+                    txtRW->setText(metric::valueText(rechts.value));
+                nReadRechts = vb::CLng(rechts.value);
+                nReadHoch = vb::CLng(hoch.value);
                 std::int16_t px = 0;
                 std::int16_t py = 0;
                 status = Koord_To_Pixel(nReadRechts, nReadHoch, px, py);
@@ -549,6 +556,10 @@ void frmGPSData::GridPix(bool& bOk)
         setInfo(message(799) + message(672) + QStringLiteral("liegt in Zone ") + QString::number(otherZone) +
                     QStringLiteral(", die Karte in Zone ") + QString::number(nGridZone) + QLatin1Char('!'),
                 true);
+        return;
+    }
+    if (!refusal.isEmpty()) {
+        setInfo(refusal, true);
         return;
     }
     QString text = message(808);

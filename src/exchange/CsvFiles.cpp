@@ -1,9 +1,11 @@
 #include "exchange/CsvFiles.h"
 
+#include "common/DegreeTexts.h"
 #include "exchange/GpsReading.h"
 #include "platform/runtime/Cp1252.h"
 #include "platform/runtime/FileOps.h"
 
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <charconv>
@@ -212,20 +214,30 @@ CsvRow csvRow(const CsvLayout& layout, const QStringList& cells)
     return row;
 }
 
-ZoneSplit splitZone(const QString& xCell)
+bool degreeCell(const QString& cell, double& degrees)
 {
-    ZoneSplit out;
-    qsizetype whole = 0;
-    while (whole < xCell.size() && xCell[whole] != u',' && xCell[whole] != u'.')
-        ++whole;
-    if (whole > 6) {
-        out.hasZone = true;
-        out.zone = xCell.left(whole - 6);
-        out.value = xCell.mid(whole - 6);
-    } else {
-        out.value = xCell;
+    static const QRegularExpression decimal(QStringLiteral("^[+-]?\\s*(\\d+([.,]\\d*)?|[.,]\\d+)$"));
+    static const QRegularExpression gms(
+        QStringLiteral("^[+-]?\\s*\\d{1,3}\u00b0(\\d{1,2}'(\\d{1,2}([.,]\\d*)?[\u00a8\"]?)?)?$"));
+    const QString text = cell.trimmed();
+    if (gms.match(text).hasMatch()) {
+        degrees = degrees::Grad_GMSToDec(text);
+        return true;
     }
-    return out;
+    if (decimal.match(text).hasMatch()) {
+        QString number = text;
+        number.remove(QLatin1Char(' '));
+        degrees = leadingNumber(number);
+        return true;
+    }
+    return false;
+}
+
+QString degreeCellRefusal(const QString& what, const QString& cell)
+{
+    return QStringLiteral("Der ") + what + QLatin1Char(' ') + cell.trimmed()
+        + QStringLiteral(" ist keine Gradangabe: gelesen werden Dezimalgrad (9,05) und Grad, Minuten und Sekunden "
+                         "(009°03'00,00\u00a8).");
 }
 
 void PostcodeOutline::point(const QString& text, QString& xs, QString& ys)

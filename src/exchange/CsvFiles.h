@@ -61,19 +61,18 @@ struct CsvRow {
 };
 CsvRow csvRow(const CsvLayout& layout, const QStringList& cells);
 
-// The X cell split into zone and value on its whole-number digits: more than
-// six of them put the leading ones into the zone ("4512345,6": zone "4",
-// value "512345,6").
-struct ZoneSplit {
-    bool hasZone = false;
-    QString zone;
-    QString value;
-};
-ZoneSplit splitZone(const QString& xCell);
-
 // Whether a longitude and latitude can be converted at all (a few hundred
 // degrees at most); values beyond would not fit the conversion's floats.
 bool plausibleDegrees(double lon, double lat);
+
+// A longitude or latitude cell of a "#GEO" list: decimal degrees ("9,05",
+// "-8.25") or degrees, minutes and seconds as the CSV export writes them
+// ("-008°15'00,00¨"; a double quote for the seconds mark too). False for any
+// other text: its leading digits would name another place.
+bool degreeCell(const QString& cell, double& degrees);
+
+// The refusal of such a cell, naming the forms that are read.
+QString degreeCellRefusal(const QString& what, const QString& cell);
 
 // --- postcode outline ---
 

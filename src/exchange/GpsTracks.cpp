@@ -172,8 +172,8 @@ void frmGPS::Read_Track()
                 continue;
             }
             try {
-                lRechtswert = vb::CLng(vb::Val(strRechts));
-                lHochwert = vb::CLng(vb::Val(strHoch));
+                lRechtswert = vb::CLng(coordinates::readRechtswert(strRechts).value);
+                lHochwert = vb::CLng(coordinates::readHochwert(strHoch).value);
             } catch (const vb::VbError& e) {
                 // A number beyond 32 bits: OK goes on with the next line, Cancel ends.
                 if (!askTrack(e)) {

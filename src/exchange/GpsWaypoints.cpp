@@ -121,8 +121,10 @@ std::int16_t frmGPS::Get_Pixel(QString& x, QString& y, std::int16_t& px, std::in
             return status;
         }
         if (grid == 20 || grid == 22) {
-            lRechtswert = vb::CLng(vb::Val(x));
-            lHochwert = vb::CLng(vb::Val(y));
+            const metric::Reading rechts = coordinates::readRechtswert(x);
+            const metric::Reading hoch = coordinates::readHochwert(y);
+            lRechtswert = vb::CLng(rechts.value);
+            lHochwert = vb::CLng(hoch.value);
             return coordinates::Koord_To_Pixel(lRechtswert, lHochwert, px, py);
         }
         return -1;

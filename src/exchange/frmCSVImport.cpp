@@ -1,5 +1,6 @@
 #include "exchange/frmCSVImport.h"
 
+#include "common/MetricValue.h"
 #include "coordinates/GeoPosition.h"
 #include "coordinates/GridState.h"
 #include "coordinates/MetricGrid.h"
@@ -402,11 +403,22 @@ bool frmCSVImport::importRows()
         int x = 0, y = 0;
         QString reason, xText = row.xCell;
         try {
+            // A number beyond a double ("1e400") is a bad cell, not a place off the map.
+            if (!std::isfinite(exchange::leadingNumber(row.xCell)) || !std::isfinite(exchange::leadingNumber(row.yCell)))
+                vb::raise(vb::err::Overflow);
             if (geo) {
-                const double dlon = exchange::leadingNumber(row.xCell), dlat = exchange::leadingNumber(row.yCell);
-                // A number beyond a double ("1e400") is a bad cell, not a place off the map.
-                if (!std::isfinite(dlon) || !std::isfinite(dlat))
-                    vb::raise(vb::err::Overflow);
+                // Decimal degrees or the degrees, minutes and seconds the export writes.
+                double dlon = 0, dlat = 0;
+                QString refusal;
+                if (!exchange::degreeCell(row.xCell, dlon))
+                    refusal = exchange::degreeCellRefusal(QStringLiteral("Längengrad"), row.xCell);
+                else if (!exchange::degreeCell(row.yCell, dlat))
+                    refusal = exchange::degreeCellRefusal(QStringLiteral("Breitengrad"), row.yCell);
+                if (!refusal.isEmpty()) {
+                    if (!importFailure(lineName + refusal))
+                        return false;
+                    continue;
+                }
                 status = -1;
                 if (exchange::plausibleDegrees(dlon, dlat)) {
                     float lon = float(dlon), lat = float(dlat), fx = 0, fy = 0;
@@ -415,15 +427,24 @@ bool frmCSVImport::importRows()
                     y = exchange::pixel16(fy);
                 }
             } else {
-                const exchange::ZoneSplit zs = exchange::splitZone(row.xCell);
-                xText = zs.value;
-                if (zs.hasZone && vb::CInt(exchange::leadingNumber(zs.zone)) != coordinates::nGridZone) {
+                // The one reading: with or without the zone digits, in the
+                // form of the map's own reference.
+                const metric::MapForm form = coordinates::mapForm();
+                const metric::Reading rechts = metric::readRechtswert(row.xCell, form);
+                const metric::Reading hoch = metric::readHochwert(row.yCell);
+                if (rechts.fault == metric::Fault::OtherZone) {
                     status = -2;
-                    reason = QStringLiteral("Falsche Zone: ") + zs.zone + QLatin1Char('\n');
+                    reason = QStringLiteral("Falsche Zone: ") + QString::number(rechts.zoneGiven) + QLatin1Char('\n');
+                } else if (!rechts.ok() || !hoch.ok()) {
+                    const QString refusal =
+                        !rechts.ok() ? metric::refusalText(rechts, QStringLiteral("Rechtswert"), row.xCell, form)
+                                     : metric::refusalText(hoch, QStringLiteral("Hochwert"), row.yCell, form);
+                    if (!importFailure(lineName + refusal))
+                        return false;
+                    continue;
                 } else {
                     std::int16_t px = 0, py = 0;
-                    status = coordinates::Koord_To_Pixel(vb::CLng(exchange::leadingNumber(zs.value)),
-                                                         vb::CLng(exchange::leadingNumber(row.yCell)), px, py);
+                    status = coordinates::Koord_To_Pixel(vb::CLng(rechts.value), vb::CLng(hoch.value), px, py);
                     x = px;
                     y = py;
                 }

@@ -414,13 +414,13 @@ TEST_F(Corners, TypingOverwrites)
     };
     const Case cases[] = {
         { "5 after the first digit", true, "123456", 1, Qt::Key_5, "153456", 2 },
-        { "full box, caret at the end", true, "123456", 6, Qt::Key_9, "123459", 6 },
+        { "full box, caret at the end: appended", true, "123456", 6, Qt::Key_9, "1234569", 7 },
         { "Backspace in a full Hochwert", false, "1234567", 3, Qt::Key_Backspace, "123567", 3 },
         { "short box inserts too", true, "45", 2, Qt::Key_7, "457", 3 },
-        { "short box, caret inside", false, "123", 1, Qt::Key_5, "1553", 3 },
+        { "short box, caret inside", false, "123", 1, Qt::Key_5, "153", 2 },
         { "a letter is not filtered", true, "123456", 0, Qt::Key_A, "a23456", 1 },
         { "Gauss-Krueger: the seventh place", true, "3470500", 6, Qt::Key_9, "3470509", 7, true },
-        { "Gauss-Krueger: the last place of a full box", true, "3470500", 7, Qt::Key_9, "3470509", 7, true },
+        { "Gauss-Krueger: behind a full box", true, "3470500", 7, Qt::Key_9, "34705009", 8, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -502,6 +502,69 @@ TEST_F(Road, GaussKruegerRechtswertKeepsItsZoneDigit)
         << file.toStdString();
 }
 
+// Typed corner values arrive whole, key by key: the UTM Rechtswert with its
+// zone in front (as velkor's CSV import takes it), the values as the grid
+// labels print them, a Gauss-Krueger value with blanks. Each is taken through the one reading, the preview fits the grid
+// from it and the file holds its digits in the system's form.
+TEST_F(Road, TypedCornerValuesArriveWhole)
+{
+    struct Case {
+        const char* name;
+        bool gk;
+        const char* zone;
+        const char* eastA;
+        const char* northA;
+        const char* eastB;
+        const char* northB;
+        const char* shownA;  // the box after it was left
+        const char* lineA;
+        const char* lineB;
+    };
+    const Case cases[] = {
+        {"UTM with its zone in front", false, "33", "33496500", "5326700", "33508500", "5317700", "496500",
+         "0 ; 496500 ; 5326700 ;   200 ;   150", "1 ; 508500 ; 5317700 ;  1400 ;  1050"},
+        {"UTM as the labels print it", false, "33", "496 500", "5 326 700", "508 500", "5317 700", "496500",
+         "0 ; 496500 ; 5326700 ;   200 ;   150", "1 ; 508500 ; 5317700 ;  1400 ;  1050"},
+        {"Gauss-Krueger with blanks", true, "3", "3 470 500", "5 326 700", "3 482 500", "5 317 700", "3470500",
+         "0 ; 3470500 ; 5326700 ;   200 ;   150", "1 ; 3482500 ; 5317700 ;  1400 ;  1050"},
+        {"UTM with its zone and blanks", false, "33", "33 496 500", "5326700", "33 508 500", "5317700", "496500",
+         "0 ; 496500 ; 5326700 ;   200 ;   150", "1 ; 508500 ; 5317700 ;  1400 ;  1050"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(roadDir() + QStringLiteral("/Karte.cal"));
+        frmGrid& d = openExample();
+        tiklon::forms::Map& map = *tiklon::Map;
+        (c.gk ? d.optGK : d.optUTM)->click();
+        d.txtZone->setText(QString::fromLatin1(c.zone));
+        clickWindow(d, 200, 150);
+        type(d.txtX[0], c.eastA);
+        type(d.txtY[0], c.northA);
+        EXPECT_EQ(d.txtX[0]->text(), QString::fromLatin1(c.shownA));
+        EXPECT_EQ(d.txtY[0]->text(), QStringLiteral("5326700"));
+        d.optRefpt[1]->click();
+        const QPoint b = window(1400, 1050);
+        clickWindow(d, b.x(), b.y());
+        type(d.txtX[1], c.eastB);
+        type(d.txtY[1], c.northB);
+        testenv::host().reset();
+        map.HScroller->setValue(0);
+        map.VScroller->setValue(0);
+        d.cmdApply->click();
+        EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join("|").toStdString();
+        // 10 m per pixel, unrotated: the grid the values name.
+        EXPECT_EQ(tiklon::dInclin, 0.0);
+        EXPECT_DOUBLE_EQ(tiklon::dPixPerMeter, 0.1);
+        ASSERT_EQ(d.cmdOK->text(), QStringLiteral("Sichern"));
+        d.cmdOK->click();
+        EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join("|").toStdString();
+        const QByteArray file = bytesOf(tiklon::Cal_FileName());
+        EXPECT_TRUE(file.contains("\r\n" + QByteArray(c.lineA) + "\r\n")) << file.toStdString();
+        EXPECT_TRUE(file.contains("\r\n" + QByteArray(c.lineB) + "\r\n")) << file.toStdString();
+        endProgram();
+    }
+}
+
 // A corner value its system cannot hold is refused with a message: no grid
 // is fitted, "Sichern" is taken back and nothing is written; a longer text
 // stays whole when its box is left.
@@ -528,9 +591,13 @@ TEST_F(Road, CornerValuesTheSystemCannotHoldAreRefused)
          "Der Rechtswert 34705000 von Eckpunkt a liegt in Zone 34, die Karte in Zone 3.\n"
          "Ein Gauß-Krüger-Rechtswert hat sieben Stellen, vorne die Zonenziffer.\n"
          "Bitte korrigieren Sie den Rechtswert oder die Zone."},
-        {"UTM, seven digits", false, "32", "4965000", "5326700", "508500",
-         "Der Rechtswert 4965000 von Eckpunkt a hat mehr als sechs Stellen.\n"
-         "Ein UTM-Rechtswert hat höchstens sechs Stellen, die Zone steht im Feld 'Zone'."},
+        {"UTM, another zone in front", false, "32", "4965000", "5326700", "508500",
+         "Der Rechtswert 4965000 von Eckpunkt a liegt in Zone 4, die Karte in Zone 32.\n"
+         "Ein UTM-Rechtswert hat sechs Stellen; davor darf die Zone stehen.\n"
+         "Bitte korrigieren Sie den Rechtswert oder die Zone."},
+        {"not a number", false, "32", "49x500", "5326700", "508500",
+         "Der Rechtswert 49x500 von Eckpunkt a ist keine Zahl: erlaubt sind Ziffern, Leerzeichen zwischen den "
+         "Zifferngruppen und ein Dezimalkomma.\nBitte korrigieren Sie den Rechtswert."},
         {"Hochwert, eight digits", false, "32", "496500", "53267000", "508500",
          "Der Hochwert 53267000 von Eckpunkt a hat mehr als sieben Stellen.\nBitte korrigieren Sie den Hochwert."},
     };

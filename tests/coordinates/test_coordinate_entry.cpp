@@ -675,3 +675,45 @@ TEST_F(CoordinateEntry, GaussKruegerRechtswertWithZoneDigitIsTypedAndPlaced)
     EXPECT_EQ(Koord_To_Pixel(3420000, 4999800, x1, y1), 800);
     nGridZone = 0;
 }
+
+// A Gauss-Krueger map whose reference carries the zone digit, as the tool
+// writes it now (R: 3500000): the last six digits the entry's hint asks
+// for and the seven digits with the zone digit are the same place; another
+// zone is named, a value in no number form is named too.
+TEST_F(CoordinateEntry, ZoneDigitReferenceTakesSixOrSevenDigits)
+{
+    useGrid(22);
+    nGridRechts = 3500000;
+    nGridZone = 3;
+    strGridZone = QStringLiteral("3");
+    struct Case {
+        const char* rw;
+        const char* text;  // empty: the position is shown
+    };
+    const Case cases[] = {
+        {"500400", ""},
+        {"3500400", ""},
+        {"3 500 400", ""},
+        {"4500400", "Eingegebener Rechtswert liegt in Zone 4, die Karte in Zone 3!"},
+        {"50x400", "Der Rechtswert 50x400 ist keine Zahl: erlaubt sind Ziffern, Leerzeichen zwischen den "
+                   "Zifferngruppen und ein Dezimalkomma."},
+    };
+    forms::frmGPSData& d = dialog();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rw);
+        setFields(QString::fromUtf8(c.rw), QStringLiteral("4999800"));
+        bool ok = false;
+        d.GridPix(ok);
+        if (*c.text) {
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(d.lblInfo->text(), QString::fromUtf8(c.text));
+            EXPECT_TRUE(yellow(d.lblInfo));
+        } else {
+            EXPECT_TRUE(ok) << d.lblInfo->text().toStdString();
+            // 400 m east and 200 m south of (100, 100) at 4 m a pixel.
+            EXPECT_EQ(d.nPosX, 200);
+            EXPECT_EQ(d.nPosY, 150);
+        }
+    }
+    nGridZone = 0;
+}

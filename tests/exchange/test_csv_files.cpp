@@ -75,30 +75,6 @@ TEST(CsvFiles, LeadingNumbers)
         EXPECT_DOUBLE_EQ(leadingNumber(QString::fromUtf8(c.text), c.comma), c.value) << c.text;
 }
 
-TEST(CsvFiles, ZoneSplitWorksOnTheWholeNumberDigits)
-{
-    const struct {
-        const char* cell;
-        bool hasZone;
-        const char* zone;
-        const char* value;
-    } cases[] = {
-        {"4512345,6", true, "4", "512345,6"},
-        {"4512345", true, "4", "512345"},
-        {"32512345.25", true, "32", "512345.25"},
-        {"512345,678", false, "", "512345,678"},
-        {"512345", false, "", "512345"},
-    };
-    for (const auto& c : cases) {
-        const ZoneSplit z = splitZone(QString::fromUtf8(c.cell));
-        EXPECT_EQ(z.hasZone, c.hasZone) << c.cell;
-        EXPECT_EQ(z.zone, QString::fromUtf8(c.zone)) << c.cell;
-        EXPECT_EQ(z.value, QString::fromUtf8(c.value)) << c.cell;
-    }
-    // Rounded to the whole metre: 512346.
-    EXPECT_EQ(qRound(leadingNumber(splitZone(QStringLiteral("4512345,6")).value)), 512346);
-}
-
 std::vector<ListedLine> linesOf(std::initializer_list<const char*> texts)
 {
     std::vector<ListedLine> out;

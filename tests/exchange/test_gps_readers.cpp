@@ -574,8 +574,11 @@ TEST_F(GpsTest, TrackNumberBeyond32BitsAsksAndGoesOn)
     testenv::host().answerMessage(ui::vbOK);
     forms::frmGPS& gps = read(f.fileName());
     ASSERT_EQ(testenv::host().messages().size(), 1);
+    // The one reading of a metric value names the form it does not read.
     EXPECT_EQ(testenv::host().messages()[0],
-              QStringLiteral("Fehler beim Import der Trackpunkte\n\rÜberlauf\nMöchten Sie die Prozedur fortsetzen?"));
+              QStringLiteral("Fehler beim Import der Trackpunkte\n\rDer Hochwert 532e12 ist keine Zahl: erlaubt sind "
+                             "Ziffern, Leerzeichen zwischen den Zifferngruppen und ein Dezimalkomma.\nMöchten Sie die "
+                             "Prozedur fortsetzen?"));
     EXPECT_EQ(flags(), (QList<int>{252}));
     EXPECT_EQ(gps.nOk, 1);
 }
