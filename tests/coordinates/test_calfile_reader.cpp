@@ -6,6 +6,7 @@
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
 #include "platform/runtime/StringTable.h"
+#include "support/WrittenCalibration.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,55 @@ TEST_F(CalTest, MetricGaussKruegerFixtureAndAWindowsPath)
     EXPECT_EQ(nGwidth, 2000);
     EXPECT_DOUBLE_EQ(dMeterPerPix, 10);
     EXPECT_EQ(nPosEinheit, 3);
+}
+
+// What the calibration tool's writer lays out for each system, as the main
+// program reads it: the grid kind, zone, datum and reference as written,
+// and no message.
+TEST_F(CalTest, EachSystemAsTheToolWritesIt)
+{
+    using testenv::CalSystem;
+    struct Case {
+        CalSystem system;
+        int grid;
+        const char* zone;
+        int zoneNumber;
+        const char* datum;
+        int rechts, hoch;
+    };
+    const Case cases[] = {
+        {CalSystem::Utm, 20, "32 Mittelmeridian: 9\u00b0", 32, "WGS-84", 500000, 5330000},
+        {CalSystem::GaussKrueger, 22, "4 Mittelmeridian:12\u00b0", 4, "Potsdam", 4564000, 5636000},
+        {CalSystem::GaussKruegerSixDigits, 22, "4 Mittelmeridian:12\u00b0", 4, "Potsdam", 564000, 5636000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rechts);
+        testenv::host().reset();
+        ASSERT_TRUE(read(testenv::writeCalibration(map, c.system)));
+        EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join("|").toStdString();
+        EXPECT_EQ(Map->Grid, c.grid);
+        EXPECT_EQ(strGridZone, QString::fromUtf8(c.zone));
+        EXPECT_EQ(nGridZone, c.zoneNumber);
+        EXPECT_EQ(strKartendatum, QString::fromUtf8(c.datum));
+        EXPECT_EQ(nGridRechts, c.rechts);
+        EXPECT_EQ(nGridHoch, c.hoch);
+        EXPECT_EQ(nGwidth, 1000);
+        EXPECT_DOUBLE_EQ(dMeterPerPix, 10);
+        EXPECT_EQ(nGridXmap, 100);
+        EXPECT_EQ(arrGeoRfPkt[1].BreiteText.trimmed(), QString::number(c.rechts + 3000));
+        EXPECT_EQ(arrGeoRfPkt[1].xTxt, 400);
+    }
+
+    testenv::host().reset();
+    ASSERT_TRUE(read(testenv::writeCalibration(map, CalSystem::Geographic)));
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join("|").toStdString();
+    EXPECT_EQ(Map->Grid, 18);
+    EXPECT_EQ(strKartendatum, QStringLiteral("WGS-84"));
+    EXPECT_TRUE(bCoordDEC);
+    EXPECT_DOUBLE_EQ(arrGeoRfPkt[5].dLaenge, 9.1);
+    EXPECT_DOUBLE_EQ(arrGeoRfPkt[5].dBreite, 48.2);
+    EXPECT_EQ(arrGeoRfPkt[5].xPix, 500);
+    EXPECT_EQ(arrGeoRfPkt[5].yPix, 375);
 }
 
 TEST_F(CalTest, GeographicDecimalFixture)
