@@ -100,9 +100,13 @@ public:
     }
 
     bool run();
+    // Whether the file had a grid line (a kind it names).
+    bool namedGrid() const { return namedGrid_; }
 
 private:
     vb::Steps step_;
+    bool namedGrid_ = false;
+    bool unsoundGrid_ = false;  // a metric check failed: no grid is built
     QString format_;  // point texts: "", "GMS" or "DEC"
     cf::LineHeader bHeader_, lHeader_;
 
@@ -141,7 +145,13 @@ bool Reader::run()
     if (!step_.left())
         endOfFile();
     vb::nMsgAnswer = step_.lastAnswer();
-    if (step_.left()) {
+    // A grid whose checks failed is not built (its labels would all read
+    // the same): the map stays without one, as after Cancel.
+    if (unsoundGrid_) {
+        Map->Grid = 0;
+        nPosEinheit = 0;
+    }
+    if (step_.left() || unsoundGrid_) {
         vb::ignoreErrors([] {
             frmMDI->mnuGridmake->setCaption(QStringLiteral("erstellen"));
             frmMDI->mnuGridmake->setEnabled(true);
@@ -164,6 +174,7 @@ void Reader::entry(const cf::Entry& e)
         bKolvaniCal = cf::contains(line, cf::kKolvani);
         break;
     case cf::Key::Grid:
+        namedGrid_ = true;
         if (e.system == cf::System::Geographic)
             geoGridLine(line);
         else
@@ -439,7 +450,10 @@ void Reader::endOfFile()
                         fail(BadMetricGrid);
                 }))
                 return;
+            unsoundGrid_ = unsoundGrid_ || missing;
         }
+        if (unsoundGrid_)
+            return;
         if (dGridXline != 0)
             dMeterPerPix = nGwidth / double(dGridXline);
         if (dPixPerMeter == 0 && nGwidth != 0)
@@ -506,6 +520,27 @@ bool Read_CalFile()
     return Reader().run();
 }
 
+namespace coordinates {
+
+bool readCalFileOfMap()
+{
+    Reader reader;
+    const bool read = reader.run();
+    if (!read || reader.namedGrid())
+        return read;
+    // Random bytes or a text without a grid line: no calibration at all.
+    vb::ignoreErrors([] { Map->Grid = 0; });
+    vb::nMsgAnswer =
+        vb::MsgBox(QStringLiteral("Die Datei") + kCR + strCalFile + kCR +
+                       QStringLiteral("ist keine lesbare Kalibrierungsdatei: Sie nennt kein Koordinatennetz "
+                                      "(UTM, Gauß-Krüger oder geografisch).") +
+                       kCR + QStringLiteral("Die Karte wird ohne Koordinatennetz gezeigt."),
+                   ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Kalibrierungsdatei"));
+    return false;
+}
+
+}  // namespace coordinates
+
 bool Load_CalFile()
 {
     vb::ignoreErrors([] { frmMDI->mnuChooseGrid->setEnabled(false); });
@@ -539,7 +574,7 @@ bool Load_CalFile()
     } else {
         strCalFile = name;
         bool read = false;
-        step([&] { read = Read_CalFile(); });
+        step([&] { read = readCalFileOfMap(); });
         step([&] { Set_GridMenus(read); });
         step([] { frmMDI->mnuChooseGrid->setEnabled(false); });
     }
