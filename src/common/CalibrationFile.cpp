@@ -171,84 +171,84 @@ System gridLineSystem(const QString& line)
 namespace {
 
 // One key test: how the line must hold the text, and for which kinds.
-enum class Match { Contains, BeginsWith, CornerDigit };
-enum class Kinds { Any, Metric, Geographic };
+enum class KeyMatch { Contains, BeginsWith, CornerDigit };
+enum class KeyKinds { Any, Metric, Geographic };
 
 struct KeyTest {
     Key key;
-    Match match;
+    KeyMatch match;
     const char* text;
-    Kinds kinds;
+    KeyKinds kinds;
 };
 
 // The main program's table; after "Transp" only the tests of the file's kind.
 constexpr KeyTest kMainTests[] = {
-    {Key::Id, Match::Contains, "ID =", Kinds::Any},
-    {Key::Gwidth, Match::Contains, "Gwidth", Kinds::Any},
-    {Key::Div, Match::Contains, "Div", Kinds::Any},
-    {Key::Font, Match::Contains, "Font", Kinds::Any},
-    {Key::VG, Match::BeginsWith, "VG", Kinds::Any},
-    {Key::HG, Match::BeginsWith, "HG", Kinds::Any},
-    {Key::RA, Match::BeginsWith, "RA", Kinds::Any},
-    {Key::LnStil, Match::Contains, "LnStil", Kinds::Any},
-    {Key::LnBreite, Match::Contains, "LnBreite", Kinds::Any},
-    {Key::NLabel, Match::Contains, "nLabel", Kinds::Any},
-    {Key::Transp, Match::Contains, "Transp", Kinds::Any},
-    {Key::Inclin, Match::Contains, "Inclin", Kinds::Metric},
-    {Key::Xmap, Match::Contains, "Xmap", Kinds::Metric},
-    {Key::Ymap, Match::Contains, "Ymap", Kinds::Metric},
-    {Key::Xline, Match::Contains, "Xline", Kinds::Metric},
-    {Key::Yline, Match::Contains, "Yline", Kinds::Metric},
-    {Key::PixPerMeter, Match::Contains, "PixPerMeter", Kinds::Metric},
-    {Key::Corner, Match::CornerDigit, "", Kinds::Metric},
-    {Key::BParm, Match::Contains, "BParm", Kinds::Geographic},
-    {Key::LParm, Match::Contains, "LParm", Kinds::Geographic},
-    {Key::Point, Match::BeginsWith, "R", Kinds::Geographic},
-    {Key::BCourse, Match::BeginsWith, "b", Kinds::Geographic},
-    {Key::LCourse, Match::BeginsWith, "l", Kinds::Geographic},
+    {Key::Id, KeyMatch::Contains, "ID =", KeyKinds::Any},
+    {Key::Gwidth, KeyMatch::Contains, "Gwidth", KeyKinds::Any},
+    {Key::Div, KeyMatch::Contains, "Div", KeyKinds::Any},
+    {Key::Font, KeyMatch::Contains, "Font", KeyKinds::Any},
+    {Key::VG, KeyMatch::BeginsWith, "VG", KeyKinds::Any},
+    {Key::HG, KeyMatch::BeginsWith, "HG", KeyKinds::Any},
+    {Key::RA, KeyMatch::BeginsWith, "RA", KeyKinds::Any},
+    {Key::LnStil, KeyMatch::Contains, "LnStil", KeyKinds::Any},
+    {Key::LnBreite, KeyMatch::Contains, "LnBreite", KeyKinds::Any},
+    {Key::NLabel, KeyMatch::Contains, "nLabel", KeyKinds::Any},
+    {Key::Transp, KeyMatch::Contains, "Transp", KeyKinds::Any},
+    {Key::Inclin, KeyMatch::Contains, "Inclin", KeyKinds::Metric},
+    {Key::Xmap, KeyMatch::Contains, "Xmap", KeyKinds::Metric},
+    {Key::Ymap, KeyMatch::Contains, "Ymap", KeyKinds::Metric},
+    {Key::Xline, KeyMatch::Contains, "Xline", KeyKinds::Metric},
+    {Key::Yline, KeyMatch::Contains, "Yline", KeyKinds::Metric},
+    {Key::PixPerMeter, KeyMatch::Contains, "PixPerMeter", KeyKinds::Metric},
+    {Key::Corner, KeyMatch::CornerDigit, "", KeyKinds::Metric},
+    {Key::BParm, KeyMatch::Contains, "BParm", KeyKinds::Geographic},
+    {Key::LParm, KeyMatch::Contains, "LParm", KeyKinds::Geographic},
+    {Key::Point, KeyMatch::BeginsWith, "R", KeyKinds::Geographic},
+    {Key::BCourse, KeyMatch::BeginsWith, "b", KeyKinds::Geographic},
+    {Key::LCourse, KeyMatch::BeginsWith, "l", KeyKinds::Geographic},
 };
 
 // The calibration tool's table; the last two only for the file's kind.
 constexpr KeyTest kToolTests[] = {
-    {Key::Id, Match::Contains, "ID =", Kinds::Any},
-    {Key::Lat0, Match::Contains, "Lat_0", Kinds::Any},
-    {Key::Inclin, Match::Contains, "Inclin", Kinds::Any},
-    {Key::Gwidth, Match::Contains, "Gwidth", Kinds::Any},
-    {Key::Div, Match::Contains, "Div", Kinds::Any},
-    {Key::NLabel, Match::Contains, "nLabel", Kinds::Any},
-    {Key::Font, Match::Contains, "Font", Kinds::Any},
-    {Key::HG, Match::BeginsWith, "HG", Kinds::Any},
-    {Key::RA, Match::BeginsWith, "RA", Kinds::Any},
-    {Key::Xmap, Match::Contains, "Xmap", Kinds::Any},
-    {Key::Ymap, Match::Contains, "Ymap", Kinds::Any},
-    {Key::Xline, Match::Contains, "Xline", Kinds::Any},
-    {Key::Yline, Match::Contains, "Yline", Kinds::Any},
-    {Key::LnStil, Match::Contains, "LnStil", Kinds::Any},
-    {Key::Transp, Match::Contains, "Transp", Kinds::Any},
-    {Key::Point, Match::BeginsWith, "R", Kinds::Geographic},
-    {Key::Corner, Match::CornerDigit, "", Kinds::Metric},
+    {Key::Id, KeyMatch::Contains, "ID =", KeyKinds::Any},
+    {Key::Lat0, KeyMatch::Contains, "Lat_0", KeyKinds::Any},
+    {Key::Inclin, KeyMatch::Contains, "Inclin", KeyKinds::Any},
+    {Key::Gwidth, KeyMatch::Contains, "Gwidth", KeyKinds::Any},
+    {Key::Div, KeyMatch::Contains, "Div", KeyKinds::Any},
+    {Key::NLabel, KeyMatch::Contains, "nLabel", KeyKinds::Any},
+    {Key::Font, KeyMatch::Contains, "Font", KeyKinds::Any},
+    {Key::HG, KeyMatch::BeginsWith, "HG", KeyKinds::Any},
+    {Key::RA, KeyMatch::BeginsWith, "RA", KeyKinds::Any},
+    {Key::Xmap, KeyMatch::Contains, "Xmap", KeyKinds::Any},
+    {Key::Ymap, KeyMatch::Contains, "Ymap", KeyKinds::Any},
+    {Key::Xline, KeyMatch::Contains, "Xline", KeyKinds::Any},
+    {Key::Yline, KeyMatch::Contains, "Yline", KeyKinds::Any},
+    {Key::LnStil, KeyMatch::Contains, "LnStil", KeyKinds::Any},
+    {Key::Transp, KeyMatch::Contains, "Transp", KeyKinds::Any},
+    {Key::Point, KeyMatch::BeginsWith, "R", KeyKinds::Geographic},
+    {Key::Corner, KeyMatch::CornerDigit, "", KeyKinds::Metric},
 };
 
-bool fits(const KeyTest& test, const QString& line, System known)
+bool keyTestFits(const KeyTest& test, const QString& line, System known)
 {
     switch (test.kinds) {
-    case Kinds::Any:
+    case KeyKinds::Any:
         break;
-    case Kinds::Metric:
+    case KeyKinds::Metric:
         if (!isMetric(known))
             return false;
         break;
-    case Kinds::Geographic:
+    case KeyKinds::Geographic:
         if (known != System::Geographic)
             return false;
         break;
     }
     switch (test.match) {
-    case Match::Contains:
+    case KeyMatch::Contains:
         return contains(line, QLatin1String(test.text));
-    case Match::BeginsWith:
+    case KeyMatch::BeginsWith:
         return beginsWith(line, QLatin1String(test.text));
-    case Match::CornerDigit: {
+    case KeyMatch::CornerDigit: {
         const QString t = vb::Trim(line);
         return !t.isEmpty() && t[0] >= QLatin1Char('0') && t[0] <= QLatin1Char('3');
     }
@@ -256,17 +256,17 @@ bool fits(const KeyTest& test, const QString& line, System known)
     return false;
 }
 
-Key keyOf(const QString& line, const ReadOptions& options, System known)
+Key lineKey(const QString& line, const ReadOptions& options, System known)
 {
     const bool main = options.keyOrder == ReadOptions::KeyOrder::MainProgram;
     const std::span<const KeyTest> tests = main ? std::span<const KeyTest>(kMainTests) : std::span<const KeyTest>(kToolTests);
     // "ID =" comes first in both tables, the grid line right after it.
-    if (fits(tests[0], line, known))
+    if (keyTestFits(tests[0], line, known))
         return Key::Id;
     if (gridLineSystem(line) != System::None)
         return Key::Grid;
     for (const KeyTest& test : tests.subspan(1))
-        if (fits(test, line, known))
+        if (keyTestFits(test, line, known))
             return test.key;
     return Key::None;
 }
@@ -282,7 +282,7 @@ std::vector<Entry> entries(const QStringList& lines, const ReadOptions& options,
         ++number;
         if (line.isEmpty())
             continue;
-        const Key key = keyOf(line, options, known);
+        const Key key = lineKey(line, options, known);
         if (key == Key::Grid)
             known = gridLineSystem(line);
         else if (key == Key::Lat0)

@@ -40,7 +40,7 @@ enum : int {
 
 // The main program's reading of the file: a sibling program's colour
 // numbers are turned into ours.
-cf::ReadOptions reading()
+cf::ReadOptions mainReading()
 {
     cf::ReadOptions options = cf::kMainProgram;
     options.siblingColour = exchange::velkorColor;
@@ -137,7 +137,7 @@ bool Reader::run()
         return false;
     }
     nLabel = 1;
-    for (const cf::Entry& e : cf::entries(lines, reading(), cf::System(Map->Grid))) {
+    for (const cf::Entry& e : cf::entries(lines, mainReading(), cf::System(Map->Grid))) {
         entry(e);
         if (step_.left())
             break;
@@ -165,7 +165,7 @@ void Reader::entry(const cf::Entry& e)
 {
     auto& step = step_;
     const QString& line = e.line;
-    const cf::ReadOptions options = reading();
+    const cf::ReadOptions options = mainReading();
     switch (e.key) {
     case cf::Key::None:
     case cf::Key::Lat0:
@@ -267,7 +267,7 @@ void Reader::entry(const cf::Entry& e)
 void Reader::metricGridLine(const QString& line, std::int16_t kind)
 {
     auto& step = step_;
-    const cf::ReadOptions options = reading();
+    const cf::ReadOptions options = mainReading();
     Map->Grid = kind;
     step([&] { strGridZone = cf::zoneText(line, options).value_or(QString()); });
     step([&] { nGridZone = getZoneNumber(strGridZone); });
@@ -284,9 +284,9 @@ void Reader::geoGridLine(const QString& line)
     Dim_Geo_Linien();
     bMetricGrid = 0;
     step([&] {
-        if (const QString form = cf::degreeForm(line, reading()); !form.isEmpty())
+        if (const QString form = cf::degreeForm(line, mainReading()); !form.isEmpty())
             format_ = form;
-        if (cf::isPkgLine(line, reading())) {
+        if (cf::isPkgLine(line, mainReading())) {
             bMetricGrid = -1;
             const cf::PkgOffsets pkg = cf::pkgOffsets(line);
             strGridTitle = pkg.title;
