@@ -317,7 +317,7 @@ std::int16_t colour(const QString& line, Key key, const ReadOptions& options, bo
     std::int16_t v = shortKeyValue(line);
     if (sibling && options.siblingColour)
         v = options.siblingColour(v);
-    if (v >= 0 && v <= 15)
+    if ((v >= 0 && v <= 15) || !options.clampsColours)
         return v;
     return key == Key::HG ? options.labelColourOutside : std::int16_t(0);
 }
@@ -500,6 +500,10 @@ Calibration parse(const QStringList& lines, const ReadOptions& options)
             break;
         case Key::Id:
             v.sibling = contains(line, kKolvani);
+            if (const qsizetype at = line.indexOf(QStringLiteral(" Karte: ")); at >= 0)
+                v.mapPath = line.mid(at + 8);
+            if (const qsizetype at = line.indexOf(QStringLiteral("Koordinaten -")); at >= 0)
+                take([&] { v.style = wholeInt(line.mid(at + 13, 7)); });
             break;
         case Key::Grid:
             v.system = e.system;

@@ -222,6 +222,9 @@ struct ReadOptions {
     // ("000000", "0000000", "00000", "00000"), and without ";" the y pixel
     // runs to the line's end (else 12 characters and empty stays empty).
     bool cornerBoxTexts = false;
+    // "VG" and "HG" are brought into 0..15 (else taken as written: the
+    // geographic file's "VG" is a scale factor).
+    bool clampsColours = true;
 };
 
 inline constexpr ReadOptions kMainProgram{};
@@ -235,6 +238,20 @@ inline constexpr ReadOptions kCalibrationTool{ReadOptions::KeyOrder::Calibration
                                               true,
                                               nullptr,
                                               true};
+// Every key as the writer wrote it, for writing it back
+// (`calfile::calibrationLines`): the main program's keys, the tool's cuts,
+// nothing bounded.
+inline constexpr ReadOptions kAsWritten{ReadOptions::KeyOrder::MainProgram,
+                                        ReadOptions::ZoneEnd::Meridian,
+                                        ReadOptions::DatumEnd::BeforeR,
+                                        false,
+                                        false,
+                                        true,
+                                        0,
+                                        false,
+                                        nullptr,
+                                        true,
+                                        false};
 
 // One line of the file and what it is. `system` is the grid kind known when
 // the line was tested (for a grid line, the kind it names).
@@ -322,7 +339,10 @@ CourseStart courseStart(const QString& line);
 // --- The whole file as one value ---
 struct Calibration {
     System system = System::None;
-    bool sibling = false;  // "Kolvani" in the "ID =" line
+    // "ID =" line
+    bool sibling = false;  // "Kolvani" in it
+    QString mapPath;  // after "Karte: ", information only
+    std::int16_t style = 0;  // after "Koordinaten -", the chosen line style
     // Grid line
     QString zone;  // as the options cut it
     QString meridian;  // the caption after "Mittelmeridian"

@@ -1,5 +1,7 @@
 // The low-level reading of calibration files that both programs share.
 #include "common/CalibrationFile.h"
+#include "common/CalibrationFileWriter.h"
+#include "platform/runtime/FileOps.h"
 #include "support/TestEnv.h"
 #include "support/WrittenCalibration.h"
 
@@ -304,6 +306,29 @@ TEST(CalibrationFile, AFailingFieldIsNotedAndTheRestIsRead)
     EXPECT_EQ(v.failures[0].number, 6);
     EXPECT_EQ(v.nLabel, 1);
     EXPECT_EQ(v.gwidth, 1000);
+}
+
+// A file the tool wrote, read as written and written back, keeps its bytes:
+// the parser and the writer are one contract.
+TEST(CalibrationFile, AWrittenFileReadAndWrittenBackKeepsItsBytes)
+{
+    for (const char* name : {"utm32.cal", "gk3.cal", "winpath.cal", "road-utm.cal", "geo-dec.cal", "geo-gms.cal"}) {
+        const QString path = QStringLiteral(VK_FIXTURES_DIR "/calibration/") + QLatin1String(name);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+        const QByteArray bytes = f.readAll();
+        const cf::Calibration v = cf::parse(cf::readLines(path), cf::kAsWritten);
+        EXPECT_TRUE(v.failures.empty()) << name;
+        EXPECT_EQ(vb::encodeLines(cf::calibrationLines(v)), bytes) << name;
+    }
+    // And each system as the test helper writes it.
+    using testenv::CalSystem;
+    for (const CalSystem system : {CalSystem::Utm, CalSystem::GaussKrueger, CalSystem::GaussKruegerSixDigits}) {
+        const QStringList lines = cf::metricLines(testenv::metricCalibration(system));
+        EXPECT_EQ(cf::calibrationLines(cf::parse(lines, cf::kAsWritten)), lines);
+    }
+    const QStringList geo = cf::geoLines(testenv::geoCalibration());
+    EXPECT_EQ(cf::calibrationLines(cf::parse(geo, cf::kAsWritten)), geo);
 }
 
 }  // namespace
