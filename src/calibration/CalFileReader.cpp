@@ -600,7 +600,11 @@ int Check_Referenzpunkte(QString& text, const QString& kind, std::int16_t n)
     }
 }
 
-bool Read_CalFile()
+namespace {
+
+// The one read of both roads; `ofMap`: a file that names no grid is said
+// so and read no further.
+bool readCalFile(bool ofMap)
 {
     QStringList lines;
     try {
@@ -612,16 +616,35 @@ bool Read_CalFile()
         vb::nMsgAnswer = vb::MsgBox(readFailureText(e), ui::vbOKCancel + ui::vbInformation, vb::LoadResString(10));
         return false;
     }
+    const std::vector<cf::Entry> entries = cf::entries(lines, cf::kCalibrationTool, cf::System(mapGrid()));
+    if (ofMap && !cf::namesGrid(entries)) {
+        setMapGrid(0);
+        vb::nMsgAnswer = vb::MsgBox(cf::noGridText(strCalFile), ui::vbOKOnly + ui::vbExclamation,
+                                    QStringLiteral("Kalibrierungsdatei"));
+        return false;
+    }
     vb::Steps step(0);
     step.withText(readFailureText).withTitle(vb::LoadResString(10));
     Reader reader(step);
-    for (const cf::Entry& e : cf::entries(lines, cf::kCalibrationTool, cf::System(mapGrid()))) {
+    for (const cf::Entry& e : entries) {
         reader.entry(e);
         if (step.left())
             return false;
     }
     reader.ending();
     return !step.left();
+}
+
+}  // namespace
+
+bool Read_CalFile()
+{
+    return readCalFile(false);
+}
+
+bool readCalFileOfMap()
+{
+    return readCalFile(true);
 }
 
 bool Load_CalFile()
@@ -650,7 +673,7 @@ bool Load_CalFile()
     }
     strCalFile = s;
     bool read = false;
-    step([&] { read = Read_CalFile(); });
+    step([&] { read = readCalFileOfMap(); });
     step([&] { Set_GridMenus(read); });
     step([] { frmMDI->mnuChooseGrid->setEnabled(false); });
     // A file that could not be read is no calibration: the caller must not

@@ -5,6 +5,7 @@
 #include "platform/runtime/Strings.h"
 #include "platform/runtime/VbError.h"
 
+#include <algorithm>
 #include <functional>
 #include <span>
 
@@ -290,6 +291,21 @@ std::vector<Entry> entries(const QStringList& lines, const ReadOptions& options,
         out.push_back(Entry{key, known, line, number});
     }
     return out;
+}
+
+bool namesGrid(const std::vector<Entry>& entries)
+{
+    return std::any_of(entries.begin(), entries.end(),
+                       [](const Entry& e) { return e.key == Key::Grid || e.key == Key::Lat0; });
+}
+
+QString noGridText(const QString& path)
+{
+    const QChar cr = QLatin1Char('\r');
+    return QStringLiteral("Die Datei") + cr + path + cr +
+           QStringLiteral("ist keine lesbare Kalibrierungsdatei: Sie nennt kein Koordinatennetz "
+                          "(UTM, Gauß-Krüger oder geografisch).") +
+           cr + QStringLiteral("Die Karte wird ohne Koordinatennetz gezeigt.");
 }
 
 double numberAfterEquals(const QString& line)

@@ -271,6 +271,12 @@ System gridLineSystem(const QString& line);
 // a grid line sets it, and "Lat_0" too where it is read.
 std::vector<Entry> entries(const QStringList& lines, const ReadOptions& options, System known = System::None);
 
+// Whether the entries name a grid kind (a grid line, or "Lat_0" where it is
+// read). A file that names none (random bytes, an empty file) is no
+// calibration: both programs say so with `noGridText` and show no grid.
+bool namesGrid(const std::vector<Entry>& entries);
+QString noGridText(const QString& path);
+
 // --- Field readers (each raises the runtime's errors of its conversion) ---
 // A key's number after the equals sign: its value, or its whole value.
 double numberAfterEquals(const QString& line);

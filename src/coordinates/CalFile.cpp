@@ -137,7 +137,9 @@ bool Reader::run()
         return false;
     }
     nLabel = 1;
-    for (const cf::Entry& e : cf::entries(lines, mainReading(), cf::System(Map->Grid))) {
+    const std::vector<cf::Entry> entries = cf::entries(lines, mainReading(), cf::System(Map->Grid));
+    namedGrid_ = cf::namesGrid(entries);
+    for (const cf::Entry& e : entries) {
         entry(e);
         if (step_.left())
             break;
@@ -174,7 +176,6 @@ void Reader::entry(const cf::Entry& e)
         bKolvaniCal = cf::contains(line, cf::kKolvani);
         break;
     case cf::Key::Grid:
-        namedGrid_ = true;
         if (e.system == cf::System::Geographic)
             geoGridLine(line);
         else
@@ -530,12 +531,8 @@ bool readCalFileOfMap()
         return read;
     // Random bytes or a text without a grid line: no calibration at all.
     vb::ignoreErrors([] { Map->Grid = 0; });
-    vb::nMsgAnswer =
-        vb::MsgBox(QStringLiteral("Die Datei") + kCR + strCalFile + kCR +
-                       QStringLiteral("ist keine lesbare Kalibrierungsdatei: Sie nennt kein Koordinatennetz "
-                                      "(UTM, Gauß-Krüger oder geografisch).") +
-                       kCR + QStringLiteral("Die Karte wird ohne Koordinatennetz gezeigt."),
-                   ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Kalibrierungsdatei"));
+    vb::nMsgAnswer = vb::MsgBox(cf::noGridText(strCalFile), ui::vbOKOnly + ui::vbExclamation,
+                                QStringLiteral("Kalibrierungsdatei"));
     return false;
 }
 
