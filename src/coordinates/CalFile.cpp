@@ -94,7 +94,8 @@ QString failureText(const vb::VbError& e)
 // (go on with the next step) and Cancel (end the read).
 class Reader {
 public:
-    Reader() : step_(0)
+    // `ofMap`: a file that names no grid is read no further.
+    explicit Reader(bool ofMap = false) : step_(0), ofMap_(ofMap)
     {
         step_.withTitle(vb::LoadResString(10)).withText(failureText);
     }
@@ -105,6 +106,7 @@ public:
 
 private:
     vb::Steps step_;
+    bool ofMap_;
     bool namedGrid_ = false;
     bool unsoundGrid_ = false;  // a metric check failed: no grid is built
     QString format_;  // point texts: "", "GMS" or "DEC"
@@ -136,9 +138,11 @@ bool Reader::run()
             });
         return false;
     }
-    nLabel = 1;
     const std::vector<cf::Entry> entries = cf::entries(lines, mainReading(), cf::System(Map->Grid));
     namedGrid_ = cf::namesGrid(entries);
+    if (ofMap_ && !namedGrid_)
+        return true;
+    nLabel = 1;
     for (const cf::Entry& e : entries) {
         entry(e);
         if (step_.left())
@@ -525,7 +529,7 @@ namespace coordinates {
 
 bool readCalFileOfMap()
 {
-    Reader reader;
+    Reader reader(true);
     const bool read = reader.run();
     if (!read || reader.namedGrid())
         return read;

@@ -593,7 +593,7 @@ TEST_F(CalTest, AFileThatNamesNoGridIsReportedWhenTheMapOpens)
         seed = seed * 1103515245u + 12345u;
         noise.append(char(seed >> 24));
     }
-    for (const QByteArray& bytes : {noise, QByteArray(), QByteArray("Gwidth = 1000\r\nXline = 100\r\n")}) {
+    for (const QByteArray& bytes : {noise, QByteArray(), QByteArray("Font = Courier Sz = 12\r\nXline = 100\r\n")}) {
         {
             QFile f(dir + QStringLiteral("/Wald.cal"));
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -601,6 +601,7 @@ TEST_F(CalTest, AFileThatNamesNoGridIsReportedWhenTheMapOpens)
         }
         Map.unload();
         testenv::host().reset();
+        strGridFont = QStringLiteral("Arial");
         testenv::host().answerFile(map).answerMessage(ui::vbOK);
         frmMDI->mnuMapLoad_Click();
         ASSERT_TRUE(Map.loaded());
@@ -615,6 +616,7 @@ TEST_F(CalTest, AFileThatNamesNoGridIsReportedWhenTheMapOpens)
         EXPECT_EQ(nPosEinheit, 0);
         EXPECT_EQ(frmMDI->mnuGridmake->Caption(), QStringLiteral("erstellen"));
         EXPECT_FALSE(frmMDI->mnuKoordinaten->Enabled());
+        EXPECT_EQ(strGridFont, QStringLiteral("Arial"));  // nothing taken from it
     }
 }
 
