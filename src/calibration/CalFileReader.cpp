@@ -85,7 +85,7 @@ public:
     void ending();
 
 private:
-    void gridLine(const QString& line);
+    void gridLine(const QString& line, cf::System system);
     void metricGridLine(const QString& line, bool utm);
     void pointLine(const QString& line);
     void degreeText(const QString& line, int col, const QString& kind, std::int16_t n, bool longitude);
@@ -104,7 +104,7 @@ void Reader::entry(const cf::Entry& e)
     const cf::ReadOptions& options = cf::kCalibrationTool;
     switch (e.key) {
     case cf::Key::Grid:
-        gridLine(line);
+        gridLine(line, e.system);
         break;
     case cf::Key::Lat0:
         step([] {
@@ -181,10 +181,10 @@ void Reader::entry(const cf::Entry& e)
     }
 }
 
-void Reader::gridLine(const QString& line)
+void Reader::gridLine(const QString& line, cf::System system)
 {
     auto& step = step_;
-    if (cf::contains(line, cf::kGeo)) {
+    if (system == cf::System::Geographic) {
         step([&] {
             setMapGrid(18);
             bGeoCalLoaded = true;
@@ -196,7 +196,7 @@ void Reader::gridLine(const QString& line)
             strKartendatum = *datum;
         return;
     }
-    metricGridLine(line, cf::contains(line, cf::kUtm));
+    metricGridLine(line, system == cf::System::Utm);
 }
 
 void Reader::metricGridLine(const QString& line, bool utm)
