@@ -1,9 +1,9 @@
 // Reading a map's calibration file back: the model, the dialog's preset
 // and the main window's menus, then what the file does not hold (the
 // metric grid, or the geographic lines, graticule and distance checks).
-// The key texts, columns and number readers are shared with the main
-// program's reader (common/CalibrationFile.h); the order of the tests and
-// what each line sets are the tool's own.
+// What each line is and how its values are cut is the one reading of
+// common/CalibrationFile.h, in the tool's options (cf::kCalibrationTool);
+// what each line sets is the tool's own.
 #include "calibration/CalFiles.h"
 #include "calibration/CalibrationModel.h"
 #include "calibration/DegreeTexts.h"
@@ -81,13 +81,12 @@ void setMapGrid(int kind)
 class Reader {
 public:
     explicit Reader(vb::Steps& step) : step_(step) {}
-    void line(const QString& line);
+    void entry(const cf::Entry& entry);
     void ending();
 
 private:
-    void gridLine(const QString& line);
+    void gridLine(const QString& line, cf::System system);
     void metricGridLine(const QString& line, bool utm);
-    void fontLine(const QString& line);
     void pointLine(const QString& line);
     void degreeText(const QString& line, int col, const QString& kind, std::int16_t n, bool longitude);
     void cornerLine(const QString& line);
@@ -98,90 +97,106 @@ private:
     QString format_;  // the file's degree form: "GMS", "DEC" or not yet known
 };
 
-void Reader::line(const QString& line)
+void Reader::entry(const cf::Entry& e)
 {
     auto& step = step_;
-    if (cf::contains(line, cf::kId))
-        return;
-    if (cf::contains(line, cf::kGrid) &&
-        (cf::contains(line, cf::kGeo) || cf::contains(line, cf::kUtm) || cf::contains(line, cf::kGk))) {
-        gridLine(line);
-        return;
-    }
-    if (cf::contains(line, QStringLiteral("Lat_0"))) {
+    const QString& line = e.line;
+    const cf::ReadOptions& options = cf::kCalibrationTool;
+    switch (e.key) {
+    case cf::Key::Grid:
+        gridLine(line, e.system);
+        break;
+    case cf::Key::Lat0:
         step([] {
             setMapGrid(18);
             bGeoCalLoaded = false;
         });
-    } else if (cf::contains(line, cf::kInclin)) {
-        step([&] { dInclin = cf::value(cf::afterEquals(line)); });
-    } else if (cf::contains(line, cf::kGwidth)) {
-        step([&] { nGwidth = cf::wholeLong(cf::afterEquals(line)); });
-    } else if (cf::contains(line, cf::kDiv)) {
-        step([&] { dDiv = vb::CSng(cf::value(cf::afterEquals(line))); });
-    } else if (cf::contains(line, cf::kNLabel)) {
-        step([&] {
-            nLabel = cf::wholeInt(cf::afterEquals(line));
-            if (nLabel == 0)
-                nLabel = 1;
+        break;
+    case cf::Key::Inclin:
+        step([&] { dInclin = cf::numberAfterEquals(line); });
+        break;
+    case cf::Key::Gwidth:
+        step([&] { nGwidth = cf::longAfterEquals(line); });
+        break;
+    case cf::Key::Div:
+        step([&] { dDiv = vb::CSng(cf::numberAfterEquals(line)); });
+        break;
+    case cf::Key::NLabel:
+        step([&] { nLabel = cf::labelStep(line, options); });
+        break;
+    case cf::Key::Font:
+        step_([&] {
+            strGridFont = cf::fontName(line, options);
+            dGridFontSize = cf::fontSize(line);
         });
-    } else if (cf::contains(line, cf::kFont)) {
-        fontLine(line);
-    } else if (cf::beginsWith(line, cf::kHG)) {
+        break;
+    case cf::Key::HG:
         step([&] {
-            std::int16_t v = cf::wholeInt(vb::Mid(line, 5));
-            if (v > 15 || v < 0)
-                v = 0;
+            const std::int16_t v = cf::colour(line, e.key, options, false);
             nGridHG = v;
             nHG = v;
         });
-    } else if (cf::beginsWith(line, cf::kRA)) {
+        break;
+    case cf::Key::RA:
         step([&] {
-            nGridRAFile = cf::wholeInt(vb::Mid(line, 5));
+            nGridRAFile = cf::shortKeyValue(line);
             nGridRA = drawnWidth(*nGridRAFile);
         });
-    } else if (cf::contains(line, cf::kXmap)) {
-        step([&] { nGridXmap = cf::wholeLong(cf::afterEquals(line)); });
-    } else if (cf::contains(line, cf::kYmap)) {
-        step([&] { nGridYmap = cf::wholeLong(cf::afterEquals(line)); });
-    } else if (cf::contains(line, cf::kXline)) {
-        step([&] { dGridXline = vb::CSng(cf::value(cf::afterEquals(line))); });
-    } else if (cf::contains(line, cf::kYline)) {
-        step([&] { dGridYline = vb::CSng(cf::value(cf::afterEquals(line))); });
-    } else if (cf::contains(line, cf::kLnStil)) {
-        step([&] { nGridLnStil = cf::wholeInt(cf::afterEquals(line)); });
-    } else if (cf::contains(line, cf::kTransp)) {
-        bGridTransparent = !cf::contains(line, cf::kFalse);
-    } else {
-        const int kind = mapGrid();
-        if (kind == 18)
-            pointLine(line);
-        else if (kind == 20 || kind == 22)
-            cornerLine(line);
+        break;
+    case cf::Key::Xmap:
+        step([&] { nGridXmap = cf::longAfterEquals(line); });
+        break;
+    case cf::Key::Ymap:
+        step([&] { nGridYmap = cf::longAfterEquals(line); });
+        break;
+    case cf::Key::Xline:
+        step([&] { dGridXline = vb::CSng(cf::numberAfterEquals(line)); });
+        break;
+    case cf::Key::Yline:
+        step([&] { dGridYline = vb::CSng(cf::numberAfterEquals(line)); });
+        break;
+    case cf::Key::LnStil:
+        step([&] { nGridLnStil = cf::intAfterEquals(line); });
+        break;
+    case cf::Key::Transp:
+        bGridTransparent = cf::transparent(line, options, false);
+        break;
+    case cf::Key::Point:
+        pointLine(line);
+        break;
+    case cf::Key::Corner:
+        cornerLine(line);
+        break;
+    // The tool passes over what it computes anew or does not use.
+    case cf::Key::None:
+    case cf::Key::Id:
+    case cf::Key::VG:
+    case cf::Key::LnBreite:
+    case cf::Key::PixPerMeter:
+    case cf::Key::BParm:
+    case cf::Key::LParm:
+    case cf::Key::BCourse:
+    case cf::Key::LCourse:
+        break;
     }
 }
 
-void Reader::gridLine(const QString& line)
+void Reader::gridLine(const QString& line, cf::System system)
 {
     auto& step = step_;
-    if (cf::contains(line, cf::kGeo)) {
+    if (system == cf::System::Geographic) {
         step([&] {
             setMapGrid(18);
             bGeoCalLoaded = true;
             Dim_Geo_Linien();
         });
-        if (cf::contains(line, cf::kGms))
-            format_ = cf::kGms;
-        else if (cf::contains(line, cf::kDec))
-            format_ = cf::kDec;
-        QString t = line;
-        if (const int f = vb::InStr(t, cf::kFormat); f > 0)
-            t = vb::Trim(vb::Left(t, f - 1));
-        if (const int d = vb::InStr(t, cf::kDatum); d > 0)
-            strKartendatum = vb::Trim(vb::Mid(t, d + 2, 13));
+        if (const QString form = cf::degreeForm(line, cf::kCalibrationTool); !form.isEmpty())
+            format_ = form;
+        if (const auto datum = cf::geoDatum(line))
+            strKartendatum = *datum;
         return;
     }
-    metricGridLine(line, cf::contains(line, cf::kUtm));
+    metricGridLine(line, system == cf::System::Utm);
 }
 
 void Reader::metricGridLine(const QString& line, bool utm)
@@ -212,21 +227,6 @@ void Reader::metricGridLine(const QString& line, bool utm)
             vb::raise(91);
         d->Tag = QStringLiteral("On");
         frmMDI->karte = true;
-    });
-}
-
-void Reader::fontLine(const QString& line)
-{
-    step_([&] {
-        const QString t = cf::afterEquals(line);
-        const int q = vb::InStr(t, cf::kSize);
-        if (q == 0)
-            fail(5);
-        // The blank before "Sz" stays with the name; the one after "Sz =" is skipped.
-        strGridFont = vb::Left(t, q - 1);
-        dGridFontSize = vb::CSng(cf::value(vb::Mid(t, q + 5)));
-        if (dGridFontSize == 0)
-            dGridFontSize = 8;
     });
 }
 
@@ -267,11 +267,9 @@ void Reader::degreeText(const QString& line, int col, const QString& kind, std::
 void Reader::pointLine(const QString& line)
 {
     auto& step = step_;
-    if (!cf::beginsWith(line, QStringLiteral("R")))
-        return;
     std::int16_t n = -1;
     if (!step([&] {
-            n = cf::wholeInt(vb::Mid(line, 2, 1));
+            n = cf::lineIndex(line);
             element(arrGeoRfPkt, n);
             element(arrRefPkt, n);
         }))
@@ -303,8 +301,6 @@ void Reader::cornerLine(const QString& line)
 {
     auto& step = step_;
     const QString text = vb::Trim(line);
-    if (text.isEmpty() || text[0] < QLatin1Char('0') || text[0] > QLatin1Char('3'))
-        return;
     const int i = text[0].digitValue();
     forms::frmGrid* d = nullptr;
     if (!step([&] { d = &*frmGrid; }))
@@ -313,25 +309,12 @@ void Reader::cornerLine(const QString& line)
         return;
     std::array<QLineEdit*, 4> boxes{d->txtX[std::size_t(i)], d->txtY[std::size_t(i)], d->txtPix_X[std::size_t(i)],
                                      d->txtPix_Y[std::size_t(i)]};
+    // A field keeps its text, so a save writes it back unchanged; an empty
+    // one shows the box's initial text.
     step([&] {
-        if (!text.contains(QLatin1Char(';'))) {
-            boxes[0]->setText(cf::trimmedColumn(text, cf::kCornerRechtsCol, cf::kCornerWidth));
-            boxes[1]->setText(cf::trimmedColumn(text, cf::kCornerHochCol, cf::kCornerWidth));
-            boxes[2]->setText(cf::trimmedColumn(text, cf::kCornerXCol, cf::kCornerWidth));
-            boxes[3]->setText(vb::Trim(vb::Mid(text, cf::kCornerYCol)));
-            return;
-        }
-        const QStringList parts = text.split(QLatin1Char(';'));
-        if (parts.size() < 5)
-            fail(5030);
-        // A field keeps its text, so a save writes it back unchanged; an
-        // empty one shows the box's initial text.
-        static const std::array<QString, 4> empty{QStringLiteral("000000"), QStringLiteral("0000000"),
-                                                  QStringLiteral("00000"), QStringLiteral("00000")};
-        for (std::size_t k = 0; k < 4; ++k) {
-            const QString part = vb::Trim(parts[qsizetype(k) + 1]);
-            boxes[k]->setText(part.isEmpty() ? empty[k] : part);
-        }
+        const cf::CornerTextsRead read = cf::cornerTexts(line, cf::kCalibrationTool);
+        for (std::size_t k = 0; k < 4; ++k)
+            boxes[k]->setText(read.texts[k]);
     });
     step([&] {
         GeoRfptRecord& p = element(arrGeoRfPkt, i);
@@ -532,16 +515,10 @@ namespace {
 
 void readZone(const QString& line, bool gk)
 {
-    const int p = vb::InStr(line, cf::kZone);
-    if (p > 0) {
-        const int q = vb::InStr(p, line, QStringLiteral("Mittelmeridian"));
-        if (q == 0)
-            fail(5);
-        strZone = vb::Trim(vb::Mid(line, p + 5, q - p - 5));
+    if (const std::optional<QString> zone = cf::zoneText(line, cf::kCalibrationTool)) {
+        strZone = *zone;
         // The caption as written, up to the datum's key.
-        const int caption = vb::Mid(line, q + 14, 1) == QLatin1String(":") ? q + 15 : q + 14;
-        const int datum = vb::InStr(caption, line, QStringLiteral(" D:"));
-        strMeridianRead = datum > 0 ? vb::Mid(line, caption, datum - caption) : vb::Mid(line, caption);
+        strMeridianRead = cf::meridianText(line);
     } else {
         strMeridianRead.clear();
         strZone = gk ? QStringLiteral("4") : QStringLiteral("32T");
@@ -570,14 +547,10 @@ void Read_UTMZone(const QString& line)
 
 void Read_GridDatum(const QString& line)
 {
-    const int d = vb::InStr(line, cf::kDatum);
-    if (d == 0)
+    const std::optional<QString> read = cf::metricDatum(line, cf::kCalibrationTool);
+    if (!read)
         return;
-    const QString rest = vb::Mid(line, d + 2);
-    const int r = vb::InStr(rest, cf::kRechts);
-    if (r <= 1)
-        return;
-    const QString datum = vb::Trim(vb::Left(rest, r - 1));
+    const QString datum = *read;
     forms::frmGrid& g = *frmGrid;
     g.cmbGeoDatum->setEditText(datum);
     strKartendatum = vb::Trim(g.cmbGeoDatum->currentText());
@@ -627,7 +600,11 @@ int Check_Referenzpunkte(QString& text, const QString& kind, std::int16_t n)
     }
 }
 
-bool Read_CalFile()
+namespace {
+
+// The one read of both roads; `ofMap`: a file that names no grid is said
+// so and read no further.
+bool readCalFile(bool ofMap)
 {
     QStringList lines;
     try {
@@ -639,18 +616,35 @@ bool Read_CalFile()
         vb::nMsgAnswer = vb::MsgBox(readFailureText(e), ui::vbOKCancel + ui::vbInformation, vb::LoadResString(10));
         return false;
     }
+    const std::vector<cf::Entry> entries = cf::entries(lines, cf::kCalibrationTool, cf::System(mapGrid()));
+    if (ofMap && !cf::namesGrid(entries)) {
+        setMapGrid(0);
+        vb::nMsgAnswer = vb::MsgBox(cf::noGridText(strCalFile), ui::vbOKOnly + ui::vbExclamation,
+                                    QStringLiteral("Kalibrierungsdatei"));
+        return false;
+    }
     vb::Steps step(0);
     step.withText(readFailureText).withTitle(vb::LoadResString(10));
     Reader reader(step);
-    for (const QString& line : lines) {
-        if (line.isEmpty())
-            continue;
-        reader.line(line);
+    for (const cf::Entry& e : entries) {
+        reader.entry(e);
         if (step.left())
             return false;
     }
     reader.ending();
     return !step.left();
+}
+
+}  // namespace
+
+bool Read_CalFile()
+{
+    return readCalFile(false);
+}
+
+bool readCalFileOfMap()
+{
+    return readCalFile(true);
 }
 
 bool Load_CalFile()
@@ -679,7 +673,7 @@ bool Load_CalFile()
     }
     strCalFile = s;
     bool read = false;
-    step([&] { read = Read_CalFile(); });
+    step([&] { read = readCalFileOfMap(); });
     step([&] { Set_GridMenus(read); });
     step([] { frmMDI->mnuChooseGrid->setEnabled(false); });
     // A file that could not be read is no calibration: the caller must not

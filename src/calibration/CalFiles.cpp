@@ -103,7 +103,10 @@ void frmDialog_btnOK_Click()
         return;
     }
     vb::ignoreErrors([&] { strCalFile = strCalFolder + chosen; });
-    vb::ignoreErrors([] { Read_CalFile(); });
+    vb::ignoreErrors([] {
+        if (!readCalFileOfMap())
+            Set_GridMenus(false);
+    });
     vb::ignoreErrors([] { Redraw_Map(); });
 }
 

@@ -241,6 +241,10 @@ bool Load_CalFile();
 // Reads strCalFile into the calibration and presets the dialog; true when
 // it was read to its end.
 bool Read_CalFile();
+// Read_CalFile for the open map (its loading and the chooser): a file that
+// names no grid (random bytes, an empty file) is said so, read no further
+// and gives no grid (false).
+bool readCalFileOfMap();
 // The readers of the metric "Grid" line: the zone (into strZone, the
 // dialog's zone box and the meridian) and the datum.
 void Read_GKZone(const QString& line);

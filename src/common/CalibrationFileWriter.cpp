@@ -1,5 +1,7 @@
 #include "common/CalibrationFileWriter.h"
 
+#include "common/CalibrationFile.h"
+
 #include "platform/runtime/Cp1252.h"
 #include "platform/runtime/FileOps.h"
 #include "platform/runtime/Numbers.h"
@@ -12,7 +14,6 @@ namespace {
 constexpr int kZoneColumns = 14;
 constexpr int kPointLineWidth = 80;
 constexpr int kDegreeTextMax = 15;
-inline constexpr QChar kSecondsMark = QChar(0x00A8);
 
 // The text right-aligned in `width` characters; a longer one whole.
 QString rightAligned(const QString& text, int width)
@@ -225,6 +226,80 @@ QStringList geoLines(const GeoCalibration& v)
     }
     lines << QStringLiteral("END");
     return lines;
+}
+
+QStringList calibrationLines(const Calibration& c)
+{
+    if (isMetric(c.system)) {
+        MetricCalibration v;
+        v.gaussKrueger = c.system == System::GaussKrueger;
+        v.style = c.style;
+        v.mapPath = c.mapPath;
+        v.zone = c.zone;
+        v.meridian = c.meridian;
+        v.datum = c.datum;
+        v.easting = c.easting;
+        v.northing = c.northing;
+        v.inclin = c.inclin;
+        v.gwidth = c.gwidth;
+        v.div = c.div;
+        v.nLabel = c.nLabel;
+        v.font = c.font;
+        v.fontSize = c.fontSize;
+        v.cornerCode = c.vg;
+        v.colour = c.hg;
+        v.width = c.ra;
+        v.xMap = c.xmap;
+        v.yMap = c.ymap;
+        v.lineSpacing = c.xline;
+        v.pixPerMeter = c.pixPerMeter;
+        v.lineStyle = c.lnStil;
+        v.transparent = c.transparent;
+        for (std::size_t i = 0; i < 4; ++i)
+            if (const auto& corner = c.corners[i])
+                v.corners[i] = {corner->texts[0], corner->texts[1], corner->texts[2], corner->texts[3]};
+        return metricLines(v);
+    }
+    if (c.system != System::Geographic)
+        return {};
+    GeoCalibration v;
+    v.style = c.style;
+    v.mapPath = c.mapPath;
+    v.datum = c.datum;
+    v.format = c.degreeForm;
+    v.div = c.div;
+    v.nLabel = c.nLabel;
+    v.font = c.font;
+    v.fontSize = c.fontSize;
+    v.scaleFactor = c.vg;
+    v.colour = c.hg;
+    v.width = c.ra;
+    v.lineStyle = c.lnStil;
+    v.transparent = c.transparent;
+    for (std::size_t n = 0; n < 9; ++n) {
+        if (const auto& point = c.points[n])
+            v.points[n] = {point->lon, point->lat, strictWhole(point->xPix), strictWhole(point->yPix),
+                           strictWhole(point->xTxt), strictWhole(point->yTxt)};
+    }
+    v.bT = c.bHeader.T;
+    v.bS = c.bHeader.S;
+    v.bN = c.bHeader.N;
+    v.lT = c.lHeader.T;
+    v.lS = c.lHeader.S;
+    v.lN = c.lHeader.N;
+    // The courses' samples as the writer takes them; they live until the lines are made.
+    std::array<std::vector<qint32>, 6> samples;
+    const auto course = [&](const std::optional<Calibration::Course>& read, std::vector<qint32>& store) {
+        if (!read)
+            return CourseLine{};
+        store.assign(read->samples.begin(), read->samples.end());
+        return CourseLine{read->start.x, read->start.y, read->start.lead, read->start.R, store};
+    };
+    for (std::size_t i = 0; i < 3; ++i) {
+        v.bCourses[i] = course(c.bCourses[i], samples[i]);
+        v.lCourses[i] = course(c.lCourses[i], samples[3 + i]);
+    }
+    return geoLines(v);
 }
 
 void writeFile(const QString& path, QStringList lines)

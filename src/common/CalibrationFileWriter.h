@@ -134,6 +134,12 @@ struct GeoCalibration {
 // Lines 1 to 32 of a geographic file.
 QStringList geoLines(const GeoCalibration& values);
 
+// The lines of a parsed calibration (read with `kAsWritten`), metric or
+// geographic by its system: a file read and written back keeps its bytes.
+// A value of no system gives no lines.
+struct Calibration;
+QStringList calibrationLines(const Calibration& value);
+
 // Writes the lines, each followed by CR LF, in Windows-1252, whole through
 // a temporary file and a rename: a failure leaves an old file as it was. In
 // the first line (the map path, information only) a character without a

@@ -38,14 +38,13 @@ enum : int {
     BadMetricGrid = 6000,
 };
 
-// A colour line ("VG =", "HG ="): the whole value from the 5th character, a
-// sibling program's number turned into ours, `outside` for no colour 0..15.
-std::int16_t colourFrom(const QString& line, std::int16_t outside)
+// The main program's reading of the file: a sibling program's colour
+// numbers are turned into ours.
+cf::ReadOptions mainReading()
 {
-    std::int16_t v = calfile::wholeInt(vb::Mid(line, 5));
-    if (bKolvaniCal)
-        v = exchange::velkorColor(v);
-    return v >= 0 && v <= 15 ? v : outside;
+    cf::ReadOptions options = cf::kMainProgram;
+    options.siblingColour = exchange::velkorColor;
+    return options;
 }
 
 // The fourth part of the failure message, by code; nullopt adds no part.
@@ -95,22 +94,27 @@ QString failureText(const vb::VbError& e)
 // (go on with the next step) and Cancel (end the read).
 class Reader {
 public:
-    Reader() : step_(0)
+    // `ofMap`: a file that names no grid is read no further.
+    explicit Reader(bool ofMap = false) : step_(0), ofMap_(ofMap)
     {
         step_.withTitle(vb::LoadResString(10)).withText(failureText);
     }
 
     bool run();
+    // Whether the file had a grid line (a kind it names).
+    bool namedGrid() const { return namedGrid_; }
 
 private:
     vb::Steps step_;
+    bool ofMap_;
+    bool namedGrid_ = false;
+    bool unsoundGrid_ = false;  // a metric check failed: no grid is built
     QString format_;  // point texts: "", "GMS" or "DEC"
     cf::LineHeader bHeader_, lHeader_;
 
-    void line(const QString& line);
+    void entry(const cf::Entry& entry);
     void metricGridLine(const QString& line, std::int16_t kind);
     void geoGridLine(const QString& line);
-    void fontLine(const QString& line);
     void cornerLine(const QString& line);
     void pointLine(const QString& line);
     void degreeText(const QString& line, int col, const QString& key, double& degrees, QString& field,
@@ -134,16 +138,26 @@ bool Reader::run()
             });
         return false;
     }
+    const std::vector<cf::Entry> entries = cf::entries(lines, mainReading(), cf::System(Map->Grid));
+    namedGrid_ = cf::namesGrid(entries);
+    if (ofMap_ && !namedGrid_)
+        return true;
     nLabel = 1;
-    for (const QString& text : lines) {
-        line(text);
+    for (const cf::Entry& e : entries) {
+        entry(e);
         if (step_.left())
             break;
     }
     if (!step_.left())
         endOfFile();
     vb::nMsgAnswer = step_.lastAnswer();
-    if (step_.left()) {
+    // A grid whose checks failed is not built (its labels would all read
+    // the same): the map stays without one, as after Cancel.
+    if (unsoundGrid_) {
+        Map->Grid = 0;
+        nPosEinheit = 0;
+    }
+    if (step_.left() || unsoundGrid_) {
         vb::ignoreErrors([] {
             frmMDI->mnuGridmake->setCaption(QStringLiteral("erstellen"));
             frmMDI->mnuGridmake->setEnabled(true);
@@ -153,105 +167,118 @@ bool Reader::run()
     return true;
 }
 
-void Reader::line(const QString& line)
+void Reader::entry(const cf::Entry& e)
 {
     auto& step = step_;
-    if (cf::contains(line, cf::kId)) {
+    const QString& line = e.line;
+    const cf::ReadOptions options = mainReading();
+    switch (e.key) {
+    case cf::Key::None:
+    case cf::Key::Lat0:
+        break;
+    case cf::Key::Id:
         bKolvaniCal = cf::contains(line, cf::kKolvani);
-        return;
-    }
-    if (cf::contains(line, cf::kGrid)) {
-        if (cf::contains(line, cf::kGeo))
-            return geoGridLine(line);
-        if (cf::contains(line, cf::kUtm))
-            return metricGridLine(line, 20);
-        if (cf::contains(line, cf::kGk))
-            return metricGridLine(line, 22);
-    }
-    const int grid = Map->Grid;
-    if (cf::contains(line, cf::kGwidth)) {
-        step([&] { nGwidth = cf::wholeLong(cf::afterEquals(line)); });
-    } else if (cf::contains(line, cf::kDiv)) {
+        break;
+    case cf::Key::Grid:
+        if (e.system == cf::System::Geographic)
+            geoGridLine(line);
+        else
+            metricGridLine(line, std::int16_t(e.system));
+        break;
+    case cf::Key::Gwidth:
+        step([&] { nGwidth = cf::longAfterEquals(line); });
+        break;
+    case cf::Key::Div:
         // A metric file's "Div" holds the spacing the grid uses.
-        if (grid == 18)
-            step([&] { dDiv = vb::CSng(cf::value(cf::afterEquals(line))); });
-        else if (grid == 20 || grid == 22)
-            step([&] { nGwidth = cf::wholeLong(cf::afterEquals(line)); });
-    } else if (cf::contains(line, cf::kFont)) {
-        fontLine(line);
-    } else if (cf::beginsWith(line, cf::kVG)) {
+        if (e.system == cf::System::Geographic)
+            step([&] { dDiv = vb::CSng(cf::numberAfterEquals(line)); });
+        else if (cf::isMetric(e.system))
+            step([&] { nGwidth = cf::longAfterEquals(line); });
+        break;
+    case cf::Key::Font:
+        step([&] { strGridFont = cf::fontName(line, options); });
+        step([&] { dGridFontSize = cf::fontSize(line); });
+        break;
+    case cf::Key::VG:
         step([&] {
-            nGridVG = colourFrom(line, 0);
+            nGridVG = cf::colour(line, e.key, options, bKolvaniCal);
             nGeoVG = nGridVG;
         });
-    } else if (cf::beginsWith(line, cf::kHG)) {
-        step([&] { nGridHG = colourFrom(line, 7); });
-    } else if (cf::beginsWith(line, cf::kRA)) {
-        step([&] { nGridRA = cf::wholeInt(vb::Mid(line, 5)); });
+        break;
+    case cf::Key::HG:
+        step([&] { nGridHG = cf::colour(line, e.key, options, bKolvaniCal); });
+        break;
+    case cf::Key::RA:
+        step([&] { nGridRA = cf::shortKeyValue(line); });
         nGridLnBreite = std::clamp<std::int16_t>(nGridLnBreite, 1, 10);
-    } else if (cf::contains(line, cf::kLnStil)) {
-        step([&] { nGridLnStil = nGeoLnStil = cf::wholeInt(cf::afterEquals(line)); });
-    } else if (cf::contains(line, cf::kLnBreite)) {
-        step([&] { nGridRA = nGridLnBreite = cf::wholeInt(cf::afterEquals(line)); });
-    } else if (cf::contains(line, cf::kNLabel)) {
-        step([&] { nLabel = cf::wholeInt(cf::afterEquals(line)); });
-    } else if (cf::contains(line, cf::kTransp)) {
-        bGridTransparent = !bKolvaniCal && !cf::contains(line, cf::kFalse);
-    } else if (grid == 20 || grid == 22) {
-        if (cf::contains(line, cf::kInclin))
-            step([&] { dInclin = cf::value(cf::afterEquals(line)); });
-        else if (cf::contains(line, cf::kXmap))
-            step([&] { nGridXmap = cf::wholeLong(cf::afterEquals(line)); });
-        else if (cf::contains(line, cf::kYmap))
-            step([&] { nGridYmap = cf::wholeLong(cf::afterEquals(line)); });
-        else if (cf::contains(line, cf::kXline))
-            step([&] { dGridXline = vb::CSng(cf::value(cf::afterEquals(line))); });
-        else if (cf::contains(line, cf::kYline))
-            step([&] { dGridYline = vb::CSng(cf::value(cf::afterEquals(line))); });
-        else if (cf::contains(line, cf::kPixPerMeter))
-            step([&] { dPixPerMeter = cf::value(cf::afterEquals(line)); });
-        else if (const QString t = vb::Trim(line); !t.isEmpty() && t[0] >= QLatin1Char('0') && t[0] <= QLatin1Char('3'))
-            cornerLine(t);
-    } else if (grid == 18) {
-        if (cf::contains(line, cf::kBParm)) {
-            step([&] {
-                bHeader_ = cf::readLineHeader(cf::afterEquals(line));
-                arrBVerlauf.assign(4, std::vector<std::int16_t>(std::size_t(std::max(0, int(bHeader_.N) + 1)), 0));
-            });
-        } else if (cf::contains(line, cf::kLParm)) {
-            step([&] {
-                lHeader_ = cf::readLineHeader(cf::afterEquals(line));
-                arrLVerlauf.assign(4, std::vector<std::int16_t>(std::size_t(std::max(0, int(lHeader_.N) + 1)), 0));
-            });
-        } else if (cf::beginsWith(line, QStringLiteral("R"))) {
-            pointLine(line);
-        } else if (cf::beginsWith(line, QStringLiteral("b"))) {
-            courseLine(line, true);
-        } else if (cf::beginsWith(line, QStringLiteral("l"))) {
-            courseLine(line, false);
-        }
+        break;
+    case cf::Key::LnStil:
+        step([&] { nGridLnStil = nGeoLnStil = cf::intAfterEquals(line); });
+        break;
+    case cf::Key::LnBreite:
+        step([&] { nGridRA = nGridLnBreite = cf::intAfterEquals(line); });
+        break;
+    case cf::Key::NLabel:
+        step([&] { nLabel = cf::labelStep(line, options); });
+        break;
+    case cf::Key::Transp:
+        bGridTransparent = cf::transparent(line, options, bKolvaniCal);
+        break;
+    case cf::Key::Inclin:
+        step([&] { dInclin = cf::numberAfterEquals(line); });
+        break;
+    case cf::Key::Xmap:
+        step([&] { nGridXmap = cf::longAfterEquals(line); });
+        break;
+    case cf::Key::Ymap:
+        step([&] { nGridYmap = cf::longAfterEquals(line); });
+        break;
+    case cf::Key::Xline:
+        step([&] { dGridXline = vb::CSng(cf::numberAfterEquals(line)); });
+        break;
+    case cf::Key::Yline:
+        step([&] { dGridYline = vb::CSng(cf::numberAfterEquals(line)); });
+        break;
+    case cf::Key::PixPerMeter:
+        step([&] { dPixPerMeter = cf::numberAfterEquals(line); });
+        break;
+    case cf::Key::Corner:
+        cornerLine(line);
+        break;
+    case cf::Key::BParm:
+        step([&] {
+            bHeader_ = cf::readLineHeader(cf::afterEquals(line));
+            arrBVerlauf.assign(4, std::vector<std::int16_t>(std::size_t(std::max(0, int(bHeader_.N) + 1)), 0));
+        });
+        break;
+    case cf::Key::LParm:
+        step([&] {
+            lHeader_ = cf::readLineHeader(cf::afterEquals(line));
+            arrLVerlauf.assign(4, std::vector<std::int16_t>(std::size_t(std::max(0, int(lHeader_.N) + 1)), 0));
+        });
+        break;
+    case cf::Key::Point:
+        pointLine(line);
+        break;
+    case cf::Key::BCourse:
+        courseLine(line, true);
+        break;
+    case cf::Key::LCourse:
+        courseLine(line, false);
+        break;
     }
 }
 
 void Reader::metricGridLine(const QString& line, std::int16_t kind)
 {
     auto& step = step_;
+    const cf::ReadOptions options = mainReading();
     Map->Grid = kind;
-    step([&] {
-        const int zone = vb::InStr(line, cf::kZone);
-        const int start = zone > 0 ? zone + int(cf::kZone.size()) : vb::InStr(line, cf::kZ) + int(cf::kZ.size());
-        strGridZone = vb::Trim(vb::Mid(line, start, vb::InStr(line, cf::kDatum) - start));
-    });
+    step([&] { strGridZone = cf::zoneText(line, options).value_or(QString()); });
     step([&] { nGridZone = getZoneNumber(strGridZone); });
-    step([&] {
-        const QString rest = vb::Mid(line, vb::InStr(line, cf::kDatum) + 2);
-        strKartendatum = vb::Trim(vb::Left(rest, vb::InStr(rest, QStringLiteral("R: ")) - 2));
-    });
-    step([&] {
-        const int r = vb::InStr(line, cf::kRechts) + 2;
-        nGridRechts = cf::wholeLong(vb::Mid(line, r, vb::InStr(line, QStringLiteral("H: ")) - r - 1));
-    });
-    step([&] { nGridHoch = cf::wholeLong(vb::Mid(line, vb::InStr(line, cf::kHoch) + 2)); });
+    step([&] { strKartendatum = cf::metricDatum(line, options).value_or(QString()); });
+    step([&] { nGridRechts = cf::easting(line); });
+    step([&] { nGridHoch = cf::northing(line); });
     step([] { arrGeoRfPkt.assign(5, GeoRfptRecord{}); });
 }
 
@@ -262,37 +289,19 @@ void Reader::geoGridLine(const QString& line)
     Dim_Geo_Linien();
     bMetricGrid = 0;
     step([&] {
-        if (cf::contains(line, cf::kGms)) {
-            format_ = cf::kGms;
-        } else if (cf::contains(line, cf::kDec)) {
-            format_ = cf::kDec;
-        } else if (cf::contains(line, cf::kPkg)) {
-            format_ = cf::kDec;
+        if (const QString form = cf::degreeForm(line, mainReading()); !form.isEmpty())
+            format_ = form;
+        if (cf::isPkgLine(line, mainReading())) {
             bMetricGrid = -1;
-            strGridTitle = cf::between(line, cf::kZ, cf::kRechts);
-            dRefRechts = cf::value(cf::between(line, cf::kRechts, cf::kHoch));
-            dRefHoch = cf::value(vb::Mid(line, vb::InStr(line, cf::kHoch) + 2, 8));
+            const cf::PkgOffsets pkg = cf::pkgOffsets(line);
+            strGridTitle = pkg.title;
+            dRefRechts = pkg.rechts;
+            dRefHoch = pkg.hoch;
         }
     });
     step([&] {
-        QString t = line;
-        if (const int f = vb::InStr(t, cf::kFormat); f > 0)
-            t = vb::Trim(vb::Left(t, f - 1));
-        if (const int d = vb::InStr(t, cf::kDatum); d > 0)
-            strKartendatum = vb::Trim(vb::Mid(t, d + 2, 13));
-    });
-}
-
-void Reader::fontLine(const QString& line)
-{
-    const QString t = cf::afterEquals(line);
-    const int p = vb::InStr(t, cf::kSize);
-    step_([&] { strGridFont = vb::Trim(vb::Left(t, p - 1)); });
-    // One character after "Sz =" is skipped: the writer puts a blank there.
-    step_([&] {
-        dGridFontSize = vb::CSng(cf::value(vb::Mid(t, p + 5)));
-        if (dGridFontSize == 0)
-            dGridFontSize = 8;
+        if (const auto datum = cf::geoDatum(line))
+            strKartendatum = *datum;
     });
 }
 
@@ -346,7 +355,7 @@ void Reader::pointLine(const QString& line)
     auto& step = step_;
     int i = -1;
     if (!step([&] {
-            i = cf::wholeInt(vb::Mid(line, 2, 1));
+            i = cf::lineIndex(line);
             element(arrGeoRfPkt, i);
             element(arrRefPkt, i);
         }))
@@ -384,7 +393,7 @@ void Reader::courseLine(const QString& line, bool latitude)
     std::vector<GeoLineParam>& lines = latitude ? arrBParm : arrLParm;
     int i = -1;
     if (!step([&] {
-            i = cf::wholeInt(vb::Mid(line, 2, 1));
+            i = cf::lineIndex(line);
             element(lines, i);
         }) ||
         i < 0)
@@ -446,7 +455,10 @@ void Reader::endOfFile()
                         fail(BadMetricGrid);
                 }))
                 return;
+            unsoundGrid_ = unsoundGrid_ || missing;
         }
+        if (unsoundGrid_)
+            return;
         if (dGridXline != 0)
             dMeterPerPix = nGwidth / double(dGridXline);
         if (dPixPerMeter == 0 && nGwidth != 0)
@@ -513,6 +525,23 @@ bool Read_CalFile()
     return Reader().run();
 }
 
+namespace coordinates {
+
+bool readCalFileOfMap()
+{
+    Reader reader(true);
+    const bool read = reader.run();
+    if (!read || reader.namedGrid())
+        return read;
+    // Random bytes or a text without a grid line: no calibration at all.
+    vb::ignoreErrors([] { Map->Grid = 0; });
+    vb::nMsgAnswer = vb::MsgBox(cf::noGridText(strCalFile), ui::vbOKOnly + ui::vbExclamation,
+                                QStringLiteral("Kalibrierungsdatei"));
+    return false;
+}
+
+}  // namespace coordinates
+
 bool Load_CalFile()
 {
     vb::ignoreErrors([] { frmMDI->mnuChooseGrid->setEnabled(false); });
@@ -546,7 +575,7 @@ bool Load_CalFile()
     } else {
         strCalFile = name;
         bool read = false;
-        step([&] { read = Read_CalFile(); });
+        step([&] { read = readCalFileOfMap(); });
         step([&] { Set_GridMenus(read); });
         step([] { frmMDI->mnuChooseGrid->setEnabled(false); });
     }

@@ -19,6 +19,11 @@ bool Read_CalFile();
 
 namespace coordinates {
 
+// Read_CalFile for the open map (its loading and the chooser): a file
+// without a grid line (random bytes, an empty file) is said so and gives
+// no grid; false then, as for a read that was cancelled.
+bool readCalFileOfMap();
+
 // The zone number from the digits among the first three characters of a
 // zone text ("32 Mittelmeridian:9", "U32", "3 2" give 32); without a digit
 // the message "Keine Zonennummer gefunden." and -1.

@@ -107,7 +107,10 @@ void frmDialog_btnOK_Click()
     vb::ignoreErrors([&] { chosen = ::frmDialog->cmbFiles->currentText(); });
     if (!chosen.isEmpty() && chosen != QLatin1String("Dateien")) {
         vb::ignoreErrors([&] { strCalFile = doc::strCalFolder + chosen; });
-        vb::ignoreErrors([] { Read_CalFile(); });
+        vb::ignoreErrors([] {
+            if (!readCalFileOfMap())
+                Set_GridMenus(false);
+        });
         vb::ignoreErrors([] { frmMDI->InfoBar->Tag.clear(); });
         vb::ignoreErrors([] {
             if (::Map.loaded())

@@ -4,6 +4,7 @@
 // start (the recent-maps log) never lands in the build tree.
 #include "platform/dao/Database.h"
 #include "platform/runtime/ErrorReport.h"
+#include "support/WrittenCalibration.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -59,24 +60,21 @@ TEST_P(Programs, StartAndKeepRunningUntilClosed)
 
 INSTANTIATE_TEST_SUITE_P(Both, Programs, ::testing::Values("velkor", "tiklon"));
 
-// A metric calibration of the example map, as the calibration tool writes it.
-bool writeCalibration(const QString& path)
+// A metric calibration of the example map, written by the calibration tool's writer.
+bool writeCalibration(const QString& folder)
 {
-    const char* lines[] = {"ID = UTM - Koordinaten für Karte: Karte.bmp",
-                           "Grid = UTM Zone:32 Mittelmeridian:9 D:WGS-84 R: 496000 H: 5326000",
-                           "Inclin =  0", "Gwidth =  1000", "Div =  1000", "nLabel =  1", "Font = Arial Sz = 8",
-                           "VG = 1234", "HG = 0", "RA = 1", "Xmap = 200", "Ymap = 150", "Xline = 100",
-                           "Yline = 100", "PixPerMeter = .1", "Typ = 15", "LnStil = 0", "Transparenz =Falsch",
-                           "Points of Reference:",
-                           "i                xUTM             yUTM          xPix        yPix",
-                           "0 ; 496500 ; 5326700 ;   200 ;   150", "1 ; 508500 ; 5317700 ;  1400 ;  1050",
-                           "2 ; 000000 ; 0000000 ; 00000 ; 00000", "3 ; 000000 ; 0000000 ; 00000 ; 00000", "END"};
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    for (const char* line : lines)
-        f.write(QString::fromUtf8(line).toLatin1() + "\r\n");
-    return true;
+    const QString map = folder + QStringLiteral("/Karte.bmp");
+    calfile::MetricCalibration v = testenv::metricCalibration(testenv::CalSystem::Utm, QStringLiteral("Karte.bmp"));
+    v.easting = 496000;
+    v.northing = 5326000;
+    v.cornerCode = 1234;
+    v.colour = 0;
+    v.xMap = 200;
+    v.yMap = 150;
+    v.transparent = false;
+    v.corners[0] = {QStringLiteral("496500"), QStringLiteral("5326700"), QStringLiteral("200"), QStringLiteral("150")};
+    v.corners[1] = {QStringLiteral("508500"), QStringLiteral("5317700"), QStringLiteral("1400"), QStringLiteral("1050")};
+    return !testenv::writeCalibrationLines(map, calfile::metricLines(v)).isEmpty();
 }
 
 // The example map's entries, made for a map one pixel wider: the opening
@@ -136,7 +134,7 @@ TEST_P(EndThroughTheMenu, ExitsWithCodeZero)
         ASSERT_TRUE(QFileInfo::exists(map));
         arguments << map;
         if (e.calibration) {
-            ASSERT_TRUE(writeCalibration(folder.path() + QStringLiteral("/Beispiele/Karte.cal")));
+            ASSERT_TRUE(writeCalibration(folder.path() + QStringLiteral("/Beispiele")));
         }
         if (e.otherSize) {
             ASSERT_TRUE(writeEntriesOfAnotherSize(folder.path()));

@@ -356,6 +356,42 @@ TEST_F(Reader, LoadFindsNoneOneOrSeveralFiles)
     EXPECT_TRUE(tiklon::frmMDI->mnuChooseGrid->Enabled());
 }
 
+// A calibration file of random bytes or without a grid line: the tool says
+// so, takes nothing from it and shows no grid.
+TEST_F(Reader, AFileThatNamesNoGridIsReportedAndGivesNoGrid)
+{
+    const QString dir = testenv::tempDir() + QStringLiteral("/N");
+    QDir().mkpath(dir);
+    tiklon::strMapPath = dir + QStringLiteral("/Karte.bmp");
+    QByteArray noise;
+    quint32 seed = 4711;
+    for (int i = 0; i < 4096; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        noise.append(char(seed >> 24));
+    }
+    for (const QByteArray& bytes : {noise, QByteArray(), QByteArray("Font = Courier Sz = 12\r\nXline = 100\r\n")}) {
+        {
+            QFile f(dir + QStringLiteral("/Karte.cal"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(bytes);
+        }
+        testenv::host().reset();
+        testenv::host().answerMessage(ui::vbOK);
+        tiklon::strGridFont = QStringLiteral("Arial");
+        tiklon::Map->Grid = 20;
+        EXPECT_FALSE(tiklon::Load_CalFile());
+        ASSERT_EQ(testenv::host().messages().size(), 1) << testenv::host().messages().join("|").toStdString();
+        EXPECT_EQ(testenv::host().messages()[0],
+                  QStringLiteral("Die Datei\r") + dir +
+                      QStringLiteral("/Karte.cal\rist keine lesbare Kalibrierungsdatei: Sie nennt kein "
+                                     "Koordinatennetz (UTM, Gau\u00df-Kr\u00fcger oder geografisch).\rDie Karte "
+                                     "wird ohne Koordinatennetz gezeigt."));
+        EXPECT_EQ(tiklon::Map->Grid, 0);
+        EXPECT_EQ(tiklon::strGridFont, QStringLiteral("Arial"));  // nothing taken from it
+        EXPECT_FALSE(tiklon::frmMDI->mnuGridDel->Enabled());
+    }
+}
+
 TEST_F(Reader, MetricFilesReadBackAndSaveTheSameLines)
 {
     for (const char* fixture : {"utm32.cal", "gk3.cal", "winpath.cal"}) {

@@ -6,6 +6,7 @@
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
 #include "platform/runtime/StringTable.h"
+#include "support/WrittenCalibration.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,55 @@ TEST_F(CalTest, MetricGaussKruegerFixtureAndAWindowsPath)
     EXPECT_EQ(nGwidth, 2000);
     EXPECT_DOUBLE_EQ(dMeterPerPix, 10);
     EXPECT_EQ(nPosEinheit, 3);
+}
+
+// What the calibration tool's writer lays out for each system, as the main
+// program reads it: the grid kind, zone, datum and reference as written,
+// and no message.
+TEST_F(CalTest, EachSystemAsTheToolWritesIt)
+{
+    using testenv::CalSystem;
+    struct Case {
+        CalSystem system;
+        int grid;
+        const char* zone;
+        int zoneNumber;
+        const char* datum;
+        int rechts, hoch;
+    };
+    const Case cases[] = {
+        {CalSystem::Utm, 20, "32 Mittelmeridian: 9\u00b0", 32, "WGS-84", 500000, 5330000},
+        {CalSystem::GaussKrueger, 22, "4 Mittelmeridian:12\u00b0", 4, "Potsdam", 4564000, 5636000},
+        {CalSystem::GaussKruegerSixDigits, 22, "4 Mittelmeridian:12\u00b0", 4, "Potsdam", 564000, 5636000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rechts);
+        testenv::host().reset();
+        ASSERT_TRUE(read(testenv::writeCalibration(map, c.system)));
+        EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join("|").toStdString();
+        EXPECT_EQ(Map->Grid, c.grid);
+        EXPECT_EQ(strGridZone, QString::fromUtf8(c.zone));
+        EXPECT_EQ(nGridZone, c.zoneNumber);
+        EXPECT_EQ(strKartendatum, QString::fromUtf8(c.datum));
+        EXPECT_EQ(nGridRechts, c.rechts);
+        EXPECT_EQ(nGridHoch, c.hoch);
+        EXPECT_EQ(nGwidth, 1000);
+        EXPECT_DOUBLE_EQ(dMeterPerPix, 10);
+        EXPECT_EQ(nGridXmap, 100);
+        EXPECT_EQ(arrGeoRfPkt[1].BreiteText.trimmed(), QString::number(c.rechts + 3000));
+        EXPECT_EQ(arrGeoRfPkt[1].xTxt, 400);
+    }
+
+    testenv::host().reset();
+    ASSERT_TRUE(read(testenv::writeCalibration(map, CalSystem::Geographic)));
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join("|").toStdString();
+    EXPECT_EQ(Map->Grid, 18);
+    EXPECT_EQ(strKartendatum, QStringLiteral("WGS-84"));
+    EXPECT_TRUE(bCoordDEC);
+    EXPECT_DOUBLE_EQ(arrGeoRfPkt[5].dLaenge, 9.1);
+    EXPECT_DOUBLE_EQ(arrGeoRfPkt[5].dBreite, 48.2);
+    EXPECT_EQ(arrGeoRfPkt[5].xPix, 500);
+    EXPECT_EQ(arrGeoRfPkt[5].yPix, 375);
 }
 
 TEST_F(CalTest, GeographicDecimalFixture)
@@ -335,13 +385,15 @@ TEST_F(CalTest, AMissingSpacingIsReportedCancelEndsTheRead)
     EXPECT_TRUE(frmMDI->mnuGridmake->Enabled());
     EXPECT_EQ(Map->Grid, 22);  // the kind stays; the state holds what was read
 
-    // OK goes on with the next check, which may speak too, and builds the grid.
+    // OK goes on with the next check, which may speak too; the grid is not
+    // built from what the checks refused.
     testenv::host().answerMessage(ui::vbOK).answerMessage(ui::vbOK);
     const QString bare = write({"Grid = UTM Zone:32 D:WGS 84 R: 0 H: 5000000", "Gwidth = 100"});
     dGridXline = 0;
-    EXPECT_TRUE(read(bare));
+    EXPECT_FALSE(read(bare));
     EXPECT_EQ(testenv::host().messages().size(), 3);
-    EXPECT_EQ(frmMDI->mnuGridmake->Caption(), QStringLiteral("bearbeiten"));
+    EXPECT_EQ(frmMDI->mnuGridmake->Caption(), QStringLiteral("erstellen"));
+    EXPECT_EQ(Map->Grid, 0);
 }
 
 // A value beyond a single's range ("4e42", or digits split by blanks, which
@@ -510,6 +562,62 @@ TEST_F(CalTest, OpeningAMapLoadsItsCalibrationFile)
     EXPECT_EQ(nGridRechts, 1);
     EXPECT_EQ(nPosEinheit, 0);
     EXPECT_EQ(Map->Grid, 0);
+}
+
+// A spacing of 0 is reported; after OK the map has no grid rather than
+// one whose labels all read the same.
+TEST_F(CalTest, AZeroSpacingIsReportedAndDrawsNoGrid)
+{
+    calfile::MetricCalibration values = testenv::metricCalibration(testenv::CalSystem::Utm, map);
+    values.gwidth = 0;
+    values.div = 0;
+    testenv::writeCalibration(map, values);
+    testenv::host().answerMessage(ui::vbOK);
+    EXPECT_TRUE(Load_CalFile());
+    ASSERT_EQ(testenv::host().messages().size(), 1);
+    EXPECT_TRUE(testenv::host().messages()[0].contains(QStringLiteral("Abstand der Gitterlinien =  0 Meter")));
+    EXPECT_EQ(Map->Grid, 0);
+    EXPECT_EQ(nPosEinheit, 0);  // the read-out stays in pixels
+    EXPECT_EQ(frmMDI->mnuGridmake->Caption(), QStringLiteral("erstellen"));
+    EXPECT_FALSE(frmMDI->mnuKoordinaten->Enabled());
+    EXPECT_FALSE(frmMDI->mnuGridonoff->Enabled());
+}
+
+// A calibration file of random bytes or without a grid line: the user is
+// told, and the map opens without a grid.
+TEST_F(CalTest, AFileThatNamesNoGridIsReportedWhenTheMapOpens)
+{
+    QByteArray noise;
+    quint32 seed = 12345;
+    for (int i = 0; i < 4096; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        noise.append(char(seed >> 24));
+    }
+    for (const QByteArray& bytes : {noise, QByteArray(), QByteArray("Font = Courier Sz = 12\r\nXline = 100\r\n")}) {
+        {
+            QFile f(dir + QStringLiteral("/Wald.cal"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(bytes);
+        }
+        Map.unload();
+        testenv::host().reset();
+        strGridFont = QStringLiteral("Arial");
+        testenv::host().answerFile(map).answerMessage(ui::vbOK);
+        frmMDI->mnuMapLoad_Click();
+        ASSERT_TRUE(Map.loaded());
+        ASSERT_EQ(testenv::host().messages().size(), 1) << testenv::host().messages().join("|").toStdString();
+        EXPECT_EQ(testenv::host().messages()[0],
+                  QStringLiteral("Die Datei\r") + dir +
+                      QStringLiteral("/Wald.cal\rist keine lesbare Kalibrierungsdatei: Sie nennt kein Koordinatennetz "
+                                     "(UTM, Gau\u00df-Kr\u00fcger oder geografisch).\rDie Karte wird ohne "
+                                     "Koordinatennetz gezeigt."));
+        EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Kalibrierungsdatei"));
+        EXPECT_EQ(Map->Grid, 0);
+        EXPECT_EQ(nPosEinheit, 0);
+        EXPECT_EQ(frmMDI->mnuGridmake->Caption(), QStringLiteral("erstellen"));
+        EXPECT_FALSE(frmMDI->mnuKoordinaten->Enabled());
+        EXPECT_EQ(strGridFont, QStringLiteral("Arial"));  // nothing taken from it
+    }
 }
 
 TEST_F(CalTest, LoadingFindsNothingWithoutAMapOrAFile)

@@ -18,6 +18,7 @@
 #include "mapview/Map.h"
 #include "platform/runtime/Numbers.h"
 #include "support/TestEnv.h"
+#include "support/WrittenCalibration.h"
 
 #include <QFile>
 #include <QHash>
@@ -118,6 +119,32 @@ protected:
         ASSERT_TRUE(Read_CalFile());
         Get_GridTyp_Text();
     }
+
+    // The Gauss-Krüger zone-4 map of these tests, as the calibration tool's
+    // writer lays it out in the six-digit form older files have: the grid of
+    // gps-utm32.cal (R 500000, H 5330000 at (100, 100), 10 m a pixel) on
+    // WGS-84, so that the GPS points' expected pixels hold.
+    calfile::MetricCalibration gaussKruegerValues() const
+    {
+        calfile::MetricCalibration v = testenv::metricCalibration(testenv::CalSystem::GaussKruegerSixDigits, map);
+        v.easting = 500000;
+        v.northing = 5330000;
+        v.datum = QStringLiteral("WGS-84");
+        v.corners[0] = {QStringLiteral("501000"), QStringLiteral("5329000"), QStringLiteral("200"), QStringLiteral("200")};
+        v.corners[1] = {QStringLiteral("505000"), QStringLiteral("5325000"), QStringLiteral("600"), QStringLiteral("600")};
+        return v;
+    }
+
+    // Writes that calibration (or another of the writer's) beside the map and reads it.
+    void useWrittenCalibration(const calfile::MetricCalibration& values)
+    {
+        const QString path = testenv::writeCalibration(map, values);
+        ASSERT_FALSE(path.isEmpty());
+        coordinates::strCalFile = path;
+        ASSERT_TRUE(Read_CalFile());
+        Get_GridTyp_Text();
+    }
+    void useGaussKrueger() { useWrittenCalibration(gaussKruegerValues()); }
 
     // Reads a fixture point file into the GPS window.
     forms::frmGPS& read(const QString& file)

@@ -31,16 +31,13 @@ QString cell(const QString& row, int i)
     return row.split(QLatin1Char('|')).value(i);
 }
 
-// A Gauss-Krüger zone-4 map: the UTM fixture calibration with its grid line changed.
-const QString kUtmLine = QStringLiteral("Grid = UTM Zone:32");
-const QString kGkLine = QStringLiteral("Grid = GK Zone:4");
 
 class CsvImport : public GpsTest {
 protected:
     void openGk(const QVector<fixture::Row>& rows = {})
     {
         open(QStringLiteral("gps-utm32.cal"), rows);
-        useCalibration(QStringLiteral("gps-utm32.cal"), kUtmLine, kGkLine);
+        useGaussKrueger();
         ASSERT_EQ(::Map->Grid, 22);
         ASSERT_EQ(coordinates::nGridZone, 4);
     }
@@ -459,7 +456,8 @@ TEST_F(CsvExport, KilometreGraticuleGivesRechtswertAndHochwert)
 // system, zone and datum, and every row gets the whole metres the status
 // bar's read-out shows at its pixel.
 struct MetricCase {
-    const char* grid;
+    bool gaussKrueger;
+    const char* zone;
     const char* datum;
     const char* heading;
 };
@@ -474,9 +472,12 @@ TEST_P(MetricExport, RowsGetTheReadOutsMetres)
           fixture::text(QStringLiteral("Text"), QStringLiteral("Ecke"), 0, 0),
           {QStringLiteral("Figur1"), QStringLiteral("Quadrat"), QStringLiteral("F 1"), 0, 0, 15, 0, 100, 75, 33, 41,
            20}});
-    useCalibration(QStringLiteral("gps-utm32.cal"),
-                   {{QByteArray("Grid = UTM Zone:32"), QByteArray(c.grid)},
-                    {QByteArray("D:WGS-84"), QByteArray(c.datum)}});
+    // The grid of gps-utm32.cal, written by the tool's writer in each system.
+    calfile::MetricCalibration values = gaussKruegerValues();
+    values.gaussKrueger = c.gaussKrueger;
+    values.zone = QString::fromLatin1(c.zone);
+    values.datum = QString::fromLatin1(c.datum);
+    useWrittenCalibration(values);
     ASSERT_FALSE(coordinates::bMetricGrid);
     testenv::host().answerMessage(ui::vbOK);
     exchange::Export_CSV();
@@ -504,9 +505,9 @@ TEST_P(MetricExport, RowsGetTheReadOutsMetres)
 
 INSTANTIATE_TEST_SUITE_P(
     Grids, MetricExport,
-    ::testing::Values(MetricCase{"Grid = UTM Zone:32", "D:WGS-84", "UTM, Zone: 32,  Kartendatum: WGS-84"},
-                      MetricCase{"Grid = GK Zone:4", "D:Potsdam", "Gauss-Krueger, Zone: 4,  Kartendatum: Potsdam"},
-                      MetricCase{"Grid = UTM Zone:33", "D:ED-50", "UTM, Zone: 33,  Kartendatum: ED-50"}));
+    ::testing::Values(MetricCase{false, "32", "WGS-84", "UTM, Zone: 32,  Kartendatum: WGS-84"},
+                      MetricCase{true, "4", "Potsdam", "Gauss-Krueger, Zone: 4,  Kartendatum: Potsdam"},
+                      MetricCase{false, "33", "ED-50", "UTM, Zone: 33,  Kartendatum: ED-50"}));
 
 TEST_F(CsvExport, MapWithoutGridAfterAGeographicOneGetsNoGeographicBlock)
 {

@@ -30,8 +30,6 @@ using ui::vbOK;
 using ui::vbRetry;
 using ui::vbYes;
 
-const QString kUtmLine = QStringLiteral("Grid = UTM Zone:32");
-const QString kGkLine = QStringLiteral("Grid = GK Zone:4");
 constexpr int kRows = 300;
 
 // The commands of the table below.
@@ -64,7 +62,7 @@ protected:
         fixture::writeMapImage(map, 1000, 750);
         fixture::makeEntryDb(mdb, {fixture::header(mdb), fixture::text(QStringLiteral("Text"), QStringLiteral("Brunnen"), 100, 100)});
         ASSERT_EQ(doc::Open_Karte(map), doc::OpenResult::Opened);
-        useCalibration(QStringLiteral("gps-utm32.cal"), kUtmLine, kGkLine);
+        useGaussKrueger();
         QApplication::processEvents();
         testenv::host().reset();
     }
@@ -319,7 +317,7 @@ protected:
     void SetUp() override
     {
         open(QStringLiteral("gps-utm32.cal"));
-        useCalibration(QStringLiteral("gps-utm32.cal"), kUtmLine, kGkLine);
+        useGaussKrueger();
         testenv::host().reset();
         g_hookCalls = 0;
     }

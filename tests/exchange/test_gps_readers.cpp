@@ -89,8 +89,7 @@ void answerOk(int times)
 TEST_F(GpsTest, WaypointsOnAGaussKruegerMapNameTheMapsSystem)
 {
     open(QStringLiteral("gps-utm32.cal"));
-    useCalibration(QStringLiteral("gps-utm32.cal"), QStringLiteral("Grid = UTM Zone:32"),
-                   QStringLiteral("Grid = GK Zone:4"));
+    useGaussKrueger();
     coordinates::strCoordSystem.clear();
     testenv::host().reset();
     testenv::host().answerMessage(ui::vbCancel);
@@ -729,7 +728,7 @@ TEST_F(GpsTest, ColumnHeadsNeverOverlapAndEveryValueStandsUnderItsHead)
         SCOPED_TRACE(c.name);
         const QString calibration = QString::fromLatin1(c.calibration);
         if (c.gaussKrueger)
-            useCalibration(calibration, QStringLiteral("Grid = UTM Zone:32"), QStringLiteral("Grid = GK Zone:4"));
+            useGaussKrueger();
         else
             useCalibration(calibration);
         ASSERT_EQ(::Map->Grid, c.gaussKrueger ? 22 : calibration.contains(u"utm") ? 20 : 18);

@@ -34,8 +34,6 @@ using ui::vbNo;
 using ui::vbOK;
 using ui::vbYes;
 
-const QString kUtmLine = QStringLiteral("Grid = UTM Zone:32");
-const QString kGkLine = QStringLiteral("Grid = GK Zone:4");
 
 fixture::Row row(const QString& id, const QString& eintrag, int x, int typ)
 {
@@ -62,7 +60,7 @@ public:
                                    row(QStringLiteral("Text2"), QStringLiteral("Buche"), 200, 101),
                                    row(QStringLiteral("Text3"), QStringLiteral("Linde"), 300, 201)});
         ASSERT_EQ(doc::Open_Karte(map), doc::OpenResult::Opened);
-        useCalibration(QStringLiteral("gps-utm32.cal"), kUtmLine, kGkLine);
+        useGaussKrueger();
         QApplication::processEvents();
         testenv::host().reset();
     }

@@ -16,6 +16,7 @@
 #include "platform/runtime/Cp1252.h"
 #include "platform/runtime/ProgramFolder.h"
 #include "printing/MapPrint.h"
+#include "support/WrittenCalibration.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -580,27 +581,17 @@ namespace {
 // and y 0, 250, 500.
 void writeUtmCalibration(const QString& mapPath)
 {
-    const QStringList lines{
-        QStringLiteral("ID = UTM - Koordinaten für Karte: Wald.bmp"),
-        QStringLiteral("Grid = UTM Zone:32 Mittelmeridian:9 D:WGS-84 R: 480000 H: 5420000"),
-        QStringLiteral("Inclin =  0"), QStringLiteral("Gwidth =  2500"), QStringLiteral("Div =  2500"),
-        QStringLiteral("nLabel =  1"), QStringLiteral("Font = Arial Sz = 8\r"), QStringLiteral("VG = 12"),
-        QStringLiteral("HG = 15"), QStringLiteral("RA = 1"), QStringLiteral("Xmap = 0"), QStringLiteral("Ymap = 0"),
-        QStringLiteral("Xline = 250"), QStringLiteral("Yline = 250"), QStringLiteral("PixPerMeter = .1"),
-        QStringLiteral("Typ = 20"), QStringLiteral("LnStil = 0"), QStringLiteral("Transparenz =Wahr"),
-        QStringLiteral("Points of Reference:"),
-        QStringLiteral("i                xUTM             yUTM          xPix        yPix"),
-        QStringLiteral("0 ; 481000 ; 5419000 ;   100 ;   100"), QStringLiteral("1 ; 487000 ; 5413000 ;   700 ;   700"),
-        QStringLiteral("2 ; 000000 ; 0000000 ; 00000 ; 00000"), QStringLiteral("3 ; 000000 ; 0000000 ; 00000 ; 00000"),
-        QStringLiteral("END")};
-    QByteArray bytes;
-    for (const QString& l : lines)
-        bytes += vb::cp1252::encode(l) + "\r\n";
-    QString cal = mapPath;
-    cal.replace(QStringLiteral(".bmp"), QStringLiteral(".cal"));
-    QFile f(cal);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
+    calfile::MetricCalibration v = testenv::metricCalibration(testenv::CalSystem::Utm, mapPath);
+    v.easting = 480000;
+    v.northing = 5420000;
+    v.gwidth = 2500;
+    v.div = 2500;
+    v.xMap = 0;
+    v.yMap = 0;
+    v.lineSpacing = 250;
+    v.corners[0] = {QStringLiteral("481000"), QStringLiteral("5419000"), QStringLiteral("100"), QStringLiteral("100")};
+    v.corners[1] = {QStringLiteral("487000"), QStringLiteral("5413000"), QStringLiteral("700"), QStringLiteral("700")};
+    ASSERT_FALSE(testenv::writeCalibration(mapPath, v).isEmpty());
 }
 
 // The share of the rows y1..y2 in which a column band of ±2 picture pixels

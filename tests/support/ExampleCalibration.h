@@ -1,7 +1,8 @@
-// Calibration files for the example map Karte.bmp, written as the calibration
-// tool writes them (Windows-1252, CR LF).
+// Calibration files for the example map Karte.bmp, laid out by the
+// calibration tool's writer (Windows-1252, CR LF).
 #pragma once
 
+#include "common/CalibrationFileWriter.h"
 #include "platform/runtime/Cp1252.h"
 
 #include <QByteArray>
@@ -11,21 +12,35 @@
 
 namespace testenv {
 
-// A UTM grid of 1 km at 4 m per pixel, turned by tan 0.0125.
+// A UTM grid of 1 km at 4 m per pixel, turned by tan 0.0125, in the lines
+// the calibration tool's writer lays out.
 inline QStringList exampleUtmCalibration()
 {
-    return {QStringLiteral("ID = UTM - Koordinaten für Karte: Karte.bmp"),
-            QStringLiteral("Grid = UTM Zone:32 Mittelmeridian:9 D:ETRS 89 R: 496000 H: 5326000"),
-            QStringLiteral("Inclin =  .0125"), QStringLiteral("Gwidth =  1000"), QStringLiteral("Div =  1000"),
-            QStringLiteral("nLabel =  1"), QStringLiteral("Font = Arial Sz = 8\r"), QStringLiteral("VG = 12"),
-            QStringLiteral("HG = 15"), QStringLiteral("RA = 1"), QStringLiteral("Xmap = 200"),
-            QStringLiteral("Ymap = 150"), QStringLiteral("Xline = 250"), QStringLiteral("Yline = 250"),
-            QStringLiteral("PixPerMeter = .25"), QStringLiteral("Typ = 15"), QStringLiteral("LnStil = 0"),
-            QStringLiteral("Transparenz =Wahr"), QStringLiteral("Points of Reference:"),
-            QStringLiteral("i                xUTM             yUTM          xPix        yPix"),
-            QStringLiteral("0 ; 496500 ; 5326700 ;   323 ;    87"), QStringLiteral("1 ; 497500 ; 5325700 ;   573 ;   337"),
-            QStringLiteral("2 ; 000000 ; 0000000 ; 00000 ; 00000"), QStringLiteral("3 ; 000000 ; 0000000 ; 00000 ; 00000"),
-            QStringLiteral("END")};
+    calfile::MetricCalibration v;
+    v.mapPath = QStringLiteral("Karte.bmp");
+    v.zone = QStringLiteral("32");
+    v.meridian = QStringLiteral("9");
+    v.datum = QStringLiteral("ETRS 89");
+    v.easting = 496000;
+    v.northing = 5326000;
+    v.inclin = 0.0125;
+    v.gwidth = 1000;
+    v.div = 1000;
+    v.nLabel = 1;
+    v.font = QStringLiteral("Arial");
+    v.fontSize = 8;
+    v.cornerCode = 12;
+    v.colour = 15;
+    v.width = 1;
+    v.xMap = 200;
+    v.yMap = 150;
+    v.lineSpacing = 250;
+    v.pixPerMeter = 0.25;
+    v.lineStyle = 0;
+    v.transparent = true;
+    v.corners[0] = {QStringLiteral("496500"), QStringLiteral("5326700"), QStringLiteral("323"), QStringLiteral("87")};
+    v.corners[1] = {QStringLiteral("497500"), QStringLiteral("5325700"), QStringLiteral("573"), QStringLiteral("337")};
+    return calfile::metricLines(v);
 }
 
 // Writes the lines as a calibration file; false when it cannot be written.
