@@ -853,6 +853,70 @@ TEST_F(BitmapExportTest, GridLabelBoxesAreAsWideAsTheirText)
     coordinates::nGeoVG = 0;
 }
 
+// The grid's labels on an export are transparent when the calibration says
+// so ("Transparenz =Wahr"), as on the map window, at its own size and
+// stretched alike; opaque ones keep their white ground. A stretched export
+// had put every top label on a white box over the entries beneath.
+TEST_F(BitmapExportTest, GridLabelsFollowTheCalibrationsTransparency)
+{
+    open({});
+    using coordinates::GridPoint;
+    gridlines::store({}, {{GridPoint{300, -20}, GridPoint{300, 770}}, {GridPoint{700, -20}, GridPoint{700, 770}}});
+    ::Map->Grid = 20;
+    doc::bGridShow = true;
+    coordinates::strGridFont = QStringLiteral("Arial");
+    coordinates::dGridFontSize = 8;
+    coordinates::nGeoVG = 12;
+    const auto white = [](QRgb p) { return qRed(p) > 240 && qGreen(p) > 240 && qBlue(p) > 240; };
+    const struct {
+        const char* name;
+        bool own, stretch;
+        const char *width, *height;
+        bool transparent;
+    } cases[] = {{"own size, transparent", true, false, nullptr, nullptr, true},
+                 {"stretched 200 x 50, transparent", false, true, "200", "50", true},
+                 {"stretched 200 x 50, opaque", false, true, "200", "50", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        coordinates::bGridTransparent = c.transparent;
+        const QString out = dir + QStringLiteral("/Transparenz_%1.bmp").arg(&c - cases);
+        testenv::host().answerFile(out);
+        driveUserExport([&c](forms::dlgBMP& d) {
+            if (c.own)
+                return;
+            (c.stretch ? d.optStretch : d.optProp)->click();
+            d.txtBildbr_Click();
+            d.txtBildbr->setText(QString::fromLatin1(c.width));
+            d.txtBildho_Click();
+            d.txtBildho->setText(QString::fromLatin1(c.height));
+        });
+        int mode = 1;
+        exchange::Export_Bitmap(mode);
+        driver.reset();
+        const QImage picture(out);
+        ASSERT_FALSE(picture.isNull());
+        ASSERT_EQ(exchange::nBildModus, c.own ? 1 : 2);
+        // The top labels stand right of their lines, in the first rows: the
+        // green map shows between their letters, or their white ground.
+        int whites = 0;
+        for (int mapX : {300, 700}) {
+            const int x = int(std::lround(mapX / exchange::XStrtch));
+            for (int px = x - 4; px < x + 40; ++px)
+                for (int py = 0; py < 16; ++py)
+                    if (picture.valid(px, py) && white(picture.pixel(px, py)))
+                        ++whites;
+        }
+        if (c.transparent)
+            EXPECT_EQ(whites, 0);
+        else
+            EXPECT_GT(whites, 20);
+    }
+    coordinates::bGridTransparent = false;
+    ::Map->Grid = 0;
+    doc::bGridShow = false;
+    coordinates::nGeoVG = 0;
+}
+
 TEST_F(BitmapExportTest, GridSquaresInTheMiddleModeAndMarkedOnes)
 {
     open({row(QStringLiteral("Plan\x1f"), "200 m", "Arial", 12, 0, 15, -1, 0, 4, 1000, 750, 17),
