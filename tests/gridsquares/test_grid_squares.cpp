@@ -421,8 +421,8 @@ TEST(GridLabels, AtTheMapEdgeTheyStepClearOfTheCoordinateGridsLabelsOnly)
     // Column A and row 2 have no grid label in their way: at the edge, as
     // on paper (the letter in the first rows, the number in the first
     // columns).
-    EXPECT_GT(black(QRect(QPoint(100, 0), QPoint(139, 15))), 0) << "A";
-    EXPECT_GT(black(QRect(QPoint(0, 145), QPoint(20, 175))), 0) << "2";
+    EXPECT_GT(black(QRect(QPoint(100, 0), QPoint(139, 14))), 0) << "A";
+    EXPECT_GT(black(QRect(QPoint(0, 145), QPoint(14, 175))), 0) << "2";
     // Column B and row 1 stand just below and right of the grid's label.
     EXPECT_GT(black(QRect(QPoint(140, top.bottom() + 1), QPoint(179, top.bottom() + 20))), 0) << "B";
     EXPECT_GT(black(QRect(QPoint(left.right() + 1, 100), QPoint(left.right() + 20, 139))), 0) << "1";
