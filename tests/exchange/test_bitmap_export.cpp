@@ -917,6 +917,50 @@ TEST_F(BitmapExportTest, GridLabelsFollowTheCalibrationsTransparency)
     coordinates::nGeoVG = 0;
 }
 
+// The grid squares' numbers along the map edge stand at the picture's edge,
+// as on paper, and step right only of a coordinate grid label in their way
+// (they had all stood right of the grid labels' whole strip).
+TEST_F(BitmapExportTest, GridSquareNumbersStandAtTheEdgeBesideTheGridsLabels)
+{
+    const QString plan = QStringLiteral("Plan") + QChar(31);
+    open({row(plan, "   100 * 100 m", "Arial", 12, 9, 15, 0, 104, 2, 0, 0, 17),
+          row(plan, "A-1", "0 - m", 100, 9, 15, 0, 100, 0, 100, 100, 16),
+          row(plan, "A-2", "0 - m", 100, 9, 15, 0, 100, 100, 100, 100, 16),
+          row(plan, "A-3", "0 - m", 100, 9, 15, 0, 100, 200, 100, 100, 16)});
+    using coordinates::GridPoint;
+    // A parallel through row 3: its label stands at the left edge there.
+    gridlines::store({{GridPoint{-20, 250}, GridPoint{1020, 250}}}, {});
+    ::Map->Grid = 20;
+    doc::bGridShow = true;
+    coordinates::strGridFont = QStringLiteral("Arial");
+    coordinates::dGridFontSize = 8;
+    coordinates::nGeoVG = 12;
+    const QString out = dir + QStringLiteral("/Planquadrate.bmp");
+    ASSERT_EQ(userExport(out), 1);
+    driver.reset();
+    const QImage picture(out);
+    ASSERT_FALSE(picture.isNull());
+    const auto blue = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                const QRgb p = picture.pixel(x, y);
+                const QRgb c = pal(9);
+                n += std::abs(qRed(p) - qRed(c)) < 50 && std::abs(qGreen(p) - qGreen(c)) < 50 &&
+                     std::abs(qBlue(p) - qBlue(c)) < 50;
+            }
+        return n;
+    };
+    // Row 2 has no grid label beside it: its number at the edge.
+    EXPECT_GT(blue(0, 110, 14, 190), 0);
+    // Row 3's number stands right of the grid's label "B1", not over it.
+    EXPECT_EQ(blue(0, 235, 14, 265), 0);
+    EXPECT_GT(blue(15, 225, 60, 275), 0);
+    ::Map->Grid = 0;
+    doc::bGridShow = false;
+    coordinates::nGeoVG = 0;
+}
+
 TEST_F(BitmapExportTest, GridSquaresInTheMiddleModeAndMarkedOnes)
 {
     open({row(QStringLiteral("Plan\x1f"), "200 m", "Arial", 12, 0, 15, -1, 0, 4, 1000, 750, 17),
