@@ -120,6 +120,29 @@ protected:
         return mode;
     }
 
+    // The user's export into out: at the map's own size when width is null,
+    // else stretched or proportional to the millimetres typed (a null
+    // height leaves the height box alone).
+    QImage sizedExport(const QString& out, bool stretch, const char* width, const char* height)
+    {
+        testenv::host().answerFile(out);
+        driveUserExport([=](forms::dlgBMP& d) {
+            if (!width)
+                return;
+            (stretch ? d.optStretch : d.optProp)->click();
+            d.txtBildbr_Click();
+            d.txtBildbr->setText(QString::fromLatin1(width));
+            if (height) {
+                d.txtBildho_Click();
+                d.txtBildho->setText(QString::fromLatin1(height));
+            }
+        });
+        int mode = 1;
+        exchange::Export_Bitmap(mode);
+        driver.reset();
+        return QImage(out);
+    }
+
     // Answers the size dialog once it shows (configure, then press the
     // button) and confirms the notice window; the file dialog answers path.
     void driveUserExport(const std::function<void(forms::dlgBMP&)>& configure, const QString& button = "Speichern")
@@ -776,20 +799,7 @@ TEST_F(BitmapExportTest, GridLabelsStandAtTheirLinesAtEverySize)
     for (const auto& c : sizes) {
         SCOPED_TRACE(c.name);
         const QString out = dir + QStringLiteral("/Gitter_%1.bmp").arg(QString::fromLatin1(c.name).left(5));
-        testenv::host().answerFile(out);
-        driveUserExport([&c](forms::dlgBMP& d) {
-            (c.stretch ? d.optStretch : d.optProp)->click();
-            d.txtBildbr_Click();
-            d.txtBildbr->setText(QString::fromLatin1(c.width));
-            if (c.height) {
-                d.txtBildho_Click();
-                d.txtBildho->setText(QString::fromLatin1(c.height));
-            }
-        });
-        int mode = 1;
-        exchange::Export_Bitmap(mode);
-        driver.reset();
-        const QImage picture(out);
+        const QImage picture = sizedExport(out, c.stretch, c.width, c.height);
         ASSERT_FALSE(picture.isNull());
         ASSERT_EQ(exchange::nBildModus, 2);
         // The picture's lines, where Print_Gitter draws them.
@@ -880,20 +890,7 @@ TEST_F(BitmapExportTest, GridLabelsFollowTheCalibrationsTransparency)
         SCOPED_TRACE(c.name);
         coordinates::bGridTransparent = c.transparent;
         const QString out = dir + QStringLiteral("/Transparenz_%1.bmp").arg(&c - cases);
-        testenv::host().answerFile(out);
-        driveUserExport([&c](forms::dlgBMP& d) {
-            if (c.own)
-                return;
-            (c.stretch ? d.optStretch : d.optProp)->click();
-            d.txtBildbr_Click();
-            d.txtBildbr->setText(QString::fromLatin1(c.width));
-            d.txtBildho_Click();
-            d.txtBildho->setText(QString::fromLatin1(c.height));
-        });
-        int mode = 1;
-        exchange::Export_Bitmap(mode);
-        driver.reset();
-        const QImage picture(out);
+        const QImage picture = sizedExport(out, c.stretch, c.own ? nullptr : c.width, c.height);
         ASSERT_FALSE(picture.isNull());
         ASSERT_EQ(exchange::nBildModus, c.own ? 1 : 2);
         // The top labels stand right of their lines, in the first rows: the
