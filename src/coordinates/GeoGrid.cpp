@@ -33,11 +33,12 @@ struct Segment {
     float sx, sy, ex, ey;
 };
 
-// The strips of the surfaces the running passes draw on; a surface's entry
-// goes with the next clearing, so a surface gone leaves at most one entry.
-std::map<const gdi::Surface*, EdgeLabelStrips>& strips()
+// The edge-label boxes of the surfaces the running passes draw on; a
+// surface's entry goes with the next clearing, so a surface gone leaves at
+// most one entry.
+std::map<const gdi::Surface*, std::vector<QRectF>>& strips()
 {
-    static std::map<const gdi::Surface*, EdgeLabelStrips> kept;
+    static std::map<const gdi::Surface*, std::vector<QRectF>> kept;
     return kept;
 }
 
@@ -121,7 +122,7 @@ private:
                 const float y = first->sx * m + first->sy - h2_;
                 if (y < nextY)
                     return;
-                write(text, 2, y, true);
+                write(text, 2, y);
                 nextY = std::lround(std::nearbyint(y + 2 * h2_));
             });
         }
@@ -150,21 +151,20 @@ private:
                 const float x = first->sy / m + first->sx - *hL;
                 if (x < nextX)
                     return;
-                write(text, x, 2, false);
+                write(text, x, 2);
                 nextX = std::lround(std::nearbyint(cx_));
             });
         }
     }
 
     // A label along the left edge, or along the top.
-    void write(const QString& text, float x, float y, bool left)
+    void write(const QString& text, float x, float y)
     {
         Write_GridLabel(s_, text, x, y);
         const gdi::ScaleMode mode = s_.scaleMode();
-        if (left)
-            noteLeftEdgeLabel(s_, s_.ScaleX(x + s_.TextWidth(text), mode, gdi::ScaleMode::Pixels));
-        else
-            noteTopEdgeLabel(s_, s_.ScaleY(y + s_.TextHeight(text), mode, gdi::ScaleMode::Pixels));
+        const gdi::ScaleMode px = gdi::ScaleMode::Pixels;
+        noteEdgeLabel(s_, QRectF(s_.ScaleX(x, mode, px), s_.ScaleY(y, mode, px), s_.ScaleX(s_.TextWidth(text), mode, px),
+                                 s_.ScaleY(s_.TextHeight(text), mode, px)));
         cx_ = float(Next_PrintZone(s_, s_.CurrentX()));
         cy_ = y;
     }
@@ -303,27 +303,21 @@ void Write_GridLabel(gdi::Surface& s, const QString& text, double x, double y)
     s.setFontTransparent(transparent);
 }
 
-EdgeLabelStrips edgeLabelStrips(const gdi::Surface& s)
+std::vector<QRectF> edgeLabelBoxes(const gdi::Surface& s)
 {
     const auto it = strips().find(&s);
-    return it == strips().end() ? EdgeLabelStrips{} : it->second;
+    return it == strips().end() ? std::vector<QRectF>{} : it->second;
 }
 
-void clearEdgeLabelStrips(const gdi::Surface& s)
+void clearEdgeLabelBoxes(const gdi::Surface& s)
 {
     strips().erase(&s);
 }
 
-void noteTopEdgeLabel(const gdi::Surface& s, double bottom)
+void noteEdgeLabel(const gdi::Surface& s, const QRectF& box)
 {
-    EdgeLabelStrips& strip = strips()[&s];
-    strip.top = std::max(strip.top, bottom);
-}
-
-void noteLeftEdgeLabel(const gdi::Surface& s, double right)
-{
-    EdgeLabelStrips& strip = strips()[&s];
-    strip.left = std::max(strip.left, right);
+    if (box.width() > 0 && box.height() > 0)
+        strips()[&s].push_back(box);
 }
 
 }  // namespace coordinates

@@ -5,9 +5,11 @@
 
 #include "common/GraticuleMath.h"
 
+#include <QRectF>
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 namespace gdi {
 class Surface;
@@ -46,22 +48,15 @@ void Set_Geo_Ziel(const QString& strZiel);
 // set: setting that would clear an image surface.
 void Write_GridLabel(gdi::Surface& s, const QString& text, double x, double y);
 
-// The strips along the top and the left edge that the grid's labels took on
-// a surface in its running drawing pass, in the surface's pixels: the lowest
-// bottom of the labels along the top edge and the rightmost end of those
-// along the left edge, 0 where none was written. Other labels along the
-// edge (the grid squares') stand inside them. A pass clears its surface's
-// strips before it draws the grid.
-struct EdgeLabelStrips {
-    double top = 0;
-    double left = 0;
-};
-EdgeLabelStrips edgeLabelStrips(const gdi::Surface& s);
-void clearEdgeLabelStrips(const gdi::Surface& s);
-// A label along the top edge whose bottom is at `bottom`, one along the
-// left edge whose right end is at `right` (pixels).
-void noteTopEdgeLabel(const gdi::Surface& s, double bottom);
-void noteLeftEdgeLabel(const gdi::Surface& s, double right);
+// The boxes of the labels the grid wrote along the top and the left edge of
+// a surface in its running drawing pass, in the surface's pixels. Other
+// labels along the edge (the grid squares') stand at the edge and step
+// clear of those boxes only where one lies in their way. A pass clears its
+// surface's boxes before it draws the grid.
+std::vector<QRectF> edgeLabelBoxes(const gdi::Surface& s);
+void clearEdgeLabelBoxes(const gdi::Surface& s);
+// A label written along the edge, its box in pixels.
+void noteEdgeLabel(const gdi::Surface& s, const QRectF& box);
 
 // The start of the next print zone after x (a print's "," separator).
 using graticule::Next_PrintZone;

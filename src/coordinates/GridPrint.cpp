@@ -22,6 +22,7 @@
 #include "printing/PrintPreview.h"
 
 #include <QPointF>
+#include <QRectF>
 
 #include <algorithm>
 #include <array>
@@ -342,7 +343,7 @@ private:
             return;
         write(hFontGrid90, leftBand_, c.y(), text);
         // Turned upwards, the label's lines stand right of its start.
-        noteLeftEdgeLabel(s_, leftBand_ + labelHeight_);
+        noteEdgeLabel(s_, QRectF(leftBand_, c.y() - w_, labelHeight_, w_));
         lastLeftEnd_ = c.y() + w_;
     }
 
@@ -359,7 +360,7 @@ private:
         if (c.x() < lastTopEnd_ || c.x() + w_ > W_)
             return;
         write(hFontGrid0, c.x(), topBand_, text);
-        noteTopEdgeLabel(s_, topBand_ + labelHeight_);
+        noteEdgeLabel(s_, QRectF(c.x(), topBand_, w_, labelHeight_));
         lastTopEnd_ = c.x() + w_;
     }
 
@@ -458,6 +459,15 @@ double printUpright(gdi::Surface& s, double x, double y, const QString& text)
     return s.CurrentX();
 }
 
+// A box in the surface's units as its pixels.
+QRectF pixelBox(const gdi::Surface& s, const QRectF& box)
+{
+    const gdi::ScaleMode mode = s.scaleMode();
+    const gdi::ScaleMode px = gdi::ScaleMode::Pixels;
+    return QRectF(s.ScaleX(box.x(), mode, px), s.ScaleY(box.y(), mode, px), s.ScaleX(box.width(), mode, px),
+                  s.ScaleY(box.height(), mode, px));
+}
+
 // A turned label with its font at (x, y) in the surface's units.
 void printTurned(gdi::Surface& s, const gdi::FontSpec& font, double x, double y, const QString& text)
 {
@@ -544,7 +554,7 @@ bool Draw_Gitter_Export(int dx, int dy, std::int32_t W, std::int32_t H, float sc
             strCalLine = text;
             const double y = ownSize ? 1 : std::max(0.0, dy - double(sngGridLabelH));
             lastTopEnd = printUpright(s, xc, y, text) + 1;
-            noteTopEdgeLabel(s, s.ScaleY(y + s.TextHeight(text), s.scaleMode(), gdi::ScaleMode::Pixels));
+            noteEdgeLabel(s, pixelBox(s, QRectF(xc, y, s.TextWidth(text), s.TextHeight(text))));
             return true;
         };
         walk.bottom = [&](const QPointF& c, const QString& text) {
@@ -580,14 +590,16 @@ bool Draw_Gitter_Export(int dx, int dy, std::int32_t W, std::int32_t H, float sc
                 return true;
             if (yc - w < lastLeftEnd)
                 return false;
-            // A turned label's lines stand right of its start.
-            const double right = ownSize ? 1 + s.TextWidth(text) : dx;
+            // A turned label's lines stand right of its start, from its
+            // line up.
+            const QRectF box = ownSize ? QRectF(1, yc, s.TextWidth(text), s.TextHeight(text))
+                                       : QRectF(dx - sngGridLabelH, yc - w, sngGridLabelH, w);
             if (ownSize) {
                 printUpright(s, 1, yc, text);
             } else {
                 printTurned(s, hFontGrid90, dx - sngGridLabelH, yc, text);
             }
-            noteLeftEdgeLabel(s, s.ScaleX(right, s.scaleMode(), gdi::ScaleMode::Pixels));
+            noteEdgeLabel(s, pixelBox(s, box));
             lastLeftEnd = yc;
             return true;
         };

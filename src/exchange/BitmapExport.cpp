@@ -233,7 +233,9 @@ void gridLabelStep()
     gdi::Surface& s = surface();
     s.setFontName(coordinates::strGridFont.trimmed());
     s.setFontSize(coordinates::dGridFontSize);
-    s.setFontTransparent(false);
+    // Transparent or on their ground as the calibration says, as the map
+    // window writes them: opaque labels had covered the entries under them.
+    s.setFontTransparent(coordinates::bGridTransparent);
     s.setForeColor(entries::arrPalette(coordinates::nGeoVG));
     Draw_Gitter_Bitmap();
 }
@@ -412,7 +414,7 @@ void Export_Bitmap(int& mode)
     const bool ownWalk = nBildModus != 3;
     try {
         run([&] { placeMap(map); });
-        coordinates::clearEdgeLabelStrips(surface());
+        coordinates::clearEdgeLabelBoxes(surface());
         if (nBildModus >= 1 && nBildModus <= 4)
             run([&] { gridStep(); });
         gdi::Surface& s = surface();

@@ -190,7 +190,10 @@ void EntryStep::run()
         entries::nRgbRA = palette(entries::nRA);
     });
     base_ = doc::unmarkTyp(r_.typ);
-    if (base_ == 16 || base_ >= 20) {
+    // A smoothed line or area (40) has its label drawn as a text, as a
+    // straight one's (4) is and as the map window and paper draw it; among
+    // the figures it got nothing at all.
+    if (!doc::isPolyKind(base_) && (base_ == 16 || base_ >= 20)) {
         step_([&] { figure(); });
         return;
     }
@@ -288,8 +291,13 @@ void EntryStep::text()
     if (entries::nWinkel == 0) {
         if (W > 0)
             referenceLine(X, Y);
+        // A line's or area's label whose row holds the line's width in Xline
+        // stands without a box, as on the map window and paper.
+        const bool bare = doc::isPolyKind(base_) && r_.xline > 0;
         step_([&] {
-            if (entries::bRahmen && W < 1) {
+            if (bare) {
+                mapview::nLineCount = entries::bRahmen ? pictureLineWidth(::Map->DrawBreite + 1) : 2;
+            } else if (entries::bRahmen && W < 1) {
                 // Framed as the map window frames it: the frame's pen and an
                 // inset of one pixel more round the text's own extent, both
                 // in the picture's scale.

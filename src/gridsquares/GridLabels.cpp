@@ -157,13 +157,32 @@ void Draw_Raster_Beschriftung(gdi::Surface& target, float factor, int sides, QPo
     // Without a square's width there is nothing to place the labels by.
     if (sideMapPx < 1 || !scaled)
         return;
-    // Along the map edge the coordinate grid's labels keep the outer strips
-    // (their inner edges, in the surface's own coordinates): the squares'
-    // labels stand inside them and inside the map area.
-    const coordinates::EdgeLabelStrips strips = coordinates::edgeLabelStrips(target);
-    const double topStrip = strips.top > 0 ? target.ScaleY(strips.top, gdi::ScaleMode::Pixels, target.scaleMode()) : 0;
-    const double leftStrip =
-        strips.left > 0 ? target.ScaleX(strips.left, gdi::ScaleMode::Pixels, target.scaleMode()) : 0;
+    // Along the map edge the squares' labels stand at the map area's edge on
+    // every surface, as on paper; where the coordinate grid wrote a label of
+    // its own there (inside the map on the map window and the export), the
+    // square's label steps clear of it, below it or right of it, and only
+    // that one (a whole strip's width had put every row number some 70 map
+    // pixels in, over the entries there).
+    const std::vector<QRectF> gridLabels = coordinates::edgeLabelBoxes(target);
+    const gdi::ScaleMode unit = target.scaleMode();
+    const gdi::ScaleMode px = gdi::ScaleMode::Pixels;
+    // The label's box (surface units) moved down or right until no grid
+    // label lies under it; returns its new corner.
+    const auto clearOfGridLabels = [&](QPointF at, double w, double h, bool down) {
+        for (std::size_t pass = 0; pass <= gridLabels.size(); ++pass) {
+            const QRectF box(target.ScaleX(at.x(), unit, px), target.ScaleY(at.y(), unit, px),
+                             target.ScaleX(w, unit, px), target.ScaleY(h, unit, px));
+            const auto hit = std::find_if(gridLabels.begin(), gridLabels.end(),
+                                          [&](const QRectF& g) { return g.intersects(box); });
+            if (hit == gridLabels.end())
+                break;
+            if (down)
+                at.setY(snap(target.ScaleY(hit->bottom(), px, unit) + mapPixel));
+            else
+                at.setX(snap(target.ScaleX(hit->right(), px, unit) + mapPixel));
+        }
+        return at;
+    };
 
     if (sides != 2) {
         double widest = 0;
@@ -182,10 +201,12 @@ void Draw_Raster_Beschriftung(gdi::Surface& target, float factor, int sides, QPo
                 widest = w;
             }
             target.setCurrentX(entry.Pos + dx);
-            if (mode == 2)
-                target.setCurrentY((strips.top > 0 ? std::max(areaOrigin.y(), topStrip) : areaOrigin.y()) + mapPixel);
-            else if (mode == 3)
+            if (mode == 2) {
+                const QPointF at = clearOfGridLabels(QPointF(entry.Pos + dx, areaOrigin.y() + mapPixel), w, hA, true);
+                target.setCurrentY(at.y());
+            } else if (mode == 3) {
                 target.setCurrentY(posOf(arrGridTextY, 1) - (hA + mapPixel));
+            }
             target.Print(col);
         }
     }
@@ -216,11 +237,15 @@ void Draw_Raster_Beschriftung(gdi::Surface& target, float factor, int sides, QPo
             return;
         }
         const double w = snap(target.TextWidth(entry.Text));
-        if (mode == 2)
-            target.setCurrentX((strips.left > 0 ? std::max(areaOrigin.x(), leftStrip + mapPixel) : areaOrigin.x()) +
-                               std::max(0.0, w0 - w));
-        else if (mode == 3)
+        if (mode == 2) {
+            // The box of the number's digits, not of its leading blanks.
+            const double digits = snap(target.TextWidth(vb::Trim(entry.Text)));
+            const double x = areaOrigin.x() + std::max(0.0, w0 - w);
+            const QPointF at = clearOfGridLabels(QPointF(x + (w - digits), entry.Pos + dy), digits, h0, false);
+            target.setCurrentX(at.x() - (w - digits));
+        } else if (mode == 3) {
             target.setCurrentX(posOf(arrGridTextX, 1) - (w + mapPixel));
+        }
         target.setCurrentY(entry.Pos + dy);
         target.Print(entry.Text);
     }

@@ -69,10 +69,11 @@ bool Add_Raster_Beschriftung(const QString& label, double x, double y, int side 
 // squares at the top edge (label mode 2) or just above the first row (3),
 // the rows centred beside theirs at the left edge or just left of the first
 // column, by Map.Planqadr; the edge is the map area's, starting at
-// areaOrigin on the target (a page's margin, a page's second picture); at
-// the edge they stand below and right of the coordinate grid's labels the
-// pass drew on target (coordinates::edgeLabelStrips). The target keeps the
-// font, size and colour set here.
+// areaOrigin on the target (a page's margin, a page's second picture), on
+// every surface alike; a label that would cover a label the coordinate grid
+// wrote there in this pass (coordinates::edgeLabelBoxes) steps below it (a
+// column) or right of it (a row). The target keeps the font, size and
+// colour set here.
 void Draw_Raster_Beschriftung(gdi::Surface& target, float factor, int sides, QPointF areaOrigin = {});
 
 // The one message of a drawing pass that met labels without "-"; OK and

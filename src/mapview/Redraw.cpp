@@ -219,7 +219,7 @@ bool FullRedraw::prepare()
             ::Tbl->setVisible(false);
     });
     prepStep([&] {
-        coordinates::clearEdgeLabelStrips(s_);
+        coordinates::clearEdgeLabelBoxes(s_);
         if (coordinates::coordinateGridShown())
             coordinates::Draw_GeoGrid(coordinates::GridPart::Lines);
     });

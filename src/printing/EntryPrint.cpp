@@ -115,7 +115,7 @@ bool EntryPass::run()
     dPageEndX = dSeiteDruckBreite + float(nRandLinks);
     dPageEndY = dSeiteDruckHoehe + float(nRandOben);
     bGridOnPrint = true;
-    coordinates::clearEdgeLabelStrips(s_);
+    coordinates::clearEdgeLabelBoxes(s_);
     if (doc::bGridShow)
         Print_Gitter_Drucker();
 
@@ -252,7 +252,9 @@ void EntryPass::printRow(int rowKey)
         s_.Line(textX_, textY_, textW_, textH_);
         break;
     default:
-        if (basisTyp_ >= 20) {
+        // A smoothed line's or area's label (40) is a text, as a straight
+        // one's (4): among the figures it was not printed at all.
+        if (basisTyp_ >= 20 && !doc::isPolyKind(basisTyp_)) {
             printFigure();
             return;
         }

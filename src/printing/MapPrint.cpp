@@ -372,7 +372,7 @@ bool PrintRun::picturePage()
     // area, as the direct print writes them after its entries.
     dPrinterWidth = s.ScaleX(dSeiteDruckBreite + nRandLinks, mm, px);
     dPrinterHeight = s.ScaleY(dSeiteDruckHoehe + nRandOben, mm, px);
-    coordinates::clearEdgeLabelStrips(s);
+    coordinates::clearEdgeLabelBoxes(s);
     bGridOnPrint = false;
     if (doc::bGridShow)
         Print_Gitter_Drucker();

@@ -79,6 +79,10 @@ void Calc_PageFits()
     } catch (const EndSearch&) {
     }
     doc::dDruckfaktor = kept;
+    // The counts and page values of the factor in force, not of the last one
+    // tried: margins or a printer taken over change them at once.
+    if (havePage)
+        vb::ignoreErrors([&] { Set_Druckseite(page); });
 }
 
 }  // namespace printing

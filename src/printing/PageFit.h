@@ -23,9 +23,12 @@ extern std::vector<PageFit> arrPageFit;
 void Find_PageFits(const std::function<int(float)>& countAt, std::vector<PageFit>& fits);
 
 // Calc_Pages's search for the open map on the current printer (its page
-// read once), into arrPageFit. The print factor is restored afterwards; the
-// map window's page counts are those of the last factor tried. A failure is
-// shown ("Programmfehler  156"); OK goes on, Cancel ends the search.
+// read once), into arrPageFit. The print factor is restored afterwards, and
+// with it the page set-up it gives: the map window's page counts are those
+// of the factor in force (the last factor tried had left its count, which
+// the page list showed after new margins until the pages were drawn again).
+// A failure is shown ("Programmfehler  156"); OK goes on, Cancel ends the
+// search.
 void Calc_PageFits();
 
 }  // namespace printing

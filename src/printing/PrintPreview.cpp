@@ -23,7 +23,6 @@
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/UiHost.h"
 #include "platform/ui/WindowSystem.h"
-#include "printing/PageFit.h"
 #include "printing/PageSetup.h"
 #include "printing/PageValues.h"
 #include "printing/Printer.h"
@@ -473,15 +472,7 @@ void Druck_Vorschau(int mode)
         // afterwards it answers the user again (after every mode, "Druckformat"
         // included).
         f.Tag = QStringLiteral("No");
-        step([&] {
-            for (int i = 0; i < 10 && i < int(arrPageFit.size()); ++i) {
-                if (arrPageFit[std::size_t(i)].pages == ::Map->Seitenzahl) {
-                    f.cmbPages->setCurrentIndex(i);
-                    f.cmbPages->setCurrentText(QString::number(::Map->Seitenzahl));
-                    break;
-                }
-            }
-        });
+        step([&] { f.showPageCount(); });
         f.Tag = QStringLiteral("Ok");
         step([&] { f.lblMass->setText(analysis::Get_Massstab_Text(printing::strMassEinheit, printing::nMassKarte, printing::dMassNatur)); });
         if (mode == 1) {

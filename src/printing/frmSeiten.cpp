@@ -330,7 +330,23 @@ void frmSeiten::Calc_Pages()
     printing::Calc_PageFits();
     for (const printing::PageFit& fit : printing::arrPageFit)
         cmbPages->addItem(QString::number(fit.pages));
+    // The list shows the pages in force (new margins or another printer
+    // change them), not its first entry; a count it does not hold shows none.
+    cmbPages->setCurrentIndex(-1);
+    showPageCount();
     Tag = kept == QLatin1String("No") ? kept : QStringLiteral("Ok");
+}
+
+void frmSeiten::showPageCount()
+{
+    const int pages = ::Map->Seitenzahl;
+    for (int i = 0; i < 10 && i < int(printing::arrPageFit.size()) && i < cmbPages->count(); ++i) {
+        if (printing::arrPageFit[std::size_t(i)].pages == pages) {
+            cmbPages->setCurrentIndex(i);
+            cmbPages->setCurrentText(QString::number(pages));
+            return;
+        }
+    }
 }
 
 void frmSeiten::Set_btnShow(bool outdated)

@@ -84,6 +84,9 @@ public:
     void Set_Anzeige(bool pagesChosen);
     void Linieren();
     void Calc_Pages();
+    // Selects the page list's entry of the map's page count (Map.Seitenzahl);
+    // without one the list is left as it is. Callers set the tag "No".
+    void showPageCount();
     void Set_btnShow(bool outdated);
     bool btnShowOutdated() const { return outdated_; }
 

@@ -120,6 +120,29 @@ protected:
         return mode;
     }
 
+    // The user's export into out: at the map's own size when width is null,
+    // else stretched or proportional to the millimetres typed (a null
+    // height leaves the height box alone).
+    QImage sizedExport(const QString& out, bool stretch, const char* width, const char* height)
+    {
+        testenv::host().answerFile(out);
+        driveUserExport([=](forms::dlgBMP& d) {
+            if (!width)
+                return;
+            (stretch ? d.optStretch : d.optProp)->click();
+            d.txtBildbr_Click();
+            d.txtBildbr->setText(QString::fromLatin1(width));
+            if (height) {
+                d.txtBildho_Click();
+                d.txtBildho->setText(QString::fromLatin1(height));
+            }
+        });
+        int mode = 1;
+        exchange::Export_Bitmap(mode);
+        driver.reset();
+        return QImage(out);
+    }
+
     // Answers the size dialog once it shows (configure, then press the
     // button) and confirms the notice window; the file dialog answers path.
     void driveUserExport(const std::function<void(forms::dlgBMP&)>& configure, const QString& button = "Speichern")
@@ -776,20 +799,7 @@ TEST_F(BitmapExportTest, GridLabelsStandAtTheirLinesAtEverySize)
     for (const auto& c : sizes) {
         SCOPED_TRACE(c.name);
         const QString out = dir + QStringLiteral("/Gitter_%1.bmp").arg(QString::fromLatin1(c.name).left(5));
-        testenv::host().answerFile(out);
-        driveUserExport([&c](forms::dlgBMP& d) {
-            (c.stretch ? d.optStretch : d.optProp)->click();
-            d.txtBildbr_Click();
-            d.txtBildbr->setText(QString::fromLatin1(c.width));
-            if (c.height) {
-                d.txtBildho_Click();
-                d.txtBildho->setText(QString::fromLatin1(c.height));
-            }
-        });
-        int mode = 1;
-        exchange::Export_Bitmap(mode);
-        driver.reset();
-        const QImage picture(out);
+        const QImage picture = sizedExport(out, c.stretch, c.width, c.height);
         ASSERT_FALSE(picture.isNull());
         ASSERT_EQ(exchange::nBildModus, 2);
         // The picture's lines, where Print_Gitter draws them.
@@ -848,6 +858,101 @@ TEST_F(BitmapExportTest, GridLabelBoxesAreAsWideAsTheirText)
         }
     EXPECT_GT(white, 0) << "no label box";
     EXPECT_LT(whiteEnd - 300, 30) << "the box reaches beyond its text";
+    ::Map->Grid = 0;
+    doc::bGridShow = false;
+    coordinates::nGeoVG = 0;
+}
+
+// The grid's labels on an export are transparent when the calibration says
+// so ("Transparenz =Wahr"), as on the map window, at its own size and
+// stretched alike; opaque ones keep their white ground. A stretched export
+// had put every top label on a white box over the entries beneath.
+TEST_F(BitmapExportTest, GridLabelsFollowTheCalibrationsTransparency)
+{
+    open({});
+    using coordinates::GridPoint;
+    gridlines::store({}, {{GridPoint{300, -20}, GridPoint{300, 770}}, {GridPoint{700, -20}, GridPoint{700, 770}}});
+    ::Map->Grid = 20;
+    doc::bGridShow = true;
+    coordinates::strGridFont = QStringLiteral("Arial");
+    coordinates::dGridFontSize = 8;
+    coordinates::nGeoVG = 12;
+    const auto white = [](QRgb p) { return qRed(p) > 240 && qGreen(p) > 240 && qBlue(p) > 240; };
+    const struct {
+        const char* name;
+        bool own, stretch;
+        const char *width, *height;
+        bool transparent;
+    } cases[] = {{"own size, transparent", true, false, nullptr, nullptr, true},
+                 {"stretched 200 x 50, transparent", false, true, "200", "50", true},
+                 {"stretched 200 x 50, opaque", false, true, "200", "50", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        coordinates::bGridTransparent = c.transparent;
+        const QString out = dir + QStringLiteral("/Transparenz_%1.bmp").arg(&c - cases);
+        const QImage picture = sizedExport(out, c.stretch, c.own ? nullptr : c.width, c.height);
+        ASSERT_FALSE(picture.isNull());
+        ASSERT_EQ(exchange::nBildModus, c.own ? 1 : 2);
+        // The top labels stand right of their lines, in the first rows: the
+        // green map shows between their letters, or their white ground.
+        int whites = 0;
+        for (int mapX : {300, 700}) {
+            const int x = int(std::lround(mapX / exchange::XStrtch));
+            for (int px = x - 4; px < x + 40; ++px)
+                for (int py = 0; py < 16; ++py)
+                    if (picture.valid(px, py) && white(picture.pixel(px, py)))
+                        ++whites;
+        }
+        if (c.transparent)
+            EXPECT_EQ(whites, 0);
+        else
+            EXPECT_GT(whites, 20);
+    }
+    coordinates::bGridTransparent = false;
+    ::Map->Grid = 0;
+    doc::bGridShow = false;
+    coordinates::nGeoVG = 0;
+}
+
+// The grid squares' numbers along the map edge stand at the picture's edge,
+// as on paper, and step right only of a coordinate grid label in their way
+// (they had all stood right of the grid labels' whole strip).
+TEST_F(BitmapExportTest, GridSquareNumbersStandAtTheEdgeBesideTheGridsLabels)
+{
+    const QString plan = QStringLiteral("Plan") + QChar(31);
+    open({row(plan, "   100 * 100 m", "Arial", 12, 9, 15, 0, 104, 2, 0, 0, 17),
+          row(plan, "A-1", "0 - m", 100, 9, 15, 0, 100, 0, 100, 100, 16),
+          row(plan, "A-2", "0 - m", 100, 9, 15, 0, 100, 100, 100, 100, 16),
+          row(plan, "A-3", "0 - m", 100, 9, 15, 0, 100, 200, 100, 100, 16)});
+    using coordinates::GridPoint;
+    // A parallel through row 3: its label stands at the left edge there.
+    gridlines::store({{GridPoint{-20, 250}, GridPoint{1020, 250}}}, {});
+    ::Map->Grid = 20;
+    doc::bGridShow = true;
+    coordinates::strGridFont = QStringLiteral("Arial");
+    coordinates::dGridFontSize = 8;
+    coordinates::nGeoVG = 12;
+    const QString out = dir + QStringLiteral("/Planquadrate.bmp");
+    ASSERT_EQ(userExport(out), 1);
+    driver.reset();
+    const QImage picture(out);
+    ASSERT_FALSE(picture.isNull());
+    const auto blue = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                const QRgb p = picture.pixel(x, y);
+                const QRgb c = pal(9);
+                n += std::abs(qRed(p) - qRed(c)) < 50 && std::abs(qGreen(p) - qGreen(c)) < 50 &&
+                     std::abs(qBlue(p) - qBlue(c)) < 50;
+            }
+        return n;
+    };
+    // Row 2 has no grid label beside it: its number at the edge.
+    EXPECT_GT(blue(0, 110, 14, 190), 0);
+    // Row 3's number stands right of the grid's label "B1", not over it.
+    EXPECT_EQ(blue(0, 235, 14, 265), 0);
+    EXPECT_GT(blue(15, 225, 60, 275), 0);
     ::Map->Grid = 0;
     doc::bGridShow = false;
     coordinates::nGeoVG = 0;

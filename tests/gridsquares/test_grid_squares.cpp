@@ -374,9 +374,11 @@ TEST(GridLabels, CancelAtARefusedFontSizePrintsNothing)
     EXPECT_EQ(p.all(), 0);
 }
 
-// Along the map edge the coordinate grid's labels keep the top and left
-// strip; the squares' letters and numbers stand inside them, not over them.
-TEST(GridLabels, AtTheMapEdgeTheyStandInsideTheCoordinateGridsLabels)
+// Along the map edge the squares' letters and numbers stand at the edge, as
+// on paper, and step clear of a coordinate grid's label only where one lies
+// in their way: never over it, and not a whole strip's width in either (that
+// had put every row number over the entries some 70 map pixels in).
+TEST(GridLabels, AtTheMapEdgeTheyStepClearOfTheCoordinateGridsLabelsOnly)
 {
     using namespace coordinates;
     nGridVG = 12;
@@ -384,8 +386,9 @@ TEST(GridLabels, AtTheMapEdgeTheyStandInsideTheCoordinateGridsLabels)
     nGridLnBreite = 1;
     nLabel = 1;
     bGridTransparent = false;
-    // A parallel through the squares' rows and a meridian over their columns:
-    // their labels stand at the window's left and top edge.
+    // A parallel through the first row and a meridian through the second
+    // column: their labels stand at the window's left and top edge, beside
+    // row 1 and over column B.
     gridlines::store({{GridPoint{0, 130}, GridPoint{801, 130}}}, {{GridPoint{170, 0}, GridPoint{170, 601}}});
     forms::Map& map = openMap({header(), gridHeader(2), square(QStringLiteral("A-1"), 100, 100),
                                square(QStringLiteral("B-1"), 140, 100), square(QStringLiteral("A-2"), 100, 140),
@@ -395,27 +398,33 @@ TEST(GridLabels, AtTheMapEdgeTheyStandInsideTheCoordinateGridsLabels)
     mapview::Redraw_Map();
     ASSERT_EQ(map.Planqadr, 2);
     const QImage image = map.surface().screenImage();
-    // The grid's labels: "L1" from y = 2, "B1" from x = 2, in the grid's font.
-    Set_Geo_Ziel(gdi::target::Map);
-    const double stripTop = 2 + map.surface().TextHeight(QStringLiteral("L1"));
-    const double stripLeft = 2 + map.surface().TextWidth(QStringLiteral("B1"));
+    // The grid's two labels, where it wrote them.
+    const std::vector<QRectF> gridLabels = edgeLabelBoxes(map.surface());
+    ASSERT_EQ(gridLabels.size(), 2u);
+    const QRect top = (gridLabels[0].top() < gridLabels[1].top() ? gridLabels[0] : gridLabels[1]).toAlignedRect();
+    const QRect left = (gridLabels[0].top() < gridLabels[1].top() ? gridLabels[1] : gridLabels[0]).toAlignedRect();
+    ASSERT_LT(top.top(), 5);
+    ASSERT_LT(left.left(), 5);
     // The squares' labels and outlines are black, the grid's labels red on white.
-    auto black = [&](int x0, int y0, int x1, int y1) {
+    auto black = [&](const QRect& r) {
         int n = 0;
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) {
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
                 const QRgb p = image.pixel(x, y);
                 n += qRed(p) < 90 && qGreen(p) < 90 && qBlue(p) < 90;
             }
         return n;
     };
-    const int top = int(std::ceil(stripTop));
-    const int left = int(std::ceil(stripLeft));
-    EXPECT_EQ(black(0, 0, 399, top), 0);
-    EXPECT_EQ(black(0, 0, left, 299), 0);
-    // Both kinds are still there: the letters below the top strip, the
-    // numbers right of the left one.
-    EXPECT_GT(black(100, top + 1, 180, 99), 0);
-    EXPECT_GT(black(left + 1, 100, 99, 180), 0);
+    // Nothing of the squares' labels on the grid's.
+    EXPECT_EQ(black(top), 0);
+    EXPECT_EQ(black(left), 0);
+    // Column A and row 2 have no grid label in their way: at the edge, as
+    // on paper (the letter in the first rows, the number in the first
+    // columns).
+    EXPECT_GT(black(QRect(QPoint(100, 0), QPoint(139, 14))), 0) << "A";
+    EXPECT_GT(black(QRect(QPoint(0, 145), QPoint(14, 175))), 0) << "2";
+    // Column B and row 1 stand just below and right of the grid's label.
+    EXPECT_GT(black(QRect(QPoint(140, top.bottom() + 1), QPoint(179, top.bottom() + 20))), 0) << "B";
+    EXPECT_GT(black(QRect(QPoint(left.right() + 1, 100), QPoint(left.right() + 20, 139))), 0) << "1";
     EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join("|").toStdString();
 }

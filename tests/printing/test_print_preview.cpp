@@ -15,6 +15,7 @@
 #include "printing/PageFit.h"
 #include "printing/PageSetup.h"
 #include "printing/PrintPreview.h"
+#include "printing/frmRand.h"
 #include "printing/frmSeiten.h"
 #include "support/CaptionsWhole.h"
 #include "support/Shots.h"
@@ -25,6 +26,7 @@
 #include <QMetaObject>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -542,6 +544,41 @@ TEST_F(PreviewTest, ThePageListAnswersAfterAnotherPrintFormat)
     EXPECT_EQ(::Map->Seitenzahl, pages);
     EXPECT_NEAR(doc::dDruckfaktor, factor, 0.0005);
     EXPECT_EQ(f.Tag, QStringLiteral("Ok"));
+}
+
+// New margins taken over in "Seitenrand" show their page count in the list
+// at once, and the page set-up stays at the factor in force (the list had
+// shown "1", and the map window the count of the search's last factor,
+// until the preview was drawn again).
+TEST_F(PreviewTest, MarginsTakenOverShowTheirPageCountAtOnce)
+{
+    open();
+    forms::frmSeiten& f = *::frmSeiten;
+    f.btnRAND->click();
+    ASSERT_TRUE(::frmRand.loaded());
+    forms::frmRand& dialog = *::frmRand;
+    // A left margin of 64 mm from the paper's edge (60 stored): 141.4 mm
+    // printable across (the 500 mm map takes 4 × 2 pages at factor 1).
+    dialog.txtLR->setFocus();
+    dialog.txtLR->selectAll();
+    QTest::keyClicks(dialog.txtLR, QStringLiteral("64"));
+    testenv::host().answerMessage(ui::vbOK);
+    dialog.btnTake->click();
+    EXPECT_EQ(testenv::host().lastMessage()->text, vb::LoadResString(412));
+    EXPECT_EQ(nRandLinks, 60);
+    EXPECT_FLOAT_EQ(float(doc::dDruckfaktor), 1.0f);
+    const int across = int(std::ceil(doc::dMapWidthMM / (201.4 - 60) - 1e-6));
+    const int down = int(std::ceil(doc::dMapHeightMM / 288.6 - 1e-6));
+    EXPECT_EQ(::Map->X_Seiten, across);
+    EXPECT_EQ(::Map->Y_Seiten, down);
+    EXPECT_EQ(::Map->Seitenzahl, across * down);
+    EXPECT_EQ(f.cmbPages->currentText(), QString::number(across * down));
+    EXPECT_NEAR(dPrintMmPerPixX, dPrtFactorX, 1e-6);
+    // The drawn preview agrees with what the list showed.
+    f.btnShow_Click();
+    EXPECT_EQ(::Map->Seitenzahl, across * down);
+    EXPECT_EQ(f.cmbPages->currentText(), QString::number(across * down));
+    ::frmRand.unload();
 }
 
 TEST_F(PreviewTest, ATypedFactorRulesTheShownPagesAsOutdated)

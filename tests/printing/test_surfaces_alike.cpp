@@ -386,6 +386,50 @@ TEST_F(SurfacesAlike, ASmoothedAreaIsRoundedOnEverySurface)
 }
 
 
+// The label of a line or area is drawn on every surface, smoothed (Typ 40)
+// as straight (4), without a box, as the map window draws it: the export,
+// the preview's and both prints' pages had left out the labels of smoothed
+// ones, and the pictures put a box of the ground colour under the others.
+TEST_F(SurfacesAlike, TheLabelsOfSmoothedLinesAndAreasShowOnEverySurface)
+{
+    entries::setStandardPalette();
+    pointTable(QStringLiteral("Linie1"), {{60, 300}, {300, 300}});
+    pointTable(QStringLiteral("Linie2"), {{60, 340}, {200, 360}, {300, 340}});
+    pointTable(QStringLiteral("Flaeche1"), {{420, 250}, {560, 250}, {560, 400}, {420, 400}});
+    const struct {
+        const char* name;
+        QString id, label;
+        int x, y, typ;
+    } cases[] = {{"straight line", QStringLiteral("Linie1"), QStringLiteral("Weg"), 60, 60, 4},
+                 {"smoothed line", QStringLiteral("Linie2"), QStringLiteral("Bach"), 60, 160, 40},
+                 {"smoothed area", QStringLiteral("Flaeche1"), QStringLiteral("Wiese"), 300, 60, 40}};
+    QVector<fixture::Row> rows;
+    for (const auto& c : cases)
+        rows << row(c.id, c.label, QStringLiteral("Arial"), 24, 0, 14, -1, c.x, c.y, 2, 1, c.typ);
+    addRows(rows);
+    const Shot direct = printed(false), picture = printed(true);
+    const Shot shots[] = {window(), exported(), direct, picture};
+    const char* names[] = {"map window", "export", "direct print", "picture print"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRect windowInk = boxOf(shots[0].image, shots[0].rect(c.x - 5, c.y - 5, c.x + 120, c.y + 45), ink);
+        ASSERT_FALSE(windowInk.isEmpty()) << "no label on the map window";
+        const auto yellowOnWindow = [](QRgb p) { return qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) < 80; };
+        ASSERT_EQ(shots[0].share(windowInk.adjusted(-4, -4, 4, 4), yellowOnWindow), 0.0);
+        for (int k = 1; k < 4; ++k) {
+            SCOPED_TRACE(names[k]);
+            const Shot& sh = shots[k];
+            const QRect labelInk = boxOf(sh.image, sh.rect(c.x - 5, c.y - 5, c.x + 120, c.y + 45), ink);
+            ASSERT_FALSE(labelInk.isEmpty()) << "no label";
+            // As wide as on the map window, in map pixels.
+            EXPECT_NEAR(labelInk.width() / sh.scale, windowInk.width(), 0.15 * windowInk.width());
+            // No box in the ground colour (yellow) round it.
+            const auto yellow = [](QRgb p) { return qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) < 80; };
+            EXPECT_EQ(sh.share(labelInk.adjusted(-4, -4, 4, 4), yellow), 0.0);
+        }
+    }
+}
+
 // A hatched area with a frame keeps the frame's colour on paper: the direct
 // print drew its outline last in the fill colour, over the frame the map
 // window shows.
