@@ -297,8 +297,24 @@ int titleWidth(const QWidget* window)
 
 void fitToTitle(QWidget* window)
 {
-    // Never wider than the screen's work area.
-    const int needed = std::min(titleWidth(window), workArea(window).width());
+    // Never wider than the screen's work area, frame included: a caption
+    // naming a long path would otherwise push the frame off the screen.
+    // Before its first show a window has no frame yet: the window system
+    // frames it as it frames the program's other windows.
+    const auto frameOf = [](const QWidget* w) {
+        int width = w->frameGeometry().width() - w->width();
+        if (const QWindow* handle = w->windowHandle(); handle && width == 0)
+            width = handle->frameMargins().left() + handle->frameMargins().right();
+        return width;
+    };
+    int frame = frameOf(window);
+    for (const QWidget* other : QApplication::topLevelWidgets()) {
+        if (frame > 0)
+            break;
+        if (other != window && other->isVisible() && other->windowType() != Qt::Popup)
+            frame = frameOf(other);
+    }
+    const int needed = std::min(titleWidth(window), workArea(window).width() - frame);
     if (window->minimumWidth() == window->maximumWidth()) {
         if (window->width() < needed)
             window->setFixedWidth(needed);

@@ -127,3 +127,41 @@ TEST(WindowPlace, AFormReadsItsPlaceAsTheWindowSystemHasIt)
 }
 
 }  // namespace
+
+namespace {
+
+// A caption as long as a path in a deep folder asks for more than the screen
+// is wide: the window is then as wide as the screen allows, frame included,
+// and lies whole on it, whether the caption comes before or after the show
+// (before it, the frame is the one the program's main window has).
+TEST(WindowPlace, ACaptionWiderThanTheScreenKeepsTheFrameOnIt)
+{
+    QWidget main;
+    main.resize(400, 300);
+    main.show();
+    settle();
+    const QString path = QStringLiteral("Import: /home/anna/projekte/kartierung-und-verbreitungskarten-2026/"
+                                         "feldarbeit-muehlbachtal/velkor-and-tiklon/tests/fixtures/ovl/waypoints.ovl");
+    for (const bool titledBeforeShow : {true, false}) {
+        SCOPED_TRACE(titledBeforeShow);
+        auto w = std::make_unique<QWidget>();
+        w->resize(300, 200);
+        ui::keepWithinScreen(w.get());
+        ui::keepTitleWhole(w.get());
+        const QRect area = ui::workArea(w.get());
+        w->move(area.left() + 76, area.top() + 60);
+        if (titledBeforeShow)
+            w->setWindowTitle(path);
+        w->show();
+        settle();
+        if (!titledBeforeShow)
+            w->setWindowTitle(path);
+        settle();
+        ASSERT_GT(ui::titleWidth(w.get()), area.width());
+        const QRect frame = w->frameGeometry();
+        EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                          << frame.height();
+    }
+}
+
+}  // namespace
