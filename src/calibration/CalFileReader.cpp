@@ -5,6 +5,7 @@
 // program's reader (common/CalibrationFile.h); the order of the tests and
 // what each line sets are the tool's own.
 #include "calibration/CalFiles.h"
+#include "calibration/CalSaveTarget.h"
 #include "calibration/CalibrationModel.h"
 #include "calibration/DegreeTexts.h"
 #include "calibration/GeoReference.h"
@@ -658,6 +659,7 @@ bool Load_CalFile()
     vb::Steps step(0);
     step.withText(readingText).withTitle(vb::LoadResString(10));
     step([] { setMapGrid(0); });
+    strCalLoaded.clear();
     step([] {
         for (int b = 2; b <= 15; ++b)
             if (QAction* button = frmMDI->button(b))
@@ -678,6 +680,7 @@ bool Load_CalFile()
         return !step.left();
     }
     strCalFile = s;
+    strCalLoaded = s;
     bool read = false;
     step([&] { read = Read_CalFile(); });
     step([&] { Set_GridMenus(read); });
