@@ -432,6 +432,7 @@ TEST(Kolvani, TheImportDrawsItsEntriesAndCountsThem)
     testenv::host().answerFile(kvx).answerMessage(ui::vbOK);
     exchange::Import_Kolv();
     EXPECT_EQ(testenv::host().messages(), QStringList{QStringLiteral(" 2 Einträge wurden importiert.")});
+    ASSERT_NE(testenv::host().lastMessage(), nullptr);
     EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Karteneinträge aus einer Kolvani-Datei importieren"));
     EXPECT_GT(inked(), 0);
 }
