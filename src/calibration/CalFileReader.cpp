@@ -5,6 +5,7 @@
 // common/CalibrationFile.h, in the tool's options (cf::kCalibrationTool);
 // what each line sets is the tool's own.
 #include "calibration/CalFiles.h"
+#include "calibration/CalSaveTarget.h"
 #include "calibration/CalibrationModel.h"
 #include "calibration/DegreeTexts.h"
 #include "calibration/GeoReference.h"
@@ -652,6 +653,7 @@ bool Load_CalFile()
     vb::Steps step(0);
     step.withText(readingText).withTitle(vb::LoadResString(10));
     step([] { setMapGrid(0); });
+    strCalLoaded.clear();
     step([] {
         for (int b = 2; b <= 15; ++b)
             if (QAction* button = frmMDI->button(b))
@@ -672,6 +674,7 @@ bool Load_CalFile()
         return !step.left();
     }
     strCalFile = s;
+    strCalLoaded = s;
     bool read = false;
     step([&] { read = readCalFileOfMap(); });
     step([&] { Set_GridMenus(read); });

@@ -1,6 +1,7 @@
 #include "calibration/CalFileWriter.h"
 
 #include "calibration/CalFiles.h"
+#include "calibration/CalSaveTarget.h"
 #include "calibration/CalibrationDialog.h"
 #include "calibration/CalibrationModel.h"
 #include "calibration/Map.h"
@@ -198,12 +199,17 @@ bool Write_GeoCalFile()
     // nothing further happens: the old file and the unsaved mark stay.
     QString path;
     QStringList lines;
-    const bool written = ran([&] { path = Cal_FileName(); }) && ran([&] { strCalFile = path; }) &&
+    const bool written = ran([&] { path = Cal_SaveTarget(); }) && !path.isEmpty() && ran([&] { strCalFile = path; }) &&
                          ran([&] { lines = calfile::geoLines(geoValues()); }) &&
                          ran.write(path, lines);
     done();
-    if (!written)
+    if (!written) {
+        // Replacing another calibration file was declined: nothing written.
+        if (path.isEmpty() && dialog::loaded())
+            vb::ignoreErrors([] { dialog::setInfoText(kNotWritten); });
         return false;
+    }
+    strCalLoaded = path;
 
     forms::frmMDI& main = *frmMDI;
     const bool open = dialog::loaded();

@@ -1,5 +1,6 @@
 #include "calibration/CalFiles.h"
 
+#include "calibration/CalSaveTarget.h"
 #include "calibration/CalibrationModel.h"
 #include "calibration/MapDrawing.h"
 #include "calibration/frmMDI.h"
@@ -103,6 +104,8 @@ void frmDialog_btnOK_Click()
         return;
     }
     vb::ignoreErrors([&] { strCalFile = strCalFolder + chosen; });
+    // A save goes back into the file chosen here.
+    strCalLoaded = strCalFile;
     vb::ignoreErrors([] {
         if (!readCalFileOfMap())
             Set_GridMenus(false);

@@ -1,15 +1,57 @@
 // The dialog's OK button: the metric save (the corner check, the grid
 // fitted afresh, then the metric calibration file beside the map), the
-// geographic save after the line fit, and taking a geographic point.
+// geographic save after the line fit, and taking a geographic point; and
+// which file a save of either kind writes (Cal_SaveTarget).
 #include "calibration/CalFileWriter.h"
 #include "calibration/CalFiles.h"
+#include "calibration/CalSaveTarget.h"
 #include "calibration/CalibrationModel.h"
 #include "calibration/MapDrawing.h"
 #include "calibration/frmGrid.h"
 #include "calibration/frmMDI.h"
 #include "common/StandardColours.h"
 #include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/SharedState.h"
 #include "platform/runtime/StringTable.h"
+#include "platform/ui/UiHost.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace tiklon {
+
+namespace {
+
+const bool loadedRegistered = vb::registerSharedState([] { strCalLoaded.clear(); });
+
+bool sameCalFile(const QString& a, const QString& b)
+{
+    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+}
+
+}  // namespace
+
+QString Cal_SaveTarget(const QString& kindZone)
+{
+    const QString named = Cal_FileName(kindZone);
+    // An "*acl" file is read only for want of another: it may belong to
+    // any map of the folder, so the save goes under the map's own name; so
+    // does a file of another folder than the map's.
+    const bool ours = strCalLoaded.endsWith(QLatin1String("cal"), Qt::CaseInsensitive)
+                      && sameCalFile(QFileInfo(strCalLoaded).path(), QFileInfo(named).path());
+    const QString loaded = ours ? strCalLoaded : QString();
+    if (kindZone.isEmpty() && !loaded.isEmpty())
+        return loaded;
+    if ((!loaded.isEmpty() && sameCalFile(named, loaded)) || !QFileInfo::exists(named))
+        return named;
+    const int answer = vb::MsgBox(
+        QStringLiteral("Die Kalibrierungsdatei\r") + named
+            + QStringLiteral("\rist bereits vorhanden. Soll sie durch die angezeigte Kalibrierung ersetzt werden?"),
+        ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, QStringLiteral("Kalibrierungsdatei ersetzen?"));
+    return answer == ui::vbYes ? named : QString();
+}
+
+}  // namespace tiklon
 
 namespace tiklon::forms {
 
@@ -108,15 +150,20 @@ void frmGrid::saveMetric()
         save.cornerCode = code;
         for (std::size_t i = 0; i < 4; ++i)
             save.corners[i] = { txtX[i]->text(), txtY[i]->text(), txtPix_X[i]->text(), txtPix_Y[i]->text() };
-        path = Cal_FileName(nZonen <= 1 ? QString()
-                                        : (gk ? QStringLiteral("GK") : QStringLiteral("UTM")) + strZone);
-    }) && ran([&] {
+        path = Cal_SaveTarget(nZonen <= 1 ? QString()
+                                          : (gk ? QStringLiteral("GK") : QStringLiteral("UTM")) + strZone);
+    }) && !path.isEmpty() && ran([&] {
         dDiv = float(nGwidth);
         lines = Metric_CalLines(save);
     }) && ran.write(path, lines);
-    if (!written)
+    if (!written) {
+        // Replacing another calibration file was declined: nothing written.
+        if (path.isEmpty())
+            vb::ignoreErrors([this] { lblInfo->setText(kNotWritten); });
         return;
+    }
     strCalFile = path;
+    strCalLoaded = path;
     setMapGrid(gk ? 22 : 20);
     vb::ignoreErrors([] { Set_GridMenus(true); });
     vb::ignoreErrors([this] { lblInfo->setText(vb::LoadResString(1720) + strCalFile + vb::LoadResString(1722)); });

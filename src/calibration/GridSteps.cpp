@@ -28,6 +28,10 @@ namespace {
 const QString kWeiter = QStringLiteral("Weiter>>");
 const QString kVorschau = QStringLiteral("Vorschau");
 const QString kZurueck = QStringLiteral("<< Zurück");
+// A "Ja" to the closing question whose save did not come about.
+const QString kNotSaved = QStringLiteral(
+    "Die Koordinaten wurden nicht gesichert.\rDas Fenster bleibt geöffnet: Korrigieren Sie die Referenzpunkte "
+    "und wählen Sie 'Sichern', oder schließen Sie es und antworten Sie mit 'Nein'.");
 
 }  // namespace
 
@@ -458,9 +462,20 @@ void frmGrid::Form_QueryUnload(int& Cancel, int UnloadMode)
             saveMetric();
             break;
         default:
+            // A new metric calibration has no kind until its first save:
+            // the system chosen on the first page decides.
+            if (optUTM->isChecked() || optGK->isChecked())
+                saveMetric();
             break;
         }
     });
+    // A "Ja" that saved nothing must not look like a save: it says so, and
+    // the dialog (and with it the program) stays open for another try.
+    if (tiklon::frmMDI->GridDirty)
+        vb::ignoreErrors([] {
+            vb::MsgBox(kNotSaved,
+                       ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Grid sichern?"));
+        });
     // The dialog stays open after a save.
     Cancel = 1;
 }

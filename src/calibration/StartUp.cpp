@@ -5,6 +5,7 @@
 #include "calibration/CalibrationModel.h"
 #include "calibration/Map.h"
 #include "calibration/MapDrawing.h"
+#include "calibration/frmGrid.h"
 #include "common/ProgramIcon.h"
 #include "platform/help/Help.h"
 #include "platform/runtime/App.h"
@@ -91,10 +92,29 @@ void frmMDI::MDIForm_Load()
     });
 }
 
+namespace {
+
+// The calibration dialog's closing check, before the map goes: false when
+// the dialog stays with changes a "Ja" could not save, so that the program
+// (or the map) stays open with them instead of ending as if they were saved.
+bool calibrationLetGo()
+{
+    if (!tiklon::frmGrid.loaded())
+        return true;
+    bool gone = true;
+    vb::ignoreErrors([&] { gone = tiklon::frmGrid.unload(); });
+    return gone || !tiklon::frmGrid.loaded() || !tiklon::frmMDI->GridDirty;
+}
+
+}  // namespace
+
 void frmMDI::Form_QueryUnload(int& Cancel, int UnloadMode)
 {
-    (void)Cancel;
     (void)UnloadMode;
+    if (karte && !calibrationLetGo()) {
+        Cancel = 1;
+        return;
+    }
     vb::ignoreErrors([this] {
         if (karte)
             tiklon::Map.unload();
@@ -121,7 +141,10 @@ void frmMDI::mnuMapLoad_Click()
     vb::ignoreErrors([&] { chosen = chooseMapFile(); });
     if (chosen.isEmpty())
         return;
-    // The map window's unloading closes an open calibration dialog first.
+    // The map window's unloading closes an open calibration dialog first;
+    // unsaved changes that a "Ja" could not save keep the map.
+    if (!calibrationLetGo())
+        return;
     vb::ignoreErrors([] { tiklon::Map.unload(); });
     vb::ignoreErrors([&] { Open_MapFile(chosen); });
     vb::ignoreErrors([] { Redraw_Map(); });

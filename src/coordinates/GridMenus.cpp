@@ -15,6 +15,7 @@
 #include "platform/runtime/MsgAnswer.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/runtime/VbError.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/UiHost.h"
 
 #include <QCoreApplication>
@@ -159,7 +160,22 @@ void Start_TikLon()
             ::Map.unload();
     });
     // An argument list, never a shell string: the path goes over whole, blanks and all.
-    vb::ignoreErrors([&] { vb::Shell(tool, {mapPath}, ui::vbMaximizedFocus); });
+    // The reload question waits for the tool's end: asked at once it stood
+    // under the tool's window, and a Yes then read the calibration before
+    // the tool had saved it. A tool that could not start is asked about at once.
+    bool started = false;
+    vb::ignoreErrors([&] {
+        vb::ShellWatched(tool, {mapPath}, ui::vbMaximizedFocus, [mapPath] { Ask_ReloadAfterTikLon(mapPath); });
+        started = true;
+    });
+    if (!started)
+        Ask_ReloadAfterTikLon(mapPath);
+}
+
+void Ask_ReloadAfterTikLon(const QString& mapPath)
+{
+    if (ui::programEnded())
+        return;
     int answer = ui::vbNo;
     vb::ignoreErrors([&] {
         answer = vb::MsgBox(mapPath + QLatin1Char('\r') + vb::LoadResString(393), ui::vbYesNo + ui::vbQuestion,

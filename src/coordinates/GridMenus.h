@@ -36,10 +36,14 @@ QString Get_GridTyp_Text();
 
 // Starts the calibration tool "tiklon" beside the running program on the
 // open map: closes the map window first, starts the tool detached with the
-// map path as its only argument, then offers to reload the map and its grid.
+// map path as its only argument, and once the tool has ended offers to
+// reload the map and its grid (at once when the tool could not start).
 // A missing tool is reported and nothing else happens; without an open map
 // nothing happens at all.
 void Start_TikLon();
+// The question after the tool's end: "Soll die Karte erneut geladen werden ?";
+// Yes reopens the map at `mapPath` with what the tool wrote.
+void Ask_ReloadAfterTikLon(const QString& mapPath);
 
 // Gives the chooser the main program's texts and buttons.
 void Setup_frmDialog(forms::frmDialog& dialog);

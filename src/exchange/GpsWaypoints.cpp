@@ -408,6 +408,8 @@ void frmGPS::Read_Wegpunkte()
             l->show();
         placeHeads();
     };
+    bool koordAsked = false;
+    bool datumAsked = false;
     for (qsizetype n = 0;; ++n) {
         if (!lines) {
             // The file never opened: each read fails until the user cancels.
@@ -457,24 +459,34 @@ void frmGPS::Read_Wegpunkte()
             showHeads();
             addHeader(strLine);
         } else if (type == u'W') {
-            if (!bKoordOk) {
-                strGpsMeldung = QStringLiteral("Koordinatensystem falsch:") + QLatin1Char('\n')
-                                + QStringLiteral("geöffnete Karte: ") + coordinates::strCoordSystem + QLatin1Char('\n')
-                                + QStringLiteral("Import-Daten: ") + strKoordFormat;
-                lblInfo->setText(QStringLiteral("Koordinatensystem falsch:") + QLatin1Char('\n'));
-                sink.flush();
-                closeButton();
-                HelpContextID = 332;
-                if (!askReader(strGpsMeldung))
-                    return cancelled();
-            }
-            if (!bDatumOk) {
-                strGpsMeldung = vb::LoadResString(1100) + vb::errorText(5010) + QLatin1Char('\r')
-                                + QStringLiteral("Kartendatum falsch:") + QLatin1Char('\n') + QStringLiteral("Kartendatum:")
-                                + QLatin1Char('\n') + QStringLiteral("geöffnete Karte: ") + coordinates::strKartendatum
-                                + QLatin1Char('\n') + QStringLiteral("Import-Daten: ") + strDatum;
-                lblInfo->setText(lblInfo->text() + QStringLiteral("Kartendatum falsch:") + QLatin1Char('\n'));
-                lblInfo2->setText(QStringLiteral("F1 - Hilfe"));
+            // A wrong system or datum is one finding about the file, not about
+            // each waypoint: it is asked once, both in one box when both are
+            // wrong, and not again for the following waypoints.
+            const bool askKoord = !bKoordOk && !koordAsked;
+            const bool askDatum = !bDatumOk && !datumAsked;
+            if (askKoord || askDatum) {
+                strGpsMeldung.clear();
+                if (askKoord) {
+                    strGpsMeldung = QStringLiteral("Koordinatensystem falsch:") + QLatin1Char('\n')
+                                    + QStringLiteral("geöffnete Karte: ") + coordinates::strCoordSystem
+                                    + QLatin1Char('\n') + QStringLiteral("Import-Daten: ") + strKoordFormat;
+                    lblInfo->setText(QStringLiteral("Koordinatensystem falsch:") + QLatin1Char('\n'));
+                    sink.flush();
+                    closeButton();
+                }
+                if (askDatum) {
+                    if (!strGpsMeldung.isEmpty())
+                        strGpsMeldung += QLatin1Char('\r');
+                    strGpsMeldung += vb::LoadResString(1100) + vb::errorText(5010) + QLatin1Char('\r')
+                                     + QStringLiteral("Kartendatum falsch:") + QLatin1Char('\n')
+                                     + QStringLiteral("Kartendatum:") + QLatin1Char('\n')
+                                     + QStringLiteral("geöffnete Karte: ") + coordinates::strKartendatum
+                                     + QLatin1Char('\n') + QStringLiteral("Import-Daten: ") + strDatum;
+                    lblInfo->setText(lblInfo->text() + QStringLiteral("Kartendatum falsch:") + QLatin1Char('\n'));
+                    lblInfo2->setText(QStringLiteral("F1 - Hilfe"));
+                }
+                koordAsked = koordAsked || askKoord;
+                datumAsked = datumAsked || askDatum;
                 HelpContextID = 332;
                 if (!askReader(strGpsMeldung))
                     return cancelled();

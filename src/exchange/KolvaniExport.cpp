@@ -103,6 +103,9 @@ KolvExportRecord recordOf(dao::Recordset& rs)
     r.size = QString::number(size);
     r.fore = KolvColor(rs.Fields("VG").Value().toInt());
     r.back = KolvColor(rs.Fields("HG").Value().toInt());
+    // The frame code by the same colour-number table, which the import
+    // reads back: left empty, every frame came back shown.
+    r.frame = KolvColor(rs.Fields("RA").Value().toInt());
     r.opacity = QStringLiteral("1.0");
     r.xi = rs.Fields("Xmap").Value().toInt();
     r.yi = rs.Fields("Ymap").Value().toInt();

@@ -9,6 +9,8 @@
 #include "entries/LinesAreas.h"
 #include "exchange/VelkorColor.h"
 #include "mapview/Figures.h"
+#include "mapview/Map.h"
+#include "mapview/Redraw.h"
 #include "platform/dao/DaoError.h"
 #include "platform/dao/Database.h"
 #include "platform/dao/Recordset.h"
@@ -76,20 +78,26 @@ int wholeNumber(const QString& text)
 }
 
 // The file's lines: a line ends at CR or CR LF; a lone LF belongs to the
-// line (a text's line break). `numbers` gives each line's number as an
-// editor shows it, where that LF starts a line of its own.
+// line (a text's line break). A file without any CR (its lines ended by an
+// editor with LF alone) ends its lines at LF, except the LF right after a
+// text's "<BR>". `numbers` gives each line's number as an editor shows it,
+// where that LF starts a line of its own.
 QStringList fileLines(const QString& text, QVector<int>& numbers)
 {
+    const bool lfEnds = !text.contains(u'\r');
     QStringList lines;
     QString line;
     int number = 1;  // of the line being read
     int starts = 1;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\r') {
+        const bool lineEnd = text[i] == u'\r'
+                             || (lfEnds && text[i] == u'\n'
+                                 && !line.endsWith(QLatin1String("<BR>"), Qt::CaseInsensitive));
+        if (lineEnd) {
             lines << line;
             numbers << starts;
             line.clear();
-            if (i + 1 < text.size() && text[i + 1] == u'\n')
+            if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
                 ++i;
             starts = ++number;
         } else {
@@ -329,7 +337,10 @@ void addRow(const Entry& e, ImportState& state)
     set("Größe", size);
     set("VG", velkorColor(std::int16_t(wholeNumber(f[4]))));
     set("HG", velkorColor(std::int16_t(wholeNumber(f[5]))));
-    set("RA", frame.isEmpty() ? QVariant(velkorColor(std::int16_t(wholeNumber(f[6])))) : QVariant(frame));
+    // A whole frame code (sign and five digits) is no colour number: it stays as it is.
+    const int ra = frame.isEmpty() ? wholeNumber(f[6]) : 0;
+    set("RA", !frame.isEmpty() ? QVariant(frame)
+                               : QVariant(ra >= 1 && ra <= 16 ? int(velkorColor(std::int16_t(ra))) : ra));
     set("Xmap", x);
     set("Ymap", y);
     set("Xline", xline);
@@ -534,11 +545,18 @@ void Import_Kolv()
     // The added rows may hold the scale bar: the map's scale follows at once.
     if (state.added > 0)
         vb::ignoreErrors([] { doc::Reread_Massstab(); });
+    // The new entries show at once, and the count says what came in, as
+    // after every other import.
+    if (state.added > 0)
+        vb::ignoreErrors([] {
+            if (::Map.loaded())
+                mapview::Redraw_Map();
+        });
     // Entries left out are never left out silently.
+    QString report = vb::Str(state.added) + QStringLiteral(" Einträge wurden importiert.");
     if (!state.skipped.isEmpty())
-        vb::MsgBox(vb::Str(state.added) + QStringLiteral(" Einträge wurden importiert.\r\rNicht importiert:\r")
-                       + state.skipped.join(u'\r'),
-                   ui::vbOKOnly + ui::vbInformation, kImportTitle);
+        report += QStringLiteral("\r\rNicht importiert:\r") + state.skipped.join(u'\r');
+    vb::MsgBox(report, ui::vbOKOnly + ui::vbInformation, kImportTitle);
 }
 
 }  // namespace exchange

@@ -3,6 +3,7 @@
 #include "ToolFixture.h"
 
 #include "calibration/CalFileWriter.h"
+#include "calibration/CalSaveTarget.h"
 #include "calibration/CalFiles.h"
 #include "calibration/CalibrationModel.h"
 #include "platform/runtime/Cp1252.h"
@@ -390,6 +391,8 @@ TEST_F(Tool, FailedWritesKeepTheOldFileAndTheUnsavedMark)
         if (c.cause == Full)
             vb::failNextWrites(vb::WriteStep::Sync, ENOSPC);
         tiklon::strMapPath = dir + QStringLiteral("/Tal.bmp");
+        // The old file is the map's calibration, read when the map opened.
+        tiklon::strCalLoaded = old;
         setUpGeographic(true);
         tiklon::frmMDI->GridDirty = true;
         tiklon::frmMDI->mnuGridmake->setEnabled(true);

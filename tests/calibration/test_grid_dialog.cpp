@@ -705,19 +705,24 @@ TEST_F(GridDialog, ClosingAsksWhileChangesAreUnsaved)
         main.GridDirty = true;
         testenv::host().reset();
         // Yes saves and keeps the window; No closes it. The metric save
-        // without corners refuses with its message and keeps the mark.
+        // without corners refuses with its message and keeps the mark; a
+        // Yes that saved nothing says so.
         testenv::host().answerMessage(ui::vbYes);
         if (c.grid == 20)
             testenv::host().answerMessage(ui::vbOK);
+        testenv::host().answerMessage(ui::vbOK);
         testenv::host().answerMessage(ui::vbNo);
         EXPECT_FALSE(tiklon::frmGrid.unload(ui::vbFormControlMenu));
         EXPECT_TRUE(tiklon::frmGrid.loaded());
         EXPECT_TRUE(main.GridDirty);
         EXPECT_TRUE(tiklon::frmGrid.unload(ui::vbFormControlMenu));
-        ASSERT_EQ(testenv::host().messages().size(), c.grid == 20 ? 3 : 2);
+        const QStringList shown = testenv::host().messages();
+        ASSERT_EQ(shown.size(), c.grid == 20 ? 4 : 3);
         if (c.grid == 20) {
-            EXPECT_TRUE(testenv::host().messages()[1].startsWith(res(701) + res(702)));
+            EXPECT_TRUE(shown[1].startsWith(res(701) + res(702)));
         }
+        EXPECT_TRUE(shown[shown.size() - 2].startsWith(QStringLiteral("Die Koordinaten wurden nicht gesichert.\r")))
+            << shown[shown.size() - 2].toStdString();
         const ui::TestUiHost::Shown* question = testenv::host().lastMessage();
         EXPECT_EQ(question->title, QStringLiteral("Grid sichern?"));
         EXPECT_EQ(question->style, ui::vbYesNo + ui::vbQuestion);

@@ -4,6 +4,8 @@
 #include "GridDialogFixture.h"
 
 #include "calibration/CalFileWriter.h"
+#include "calibration/CalFiles.h"
+#include "common/frmDialog.h"
 #include "common/MetricPosition.h"
 #include "common/ViewMapping.h"
 #include "platform/gdi/SurfaceTypes.h"
@@ -90,6 +92,22 @@ protected:
         type(d.txtY[1], "53177");
         map.HScroller->setValue(0);
         map.VScroller->setValue(0);
+    }
+
+    // Corners a and b of a Gauss-Krueger grid in zone 4, placed and typed.
+    static void placeTwoGkCorners(frmGrid& d)
+    {
+        d.optGK->click();
+        clickWindow(d, 200, 150);
+        type(d.txtX[0], "4470500");
+        type(d.txtY[0], "5326700");
+        d.optRefpt[1]->click();
+        const QPoint b = window(1400, 1050);
+        clickWindow(d, b.x(), b.y());
+        type(d.txtX[1], "4482500");
+        type(d.txtY[1], "5317700");
+        tiklon::Map->HScroller->setValue(0);
+        tiklon::Map->VScroller->setValue(0);
     }
 
     // The dialog showing a calibration read saves it without a change: a
@@ -718,6 +736,128 @@ TEST_F(Road, AFreshCalibrationReadAndSavedUnchangedKeepsItsBytes)
         expectLines(file, made);
         endProgram();
     }
+}
+
+// "Ja" to the closing question at the program's end saves a new metric
+// calibration as "Sichern" does, and the program then ends; a "Ja" whose
+// save cannot come about says so and keeps the program open.
+TEST_F(Road, YesToTheClosingQuestionSavesANewMetricCalibration)
+{
+    struct Case {
+        const char* name;
+        std::function<void(frmGrid&)> place;
+        int boxes;  // shown after the closing question's "Ja", each answered OK
+        const char* grid;  // the file's grid line, "" when nothing may be written
+    };
+    const Case cases[] = {
+        {"UTM", placeTwoCorners, 0, "Grid = UTM Zone:32T"},
+        {"Gauss-Krueger", placeTwoGkCorners, 0, "Grid = GK  Zone:4"},
+        {"UTM, corner a alone",
+         [](frmGrid& d) {
+             d.optUTM->click();
+             clickWindow(d, 200, 150);
+             type(d.txtX[0], "4965");
+             type(d.txtY[0], "53267");
+         },
+         2, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = roadDir() + QStringLiteral("/Karte.cal");
+        QFile::remove(file);
+        frmGrid& d = openExample();
+        c.place(d);
+        d.cmdApply->click();
+        ASSERT_EQ(tiklon::Map->Grid, 0);
+        ASSERT_TRUE(tiklon::frmMDI->GridDirty);
+        testenv::host().reset();
+        testenv::host().answerMessage(ui::vbYes);
+        for (int i = 0; i < c.boxes; ++i)
+            testenv::host().answerMessage(ui::vbOK);
+        tiklon::frmMDI->mnuVelkorFini_Click();
+        const QStringList shown = testenv::host().messages();
+        ASSERT_EQ(shown.size(), 1 + c.boxes) << shown.join("|").toStdString();
+        EXPECT_EQ(testenv::host().shown(ui::TestUiHost::Kind::Message).first().title, QStringLiteral("Grid sichern?"));
+        if (*c.grid) {
+            EXPECT_TRUE(ui::programEnded());
+            EXPECT_EQ(ui::programExitCode(), 0);
+            EXPECT_TRUE(bytesOf(file).contains(QByteArray("\r\n") + c.grid)) << bytesOf(file).toStdString();
+        } else {
+            // The save's own reason first, then that nothing was saved.
+            EXPECT_TRUE(shown[1].startsWith(res(653) + res(655))) << shown[1].toStdString();
+            EXPECT_EQ(shown[2],
+                      QStringLiteral("Die Koordinaten wurden nicht gesichert.\rDas Fenster bleibt geöffnet: Korrigieren "
+                                     "Sie die Referenzpunkte und wählen Sie 'Sichern', oder schließen Sie es und "
+                                     "antworten Sie mit 'Nein'."));
+            EXPECT_FALSE(ui::programEnded());
+            EXPECT_TRUE(tiklon::frmMDI.loaded());
+            EXPECT_TRUE(tiklon::Map.loaded());
+            EXPECT_TRUE(tiklon::frmGrid.loaded());
+            EXPECT_FALSE(QFile::exists(file));
+            tiklon::frmMDI->GridDirty = false;  // no question at the test's end
+        }
+        endProgram();
+    }
+}
+
+// A map with two calibration files: an edit of the one the user chose is
+// saved back into that file; the other stays byte for byte. A new
+// calibration whose name is taken by a file not shown asks first.
+TEST_F(Road, AnEditIsSavedIntoTheCalibrationFileThatWasChosen)
+{
+    const QString wald = roadDir() + QStringLiteral("/Karte.cal");
+    const QString wald2 = roadDir() + QStringLiteral("/Karte2.cal");
+    QFile::remove(wald);
+    QFile::remove(wald2);
+    {
+        frmGrid& d = openExample();
+        placeTwoCorners(d);
+        d.cmdApply->click();
+        d.cmdOK->click();
+        ASSERT_TRUE(QFile::copy(wald, wald2));
+        endProgram();
+    }
+    const QByteArray waldBefore = bytesOf(wald);
+    ASSERT_FALSE(waldBefore.isEmpty());
+
+    start({roadDir() + QStringLiteral("/Karte.bmp")});
+    ASSERT_TRUE(::frmDialog.loaded());
+    ::frmDialog->cmbFiles->setCurrentIndex(::frmDialog->cmbFiles->findText(QStringLiteral("Karte2.cal")));
+    tiklon::frmDialog_btnOK_Click();
+    ASSERT_EQ(tiklon::Map->Grid, 20);
+    tiklon::frmMDI->mnuGridmake_Click();
+    frmGrid& d = *tiklon::frmGrid;
+    // Corner b moves 100 m east.
+    d.txtX[1]->setText(QStringLiteral("508600"));
+    testenv::host().reset();
+    d.cmdApply->click();
+    ASSERT_EQ(d.cmdOK->text(), QStringLiteral("Sichern"));
+    d.cmdOK->click();
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join("|").toStdString();
+    EXPECT_TRUE(d.lblInfo->text().contains(wald2)) << d.lblInfo->text().toStdString();
+    EXPECT_EQ(bytesOf(wald), waldBefore);
+    EXPECT_TRUE(bytesOf(wald2).contains("\r\n1 ; 508600 ; 5317700 ;")) << bytesOf(wald2).toStdString();
+    endProgram();
+
+    // Started again, no file chosen: a new calibration would replace
+    // Karte.cal, which is not the one shown. "Nein" writes nothing.
+    start({roadDir() + QStringLiteral("/Karte.bmp")});
+    tiklon::Dim_Geo_Linien();
+    tiklon::frmMDI->mnuGridmake_Click();
+    frmGrid& fresh = *tiklon::frmGrid;
+    placeTwoCorners(fresh);
+    fresh.cmdApply->click();
+    testenv::host().reset();
+    testenv::host().answerMessage(ui::vbNo);
+    fresh.cmdOK->click();
+    ASSERT_EQ(testenv::host().messages().size(), 1);
+    EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Kalibrierungsdatei ersetzen?"));
+    EXPECT_TRUE(testenv::host().lastMessage()->text.contains(wald));
+    EXPECT_EQ(fresh.lblInfo->text(), QStringLiteral("Die Koordinaten wurden nicht gesichert!"));
+    EXPECT_TRUE(tiklon::frmMDI->GridDirty);
+    EXPECT_EQ(bytesOf(wald), waldBefore);
+    tiklon::frmMDI->GridDirty = false;  // no question at the test's end
+    endProgram();
 }
 
 // --- the independent check against the PROJ sheets --------------------------------------------

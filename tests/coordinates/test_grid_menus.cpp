@@ -305,4 +305,48 @@ TEST_F(GridMenus, StartingTheCalibrationTool)
     }
 }
 
+// The reload question waits for the tool: asked while the tool still ran,
+// it stood under the tool's window, and a Yes read the old calibration.
+// Once the tool has ended, Yes reads what the tool saved.
+TEST_F(GridMenus, TheReloadQuestionComesWhenTheToolHasEnded)
+{
+    MapWindowTest::SetUp();
+    fixture::makeEntryDb(mdb, {fixture::header(mdb, 1, 1000, -1)});
+    const QString cal = dir + QStringLiteral("/Wald.cal");
+    ASSERT_TRUE(QFile::copy(calfixture::kFixtures + QStringLiteral("utm32.cal"), cal));
+    ASSERT_EQ(doc::Open_Karte(map), doc::OpenResult::Opened);
+    Load_CalFile();
+    ASSERT_EQ(Map->Grid, 20);
+    const QString tools = dir + QStringLiteral("/programm");
+    ASSERT_TRUE(QDir().mkpath(tools));
+    strTikLonFolder = tools;
+    QFile tool(tools + QStringLiteral("/tiklon"));
+    ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
+    tool.write("#!/bin/sh\n");
+    tool.close();
+    tool.setPermissions(tool.permissions() | QFileDevice::ExeOwner);
+
+    testenv::host().reset();
+    testenv::host().holdProcesses();
+    Start_TikLon();
+    ASSERT_EQ(testenv::host().shown(ui::TestUiHost::Kind::Process).size(), 1);
+    EXPECT_EQ(testenv::host().runningProcesses(), 1);
+    // While the tool runs nothing is asked, and the map stays closed.
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join(u'|').toStdString();
+    EXPECT_FALSE(::Map.loaded());
+
+    // The tool saves a Gauss-Krueger calibration and ends.
+    ASSERT_TRUE(QFile::remove(cal));
+    ASSERT_TRUE(QFile::copy(calfixture::kFixtures + QStringLiteral("gk3.cal"), cal));
+    testenv::host().answerMessage(ui::vbYes);
+    ASSERT_TRUE(testenv::host().endProcess());
+    const ui::TestUiHost::Shown* asked = testenv::host().lastMessage();
+    ASSERT_NE(asked, nullptr);
+    EXPECT_EQ(asked->title, QStringLiteral("Karte erneut laden"));
+    EXPECT_EQ(asked->text, map + QStringLiteral("\rSoll die Karte erneut geladen werden ?"));
+    ASSERT_TRUE(::Map.loaded());
+    EXPECT_EQ(doc::strMapPath, map);
+    EXPECT_EQ(Map->Grid, 22);
+}
+
 }  // namespace

@@ -103,7 +103,7 @@ std::vector<Walk> walks()
              const QString kvx = writeFile(QStringLiteral("eins.kvx"),
                                            "Map = x,  Overlay = y,  Import = z\r\r\n\r\n"
                                            "T-1;Amsel;Arial;20;1;16;;1.0;5;6;0;0;10;\r\r\n");
-             testenv::host().answerFile(kvx);
+             testenv::host().answerFile(kvx).answerMessage(ui::vbOK);
              exchange::Import_Kolv();
          }},
         {"Overview", [] { analysis::Show_Uebersicht(); }},

@@ -98,13 +98,13 @@ TEST_F(GpsTest, WaypointsOnAGaussKruegerMapNameTheMapsSystem)
     EXPECT_EQ(testenv::host().messages().first(),
               QStringLiteral("Koordinatensystem falsch:\ngeöffnete Karte:  Gauss-Krüger \nImport-Daten: UTM"));
 
-    // Gone on with OK at every point line: the lines have no fields on this
-    // map, so none is placed beside the map or in another zone, and none is
-    // importable.
+    // Gone on with OK: the question comes once for the file, and the lines
+    // have no fields on this map, so none is placed beside the map or in
+    // another zone, and none is importable.
     testenv::host().reset();
-    answerOk(4);
+    answerOk(1);
     forms::frmGPS& gps = read(QStringLiteral("waypoints-utm.wpt"));
-    EXPECT_EQ(testenv::host().messages().size(), 4);
+    EXPECT_EQ(testenv::host().messages().size(), 1);
     ASSERT_EQ(rows().size(), 4u);
     for (const exchange::GpsRow& r : rows()) {
         EXPECT_EQ(r.flag, exchange::kFlagCut);
@@ -135,15 +135,15 @@ TEST_F(GpsTest, CancelledReadingShowsNoSummaryOfTheReadingBefore)
     EXPECT_EQ(gps.cmdWeiter->text(), QStringLiteral("Schließen"));
 }
 
-TEST_F(GpsTest, PotsdamMapBringsTheDatumFailureAtEachWaypointLine)
+TEST_F(GpsTest, PotsdamMapBringsTheDatumFailureOnceForTheFile)
 {
     open(QStringLiteral("gps-geo.cal"));
     useCalibration(QStringLiteral("gps-geo.cal"), QStringLiteral("D:WGS-84"), QStringLiteral("D:Potsdam"));
     testenv::host().reset();
-    answerOk(4);
+    answerOk(1);
     forms::frmGPS& gps = read(QStringLiteral("waypoints-pcx5.wpt"));
     const QStringList shown = testenv::host().messages();
-    ASSERT_EQ(shown.size(), 4);
+    ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0], QStringLiteral("Fehler beim Import der Wegpunkte\nAnwendungs- oder objektdefinierter Fehler\r"
                                        "Kartendatum falsch:\nKartendatum:\ngeöffnete Karte: Potsdam\n"
                                        "Import-Daten: WGS-84"));
@@ -154,15 +154,33 @@ TEST_F(GpsTest, PotsdamMapBringsTheDatumFailureAtEachWaypointLine)
 TEST_F(GpsTest, PcxFileOnTheUtmMapNamesDddAndNothingIsImportable)
 {
     open(QStringLiteral("gps-utm32.cal"));
-    answerOk(4);
+    answerOk(1);
     forms::frmGPS& gps = read(QStringLiteral("waypoints-pcx5.wpt"));
     const QStringList shown = testenv::host().messages();
-    ASSERT_EQ(shown.size(), 4);
+    ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0], QStringLiteral("Koordinatensystem falsch:\ngeöffnete Karte:  UTM \nImport-Daten: DDD"));
     ASSERT_EQ(rows().size(), 4u);
     for (const exchange::GpsRow& r : rows())
         EXPECT_FALSE(r.importable);
     EXPECT_EQ(gps.cmdWeiter->text(), QStringLiteral("Abbrechen"));
+}
+
+// A file of another system and another datum: one box for the file, naming
+// both, however many waypoints it holds; OK lists them all.
+TEST_F(GpsTest, AnotherSystemAndDatumAreOneMessageForTheFile)
+{
+    open(QStringLiteral("gps-utm32.cal"));
+    useCalibration(QStringLiteral("gps-utm32.cal"), QStringLiteral("D:WGS-84"), QStringLiteral("D:Potsdam"));
+    testenv::host().reset();
+    answerOk(1);
+    read(QStringLiteral("waypoints-pcx5.wpt"));
+    const QStringList shown = testenv::host().messages();
+    ASSERT_EQ(shown.size(), 1) << shown.join(u'|').toStdString();
+    EXPECT_EQ(shown[0], QStringLiteral("Koordinatensystem falsch:\ngeöffnete Karte:  UTM \nImport-Daten: DDD\r"
+                                       "Fehler beim Import der Wegpunkte\nAnwendungs- oder objektdefinierter Fehler\r"
+                                       "Kartendatum falsch:\nKartendatum:\ngeöffnete Karte: Potsdam\n"
+                                       "Import-Daten: WGS-84"));
+    EXPECT_EQ(rows().size(), 4u);
 }
 
 TEST_F(GpsTest, CancelAtTheDatumFailureEndsTheReadingWithTheCloseButton)
@@ -713,7 +731,7 @@ TEST_F(GpsTest, ColumnHeadsNeverOverlapAndEveryValueStandsUnderItsHead)
          {QStringLiteral("Breitengrad"), QStringLiteral("Längengrad"), QStringLiteral("Kommentar")}},
         // The window keeps the geographic track of the case before.
         {"UTM track after a geographic track", "gps-utm32.cal", false, "", "track-utm.trk", 0, metricTrack},
-        {"waypoints on a GK map after a track", "gps-utm32.cal", true, "gk.trk", "waypoints-utm.wpt", 4, {}},
+        {"waypoints on a GK map after a track", "gps-utm32.cal", true, "gk.trk", "waypoints-utm.wpt", 1, {}},
     };
     open(QStringLiteral("gps-utm32.cal"));
     {

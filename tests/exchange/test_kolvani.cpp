@@ -9,6 +9,7 @@
 #include "mapview/RedrawFixture.h"
 #include "platform/runtime/Cp1252.h"
 #include "platform/runtime/FileOps.h"
+#include "platform/runtime/Numbers.h"
 #include "support/SmallDisk.h"
 #include "support/TestEnv.h"
 #include "table/Tbl.h"
@@ -30,11 +31,18 @@ Row row(const QString& id, const QString& eintrag, const QString& schrift, int g
     return {id, eintrag, schrift, groesse, vg, hg, 0, x, y, xline, yline, typ};
 }
 
+// The same with a frame code.
+Row framed(Row r, int ra)
+{
+    r[6] = ra;
+    return r;
+}
+
 // The map the golden file was written for.
 QVector<Row> fixtureRows()
 {
     return {header(),
-            row("Text1", "Amsel", "Arial", 10, 2, 15, 10, 20, 0, 0, 0),
+            framed(row("Text1", "Amsel", "Arial", 10, 2, 15, 10, 20, 0, 0, 0), -10312),
             row("Text2", "Zeile 1\r\nZeile 2", "Arial", 10, 7, 9, 30, 40, 0, 0, 2),
             row("Bild1", "C:\\Bilder\\logo.gif", "Arial", 10, 0, 15, 50, 60, 0, 0, 5),
             row("Bild2", "C:\\Bilder\\logo.ICO", "Arial", 10, 0, 15, 70, 80, 0, 0, 5),
@@ -44,7 +52,7 @@ QVector<Row> fixtureRows()
             row("Maßstab", "500 m", "1:25000", 10, 0, 15, 400, 500, 100, 0, 11),
             row("Nordpfeil", "N", "Arial", 10, 0, 15, 450, 50, 0, 0, 12),
             row("Text9", "versteckt", "Arial", 10, 0, 15, 5, 5, 0, 0, -2),
-            row("Text10", "schräg", "Arial-T<90", 8, 0, 15, 60, 70, 0, 0, 0),
+            framed(row("Text10", "schräg", "Arial-T<90", 8, 0, 15, 60, 70, 0, 0, 0), 10305),
             row("Text11", "a;b", "Arial", 10, 0, 15, 80, 90, 0, 0, 1)};
 }
 
@@ -183,7 +191,7 @@ TEST(Kolvani, TheGoldenFileImportsToTheExpectedRows)
     EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Karteneinträge aus einer Kolvani-Datei importieren"));
     const QStringList rows = rowsInFile(entryDbPath(), kColumns);
     const QStringList expected = {
-        "T-1|Amsel|Arial|10|2|15|0|10|20|0|0|0",
+        "T-1|Amsel|Arial|10|2|15|-10312|10|20|0|0|0",
         "T-2|Zeile 1\r\nZeile 2|Arial|10|7|9|0|30|40|0|0|2",
         "B-3|C:\\Bilder\\logo.gif|Arial|12|0|15|0|50|60|0|0|5",
         "B-4|<HTML>C:\\Bilder\\logo.ICO<BR>Bitte wandeln Sie diese ICO-Bilddatei<BR>in ein anderes Bildformat "
@@ -193,7 +201,7 @@ TEST(Kolvani, TheGoldenFileImportsToTheExpectedRows)
         "Flaeche2|Wiese|Arial-T|10|3|5|0|300|310|1|-3|40",
         "Nordpfeil|N|Arial|5|0|15|0|450|50|0|0|3",
         "T-8|versteckt|Arial|10|0|15|0|5|5|0|0|-2",
-        "T-9|schräg|Arial<-090-T|8|0|15|0|60|70|0|0|0",
+        "T-9|schräg|Arial<-090-T|8|0|15|10305|60|70|0|0|0",
         "T-10|a;b|Arial|10|0|15|0|80|90|0|0|1",
     };
     ASSERT_EQ(rows.size(), expected.size() + 1);
@@ -362,6 +370,71 @@ TEST(Kolvani, ARoundTripKeepsTextsColoursKindsSizesAndGeometry)
     EXPECT_TRUE(rows.contains("Weg|10|0|15|200|210|2|0|4"));
     EXPECT_TRUE(rows.contains("Wiese|10|3|5|300|310|1|-3|40"));
     EXPECT_TRUE(rows.contains("a;b|10|0|15|80|90|0|0|1"));
+    // The frame codes come back: a hidden frame stays hidden.
+    const QStringList frames = rowsInFile(entryDbPath(), "Eintrag, RA");
+    EXPECT_TRUE(frames.contains("Amsel|-10312")) << frames.join("\n").toStdString();
+    EXPECT_TRUE(frames.contains("schräg|10305")) << frames.join("\n").toStdString();
+    EXPECT_TRUE(frames.contains("Weg|0")) << frames.join("\n").toStdString();
+}
+
+// The file's lines may end with CR LF, LF alone or CR alone: each imports
+// the same rows and says so (a text's own line break stays inside it).
+TEST(Kolvani, EveryKindOfLineEndImportsTheSameRows)
+{
+    QByteArray crlf = bytesOf(QStringLiteral(VK_FIXTURES_DIR "/kolvani/export.kvx"));
+    QByteArray lf = crlf;
+    lf.replace("\r\r\n", "\n").replace("\r\n", "\n");
+    QByteArray cr = crlf;
+    cr.replace("\r\r\n", "\r").replace("\r\n", "\r");
+    ASSERT_FALSE(lf.contains('\r'));
+    ASSERT_TRUE(lf.contains("<BR>\nZeile 2"));
+    QStringList expected;
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {{"CR LF", crlf}, {"LF", lf}, {"CR", cr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testenv::host().reset();
+        openFixtureMap({header()});
+        const QString kvx = writeFile(QStringLiteral("zeilenenden.kvx"), c.bytes);
+        testenv::host().answerFile(kvx).answerMessage(ui::vbOK);
+        exchange::Import_Kolv();
+        ASSERT_EQ(testenv::host().messages().size(), 1);
+        EXPECT_TRUE(testenv::host().messages()[0].startsWith(QStringLiteral(" 11 Einträge wurden importiert.")))
+            << testenv::host().messages()[0].toStdString();
+        const QStringList rows = rowsInFile(entryDbPath(), kColumns).mid(1);
+        if (expected.isEmpty())
+            expected = rows;
+        EXPECT_EQ(rows.size(), 11);
+        EXPECT_EQ(rows, expected);
+        EXPECT_TRUE(rows.contains("T-2|Zeile 1\r\nZeile 2|Arial|10|7|9|0|30|40|0|0|2")) << rows.join("\n").toStdString();
+    }
+}
+
+// The imported entries show at once, without waiting for another redraw,
+// and the import says how many came in.
+TEST(Kolvani, TheImportDrawsItsEntriesAndCountsThem)
+{
+    forms::Map& map = openMap({header()});
+    const auto inked = [&] {
+        const QImage image = map.surface().screenImage();
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
+        return n;
+    };
+    ASSERT_EQ(inked(), 0);
+    const QString kvx = writeFile(QStringLiteral("sichtbar.kvx"), "Map = x,  Overlay = y,  Import = z\r\r\n\r\n"
+                                                                  "T-1;Amsel;Arial;40;1;16;1;1.0;100;100;0;0;10;\r\r\n"
+                                                                  "T-2;Drossel;Arial;40;1;16;1;1.0;200;200;0;0;10;\r\r\n");
+    testenv::host().answerFile(kvx).answerMessage(ui::vbOK);
+    exchange::Import_Kolv();
+    EXPECT_EQ(testenv::host().messages(), QStringList{QStringLiteral(" 2 Einträge wurden importiert.")});
+    ASSERT_NE(testenv::host().lastMessage(), nullptr);
+    EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Karteneinträge aus einer Kolvani-Datei importieren"));
+    EXPECT_GT(inked(), 0);
 }
 
 // Straight after an export the import keeps every figure: the figure naming
@@ -413,21 +486,21 @@ TEST_P(KolvaniScaleBar, NeverASecondOne)
         rows << row("Maßstab", "Meter", "200", 200, 9, 0, 10, 10, 482, 20, 11);
     openFixtureMap(rows);
     const QString kvx = writeFile(QStringLiteral("skala.kvx"), "Map = x,  Overlay = y,  Import = z\r\r\n\r\n" + c.lines);
-    testenv::host().answerFile(kvx);
-    if (*c.skipped)
-        testenv::host().answerMessage(ui::vbOK);
+    testenv::host().answerFile(kvx).answerMessage(ui::vbOK);
     exchange::Import_Kolv();
     QStringList scale;
     for (const QString& r : rowsInFile(entryDbPath(), "ID, Eintrag, Schrift, \"Größe\", RA, Xmap, Xline, Typ"))
         if (r.endsWith(QStringLiteral("|11")))
             scale << r;
     EXPECT_EQ(scale, c.scaleRows);
+    // The count, and the entries left out when there are any.
+    ASSERT_EQ(testenv::host().messages().size(), 1);
     if (*c.skipped) {
-        ASSERT_EQ(testenv::host().messages().size(), 1);
         EXPECT_TRUE(testenv::host().messages()[0].contains(QString::fromUtf8(c.skipped)))
             << testenv::host().messages()[0].toStdString();
     } else {
-        EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join("|").toStdString();
+        EXPECT_EQ(testenv::host().messages()[0],
+                  vb::Str(int(c.scaleRows.size())) + QStringLiteral(" Einträge wurden importiert."));
     }
     // An added scale bar gives the map its scale at once, without reopening
     // it: 200 m on 472 pixels.

@@ -85,6 +85,7 @@ class PerTest : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override
     {
         g_host.reset();
+        g_host.dropProcesses();
         g_programFolder = std::make_unique<QTemporaryDir>();
         vb::setProgramFolder(g_programFolder->path());
         vb::resetSharedState();

@@ -26,10 +26,15 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
+
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace ui {
 
@@ -309,6 +314,46 @@ std::int64_t QtUiHost::startProcess(const QString& program, const QStringList& a
     qint64 pid = 0;
     if (!QProcess::startDetached(exe, arguments, QString(), &pid))
         throw vb::VbError(vb::err::FileNotFound, QStringLiteral("Datei nicht gefunden: ") + program);
+    return pid;
+}
+
+namespace {
+
+// Runs `ended` once no modal window of this program is up: a reload the
+// process end asks for must not slip in under a dialog the user is in.
+void runWhenNoModal(const std::function<void()>& ended)
+{
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+        QTimer::singleShot(250, qApp, [ended] { runWhenNoModal(ended); });
+        return;
+    }
+    ended();
+}
+
+}  // namespace
+
+std::int64_t QtUiHost::startWatchedProcess(const QString& program, const QStringList& arguments, int windowStyle,
+                                           std::function<void()> ended)
+{
+    const std::int64_t pid = startProcess(program, arguments, windowStyle);
+    if (!ended)
+        return pid;
+    int fd = -1;
+#ifdef SYS_pidfd_open
+    fd = int(::syscall(SYS_pidfd_open, pid_t(pid), 0));
+#endif
+    if (fd < 0) {
+        // Already gone, or a system that cannot watch it: told at once.
+        QTimer::singleShot(0, qApp, [ended] { runWhenNoModal(ended); });
+        return pid;
+    }
+    auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier, fd, ended] {
+        notifier->setEnabled(false);
+        ::close(fd);
+        notifier->deleteLater();
+        runWhenNoModal(ended);
+    });
     return pid;
 }
 

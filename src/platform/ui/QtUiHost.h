@@ -20,6 +20,11 @@ public:
     bool printDialog(PrintRequest& request) override;
     std::int64_t startProcess(const QString& program, const QStringList& arguments,
                               int windowStyle) override;
+    // Watches the started program through a process file descriptor: its
+    // end wakes the event loop, nothing polls. The program stays detached,
+    // so it lives on when this program ends first.
+    std::int64_t startWatchedProcess(const QString& program, const QStringList& arguments, int windowStyle,
+                                     std::function<void()> ended) override;
     bool openDocument(const QString& pathOrUrl) override;
     void showHelp(const QString& helpFile, const QString& topic) override;
     MenuItem* popupMenu(const PopupRequest& request) override;

@@ -462,6 +462,34 @@ std::int64_t TestUiHost::startProcess(const QString& program, const QStringList&
     return 1;
 }
 
+std::int64_t TestUiHost::startWatchedProcess(const QString& program, const QStringList& arguments, int windowStyle,
+                                             std::function<void()> ended)
+{
+    const std::int64_t pid = startProcess(program, arguments, windowStyle);
+    if (!ended)
+        return pid;
+    if (holdProcesses_)
+        running_ << std::move(ended);
+    else
+        ended();
+    return pid;
+}
+
+TestUiHost& TestUiHost::holdProcesses(bool hold)
+{
+    holdProcesses_ = hold;
+    return *this;
+}
+
+bool TestUiHost::endProcess()
+{
+    if (running_.isEmpty())
+        return false;
+    const std::function<void()> ended = running_.takeFirst();
+    ended();
+    return true;
+}
+
 bool TestUiHost::openDocument(const QString& pathOrUrl)
 {
     shown_ << Shown{Kind::Document, {}, pathOrUrl, 0, QString()};

@@ -70,6 +70,19 @@ public:
     // Processes start nothing in tests; by default they get id 1. These script one.
     TestUiHost& answerProcess(std::int64_t pid);
     TestUiHost& failProcess(int errorNumber);
+    // A watched process (startWatchedProcess) ends at once by default, before
+    // the start returns. Held, it runs until the test ends it.
+    TestUiHost& holdProcesses(bool hold = true);
+    // Ends the oldest held process: its end is reported to the program.
+    // False when none runs.
+    bool endProcess();
+    int runningProcesses() const { return int(running_.size()); }
+    // Forgets held processes and holds no more (a new test).
+    void dropProcesses()
+    {
+        running_.clear();
+        holdProcesses_ = false;
+    }
     // Documents open by default; this has the next hand-over refused (no
     // program for the file type, no browser).
     TestUiHost& refuseDocument();
@@ -113,6 +126,8 @@ public:
     bool printDialog(PrintRequest& request) override;
     std::int64_t startProcess(const QString& program, const QStringList& arguments,
                               int windowStyle) override;
+    std::int64_t startWatchedProcess(const QString& program, const QStringList& arguments, int windowStyle,
+                                     std::function<void()> ended) override;
     bool openDocument(const QString& pathOrUrl) override;
     void showHelp(const QString& helpFile, const QString& topic) override;
     MenuItem* popupMenu(const PopupRequest& request) override;
@@ -143,6 +158,8 @@ private:
     int pick(int n) const { return n > 1 ? random_.pick(n) : 0; }
 
     RandomAnswers random_;
+    bool holdProcesses_ = false;
+    QList<std::function<void()>> running_;
     QList<Answer> script_;
     QList<Shown> shown_;
     QList<Popup> popups_;

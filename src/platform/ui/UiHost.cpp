@@ -200,6 +200,12 @@ std::int64_t Shell(const QString& program, const QStringList& arguments, int win
     return ui::host().startProcess(program, arguments, windowStyle);
 }
 
+std::int64_t ShellWatched(const QString& program, const QStringList& arguments, int windowStyle,
+                          std::function<void()> ended)
+{
+    return ui::host().startWatchedProcess(program, arguments, windowStyle, std::move(ended));
+}
+
 }  // namespace vb
 
 namespace ui {

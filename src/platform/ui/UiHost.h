@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVector>
 #include <cstdint>
+#include <functional>
 
 class QWidget;
 
@@ -164,6 +165,17 @@ public:
     // the process id. A missing program raises 53.
     virtual std::int64_t startProcess(const QString& program, const QStringList& arguments,
                                       int windowStyle) = 0;
+    // Starts a program as startProcess does, and calls `ended` from the
+    // event loop once it has ended, without waiting for it here. A host
+    // that cannot watch a process calls `ended` before it returns.
+    virtual std::int64_t startWatchedProcess(const QString& program, const QStringList& arguments,
+                                             int windowStyle, std::function<void()> ended)
+    {
+        const std::int64_t pid = startProcess(program, arguments, windowStyle);
+        if (ended)
+            ended();
+        return pid;
+    }
     // Opens a file or address in the desktop's program for it.
     virtual bool openDocument(const QString& pathOrUrl) = 0;
     // Shows a help page: a help file and a topic (context number or page name).
@@ -194,6 +206,9 @@ QString InputBox(const QString& prompt, const QString& title = {}, const QString
 // Starts a program; returns its process id (the original's task id).
 std::int64_t Shell(const QString& program, const QStringList& arguments,
                    int windowStyle = ui::vbMinimizedFocus);
+// Starts a program and has `ended` called once it has ended (UiHost::startWatchedProcess).
+std::int64_t ShellWatched(const QString& program, const QStringList& arguments, int windowStyle,
+                          std::function<void()> ended);
 // A window's PopupMenu: the submenu of `menu` with its top-left corner at the
 // pointer. Returns the chosen item.
 ui::MenuItem* PopupMenuAtMouse(ui::MenuItem* menu, int flags, ui::MenuItem* defaultItem = nullptr);

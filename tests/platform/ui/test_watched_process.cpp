@@ -1,0 +1,55 @@
+// The real host's watched start: the program runs detached, the start does
+// not wait for it, and its end is reported through the event loop.
+#include "platform/ui/QtUiHost.h"
+#include "support/TestEnv.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString script(const QString& name, const QByteArray& body)
+{
+    const QString path = testenv::tempDir() + QLatin1Char('/') + name;
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write("#!/bin/sh\n" + body);
+    f.close();
+    f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    return path;
+}
+
+TEST(WatchedProcess, ItsEndIsReportedOnceItHasEnded)
+{
+    const QString mark = testenv::tempDir() + QStringLiteral("/fertig");
+    const QString program = script(QStringLiteral("kurz.sh"), "sleep 0.3\n: > \"$1\"\n");
+    ui::QtUiHost host;
+    int reports = 0;
+    bool markAtReport = false;
+    QEventLoop loop;
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    QElapsedTimer clock;
+    clock.start();
+    host.startWatchedProcess(program, {mark}, ui::vbNormalFocus, [&] {
+        ++reports;
+        markAtReport = QFile::exists(mark);
+        loop.quit();
+    });
+    // The start returns at once; nothing is reported before the end.
+    EXPECT_LT(clock.elapsed(), 250);
+    EXPECT_EQ(reports, 0);
+    loop.exec();
+    EXPECT_EQ(reports, 1);
+    // What the program did before it ended is there when the end is told.
+    EXPECT_TRUE(markAtReport);
+    // Nothing further comes.
+    QEventLoop after;
+    QTimer::singleShot(200, &after, &QEventLoop::quit);
+    after.exec();
+    EXPECT_EQ(reports, 1);
+}
+
+}  // namespace
