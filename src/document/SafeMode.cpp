@@ -152,6 +152,8 @@ frmAbgesichert::frmAbgesichert()
         b->setAutoDefault(false);
         buttons->addWidget(b);
     }
+    // Enter on a chosen option goes on with it.
+    cmdWeiter->setDefault(true);
     layout->addLayout(buttons);
     setTabOrder(optChoice[1], optChoice[2]);
     setTabOrder(optChoice[2], optChoice[3]);

@@ -1,7 +1,8 @@
 // The frame of a tool window whose own work comes with a later part of the
 // program: its caption, whether it is open (from its loading until its
 // unload; the main window asks this rather than keeping a flag) and its
-// place among the tool windows. It is kept within the
+// place among the tool windows. Every one takes the keyboard when it is
+// shown and gives it back when it goes (WindowKeyboard.h). It is kept within the
 // screen's available area whenever it is shown or grows. The windows built
 // on it so far hold only the members that other procedures read or set.
 #pragma once

@@ -56,9 +56,6 @@ frmSymbol::frmSymbol()
     : doc::ToolWindowForm(QStringLiteral("frmSymbol"), QStringLiteral("Zeichen"))
 {
     ui::giveHelpTopic(this, 29);
-    // Opened to pick a character: it has the keyboard, not the font window
-    // shown with it.
-    ui::takeKeyboardWhenShown(this);
     (void)symbolWindowRegistered;
     setWindowFlag(Qt::WindowStaysOnTopHint);
     canvas = new common::PictureBox(QSize(850, 420), common::standardColour(15), this);

@@ -21,6 +21,7 @@
 #include "support/WindowEnds.h"
 #include "table/Tbl.h"
 
+#include <QTest>
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
@@ -158,6 +159,14 @@ protected:
                 dialog->optChoice[size_t(option)]->setChecked(true);
             if (button == QLatin1String("Weiter"))
                 dialog->cmdWeiter->click();
+            else if (button == QLatin1String("Enter")) {
+                QTest::keyClick(dialog->optChoice[size_t(std::max(option, 1))], Qt::Key_Return);
+                // A dialog that Enter left open is closed, so the wait ends.
+                QTimer::singleShot(300, dialog, [dialog] {
+                    if (dialog->isVisible())
+                        dialog->close();
+                });
+            }
             else if (button == QLatin1String("Abbrechen"))
                 dialog->cmdBreak->click();
             else
@@ -610,6 +619,17 @@ TEST_F(SafeMode, NormalModeSwitchesSafeModeOffAndLoadsUnchanged)
                                                                        "Modus geladen")}));
     EXPECT_FALSE(QFile::exists(at("Wald_BAK.MDB")));
     EXPECT_EQ(doc::rsMapData.RecordCount(), 5);
+}
+
+// "Weiter >>" is the dialog's default button: Enter on a chosen option
+// presses it.
+TEST_F(SafeMode, EnterPressesWeiter)
+{
+    answerDialog(3, QStringLiteral("Enter"));
+    testenv::host().answerMessage(ui::vbOK).answerMessage(ui::vbOK);
+    EXPECT_EQ(doc::Open_Karte(map), OpenResult::Opened);
+    EXPECT_EQ(doc::SafeModeChoice, 3);
+    EXPECT_FALSE(frmMDI->mnuNoTable->Checked());
 }
 
 TEST_F(SafeMode, StopAndCancelEndTheOpeningAndShowTheStartWindow)

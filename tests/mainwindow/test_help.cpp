@@ -17,6 +17,7 @@
 #include "support/TestEnv.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QDirIterator>
 #include <functional>
@@ -25,6 +26,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBrowser>
@@ -296,6 +298,45 @@ TEST_F(Help, F1OpensTheTopicOfThePlace)
     help::showHelpWindow(helps[2].text, helps[2].detail);
     EXPECT_EQ(help::helpWindow()->currentPage(), QStringLiteral("html/Karte.htm"));
     EXPECT_EQ(help::helpWindow()->currentAnchor(), QStringLiteral("Oeffnen"));
+}
+
+// F1 in a modal window ("Karte & Einträge als Bitmap speichern") opens a
+// help window that stands above it and can be used; Esc closes it and the
+// modal window goes on. Without a modal window the help stays modeless.
+// Wherever it was left, it opens clear of the main window's title and menu.
+TEST_F(Help, TheHelpWindowCanBeUsedAboveAModalWindowAndEscClosesIt)
+{
+    frmMDI->move(0, 0);
+    frmMDI->show();
+    QCoreApplication::processEvents();
+    QDialog modal(frmMDI.get());
+    modal.setModal(true);
+    modal.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeModalWidget(), &modal);
+
+    help::showHelpWindow(help::mainHelpFile(), QStringLiteral("20"));
+    QCoreApplication::processEvents();
+    help::HelpWindow* window = help::helpWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(QApplication::activeModalWidget(), window);
+    const int headBottom = frmMDI->menuBar()->mapToGlobal(QPoint(0, frmMDI->menuBar()->height())).y();
+    EXPECT_GE(window->frameGeometry().top(), headBottom);
+
+    QTest::keyClick(window->browser(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(help::helpWindow(), nullptr);
+    EXPECT_EQ(QApplication::activeModalWidget(), &modal);
+
+    modal.hide();
+    QCoreApplication::processEvents();
+    help::showHelpWindow(help::mainHelpFile(), QStringLiteral("20"));
+    ASSERT_NE(help::helpWindow(), nullptr);
+    EXPECT_EQ(help::helpWindow()->windowModality(), Qt::NonModal);
+    help::helpWindow()->move(0, 0);
+    QCoreApplication::processEvents();
+    EXPECT_GE(help::helpWindow()->frameGeometry().top(), headBottom);
 }
 
 TEST(HelpMenu, HilfeOpensTheStartPage)

@@ -93,8 +93,8 @@ struct RuledWindow {
     std::function<QWidget*()> window;  // null once unloaded
     std::function<void()> unload;      // what the test leaves open goes
     // The button Esc presses (its caption), "" where Esc closes the window
-    // like its close box, "-" for a window without push buttons (it takes
-    // no keyboard; Esc closes it).
+    // like its close box, "-" for a window without push buttons (Esc closes
+    // it; a tool window among them takes the keyboard, the others leave it).
     const char* cancel;
     // The help page F1 shows, below the help's folder, with its anchor.
     const char* page;
@@ -314,7 +314,8 @@ const std::vector<RuledWindow>& ruledWindows()
         ruled("Tipps", ::frmTipps, "Schließen", "Velkor.html", "Schließen"),
         ruled("Info", ::frmAbout, "", "html/Bedienung.htm", "OK"),
         ruled("Kalibrierungsdateien", ::frmDialog, "Abbrechen", "html/koordinaten.htm#Kalibrieren", "OK"),
-        ruled("Karte + Einträge im abgesicherten Modus öffnen", ::frmAbgesichert, "Abbrechen", "html/tableRep.htm#Abgesichert"),
+        ruled("Karte + Einträge im abgesicherten Modus öffnen", ::frmAbgesichert, "Abbrechen", "html/tableRep.htm#Abgesichert",
+              "Weiter >>"),
     };
     return windows;
 }

@@ -1,12 +1,15 @@
 #include "platform/help/HelpWindow.h"
 
 #include "platform/help/Help.h"
+#include "platform/ui/FormGeometry.h"
 #include "platform/ui/UiHost.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QToolBar>
 #include <QUrl>
@@ -76,6 +79,12 @@ HelpWindow::HelpWindow()
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(QStringLiteral("Hilfe"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // Whole on the screen and clear of the main window's title and menu bar,
+    // as every window of the program.
+    ui::keepWithinScreen(this);
+    // Esc closes it, as it closes the program's other windows.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -123,6 +132,16 @@ void HelpWindow::showTopic(const QString& helpFile, const QString& topic)
     if (!t.anchor.isEmpty())
         url.setFragment(t.anchor);
     follow(url);
+    // Asked for from a modal window (F1 or its "Hilfe"), the help stands
+    // above it as a modal window of its own: a window beside it could be
+    // neither clicked, scrolled nor closed until the modal one closed.
+    QWidget* modal = QApplication::activeModalWidget();
+    const Qt::WindowModality modality = modal && modal != this ? Qt::ApplicationModal : Qt::NonModal;
+    if (windowModality() != modality) {
+        // Qt takes a new modality only while the window is hidden.
+        hide();
+        setWindowModality(modality);
+    }
     show();
     raise();
     activateWindow();

@@ -1,7 +1,8 @@
 // The one help window of both programs: a text browser over the help pages
-// with back, forward and start page. It is modeless and owned by no window,
-// so it stays open beside dialogs and after the window that asked for it
-// closes. It works offline; web addresses go to the desktop's browser through
+// with back, forward and start page. It is owned by no window, so it stays
+// open after the window that asked for it closes; modeless, but modal above
+// a modal window that asked for it, so that it can be used there. Esc
+// closes it. It works offline; web addresses go to the desktop's browser through
 // the ui host. A missing page shows a German "not found" page naming it.
 #pragma once
 

@@ -1,5 +1,6 @@
 #include "platform/ui/Application.h"
 
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/WindowKeys.h"
 
@@ -93,6 +94,11 @@ bool Application::notify(QObject* receiver, QEvent* event)
     }
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
         notePressBeforeFocus(receiver, event);
+    // Taken as the box takes a paste of no text: nothing happens.
+    if ((type == QEvent::KeyPress || type == QEvent::MouseButtonRelease) && isPasteOfNothing(receiver, event)) {
+        event->accept();
+        return true;
+    }
     if (type == QEvent::WindowActivate)
         detail::noteActivation(receiver);
     else if (event->type() == QEvent::Show)

@@ -1,8 +1,13 @@
 #include "platform/ui/Clipboard.h"
 
+#include <QAbstractScrollArea>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 
 namespace ui {
 
@@ -56,6 +61,60 @@ bool clipboardHoldsEntryCopy()
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     return isEntryCopy(clipboard ? clipboard->mimeData() : nullptr);
+}
+
+namespace {
+
+// The text box behind a receiver of key or mouse events (the box itself or
+// its viewport), when the user may type into it.
+bool isEditableTextBox(QObject* object)
+{
+    Qt::TextInteractionFlags flags;
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(object))
+        flags = plain->textInteractionFlags();
+    else if (auto* rich = qobject_cast<QTextEdit*>(object))
+        flags = rich->textInteractionFlags();
+    else
+        return false;
+    return flags.testFlag(Qt::TextEditable);
+}
+
+bool offersNothing(QClipboard::Mode mode)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        return true;
+    const QMimeData* data = clipboard->mimeData(mode);
+    return !data || data->formats().isEmpty();
+}
+
+}  // namespace
+
+bool isPasteOfNothing(QObject* receiver, QEvent* event)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const bool selection = clipboard && clipboard->supportsSelection();
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->matches(QKeySequence::Paste) || !isEditableTextBox(receiver))
+            return false;
+        // The box reads Ctrl+Shift+Ins from the selection, as it does.
+        const bool fromSelection = selection && key->key() == Qt::Key_Insert &&
+                                   key->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
+        return offersNothing(fromSelection ? QClipboard::Selection : QClipboard::Clipboard);
+    }
+    case QEvent::MouseButtonRelease: {
+        if (!selection || static_cast<QMouseEvent*>(event)->button() != Qt::MiddleButton)
+            return false;
+        auto* viewport = qobject_cast<QWidget*>(receiver);
+        auto* area = viewport ? qobject_cast<QAbstractScrollArea*>(viewport->parentWidget()) : nullptr;
+        if (!area || area->viewport() != viewport || !isEditableTextBox(area))
+            return false;
+        return offersNothing(QClipboard::Selection);
+    }
+    default: return false;
+    }
 }
 
 }  // namespace ui

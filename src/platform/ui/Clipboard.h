@@ -3,8 +3,10 @@
 
 #include <QString>
 
+class QEvent;
 class QImage;
 class QMimeData;
+class QObject;
 
 namespace ui {
 
@@ -23,5 +25,14 @@ void setEntryCopyText(const QString& text);
 bool clipboardHoldsEntryCopy();
 // True when the data (of the clipboard or a drop) is such an entry copy.
 bool isEntryCopy(const QMimeData* data);
+
+// True when the event is a paste into an editable text box (Ctrl+V,
+// Shift+Ins and the other paste keys, or X11's middle-click paste of the
+// selection) while that clipboard offers no data at all: empty, cleared
+// by "Zwischenablage löschen", or owned by a program that names no format.
+// The toolkit's text boxes end the program on such a paste, so the
+// application object drops it: nothing is pasted, as with any clipboard
+// that holds no text.
+bool isPasteOfNothing(QObject* receiver, QEvent* event);
 
 }  // namespace ui

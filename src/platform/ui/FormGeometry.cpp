@@ -75,8 +75,14 @@ QScreen* screenOf(QWidget* form)
 // program's one visible main window.
 QMainWindow* mainWindowUnder(QWidget* window)
 {
-    if (QWidget* parent = window->parentWidget())
-        return qobject_cast<QMainWindow*>(parent->window());
+    if (window->parentWidget()) {
+        // A window opened from a window over the main window (the colour
+        // dialog from the colour window) stands over the main window too.
+        for (QWidget* w = window->parentWidget(); w; w = w->window()->parentWidget())
+            if (auto* main = qobject_cast<QMainWindow*>(w->window()))
+                return main;
+        return nullptr;
+    }
     QMainWindow* found = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (auto* main = qobject_cast<QMainWindow*>(w); main && main->isVisible()) {

@@ -5,6 +5,7 @@
 
 #include "platform/runtime/Screen.h"
 #include "platform/runtime/VbError.h"
+#include "platform/ui/FormGeometry.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/MenuPlace.h"
 
@@ -17,6 +18,7 @@
 #include <QFontDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -54,6 +56,46 @@ void keepAboveTopmost(QWidget& dialog)
             dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
             return;
         }
+}
+
+// F1 in a common dialog is F1 in the window it was opened from: that
+// window's help page (the dialogs have none of their own).
+class HelpOfRaiser : public QObject {
+public:
+    HelpOfRaiser(QWidget* dialog, QWidget* raiser) : QObject(dialog), raiser_(raiser) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !raiser_)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_F1 || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        (void)watched;
+        QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QCoreApplication::sendEvent(raiser_->window(), &f1);
+        return true;
+    }
+
+private:
+    QPointer<QWidget> raiser_;
+};
+
+// The common dialogs (colours, fonts, files, printing) as the program's own
+// windows: above a window kept on top, whole on the screen and clear of the
+// main window's title and menu bar, F1 as in the window that opened them.
+void likeOwnWindow(QDialog& dialog)
+{
+    keepAboveTopmost(dialog);
+    keepWithinScreen(&dialog);
+    if (QWidget* raiser = dialogParent()) {
+        auto* help = new HelpOfRaiser(&dialog, raiser);
+        // On the dialog and every control in it: the key goes to the focus.
+        dialog.installEventFilter(help);
+        for (QWidget* child : dialog.findChildren<QWidget*>())
+            child->installEventFilter(help);
+    }
 }
 
 QString titleOr(const QString& title)
@@ -203,8 +245,9 @@ QString QtUiHost::inputBox(const InputRequest& request)
 
 FileDialogResult QtUiHost::fileDialog(const FileDialogRequest& request)
 {
+    const FocusReturn focusReturn;
     QFileDialog dialog(dialogParent(), request.title);
-    keepAboveTopmost(dialog);
+    likeOwnWindow(dialog);
     dialog.setAcceptMode(request.mode == FileDialogRequest::Save ? QFileDialog::AcceptSave
                                                                   : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.mode == FileDialogRequest::Save ? QFileDialog::AnyFile
@@ -247,7 +290,10 @@ bool QtUiHost::colorDialog(ColorRequest& request)
 {
     for (int i = 0; i < request.customColors.size() && i < QColorDialog::customCount(); ++i)
         QColorDialog::setCustomColor(i, toQColor(request.customColors[i]));
-    const QColor chosen = QColorDialog::getColor(toQColor(request.color), dialogParent());
+    const FocusReturn focusReturn;
+    QColorDialog dialog(toQColor(request.color), dialogParent());
+    likeOwnWindow(dialog);
+    const QColor chosen = dialog.exec() == QDialog::Accepted ? dialog.selectedColor() : QColor();
     for (int i = 0; i < request.customColors.size() && i < QColorDialog::customCount(); ++i)
         request.customColors[i] = fromQColor(QColorDialog::customColor(i));
     if (!chosen.isValid()) {
@@ -267,8 +313,11 @@ bool QtUiHost::fontDialog(FontRequest& request)
     initial.setItalic(request.italic);
     initial.setUnderline(request.underline);
     initial.setStrikeOut(request.strikethru);
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, initial, dialogParent());
+    const FocusReturn focusReturn;
+    QFontDialog dialog(initial, dialogParent());
+    likeOwnWindow(dialog);
+    const bool ok = dialog.exec() == QDialog::Accepted;
+    const QFont chosen = dialog.selectedFont();
     if (!ok) {
         if (request.cancelError)
             raiseCancel();
@@ -288,7 +337,9 @@ bool QtUiHost::printDialog(PrintRequest& request)
     // The program's printer when it has one, so the choice stays with it.
     QPrinter own;
     QPrinter& printer = ui::programPrinter() ? *ui::programPrinter() : own;
+    const FocusReturn focusReturn;
     QPrintDialog dialog(&printer, dialogParent());
+    likeOwnWindow(dialog);
     dialog.setMinMax(request.minPage, request.maxPage);
     dialog.setFromTo(request.fromPage, request.toPage);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);

@@ -3,12 +3,31 @@
 
 #include "platform/ui/UiHost.h"
 
+#include <QPointer>
+
 namespace ui {
 
 // The window a box is raised from: the active window, else the window of
 // the focus, else the window the last box gave the focus back to (between two
 // boxes the window manager may not have activated it again yet).
 QWidget* raisingWindow();
+
+// Held while a box or dialog is up. When it closes, the window manager
+// activates whichever window it likes (openbox the main window), and the
+// user's next keys would go there, into the table's cells or the map's box.
+// The keyboard goes back to the window and the control that raised it,
+// whatever the box or dialog.
+class FocusReturn {
+public:
+    FocusReturn();
+    ~FocusReturn();
+    FocusReturn(const FocusReturn&) = delete;
+    FocusReturn& operator=(const FocusReturn&) = delete;
+
+private:
+    QPointer<QWidget> window_;
+    QPointer<QWidget> widget_;
+};
 
 class QtUiHost : public UiHost {
 public:

@@ -57,39 +57,27 @@ QWidget* raisingWindow()
     return last && last->isVisible() ? last : nullptr;
 }
 
-// When a box closes, the window manager activates whichever window it
-// likes (openbox the main window), and the user's next keys would go
-// there, into the table's cells or the map's box. The keyboard goes back
-// to the window and the control that raised the box, whatever the box.
-class FocusReturn {
-public:
-    FocusReturn()
-        : window_(raisingWindow()), widget_(window_ ? window_->focusWidget() : nullptr)
-    {
-    }
-    ~FocusReturn()
-    {
-        QWidget* window = window_;
-        if (!window || !window->isVisible())
-            return;
-        lastRaiser() = window;
-        if (QApplication::activeWindow() != window) {
-            window->activateWindow();
-            returningTo() = window;
-            QTimer::singleShot(0, window, [] { returningTo().clear(); });
-        }
-        QWidget* widget = widget_;
-        if (widget && widget->window() == window && widget->isVisible() && widget->isEnabled()
-            && window->focusWidget() != widget)
-            widget->setFocus(Qt::ActiveWindowFocusReason);
-    }
-    FocusReturn(const FocusReturn&) = delete;
-    FocusReturn& operator=(const FocusReturn&) = delete;
+FocusReturn::FocusReturn()
+    : window_(raisingWindow()), widget_(window_ ? window_->focusWidget() : nullptr)
+{
+}
 
-private:
-    QPointer<QWidget> window_;
-    QPointer<QWidget> widget_;
-};
+FocusReturn::~FocusReturn()
+{
+    QWidget* window = window_;
+    if (!window || !window->isVisible())
+        return;
+    lastRaiser() = window;
+    if (QApplication::activeWindow() != window) {
+        window->activateWindow();
+        returningTo() = window;
+        QTimer::singleShot(0, window, [] { returningTo().clear(); });
+    }
+    QWidget* widget = widget_;
+    if (widget && widget->window() == window && widget->isVisible() && widget->isEnabled()
+        && window->focusWidget() != widget)
+        widget->setFocus(Qt::ActiveWindowFocusReason);
+}
 
 QVector<int> buttonsOf(int style)
 {
