@@ -7,6 +7,7 @@
 #include "calibration/Map.h"
 #include "calibration/MapDrawing.h"
 #include "calibration/frmMDI.h"
+#include "common/ProtectedFiles.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/MsgAnswer.h"
 #include "platform/runtime/Numbers.h"
@@ -179,7 +180,11 @@ bool WriteSteps::write(const QString& path, const QStringList& lines)
 {
     // Nothing was computed wrongly and there is nothing to choose: the
     // failed save, said once.
-    const std::optional<vb::VbError> failure = vb::attempt([&] { calfile::writeFile(path, lines); });
+    const std::optional<vb::VbError> failure = vb::attempt([&] {
+        // The one write that may replace the calibration file read.
+        const vb::OwnWriter keeper(ownfiles::kCalibrationWriter);
+        calfile::writeFile(path, lines);
+    });
     if (failure)
         vb::MsgBox(failure->description() + QStringLiteral("\nDie Kalibrierungsdatei wurde nicht gesichert."),
                    ui::vbOKOnly + ui::vbCritical, QStringLiteral("Kalibrierungsdatei nicht gesichert"));

@@ -1,11 +1,13 @@
 // Loading the map image into the map window, the bitmap header check, and
 // the map command "&Öffnen".
+#include "calibration/CalFiles.h"
 #include "calibration/CalibrationModel.h"
 #include "calibration/GeoReference.h"
 #include "calibration/Map.h"
 #include "calibration/MapDrawing.h"
 #include "calibration/frmMDI.h"
 #include "common/BitmapResolution.h"
+#include "common/ProtectedFiles.h"
 #include "platform/gdi/Image.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/FileOps.h"
@@ -27,10 +29,20 @@ namespace {
 using vb::CR;
 
 // The calibration files and the check log are written beside the picture:
-// none of those writes may reach the picture itself.
+// none of those writes may reach the picture, the calibration file read
+// (but for the calibration writer), nor a file a running Velkor may hold on
+// this map, whose state this process cannot see: the table beside the map,
+// the working copy and its undo copies, and the program folder's own files.
 [[maybe_unused]] const bool g_pictureProtected = [] {
     vb::protectFiles(QStringLiteral("tiklon"), [] {
-        return QList<vb::ProtectedFile>{{strMapPath, QStringLiteral("das Bild, das kalibriert wird")}};
+        QList<vb::ProtectedFile> own;
+        if (!strMapPath.isEmpty()) {
+            own.append({strMapPath, QStringLiteral("das Bild, das kalibriert wird")});
+            own.append({ownfiles::mapTableOf(strMapPath), QStringLiteral("die Eintragstabelle der Karte")});
+        }
+        own.append(ownfiles::calibrationFile(strCalFile));
+        own.append(ownfiles::programFolderFiles());
+        return own;
     });
     return true;
 }();

@@ -1,5 +1,6 @@
 #include "document/EntryDatabase.h"
 
+#include "common/ProtectedFiles.h"
 #include "coordinates/GridMenus.h"
 #include "document/BackupFiles.h"
 #include "document/CopySlot.h"
@@ -537,7 +538,7 @@ void showUndo()
 // Two files take turns, so the record before an offer keeps its copy.
 QString UndoCopyPath(int slot)
 {
-    return WorkingCopyPath() + QStringLiteral(".undo") + QString::number(slot);
+    return ownfiles::undoCopyPath(slot);
 }
 
 void onTableRestored(QObject* window, std::function<void()> tell)
@@ -1115,17 +1116,7 @@ QString Get_MdbName()
 
 QString mdbNameFor(const QString& s)
 {
-    const QString wanted = s.left(s.size() - 4) + QStringLiteral(".MDB");
-    // An existing database of another letter case in its ending is the map's.
-    const QFileInfo fi(inFolder(wanted));
-    if (fi.exists())
-        return wanted;
-    const QString prefix = wanted.left(wanted.size() - fi.fileName().size());
-    const QStringList siblings = QDir(fi.absolutePath()).entryList(QDir::Files);
-    for (const QString& name : siblings)
-        if (name.compare(fi.fileName(), Qt::CaseInsensitive) == 0)
-            return prefix + name;
-    return wanted;
+    return ownfiles::mapTableOf(s);
 }
 
 void Open_Tabelle(int nMode)
@@ -1248,7 +1239,7 @@ int Remove_Schreibschutz(QString& strPath)
 
 QString WorkingCopyPath()
 {
-    return vb::inProgramFolder(QStringLiteral("TEMP.MDB"));
+    return ownfiles::workingCopyPath();
 }
 
 QString WorkingCopySource()
@@ -1322,8 +1313,9 @@ QString Check_SaveTarget(const QString& target)
     const QFileInfo fi(target);
     if (!QFileInfo(fi.absolutePath()).isDir())
         return QStringLiteral("Den Ordner dieser Datei gibt es nicht.");
-    for (const char* own : {"MUSTER.MDB", "TEMP.MDB"})
-        if (SameFile(target, vb::inProgramFolder(QString::fromLatin1(own))))
+    // The same files every write for the user refuses.
+    for (const vb::ProtectedFile& own : ownfiles::programFolderFiles())
+        if (SameFile(target, own.path))
             return QStringLiteral("Diese Datei gehört dem Programm selbst.");
     if (pathExists(target) && (fi.isDir() || !Is_EntryDatabase(target, false)))
         return QStringLiteral("Diese Datei ist keine Tabelle der Karteneinträge.");
@@ -1566,6 +1558,18 @@ SaveResult restoreWorkingCopy(int& nMode)
     return SaveResult::Done;
 }
 
+// Where the dialog of saving under another name opens: the folder of the
+// file proposed when it names one (but the program folder), else the map's.
+QString proposalFolder(const QString& proposal)
+{
+    if (QDir::isAbsolutePath(proposal)) {
+        const QString folder = QFileInfo(proposal).absolutePath();
+        if (QFileInfo(folder).isDir() && !SameFile(folder, vb::ProgramFolder()))
+            return folder;
+    }
+    return QFileInfo(inFolder(strMapPath)).absolutePath();
+}
+
 // The dialog of saving under another name; "" when cancelled.
 QString askSaveTarget(int& nMode)
 {
@@ -1582,7 +1586,9 @@ QString askSaveTarget(int& nMode)
         request.title = saveTitle();
         request.defaultExt = QStringLiteral("MDB");
         request.filter = QStringLiteral("Datenbank (*.MDB)|*.MDB| Alle Dateien (*.*)|*.*");
-        request.initDir = vb::ProgramFolder();
+        // The proposal's folder, the map's: never the program folder beside
+        // the program's own files.
+        request.initDir = proposalFolder(proposal);
         request.fileName = proposal;
         QString target;
         std::optional<vb::VbError> failure = vb::attempt([&] { target = ui::host().fileDialog(request).fileName; });
@@ -1617,6 +1623,19 @@ QString askSaveTarget(int& nMode)
         }
         return target;
     }
+}
+
+// What the header's Eintrag holds for the save target `target` in a field
+// of `room` characters: the path, else the path from the map's folder
+// (SaveTargetOf reads it back); "" when neither fits.
+QString headerEntryFor(const QString& target, int room)
+{
+    if (target.size() <= room)
+        return target;
+    const QString relative = QFileInfo(strMapPath).absoluteDir().relativeFilePath(target);
+    if (relative.size() <= room && SameFile(SaveTargetOf(relative), target))
+        return relative;
+    return {};
 }
 
 // Names target and the map in the header row of the closed entry database file.
@@ -1666,22 +1685,33 @@ SaveResult writeSaveTarget(int& nMode)
         bool sameDatabase = false;
         failure = vb::attempt([&] {
             const QString mapPath = shortMapPath(strMapPath);
-            if (target.size() > tbl.Eintragweite) {
+            if (IsLongName(target)) {
                 if (!Ask_LongName(target, 2)) {
                     again = true;
                     return;
                 }
                 target = GetShortNameFromLongName(target);
             }
-            const bool named = target.size() <= tbl.Eintragweite;
+            // The header names the target, so that every later save writes
+            // the file chosen now: a path the field cannot hold is named
+            // from the map's folder; one too long even so is not taken.
+            const QString entry = headerEntryFor(target, tbl.Eintragweite);
+            if (entry.isEmpty()) {
+                vb::MsgBox(QStringLiteral("Die Karteneinträge können nicht in diese Datei gesichert werden:") + CR + target
+                               + CR + QStringLiteral("Der Pfad ist zu lang: Die Tabelle kann sich höchstens ")
+                               + QString::number(tbl.Eintragweite)
+                               + QStringLiteral(" Zeichen als Ziel merken.\nBitte wählen Sie einen kürzeren Pfad."),
+                           ui::vbExclamation, saveTitle());
+                again = true;
+                return;
+            }
             if (nMode == 4)
                 Close_Tabelle(1);
             else
                 Close_Tabelle(0);
             if (SameFile(target, source)) {
                 sameDatabase = true;
-                if (named)
-                    writeHeaderTarget(source, target, mapPath);
+                writeHeaderTarget(source, entry, mapPath);
                 return;
             }
             step = 4;
@@ -1691,10 +1721,8 @@ SaveResult writeSaveTarget(int& nMode)
             replaceByCompacting(source, target, true);
             // Only a written file becomes the save target: a failed or
             // killed copy leaves the header naming the target of before.
-            if (named) {
-                writeHeaderTarget(target, target, mapPath);
-                writeHeaderTarget(source, target, mapPath);
-            }
+            writeHeaderTarget(target, entry, mapPath);
+            writeHeaderTarget(source, entry, mapPath);
             tbl.DBGrid1->setCaption(target);
             tbl.Tag = QStringLiteral("Clean");
         });

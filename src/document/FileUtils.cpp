@@ -1,7 +1,9 @@
 #include "document/FileUtils.h"
 
+#include "common/ProtectedFiles.h"
 #include "common/frmDialog.h"
 #include "coordinates/GridMenus.h"
+#include "coordinates/GridState.h"
 #include "document/EntryDatabase.h"
 #include "document/MapDocument.h"
 #include "mainwindow/frmMDI.h"
@@ -198,6 +200,11 @@ bool Ask_LongName(const QString& name, int mode)
     return vb::MsgBox(text, ui::vbYesNo + ui::vbQuestion, title) == ui::vbYes;
 }
 
+bool IsLongName(const QString& name)
+{
+    return name.size() > 80;
+}
+
 QString FirstFreeName(const std::function<QString(int)>& candidate)
 {
     for (int n = 0; n < 1000; ++n) {
@@ -224,18 +231,17 @@ void CopyToNewFile(const QString& from, const QString& to)
 QList<vb::ProtectedFile> ownFilesOfOpenMap()
 {
     QList<vb::ProtectedFile> own;
-    // The picture is the open map's while its window shows it; a closed
-    // map's picture is a file like any other.
-    if (!strMapPath.isEmpty() && ::Map.loaded())
+    // The picture and its calibration are the open map's while its window
+    // shows it; a closed map's files are files like any other. The program
+    // writes no calibration file of its own.
+    if (!strMapPath.isEmpty() && ::Map.loaded()) {
         own.append({strMapPath, QStringLiteral("das Bild der geöffneten Karte")});
+        if (::Map->Grid != 0)
+            own.append(ownfiles::calibrationFile(coordinates::strCalFile));
+    }
     if (dbMap && dbMap.isOpen())
         own.append({dbMap.Name(), QStringLiteral("die Eintragstabelle der geöffneten Karte")});
-    // The working copy may hold the only copy of entries not yet saved.
-    own.append({WorkingCopyPath(), QStringLiteral("die Arbeitskopie der Eintragstabelle")});
-    // The undo record keeps its own copies beside it, once TEMP.MDB is newer.
-    for (int slot = 0; slot < 2; ++slot)
-        own.append({UndoCopyPath(slot),
-                    QStringLiteral("die Kopie der Eintragstabelle für \"Rückgängig\"")});
+    own.append(ownfiles::programFolderFiles());
     return own;
 }
 

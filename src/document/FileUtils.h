@@ -46,6 +46,9 @@ bool Check_DateiName(const QString& name);
 // Asks whether a long file name may be used anyway. mode 1: loading a table,
 // mode 2: saving the entries. True for Yes.
 bool Ask_LongName(const QString& name, int mode);
+// When loading and saving ask it: one rule for both, a path longer than 80
+// characters (the question advises fewer than 80).
+bool IsLongName(const QString& name);
 
 // The first of candidate(0), candidate(1), ... that names nothing on disk;
 // "" when none of the first thousand is free.
@@ -56,8 +59,10 @@ QString FirstFreeName(const std::function<QString(int)>& candidate);
 // appeared meanwhile). The target is never overwritten.
 void CopyToNewFile(const QString& from, const QString& to);
 
-// The files the open map works in: its picture, its open entry database and
-// the working copy. Every write for the user refuses them (vb::protectFiles).
+// The files the open map works in: its picture, its calibration file, its
+// open entry database, and the program folder's own files (the working copy
+// and its undo copies, the template, the settings, the recent-maps log).
+// Every write for the user refuses them (vb::protectFiles).
 QList<vb::ProtectedFile> ownFilesOfOpenMap();
 
 // Whether path is one of them, by file identity (another spelling or a link counts

@@ -218,7 +218,7 @@ LoadResult Load_Tabelle(QString& sPath)
                 outcome = Outcome::Declined;
                 return;
             }
-            if (sPath.size() > 80 && !Ask_LongName(sPath, 1)) {  // step 12
+            if (IsLongName(sPath) && !Ask_LongName(sPath, 1)) {  // step 12
                 outcome = Outcome::LongNameRefused;
                 return;
             }

@@ -1,5 +1,6 @@
 #include "document/RecentMaps.h"
 
+#include "common/ProtectedFiles.h"
 #include "document/EntryDatabase.h"
 #include "document/FileUtils.h"
 #include "document/MapDocument.h"
@@ -67,8 +68,10 @@ void showPath(ui::MenuItem* item, const QString& path)
 QByteArray readLogBytes()
 {
     const QString path = mapLogPath();
-    if (!QFileInfo::exists(path))
+    if (!QFileInfo::exists(path)) {
+        const vb::OwnWriter keeper(ownfiles::kMapLogWriter);
         vb::writeFileBytes(path, {});
+    }
     return vb::readFileBytes(path);
 }
 
@@ -79,6 +82,8 @@ QList<RecentMapRecord> readLog()
 
 void writeLog(const QList<RecentMapRecord>& records)
 {
+    // The log is kept from every other write.
+    const vb::OwnWriter keeper(ownfiles::kMapLogWriter);
     vb::writeFileBytes(mapLogPath(), encodeLog(records));
 }
 

@@ -741,18 +741,11 @@ bool Save_Quelldatei(forms::frmNotePad* window, QString& sFile)
         return false;
     }
     const QByteArray bytes = fileBytes(txt);
-    QString written = textFilePath(sFile);
+    const QString written = textFilePath(sFile);
     try {
-        try {
-            vb::writeFileBytes(written, bytes);
-        } catch (const vb::VbError& error) {
-            if (error.number() != vb::err::PathNotFound && error.number() != vb::err::BadFileName)
-                throw;
-            // A missing folder: the bare name, in the program folder.
-            sFile = nameAlone(sFile);
-            written = textFilePath(sFile);
-            vb::writeFileBytes(written, bytes);
-        }
+        // Into the folder the user chose or nowhere: a missing folder is
+        // said ("Der Ordner existiert nicht."), never traded for another.
+        vb::writeFileBytes(written, bytes);
     } catch (const vb::VbError& error) {
         showSaveError(error);
         return false;

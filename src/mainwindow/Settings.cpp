@@ -1,5 +1,6 @@
 #include "mainwindow/Settings.h"
 
+#include "common/ProtectedFiles.h"
 #include "mainwindow/frmMDI.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/FileOps.h"
@@ -121,6 +122,7 @@ bool Set_Ini(const QString& line)
 {
     const QString path = iniPath();
     try {
+        const vb::OwnWriter keeper(ownfiles::kSettingsWriter);
         vb::writeFileVia(path, iniTempPath(), vb::encodeLines(withSetting(readIniLines(path), line)));
         return true;
     } catch (const vb::VbError& e) {
@@ -161,6 +163,7 @@ QStringList withPaintPrograms(const QStringList& lines, const QStringList& entri
 void Set_IniPaintPrograms(const QStringList& entries)
 {
     const QString path = iniPath();
+    const vb::OwnWriter keeper(ownfiles::kSettingsWriter);
     vb::writeFileVia(path, iniTempPath(), vb::encodeLines(withPaintPrograms(readIniLines(path), entries)));
 }
 

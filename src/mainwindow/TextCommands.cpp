@@ -12,11 +12,11 @@
 #include "platform/gdi/Surface.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Numbers.h"
-#include "platform/runtime/ProgramFolder.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/runtime/VbError.h"
 #include "platform/ui/UiHost.h"
 
+#include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -57,9 +57,12 @@ void mnuFSaveAs_Click()
             if (proposal.startsWith(QLatin1String("OhneName")))
                 proposal = QStringLiteral("Untitled.txt");
         } else {
-            // Without a map there is no database to name the file after.
+            // Without a map there is no database to name the file after:
+            // the window's own file, else a name in the user's home folder,
+            // never the program folder beside the program's own files.
             proposal = window->FileName.isEmpty() ? QStringLiteral("Untitled.txt") : window->FileName;
-            folder = vb::ProgramFolder() + QLatin1Char('/');
+            if (window->FileName.isEmpty())
+                folder = QDir::homePath() + QLatin1Char('/');
         }
         QString path = exchange::Set_FileDialog(proposal, folder);
         if (path.isEmpty())
@@ -106,6 +109,8 @@ void mnuPrintTxt_Click()
         request.allPages = !selection;
         text = window->Text1->toPlainText();
     });
+    // A PDF is offered in the map's folder, not among the program's files.
+    step([] { printing::offerPdfFile(QStringLiteral("Text")); });
     step([&] { ui::host().printDialog(request); });
     if (ended)
         return;

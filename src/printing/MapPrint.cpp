@@ -168,6 +168,8 @@ bool PrintRun::prepare()
     request.toPage = pageCount;
     request.cancelError = true;
     request.flags = 0x140002;
+    // A PDF is offered in the map's folder, not among the program's files.
+    vb::ignoreErrors([] { offerPdfFile(QStringLiteral("Karte")); });
     try {
         ui::host().printDialog(request);
     } catch (const vb::VbError& e) {
@@ -242,8 +244,8 @@ RunEnd PrintRun::pages()
                 return end;
         }
         if (nSeitenNr >= nPrintLastPage) {
-            Printer.EndDoc();
-            return RunEnd::Done;
+            // A PDF not written whole is said with its path.
+            return Printer.finishDocument(vb::LoadResString(12)) ? RunEnd::Done : RunEnd::Stopped;
         }
         Show_DruckInfo(short(nSeitenNr + 1));
         Printer.NewPage();
@@ -483,6 +485,12 @@ void Bildausschnitt_Drucken()
     // (there is no print dialog here to name it).
     if (!choosePdfFile(vb::LoadResString(12), QStringLiteral("Ausschnitt")))
         return;
+    // The document opens here: a file the writer refuses is said before
+    // anything is drawn.
+    if (const auto refused = vb::attempt([] { Printer.surface(); })) {
+        vb::MsgBox(refused->description(), ui::vbExclamation, vb::LoadResString(12));
+        return;
+    }
     const double sheetW = Printer.ScaleWidth();
     const double sheetH = Printer.ScaleHeight();
     // Each side keeps 1 mm free, and room for the coordinate grid's edge
@@ -563,7 +571,7 @@ void Bildausschnitt_Drucken()
         endSteps();
         return;
     }
-    Printer.EndDoc();
+    Printer.finishDocument(vb::LoadResString(12));
     endSteps();
 }
 

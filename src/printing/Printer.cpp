@@ -1,11 +1,14 @@
 #include "printing/Printer.h"
 
+#include "document/MapDocument.h"
+#include "mapview/Map.h"
 #include "platform/gdi/DrawTarget.h"
 #include "platform/gdi/Surface.h"
 #include "platform/runtime/FileOps.h"
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/runtime/Screen.h"
 #include "platform/runtime/SharedState.h"
+#include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/VbError.h"
 #include "platform/ui/PrinterSetup.h"
 #include "platform/ui/UiHost.h"
@@ -18,7 +21,11 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
+#include <sys/statvfs.h>
 
 printing::PrinterObject Printer;
 
@@ -40,6 +47,15 @@ int printerDpi()
 }
 
 const QString kPdfName = QStringLiteral("PDF");
+
+// Where a PDF is offered when none was printed yet: the open map's folder;
+// "" without a map.
+QString mapFolder()
+{
+    if (!doc::strMapPath.isEmpty() && ::Map.loaded())
+        return QFileInfo(vb::inProgramFolder(doc::strMapPath)).absolutePath();
+    return {};
+}
 }  // namespace
 
 PrinterObject::PrinterObject() = default;
@@ -216,8 +232,15 @@ gdi::Surface& PrinterObject::surface()
 {
     setUpDefault();
     if (!surface_) {
-        if (printer_->outputFormat() == QPrinter::PdfFormat && printer_->outputFileName().isEmpty())
-            printer_->setOutputFileName(vb::inProgramFolder(QStringLiteral("Druck.pdf")));
+        if (printer_->outputFormat() == QPrinter::PdfFormat) {
+            if (printer_->outputFileName().isEmpty())
+                printer_->setOutputFileName(vb::inProgramFolder(QStringLiteral("Druck.pdf")));
+            // The engine writes the writer's temporary file; the name the
+            // user chose gets it only when it is whole (EndDoc).
+            pdfTarget_ = printer_->outputFileName();
+            pdfFile_ = std::make_unique<vb::FileWriter>(pdfTarget_);
+            printer_->setOutputFileName(pdfFile_->tempPath());
+        }
         surface_ = std::make_unique<gdi::Surface>(printer_.get());
         surface_->setDrawWidth(drawWidth_);
         gdi::registerDrawTarget(gdi::target::Printer, surface_.get());
@@ -239,8 +262,20 @@ void PrinterObject::EndDoc()
     if (!surface_)
         return;
     surface_->EndDoc();
+    const bool sent = surface_->pageSent();
     surface_.reset();
     page_ = 0;
+    endPdf(sent);
+}
+
+bool PrinterObject::finishDocument(const QString& title)
+{
+    if (const auto failure = vb::attempt([this] { EndDoc(); })) {
+        vb::MsgBox(failure->description() + QStringLiteral("\nDer Druck wurde nicht gesichert."),
+                   ui::vbOKOnly + ui::vbCritical, title);
+        return false;
+    }
+    return true;
 }
 
 void PrinterObject::KillDoc()
@@ -251,8 +286,30 @@ void PrinterObject::KillDoc()
     surface_.reset();
     page_ = 0;
     // A discarded document leaves no half-written PDF behind.
-    if (printer_->outputFormat() == QPrinter::PdfFormat && !printer_->outputFileName().isEmpty())
-        QFile::remove(printer_->outputFileName());
+    endPdf(false);
+}
+
+void PrinterObject::endPdf(bool keep)
+{
+    if (!pdfFile_)
+        return;
+    std::unique_ptr<vb::FileWriter> file = std::move(pdfFile_);
+    // The device names the user's file again, for the next print's dialog.
+    printer_->setOutputFileName(pdfTarget_);
+    const QString written = file->tempPath();
+    // A discarded document, or one without a page, gives no file: the
+    // writer removes its temporary file.
+    if (!keep)
+        return;
+    if (!pdfComplete(written)) {
+        // The engine's own writes are not checked by it: a full disk cuts
+        // the file short without a word. Said as the writer says it.
+        struct statvfs disk {};
+        const bool full = ::statvfs(QFile::encodeName(written).constData(), &disk) == 0
+            && std::uint64_t(disk.f_bavail) * disk.f_frsize < 64 * 1024;
+        file->giveUp(full ? ENOSPC : EIO);
+    }
+    file->commit();
 }
 
 QString freePdfName(const QString& folder, const QString& baseName)
@@ -264,6 +321,40 @@ QString freePdfName(const QString& folder, const QString& baseName)
     return dir.filePath(name);
 }
 
+bool pdfComplete(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = file.size();
+    const qint64 tailSize = std::min<qint64>(size, 1024);
+    if (!file.seek(size - tailSize))
+        return false;
+    const QByteArray tail = file.read(tailSize);
+    if (!tail.trimmed().endsWith("%%EOF"))
+        return false;
+    const qsizetype mark = tail.lastIndexOf("startxref");
+    if (mark < 0)
+        return false;
+    bool ok = false;
+    const qint64 xref = tail.mid(mark + 9).trimmed().split('\n').value(0).trimmed().toLongLong(&ok);
+    if (!ok || xref <= 0 || xref >= size || !file.seek(xref))
+        return false;
+    return file.read(4) == "xref";
+}
+
+void offerPdfFile(const QString& baseName)
+{
+    QPrinter& device = Printer.device();
+    if (device.outputFormat() != QPrinter::PdfFormat)
+        return;
+    const QString last = device.outputFileName();
+    const QString folder = mapFolder();
+    if (folder.isEmpty() || (!last.isEmpty() && !vb::SameFile(QFileInfo(last).absolutePath(), vb::ProgramFolder())))
+        return;
+    device.setOutputFileName(freePdfName(folder, baseName));
+}
+
 bool choosePdfFile(const QString& title, const QString& baseName)
 {
     QPrinter& device = Printer.device();
@@ -271,7 +362,11 @@ bool choosePdfFile(const QString& title, const QString& baseName)
         return true;
     // The last PDF belongs to the print that named it: never propose it.
     const QString last = device.outputFileName();
-    const QString folder = last.isEmpty() ? vb::ProgramFolder() : QFileInfo(last).absolutePath();
+    QString folder = last.isEmpty() || vb::SameFile(QFileInfo(last).absolutePath(), vb::ProgramFolder())
+        ? mapFolder()
+        : QFileInfo(last).absolutePath();
+    if (folder.isEmpty())
+        folder = vb::ProgramFolder();
     ui::FileDialogRequest request;
     request.mode = ui::FileDialogRequest::Save;
     request.title = title;

@@ -13,6 +13,10 @@
 
 class QPrinter;
 
+namespace vb {
+class FileWriter;
+}
+
 namespace gdi {
 class Surface;
 }
@@ -75,11 +79,19 @@ public:
 
     // The drawing surface over the device; opening it opens a document,
     // registered as the draw target "Printer" until EndDoc or KillDoc.
+    // A document into a PDF file is written as every file for the user is
+    // (vb::FileWriter): into a temporary file beside the one named, which
+    // replaces it only when whole. Opening refuses a file the writer refuses
+    // (raising its error, no document open).
     gdi::Surface& surface();
     bool documentOpen() const { return surface_ != nullptr; }
     void NewPage();
     // Ends the document in progress (it is printed); nothing without one.
+    // A PDF file that was not written whole leaves the file named as it was
+    // and raises the writer's error, naming the file and the reason.
     void EndDoc();
+    // EndDoc, a failure shown in a box under `title`; false after one.
+    bool finishDocument(const QString& title);
     // Discards the document in progress; nothing without one.
     void KillDoc();
     // The page number of the document in progress (1 on its first page).
@@ -107,11 +119,18 @@ private:
     int page_ = 0;
     bool fixed_ = false;
     QString pdfName_;
+    // The PDF file of the document in progress: its writer, and the name
+    // the device had before it was pointed at the writer's temporary file.
+    std::unique_ptr<vb::FileWriter> pdfFile_;
+    QString pdfTarget_;
+    // Ends the PDF file of the document: kept (checked, then given its
+    // name) or discarded.
+    void endPdf(bool keep);
 };
 
 // Without an installed printer the sheets go into a PDF file. A print run
 // that shows no print dialog asks for that file here, proposing a name no
-// file has yet (beside the last PDF, else in the program folder) and
+// file has yet (beside the last PDF, else in the map's folder) and
 // under the title given; choosing an existing file is confirmed by the save
 // dialog. False when the user cancelled: nothing is to be printed. A real
 // printer asks nothing. The printer must have no document open.
@@ -119,6 +138,15 @@ bool choosePdfFile(const QString& title, const QString& baseName);
 
 // The first of "name.pdf", "name (2).pdf", ... in folder that no file has.
 QString freePdfName(const QString& folder, const QString& baseName);
+
+// Before the print dialog: a PDF output that names no file yet, or one in
+// the program folder, is offered a free name in the open map's folder, not
+// among the program's own files. Without a map nothing changes.
+void offerPdfFile(const QString& baseName);
+
+// Whether a PDF file's bytes are whole: it ends with "%%EOF", and the
+// cross-reference its trailer points at lies inside the file.
+bool pdfComplete(const QString& path);
 
 }  // namespace printing
 

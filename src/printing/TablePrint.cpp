@@ -119,8 +119,15 @@ void Tabelle_Drucken()
         vb::ignoreErrors([&] { visible[size_t(i)] = tbl.DBGrid1->columnVisible(i); });
 
     vb::ignoreErrors([&] { Printer.setOrientation(vbPRORLandscape); });
-    // Opening the surface begins the document.
-    gdi::Surface& s = Printer.surface();
+    // Opening the surface begins the document; a file the writer refuses
+    // is said, and nothing is printed.
+    gdi::Surface* opened = nullptr;
+    if (const auto refused = vb::attempt([&] { opened = &Printer.surface(); })) {
+        vb::MsgBox(QStringLiteral("Die Tabelle konnte nicht gedruckt werden.") + QChar(10) + refused->description(),
+                   ui::vbExclamation, vb::LoadResString(457));
+        return;
+    }
+    gdi::Surface& s = *opened;
     if (printerFailed(false)) {
         Printer.KillDoc();
         reportFailure();
@@ -203,8 +210,8 @@ void Tabelle_Drucken()
         lineBreak(s, lineHeight);
         s.setCurrentY(s.CurrentY() + 4 * lineHeight);
     }
-    Printer.EndDoc();
-    if (printerFailed(true))
+    // A PDF not written whole is said with its path; the file named stays as it was.
+    if (Printer.finishDocument(vb::LoadResString(457)) && printerFailed(true))
         reportFailure();
     vb::ignoreErrors([&] {
         if (mapOpen && !::Map->Lesezeichen.isEmpty())

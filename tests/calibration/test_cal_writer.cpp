@@ -6,14 +6,18 @@
 #include "calibration/CalSaveTarget.h"
 #include "calibration/CalFiles.h"
 #include "calibration/CalibrationModel.h"
+#include "common/ProtectedFiles.h"
 #include "platform/runtime/Cp1252.h"
+#include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/FileOps.h"
 #include "platform/runtime/SharedState.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tooltest;
 
@@ -457,3 +461,99 @@ TEST_F(Tool, MapPathsOutsideWindows1252AreWrittenWithQuestionMarks)
 }
 
 }  // namespace
+
+TEST_F(Tool, TheSaveNeverWritesThroughALinkOntoAFileVelkorMayHold)
+{
+    // Velkor may hold the map's table, its working copy and undo copies, and
+    // keeps its program files; this process cannot see which, so a link
+    // from the calibration file to any of them is refused, naming the link
+    // and the file, and nothing is said to be saved.
+    const QString program = testenv::programFolder() + QLatin1Char('/');
+    struct Case {
+        const char* name;
+        QString linked;  // relative to the map's folder, or a full path
+        bool refused;
+    };
+    const Case cases[] = {
+        {"the map's table", QStringLiteral("Tal.MDB"), true},
+        {"the map's table in another letter case", QStringLiteral("Tal.mdb"), true},
+        {"the working copy", program + QStringLiteral("TEMP.MDB"), true},
+        {"an undo copy", program + QStringLiteral("TEMP.MDB.undo1"), true},
+        {"the template", program + QStringLiteral("MUSTER.MDB"), true},
+        {"the settings", program + QStringLiteral("Velkor.ini"), true},
+        {"the recent-maps log", program + QStringLiteral("Map.log"), true},
+        {"the picture", QStringLiteral("Tal.bmp"), true},
+        {"another file", QStringLiteral("Ablage.txt"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString dir = testenv::tempDir();
+        tiklon::strMapPath = dir + QStringLiteral("/Tal.bmp");
+        const QString cal = dir + QStringLiteral("/Tal.cal");
+        const QString linked = c.linked.startsWith(QLatin1Char('/')) ? c.linked : dir + QLatin1Char('/') + c.linked;
+        const QByteArray held = QByteArray("gehalten von ") + c.name;
+        for (const QString& file : {tiklon::strMapPath, linked}) {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(held);
+        }
+        ASSERT_EQ(::symlink(QFile::encodeName(linked).constData(), QFile::encodeName(cal).constData()), 0);
+        tiklon::strCalFile = cal;
+        setUpGeographic(true);
+        tiklon::frmMDI->GridDirty = true;
+        testenv::host().reset();
+        if (c.refused)
+            testenv::host().answerMessage(ui::vbOK);
+        EXPECT_EQ(tiklon::Write_GeoCalFile(), !c.refused);
+        EXPECT_TRUE(QFileInfo(cal).isSymLink());
+        if (c.refused) {
+            EXPECT_EQ(bytesOf(linked), held);
+            ASSERT_EQ(testenv::host().messages().size(), 1);
+            // As the writer meets it: the file read is no refusal of its own.
+            const QString refusal = [&] {
+                const vb::OwnWriter keeper(ownfiles::kCalibrationWriter);
+                return vb::writeRefusal(cal);
+            }();
+            EXPECT_TRUE(refusal.contains(cal) && refusal.contains(QStringLiteral("Sie verweist auf ") + linked))
+                << refusal.toStdString();
+            EXPECT_EQ(testenv::host().lastMessage()->text.toStdString(),
+                      (refusal + QStringLiteral("\nDie Kalibrierungsdatei wurde nicht gesichert.")).toStdString());
+            EXPECT_TRUE(tiklon::frmMDI->GridDirty);
+        } else {
+            EXPECT_TRUE(bytesOf(linked).startsWith("ID = geografische")) << bytesOf(linked).left(40).toStdString();
+            EXPECT_TRUE(testenv::host().messages().isEmpty());
+            EXPECT_FALSE(tiklon::frmMDI->GridDirty);
+        }
+        QFile::remove(cal);
+        if (c.linked.startsWith(QLatin1Char('/')))
+            QFile::remove(linked);
+    }
+}
+
+TEST_F(Tool, TheCalibrationFileReadIsWrittenOnlyByTheCalibrationWriter)
+{
+    // The calibration writer replaces the file it read; any other write of
+    // the tool (the check log through a link) leaves it as it is.
+    const QString dir = testenv::tempDir();
+    tiklon::strMapPath = dir + QStringLiteral("/Tal.bmp");
+    const QString cal = dir + QStringLiteral("/Tal.cal");
+    {
+        QFile f(cal);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("ID = alt\r\nEND\r\n");
+    }
+    tiklon::strCalFile = cal;
+    const QString log = dir + QStringLiteral("/Tal.log");
+    ASSERT_EQ(::symlink("Tal.cal", QFile::encodeName(log).constData()), 0);
+    const auto refused = vb::attempt([&] { vb::writeTextLines(log, {QStringLiteral("Prüfung")}); });
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(refused->number(), 70);
+    EXPECT_TRUE(refused->description().contains(QStringLiteral("die Kalibrierungsdatei der Karte")))
+        << refused->description().toStdString();
+    EXPECT_EQ(bytesOf(cal), QByteArray("ID = alt\r\nEND\r\n"));
+
+    setUpGeographic(true);
+    testenv::host().reset();
+    EXPECT_TRUE(tiklon::Write_GeoCalFile());
+    EXPECT_TRUE(bytesOf(cal).startsWith("ID = geografische"));
+}

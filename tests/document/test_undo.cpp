@@ -9,6 +9,7 @@
 #include "platform/runtime/VbError.h"
 #include "table/Tbl.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -308,7 +309,8 @@ TEST_F(Undo, SaveAsProposesNeuWritesTheEntriesAndMakesItTheTarget)
 
     const auto files = testenv::host().shown(ui::TestUiHost::Kind::File);
     ASSERT_EQ(files.size(), 1);
-    EXPECT_EQ(files[0].detail, testenv::programFolder() + QStringLiteral("|") + target);
+    // Offered in the map's folder, not the program folder beside its own files.
+    EXPECT_EQ(files[0].detail, dir + QStringLiteral("|") + target);
     EXPECT_EQ(files[0].title, kSaveTitle);
     EXPECT_EQ(files[0].text, QStringLiteral("Datenbank (*.MDB)|*.MDB| Alle Dateien (*.*)|*.*"));
     // The table is left closed for the caller.
@@ -363,23 +365,81 @@ TEST_F(Undo, SaveAsIntoTheOpenDatabaseIsRefused)
     EXPECT_EQ(testenv::host().lastMessage()->style, ui::vbCancelTryContinue + ui::vbInformation);
     const auto files = testenv::host().shown(ui::TestUiHost::Kind::File);
     ASSERT_EQ(files.size(), 2);
-    EXPECT_EQ(files[1].detail, testenv::programFolder() + QStringLiteral("|") + dir + QStringLiteral("/Karte-Neu.MDB"));
+    EXPECT_EQ(files[1].detail, dir + QStringLiteral("|") + dir + QStringLiteral("/Karte-Neu.MDB"));
     // Cancelling leaves the table open.
     EXPECT_TRUE(doc::rsMapData.isOpen());
 }
 
-TEST_F(Undo, SaveAsWithALongNameAsksFirst)
+TEST_F(Undo, SaveAsWithALongNameAsksAsLoadingDoesAndTheChosenFileStaysTheTarget)
 {
-    // Longer than the header's Eintrag can hold: asked, and on Yes written,
-    // the header keeping its old target.
-    const QString sub = dir + QLatin1Char('/') + QString(240, QLatin1Char('o'));
-    ASSERT_TRUE(QDir().mkpath(sub));
-    const QString target = sub + QStringLiteral("/Lang.MDB");
-    testenv::host().answerFile(target).answerMessage(ui::vbYes);
-    int mode = 1;
-    EXPECT_EQ(doc::Save_Tabelle(mode), doc::SaveResult::Done);
-    EXPECT_TRUE(testenv::host().messages().value(0).startsWith(target + QStringLiteral("\rLänge des Dateinamens = ")));
-    EXPECT_EQ(mapRows(target).value(0).split(QLatin1Char('|')).value(1), mdb);
+    // One rule with loading: asked above 80 characters. On Yes the chosen
+    // file is the target of every later save: the header names it, from the
+    // map's folder when the whole path does not fit; a path that does not
+    // fit even so is refused before anything is written.
+    struct Case {
+        const char* name;
+        int length;  // of the target's path
+        bool asked;
+        const char* header;  // "path", "relative" or "" (refused)
+    };
+    const int room = Tbl->Eintragweite;
+    ASSERT_GE(room, 79);
+    const Case cases[] = {
+        {"80 characters", 80, false, "path"},
+        {"81 characters", 81, true, "path"},
+        {"longer than the header holds", room + int(dir.size()) - 2, true, "relative"},
+        {"too long even from the map's folder", int(dir.size()) + room + 20, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testenv::host().reset();
+        if (!doc::rsMapData.isOpen())
+            doc::Open_Tabelle(1);
+        // A sub-folder of the map's folder making the path c.length long.
+        const int subLength = c.length - int(dir.size()) - 1 - 1 - int(QStringLiteral("Lang.MDB").size());
+        ASSERT_GT(subLength, 0);
+        QString sub = dir + QLatin1Char('/');
+        for (int left = subLength; left > 0; left -= 101) {
+            sub += QString(std::min(left, 100), QLatin1Char('o'));
+            if (left > 100)
+                sub += QLatin1Char('/');
+        }
+        ASSERT_TRUE(QDir().mkpath(sub));
+        const QString target = sub + QStringLiteral("/Lang.MDB");
+        ASSERT_EQ(target.size(), c.length);
+        const bool refused = QString::fromUtf8(c.header).isEmpty();
+        testenv::host().answerFile(target);
+        if (c.asked)
+            testenv::host().answerMessage(ui::vbYes);
+        if (refused)
+            testenv::host().answerMessage(vbOK).cancelFile();
+        const QStringList rowsBefore = mapRows(mdb);
+        int mode = 1;
+        const doc::SaveResult result = doc::Save_Tabelle(mode);
+        const QStringList shown = testenv::host().messages();
+        EXPECT_EQ(!shown.isEmpty() && shown.first().startsWith(target + QStringLiteral("\rLänge des Dateinamens = ")),
+                  c.asked);
+        if (refused) {
+            EXPECT_EQ(result, doc::SaveResult::Cancelled);
+            ASSERT_EQ(shown.size(), 2);
+            EXPECT_TRUE(shown[1].contains(QStringLiteral("Der Pfad ist zu lang"))) << shown[1].toStdString();
+            EXPECT_FALSE(QFileInfo::exists(target));
+            EXPECT_EQ(mapRows(mdb), rowsBefore);
+            continue;
+        }
+        ASSERT_EQ(result, doc::SaveResult::Done);
+        const QString entry = QString::fromUtf8(c.header) == QLatin1String("path")
+            ? target
+            : QDir(dir).relativeFilePath(target);
+        EXPECT_EQ(mapRows(target).value(0).split(QLatin1Char('|')).value(1), entry);
+        EXPECT_EQ(mapRows(mdb).value(0).split(QLatin1Char('|')).value(1), entry);
+        // Reopened, the table names the file chosen, and a later save writes it.
+        doc::Open_Tabelle(1);
+        EXPECT_EQ(Tbl->DBGrid1->Caption(), target);
+        change();
+        doc::Close_Tabelle(0);
+        EXPECT_EQ(mapRows(target).mid(1), mapRows(mdb).mid(1));
+    }
 }
 
 TEST_F(Undo, AFailedSaveIsNotReportedAsSaved)

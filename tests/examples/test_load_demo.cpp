@@ -2,6 +2,7 @@
 // report, no foreign-table question; the map's own database is refused.
 
 #include "analysis/ScaleEntry.h"
+#include "common/ProtectedFiles.h"
 #include "document/LoadTableFixture.h"
 #include "document/MapOpening.h"
 #include "document/RecentMaps.h"
@@ -290,7 +291,11 @@ TEST(DemoRoad, TheExampleMapByItsPathKeepsItsDemosAtEveryStart)
         SCOPED_TRACE(start);
         vb::resetSharedState();
         testenv::host().reset();
-        vb::writeTextLines(testenv::programFolder() + QStringLiteral("/Velkor.ini"), {"Tipps: TippsNo"});
+        {
+            // As the settings' own writer writes them.
+            const vb::OwnWriter keeper(ownfiles::kSettingsWriter);
+            vb::writeTextLines(testenv::programFolder() + QStringLiteral("/Velkor.ini"), {"Tipps: TippsNo"});
+        }
         vb::App::setArguments({map});
         frmMDI->MDIForm_Load();
         ASSERT_TRUE(frmMDI->Karte);

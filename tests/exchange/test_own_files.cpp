@@ -10,6 +10,8 @@
 #include "document/EntryDbFixture.h"
 #include "document/FileUtils.h"
 #include "document/MapOpening.h"
+#include "coordinates/CalFile.h"
+#include "coordinates/GridState.h"
 #include "document/MapWindowFixture.h"
 #include "exchange/BitmapExport.h"
 #include "exchange/KolvaniFile.h"
@@ -18,6 +20,7 @@
 #include "exchange/dlgBMP.h"
 #include "exchange/frmCSVImport.h"
 #include "mainwindow/frmMDI.h"
+#include "mapview/Map.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/FileOps.h"
 #include "platform/runtime/StringTable.h"
@@ -124,17 +127,22 @@ struct Export {
     QByteArray starts;
 };
 
-class ExportLinks : public fixture::MapWindowTest {};
+class ExportLinks : public fixture::MapWindowTest {
+protected:
+    struct Link {
+        const char* name;
+        QString linked;  // what the target links to; "" for none
+        bool refused;
+        bool existing = false;  // the target is a file of its own
+    };
+    // Runs every export into a link to (or a file at) each case's target.
+    void runExports(const std::vector<Link>& links);
+};
 
-}  // namespace
-
-TEST_F(ExportLinks, NoExportWritesThroughALinkToAFileTheOpenMapWorksIn)
+// Every export and writer for the user, each into a file in the map's folder.
+std::vector<Export> exportRoads()
 {
-    fixture::makeEntryDb(mdb, {fixture::header(mdb), fixture::text(QStringLiteral("Text1"), QStringLiteral("Eiche"), 100, 100)});
-    ASSERT_EQ(doc::Open_Karte(map), doc::OpenResult::Opened);
-    const QString working = doc::WorkingCopyPath();
-    ASSERT_TRUE(QFileInfo::exists(working));
-    const std::vector<Export> exports = {
+    return {
         {"CSV export", "Wald.csv",
          [](const QString& target, bool, bool refused) {
              testenv::host().answerMessage(ui::vbOK);
@@ -208,48 +216,42 @@ TEST_F(ExportLinks, NoExportWritesThroughALinkToAFileTheOpenMapWorksIn)
          },
          "UTM\r\n"},
     };
-    enum Case { ToTable, ToWorkingCopy, ToPicture, ToOrdinary, NewFile, Existing };
-    const std::vector<std::pair<Case, const char*>> cases = {
-        {ToTable, "a link to the open table"}, {ToWorkingCopy, "a link to TEMP.MDB"}, {ToPicture, "a link to the picture"},
-        {ToOrdinary, "a link to another file"}, {NewFile, "a new file"},           {Existing, "an existing file"},
-    };
+}
+
+}  // namespace
+
+void ExportLinks::runExports(const std::vector<Link>& links)
+{
+    const QString working = doc::WorkingCopyPath();
     const QString other = dir + QStringLiteral("/Ablage/anderes.dat");
     ASSERT_TRUE(QDir().mkpath(dir + QStringLiteral("/Ablage")));
-    for (const Export& e : exports) {
-        for (const auto& [kind, caseName] : cases) {
-            SCOPED_TRACE(std::string(e.name) + " into " + caseName);
+    for (const Export& e : exportRoads()) {
+        for (const Link& link : links) {
+            SCOPED_TRACE(std::string(e.name) + " into " + link.name);
             const QString target = dir + QLatin1Char('/') + QString::fromUtf8(e.fileName);
             QFile::remove(target);
             QFile::remove(other);
-            QString linked;
-            switch (kind) {
-            case ToTable: linked = QStringLiteral("Wald.MDB"); break;
-            case ToWorkingCopy: linked = working; break;
-            case ToPicture: linked = QStringLiteral("Wald.bmp"); break;
-            case ToOrdinary:
-                linked = QStringLiteral("Ablage/anderes.dat");
-                {
-                    QFile f(other);
-                    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-                    f.write("alt");
-                }
-                break;
-            case NewFile: break;
-            case Existing: {
+            if (link.linked == QLatin1String("Ablage/anderes.dat")) {
+                QFile f(other);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write("alt");
+            }
+            if (link.existing) {
                 QFile f(target);
                 ASSERT_TRUE(f.open(QIODevice::WriteOnly));
                 f.write("alt");
-            } break;
             }
-            if (!linked.isEmpty()) {
-                ASSERT_EQ(::symlink(QFile::encodeName(linked).constData(), QFile::encodeName(target).constData()), 0);
+            if (!link.linked.isEmpty()) {
+                ASSERT_EQ(::symlink(QFile::encodeName(link.linked).constData(), QFile::encodeName(target).constData()), 0);
             }
-            const bool refused = kind == ToTable || kind == ToWorkingCopy || kind == ToPicture;
+            const bool refused = link.refused;
+            const QString reached = QFileInfo(target).isSymLink() ? QFileInfo(target).symLinkTarget() : QString();
+            const QByteArray reachedBefore = reached.isEmpty() ? QByteArray() : bytesOf(reached);
             const QByteArray tableBefore = bytesOf(mdb), workingBefore = bytesOf(working), pictureBefore = bytesOf(map);
             const QStringList rowsBefore = fixture::dump(mdb);
             testenv::host().reset();
 
-            const QString expected = e.run(target, kind == ToOrdinary || kind == Existing, refused);
+            const QString expected = e.run(target, (!link.linked.isEmpty() && !refused) || link.existing, refused);
 
             const QStringList shown = testenv::host().messages();
             EXPECT_EQ(fixture::dump(mdb), rowsBefore);
@@ -257,6 +259,7 @@ TEST_F(ExportLinks, NoExportWritesThroughALinkToAFileTheOpenMapWorksIn)
             EXPECT_EQ(bytesOf(map), pictureBefore);
             if (refused) {
                 EXPECT_EQ(bytesOf(mdb), tableBefore);
+                EXPECT_EQ(bytesOf(reached), reachedBefore);
                 ASSERT_FALSE(shown.isEmpty());
                 EXPECT_EQ(shown.first(), expected);
                 EXPECT_TRUE(expected.contains(target)) << expected.toStdString();
@@ -272,11 +275,56 @@ TEST_F(ExportLinks, NoExportWritesThroughALinkToAFileTheOpenMapWorksIn)
                     ASSERT_FALSE(shown.isEmpty());
                     EXPECT_EQ(shown.first(), expected);
                 }
-                const QString written = kind == ToOrdinary ? other : target;
+                const QString written = link.linked.isEmpty() ? target : other;
                 EXPECT_TRUE(bytesOf(written).startsWith(e.starts)) << bytesOf(written).left(40).toStdString();
-                EXPECT_EQ(QFileInfo(target).isSymLink(), kind == ToOrdinary);
+                EXPECT_EQ(QFileInfo(target).isSymLink(), !link.linked.isEmpty());
             }
             QFile::remove(target);
         }
     }
+}
+
+TEST_F(ExportLinks, NoExportWritesThroughALinkToAFileTheOpenMapWorksIn)
+{
+    fixture::makeEntryDb(mdb, {fixture::header(mdb), fixture::text(QStringLiteral("Text1"), QStringLiteral("Eiche"), 100, 100)});
+    ASSERT_EQ(doc::Open_Karte(map), doc::OpenResult::Opened);
+    ASSERT_TRUE(QFileInfo::exists(doc::WorkingCopyPath()));
+    runExports({
+        {"a link to the open table", QStringLiteral("Wald.MDB"), true},
+        {"a link to TEMP.MDB", doc::WorkingCopyPath(), true},
+        {"a link to the picture", QStringLiteral("Wald.bmp"), true},
+        {"a link to another file", QStringLiteral("Ablage/anderes.dat"), false},
+        {"a new file", QString(), false},
+        {"an existing file", QString(), false, true},
+    });
+}
+
+TEST_F(ExportLinks, NoExportWritesThroughALinkToTheProgramsOwnFilesOrTheMapsCalibration)
+{
+    // The map's calibration as the calibration tool writes it.
+    const QString cal = dir + QStringLiteral("/Wald_UTM.cal");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VK_FIXTURES_DIR "/calibration/utm32.cal"), cal));
+    fixture::makeEntryDb(mdb, {fixture::header(mdb), fixture::text(QStringLiteral("Text1"), QStringLiteral("Eiche"), 100, 100)});
+    testenv::host().reset();
+    ASSERT_EQ(doc::Open_Karte(map), doc::OpenResult::Opened);
+    coordinates::strCalFile = cal;
+    ASSERT_TRUE(Read_CalFile());
+    ASSERT_NE(::Map->Grid, 0);
+    const QString program = testenv::programFolder() + QLatin1Char('/');
+    // Each of the program folder's own files exists, as in a program that ran.
+    for (const char* name : {"Velkor.ini", "Map.log", "TEMP.MDB.undo0"}) {
+        const QString path = program + QString::fromLatin1(name);
+        if (!QFileInfo::exists(path)) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("eigen");
+        }
+    }
+    runExports({
+        {"a link to the template MUSTER.MDB", program + QStringLiteral("MUSTER.MDB"), true},
+        {"a link to the settings Velkor.ini", program + QStringLiteral("Velkor.ini"), true},
+        {"a link to the recent-maps log Map.log", program + QStringLiteral("Map.log"), true},
+        {"a link to an undo copy", program + QStringLiteral("TEMP.MDB.undo0"), true},
+        {"a link to the open map's calibration", QStringLiteral("Wald_UTM.cal"), true},
+    });
 }

@@ -1,5 +1,6 @@
 // The help: pages and their anchors, the context table, the help window, F1,
 // the settings manual and the update information.
+#include "common/ProtectedFiles.h"
 #include "mainwindow/HelpCommands.h"
 #include "mainwindow/frmMDI.h"
 #include "mainwindow/frmMapStart.h"
@@ -151,7 +152,10 @@ TEST_F(Help, AMissingPageShowsOnlyTheNotFoundPage)
     for (const Case& c : {Case{QStringLiteral("Fehlt.htm#Irgendwo"), QStringLiteral("html/Fehlt.htm")},
                           // A name that climbs out of the help is never shown, whatever lies there.
                           Case{QStringLiteral("../../Velkor.ini"), vb::ProgramFolder() + QStringLiteral("/Velkor.ini")}}) {
-        vb::writeTextLines(vb::ProgramFolder() + QStringLiteral("/Velkor.ini"), {QStringLiteral("Tipps: TippsNo")});
+        {
+            const vb::OwnWriter keeper(ownfiles::kSettingsWriter);
+            vb::writeTextLines(vb::ProgramFolder() + QStringLiteral("/Velkor.ini"), {QStringLiteral("Tipps: TippsNo")});
+        }
         Show_Hilfe(c.page);
         help::HelpWindow& window = showLastHelp();
         EXPECT_TRUE(window.showsNotFound()) << c.page.toStdString();

@@ -1,4 +1,5 @@
 // The start-up sequence, the command line and the closing of the main window.
+#include "common/ProtectedFiles.h"
 #include "document/EntryDbFixture.h"
 #include "document/MapDocument.h"
 #include "document/MapOpening.h"
@@ -85,7 +86,12 @@ protected:
     void SetUp() override { oldCurrent_ = QDir::currentPath(); }
     void TearDown() override { QDir::setCurrent(oldCurrent_); }
 
-    void writeSettings(const QStringList& lines) { vb::writeTextLines(mainwindow::iniPath(), lines); }
+    // As the settings' own writer writes them.
+    void writeSettings(const QStringList& lines)
+    {
+        const vb::OwnWriter keeper(ownfiles::kSettingsWriter);
+        vb::writeTextLines(mainwindow::iniPath(), lines);
+    }
 
     // A 1000 × 750 map "Wald.bmp" in the folder, with its table of one text
     // when `withTable`; the program's template installed. Returns the map's path.

@@ -407,17 +407,35 @@ TEST(TextWindows, SavingOverAFileOnAFullDiskKeepsItAndSaysWhy)
     EXPECT_EQ(left, (QStringList{QStringLiteral(".filler"), QStringLiteral("Notiz.txt")}));
 }
 
-TEST(TextWindows, ASaveToAMissingFolderWritesTheBareNameInTheProgramFolder)
+TEST(TextWindows, ASaveToAMissingFolderIsRefusedAndWritesNothingElsewhere)
 {
+    // Into the folder chosen or nowhere: never the bare name in the program
+    // folder, where it replaced the program's own files.
     ::frmMDI.get();
     exchange::NewTextWindow();
-    current()->Text1->setPlainText(QStringLiteral("x"));
-    QString name = testenv::tempDir() + QStringLiteral("/fehlt/neu.txt");
-    testenv::host().answerMessage(ui::vbOK);
-    EXPECT_TRUE(exchange::Save_Quelldatei(current(), name));
-    const QString written = testenv::programFolder() + QStringLiteral("/neu.txt");
-    EXPECT_EQ(bytesOf(written), QByteArray("x\r\n"));
-    EXPECT_EQ(testenv::host().lastMessage()->text, written + QStringLiteral("\rgesichert."));
+    forms::frmNotePad* w = current();
+    w->Text1->setPlainText(QStringLiteral("x"));
+    exchange::setNotePadChanged(w->slot, true);
+    const QString caption = w->windowTitle();
+    for (const char* name : {"neu.txt", "MUSTER.MDB"}) {
+        SCOPED_TRACE(name);
+        const QString own = testenv::programFolder() + QLatin1Char('/') + QString::fromLatin1(name);
+        const QByteArray ownBefore = bytesOf(own);
+        const QString chosen = testenv::tempDir() + QStringLiteral("/fehlt/") + QString::fromLatin1(name);
+        QString sFile = chosen;
+        testenv::host().reset();
+        testenv::host().answerMessage(ui::vbOK);
+        EXPECT_FALSE(exchange::Save_Quelldatei(w, sFile));
+        const auto* shown = testenv::host().lastMessage();
+        ASSERT_TRUE(shown);
+        EXPECT_TRUE(shown->text.contains(chosen)) << shown->text.toStdString();
+        EXPECT_TRUE(shown->text.contains(QStringLiteral("Der Ordner existiert nicht."))) << shown->text.toStdString();
+        EXPECT_FALSE(shown->text.contains(QStringLiteral("gesichert.")));
+        EXPECT_EQ(shown->title, QStringLiteral("Text nicht gesichert"));
+        EXPECT_EQ(bytesOf(own), ownBefore);
+        EXPECT_EQ(w->windowTitle(), caption);
+        EXPECT_TRUE(exchange::notePadChanged(w->slot));
+    }
 }
 
 TEST(TextWindows, SearchIsExactDoesNotWrapAndRepeatsAfterAMiss)
@@ -798,6 +816,24 @@ TEST(TextWindows, DeleteAndSaveAsCommands)
     EXPECT_EQ(bytesOf(second), QByteArray("12\r\n"));
     for (const ui::TestUiHost::Shown& shown : testenv::host().shown(Kind::Message))
         EXPECT_FALSE(shown.text.contains(QStringLiteral("Save As"))) << shown.text.toStdString();
+}
+
+TEST(TextWindows, SaveAsWithoutAMapProposesNoNameInTheProgramFolder)
+{
+    // Without a map: the window's own file's folder, else the home folder;
+    // never beside the program's MUSTER.MDB and TEMP.MDB.
+    startMain();
+    exchange::NewTextWindow();
+    forms::frmNotePad* w = current();
+    activate(w);
+    w->Text1->setPlainText(QStringLiteral("12 Amsel"));
+    testenv::host().reset();
+    testenv::host().cancelFile();
+    mainwindow::mnuFSaveAs_Click();
+    const auto files = testenv::host().shown(Kind::File);
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(files[0].detail, QDir::homePath() + QStringLiteral("/|Untitled.txt"));
+    EXPECT_FALSE(files[0].detail.startsWith(testenv::programFolder())) << files[0].detail.toStdString();
 }
 
 // "&Drucken": an empty line, then the whole text (also with a selection); the

@@ -1796,6 +1796,7 @@ void Surface::startPageImage()
 
 void Surface::sendRecordedPage()
 {
+    pageSent_ = true;
     if (!devicePainter_)
         devicePainter_ = std::make_unique<QPainter>(device_);
     // A device that refused the document (an output file that cannot be

@@ -197,6 +197,9 @@ public:
     void NewPage();
     void EndDoc();
     void KillDoc();
+    // Whether a page was sent to the device since the surface was made: a
+    // document that sent none wrote nothing.
+    bool pageSent() const { return pageSent_; }
     // Off: a page that used a raster mode stays recorded to its end and is
     // then played into its image as a whole (the plain way, for tests).
     static void setPaintRasterPagesDirectly(bool on);
@@ -335,6 +338,7 @@ private:
     QImage pageImage_;          // such a page, painted straight into its image (kept to the document's end)
     bool pageImaged_ = false;
     bool pageDirty_ = false;
+    bool pageSent_ = false;
     std::unique_ptr<QPainter> devicePainter_;
 
     QPainter painter_;

@@ -200,21 +200,39 @@ std::map<QString, ProtectedFiles>& protectedFiles()
     return files;
 }
 
-// The protected file that is st (by device and inode), if any.
+// The writers at work (OwnWriter), innermost last.
+QStringList& ownWriters()
+{
+    static QStringList writers;
+    return writers;
+}
+
+// The protected file that is st (by device and inode), if any. One named by
+// its own path goes before one reached through a link (a calibration file
+// that is a link to the entry table is refused as the table).
 std::optional<ProtectedFile> protectedFileOf(const struct stat& st)
 {
+    std::optional<ProtectedFile> throughLink;
     for (const auto& [key, files] : protectedFiles()) {
         if (!files)
             continue;
         for (const ProtectedFile& file : files()) {
+            if (!file.writer.isEmpty() && ownWriters().contains(file.writer))
+                continue;
+            if (file.path.isEmpty() || file.path.contains(QChar(0)))
+                continue;
+            const QByteArray path = QFile::encodeName(file.path);
             struct stat own {};
-            if (!file.path.isEmpty() && !file.path.contains(QChar(0))
-                && ::stat(QFile::encodeName(file.path).constData(), &own) == 0 && own.st_dev == st.st_dev
-                && own.st_ino == st.st_ino)
+            if (::stat(path.constData(), &own) != 0 || own.st_dev != st.st_dev || own.st_ino != st.st_ino)
+                continue;
+            struct stat link {};
+            if (::lstat(path.constData(), &link) != 0 || !S_ISLNK(link.st_mode))
                 return file;
+            if (!throughLink)
+                throughLink = file;
         }
     }
-    return std::nullopt;
+    return throughLink;
 }
 
 QString cleanAbsolute(const QString& path)
@@ -339,6 +357,16 @@ void protectFiles(const QString& key, ProtectedFiles files)
         protectedFiles().erase(key);
 }
 
+OwnWriter::OwnWriter(const QString& name)
+{
+    ownWriters().append(name);
+}
+
+OwnWriter::~OwnWriter()
+{
+    ownWriters().removeLast();
+}
+
 QString linkTarget(const QString& path)
 {
     if (path.isEmpty() || path.contains(QChar(0)))
@@ -427,6 +455,18 @@ void FileWriter::fail(int error)
 {
     discard();
     raiseWrite(numberFor(error, target_, true), shown_, reasonFor(error));
+}
+
+QString FileWriter::tempPath() const
+{
+    return QFile::decodeName(temp_);
+}
+
+void FileWriter::giveUp(int error)
+{
+    if (fd_ < 0 && temp_.isEmpty())
+        raise(err::InvalidCall);
+    fail(error);
 }
 
 void FileWriter::write(const char* data, qint64 size)

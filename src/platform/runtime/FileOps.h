@@ -29,14 +29,29 @@ namespace vb {
 // an open entry table, its working copy, a picture on show. Their owners
 // name them here, each under its own key; the list is asked at every write,
 // so it names the files open at that moment. `what` says what the file is,
-// for the refusal ("die Eintragstabelle der geöffneten Karte").
+// for the refusal ("die Eintragstabelle der geöffneten Karte"). `writer`
+// names the one writer that keeps the file (the settings, the recent-maps
+// log, the calibration writer): while it writes (OwnWriter) that file is not
+// refused to it; empty, no write may replace the file.
 struct ProtectedFile {
     QString path;
     QString what;
+    QString writer = {};
 };
 using ProtectedFiles = std::function<QList<ProtectedFile>()>;
 // An empty function removes the key's files.
 void protectFiles(const QString& key, ProtectedFiles files);
+
+// A file's own writer at work: while the object lives, the protected files
+// whose `writer` is `name` may be written (a link from them to another
+// protected file is still refused).
+class OwnWriter {
+public:
+    explicit OwnWriter(const QString& name);
+    ~OwnWriter();
+    OwnWriter(const OwnWriter&) = delete;
+    OwnWriter& operator=(const OwnWriter&) = delete;
+};
 
 // The file a write to path reaches: a chain of symbolic links followed to
 // its end (which need not exist yet); path itself when it is no link.
@@ -77,6 +92,14 @@ public:
     void write(const char* data, qint64 size);
     void write(const QByteArray& bytes);
     void commit();
+
+    // For an engine that writes the temporary file by its name (the PDF
+    // printer): the file's path. Before commit() the caller checks what the
+    // engine wrote and, when it is not whole, gives up with giveUp(): the
+    // temporary file goes and the failure is raised as this writer's own,
+    // naming the target and the system's reason (errno `error`).
+    QString tempPath() const;
+    [[noreturn]] void giveUp(int error);
 
 private:
     [[noreturn]] void fail(int error);

@@ -1,0 +1,201 @@
+// A print into a PDF file is written as every file for the user: whole or not
+// at all, a failure said with the file's path; and the print dialog offers
+// its PDF in the map's folder, not among the program's own files.
+#include "MapPrintTest.h"
+
+#include "mainwindow/PrintMenu.h"
+#include "platform/runtime/FileOps.h"
+#include "platform/runtime/ProgramFolder.h"
+#include "printing/MapPrint.h"
+#include "printing/TablePrint.h"
+#include "support/SmallDisk.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+
+#include <cerrno>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/statvfs.h>
+
+using namespace printing;
+using printfixture::MapPrintTest;
+using namespace pdfprobe;
+
+namespace {
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fehlt>");
+}
+
+struct Road {
+    const char* name;
+    const char* title;
+    // Prints into target; `failing`: the failure's box is answered too.
+    std::function<void(const QString& target, bool failing)> run;
+};
+
+class PdfFiles : public MapPrintTest {
+protected:
+    void SetUp() override
+    {
+        MapPrintTest::SetUp();
+        addRows({fixture::text(QStringLiteral("T1"), QStringLiteral("Tabellenzeile"), 100, 100)});
+    }
+
+    // Every print that writes a PDF file, into `target`.
+    std::vector<Road> roads()
+    {
+        return {
+            {"Karte > Drucken", "Karte drucken",
+             [](const QString& target, bool failing) {
+                 Printer.device().setOutputFileName(target);
+                 testenv::host().answerPrint(ui::PrintRequest{});
+                 if (failing)
+                     testenv::host().answerMessage(ui::vbOK);
+                 Karte_Drucken();
+             }},
+            {"Karte > Drucken > Bildschirmausschnitt", "Karte drucken",
+             [](const QString& target, bool failing) {
+                 testenv::host().answerFile(target);
+                 if (failing)
+                     testenv::host().answerMessage(ui::vbOK);
+                 mainwindow::mnuPrintScreen_Click();
+             }},
+            {"Tabelle > Drucken", "Tabelle der Karteneinträge drucken",
+             [](const QString& target, bool failing) {
+                 testenv::host().answerMessage(ui::vbYes).answerFile(target);
+                 if (failing)
+                     testenv::host().answerMessage(ui::vbOK);
+                 Tabelle_Drucken();
+             }},
+        };
+    }
+};
+
+// Writes a file taking all but `leftKb` of the disk's free space.
+void leaveFree(const QString& folder, int leftKb)
+{
+    struct statvfs disk {};
+    ASSERT_EQ(::statvfs(QFile::encodeName(folder).constData(), &disk), 0);
+    const qint64 free = qint64(disk.f_bavail) * qint64(disk.f_frsize);
+    QFile filler(folder + QStringLiteral("/.filler"));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    const QByteArray block(4096, 'x');
+    for (qint64 left = free - leftKb * 1024; left >= block.size(); left -= block.size())
+        if (filler.write(block) != block.size())
+            break;
+    filler.close();
+}
+
+}  // namespace
+
+TEST_F(PdfFiles, APrintOntoAFullDiskLeavesNoCutFileAndSaysSoWithThePath)
+{
+    // A whole print first, to know each is larger than the room left.
+    for (const Road& road : roads()) {
+        SCOPED_TRACE(road.name);
+        const QString whole = dir + QStringLiteral("/ganz.pdf");
+        QFile::remove(whole);
+        testenv::host().reset();
+        road.run(whole, false);
+        ASSERT_GT(pdfPages(whole), 0);
+        ASSERT_GT(QFile(whole).size(), 8 * 1024);
+    }
+    for (const Road& road : roads()) {
+        for (const bool existing : {false, true}) {
+            SCOPED_TRACE(std::string(road.name) + (existing ? " over an older PDF" : " into a new file"));
+            testenv::SmallDisk disk(512);
+            if (!disk.mounted())
+                GTEST_SKIP() << "needs root to mount a small file system";
+            const QString target = disk.path() + QStringLiteral("/Druck.pdf");
+            if (existing) {
+                QFile f(target);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write("%PDF-1.4 die alte Datei");
+            }
+            const QByteArray before = bytesOf(target);
+            leaveFree(disk.path(), 0);
+            testenv::host().reset();
+            road.run(target, true);
+            // The old file as it was, or none; no part of the new one anywhere.
+            EXPECT_EQ(bytesOf(target), before);
+            QStringList expectedFiles{QStringLiteral(".filler")};
+            if (existing)
+                expectedFiles << QStringLiteral("Druck.pdf");
+            EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), expectedFiles);
+            const QStringList shown = testenv::host().messages();
+            const QString said = vb::writeFailureText(61, target, vb::writeFailureReason(ENOSPC))
+                + QStringLiteral("\nDer Druck wurde nicht gesichert.");
+            ASSERT_FALSE(shown.isEmpty());
+            EXPECT_TRUE(shown.contains(said)) << shown.join(QStringLiteral(" | ")).toStdString();
+            EXPECT_EQ(testenv::host().lastMessage()->title, QString::fromUtf8(road.title));
+        }
+    }
+}
+
+TEST_F(PdfFiles, EveryFailedStepOfTheWriteKeepsTheOldFile)
+{
+    const struct {
+        vb::WriteStep step;
+        int error;
+        int number;
+    } cases[] = {
+        {vb::WriteStep::Sync, ENOSPC, 61},
+        {vb::WriteStep::Close, EIO, 75},
+        {vb::WriteStep::Rename, EACCES, 75},
+    };
+    for (const Road& road : roads()) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(road.name) + " failing at step " + std::to_string(int(c.step)));
+            const QString target = dir + QStringLiteral("/Alt.pdf");
+            {
+                QFile f(target);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                f.write("%PDF-1.4 die alte Datei");
+            }
+            // The map's own files (and the engine's journal) aside.
+            const auto printFiles = [&] {
+                QStringList files = QDir(dir).entryList(QDir::Files | QDir::Hidden);
+                files.removeIf([](const QString& name) { return name.startsWith(QLatin1String("Wald.")); });
+                return files;
+            };
+            const QStringList filesBefore = printFiles();
+            testenv::host().reset();
+            vb::failNextWrites(c.step, c.error);
+            road.run(target, true);
+            vb::failNextWrites(c.step, 0, 0);
+            EXPECT_EQ(bytesOf(target), QByteArray("%PDF-1.4 die alte Datei"));
+            EXPECT_EQ(printFiles(), filesBefore);
+            const QString said = vb::writeFailureText(c.number, target, vb::writeFailureReason(c.error))
+                + QStringLiteral("\nDer Druck wurde nicht gesichert.");
+            EXPECT_TRUE(testenv::host().messages().contains(said))
+                << testenv::host().messages().join(QStringLiteral(" | ")).toStdString();
+        }
+    }
+}
+
+TEST_F(PdfFiles, ThePrintDialogOffersItsPdfInTheMapsFolder)
+{
+    const struct {
+        const char* name;
+        QString before;  // the device's file before the dialog
+        QString offered;
+    } cases[] = {
+        {"no file named yet", QString(), dir + QStringLiteral("/Karte.pdf")},
+        {"the program folder's", vb::inProgramFolder(QStringLiteral("Druck.pdf")), dir + QStringLiteral("/Karte.pdf")},
+        {"one the user chose", dir + QStringLiteral("/Ablage/Mein.pdf"), dir + QStringLiteral("/Ablage/Mein.pdf")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(dir + QStringLiteral("/Karte.pdf"));
+        Printer.device().setOutputFileName(c.before);
+        testenv::host().reset();
+        testenv::host().cancelPrint();
+        Karte_Drucken();
+        EXPECT_EQ(Printer.device().outputFileName(), c.offered);
+    }
+}
