@@ -61,4 +61,10 @@ bool Store_WaitingText();
 // active entry); the box is the caller's.
 bool dropBlankNewEntry();
 
+// After a store that ends the typing (toolbar "Ok", or any command through
+// Store_WaitingText): a new text left blank is dropped as a press beside it
+// drops it, its box hidden; a new symbol's row waits while the symbol window
+// is open. True when the row went.
+bool dropBlankNewText();
+
 }  // namespace mapview
