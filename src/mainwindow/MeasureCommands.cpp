@@ -36,7 +36,7 @@ void connectMeasureCommands(forms::frmMDI& m)
     // The overview counts the entries: typing waiting in the map's box is
     // stored first (a new text left blank goes), so it counts what is kept.
     m.mnuOverView->setCommand([] {
-        vb::ignoreErrors([] { mapview::Store_WaitingText(); });
+        vb::ignoreErrors([] { mapview::Store_TypingAndEnd(); });
         vb::ignoreErrors([] { analysis::Show_Uebersicht(); });
     });
     m.mnuZuordBackgdColor->setCommand([] { mnuZuordBackgdColor_Click(); });

@@ -512,7 +512,7 @@ void Put_TextBoxAway()
 
 void keepTypingThrough(const std::function<void()>& command)
 {
-    vb::ignoreErrors([] { mapview::Store_WaitingText(); });
+    vb::ignoreErrors([] { mapview::Store_TypingAndEnd(); });
     const bool boxShown = ::Map.loaded() && ::Map->Text2 && ::Map->Text2->isVisible();
     command();
     if (boxShown && ::Map.loaded() && ::Map->Text2->isHidden())

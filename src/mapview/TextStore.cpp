@@ -101,7 +101,12 @@ bool Store_WaitingText()
 {
     if (!textWaiting())
         return false;
-    const bool stored = vb::ignoreErrors([] { Store_TextBox(ClipboardText::Trimmed); });
+    return vb::ignoreErrors([] { Store_TextBox(ClipboardText::Trimmed); });
+}
+
+bool Store_TypingAndEnd()
+{
+    const bool stored = Store_WaitingText();
     if (stored)
         vb::ignoreErrors([] { dropBlankNewText(); });
     return stored;
