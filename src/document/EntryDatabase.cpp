@@ -94,6 +94,9 @@ unsigned g_workingCopiesTaken = 0;
 bool g_workingCopyCurrent = false;
 // Attempts to take it: an offer after the same attempt names the same copy.
 unsigned g_copyAttempts = 0;
+// "Rückgängig" restored the table after the working copy was taken: the copy
+// holds what the undo took back.
+bool g_undoneSinceCopy = false;
 
 const bool entryDatabaseRegistered = vb::registerSharedState([] {
     strMdbPath.clear();
@@ -112,6 +115,7 @@ const bool entryDatabaseRegistered = vb::registerSharedState([] {
     g_workingCopiesTaken = 0;
     g_workingCopyCurrent = false;
     g_copyAttempts = 0;
+    g_undoneSinceCopy = false;
     g_commitGivenUp = false;
 });
 
@@ -439,6 +443,7 @@ void Take_WorkingCopy(const QString& source)
         throw vb::VbError(e->number(), e->description() + undoGone, e->source());
     ++g_workingCopiesTaken;
     g_workingCopyCurrent = true;
+    g_undoneSinceCopy = false;
 }
 
 // --- the undo record ------------------------------------------------------------
@@ -1536,6 +1541,22 @@ SaveResult restoreWorkingCopy(int& nMode)
             nMode = -1;
             return SaveResult::Cancelled;
         }
+    } else if (g_undoneSinceCopy && !copySource.isEmpty() && SameFile(copySource, strMdbPath)) {
+        // The copy was taken before "Rückgängig" put an older table back:
+        // restoring it would bring back what the undo took away and drop
+        // every change made since.
+        const int answer = vb::MsgBox(
+            QStringLiteral("Die Sicherungskopie der Karteneinträge ist älter als der letzte Befehl \"Rückgängig\": "
+                           "sie enthält noch, was \"Rückgängig\" zurückgenommen hat.")
+                + CR + QStringLiteral("Beim Wiederherstellen kommt das zurück, und die Änderungen seit \"Rückgängig\" "
+                                      "gehen verloren.")
+                + CR + CR + QStringLiteral("Sollen die Karteneinträge trotzdem aus dieser älteren Kopie wieder "
+                                           "hergestellt werden?"),
+            ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, saveTitle() + QStringLiteral("?"));
+        if (answer != ui::vbYes) {
+            nMode = -1;
+            return SaveResult::Cancelled;
+        }
     }
     Close_Tabelle(1);
     RestoreResult restored = RestoreResult::NoWorkingCopy;
@@ -1548,6 +1569,7 @@ SaveResult restoreWorkingCopy(int& nMode)
         return SaveResult::Refused;
     }
     Open_Tabelle(1);
+    g_undoneSinceCopy = false;
     if (g_restoreFoundFaulty)
         return SaveResult::Failed;
     if (frmMDI->Karte)
@@ -1807,7 +1829,7 @@ unsigned UndosRun()
     return g_undosRun;
 }
 
-SaveResult Undo_Command()
+SaveResult Undo_Command(const QString& done)
 {
     HeldUndo& held = g_undo;
     if (!held.record.ready)
@@ -1828,6 +1850,7 @@ SaveResult Undo_Command()
         }
         copySlotTableRestored(held.record.copy);
         ++g_undosRun;
+        g_undoneSinceCopy = true;
         // One level of undo: the caption stays, disabled.
         held.record.ready = false;
         held.record.serial = ++g_undoSerial;
@@ -1843,7 +1866,7 @@ SaveResult Undo_Command()
             mapview::Redraw_Map();
         table().Tag = QStringLiteral("Clean");
         tellTableRestored();
-        vb::MsgBox(vb::LoadResString(950), ui::vbInformation, saveTitle());
+        vb::MsgBox(done.isEmpty() ? vb::LoadResString(950) : done, ui::vbInformation, saveTitle());
         result = SaveResult::Done;
     });
     if (failure) {

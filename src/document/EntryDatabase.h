@@ -191,8 +191,10 @@ private:
     unsigned serial_;
 };
 // "Rückgängig": the record's copy back over the entry database, reopened and
-// drawn; the record is used up (its caption stays, disabled).
-SaveResult Undo_Command();
+// drawn; the record is used up (its caption stays, disabled). `done` is the
+// message after it ("Karteneinträge wieder hergestellt." when empty): a
+// window's own undo button restores through the same record in its words.
+SaveResult Undo_Command(const QString& done = {});
 // How many times "Rückgängig" restored a table in this run.
 unsigned UndosRun();
 // After "Rückgängig" or a restore of the working copy put the table of before

@@ -117,6 +117,10 @@ void Add_Spalte()
     step([] { frmSpalteApp.unload(); });
     step([] { Open_Tabelle(1); });
     const bool completed = !step.left();
+    // The column takes no undo record of its own: the copy "Rückgängig"
+    // restores has no such column, and would drop it with what it holds.
+    if (appended)
+        vb::ignoreErrors([] { withdrawUndo(); });
     frmMDI->mnuSpaltDelete->setEnabled(true);
     if (!completed) {
         frmSpalteApp.unload();
@@ -155,6 +159,9 @@ void Delete_Spalte()
         Open_Tabelle(1);
         return;
     }
+    // The copy "Rückgängig" restores still holds the column: nothing may
+    // bring a removed column back unasked.
+    vb::ignoreErrors([] { withdrawUndo(); });
     Close_Tabelle(0);
     Open_Tabelle(1);
 

@@ -160,11 +160,21 @@ void Activation::run()
     }
     // The assignment walks the table; the entry chosen stays the one
     // activated (its box, its place), wherever the walk left the recordset.
+    bool assigned = false;
     step([&] {
-        if (mdi.Infofrm())
-            Zuordnen_Eintraege();
+        if (!mdi.Infofrm())
+            return;
+        Zuordnen_Eintraege();
+        assigned = true;
     });
     vb::ignoreErrors([&] { rs.setBookmark(step.row); });
+    // The assignment's redraw left the last drawn row's place in the shared
+    // box corner: the box goes to this row's own place again.
+    if (assigned)
+        step([&] {
+            nBoxX = mapview::mapToWindow(field16("Xmap"), m.SX, m.Bzf);
+            nBoxY = mapview::mapToWindow(field16("Ymap"), m.SY, m.Bzf);
+        });
 
     step([&] {
         storedTyp = field16("Typ");
@@ -213,6 +223,13 @@ void Activation::run()
     } else if (kind != 15) {
         textBranch(kind);
     }
+    // The colour window names the entry its swatches now act on, whichever
+    // kind it is and wherever it was chosen (map, table, search); a branch
+    // that ended its steps early (a text after its foot point) included.
+    vb::ignoreErrors([&] {
+        if (mdi.Farbfrm())
+            ::frmFarb->frmFarb_Caption();
+    });
 }
 
 void Activation::gridSquareBranch()

@@ -7,6 +7,7 @@
 #include "entries/FieldValues.h"
 #include "entries/MarkedGroup.h"
 #include "mainwindow/frmMDI.h"
+#include "mapview/Figures.h"
 #include "mapview/Redraw.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Numbers.h"
@@ -36,6 +37,9 @@ void write(const char* field, int value)
     rs().Fields(field) = value;
     rs().Update();
     setTableDirty();
+    // A figure's stored texture goes where the figure went.
+    if (doc::isFigureKind(doc::typKind(doc::rsTyp())))
+        mapview::refreshFigure(false);
 }
 
 // Width or height of the current row in map pixels, rounded.

@@ -66,14 +66,26 @@ QString textOf(const char* field)
     return rs().Fields(field).Value().toString();
 }
 
+// A colour takes no undo copy of its own: "Rückgängig" would take it back
+// with the command it names, so nothing is offered any more once a colour
+// changed.
+void colourChanged(bool changed)
+{
+    if (changed)
+        vb::ignoreErrors([] { doc::withdrawUndo(); });
+}
+
 // The one write of the chosen colours into the current row.
 void writeColours()
 {
+    const bool changed = rs().Fields("VG").Value().toInt() != entries::nFarbeVG
+        || rs().Fields("HG").Value().toInt() != entries::nFarbeHG;
     rs().Edit();
     rs().Fields("VG") = entries::nFarbeVG;
     rs().Fields("HG") = entries::nFarbeHG;
     rs().Update();
     entries::setTableDirty();
+    colourChanged(changed);
 }
 
 void setLabelBack(QLabel* label, int standard)
@@ -845,10 +857,12 @@ void frmFarb::Change_Rahmen(short& n)
             const int magnitude = std::abs(rs().Fields("RA").Value().toInt());
             nRA = rewriteFrameCode(short(magnitude), FramePart::Colour, RA, false);
             nRA = short(nRA * (n > 0 ? 1 : n < 0 ? -1 : 0) * std::abs(n));
+            const bool changed = rs().Fields("RA").Value().toInt() != nRA;
             rs().Edit();
             rs().Fields("RA") = nRA;
             rs().Update();
             entries::setTableDirty();
+            colourChanged(changed);
         }))
         return;
     step([] { mapview::Redraw_Map(); });

@@ -70,7 +70,7 @@ private:
     bool readActiveRow();
     bool isHeaderRow();
     void deleteRow();
-    void lineAreaTail();
+    void lineAreaTail(bool deleted);
     void end();
 
     forms::Map& m = *::Map;
@@ -117,12 +117,15 @@ void Deletion::run()
             ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, vb::LoadResString(205));
         yes = vb::nMsgAnswer == ui::vbYes;
     }
-    if (yes)
+    bool deleted = false;
+    if (yes) {
         deleteRow();
+        deleted = true;
+    }
     // Reading the scale afresh may have closed the map (see deleteRow).
     if (!::Map.loaded())
         return;
-    lineAreaTail();
+    lineAreaTail(deleted);
     end();
 }
 
@@ -255,12 +258,18 @@ void Deletion::deleteRow()
 }
 
 // A line or area, deleted or not: its text box goes, and the keyboard
-// drawing window learns that its line is given up.
-void Deletion::lineAreaTail()
+// drawing window learns that its line is given up. One kept ends its vertex
+// correction with its handles (gone at the question), as a press beside it
+// would: a later click in it would open the vertex editor unasked.
+void Deletion::lineAreaTail(bool deleted)
 {
     if (!isLineOrArea(row_.n))
         return;
     step_([&] { m.Text2->hide(); });
+    if (!deleted && !::frmMDI->FlchKord()) {
+        m.PolyAkt = false;
+        m.FlKorr = false;
+    }
     step_([] {
         if (::frmMDI->PolyDraw > 0)
             ::frmFigurDraw->Tag = QStringLiteral("No");

@@ -6,10 +6,12 @@
 #include "entries/EntryCommands.h"
 #include "entries/FieldValues.h"
 #include "entries/LineAreaWindows.h"
+#include "entries/LinesAreas.h"
 #include "entries/MarkedGroup.h"
 #include "entries/ReferencePoint.h"
 #include "entries/RowWalk.h"
 #include "mainwindow/frmMDI.h"
+#include "mapview/Figures.h"
 #include "mapview/Handles.h"
 #include "mapview/Map.h"
 #include "mapview/MapCoords.h"
@@ -270,9 +272,10 @@ void Drop::marked(QPoint move)
         yField.setValue(int16Of(yField.Value()) + move.y());
         rs.Update();
         setTableDirty();
-        // Only a figure has a region and texture to rebuild.
-        if (shape_ && doc::typKind(typ) >= doc::TypRechteck)
-            mapview::Set_FigurRegion();
+        // A figure's stored texture moves with it, whichever member was
+        // pressed; its frame and handles only when the figure was.
+        if (doc::isFigureKind(doc::typKind(typ)))
+            mapview::refreshFigure(shape_);
         return true;
     });
     if (!goesOn)
@@ -330,6 +333,7 @@ void Save_Eckpunkt()
         editor.Repos = true;
         vertices.Update();
         setTableDirty();
+        vertexCorrected();
     });
     // The written vertex is marked as a row move would mark it: the entry
     // drawn with its texture computed for the new outline, the map redrawn.

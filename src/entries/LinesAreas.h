@@ -151,4 +151,9 @@ void Poly_Verschieben(int nModus);
 // next read shows what stands).
 void writeAllOrNone(const std::function<void()>& write);
 
+// After the user's vertex correction wrote a vertex: it takes no undo copy of
+// its own, and "Rückgängig" would take it back with the command it names, so
+// nothing is offered any more.
+void vertexCorrected();
+
 }  // namespace entries

@@ -24,6 +24,7 @@ namespace {
 struct GroupFrame {
     const QWidget* control = nullptr;
     QPoint corner;
+    QRect own;  // the control on its own entry, before the frame
 };
 std::optional<GroupFrame> groupFrame;
 
@@ -71,10 +72,11 @@ void Check_Markierte(QWidget* dragged)
     const double z = m.Bzf;
     QWidget* control = dragged ? dragged : m.imgBild->isHidden() ? static_cast<QWidget*>(m.Text2) : m.imgBild;
     step([&] {
+        const QRect own = control->geometry();
         control->hide();
         control->setGeometry(vb::nearestInt(minLeft / z - 6), vb::nearestInt(minTop / z - 6), vb::nearestInt((maxRight - minLeft) / z + 10),
                              vb::nearestInt((maxBottom - minTop) / z + 10));
-        groupFrame = GroupFrame{control, control->pos()};
+        groupFrame = GroupFrame{control, control->pos(), own};
     });
 }
 
@@ -85,6 +87,13 @@ std::optional<QPoint> takeGroupFrameCorner(const QWidget* control)
     const QPoint corner = groupFrame->corner;
     groupFrame.reset();
     return corner;
+}
+
+std::optional<QRect> ownPlaceAfterGroupMove(const QWidget* control, QPoint frameCorner)
+{
+    if (!groupFrame || groupFrame->control != control)
+        return std::nullopt;
+    return groupFrame->own.translated(frameCorner - groupFrame->corner);
 }
 
 bool holdsGroupFrame(const QWidget* control)

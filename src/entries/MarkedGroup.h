@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -26,6 +27,11 @@ void Check_Markierte(QWidget* dragged = nullptr);
 // control: empty when the control got no frame since the last drop. Taking
 // it forgets it.
 std::optional<QPoint> takeGroupFrameCorner(const QWidget* control);
+// The control's own place and size from before the frame was laid on it,
+// moved as far as the frame's corner went to `frameCorner`: where the control
+// stands on its own entry after the group moved. Empty when the control holds
+// no frame. Forgets nothing.
+std::optional<QRect> ownPlaceAfterGroupMove(const QWidget* control, QPoint frameCorner);
 // Whether the control holds that frame now (it is not forgotten).
 bool holdsGroupFrame(const QWidget* control);
 // The frame lasts one drag: every end of a drag forgets it, so a later drag

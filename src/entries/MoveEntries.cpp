@@ -509,6 +509,10 @@ void BulkMove::takeFixedPoint()
 
 void BulkMove::run(short& nMode)
 {
+    // The move is the undo record's command: "Rückgängig" and the window's
+    // "Zurücksetzen" take back the same copy, which a later "Sichern" keeps.
+    // A move answered No (or given up) leaves the record before it.
+    doc::UndoOfferScope undo;
     try {
         guarded([&] {
             x0_ = rs_.Fields("Xmap").Value().toDouble();
@@ -517,6 +521,7 @@ void BulkMove::run(short& nMode)
         guarded([] {
             doc::Close_Tabelle(0);
             doc::Open_Tabelle(1);
+            doc::offerUndo(moveAllUndoCommand());
         });
         guarded([] { mapview::Redraw_Map(); });
         if (dialogOpen()) {
@@ -539,6 +544,11 @@ void BulkMove::run(short& nMode)
 }
 
 }  // namespace
+
+QString moveAllUndoCommand()
+{
+    return QStringLiteral("Alle verschieben");
+}
 
 double Get_Polarwinkel(float& u, float& v)
 {

@@ -3,6 +3,8 @@
 // (frmMoveObjects) and the map's drops while it is open call it.
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 namespace entries {
@@ -20,7 +22,11 @@ namespace entries {
 // 25) their reference point only; the grid's header (17) only its second
 // point; every other entry its reference point and its foot (Xline > 1).
 // A reference point leaving the map asks OK/Cancel in each pass.
+// The undo record (the "Rückgängig" item) names the move "Alle verschieben";
+// a move answered No leaves the record before it.
 void Move_Eintraege(float& a, float& b, short& nMode);
+// The command the undo record of such a move names.
+QString moveAllUndoCommand();
 
 // The angle θ in (−π, π] with u = ρ sin θ and v = ρ cos θ: measured from
 // +y towards +x; 0 for (0, 0), π for u = 0 (either sign) and v < 0.

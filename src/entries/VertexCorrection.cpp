@@ -413,6 +413,7 @@ void Poly_Punkt_Loeschen()
     step([&] {
         rs.Delete();
         setTableDirty();
+        vertexCorrected();
     });
     editor.Repos = false;
     step([&] {
@@ -563,6 +564,11 @@ void Poly_Verschieben(int nModus)
     vb::ignoreErrors([] { rsPunkte.Close(); });
     if (nModus == 0 && written)
         vb::ignoreErrors([] { setTableDirty(); });
+}
+
+void vertexCorrected()
+{
+    vb::ignoreErrors([] { doc::withdrawUndo(); });
 }
 
 void writeAllOrNone(const std::function<void()>& write)

@@ -389,6 +389,7 @@ void frmFlKord::btnAdd_Click()
         rs.Update();
     });
     entries::setTableDirty();
+    entries::vertexCorrected();
     vb::ignoreErrors([&] { rs.setBookmark(Dt->bookmarkAt(at == selected ? selected + 1 : at)); });
     Repos = true;
     Dt_Reposition();
@@ -503,6 +504,7 @@ bool frmFlKord::TblPoly_KeyDown(int keyCode, int shift)
             rs.Fields(field).setValue(value);
             rs.Update();
             entries::setTableDirty();
+            entries::vertexCorrected();
         });
         m.imgRfLine->move(m.imgRfLine->pos() + (horizontal ? QPoint(step, 0) : QPoint(0, step)));
         return true;

@@ -204,6 +204,8 @@ void finishEdit(Click& step)
             // Stored where every store of the box stores it: a changed text
             // at its own place, not at the box's corner.
             step([] { mapview::Store_TextBox(mapview::ClipboardText::Trimmed); });
+            // A new text left blank is no entry.
+            step([] { mapview::dropBlankNewText(); });
         }
     }
     // A vertex correction ends with the edit, as its own "Ende" ends it.
@@ -510,7 +512,7 @@ void Put_TextBoxAway()
 
 void keepTypingThrough(const std::function<void()>& command)
 {
-    vb::ignoreErrors([] { mapview::Store_WaitingText(); });
+    vb::ignoreErrors([] { mapview::Store_TypingAndEnd(); });
     const bool boxShown = ::Map.loaded() && ::Map->Text2 && ::Map->Text2->isVisible();
     command();
     if (boxShown && ::Map.loaded() && ::Map->Text2->isHidden())

@@ -60,7 +60,12 @@ void dropTextEntry(forms::Map& m, QPoint before, QPointF corner, vb::Steps& step
         marked = doc::typMarked(entries::int16Of(rs.Fields("Typ").Value()));
     });
     if (marked) {
+        // The box spanned the group: afterwards it is the active text's own
+        // box again, moved with it, not a blank frame over the whole group.
+        const std::optional<QRect> own = entries::ownPlaceAfterGroupMove(m.Text2, whole(corner));
         step([&] { entries::Drop_Eintrag(QStringLiteral("Text2"), float(corner.x()), float(corner.y())); });
+        if (own)
+            step([&] { m.Text2->setGeometry(*own); });
         return;
     }
     const QPointF own = Entry_WindowPoint(before) + (corner - QPointF(before));

@@ -6,6 +6,8 @@
 #include "entries/TextEntry.h"
 #include "mapview/Map.h"
 #include "mapview/MapCoords.h"
+#include "mainwindow/MenuStates.h"
+#include "mainwindow/frmMDI.h"
 #include "mapview/TextBox.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Strings.h"
@@ -100,6 +102,30 @@ bool Store_WaitingText()
     if (!textWaiting())
         return false;
     return vb::ignoreErrors([] { Store_TextBox(ClipboardText::Trimmed); });
+}
+
+bool Store_TypingAndEnd()
+{
+    const bool stored = Store_WaitingText();
+    if (stored)
+        vb::ignoreErrors([] { dropBlankNewText(); });
+    return stored;
+}
+
+bool dropBlankNewText()
+{
+    forms::Map& m = *::Map;
+    // A new symbol's row waits for its character while the symbol window is
+    // open; that window's closing judges it.
+    if (m.NeuLesezeichen.isEmpty() || m.NeuLesezeichen != m.Lesezeichen || ::frmMDI->Symbolfrm())
+        return false;
+    doc::rsMapData.setBookmark(m.Lesezeichen);
+    if (!dropBlankNewEntry())
+        return false;
+    m.Text2->hide();
+    m.Text2->Tag = QStringLiteral("Text2");
+    vb::ignoreErrors([] { mainwindow::Set_Toolbar(true, 0); });
+    return true;
 }
 
 bool dropBlankNewEntry()

@@ -61,4 +61,14 @@ bool Store_WaitingText();
 // active entry); the box is the caller's.
 bool dropBlankNewEntry();
 
+// After a store that ends the typing (toolbar "Ok", a command that takes the
+// box away): a new text left blank is dropped as a press beside it drops it,
+// its box hidden and the toolbar normal; a new symbol's row waits while the
+// symbol window is open. True when the row went. (A command that acts on the
+// active entry after Store_WaitingText keeps the row it acts on.)
+bool dropBlankNewText();
+// Store_WaitingText for a command that ends the typing (the box goes: the
+// table shown or hidden, a zoom, the overview), then dropBlankNewText.
+bool Store_TypingAndEnd();
+
 }  // namespace mapview

@@ -26,7 +26,7 @@ void hideInPlaceControls(forms::Map& m)
 
 void leaveActiveEntry(forms::Map& m)
 {
-    vb::ignoreErrors([] { Store_WaitingText(); });
+    vb::ignoreErrors([] { Store_TypingAndEnd(); });
     vb::ignoreErrors([&] { hideInPlaceControls(m); });
     // A stored figure's frame goes too; one being drawn has no row yet.
     vb::ignoreErrors([&] {
@@ -57,7 +57,7 @@ void Set_Zoom(float fFaktor)
     bool editing = false;
     vb::ignoreErrors([&] { editing = m.Text2->isVisible() || m.imgBild->isVisible() || m.lblShape->isVisible(); });
     // The zoom hides the box: its typing is stored first.
-    Store_WaitingText();
+    Store_TypingAndEnd();
     vb::ignoreErrors([&] { hideInPlaceControls(m); });
     vb::ignoreErrors([&] {
         if (m.lblShape->isVisible())

@@ -422,40 +422,25 @@ void frmMoveObjects::btnMove_Click()
 
 void frmMoveObjects::btnBack_Click()
 {
-    const QString mdb = doc::strMdbPath;
-    auto reopen = [] {
-        vb::ignoreErrors([] { doc::Open_Tabelle(1); });
-        vb::ignoreErrors([] {
-            if (::frmMDI->Karte)
-                mapview::Redraw_Map();
-        });
-    };
-    if (auto e = vb::attempt([] { doc::Close_Tabelle(1); })) {
-        vb::MsgBox(QStringLiteral("Einträge nicht wiederhergestellt"), ui::vbInformation, QStringLiteral("Fehler"));
-        reopen();
+    // The move's own undo record, the one "Rückgängig" restores: "Sichern"
+    // since the move keeps it (the working copy TEMP.MDB it replaces would
+    // give back the moved table). Any later change of the table took the
+    // record over or withdrew it: then nothing is restored, and the message
+    // says so and names what "Rückgängig" can still take back.
+    const doc::UndoRecord& record = doc::undoRecord();
+    if (record.ready && record.command == entries::moveAllUndoCommand()) {
+        const doc::SaveResult result = doc::Undo_Command(QStringLiteral("Tabelle der Einträge bereits wieder hergestellt!"));
+        if (result == doc::SaveResult::Done || !doc::undoRecord().ready)
+            btnBack->setEnabled(false);
         return;
     }
-    // The working copy replaces the database only once it is complete, so a
-    // failing copy leaves the entries as they were; never the database first.
-    doc::RestoreResult restored = doc::RestoreResult::NoWorkingCopy;
-    if (vb::attempt([&] { restored = doc::Restore_WorkingCopy(mdb); })) {
-        // The table is opened again: the map stays usable with its entries.
-        reopen();
-        vb::MsgBox(QStringLiteral("Einträge nicht wiederhergestellt"), ui::vbInformation, QStringLiteral("Fehler"));
-        return;
-    }
-    if (restored != doc::RestoreResult::Restored) {
-        reopen();
-        doc::Msg_WorkingCopyRefused(restored, mdb);
-        return;
-    }
-    reopen();
-    vb::ignoreErrors([] {
-        if (::Tbl.loaded())
-            ::Tbl->Tag = QStringLiteral("Clean");
-    });
-    vb::MsgBox(QStringLiteral("Tabelle der Einträge bereits wieder hergestellt!"), ui::vbInformation,
-               QStringLiteral("  Karteneinträge sichern"));
+    QString text = QStringLiteral("Die Verschiebung aller Einträge kann nicht mehr zurückgesetzt werden:\n"
+                                  "Die Tabelle der Einträge wurde seitdem verändert.");
+    if (record.ready)
+        text += QStringLiteral("\n\nMit dem Menü 'Einträge - Rückgängig")
+                + (record.command.isEmpty() ? QString() : QStringLiteral(": ") + record.command)
+                + QStringLiteral("' können Sie die letzte Änderung zurücknehmen.");
+    vb::MsgBox(text, ui::vbInformation, QStringLiteral("  Karteneinträge sichern"));
     btnBack->setEnabled(false);
 }
 

@@ -600,8 +600,12 @@ public:
             return;
         }
         const QVariant value = editor->property(property.constData());
+        const QVariant before = index.data(Qt::EditRole);
         if (!model->setData(index, value, Qt::EditRole))
             grid_->keepRefusedEdit(index, value);
+        // As the cell editor's value: nothing is offered to undo any more.
+        else if (index.data(Qt::EditRole) != before)
+            vb::ignoreErrors([] { doc::withdrawUndo(); });
     }
 
 private:
@@ -1449,15 +1453,23 @@ bool Tbl::takeEdit(bool leaving)
     if (leaving)
         vb::ignoreErrors([&] { back = rs.Bookmark(); });
     taking_ = true;
+    QVariant before;
+    QVariant after;
     const auto failure = vb::attempt([&] {
         if (!editBookmark_.isEmpty())
             rs.setBookmark(editBookmark_);
+        before = rs.Fields(editColumn_).Value();
         rs.Edit();
         rs.Fields(editColumn_).setValue(Text1->text());
         rs.Update();
+        after = rs.Fields(editColumn_).Value();
     });
     if (failure)
         vb::ignoreErrors([&] { rs.CancelUpdate(); });
+    // The cell takes no undo copy of its own: "Rückgängig" would take the
+    // value back with the command it names, so nothing is offered any more.
+    else if (before != after)
+        vb::ignoreErrors([] { doc::withdrawUndo(); });
     if (!back.isEmpty() && back != editBookmark_)
         vb::ignoreErrors([&] { rs.setBookmark(back); });
     if (failure) {

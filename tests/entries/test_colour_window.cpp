@@ -2,6 +2,7 @@
 // the frame switch, carrying colours and frames into entries by their kind,
 // the waypoint-import mode, and palette editing with its shutdown question.
 #include "common/StyleFields.h"
+#include "document/EntryDatabase.h"
 #include "entries/Activation.h"
 #include "entries/ColourWindow.h"
 #include "entries/EntryAttributes.h"
@@ -16,6 +17,7 @@
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/ColourControls.h"
 #include "platform/ui/FormGeometry.h"
+#include "platform/ui/MenuItem.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -538,4 +540,54 @@ TEST(ColourWindow, PaletteChangeRecoloursTheOpenFillWindow)
         EXPECT_EQ(sample->BackColor(), back);
     }
     frmFill.unload();
+}
+
+// The colour window open while another text is chosen (as the table's row
+// chooses it): its caption names the new entry, whose colours its swatches
+// now change.
+TEST(ColourWindow, ChoosingAnotherEntryRenamesTheWindow)
+{
+    openMap({header(), entry(QStringLiteral("Text"), QStringLiteral("Eisvogel"), 0, 15, -1100, 0),
+             entry(QStringLiteral("Text"), QStringLiteral("Bussard"), 0, 15, -1100, 0)});
+    makeCurrent(QStringLiteral("2"));
+    entries::Activate_Rect();
+    forms::frmFarb& f = *::frmFarb;
+    f.show();
+    f.frmFarb_Caption();
+    ASSERT_EQ(f.windowTitle(), QStringLiteral(" Farbe für Text: Eisvogel"));
+    makeCurrent(QStringLiteral("3"));
+    entries::Activate_Rect();
+    EXPECT_EQ(f.windowTitle(), QStringLiteral(" Farbe für Text: Bussard"));
+    ::frmFarb.unload();
+}
+
+// A colour takes no undo copy of its own: after it, "Rückgängig" of the
+// command before would take the colour back too, so it is no longer offered.
+// A click on the colour the entry has already changes nothing and keeps it.
+TEST(ColourWindow, AColourChangedEndsTheUndoOfTheCommandBefore)
+{
+    nextMapSql << pointTableSql(QStringLiteral("Linie1"), {QPoint(20, 100), QPoint(300, 100)});
+    forms::Map& map = openMap({header(), entry(QStringLiteral("Linie1"), QStringLiteral("Bach"), 2, 15, 214, 4, 3, 1)});
+    entries::setStandardPalette();
+    frmMDI->mdiArea->setActiveSubWindow(mapfixture::frameOf(map));
+    QCoreApplication::processEvents();
+    makeCurrent(QStringLiteral("2"));
+    entries::Activate_Rect();
+    doc::Close_Tabelle(0);
+    doc::Open_Tabelle(1);
+    makeCurrent(QStringLiteral("2"));
+    doc::offerUndo(QStringLiteral("Verschieben"));
+    ASSERT_TRUE(frmMDI->mnuReset->Enabled());
+    forms::frmFarb& f = *::frmFarb;
+    f.show();
+    f.btnVG_Click();
+    press(f, 2);
+    ASSERT_EQ(column("VG").at(1), QStringLiteral("2"));
+    EXPECT_TRUE(frmMDI->mnuReset->Enabled()) << "the same colour changed nothing";
+    f.btnVG_Click();
+    press(f, 12);
+    ASSERT_EQ(column("VG").at(1), QStringLiteral("12"));
+    EXPECT_FALSE(frmMDI->mnuReset->Enabled());
+    EXPECT_EQ(frmMDI->mnuReset->Caption(), QStringLiteral("Rückgängig"));
+    ::frmFarb.unload();
 }

@@ -10,6 +10,7 @@
 #include "exchange/NotePad.h"
 #include "exchange/NoteText.h"
 #include "mainwindow/MenuStates.h"
+#include "mapview/Handles.h"
 #include "mapview/RedrawFixture.h"
 #include "mapview/RedrawQuestions.h"
 #include "platform/runtime/StringTable.h"
@@ -426,4 +427,43 @@ TEST(DeleteMarked, MarksButtonsOffRemoveEveryMark)
                            QStringLiteral("0"), QStringLiteral("3")}));
     EXPECT_EQ(Tbl->Tag, QStringLiteral("Dirty"));
     (void)map;
+}
+
+// "Nein" on an area in vertex correction: the area stays, and with its
+// handles gone its correction ends too, so the next press in it is no
+// vertex press. An open vertex editor keeps the correction (its closing
+// ends it).
+namespace {
+
+void answerNoOnAnArea(bool editorOpen)
+{
+    nextMapSql = {pointTableSql(QStringLiteral("Flaeche1"), {{10, 10}, {60, 10}, {60, 60}})};
+    forms::Map& map = openMap({header(), line(QStringLiteral("Flaeche1"), QStringLiteral("Acker"), 40)});
+    map.Lesezeichen = QStringLiteral("2");
+    mapview::Show_Handles(1);
+    map.PolyAkt = true;
+    map.FlKorr = true;
+    if (editorOpen)
+        frmFlKord->show();
+    testenv::host().answerMessage(ui::vbNo);
+    entries::Delete_Eintrag();
+    EXPECT_EQ(idsInFile(entryDbPath()).size(), 2);
+    EXPECT_TRUE(doc::dbMap.TableExists(QStringLiteral("Flaeche1")));
+    EXPECT_EQ(map.PolyAkt, editorOpen);
+    EXPECT_EQ(map.FlKorr, editorOpen);
+    if (frmFlKord.loaded())
+        frmFlKord.unload();
+    map.FlKorr = false;
+}
+
+}  // namespace
+
+TEST(DeleteEntry, NoOnAnAreaEndsItsVertexCorrection)
+{
+    answerNoOnAnArea(false);
+}
+
+TEST(DeleteEntry, NoOnAnAreaWithItsVertexEditorOpenKeepsTheCorrection)
+{
+    answerNoOnAnArea(true);
 }

@@ -297,13 +297,16 @@ TEST(AssignEntries, MenuCommandsStartCheckAndRemove)
 
 // Marked texts assigned to an area chosen on the map: the area becomes the
 // active entry, its box at its own label place, not at the last marked text
-// where the assignment's walk over the table ended.
+// where the assignment's walk over the table ended, nor at the last row its
+// redraw drew.
 TEST(AssignEntries, TheAreaChosenStaysActiveWithItsBoxAtItsOwnPlace)
 {
     QVector<Row> rows{header()};
     rows << text(QStringLiteral("Text1"), QStringLiteral("E1"), 40, 30, 100)
          << text(QStringLiteral("Text2"), QStringLiteral("E2"), 300, 200, 200)
-         << line(QStringLiteral("Flaeche7"), 40, 120, 90);
+         << line(QStringLiteral("Flaeche7"), 40, 120, 90)
+         // A row after the area: the redraw ends on it.
+         << text(QStringLiteral("Text3"), QStringLiteral("E3"), 500, 400);
     rows[3][1] = QStringLiteral("Teich");
     nextMapSql << pointTableSql(QStringLiteral("Flaeche7"), {QPoint(100, 80), QPoint(180, 80), QPoint(140, 140)});
     openMap(rows);

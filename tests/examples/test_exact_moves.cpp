@@ -13,6 +13,7 @@
 #include "mapview/Handles.h"
 #include "mapview/Map.h"
 #include "mapview/MapCoords.h"
+#include "mapview/TextBox.h"
 #include "mapview/Zoom.h"
 #include "platform/dao/DataControl.h"
 #include "platform/ui/MenuItem.h"
@@ -21,6 +22,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -418,6 +420,31 @@ QMap<int, QPoint> placesOf(const QString& mdb)
     return out;
 }
 
+// The points of a figure's stored texture that lie outside its frame as
+// the row holds it now: "x,y" each; none when the texture moved with it.
+QStringList textureOutsideFrame(const QString& mdb, int rowid)
+{
+    const QString row = query(mdb, QStringLiteral("SELECT \"ID\"||'|'||\"Xmap\"||'|'||\"Ymap\"||'|'||\"Xline\"||'|'||"
+                                                  "\"Yline\" FROM \"MapData\" WHERE rowid = %1").arg(rowid)).value(0);
+    const QStringList f = row.split(u'|');
+    if (f.size() != 5)
+        return {QStringLiteral("no row %1").arg(rowid)};
+    const QRect frame(f[1].toInt(), f[2].toInt(), f[3].toInt() + 1, f[4].toInt() + 1);
+    QStringList outside;
+    int points = 0;
+    for (const QString& p : query(mdb, QStringLiteral("SELECT \"xf\"||','||\"yf\" FROM \"%1\" ORDER BY rowid").arg(f[0].trimmed()))) {
+        const QPoint at(p.section(u',', 0, 0).toInt(), p.section(u',', 1, 1).toInt());
+        if (at.x() <= -15000)
+            continue;
+        ++points;
+        if (!frame.adjusted(-1, -1, 1, 1).contains(at))
+            outside << p;
+    }
+    if (points == 0)
+        outside << QStringLiteral("no texture");
+    return outside;
+}
+
 // The rows whose place differs, with their move: "15 by 40,-26".
 std::string movesOf(const QMap<int, QPoint>& before, const QMap<int, QPoint>& after)
 {
@@ -462,6 +489,7 @@ TEST_F(ExactMoves, ADragOfAMarkedEntryMovesItsWholeGroupByThePointersTravel)
         {"text with a marked picture", adjust, 13, {15}, Marking::ShiftClick, {13, 15}},
         {"text with a marked text", overview, 13, {17}, Marking::ShiftClick, {13, 17}},
         {"figure with a marked text", overview, 9, {17}, Marking::ShiftClick, {9, 17}},
+        {"text with a marked figure", overview, 17, {9}, Marking::ShiftClick, {9, 17}},
         {"picture marked, pressed and unmarked", adjust, 15, {}, Marking::MenuPressedThenUnmarked, {15}},
         {"picture marked, dragged and unmarked", adjust, 15, {}, Marking::MenuDraggedThenUnmarked, {15}},
         {"figure marked, pressed and unmarked", overview, 9, {}, Marking::MenuPressedThenUnmarked, {9}},
@@ -513,7 +541,18 @@ TEST_F(ExactMoves, ADragOfAMarkedEntryMovesItsWholeGroupByThePointersTravel)
         const QStringList rows0 = rowsOf(mdb);
         const QMap<int, QPoint> before = placesOf(mdb);
         const QRect pictureBefore = m.imgBild->isHidden() ? QRect() : m.imgBild->geometry();
+        const QRect boxBefore = m.Text2->isHidden() ? QRect() : m.Text2->geometry();
         drag(travel);
+        // The text box stands on its moved text at its own size, not over the group.
+        if (boxBefore.isValid() && !m.Text2->isHidden()) {
+            EXPECT_EQ(m.Text2->geometry(), boxBefore.translated(travel));
+        }
+        // A figure's texture went with it, whichever member was pressed.
+        for (int rowid : road.moves)
+            if (query(mdb, QStringLiteral("SELECT abs(\"Typ\") % 100 BETWEEN 20 AND 23 FROM \"MapData\" WHERE rowid = %1")
+                               .arg(rowid)) == QStringList{QStringLiteral("1")}) {
+                EXPECT_EQ(textureOutsideFrame(mdb, rowid), QStringList()) << "figure " << rowid;
+            }
         // The picture control stands on its moved picture at its own size.
         if (pictureBefore.isValid()) {
             EXPECT_FALSE(m.imgBild->isHidden());
@@ -527,4 +566,109 @@ TEST_F(ExactMoves, ADragOfAMarkedEntryMovesItsWholeGroupByThePointersTravel)
         EXPECT_EQ(frmMDI->mnuReset->Caption(), QStringLiteral("Rückgängig: Verschieben")) << "before: " << caption0.toStdString();
         undoTheMove(mdb, rows0);
     }
+}
+
+// "justieren > links" with a marked figure and a marked text as the
+// reference: the figure takes the text's left edge, and its stored texture
+// goes with it.
+TEST_F(ExactMoves, AligningAMarkedFigureTakesItsTextureAlong)
+{
+    load(QStringLiteral("Demo_2_Übersicht.MDB"));
+    forms::Map& m = *::Map;
+    QApplication::setActiveWindow(&*frmMDI);
+    frmMDI->mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(m.parentWidget()));
+    settle();
+    // The figure first, the text last: the text is the reference.
+    clickEntry(m, mdb, 9, Qt::ShiftModifier);
+    clickEntry(m, mdb, 17, Qt::ShiftModifier);
+    ASSERT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join(u'\n').toStdString();
+    ASSERT_EQ(textureOutsideFrame(mdb, 9), QStringList());
+    const QMap<int, QPoint> before = placesOf(mdb);
+    frmMDI->mnuJust_Click(1);
+    settle();
+    const QMap<int, QPoint> after = placesOf(mdb);
+    ASSERT_EQ(after.value(9).x(), before.value(17).x());
+    EXPECT_EQ(textureOutsideFrame(mdb, 9), QStringList());
+}
+
+// The two-line title of the overview demo ("Übersichtskarte Mühlbachtal",
+// CR LF, "Maßstab 1 : 5000") opens in its box when clicked on the map and
+// when its row is chosen in the table, and the typing goes into it.
+TEST_F(ExactMoves, TheTwoLineTitleOpensInItsBoxAndTakesTheTyping)
+{
+    const QString title = QStringLiteral("Übersichtskarte Mühlbachtal\r\nMaßstab 1 : 5000");
+    load(QStringLiteral("Demo_2_Übersicht.MDB"));
+    forms::Map& m = *::Map;
+    QApplication::setActiveWindow(&*frmMDI);
+    frmMDI->mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(m.parentWidget()));
+    settle();
+    ASSERT_EQ(query(mdb, QStringLiteral("SELECT \"Eintrag\" FROM \"MapData\" WHERE rowid = 2")), QStringList{title});
+    // Clicked on the map.
+    clickEntry(m, mdb, 2, {});
+    ASSERT_EQ(m.Lesezeichen, QStringLiteral("2"));
+    EXPECT_FALSE(m.Text2->isHidden());
+    EXPECT_EQ(mapview::boxText(m.Text2), title);
+    // Typed at its end and stored by a press beside it.
+    QTest::keyClick(m.Text2, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(m.Text2, QStringLiteral("0"));
+    settle();
+    const QPoint beside(mapview::mapToWindow(600, m.SX, m.Bzf), mapview::mapToWindow(250, m.SY, m.Bzf));
+    QTest::mouseClick(frmMDI->windowHandle(), Qt::LeftButton, {}, onMain(beside));
+    settle();
+    EXPECT_EQ(query(mdb, QStringLiteral("SELECT \"Eintrag\" FROM \"MapData\" WHERE rowid = 2")), QStringList{title + u'0'});
+    // Chosen by its record selector in the table: the box opens on it again.
+    chooseInTable(3);
+    frmMDI->mnuDBGridOn->trigger();
+    settle();
+    QTableView* view = ::Tbl->DBGrid1->view();
+    int row = -1;
+    for (int r = 0; r < view->model()->rowCount() && row < 0; ++r)
+        if (::Tbl->Data1->bookmarkAt(r) == QStringLiteral("2"))
+            row = r;
+    ASSERT_GE(row, 0);
+    view->scrollTo(view->model()->index(row, 0));
+    settle();
+    QHeaderView* selectors = view->verticalHeader();
+    QTest::mouseClick(selectors->viewport(), Qt::LeftButton, {},
+                      QPoint(selectors->width() / 2, selectors->sectionViewportPosition(row) + selectors->sectionSize(row) / 2));
+    settle();
+    EXPECT_EQ(m.Lesezeichen, QStringLiteral("2"));
+    EXPECT_FALSE(m.Text2->isHidden());
+    EXPECT_EQ(mapview::boxText(m.Text2), title + u'0');
+    ASSERT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join(u'\n').toStdString();
+}
+
+// With a text window open, typing into a table cell and then a click on
+// another row stores the typing into its own row at that click.
+TEST_F(ExactMoves, TypingInACellIsStoredByAClickOnAnotherRowWithATextWindowOpen)
+{
+    load(QStringLiteral("Demo_2_Übersicht.MDB"));
+    frmMDI->mnuFNew->trigger();
+    settle();
+    frmMDI->mnuDBGridOn->trigger();
+    settle();
+    QTableView* view = ::Tbl->DBGrid1->view();
+    auto rowOf = [&](int rowid) {
+        for (int r = 0; r < view->model()->rowCount(); ++r)
+            if (::Tbl->Data1->bookmarkAt(r) == QString::number(rowid))
+                return r;
+        return -1;
+    };
+    auto clickCell = [&](int rowid) {
+        const QModelIndex cell = view->model()->index(rowOf(rowid), 1);
+        view->scrollTo(cell);
+        settle();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+        settle();
+    };
+    clickCell(14);
+    ASSERT_TRUE(::Tbl->Text1->isVisible());
+    QTest::keyClick(::Tbl->Text1, Qt::Key_End);
+    QTest::keyClicks(::Tbl->Text1, QStringLiteral("X"));
+    settle();
+    clickCell(17);
+    EXPECT_EQ(query(mdb, QStringLiteral("SELECT \"Eintrag\" FROM \"MapData\" WHERE rowid = 14")),
+              QStringList{QStringLiteral("WaldhütteX")});
+    EXPECT_EQ(query(mdb, QStringLiteral("SELECT \"Eintrag\" FROM \"MapData\" WHERE rowid = 17")),
+              QStringList{QStringLiteral("Obere Wiese")});
 }

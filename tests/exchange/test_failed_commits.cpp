@@ -376,6 +376,51 @@ TEST_F(SavedCopies, RestoringACopyOlderThanTheLastCommandSaysSoFirst)
     EXPECT_EQ(entries().size(), 0);
 }
 
+// A working copy taken before "Rückgängig" (here by "Sichern") holds what
+// the undo took back: "Wiederherstellen" would bring the import back and drop
+// the entry added since. It says so and restores only on Yes.
+TEST_F(SavedCopies, RestoringACopyTakenBeforeAnUndoSaysSoFirst)
+{
+    importGauss();
+    ASSERT_EQ(entries().size(), 3);
+    testenv::host().reset();
+    testenv::host().answerMessage(vbOK);
+    int save = 2;
+    doc::Save_Tabelle(save);
+    testenv::host().reset();
+    testenv::host().answerMessage(vbOK);
+    ::frmMDI->mnuReset->trigger();
+    ASSERT_EQ(entries().size(), 0);
+    // An entry added after the undo, as a stored text is.
+    dao::Recordset& rs = doc::rsMapData;
+    rs.AddNew();
+    rs.Fields("ID") = QStringLiteral("Text");
+    rs.Fields("Eintrag") = QStringLiteral("Notiz");
+    rs.Fields("Typ") = 0;
+    rs.Update();
+    ::Tbl->Tag = QStringLiteral("Dirty");
+    ASSERT_EQ(entries().size(), 1);
+
+    const QString question =
+        QStringLiteral("Die Sicherungskopie der Karteneinträge ist älter als der letzte Befehl \"Rückgängig\"");
+    testenv::host().reset();
+    testenv::host().answerMessage(vbNo);
+    ::frmMDI->mnuTableRe->trigger();
+    ASSERT_EQ(testenv::host().messages().size(), 1);
+    EXPECT_TRUE(testenv::host().messages()[0].startsWith(question)) << testenv::host().messages()[0].toStdString();
+    EXPECT_EQ(testenv::host().lastMessage()->style, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2);
+    ASSERT_EQ(entries().size(), 1);
+    EXPECT_TRUE(entries()[0].contains(QStringLiteral("Notiz")));
+
+    // Yes: the copy comes back, as the question said.
+    testenv::host().reset();
+    testenv::host().answerMessage(vbYes).answerMessage(vbOK);
+    ::frmMDI->mnuTableRe->trigger();
+    ASSERT_EQ(testenv::host().messages().size(), 2);
+    EXPECT_EQ(testenv::host().messages()[1], vb::LoadResString(950));
+    EXPECT_EQ(entries().size(), 3);
+}
+
 // "Sichern als..." stopped at its last rename (a kill, a failure): the
 // header row names the new file only once it was written, so no later
 // save or opening asks about a file that does not exist.

@@ -21,7 +21,10 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QRadioButton>
+#include <QTableView>
+#include <QTest>
 
 #include <functional>
 #include <memory>
@@ -344,7 +347,6 @@ INSTANTIATE_TEST_SUITE_P(
                                   ::frmReplace.unload();
                                   QApplication::processEvents();
                               }},
-                      Between{"UserColumnAdded", false, [](UndoRecordTest&) { UndoRecordTest::addColumn(); }},
                       Between{"Saved", false,
                               [](UndoRecordTest&) {
                                   testenv::host().reset();
@@ -355,6 +357,65 @@ INSTANTIATE_TEST_SUITE_P(
                               }},
                       Between{"CsvImportOnAFullDisk", true, [](UndoRecordTest& t) { t.csvImport(true); }}),
     [](const ::testing::TestParamInfo<Between>& info) { return std::string(info.param.name); });
+
+// --- writes that take no undo copy of their own --------------------------------
+
+struct LaterEdit {
+    const char* name;
+    std::function<void(UndoRecordTest&)> act;
+    std::function<void(UndoRecordTest&)> before = {};  // the table made ready, before the move
+};
+
+class UndoRecordWithdrawn : public UndoRecordTest, public ::testing::WithParamInterface<LaterEdit> {};
+
+// "Verschieben", then an edit that writes without an undo copy of its own:
+// "Rückgängig" would take that edit back with the move, unasked. The record
+// is withdrawn: the item is disabled, and the edit stays.
+TEST_P(UndoRecordWithdrawn, AnEditWithoutItsOwnCopyEndsTheUndo)
+{
+    openMap(false);
+    if (GetParam().before)
+        GetParam().before(*this);
+    moveForward();
+    ASSERT_EQ(caption(), QStringLiteral("Rückgängig: Verschieben"));
+    ASSERT_TRUE(offered());
+    const QStringList beforeEdit = table();
+    GetParam().act(*this);
+    QApplication::processEvents();
+    const QStringList edited = table();
+    ASSERT_NE(edited, beforeEdit) << "the edit changed nothing";
+    EXPECT_FALSE(offered());
+    EXPECT_EQ(caption(), QStringLiteral("Rückgängig"));
+    testenv::host().reset();
+    ::frmMDI->mnuReset_Click();
+    QApplication::processEvents();
+    EXPECT_EQ(table(), edited);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryEditWithoutCopy, UndoRecordWithdrawn,
+    ::testing::Values(LaterEdit{"CellOfTheGrid",
+                                [](UndoRecordTest&) {
+                                    ::Tbl->show();
+                                    QApplication::processEvents();
+                                    QTableView* view = ::Tbl->DBGrid1->view();
+                                    const QModelIndex cell = view->model()->index(1, 1);
+                                    view->setCurrentIndex(cell);
+                                    view->edit(cell);
+                                    auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(cell));
+                                    ASSERT_NE(editor, nullptr);
+                                    editor->setText(QStringLiteral("Stieleiche"));
+                                    QTest::keyClick(editor, Qt::Key_Return);
+                                }},
+                      LaterEdit{"UserColumnAdded", [](UndoRecordTest&) { UndoRecordTest::addColumn(); }},
+                      LaterEdit{"UserColumnRemoved",
+                                [](UndoRecordTest&) {
+                                    ::Tbl->ColSelected = ::Tbl->DBGrid1->columnCount() - 1;
+                                    doc::Delete_Spalte();
+                                },
+                                // A column the move's record holds.
+                                [](UndoRecordTest&) { UndoRecordTest::addColumn(); }}),
+    [](const ::testing::TestParamInfo<LaterEdit>& info) { return std::string(info.param.name); });
 
 // The SQL window's count of deleted rows is the table's again once the
 // delete is undone.

@@ -308,23 +308,91 @@ TEST_F(MoveObjects, AHatchedFigureTakesItsHatchAlongAndBack)
     EXPECT_TRUE(map.surface().screenImage().copy(figure) == before.copy(figure));
 }
 
-TEST_F(MoveObjects, AnotherMapsWorkingCopyIsRefused)
+// The working copy TEMP.MDB taken from another entry database after the
+// move plays no part: "Zurücksetzen" gives back this table's own rows of
+// before the move, never the other table's.
+TEST_F(MoveObjects, AnotherMapsWorkingCopyIsNeverRestored)
 {
     openTexts();
-    // The working copy of another entry database.
+    const QStringList before = rows("*");
+    forms::frmMoveObjects& w = *::frmMoveObjects;
+    w.optFix->click();
+    w.txtBildbr->setText(QStringLiteral("25"));
+    w.txtBildho->setText(QStringLiteral("-10"));
+    testenv::host().answerMessage(ui::vbYes);
+    w.btnMove_Click();
+    ASSERT_EQ(place(1), QStringLiteral("225|90"));
     const QString other = testenv::tempDir() + QStringLiteral("/Andere.MDB");
     makeEntryDb(other, {header(), text(QStringLiteral("Text9"), QStringLiteral("Fremd"), 5, 5)});
     doc::Take_WorkingCopy(other);
-    const QStringList before = rows("*");
-    forms::frmMoveObjects& w = *::frmMoveObjects;
-    w.btnBack->setEnabled(true);
+    testenv::host().reset();
     testenv::host().answerMessage(ui::vbOK);
     w.btnBack_Click();
-    ASSERT_EQ(testenv::host().messages().size(), 1);
-    EXPECT_TRUE(testenv::host().lastMessage()->text.contains(QStringLiteral("anderen Tabelle")));
+    EXPECT_EQ(testenv::host().messages(), QStringList{QStringLiteral("Tabelle der Einträge bereits wieder hergestellt!")});
     EXPECT_EQ(rows("*"), before);
     doc::rsMapData.MoveFirst();
     EXPECT_EQ(doc::rsMapData.RecordCount(), 4);
+}
+
+// "Sichern" after the move replaces the working copy with the moved table;
+// "Zurücksetzen" and "Rückgängig" are one record, which the saving keeps:
+// either gives back the table of before the move.
+TEST_F(MoveObjects, AfterSavingRestoringStillBringsBackTheTableOfBeforeTheMove)
+{
+    openTexts();
+    const QStringList before = rows("*");
+    forms::frmMoveObjects& w = *::frmMoveObjects;
+    w.optFix->click();
+    w.txtBildbr->setText(QStringLiteral("25"));
+    w.txtBildho->setText(QStringLiteral("-10"));
+    testenv::host().answerMessage(ui::vbYes);
+    w.btnMove_Click();
+    ASSERT_EQ(place(1), QStringLiteral("225|90"));
+    EXPECT_TRUE(frmMDI->mnuReset->Enabled());
+    EXPECT_EQ(frmMDI->mnuReset->Caption(), QStringLiteral("Rückgängig: Alle verschieben"));
+    testenv::host().reset();
+    testenv::host().answerMessage(ui::vbOK);
+    int save = 2;
+    doc::Save_Tabelle(save);
+    ASSERT_EQ(place(1), QStringLiteral("225|90"));
+    EXPECT_TRUE(frmMDI->mnuReset->Enabled());
+    testenv::host().reset();
+    testenv::host().answerMessage(ui::vbOK);
+    w.btnBack_Click();
+    EXPECT_EQ(testenv::host().messages(), QStringList{QStringLiteral("Tabelle der Einträge bereits wieder hergestellt!")});
+    EXPECT_EQ(rows("*"), before);
+    EXPECT_FALSE(w.btnBack->isEnabled());
+    EXPECT_FALSE(frmMDI->mnuReset->Enabled());
+}
+
+// A command after the move that took the undo record over: "Zurücksetzen"
+// restores nothing, says so, and names what "Rückgängig" takes back.
+TEST_F(MoveObjects, AfterAnotherUndoableCommandRestoringSaysWhatIsLeft)
+{
+    openTexts();
+    forms::frmMoveObjects& w = *::frmMoveObjects;
+    w.optFix->click();
+    w.txtBildbr->setText(QStringLiteral("25"));
+    w.txtBildho->setText(QStringLiteral("-10"));
+    testenv::host().answerMessage(ui::vbYes);
+    w.btnMove_Click();
+    ASSERT_EQ(place(1), QStringLiteral("225|90"));
+    doc::Close_Tabelle(0);
+    doc::Open_Tabelle(1);
+    doc::offerUndo(QStringLiteral("Justieren"));
+    const QStringList moved = rows("*");
+    testenv::host().reset();
+    testenv::host().answerMessage(ui::vbOK);
+    w.btnBack_Click();
+    ASSERT_EQ(testenv::host().messages().size(), 1);
+    EXPECT_EQ(testenv::host().lastMessage()->text,
+              QStringLiteral("Die Verschiebung aller Einträge kann nicht mehr zurückgesetzt werden:\n"
+                             "Die Tabelle der Einträge wurde seitdem verändert.\n\n"
+                             "Mit dem Menü 'Einträge - Rückgängig: Justieren' können Sie die letzte Änderung "
+                             "zurücknehmen."));
+    EXPECT_EQ(rows("*"), moved);
+    EXPECT_FALSE(w.btnBack->isEnabled());
+    EXPECT_TRUE(frmMDI->mnuReset->Enabled());
 }
 
 // --- drops while the window is open ------------------------------------------

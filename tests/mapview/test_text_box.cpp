@@ -10,8 +10,11 @@
 #include "exchange/NotePad.h"
 #include "exchange/NoteText.h"
 #include "analysis/MeasureWindows.h"
+#include "mainwindow/MeasureCommands.h"
 #include "mainwindow/MenuStates.h"
+#include "mainwindow/WindowArrangement.h"
 #include "mainwindow/frmMDI.h"
+#include "mainwindow/ToolbarActions.h"
 #include "mainwindow/ToolbarButtons.h"
 #include "common/LineControl.h"
 #include "mapview/EntryRegions.h"
@@ -25,17 +28,21 @@
 #include "platform/ui/PanelStatusBar.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/KeyArguments.h"
+#include "platform/ui/MenuItem.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/Toolbar.h"
 #include "support/TestEnv.h"
 #include "table/Tbl.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFontInfo>
 #include <QPushButton>
 #include <QTextCursor>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace redrawfixture;
 using namespace inplace;
@@ -275,6 +282,66 @@ TEST_F(TextBox, ANewTextLeftBlankGoesWhenPressedBeside)
     EXPECT_EQ(field(2, "\"Xmap\""), QStringLiteral("70"));
     EXPECT_EQ(ui::clipboardText(), QStringLiteral("Zwei"));
     EXPECT_TRUE(testenv::host().messages().isEmpty());
+}
+
+// Every road that ends the typing drops a new text left blank, as the press
+// beside it does: the toolbar's "Ok", the overview that counts the entries,
+// the table shown or hidden (F4). A typed one stays.
+namespace {
+
+void endANewText(forms::Map& map, bool typed, const std::function<void()>& end)
+{
+    newText(map, 50, 40);
+    ASSERT_EQ(rows().size(), 3);
+    ASSERT_FALSE(map.Text2->isHidden());
+    if (typed)
+        QTest::keyClicks(map.Text2, QStringLiteral("Zwei"));
+    end();
+    QApplication::processEvents();
+    if (typed) {
+        EXPECT_EQ(rows(), (QStringList{QString(), QStringLiteral("Eins"), QStringLiteral("Zwei")}));
+    } else {
+        EXPECT_EQ(rows(), (QStringList{QString(), QStringLiteral("Eins")}));
+        EXPECT_TRUE(map.Text2->isHidden());
+        EXPECT_EQ(map.Lesezeichen, QStringLiteral("2"));
+    }
+    if (exchange::currentNotePad())
+        exchange::currentNotePad()->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join(u'\n').toStdString();
+}
+
+void okOfTheToolbar()
+{
+    ui::Toolbar& bar = *frmMDI->Toolbar1;
+    ui::ToolbarButton& b = bar.Buttons(QStringLiteral("Ok"));
+    bar.sync();
+    QApplication::processEvents();
+    mainwindow::Toolbar1_MouseUp(1, 0, float(b.Left() + b.Width() / 2.0), float(b.Top() + b.Height() / 2.0));
+}
+
+}  // namespace
+
+TEST_F(TextBox, ANewTextLeftBlankGoesByTheToolbarsOk)
+{
+    forms::Map& map = mapWith({text(QStringLiteral("Text1"), QStringLiteral("Eins"), 400, 300)});
+    endANewText(map, false, okOfTheToolbar);
+    endANewText(map, true, okOfTheToolbar);
+}
+
+TEST_F(TextBox, ANewTextLeftBlankGoesByTheOverview)
+{
+    forms::Map& map = mapWith({text(QStringLiteral("Text1"), QStringLiteral("Eins"), 400, 300)});
+    mainwindow::connectMeasureCommands(*frmMDI);
+    endANewText(map, false, [] { frmMDI->mnuOverView->runCommand(); });
+}
+
+TEST_F(TextBox, ANewTextLeftBlankGoesByTheTableShownOrHidden)
+{
+    forms::Map& map = mapWith({text(QStringLiteral("Text1"), QStringLiteral("Eins"), 400, 300)});
+    ASSERT_TRUE(frmMDI->Karte);
+    ASSERT_TRUE(Tbl.loaded());
+    endANewText(map, false, [] { ::mnuDBGridOn_Click(); });
 }
 
 TEST_F(TextBox, ExistingBlankOrEmptiedEntriesStayWhenPressedBeside)

@@ -2,6 +2,7 @@
 // inserting and deleting vertices, the self-crossing check and moving a whole
 // line or area.
 #include "RedrawFixture.h"
+#include "document/EntryDatabase.h"
 #include "entries/DropEntry.h"
 #include "entries/LineAreaWindows.h"
 #include "entries/LinesAreas.h"
@@ -1005,4 +1006,23 @@ TEST_F(VertexCorrection, AnAreaDownToTwoVerticesIsAskedAboutAndDeletedItselfWith
     EXPECT_FALSE(ids.contains(area)) << ids.join(u',').toStdString();
     EXPECT_TRUE(ids.contains(line)) << ids.join(u',').toStdString();
     EXPECT_EQ(pointsInFile(line), (Points{{200, 200}, {300, 200}}));
+}
+
+// A vertex inserted in the editor takes no undo copy of its own: "Rückgängig"
+// of the command before would take it back too, so it is no longer offered.
+TEST_F(VertexCorrection, AVertexWrittenEndsTheUndoOfTheCommandBefore)
+{
+    open({pointTableSql(QStringLiteral("Flaeche1"), {{0, 0}, {10, 0}, {10, 10}, {0, 10}})},
+         {poly(QStringLiteral("Flaeche1"))});
+    doc::Close_Tabelle(0);
+    doc::Open_Tabelle(1);
+    doc::offerUndo(QStringLiteral("Verschieben"));
+    ASSERT_TRUE(frmMDI->mnuReset->Enabled());
+    forms::frmFlKord& editor = edit(QStringLiteral("Flaeche1"), 2);
+    EXPECT_TRUE(frmMDI->mnuReset->Enabled()) << "opening the editor writes no vertex";
+    select(editor, 1);
+    editor.btnAdd_Click();
+    ASSERT_EQ(verticesOf(pointsInFile(QStringLiteral("Flaeche1"))).size(), 5u);
+    EXPECT_FALSE(frmMDI->mnuReset->Enabled());
+    EXPECT_EQ(frmMDI->mnuReset->Caption(), QStringLiteral("Rückgängig"));
 }

@@ -409,6 +409,30 @@ bool onlyOneTextStored(const QStringList& before, const QStringList& after)
            came.first().startsWith(QLatin1String("MapData: "));
 }
 
+// A command that ends the typing (a zoom, the windows arranged, the table
+// shown or hidden, the overview) drops a new text left blank, as a press
+// beside it does: that row alone went (and the table's rowid count moved).
+bool onlyABlankNewTextDropped(const QStringList& before, const QStringList& after)
+{
+    const auto [gone, came] = lineChanges(before, after);
+    int blankRows = 0;
+    for (const QString& line : gone) {
+        if (line.startsWith(QLatin1String("MSysRowids: ")))
+            continue;
+        if (!line.startsWith(QLatin1String("MapData: ")))
+            return false;
+        const QString eintrag = line.mid(9).section(u'|', 1, 1);
+        if (!eintrag.trimmed().isEmpty() && eintrag != QString(QChar(160)))
+            return false;
+        ++blankRows;
+    }
+    // The rowid count, and its table when the deletion made it.
+    for (const QString& line : came)
+        if (!line.startsWith(QLatin1String("MSysRowids: ")) && !line.contains(QLatin1String("TABLE \"MSysRowids\"")))
+            return false;
+    return blankRows == 1;
+}
+
 // What went and what came, a few lines of each, for the message.
 QString firstDifference(const QStringList& before, const QStringList& after)
 {
@@ -1945,6 +1969,7 @@ QString RandomWalk::run(int steps, int limitSeconds)
             agreed = agreed || box.answer == ui::vbYes;
         if (fault.isEmpty() && s.onlyLooks && !agreed && before.open && after.open && before.path == after.path
             && before.lines != after.lines && !(waitingBefore && onlyOneTextStored(before.lines, after.lines))
+            && !(waitingBefore && onlyABlankNewTextDropped(before.lines, after.lines))
             && !onlyPointTableChanged(before.lines, after.lines, vertexWaitingBefore))
             fault = QStringLiteral("a command that only looks changed the entry database:\n  ")
                     + firstDifference(before.lines, after.lines);

@@ -23,10 +23,18 @@ QLabel* PanelStatusBar::panel(int index) const
     return (index >= 1 && index <= panels_.size()) ? panels_[index - 1] : nullptr;
 }
 
+namespace {
+// The text as given, kept beside the one-line text the panel shows.
+constexpr char kGivenText[] = "vkPanelText";
+}  // namespace
+
 QString PanelStatusBar::panelText(int index) const
 {
     QLabel* p = panel(index);
-    return p ? p->text() : QString();
+    if (!p)
+        return QString();
+    const QVariant given = p->property(kGivenText);
+    return given.isValid() ? given.toString() : p->text();
 }
 
 void PanelStatusBar::clearEntryPanels()
@@ -37,8 +45,18 @@ void PanelStatusBar::clearEntryPanels()
 
 void PanelStatusBar::setPanelText(int index, const QString& text)
 {
-    if (QLabel* p = panel(index))
-        p->setText(text);
+    QLabel* p = panel(index);
+    if (!p)
+        return;
+    p->setProperty(kGivenText, text);
+    // A panel stays one line high: a text of several lines (an entry's
+    // Eintrag) would make the bar taller, and the main window's new layout
+    // would rebuild the map's view, which takes the text box away.
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    shown.replace(u'\r', u' ');
+    shown.replace(u'\n', u' ');
+    p->setText(shown);
 }
 
 bool PanelStatusBar::panelVisible(int index) const
