@@ -21,6 +21,7 @@
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/runtime/Strings.h"
+#include "platform/runtime/VbError.h"
 #include "platform/ui/UiHost.h"
 
 namespace tiklon {
@@ -374,6 +375,19 @@ void Reader::metricEnding()
         strZone = zone;
         Set_Mittelmeridian(strZone);
     });
+    // The corners' values go through the one reading of a coordinate value
+    // (the corner check's): a filled corner whose value it refuses is named
+    // now, as the file holds it, not only when the preview draws no grid.
+    for (std::size_t i = 0; i < 4; ++i) {
+        step([&] {
+            const bool filled = forms::frmGrid::boxValue(d->txtX[i]) != 0 || forms::frmGrid::boxValue(d->txtY[i]) != 0
+                || forms::frmGrid::boxValue(d->txtPix_X[i]) != 0 || forms::frmGrid::boxValue(d->txtPix_Y[i]) != 0;
+            if (const QString refusal = filled ? d->cornerValueRefusal(i) : QString(); !refusal.isEmpty())
+                vb::raise(13, refusal);
+        });
+        if (step.left())
+            return;
+    }
     step([&] { d->Fill_picKarte(0); });
     step([] {
         if (dGridXline == 0)

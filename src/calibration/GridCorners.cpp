@@ -45,7 +45,6 @@ constexpr CornerPlace kCorners[4] = {
 constexpr int kEastingLength = 6;
 constexpr int kGkEastingLength = 7;
 constexpr int kNorthingLength = 7;
-constexpr std::int32_t kZoneFactor = 1000000;
 
 const char kCornerLetters[4] = { 'a', 'b', 'c', 'd' };
 
@@ -285,7 +284,7 @@ metric::MapForm frmGrid::cornerForm(std::size_t i) const
         if (k == i)
             continue;
         const std::int64_t v = boxValue(txtX[k]);
-        if (v >= kZoneFactor)
+        if (v >= metric::kZoneFactor)
             seven = true;
         else if (v > 0)
             six = true;
@@ -339,14 +338,14 @@ QString frmGrid::cornerValueRefusal(std::size_t i) const
     // A text read from a file or set by code with six digits beside a
     // corner with the zone digit: the corners would lie a zone apart.
     const std::int64_t east = boxValue(txtX[i]);
-    if (east >= kZoneFactor)
+    if (east >= metric::kZoneFactor)
         return {};
     if (east <= 0)
         return {};
     // Six digits (a file written so) are taken only while no other corner
     // carries the zone digit: mixed, the corners lie a zone apart.
     for (std::size_t k = 0; k < 4; ++k) {
-        if (k != i && boxValue(txtX[k]) >= kZoneFactor)
+        if (k != i && boxValue(txtX[k]) >= metric::kZoneFactor)
             return QStringLiteral("Der Rechtswert ") + txtX[i]->text().trimmed() + QStringLiteral(" von ") + corner
                 + QStringLiteral(" hat keine Zonenziffer, der von ") + cornerName(k)
                 + QStringLiteral(" hat eine.\nTragen Sie jeden Rechtswert mit sieben Stellen ein, "

@@ -408,15 +408,25 @@ std::optional<QString> metricDatum(const QString& line, const ReadOptions& optio
     return vb::Trim(vb::Left(rest, r - 1));
 }
 
-std::int32_t easting(const QString& line)
+QString eastingText(const QString& line)
 {
     const int r = vb::InStr(line, kRechts) + 2;
-    return wholeLong(vb::Mid(line, r, vb::InStr(line, QStringLiteral("H: ")) - r - 1));
+    return vb::Mid(line, r, vb::InStr(line, QStringLiteral("H: ")) - r - 1);
+}
+
+QString northingText(const QString& line)
+{
+    return vb::Mid(line, vb::InStr(line, kHoch) + 2);
+}
+
+std::int32_t easting(const QString& line)
+{
+    return wholeLong(eastingText(line));
 }
 
 std::int32_t northing(const QString& line)
 {
-    return wholeLong(vb::Mid(line, vb::InStr(line, kHoch) + 2));
+    return wholeLong(northingText(line));
 }
 
 QString degreeForm(const QString& line, const ReadOptions& options)

@@ -306,6 +306,10 @@ QString meridianText(const QString& line);
 std::optional<QString> metricDatum(const QString& line, const ReadOptions& options);
 std::int32_t easting(const QString& line);
 std::int32_t northing(const QString& line);
+// The texts those two take their values from, as cut from the line (for the
+// one reading of a coordinate value, common/MetricValue.h).
+QString eastingText(const QString& line);
+QString northingText(const QString& line);
 
 // The geographic grid line: the degree form ("GMS", "DEC"; "DEC" too for a
 // "PKG" line where it is read; else empty), the datum (at most 13

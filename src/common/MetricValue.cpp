@@ -102,6 +102,21 @@ Reading readRechtswert(const QString& text, const MapForm& form)
     return r;
 }
 
+Reading readReference(const QString& text, int zone)
+{
+    MapForm form;
+    form.zone = std::max(zone, 0);
+    Reading r = readRechtswert(text, form);
+    // A map that names no zone takes the one its reference gives.
+    if (r.fault == Fault::OtherZone && zone <= 0) {
+        form.zone = r.zoneGiven;
+        r = readRechtswert(text, form);
+    }
+    if (r.ok() && r.zoneGiven != 0)
+        r.value += r.zoneGiven * kZoneFactor;
+    return r;
+}
+
 Reading readHochwert(const QString& text)
 {
     Reading r;

@@ -49,6 +49,11 @@ struct Reading {
 // the map's zone, and are taken off when the map's values have none.
 Reading readRechtswert(const QString& text, const MapForm& form);
 
+// A calibration's reference Rechtswert, kept in the form it is written in
+// (that form is the map's, see formOf): zone digits in front must name the
+// map's zone where the map names one (`zone` above 0).
+Reading readReference(const QString& text, int zone);
+
 // A Hochwert: digits (blanks between groups, a decimal comma or point), at
 // most seven whole digits.
 Reading readHochwert(const QString& text);

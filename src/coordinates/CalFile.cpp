@@ -1,6 +1,7 @@
 #include "coordinates/CalFile.h"
 
 #include "common/CalibrationFile.h"
+#include "common/MetricValue.h"
 #include "common/StandardColours.h"
 #include "coordinates/DegreeTexts.h"
 #include "coordinates/GeoModel.h"
@@ -21,6 +22,7 @@
 #include "platform/runtime/Strings.h"
 
 #include <algorithm>
+#include <utility>
 
 using namespace coordinates;
 
@@ -109,6 +111,8 @@ private:
     bool ofMap_;
     bool namedGrid_ = false;
     bool unsoundGrid_ = false;  // a metric check failed: no grid is built
+    // The reference value the one reading refused: said once, and no grid.
+    bool rechtsRefused_ = false, hochRefused_ = false;
     QString format_;  // point texts: "", "GMS" or "DEC"
     cf::LineHeader bHeader_, lHeader_;
 
@@ -116,6 +120,7 @@ private:
     void metricGridLine(const QString& line, std::int16_t kind);
     void geoGridLine(const QString& line);
     void cornerLine(const QString& line);
+    void cornerValues(const cf::CornerLine& corner);
     void pointLine(const QString& line);
     void degreeText(const QString& line, int col, const QString& key, double& degrees, QString& field,
                     bool longitude);
@@ -277,8 +282,27 @@ void Reader::metricGridLine(const QString& line, std::int16_t kind)
     step([&] { strGridZone = cf::zoneText(line, options).value_or(QString()); });
     step([&] { nGridZone = getZoneNumber(strGridZone); });
     step([&] { strKartendatum = cf::metricDatum(line, options).value_or(QString()); });
-    step([&] { nGridRechts = cf::easting(line); });
-    step([&] { nGridHoch = cf::northing(line); });
+    // The reference goes through the one reading of a coordinate value: a
+    // text in no number form is named, and the map gets no grid from it.
+    step([&] {
+        const QString text = cf::eastingText(line);
+        const metric::Reading r = metric::readReference(text, nGridZone);
+        rechtsRefused_ = !r.ok();
+        nGridRechts = vb::CLng(r.value);
+        if (!r.ok())
+            vb::raise(13, metric::refusalText(r, QStringLiteral("Rechtswert"), text,
+                                              metric::MapForm{std::max<int>(nGridZone, 0), false},
+                                              QStringLiteral(" des Referenzpunkts")));
+    });
+    step([&] {
+        const QString text = cf::northingText(line);
+        const metric::Reading r = metric::readHochwert(text);
+        hochRefused_ = !r.ok();
+        nGridHoch = vb::CLng(r.value);
+        if (!r.ok())
+            vb::raise(13, metric::refusalText(r, QStringLiteral("Hochwert"), text, {},
+                                              QStringLiteral(" des Referenzpunkts")));
+    });
     step([] { arrGeoRfPkt.assign(5, GeoRfptRecord{}); });
 }
 
@@ -307,13 +331,42 @@ void Reader::geoGridLine(const QString& line)
 
 void Reader::cornerLine(const QString& line)
 {
-    step_([&] {
-        const cf::CornerLine c = cf::readCornerLine(line);
+    cf::CornerLine c;
+    const bool read = step_([&] {
+        c = cf::readCornerLine(line);
         GeoRfptRecord& p = element(arrGeoRfPkt, c.index);
         p.BreiteText = fixedText(c.rechts, 15);
         p.LaengeText = fixedText(c.hoch, 15);
         p.xTxt = c.x;
         p.yTxt = c.y;
+    });
+    if (read && !step_.left())
+        cornerValues(c);
+}
+
+// A corner's values go through the one reading too: the texts stay as
+// written, one in no number form (or of another zone) is named. A field the
+// tool never filled is empty or zeros. Without a reference there is no zone
+// form to hold them against.
+void Reader::cornerValues(const cf::CornerLine& corner)
+{
+    if (rechtsRefused_)
+        return;
+    const QString where = QStringLiteral(" von Eckpunkt ") + QString::number(corner.index);
+    const metric::MapForm form = mapForm();
+    step_([&] {
+        if (corner.rechts.trimmed().isEmpty())
+            return;
+        const metric::Reading r = metric::readRechtswert(corner.rechts, form);
+        if (!r.ok())
+            vb::raise(13, metric::refusalText(r, QStringLiteral("Rechtswert"), corner.rechts, form, where));
+    });
+    step_([&] {
+        if (corner.hoch.trimmed().isEmpty())
+            return;
+        const metric::Reading r = metric::readHochwert(corner.hoch);
+        if (!r.ok())
+            vb::raise(13, metric::refusalText(r, QStringLiteral("Hochwert"), corner.hoch, form, where));
     });
 }
 
@@ -449,13 +502,18 @@ void Reader::endOfFile()
         nPosEinheit = 3;
         // An exact zero counts as missing. The rotation is no such value:
         // the calibration tool writes 0 for a map that is not turned.
-        for (const bool missing : {nGridRechts == 0, nGridHoch == 0, nGwidth == 0, dGridXline == 0}) {
-            if (!step([&] {
+        // A reference value the one reading refused has been named already.
+        const std::pair<bool, bool> checks[] = {{nGridRechts == 0, rechtsRefused_},
+                                                {nGridHoch == 0, hochRefused_},
+                                                {nGwidth == 0, false},
+                                                {dGridXline == 0, false}};
+        for (const auto& [missing, said] : checks) {
+            if (!said && !step([&] {
                     if (missing)
                         fail(BadMetricGrid);
                 }))
                 return;
-            unsoundGrid_ = unsoundGrid_ || missing;
+            unsoundGrid_ = unsoundGrid_ || missing || said;
         }
         if (unsoundGrid_)
             return;

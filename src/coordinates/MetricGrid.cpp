@@ -411,11 +411,17 @@ std::int16_t Koord_To_Pixel(std::int32_t Rechts, std::int32_t Hoch, std::int16_t
     try {
         if (dMeterPerPix == 0)
             vb::raise(11);
-        // A Rechtswert written with its zone digits in front (3472000 in zone
-        // 3) means the same place as its last six digits on a map whose
-        // reference was given without them.
-        if (Rechts >= 1000000 && nGridRechts < 1000000 && nGridZone > 0 && Rechts / 1000000 == nGridZone)
-            Rechts %= 1000000;
+        // On a map whose reference has no zone digits, a Rechtswert with its
+        // own zone's digits in front (3472000 in zone 3) is the place of its
+        // last six: the one reading takes them off. On a map whose reference
+        // carries them the value is taken as given: the values of an import
+        // from another map come in that map's form, and six digits there
+        // name no zone (the other map's may differ), so they stay off the map.
+        if (const metric::MapForm form = mapForm(); !form.zoneInFront) {
+            const metric::Reading r = metric::readRechtswert(QString::number(Rechts), form);
+            if (r.ok())
+                Rechts = vb::CLng(r.value);
+        }
         // The inverse of the read-out: R = (dy·t + dx)·m + R0, H = (dx·t − dy)·m + H0.
         const double a = double(std::int64_t(Rechts) - nGridRechts) / dMeterPerPix;
         const double b = double(std::int64_t(Hoch) - nGridHoch) / dMeterPerPix;

@@ -13,6 +13,7 @@
 #include "platform/runtime/FileOps.h"
 #include "platform/runtime/Numbers.h"
 #include "support/SmallDisk.h"
+#include "support/WrittenCalibration.h"
 
 #include <QDir>
 #include <QFile>
@@ -313,6 +314,47 @@ TEST_F(Reader, CornerLinesFillTheBoxesAndRecords)
     ASSERT_EQ(testenv::host().messages().size(), 1);
     EXPECT_TRUE(testenv::host().lastMessage()->text.contains(QStringLiteral(" ist beschädigt.")));
     EXPECT_EQ(testenv::host().lastMessage()->title, vb::LoadResString(10));
+}
+
+// A corner's values go through the one reading of a coordinate value when
+// the file is read: one it refuses is named as the file holds it. The file
+// is the writer's own Gauss-Krüger file (zone 4) with one value damaged.
+TEST_F(Reader, ACornerValueTheReadingRefusesIsNamed)
+{
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* message;  // the start of the message; empty: none
+    };
+    const Case cases[] = {
+        {"1 ; 4567000", "1 ; 4567000", ""},
+        {"1 ; 4567000", "1 ; 4 567 000", ""},
+        {"1 ; 4567000", "1 ; 45x7000", "Der Rechtswert 45x7000 von Eckpunkt b ist keine Zahl"},
+        {"1 ; 4567000", "1 ; 3567000", "Der Rechtswert 3567000 von Eckpunkt b liegt in Zone 3, die Karte in Zone 4."},
+        {"; 5633000", "; 5633,0,0", "Der Hochwert 5633,0,0 von Eckpunkt b ist keine Zahl"},
+    };
+    const QStringList written =
+        calfile::metricLines(testenv::metricCalibration(testenv::CalSystem::GaussKrueger, QStringLiteral("Muster.bmp")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        const QStringList lines = testenv::withReplaced(written, QString::fromUtf8(c.from), QString::fromUtf8(c.to));
+        ASSERT_FALSE(lines.isEmpty());
+        const QString path = writeCal(lines);
+        testenv::host().reset();
+        if (*c.message)
+            testenv::host().answerMessage(ui::vbOK);
+        tiklon::Read_CalFile();
+        const QStringList messages = testenv::host().messages();
+        if (!*c.message) {
+            EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+            continue;
+        }
+        ASSERT_EQ(messages.size(), 1) << messages.join(u'|').toStdString();
+        EXPECT_TRUE(messages[0].startsWith(QString::fromUtf8(c.message))) << messages[0].toStdString();
+        EXPECT_TRUE(messages[0].endsWith(QStringLiteral("\rEinlesen der Referenzkoordinaten aus der Kalibrierungsdatei:\r")
+                                         + path))
+            << messages[0].toStdString();
+    }
 }
 
 TEST_F(Reader, FilesThatCannotBeReadGiveOneMessageAndFalse)

@@ -69,6 +69,37 @@ TEST(MetricValue, RechtswertInEveryFormGivesTheMapsForm)
     }
 }
 
+// A calibration's reference is taken in the form it is written in: it sets
+// the map's form. Zone digits must be the map's zone where it names one.
+TEST(MetricValue, AReferenceKeepsItsOwnForm)
+{
+    struct Case {
+        const char* text;
+        int zone;
+        Fault fault;
+        double value;
+    };
+    const Case cases[] = {
+        {" 4564000", 4, Fault::None, 4564000},
+        {" 564000", 4, Fault::None, 564000},
+        {"4 564 000", 4, Fault::None, 4564000},
+        {"32500000", 32, Fault::None, 32500000},
+        {"500000", 32, Fault::None, 500000},
+        {"4000000", 4, Fault::None, 4000000},
+        {"0", 4, Fault::None, 0},
+        {"4564000", -1, Fault::None, 4564000},  // a zone text without digits: the reference's zone
+        {"4564000", 3, Fault::OtherZone, 0},
+        {"123456789", 4, Fault::TooManyDigits, 0},
+        {"45G4000", 4, Fault::NotANumber, 0},
+        {"", 4, Fault::Empty, 0},
+    };
+    for (const Case& c : cases) {
+        const metric::Reading r = metric::readReference(QString::fromUtf8(c.text), c.zone);
+        EXPECT_EQ(r.fault, c.fault) << c.text;
+        EXPECT_DOUBLE_EQ(r.value, c.value) << c.text;
+    }
+}
+
 TEST(MetricValue, HochwertTakesBlanksAndAtMostSevenDigits)
 {
     struct Case {

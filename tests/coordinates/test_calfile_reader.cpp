@@ -412,6 +412,64 @@ TEST_F(CalTest, ASpacingBeyondTheSinglesRangeIsAnOverflowOfItsStep)
     EXPECT_EQ(dGridXline, 0.0f);
 }
 
+// The reference and the corners go through the one reading of a coordinate
+// value: a value in no number form (or of another zone) is named, as the
+// file holds it, and a refused reference draws no grid; the forms the grid
+// labels print read as the plain digits. The file is the tool's own, with
+// one value damaged.
+TEST_F(CalTest, AReferenceOrCornerValueTheReadingRefusesIsNamed)
+{
+    const QString notANumber =
+        QStringLiteral(" ist keine Zahl: erlaubt sind Ziffern, Leerzeichen zwischen den Zifferngruppen und ein Dezimalkomma.");
+    struct Case {
+        const char* from;  // a text of the written Gauss-Krüger file (zone 4, R 4564000, H 5636000)
+        const char* to;
+        QString message;  // the description; empty: no message
+        int grid;  // Map.Grid after the read
+        int rechts, hoch;
+    };
+    const Case cases[] = {
+        {"R: 4564000", "R: 45G4000", "Der Rechtswert 45G4000 des Referenzpunkts" + notANumber, 0, 0, 5636000},
+        {"H: 5636000", "H: 5636OOO", "Der Hochwert 5636OOO des Referenzpunkts" + notANumber, 0, 4564000, 0},
+        {"Zone:4", "Zone:3", QStringLiteral("Der Rechtswert 4564000 des Referenzpunkts liegt in Zone 4, die Karte in Zone 3."),
+         0, 0, 5636000},
+        {"R: 4564000", "R: 123456789",
+         QStringLiteral("Der Rechtswert 123456789 des Referenzpunkts hat zu viele Stellen: sechs, vorne höchstens zwei "
+                        "Ziffern der Zone."),
+         0, 0, 5636000},
+        {"1 ; 4567000", "1 ; 45x7000", "Der Rechtswert 45x7000 von Eckpunkt 1" + notANumber, 22, 4564000, 5636000},
+        {"1 ; 4567000", "1 ; 3567000", QStringLiteral("Der Rechtswert 3567000 von Eckpunkt 1 liegt in Zone 3, die Karte in Zone 4."),
+         22, 4564000, 5636000},
+        {"; 5633000", "; 5633,0,0", "Der Hochwert 5633,0,0 von Eckpunkt 1" + notANumber, 22, 4564000, 5636000},
+        // As the grid labels print them.
+        {"R: 4564000 H: 5636000", "R: 4 564 000 H: 5 636 000", QString(), 22, 4564000, 5636000},
+    };
+    const QStringList written = calfile::metricLines(testenv::metricCalibration(testenv::CalSystem::GaussKrueger, map));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        const QStringList lines = testenv::withReplaced(written, QString::fromUtf8(c.from), QString::fromUtf8(c.to));
+        ASSERT_FALSE(lines.isEmpty());
+        const QString path = testenv::writeCalibrationLines(map, lines);
+        testenv::host().reset();
+        if (!c.message.isEmpty())
+            testenv::host().answerMessage(ui::vbOK);
+        Map->Grid = 0;
+        nGridRechts = nGridHoch = 1;
+        ASSERT_EQ(read(path), c.grid != 0);
+        const QStringList messages = testenv::host().messages();
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+        } else {
+            ASSERT_EQ(messages.size(), 1) << messages.join("|").toStdString();
+            EXPECT_EQ(messages[0], c.message + QLatin1Char('\r') + vb::LoadResString(713) + QLatin1Char('\r') + path);
+            EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Fehler:    "));
+        }
+        EXPECT_EQ(Map->Grid, c.grid);
+        EXPECT_EQ(nGridRechts, c.rechts);
+        EXPECT_EQ(nGridHoch, c.hoch);
+    }
+}
+
 TEST_F(CalTest, CancelAtAMetricFailureLeavesNoGridAfterLoading)
 {
     write({"Grid = UTM Zone:32 D:WGS 84 R: 0 H: 5000000"});

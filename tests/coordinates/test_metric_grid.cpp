@@ -202,6 +202,33 @@ TEST_F(MetricGrid, KoordToPixelCodesAndEdges)
     EXPECT_TRUE(testenv::host().lastMessage()->text.startsWith(QStringLiteral("Rechtswert =  1\rHochwert =  2\r\nBeim Berechnen der Koordinaten\r")));
 }
 
+// The values of the imports reach the pixels as the map's reference gives
+// its Rechtswert: a six-digit map takes its own zone's digits off, a map
+// whose reference carries them takes a value as given (six digits from
+// another map name no zone and stay off the map).
+TEST_F(MetricGrid, KoordToPixelTakesZoneDigitsAsTheReferenceGivesThem)
+{
+    build(0.0, 250.0f, 1000, 750);  // 4 metres per pixel, reference (120, 95)
+    struct Case {
+        std::int32_t reference;
+        std::int32_t rechts;
+        int code;
+    };
+    const Case cases[] = {
+        {512000, 3512400, 1},   {512000, 512400, 1},   {512000, 4512400, 802}, {512000, 33512400, 802},
+        {3512000, 3512400, 1},  {3512000, 512400, 800}, {3512000, 4512400, 802},
+    };
+    nGridZone = 3;
+    for (const Case& c : cases) {
+        nGridRechts = c.reference;
+        std::int16_t x = -7, y = -7;
+        EXPECT_EQ(Koord_To_Pixel(c.rechts, nGridHoch - 400, x, y), c.code) << c.reference << " " << c.rechts;
+        EXPECT_EQ(x, c.code == 1 ? 220 : -7) << c.reference << " " << c.rechts;
+        EXPECT_EQ(y, 195) << c.reference << " " << c.rechts;
+    }
+    nGridZone = 0;
+}
+
 TEST(GetSchnittpunkt, CrossingsEndsParallelsAndExtensions)
 {
     struct Case {

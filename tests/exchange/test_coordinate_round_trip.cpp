@@ -6,7 +6,6 @@
 // today (Gauss-Krüger with the zone digit in front).
 #include "GpsFixture.h"
 
-#include "common/CalibrationFileWriter.h"
 #include "common/DegreeTexts.h"
 #include "coordinates/GeoPosition.h"
 #include "coordinates/GridValues.h"
@@ -18,6 +17,7 @@
 #include "mapview/PositionReadout.h"
 #include "platform/runtime/FileOps.h"
 #include "platform/ui/PanelStatusBar.h"
+#include "support/WrittenCalibration.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -42,92 +42,43 @@ enum class Sys { Utm, GaussKrueger, GaussKruegerSixDigits, GeoDecimal, GeoGms };
 
 // The map "Wald.bmp" is 1000 × 750 pixels. A metric grid at 10 m per pixel
 // with its crossing at pixel (100, 100); a graticule of straight lines:
-// 9.0°/9.1°/9.2° at x 100/500/900, 48.3°/48.2°/48.1° at y 75/375/675.
-calfile::MetricCalibration metricValues(Sys system, const QString& mapPath)
+// 9.0°/9.1°/9.2° at x 100/500/900, 48.3°/48.2°/48.1° at y 75/375/675 (the
+// test-support calibrations of each system).
+testenv::CalSystem metricSystem(Sys system)
 {
-    calfile::MetricCalibration v;
-    v.mapPath = mapPath;
-    qint32 east = 500000, north = 5330000;
-    if (system == Sys::Utm) {
-        v.zone = QStringLiteral("32");
-        v.meridian = QStringLiteral(" 9\u00b0");
-        v.datum = QStringLiteral("WGS-84");
-    } else {
-        v.gaussKrueger = true;
-        v.zone = QStringLiteral("4");
-        v.meridian = QStringLiteral("12\u00b0");
-        v.datum = QStringLiteral("Potsdam");
-        east = system == Sys::GaussKrueger ? 4564000 : 564000;
-        north = 5636000;
+    switch (system) {
+    case Sys::GaussKrueger:
+        return testenv::CalSystem::GaussKrueger;
+    case Sys::GaussKruegerSixDigits:
+        return testenv::CalSystem::GaussKruegerSixDigits;
+    default:
+        return testenv::CalSystem::Utm;
     }
-    v.easting = east;
-    v.northing = north;
-    v.gwidth = 1000;
-    v.div = 1000;
-    v.nLabel = 1;
-    v.font = QStringLiteral("Arial");
-    v.fontSize = 8;
-    v.cornerCode = 12;
-    v.colour = 15;
-    v.width = 1;
-    v.xMap = 100;
-    v.yMap = 100;
-    v.lineSpacing = 100;
-    v.pixPerMeter = 0.1;
-    v.transparent = true;
-    v.corners[0] = {QString::number(east), QString::number(north), QStringLiteral("100"), QStringLiteral("100")};
-    v.corners[1] = {QString::number(east + 3000), QString::number(north - 3000), QStringLiteral("400"),
-                    QStringLiteral("400")};
-    return v;
 }
 
+// The graticule with its points' texts in degrees, minutes and seconds or
+// in decimal degrees.
 calfile::GeoCalibration geoValues(bool gms, const QString& mapPath)
 {
-    static const std::array<std::vector<qint32>, 3> bSamples{std::vector<qint32>(22, 75),
-                                                             std::vector<qint32>(22, 375),
-                                                             std::vector<qint32>(22, 675)};
-    static const std::array<std::vector<qint32>, 3> lSamples{std::vector<qint32>(17, 100),
-                                                             std::vector<qint32>(17, 500),
-                                                             std::vector<qint32>(17, 900)};
-    calfile::GeoCalibration v;
-    v.mapPath = mapPath;
-    v.datum = QStringLiteral("WGS-84");
-    v.format = gms ? QStringLiteral("GMS") : QStringLiteral("DEC");
-    v.div = 0.1f;
-    v.nLabel = 1;
-    v.font = QStringLiteral("Arial");
-    v.fontSize = 8;
-    v.scaleFactor = 1;
-    v.colour = 15;
-    v.width = 1;
-    v.transparent = true;
+    calfile::GeoCalibration v = testenv::geoCalibration(mapPath);
+    if (!gms)
+        return v;
+    v.format = QStringLiteral("GMS");
     const std::array<double, 3> lon{9.0, 9.1, 9.2}, lat{48.3, 48.2, 48.1};
-    const std::array<qint32, 3> x{100, 500, 900}, y{75, 375, 675};
     for (std::size_t i = 0; i < 3; ++i)
-        for (std::size_t j = 0; j < 3; ++j)
-            v.points[3 * i + j] = {degrees::longitudeText(lon[j], !gms), degrees::latitudeText(lat[i], !gms), x[j],
-                                   y[i], 0, 0};
-    v.bT = 1;
-    v.bS = 50;
-    v.bN = 21;
-    v.lT = 2;
-    v.lS = 50;
-    v.lN = 16;
-    for (std::size_t i = 0; i < 3; ++i) {
-        v.bCourses[i] = {0, float(y[i]), 0, 1, bSamples[i]};
-        v.lCourses[i] = {float(x[i]), 0, 0, 1, lSamples[i]};
-    }
+        for (std::size_t j = 0; j < 3; ++j) {
+            v.points[3 * i + j].lonText = degrees::longitudeText(lon[j], false);
+            v.points[3 * i + j].latText = degrees::latitudeText(lat[i], false);
+        }
     return v;
 }
 
 // The calibration beside the map, as the tool writes it.
 QString writeCalibration(const QString& mapPath, Sys system)
 {
-    const QString path = calfile::baseName(mapPath) + QStringLiteral("cal");
-    const bool geo = system == Sys::GeoDecimal || system == Sys::GeoGms;
-    calfile::writeFile(path, geo ? calfile::geoLines(geoValues(system == Sys::GeoGms, mapPath))
-                                 : calfile::metricLines(metricValues(system, mapPath)));
-    return path;
+    if (system == Sys::GeoDecimal || system == Sys::GeoGms)
+        return testenv::writeCalibration(mapPath, geoValues(system == Sys::GeoGms, mapPath));
+    return testenv::writeCalibration(mapPath, metricSystem(system));
 }
 
 struct Expected {
@@ -565,7 +516,8 @@ TEST_P(ProjPeer, ReadOutAgreesWithCs2cs)
 
     open(QStringLiteral("gps-utm32.cal"));
     // The metric calibration.
-    calfile::MetricCalibration m = metricValues(c.gaussKrueger ? Sys::GaussKrueger : Sys::Utm, map);
+    calfile::MetricCalibration m =
+        testenv::metricCalibration(c.gaussKrueger ? testenv::CalSystem::GaussKrueger : testenv::CalSystem::Utm, map);
     m.zone = QString::fromLatin1(c.zone);
     m.easting = r0;
     m.northing = h0;
@@ -574,7 +526,7 @@ TEST_P(ProjPeer, ReadOutAgreesWithCs2cs)
                     QStringLiteral("400")};
     // The geographic calibration: the nine points at their projected
     // pixels, each line's course straight through its three points.
-    calfile::GeoCalibration g = geoValues(false, map);
+    calfile::GeoCalibration g = testenv::geoCalibration(map);
     std::array<std::array<QPointF, 3>, 3> at;  // [latitude][longitude]
     for (std::size_t i = 0; i < 3; ++i)
         for (std::size_t j = 0; j < 3; ++j) {
@@ -611,8 +563,7 @@ TEST_P(ProjPeer, ReadOutAgreesWithCs2cs)
             pixels.emplace_back(int(std::lround(a.x() + e * (b.x() - a.x()))), int(std::lround(a.y() + f * (b.y() - a.y()))));
         }
 
-    const QString cal = calfile::baseName(map) + QStringLiteral("cal");
-    calfile::writeFile(cal, calfile::metricLines(m));
+    const QString cal = testenv::writeCalibration(map, m);
     coordinates::strCalFile = cal;
     ASSERT_TRUE(::Read_CalFile());
     ASSERT_EQ(::Map->Grid, c.gaussKrueger ? 22 : 20);
@@ -622,7 +573,7 @@ TEST_P(ProjPeer, ReadOutAgreesWithCs2cs)
         const Expected e = readOut(metricCase, p.x(), p.y());
         metres.emplace_back(e.first, e.second);
     }
-    calfile::writeFile(cal, calfile::geoLines(g));
+    ASSERT_EQ(testenv::writeCalibration(map, g), cal);
     ASSERT_TRUE(::Read_CalFile());
     ASSERT_EQ(::Map->Grid, 18);
     const RoundCase geoCase{"", Sys::GeoDecimal, 18, "", {}, 0, 0, {}};

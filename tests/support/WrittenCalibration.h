@@ -16,6 +16,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -117,6 +118,18 @@ inline calfile::GeoCalibration geoCalibration(const QString& mapPath = QStringLi
         v.lCourses[i] = {float(x[i]), 0, 0, 1, lSamples[i]};
     }
     return v;
+}
+
+// The writer's lines with one value damaged: `from` replaced by `to` in the
+// first line that holds it. Empty when no line holds it.
+inline QStringList withReplaced(QStringList lines, const QString& from, const QString& to)
+{
+    for (QString& line : lines)
+        if (line.contains(from)) {
+            line.replace(from, to);
+            return lines;
+        }
+    return {};
 }
 
 // The calibration file beside a map: its name up to the first "." and "cal".
