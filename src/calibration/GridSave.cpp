@@ -11,6 +11,7 @@
 #include "calibration/frmMDI.h"
 #include "common/StandardColours.h"
 #include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/FileOps.h"
 #include "platform/runtime/SharedState.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/UiHost.h"
@@ -42,7 +43,10 @@ QString Cal_SaveTarget(const QString& kindZone)
     const QString loaded = ours ? strCalLoaded : QString();
     if (kindZone.isEmpty() && !loaded.isEmpty())
         return loaded;
-    if ((!loaded.isEmpty() && sameCalFile(named, loaded)) || !QFileInfo::exists(named))
+    // A file the writer refuses (a link onto velkor's table, say) is not
+    // offered for replacing: the write names why it is refused.
+    if ((!loaded.isEmpty() && sameCalFile(named, loaded)) || !QFileInfo::exists(named)
+        || !vb::writeRefusal(named).isEmpty())
         return named;
     const int answer = vb::MsgBox(
         QStringLiteral("Die Kalibrierungsdatei\r") + named
