@@ -125,9 +125,10 @@ frmCSVImport::frmCSVImport()
     setModal(false);
 
     auto* bar = new QMenuBar(this);
-    mnuOpenFile = bar->addAction(QStringLiteral("Datei öffnen"));
-    mnuImport = bar->addAction(QStringLiteral("Importieren"));
-    mnuHelp = bar->addAction(QStringLiteral("Hilfe"));
+    // Access keys, so that both steps can be taken from the keyboard.
+    mnuOpenFile = bar->addAction(QStringLiteral("&Datei öffnen"));
+    mnuImport = bar->addAction(QStringLiteral("&Importieren"));
+    mnuHelp = bar->addAction(QStringLiteral("&Hilfe"));
     mnuOpenFile->setObjectName(QStringLiteral("mnuOpenFile"));
     mnuImport->setObjectName(QStringLiteral("mnuImport"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));

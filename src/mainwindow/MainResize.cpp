@@ -63,17 +63,23 @@ void frmMDI::noteGuardedSize(QSize size)
 void frmMDI::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
+    // A report of the window system may name a size the window has already
+    // left (its late answer to an earlier change arrives after the window
+    // took the next one, the maximised size after leaving the half screen):
+    // what counts is the size the window has now.
+    const QSize now = size();
     if (DocWinstate == 2) {
         noteGuardedSize(event->size());
+        noteGuardedSize(now);
         return;
     }
     inGuard_ = false;
-    if (guardedSizes_.removeOne(event->size()))
+    if (guardedSizes_.removeOne(now))
         return;
     // A late report of a size already handled.
-    if (event->spontaneous() && event->size() == handledSize_)
+    if (event->spontaneous() && now == handledSize_)
         return;
-    handledSize_ = event->size();
+    handledSize_ = now;
     MDIForm_Resize();
 }
 

@@ -18,6 +18,7 @@
 #include "exchange/KolvaniFile.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/App.h"
+#include "platform/ui/MenuItem.h"
 #include "platform/ui/UiHost.h"
 #include "table/ColumnDialogs.h"
 #include "printing/TablePrint.h"
@@ -332,6 +333,8 @@ void frmMDI::buildMenuBar()
 {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MenuBar"));
+    // "&Objekt" and "&Optionen": Alt+O opens the same one on every press.
+    ui::firstItemTakesSharedAccessKeys(bar);
     // The item above each level while the table is walked.
     ui::MenuItem* above[4] = {};
     for (const Row& row : kMenuTable) {

@@ -3,6 +3,7 @@
 // input checks, the undo, a close during a wait and the connect button.
 #include "document/EntryDatabase.h"
 #include "exchange/frmXL_Col_Exchg.h"
+#include "mainwindow/WindowArrangement.h"
 #include "mapview/RedrawFixture.h"
 #include "platform/dao/Recordset.h"
 #include "platform/sheet/Workbook.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -380,6 +382,38 @@ TEST_F(ColumnExchange, ClosingGivesTheMainWindowBackItsPlace)
         EXPECT_EQ(mdi->geometry(), before);
         EXPECT_EQ(mdi->normalGeometry(), normal);
     }
+}
+
+// Once the main window is maximised again, the map and the table are laid
+// out for its whole width, as a fresh fitting lays them out, not for the
+// half it had while the window was open.
+TEST_F(ColumnExchange, TheMapAndTheTableTakeTheWholeMaximisedWindowAgain)
+{
+    const auto settle = [] {
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+            QTest::qWait(10);
+        }
+    };
+    forms::frmMDI* mdi = ::frmMDI.get();
+    openMap({header(), entry("T1", "Eiche")});
+    ui::setWindowState(mdi, ui::vbNormal);
+    mdi->setGeometry(QRect(40, 60, 1100, 700));
+    ui::setWindowState(mdi, ui::vbMaximized);
+    settle();
+    ::frmMDI->mnuExChangeXL->runCommand();
+    ASSERT_TRUE(::frmXL_Col_Exchg.loaded());
+    settle();
+    ::frmXL_Col_Exchg->cmdClose_Click();
+    // The window system reports the maximised size late.
+    settle();
+    ASSERT_EQ(ui::WindowState(mdi), ui::vbMaximized);
+    const QRect map = ::Map->geometry();
+    const QRect table = ::Tbl->geometry();
+    Fenster_Einpassen();
+    EXPECT_EQ(::Map->geometry(), map);
+    EXPECT_EQ(::Tbl->geometry(), table);
+    EXPECT_GT(map.width(), mdi->width() * 3 / 4);
 }
 
 // Making room moves the main window under the program's other windows (a

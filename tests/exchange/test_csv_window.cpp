@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QStringListModel>
+#include <QTest>
 
 namespace {
 
@@ -131,6 +132,31 @@ TEST_F(CsvImport, AReadFileShowsItsNameLinesAndCount)
     EXPECT_TRUE(entries().isEmpty());
     QApplication::processEvents();
     EXPECT_TRUE(shots::save(w, "csv-import"));
+}
+
+// Both steps of the window's menu are reached from the keyboard: Alt+D
+// asks for the file and reads it, Alt+I imports its rows.
+TEST_F(CsvImport, TheMenuIsReachedFromTheKeyboard)
+{
+    openGk();
+    forms::frmCSVImport& w = *::frmCSVImport;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const auto press = [&w](Qt::Key key) {
+        QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : &w;
+        QTest::keyClick(to, key, Qt::AltModifier);
+        QCoreApplication::processEvents();
+    };
+    testenv::host().answerFile(kCsv + QStringLiteral("quoted.csv"));
+    press(Qt::Key_D);
+    ASSERT_EQ(testenv::host().shown(ui::TestUiHost::Kind::File).size(), 1);
+    EXPECT_EQ(w.lblFileName->text(), kCsv + QStringLiteral("quoted.csv"));
+    ASSERT_TRUE(w.mnuImport->isEnabled());
+    press(Qt::Key_I);
+    const QStringList rows = entries();
+    ASSERT_EQ(rows.size(), 2);
+    expectText(rows[0], QStringLiteral("Rosa; Hecke"), 250, 250, 250, 250);
 }
 
 TEST_F(CsvImport, QuotedCellsAndDecimalCommas)

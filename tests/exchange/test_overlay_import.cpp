@@ -12,13 +12,17 @@
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/FormGeometry.h"
 #include "platform/ui/PanelStatusBar.h"
+#include "platform/ui/QtUiHost.h"
 #include "support/Shots.h"
 #include "table/Tbl.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -444,6 +448,50 @@ TEST_F(OverlayImport, ADamagedCoordinateLeavesItsObjectOutAndNamesItsLine)
         ::frmMDI->mnuReset->trigger();
         ASSERT_EQ(fixture::mapRows(mdb), empty);
     }
+}
+
+// The box naming the objects left out stands above the import window that
+// asked for it, though the window system has not activated that window yet,
+// and after OK the keyboard is in the import window, whatever the window
+// manager activated as the box closed.
+TEST_F(OverlayImport, TheResultBoxStandsAboveTheImportWindowAndGivesItTheKeyboardBack)
+{
+    const auto settle = [] {
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+            QTest::qWait(5);
+        }
+    };
+    open(QStringLiteral("gps-geo.cal"));
+    ::frmMDI->show();
+    ::frmMDI->activateWindow();
+    settle();
+    ASSERT_EQ(QApplication::activeWindow(), ::frmMDI.get());
+    const QString path = dir + QStringLiteral("/test.ovl");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("[Symbol 1]\r\nTyp=2\r\nText=Weit\r\nXKoord=90\r\nYKoord=48.25\r\n");
+    f.close();
+    QPointer<QWidget> raiser;
+    testenv::host().answerFile(path);
+    testenv::host().answerMessage(ui::vbOK, [&] {
+        raiser = ui::raisingWindow();
+        // The box as the real host shows it: a window of its own over its
+        // raiser, which takes the keyboard; as it closes, the window manager
+        // activates the main window.
+        QDialog box(raiser);
+        box.show();
+        box.activateWindow();
+        settle();
+        box.hide();
+        ::frmMDI->activateWindow();
+    });
+    mainwindow::mnuOVL_Import_Click();
+    settle();
+    ASSERT_EQ(testenv::host().messages().size(), 1);
+    EXPECT_TRUE(testenv::host().lastMessage()->text.contains(QStringLiteral("Zeile 4 ([Symbol 1])")));
+    EXPECT_EQ(raiser.data(), ::frmGPS.get());
+    EXPECT_EQ(QApplication::activeWindow(), ::frmGPS.get());
 }
 
 // A value a whole number cannot hold: the box names the file and the line;

@@ -2,6 +2,7 @@
 // shortcuts, states at start and help contexts; shortcuts of disabled menus.
 #include "document/MapDocument.h"
 #include "mainwindow/frmMDI.h"
+#include "mainwindow/frmOptions.h"
 #include "platform/runtime/VbError.h"
 #include "support/TestEnv.h"
 
@@ -359,6 +360,47 @@ TEST(MenuBar, MenusOfTheBarInOrderWithTheirAccessKeys)
     EXPECT_EQ(captions, (QStringList{"&Karte", "&Grid", "&Einträge", "&Objekt", "&Tabelle", "&Daten", "&Berechnen",
                                      "&Optionen", "&Fenster", "&Hilfe F1"}));
     EXPECT_EQ(frmMDI->mnuOptions->subMenu(), nullptr);
+}
+
+// "&Objekt" and "&Optionen" share the access key: every Alt+O does the same,
+// it opens "Objekt" while that can be used, else it opens the options.
+TEST(MenuBar, AltOOpensTheSameMenuOnEveryPress)
+{
+    frmMDI->show();
+    QApplication::setActiveWindow(&*frmMDI);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&*frmMDI));
+    QSignalSpy options(&*frmMDI->mnuOptions, &QAction::triggered);
+    const auto pressAltO = [] {
+        QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : &*frmMDI;
+        QTest::keyClick(to, Qt::Key_O, Qt::AltModifier);
+        QCoreApplication::processEvents();
+    };
+
+    frmMDI->mnuObjekt->setEnabled(true);
+    for (int press = 1; press <= 3; ++press) {
+        SCOPED_TRACE(press);
+        pressAltO();
+        EXPECT_EQ(options.count(), 0);
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup, frmMDI->mnuObjekt->subMenu());
+        QTest::keyClick(popup, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        if (QWidget* still = QApplication::activePopupWidget())
+            still->close();
+    }
+    frmMDI->menuBar()->setActiveAction(nullptr);
+
+    frmMDI->mnuObjekt->setEnabled(false);
+    for (int press = 1; press <= 2; ++press) {
+        SCOPED_TRACE(press);
+        pressAltO();
+        EXPECT_EQ(options.count(), press);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        if (frmOptions.loaded())
+            frmOptions.unload();
+        QApplication::setActiveWindow(&*frmMDI);
+    }
 }
 
 TEST(MenuBar, OnlyKarteOptionenAndHilfeCanBeReachedAtStart)

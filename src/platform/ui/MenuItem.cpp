@@ -3,8 +3,11 @@
 #include "platform/runtime/VbError.h"
 
 #include <QApplication>
+#include <QKeySequence>
+#include <QMenuBar>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QShortcutEvent>
 #include <QStyleOptionMenuItem>
 #include <QWidget>
 
@@ -52,7 +55,43 @@ QStyle* menuStyle()
     return style;
 }
 
+class SharedAccessKeys : public QObject {
+public:
+    explicit SharedAccessKeys(QMenuBar* bar) : QObject(bar), bar_(bar) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != bar_ || event->type() != QEvent::Shortcut)
+            return false;
+        const auto* shortcut = static_cast<QShortcutEvent*>(event);
+        if (!shortcut->isAmbiguous())
+            return false;
+        for (QAction* item : bar_->actions()) {
+            if (item->isSeparator() || !item->isVisible() || !item->isEnabled()
+                || QKeySequence::mnemonic(item->text()) != shortcut->key())
+                continue;
+            if (item->menu())
+                bar_->setActiveAction(item);
+            else
+                item->trigger();
+            return true;
+        }
+        // None of them can be used now: the key does nothing.
+        return true;
+    }
+
+private:
+    QMenuBar* bar_;
+};
+
 }  // namespace
+
+void firstItemTakesSharedAccessKeys(QMenuBar* bar)
+{
+    if (bar)
+        bar->installEventFilter(new SharedAccessKeys(bar));
+}
 
 MenuItem::MenuItem(const QString& name, int index, const QString& caption, QObject* parent)
     : QAction(parent), name_(name), index_(index)

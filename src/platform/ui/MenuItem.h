@@ -16,7 +16,15 @@
 
 #include <functional>
 
+class QMenuBar;
+
 namespace ui {
+
+// Items of one menu bar may share an access key ("&Objekt" and "&Optionen").
+// Qt hands such a key to each of them in turn, so that one press opens a menu
+// and the next runs a command. With this the key always goes to the first of
+// them that can be used now: a menu opens, an item without one runs.
+void firstItemTakesSharedAccessKeys(QMenuBar* bar);
 
 // Typing a window still holds in an editor of its own (a grid's cell) is
 // stored by that window before a command of a menu, a pop-up, a shortcut or

@@ -7,7 +7,8 @@
 
 namespace ui {
 
-// The window a box is raised from: the active window, else the window of
+// The window a box is raised from: a window just shown that waits for the
+// keyboard (windowAwaitingKeyboard), else the active window, else the window of
 // the focus, else the window the last box gave the focus back to (between two
 // boxes the window manager may not have activated it again yet).
 QWidget* raisingWindow();

@@ -1,6 +1,7 @@
 #include "platform/ui/UiHost.h"
 
 #include "platform/ui/QtUiHost.h"
+#include "platform/ui/WindowKeys.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -49,6 +50,10 @@ QWidget* raisingWindow()
 {
     if (QWidget* returning = returningTo(); returning && returning->isVisible())
         return returning;
+    // A window opened by the command raising the box (the import window
+    // before its result) is where the user is, though not active yet.
+    if (QWidget* awaiting = windowAwaitingKeyboard())
+        return awaiting;
     if (QWidget* active = QApplication::activeWindow())
         return active;
     if (QWidget* focus = QApplication::focusWidget())

@@ -33,6 +33,10 @@ QList<QPointer<QWidget>> g_keyWindows;
 // The window that asked for the keyboard and has not got it yet (the
 // window system activates it later).
 QPointer<QWidget> g_asked;
+// The window shown last to take the keyboard, until it has it, and the
+// window that was active as it was shown.
+QPointer<QWidget> g_awaiting;
+QPointer<QWidget> g_activeAtAwait;
 
 bool canTakeKeyboard(const QWidget* w)
 {
@@ -201,10 +205,14 @@ protected:
                 shownAs_ = g_windowsShown;
                 g_keyWindows.removeAll(window_);
                 g_keyWindows.append(window_);
+                g_awaiting = window_;
+                g_activeAtAwait = activeAtShow_;
                 QTimer::singleShot(0, this, [this] { takeFocus(); });
             }
             return false;
         case QEvent::Hide:
+            if (g_awaiting == window_)
+                g_awaiting = nullptr;
             g_keyWindows.removeAll(window_);
             g_keyWindows.removeAll(nullptr);
             // Qt may have taken the activation away before the hide
@@ -215,6 +223,8 @@ protected:
         case QEvent::WindowActivate:
             if (g_asked == window_)
                 g_asked = nullptr;
+            if (g_awaiting == window_)
+                g_awaiting = nullptr;
             // Its "OK" may have come up since it was shown.
             if (keys && !givenDefault)
                 markDefault();
@@ -331,6 +341,10 @@ private:
     {
         if (!window_ || !window_->isVisible())
             return;
+        // Another window that has the keyboard keeps it; this one waits no more.
+        const bool awaiting = g_awaiting == window_;
+        if (awaiting)
+            g_awaiting = nullptr;
         // A box or window that came up meanwhile keeps the keyboard.
         if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != window_)
             return;
@@ -339,6 +353,9 @@ private:
         if (g_windowsShown != shownAs_)
             return;
         g_asked = window_;
+        // Until the window system activates it.
+        if (awaiting)
+            g_awaiting = window_;
         window_->activateWindow();
         QWidget* focus = window_->focusWidget();
         if (!focus || !focus->isVisible() || !focus->isEnabled()) {
@@ -517,6 +534,19 @@ void noteWindowShown(QObject* receiver)
         ++g_windowsShown;
 }
 }  // namespace detail
+
+QWidget* windowAwaitingKeyboard()
+{
+    QWidget* window = g_awaiting;
+    if (!canTakeKeyboard(window))
+        return nullptr;
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != window)
+        return nullptr;
+    // Another window got the keyboard meanwhile.
+    if (QApplication::activeWindow() != g_activeAtAwait.data())
+        return nullptr;
+    return window;
+}
 
 // A window that asked for the keyboard and waits for it counts as having it.
 KeyboardStays::KeyboardStays()

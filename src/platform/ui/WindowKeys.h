@@ -40,6 +40,13 @@ void followWindowRule(QWidget* window);
 // The button Esc presses in the window now; null when Esc closes it.
 QAbstractButton* cancelButtonOf(QWidget* window);
 
+// The window just shown to take the keyboard that has not got it yet (the
+// window system activates it later), while the keyboard is still where it
+// was as the window was shown: the window the user works in from now on. A
+// box the program raises meanwhile (the result of the work the window was
+// opened for) belongs to it. Null when there is none.
+QWidget* windowAwaitingKeyboard();
+
 // A window that places itself over the whole work area (the print
 // preview): the screen rule leaves its place alone.
 void placesItself(QWidget* window);
