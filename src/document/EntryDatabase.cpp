@@ -1527,32 +1527,27 @@ SaveResult restoreWorkingCopy(int& nMode)
         return SaveResult::Unchanged;
     }
     const QString copySource = WorkingCopySource();
-    if (!g_workingCopyCurrent && !copySource.isEmpty() && SameFile(copySource, strMdbPath)) {
-        // The last command took no copy (its copy failed): restoring this
-        // table's older copy would take back more than that command.
-        const int answer = vb::MsgBox(
-            QStringLiteral("Die Sicherungskopie der Karteneinträge ist älter als der letzte Befehl: für ihn wurde "
-                           "keine Sicherungskopie angelegt.")
-                + CR + QStringLiteral("Beim Wiederherstellen gehen auch die Änderungen vor diesem Befehl verloren.")
-                + CR + CR + QStringLiteral("Sollen die Karteneinträge trotzdem aus dieser älteren Kopie wieder "
-                                           "hergestellt werden?"),
-            ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, saveTitle() + QStringLiteral("?"));
-        if (answer != ui::vbYes) {
-            nMode = -1;
-            return SaveResult::Cancelled;
-        }
-    } else if (g_undoneSinceCopy && !copySource.isEmpty() && SameFile(copySource, strMdbPath)) {
-        // The copy was taken before "Rückgängig" put an older table back:
-        // restoring it would bring back what the undo took away and drop
-        // every change made since.
-        const int answer = vb::MsgBox(
-            QStringLiteral("Die Sicherungskopie der Karteneinträge ist älter als der letzte Befehl \"Rückgängig\": "
-                           "sie enthält noch, was \"Rückgängig\" zurückgenommen hat.")
-                + CR + QStringLiteral("Beim Wiederherstellen kommt das zurück, und die Änderungen seit \"Rückgängig\" "
-                                      "gehen verloren.")
-                + CR + CR + QStringLiteral("Sollen die Karteneinträge trotzdem aus dieser älteren Kopie wieder "
-                                           "hergestellt werden?"),
-            ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, saveTitle() + QStringLiteral("?"));
+    // The copy is older than the table it would restore: either the last
+    // command took no copy (its copy failed), or "Rückgängig" put an older
+    // table back since. Restoring it would take back more than the user asks.
+    QString older;
+    if (!copySource.isEmpty() && SameFile(copySource, strMdbPath)) {
+        if (!g_workingCopyCurrent)
+            older = QStringLiteral("Die Sicherungskopie der Karteneinträge ist älter als der letzte Befehl: für ihn "
+                                   "wurde keine Sicherungskopie angelegt.")
+                    + CR + QStringLiteral("Beim Wiederherstellen gehen auch die Änderungen vor diesem Befehl verloren.");
+        else if (g_undoneSinceCopy)
+            older = QStringLiteral("Die Sicherungskopie der Karteneinträge ist älter als der letzte Befehl "
+                                   "\"Rückgängig\": sie enthält noch, was \"Rückgängig\" zurückgenommen hat.")
+                    + CR + QStringLiteral("Beim Wiederherstellen kommt das zurück, und die Änderungen seit "
+                                          "\"Rückgängig\" gehen verloren.");
+    }
+    if (!older.isEmpty()) {
+        const int answer = vb::MsgBox(older + CR + CR
+                                          + QStringLiteral("Sollen die Karteneinträge trotzdem aus dieser älteren "
+                                                           "Kopie wieder hergestellt werden?"),
+                                      ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2,
+                                      saveTitle() + QStringLiteral("?"));
         if (answer != ui::vbYes) {
             nMode = -1;
             return SaveResult::Cancelled;
