@@ -507,7 +507,10 @@ void Reader::endOfFile()
                                                 {nGridHoch == 0, hochRefused_},
                                                 {nGwidth == 0, false},
                                                 {dGridXline == 0, false}};
-        for (const auto& [missing, said] : checks) {
+        for (const auto& check : checks) {
+            // Plain names, not a structured binding: clang 14 cannot capture one.
+            const bool missing = check.first;
+            const bool said = check.second;
             if (!said && !step([&] {
                     if (missing)
                         fail(BadMetricGrid);
