@@ -327,10 +327,16 @@ void Save_Eckpunkt()
         vertices.setBookmark(editor.Lz);
     });
     vb::ignoreErrors([&] {
+        // A vertex dropped where it was (a double click) changes nothing:
+        // the table stays clean and the undo record stays.
+        const bool moved = int16Of(vertices.Fields("xf").Value()) != mapview::nMapX ||
+                           int16Of(vertices.Fields("yf").Value()) != mapview::nMapY;
+        editor.Repos = true;
+        if (!moved)
+            return;
         vertices.Edit();
         vertices.Fields("xf").setValue(mapview::nMapX);
         vertices.Fields("yf").setValue(mapview::nMapY);
-        editor.Repos = true;
         vertices.Update();
         setTableDirty();
         vertexCorrected();

@@ -524,8 +524,10 @@ void frmMDI::mnuCalc_Click()
 void frmMDI::mnuMark_Click()
 {
     // Typing waiting in the box is the entry's text: stored, then marked.
-    run([] { mapview::Store_WaitingText(); });
-    run([] { ::Map->Text2->hide(); });
+    bool entry = true;
+    run([&] { entry = mapview::Store_TypingBeforeCommand(); });
+    if (!entry)
+        return;
     run([] { ::Map->Mark_Obj(); });
     run([this] {
         InfoBar->setPanelText(1, vb::LoadResString(93));

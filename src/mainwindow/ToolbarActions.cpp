@@ -455,9 +455,10 @@ bool dispatch(Click& step, ui::ToolbarButton& button, int Button)
         }
     } else if (is("Mark")) {
         // Typing waiting in the box is the entry's text: stored, then marked.
-        step([] { mapview::Store_WaitingText(); });
-        step([] { loadedMap().Text2->hide(); });
-        step([] { loadedMap().Mark_Obj(); });
+        bool entry = true;
+        step([&] { entry = mapview::Store_TypingBeforeCommand(); });
+        if (entry)
+            step([] { loadedMap().Mark_Obj(); });
     } else if (is("MarkDel")) {
         step([] { entries::Delete_Markierte(); });
     } else if (is("unmark")) {
@@ -505,8 +506,7 @@ void Put_TextBoxAway()
 {
     if (!::Map.loaded() || !::Map->Text2 || ::Map->Text2->isHidden())
         return;
-    vb::ignoreErrors([] { mapview::Store_WaitingText(); });
-    vb::ignoreErrors([] { ::Map->Text2->hide(); });
+    vb::ignoreErrors([] { mapview::Store_TypingBeforeCommand(); });
     End_Editing();
 }
 

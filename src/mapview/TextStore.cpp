@@ -112,6 +112,17 @@ bool Store_TypingAndEnd()
     return stored;
 }
 
+bool Store_TypingBeforeCommand()
+{
+    if (!::Map.loaded())
+        return true;
+    bool dropped = false;
+    if (Store_WaitingText())
+        vb::ignoreErrors([&] { dropped = dropBlankNewText(); });
+    vb::ignoreErrors([] { ::Map->Text2->hide(); });
+    return !dropped;
+}
+
 bool dropBlankNewText()
 {
     forms::Map& m = *::Map;

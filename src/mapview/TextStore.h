@@ -65,10 +65,16 @@ bool dropBlankNewEntry();
 // box away): a new text left blank is dropped as a press beside it drops it,
 // its box hidden and the toolbar normal; a new symbol's row waits while the
 // symbol window is open. True when the row went. (A command that acts on the
-// active entry after Store_WaitingText keeps the row it acts on.)
+// active entry while the box stays keeps the row it acts on.)
 bool dropBlankNewText();
 // Store_WaitingText for a command that ends the typing (the box goes: the
 // table shown or hidden, a zoom, the overview), then dropBlankNewText.
 bool Store_TypingAndEnd();
+// For a command that hides the box and then acts on the active entry
+// (marking, inactivating or hiding it): Store_TypingAndEnd, the box hidden.
+// False when a new text left blank went with it: the command has nothing to
+// act on (the last row is current now). A blank row kept here would linger
+// as the pending new text and go with whatever command next ends typing.
+bool Store_TypingBeforeCommand();
 
 }  // namespace mapview

@@ -118,16 +118,17 @@ void walkEntries(Visit visit)
     });
 }
 
-void hideInPlaceControls()
+// False when a new text left blank went with the box: no entry to act on.
+bool hideInPlaceControls()
 {
     if (!::Map.loaded())
-        return;
+        return true;
     // The typing in the box is the entry's before it is hidden or
     // deactivated.
-    mapview::Store_WaitingText();
-    vb::ignoreErrors([] { ::Map->Text2->hide(); });
+    const bool entry = mapview::Store_TypingBeforeCommand();
     vb::ignoreErrors([] { ::Map->imgRfLine->hide(); });
     vb::ignoreErrors([] { ::Map->imgBild->hide(); });
+    return entry;
 }
 
 // The current row shown again with the Typ it had before it was hidden.
@@ -286,7 +287,8 @@ void List_Inaktive()
 
 void Set_ObjInaktiv()
 {
-    hideInPlaceControls();
+    if (!hideInPlaceControls())
+        return;
     QString id;
     if (!vb::ignoreErrors([&] { id = idOf(); }) || isNoEntry(id))
         return;
@@ -316,7 +318,8 @@ void Set_ObjInaktiv()
 
 void Set_ObjUnsichtbar()
 {
-    hideInPlaceControls();
+    if (!hideInPlaceControls())
+        return;
     QString id;
     if (!vb::ignoreErrors([&] { id = idOf(); }) || isNoEntry(id))
         return;

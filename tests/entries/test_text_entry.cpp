@@ -17,6 +17,7 @@
 #include "mapview/TextBox.h"
 #include "mapview/TextEintrag.h"
 #include "mapview/TextStore.h"
+#include "document/TypCode.h"
 #include "platform/ui/Clipboard.h"
 
 #include <QTextCursor>
@@ -164,6 +165,39 @@ TEST_F(TextEntry, TextCommandStoresAPlaceholderRowAtTheClickPoint)
     EXPECT_EQ(lastRow()[2], QStringLiteral("Arial-B"));
     EXPECT_EQ(rowsInFile(entryDbPath()).size(), 3);
     EXPECT_EQ(map.Text2->toPlainText(), QStringLiteral("Amsel"));
+}
+
+// "Markieren" on a new text's box hides the box and ends the typing: a new
+// text left blank goes, as a press beside its box drops it, and no other
+// entry is marked in its place; a typed one is stored and marked. (A blank
+// row left behind would go later with whatever command next ends typing,
+// even one that only looks.)
+TEST_F(TextEntry, MarkingANewTextEndsItsTyping)
+{
+    for (const bool typed : {false, true}) {
+        SCOPED_TRACE(typed);
+        forms::Map& map = openActiveMap({header(), text(QStringLiteral("Text1"), QStringLiteral("eins"), 10, 10)});
+        const QStringList before = rowsInFile(entryDbPath());
+        map.XCross = 50;
+        map.YCross = 40;
+        frmMDI->mnuTextEintrag->trigger();
+        ASSERT_EQ(rowsInFile(entryDbPath()).size(), 3);
+        if (typed)
+            mapview::setBoxText(map.Text2, QStringLiteral("Amsel"));
+        frmMDI->mnuMark_Click();
+        const QStringList rows = rowsInFile(entryDbPath());
+        EXPECT_TRUE(map.Text2->isHidden());
+        EXPECT_TRUE(map.NeuLesezeichen.isEmpty());
+        if (!typed) {
+            EXPECT_EQ(rows, before);
+            continue;
+        }
+        ASSERT_EQ(rows.size(), 3);
+        EXPECT_EQ(rows[1], before[1]);
+        const QStringList added = rows[2].split(u'|');
+        EXPECT_EQ(added[1], QStringLiteral("Amsel"));
+        EXPECT_TRUE(doc::typMarked(added.last().toInt())) << rows[2].toStdString();
+    }
 }
 
 TEST_F(TextEntry, TheTextWindowsSelectionIsTheCommandsOnlyRow)

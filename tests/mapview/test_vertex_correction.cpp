@@ -1008,21 +1008,41 @@ TEST_F(VertexCorrection, AnAreaDownToTwoVerticesIsAskedAboutAndDeletedItselfWith
     EXPECT_EQ(pointsInFile(line), (Points{{200, 200}, {300, 200}}));
 }
 
-// A vertex inserted in the editor takes no undo copy of its own: "Rückgängig"
+// A vertex written by the editor takes no undo copy of its own: "Rückgängig"
 // of the command before would take it back too, so it is no longer offered.
+// A marker let go where its vertex lay (a double click on it) writes nothing
+// and keeps the record.
 TEST_F(VertexCorrection, AVertexWrittenEndsTheUndoOfTheCommandBefore)
 {
-    open({pointTableSql(QStringLiteral("Flaeche1"), {{0, 0}, {10, 0}, {10, 10}, {0, 10}})},
-         {poly(QStringLiteral("Flaeche1"))});
-    doc::Close_Tabelle(0);
-    doc::Open_Tabelle(1);
-    doc::offerUndo(QStringLiteral("Verschieben"));
-    ASSERT_TRUE(frmMDI->mnuReset->Enabled());
-    forms::frmFlKord& editor = edit(QStringLiteral("Flaeche1"), 2);
-    EXPECT_TRUE(frmMDI->mnuReset->Enabled()) << "opening the editor writes no vertex";
-    select(editor, 1);
-    editor.btnAdd_Click();
-    ASSERT_EQ(verticesOf(pointsInFile(QStringLiteral("Flaeche1"))).size(), 5u);
-    EXPECT_FALSE(frmMDI->mnuReset->Enabled());
-    EXPECT_EQ(frmMDI->mnuReset->Caption(), QStringLiteral("Rückgängig"));
+    enum class Road { Inserted, DroppedElsewhere, DroppedWhereItLay };
+    for (const Road road : {Road::Inserted, Road::DroppedElsewhere, Road::DroppedWhereItLay}) {
+        SCOPED_TRACE(int(road));
+        open({pointTableSql(QStringLiteral("Flaeche1"), {{0, 0}, {10, 0}, {10, 10}, {0, 10}})},
+             {poly(QStringLiteral("Flaeche1"))});
+        doc::Close_Tabelle(0);
+        doc::Open_Tabelle(1);
+        doc::offerUndo(QStringLiteral("Verschieben"));
+        ASSERT_TRUE(frmMDI->mnuReset->Enabled());
+        forms::frmFlKord& editor = edit(QStringLiteral("Flaeche1"), 2);
+        EXPECT_TRUE(frmMDI->mnuReset->Enabled()) << "opening the editor writes no vertex";
+        select(editor, 1);
+        const QVector<QPoint> before = pointsInFile(QStringLiteral("Flaeche1"));
+        bool written = true;
+        if (road == Road::Inserted) {
+            editor.btnAdd_Click();
+            ASSERT_EQ(verticesOf(pointsInFile(QStringLiteral("Flaeche1"))).size(), 5u);
+        } else {
+            editor.Lz = editor.Dt->recordset().Bookmark();
+            mapview::nMapX = road == Road::DroppedElsewhere ? 30 : 10;
+            mapview::nMapY = 0;
+            activate(QStringLiteral("Flaeche1"));
+            entries::Save_Eckpunkt();
+            written = road == Road::DroppedElsewhere;
+            EXPECT_EQ(pointsInFile(QStringLiteral("Flaeche1")) != before, written);
+        }
+        EXPECT_EQ(frmMDI->mnuReset->Enabled(), !written);
+        EXPECT_EQ(frmMDI->mnuReset->Caption(),
+                  written ? QStringLiteral("Rückgängig") : QStringLiteral("Rückgängig: Verschieben"));
+        TearDown();
+    }
 }
