@@ -396,7 +396,12 @@ private:
             target = window_->parentWidget()->window();
         if (!target)
             return;
-        QTimer::singleShot(0, qApp, [target, gone = window_] {
+        QTimer::singleShot(0, qApp, [chosen = target, gone = window_] {
+            // A window shown meanwhile that waits for the keyboard (the one
+            // the closing led to) is where the user works next.
+            QPointer<QWidget> target = chosen;
+            if (g_awaiting && g_awaiting != gone && canTakeKeyboard(g_awaiting))
+                target = g_awaiting;
             if (!canTakeKeyboard(target))
                 return;
             if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != target->window())

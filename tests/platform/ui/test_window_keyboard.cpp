@@ -72,6 +72,20 @@ const Case kCases[] = {
          withButtons.hide();
          return &first;
      }},
+    // A command ends the window that had the keyboard and opens the next
+    // one (a drawing window ends, the assignment window opens): the new
+    // window has it, not the one that had it before.
+    {"the window that had it goes as a command opens another",
+     [](QMainWindow& main, frmTool& first, frmTool& withButtons, frmTool&) -> QWidget* {
+         first.show();
+         settle();
+         withButtons.show();
+         settle();
+         auto* next = new frmTool(&main, "next", true);
+         next->show();
+         withButtons.hide();
+         return next;
+     }},
     // The program's own rearranging activates the main window; the tool
     // window keeps the keyboard.
     {"the main window activated while the windows are fitted",
