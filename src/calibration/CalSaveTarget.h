@@ -23,4 +23,9 @@ inline const QString kNotWritten = QStringLiteral("Die Koordinaten wurden nicht 
 // may be written then). A map path without "." is error 5010.
 QString Cal_SaveTarget(const QString& kindZone = {});
 
+// The calibration file the shown grid stands for: the file it was read from
+// (a ".cal" beside the map), else `own`, the map's own calibration file.
+// What "Grid > löschen" deletes.
+QString Cal_FileInUse(const QString& own);
+
 }  // namespace tiklon

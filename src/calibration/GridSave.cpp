@@ -32,15 +32,31 @@ bool sameCalFile(const QString& a, const QString& b)
 
 }  // namespace
 
+namespace {
+
+// The file read when it is the map's own kind of file: an "*acl" file is
+// read only for want of another and may belong to any map of the folder; a
+// file of another folder than the map's is not the map's either. Else "".
+QString loadedOwnFile(const QString& named)
+{
+    const bool ours = strCalLoaded.endsWith(QLatin1String("cal"), Qt::CaseInsensitive)
+                      && sameCalFile(QFileInfo(strCalLoaded).path(), QFileInfo(named).path());
+    return ours ? strCalLoaded : QString();
+}
+
+}  // namespace
+
+QString Cal_FileInUse(const QString& own)
+{
+    const QString loaded = loadedOwnFile(own);
+    return loaded.isEmpty() ? own : loaded;
+}
+
 QString Cal_SaveTarget(const QString& kindZone)
 {
     const QString named = Cal_FileName(kindZone);
-    // An "*acl" file is read only for want of another: it may belong to
-    // any map of the folder, so the save goes under the map's own name; so
-    // does a file of another folder than the map's.
-    const bool ours = strCalLoaded.endsWith(QLatin1String("cal"), Qt::CaseInsensitive)
-                      && sameCalFile(QFileInfo(strCalLoaded).path(), QFileInfo(named).path());
-    const QString loaded = ours ? strCalLoaded : QString();
+    // Other files go under the map's own name.
+    const QString loaded = loadedOwnFile(named);
     if (kindZone.isEmpty() && !loaded.isEmpty())
         return loaded;
     // A file the writer refuses (a link onto velkor's table, say) is not

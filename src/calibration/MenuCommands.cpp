@@ -4,6 +4,7 @@
 #include "calibration/frmMDI.h"
 
 #include "calibration/CalFiles.h"
+#include "calibration/CalSaveTarget.h"
 #include "calibration/CalibrationDialog.h"
 #include "calibration/CalibrationModel.h"
 #include "calibration/Map.h"
@@ -65,7 +66,9 @@ void frmMDI::mnuGridmake_Click()
 void frmMDI::mnuGridDel_Click()
 {
     const std::optional<vb::VbError> error = vb::attempt([] {
-        strCalFile = calFileOf(strMapPath);
+        // The file the shown grid was read from, which the user may have
+        // chosen among several; the map's own file when none was read.
+        strCalFile = Cal_FileInUse(calFileOf(strMapPath));
         vb::nMsgAnswer = vb::MsgBox(QStringLiteral("Möchten Sie diese Kalibrierungsdatei löschen: ")
                 + QStringLiteral("\r") + strCalFile,
             ui::vbYesNo + ui::vbInformation, QStringLiteral("Grid entfernen"));
@@ -79,7 +82,16 @@ void frmMDI::mnuGridDel_Click()
         return;
     // From here on a failure only skips its step: a missing file still
     // clears the points and the grid.
-    vb::ignoreErrors([] { QFile::remove(strCalFile); });
+    // A file that stays (no right to delete it) is said: the grid would
+    // come back at the next start.
+    if (QFileInfo(strCalFile).isSymLink() || QFileInfo::exists(strCalFile)) {
+        if (!QFile::remove(strCalFile)) {
+            vb::MsgBox(QStringLiteral("Die Kalibrierungsdatei konnte nicht gelöscht werden:\r") + strCalFile,
+                       ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Grid entfernen"));
+            return;
+        }
+    }
+    strCalLoaded.clear();
     vb::ignoreErrors([] { Reset_RefPoints(false); });
     vb::ignoreErrors([] { dialog::resetPages(); });
     vb::ignoreErrors([] {

@@ -860,6 +860,64 @@ TEST_F(Road, AnEditIsSavedIntoTheCalibrationFileThatWasChosen)
     endProgram();
 }
 
+// "Grid > löschen" deletes the file the shown grid was read from, which the
+// user chose among the map's files, and names it in its question; the
+// map's own file stays. A file that cannot be deleted is said, and the grid
+// stays shown.
+TEST_F(Road, GridDeleteDeletesTheCalibrationFileThatWasChosen)
+{
+    const QString own = roadDir() + QStringLiteral("/Karte.cal");
+    const QString chosen = roadDir() + QStringLiteral("/Karte2.cal");
+    QFile::remove(own);
+    QFile::remove(chosen);
+    {
+        frmGrid& d = openExample();
+        placeTwoCorners(d);
+        d.cmdApply->click();
+        d.cmdOK->click();
+        ASSERT_TRUE(QFile::copy(own, chosen));
+        endProgram();
+    }
+    const QByteArray ownBefore = bytesOf(own);
+    for (const bool writable : {false, true}) {
+        SCOPED_TRACE(writable);
+        start({roadDir() + QStringLiteral("/Karte.bmp")});
+        ASSERT_TRUE(::frmDialog.loaded());
+        ::frmDialog->cmbFiles->setCurrentIndex(::frmDialog->cmbFiles->findText(QStringLiteral("Karte2.cal")));
+        tiklon::frmDialog_btnOK_Click();
+        ASSERT_EQ(tiklon::Map->Grid, 20);
+        // A file that cannot go (here, as root may delete anything, a
+        // folder with something in it has taken its place).
+        if (!writable) {
+            ASSERT_TRUE(QFile::remove(chosen));
+            ASSERT_TRUE(QDir().mkpath(chosen + QStringLiteral("/inhalt")));
+        }
+        testenv::host().reset();
+        testenv::host().answerMessage(ui::vbYes).answerMessage(ui::vbOK);
+        tiklon::frmMDI->mnuGridDel_Click();
+        if (!writable) {
+            EXPECT_TRUE(QFileInfo(chosen).isDir());
+            ASSERT_TRUE(QDir(chosen).removeRecursively());
+            ASSERT_TRUE(QFile::copy(own, chosen));
+        }
+        ASSERT_GE(testenv::host().messages().size(), 1);
+        EXPECT_TRUE(testenv::host().messages()[0].contains(chosen)) << testenv::host().messages()[0].toStdString();
+        EXPECT_EQ(QFileInfo::exists(chosen), !writable);
+        EXPECT_EQ(bytesOf(own), ownBefore);
+        if (writable) {
+            EXPECT_EQ(testenv::host().messages().size(), 1);
+            EXPECT_EQ(tiklon::Map->Grid, 0);
+        } else {
+            ASSERT_EQ(testenv::host().messages().size(), 2);
+            EXPECT_EQ(testenv::host().lastMessage()->text,
+                      QStringLiteral("Die Kalibrierungsdatei konnte nicht gelöscht werden:\r") + chosen);
+            EXPECT_EQ(tiklon::Map->Grid, 20);
+        }
+        tiklon::frmMDI->GridDirty = false;
+        endProgram();
+    }
+}
+
 // --- the independent check against the PROJ sheets --------------------------------------------
 
 struct SheetPoint {
