@@ -199,11 +199,18 @@ void frmGrid::cornerEdited()
         tiklon::frmMDI->GridDirty = true;
 }
 
+namespace {
+// The box's position after the last key typed into it while it has the
+// keyboard; none after a Backspace.
+constexpr const char* kTypedEnd = "typedEnd";
+}  // namespace
+
 bool frmGrid::coordinateKeyPress(QLineEdit* box, QChar typed)
 {
     // Backspace: written over the character right of the caret, which the
     // box's own Backspace then removes again.
     if (typed.unicode() == 8) {
+        box->setProperty(kTypedEnd, -1);
         vb::ignoreErrors([&] {
             const int n = box->cursorPosition() + 1;
             QString text = box->text();
@@ -234,6 +241,7 @@ bool frmGrid::coordinateKeyPress(QLineEdit* box, QChar typed)
         box->setText(text);
         box->setCursorPosition(caret + 1);
         box->setModified(true);
+        box->setProperty(kTypedEnd, caret + 1);
     });
     return true;
 }
@@ -247,10 +255,20 @@ void frmGrid::coordinateLostFocus(QLineEdit* box, int limit, const metric::MapFo
     // places. A value the one reading takes is then shown in the form the
     // corners are given in; one it refuses stays as typed for the corner
     // check to name what is wrong.
+    const int typedEnd = box->property(kTypedEnd).isValid() ? box->property(kTypedEnd).toInt() : -1;
+    box->setProperty(kTypedEnd, QVariant());
     vb::ignoreErrors([&] {
         if (!box->isModified())
             return;
         QString text = box->text();
+        // Typed over the box's template from its start: the template
+        // zeros right of the last key are no digits of the user's, so six
+        // keys are six digits, not the leading six of seven.
+        if (typedEnd > 0 && typedEnd < text.size()) {
+            const QString rest = text.mid(typedEnd);
+            if (std::all_of(rest.cbegin(), rest.cend(), [](QChar c) { return c == u'0' || c == u' '; }))
+                text.truncate(typedEnd);
+        }
         int digits = 0;
         bool plain = true;
         for (const QChar c : text) {

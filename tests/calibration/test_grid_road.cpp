@@ -522,8 +522,10 @@ TEST_F(Road, GaussKruegerRechtswertKeepsItsZoneDigit)
 
 // Typed corner values arrive whole, key by key: the UTM Rechtswert with its
 // zone in front (as velkor's CSV import takes it), the values as the grid
-// labels print them, a Gauss-Krueger value with blanks. Each is taken through the one reading, the preview fits the grid
-// from it and the file holds its digits in the system's form.
+// labels print them, a Gauss-Krueger value with blanks or without its zone
+// digit (the zone box gives it). Each is taken through the one reading, the
+// preview fits the grid from it and the file holds its digits in the
+// system's form.
 TEST_F(Road, TypedCornerValuesArriveWhole)
 {
     struct Case {
@@ -544,6 +546,8 @@ TEST_F(Road, TypedCornerValuesArriveWhole)
         {"UTM as the labels print it", false, "33", "496 500", "5 326 700", "508 500", "5317 700", "496500",
          "0 ; 496500 ; 5326700 ;   200 ;   150", "1 ; 508500 ; 5317700 ;  1400 ;  1050"},
         {"Gauss-Krueger with blanks", true, "3", "3 470 500", "5 326 700", "3 482 500", "5 317 700", "3470500",
+         "0 ; 3470500 ; 5326700 ;   200 ;   150", "1 ; 3482500 ; 5317700 ;  1400 ;  1050"},
+        {"Gauss-Krueger without its zone digit", true, "3", "470500", "5326700", "482 500", "5317700", "3470500",
          "0 ; 3470500 ; 5326700 ;   200 ;   150", "1 ; 3482500 ; 5317700 ;  1400 ;  1050"},
         {"UTM with its zone and blanks", false, "33", "33 496 500", "5326700", "33 508 500", "5317700", "496500",
          "0 ; 496500 ; 5326700 ;   200 ;   150", "1 ; 508500 ; 5317700 ;  1400 ;  1050"},
