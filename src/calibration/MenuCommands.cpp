@@ -92,6 +92,15 @@ void frmMDI::mnuGridDel_Click()
         }
     }
     strCalLoaded.clear();
+    // The chooser, left open to try another file, no longer offers it.
+    vb::ignoreErrors([] {
+        if (!::frmDialog.loaded())
+            return;
+        QComboBox* files = ::frmDialog->cmbFiles;
+        const int gone = files->findText(QFileInfo(strCalFile).fileName());
+        if (gone >= 0 && QFileInfo(strCalFolder + files->itemText(gone)) == QFileInfo(strCalFile))
+            files->removeItem(gone);
+    });
     vb::ignoreErrors([] { Reset_RefPoints(false); });
     vb::ignoreErrors([] { dialog::resetPages(); });
     vb::ignoreErrors([] {

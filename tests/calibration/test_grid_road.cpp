@@ -908,6 +908,11 @@ TEST_F(Road, GridDeleteDeletesTheCalibrationFileThatWasChosen)
         EXPECT_TRUE(testenv::host().messages()[0].contains(chosen)) << testenv::host().messages()[0].toStdString();
         EXPECT_EQ(QFileInfo::exists(chosen), !writable);
         EXPECT_EQ(bytesOf(own), ownBefore);
+        // The chooser stays open to try another file; the deleted one is
+        // no longer offered, the other one is.
+        ASSERT_TRUE(::frmDialog.loaded());
+        EXPECT_EQ(::frmDialog->cmbFiles->findText(QStringLiteral("Karte2.cal")) >= 0, !writable);
+        EXPECT_GE(::frmDialog->cmbFiles->findText(QStringLiteral("Karte.cal")), 0);
         if (writable) {
             EXPECT_EQ(testenv::host().messages().size(), 1);
             EXPECT_EQ(tiklon::Map->Grid, 0);
