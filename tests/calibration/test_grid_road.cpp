@@ -145,6 +145,30 @@ protected:
         testenv::host().reset();
     }
 
+    // The map with two calibration files, Karte.cal as the tool wrote it
+    // and Karte2.cal a copy; the program ended.
+    void twoCalibrationFiles()
+    {
+        QFile::remove(roadDir() + QStringLiteral("/Karte.cal"));
+        QFile::remove(roadDir() + QStringLiteral("/Karte2.cal"));
+        frmGrid& d = openExample();
+        placeTwoCorners(d);
+        d.cmdApply->click();
+        d.cmdOK->click();
+        ASSERT_TRUE(QFile::copy(roadDir() + QStringLiteral("/Karte.cal"), roadDir() + QStringLiteral("/Karte2.cal")));
+        endProgram();
+    }
+
+    // Started on the map, Karte2.cal chosen in the file chooser.
+    void startWithTheSecondFile()
+    {
+        start({roadDir() + QStringLiteral("/Karte.bmp")});
+        ASSERT_TRUE(::frmDialog.loaded());
+        ::frmDialog->cmbFiles->setCurrentIndex(::frmDialog->cmbFiles->findText(QStringLiteral("Karte2.cal")));
+        tiklon::frmDialog_btnOK_Click();
+        ASSERT_EQ(tiklon::Map->Grid, 20);
+    }
+
     // The metric read-out where the mouse moves to map pixel (x, y).
     static QString readOutAt(int x, int y)
     {
@@ -811,24 +835,11 @@ TEST_F(Road, AnEditIsSavedIntoTheCalibrationFileThatWasChosen)
 {
     const QString wald = roadDir() + QStringLiteral("/Karte.cal");
     const QString wald2 = roadDir() + QStringLiteral("/Karte2.cal");
-    QFile::remove(wald);
-    QFile::remove(wald2);
-    {
-        frmGrid& d = openExample();
-        placeTwoCorners(d);
-        d.cmdApply->click();
-        d.cmdOK->click();
-        ASSERT_TRUE(QFile::copy(wald, wald2));
-        endProgram();
-    }
+    ASSERT_NO_FATAL_FAILURE(twoCalibrationFiles());
     const QByteArray waldBefore = bytesOf(wald);
     ASSERT_FALSE(waldBefore.isEmpty());
 
-    start({roadDir() + QStringLiteral("/Karte.bmp")});
-    ASSERT_TRUE(::frmDialog.loaded());
-    ::frmDialog->cmbFiles->setCurrentIndex(::frmDialog->cmbFiles->findText(QStringLiteral("Karte2.cal")));
-    tiklon::frmDialog_btnOK_Click();
-    ASSERT_EQ(tiklon::Map->Grid, 20);
+    ASSERT_NO_FATAL_FAILURE(startWithTheSecondFile());
     tiklon::frmMDI->mnuGridmake_Click();
     frmGrid& d = *tiklon::frmGrid;
     // Corner b moves 100 m east.
@@ -872,24 +883,11 @@ TEST_F(Road, GridDeleteDeletesTheCalibrationFileThatWasChosen)
 {
     const QString own = roadDir() + QStringLiteral("/Karte.cal");
     const QString chosen = roadDir() + QStringLiteral("/Karte2.cal");
-    QFile::remove(own);
-    QFile::remove(chosen);
-    {
-        frmGrid& d = openExample();
-        placeTwoCorners(d);
-        d.cmdApply->click();
-        d.cmdOK->click();
-        ASSERT_TRUE(QFile::copy(own, chosen));
-        endProgram();
-    }
+    ASSERT_NO_FATAL_FAILURE(twoCalibrationFiles());
     const QByteArray ownBefore = bytesOf(own);
     for (const bool writable : {false, true}) {
         SCOPED_TRACE(writable);
-        start({roadDir() + QStringLiteral("/Karte.bmp")});
-        ASSERT_TRUE(::frmDialog.loaded());
-        ::frmDialog->cmbFiles->setCurrentIndex(::frmDialog->cmbFiles->findText(QStringLiteral("Karte2.cal")));
-        tiklon::frmDialog_btnOK_Click();
-        ASSERT_EQ(tiklon::Map->Grid, 20);
+        ASSERT_NO_FATAL_FAILURE(startWithTheSecondFile());
         // A file that cannot go (here, as root may delete anything, a
         // folder with something in it has taken its place).
         if (!writable) {
