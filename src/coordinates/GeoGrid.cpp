@@ -13,6 +13,7 @@
 #include "platform/ui/UiHost.h"
 
 #include <QPoint>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cmath>
@@ -61,6 +62,12 @@ public:
 
     void run()
     {
+        // The grid draws with the plain pen whatever the last drawing left
+        // (a press's rubber band leaves Not Xor Pen, under which a label's
+        // white ground vanishes); that mode is back afterwards.
+        const int mode = s_.DrawMode();
+        s_.setDrawMode(gdi::DrawMode::CopyPen);
+        const auto restore = qScopeGuard([&] { s_.setDrawMode(mode); });
         if (arrBParm.size() > 1 && arrBParm[1].S != 0 && arrBParm[1].N > 0) {
             prepare();
             latitudePass();

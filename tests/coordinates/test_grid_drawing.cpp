@@ -179,6 +179,23 @@ TEST_F(GridDrawing, LabelsStandAtTheLeftAndTopEdges)
     EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join("|").toStdString();
 }
 
+// A label stands on its white ground whatever raster mode the drawing
+// before it left: a figure drawn by inverting leaves Not Xor Pen, under
+// which a white fill leaves the map as it was. The mode is back afterwards.
+TEST_F(GridDrawing, ALabelsGroundIsWhiteAfterAnInvertingDrawing)
+{
+    store({{GridPoint{0, 200}, GridPoint{801, 200}}}, {});
+    forms::Map& map = open();
+    gdi::Surface& s = map.surface();
+    s.Cls();
+    s.Line(0, 150, 200, 250, 0x00A000, gdi::LineBox::BF);  // a green meadow under the label
+    s.setDrawMode(gdi::DrawMode::NotXorPen);
+    Draw_GeoGrid();
+    const int h = int(s.TextHeight(QStringLiteral("A")));
+    EXPECT_GT(countOf(map, kWhite, 2, 200 - h / 2, 30, 200 + h / 2 - 1), 20);
+    EXPECT_EQ(s.DrawMode(), gdi::DrawMode::NotXorPen);
+}
+
 TEST_F(GridDrawing, AScrolledLineIsLabelledWhereItEntersTheWindow)
 {
     store({{GridPoint{0, 300}, GridPoint{100, 310}, GridPoint{300, 330}, GridPoint{801, 380}}}, {});
