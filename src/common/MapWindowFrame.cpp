@@ -1,6 +1,7 @@
 #include "common/MapWindowFrame.h"
 
 #include "platform/gdi/Surface.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/MdiChild.h"
 
 #include <QMdiArea>
@@ -13,7 +14,12 @@ QMdiSubWindow* addMapWindow(QMdiArea* area, QWidget* map, const std::function<vo
 {
     QMdiSubWindow* frame = ui::addMdiChild(area, map);
     frame->setOption(QMdiSubWindow::RubberBandResize);
-    QObject::connect(area, &QMdiArea::subWindowActivated, map, [frame, activated](QMdiSubWindow* active) {
+    QObject::connect(area, &QMdiArea::subWindowActivated, map, [map, frame, activated](QMdiSubWindow* active) {
+        // A map window being closed is activated once more as Qt hands the
+        // focus on; its handler would touch the map's default instance,
+        // already cleared, and load a new, empty map window.
+        if (const auto* form = dynamic_cast<const ui::FormEvents*>(map); form && form->unloadRan())
+            return;
         if (active && active == frame)
             activated();
     });

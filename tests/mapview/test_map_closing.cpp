@@ -282,6 +282,31 @@ TEST(MapClosing, UnloadLeavesTheMainWindowWithoutAMap)
         EXPECT_EQ(buttons[position - 1]->isVisible(), position == 1) << position;
 }
 
+// Closing a map whose window holds the keyboard without being the work
+// area's active window (the keyboard came back to it from a tool window):
+// as the window hides, Qt hands the focus to its frame and activates it once
+// more. That activation must not load a new, empty map window.
+TEST(MapClosing, TheActivationWhileClosingLoadsNoNewMapWindow)
+{
+    forms::Map& map = openFittingMap();
+    struct ActivatedOnHide : QObject {
+        QMdiSubWindow* frame = nullptr;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Hide)
+                Q_EMIT frame->mdiArea()->subWindowActivated(frame);
+            return false;
+        }
+    } qt;
+    qt.frame = mapfixture::frameOf(map);
+    ASSERT_NE(qt.frame, nullptr);
+    map.installEventFilter(&qt);
+    frmMDI->mnuMapClose_Click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(::Map.loaded());
+    EXPECT_FALSE(frmMDI->Karte);
+}
+
 TEST(MapClosing, UnloadClearsLevelsAndGridKind)
 {
     forms::Map& map = openFittingMap();
