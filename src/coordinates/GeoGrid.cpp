@@ -272,8 +272,17 @@ void Set_Geo_Ziel(const QString& strZiel)
     if (!target)
         return;
     gdi::Surface& s = *target;
+    // The labels take the font the calibration file names, as the bitmap
+    // export, the print and the grid's first drawing write them; otherwise
+    // (or when it is refused) "Courier New", as the original's font object
+    // gave for the empty name.
+    const QString fileFont = strGridFont.trimmed();
+    bool fileFontTaken = false;
+    if (!fileFont.isEmpty())
+        fileFontTaken = !vb::attempt([&] { s.setFontName(fileFont); });
     vb::ignoreErrors([&] {
-        // An empty name is refused, as the original's font object did.
+        if (fileFontTaken)
+            return;
         if (strGeoFont.trimmed().isEmpty()) {
             s.setFontName(QStringLiteral("Courier New"));
             strGeoFont = s.FontName();
@@ -281,7 +290,12 @@ void Set_Geo_Ziel(const QString& strZiel)
             s.setFontName(strGeoFont);
         }
     });
-    vb::ignoreErrors([&] { s.setFontSize(nGeoFontSize >= 6 && nGeoFontSize <= 24 ? nGeoFontSize : 8); });
+    vb::ignoreErrors([&] {
+        if (fileFontTaken && dGridFontSize > 0)
+            s.setFontSize(dGridFontSize);
+        else
+            s.setFontSize(nGeoFontSize >= 6 && nGeoFontSize <= 24 ? nGeoFontSize : 8);
+    });
     vb::ignoreErrors([&] {
         s.setFontTransparent(bGridTransparent);
         s.setFontItalic(bGeoItalic);

@@ -196,6 +196,41 @@ TEST_F(GridDrawing, ALabelsGroundIsWhiteAfterAnInvertingDrawing)
     EXPECT_EQ(s.DrawMode(), gdi::DrawMode::NotXorPen);
 }
 
+// The labels on the window are written in the font the calibration file
+// names, as the bitmap export and the print write them (they were in
+// "Courier New" after every redraw); a file without one gets "Courier New".
+TEST_F(GridDrawing, LabelsTakeTheCalibrationsFontAsEverySurfaceDoes)
+{
+    struct Case {
+        const char* font;
+        float size;
+        const char* shown;
+        int points;
+    };
+    for (const Case c : {Case{"Arial", 10, "Arial", 10}, Case{"", 0, "Courier New", 8}}) {
+        SCOPED_TRACE(c.shown);
+        strGridFont = QString::fromLatin1(c.font);
+        dGridFontSize = c.size;
+        store({{GridPoint{0, 200}, GridPoint{801, 200}}}, {});
+        forms::Map& map = open();
+        gdi::Surface& s = map.surface();
+        s.Cls();
+        s.Line(0, 150, 300, 250, 0x00A000, gdi::LineBox::BF);  // a green meadow under the label
+        Draw_GeoGrid();
+        EXPECT_EQ(s.FontName(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(std::lround(s.FontSize()), c.points);
+        // The label's white ground is as wide as its text in that font.
+        const int width = int(std::lround(s.TextWidth(QStringLiteral("B1"))));
+        const int top = 200 - int(s.TextHeight(QStringLiteral("B1"))) / 2;
+        int ground = 0;
+        for (int x = 2; x < 300 && at(map, x, top) == kWhite; ++x)
+            ++ground;
+        EXPECT_NEAR(ground, width, 2);
+    }
+    strGridFont.clear();
+    dGridFontSize = 0;
+}
+
 TEST_F(GridDrawing, AScrolledLineIsLabelledWhereItEntersTheWindow)
 {
     store({{GridPoint{0, 300}, GridPoint{100, 310}, GridPoint{300, 330}, GridPoint{801, 380}}}, {});
