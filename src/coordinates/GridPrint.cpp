@@ -583,6 +583,21 @@ bool Draw_Gitter_Export(int dx, int dy, std::int32_t W, std::int32_t H, float sc
         walk.left = [&](const QPointF& c, const QString& text) {
             const double yc = c.y();
             s.PSet(0, yc);
+            if (ownSize) {
+                // Upright, centred on its line as the map window writes it:
+                // it needs its height along the edge, not its turned width
+                // (the first line below the top lost its label so).
+                const double h = s.TextHeight(text);
+                const double top = yc - h / 2;
+                if (top < 0 || top < lastLeftEnd)
+                    return false;
+                if (top + h > H)
+                    return true;
+                printUpright(s, 1, top, text);
+                noteEdgeLabel(s, pixelBox(s, QRectF(1, top, s.TextWidth(text), h)));
+                lastLeftEnd = top + h;
+                return true;
+            }
             const double w = turnedWidth(text);
             if (yc < w)
                 return false;
@@ -592,19 +607,25 @@ bool Draw_Gitter_Export(int dx, int dy, std::int32_t W, std::int32_t H, float sc
                 return false;
             // A turned label's lines stand right of its start, from its
             // line up.
-            const QRectF box = ownSize ? QRectF(1, yc, s.TextWidth(text), s.TextHeight(text))
-                                       : QRectF(dx - sngGridLabelH, yc - w, sngGridLabelH, w);
-            if (ownSize) {
-                printUpright(s, 1, yc, text);
-            } else {
-                printTurned(s, hFontGrid90, dx - sngGridLabelH, yc, text);
-            }
-            noteEdgeLabel(s, pixelBox(s, box));
+            printTurned(s, hFontGrid90, dx - sngGridLabelH, yc, text);
+            noteEdgeLabel(s, pixelBox(s, QRectF(dx - sngGridLabelH, yc - w, sngGridLabelH, w)));
             lastLeftEnd = yc;
             return true;
         };
         walk.right = [&](const QPointF& c, const QString& text) {
             const double yc = c.y();
+            if (ownSize) {
+                // Upright and centred on its line, as on the left.
+                const double h = s.TextHeight(text);
+                const double top = yc - h / 2;
+                if (top < 0 || top < lastRightEnd)
+                    return false;
+                if (top + h > H)
+                    return true;
+                printUpright(s, W - sngLabelWidth - 4, top, text);
+                lastRightEnd = top + h;
+                return true;
+            }
             const double w = turnedWidth(text);
             if (yc < 0)
                 return false;
@@ -612,11 +633,7 @@ bool Draw_Gitter_Export(int dx, int dy, std::int32_t W, std::int32_t H, float sc
                 return true;
             if (yc < lastRightEnd)
                 return false;
-            if (ownSize) {
-                printUpright(s, W - sngLabelWidth - 4, yc, text);
-            } else {
-                printTurned(s, hFontGrid270, std::min<double>(c.x() + dx, W) + 2 * dx, yc, text);
-            }
+            printTurned(s, hFontGrid270, std::min<double>(c.x() + dx, W) + 2 * dx, yc, text);
             lastRightEnd = yc + w;
             return true;
         };

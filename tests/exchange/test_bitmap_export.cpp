@@ -11,6 +11,7 @@
 #include "exchange/ExportValues.h"
 #include "exchange/dlgBMP.h"
 #include "mapview/Map.h"
+#include "mapview/Redraw.h"
 #include "table/Tbl.h"
 #include "exchange/frmBMP.h"
 #include "mapview/Map.h"
@@ -912,6 +913,52 @@ TEST_F(BitmapExportTest, GridLabelsFollowTheCalibrationsTransparency)
     ::Map->Grid = 0;
     doc::bGridShow = false;
     coordinates::nGeoVG = 0;
+}
+
+// At its own size the export writes its side labels upright and centred on
+// their lines, as the map window does: a line close below the top keeps its
+// label (it was dropped for want of room the label needs only when turned).
+TEST_F(BitmapExportTest, AtItsOwnSizeTheSideLabelsStandWhereTheWindowsDo)
+{
+    open({});
+    using coordinates::GridPoint;
+    gridlines::store({{GridPoint{-20, 10}, GridPoint{1020, 10}}, {GridPoint{-20, 300}, GridPoint{1020, 300}}}, {});
+    ::Map->Grid = 20;
+    doc::bGridShow = true;
+    coordinates::strGridFont = QStringLiteral("Arial");
+    coordinates::dGridFontSize = 8;
+    coordinates::nGeoVG = 12;
+    coordinates::nGridVG = 12;
+    coordinates::nLabel = 1;
+    mapview::Redraw_Map();
+    const QImage window = ::Map->surface().screenImage();
+    const QImage picture = sizedExport(dir + QStringLiteral("/Seiten.bmp"), false, nullptr, nullptr);
+    ASSERT_FALSE(picture.isNull());
+    const auto redRows = [](const QImage& image, int y0, int y1) {
+        QList<int> rows;
+        for (int y = y0; y <= y1; ++y)
+            // Within the first letter ("B" of "B1"), left of the line's run.
+            for (int x = 1; x < 8; ++x)
+                if (image.valid(x, y) && qRed(image.pixel(x, y)) > 200 && qGreen(image.pixel(x, y)) < 120) {
+                    rows << y;
+                    break;
+                }
+        return rows;
+    };
+    for (const int line : {10, 300}) {
+        SCOPED_TRACE(line);
+        const QList<int> onWindow = redRows(window, line - 15, line + 15);
+        const QList<int> onPicture = redRows(picture, line - 15, line + 15);
+        ASSERT_FALSE(onWindow.isEmpty());
+        ASSERT_FALSE(onPicture.isEmpty());
+        EXPECT_NEAR(onPicture.first(), onWindow.first(), 1);
+        EXPECT_NEAR(onPicture.last(), onWindow.last(), 1);
+    }
+    ::Map->Grid = 0;
+    doc::bGridShow = false;
+    coordinates::nGeoVG = 0;
+    coordinates::strGridFont.clear();
+    coordinates::dGridFontSize = 0;
 }
 
 // The grid squares' numbers along the map edge stand at the picture's edge,
