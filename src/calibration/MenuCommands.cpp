@@ -11,6 +11,7 @@
 #include "calibration/MapDrawing.h"
 #include "common/frmDialog.h"
 #include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/FileOps.h"
 #include "platform/runtime/MsgAnswer.h"
 #include "platform/ui/UiHost.h"
 
@@ -84,12 +85,13 @@ void frmMDI::mnuGridDel_Click()
     // clears the points and the grid.
     // A file that stays (no right to delete it) is said: the grid would
     // come back at the next start.
-    if (QFileInfo(strCalFile).isSymLink() || QFileInfo::exists(strCalFile)) {
-        if (!QFile::remove(strCalFile)) {
-            vb::MsgBox(QStringLiteral("Die Kalibrierungsdatei konnte nicht gelöscht werden:\r") + strCalFile,
-                       ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Grid entfernen"));
-            return;
-        }
+    // The runtime's delete: a link goes, not what it points at; a missing
+    // file is no failure.
+    if (const std::optional<vb::VbError> e = vb::attempt([] { vb::Kill(strCalFile); });
+        e && e->number() != vb::err::FileNotFound) {
+        vb::MsgBox(QStringLiteral("Die Kalibrierungsdatei konnte nicht gelöscht werden:\r") + strCalFile,
+                   ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Grid entfernen"));
+        return;
     }
     strCalLoaded.clear();
     // The chooser, left open to try another file, no longer offers it.

@@ -580,24 +580,28 @@ bool Draw_Gitter_Export(int dx, int dy, std::int32_t W, std::int32_t H, float sc
             s.SelectFont(previous);
             return w;
         };
+        // A side label of the picture at its own size: upright, centred on
+        // its line as the map window writes it, so it needs its height along
+        // the edge, not its turned width (the first line below the top lost
+        // its label so). `lastEnd` is where the label before it ended.
+        const auto uprightSideLabel = [&](double x, double yc, const QString& text, double& lastEnd, bool noted) {
+            const double h = s.TextHeight(text);
+            const double top = yc - h / 2;
+            if (top < 0 || top < lastEnd)
+                return false;
+            if (top + h > H)
+                return true;
+            printUpright(s, x, top, text);
+            if (noted)
+                noteEdgeLabel(s, pixelBox(s, QRectF(x, top, s.TextWidth(text), h)));
+            lastEnd = top + h;
+            return true;
+        };
         walk.left = [&](const QPointF& c, const QString& text) {
             const double yc = c.y();
             s.PSet(0, yc);
-            if (ownSize) {
-                // Upright, centred on its line as the map window writes it:
-                // it needs its height along the edge, not its turned width
-                // (the first line below the top lost its label so).
-                const double h = s.TextHeight(text);
-                const double top = yc - h / 2;
-                if (top < 0 || top < lastLeftEnd)
-                    return false;
-                if (top + h > H)
-                    return true;
-                printUpright(s, 1, top, text);
-                noteEdgeLabel(s, pixelBox(s, QRectF(1, top, s.TextWidth(text), h)));
-                lastLeftEnd = top + h;
-                return true;
-            }
+            if (ownSize)
+                return uprightSideLabel(1, yc, text, lastLeftEnd, true);
             const double w = turnedWidth(text);
             if (yc < w)
                 return false;
@@ -614,18 +618,8 @@ bool Draw_Gitter_Export(int dx, int dy, std::int32_t W, std::int32_t H, float sc
         };
         walk.right = [&](const QPointF& c, const QString& text) {
             const double yc = c.y();
-            if (ownSize) {
-                // Upright and centred on its line, as on the left.
-                const double h = s.TextHeight(text);
-                const double top = yc - h / 2;
-                if (top < 0 || top < lastRightEnd)
-                    return false;
-                if (top + h > H)
-                    return true;
-                printUpright(s, W - sngLabelWidth - 4, top, text);
-                lastRightEnd = top + h;
-                return true;
-            }
+            if (ownSize)
+                return uprightSideLabel(W - sngLabelWidth - 4, yc, text, lastRightEnd, false);
             const double w = turnedWidth(text);
             if (yc < 0)
                 return false;
