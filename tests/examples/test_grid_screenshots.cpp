@@ -38,7 +38,7 @@ const QString kExamples = testenv::examplesFolder();
 
 void writeCal(const QString& path, const QStringList& lines)
 {
-    ASSERT_TRUE(testenv::writeCalibration(path, lines));
+    ASSERT_TRUE(testenv::writeCalibrationFile(path, lines));
 }
 
 // Meridians 9.50°, 9.55°, 9.60° leaning to the east, parallels 50.60°,

@@ -112,7 +112,7 @@ protected:
         addMoreForms(demo, pond);
         metric = QLatin1String(GetParam()) == QLatin1String("MetricMap");
         if (metric) {
-            ASSERT_TRUE(testenv::writeCalibration(folder.path() + QStringLiteral("/Karte.cal"),
+            ASSERT_TRUE(testenv::writeCalibrationFile(folder.path() + QStringLiteral("/Karte.cal"),
                                                   testenv::exampleUtmCalibration()));
         }
         frmMDI->resize(QSize(1200, 900));

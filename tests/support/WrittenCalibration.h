@@ -141,14 +141,18 @@ inline QString calibrationPath(const QString& mapPath)
 // Writes the lines as the calibration file of the map and returns its path
 // (the empty text when it could not be written). Plain file writing: the
 // bytes are the writer's, and no guard of the program under test decides.
+// Writes the lines into the file at `path`; false when it cannot be written.
+inline bool writeCalibrationFile(const QString& path, const QStringList& lines)
+{
+    const QByteArray bytes = vb::encodeLines(lines);
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
 inline QString writeCalibrationLines(const QString& mapPath, const QStringList& lines)
 {
     const QString path = calibrationPath(mapPath);
-    const QByteArray bytes = vb::encodeLines(lines);
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-        return {};
-    return path;
+    return writeCalibrationFile(path, lines) ? path : QString();
 }
 
 inline QString writeCalibration(const QString& mapPath, const calfile::MetricCalibration& values)
