@@ -62,6 +62,16 @@ protected:
         InPlace::TearDown();
     }
 
+    // "Alle verschieben" by a fixed 25 pixels right and 10 up, confirmed.
+    static void moveAllBy25AndMinus10(forms::frmMoveObjects& w)
+    {
+        w.optFix->click();
+        w.txtBildbr->setText(QStringLiteral("25"));
+        w.txtBildho->setText(QStringLiteral("-10"));
+        testenv::host().answerMessage(ui::vbYes);
+        w.btnMove_Click();
+    }
+
     forms::Map& openTexts()
     {
         return mapWith({text(QStringLiteral("Text1"), QStringLiteral("Kirche"), 200, 100),
@@ -245,11 +255,7 @@ TEST_F(MoveObjects, RestoringBringsBackEveryRowOfBeforeTheMove)
     openTexts();
     const QStringList before = rows("*");
     forms::frmMoveObjects& w = *::frmMoveObjects;
-    w.optFix->click();
-    w.txtBildbr->setText(QStringLiteral("25"));
-    w.txtBildho->setText(QStringLiteral("-10"));
-    testenv::host().answerMessage(ui::vbYes);
-    w.btnMove_Click();
+    moveAllBy25AndMinus10(w);
     ASSERT_EQ(place(1), QStringLiteral("225|90"));
     ASSERT_TRUE(w.btnBack->isEnabled());
     testenv::host().reset();
@@ -287,11 +293,7 @@ TEST_F(MoveObjects, AHatchedFigureTakesItsHatchAlongAndBack)
     const QRect figure(295, 295, 110, 90);
 
     forms::frmMoveObjects& w = *::frmMoveObjects;
-    w.optFix->click();
-    w.txtBildbr->setText(QStringLiteral("25"));
-    w.txtBildho->setText(QStringLiteral("-10"));
-    testenv::host().answerMessage(ui::vbYes);
-    w.btnMove_Click();
+    moveAllBy25AndMinus10(w);
     ASSERT_EQ(place(1), QStringLiteral("325|290"));
     QVector<QPoint> moved = hatch;
     for (qsizetype i = 1; i < moved.size(); ++i)
@@ -316,11 +318,7 @@ TEST_F(MoveObjects, AnotherMapsWorkingCopyIsNeverRestored)
     openTexts();
     const QStringList before = rows("*");
     forms::frmMoveObjects& w = *::frmMoveObjects;
-    w.optFix->click();
-    w.txtBildbr->setText(QStringLiteral("25"));
-    w.txtBildho->setText(QStringLiteral("-10"));
-    testenv::host().answerMessage(ui::vbYes);
-    w.btnMove_Click();
+    moveAllBy25AndMinus10(w);
     ASSERT_EQ(place(1), QStringLiteral("225|90"));
     const QString other = testenv::tempDir() + QStringLiteral("/Andere.MDB");
     makeEntryDb(other, {header(), text(QStringLiteral("Text9"), QStringLiteral("Fremd"), 5, 5)});
@@ -342,11 +340,7 @@ TEST_F(MoveObjects, AfterSavingRestoringStillBringsBackTheTableOfBeforeTheMove)
     openTexts();
     const QStringList before = rows("*");
     forms::frmMoveObjects& w = *::frmMoveObjects;
-    w.optFix->click();
-    w.txtBildbr->setText(QStringLiteral("25"));
-    w.txtBildho->setText(QStringLiteral("-10"));
-    testenv::host().answerMessage(ui::vbYes);
-    w.btnMove_Click();
+    moveAllBy25AndMinus10(w);
     ASSERT_EQ(place(1), QStringLiteral("225|90"));
     EXPECT_TRUE(frmMDI->mnuReset->Enabled());
     EXPECT_EQ(frmMDI->mnuReset->Caption(), QStringLiteral("Rückgängig: Alle verschieben"));
@@ -371,11 +365,7 @@ TEST_F(MoveObjects, AfterAnotherUndoableCommandRestoringSaysWhatIsLeft)
 {
     openTexts();
     forms::frmMoveObjects& w = *::frmMoveObjects;
-    w.optFix->click();
-    w.txtBildbr->setText(QStringLiteral("25"));
-    w.txtBildho->setText(QStringLiteral("-10"));
-    testenv::host().answerMessage(ui::vbYes);
-    w.btnMove_Click();
+    moveAllBy25AndMinus10(w);
     ASSERT_EQ(place(1), QStringLiteral("225|90"));
     doc::Close_Tabelle(0);
     doc::Open_Tabelle(1);
