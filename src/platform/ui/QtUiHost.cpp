@@ -372,13 +372,39 @@ namespace {
 
 // Runs `ended` once no modal window of this program is up: a reload the
 // process end asks for must not slip in under a dialog the user is in.
+// The window in the way is watched: once it hides or goes, the check runs
+// again (another may have come up under it). Nothing polls.
 void runWhenNoModal(const std::function<void()>& ended)
 {
-    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
-        QTimer::singleShot(250, qApp, [ended] { runWhenNoModal(ended); });
+    QWidget* inTheWay = QApplication::activePopupWidget();
+    if (!inTheWay)
+        inTheWay = QApplication::activeModalWidget();
+    if (!inTheWay) {
+        ended();
         return;
     }
-    ended();
+    struct Gone : QObject {
+        std::function<void()> ended;
+        bool fired = false;
+        void again()
+        {
+            if (fired)
+                return;
+            fired = true;
+            QTimer::singleShot(0, qApp, [e = ended] { runWhenNoModal(e); });
+            deleteLater();
+        }
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Hide)
+                again();
+            return false;
+        }
+    };
+    auto* watch = new Gone;
+    watch->ended = ended;
+    inTheWay->installEventFilter(watch);
+    QObject::connect(inTheWay, &QObject::destroyed, watch, [watch] { watch->again(); });
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "platform/ui/QtUiHost.h"
 #include "support/TestEnv.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -48,6 +50,29 @@ TEST(WatchedProcess, ItsEndIsReportedOnceItHasEnded)
     // Nothing further comes.
     QEventLoop after;
     QTimer::singleShot(200, &after, &QEventLoop::quit);
+    after.exec();
+    EXPECT_EQ(reports, 1);
+}
+
+// An end that comes while a dialog of the program is up waits for it: the
+// report comes once the dialog is gone, not under it.
+TEST(WatchedProcess, AnEndUnderADialogIsReportedWhenTheDialogGoes)
+{
+    const QString program = script(QStringLiteral("sofort.sh"), "exit 0\n");
+    ui::QtUiHost host;
+    QDialog dialog;
+    dialog.setModal(true);
+    dialog.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+    int reports = 0;
+    host.startWatchedProcess(program, {}, ui::vbNormalFocus, [&] { ++reports; });
+    QEventLoop under;
+    QTimer::singleShot(1000, &under, &QEventLoop::quit);
+    under.exec();
+    EXPECT_EQ(reports, 0);
+    dialog.hide();
+    QEventLoop after;
+    QTimer::singleShot(300, &after, &QEventLoop::quit);
     after.exec();
     EXPECT_EQ(reports, 1);
 }
