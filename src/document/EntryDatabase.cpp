@@ -627,7 +627,9 @@ void withdrawUndo()
     g_undo.slot = slot;
     g_undo.attempt = g_copyAttempts;
     g_undo.record.serial = ++g_undoSerial;
-    showUndo();
+    // Called after the write it answers: the item's caption failing to
+    // follow is no failure of that write.
+    vb::ignoreErrors([] { showUndo(); });
 }
 
 unsigned WorkingCopiesTaken()

@@ -162,7 +162,8 @@ void offerUndo(const QString& command);
 // nothing to do): the record before it, copy and caption, is back.
 void cancelUndoOffer();
 // The table changed in a way the record's copy would take back unasked (a text
-// stored), or its table is gone (the map closed): nothing to undo.
+// stored), or its table is gone (the map closed): nothing to undo. Never
+// fails: it follows a write that has happened.
 void withdrawUndo();
 // Whether a table of the entry database changed since the last offer: rows
 // written that now differ from the record's copy (a rolled-back write that

@@ -120,7 +120,7 @@ void Add_Spalte()
     // The column takes no undo record of its own: the copy "Rückgängig"
     // restores has no such column, and would drop it with what it holds.
     if (appended)
-        vb::ignoreErrors([] { withdrawUndo(); });
+        withdrawUndo();
     frmMDI->mnuSpaltDelete->setEnabled(true);
     if (!completed) {
         frmSpalteApp.unload();
@@ -161,7 +161,7 @@ void Delete_Spalte()
     }
     // The copy "Rückgängig" restores still holds the column: nothing may
     // bring a removed column back unasked.
-    vb::ignoreErrors([] { withdrawUndo(); });
+    withdrawUndo();
     Close_Tabelle(0);
     Open_Tabelle(1);
 

@@ -72,7 +72,7 @@ QString textOf(const char* field)
 void colourChanged(bool changed)
 {
     if (changed)
-        vb::ignoreErrors([] { doc::withdrawUndo(); });
+        doc::withdrawUndo();
 }
 
 // The one write of the chosen colours into the current row.

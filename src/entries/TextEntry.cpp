@@ -589,7 +589,7 @@ void Save_TextEintrag(int x, int y, QString& sText)
     // text back too. A store that left the row as it was changes nothing.
     vb::ignoreErrors([&] { m.imgRfLine->hide(); });
     if (written)
-        vb::ignoreErrors([] { doc::withdrawUndo(); });
+        doc::withdrawUndo();
 }
 
 }  // namespace entries

@@ -568,7 +568,7 @@ void Poly_Verschieben(int nModus)
 
 void vertexCorrected()
 {
-    vb::ignoreErrors([] { doc::withdrawUndo(); });
+    doc::withdrawUndo();
 }
 
 void writeAllOrNone(const std::function<void()>& write)

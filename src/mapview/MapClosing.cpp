@@ -273,7 +273,7 @@ void Map::Form_Unload(int& Cancel)
     vb::ignoreErrors([] { ::frmCSVImport.unload(); });
     // An undo restores the working copy over the open map's table: the next
     // map took its own working copy, so nothing of this map is left to undo.
-    vb::ignoreErrors([] { doc::withdrawUndo(); });
+    doc::withdrawUndo();
     vb::ignoreErrors([] {
         if (::frmReplace.loaded())
             ::frmReplace->btnBack->setEnabled(false);

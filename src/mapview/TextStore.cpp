@@ -106,19 +106,17 @@ bool Store_WaitingText()
 
 bool Store_TypingAndEnd()
 {
-    const bool stored = Store_WaitingText();
-    if (stored)
-        vb::ignoreErrors([] { dropBlankNewText(); });
-    return stored;
+    bool dropped = false;
+    if (Store_WaitingText())
+        vb::ignoreErrors([&] { dropped = dropBlankNewText(); });
+    return dropped;
 }
 
 bool Store_TypingBeforeCommand()
 {
     if (!::Map.loaded())
         return true;
-    bool dropped = false;
-    if (Store_WaitingText())
-        vb::ignoreErrors([&] { dropped = dropBlankNewText(); });
+    const bool dropped = Store_TypingAndEnd();
     vb::ignoreErrors([] { ::Map->Text2->hide(); });
     return !dropped;
 }

@@ -68,7 +68,8 @@ bool dropBlankNewEntry();
 // active entry while the box stays keeps the row it acts on.)
 bool dropBlankNewText();
 // Store_WaitingText for a command that ends the typing (the box goes: the
-// table shown or hidden, a zoom, the overview), then dropBlankNewText.
+// table shown or hidden, a zoom, the overview), then dropBlankNewText. True
+// when a new text left blank went with it.
 bool Store_TypingAndEnd();
 // For a command that hides the box and then acts on the active entry
 // (marking, inactivating or hiding it): Store_TypingAndEnd, the box hidden.

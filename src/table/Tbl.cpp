@@ -605,7 +605,7 @@ public:
             grid_->keepRefusedEdit(index, value);
         // As the cell editor's value: nothing is offered to undo any more.
         else if (index.data(Qt::EditRole) != before)
-            vb::ignoreErrors([] { doc::withdrawUndo(); });
+            doc::withdrawUndo();
     }
 
 private:
@@ -1469,7 +1469,7 @@ bool Tbl::takeEdit(bool leaving)
     // The cell takes no undo copy of its own: "Rückgängig" would take the
     // value back with the command it names, so nothing is offered any more.
     else if (before != after)
-        vb::ignoreErrors([] { doc::withdrawUndo(); });
+        doc::withdrawUndo();
     if (!back.isEmpty() && back != editBookmark_)
         vb::ignoreErrors([&] { rs.setBookmark(back); });
     if (failure) {
