@@ -324,10 +324,11 @@ void Write_GridLabel(gdi::Surface& s, const QString& text, double x, double y)
     s.setFontTransparent(transparent);
 }
 
-std::vector<QRectF> edgeLabelBoxes(const gdi::Surface& s)
+const std::vector<QRectF>& edgeLabelBoxes(const gdi::Surface& s)
 {
+    static const std::vector<QRectF> none;
     const auto it = strips().find(&s);
-    return it == strips().end() ? std::vector<QRectF>{} : it->second;
+    return it == strips().end() ? none : it->second;
 }
 
 void clearEdgeLabelBoxes(const gdi::Surface& s)

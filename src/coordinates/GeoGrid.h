@@ -53,7 +53,7 @@ void Write_GridLabel(gdi::Surface& s, const QString& text, double x, double y);
 // labels along the edge (the grid squares') stand at the edge and step
 // clear of those boxes only where one lies in their way. A pass clears its
 // surface's boxes before it draws the grid.
-std::vector<QRectF> edgeLabelBoxes(const gdi::Surface& s);
+const std::vector<QRectF>& edgeLabelBoxes(const gdi::Surface& s);
 void clearEdgeLabelBoxes(const gdi::Surface& s);
 // A label written along the edge, its box in pixels.
 void noteEdgeLabel(const gdi::Surface& s, const QRectF& box);

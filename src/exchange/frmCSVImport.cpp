@@ -402,7 +402,7 @@ bool frmCSVImport::importRows()
         }
         std::int16_t status = 0;
         int x = 0, y = 0;
-        QString reason, xText = row.xCell;
+        QString reason;
         try {
             // A number beyond a double ("1e400") is a bad cell, not a place off the map.
             if (!std::isfinite(exchange::leadingNumber(row.xCell)) || !std::isfinite(exchange::leadingNumber(row.yCell)))
@@ -461,10 +461,10 @@ bool frmCSVImport::importRows()
                 case -2:
                     break;
                 case 800:
-                    reason = QStringLiteral(" Rechtswert ") + xText + QStringLiteral(" liegt zu weit links im Westen");
+                    reason = QStringLiteral(" Rechtswert ") + row.xCell + QStringLiteral(" liegt zu weit links im Westen");
                     break;
                 case 802:
-                    reason = QStringLiteral(" Rechtswert ") + xText + QStringLiteral(" liegt zu weit rechts im Osten");
+                    reason = QStringLiteral(" Rechtswert ") + row.xCell + QStringLiteral(" liegt zu weit rechts im Osten");
                     break;
                 case 804:
                     reason = QStringLiteral(" Hochwert ") + row.yCell + QStringLiteral(" liegt zu weit oben im Norden");

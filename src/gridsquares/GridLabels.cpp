@@ -163,7 +163,7 @@ void Draw_Raster_Beschriftung(gdi::Surface& target, float factor, int sides, QPo
     // square's label steps clear of it, below it or right of it, and only
     // that one (a whole strip's width had put every row number some 70 map
     // pixels in, over the entries there).
-    const std::vector<QRectF> gridLabels = coordinates::edgeLabelBoxes(target);
+    const std::vector<QRectF>& gridLabels = coordinates::edgeLabelBoxes(target);
     const gdi::ScaleMode unit = target.scaleMode();
     const gdi::ScaleMode px = gdi::ScaleMode::Pixels;
     // The label's box (surface units) moved down or right until no grid
