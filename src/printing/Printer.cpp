@@ -343,14 +343,25 @@ bool pdfComplete(const QString& path)
     return file.read(4) == "xref";
 }
 
+namespace {
+
+// Whether the last PDF name is none of the user's: there was none, or it
+// lies in the program folder (the print dialog's own default). A PDF is
+// then proposed in the map's folder.
+bool noPdfChosenYet(const QString& last)
+{
+    return last.isEmpty() || vb::SameFile(QFileInfo(last).absolutePath(), vb::ProgramFolder());
+}
+
+}  // namespace
+
 void offerPdfFile(const QString& baseName)
 {
     QPrinter& device = Printer.device();
     if (device.outputFormat() != QPrinter::PdfFormat)
         return;
-    const QString last = device.outputFileName();
     const QString folder = mapFolder();
-    if (folder.isEmpty() || (!last.isEmpty() && !vb::SameFile(QFileInfo(last).absolutePath(), vb::ProgramFolder())))
+    if (folder.isEmpty() || !noPdfChosenYet(device.outputFileName()))
         return;
     device.setOutputFileName(freePdfName(folder, baseName));
 }
@@ -362,9 +373,7 @@ bool choosePdfFile(const QString& title, const QString& baseName)
         return true;
     // The last PDF belongs to the print that named it: never propose it.
     const QString last = device.outputFileName();
-    QString folder = last.isEmpty() || vb::SameFile(QFileInfo(last).absolutePath(), vb::ProgramFolder())
-        ? mapFolder()
-        : QFileInfo(last).absolutePath();
+    QString folder = noPdfChosenYet(last) ? mapFolder() : QFileInfo(last).absolutePath();
     if (folder.isEmpty())
         folder = vb::ProgramFolder();
     ui::FileDialogRequest request;
