@@ -144,10 +144,12 @@ void Activation::run()
     });
     step([&] { mdi.mnuObjVis->setEnabled(true); });
     step([&] { m.Text2->Tag = QStringLiteral("Old"); });
-    step([&] {
+    // The box's corner at the row's own place.
+    const auto boxAtRow = [&] {
         nBoxX = mapview::mapToWindow(field16("Xmap"), m.SX, m.Bzf);
         nBoxY = mapview::mapToWindow(field16("Ymap"), m.SY, m.Bzf);
-    });
+    };
+    step(boxAtRow);
     QString id;
     step([&] {
         text = fieldText("Eintrag");
@@ -171,10 +173,7 @@ void Activation::run()
     // The assignment's redraw left the last drawn row's place in the shared
     // box corner: the box goes to this row's own place again.
     if (assigned)
-        step([&] {
-            nBoxX = mapview::mapToWindow(field16("Xmap"), m.SX, m.Bzf);
-            nBoxY = mapview::mapToWindow(field16("Ymap"), m.SY, m.Bzf);
-        });
+        step(boxAtRow);
 
     step([&] {
         storedTyp = field16("Typ");
