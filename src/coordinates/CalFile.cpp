@@ -353,20 +353,13 @@ void Reader::cornerValues(const cf::CornerLine& corner)
     if (rechtsRefused_)
         return;
     const QString where = QStringLiteral(" von Eckpunkt ") + QString::number(corner.index);
-    const metric::MapForm form = mapForm();
     step_([&] {
-        if (corner.rechts.trimmed().isEmpty())
-            return;
-        const metric::Reading r = metric::readRechtswert(corner.rechts, form);
-        if (!r.ok())
-            vb::raise(13, metric::refusalText(r, QStringLiteral("Rechtswert"), corner.rechts, form, where));
+        if (!corner.rechts.trimmed().isEmpty())
+            coordinates::readRechtswert(corner.rechts, where);
     });
     step_([&] {
-        if (corner.hoch.trimmed().isEmpty())
-            return;
-        const metric::Reading r = metric::readHochwert(corner.hoch);
-        if (!r.ok())
-            vb::raise(13, metric::refusalText(r, QStringLiteral("Hochwert"), corner.hoch, form, where));
+        if (!corner.hoch.trimmed().isEmpty())
+            coordinates::readHochwert(corner.hoch, where);
     });
 }
 

@@ -387,20 +387,20 @@ metric::MapForm mapForm()
     return metric::formOf(nGridRechts, nGridZone);
 }
 
-metric::Reading readRechtswert(const QString& text)
+metric::Reading readRechtswert(const QString& text, const QString& where)
 {
     const metric::MapForm form = mapForm();
     const metric::Reading r = metric::readRechtswert(text, form);
     if (!r.ok())
-        vb::raise(13, metric::refusalText(r, QStringLiteral("Rechtswert"), text, form));
+        vb::raise(13, metric::refusalText(r, QStringLiteral("Rechtswert"), text, form, where));
     return r;
 }
 
-metric::Reading readHochwert(const QString& text)
+metric::Reading readHochwert(const QString& text, const QString& where)
 {
     const metric::Reading r = metric::readHochwert(text);
     if (!r.ok())
-        vb::raise(13, metric::refusalText(r, QStringLiteral("Hochwert"), text, mapForm()));
+        vb::raise(13, metric::refusalText(r, QStringLiteral("Hochwert"), text, mapForm(), where));
     return r;
 }
 

@@ -46,8 +46,8 @@ metric::MapForm mapForm();
 
 // The one reading on this map for an importer: the value in the map's form,
 // or error 13 with the German refusal naming the value.
-metric::Reading readRechtswert(const QString& text);
-metric::Reading readHochwert(const QString& text);
+metric::Reading readRechtswert(const QString& text, const QString& where = {});
+metric::Reading readHochwert(const QString& text, const QString& where = {});
 
 // The map pixel of a Rechtswert/Hochwert pair: 1 inside the map, 800 (x < 0),
 // 802 (x beyond the width), 804 (y < 0), 806 (y beyond the height), the y
