@@ -172,4 +172,103 @@ INSTANTIATE_TEST_SUITE_P(Both, EndThroughTheMenu,
                                            // "paßt nicht!", take the new size, save, the copy's notice.
                                            Ending{"velkor", true, false, "mnuVelkorFini", "OK,Ja,Ja,OK", true}));
 
+// An installed program: bin/<program> and share/velkor beside it, as
+// `cmake --install` lays them out. The user's program folder is then the
+// data folder under HOME, filled from share/velkor at the first start.
+bool makeInstallation(const QString& prefix, const QString& program)
+{
+    return QDir().mkpath(prefix + QStringLiteral("/bin")) && makeProgramFolder(prefix + QStringLiteral("/share/velkor"), program) &&
+           QFile::rename(prefix + QStringLiteral("/share/velkor/") + program, prefix + QStringLiteral("/bin/") + program);
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+struct ProgramRun {
+    bool ended = false;
+    int exitCode = -1;
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    std::string errors;
+};
+
+// Starts an installed program for the user whose home is `home` and ends it
+// through its menu.
+ProgramRun startAndEnd(const QString& prefix, const QString& program, const QString& home)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+    env.insert(QStringLiteral("VK_CHOOSE_MENU_ITEM"), QStringLiteral("mnuVelkorFini"));
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(home);
+    p.start(prefix + QStringLiteral("/bin/") + program, {});
+    ProgramRun run;
+    if (!p.waitForStarted(5000))
+        return run;
+    run.ended = p.waitForFinished(90000);
+    if (!run.ended) {
+        p.kill();
+        p.waitForFinished(5000);
+    }
+    run.exitCode = p.exitCode();
+    run.status = p.exitStatus();
+    run.errors = p.readAllStandardError().toStdString();
+    return run;
+}
+
+class Upgrade : public ::testing::TestWithParam<const char*> {};
+
+// An installation replaced by a newer one whose help and settings manual
+// differ: the next start renews the user's copies through the guarded
+// writer and comes up, as does the start after it; a help page the user
+// edited in the data folder is renewed alike.
+TEST_P(Upgrade, TheStartsAfterAnUpgradeRenewTheHelpAndComeUp)
+{
+    const QString name = QString::fromUtf8(GetParam());
+    QTemporaryDir prefix;
+    QTemporaryDir home;
+    ASSERT_TRUE(makeInstallation(prefix.path(), name));
+    const QString data = home.path() + QStringLiteral("/.local/share/Velkor");
+    const QString page = QStringLiteral("/help/Velkor.html");
+    const QString manual = QStringLiteral("/Velkor-Einstellungen.pdf");
+    const QString installed = prefix.path() + QStringLiteral("/share/velkor");
+
+    const auto startsCleanly = [&](const char* when) {
+        const ProgramRun run = startAndEnd(prefix.path(), name, home.path());
+        EXPECT_TRUE(run.ended) << when << ": the program did not end: " << run.errors;
+        EXPECT_EQ(run.status, QProcess::NormalExit) << when << ": " << run.errors;
+        EXPECT_EQ(run.exitCode, 0) << when << ": " << run.errors;
+    };
+
+    startsCleanly("the first start");
+    ASSERT_EQ(readAll(data + page), readAll(installed + page));
+
+    // The newer installation.
+    ASSERT_TRUE(writeAll(installed + page, readAll(installed + page) + "<p>Neu in dieser Version.</p>\n"));
+    ASSERT_TRUE(writeAll(installed + manual, readAll(installed + manual) + "\n% neu\n"));
+    startsCleanly("the start after the upgrade");
+    EXPECT_EQ(readAll(data + page), readAll(installed + page));
+    EXPECT_EQ(readAll(data + manual), readAll(installed + manual));
+
+    // The user edits a page of the data folder's help.
+    ASSERT_TRUE(writeAll(data + page, "<html>eigene Notizen</html>"));
+    startsCleanly("the start after the user's edit");
+    EXPECT_EQ(readAll(data + page), readAll(installed + page));
+    startsCleanly("the next start");
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, Upgrade, ::testing::Values("velkor", "tiklon"));
+
 }  // namespace

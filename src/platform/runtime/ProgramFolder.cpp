@@ -20,44 +20,75 @@ QString& folderOverride()
     return folder;
 }
 
-QString chooseFolder()
+// Where the program's files go, and what fills them there (none when the
+// folder is the program's own).
+struct FolderChoice {
+    QString folder;
+    QStringList sources;  // in the order they fill the folder
+    QString documentation;  // the source the help follows
+};
+
+FolderChoice pickProgramFolder(const QString& exeDir, bool exeDirWritable, const QString& dataBase,
+                               const QString& installed)
+{
+    const bool filesBesideProgram = !exeDir.isEmpty() && QFileInfo(exeDir + QStringLiteral("/MUSTER.MDB")).isFile();
+    if (filesBesideProgram && exeDirWritable)
+        return {exeDir, {}, {}};
+    FolderChoice choice{dataBase + QStringLiteral("/Velkor"), {}, {}};
+    QDir().mkpath(choice.folder);
+    // A program folder copied somewhere read-only (or one that became read-only
+    // after the user worked in it) fills the data folder first: its settings
+    // and recent lists are the user's, and an installation's share folder
+    // beside it only adds what it lacks.
+    if (filesBesideProgram)
+        choice.sources << exeDir;
+    if (!installed.isEmpty())
+        choice.sources << installed;
+    if (!choice.sources.isEmpty())
+        choice.documentation = !installed.isEmpty() ? installed : exeDir;
+    return choice;
+}
+
+// Every start brings back what is missing (a deleted template, say), and
+// leaves everything else as the user has it.
+void prepareProgramFolder(const FolderChoice& choice)
+{
+    for (const QString& source : choice.sources)
+        fillProgramFolder(choice.folder, source);
+    if (!choice.documentation.isEmpty())
+        refreshProgramFiles(choice.folder, choice.documentation);
+}
+
+FolderChoice chooseFolder()
 {
     QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (base.isEmpty())
         base = QDir::homePath() + QStringLiteral("/.local/share");
     const QString exeDir = QCoreApplication::applicationDirPath();
-    return chooseProgramFolder(exeDir, !exeDir.isEmpty() && QFileInfo(exeDir).isWritable(), base,
-                               installedDataFolder());
+    return pickProgramFolder(exeDir, !exeDir.isEmpty() && QFileInfo(exeDir).isWritable(), base,
+                             installedDataFolder());
 }
 }  // namespace
 
 QString chooseProgramFolder(const QString& exeDir, bool exeDirWritable, const QString& dataBase,
                             const QString& installed)
 {
-    const bool filesBesideProgram = !exeDir.isEmpty() && QFileInfo(exeDir + QStringLiteral("/MUSTER.MDB")).isFile();
-    if (filesBesideProgram && exeDirWritable)
-        return exeDir;
-    const QString folder = dataBase + QStringLiteral("/Velkor");
-    QDir().mkpath(folder);
-    // A program folder copied somewhere read-only (or one that became read-only
-    // after the user worked in it) is the source as an installation's share
-    // folder is: the data folder starts with its template, examples, settings
-    // and recent lists instead of nothing.
-    const QString source = !installed.isEmpty() ? installed : filesBesideProgram ? exeDir : QString();
-    // Every start brings back what is missing (a deleted template, say), and
-    // leaves everything else as the user has it.
-    if (!source.isEmpty()) {
-        fillProgramFolder(folder, source);
-        refreshProgramFiles(folder, source);
-    }
-    return folder;
+    const FolderChoice choice = pickProgramFolder(exeDir, exeDirWritable, dataBase, installed);
+    prepareProgramFolder(choice);
+    return choice.folder;
 }
 
 QString ProgramFolder()
 {
     QString& folder = folderOverride();
-    if (folder.isEmpty())
-        folder = chooseFolder();
+    if (folder.isEmpty()) {
+        // The folder is known before it is filled: renewing the help goes
+        // through the guarded writer, whose check of the program's own files
+        // asks for this folder again.
+        const FolderChoice choice = chooseFolder();
+        folder = choice.folder;
+        prepareProgramFolder(choice);
+    }
     return folder;
 }
 

@@ -255,10 +255,17 @@ TEST(ProgramFolder, AReadOnlyCopiedProgramFolderFillsTheDataFolderWithItsFiles)
     EXPECT_EQ(vb::chooseProgramFolder(exeDir, false, data, QString()), folder);
     EXPECT_EQ(readRaw(folder + QStringLiteral("/Velkor.ini")), QByteArray("changed in the data folder\r\n"));
 
-    // An installation's share folder comes first when there is one.
+    // A copy of build/bin with share/velkor beside it keeps the user's
+    // settings and recent list; the share folder adds only what the copy
+    // lacks (the help) and renews the help.
     const QString other = root + QStringLiteral("/other/.local/share");
     EXPECT_EQ(vb::chooseProgramFolder(exeDir, false, other, kStaged), other + QStringLiteral("/Velkor"));
-    EXPECT_EQ(readRaw(other + QStringLiteral("/Velkor/Velkor.ini")), readRaw(kStaged + QStringLiteral("/Velkor.ini")));
+    for (const char* name : {"Velkor.ini", "Map.log"})
+        EXPECT_EQ(readRaw(other + QStringLiteral("/Velkor/") + QLatin1String(name)),
+                  readRaw(exeDir + QLatin1Char('/') + QLatin1String(name)))
+            << name;
+    EXPECT_EQ(readRaw(other + QStringLiteral("/Velkor/help/Velkor.html")),
+              readRaw(kStaged + QStringLiteral("/help/Velkor.html")));
 }
 
 }  // namespace
