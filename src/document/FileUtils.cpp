@@ -202,7 +202,11 @@ bool Ask_LongName(const QString& name, int mode)
 
 bool IsLongName(const QString& name)
 {
-    return name.size() > 80;
+    if (name.size() <= 80)
+        return false;
+    const QString own = QDir(vb::ProgramFolder()).canonicalPath();
+    const QString folder = QFileInfo(name).absoluteDir().canonicalPath();
+    return own.isEmpty() || !(folder == own || folder.startsWith(own + QLatin1Char('/')));
 }
 
 QString FirstFreeName(const std::function<QString(int)>& candidate)

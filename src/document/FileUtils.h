@@ -47,7 +47,9 @@ bool Check_DateiName(const QString& name);
 // mode 2: saving the entries. True for Yes.
 bool Ask_LongName(const QString& name, int mode);
 // When loading and saving ask it: one rule for both, a path longer than 80
-// characters (the question advises fewer than 80).
+// characters (the question advises fewer than 80). The program's own files
+// (the demos in its program folder) are never asked about: the user did not
+// choose their folder and cannot shorten it.
 bool IsLongName(const QString& name);
 
 // The first of candidate(0), candidate(1), ... that names nothing on disk;

@@ -3,6 +3,7 @@
 
 #include "document/LoadTableFixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -268,6 +269,35 @@ TEST_F(LoadTable, PathsOverEightyCharactersAskFirst)
         EXPECT_TRUE(shown->text.startsWith(other + QStringLiteral("\rLänge des Dateinamens =  81 Zeichen.")));
         EXPECT_EQ(dump(mdb), before);
     }
+}
+
+// A demo of the program's own, in a program folder under a long home
+// folder, loads without the long-name question: the user cannot shorten
+// the program's own folder. The same name elsewhere is asked about.
+TEST_F(LoadTable, TheProgramsOwnTablesUnderALongFolderLoadWithoutTheLongNameQuestion)
+{
+    const QString deep = testenv::programFolder()
+        + QStringLiteral("/Beispiele/kartierung-und-verbreitungskarten/feldarbeit-muehlbachtal-2026");
+    ASSERT_TRUE(QDir().mkpath(deep));
+    const QString demo = deep + QStringLiteral("/Demo_4_Text_Symbol.MDB");
+    ASSERT_TRUE(QFile::copy(otherTable(QStringLiteral("Demo.MDB")), demo));
+    ASSERT_GT(demo.size(), 80);
+    QString path = demo;
+    EXPECT_EQ(doc::Load_Tabelle(path), doc::LoadResult::Loaded);
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join(QLatin1Char('|')).toStdString();
+
+    // The next load, of a table of the user's in a folder as long, asks.
+    const QString users = dir + QStringLiteral("/kartierung-und-verbreitungskarten/feldarbeit-muehlbachtal-2026-2027");
+    ASSERT_TRUE(QDir().mkpath(users));
+    const QString own = users + QStringLiteral("/Demo_4_Text_Symbol.MDB");
+    ASSERT_TRUE(QFile::copy(demo, own));
+    ASSERT_GT(own.size(), 80);
+    testenv::host().answerMessage(vbNo).cancelFile();
+    path = own;
+    doc::Load_Tabelle(path);
+    const auto* shown = testenv::host().lastMessage();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->text.startsWith(own + QStringLiteral("\rLänge des Dateinamens = ")));
 }
 
 TEST_F(LoadTable, SavingFirstIsOfferedOnlyForAChangedTableWithEntries)
