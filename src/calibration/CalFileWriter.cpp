@@ -9,9 +9,12 @@
 #include "calibration/frmMDI.h"
 #include "common/ProtectedFiles.h"
 #include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/FileOps.h"
 #include "platform/runtime/MsgAnswer.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/StringTable.h"
+
+#include <QFileInfo>
 
 namespace tiklon {
 
@@ -185,9 +188,19 @@ bool WriteSteps::write(const QString& path, const QStringList& lines)
         const vb::OwnWriter keeper(ownfiles::kCalibrationWriter);
         calfile::writeFile(path, lines);
     });
-    if (failure)
-        vb::MsgBox(failure->description() + QStringLiteral("\nDie Kalibrierungsdatei wurde nicht gesichert."),
+    if (failure) {
+        // The calibration file's name follows the map's: the tool cannot take
+        // another one, so a refused link is to be removed instead.
+        QString text = failure->description();
+        if (text.endsWith(vb::refusalAdvice())) {
+            text.chop(vb::refusalAdvice().size());
+            if (QFileInfo(path).isSymLink())
+                text += QStringLiteral("\nBitte entfernen Sie die Verknüpfung ") + path
+                        + QStringLiteral(", damit die Kalibrierungsdatei gesichert werden kann.");
+        }
+        vb::MsgBox(text + QStringLiteral("\nDie Kalibrierungsdatei wurde nicht gesichert."),
                    ui::vbOKOnly + ui::vbCritical, QStringLiteral("Kalibrierungsdatei nicht gesichert"));
+    }
     return !failure;
 }
 

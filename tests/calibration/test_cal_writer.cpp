@@ -516,8 +516,14 @@ TEST_F(Tool, TheSaveNeverWritesThroughALinkOntoAFileVelkorMayHold)
             }();
             EXPECT_TRUE(refusal.contains(cal) && refusal.contains(QStringLiteral("Sie verweist auf ") + linked))
                 << refusal.toStdString();
+            // The tool cannot take another name: it asks for the link to go.
+            ASSERT_TRUE(refusal.endsWith(vb::refusalAdvice()));
             EXPECT_EQ(testenv::host().lastMessage()->text.toStdString(),
-                      (refusal + QStringLiteral("\nDie Kalibrierungsdatei wurde nicht gesichert.")).toStdString());
+                      (refusal.chopped(vb::refusalAdvice().size()) + QStringLiteral("\nBitte entfernen Sie die Verknüpfung ")
+                       + cal + QStringLiteral(", damit die Kalibrierungsdatei gesichert werden kann.")
+                       + QStringLiteral("\nDie Kalibrierungsdatei wurde nicht gesichert."))
+                          .toStdString());
+            EXPECT_FALSE(testenv::host().lastMessage()->text.contains(QStringLiteral("anderen Dateinamen")));
             EXPECT_TRUE(tiklon::frmMDI->GridDirty);
         } else {
             EXPECT_TRUE(bytesOf(linked).startsWith("ID = geografische")) << bytesOf(linked).left(40).toStdString();

@@ -253,7 +253,7 @@ QString refusalText(const QString& shown, const QString& reached, const Protecte
                 + QLatin1Char('.');
     else
         text += QStringLiteral("Sie ist ") + file.what + QLatin1Char('.');
-    return text + QStringLiteral("\nDiese Datei wird nicht überschrieben. Bitte wählen Sie einen anderen Dateinamen.");
+    return text + refusalAdvice();
 }
 
 // Raises 70 with the refusal when the file reached is protected.
@@ -267,6 +267,11 @@ void refuseProtected(const QString& shown, const QByteArray& reached)
 }
 
 }  // namespace
+
+QString refusalAdvice()
+{
+    return QStringLiteral("\nDiese Datei wird nicht überschrieben. Bitte wählen Sie einen anderen Dateinamen.");
+}
 
 void openFile(QFile& file, QIODevice::OpenMode mode)
 {

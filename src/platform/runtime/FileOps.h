@@ -61,6 +61,10 @@ QString linkTarget(const QString& path);
 // inode, one of the protected files. The text names path, and the file the
 // link names when path is a link. Empty when the write may go ahead.
 QString writeRefusal(const QString& path);
+// The advice a refusal ends with ("\nDiese Datei wird nicht überschrieben.
+// Bitte wählen Sie einen anderen Dateinamen."); a program that cannot take
+// another name (the calibration tool) puts its own in its place.
+QString refusalAdvice();
 
 // Opens file (its name already set) as the runtime's Open did, raising the
 // numbers above. Only regular files are opened, so a FIFO or a device never
