@@ -97,6 +97,7 @@ private:
 // stops the print.
 bool stopsAfter(const vb::VbError& e)
 {
+    const ProgressAside aside;
     const int answer = vb::MsgBox(vb::Str(static_cast<long long>(e.number())) + CR + e.description(),
                                   ui::vbOKCancel + ui::vbInformation, vb::LoadResString(10));
     return answer == ui::vbCancel;
@@ -159,9 +160,13 @@ bool EntryPass::run()
                     starsShown = due;
                 }
             }
-            // The progress window repaints; a few dozen rows between are enough.
-            if (rowKey % 32 == 0)
+            // The progress window repaints and its cancel is heard; a few
+            // dozen rows between are enough.
+            if (rowKey % 32 == 0) {
                 vb::DoEvents();
+                if (::frmPRN.loaded() && ::frmPRN->Abbruch)
+                    throw PassAborted{};
+            }
             // A sheet the printer began by itself: Qt printers never do, so
             // the page number is the only witness.
             if (Printer.Page() > startPage) {
@@ -181,14 +186,12 @@ bool EntryPass::run()
             rs().MoveNext();
         }
     } catch (const PassAborted&) {
-        Printer.KillDoc();
-        vb::MsgBox(vb::LoadResString(11), ui::vbExclamation, vb::LoadResString(12));
+        printCancelled();
         return false;
     }
     if (auto failure = vb::attempt([this] { gridLabels(); })) {
         if (stopsAfter(*failure)) {
-            Printer.KillDoc();
-            vb::MsgBox(vb::LoadResString(11), ui::vbExclamation, vb::LoadResString(12));
+            printCancelled();
             return false;
         }
     }
