@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPageLayout>
 #include <QPrinter>
 
 #include <cerrno>
@@ -142,6 +143,13 @@ TEST_F(PdfFiles, AfterAPrintFailedOnAFullDiskEveryRoadPrintsWholeAgain)
             failing.run(target, true);
             ASSERT_TRUE(testenv::host().messages().contains(fullDiskSaid(target)))
                 << testenv::host().messages().join(QStringLiteral(" | ")).toStdString();
+            // The printer kept its settings: resolution, paper, strips and the name of its file.
+            EXPECT_EQ(Printer.resolution(), 600);
+            EXPECT_EQ(Printer.DeviceName(), QStringLiteral("Testdrucker A4"));
+            EXPECT_EQ(Printer.device().pageLayout().margins(QPageLayout::Millimeter), QMarginsF(4.3, 4.2, 4.3, 4.2));
+            EXPECT_EQ(Printer.device().pageLayout().fullRect(QPageLayout::Millimeter).size().toSize(),
+                      Printer.Orientation() == vbPRORLandscape ? QSize(297, 210) : QSize(210, 297));
+            EXPECT_EQ(Printer.device().outputFileName(), target);
             expectWholePrint(next, dir);
         }
     }
