@@ -170,6 +170,7 @@ bool EntryPass::run()
             // A sheet the printer began by itself: Qt printers never do, so
             // the page number is the only witness.
             if (Printer.Page() > startPage) {
+                const ProgressAside aside;
                 qint16 depth = 0;
                 Show_FarbtiefeTipp(depth, doc::nMapWidth, doc::nMapHeight);
                 if (depth <= 8)
@@ -357,6 +358,7 @@ void EntryPass::printText(int rowKey)
         if (textY_ + h < dPageEndY)
             break;
         // Named as the map shows it: a symbol by its look-alike, not its stored character.
+        const ProgressAside aside;
         const int answer = vb::MsgBox(entries::shownEntryText(text_, field("Schrift").toString()) +
                                           vb::LoadResString(7) + vb::Str(static_cast<long long>(nSeitenNr)) +
                                           vb::LoadResString(8),
