@@ -97,6 +97,7 @@ private:
 // stops the print.
 bool stopsAfter(const vb::VbError& e)
 {
+    const ProgressAside aside;
     const int answer = vb::MsgBox(vb::Str(static_cast<long long>(e.number())) + CR + e.description(),
                                   ui::vbOKCancel + ui::vbInformation, vb::LoadResString(10));
     return answer == ui::vbCancel;
@@ -159,12 +160,17 @@ bool EntryPass::run()
                     starsShown = due;
                 }
             }
-            // The progress window repaints; a few dozen rows between are enough.
-            if (rowKey % 32 == 0)
+            // The progress window repaints and its cancel is heard; a few
+            // dozen rows between are enough.
+            if (rowKey % 32 == 0) {
                 vb::DoEvents();
+                if (::frmPRN.loaded() && ::frmPRN->Abbruch)
+                    throw PassAborted{};
+            }
             // A sheet the printer began by itself: Qt printers never do, so
             // the page number is the only witness.
             if (Printer.Page() > startPage) {
+                const ProgressAside aside;
                 qint16 depth = 0;
                 Show_FarbtiefeTipp(depth, doc::nMapWidth, doc::nMapHeight);
                 if (depth <= 8)
@@ -181,14 +187,12 @@ bool EntryPass::run()
             rs().MoveNext();
         }
     } catch (const PassAborted&) {
-        Printer.KillDoc();
-        vb::MsgBox(vb::LoadResString(11), ui::vbExclamation, vb::LoadResString(12));
+        printCancelled();
         return false;
     }
     if (auto failure = vb::attempt([this] { gridLabels(); })) {
         if (stopsAfter(*failure)) {
-            Printer.KillDoc();
-            vb::MsgBox(vb::LoadResString(11), ui::vbExclamation, vb::LoadResString(12));
+            printCancelled();
             return false;
         }
     }
@@ -354,6 +358,7 @@ void EntryPass::printText(int rowKey)
         if (textY_ + h < dPageEndY)
             break;
         // Named as the map shows it: a symbol by its look-alike, not its stored character.
+        const ProgressAside aside;
         const int answer = vb::MsgBox(entries::shownEntryText(text_, field("Schrift").toString()) +
                                           vb::LoadResString(7) + vb::Str(static_cast<long long>(nSeitenNr)) +
                                           vb::LoadResString(8),

@@ -20,6 +20,7 @@
 #include "platform/runtime/VbError.h"
 #include "platform/ui/UiHost.h"
 #include "printing/PageValues.h"
+#include "printing/PrintWindows.h"
 #include "printing/PixelRounding.h"
 #include "printing/PrintPreview.h"
 #include "printing/Printer.h"
@@ -75,6 +76,7 @@ void FigPrint::step(F&& body)
             return;
         const QString message = vb::Str(static_cast<long long>(e.number())) + QChar(13) + e.description() +
                                 QChar(13) + QStringLiteral("Module4 - Fig_Print");
+        const ProgressAside aside;
         const int answer = vb::MsgBox(message, ui::vbOKCancel + ui::vbInformation, QStringLiteral("Error"));
         if (answer == ui::vbCancel)
             throw FigureStopped{};

@@ -256,6 +256,7 @@ RunEnd PrintRun::failure(const vb::VbError& e)
 {
     if (e.number() == vb::err::DialogCancel)
         return RunEnd::Stopped;
+    const ProgressAside aside;
     const int answer =
         vb::MsgBox(e.description(), ui::vbOKCancel + ui::vbExclamation, QStringLiteral("Fehler"));
     // Cancel discards the document and still runs the end steps.
@@ -385,8 +386,7 @@ bool PrintRun::picturePage()
 
 void PrintRun::cancelPath()
 {
-    Printer.KillDoc();
-    vb::MsgBox(vb::LoadResString(11), ui::vbExclamation, vb::LoadResString(12));
+    printCancelled();
 }
 
 void PrintRun::endSteps()
@@ -546,8 +546,7 @@ void Bildausschnitt_Drucken()
         pointers(ui::vbDefault);
     };
     auto cancel = [&] {
-        Printer.KillDoc();
-        vb::MsgBox(vb::LoadResString(11), ui::vbExclamation, vb::LoadResString(12));
+        printCancelled();
         endSteps();
     };
     progress(QStringLiteral("*"));
@@ -569,8 +568,10 @@ void Bildausschnitt_Drucken()
     dPrinterHeight = s.ScaleY(dSeiteDruckHoehe + nRandOben, mm, px);
     if (!Eintraege_Drucken()) {
         endSteps();
-        return;
+        return;  // the pass discarded the document and said so
     }
+    if (cancelAsked())
+        return cancel();
     Printer.finishDocument(vb::LoadResString(12));
     endSteps();
 }

@@ -21,6 +21,7 @@
 #include "platform/runtime/VbError.h"
 #include "platform/ui/UiHost.h"
 #include "printing/LineEndShapes.h"
+#include "printing/PrintWindows.h"
 #include "printing/MapPrint.h"
 #include "printing/PageValues.h"
 #include "printing/PrintPreview.h"
@@ -77,6 +78,7 @@ bool PolyPrint::step(F&& body)
         if (e.number() == dao::err::NoCurrentRecord)
             return true;
         const QString text = e.description() + QChar(13) + entries::strPunkttabelle + vb::LoadResString(1460);
+        const ProgressAside aside;
         const int answer = vb::MsgBox(text, ui::vbOKCancel + ui::vbInformation,
                                       vb::LoadResString(87) + QStringLiteral("4302"));
         if (answer == ui::vbCancel)

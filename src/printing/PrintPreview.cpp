@@ -490,10 +490,7 @@ void Druck_Vorschau(int mode)
             // The count beside the page list follows the pages drawn now
             // (another paper, orientation or factor), unless fitting pages
             // was chosen.
-            step([&] {
-                if (f.Label2Tag != QLatin1String("Pass"))
-                    f.Label2->setText(vb::LoadResString(156) + vb::Str(::Map->Seitenzahl));
-            });
+            step([&] { f.showPageCountHeading(); });
             drawPages();
         }
     } catch (const EndRun&) {

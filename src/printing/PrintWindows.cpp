@@ -1,6 +1,10 @@
 #include "printing/PrintWindows.h"
 
 #include "mainwindow/frmMDI.h"
+#include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/StringTable.h"
+#include "platform/ui/UiHost.h"
+#include "printing/Printer.h"
 #include "platform/ui/WindowKeyboard.h"
 
 #include <QApplication>
@@ -104,6 +108,14 @@ void frmPRN::Form_Load()
     Abbruch = false;
 }
 
+void frmPRN::Form_QueryUnload(int& Cancel, int UnloadMode)
+{
+    if (UnloadMode != ui::vbFormControlMenu)
+        return;
+    Abbruch = true;
+    Cancel = 1;
+}
+
 void frmPRN::butCMD_Click()
 {
     Abbruch = true;
@@ -144,3 +156,28 @@ void frmPRN::keyPressEvent(QKeyEvent* event)
 }
 
 }  // namespace forms
+
+namespace printing {
+
+ProgressAside::ProgressAside()
+{
+    if (::frmPRN.loaded() && ::frmPRN->isVisible()) {
+        wasShown_ = true;
+        ::frmPRN->hide();
+    }
+}
+
+ProgressAside::~ProgressAside()
+{
+    if (wasShown_ && ::frmPRN.loaded())
+        ::frmPRN->show();
+}
+
+void printCancelled()
+{
+    Printer.KillDoc();
+    const ProgressAside aside;
+    vb::MsgBox(vb::LoadResString(11), ui::vbExclamation, vb::LoadResString(12));
+}
+
+}  // namespace printing

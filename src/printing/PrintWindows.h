@@ -33,6 +33,9 @@ class frmPRN : public ui::Form<QWidget> {
 public:
     frmPRN();
     void Form_Load() override;
+    // Closing the window asks to cancel, as its button does; the print run
+    // unloads it at its end.
+    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
     void butCMD_Click();
     // Writes a progress mark or a notice line onto the window.
     void Print(const QString& text, bool lineEnd = true);
@@ -52,6 +55,28 @@ protected:
 };
 
 }  // namespace forms
+
+namespace printing {
+
+// A message box of a print run is shown with the progress window out of the
+// way: it stands above every window and had hidden the box's middle. The
+// window comes back afterwards when it is still loaded and the run goes on.
+class ProgressAside {
+public:
+    ProgressAside();
+    ~ProgressAside();
+    ProgressAside(const ProgressAside&) = delete;
+    ProgressAside& operator=(const ProgressAside&) = delete;
+
+private:
+    bool wasShown_ = false;
+};
+
+// A cancelled print: the document is discarded (no part of a PDF is left)
+// and message 11 says so.
+void printCancelled();
+
+}  // namespace printing
 
 inline ui::FormRef<forms::frmDruckpfad> frmDruckpfad;
 inline ui::FormRef<forms::frmPRN> frmPRN;

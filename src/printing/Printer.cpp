@@ -12,6 +12,7 @@
 #include "platform/runtime/VbError.h"
 #include "platform/ui/PrinterSetup.h"
 #include "platform/ui/UiHost.h"
+#include "printing/PrintWindows.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,7 +26,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <sys/statvfs.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 printing::PrinterObject Printer;
 
@@ -56,6 +59,7 @@ QString mapFolder()
         return QFileInfo(vb::inProgramFolder(doc::strMapPath)).absolutePath();
     return {};
 }
+
 }  // namespace
 
 PrinterObject::PrinterObject() = default;
@@ -271,6 +275,7 @@ void PrinterObject::EndDoc()
 bool PrinterObject::finishDocument(const QString& title)
 {
     if (const auto failure = vb::attempt([this] { EndDoc(); })) {
+        const ProgressAside aside;
         vb::MsgBox(failure->description() + QStringLiteral("\nDer Druck wurde nicht gesichert."),
                    ui::vbOKOnly + ui::vbCritical, title);
         return false;
@@ -291,25 +296,84 @@ void PrinterObject::KillDoc()
 
 void PrinterObject::endPdf(bool keep)
 {
-    if (!pdfFile_)
+    if (!pdfFile_) {
+        if (!keep)
+            renewDevice();
         return;
+    }
     std::unique_ptr<vb::FileWriter> file = std::move(pdfFile_);
     // The device names the user's file again, for the next print's dialog.
     printer_->setOutputFileName(pdfTarget_);
     const QString written = file->tempPath();
+    const bool whole = keep && pdfComplete(written);
+    // An engine whose write failed once writes nothing ever after: a
+    // document not ended whole leaves a fresh device for the next print.
+    if (!whole)
+        renewDevice();
     // A discarded document, or one without a page, gives no file: the
     // writer removes its temporary file.
     if (!keep)
         return;
-    if (!pdfComplete(written)) {
+    if (!whole) {
         // The engine's own writes are not checked by it: a full disk cuts
         // the file short without a word. Said as the writer says it.
-        struct statvfs disk {};
-        const bool full = ::statvfs(QFile::encodeName(written).constData(), &disk) == 0
-            && std::uint64_t(disk.f_bavail) * disk.f_frsize < 64 * 1024;
-        file->giveUp(full ? ENOSPC : EIO);
+        file->giveUp(diskFull(written) ? ENOSPC : EIO);
     }
     file->commit();
+}
+
+// The same printer with the same settings over a new engine.
+void PrinterObject::renewDevice()
+{
+    if (!printer_)
+        return;
+    const QPrinter& old = *printer_;
+    auto fresh = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (old.outputFormat() == QPrinter::PdfFormat)
+        fresh->setOutputFormat(QPrinter::PdfFormat);
+    else
+        fresh->setPrinterName(old.printerName());
+    fresh->setResolution(old.resolution());
+    fresh->setFullPage(old.fullPage());
+    fresh->setPageLayout(old.pageLayout());
+    fresh->setOutputFileName(old.outputFileName());
+    fresh->setDocName(old.docName());
+    fresh->setCreator(old.creator());
+    fresh->setColorMode(old.colorMode());
+    fresh->setCopyCount(old.copyCount());
+    fresh->setCollateCopies(old.collateCopies());
+    fresh->setDuplex(old.duplex());
+    fresh->setPageOrder(old.pageOrder());
+    fresh->setPrintRange(old.printRange());
+    fresh->setFromTo(old.fromPage(), old.toPage());
+    fresh->setPdfVersion(old.pdfVersion());
+    fresh->setFontEmbeddingEnabled(old.fontEmbeddingEnabled());
+    printer_ = std::move(fresh);
+    ui::setProgramPrinter(printer_.get());
+}
+
+bool diskFull(const QString& path)
+{
+    // One block more, at a block boundary past the file's end, needs a new
+    // block of the disk: only a disk without room refuses it. The free
+    // space counted alone called any short file on a nearly full disk full.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool refused = false;
+    if (::fstat(fd, &st) == 0) {
+        const off_t block = st.st_blksize > 0 ? st.st_blksize : 4096;
+        const off_t at = (st.st_size + block - 1) / block * block;
+        const QByteArray bytes(int(block), '\0');
+        const ssize_t n = ::pwrite(fd, bytes.constData(), size_t(block), at);
+        refused = n < 0 ? (errno == ENOSPC || errno == EDQUOT) : n < block;
+        if (::ftruncate(fd, st.st_size) != 0) {
+            // The file goes with the failed print anyway.
+        }
+    }
+    ::close(fd);
+    return refused;
 }
 
 QString freePdfName(const QString& folder, const QString& baseName)

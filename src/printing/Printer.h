@@ -126,6 +126,8 @@ private:
     // Ends the PDF file of the document: kept (checked, then given its
     // name) or discarded.
     void endPdf(bool keep);
+    // A fresh device with the settings of the old one.
+    void renewDevice();
 };
 
 // Without an installed printer the sheets go into a PDF file. A print run
@@ -147,6 +149,11 @@ void offerPdfFile(const QString& baseName);
 // Whether a PDF file's bytes are whole: it ends with "%%EOF", and the
 // cross-reference its trailer points at lies inside the file.
 bool pdfComplete(const QString& path);
+
+// Whether the disk holding the file at path has no room for one more block
+// of it: what a cut PDF is said as (a full disk, else an input/output
+// error). A short or empty file alone says nothing about the disk.
+bool diskFull(const QString& path);
 
 }  // namespace printing
 

@@ -208,6 +208,9 @@ void frmSeiten::Form_Load()
         ::frmSeiten->Set_btnShow(true);
         ::frmSeiten->Dirty = true;
     };
+    // The box holds the stored factor from the start: a take-over reads it,
+    // and its design value "1.0" had reset a stored factor to 1.
+    vb::ignoreErrors([&] { showFontFactor(); });
     vb::ignoreErrors([&] { Calc_Pages(); });
 }
 
@@ -334,6 +337,9 @@ void frmSeiten::Calc_Pages()
     // change them), not its first entry; a count it does not hold shows none.
     cmbPages->setCurrentIndex(-1);
     showPageCount();
+    // The heading's count too: it had kept the count before the new margins
+    // or printer until the pages were drawn again.
+    showPageCountHeading();
     Tag = kept == QLatin1String("No") ? kept : QStringLiteral("Ok");
 }
 
@@ -347,6 +353,18 @@ void frmSeiten::showPageCount()
             return;
         }
     }
+}
+
+void frmSeiten::showPageCountHeading()
+{
+    if (Label2Tag != QLatin1String("Pass"))
+        Label2->setText(vb::LoadResString(156) + vb::Str(::Map->Seitenzahl));
+}
+
+void frmSeiten::showFontFactor()
+{
+    if (doc::dSchriftFaktor > 0)
+        txtFtSize->setText(fmt(doc::dSchriftFaktor, "0.00"));
 }
 
 void frmSeiten::Set_btnShow(bool outdated)
@@ -549,8 +567,7 @@ void frmSeiten::btnFtSize_Click()
     const bool taking = txtFtSize->isVisible();
     vb::ignoreErrors([&] {
         if (!taking) {
-            if (doc::dSchriftFaktor > 0)
-                txtFtSize->setText(fmt(doc::dSchriftFaktor, "0.00"));
+            showFontFactor();
         } else {
             doc::dSchriftFaktor = doc::Val_Komma(txtFtSize->text());
         }

@@ -87,6 +87,11 @@ public:
     // Selects the page list's entry of the map's page count (Map.Seitenzahl);
     // without one the list is left as it is. Callers set the tag "No".
     void showPageCount();
+    // The heading beside the page list with the count in force, unless
+    // fitting pages was chosen.
+    void showPageCountHeading();
+    // The font-factor box shows the factor in force (above 0).
+    void showFontFactor();
     void Set_btnShow(bool outdated);
     bool btnShowOutdated() const { return outdated_; }
 

@@ -154,8 +154,12 @@ TEST_F(MapPrintTest, LowerEdgeQuestion)
     // whose bottom reaches the limit.
     addRows({fixture::text(QStringLiteral("B1"), QStringLiteral("Unten"), 100, 445)});
     landscape2x2();
-    // Cancel stops the run: no further page, no file, message 11 once.
-    testenv::host().answerPrint(ui::PrintRequest{}).answerMessage(ui::vbCancel).answerMessage(ui::vbOK);
+    // Cancel stops the run: no further page, no file, message 11 once. The
+    // question stands clear of the progress window.
+    testenv::host().answerPrint(ui::PrintRequest{}).answerMessage(ui::vbCancel, [] {
+        EXPECT_FALSE(::frmPRN.loaded() && ::frmPRN->isVisible()) << "the progress window hides the question";
+    });
+    testenv::host().answerMessage(ui::vbOK);
     Karte_Drucken();
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_EQ(count11(), 1);

@@ -6,12 +6,15 @@
 #include "mainwindow/PrintMenu.h"
 #include "platform/runtime/FileOps.h"
 #include "platform/runtime/ProgramFolder.h"
+#include "platform/runtime/StringTable.h"
 #include "printing/MapPrint.h"
+#include "printing/PrintWindows.h"
 #include "printing/TablePrint.h"
 #include "support/SmallDisk.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPageLayout>
 #include <QPrinter>
 
 #include <cerrno>
@@ -29,6 +32,14 @@ QByteArray bytesOf(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fehlt>");
+}
+
+// The failure box is answered; the progress window was not standing above it.
+void answerFailureBox()
+{
+    testenv::host().answerMessage(ui::vbOK, [] {
+        EXPECT_FALSE(::frmPRN.loaded() && ::frmPRN->isVisible()) << "the progress window hides the box";
+    });
 }
 
 struct Road {
@@ -55,21 +66,21 @@ protected:
                  Printer.device().setOutputFileName(target);
                  testenv::host().answerPrint(ui::PrintRequest{});
                  if (failing)
-                     testenv::host().answerMessage(ui::vbOK);
+                     answerFailureBox();
                  Karte_Drucken();
              }},
             {"Karte > Drucken > Bildschirmausschnitt", "Karte drucken",
              [](const QString& target, bool failing) {
                  testenv::host().answerFile(target);
                  if (failing)
-                     testenv::host().answerMessage(ui::vbOK);
+                     answerFailureBox();
                  mainwindow::mnuPrintScreen_Click();
              }},
             {"Tabelle > Drucken", "Tabelle der Karteneinträge drucken",
              [](const QString& target, bool failing) {
                  testenv::host().answerMessage(ui::vbYes).answerFile(target);
                  if (failing)
-                     testenv::host().answerMessage(ui::vbOK);
+                     answerFailureBox();
                  Tabelle_Drucken();
              }},
         };
@@ -91,7 +102,95 @@ void leaveFree(const QString& folder, int leftKb)
     filler.close();
 }
 
+// A print by `road` into a fresh file in a healthy folder: whole, with the
+// table's row on it, and nothing said.
+void expectWholePrint(const Road& road, const QString& folder)
+{
+    const QString target = folder + QStringLiteral("/Danach.pdf");
+    QFile::remove(target);
+    testenv::host().reset();
+    road.run(target, false);
+    // Nothing said but the table print's own question.
+    QStringList said = testenv::host().messages();
+    said.removeAll(vb::LoadResString(456));
+    EXPECT_TRUE(said.isEmpty()) << said.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(pdfComplete(target)) << "cut: " << QFile(target).size() << " bytes";
+    EXPECT_GE(pdfPages(target), 1);
+    EXPECT_TRUE(pdfText(target, 1).contains(QStringLiteral("Tabellenzeile"))) << pdfText(target, 1).toStdString();
+}
+
+QString fullDiskSaid(const QString& target)
+{
+    return vb::writeFailureText(61, target, vb::writeFailureReason(ENOSPC))
+        + QStringLiteral("\nDer Druck wurde nicht gesichert.");
+}
+
 }  // namespace
+
+// After a print failed on a full disk, the next one by any road goes into a
+// healthy folder whole: the failed engine is not used again.
+TEST_F(PdfFiles, AfterAPrintFailedOnAFullDiskEveryRoadPrintsWholeAgain)
+{
+    for (const Road& failing : roads()) {
+        for (const Road& next : roads()) {
+            SCOPED_TRACE(std::string(failing.name) + " failed, then " + next.name);
+            testenv::SmallDisk disk(512);
+            if (!disk.mounted())
+                GTEST_SKIP() << "needs root to mount a small file system";
+            const QString target = disk.path() + QStringLiteral("/Druck.pdf");
+            leaveFree(disk.path(), 0);
+            testenv::host().reset();
+            failing.run(target, true);
+            ASSERT_TRUE(testenv::host().messages().contains(fullDiskSaid(target)))
+                << testenv::host().messages().join(QStringLiteral(" | ")).toStdString();
+            // The printer kept its settings: resolution, paper, strips and the name of its file.
+            EXPECT_EQ(Printer.resolution(), 600);
+            EXPECT_EQ(Printer.DeviceName(), QStringLiteral("Testdrucker A4"));
+            EXPECT_EQ(Printer.device().pageLayout().margins(QPageLayout::Millimeter), QMarginsF(4.3, 4.2, 4.3, 4.2));
+            EXPECT_EQ(Printer.device().pageLayout().fullRect(QPageLayout::Millimeter).size().toSize(),
+                      Printer.Orientation() == vbPRORLandscape ? QSize(297, 210) : QSize(210, 297));
+            EXPECT_EQ(Printer.device().outputFileName(), target);
+            expectWholePrint(next, dir);
+        }
+    }
+}
+
+// A print the disk cuts after some pages' bytes is said as a full disk,
+// also after an earlier failure; an engine writing nothing at all on a disk
+// with room is not.
+TEST_F(PdfFiles, OnlyADiskWithoutRoomIsCalledFull)
+{
+    testenv::SmallDisk disk(512);
+    if (!disk.mounted())
+        GTEST_SKIP() << "needs root to mount a small file system";
+    const QString empty = disk.path() + QStringLiteral("/leer.pdf");
+    QFile(empty).open(QIODevice::WriteOnly);
+    EXPECT_FALSE(diskFull(empty)) << "an empty file on an empty disk";
+    leaveFree(disk.path(), 16);
+    EXPECT_FALSE(diskFull(empty)) << "an empty file with 16 KiB left";
+    EXPECT_EQ(QFile(empty).size(), 0) << "the check leaves the file as it was";
+    disk.freeSpace();
+    leaveFree(disk.path(), 0);
+    EXPECT_TRUE(diskFull(empty)) << "an empty file on a full disk";
+    disk.freeSpace();
+
+    // By the user's road: twice cut with a few kilobytes left (less than the
+    // PDF), each said as a full disk; the free-space count alone could not
+    // tell the second one's empty file from a cut one.
+    const Road road = roads().front();
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        const QString target = disk.path() + QStringLiteral("/Druck.pdf");
+        leaveFree(disk.path(), 4);
+        testenv::host().reset();
+        road.run(target, true);
+        EXPECT_TRUE(testenv::host().messages().contains(fullDiskSaid(target)))
+            << testenv::host().messages().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_FALSE(QFile::exists(target));
+        disk.freeSpace();
+    }
+    expectWholePrint(road, disk.path());
+}
 
 TEST_F(PdfFiles, APrintOntoAFullDiskLeavesNoCutFileAndSaysSoWithThePath)
 {
@@ -174,6 +273,7 @@ TEST_F(PdfFiles, EveryFailedStepOfTheWriteKeepsTheOldFile)
                 + QStringLiteral("\nDer Druck wurde nicht gesichert.");
             EXPECT_TRUE(testenv::host().messages().contains(said))
                 << testenv::host().messages().join(QStringLiteral(" | ")).toStdString();
+            expectWholePrint(road, dir);
         }
     }
 }

@@ -547,7 +547,7 @@ TEST_F(PreviewTest, ThePageListAnswersAfterAnotherPrintFormat)
 }
 
 // New margins taken over in "Seitenrand" show their page count in the list
-// at once, and the page set-up stays at the factor in force (the list had
+// and its heading at once, and the page set-up stays at the factor in force (the list had
 // shown "1", and the map window the count of the search's last factor,
 // until the preview was drawn again).
 TEST_F(PreviewTest, MarginsTakenOverShowTheirPageCountAtOnce)
@@ -573,11 +573,23 @@ TEST_F(PreviewTest, MarginsTakenOverShowTheirPageCountAtOnce)
     EXPECT_EQ(::Map->Y_Seiten, down);
     EXPECT_EQ(::Map->Seitenzahl, across * down);
     EXPECT_EQ(f.cmbPages->currentText(), QString::number(across * down));
+    EXPECT_EQ(f.Label2->text(), vb::LoadResString(156) + vb::Str(across * down));
     EXPECT_NEAR(dPrintMmPerPixX, dPrtFactorX, 1e-6);
     // The drawn preview agrees with what the list showed.
     f.btnShow_Click();
     EXPECT_EQ(::Map->Seitenzahl, across * down);
     EXPECT_EQ(f.cmbPages->currentText(), QString::number(across * down));
+    // A wider margin, more pages: the heading beside the list counts them
+    // at once too (it had kept the count before until the pages were drawn).
+    dialog.txtLR->setFocus();
+    dialog.txtLR->selectAll();
+    QTest::keyClicks(dialog.txtLR, QStringLiteral("124"));
+    testenv::host().answerMessage(ui::vbOK);
+    dialog.btnTake->click();
+    const int narrower = int(std::ceil(doc::dMapWidthMM / (201.4 - 120) - 1e-6)) * down;
+    ASSERT_NE(narrower, across * down);
+    EXPECT_EQ(::Map->Seitenzahl, narrower);
+    EXPECT_EQ(f.Label2->text(), vb::LoadResString(156) + vb::Str(narrower));
     ::frmRand.unload();
 }
 

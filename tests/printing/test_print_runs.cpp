@@ -940,3 +940,57 @@ TEST_F(PrintRuns, PageSetUpAsksNoFileAndPrintsNothing)
     EXPECT_EQ(fileHash(pdf), QCryptographicHash::hash("frueherer Druck", QCryptographicHash::Sha256));
     ::frmSeiten.unload();
 }
+
+// A font factor stored with "übernehmen" outlives the next start and the
+// next "übernehmen" in the preview: the print after them shows the texts
+// twice as wide, as they were previewed.
+TEST_F(PrintRuns, AStoredFontFactorOutlivesANewStartAndTheNextTakeOver)
+{
+    addRows({fixture::text(QStringLiteral("T1"), QStringLiteral("Ackerrand"), 200, 200)});
+    setHeader({{"Xline", 2}, {"Yline", 1000}, {"Größe", 10}, {"VG", 10}, {"HG", 10}, {"RA", 10}});
+    Get_Druckeinstellung();
+    testenv::host().answerPrint(range(1, 1));
+    Karte_Drucken();
+    const double printedAt1 = pdfWordWidth(pdf, 1, QStringLiteral("Ackerrand"));
+    ASSERT_GT(printedAt1, 0);
+    ASSERT_TRUE(QFile::remove(pdf));
+
+    previewWorkArea = QRect(0, 0, 1280, 1024);
+    exchange::nExportScreenWidth = 800;
+    auto takeOver = [] {
+        mainwindow::mnuBlattschnitt_Click();
+        ASSERT_TRUE(::frmSeiten.loaded());
+        ASSERT_TRUE(::frmSeiten->Ok_Butt->isEnabled());
+        testenv::host().reset();
+        testenv::host().answerMessage(ui::vbOK);
+        ::frmSeiten->Ok_Butt->click();
+        ASSERT_EQ(testenv::host().messages().size(), 1);
+        EXPECT_TRUE(testenv::host().messages().first().contains(QStringLiteral("* 2,00")))
+            << testenv::host().messages().first().toStdString();
+        ::frmSeiten.unload();
+    };
+    // Factor 2 typed and taken over.
+    mainwindow::mnuBlattschnitt_Click();
+    ASSERT_TRUE(::frmSeiten.loaded());
+    ::frmSeiten->btnFtSize->click();
+    ::frmSeiten->txtFtSize->setText(QStringLiteral("2"));
+    ::frmSeiten->btnFtSize->click();
+    ::frmSeiten.unload();
+    takeOver();
+
+    // As after a new start: the table saved, the map opened again, the factor read
+    // from it; "übernehmen" in the fresh preview keeps it.
+    testenv::host().reset();
+    testenv::host().answerMessage(ui::vbYes).answerMessage(ui::vbOK);  // the changed table saved
+    ASSERT_EQ(doc::Open_Karte(map), doc::OpenResult::Opened);
+    ASSERT_DOUBLE_EQ(doc::dSchriftFaktor, 2);
+    takeOver();
+    EXPECT_DOUBLE_EQ(doc::dSchriftFaktor, 2);
+
+    testenv::host().reset();
+    testenv::host().answerPrint(range(1, 1));
+    Karte_Drucken();
+    const double printedAt2 = pdfWordWidth(pdf, 1, QStringLiteral("Ackerrand"));
+    EXPECT_NEAR(printedAt2 / printedAt1, 2.0, 0.2) << printedAt1 << " " << printedAt2;
+    doc::dSchriftFaktor = 1;
+}
