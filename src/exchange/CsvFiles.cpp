@@ -295,6 +295,21 @@ CsvRow csvRowOf(const CsvLayout& layout, const QString& line)
     return row;
 }
 
+CsvRow csvRowAt(const CsvLayout& layout, const std::vector<ListedLine>& lines, size_t at, size_t end, size_t& next)
+{
+    static const QRegularExpression rowStart(QStringLiteral("^\\s*\\d+ ; "));
+    QString text = lines[at].text;
+    next = at + 1;
+    if (layout.exportForm) {
+        const auto notFound = [](const QString& t) {
+            return t.trimmed().endsWith(QLatin1String("; Koordinaten nicht gefunden"));
+        };
+        while (text.count(u';') < 5 && !notFound(text) && next < end && !rowStart.match(lines[next].text).hasMatch())
+            text += QStringLiteral("\r\n") + lines[next++].text;
+    }
+    return csvRowOf(layout, text);
+}
+
 bool degreeCell(const QString& cell, double& degrees)
 {
     static const QRegularExpression decimal(QStringLiteral("^[+-]?\\s*(\\d+([.,]\\d*)?|[.,]\\d+)$"));

@@ -77,6 +77,13 @@ CsvRow csvRow(const CsvLayout& layout, const QStringList& cells);
 // in the text.
 CsvRow csvRowOf(const CsvLayout& layout, const QString& line);
 
+// The data row that starts at listed line `at` (below `end`) and the index
+// after it. The export writes a text with line breaks as it is, so its row
+// runs on over the next lines until its cells are complete (a line that
+// starts a row of its own, "12 ; …", is never taken in); they are joined
+// with CR LF again.
+CsvRow csvRowAt(const CsvLayout& layout, const std::vector<ListedLine>& lines, size_t at, size_t end, size_t& next);
+
 // Whether a longitude and latitude can be converted at all (a few hundred
 // degrees at most); values beyond would not fit the conversion's floats.
 bool plausibleDegrees(double lon, double lat);

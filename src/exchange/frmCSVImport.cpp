@@ -339,8 +339,15 @@ bool frmCSVImport::Read_CSV()
     }
     mnuImport->setEnabled(true);
     // The data rows only: the header lines above them (and the export's
-    // closing "Ende") are no entries.
-    const long long rows = std::max(0LL, (long long)dataEnd() - (long long)layout_.firstData);
+    // closing "Ende") are no entries; an export's text may run over lines.
+    long long rows = std::max(0LL, (long long)dataEnd() - (long long)layout_.firstData);
+    if (layout_.exportForm) {
+        rows = 0;
+        for (size_t i = size_t(layout_.firstData), next = 0; i < dataEnd(); i = next) {
+            exchange::csvRowAt(layout_, lines_, i, dataEnd(), next);
+            ++rows;
+        }
+    }
     lblMsg->setText(vb::Str(rows) + QStringLiteral(" Karteneinträge können importiert werden.\n")
                     + QStringLiteral("Bitte wählen Sie 'Importieren' ganz oben."));
     return true;
@@ -420,9 +427,9 @@ bool frmCSVImport::importRows()
     auto key = [](int x, int y) { return (std::uint32_t(std::uint16_t(x)) << 16) | std::uint16_t(y); };
     dao::Recordset& rs = doc::rsMapData;
 
-    for (size_t i = size_t(layout_.firstData); i < dataEnd(); ++i) {
+    for (size_t i = size_t(layout_.firstData), next = 0; i < dataEnd(); i = next) {
         const exchange::ListedLine& line = lines_[i];
-        const exchange::CsvRow row = exchange::csvRowOf(layout_, line.text);
+        const exchange::CsvRow row = exchange::csvRowAt(layout_, lines_, i, dataEnd(), next);
         const QString lineName = QStringLiteral("Zeile ") + QString::number(line.fileLine) + QStringLiteral(": ");
         if (!row.complete) {
             if (!importFailure(lineName

@@ -198,6 +198,33 @@ TEST(CsvFiles, TheExportsOwnHeadNamesSystemZoneAndDatum)
     EXPECT_FALSE(bare.hasEintrag);
 }
 
+// A text with line breaks runs over lines in the export: its row is joined
+// again up to its cells, never into the next row.
+TEST(CsvFiles, AnExportRowOfSeveralLinesIsJoined)
+{
+    std::vector<ListedLine> lines;
+    for (const char* t : {"Export der Datei: /k/Wald.MDB in eine CSV-Datei.", "UTM, Zone: 32,  Kartendatum: WGS-84",
+                          "Nr ; Eintrag ; x ; y ; Rechtswert ; Hochwert", "1 ; Alte Eiche", "12 m hoch",
+                          "am Weg ; 300 ; 250 ; 502000 ; 5328500", "2 ; Rest", "3 ; Linde ; 10 ; 20 ; 499000 ; 5331000",
+                          "Ende"})
+        lines.push_back({QString::fromUtf8(t), int(lines.size() + 1)});
+    const CsvLayout l = scanCsvHeader(lines);
+    ASSERT_EQ(l.firstData, 3);
+    const size_t end = size_t(l.endData);
+    size_t next = 0;
+    const CsvRow first = csvRowAt(l, lines, 3, end, next);
+    EXPECT_EQ(next, 6u);
+    EXPECT_TRUE(first.complete);
+    EXPECT_EQ(first.text, QStringLiteral("Alte Eiche\r\n12 m hoch\r\nam Weg"));
+    EXPECT_EQ(first.xCell, QStringLiteral("502000"));
+    // A cut row stays short: the next row is not taken in.
+    const CsvRow cut = csvRowAt(l, lines, 6, end, next);
+    EXPECT_EQ(next, 7u);
+    EXPECT_FALSE(cut.complete);
+    EXPECT_EQ(csvRowAt(l, lines, 7, end, next).text, QStringLiteral("Linde"));
+    EXPECT_EQ(next, end);
+}
+
 TEST(CsvFiles, PostcodeOutlineThinsAndCutsAtTheLeftAndTop)
 {
     // Degrees stand for pixels here: x = lon, y = lat.
