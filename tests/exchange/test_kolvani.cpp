@@ -442,6 +442,51 @@ TEST(Kolvani, ARoundTripKeepsTextsColoursKindsSizesAndGeometry)
     EXPECT_TRUE(frames.contains("Weg|0")) << frames.join("\n").toStdString();
 }
 
+// Every kind of figure, fill and frame pen: each imported figure's point
+// table is, row by row, the one its own refresh stored in the source.
+TEST(Kolvani, EachFiguresHatchComesBackAsItsRefreshStoredIt)
+{
+    const struct {
+        int typ;
+        const char* fill;
+        int ra;  // the frame code: its pen width spaces the hatch
+    } figures[] = {{20, "F2", 0},   {21, "F3", 305}, {22, "F4", -405}, {23, "F5", 1},
+                   {20, "F6", 802}, {22, "F7", 0},   {21, "F1", 0},    {23, "F0", 0}};
+    QVector<Row> rows{header()};
+    QStringList tables;
+    for (int i = 0; i < int(std::size(figures)); ++i) {
+        const QString name = QStringLiteral("Figur%1").arg(i + 1);
+        rows << framed(row(name, "", QString::fromLatin1(figures[i].fill), 10, 1, 4, 50 + 60 * i, 40 + 30 * i, 40 + 3 * i,
+                           30 + 2 * i, figures[i].typ),
+                       figures[i].ra);
+        tables << QStringLiteral("CREATE TABLE \"%1\" (\"xf\" SMALLINT, \"yf\" SMALLINT);"
+                                 "INSERT INTO \"%1\" VALUES (-16000, -1);")
+                      .arg(name);
+    }
+    openFixtureMap(rows, tables);
+    QVector<QVector<QPoint>> source;
+    for (int i = 0; i < int(std::size(figures)); ++i)
+        source << refreshedFigureTable(QStringLiteral("Figur%1").arg(i + 1));
+    // The hatched ones hold segments; a wider pen spaces them wider.
+    EXPECT_GT(source[0].size(), 3);
+    EXPECT_GT(source[1][0].y(), source[0][0].y());
+    const QStringList sourceRows = rowsInFile(entryDbPath(), "Xmap, Ymap, Xline, Yline, Typ, RA").mid(1);
+    const QString kvx = testenv::tempDir() + QStringLiteral("/figuren.kvx");
+    testenv::host().answerFile(kvx).answerMessage(ui::vbOK);
+    exchange::Export_Kolv();
+    openFixtureMap({header()});
+    testenv::host().reset();
+    testenv::host().answerFile(kvx).answerMessage(ui::vbOK);
+    atZoomOne();
+    exchange::Import_Kolv();
+    EXPECT_EQ(testenv::host().messages(), QStringList{QStringLiteral(" 8 Einträge wurden importiert.")});
+    EXPECT_EQ(rowsInFile(entryDbPath(), "Xmap, Ymap, Xline, Yline, Typ, RA").mid(1), sourceRows);
+    for (int i = 0; i < int(std::size(figures)); ++i) {
+        SCOPED_TRACE(figures[i].fill);
+        EXPECT_EQ(pointsInFile(QStringLiteral("Figur%1").arg(i + 1)), source[i]);
+    }
+}
+
 // The file's lines may end with CR LF, LF alone or CR alone: each imports
 // the same rows and says so (a text's own line break stays inside it).
 TEST(Kolvani, EveryKindOfLineEndImportsTheSameRows)
