@@ -325,18 +325,23 @@ bool chooseFile()
             return false;
         // By file identity: a link to the map picture or another spelling of
         // it is the map picture too. The entry database in use is refused
-        // the same way: the picture would replace the entries.
-        if (!doc::isOwnFileOfOpenMap(strBildDatei))
+        // the same way: the picture would replace the entries. The dialog
+        // offers no replacing of its own, so such a file is refused before
+        // anything offers to replace it.
+        if (doc::isOwnFileOfOpenMap(strBildDatei)) {
+            const int answer = vb::MsgBox(doc::ownFileRefusal(strBildDatei)
+                                              + QStringLiteral("\r\rMöchten Sie einen anderen Dateinamen wählen?"),
+                                          ui::vbYesNo + ui::vbQuestion, QStringLiteral("ungültiger Dateiname"));
+            if (answer != ui::vbYes)
+                return false;
+            continue;
+        }
+        // Another existing file: Yes replaces it, No shows the dialog again.
+        if (!QFileInfo::exists(strBildDatei)
+            || vb::MsgBox(strBildDatei + QStringLiteral("\rDiese Datei existiert bereits.\rSoll sie überschrieben werden?"),
+                          ui::vbYesNo + ui::vbQuestion, vb::LoadResString(366))
+                   == ui::vbYes)
             return true;
-        const bool picture = strBildDatei.compare(mapPath, Qt::CaseInsensitive) == 0 || vb::SameFile(strBildDatei, mapPath);
-        // A link is named with the file it names.
-        const QString named = QFileInfo(strBildDatei).isSymLink() ? doc::ownFileRefusal(strBildDatei) + QLatin1Char('\r')
-                              : picture                           ? mapPath
-                                                                  : strBildDatei;
-        const int answer = vb::MsgBox(named + vb::LoadResString(366),
-                                      ui::vbYesNo + ui::vbQuestion, QStringLiteral("ungültiger Dateiname"));
-        if (answer != ui::vbYes)
-            return false;
     }
 }
 

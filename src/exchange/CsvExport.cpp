@@ -2,6 +2,8 @@
 // commands.
 #include "exchange/frmCSVImport.h"
 
+#include "exchange/CsvFiles.h"
+
 #include "coordinates/DegreeTexts.h"
 #include "coordinates/GeoPosition.h"
 #include "coordinates/GridState.h"
@@ -103,7 +105,7 @@ void Export_CSV()
     }
 
     QStringList lines;
-    lines << QStringLiteral("Export der Datei: ") + mdb + QStringLiteral(" in eine CSV-Datei.") << QString();
+    lines << QLatin1String(kCsvExportStart) + mdb + QStringLiteral(" in eine CSV-Datei.") << QString();
     const QString metricColumns = QStringLiteral("Nr ; Eintrag ; x ; y ; Rechtswert ; Hochwert");
     // The open map's grid decides, not a flag an earlier map left set. A
     // UTM or Gauss-Krüger map names its own system, zone and datum.

@@ -138,8 +138,60 @@ double leadingNumber(const QString& text, bool comma)
     return s[0] == '-' ? -v : v;
 }
 
+namespace {
+
+// The export's head: "UTM, Zone: 32,  Kartendatum: WGS-84" or "Gauss-Krueger,
+// Zone: 4, …" (a kilometre graticule's "Zone:" + its title), "Geografische
+// Koordinaten, Kartendatum: …", the column line and the geographic unit
+// line. The first system named counts (a kilometre graticule names both,
+// with metres in its cells); the rows follow the last head line, "Ende"
+// closes them.
+CsvLayout exportLayout(const std::vector<ListedLine>& lines)
+{
+    static const QRegularExpression metricHead(
+        QStringLiteral("^(UTM|Gauss-Krueger), Zone:\\s*(\\d*)[^,]*,\\s*Kartendatum:(.*)$"));
+    static const QRegularExpression geoHead(QStringLiteral("^Geografische Koordinaten, Kartendatum:(.*)$"));
+    static const QRegularExpression columns(
+        QStringLiteral("^Nr ; Eintrag ; x ; y ; (Rechtswert ; Hochwert|L\u00e4nge ; Breite)\\s*$"));
+    static const QRegularExpression units(QStringLiteral("^;\\s*;\\s*Pixel ; Pixel ; Grad ; Grad\\s*$"));
+    CsvLayout layout;
+    layout.exportForm = true;
+    layout.firstData = 1;
+    const auto name = [&](const QString& type, const QString& zone, const QString& datum) {
+        if (!layout.type.isEmpty())
+            return;
+        layout.type = type;
+        bool ok = false;
+        const int z = zone.toInt(&ok);
+        layout.zone = ok ? z : -1;
+        layout.datum = datum.trimmed();
+    };
+    for (size_t l = 1; l < lines.size(); ++l) {
+        const QString text = lines[l].text.trimmed();
+        if (const QRegularExpressionMatch m = metricHead.match(text); m.hasMatch()) {
+            name(m.captured(1) == QLatin1String("UTM") ? QStringLiteral("UTM") : QStringLiteral("GAUSS"), m.captured(2),
+                 m.captured(3));
+        } else if (const QRegularExpressionMatch g = geoHead.match(text); g.hasMatch()) {
+            name(QStringLiteral("GEO"), QString(), g.captured(1));
+        } else if (columns.match(text).hasMatch()) {
+            layout.hasEintrag = layout.hasX = layout.hasY = true;
+        } else if (!units.match(text).hasMatch()) {
+            break;
+        }
+        layout.firstData = int(l + 1);
+    }
+    layout.endData = int(lines.size());
+    if (!lines.empty() && trimBlanks(lines.back().text) == QLatin1String("Ende"))
+        layout.endData = std::max(layout.firstData, int(lines.size()) - 1);
+    return layout;
+}
+
+}  // namespace
+
 CsvLayout scanCsvHeader(const std::vector<ListedLine>& lines)
 {
+    if (!lines.empty() && lines.front().text.startsWith(QLatin1String(kCsvExportStart)))
+        return exportLayout(lines);
     CsvLayout layout;
     for (size_t l = 0; l < lines.size(); ++l) {
         const QStringList cells = csvCells(lines[l].text);
@@ -212,6 +264,50 @@ CsvRow csvRow(const CsvLayout& layout, const QStringList& cells)
     row.xCell = cell(layout.x);
     row.yCell = cell(layout.y);
     return row;
+}
+
+CsvRow csvRowOf(const CsvLayout& layout, const QString& line)
+{
+    if (!layout.exportForm)
+        return csvRow(layout, csvCells(line));
+    // "Nr ; Eintrag ; x ; y ; Rechtswert ; Hochwert": nothing in it is
+    // quoted, so the text is all between the first and the fourth-last ";".
+    CsvRow row;
+    std::vector<qsizetype> at;
+    for (qsizetype i = 0; i < line.size(); ++i)
+        if (line[i] == u';')
+            at.push_back(i);
+    const auto between = [&](qsizetype from, qsizetype to) { return trimBlanks(line.mid(from + 1, to - from - 1)); };
+    if (!at.empty() && between(at.back(), line.size()) == QLatin1String("Koordinaten nicht gefunden")) {
+        row.complete = false;
+        row.fault = QStringLiteral("Für den Eintrag hat der Export keine Koordinaten geschrieben (\"Koordinaten "
+                                   "nicht gefunden\").");
+        return row;
+    }
+    if (at.size() < 5) {
+        row.complete = false;
+        return row;
+    }
+    const size_t n = at.size();
+    row.text = between(at[0], at[n - 4]);
+    row.xCell = between(at[n - 2], at[n - 1]);
+    row.yCell = between(at[n - 1], line.size());
+    return row;
+}
+
+CsvRow csvRowAt(const CsvLayout& layout, const std::vector<ListedLine>& lines, size_t at, size_t end, size_t& next)
+{
+    static const QRegularExpression rowStart(QStringLiteral("^\\s*\\d+ ; "));
+    QString text = lines[at].text;
+    next = at + 1;
+    if (layout.exportForm) {
+        const auto notFound = [](const QString& t) {
+            return t.trimmed().endsWith(QLatin1String("; Koordinaten nicht gefunden"));
+        };
+        while (text.count(u';') < 5 && !notFound(text) && next < end && !rowStart.match(lines[next].text).hasMatch())
+            text += QStringLiteral("\r\n") + lines[next++].text;
+    }
+    return csvRowOf(layout, text);
 }
 
 bool degreeCell(const QString& cell, double& degrees)

@@ -44,12 +44,22 @@ struct CsvLayout {
     QString type;  // "GEO", "UTM", "GAUSS" or ""
     bool hasEintrag = false, hasX = false, hasY = false;
     int firstData = 0;  // list index of the first data row
+    int endData = -1;  // list index after the last data row; -1 the list's end
+    // The CSV export's own file: its head names the system, zone and datum;
+    // the text is the cell after "Nr", the coordinates the last two cells.
+    bool exportForm = false;
+    int zone = -1;  // the head's zone, -1 when it names none
+    QString datum;  // the head's datum
     CsvLayout() { numbered.fill(-1); }
 };
 
+// The export's first line ("Export der Datei: … in eine CSV-Datei.").
+inline constexpr char kCsvExportStart[] = "Export der Datei: ";
+
 // Scans the listed lines from the top up to the first with an "#Eintrag"
 // cell. A line's last cell only names what the cells before it did not (a
-// line without a trailing ";" ends with a header cell).
+// line without a trailing ";" ends with a header cell). A file the CSV
+// export wrote is read by its own head instead.
 CsvLayout scanCsvHeader(const std::vector<ListedLine>& lines);
 
 // One data row as its cells give it; `complete` is false when the row has
@@ -58,8 +68,21 @@ struct CsvRow {
     QString text;
     QString xCell, yCell;
     bool complete = true;
+    QString fault;  // why an incomplete row cannot be placed, when more is known than its length
 };
 CsvRow csvRow(const CsvLayout& layout, const QStringList& cells);
+
+// The data row of a listed line: by the layout's columns, or for the
+// export's own file cut from the line's end, so that a ";" in a text stays
+// in the text.
+CsvRow csvRowOf(const CsvLayout& layout, const QString& line);
+
+// The data row that starts at listed line `at` (below `end`) and the index
+// after it. The export writes a text with line breaks as it is, so its row
+// runs on over the next lines until its cells are complete (a line that
+// starts a row of its own, "12 ; …", is never taken in); they are joined
+// with CR LF again.
+CsvRow csvRowAt(const CsvLayout& layout, const std::vector<ListedLine>& lines, size_t at, size_t end, size_t& next);
 
 // Whether a longitude and latitude can be converted at all (a few hundred
 // degrees at most); values beyond would not fit the conversion's floats.

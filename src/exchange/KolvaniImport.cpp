@@ -262,6 +262,9 @@ void addRow(const Entry& e, ImportState& state)
         // The bar's length on the map, as the scale window writes it.
         frame = QString::number(std::abs(wholeNumber(xline) - wholeNumber(x)));
     }
+    // A whole frame code (sign and five digits) is no colour number: it stays as it is.
+    const int ra = frame.isEmpty() ? wholeNumber(f[6]) : 0;
+    const int storedRa = ra >= 1 && ra <= 16 ? int(velkorColor(std::int16_t(ra))) : ra;
     QVector<QPointF> points;
     const bool poly = base == 4 || base == 40;
     const bool figure = base >= 20 && base <= 23;
@@ -318,13 +321,25 @@ void addRow(const Entry& e, ImportState& state)
         y = QString::number(std::lround(points[0].y()));
         xline = QString::number(std::lround(points[2].x() - points[0].x()));
         yline = QString::number(std::lround(points[2].y() - points[0].y()));
+        // The file carries no hatch: it is computed from the figure's box
+        // and fill, as the figure's refresh stores it; without a map window
+        // the marker alone asks for it at the figure's next refresh.
+        mapview::FigureTexture hatch{-1, {}};
+        if (::Map.loaded() && ::Map->Bzf > 0)
+            hatch = mapview::figureTexture(wholeNumber(x), wholeNumber(y), wholeNumber(xline), wholeNumber(yline), t,
+                                           storedRa, int(vb::Val(font.right(1))));
         mapview::createPointTable(name);
         row.made = name;
         dao::Recordset table = doc::dbMap.OpenRecordset(name, dao::dbOpenTable);
-        table.AddNew();
-        table.Fields("xf").setValue(-16000);
-        table.Fields("yf").setValue(-1);
-        table.Update();
+        const auto add = [&](int px, int py) {
+            table.AddNew();
+            table.Fields("xf").setValue(px);
+            table.Fields("yf").setValue(py);
+            table.Update();
+        };
+        add(-16000, hatch.spacing);
+        for (const QPoint& p : hatch.points)
+            add(p.x(), p.y());
         table.Close();
     }
     dao::Recordset& rs = doc::rsMapData;
@@ -337,10 +352,7 @@ void addRow(const Entry& e, ImportState& state)
     set("Größe", size);
     set("VG", velkorColor(std::int16_t(wholeNumber(f[4]))));
     set("HG", velkorColor(std::int16_t(wholeNumber(f[5]))));
-    // A whole frame code (sign and five digits) is no colour number: it stays as it is.
-    const int ra = frame.isEmpty() ? wholeNumber(f[6]) : 0;
-    set("RA", !frame.isEmpty() ? QVariant(frame)
-                               : QVariant(ra >= 1 && ra <= 16 ? int(velkorColor(std::int16_t(ra))) : ra));
+    set("RA", !frame.isEmpty() ? QVariant(frame) : QVariant(storedRa));
     set("Xmap", x);
     set("Ymap", y);
     set("Xline", xline);

@@ -359,31 +359,15 @@ QString textFilePath(const QString& path)
 
 namespace {
 
-// Bounds of what a text window loads: a text file of this program is a
-// list or a report, far below either.
+// Bound of what a text window loads: a text file of this program is a
+// list or a report, far below it.
 constexpr qint64 kMaxTextFileBytes = 16 * 1024 * 1024;
-constexpr qsizetype kMaxTextLineChars = 32 * 1024;
 
 // Whether a file of size bytes, whose content is bytes when read, is a text
-// a window can show: no NUL byte, no absurd size, no absurd line.
+// a window can show: no NUL byte, no absurd size. A long line is text too.
 bool looksLikeText(qint64 size, const QByteArray& bytes)
 {
-    if (size > kMaxTextFileBytes || bytes.contains('\0'))
-        return false;
-    qsizetype start = 0;
-    while (start < bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', start);
-        if (end < 0)
-            end = bytes.size();
-        // A lone CR ends a line too.
-        const qsizetype cr = bytes.indexOf('\r', start);
-        if (cr >= 0 && cr < end)
-            end = cr;
-        if (end - start > kMaxTextLineChars)
-            return false;
-        start = end + 1;
-    }
-    return true;
+    return size <= kMaxTextFileBytes && !bytes.contains('\0');
 }
 
 // A control character other than tab and line break: the shaper draws it
@@ -661,6 +645,8 @@ QString Set_FileDialog(const QString& proposed, const QString& initDir)
         request.title = vb::LoadResString(366);
         request.defaultExt = QStringLiteral("BMP");
         request.filter = QStringLiteral("Quelldateien (*.bmp)|*.bmp|Alle Dateien (*.*)|*.*");
+        // The export asks before it replaces a file, after it has refused the open map's own.
+        request.confirmOverwrite = false;
     } else if (proposed.contains(QLatin1Char('.'))) {
         request.title = vb::LoadResString(365);
         request.filter = QStringLiteral("Alle Dateien (*.*)|*.*");

@@ -114,7 +114,34 @@ QString gridName(int grid)
     }
 }
 
+// The refusal of an export's file whose head names another zone or datum
+// than the map's calibration; empty when they agree or are not named.
+QString otherZoneOrDatum(const exchange::CsvLayout& layout)
+{
+    if (!layout.exportForm)
+        return {};
+    const bool metric = layout.type != QLatin1String("GEO");
+    const bool otherZone = metric && layout.zone >= 0 && layout.zone != coordinates::nGridZone;
+    const QString mapDatum = coordinates::strKartendatum.trimmed();
+    const bool otherDatum =
+        !layout.datum.isEmpty() && !mapDatum.isEmpty() && layout.datum.compare(mapDatum, Qt::CaseInsensitive) != 0;
+    if (!otherZone && !otherDatum)
+        return {};
+    const auto named = [&](int zone, const QString& datum) {
+        return (metric ? QStringLiteral("Zone ") + QString::number(zone) + QStringLiteral(", ") : QString())
+               + QStringLiteral("Kartendatum ") + datum;
+    };
+    return QStringLiteral("Die Datei enthält Koordinaten in ") + named(layout.zone, layout.datum)
+           + QStringLiteral(", die Karte ist kalibriert in ") + named(coordinates::nGridZone, mapDatum)
+           + QLatin1Char('.');
+}
+
 }  // namespace
+
+size_t frmCSVImport::dataEnd() const
+{
+    return layout_.endData < 0 ? lines_.size() : std::min(lines_.size(), size_t(layout_.endData));
+}
 
 frmCSVImport::frmCSVImport()
 {
@@ -303,9 +330,24 @@ bool frmCSVImport::Read_CSV()
         return refuse(QStringLiteral("Die Datei enthält Koordinaten vom Typ #") + layout_.type
                       + QStringLiteral(", die Karte braucht dafür ein ") + gridName(needed) + QLatin1Char('.'));
     }
+    // The export's head names its zone and datum too: values of another
+    // zone or datum would land beside their places without a sign.
+    if (const QString other = otherZoneOrDatum(layout_); !other.isEmpty()) {
+        lines_.clear();
+        setList({});
+        return refuse(other);
+    }
     mnuImport->setEnabled(true);
-    // The data rows only: the header lines above them are no entries.
-    const long long rows = (long long)lines_.size() - std::min((long long)lines_.size(), (long long)layout_.firstData);
+    // The data rows only: the header lines above them (and the export's
+    // closing "Ende") are no entries; an export's text may run over lines.
+    long long rows = std::max(0LL, (long long)dataEnd() - (long long)layout_.firstData);
+    if (layout_.exportForm) {
+        rows = 0;
+        for (size_t i = size_t(layout_.firstData), next = 0; i < dataEnd(); i = next) {
+            exchange::csvRowAt(layout_, lines_, i, dataEnd(), next);
+            ++rows;
+        }
+    }
     lblMsg->setText(vb::Str(rows) + QStringLiteral(" Karteneinträge können importiert werden.\n")
                     + QStringLiteral("Bitte wählen Sie 'Importieren' ganz oben."));
     return true;
@@ -385,12 +427,13 @@ bool frmCSVImport::importRows()
     auto key = [](int x, int y) { return (std::uint32_t(std::uint16_t(x)) << 16) | std::uint16_t(y); };
     dao::Recordset& rs = doc::rsMapData;
 
-    for (size_t i = size_t(layout_.firstData); i < lines_.size(); ++i) {
+    for (size_t i = size_t(layout_.firstData), next = 0; i < dataEnd(); i = next) {
         const exchange::ListedLine& line = lines_[i];
-        const exchange::CsvRow row = exchange::csvRow(layout_, exchange::csvCells(line.text));
+        const exchange::CsvRow row = exchange::csvRowAt(layout_, lines_, i, dataEnd(), next);
         const QString lineName = QStringLiteral("Zeile ") + QString::number(line.fileLine) + QStringLiteral(": ");
         if (!row.complete) {
-            if (!importFailure(lineName + QStringLiteral("Die Zeile hat zu wenige Spalten.")))
+            if (!importFailure(lineName
+                               + (row.fault.isEmpty() ? QStringLiteral("Die Zeile hat zu wenige Spalten.") : row.fault)))
                 return false;
             continue;
         }

@@ -57,6 +57,8 @@ public:
 
 private:
     void setList(const QStringList& shown);
+    // The list index after the last data row.
+    size_t dataEnd() const;
     std::vector<exchange::ListedLine> lines_;
     exchange::CsvLayout layout_;
     int written_ = 0;

@@ -271,11 +271,12 @@ void refreshFigure(bool showHandles)
             setShapeProperty("fillStyle", entries::nLinienStil);
         }))
         return;
+    int xmap = 0, ymap = 0, width = 0, height = 0;
     if (!step([&] {
-            x1 = vb::CLng((float(rs.Fields("Xmap").Value().toInt()) - float(m.SX)) / m.Bzf);
-            y1 = vb::CLng((float(rs.Fields("Ymap").Value().toInt()) - float(m.SY)) / m.Bzf);
-            x2 = vb::CLng(float(x1) + float(rs.Fields("Xline").Value().toInt()) / m.Bzf);
-            y2 = vb::CLng(float(y1) + float(rs.Fields("Yline").Value().toInt()) / m.Bzf);
+            xmap = rs.Fields("Xmap").Value().toInt();
+            ymap = rs.Fields("Ymap").Value().toInt();
+            width = rs.Fields("Xline").Value().toInt();
+            height = rs.Fields("Yline").Value().toInt();
         }))
         return;
     if (!step([&] {
@@ -285,15 +286,10 @@ void refreshFigure(bool showHandles)
             setShapeProperty("fillColour", entries::nRgbVG);
         }))
         return;
-    if (!step([&] {
-            const float width = float(m.DrawBreite) / m.Bzf;
-            m.surface().setDrawWidth(width < 1 ? 1 : vb::nearestInt(width));
-        }))
+    if (!step([&] { m.surface().setDrawWidth(figurePenWidth(m.DrawBreite)); }))
         return;
     if (!step([&] {
-            const int t = doc::typKind(rs.Fields("Typ").Value().toInt());
-            region = t == doc::TypEllipse || t == doc::TypKreis ? gdi::CreateEllipticRgn(x1, y1, x2, y2)
-                                                                : gdi::CreateRectRgn(x1, y1, x2, y2);
+            region = figureRegion(xmap, ymap, width, height, rs.Fields("Typ").Value().toInt(), x1, y1, x2, y2);
             rgnEintrag = region;
         }))
         return;
@@ -318,6 +314,24 @@ void refreshFigure(bool showHandles)
     vb::ignoreErrors([] { entries::rsPunkte.Close(); });
     if (showHandles)
         Show_Handles(1);
+}
+
+int figurePenWidth(int drawBreite)
+{
+    const float width = float(drawBreite) / ::Map->Bzf;
+    return width < 1 ? 1 : vb::nearestInt(width);
+}
+
+gdi::Region figureRegion(int xmap, int ymap, int width, int height, int typ, int& x1, int& y1, int& x2, int& y2)
+{
+    const forms::Map& m = *::Map;
+    x1 = vb::CLng((float(xmap) - float(m.SX)) / m.Bzf);
+    y1 = vb::CLng((float(ymap) - float(m.SY)) / m.Bzf);
+    x2 = vb::CLng(float(x1) + float(width) / m.Bzf);
+    y2 = vb::CLng(float(y1) + float(height) / m.Bzf);
+    const int t = doc::typKind(typ);
+    return t == doc::TypEllipse || t == doc::TypKreis ? gdi::CreateEllipticRgn(x1, y1, x2, y2)
+                                                      : gdi::CreateRectRgn(x1, y1, x2, y2);
 }
 
 void Set_FigurRegion()

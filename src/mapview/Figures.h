@@ -8,6 +8,7 @@
 #include "platform/gdi/SurfaceTypes.h"
 
 #include <QLineF>
+#include <QPoint>
 #include <QRectF>
 #include <QString>
 
@@ -65,6 +66,28 @@ void refreshFigure(bool showHandles);
 // start and end point, in the order found.
 void walkHatch(const gdi::Region& region, int L, int T, int R, int B, int s, int d, int p,
                const std::function<void(int, int, int, int)>& segment);
+
+// The hatch spacing for the pen's width on the map window: the window's
+// pixels, or map pixels for a stored texture.
+int hatchSpacing(int drawWidth, bool stored);
+
+// The window's box and region of a figure (Xmap, Ymap, Xline, Yline, its
+// Typ) at the map window's zoom and scroll, as the figure's refresh takes it.
+gdi::Region figureRegion(int xmap, int ymap, int width, int height, int typ, int& x1, int& y1, int& x2, int& y2);
+
+// The pen width the map window draws a figure with, whose frame code gives
+// the map's pen `drawBreite` (Decode_RA).
+int figurePenWidth(int drawBreite);
+
+// What a figure's table stores after its marker: the spacing (the marker's
+// yf) and the hatch segments' ends in map pixels, as the figure's refresh
+// computes them at the map window's zoom with the pen of the figure's frame
+// code `ra`, for fill pattern p.
+struct FigureTexture {
+    int spacing = 0;
+    std::vector<QPoint> points;
+};
+FigureTexture figureTexture(int xmap, int ymap, int width, int height, int typ, int ra, int p);
 
 // Textur_Berechnen: the hatch of the region, whose outline lies inside the
 // box x1, y1, x2, y2 (widened by one on return), for pattern p. "Map"

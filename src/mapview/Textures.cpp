@@ -4,6 +4,7 @@
 #include "common/ViewMapping.h"
 #include "document/EntryDatabase.h"
 #include "entries/EntryAttributes.h"
+#include "entries/FrameCode.h"
 #include "entries/LinesAreas.h"
 #include "entries/Palette.h"
 #include "entries/PointTables.h"
@@ -159,6 +160,14 @@ void setPanel(int index, const QString& text)
         frmMDI->InfoBar->setPanelText(index, text);
 }
 
+// A segment of the window's hatch, stored in map pixels.
+void storedSegment(std::vector<QPoint>& points, int xs, int ys, int xe, int ye)
+{
+    const forms::Map& m = *::Map;
+    points.emplace_back(toMap(xs, m.Bzf, m.SX), toMap(ys, m.Bzf, m.SY));
+    points.emplace_back(toMap(xe, m.Bzf, m.SX), toMap(ye, m.Bzf, m.SY));
+}
+
 // Rewrites the texture section of the table: a figure's table is emptied,
 // another keeps its rows before the first marker. One transaction: a
 // failure keeps the old texture and is passed over.
@@ -221,6 +230,29 @@ void walkHatch(const gdi::Region& region, int L, int T, int R, int B, int s, int
     }
 }
 
+int hatchSpacing(int drawWidth, bool stored)
+{
+    const forms::Map& m = *::Map;
+    // A spacing that rounds to 0 would never advance the lines.
+    int s = std::max(1, vb::nearestInt((double(drawWidth) * m.Bzf + printing::nTexturePass) * 4));
+    if (stored)
+        s = std::max(1, vb::nearestInt(double(s) / m.Bzf));
+    return s;
+}
+
+FigureTexture figureTexture(int xmap, int ymap, int width, int height, int typ, int ra, int p)
+{
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    const gdi::Region region = figureRegion(xmap, ymap, width, height, typ, x1, y1, x2, y2);
+    FigureTexture t;
+    t.spacing = hatchSpacing(figurePenWidth(entries::decodeFrameCode(short(ra)).drawBreite), true);
+    const int d = std::max(1, vb::nearestInt(1.5 * t.spacing));
+    // The box widened by one, as Textur_Berechnen takes it.
+    walkHatch(region, x1 - 1, y1 - 1, x2 + 1, y2 + 1, t.spacing, d, p,
+              [&](int xs, int ys, int xe, int ye) { storedSegment(t.points, xs, ys, xe, ye); });
+    return t;
+}
+
 void Textur_Berechnen(const gdi::Region& region, int& x1, int& y1, int& x2, int& y2, int p, const QString& target)
 {
     forms::Map& m = *::Map;
@@ -252,10 +284,7 @@ void Textur_Berechnen(const gdi::Region& region, int& x1, int& y1, int& x2, int&
         }))
         return;
     if (!step([&] {
-            // A spacing that rounds to 0 would never advance the lines.
-            s = std::max(1, vb::nearestInt((double(map.DrawWidth()) * m.Bzf + printing::nTexturePass) * 4));
-            if (stored)
-                s = std::max(1, vb::nearestInt(double(s) / m.Bzf));
+            s = hatchSpacing(map.DrawWidth(), stored);
             d = std::max(1, vb::nearestInt(1.5 * s));
         }))
         return;
@@ -279,12 +308,10 @@ void Textur_Berechnen(const gdi::Region& region, int& x1, int& y1, int& x2, int&
     int count = 0;
     const bool walked = step([&] {
         walkHatch(region, L, T, R, B, s, d, p, [&](int xs, int ys, int xe, int ye) {
-            if (stored) {
-                points.emplace_back(toMap(xs, m.Bzf, m.SX), toMap(ys, m.Bzf, m.SY));
-                points.emplace_back(toMap(xe, m.Bzf, m.SX), toMap(ye, m.Bzf, m.SY));
-            } else {
+            if (stored)
+                storedSegment(points, xs, ys, xe, ye);
+            else
                 surface->Line(xs, ys, xe, ye);
-            }
             if (++count > 100)
                 count = 0;
         });

@@ -19,6 +19,7 @@
 #include "platform/gdi/Image.h"
 #include "platform/gdi/Surface.h"
 #include "platform/runtime/Numbers.h"
+#include "platform/runtime/FileOps.h"
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/runtime/Screen.h"
 #include "platform/runtime/StringTable.h"
@@ -433,9 +434,51 @@ TEST_F(BitmapExportTest, TheMapsOwnPathInOtherCaseIsAskedAbout)
     const ui::TestUiHost::Shown shownAsked = testenv::host().shown(ui::TestUiHost::Kind::Message).at(0);
     const auto* asked = &shownAsked;
     EXPECT_EQ(asked->title, QStringLiteral("ungültiger Dateiname"));
-    EXPECT_EQ(asked->text, doc::strMapPath + vb::LoadResString(366));
+    // Said in words: the file is the open map's and is not replaced; the
+    // question is whether to choose another name.
+    EXPECT_EQ(asked->text, map.toLower()
+                               + QStringLiteral("\rDiese Datei gehört zur geöffneten Karte und wird nicht überschrieben.\r"
+                                                "Bitte wählen Sie einen anderen Dateinamen.\r\r"
+                                                "Möchten Sie einen anderen Dateinamen wählen?"));
     EXPECT_TRUE(QFile::exists(out));
     EXPECT_EQ(testenv::host().shown(ui::TestUiHost::Kind::File).size(), 2);
+}
+
+// The map's own picture is refused before anything offers to replace it;
+// another existing file is replaced only after the question in words.
+TEST_F(BitmapExportTest, TheMapsPictureIsRefusedAndAnotherFileReplacedOnlyWhenAsked)
+{
+    open({});
+    QFile picture(map);
+    ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
+    const QByteArray before = picture.readAll();
+    picture.close();
+    const QString out = dir + QStringLiteral("/Alt.bmp");
+    {
+        QFile f(out);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("alt");
+    }
+    const QString replace = out + QStringLiteral("\rDiese Datei existiert bereits.\rSoll sie überschrieben werden?");
+    // The picture, Yes (another name); the old file, No (the dialog again);
+    // the old file, Yes.
+    testenv::host().answerFile(map).answerMessage(ui::vbYes).answerFile(out).answerMessage(ui::vbNo).answerFile(out).answerMessage(ui::vbYes);
+    driveUserExport({});
+    int mode = 1;
+    exchange::Export_Bitmap(mode);
+    const QStringList shown = testenv::host().messages();
+    ASSERT_GE(shown.size(), 3) << shown.join(u'|').toStdString();
+    EXPECT_EQ(shown[0], vb::writeRefusal(map) + QStringLiteral("\r\rMöchten Sie einen anderen Dateinamen wählen?"));
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("das Bild der geöffneten Karte"))) << shown[0].toStdString();
+    EXPECT_EQ(shown[1], replace);
+    EXPECT_EQ(shown[2], replace);
+    EXPECT_EQ(testenv::host().shown(ui::TestUiHost::Kind::File).size(), 3);
+    ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
+    EXPECT_EQ(picture.readAll(), before);
+    picture.close();
+    QFile written(out);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().startsWith("BM"));
 }
 
 TEST_F(BitmapExportTest, LinksToTheMapPictureAreAskedAboutAndNeverWrittenOver)
@@ -799,7 +842,8 @@ TEST_F(BitmapExportTest, GridLabelsStandAtTheirLinesAtEverySize)
                  {"stretched, narrow", true, "132", "198"}};
     for (const auto& c : sizes) {
         SCOPED_TRACE(c.name);
-        const QString out = dir + QStringLiteral("/Gitter_%1.bmp").arg(QString::fromLatin1(c.name).left(5));
+        // A file of its own for each size: replacing one would ask first.
+        const QString out = dir + QStringLiteral("/Gitter_%1.bmp").arg(&c - sizes);
         const QImage picture = sizedExport(out, c.stretch, c.width, c.height);
         ASSERT_FALSE(picture.isNull());
         ASSERT_EQ(exchange::nBildModus, 2);

@@ -19,6 +19,7 @@
 #include "platform/ui/PanelStatusBar.h"
 #include "support/WrittenCalibration.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -90,7 +91,6 @@ struct RoundCase {
     const char* name;
     Sys system;
     int grid;
-    const char* csvType;
     // What the calibration names at map pixel (x, y).
     std::function<Expected(int, int)> at;
     // One unit of each value per pixel, for the 1 px tolerance.
@@ -151,17 +151,17 @@ QByteArray degreeWaypoints(const std::vector<Expected>& at)
 }
 
 const RoundCase kCases[] = {
-    {"UTM", Sys::Utm, 20, "#UTM", [](int x, int y) { return metricAt(500000, 5330000, x, y); }, 10, 10,
+    {"UTM", Sys::Utm, 20, [](int x, int y) { return metricAt(500000, 5330000, x, y); }, 10, 10,
      [](double v) { return QStringLiteral("32") + whole(v); }, utmWaypoints},
-    {"Gauss-Krueger with the zone digit", Sys::GaussKrueger, 22, "#GAUSS",
+    {"Gauss-Krueger with the zone digit", Sys::GaussKrueger, 22,
      [](int x, int y) { return metricAt(4564000, 5636000, x, y); }, 10, 10,
      [](double v) { return whole(v).right(6); }},
-    {"Gauss-Krueger with six digits", Sys::GaussKruegerSixDigits, 22, "#GAUSS",
+    {"Gauss-Krueger with six digits", Sys::GaussKruegerSixDigits, 22,
      [](int x, int y) { return metricAt(564000, 5636000, x, y); }, 10, 10,
      [](double v) { return grouped(4000000 + v); }},
-    {"geographic, decimal degrees", Sys::GeoDecimal, 18, "#GEO", geoAt, 0.1 / 400, 0.1 / 300,
+    {"geographic, decimal degrees", Sys::GeoDecimal, 18, geoAt, 0.1 / 400, 0.1 / 300,
      [](double v) { return QString::number(v, 'f', 6); }, degreeWaypoints},
-    {"geographic, degrees minutes seconds", Sys::GeoGms, 18, "#GEO", geoAt, 0.1 / 400, 0.1 / 300,
+    {"geographic, degrees minutes seconds", Sys::GeoGms, 18, geoAt, 0.1 / 400, 0.1 / 300,
      [](double v) { return QString::number(v, 'f', 6); }, degreeWaypoints},
 };
 
@@ -210,23 +210,43 @@ protected:
         GpsTest::TearDown();
     }
 
-    // The export as a list the import reads: the type line and a header
-    // naming the text and the two coordinate columns, then the rows.
-    QString importableExport(const RoundCase& c)
+    // A copy of the map beside it: the picture, its calibration as the tool
+    // writes it and an entry table holding only its header row, open now.
+    void openCopy(Sys system)
     {
-        const QString exported = mdb.left(mdb.size() - 3) + QStringLiteral("csv");
-        const QStringList lines = exchange::decodeImportText(vb::readFileBytes(exported)).split(QStringLiteral("\r\n"));
-        QStringList out{QLatin1String(c.csvType) + QLatin1Char(';'), QStringLiteral("Nr;#Eintrag;x;y;#X;#Y")};
-        for (const QString& line : lines)
-            if (!line.isEmpty() && line[0].isDigit() && line.contains(QLatin1String(" ; P")))
-                out << line;
-        const QString path = dir + QStringLiteral("/Rueckweg.csv");
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(out.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
-        return path;
+        const QString copyDir = dir + QStringLiteral("/Kopie");
+        ASSERT_TRUE(QDir().mkpath(copyDir));
+        copyMap = copyDir + QStringLiteral("/Wald.bmp");
+        copyMdb = copyDir + QStringLiteral("/Wald.MDB");
+        ASSERT_TRUE(QFile::copy(map, copyMap));
+        fixture::makeEntryDb(copyMdb, {fixture::header(copyMdb)});
+        coordinates::strCalFile = writeCalibration(copyMap, system);
+        ASSERT_EQ(doc::Open_Karte(copyMap), doc::OpenResult::Opened);
+        ASSERT_TRUE(::Read_CalFile());
+        ::Get_GridTyp_Text();
     }
+
+    QString copyMap, copyMdb;
 };
+
+// What the export names of each entry: its text and the pixel it stands for
+// (a text's reference point when it has one).
+struct Placed {
+    QString text;
+    QPoint at;
+};
+
+QList<Placed> placedEntries(const QStringList& rows)
+{
+    QList<Placed> out;
+    for (const QString& r : rows) {
+        const QStringList c = r.split(QLatin1Char('|'));
+        const int xline = c.value(9).toInt();
+        out.append({c.value(1).trimmed(), xline != 0 ? QPoint(xline, c.value(10).toInt())
+                                                      : QPoint(c.value(7).toInt(), c.value(8).toInt())});
+    }
+    return out;
+}
 
 TEST_P(RoundTrip, EveryRoadLandsOnTheSamePixel)
 {
@@ -234,7 +254,12 @@ TEST_P(RoundTrip, EveryRoadLandsOnTheSamePixel)
     SCOPED_TRACE(c.name);
     // The texts P1 to P3 stand at the pixels: placed by a GPS waypoint
     // import where the system has a waypoint layout, else written so.
-    QVector<fixture::Row> rows;
+    // Three more: a text holding the export's separator, a text of two
+    // lines, and a text whose reference point stands apart from it.
+    QVector<fixture::Row> rows{fixture::text(QStringLiteral("Text"), QStringLiteral("Weg ; Steg"), 700, 300),
+                               fixture::text(QStringLiteral("Text"), QStringLiteral("Alte Eiche\r\n12 m hoch"), 800, 500),
+                               {QStringLiteral("Text"), QStringLiteral("Quelle"), QStringLiteral("Arial"), 12, 0, 15, 0,
+                                400, 200, 430, 260, 1}};
     if (!c.waypoints)
         for (int i = 0; i < 3; ++i)
             rows << fixture::text(QStringLiteral("Text"), QStringLiteral("P") + QString::number(i + 1),
@@ -280,7 +305,7 @@ TEST_P(RoundTrip, EveryRoadLandsOnTheSamePixel)
         ASSERT_TRUE(::frmWpImport.loaded());
         testenv::host().answerMessage(ui::vbOK);
         ::frmWpImport->cmdImport->click();
-        const QStringList placed = entries();
+        const QStringList placed = entries().mid(3);
         ASSERT_EQ(placed.size(), 3);
         for (int i = 0; i < 3; ++i) {
             const QStringList cells = placed[i].split(QLatin1Char('|'));
@@ -291,32 +316,123 @@ TEST_P(RoundTrip, EveryRoadLandsOnTheSamePixel)
         testenv::host().reset();
     }
 
-    // The CSV export, imported again, gives each text its pixel back.
+    // The CSV export through its menu item, its own bytes imported through
+    // the import window's commands onto a copy of the map: each entry comes
+    // back with its text at its pixel.
+    const QList<Placed> source = placedEntries(entries());
+    ASSERT_EQ(source.size(), 6);
+    const QString exported = mdb.left(mdb.size() - 3) + QStringLiteral("csv");
     testenv::host().answerMessage(ui::vbOK);
-    exchange::Export_CSV();
+    ::frmMDI->mnuExportCSV->trigger();
+    ASSERT_EQ(testenv::host().messages().size(), 1);
+    EXPECT_TRUE(testenv::host().messages()[0].contains(exported)) << testenv::host().messages()[0].toStdString();
     testenv::host().reset();
-    exchange::strImportFile = importableExport(c);
+    const QByteArray bytes = vb::readFileBytes(exported);
+    ASSERT_TRUE(bytes.startsWith("Export der Datei: ")) << bytes.toStdString();
+    // After a waypoint import the closing map asks to save its entries first.
+    if (c.waypoints)
+        testenv::host().answerMessage(ui::vbNo);
+    openCopy(c.system);
+    testenv::host().reset();
+
+    ::frmMDI->mnuCSVimport->trigger();
+    ASSERT_TRUE(::frmCSVImport.loaded());
     forms::frmCSVImport& w = *::frmCSVImport;
-    w.show();
-    w.Read_CSV();
-    ASSERT_TRUE(w.mnuImport->isEnabled()) << w.lblMsg->text().toStdString();
-    w.mnuImport_Click();
+    testenv::host().answerFile(exported);
+    w.mnuOpenFile->trigger();
+    ASSERT_TRUE(w.mnuImport->isEnabled()) << w.lblMsg->text().toStdString() << "|"
+                                          << testenv::host().messages().join(u'|').toStdString();
+    EXPECT_EQ(w.lblMsg->text(), QStringLiteral(" 6 Karteneinträge können importiert werden.\n"
+                                               "Bitte wählen Sie 'Importieren' ganz oben."));
+    w.mnuImport->trigger();
     QStringList shown;
     for (const auto& s : testenv::host().shown())
-        shown << s.text;
+        if (s.kind != ui::TestUiHost::Kind::File)
+            shown << s.text;
     EXPECT_TRUE(shown.isEmpty()) << shown.join(u'|').toStdString();
-    EXPECT_EQ(w.lblMsg->text(), QStringLiteral(" 3 Karteneinträge wurden importiert."));
-    const QStringList all = entries();
-    ASSERT_EQ(all.size(), 6);
-    for (int i = 0; i < 3; ++i) {
-        const QStringList cells = all[3 + i].split(QLatin1Char('|'));
-        EXPECT_EQ(cells.value(1).trimmed(), QStringLiteral("P") + QString::number(i + 1));
-        EXPECT_NEAR(cells.value(9).toInt(), kPixels[i].x(), 1) << all[3 + i].toStdString();
-        EXPECT_NEAR(cells.value(10).toInt(), kPixels[i].y(), 1) << all[3 + i].toStdString();
+    EXPECT_EQ(w.lblMsg->text(), QStringLiteral(" 6 Karteneinträge wurden importiert."));
+    // The export's file is as it was: the import only read it.
+    EXPECT_EQ(vb::readFileBytes(exported), bytes);
+    const QStringList imported = fixture::mapRows(copyMdb).mid(1);
+    ASSERT_EQ(imported.size(), source.size()) << imported.join(u'\n').toStdString();
+    for (qsizetype i = 0; i < source.size(); ++i) {
+        const QStringList cells = imported[i].split(QLatin1Char('|'));
+        EXPECT_EQ(cells.value(1), source[i].text) << imported[i].toStdString();
+        EXPECT_NEAR(cells.value(9).toInt(), source[i].at.x(), 1) << imported[i].toStdString();
+        EXPECT_NEAR(cells.value(10).toInt(), source[i].at.y(), 1) << imported[i].toStdString();
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Systems, RoundTrip, ::testing::Range(0, int(std::size(kCases))));
+
+// The export's head names its zone and datum: onto a map calibrated in
+// another zone or datum its values would land beside their places, so the
+// reading refuses the file and says what differs.
+struct OtherMapCase {
+    const char* name;
+    Sys system;
+    std::function<void(calfile::MetricCalibration&)> metricChange;
+    std::function<void(calfile::GeoCalibration&)> geoChange;
+    const char* why;
+};
+
+const OtherMapCase kOtherMaps[] = {
+    {"UTM zone 33", Sys::Utm, [](calfile::MetricCalibration& v) { v.zone = QStringLiteral("33"); }, {},
+     "Die Datei enthält Koordinaten in Zone 32, Kartendatum WGS-84, die Karte ist kalibriert in Zone 33, "
+     "Kartendatum WGS-84."},
+    {"Gauss-Krueger on Rauenberg", Sys::GaussKrueger,
+     [](calfile::MetricCalibration& v) { v.datum = QStringLiteral("Rauenberg"); }, {},
+     "Die Datei enthält Koordinaten in Zone 4, Kartendatum Potsdam, die Karte ist kalibriert in Zone 4, "
+     "Kartendatum Rauenberg."},
+    {"geographic on ED-50", Sys::GeoDecimal, {}, [](calfile::GeoCalibration& v) { v.datum = QStringLiteral("ED-50"); },
+     "Die Datei enthält Koordinaten in Kartendatum WGS-84, die Karte ist kalibriert in Kartendatum ED-50."},
+};
+
+class ExportOntoAnotherMap : public GpsTest, public ::testing::WithParamInterface<int> {
+protected:
+    void TearDown() override
+    {
+        ::frmCSVImport.destroy();
+        GpsTest::TearDown();
+    }
+};
+
+TEST_P(ExportOntoAnotherMap, IsRefusedNamingZoneAndDatum)
+{
+    const OtherMapCase& c = kOtherMaps[GetParam()];
+    SCOPED_TRACE(c.name);
+    open(QStringLiteral("gps-utm32.cal"), {fixture::text(QStringLiteral("Text"), QStringLiteral("P1"), 300, 250)});
+    coordinates::strCalFile = writeCalibration(map, c.system);
+    ASSERT_TRUE(::Read_CalFile());
+    testenv::host().reset();
+    testenv::host().answerMessage(ui::vbOK);
+    ::frmMDI->mnuExportCSV->trigger();
+    testenv::host().reset();
+    // The same map, calibrated anew in another zone or datum.
+    if (c.metricChange) {
+        calfile::MetricCalibration v = testenv::metricCalibration(metricSystem(c.system), map);
+        c.metricChange(v);
+        coordinates::strCalFile = testenv::writeCalibration(map, v);
+    } else {
+        calfile::GeoCalibration v = testenv::geoCalibration(map);
+        c.geoChange(v);
+        coordinates::strCalFile = testenv::writeCalibration(map, v);
+    }
+    ASSERT_TRUE(::Read_CalFile());
+    testenv::host().reset();
+    ::frmMDI->mnuCSVimport->trigger();
+    forms::frmCSVImport& w = *::frmCSVImport;
+    testenv::host().answerFile(mdb.left(mdb.size() - 3) + QStringLiteral("csv")).answerMessage(ui::vbOK);
+    w.mnuOpenFile->trigger();
+    EXPECT_FALSE(w.mnuImport->isEnabled());
+    ASSERT_EQ(testenv::host().messages().size(), 1);
+    EXPECT_TRUE(testenv::host().messages()[0].contains(QString::fromUtf8(c.why)))
+        << testenv::host().messages()[0].toStdString();
+    // Nothing was written.
+    EXPECT_EQ(entries().size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Calibrations, ExportOntoAnotherMap, ::testing::Range(0, int(std::size(kOtherMaps))));
 
 // A Gauss-Krüger list on a map the tool calibrated with the zone digit in
 // front ("R: 4564000"): rows with and without the zone digit, with blanks as
@@ -567,7 +683,7 @@ TEST_P(ProjPeer, ReadOutAgreesWithCs2cs)
     coordinates::strCalFile = cal;
     ASSERT_TRUE(::Read_CalFile());
     ASSERT_EQ(::Map->Grid, c.gaussKrueger ? 22 : 20);
-    const RoundCase metricCase{"", Sys::Utm, 20, "", {}, 0, 0, {}};
+    const RoundCase metricCase{"", Sys::Utm, 20, {}, 0, 0, {}};
     std::vector<std::pair<double, double>> metres;
     for (const QPoint& p : pixels) {
         const Expected e = readOut(metricCase, p.x(), p.y());
@@ -576,7 +692,7 @@ TEST_P(ProjPeer, ReadOutAgreesWithCs2cs)
     ASSERT_EQ(testenv::writeCalibration(map, g), cal);
     ASSERT_TRUE(::Read_CalFile());
     ASSERT_EQ(::Map->Grid, 18);
-    const RoundCase geoCase{"", Sys::GeoDecimal, 18, "", {}, 0, 0, {}};
+    const RoundCase geoCase{"", Sys::GeoDecimal, 18, {}, 0, 0, {}};
     std::vector<std::pair<double, double>> degreesShown;
     for (const QPoint& p : pixels) {
         const Expected e = readOut(geoCase, p.x(), p.y());

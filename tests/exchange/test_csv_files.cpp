@@ -136,6 +136,95 @@ TEST(CsvFiles, ShortRowsAreIncomplete)
     EXPECT_FALSE(csvRow(l, csvCells(QStringLiteral("-;a;1"))).complete);
 }
 
+// The export's own file is read by its head: the system, zone and datum
+// it names, the rows between the column line and "Ende", the text up to the
+// fourth-last ";" and the coordinates in the last two cells.
+TEST(CsvFiles, TheExportsOwnHeadNamesSystemZoneAndDatum)
+{
+    const struct {
+        const char* name;
+        std::vector<const char*> head;
+        const char* type;
+        int zone;
+        const char* datum;
+    } cases[] = {
+        {"UTM", {"UTM, Zone: 32,  Kartendatum: WGS-84", "Nr ; Eintrag ; x ; y ; Rechtswert ; Hochwert"}, "UTM", 32,
+         "WGS-84"},
+        {"Gauss-Krueger", {"Gauss-Krueger, Zone: 4, Kartendatum: Potsdam", "Nr ; Eintrag ; x ; y ; Rechtswert ; Hochwert"},
+         "GAUSS", 4, "Potsdam"},
+        {"geographic",
+         {"Geografische Koordinaten, Kartendatum: WGS-84", "Nr ; Eintrag ; x ; y ; L\u00e4nge ; Breite",
+          ";  ; Pixel ; Pixel ; Grad ; Grad"},
+         "GEO", -1, "WGS-84"},
+        // A kilometre graticule names both; its cells hold metres.
+        {"kilometre graticule",
+         {"Gauss-Krueger, Zone:3,  Kartendatum: Potsdam ", "Nr ; Eintrag ; x ; y ; Rechtswert ; Hochwert",
+          "Geografische Koordinaten, Kartendatum: Potsdam", "Nr ; Eintrag ; x ; y ; L\u00e4nge ; Breite",
+          ";  ; Pixel ; Pixel ; Grad ; Grad"},
+         "GAUSS", 3, "Potsdam"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<const char*> text{"Export der Datei: /k/Wald.MDB in eine CSV-Datei."};
+        text.insert(text.end(), c.head.begin(), c.head.end());
+        text.push_back("1 ; Weg ; Steg ; 300 ; 250 ; 502000 ; 5328500");
+        text.push_back("2 ; Quelle ; 430 ; 260 ; Koordinaten nicht gefunden");
+        text.push_back("Ende");
+        std::vector<ListedLine> lines;
+        for (const char* t : text)
+            lines.push_back({QString::fromUtf8(t), int(lines.size() + 1)});
+        const CsvLayout l = scanCsvHeader(lines);
+        EXPECT_TRUE(l.exportForm);
+        EXPECT_EQ(l.type, QLatin1String(c.type));
+        EXPECT_EQ(l.zone, c.zone);
+        EXPECT_EQ(l.datum, QLatin1String(c.datum));
+        EXPECT_TRUE(l.hasEintrag && l.hasX && l.hasY);
+        EXPECT_EQ(l.firstData, int(c.head.size()) + 1);
+        EXPECT_EQ(l.endData, int(lines.size()) - 1);
+        const CsvRow row = csvRowOf(l, lines[size_t(l.firstData)].text);
+        EXPECT_TRUE(row.complete);
+        EXPECT_EQ(row.text, QStringLiteral("Weg ; Steg"));
+        EXPECT_EQ(row.xCell, QStringLiteral("502000"));
+        EXPECT_EQ(row.yCell, QStringLiteral("5328500"));
+        const CsvRow none = csvRowOf(l, lines[size_t(l.firstData) + 1].text);
+        EXPECT_FALSE(none.complete);
+        EXPECT_TRUE(none.fault.contains(QStringLiteral("Koordinaten nicht gefunden"))) << none.fault.toStdString();
+    }
+    // A map without a grid: the export names no system, and the file is read as any other.
+    const CsvLayout bare = scanCsvHeader({{QStringLiteral("Export der Datei: /k/Wald.MDB in eine CSV-Datei."), 1},
+                                          {QStringLiteral("1 ; Weg ; 300 ; 250 ; Koordinaten nicht gefunden"), 3},
+                                          {QStringLiteral("Ende"), 4}});
+    EXPECT_TRUE(bare.type.isEmpty());
+    EXPECT_FALSE(bare.hasEintrag);
+}
+
+// A text with line breaks runs over lines in the export: its row is joined
+// again up to its cells, never into the next row.
+TEST(CsvFiles, AnExportRowOfSeveralLinesIsJoined)
+{
+    std::vector<ListedLine> lines;
+    for (const char* t : {"Export der Datei: /k/Wald.MDB in eine CSV-Datei.", "UTM, Zone: 32,  Kartendatum: WGS-84",
+                          "Nr ; Eintrag ; x ; y ; Rechtswert ; Hochwert", "1 ; Alte Eiche", "12 m hoch",
+                          "am Weg ; 300 ; 250 ; 502000 ; 5328500", "2 ; Rest", "3 ; Linde ; 10 ; 20 ; 499000 ; 5331000",
+                          "Ende"})
+        lines.push_back({QString::fromUtf8(t), int(lines.size() + 1)});
+    const CsvLayout l = scanCsvHeader(lines);
+    ASSERT_EQ(l.firstData, 3);
+    const size_t end = size_t(l.endData);
+    size_t next = 0;
+    const CsvRow first = csvRowAt(l, lines, 3, end, next);
+    EXPECT_EQ(next, 6u);
+    EXPECT_TRUE(first.complete);
+    EXPECT_EQ(first.text, QStringLiteral("Alte Eiche\r\n12 m hoch\r\nam Weg"));
+    EXPECT_EQ(first.xCell, QStringLiteral("502000"));
+    // A cut row stays short: the next row is not taken in.
+    const CsvRow cut = csvRowAt(l, lines, 6, end, next);
+    EXPECT_EQ(next, 7u);
+    EXPECT_FALSE(cut.complete);
+    EXPECT_EQ(csvRowAt(l, lines, 7, end, next).text, QStringLiteral("Linde"));
+    EXPECT_EQ(next, end);
+}
+
 TEST(CsvFiles, PostcodeOutlineThinsAndCutsAtTheLeftAndTop)
 {
     // Degrees stand for pixels here: x = lon, y = lat.

@@ -5,6 +5,7 @@
 #include "exchange/KolvaniFile.h"
 #include "exchange/VelkorColor.h"
 #include "mainwindow/frmMDI.h"
+#include "mapview/Figures.h"
 #include "mapview/Map.h"
 #include "mapview/RedrawFixture.h"
 #include "platform/runtime/Cp1252.h"
@@ -56,15 +57,26 @@ QVector<Row> fixtureRows()
             row("Text11", "a;b", "Arial", 10, 0, 15, 80, 90, 0, 0, 1)};
 }
 
-void openFixtureMap(QVector<Row> rows = fixtureRows())
+// The map window at zoom 1, scrolled to its corner: a figure's hatch is
+// computed at the window's zoom. (The window here shows no picture; events
+// may fit its zoom anew.)
+void atZoomOne()
 {
-    nextMapSql = {pointTableSql("Linie3", {QPoint(12, 34), QPoint(56, 78)}),
-                  pointTableSql("Flaeche4", {QPoint(1, 2), QPoint(3, 4), QPoint(5, 6)}, {QPoint(9, 9)})};
+    ::Map->Bzf = 1;
+    ::Map->SX = 0;
+    ::Map->SY = 0;
+}
+
+void openFixtureMap(QVector<Row> rows = fixtureRows(), const QStringList& moreTables = {})
+{
+    nextMapSql = QStringList{pointTableSql("Linie3", {QPoint(12, 34), QPoint(56, 78)}),
+                             pointTableSql("Flaeche4", {QPoint(1, 2), QPoint(3, 4), QPoint(5, 6)}, {QPoint(9, 9)})}
+                 + moreTables;
     ::frmMDI.get();
     // The entry table alone: the export and import neither draw nor need the
     // pictures; the map window keeps the figure naming's bookmark.
-    ::Map.get();
     openEntryTable(rows);
+    atZoomOne();
 }
 
 QByteArray bytesOf(const QString& path)
@@ -90,6 +102,33 @@ QString writeFile(const QString& name, const QByteArray& bytes)
     f.open(QIODevice::WriteOnly);
     f.write(bytes);
     return path;
+}
+
+// The table of the figure with this ID as the figure's own refresh (the
+// step after every figure command) stores it at the map window's zoom.
+QVector<QPoint> refreshedFigureTable(const QString& id)
+{
+    dao::Recordset& rs = doc::rsMapData;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+        if (rs.Fields("ID").Value().toString() == id)
+            break;
+    EXPECT_FALSE(rs.Eof()) << id.toStdString();
+    if (rs.Eof())
+        return {};
+    atZoomOne();
+    mapview::refreshFigure(false);
+    return pointsInFile(mapview::figureTableName(id, false));
+}
+
+// The hatch of the fixture's figure: its box (100, 50) 30 × 40, fill 3
+// (columns), the pen of its frame code 0 (one pixel) at zoom 1: the spacing
+// 4, then a column every 4 pixels from 104 to 128, from y 50 to 89.
+QVector<QPoint> figureHatch()
+{
+    QVector<QPoint> rows{QPoint(-16000, 4)};
+    for (int x = 104; x <= 128; x += 4)
+        rows << QPoint(x, 50) << QPoint(x, 89);
+    return rows;
 }
 
 const char* kColumns = "ID, Eintrag, Schrift, \"Größe\", VG, HG, RA, Xmap, Ymap, Xline, Yline, Typ";
@@ -181,6 +220,7 @@ TEST(Kolvani, TheGoldenFileImportsToTheExpectedRows)
     QFile::copy(QStringLiteral(VK_FIXTURES_DIR "/kolvani/export.kvx"), kvx);
     const QString stateBefore = ::Tbl->Tag;
     testenv::host().answerFile(kvx).answerMessage(ui::vbOK);
+    atZoomOne();
     exchange::Import_Kolv();
     // The scale-bar line names no nature length ("1:25000 - 500 m - 5"): it is
     // skipped, never guessed, and the summary says so.
@@ -208,8 +248,10 @@ TEST(Kolvani, TheGoldenFileImportsToTheExpectedRows)
     EXPECT_EQ(rows.mid(1), expected);
     EXPECT_EQ(pointsInFile(QStringLiteral("Linie1")), (QVector<QPoint>{QPoint(12, 34), QPoint(56, 78)}));
     EXPECT_EQ(pointsInFile(QStringLiteral("Flaeche2")), (QVector<QPoint>{QPoint(1, 2), QPoint(3, 4), QPoint(5, 6)}));
-    EXPECT_EQ(pointsInFile(QStringLiteral("Figur1")), (QVector<QPoint>{QPoint(-16000, -1)}));
     EXPECT_EQ(::Tbl->Tag, stateBefore);
+    // The file holds no hatch: the figure gets the one its own refresh stores.
+    EXPECT_EQ(pointsInFile(QStringLiteral("Figur1")), figureHatch());
+    EXPECT_EQ(refreshedFigureTable(QStringLiteral("Figur1")), figureHatch());
 }
 
 TEST(Kolvani, ImportReadsTagsFontsColoursAndKinds)
@@ -353,28 +395,96 @@ TEST(Kolvani, ConversionsAreEachOthersInverse)
 
 TEST(Kolvani, ARoundTripKeepsTextsColoursKindsSizesAndGeometry)
 {
-    openFixtureMap();
+    // The source's figure has the hatch its refresh stored.
+    openFixtureMap(fixtureRows(), {QStringLiteral("CREATE TABLE \"Figur1\" (\"xf\" SMALLINT, \"yf\" SMALLINT);"
+                                                  "INSERT INTO \"Figur1\" VALUES (-16000, -1);")});
+    const QVector<QPoint> sourceFigure = refreshedFigureTable(QStringLiteral("Figur1"));
+    EXPECT_EQ(sourceFigure, figureHatch());
+    const QVector<QPoint> sourceLine = pointsInFile(QStringLiteral("Linie3"));
+    const QVector<QPoint> sourceArea = pointsInFile(QStringLiteral("Flaeche4"));
     const QString kvx = testenv::tempDir() + QStringLiteral("/rund.kvx");
     testenv::host().answerFile(kvx).answerMessage(ui::vbOK);
     exchange::Export_Kolv();
     openFixtureMap({header()});
     testenv::host().answerFile(kvx).answerMessage(ui::vbOK);
+    atZoomOne();
     exchange::Import_Kolv();
-    const QStringList rows = rowsInFile(entryDbPath(), "Eintrag, \"Größe\", VG, HG, Xmap, Ymap, Xline, Yline, Typ");
-    // Texts of each kind come back whole (the picture, area and line too).
-    EXPECT_TRUE(rows.contains("Amsel|10|2|15|10|20|0|0|0"));
-    // A two-line text comes back as two lines, not as the file's markup.
-    EXPECT_TRUE(rows.contains("Zeile 1\r\nZeile 2|10|7|9|30|40|0|0|2")) << rows.join("\n").toStdString();
-    EXPECT_TRUE(rows.contains("C:\\Bilder\\logo.gif|12|0|15|50|60|0|0|5"));
-    EXPECT_TRUE(rows.contains("Figur-5|10|1|4|100|50|30|40|20"));
-    EXPECT_TRUE(rows.contains("Weg|10|0|15|200|210|2|0|4"));
-    EXPECT_TRUE(rows.contains("Wiese|10|3|5|300|310|1|-3|40"));
-    EXPECT_TRUE(rows.contains("a;b|10|0|15|80|90|0|0|1"));
+    const QStringList rows = rowsInFile(entryDbPath(), "ID, Eintrag, \"Größe\", VG, HG, Xmap, Ymap, Xline, Yline, Typ");
+    // Row by row, as the source had them; the file's known limits aside:
+    // tags for IDs, a refused picture as a text, the north arrow as a text,
+    // the scale bar's text "1:25000 - 500 m - 5" unreadable and left out.
+    const QStringList expected = {
+        "T-1|Amsel|10|2|15|10|20|0|0|0",
+        // A two-line text comes back as two lines, not as the file's markup.
+        "T-2|Zeile 1\r\nZeile 2|10|7|9|30|40|0|0|2",
+        "B-3|C:\\Bilder\\logo.gif|12|0|15|50|60|0|0|5",
+        "B-4|<HTML>C:\\Bilder\\logo.ICO<BR>Bitte wandeln Sie diese ICO-Bilddatei<BR>in ein anderes Bildformat "
+        "um,<BR>z.B. in gif- oder png-Format.|6|0|15|70|80|0|0|0",
+        "Figur1|Figur-5|10|1|4|100|50|30|40|20",
+        "Linie1 - P0110L005B003|Weg|10|0|15|200|210|2|0|4",
+        "Flaeche2|Wiese|10|3|5|300|310|1|-3|40",
+        "Nordpfeil|N|5|0|15|450|50|0|0|3",
+        "T-8|versteckt|10|0|15|5|5|0|0|-2",
+        "T-9|schräg|8|0|15|60|70|0|0|0",
+        "T-10|a;b|10|0|15|80|90|0|0|1",
+    };
+    EXPECT_EQ(rows.mid(1), expected) << rows.join("\n").toStdString();
+    // Point table by point table: the line's and the area's vertices, the
+    // figure's hatch.
+    EXPECT_EQ(pointsInFile(QStringLiteral("Linie1")), sourceLine);
+    ASSERT_EQ(sourceArea.size(), 5);
+    EXPECT_EQ(pointsInFile(QStringLiteral("Flaeche2")), sourceArea.mid(0, 3));
+    EXPECT_EQ(pointsInFile(QStringLiteral("Figur1")), sourceFigure);
     // The frame codes come back: a hidden frame stays hidden.
     const QStringList frames = rowsInFile(entryDbPath(), "Eintrag, RA");
     EXPECT_TRUE(frames.contains("Amsel|-10312")) << frames.join("\n").toStdString();
     EXPECT_TRUE(frames.contains("schräg|10305")) << frames.join("\n").toStdString();
     EXPECT_TRUE(frames.contains("Weg|0")) << frames.join("\n").toStdString();
+}
+
+// Every kind of figure, fill and frame pen: each imported figure's point
+// table is, row by row, the one its own refresh stored in the source.
+TEST(Kolvani, EachFiguresHatchComesBackAsItsRefreshStoredIt)
+{
+    const struct {
+        int typ;
+        const char* fill;
+        int ra;  // the frame code: its pen width spaces the hatch
+    } figures[] = {{20, "F2", 0},   {21, "F3", 305}, {22, "F4", -405}, {23, "F5", 1},
+                   {20, "F6", 802}, {22, "F7", 0},   {21, "F1", 0},    {23, "F0", 0}};
+    QVector<Row> rows{header()};
+    QStringList tables;
+    for (int i = 0; i < int(std::size(figures)); ++i) {
+        const QString name = QStringLiteral("Figur%1").arg(i + 1);
+        rows << framed(row(name, "", QString::fromLatin1(figures[i].fill), 10, 1, 4, 50 + 60 * i, 40 + 30 * i, 40 + 3 * i,
+                           30 + 2 * i, figures[i].typ),
+                       figures[i].ra);
+        tables << QStringLiteral("CREATE TABLE \"%1\" (\"xf\" SMALLINT, \"yf\" SMALLINT);"
+                                 "INSERT INTO \"%1\" VALUES (-16000, -1);")
+                      .arg(name);
+    }
+    openFixtureMap(rows, tables);
+    QVector<QVector<QPoint>> source;
+    for (int i = 0; i < int(std::size(figures)); ++i)
+        source << refreshedFigureTable(QStringLiteral("Figur%1").arg(i + 1));
+    // The hatched ones hold segments; a wider pen spaces them wider.
+    EXPECT_GT(source[0].size(), 3);
+    EXPECT_GT(source[1][0].y(), source[0][0].y());
+    const QStringList sourceRows = rowsInFile(entryDbPath(), "Xmap, Ymap, Xline, Yline, Typ, RA").mid(1);
+    const QString kvx = testenv::tempDir() + QStringLiteral("/figuren.kvx");
+    testenv::host().answerFile(kvx).answerMessage(ui::vbOK);
+    exchange::Export_Kolv();
+    openFixtureMap({header()});
+    testenv::host().reset();
+    testenv::host().answerFile(kvx).answerMessage(ui::vbOK);
+    atZoomOne();
+    exchange::Import_Kolv();
+    EXPECT_EQ(testenv::host().messages(), QStringList{QStringLiteral(" 8 Einträge wurden importiert.")});
+    EXPECT_EQ(rowsInFile(entryDbPath(), "Xmap, Ymap, Xline, Yline, Typ, RA").mid(1), sourceRows);
+    for (int i = 0; i < int(std::size(figures)); ++i) {
+        SCOPED_TRACE(figures[i].fill);
+        EXPECT_EQ(pointsInFile(QStringLiteral("Figur%1").arg(i + 1)), source[i]);
+    }
 }
 
 // The file's lines may end with CR LF, LF alone or CR alone: each imports
@@ -447,6 +557,7 @@ TEST(Kolvani, AnImportRightAfterAnExportKeepsEveryFigure)
     exchange::Export_Kolv();
     testenv::host().reset();
     testenv::host().answerFile(kvx).answerMessage(ui::vbOK);
+    atZoomOne();
     exchange::Import_Kolv();
     // Only the summary: the map has its scale bar, the file's is skipped.
     const QStringList shown = testenv::host().messages();
@@ -458,7 +569,7 @@ TEST(Kolvani, AnImportRightAfterAnExportKeepsEveryFigure)
     EXPECT_TRUE(rows.contains("Figur1||20"));
     // The rectangle exported as 21 comes back as 20 with the next figure name.
     EXPECT_TRUE(rows.contains("Figur2|Figur-5|20")) << rows.join("\n").toStdString();
-    EXPECT_EQ(pointsInFile(QStringLiteral("Figur2")), (QVector<QPoint>{QPoint(-16000, -1)}));
+    EXPECT_EQ(pointsInFile(QStringLiteral("Figur2")), figureHatch());
     EXPECT_TRUE(rows.contains("T-2|Zeile 1\r\nZeile 2|2"));
     int scaleBars = 0;
     for (const QString& r : rows)

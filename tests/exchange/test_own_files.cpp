@@ -64,7 +64,7 @@ TEST_F(OwnFiles, NoSaveOrExportReplacesTheFilesTheOpenMapWorksIn)
              testenv::ExportWindowsAnswered answered;
              int mode = 1;
              exchange::Export_Bitmap(mode);
-             return target + vb::LoadResString(366);
+             return doc::ownFileRefusal(target) + QStringLiteral("\r\rMöchten Sie einen anderen Dateinamen wählen?");
          }},
         {"text window save",
          [](const QString& target) {
@@ -193,14 +193,17 @@ std::vector<Export> exportRoads()
          },
          "1 Amsel\r\n"},
         {"bitmap export", "Wald&Einträge.BMP",
-         [](const QString& target, bool, bool refused) {
+         [](const QString& target, bool exists, bool refused) {
              testenv::host().answerFile(target);
              if (refused)
                  testenv::host().answerMessage(ui::vbNo);  // no other name
+             else if (exists)
+                 testenv::host().answerMessage(ui::vbYes);  // replace it
              testenv::ExportWindowsAnswered answered;
              int mode = 1;
              exchange::Export_Bitmap(mode);
-             return refused ? vb::writeRefusal(target) + QLatin1Char('\r') + vb::LoadResString(366) : QString();
+             return refused ? vb::writeRefusal(target) + QStringLiteral("\r\rMöchten Sie einen anderen Dateinamen wählen?")
+                            : QString();
          },
          "BM"},
         {"workbook", "Wald.xlsx",
@@ -247,6 +250,7 @@ void ExportLinks::runExports(const std::vector<Link>& links)
             const bool refused = link.refused;
             const QString reached = QFileInfo(target).isSymLink() ? QFileInfo(target).symLinkTarget() : QString();
             const QByteArray reachedBefore = reached.isEmpty() ? QByteArray() : bytesOf(reached);
+            const bool reachedExisted = !reached.isEmpty() && QFileInfo::exists(reached);
             const QByteArray tableBefore = bytesOf(mdb), workingBefore = bytesOf(working), pictureBefore = bytesOf(map);
             const QStringList rowsBefore = fixture::dump(mdb);
             testenv::host().reset();
@@ -260,6 +264,8 @@ void ExportLinks::runExports(const std::vector<Link>& links)
             if (refused) {
                 EXPECT_EQ(bytesOf(mdb), tableBefore);
                 EXPECT_EQ(bytesOf(reached), reachedBefore);
+                // A link's target not made yet is not made by the refused write either.
+                EXPECT_EQ(QFileInfo::exists(reached), reachedExisted);
                 ASSERT_FALSE(shown.isEmpty());
                 EXPECT_EQ(shown.first(), expected);
                 EXPECT_TRUE(expected.contains(target)) << expected.toStdString();
@@ -320,11 +326,14 @@ TEST_F(ExportLinks, NoExportWritesThroughALinkToTheProgramsOwnFilesOrTheMapsCali
             f.write("eigen");
         }
     }
+    QFile::remove(program + QStringLiteral("TEMP.MDB.undo1"));
     runExports({
         {"a link to the template MUSTER.MDB", program + QStringLiteral("MUSTER.MDB"), true},
         {"a link to the settings Velkor.ini", program + QStringLiteral("Velkor.ini"), true},
         {"a link to the recent-maps log Map.log", program + QStringLiteral("Map.log"), true},
         {"a link to an undo copy", program + QStringLiteral("TEMP.MDB.undo0"), true},
+        // The other undo copy is made only with a later command: the link dangles.
+        {"a link to an undo copy not made yet", program + QStringLiteral("TEMP.MDB.undo1"), true},
         {"a link to the open map's calibration", QStringLiteral("Wald_UTM.cal"), true},
     });
 }

@@ -254,9 +254,10 @@ TEST(TextWindows, AMissingFileWarnsTwiceAndStillOpensAWindow)
     EXPECT_TRUE(testenv::host().shown(Kind::Message).isEmpty());
 }
 
-// A picture, a database or a file of one endless line is not loaded: the
-// box would lay it out for minutes. Every road that loads a file into a
+// A picture, a database or a file beyond any list's size is not loaded:
+// the box would lay it out for minutes. Every road that loads a file into a
 // text window says so once and opens nothing; a source file is not linked.
+// A plain text with one very long line is a text file and loads.
 TEST(TextWindows, AFileThatIsNotTextIsRefusedOnEveryRoad)
 {
     openMap({header(), text(QStringLiteral("7"), QStringLiteral("Fink"), 10, 10)});
@@ -269,7 +270,6 @@ TEST(TextWindows, AFileThatIsNotTextIsRefusedOnEveryRoad)
     } cases[] = {
         {"Karte.bmp", picture},
         {"null.src", QByteArray("1 Amsel\r\n2 Dr") + '\0' + "ssel\r\n"},
-        {"zeile.src", QByteArray("1 Amsel\r\n") + QByteArray(40000, 'x') + "\r\n"},
         {"gross.txt", QByteArray(17 * 1024 * 1024, 'y').replace(60, 2, "\r\n")},
     };
     const QString message = QStringLiteral("\rDie Datei ist keine Textdatei und wird nicht geladen.");
@@ -297,11 +297,19 @@ TEST(TextWindows, AFileThatIsNotTextIsRefusedOnEveryRoad)
             EXPECT_EQ(rowsInFile(entryDbPath()), rows) << c.name;
         }
     }
-    // A long but sane line still loads.
-    testenv::host().reset();
-    EXPECT_TRUE(exchange::Load_TextFile(writeFile(QStringLiteral("breit.src"), QByteArray(3000, 'w') + "\r\n")));
-    EXPECT_EQ(current()->Text1->toPlainText().size(), 3001);
-    EXPECT_TRUE(testenv::host().shown(Kind::Message).isEmpty());
+    // Long lines load, whole, on both roads.
+    for (const qsizetype length : {40000, 200000}) {
+        const QByteArray bytes = QByteArray("1 Amsel\r\n") + QByteArray(length, 'x') + "\r\n";
+        const QString path = writeFile(QStringLiteral("zeile%1.src").arg(length), bytes);
+        testenv::host().reset();
+        EXPECT_TRUE(exchange::Load_TextFile(path)) << length;
+        EXPECT_EQ(current()->Text1->toPlainText(), QStringLiteral("1 Amsel\n") + QString(length, QLatin1Char('x')) + u'\n');
+        testenv::host().answerFile(writeFile(QStringLiteral("quelle%1.src").arg(length), bytes));
+        exchange::Open_Quelldatei();
+        EXPECT_EQ(current()->Text1->toPlainText().size(), 8 + length + 1) << length;
+        EXPECT_TRUE(testenv::host().shown(Kind::Message).isEmpty())
+            << testenv::host().messages().join(u'|').toStdString();
+    }
 }
 
 TEST(TextWindows, AFileLoadsAndSavesBackByteForByte)

@@ -167,6 +167,8 @@ TEST_F(StaleRows, APressOrCommandOnARowThatWentActsAsWithNoRow)
     const std::vector<Road> roads = {
         {"map and entries exported as a picture",
          [this] {
+             // A new file each time: replacing one would ask first.
+             QFile::remove(dir + QStringLiteral("/Bild.bmp"));
              testenv::host().answerFile(dir + QStringLiteral("/Bild.bmp"));
              testenv::ExportWindowsAnswered answered;
              int mode = 1;

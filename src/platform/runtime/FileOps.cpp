@@ -256,12 +256,49 @@ QString refusalText(const QString& shown, const QString& reached, const Protecte
     return text + refusalAdvice();
 }
 
-// Raises 70 with the refusal when the file reached is protected.
+// A path by its folder's real place and its own name: a file not made yet
+// compares by where it would be made.
+QString placeOf(const QByteArray& path)
+{
+    const QString name = QFile::decodeName(path);
+    const QFileInfo info(name);
+    const QString folder = info.absoluteDir().canonicalPath();
+    return folder.isEmpty() ? cleanAbsolute(name) : folder + QLatin1Char('/') + info.fileName();
+}
+
+// The protected file not made yet whose place is `reached` (an undo copy
+// before the first command), if any.
+std::optional<ProtectedFile> protectedFileAt(const QByteArray& reached)
+{
+    const QString place = placeOf(reached);
+    for (const auto& [key, files] : protectedFiles()) {
+        if (!files)
+            continue;
+        for (const ProtectedFile& file : files()) {
+            if (!file.writer.isEmpty() && ownWriters().contains(file.writer))
+                continue;
+            if (file.path.isEmpty() || file.path.contains(QChar(0)))
+                continue;
+            if (placeOf(finalTarget(QFile::encodeName(file.path))) == place)
+                return file;
+        }
+    }
+    return std::nullopt;
+}
+
+// Raises 70 with the refusal when the file reached is protected, or when a
+// link leads to the place of a protected file not made yet: the write would
+// make that file.
 void refuseProtected(const QString& shown, const QByteArray& reached)
 {
     struct stat st {};
-    if (::stat(reached.constData(), &st) != 0)
+    if (::stat(reached.constData(), &st) != 0) {
+        if (reached == nativePath(shown))
+            return;
+        if (const auto file = protectedFileAt(reached))
+            throw VbError(err::PermissionDenied, refusalText(shown, QFile::decodeName(reached), *file));
         return;
+    }
     if (const auto file = protectedFileOf(st))
         throw VbError(err::PermissionDenied, refusalText(shown, QFile::decodeName(reached), *file));
 }
