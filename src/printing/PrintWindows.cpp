@@ -113,7 +113,10 @@ void frmPRN::Form_QueryUnload(int& Cancel, int UnloadMode)
     if (UnloadMode != ui::vbFormControlMenu)
         return;
     Abbruch = true;
-    Cancel = 1;
+    // While a document is being written the run ends it and unloads the
+    // window; without one there is nothing to wait for.
+    if (Printer.documentOpen())
+        Cancel = 1;
 }
 
 void frmPRN::butCMD_Click()

@@ -33,8 +33,8 @@ class frmPRN : public ui::Form<QWidget> {
 public:
     frmPRN();
     void Form_Load() override;
-    // Closing the window asks to cancel, as its button does; the print run
-    // unloads it at its end.
+    // Closing the window asks to cancel, as its button does; while a
+    // document is open the print run unloads it at its end.
     void Form_QueryUnload(int& Cancel, int UnloadMode) override;
     void butCMD_Click();
     // Writes a progress mark or a notice line onto the window.
