@@ -35,7 +35,7 @@ TEST_F(VelkorDesktop, TheCoordinateEntryTakesWhatIsTyped)
     ASSERT_TRUE(display().waitForActive(kEntry)) << display().activeWindowName().toStdString();
     EXPECT_TRUE(display().above(entry, main));
     // The Rechtswert box has the keyboard when the window opens.
-    EXPECT_EQ(display().focusedText(), QStringLiteral("600000"));
+    EXPECT_EQ(display().focusedText().toStdString(), "600000");
 
     struct Case {
         QStringList keys;  // pressed before the text
@@ -53,19 +53,19 @@ TEST_F(VelkorDesktop, TheCoordinateEntryTakesWhatIsTyped)
         SCOPED_TRACE(c.text);
         display().keys(c.keys);
         display().type(QString::fromUtf8(c.text));
-        EXPECT_EQ(display().focusedText(), QString::fromUtf8(c.holds));
+        EXPECT_EQ(display().focusedText().toStdString(), c.holds);
     }
     // The Hochwert, then back into the Rechtswert: leaving a box keeps it whole.
     display().keys({QStringLiteral("Tab"), QStringLiteral("ctrl+a")});
     display().type(QStringLiteral("5 325 800"));
-    EXPECT_EQ(display().focusedText(), QStringLiteral("5 325 800"));
+    EXPECT_EQ(display().focusedText().toStdString(), "5 325 800");
     display().keys({QStringLiteral("shift+Tab")});
-    EXPECT_EQ(display().focusedText(), QStringLiteral("32496300"));
+    EXPECT_EQ(display().focusedText().toStdString(), "32496300");
     // "In der Karte zeigen" (after the Hochwert in the tab order) reads the
     // zone-prefixed value in the map's form.
     display().keys({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("space"), QStringLiteral("shift+Tab"),
                     QStringLiteral("shift+Tab")});
-    EXPECT_EQ(display().focusedText(), QStringLiteral("496300"));
+    EXPECT_EQ(display().focusedText().toStdString(), "496300");
     EXPECT_EQ(display().activeWindow(), entry);
     display().keys({QStringLiteral("alt+F4")});
     EXPECT_TRUE(desktop::waitUntil([&] { return display().windows(QStringLiteral("^") + kEntry, velkor.pid()).isEmpty(); }));
