@@ -219,6 +219,18 @@ QString Display::focusedText() const
     return copied ? text : QString();
 }
 
+void Display::activate(WindowId id) const
+{
+    run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(id)});
+}
+
+void Display::click(WindowId id, int x, int y) const
+{
+    run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("--window"),
+                                    QString::number(id), QString::number(x), QString::number(y),
+                                    QStringLiteral("click"), QStringLiteral("1")});
+}
+
 void Display::screenshot(const QString& path) const
 {
     QDir().mkpath(QFileInfo(path).absolutePath());

@@ -65,6 +65,10 @@ public:
     // The text of the focused text box: selected whole and copied, read
     // from the clipboard.
     QString focusedText() const;
+    // Makes a window the active one, as a click on its title would.
+    void activate(WindowId id) const;
+    // A click with the left button at a place of a window's inside.
+    void click(WindowId id, int x, int y) const;
     // The whole screen as an X window dump, `path` without its ending.
     void screenshot(const QString& path) const;
 
