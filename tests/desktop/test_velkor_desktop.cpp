@@ -8,7 +8,26 @@ namespace {
 
 const QString kEntry = QStringLiteral("UTM - Koordinateneingabe");
 
-using VelkorDesktop = DesktopTest;
+class VelkorDesktop : public DesktopTest {
+protected:
+    // Velkor with the example map and its UTM calibration, at rest.
+    desktop::Program& startWithTheExampleMap()
+    {
+        desktop::Program& velkor = start(QStringLiteral("velkor"), [](const QString& folder) {
+            const QString map = folder + QStringLiteral("/Beispiele/Karte.bmp");
+            testenv::writeCalibrationLines(map, testenv::exampleUtmCalibration());
+            return QStringList{map};
+        });
+        mainWindow = display().waitForWindow(QStringLiteral("^VELKOR"), velkor.pid());
+        EXPECT_NE(mainWindow, 0u) << velkor.errors().toStdString();
+        // The map and its calibration are read once the program rests.
+        EXPECT_TRUE(velkor.waitForRest());
+        EXPECT_TRUE(display().waitForActive(display().windowName(mainWindow)));
+        return velkor;
+    }
+
+    desktop::WindowId mainWindow = 0;
+};
 
 // Keys typed into the value boxes edit them as every box is edited, the
 // Rechtswert with its zone digits in front and the digit groups apart; a
@@ -16,16 +35,9 @@ using VelkorDesktop = DesktopTest;
 // map's UTM value.
 TEST_F(VelkorDesktop, TheCoordinateEntryTakesWhatIsTyped)
 {
-    desktop::Program& velkor = start(QStringLiteral("velkor"), [](const QString& folder) {
-        const QString map = folder + QStringLiteral("/Beispiele/Karte.bmp");
-        testenv::writeCalibrationLines(map, testenv::exampleUtmCalibration());
-        return QStringList{map};
-    });
-    const desktop::WindowId main = display().waitForWindow(QStringLiteral("^VELKOR"), velkor.pid());
-    ASSERT_NE(main, 0u) << velkor.errors().toStdString();
-    ASSERT_TRUE(display().waitForActive(display().windowName(main)));
-    // The map and its calibration are read once the program rests.
-    ASSERT_TRUE(velkor.waitForRest());
+    desktop::Program& velkor = startWithTheExampleMap();
+    ASSERT_FALSE(HasFailure());
+    const desktop::WindowId main = mainWindow;
     // "Grid > Koordinaten > eingeben" by the access keys: "K" names two
     // items of the Grid menu; its press goes to the next one, "Koordinaten",
     // and opens its submenu.
@@ -70,6 +82,37 @@ TEST_F(VelkorDesktop, TheCoordinateEntryTakesWhatIsTyped)
     display().keys({QStringLiteral("alt+F4")});
     EXPECT_TRUE(desktop::waitUntil([&] { return display().windows(QStringLiteral("^") + kEntry, velkor.pid()).isEmpty(); }));
     EXPECT_TRUE(display().waitForActive(display().windowName(main)));
+    EXPECT_TRUE(velkor.running());
+}
+
+// F1 in a modeless tool window (the colour window, opened by the toolbar's
+// "Farbe", which stays on top) shows the help above it; Esc on the help gives the keyboard back
+// to the tool window, not to the main window, where the next Esc would ask
+// to delete the active entry.
+TEST_F(VelkorDesktop, TheKeyboardGoesBackToTheToolWindowAfterItsHelp)
+{
+    desktop::Program& velkor = startWithTheExampleMap();
+    ASSERT_FALSE(HasFailure());
+    // "Farbe" of the toolbar, at its place in a window 1280 pixels wide.
+    display().click(mainWindow, 700, 41);
+    const desktop::WindowId colour = display().waitForWindow(QStringLiteral("^ ?Farbe für"), velkor.pid());
+    ASSERT_NE(colour, 0u) << display().activeWindowName().toStdString();
+    ASSERT_TRUE(desktop::waitUntil([&] { return display().activeWindow() == colour; }))
+        << display().activeWindowName().toStdString();
+    display().keys({QStringLiteral("F1")});
+    const desktop::WindowId help = display().waitForWindow(QStringLiteral("^Hilfe"), velkor.pid());
+    ASSERT_NE(help, 0u);
+    ASSERT_TRUE(desktop::waitUntil([&] { return display().activeWindow() == help; }));
+    EXPECT_TRUE(display().above(help, colour));
+    display().keys({QStringLiteral("Escape")});
+    ASSERT_TRUE(desktop::waitUntil([&] { return display().windows(QStringLiteral("^Hilfe"), velkor.pid()).isEmpty(); }));
+    EXPECT_TRUE(desktop::waitUntil([&] { return display().activeWindow() == colour; }))
+        << display().activeWindowName().toStdString();
+    // The next Esc closes the colour window; the main window then has the keyboard.
+    display().keys({QStringLiteral("Escape")});
+    EXPECT_TRUE(desktop::waitUntil([&] { return display().windows(QStringLiteral("Farbe für"), velkor.pid()).isEmpty(); }));
+    EXPECT_TRUE(desktop::waitUntil([&] { return display().activeWindow() == mainWindow; }))
+        << display().activeWindowName().toStdString();
     EXPECT_TRUE(velkor.running());
 }
 
