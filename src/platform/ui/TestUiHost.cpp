@@ -315,10 +315,12 @@ int TestUiHost::messageBox(const MessageRequest& request)
 {
     Shown s{Kind::Message, request.title, request.prompt, request.style, QString()};
     const QString description = QStringLiteral("[%1] %2").arg(request.title, request.prompt);
-    int answer = escapeAnswerOf(request);
+    // An unscripted box (a test's end unloading its windows) gets the style's
+    // escape answer; a scripted or random Esc gets the box's own.
+    int answer = escapeAnswerOf(request.style);
     std::optional<Answer> a = randomAnswer(Kind::Message, request.style, {}, 0, {}, {});
     if (a && a->cancel)
-        a->code = answer;
+        a->code = escapeAnswerOf(request);
     if (a)
         noteRandom(QStringLiteral("message ") + description, buttonCaption(a->code));
     else
