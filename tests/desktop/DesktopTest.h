@@ -42,7 +42,11 @@ protected:
                     std::cerr << "FOLDER=" << p->folder().toStdString() << std::endl;
                 QThread::sleep(qEnvironmentVariableIntValue("VK_DESKTOP_PAUSE"));
             }
-            std::cerr << "desktop: the screen is in " << path.toStdString() << ".xwd\n";
+            std::cerr << "desktop: the screen is in " << path.toStdString() << ".xwd; active: \""
+                      << display_->activeWindowName().toStdString() << "\"; bottom to top:";
+            for (desktop::WindowId id : display_->stacking())
+                std::cerr << " \"" << display_->windowName(id).toStdString() << '"';
+            std::cerr << '\n';
         }
         for (auto& p : programs_)
             checkErrors(*p);
