@@ -145,6 +145,14 @@ void Clear_RefPoint(int n)
     }
 }
 
+QString refPointCaption(int n)
+{
+    if (n < 0 || n >= int(arrRefPkt.size()))
+        return {};
+    const QString name = arrRefPkt[std::size_t(n)].Name.text().trimmed();
+    return name.isEmpty() ? QStringLiteral("P") + QString::number(n) : name;
+}
+
 bool Set_RfptButtons()
 {
     const bool open = dialog::loaded();

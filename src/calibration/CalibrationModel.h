@@ -199,6 +199,9 @@ void Reset_RefPoints(bool bAsk);
 // Clears point n (0 to 9): not defined, no pixel, no degrees, blank texts.
 // An index outside the records is passed over.
 void Clear_RefPoint(int n);
+// The caption of point n as the dialog shows it: its name, or "P<n>" for a
+// point named nothing; empty outside the records.
+QString refPointCaption(int n);
 // Whether P1 to P9 are all defined; sets the dialog's save button to match.
 bool Set_RfptButtons();
 // The names and numbers of line nLine (1 to 3) of kind nKind ("B" rows,

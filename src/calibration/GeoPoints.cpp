@@ -210,7 +210,7 @@ void frmGrid::Show_RefPkt(int n)
         const RefPointRecord& point = element(arrRefPkt, n);
         const QString name = point.Name.text();
         lblTikLonPkt->move(point.xPic + 12, point.yPic + 12);
-        lblTikLonPkt->setText(name.trimmed().isEmpty() ? QStringLiteral("P") + QString::number(n) : name);
+        lblTikLonPkt->setText(name.trimmed().isEmpty() ? refPointCaption(n) : name);
         lblTikLonPkt->adjustSize();
         lblTikLonPkt->show();
     });

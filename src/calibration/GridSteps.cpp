@@ -443,8 +443,17 @@ void frmGrid::Form_QueryUnload(int& Cancel, int UnloadMode)
                 : QStringLiteral("Die Koordinaten wurden verändert. Möchten Sie die Änderungen übernehmen und sichern?");
         }))
         return;
-    if (!step([this] { nAntwort = vb::MsgBox(strMeldung, ui::vbYesNo + ui::vbQuestion, QStringLiteral("Grid sichern?")); }))
+    // Esc (or the box's close box) leaves the question without its "Nein":
+    // the dialog and the program stay open with the calibration.
+    if (!step([this] {
+            nAntwort = vb::MsgBoxEscaping(strMeldung, ui::vbYesNo + ui::vbQuestion, QStringLiteral("Grid sichern?"),
+                                          ui::vbCancel);
+        }))
         return;
+    if (nAntwort == ui::vbCancel) {
+        Cancel = 1;
+        return;
+    }
     if (nAntwort != ui::vbYes)
         return;
     if (!step([this] {

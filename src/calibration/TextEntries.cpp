@@ -185,10 +185,24 @@ void Delete_Eintrag()
     } else if (m.Text2->Tag == QLatin1String("Neu")) {
         step([&] { m.Text2->hide(); });
     } else {
-        step([&] {
-            vb::nMsgAnswer = vb::MsgBox(m.boxText(), ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2,
-                                        vb::LoadResString(205));
-        });
+        // The question names what it deletes: the box's text, or, with the
+        // box empty (Esc in the dialog's boxes), the dialog's chosen point.
+        // Without either there is nothing to delete and nothing is asked.
+        QString named;
+        vb::ignoreErrors([&] { named = m.boxText().trimmed(); });
+        if (named.isEmpty() && frmGrid.loaded())
+            vb::ignoreErrors([&] {
+                const QString& tag = frmGrid->fraGeoPoints->Tag;
+                if (!tag.isEmpty() && tag.front().isDigit() && vb::CInt(tag) >= 1)
+                    named = refPointCaption(vb::CInt(tag));
+            });
+        vb::nMsgAnswer = ui::vbNo;
+        if (!named.isEmpty())
+            step([&] {
+                vb::nMsgAnswer = vb::MsgBox(m.boxText().trimmed().isEmpty() ? named : m.boxText(),
+                                            ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2,
+                                            vb::LoadResString(205));
+            });
         if (vb::nMsgAnswer == ui::vbYes) {
             step([&] {
                 m.Text2->hide();

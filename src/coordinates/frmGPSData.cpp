@@ -52,27 +52,6 @@ QString fitted(const QString& text, int width, int shortest, bool keepLeft, cons
     return text;
 }
 
-// The last caret column (1-based) a typed character may overwrite.
-int lastColumn(int field, int grid)
-{
-    if (grid == 18)
-        return field == 0 ? 11 : 10;
-    // A Gauss-Krueger Rechtswert may carry its zone digit in front.
-    if (grid == 22)
-        return 7;
-    return field == 0 ? 6 : 7;
-}
-
-// The longest text typing may make.
-int maxLength(int field, int grid)
-{
-    if (grid == 18)
-        return field == 0 ? 10 : 9;
-    if (grid == 22)
-        return 7;
-    return field == 0 ? 6 : 7;
-}
-
 // The window point of a map pixel.
 void windowPoint(int mx, int my, std::int16_t& wx, std::int16_t& wy)
 {
@@ -93,18 +72,20 @@ QString withDecimalPoint(QString text)
 
 QString Fit_GridField(const QString& text, int field, int grid)
 {
+    // A metric value is never cut: its zone digits and the blanks between
+    // its digit groups belong to it, and the one reading takes every form.
+    // A short one is completed as before.
     if (field == 1) {
         if (grid == 20 || grid == 22)
-            return fitted(text, 7, 7, true, QStringLiteral("0000000"));
+            return fitted(text, int(std::max<qsizetype>(7, text.size())), 7, true, QStringLiteral("0000000"));
         if (grid == 18)
             return fitted(text, 9, 9, true, QStringLiteral("00.000000"));
         return text;
     }
     switch (grid) {
     case 20:
-        return fitted(text, 6, 6, false, QStringLiteral("000000"));
     case 22:
-        return fitted(text, 7, 6, false, QStringLiteral("000000"));
+        return fitted(text, int(std::max<qsizetype>(6, text.size())), 6, false, QStringLiteral("000000"));
     case 18:
         return fitted(text, 11, 11, false, QStringLiteral("000.000000"));
     default:
@@ -346,51 +327,13 @@ void frmGPSData::setInfo(const QString& text, bool warning)
 
 // --- the value fields ------------------------------------------------------
 
-void frmGPSData::keyDown(QLineEdit* field, QLineEdit* other, const QString& otherStart, int& KeyCode)
+void frmGPSData::keyDown(QLineEdit* other, const QString& otherStart)
 {
-    (void)field;
-    if (KeyCode == 8 || KeyCode == 46) {
-        KeyCode = 0;
-        bTasteOk = false;
-        return;
-    }
-    bTasteOk = true;
     btnSetback->setEnabled(true);
     if (other->text() != otherStart) {
         btnShow->setEnabled(true);
         btnTake->setEnabled(true);
     }
-}
-
-void frmGPSData::keyPress(QLineEdit* field, bool latitudeField, int& KeyAscii)
-{
-    if (!bTasteOk) {
-        KeyAscii = 0;
-        return;
-    }
-    const int grid = coordinates::mapGrid();
-    const int which = latitudeField ? 1 : 0;
-    int p = field->cursorPosition() + 1;
-    // The decimal point is skipped: its column never takes a digit.
-    if (grid == 18 && p == (latitudeField ? 3 : 4))
-        ++p;
-    p = std::min(p, coordinates::lastColumn(which, grid));
-    QString text = field->text();
-    const QChar typed(KeyAscii);
-    if (p <= text.size()) {
-        text[p - 1] = typed;
-    } else if (text.size() < coordinates::maxLength(which, grid)) {
-        // Behind the last character of a field that is not full the key is
-        // appended, as the field would take it.
-        text += typed;
-        p = int(text.size());
-    } else {
-        KeyAscii = 0;
-        return;
-    }
-    field->setText(text);
-    field->setCursorPosition(p);
-    KeyAscii = 0;
 }
 
 void frmGPSData::lostFocus(QLineEdit* field, bool latitudeField)
@@ -401,24 +344,14 @@ void frmGPSData::lostFocus(QLineEdit* field, bool latitudeField)
     btnSetback->setEnabled(true);
 }
 
-void frmGPSData::txtRW_KeyDown(int& KeyCode)
+void frmGPSData::txtRW_KeyDown()
 {
-    keyDown(txtRW, txtHW, strHWStart, KeyCode);
+    keyDown(txtHW, strHWStart);
 }
 
-void frmGPSData::txtHW_KeyDown(int& KeyCode)
+void frmGPSData::txtHW_KeyDown()
 {
-    keyDown(txtHW, txtRW, strRWStart, KeyCode);
-}
-
-void frmGPSData::txtRW_KeyPress(int& KeyAscii)
-{
-    keyPress(txtRW, false, KeyAscii);
-}
-
-void frmGPSData::txtHW_KeyPress(int& KeyAscii)
-{
-    keyPress(txtHW, true, KeyAscii);
+    keyDown(txtRW, strRWStart);
 }
 
 void frmGPSData::txtRW_LostFocus()
@@ -448,19 +381,12 @@ bool frmGPSData::eventFilter(QObject* watched, QEvent* event)
         return ui::Form<QDialog>::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::KeyPress: {
+        // The key itself edits the box as in every box (typing, Backspace,
+        // Delete, a selection replaced); the buttons follow the typing.
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
-            return false;
-        int code = key->key() == Qt::Key_Backspace ? 8 : key->key() == Qt::Key_Delete ? 46 : key->key();
-        rw ? txtRW_KeyDown(code) : txtHW_KeyDown(code);
-        if (code == 0)
-            return true;
-        const QString text = key->text();
-        if (text.size() != 1 || text[0].unicode() < 32 || text[0].unicode() == 127)
-            return false;  // caret keys and shortcuts work as usual
-        int ascii = text[0].unicode();
-        rw ? txtRW_KeyPress(ascii) : txtHW_KeyPress(ascii);
-        return true;  // the overwrite has written the field
+        if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
+            rw ? txtRW_KeyDown() : txtHW_KeyDown();
+        return false;
     }
     case QEvent::FocusIn:
         if (rw)

@@ -54,10 +54,8 @@ public:
     void btnBreak_Click();
 
     // The value fields' keys (runtime key codes and characters; 0 drops the key).
-    void txtRW_KeyDown(int& KeyCode);
-    void txtHW_KeyDown(int& KeyCode);
-    void txtRW_KeyPress(int& KeyAscii);
-    void txtHW_KeyPress(int& KeyAscii);
+    void txtRW_KeyDown();
+    void txtHW_KeyDown();
     void txtRW_LostFocus();
     void txtHW_LostFocus();
     void txtRW_GotFocus();
@@ -77,12 +75,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void keyDown(QLineEdit* field, QLineEdit* other, const QString& otherStart, int& KeyCode);
-    void keyPress(QLineEdit* field, bool latitudeField, int& KeyAscii);
+    void keyDown(QLineEdit* other, const QString& otherStart);
     void lostFocus(QLineEdit* field, bool latitudeField);
     void showTakeFailure(std::int32_t rechts, std::int32_t hoch, float lon, float lat);
 
-    bool bTasteOk = true;
     // A take moved an entry: "Zurücksetzen" undoes it.
     bool bMoveTaken = false;
     QString strRWStart;
@@ -108,7 +104,8 @@ void Take_Klick_Koordinaten();
 
 // A value field's text brought to its width when it is left: field 0
 // Rechtswert or longitude, 1 Hochwert or latitude; grid 18, 20 or 22 (any
-// other kind keeps the text).
+// other kind keeps the text). A short metric value is completed, a long one
+// kept whole (zone digits, blanks between digit groups).
 QString Fit_GridField(const QString& text, int field, int grid);
 
 }  // namespace coordinates

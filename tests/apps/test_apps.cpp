@@ -4,10 +4,10 @@
 // start (the recent-maps log) never lands in the build tree.
 #include "platform/dao/Database.h"
 #include "platform/runtime/ErrorReport.h"
+#include "support/ProgramFolder.h"
 #include "support/WrittenCalibration.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -19,19 +19,9 @@
 
 namespace {
 
-// A program folder of its own: the program and the staged program files.
 bool makeProgramFolder(const QString& folder, const QString& program)
 {
-    const QString staged = QStringLiteral(VK_BIN_DIR "/../share/velkor");
-    QDirIterator it(staged, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString target = folder + QLatin1Char('/') + QDir(staged).relativeFilePath(path);
-        if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !QFile::copy(path, target))
-            return false;
-        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
-    }
-    return QFile::copy(QStringLiteral(VK_BIN_DIR "/") + program, folder + QLatin1Char('/') + program);
+    return testenv::makeProgramFolder(folder, {program});
 }
 
 class Programs : public ::testing::TestWithParam<const char*> {};

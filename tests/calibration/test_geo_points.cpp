@@ -303,6 +303,41 @@ TEST_F(GeoPointPage, EscapeSignsTemplatesAndPointTexts)
     EXPECT_EQ(p.LonText.trimmed(), gms("+018°15'00,00"));
 }
 
+// Esc in a degree box with the map's box empty asks to delete the chosen
+// point by its name; "Nein" keeps it, "Ja" deletes that point alone.
+TEST_F(GeoPointPage, EscInADegreeBoxNamesThePointItWouldDelete)
+{
+    frmGrid& d = geoPage(400, 300);
+    tiklon::forms::Map& m = *tiklon::Map;
+    form(d, true);
+    for (int n : {4, 5}) {
+        arrRefPkt[size_t(n)].Status = true;
+        arrGeoRfPkt[size_t(n)].xPix = 100 * n;
+        arrGeoRfPkt[size_t(n)].yPix = 150;
+        arrGeoRfPkt[size_t(n)].Lat = 48.5;
+        arrGeoRfPkt[size_t(n)].LatText = QStringLiteral("+ 48,500000");
+        arrGeoRfPkt[size_t(n)].Lon = 10.75;
+        arrGeoRfPkt[size_t(n)].LonText = QStringLiteral("+010,750000");
+    }
+    select(d, 4);
+    d.txtGeoBr->setText(QStringLiteral("+ 48,500000"));
+    m.setBoxText(QString());
+    m.Text2->Tag = QStringLiteral("Text2");
+    const QString name = tiklon::refPointCaption(4);
+    ASSERT_FALSE(name.isEmpty());
+    for (int answer : {ui::vbNo, ui::vbYes}) {
+        SCOPED_TRACE(answer);
+        testenv::host().reset();
+        testenv::host().answerMessage(answer);
+        press(d.txtGeoBr, 3, Qt::Key_Escape);
+        ASSERT_NE(testenv::host().lastMessage(), nullptr);
+        EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Karteneintrag löschen?"));
+        EXPECT_EQ(testenv::host().lastMessage()->text, name);
+        EXPECT_EQ(arrRefPkt[4].Status, answer == ui::vbNo);
+        EXPECT_TRUE(arrRefPkt[5].Status);
+    }
+}
+
 TEST_F(GeoPointPage, ADecimalLatitudeTypedKeepsTheCommaInTheFile)
 {
     frmGrid& d = geoPage();

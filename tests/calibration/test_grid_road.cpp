@@ -828,6 +828,36 @@ TEST_F(Road, YesToTheClosingQuestionSavesANewMetricCalibration)
     }
 }
 
+// Esc on the closing question at the program's end ("Grid sichern?" has no
+// Cancel) neither ends the program nor drops the previewed calibration: the
+// dialog stays with its corners, and the next end's "Ja" saves them.
+TEST_F(Road, EscOnTheClosingQuestionKeepsTheProgramAndTheNewCalibration)
+{
+    const QString file = roadDir() + QStringLiteral("/Karte.cal");
+    QFile::remove(file);
+    frmGrid& d = openExample();
+    placeTwoCorners(d);
+    d.cmdApply->click();
+    ASSERT_TRUE(tiklon::frmMDI->GridDirty);
+    testenv::host().reset();
+    testenv::host().answerMessage(ui::vbCancel);  // Esc
+    tiklon::frmMDI->mnuVelkorFini_Click();
+    ASSERT_EQ(testenv::host().messages().size(), 1);
+    EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Grid sichern?"));
+    EXPECT_FALSE(ui::programEnded());
+    EXPECT_TRUE(tiklon::frmMDI.loaded());
+    EXPECT_TRUE(tiklon::frmGrid.loaded());
+    EXPECT_TRUE(tiklon::frmMDI->GridDirty);
+    EXPECT_FALSE(QFile::exists(file));
+    testenv::host().reset();
+    testenv::host().answerMessage(ui::vbYes);
+    tiklon::frmMDI->mnuVelkorFini_Click();
+    EXPECT_TRUE(ui::programEnded());
+    EXPECT_TRUE(bytesOf(file).contains(QByteArray("\r\nGrid = UTM Zone:32T"))) << bytesOf(file).toStdString();
+    endProgram();
+}
+
+
 // A map with two calibration files: an edit of the one the user chose is
 // saved back into that file; the other stays byte for byte. A new
 // calibration whose name is taken by a file not shown asks first.

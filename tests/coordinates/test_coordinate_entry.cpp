@@ -20,6 +20,7 @@
 #include "support/TestEnv.h"
 #include "table/Tbl.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -118,12 +120,30 @@ protected:
 
     static forms::frmGPSData& dialog() { return *::frmGPSData; }
 
-    // Types the value fields as the user would.
-    static void type(QLineEdit* field, const QString& text, int caret)
+    // Keys to the focused widget, the box given the keyboard first; tokens
+    // split by "|" (see TypedKeysEditTheBoxAsEveryBox).
+    static void typeKeys(QLineEdit* box, const char* keys)
     {
-        field->setCursorPosition(caret);
-        for (QChar c : text)
-            QTest::keyClick(field, c.toLatin1());
+        box->window()->activateWindow();
+        box->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        for (const QString& token : QString::fromUtf8(keys).split(QLatin1Char('|'))) {
+            QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : box;
+            if (token == QLatin1String("ctrl+a"))
+                QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+            else if (token == QLatin1String("home"))
+                QTest::keyClick(target, Qt::Key_Home);
+            else if (token == QLatin1String("end"))
+                QTest::keyClick(target, Qt::Key_End);
+            else if (token == QLatin1String("bs"))
+                QTest::keyClick(target, Qt::Key_Backspace);
+            else if (token == QLatin1String("del"))
+                QTest::keyClick(target, Qt::Key_Delete);
+            else if (token == QLatin1String("tab"))
+                QTest::keyClick(target, Qt::Key_Tab);
+            else
+                QTest::keyClicks(target, token);
+        }
     }
 
     static void setFields(const QString& rw, const QString& hw)
@@ -221,37 +241,61 @@ TEST_F(CoordinateEntry, SignFieldsNameTheHemisphere)
     EXPECT_EQ(d.lblRW->text(), QStringLiteral("westl. Länge"));
 }
 
-TEST_F(CoordinateEntry, TypingOverwritesAndBackspaceAndDeleteDoNothing)
+// Keys typed to the focused value field edit it as every box is edited:
+// a selection is replaced, Backspace and Delete remove, a key past the
+// sixth place is added; each key is one token of `keys` ("ctrl+a", "home",
+// "end", "bs", "del", "tab", else the text typed key by key).
+TEST_F(CoordinateEntry, TypedKeysEditTheBoxAsEveryBox)
 {
-    forms::frmGPSData& d = dialog();
-    type(d.txtRW, QStringLiteral("5"), 1);
-    EXPECT_EQ(d.txtRW->text(), QStringLiteral("650000"));
-    EXPECT_EQ(d.txtRW->cursorPosition(), 2);
-    // The other field still holds its initial text: only Back is enabled.
-    EXPECT_TRUE(d.btnSetback->isEnabled());
-    EXPECT_FALSE(d.btnShow->isEnabled());
-    EXPECT_FALSE(d.btnTake->isEnabled());
-    QTest::keyClick(d.txtRW, Qt::Key_Backspace);
-    QTest::keyClick(d.txtRW, Qt::Key_Delete);
-    EXPECT_EQ(d.txtRW->text(), QStringLiteral("650000"));
-    // At the end the last column is typed over; the field never grows.
-    type(d.txtRW, QStringLiteral("78"), 6);
-    EXPECT_EQ(d.txtRW->text(), QStringLiteral("650008"));
-    type(d.txtHW, QStringLiteral("1"), 0);
-    EXPECT_EQ(d.txtHW->text(), QStringLiteral("1000000"));
-    EXPECT_TRUE(d.btnShow->isEnabled());
-    EXPECT_TRUE(d.btnTake->isEnabled());
+    struct Case {
+        int grid;
+        bool latitude;
+        const char* keys;
+        const char* holds;
+    };
+    const Case cases[] = {
+        {20, false, "ctrl+a|32496300", "32496300"},
+        {20, false, "home|3", "3600000"},
+        {20, false, "ctrl+a|354 018", "354 018"},
+        {20, false, "end|bs|bs|12", "600012"},
+        {20, false, "home|del|del|7", "70000"},
+        {20, false, "ctrl+a|bs|5", "5"},
+        {20, true, "ctrl+a|5 326 700", "5 326 700"},
+        {22, false, "ctrl+a|4 565 357", "4 565 357"},
+        {18, false, "ctrl+a|6.231460", "6.231460"},
+        {18, true, "ctrl+a|46.675500", "46.675500"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        useGrid(c.grid);
+        forms::frmGPSData& d = dialog();
+        d.Set_Eingabefelder();
+        QLineEdit* box = c.latitude ? d.txtHW : d.txtRW;
+        typeKeys(box, c.keys);
+        EXPECT_EQ(box->text(), QString::fromUtf8(c.holds));
+        EXPECT_TRUE(d.btnSetback->isEnabled());
+        ::frmGPSData.unload();
+    }
 }
 
-TEST_F(CoordinateEntry, TypingIntoAGeographicFieldSkipsThePoint)
+// The zone-prefixed Rechtswert and a Hochwert with blanks, typed over the
+// selection, reach the one reading: "In der Karte zeigen" marks their pixel
+// and shows the value in the map's form.
+TEST_F(CoordinateEntry, ATypedZonePrefixedPositionIsShownAtItsPixel)
 {
-    useGrid(18);
+    nGridZone = 32;
     forms::frmGPSData& d = dialog();
-    type(d.txtRW, QStringLiteral("7"), 3);
-    EXPECT_EQ(d.txtRW->text(), QStringLiteral("000.700000"));
-    EXPECT_EQ(d.txtRW->cursorPosition(), 5);
-    type(d.txtHW, QStringLiteral("5"), 2);
-    EXPECT_EQ(d.txtHW->text(), QStringLiteral("00.500000"));
+    typeKeys(d.txtRW, "ctrl+a|32500400|tab");
+    typeKeys(d.txtHW, "ctrl+a|4 999 800|tab");
+    EXPECT_EQ(d.txtRW->text(), QStringLiteral("32500400"));
+    EXPECT_EQ(d.txtHW->text(), QStringLiteral("4 999 800"));
+    d.btnShow_Click();
+    EXPECT_EQ(d.txtRW->text(), QStringLiteral("500400"));
+    EXPECT_EQ(d.nPosX, 200);
+    EXPECT_EQ(d.nPosY, 150);
+    EXPECT_TRUE(d.btnTake->isEnabled());
+    EXPECT_FALSE(yellow(d.lblInfo));
+    nGridZone = 0;
 }
 
 TEST(GridFieldWidth, LeavingAFieldBringsItToItsWidth)
@@ -265,13 +309,16 @@ TEST(GridFieldWidth, LeavingAFieldBringsItToItsWidth)
     const Case cases[] = {
         {"12", 0, 22, "120000"},
         {"1234567", 0, 22, "1234567"},
-        {"123456789", 0, 22, "3456789"},
-        {"32654000", 0, 20, "654000"},
+        {"123456789", 0, 22, "123456789"},
+        {"32654000", 0, 20, "32654000"},
+        {"354 018", 0, 20, "354 018"},
+        {"4 565 357", 0, 22, "4 565 357"},
         {"12", 0, 20, "120000"},
         {"-013.500000", 0, 18, "-013.500000"},
         {"9.5", 0, 18, "9.5000.0000"},
         {"123", 1, 20, "1230000"},
-        {"123456789", 1, 22, "1234567"},
+        {"123456789", 1, 22, "123456789"},
+        {"5 326 700", 1, 20, "5 326 700"},
         {"5", 1, 18, "500.00000"},
         {" 50.6000000", 1, 18, " 50.60000"},
         {"12", 0, 0, "12"},
@@ -650,8 +697,8 @@ TEST_F(CoordinateEntry, GaussKruegerRechtswertWithZoneDigitIsTypedAndPlaced)
         SCOPED_TRACE(c.rw);
         d.Set_Eingabefelder();
         // Typed as the user does, over the whole field.
-        type(d.txtRW, QString::fromUtf8(c.rw), 0);
-        EXPECT_EQ(d.txtRW->text().left(int(strlen(c.rw))), QString::fromUtf8(c.rw));
+        typeKeys(d.txtRW, (std::string("ctrl+a|") + c.rw).c_str());
+        EXPECT_EQ(d.txtRW->text(), QString::fromUtf8(c.rw));
         d.txtHW->setText(QString::fromUtf8(c.hw));
         d.btnShow_Click();
         if (*c.text) {

@@ -6,11 +6,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 #include <QShortcut>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -132,6 +134,9 @@ void HelpWindow::showTopic(const QString& helpFile, const QString& topic)
     if (!t.anchor.isEmpty())
         url.setFragment(t.anchor);
     follow(url);
+    QWidget* asking = QApplication::activeWindow();
+    if (asking && asking != this)
+        asker_ = asking;
     // Asked for from a modal window (F1 or its "Hilfe"), the help stands
     // above it as a modal window of its own: a window beside it could be
     // neither clicked, scrolled nor closed until the modal one closed.
@@ -142,9 +147,26 @@ void HelpWindow::showTopic(const QString& helpFile, const QString& topic)
         hide();
         setWindowModality(modality);
     }
+    // Asked for from a window that stays on top (a tool window), the help
+    // stays on top too: else it opened under the window that asked.
+    const bool onTop = asker_ && asker_->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != onTop)
+        setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
     show();
     raise();
     activateWindow();
+}
+
+void HelpWindow::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    // After the help is gone from the screen, so that no other window takes the keyboard after it.
+    const QPointer<QWidget> asker = asker_;
+    if (event->isAccepted() && asker && asker->isVisible())
+        QTimer::singleShot(0, asker, [asker] {
+            if (asker && asker->isVisible())
+                asker->activateWindow();
+        });
 }
 
 void HelpWindow::follow(const QUrl& url)

@@ -2,10 +2,11 @@
 // with back, forward and start page. It is owned by no window, so it stays
 // open after the window that asked for it closes; modeless, but modal above
 // a modal window that asked for it, so that it can be used there. Esc
-// closes it. It works offline; web addresses go to the desktop's browser through
+// closes it, and the window that asked gets the keyboard back. It works offline; web addresses go to the desktop's browser through
 // the ui host. A missing page shows a German "not found" page naming it.
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -31,6 +32,9 @@ public:
 
     QTextBrowser* browser() const { return browser_; }
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void follow(const QUrl& url);
     void noteShown(const QUrl& url);
@@ -42,6 +46,10 @@ private:
     QString startPage_;
     QString page_;
     QString anchor_;
+    // The window that had the keyboard when the help was asked for: it gets
+    // the keyboard back when the help closes (the window manager would give
+    // it to the main window).
+    QPointer<QWidget> asker_;
 };
 
 // Opens (or raises) the help window at a topic.

@@ -206,7 +206,7 @@ int QtUiHost::messageBox(const MessageRequest& request)
     }
     const QVector<int> answers = buttonsOf(request.style);
     const int defaultAnswer = defaultAnswerOf(request.style);
-    const int escapeAnswer = escapeAnswerOf(request.style);
+    const int escapeAnswer = escapeAnswerOf(request);
     QHash<QAbstractButton*, int> codes;
     for (int answer : answers) {
         QMessageBox::ButtonRole role = QMessageBox::AcceptRole;
@@ -218,6 +218,13 @@ int QtUiHost::messageBox(const MessageRequest& request)
             box.setDefaultButton(b);
         if (answer == escapeAnswer)
             box.setEscapeButton(b);
+    }
+    if (!answers.contains(escapeAnswer)) {
+        // Esc and the close box answer what no button offers: a hidden button stands for them.
+        QPushButton* escape = box.addButton(buttonCaption(escapeAnswer), QMessageBox::RejectRole);
+        escape->hide();
+        codes.insert(escape, escapeAnswer);
+        box.setEscapeButton(escape);
     }
     fitLongLines(box);
     alignTabbedLines(box, normalizeLineBreaks(request.prompt));

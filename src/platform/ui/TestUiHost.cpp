@@ -263,6 +263,7 @@ std::optional<TestUiHost::Answer> TestUiHost::randomAnswer(Kind kind, int style,
         const QVector<int> buttons = buttonsOf(style);
         const int i = pick(int(buttons.size()) + 1);
         a.code = i < buttons.size() ? buttons[i] : escapeAnswerOf(style);
+        a.cancel = i == buttons.size();  // the box's own escape answer (escapeAnswerOf(request))
         break;
     }
     case Kind::Input: {
@@ -314,14 +315,19 @@ int TestUiHost::messageBox(const MessageRequest& request)
 {
     Shown s{Kind::Message, request.title, request.prompt, request.style, QString()};
     const QString description = QStringLiteral("[%1] %2").arg(request.title, request.prompt);
+    // An unscripted box (a test's end unloading its windows) gets the style's
+    // escape answer; a scripted or random Esc gets the box's own.
     int answer = escapeAnswerOf(request.style);
     std::optional<Answer> a = randomAnswer(Kind::Message, request.style, {}, 0, {}, {});
+    if (a && a->cancel)
+        a->code = escapeAnswerOf(request);
     if (a)
         noteRandom(QStringLiteral("message ") + description, buttonCaption(a->code));
     else
         a = take(Kind::Message, description);
     if (a) {
-        if (buttonsOf(request.style).contains(a->code))
+        // A script answers with a button, or with what Esc gives.
+        if (buttonsOf(request.style).contains(a->code) || a->code == escapeAnswerOf(request))
             answer = a->code;
         else
             fail(QStringLiteral("answer %1 is not a button of style %2: %3")

@@ -116,6 +116,11 @@ int escapeAnswerOf(int style)
     return buttons.first();
 }
 
+int escapeAnswerOf(const MessageRequest& request)
+{
+    return request.escapeAnswer != 0 ? request.escapeAnswer : escapeAnswerOf(request.style);
+}
+
 QString buttonCaption(int answer)
 {
     switch (answer) {
@@ -178,6 +183,17 @@ int MsgBox(const QString& prompt, int style, const QString& title, const QString
     request.title = title;
     request.helpFile = helpFile;
     request.helpContext = context;
+    const ui::FocusReturn focusReturn;
+    return ui::host().messageBox(request);
+}
+
+int MsgBoxEscaping(const QString& prompt, int style, const QString& title, int escapeAnswer)
+{
+    ui::MessageRequest request;
+    request.prompt = prompt;
+    request.style = style;
+    request.title = title;
+    request.escapeAnswer = escapeAnswer;
     const ui::FocusReturn focusReturn;
     return ui::host().messageBox(request);
 }

@@ -69,7 +69,14 @@ struct MessageRequest {
     QString title;  // empty: the program's name
     QString helpFile;
     int helpContext = 0;
+    // What Esc and the window's close box answer; 0: the style's
+    // (escapeAnswerOf). A question with no Cancel may still be left by Esc
+    // without its "Nein" (vbCancel here).
+    int escapeAnswer = 0;
 };
+
+// The answer Esc and the close box give for a request.
+int escapeAnswerOf(const MessageRequest& request);
 
 struct InputRequest {
     QString prompt;
@@ -202,6 +209,8 @@ namespace vb {
 // The original runtime's calls, over the installed host.
 int MsgBox(const QString& prompt, int style = ui::vbOKOnly, const QString& title = {},
            const QString& helpFile = {}, int context = 0);
+// A box whose Esc and close box answer `escapeAnswer`, whatever its buttons.
+int MsgBoxEscaping(const QString& prompt, int style, const QString& title, int escapeAnswer);
 QString InputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {});
 // Starts a program; returns its process id (the original's task id).
 std::int64_t Shell(const QString& program, const QStringList& arguments,

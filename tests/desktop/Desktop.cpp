@@ -1,0 +1,311 @@
+#include "Desktop.h"
+
+#include "support/ProgramFolder.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QThread>
+
+namespace desktop {
+
+namespace {
+
+const QString kClipboardMarker = QStringLiteral("<desktop: nothing copied>");
+
+}  // namespace
+
+QStringList missingTools()
+{
+    QStringList missing;
+    for (const char* tool : {"Xvfb", "openbox", "xdotool", "xclip", "xprop", "xwd"})
+        if (QStandardPaths::findExecutable(QString::fromUtf8(tool)).isEmpty())
+            missing << QString::fromUtf8(tool);
+    return missing;
+}
+
+bool waitUntil(const std::function<bool()>& condition, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (true) {
+        if (condition())
+            return true;
+        if (clock.elapsed() > ms)
+            return false;
+        QThread::msleep(40);
+    }
+}
+
+Display::Display()
+{
+    // The server names its display through a pipe once it listens.
+    server_ = std::make_unique<QProcess>();
+    server_->setProgram(QStringLiteral("Xvfb"));
+    server_->setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                           QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                           QStringLiteral("tcp")});
+    server_->setProcessChannelMode(QProcess::SeparateChannels);
+    server_->start();
+    if (!server_->waitForStarted(5000)) {
+        failure_ = QStringLiteral("Xvfb did not start: ") + server_->errorString();
+        return;
+    }
+    QString number;
+    waitUntil(
+        [&] {
+            server_->waitForReadyRead(40);
+            number += QString::fromUtf8(server_->readAllStandardOutput());
+            return number.contains(QLatin1Char('\n')) || server_->state() != QProcess::Running;
+        },
+        10000);
+    number = number.trimmed();
+    if (number.isEmpty()) {
+        failure_ = QStringLiteral("Xvfb named no display: ") + QString::fromUtf8(server_->readAllStandardError());
+        return;
+    }
+    const QString display = QLatin1Char(':') + number;
+    windowManager_ = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    windowManager_->setProcessEnvironment(env);
+    windowManager_->setProcessChannelMode(QProcess::MergedChannels);
+    windowManager_->start(QStringLiteral("openbox"), {});
+    if (!windowManager_->waitForStarted(5000)) {
+        failure_ = QStringLiteral("openbox did not start");
+        return;
+    }
+    name_ = display;
+    // The window manager has taken the screen once it names itself.
+    if (!waitUntil([&] { return run(QStringLiteral("xprop"), {QStringLiteral("-root"),
+                                                            QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                                    .contains(QLatin1Char('#')); })) {
+        failure_ = QStringLiteral("openbox took no screen");
+        name_.clear();
+    }
+}
+
+Display::~Display()
+{
+    for (QProcess* p : {windowManager_.get(), server_.get()}) {
+        if (!p || p->state() == QProcess::NotRunning)
+            continue;
+        p->terminate();
+        if (!p->waitForFinished(3000)) {
+            p->kill();
+            p->waitForFinished(3000);
+        }
+    }
+}
+
+QProcessEnvironment Display::environment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), name_);
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    return env;
+}
+
+QString Display::run(const QString& tool, const QStringList& arguments, int* exitCode) const
+{
+    QProcess p;
+    p.setProcessEnvironment(environment());
+    p.start(tool, arguments);
+    p.waitForFinished(10000);
+    if (exitCode)
+        *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+void Display::keys(const QStringList& keys) const
+{
+    // Each key pressed and released on its own, modifiers with it, as the user types.
+    run(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60")} + keys);
+}
+
+void Display::type(const QString& text) const
+{
+    run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), text});
+}
+
+WindowId Display::activeWindow() const
+{
+    return run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}).toULongLong();
+}
+
+QString Display::windowName(WindowId id) const
+{
+    if (id == 0)
+        return {};
+    return run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), QString::number(id)});
+}
+
+QVector<WindowId> Display::windows(const QString& pattern, qint64 pid) const
+{
+    // xdotool's search by process and name together also gives windows
+    // whose name does not match: the names are compared here.
+    const QRegularExpression name(pattern);
+    QVector<WindowId> found;
+    const QString out = run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                        QStringLiteral("--pid"), QString::number(pid)});
+    for (const QString& line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const WindowId id = line.trimmed().toULongLong();
+        if (name.match(windowName(id)).hasMatch())
+            found << id;
+    }
+    return found;
+}
+
+WindowId Display::waitForWindow(const QString& pattern, qint64 pid, int ms) const
+{
+    WindowId id = 0;
+    waitUntil(
+        [&] {
+            const QVector<WindowId> found = windows(pattern, pid);
+            id = found.isEmpty() ? 0 : found.last();
+            return id != 0;
+        },
+        ms);
+    return id;
+}
+
+bool Display::waitForActive(const QString& name, int ms) const
+{
+    return waitUntil([&] { return activeWindowName() == name; }, ms);
+}
+
+QVector<WindowId> Display::stacking() const
+{
+    QVector<WindowId> ids;
+    const QString out = run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    static const QRegularExpression hex(QStringLiteral("0x[0-9a-fA-F]+"));
+    for (auto it = hex.globalMatch(out); it.hasNext();)
+        ids << it.next().captured().mid(2).toULongLong(nullptr, 16);
+    return ids;
+}
+
+bool Display::above(WindowId upper, WindowId lower) const
+{
+    const QVector<WindowId> order = stacking();
+    const qsizetype u = order.indexOf(upper);
+    const qsizetype l = order.indexOf(lower);
+    return u >= 0 && l >= 0 && u > l;
+}
+
+QString Display::focusedText() const
+{
+    // A marker on the clipboard first: the copy has come when it is gone.
+    QProcess marker;
+    marker.setProcessEnvironment(environment());
+    marker.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-i")});
+    marker.waitForStarted(5000);
+    marker.write(kClipboardMarker.toUtf8());
+    marker.closeWriteChannel();
+    marker.waitForFinished(5000);
+    const auto clipboard = [this] {
+        return run(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o")});
+    };
+    waitUntil([&] { return clipboard() == kClipboardMarker; }, 3000);
+    keys({QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")});
+    QString text;
+    const bool copied = waitUntil(
+        [&] {
+            text = clipboard();
+            return text != kClipboardMarker;
+        },
+        3000);
+    return copied ? text : QString();
+}
+
+void Display::activate(WindowId id) const
+{
+    run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(id)});
+}
+
+void Display::click(WindowId id, int x, int y) const
+{
+    run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("--window"),
+                                    QString::number(id), QString::number(x), QString::number(y),
+                                    QStringLiteral("click"), QStringLiteral("1")});
+}
+
+void Display::screenshot(const QString& path) const
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    run(QStringLiteral("xwd"), {QStringLiteral("-root"), QStringLiteral("-silent"), QStringLiteral("-out"),
+                                path + QStringLiteral(".xwd")});
+}
+
+Program::Program(const Display& display, const QString& name) : display_(display), name_(name) {}
+
+Program::~Program()
+{
+    if (process_.state() == QProcess::NotRunning)
+        return;
+    process_.terminate();
+    if (!process_.waitForFinished(5000)) {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+}
+
+bool Program::prepare()
+{
+    return testenv::makeProgramFolder(folder(), {name_});
+}
+
+bool Program::start(const QStringList& arguments)
+{
+    QProcessEnvironment env = display_.environment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("HOME"), home_.path());
+    // Qt asks for a runtime folder of the user's own.
+    QDir().mkpath(home_.path() + QStringLiteral("/runtime"));
+    QFile::setPermissions(home_.path() + QStringLiteral("/runtime"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home_.path() + QStringLiteral("/runtime"));
+    for (const char* hook : {"VK_CHOOSE_MENU_ITEM", "VK_ANSWER_MESSAGES", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+        env.remove(QString::fromUtf8(hook));
+    process_.setProcessEnvironment(env);
+    process_.setWorkingDirectory(folder());
+    process_.start(folder() + QLatin1Char('/') + name_, arguments);
+    return process_.waitForStarted(5000);
+}
+
+bool Program::waitForRest(int ms) const
+{
+    // utime and stime of /proc/<pid>/stat, the 14th and 15th fields.
+    const auto used = [this]() -> qint64 {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid()));
+        if (!stat.open(QIODevice::ReadOnly))
+            return -1;
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1;
+    };
+    qint64 last = -1;
+    int still = 0;
+    return waitUntil(
+        [&] {
+            const qint64 now = used();
+            still = now >= 0 && now == last ? still + 1 : 0;
+            last = now;
+            return still >= 8;  // some 300 ms without a tick
+        },
+        ms);
+}
+
+bool Program::waitForEnd(int ms)
+{
+    return process_.state() == QProcess::NotRunning || process_.waitForFinished(ms);
+}
+
+QString Program::errors()
+{
+    errors_ += QString::fromUtf8(process_.readAllStandardError());
+    return errors_;
+}
+
+}  // namespace desktop

@@ -1,0 +1,62 @@
+// Tiklon on the desktop: the closing question and its Esc.
+#include "DesktopTest.h"
+
+#include <QFile>
+#include <QStringList>
+
+namespace {
+
+using TiklonDesktop = DesktopTest;
+
+// A new UTM calibration begun (a corner's Rechtswert typed), then the
+// program's end ("Karte > Referenzierung beenden"): Esc on "Grid sichern?"
+// (Ja, Nein; no Cancel) leaves the question, and the program and the dialog
+// with the typed corner stay; the next end's "Nein" ends the program.
+TEST_F(TiklonDesktop, EscOnTheClosingQuestionKeepsTheProgramAndItsCalibration)
+{
+    QString calibration;
+    desktop::Program& tiklon = start(QStringLiteral("tiklon"), [&](const QString& folder) {
+        calibration = folder + QStringLiteral("/Beispiele/Karte.cal");
+        return QStringList{folder + QStringLiteral("/Beispiele/Karte.bmp")};
+    });
+    const desktop::WindowId main = display().waitForWindow(QStringLiteral("^Karte kalibrieren"), tiklon.pid());
+    ASSERT_NE(main, 0u) << tiklon.errors().toStdString();
+    ASSERT_TRUE(tiklon.waitForRest());
+    // "Grid > Koordinatennetz > erstellen": the first item of each.
+    display().keys({QStringLiteral("alt+g"), QStringLiteral("Return"), QStringLiteral("Return")});
+    const desktop::WindowId dialog =
+        display().waitForWindow(QStringLiteral("^Koordinatennetz erstellen$"), tiklon.pid());
+    ASSERT_NE(dialog, 0u) << display().activeWindowName().toStdString();
+    ASSERT_TRUE(tiklon.waitForRest());
+    // "UTM-Koordinatengitter", the third choice of the first page.
+    display().click(dialog, 80, 133);
+    ASSERT_TRUE(display().waitForActive(QStringLiteral("UTM - Koordinatennetz erstellen")))
+        << display().activeWindowName().toStdString();
+    // Zone, datum, then corner a's Rechtswert.
+    display().keys({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("ctrl+a")});
+    display().type(QStringLiteral("496500"));
+    ASSERT_EQ(display().focusedText().toStdString(), "496500");
+
+    display().activate(main);
+    display().keys({QStringLiteral("alt+k"), QStringLiteral("e")});
+    ASSERT_TRUE(display().waitForActive(QStringLiteral("Grid sichern?"))) << display().activeWindowName().toStdString();
+    const desktop::WindowId question = display().activeWindow();
+    EXPECT_TRUE(display().above(question, main));
+    display().keys({QStringLiteral("Escape")});
+    ASSERT_TRUE(desktop::waitUntil([&] { return display().windows(QStringLiteral("^Grid sichern"), tiklon.pid()).isEmpty(); }));
+    ASSERT_TRUE(tiklon.waitForRest());
+    EXPECT_TRUE(tiklon.running());
+    EXPECT_EQ(display().windows(QStringLiteral("^UTM - Koordinatennetz erstellen$"), tiklon.pid()).size(), 1);
+    EXPECT_EQ(display().windows(QStringLiteral("^Karte kalibrieren"), tiklon.pid()).size(), 1);
+    EXPECT_FALSE(QFile::exists(calibration));
+
+    // The next end: "Nein" (after "Ja" in the tab order) ends the program.
+    display().activate(main);
+    display().keys({QStringLiteral("alt+k"), QStringLiteral("e")});
+    ASSERT_TRUE(display().waitForActive(QStringLiteral("Grid sichern?")));
+    display().keys({QStringLiteral("Tab"), QStringLiteral("space")});
+    EXPECT_TRUE(tiklon.waitForEnd(15000));
+    EXPECT_FALSE(QFile::exists(calibration));
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+// Velkor on the desktop: the coordinate entry typed as the user types it.
+#include "DesktopTest.h"
+#include "support/ExampleCalibration.h"
+
+#include <QStringList>
+
+namespace {
+
+const QString kEntry = QStringLiteral("UTM - Koordinateneingabe");
+
+class VelkorDesktop : public DesktopTest {
+protected:
+    // Velkor with the example map and its UTM calibration, at rest.
+    desktop::Program& startWithTheExampleMap()
+    {
+        desktop::Program& velkor = start(QStringLiteral("velkor"), [](const QString& folder) {
+            const QString map = folder + QStringLiteral("/Beispiele/Karte.bmp");
+            testenv::writeCalibrationLines(map, testenv::exampleUtmCalibration());
+            return QStringList{map};
+        });
+        mainWindow = display().waitForWindow(QStringLiteral("^VELKOR"), velkor.pid());
+        EXPECT_NE(mainWindow, 0u) << velkor.errors().toStdString();
+        // The map and its calibration are read once the program rests.
+        EXPECT_TRUE(velkor.waitForRest());
+        EXPECT_TRUE(display().waitForActive(display().windowName(mainWindow)));
+        return velkor;
+    }
+
+    desktop::WindowId mainWindow = 0;
+};
+
+// Keys typed into the value boxes edit them as every box is edited, the
+// Rechtswert with its zone digits in front and the digit groups apart; a
+// box left keeps what was typed, and "In der Karte zeigen" reads it as the
+// map's UTM value.
+TEST_F(VelkorDesktop, TheCoordinateEntryTakesWhatIsTyped)
+{
+    desktop::Program& velkor = startWithTheExampleMap();
+    ASSERT_FALSE(HasFailure());
+    const desktop::WindowId main = mainWindow;
+    // "Grid > Koordinaten > eingeben" by the access keys: "K" names two
+    // items of the Grid menu; its press goes to the next one, "Koordinaten",
+    // and opens its submenu.
+    display().keys({QStringLiteral("alt+g"), QStringLiteral("k"), QStringLiteral("e")});
+    const desktop::WindowId entry = display().waitForWindow(QStringLiteral("^") + kEntry + QLatin1Char('$'), velkor.pid());
+    ASSERT_NE(entry, 0u) << "no coordinate entry: " << display().activeWindowName().toStdString();
+    ASSERT_TRUE(display().waitForActive(kEntry)) << display().activeWindowName().toStdString();
+    EXPECT_TRUE(display().above(entry, main));
+    // The Rechtswert box has the keyboard when the window opens.
+    EXPECT_EQ(display().focusedText().toStdString(), "600000");
+
+    struct Case {
+        QStringList keys;  // pressed before the text
+        const char* text;  // typed key by key
+        const char* holds;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("ctrl+a")}, "354 018", "354 018"},
+        {{QStringLiteral("End"), QStringLiteral("BackSpace"), QStringLiteral("BackSpace")}, "25", "354 025"},
+        {{QStringLiteral("Home"), QStringLiteral("Delete"), QStringLiteral("Delete"), QStringLiteral("Delete")},
+         "496", "496 025"},
+        {{QStringLiteral("ctrl+a")}, "32496300", "32496300"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        display().keys(c.keys);
+        display().type(QString::fromUtf8(c.text));
+        EXPECT_EQ(display().focusedText().toStdString(), c.holds);
+    }
+    // The Hochwert, then back into the Rechtswert: leaving a box keeps it whole.
+    display().keys({QStringLiteral("Tab"), QStringLiteral("ctrl+a")});
+    display().type(QStringLiteral("5 325 800"));
+    EXPECT_EQ(display().focusedText().toStdString(), "5 325 800");
+    display().keys({QStringLiteral("shift+Tab")});
+    EXPECT_EQ(display().focusedText().toStdString(), "32496300");
+    // "In der Karte zeigen" (after the Hochwert in the tab order) reads the
+    // zone-prefixed value in the map's form.
+    display().keys({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("space"), QStringLiteral("shift+Tab"),
+                    QStringLiteral("shift+Tab")});
+    EXPECT_EQ(display().focusedText().toStdString(), "496300");
+    EXPECT_EQ(display().activeWindow(), entry);
+    display().keys({QStringLiteral("alt+F4")});
+    EXPECT_TRUE(desktop::waitUntil([&] { return display().windows(QStringLiteral("^") + kEntry, velkor.pid()).isEmpty(); }));
+    EXPECT_TRUE(display().waitForActive(display().windowName(main)));
+    EXPECT_TRUE(velkor.running());
+}
+
+// F1 in a modeless tool window (the colour window, opened by the toolbar's
+// "Farbe", which stays on top) shows the help above it; Esc on the help gives the keyboard back
+// to the tool window, not to the main window, where the next Esc would ask
+// to delete the active entry.
+TEST_F(VelkorDesktop, TheKeyboardGoesBackToTheToolWindowAfterItsHelp)
+{
+    desktop::Program& velkor = startWithTheExampleMap();
+    ASSERT_FALSE(HasFailure());
+    // "Farbe" of the toolbar, at its place in a window 1280 pixels wide.
+    display().click(mainWindow, 700, 41);
+    const desktop::WindowId colour = display().waitForWindow(QStringLiteral("^ ?Farbe für"), velkor.pid());
+    ASSERT_NE(colour, 0u) << display().activeWindowName().toStdString();
+    ASSERT_TRUE(desktop::waitUntil([&] { return display().activeWindow() == colour; }))
+        << display().activeWindowName().toStdString();
+    display().keys({QStringLiteral("F1")});
+    const desktop::WindowId help = display().waitForWindow(QStringLiteral("^Hilfe"), velkor.pid());
+    ASSERT_NE(help, 0u);
+    ASSERT_TRUE(desktop::waitUntil([&] { return display().activeWindow() == help; }));
+    EXPECT_TRUE(display().above(help, colour));
+    display().keys({QStringLiteral("Escape")});
+    ASSERT_TRUE(desktop::waitUntil([&] { return display().windows(QStringLiteral("^Hilfe"), velkor.pid()).isEmpty(); }));
+    EXPECT_TRUE(desktop::waitUntil([&] { return display().activeWindow() == colour; }))
+        << display().activeWindowName().toStdString();
+    // The next Esc closes the colour window; the main window then has the keyboard.
+    display().keys({QStringLiteral("Escape")});
+    EXPECT_TRUE(desktop::waitUntil([&] { return display().windows(QStringLiteral("Farbe für"), velkor.pid()).isEmpty(); }));
+    EXPECT_TRUE(desktop::waitUntil([&] { return display().activeWindow() == mainWindow; }))
+        << display().activeWindowName().toStdString();
+    EXPECT_TRUE(velkor.running());
+}
+
+}  // namespace
