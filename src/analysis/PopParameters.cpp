@@ -211,6 +211,7 @@ void Calc_Diversitaet(std::int16_t& row, std::int16_t first, std::int16_t last)
 
 void Calc_PopParameter()
 {
+    Store_TypingBeforeReport();
     doc::CurrentRowGuard keepCurrentRow;
     vb::Steps step = reportSteps(kStatisticsTitle);
     dao::Recordset& rs = doc::rsMapData;
