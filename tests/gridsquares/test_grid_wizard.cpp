@@ -636,6 +636,42 @@ TEST(GridMenuCommands, HideShowAndDelete)
     EXPECT_EQ(rows("\"Typ\"").size(), 2);
 }
 
+// "Planquadrate > löschen" removes every square in one go; "Rückgängig" gives
+// them all back, and they can be deleted again.
+TEST(GridMenuCommands, DeletingTheSquaresIsUndone)
+{
+    openWizard({header(), gridHeader(204, 3), square(QStringLiteral("A-1"), 0, 0, 16),
+                square(QStringLiteral("B-1"), 40, 0, 16), text(QStringLiteral("Text1"), QStringLiteral("a"), 1, 1)});
+    closeAll();
+    gridsquares::Check_Raster();
+    forms::frmMDI& m = *frmMDI;
+    // The menu "Einträge" as an opened map has it.
+    m.mnuEintraege->setEnabled(true);
+    const QStringList before = rows("*");
+    ASSERT_EQ(before.size(), 5);
+    ASSERT_TRUE(m.mnuRasterDelete->isEnabled());
+    m.mnuRasterDelete->trigger();
+    EXPECT_EQ(rows("\"Typ\""), (QStringList{QStringLiteral("-2"), QStringLiteral("0")}));
+    EXPECT_EQ(m.mnuReset->text(), QStringLiteral("Rückgängig: Planquadrate löschen"));
+    ASSERT_TRUE(m.mnuReset->isEnabled());
+
+    testenv::host().answerMessage(ui::vbOK);
+    m.mnuReset->trigger();
+    EXPECT_EQ(rows("*"), before);
+    gridsquares::Check_Raster();
+    EXPECT_TRUE(m.mnuRasterDelete->isEnabled());
+    m.mnuRasterDelete->trigger();
+    EXPECT_EQ(rows("\"Typ\""), (QStringList{QStringLiteral("-2"), QStringLiteral("0")}));
+
+    // Nothing to delete: the undo before stays.
+    const QString undo = m.mnuReset->text();
+    m.mnuRasterDelete->setEnabled(true);
+    m.mnuRasterDelete->trigger();
+    EXPECT_EQ(m.mnuReset->text(), undo);
+    EXPECT_TRUE(m.mnuReset->isEnabled());
+    closeAll();
+}
+
 TEST(GridWizard, CoordinateWindowBelowOrAboveAndTheColourOfAnExistingGrid)
 {
     forms::frmRaster& w = openWizard({header()}, QStringLiteral(" m"), 18);
