@@ -195,11 +195,8 @@ void Calc_Figur(const QString& id, std::int32_t& area, double& areaInUnits, std:
 
 void Store_TypingBeforeReport()
 {
-    if (!::Map.loaded())
-        return;
-    vb::ignoreErrors([] { mapview::Store_WaitingText(); });
-    // Also when nothing was typed since it was placed.
-    vb::ignoreErrors([] { mapview::dropBlankNewText(); });
+    if (::Map.loaded())
+        vb::ignoreErrors([] { mapview::Store_TypingAndEnd(); });
 }
 
 void Set_MassFaktor()
