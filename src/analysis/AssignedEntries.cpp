@@ -27,11 +27,8 @@ QString assignmentName(const QString& targetId)
 
 bool isAssignedTo(const QString& entryId, const QString& targetId)
 {
-    const qsizetype mark = entryId.indexOf(QLatin1Char('>'), 1);
-    if (mark < 0)
-        return false;
     const QString name = assignmentName(targetId);
-    return !name.isEmpty() && entryId.mid(mark + 1) == name;
+    return !name.isEmpty() && entries::assignmentTarget(entryId) == name;
 }
 
 SpeciesCount speciesCount(const QString& trimmedText)

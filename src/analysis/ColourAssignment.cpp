@@ -1,5 +1,6 @@
 #include "analysis/ColourAssignment.h"
 
+#include "analysis/Measuring.h"
 #include "analysis/PopulationWindows.h"
 #include "analysis/ReportText.h"
 #include "document/CurrentRow.h"
@@ -163,6 +164,7 @@ bool zuordnungRunning()
 
 void Zuordnung_XL()
 {
+    Store_TypingBeforeReport();
     doc::CurrentRowGuard keepCurrentRow;
     (void)registered;
     if (running)

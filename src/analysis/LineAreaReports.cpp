@@ -146,6 +146,7 @@ forms::frmNotePad* openReportWindow(const QString& path)
 
 void Calc_Linien_Txt()
 {
+    Store_TypingBeforeReport();
     doc::CurrentRowGuard keepCurrentRow;
     vb::Steps step = reportSteps(kStatisticsTitle);
     dao::Recordset& rs = doc::rsMapData;
@@ -287,6 +288,7 @@ void Calc_Linien_Txt()
 
 void Calc_Linien_XL()
 {
+    Store_TypingBeforeReport();
     doc::CurrentRowGuard keepCurrentRow;
     vb::Steps step = reportSteps(kStatisticsTitle);
     dao::Recordset& rs = doc::rsMapData;
@@ -412,6 +414,7 @@ void Calc_Linien_XL()
 
 void Calc_Flaechen_Txt()
 {
+    Store_TypingBeforeReport();
     doc::CurrentRowGuard keepCurrentRow;
     vb::Steps step = reportSteps(kStatisticsTitle);
     dao::Recordset& rs = doc::rsMapData;

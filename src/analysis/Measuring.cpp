@@ -6,6 +6,7 @@
 #include "entries/LinesAreas.h"
 #include "mapview/Handles.h"
 #include "mapview/Map.h"
+#include "mapview/TextStore.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/SharedState.h"
@@ -190,6 +191,12 @@ void Calc_Figur(const QString& id, std::int32_t& area, double& areaInUnits, std:
         areaInUnits = double(sMassFaktor) * double(sMassFaktor) * area;
         outlineInUnits = double(sMassFaktor) * outline;
     });
+}
+
+void Store_TypingBeforeReport()
+{
+    if (::Map.loaded())
+        vb::ignoreErrors([] { mapview::Store_TypingAndEnd(); });
 }
 
 void Set_MassFaktor()

@@ -50,6 +50,13 @@ bool Calc_Punkttabelle(QString& table, std::int32_t& area, double& areaInUnits, 
 void Calc_Figur(const QString& id, std::int32_t& area, double& areaInUnits, std::int32_t& outline,
                 double& outlineInUnits);
 
+// The start of every report that counts or lists entries: typing waiting in
+// the map's box is stored and a new text left blank goes
+// (mapview::Store_TypingAndEnd), so the report counts the rows the table
+// keeps. Counted before, a blank new text was reported and then dropped by
+// the report's own window, which ends the typing.
+void Store_TypingBeforeReport();
+
 // Check_Massstab, then sMassFaktor = Map.MASS with a scale, else the
 // printed millimetres per map pixel.
 void Set_MassFaktor();

@@ -1,5 +1,6 @@
 #include "analysis/Neighbours.h"
 
+#include "analysis/Measuring.h"
 #include "analysis/NeighbourWindow.h"
 #include "analysis/ScaleEntry.h"
 #include "document/CurrentRow.h"
@@ -277,6 +278,7 @@ QStringList neighbourReport(const std::vector<NeighbourEntry>& entries, const st
 
 void Calc_Nachbarn()
 {
+    Store_TypingBeforeReport();
     doc::CurrentRowGuard keepCurrentRow;
     forms::frmNachbar& w = *::frmNachbar;
     forms::Map& m = *::Map;

@@ -76,6 +76,7 @@ void countOverviewRow(OverviewCounts& c, int typ, const QString& id)
 
 void Show_Uebersicht()
 {
+    Store_TypingBeforeReport();
     doc::CurrentRowGuard keepCurrentRow;
     forms::Map& m = *::Map;
     vb::Steps step(0, ui::vbOKCancel + ui::vbInformation);

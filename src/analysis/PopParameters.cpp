@@ -7,6 +7,7 @@
 #include "document/CurrentRow.h"
 #include "document/EntryDatabase.h"
 #include "document/ToolWindows.h"
+#include "entries/LinesAreas.h"
 #include "exchange/ResultWorkbook.h"
 #include "mapview/Map.h"
 #include "platform/runtime/ErrorReport.h"
@@ -210,6 +211,7 @@ void Calc_Diversitaet(std::int16_t& row, std::int16_t first, std::int16_t last)
 
 void Calc_PopParameter()
 {
+    Store_TypingBeforeReport();
     doc::CurrentRowGuard keepCurrentRow;
     vb::Steps step = reportSteps(kStatisticsTitle);
     dao::Recordset& rs = doc::rsMapData;
@@ -251,9 +253,8 @@ void Calc_PopParameter()
             row.typ = row.typNull ? 0 : typ.toInt();
             if (row.bookmark == start)
                 current = int(rows.size());
-            const qsizetype mark = row.id.indexOf(QLatin1Char('>'), 1);
-            if (mark > 0)
-                assignedTo[row.id.mid(mark + 1)].push_back(int(rows.size()));
+            if (const QString target = entries::assignmentTarget(row.id); !target.isEmpty())
+                assignedTo[target].push_back(int(rows.size()));
             rows.push_back(std::move(row));
         }
         if (!start.isEmpty())

@@ -57,6 +57,7 @@ float openLength()
 
 void Kataster_XL()
 {
+    Store_TypingBeforeReport();
     vb::Steps step = reportSteps(426);
     forms::Map& m = *::Map;
     vb::ignoreErrors([&] {

@@ -238,6 +238,9 @@ void Activation::gridSquareBranch()
     step([&] { m.Lesezeichen = rs.Bookmark(); });
     step([&] {
         m.Shape->setGeometry(mapview::entryFrameRect(field16("Xmap"), field16("Ymap"), field16("Xline"), field16("Yline")));
+        // The figure window measures and sizes the square by this frame;
+        // left where the entry before had it, it gave that entry's size.
+        m.lblShape->setGeometry(m.Shape->geometry());
     });
     QString label;
     step([&] { label = fieldText("Eintrag").trimmed(); });

@@ -679,6 +679,12 @@ QString namedPointTable(const QString& id)
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
+QString assignmentTarget(const QString& id)
+{
+    const qsizetype mark = id.indexOf(u'>', 1);
+    return mark < 0 ? QString() : id.mid(mark + 1);
+}
+
 bool pointTableNamed(const QString& table)
 {
     // Read straight from the file, whatever row the shared recordset stands on.

@@ -29,6 +29,9 @@ bool isPointTableName(const QString& name);
 // digits at its start, after an inactive "-"), or empty: "Linie3 - P0110L005",
 // "-Flaeche2", "Flaeche5-Figur3" and "Figur4<...>" all name one.
 QString namedPointTable(const QString& id);
+// The name an entry is assigned to: what follows the first ">" of its ID at
+// its second character or later ("Text>Flaeche1" gives "Flaeche1"), else empty.
+QString assignmentTarget(const QString& id);
 // Whether a row of the open entry table names the point table (compared as
 // SQLite compares table names). A point table is dropped only when none
 // does: the ID of a draft, of a row copied or restored by an undo may name

@@ -73,15 +73,21 @@ int rowCount(const QString& table)
 }
 
 // The point tables that some MapData row names (inactive rows, line-end
-// suffixes and a figure's parts included), by the rule of pointTableNamed.
+// suffixes and a figure's parts included), by the rule of pointTableNamed,
+// and the names entries are assigned to: a new line or area under such a
+// name would take over the entries assigned to one deleted before.
 QSet<QString> namedTables()
 {
     QSet<QString> names;
     dao::Recordset rs = doc::dbMap.OpenRecordset(QStringLiteral("SELECT ID FROM MapData"), dao::dbOpenSnapshot);
     for (; !rs.Eof(); rs.MoveNext()) {
         const QVariant id = rs.Fields(0).Value();
-        if (!id.isNull())
-            names.insert(namedPointTable(id.toString()));
+        if (id.isNull())
+            continue;
+        const QString text = id.toString();
+        names.insert(namedPointTable(text));
+        if (const QString target = assignmentTarget(text); !target.isEmpty())
+            names.insert(target);
     }
     return names;
 }
@@ -515,6 +521,17 @@ bool Get_PolyNummer(QString& kind)
                 inUse[size_t(n)] = true;
         }
         current.clear();
+        // A number a row or an assignment still names is taken, with its
+        // table or without it.
+        for (const QString& name : named) {
+            QString digits;
+            if (!numberedTable(name, digits))
+                continue;
+            bool ok = false;
+            const qlonglong n = digits.toLongLong(&ok);
+            if (ok && n < 1000)
+                inUse[size_t(n)] = true;
+        }
         int result = -1;
         // A left-over table gives its number back, unless the table of the
         // other kind with that number still holds an entry.

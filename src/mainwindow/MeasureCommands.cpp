@@ -6,7 +6,6 @@
 #include "analysis/PopulationWindows.h"
 #include "analysis/ScaleEntry.h"
 #include "mainwindow/frmMDI.h"
-#include "mapview/TextStore.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/ui/UiHost.h"
 
@@ -33,12 +32,7 @@ void connectMeasureCommands(forms::frmMDI& m)
     m.mnuDistPoly->setCommand([] { mnuDistanz_Click(1); });
     m.mnuDistBundle->setCommand([] { mnuDistanz_Click(2); });
     m.mnuNachbar->setCommand([] { vb::ignoreErrors([] { ::frmNachbar->show(); }); });
-    // The overview counts the entries: typing waiting in the map's box is
-    // stored first (a new text left blank goes), so it counts what is kept.
-    m.mnuOverView->setCommand([] {
-        vb::ignoreErrors([] { mapview::Store_TypingAndEnd(); });
-        vb::ignoreErrors([] { analysis::Show_Uebersicht(); });
-    });
+    m.mnuOverView->setCommand([] { vb::ignoreErrors([] { analysis::Show_Uebersicht(); }); });
     m.mnuZuordBackgdColor->setCommand([] { mnuZuordBackgdColor_Click(); });
     m.mnuPopParm->setCommand([] { mnuPopParm_Click(); });
     m.mnuStatInfo->setCommand([] { mnuStatInfo_Click(); });

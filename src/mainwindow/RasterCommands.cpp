@@ -114,6 +114,14 @@ void mnuRasterEinblenden_Click()
 
 void mnuRasterDelete_Click()
 {
+    // "Rückgängig" takes the deletion back; a map without squares keeps the
+    // undo it had.
+    doc::UndoOfferScope undo;
+    vb::ignoreErrors([] {
+        doc::Close_Tabelle(0);
+        doc::Open_Tabelle(1);
+    });
+    doc::offerUndo(QStringLiteral("Planquadrate löschen"));
     doc::CurrentRowGuard keepCurrentRow;
     vb::ignoreErrors([] { ::Map->lblPLQ->hide(); });
     forms::frmBMP_Info& info = *::frmBMP_Info;

@@ -10,6 +10,10 @@
 #include "common/SpinControl.h"
 #include "document/EntryDatabase.h"
 #include "document/MapOpening.h"
+#include "document/TypCode.h"
+#include "mainwindow/MenuStates.h"
+#include "mainwindow/frmMDI.h"
+#include "platform/ui/Toolbar.h"
 #include "exchange/NotePad.h"
 #include "exchange/NoteText.h"
 #include "mapview/RedrawFixture.h"
@@ -24,6 +28,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -394,6 +399,88 @@ TEST_F(Distances, OneParticipatingEntryIsReportedAndWritesNothing)
     EXPECT_TRUE(testenv::host().messages()[0].startsWith(QStringLiteral(" 1 relevante Einträge gefunden.")));
     EXPECT_FALSE(QFile::exists(erg()));
     EXPECT_TRUE(::frmNachbar.loaded());
+}
+
+// The neighbour report counts the entries the table keeps, whatever the
+// map's box holds when "Berechnen" is clicked: a new text from the toolbar's
+// "Text" left blank is no entry (the report's own window dropped it after
+// the count, and a report of two entries stood beside a table of one),
+// typing not stored yet is stored first. The main window at 800 x 600.
+TEST_F(Distances, TheNeighbourReportCountsWhatTheTableKeepsAfterANewText)
+{
+    struct Case {
+        const char* what;
+        const char* typed;
+        bool ok;  // stored by the toolbar's "Ok"
+        QStringList names;  // the entries kept; fewer than two: no report
+    };
+    const Case cases[] = {
+        {"a new text left blank", "", false, {QStringLiteral("A")}},
+        {"a new text typed, not stored", "Neu", false, {QStringLiteral("A"), QStringLiteral("Neu")}},
+        {"a new text stored by Ok", "Neu", true, {QStringLiteral("A"), QStringLiteral("Neu")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testenv::host().reset();
+        QFile::remove(erg());
+        forms::Map& map = openMap({header(), text(QStringLiteral("T1"), QStringLiteral("A"), 100, 100)},
+                                  QSize(800, 600), qRgb(255, 255, 255), QSize(800, 600));
+        map.Masstab = true;
+        map.MASS = 1;
+        map.MASSEINHT = QStringLiteral(" m");
+        frmMDI->mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(ui::formFrame(&map)));
+        QApplication::processEvents();
+        mainwindow::setToolbarTag(QString());
+        mainwindow::Set_Toolbar(true, 0);
+        frmMDI->Toolbar1->sync();
+        QApplication::processEvents();
+        const auto click = [](const char* key) {
+            ui::ToolbarButton* b = frmMDI->Toolbar1->find(QLatin1String(key));
+            ASSERT_TRUE(b && b->widget() && b->widget()->isVisible()) << key;
+            QTest::mouseClick(b->widget(), Qt::LeftButton);
+            QApplication::processEvents();
+        };
+        // The neighbour window stands open beside the map, N = 2.
+        ::frmNachbar->show();
+        ::frmNachbar->txtZahl->setText(QStringLiteral("2"));
+        QApplication::processEvents();
+        click("Text");
+        ASSERT_TRUE(map.Text2->isVisible());
+        QTest::keyClicks(map.Text2, QString::fromUtf8(c.typed));
+        if (c.ok)
+            click("Ok");
+        // Fewer than two entries are said; two lower N to 1 after a question.
+        const int count = int(c.names.size());
+        testenv::host().answerMessage(ui::vbOK);
+        ::frmNachbar->btnRechn->click();
+        QApplication::processEvents();
+        ASSERT_EQ(testenv::host().messages().size(), 1) << testenv::host().messages().join(u'|').toStdString();
+        EXPECT_TRUE(testenv::host().messages()[0].startsWith(vb::Str(count) + QStringLiteral(" relevante Einträge gefunden.")))
+            << testenv::host().messages()[0].toStdString();
+
+        // The entries counted are the shown texts the table holds now.
+        QStringList kept;
+        for (const QString& row : rowsInFile(entryDbPath(), "\"Eintrag\", \"Typ\"")) {
+            const QStringList f = row.split(u'|');
+            if (doc::isShownText(f[1].toInt()) || doc::isShownPicture(f[1].toInt()))
+                kept << f[0];
+        }
+        EXPECT_EQ(kept, c.names);
+        if (count < 2) {
+            EXPECT_FALSE(QFile::exists(erg()));
+        } else {
+            const QStringList lines = vb::readTextLines(erg());
+            const QString total = lines.filter(QStringLiteral("Anzahl der Einträge:")).value(0);
+            EXPECT_EQ(total.section(u':', 1).trimmed(), QString::number(count)) << total.toStdString();
+            QStringList named;
+            for (const QString& line : lines.mid(7))
+                for (const QString& name : c.names)
+                    if (line.startsWith(name + u' '))
+                        named << name;
+            EXPECT_EQ(named, c.names) << lines.join(u'\n').toStdString();
+        }
+        ::Tbl->Tag = QStringLiteral("Clean");
+    }
 }
 
 TEST_F(Distances, SecondPointsMarkedAndInactiveEntriesAndNamesInTheReport)

@@ -6,6 +6,11 @@
 #include "analysis/LineAreaReports.h"
 #include "analysis/Measuring.h"
 #include "analysis/Overview.h"
+#include "analysis/PopParameters.h"
+#include "entries/LineAreaWindows.h"
+#include "entries/PropertyWindows.h"
+#include "mainwindow/ToolbarActions.h"
+#include "platform/ui/Toolbar.h"
 #include "exchange/NotePad.h"
 #include "exchange/NoteText.h"
 #include "exchange/ResultWorkbook.h"
@@ -514,6 +519,98 @@ TEST_F(Reports, AreaStatisticsHectaresDensityAndInactiveArea)
     EXPECT_TRUE(shown.contains(QStringLiteral("\t   2,00 Einträge pro 100,00 m^2"))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("       50,00 m^2  pro Eintrag")));
     EXPECT_FALSE(shown.contains(QStringLiteral("Ziffern am Anfang")));
+}
+
+// Two marked texts assigned to an area, the area deleted by the toolbar's
+// "Löschen": an area drawn afterwards is no heir of the deleted one. Its
+// statistics, the population parameters and the register count no entry
+// for it, and the texts keep their assignment (the user's work).
+TEST_F(Reports, AnAreaDrawnAfterADeletedOneCountsNoneOfItsEntries)
+{
+    nextMapSql << pointTableSql(QStringLiteral("Flaeche1"), {{100, 100}, {300, 100}, {300, 300}, {100, 300}});
+    // The area is drawn (line style 1), so a click inside it finds it.
+    const Row area1 = {QStringLiteral("Flaeche1"), QStringLiteral("Acker"), QStringLiteral("Arial"), -12, 0, 15, 0,
+                       100, 100, 1, 1, 4};
+    forms::Map& map = open({header(), scaleRow(), area1,
+                            text(QStringLiteral("Text"), QStringLiteral("Amsel"), 500, 500, 100),
+                            text(QStringLiteral("Text"), QStringLiteral("2 Drossel"), 520, 520, 100)});
+    auto& host = testenv::host();
+    const auto press = [&map](float x, float y, int button = 1) {
+        map.Form_MouseMove(0, 0, x, y);
+        map.Form_MouseDown(button, 0, x, y);
+        map.Form_MouseUp(button, 0, x, y);
+        QApplication::processEvents();
+    };
+    // "Objekt > zuordnen > zu einer Fläche", then a click into the area.
+    map.Text2->hide();
+    frmMDI->mnuAdFlche_Click();
+    ASSERT_TRUE(::frmInfo.loaded());
+    host.answerMessage(ui::vbYes);
+    host.answerMessage(ui::vbOK);
+    press(200, 200);
+    const QStringList assigned = {QStringLiteral("Text>Flaeche1|Amsel"), QStringLiteral("Text>Flaeche1|2 Drossel")};
+    ASSERT_EQ(rowsInFile(entryDbPath(), "\"ID\", \"Eintrag\"").mid(3), assigned);
+
+    // The toolbar's "Löschen" on the area the click left active, "Ja".
+    ui::Toolbar& bar = *frmMDI->Toolbar1;
+    ui::ToolbarButton& del = bar.Buttons(QStringLiteral("Del"));
+    bar.sync();
+    QApplication::processEvents();
+    host.answerMessage(ui::vbYes);
+    mainwindow::Toolbar1_MouseUp(1, 0, float(del.Left() + del.Width() / 2.0), float(del.Top() + del.Height() / 2.0));
+    QApplication::processEvents();
+    ASSERT_EQ(rowsInFile(entryDbPath(), "\"ID\"").size(), 4);
+
+    // A new area drawn with the mouse, 200 px away from the texts.
+    for (ui::MenuItem* item = frmMDI->mnuFlDraw; item; item = item->parentItem()) {
+        item->setEnabled(true);
+        item->setVisible(true);
+    }
+    frmMDI->mnuFlDraw->trigger();
+    for (const QPoint p : {QPoint(600, 100), QPoint(700, 100), QPoint(700, 200), QPoint(600, 200)})
+        map.Form_MouseDown(1, 0, float(p.x()), float(p.y()));
+    int enter = 13;
+    frmFigurDraw->Form_KeyDown(enter, 0);
+    ASSERT_FALSE(frmFigurDraw.loaded());
+    const QStringList rows = rowsInFile(entryDbPath(), "\"ID\", \"Eintrag\"");
+    ASSERT_EQ(rows.size(), 5);
+    const QString area = rows.last().section(QLatin1Char('|'), 0, 0);
+    EXPECT_EQ(rows.mid(2, 2), assigned);
+    EXPECT_NE(area, QStringLiteral("Flaeche1"));
+
+    // Its statistics: 100 x 100 pixels, 2 500 m^2, no entry.
+    host.reset();
+    selectEntry(map, area);
+    analysis::Calc_Flaechen_Txt();
+    const QString shown = reportText();
+    EXPECT_TRUE(shown.contains(QStringLiteral("zugeordnete Einträge:      0\n")) ||
+                shown.contains(QStringLiteral("zugeordnete Einträge:      0\t\n")))
+        << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("Populationsdichte"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("Drossel"))) << shown.toStdString();
+
+    // The population parameters agree.
+    selectEntry(map, area);
+    analysis::Calc_PopParameter();
+    EXPECT_TRUE(host.messages().isEmpty()) << host.messages().join(QLatin1Char('|')).toStdString();
+    sheet::Worksheet* ws = sheetNamed(QStringLiteral("Flächen"));
+    ASSERT_NE(ws, nullptr);
+    EXPECT_EQ(ws->text(3, 1), area);
+    EXPECT_EQ(ws->text(6, 1), QStringLiteral("zugeordnete Einträge:"));
+    EXPECT_EQ(ws->text(6, 2).toInt(), 0);
+    for (int r = 1; r <= ws->lastRow(); ++r)
+        EXPECT_NE(ws->text(r, 2), QStringLiteral("Drossel")) << r;
+
+    // So does the register: no text listed under the new area.
+    analysis::Kataster_XL();
+    ws = sheetNamed(QStringLiteral("Kataster"));
+    ASSERT_NE(ws, nullptr);
+    int areaRow = 0;
+    for (int r = 1; r <= ws->lastRow(); ++r)
+        if (ws->text(r, 1) == area)
+            areaRow = r;
+    ASSERT_GT(areaRow, 0);
+    EXPECT_TRUE(ws->text(areaRow + 1, 1).isEmpty()) << ws->text(areaRow + 1, 1).toStdString();
 }
 
 TEST_F(Reports, AnAreaMadeFromAFigureMeasuresItsPointTableAndAMissingOneIsSaid)

@@ -4,6 +4,9 @@
 #include "mapview/RedrawFixture.h"
 #include "entries/ColourWindow.h"
 #include "entries/FontWindow.h"
+#include "entries/Activation.h"
+#include "entries/PropertyWindows.h"
+#include "platform/runtime/Numbers.h"
 #include "gridsquares/RasterMenus.h"
 #include "gridsquares/frmRaster.h"
 #include "coordinates/frmGPSData.h"
@@ -634,6 +637,73 @@ TEST(GridMenuCommands, HideShowAndDelete)
     mainwindow::mnuRasterDelete_Click();
     EXPECT_FALSE(m.mnuRasterDelete->isEnabled());
     EXPECT_EQ(rows("\"Typ\"").size(), 2);
+}
+
+// "Planquadrate > löschen" removes every square in one go; "Rückgängig" gives
+// them all back, and they can be deleted again.
+TEST(GridMenuCommands, DeletingTheSquaresIsUndone)
+{
+    openWizard({header(), gridHeader(204, 3), square(QStringLiteral("A-1"), 0, 0, 16),
+                square(QStringLiteral("B-1"), 40, 0, 16), text(QStringLiteral("Text1"), QStringLiteral("a"), 1, 1)});
+    closeAll();
+    gridsquares::Check_Raster();
+    forms::frmMDI& m = *frmMDI;
+    // The menu "Einträge" as an opened map has it.
+    m.mnuEintraege->setEnabled(true);
+    const QStringList before = rows("*");
+    ASSERT_EQ(before.size(), 5);
+    ASSERT_TRUE(m.mnuRasterDelete->isEnabled());
+    m.mnuRasterDelete->trigger();
+    EXPECT_EQ(rows("\"Typ\""), (QStringList{QStringLiteral("-2"), QStringLiteral("0")}));
+    EXPECT_EQ(m.mnuReset->text(), QStringLiteral("Rückgängig: Planquadrate löschen"));
+    ASSERT_TRUE(m.mnuReset->isEnabled());
+
+    testenv::host().answerMessage(ui::vbOK);
+    m.mnuReset->trigger();
+    EXPECT_EQ(rows("*"), before);
+    gridsquares::Check_Raster();
+    EXPECT_TRUE(m.mnuRasterDelete->isEnabled());
+    m.mnuRasterDelete->trigger();
+    EXPECT_EQ(rows("\"Typ\""), (QStringList{QStringLiteral("-2"), QStringLiteral("0")}));
+
+    // Nothing to delete: the undo before stays.
+    const QString undo = m.mnuReset->text();
+    m.mnuRasterDelete->setEnabled(true);
+    m.mnuRasterDelete->trigger();
+    EXPECT_EQ(m.mnuReset->text(), undo);
+    EXPECT_TRUE(m.mnuReset->isEnabled());
+    closeAll();
+}
+
+// "Ändern" on a grid square activated after a figure: the figure window
+// shows the square's size, not the figure's.
+TEST(GridMenuCommands, ChangingASquareShowsItsOwnSize)
+{
+    openWizard({header(), gridHeader(204, 3), square(QStringLiteral("A-1"), 0, 0),
+                {QStringLiteral("Figur1"), QStringLiteral("Figur1"), QStringLiteral("F 1"), 0, 0, 15, 0, 300, 300, 200,
+                 100, 20}});
+    closeAll();
+    const auto activate = [](const QString& eintrag) {
+        dao::Recordset& rs = doc::rsMapData;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+            if (rs.Fields("Eintrag").Value().toString() == eintrag)
+                break;
+        ASSERT_FALSE(rs.Eof());
+        entries::Activate_Rect();
+        QApplication::processEvents();
+    };
+    const auto mm = [](int pixels) {
+        const gdi::Surface& s = ::Map->surface();
+        return vb::Format(s.ScaleX(pixels, gdi::ScaleMode::Pixels, gdi::ScaleMode::Millimetres), QStringLiteral("#0.0"));
+    };
+    activate(QStringLiteral("Figur1"));
+    activate(QStringLiteral("A-1"));
+    frmMDI->mnuFigKorr_Click();
+    ASSERT_TRUE(::frmFigur.loaded());
+    EXPECT_EQ(::frmFigur->txtBreite->text(), mm(40));
+    EXPECT_EQ(::frmFigur->txtLaenge->text(), mm(40));
+    ::frmFigur.unload();
+    closeAll();
 }
 
 TEST(GridWizard, CoordinateWindowBelowOrAboveAndTheColourOfAnExistingGrid)

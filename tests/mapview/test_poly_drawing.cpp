@@ -256,6 +256,12 @@ TEST_F(PolyDrawing, NumberingReclaimsOnlyLeftOverTablesAndKeepsOthers)
         {"one-vertex Linie5 an entry names",
          {table("Linie5", 1)}, {poly("-Linie5 - P0110L005B003")}, "Linie", "Linie1", {}, {"Linie5"}},
         {"a user's table", {table("Linienarten", 1)}, {}, "Linie", "Linie1", {}, {"Linienarten"}},
+        // Entries stay assigned to a deleted area: a new one never takes its name.
+        {"entries assigned to a deleted Flaeche1", {}, {text(QStringLiteral("Text>Flaeche1"), QStringLiteral("Erle"), 5, 5)},
+         "Flaeche", "Flaeche2", {}, {}},
+        {"an empty Linie3 entries are assigned to",
+         {table("Linie3", 0)}, {text(QStringLiteral("Text>Linie3"), QStringLiteral("Weide"), 5, 5)}, "Linie", "Linie1",
+         {}, {"Linie3"}},
     };
     auto& host = testenv::host();
     for (const Case& c : cases) {
