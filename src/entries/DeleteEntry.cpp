@@ -317,6 +317,8 @@ void deleteEntry(DeleteTarget target)
 {
     if (!::Map.loaded())
         return;
+    // A deletion takes no undo copy: the record of before would bring the row back.
+    doc::WriteWithoutUndo noUndo;
     Deletion(target).run();
 }
 

@@ -442,6 +442,31 @@ TEST_F(Undo, SaveAsWithALongNameAsksAsLoadingDoesAndTheChosenFileStaysTheTarget)
     }
 }
 
+// A file name of 238 characters: the temporary file beside it would pass the
+// file system's 255 bytes if it took the whole name. It is saved, a later
+// "Sichern" writes it again, and no temporary file is left there.
+TEST_F(Undo, SaveAsIntoAFileWithALongNameWritesItAndLaterSavesToo)
+{
+    const QString name = QString(234, QLatin1Char('w')) + QStringLiteral(".MDB");
+    const QString target = dir + QLatin1Char('/') + name;
+    testenv::host().answerFile(target).answerMessage(ui::vbYes);  // the long-name question
+    int mode = 1;
+    ASSERT_EQ(doc::Save_Tabelle(mode), doc::SaveResult::Done) << testenv::host().messages().join(u'|').toStdString();
+    EXPECT_EQ(testenv::host().messages().size(), 1);
+    EXPECT_EQ(mapRows(target).mid(1), mapRows(mdb).mid(1));
+
+    doc::Open_Tabelle(1);
+    ASSERT_EQ(Tbl->DBGrid1->Caption(), target);
+    change();
+    testenv::host().reset();
+    testenv::host().answerMessage(vbOK);
+    mode = 2;
+    EXPECT_EQ(doc::Save_Tabelle(mode), doc::SaveResult::Done);
+    EXPECT_EQ(testenv::host().messages(), QStringList{target + QStringLiteral("\r   gesichert. -")});
+    EXPECT_EQ(mapRows(target).mid(1), mapRows(mdb).mid(1));
+    EXPECT_EQ(filesIn(dir), (QStringList{QStringLiteral("Karte.MDB"), name}));
+}
+
 TEST_F(Undo, AFailedSaveIsNotReportedAsSaved)
 {
     const QString target = dir + QStringLiteral("/Sicherung.MDB");
