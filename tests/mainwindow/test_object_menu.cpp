@@ -401,7 +401,7 @@ TEST_F(ObjectMenu, AWriteWithoutItsOwnUndoCopyWithdrawsTheUndoBeforeIt)
         // The next "Rückgängig" takes back the duplicate only.
         if (!c.withdrawn) {
             testenv::host().answerMessage(ui::vbOK);
-            frmMDI->mnuReset->trigger();
+            choose(frmMDI->mnuReset);
             EXPECT_EQ(rowsInFile(entryDbPath()).size(), written.size() - 1);
         } else {
             frmMDI->mnuReset->trigger();
@@ -450,11 +450,13 @@ TEST_F(ObjectMenu, RestoringAfterALoadTakenBackNamesTheLaterWriteAsItsReason)
     forms::Map& map = openTexts();
     const QString other = QFileInfo(entryDbPath()).absolutePath() + QStringLiteral("/Andere.MDB");
     ASSERT_TRUE(QFile::copy(entryDbPath(), other));
-    testenv::host().answerFile(other).answerMessage(ui::vbOK);
-    frmMDI->mnuTableLoad->trigger();
+    // The fixture's map is not the size the table was made for: its report,
+    // then "Ja" to taking the table all the same, then the copy kept.
+    testenv::host().answerFile(other).answerMessage(ui::vbOK).answerMessage(ui::vbYes).answerMessage(ui::vbOK);
+    choose(frmMDI->mnuTableLoad);
     ASSERT_EQ(frmMDI->mnuReset->Caption(), QStringLiteral("Rückgängig: Einträge laden"));
     testenv::host().answerMessage(ui::vbOK);
-    frmMDI->mnuReset->trigger();
+    choose(frmMDI->mnuReset);
     selectEntry(map, QStringLiteral("Text2"));
     choose(frmMDI->mnuObjVisNo);
     testenv::host().reset();
