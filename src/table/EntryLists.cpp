@@ -298,7 +298,9 @@ void Set_ObjInaktiv()
     setLesezeichen(active);
     const auto inactivate = [] {
         const QString id = idOf();
-        writeField(kID, id.startsWith(QLatin1Char('-')) ? id : QStringLiteral("-") + id);
+        // An inactive entry's ID is not written again: no change to undo.
+        if (!id.startsWith(QLatin1Char('-')))
+            writeField(kID, QStringLiteral("-") + id);
         setDirty();
     };
     int typ = 0;
