@@ -1768,10 +1768,17 @@ SaveResult writeSaveTarget(int& nMode)
             // The entry database itself, not the working copy: the two are
             // equal after a successful Close_Tabelle, and the database still
             // holds the entries when the working copy could not be taken.
-            replaceByCompacting(source, target, true);
+            // Made whole beside the map's table, header included, before it
+            // takes the target's place: a kill leaves nothing in the target's
+            // folder, and the map's folder is tidied at its next opening.
+            const QString temp = temporaryBeside(source);
+            RemoveUnlessKept cleanup{temp};
+            dao::CompactDatabase(source, temp);
+            writeHeaderTarget(temp, entry, mapPath);
+            renameChecked(temp, target, source, true);
+            cleanup.path.clear();
             // Only a written file becomes the save target: a failed or
             // killed copy leaves the header naming the target of before.
-            writeHeaderTarget(target, entry, mapPath);
             writeHeaderTarget(source, entry, mapPath);
             tbl.DBGrid1->setCaption(target);
             tbl.Tag = QStringLiteral("Clean");
