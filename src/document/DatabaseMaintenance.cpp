@@ -130,7 +130,8 @@ void Compress_Tabelle()
     }
     QString after;
     compactionStep(mdb, [&] { after = sizeText(mdb); });
-    const QString report = Tbl->DBGrid1->Caption() + CR + QStringLiteral("ursprüngliche Größe: ") + before + CR
+    // The file compacted is the map's own table, whatever save target the caption names.
+    const QString report = mdb + CR + QStringLiteral("ursprüngliche Größe: ") + before + CR
         + QStringLiteral("komprimiert: ") + after;
     reopenKeepingActiveEntry();
     refreshTable();

@@ -97,6 +97,9 @@ unsigned g_copyAttempts = 0;
 // "Rückgängig" restored the table after the working copy was taken: the copy
 // holds what the undo took back.
 bool g_undoneSinceCopy = false;
+// A write without an undo copy of its own (withdrawUndo) came after the
+// working copy: restoring the copy takes that write back too.
+bool g_writtenSinceCopy = false;
 
 const bool entryDatabaseRegistered = vb::registerSharedState([] {
     strMdbPath.clear();
@@ -116,6 +119,7 @@ const bool entryDatabaseRegistered = vb::registerSharedState([] {
     g_workingCopyCurrent = false;
     g_copyAttempts = 0;
     g_undoneSinceCopy = false;
+    g_writtenSinceCopy = false;
     g_commitGivenUp = false;
 });
 
@@ -444,6 +448,7 @@ void Take_WorkingCopy(const QString& source)
     ++g_workingCopiesTaken;
     g_workingCopyCurrent = true;
     g_undoneSinceCopy = false;
+    g_writtenSinceCopy = false;
 }
 
 // --- the undo record ------------------------------------------------------------
@@ -619,6 +624,7 @@ void cancelUndoOffer()
 
 void withdrawUndo()
 {
+    g_writtenSinceCopy = true;
     g_undoBefore.reset();
     removeUndoCopy(0);
     removeUndoCopy(1);
@@ -630,6 +636,20 @@ void withdrawUndo()
     // Called after the write it answers: the item's caption failing to
     // follow is no failure of that write.
     vb::ignoreErrors([] { showUndo(); });
+}
+
+WriteWithoutUndo::WriteWithoutUndo()
+    : serial_(g_undo.record.serial), stamps_(tableStamps())
+{
+}
+
+WriteWithoutUndo::~WriteWithoutUndo()
+{
+    // An offer or a withdrawal meanwhile has dealt with the record already.
+    if (g_undo.record.serial != serial_)
+        return;
+    if (tableStamps() != stamps_)
+        withdrawUndo();
 }
 
 unsigned WorkingCopiesTaken()
@@ -1099,7 +1119,12 @@ std::optional<vb::VbError> bindTable(bool bNewDb)
         // An empty Eintrag (a path the field could not hold) names the map's own table.
         const QVariant target = fieldGet(rsMapData, "Eintrag");
         const bool own = dao::types::isNull(target) || target.toString().isEmpty();
-        tbl.DBGrid1->setCaption(own ? strMdbPath : SaveTargetOf(target.toString()));
+        QString caption = own ? strMdbPath : SaveTargetOf(target.toString());
+        // A save target the user declined in this opening is not written:
+        // the caption names the table that saving writes, the map's own.
+        if (!own && !g_targetAnswers.value(targetKey(strMdbPath, caption), true))
+            caption = strMdbPath;
+        tbl.DBGrid1->setCaption(caption);
         if (tbl.DBGrid1->Caption() != strMdbPath)
             frmMDI->mnuTableSave->setEnabled(true);
     });
@@ -1543,6 +1568,11 @@ SaveResult restoreWorkingCopy(int& nMode)
                                    "\"Rückgängig\": sie enthält noch, was \"Rückgängig\" zurückgenommen hat.")
                     + CR + QStringLiteral("Beim Wiederherstellen kommt das zurück, und die Änderungen seit "
                                           "\"Rückgängig\" gehen verloren.");
+        else if (g_writtenSinceCopy)
+            older = QStringLiteral("Die Sicherungskopie der Karteneinträge ist älter als die letzten Änderungen: "
+                                   "was danach ohne eigene Sicherungskopie geändert wurde (ein Text, eine Zelle, "
+                                   "ein gelöschter, ausgeblendeter oder inaktivierter Eintrag), fehlt darin.")
+                    + CR + QStringLiteral("Beim Wiederherstellen gehen auch diese Änderungen verloren.");
     }
     if (!older.isEmpty()) {
         const int answer = vb::MsgBox(older + CR + CR
@@ -1567,6 +1597,7 @@ SaveResult restoreWorkingCopy(int& nMode)
     }
     Open_Tabelle(1);
     g_undoneSinceCopy = false;
+    g_writtenSinceCopy = false;
     if (g_restoreFoundFaulty)
         return SaveResult::Failed;
     if (frmMDI->Karte)
@@ -1737,10 +1768,17 @@ SaveResult writeSaveTarget(int& nMode)
             // The entry database itself, not the working copy: the two are
             // equal after a successful Close_Tabelle, and the database still
             // holds the entries when the working copy could not be taken.
-            replaceByCompacting(source, target, true);
+            // Made whole beside the map's table, header included, before it
+            // takes the target's place: a kill leaves nothing in the target's
+            // folder, and the map's folder is tidied at its next opening.
+            const QString temp = temporaryBeside(source);
+            RemoveUnlessKept cleanup{temp};
+            dao::CompactDatabase(source, temp);
+            writeHeaderTarget(temp, entry, mapPath);
+            renameChecked(temp, target, source, true);
+            cleanup.path.clear();
             // Only a written file becomes the save target: a failed or
             // killed copy leaves the header naming the target of before.
-            writeHeaderTarget(target, entry, mapPath);
             writeHeaderTarget(source, entry, mapPath);
             tbl.DBGrid1->setCaption(target);
             tbl.Tag = QStringLiteral("Clean");
@@ -1847,7 +1885,12 @@ SaveResult Undo_Command(const QString& done)
         }
         copySlotTableRestored(held.record.copy);
         ++g_undosRun;
-        g_undoneSinceCopy = true;
+        // The record's copy is the working copy itself unless a later one was
+        // taken: then the working copy holds what the undo took back.
+        if (held.record.copy == g_workingCopiesTaken && g_workingCopyCurrent)
+            g_writtenSinceCopy = false;
+        else
+            g_undoneSinceCopy = true;
         // One level of undo: the caption stays, disabled.
         held.record.ready = false;
         held.record.serial = ++g_undoSerial;

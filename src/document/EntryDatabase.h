@@ -12,6 +12,8 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QObject;
 
@@ -190,6 +192,22 @@ public:
 
 private:
     unsigned serial_;
+};
+// For a command that writes the table without an undo copy of its own (a
+// delete, hiding or inactivating entries, an import that takes no copy): when
+// a table changed while it ran and it offered no undo itself, the record is
+// withdrawn at its end, since "Rückgängig" would take that write back unasked
+// with the command it names. Nothing is withdrawn when nothing was written.
+class WriteWithoutUndo {
+public:
+    WriteWithoutUndo();
+    ~WriteWithoutUndo();
+    WriteWithoutUndo(const WriteWithoutUndo&) = delete;
+    WriteWithoutUndo& operator=(const WriteWithoutUndo&) = delete;
+
+private:
+    unsigned serial_;
+    std::vector<std::pair<QString, std::pair<const void*, quint64>>> stamps_;
 };
 // "Rückgängig": the record's copy back over the entry database, reopened and
 // drawn; the record is used up (its caption stays, disabled). `done` is the

@@ -6,6 +6,7 @@
 #include "document/MapDocument.h"
 #include "document/EntryFit.h"
 #include "document/MapOpening.h"
+#include "document/SafeMode.h"
 #include "entries/EntryAttributes.h"
 #include "mainwindow/WindowArrangement.h"
 #include "mapview/Map.h"
@@ -74,6 +75,8 @@ struct Progress {
     bool closed = false;  // the entry table is closed
     bool workingCopy = false;  // the working copy holds the map's database of before this load
     bool replaced = false;  // the map's database holds another file's entries
+    bool keep = false;  // the map's entries are in no other file: a copy is kept beside the map
+    QString kept;  // that copy, once written
 };
 
 // Brings the entries of before the load back and reopens the table: from
@@ -98,25 +101,82 @@ void reopenPrevious(const Progress& p)
     Tbl->Tag = p.replaced ? QStringLiteral("Clean") : p.previousTag;
 }
 
-// Step 2: the offer to save changed entries first. False when the save
-// was broken off.
-bool offerSave()
+enum class Offer {
+    NotAsked,  // nothing changed, or no entries: nothing to ask
+    Saved,  // Yes: saved, or to be kept in the copy beside the map
+    NotSaved,  // No: the user lets the entries go (the load's undo still holds them)
+    BrokenOff,  // Esc, or the save failed: nothing is loaded
+};
+
+// Step 2: the offer to save changed entries first. Yes saves into the save
+// target when the table has one; the map's own table is about to be
+// replaced, so its entries are kept in the copy beside the map instead (the
+// load names it), never called "gesichert" in the file overwritten next.
+Offer offerSave()
 {
     forms::Tbl& tbl = *Tbl;
     int count = 0;
     vb::ignoreErrors([&] { count = rsMapData.RecordCount(); });
     if (count < 2 || tbl.Tag != QLatin1String("Dirty"))
-        return true;
-    if (vb::MsgBox(vb::LoadResString(490) + vb::LoadResString(540), ui::vbYesNo + ui::vbQuestion, vb::LoadResString(232) + QStringLiteral("?")) != ui::vbYes)
-        return true;
+        return Offer::NotAsked;
+    const int answer = vb::MsgBox(vb::LoadResString(490) + vb::LoadResString(540),
+                                  ui::vbYesNoCancel + ui::vbQuestion, vb::LoadResString(232) + QStringLiteral("?"));
+    if (answer == ui::vbNo)
+        return Offer::NotSaved;
+    if (answer != ui::vbYes)
+        return Offer::BrokenOff;
+    if (SameFile(tbl.DBGrid1->Caption(), mapDatabase()))
+        return Offer::Saved;
     bindToHeaderRow();
     entries::Get_AktivEintrag();
     int mode = 2;
     const SaveResult saved = Save_Tabelle(mode);
     if (mode >= 0 && saved != SaveResult::Failed && saved != SaveResult::Cancelled)
-        return true;
+        return Offer::Saved;
     vb::MsgBox(vb::LoadResString(13), ui::vbInformation, vb::LoadResString(14) + vb::LoadResString(232));
-    return false;
+    return Offer::BrokenOff;
+}
+
+// Whether the map's entries would be in no file once the loaded one
+// replaces the map's table: they are entries, and the save target (the grid
+// caption) does not hold them already (its header may name another file).
+bool entriesOnlyHere()
+{
+    int count = 0;
+    vb::ignoreErrors([&] { count = rsMapData.RecordCount(); });
+    if (count < 2)
+        return false;
+    const QString target = Tbl->DBGrid1->Caption();
+    if (target.isEmpty() || SameFile(target, mapDatabase()) || !File_Exists(target))
+        return true;
+    bool same = false;
+    vb::ignoreErrors([&] {
+        same = dbMap.SameRowsAs(target, {QStringLiteral("MapData"), QStringLiteral("Eintrag")});
+    });
+    return !same;
+}
+
+// The copy of the map's entries beside the map; its message names it and
+// how to get them back.
+void tellKept(const QString& kept)
+{
+    vb::MsgBox(QStringLiteral("Die bisherigen Einträge der Karte wurden in folgender Datei gesichert:") + CR + kept
+                   + CR + CR
+                   + QStringLiteral("Mit \"Einträge > Laden\" können Sie sie wieder in die Karte laden."),
+               ui::vbInformation, vb::LoadResString(232));
+}
+
+// After a load that did not happen the map's entries are back in its
+// table: a copy alike to them is dropped, any other is named.
+void dropOrTellKept(const Progress& p)
+{
+    if (p.kept.isEmpty())
+        return;
+    bool same = false;
+    vb::ignoreErrors([&] { same = dbMap && dbMap.isOpen() && dbMap.SameRowsAs(p.kept); });
+    if (same && !vb::attempt([&] { vb::Kill(p.kept); }))
+        return;
+    tellKept(p.kept);
 }
 
 // Step 3: the file dialog. Raises 32755 when cancelled.
@@ -170,10 +230,13 @@ LoadResult Load_Tabelle(QString& sPath)
     p.previous = Tbl->DBGrid1->Caption();
     p.previousTag = Tbl->Tag;
 
-    if (!offerSave()) {
+    const Offer offer = offerSave();
+    if (offer == Offer::BrokenOff) {
         sPath = kFehler;
         return LoadResult::Cancelled;
     }
+    // Decided while the table is open; the copy is written once the table is closed.
+    p.keep = offer != Offer::NotSaved && entriesOnlyHere();
 
     enum class Outcome { Loaded, Declined, LongNameRefused };
     bool ask = sPath.isEmpty();
@@ -204,6 +267,14 @@ LoadResult Load_Tabelle(QString& sPath)
             if (!p.workingCopy) {  // step 5, once: a second pass keeps the entries of before
                 Take_WorkingCopy(mdb);
                 p.workingCopy = true;
+            }
+            if (p.keep && p.kept.isEmpty()) {
+                // The map's entries stay in a file of their own beside the
+                // map: the working copy and the undo record give way to the
+                // next command.
+                const QString kept = SafeModeBackupName(mdb.left(mdb.size() - 4));
+                CopyToNewFile(mdb, kept);
+                p.kept = kept;
             }
             vb::ignoreErrors([&] { Show_Ladehinweis(sPath); });  // step 6
             dao::CopyDatabaseFile(sPath, mdb);  // step 7, through a temporary file
@@ -247,9 +318,12 @@ LoadResult Load_Tabelle(QString& sPath)
         if (!failure) {
             switch (outcome) {
             case Outcome::Loaded:
+                if (!p.kept.isEmpty())
+                    tellKept(p.kept);
                 return LoadResult::Loaded;
             case Outcome::Declined:
                 vb::ignoreErrors([&] { reopenPrevious(p); });
+                dropOrTellKept(p);
                 sPath = kFehler;
                 return LoadResult::Declined;
             case Outcome::LongNameRefused:
@@ -265,6 +339,7 @@ LoadResult Load_Tabelle(QString& sPath)
                 return LoadResult::Cancelled;  // nothing was closed or copied
             // Given up after an error: the entries of before come back.
             vb::ignoreErrors([&] { reopenPrevious(p); });
+            dropOrTellKept(p);
             sPath = kFehler;
             return LoadResult::Failed;
         }
@@ -292,6 +367,7 @@ LoadResult Load_Tabelle(QString& sPath)
             // map's, so the table is only reopened as it was.
             vb::ignoreErrors([&] { reopenPrevious(p); });
         }
+        dropOrTellKept(p);
         return LoadResult::Failed;
     }
 }

@@ -137,6 +137,9 @@ Deletion::Went Deletion::referenceLineOnly()
     m.BezugPunkt = false;
     step_([&] {
         rs.setBookmark(m.Lesezeichen);
+        // A line that is gone already is not written again: no change.
+        if (rs.Fields("Xline").Value().toInt() == 0 && rs.Fields("Yline").Value().toInt() == 0)
+            return;
         rs.Edit();
         rs.Fields("Xline").setValue(0);
         rs.Fields("Yline").setValue(0);
@@ -317,6 +320,8 @@ void deleteEntry(DeleteTarget target)
 {
     if (!::Map.loaded())
         return;
+    // A deletion takes no undo copy: the record of before would bring the row back.
+    doc::WriteWithoutUndo noUndo;
     Deletion(target).run();
 }
 

@@ -53,6 +53,8 @@ void Delete_Markierte()
                                 QStringLiteral("Markierte Einträge löschen?"));
     if (vb::nMsgAnswer != ui::vbYes)
         return;
+    // No undo copy: the record of before would bring the rows back.
+    doc::WriteWithoutUndo noUndo;
     forms::Map& m = *::Map;
     dao::Recordset& rs = doc::rsMapData;
     vb::ignoreErrors([&] { m.Lesezeichen = rs.Bookmark(); });

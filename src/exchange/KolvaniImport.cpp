@@ -485,6 +485,9 @@ void Import_Kolv()
         reportKolvFailure(error);
         return;
     }
+    // The import takes no undo copy: the record of the command before would
+    // take the imported rows back with it.
+    doc::WriteWithoutUndo noUndo;
     ImportState state;
     bool open = false;
     bool stopped = false;  // by a full disk: said once, nothing kept

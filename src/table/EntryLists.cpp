@@ -287,6 +287,8 @@ void List_Inaktive()
 
 void Set_ObjInaktiv()
 {
+    // Hiding, showing and (in)activating take no undo copy of their own.
+    doc::WriteWithoutUndo noUndo;
     if (!hideInPlaceControls())
         return;
     QString id;
@@ -296,7 +298,9 @@ void Set_ObjInaktiv()
     setLesezeichen(active);
     const auto inactivate = [] {
         const QString id = idOf();
-        writeField(kID, id.startsWith(QLatin1Char('-')) ? id : QStringLiteral("-") + id);
+        // An inactive entry's ID is not written again: no change to undo.
+        if (!id.startsWith(QLatin1Char('-')))
+            writeField(kID, QStringLiteral("-") + id);
         setDirty();
     };
     int typ = 0;
@@ -318,6 +322,7 @@ void Set_ObjInaktiv()
 
 void Set_ObjUnsichtbar()
 {
+    doc::WriteWithoutUndo noUndo;
     if (!hideInPlaceControls())
         return;
     QString id;
@@ -354,6 +359,7 @@ void Set_ObjUnsichtbar()
 
 void Set_ObjSichtbar(int nIndex)
 {
+    doc::WriteWithoutUndo noUndo;
     if (!goToItem(hiddenList(), nIndex))
         return;
     vb::ignoreErrors(showListedRow);
@@ -363,6 +369,7 @@ void Set_ObjSichtbar(int nIndex)
 
 void Set_ObjAktiv(int nIndex)
 {
+    doc::WriteWithoutUndo noUndo;
     if (!goToItem(inactiveList(), nIndex))
         return;
     vb::ignoreErrors(activateListedRow);
@@ -375,6 +382,7 @@ namespace {
 template <class Change>
 void changeAll(const MenuList& list, Change change)
 {
+    doc::WriteWithoutUndo noUndo;
     const QString before = currentBookmark();
     if (!before.isEmpty())
         setLesezeichen(before);

@@ -10,6 +10,13 @@
 
 namespace fixture {
 
+// The message that names the copy of the map's entries a load kept.
+inline QString keptMessage(const QString& kept)
+{
+    return QStringLiteral("Die bisherigen Einträge der Karte wurden in folgender Datei gesichert:\r") + kept
+        + QStringLiteral("\r\rMit \"Einträge > Laden\" können Sie sie wieder in die Karte laden.");
+}
+
 // The rows of a table with the header row's Eintrag replaced: what a loaded
 // table holds after the load named it as its save target.
 inline QStringList withSaveTarget(QStringList rows, const QString& target)
@@ -49,6 +56,11 @@ protected:
     }
 
     QString workingCopy() const { return testenv::programFolder() + QStringLiteral("/TEMP.MDB"); }
+    // The copy a load keeps of the map's own entries, the first free backup name beside the map.
+    QString keptCopy(const QString& ending = QStringLiteral("_BAK")) const
+    {
+        return dir + QStringLiteral("/Karte") + ending + QStringLiteral(".MDB");
+    }
 
     QStringList before;
 };

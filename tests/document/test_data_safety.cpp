@@ -11,9 +11,11 @@
 #include "platform/dao/Engine.h"
 #include "platform/runtime/FileOps.h"
 #include "platform/runtime/StringTable.h"
+#include "platform/ui/Forms.h"
 #include "table/SearchReplace.h"
 #include "table/Tbl.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -146,10 +148,20 @@ TEST_P(LoadedBackup, BecomesTheMapsOwnTableAndStaysByteIdenticalOverTwoOpenings)
     makeEntryDb(backup, {headerFor(mdb, map), text(QStringLiteral("1Text1"), QStringLiteral("Ulme"), 10, 10)});
     const QByteArray before = bytesOf(backup);
     ASSERT_EQ(doc::Open_Karte(map), OpenResult::Opened);
+    const QStringList ownRows = mapRows(mdb);
+    // The map's own entries are kept beside it under a free backup name.
+    testenv::host().answerMessage(ui::vbOK);
 
     QString path = backup;
     EXPECT_EQ(doc::Load_Tabelle(path), doc::LoadResult::Loaded);
     EXPECT_EQ(path, backup);
+    const QStringList kept = doc::BackupCopiesOf(mdb).filter(QStringLiteral("_BAK"));
+    ASSERT_EQ(testenv::host().messages().size(), 1);
+    bool named = false;
+    for (const QString& copy : kept)
+        named = named || (testenv::host().messages()[0].contains(CR + copy + CR) && mapRows(copy) == ownRows);
+    EXPECT_TRUE(named) << testenv::host().messages()[0].toStdString();
+    testenv::host().reset();
     EXPECT_EQ(Tbl->DBGrid1->Caption(), mdb);
     EXPECT_EQ(eintragOf(mdb), mdb);
     EXPECT_EQ(mapRows(mdb).value(1).section(QLatin1Char('|'), 1, 1), QStringLiteral("Ulme"));
@@ -239,7 +251,9 @@ TEST_F(DataSafety, ASaveTargetNotChosenInThisRunIsWrittenOnlyAfterOneQuestionPer
     EXPECT_EQ(testenv::host().lastMessage()->style, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2);
     EXPECT_EQ(testenv::host().lastMessage()->title, kSaveTitle + QStringLiteral("?"));
     EXPECT_EQ(bytesOf(target), before);
-    EXPECT_EQ(Tbl->DBGrid1->Caption(), target);
+    // The caption names the table saving writes: the map's own.
+    EXPECT_EQ(Tbl->DBGrid1->Caption(), mdb);
+    EXPECT_FALSE(frmMDI->mnuTableSave->Enabled());
     closeMap();
 
     // The next opening asks again; Yes writes it.
@@ -461,6 +475,70 @@ TEST_F(DataSafety, NoToANewTableSaysWhatWasDoneAndWhereTheOriginalIs)
                                           .toStdString());
     EXPECT_EQ(bytesOf(kept), damaged);
     EXPECT_TRUE(dao::DatabaseIsHealthy(mdb));
+}
+
+// --- the map's own entries when "Einträge > Laden" replaces them -------------------------
+
+// A map with changed entries, "Einträge > Laden", "Ja" to saving, another
+// table chosen; then a further command takes the undo record, and the
+// program ends: the map's entries are in the copy the message named, and
+// the next run loads them back from it.
+TEST_F(DataSafety, LoadedEntriesLeaveTheMapsOwnInTheNamedCopyPastTheNextCommandAndTheProgramsEnd)
+{
+    QVector<Row> rows{headerFor(mdb, map)};
+    for (int i = 1; i <= 152; ++i)
+        rows << text(QStringLiteral("1Text%1").arg(i), QStringLiteral("Baum %1").arg(i), 10 + i * 5, 20 + i * 3);
+    makeEntryDb(mdb, rows);
+    const QString other = dir + QStringLiteral("/Andere.MDB");
+    makeEntryDb(other, {headerFor(other, map), text(QStringLiteral("1Text1"), QStringLiteral("Linde"), 50, 60)});
+    ASSERT_EQ(doc::Open_Karte(map), OpenResult::Opened);
+    change(QStringLiteral("Ahorn"));
+    const QStringList ownRows = mapRows(mdb);
+    ASSERT_EQ(ownRows.size(), 154);
+    const QString kept = dir + QStringLiteral("/Wald_BAK.MDB");
+    testenv::host().answerMessage(ui::vbYes).answerFile(other).answerMessage(ui::vbOK);
+
+    frmMDI->mnuTableLoad->trigger();
+
+    const QStringList shown = testenv::host().messages();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[1], QStringLiteral("Die bisherigen Einträge der Karte wurden in folgender Datei gesichert:") + CR
+                            + kept + CR + CR
+                            + QStringLiteral("Mit \"Einträge > Laden\" können Sie sie wieder in die Karte laden."));
+    EXPECT_FALSE(shown.join(u'|').contains(mdb + CR + vb::LoadResString(226)));
+    ASSERT_EQ(frmMDI->mnuReset->Caption(), QStringLiteral("Rückgängig: Einträge laden"));
+
+    // A further command with its own undo copy: the load's undo is gone.
+    dao::Recordset& rs = doc::rsMapData;
+    rs.MoveLast();
+    Map->Lesezeichen = rs.Bookmark();
+    Map->Text2->setPlainText(QStringLiteral("Linde"));
+    frmMDI->mnuEintrCopy_Click();
+    frmMDI->mnuEintrPaste_Click();
+    ASSERT_EQ(frmMDI->mnuReset->Caption(), QStringLiteral("Rückgängig: Verschieben"));
+
+    // "Velkor beenden", then the next run opens the map.
+    testenv::host().reset();
+    testenv::host().answerMessage(ui::vbYes).answerMessage(ui::vbOK);  // the closing's save question
+    frmMDI->mnuVelkorFini->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(ui::programEnded());
+    EXPECT_EQ(mapRows(kept), ownRows);
+    EXPECT_NE(mapRows(mdb), ownRows);
+
+    ASSERT_EQ(doc::Open_Karte(map), OpenResult::Opened);
+    testenv::host().reset();
+    testenv::host().answerFile(kept);
+    frmMDI->mnuTableLoad->trigger();
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join(u'|').toStdString();
+    // Loaded from a backup, the entries are the map's own table again.
+    QStringList back = mapRows(mdb);
+    QStringList expected = ownRows;
+    back.removeFirst();
+    expected.removeFirst();
+    EXPECT_EQ(back, expected);
+    EXPECT_EQ(Tbl->DBGrid1->Caption(), mdb);
+    closeMap();
 }
 
 }  // namespace

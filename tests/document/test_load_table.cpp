@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 using namespace fixture;
+using ui::vbCancel;
 using ui::vbNo;
 using ui::vbOK;
 using ui::vbYes;
@@ -35,13 +36,16 @@ TEST_F(LoadTable, ChosenTableReplacesTheEntriesAndTheOldOnesStayInTheWorkingCopy
     const QString other = otherTable(QStringLiteral("Andere.MDB"));
     const QByteArray otherBytes = bytesOf(other);
     const QStringList otherRows = mapRows(other);
-    testenv::host().answerFile(other);
+    testenv::host().answerFile(other).answerMessage(vbOK);
 
     QString path;
     EXPECT_EQ(doc::Load_Tabelle(path), doc::LoadResult::Loaded);
 
     EXPECT_EQ(path, other);
-    EXPECT_TRUE(testenv::host().messages().isEmpty());
+    // The map's own entries were saved in the file the load replaced: they
+    // stay in a copy beside the map, which the message names.
+    EXPECT_EQ(testenv::host().messages(), QStringList{keptMessage(keptCopy())});
+    EXPECT_EQ(dump(keptCopy()), before);
     EXPECT_EQ(mapRows(mdb), withSaveTarget(otherRows, other));
     EXPECT_EQ(dump(workingCopy()), before);
     EXPECT_EQ(bytesOf(other), otherBytes);  // the chosen file is only read
@@ -56,7 +60,8 @@ TEST_F(LoadTable, ChosenTableReplacesTheEntriesAndTheOldOnesStayInTheWorkingCopy
     EXPECT_EQ(files[0].text, QStringLiteral("Datenbank (*.MDB)|*.MDB"));
     EXPECT_EQ(files[0].detail, dir + QLatin1Char('|'));
     // No temporary file is left beside the database.
-    EXPECT_EQ(filesIn(dir), (QStringList{QStringLiteral("Andere.MDB"), QStringLiteral("Karte.MDB")}));
+    EXPECT_EQ(filesIn(dir), (QStringList{QStringLiteral("Andere.MDB"), QStringLiteral("Karte.MDB"),
+                                         QStringLiteral("Karte_BAK.MDB")}));
 }
 
 TEST_F(LoadTable, CancellingTheFirstDialogChangesNothing)
@@ -102,13 +107,14 @@ TEST_F(LoadTable, AMissingFileIsReportedAndTheDialogComesBack)
 {
     const QString other = otherTable(QStringLiteral("Andere.MDB"));
     const QString missing = dir + QStringLiteral("/Fehlt.MDB");
-    testenv::host().answerMessage(vbOK).answerFile(other);
+    testenv::host().answerMessage(vbOK).answerFile(other).answerMessage(vbOK);
 
     QString path = missing;
     EXPECT_EQ(doc::Load_Tabelle(path), doc::LoadResult::Loaded);
 
     EXPECT_EQ(path, other);
-    EXPECT_EQ(testenv::host().messages(), QStringList{QStringLiteral("Datei nicht gefunden\r") + missing});
+    EXPECT_EQ(testenv::host().messages(),
+              (QStringList{QStringLiteral("Datei nicht gefunden\r") + missing, keptMessage(keptCopy())}));
     EXPECT_EQ(dump(workingCopy()), before);
 }
 
@@ -179,7 +185,7 @@ TEST_F(LoadTable, ATableOfAnotherMapIsAskedForAndDecliningBringsBackThePreviousE
 TEST_F(LoadTable, ATableOfAnotherMapIsKeptOnYes)
 {
     const QString other = otherTable(QStringLiteral("Wald.MDB"), QStringLiteral("C:\\Karten\\WALD.BMP"));
-    testenv::host().answerMessage(vbYes);
+    testenv::host().answerMessage(vbYes).answerMessage(vbOK);
     const QByteArray otherBytes = bytesOf(other);
     QString path = other;
     EXPECT_EQ(doc::Load_Tabelle(path), doc::LoadResult::Loaded);
@@ -210,17 +216,21 @@ TEST_F(LoadTable, OnlyTheFileNameAfterTheLastSlashIsComparedAndOnlyForBitmapsAnd
         const QString other = otherTable(QStringLiteral("Andere.MDB"), QString::fromUtf8(c.schrift));
         if (c.asked)
             testenv::host().answerMessage(vbYes);
+        // The entries of before were in the file made anew for this case: they are kept.
+        testenv::host().answerMessage(vbOK);
         QString path = other;
         EXPECT_EQ(doc::Load_Tabelle(path), doc::LoadResult::Loaded);
-        EXPECT_EQ(testenv::host().messages().size(), c.asked ? 1 : 0);
+        EXPECT_EQ(testenv::host().messages().size(), c.asked ? 2 : 1);
     }
 }
 
 TEST_F(LoadTable, DecliningATableLoadedOverAnotherBringsBackTheUnsavedEntriesNotTheFile)
 {
     const QString first = otherTable(QStringLiteral("Erste.MDB"));
+    testenv::host().answerMessage(vbOK);  // the map's own entries kept beside it
     QString path = first;
     ASSERT_EQ(doc::Load_Tabelle(path), doc::LoadResult::Loaded);
+    testenv::host().reset();
     // An unsaved change of the loaded entries.
     doc::rsMapData.MoveLast();
     doc::rsMapData.Edit();
@@ -252,11 +262,13 @@ TEST_F(LoadTable, PathsOverEightyCharactersAskFirst)
         ASSERT_EQ(other.size(), length);
         if (length > 80)
             testenv::host().answerMessage(vbNo).cancelFile();
+        else
+            testenv::host().answerMessage(vbOK);  // the map's own entries kept beside it
         QString path = other;
         const doc::LoadResult result = doc::Load_Tabelle(path);
         if (length == 80) {
             EXPECT_EQ(result, doc::LoadResult::Loaded);
-            EXPECT_TRUE(testenv::host().messages().isEmpty());
+            EXPECT_EQ(testenv::host().messages(), QStringList{keptMessage(keptCopy())});
             before = dump(mdb);
             continue;
         }
@@ -306,18 +318,123 @@ TEST_F(LoadTable, SavingFirstIsOfferedOnlyForAChangedTableWithEntries)
     struct Case {
         const char* tag;
         bool offered;
+        bool kept;  // the map's own entries, in no other file, are kept beside it
     };
-    for (const Case& c : {Case{"Clean", false}, Case{"dirty", false}, Case{"Dirty", true}}) {
+    for (const Case& c : {Case{"Clean", false, true}, Case{"dirty", false, false}, Case{"Dirty", true, false}}) {
         SCOPED_TRACE(c.tag);
         testenv::host().reset();
         Tbl->Tag = QString::fromUtf8(c.tag);
         if (c.offered)
             testenv::host().answerMessage(vbNo);
+        if (c.kept)
+            testenv::host().answerMessage(vbOK);
         QString path = other;
         EXPECT_EQ(doc::Load_Tabelle(path), doc::LoadResult::Loaded);
-        EXPECT_EQ(testenv::host().messages().size(), c.offered ? 1 : 0);
+        EXPECT_EQ(testenv::host().messages().size(), (c.offered ? 1 : 0) + (c.kept ? 1 : 0));
         if (c.offered) {
-            EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("  Karteneinträge sichern?"));
+            const auto offer = testenv::host().shown(ui::TestUiHost::Kind::Message).first();
+            EXPECT_EQ(offer.title, QStringLiteral("  Karteneinträge sichern?"));
+            EXPECT_EQ(offer.style, ui::vbYesNoCancel + ui::vbQuestion);
         }
     }
+}
+
+// --- the map's own entries when another table replaces them ------------------------------
+
+// Yes to saving changed entries of the map's own table: the load replaces
+// that very file, so they go to a copy beside the map under the first free
+// backup name (an older backup stays), named after the load.
+TEST_F(LoadTable, YesToSavingKeepsTheChangedEntriesBesideTheMapNotInTheFileReplaced)
+{
+    const QString other = otherTable(QStringLiteral("Andere.MDB"));
+    const QString older = otherTable(QStringLiteral("Karte_BAK.MDB"));
+    const QByteArray olderBytes = bytesOf(older);
+    doc::rsMapData.MoveLast();
+    doc::rsMapData.Edit();
+    doc::rsMapData.Fields(QStringLiteral("Eintrag")) = QStringLiteral("Ahorn");
+    doc::rsMapData.Update();
+    Tbl->Tag = QStringLiteral("Dirty");
+    const QStringList changed = dump(mdb);
+    testenv::host().answerMessage(vbYes).answerMessage(vbOK);
+
+    QString path = other;
+    EXPECT_EQ(doc::Load_Tabelle(path), doc::LoadResult::Loaded);
+
+    // The offer, then the copy named: no "gesichert" of the file overwritten.
+    const QStringList shown = testenv::host().messages();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[1], keptMessage(keptCopy(QStringLiteral("_BAK_ 1"))));
+    EXPECT_EQ(dump(keptCopy(QStringLiteral("_BAK_ 1"))), changed);
+    EXPECT_EQ(bytesOf(older), olderBytes);
+    EXPECT_EQ(mapRows(mdb), withSaveTarget(mapRows(other), other));
+}
+
+// Yes with a save target of its own: the entries are saved there (its
+// message names it) and need no copy.
+TEST_F(LoadTable, YesToSavingIntoTheSaveTargetKeepsNoCopy)
+{
+    const QString first = otherTable(QStringLiteral("Erste.MDB"));
+    const QString second = otherTable(QStringLiteral("Zweite.MDB"));
+    testenv::host().answerMessage(vbOK);
+    QString path = first;
+    ASSERT_EQ(doc::Load_Tabelle(path), doc::LoadResult::Loaded);
+    testenv::host().reset();
+    doc::rsMapData.MoveLast();
+    doc::rsMapData.Edit();
+    doc::rsMapData.Fields(QStringLiteral("Eintrag")) = QStringLiteral("Ahorn");
+    doc::rsMapData.Update();
+    Tbl->Tag = QStringLiteral("Dirty");
+    const QStringList files = filesIn(dir);
+    testenv::host().answerMessage(vbYes).answerMessage(vbOK);
+
+    path = second;
+    EXPECT_EQ(doc::Load_Tabelle(path), doc::LoadResult::Loaded);
+
+    const QStringList shown = testenv::host().messages();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[1], first + QStringLiteral("\r   gesichert. -"));
+    EXPECT_EQ(mapRows(first).value(1).section(u'|', 1, 1), QStringLiteral("Ahorn"));
+    EXPECT_EQ(filesIn(dir), files);
+}
+
+// Esc on the offer to save is no "Nein": the load is broken off before its
+// dialog, and nothing is closed, copied or kept.
+TEST_F(LoadTable, EscOnTheSaveOfferLoadsNothingAndChangesNothing)
+{
+    const QString other = otherTable(QStringLiteral("Andere.MDB"));
+    Tbl->Tag = QStringLiteral("Dirty");
+    const QStringList files = filesIn(dir);
+    testenv::host().answerMessage(vbCancel);
+
+    QString path = other;
+    EXPECT_EQ(doc::Load_Tabelle(path), doc::LoadResult::Cancelled);
+
+    EXPECT_EQ(testenv::host().messages().size(), 1);
+    EXPECT_TRUE(testenv::host().shown(ui::TestUiHost::Kind::File).isEmpty());
+    EXPECT_EQ(dump(mdb), before);
+    EXPECT_EQ(filesIn(dir), files);
+    EXPECT_FALSE(QFile::exists(workingCopy()));
+    EXPECT_EQ(Tbl->Tag, QStringLiteral("Dirty"));
+    EXPECT_EQ(Tbl->DBGrid1->Caption(), mdb);
+    EXPECT_TRUE(doc::rsMapData.isOpen());
+}
+
+// Entries that are in their save target already (a table loaded and not
+// changed since) need no copy: their file is there to load again.
+TEST_F(LoadTable, EntriesThatAreInTheirSaveTargetAlreadyAreNotCopiedAgain)
+{
+    const QString first = otherTable(QStringLiteral("Erste.MDB"));
+    const QString second = otherTable(QStringLiteral("Zweite.MDB"));
+    testenv::host().answerMessage(vbOK);
+    QString path = first;
+    ASSERT_EQ(doc::Load_Tabelle(path), doc::LoadResult::Loaded);
+    ASSERT_TRUE(QFile::exists(keptCopy()));
+    testenv::host().reset();
+    const QStringList files = filesIn(dir);
+
+    path = second;
+    EXPECT_EQ(doc::Load_Tabelle(path), doc::LoadResult::Loaded);
+
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+    EXPECT_EQ(filesIn(dir), files);
 }

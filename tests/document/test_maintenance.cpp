@@ -96,14 +96,17 @@ TEST_F(Maintenance, ALeftoverTargetIsDeletedFirst)
     EXPECT_TRUE(doc::Is_EntryDatabase(mdb, true));
 }
 
-TEST_F(Maintenance, TheReportNamesTheLoadedTableFirst)
+// The file compacted is the map's own table, also while the caption names
+// a loaded table as the save target.
+TEST_F(Maintenance, TheReportNamesTheMapsTableNotTheSaveTarget)
 {
     Tbl->DBGrid1->setCaption(QStringLiteral("/daten/Andere.MDB"));
     testenv::host().answerMessage(vbOK);
 
     doc::Compress_Tabelle();
 
-    EXPECT_TRUE(testenv::host().lastMessage()->text.startsWith(QStringLiteral("/daten/Andere.MDB\rursprüngliche")));
+    EXPECT_TRUE(testenv::host().lastMessage()->text.startsWith(mdb + QStringLiteral("\rursprüngliche")))
+        << testenv::host().lastMessage()->text.toStdString();
 }
 
 TEST_F(Maintenance, AProtectedTargetEndsTheCommandWithTheAccessMessage)

@@ -1,5 +1,6 @@
 // The working copy, undo, saving and saving under another name.
 
+#include "document/BackupFiles.h"
 #include "document/EntryDatabase.h"
 #include "document/EntryDbFixture.h"
 #include "document/MapDocument.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <unistd.h>
 
 using namespace fixture;
 using ui::vbOK;
@@ -440,6 +442,61 @@ TEST_F(Undo, SaveAsWithALongNameAsksAsLoadingDoesAndTheChosenFileStaysTheTarget)
         doc::Close_Tabelle(0);
         EXPECT_EQ(mapRows(target).mid(1), mapRows(mdb).mid(1));
     }
+}
+
+// A file name of 238 characters: the temporary file beside it would pass the
+// file system's 255 bytes if it took the whole name. It is saved, a later
+// "Sichern" writes it again, and no temporary file is left there.
+TEST_F(Undo, SaveAsIntoAFileWithALongNameWritesItAndLaterSavesToo)
+{
+    const QString name = QString(234, QLatin1Char('w')) + QStringLiteral(".MDB");
+    const QString target = dir + QLatin1Char('/') + name;
+    testenv::host().answerFile(target).answerMessage(ui::vbYes);  // the long-name question
+    int mode = 1;
+    ASSERT_EQ(doc::Save_Tabelle(mode), doc::SaveResult::Done) << testenv::host().messages().join(u'|').toStdString();
+    EXPECT_EQ(testenv::host().messages().size(), 1);
+    EXPECT_EQ(mapRows(target).mid(1), mapRows(mdb).mid(1));
+
+    doc::Open_Tabelle(1);
+    ASSERT_EQ(Tbl->DBGrid1->Caption(), target);
+    change();
+    testenv::host().reset();
+    testenv::host().answerMessage(vbOK);
+    mode = 2;
+    EXPECT_EQ(doc::Save_Tabelle(mode), doc::SaveResult::Done);
+    EXPECT_EQ(testenv::host().messages(), QStringList{target + QStringLiteral("\r   gesichert. -")});
+    EXPECT_EQ(mapRows(target).mid(1), mapRows(mdb).mid(1));
+    EXPECT_EQ(filesIn(dir), (QStringList{QStringLiteral("Karte.MDB"), name}));
+}
+
+// A kill during "Sichern als" into another folder leaves nothing in that
+// folder: the file is made beside the map's table, whose folder the map's
+// next opening tidies.
+TEST_F(Undo, AKilledSaveAsLeavesNothingInTheTargetsFolder)
+{
+    const QString other = testenv::tempDir();
+    const QString target = other + QStringLiteral("/Sicherung.MDB");
+    testenv::host().answerFile(target);
+    // Killed when the saved file is complete, before it takes the target's
+    // place (the first replacement is the working copy's).
+    static int copies;
+    copies = 0;
+    doc::detail::replaceStepHook = [](const char* step) {
+        if (QLatin1String(step) == QLatin1String("copied") && ++copies == 2)
+            ::_exit(9);
+    };
+    EXPECT_EXIT(
+        {
+            int mode = 1;
+            doc::Save_Tabelle(mode);
+        },
+        ::testing::ExitedWithCode(9), "");
+    doc::detail::replaceStepHook = nullptr;
+    testenv::host().reset();
+
+    EXPECT_EQ(filesIn(other), QStringList{});
+    EXPECT_EQ(doc::Tidy_Leftovers(dir), QStringList{});
+    EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("Karte.MDB")});
 }
 
 TEST_F(Undo, AFailedSaveIsNotReportedAsSaved)

@@ -408,6 +408,7 @@ TEST_F(EntryCopy, AfterATableLoadNothingIsPasted)
     select(QStringLiteral("E2"));
     move(3);
     Tbl->Tag = QStringLiteral("Clean");
+    testenv::host().answerMessage(ui::vbOK);  // the map's own entries kept beside it
     ASSERT_EQ(doc::Load_Tabelle(other), doc::LoadResult::Loaded);
     ASSERT_EQ(rowCount(), 4);
 

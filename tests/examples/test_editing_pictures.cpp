@@ -193,11 +193,16 @@ protected:
         QFile::remove(path);
         ASSERT_TRUE(QFile::copy(kExamples + QLatin1Char('/') + name, path));
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        testenv::host().answerFile(path);
+        // The example map's own entries are kept beside it, and the message says where.
+        testenv::host().answerFile(path).answerMessage(ui::vbOK);
         frmMDI->mnuTableLoad_Click();
         QCoreApplication::processEvents();
         EXPECT_EQ(Tbl->DBGrid1->Caption(), path);
-        EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join("|").toStdString();
+        for (const QString& shown : testenv::host().messages())
+            EXPECT_TRUE(shown.startsWith(QStringLiteral("Die bisherigen Einträge der Karte wurden in folgender Datei "
+                                                        "gesichert:")))
+                << shown.toStdString();
+        testenv::host().reset();
     }
 
     // The row with this text made the active entry, as a click on it does

@@ -136,7 +136,9 @@ protected:
     void load(const QString& demo)
     {
         mdb = folder.path() + u'/' + demo;
-        testenv::host().answerFile(mdb);
+        // Entries changed by the case before are kept beside the map: that
+        // message is answered (its answer goes with the reset below when none came).
+        testenv::host().answerFile(mdb).answerMessage(ui::vbOK);
         frmMDI->mnuTableLoad_Click();
         settle();
         ASSERT_EQ(::Tbl->DBGrid1->Caption(), mdb);

@@ -714,3 +714,29 @@ TEST(Kolvani, AFullDiskStopsTheImportWithOneBox)
     EXPECT_EQ(rowsInFile(entryDbPath(), kColumns), before);
     ::Tbl.unload();
 }
+
+// The import takes no undo copy of its own: the undo of the command before
+// (a duplicate) would take the imported rows back with it, so it is withdrawn.
+TEST(Kolvani, TheImportWithdrawsTheUndoOfTheCommandBefore)
+{
+    forms::Map& map = openMap({header(), text(QStringLiteral("Text1"), QStringLiteral("Amsel"), 50, 50)});
+    selectEntry(map, QStringLiteral("Text1"));
+    // Chosen as the user does once the program has enabled the items.
+    const auto choose = [](ui::MenuItem* item) {
+        for (ui::MenuItem* i = item; i; i = i->parentItem())
+            i->setEnabled(true);
+        item->trigger();
+    };
+    choose(frmMDI->mnuEintrDupl);
+    ASSERT_EQ(frmMDI->mnuReset->Caption(), QStringLiteral("Rückgängig: Verschieben"));
+    const QString kvx = writeFile(QStringLiteral("u.kvx"), "~T-4;eins;Arial;20;7;16;;0.5;1;2;0;0;10;\r\r\n");
+    testenv::host().answerFile(kvx).answerMessage(ui::vbOK);
+    choose(frmMDI->mnuImportkvx);
+    ASSERT_EQ(testenv::host().messages(), QStringList{QStringLiteral(" 1 Einträge wurden importiert.")});
+    EXPECT_EQ(frmMDI->mnuReset->Caption(), QStringLiteral("Rückgängig"));
+    EXPECT_FALSE(frmMDI->mnuReset->Enabled());
+    const QStringList rows = rowsInFile(entryDbPath());
+    frmMDI->mnuReset->trigger();
+    EXPECT_EQ(rowsInFile(entryDbPath()), rows);
+    EXPECT_EQ(rows.size(), 4);
+}

@@ -19,6 +19,8 @@
 #include "table/Tbl.h"
 
 #include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -352,4 +354,120 @@ TEST_F(ObjectMenu, DeleteAsksAboutTheActiveEntry)
     ASSERT_EQ(testenv::host().messages().size(), 1);
     EXPECT_TRUE(testenv::host().messages()[0].contains(QStringLiteral("Drossel")));
     EXPECT_EQ(rowsInFile(entryDbPath()), before);
+}
+
+// A write that takes no undo copy of its own ends the undo of the command
+// before it: "Rückgängig" would take it back unasked with that command.
+// Only a write that happened does so ("Nein" to the delete writes nothing).
+TEST_F(ObjectMenu, AWriteWithoutItsOwnUndoCopyWithdrawsTheUndoBeforeIt)
+{
+    enum class Write { DeleteYes, DeleteNo, Hide, Inactivate };
+    const struct {
+        const char* name;
+        Write write;
+        bool withdrawn;
+    } cases[] = {
+        {"delete", Write::DeleteYes, true},
+        {"delete declined", Write::DeleteNo, false},
+        {"Aus", Write::Hide, true},
+        {"Aktiv", Write::Inactivate, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        forms::Map& map = openTexts();
+        selectEntry(map, QStringLiteral("Text1"));
+        choose(frmMDI->mnuEintrDupl);
+        ASSERT_EQ(frmMDI->mnuReset->Caption(), QStringLiteral("Rückgängig: Verschieben"));
+        ASSERT_TRUE(frmMDI->mnuReset->Enabled());
+        selectEntry(map, QStringLiteral("Text2"));
+        testenv::host().reset();
+        switch (c.write) {
+        case Write::DeleteYes:
+        case Write::DeleteNo:
+            testenv::host().answerMessage(c.write == Write::DeleteYes ? ui::vbYes : ui::vbNo);
+            choose(frmMDI->mnuDelEintrg);
+            break;
+        case Write::Hide:
+            choose(frmMDI->mnuObjVisNo);
+            break;
+        case Write::Inactivate:
+            choose(frmMDI->mnuObjActNo);
+            break;
+        }
+        const QStringList written = rowsInFile(entryDbPath());
+        EXPECT_EQ(frmMDI->mnuReset->Caption(),
+                  c.withdrawn ? QStringLiteral("Rückgängig") : QStringLiteral("Rückgängig: Verschieben"));
+        EXPECT_EQ(frmMDI->mnuReset->Enabled(), !c.withdrawn);
+        // The next "Rückgängig" takes back the duplicate only.
+        if (!c.withdrawn) {
+            testenv::host().answerMessage(ui::vbOK);
+            choose(frmMDI->mnuReset);
+            EXPECT_EQ(rowsInFile(entryDbPath()).size(), written.size() - 1);
+        } else {
+            frmMDI->mnuReset->trigger();
+            EXPECT_EQ(rowsInFile(entryDbPath()), written);
+        }
+    }
+}
+
+// "Tabelle > Wiederherstellen" after a duplicate and a later write without
+// an undo copy (the entry hidden) would take both back: it asks first, and
+// "Nein" leaves the table as it is.
+TEST_F(ObjectMenu, RestoringTheWorkingCopyAfterALaterWriteAsksFirst)
+{
+    forms::Map& map = openTexts();
+    selectEntry(map, QStringLiteral("Text1"));
+    choose(frmMDI->mnuEintrDupl);
+    selectEntry(map, QStringLiteral("Text2"));
+    choose(frmMDI->mnuObjVisNo);
+    ASSERT_EQ(Tbl->Tag, QStringLiteral("Dirty"));
+    const QStringList written = rowsInFile(entryDbPath());
+    testenv::host().reset();
+    testenv::host().answerMessage(ui::vbNo);
+
+    choose(frmMDI->mnuTableRe);
+
+    ASSERT_EQ(testenv::host().messages().size(), 1);
+    const auto* asked = testenv::host().lastMessage();
+    EXPECT_TRUE(asked->text.startsWith(QStringLiteral("Die Sicherungskopie der Karteneinträge ist älter als die "
+                                                      "letzten Änderungen")))
+        << asked->text.toStdString();
+    EXPECT_EQ(asked->style, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2);
+    EXPECT_EQ(rowsInFile(entryDbPath()), written);
+
+    // "Ja" restores the copy from before the duplicate.
+    testenv::host().reset();
+    testenv::host().answerMessage(ui::vbYes).answerMessage(ui::vbOK);
+    choose(frmMDI->mnuTableRe);
+    EXPECT_EQ(rowsInFile(entryDbPath()).size(), written.size() - 1);
+}
+
+// After "Einträge > Laden" and its "Rückgängig" the working copy holds what
+// the undo gave back: a later write without a copy is what restoring it
+// would lose, and that is the reason the question names.
+TEST_F(ObjectMenu, RestoringAfterALoadTakenBackNamesTheLaterWriteAsItsReason)
+{
+    forms::Map& map = openTexts();
+    const QString other = QFileInfo(entryDbPath()).absolutePath() + QStringLiteral("/Andere.MDB");
+    ASSERT_TRUE(QFile::copy(entryDbPath(), other));
+    // The fixture's map is not the size the table was made for: its report,
+    // then "Ja" to taking the table all the same, then the copy kept.
+    testenv::host().answerFile(other).answerMessage(ui::vbOK).answerMessage(ui::vbYes).answerMessage(ui::vbOK);
+    choose(frmMDI->mnuTableLoad);
+    ASSERT_EQ(frmMDI->mnuReset->Caption(), QStringLiteral("Rückgängig: Einträge laden"));
+    testenv::host().answerMessage(ui::vbOK);
+    choose(frmMDI->mnuReset);
+    selectEntry(map, QStringLiteral("Text2"));
+    choose(frmMDI->mnuObjVisNo);
+    testenv::host().reset();
+    testenv::host().answerMessage(ui::vbNo);
+
+    choose(frmMDI->mnuTableRe);
+
+    ASSERT_EQ(testenv::host().messages().size(), 1);
+    const QString asked = testenv::host().messages()[0];
+    EXPECT_TRUE(asked.startsWith(QStringLiteral("Die Sicherungskopie der Karteneinträge ist älter als die letzten "
+                                                "Änderungen")))
+        << asked.toStdString();
+    EXPECT_FALSE(asked.contains(QStringLiteral("zurückgenommen"))) << asked.toStdString();
 }

@@ -333,10 +333,14 @@ TEST(ToolbarClicks, OkAndATableLoadEndTheEditingModeWithItsToolWindows)
         ASSERT_EQ(panel(2), QStringLiteral("Drossel bearbeiten"));
         if (load) {
             makeEntryDb(other, {header(), text(QStringLiteral("Text1"), QStringLiteral("Brücke"), 80, 80)});
-            testenv::host().answerFile(other);
+            testenv::host().answerFile(other).answerMessage(ui::vbOK);
             frmMDI->mnuTableLoad_Click();
             QCoreApplication::processEvents();
             ASSERT_EQ(rowsInFile(entryDbPath(), "\"Eintrag\"").mid(1), QStringList{QStringLiteral("Brücke")});
+            // The map's own entries were kept beside it, and the message said so.
+            ASSERT_EQ(testenv::host().messages().size(), 1);
+            EXPECT_TRUE(testenv::host().messages()[0].startsWith(QStringLiteral("Die bisherigen Einträge der Karte")));
+            testenv::host().reset();
         } else {
             click(QStringLiteral("Ok"));
         }

@@ -283,7 +283,8 @@ const ChangePath kPaths[] = {
          head[1] = other;
          makeEntryDb(other, {head, text(QStringLiteral("Text1"), QStringLiteral("Linde"), 100, 100),
                              text(QStringLiteral("Text2"), QStringLiteral("Birke"), 540, 200)});
-         testenv::host().answerFile(other);
+         // The map's own entries are kept beside it; the message is answered.
+         testenv::host().answerFile(other).answerMessage(ui::vbOK);
          QString path;
          EXPECT_EQ(doc::Load_Tabelle(path), doc::LoadResult::Loaded);
          return 540;

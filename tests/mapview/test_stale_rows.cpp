@@ -194,7 +194,8 @@ TEST_F(StaleRows, APressOrCommandOnARowThatWentActsAsWithNoRow)
          {beech, {}}, {beech, {}}, {beechMarked, {}}},
         {"another table read",
          [other] {
-             testenv::host().answerFile(other);
+             // The map's own entries are kept beside it; the message is answered.
+             testenv::host().answerFile(other).answerMessage(ui::vbOK);
              frmMDI->mnuTableLoad_Click();
          },
          {lime, {}}, {lime, {}}, {lime, kHeaderNotMarked}},

@@ -384,12 +384,12 @@ bool sameCell(sqlite3_stmt* a, sqlite3_stmt* b, int col)
 }
 
 // Both statements row by row to their ends: false at the first difference,
-// or when either fails.
-bool sameRows(sqlite3_stmt* a, sqlite3_stmt* b)
+// or when either fails. The column named `apart` is not compared in the first row.
+bool sameRows(sqlite3_stmt* a, sqlite3_stmt* b, const QString& apart = {})
 {
     if (!a || !b)
         return false;
-    for (;;) {
+    for (bool first = true;; first = false) {
         const int stepA = sqlite3_step(a);
         if (stepA != sqlite3_step(b))
             return false;
@@ -397,9 +397,13 @@ bool sameRows(sqlite3_stmt* a, sqlite3_stmt* b)
             return true;
         if (stepA != SQLITE_ROW || sqlite3_column_count(a) != sqlite3_column_count(b))
             return false;
-        for (int col = 0; col < sqlite3_column_count(a); ++col)
+        for (int col = 0; col < sqlite3_column_count(a); ++col) {
+            if (first && !apart.isEmpty()
+                && QString::fromUtf8(sqlite3_column_name(a, col)).compare(apart, Qt::CaseInsensitive) == 0)
+                continue;
             if (!sameCell(a, b, col))
                 return false;
+        }
     }
 }
 
@@ -421,7 +425,7 @@ QStringList ownTables(sqlite3* db)
 
 }  // namespace
 
-bool Database::SameRowsAs(const QString& file) const
+bool Database::SameRowsAs(const QString& file, const Cell& apart) const
 {
     sqlite3* own = state().connection().handle();
     sqlite3* raw = nullptr;
@@ -435,8 +439,9 @@ bool Database::SameRowsAs(const QString& file) const
         return false;
     for (qsizetype i = 0; i < tables.size(); i += 2) {
         QString name = tables[i];
+        const bool hasApart = name.compare(apart.table, Qt::CaseInsensitive) == 0;
         const QString sql = QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(name.replace(u'"', QLatin1String("\"\"")));
-        if (!sameRows(prepared(own, sql).get(), prepared(other.get(), sql).get()))
+        if (!sameRows(prepared(own, sql).get(), prepared(other.get(), sql).get(), hasApart ? apart.column : QString()))
             return false;
     }
     return true;

@@ -63,8 +63,14 @@ public:
     // Whether the database file holds exactly what this one holds now (its
     // writes not committed yet included): the same tables (system tables
     // aside), declared alike, with equal rows in rowid order. False when
-    // either cannot be read.
-    bool SameRowsAs(const QString& file) const;
+    // either cannot be read. `apart` names a cell left out: a column of the
+    // first row of one table (an entry table's header names the file it was
+    // loaded from or saved to, which may differ where the entries are alike).
+    struct Cell {
+        QString table;
+        QString column;
+    };
+    bool SameRowsAs(const QString& file, const Cell& apart = {}) const;
     void CreateTableDef(const TableDef& table);  // name and fields; 3010 when it exists
     void AppendField(const QString& table, const FieldDef& field);  // 3191 for a name it has
     void DeleteField(const QString& table, const QString& field);

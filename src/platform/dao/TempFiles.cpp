@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,8 +36,14 @@ QString TemporaryBeside(const QString& target, const char* tag)
 {
     const QFileInfo fi(target);
     for (int i = 0;; ++i) {
-        const QString candidate = fi.absolutePath() + u'/' + u'.' + fi.fileName() + u'.' + QLatin1String(tag)
-            + QString::number(::getpid()) + u'-' + QString::number(i) + QStringLiteral(".tmp");
+        const QString tail = u'.' + QLatin1String(tag) + QString::number(::getpid()) + u'-' + QString::number(i)
+            + QStringLiteral(".tmp");
+        // A file name holds at most NAME_MAX bytes, with room for the engine's
+        // "-journal" beside it: a long target's name is cut to fit.
+        QString name = fi.fileName();
+        while (!name.isEmpty() && QFile::encodeName(u'.' + name + tail + QStringLiteral("-journal")).size() > NAME_MAX)
+            name.chop(name.size() > 1 && name.back().isLowSurrogate() ? 2 : 1);
+        const QString candidate = fi.absolutePath() + u'/' + u'.' + name + tail;
         if (!exists(candidate))
             return candidate;
     }

@@ -9,7 +9,8 @@
 namespace dao {
 
 // A free name beside `target` for a file being made for it:
-// ".<name>.<tag><pid>-<n>.tmp" (hidden, and naming the process that makes it).
+// ".<name>.<tag><pid>-<n>.tmp" (hidden, and naming the process that makes it);
+// the name is cut where the whole would pass the file system's limit.
 QString TemporaryBeside(const QString& target, const char* tag);
 
 struct Leftover {

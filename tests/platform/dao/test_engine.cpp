@@ -4,6 +4,7 @@
 #include "platform/runtime/FileOps.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <unistd.h>
@@ -213,6 +214,24 @@ TEST(TempFiles, OnlyThisProgramsNamesOfEndedProcessesAreLeftovers)
         paths << l.path;
     paths.sort();
     EXPECT_EQ(paths, (QStringList{own, own + "-journal"}));
+}
+
+// A target whose name nearly fills the file system's 255 bytes: the
+// temporary name is cut to fit with the engine's "-journal", still made and
+// still known as a leftover; a short name stays whole.
+TEST(TempFiles, ALongTargetNameIsCutSoTheTemporaryNameFits)
+{
+    const QString dir = testenv::tempDir();
+    for (const QString& name : {QString(234, u'w') + ".MDB", QString(120, u'ä') + ".MDB"}) {
+        const QString temp = TemporaryBeside(dir + "/" + name, "replace");
+        const QString file = QFileInfo(temp).fileName();
+        EXPECT_LE(QFile::encodeName(file + "-journal").size(), 255) << file.toStdString();
+        EXPECT_TRUE(file.startsWith("." + name.left(40))) << file.toStdString();
+        writeBytes(temp, "x");
+        EXPECT_TRUE(QFileInfo::exists(temp));
+        EXPECT_EQ(LeftoverTemporaries(dir).size(), 1);
+        QFile::remove(temp);
+    }
 }
 
 // A write killed before its rename (the working copy's record in the
