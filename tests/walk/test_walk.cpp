@@ -25,8 +25,12 @@
 // VK_WALK_VERBOSE=1 prints every step, VK_WALK_ABORT_ON_WARNING=1 aborts at a
 // Qt warning (for its stack under gdb), VK_WALK_SHOT=file.png saves the main
 // window as it stood at a fault, VK_WALK_SKIP=placement,keys,typing,
-// placing,stale,figures,undo,links,moves leaves those checks out (without "links"
-// no links are made).
+// placing,stale,figures,undo,links,moves,coordinates,entry,lost leaves those
+// checks out (without "links" no links are made). The seed chooses the map's
+// calibration (VK_WALK_CALIBRATION=none, utm, gk, gk6 or geo sets it): the
+// read-out must agree with it, a value typed into the coordinate entry land
+// where the one reading puts it, and every entry a save reported stay in a
+// file the program offers.
 
 #include "common/DegreeTexts.h"
 #include "common/MetricPosition.h"
@@ -1460,13 +1464,28 @@ QString entryFault(const TypedCoordinate& t, const EntryOutcome& o)
 // answered "Ja") holds what it holds then. VK_WALK_SKIP=lost leaves it out.
 class LostWatch : public QObject {
 public:
-    // Watches the status bar's save reports.
+    // Watches the status bar's save reports of a new walk.
     void arm()
     {
-        if (armed_ || !::frmMDI->InfoBar->panel(3))
+        saved_.clear();
+        offered_.clear();
+        reported_.clear();
+        cache_.clear();
+        QLabel* panel = ::frmMDI->InfoBar->panel(3);
+        if (!panel || panel == panel_)
             return;
-        armed_ = true;
-        ::frmMDI->InfoBar->panel(3)->installEventFilter(this);
+        panel_ = panel;
+        panel->installEventFilter(this);
+    }
+
+    // The map's own entries when a step begins: a save target that holds
+    // them afterwards got them written (closing the map writes its save
+    // target without a report).
+    void beforeStep()
+    {
+        mapBefore_.clear();
+        if (!saved_.isEmpty() && doc::dbMap && doc::dbMap.isOpen())
+            mapBefore_ = entriesOf(doc::dbMap.Name());
     }
 
     QString check(const QList<ui::TestUiHost::Shown>& messages)
@@ -1518,6 +1537,12 @@ public:
                 }
                 it.value() = entriesOf(it.key());
             }
+            // The map's open table is the user's to change; a file written
+            // with the entries the map held is saved anew.
+            const QSet<QString> now = QFileInfo(it.key()).isFile() ? entriesOf(it.key()) : QSet<QString>();
+            const bool open = doc::dbMap && doc::dbMap.isOpen() && doc::SameFile(doc::dbMap.Name(), it.key());
+            if (open || (now != it.value() && !now.isEmpty() && now == mapBefore_))
+                it.value() = now;
             QStringList lost;
             for (const QString& entry : std::as_const(it.value()))
                 if (!held.contains(entry))
@@ -1572,7 +1597,8 @@ private:
         QString stamp;
         QSet<QString> entries;
     };
-    bool armed_ = false;
+    QPointer<QLabel> panel_;
+    QSet<QString> mapBefore_;
     QStringList reported_;  // save targets the status bar named in this step
     QMap<QString, QSet<QString>> saved_;  // a saved file: the entries the save wrote
     QSet<QString> offered_;  // tables loaded or saved to
@@ -2474,6 +2500,7 @@ QString RandomWalk::run(int steps, int limitSeconds)
         const bool waitingBefore = typingWaits();
         const QString vertexWaitingBefore = vertexTypingWaits();
         const QPointer<QWidget> vertexCellBefore = vertexCellEditor();
+        g_lost.beforeStep();
         stepClock_.start();
         transfer_.arm();
         inStep_ = true;
@@ -2744,4 +2771,36 @@ TEST(PlacingCheck, NewTextIsOneNewRowAndAnEditedEntryGetsTheTypingBehindItsText)
         const QString fault = placingFault(from, c.after, c.box, typed, c.dismissed);
         EXPECT_EQ(fault.isEmpty(), c.holds) << c.name << ": " << fault.toStdString();
     }
+}
+
+// The walk's own forms of a typed coordinate: every form the one reading
+// takes gives the value meant on each metric map, the others are refused,
+// so the entry check holds the program to the reading and not to the walk.
+TEST(EntryCheck, TheFormsTheWalkTypesReadAsMeant)
+{
+    fixture::MapFolder folder;
+    struct Case {
+        Ground ground;
+        int zone;
+    };
+    const Case cases[] = {{Ground::Utm, 32}, {Ground::GaussKrueger, 4}, {Ground::GaussKruegerSixDigits, 4}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(g_cal.write(folder.path() + QStringLiteral("/Karte.bmp"), c.ground));
+        const metric::MapForm form = metric::formOf(g_cal.east, c.zone);
+        for (int f = 0; f < 6; ++f)
+            for (int h = 0; h < 3; ++h) {
+                const TypedCoordinate t = typedCoordinate(640, 1070, f, h);
+                const metric::Reading r = metric::readRechtswert(t.rechts, form);
+                const metric::Reading v = metric::readHochwert(t.hoch);
+                SCOPED_TRACE(QStringLiteral("%1: %2 / %3").arg(g_cal.name(), t.rechts, t.hoch).toStdString());
+                EXPECT_EQ(r.ok() && v.ok(), t.meantReadable);
+                if (t.meantReadable) {
+                    EXPECT_EQ(r.value, t.meant.x());
+                    EXPECT_EQ(v.value, t.meant.y());
+                    const QPointF at = g_cal.pixelOf(r.value, v.value);
+                    EXPECT_EQ(at, QPointF(640, 1070));
+                }
+            }
+    }
+    g_cal = WalkCalibration();
 }
