@@ -62,6 +62,8 @@
 #include "mapview/TextBox.h"
 #include "mapview/TextStore.h"
 #include "platform/gdi/SurfaceTypes.h"
+#include "platform/runtime/App.h"
+#include "platform/runtime/SharedState.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/runtime/VbError.h"
 #include "platform/ui/FormGeometry.h"
@@ -1385,6 +1387,8 @@ TypedCoordinate typedCoordinate(int x, int y, int form, int hochForm)
         t.rechts = degrees::longitudeText(t.meant.x(), false).mid(1);
         t.hoch = degrees::latitudeText(t.meant.y(), false).mid(1).trimmed();
         t.meant = QPointF(degrees::Grad_GMSToDec(t.rechts), degrees::Grad_GMSToDec(t.hoch));
+        // The entry may refuse this form with a message; taken, it must land right.
+        t.meantReadable = false;
         break;
     }
     default:
@@ -1431,8 +1435,8 @@ QString entryFault(const TypedCoordinate& t, const EntryOutcome& o)
             return head + QStringLiteral("the one reading gives %1, the value meant is %2 %3")
                 .arg(reading).arg(t.meant.x(), 0, 'f', 0).arg(t.meant.y(), 0, 'f', 0);
     } else {
+        // Degrees have no reading of their own: the value meant is the measure.
         value = t.meant;
-        readable = t.meantReadable;
         reading = QStringLiteral("%1 %2").arg(value.x(), 0, 'f', 6).arg(value.y(), 0, 'f', 6);
     }
     const QPointF want = g_cal.pixelOf(value.x(), value.y());
@@ -1448,7 +1452,7 @@ QString entryFault(const TypedCoordinate& t, const EntryOutcome& o)
     }
     if (!o.warning || o.info.trimmed().isEmpty())
         return head + QStringLiteral("refused without a message (the info line: \"%1\")").arg(o.info);
-    if (readable && onMap)
+    if (readable && onMap && t.meantReadable)
         return head + QStringLiteral("refused (\"%1\"), though the value read as %2 lies on the map at %3,%4")
             .arg(o.info, reading).arg(want.x(), 0, 'f', 0).arg(want.y(), 0, 'f', 0);
     return {};
@@ -1471,6 +1475,12 @@ public:
         offered_.clear();
         reported_.clear();
         cache_.clear();
+        watchPanel();
+    }
+
+    // The status bar of the main window now (a new start makes a new one).
+    void watchPanel()
+    {
         QLabel* panel = ::frmMDI->InfoBar->panel(3);
         if (!panel || panel == panel_)
             return;
@@ -1587,8 +1597,15 @@ private:
         c.stamp = stamp;
         c.entries.clear();
         const QMap<qint64, QStringList> rows = entryRows(path, false);
+        // A new text left blank is no entry: the program drops it; nor is a
+        // line or area still being drawn ("Entwurf"): it is finished or dropped.
+        const auto blankText = [](const QStringList& cells) {
+            const QString text = cells.value(1).trimmed();
+            return (cells[0] == QLatin1String("Text") && (text.isEmpty() || text == QString(QChar(160))))
+                   || text == QLatin1String("Entwurf");
+        };
         for (const QStringList& cells : rows)
-            if (!cells.isEmpty() && !cells[0].startsWith(u'!'))
+            if (!cells.isEmpty() && !cells[0].startsWith(u'!') && !blankText(cells))
                 c.entries << cells.join(u'|');
         return c.entries;
     }
@@ -1605,6 +1622,24 @@ private:
     QHash<QString, Cached> cache_;
 };
 LostWatch g_lost;
+
+// The printer writes PDF files into the walk's folder (at a low resolution,
+// so a page is quick).
+void usePdfPrinter(const QString& folder)
+{
+    Printer.useFixedPrinter(QSizeF(210, 297), QMarginsF(4.3, 4.2, 4.3, 4.2), 100, QStringLiteral("Gang-PDF"));
+    Printer.device().setOutputFileName(folder + QStringLiteral("/Druck.pdf"));
+}
+
+// The captions of a recent list's shown items, in menu order.
+QStringList recentList(const ui::MenuArray& items)
+{
+    QStringList out;
+    for (int i = items.LBound(); i <= items.UBound(); ++i)
+        if (items.exists(i) && items(i)->isVisible())
+            out << items(i)->data().toString();
+    return out;
+}
 
 class RandomWalk {
 public:
@@ -1655,6 +1690,10 @@ private:
         std::function<QString()> moveCheck;
         // A value typed into the coordinate entry: where it must land, or its refusal.
         std::function<QString()> entryCheck;
+        // The program ended and started again inside the step: what must
+        // have come back, empty when all did.
+        std::function<QString()> startCheck;
+        bool restarted = false;
         // Sent through the window system (keys, the map's mouse events), so a
         // pop-up menu still open takes it as it would; any other step's click
         // goes straight to its widget and ends the pop-up first.
@@ -1677,6 +1716,9 @@ private:
     Step placingStep();
     Step coordinateEntryStep();
     Step tableRoadStep();
+    Step restartStep();
+    // A new start after the program's end, over the same folders.
+    void startAgain();
     Step windowAction(QPointer<QWidget> window, bool inside, bool closeOnly);
 
     // Answers a window the running step waits in.
@@ -1697,6 +1739,7 @@ private:
     int insideCount_ = 0;
     int insideDepth_ = 0;
     QSet<QWidget*> before_;  // the windows shown when the step began
+    bool startedAgain_ = false;  // the program ended and started again in this step
     TransferWatch transfer_;
 };
 
@@ -2393,12 +2436,72 @@ RandomWalk::Step RandomWalk::tableRoadStep()
     return step;
 }
 
+// The program ended through "Velkor beenden" (its questions answered at
+// random) and, when it ended, started again over the same program and map
+// folders, as a user starts it the next day: the module state is a new
+// process's, the files are as the end left them. The check "starts" asks
+// that the recent maps come back as they stood before the end (the recent
+// tables are the open map's: a start opens no map).
+RandomWalk::Step RandomWalk::restartStep()
+{
+    if (!::frmMDI->mnuVelkorFini->reachable())
+        return {};
+    struct Lists {
+        QStringList maps, mapsAfter;
+        bool started = false;
+    };
+    auto lists = std::make_shared<Lists>();
+    Step s{QStringLiteral("menu mnuVelkorFini \"Velkor beenden\", then a new start"), false, [this, lists] {
+               closePopups();
+               if (QApplication::activeModalWidget())
+                   return;
+               lists->maps = recentList(::frmMDI->mnuMapFile);
+               ::frmMDI->mnuVelkorFini->trigger();
+               QCoreApplication::processEvents();
+               if (!ui::programEnded())
+                   return;
+               note(QStringLiteral("the program ended; it starts again"));
+               startAgain();
+               lists->started = true;
+               lists->mapsAfter = recentList(::frmMDI->mnuMapFile);
+           }};
+    s.command = true;
+    s.restarted = true;
+    s.startCheck = [lists]() -> QString {
+        if (!lists->started)
+            return {};
+        if (lists->mapsAfter != lists->maps)
+            return QStringLiteral("the recent maps before the end: %1; after the new start: %2")
+                .arg(lists->maps.join(QStringLiteral(", ")), lists->mapsAfter.join(QStringLiteral(", ")));
+        return {};
+    };
+    return s;
+}
+
+void RandomWalk::startAgain()
+{
+    // What a new process starts from; the program folder and the map folder keep their files.
+    vb::resetSharedState();
+    vb::App::setArguments({});
+    ::frmMDI->MDIForm_Load();
+    ::frmMDI->resize(1400, 1000);
+    ::frmMDI->show();
+    ::frmMDI->activateWindow();
+    QCoreApplication::processEvents();
+    usePdfPrinter(folder_);
+    g_lost.watchPanel();
+    g_linkTrap.arm(folder_, seed_);
+    startedAgain_ = true;
+}
+
 RandomWalk::Step RandomWalk::nextStep()
 {
     for (;;) {
-        const int kind = pick(104);
+        const int kind = pick(105);
         Step s;
-        if (kind >= 100)
+        if (kind == 104)
+            s = chance(50) ? restartStep() : Step();
+        else if (kind >= 100)
             s = kind < 102 ? tableRoadStep() : coordinateEntryStep();
         else if (kind < 30)
             s = menuStep();
@@ -2604,7 +2707,12 @@ QString RandomWalk::run(int steps, int limitSeconds)
         // one forward) may end where they began: the undo record is the
         // second's, rightly, so "changed nothing" is not asked of the step.
         const bool severalCommands = testenv::host().shown(ui::TestUiHost::Kind::Popup).size() > 1;
-        if (const QString lie = undo.check(before, after, severalCommands); fault.isEmpty() && checking("undo"))
+        if (fault.isEmpty() && checking("starts") && s.startCheck)
+            fault = s.startCheck();
+        // A new start begins a new undo record.
+        if (std::exchange(startedAgain_, false))
+            undo = UndoWatch();
+        else if (const QString lie = undo.check(before, after, severalCommands); fault.isEmpty() && checking("undo"))
             fault = lie;
         if (!fault.isEmpty()) {
             // The main window as it stood, for a look at the scene.
@@ -2671,10 +2779,7 @@ void walkFrom(const QString& examples, quint64 walkSeed, int steps)
 
     auto report = std::move(testenv::host().onFailure);
     testenv::host().onFailure = nullptr;
-    // The printer writes PDF files into the walk's folder (at a low
-    // resolution, so a page is quick).
-    Printer.useFixedPrinter(QSizeF(210, 297), QMarginsF(4.3, 4.2, 4.3, 4.2), 100, QStringLiteral("Gang-PDF"));
-    Printer.device().setOutputFileName(maps + QStringLiteral("/Druck.pdf"));
+    usePdfPrinter(maps);
     testenv::host().answerAtRandom({[&walk](int n) { return walk.pickInside(n); }, maps,
                                     {QStringLiteral("1"), QStringLiteral("abc"), QStringLiteral("100"),
                                      QStringLiteral("Eintrag = Kapelle")},
