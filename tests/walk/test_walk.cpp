@@ -25,12 +25,13 @@
 // VK_WALK_VERBOSE=1 prints every step, VK_WALK_ABORT_ON_WARNING=1 aborts at a
 // Qt warning (for its stack under gdb), VK_WALK_SHOT=file.png saves the main
 // window as it stood at a fault, VK_WALK_SKIP=placement,keys,typing,
-// placing,stale,figures,undo,links,moves,coordinates,entry,lost leaves those
-// checks out (without "links" no links are made). The seed chooses the map's
-// calibration (VK_WALK_CALIBRATION=none, utm, gk, gk6 or geo sets it): the
-// read-out must agree with it, a value typed into the coordinate entry land
-// where the one reading puts it, and every entry a save reported stay in a
-// file the program offers.
+// placing,stale,figures,undo,links,moves,coordinates,entry,lost,starts leaves
+// those checks out (without "links" no links are made). The seed chooses the
+// map's calibration (VK_WALK_CALIBRATION=none, utm, gk, gk6 or geo sets it):
+// the read-out must agree with it, a value typed into the coordinate entry
+// land where the one reading puts it, every entry a save reported stay in a
+// file the program offers, and after the program's end through its menu and
+// a new start the recent maps come back.
 
 #include "common/DegreeTexts.h"
 #include "common/MetricPosition.h"
@@ -258,8 +259,8 @@ void keepWarning(QtMsgType type, const QMessageLogContext& context, const QStrin
 // and web addresses are only recorded, started programs get an id and never
 // run, print dialogs are cancelled. The commands the walk never chooses, each
 // for a reason outside the program:
-// - "Velkor beenden" ends the program; nothing would be left to walk (its
-//   ending has tests of its own).
+// - "Velkor beenden" ends the program: its own step (restartStep) chooses it
+//   and starts the program again.
 // The printing commands print: the walk's printer writes PDF files.
 const QStringList kExcluded{
     QStringLiteral("mnuVelkorFini"),
