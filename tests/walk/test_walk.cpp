@@ -56,6 +56,7 @@
 #include "exchange/BitmapExport.h"
 #include "entries/LineAreaWindows.h"
 #include "entries/LinesAreas.h"
+#include "mainwindow/Settings.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/ControlDrag.h"
 #include "mapview/Map.h"
@@ -2742,6 +2743,10 @@ void walkFrom(const QString& examples, quint64 walkSeed, int steps)
                  static_cast<unsigned long long>(walkSeed), steps, static_cast<unsigned long long>(walkSeed), steps);
 
     fixture::installTemplate();
+    // The settings file an installation brings: a new start reads it.
+    QFile::remove(mainwindow::iniPath());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VK_SOURCE_DIR "/resources/Velkor.ini"), mainwindow::iniPath()));
+    QFile::setPermissions(mainwindow::iniPath(), QFile::ReadOwner | QFile::WriteOwner);
     fixture::MapFolder folder;
     const QString maps = folder.path();
     ASSERT_FALSE(testenv::copyExamples(maps, examples).isEmpty()) << examples.toStdString();
