@@ -1645,7 +1645,11 @@ QStringList recentList(const ui::MenuArray& items)
 
 class RandomWalk {
 public:
-    RandomWalk(quint64 seed, const QString& folder) : seed_(seed), folder_(folder), rng_(seed) {}
+    RandomWalk(quint64 seed, const QString& folder)
+        : seed_(seed), folder_(folder), rng_(seed)
+    {
+        groundRng_.seed(seed * 6364136223846793005ull + 1442695040888963407ull);
+    }
 
     int pick(int n) { return n > 1 ? int(rng_() % quint64(n)) : 0; }
     // Answers inside a step draw from the step's own numbers: how many a
@@ -1657,6 +1661,10 @@ public:
     QString run(int steps, int limitSeconds);
 
     QString demo;
+    // The calibrated maps, the coordinate entry, the table roads and the
+    // new start; off with VK_WALK_GROUND=before.
+    bool newGround = true;
+    std::mt19937_64 groundRng_;
 
     // A dialog's answer given by the host, for the record of the step.
     void noteAnswer(const QString& answer) { note(QStringLiteral("host: ") + answer); }
@@ -2499,13 +2507,17 @@ void RandomWalk::startAgain()
 RandomWalk::Step RandomWalk::nextStep()
 {
     for (;;) {
-        const int kind = pick(105);
+        // The new ground's steps are drawn from numbers of their own: with
+        // VK_WALK_GROUND=before a seed walks the road it walked before them.
+        if (newGround) {
+            const int ground = int(groundRng_() % 200);
+            Step s = ground < 4 ? tableRoadStep() : ground < 8 ? coordinateEntryStep() : ground == 8 ? restartStep() : Step();
+            if (s.act)
+                return s;
+        }
+        const int kind = pick(100);
         Step s;
-        if (kind == 104)
-            s = chance(50) ? restartStep() : Step();
-        else if (kind >= 100)
-            s = kind < 102 ? tableRoadStep() : coordinateEntryStep();
-        else if (kind < 30)
+        if (kind < 30)
             s = menuStep();
         else if (kind < 52) {
             s = mapStep();
@@ -2758,8 +2770,11 @@ void walkFrom(const QString& examples, quint64 walkSeed, int steps)
     // or geo sets it).
     static const QStringList grounds{QStringLiteral("none"), QStringLiteral("utm"), QStringLiteral("gk"),
                                      QStringLiteral("gk6"), QStringLiteral("geo")};
+    walk.newGround = qEnvironmentVariable("VK_WALK_GROUND") != QLatin1String("before");
     const qsizetype chosen = grounds.indexOf(qEnvironmentVariable("VK_WALK_CALIBRATION"));
-    const Ground ground = Ground(chosen >= 0 ? int(chosen) : walk.pick(int(grounds.size())));
+    const Ground ground = !walk.newGround ? Ground::None
+                          : chosen >= 0   ? Ground(chosen)
+                                          : Ground(walk.groundRng_() % quint64(grounds.size()));
     g_cal = WalkCalibration();
     ASSERT_TRUE(g_cal.write(maps + QStringLiteral("/Karte.bmp"), ground)) << qPrintable(g_cal.name());
     std::fprintf(stderr, "random walk: the example map with %s and %s\n", qPrintable(walk.demo),
@@ -2771,7 +2786,8 @@ void walkFrom(const QString& examples, quint64 walkSeed, int steps)
     QCoreApplication::processEvents();
     ASSERT_EQ(doc::Open_Karte(maps + QStringLiteral("/Karte.bmp")), doc::OpenResult::Opened);
     // As "Karte > Öffnen" does after the opening: the grid of the map.
-    ::Load_CalFile();
+    if (ground != Ground::None)
+        ::Load_CalFile();
     testenv::host().answerFile(maps + QLatin1Char('/') + walk.demo);
     ::frmMDI->mnuTableLoad_Click();
     QCoreApplication::processEvents();
