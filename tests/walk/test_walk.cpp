@@ -1467,7 +1467,7 @@ QString entryFault(const TypedCoordinate& t, const EntryOutcome& o)
 // the user loaded or saved to (the recent tables among them), the undo copy
 // while "Rückgängig" is offered, the working copy "Wiederherstellen" restores.
 // A saved file the user agreed to replace or delete (a question naming it
-// answered "Ja") holds what it holds then. VK_WALK_SKIP=lost leaves it out.
+// answered "Ja", or the file chosen in a save dialog) holds what it holds then. VK_WALK_SKIP=lost leaves it out.
 class LostWatch : public QObject {
 public:
     // Watches the status bar's save reports of a new walk.
@@ -1500,7 +1500,7 @@ public:
             mapBefore_ = entriesOf(doc::dbMap.Name());
     }
 
-    QString check(const QList<ui::TestUiHost::Shown>& messages)
+    QString check(const QList<ui::TestUiHost::Shown>& messages, const QStringList& chosenForSaving)
     {
         // A save that reports in a message box: "<file>    gesichert.".
         static const QRegularExpression savedBox(QStringLiteral("^(/.+?)\\s+gesichert\\."));
@@ -1542,6 +1542,9 @@ public:
             const QString name = QFileInfo(it.key()).fileName();
             for (const ui::TestUiHost::Shown& box : messages)
                 agreed = agreed || (box.answer == ui::vbYes && box.text.contains(name, Qt::CaseInsensitive));
+            for (const QString& chosen : chosenForSaving)
+                agreed = agreed || (QFileInfo::exists(chosen) && doc::SameFile(chosen, it.key()))
+                         || QFileInfo(chosen).fileName().compare(name, Qt::CaseInsensitive) == 0;
             if (agreed) {
                 if (!QFileInfo(it.key()).isFile()) {
                     it = saved_.erase(it);
@@ -1667,7 +1670,17 @@ public:
     std::mt19937_64 groundRng_;
 
     // A dialog's answer given by the host, for the record of the step.
-    void noteAnswer(const QString& answer) { note(QStringLiteral("host: ") + answer); }
+    void noteAnswer(const QString& answer)
+    {
+        note(QStringLiteral("host: ") + answer);
+        // A file chosen in a save dialog: the user agreed to write over it.
+        const QList<ui::TestUiHost::Shown>& shown = testenv::host().shown();
+        if (answer.startsWith(QLatin1String("file dialog")) && !shown.isEmpty()
+            && shown.last().kind == ui::TestUiHost::Kind::File && shown.last().style == ui::FileDialogRequest::Save)
+            chosenForSaving << answer.section(QStringLiteral(" -> "), -1);
+    }
+    // The files chosen in save dialogs in this step.
+    QStringList chosenForSaving;
 
 private:
     // A line of the step's record (printed at once with VK_WALK_VERBOSE=1).
@@ -2618,6 +2631,7 @@ QString RandomWalk::run(int steps, int limitSeconds)
         const QString vertexWaitingBefore = vertexTypingWaits();
         const QPointer<QWidget> vertexCellBefore = vertexCellEditor();
         g_lost.beforeStep();
+        chosenForSaving.clear();
         stepClock_.start();
         transfer_.arm();
         inStep_ = true;
@@ -2703,7 +2717,8 @@ QString RandomWalk::run(int steps, int limitSeconds)
             fault = s.entryCheck();
         if (fault.isEmpty() && checking("coordinates"))
             fault = wrongReadOut();
-        if (const QString lost = checking("lost") ? g_lost.check(testenv::host().shown(ui::TestUiHost::Kind::Message))
+        if (const QString lost = checking("lost") ? g_lost.check(testenv::host().shown(ui::TestUiHost::Kind::Message),
+                                                                 chosenForSaving)
                                                   : QString();
             fault.isEmpty())
             fault = lost;
