@@ -25,9 +25,24 @@
 // VK_WALK_VERBOSE=1 prints every step, VK_WALK_ABORT_ON_WARNING=1 aborts at a
 // Qt warning (for its stack under gdb), VK_WALK_SHOT=file.png saves the main
 // window as it stood at a fault, VK_WALK_SKIP=placement,keys,typing,
-// placing,stale,figures,undo,links,moves leaves those checks out (without "links"
-// no links are made).
+// placing,stale,figures,undo,links,moves,coordinates,entry,lost,starts leaves
+// those checks out (without "links" no links are made). The seed chooses the
+// map's calibration (VK_WALK_CALIBRATION=none, utm, gk, gk6 or geo sets it):
+// the read-out must agree with it, a value typed into the coordinate entry
+// land where the one reading puts it, every entry a save reported stay in a
+// file the program offers, and after the program's end through its menu and
+// a new start the recent maps come back.
 
+#include "common/DegreeTexts.h"
+#include "common/MetricPosition.h"
+#include "common/MetricValue.h"
+#include "common/StandardColours.h"
+#include "coordinates/CalFile.h"
+#include "coordinates/GeoPosition.h"
+#include "coordinates/GridState.h"
+#include "coordinates/GridValues.h"
+#include "coordinates/MetricGrid.h"
+#include "coordinates/frmGPSData.h"
 #include "document/EntryDatabase.h"
 #include "document/EntryDbFixture.h"
 #include "document/MapDocument.h"
@@ -41,21 +56,27 @@
 #include "exchange/BitmapExport.h"
 #include "entries/LineAreaWindows.h"
 #include "entries/LinesAreas.h"
+#include "mainwindow/Settings.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/ControlDrag.h"
 #include "mapview/Map.h"
 #include "mapview/MapFixture.h"
 #include "mapview/TextBox.h"
 #include "mapview/TextStore.h"
+#include "platform/gdi/SurfaceTypes.h"
+#include "platform/runtime/App.h"
+#include "platform/runtime/SharedState.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/runtime/VbError.h"
 #include "platform/ui/FormGeometry.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MenuItem.h"
+#include "platform/ui/PanelStatusBar.h"
 #include "platform/ui/TestUiHost.h"
 #include "platform/ui/Toolbar.h"
 #include "printing/Printer.h"
 #include "support/ExampleFiles.h"
+#include "support/WrittenCalibration.h"
 #include "support/TestEnv.h"
 #include "table/Tbl.h"
 
@@ -67,7 +88,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QHeaderView>
+#include <QImageReader>
+#include <QLabel>
 #include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -86,7 +110,9 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -98,6 +124,7 @@
 #include <tuple>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -233,8 +260,8 @@ void keepWarning(QtMsgType type, const QMessageLogContext& context, const QStrin
 // and web addresses are only recorded, started programs get an id and never
 // run, print dialogs are cancelled. The commands the walk never chooses, each
 // for a reason outside the program:
-// - "Velkor beenden" ends the program; nothing would be left to walk (its
-//   ending has tests of its own).
+// - "Velkor beenden" ends the program: its own step (restartStep) chooses it
+//   and starts the program again.
 // The printing commands print: the walk's printer writes PDF files.
 const QStringList kExcluded{
     QStringLiteral("mnuVelkorFini"),
@@ -1100,9 +1127,532 @@ std::function<QString()> exactMoveCheck(forms::Map& map, QPoint from, QPoint tra
     };
 }
 
+// --- the calibrated maps -------------------------------------------------
+
+// The calibration the walk's copy of the example map gets, chosen by the
+// seed, each written by the calibration tool's own writer: metric grids at
+// 10 m a pixel with the reference at pixel (100, 100) (UTM zone 32, Gauss-
+// Krüger zone 4 with the zone digit and with six digits as older files wrote
+// it), or a graticule of straight lines over the whole picture.
+enum class Ground { None, Utm, GaussKrueger, GaussKruegerSixDigits, Geographic };
+
+struct WalkCalibration {
+    Ground ground = Ground::None;
+    QString map;  // the calibrated picture
+    QString file;  // its calibration file
+    QByteArray bytes;  // as written
+    double east = 0, north = 0;  // the metric reference at pixel (100, 100), in the map's form
+    // The geographic courses' samples, kept while the writer reads them.
+    std::array<std::vector<qint32>, 3> bSamples, lSamples;
+
+    bool metric() const { return ground != Ground::None && ground != Ground::Geographic; }
+    int grid() const
+    {
+        return ground == Ground::Utm ? 20 : ground == Ground::Geographic ? 18 : ground == Ground::None ? 0 : 22;
+    }
+    QString name() const
+    {
+        switch (ground) {
+        case Ground::Utm:
+            return QStringLiteral("a UTM calibration");
+        case Ground::GaussKrueger:
+            return QStringLiteral("a Gauss-Krüger calibration (zone digit in front)");
+        case Ground::GaussKruegerSixDigits:
+            return QStringLiteral("a Gauss-Krüger calibration (six digits)");
+        case Ground::Geographic:
+            return QStringLiteral("a geographic calibration");
+        case Ground::None:
+            break;
+        }
+        return QStringLiteral("no calibration");
+    }
+    // The graticule: 9.0°/9.1°/9.2° at x 100/800/1500, 48.3°/48.2°/48.1° at
+    // y 75/600/1125.
+    static constexpr double kLonPerPixel = 0.1 / 700, kLatPerPixel = 0.1 / 525;
+    // What the calibration names at map pixel (x, y): Rechtswert and
+    // Hochwert in the map's form, or longitude and latitude.
+    QPointF valueAt(double x, double y) const
+    {
+        if (metric())
+            return {east + (x - 100) * 10, north - (y - 100) * 10};
+        return {9.0 + (x - 100) * kLonPerPixel, 48.3 - (y - 75) * kLatPerPixel};
+    }
+    QPointF pixelOf(double first, double second) const
+    {
+        if (metric())
+            return {100 + (first - east) / 10, 100 - (second - north) / 10};
+        return {100 + (first - 9.0) / kLonPerPixel, 75 + (48.3 - second) / kLatPerPixel};
+    }
+    // The value units of one map pixel.
+    QPointF perPixel() const { return metric() ? QPointF(10, 10) : QPointF(kLonPerPixel, kLatPerPixel); }
+
+    // Writes the calibration beside the map; false when it could not.
+    bool write(const QString& mapPath, Ground g)
+    {
+        ground = g;
+        map = mapPath;
+        if (g == Ground::None)
+            return true;
+        if (metric()) {
+            const auto system = g == Ground::Utm            ? testenv::CalSystem::Utm
+                                : g == Ground::GaussKrueger ? testenv::CalSystem::GaussKrueger
+                                                            : testenv::CalSystem::GaussKruegerSixDigits;
+            const calfile::MetricCalibration v = testenv::metricCalibration(system, mapPath);
+            east = v.easting;
+            north = v.northing;
+            file = testenv::writeCalibration(mapPath, v);
+        } else {
+            // Courses over the whole picture, sampled every 50 pixels.
+            const QSize size = QImageReader(mapPath).size();
+            const int bN = size.width() / 50 + 2, lN = size.height() / 50 + 2;
+            calfile::GeoCalibration v = testenv::geoCalibration(mapPath);
+            const std::array<qint32, 3> x{100, 800, 1500}, y{75, 600, 1125};
+            for (std::size_t i = 0; i < 3; ++i)
+                for (std::size_t j = 0; j < 3; ++j) {
+                    v.points[3 * i + j].xPix = x[j];
+                    v.points[3 * i + j].yPix = y[i];
+                }
+            v.bN = bN;
+            v.lN = lN;
+            for (std::size_t i = 0; i < 3; ++i) {
+                bSamples[i].assign(std::size_t(bN) + 1, y[i]);
+                lSamples[i].assign(std::size_t(lN) + 1, x[i]);
+                v.bCourses[i] = {0, float(y[i]), 0, 1, bSamples[i]};
+                v.lCourses[i] = {float(x[i]), 0, 0, 1, lSamples[i]};
+            }
+            file = testenv::writeCalibration(mapPath, v);
+        }
+        QFile f(file);
+        if (file.isEmpty() || !f.open(QIODevice::ReadOnly))
+            return false;
+        bytes = f.readAll();
+        return true;
+    }
+
+    // Whether the open map is this one with its grid read from this file:
+    // a map closed, another opened, the grid deleted or the file written
+    // over (a save dialog may name it) leave the checks out.
+    bool inForce() const
+    {
+        if (ground == Ground::None || !::frmMDI->Karte || !::Map.loaded() || ::Map->Grid != grid())
+            return false;
+        if (ground == Ground::Geographic && coordinates::bGeoGrid == 0)
+            return false;
+        const auto same = [](const QString& a, const QString& b) {
+            return !a.isEmpty() && QFileInfo(a).canonicalFilePath() == QFileInfo(b).canonicalFilePath();
+        };
+        if (!same(doc::strMapPath, map) || !same(coordinates::strCalFile, file))
+            return false;
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) && f.readAll() == bytes;
+    }
+};
+WalkCalibration g_cal;
+
+// The read-out agrees with the calibration: at a few map pixels the
+// read-out's conversion (its metric text as the status bar shows it, its
+// degrees) names what the calibration names there, within a map pixel.
+// VK_WALK_SKIP=coordinates leaves it out.
+QString wrongReadOut()
+{
+    if (!g_cal.inForce())
+        return {};
+    static const QPoint pixels[] = {{300, 250}, {1020, 480}, {150, 1000}};
+    static const QRegularExpression metricText(QStringLiteral("^Ost:(\\d+)Nord:(\\d+)m$"));
+    for (const QPoint& p : pixels) {
+        const QPointF want = g_cal.valueAt(p.x(), p.y());
+        QPointF shown;
+        QString text;
+        if (g_cal.metric()) {
+            double r = 0, h = 0;
+            coordinates::Pixel_To_Koord(p.x(), p.y(), r, h);
+            text = common::Metric_PositionText(r, h);
+            QString bare = text;
+            bare.remove(u' ');
+            const auto m = metricText.match(bare);
+            if (!m.hasMatch())
+                return QStringLiteral("the read-out at map pixel %1,%2 shows \"%3\", no metric position")
+                    .arg(p.x()).arg(p.y()).arg(text);
+            shown = {m.captured(1).toDouble(), m.captured(2).toDouble()};
+        } else {
+            double lon = 0, lat = 0;
+            if (coordinates::Pixel_To_Grad(p.x(), p.y(), lon, lat) < 0)
+                return QStringLiteral("the read-out finds no position at map pixel %1,%2 of the graticule")
+                    .arg(p.x()).arg(p.y());
+            shown = {lon, lat};
+            text = QStringLiteral("%1 %2").arg(lon, 0, 'f', 6).arg(lat, 0, 'f', 6);
+        }
+        const QPointF unit = g_cal.perPixel();
+        if (std::abs(shown.x() - want.x()) > unit.x() || std::abs(shown.y() - want.y()) > unit.y())
+            return QStringLiteral("the read-out at map pixel %1,%2 shows %3; %4 names %5 %6 there")
+                .arg(p.x()).arg(p.y()).arg(text, g_cal.name())
+                .arg(want.x(), 0, 'f', g_cal.metric() ? 0 : 6).arg(want.y(), 0, 'f', g_cal.metric() ? 0 : 6);
+    }
+    return {};
+}
+
+// "4564200" as the grid labels print it: "4 564 200".
+QString grouped(const QString& digits)
+{
+    QString t = digits;
+    for (qsizetype i = t.size() - 3; i > 0; i -= 3)
+        t.insert(i, QLatin1Char(' '));
+    return t;
+}
+
+// A coordinate typed into the entry, as the user means it: the text keyed
+// in and the value the user has in mind (in the map's form, or degrees).
+struct TypedCoordinate {
+    QString form;  // how it is written, for the record
+    QString rechts, hoch;  // the keys typed into the two fields
+    QPointF meant;  // the value meant; for a metric map in the map's form
+    bool meantReadable = true;  // a form the entry takes (else it may refuse)
+};
+
+// A value at map pixel (x, y) written in one of the forms users meet.
+TypedCoordinate typedCoordinate(int x, int y, int form, int hochForm)
+{
+    TypedCoordinate t;
+    const QPointF v = g_cal.valueAt(x, y);
+    t.meant = QPointF(std::round(v.x() * (g_cal.metric() ? 1 : 1e6)) / (g_cal.metric() ? 1 : 1e6),
+                      std::round(v.y() * (g_cal.metric() ? 1 : 1e6)) / (g_cal.metric() ? 1 : 1e6));
+    if (g_cal.metric()) {
+        const qint64 r = qint64(t.meant.x());
+        const QString six = QStringLiteral("%1").arg(r % 1000000, 6, 10, QLatin1Char('0'));
+        const QString zone = g_cal.ground == Ground::Utm ? QStringLiteral("32") : QStringLiteral("4");
+        const QString otherZone = g_cal.ground == Ground::Utm ? QStringLiteral("33") : QStringLiteral("3");
+        const QString seven = QString::number(qint64(t.meant.y()));
+        switch (form) {
+        case 0:
+            t.form = QStringLiteral("with the zone digits");
+            t.rechts = zone + six;
+            break;
+        case 1:
+            t.form = QStringLiteral("six digits");
+            t.rechts = six;
+            break;
+        case 2:
+            t.form = QStringLiteral("with blanks, the zone digits in front");
+            t.rechts = grouped(zone + six);
+            break;
+        case 3:
+            t.form = QStringLiteral("with blanks, six digits");
+            t.rechts = grouped(six);
+            break;
+        case 4:
+            t.form = QStringLiteral("of another zone");
+            t.rechts = otherZone + six;
+            t.meantReadable = false;
+            break;
+        default:
+            t.form = QStringLiteral("with too many digits");
+            t.rechts = QStringLiteral("123") + six;
+            t.meantReadable = false;
+            break;
+        }
+        t.hoch = hochForm == 0 ? seven : hochForm == 1 ? grouped(seven) : seven + QStringLiteral("0");
+        if (hochForm == 1)
+            t.form += QStringLiteral(", the Hochwert with blanks");
+        if (hochForm == 2) {
+            t.form += QStringLiteral(", the Hochwert with eight digits");
+            t.meantReadable = false;
+        }
+        return t;
+    }
+    const auto padded = [](double value, int whole) {
+        return QStringLiteral("%1").arg(value, whole + 7, 'f', 6, QLatin1Char('0'));
+    };
+    switch (form) {
+    case 0:
+        t.form = QStringLiteral("decimal degrees");
+        t.rechts = QString::number(t.meant.x(), 'f', 6);
+        t.hoch = QString::number(t.meant.y(), 'f', 6);
+        break;
+    case 1:
+        t.form = QStringLiteral("the field's template, digits only");
+        t.rechts = padded(t.meant.x(), 3).remove(u'.');
+        t.hoch = padded(t.meant.y(), 2).remove(u'.');
+        break;
+    case 2:
+        t.form = QStringLiteral("the field's template with its point");
+        t.rechts = padded(t.meant.x(), 3);
+        t.hoch = padded(t.meant.y(), 2);
+        break;
+    case 3:
+        t.form = QStringLiteral("a decimal comma");
+        t.rechts = QString::number(t.meant.x(), 'f', 6).replace(u'.', u',');
+        t.hoch = QString::number(t.meant.y(), 'f', 6).replace(u'.', u',');
+        break;
+    case 4: {
+        t.form = QStringLiteral("degrees, minutes and seconds");
+        // As the calibration writes them, without the sign in front.
+        t.rechts = degrees::longitudeText(t.meant.x(), false).mid(1);
+        t.hoch = degrees::latitudeText(t.meant.y(), false).mid(1).trimmed();
+        t.meant = QPointF(degrees::Grad_GMSToDec(t.rechts), degrees::Grad_GMSToDec(t.hoch));
+        // The entry may refuse this form with a message; taken, it must land right.
+        t.meantReadable = false;
+        break;
+    }
+    default:
+        t.form = QStringLiteral("too many digits");
+        t.rechts = QString::number(t.meant.x(), 'f', 6) + QStringLiteral("123");
+        t.hoch = QString::number(t.meant.y(), 'f', 6) + QStringLiteral("123");
+        t.meantReadable = false;
+        break;
+    }
+    return t;
+}
+
+// What the coordinate entry did with a typed value, read after "Zeigen".
+struct EntryOutcome {
+    bool shown = false;  // "Zeigen" was pressed
+    bool accepted = false;  // the position lies on the map ("Übernehmen" enabled)
+    QPoint at;  // where it was shown, map pixels
+    QString info;  // the info line
+    bool warning = false;  // the info line on yellow
+    QString fields;  // the fields as they stood
+};
+
+// Holds when the entry put an accepted value where the one reading of a
+// coordinate and the calibration put it (within a map pixel), and refused
+// with a message what it did not place; empty then.
+QString entryFault(const TypedCoordinate& t, const EntryOutcome& o)
+{
+    const QString head = QStringLiteral("the coordinate entry, typed %1 (\"%2\" / \"%3\", the fields then %4): ")
+                             .arg(t.form, t.rechts, t.hoch, o.fields);
+    QPointF value;
+    bool readable = true;
+    QString reading;
+    if (g_cal.metric()) {
+        const metric::MapForm form = coordinates::mapForm();
+        const metric::Reading r = metric::readRechtswert(t.rechts, form);
+        const metric::Reading h = metric::readHochwert(t.hoch);
+        readable = r.ok() && h.ok();
+        value = QPointF(r.value, h.value);
+        reading = readable ? QStringLiteral("%1 %2").arg(r.value, 0, 'f', 0).arg(h.value, 0, 'f', 0)
+                           : metric::refusalText(r.ok() ? h : r, r.ok() ? QStringLiteral("Hochwert") : QStringLiteral("Rechtswert"),
+                                                 r.ok() ? t.hoch : t.rechts, form);
+        // The one reading takes every form the labels print as the value meant.
+        if (t.meantReadable && (!readable || value != t.meant))
+            return head + QStringLiteral("the one reading gives %1, the value meant is %2 %3")
+                .arg(reading).arg(t.meant.x(), 0, 'f', 0).arg(t.meant.y(), 0, 'f', 0);
+    } else {
+        // Degrees have no reading of their own: the value meant is the measure.
+        value = t.meant;
+        reading = QStringLiteral("%1 %2").arg(value.x(), 0, 'f', 6).arg(value.y(), 0, 'f', 6);
+    }
+    const QPointF want = g_cal.pixelOf(value.x(), value.y());
+    const bool onMap = want.x() >= 0 && want.y() >= 0 && want.x() < doc::nMapWidth && want.y() < doc::nMapHeight;
+    if (o.accepted) {
+        if (readable && (std::abs(o.at.x() - want.x()) > 1 || std::abs(o.at.y() - want.y()) > 1))
+            return head + QStringLiteral("shown at map pixel %1,%2; the value read as %3 lies at %4,%5")
+                .arg(o.at.x()).arg(o.at.y()).arg(reading).arg(want.x(), 0, 'f', 0).arg(want.y(), 0, 'f', 0);
+        if (!readable && g_cal.metric())
+            return head + QStringLiteral("shown at map pixel %1,%2, though the one reading refuses it: %3")
+                .arg(o.at.x()).arg(o.at.y()).arg(reading);
+        return {};
+    }
+    if (!o.warning || o.info.trimmed().isEmpty())
+        return head + QStringLiteral("refused without a message (the info line: \"%1\")").arg(o.info);
+    if (readable && onMap && t.meantReadable)
+        return head + QStringLiteral("refused (\"%1\"), though the value read as %2 lies on the map at %3,%4")
+            .arg(o.info, reading).arg(want.x(), 0, 'f', 0).arg(want.y(), 0, 'f', 0);
+    return {};
+}
+
+// --- nothing lost -------------------------------------------------------
+
+// Every entry that a save reported as saved ("… gesichert." in the status
+// bar) stays in a file the program offers the user: the map's table, a table
+// the user loaded or saved to (the recent tables among them), the undo copy
+// while "Rückgängig" is offered, the working copy "Wiederherstellen" restores.
+// A saved file the user agreed to replace or delete (a question naming it
+// answered "Ja", or the file chosen in a save dialog) holds what it holds then. VK_WALK_SKIP=lost leaves it out.
+class LostWatch : public QObject {
+public:
+    // Watches the status bar's save reports of a new walk.
+    void arm()
+    {
+        saved_.clear();
+        offered_.clear();
+        reported_.clear();
+        cache_.clear();
+        watchPanel();
+    }
+
+    // The status bar of the main window now (a new start makes a new one).
+    void watchPanel()
+    {
+        QLabel* panel = ::frmMDI->InfoBar->panel(3);
+        if (!panel || panel == panel_)
+            return;
+        panel_ = panel;
+        panel->installEventFilter(this);
+    }
+
+    // The map's own entries when a step begins: a save target that holds
+    // them afterwards got them written (closing the map writes its save
+    // target without a report).
+    void beforeStep()
+    {
+        mapBefore_.clear();
+        if (!saved_.isEmpty() && doc::dbMap && doc::dbMap.isOpen())
+            mapBefore_ = entriesOf(doc::dbMap.Name());
+    }
+
+    QString check(const QList<ui::TestUiHost::Shown>& messages, const QStringList& chosenForSaving)
+    {
+        // A save that reports in a message box: "<file>    gesichert.".
+        static const QRegularExpression savedBox(QStringLiteral("^(/.+?)\\s+gesichert\\."));
+        for (const ui::TestUiHost::Shown& box : messages)
+            if (const auto m = savedBox.match(box.text); m.hasMatch())
+                reported_ << m.captured(1);
+        for (const QString& target : std::exchange(reported_, {}))
+            if (QFileInfo(target).isFile()) {
+                const QString path = QFileInfo(target).canonicalFilePath();
+                saved_.insert(path, entriesOf(path));
+                offered_ << path;
+            }
+        if (saved_.isEmpty())
+            return {};
+        // The files the program offers now.
+        QStringList sources;
+        if (doc::dbMap && doc::dbMap.isOpen())
+            sources << doc::dbMap.Name();
+        if (::Tbl.loaded())
+            sources << ::Tbl->DBGrid1->Caption().trimmed();
+        for (int i = ::frmMDI->mnuOverlay.LBound(); i <= ::frmMDI->mnuOverlay.UBound(); ++i)
+            if (::frmMDI->mnuOverlay.exists(i) && ::frmMDI->mnuOverlay(i)->isVisible())
+                sources << ::frmMDI->mnuOverlay(i)->data().toString();
+        for (const QString& s : std::as_const(sources))
+            if (QFileInfo(s).isFile())
+                offered_ << QFileInfo(s).canonicalFilePath();
+        sources = QStringList(offered_.begin(), offered_.end());
+        if (::frmMDI->mnuTableRe->isEnabled())
+            sources << doc::WorkingCopyPath();
+        if (::frmMDI->mnuReset->isEnabled())
+            sources << doc::UndoCopyPath(0) << doc::UndoCopyPath(1);
+        QSet<QString> held;
+        for (const QString& s : std::as_const(sources))
+            if (QFileInfo(s).isFile())
+                held.unite(entriesOf(s));
+        for (auto it = saved_.begin(); it != saved_.end();) {
+            // The user agreed to replace or delete that file.
+            bool agreed = false;
+            const QString name = QFileInfo(it.key()).fileName();
+            for (const ui::TestUiHost::Shown& box : messages)
+                agreed = agreed || (box.answer == ui::vbYes && box.text.contains(name, Qt::CaseInsensitive));
+            for (const QString& chosen : chosenForSaving)
+                agreed = agreed || (QFileInfo::exists(chosen) && doc::SameFile(chosen, it.key()))
+                         || QFileInfo(chosen).fileName().compare(name, Qt::CaseInsensitive) == 0;
+            if (agreed) {
+                if (!QFileInfo(it.key()).isFile()) {
+                    it = saved_.erase(it);
+                    continue;
+                }
+                it.value() = entriesOf(it.key());
+            }
+            // The map's open table is the user's to change; a file written
+            // with the entries the map held is saved anew.
+            const QSet<QString> now = QFileInfo(it.key()).isFile() ? entriesOf(it.key()) : QSet<QString>();
+            const bool open = doc::dbMap && doc::dbMap.isOpen() && doc::SameFile(doc::dbMap.Name(), it.key());
+            if (open || (now != it.value() && !now.isEmpty() && now == mapBefore_))
+                it.value() = now;
+            QStringList lost;
+            for (const QString& entry : std::as_const(it.value()))
+                if (!held.contains(entry))
+                    lost << entry;
+            if (!lost.isEmpty()) {
+                std::sort(lost.begin(), lost.end());
+                return QStringLiteral("%1 of the entries saved to %2 are in no file the program offers (the map's "
+                                      "table, %3 tables loaded or saved to, \"Rückgängig\" %4, \"Wiederherstellen\" "
+                                      "%5); the first: %6")
+                    .arg(lost.size()).arg(it.key()).arg(offered_.size())
+                    .arg(::frmMDI->mnuReset->isEnabled() ? QStringLiteral("offered") : QStringLiteral("not offered"))
+                    .arg(::frmMDI->mnuTableRe->isEnabled() ? QStringLiteral("offered") : QStringLiteral("not offered"))
+                    .arg(lost.mid(0, 3).join(QStringLiteral(" / ")));
+            }
+            ++it;
+        }
+        return {};
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::DynamicPropertyChange) {
+            static const QString saved = QStringLiteral(" gesichert.");
+            const QString text = ::frmMDI->InfoBar->panelText(3);
+            if (const qsizetype at = text.indexOf(saved); at > 0)
+                reported_ << text.left(at).trimmed();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    // The entry rows of a table, header row left out; read again only when
+    // the file changed.
+    QSet<QString> entriesOf(const QString& path)
+    {
+        const QFileInfo info(path);
+        const QString stamp = QStringLiteral("%1/%2").arg(info.size()).arg(info.lastModified().toMSecsSinceEpoch());
+        Cached& c = cache_[path];
+        if (c.stamp == stamp && !stamp.isEmpty())
+            return c.entries;
+        c.stamp = stamp;
+        c.entries.clear();
+        const QMap<qint64, QStringList> rows = entryRows(path, false);
+        // A new text left blank is no entry: the program drops it; nor is a
+        // line or area still being drawn ("Entwurf"): it is finished or dropped.
+        const auto blankText = [](const QStringList& cells) {
+            const QString text = cells.value(1).trimmed();
+            return (cells[0] == QLatin1String("Text") && (text.isEmpty() || text == QString(QChar(160))))
+                   || text == QLatin1String("Entwurf");
+        };
+        for (const QStringList& cells : rows)
+            if (!cells.isEmpty() && !cells[0].startsWith(u'!') && !blankText(cells))
+                c.entries << cells.join(u'|');
+        return c.entries;
+    }
+
+    struct Cached {
+        QString stamp;
+        QSet<QString> entries;
+    };
+    QPointer<QLabel> panel_;
+    QSet<QString> mapBefore_;
+    QStringList reported_;  // save targets the status bar named in this step
+    QMap<QString, QSet<QString>> saved_;  // a saved file: the entries the save wrote
+    QSet<QString> offered_;  // tables loaded or saved to
+    QHash<QString, Cached> cache_;
+};
+LostWatch g_lost;
+
+// The printer writes PDF files into the walk's folder (at a low resolution,
+// so a page is quick).
+void usePdfPrinter(const QString& folder)
+{
+    Printer.useFixedPrinter(QSizeF(210, 297), QMarginsF(4.3, 4.2, 4.3, 4.2), 100, QStringLiteral("Gang-PDF"));
+    Printer.device().setOutputFileName(folder + QStringLiteral("/Druck.pdf"));
+}
+
+// The captions of a recent list's shown items, in menu order.
+QStringList recentList(const ui::MenuArray& items)
+{
+    QStringList out;
+    for (int i = items.LBound(); i <= items.UBound(); ++i)
+        if (items.exists(i) && items(i)->isVisible())
+            out << items(i)->data().toString();
+    return out;
+}
+
 class RandomWalk {
 public:
-    RandomWalk(quint64 seed, const QString& folder) : seed_(seed), folder_(folder), rng_(seed) {}
+    RandomWalk(quint64 seed, const QString& folder)
+        : seed_(seed), folder_(folder), rng_(seed)
+    {
+        groundRng_.seed(seed * 6364136223846793005ull + 1442695040888963407ull);
+    }
 
     int pick(int n) { return n > 1 ? int(rng_() % quint64(n)) : 0; }
     // Answers inside a step draw from the step's own numbers: how many a
@@ -1114,9 +1664,23 @@ public:
     QString run(int steps, int limitSeconds);
 
     QString demo;
+    // The calibrated maps, the coordinate entry, the table roads and the
+    // new start; off with VK_WALK_GROUND=before.
+    bool newGround = true;
+    std::mt19937_64 groundRng_;
 
     // A dialog's answer given by the host, for the record of the step.
-    void noteAnswer(const QString& answer) { note(QStringLiteral("host: ") + answer); }
+    void noteAnswer(const QString& answer)
+    {
+        note(QStringLiteral("host: ") + answer);
+        // A file chosen in a save dialog: the user agreed to write over it.
+        const QList<ui::TestUiHost::Shown>& shown = testenv::host().shown();
+        if (answer.startsWith(QLatin1String("file dialog")) && !shown.isEmpty()
+            && shown.last().kind == ui::TestUiHost::Kind::File && shown.last().style == ui::FileDialogRequest::Save)
+            chosenForSaving << answer.section(QStringLiteral(" -> "), -1);
+    }
+    // The files chosen in save dialogs in this step.
+    QStringList chosenForSaving;
 
 private:
     // A line of the step's record (printed at once with VK_WALK_VERBOSE=1).
@@ -1147,6 +1711,12 @@ private:
         std::function<QString()> placingCheck;
         // A drag of the active entry's control: where its row must stand after it.
         std::function<QString()> moveCheck;
+        // A value typed into the coordinate entry: where it must land, or its refusal.
+        std::function<QString()> entryCheck;
+        // The program ended and started again inside the step: what must
+        // have come back, empty when all did.
+        std::function<QString()> startCheck;
+        bool restarted = false;
         // Sent through the window system (keys, the map's mouse events), so a
         // pop-up menu still open takes it as it would; any other step's click
         // goes straight to its widget and ends the pop-up first.
@@ -1167,6 +1737,11 @@ private:
     Step resizeStep();
     Step typingStep();
     Step placingStep();
+    Step coordinateEntryStep();
+    Step tableRoadStep();
+    Step restartStep();
+    // A new start after the program's end, over the same folders.
+    void startAgain();
     Step windowAction(QPointer<QWidget> window, bool inside, bool closeOnly);
 
     // Answers a window the running step waits in.
@@ -1187,6 +1762,7 @@ private:
     int insideCount_ = 0;
     int insideDepth_ = 0;
     QSet<QWidget*> before_;  // the windows shown when the step began
+    bool startedAgain_ = false;  // the program ended and started again in this step
     TransferWatch transfer_;
 };
 
@@ -1778,9 +2354,180 @@ RandomWalk::Step RandomWalk::placingStep()
     return s;
 }
 
+// Keys typed one by one into a field, as the window system sends them to
+// the focused widget: Home first (the entry's fields type over their
+// template), then each character.
+void typeKeys(QLineEdit* field, const QString& text)
+{
+    QTest::keyClick(field, Qt::Key_Home);
+    for (const QChar c : text) {
+        const Qt::Key key = c.unicode() < 128 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Click, field, key, QString(c), Qt::NoModifier);
+    }
+}
+
+// A value typed into the coordinate entry ("Grid > Koordinaten > eingeben")
+// key by key in one of the forms users meet, then "Zeigen": an accepted value
+// lands where the one reading of a coordinate and the calibration put it, a
+// refused one gets a message (entryFault). Only on the walk's calibrated map.
+RandomWalk::Step RandomWalk::coordinateEntryStep()
+{
+    if (!g_cal.inForce() || !::frmMDI->mnuGridXYInput->reachable())
+        return {};
+    const int x = 20 + pick(std::max(1, doc::nMapWidth - 40));
+    const int y = 20 + pick(std::max(1, doc::nMapHeight - 40));
+    const int form = pick(6);
+    const int hochForm = g_cal.metric() ? (chance(20) ? 2 : pick(2)) : 0;
+    const TypedCoordinate typed = typedCoordinate(x, y, form, hochForm);
+    const bool close = chance(50);
+    auto outcome = std::make_shared<EntryOutcome>();
+    Step s{QStringLiteral("coordinate entry: \"%1\" / \"%2\" typed (%3, map pixel %4,%5), \"Zeigen\"%6")
+               .arg(typed.rechts, typed.hoch, typed.form).arg(x).arg(y)
+               .arg(close ? QStringLiteral(", \"Abbrechen\"") : QString()),
+           false, {}};
+    s.act = [outcome, close, typed] {
+        closePopups();
+        if (QApplication::activeModalWidget() || !::frmMDI->mnuGridXYInput->reachable())
+            return;
+        ::frmMDI->mnuGridXYInput->trigger();
+        QCoreApplication::processEvents();
+        if (!::frmGPSData.loaded() || !::frmGPSData->isVisible() || QApplication::activeModalWidget())
+            return;
+        QPointer<forms::frmGPSData> d = ::frmGPSData.get();
+        d->activateWindow();
+        QCoreApplication::processEvents();
+        const std::pair<QLineEdit*, QString> fields[] = {{d->txtRW, typed.rechts}, {d->txtHW, typed.hoch}};
+        for (const auto& [field, text] : fields) {
+            if (!d || !field->isVisible() || !field->isEnabled())
+                return;
+            // The user clicks into the field and types.
+            QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
+            if (!d)
+                return;
+            typeKeys(field, text);
+        }
+        if (!d || !d->btnShow->isVisible() || !d->btnShow->isEnabled())
+            return;
+        outcome->fields = QStringLiteral("\"%1\" / \"%2\"").arg(d->txtRW->text(), d->txtHW->text());
+        QTest::mouseClick(d->btnShow, Qt::LeftButton);
+        if (!d)
+            return;
+        outcome->shown = true;
+        outcome->accepted = d->btnTake->isEnabled();
+        outcome->at = QPoint(d->nPosX, d->nPosY);
+        outcome->info = d->lblInfo->text();
+        outcome->warning = d->lblInfo->palette().color(QPalette::Window) == gdi::toQColor(common::standardColour(14));
+        if (close && d->btnBreak->isVisible() && d->btnBreak->isEnabled())
+            QTest::mouseClick(d->btnBreak, Qt::LeftButton);
+    };
+    s.entryCheck = [outcome, typed]() -> QString {
+        if (!outcome->shown || !g_cal.inForce())
+            return {};
+        return entryFault(typed, *outcome);
+    };
+    return s;
+}
+
+// The roads that replace a table or bring one back, walked more often than
+// a menu's other commands: "Einträge > Laden", a recent table, "Sichern",
+// "Sichern als", "Neu", "Rückgängig", "Tabelle > Wiederherstellen"; the
+// commands after them are the walk's next steps.
+RandomWalk::Step RandomWalk::tableRoadStep()
+{
+    static const QStringList roads{QStringLiteral("mnuTableLoad"), QStringLiteral("mnuOverlay"),
+                                   QStringLiteral("mnuTableSave"), QStringLiteral("mnuTableSaveAs"),
+                                   QStringLiteral("mnuTableNeu"),  QStringLiteral("mnuReset"),
+                                   QStringLiteral("mnuTableRe")};
+    QList<ui::MenuItem*> items;
+    for (ui::MenuItem* item : ::frmMDI->findChildren<ui::MenuItem*>())
+        if (roads.contains(item->Name()) && !item->subMenu() && item->reachable())
+            items << item;
+    std::stable_sort(items.begin(), items.end(), [](const ui::MenuItem* a, const ui::MenuItem* b) {
+        return std::make_pair(a->Name(), a->Index()) < std::make_pair(b->Name(), b->Index());
+    });
+    if (items.isEmpty())
+        return {};
+    QPointer<ui::MenuItem> item = items[pick(int(items.size()))];
+    const QString name = item->Index() >= 0 ? QStringLiteral("%1(%2)").arg(item->Name()).arg(item->Index())
+                                            : item->Name();
+    Step step{QStringLiteral("menu %1 \"%2\"").arg(name, item->text()), false, [item] {
+                  closePopups();
+                  if (item)
+                      item->trigger();
+              }};
+    step.command = true;
+    return step;
+}
+
+// The program ended through "Velkor beenden" (its questions answered at
+// random) and, when it ended, started again over the same program and map
+// folders, as a user starts it the next day: the module state is a new
+// process's, the files are as the end left them. The check "starts" asks
+// that the recent maps come back as they stood before the end (the recent
+// tables are the open map's: a start opens no map).
+RandomWalk::Step RandomWalk::restartStep()
+{
+    if (!::frmMDI->mnuVelkorFini->reachable())
+        return {};
+    struct Lists {
+        QStringList maps, mapsAfter;
+        bool started = false;
+    };
+    auto lists = std::make_shared<Lists>();
+    Step s{QStringLiteral("menu mnuVelkorFini \"Velkor beenden\", then a new start"), false, [this, lists] {
+               closePopups();
+               if (QApplication::activeModalWidget())
+                   return;
+               lists->maps = recentList(::frmMDI->mnuMapFile);
+               ::frmMDI->mnuVelkorFini->trigger();
+               QCoreApplication::processEvents();
+               if (!ui::programEnded())
+                   return;
+               note(QStringLiteral("the program ended; it starts again"));
+               startAgain();
+               lists->started = true;
+               lists->mapsAfter = recentList(::frmMDI->mnuMapFile);
+           }};
+    s.command = true;
+    s.restarted = true;
+    s.startCheck = [lists]() -> QString {
+        if (!lists->started)
+            return {};
+        if (lists->mapsAfter != lists->maps)
+            return QStringLiteral("the recent maps before the end: %1; after the new start: %2")
+                .arg(lists->maps.join(QStringLiteral(", ")), lists->mapsAfter.join(QStringLiteral(", ")));
+        return {};
+    };
+    return s;
+}
+
+void RandomWalk::startAgain()
+{
+    // What a new process starts from; the program folder and the map folder keep their files.
+    vb::resetSharedState();
+    vb::App::setArguments({});
+    ::frmMDI->MDIForm_Load();
+    ::frmMDI->resize(1400, 1000);
+    ::frmMDI->show();
+    ::frmMDI->activateWindow();
+    QCoreApplication::processEvents();
+    usePdfPrinter(folder_);
+    g_lost.watchPanel();
+    g_linkTrap.arm(folder_, seed_);
+    startedAgain_ = true;
+}
+
 RandomWalk::Step RandomWalk::nextStep()
 {
     for (;;) {
+        // The new ground's steps are drawn from numbers of their own: with
+        // VK_WALK_GROUND=before a seed walks the road it walked before them.
+        if (newGround) {
+            const int ground = int(groundRng_() % 200);
+            Step s = ground < 4 ? tableRoadStep() : ground < 8 ? coordinateEntryStep() : ground == 8 ? restartStep() : Step();
+            if (s.act)
+                return s;
+        }
         const int kind = pick(100);
         Step s;
         if (kind < 30)
@@ -1883,6 +2630,8 @@ QString RandomWalk::run(int steps, int limitSeconds)
         const bool waitingBefore = typingWaits();
         const QString vertexWaitingBefore = vertexTypingWaits();
         const QPointer<QWidget> vertexCellBefore = vertexCellEditor();
+        g_lost.beforeStep();
+        chosenForSaving.clear();
         stepClock_.start();
         transfer_.arm();
         inStep_ = true;
@@ -1963,6 +2712,16 @@ QString RandomWalk::run(int steps, int limitSeconds)
             fault = s.placingCheck();
         if (fault.isEmpty() && checking("moves") && s.moveCheck && quiet)
             fault = s.moveCheck();
+        if (fault.isEmpty() && checking("entry") && s.entryCheck
+            && testenv::host().shown(ui::TestUiHost::Kind::Message).isEmpty())
+            fault = s.entryCheck();
+        if (fault.isEmpty() && checking("coordinates"))
+            fault = wrongReadOut();
+        if (const QString lost = checking("lost") ? g_lost.check(testenv::host().shown(ui::TestUiHost::Kind::Message),
+                                                                 chosenForSaving)
+                                                  : QString();
+            fault.isEmpty())
+            fault = lost;
         // A "Ja" inside the step (delete the entry of a missing picture?) lets it change rows.
         bool agreed = false;
         for (const ui::TestUiHost::Shown& box : testenv::host().shown(ui::TestUiHost::Kind::Message))
@@ -1977,7 +2736,12 @@ QString RandomWalk::run(int steps, int limitSeconds)
         // one forward) may end where they began: the undo record is the
         // second's, rightly, so "changed nothing" is not asked of the step.
         const bool severalCommands = testenv::host().shown(ui::TestUiHost::Kind::Popup).size() > 1;
-        if (const QString lie = undo.check(before, after, severalCommands); fault.isEmpty() && checking("undo"))
+        if (fault.isEmpty() && checking("starts") && s.startCheck)
+            fault = s.startCheck();
+        // A new start begins a new undo record.
+        if (std::exchange(startedAgain_, false))
+            undo = UndoWatch();
+        else if (const QString lie = undo.check(before, after, severalCommands); fault.isEmpty() && checking("undo"))
             fault = lie;
         if (!fault.isEmpty()) {
             // The main window as it stood, for a look at the scene.
@@ -2006,6 +2770,10 @@ void walkFrom(const QString& examples, quint64 walkSeed, int steps)
                  static_cast<unsigned long long>(walkSeed), steps, static_cast<unsigned long long>(walkSeed), steps);
 
     fixture::installTemplate();
+    // The settings file an installation brings: a new start reads it.
+    QFile::remove(mainwindow::iniPath());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VK_SOURCE_DIR "/resources/Velkor.ini"), mainwindow::iniPath()));
+    QFile::setPermissions(mainwindow::iniPath(), QFile::ReadOwner | QFile::WriteOwner);
     fixture::MapFolder folder;
     const QString maps = folder.path();
     ASSERT_FALSE(testenv::copyExamples(maps, examples).isEmpty()) << examples.toStdString();
@@ -2013,25 +2781,42 @@ void walkFrom(const QString& examples, quint64 walkSeed, int steps)
     const QStringList demos = QDir(maps).entryList({QStringLiteral("Demo_*.MDB")}, QDir::Files, QDir::Name);
     ASSERT_FALSE(demos.isEmpty());
     walk.demo = demos[walk.pick(int(demos.size()))];
-    std::fprintf(stderr, "random walk: the example map with %s\n", qPrintable(walk.demo));
+    // The map's calibration, by the seed (VK_WALK_CALIBRATION=none, utm, gk, gk6
+    // or geo sets it).
+    static const QStringList grounds{QStringLiteral("none"), QStringLiteral("utm"), QStringLiteral("gk"),
+                                     QStringLiteral("gk6"), QStringLiteral("geo")};
+    walk.newGround = qEnvironmentVariable("VK_WALK_GROUND") != QLatin1String("before");
+    const qsizetype chosen = grounds.indexOf(qEnvironmentVariable("VK_WALK_CALIBRATION"));
+    const Ground ground = !walk.newGround ? Ground::None
+                          : chosen >= 0   ? Ground(chosen)
+                                          : Ground(walk.groundRng_() % quint64(grounds.size()));
+    g_cal = WalkCalibration();
+    ASSERT_TRUE(g_cal.write(maps + QStringLiteral("/Karte.bmp"), ground)) << qPrintable(g_cal.name());
+    std::fprintf(stderr, "random walk: the example map with %s and %s\n", qPrintable(walk.demo),
+                 qPrintable(g_cal.name()));
 
     ::frmMDI->resize(1400, 1000);
     ::frmMDI->show();
     ::frmMDI->activateWindow();
     QCoreApplication::processEvents();
     ASSERT_EQ(doc::Open_Karte(maps + QStringLiteral("/Karte.bmp")), doc::OpenResult::Opened);
+    // As "Karte > Öffnen" does after the opening: the grid of the map.
+    if (ground != Ground::None)
+        ::Load_CalFile();
     testenv::host().answerFile(maps + QLatin1Char('/') + walk.demo);
     ::frmMDI->mnuTableLoad_Click();
     QCoreApplication::processEvents();
     ASSERT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join(u'|').toStdString();
+    ASSERT_TRUE(g_cal.ground == Ground::None || g_cal.inForce())
+        << "the map did not take " << qPrintable(g_cal.name()) << ": grid " << ::Map->Grid << ", file "
+        << qPrintable(coordinates::strCalFile) << ", map " << qPrintable(doc::strMapPath) << ", written "
+        << qPrintable(g_cal.file);
     g_linkTrap.arm(maps, walkSeed);
+    g_lost.arm();
 
     auto report = std::move(testenv::host().onFailure);
     testenv::host().onFailure = nullptr;
-    // The printer writes PDF files into the walk's folder (at a low
-    // resolution, so a page is quick).
-    Printer.useFixedPrinter(QSizeF(210, 297), QMarginsF(4.3, 4.2, 4.3, 4.2), 100, QStringLiteral("Gang-PDF"));
-    Printer.device().setOutputFileName(maps + QStringLiteral("/Druck.pdf"));
+    usePdfPrinter(maps);
     testenv::host().answerAtRandom({[&walk](int n) { return walk.pickInside(n); }, maps,
                                     {QStringLiteral("1"), QStringLiteral("abc"), QStringLiteral("100"),
                                      QStringLiteral("Eintrag = Kapelle")},
@@ -2128,4 +2913,36 @@ TEST(PlacingCheck, NewTextIsOneNewRowAndAnEditedEntryGetsTheTypingBehindItsText)
         const QString fault = placingFault(from, c.after, c.box, typed, c.dismissed);
         EXPECT_EQ(fault.isEmpty(), c.holds) << c.name << ": " << fault.toStdString();
     }
+}
+
+// The walk's own forms of a typed coordinate: every form the one reading
+// takes gives the value meant on each metric map, the others are refused,
+// so the entry check holds the program to the reading and not to the walk.
+TEST(EntryCheck, TheFormsTheWalkTypesReadAsMeant)
+{
+    fixture::MapFolder folder;
+    struct Case {
+        Ground ground;
+        int zone;
+    };
+    const Case cases[] = {{Ground::Utm, 32}, {Ground::GaussKrueger, 4}, {Ground::GaussKruegerSixDigits, 4}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(g_cal.write(folder.path() + QStringLiteral("/Karte.bmp"), c.ground));
+        const metric::MapForm form = metric::formOf(g_cal.east, c.zone);
+        for (int f = 0; f < 6; ++f)
+            for (int h = 0; h < 3; ++h) {
+                const TypedCoordinate t = typedCoordinate(640, 1070, f, h);
+                const metric::Reading r = metric::readRechtswert(t.rechts, form);
+                const metric::Reading v = metric::readHochwert(t.hoch);
+                SCOPED_TRACE(QStringLiteral("%1: %2 / %3").arg(g_cal.name(), t.rechts, t.hoch).toStdString());
+                EXPECT_EQ(r.ok() && v.ok(), t.meantReadable);
+                if (t.meantReadable) {
+                    EXPECT_EQ(r.value, t.meant.x());
+                    EXPECT_EQ(v.value, t.meant.y());
+                    const QPointF at = g_cal.pixelOf(r.value, v.value);
+                    EXPECT_EQ(at, QPointF(640, 1070));
+                }
+            }
+    }
+    g_cal = WalkCalibration();
 }
