@@ -306,7 +306,7 @@ void frmGPS::loadFile(bool track)
 {
     const QString kind = track ? QStringLiteral(" Trackpunkte") : QStringLiteral(" Wegpunkte");
     try {
-        hide();
+        // The window stays shown under its file dialog.
         ui::FileDialogRequest request;
         request.mode = ui::FileDialogRequest::Open;
         request.title = QStringLiteral("Import") + kind + QStringLiteral(" In welcher Datei sind die Daten gespeichert?");
