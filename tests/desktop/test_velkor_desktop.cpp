@@ -2,7 +2,10 @@
 #include "DesktopTest.h"
 #include "support/ExampleCalibration.h"
 
+#include <QFile>
 #include <QRegularExpression>
+
+#include <iostream>
 #include <QStringList>
 
 namespace {
@@ -198,6 +201,58 @@ TEST_F(VelkorDesktop, TheImportWindowsFileDialogLeavesTheWindowsShown)
     EXPECT_TRUE(desktop::waitUntil([&] { return display().activeWindow() == mainWindow; }))
         << display().activeWindowName().toStdString();
     EXPECT_EQ(display().windowName(mainWindow), mainName);
+    EXPECT_TRUE(velkor.running());
+}
+
+// Waypoints read into the GPS window on a calibrated map and imported
+// through the import options window ("Weiter >>", then "Importieren"): the
+// count box stands above the GPS window, has the keyboard, and its OK gives
+// the keyboard back to the program's window shown, not to nowhere.
+TEST_F(VelkorDesktop, TheGpsImportsCountBoxStandsAboveTheGpsWindow)
+{
+    desktop::Program& velkor = start(QStringLiteral("velkor"), [](const QString& folder) {
+        QFile::copy(QStringLiteral(VK_FIXTURES_DIR "/gps/gps-utm32.cal"), folder + QStringLiteral("/Beispiele/Karte.cal"));
+        return QStringList{folder + QStringLiteral("/Beispiele/Karte.bmp")};
+    });
+    mainWindow = display().waitForWindow(QStringLiteral("^VELKOR"), velkor.pid());
+    ASSERT_NE(mainWindow, 0u) << velkor.errors().toStdString();
+    ASSERT_TRUE(velkor.waitForRest());
+    ASSERT_TRUE(display().waitForActive(display().windowName(mainWindow)));
+    display().keys({QStringLiteral("alt+g"), QStringLiteral("Up"), QStringLiteral("Return")});
+    const desktop::WindowId gps = display().waitForWindow(QStringLiteral("^Karteneinträge importieren$"), velkor.pid());
+    ASSERT_NE(gps, 0u) << display().activeWindowName().toStdString();
+    ASSERT_TRUE(desktop::waitUntil([&] { return display().activeWindow() == gps; }));
+    display().keys({QStringLiteral("alt+w"), QStringLiteral("d")});
+    ASSERT_NE(display().waitForWindow(QStringLiteral("^Import Wegpunkte"), velkor.pid()), 0u);
+    display().keys({QStringLiteral("ctrl+a")});
+    display().type(QStringLiteral(VK_FIXTURES_DIR "/gps/waypoints-utm.wpt"));
+    display().keys({QStringLiteral("Return")});
+    ASSERT_TRUE(velkor.waitForRest());
+    ASSERT_TRUE(desktop::waitUntil([&] { return display().activeWindow() == gps; }))
+        << display().activeWindowName().toStdString();
+    display().keys({QStringLiteral("alt+w"), QStringLiteral("i")});
+    ASSERT_TRUE(velkor.waitForRest());
+    const desktop::WindowId options = display().activeWindow();
+    // "Importieren", the button at the foot of the options window.
+    const QString size = display().run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QString::number(options)});
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Geometry: (\\d+)x(\\d+)")).match(size);
+    ASSERT_TRUE(m.hasMatch()) << size.toStdString();
+    display().click(options, m.captured(1).toInt() / 2, m.captured(2).toInt() - 18);
+    ASSERT_TRUE(velkor.waitForRest());
+    ASSERT_TRUE(display().waitForActive(QStringLiteral("Import Wegpunkte"))) << display().activeWindowName().toStdString();
+    const desktop::WindowId box = display().activeWindow();
+    const QVector<desktop::WindowId> shown = display().windows(QStringLiteral("^Wegpunkte Import: "), velkor.pid());
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(display().above(box, shown.first()));
+    // "Abbrechen" (Esc) takes the import back, told in a box of its own
+    // above the GPS window; after its OK the GPS window has the keyboard again.
+    display().keys({QStringLiteral("Escape")});
+    ASSERT_TRUE(display().waitForActive(QStringLiteral("Karteneinträge sichern"))) << display().activeWindowName().toStdString();
+    EXPECT_TRUE(display().above(display().activeWindow(), shown.first()));
+    display().keys({QStringLiteral("Return")});
+    ASSERT_TRUE(velkor.waitForRest());
+    EXPECT_TRUE(desktop::waitUntil([&] { return display().activeWindow() == shown.first(); }))
+        << display().activeWindowName().toStdString();
     EXPECT_TRUE(velkor.running());
 }
 
