@@ -323,6 +323,8 @@ void frmGPS::Read_Wegpunkte()
     clearColumns();
     const int grid = ::Map.loaded() ? ::Map->Grid : 0;
     auto closeButton = [this] {
+        // Nothing to import: the menu's "importieren" must not close the window as the button does.
+        mnuWpImport->setEnabled(false);
         cmdWeiter->setText(QStringLiteral("Schließen"));
         cmdWeiter->setStyleSheet(QString());
         cmdWeiter->setEnabled(true);

@@ -306,7 +306,7 @@ void frmGPS::loadFile(bool track)
 {
     const QString kind = track ? QStringLiteral(" Trackpunkte") : QStringLiteral(" Wegpunkte");
     try {
-        hide();
+        // The window stays shown under its file dialog.
         ui::FileDialogRequest request;
         request.mode = ui::FileDialogRequest::Open;
         request.title = QStringLiteral("Import") + kind + QStringLiteral(" In welcher Datei sind die Daten gespeichert?");
@@ -369,6 +369,7 @@ bool frmGPS::refusedAsGpx(const QStringList& lines, bool track)
     if (!gpx)
         return false;
     lblInfo->setText(QStringLiteral("Info: GPX-Datei, sie wird nicht gelesen."));
+    (track ? mnuTrackImport : mnuWpImport)->setEnabled(false);
     cmdWeiter->setText(QStringLiteral("Schließen"));
     cmdWeiter->setStyleSheet(QString());
     cmdWeiter->setEnabled(true);
@@ -456,6 +457,7 @@ void frmGPS::Zusammenfassung()
         cmdWeiter->setStyleSheet(QStringLiteral("background-color: rgb(255, 0, 0);"));
         mnuWpImport->setEnabled(true);
     } else {
+        mnuWpImport->setEnabled(false);
         cmdWeiter->setText(QStringLiteral("Abbrechen"));
         cmdWeiter->setStyleSheet(QString());
     }

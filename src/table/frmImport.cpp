@@ -404,10 +404,7 @@ void frmImport::btnFile_Click()
         const qsizetype slash = own.lastIndexOf(QLatin1Char('/'));
         folder = slash < 0 ? QString() : own.left(slash + 1);
     });
-    step([this] {
-        ::frmMDI->hide();
-        placeOnTop(false);
-    });
+    // The main window and this one stay shown under the file dialog.
     QString chosen;
     step([&] {
         ui::FileDialogRequest request;

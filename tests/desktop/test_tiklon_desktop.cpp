@@ -59,4 +59,34 @@ TEST_F(TiklonDesktop, EscOnTheClosingQuestionKeepsTheProgramAndItsCalibration)
     EXPECT_FALSE(QFile::exists(calibration));
 }
 
+// F1 in the calibration dialog shows the help above it; Esc on the help
+// gives the keyboard back to the dialog, not to the main window.
+TEST_F(TiklonDesktop, TheHelpStandsAboveTheCalibrationDialogAndGivesTheKeyboardBack)
+{
+    desktop::Program& tiklon = start(QStringLiteral("tiklon"), [&](const QString& folder) {
+        return QStringList{folder + QStringLiteral("/Beispiele/Karte.bmp")};
+    });
+    const desktop::WindowId main = display().waitForWindow(QStringLiteral("^Karte kalibrieren"), tiklon.pid());
+    ASSERT_NE(main, 0u) << tiklon.errors().toStdString();
+    ASSERT_TRUE(tiklon.waitForRest());
+    display().keys({QStringLiteral("alt+g"), QStringLiteral("Return"), QStringLiteral("Return")});
+    const desktop::WindowId dialog =
+        display().waitForWindow(QStringLiteral("^Koordinatennetz erstellen$"), tiklon.pid());
+    ASSERT_NE(dialog, 0u) << display().activeWindowName().toStdString();
+    ASSERT_TRUE(tiklon.waitForRest());
+    ASSERT_TRUE(desktop::waitUntil([&] { return display().activeWindow() == dialog; }))
+        << display().activeWindowName().toStdString();
+    display().keys({QStringLiteral("F1")});
+    const desktop::WindowId help = display().waitForWindow(QStringLiteral("Hilfe"), tiklon.pid());
+    ASSERT_NE(help, 0u) << display().activeWindowName().toStdString();
+    EXPECT_TRUE(desktop::waitUntil([&] { return display().activeWindow() == help; }))
+        << display().activeWindowName().toStdString();
+    EXPECT_TRUE(display().above(help, dialog));
+    display().keys({QStringLiteral("Escape")});
+    ASSERT_TRUE(desktop::waitUntil([&] { return display().windows(QStringLiteral("Hilfe"), tiklon.pid()).isEmpty(); }));
+    EXPECT_TRUE(desktop::waitUntil([&] { return display().activeWindow() == dialog; }))
+        << display().activeWindowName().toStdString();
+    EXPECT_TRUE(tiklon.running());
+}
+
 }  // namespace

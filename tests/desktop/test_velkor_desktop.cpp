@@ -2,6 +2,10 @@
 #include "DesktopTest.h"
 #include "support/ExampleCalibration.h"
 
+#include <QFile>
+#include <QRegularExpression>
+
+#include <iostream>
 #include <QStringList>
 
 namespace {
@@ -112,6 +116,142 @@ TEST_F(VelkorDesktop, TheKeyboardGoesBackToTheToolWindowAfterItsHelp)
     display().keys({QStringLiteral("Escape")});
     EXPECT_TRUE(desktop::waitUntil([&] { return display().windows(QStringLiteral("Farbe für"), velkor.pid()).isEmpty(); }));
     EXPECT_TRUE(desktop::waitUntil([&] { return display().activeWindow() == mainWindow; }))
+        << display().activeWindowName().toStdString();
+    EXPECT_TRUE(velkor.running());
+}
+
+// The GPS window (kept on top) loads a waypoint file through its file
+// dialog on a map without a grid: the GPS window stays shown while the
+// dialog is open, the reader's "Fehler:    Import" box stands above the GPS
+// window and has the keyboard, and its OK gives the keyboard back to the
+// GPS window, whose Esc then closes it.
+TEST_F(VelkorDesktop, TheGpsWindowsBoxStandsAboveItAndGivesTheKeyboardBack)
+{
+    desktop::Program& velkor = start(QStringLiteral("velkor"), [](const QString& folder) {
+        return QStringList{folder + QStringLiteral("/Beispiele/Karte.bmp")};
+    });
+    mainWindow = display().waitForWindow(QStringLiteral("^VELKOR"), velkor.pid());
+    ASSERT_NE(mainWindow, 0u) << velkor.errors().toStdString();
+    ASSERT_TRUE(velkor.waitForRest());
+    ASSERT_TRUE(display().waitForActive(display().windowName(mainWindow)));
+    // "Grid > GPS", the last item of the Grid menu ("P" names two).
+    display().keys({QStringLiteral("alt+g"), QStringLiteral("Up"), QStringLiteral("Return")});
+    const desktop::WindowId gps = display().waitForWindow(QStringLiteral("^Karteneinträge importieren$"), velkor.pid());
+    ASSERT_NE(gps, 0u) << display().activeWindowName().toStdString();
+    ASSERT_TRUE(desktop::waitUntil([&] { return display().activeWindow() == gps; }))
+        << display().activeWindowName().toStdString();
+    // "Wegpunkte > aus einer Datei laden".
+    display().keys({QStringLiteral("alt+w"), QStringLiteral("d")});
+    const desktop::WindowId files = display().waitForWindow(QStringLiteral("^Import Wegpunkte"), velkor.pid());
+    ASSERT_NE(files, 0u) << display().activeWindowName().toStdString();
+    ASSERT_TRUE(desktop::waitUntil([&] { return display().activeWindow() == files; }));
+    EXPECT_EQ(display().windows(QStringLiteral("^Karteneinträge importieren$"), velkor.pid()).size(), 1)
+        << "the GPS window is gone while its file dialog is open";
+    EXPECT_TRUE(display().above(files, gps));
+    display().keys({QStringLiteral("ctrl+a")});
+    display().type(QStringLiteral(VK_FIXTURES_DIR "/gps/waypoints-utm.wpt"));
+    display().keys({QStringLiteral("Return")});
+    ASSERT_TRUE(display().waitForActive(QStringLiteral("Fehler:    Import"))) << display().activeWindowName().toStdString();
+    const desktop::WindowId box = display().activeWindow();
+    const QVector<desktop::WindowId> shown = display().windows(QStringLiteral("^Wegpunkte Import: "), velkor.pid());
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(display().above(box, shown.first()));
+    display().keys({QStringLiteral("Return")});
+    EXPECT_TRUE(desktop::waitUntil([&] { return display().activeWindow() == shown.first(); }))
+        << display().activeWindowName().toStdString();
+    display().keys({QStringLiteral("Escape")});
+    EXPECT_TRUE(desktop::waitUntil([&] { return display().windows(QStringLiteral("^Wegpunkte Import"), velkor.pid()).isEmpty(); }));
+    EXPECT_TRUE(desktop::waitUntil([&] { return display().activeWindow() == mainWindow; }))
+        << display().activeWindowName().toStdString();
+    EXPECT_TRUE(velkor.running());
+}
+
+// The import window's "Quelldatei auswählen" (its default button, so
+// Enter) opens the file dialog over it while the main window and the import
+// window stay shown; Esc on the dialog gives the keyboard back to the
+// import window, whose Esc closes it.
+TEST_F(VelkorDesktop, TheImportWindowsFileDialogLeavesTheWindowsShown)
+{
+    desktop::Program& velkor = startWithTheExampleMap();
+    ASSERT_FALSE(HasFailure());
+    const QString mainName = display().windowName(mainWindow);
+    // "Einträge > Hinzuladen, Importieren > aus anderer Velkor-Datenbank *.mdb".
+    display().keys({QStringLiteral("alt+e"), QStringLiteral("i"), QStringLiteral("Return")});
+    desktop::WindowId import = 0;
+    ASSERT_TRUE(desktop::waitUntil([&] {
+        import = display().activeWindow();
+        return import != 0 && import != mainWindow;
+    })) << display().activeWindowName().toStdString();
+    const QString importName = display().windowName(import);
+    ASSERT_TRUE(velkor.waitForRest());
+    display().keys({QStringLiteral("Return")});
+    const desktop::WindowId files = display().waitForWindow(QStringLiteral("^Einträge aus anderer Datenbank"), velkor.pid());
+    ASSERT_NE(files, 0u) << display().activeWindowName().toStdString();
+    ASSERT_TRUE(velkor.waitForRest());
+    EXPECT_EQ(display().windows(QStringLiteral("^VELKOR"), velkor.pid()).size(), 1)
+        << "the main window is gone while the file dialog is open";
+    EXPECT_EQ(display().windows(QLatin1Char('^') + QRegularExpression::escape(importName) + QLatin1Char('$'), velkor.pid()).size(), 1);
+    EXPECT_TRUE(display().above(files, import));
+    EXPECT_TRUE(display().above(files, mainWindow));
+    display().keys({QStringLiteral("Escape")});
+    EXPECT_TRUE(desktop::waitUntil([&] { return display().activeWindow() == import; }))
+        << display().activeWindowName().toStdString();
+    EXPECT_TRUE(display().above(import, mainWindow));
+    display().keys({QStringLiteral("Escape")});
+    EXPECT_TRUE(desktop::waitUntil([&] { return display().activeWindow() == mainWindow; }))
+        << display().activeWindowName().toStdString();
+    EXPECT_EQ(display().windowName(mainWindow), mainName);
+    EXPECT_TRUE(velkor.running());
+}
+
+// Waypoints read into the GPS window on a calibrated map and imported
+// through the import options window ("Weiter >>", then "Importieren"): the
+// count box stands above the GPS window, has the keyboard, and its OK gives
+// the keyboard back to the program's window shown, not to nowhere.
+TEST_F(VelkorDesktop, TheGpsImportsCountBoxStandsAboveTheGpsWindow)
+{
+    desktop::Program& velkor = start(QStringLiteral("velkor"), [](const QString& folder) {
+        QFile::copy(QStringLiteral(VK_FIXTURES_DIR "/gps/gps-utm32.cal"), folder + QStringLiteral("/Beispiele/Karte.cal"));
+        return QStringList{folder + QStringLiteral("/Beispiele/Karte.bmp")};
+    });
+    mainWindow = display().waitForWindow(QStringLiteral("^VELKOR"), velkor.pid());
+    ASSERT_NE(mainWindow, 0u) << velkor.errors().toStdString();
+    ASSERT_TRUE(velkor.waitForRest());
+    ASSERT_TRUE(display().waitForActive(display().windowName(mainWindow)));
+    display().keys({QStringLiteral("alt+g"), QStringLiteral("Up"), QStringLiteral("Return")});
+    const desktop::WindowId gps = display().waitForWindow(QStringLiteral("^Karteneinträge importieren$"), velkor.pid());
+    ASSERT_NE(gps, 0u) << display().activeWindowName().toStdString();
+    ASSERT_TRUE(desktop::waitUntil([&] { return display().activeWindow() == gps; }));
+    display().keys({QStringLiteral("alt+w"), QStringLiteral("d")});
+    ASSERT_NE(display().waitForWindow(QStringLiteral("^Import Wegpunkte"), velkor.pid()), 0u);
+    display().keys({QStringLiteral("ctrl+a")});
+    display().type(QStringLiteral(VK_FIXTURES_DIR "/gps/waypoints-utm.wpt"));
+    display().keys({QStringLiteral("Return")});
+    ASSERT_TRUE(velkor.waitForRest());
+    ASSERT_TRUE(desktop::waitUntil([&] { return display().activeWindow() == gps; }))
+        << display().activeWindowName().toStdString();
+    display().keys({QStringLiteral("alt+w"), QStringLiteral("i")});
+    ASSERT_TRUE(velkor.waitForRest());
+    const desktop::WindowId options = display().activeWindow();
+    // "Importieren", the button at the foot of the options window.
+    const QString size = display().run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QString::number(options)});
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Geometry: (\\d+)x(\\d+)")).match(size);
+    ASSERT_TRUE(m.hasMatch()) << size.toStdString();
+    display().click(options, m.captured(1).toInt() / 2, m.captured(2).toInt() - 18);
+    ASSERT_TRUE(velkor.waitForRest());
+    ASSERT_TRUE(display().waitForActive(QStringLiteral("Import Wegpunkte"))) << display().activeWindowName().toStdString();
+    const desktop::WindowId box = display().activeWindow();
+    const QVector<desktop::WindowId> shown = display().windows(QStringLiteral("^Wegpunkte Import: "), velkor.pid());
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(display().above(box, shown.first()));
+    // "Abbrechen" (Esc) takes the import back, told in a box of its own
+    // above the GPS window; after its OK the GPS window has the keyboard again.
+    display().keys({QStringLiteral("Escape")});
+    ASSERT_TRUE(display().waitForActive(QStringLiteral("Karteneinträge sichern"))) << display().activeWindowName().toStdString();
+    EXPECT_TRUE(display().above(display().activeWindow(), shown.first()));
+    display().keys({QStringLiteral("Return")});
+    ASSERT_TRUE(velkor.waitForRest());
+    EXPECT_TRUE(desktop::waitUntil([&] { return display().activeWindow() == shown.first(); }))
         << display().activeWindowName().toStdString();
     EXPECT_TRUE(velkor.running());
 }

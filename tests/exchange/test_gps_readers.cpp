@@ -356,6 +356,24 @@ TEST_F(GpsTest, MapWithoutGridEndsTheReadingAfterItsMessage)
     EXPECT_TRUE(rows().empty());
 }
 
+// A reading that ended with the close button leaves nothing to import:
+// the menu's "in die Karte eintragen (importieren)" is not offered, and the
+// window stays until the user closes it.
+TEST_F(GpsTest, AReadingWithNothingToImportOffersNoImportInTheMenu)
+{
+    open(QStringLiteral("gps-geo.cal"));
+    ::Map->Grid = 0;
+    testenv::host().answerMessage(ui::vbOK);
+    forms::frmGPS& gps = read(QStringLiteral("waypoints-pcx5.wpt"));
+    ASSERT_EQ(gps.cmdWeiter->text(), QStringLiteral("Schließen"));
+    EXPECT_FALSE(gps.mnuWpImport->isEnabled());
+    gps.mnuWpImport->trigger();
+    EXPECT_TRUE(::frmGPS.loaded());
+    EXPECT_TRUE(gps.isVisible());
+    gps.cmdWeiter->click();
+    EXPECT_FALSE(::frmGPS.loaded());
+}
+
 // --- existing entries ---
 
 TEST_F(GpsTest, OldObjectsCollectsTextsAtTheirLinePointAndAreasWithTheirId)
