@@ -110,7 +110,7 @@ void mnuPrintTxt_Click()
         text = window->Text1->toPlainText();
     });
     // A PDF is offered in the map's folder, not among the program's files.
-    step([] { printing::offerPdfFile(QStringLiteral("Text")); });
+    step([&request] { printing::offerPdfFile(QStringLiteral("Text"), request, {}); });
     step([&] { ui::host().printDialog(request); });
     if (ended)
         return;

@@ -68,6 +68,32 @@ protected:
     }
 };
 
+// Clips the picture control again whenever it or a scroll bar moves, is
+// sized, shown or hidden.
+class PictureClip : public QObject {
+public:
+    PictureClip(forms::Map* map) : QObject(map), map_(map) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+            map_->clipPictureControl();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    forms::Map* map_;
+};
+
 }  // namespace
 
 namespace forms {
@@ -160,6 +186,10 @@ void Map::buildControls()
     imgBild->setObjectName(QStringLiteral("imgBild"));
     imgBild->hide();
     imgBild->installEventFilter(new PicturePartPaint(imgBild));
+    auto* clip = new PictureClip(this);
+    for (QWidget* watched : {static_cast<QWidget*>(imgBild), static_cast<QWidget*>(HScroller),
+                             static_cast<QWidget*>(VScroller)})
+        watched->installEventFilter(clip);
     imgRfLine = new QLabel(this);
     imgRfLine->setObjectName(QStringLiteral("imgRfLine"));
     {
@@ -180,6 +210,24 @@ void Map::buildControls()
     imgRfLine->hide();
     mapview::wireTextBox(*this);
     mapview::wireEntryControls(*this);
+}
+
+void Map::clipPictureControl()
+{
+    if (!imgBild)
+        return;
+    QRect area = rect();
+    if (HScroller && HScroller->isVisibleTo(this))
+        area.setBottom(std::min(area.bottom(), HScroller->y() - 1));
+    if (VScroller && VScroller->isVisibleTo(this))
+        area.setRight(std::min(area.right(), VScroller->x() - 1));
+    const QRect shown = area.translated(-imgBild->pos()) & imgBild->rect();
+    if (shown == imgBild->rect())
+        imgBild->clearMask();
+    else if (shown.isEmpty())
+        imgBild->setMask(QRegion(-1, -1, 1, 1));  // an empty mask would be none
+    else
+        imgBild->setMask(QRegion(shown));
 }
 
 void Map::paintEvent(QPaintEvent* event)

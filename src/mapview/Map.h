@@ -35,6 +35,10 @@ public:
     Map();
     ~Map() override;
 
+    // Keeps the picture control inside the drawing area (the window less its
+    // scroll bars): a large picture covers neither bar.
+    void clipPictureControl();
+
     // --- public variables, in the original's order --------------------------
     // Pixel positions and sizes are 32-bit, so maps over 32767 pixels work.
     bool BezugPunkt = false;

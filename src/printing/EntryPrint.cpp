@@ -97,9 +97,8 @@ private:
 // stops the print.
 bool stopsAfter(const vb::VbError& e)
 {
-    const ProgressAside aside;
-    const int answer = vb::MsgBox(vb::Str(static_cast<long long>(e.number())) + CR + e.description(),
-                                  ui::vbOKCancel + ui::vbInformation, vb::LoadResString(10));
+    const int answer = printRunBox(vb::Str(static_cast<long long>(e.number())) + CR + e.description(),
+                                   ui::vbOKCancel + ui::vbInformation, vb::LoadResString(10));
     return answer == ui::vbCancel;
 }
 
@@ -358,11 +357,10 @@ void EntryPass::printText(int rowKey)
         if (textY_ + h < dPageEndY)
             break;
         // Named as the map shows it: a symbol by its look-alike, not its stored character.
-        const ProgressAside aside;
-        const int answer = vb::MsgBox(entries::shownEntryText(text_, field("Schrift").toString()) +
-                                          vb::LoadResString(7) + vb::Str(static_cast<long long>(nSeitenNr)) +
-                                          vb::LoadResString(8),
-                                      ui::vbYesNoCancel + ui::vbQuestion, vb::LoadResString(9));
+        const int answer = printRunBox(entries::shownEntryText(text_, field("Schrift").toString()) +
+                                           vb::LoadResString(7) + vb::Str(static_cast<long long>(nSeitenNr)) +
+                                           vb::LoadResString(8),
+                                       ui::vbYesNoCancel + ui::vbQuestion, vb::LoadResString(9));
         if (answer == ui::vbCancel)
             throw PassAborted{};
         if (answer != ui::vbYes)

@@ -76,8 +76,7 @@ void FigPrint::step(F&& body)
             return;
         const QString message = vb::Str(static_cast<long long>(e.number())) + QChar(13) + e.description() +
                                 QChar(13) + QStringLiteral("Module4 - Fig_Print");
-        const ProgressAside aside;
-        const int answer = vb::MsgBox(message, ui::vbOKCancel + ui::vbInformation, QStringLiteral("Error"));
+        const int answer = printRunBox(message, ui::vbOKCancel + ui::vbInformation, QStringLiteral("Error"));
         if (answer == ui::vbCancel)
             throw FigureStopped{};
     }

@@ -169,7 +169,7 @@ bool PrintRun::prepare()
     request.cancelError = true;
     request.flags = 0x140002;
     // A PDF is offered in the map's folder, not among the program's files.
-    vb::ignoreErrors([] { offerPdfFile(QStringLiteral("Karte")); });
+    vb::ignoreErrors([&request] { offerPdfFile(QStringLiteral("Karte"), request, vb::LoadResString(12)); });
     try {
         ui::host().printDialog(request);
     } catch (const vb::VbError& e) {
@@ -256,9 +256,7 @@ RunEnd PrintRun::failure(const vb::VbError& e)
 {
     if (e.number() == vb::err::DialogCancel)
         return RunEnd::Stopped;
-    const ProgressAside aside;
-    const int answer =
-        vb::MsgBox(e.description(), ui::vbOKCancel + ui::vbExclamation, QStringLiteral("Fehler"));
+    const int answer = printRunBox(e.description(), ui::vbOKCancel + ui::vbExclamation, QStringLiteral("Fehler"));
     // Cancel discards the document and still runs the end steps.
     return answer == ui::vbCancel ? RunEnd::Stopped : RunEnd::Done;
 }

@@ -78,9 +78,8 @@ bool PolyPrint::step(F&& body)
         if (e.number() == dao::err::NoCurrentRecord)
             return true;
         const QString text = e.description() + QChar(13) + entries::strPunkttabelle + vb::LoadResString(1460);
-        const ProgressAside aside;
-        const int answer = vb::MsgBox(text, ui::vbOKCancel + ui::vbInformation,
-                                      vb::LoadResString(87) + QStringLiteral("4302"));
+        const int answer =
+            printRunBox(text, ui::vbOKCancel + ui::vbInformation, vb::LoadResString(87) + QStringLiteral("4302"));
         if (answer == ui::vbCancel)
             stopped_ = true;
         return false;

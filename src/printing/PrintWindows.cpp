@@ -176,11 +176,16 @@ ProgressAside::~ProgressAside()
         ::frmPRN->show();
 }
 
+int printRunBox(const QString& text, int style, const QString& title)
+{
+    const ProgressAside aside;
+    return vb::MsgBox(text, style, title);
+}
+
 void printCancelled()
 {
     Printer.KillDoc();
-    const ProgressAside aside;
-    vb::MsgBox(vb::LoadResString(11), ui::vbExclamation, vb::LoadResString(12));
+    printRunBox(vb::LoadResString(11), ui::vbExclamation, vb::LoadResString(12));
 }
 
 }  // namespace printing

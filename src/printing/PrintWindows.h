@@ -72,6 +72,10 @@ private:
     bool wasShown_ = false;
 };
 
+// A message box of a print run, shown with the progress window aside: every
+// box a run shows goes through it (or holds a ProgressAside over several).
+int printRunBox(const QString& text, int style, const QString& title);
+
 // A cancelled print: the document is discarded (no part of a PDF is left)
 // and message 11 says so.
 void printCancelled();

@@ -51,13 +51,20 @@ int printerDpi()
 
 const QString kPdfName = QStringLiteral("PDF");
 
+// The open map's picture, absolute; "" without a map.
+QString openMapPath()
+{
+    if (!doc::strMapPath.isEmpty() && ::Map.loaded())
+        return QFileInfo(vb::inProgramFolder(doc::strMapPath)).absoluteFilePath();
+    return {};
+}
+
 // Where a PDF is offered when none was printed yet: the open map's folder;
 // "" without a map.
 QString mapFolder()
 {
-    if (!doc::strMapPath.isEmpty() && ::Map.loaded())
-        return QFileInfo(vb::inProgramFolder(doc::strMapPath)).absolutePath();
-    return {};
+    const QString map = openMapPath();
+    return map.isEmpty() ? QString() : QFileInfo(map).absolutePath();
 }
 
 }  // namespace
@@ -106,6 +113,8 @@ void PrinterObject::reset()
     page_ = 0;
     fixed_ = false;
     pdfName_.clear();
+    lastPdf_.clear();
+    lastPdfMap_.clear();
 }
 
 int PrinterObject::Orientation() const
@@ -243,6 +252,8 @@ gdi::Surface& PrinterObject::surface()
             // user chose gets it only when it is whole (EndDoc).
             pdfTarget_ = printer_->outputFileName();
             pdfFile_ = std::make_unique<vb::FileWriter>(pdfTarget_);
+            lastPdf_ = pdfTarget_;
+            lastPdfMap_ = openMapPath();
             printer_->setOutputFileName(pdfFile_->tempPath());
         }
         surface_ = std::make_unique<gdi::Surface>(printer_.get());
@@ -275,9 +286,8 @@ void PrinterObject::EndDoc()
 bool PrinterObject::finishDocument(const QString& title)
 {
     if (const auto failure = vb::attempt([this] { EndDoc(); })) {
-        const ProgressAside aside;
-        vb::MsgBox(failure->description() + QStringLiteral("\nDer Druck wurde nicht gesichert."),
-                   ui::vbOKOnly + ui::vbCritical, title);
+        printRunBox(failure->description() + QStringLiteral("\nDer Druck wurde nicht gesichert."),
+                    ui::vbOKOnly + ui::vbCritical, title);
         return false;
     }
     return true;
@@ -409,21 +419,26 @@ bool pdfComplete(const QString& path)
 
 namespace {
 
-// Whether the last PDF name is none of the user's: there was none, or it
-// lies in the program folder (the print dialog's own default). A PDF is
-// then proposed in the map's folder.
+// Whether the last PDF name is none of the user's for this map: there was
+// none, it lies in the program folder (the print dialog's own default), or
+// another map printed into it. A PDF is then proposed in the map's folder.
 bool noPdfChosenYet(const QString& last)
 {
-    return last.isEmpty() || vb::SameFile(QFileInfo(last).absolutePath(), vb::ProgramFolder());
+    if (last.isEmpty() || vb::SameFile(QFileInfo(last).absolutePath(), vb::ProgramFolder()))
+        return true;
+    const QString printedFor = Printer.mapOfPdf(last);
+    return !printedFor.isEmpty() && printedFor != openMapPath();
 }
 
 }  // namespace
 
-void offerPdfFile(const QString& baseName)
+void offerPdfFile(const QString& baseName, ui::PrintRequest& request, const QString& title)
 {
     QPrinter& device = Printer.device();
     if (device.outputFormat() != QPrinter::PdfFormat)
         return;
+    request.refusal = vb::writeRefusal;
+    request.title = title;
     const QString folder = mapFolder();
     if (folder.isEmpty() || !noPdfChosenYet(device.outputFileName()))
         return;
@@ -447,15 +462,12 @@ bool choosePdfFile(const QString& title, const QString& baseName)
     request.defaultExt = QStringLiteral("pdf");
     request.fileName = freePdfName(folder, baseName);
     request.cancelError = false;
+    // A file the program works in is refused in the dialog, before any page
+    // is drawn and before it is offered for replacing.
+    request.refusal = vb::writeRefusal;
     const QString file = ui::host().fileDialog(request).fileName;
     if (file.isEmpty())
         return false;
-    // The PDF engine writes the file the name reaches itself: a file the
-    // program works in is refused before any page is drawn.
-    if (const QString refusal = vb::writeRefusal(file); !refusal.isEmpty()) {
-        vb::MsgBox(refusal, ui::vbExclamation, title);
-        return false;
-    }
     device.setOutputFileName(file);
     return true;
 }

@@ -21,6 +21,10 @@ namespace gdi {
 class Surface;
 }
 
+namespace ui {
+struct PrintRequest;
+}
+
 namespace printing {
 
 enum Orientation : int { vbPRORPortrait = 1, vbPRORLandscape = 2 };
@@ -108,6 +112,10 @@ public:
     // metrics.
     void useFixedPrinter(QSizeF paperMm, QMarginsF stripsMm, int dpi, const QString& name);
 
+    // The map whose print last wrote into the PDF file `file`; empty when no
+    // print of this run named that file.
+    QString mapOfPdf(const QString& file) const { return file == lastPdf_ ? lastPdfMap_ : QString(); }
+
 private:
     void setUpDefault();
     double perMm(PrinterScale scale) const;
@@ -123,6 +131,9 @@ private:
     // the device had before it was pointed at the writer's temporary file.
     std::unique_ptr<vb::FileWriter> pdfFile_;
     QString pdfTarget_;
+    // The last PDF file a document was opened for, and the map then open.
+    QString lastPdf_;
+    QString lastPdfMap_;
     // Ends the PDF file of the document: kept (checked, then given its
     // name) or discarded.
     void endPdf(bool keep);
@@ -134,17 +145,19 @@ private:
 // that shows no print dialog asks for that file here, proposing a name no
 // file has yet (beside the last PDF, else in the map's folder) and
 // under the title given; choosing an existing file is confirmed by the save
-// dialog. False when the user cancelled: nothing is to be printed. A real
+// dialog, a file the writer refuses is refused at once and chosen again. False when the user cancelled: nothing is to be printed. A real
 // printer asks nothing. The printer must have no document open.
 bool choosePdfFile(const QString& title, const QString& baseName);
 
 // The first of "name.pdf", "name (2).pdf", ... in folder that no file has.
 QString freePdfName(const QString& folder, const QString& baseName);
 
-// Before the print dialog: a PDF output that names no file yet, or one in
-// the program folder, is offered a free name in the open map's folder, not
-// among the program's own files. Without a map nothing changes.
-void offerPdfFile(const QString& baseName);
+// Before the print dialog: a PDF output that names no file yet, one in the
+// program folder, or the PDF of another map's print, is offered a free name
+// in the open map's folder, not among the program's own files (without a map
+// the name stays). The dialog's request refuses a file the writer refuses at
+// once, under `title`, before any question to replace it.
+void offerPdfFile(const QString& baseName, ui::PrintRequest& request, const QString& title);
 
 // Whether a PDF file's bytes are whole: it ends with "%%EOF", and the
 // cross-reference its trailer points at lies inside the file.

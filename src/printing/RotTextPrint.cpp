@@ -7,6 +7,7 @@
 #include "platform/runtime/Numbers.h"
 #include "printing/PageValues.h"
 #include "printing/PrintPreview.h"
+#include "printing/PrintWindows.h"
 
 #include <QStringList>
 
@@ -45,7 +46,10 @@ int rotTextCorner(const RotTextEntry& e)
 void RotText_Print(gdi::Surface& s, int angle, RotTextEntry& e)
 {
     vb::Steps step(425);
-    step.withText(failureText).withTitle(vb::errorReportTitle(425) + QStringLiteral(" Text drehen"));
+    // The box stands clear of the progress window, as every box of a run.
+    step.withText(failureText)
+        .withTitle(vb::errorReportTitle(425) + QStringLiteral(" Text drehen"))
+        .withBox(printRunBox);
     // Cancel in the report ends the entry; the run goes on either way.
     auto run = [&](const std::function<void()>& fn) { return step(fn); };
     int penWidth = e.penWidth ? *e.penWidth : 1;

@@ -4,6 +4,7 @@
 #include "entries/EntryAttributes.h"
 #include "entries/PictureInsert.h"
 #include "exchange/frmClipboard.h"
+#include "mainwindow/frmMDI.h"
 #include "mapview/PictureEntry.h"
 #include "mapview/RedrawFixture.h"
 #include "platform/runtime/StringTable.h"
@@ -11,6 +12,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace redrawfixture;
@@ -220,4 +223,45 @@ TEST_F(PictureInsert, APathTheTextFieldCannotKeepOrAPointOffTheMapIsRefused)
     EXPECT_TRUE(testenv::host().messages()[1].contains(QStringLiteral("außerhalb der Karte")));
     EXPECT_TRUE(map.imgBild->isHidden());
     EXPECT_EQ(rowsInFile(entryDbPath()), before);
+}
+
+// A picture far larger than the window, inserted through "Bild" of the object
+// menu, shows only in the drawing area: both scroll bars stay visible over
+// it, and a press on a bar scrolls the map, not the picture.
+TEST_F(PictureInsert, ALargePictureLeavesTheScrollBarsVisibleAndWorking)
+{
+    forms::Map& map = openMap({header()}, QSize(3000, 2500));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(map.HScroller->isVisible());
+    ASSERT_TRUE(map.VScroller->isVisible());
+    map.XCross = 10;
+    map.YCross = 10;
+    const QString file = writePicture(QStringLiteral("Gross.bmp"), QSize(6000, 6000), qRgb(255, 0, 0));
+    testenv::host().answerFile(file);
+    frmMDI->mnuBildEintrag_Click();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(map.imgBild->isVisible());
+    ASSERT_GT(map.imgBild->width(), map.width());
+    const QImage shown = map.grab().toImage();
+    for (QScrollBar* bar : {map.HScroller, map.VScroller}) {
+        SCOPED_TRACE(bar->objectName().toStdString());
+        const QRect r = bar->geometry();
+        int red = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QRgb c = shown.pixel(x, y);
+                red += qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
+            }
+        EXPECT_EQ(red, 0) << "of " << r.width() * r.height();
+        // The bar takes the press.
+        EXPECT_EQ(map.childAt(r.center()), bar);
+    }
+    // The picture shows in the drawing area.
+    EXPECT_EQ(qRed(shown.pixel(map.imgBild->x() + 5, map.imgBild->y() + 5)), 255);
+    // One step further: a press on the horizontal bar's far end scrolls the map.
+    const int before = map.HScroller->value();
+    QTest::mouseClick(map.HScroller, Qt::LeftButton, {},
+                      QPoint(map.HScroller->width() - 5, map.HScroller->height() / 2));
+    QCoreApplication::processEvents();
+    EXPECT_GT(map.HScroller->value(), before);
 }

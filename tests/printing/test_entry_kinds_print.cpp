@@ -452,3 +452,4 @@ TEST_F(EntryKindsPrint, ARasterPagePaintedDirectlyPrintsAsThePlayedOne)
     for (int page = 1; page <= 4; ++page)
         EXPECT_FALSE(pdfText(pdf, page).contains(QStringLiteral("Fund"))) << page;
 }
+

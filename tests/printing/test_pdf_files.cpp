@@ -3,6 +3,7 @@
 // its PDF in the map's folder, not among the program's own files.
 #include "MapPrintTest.h"
 
+#include "document/EntryDatabase.h"
 #include "mainwindow/PrintMenu.h"
 #include "platform/runtime/FileOps.h"
 #include "platform/runtime/ProgramFolder.h"
@@ -14,9 +15,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPrinter>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
@@ -298,4 +301,106 @@ TEST_F(PdfFiles, ThePrintDialogOffersItsPdfInTheMapsFolder)
         Karte_Drucken();
         EXPECT_EQ(Printer.device().outputFileName(), c.offered);
     }
+}
+
+// A PDF chosen as a link to a file the program works in (the open table,
+// TEMP.MDB, the map picture) is refused at once in the dialog that chose it,
+// in the writer's words and before any question to replace it; the user's
+// next choice prints, and the linked file and the link stay as they were.
+TEST_F(PdfFiles, ALinkToAFileInUseIsRefusedInTheDialogAndTheNextChoicePrints)
+{
+    const QString workingCopy = doc::WorkingCopyPath();
+    ASSERT_TRUE(QFileInfo::exists(workingCopy));
+    const struct {
+        const char* name;
+        QString target;
+    } targets[] = {{"the open table", mdb}, {"TEMP.MDB", workingCopy}, {"the map picture", map}};
+    const struct {
+        const char* name;
+        std::function<void(const QString& first, const QString& then)> run;
+    } roads[] = {
+        {"Karte > Drucken",
+         [](const QString& first, const QString& then) {
+             ui::PrintRequest refused, taken;
+             refused.outputFile = first;
+             taken.outputFile = then;
+             testenv::host().answerPrint(refused).answerMessage(ui::vbOK).answerPrint(taken);
+             mainwindow::mnuPrintMap_Click();
+         }},
+        {"Karte > Drucken > Bildschirmausschnitt",
+         [](const QString& first, const QString& then) {
+             testenv::host().answerFile(first).answerMessage(ui::vbOK).answerFile(then);
+             mainwindow::mnuPrintScreen_Click();
+         }},
+        {"Tabelle > Drucken",
+         [](const QString& first, const QString& then) {
+             testenv::host().answerMessage(ui::vbYes).answerFile(first).answerMessage(ui::vbOK).answerFile(then);
+             Tabelle_Drucken();
+         }},
+    };
+    const QString link = dir + QStringLiteral("/Verweis.pdf");
+    const QString then = dir + QStringLiteral("/Danach.pdf");
+    for (const auto& t : targets) {
+        for (const auto& road : roads) {
+            SCOPED_TRACE(std::string(road.name) + " into a link to " + t.name);
+            QFile::remove(link);
+            QFile::remove(then);
+            ASSERT_TRUE(QFile::link(t.target, link));
+            const QByteArray before = bytesOf(t.target);
+            testenv::host().reset();
+            road.run(link, then);
+            const auto shown = testenv::host().shown(ui::TestUiHost::Kind::Message);
+            const auto refusal = std::find_if(shown.begin(), shown.end(), [&](const auto& s) {
+                return s.text == vb::writeRefusal(link);
+            });
+            ASSERT_NE(refusal, shown.end()) << testenv::host().messages().join(QStringLiteral(" | ")).toStdString();
+            EXPECT_EQ(refusal->style & 0x70, ui::vbExclamation);
+            EXPECT_EQ(testenv::host().pendingAnswers(), 0);
+            // One step further: the next choice was printed whole.
+            EXPECT_TRUE(pdfComplete(then));
+            EXPECT_TRUE(pdfText(then, 1).contains(QStringLiteral("Tabellenzeile")));
+            EXPECT_TRUE(QFileInfo(link).isSymLink());
+            // The picture byte for byte; the tables still databases (the
+            // map print stores its set-up in the open one).
+            if (t.target == map)
+                EXPECT_EQ(bytesOf(t.target), before);
+            else
+                EXPECT_TRUE(bytesOf(t.target).startsWith("SQLite format 3"));
+        }
+    }
+}
+
+// The last PDF belongs to the map that printed it: after map A printed into
+// its folder, map B's print offers its PDF in B's folder, and so does B's
+// section print; A's own PDF is left as it was.
+TEST_F(PdfFiles, AnotherMapsPrintOffersItsPdfInItsOwnFolder)
+{
+    ui::PrintRequest intoA;
+    intoA.outputFile = dir + QStringLiteral("/Plan.pdf");
+    testenv::host().answerPrint(intoA);
+    mainwindow::mnuPrintMap_Click();
+    ASSERT_TRUE(pdfComplete(dir + QStringLiteral("/Plan.pdf")));
+    const QByteArray printedA = bytesOf(dir + QStringLiteral("/Plan.pdf"));
+
+    const QString folderB = dir + QStringLiteral("/Feld");
+    ASSERT_TRUE(QDir().mkpath(folderB));
+    const QString mapB = folderB + QStringLiteral("/Acker.bmp");
+    fixture::writeMapImage(mapB, 1000, 750);
+    fixture::makeEntryDb(folderB + QStringLiteral("/Acker.MDB"), {fixture::header(folderB + QStringLiteral("/Acker.MDB"))});
+    testenv::host().reset();
+    ASSERT_EQ(doc::Open_Karte(mapB), doc::OpenResult::Opened) << testenv::host().messages().join(QStringLiteral(" | ")).toStdString();
+
+    testenv::host().reset();
+    testenv::host().cancelPrint();
+    mainwindow::mnuPrintMap_Click();
+    EXPECT_EQ(Printer.device().outputFileName(), folderB + QStringLiteral("/Karte.pdf"));
+
+    testenv::host().reset();
+    testenv::host().cancelFile();
+    mainwindow::mnuPrintScreen_Click();
+    const auto files = testenv::host().shown(ui::TestUiHost::Kind::File);
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(files[0].detail.endsWith(QStringLiteral("|") + folderB + QStringLiteral("/Ausschnitt.pdf")))
+        << files[0].detail.toStdString();
+    EXPECT_EQ(bytesOf(dir + QStringLiteral("/Plan.pdf")), printedA);
 }

@@ -7,6 +7,7 @@
 #include "platform/gdi/Surface.h"
 #include "printing/EntryPrint.h"
 #include "printing/PageValues.h"
+#include "printing/PrintWindows.h"
 #include "printing/RotTextPrint.h"
 
 #include <QImage>
@@ -287,4 +288,27 @@ TEST(GridLabelPages, SidesByPagePosition)
         SCOPED_TRACE(testing::Message() << c.pages << " " << c.minX << "," << c.minY << " p" << c.page);
         EXPECT_EQ(gridLabelSides(c.pages, c.minX, c.minY, c.page), c.sides);
     }
+}
+
+// The turned text's failure box stands clear of the progress window, as every
+// box of a run does, and the window is back when the run goes on. A frame pen
+// wider than the printer takes fails the frame's step.
+TEST_F(PrintTest, TheTurnedTextsFailureBoxStandsClearOfTheProgressWindow)
+{
+    Page p;
+    RotTextEntry e = p.entry(QStringLiteral("Gedreht"), 30, 30);
+    e.rahmen = true;
+    p.pen = 40000;
+    ::frmPRN->show();
+    ASSERT_TRUE(::frmPRN->isVisible());
+    testenv::host().answerMessage(ui::vbOK, [] {
+        EXPECT_FALSE(::frmPRN.loaded() && ::frmPRN->isVisible()) << "the progress window hides the box";
+    });
+    RotText_Print(p.s, 30, e);
+    const auto shown = testenv::host().shown(ui::TestUiHost::Kind::Message);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].title.endsWith(QStringLiteral(" Text drehen"))) << shown[0].title.toStdString();
+    // One step further: the progress window shows again for the rest of the run.
+    EXPECT_TRUE(::frmPRN.loaded() && ::frmPRN->isVisible());
+    ::frmPRN.unload();
 }

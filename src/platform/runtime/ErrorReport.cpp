@@ -66,6 +66,12 @@ Steps& Steps::leaveOn(int answer)
     return *this;
 }
 
+Steps& Steps::withBox(std::function<int(const QString&, int, const QString&)> box)
+{
+    box_ = std::move(box);
+    return *this;
+}
+
 bool Steps::operator()(const std::function<void()>& step)
 {
     if (left_)
@@ -75,7 +81,8 @@ bool Steps::operator()(const std::function<void()>& step)
         return true;
     ++failures_;
     const QString text = text_ ? text_(*failure) : errorReportText(*failure);
-    lastAnswer_ = MsgBox(text, style_, title_ ? *title_ : errorReportTitle(procedure_));
+    const QString title = title_ ? *title_ : errorReportTitle(procedure_);
+    lastAnswer_ = box_ ? box_(text, style_, title) : MsgBox(text, style_, title);
     left_ = lastAnswer_ == leaveAnswer_;
     return !left_;
 }

@@ -58,6 +58,9 @@ public:
     // The answer that leaves the procedure (Cancel by default; Yes for the
     // reports that ask "abbrechen?").
     Steps& leaveOn(int answer);
+    // Shows the report through `box` (text, style, title; returns the
+    // answer) instead of MsgBox: a caller that puts windows aside first.
+    Steps& withBox(std::function<int(const QString&, int, const QString&)> box);
 
     bool left() const { return left_; }
     // The answer of the last report (0 before any).
@@ -70,6 +73,7 @@ private:
     int style_;
     std::function<QString(const VbError&)> text_;
     std::optional<QString> title_;
+    std::function<int(const QString&, int, const QString&)> box_;
     int leaveAnswer_ = ui::vbCancel;
     bool left_ = false;
     int lastAnswer_ = 0;

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QCursor>
+#include <QDialogButtonBox>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -20,6 +21,7 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -250,10 +252,46 @@ QString QtUiHost::inputBox(const InputRequest& request)
     return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 
+namespace {
+
+// A save dialog that refuses a file at once (the refusal shown, the dialog
+// stays for another choice), before its own question to replace it.
+class RefusingFileDialog : public QFileDialog {
+public:
+    RefusingFileDialog(QWidget* parent, const QString& title, QtUiHost& host, const FileDialogRequest& request)
+        : QFileDialog(parent, title), host_(host), request_(request)
+    {
+    }
+
+    void accept() override
+    {
+        if (request_.refusal && acceptMode() == AcceptSave && !refused(host_, request_.refusal,
+                                                                       selectedFiles().value(0), request_.title))
+            return;
+        QFileDialog::accept();
+    }
+
+    // Shows the refusal of path, if any; true when path may be taken.
+    static bool refused(QtUiHost& host, const FileRefusal& refusal, const QString& path, const QString& title)
+    {
+        const QString why = path.isEmpty() ? QString() : refusal(path);
+        if (why.isEmpty())
+            return true;
+        host.messageBox({why, vbExclamation, title, {}, 0});
+        return false;
+    }
+
+private:
+    QtUiHost& host_;
+    const FileDialogRequest& request_;
+};
+
+}  // namespace
+
 FileDialogResult QtUiHost::fileDialog(const FileDialogRequest& request)
 {
     const FocusReturn focusReturn;
-    QFileDialog dialog(dialogParent(), request.title);
+    RefusingFileDialog dialog(dialogParent(), request.title, *this, request);
     likeOwnWindow(dialog);
     dialog.setAcceptMode(request.mode == FileDialogRequest::Save ? QFileDialog::AcceptSave
                                                                   : QFileDialog::AcceptOpen);
@@ -350,6 +388,21 @@ bool QtUiHost::printDialog(PrintRequest& request)
     dialog.setMinMax(request.minPage, request.maxPage);
     dialog.setFromTo(request.fromPage, request.toPage);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    // A refused output file is said before Qt's own checks ask to replace
+    // it: its print button goes through the refusal first.
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    if (request.refusal && buttons
+        && QObject::disconnect(buttons, SIGNAL(accepted()), &dialog, SLOT(_q_checkFields()))) {
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
+            auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+            if (file && file->isEnabled()
+                && !RefusingFileDialog::refused(*this, request.refusal, file->text(), request.title)) {
+                file->setFocus();
+                return;
+            }
+            QMetaObject::invokeMethod(&dialog, "_q_checkFields");
+        });
+    }
     if (dialog.exec() != QDialog::Accepted) {
         if (request.cancelError)
             raiseCancel();

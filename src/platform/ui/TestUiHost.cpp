@@ -2,6 +2,7 @@
 
 #include "platform/runtime/VbError.h"
 #include "platform/ui/MenuItem.h"
+#include "platform/ui/PrinterSetup.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPrinter>
 #include <QTimer>
 
 namespace ui {
@@ -379,7 +381,18 @@ FileDialogResult TestUiHost::fileDialog(const FileDialogRequest& request)
                      : a->text;
     r.fileTitle = QFileInfo(r.fileName).fileName();
     r.filterIndex = a->code > 0 ? a->code : request.filterIndex;
+    if (request.mode == FileDialogRequest::Save && refusedChoice(request.refusal, r.fileName, request.title))
+        return fileDialog(request);  // the dialog stays for another choice
     return r;
+}
+
+bool TestUiHost::refusedChoice(const FileRefusal& refusal, const QString& path, const QString& title)
+{
+    const QString why = refusal && !path.isEmpty() ? refusal(path) : QString();
+    if (why.isEmpty())
+        return false;
+    messageBox({why, vbExclamation, title, {}, 0});
+    return true;
 }
 
 bool TestUiHost::colorDialog(ColorRequest& request)
@@ -450,9 +463,20 @@ bool TestUiHost::printDialog(PrintRequest& request)
             throw vb::VbError(vb::err::DialogCancel, QStringLiteral("Abbrechen wurde gewählt."));
         return false;
     }
+    if (!a->print.outputFile.isEmpty()) {
+        // As the real dialog's file box: a refused file is said at once.
+        if (refusedChoice(request.refusal, a->print.outputFile, request.title))
+            return printDialog(request);
+        if (QPrinter* printer = programPrinter(); printer && printer->outputFormat() == QPrinter::PdfFormat)
+            printer->setOutputFileName(a->print.outputFile);
+    }
     const bool cancelError = request.cancelError;
+    const FileRefusal refusal = request.refusal;
+    const QString title = request.title;
     request = a->print;
     request.cancelError = cancelError;
+    request.refusal = refusal;
+    request.title = title;
     return true;
 }
 

@@ -155,6 +155,8 @@ private:
     std::optional<Answer> randomAnswer(Kind kind, int style, const QString& filter, int mode,
                                        const QString& defaultExt, const QString& defaultText);
     void noteRandom(const QString& asked, const QString& answer) const;
+    // A choice the dialog's refusal refuses: said in a box; true then.
+    bool refusedChoice(const FileRefusal& refusal, const QString& path, const QString& title);
     int pick(int n) const { return n > 1 ? random_.pick(n) : 0; }
 
     RandomAnswers random_;

@@ -84,6 +84,11 @@ struct InputRequest {
     QString defaultText;
 };
 
+// Why a file chosen in a dialog may not be written; empty when it may. A
+// dialog given one refuses such a file at once, showing that text, and lets
+// the user choose again; it is never offered for replacing first.
+using FileRefusal = std::function<QString(const QString& path)>;
+
 // The original's common file dialog: filter "Text (*.txt)|*.txt|Alle (*.*)|*.*".
 struct FileDialogRequest {
     enum Mode { Open, Save };
@@ -97,6 +102,7 @@ struct FileDialogRequest {
     int flags = 0;
     bool cancelError = true;  // cancel raises error 32755
     bool confirmOverwrite = true;  // a save dialog asks before an existing file is chosen
+    FileRefusal refusal;  // a save dialog's refused files (see FileRefusal)
 };
 
 struct FileDialogResult {
@@ -133,6 +139,13 @@ struct PrintRequest {
     bool allPages = true;
     int flags = 0;
     bool cancelError = true;
+    // A print into a file: its refused files (see FileRefusal), shown under
+    // `title`.
+    FileRefusal refusal;
+    QString title;
+    // The file a print into a file goes to, as the scripted host's answer
+    // chooses it (the real dialog sets the printer's own); empty: unchanged.
+    QString outputFile;
 };
 
 // Which mouse buttons choose an item of a context menu, the original's PopupMenu flags.
