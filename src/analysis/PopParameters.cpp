@@ -557,9 +557,11 @@ void Calc_PopParameter()
     }
 
     // 7. End steps, on every way out; the guard brings the table back to the active entry.
+    // The save point of the other reports: a workbook held open elsewhere is
+    // asked about, a report moved to another workbook is said.
     vb::ignoreErrors([] {
         if (exchange::objWorkbook && exchange::objWorksheet)
-            exchange::objWorkbook->Save();
+            exchange::Save_Workbook();
     });
     exchange::Release_Workbook();
     vb::ignoreErrors([] {

@@ -445,8 +445,10 @@ bool frmFlKord::eventFilter(QObject* watched, QEvent* event)
     if (watched == TblPoly->view() && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         int code = 0;
+        // Esc is the window's (it closes, as in every tool window), never a
+        // deletion: the fine-positioning mode may be left on by a text's
+        // reference point, and a vertex would go without a word.
         switch (key->key()) {
-        case Qt::Key_Escape: code = 27; break;
         case Qt::Key_Delete: code = 46; break;
         case Qt::Key_Insert: code = 45; break;
         case Qt::Key_Left: code = 37; break;
@@ -481,7 +483,6 @@ bool frmFlKord::TblPoly_KeyDown(int keyCode, int shift)
         return true;
     }
     switch (keyCode) {
-    case 27:
     case 46:
         entries::Poly_Punkt_Loeschen();
         return true;

@@ -5,6 +5,7 @@
 #include "document/EntryDatabase.h"
 #include "document/TypCode.h"
 #include "exchange/NotePad.h"
+#include "gridsquares/RasterMenus.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
 #include "mapview/Redraw.h"
@@ -230,13 +231,33 @@ QString bareId(const QString& id)
     return s;
 }
 
-// Puts the former texts back: only texts and symbols (hidden or marked too)
-// whose ID is neither an unexchanged text ("Text...") nor a number ("Numm...").
-void restoreTexts(dao::Recordset& rs)
+// A grid square keeps its name behind the grid's ID while it shows a value;
+// texts keep theirs in the ID itself.
+bool isSquare(const EntryRow& row)
 {
+    return doc::typKind(row.typ) == doc::TypPlanquadrat;
+}
+
+// Puts the former texts back: texts and symbols (hidden or marked too) whose
+// ID is neither an unexchanged text ("Text...") nor a number ("Numm..."),
+// and the names of the grid squares a run changed. Returns the rows written.
+int restoreTexts(dao::Recordset& rs)
+{
+    const QString grid = gridsquares::squareId();
+    int restored = 0;
     QVector<EntryRow> rows = readEntries(rs);
     for (int r = 1; r < rows.size(); ++r) {
         EntryRow& row = rows[r];
+        if (isSquare(row)) {
+            if (!row.id.startsWith(grid) || row.id.size() == grid.size())
+                continue;
+            row.eintrag = row.id.mid(grid.size());
+            row.id = grid;
+            if (vb::ignoreErrors([&] { writeRow(rs, row, true); }))
+                ++restored;
+            markDirty();
+            continue;
+        }
         if (!doc::isTextKind(doc::typKind(row.typ)))
             continue;
         QString id = bareId(row.id);
@@ -248,9 +269,11 @@ void restoreTexts(dao::Recordset& rs)
         if (id == row.eintrag)
             continue;
         row.eintrag = id;
-        vb::ignoreErrors([&] { writeRow(rs, row, false); });
+        if (vb::ignoreErrors([&] { writeRow(rs, row, false); }))
+            ++restored;
         markDirty();
     }
+    return restored;
 }
 
 // The value of a source line for the column starting at s.
@@ -317,7 +340,9 @@ void exchangeColumn(int& nCol)
     // written there.
     markDirty();
     if (nCol == 1) {
-        restoreTexts(rs);
+        if (restoreTexts(rs) == 0)
+            vb::MsgBox(QStringLiteral("Es gibt keine Originaleinträge, die wiederhergestellt werden können."),
+                       ui::vbOKOnly + ui::vbInformation, vb::LoadResString(165));
         return;
     }
     QStringList lines;
@@ -383,9 +408,10 @@ void exchangeColumn(int& nCol)
                 const QString id4 = vb::Trim(row.id).left(4);
                 if (!id4.startsWith(u'!')) {
                     const QString before = row.eintrag;
-                    const bool newId = id4 == u"Text" || id4 == u"Numm";
+                    const bool newId = id4 == u"Text" || id4 == u"Numm" ||
+                                       (isSquare(row) && row.id == gridsquares::squareId());
                     if (newId)
-                        row.id = before;
+                        row.id = isSquare(row) ? row.id + before : before;
                     row.eintrag = vb::Trim(v);
                     vb::ignoreErrors([&] { writeRow(rs, row, newId); });
                     index.changed(r, before);

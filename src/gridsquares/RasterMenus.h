@@ -2,7 +2,16 @@
 // "&Planquadrate" menu that follow it.
 #pragma once
 
+#include <QChar>
+#include <QString>
+
 namespace gridsquares {
+
+// The ID of every row of a grid (its header row and its squares).
+inline QString squareId()
+{
+    return QStringLiteral("Plan") + QChar(31);
+}
 
 // Sets the five grid-square items from Map.Planqadr: 0 (no grid) only
 // "&erstellen"; 1 to 4 (a shown grid) all but "&erstellen", the show/hide

@@ -81,7 +81,7 @@ namespace forms {
 namespace {
 
 constexpr gdi::VbColor kWindowBack = 0xC0C0C0;
-const QString kPlan = QStringLiteral("Plan") + QChar(31);
+const QString kPlan = gridsquares::squareId();
 
 // The corners' tab is there only for a part of the map: without its
 // caption it is out of the strip, not an empty tab between its neighbours.

@@ -543,6 +543,87 @@ TEST_F(Population, OptionsRunTheReportFromTheFirstAreaAndCycleTabs)
     EXPECT_FALSE(::frmPopOptions.loaded());
 }
 
+// The report's save point is the other reports': a workbook held open by
+// another program is asked about (Retry writes it in place, Cancel leaves
+// its bytes and names the workbook that got the report); the next run,
+// with the workbook closed elsewhere, writes it in place.
+TEST_F(Population, AWorkbookHeldOpenElsewhereIsAskedAboutThroughTheMenu)
+{
+    struct Case {
+        int answer;
+        bool inPlace;
+    };
+    for (const Case& c : {Case{ui::vbRetry, true}, Case{ui::vbCancel, false}}) {
+        SCOPED_TRACE(c.answer);
+        testenv::host().reset();
+        nextMapSql << pointTableSql(QStringLiteral("Flaeche1"), {{0, 0}, {20, 0}, {20, 10}, {0, 10}});
+        forms::Map& map = openScaled({header(), scaleRow(), poly(QStringLiteral("Flaeche1"), QStringLiteral("Wiese")),
+                                      text(QStringLiteral("T>Flaeche1"), QStringLiteral("Buche"), 5, 5)});
+        selectEntry(map, QStringLiteral("Flaeche1"));
+        const QString folder = QFileInfo(entryDbPath()).path();
+        const QString book = folder + QStringLiteral("/Karte.xlsx");
+        const QString second = folder + QStringLiteral("/Karte-2.xlsx");
+        QFile::remove(second);
+        sheet::Workbook user(book);
+        user.add(QStringLiteral("Daten")).cell(1, 1).value = QStringLiteral("meins");
+        user.Save();
+        QFile file(book);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        const QString lock = folder + QStringLiteral("/.~lock.Karte.xlsx#");
+        QFile(lock).open(QIODevice::WriteOnly);
+        testenv::host().answerMessage(c.answer, [&] {
+            if (c.inPlace)
+                QFile::remove(lock);
+        });
+        if (!c.inPlace)
+            testenv::host().answerMessage(ui::vbOK);
+
+        ::frmMDI->mnuPopParm->trigger();
+        ::frmPopOptions->cmdOK->click();
+        QApplication::processEvents();
+        const QStringList messages = testenv::host().messages();
+        ASSERT_EQ(messages.size(), c.inPlace ? 1 : 2) << messages.join('|').toStdString();
+        EXPECT_TRUE(messages[0].contains(book));
+        EXPECT_EQ(testenv::host().lastMessage()->style, c.inPlace ? ui::vbRetryCancel | ui::vbExclamation
+                                                                  : ui::vbInformation);
+        const QString written = c.inPlace ? book : second;
+        if (!c.inPlace) {
+            EXPECT_TRUE(messages[1].contains(second)) << messages[1].toStdString();
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), before);
+            file.close();
+        }
+        sheet::Workbook back(written);
+        ASSERT_EQ(back.load(written).state, sheet::Workbook::Loaded::Whole);
+        ASSERT_TRUE(back.find(QStringLiteral("Flächen")));
+        EXPECT_EQ(back.find(QStringLiteral("Flächen"))->text(3, 1), QStringLiteral("Flaeche1"));
+        EXPECT_EQ(back.find(QStringLiteral("Daten")) != nullptr, c.inPlace);
+        const auto documents = testenv::host().shown(ui::TestUiHost::Kind::Document);
+        ASSERT_EQ(documents.size(), 1);
+        EXPECT_EQ(documents[0].text, written);
+
+        // The next run, the workbook closed elsewhere: written in place, no question.
+        QApplication::processEvents();
+        ASSERT_FALSE(::frmPopOptions.loaded());
+        QFile::remove(lock);
+        testenv::host().reset();
+        selectEntry(map, QStringLiteral("Flaeche1"));
+        ::frmMDI->mnuPopParm->trigger();
+        ::frmPopOptions->cmdOK->click();
+        QApplication::processEvents();
+        EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join('|').toStdString();
+        const auto shownAgain = testenv::host().shown(ui::TestUiHost::Kind::Document);
+        ASSERT_EQ(shownAgain.size(), 1);
+        EXPECT_EQ(shownAgain[0].text, book);
+        sheet::Workbook again(book);
+        ASSERT_EQ(again.load(book).state, sheet::Workbook::Loaded::Whole);
+        EXPECT_TRUE(again.find(QStringLiteral("Flächen")));
+        EXPECT_TRUE(again.find(QStringLiteral("Daten")));
+    }
+}
+
 // --- Assignment to the map's colours ------------------------------------------------
 
 namespace {

@@ -21,6 +21,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QTableView>
 #include <QPushButton>
 #include <QTest>
@@ -422,4 +423,58 @@ TEST(DistributionMap, EscAndTheButtonAskToStop)
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Verbreitung erstellen"));
     ::frmVerbr.unload();
     EXPECT_FALSE(::frmMDI->Verbrfrm());
+}
+
+namespace {
+
+// The user's road: "mit &Feldok" shows the observation window, a click on a
+// column's header runs the exchange (1: the restore).
+void clickColumn(int nCol)
+{
+    ::frmMDI->mnuExChangeFEL->runCommand();
+    ASSERT_TRUE(::objVList.loaded() && ::objVList->isVisible());
+    QHeaderView* header = ::objVList->Tbl->horizontalHeader();
+    const int column = nCol - 1;
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                             header->height() / 2));
+    QApplication::processEvents();
+}
+
+}  // namespace
+
+// Grid squares named like the source's points get the column's values; the
+// restore gives them their names back, and a restore with nothing left to
+// restore says so.
+TEST(DistributionMap, GridSquaresGetTheirNamesBackFromTheRestore)
+{
+    const QString src = writeSource(sourceLines(4));
+    const QString grid = QStringLiteral("Plan") + QChar(31);
+    const auto square = [&](const QString& name, int x) {
+        return Row{grid, name, QStringLiteral("0 - m"), 10, 0, 15, 0, x, 100, 50, 50, 16};
+    };
+    openWithSource(src, {Row{grid, QStringLiteral("50 m"), QStringLiteral("Arial"), 10, 0, 15, 0, 1, 1, 0, 0, 17},
+                         square(QStringLiteral("14"), 100), square(QStringLiteral("15"), 150),
+                         square(QStringLiteral("Z9"), 200), text("Text1", "12A", 10, 10)});
+    const QStringList before = texts();
+    testenv::host().answerMessage(ui::vbOK);
+    clickColumn(6);  // "Eier"
+    EXPECT_EQ(texts(), (QStringList{grid + "|50 m", grid + "14|0", grid + "15|6", grid + "|Z9", "12A|5"}));
+
+    testenv::host().reset();
+    testenv::host().answerMessage(ui::vbOK);
+    clickColumn(1);
+    EXPECT_EQ(testenv::host().messages().size(), 1) << testenv::host().messages().join("|").toStdString();
+    EXPECT_EQ(texts(), (QStringList{grid + "|50 m", grid + "|14", grid + "|15", grid + "|Z9", "12A|12A"}));
+    EXPECT_EQ(texts().mid(0, 4), before.mid(0, 4));
+
+    // A second restore finds nothing and says so; the table stays.
+    testenv::host().reset();
+    testenv::host().answerMessage(ui::vbOK).answerMessage(ui::vbOK);
+    clickColumn(1);
+    ASSERT_EQ(testenv::host().messages().size(), 2) << testenv::host().messages().join("|").toStdString();
+    EXPECT_EQ(testenv::host().messages().at(1),
+              QStringLiteral("Es gibt keine Originaleinträge, die wiederhergestellt werden können."));
+    EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Originaleinträge in die Karte wiederherstellen"));
+    EXPECT_EQ(texts(), (QStringList{grid + "|50 m", grid + "|14", grid + "|15", grid + "|Z9", "12A|12A"}));
 }

@@ -19,6 +19,7 @@
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/Toolbar.h"
 
+#include <QApplication>
 #include <QItemSelectionModel>
 #include <QPointer>
 #include <QPushButton>
@@ -414,6 +415,43 @@ TEST_F(VertexCorrection, TheGridsDeleteKeyTakesVerticesOnly)
     const QList<QPoint> after = pointsInFile(QStringLiteral("Flaeche1"));
     ASSERT_EQ(after.size(), 6);
     EXPECT_EQ(after[1], QPoint(10, 10));
+}
+
+// A text's reference point set by its command leaves the fine-positioning
+// mode on; a line's correction opened after it still ends by Esc in its
+// grid, and no vertex goes: the next correction shows them all. Delete in
+// that mode still takes the chosen vertex.
+TEST_F(VertexCorrection, EscInTheGridClosesTheEditorAfterATextsReferencePointAndKeepsTheVertices)
+{
+    const QVector<QPoint> line{{10, 10}, {90, 10}, {90, 60}};
+    open({pointTableSql(QStringLiteral("Linie1"), {{10, 10}, {90, 10}, {90, 60}})},
+         {text(QStringLiteral("Text1"), QStringLiteral("Eiche"), 200, 200), poly(QStringLiteral("Linie1"))});
+    activate(QStringLiteral("Text1"));
+    frmMDI->mnuPutRfLine->runCommand();
+    ASSERT_TRUE(::Map->BezugPunkt);
+    activate(QStringLiteral("Linie1"));
+    entries::strPunkttabelle = QStringLiteral("Linie1");
+    frmMDI->mnuLnKorr->runCommand();
+    ASSERT_TRUE(frmFlKord.loaded());
+    QPointer<forms::frmFlKord> editor = frmFlKord.get();
+    QTableView* view = editor->TblPoly->view();
+    select(*editor, 1);
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Escape);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(!editor || !editor->isVisible());
+    EXPECT_FALSE(::Map->FlKorr);
+    EXPECT_EQ(pointsInFile(QStringLiteral("Linie1")), line);
+
+    activate(QStringLiteral("Linie1"));
+    frmMDI->mnuLnKorr->runCommand();
+    ASSERT_TRUE(frmFlKord.loaded());
+    EXPECT_EQ(frmFlKord->Dt->rowCount(), 3);
+    ::Map->BezugPunkt = true;
+    select(*frmFlKord, 1);
+    QTest::keyClick(frmFlKord->TblPoly->view(), Qt::Key_Delete);
+    EXPECT_EQ(pointsInFile(QStringLiteral("Linie1")), (QVector<QPoint>{{10, 10}, {90, 60}}));
 }
 
 TEST_F(VertexCorrection, SelfCrossingCheck)
