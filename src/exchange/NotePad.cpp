@@ -15,6 +15,7 @@
 #include "mapview/Map.h"
 #include "mapview/Redraw.h"
 #include "platform/gdi/Fonts.h"
+#include "platform/runtime/App.h"
 #include "platform/runtime/Cp1252.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/FileOps.h"
@@ -31,6 +32,7 @@
 #include <QDir>
 #include <QFontMetrics>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -807,6 +809,9 @@ namespace forms {
 
 namespace {
 
+// The help topic of the text windows (that of the "Daten" menu).
+constexpr int kTextWindowHelp = 45;
+
 // The status-bar hints over a text window, panels 1 to 3: how its text goes
 // onto the map, or only that a map is needed.
 QStringList takeOverHints()
@@ -942,6 +947,17 @@ void frmNotePad::changeEvent(QEvent* event)
     ui::Form<QWidget>::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
         vb::ignoreErrors([this] { ::frmMDI->DocWinstate = ui::WindowState(this); });
+}
+
+void frmNotePad::keyPressEvent(QKeyEvent* event)
+{
+    // F1 in the text: the text window's page, not the topic the main window
+    // last had under the mouse.
+    if (event->key() == Qt::Key_F1 && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        ui::host().showHelp(vb::App::HelpFile(), QString::number(kTextWindowHelp));
+        return;
+    }
+    ui::Form<QWidget>::keyPressEvent(event);
 }
 
 bool frmNotePad::eventFilter(QObject* watched, QEvent* event)

@@ -237,6 +237,7 @@ NoteText::NoteText(QWidget* parent) : QWidget(parent)
     plain_->setLineWrapMode(QPlainTextEdit::NoWrap);
     setPlainDocument(new QTextDocument);
     editor_ = plain_;
+    editor_->installEventFilter(this);
     setFocusProxy(editor_);
     layout->addWidget(editor_);
 }
@@ -272,6 +273,7 @@ void NoteText::useRichText()
     plain_ = nullptr;
     rich_ = rich;
     editor_ = rich;
+    editor_->installEventFilter(this);
     setFocusProxy(editor_);
     delete former;
 }
@@ -355,6 +357,21 @@ void NoteText::keyPressEvent(QKeyEvent* event)
 void NoteText::keyReleaseEvent(QKeyEvent* event)
 {
     forwardKey(event);
+}
+
+bool NoteText::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == editor_ && event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste) && !editorReadOnly()) {
+        event->accept();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool NoteText::editorReadOnly() const
+{
+    return rich_ ? rich_->isReadOnly() : plain_->isReadOnly();
 }
 
 void NoteText::forwardKey(QKeyEvent* event)

@@ -10,8 +10,10 @@
 #include "platform/gdi/BmpFile.h"
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/runtime/StringTable.h"
+#include "platform/runtime/Strings.h"
 #include "platform/runtime/VbError.h"
 #include "platform/ui/FormGeometry.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/UiHost.h"
 #include "platform/ui/WindowKeyboard.h"
@@ -108,6 +110,11 @@ frmClipboard::frmClipboard()
     onClickLater(btnInsert, this, [this] { btnInsert_Click(); });
     onClickLater(btnReplace, this, [this] { btnReplace_Click(); });
     onClickLater(btnDelete, this, [this] { btnDelete_Click(); });
+    // A text shown is the clipboard's text now, the one an insert takes.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+        if (Tag == QLatin1String("Txt"))
+            txtBox->setPlainText(ui::clipboardText());
+    });
 }
 
 void frmClipboard::Form_Load()
@@ -210,11 +217,17 @@ void frmClipboard::btnInsert_Click()
             map->YCross = 50;
     }
     if (Tag == QLatin1String("Txt") && map) {
-        entries::prepareNewTextColours();
-        map->Text2->Tag = QStringLiteral("Neu");
-        QString none;
-        entries::Save_TextEintrag(map->XCross, map->YCross, none);
-        return;
+        // Read now: the text stored is the one shown, never a blank one.
+        QString text = ui::clipboardText();
+        txtBox->setPlainText(text);
+        if (vb::Trim(text).isEmpty()) {
+            Tag.clear();
+        } else {
+            entries::prepareNewTextColours();
+            map->Text2->Tag = QStringLiteral("Neu");
+            entries::Save_TextEintrag(map->XCross, map->YCross, text);
+            return;
+        }
     }
     if (Tag == QLatin1String("Img") && map) {
         QString path;

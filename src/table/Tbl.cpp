@@ -1137,8 +1137,49 @@ Tbl::~Tbl()
 bool Tbl::eventFilter(QObject* watched, QEvent* event)
 {
     QTableView* view = DBGrid1->view();
+    if (watched == Text1 && event->type() == QEvent::KeyPress && Text1->isVisible()) {
+        // Enter stores the value as "Ok" does; Esc gives the typing up. The
+        // keyboard goes back to the grid either way.
+        const int k = static_cast<QKeyEvent*>(event)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            if (takeEdit(false))
+                ui::focusInMdiChild(view, Qt::OtherFocusReason);
+            return true;
+        }
+        if (k == Qt::Key_Escape) {
+            refusedShown_ = false;
+            hideEditor();
+            ui::focusInMdiChild(view, Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    if (watched == view && event->type() == QEvent::ShortcutOverride) {
+        // F2 in the grid is the cell editor's, not the main window's fitting.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F2 && key->modifiers() == Qt::NoModifier) {
+            event->accept();
+            return true;
+        }
+    }
     if (watched == view && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        // F2 opens the cell editor on the current cell; a character typed
+        // opens it too and replaces the value.
+        const bool typed = !key->text().isEmpty() && key->text().front().isPrint() &&
+                           !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if ((key->key() == Qt::Key_F2 && key->modifiers() == Qt::NoModifier) || typed) {
+            const QModelIndex cell = view->currentIndex();
+            if (cell.isValid()) {
+                openEditor(cell, QPoint(2, 2));
+                if (Text1->isVisible()) {
+                    if (typed)
+                        Text1->setText(key->text());
+                    else
+                        Text1->end(false);
+                }
+            }
+            return true;
+        }
         if (key->key() == Qt::Key_Escape) {
             int KeyAscii = 27;
             DBGrid1_KeyPress(KeyAscii);
@@ -1271,7 +1312,7 @@ void Tbl::DBGrid1_MouseDown(int /*Button*/)
     });
 }
 
-void Tbl::DBGrid1_MouseUp(int Button, QPoint pos)
+void Tbl::DBGrid1_MouseUp(int Button, QPoint /*pos*/)
 {
     // The row pressed went away before the press arrived: no cell is chosen.
     const bool lost = std::exchange(pressLost_, false);
@@ -1281,14 +1322,18 @@ void Tbl::DBGrid1_MouseUp(int Button, QPoint pos)
     }
     if (Button != 1 && Button != 4)
         return;
-    QTableView* view = DBGrid1->view();
     // The cell pressed (none below the last row or right of the last
     // column), followed by its row wherever the grid moved it since the
     // press; none when that row is gone.
     const QString bookmark = std::exchange(pressedBookmark_, QString());
     const int row = lost || bookmark.isEmpty() ? -1 : Data1->rowOf(bookmark);
-    QPersistentModelIndex pressed = DBGrid1->model()->index(row, pressedColumn_);
-    const QPoint offset = pressedOffset_;
+    openEditor(DBGrid1->model()->index(row, pressedColumn_), pressedOffset_);
+}
+
+void Tbl::openEditor(QPersistentModelIndex pressed, QPoint offset)
+{
+    QTableView* view = DBGrid1->view();
+    QPoint pos;
     // Typing waiting for the cell left is stored before the editor opens
     // on the new one.
     storeWaitingEdit();

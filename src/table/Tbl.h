@@ -176,6 +176,9 @@ public:
     // Mouse over the grid (pixels of its cell area).
     void DBGrid1_MouseDown(int Button);
     void DBGrid1_MouseUp(int Button, QPoint pos);
+    // Opens the cell editor on a cell, at a point of it (from its top-left
+    // corner); the header row gets none.
+    void openEditor(QPersistentModelIndex cell, QPoint offset);
     // The user changed the table in the grid's own cells.
     void DBGrid1_Change();
     // A value the table refused: a wrong data type is sent back to the

@@ -25,6 +25,7 @@
 #include "entries/SymbolWindow.h"
 #include "mainwindow/MenuStates.h"
 #include "mainwindow/PopupMenus.h"
+#include "mainwindow/ToolbarActions.h"
 #include "common/ProgramIcon.h"
 #include "mainwindow/frmMapStart.h"
 #include "mainwindow/frmOptions.h"
@@ -553,6 +554,39 @@ TEST_F(EditingPictures, TheVertexEditorOfTheDemosPond)
     const QPoint origin = frmMDI->geometry().topLeft();
     const QRect around = QRect(editor.geometry().topLeft() - origin - QPoint(20, 40), QSize(640, 330));
     savePicture(shot.copy(around), "vertex-editor");
+}
+
+// "Nein" to "Löschen" on the toolbar keeps the active pond and leaves no
+// vertex correction behind: the next clicks on it open no vertex editor.
+TEST_F(EditingPictures, NoToDeletingAnAreaFromTheToolbarEndsItsCorrection)
+{
+    openExample(QSize(1400, 1000));
+    loadDemo(QStringLiteral("Demo_2_Übersicht.MDB"));
+    const QStringList rowsBefore = mapRows(maps + QStringLiteral("/Demo_2_Übersicht.MDB"));
+    const QPoint vertex = mapfixture::windowPointOf(*Map, 1181, 611);
+    const auto clickAt = [](QPoint p) {
+        const QPoint at = Map->mapTo(&*frmMDI, p);
+        QTest::mouseMove(frmMDI->windowHandle(), at + QPoint(40, 40));
+        QTest::mouseMove(frmMDI->windowHandle(), at);
+        QTest::mouseClick(frmMDI->windowHandle(), Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+    };
+    activate(QStringLiteral("Mühlteich"));
+    ASSERT_EQ(entries::strPunkttabelle, QStringLiteral("Flaeche1"));
+    ASSERT_TRUE(Map->PolyAkt);
+    ui::Toolbar& bar = *frmMDI->Toolbar1;
+    bar.sync();
+    ui::ToolbarButton& del = bar.Buttons(QStringLiteral("Del"));
+    testenv::host().answerMessage(ui::vbNo);
+    mainwindow::Toolbar1_MouseUp(1, 0, float(del.Left() + del.Width() / 2.0), float(del.Top() + del.Height() / 2.0));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(testenv::host().messages().size(), 1);
+    EXPECT_EQ(mapRows(maps + QStringLiteral("/Demo_2_Übersicht.MDB")), rowsBefore);
+    EXPECT_FALSE(Map->FlKorr);
+    clickAt(vertex);
+    EXPECT_FALSE(frmFlKord.loaded());
+    clickAt(vertex);
+    EXPECT_FALSE(frmFlKord.loaded());
 }
 
 // The figure properties window on a trial plot of demo 2: the axes ticked

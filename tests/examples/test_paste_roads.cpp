@@ -18,6 +18,7 @@
 #include "mapview/Redraw.h"
 #include "mapview/TextBox.h"
 #include "mapview/Zoom.h"
+#include "platform/runtime/ProgramFolder.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/FormGeometry.h"
 #include "platform/ui/MenuItem.h"
@@ -32,6 +33,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -116,6 +119,8 @@ struct Road {
     const char* name;
     std::function<QWidget*()> open;  // the box, with the keyboard
     std::function<QString()> text;   // what it holds
+    // Shift+Ins pastes here too rather than reaching "Objekt > Einfügen".
+    bool shiftInsPastes = false;
 };
 
 class PasteRoads : public ::testing::Test {
@@ -209,7 +214,7 @@ protected:
                  box->setFocus(Qt::OtherFocusReason);
                  return box;
              },
-             [] { return exchange::currentNotePad()->Text1->toPlainText(); }},
+             [] { return exchange::currentNotePad()->Text1->toPlainText(); }, true},
             {"in-place box of a text on the map", [this] { return mapBox(QStringLiteral("Courier New")); },
              [] { return mapview::boxText(Map->Text2); }},
             {"sample of the Schrift window",
@@ -253,7 +258,7 @@ TEST_F(PasteRoads, APasteIntoABoxKeepsWhatWasTypedAndTakesOnlyText)
     for (const Road& road : roads()) {
         for (const ClipboardState& state : kStates) {
             for (const PasteKey& key : kKeys) {
-                if (state.offer == Offer::Text && key.key == Qt::Key_Insert)
+                if (state.offer == Offer::Text && key.key == Qt::Key_Insert && !road.shiftInsPastes)
                     continue;
                 SCOPED_TRACE(std::string(road.name) + ", clipboard " + state.name + ", " + key.name);
                 QWidget* box = road.open();
@@ -312,4 +317,48 @@ TEST_F(PasteRoads, ObjectPasteWithNothingOnTheClipboardDoesNothing)
         EXPECT_EQ(testenv::host().messages(), QStringList());
     }
     EXPECT_EQ(mapRows(demo), before);
+}
+
+// Shift+Ins in a text window pastes there as Ctrl+V does, whatever the
+// clipboard holds: no clipboard window takes the keyboard, and the next
+// key goes on into the text, not onto the map as a new entry.
+TEST_F(PasteRoads, ShiftInsInATextWindowPastesAndTheNextKeyStaysInIt)
+{
+    const QStringList before = mapRows(demo);
+    QImage picture(8, 6, QImage::Format_RGB888);
+    picture.fill(Qt::red);
+    const struct {
+        const char* name;
+        std::function<void()> offer;
+        QString pasted;
+    } offers[] = {
+        {"text", [] { QGuiApplication::clipboard()->setText(kCopied); }, kCopied},
+        {"picture", [&] { QGuiApplication::clipboard()->setImage(picture); }, QString()},
+    };
+    for (const auto& offer : offers) {
+        SCOPED_TRACE(offer.name);
+        ::frmMDI->mnuFNew->trigger();
+        settle();
+        forms::frmNotePad* w = exchange::currentNotePad();
+        ASSERT_NE(w, nullptr);
+        w->Text1->setFocus(Qt::OtherFocusReason);
+        settle();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Notiz "));
+        offer.offer();
+        testenv::host().reset();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert, Qt::ShiftModifier);
+        settle();
+        EXPECT_FALSE(::frmClipboard.loaded());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Ende"));
+        settle();
+        EXPECT_EQ(w->Text1->toPlainText(), QStringLiteral("Notiz ") + offer.pasted + QStringLiteral(" Ende"));
+        EXPECT_EQ(testenv::host().messages(), QStringList());
+        EXPECT_EQ(mapRows(demo), before);
+        EXPECT_FALSE(QFileInfo::exists(vb::ProgramFolder() + QStringLiteral("/PicImport")));
+        testenv::host().answerMessage(ui::vbNo);
+        w->close();
+        settle();
+        testenv::host().reset();
+    }
 }

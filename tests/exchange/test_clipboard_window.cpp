@@ -166,6 +166,49 @@ TEST_F(ClipboardWindow, ATextIsInsertedAsATextEntryAndTheWindowStays)
     EXPECT_TRUE(frmMDI->mnuEintrPaste->isEnabled());
 }
 
+// Opened by "Objekt > Einfügen", the window shows the text the clipboard
+// holds at each moment and inserts exactly that; a clipboard emptied in the
+// meantime is refused, nothing stored.
+TEST_F(ClipboardWindow, TheTextShownIsTheClipboardsNowAndABlankOneIsRefused)
+{
+    forms::Map& map = mapWith({});
+    map.XCross = 200;
+    map.YCross = 150;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("Amsel"));
+    frmMDI->mnuEintrPaste_Click();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(::frmClipboard.loaded());
+    forms::frmClipboard& w = *::frmClipboard;
+    EXPECT_EQ(w.txtBox->toPlainText(), QStringLiteral("Amsel"));
+    clipboard->setText(QStringLiteral("Drossel"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.txtBox->toPlainText(), QStringLiteral("Drossel"));
+    const int rowsBefore = int(rowsInFile(entryDbPath()).size());
+    w.btnInsert->click();
+    QCoreApplication::processEvents();
+    QStringList rows = rowsInFile(entryDbPath());
+    ASSERT_EQ(rows.size(), rowsBefore + 1);
+    EXPECT_TRUE(rows.last().contains(QStringLiteral("Drossel")));
+    EXPECT_FALSE(rows.last().contains(QStringLiteral("Amsel")));
+    ASSERT_TRUE(::frmClipboard.loaded());
+
+    // Emptied while the window is open: it says so, stores nothing, closes.
+    clipboard->clear();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.txtBox->toPlainText(), QString());
+    testenv::host().answerMessage(ui::vbOK);
+    w.btnInsert->click();
+    QCoreApplication::processEvents();
+    const auto* m = testenv::host().lastMessage();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->text, QStringLiteral("\rZwischenablage leer"));
+    EXPECT_EQ(m->title, QStringLiteral("Kein Import"));
+    EXPECT_EQ(rowsInFile(entryDbPath()).size(), rowsBefore + 1);
+    EXPECT_FALSE(::frmClipboard.loaded());
+    EXPECT_FALSE(frmMDI->mnuEintrPaste->isEnabled());
+}
+
 TEST_F(ClipboardWindow, AnEmptyTagSaysSoClosesAndEmptiesTheClipboard)
 {
     mapWith({});

@@ -572,8 +572,8 @@ TEST(TextWindows, ALoadedTextLooksAsInTheFormerRichTextBox)
         w->Text1->editor()->clearFocus();
         const auto former = testenv::formerTextBox(w->Text1->font(), w->Text1->size());
         former->setPlainText(w->Text1->toPlainText());
-        testenv::settleTextBoxes(former.get());
         const QScrollBar* bar = w->Text1->editor()->horizontalScrollBar();
+        testenv::settleTextBoxes(former.get(), bar);
         EXPECT_EQ(bar->maximum(), former->horizontalScrollBar()->maximum()) << c.name;
         EXPECT_EQ(bar->pageStep(), former->horizontalScrollBar()->pageStep()) << c.name;
         EXPECT_EQ(testenv::pixelsOf(w->Text1), testenv::pixelsOf(former.get())) << c.name;
@@ -585,7 +585,7 @@ TEST(TextWindows, ALoadedTextLooksAsInTheFormerRichTextBox)
             end.movePosition(QTextCursor::End);
             end.insertText(QStringLiteral("\n") + QString(250, u'm'));
         }
-        testenv::settleTextBoxes(former.get());
+        testenv::settleTextBoxes(former.get(), bar);
         EXPECT_EQ(bar->maximum(), former->horizontalScrollBar()->maximum()) << c.name << " widened";
         for (QTextDocument* d : {w->Text1->document(), former->document()}) {
             QTextCursor end(d);
@@ -593,7 +593,7 @@ TEST(TextWindows, ALoadedTextLooksAsInTheFormerRichTextBox)
             end.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor, 251);
             end.removeSelectedText();
         }
-        testenv::settleTextBoxes(former.get(), 400);
+        testenv::settleTextBoxes(former.get(), bar);
         EXPECT_EQ(w->Text1->toPlainText(), former->toPlainText()) << c.name;
         EXPECT_EQ(bar->maximum(), former->horizontalScrollBar()->maximum()) << c.name << " narrowed";
     }
@@ -961,5 +961,52 @@ TEST(TextWindows, ClosingAsksOnlyAboutTextThatIsInNoFile)
         EXPECT_TRUE(w->close());
         QApplication::processEvents();
         EXPECT_EQ(testenv::host().messages(), c.asks ? QStringList{askText(caption)} : QStringList());
+    }
+}
+
+// F1 in a text window, loaded or new, plain or a report's rich text, shows
+// the text window's page whatever the main window last had under the
+// mouse; the typing goes on in the text after it.
+TEST(TextWindows, F1InATextWindowShowsItsOwnPage)
+{
+    startMain();
+    ::frmMDI->resize(1000, 700);
+    ::frmMDI->show();
+    const struct {
+        const char* name;
+        std::function<forms::frmNotePad*()> open;
+    } windows[] = {
+        {"loaded", [] {
+             exchange::Load_TextFile(writeFile(QStringLiteral("arten.txt"), "12 Amsel\r\n"));
+             return current();
+         }},
+        {"new", [] {
+             exchange::NewTextWindow();
+             return current();
+         }},
+        {"report", [] {
+             forms::frmNotePad* w = exchange::Open_ReportWindow(testenv::tempDir() + QStringLiteral("/a.erg"));
+             w->useRichText();
+             return w;
+         }},
+    };
+    for (const auto& c : windows) {
+        SCOPED_TRACE(c.name);
+        ::frmMDI->HelpContextID = 35;
+        forms::frmNotePad* w = c.open();
+        ASSERT_NE(w, nullptr);
+        activate(w);
+        w->Text1->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        testenv::host().reset();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        const auto helps = testenv::host().shown(Kind::Help);
+        ASSERT_EQ(helps.size(), 1);
+        EXPECT_EQ(helps.first().detail, QStringLiteral("45"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+        EXPECT_TRUE(w->Text1->toPlainText().contains(u'x'));
+        w->Tag = QStringLiteral("Neu");
+        w->close();
+        QApplication::processEvents();
     }
 }

@@ -3,13 +3,17 @@
 // box's pixels with it.
 #pragma once
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace testenv {
@@ -38,6 +42,29 @@ inline void settleTextBoxes(const QTextEdit* former, int pauseMs = 60)
     for (int i = 0; i < 400 && former->document()->lastBlock().layout()->lineCount() == 0; ++i)
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     QTest::qWait(pauseMs);
+    QApplication::processEvents();
+}
+
+// The horizontal range the former box's scroll bar gets once its whole text
+// is laid out (asking the size lays the rest out at once).
+inline int finalRangeOf(const QTextEdit* former)
+{
+    const int width = former->document()->documentLayout()->documentSize().toSize().width();
+    return std::max(0, width - former->viewport()->width());
+}
+
+// Runs the event loop, as on screen, until the former box's scroll bar shows
+// the range of its whole text and the box's bar has come to the same range,
+// at most a few seconds: a test then compares what both show, however slow
+// the machine.
+inline void settleTextBoxes(const QTextEdit* former, const QScrollBar* bar)
+{
+    const QScrollBar* formerBar = former->horizontalScrollBar();
+    QDeadlineTimer deadline(10000);
+    QApplication::processEvents();
+    while (!deadline.hasExpired() &&
+           (formerBar->maximum() != finalRangeOf(former) || bar->maximum() != formerBar->maximum()))
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
     QApplication::processEvents();
 }
 

@@ -645,6 +645,59 @@ TEST_F(ThreeTexts, TheCellEditorAndTheArrowKeysKeepTheKeyboardInTheTable)
     EXPECT_EQ(mapview::boxText(Map->Text2), QStringLiteral("Erle"));
 }
 
+// The cell editor by the keyboard alone: Esc in it gives the typing up, F2
+// opens it on the current cell, a character typed opens it with that
+// character, Enter stores; the keyboard is back in the grid each time for
+// the next key, and Esc there still asks to delete the entry.
+TEST_F(ThreeTexts, TheCellEditorOpensStoresAndCancelsByKeys)
+{
+    tableInFront();
+    clickCell(1, 1);
+    ASSERT_EQ(QApplication::focusWidget(), Tbl->Text1);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Z"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Tbl->Text1->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), view());
+    EXPECT_EQ(field(mdb, 1, 1), QStringLiteral("Erle"));
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join(u'|').toStdString();
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), view());
+    ASSERT_EQ(view()->currentIndex().row(), 2);
+    ASSERT_EQ(view()->currentIndex().column(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(Tbl->Text1->isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), Tbl->Text1);
+    EXPECT_EQ(Tbl->Text1->text(), QStringLiteral("Birke"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("X"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Tbl->Text1->isVisible());
+    EXPECT_EQ(field(mdb, 2, 1), QStringLiteral("BirkeX"));
+    EXPECT_EQ(QApplication::focusWidget(), view());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    // Each key to the widget that has the keyboard when it comes.
+    for (const char c : {'U', 'l', 'm', 'e'})
+        QTest::keyClick(QApplication::focusWidget(), c);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Tbl->Text1->text(), QStringLiteral("Ulme"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(field(mdb, 3, 1), QStringLiteral("Ulme"));
+    EXPECT_EQ(mapRows(mdb).size(), 4);
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join(u'|').toStdString();
+
+    testenv::host().answerMessage(ui::vbNo);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(testenv::host().messages(), QStringList{QStringLiteral("Ulme löschen ?")});
+    EXPECT_EQ(mapRows(mdb).size(), 4);
+}
+
 // A cell edit of Eintrag shows at once: the map's box of the active entry
 // takes the new text (a store from it would write the old one back), by the
 // editor's "Ok" and by the grid's own cell.
