@@ -232,6 +232,9 @@ TEST_F(VelkorDesktop, TheGpsImportsCountBoxStandsAboveTheGpsWindow)
         << display().activeWindowName().toStdString();
     display().keys({QStringLiteral("alt+w"), QStringLiteral("i")});
     ASSERT_TRUE(velkor.waitForRest());
+    // The options window, once the window manager has given it the keyboard.
+    ASSERT_TRUE(desktop::waitUntil([&] { return display().activeWindow() != gps; }))
+        << display().activeWindowName().toStdString();
     const desktop::WindowId options = display().activeWindow();
     // "Importieren", the button at the foot of the options window.
     const QString size = display().run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QString::number(options)});

@@ -2359,7 +2359,8 @@ RandomWalk::Step RandomWalk::placingStep()
 // template), then each character.
 void typeKeys(QLineEdit* field, const QString& text)
 {
-    QTest::keyClick(field, Qt::Key_Home);
+    // What the box holds is selected and typed over, as a user does.
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     for (const QChar c : text) {
         const Qt::Key key = c.unicode() < 128 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
         QTest::sendKeyEvent(QTest::Click, field, key, QString(c), Qt::NoModifier);
@@ -2400,7 +2401,7 @@ RandomWalk::Step RandomWalk::coordinateEntryStep()
         for (const auto& [field, text] : fields) {
             if (!d || !field->isVisible() || !field->isEnabled())
                 return;
-            // The user clicks into the field and types.
+            // The user clicks into the field and types over what it holds.
             QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
             if (!d)
                 return;
