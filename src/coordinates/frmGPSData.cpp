@@ -70,6 +70,15 @@ QString withDecimalPoint(QString text)
 
 }  // namespace
 
+namespace {
+// Degrees typed the German way, with a decimal comma, are the same value as
+// with the point the fields show: the runtime's Val stops at a comma.
+QString degreesWithPoint(QString text)
+{
+    return text.replace(QLatin1Char(','), QLatin1Char('.'));
+}
+}  // namespace
+
 QString Fit_GridField(const QString& text, int field, int grid)
 {
     // A metric value is never cut: its zone digits and the blanks between
@@ -79,7 +88,7 @@ QString Fit_GridField(const QString& text, int field, int grid)
         if (grid == 20 || grid == 22)
             return fitted(text, int(std::max<qsizetype>(7, text.size())), 7, true, QStringLiteral("0000000"));
         if (grid == 18)
-            return fitted(text, 9, 9, true, QStringLiteral("00.000000"));
+            return fitted(degreesWithPoint(text), 9, 9, true, QStringLiteral("00.000000"));
         return text;
     }
     switch (grid) {
@@ -87,7 +96,7 @@ QString Fit_GridField(const QString& text, int field, int grid)
     case 22:
         return fitted(text, int(std::max<qsizetype>(6, text.size())), 6, false, QStringLiteral("000000"));
     case 18:
-        return fitted(text, 11, 11, false, QStringLiteral("000.000000"));
+        return fitted(degreesWithPoint(text), 11, 11, false, QStringLiteral("000.000000"));
     default:
         return text;
     }
@@ -420,8 +429,8 @@ void frmGPSData::GridPix(bool& bOk)
     float y = 0;
     if (!step([&] {
             if (grid == 18) {
-                sngReadLon = float(vb::Val(txtRW->text()));
-                sngReadLat = float(vb::Val(txtHW->text()));
+                sngReadLon = float(vb::Val(degreesWithPoint(txtRW->text())));
+                sngReadLat = float(vb::Val(degreesWithPoint(txtHW->text())));
                 float lon = sngReadLon;
                 float lat = sngReadLat;
                 status = Grad_To_Pixel(lon, lat, x, y);

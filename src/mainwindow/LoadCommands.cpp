@@ -52,6 +52,15 @@ void loadEntries(frmMDI& mdi, QString path)
         vb::ignoreErrors([&] { doc::Write_MapLog(path, doc::RecentTable); });
         vb::ignoreErrors([] { doc::Read_MapLog(doc::RecentTable); });
         doc::offerUndo(QStringLiteral("Einträge laden"));
+        // A load that brought back the very table the map held (its save
+        // target loaded again) changed nothing: the undo of the command
+        // before stays offered. The working copy holds the table of before.
+        bool unchanged = false;
+        vb::ignoreErrors([&] {
+            unchanged = doc::dbMap && doc::dbMap.isOpen() && doc::dbMap.SameRowsAs(doc::WorkingCopyPath());
+        });
+        if (unchanged)
+            doc::cancelUndoOffer();
     }
 }
 

@@ -537,6 +537,26 @@ TEST_F(CoordinateEntry, TakeWithoutAnActiveEntryOnAGraticuleShowsTheTypedDegrees
     EXPECT_EQ(Map->YCross, 150);
 }
 
+// Degrees typed key by key with a decimal point or a decimal comma, the
+// German way, are shown at the same place on a graticule.
+TEST_F(CoordinateEntry, TypedDegreesWithAPointOrACommaAreShownAtTheirPixel)
+{
+    useGraticule();
+    for (const char* sep : {".", ","}) {
+        SCOPED_TRACE(sep);
+        forms::frmGPSData& d = dialog();
+        const QByteArray rw = QByteArray("ctrl+a|-12") + sep + "5|tab";
+        const QByteArray hw = QByteArray("ctrl+a|52") + sep + "5|tab";
+        typeKeys(d.txtRW, rw.constData());
+        typeKeys(d.txtHW, hw.constData());
+        d.btnShow->click();
+        EXPECT_EQ(d.nPosX, 250) << d.txtRW->text().toStdString() << " / " << d.lblInfo->text().toStdString();
+        EXPECT_EQ(d.nPosY, 150) << d.txtHW->text().toStdString() << " / " << d.lblInfo->text().toStdString();
+        EXPECT_TRUE(d.btnTake->isEnabled());
+        ::frmGPSData.unload();
+    }
+}
+
 TEST_F(CoordinateEntry, TakeOnALineMovesNothing)
 {
     forms::frmGPSData& d = dialog();

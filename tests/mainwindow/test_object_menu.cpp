@@ -442,6 +442,43 @@ TEST_F(ObjectMenu, RestoringTheWorkingCopyAfterALaterWriteAsksFirst)
     EXPECT_EQ(rowsInFile(entryDbPath()).size(), written.size() - 1);
 }
 
+// Loading the table the map already holds (its save target, unchanged since
+// it was saved) changes nothing: the undo of the command before stays, and
+// still takes that command back.
+TEST_F(ObjectMenu, LoadingTheSameTableAgainKeepsTheUndoBeforeIt)
+{
+    forms::Map& map = openTexts();
+    const QString other = QFileInfo(entryDbPath()).absolutePath() + QStringLiteral("/Andere.MDB");
+    ASSERT_TRUE(QFile::copy(entryDbPath(), other));
+    testenv::host().answerFile(other).answerMessage(ui::vbOK).answerMessage(ui::vbYes).answerMessage(ui::vbOK);
+    choose(frmMDI->mnuTableLoad);
+    ASSERT_EQ(frmMDI->mnuReset->Caption(), QStringLiteral("Rückgängig: Einträge laden"));
+    testenv::host().reset();
+    testenv::host().answerMessage(ui::vbOK);
+    choose(frmMDI->mnuTableSave);
+    testenv::host().reset();
+    selectEntry(map, QStringLiteral("Text1"));
+    choose(frmMDI->mnuEintrDupl);
+    ASSERT_EQ(frmMDI->mnuReset->Caption(), QStringLiteral("Rückgängig: Verschieben"));
+    const QStringList duplicated = rowsInFile(entryDbPath());
+    testenv::host().answerMessage(ui::vbOK);
+    choose(frmMDI->mnuTableSave);
+    ASSERT_EQ(rowsInFile(other), rowsInFile(entryDbPath()));
+
+    testenv::host().reset();
+    testenv::host().answerFile(other).answerMessage(ui::vbOK).answerMessage(ui::vbYes);
+    choose(frmMDI->mnuTableLoad);
+    EXPECT_EQ(rowsInFile(entryDbPath()), duplicated);
+    EXPECT_EQ(frmMDI->mnuReset->Caption(), QStringLiteral("Rückgängig: Verschieben"));
+    ASSERT_TRUE(frmMDI->mnuReset->Enabled());
+
+    // The next command: "Rückgängig" takes the duplicate back.
+    testenv::host().reset();
+    testenv::host().answerMessage(ui::vbOK);
+    choose(frmMDI->mnuReset);
+    EXPECT_EQ(rowsInFile(entryDbPath()).size(), duplicated.size() - 1);
+}
+
 // After "Einträge > Laden" and its "Rückgängig" the working copy holds what
 // the undo gave back: a later write without a copy is what restoring it
 // would lose, and that is the reason the question names.

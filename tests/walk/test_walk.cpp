@@ -1372,6 +1372,9 @@ TypedCoordinate typedCoordinate(int x, int y, int form, int hochForm)
         t.form = QStringLiteral("the field's template, digits only");
         t.rechts = padded(t.meant.x(), 3).remove(u'.');
         t.hoch = padded(t.meant.y(), 2).remove(u'.');
+        // Typed over a selection, digits without their point are another
+        // number of degrees: it may be refused with a message.
+        t.meantReadable = false;
         break;
     case 2:
         t.form = QStringLiteral("the field's template with its point");
