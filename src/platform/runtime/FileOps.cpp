@@ -210,9 +210,11 @@ QStringList& ownWriters()
 // The protected file that is st (by device and inode), if any. One named by
 // its own path goes before one reached through a link (a calibration file
 // that is a link to the entry table is refused as the table).
-std::optional<ProtectedFile> protectedFileOf(const struct stat& st)
+// The protected files a write is checked against now: every owner's list,
+// less those whose own writer is at work and names no file can hold.
+QList<ProtectedFile> filesToCheck()
 {
-    std::optional<ProtectedFile> throughLink;
+    QList<ProtectedFile> out;
     for (const auto& [key, files] : protectedFiles()) {
         if (!files)
             continue;
@@ -221,16 +223,25 @@ std::optional<ProtectedFile> protectedFileOf(const struct stat& st)
                 continue;
             if (file.path.isEmpty() || file.path.contains(QChar(0)))
                 continue;
-            const QByteArray path = QFile::encodeName(file.path);
-            struct stat own {};
-            if (::stat(path.constData(), &own) != 0 || own.st_dev != st.st_dev || own.st_ino != st.st_ino)
-                continue;
-            struct stat link {};
-            if (::lstat(path.constData(), &link) != 0 || !S_ISLNK(link.st_mode))
-                return file;
-            if (!throughLink)
-                throughLink = file;
+            out.append(file);
         }
+    }
+    return out;
+}
+
+std::optional<ProtectedFile> protectedFileOf(const struct stat& st)
+{
+    std::optional<ProtectedFile> throughLink;
+    for (const ProtectedFile& file : filesToCheck()) {
+        const QByteArray path = QFile::encodeName(file.path);
+        struct stat own {};
+        if (::stat(path.constData(), &own) != 0 || own.st_dev != st.st_dev || own.st_ino != st.st_ino)
+            continue;
+        struct stat link {};
+        if (::lstat(path.constData(), &link) != 0 || !S_ISLNK(link.st_mode))
+            return file;
+        if (!throughLink)
+            throughLink = file;
     }
     return throughLink;
 }
@@ -271,18 +282,9 @@ QString placeOf(const QByteArray& path)
 std::optional<ProtectedFile> protectedFileAt(const QByteArray& reached)
 {
     const QString place = placeOf(reached);
-    for (const auto& [key, files] : protectedFiles()) {
-        if (!files)
-            continue;
-        for (const ProtectedFile& file : files()) {
-            if (!file.writer.isEmpty() && ownWriters().contains(file.writer))
-                continue;
-            if (file.path.isEmpty() || file.path.contains(QChar(0)))
-                continue;
-            if (placeOf(finalTarget(QFile::encodeName(file.path))) == place)
-                return file;
-        }
-    }
+    for (const ProtectedFile& file : filesToCheck())
+        if (placeOf(finalTarget(QFile::encodeName(file.path))) == place)
+            return file;
     return std::nullopt;
 }
 
