@@ -78,6 +78,9 @@ QString g_refusedTarget;
 // Save targets chosen in this run ("Sichern als", a load), each with the entry
 // database it was chosen for: these are written without a question.
 QSet<QString> g_chosenTargets;
+// Save targets the user kept unchanged on closing a map, each with its entry
+// database: asked about before the next write, whatever else lets it be silent.
+QSet<QString> g_declinedTargets;
 // This opening's answers to the question whether a save target that was not
 // chosen in this run may be written.
 QHash<QString, bool> g_targetAnswers;
@@ -112,6 +115,7 @@ const bool entryDatabaseRegistered = vb::registerSharedState([] {
     dSchriftFaktor = 0;
     g_refusedTarget.clear();
     g_chosenTargets.clear();
+    g_declinedTargets.clear();
     g_targetAnswers.clear();
     g_restoringFaulty = false;
     g_restoreFoundFaulty = false;
@@ -406,7 +410,19 @@ QString Check_ProtectedTarget(const QString& target)
 
 void Note_SaveTargetChosen(const QString& target)
 {
-    g_chosenTargets.insert(targetKey(EntryDatabasePath(), target));
+    const QString key = targetKey(EntryDatabasePath(), target);
+    g_chosenTargets.insert(key);
+    g_declinedTargets.remove(key);
+}
+
+void Note_SaveTargetDeclined()
+{
+    if (!Tbl.loaded())
+        return;
+    const QString target = Tbl->DBGrid1->Caption();
+    const QString source = EntryDatabasePath();
+    if (!target.isEmpty() && !SameFile(source, target))
+        g_declinedTargets.insert(targetKey(source, target));
 }
 
 void Forget_SaveTargetAnswers()
@@ -1415,24 +1431,32 @@ TargetDecision decideSaveTarget(const QString& target, const QString& source, bo
         return d;
     }
     const QString key = targetKey(source, target);
-    // A table used with this map before stays its save target without a question.
-    if (g_chosenTargets.contains(key) || loggedWithOpenMap(target)) {
+    // A table used with this map before stays its save target without a
+    // question, unless the user kept it unchanged when the map closed.
+    const bool declined = g_declinedTargets.contains(key);
+    if (!declined && (g_chosenTargets.contains(key) || loggedWithOpenMap(target))) {
         d.write = true;
         return d;
     }
     auto answer = g_targetAnswers.constFind(key);
     if (answer == g_targetAnswers.constEnd()) {
+        const QString why = declined
+            ? QStringLiteral("Beim Schließen der Karte wurden die Einträge nicht in diese Datei gesichert; sie "
+                             "enthält die Einträge vom letzten Sichern.")
+            : QStringLiteral("Diese Datei wurde in dieser Sitzung weder mit 'Sichern als ...' gewählt noch "
+                             "geladen.");
         const int yes = vb::MsgBox(
             QStringLiteral("Die Karteneinträge dieser Karte sollen auch in folgende Datei gesichert werden:") + CR
-                + target + CR + CR
-                + QStringLiteral("Diese Datei wurde in dieser Sitzung weder mit 'Sichern als ...' gewählt noch "
-                                 "geladen. Soll sie mit den Einträgen dieser Karte überschrieben werden?")
+                + target + CR + CR + why
+                + QStringLiteral(" Soll sie mit den Einträgen dieser Karte überschrieben werden?")
                 + CR + CR
                 + QStringLiteral("Nein: die Datei bleibt unverändert; die Einträge bleiben in der Tabelle der "
                                  "Karte:")
                 + CR + source,
             ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, saveTitle() + QStringLiteral("?"));
         answer = g_targetAnswers.insert(key, yes == ui::vbYes);
+        if (yes == ui::vbYes)
+            g_declinedTargets.remove(key);
     }
     d.write = *answer;
     if (!d.write) {

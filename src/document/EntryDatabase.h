@@ -301,6 +301,10 @@ QString Check_ProtectedTarget(const QString& target);
 // ("Sichern als", a load: noted here for the open map's entry database) or the
 // user agrees to the question that names it, asked once per map opening.
 void Note_SaveTargetChosen(const QString& target);
+// The user kept the open table's save target as it is ("Nein" to saving when
+// the map closed): until it is chosen again or the user agrees to the
+// question, no later write (the next opening's among them) replaces it unasked.
+void Note_SaveTargetDeclined();
 // A map opening starts without answers to that question.
 void Forget_SaveTargetAnswers();
 

@@ -191,7 +191,9 @@ void Map::Form_QueryUnload(int& Cancel, int UnloadMode)
         }
         if (answer == ui::vbNo) {
             // The changes are in the entry database already; No only skips
-            // the working copy and the save target.
+            // the working copy and the save target, which keeps what it
+            // holds also when the map opens again.
+            doc::Note_SaveTargetDeclined();
             doc::Close_Tabelle(1);
             return;
         }

@@ -264,6 +264,53 @@ TEST_F(DataSafety, ASaveTargetNotChosenInThisRunIsWrittenOnlyAfterOneQuestionPer
     closeMap();
 }
 
+TEST_F(DataSafety, ASaveTargetKeptOnClosingTheMapIsNotReplacedWhenTheMapOpensAgain)
+{
+    const QString target = dir + QStringLiteral("/Sicherung.MDB");
+    ASSERT_EQ(doc::Open_Karte(map), OpenResult::Opened);
+    testenv::host().answerFile(target);
+    frmMDI->mnuTableSaveAs->trigger();
+    ASSERT_EQ(Tbl->DBGrid1->Caption(), target);
+    change(QStringLiteral("Ahorn"));
+    const QStringList saved = mapRows(target);
+    ASSERT_FALSE(saved.join(u'|').contains(QStringLiteral("Ahorn")));
+    testenv::host().reset();
+
+    // "Nein": the save target keeps what it holds, now and at the next opening.
+    testenv::host().answerMessage(ui::vbNo);
+    frmMDI->mnuMapClose->trigger();
+    ASSERT_FALSE(Map.loaded());
+    EXPECT_EQ(mapRows(target), saved);
+    const QString question = QStringLiteral("Die Karteneinträge dieser Karte sollen auch in folgende Datei gesichert "
+                                            "werden:")
+        + CR + target + CR + CR
+        + QStringLiteral("Beim Schließen der Karte wurden die Einträge nicht in diese Datei gesichert; sie enthält "
+                         "die Einträge vom letzten Sichern. Soll sie mit den Einträgen dieser Karte überschrieben "
+                         "werden?")
+        + CR + CR + QStringLiteral("Nein: die Datei bleibt unverändert; die Einträge bleiben in der Tabelle der Karte:")
+        + CR + mdb;
+    testenv::host().reset();
+    testenv::host().answerMessage(ui::vbNo);
+    ASSERT_EQ(doc::Open_Karte(map), OpenResult::Opened);
+    EXPECT_EQ(testenv::host().messages(), QStringList{question});
+    EXPECT_EQ(mapRows(target), saved);
+    EXPECT_TRUE(mapRows(mdb).join(u'|').contains(QStringLiteral("Ahorn")));
+    closeMap();
+
+    // Until the user agrees: then the target takes the map's entries again,
+    // and later openings write it without a question.
+    testenv::host().reset();
+    testenv::host().answerMessage(ui::vbYes);
+    ASSERT_EQ(doc::Open_Karte(map), OpenResult::Opened);
+    EXPECT_EQ(testenv::host().messages(), QStringList{question});
+    EXPECT_EQ(mapRows(target).mid(1), mapRows(mdb).mid(1));
+    closeMap();
+    testenv::host().reset();
+    ASSERT_EQ(doc::Open_Karte(map), OpenResult::Opened);
+    EXPECT_TRUE(testenv::host().messages().isEmpty());
+    closeMap();
+}
+
 TEST_F(DataSafety, ProtectedTargetsAreTold)
 {
     const QString other = dir + QStringLiteral("/Teich.MDB");

@@ -1478,6 +1478,7 @@ public:
     {
         saved_.clear();
         offered_.clear();
+        deleted_.clear();
         reported_.clear();
         cache_.clear();
         watchPanel();
@@ -1518,6 +1519,27 @@ public:
             }
         if (saved_.isEmpty())
             return {};
+        // An entry the user agreed to delete ("… gelöscht werden?" answered
+        // "Ja") is not kept: the saved files may drop it at their next write,
+        // until it is in the map's table again. The question names the entry
+        // by its ID and text; one asked while a map opens deletes a row the
+        // step did not begin with.
+        QStringList deleteHeads;
+        for (const ui::TestUiHost::Shown& box : messages)
+            if (box.answer == ui::vbYes && box.text.contains(QStringLiteral("gelöscht werden?")))
+                deleteHeads << box.text.left(box.text.indexOf(QStringLiteral("Soll "))).simplified();
+        if (doc::dbMap && doc::dbMap.isOpen() && (!deleteHeads.isEmpty() || !deleted_.isEmpty())) {
+            const QSet<QString> mapNow = entriesOf(doc::dbMap.Name());
+            deleted_.subtract(mapNow);
+            if (!deleteHeads.isEmpty()) {
+                deleted_.unite(QSet<QString>(mapBefore_).subtract(mapNow));
+                for (const QSet<QString>& entries : std::as_const(saved_))
+                    for (const QString& entry : entries)
+                        if (!mapNow.contains(entry)
+                            && deleteHeads.contains((entry.section(u'|', 0, 0) + u' ' + entry.section(u'|', 1, 1)).simplified()))
+                            deleted_.insert(entry);
+            }
+        }
         // The files the program offers now.
         QStringList sources;
         if (doc::dbMap && doc::dbMap.isOpen())
@@ -1563,7 +1585,7 @@ public:
                 it.value() = now;
             QStringList lost;
             for (const QString& entry : std::as_const(it.value()))
-                if (!held.contains(entry))
+                if (!held.contains(entry) && !deleted_.contains(entry))
                     lost << entry;
             if (!lost.isEmpty()) {
                 std::sort(lost.begin(), lost.end());
@@ -1609,7 +1631,9 @@ private:
         // line or area still being drawn ("Entwurf"): it is finished or dropped.
         const auto blankText = [](const QStringList& cells) {
             const QString text = cells.value(1).trimmed();
-            return (cells[0] == QLatin1String("Text") && (text.isEmpty() || text == QString(QChar(160))))
+            // An inactive entry's type carries a leading '-'.
+            const QString kind = cells[0].startsWith(u'-') ? cells[0].mid(1) : cells[0];
+            return (kind == QLatin1String("Text") && (text.isEmpty() || text == QString(QChar(160))))
                    || text == QLatin1String("Entwurf");
         };
         for (const QStringList& cells : rows)
@@ -1627,6 +1651,7 @@ private:
     QStringList reported_;  // save targets the status bar named in this step
     QMap<QString, QSet<QString>> saved_;  // a saved file: the entries the save wrote
     QSet<QString> offered_;  // tables loaded or saved to
+    QSet<QString> deleted_;  // entries the user agreed to delete
     QHash<QString, Cached> cache_;
 };
 LostWatch g_lost;
