@@ -146,6 +146,9 @@ frmRaster::frmRaster()
         cmbSize = new QComboBox(fraSize);
         cmbSize->setObjectName(QStringLiteral("cmbSize"));
         cmbSize->setEditable(true);
+        // A typed size is read as typed: no list line is completed into it
+        // ("500" would become "500000 * 500000").
+        cmbSize->setCompleter(nullptr);
         cmbSize->setFont(QFont(QStringLiteral("Courier New")));
         cmbSize->setToolTip(
             QStringLiteral("Bitte wählen Sie aus oder tragen Sie hier die Kantenlänge eines Planqaudrats ein"));
@@ -285,6 +288,8 @@ frmRaster::frmRaster()
     // A typed size is the size, as a chosen line is: the list rebuilt for the
     // scale's unit keeps it, and the take-over stores it.
     connect(cmbSize, &QComboBox::editTextChanged, this, [this](const QString& text) { RastersizeText = text; });
+    // Typing a size offers its preview as choosing a line does, also after "<< Zurück".
+    connect(cmbSize->lineEdit(), &QLineEdit::textEdited, this, [this] { cmbSize_Click(); });
     connect(optGesamt, &QRadioButton::clicked, this, [this] { optGesamt_Click(); });
     connect(optTeil, &QRadioButton::clicked, this, [this] { optTeil_Click(); });
     connect(optFree, &QRadioButton::clicked, this, [this] { optFree_Click(); });
@@ -727,6 +732,7 @@ namespace {
 struct Stop {};  // the preview ends without its end part
 struct TooMany {
     long count;
+    QString why;  // a size past the counter's range: the overflow's text
 };
 }  // namespace
 
@@ -779,7 +785,7 @@ void frmRaster::btnVorschau_Click()
             }
             if (haveValue) {
                 if (roundEven(value) > 32767 || roundEven(value) < -32768)
-                    throw TooMany{0};
+                    throw TooMany{0, vb::errorText(6)};
                 Rastersize = short(roundEven(value));
             }
             if (!size.contains(::Map->MASSEINHT)) {
@@ -792,7 +798,7 @@ void frmRaster::btnVorschau_Click()
             btnVorschau->setText(QStringLiteral("<< Zurück"));
             const long count = long(passes) * (prefix + 1) * 54;
             if (count > 2000)
-                throw TooMany{count};
+                throw TooMany{count, {}};
             btnTake->setEnabled(true);
             btnTake->setBackColor(common::standardColour(12));
             strMeldung = QStringLiteral("Raster entworfen.");
@@ -802,7 +808,7 @@ void frmRaster::btnVorschau_Click()
     } catch (const TooMany& t) {
         bZuviele_ = true;
         strMeldung = QStringLiteral("Zuviele Planquadrate.") + QChar(13) + QString::number(t.count) + QChar(13);
-        nAntwort = vb::MsgBox(strMeldung, ui::vbOKCancel + ui::vbInformation, res(10));
+        nAntwort = vb::MsgBox(strMeldung + t.why, ui::vbOKCancel + ui::vbInformation, res(10));
         if (nAntwort == ui::vbCancel)
             return;
     } catch (const vb::VbError& e) {

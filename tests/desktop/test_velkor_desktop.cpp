@@ -260,3 +260,27 @@ TEST_F(VelkorDesktop, TheGpsImportsCountBoxStandsAboveTheGpsWindow)
 }
 
 }  // namespace
+
+// A size typed into the grid-square wizard's size box ("Grid > Planquadrate
+// > erstellen") stays as typed: no line of the list ("500000 * 500000") is
+// completed into "500".
+TEST_F(VelkorDesktop, TheGridSquareWizardKeepsATypedSize)
+{
+    desktop::Program& velkor = startWithTheExampleMap();
+    ASSERT_FALSE(HasFailure());
+    display().keys({QStringLiteral("alt+g"), QStringLiteral("p"), QStringLiteral("e")});
+    const QString title = QStringLiteral("Raster-  oder Planquadrate erstellen");
+    const desktop::WindowId wizard = display().waitForWindow(QStringLiteral("^Raster-"), velkor.pid());
+    ASSERT_NE(wizard, 0u) << display().activeWindowName().toStdString();
+    ASSERT_TRUE(display().waitForActive(title)) << display().activeWindowName().toStdString();
+    // A click into the size box, at its place on the first page.
+    display().click(wizard, 200, 76);
+    for (const char* size : {"500", "20", "1000 * 1000"}) {
+        SCOPED_TRACE(size);
+        display().keys({QStringLiteral("ctrl+a")});
+        display().type(QString::fromLatin1(size));
+        EXPECT_EQ(display().focusedText().toStdString(), size);
+    }
+    display().keys({QStringLiteral("Escape")});
+    EXPECT_TRUE(velkor.running());
+}

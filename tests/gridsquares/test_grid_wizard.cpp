@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -382,6 +383,49 @@ TEST(GridPreview, RefusesTooSmallAndTooManyAndNoSize)
     EXPECT_EQ(w.TabStrip->currentIndex(), 0);
     EXPECT_TRUE(w.lblSize->text().endsWith(vb::LoadResString(1222)));
     EXPECT_EQ(w.lblSize->palette().color(QPalette::Window), gdi::toQColor(common::standardColour(14)));
+    closeAll();
+}
+
+// Sizes typed key by key into the size box, as a user types them: read as
+// typed (no list line completed into them), and a size typed after
+// "<< Zurück" offers its preview again.
+TEST(GridPreview, ASizeTypedKeyByKeyIsTheSizeAlsoAfterGoingBack)
+{
+    forms::frmRaster& w = openWizard({header()});
+    w.selectTab(0);
+    w.optGesamt->click();
+    QLineEdit* box = w.cmbSize->lineEdit();
+    const auto type = [&](const char* text) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, QString::fromLatin1(text));
+    };
+    type("500");
+    EXPECT_EQ(w.cmbSize->currentText(), QStringLiteral("500"));
+    ASSERT_TRUE(w.btnVorschau->isEnabled());
+    w.btnVorschau->click();
+    EXPECT_EQ(w.Rastersize, 500);
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join(u'|').toStdString();
+    EXPECT_EQ(w.btnVorschau->text(), QStringLiteral("<< Zurück"));
+    EXPECT_TRUE(w.btnTake->isEnabled());
+
+    w.btnVorschau->click();
+    EXPECT_FALSE(w.btnVorschau->isEnabled());
+    type("200");
+    EXPECT_EQ(w.btnVorschau->text(), QStringLiteral("Vorschau"));
+    ASSERT_TRUE(w.btnVorschau->isEnabled());
+    w.btnVorschau->click();
+    EXPECT_EQ(w.Rastersize, 200);
+    EXPECT_TRUE(w.btnTake->isEnabled());
+
+    // A size past the counter's range says why.
+    w.btnVorschau->click();
+    type("40000");
+    testenv::host().answerMessage(ui::vbOK);
+    w.btnVorschau->click();
+    EXPECT_EQ(testenv::host().messages(),
+              QStringList{QStringLiteral("Zuviele Planquadrate.\r0\rÜberlauf")});
+    EXPECT_FALSE(w.btnTake->isEnabled());
     closeAll();
 }
 
