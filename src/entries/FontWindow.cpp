@@ -92,6 +92,9 @@ namespace forms {
 
 SampleBox::SampleBox(QWidget* parent) : QPlainTextEdit(parent)
 {
+    // Tab goes on to the next field, as in every text box of the window; Enter
+    // breaks the line, as in the map's own text box.
+    setTabChangesFocus(true);
     QFont f = font();
     f.setFamily(gdi::drawingFamily(face_));
     f.setPointSize(10);

@@ -202,6 +202,19 @@ TEST(FontWindow, TypingIntoTheFontOrSizeFieldChangesNothing)
     EXPECT_EQ(dlg.txtMuster->face(), QStringLiteral("Arial"));
 }
 
+// Tab in the sample text goes on to the next field, as in every text box;
+// it types no tab into the text that "Übernehmen" stores.
+TEST(FontWindow, TabInTheSampleTextGoesOnAndTypesNothing)
+{
+    forms::frmSchrift& dlg = openOn(textRow(QStringLiteral("Arial")));
+    dlg.activateWindow();
+    dlg.txtMuster->setFocus();
+    QTest::keyClicks(dlg.txtMuster, QStringLiteral("x"));
+    QTest::keyClick(dlg.txtMuster, Qt::Key_Tab);
+    QTest::keyClick(dlg.txtMuster, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(dlg.txtMuster->text(), QStringLiteral("Amselx"));
+}
+
 TEST(FontWindow, PerspexWhitensAtOnceAndStoresBackgroundFifteen)
 {
     forms::frmSchrift& dlg = openOn(textRow(QStringLiteral("Arial"), 10, 0, 0, 14));
