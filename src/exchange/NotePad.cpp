@@ -31,6 +31,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFontMetrics>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -282,6 +283,18 @@ void NewTextWindow()
 }
 
 namespace {
+
+// Whether a file (or the file a link names) is a database: an entry table
+// the user keeps, whatever it is called and whether a map is open.
+bool isDatabaseFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = f.read(19);
+    return head.startsWith(QByteArray("SQLite format 3\0", 16)) || head.mid(4, 15) == "Standard Jet DB"
+           || head.mid(4, 15) == "Standard ACE DB";
+}
 
 // The text windows' own commands; off while none is open.
 void switchOffTextMenus()
@@ -730,6 +743,15 @@ bool Save_Quelldatei(forms::frmNotePad* window, QString& sFile)
     }
     const QByteArray bytes = fileBytes(txt);
     const QString written = textFilePath(sFile);
+    // A text never replaces a table of entries, also after its map closed
+    // (through a link named like the text's own file, too).
+    if (isDatabaseFile(written)) {
+        vb::MsgBox(written + QStringLiteral("\rDiese Datei ist eine Datenbank (Tabelle der Karteneinträge) und wird "
+                                            "nicht durch einen Text überschrieben.\rBitte wählen Sie einen anderen "
+                                            "Dateinamen."),
+                   ui::vbExclamation, saveTitle() + QStringLiteral(" nicht möglich."));
+        return false;
+    }
     try {
         // Into the folder the user chose or nowhere: a missing folder is
         // said ("Der Ordner existiert nicht."), never traded for another.

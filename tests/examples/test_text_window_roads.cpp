@@ -23,9 +23,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QTest>
 #include <QTextCursor>
 #include <gtest/gtest.h>
 
@@ -332,4 +334,44 @@ TEST_F(TextWindowRoads, AReportCountsTheEntriesItsRedrawLeft)
         EXPECT_EQ(shown, c.line);
         testenv::host().reset();
     }
+}
+
+// The overview, changed, then its map closed: saving it when its window
+// closes writes its own file, never an entry table its name links to.
+TEST_F(TextWindowRoads, AReportSavedAfterItsMapClosedReplacesNoEntryTable)
+{
+    openRecent(map);
+    const QString table = doc::strMdbPath;
+    // "Berechnen > Übersicht".
+    analysis::Show_Uebersicht();
+    settle();
+    forms::frmNotePad* report = exchange::currentNotePad();
+    ASSERT_NE(report, nullptr);
+    const QString file = report->FileName;
+    ASSERT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+    // The report's file is a link to the map's table, made beside the map.
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QFile::link(table, file));
+    QTest::keyClicks(report->Text1, QStringLiteral("Notiz"));
+    frmMDI->mnuMapClose->trigger();
+    settle();
+    ASSERT_FALSE(::Map.loaded());
+    const QByteArray before = vb::readFileBytes(table);
+    testenv::host().reset();
+    testenv::host().answerMessage(ui::vbYes).answerMessage(ui::vbOK);
+    frameOf(report)->close();
+    settle();
+    const QStringList shown = testenv::host().messages();
+    ASSERT_EQ(shown.size(), 2) << shown.join(u'|').toStdString();
+    EXPECT_EQ(shown[1], file + QStringLiteral("\rDiese Datei ist eine Datenbank (Tabelle der Karteneinträge) und wird "
+                                              "nicht durch einen Text überschrieben.\rBitte wählen Sie einen anderen "
+                                              "Dateinamen."));
+    EXPECT_EQ(vb::readFileBytes(table), before);
+    EXPECT_TRUE(QFileInfo(file).isSymLink());
+    // The window stays, with its text, for another name.
+    EXPECT_EQ(exchange::textWindowCount(), 1);
+    testenv::host().reset();
+    testenv::host().answerMessage(ui::vbNo);
+    frameOf(report)->close();
+    settle();
 }
