@@ -638,8 +638,38 @@ void cancelUndoOffer()
     showUndo();
 }
 
+namespace {
+int g_withdrawalsHeld = 0;
+bool g_withdrawalPending = false;
+const bool g_withdrawalsRegistered = vb::registerSharedState([] {
+    g_withdrawalsHeld = 0;
+    g_withdrawalPending = false;
+});
+}  // namespace
+
+UndoWithdrawalsHeld::UndoWithdrawalsHeld()
+{
+    ++g_withdrawalsHeld;
+}
+
+UndoWithdrawalsHeld::~UndoWithdrawalsHeld()
+{
+    if (--g_withdrawalsHeld > 0 || !std::exchange(g_withdrawalPending, false))
+        return;
+    withdrawUndo();
+}
+
+void UndoWithdrawalsHeld::dropWithdrawal()
+{
+    g_withdrawalPending = false;
+}
+
 void withdrawUndo()
 {
+    if (g_withdrawalsHeld > 0) {
+        g_withdrawalPending = true;
+        return;
+    }
     g_writtenSinceCopy = true;
     g_undoBefore.reset();
     removeUndoCopy(0);

@@ -167,6 +167,18 @@ void cancelUndoOffer();
 // stored), or its table is gone (the map closed): nothing to undo. Never
 // fails: it follows a write that has happened.
 void withdrawUndo();
+// Withdrawals held back while a load tries a table (a faulty entry deleted
+// while it is read): a table then put back as it was keeps the undo of the
+// command before (dropWithdrawal); otherwise they act when the hold ends.
+class UndoWithdrawalsHeld {
+public:
+    UndoWithdrawalsHeld();
+    ~UndoWithdrawalsHeld();
+    UndoWithdrawalsHeld(const UndoWithdrawalsHeld&) = delete;
+    UndoWithdrawalsHeld& operator=(const UndoWithdrawalsHeld&) = delete;
+    // The table the withdrawals answered is gone again.
+    void dropWithdrawal();
+};
 // Whether a table of the entry database changed since the last offer: rows
 // written that now differ from the record's copy (a rolled-back write that
 // left other rows counts: the caller may know better, see UndoOfferScope).

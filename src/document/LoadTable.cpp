@@ -81,13 +81,15 @@ struct Progress {
 
 // Brings the entries of before the load back and reopens the table: from
 // the working copy when the database was replaced, else as it is. Quiet.
-void reopenPrevious(const Progress& p)
+// Whether the table of before is back.
+bool reopenPrevious(const Progress& p)
 {
     if (!p.closed)
-        return;
+        return true;
+    RestoreResult restored = RestoreResult::Restored;
     if (p.replaced) {
         vb::ignoreErrors([] { Close_Tabelle(1); });
-        RestoreResult restored = RestoreResult::NoWorkingCopy;
+        restored = RestoreResult::NoWorkingCopy;
         if (auto e = vb::attempt([&] { restored = Restore_WorkingCopy(mapDatabase()); }))
             vb::MsgBox(e->description() + CR + mapDatabase() + CR
                            + QStringLiteral("Die Karteneinträge wurden nicht wieder hergestellt."),
@@ -99,6 +101,7 @@ void reopenPrevious(const Progress& p)
     Tbl->DBGrid1->setCaption(p.previous);
     Tbl->DBGrid1->Refresh();
     Tbl->Tag = p.replaced ? QStringLiteral("Clean") : p.previousTag;
+    return restored == RestoreResult::Restored;
 }
 
 enum class Offer {
@@ -238,6 +241,14 @@ LoadResult Load_Tabelle(QString& sPath)
     // Decided while the table is open; the copy is written once the table is closed.
     p.keep = offer != Offer::NotSaved && entriesOnlyHere();
 
+    // A table tried and put back leaves the undo as it was.
+    UndoWithdrawalsHeld held;
+    const auto putBack = [&] {
+        bool back = false;
+        vb::ignoreErrors([&] { back = reopenPrevious(p); });
+        if (back)
+            held.dropWithdrawal();
+    };
     enum class Outcome { Loaded, Declined, LongNameRefused };
     bool ask = sPath.isEmpty();
     bool afterError = false;  // the dialog is shown again after an error
@@ -322,7 +333,7 @@ LoadResult Load_Tabelle(QString& sPath)
                     tellKept(p.kept);
                 return LoadResult::Loaded;
             case Outcome::Declined:
-                vb::ignoreErrors([&] { reopenPrevious(p); });
+                putBack();
                 dropOrTellKept(p);
                 sPath = kFehler;
                 return LoadResult::Declined;
@@ -338,7 +349,7 @@ LoadResult Load_Tabelle(QString& sPath)
             if (!afterError)
                 return LoadResult::Cancelled;  // nothing was closed or copied
             // Given up after an error: the entries of before come back.
-            vb::ignoreErrors([&] { reopenPrevious(p); });
+            putBack();
             dropOrTellKept(p);
             sPath = kFehler;
             return LoadResult::Failed;

@@ -225,6 +225,43 @@ TEST_F(DataSafety, TheUndoOfAClosedMapIsNotOfferedOnTheNextMap)
     closeMap();
 }
 
+// A table loaded, its faulty picture entry deleted while it was read, then
+// not kept ("Nein" to a table of another map): the map's table is as it was,
+// and so is the undo of the command before.
+TEST_F(DataSafety, ALoadPutBackAfterAnEntryWasDeletedKeepsTheUndoBeforeIt)
+{
+    const QString other = dir + QStringLiteral("/Fremd.MDB");
+    Row picture{QStringLiteral("Bild"), dir + QStringLiteral("/Fehlt.BMP"), QStringLiteral("-"), 0, 0, 15, 0, 50, 50,
+                0, 0, 5};
+    makeEntryDb(other, {headerFor(other, QStringLiteral("/karten/Feld.bmp")), picture});
+    ASSERT_EQ(doc::Open_Karte(map), OpenResult::Opened);
+    dao::Recordset& rs = doc::rsMapData;
+    rs.MoveLast();
+    Map->Lesezeichen = rs.Bookmark();
+    frmMDI->mnuEintrCopy_Click();
+    frmMDI->mnuEintrPaste_Click();
+    ASSERT_EQ(frmMDI->mnuReset->Caption(), QStringLiteral("Rückgängig: Verschieben"));
+    const QStringList rows = mapRows(mdb);
+    testenv::host().reset();
+    // No to saving the entries first (the load's undo would hold them).
+    testenv::host().answerMessage(ui::vbNo).answerFile(other);
+    // The picture is missing: "Karteneintrag löschen" and its question, Yes;
+    // the table is another map's: No.
+    testenv::host().answerMessage(ui::vbYes).answerMessage(ui::vbYes).answerMessage(ui::vbNo);
+    frmMDI->mnuTableLoad->trigger();
+    const QStringList shown = testenv::host().messages();
+    EXPECT_TRUE(shown.join(u'|').contains(QStringLiteral("Soll dieser Eintrag gelöscht werden?"))) << shown.join(u'|').toStdString();
+    EXPECT_EQ(mapRows(mdb), rows);
+    EXPECT_EQ(frmMDI->mnuReset->Caption(), QStringLiteral("Rückgängig: Verschieben"));
+    EXPECT_TRUE(frmMDI->mnuReset->Enabled());
+    // And it takes the paste back.
+    testenv::host().reset();
+    testenv::host().answerMessage(ui::vbOK);
+    frmMDI->mnuReset->trigger();
+    EXPECT_EQ(mapRows(mdb).size(), rows.size() - 1);
+    closeMap();
+}
+
 // --- a save target from an earlier run ---------------------------------------------------
 
 TEST_F(DataSafety, ASaveTargetNotChosenInThisRunIsWrittenOnlyAfterOneQuestionPerOpening)
