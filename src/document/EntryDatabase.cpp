@@ -11,12 +11,14 @@
 #include "document/TextHelpers.h"
 #include "entries/EntryAttributes.h"
 #include "entries/LinesAreas.h"
+#include "mainwindow/Settings.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
 #include "mapview/Redraw.h"
 #include "platform/dao/DaoError.h"
 #include "platform/dao/Engine.h"
 #include "platform/dao/TempFiles.h"
+#include "platform/runtime/Cp1252.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/FileOps.h"
 #include "platform/runtime/Numbers.h"
@@ -79,8 +81,10 @@ QString g_refusedTarget;
 // database it was chosen for: these are written without a question.
 QSet<QString> g_chosenTargets;
 // Save targets the user kept unchanged on closing a map, each with its entry
-// database: asked about before the next write, whatever else lets it be silent.
+// database: asked about before the next write, whatever else lets it be
+// silent. Kept in the settings ("SNZ:" lines), so that the next run asks too.
 QSet<QString> g_declinedTargets;
+bool g_declinedRead = false;
 // This opening's answers to the question whether a save target that was not
 // chosen in this run may be written.
 QHash<QString, bool> g_targetAnswers;
@@ -116,6 +120,7 @@ const bool entryDatabaseRegistered = vb::registerSharedState([] {
     g_refusedTarget.clear();
     g_chosenTargets.clear();
     g_declinedTargets.clear();
+    g_declinedRead = false;
     g_targetAnswers.clear();
     g_restoringFaulty = false;
     g_restoreFoundFaulty = false;
@@ -408,11 +413,51 @@ QString Check_ProtectedTarget(const QString& target)
     return {};
 }
 
+namespace {
+
+const QString kDeclinedKey = QStringLiteral("SNZ:");
+
+QSet<QString>& declinedTargets()
+{
+    if (std::exchange(g_declinedRead, true))
+        return g_declinedTargets;
+    vb::ignoreErrors([] {
+        for (const QString& line : mainwindow::iniLines()) {
+            const qsizetype at = line.indexOf(kDeclinedKey);
+            if (at < 0)
+                continue;
+            const QStringList pair = line.mid(at + kDeclinedKey.size()).trimmed().split(QLatin1Char('\t'));
+            if (pair.size() == 2)
+                g_declinedTargets.insert(pair[0] + QLatin1Char('\n') + pair[1]);
+        }
+    });
+    return g_declinedTargets;
+}
+
+// A settings file that cannot be written keeps the answer for this run only.
+void storeDeclinedTargets()
+{
+    QStringList lines;
+    for (const QString& key : std::as_const(g_declinedTargets))
+        if (vb::cp1252::canEncode(key))
+            lines << QString(key).replace(QLatin1Char('\n'), QLatin1Char('\t'));
+    lines.sort();
+    vb::ignoreErrors([&] { mainwindow::Set_IniLines(kDeclinedKey, lines); });
+}
+
+void forgetDeclined(const QString& key)
+{
+    if (declinedTargets().remove(key))
+        storeDeclinedTargets();
+}
+
+}  // namespace
+
 void Note_SaveTargetChosen(const QString& target)
 {
     const QString key = targetKey(EntryDatabasePath(), target);
     g_chosenTargets.insert(key);
-    g_declinedTargets.remove(key);
+    forgetDeclined(key);
 }
 
 void Note_SaveTargetDeclined()
@@ -421,8 +466,13 @@ void Note_SaveTargetDeclined()
         return;
     const QString target = Tbl->DBGrid1->Caption();
     const QString source = EntryDatabasePath();
-    if (!target.isEmpty() && !SameFile(source, target))
-        g_declinedTargets.insert(targetKey(source, target));
+    if (target.isEmpty() || SameFile(source, target))
+        return;
+    const QString key = targetKey(source, target);
+    if (declinedTargets().contains(key))
+        return;
+    g_declinedTargets.insert(key);
+    storeDeclinedTargets();
 }
 
 void Forget_SaveTargetAnswers()
@@ -1463,7 +1513,7 @@ TargetDecision decideSaveTarget(const QString& target, const QString& source, bo
     const QString key = targetKey(source, target);
     // A table used with this map before stays its save target without a
     // question, unless the user kept it unchanged when the map closed.
-    const bool declined = g_declinedTargets.contains(key);
+    const bool declined = declinedTargets().contains(key);
     if (!declined && (g_chosenTargets.contains(key) || loggedWithOpenMap(target))) {
         d.write = true;
         return d;
@@ -1486,7 +1536,7 @@ TargetDecision decideSaveTarget(const QString& target, const QString& source, bo
             ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, saveTitle() + QStringLiteral("?"));
         answer = g_targetAnswers.insert(key, yes == ui::vbYes);
         if (yes == ui::vbYes)
-            g_declinedTargets.remove(key);
+            forgetDeclined(key);
     }
     d.write = *answer;
     if (!d.write) {

@@ -138,18 +138,18 @@ QStringList iniLines()
     return readIniLines(iniPath());
 }
 
-QStringList withPaintPrograms(const QStringList& lines, const QStringList& entries)
+QStringList withKeyedLines(const QStringList& lines, const QString& key, const QStringList& entries)
 {
     QStringList out;
     out.reserve(lines.size() + entries.size());
     bool placed = false;
     auto place = [&] {
         for (const QString& entry : entries)
-            out.append(QStringLiteral("MPG: ") + entry);
+            out.append(key + QLatin1Char(' ') + entry);
         placed = true;
     };
     for (const QString& line : lines) {
-        if (!line.contains(QLatin1String("MPG:"))) {
+        if (!line.contains(key)) {
             out.append(line);
         } else if (!placed) {
             place();
@@ -160,11 +160,21 @@ QStringList withPaintPrograms(const QStringList& lines, const QStringList& entri
     return out;
 }
 
-void Set_IniPaintPrograms(const QStringList& entries)
+QStringList withPaintPrograms(const QStringList& lines, const QStringList& entries)
+{
+    return withKeyedLines(lines, QStringLiteral("MPG:"), entries);
+}
+
+void Set_IniLines(const QString& key, const QStringList& entries)
 {
     const QString path = iniPath();
     const vb::OwnWriter keeper(ownfiles::kSettingsWriter);
-    vb::writeFileVia(path, iniTempPath(), vb::encodeLines(withPaintPrograms(readIniLines(path), entries)));
+    vb::writeFileVia(path, iniTempPath(), vb::encodeLines(withKeyedLines(readIniLines(path), key, entries)));
+}
+
+void Set_IniPaintPrograms(const QStringList& entries)
+{
+    Set_IniLines(QStringLiteral("MPG:"), entries);
 }
 
 }  // namespace mainwindow

@@ -48,6 +48,10 @@ QStringList iniLines();
 // was none); every other line keeps its place.
 QStringList withPaintPrograms(const QStringList& lines, const QStringList& entries);
 
+// The same for the lines of any key ("MPG:", "SNZ:"): one line per entry.
+QStringList withKeyedLines(const QStringList& lines, const QString& key, const QStringList& entries);
+void Set_IniLines(const QString& key, const QStringList& entries);
+
 // Rewrites the paint-program lines of the file the way Set_Ini rewrites a
 // setting; a missing file is created with them alone. Raises the VbError of
 // a failed write, and the old file stays whole.

@@ -10,6 +10,7 @@
 #include "mapview/Map.h"
 #include "platform/dao/Engine.h"
 #include "platform/runtime/FileOps.h"
+#include "platform/runtime/SharedState.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/Forms.h"
 #include "table/SearchReplace.h"
@@ -301,7 +302,7 @@ TEST_F(DataSafety, ASaveTargetNotChosenInThisRunIsWrittenOnlyAfterOneQuestionPer
     closeMap();
 }
 
-TEST_F(DataSafety, ASaveTargetKeptOnClosingTheMapIsNotReplacedWhenTheMapOpensAgain)
+TEST_F(DataSafety, ASaveTargetKeptOnClosingTheMapIsNotReplacedWhenTheMapOpensAgainInThisRunOrTheNext)
 {
     const QString target = dir + QStringLiteral("/Sicherung.MDB");
     ASSERT_EQ(doc::Open_Karte(map), OpenResult::Opened);
@@ -334,8 +335,10 @@ TEST_F(DataSafety, ASaveTargetKeptOnClosingTheMapIsNotReplacedWhenTheMapOpensAga
     EXPECT_TRUE(mapRows(mdb).join(u'|').contains(QStringLiteral("Ahorn")));
     closeMap();
 
-    // Until the user agrees: then the target takes the map's entries again,
-    // and later openings write it without a question.
+    // Also in the next run, until the user agrees: then the target takes the
+    // map's entries again, and later openings write it without a question.
+    vb::resetSharedState();
+    frmMDI->MDIForm_Load();
     testenv::host().reset();
     testenv::host().answerMessage(ui::vbYes);
     ASSERT_EQ(doc::Open_Karte(map), OpenResult::Opened);

@@ -1500,8 +1500,11 @@ public:
     void beforeStep()
     {
         mapBefore_.clear();
-        if (!saved_.isEmpty() && doc::dbMap && doc::dbMap.isOpen())
-            mapBefore_ = entriesOf(doc::dbMap.Name());
+        mapBeforePath_.clear();
+        if (!saved_.isEmpty() && doc::dbMap && doc::dbMap.isOpen()) {
+            mapBeforePath_ = doc::dbMap.Name();
+            mapBefore_ = entriesOf(mapBeforePath_);
+        }
     }
 
     QString check(const QList<ui::TestUiHost::Shown>& messages, const QStringList& chosenForSaving)
@@ -1581,7 +1584,14 @@ public:
             // with the entries the map held is saved anew.
             const QSet<QString> now = QFileInfo(it.key()).isFile() ? entriesOf(it.key()) : QSet<QString>();
             const bool open = doc::dbMap && doc::dbMap.isOpen() && doc::SameFile(doc::dbMap.Name(), it.key());
-            if (open || (now != it.value() && !now.isEmpty() && now == mapBefore_))
+            // So is the table of a map open when the step began (its closing
+            // may change it: a scale taken over), and, while the same map
+            // stays open, a save target written with the map's entries.
+            const bool wasOpen = !mapBeforePath_.isEmpty() && doc::SameFile(mapBeforePath_, it.key());
+            const bool sameMap = open || (!mapBeforePath_.isEmpty() && doc::dbMap && doc::dbMap.isOpen()
+                                          && doc::SameFile(doc::dbMap.Name(), mapBeforePath_));
+            if (open || wasOpen || (now != it.value() && !now.isEmpty() && now == mapBefore_)
+                || (sameMap && !now.isEmpty() && now == entriesOf(doc::dbMap.Name())))
                 it.value() = now;
             QStringList lost;
             for (const QString& entry : std::as_const(it.value()))
@@ -1648,6 +1658,7 @@ private:
     };
     QPointer<QLabel> panel_;
     QSet<QString> mapBefore_;
+    QString mapBeforePath_;  // the open map's table when the step began
     QStringList reported_;  // save targets the status bar named in this step
     QMap<QString, QSet<QString>> saved_;  // a saved file: the entries the save wrote
     QSet<QString> offered_;  // tables loaded or saved to
