@@ -364,6 +364,10 @@ void Text_Eintrag(int x, int y, NewEntryKind kind)
     });
     step([&] {
         gdi::Surface& s = m.surface();
+        // The box stands for a new entry from here on: emptied, it must not
+        // read as the active entry's text deleted (its next store would drop
+        // that row).
+        box->Tag = QStringLiteral("Neu");
         // Emptied first: emptying fits the box to no text at all.
         box->setPlainText(QString());
         box->resize(vb::nearestInt(s.TextWidth(QStringLiteral("TTT"))), vb::nearestInt(s.TextHeight(QStringLiteral("T"))));

@@ -637,3 +637,31 @@ TEST_F(TypedText, TypingAfterARightClickInTheGridGoesIntoThatEntry)
         testenv::host().reset();
     }
 }
+
+// A right click on the active text's box, "in den Vordergrund" chosen from
+// the entry's pop-up: the box then offered for a new text is a new one; the
+// next command that stores what the box holds keeps the text in its row.
+TEST_F(TypedText, AFreshBoxAfterTheEntrysPopupLeavesTheTextInItsRow)
+{
+    activate(QStringLiteral("Courier New"));
+    const QStringList before = texts(mdb);
+    ASSERT_EQ(before.count(QStringLiteral("Courier New")), 1);
+    const QPoint box = Map->Text2->geometry().center();
+    testenv::host().choosePopup(QStringLiteral("mnuObjFirst"));
+    pressAt(box, Qt::RightButton);
+    EXPECT_EQ(testenv::host().pendingAnswers(), 0);
+    EXPECT_NE(Map->Text2->Tag, QStringLiteral("Change")) << mapview::boxText(Map->Text2).toStdString();
+    // "Einträge > Sichern als", cancelled: what the box holds is stored first.
+    testenv::host().cancelFile();
+    frmMDI->mnuTableSaveAs->trigger();
+    QCoreApplication::processEvents();
+    // A new text left blank is no entry (the program drops it).
+    QStringList after;
+    for (const QString& t : texts(mdb))
+        if (!t.trimmed().isEmpty() && t != QString(QChar(160)))
+            after << t;
+    after.sort();
+    QStringList expected = before;
+    expected.sort();
+    EXPECT_EQ(after, expected) << joined(testenv::host().messages());
+}
