@@ -224,6 +224,27 @@ void Display::activate(WindowId id) const
     run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(id)});
 }
 
+WindowId Display::transientFor(WindowId id) const
+{
+    const QString out = run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(id),
+                                                      QStringLiteral("WM_TRANSIENT_FOR")});
+    static const QRegularExpression hex(QStringLiteral("window id # (0x[0-9a-fA-F]+)"));
+    const auto m = hex.match(out);
+    return m.hasMatch() ? m.captured(1).mid(2).toULongLong(nullptr, 16) : 0;
+}
+
+QRect Display::geometry(WindowId id) const
+{
+    const QString out = run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QString::number(id)});
+    static const QRegularExpression place(QStringLiteral("Position: (-?\\d+),(-?\\d+)"));
+    static const QRegularExpression size(QStringLiteral("Geometry: (\\d+)x(\\d+)"));
+    const auto p = place.match(out);
+    const auto g = size.match(out);
+    if (!p.hasMatch() || !g.hasMatch())
+        return {};
+    return QRect(p.captured(1).toInt(), p.captured(2).toInt(), g.captured(1).toInt(), g.captured(2).toInt());
+}
+
 void Display::click(WindowId id, int x, int y) const
 {
     run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("--window"),

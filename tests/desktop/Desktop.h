@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QProcess>
+#include <QRect>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -67,6 +68,11 @@ public:
     QString focusedText() const;
     // Makes a window the active one, as a click on its title would.
     void activate(WindowId id) const;
+    // The window a window stands for (WM_TRANSIENT_FOR: a box's or dialog's
+    // owner); 0 for none.
+    WindowId transientFor(WindowId id) const;
+    // A window's place and size on the screen; empty when it is gone.
+    QRect geometry(WindowId id) const;
     // A click with the left button at a place of a window's inside.
     void click(WindowId id, int x, int y) const;
     // The whole screen as an X window dump, `path` without its ending.
@@ -102,6 +108,9 @@ public:
     bool waitForRest(int ms = 30000) const;
     // Waits until the program ended by itself.
     bool waitForEnd(int ms);
+    // After its end: whether it ended by a signal (a crash), and its exit code.
+    bool crashed() const { return process_.exitStatus() == QProcess::CrashExit; }
+    int exitCode() const { return process_.exitCode(); }
     QString errors();
 
 private:

@@ -498,6 +498,12 @@ bool QtUiHost::openDocument(const QString& pathOrUrl)
 {
     const QUrl url = pathOrUrl.contains(QStringLiteral("://")) ? QUrl(pathOrUrl)
                                                                : QUrl::fromLocalFile(pathOrUrl);
+#if defined(Q_OS_LINUX)
+    // Without the desktop's launcher no program takes the file: refused as
+    // such (the caller says so), not left to Qt's warning on the terminal.
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
+        return false;
+#endif
     return QDesktopServices::openUrl(url);
 }
 

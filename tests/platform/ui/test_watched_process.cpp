@@ -78,3 +78,25 @@ TEST(WatchedProcess, AnEndUnderADialogIsReportedWhenTheDialogGoes)
 }
 
 }  // namespace
+
+// A document handed to the desktop where no launcher is installed: refused,
+// without a warning on the terminal.
+TEST(OpenDocument, WithoutALauncherIsRefusedWithoutAWarning)
+{
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", testenv::tempDir().toLocal8Bit());
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler before = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type != QtDebugMsg && type != QtInfoMsg)
+            warnings << text;
+    });
+    ui::QtUiHost host;
+    const QString file = testenv::tempDir() + QStringLiteral("/Karte.xlsx");
+    QFile(file).open(QIODevice::WriteOnly);
+    const bool opened = host.openDocument(file);
+    qInstallMessageHandler(before);
+    qputenv("PATH", path);
+    EXPECT_FALSE(opened);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'|').toStdString();
+}
