@@ -94,7 +94,15 @@ bool isWaitingWord(const QString& word)
 
 bool textWaiting()
 {
-    return ::Map.loaded() && ::Map->Text2 && !::Map->Text2->isHidden() && isWaitingWord(::Map->Text2->Tag);
+    if (!::Map.loaded() || !::Map->Text2 || ::Map->Text2->isHidden() || !isWaitingWord(::Map->Text2->Tag))
+        return false;
+    // A box offered for a new text with nothing typed and no row of its own
+    // yet holds nothing to store (a store would add a row only to drop it).
+    const forms::Map& m = *::Map;
+    const bool ownRow = !m.NeuLesezeichen.isEmpty() && m.NeuLesezeichen == m.Lesezeichen;
+    const QString text = boxText(m.Text2);
+    return !(m.Text2->Tag == QLatin1String("Neu") && !ownRow
+             && (text.trimmed().isEmpty() || text == QString(QChar(160))));
 }
 
 bool Store_WaitingText()
