@@ -488,7 +488,9 @@ public:
                               && before.window == after.window;
         const bool unchanged = sameFile && before.lines == after.lines && !severalCommands;
         QString fault;
-        if (undone && after.open && after.lines != named_)
+        // A record of a copy the watch never saw (several copies taken in
+        // one step) names no table it can compare.
+        if (undone && after.open && !named_.isEmpty() && after.lines != named_)
             fault = QStringLiteral("\"Rückgängig: %1\" did not give back the table before that command:\n  ")
                         .arg(record_.command)
                 + firstDifference(named_, after.lines);
