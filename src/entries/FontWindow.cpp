@@ -393,6 +393,8 @@ void frmSchrift::Form_Unload(int& Cancel)
     });
     doc::ToolWindowForm::Form_Unload(Cancel);
     vb::ignoreErrors([] { ::frmSymbol.unload(); });
+    // A new symbol's row left to this window: its sample is not taken now.
+    forms::frmSymbol::judgeWaitingRow();
 }
 
 void frmSchrift::showRotation(bool show)

@@ -14,6 +14,7 @@
 #include "platform/runtime/Cp1252.h"
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Numbers.h"
+#include "platform/runtime/SharedState.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/runtime/VbError.h"
 #include "platform/ui/FormGeometry.h"
@@ -27,9 +28,33 @@
 #include <QTabBar>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 const bool symbolWindowRegistered = doc::registerToolWindowForm(doc::ToolWindow::frmSymbol, ::frmSymbol);
+
+// The symbol window closed with the new symbol's row waiting for the font
+// window's sample.
+bool g_rowLeftToFontWindow = false;
+const bool rowLeftRegistered = vb::registerSharedState([] { g_rowLeftToFontWindow = false; });
+
+bool blankText(const QString& text)
+{
+    return text.trimmed().isEmpty() || text == QString(QChar(160));
+}
+
+// The new symbol's row, when the box holds no character: removed, the box hidden.
+void dropNewSymbolRow(forms::Map& map)
+{
+    doc::rsMapData.setBookmark(map.Lesezeichen);
+    if (!mapview::dropBlankNewEntry())
+        return;
+    map.Text2->hide();
+    map.Text2->Tag = QStringLiteral("Text2");
+    vb::ignoreErrors([] { mainwindow::Set_Toolbar(true, 0); });
+    vb::ignoreErrors([] { mapview::Redraw_Map(); });
+}
 
 struct Script {
     const char* name;
@@ -161,20 +186,28 @@ void frmSymbol::Form_Unload(int& Cancel)
         // the box away while the row waits for its character.
         if (!map || map->NeuLesezeichen.isEmpty() || map->NeuLesezeichen != map->Lesezeichen)
             return;
-        const auto blank = [](const QString& text) {
-            return text.trimmed().isEmpty() || text == QString(QChar(160));
-        };
-        // A character chosen into the font window's sample is still to be taken.
-        if (!blank(mapview::boxText(map->Text2)) ||
-            (::frmMDI->Schriftfrm() && ::frmSchrift.loaded() && !blank(::frmSchrift->txtMuster->text())))
+        if (!blankText(mapview::boxText(map->Text2)))
             return;
-        doc::rsMapData.setBookmark(map->Lesezeichen);
-        if (!mapview::dropBlankNewEntry())
+        // A character chosen into the font window's sample is still to be
+        // taken: that window's closing judges the row.
+        if (::frmMDI->Schriftfrm() && ::frmSchrift.loaded() && !blankText(::frmSchrift->txtMuster->text())) {
+            g_rowLeftToFontWindow = true;
             return;
-        map->Text2->hide();
-        map->Text2->Tag = QStringLiteral("Text2");
-        vb::ignoreErrors([] { mainwindow::Set_Toolbar(true, 0); });
-        vb::ignoreErrors([] { mapview::Redraw_Map(); });
+        }
+        dropNewSymbolRow(*map);
+    });
+}
+
+void frmSymbol::judgeWaitingRow()
+{
+    if (!std::exchange(g_rowLeftToFontWindow, false))
+        return;
+    vb::ignoreErrors([] {
+        forms::Map* map = mapWindow();
+        if (!map || map->NeuLesezeichen.isEmpty() || map->NeuLesezeichen != map->Lesezeichen
+            || !blankText(mapview::boxText(map->Text2)))
+            return;
+        dropNewSymbolRow(*map);
     });
 }
 

@@ -51,6 +51,10 @@ public:
     // Closed before a character was taken, the new symbol goes: its row
     // holding the placeholder is removed and the box hidden.
     void Form_Unload(int& Cancel) override;
+    // Closed while a character chosen into the font window's sample waited
+    // to be taken, the symbol window leaves the row to the font window's
+    // closing, which drops it when the box still holds nothing.
+    static void judgeWaitingRow();
     void cmbScript_Click();
     void rgcard_Click();
     void Form_MouseMove(int Button, int Shift, float X, float Y);

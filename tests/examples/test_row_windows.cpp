@@ -253,8 +253,15 @@ TEST_F(RowWindows, ANewSymbolTakesNothingFromTheAreaBefore)
 // waiting box away.
 TEST_F(RowWindows, ASymbolClosedWithoutACharacterLeavesNoRow)
 {
-    for (const auto& [byFontWindow, rebuilt] : {std::pair{false, false}, {true, false}, {false, true}}) {
-        SCOPED_TRACE(testing::Message() << "font window " << byFontWindow << ", rebuilt " << rebuilt);
+    struct Case {
+        bool byFontWindow;
+        bool rebuilt;
+        bool sampleTyped;  // a character typed into the font window's sample, never taken
+    };
+    for (const auto& [byFontWindow, rebuilt, sampleTyped] :
+         {Case{false, false, false}, Case{true, false, false}, Case{false, true, false}, Case{false, false, true}}) {
+        SCOPED_TRACE(testing::Message() << "font window " << byFontWindow << ", rebuilt " << rebuilt << ", sample "
+                                        << sampleTyped);
         Map->Text2->hide();
         Map->XCross = 300;
         Map->YCross = 300;
@@ -266,11 +273,20 @@ TEST_F(RowWindows, ASymbolClosedWithoutACharacterLeavesNoRow)
             mapview::Update_MapView();
             ASSERT_TRUE(Map->Text2->isHidden());
         }
+        if (sampleTyped) {
+            ::frmSchrift->txtMuster->setFocus();
+            QTest::keyClicks(::frmSchrift->txtMuster, QStringLiteral("x"));
+        }
         if (byFontWindow)
             ::frmSchrift->cmdClose->click();
         else
             ::frmSymbol->close();
         QCoreApplication::processEvents();
+        // The symbol window closed first: the font window closed next.
+        if (sampleTyped) {
+            ::frmSchrift->cmdClose->click();
+            QCoreApplication::processEvents();
+        }
         EXPECT_EQ(mapRows(mdb), before);
         EXPECT_TRUE(Map->Text2->isHidden());
         ::frmSchrift.unload();
