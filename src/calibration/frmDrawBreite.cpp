@@ -31,6 +31,9 @@ void setBreiteButton(bool pressed)
 frmDrawBreite::frmDrawBreite()
 {
     ui::giveHelpTopic(this, 180);
+    // Shown, it has the keyboard: Esc then closes it, not the calibration
+    // dialog behind it.
+    ui::takeKeyboardWhenShown(this);
     setObjectName(QStringLiteral("frmDrawBreite"));
     setWindowTitle(QStringLiteral("Linienbreite"));
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);

@@ -33,7 +33,7 @@ struct CalWindow {
     std::function<QWidget*()> open;  // shows it; the window
     const char* cancel;              // the button Esc presses, "" where Esc closes it
     const char* page;                // the page F1 shows, with its anchor
-    bool keys = true;                // takes the keyboard (it has push buttons)
+    bool keys = true;                // takes the keyboard when it opens
 };
 
 // The shipped help in the test's program folder.
@@ -82,7 +82,7 @@ TEST_F(CalWindowRule, EachOpensOnScreenTakesTheKeyboardAndEscIsItsCancel)
              tiklon::frmDrawBreite->show();
              return static_cast<QWidget*>(tiklon::frmDrawBreite.get());
          },
-         "", "TikLonHilfe.html#Gestaltung", false},
+         "", "TikLonHilfe.html#Gestaltung"},
     };
     installHelp();
     for (const CalWindow& w : windows) {

@@ -89,4 +89,35 @@ TEST_F(TiklonDesktop, TheHelpStandsAboveTheCalibrationDialogAndGivesTheKeyboardB
     EXPECT_TRUE(tiklon.running());
 }
 
+// "Linienbreite >>>" on the options page of a new UTM calibration opens the
+// width window with the keyboard: its Esc closes it and gives the keyboard
+// back to the calibration dialog, which stays.
+TEST_F(TiklonDesktop, TheLineWidthWindowTakesTheKeyboardAndItsEscClosesOnlyIt)
+{
+    desktop::Program& tiklon = start(QStringLiteral("tiklon"), [](const QString& folder) {
+        return QStringList{folder + QStringLiteral("/Beispiele/Karte.bmp")};
+    });
+    const desktop::WindowId main = display().waitForWindow(QStringLiteral("^Karte kalibrieren"), tiklon.pid());
+    ASSERT_NE(main, 0u) << tiklon.errors().toStdString();
+    ASSERT_TRUE(tiklon.waitForRest());
+    display().keys({QStringLiteral("alt+g"), QStringLiteral("Return"), QStringLiteral("Return")});
+    const desktop::WindowId dialog =
+        display().waitForWindow(QStringLiteral("^Koordinatennetz erstellen$"), tiklon.pid());
+    ASSERT_NE(dialog, 0u) << display().activeWindowName().toStdString();
+    ASSERT_TRUE(tiklon.waitForRest());
+    const QString utm = QStringLiteral("UTM - Koordinatennetz erstellen");
+    display().click(dialog, 80, 133);
+    ASSERT_TRUE(display().waitForActive(utm)) << display().activeWindowName().toStdString();
+    // The tab "Optionen", then "Linienbreite >>>".
+    display().click(dialog, 313, 23);
+    ASSERT_TRUE(tiklon.waitForRest());
+    display().click(dialog, 114, 151);
+    ASSERT_TRUE(display().waitForActive(QStringLiteral("Linienbreite"))) << display().activeWindowName().toStdString();
+    display().keys({QStringLiteral("Escape")});
+    EXPECT_TRUE(desktop::waitUntil([&] { return display().windows(QStringLiteral("^Linienbreite$"), tiklon.pid()).isEmpty(); }));
+    EXPECT_TRUE(display().waitForActive(utm)) << display().activeWindowName().toStdString();
+    EXPECT_FALSE(display().windows(QStringLiteral("^") + utm, tiklon.pid()).isEmpty());
+    EXPECT_TRUE(tiklon.running());
+}
+
 }  // namespace
