@@ -120,4 +120,50 @@ TEST_F(TiklonDesktop, TheLineWidthWindowTakesTheKeyboardAndItsEscClosesOnlyIt)
     EXPECT_TRUE(tiklon.running());
 }
 
+// F1 in a tool window of the options page ("Linienfarbe >>>", "Linienbreite
+// >>>"), then Esc on the help: the keyboard goes back to the tool window, so
+// the next Esc closes it and not the calibration dialog.
+TEST_F(TiklonDesktop, AfterTheHelpOfAToolWindowItsEscClosesTheToolWindow)
+{
+    desktop::Program& tiklon = start(QStringLiteral("tiklon"), [](const QString& folder) {
+        return QStringList{folder + QStringLiteral("/Beispiele/Karte.bmp")};
+    });
+    ASSERT_NE(display().waitForWindow(QStringLiteral("^Karte kalibrieren"), tiklon.pid()), 0u);
+    ASSERT_TRUE(tiklon.waitForRest());
+    display().keys({QStringLiteral("alt+g"), QStringLiteral("Return"), QStringLiteral("Return")});
+    const desktop::WindowId dialog =
+        display().waitForWindow(QStringLiteral("^Koordinatennetz erstellen$"), tiklon.pid());
+    ASSERT_NE(dialog, 0u);
+    ASSERT_TRUE(tiklon.waitForRest());
+    const QString utm = QStringLiteral("UTM - Koordinatennetz erstellen");
+    display().click(dialog, 80, 133);
+    ASSERT_TRUE(display().waitForActive(utm));
+    display().click(dialog, 313, 23);
+    ASSERT_TRUE(tiklon.waitForRest());
+    struct Tool {
+        int y;  // the button's place on the options page
+        const char* title;  // the window's caption, a pattern
+    };
+    for (const Tool& tool : {Tool{151, "^Linienbreite$"}, Tool{107, "Farbe"}}) {
+        SCOPED_TRACE(tool.title);
+        display().click(dialog, 114, tool.y);
+        const desktop::WindowId w = display().waitForWindow(QString::fromUtf8(tool.title), tiklon.pid());
+        ASSERT_NE(w, 0u);
+        ASSERT_TRUE(desktop::waitUntil([&] { return display().activeWindow() == w; }))
+            << display().activeWindowName().toStdString();
+        display().keys({QStringLiteral("F1")});
+        const desktop::WindowId help = display().waitForWindow(QStringLiteral("Hilfe$"), tiklon.pid());
+        ASSERT_NE(help, 0u);
+        ASSERT_TRUE(desktop::waitUntil([&] { return display().activeWindow() == help; }));
+        display().keys({QStringLiteral("Escape")});
+        ASSERT_TRUE(desktop::waitUntil([&] { return display().windows(QStringLiteral("Hilfe$"), tiklon.pid()).isEmpty(); }));
+        EXPECT_TRUE(desktop::waitUntil([&] { return display().activeWindow() == w; }))
+            << display().activeWindowName().toStdString();
+        display().keys({QStringLiteral("Escape")});
+        EXPECT_TRUE(desktop::waitUntil([&] { return display().windows(QString::fromUtf8(tool.title), tiklon.pid()).isEmpty(); }));
+        EXPECT_FALSE(display().windows(QStringLiteral("^") + utm, tiklon.pid()).isEmpty());
+    }
+    EXPECT_TRUE(tiklon.running());
+}
+
 }  // namespace
