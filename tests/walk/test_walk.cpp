@@ -480,7 +480,8 @@ QString firstDifference(const QStringList& before, const QStringList& after)
 class UndoWatch {
 public:
     UndoWatch() { seen(); }
-    QString check(const Snapshot& before, const Snapshot& after, bool severalCommands = false)
+    QString check(const Snapshot& before, const Snapshot& after, bool severalCommands = false,
+                  const QList<ui::TestUiHost::Shown>& messages = {})
     {
         const doc::UndoRecord now = doc::undoRecord();
         const bool undone = doc::UndosRun() != undos_;
@@ -490,7 +491,25 @@ public:
         QString fault;
         // A record of a copy the watch never saw (several copies taken in
         // one step) names no table it can compare.
-        if (undone && after.open && !named_.isEmpty() && after.lines != named_)
+        // Rows the undo's redraw deleted with the user's "Ja" ("… gelöscht
+        // werden?", naming the entry by its ID and text) are the user's.
+        const auto agreedOnly = [&] {
+            const auto [gone, came] = lineChanges(named_, after.lines);
+            if (!came.isEmpty() || gone.isEmpty())
+                return false;
+            QStringList heads;
+            for (const ui::TestUiHost::Shown& box : messages)
+                if (box.answer == ui::vbYes && box.text.contains(QStringLiteral("gelöscht werden?")))
+                    heads << box.text.left(box.text.indexOf(QStringLiteral("Soll "))).simplified();
+            for (const QString& line : gone) {
+                const QString row = line.section(QStringLiteral(": "), 1);
+                if (!line.startsWith(QStringLiteral("MapData: "))
+                    || !heads.contains((row.section(u'|', 0, 0) + u' ' + row.section(u'|', 1, 1)).simplified()))
+                    return false;
+            }
+            return true;
+        };
+        if (undone && after.open && !named_.isEmpty() && after.lines != named_ && !agreedOnly())
             fault = QStringLiteral("\"Rückgängig: %1\" did not give back the table before that command:\n  ")
                         .arg(record_.command)
                 + firstDifference(named_, after.lines);
@@ -2783,7 +2802,9 @@ QString RandomWalk::run(int steps, int limitSeconds)
         // A new start begins a new undo record.
         if (std::exchange(startedAgain_, false))
             undo = UndoWatch();
-        else if (const QString lie = undo.check(before, after, severalCommands); fault.isEmpty() && checking("undo"))
+        else if (const QString lie = undo.check(before, after, severalCommands,
+                                                testenv::host().shown(ui::TestUiHost::Kind::Message));
+                 fault.isEmpty() && checking("undo"))
             fault = lie;
         if (!fault.isEmpty()) {
             // The main window as it stood, for a look at the scene.
