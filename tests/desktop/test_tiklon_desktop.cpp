@@ -8,6 +8,39 @@ namespace {
 
 using TiklonDesktop = DesktopTest;
 
+const QString kUtm = QStringLiteral("UTM - Koordinatennetz erstellen");
+
+// Tiklon on the example map with a new UTM calibration's dialog on its page
+// "Optionen"; the dialog's window, 0 when it did not come.
+class TiklonOptions : public DesktopTest {
+protected:
+    desktop::WindowId openOptionsPage()
+    {
+        tiklon_ = &start(QStringLiteral("tiklon"), [](const QString& folder) {
+            return QStringList{folder + QStringLiteral("/Beispiele/Karte.bmp")};
+        });
+        if (display().waitForWindow(QStringLiteral("^Karte kalibrieren"), tiklon_->pid()) == 0 || !tiklon_->waitForRest())
+            return 0;
+        // "Grid > Koordinatennetz > erstellen", then "UTM-Koordinatengitter".
+        display().keys({QStringLiteral("alt+g"), QStringLiteral("Return"), QStringLiteral("Return")});
+        const desktop::WindowId dialog =
+            display().waitForWindow(QStringLiteral("^Koordinatennetz erstellen$"), tiklon_->pid());
+        if (dialog == 0 || !tiklon_->waitForRest())
+            return 0;
+        display().click(dialog, 80, 133);
+        if (!display().waitForActive(kUtm))
+            return 0;
+        // The tab "Optionen".
+        display().click(dialog, 313, 23);
+        return tiklon_->waitForRest() ? dialog : 0;
+    }
+
+    desktop::Program& tiklon() { return *tiklon_; }
+
+private:
+    desktop::Program* tiklon_ = nullptr;
+};
+
 // A new UTM calibration begun (a corner's Rechtswert typed), then the
 // program's end ("Karte > Referenzierung beenden"): Esc on "Grid sichern?"
 // (Ja, Nein; no Cancel) leaves the question, and the program and the dialog
@@ -92,54 +125,29 @@ TEST_F(TiklonDesktop, TheHelpStandsAboveTheCalibrationDialogAndGivesTheKeyboardB
 // "Linienbreite >>>" on the options page of a new UTM calibration opens the
 // width window with the keyboard: its Esc closes it and gives the keyboard
 // back to the calibration dialog, which stays.
-TEST_F(TiklonDesktop, TheLineWidthWindowTakesTheKeyboardAndItsEscClosesOnlyIt)
+TEST_F(TiklonOptions, TheLineWidthWindowTakesTheKeyboardAndItsEscClosesOnlyIt)
 {
-    desktop::Program& tiklon = start(QStringLiteral("tiklon"), [](const QString& folder) {
-        return QStringList{folder + QStringLiteral("/Beispiele/Karte.bmp")};
-    });
-    const desktop::WindowId main = display().waitForWindow(QStringLiteral("^Karte kalibrieren"), tiklon.pid());
-    ASSERT_NE(main, 0u) << tiklon.errors().toStdString();
-    ASSERT_TRUE(tiklon.waitForRest());
-    display().keys({QStringLiteral("alt+g"), QStringLiteral("Return"), QStringLiteral("Return")});
-    const desktop::WindowId dialog =
-        display().waitForWindow(QStringLiteral("^Koordinatennetz erstellen$"), tiklon.pid());
+    const desktop::WindowId dialog = openOptionsPage();
     ASSERT_NE(dialog, 0u) << display().activeWindowName().toStdString();
-    ASSERT_TRUE(tiklon.waitForRest());
-    const QString utm = QStringLiteral("UTM - Koordinatennetz erstellen");
-    display().click(dialog, 80, 133);
-    ASSERT_TRUE(display().waitForActive(utm)) << display().activeWindowName().toStdString();
-    // The tab "Optionen", then "Linienbreite >>>".
-    display().click(dialog, 313, 23);
-    ASSERT_TRUE(tiklon.waitForRest());
+    // "Linienbreite >>>".
     display().click(dialog, 114, 151);
     ASSERT_TRUE(display().waitForActive(QStringLiteral("Linienbreite"))) << display().activeWindowName().toStdString();
     display().keys({QStringLiteral("Escape")});
-    EXPECT_TRUE(desktop::waitUntil([&] { return display().windows(QStringLiteral("^Linienbreite$"), tiklon.pid()).isEmpty(); }));
-    EXPECT_TRUE(display().waitForActive(utm)) << display().activeWindowName().toStdString();
-    EXPECT_FALSE(display().windows(QStringLiteral("^") + utm, tiklon.pid()).isEmpty());
-    EXPECT_TRUE(tiklon.running());
+    EXPECT_TRUE(desktop::waitUntil([&] { return display().windows(QStringLiteral("^Linienbreite$"), tiklon().pid()).isEmpty(); }));
+    EXPECT_TRUE(display().waitForActive(kUtm)) << display().activeWindowName().toStdString();
+    EXPECT_FALSE(display().windows(QStringLiteral("^") + kUtm, tiklon().pid()).isEmpty());
+    EXPECT_TRUE(tiklon().running());
 }
 
 // F1 in a tool window of the options page ("Linienfarbe >>>", "Linienbreite
 // >>>"), then Esc on the help: the keyboard goes back to the tool window, so
 // the next Esc closes it and not the calibration dialog.
-TEST_F(TiklonDesktop, AfterTheHelpOfAToolWindowItsEscClosesTheToolWindow)
+TEST_F(TiklonOptions, AfterTheHelpOfAToolWindowItsEscClosesTheToolWindow)
 {
-    desktop::Program& tiklon = start(QStringLiteral("tiklon"), [](const QString& folder) {
-        return QStringList{folder + QStringLiteral("/Beispiele/Karte.bmp")};
-    });
-    ASSERT_NE(display().waitForWindow(QStringLiteral("^Karte kalibrieren"), tiklon.pid()), 0u);
-    ASSERT_TRUE(tiklon.waitForRest());
-    display().keys({QStringLiteral("alt+g"), QStringLiteral("Return"), QStringLiteral("Return")});
-    const desktop::WindowId dialog =
-        display().waitForWindow(QStringLiteral("^Koordinatennetz erstellen$"), tiklon.pid());
-    ASSERT_NE(dialog, 0u);
-    ASSERT_TRUE(tiklon.waitForRest());
-    const QString utm = QStringLiteral("UTM - Koordinatennetz erstellen");
-    display().click(dialog, 80, 133);
-    ASSERT_TRUE(display().waitForActive(utm));
-    display().click(dialog, 313, 23);
-    ASSERT_TRUE(tiklon.waitForRest());
+    const desktop::WindowId dialog = openOptionsPage();
+    ASSERT_NE(dialog, 0u) << display().activeWindowName().toStdString();
+    desktop::Program& tiklon = this->tiklon();
+    const QString utm = kUtm;
     struct Tool {
         int y;  // the button's place on the options page
         const char* title;  // the window's caption, a pattern

@@ -473,6 +473,23 @@ QString firstDifference(const QStringList& before, const QStringList& after)
     return QStringLiteral("gone:\n    %1\n  came:\n    %2").arg(few(gone), few(came));
 }
 
+// The entries the user agreed to delete in these boxes ("… gelöscht
+// werden?" answered "Ja"), each as the question names it: its ID and text.
+QStringList agreedDeletions(const QList<ui::TestUiHost::Shown>& messages)
+{
+    QStringList heads;
+    for (const ui::TestUiHost::Shown& box : messages)
+        if (box.answer == ui::vbYes && box.text.contains(QStringLiteral("gelöscht werden?")))
+            heads << box.text.left(box.text.indexOf(QStringLiteral("Soll "))).simplified();
+    return heads;
+}
+
+// An entry row's cells ("ID|Eintrag|…") as a deletion question names it.
+QString deletionHead(const QString& cells)
+{
+    return (cells.section(u'|', 0, 0) + u' ' + cells.section(u'|', 1, 1)).simplified();
+}
+
 // "Rückgängig" tells the truth: after an undo the table is the one the
 // record's copy was taken of, right before the command its caption names;
 // a step that changed nothing neither makes a new record (the one before
@@ -497,16 +514,11 @@ public:
             const auto [gone, came] = lineChanges(named_, after.lines);
             if (!came.isEmpty() || gone.isEmpty())
                 return false;
-            QStringList heads;
-            for (const ui::TestUiHost::Shown& box : messages)
-                if (box.answer == ui::vbYes && box.text.contains(QStringLiteral("gelöscht werden?")))
-                    heads << box.text.left(box.text.indexOf(QStringLiteral("Soll "))).simplified();
-            for (const QString& line : gone) {
-                const QString row = line.section(QStringLiteral(": "), 1);
+            const QStringList heads = agreedDeletions(messages);
+            for (const QString& line : gone)
                 if (!line.startsWith(QStringLiteral("MapData: "))
-                    || !heads.contains((row.section(u'|', 0, 0) + u' ' + row.section(u'|', 1, 1)).simplified()))
+                    || !heads.contains(deletionHead(line.section(QStringLiteral(": "), 1))))
                     return false;
-            }
             return true;
         };
         if (undone && after.open && !named_.isEmpty() && after.lines != named_ && !agreedOnly())
@@ -1548,10 +1560,7 @@ public:
         // until it is in the map's table again. The question names the entry
         // by its ID and text; one asked while a map opens deletes a row the
         // step did not begin with.
-        QStringList deleteHeads;
-        for (const ui::TestUiHost::Shown& box : messages)
-            if (box.answer == ui::vbYes && box.text.contains(QStringLiteral("gelöscht werden?")))
-                deleteHeads << box.text.left(box.text.indexOf(QStringLiteral("Soll "))).simplified();
+        const QStringList deleteHeads = agreedDeletions(messages);
         if (doc::dbMap && doc::dbMap.isOpen() && (!deleteHeads.isEmpty() || !deleted_.isEmpty())) {
             const QSet<QString> mapNow = entriesOf(doc::dbMap.Name());
             deleted_.subtract(mapNow);
@@ -1559,8 +1568,7 @@ public:
                 deleted_.unite(QSet<QString>(mapBefore_).subtract(mapNow));
                 for (const QSet<QString>& entries : std::as_const(saved_))
                     for (const QString& entry : entries)
-                        if (!mapNow.contains(entry)
-                            && deleteHeads.contains((entry.section(u'|', 0, 0) + u' ' + entry.section(u'|', 1, 1)).simplified()))
+                        if (!mapNow.contains(entry) && deleteHeads.contains(deletionHead(entry)))
                             deleted_.insert(entry);
             }
         }
