@@ -438,8 +438,9 @@ QSet<QString>& declinedTargets()
 void storeDeclinedTargets()
 {
     QStringList lines;
+    // A colon in a path could read as another setting's key ("FL:") there.
     for (const QString& key : std::as_const(g_declinedTargets))
-        if (vb::cp1252::canEncode(key))
+        if (vb::cp1252::canEncode(key) && !key.contains(QLatin1Char(':')))
             lines << QString(key).replace(QLatin1Char('\n'), QLatin1Char('\t'));
     lines.sort();
     vb::ignoreErrors([&] { mainwindow::Set_IniLines(kDeclinedKey, lines); });
