@@ -429,11 +429,24 @@ bool onlyPointTableChanged(const QStringList& before, const QStringList& after, 
 // text among them).
 bool onlyOneTextStored(const QStringList& before, const QStringList& after)
 {
-    if (before.size() != after.size())
-        return false;
     const auto [gone, came] = lineChanges(before, after);
-    return gone.size() == 1 && came.size() == 1 && gone.first().startsWith(QLatin1String("MapData: ")) &&
-           came.first().startsWith(QLatin1String("MapData: "));
+    if (before.size() == after.size())
+        return gone.size() == 1 && came.size() == 1 && gone.first().startsWith(QLatin1String("MapData: ")) &&
+               came.first().startsWith(QLatin1String("MapData: "));
+    // A new text typed into a box that had no row yet: its row comes (and
+    // the table's rowid count moves).
+    int rows = 0;
+    for (const QString& line : gone)
+        if (!line.startsWith(QLatin1String("MSysRowids: ")))
+            return false;
+    for (const QString& line : came) {
+        if (line.startsWith(QLatin1String("MSysRowids: ")))
+            continue;
+        if (!line.startsWith(QLatin1String("MapData: ")) || line.mid(9).section(u'|', 1, 1).trimmed().isEmpty())
+            return false;
+        ++rows;
+    }
+    return rows == 1;
 }
 
 // A command that ends the typing (a zoom, the windows arranged, the table
