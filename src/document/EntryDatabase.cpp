@@ -467,13 +467,23 @@ void Note_SaveTargetDeclined()
         return;
     const QString target = Tbl->DBGrid1->Caption();
     const QString source = EntryDatabasePath();
-    if (target.isEmpty() || SameFile(source, target))
-        return;
-    const QString key = targetKey(source, target);
-    if (declinedTargets().contains(key))
-        return;
-    g_declinedTargets.insert(key);
-    storeDeclinedTargets();
+    QStringList keys;
+    if (!target.isEmpty() && !SameFile(source, target))
+        keys << targetKey(source, target);
+    // A target answered "Nein" in this opening: the caption names the map's
+    // own table, the header still the target.
+    const QString ownPrefix = fileKey(source) + QLatin1Char('\n');
+    for (auto it = g_targetAnswers.cbegin(); it != g_targetAnswers.cend(); ++it)
+        if (!it.value() && it.key().startsWith(ownPrefix))
+            keys << it.key();
+    bool added = false;
+    for (const QString& key : std::as_const(keys))
+        if (!declinedTargets().contains(key)) {
+            g_declinedTargets.insert(key);
+            added = true;
+        }
+    if (added)
+        storeDeclinedTargets();
 }
 
 void Forget_SaveTargetAnswers()
