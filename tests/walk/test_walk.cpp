@@ -1635,6 +1635,14 @@ public:
             if (open || wasOpen || (now != it.value() && !now.isEmpty() && now == mapBefore_)
                 || (sameMap && !now.isEmpty() && now == entriesOf(doc::dbMap.Name())))
                 it.value() = now;
+            // A save in this step may have written an entry deleted later in
+            // the same step with the user's "Ja" (a map's opening).
+            if (!deleteHeads.isEmpty() && doc::dbMap && doc::dbMap.isOpen()) {
+                const QSet<QString> mapNow = entriesOf(doc::dbMap.Name());
+                for (const QString& entry : std::as_const(it.value()))
+                    if (!mapNow.contains(entry) && deleteHeads.contains(deletionHead(entry)))
+                        deleted_.insert(entry);
+            }
             QStringList lost;
             for (const QString& entry : std::as_const(it.value()))
                 if (!held.contains(entry) && !deleted_.contains(entry))
