@@ -14,6 +14,7 @@
 #include "mainwindow/frmMapStart.h"
 #include "mapview/Map.h"
 #include "mapview/Redraw.h"
+#include "platform/dao/Engine.h"
 #include "platform/gdi/Fonts.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/Cp1252.h"
@@ -283,18 +284,6 @@ void NewTextWindow()
 }
 
 namespace {
-
-// Whether a file (or the file a link names) is a database: an entry table
-// the user keeps, whatever it is called and whether a map is open.
-bool isDatabaseFile(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray head = f.read(19);
-    return head.startsWith(QByteArray("SQLite format 3\0", 16)) || head.mid(4, 15) == "Standard Jet DB"
-           || head.mid(4, 15) == "Standard ACE DB";
-}
 
 // The text windows' own commands; off while none is open.
 void switchOffTextMenus()
@@ -745,7 +734,7 @@ bool Save_Quelldatei(forms::frmNotePad* window, QString& sFile)
     const QString written = textFilePath(sFile);
     // A text never replaces a table of entries, also after its map closed
     // (through a link named like the text's own file, too).
-    if (isDatabaseFile(written)) {
+    if (dao::IsDatabaseFile(written)) {
         vb::MsgBox(written + QStringLiteral("\rDiese Datei ist eine Datenbank (Tabelle der Karteneinträge) und wird "
                                             "nicht durch einen Text überschrieben.\rBitte wählen Sie einen anderen "
                                             "Dateinamen."),

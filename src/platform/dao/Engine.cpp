@@ -38,7 +38,18 @@ bool exists(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
+bool isSqliteHeader(const QByteArray& header)
+{
+    return header.startsWith(QByteArray("SQLite format 3\0", 16));
+}
+
+bool isJetHeader(const QByteArray& header)
+{
+    return header.size() >= 19 && (header.mid(4, 15) == "Standard Jet DB" || header.mid(4, 15) == "Standard ACE DB");
+}
+
 }  // namespace
+
 
 void checkDatabaseFile(const QString& path, bool forWriting, bool allowDamaged)
 {
@@ -58,7 +69,7 @@ void checkDatabaseFile(const QString& path, bool forWriting, bool allowDamaged)
     const QByteArray header = f.read(100);
     const qint64 size = f.size();
     f.close();
-    if (header.startsWith(QByteArray("SQLite format 3\0", 16))) {
+    if (isSqliteHeader(header)) {
         // A journal left beside the file is rolled back on opening; the file may be
         // short until then. The repair takes damaged files as they are.
         const bool journal = QFileInfo::exists(path + QStringLiteral("-journal"))
@@ -76,8 +87,7 @@ void checkDatabaseFile(const QString& path, bool forWriting, bool allowDamaged)
             if (pagesValid && pages > 0 && qint64(pages) * pageSize > size)
                 raise(err::Corrupt, path);
         }
-    } else if (header.size() >= 19
-               && (header.mid(4, 15) == "Standard Jet DB" || header.mid(4, 15) == "Standard ACE DB")) {
+    } else if (isJetHeader(header)) {
         raiseText(err::UnrecognizedFormat,
                   QStringLiteral("'%1' ist eine Access-Datenbank (Jet-Format). Dieses Programm liest nur "
                                  "Datenbanken im SQLite-Format; die Datei wurde nicht verändert. Bitte wandeln Sie "
@@ -98,6 +108,15 @@ void checkDatabaseFile(const QString& path, bool forWriting, bool allowDamaged)
 }
 
 }  // namespace detail
+
+bool IsDatabaseFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = f.read(19);
+    return detail::isSqliteHeader(header) || detail::isJetHeader(header);
+}
 
 namespace {
 

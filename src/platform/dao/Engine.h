@@ -61,6 +61,10 @@ void SetCommitFailureHandler(std::function<void(const QString& path, const vb::V
 // Whether the file passes SQLite's integrity check.
 bool DatabaseIsHealthy(const QString& path);
 
+// Whether the file (or the file a link names) begins as a database does
+// (SQLite, or the Jet format this program does not read); false for one it cannot read.
+bool IsDatabaseFile(const QString& path);
+
 namespace detail {
 // Checks a file before it is opened: 3044, 3024, 3051, 3343 (not a database of
 // this program; a Jet .MDB has its own text) or 3049 (damaged; not raised with
