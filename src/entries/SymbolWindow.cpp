@@ -39,11 +39,6 @@ const bool symbolWindowRegistered = doc::registerToolWindowForm(doc::ToolWindow:
 bool g_rowLeftToFontWindow = false;
 const bool rowLeftRegistered = vb::registerSharedState([] { g_rowLeftToFontWindow = false; });
 
-bool blankText(const QString& text)
-{
-    return text.trimmed().isEmpty() || text == QString(QChar(160));
-}
-
 // The new symbol's row, when the box holds no character: removed, the box hidden.
 void dropNewSymbolRow(forms::Map& map)
 {
@@ -186,11 +181,11 @@ void frmSymbol::Form_Unload(int& Cancel)
         // the box away while the row waits for its character.
         if (!map || map->NeuLesezeichen.isEmpty() || map->NeuLesezeichen != map->Lesezeichen)
             return;
-        if (!blankText(mapview::boxText(map->Text2)))
+        if (!mapview::isBlankText(mapview::boxText(map->Text2)))
             return;
         // A character chosen into the font window's sample is still to be
         // taken: that window's closing judges the row.
-        if (::frmMDI->Schriftfrm() && ::frmSchrift.loaded() && !blankText(::frmSchrift->txtMuster->text())) {
+        if (::frmMDI->Schriftfrm() && ::frmSchrift.loaded() && !mapview::isBlankText(::frmSchrift->txtMuster->text())) {
             g_rowLeftToFontWindow = true;
             return;
         }
@@ -205,7 +200,7 @@ void frmSymbol::judgeWaitingRow()
     vb::ignoreErrors([] {
         forms::Map* map = mapWindow();
         if (!map || map->NeuLesezeichen.isEmpty() || map->NeuLesezeichen != map->Lesezeichen
-            || !blankText(mapview::boxText(map->Text2)))
+            || !mapview::isBlankText(mapview::boxText(map->Text2)))
             return;
         dropNewSymbolRow(*map);
     });

@@ -92,6 +92,12 @@ bool isWaitingWord(const QString& word)
     return word == QLatin1String("Neu") || word == QLatin1String("Change");
 }
 
+bool isBlankText(const QString& text)
+{
+    // trimmed() takes the placeholder (a no-break space) as a blank too.
+    return text.trimmed().isEmpty();
+}
+
 bool textWaiting()
 {
     if (!::Map.loaded() || !::Map->Text2 || ::Map->Text2->isHidden() || !isWaitingWord(::Map->Text2->Tag))
@@ -100,9 +106,7 @@ bool textWaiting()
     // yet holds nothing to store (a store would add a row only to drop it).
     const forms::Map& m = *::Map;
     const bool ownRow = !m.NeuLesezeichen.isEmpty() && m.NeuLesezeichen == m.Lesezeichen;
-    const QString text = boxText(m.Text2);
-    return !(m.Text2->Tag == QLatin1String("Neu") && !ownRow
-             && (text.trimmed().isEmpty() || text == QString(QChar(160))));
+    return !(m.Text2->Tag == QLatin1String("Neu") && !ownRow && isBlankText(boxText(m.Text2)));
 }
 
 bool Store_WaitingText()

@@ -67,6 +67,8 @@ bool dropBlankNewEntry();
 // symbol window is open. True when the row went. (A command that acts on the
 // active entry while the box stays keeps the row it acts on.)
 bool dropBlankNewText();
+// Whether a text shows nothing: blanks only (the placeholder of a new text among them).
+bool isBlankText(const QString& text);
 // Store_WaitingText for a command that ends the typing (the box goes: the
 // table shown or hidden, a zoom, the overview), then dropBlankNewText. True
 // when a new text left blank went with it.
