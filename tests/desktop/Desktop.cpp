@@ -224,6 +224,16 @@ void Display::activate(WindowId id) const
     run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(id)});
 }
 
+bool Display::waitForActiveWindow(WindowId id, int ms) const
+{
+    return waitUntil([&] { return activeWindow() == id; }, ms);
+}
+
+bool Display::waitForGone(const QString& pattern, qint64 pid, int ms) const
+{
+    return waitUntil([&] { return windows(pattern, pid).isEmpty(); }, ms);
+}
+
 WindowId Display::transientFor(WindowId id) const
 {
     const QString out = run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(id),

@@ -59,6 +59,10 @@ public:
     WindowId waitForWindow(const QString& pattern, qint64 pid, int ms = 15000) const;
     // Waits until the active window's name matches exactly.
     bool waitForActive(const QString& name, int ms = 10000) const;
+    // Waits until this window is the active one.
+    bool waitForActiveWindow(WindowId id, int ms = 10000) const;
+    // Waits until no shown window of the process matches.
+    bool waitForGone(const QString& pattern, qint64 pid, int ms = 10000) const;
     // The managed windows, bottom to top (_NET_CLIENT_LIST_STACKING).
     QVector<WindowId> stacking() const;
     // Whether `upper` stands above `lower` in the stacking order.

@@ -6,39 +6,58 @@
 
 namespace {
 
-using TiklonDesktop = DesktopTest;
-
 const QString kUtm = QStringLiteral("UTM - Koordinatennetz erstellen");
 
-// Tiklon on the example map with a new UTM calibration's dialog on its page
-// "Optionen"; the dialog's window, 0 when it did not come.
-class TiklonOptions : public DesktopTest {
+// Tiklon on the example map, and the roads into its calibration dialog; each
+// step gives the window it reached, 0 when it did not come.
+class TiklonDesktop : public DesktopTest {
 protected:
-    desktop::WindowId openOptionsPage()
+    desktop::WindowId startOnMap()
     {
         tiklon_ = &start(QStringLiteral("tiklon"), [](const QString& folder) {
             return QStringList{folder + QStringLiteral("/Beispiele/Karte.bmp")};
         });
-        if (display().waitForWindow(QStringLiteral("^Karte kalibrieren"), tiklon_->pid()) == 0 || !tiklon_->waitForRest())
+        main_ = display().waitForWindow(QStringLiteral("^Karte kalibrieren"), tiklon_->pid());
+        return main_ != 0 && tiklon_->waitForRest() ? main_ : 0;
+    }
+
+    // "Grid > Koordinatennetz > erstellen": the first item of each.
+    desktop::WindowId openGridDialog()
+    {
+        if (startOnMap() == 0)
             return 0;
-        // "Grid > Koordinatennetz > erstellen", then "UTM-Koordinatengitter".
         display().keys({QStringLiteral("alt+g"), QStringLiteral("Return"), QStringLiteral("Return")});
         const desktop::WindowId dialog =
             display().waitForWindow(QStringLiteral("^Koordinatennetz erstellen$"), tiklon_->pid());
-        if (dialog == 0 || !tiklon_->waitForRest())
+        return dialog != 0 && tiklon_->waitForRest() ? dialog : 0;
+    }
+
+    // "UTM-Koordinatengitter", the third choice of the first page.
+    desktop::WindowId openUtmPage()
+    {
+        const desktop::WindowId dialog = openGridDialog();
+        if (dialog == 0)
             return 0;
         display().click(dialog, 80, 133);
-        if (!display().waitForActive(kUtm))
+        return display().waitForActive(kUtm) ? dialog : 0;
+    }
+
+    // The tab "Optionen" of a new UTM calibration.
+    desktop::WindowId openOptionsPage()
+    {
+        const desktop::WindowId dialog = openUtmPage();
+        if (dialog == 0)
             return 0;
-        // The tab "Optionen".
         display().click(dialog, 313, 23);
         return tiklon_->waitForRest() ? dialog : 0;
     }
 
     desktop::Program& tiklon() { return *tiklon_; }
+    desktop::WindowId mainWindow() const { return main_; }
 
 private:
     desktop::Program* tiklon_ = nullptr;
+    desktop::WindowId main_ = 0;
 };
 
 // A new UTM calibration begun (a corner's Rechtswert typed), then the
@@ -47,24 +66,10 @@ private:
 // with the typed corner stay; the next end's "Nein" ends the program.
 TEST_F(TiklonDesktop, EscOnTheClosingQuestionKeepsTheProgramAndItsCalibration)
 {
-    QString calibration;
-    desktop::Program& tiklon = start(QStringLiteral("tiklon"), [&](const QString& folder) {
-        calibration = folder + QStringLiteral("/Beispiele/Karte.cal");
-        return QStringList{folder + QStringLiteral("/Beispiele/Karte.bmp")};
-    });
-    const desktop::WindowId main = display().waitForWindow(QStringLiteral("^Karte kalibrieren"), tiklon.pid());
-    ASSERT_NE(main, 0u) << tiklon.errors().toStdString();
-    ASSERT_TRUE(tiklon.waitForRest());
-    // "Grid > Koordinatennetz > erstellen": the first item of each.
-    display().keys({QStringLiteral("alt+g"), QStringLiteral("Return"), QStringLiteral("Return")});
-    const desktop::WindowId dialog =
-        display().waitForWindow(QStringLiteral("^Koordinatennetz erstellen$"), tiklon.pid());
-    ASSERT_NE(dialog, 0u) << display().activeWindowName().toStdString();
-    ASSERT_TRUE(tiklon.waitForRest());
-    // "UTM-Koordinatengitter", the third choice of the first page.
-    display().click(dialog, 80, 133);
-    ASSERT_TRUE(display().waitForActive(QStringLiteral("UTM - Koordinatennetz erstellen")))
-        << display().activeWindowName().toStdString();
+    ASSERT_NE(openUtmPage(), 0u) << display().activeWindowName().toStdString() << tiklon().errors().toStdString();
+    desktop::Program& tiklon = this->tiklon();
+    const desktop::WindowId main = mainWindow();
+    const QString calibration = tiklon.folder() + QStringLiteral("/Beispiele/Karte.cal");
     // Zone, datum, then corner a's Rechtswert.
     display().keys({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("ctrl+a")});
     display().type(QStringLiteral("496500"));
@@ -76,7 +81,7 @@ TEST_F(TiklonDesktop, EscOnTheClosingQuestionKeepsTheProgramAndItsCalibration)
     const desktop::WindowId question = display().activeWindow();
     EXPECT_TRUE(display().above(question, main));
     display().keys({QStringLiteral("Escape")});
-    ASSERT_TRUE(desktop::waitUntil([&] { return display().windows(QStringLiteral("^Grid sichern"), tiklon.pid()).isEmpty(); }));
+    ASSERT_TRUE(display().waitForGone(QStringLiteral("^Grid sichern"), tiklon.pid()));
     ASSERT_TRUE(tiklon.waitForRest());
     EXPECT_TRUE(tiklon.running());
     EXPECT_EQ(display().windows(QStringLiteral("^UTM - Koordinatennetz erstellen$"), tiklon.pid()).size(), 1);
@@ -96,28 +101,20 @@ TEST_F(TiklonDesktop, EscOnTheClosingQuestionKeepsTheProgramAndItsCalibration)
 // gives the keyboard back to the dialog, not to the main window.
 TEST_F(TiklonDesktop, TheHelpStandsAboveTheCalibrationDialogAndGivesTheKeyboardBack)
 {
-    desktop::Program& tiklon = start(QStringLiteral("tiklon"), [&](const QString& folder) {
-        return QStringList{folder + QStringLiteral("/Beispiele/Karte.bmp")};
-    });
-    const desktop::WindowId main = display().waitForWindow(QStringLiteral("^Karte kalibrieren"), tiklon.pid());
-    ASSERT_NE(main, 0u) << tiklon.errors().toStdString();
-    ASSERT_TRUE(tiklon.waitForRest());
-    display().keys({QStringLiteral("alt+g"), QStringLiteral("Return"), QStringLiteral("Return")});
-    const desktop::WindowId dialog =
-        display().waitForWindow(QStringLiteral("^Koordinatennetz erstellen$"), tiklon.pid());
-    ASSERT_NE(dialog, 0u) << display().activeWindowName().toStdString();
-    ASSERT_TRUE(tiklon.waitForRest());
-    ASSERT_TRUE(desktop::waitUntil([&] { return display().activeWindow() == dialog; }))
+    const desktop::WindowId dialog = openGridDialog();
+    ASSERT_NE(dialog, 0u) << display().activeWindowName().toStdString() << tiklon().errors().toStdString();
+    desktop::Program& tiklon = this->tiklon();
+    ASSERT_TRUE(display().waitForActiveWindow(dialog))
         << display().activeWindowName().toStdString();
     display().keys({QStringLiteral("F1")});
     const desktop::WindowId help = display().waitForWindow(QStringLiteral("Hilfe"), tiklon.pid());
     ASSERT_NE(help, 0u) << display().activeWindowName().toStdString();
-    EXPECT_TRUE(desktop::waitUntil([&] { return display().activeWindow() == help; }))
+    EXPECT_TRUE(display().waitForActiveWindow(help))
         << display().activeWindowName().toStdString();
     EXPECT_TRUE(display().above(help, dialog));
     display().keys({QStringLiteral("Escape")});
-    ASSERT_TRUE(desktop::waitUntil([&] { return display().windows(QStringLiteral("Hilfe"), tiklon.pid()).isEmpty(); }));
-    EXPECT_TRUE(desktop::waitUntil([&] { return display().activeWindow() == dialog; }))
+    ASSERT_TRUE(display().waitForGone(QStringLiteral("Hilfe"), tiklon.pid()));
+    EXPECT_TRUE(display().waitForActiveWindow(dialog))
         << display().activeWindowName().toStdString();
     EXPECT_TRUE(tiklon.running());
 }
@@ -125,7 +122,7 @@ TEST_F(TiklonDesktop, TheHelpStandsAboveTheCalibrationDialogAndGivesTheKeyboardB
 // "Linienbreite >>>" on the options page of a new UTM calibration opens the
 // width window with the keyboard: its Esc closes it and gives the keyboard
 // back to the calibration dialog, which stays.
-TEST_F(TiklonOptions, TheLineWidthWindowTakesTheKeyboardAndItsEscClosesOnlyIt)
+TEST_F(TiklonDesktop, TheLineWidthWindowTakesTheKeyboardAndItsEscClosesOnlyIt)
 {
     const desktop::WindowId dialog = openOptionsPage();
     ASSERT_NE(dialog, 0u) << display().activeWindowName().toStdString();
@@ -133,7 +130,7 @@ TEST_F(TiklonOptions, TheLineWidthWindowTakesTheKeyboardAndItsEscClosesOnlyIt)
     display().click(dialog, 114, 151);
     ASSERT_TRUE(display().waitForActive(QStringLiteral("Linienbreite"))) << display().activeWindowName().toStdString();
     display().keys({QStringLiteral("Escape")});
-    EXPECT_TRUE(desktop::waitUntil([&] { return display().windows(QStringLiteral("^Linienbreite$"), tiklon().pid()).isEmpty(); }));
+    EXPECT_TRUE(display().waitForGone(QStringLiteral("^Linienbreite$"), tiklon().pid()));
     EXPECT_TRUE(display().waitForActive(kUtm)) << display().activeWindowName().toStdString();
     EXPECT_FALSE(display().windows(QStringLiteral("^") + kUtm, tiklon().pid()).isEmpty());
     EXPECT_TRUE(tiklon().running());
@@ -142,7 +139,7 @@ TEST_F(TiklonOptions, TheLineWidthWindowTakesTheKeyboardAndItsEscClosesOnlyIt)
 // F1 in a tool window of the options page ("Linienfarbe >>>", "Linienbreite
 // >>>"), then Esc on the help: the keyboard goes back to the tool window, so
 // the next Esc closes it and not the calibration dialog.
-TEST_F(TiklonOptions, AfterTheHelpOfAToolWindowItsEscClosesTheToolWindow)
+TEST_F(TiklonDesktop, AfterTheHelpOfAToolWindowItsEscClosesTheToolWindow)
 {
     const desktop::WindowId dialog = openOptionsPage();
     ASSERT_NE(dialog, 0u) << display().activeWindowName().toStdString();
@@ -157,18 +154,18 @@ TEST_F(TiklonOptions, AfterTheHelpOfAToolWindowItsEscClosesTheToolWindow)
         display().click(dialog, 114, tool.y);
         const desktop::WindowId w = display().waitForWindow(QString::fromUtf8(tool.title), tiklon.pid());
         ASSERT_NE(w, 0u);
-        ASSERT_TRUE(desktop::waitUntil([&] { return display().activeWindow() == w; }))
+        ASSERT_TRUE(display().waitForActiveWindow(w))
             << display().activeWindowName().toStdString();
         display().keys({QStringLiteral("F1")});
         const desktop::WindowId help = display().waitForWindow(QStringLiteral("Hilfe$"), tiklon.pid());
         ASSERT_NE(help, 0u);
-        ASSERT_TRUE(desktop::waitUntil([&] { return display().activeWindow() == help; }));
+        ASSERT_TRUE(display().waitForActiveWindow(help));
         display().keys({QStringLiteral("Escape")});
-        ASSERT_TRUE(desktop::waitUntil([&] { return display().windows(QStringLiteral("Hilfe$"), tiklon.pid()).isEmpty(); }));
-        EXPECT_TRUE(desktop::waitUntil([&] { return display().activeWindow() == w; }))
+        ASSERT_TRUE(display().waitForGone(QStringLiteral("Hilfe$"), tiklon.pid()));
+        EXPECT_TRUE(display().waitForActiveWindow(w))
             << display().activeWindowName().toStdString();
         display().keys({QStringLiteral("Escape")});
-        EXPECT_TRUE(desktop::waitUntil([&] { return display().windows(QString::fromUtf8(tool.title), tiklon.pid()).isEmpty(); }));
+        EXPECT_TRUE(display().waitForGone(QString::fromUtf8(tool.title), tiklon.pid()));
         EXPECT_FALSE(display().windows(QStringLiteral("^") + utm, tiklon.pid()).isEmpty());
     }
     EXPECT_TRUE(tiklon.running());

@@ -14,12 +14,13 @@ const QString kEntry = QStringLiteral("UTM - Koordinateneingabe");
 
 class VelkorDesktop : public DesktopTest {
 protected:
-    // Velkor with the example map and its UTM calibration, at rest.
-    desktop::Program& startWithTheExampleMap()
+    // Velkor with the example map (with its UTM calibration, or none), at rest.
+    desktop::Program& startWithTheExampleMap(bool calibrated = true)
     {
-        desktop::Program& velkor = start(QStringLiteral("velkor"), [](const QString& folder) {
+        desktop::Program& velkor = start(QStringLiteral("velkor"), [calibrated](const QString& folder) {
             const QString map = folder + QStringLiteral("/Beispiele/Karte.bmp");
-            testenv::writeCalibrationLines(map, testenv::exampleUtmCalibration());
+            if (calibrated)
+                testenv::writeCalibrationLines(map, testenv::exampleUtmCalibration());
             return QStringList{map};
         });
         mainWindow = display().waitForWindow(QStringLiteral("^VELKOR"), velkor.pid());
@@ -84,7 +85,7 @@ TEST_F(VelkorDesktop, TheCoordinateEntryTakesWhatIsTyped)
     EXPECT_EQ(display().focusedText().toStdString(), "496300");
     EXPECT_EQ(display().activeWindow(), entry);
     display().keys({QStringLiteral("alt+F4")});
-    EXPECT_TRUE(desktop::waitUntil([&] { return display().windows(QStringLiteral("^") + kEntry, velkor.pid()).isEmpty(); }));
+    EXPECT_TRUE(display().waitForGone(QStringLiteral("^") + kEntry, velkor.pid()));
     EXPECT_TRUE(display().waitForActive(display().windowName(main)));
     EXPECT_TRUE(velkor.running());
 }
@@ -101,21 +102,21 @@ TEST_F(VelkorDesktop, TheKeyboardGoesBackToTheToolWindowAfterItsHelp)
     display().click(mainWindow, 700, 41);
     const desktop::WindowId colour = display().waitForWindow(QStringLiteral("^ ?Farbe für"), velkor.pid());
     ASSERT_NE(colour, 0u) << display().activeWindowName().toStdString();
-    ASSERT_TRUE(desktop::waitUntil([&] { return display().activeWindow() == colour; }))
+    ASSERT_TRUE(display().waitForActiveWindow(colour))
         << display().activeWindowName().toStdString();
     display().keys({QStringLiteral("F1")});
     const desktop::WindowId help = display().waitForWindow(QStringLiteral("^Hilfe"), velkor.pid());
     ASSERT_NE(help, 0u);
-    ASSERT_TRUE(desktop::waitUntil([&] { return display().activeWindow() == help; }));
+    ASSERT_TRUE(display().waitForActiveWindow(help));
     EXPECT_TRUE(display().above(help, colour));
     display().keys({QStringLiteral("Escape")});
-    ASSERT_TRUE(desktop::waitUntil([&] { return display().windows(QStringLiteral("^Hilfe"), velkor.pid()).isEmpty(); }));
-    EXPECT_TRUE(desktop::waitUntil([&] { return display().activeWindow() == colour; }))
+    ASSERT_TRUE(display().waitForGone(QStringLiteral("^Hilfe"), velkor.pid()));
+    EXPECT_TRUE(display().waitForActiveWindow(colour))
         << display().activeWindowName().toStdString();
     // The next Esc closes the colour window; the main window then has the keyboard.
     display().keys({QStringLiteral("Escape")});
-    EXPECT_TRUE(desktop::waitUntil([&] { return display().windows(QStringLiteral("Farbe für"), velkor.pid()).isEmpty(); }));
-    EXPECT_TRUE(desktop::waitUntil([&] { return display().activeWindow() == mainWindow; }))
+    EXPECT_TRUE(display().waitForGone(QStringLiteral("Farbe für"), velkor.pid()));
+    EXPECT_TRUE(display().waitForActiveWindow(mainWindow))
         << display().activeWindowName().toStdString();
     EXPECT_TRUE(velkor.running());
 }
@@ -127,24 +128,19 @@ TEST_F(VelkorDesktop, TheKeyboardGoesBackToTheToolWindowAfterItsHelp)
 // GPS window, whose Esc then closes it.
 TEST_F(VelkorDesktop, TheGpsWindowsBoxStandsAboveItAndGivesTheKeyboardBack)
 {
-    desktop::Program& velkor = start(QStringLiteral("velkor"), [](const QString& folder) {
-        return QStringList{folder + QStringLiteral("/Beispiele/Karte.bmp")};
-    });
-    mainWindow = display().waitForWindow(QStringLiteral("^VELKOR"), velkor.pid());
-    ASSERT_NE(mainWindow, 0u) << velkor.errors().toStdString();
-    ASSERT_TRUE(velkor.waitForRest());
-    ASSERT_TRUE(display().waitForActive(display().windowName(mainWindow)));
+    desktop::Program& velkor = startWithTheExampleMap(false);
+    ASSERT_FALSE(HasFailure());
     // "Grid > GPS", the last item of the Grid menu ("P" names two).
     display().keys({QStringLiteral("alt+g"), QStringLiteral("Up"), QStringLiteral("Return")});
     const desktop::WindowId gps = display().waitForWindow(QStringLiteral("^Karteneinträge importieren$"), velkor.pid());
     ASSERT_NE(gps, 0u) << display().activeWindowName().toStdString();
-    ASSERT_TRUE(desktop::waitUntil([&] { return display().activeWindow() == gps; }))
+    ASSERT_TRUE(display().waitForActiveWindow(gps))
         << display().activeWindowName().toStdString();
     // "Wegpunkte > aus einer Datei laden".
     display().keys({QStringLiteral("alt+w"), QStringLiteral("d")});
     const desktop::WindowId files = display().waitForWindow(QStringLiteral("^Import Wegpunkte"), velkor.pid());
     ASSERT_NE(files, 0u) << display().activeWindowName().toStdString();
-    ASSERT_TRUE(desktop::waitUntil([&] { return display().activeWindow() == files; }));
+    ASSERT_TRUE(display().waitForActiveWindow(files));
     EXPECT_EQ(display().windows(QStringLiteral("^Karteneinträge importieren$"), velkor.pid()).size(), 1)
         << "the GPS window is gone while its file dialog is open";
     EXPECT_TRUE(display().above(files, gps));
@@ -157,11 +153,11 @@ TEST_F(VelkorDesktop, TheGpsWindowsBoxStandsAboveItAndGivesTheKeyboardBack)
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(display().above(box, shown.first()));
     display().keys({QStringLiteral("Return")});
-    EXPECT_TRUE(desktop::waitUntil([&] { return display().activeWindow() == shown.first(); }))
+    EXPECT_TRUE(display().waitForActiveWindow(shown.first()))
         << display().activeWindowName().toStdString();
     display().keys({QStringLiteral("Escape")});
-    EXPECT_TRUE(desktop::waitUntil([&] { return display().windows(QStringLiteral("^Wegpunkte Import"), velkor.pid()).isEmpty(); }));
-    EXPECT_TRUE(desktop::waitUntil([&] { return display().activeWindow() == mainWindow; }))
+    EXPECT_TRUE(display().waitForGone(QStringLiteral("^Wegpunkte Import"), velkor.pid()));
+    EXPECT_TRUE(display().waitForActiveWindow(mainWindow))
         << display().activeWindowName().toStdString();
     EXPECT_TRUE(velkor.running());
 }
@@ -194,11 +190,11 @@ TEST_F(VelkorDesktop, TheImportWindowsFileDialogLeavesTheWindowsShown)
     EXPECT_TRUE(display().above(files, import));
     EXPECT_TRUE(display().above(files, mainWindow));
     display().keys({QStringLiteral("Escape")});
-    EXPECT_TRUE(desktop::waitUntil([&] { return display().activeWindow() == import; }))
+    EXPECT_TRUE(display().waitForActiveWindow(import))
         << display().activeWindowName().toStdString();
     EXPECT_TRUE(display().above(import, mainWindow));
     display().keys({QStringLiteral("Escape")});
-    EXPECT_TRUE(desktop::waitUntil([&] { return display().activeWindow() == mainWindow; }))
+    EXPECT_TRUE(display().waitForActiveWindow(mainWindow))
         << display().activeWindowName().toStdString();
     EXPECT_EQ(display().windowName(mainWindow), mainName);
     EXPECT_TRUE(velkor.running());
@@ -221,14 +217,14 @@ TEST_F(VelkorDesktop, TheGpsImportsCountBoxStandsAboveTheGpsWindow)
     display().keys({QStringLiteral("alt+g"), QStringLiteral("Up"), QStringLiteral("Return")});
     const desktop::WindowId gps = display().waitForWindow(QStringLiteral("^Karteneinträge importieren$"), velkor.pid());
     ASSERT_NE(gps, 0u) << display().activeWindowName().toStdString();
-    ASSERT_TRUE(desktop::waitUntil([&] { return display().activeWindow() == gps; }));
+    ASSERT_TRUE(display().waitForActiveWindow(gps));
     display().keys({QStringLiteral("alt+w"), QStringLiteral("d")});
     ASSERT_NE(display().waitForWindow(QStringLiteral("^Import Wegpunkte"), velkor.pid()), 0u);
     display().keys({QStringLiteral("ctrl+a")});
     display().type(QStringLiteral(VK_FIXTURES_DIR "/gps/waypoints-utm.wpt"));
     display().keys({QStringLiteral("Return")});
     ASSERT_TRUE(velkor.waitForRest());
-    ASSERT_TRUE(desktop::waitUntil([&] { return display().activeWindow() == gps; }))
+    ASSERT_TRUE(display().waitForActiveWindow(gps))
         << display().activeWindowName().toStdString();
     display().keys({QStringLiteral("alt+w"), QStringLiteral("i")});
     ASSERT_TRUE(velkor.waitForRest());
@@ -254,7 +250,7 @@ TEST_F(VelkorDesktop, TheGpsImportsCountBoxStandsAboveTheGpsWindow)
     EXPECT_TRUE(display().above(display().activeWindow(), shown.first()));
     display().keys({QStringLiteral("Return")});
     ASSERT_TRUE(velkor.waitForRest());
-    EXPECT_TRUE(desktop::waitUntil([&] { return display().activeWindow() == shown.first(); }))
+    EXPECT_TRUE(display().waitForActiveWindow(shown.first()))
         << display().activeWindowName().toStdString();
     EXPECT_TRUE(velkor.running());
 }
