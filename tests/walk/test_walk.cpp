@@ -22,7 +22,8 @@
 //
 // VK_WALK_SEED replays a walk (the seed is printed), VK_WALK_STEPS sets its
 // length, VK_WALK_STEP_SECONDS the watchdog's limit per step, and
-// VK_WALK_VERBOSE=1 prints every step, VK_WALK_ABORT_ON_WARNING=1 aborts at a
+// VK_WALK_VERBOSE=1 prints every step, VK_WALK_KEEP=folder copies the map
+// folder there at the end, VK_WALK_ABORT_ON_WARNING=1 aborts at a
 // Qt warning (for its stack under gdb), VK_WALK_SHOT=file.png saves the main
 // window as it stood at a fault, VK_WALK_SKIP=placement,keys,typing,
 // placing,stale,figures,undo,links,moves,coordinates,entry,lost,starts leaves
@@ -1543,8 +1544,9 @@ public:
     // The map's own entries when a step begins: a save target that holds
     // them afterwards got them written (closing the map writes its save
     // target without a report).
-    void beforeStep()
+    void beforeStep(bool typingWaited)
     {
+        typingWaited_ = typingWaited;
         mapBefore_.clear();
         mapBeforePath_.clear();
         if (!saved_.isEmpty() && doc::dbMap && doc::dbMap.isOpen()) {
@@ -1632,8 +1634,9 @@ public:
             const bool wasOpen = !mapBeforePath_.isEmpty() && doc::SameFile(mapBeforePath_, it.key());
             const bool sameMap = open || (!mapBeforePath_.isEmpty() && doc::dbMap && doc::dbMap.isOpen()
                                           && doc::SameFile(doc::dbMap.Name(), mapBeforePath_));
-            if (open || wasOpen || (now != it.value() && !now.isEmpty() && now == mapBefore_)
-                || (sameMap && !now.isEmpty() && now == entriesOf(doc::dbMap.Name())))
+            if (open || wasOpen || (now != it.value() && !now.isEmpty() && writtenFromMap(now))
+                || (sameMap && !now.isEmpty() && now == entriesOf(doc::dbMap.Name()))
+                || (now != it.value() && writtenWithMapTable(now, deleteHeads)))
                 it.value() = now;
             // A save in this step may have written an entry deleted later in
             // the same step with the user's "Ja" (a map's opening).
@@ -1675,6 +1678,37 @@ protected:
     }
 
 private:
+    // Whether a file written in this step holds the entries the map held
+    // when the step began, or those with the typing that waited then stored
+    // by the step's command first (one row changed, or one new text).
+    bool writtenFromMap(const QSet<QString>& now) const
+    {
+        if (now == mapBefore_)
+            return true;
+        if (!typingWaited_)
+            return false;
+        const QSet<QString> gone = QSet<QString>(mapBefore_).subtract(now);
+        const QSet<QString> came = QSet<QString>(now).subtract(mapBefore_);
+        return came.size() == 1 && gone.size() <= 1;
+    }
+
+    // Whether a file written in this step holds the open map's table as it
+    // stands now, with the rows the user agreed to delete in the step (a
+    // map's opening writes its save target, then asks about faulty rows).
+    bool writtenWithMapTable(const QSet<QString>& now, const QStringList& deleteHeads)
+    {
+        if (now.isEmpty() || !doc::dbMap || !doc::dbMap.isOpen())
+            return false;
+        const QSet<QString> mapNow = entriesOf(doc::dbMap.Name());
+        if (!now.contains(mapNow))
+            return false;
+        const QSet<QString> beyond = QSet<QString>(now).subtract(mapNow);
+        for (const QString& entry : beyond)
+            if (!deleteHeads.contains(deletionHead(entry)))
+                return false;
+        return true;
+    }
+
     // The entry rows of a table, header row left out; read again only when
     // the file changed.
     QSet<QString> entriesOf(const QString& path)
@@ -1708,6 +1742,7 @@ private:
     };
     QPointer<QLabel> panel_;
     QSet<QString> mapBefore_;
+    bool typingWaited_ = false;  // typing waited to be stored when the step began
     QString mapBeforePath_;  // the open map's table when the step began
     QStringList reported_;  // save targets the status bar named in this step
     QMap<QString, QSet<QString>> saved_;  // a saved file: the entries the save wrote
@@ -2720,7 +2755,7 @@ QString RandomWalk::run(int steps, int limitSeconds)
         const bool waitingBefore = typingWaits();
         const QString vertexWaitingBefore = vertexTypingWaits();
         const QPointer<QWidget> vertexCellBefore = vertexCellEditor();
-        g_lost.beforeStep();
+        g_lost.beforeStep(waitingBefore || !vertexWaitingBefore.isEmpty());
         chosenForSaving.clear();
         stepClock_.start();
         transfer_.arm();
@@ -2918,6 +2953,12 @@ void walkFrom(const QString& examples, quint64 walkSeed, int steps)
     const QString fault = walk.run(steps, limit);
     qInstallMessageHandler(g_beforeWalk);
     g_beforeWalk = nullptr;
+    // VK_WALK_KEEP=folder keeps the map folder as the walk left it, to look into.
+    if (const QString keep = qEnvironmentVariable("VK_WALK_KEEP"); !keep.isEmpty()) {
+        QDir().mkpath(keep);
+        for (const QFileInfo& f : QDir(maps).entryInfoList(QDir::Files))
+            QFile::copy(f.filePath(), keep + u'/' + f.fileName());
+    }
     testenv::host().answerAtRandom({});
     testenv::host().reset();
     testenv::host().onFailure = std::move(report);
