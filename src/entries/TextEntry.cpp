@@ -306,6 +306,17 @@ void Text_Eintrag(int x, int y, NewEntryKind kind)
     nWinkel = 0;
     nWinkelNeu = 0;
     m.SchriftPerspex = false;
+    // The row a former new text or symbol added is not the fresh box's: a
+    // symbol's row still waiting for its character goes, one with text stays
+    // an entry. Left as the box's own, a command would store the fresh box
+    // as one more blank row.
+    vb::ignoreErrors([&] {
+        if (!m.NeuLesezeichen.isEmpty() && m.NeuLesezeichen == m.Lesezeichen) {
+            doc::rsMapData.setBookmark(m.Lesezeichen);
+            mapview::dropBlankNewEntry();
+        }
+        m.NeuLesezeichen.clear();
+    });
     if (fontWindowShown())
         ::frmSchrift->showUnturned();
 

@@ -293,6 +293,36 @@ TEST_F(RowWindows, ASymbolClosedWithoutACharacterLeavesNoRow)
     }
 }
 
+// With the symbol window open, a new symbol's row waits for its character;
+// its box gone with a rebuilt view, "Symbol" again offers a fresh one. The
+// first row, still blank, is no entry: neither a command in between nor the
+// symbol window's closing leaves a blank row.
+TEST_F(RowWindows, ASymbolAfterAWaitingSymbolLeavesNoBlankRow)
+{
+    Map->Text2->hide();
+    Map->XCross = 300;
+    Map->YCross = 300;
+    const QStringList before = mapRows(mdb);
+    frmMDI->mnuSymbol->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(mapRows(mdb).size(), before.size() + 1);
+    mapview::Update_MapView();
+    ASSERT_TRUE(Map->Text2->isHidden());
+    Map->XCross = 600;
+    Map->YCross = 450;
+    frmMDI->mnuSymbol->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(Map->Text2->isVisible());
+    EXPECT_EQ(mapRows(mdb).size(), before.size() + 1);
+    frmMDI->mnuWTileH->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(mapRows(mdb).size(), before.size() + 1);
+    ::frmSymbol->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(mapRows(mdb), before);
+    ::frmSchrift.unload();
+}
+
 // "Text" after a symbol (the symbol the active entry) starts in Arial.
 TEST_F(RowWindows, ATextAfterASymbolNeverStartsInASymbolFont)
 {
