@@ -78,11 +78,20 @@ Display::Display()
         return;
     }
     name_ = display;
-    // The window manager has taken the screen once it names itself.
-    if (!waitUntil([&] { return run(QStringLiteral("xprop"), {QStringLiteral("-root"),
-                                                            QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                                    .contains(QLatin1Char('#')); })) {
-        failure_ = QStringLiteral("openbox took no screen");
+    // The window manager has taken the screen once it names itself (on a
+    // loaded machine that may take a while).
+    if (!waitUntil(
+            [&] {
+                return windowManager_->state() != QProcess::Running
+                       || run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                              .contains(QLatin1Char('#'));
+            },
+            60000)
+        || windowManager_->state() != QProcess::Running) {
+        failure_ = QStringLiteral("openbox took no screen (%1): %2")
+                       .arg(windowManager_->state() == QProcess::Running ? QStringLiteral("still running")
+                                                                           : QStringLiteral("ended"),
+                            QString::fromLocal8Bit(windowManager_->readAll()).trimmed());
         name_.clear();
     }
 }

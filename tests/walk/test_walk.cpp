@@ -66,6 +66,7 @@
 #include "mapview/TextStore.h"
 #include "platform/gdi/SurfaceTypes.h"
 #include "platform/runtime/App.h"
+#include "platform/runtime/ProgramFolder.h"
 #include "platform/runtime/SharedState.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/runtime/VbError.h"
@@ -86,6 +87,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -1770,6 +1772,84 @@ QStringList recentList(const ui::MenuArray& items)
     return out;
 }
 
+// What a new start must bring back: the recent maps and the settings. (The
+// lists of tables and text files come back with the commands that use them.)
+struct StartState {
+    QStringList maps;
+    int toolbar = 0;
+    bool tips = false;
+    qint16 digitising = 0;
+    bool areaTemplate = false;
+
+    static StartState now()
+    {
+        StartState st;
+        st.maps = recentList(::frmMDI->mnuMapFile);
+        st.toolbar = ::frmMDI->toolbarAlign();
+        st.tips = ::frmMDI->ShowTipps;
+        st.digitising = ::frmMDI->DigiSlider;
+        st.areaTemplate = ::frmMDI->mnuFlTemplateGet->isEnabled();
+        return st;
+    }
+    QString text() const
+    {
+        return QStringLiteral("maps [%1], toolbar %2, tips %3, digitising %4, area template %5")
+            .arg(maps.join(QStringLiteral(", ")))
+            .arg(toolbar).arg(tips).arg(digitising).arg(areaTemplate);
+    }
+    bool operator==(const StartState&) const = default;
+};
+
+// The program's own files an installation brings, from the build, so that
+// the walk's help and manual are the real ones.
+void installProgramFiles()
+{
+    const QString from = QStringLiteral(VK_BIN_DIR);
+    const QString to = vb::ProgramFolder();
+    QDirIterator it(from + QStringLiteral("/help"), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = to + file.mid(from.size());
+        QDir().mkpath(QFileInfo(target).path());
+        QFile::remove(target);
+        QFile::copy(file, target);
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    for (const char* name : {"Tipps.txt", "Velkor-Einstellungen.pdf"}) {
+        const QString target = to + u'/' + QLatin1String(name);
+        QFile::remove(target);
+        QFile::copy(from + u'/' + QLatin1String(name), target);
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+    }
+}
+
+// An upgrade between two starts: a help page, the settings manual or the
+// tips change as a new version brings them. Returns what changed.
+QString upgradeProgramFiles(int kind)
+{
+    const QString folder = vb::ProgramFolder();
+    const auto append = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        return f.exists() && f.open(QIODevice::Append) && f.write(bytes) == bytes.size();
+    };
+    switch (kind) {
+    case 0: {
+        const QStringList pages = QDir(folder + QStringLiteral("/help/html")).entryList(QDir::Files, QDir::Name);
+        if (pages.isEmpty())
+            return {};
+        const QString page = folder + QStringLiteral("/help/html/") + pages[int(qHash(folder) % uint(pages.size()))];
+        return append(page, "\n<p>Neu in dieser Version.</p>\n") ? QStringLiteral("help page ") + page : QString();
+    }
+    case 1:
+        return append(folder + QStringLiteral("/Velkor-Einstellungen.pdf"), "\n% neue Version\n")
+                   ? QStringLiteral("the settings manual")
+                   : QString();
+    default:
+        return append(folder + QStringLiteral("/Tipps.txt"), "Neu in dieser Version.\r\n") ? QStringLiteral("the tips")
+                                                                                          : QString();
+    }
+}
+
 class RandomWalk {
 public:
     RandomWalk(quint64 seed, const QString& folder)
@@ -1887,6 +1967,7 @@ private:
     int insideDepth_ = 0;
     QSet<QWidget*> before_;  // the windows shown when the step began
     bool startedAgain_ = false;  // the program ended and started again in this step
+    int restarts_ = 0;  // new starts so far
     TransferWatch transfer_;
 };
 
@@ -2595,32 +2676,41 @@ RandomWalk::Step RandomWalk::restartStep()
     if (!::frmMDI->mnuVelkorFini->reachable())
         return {};
     struct Lists {
-        QStringList maps, mapsAfter;
+        StartState before, after;
         bool started = false;
     };
     auto lists = std::make_shared<Lists>();
-    Step s{QStringLiteral("menu mnuVelkorFini \"Velkor beenden\", then a new start"), false, [this, lists] {
+    // Sometimes a new version comes between the two starts.
+    const int upgrade = int(groundRng_() % 6) - 3;
+    Step s{QStringLiteral("menu mnuVelkorFini \"Velkor beenden\", then a new start"), false, [this, lists, upgrade] {
                closePopups();
                if (QApplication::activeModalWidget())
                    return;
-               lists->maps = recentList(::frmMDI->mnuMapFile);
+               lists->before = StartState::now();
                ::frmMDI->mnuVelkorFini->trigger();
                QCoreApplication::processEvents();
                if (!ui::programEnded())
                    return;
                note(QStringLiteral("the program ended; it starts again"));
+               if (upgrade >= 0)
+                   if (const QString changed = upgradeProgramFiles(upgrade); !changed.isEmpty())
+                       note(QStringLiteral("an upgrade changed ") + changed);
                startAgain();
                lists->started = true;
-               lists->mapsAfter = recentList(::frmMDI->mnuMapFile);
+               lists->after = StartState::now();
            }};
     s.command = true;
     s.restarted = true;
-    s.startCheck = [lists]() -> QString {
+    // The walk's own first start read no settings file: the tips come back
+    // as a start after the program's end read them.
+    const bool settingsRead = restarts_ > 0;
+    s.startCheck = [lists, settingsRead]() -> QString {
         if (!lists->started)
             return {};
-        if (lists->mapsAfter != lists->maps)
-            return QStringLiteral("the recent maps before the end: %1; after the new start: %2")
-                .arg(lists->maps.join(QStringLiteral(", ")), lists->mapsAfter.join(QStringLiteral(", ")));
+        if (!settingsRead)
+            lists->after.tips = lists->before.tips;
+        if (!(lists->after == lists->before))
+            return QStringLiteral("at the end: %1; after the new start: %2").arg(lists->before.text(), lists->after.text());
         return {};
     };
     return s;
@@ -2640,6 +2730,7 @@ void RandomWalk::startAgain()
     g_lost.watchPanel();
     g_linkTrap.arm(folder_, seed_);
     startedAgain_ = true;
+    ++restarts_;
 }
 
 RandomWalk::Step RandomWalk::nextStep()
@@ -2901,6 +2992,7 @@ void walkFrom(const QString& examples, quint64 walkSeed, int steps)
     QFile::remove(mainwindow::iniPath());
     ASSERT_TRUE(QFile::copy(QStringLiteral(VK_SOURCE_DIR "/resources/Velkor.ini"), mainwindow::iniPath()));
     QFile::setPermissions(mainwindow::iniPath(), QFile::ReadOwner | QFile::WriteOwner);
+    installProgramFiles();
     fixture::MapFolder folder;
     const QString maps = folder.path();
     ASSERT_FALSE(testenv::copyExamples(maps, examples).isEmpty()) << examples.toStdString();
