@@ -506,6 +506,29 @@ QString deletionHead(const QString& cells)
     return (cells.section(u'|', 0, 0) + u' ' + cells.section(u'|', 1, 1)).simplified();
 }
 
+// The table's lines without a line or area still being drawn ("Entwurf":
+// finished or dropped, never an entry), its point table and the rowid
+// counts, which move with it.
+QStringList withoutDrafts(const QStringList& lines)
+{
+    QStringList drafts;
+    for (const QString& line : lines)
+        if (line.startsWith(QLatin1String("MapData: ")) && line.mid(9).section(u'|', 1, 1) == QLatin1String("Entwurf"))
+            drafts << line.mid(9).section(u'|', 0, 0);
+    QStringList out;
+    for (const QString& line : lines) {
+        bool draft = line.startsWith(QLatin1String("MSysRowids: "));
+        for (const QString& id : std::as_const(drafts))
+            draft = draft || (line.startsWith(QLatin1String("MapData: ")) && line.mid(9).section(u'|', 0, 0) == id
+                              && line.mid(9).section(u'|', 1, 1) == QLatin1String("Entwurf"))
+                    || line.startsWith(id + QStringLiteral(": "))
+                    || line.startsWith(QStringLiteral("TABLE CREATE TABLE \"%1\"").arg(id));
+        if (!draft)
+            out << line;
+    }
+    return out;
+}
+
 // "Rückgängig" tells the truth: after an undo the table is the one the
 // record's copy was taken of, right before the command its caption names;
 // a step that changed nothing neither makes a new record (the one before
@@ -537,7 +560,8 @@ public:
                     return false;
             return true;
         };
-        if (undone && after.open && !named_.isEmpty() && after.lines != named_ && !agreedOnly())
+        if (undone && after.open && !named_.isEmpty() && withoutDrafts(after.lines) != withoutDrafts(named_)
+            && !agreedOnly())
             fault = QStringLiteral("\"Rückgängig: %1\" did not give back the table before that command:\n  ")
                         .arg(record_.command)
                 + firstDifference(named_, after.lines);
@@ -1638,7 +1662,7 @@ public:
                                           && doc::SameFile(doc::dbMap.Name(), mapBeforePath_));
             if (open || wasOpen || (now != it.value() && !now.isEmpty() && writtenFromMap(now))
                 || (sameMap && !now.isEmpty() && now == entriesOf(doc::dbMap.Name()))
-                || (now != it.value() && writtenWithMapTable(now, deleteHeads)))
+                || (now != it.value() && writtenWithMapTable(it.key(), now, deleteHeads)))
                 it.value() = now;
             // A save in this step may have written an entry deleted later in
             // the same step with the user's "Ja" (a map's opening).
@@ -1697,10 +1721,15 @@ private:
     // Whether a file written in this step holds the open map's table as it
     // stands now, with the rows the user agreed to delete in the step (a
     // map's opening writes its save target, then asks about faulty rows).
-    bool writtenWithMapTable(const QSet<QString>& now, const QStringList& deleteHeads)
+    bool writtenWithMapTable(const QString& path, const QSet<QString>& now, const QStringList& deleteHeads)
     {
-        if (now.isEmpty() || !doc::dbMap || !doc::dbMap.isOpen())
+        if (!doc::dbMap || !doc::dbMap.isOpen())
             return false;
+        // A map whose rows are all blank (no entry): the file holds them alike.
+        if (now.isEmpty()) {
+            const QList<QStringList> rows = entryRows(path, false).values();
+            return rows.size() > 1 && rows.mid(1) == entryRows(doc::dbMap.Name(), false).values().mid(1);
+        }
         const QSet<QString> mapNow = entriesOf(doc::dbMap.Name());
         if (!now.contains(mapNow))
             return false;
