@@ -302,7 +302,7 @@ void Map::Form_Activate()
     // The rebuild hides the active text's box: an activation that leaves
     // the view as it was (the window chosen in "Fenster" after a text was
     // chosen in the table) shows it again where it stood; a changed view
-    // ends the editing, as a resize does.
+    // stores the typing and ends the editing, as a resize does.
     const bool boxShown = Text2 && Text2->isVisible();
     const bool lineShown = imgRfLine && imgRfLine->isVisible();
     const auto view = [this] { return std::make_tuple(SX, SY, Bzf, kn); };
@@ -315,7 +315,9 @@ void Map::Form_Activate()
                 imgRfLine->show();
             vb::ignoreErrors([] { mapview::Draw_TextRahmen(); });
         } else {
-            vb::ignoreErrors([] { mainwindow::End_Editing(); });
+            // Typing waiting in the box is stored before the editing ends.
+            Text2->show();
+            vb::ignoreErrors([] { mainwindow::Put_TextBoxAway(); });
         }
     }
     // A press that activates the window arrives after this rebuild, which
