@@ -2,6 +2,7 @@
 // window that opened it and gives the keyboard back to it; a box keeps what
 // it names and a window chosen by keys keeps the text being edited.
 #include "TiklonDesktopTest.h"
+#include "document/EntryDbFixture.h"
 #include "support/WrittenCalibration.h"
 
 #include <QFile>
@@ -283,6 +284,64 @@ TEST_F(TiklonDesktop, EscInADegreeBoxAsksForTheChosenPointAndJaDeletesItAlone)
     choose(128, 229);  // P5
     EXPECT_EQ(pixelX(), "500");
     EXPECT_TRUE(tiklon.running());
+}
+
+}  // namespace
+
+namespace {
+
+// A text on the map's bottom edge printed ("Karte > Drucken > Karte" into a
+// PDF file): the print run's question about it ("Problem - Karte drucken")
+// stands above every window of the program, the progress window among
+// them, with the keyboard; its "Ja" prints the text moved up, and the file
+// is written whole.
+TEST_F(VelkorBoxes, ThePrintRunsQuestionStandsAboveItsProgressWindow)
+{
+    const QString pdf = QStringLiteral("/Beispiele/Karte.pdf");
+    desktop::Program& velkor = start(QStringLiteral("velkor"), [](const QString& folder) {
+        const QString map = folder + QStringLiteral("/Beispiele/Karte.bmp");
+        fixture::makeEntryDb(folder + QStringLiteral("/Beispiele/Karte.MDB"),
+                             {{QStringLiteral("!Unbekannt"), QString(), QStringLiteral("Karte.bmp"), 0, 0, 0, 0, 1600,
+                               1200, 1, 1000, -1},
+                              fixture::text(QStringLiteral("Text"), QStringLiteral("Am unteren Rand"), 700, 1195)});
+        return QStringList{map};
+    });
+    mainWindow = display().waitForWindow(QStringLiteral("^VELKOR"), velkor.pid());
+    ASSERT_NE(mainWindow, 0u) << velkor.errors().toStdString();
+    ASSERT_TRUE(velkor.waitForRest());
+    ASSERT_TRUE(display().waitForActiveWindow(mainWindow)) << display().activeWindowName().toStdString();
+    // "Karte > Drucken > Karte".
+    display().keys({QStringLiteral("alt+k"), QStringLiteral("d"), QStringLiteral("Return")});
+    const desktop::WindowId dialog = display().waitForWindow(QStringLiteral("^Drucken$"), velkor.pid());
+    ASSERT_NE(dialog, 0u) << display().activeWindowName().toStdString();
+    ASSERT_TRUE(display().waitForActiveWindow(dialog));
+    // The output file's box, at its place in the dialog.
+    display().click(dialog, 230, 117);
+    display().keys({QStringLiteral("ctrl+a")});
+    display().type(velkor.folder() + pdf);
+    display().keys({QStringLiteral("Return")});
+    // One question for each page whose bottom edge the text lies on.
+    const QString problem = QStringLiteral("Problem - Karte drucken");
+    int asked = 0;
+    while (display().waitForActive(problem, asked == 0 ? 20000 : 3000)) {
+        ASSERT_LT(++asked, 10);
+        const desktop::WindowId question = display().activeWindow();
+        EXPECT_TRUE(display().above(question, mainWindow));
+        for (desktop::WindowId w : display().windows(QStringLiteral("^Drucken$"), velkor.pid()))
+            EXPECT_TRUE(display().above(question, w)) << "the progress window stands over the question";
+        // "Ja", the default.
+        display().keys({QStringLiteral("Return")});
+        // The next question comes once the run has gone on: it rests then.
+        EXPECT_TRUE(velkor.waitForRest());
+    }
+    EXPECT_GE(asked, 1) << display().activeWindowName().toStdString();
+    ASSERT_TRUE(velkor.waitForRest());
+    EXPECT_TRUE(display().waitForGone(QStringLiteral("^Drucken$"), velkor.pid()));
+    EXPECT_TRUE(display().waitForActiveWindow(mainWindow)) << display().activeWindowName().toStdString();
+    QFile file(velkor.folder() + pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(5) == "%PDF-");
+    EXPECT_TRUE(velkor.running());
 }
 
 }  // namespace
