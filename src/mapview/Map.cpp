@@ -8,6 +8,7 @@
 #include "mainwindow/frmMDI.h"
 #include "mapview/ControlDrag.h"
 #include "mapview/EntryRegions.h"
+#include "mapview/KindSteps.h"
 #include "mapview/Handles.h"
 #include "mapview/MapClosing.h"
 #include "common/LineControl.h"
@@ -34,6 +35,7 @@
 #include <QResizeEvent>
 
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -297,7 +299,27 @@ void Map::Form_Activate()
         return;
     vb::ignoreErrors([] { vb::App::setHelpFile(help::mainHelpFile()); });
     Tag = QStringLiteral("Map");
+    // The rebuild hides the active text's box: an activation that leaves
+    // the view as it was (the window chosen in "Fenster" after a text was
+    // chosen in the table) shows it again where it stood; a changed view
+    // stores the typing and ends the editing, as a resize does.
+    const bool boxShown = Text2 && Text2->isVisible();
+    const bool lineShown = imgRfLine && imgRfLine->isVisible();
+    const auto view = [this] { return std::make_tuple(SX, SY, Bzf, kn); };
+    const auto before = view();
     vb::ignoreErrors([] { mapview::Update_MapView(); });
+    if (boxShown && Text2->isHidden()) {
+        if (view() == before) {
+            Text2->show();
+            if (lineShown)
+                imgRfLine->show();
+            vb::ignoreErrors([] { mapview::Draw_TextRahmen(); });
+        } else {
+            // Typing waiting in the box is stored before the editing ends.
+            Text2->show();
+            vb::ignoreErrors([] { mainwindow::Put_TextBoxAway(); });
+        }
+    }
     // A press that activates the window arrives after this rebuild, which
     // left the default pointer; the press looks for an entry only under the
     // entry pointer, so the click was lost. The pointer shows again what the

@@ -278,6 +278,49 @@ void Display::screenshot(const QString& path) const
                                 path + QStringLiteral(".xwd")});
 }
 
+QImage Display::grab(WindowId id) const
+{
+    QProcess p;
+    p.setProcessEnvironment(environment());
+    p.start(QStringLiteral("xwd"), {QStringLiteral("-id"), QString::number(id), QStringLiteral("-silent")});
+    p.waitForFinished(10000);
+    const QByteArray dump = p.readAllStandardOutput();
+    // The dump's header: big-endian 32-bit fields, then the colour map and
+    // the pixels (a true-colour screen: 32 bits a pixel, read by the masks).
+    const auto field = [&dump](int i) -> quint32 {
+        if (dump.size() < 4 * (i + 1))
+            return 0;
+        const auto* b = reinterpret_cast<const uchar*>(dump.constData()) + 4 * i;
+        return quint32(b[0]) << 24 | quint32(b[1]) << 16 | quint32(b[2]) << 8 | quint32(b[3]);
+    };
+    const quint32 headerSize = field(0), width = field(4), height = field(5), msbFirst = field(7),
+                  bitsPerPixel = field(11), bytesPerLine = field(12), red = field(14), green = field(15),
+                  blue = field(16), colours = field(19);
+    const qint64 start = qint64(headerSize) + 12 * qint64(colours);
+    if (bitsPerPixel != 32 || width == 0 || height == 0 || red == 0 || green == 0 || blue == 0
+        || dump.size() < start + qint64(bytesPerLine) * height)
+        return {};
+    const auto channel = [](quint32 pixel, quint32 mask) {
+        int shift = 0;
+        while (!(mask & 1u)) {
+            mask >>= 1;
+            ++shift;
+        }
+        return int((pixel >> shift) & mask);
+    };
+    QImage image(int(width), int(height), QImage::Format_RGB32);
+    for (quint32 y = 0; y < height; ++y) {
+        const auto* line = reinterpret_cast<const uchar*>(dump.constData()) + start + qint64(y) * bytesPerLine;
+        for (quint32 x = 0; x < width; ++x) {
+            const uchar* b = line + 4 * x;
+            const quint32 pixel = msbFirst ? quint32(b[0]) << 24 | quint32(b[1]) << 16 | quint32(b[2]) << 8 | b[3]
+                                           : quint32(b[3]) << 24 | quint32(b[2]) << 16 | quint32(b[1]) << 8 | b[0];
+            image.setPixel(int(x), int(y), qRgb(channel(pixel, red), channel(pixel, green), channel(pixel, blue)));
+        }
+    }
+    return image;
+}
+
 Program::Program(const Display& display, const QString& name) : display_(display), name_(name) {}
 
 Program::~Program()

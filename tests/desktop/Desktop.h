@@ -7,6 +7,7 @@
 // clipboard). Waits wait for a condition, never for a time alone.
 #pragma once
 
+#include <QImage>
 #include <QProcess>
 #include <QRect>
 #include <QProcessEnvironment>
@@ -81,6 +82,8 @@ public:
     void click(WindowId id, int x, int y) const;
     // The whole screen as an X window dump, `path` without its ending.
     void screenshot(const QString& path) const;
+    // What a window shows (its inside, read with xwd); null when it is gone.
+    QImage grab(WindowId id) const;
 
     QProcessEnvironment environment() const;
 

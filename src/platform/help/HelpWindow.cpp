@@ -13,6 +13,7 @@
 #include <QShortcut>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QWindow>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -150,8 +151,19 @@ void HelpWindow::showTopic(const QString& helpFile, const QString& topic)
     // Asked for from a window that stays on top (a tool window), the help
     // stays on top too: else it opened under the window that asked.
     const bool onTop = asker_ && asker_->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != onTop)
-        setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != onTop) {
+        Qt::WindowFlags flags = windowFlags();
+        flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
+        if (isVisible() && windowHandle()) {
+            // Told to the shown window in place: QWidget's own change hides
+            // it and shows it again at once, which the window manager
+            // (openbox) took for a window withdrawn: the help was gone.
+            overrideWindowFlags(flags);
+            windowHandle()->setFlags(flags);
+        } else {
+            setWindowFlags(flags);
+        }
+    }
     show();
     raise();
     activateWindow();

@@ -48,12 +48,14 @@ QPointer<QWidget>& returningTo()
 
 QWidget* raisingWindow()
 {
-    if (QWidget* returning = returningTo(); returning && returning->isVisible())
-        return returning;
     // A window opened by the command raising the box (the import window
-    // before its result) is where the user is, though not active yet.
+    // before its result) is where the user is, though not active yet; it
+    // comes before the window a file dialog has just given the keyboard
+    // back to (the main window, before the overlay import opened its window).
     if (QWidget* awaiting = windowAwaitingKeyboard())
         return awaiting;
+    if (QWidget* returning = returningTo(); returning && returning->isVisible())
+        return returning;
     if (QWidget* active = QApplication::activeWindow())
         return active;
     if (QWidget* focus = QApplication::focusWidget())
