@@ -78,6 +78,7 @@
 #include "support/ExampleFiles.h"
 #include "support/WrittenCalibration.h"
 #include "support/TestEnv.h"
+#include "ProjPeer.h"
 #include "table/Tbl.h"
 
 #include <QAbstractButton>
@@ -1333,6 +1334,78 @@ QString wrongReadOut()
             return QStringLiteral("the read-out at map pixel %1,%2 shows %3; %4 names %5 %6 there")
                 .arg(p.x()).arg(p.y()).arg(text, g_cal.name())
                 .arg(want.x(), 0, 'f', g_cal.metric() ? 0 : 6).arg(want.y(), 0, 'f', g_cal.metric() ? 0 : 6);
+    }
+    return {};
+}
+
+// The read-out agrees with PROJ: at the same map pixels, the values the
+// read-out shows, in the system, zone and datum the program names, and the
+// values the calibration names there, in the system it was written in, come
+// to the same place through cs2cs within a map pixel (geographic values in
+// WGS-84, a graticule's in UTM zone 32 metres). cs2cs runs once for each set
+// of values; without it the check says so once and is left out.
+walkpeer::Cs2cs g_cs2cs;
+
+QString calibrationDefinition(Ground g)
+{
+    switch (g) {
+    case Ground::Utm:
+        return walkpeer::metricDefinition(false, 32, QStringLiteral("WGS-84"), false);
+    case Ground::GaussKrueger:
+        return walkpeer::metricDefinition(true, 4, QStringLiteral("Potsdam"), true);
+    case Ground::GaussKruegerSixDigits:
+        return walkpeer::metricDefinition(true, 4, QStringLiteral("Potsdam"), false);
+    case Ground::Geographic:
+        return walkpeer::geographicDefinition(QStringLiteral("WGS-84"));
+    case Ground::None:
+        break;
+    }
+    return {};
+}
+
+QString wrongProjReading()
+{
+    if (!g_cal.inForce() || !g_cs2cs.available())
+        return {};
+    static const QPoint pixels[] = {{300, 250}, {1020, 480}, {150, 1000}};
+    walkpeer::Points shown, meant;
+    for (const QPoint& p : pixels) {
+        double a = 0, b = 0;
+        if (g_cal.metric())
+            coordinates::Pixel_To_Koord(p.x(), p.y(), a, b);
+        else if (coordinates::Pixel_To_Grad(p.x(), p.y(), a, b) < 0)
+            return {};  // wrongReadOut names it
+        shown.emplace_back(a, b);
+        // The pixel and its diagonal neighbour: how far a map pixel reaches there.
+        for (const QPoint& q : {p, p + QPoint(1, 1)}) {
+            const QPointF v = g_cal.valueAt(q.x(), q.y());
+            meant.emplace_back(v.x(), v.y());
+        }
+    }
+    const QString named = g_cal.metric()
+                              ? walkpeer::metricDefinition(::Map->Grid == 22, coordinates::nGridZone,
+                                                           coordinates::strKartendatum, shown[0].first >= 1000000)
+                              : walkpeer::geographicDefinition(coordinates::strKartendatum);
+    if (named.isEmpty())
+        return QStringLiteral("the read-out names zone %1 and datum \"%2\", which is not %3")
+            .arg(coordinates::nGridZone).arg(coordinates::strKartendatum, g_cal.name());
+    const QString target = QString::fromLatin1(g_cal.metric() ? walkpeer::kGeographicWgs84 : walkpeer::kUtm32Wgs84);
+    const walkpeer::Points peerShown = g_cs2cs.convert(named, target, shown);
+    const walkpeer::Points peerMeant = g_cs2cs.convert(calibrationDefinition(g_cal.ground), target, meant);
+    if (peerShown.empty() || peerMeant.empty())
+        return QStringLiteral("cs2cs converted neither the read-out (%1) nor %2 (%3)")
+            .arg(named, g_cal.name(), calibrationDefinition(g_cal.ground));
+    for (std::size_t i = 0; i < std::size(pixels); ++i) {
+        const auto& [sx, sy] = peerShown[i];
+        const auto& [mx, my] = peerMeant[2 * i];
+        const auto& [nx, ny] = peerMeant[2 * i + 1];
+        if (std::abs(sx - mx) > std::abs(nx - mx) || std::abs(sy - my) > std::abs(ny - my))
+            return QStringLiteral("PROJ puts the read-out at map pixel %1,%2 (%3 %4 in %5) at %6 %7; "
+                                  "%8 names %9 %10 there (more than a map pixel apart)")
+                .arg(pixels[i].x()).arg(pixels[i].y())
+                .arg(shown[i].first, 0, 'f', 6).arg(shown[i].second, 0, 'f', 6).arg(named)
+                .arg(sx, 0, 'f', 6).arg(sy, 0, 'f', 6).arg(g_cal.name())
+                .arg(mx, 0, 'f', 6).arg(my, 0, 'f', 6);
     }
     return {};
 }
@@ -2807,6 +2880,8 @@ QString RandomWalk::run(int steps, int limitSeconds)
             fault = s.entryCheck();
         if (fault.isEmpty() && checking("coordinates"))
             fault = wrongReadOut();
+        if (fault.isEmpty() && checking("coordinates"))
+            fault = wrongProjReading();
         if (const QString lost = checking("lost") ? g_lost.check(testenv::host().shown(ui::TestUiHost::Kind::Message),
                                                                  chosenForSaving)
                                                   : QString();
