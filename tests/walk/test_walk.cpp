@@ -54,6 +54,7 @@
 #include "exchange/NotePad.h"
 #include "exchange/NoteText.h"
 #include "exchange/BitmapExport.h"
+#include "exchange/frmCSVImport.h"
 #include "entries/LineAreaWindows.h"
 #include "entries/LinesAreas.h"
 #include "mainwindow/Settings.h"
@@ -78,6 +79,7 @@
 #include "support/ExampleFiles.h"
 #include "support/WrittenCalibration.h"
 #include "support/TestEnv.h"
+#include "CsvRoundTrip.h"
 #include "ProjPeer.h"
 #include "table/Tbl.h"
 
@@ -633,6 +635,20 @@ public:
             if (QFile::link(target, link))
                 links_.insert(link, target);
         }
+    }
+
+    // Leaves the name to an export that must write there (the round trip):
+    // its link goes, and the file written in its place stays.
+    void release(const QString& path)
+    {
+        const QString wanted = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+        for (auto it = links_.begin(); it != links_.end(); ++it)
+            if (QDir::cleanPath(QFileInfo(it.key()).absoluteFilePath()) == wanted) {
+                if (QFileInfo(it.key()).isSymLink())
+                    QFile::remove(it.key());
+                links_.erase(it);
+                return;
+            }
     }
 
     // The broken rule, empty when all holds; the links are made anew for
@@ -1843,6 +1859,8 @@ public:
     }
     // The files chosen in save dialogs in this step.
     QStringList chosenForSaving;
+    // How the host answers at random in this walk.
+    ui::TestUiHost::RandomAnswers answers;
 
 private:
     // A line of the step's record (printed at once with VK_WALK_VERBOSE=1).
@@ -1875,6 +1893,8 @@ private:
         std::function<QString()> moveCheck;
         // A value typed into the coordinate entry: where it must land, or its refusal.
         std::function<QString()> entryCheck;
+        // An export imported onto a copy of the map: what did not come back.
+        std::function<QString()> roundTripCheck;
         // The program ended and started again inside the step: what must
         // have come back, empty when all did.
         std::function<QString()> startCheck;
@@ -1902,6 +1922,10 @@ private:
     Step coordinateEntryStep();
     Step tableRoadStep();
     Step restartStep();
+    Step roundTripStep();
+    // Opens the map (and loads the entry table) the walk worked in before
+    // a round trip, as the user opens them again.
+    void backToWalkMap(const QString& map, const QString& table);
     // A new start after the program's end, over the same folders.
     void startAgain();
     Step windowAction(QPointer<QWidget> window, bool inside, bool closeOnly);
@@ -1925,6 +1949,7 @@ private:
     int insideDepth_ = 0;
     QSet<QWidget*> before_;  // the windows shown when the step began
     bool startedAgain_ = false;  // the program ended and started again in this step
+    int roundTrips_ = 0;
     TransferWatch transfer_;
 };
 
@@ -2622,6 +2647,167 @@ RandomWalk::Step RandomWalk::tableRoadStep()
     return step;
 }
 
+// A round trip: the entries exported through "-> Komma-separierte Datei
+// *.csv", a copy of the map (its picture and calibration in a folder of
+// their own, no entries) opened through "Karte > Öffnen", the export's own
+// file imported there through the import window ("Datei öffnen",
+// "Importieren"), each failure box answered with its first button so every
+// row is tried. Every row of the export comes back at its pixel within 1 px
+// with its text, or the import names it (roundtrip::roundTripFault). Then
+// the walk's map and its entry table are opened again and the walk goes on.
+// Only on the walk's map with its own calibration (or none and no grid).
+RandomWalk::Step RandomWalk::roundTripStep()
+{
+    if (!::frmMDI->Karte || !::Map.loaded() || !doc::dbMap || !doc::dbMap.isOpen()
+        || QApplication::activeModalWidget() || !::frmMDI->mnuExportCSV->reachable()
+        || !::frmMDI->mnuMapLoad->reachable())
+        return {};
+    if (QFileInfo(doc::strMapPath).canonicalFilePath() != QFileInfo(g_cal.map).canonicalFilePath())
+        return {};
+    const int grid = ::Map->Grid;
+    if (g_cal.ground != Ground::None ? !g_cal.inForce() : grid == 18 || grid == 20 || grid == 22)
+        return {};
+    const int n = ++roundTrips_;
+    auto fault = std::make_shared<QString>();
+    Step s{QStringLiteral("round trip %1: menu mnuExportCSV, a copy of the map opened, the export imported "
+                          "through mnuCSVimport, the walk's map opened again")
+               .arg(n),
+           false, {}};
+    s.act = [this, n, fault] {
+        closePopups();
+        if (QApplication::activeModalWidget())
+            return;
+        const QString walkMap = doc::strMapPath;
+        const QString table = doc::dbMap.Name();
+        QString exported;
+        try {
+            exported = doc::Get_MdbName();
+        } catch (const vb::VbError&) {
+            return;
+        }
+        exported = exported.left(exported.size() - 3) + QStringLiteral("csv");
+        g_linkTrap.release(exported);
+        const qsizetype shownBefore = testenv::host().shown().size();
+        ::frmMDI->mnuExportCSV->trigger();
+        QCoreApplication::processEvents();
+        bool written = false;
+        for (qsizetype i = shownBefore; i < testenv::host().shown().size(); ++i)
+            written = written
+                      || testenv::host().shown()[i].text.startsWith(
+                          QStringLiteral("Die Karteneinträge wurden in folgende Datei geschrieben"));
+        // A refused export (a link in the file's place) has nothing to import.
+        if (!written || QFileInfo(exported).isSymLink()) {
+            note(QStringLiteral("round trip: no export written"));
+            return;
+        }
+        const std::vector<roundtrip::ExportedRow> rows = roundtrip::exportedRows(vb::readTextLines(exported));
+        note(QStringLiteral("round trip: %1 rows exported into %2").arg(rows.size()).arg(exported));
+
+        // The copy: the picture and its calibration, no entries.
+        const QString copyDir = folder_ + QStringLiteral("/Rundweg%1").arg(n);
+        const QString copyMap = copyDir + QLatin1Char('/') + QFileInfo(walkMap).fileName();
+        if (!QDir().mkpath(copyDir) || !QFile::copy(walkMap, copyMap)
+            || (!g_cal.file.isEmpty()
+                && !QFile::copy(g_cal.file, copyDir + QLatin1Char('/') + QFileInfo(g_cal.file).fileName()))) {
+            *fault = QStringLiteral("the walk could not copy the map into %1").arg(copyDir);
+            return;
+        }
+        testenv::host().answerFile(copyMap);
+        ::frmMDI->mnuMapLoad->trigger();
+        QCoreApplication::processEvents();
+        if (!::frmMDI->Karte || !::Map.loaded()
+            || QFileInfo(doc::strMapPath).canonicalFilePath() != QFileInfo(copyMap).canonicalFilePath()) {
+            // The walk's map stayed (a question answered "Abbrechen") or is closed.
+            note(QStringLiteral("round trip: the copy did not open"));
+            if (!::frmMDI->Karte && !ui::programEnded())
+                backToWalkMap(walkMap, table);
+            return;
+        }
+        if (g_cal.ground != Ground::None && ::Map->Grid != g_cal.grid()) {
+            *fault = QStringLiteral("the copy of the map did not take its calibration (grid %1)").arg(::Map->Grid);
+            return;
+        }
+        ::frmMDI->mnuCSVimport->trigger();
+        QCoreApplication::processEvents();
+        if (!::frmCSVImport.loaded() || !::frmCSVImport->isVisible()) {
+            *fault = QStringLiteral("\"komma-separierte Tabelle *.csv\" showed no import window");
+            return;
+        }
+        QPointer<forms::frmCSVImport> w = ::frmCSVImport.get();
+        const qsizetype importShown = testenv::host().shown().size();
+        // Every failure box answered with its first button ("OK", "Ja").
+        ui::TestUiHost::RandomAnswers steady = answers;
+        steady.pick = [](int) { return 0; };
+        testenv::host().answerAtRandom(steady);
+        bool taken = false;
+        try {
+            testenv::host().answerFile(exported);
+            w->mnuOpenFile->trigger();
+            taken = w && w->mnuImport->isEnabled();
+            if (taken)
+                w->mnuImport->trigger();
+            QCoreApplication::processEvents();
+        } catch (...) {
+            testenv::host().answerAtRandom(answers);
+            throw;
+        }
+        testenv::host().answerAtRandom(answers);
+        QStringList said;
+        for (qsizetype i = importShown; i < testenv::host().shown().size(); ++i)
+            if (testenv::host().shown()[i].kind == ui::TestUiHost::Kind::Message)
+                said << testenv::host().shown()[i].text;
+        if (w)
+            said << w->lblMsg->text() << w->lblInfo->text();
+        QList<QStringList> imported;
+        if (doc::dbMap && doc::dbMap.isOpen())
+            for (const QStringList& cells : entryRows(doc::dbMap.Name()))
+                if (!cells.value(0).startsWith(QLatin1Char('!')))
+                    imported << cells;
+        note(QStringLiteral("round trip: %1 entries imported").arg(imported.size()));
+        *fault = roundtrip::roundTripFault(rows, imported, said, !taken);
+        if (fault->isEmpty() && g_cal.ground != Ground::None && !taken && !rows.empty())
+            *fault = QStringLiteral("the import refused the export's own file of %1 rows on a copy of the map: %2")
+                         .arg(rows.size())
+                         .arg(said.join(QStringLiteral(" / ")));
+        if (fault->isEmpty())
+            backToWalkMap(walkMap, table);
+    };
+    s.command = true;
+    s.roundTripCheck = [fault] { return *fault; };
+    return s;
+}
+
+void RandomWalk::backToWalkMap(const QString& map, const QString& table)
+{
+    closePopups();
+    if (QApplication::activeModalWidget() || ui::programEnded())
+        return;
+    const QString wanted = QFileInfo(map).canonicalFilePath();
+    ui::MenuItem* recent = nullptr;
+    for (int i = 1; i <= 10 && !recent; ++i)
+        if (::frmMDI->mnuMapFile(i)->isVisible()
+            && QFileInfo(::frmMDI->mnuMapFile(i)->data().toString().trimmed()).canonicalFilePath() == wanted)
+            recent = ::frmMDI->mnuMapFile(i);
+    if (recent && recent->reachable()) {
+        note(QStringLiteral("round trip: the walk's map again through the recent maps"));
+        recent->trigger();
+    } else if (::frmMDI->mnuMapLoad->reachable()) {
+        note(QStringLiteral("round trip: the walk's map again through \"Öffnen\""));
+        testenv::host().answerFile(map);
+        ::frmMDI->mnuMapLoad->trigger();
+    }
+    QCoreApplication::processEvents();
+    if (!::frmMDI->Karte || !doc::dbMap || !doc::dbMap.isOpen()
+        || QFileInfo(doc::strMapPath).canonicalFilePath() != wanted
+        || QFileInfo(doc::dbMap.Name()).canonicalFilePath() == QFileInfo(table).canonicalFilePath()
+        || !::frmMDI->mnuTableLoad->reachable() || QApplication::activeModalWidget())
+        return;
+    note(QStringLiteral("round trip: the walk's entry table again through \"Laden\""));
+    testenv::host().answerFile(table);
+    ::frmMDI->mnuTableLoad->trigger();
+    QCoreApplication::processEvents();
+}
+
 // The program ended through "Velkor beenden" (its questions answered at
 // random) and, when it ended, started again over the same program and map
 // folders, as a user starts it the next day: the module state is a new
@@ -2687,7 +2873,11 @@ RandomWalk::Step RandomWalk::nextStep()
         // VK_WALK_GROUND=before a seed walks the road it walked before them.
         if (newGround) {
             const int ground = int(groundRng_() % 200);
-            Step s = ground < 4 ? tableRoadStep() : ground < 8 ? coordinateEntryStep() : ground == 8 ? restartStep() : Step();
+            Step s = ground < 4    ? tableRoadStep()
+                     : ground < 8  ? coordinateEntryStep()
+                     : ground == 8 ? restartStep()
+                     : ground < 11 ? roundTripStep()
+                                   : Step();
             if (s.act)
                 return s;
         }
@@ -2878,6 +3068,8 @@ QString RandomWalk::run(int steps, int limitSeconds)
         if (fault.isEmpty() && checking("entry") && s.entryCheck
             && testenv::host().shown(ui::TestUiHost::Kind::Message).isEmpty())
             fault = s.entryCheck();
+        if (fault.isEmpty() && checking("roundtrip") && s.roundTripCheck)
+            fault = s.roundTripCheck();
         if (fault.isEmpty() && checking("coordinates"))
             fault = wrongReadOut();
         if (fault.isEmpty() && checking("coordinates"))
@@ -2984,10 +3176,10 @@ void walkFrom(const QString& examples, quint64 walkSeed, int steps)
     auto report = std::move(testenv::host().onFailure);
     testenv::host().onFailure = nullptr;
     usePdfPrinter(maps);
-    testenv::host().answerAtRandom({[&walk](int n) { return walk.pickInside(n); }, maps,
-                                    {QStringLiteral("1"), QStringLiteral("abc"), QStringLiteral("100"),
-                                     QStringLiteral("Eintrag = Kapelle")},
-                                    [&walk](const QString& answer) { walk.noteAnswer(answer); }, true});
+    walk.answers = {[&walk](int n) { return walk.pickInside(n); }, maps,
+                    {QStringLiteral("1"), QStringLiteral("abc"), QStringLiteral("100"), QStringLiteral("Eintrag = Kapelle")},
+                    [&walk](const QString& answer) { walk.noteAnswer(answer); }, true};
+    testenv::host().answerAtRandom(walk.answers);
     g_warnings.clear();
     g_beforeWalk = qInstallMessageHandler(keepWarning);
     const QString fault = walk.run(steps, limit);
