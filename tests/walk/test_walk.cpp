@@ -25,10 +25,12 @@
 // VK_WALK_VERBOSE=1 prints every step, VK_WALK_ABORT_ON_WARNING=1 aborts at a
 // Qt warning (for its stack under gdb), VK_WALK_SHOT=file.png saves the main
 // window as it stood at a fault, VK_WALK_SKIP=placement,keys,typing,
-// placing,stale,figures,undo,links,moves,coordinates,entry,lost,starts leaves
-// those checks out (without "links" no links are made). The seed chooses the
+// placing,stale,figures,undo,links,moves,coordinates,entry,lost,starts,roundtrip
+// leaves those checks out (without "links" no links are made). The seed chooses the
 // map's calibration (VK_WALK_CALIBRATION=none, utm, gk, gk6 or geo sets it):
-// the read-out must agree with it, a value typed into the coordinate entry
+// the read-out must agree with it (and with PROJ's cs2cs where it is
+// installed), an export imported onto a copy of the map bring back every
+// entry at its pixel or name it, a value typed into the coordinate entry
 // land where the one reading puts it, every entry a save reported stay in a
 // file the program offers, and after the program's end through its menu and
 // a new start the recent maps come back.
@@ -3304,4 +3306,66 @@ TEST(EntryCheck, TheFormsTheWalkTypesReadAsMeant)
             }
     }
     g_cal = WalkCalibration();
+}
+
+// The round trip's own reading of the export and its rule: rows cut from
+// their ends (a text holding the separator or running over lines), each row
+// back at its pixel within 1 px with its text or named by the import, and
+// nothing more.
+TEST(RoundTripCheck, EveryExportedRowComesBackOrIsNamed)
+{
+    const QStringList file{QStringLiteral("Export der Datei: /tmp/Karte.MDB in eine CSV-Datei."),
+                           QString(),
+                           QStringLiteral("UTM, Zone: 32,  Kartendatum: WGS-84"),
+                           QString(),
+                           QStringLiteral("Nr ; Eintrag ; x ; y ; Rechtswert ; Hochwert"),
+                           QStringLiteral("1 ; Weg ; Steg ; 700 ; 300 ; 506000 ; 5328000"),
+                           QStringLiteral("2 ; Alte Eiche"),
+                           QStringLiteral("12 m hoch ; 800 ; 500 ; 507000 ; 5326000"),
+                           QStringLiteral("3 ; Quelle ; -40 ; 20 ; Koordinaten nicht gefunden"),
+                           QStringLiteral("Ende")};
+    const std::vector<roundtrip::ExportedRow> rows = roundtrip::exportedRows(file);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].text, QStringLiteral("Weg ; Steg"));
+    EXPECT_EQ(rows[0].at, QPoint(700, 300));
+    EXPECT_EQ(rows[1].text, QStringLiteral("Alte Eiche\r\n12 m hoch"));
+    EXPECT_EQ(rows[1].at, QPoint(800, 500));
+    EXPECT_EQ(rows[1].fileLine, 7);
+    EXPECT_EQ(rows[2].text, QStringLiteral("Quelle"));
+    EXPECT_EQ(rows[2].at, QPoint(-40, 20));
+    EXPECT_FALSE(rows[2].located);
+
+    const auto entry = [](const char* text, int x, int y) {
+        return QStringList{QStringLiteral("Text"), QString::fromUtf8(text), QStringLiteral("Arial"), QStringLiteral("12"),
+                           QStringLiteral("15"), QStringLiteral("0"), QStringLiteral("0"), QString::number(x + 5),
+                           QString::number(y), QString::number(x), QString::number(y), QStringLiteral("1")};
+    };
+    const QList<QStringList> back{entry("Weg ; Steg", 700, 300), entry("Alte Eiche\r\n12 m hoch", 801, 499)};
+    const QString named = QStringLiteral("Fehler beim Import der CSV-Tabelle\rZeile 9: Koordinaten nicht gefunden");
+    struct Case {
+        const char* name;
+        QList<QStringList> imported;
+        QStringList said;
+        bool refusedWhole;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"each row back within 1 px, the third named by its line", back, {named}, false, true},
+        {"the third named by its text", back,
+         {QStringLiteral("Eintrag: \n3 ; Quelle ; -40 ; 20 ; Koordinaten nicht gefunden\n kann nicht importiert werden.")},
+         false, true},
+        {"the third neither back nor named", back, {QStringLiteral(" 2 Karteneinträge wurden importiert.")}, false,
+         false},
+        {"a row 2 px beside its pixel", {entry("Weg ; Steg", 702, 300), back[1]}, {named}, false, false},
+        {"a row with another text", {entry("Weg", 700, 300), back[1]}, {named}, false, false},
+        {"a line break lost", {back[0], entry("Alte Eiche12 m hoch", 800, 500)}, {named}, false, false},
+        {"an entry the export does not name", back + QList<QStringList>{entry("Quelle", 0, 20)}, {named}, false, false},
+        {"the file refused with a reason", {}, {QStringLiteral("Die Daten können nicht importiert werden!")}, true,
+         true},
+        {"the file refused without a word", {}, {QString(), QString()}, true, false},
+    };
+    for (const Case& c : cases) {
+        const QString fault = roundtrip::roundTripFault(rows, c.imported, c.said, c.refusedWhole);
+        EXPECT_EQ(fault.isEmpty(), c.holds) << c.name << ": " << fault.toStdString();
+    }
 }
