@@ -29,7 +29,7 @@
 // leaves those checks out (without "links" no links are made). The seed chooses the
 // map's calibration (VK_WALK_CALIBRATION=none, utm, gk, gk6 or geo sets it):
 // the read-out must agree with it (and with PROJ's cs2cs where it is
-// installed), an export imported onto a copy of the map bring back every
+// installed), an export imported onto a copy of the map must bring back every
 // entry at its pixel or name it, a value typed into the coordinate entry
 // land where the one reading puts it, every entry a save reported stay in a
 // file the program offers, and after the program's end through its menu and
@@ -1411,7 +1411,7 @@ QString wrongProjReading()
     const walkpeer::Points peerShown = g_cs2cs.convert(named, target, shown);
     const walkpeer::Points peerMeant = g_cs2cs.convert(calibrationDefinition(g_cal.ground), target, meant);
     if (peerShown.empty() || peerMeant.empty())
-        return QStringLiteral("cs2cs converted neither the read-out (%1) nor %2 (%3)")
+        return QStringLiteral("cs2cs did not convert the read-out (%1) or the values of %2 (%3)")
             .arg(named, g_cal.name(), calibrationDefinition(g_cal.ground));
     for (std::size_t i = 0; i < std::size(pixels); ++i) {
         const auto& [sx, sy] = peerShown[i];
