@@ -39,9 +39,15 @@ std::vector<ListedLine> listedLines(const QString& text)
 {
     std::vector<ListedLine> out;
     const QStringList lines = vb::splitLines(text);
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        if (!trimBlanks(lines[i]).isEmpty())
-            out.push_back({lines[i], int(i + 1)});
+    QStringList blanks;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (trimBlanks(lines[i]).isEmpty()) {
+            blanks << lines[i];
+            continue;
+        }
+        out.push_back({lines[i], int(i + 1), blanks});
+        blanks.clear();
+    }
     return out;
 }
 
@@ -304,8 +310,12 @@ CsvRow csvRowAt(const CsvLayout& layout, const std::vector<ListedLine>& lines, s
         const auto notFound = [](const QString& t) {
             return t.trimmed().endsWith(QLatin1String("; Koordinaten nicht gefunden"));
         };
-        while (text.count(u';') < 5 && !notFound(text) && next < end && !rowStart.match(lines[next].text).hasMatch())
+        // The blank lines inside the text stay in it.
+        while (text.count(u';') < 5 && !notFound(text) && next < end && !rowStart.match(lines[next].text).hasMatch()) {
+            for (const QString& blank : lines[next].blanksBefore)
+                text += QStringLiteral("\r\n") + blank;
             text += QStringLiteral("\r\n") + lines[next++].text;
+        }
     }
     return csvRowOf(layout, text);
 }

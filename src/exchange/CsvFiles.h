@@ -19,10 +19,13 @@ namespace exchange {
 QString decodeImportText(const QByteArray& bytes);
 
 // The file's lines (CR LF, LF or CR) without those empty or holding only
-// blanks, each with its file line number (from 1).
+// blanks, each with its file line number (from 1) and the blank lines left
+// out right before it, as they were: inside a text that runs over lines
+// they belong to the text.
 struct ListedLine {
     QString text;
     int fileLine = 0;
+    QStringList blanksBefore{};
 };
 std::vector<ListedLine> listedLines(const QString& text);
 
@@ -81,7 +84,7 @@ CsvRow csvRowOf(const CsvLayout& layout, const QString& line);
 // after it. The export writes a text with line breaks as it is, so its row
 // runs on over the next lines until its cells are complete (a line that
 // starts a row of its own, "12 ; …", is never taken in); they are joined
-// with CR LF again.
+// with CR LF again, the blank lines between them included.
 CsvRow csvRowAt(const CsvLayout& layout, const std::vector<ListedLine>& lines, size_t at, size_t end, size_t& next);
 
 // Whether a longitude and latitude can be converted at all (a few hundred

@@ -254,10 +254,13 @@ TEST_P(RoundTrip, EveryRoadLandsOnTheSamePixel)
     SCOPED_TRACE(c.name);
     // The texts P1 to P3 stand at the pixels: placed by a GPS waypoint
     // import where the system has a waypoint layout, else written so.
-    // Three more: a text holding the export's separator, a text of two
-    // lines, and a text whose reference point stands apart from it.
+    // Four more: a text holding the export's separator, a text of two
+    // lines, one holding an empty line and a line of blanks, and a text whose
+    // reference point stands apart from it.
     QVector<fixture::Row> rows{fixture::text(QStringLiteral("Text"), QStringLiteral("Weg ; Steg"), 700, 300),
                                fixture::text(QStringLiteral("Text"), QStringLiteral("Alte Eiche\r\n12 m hoch"), 800, 500),
+                               fixture::text(QStringLiteral("Text"), QStringLiteral("Legende:\r\n\r\n  \r\nPixel = Bildpunkte"),
+                                             900, 600),
                                {QStringLiteral("Text"), QStringLiteral("Quelle"), QStringLiteral("Arial"), 12, 0, 15, 0,
                                 400, 200, 430, 260, 1}};
     if (!c.waypoints)
@@ -305,7 +308,7 @@ TEST_P(RoundTrip, EveryRoadLandsOnTheSamePixel)
         ASSERT_TRUE(::frmWpImport.loaded());
         testenv::host().answerMessage(ui::vbOK);
         ::frmWpImport->cmdImport->click();
-        const QStringList placed = entries().mid(3);
+        const QStringList placed = entries().mid(4);
         ASSERT_EQ(placed.size(), 3);
         for (int i = 0; i < 3; ++i) {
             const QStringList cells = placed[i].split(QLatin1Char('|'));
@@ -320,7 +323,7 @@ TEST_P(RoundTrip, EveryRoadLandsOnTheSamePixel)
     // the import window's commands onto a copy of the map: each entry comes
     // back with its text at its pixel.
     const QList<Placed> source = placedEntries(entries());
-    ASSERT_EQ(source.size(), 6);
+    ASSERT_EQ(source.size(), 7);
     const QString exported = mdb.left(mdb.size() - 3) + QStringLiteral("csv");
     testenv::host().answerMessage(ui::vbOK);
     ::frmMDI->mnuExportCSV->trigger();
@@ -342,7 +345,7 @@ TEST_P(RoundTrip, EveryRoadLandsOnTheSamePixel)
     w.mnuOpenFile->trigger();
     ASSERT_TRUE(w.mnuImport->isEnabled()) << w.lblMsg->text().toStdString() << "|"
                                           << testenv::host().messages().join(u'|').toStdString();
-    EXPECT_EQ(w.lblMsg->text(), QStringLiteral(" 6 Karteneinträge können importiert werden.\n"
+    EXPECT_EQ(w.lblMsg->text(), QStringLiteral(" 7 Karteneinträge können importiert werden.\n"
                                                "Bitte wählen Sie 'Importieren' ganz oben."));
     w.mnuImport->trigger();
     QStringList shown;
@@ -350,7 +353,7 @@ TEST_P(RoundTrip, EveryRoadLandsOnTheSamePixel)
         if (s.kind != ui::TestUiHost::Kind::File)
             shown << s.text;
     EXPECT_TRUE(shown.isEmpty()) << shown.join(u'|').toStdString();
-    EXPECT_EQ(w.lblMsg->text(), QStringLiteral(" 6 Karteneinträge wurden importiert."));
+    EXPECT_EQ(w.lblMsg->text(), QStringLiteral(" 7 Karteneinträge wurden importiert."));
     // The export's file is as it was: the import only read it.
     EXPECT_EQ(vb::readFileBytes(exported), bytes);
     const QStringList imported = fixture::mapRows(copyMdb).mid(1);

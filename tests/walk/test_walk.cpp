@@ -26,10 +26,12 @@
 // folder there at the end, VK_WALK_ABORT_ON_WARNING=1 aborts at a
 // Qt warning (for its stack under gdb), VK_WALK_SHOT=file.png saves the main
 // window as it stood at a fault, VK_WALK_SKIP=placement,keys,typing,
-// placing,stale,figures,undo,links,moves,coordinates,entry,lost,starts leaves
-// those checks out (without "links" no links are made). The seed chooses the
+// placing,stale,figures,undo,links,moves,coordinates,entry,lost,starts,roundtrip
+// leaves those checks out (without "links" no links are made). The seed chooses the
 // map's calibration (VK_WALK_CALIBRATION=none, utm, gk, gk6 or geo sets it):
-// the read-out must agree with it, a value typed into the coordinate entry
+// the read-out must agree with it (and with PROJ's cs2cs where it is
+// installed), an export imported onto a copy of the map must bring back every
+// entry at its pixel or name it, a value typed into the coordinate entry
 // land where the one reading puts it, every entry a save reported stay in a
 // file the program offers, and after the program's end through its menu and
 // a new start the recent maps come back.
@@ -55,6 +57,7 @@
 #include "exchange/NotePad.h"
 #include "exchange/NoteText.h"
 #include "exchange/BitmapExport.h"
+#include "exchange/frmCSVImport.h"
 #include "entries/LineAreaWindows.h"
 #include "entries/LinesAreas.h"
 #include "mainwindow/Settings.h"
@@ -80,6 +83,8 @@
 #include "support/ExampleFiles.h"
 #include "support/WrittenCalibration.h"
 #include "support/TestEnv.h"
+#include "CsvRoundTrip.h"
+#include "ProjPeer.h"
 #include "table/Tbl.h"
 
 #include <QAbstractButton>
@@ -659,6 +664,20 @@ public:
             if (QFile::link(target, link))
                 links_.insert(link, target);
         }
+    }
+
+    // Leaves the name to an export that must write there (the round trip):
+    // its link goes, and the file written in its place stays.
+    void release(const QString& path)
+    {
+        const QString wanted = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+        for (auto it = links_.begin(); it != links_.end(); ++it)
+            if (QDir::cleanPath(QFileInfo(it.key()).absoluteFilePath()) == wanted) {
+                if (QFileInfo(it.key()).isSymLink())
+                    QFile::remove(it.key());
+                links_.erase(it);
+                return;
+            }
     }
 
     // The broken rule, empty when all holds; the links are made anew for
@@ -1364,6 +1383,78 @@ QString wrongReadOut()
     return {};
 }
 
+// The read-out agrees with PROJ: at the same map pixels, the values the
+// read-out shows, in the system, zone and datum the program names, and the
+// values the calibration names there, in the system it was written in, come
+// to the same place through cs2cs within a map pixel (geographic values in
+// WGS-84, a graticule's in UTM zone 32 metres). cs2cs runs once for each set
+// of values; without it the check says so once and is left out.
+walkpeer::Cs2cs g_cs2cs;
+
+QString calibrationDefinition(Ground g)
+{
+    switch (g) {
+    case Ground::Utm:
+        return walkpeer::metricDefinition(false, 32, QStringLiteral("WGS-84"), false);
+    case Ground::GaussKrueger:
+        return walkpeer::metricDefinition(true, 4, QStringLiteral("Potsdam"), true);
+    case Ground::GaussKruegerSixDigits:
+        return walkpeer::metricDefinition(true, 4, QStringLiteral("Potsdam"), false);
+    case Ground::Geographic:
+        return walkpeer::geographicDefinition(QStringLiteral("WGS-84"));
+    case Ground::None:
+        break;
+    }
+    return {};
+}
+
+QString wrongProjReading()
+{
+    if (!g_cal.inForce() || !g_cs2cs.available())
+        return {};
+    static const QPoint pixels[] = {{300, 250}, {1020, 480}, {150, 1000}};
+    walkpeer::Points shown, meant;
+    for (const QPoint& p : pixels) {
+        double a = 0, b = 0;
+        if (g_cal.metric())
+            coordinates::Pixel_To_Koord(p.x(), p.y(), a, b);
+        else if (coordinates::Pixel_To_Grad(p.x(), p.y(), a, b) < 0)
+            return {};  // wrongReadOut names it
+        shown.emplace_back(a, b);
+        // The pixel and its diagonal neighbour: how far a map pixel reaches there.
+        for (const QPoint& q : {p, p + QPoint(1, 1)}) {
+            const QPointF v = g_cal.valueAt(q.x(), q.y());
+            meant.emplace_back(v.x(), v.y());
+        }
+    }
+    const QString named = g_cal.metric()
+                              ? walkpeer::metricDefinition(::Map->Grid == 22, coordinates::nGridZone,
+                                                           coordinates::strKartendatum, shown[0].first >= 1000000)
+                              : walkpeer::geographicDefinition(coordinates::strKartendatum);
+    if (named.isEmpty())
+        return QStringLiteral("the read-out names zone %1 and datum \"%2\", which is not %3")
+            .arg(coordinates::nGridZone).arg(coordinates::strKartendatum, g_cal.name());
+    const QString target = QString::fromLatin1(g_cal.metric() ? walkpeer::kGeographicWgs84 : walkpeer::kUtm32Wgs84);
+    const walkpeer::Points peerShown = g_cs2cs.convert(named, target, shown);
+    const walkpeer::Points peerMeant = g_cs2cs.convert(calibrationDefinition(g_cal.ground), target, meant);
+    if (peerShown.empty() || peerMeant.empty())
+        return QStringLiteral("cs2cs did not convert the read-out (%1) or the values of %2 (%3)")
+            .arg(named, g_cal.name(), calibrationDefinition(g_cal.ground));
+    for (std::size_t i = 0; i < std::size(pixels); ++i) {
+        const auto& [sx, sy] = peerShown[i];
+        const auto& [mx, my] = peerMeant[2 * i];
+        const auto& [nx, ny] = peerMeant[2 * i + 1];
+        if (std::abs(sx - mx) > std::abs(nx - mx) || std::abs(sy - my) > std::abs(ny - my))
+            return QStringLiteral("PROJ puts the read-out at map pixel %1,%2 (%3 %4 in %5) at %6 %7; "
+                                  "%8 names %9 %10 there (more than a map pixel apart)")
+                .arg(pixels[i].x()).arg(pixels[i].y())
+                .arg(shown[i].first, 0, 'f', 6).arg(shown[i].second, 0, 'f', 6).arg(named)
+                .arg(sx, 0, 'f', 6).arg(sy, 0, 'f', 6).arg(g_cal.name())
+                .arg(mx, 0, 'f', 6).arg(my, 0, 'f', 6);
+    }
+    return {};
+}
+
 // "4564200" as the grid labels print it: "4 564 200".
 QString grouped(const QString& digits)
 {
@@ -1914,6 +2005,8 @@ public:
     }
     // The files chosen in save dialogs in this step.
     QStringList chosenForSaving;
+    // How the host answers at random in this walk.
+    ui::TestUiHost::RandomAnswers answers;
 
 private:
     // A line of the step's record (printed at once with VK_WALK_VERBOSE=1).
@@ -1946,6 +2039,8 @@ private:
         std::function<QString()> moveCheck;
         // A value typed into the coordinate entry: where it must land, or its refusal.
         std::function<QString()> entryCheck;
+        // An export imported onto a copy of the map: what did not come back.
+        std::function<QString()> roundTripCheck;
         // The program ended and started again inside the step: what must
         // have come back, empty when all did.
         std::function<QString()> startCheck;
@@ -1973,6 +2068,10 @@ private:
     Step coordinateEntryStep();
     Step tableRoadStep();
     Step restartStep();
+    Step roundTripStep();
+    // Opens the map (and loads the entry table) the walk worked in before
+    // a round trip, as the user opens them again.
+    void backToWalkMap(const QString& map, const QString& table);
     // A new start after the program's end, over the same folders.
     void startAgain();
     Step windowAction(QPointer<QWidget> window, bool inside, bool closeOnly);
@@ -1997,6 +2096,7 @@ private:
     QSet<QWidget*> before_;  // the windows shown when the step began
     bool startedAgain_ = false;  // the program ended and started again in this step
     int restarts_ = 0;  // new starts so far
+    int roundTrips_ = 0;
     TransferWatch transfer_;
 };
 
@@ -2694,6 +2794,167 @@ RandomWalk::Step RandomWalk::tableRoadStep()
     return step;
 }
 
+// A round trip: the entries exported through "-> Komma-separierte Datei
+// *.csv", a copy of the map (its picture and calibration in a folder of
+// their own, no entries) opened through "Karte > Öffnen", the export's own
+// file imported there through the import window ("Datei öffnen",
+// "Importieren"), each failure box answered with its first button so every
+// row is tried. Every row of the export comes back at its pixel within 1 px
+// with its text, or the import names it (roundtrip::roundTripFault). Then
+// the walk's map and its entry table are opened again and the walk goes on.
+// Only on the walk's map with its own calibration (or none and no grid).
+RandomWalk::Step RandomWalk::roundTripStep()
+{
+    if (!::frmMDI->Karte || !::Map.loaded() || !doc::dbMap || !doc::dbMap.isOpen()
+        || QApplication::activeModalWidget() || !::frmMDI->mnuExportCSV->reachable()
+        || !::frmMDI->mnuMapLoad->reachable())
+        return {};
+    if (QFileInfo(doc::strMapPath).canonicalFilePath() != QFileInfo(g_cal.map).canonicalFilePath())
+        return {};
+    const int grid = ::Map->Grid;
+    if (g_cal.ground != Ground::None ? !g_cal.inForce() : grid == 18 || grid == 20 || grid == 22)
+        return {};
+    const int n = ++roundTrips_;
+    auto fault = std::make_shared<QString>();
+    Step s{QStringLiteral("round trip %1: menu mnuExportCSV, a copy of the map opened, the export imported "
+                          "through mnuCSVimport, the walk's map opened again")
+               .arg(n),
+           false, {}};
+    s.act = [this, n, fault] {
+        closePopups();
+        if (QApplication::activeModalWidget())
+            return;
+        const QString walkMap = doc::strMapPath;
+        const QString table = doc::dbMap.Name();
+        QString exported;
+        try {
+            exported = doc::Get_MdbName();
+        } catch (const vb::VbError&) {
+            return;
+        }
+        exported = exported.left(exported.size() - 3) + QStringLiteral("csv");
+        g_linkTrap.release(exported);
+        const qsizetype shownBefore = testenv::host().shown().size();
+        ::frmMDI->mnuExportCSV->trigger();
+        QCoreApplication::processEvents();
+        bool written = false;
+        for (qsizetype i = shownBefore; i < testenv::host().shown().size(); ++i)
+            written = written
+                      || testenv::host().shown()[i].text.startsWith(
+                          QStringLiteral("Die Karteneinträge wurden in folgende Datei geschrieben"));
+        // A refused export (a link in the file's place) has nothing to import.
+        if (!written || QFileInfo(exported).isSymLink()) {
+            note(QStringLiteral("round trip: no export written"));
+            return;
+        }
+        const std::vector<roundtrip::ExportedRow> rows = roundtrip::exportedRows(vb::readTextLines(exported));
+        note(QStringLiteral("round trip: %1 rows exported into %2").arg(rows.size()).arg(exported));
+
+        // The copy: the picture and its calibration, no entries.
+        const QString copyDir = folder_ + QStringLiteral("/Rundweg%1").arg(n);
+        const QString copyMap = copyDir + QLatin1Char('/') + QFileInfo(walkMap).fileName();
+        if (!QDir().mkpath(copyDir) || !QFile::copy(walkMap, copyMap)
+            || (!g_cal.file.isEmpty()
+                && !QFile::copy(g_cal.file, copyDir + QLatin1Char('/') + QFileInfo(g_cal.file).fileName()))) {
+            *fault = QStringLiteral("the walk could not copy the map into %1").arg(copyDir);
+            return;
+        }
+        testenv::host().answerFile(copyMap);
+        ::frmMDI->mnuMapLoad->trigger();
+        QCoreApplication::processEvents();
+        if (!::frmMDI->Karte || !::Map.loaded()
+            || QFileInfo(doc::strMapPath).canonicalFilePath() != QFileInfo(copyMap).canonicalFilePath()) {
+            // The walk's map stayed (a question answered "Abbrechen") or is closed.
+            note(QStringLiteral("round trip: the copy did not open"));
+            if (!::frmMDI->Karte && !ui::programEnded())
+                backToWalkMap(walkMap, table);
+            return;
+        }
+        if (g_cal.ground != Ground::None && ::Map->Grid != g_cal.grid()) {
+            *fault = QStringLiteral("the copy of the map did not take its calibration (grid %1)").arg(::Map->Grid);
+            return;
+        }
+        ::frmMDI->mnuCSVimport->trigger();
+        QCoreApplication::processEvents();
+        if (!::frmCSVImport.loaded() || !::frmCSVImport->isVisible()) {
+            *fault = QStringLiteral("\"komma-separierte Tabelle *.csv\" showed no import window");
+            return;
+        }
+        QPointer<forms::frmCSVImport> w = ::frmCSVImport.get();
+        const qsizetype importShown = testenv::host().shown().size();
+        // Every failure box answered with its first button ("OK", "Ja").
+        ui::TestUiHost::RandomAnswers steady = answers;
+        steady.pick = [](int) { return 0; };
+        testenv::host().answerAtRandom(steady);
+        bool taken = false;
+        try {
+            testenv::host().answerFile(exported);
+            w->mnuOpenFile->trigger();
+            taken = w && w->mnuImport->isEnabled();
+            if (taken)
+                w->mnuImport->trigger();
+            QCoreApplication::processEvents();
+        } catch (...) {
+            testenv::host().answerAtRandom(answers);
+            throw;
+        }
+        testenv::host().answerAtRandom(answers);
+        QStringList said;
+        for (qsizetype i = importShown; i < testenv::host().shown().size(); ++i)
+            if (testenv::host().shown()[i].kind == ui::TestUiHost::Kind::Message)
+                said << testenv::host().shown()[i].text;
+        if (w)
+            said << w->lblMsg->text() << w->lblInfo->text();
+        QList<QStringList> imported;
+        if (doc::dbMap && doc::dbMap.isOpen())
+            for (const QStringList& cells : entryRows(doc::dbMap.Name()))
+                if (!cells.value(0).startsWith(QLatin1Char('!')))
+                    imported << cells;
+        note(QStringLiteral("round trip: %1 entries imported").arg(imported.size()));
+        *fault = roundtrip::roundTripFault(rows, imported, said, !taken);
+        if (fault->isEmpty() && g_cal.ground != Ground::None && !taken && !rows.empty())
+            *fault = QStringLiteral("the import refused the export's own file of %1 rows on a copy of the map: %2")
+                         .arg(rows.size())
+                         .arg(said.join(QStringLiteral(" / ")));
+        if (fault->isEmpty())
+            backToWalkMap(walkMap, table);
+    };
+    s.command = true;
+    s.roundTripCheck = [fault] { return *fault; };
+    return s;
+}
+
+void RandomWalk::backToWalkMap(const QString& map, const QString& table)
+{
+    closePopups();
+    if (QApplication::activeModalWidget() || ui::programEnded())
+        return;
+    const QString wanted = QFileInfo(map).canonicalFilePath();
+    ui::MenuItem* recent = nullptr;
+    for (int i = 1; i <= 10 && !recent; ++i)
+        if (::frmMDI->mnuMapFile(i)->isVisible()
+            && QFileInfo(::frmMDI->mnuMapFile(i)->data().toString().trimmed()).canonicalFilePath() == wanted)
+            recent = ::frmMDI->mnuMapFile(i);
+    if (recent && recent->reachable()) {
+        note(QStringLiteral("round trip: the walk's map again through the recent maps"));
+        recent->trigger();
+    } else if (::frmMDI->mnuMapLoad->reachable()) {
+        note(QStringLiteral("round trip: the walk's map again through \"Öffnen\""));
+        testenv::host().answerFile(map);
+        ::frmMDI->mnuMapLoad->trigger();
+    }
+    QCoreApplication::processEvents();
+    if (!::frmMDI->Karte || !doc::dbMap || !doc::dbMap.isOpen()
+        || QFileInfo(doc::strMapPath).canonicalFilePath() != wanted
+        || QFileInfo(doc::dbMap.Name()).canonicalFilePath() == QFileInfo(table).canonicalFilePath()
+        || !::frmMDI->mnuTableLoad->reachable() || QApplication::activeModalWidget())
+        return;
+    note(QStringLiteral("round trip: the walk's entry table again through \"Laden\""));
+    testenv::host().answerFile(table);
+    ::frmMDI->mnuTableLoad->trigger();
+    QCoreApplication::processEvents();
+}
+
 // The program ended through "Velkor beenden" (its questions answered at
 // random) and, when it ended, started again over the same program and map
 // folders, as a user starts it the next day: the module state is a new
@@ -2769,7 +3030,11 @@ RandomWalk::Step RandomWalk::nextStep()
         // VK_WALK_GROUND=before a seed walks the road it walked before them.
         if (newGround) {
             const int ground = int(groundRng_() % 200);
-            Step s = ground < 4 ? tableRoadStep() : ground < 8 ? coordinateEntryStep() : ground == 8 ? restartStep() : Step();
+            Step s = ground < 4    ? tableRoadStep()
+                     : ground < 8  ? coordinateEntryStep()
+                     : ground == 8 ? restartStep()
+                     : ground < 11 ? roundTripStep()
+                                   : Step();
             if (s.act)
                 return s;
         }
@@ -2960,8 +3225,12 @@ QString RandomWalk::run(int steps, int limitSeconds)
         if (fault.isEmpty() && checking("entry") && s.entryCheck
             && testenv::host().shown(ui::TestUiHost::Kind::Message).isEmpty())
             fault = s.entryCheck();
+        if (fault.isEmpty() && checking("roundtrip") && s.roundTripCheck)
+            fault = s.roundTripCheck();
         if (fault.isEmpty() && checking("coordinates"))
             fault = wrongReadOut();
+        if (fault.isEmpty() && checking("coordinates"))
+            fault = wrongProjReading();
         if (const QString lost = checking("lost") ? g_lost.check(testenv::host().shown(ui::TestUiHost::Kind::Message),
                                                                  chosenForSaving)
                                                   : QString();
@@ -3065,10 +3334,10 @@ void walkFrom(const QString& examples, quint64 walkSeed, int steps)
     auto report = std::move(testenv::host().onFailure);
     testenv::host().onFailure = nullptr;
     usePdfPrinter(maps);
-    testenv::host().answerAtRandom({[&walk](int n) { return walk.pickInside(n); }, maps,
-                                    {QStringLiteral("1"), QStringLiteral("abc"), QStringLiteral("100"),
-                                     QStringLiteral("Eintrag = Kapelle")},
-                                    [&walk](const QString& answer) { walk.noteAnswer(answer); }, true});
+    walk.answers = {[&walk](int n) { return walk.pickInside(n); }, maps,
+                    {QStringLiteral("1"), QStringLiteral("abc"), QStringLiteral("100"), QStringLiteral("Eintrag = Kapelle")},
+                    [&walk](const QString& answer) { walk.noteAnswer(answer); }, true};
+    testenv::host().answerAtRandom(walk.answers);
     g_warnings.clear();
     g_beforeWalk = qInstallMessageHandler(keepWarning);
     const QString fault = walk.run(steps, limit);
@@ -3199,4 +3468,66 @@ TEST(EntryCheck, TheFormsTheWalkTypesReadAsMeant)
             }
     }
     g_cal = WalkCalibration();
+}
+
+// The round trip's own reading of the export and its rule: rows cut from
+// their ends (a text holding the separator or running over lines), each row
+// back at its pixel within 1 px with its text or named by the import, and
+// nothing more.
+TEST(RoundTripCheck, EveryExportedRowComesBackOrIsNamed)
+{
+    const QStringList file{QStringLiteral("Export der Datei: /tmp/Karte.MDB in eine CSV-Datei."),
+                           QString(),
+                           QStringLiteral("UTM, Zone: 32,  Kartendatum: WGS-84"),
+                           QString(),
+                           QStringLiteral("Nr ; Eintrag ; x ; y ; Rechtswert ; Hochwert"),
+                           QStringLiteral("1 ; Weg ; Steg ; 700 ; 300 ; 506000 ; 5328000"),
+                           QStringLiteral("2 ; Alte Eiche"),
+                           QStringLiteral("12 m hoch ; 800 ; 500 ; 507000 ; 5326000"),
+                           QStringLiteral("3 ; Quelle ; -40 ; 20 ; Koordinaten nicht gefunden"),
+                           QStringLiteral("Ende")};
+    const std::vector<roundtrip::ExportedRow> rows = roundtrip::exportedRows(file);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].text, QStringLiteral("Weg ; Steg"));
+    EXPECT_EQ(rows[0].at, QPoint(700, 300));
+    EXPECT_EQ(rows[1].text, QStringLiteral("Alte Eiche\r\n12 m hoch"));
+    EXPECT_EQ(rows[1].at, QPoint(800, 500));
+    EXPECT_EQ(rows[1].fileLine, 7);
+    EXPECT_EQ(rows[2].text, QStringLiteral("Quelle"));
+    EXPECT_EQ(rows[2].at, QPoint(-40, 20));
+    EXPECT_FALSE(rows[2].located);
+
+    const auto entry = [](const char* text, int x, int y) {
+        return QStringList{QStringLiteral("Text"), QString::fromUtf8(text), QStringLiteral("Arial"), QStringLiteral("12"),
+                           QStringLiteral("15"), QStringLiteral("0"), QStringLiteral("0"), QString::number(x + 5),
+                           QString::number(y), QString::number(x), QString::number(y), QStringLiteral("1")};
+    };
+    const QList<QStringList> back{entry("Weg ; Steg", 700, 300), entry("Alte Eiche\r\n12 m hoch", 801, 499)};
+    const QString named = QStringLiteral("Fehler beim Import der CSV-Tabelle\rZeile 9: Koordinaten nicht gefunden");
+    struct Case {
+        const char* name;
+        QList<QStringList> imported;
+        QStringList said;
+        bool refusedWhole;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"each row back within 1 px, the third named by its line", back, {named}, false, true},
+        {"the third named by its text", back,
+         {QStringLiteral("Eintrag: \n3 ; Quelle ; -40 ; 20 ; Koordinaten nicht gefunden\n kann nicht importiert werden.")},
+         false, true},
+        {"the third neither back nor named", back, {QStringLiteral(" 2 Karteneinträge wurden importiert.")}, false,
+         false},
+        {"a row 2 px beside its pixel", {entry("Weg ; Steg", 702, 300), back[1]}, {named}, false, false},
+        {"a row with another text", {entry("Weg", 700, 300), back[1]}, {named}, false, false},
+        {"a line break lost", {back[0], entry("Alte Eiche12 m hoch", 800, 500)}, {named}, false, false},
+        {"an entry the export does not name", back + QList<QStringList>{entry("Quelle", 0, 20)}, {named}, false, false},
+        {"the file refused with a reason", {}, {QStringLiteral("Die Daten können nicht importiert werden!")}, true,
+         true},
+        {"the file refused without a word", {}, {QString(), QString()}, true, false},
+    };
+    for (const Case& c : cases) {
+        const QString fault = roundtrip::roundTripFault(rows, c.imported, c.said, c.refusedWhole);
+        EXPECT_EQ(fault.isEmpty(), c.holds) << c.name << ": " << fault.toStdString();
+    }
 }
