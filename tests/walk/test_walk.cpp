@@ -812,8 +812,14 @@ QString placingFault(const QMap<qint64, QStringList>& before, const QMap<qint64,
         else if (before.value(it.key()) != it.value() && !draftEnded(it.key()))
             changed << cells(before, it.key()) + QStringLiteral(" -> ") + it.value().join(u'|');
     }
+    // A text row left blank is no entry: the program drops the one a former
+    // new text or symbol added when the next begins.
+    const auto blankText = [](const QStringList& row) {
+        const QString kind = row.value(0).startsWith(u'-') ? row.value(0).mid(1) : row.value(0);
+        return kind == QLatin1String("Text") && mapview::isBlankText(row.value(1));
+    };
     for (auto it = before.cbegin(); it != before.cend(); ++it)
-        if (!after.contains(it.key()) && !draftEnded(it.key()))
+        if (!after.contains(it.key()) && !draftEnded(it.key()) && !blankText(it.value()))
             lost << cells(before, it.key());
     const auto listed = [](const QStringList& rows) {
         return rows.isEmpty() ? QStringLiteral("none") : rows.join(QStringLiteral(" / "));
