@@ -1,0 +1,184 @@
+// Velkor on the desktop, by the keyboard: the paste keys in each kind of text
+// field, the toolbar's deletion answered "Nein", the table by keys alone;
+// and the layer's own picture of a failure.
+#include "DesktopTest.h"
+#include "support/ExampleCalibration.h"
+
+#include <QImage>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <functional>
+
+namespace {
+
+const QString kClipboardWindow = QStringLiteral("Zwischenablage");
+
+class DesktopKeys : public DesktopTest {
+protected:
+    // Velkor with the example map and its UTM calibration, at rest, the
+    // main window with the keyboard.
+    desktop::Program& startVelkor()
+    {
+        desktop::Program& velkor = start(QStringLiteral("velkor"), [](const QString& folder) {
+            const QString map = folder + QStringLiteral("/Beispiele/Karte.bmp");
+            testenv::writeCalibrationLines(map, testenv::exampleUtmCalibration());
+            return QStringList{map};
+        });
+        mainWindow = display().waitForWindow(QStringLiteral("^VELKOR"), velkor.pid());
+        EXPECT_NE(mainWindow, 0u) << velkor.errors().toStdString();
+        EXPECT_TRUE(velkor.waitForRest());
+        EXPECT_TRUE(display().waitForActiveWindow(mainWindow));
+        return velkor;
+    }
+
+    // A line or area drawn with a tool of the toolbar (its button at `tool`,
+    // its drawing window `title`): the corners clicked on the map, Enter in
+    // the drawing window, which keeps the keyboard, ends it. The program
+    // rests after it with the new entry active.
+    void draw(desktop::Program& velkor, int tool, const QString& title, const QVector<QPoint>& corners)
+    {
+        display().click(mainWindow, tool, kToolbarY);
+        ASSERT_NE(display().waitForWindow(QLatin1Char('^') + title + QLatin1Char('$'), velkor.pid()), 0u)
+            << display().activeWindowName().toStdString();
+        ASSERT_TRUE(velkor.waitForRest());
+        for (const QPoint& p : corners) {
+            display().click(mainWindow, p.x(), p.y());
+            ASSERT_TRUE(velkor.waitForRest());
+        }
+        ASSERT_TRUE(display().waitForActive(title)) << display().activeWindowName().toStdString();
+        display().keys({QStringLiteral("Return")});
+        ASSERT_TRUE(velkor.waitForRest());
+    }
+
+    // The toolbar's row and some of its buttons in a window 1280 pixels wide
+    // (the general toolbar, and the one of an active line or area).
+    static constexpr int kToolbarY = 41;
+    static constexpr int kLineTool = 306;
+    static constexpr int kAreaTool = 357;
+    static constexpr int kDeleteTool = 518;
+
+    desktop::WindowId mainWindow = 0;
+};
+
+// Shift+Ins pastes the clipboard's text into every kind of text field, as
+// Ctrl+V does, the field keeping the keyboard: the main window's "Einfügen"
+// (entries, whose clipboard window would take the keyboard and put the text
+// into the map on the next Space) stays out of it. The Space typed next goes
+// into the field.
+TEST_F(DesktopKeys, ShiftInsPastesInEveryKindOfTextField)
+{
+    desktop::Program& velkor = startVelkor();
+    ASSERT_FALSE(HasFailure());
+    struct Field {
+        const char* name;
+        // Opens the window and puts the keyboard into the field; the window.
+        std::function<desktop::WindowId()> open;
+        QStringList close;
+    };
+    const Field fields[] = {
+        {"the coordinate entry's value box",
+         [&] {
+             display().keys({QStringLiteral("alt+g"), QStringLiteral("k"), QStringLiteral("e")});
+             return display().waitForWindow(QStringLiteral("^UTM - Koordinateneingabe$"), velkor.pid());
+         },
+         {QStringLiteral("Escape")}},
+        {"the grid-square wizard's size list",
+         [&] {
+             display().keys({QStringLiteral("alt+g"), QStringLiteral("p"), QStringLiteral("e")});
+             const desktop::WindowId wizard = display().waitForWindow(QStringLiteral("^Raster-"), velkor.pid());
+             if (wizard && display().waitForActiveWindow(wizard))
+                 display().click(wizard, 200, 76);
+             return wizard;
+         },
+         {QStringLiteral("Escape")}},
+        {"a new text window",
+         [&] {
+             display().keys({QStringLiteral("alt+d"), QStringLiteral("n")});
+             return velkor.waitForRest() ? mainWindow : 0;
+         },
+         {}},
+    };
+    for (const Field& f : fields) {
+        SCOPED_TRACE(f.name);
+        const desktop::WindowId window = f.open();
+        ASSERT_NE(window, 0u) << display().activeWindowName().toStdString();
+        ASSERT_TRUE(display().waitForActiveWindow(window)) << display().activeWindowName().toStdString();
+        ASSERT_TRUE(velkor.waitForRest());
+        display().keys({QStringLiteral("ctrl+a")});
+        display().type(QStringLiteral("abc "));
+        ASSERT_TRUE(display().setClipboard(QStringLiteral("Hallo")));
+        display().keys({QStringLiteral("shift+Insert")});
+        ASSERT_TRUE(velkor.waitForRest());
+        EXPECT_TRUE(display().windows(kClipboardWindow, velkor.pid()).isEmpty());
+        EXPECT_EQ(display().activeWindow(), window) << display().activeWindowName().toStdString();
+        display().type(QStringLiteral(" x"));
+        EXPECT_EQ(display().focusedText().toStdString(), "abc Hallo x");
+        EXPECT_TRUE(display().windows(kClipboardWindow, velkor.pid()).isEmpty());
+        display().keys(f.close);
+        ASSERT_TRUE(velkor.waitForRest());
+        EXPECT_TRUE(display().waitForActiveWindow(mainWindow)) << display().activeWindowName().toStdString();
+    }
+    EXPECT_TRUE(velkor.running());
+}
+
+// "Löschen" of the toolbar on a new area, answered "Nein" (the box's
+// default, so Enter): the area stays, out of its vertex correction, so the
+// next click into it opens no "Flaeche1 Korrektur"; the toolbar's "Löschen"
+// on it again asks once more.
+TEST_F(DesktopKeys, NoToTheToolbarsDeletionLeavesTheAreaOutOfCorrection)
+{
+    desktop::Program& velkor = startVelkor();
+    ASSERT_FALSE(HasFailure());
+    draw(velkor, kAreaTool, QStringLiteral("Fläche entwerfen"), {{820, 330}, {960, 330}, {960, 440}, {820, 440}});
+    ASSERT_FALSE(HasFailure());
+    display().click(mainWindow, kDeleteTool, kToolbarY);
+    ASSERT_TRUE(display().waitForActive(QStringLiteral("Karteneintrag löschen")))
+        << display().activeWindowName().toStdString();
+    display().keys({QStringLiteral("Return")});
+    ASSERT_TRUE(display().waitForActiveWindow(mainWindow)) << display().activeWindowName().toStdString();
+    ASSERT_TRUE(velkor.waitForRest());
+    display().click(mainWindow, 890, 385);
+    ASSERT_TRUE(velkor.waitForRest());
+    EXPECT_TRUE(display().windows(QStringLiteral("Korrektur"), velkor.pid()).isEmpty());
+    EXPECT_EQ(display().activeWindow(), mainWindow) << display().activeWindowName().toStdString();
+    // The click made the area the active entry again: "Löschen" asks for it.
+    display().click(mainWindow, kDeleteTool, kToolbarY);
+    EXPECT_TRUE(display().waitForActive(QStringLiteral("Karteneintrag löschen")))
+        << display().activeWindowName().toStdString();
+    display().keys({QStringLiteral("Escape")});
+    EXPECT_TRUE(display().waitForActiveWindow(mainWindow)) << display().activeWindowName().toStdString();
+    EXPECT_TRUE(velkor.running());
+}
+
+// The layer's picture of the screen shows what the user sees: a tool
+// window (the line tool's "Linie zeichnen", kept on top) with its content,
+// which the root window's dump leaves black.
+TEST_F(DesktopKeys, TheScreenPictureShowsToolWindows)
+{
+    desktop::Program& velkor = startVelkor();
+    ASSERT_FALSE(HasFailure());
+    display().click(mainWindow, kLineTool, kToolbarY);
+    const desktop::WindowId tool = display().waitForWindow(QStringLiteral("^Linie zeichnen$"), velkor.pid());
+    ASSERT_NE(tool, 0u) << display().activeWindowName().toStdString();
+    ASSERT_TRUE(velkor.waitForRest());
+    QTemporaryDir folder;
+    display().screenshot(folder.path() + QStringLiteral("/screen"));
+    QImage screen(folder.path() + QStringLiteral("/screen.png"));
+    ASSERT_FALSE(screen.isNull());
+    // Many colours inside the tool window (its text on its ground), not one black.
+    const QRect place = display().geometry(tool);
+    ASSERT_FALSE(place.isEmpty());
+    const auto colours = [&](const QRect& r) {
+        QSet<QRgb> seen;
+        for (int y = r.top(); y <= r.bottom(); y += 2)
+            for (int x = r.left(); x <= r.right(); x += 2)
+                seen.insert(screen.pixel(x, y));
+        return seen.size();
+    };
+    EXPECT_GT(colours(place.intersected(screen.rect())), 2);
+    display().keys({QStringLiteral("Escape")});
+    EXPECT_TRUE(velkor.running());
+}
+
+}  // namespace
