@@ -151,6 +151,41 @@ TEST_F(DesktopKeys, NoToTheToolbarsDeletionLeavesTheAreaOutOfCorrection)
     EXPECT_TRUE(velkor.running());
 }
 
+// The entry table by keys alone: F4 shows it, Ctrl+Tab gives it the
+// keyboard, F2 opens the cell editor on the current cell, Enter stores what
+// was typed and Esc gives typing up, the keyboard back in the grid each time.
+TEST_F(DesktopKeys, TheTableIsEditedByKeysAlone)
+{
+    desktop::Program& velkor = startVelkor();
+    ASSERT_FALSE(HasFailure());
+    draw(velkor, kAreaTool, QStringLiteral("Fläche entwerfen"), {{820, 330}, {960, 330}, {960, 440}, {820, 440}});
+    ASSERT_FALSE(HasFailure());
+    display().keys({QStringLiteral("F4")});
+    ASSERT_TRUE(velkor.waitForRest());
+    display().keys({QStringLiteral("ctrl+Tab")});
+    ASSERT_TRUE(velkor.waitForRest());
+    // The new area's row is current; its "Eintrag" is the second column.
+    display().keys({QStringLiteral("Home"), QStringLiteral("Right"), QStringLiteral("F2")});
+    ASSERT_TRUE(velkor.waitForRest());
+    EXPECT_EQ(display().focusedText().toStdString(), "Flaeche1");
+    display().keys({QStringLiteral("End")});
+    display().type(QStringLiteral(" Acker"));
+    display().keys({QStringLiteral("Return")});
+    ASSERT_TRUE(velkor.waitForRest());
+    EXPECT_EQ(display().activeWindow(), mainWindow) << display().activeWindowName().toStdString();
+    // Typing in the grid opens the editor too, with the key typed; Esc drops it.
+    display().type(QStringLiteral("Wiese"));
+    display().keys({QStringLiteral("Escape")});
+    ASSERT_TRUE(velkor.waitForRest());
+    display().keys({QStringLiteral("F2")});
+    ASSERT_TRUE(velkor.waitForRest());
+    EXPECT_EQ(display().focusedText().toStdString(), "Flaeche1 Acker");
+    display().keys({QStringLiteral("Escape")});
+    ASSERT_TRUE(velkor.waitForRest());
+    EXPECT_EQ(display().activeWindow(), mainWindow) << display().activeWindowName().toStdString();
+    EXPECT_TRUE(velkor.running());
+}
+
 // The layer's picture of the screen shows what the user sees: a tool
 // window (the line tool's "Linie zeichnen", kept on top) with its content,
 // which the root window's dump leaves black.
