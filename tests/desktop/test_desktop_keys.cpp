@@ -57,6 +57,7 @@ protected:
     static constexpr int kLineTool = 306;
     static constexpr int kAreaTool = 357;
     static constexpr int kDeleteTool = 518;
+    static constexpr int kFontTool = 65;
 
     desktop::WindowId mainWindow = 0;
 };
@@ -98,6 +99,24 @@ TEST_F(DesktopKeys, ShiftInsPastesInEveryKindOfTextField)
              return velkor.waitForRest() ? mainWindow : 0;
          },
          {}},
+        {"the font window's sample text",
+         [&] {
+             // A new text entry (the map's pop-up menu, "Text"), then the
+             // toolbar's "Schrift" of the entry, and a click into its sample.
+             display().click(mainWindow, 600, 600, 3);
+             if (!velkor.waitForRest())
+                 return desktop::WindowId(0);
+             display().keys({QStringLiteral("t")});
+             if (!velkor.waitForRest())
+                 return desktop::WindowId(0);
+             display().type(QStringLiteral("Weg"));
+             display().click(mainWindow, kFontTool, kToolbarY);
+             const desktop::WindowId font = display().waitForWindow(QStringLiteral("^Schrift$"), velkor.pid());
+             if (font && display().waitForActiveWindow(font))
+                 display().click(font, 140, 120);
+             return font;
+         },
+         {QStringLiteral("Escape")}},
     };
     for (const Field& f : fields) {
         SCOPED_TRACE(f.name);
@@ -183,6 +202,29 @@ TEST_F(DesktopKeys, TheTableIsEditedByKeysAlone)
     display().keys({QStringLiteral("Escape")});
     ASSERT_TRUE(velkor.waitForRest());
     EXPECT_EQ(display().activeWindow(), mainWindow) << display().activeWindowName().toStdString();
+    EXPECT_TRUE(velkor.running());
+}
+
+// F1 in a plain text window ("Daten > Neu") shows the text windows' page,
+// not the one of the map's commands; Esc on it gives the keyboard back to
+// the text, where the next keys type.
+TEST_F(DesktopKeys, F1InATextWindowShowsItsPage)
+{
+    desktop::Program& velkor = startVelkor();
+    ASSERT_FALSE(HasFailure());
+    display().keys({QStringLiteral("alt+d"), QStringLiteral("n")});
+    ASSERT_TRUE(velkor.waitForRest());
+    display().type(QStringLiteral("abc"));
+    display().keys({QStringLiteral("F1")});
+    const desktop::WindowId help = display().waitForWindow(QStringLiteral("^Hilfe"), velkor.pid());
+    ASSERT_NE(help, 0u) << display().activeWindowName().toStdString();
+    EXPECT_EQ(display().windowName(help).toStdString(), "Hilfe – Textfenster und Berichte");
+    ASSERT_TRUE(display().waitForActiveWindow(help));
+    display().keys({QStringLiteral("Escape")});
+    ASSERT_TRUE(display().waitForGone(QStringLiteral("^Hilfe"), velkor.pid()));
+    ASSERT_TRUE(display().waitForActiveWindow(mainWindow)) << display().activeWindowName().toStdString();
+    display().type(QStringLiteral("de"));
+    EXPECT_EQ(display().focusedText().toStdString(), "abcde");
     EXPECT_TRUE(velkor.running());
 }
 
