@@ -266,11 +266,12 @@ QRect Display::geometry(WindowId id) const
     return QRect(p.captured(1).toInt(), p.captured(2).toInt(), g.captured(1).toInt(), g.captured(2).toInt());
 }
 
-void Display::click(WindowId id, int x, int y, int button) const
+void Display::click(WindowId id, int x, int y, int button, int count) const
 {
     run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("--window"),
                                     QString::number(id), QString::number(x), QString::number(y),
-                                    QStringLiteral("click"), QString::number(button)});
+                                    QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(count),
+                                    QStringLiteral("--delay"), QStringLiteral("80"), QString::number(button)});
 }
 
 namespace {

@@ -77,8 +77,9 @@ public:
     WindowId transientFor(WindowId id) const;
     // A window's place and size on the screen; empty when it is gone.
     QRect geometry(WindowId id) const;
-    // A click (button 1 the left, 3 the right) at a place of a window's inside.
-    void click(WindowId id, int x, int y, int button = 1) const;
+    // A click (button 1 the left, 3 the right; `count` 2 a double click) at a
+    // place of a window's inside.
+    void click(WindowId id, int x, int y, int button = 1, int count = 1) const;
     // Puts a text on the clipboard, as another program's copy does; true
     // once the clipboard holds it.
     bool setClipboard(const QString& text) const;

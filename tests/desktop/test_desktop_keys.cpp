@@ -58,6 +58,7 @@ protected:
     static constexpr int kAreaTool = 357;
     static constexpr int kDeleteTool = 518;
     static constexpr int kFontTool = 65;
+    static constexpr int kCalcTool = 409;
 
     desktop::WindowId mainWindow = 0;
 };
@@ -225,6 +226,67 @@ TEST_F(DesktopKeys, F1InATextWindowShowsItsPage)
     ASSERT_TRUE(display().waitForActiveWindow(mainWindow)) << display().activeWindowName().toStdString();
     display().type(QStringLiteral("de"));
     EXPECT_EQ(display().focusedText().toStdString(), "abcde");
+    EXPECT_TRUE(velkor.running());
+}
+
+// A double click on a line while a text window (the line-length report
+// "Linien.stk", tiled beside the map) has the keyboard: the line's pop-up
+// menu comes, and its "Linie > Korrigieren" opens "Linie1 Korrektur" with
+// the keyboard; Esc closes it and the main window has the keyboard again.
+TEST_F(DesktopKeys, TheLinesCorrectionFromBesideATextWindowTakesTheKeyboard)
+{
+    desktop::Program& velkor = startVelkor();
+    ASSERT_FALSE(HasFailure());
+    draw(velkor, kLineTool, QStringLiteral("Linie zeichnen"), {{500, 600}, {650, 650}, {800, 600}});
+    ASSERT_FALSE(HasFailure());
+    display().click(mainWindow, kCalcTool, kToolbarY);
+    ASSERT_TRUE(velkor.waitForRest());
+    ASSERT_TRUE(desktop::waitUntil([&] { return display().activeWindowName().endsWith(QStringLiteral("LINIEN.STK]")); }))
+        << display().activeWindowName().toStdString();
+    // "Fenster > nebeneinander": the map on the left, the report on the right.
+    display().keys({QStringLiteral("alt+f"), QStringLiteral("n")});
+    ASSERT_TRUE(velkor.waitForRest());
+    display().click(mainWindow, 900, 480);
+    ASSERT_TRUE(velkor.waitForRest());
+    // The line's first leg, where the tiled map shows it.
+    display().click(mainWindow, 567, 622, 1, 2);
+    ASSERT_TRUE(velkor.waitForRest());
+    // The pop-up's first item names the line; "Linie" opens its submenu.
+    display().keys({QStringLiteral("Down"), QStringLiteral("Right"), QStringLiteral("k")});
+    ASSERT_TRUE(display().waitForActive(QStringLiteral("Linie1 Korrektur")))
+        << display().activeWindowName().toStdString();
+    const desktop::WindowId editor = display().activeWindow();
+    EXPECT_TRUE(display().above(editor, mainWindow));
+    display().keys({QStringLiteral("Escape")});
+    EXPECT_TRUE(display().waitForGone(QStringLiteral("Korrektur"), velkor.pid()));
+    EXPECT_TRUE(display().waitForActiveWindow(mainWindow)) << display().activeWindowName().toStdString();
+    EXPECT_TRUE(velkor.running());
+}
+
+// "Einträge > Suchen" opens its window at the same place and size each time,
+// whether Esc or the close box's Alt+F4 closed it.
+TEST_F(DesktopKeys, TheSearchWindowOpensWhereItWas)
+{
+    desktop::Program& velkor = startVelkor();
+    ASSERT_FALSE(HasFailure());
+    QRect first;
+    for (const char* close : {"Escape", "alt+F4", "Escape"}) {
+        SCOPED_TRACE(close);
+        // "Suchen", the sixth item from the menu's foot.
+        display().keys({QStringLiteral("alt+e"), QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Up"),
+                        QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Return")});
+        ASSERT_TRUE(display().waitForActive(QStringLiteral("Karteneinträge suchen")))
+            << display().activeWindowName().toStdString();
+        ASSERT_TRUE(velkor.waitForRest());
+        const QRect place = display().geometry(display().activeWindow());
+        ASSERT_FALSE(place.isEmpty());
+        if (first.isNull())
+            first = place;
+        EXPECT_EQ(place, first);
+        display().keys({QString::fromLatin1(close)});
+        ASSERT_TRUE(display().waitForGone(QStringLiteral("^Karteneinträge suchen"), velkor.pid()));
+        ASSERT_TRUE(display().waitForActiveWindow(mainWindow)) << display().activeWindowName().toStdString();
+    }
     EXPECT_TRUE(velkor.running());
 }
 
