@@ -282,7 +282,9 @@ TEST_F(DesktopKeys, TheSearchWindowOpensWhereItWas)
         ASSERT_FALSE(place.isEmpty());
         if (first.isNull())
             first = place;
-        EXPECT_EQ(place, first);
+        EXPECT_EQ(place, first) << place.x() << ',' << place.y() << ' ' << place.width() << 'x' << place.height()
+                                << " after " << first.x() << ',' << first.y() << ' ' << first.width() << 'x'
+                                << first.height();
         display().keys({QString::fromLatin1(close)});
         ASSERT_TRUE(display().waitForGone(QStringLiteral("^Karteneinträge suchen"), velkor.pid()));
         ASSERT_TRUE(display().waitForActiveWindow(mainWindow)) << display().activeWindowName().toStdString();
