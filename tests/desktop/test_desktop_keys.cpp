@@ -272,9 +272,8 @@ TEST_F(DesktopKeys, TheSearchWindowOpensWhereItWas)
     QRect first;
     for (const char* close : {"Escape", "alt+F4", "Escape"}) {
         SCOPED_TRACE(close);
-        // "Suchen", the sixth item from the menu's foot.
-        display().keys({QStringLiteral("alt+e"), QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Up"),
-                        QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Up"), QStringLiteral("Return")});
+        // "Suchen" by its access key, which the disabled "Sichern" shares.
+        display().keys({QStringLiteral("alt+e"), QStringLiteral("s")});
         ASSERT_TRUE(display().waitForActive(QStringLiteral("Karteneinträge suchen")))
             << display().activeWindowName().toStdString();
         ASSERT_TRUE(velkor.waitForRest());
