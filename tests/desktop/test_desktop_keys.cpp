@@ -291,6 +291,37 @@ TEST_F(DesktopKeys, TheSearchWindowOpensWhereItWas)
     EXPECT_TRUE(velkor.running());
 }
 
+// In the font window's sample text Tab goes on to the next field and puts
+// no tab into the text; Shift+Tab comes back to it; Enter breaks the line.
+TEST_F(DesktopKeys, TabLeavesTheFontWindowsSample)
+{
+    desktop::Program& velkor = startVelkor();
+    ASSERT_FALSE(HasFailure());
+    // A new text entry from the map's pop-up menu, then the toolbar's "Schrift".
+    display().click(mainWindow, 600, 600, 3);
+    ASSERT_TRUE(velkor.waitForRest());
+    display().keys({QStringLiteral("t")});
+    ASSERT_TRUE(velkor.waitForRest());
+    display().type(QStringLiteral("Weg"));
+    display().click(mainWindow, kFontTool, kToolbarY);
+    const desktop::WindowId font = display().waitForWindow(QStringLiteral("^Schrift$"), velkor.pid());
+    ASSERT_NE(font, 0u) << display().activeWindowName().toStdString();
+    ASSERT_TRUE(display().waitForActiveWindow(font));
+    display().click(font, 140, 120);
+    ASSERT_TRUE(velkor.waitForRest());
+    display().keys({QStringLiteral("ctrl+End"), QStringLiteral("Tab")});
+    display().type(QStringLiteral("x"));
+    display().keys({QStringLiteral("shift+Tab")});
+    EXPECT_EQ(display().focusedText().toStdString(), "Weg");
+    display().keys({QStringLiteral("ctrl+End"), QStringLiteral("Return")});
+    display().type(QStringLiteral("Rand"));
+    EXPECT_EQ(display().focusedText().toStdString(), "Weg\nRand");
+    EXPECT_EQ(display().activeWindow(), font) << display().activeWindowName().toStdString();
+    display().keys({QStringLiteral("Escape")});
+    EXPECT_TRUE(display().waitForGone(QStringLiteral("^Schrift$"), velkor.pid()));
+    EXPECT_TRUE(velkor.running());
+}
+
 // The layer's picture of the screen shows what the user sees: a tool
 // window (the line tool's "Linie zeichnen", kept on top) with its content,
 // which the root window's dump leaves black.
