@@ -262,8 +262,10 @@ void Deletion::deleteRow()
 
 // A line or area, deleted or not: its text box goes, and the keyboard
 // drawing window learns that its line is given up. One kept ends its vertex
-// correction with its handles (gone at the question), as a press beside it
-// would: a later click in it would open the vertex editor unasked.
+// correction with its handles, as a press beside it would: a later click in
+// it would open the vertex editor unasked. The handles go too, or the
+// redraw that follows takes their frame for a correction and sets it again
+// (a line or area just drawn keeps them through the question).
 void Deletion::lineAreaTail(bool deleted)
 {
     if (!isLineOrArea(row_.n))
@@ -272,6 +274,7 @@ void Deletion::lineAreaTail(bool deleted)
     if (!deleted && !::frmMDI->FlchKord()) {
         m.PolyAkt = false;
         m.FlKorr = false;
+        step_([] { mapview::Show_Handles(0); });
     }
     step_([] {
         if (::frmMDI->PolyDraw > 0)

@@ -95,6 +95,8 @@ SampleBox::SampleBox(QWidget* parent) : QPlainTextEdit(parent)
     // Tab goes on to the next field, as in every text box of the window; Enter
     // breaks the line, as in the map's own text box.
     setTabChangesFocus(true);
+    // Shift+Ins pastes as Ctrl+V does, not the entries of the main window.
+    ui::keepPasteKeys(this);
     QFont f = font();
     f.setFamily(gdi::drawingFamily(face_));
     f.setPointSize(10);

@@ -1,5 +1,7 @@
 #include "exchange/NoteText.h"
 
+#include "platform/ui/Clipboard.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QFontMetricsF>
@@ -237,7 +239,7 @@ NoteText::NoteText(QWidget* parent) : QWidget(parent)
     plain_->setLineWrapMode(QPlainTextEdit::NoWrap);
     setPlainDocument(new QTextDocument);
     editor_ = plain_;
-    editor_->installEventFilter(this);
+    ui::keepPasteKeys(editor_);
     setFocusProxy(editor_);
     layout->addWidget(editor_);
 }
@@ -273,7 +275,7 @@ void NoteText::useRichText()
     plain_ = nullptr;
     rich_ = rich;
     editor_ = rich;
-    editor_->installEventFilter(this);
+    ui::keepPasteKeys(editor_);
     setFocusProxy(editor_);
     delete former;
 }
@@ -357,21 +359,6 @@ void NoteText::keyPressEvent(QKeyEvent* event)
 void NoteText::keyReleaseEvent(QKeyEvent* event)
 {
     forwardKey(event);
-}
-
-bool NoteText::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == editor_ && event->type() == QEvent::ShortcutOverride &&
-        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste) && !editorReadOnly()) {
-        event->accept();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-bool NoteText::editorReadOnly() const
-{
-    return rich_ ? rich_->isReadOnly() : plain_->isReadOnly();
 }
 
 void NoteText::forwardKey(QKeyEvent* event)

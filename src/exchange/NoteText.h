@@ -72,16 +72,12 @@ protected:
     // Keys sent to the box itself go to its editor.
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
-    // Every paste key of the platform pastes in the editor, Shift+Ins too,
-    // before the main window's "Einfügen" (entries) takes it as its shortcut.
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QAbstractScrollArea* editor_{};
     QPlainTextEdit* plain_{};
     QTextEdit* rich_{};
     bool forwarding_ = false;
-    bool editorReadOnly() const;
     void forwardKey(QKeyEvent* event);
     // A new document for the plain editor, set up as the box sets up its
     // first one.

@@ -103,6 +103,7 @@ frmClipboard::frmClipboard()
     txtBox = new QPlainTextEdit(this);
     txtBox->setObjectName(QStringLiteral("txtBox"));
     txtBox->setFixedSize(240, 180);
+    ui::keepPasteKeys(txtBox);
     layout->addWidget(Frame1);
     layout->addWidget(lblInfo);
     layout->addWidget(imgBild);

@@ -5,9 +5,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
+
+#include <bit>
 
 namespace desktop {
 
@@ -203,20 +207,27 @@ bool Display::above(WindowId upper, WindowId lower) const
     return u >= 0 && l >= 0 && u > l;
 }
 
+bool Display::setClipboard(const QString& text) const
+{
+    QProcess owner;
+    owner.setProcessEnvironment(environment());
+    owner.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-i")});
+    owner.waitForStarted(5000);
+    owner.write(text.toUtf8());
+    owner.closeWriteChannel();
+    owner.waitForFinished(5000);
+    return waitUntil([&] { return clipboard() == text; }, 3000);
+}
+
+QString Display::clipboard() const
+{
+    return run(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o")});
+}
+
 QString Display::focusedText() const
 {
     // A marker on the clipboard first: the copy has come when it is gone.
-    QProcess marker;
-    marker.setProcessEnvironment(environment());
-    marker.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-i")});
-    marker.waitForStarted(5000);
-    marker.write(kClipboardMarker.toUtf8());
-    marker.closeWriteChannel();
-    marker.waitForFinished(5000);
-    const auto clipboard = [this] {
-        return run(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-o")});
-    };
-    waitUntil([&] { return clipboard() == kClipboardMarker; }, 3000);
+    setClipboard(kClipboardMarker);
     keys({QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")});
     QString text;
     const bool copied = waitUntil(
@@ -264,18 +275,129 @@ QRect Display::geometry(WindowId id) const
     return QRect(p.captured(1).toInt(), p.captured(2).toInt(), g.captured(1).toInt(), g.captured(2).toInt());
 }
 
-void Display::click(WindowId id, int x, int y) const
+void Display::click(WindowId id, int x, int y, int button, int count) const
 {
     run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("--window"),
                                     QString::number(id), QString::number(x), QString::number(y),
-                                    QStringLiteral("click"), QStringLiteral("1")});
+                                    QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(count),
+                                    QStringLiteral("--delay"), QStringLiteral("80"), QString::number(button)});
 }
+
+namespace {
+
+quint32 card32(const QByteArray& bytes, qsizetype at, bool bigEndian)
+{
+    const auto* b = reinterpret_cast<const uchar*>(bytes.constData() + at);
+    return bigEndian ? quint32(b[0]) << 24 | quint32(b[1]) << 16 | quint32(b[2]) << 8 | b[3]
+                     : quint32(b[3]) << 24 | quint32(b[2]) << 16 | quint32(b[1]) << 8 | b[0];
+}
+
+quint32 card24(const QByteArray& bytes, qsizetype at, bool bigEndian)
+{
+    const auto* b = reinterpret_cast<const uchar*>(bytes.constData() + at);
+    return bigEndian ? quint32(b[0]) << 16 | quint32(b[1]) << 8 | b[2] : quint32(b[2]) << 16 | quint32(b[1]) << 8 | b[0];
+}
+
+// The picture of an X window dump of a true-colour window (3 or 4 bytes a
+// pixel) and its place on the screen; a null image for anything else.
+struct Dump {
+    QImage image;
+    QPoint place;
+};
+
+Dump readDump(const QByteArray& dump)
+{
+    // The header: 25 numbers of 32 bits, most significant byte first.
+    if (dump.size() < 100)
+        return {};
+    const auto field = [&](int n) { return card32(dump, n * 4, true); };
+    const quint32 headerSize = field(0), width = field(4), height = field(5);
+    const bool pixelsBigEndian = field(7) != 0;
+    const quint32 bytesPerPixel = field(11) / 8, bytesPerLine = field(12), colours = field(19);
+    const quint32 masks[3] = {field(14), field(15), field(16)};
+    const qsizetype start = qsizetype(headerSize) + qsizetype(colours) * 12;
+    // A window off the screen dumps as the whole screen: no picture of its own.
+    if (width > field(20) || height > field(21))
+        return {};
+    if ((bytesPerPixel != 3 && bytesPerPixel != 4) || width == 0 || height == 0 || width > 8192 ||
+        height > 8192 || bytesPerLine < width * bytesPerPixel || dump.size() < start + qsizetype(bytesPerLine) * height)
+        return {};
+    const auto channel = [](quint32 pixel, quint32 mask) -> int {
+        if (mask == 0)
+            return 0;
+        return int((pixel & mask) >> std::countr_zero(mask)) & 0xff;
+    };
+    Dump result;
+    result.place = QPoint(int(qint32(field(22))), int(qint32(field(23))));
+    result.image = QImage(int(width), int(height), QImage::Format_RGB32);
+    for (quint32 y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(result.image.scanLine(int(y)));
+        for (quint32 x = 0; x < width; ++x) {
+            const qsizetype at = start + qsizetype(y) * bytesPerLine + qsizetype(x) * bytesPerPixel;
+            const quint32 pixel = bytesPerPixel == 4 ? card32(dump, at, pixelsBigEndian)
+                                                     : card24(dump, at, pixelsBigEndian);
+            line[x] = qRgb(channel(pixel, masks[0]), channel(pixel, masks[1]), channel(pixel, masks[2]));
+        }
+    }
+    return result;
+}
+
+}  // namespace
 
 void Display::screenshot(const QString& path) const
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     run(QStringLiteral("xwd"), {QStringLiteral("-root"), QStringLiteral("-silent"), QStringLiteral("-out"),
                                 path + QStringLiteral(".xwd")});
+    // Xvfb's dump of the root shows Qt's tool windows and menus black: their
+    // pixels are only in their own dumps. The picture of what the user sees
+    // (<path>.png) is composed of every shown window's own dump, the window
+    // tree walked parents first, siblings bottom to top.
+    const auto dumpOf = [this](const QStringList& window) {
+        QProcess xwd;
+        xwd.setProcessEnvironment(environment());
+        xwd.start(QStringLiteral("xwd"), window + QStringList{QStringLiteral("-silent")});
+        xwd.waitForFinished(10000);
+        return readDump(xwd.readAllStandardOutput());
+    };
+    const Dump root = dumpOf({QStringLiteral("-root")});
+    if (root.image.isNull())
+        return;
+    QImage screen = root.image;
+    // xwininfo lists each window's children top to bottom, indented under it.
+    struct Window {
+        QString id;
+        qsizetype indent = -1;
+        std::vector<Window> children;
+    };
+    Window rootWindow;
+    std::vector<Window*> above{&rootWindow};
+    const QString tree = run(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
+    static const QRegularExpression line(QStringLiteral("^( *)(0x[0-9a-fA-F]+) "));
+    for (const QString& text : tree.split(QLatin1Char('\n'))) {
+        const auto m = line.match(text);
+        if (!m.hasMatch())
+            continue;
+        const qsizetype indent = m.captured(1).size();
+        while (above.size() > 1 && above.back()->indent >= indent)
+            above.pop_back();
+        above.back()->children.push_back({m.captured(2), indent, {}});
+        above.push_back(&above.back()->children.back());
+    }
+    QPainter painter(&screen);
+    const std::function<void(const Window&)> paint = [&](const Window& w) {
+        if (!w.id.isEmpty()) {
+            const Dump dump = dumpOf({QStringLiteral("-id"), w.id});
+            if (dump.image.isNull())
+                return;  // not shown, nor are its children
+            painter.drawImage(dump.place, dump.image);
+        }
+        for (auto it = w.children.rbegin(); it != w.children.rend(); ++it)
+            paint(*it);
+    };
+    paint(rootWindow);
+    painter.end();
+    screen.save(path + QStringLiteral(".png"));
 }
 
 QImage Display::grab(WindowId id) const

@@ -78,9 +78,17 @@ public:
     WindowId transientFor(WindowId id) const;
     // A window's place and size on the screen; empty when it is gone.
     QRect geometry(WindowId id) const;
-    // A click with the left button at a place of a window's inside.
-    void click(WindowId id, int x, int y) const;
-    // The whole screen as an X window dump, `path` without its ending.
+    // A click (button 1 the left, 3 the right; `count` 2 a double click) at a
+    // place of a window's inside.
+    void click(WindowId id, int x, int y, int button = 1, int count = 1) const;
+    // Puts a text on the clipboard, as another program's copy does; true
+    // once the clipboard holds it.
+    bool setClipboard(const QString& text) const;
+    // The clipboard's text.
+    QString clipboard() const;
+    // The whole screen, `path` without its ending: the root window's X
+    // window dump (.xwd) and, composed of every shown window's own dump,
+    // the picture the user sees (.png).
     void screenshot(const QString& path) const;
     // What a window shows (its inside, read with xwd); null when it is gone.
     QImage grab(WindowId id) const;

@@ -1,6 +1,6 @@
 // The fixture of the desktop tests: a display of their own per test, the
 // programs started on it, a picture of the screen when a test failed
-// (build/Testing/desktop/<suite>.<test>.xwd).
+// (build/Testing/desktop/<suite>.<test>.png, and the root window's .xwd).
 #pragma once
 
 #include "Desktop.h"
@@ -42,7 +42,7 @@ protected:
                     std::cerr << "FOLDER=" << p->folder().toStdString() << std::endl;
                 QThread::sleep(qEnvironmentVariableIntValue("VK_DESKTOP_PAUSE"));
             }
-            std::cerr << "desktop: the screen is in " << path.toStdString() << ".xwd; active: \""
+            std::cerr << "desktop: the screen is in " << path.toStdString() << ".png; active: \""
                       << display_->activeWindowName().toStdString() << "\"; bottom to top:";
             for (desktop::WindowId id : display_->stacking())
                 std::cerr << " \"" << display_->windowName(id).toStdString() << '"';

@@ -119,7 +119,8 @@ struct Road {
     const char* name;
     std::function<QWidget*()> open;  // the box, with the keyboard
     std::function<QString()> text;   // what it holds
-    // Shift+Ins pastes here too rather than reaching "Objekt > Einfügen".
+    // Shift+Ins pastes here too rather than reaching "Objekt > Einfügen"
+    // (every box but the map's own text box, where it is that command's key).
     bool shiftInsPastes = false;
 };
 
@@ -228,8 +229,8 @@ protected:
                  box->moveCursor(QTextCursor::End);
                  return static_cast<QWidget*>(box);
              },
-             [] { return ::frmSchrift->txtMuster->toPlainText(); }},
-            {"cell editor of the table", [this] { return cellEditor(); }, [] { return Tbl->Text1->text(); }},
+             [] { return ::frmSchrift->txtMuster->toPlainText(); }, true},
+            {"cell editor of the table", [this] { return cellEditor(); }, [] { return Tbl->Text1->text(); }, true},
             {"statement of the SQL window",
              [] {
                  forms::frmSql* f = frmSql.get();
@@ -240,7 +241,7 @@ protected:
                  f->cmbSqlText->lineEdit()->end(false);
                  return static_cast<QWidget*>(f->cmbSqlText->lineEdit());
              },
-             [] { return ::frmSql->cmbSqlText->currentText(); }},
+             [] { return ::frmSql->cmbSqlText->currentText(); }, true},
         };
     }
 

@@ -88,7 +88,31 @@ bool offersNothing(QClipboard::Mode mode)
     return !data || data->formats().isEmpty();
 }
 
+// Claims the paste keys for the box it watches, as long as it is editable.
+class PasteKeys : public QObject {
+public:
+    explicit PasteKeys(QAbstractScrollArea* box) : QObject(box), box_(box) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == box_ && event->type() == QEvent::ShortcutOverride &&
+            static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste) && isEditableTextBox(box_)) {
+            event->accept();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QAbstractScrollArea* box_;
+};
+
 }  // namespace
+
+void keepPasteKeys(QAbstractScrollArea* box)
+{
+    box->installEventFilter(new PasteKeys(box));
+}
 
 bool isPasteOfNothing(QObject* receiver, QEvent* event)
 {

@@ -3,6 +3,7 @@
 
 #include <QString>
 
+class QAbstractScrollArea;
 class QEvent;
 class QImage;
 class QMimeData;
@@ -34,5 +35,13 @@ bool isEntryCopy(const QMimeData* data);
 // application object drops it: nothing is pasted, as with any clipboard
 // that holds no text.
 bool isPasteOfNothing(QObject* receiver, QEvent* event);
+
+// Makes every paste key of the platform paste into this multi-line text box
+// (a QPlainTextEdit or QTextEdit) while it is editable. The toolkit's
+// multi-line boxes claim Ctrl+V but leave Shift+Ins to the window's
+// shortcuts, where the main window's "Einfügen" (entries) took it and its
+// clipboard window took the keyboard. Single-line boxes claim every paste
+// key themselves.
+void keepPasteKeys(QAbstractScrollArea* box);
 
 }  // namespace ui

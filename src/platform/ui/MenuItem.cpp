@@ -3,7 +3,9 @@
 #include "platform/runtime/VbError.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QProxyStyle>
@@ -83,6 +85,49 @@ protected:
 
 private:
     QMenuBar* bar_;
+};
+
+// In a menu, an access key shared with items that cannot be used now (the
+// Einträge menu's "Sichern", disabled, and "Suchen") goes to the one item
+// that can, as a key of its own would: Qt's menu moved to the disabled item,
+// showed no choice and never reached the other.
+class UsableAccessKeys : public QObject {
+public:
+    explicit UsableAccessKeys(QMenu* menu) : QObject(menu), menu_(menu) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != menu_ || event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) != Qt::NoModifier ||
+            key->text().size() != 1 || !key->text().front().isLetterOrNumber())
+            return false;
+        const QKeySequence typed = QKeySequence::mnemonic(QLatin1Char('&') + key->text());
+        int sharing = 0;
+        QAction* usable = nullptr;
+        int usableCount = 0;
+        for (QAction* item : menu_->actions()) {
+            if (item->isSeparator() || !item->isVisible() || QKeySequence::mnemonic(item->text()) != typed)
+                continue;
+            ++sharing;
+            if (item->isEnabled()) {
+                usable = item;
+                ++usableCount;
+            }
+        }
+        if (sharing < 2 || usableCount != 1)
+            return false;
+        // Chosen, then Enter: the item runs (the menus close) or its submenu opens.
+        menu_->setActiveAction(usable);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(menu_, &enter);
+        return true;
+    }
+
+private:
+    QMenu* menu_;
 };
 
 }  // namespace
@@ -193,6 +238,7 @@ void MenuItem::ensureSubMenu()
     subMenu_ = new QMenu(qobject_cast<QWidget*>(parent()));
     subMenu_->setObjectName(objectName());
     subMenu_->setStyle(menuStyle());
+    subMenu_->installEventFilter(new UsableAccessKeys(subMenu_));
     setMenu(subMenu_);
 }
 

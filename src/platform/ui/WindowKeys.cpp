@@ -17,6 +17,7 @@
 #include <QWindow>
 
 #include <initializer_list>
+#include <optional>
 
 namespace ui {
 
@@ -184,14 +185,24 @@ protected:
         case QEvent::Show:
             if (title)
                 fitToTitle(window_);
+            // The place the program gave before the show; the window manager
+            // may set a shown window elsewhere at its first mapping.
+            asked_ = window_->testAttribute(Qt::WA_Moved) ? std::optional<QPoint>(window_->pos()) : std::nullopt;
             if (screen && !ownPlace) {
                 // Kept when the window system's window is shown; a window
                 // without one is kept now.
                 if (!watchHandle())
                     keep();
                 QTimer::singleShot(kFramingDelayMs, this, [this] {
-                    if (window_->isVisible())
-                        keep();
+                    if (!window_->isVisible())
+                        return;
+                    // Where the program put it, not where the window manager
+                    // happened to set it (the search window opened at one
+                    // place or another).
+                    if (asked_ && window_->pos() != *asked_)
+                        window_->move(*asked_);
+                    asked_.reset();
+                    keep();
                 });
             }
             // Shown as the default, so the user sees what Enter presses
@@ -245,7 +256,11 @@ protected:
         case QEvent::Move:
             // The program's own moves (a window placed beside another, at a
             // corner, at the pointer) keep the rule; the user's and the
-            // window manager's come from the window system and stay.
+            // window manager's come from the window system and stay. A move
+            // of the program's own after the show is where it wants the
+            // window now (the rule's own moves are no such wish).
+            if (asked_ && !busy_ && !event->spontaneous())
+                asked_ = window_->pos();
             if (screen && !ownPlace && window_->isVisible() && !event->spontaneous())
                 keep();
             return false;
@@ -418,6 +433,7 @@ private:
     QPointer<QWindow> handle_;
     QPointer<QWidget> activeAtShow_;  // the active window when it was shown
     quint64 shownAs_ = 0;             // the windows shown until it was
+    std::optional<QPoint> asked_;     // the program's place for it, until framed
     bool busy_ = false;
 };
 
