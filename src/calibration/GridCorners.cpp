@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 
 #include <algorithm>
+#include <limits>
 
 namespace tiklon::forms {
 
@@ -301,7 +302,7 @@ metric::MapForm frmGrid::cornerForm(std::size_t i) const
     for (std::size_t k = 0; k < 4; ++k) {
         if (k == i)
             continue;
-        const std::int64_t v = boxValue(txtX[k]);
+        const double v = boxNumber(txtX[k]);
         if (v >= metric::kZoneFactor)
             seven = true;
         else if (v > 0)
@@ -351,11 +352,20 @@ QString frmGrid::cornerValueRefusal(std::size_t i) const
             : QStringLiteral("\nEin UTM-Rechtswert hat sechs Stellen; davor darf die Zone stehen.");
         return text + QStringLiteral("\nBitte korrigieren Sie den Rechtswert oder die Zone.");
     }
+    // A position no map pixel can have (beyond 32 bits): the preview
+    // would overflow on it.
+    for (QLineEdit* box : {txtPix_X[i], txtPix_Y[i]}) {
+        const double v = boxNumber(box);
+        if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+            return QStringLiteral("Die %1-Position ").arg(box == txtPix_X[i] ? QStringLiteral("X") : QStringLiteral("Y")) + box->text().trimmed()
+                + where + QStringLiteral(" liegt nicht auf der Karte.\nBitte klicken Sie den ") + corner
+                + QStringLiteral(" auf der Karte an.");
+    }
     if (!optGK->isChecked())
         return {};
     // A text read from a file or set by code with six digits beside a
     // corner with the zone digit: the corners would lie a zone apart.
-    const std::int64_t east = boxValue(txtX[i]);
+    const double east = boxNumber(txtX[i]);
     if (east >= metric::kZoneFactor)
         return {};
     if (east <= 0)
@@ -363,7 +373,7 @@ QString frmGrid::cornerValueRefusal(std::size_t i) const
     // Six digits (a file written so) are taken only while no other corner
     // carries the zone digit: mixed, the corners lie a zone apart.
     for (std::size_t k = 0; k < 4; ++k) {
-        if (k != i && boxValue(txtX[k]) >= metric::kZoneFactor)
+        if (k != i && boxNumber(txtX[k]) >= metric::kZoneFactor)
             return QStringLiteral("Der Rechtswert ") + txtX[i]->text().trimmed() + QStringLiteral(" von ") + corner
                 + QStringLiteral(" hat keine Zonenziffer, der von ") + cornerName(k)
                 + QStringLiteral(" hat eine.\nTragen Sie jeden Rechtswert mit sieben Stellen ein, "

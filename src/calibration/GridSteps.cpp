@@ -585,12 +585,14 @@ std::int16_t frmGrid::Check_Eingabe()
         return !left;
     };
     for (std::size_t i = 0; i < 4; ++i) {
-        qint64 x = 0;
-        qint64 y = 0;
-        qint64 px = 0;
-        qint64 py = 0;
-        if (!step([&] { x = boxValue(txtX[i]); }) || !step([&] { y = boxValue(txtY[i]); })
-            || !step([&] { px = boxValue(txtPix_X[i]); }) || !step([&] { py = boxValue(txtPix_Y[i]); }))
+        // Read without the 32-bit range: a longer number is refused by name
+        // below (cornerValueRefusal), never an overflow of the check itself.
+        double x = 0;
+        double y = 0;
+        double px = 0;
+        double py = 0;
+        if (!step([&] { x = boxNumber(txtX[i]); }) || !step([&] { y = boxNumber(txtY[i]); })
+            || !step([&] { px = boxNumber(txtPix_X[i]); }) || !step([&] { py = boxNumber(txtPix_Y[i]); }))
             return 0;
         if (x + y + px + py != 0) {
             code = std::int16_t(code * 10 + int(i) + 1);
@@ -630,8 +632,11 @@ std::int16_t frmGrid::Check_Eingabe()
                         setBoxColour(box, nFeldFarbe);
                         box->setEnabled(true);
                     }
-                    setBoxColour(refusal.startsWith(QStringLiteral("Der Hochwert")) ? txtY[i] : txtX[i],
-                                 common::standardColour(12));
+                    QLineEdit* refused = refusal.startsWith(QStringLiteral("Der Hochwert"))    ? txtY[i]
+                                         : refusal.startsWith(QStringLiteral("Die X-Position")) ? txtPix_X[i]
+                                         : refusal.startsWith(QStringLiteral("Die Y-Position")) ? txtPix_Y[i]
+                                                                                                : txtX[i];
+                    setBoxColour(refused, common::standardColour(12));
                     cmdOK->setText(QStringLiteral("Ok"));
                     cmdOK->setEnabled(false);
                 });

@@ -243,6 +243,9 @@ public:
     std::int16_t Check_Eingabe();
     // The numeric value of a corner box: its leading number, rounded.
     static std::int32_t boxValue(const QLineEdit* box);
+    // The same number without the 32-bit range (boxValue raises 6 beyond
+    // it): what only judges a box's text never fails on a long number.
+    static double boxNumber(const QLineEdit* box);
     // A box's background as one of the standard colours' values.
     static gdi::VbColor boxColour(const QLineEdit* box);
     static void setBoxColour(QLineEdit* box, gdi::VbColor colour);

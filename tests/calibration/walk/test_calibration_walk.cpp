@@ -172,9 +172,10 @@ QString savedFault(const QString& path)
             return head + QStringLiteral("it names no grid");
         if (shown && int(c.system) != tiklon::Map->Grid)
             return head + QStringLiteral("it names grid %1, the map shows grid %2").arg(int(c.system)).arg(tiklon::Map->Grid);
-        if (calfile::isMetric(c.system) && dialog) {
+        if (calfile::isMetric(c.system) && dialog && shown) {
             const tiklon::forms::frmGrid& d = *tiklon::frmGrid;
-            if (c.zone.trimmed() != d.txtZone->text().trimmed())
+            // The main program reads the zone up to the datum, meridian included.
+            if (&reading.options == &calfile::kCalibrationTool && c.zone.trimmed() != d.txtZone->text().trimmed())
                 return head + QStringLiteral("zone \"%1\", the dialog shows \"%2\"").arg(c.zone, d.txtZone->text());
             for (std::size_t i = 0; i < 4; ++i) {
                 if (!c.corners[i])
@@ -189,7 +190,8 @@ QString savedFault(const QString& path)
                                           .arg(c.corners[i]->texts[k], boxes[k]);
             }
         }
-        if (c.system == calfile::System::Geographic) {
+        // The map window's closing clears the points after its save.
+        if (c.system == calfile::System::Geographic && shown) {
             for (int n = 1; n <= 9; ++n) {
                 const std::optional<calfile::PointColumns>& p = c.points[std::size_t(n - 1)];
                 if (!p)
@@ -263,6 +265,18 @@ public:
         vb::App::setArguments({map});
         tiklon::frmMDI->MDIForm_Load();
         QCoreApplication::processEvents();
+    }
+
+    // A new start after the program's end: what a new process starts from,
+    // no window and no state; the folders keep their files.
+    void startAgain(const QString& map)
+    {
+        auto report = std::move(testenv::host().onFailure);
+        ui::unloadAllForms(ui::vbFormCode, true);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        testenv::host().onFailure = std::move(report);
+        vb::resetSharedState();
+        start(map);
     }
 
     // Runs the walk; returns the fault found, empty when none.
@@ -567,13 +581,7 @@ ToolWalk::Step ToolWalk::endStep()
                if (!ui::programEnded())
                    return;
                note(QStringLiteral("the program ended; it starts again on %1").arg(state->map));
-               // What a new process starts from: no window, no state; the folders keep their files.
-               auto report = std::move(testenv::host().onFailure);
-               ui::unloadAllForms(ui::vbFormCode, true);
-               QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-               testenv::host().onFailure = std::move(report);
-               vb::resetSharedState();
-               start(state->map);
+               startAgain(state->map);
                state->started = true;
            }};
     s.ends = true;
@@ -714,8 +722,12 @@ QString ToolWalk::run(int steps, int limitSeconds)
         }
         inStep_ = false;
         g_stepStarted = 0;
-        if (fault.isEmpty() && ui::programEnded())
-            fault = QStringLiteral("the program ended without a new start (an error box's \"Abbrechen\" ends it)");
+        // An error box's "Abbrechen" ends the tool (its answer to an error it
+        // cannot go on from): the user starts it again.
+        if (fault.isEmpty() && ui::programEnded()) {
+            history_ << QStringLiteral("    the program ended; it starts again");
+            startAgain(tiklon::frmMDI.loaded() && tiklon::frmMDI->karte ? tiklon::strMapPath : map_);
+        }
         if (fault.isEmpty() && !g_warnings.isEmpty())
             fault = QStringLiteral("Qt warning: ") + g_warnings.join(QStringLiteral(" / "));
         if (fault.isEmpty() && checking("placement"))
@@ -734,7 +746,8 @@ QString ToolWalk::run(int steps, int limitSeconds)
             savedFile.clear();
         if (fault.isEmpty() && checking("starts") && s.startCheck)
             fault = s.startCheck();
-        if (fault.isEmpty() && s.escFrom && s.escFrom->isVisible() && testenv::host().shown().isEmpty()
+        // The calibration dialog has no button that cancels: Esc is no way out of it.
+        if (fault.isEmpty() && s.escFrom && s.escFrom->isVisible() && s.escFrom->objectName() != QLatin1String("frmGrid") && testenv::host().shown().isEmpty()
             && insideCount_ == 0 && checking("keys")) {
             bool came = false;
             for (QWidget* w : walkableWindows())
