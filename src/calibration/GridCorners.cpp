@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace tiklon::forms {
@@ -335,6 +336,19 @@ QString frmGrid::cornerValueRefusal(std::size_t i) const
 {
     const QString corner = cornerName(i);
     const QString where = QStringLiteral(" von ") + corner;
+    // A zone its system does not have names no meridian, and the file
+    // written with it would not read back: UTM zones are 1 to 60, Gauss-
+    // Krueger strips 0 to 60 (3 degrees each from Greenwich). No zone at all
+    // is left to the reading's default.
+    if (const QString zone = txtZone->text().trimmed(); !zone.isEmpty()) {
+        const double n = vb::Val(zone);
+        const bool utm = !optGK->isChecked();
+        if (n < (utm ? 1 : 0) || n > 60 || n != std::floor(n))
+            return QStringLiteral("Die Zone ") + zone + QStringLiteral(" gibt es nicht: ")
+                + (utm ? QStringLiteral("UTM-Zonen reichen von 1 bis 60.")
+                       : QStringLiteral("Gauß-Krüger-Zonen reichen von 0 bis 60."))
+                + QStringLiteral("\nBitte korrigieren Sie die Zone.");
+    }
     const QString northText = txtY[i]->text();
     const metric::Reading north = metric::readHochwert(northText);
     if (!north.ok())

@@ -635,6 +635,7 @@ std::int16_t frmGrid::Check_Eingabe()
                     QLineEdit* refused = refusal.startsWith(QStringLiteral("Der Hochwert"))    ? txtY[i]
                                          : refusal.startsWith(QStringLiteral("Die X-Position")) ? txtPix_X[i]
                                          : refusal.startsWith(QStringLiteral("Die Y-Position")) ? txtPix_Y[i]
+                                         : refusal.startsWith(QStringLiteral("Die Zone"))       ? txtZone
                                                                                                 : txtX[i];
                     setBoxColour(refused, common::standardColour(12));
                     cmdOK->setText(QStringLiteral("Ok"));

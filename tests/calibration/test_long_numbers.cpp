@@ -5,6 +5,8 @@
 // places the corner; a Rechtswert too long for any zone is refused by name.
 #include "GridDialogFixture.h"
 
+#include "platform/runtime/SharedState.h"
+
 #include <QTest>
 
 using namespace tooltest;
@@ -95,6 +97,61 @@ TEST_F(LongNumbers, AValueBeyond32BitsIsRefusedByNameAndTheRoadGoesOn)
         ui::unloadAllForms(ui::vbFormCode, true);
         testenv::host().reset();
     }
+}
+
+// A zone typed on past its digits ("32" becomes "325892") names no UTM
+// zone: "Vorschau" refuses it by name, the zone typed anew gives the grid,
+// which is saved, and after the program's end a new start on the map
+// reads that file back with its grid.
+TEST_F(LongNumbers, AZoneNoSystemHasIsRefusedAndTheSavedGridComesBackAfterANewStart)
+{
+    frmGrid& d = open();
+    d.optUTM->click();
+    d.txtZone->setText(QStringLiteral("32"));
+    clickWindow(d, 20, 20);
+    type(d.txtX[0], "4965");
+    type(d.txtY[0], "53267");
+    d.optRefpt[1]->click();
+    const QPoint b = window(180, 130);
+    clickWindow(d, b.x(), b.y());
+    type(d.txtX[1], "4981");
+    type(d.txtY[1], "53256");
+    // Typed on at the zone's end.
+    d.txtZone->setFocus();
+    d.txtZone->setCursorPosition(2);
+    QTest::keyClicks(d.txtZone, QStringLiteral("5892"));
+    ASSERT_EQ(d.txtZone->text(), QStringLiteral("325892"));
+    testenv::host().reset();
+    testenv::host().answerMessage(ui::vbOK);
+    d.cmdApply->click();
+    const ui::TestUiHost::Shown* said = testenv::host().lastMessage();
+    ASSERT_NE(said, nullptr);
+    EXPECT_TRUE(said->text.startsWith(QStringLiteral("Die Zone 325892 gibt es nicht"))) << said->text.toStdString();
+    EXPECT_NE(d.cmdOK->text(), QStringLiteral("Sichern"));
+
+    // The zone typed anew: preview, save.
+    d.txtZone->setText(QStringLiteral("32"));
+    testenv::host().reset();
+    d.cmdApply->click();
+    ASSERT_EQ(d.cmdOK->text(), QStringLiteral("Sichern")) << testenv::host().messages().join(u'|').toStdString();
+    d.cmdOK->click();
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join(u'|').toStdString();
+    ASSERT_EQ(tiklon::Map->Grid, 20);
+    const QString map = tiklon::strMapPath;
+
+    // The program's end through its menu, then a new start on the map.
+    tiklon::frmMDI->mnuVelkorFini->trigger();
+    ASSERT_TRUE(ui::programEnded());
+    ui::unloadAllForms(ui::vbFormCode, true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    vb::resetSharedState();
+    vb::setStringTable(vb::StringTable::Tiklon);
+    testenv::host().reset();
+    start({map});
+    EXPECT_TRUE(testenv::host().messages().isEmpty()) << testenv::host().messages().join(u'|').toStdString();
+    ASSERT_TRUE(tiklon::Map.loaded());
+    EXPECT_EQ(tiklon::Map->Grid, 20);
+    EXPECT_EQ(tiklon::frmGrid->txtZone->text(), QStringLiteral("32"));
 }
 
 }  // namespace

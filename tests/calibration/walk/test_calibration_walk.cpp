@@ -496,27 +496,38 @@ ToolWalk::Step ToolWalk::mapStep()
         return {};
     const int kind = pick(10);
     const QString where = QStringLiteral("at window %1,%2 of the map").arg(at.x()).arg(at.y());
+    // Each event only while the window lives: a press may end the program
+    // (an error box's "Abbrechen").
+    const QPointer<QWindow> window = main->windowHandle();
     if (kind < 6)
-        return {QStringLiteral("click ") + where,
-                [onMain] { QTest::mouseClick(tiklon::frmMDI->windowHandle(), Qt::LeftButton, {}, onMain); }};
+        return {QStringLiteral("click ") + where, [window, onMain] {
+                    if (window)
+                        QTest::mouseClick(window.data(), Qt::LeftButton, {}, onMain);
+                }};
     if (kind < 7)
-        return {QStringLiteral("double click ") + where, [onMain] {
-                    QTest::mouseClick(tiklon::frmMDI->windowHandle(), Qt::LeftButton, {}, onMain);
-                    if (tiklon::frmMDI.loaded())
-                        QTest::mouseDClick(tiklon::frmMDI->windowHandle(), Qt::LeftButton, {}, onMain);
+        return {QStringLiteral("double click ") + where, [window, onMain] {
+                    if (window)
+                        QTest::mouseClick(window.data(), Qt::LeftButton, {}, onMain);
+                    if (window)
+                        QTest::mouseDClick(window.data(), Qt::LeftButton, {}, onMain);
                 }};
     if (kind < 8)
-        return {QStringLiteral("right click ") + where,
-                [onMain] { QTest::mouseClick(tiklon::frmMDI->windowHandle(), Qt::RightButton, {}, onMain); }};
+        return {QStringLiteral("right click ") + where, [window, onMain] {
+                    if (window)
+                        QTest::mouseClick(window.data(), Qt::RightButton, {}, onMain);
+                }};
     QPoint travel(pick(161) - 80, pick(161) - 80);
     if (!shown.contains(onMain + travel))
         travel = QPoint();
-    return {QStringLiteral("drag by %1,%2 from ").arg(travel.x()).arg(travel.y()) + where, [onMain, travel] {
-                QWindow* w = tiklon::frmMDI->windowHandle();
-                QTest::mousePress(w, Qt::LeftButton, {}, onMain);
-                QTest::mouseMove(w, onMain + travel / 2);
-                QTest::mouseMove(w, onMain + travel);
-                QTest::mouseRelease(w, Qt::LeftButton, {}, onMain + travel);
+    return {QStringLiteral("drag by %1,%2 from ").arg(travel.x()).arg(travel.y()) + where, [window, onMain, travel] {
+                if (window)
+                    QTest::mousePress(window.data(), Qt::LeftButton, {}, onMain);
+                if (window)
+                    QTest::mouseMove(window.data(), onMain + travel / 2);
+                if (window)
+                    QTest::mouseMove(window.data(), onMain + travel);
+                if (window)
+                    QTest::mouseRelease(window.data(), Qt::LeftButton, {}, onMain + travel);
             }};
 }
 
@@ -600,10 +611,11 @@ ToolWalk::Step ToolWalk::endStep()
             return {};
         const int kind = int(systemOf(savedFile));
         if (!tiklon::Map.loaded() || tiklon::Map->Grid != kind)
-            return QStringLiteral("after the new start the map shows grid %1; %2 saved grid %3")
+            return QStringLiteral("after the new start the map shows grid %1; %2 saved grid %3:\n    %4")
                 .arg(tiklon::Map.loaded() ? tiklon::Map->Grid : -1)
                 .arg(savedFile)
-                .arg(kind);
+                .arg(kind)
+                .arg(calfile::readLines(savedFile).join(QStringLiteral("\n    ")));
         return {};
     };
     return s;
