@@ -615,7 +615,7 @@ ToolWalk::Step ToolWalk::endStep()
                 .arg(tiklon::Map.loaded() ? tiklon::Map->Grid : -1)
                 .arg(savedFile)
                 .arg(kind)
-                .arg(calfile::readLines(savedFile).join(QStringLiteral("\n    ")));
+                .arg(calfile::readLines(savedFile).mid(0, 40).join(QStringLiteral("\n    ")).left(4000));
         return {};
     };
     return s;
@@ -749,8 +749,15 @@ QString ToolWalk::run(int steps, int limitSeconds)
         for (auto it = filesAfter.cbegin(); it != filesAfter.cend(); ++it) {
             if (filesBefore.value(it.key()) == it.value() || s.ends)
                 continue;
-            if (fault.isEmpty() && checking("saved"))
+            if (fault.isEmpty() && checking("saved")) {
                 fault = savedFault(it.key());
+                if (!fault.isEmpty()) {
+                    QStringList head = QString::fromLatin1(it.value()).split(QStringLiteral("\r\n")).mid(0, 40);
+                    for (QString& line : head)
+                        line.truncate(100);
+                    fault += QStringLiteral(":\n    ") + head.join(QStringLiteral("\n    "));
+                }
+            }
             savedFile = it.key();
             savedBytes = it.value();
         }
