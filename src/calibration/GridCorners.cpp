@@ -332,6 +332,21 @@ QString frmGrid::valueLengthHint() const
     return hint;
 }
 
+QString frmGrid::cornerPositionRefusal(std::size_t i, bool onMap) const
+{
+    for (QLineEdit* box : {txtPix_X[i], txtPix_Y[i]}) {
+        const double v = boxNumber(box);
+        const qint32 extent = box == txtPix_X[i] ? nMapWidth : nMapHeight;
+        const bool beyond = v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max();
+        if (beyond || (onMap && (v < 0 || (extent > 0 && v > extent))))
+            return QStringLiteral("Die %1-Position ").arg(box == txtPix_X[i] ? QStringLiteral("X") : QStringLiteral("Y"))
+                + box->text().trimmed() + QStringLiteral(" von ") + cornerName(i)
+                + QStringLiteral(" liegt nicht auf der Karte.\nBitte klicken Sie den ") + cornerName(i)
+                + QStringLiteral(" auf der Karte an.");
+    }
+    return {};
+}
+
 QString frmGrid::cornerValueRefusal(std::size_t i) const
 {
     const QString corner = cornerName(i);
@@ -366,15 +381,9 @@ QString frmGrid::cornerValueRefusal(std::size_t i) const
             : QStringLiteral("\nEin UTM-Rechtswert hat sechs Stellen; davor darf die Zone stehen.");
         return text + QStringLiteral("\nBitte korrigieren Sie den Rechtswert oder die Zone.");
     }
-    // A position no map pixel can have (beyond 32 bits): the preview
-    // would overflow on it.
-    for (QLineEdit* box : {txtPix_X[i], txtPix_Y[i]}) {
-        const double v = boxNumber(box);
-        if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
-            return QStringLiteral("Die %1-Position ").arg(box == txtPix_X[i] ? QStringLiteral("X") : QStringLiteral("Y")) + box->text().trimmed()
-                + where + QStringLiteral(" liegt nicht auf der Karte.\nBitte klicken Sie den ") + corner
-                + QStringLiteral(" auf der Karte an.");
-    }
+    // A position beyond 32 bits, where the preview would overflow.
+    if (const QString off = cornerPositionRefusal(i, false); !off.isEmpty())
+        return off;
     if (!optGK->isChecked())
         return {};
     // A text read from a file or set by code with six digits beside a

@@ -622,7 +622,9 @@ std::int16_t frmGrid::Check_Eingabe()
             }
             // A value its system cannot hold is refused, so no grid is built
             // from it and nothing offers to save one.
-            const QString refusal = cornerValueRefusal(i);
+            QString refusal = cornerValueRefusal(i);
+            if (refusal.isEmpty())
+                refusal = cornerPositionRefusal(i, true);
             if (!refusal.isEmpty()) {
                 step([&] {
                     lblInfo->setText(refusal);

@@ -39,8 +39,8 @@ TEST_F(LongNumbers, APressOnTheMapAfterAPixelBeyond32BitsPlacesTheCorner)
     EXPECT_EQ(d.txtX[0]->text(), QStringLiteral("496500"));
 }
 
-// A value beyond 32 bits typed into a box of corner b on the Gauss-Krueger
-// page: typing corner a afterwards works, "Vorschau" refuses corner b by
+// A value beyond 32 bits (or a position off the map) typed into a box of
+// corner b on the Gauss-Krueger page: typing corner a afterwards works, "Vorschau" refuses corner b by
 // name and offers no save; the value typed anew gives the preview and
 // "Sichern".
 TEST_F(LongNumbers, AValueBeyond32BitsIsRefusedByNameAndTheRoadGoesOn)
@@ -48,12 +48,16 @@ TEST_F(LongNumbers, AValueBeyond32BitsIsRefusedByNameAndTheRoadGoesOn)
     const struct {
         const char* name;
         int box;  // 0 Rechtswert, 1 Hochwert, 2 X, 3 Y
+        const char* typed;
         const char* said;
     } cases[] = {
-        {"Rechtswert", 0, "Rechtswert"},
-        {"Hochwert", 1, "Hochwert"},
-        {"X-Position", 2, "X-Position"},
-        {"Y-Position", 3, "Y-Position"},
+        {"Rechtswert", 0, "1234567890123", "Rechtswert"},
+        {"Hochwert", 1, "1234567890123", "Hochwert"},
+        {"X-Position", 2, "1234567890123", "X-Position"},
+        {"Y-Position", 3, "1234567890123", "Y-Position"},
+        // Within 32 bits but off the map (200 × 150): no corner lies there.
+        {"X beyond the map", 2, "99999100", "X-Position 99999100"},
+        {"Y above the map", 3, "-71400", "Y-Position -71400"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -70,7 +74,7 @@ TEST_F(LongNumbers, AValueBeyond32BitsIsRefusedByNameAndTheRoadGoesOn)
         type(d.txtX[1], "4472100");
         type(d.txtY[1], "5325600");
         boxes[std::size_t(c.box)]->setText(QString());
-        type(boxes[std::size_t(c.box)], "1234567890123");
+        type(boxes[std::size_t(c.box)], c.typed);
         // The other corner stays typable.
         type(d.txtX[0], "4470500");
         EXPECT_EQ(d.txtX[0]->text(), QStringLiteral("4470500"));
