@@ -18,6 +18,7 @@
 
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -338,7 +339,10 @@ QString frmGrid::cornerPositionRefusal(std::size_t i, bool onMap) const
         const double v = boxNumber(box);
         const qint32 extent = box == txtPix_X[i] ? nMapWidth : nMapHeight;
         const bool beyond = v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max();
-        if (beyond || (onMap && (v < 0 || (extent > 0 && v > extent))))
+        // The file keeps the text as typed: "12a" would not read back.
+        static const QRegularExpression whole(QStringLiteral("^-?\\d+$"));
+        const bool notWhole = !whole.match(box->text().trimmed()).hasMatch();
+        if (beyond || (onMap && (notWhole || v < 0 || (extent > 0 && v > extent))))
             return QStringLiteral("Die %1-Position ").arg(box == txtPix_X[i] ? QStringLiteral("X") : QStringLiteral("Y"))
                 + box->text().trimmed() + QStringLiteral(" von ") + cornerName(i)
                 + QStringLiteral(" liegt nicht auf der Karte.\nBitte klicken Sie den ") + cornerName(i)
@@ -356,9 +360,12 @@ QString frmGrid::cornerValueRefusal(std::size_t i) const
     // Krueger strips 0 to 60 (3 degrees each from Greenwich). No zone at all
     // is left to the reading's default.
     if (const QString zone = txtZone->text().trimmed(); !zone.isEmpty()) {
-        const double n = vb::Val(zone);
         const bool utm = !optGK->isChecked();
-        if (n < (utm ? 1 : 0) || n > 60 || n != std::floor(n))
+        // Digits, for UTM perhaps with the latitude band's letter ("32T").
+        static const QRegularExpression utmForm(QStringLiteral("^\\d{1,2}[A-Za-z]?$"));
+        static const QRegularExpression gkForm(QStringLiteral("^\\d{1,2}$"));
+        const double n = vb::Val(zone);
+        if (!(utm ? utmForm : gkForm).match(zone).hasMatch() || n < (utm ? 1 : 0) || n > 60)
             return QStringLiteral("Die Zone ") + zone + QStringLiteral(" gibt es nicht: ")
                 + (utm ? QStringLiteral("UTM-Zonen reichen von 1 bis 60.")
                        : QStringLiteral("Gauß-Krüger-Zonen reichen von 0 bis 60."))

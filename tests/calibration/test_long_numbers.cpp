@@ -58,6 +58,7 @@ TEST_F(LongNumbers, AValueBeyond32BitsIsRefusedByNameAndTheRoadGoesOn)
         // Within 32 bits but off the map (200 × 150): no corner lies there.
         {"X beyond the map", 2, "99999100", "X-Position 99999100"},
         {"Y above the map", 3, "-71400", "Y-Position -71400"},
+        {"X with a letter", 2, "12a", "X-Position 12a"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
