@@ -29,6 +29,7 @@
 #include "common/frmDialog.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/ErrorReport.h"
+#include "platform/runtime/Numbers.h"
 #include "platform/runtime/SharedState.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/runtime/VbError.h"
@@ -182,6 +183,12 @@ QString savedFault(const QString& path)
                     continue;
                 const std::array<QString, 4> boxes{d.txtX[i]->text(), d.txtY[i]->text(), d.txtPix_X[i]->text(),
                                                    d.txtPix_Y[i]->text()};
+                // An empty row (its values add up to 0) reads as the boxes' first texts.
+                double sum = 0;
+                for (const QString& box : boxes)
+                    sum += vb::Val(box);
+                if (sum == 0)
+                    continue;
                 for (std::size_t k = 0; k < 4; ++k)
                     if (c.corners[i]->texts[k].trimmed() != boxes[k].trimmed())
                         return head + QStringLiteral("corner %1 field %2 reads \"%3\", the dialog shows \"%4\"")
