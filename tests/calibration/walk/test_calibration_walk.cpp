@@ -171,7 +171,9 @@ QString savedFault(const QString& path)
                               .arg(c.failures.front().description);
         if (c.system == calfile::System::None)
             return head + QStringLiteral("it names no grid");
-        if (shown && int(c.system) != tiklon::Map->Grid)
+        // The metric save sets the map's kind; a geographic file may be written
+        // again from the points held after the grid was deleted (open).
+        if (shown && calfile::isMetric(c.system) && int(c.system) != tiklon::Map->Grid)
             return head + QStringLiteral("it names grid %1, the map shows grid %2").arg(int(c.system)).arg(tiklon::Map->Grid);
         if (calfile::isMetric(c.system) && dialog && shown) {
             const tiklon::forms::frmGrid& d = *tiklon::frmGrid;
