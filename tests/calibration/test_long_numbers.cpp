@@ -159,4 +159,23 @@ TEST_F(LongNumbers, AZoneNoSystemHasIsRefusedAndTheSavedGridComesBackAfterANewSt
     EXPECT_EQ(tiklon::frmGrid->txtZone->text(), QStringLiteral("32"));
 }
 
+// A geographic point's pixel boxes typed far beyond the map, then the point
+// placed with the mouse and the question "Koordinaten übernehmen?" answered
+// "Nein": the line back to the boxes' position is left out (it lay beyond
+// any window coordinate; the sanitizers' build reported the overflow), the
+// point keeps the boxes' text and the next take names what is wrong.
+TEST_F(LongNumbers, APointPlacedBesideTypedPixelsFarOffTheMapAnsweredNein)
+{
+    frmGrid& d = openGeo();
+    type(d.txt_Geo_X_Pix, "99999999999");
+    type(d.txt_Geo_Y_Pix, "99999999999");
+    answerInfo(QStringLiteral("Nein"));
+    tiklon::forms::Map& m = *tiklon::Map;
+    float x = 50, y = 40;
+    m.Set_Geo_Ref_Pos(x, y);
+    EXPECT_EQ(x, 50.f);
+    EXPECT_EQ(y, 40.f);
+    EXPECT_FALSE(d.typedPositionRefusal().isEmpty());
+}
+
 }  // namespace
