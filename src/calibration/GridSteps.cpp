@@ -21,6 +21,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace tiklon::forms {
 
 namespace {
@@ -464,7 +466,13 @@ void frmGrid::Form_QueryUnload(int& Cancel, int UnloadMode)
     step([this] {
         switch (mapGrid()) {
         case 18:
-            Write_GeoCalFile();
+            // Points cleared by a reset have no place on the map: such a
+            // calibration would replace the file with one naming none, so it
+            // is not written and the "Ja" says so below.
+            if (std::all_of(arrGeoRfPkt.begin() + 1, arrGeoRfPkt.begin() + std::min<std::ptrdiff_t>(10, std::ssize(arrGeoRfPkt)),
+                            [](const GeoRfptRecord& p) { return p.xPix > 0 && p.yPix > 0; })
+                && arrGeoRfPkt.size() >= 10)
+                Write_GeoCalFile();
             break;
         case 20:
         case 22:

@@ -61,4 +61,31 @@ TEST_F(ResetPoints, ATakeAfterTheResetWritesNoEmptyCalibrationOverTheFile)
     EXPECT_EQ(tiklon::arrGeoRfPkt[5].LonText.trimmed(), QStringLiteral("+009,100000"));
 }
 
+// After the reset and a take that makes the map's kind geographic again, the
+// dialog closed with "Grid sichern?" answered "Ja": the points have no place,
+// so nothing is written; the tool says so and the dialog stays.
+TEST_F(ResetPoints, SavingOnClosingAfterTheResetKeepsTheFileAndSaysSo)
+{
+    const QString map = writeBitmap(QStringLiteral("Wald.bmp"), patternPicture(1000, 750));
+    const QString file = testenv::writeCalibration(map, testenv::CalSystem::Geographic);
+    const QByteArray written = bytesOf(file);
+    tiklon::forms::frmMDI& main = start({map});
+    ASSERT_EQ(tiklon::Map->Grid, 18);
+    testenv::host().reset();
+    testenv::host().answerMessage(ui::vbYes);
+    main.Toolbar1_MouseUp(1, main.button(QStringLiteral("Reset")));
+    // As a take of a first point leaves it: the kind geographic, a change.
+    tiklon::Map->Grid = 18;
+    main.GridDirty = true;
+    testenv::host().reset();
+    testenv::host().answerMessage(ui::vbYes);
+    testenv::host().answerMessage(ui::vbOK);
+    tiklon::frmGrid->close();
+    EXPECT_EQ(bytesOf(file), written);
+    const QStringList said = testenv::host().messages();
+    ASSERT_EQ(said.size(), 2) << said.join(u'|').toStdString();
+    EXPECT_TRUE(said[1].contains(QStringLiteral("nicht gesichert"))) << said.join(u'|').toStdString();
+    EXPECT_TRUE(tiklon::frmGrid.loaded() && tiklon::frmGrid->isVisible());
+}
+
 }  // namespace
