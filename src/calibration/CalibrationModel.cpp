@@ -239,6 +239,10 @@ void Reset_RfptDisplay()
         return;
     vb::ignoreErrors([] { dialog::resetPointPage(); });
     vb::ignoreErrors([] { dialog::setGeoTestEnabled(false); });
+    // The points are no longer complete: the dialog's word "All" and its
+    // "Sichern" go, or the next take would first write the emptied points
+    // over the calibration file.
+    vb::ignoreErrors([] { Set_RfptButtons(); });
 }
 
 }  // namespace tiklon

@@ -496,8 +496,17 @@ void frmGrid::Geo_Rfpt_Take()
         .withTitle(QStringLiteral("Fehler: geografische Koordinaten sichern"));
     Map& m = *tiklon::Map;
 
-    // 1. A complete calibration is written before it changes.
-    if (fraGeoPoints->Tag == QLatin1String("All")) {
+    // 1. A complete calibration is written before it changes. The word
+    // "All" alone does not make it complete (an interval choice sets it
+    // whatever the points): with a point missing nothing is written, or the
+    // file would lose the points it holds.
+    const auto pointsComplete = [] {
+        for (std::size_t k = 1; k <= 9; ++k)
+            if (k >= arrRefPkt.size() || !arrRefPkt[k].Status)
+                return false;
+        return true;
+    };
+    if (fraGeoPoints->Tag == QLatin1String("All") && pointsComplete()) {
         if (!step([] { Write_GeoCalFile(); }))
             return;
     }

@@ -18,8 +18,11 @@
 
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace tiklon::forms {
 
@@ -301,7 +304,7 @@ metric::MapForm frmGrid::cornerForm(std::size_t i) const
     for (std::size_t k = 0; k < 4; ++k) {
         if (k == i)
             continue;
-        const std::int64_t v = boxValue(txtX[k]);
+        const double v = boxNumber(txtX[k]);
         if (v >= metric::kZoneFactor)
             seven = true;
         else if (v > 0)
@@ -330,10 +333,44 @@ QString frmGrid::valueLengthHint() const
     return hint;
 }
 
+QString frmGrid::cornerPositionRefusal(std::size_t i, bool onMap) const
+{
+    for (QLineEdit* box : {txtPix_X[i], txtPix_Y[i]}) {
+        const double v = boxNumber(box);
+        const qint32 extent = box == txtPix_X[i] ? nMapWidth : nMapHeight;
+        const bool beyond = v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max();
+        // The file keeps the text as typed: "12a" would not read back.
+        static const QRegularExpression whole(QStringLiteral("^-?\\d+$"));
+        const bool notWhole = !whole.match(box->text().trimmed()).hasMatch();
+        if (beyond || (onMap && (notWhole || v < 0 || (extent > 0 && v > extent))))
+            return QStringLiteral("Die %1-Position ").arg(box == txtPix_X[i] ? QStringLiteral("X") : QStringLiteral("Y"))
+                + box->text().trimmed() + QStringLiteral(" von ") + cornerName(i)
+                + QStringLiteral(" liegt nicht auf der Karte.\nBitte klicken Sie den ") + cornerName(i)
+                + QStringLiteral(" auf der Karte an.");
+    }
+    return {};
+}
+
 QString frmGrid::cornerValueRefusal(std::size_t i) const
 {
     const QString corner = cornerName(i);
     const QString where = QStringLiteral(" von ") + corner;
+    // A zone its system does not have names no meridian, and the file
+    // written with it would not read back: UTM zones are 1 to 60, Gauss-
+    // Krueger strips 0 to 60 (3 degrees each from Greenwich). No zone at all
+    // is left to the reading's default.
+    if (const QString zone = txtZone->text().trimmed(); !zone.isEmpty()) {
+        const bool utm = !optGK->isChecked();
+        // Digits, for UTM perhaps with the latitude band's letter ("32T").
+        static const QRegularExpression utmForm(QStringLiteral("^\\d{1,2}[A-Za-z]?$"));
+        static const QRegularExpression gkForm(QStringLiteral("^\\d{1,2}$"));
+        const double n = vb::Val(zone);
+        if (!(utm ? utmForm : gkForm).match(zone).hasMatch() || n < (utm ? 1 : 0) || n > 60)
+            return QStringLiteral("Die Zone ") + zone + QStringLiteral(" gibt es nicht: ")
+                + (utm ? QStringLiteral("UTM-Zonen reichen von 1 bis 60.")
+                       : QStringLiteral("Gauß-Krüger-Zonen reichen von 0 bis 60."))
+                + QStringLiteral("\nBitte korrigieren Sie die Zone.");
+    }
     const QString northText = txtY[i]->text();
     const metric::Reading north = metric::readHochwert(northText);
     if (!north.ok())
@@ -351,11 +388,14 @@ QString frmGrid::cornerValueRefusal(std::size_t i) const
             : QStringLiteral("\nEin UTM-Rechtswert hat sechs Stellen; davor darf die Zone stehen.");
         return text + QStringLiteral("\nBitte korrigieren Sie den Rechtswert oder die Zone.");
     }
+    // A position beyond 32 bits, where the preview would overflow.
+    if (const QString off = cornerPositionRefusal(i, false); !off.isEmpty())
+        return off;
     if (!optGK->isChecked())
         return {};
     // A text read from a file or set by code with six digits beside a
     // corner with the zone digit: the corners would lie a zone apart.
-    const std::int64_t east = boxValue(txtX[i]);
+    const double east = boxNumber(txtX[i]);
     if (east >= metric::kZoneFactor)
         return {};
     if (east <= 0)
@@ -363,7 +403,7 @@ QString frmGrid::cornerValueRefusal(std::size_t i) const
     // Six digits (a file written so) are taken only while no other corner
     // carries the zone digit: mixed, the corners lie a zone apart.
     for (std::size_t k = 0; k < 4; ++k) {
-        if (k != i && boxValue(txtX[k]) >= metric::kZoneFactor)
+        if (k != i && boxNumber(txtX[k]) >= metric::kZoneFactor)
             return QStringLiteral("Der Rechtswert ") + txtX[i]->text().trimmed() + QStringLiteral(" von ") + corner
                 + QStringLiteral(" hat keine Zonenziffer, der von ") + cornerName(k)
                 + QStringLiteral(" hat eine.\nTragen Sie jeden Rechtswert mit sieben Stellen ein, "

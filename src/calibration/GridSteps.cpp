@@ -21,6 +21,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace tiklon::forms {
 
 namespace {
@@ -464,7 +466,13 @@ void frmGrid::Form_QueryUnload(int& Cancel, int UnloadMode)
     step([this] {
         switch (mapGrid()) {
         case 18:
-            Write_GeoCalFile();
+            // Points cleared by a reset have no place on the map: such a
+            // calibration would replace the file with one naming none, so it
+            // is not written and the "Ja" says so below.
+            if (std::all_of(arrGeoRfPkt.begin() + 1, arrGeoRfPkt.begin() + std::min<std::ptrdiff_t>(10, std::ssize(arrGeoRfPkt)),
+                            [](const GeoRfptRecord& p) { return p.xPix > 0 && p.yPix > 0; })
+                && arrGeoRfPkt.size() >= 10)
+                Write_GeoCalFile();
             break;
         case 20:
         case 22:
@@ -585,12 +593,14 @@ std::int16_t frmGrid::Check_Eingabe()
         return !left;
     };
     for (std::size_t i = 0; i < 4; ++i) {
-        qint64 x = 0;
-        qint64 y = 0;
-        qint64 px = 0;
-        qint64 py = 0;
-        if (!step([&] { x = boxValue(txtX[i]); }) || !step([&] { y = boxValue(txtY[i]); })
-            || !step([&] { px = boxValue(txtPix_X[i]); }) || !step([&] { py = boxValue(txtPix_Y[i]); }))
+        // Read without the 32-bit range: a longer number is refused by name
+        // below (cornerValueRefusal), never an overflow of the check itself.
+        double x = 0;
+        double y = 0;
+        double px = 0;
+        double py = 0;
+        if (!step([&] { x = boxNumber(txtX[i]); }) || !step([&] { y = boxNumber(txtY[i]); })
+            || !step([&] { px = boxNumber(txtPix_X[i]); }) || !step([&] { py = boxNumber(txtPix_Y[i]); }))
             return 0;
         if (x + y + px + py != 0) {
             code = std::int16_t(code * 10 + int(i) + 1);
@@ -620,7 +630,9 @@ std::int16_t frmGrid::Check_Eingabe()
             }
             // A value its system cannot hold is refused, so no grid is built
             // from it and nothing offers to save one.
-            const QString refusal = cornerValueRefusal(i);
+            QString refusal = cornerValueRefusal(i);
+            if (refusal.isEmpty())
+                refusal = cornerPositionRefusal(i, true);
             if (!refusal.isEmpty()) {
                 step([&] {
                     lblInfo->setText(refusal);
@@ -630,8 +642,12 @@ std::int16_t frmGrid::Check_Eingabe()
                         setBoxColour(box, nFeldFarbe);
                         box->setEnabled(true);
                     }
-                    setBoxColour(refusal.startsWith(QStringLiteral("Der Hochwert")) ? txtY[i] : txtX[i],
-                                 common::standardColour(12));
+                    QLineEdit* refused = refusal.startsWith(QStringLiteral("Der Hochwert"))    ? txtY[i]
+                                         : refusal.startsWith(QStringLiteral("Die X-Position")) ? txtPix_X[i]
+                                         : refusal.startsWith(QStringLiteral("Die Y-Position")) ? txtPix_Y[i]
+                                         : refusal.startsWith(QStringLiteral("Die Zone"))       ? txtZone
+                                                                                                : txtX[i];
+                    setBoxColour(refused, common::standardColour(12));
                     cmdOK->setText(QStringLiteral("Ok"));
                     cmdOK->setEnabled(false);
                 });

@@ -355,8 +355,13 @@ bool Map::placeCorner(float X, float Y, PressTrap& step)
             return false;
     }
     // A corner with a position asks before it moves. The boxes start as
-    // "00000" or "000000": their value, not their text, tells.
-    if (frmGrid::boxValue(d.txtPix_X[size_t(i)]) != 0) {
+    // "00000" or "000000": their value, not their text, tells. A value
+    // beyond 32 bits is the press's error like any other statement's.
+    bool placed = false;
+    step([&] { placed = frmGrid::boxValue(d.txtPix_X[size_t(i)]) != 0; });
+    if (step.left())
+        return false;
+    if (placed) {
         step([&] { SetRfPt(X, Y); });
         step([&] {
             ShapeX = vb::CLng(X);

@@ -97,9 +97,14 @@ void Map::Set_Geo_Ref_Pos(float& x, float& y)
         tiklon::frmInfo->showModal();
         if (d.Tag == QLatin1String("Nein")) {
             Redraw_Map();
-            x = float((vb::Val(d.txt_Geo_X_Pix->text()) - SX) / Bzf);
-            y = float((vb::Val(d.txt_Geo_Y_Pix->text()) - SY) / Bzf + 5);
-            lineToBox(x, y);
+            // The line back to the position the boxes hold, when it lies on
+            // the map: a typed value may be anywhere (beyond any window
+            // coordinate the surface can take).
+            if (d.typedPositionRefusal().isEmpty()) {
+                x = float((vb::Val(d.txt_Geo_X_Pix->text()) - SX) / Bzf);
+                y = float((vb::Val(d.txt_Geo_Y_Pix->text()) - SY) / Bzf + 5);
+                lineToBox(x, y);
+            }
             return;
         }
     }

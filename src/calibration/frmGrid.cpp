@@ -15,6 +15,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace tiklon::forms {
 
 namespace {
@@ -592,6 +594,12 @@ void frmGrid::clearSystemOptions()
 std::int32_t frmGrid::boxValue(const QLineEdit* box)
 {
     return vb::CLng(vb::Val(box->text()));
+}
+
+double frmGrid::boxNumber(const QLineEdit* box)
+{
+    // Halves to the even neighbour, as CLng rounds.
+    return std::nearbyint(vb::Val(box->text()));
 }
 
 gdi::VbColor frmGrid::boxColour(const QLineEdit* box)

@@ -243,6 +243,9 @@ public:
     std::int16_t Check_Eingabe();
     // The numeric value of a corner box: its leading number, rounded.
     static std::int32_t boxValue(const QLineEdit* box);
+    // The same number without the 32-bit range (boxValue raises 6 beyond
+    // it): what only judges a box's text never fails on a long number.
+    static double boxNumber(const QLineEdit* box);
     // A box's background as one of the standard colours' values.
     static gdi::VbColor boxColour(const QLineEdit* box);
     static void setBoxColour(QLineEdit* box, gdi::VbColor colour);
@@ -339,6 +342,10 @@ public:
     // digits than its system has, or (Gauss-Krueger) a zone digit other than
     // the zone box's, or six digits beside corners with a zone digit.
     // Empty when the values can be taken.
+    // A corner position no pixel of the map can have: beyond 32 bits, or
+    // with `onMap` before the map's edge or beyond its size (a typed value;
+    // a file's corners are taken as written). Empty when it can.
+    QString cornerPositionRefusal(std::size_t i, bool onMap) const;
     QString cornerValueRefusal(std::size_t i) const;
     void txtX_LostFocus(int Index);
     void txtY_LostFocus(int Index);

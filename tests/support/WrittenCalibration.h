@@ -15,6 +15,8 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QImageReader>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -171,6 +173,34 @@ inline QString writeCalibration(const QString& mapPath, CalSystem system)
     if (system == CalSystem::Geographic)
         return writeCalibration(mapPath, geoCalibration(mapPath));
     return writeCalibration(mapPath, metricCalibration(system, mapPath));
+}
+
+// A geographic calibration over a whole picture (the example map, 1600 ×
+// 1200): 9.0°/9.1°/9.2° at x 100/800/1500, 48.3°/48.2°/48.1° at y 75/600/1125,
+// straight courses sampled every 50 pixels over the picture. Written beside
+// the map; returns its path (empty when it could not be written).
+inline QString writeWholeMapGeoCalibration(const QString& mapPath)
+{
+    const QSize size = QImageReader(mapPath).size();
+    const int bN = size.width() / 50 + 2, lN = size.height() / 50 + 2;
+    calfile::GeoCalibration v = geoCalibration(mapPath);
+    const std::array<qint32, 3> x{100, 800, 1500}, y{75, 600, 1125};
+    for (std::size_t i = 0; i < 3; ++i)
+        for (std::size_t j = 0; j < 3; ++j) {
+            v.points[3 * i + j].xPix = x[j];
+            v.points[3 * i + j].yPix = y[i];
+        }
+    v.bN = bN;
+    v.lN = lN;
+    // The courses' samples must outlive the writing.
+    std::array<std::vector<qint32>, 3> bSamples, lSamples;
+    for (std::size_t i = 0; i < 3; ++i) {
+        bSamples[i].assign(std::size_t(bN) + 1, y[i]);
+        lSamples[i].assign(std::size_t(lN) + 1, x[i]);
+        v.bCourses[i] = {0, float(y[i]), 0, 1, bSamples[i]};
+        v.lCourses[i] = {float(x[i]), 0, 0, 1, lSamples[i]};
+    }
+    return writeCalibration(mapPath, v);
 }
 
 }  // namespace testenv

@@ -81,6 +81,8 @@
 #include "platform/ui/Toolbar.h"
 #include "printing/Printer.h"
 #include "support/ExampleFiles.h"
+#include "support/WalkGuards.h"
+#include "support/WalkWindows.h"
 #include "support/WrittenCalibration.h"
 #include "support/TestEnv.h"
 #include "CsvRoundTrip.h"
@@ -136,132 +138,27 @@
 
 namespace {
 
-// What the crash handler and the watchdog print: the seed, the step and its
-// action, and the last answer given inside the step. Written on the main
-// thread only.
-char g_where[1024];
-char g_inside[512];
-char g_history[16384];  // the last steps, for the watchdog
-std::atomic<qint64> g_stepStarted{0};  // ms since the epoch; 0 between steps
+// The crash report, the watchdog and the warning trap are the walks' own
+// (support/WalkGuards.h); the windows' helpers too (support/WalkWindows.h).
+using namespace walkguard;
+using walkwin::buttonsIn;
+using walkwin::closePopups;
+using walkwin::pressAndRelease;
+using walkwin::sortedTopLevels;
 
-void setText(char* buffer, std::size_t size, const QString& text)
+bool isWalkableWindow(const QWidget* w)
 {
-    const QByteArray bytes = text.toUtf8();
-    const std::size_t n = std::min(size - 1, std::size_t(bytes.size()));
-    std::memcpy(buffer, bytes.constData(), n);
-    buffer[n] = '\0';
+    return walkwin::isWalkableWindow(w, ::frmMDI.get());
 }
 
-extern "C" void walkCrashed(int sig)
+QList<QWidget*> walkableWindows()
 {
-    static const char head[] = "\nrandom walk crashed at ";
-    static const char inside[] = "\n  last answer inside the step: ";
-    (void)!write(2, head, sizeof head - 1);
-    (void)!write(2, g_where, strnlen(g_where, sizeof g_where));
-    (void)!write(2, inside, sizeof inside - 1);
-    (void)!write(2, g_inside, strnlen(g_inside, sizeof g_inside));
-    (void)!write(2, "\n", 1);
-    std::signal(sig, SIG_DFL);
-    std::raise(sig);
+    return walkwin::walkableWindows(::frmMDI.get());
 }
 
-// The crash handler, on a stack of its own (a recursion ends in a stack overflow).
-class CrashReport {
-public:
-    CrashReport()
-    {
-        stack_.resize(1 << 16);
-        stack_t ss{};
-        ss.ss_sp = stack_.data();
-        ss.ss_size = stack_.size();
-        sigaltstack(&ss, &oldStack_);
-        struct sigaction sa {};
-        sa.sa_handler = walkCrashed;
-        sa.sa_flags = SA_ONSTACK | SA_RESETHAND;
-        for (int i = 0; i < kCount; ++i)
-            sigaction(kSignals[i], &sa, &old_[i]);
-    }
-    ~CrashReport()
-    {
-        for (int i = 0; i < kCount; ++i)
-            sigaction(kSignals[i], &old_[i], nullptr);
-        sigaltstack(&oldStack_, nullptr);
-    }
-
-private:
-    static constexpr int kCount = 4;
-    static constexpr int kSignals[kCount] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
-    struct sigaction old_[kCount] {};
-    stack_t oldStack_{};
-    std::vector<char> stack_;
-};
-
-qint64 nowMs()
+QString misplacedWindow()
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-// Where the hung main thread waits, when a debugger is at hand (the
-// machines that run the walk by hand have one; CI may not).
-void printMainStack()
-{
-    const std::string command = "command -v gdb >/dev/null 2>&1 && gdb -p " + std::to_string(getpid()) +
-                                " -batch -nx -ex 'thread 1' -ex 'bt 60' </dev/null 1>&2 2>/dev/null";
-    (void)!std::system(command.c_str());
-}
-
-// Ends the run when a step has not returned within the limit: a hang (a
-// wait that never ends, a handler that calls itself) fails with its seed
-// and step instead of blocking the test run.
-class Watchdog {
-public:
-    explicit Watchdog(int seconds)
-        : thread_([this, seconds] {
-              while (!stop_.load()) {
-                  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                  const qint64 started = g_stepStarted.load();
-                  if (started != 0 && nowMs() - started > qint64(seconds) * 1000) {
-                      std::fprintf(stderr, "\nrandom walk hangs: no return within %d s at %s\n"
-                                           "  last answer inside the step: %s\n  the last steps:\n  %s\n",
-                                   seconds, g_where, g_inside, g_history);
-                      std::fflush(stderr);
-                      printMainStack();
-                      std::_Exit(3);
-                  }
-              }
-          })
-    {
-    }
-    ~Watchdog()
-    {
-        stop_ = true;
-        thread_.join();
-    }
-
-private:
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-};
-
-// Qt's warnings while the walk runs; each is a fault. The offscreen
-// platform's notes about what it cannot do are no fault of the program.
-QStringList g_warnings;
-QtMessageHandler g_beforeWalk = nullptr;
-
-void keepWarning(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-    if (g_beforeWalk)
-        g_beforeWalk(type, context, text);
-    if (type == QtDebugMsg || type == QtInfoMsg)
-        return;
-    if (text.startsWith(QLatin1String("This plugin does not support")))
-        return;
-    g_warnings << text;
-    // Under a debugger the warning's stack shows where it came from.
-    if (qEnvironmentVariableIntValue("VK_WALK_ABORT_ON_WARNING") != 0)
-        std::abort();
+    return walkwin::misplacedWindow(::frmMDI.get());
 }
 
 // Whatever else would leave the test is the host's: help pages, documents
@@ -947,88 +844,6 @@ QString wrongReportFigures(const Snapshot& s)
     return {};
 }
 
-bool isWalkableWindow(const QWidget* w)
-{
-    if (!w || !w->isVisible() || !w->isWindow() || w == ::frmMDI.get())
-        return false;
-    const Qt::WindowType type = w->windowType();
-    return type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop && !qobject_cast<const QMenu*>(w);
-}
-
-// Qt lists its top-level windows in no fixed order: sorted by name and
-// caption, the same seed walks the same way.
-QList<QWidget*> sortedTopLevels()
-{
-    QList<QWidget*> out = QApplication::topLevelWidgets();
-    std::stable_sort(out.begin(), out.end(), [](const QWidget* a, const QWidget* b) {
-        const auto key = [](const QWidget* w) {
-            return std::make_tuple(w->objectName(), w->windowTitle(), QString::fromLatin1(w->metaObject()->className()));
-        };
-        return key(a) < key(b);
-    });
-    return out;
-}
-
-QList<QWidget*> walkableWindows()
-{
-    QList<QWidget*> out;
-    for (QWidget* w : sortedTopLevels())
-        if (isWalkableWindow(w))
-            out << w;
-    return out;
-}
-
-// A click outside a pop-up still open (a text field's or a toolbar button's
-// menu) first ends it, as the window system does: the walk's clicks go
-// straight to their widget, past Qt's pop-up handling, so a menu item or a
-// button reached directly would run under it, and keys typed after them
-// would reach it.
-void closePopups()
-{
-    for (int i = 0; i < 8 && QApplication::activePopupWidget(); ++i)
-        QApplication::activePopupWidget()->close();
-}
-
-QList<QAbstractButton*> buttonsIn(QWidget* window)
-{
-    QList<QAbstractButton*> out;
-    for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
-        if (b->isVisible() && b->isEnabled())
-            out << b;
-    return out;
-}
-
-// A shown window that lies off the screen or over the main window's head (its
-// title bar and menu bar); empty when every window lies where it can be used.
-// A window larger than the screen keeps its top-left corner on it.
-QString misplacedWindow()
-{
-    const QMenuBar* bar = ::frmMDI->menuBar();
-    const bool head = ::frmMDI->isVisible() && !::frmMDI->isMinimized() && bar && bar->isVisible();
-    const int headBottom = head ? bar->mapToGlobal(QPoint(0, bar->height())).y() : 0;
-    const QRect main = ::frmMDI->frameGeometry();
-    for (QWidget* w : walkableWindows()) {
-        if (w->isMinimized())
-            continue;
-        const QRect outer = w->frameGeometry();
-        const QRect area = ui::workArea(w);
-        const bool fits = outer.width() <= area.width() && outer.height() <= area.height();
-        const auto name = [w, outer] {
-            return QStringLiteral("\"%1\" (%2) at %3,%4 %5x%6")
-                .arg(w->windowTitle(), w->objectName())
-                .arg(outer.x()).arg(outer.y()).arg(outer.width()).arg(outer.height());
-        };
-        if (fits ? !area.contains(outer) : !area.contains(outer.topLeft()))
-            return QStringLiteral("the window %1 lies off the screen %2,%3 %4x%5")
-                .arg(name()).arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height());
-        if (head && outer.top() < headBottom && area.bottom() + 1 - headBottom >= outer.height()
-            && outer.left() < main.right() && outer.right() > main.left())
-            return QStringLiteral("the window %1 covers the main window's menu bar (its foot at %2)")
-                .arg(name()).arg(headBottom);
-    }
-    return {};
-}
-
 struct Key {
     int key;
     Qt::KeyboardModifiers modifiers;
@@ -1240,8 +1055,6 @@ struct WalkCalibration {
     QString file;  // its calibration file
     QByteArray bytes;  // as written
     double east = 0, north = 0;  // the metric reference at pixel (100, 100), in the map's form
-    // The geographic courses' samples, kept while the writer reads them.
-    std::array<std::vector<qint32>, 3> bSamples, lSamples;
 
     bool metric() const { return ground != Ground::None && ground != Ground::Geographic; }
     int grid() const
@@ -1300,25 +1113,7 @@ struct WalkCalibration {
             north = v.northing;
             file = testenv::writeCalibration(mapPath, v);
         } else {
-            // Courses over the whole picture, sampled every 50 pixels.
-            const QSize size = QImageReader(mapPath).size();
-            const int bN = size.width() / 50 + 2, lN = size.height() / 50 + 2;
-            calfile::GeoCalibration v = testenv::geoCalibration(mapPath);
-            const std::array<qint32, 3> x{100, 800, 1500}, y{75, 600, 1125};
-            for (std::size_t i = 0; i < 3; ++i)
-                for (std::size_t j = 0; j < 3; ++j) {
-                    v.points[3 * i + j].xPix = x[j];
-                    v.points[3 * i + j].yPix = y[i];
-                }
-            v.bN = bN;
-            v.lN = lN;
-            for (std::size_t i = 0; i < 3; ++i) {
-                bSamples[i].assign(std::size_t(bN) + 1, y[i]);
-                lSamples[i].assign(std::size_t(lN) + 1, x[i]);
-                v.bCourses[i] = {0, float(y[i]), 0, 1, bSamples[i]};
-                v.lCourses[i] = {float(x[i]), 0, 0, 1, lSamples[i]};
-            }
-            file = testenv::writeCalibration(mapPath, v);
+            file = testenv::writeWholeMapGeoCalibration(mapPath);
         }
         QFile f(file);
         if (file.isEmpty() || !f.open(QIODevice::ReadOnly))
@@ -2281,48 +2076,6 @@ RandomWalk::Step RandomWalk::gridStep()
             }};
 }
 
-// A key pressed and released as the window system sends it: each modifier
-// its own event, then the key, then the releases, each only while the window
-// lives. Any of them may close the window (the drawing window closes on any
-// key once its drawing has ended), and the window system sends nothing more
-// to a window that is gone; QTest's own key calls send the modifiers and the
-// key to the window they were given, gone or not.
-template <class Target>
-void sendKeys(const QPointer<Target>& target, Qt::Key key, Qt::KeyboardModifiers modifiers)
-{
-    static const std::pair<Qt::KeyboardModifier, Qt::Key> kModifierKeys[] = {
-        {Qt::ShiftModifier, Qt::Key_Shift}, {Qt::ControlModifier, Qt::Key_Control}, {Qt::AltModifier, Qt::Key_Alt}};
-    const char ascii = QTest::keyToAscii(key);
-    const QString text = ascii ? QString(QChar::fromLatin1(ascii)) : QString();
-    Qt::KeyboardModifiers held;
-    for (const auto& [modifier, modifierKey] : kModifierKeys) {
-        if (!(modifiers & modifier) || !target)
-            continue;
-        QTest::simulateEvent(target.data(), true, modifierKey, held, QString(), false);
-        held |= modifier;
-    }
-    if (target)
-        QTest::simulateEvent(target.data(), true, key, modifiers, text, false);
-    if (target)
-        QTest::simulateEvent(target.data(), false, key, modifiers, text, false);
-    for (auto it = std::rbegin(kModifierKeys); it != std::rend(kModifierKeys); ++it) {
-        if (!(held & it->first) || !target)
-            continue;
-        held &= ~it->first;
-        QTest::simulateEvent(target.data(), false, it->second, held, QString(), false);
-    }
-}
-
-void pressAndRelease(const QPointer<QWidget>& target, Qt::Key key, Qt::KeyboardModifiers modifiers)
-{
-    if (!target)
-        return;
-    if (const QPointer<QWindow> w = target->windowHandle())
-        sendKeys(w, key, modifiers);
-    else
-        sendKeys(target, key, modifiers);
-}
-
 // Esc closes the window it is pressed in, unless a cell of a grid there is
 // being edited: then it ends the edit first and the window stays.
 void RandomWalk::expectEscToClose(Step& s, QWidget* window)
@@ -2382,49 +2135,11 @@ RandomWalk::Step RandomWalk::mainButtonStep()
 RandomWalk::Step RandomWalk::windowAction(QPointer<QWidget> window, bool inside, bool closeOnly)
 {
     const auto pick = [this, inside](int n) { return inside ? pickInside(n) : this->pick(n); };
-    const QString title = QStringLiteral("\"%1\" (%2)").arg(window->windowTitle(), window->objectName());
-    const int kind = closeOnly ? 3 + pick(2) : pick(10);
-    if (kind < 4 && kind != 3) {
-        const QList<QAbstractButton*> buttons = buttonsIn(window);
-        if (!buttons.isEmpty()) {
-            QPointer<QAbstractButton> b = buttons[pick(int(buttons.size()))];
-            return {QStringLiteral("button \"%1\" (%2) in %3").arg(b->text(), b->objectName(), title), false, [b] {
-                        if (b && b->isVisible() && b->isEnabled())
-                            QTest::mouseClick(b.data(), Qt::LeftButton);
-                    }};
-        }
-    }
-    if (kind == 5 || kind == 6 || kind == 8) {
-        static const std::pair<Qt::Key, const char*> keys[] = {
-            {Qt::Key_Escape, "Esc"}, {Qt::Key_Return, "Enter"}, {Qt::Key_F1, "F1"}};
-        const auto [key, keyName] = keys[kind == 5 ? 0 : kind == 6 ? 1 : 2];
-        Step s{QStringLiteral("%1 in %2").arg(QLatin1String(keyName), title), false, [window, key] {
-                   pressAndRelease(window, key, Qt::NoModifier);
-               }};
-        if (key == Qt::Key_Escape && !inside && window->isWindow() && !buttonsIn(window).isEmpty()
-            && !QApplication::activePopupWidget())
-            expectEscToClose(s, window);
-        return s;
-    }
-    if (kind == 4 && inside && window->isWindow()) {
-        // Gone without its own close, as a window destroyed by another program.
-        return {QStringLiteral("window %1 vanishes").arg(title), false, [window] {
-                    if (window)
-                        window->hide();
-                }};
-    }
-    if (kind == 7) {
-        const QPoint at(pick(std::max(1, window->width())), pick(std::max(1, window->height())));
-        return {QStringLiteral("click at %1,%2 in %3").arg(at.x()).arg(at.y()).arg(title), false, [window, at] {
-                    if (window)
-                        if (QWidget* child = window->childAt(at))
-                            QTest::mouseClick(child, Qt::LeftButton, {}, child->mapFrom(window.data(), at));
-                }};
-    }
-    return {QStringLiteral("close box of %1").arg(title), false, [window] {
-                if (window)
-                    window->close();
-            }};
+    walkwin::Action a = walkwin::windowAction(window, inside, closeOnly, pick);
+    Step s{a.what, false, std::move(a.act)};
+    if (a.esc)
+        expectEscToClose(s, window);
+    return s;
 }
 
 RandomWalk::Step RandomWalk::windowStep()
@@ -3274,13 +2989,6 @@ QString RandomWalk::run(int steps, int limitSeconds)
         before = after;
     }
     return {};
-}
-
-int envInt(const char* name, int fallback)
-{
-    bool ok = false;
-    const int v = qEnvironmentVariableIntValue(name, &ok);
-    return ok && v > 0 ? v : fallback;
 }
 
 // The walk from a seed, in the example map with a demo table copied from
