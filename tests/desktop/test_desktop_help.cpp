@@ -216,3 +216,52 @@ TEST_F(DesktopHelp, TiklonsToolWindowsGiveTheKeyboardBackAfterTheirHelp)
 }
 
 }  // namespace
+// The help left open from the main window (F1 there, then back to the map
+// with the help behind it): F1 in a tool window brings the same help window
+// above the tool window with the keyboard, and its Esc gives it back. (The
+// help turned into a window on top vanished from the screen.)
+TEST_F(DesktopHelp, TheHelpLeftOpenComesAboveAToolWindowOnItsF1)
+{
+    desktop::Program& velkor = start(QStringLiteral("velkor"), [](const QString& folder) {
+        return QStringList{folder + QStringLiteral("/Beispiele/Karte.bmp")};
+    });
+    const WindowId main = display().waitForWindow(QStringLiteral("^VELKOR"), velkor.pid());
+    ASSERT_NE(main, 0u) << velkor.errors().toStdString();
+    ASSERT_TRUE(velkor.waitForRest());
+    ASSERT_TRUE(display().waitForActiveWindow(main));
+    display().keys({QStringLiteral("F1")});
+    const WindowId help = display().waitForWindow(QStringLiteral("Hilfe"), velkor.pid());
+    ASSERT_NE(help, 0u);
+    ASSERT_TRUE(display().waitForActiveWindow(help));
+    display().activate(main);
+    ASSERT_TRUE(display().waitForActiveWindow(main));
+    ASSERT_TRUE(display().above(main, help));
+    helpAndBack(velkor, main, {"colour", click(700, 41), "^ ?Farbe für"});
+    ASSERT_FALSE(HasFailure());
+
+    // The other way: the help of the figure window ("Objekt > Figur >
+    // Zeichnen") left open above the map as the figure window closes; F1 in
+    // the main window brings it back.
+    display().keys({QStringLiteral("alt+o"), QStringLiteral("i"), QStringLiteral("z")});
+    const WindowId figure = display().waitForWindow(QStringLiteral("^Figur zeichnen$"), velkor.pid());
+    ASSERT_NE(figure, 0u) << display().activeWindowName().toStdString();
+    ASSERT_TRUE(display().waitForActiveWindow(figure));
+    display().keys({QStringLiteral("F1")});
+    const WindowId figureHelp = display().waitForWindow(QStringLiteral("Hilfe"), velkor.pid());
+    ASSERT_NE(figureHelp, 0u);
+    ASSERT_TRUE(display().waitForActiveWindow(figureHelp));
+    display().activate(figure);
+    ASSERT_TRUE(display().waitForActiveWindow(figure));
+    display().keys({QStringLiteral("Escape")});
+    ASSERT_TRUE(display().waitForGone(QStringLiteral("^Figur zeichnen$"), velkor.pid()));
+    ASSERT_TRUE(display().waitForActiveWindow(main)) << display().activeWindowName().toStdString();
+    display().keys({QStringLiteral("F1")});
+    ASSERT_TRUE(desktop::waitUntil([&] {
+        const WindowId active = display().activeWindow();
+        return active != main && display().windowName(active).contains(QStringLiteral("Hilfe"));
+    })) << display().activeWindowName().toStdString();
+    display().keys({QStringLiteral("Escape")});
+    EXPECT_TRUE(display().waitForGone(QStringLiteral("Hilfe"), velkor.pid()));
+    EXPECT_TRUE(display().waitForActiveWindow(main)) << display().activeWindowName().toStdString();
+    EXPECT_TRUE(velkor.running());
+}

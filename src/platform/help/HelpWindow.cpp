@@ -150,8 +150,13 @@ void HelpWindow::showTopic(const QString& helpFile, const QString& topic)
     // Asked for from a window that stays on top (a tool window), the help
     // stays on top too: else it opened under the window that asked.
     const bool onTop = asker_ && asker_->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != onTop)
+    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != onTop) {
+        // On a fresh window system window: the flag changed on the shown
+        // one left the help off the screen (xcb), and F1 showed nothing.
+        hide();
+        destroy();
         setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    }
     show();
     raise();
     activateWindow();
