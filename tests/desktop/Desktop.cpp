@@ -509,6 +509,15 @@ bool Program::waitForEnd(int ms)
 
 QString Program::errors()
 {
+    // Without an event loop the pipe is read only inside a wait: what the
+    // running program wrote is fetched here, or a warning went unseen.
+    if (process_.state() == QProcess::Running) {
+        process_.setReadChannel(QProcess::StandardError);
+        while (process_.waitForReadyRead(100)) {
+            errors_ += QString::fromUtf8(process_.readAllStandardError());
+        }
+        process_.setReadChannel(QProcess::StandardOutput);
+    }
     errors_ += QString::fromUtf8(process_.readAllStandardError());
     return errors_;
 }
