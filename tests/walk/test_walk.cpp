@@ -2909,9 +2909,22 @@ RandomWalk::Step RandomWalk::tiklonStep()
                 return QStringLiteral("a map is open after the reload question got \"Nein\"");
             return {};
         }
-        if (!::frmMDI->Karte || !::Map.loaded() || !same(doc::strMapPath, run->mapPath))
-            return QStringLiteral("after \"Ja\" to the reload question the map is not open again (open: \"%1\")")
-                .arg(::frmMDI->Karte ? doc::strMapPath : QString());
+        if (!::frmMDI->Karte || !::Map.loaded() || !same(doc::strMapPath, run->mapPath)) {
+            // The user may still refuse the opening: the safe mode's window
+            // left without a choice, or a box of the opening cancelled.
+            bool refused = false;
+            bool after = false;
+            for (const ui::TestUiHost::Shown& box : boxes) {
+                if (after)
+                    refused = refused || box.answer == ui::vbCancel
+                              || box.text.endsWith(QLatin1String("Die Prozedur wird abgebrochen"));
+                after = after || box.title == QLatin1String("Karte erneut laden");
+            }
+            if (!refused)
+                return QStringLiteral("after \"Ja\" to the reload question the map is not open again (open: \"%1\")")
+                    .arg(::frmMDI->Karte ? doc::strMapPath : QString());
+            return {};
+        }
         // The calibration the files hold, when the map has one file of them.
         if (g_cal.ground != Ground::None && same(g_cal.map, run->mapPath)) {
             const QString base = QFileInfo(run->mapPath).fileName().section(QLatin1Char('.'), 0, 0);
