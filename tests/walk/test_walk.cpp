@@ -1835,6 +1835,7 @@ public:
         : seed_(seed), folder_(folder), rng_(seed)
     {
         groundRng_.seed(seed * 6364136223846793005ull + 1442695040888963407ull);
+        toolRng_.seed(seed * 2862933555777941757ull + 3037000493ull);
     }
 
     int pick(int n) { return n > 1 ? int(rng_() % quint64(n)) : 0; }
@@ -1851,6 +1852,10 @@ public:
     // new start; off with VK_WALK_GROUND=before.
     bool newGround = true;
     std::mt19937_64 groundRng_;
+    // The tiklon step's own numbers: whether it is taken when the ground
+    // offers it, and its choices; so a road that does not take it keeps
+    // the ground's numbers it had before the step existed.
+    std::mt19937_64 toolRng_;
 
     // A dialog's answer given by the host, for the record of the step.
     void noteAnswer(const QString& answer)
@@ -2722,12 +2727,12 @@ RandomWalk::Step RandomWalk::tiklonStep()
     const bool chooserShown = ::frmDialog.loaded() && ::frmDialog->isVisible() && ::frmDialog->cmdNeu->isVisible();
     if (!::frmMDI->Karte || !::Map.loaded() || (!chooserShown && !::frmMDI->mnuGridmake->reachable()))
         return {};
-    const int roll = int(groundRng_() % 16);
+    const int roll = int(toolRng_() % 16);
     const ToolState tool = roll == 0   ? ToolState::Missing
                            : roll == 1 ? ToolState::NotExecutable
                            : roll == 2 ? ToolState::CannotRun
                                        : ToolState::Built;
-    const bool fromChooser = chooserShown && groundRng_() % 2 == 0;
+    const bool fromChooser = chooserShown && toolRng_() % 2 == 0;
     // Tiklon's save while it runs: a calibration of another system (the
     // walk's map only: its calibration is the one the walk follows).
     static const std::array<Ground, 4> systems{Ground::Utm, Ground::GaussKrueger, Ground::GaussKruegerSixDigits,
@@ -2738,8 +2743,8 @@ RandomWalk::Step RandomWalk::tiklonStep()
             others.push_back(g);
     const bool walkMap = !g_cal.map.isEmpty()
                          && QFileInfo(g_cal.map).canonicalFilePath() == QFileInfo(doc::strMapPath).canonicalFilePath();
-    const bool saves = tool == ToolState::Built && walkMap && groundRng_() % 2 == 0;
-    const Ground saved = saves ? others[std::size_t(groundRng_() % others.size())] : g_cal.ground;
+    const bool saves = tool == ToolState::Built && walkMap && toolRng_() % 2 == 0;
+    const Ground saved = saves ? others[std::size_t(toolRng_() % others.size())] : g_cal.ground;
 
     struct Run {
         QString mapPath, toolPath;
@@ -2951,7 +2956,7 @@ RandomWalk::Step RandomWalk::nextStep()
         if (newGround) {
             const int ground = int(groundRng_() % 200);
             Step s = ground < 4 ? tableRoadStep() : ground < 8 ? coordinateEntryStep() : ground == 8 ? restartStep()
-                     : ground == 9 ? tiklonStep()
+                     : ground == 9 && toolRng_() % 4 == 0 ? tiklonStep()
                                    : Step();
             if (s.act)
                 return s;
