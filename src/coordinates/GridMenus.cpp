@@ -138,15 +138,19 @@ void Start_TikLon()
         return;
     const QString folder = QDir::toNativeSeparators(tikLonFolder());
     const QString tool = QDir(tikLonFolder()).filePath(QStringLiteral("tiklon"));
-    const QFileInfo info(tool);
-    if (!info.isFile() || !info.isExecutable()) {
-        const QString description = vb::errorText(info.exists() ? 75 : 53);
+    // The box that names the tool which cannot start, and why.
+    const auto reportUnfit = [&] {
+        const QString description = vb::errorText(QFileInfo::exists(tool) ? 75 : 53);
         vb::MsgBox(QStringList{QDir::toNativeSeparators(tool), description,
                                QStringLiteral("Bitte kopieren Sie das Hilfsprogramm tiklon in das Anwendungsverzeichnis"),
                                folder + QDir::separator(), QStringLiteral("Die neueste Version von tiklon können Sie von"),
                                QStringLiteral("folgender Webseite kostenlos herunterladen:"), folder}
                        .join(QLatin1Char('\r')),
                    ui::vbOKOnly + ui::vbInformation, vb::LoadResString(10) + QStringLiteral("Koordinatennetz"));
+    };
+    const QFileInfo info(tool);
+    if (!info.isFile() || !info.isExecutable()) {
+        reportUnfit();
         return;
     }
     const QString mapPath = doc::strMapPath;
@@ -162,14 +166,16 @@ void Start_TikLon()
     // An argument list, never a shell string: the path goes over whole, blanks and all.
     // The reload question waits for the tool's end: asked at once it stood
     // under the tool's window, and a Yes then read the calibration before
-    // the tool had saved it. A tool that could not start is asked about at once.
-    bool started = false;
-    vb::ignoreErrors([&] {
+    // the tool had saved it. A tool that could not start (a file that does
+    // not run) is named as a missing one is, and the reload question, the
+    // map being closed, comes at once.
+    const std::optional<vb::VbError> failed = vb::attempt([&] {
         vb::ShellWatched(tool, {mapPath}, ui::vbMaximizedFocus, [mapPath] { Ask_ReloadAfterTikLon(mapPath); });
-        started = true;
     });
-    if (!started)
+    if (failed) {
+        vb::ignoreErrors(reportUnfit);
         Ask_ReloadAfterTikLon(mapPath);
+    }
 }
 
 void Ask_ReloadAfterTikLon(const QString& mapPath)

@@ -8,6 +8,7 @@
 #include "mainwindow/GridCommands.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
+#include "platform/ui/QtUiHost.h"
 #include "platform/ui/TestUiHost.h"
 #include "table/Tbl.h"
 
@@ -347,6 +348,61 @@ TEST_F(GridMenus, TheReloadQuestionComesWhenTheToolHasEnded)
     ASSERT_TRUE(::Map.loaded());
     EXPECT_EQ(doc::strMapPath, map);
     EXPECT_EQ(Map->Grid, 22);
+}
+
+// Starts programs for real (the program's own host); every box goes to the
+// scripted host.
+class RealStartHost : public ui::TestUiHost {
+public:
+    std::int64_t startProcess(const QString& program, const QStringList& arguments, int windowStyle) override
+    {
+        return ui::QtUiHost().startProcess(program, arguments, windowStyle);
+    }
+    int messageBox(const ui::MessageRequest& request) override { return testenv::host().messageBox(request); }
+};
+
+// A tool that is there and executable but cannot run (its interpreter is
+// missing): the user is told which program did not start, as for a missing
+// one, and since the map has closed the reload question comes once. Before,
+// the failure went unsaid and only the reload question came.
+TEST_F(GridMenus, AToolThatCannotRunIsNamedAndTheReloadQuestionComesOnce)
+{
+    MapWindowTest::SetUp();
+    fixture::makeEntryDb(mdb, {fixture::header(mdb, 1, 1000, -1)});
+    ASSERT_EQ(doc::Open_Karte(map), doc::OpenResult::Opened);
+    const QString tools = dir + QStringLiteral("/programm");
+    ASSERT_TRUE(QDir().mkpath(tools));
+    strTikLonFolder = tools;
+    QFile tool(tools + QStringLiteral("/tiklon"));
+    ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
+    tool.write("#!/kein/interpreter\n");
+    tool.close();
+    tool.setPermissions(tool.permissions() | QFileDevice::ExeOwner);
+
+    for (const int answer : {ui::vbYes, ui::vbNo}) {
+        testenv::host().reset();
+        if (!::Map.loaded()) {
+            ASSERT_EQ(doc::Open_Karte(map), doc::OpenResult::Opened);
+            testenv::host().reset();
+        }
+        testenv::host().answerMessage(ui::vbOK).answerMessage(answer);
+        RealStartHost host;
+        ui::setHost(&host);
+        frmMDI->mnuGridmake->trigger();
+        ui::setHost(&testenv::host());
+        const QList<ui::TestUiHost::Shown> boxes = testenv::host().shown(ui::TestUiHost::Kind::Message);
+        ASSERT_EQ(boxes.size(), 2) << testenv::host().messages().join(u'|').toStdString();
+        EXPECT_EQ(boxes[0].title, QStringLiteral("Fehler:    Koordinatennetz"));
+        const QStringList lines = boxes[0].text.split(QLatin1Char('\r'));
+        ASSERT_EQ(lines.size(), 7);
+        EXPECT_EQ(lines[0], QDir::toNativeSeparators(tools + QStringLiteral("/tiklon")));
+        EXPECT_EQ(lines[1], QStringLiteral("Fehler beim Zugriff auf Pfad/Datei"));
+        EXPECT_EQ(boxes[1].title, QStringLiteral("Karte erneut laden"));
+        EXPECT_EQ(boxes[1].text, map + QStringLiteral("\rSoll die Karte erneut geladen werden ?"));
+        // The next command finds the map as the answer left it.
+        EXPECT_EQ(::Map.loaded(), answer == ui::vbYes);
+        EXPECT_EQ(bool(frmMDI->Karte), answer == ui::vbYes);
+    }
 }
 
 }  // namespace

@@ -40,9 +40,11 @@
 #include "common/MetricPosition.h"
 #include "common/MetricValue.h"
 #include "common/StandardColours.h"
+#include "common/frmDialog.h"
 #include "coordinates/CalFile.h"
 #include "coordinates/GeoPosition.h"
 #include "coordinates/GridState.h"
+#include "coordinates/GridMenus.h"
 #include "coordinates/GridValues.h"
 #include "coordinates/MetricGrid.h"
 #include "coordinates/frmGPSData.h"
@@ -77,6 +79,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/PanelStatusBar.h"
+#include "platform/ui/QtUiHost.h"
 #include "platform/ui/TestUiHost.h"
 #include "platform/ui/Toolbar.h"
 #include "printing/Printer.h"
@@ -131,6 +134,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <sys/types.h>
 #include <tuple>
 #include <unistd.h>
 #include <utility>
@@ -1770,6 +1774,95 @@ QString upgradeProgramFiles(int kind)
                                                                                           : QString();
     }
 }
+// The calibration tool started for real: every box and dialog goes to the
+// walk's scripted host (answered at random), the start and end of a program
+// to the program's own host, which starts a real process and reports its
+// end through the event loop as the program meets it.
+class ToolHost : public ui::UiHost {
+public:
+    struct Start {
+        QString program;
+        QStringList arguments;  // as asked for
+        QStringList commandLine;  // as the started process holds it (/proc), program first
+        qint64 pid = 0;
+        bool mapOpen = false;  // a map window still loaded when it started
+    };
+    QList<Start> starts;  // the processes started
+    int asked = 0;  // starts asked for, started or not
+    bool mapOpenWhenAsked = false;  // a map window loaded at the last start asked for
+    int endsReported = 0;
+
+    void reset()
+    {
+        starts.clear();
+        asked = 0;
+        mapOpenWhenAsked = false;
+        endsReported = 0;
+    }
+
+    int messageBox(const ui::MessageRequest& request) override { return boxes().messageBox(request); }
+    QString inputBox(const ui::InputRequest& request) override { return boxes().inputBox(request); }
+    ui::FileDialogResult fileDialog(const ui::FileDialogRequest& request) override
+    {
+        return boxes().fileDialog(request);
+    }
+    bool colorDialog(ui::ColorRequest& request) override { return boxes().colorDialog(request); }
+    bool fontDialog(ui::FontRequest& request) override { return boxes().fontDialog(request); }
+    bool printDialog(ui::PrintRequest& request) override { return boxes().printDialog(request); }
+    std::int64_t startProcess(const QString& program, const QStringList& arguments, int windowStyle) override
+    {
+        return boxes().startProcess(program, arguments, windowStyle);
+    }
+    std::int64_t startWatchedProcess(const QString& program, const QStringList& arguments, int windowStyle,
+                                     std::function<void()> ended) override
+    {
+        ++asked;
+        mapOpenWhenAsked = ::Map.loaded();
+        Start start{program, arguments, {}, 0, mapOpenWhenAsked};
+        start.pid = real_.startWatchedProcess(program, arguments, windowStyle, [this, ended] {
+            ++endsReported;
+            ended();
+        });
+        start.commandLine = commandLine(start.pid);
+        starts << start;
+        return start.pid;
+    }
+    bool openDocument(const QString& pathOrUrl) override { return boxes().openDocument(pathOrUrl); }
+    void showHelp(const QString& helpFile, const QString& topic) override { boxes().showHelp(helpFile, topic); }
+    ui::MenuItem* popupMenu(const ui::PopupRequest& request) override { return boxes().popupMenu(request); }
+
+    // The arguments a running process was started with, its program first.
+    static QStringList commandLine(qint64 pid)
+    {
+        QFile f(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        QStringList out;
+        for (const QByteArray& a : f.readAll().split('\0'))
+            out << QString::fromLocal8Bit(a);
+        if (!out.isEmpty() && out.last().isEmpty())
+            out.removeLast();
+        return out;
+    }
+    // The processor time a process has used (clock ticks), -1 once it has ended.
+    static qint64 processorTicks(qint64 pid)
+    {
+        QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!f.open(QIODevice::ReadOnly))
+            return -1;
+        // After the name in parentheses: state, then utime and stime as fields 12 and 13.
+        const QByteArray line = f.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() < 13 || fields[0] == "Z" || fields[0] == "X")
+            return -1;
+        return fields[11].toLongLong() + fields[12].toLongLong();
+    }
+
+private:
+    static ui::UiHost& boxes() { return testenv::host(); }
+    ui::QtUiHost real_;
+};
+ToolHost g_toolHost;
 
 class RandomWalk {
 public:
@@ -1777,6 +1870,7 @@ public:
         : seed_(seed), folder_(folder), rng_(seed)
     {
         groundRng_.seed(seed * 6364136223846793005ull + 1442695040888963407ull);
+        toolRng_.seed(seed * 2862933555777941757ull + 3037000493ull);
     }
 
     int pick(int n) { return n > 1 ? int(rng_() % quint64(n)) : 0; }
@@ -1793,6 +1887,10 @@ public:
     // new start; off with VK_WALK_GROUND=before.
     bool newGround = true;
     std::mt19937_64 groundRng_;
+    // The tiklon step's own numbers: whether it is taken when the ground
+    // offers it, and its choices; so a road that does not take it keeps
+    // the ground's numbers it had before the step existed.
+    std::mt19937_64 toolRng_;
 
     // A dialog's answer given by the host, for the record of the step.
     void noteAnswer(const QString& answer)
@@ -1846,6 +1944,9 @@ private:
         // have come back, empty when all did.
         std::function<QString()> startCheck;
         bool restarted = false;
+        // The calibration tool started and ended: what the user must have
+        // been told and where the reload question's answer leads.
+        std::function<QString()> toolCheck;
         // Sent through the window system (keys, the map's mouse events), so a
         // pop-up menu still open takes it as it would; any other step's click
         // goes straight to its widget and ends the pop-up first.
@@ -1873,6 +1974,7 @@ private:
     // Opens the map (and loads the entry table) the walk worked in before
     // a round trip, as the user opens them again.
     void backToWalkMap(const QString& map, const QString& table);
+    Step tiklonStep();
     // A new start after the program's end, over the same folders.
     void startAgain();
     Step windowAction(QPointer<QWidget> window, bool inside, bool closeOnly);
@@ -2744,6 +2846,244 @@ void RandomWalk::startAgain()
     ++restarts_;
 }
 
+// How the step leaves the calibration tool in the program folder.
+enum class ToolState { Built, Missing, NotExecutable, CannotRun };
+
+// The calibration tool on the open map, as the user starts it: "Grid >
+// Koordinatennetz > erstellen/bearbeiten" (or the calibration chooser's
+// "Neu"). The map closes (its saving question answered at random), the
+// built tiklon, copied into the walk's program folder, starts as a real
+// process on the map's path, sometimes saves another calibration beside the
+// map while it runs, and ends; velkor's reload question is answered at
+// random. Rarely the tool is missing, not executable, or a file that cannot
+// run. The check "tiklon" asks that the program said what it had to and
+// stands where the answer leads.
+RandomWalk::Step RandomWalk::tiklonStep()
+{
+    const bool chooserShown = ::frmDialog.loaded() && ::frmDialog->isVisible() && ::frmDialog->cmdNeu->isVisible();
+    if (!::frmMDI->Karte || !::Map.loaded() || (!chooserShown && !::frmMDI->mnuGridmake->reachable()))
+        return {};
+    const int roll = int(toolRng_() % 16);
+    const ToolState tool = roll == 0   ? ToolState::Missing
+                           : roll == 1 ? ToolState::NotExecutable
+                           : roll == 2 ? ToolState::CannotRun
+                                       : ToolState::Built;
+    const bool fromChooser = chooserShown && toolRng_() % 2 == 0;
+    // Tiklon's save while it runs: a calibration of another system (the
+    // walk's map only: its calibration is the one the walk follows).
+    static const std::array<Ground, 4> systems{Ground::Utm, Ground::GaussKrueger, Ground::GaussKruegerSixDigits,
+                                              Ground::Geographic};
+    std::vector<Ground> others;
+    for (const Ground g : systems)
+        if (g != g_cal.ground)
+            others.push_back(g);
+    const bool walkMap = !g_cal.map.isEmpty()
+                         && QFileInfo(g_cal.map).canonicalFilePath() == QFileInfo(doc::strMapPath).canonicalFilePath();
+    const bool saves = tool == ToolState::Built && walkMap && toolRng_() % 2 == 0;
+    const Ground saved = saves ? others[std::size_t(toolRng_() % others.size())] : g_cal.ground;
+
+    struct Run {
+        QString mapPath, toolPath;
+        bool skipped = false, endedByItself = false;
+        QString trouble;  // the walk could not set the tool up
+    };
+    auto run = std::make_shared<Run>();
+    static const char* const states[] = {"the built tool", "no tool", "a tool not executable",
+                                         "a tool whose interpreter is missing"};
+    QString what = QStringLiteral("tiklon: %1, %2")
+                       .arg(fromChooser ? QStringLiteral("the calibration chooser's \"Neu\"")
+                                        : QStringLiteral("menu mnuGridmake \"%1\"").arg(::frmMDI->mnuGridmake->text()),
+                            QLatin1String(states[int(tool)]));
+    if (saves) {
+        WalkCalibration written;
+        written.ground = saved;
+        what += QStringLiteral("; while it runs its save writes ") + written.name();
+    }
+    Step s{what, false, [this, run, tool, fromChooser, saves, saved] {
+               closePopups();
+               if (QApplication::activeModalWidget()) {
+                   run->skipped = true;
+                   return;
+               }
+               const QString folder = testenv::programFolder();
+               run->toolPath = folder + QStringLiteral("/tiklon");
+               run->mapPath = doc::strMapPath;
+               const QString aside = run->toolPath + QStringLiteral(".beiseite");
+               const auto executable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+               if (!QFile::exists(run->toolPath)
+                   && !QFile::copy(QStringLiteral(VK_BIN_DIR "/tiklon"), run->toolPath)) {
+                   run->trouble = QStringLiteral("the built tiklon could not be copied into the program folder");
+                   return;
+               }
+               QFile::setPermissions(run->toolPath, executable);
+               if (tool == ToolState::Missing || tool == ToolState::CannotRun)
+                   QFile::rename(run->toolPath, aside);
+               if (tool == ToolState::NotExecutable)
+                   QFile::setPermissions(run->toolPath, QFile::ReadOwner | QFile::WriteOwner);
+               if (tool == ToolState::CannotRun) {
+                   QFile script(run->toolPath);
+                   if (script.open(QIODevice::WriteOnly))
+                       script.write("#!/kein/interpreter\n");
+                   script.close();
+                   QFile::setPermissions(run->toolPath, executable);
+               }
+               QString& toolFolder = coordinates::strTikLonFolder;
+               const QString folderBefore = toolFolder;
+               toolFolder = folder;
+               g_toolHost.reset();
+               ui::setHost(&g_toolHost);
+               if (fromChooser)
+                   ::frmDialog->cmdNeu->click();
+               else
+                   ::frmMDI->mnuGridmake->trigger();
+               if (!g_toolHost.starts.isEmpty()) {
+                   const ToolHost::Start& start = g_toolHost.starts.first();
+                   const qint64 pid = start.pid;
+                   note(QStringLiteral("tiklon started as process %1: %2").arg(pid).arg(start.commandLine.join(QStringLiteral(" | "))));
+                   // At rest: its window shown and the map read (no processor time for 300 ms).
+                   QElapsedTimer clock, still;
+                   clock.start();
+                   still.start();
+                   qint64 ticks = ToolHost::processorTicks(pid);
+                   while (ticks >= 0 && g_toolHost.endsReported == 0 && clock.elapsed() < 8000
+                          && (still.elapsed() < 300 || clock.elapsed() < 600)) {
+                       QTest::qWait(30);
+                       const qint64 now = ToolHost::processorTicks(pid);
+                       if (now != ticks)
+                           still.restart();
+                       ticks = now;
+                   }
+                   run->endedByItself = g_toolHost.endsReported > 0 || ToolHost::processorTicks(pid) < 0;
+                   if (run->endedByItself) {
+                       note(QStringLiteral("tiklon ended by itself"));
+                   } else {
+                       // A map left open (its closing cancelled) shows the
+                       // grid it read until its next mouse move: no save then.
+                       if (saves && start.mapOpen)
+                           note(QStringLiteral("the map stayed open: tiklon saves nothing"));
+                       else if (saves) {
+                           if (g_cal.write(g_cal.map, saved))
+                               note(QStringLiteral("tiklon's save wrote %1 into %2").arg(g_cal.name(), g_cal.file));
+                           else
+                               run->trouble = QStringLiteral("the calibration could not be written");
+                       }
+                       // Its window lies in another process on the offscreen
+                       // platform: the walk cannot reach its close box or menu.
+                       ::kill(pid_t(pid), SIGTERM);
+                       note(QStringLiteral("tiklon ended with SIGTERM after %1 ms (its window is another process's)")
+                                .arg(clock.elapsed()));
+                   }
+                   clock.restart();
+                   while (g_toolHost.endsReported == 0 && clock.elapsed() < 10000)
+                       QTest::qWait(30);
+                   if (g_toolHost.endsReported == 0 && ToolHost::processorTicks(pid) >= 0) {
+                       ::kill(pid_t(pid), SIGKILL);
+                       note(QStringLiteral("tiklon outlived SIGTERM by 10 s: SIGKILL"));
+                   }
+               }
+               ui::setHost(&testenv::host());
+               toolFolder = folderBefore;
+               if (tool == ToolState::CannotRun)
+                   QFile::remove(run->toolPath);
+               if (tool == ToolState::Missing || tool == ToolState::CannotRun)
+                   QFile::rename(aside, run->toolPath);
+               QFile::setPermissions(run->toolPath, executable);
+           }};
+    s.command = true;
+    s.toolCheck = [run, tool]() -> QString {
+        if (run->skipped)
+            return {};
+        if (!run->trouble.isEmpty())
+            return run->trouble;
+        const QList<ui::TestUiHost::Shown> boxes = testenv::host().shown(ui::TestUiHost::Kind::Message);
+        QList<ui::TestUiHost::Shown> reload;
+        int naming = 0;
+        for (const ui::TestUiHost::Shown& box : boxes) {
+            if (box.title == QLatin1String("Karte erneut laden"))
+                reload << box;
+            if (box.title == vb::LoadResString(10) + QStringLiteral("Koordinatennetz")
+                && box.text.section(QLatin1Char('\r'), 0, 0) == QDir::toNativeSeparators(run->toolPath))
+                ++naming;
+        }
+        const auto same = [](const QString& a, const QString& b) {
+            return !a.isEmpty() && QFileInfo(a).canonicalFilePath() == QFileInfo(b).canonicalFilePath();
+        };
+        const QList<ToolHost::Start>& starts = g_toolHost.starts;
+        if (tool != ToolState::Built) {
+            if (!starts.isEmpty())
+                return QStringLiteral("a process started from a tool that cannot run: ") + starts.first().program;
+            if (g_toolHost.asked != (tool == ToolState::CannotRun ? 1 : 0))
+                return QStringLiteral("velkor tried %1 times to start the tool").arg(g_toolHost.asked);
+            if (naming != 1)
+                return QStringLiteral("the tool that cannot run was named in %1 messages, not one").arg(naming);
+            if (tool != ToolState::CannotRun) {
+                // Found unfit before the map closed: the map stays, nothing to reload.
+                if (!reload.isEmpty())
+                    return QStringLiteral("the reload question came though the map stayed open");
+                if (!::Map.loaded() || !same(doc::strMapPath, run->mapPath))
+                    return QStringLiteral("the map closed though the tool was not there to start");
+                return {};
+            }
+        } else {
+            if (starts.size() != 1)
+                return QStringLiteral("tiklon started %1 times").arg(starts.size());
+            const ToolHost::Start& start = starts.first();
+            if (start.commandLine != QStringList{run->toolPath, run->mapPath})
+                return QStringLiteral("tiklon runs as \"%1\", not on the map \"%2\"")
+                    .arg(start.commandLine.join(QStringLiteral("\" \"")), run->mapPath);
+            if (run->endedByItself)
+                return QStringLiteral("tiklon ended by itself before the user ended it");
+            if (g_toolHost.endsReported != 1)
+                return QStringLiteral("velkor was told %1 times that tiklon ended").arg(g_toolHost.endsReported);
+        }
+        if (reload.size() != 1)
+            return QStringLiteral("the reload question came %1 times").arg(reload.size());
+        if (reload.first().text != run->mapPath + QStringLiteral("\rSoll die Karte erneut geladen werden ?"))
+            return QStringLiteral("the reload question asks \"%1\"").arg(reload.first().text);
+        if (reload.first().answer != ui::vbYes) {
+            // The map stays as the tool's start left it: closed, or open when its closing was cancelled.
+            if (g_toolHost.mapOpenWhenAsked)
+                return ::Map.loaded() && same(doc::strMapPath, run->mapPath)
+                           ? QString()
+                           : QStringLiteral("the map whose closing was cancelled is gone after \"Nein\"");
+            if (::frmMDI->Karte || ::Map.loaded())
+                return QStringLiteral("a map is open after the reload question got \"Nein\"");
+            return {};
+        }
+        if (!::frmMDI->Karte || !::Map.loaded() || !same(doc::strMapPath, run->mapPath)) {
+            // The user may still refuse the opening: the safe mode's window
+            // left without a choice, or a box of the opening cancelled.
+            bool refused = false;
+            bool after = false;
+            for (const ui::TestUiHost::Shown& box : boxes) {
+                if (after)
+                    refused = refused || box.answer == ui::vbCancel
+                              || box.text.endsWith(QLatin1String("Die Prozedur wird abgebrochen"));
+                after = after || box.title == QLatin1String("Karte erneut laden");
+            }
+            if (!refused)
+                return QStringLiteral("after \"Ja\" to the reload question the map is not open again (open: \"%1\")")
+                    .arg(::frmMDI->Karte ? doc::strMapPath : QString());
+            return {};
+        }
+        // The calibration the files hold, when the map has one file of them.
+        if (g_cal.ground != Ground::None && same(g_cal.map, run->mapPath)) {
+            const QString base = QFileInfo(run->mapPath).fileName().section(QLatin1Char('.'), 0, 0);
+            int files = 0;
+            for (const QString& name : QDir(QFileInfo(run->mapPath).absolutePath()).entryList(QDir::Files | QDir::Hidden))
+                if (name.endsWith(QLatin1String("cal"), Qt::CaseInsensitive) && name.contains(base))
+                    ++files;
+            QFile f(g_cal.file);
+            if (files == 1 && f.open(QIODevice::ReadOnly) && f.readAll() == g_cal.bytes && !g_cal.inForce())
+                return QStringLiteral("after \"Ja\" the map's grid is %1 from \"%2\", not %3 from its file")
+                    .arg(::Map->Grid)
+                    .arg(coordinates::strCalFile, g_cal.name());
+        }
+        return {};
+    };
+    return s;
+}
+
 RandomWalk::Step RandomWalk::nextStep()
 {
     for (;;) {
@@ -2751,10 +3091,11 @@ RandomWalk::Step RandomWalk::nextStep()
         // VK_WALK_GROUND=before a seed walks the road it walked before them.
         if (newGround) {
             const int ground = int(groundRng_() % 200);
-            Step s = ground < 4    ? tableRoadStep()
-                     : ground < 8  ? coordinateEntryStep()
-                     : ground == 8 ? restartStep()
-                     : ground < 11 ? roundTripStep()
+            Step s = ground < 4                               ? tableRoadStep()
+                     : ground < 8                             ? coordinateEntryStep()
+                     : ground == 8                            ? restartStep()
+                     : ground < 11                            ? roundTripStep()
+                     : ground == 11 && toolRng_() % 4 == 0    ? tiklonStep()
                                    : Step();
             if (s.act)
                 return s;
@@ -2973,6 +3314,8 @@ QString RandomWalk::run(int steps, int limitSeconds)
         const bool severalCommands = testenv::host().shown(ui::TestUiHost::Kind::Popup).size() > 1;
         if (fault.isEmpty() && checking("starts") && s.startCheck)
             fault = s.startCheck();
+        if (fault.isEmpty() && checking("tiklon") && s.toolCheck)
+            fault = s.toolCheck();
         // A new start begins a new undo record.
         if (std::exchange(startedAgain_, false))
             undo = UndoWatch();
