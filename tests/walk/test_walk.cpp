@@ -2977,14 +2977,20 @@ RandomWalk::Step RandomWalk::fullDiskStep()
 RandomWalk::Step RandomWalk::mapClickStep(const QString& what, QPoint at, Qt::MouseButton button,
                                           Qt::KeyboardModifiers mods)
 {
-    if (!::Map.loaded() || !::Map->isVisible() || !::Map->rect().contains(at))
+    // Where the user sees the map: no window of the main window's area over it.
+    if (!::Map.loaded() || !::Map->isVisible() || !::Map->rect().contains(at) || !seenAt(::Map.get(), at))
         return {};
     const QPoint onMain = ::Map->mapTo(::frmMDI.get(), at);
     const QRect shown = ::frmMDI->rect() & QRect(QPoint(0, 0), ::frmMDI->windowHandle()->size());
     if (!shown.contains(onMain))
         return {};
     Step s{QStringLiteral("area road: %1 at window %2,%3").arg(what).arg(at.x()).arg(at.y()), false,
-           [onMain, button, mods] { QTest::mouseClick(::frmMDI->windowHandle(), button, mods, onMain); }};
+           [onMain, button, mods] {
+               // The pointer comes to the point first, as the user's does: the
+               // map takes a press on an entry only with the pointer over it.
+               QTest::mouseMove(::frmMDI->windowHandle(), onMain);
+               QTest::mouseClick(::frmMDI->windowHandle(), button, mods, onMain);
+           }};
     s.throughWindowSystem = true;
     return s;
 }
@@ -3011,12 +3017,11 @@ RandomWalk::Step RandomWalk::roadMenuStep(ui::MenuItem* item, bool needed)
 // Areas deleted and drawn again, assignments included, then the reports: an
 // area of the table is clicked at a vertex and deleted by "Löschen", a new
 // one drawn by "Fläche > Zeichnen", clicks at its corners and a right click
-// that ends it, one or two texts marked by Shift+click and assigned to it
-// ("zuordnen > zu einer Fläche", a click inside it; one text is clicked,
-// two are marked), then a click inside it
-// and "Flächen > Textdatei" or "Übersicht". Each is a step of its own, so the
-// checks (the figures among them) run after each; the dialogs are answered
-// at random. The choices come from the new ground's numbers.
+// that ends it, one text clicked or two Shift+clicked and assigned to it
+// ("zuordnen > zu einer Fläche", a click inside it), then a click at its
+// vertex and "Flächen > Textdatei" or "Übersicht". Each is a step of its
+// own, so the checks (the figures among them) run after each; the dialogs
+// are answered at random. The choices come from the new ground's numbers.
 void RandomWalk::planAreaRoad()
 {
     if (!::Map.loaded() || !::Map->isVisible())
@@ -3050,13 +3055,24 @@ void RandomWalk::planAreaRoad()
     const QRect room = map.rect().adjusted(70, 70, -70, -70);
     if (room.width() < 10 || room.height() < 10)
         return;
-    const QPoint middle(room.left() + draw(room.width()), room.top() + draw(room.height()));
     const int corners = 3 + draw(3);
+    QPoint middle;
     QList<QPoint> outline;
-    for (int i = 0; i < corners; ++i) {
-        const double angle = 2 * M_PI * i / corners;
-        outline << middle + QPoint(int(50 * std::cos(angle)), int(50 * std::sin(angle)));
+    // A place where the user sees the whole area (a window of the main
+    // window's area, the table's among them, may lie over the map).
+    for (int attempt = 0; attempt < 8 && outline.size() < corners; ++attempt) {
+        middle = QPoint(room.left() + draw(room.width()), room.top() + draw(room.height()));
+        outline.clear();
+        for (int i = 0; i < corners; ++i) {
+            const double angle = 2 * M_PI * i / corners;
+            const QPoint corner = middle + QPoint(int(50 * std::cos(angle)), int(50 * std::sin(angle)));
+            if (!seenAt(&map, corner) || !seenAt(&map, middle))
+                break;
+            outline << corner;
+        }
     }
+    if (outline.size() < corners)
+        return;
     if (!areaVertices.isEmpty()) {
         const QPointF v = areaVertices[draw(int(areaVertices.size()))];
         road_.push_back([this, v] {
@@ -3090,7 +3106,10 @@ void RandomWalk::planAreaRoad()
         road_.push_back([this] { return roadMenuStep(::frmMDI->mnuAdFlche); });
         road_.push_back([this, middle] { return mapClickStep(QStringLiteral("inside the new area"), middle); });
     }
-    road_.push_back([this, middle] { return mapClickStep(QStringLiteral("inside the new area"), middle); });
+    // A vertex makes an area the active entry, as a click at its outline does.
+    road_.push_back([this, corner = outline.first()] {
+        return mapClickStep(QStringLiteral("a vertex of the new area"), corner);
+    });
     const bool overview = draw(3) == 0;
     road_.push_back([this, overview] {
         return roadMenuStep(overview ? ::frmMDI->mnuOverView : ::frmMDI->mnuFlGrosTxt);
