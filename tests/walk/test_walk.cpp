@@ -529,16 +529,37 @@ public:
         // one step) names no table it can compare.
         // Rows the undo's redraw deleted with the user's "Ja" ("… gelöscht
         // werden?", naming the entry by its ID and text) are the user's.
+        // So is a line or area still being drawn ("Entwurf") that the undo
+        // ended with too few vertices ("Zu wenig Eckpunkte!", naming it):
+        // its row and point table go, and the tables' rowid counts move.
         const auto agreedOnly = [&] {
             const auto [gone, came] = lineChanges(named_, after.lines);
-            if (!came.isEmpty() || gone.isEmpty())
+            const auto rowids = [](const QString& line) { return line.startsWith(QLatin1String("MSysRowids: ")); };
+            if (gone.isEmpty() || !std::all_of(came.begin(), came.end(), rowids))
                 return false;
             const QStringList heads = agreedDeletions(messages);
-            for (const QString& line : gone)
-                if (!line.startsWith(QStringLiteral("MapData: "))
-                    || !heads.contains(deletionHead(line.section(QStringLiteral(": "), 1))))
+            QStringList drafts;
+            for (const ui::TestUiHost::Shown& box : messages)
+                if (box.text.contains(QStringLiteral("Zu wenig Eckpunkte")))
+                    drafts << box.text.section(QStringLiteral("Zu wenig Eckpunkte"), 0, 0).simplified();
+            const auto draftLine = [&](const QString& line) {
+                for (const QString& id : std::as_const(drafts))
+                    if (!id.isEmpty()
+                        && (line.startsWith(QStringLiteral("MapData: %1|Entwurf|").arg(id))
+                            || line.startsWith(id + QStringLiteral(": "))
+                            || line.startsWith(QStringLiteral("TABLE CREATE TABLE \"%1\"").arg(id))))
+                        return true;
+                return false;
+            };
+            bool reason = false;
+            for (const QString& line : gone) {
+                const bool agreed = line.startsWith(QStringLiteral("MapData: "))
+                                    && heads.contains(deletionHead(line.section(QStringLiteral(": "), 1)));
+                if (!rowids(line) && !draftLine(line) && !agreed)
                     return false;
-            return true;
+                reason = reason || agreed || draftLine(line);
+            }
+            return reason;
         };
         if (undone && after.open && !named_.isEmpty() && after.lines != named_ && !agreedOnly())
             fault = QStringLiteral("\"Rückgängig: %1\" did not give back the table before that command:\n  ")
@@ -841,11 +862,23 @@ QString wrongAreaFigures(const QString& text, const QMap<qint64, QStringList>& r
     if (shown.captured(1).toInt() != count)
         return QStringLiteral("the area report on %1 counts %2 assigned entries, the table holds %3")
             .arg(id.captured(1), shown.captured(1)).arg(count);
-    // The abundance column (only where every count fits the report's 16 bits).
+    // The abundance column (only where every count fits the report's 16 bits):
+    // the lines between its heading and the next rule; a long species name
+    // runs over the "Art:" before it, so the lines are read by their last
+    // two fields.
     long long abundance = 0;
-    for (const QString& line : text.split(u'\n'))
-        if (line.startsWith(QLatin1String("Art:")))
-            abundance += line.simplified().section(u' ', -2, -2).toLongLong();
+    bool inTable = false;
+    for (const QString& line : text.split(u'\n')) {
+        if (line.contains(QLatin1String("Abundanz"))) {
+            inTable = true;
+            continue;
+        }
+        if (!inTable || line.trimmed().isEmpty() || line.simplified() == QLatin1String("n %"))
+            continue;
+        if (line.startsWith(QLatin1String("----")))
+            break;
+        abundance += line.simplified().section(u' ', -2, -2).toLongLong();
+    }
     if (count > 0 && sum <= 32767 && abundance != sum)
         return QStringLiteral("the area report on %1 sums its abundance to %2, the assigned entries count %3")
             .arg(id.captured(1)).arg(abundance).arg(sum);
@@ -3566,7 +3599,7 @@ TEST(FiguresCheck, TheAreaReportCountsTheEntriesAssignedToItsArea)
                                          {6, row(">Flaeche1", "Ahorn")}};
     const auto report = [](const char* id, int count, std::initializer_list<std::pair<const char*, int>> species) {
         QString text = QStringLiteral("Flächenstatistik:\nVELKOR\t\nBezeichner:      %1   Wiese\n-----\n"
-                                      "zugeordnete Einträge:           %2\n-----\n\t\t\t  Abundanz\tDominanz\n")
+                                      "zugeordnete Einträge:           %2\n-----\n\t\t\t  Abundanz\tDominanz\n\t\t\t      n   \t   %         \n")
                            .arg(QString::fromUtf8(id)).arg(count);
         for (const auto& [name, n] : species)
             text += QStringLiteral("Art:%1%2      50,00\n").arg(QString::fromUtf8(name).leftJustified(18)).arg(n, 8);
@@ -3584,6 +3617,10 @@ TEST(FiguresCheck, TheAreaReportCountsTheEntriesAssignedToItsArea)
         {"an abundance short by one", report("Flaeche1", 2, {{"Eiche", 2}, {"Buche", 1}}), false},
         {"Flaeche10 with its one entry", report("Flaeche10", 1, {{"Linde", 1}}), true},
         {"an area with nothing assigned", report("Flaeche2", 0, {}), true},
+        {"a long name over its label", report("Flaeche10", 1, {}) + QStringLiteral("AVermessungspunkt       1     100,00\n-----\n"),
+         true},
+        {"a long name over its label, counted twice", report("Flaeche10", 1, {}) + QStringLiteral("AVermessungspunkt       2     100,00\n-----\n"),
+         false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(wrongAreaFigures(c.text, rows).isEmpty(), c.holds) << c.name << ": "
