@@ -1581,6 +1581,13 @@ CloseResult closeTable(int nMode, bool reportRefusedTarget, WorkingCopyReport re
         if (auto e = vb::attempt([&] { replaceByCompacting(source, target, false); })) {
             result.saveTarget = false;
             result.targetError = e->description();
+            // Any command that closes the table writes the save target on
+            // its way: a failed write (a full disk) is said at once, whichever
+            // command it was, so no later "Sichern" is taken for the first.
+            if (reportRefusedTarget) {
+                vb::MsgBox(SaveTargetFailureText(target, result), ui::vbExclamation, saveTitle());
+                result.targetReported = true;
+            }
         }
     } else if (decision) {
         result.saveTarget = false;
@@ -1924,6 +1931,15 @@ SaveResult writeSaveTarget(int& nMode)
 CloseResult Close_Tabelle(int nMode, WorkingCopyReport report)
 {
     return closeTable(nMode, true, report);
+}
+
+QString SaveTargetFailureText(const QString& target, const CloseResult& closed)
+{
+    QString text = target + QStringLiteral("\nDie Karteneinträge konnten nicht in diese Datei gesichert werden:\n")
+        + closed.targetError;
+    if (!closed.declined)
+        text += QStringLiteral("\n\nDie Karteneinträge bleiben in der Tabelle der Karte:\n") + EntryDatabasePath();
+    return text;
 }
 
 void Report_WorkingCopyFailure(const CloseResult& closed)

@@ -107,6 +107,9 @@ CloseResult Close_Tabelle(int nMode, WorkingCopyReport report = WorkingCopyRepor
 // is a failed save: the copy, its path and the cause. Anything else is a
 // program error with its number, the source and the target.
 void Report_WorkingCopyFailure(const CloseResult& closed);
+// What the user reads when the save target was not written: the file, why,
+// and, unless the user kept it unchanged, where the entries are.
+QString SaveTargetFailureText(const QString& target, const CloseResult& closed);
 
 enum class SaveResult {
     Done,  // saved, restored or written as asked

@@ -122,7 +122,12 @@ bool askAfterWriteError(const vb::VbError& error)
     // A write-protected log is whole: renaming it would only lose the list.
     QString reason = QStringLiteral("Diese Datei ist wahrscheinlich beschädigt") + cr
         + QStringLiteral("Bitte benennen Sie die Datei um z.B. in Map_alt.log");
-    if (QFileInfo::exists(path) && !vb::MayWrite(path))
+    // A full disk leaves the log whole too: nothing to rename.
+    if (error.number() == vb::err::DiskFull)
+        reason = QStringLiteral("Auf dem Datenträger ist kein Platz mehr frei; die Liste der zuletzt geöffneten "
+                                "Karten wird nicht geändert.")
+            + cr + QStringLiteral("Bitte schaffen Sie Platz auf dem Datenträger.");
+    else if (QFileInfo::exists(path) && !vb::MayWrite(path))
         reason = QStringLiteral("Diese Datei ist schreibgeschützt; die Liste der zuletzt geöffneten Karten wird "
                                 "nicht geändert.")
             + cr + QStringLiteral("Bitte heben Sie den Schreibschutz der Datei auf.");

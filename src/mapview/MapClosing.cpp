@@ -206,14 +206,7 @@ void Map::Form_QueryUnload(int& Cancel, int UnloadMode)
             // why, the refusal is said here, each time it is asked for.
             if (closed.targetReported)
                 return;
-            QString text = caption + QStringLiteral("\nDie Karteneinträge konnten nicht in diese Datei gesichert "
-                                                    "werden:\n")
-                + closed.targetError;
-            // After "Nein" to writing it the reason says where they are.
-            if (!closed.declined)
-                text += QStringLiteral("\n\nDie Karteneinträge bleiben in der Tabelle der Karte:\n")
-                    + doc::EntryDatabasePath();
-            vb::MsgBox(text, ui::vbExclamation, kSaveTitle);
+            vb::MsgBox(doc::SaveTargetFailureText(caption, closed), ui::vbExclamation, kSaveTitle);
             return;
         }
         vb::MsgBox(caption

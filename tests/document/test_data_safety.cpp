@@ -13,6 +13,7 @@
 #include "platform/runtime/SharedState.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/Forms.h"
+#include "support/SmallDisk.h"
 #include "table/SearchReplace.h"
 #include "table/Tbl.h"
 
@@ -348,6 +349,50 @@ TEST_F(DataSafety, ASaveTargetKeptOnClosingTheMapIsNotReplacedWhenTheMapOpensAga
     testenv::host().reset();
     ASSERT_EQ(doc::Open_Karte(map), OpenResult::Opened);
     EXPECT_TRUE(testenv::host().messages().isEmpty());
+    closeMap();
+}
+
+// Every command that closes the table writes the save target on its way (here
+// the export into a workbook): when a full disk refuses that write, the
+// command says so at once, naming the file and why, and the file keeps what
+// it held. Once there is room again "Sichern" writes it.
+TEST_F(DataSafety, ASaveTargetAFullDiskRefusesIsToldByTheCommandThatWroteIt)
+{
+    testenv::SmallDisk disk(1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "no small file system can be mounted here (needs root)";
+    const QString target = disk.path() + QStringLiteral("/Sicherung.MDB");
+    makeEntryDb(target, {headerFor(target, map), text(QStringLiteral("1Text1"), QStringLiteral("alt"), 1, 1)});
+    exec(mdb, QStringLiteral("UPDATE MapData SET Eintrag = '%1' WHERE ID = '!Unbekannt'").arg(target));
+    testenv::host().answerMessage(ui::vbYes);
+    ASSERT_EQ(doc::Open_Karte(map), OpenResult::Opened);
+    change(QStringLiteral("Ahorn"));
+    const QStringList before = mapRows(target);
+    disk.fill();
+    testenv::host().reset();
+    testenv::host().answerMessage(ui::vbOK);
+
+    frmMDI->mnuExportxls->trigger();
+    QCoreApplication::processEvents();
+
+    const QStringList shown = testenv::host().messages();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown[0].startsWith(target + QStringLiteral("\nDie Karteneinträge konnten nicht in diese Datei "
+                                                             "gesichert werden:\nNicht genügend Speicherplatz auf "
+                                                             "dem Datenträger von '")
+                                    + disk.path()))
+        << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].endsWith(QStringLiteral("Die Karteneinträge bleiben in der Tabelle der Karte:\n") + mdb))
+        << shown[0].toStdString();
+    EXPECT_EQ(mapRows(target), before);
+
+    disk.freeSpace();
+    testenv::host().reset();
+    testenv::host().answerMessage(ui::vbOK);
+    frmMDI->mnuTableSave->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(mapRows(target).mid(1), mapRows(mdb).mid(1));
+    EXPECT_TRUE(mapRows(target).join(u'\n').contains(QStringLiteral("Ahorn")));
     closeMap();
 }
 

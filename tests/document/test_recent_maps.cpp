@@ -452,28 +452,51 @@ TEST(RecentWrite, RemovingADatabaseMarksItAndDeletesTheFile)
     EXPECT_TRUE(QFile::exists(other));
 }
 
-// A write-protected log is whole: it is called write-protected, never
-// damaged, and no renaming is advised.
+// A write-protected log and a full disk leave the log whole: each is called
+// what it is, never damaged, and no renaming is advised.
 TEST(RecentWrite, AFailedWriteAsksAndLeavesTheLogWhole)
 {
-    doc::Read_MapLog(doc::RecentMap);
-    const QByteArray before = fileBytes(logPath());
-    QFile::setPermissions(logPath(), QFile::ReadOwner);
-    testenv::host().answerMessage(ui::vbYes);
-    doc::setOpenMapId(0);
-    doc::Write_MapLog(QStringLiteral("/k/x.bmp"), doc::RecentMap);
-    QFile::setPermissions(logPath(), QFile::ReadOwner | QFile::WriteOwner);
-    const auto* box = testenv::host().lastMessage();
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->title, QStringLiteral("Programmfehler  180"));
-    EXPECT_EQ(box->style, ui::vbYesNo + ui::vbExclamation);
-    EXPECT_TRUE(box->text.endsWith(QStringLiteral("\r") + logPath()
-                                   + QStringLiteral("\rDiese Datei ist schreibgeschützt; die Liste der zuletzt "
-                                                    "geöffneten Karten wird nicht geändert.\rBitte heben Sie den "
-                                                    "Schreibschutz der Datei auf.\nMöchten Sie die Ladeprozedur "
-                                                    "abbrechen?")))
-        << box->text.toStdString();
-    EXPECT_EQ(fileBytes(logPath()), before);
+    struct Case {
+        const char* name;
+        bool fullDisk;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"write-protected", false,
+         "Diese Datei ist schreibgeschützt; die Liste der zuletzt geöffneten Karten wird nicht geändert.\rBitte "
+         "heben Sie den Schreibschutz der Datei auf."},
+        {"full disk", true,
+         "Auf dem Datenträger ist kein Platz mehr frei; die Liste der zuletzt geöffneten Karten wird nicht "
+         "geändert.\rBitte schaffen Sie Platz auf dem Datenträger."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc::Read_MapLog(doc::RecentMap);
+        const QByteArray before = fileBytes(logPath());
+        if (c.fullDisk)
+            vb::failNextWrites(vb::WriteStep::Write, ENOSPC, 10);
+        else
+            QFile::setPermissions(logPath(), QFile::ReadOwner);
+        testenv::host().reset();
+        testenv::host().answerMessage(ui::vbYes);
+        doc::setOpenMapId(0);
+        doc::Write_MapLog(QStringLiteral("/k/x.bmp"), doc::RecentMap);
+        vb::failNextWrites(vb::WriteStep::Write, 0, 0);
+        QFile::setPermissions(logPath(), QFile::ReadOwner | QFile::WriteOwner);
+        const auto* box = testenv::host().lastMessage();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->title, QStringLiteral("Programmfehler  180"));
+        EXPECT_EQ(box->style, ui::vbYesNo + ui::vbExclamation);
+        EXPECT_TRUE(box->text.endsWith(QStringLiteral("\r") + logPath() + QStringLiteral("\r")
+                                       + QString::fromUtf8(c.reason)
+                                       + QStringLiteral("\nMöchten Sie die Ladeprozedur abbrechen?")))
+            << box->text.toStdString();
+        EXPECT_EQ(fileBytes(logPath()), before);
+        // The next write, with room again, lists the map.
+        doc::setOpenMapId(0);
+        doc::Write_MapLog(QStringLiteral("/k/y.bmp"), doc::RecentMap);
+        EXPECT_TRUE(fileBytes(logPath()).contains("/k/y.bmp"));
+    }
 }
 
 // --- compaction --------------------------------------------------------------

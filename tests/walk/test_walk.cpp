@@ -26,7 +26,8 @@
 // folder there at the end, VK_WALK_ABORT_ON_WARNING=1 aborts at a
 // Qt warning (for its stack under gdb), VK_WALK_SHOT=file.png saves the main
 // window as it stood at a fault, VK_WALK_SKIP=placement,keys,typing,
-// placing,stale,figures,undo,links,moves,coordinates,entry,lost,starts,roundtrip
+// placing,stale,figures,undo,links,moves,coordinates,entry,lost,starts,roundtrip,
+// disk
 // leaves those checks out (without "links" no links are made). The seed chooses the
 // map's calibration (VK_WALK_CALIBRATION=none, utm, gk, gk6 or geo sets it):
 // the read-out must agree with it (and with PROJ's cs2cs where it is
@@ -34,7 +35,9 @@
 // entry at its pixel or name it, a value typed into the coordinate entry
 // land where the one reading puts it, every entry a save reported stay in a
 // file the program offers, and after the program's end through its menu and
-// a new start the recent maps come back.
+// a new start the recent maps come back. A full disk met by a save, an
+// export or a print is told to the user and leaves the files there before
+// whole; areas are deleted and drawn again, with assignments and reports.
 
 #include "common/DegreeTexts.h"
 #include "common/MetricPosition.h"
@@ -69,9 +72,11 @@
 #include "mapview/MapFixture.h"
 #include "mapview/TextBox.h"
 #include "mapview/TextStore.h"
+#include "platform/dao/DaoError.h"
 #include "platform/gdi/SurfaceTypes.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/ProgramFolder.h"
+#include "platform/runtime/FileOps.h"
 #include "platform/runtime/SharedState.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/runtime/VbError.h"
@@ -95,6 +100,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
@@ -131,6 +137,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <random>
 #include <string>
 #include <thread>
@@ -455,16 +462,37 @@ public:
         // one step) names no table it can compare.
         // Rows the undo's redraw deleted with the user's "Ja" ("… gelöscht
         // werden?", naming the entry by its ID and text) are the user's.
+        // So is a line or area still being drawn ("Entwurf") that the undo
+        // ended with too few vertices ("Zu wenig Eckpunkte!", naming it):
+        // its row and point table go, and the tables' rowid counts move.
         const auto agreedOnly = [&] {
             const auto [gone, came] = lineChanges(named_, after.lines);
-            if (!came.isEmpty() || gone.isEmpty())
+            const auto rowids = [](const QString& line) { return line.startsWith(QLatin1String("MSysRowids: ")); };
+            if (gone.isEmpty() || !std::all_of(came.begin(), came.end(), rowids))
                 return false;
             const QStringList heads = agreedDeletions(messages);
-            for (const QString& line : gone)
-                if (!line.startsWith(QStringLiteral("MapData: "))
-                    || !heads.contains(deletionHead(line.section(QStringLiteral(": "), 1))))
+            QStringList drafts;
+            for (const ui::TestUiHost::Shown& box : messages)
+                if (box.text.contains(QStringLiteral("Zu wenig Eckpunkte")))
+                    drafts << box.text.section(QStringLiteral("Zu wenig Eckpunkte"), 0, 0).simplified();
+            const auto draftLine = [&](const QString& line) {
+                for (const QString& id : std::as_const(drafts))
+                    if (!id.isEmpty()
+                        && (line.startsWith(QStringLiteral("MapData: %1|Entwurf|").arg(id))
+                            || line.startsWith(id + QStringLiteral(": "))
+                            || line.startsWith(QStringLiteral("TABLE CREATE TABLE \"%1\"").arg(id))))
+                        return true;
+                return false;
+            };
+            bool reason = false;
+            for (const QString& line : gone) {
+                const bool agreed = line.startsWith(QStringLiteral("MapData: "))
+                                    && heads.contains(deletionHead(line.section(QStringLiteral(": "), 1)));
+                if (!rowids(line) && !draftLine(line) && !agreed)
                     return false;
-            return true;
+                reason = reason || agreed || draftLine(line);
+            }
+            return reason;
         };
         if (undone && after.open && !named_.isEmpty() && withoutDrafts(after.lines) != withoutDrafts(named_)
             && !agreedOnly())
@@ -752,6 +780,65 @@ QString placingFault(const QMap<qint64, QStringList>& before, const QMap<qint64,
     return {};
 }
 
+// The area report's figures against a recount of the table: the entries
+// assigned to the area it names (an entry's ID carries, after a ">" at its
+// second character or later, the name of the area's point table: the area's
+// ID without a leading "-" and cut before a "-" further on), and the sum of
+// its abundance column (each assigned text counts the number it begins
+// with, else one). Empty when they agree.
+QString wrongAreaFigures(const QString& text, const QMap<qint64, QStringList>& rows)
+{
+    static const QRegularExpression named(QStringLiteral("Bezeichner:\\s*(\\S+)"));
+    static const QRegularExpression assigned(QStringLiteral("zugeordnete Einträge:\\s*(\\d+)"));
+    const auto id = named.match(text);
+    const auto shown = assigned.match(text);
+    if (!id.hasMatch() || !shown.hasMatch())
+        return {};
+    QString area = id.captured(1).trimmed();
+    if (area.startsWith(u'-'))
+        area.remove(0, 1);
+    if (const qsizetype cut = area.indexOf(u'-', 1); cut > 0)
+        area = area.left(cut).trimmed();
+    int count = 0;
+    long long sum = 0;
+    for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
+        const QString entry = it->value(0);
+        const qsizetype mark = entry.indexOf(u'>', 1);
+        if (it == rows.cbegin() || mark < 0 || entry.mid(mark + 1) != area)
+            continue;
+        ++count;
+        const QString eintrag = it->value(1).trimmed();
+        qsizetype digits = 0;
+        while (digits < eintrag.size() && eintrag[digits].isDigit() && eintrag[digits].unicode() < 128)
+            ++digits;
+        sum += digits == 0 ? 1 : eintrag.left(std::min<qsizetype>(digits, 9)).toLongLong();
+    }
+    if (shown.captured(1).toInt() != count)
+        return QStringLiteral("the area report on %1 counts %2 assigned entries, the table holds %3")
+            .arg(id.captured(1), shown.captured(1)).arg(count);
+    // The abundance column (only where every count fits the report's 16 bits):
+    // the lines between its heading and the next rule; a long species name
+    // runs over the "Art:" before it, so the lines are read by their last
+    // two fields.
+    long long abundance = 0;
+    bool inTable = false;
+    for (const QString& line : text.split(u'\n')) {
+        if (line.contains(QLatin1String("Abundanz"))) {
+            inTable = true;
+            continue;
+        }
+        if (!inTable || line.trimmed().isEmpty() || line.simplified() == QLatin1String("n %"))
+            continue;
+        if (line.startsWith(QLatin1String("----")))
+            break;
+        abundance += line.simplified().section(u' ', -2, -2).toLongLong();
+    }
+    if (count > 0 && sum <= 32767 && abundance != sum)
+        return QStringLiteral("the area report on %1 sums its abundance to %2, the assigned entries count %3")
+            .arg(id.captured(1)).arg(abundance).arg(sum);
+    return {};
+}
+
 // The figures a report shows against a recount of the table's rows: after
 // the overview its counts of visible, hidden and marked entries by kind,
 // after the neighbour report its number of entries. Only the windows a step
@@ -834,6 +921,10 @@ QString wrongReportFigures(const Snapshot& s)
                     return QStringLiteral("the overview shows \"%1 %2\", the table holds %3")
                         .arg(label, shown.join(u' '), want.join(u' '));
             }
+        } else if (file.compare(QLatin1String("Flaechen.stk"), Qt::CaseInsensitive) == 0
+                   && text.contains(QStringLiteral("Flächenstatistik:"))) {
+            if (const QString fault = wrongAreaFigures(text, rows); !fault.isEmpty())
+                return fault;
         } else if (file.compare(QLatin1String("Distanz.erg"), Qt::CaseInsensitive) == 0
                    && QFileInfo(w->FileName).lastModified() >= stepBegan) {
             static const QRegularExpression count(QStringLiteral("Anzahl der Einträge:\\s*(\\d+)"));
@@ -1863,6 +1954,230 @@ private:
     ui::QtUiHost real_;
 };
 ToolHost g_toolHost;
+// --- full disks ---------------------------------------------------------
+
+// The disk under the map folder full, as the database engine meets it: while
+// filled, a write that would grow a file in that folder (a table, its
+// journal, a copy being made) fails as the system's would (SQLITE_FULL);
+// writes within a file's length and every read go on. A layer over the
+// engine's own file access, made the default for the connections the
+// program opens after the walk began.
+class FullDisk {
+public:
+    static void install()
+    {
+        static bool done = false;
+        if (std::exchange(done, true))
+            return;
+        real_ = sqlite3_vfs_find(nullptr);
+        vfs_ = *real_;
+        vfs_.zName = "walk-full-disk";
+        vfs_.szOsFile = int(sizeof(File)) + real_->szOsFile;
+        vfs_.pNext = nullptr;
+        vfs_.xOpen = open;
+        methods_ = sqlite3_io_methods{3,        close,    read,        write,    truncate,   sync,
+                                      fileSize, lock,     unlock,      reserved, fileControl, sector,
+                                      device,   shmMap,   shmLock,     shmBarrier, shmUnmap, fetch,
+                                      unfetch};
+        sqlite3_vfs_register(&vfs_, 1);
+    }
+    // The disk under `folder` is full from now on; empty, free again.
+    static void fill(const QString& folder)
+    {
+        full_ = folder.isEmpty() ? QByteArray() : QFile::encodeName(QFileInfo(folder).canonicalFilePath());
+        refused_.clear();
+    }
+    // The files whose writes were refused since the disk was filled, by name.
+    static QSet<QString> refused() { return refused_; }
+
+private:
+    struct File {
+        sqlite3_file base;
+        sqlite3_file* real;
+        char folder[1024];  // the canonical folder of the file; empty for a temporary one
+        char name[256];     // its name in that folder
+    };
+    static sqlite3_file* realOf(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
+
+    static int open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags)
+    {
+        File* f = reinterpret_cast<File*>(file);
+        f->real = reinterpret_cast<sqlite3_file*>(f + 1);
+        f->folder[0] = '\0';
+        f->name[0] = '\0';
+        const int rc = real_->xOpen(real_, name, f->real, flags, outFlags);
+        if (!f->real->pMethods) {
+            f->base.pMethods = nullptr;
+            return rc;
+        }
+        f->base.pMethods = &methods_;
+        if (name) {
+            const QByteArray folder = QFile::encodeName(QFileInfo(QFileInfo(QFile::decodeName(name)).absolutePath())
+                                                            .canonicalFilePath());
+            const QByteArray file = QFile::encodeName(QFileInfo(QFile::decodeName(name)).fileName());
+            if (folder.size() < qsizetype(sizeof f->folder) && file.size() < qsizetype(sizeof f->name)) {
+                std::memcpy(f->folder, folder.constData(), size_t(folder.size()) + 1);
+                std::memcpy(f->name, file.constData(), size_t(file.size()) + 1);
+            }
+        }
+        return rc;
+    }
+    static int write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset)
+    {
+        const File* f = reinterpret_cast<File*>(file);
+        if (!full_.isEmpty() && full_ == f->folder) {
+            sqlite3_int64 size = 0;
+            if (f->real->pMethods->xFileSize(f->real, &size) == SQLITE_OK && offset + amount > size) {
+                refused_ << QFile::decodeName(f->name);
+                return SQLITE_FULL;
+            }
+        }
+        return f->real->pMethods->xWrite(f->real, data, amount, offset);
+    }
+    static int truncate(sqlite3_file* file, sqlite3_int64 size)
+    {
+        const File* f = reinterpret_cast<File*>(file);
+        sqlite3_int64 now = 0;
+        if (!full_.isEmpty() && full_ == f->folder && f->real->pMethods->xFileSize(f->real, &now) == SQLITE_OK
+            && size > now) {
+            refused_ << QFile::decodeName(f->name);
+            return SQLITE_FULL;
+        }
+        return f->real->pMethods->xTruncate(f->real, size);
+    }
+    static int close(sqlite3_file* f) { return realOf(f)->pMethods->xClose(realOf(f)); }
+    static int read(sqlite3_file* f, void* data, int amount, sqlite3_int64 offset)
+    {
+        return realOf(f)->pMethods->xRead(realOf(f), data, amount, offset);
+    }
+    static int sync(sqlite3_file* f, int flags) { return realOf(f)->pMethods->xSync(realOf(f), flags); }
+    static int fileSize(sqlite3_file* f, sqlite3_int64* size) { return realOf(f)->pMethods->xFileSize(realOf(f), size); }
+    static int lock(sqlite3_file* f, int level) { return realOf(f)->pMethods->xLock(realOf(f), level); }
+    static int unlock(sqlite3_file* f, int level) { return realOf(f)->pMethods->xUnlock(realOf(f), level); }
+    static int reserved(sqlite3_file* f, int* out) { return realOf(f)->pMethods->xCheckReservedLock(realOf(f), out); }
+    static int fileControl(sqlite3_file* f, int op, void* arg)
+    {
+        return realOf(f)->pMethods->xFileControl(realOf(f), op, arg);
+    }
+    static int sector(sqlite3_file* f) { return realOf(f)->pMethods->xSectorSize(realOf(f)); }
+    static int device(sqlite3_file* f) { return realOf(f)->pMethods->xDeviceCharacteristics(realOf(f)); }
+    static int shmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out)
+    {
+        return realOf(f)->pMethods->xShmMap(realOf(f), region, size, extend, out);
+    }
+    static int shmLock(sqlite3_file* f, int offset, int n, int flags)
+    {
+        return realOf(f)->pMethods->xShmLock(realOf(f), offset, n, flags);
+    }
+    static void shmBarrier(sqlite3_file* f) { realOf(f)->pMethods->xShmBarrier(realOf(f)); }
+    static int shmUnmap(sqlite3_file* f, int deleteFlag) { return realOf(f)->pMethods->xShmUnmap(realOf(f), deleteFlag); }
+    static int fetch(sqlite3_file* f, sqlite3_int64 offset, int amount, void** out)
+    {
+        return realOf(f)->pMethods->xFetch(realOf(f), offset, amount, out);
+    }
+    static int unfetch(sqlite3_file* f, sqlite3_int64 offset, void* p)
+    {
+        return realOf(f)->pMethods->xUnfetch(realOf(f), offset, p);
+    }
+
+    static inline sqlite3_vfs* real_ = nullptr;
+    static inline sqlite3_vfs vfs_{};
+    static inline sqlite3_io_methods methods_{};
+    static inline QByteArray full_;
+    static inline QSet<QString> refused_;
+};
+
+// The files of a folder (links left out: LinkTrap guards them), each with
+// its bytes' digest and, for an entry database, its rows.
+struct FolderFiles {
+    QMap<QString, QByteArray> digests;  // file name -> digest
+    QMap<QString, QStringList> rows;    // file name -> fixture::dump, databases only
+};
+
+FolderFiles folderFiles(const QString& folder)
+{
+    FolderFiles out;
+    const QDir dir(folder);
+    for (const QFileInfo& info : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name)) {
+        QFile f(info.filePath());
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        hash.addData(&f);
+        out.digests.insert(info.fileName(), hash.result());
+        f.seek(0);
+        if (f.read(16) == QByteArray("SQLite format 3", 16))
+            out.rows.insert(info.fileName(), fixture::dump(info.filePath()));
+    }
+    return out;
+}
+
+// What a step that met a full disk must leave: the user told of it (a
+// message naming the file and the reason, not silence, not a success
+// message), the file that was there before whole (an entry database still
+// opens with its rows; a file the failure names holds its former bytes or
+// rows, or is absent when it was not there before). `reasons` are the texts
+// any of which says why. Empty when all holds.
+QString fullDiskFault(const FolderFiles& before, const FolderFiles& after, const QString& folder,
+                      const QList<ui::TestUiHost::Shown>& messages, const QStringList& reasons)
+{
+    QStringList told;
+    for (const ui::TestUiHost::Shown& box : messages)
+        for (const QString& reason : reasons)
+            if (box.text.contains(reason))
+                told << box.text;
+    const auto listed = [&] {
+        QStringList texts;
+        for (const ui::TestUiHost::Shown& box : messages)
+            texts << QStringLiteral("\"%1\"").arg(box.text.simplified());
+        return texts.isEmpty() ? QStringLiteral("none") : texts.join(QStringLiteral(", "));
+    };
+    if (told.isEmpty())
+        return QStringLiteral("the write failed (%1), but no message said so; the messages: %2")
+            .arg(reasons.join(QStringLiteral(" / ")), listed());
+    for (const QString& text : std::as_const(told))
+        if (!text.contains(u'/'))
+            return QStringLiteral("the message of the failed write names no file: \"%1\"").arg(text.simplified());
+    // A save's report of success: "<file>    gesichert.".
+    static const QRegularExpression savedReport(QStringLiteral("^/.+?\\s+gesichert\\."));
+    for (const ui::TestUiHost::Shown& box : messages)
+        if (savedReport.match(box.text).hasMatch())
+            return QStringLiteral("after the failed write a message reports a success: \"%1\"").arg(box.text.simplified());
+    // Every database there before still opens with its rows.
+    for (auto it = before.rows.cbegin(); it != before.rows.cend(); ++it) {
+        if (!after.digests.contains(it.key()))
+            continue;
+        const QStringList now = after.rows.value(it.key());
+        if (now.isEmpty() || now.first() == QLatin1String("<cannot open>"))
+            return QStringLiteral("the database %1 no longer opens after the failed write").arg(it.key());
+    }
+    // The files the failure names.
+    const QString joined = told.join(u'\n');
+    QSet<QString> names(before.digests.keyBegin(), before.digests.keyEnd());
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks))
+        names << name;
+    for (const QString& name : std::as_const(names)) {
+        if (!joined.contains(QLatin1Char('/') + name))
+            continue;
+        const bool was = before.digests.contains(name);
+        const bool is = after.digests.contains(name);
+        if (!was && is)
+            return QStringLiteral("the failed write left the new file %1 behind").arg(name);
+        if (was && !is)
+            return QStringLiteral("the failed write removed the file %1 that was there before").arg(name);
+        if (!was)
+            continue;
+        if (before.rows.contains(name)) {
+            if (after.rows.value(name) != before.rows.value(name))
+                return QStringLiteral("the failed write changed the rows of %1:\n  ").arg(name)
+                    + firstDifference(before.rows.value(name), after.rows.value(name));
+        } else if (after.digests.value(name) != before.digests.value(name)) {
+            return QStringLiteral("the failed write changed the file %1 that was there before").arg(name);
+        }
+    }
+    return {};
+}
 
 class RandomWalk {
 public:
@@ -1947,6 +2262,8 @@ private:
         // The calibration tool started and ended: what the user must have
         // been told and where the reload question's answer leads.
         std::function<QString()> toolCheck;
+        // A full disk met: the user told, the files there before whole.
+        std::function<QString()> diskCheck;
         // Sent through the window system (keys, the map's mouse events), so a
         // pop-up menu still open takes it as it would; any other step's click
         // goes straight to its widget and ends the pop-up first.
@@ -1975,6 +2292,13 @@ private:
     // a round trip, as the user opens them again.
     void backToWalkMap(const QString& map, const QString& table);
     Step tiklonStep();
+    Step fullDiskStep();
+    // The area road: steps queued in road_, walked before any other.
+    void planAreaRoad();
+    Step mapClickStep(const QString& what, QPoint at, Qt::MouseButton button = Qt::LeftButton,
+                      Qt::KeyboardModifiers mods = {});
+    Step roadMenuStep(ui::MenuItem* item, bool needed = false);
+    std::deque<std::function<Step()>> road_;
     // A new start after the program's end, over the same folders.
     void startAgain();
     Step windowAction(QPointer<QWidget> window, bool inside, bool closeOnly);
@@ -2829,6 +3153,240 @@ RandomWalk::Step RandomWalk::restartStep()
     return s;
 }
 
+// A full disk met by a save, an export or a print: either the guarded
+// writer's next writes fail at one of their steps (open, write, flush to the
+// disk, close, rename) with ENOSPC, or the disk under the map folder is full
+// for the database engine (FullDisk). Then a command of those chosen by its
+// menu, its dialogs answered at random; afterwards the disk is free again and
+// the next steps run on. Its choices come from the new ground's numbers.
+RandomWalk::Step RandomWalk::fullDiskStep()
+{
+    static const QStringList commands{
+        // saves
+        QStringLiteral("mnuTableSave"), QStringLiteral("mnuTableSaveAs"), QStringLiteral("mnuFSave"),
+        QStringLiteral("mnuFSaveAs"),
+        // exports
+        QStringLiteral("mnuSavePic"), QStringLiteral("mnuOvlExportkvx"), QStringLiteral("mnuOvlExportxls"),
+        QStringLiteral("mnuExportCSV"), QStringLiteral("mnuExportxls"), QStringLiteral("mnuLaengeTxt"),
+        QStringLiteral("mnuFlGrosTxt"), QStringLiteral("mnuLaengeXL"), QStringLiteral("mnuFlExcel"),
+        QStringLiteral("mnuOverView"),
+        // prints
+        QStringLiteral("mnuPrintMap"), QStringLiteral("mnuPrintScreen"), QStringLiteral("mnuTblPrint"),
+        QStringLiteral("mnuPrintTxt")};
+    QList<ui::MenuItem*> items;
+    for (ui::MenuItem* item : ::frmMDI->findChildren<ui::MenuItem*>())
+        if (commands.contains(item->Name()) && !item->subMenu() && item->reachable())
+            items << item;
+    std::stable_sort(items.begin(), items.end(), [](const ui::MenuItem* a, const ui::MenuItem* b) {
+        return commands.indexOf(a->Name()) < commands.indexOf(b->Name());
+    });
+    if (items.isEmpty())
+        return {};
+    QPointer<ui::MenuItem> item = items[int(groundRng_() % quint64(items.size()))];
+    static const char* const stepNames[] = {"Open", "Write", "Sync", "Close", "Rename"};
+    const bool engine = groundRng_() % 3 == 0;
+    const int writeStep = int(groundRng_() % 5);
+    const int count = 1 + int(groundRng_() % 3);
+    const QString fault = engine ? QStringLiteral("the disk under the map folder full for the entry tables")
+                                 : QStringLiteral("the next %1 guarded writes failing at %2 with ENOSPC")
+                                       .arg(count).arg(QLatin1String(stepNames[writeStep]));
+    struct Outcome {
+        FolderFiles before;
+        bool met = false;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    Step s{QStringLiteral("full disk: %1, then menu %2 \"%3\", then the disk free again")
+               .arg(fault, item->Name(), item->text()),
+           false, {}};
+    s.command = true;
+    const QString folder = folder_;
+    s.act = [item, engine, writeStep, count, outcome, folder] {
+        closePopups();
+        if (!item || QApplication::activeModalWidget())
+            return;
+        outcome->before = folderFiles(folder);
+        if (engine)
+            FullDisk::fill(folder);
+        else
+            vb::failNextWrites(vb::WriteStep(writeStep), ENOSPC, count);
+        const auto free = [&] {
+            outcome->met = !engine && vb::writeFailuresLeft() < count;
+            // A refused commit of the open table's own writes is tried again
+            // once there is room (nothing is said unless it keeps failing);
+            // the checks of lost entries and of the database hold it to that.
+            const QString table = doc::dbMap && doc::dbMap.isOpen() ? QFileInfo(doc::dbMap.Name()).fileName() : QString();
+            for (const QString& name : FullDisk::refused())
+                if (table.isEmpty() || !(name == table || name == table + QStringLiteral("-journal")
+                                         || name == table + QStringLiteral("-wal")))
+                    outcome->met = true;
+            FullDisk::fill({});
+            vb::failNextWrites(vb::WriteStep::Write, 0, 0);
+        };
+        try {
+            item->trigger();
+        } catch (...) {
+            free();
+            throw;
+        }
+        free();
+    };
+    s.diskCheck = [outcome, folder, engine]() -> QString {
+        if (!outcome->met)
+            return {};
+        QStringList reasons{vb::writeFailureReason(ENOSPC)};
+        if (engine)
+            reasons << dao::errorText(dao::err::DiskFull).section(u'.', 0, 0);
+        return fullDiskFault(outcome->before, folderFiles(folder), folder,
+                             testenv::host().shown(ui::TestUiHost::Kind::Message), reasons);
+    };
+    return s;
+}
+
+// A click on the map window at a window point, through the window system
+// (the main window's handle), as mapStep clicks; no step where the main
+// window does not show that point.
+RandomWalk::Step RandomWalk::mapClickStep(const QString& what, QPoint at, Qt::MouseButton button,
+                                          Qt::KeyboardModifiers mods)
+{
+    // Where the user sees the map: no window of the main window's area over it.
+    if (!::Map.loaded() || !::Map->isVisible() || !::Map->rect().contains(at) || !seenAt(::Map.get(), at))
+        return {};
+    const QPoint onMain = ::Map->mapTo(::frmMDI.get(), at);
+    const QRect shown = ::frmMDI->rect() & QRect(QPoint(0, 0), ::frmMDI->windowHandle()->size());
+    if (!shown.contains(onMain))
+        return {};
+    Step s{QStringLiteral("area road: %1 at window %2,%3").arg(what).arg(at.x()).arg(at.y()), false,
+           [onMain, button, mods] {
+               // The pointer comes to the point first, as the user's does: the
+               // map takes a press on an entry only with the pointer over it.
+               QTest::mouseMove(::frmMDI->windowHandle(), onMain);
+               QTest::mouseClick(::frmMDI->windowHandle(), button, mods, onMain);
+           }};
+    s.throughWindowSystem = true;
+    return s;
+}
+
+// A menu command of the area road, when it is reachable.
+RandomWalk::Step RandomWalk::roadMenuStep(ui::MenuItem* item, bool needed)
+{
+    if (!item || !item->reachable()) {
+        // The road cannot go on without it.
+        if (needed)
+            road_.clear();
+        return {};
+    }
+    Step s{QStringLiteral("area road: menu %1 \"%2\"").arg(item->Name(), item->text()), false,
+           [item = QPointer<ui::MenuItem>(item)] {
+               closePopups();
+               if (item && !QApplication::activeModalWidget())
+                   item->trigger();
+           }};
+    s.command = true;
+    return s;
+}
+
+// Areas deleted and drawn again, assignments included, then the reports: an
+// area of the table is clicked at a vertex and deleted by "Löschen", a new
+// one drawn by "Fläche > Zeichnen", clicks at its corners and a right click
+// that ends it, one text clicked or two Shift+clicked and assigned to it
+// ("zuordnen > zu einer Fläche", a click inside it), then a click at its
+// vertex and "Flächen > Textdatei" or "Übersicht". Each is a step of its
+// own, so the checks (the figures among them) run after each; the dialogs
+// are answered at random. The choices come from the new ground's numbers.
+void RandomWalk::planAreaRoad()
+{
+    if (!::Map.loaded() || !::Map->isVisible())
+        return;
+    forms::Map& map = *::Map;
+    const Snapshot s = snapshot();
+    // Areas (their first vertex) and texts (their corner), in map pixels.
+    static const QRegularExpression areaId(QStringLiteral("^-?(Flaeche[0-9]+)$"));
+    QList<QPointF> areaVertices;
+    QList<QPointF> texts;
+    QMap<QString, QPointF> firstVertex;
+    for (const QString& line : s.lines) {
+        const QString table = line.section(QStringLiteral(": "), 0, 0);
+        const QStringList cells = line.section(QStringLiteral(": "), 1).split(QLatin1Char('|'));
+        if (table.startsWith(QLatin1String("Flaeche")) && cells.size() == 2 && !firstVertex.contains(table)
+            && cells[0].toInt() > -16000)
+            firstVertex.insert(table, QPointF(cells[0].toDouble(), cells[1].toDouble()));
+    }
+    for (const QString& cells : rowsOf(s, QStringLiteral("MapData"))) {
+        const QStringList c = cells.split(QLatin1Char('|'));
+        if (c.size() != 12)
+            continue;
+        if (const auto m = areaId.match(c[0]); m.hasMatch() && firstVertex.contains(m.captured(1)))
+            areaVertices << firstVertex.value(m.captured(1));
+        const int typ = c[11].toInt();
+        if ((typ >= 0 && typ <= 3) || (typ >= 100 && typ <= 103))
+            texts << QPointF(c[7].toDouble(), c[8].toDouble());
+    }
+    const auto draw = [this](int n) { return n > 1 ? int(groundRng_() % quint64(n)) : 0; };
+    // The new area: a few corners around a middle the window shows.
+    const QRect room = map.rect().adjusted(70, 70, -70, -70);
+    if (room.width() < 10 || room.height() < 10)
+        return;
+    const int corners = 3 + draw(3);
+    QPoint middle;
+    QList<QPoint> outline;
+    // A place where the user sees the whole area (a window of the main
+    // window's area, the table's among them, may lie over the map).
+    for (int attempt = 0; attempt < 8 && outline.size() < corners; ++attempt) {
+        middle = QPoint(room.left() + draw(room.width()), room.top() + draw(room.height()));
+        outline.clear();
+        for (int i = 0; i < corners; ++i) {
+            const double angle = 2 * M_PI * i / corners;
+            const QPoint corner = middle + QPoint(int(50 * std::cos(angle)), int(50 * std::sin(angle)));
+            if (!seenAt(&map, corner) || !seenAt(&map, middle))
+                break;
+            outline << corner;
+        }
+    }
+    if (outline.size() < corners)
+        return;
+    if (!areaVertices.isEmpty()) {
+        const QPointF v = areaVertices[draw(int(areaVertices.size()))];
+        road_.push_back([this, v] {
+            return ::Map.loaded() ? mapClickStep(QStringLiteral("click at an area's vertex (map %1,%2)").arg(v.x()).arg(v.y()),
+                                                 mapfixture::windowPointOf(*::Map, v.x(), v.y()))
+                                  : Step();
+        });
+        road_.push_back([this] { return roadMenuStep(::frmMDI->mnuDelEintrg); });
+    }
+    road_.push_back([this] { return roadMenuStep(::frmMDI->mnuFlDraw, true); });
+    for (const QPoint& corner : outline)
+        road_.push_back([this, corner] { return mapClickStep(QStringLiteral("a corner of the new area"), corner); });
+    road_.push_back([this, corner = outline.last()] {
+        return mapClickStep(QStringLiteral("a right click that ends the new area"), corner, Qt::RightButton);
+    });
+    const int marked = texts.isEmpty() ? 0 : 1 + draw(2);
+    for (int i = 0; i < marked; ++i) {
+        const QPointF t = texts[draw(int(texts.size()))];
+        // One text is made the active entry; two are marked.
+        road_.push_back([this, t, shift = marked > 1] {
+            return ::Map.loaded()
+                       ? mapClickStep(QStringLiteral("%1 at a text (map %2,%3)")
+                                          .arg(shift ? QStringLiteral("Shift+click") : QStringLiteral("click"))
+                                          .arg(t.x()).arg(t.y()),
+                                      mapfixture::windowPointOf(*::Map, t.x() + 6, t.y() + 6), Qt::LeftButton,
+                                      shift ? Qt::ShiftModifier : Qt::NoModifier)
+                       : Step();
+        });
+    }
+    if (marked > 0) {
+        road_.push_back([this] { return roadMenuStep(::frmMDI->mnuAdFlche); });
+        road_.push_back([this, middle] { return mapClickStep(QStringLiteral("inside the new area"), middle); });
+    }
+    // A vertex makes an area the active entry, as a click at its outline does.
+    road_.push_back([this, corner = outline.first()] {
+        return mapClickStep(QStringLiteral("a vertex of the new area"), corner);
+    });
+    const bool overview = draw(3) == 0;
+    road_.push_back([this, overview] {
+        return roadMenuStep(overview ? ::frmMDI->mnuOverView : ::frmMDI->mnuFlGrosTxt);
+    });
+}
+
 void RandomWalk::startAgain()
 {
     // What a new process starts from; the program folder and the map folder keep their files.
@@ -3087,6 +3645,13 @@ RandomWalk::Step RandomWalk::tiklonStep()
 RandomWalk::Step RandomWalk::nextStep()
 {
     for (;;) {
+        // A road under way goes on first.
+        while (!road_.empty()) {
+            const std::function<Step()> next = road_.front();
+            road_.pop_front();
+            if (Step s = next(); s.act)
+                return s;
+        }
         // The new ground's steps are drawn from numbers of their own: with
         // VK_WALK_GROUND=before a seed walks the road it walked before them.
         if (newGround) {
@@ -3096,7 +3661,13 @@ RandomWalk::Step RandomWalk::nextStep()
                      : ground == 8                            ? restartStep()
                      : ground < 11                            ? roundTripStep()
                      : ground == 11 && toolRng_() % 4 == 0    ? tiklonStep()
-                                   : Step();
+                     : ground >= 12 && ground < 16            ? fullDiskStep()
+                                                              : Step();
+            if (ground >= 16 && ground < 19) {
+                planAreaRoad();
+                if (!road_.empty())
+                    continue;
+            }
             if (s.act)
                 return s;
         }
@@ -3293,6 +3864,8 @@ QString RandomWalk::run(int steps, int limitSeconds)
             fault = wrongReadOut();
         if (fault.isEmpty() && checking("coordinates"))
             fault = wrongProjReading();
+        if (fault.isEmpty() && checking("disk") && s.diskCheck)
+            fault = s.diskCheck();
         if (const QString lost = checking("lost") ? g_lost.check(testenv::host().shown(ui::TestUiHost::Kind::Message),
                                                                  chosenForSaving)
                                                   : QString();
@@ -3364,6 +3937,7 @@ void walkFrom(const QString& examples, quint64 walkSeed, int steps)
     const Ground ground = !walk.newGround ? Ground::None
                           : chosen >= 0   ? Ground(chosen)
                                           : Ground(walk.groundRng_() % quint64(grounds.size()));
+    FullDisk::install();
     g_cal = WalkCalibration();
     ASSERT_TRUE(g_cal.write(maps + QStringLiteral("/Karte.bmp"), ground)) << qPrintable(g_cal.name());
     std::fprintf(stderr, "random walk: the example map with %s and %s\n", qPrintable(walk.demo),
@@ -3493,6 +4067,49 @@ TEST(PlacingCheck, NewTextIsOneNewRowAndAnEditedEntryGetsTheTypingBehindItsText)
         const QString fault = placingFault(from, c.after, c.box, typed, c.dismissed);
         EXPECT_EQ(fault.isEmpty(), c.holds) << c.name << ": " << fault.toStdString();
     }
+}
+
+// The area report's recount: the entries assigned to the named area by the
+// name after ">" in their ID, and its abundance column's sum.
+TEST(FiguresCheck, TheAreaReportCountsTheEntriesAssignedToItsArea)
+{
+    const auto row = [](const char* id, const char* text) {
+        return QStringList{QString::fromUtf8(id), QString::fromUtf8(text)};
+    };
+    const QMap<qint64, QStringList> rows{{1, row("!Unbekannt", "")},
+                                         {2, row("Flaeche1", "Wiese")},
+                                         {3, row("Text1>Flaeche1", "3 Eiche")},
+                                         {4, row("Text2>Flaeche1", "Buche")},
+                                         {5, row("Text3>Flaeche10", "Linde")},
+                                         {6, row(">Flaeche1", "Ahorn")}};
+    const auto report = [](const char* id, int count, std::initializer_list<std::pair<const char*, int>> species) {
+        QString text = QStringLiteral("Flächenstatistik:\nVELKOR\t\nBezeichner:      %1   Wiese\n-----\n"
+                                      "zugeordnete Einträge:           %2\n-----\n\t\t\t  Abundanz\tDominanz\n\t\t\t      n   \t   %         \n")
+                           .arg(QString::fromUtf8(id)).arg(count);
+        for (const auto& [name, n] : species)
+            text += QStringLiteral("Art:%1%2      50,00\n").arg(QString::fromUtf8(name).leftJustified(18)).arg(n, 8);
+        return text;
+    };
+    struct Case {
+        const char* name;
+        QString text;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"the count and sum of Flaeche1", report("Flaeche1", 2, {{"Eiche", 3}, {"Buche", 1}}), true},
+        {"a hidden area's ID", report("-Flaeche1", 2, {{"Eiche", 3}, {"Buche", 1}}), true},
+        {"an entry of Flaeche10 counted for Flaeche1", report("Flaeche1", 3, {{"Eiche", 3}, {"Buche", 1}}), false},
+        {"an abundance short by one", report("Flaeche1", 2, {{"Eiche", 2}, {"Buche", 1}}), false},
+        {"Flaeche10 with its one entry", report("Flaeche10", 1, {{"Linde", 1}}), true},
+        {"an area with nothing assigned", report("Flaeche2", 0, {}), true},
+        {"a long name over its label", report("Flaeche10", 1, {}) + QStringLiteral("AVermessungspunkt       1     100,00\n-----\n"),
+         true},
+        {"a long name over its label, counted twice", report("Flaeche10", 1, {}) + QStringLiteral("AVermessungspunkt       2     100,00\n-----\n"),
+         false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(wrongAreaFigures(c.text, rows).isEmpty(), c.holds) << c.name << ": "
+                                                                      << wrongAreaFigures(c.text, rows).toStdString();
 }
 
 // The walk's own forms of a typed coordinate: every form the one reading

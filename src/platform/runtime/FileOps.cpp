@@ -435,6 +435,11 @@ void failNextWrites(WriteStep step, int error, int count)
     g_injected = {step, error, count};
 }
 
+int writeFailuresLeft()
+{
+    return g_injected.count > 0 ? g_injected.count : 0;
+}
+
 FileWriter::FileWriter(const QString& path, const QString& tempPath)
     : shown_(path)
 {

@@ -131,6 +131,9 @@ QString writeFailureReason(int error);
 // `error` (ENOSPC for a full disk), as the system would have failed them.
 enum class WriteStep { Open, Write, Sync, Close, Rename };
 void failNextWrites(WriteStep step, int error, int count = 1);
+// How many of those failures are still to come (a test asks whether its
+// failure was met).
+int writeFailuresLeft();
 
 // --- Text files in Windows-1252 ---
 // Lines may end in CR LF, LF or CR, the last one with or without its end.
