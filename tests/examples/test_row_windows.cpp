@@ -86,6 +86,20 @@ protected:
         ::frmReplace.unload();
     }
 
+    // "Symbol" at this map point with no box shown: the new symbol's row
+    // waits for its character. The rows before it.
+    QStringList newSymbolAt(int x, int y)
+    {
+        Map->Text2->hide();
+        Map->XCross = x;
+        Map->YCross = y;
+        const QStringList before = mapRows(mdb);
+        frmMDI->mnuSymbol->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(mapRows(mdb).size(), before.size() + 1);
+        return before;
+    }
+
     // The entry of this row made the active entry by choosing its row in
     // the table window.
     void activate(int rowid)
@@ -262,13 +276,8 @@ TEST_F(RowWindows, ASymbolClosedWithoutACharacterLeavesNoRow)
          {Case{false, false, false}, Case{true, false, false}, Case{false, true, false}, Case{false, false, true}}) {
         SCOPED_TRACE(testing::Message() << "font window " << byFontWindow << ", rebuilt " << rebuilt << ", sample "
                                         << sampleTyped);
-        Map->Text2->hide();
-        Map->XCross = 300;
-        Map->YCross = 300;
-        const QStringList before = mapRows(mdb);
-        frmMDI->mnuSymbol->trigger();
-        QCoreApplication::processEvents();
-        ASSERT_EQ(mapRows(mdb).size(), before.size() + 1);
+        const QStringList before = newSymbolAt(300, 300);
+        ASSERT_FALSE(HasFailure());
         if (rebuilt) {
             mapview::Update_MapView();
             ASSERT_TRUE(Map->Text2->isHidden());
@@ -299,13 +308,8 @@ TEST_F(RowWindows, ASymbolClosedWithoutACharacterLeavesNoRow)
 // symbol window's closing leaves a blank row.
 TEST_F(RowWindows, ASymbolAfterAWaitingSymbolLeavesNoBlankRow)
 {
-    Map->Text2->hide();
-    Map->XCross = 300;
-    Map->YCross = 300;
-    const QStringList before = mapRows(mdb);
-    frmMDI->mnuSymbol->trigger();
-    QCoreApplication::processEvents();
-    ASSERT_EQ(mapRows(mdb).size(), before.size() + 1);
+    const QStringList before = newSymbolAt(300, 300);
+    ASSERT_FALSE(HasFailure());
     mapview::Update_MapView();
     ASSERT_TRUE(Map->Text2->isHidden());
     Map->XCross = 600;

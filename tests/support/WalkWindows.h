@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -150,6 +151,33 @@ inline QString misplacedWindow(QMainWindow* mainWindow)
                 .arg(name()).arg(headBottom);
     }
     return {};
+}
+
+// A pop-up menu Qt opened itself (the menu bar's or a toolbar's overflow),
+// closed as a click beside it would: true when there was one.
+inline bool closeActivePopup()
+{
+    QWidget* popup = QApplication::activePopupWidget();
+    if (!popup)
+        return false;
+    QTimer::singleShot(0, popup, [popup] { popup->close(); });
+    return true;
+}
+
+// Runs an answer inside the window a step waits in, from the event loop,
+// counting how deep such answers nest (`depth`, the caller's guard).
+inline void actInside(QWidget* target, std::function<void()> act, int& depth)
+{
+    QTimer::singleShot(0, target, [act = std::move(act), &depth] {
+        ++depth;
+        try {
+            act();
+        } catch (...) {
+            --depth;
+            throw;
+        }
+        --depth;
+    });
 }
 
 }  // namespace walkwin

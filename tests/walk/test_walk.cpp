@@ -3703,12 +3703,9 @@ void RandomWalk::answerInside()
     const qint64 now = stepClock_.elapsed();
     if (now - lastInside_ < 40)
         return;
-    // A menu Qt pops up itself (the menu bar's or a toolbar's overflow) goes
-    // as a click beside it would end it.
-    if (QWidget* popup = QApplication::activePopupWidget()) {
+    if (walkwin::closeActivePopup()) {
         lastInside_ = now;
         history_ << QStringLiteral("    inside: the pop-up closes");
-        QTimer::singleShot(0, popup, [popup] { popup->close(); });
         return;
     }
     QWidget* target = QApplication::activeModalWidget();
@@ -3726,16 +3723,7 @@ void RandomWalk::answerInside()
     Step s = windowAction(target, true, insideCount_ > 25);
     setText(g_inside, sizeof g_inside, s.what);
     history_ << QStringLiteral("    inside: ") + s.what;
-    QTimer::singleShot(0, target, [this, act = s.act] {
-        ++insideDepth_;
-        try {
-            act();
-        } catch (...) {
-            --insideDepth_;
-            throw;
-        }
-        --insideDepth_;
-    });
+    walkwin::actInside(target, s.act, insideDepth_);
 }
 
 QString RandomWalk::run(int steps, int limitSeconds)

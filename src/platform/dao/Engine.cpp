@@ -50,7 +50,6 @@ bool isJetHeader(const QByteArray& header)
 
 }  // namespace
 
-
 void checkDatabaseFile(const QString& path, bool forWriting, bool allowDamaged)
 {
     if (path.trimmed().isEmpty())

@@ -657,10 +657,9 @@ void ToolWalk::answerInside()
     const qint64 now = stepClock_.elapsed();
     if (now - lastInside_ < 40)
         return;
-    if (QWidget* popup = QApplication::activePopupWidget()) {
+    if (walkwin::closeActivePopup()) {
         lastInside_ = now;
         history_ << QStringLiteral("    inside: the pop-up closes");
-        QTimer::singleShot(0, popup, [popup] { popup->close(); });
         return;
     }
     QWidget* target = QApplication::activeModalWidget();
@@ -683,16 +682,7 @@ void ToolWalk::answerInside()
     Step s = windowAction(target, true, insideCount_ > 25);
     setText(g_inside, sizeof g_inside, s.what);
     history_ << QStringLiteral("    inside: ") + s.what;
-    QTimer::singleShot(0, target, [this, act = s.act] {
-        ++insideDepth_;
-        try {
-            act();
-        } catch (...) {
-            --insideDepth_;
-            throw;
-        }
-        --insideDepth_;
-    });
+    walkwin::actInside(target, s.act, insideDepth_);
 }
 
 QString ToolWalk::run(int steps, int limitSeconds)
