@@ -1559,10 +1559,17 @@ TargetDecision decideSaveTarget(const QString& target, const QString& source, bo
     return d;
 }
 
-CloseResult closeTable(int nMode, bool reportRefusedTarget, WorkingCopyReport report = WorkingCopyReport::AtOnce)
+// How closing the table treats the save target the grid caption names.
+enum class TargetOnClose {
+    Write,
+    Leave,  // the caller writes that very file next: once is enough
+};
+
+CloseResult closeTable(int nMode, bool reportRefusedTarget, WorkingCopyReport report = WorkingCopyReport::AtOnce,
+                       TargetOnClose onClose = TargetOnClose::Write)
 {
     CloseResult result;
-    const QString target = Tbl.loaded() ? Tbl->DBGrid1->Caption() : QString();
+    const QString target = Tbl.loaded() && onClose == TargetOnClose::Write ? Tbl->DBGrid1->Caption() : QString();
     // Only taking the working copy needs the map's database (closing needs no open map).
     const QString source = nMode == 0 ? EntryDatabasePath() : QString();
     // Decided while the table is open: a protected target leaves the header.
@@ -1880,7 +1887,8 @@ SaveResult writeSaveTarget(int& nMode)
             if (nMode == 4)
                 Close_Tabelle(1);
             else
-                Close_Tabelle(0);
+                closeTable(0, true, WorkingCopyReport::AtOnce,
+                           SameFile(target, tbl.DBGrid1->Caption()) ? TargetOnClose::Leave : TargetOnClose::Write);
             if (SameFile(target, source)) {
                 sameDatabase = true;
                 writeHeaderTarget(source, entry, mapPath);

@@ -396,6 +396,36 @@ TEST_F(DataSafety, ASaveTargetAFullDiskRefusesIsToldByTheCommandThatWroteIt)
     closeMap();
 }
 
+// "Sichern als" onto the file that is already the save target writes it once:
+// a full disk is told once, by the save, and the file keeps what it held.
+TEST_F(DataSafety, SavingAsTheSaveTargetItselfOnAFullDiskIsToldOnce)
+{
+    testenv::SmallDisk disk(1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "no small file system can be mounted here (needs root)";
+    const QString target = disk.path() + QStringLiteral("/Sicherung.MDB");
+    ASSERT_EQ(doc::Open_Karte(map), OpenResult::Opened);
+    testenv::host().answerFile(target);
+    frmMDI->mnuTableSaveAs->trigger();
+    ASSERT_EQ(Tbl->DBGrid1->Caption(), target);
+    change(QStringLiteral("Ahorn"));
+    const QStringList before = mapRows(target);
+    disk.fill();
+    testenv::host().reset();
+    testenv::host().answerFile(target);
+    testenv::host().answerMessage(ui::vbOK);
+
+    frmMDI->mnuTableSaveAs->trigger();
+    QCoreApplication::processEvents();
+
+    const QStringList shown = testenv::host().messages();
+    ASSERT_EQ(shown.size(), 1) << shown.join(QStringLiteral("\n---\n")).toStdString();
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("Datei kann nicht gesichert werden."))) << shown[0].toStdString();
+    EXPECT_EQ(mapRows(target), before);
+    EXPECT_TRUE(mapRows(mdb).join(u'|').contains(QStringLiteral("Ahorn")));
+    closeMap();
+}
+
 TEST_F(DataSafety, ProtectedTargetsAreTold)
 {
     const QString other = dir + QStringLiteral("/Teich.MDB");

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -122,6 +123,31 @@ inline void pressAndRelease(const QPointer<QWidget>& target, Qt::Key key, Qt::Ke
         sendKeys(target, key, modifiers);
 }
 
+// A click as the window system delivers it: through the widget's top-level
+// window, so that a widget holding the mouse (a drag under way) or one lying
+// over the point takes it, as for the user. `at` is in the widget's
+// coordinates; the widget's centre when left out. False when there was
+// nothing to click.
+inline bool userClick(QWidget* widget, Qt::MouseButton button, Qt::KeyboardModifiers modifiers = {},
+                      std::optional<QPoint> at = std::nullopt, bool twice = false)
+{
+    if (!widget)
+        return false;
+    const QPoint inWidget = at ? *at : widget->rect().center();
+    const QPointer<QWindow> window = widget->window()->windowHandle();
+    if (!window)
+        return false;
+    const QPoint onWindow = window->mapFromGlobal(widget->mapToGlobal(inWidget));
+    // A point beyond the window's own area (a window larger than its screen)
+    // is nowhere the user could click.
+    if (!QRect(QPoint(0, 0), window->size()).contains(onWindow))
+        return false;
+    QTest::mouseClick(window, button, modifiers, onWindow);
+    if (twice && window)
+        QTest::mouseDClick(window, button, modifiers, onWindow);
+    return true;
+}
+
 // A shown window that lies off the screen or over the main window's head (its
 // title bar and menu bar); empty when every window lies where it can be used.
 // A window larger than the screen keeps its top-left corner on it.
@@ -204,7 +230,7 @@ inline Action windowAction(QPointer<QWidget> window, bool inside, bool closeOnly
             QPointer<QAbstractButton> b = buttons[pick(int(buttons.size()))];
             return {QStringLiteral("button \"%1\" (%2) in %3").arg(b->text(), b->objectName(), title), [b] {
                         if (b && b->isVisible() && b->isEnabled())
-                            QTest::mouseClick(b.data(), Qt::LeftButton);
+                            userClick(b.data(), Qt::LeftButton);
                     }};
         }
     }
@@ -228,7 +254,7 @@ inline Action windowAction(QPointer<QWidget> window, bool inside, bool closeOnly
         return {QStringLiteral("click at %1,%2 in %3").arg(at.x()).arg(at.y()).arg(title), [window, at] {
                     if (window)
                         if (QWidget* child = window->childAt(at))
-                            QTest::mouseClick(child, Qt::LeftButton, {}, child->mapFrom(window.data(), at));
+                            userClick(child, Qt::LeftButton, {}, child->mapFrom(window.data(), at));
                 }};
     }
     return {QStringLiteral("close box of %1").arg(title), [window] {

@@ -2495,10 +2495,7 @@ RandomWalk::Step RandomWalk::gridStep()
                 }
                 if (!target->rect().contains(at) || !seenAt(target, at))
                     return;
-                QPointer<QWidget> guard = target;
-                QTest::mouseClick(target, Qt::LeftButton, {}, at);
-                if (twice && guard)
-                    QTest::mouseDClick(guard, Qt::LeftButton, {}, at);
+                walkwin::userClick(target, Qt::LeftButton, {}, at, twice);
             }};
 }
 
@@ -2554,7 +2551,7 @@ RandomWalk::Step RandomWalk::mainButtonStep()
     return {QStringLiteral("button \"%1\" (%2) in the main window").arg(name, button->objectName()), false, [button] {
                 closePopups();
                 if (button && button->isVisible() && button->isEnabled())
-                    QTest::mouseClick(button.data(), Qt::LeftButton);
+                    walkwin::userClick(button.data(), Qt::LeftButton);
             }};
 }
 
@@ -2653,7 +2650,8 @@ RandomWalk::Step RandomWalk::typingStep()
                    const QPoint behind(inside.width() - 2, inside.height() / 2);
                    if (!seenAt(box->viewport(), behind))
                        return;
-                   QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, behind);
+                   if (!walkwin::userClick(box->viewport(), Qt::LeftButton, {}, behind))
+                       return;
                    shared->rowid = ::Map->Lesezeichen;
                } else {
                    // A grid disabled while the map's box is edited takes no
@@ -2666,7 +2664,8 @@ RandomWalk::Step RandomWalk::typingStep()
                    if (!view->viewport()->rect().contains(at) || !seenAt(view->viewport(), at))
                        return;
                    shared->rowid = tbl->Data1->bookmarkAt(row);
-                   QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+                   if (!walkwin::userClick(view->viewport(), Qt::LeftButton, {}, at))
+                       return;
                    shared->typedInCell = column == 1;
                }
                for (const QChar c : typed)
@@ -2681,8 +2680,8 @@ RandomWalk::Step RandomWalk::typingStep()
                shared->clicked = tbl->Data1->bookmarkAt(other);
                if (shared->clicked == shared->rowid)
                    return;
-               QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-               shared->done = true;
+               if (walkwin::userClick(view->viewport(), Qt::LeftButton, {}, at))
+                   shared->done = true;
            }};
     // The step names grid rows as the user counts them (from 1); the table's
     // rows are named by rowid.
@@ -2759,8 +2758,7 @@ RandomWalk::Step RandomWalk::placingStep()
                    ui::ToolbarButton* b = bar->find(QLatin1String(key));
                    if (!b || !b->Visible() || !b->Enabled() || !b->widget() || !b->widget()->isVisible())
                        return false;
-                   QTest::mouseClick(b->widget(), Qt::LeftButton);
-                   return true;
+                   return walkwin::userClick(b->widget(), Qt::LeftButton);
                };
                shared->path = doc::dbMap.Name();
                shared->before = entryRows(shared->path);
@@ -2883,7 +2881,7 @@ RandomWalk::Step RandomWalk::coordinateEntryStep()
             if (!d || !field->isVisible() || !field->isEnabled())
                 return;
             // The user clicks into the field and types over what it holds.
-            QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
+            walkwin::userClick(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
             if (!d)
                 return;
             typeKeys(field, text);
@@ -2891,8 +2889,7 @@ RandomWalk::Step RandomWalk::coordinateEntryStep()
         if (!d || !d->btnShow->isVisible() || !d->btnShow->isEnabled())
             return;
         outcome->fields = QStringLiteral("\"%1\" / \"%2\"").arg(d->txtRW->text(), d->txtHW->text());
-        QTest::mouseClick(d->btnShow, Qt::LeftButton);
-        if (!d)
+        if (!walkwin::userClick(d->btnShow, Qt::LeftButton) || !d)
             return;
         outcome->shown = true;
         outcome->accepted = d->btnTake->isEnabled();
@@ -2900,7 +2897,7 @@ RandomWalk::Step RandomWalk::coordinateEntryStep()
         outcome->info = d->lblInfo->text();
         outcome->warning = d->lblInfo->palette().color(QPalette::Window) == gdi::toQColor(common::standardColour(14));
         if (close && d->btnBreak->isVisible() && d->btnBreak->isEnabled())
-            QTest::mouseClick(d->btnBreak, Qt::LeftButton);
+            walkwin::userClick(d->btnBreak, Qt::LeftButton);
     };
     s.entryCheck = [outcome, typed]() -> QString {
         if (!outcome->shown || !g_cal.inForce())

@@ -363,9 +363,14 @@ FileDialogResult TestUiHost::fileDialog(const FileDialogRequest& request)
             request.initDir + QLatin1Char('|') + request.fileName};
     shown_ << s;
     auto a = randomAnswer(Kind::File, 0, request.filter, int(request.mode), request.defaultExt, request.fileName);
+    // The file the dialog hands back: a save dialog adds its default
+    // extension to a name without one, as the user's dialog does.
+    const auto chosenFile = [&request](const QString& text) {
+        return request.mode == FileDialogRequest::Save ? withDefaultExtension(text, request.defaultExt) : text;
+    };
     if (a)
         noteRandom(QStringLiteral("file dialog [%1] %2").arg(request.title, request.filter),
-                   a->cancel ? QStringLiteral("Abbrechen") : a->text);
+                   a->cancel ? QStringLiteral("Abbrechen") : chosenFile(a->text));
     else
         a = take(Kind::File, QStringLiteral("[%1] %2").arg(request.title, request.filter));
     if (a && a->code < 0)
@@ -376,9 +381,7 @@ FileDialogResult TestUiHost::fileDialog(const FileDialogRequest& request)
         return {};
     }
     FileDialogResult r;
-    r.fileName = request.mode == FileDialogRequest::Save
-                     ? withDefaultExtension(a->text, request.defaultExt)
-                     : a->text;
+    r.fileName = chosenFile(a->text);
     r.fileTitle = QFileInfo(r.fileName).fileName();
     r.filterIndex = a->code > 0 ? a->code : request.filterIndex;
     if (request.mode == FileDialogRequest::Save && refusedChoice(request.refusal, r.fileName, request.title))

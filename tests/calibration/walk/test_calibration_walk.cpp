@@ -404,7 +404,7 @@ ToolWalk::Step ToolWalk::typingStep(tiklon::forms::frmGrid& d)
             [box, text, how, leave, at] {
                 if (!box || !box->isVisible() || !box->isEnabled())
                     return;
-                QTest::mouseClick(box.data(), Qt::LeftButton, {}, at);
+                walkwin::userClick(box.data(), Qt::LeftButton, {}, at);
                 if (!box)
                     return;
                 if (how == 1)
@@ -422,7 +422,7 @@ ToolWalk::Step ToolWalk::typingStep(tiklon::forms::frmGrid& d)
                 if (leave == 1 || leave == 2)
                     pressAndRelease(box.data(), leave == 1 ? Qt::Key_Tab : Qt::Key_Return, Qt::NoModifier);
                 else if (leave == 3 && tiklon::frmGrid.loaded())
-                    QTest::mouseClick(tiklon::frmGrid->lblInfo, Qt::LeftButton);
+                    walkwin::userClick(tiklon::frmGrid->lblInfo, Qt::LeftButton);
             }};
 }
 
@@ -441,7 +441,7 @@ ToolWalk::Step ToolWalk::dialogStep()
         QPointer<QTabBar> bar = tabs;
         return {QStringLiteral("tab %1 \"%2\" of the dialog").arg(i).arg(tabs->tabText(i)), [bar, at] {
                     if (bar && bar->isVisible())
-                        QTest::mouseClick(bar.data(), Qt::LeftButton, {}, at);
+                        walkwin::userClick(bar.data(), Qt::LeftButton, {}, at);
                 }};
     }
     if (kind < 55)
@@ -453,7 +453,7 @@ ToolWalk::Step ToolWalk::dialogStep()
         QPointer<QAbstractButton> b = buttons[pick(int(buttons.size()))];
         return {QStringLiteral("button \"%1\" (%2) in the dialog").arg(b->text(), b->objectName()), [b] {
                     if (b && b->isVisible() && b->isEnabled())
-                        QTest::mouseClick(b.data(), Qt::LeftButton);
+                        walkwin::userClick(b.data(), Qt::LeftButton);
                 }};
     }
     if (kind < 95) {
@@ -481,7 +481,7 @@ ToolWalk::Step ToolWalk::dialogStep()
     return {QStringLiteral("click at %1,%2 in the dialog").arg(at.x()).arg(at.y()), [dialog, at] {
                 if (dialog)
                     if (QWidget* child = dialog->childAt(at))
-                        QTest::mouseClick(child, Qt::LeftButton, {}, child->mapFrom(dialog.data(), at));
+                        walkwin::userClick(child, Qt::LeftButton, {}, child->mapFrom(dialog.data(), at));
             }};
 }
 
