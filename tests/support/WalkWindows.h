@@ -214,6 +214,27 @@ namespace walkwin {
 // its close box, or (only for a window a step waits in) its vanishing
 // without its own close, as when another program destroys it. `pick(n)`
 // draws 0..n-1; `closeOnly` leaves only the ways out.
+// The commands of a window's own menu bar a user can choose now: enabled,
+// shown, no separator and no submenu, in menu order.
+inline QList<QAction*> menuBarCommands(QWidget* window)
+{
+    QList<QAction*> out;
+    std::function<void(const QList<QAction*>&)> collect = [&](const QList<QAction*>& actions) {
+        for (QAction* a : actions) {
+            if (a->isSeparator() || !a->isVisible() || !a->isEnabled())
+                continue;
+            if (QMenu* sub = a->menu())
+                collect(sub->actions());
+            else
+                out << a;
+        }
+    };
+    for (QMenuBar* bar : window->findChildren<QMenuBar*>())
+        if (bar->isVisible())
+            collect(bar->actions());
+    return out;
+}
+
 struct Action {
     QString what;
     std::function<void()> act;
@@ -256,6 +277,18 @@ inline Action windowAction(QPointer<QWidget> window, bool inside, bool closeOnly
                         if (QWidget* child = window->childAt(at))
                             userClick(child, Qt::LeftButton, {}, child->mapFrom(window.data(), at));
                 }};
+    }
+    if (kind == 9) {
+        // A command of the window's own menu bar (the GPS window's file
+        // imports, the CSV window's "Datei öffnen").
+        const QList<QAction*> commands = menuBarCommands(window);
+        if (!commands.isEmpty()) {
+            QPointer<QAction> item = commands[pick(int(commands.size()))];
+            return {QStringLiteral("menu \"%1\" in %2").arg(item->text(), title), [item] {
+                        if (item && item->isEnabled() && item->isVisible())
+                            item->trigger();
+                    }};
+        }
     }
     return {QStringLiteral("close box of %1").arg(title), [window] {
                 if (window)

@@ -2344,7 +2344,7 @@ RandomWalk::Step RandomWalk::menuStep()
 {
     QList<ui::MenuItem*> items;
     for (ui::MenuItem* item : ::frmMDI->findChildren<ui::MenuItem*>())
-        if (!item->subMenu() && !item->isSeparator() && item->reachable() && item->hasCommand()
+        if (!item->subMenu() && !item->isSeparator() && item->reachable() && item->runsCommand()
             && !kExcluded.contains(item->Name()))
             items << item;
     if (items.isEmpty())
@@ -3909,6 +3909,12 @@ void walkFrom(const QString& examples, quint64 walkSeed, int steps)
     fixture::MapFolder folder;
     const QString maps = folder.path();
     ASSERT_FALSE(testenv::copyExamples(maps, examples).isEmpty()) << examples.toStdString();
+    // Waypoint and track files as a GPS receiver's program writes them (one
+    // cut short), for the GPS window's imports to find beside the map.
+    for (const QString& name : {QStringLiteral("waypoints-utm.wpt"), QStringLiteral("waypoints-pcx5.wpt"),
+                                QStringLiteral("waypoints-cut.wpt"), QStringLiteral("track-utm.trk"),
+                                QStringLiteral("track-geo.trk")})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VK_FIXTURES_DIR "/gps/") + name, maps + u'/' + name)) << qPrintable(name);
     RandomWalk walk(walkSeed, maps);
     const QStringList demos = QDir(maps).entryList({QStringLiteral("Demo_*.MDB")}, QDir::Files, QDir::Name);
     ASSERT_FALSE(demos.isEmpty());

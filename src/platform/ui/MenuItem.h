@@ -68,6 +68,9 @@ public:
     // state, while a disabled action ignores trigger().
     void setCommand(std::function<void()> command) { command_ = std::move(command); }
     bool hasCommand() const { return bool(command_); }
+    // Whether a click does anything: a registered command, or a handler
+    // connected to triggered besides the item's own.
+    bool runsCommand() const { return hasCommand() || receivers(SIGNAL(triggered(bool))) > 1; }
     // Stores the typing that waits in the windows (storeWaitingTyping), then
     // runs the command.
     void runCommand();

@@ -354,7 +354,7 @@ ToolWalk::Step ToolWalk::menuStep()
 {
     QList<ui::MenuItem*> items;
     for (ui::MenuItem* item : tiklon::frmMDI->findChildren<ui::MenuItem*>())
-        if (!item->subMenu() && !item->isSeparator() && item->reachable() && item->hasCommand()
+        if (!item->subMenu() && !item->isSeparator() && item->reachable() && item->runsCommand()
             && item != tiklon::frmMDI->mnuVelkorFini)
             items << item;
     if (items.isEmpty())
