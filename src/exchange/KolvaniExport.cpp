@@ -62,6 +62,11 @@ bool goesOn(const vb::VbError& error)
 
 QString typeCode(int typ, int xline)
 {
+    // A hidden entry is its kind's code negated, as the import reads it back.
+    if (doc::typHidden(typ)) {
+        const QString shown = typeCode(doc::typKind(typ), xline);
+        return shown.isEmpty() ? shown : QLatin1Char('-') + shown;
+    }
     switch (typ) {
     case 0:
         return xline > 0 ? QStringLiteral("11") : QStringLiteral("10");
@@ -83,8 +88,6 @@ QString typeCode(int typ, int xline)
         return QStringLiteral("23");
     case 23:
         return QStringLiteral("22");
-    case -1:
-        return QString();
     default:
         return QString::number(typ);
     }
@@ -124,7 +127,7 @@ KolvExportRecord recordOf(dao::Recordset& rs)
     if (typ >= 0 && typ <= 4)
         r.size = plainNumber(2.0 * size);
     r.type = typeCode(typ, r.wi);
-    if (typ == 11) {
+    if (doc::typKind(typ) == 11) {
         r.key = QStringLiteral("Skala");
         r.text = rs.Fields("Schrift").Value().toString() + QStringLiteral(" - ") + r.text + QStringLiteral(" - 5");
         r.font = QStringLiteral("Arial");
@@ -175,7 +178,9 @@ QString entryLines(KolvExportRecord& r, int& serial)
     static const QString kIcoText = QStringLiteral(
         "<BR>Bitte wandeln Sie diese ICO-Bilddatei<BR>in ein anderes Bildformat um,<BR>z.B. in gif- oder "
         "png-Format.");
-    if (r.type.isEmpty() || r.type == u"15")
+    // The kind's code, also of a hidden entry (its code negated).
+    const QString kindCode = r.type.startsWith(u'-') ? r.type.mid(1) : r.type;
+    if (kindCode.isEmpty() || kindCode == u"15")
         return {};
     QString tag = r.key;
     const auto next = [&](const char* prefix) {
@@ -193,7 +198,7 @@ QString entryLines(KolvExportRecord& r, int& serial)
         if (file.contains(QLatin1String(".ico"), Qt::CaseInsensitive)) {
             r.text = QStringLiteral("<HTML>") + r.text + kIcoText;
             r.font = QStringLiteral("Arial");
-            r.type = QStringLiteral("10");
+            r.type = r.type.startsWith(u'-') ? QStringLiteral("-10") : QStringLiteral("10");
         }
     }
     bool figure = false;
@@ -205,7 +210,7 @@ QString entryLines(KolvExportRecord& r, int& serial)
         r.font = QStringLiteral("Arial");
         r.xline = QStringLiteral("0");
         r.yline = QStringLiteral("0");
-        figure = isFigureCode(r.type);
+        figure = isFigureCode(kindCode);
     }
     if (!figure) {
         if (r.key.contains(QLatin1String("Linie"))) {
@@ -224,7 +229,7 @@ QString entryLines(KolvExportRecord& r, int& serial)
                   r.y.trimmed() + u';' + r.xline.trimmed() + u';' + r.yline.trimmed() + u';' + r.type + u';' +
                   crcrlf;
     const QString number = QString::number(r.serial);
-    if (r.type == u"4" || r.type == u"40") {
+    if (kindCode == u"4" || kindCode == u"40") {
         QString points;
         try {
             points = pointLine(r.key);
@@ -238,9 +243,9 @@ QString entryLines(KolvExportRecord& r, int& serial)
         const QString kind = tag.contains(u'L') ? QStringLiteral("L") : tag.contains(u'F') ? QStringLiteral("F")
                                                                                               : QString();
         out += points + crcrlf + tag + u'#' + kind + u'#' + number + u'#' + r.xline.trimmed() + u'#' + style +
-               u'#' + (r.type == u"40" ? u'1' : u'0') + u'#' + (kind == u"F" ? QString() : r.code) +
+               u'#' + (kindCode == u"40" ? u'1' : u'0') + u'#' + (kind == u"F" ? QString() : r.code) +
                QStringLiteral("#\r\n");
-    } else if (isFigureCode(r.type)) {
+    } else if (isFigureCode(kindCode)) {
         out += cornerLine(r) + crcrlf + tag + QStringLiteral("#G#") + number + QStringLiteral("#2#") + r.fill +
                QStringLiteral("#0#0#\r\n");
     }

@@ -406,7 +406,10 @@ int kolvEntryType(int code)
     default:
         break;
     }
-    return code < 0 ? -t : t;
+    if (code >= 0)
+        return t;
+    // A hidden kind 0 has a Typ of its own: -0 would read as shown.
+    return t == 0 ? doc::kHiddenZeroTyp : -t;
 }
 
 QString kolvText(const QString& text)

@@ -33,6 +33,7 @@
 #include "platform/ui/UiHost.h"
 #include "table/ColumnDialogs.h"
 #include "table/SearchReplace.h"
+#include "table/frmImport.h"
 #include "printing/PrintWindows.h"
 #include "printing/frmSeiten.h"
 #include "table/Tbl.h"
@@ -262,17 +263,16 @@ void Map::Form_Unload(int& Cancel)
         vb::ignoreErrors([] { coordinates::Dim_Geo_Linien(); });
     Grid = 0;
     vb::ignoreErrors([&] { main.mnuChooseGrid->setEnabled(false); });
-    // The GPS windows compare with and write into this map only.
+    // The GPS windows compare with and write into this map only; the import
+    // and the search window work on its table: no map, no table for them.
     vb::ignoreErrors([] { ::frmWpImport.unload(); });
     vb::ignoreErrors([] { ::frmGPS.unload(); });
     vb::ignoreErrors([] { ::frmCSVImport.unload(); });
+    vb::ignoreErrors([] { ::frmImport.unload(); });
+    vb::ignoreErrors([] { ::frmReplace.unload(); });
     // An undo restores the working copy over the open map's table: the next
     // map took its own working copy, so nothing of this map is left to undo.
     doc::withdrawUndo();
-    vb::ignoreErrors([] {
-        if (::frmReplace.loaded())
-            ::frmReplace->btnBack->setEnabled(false);
-    });
 }
 
 }  // namespace forms

@@ -15,6 +15,8 @@
 #include "support/TestEnv.h"
 #include "table/Tbl.h"
 
+#include "document/TypCode.h"
+
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -352,7 +354,8 @@ TEST(Kolvani, ConversionsAreEachOthersInverse)
     } kinds[] = {{0, 10}, {1, 11}, {2, 13}, {3, 12}, {20, 21}, {21, 20}, {22, 23}, {23, 22}, {5, 50}, {11, 60}};
     for (const auto& k : kinds) {
         EXPECT_EQ(exchange::kolvEntryType(k.code), k.typ) << k.code;
-        EXPECT_EQ(exchange::kolvEntryType(-k.code), -k.typ) << k.code;
+        // Hidden: the kind negated, a hidden kind 0 its own Typ.
+        EXPECT_EQ(exchange::kolvEntryType(-k.code), k.typ == 0 ? doc::kHiddenZeroTyp : -k.typ) << k.code;
     }
     EXPECT_EQ(exchange::kolvEntryType(40), 40);
     struct {
@@ -440,6 +443,34 @@ TEST(Kolvani, ARoundTripKeepsTextsColoursKindsSizesAndGeometry)
     EXPECT_TRUE(frames.contains("Amsel|-10312")) << frames.join("\n").toStdString();
     EXPECT_TRUE(frames.contains("schräg|10305")) << frames.join("\n").toStdString();
     EXPECT_TRUE(frames.contains("Weg|0")) << frames.join("\n").toStdString();
+}
+
+// Hidden entries of every kind come back hidden and of their kind: the file
+// holds the kind's code negated (a hidden symbol of kind 1 and a hidden
+// figure included).
+TEST(Kolvani, HiddenEntriesComeBackHiddenAsTheirKind)
+{
+    openFixtureMap({header(), row("Text1", "null", "Arial", 10, 0, 15, 10, 20, 0, 0, -100),
+                    row("Text2", "eins", "Arial", 10, 0, 15, 30, 40, 0, 0, -1),
+                    row("Text3", "zwei", "Arial", 10, 0, 15, 50, 60, 0, 0, -2),
+                    row("Figur1", "", "F3", 10, 1, 4, 100, 50, 30, 40, -20),
+                    row("Figur2", "", "F1", 10, 1, 4, 200, 50, 30, 30, -23),
+                    row("-Linie3 - P0110L005B003", "Weg", "Arial", 10, 0, 15, 200, 210, 2, 0, -4),
+                    row("Maßstab", "500 m", "500", 500, 0, 15, 400, 500, 100, 0, -11)},
+                   {QStringLiteral("CREATE TABLE \"Figur1\" (\"xf\" SMALLINT, \"yf\" SMALLINT);"),
+                    QStringLiteral("CREATE TABLE \"Figur2\" (\"xf\" SMALLINT, \"yf\" SMALLINT);")});
+    const QString kvx = testenv::tempDir() + QStringLiteral("/versteckt.kvx");
+    testenv::host().answerFile(kvx).answerMessage(ui::vbOK);
+    exchange::Export_Kolv();
+    openFixtureMap({header()});
+    testenv::host().reset();
+    testenv::host().answerFile(kvx).answerMessage(ui::vbOK);
+    exchange::Import_Kolv();
+    EXPECT_EQ(testenv::host().lastMessage()->text, QStringLiteral(" 7 Einträge wurden importiert."));
+    const QStringList rows = rowsInFile(entryDbPath(), "Xmap, Ymap, Typ");
+    EXPECT_EQ(rows.mid(1), (QStringList{"10|20|-100", "30|40|-1", "50|60|-2", "100|50|-20", "200|50|-23",
+                                        "200|210|-4", "400|500|-11"}))
+        << rows.join("\n").toStdString();
 }
 
 // Every kind of figure, fill and frame pen: each imported figure's point

@@ -15,6 +15,7 @@
 #include "support/Shots.h"
 #include "table/ImportRules.h"
 #include "table/frmImport.h"
+#include "table/SearchReplace.h"
 
 #include <QDir>
 #include <QFile>
@@ -801,4 +802,24 @@ TEST_F(ImportWindow, MenuCommandsOfTheEntriesMenu)
     ASSERT_TRUE(frmImport.loaded());
     EXPECT_EQ(frmImport->windowTitle(), QStringLiteral("Karteneinträge importieren"));
     EXPECT_EQ(frmImport->lblInfo->text(), res(810));
+}
+
+// The import and the search window act on the open map's table: they close
+// with the map, so that no button of theirs works on a table no map holds.
+TEST_F(ImportWindow, TheImportAndSearchWindowsCloseWithTheirMap)
+{
+    frmMDI->mnuImportMDB->trigger();
+    frmMDI->mnuSuchen->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(frmImport.loaded());
+    ASSERT_TRUE(frmReplace.loaded());
+    Tbl->Tag = QStringLiteral("Clean");
+    frmMDI->mnuMapClose->trigger();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(frmMDI->Karte);
+    EXPECT_FALSE(frmImport.loaded());
+    EXPECT_FALSE(frmReplace.loaded());
+    EXPECT_FALSE(Map.loaded());
+    EXPECT_FALSE(Tbl.loaded());
 }

@@ -94,6 +94,7 @@
 #include "support/WrittenCalibration.h"
 #include "support/TestEnv.h"
 #include "CsvRoundTrip.h"
+#include "KolvaniRoundTrip.h"
 #include "ProjPeer.h"
 #include "table/Tbl.h"
 
@@ -261,7 +262,11 @@ QString brokenRule(const Snapshot& s)
                                              QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression picture(QStringLiteral("^$|/|\\.(bmp|rle|jpg|jpeg|gif|wmf)$"),
                                             QRegularExpression::CaseInsensitiveOption);
-    if (head.size() != 12 || !head[0].startsWith(QLatin1Char('!')) || head[11] != QLatin1String("-1")
+    // Its Typ says whether the coordinate grid is shown (-1) or hidden (-2).
+    const bool gridState = head.value(11) == QString::number(doc::HeaderGridShown)
+                           || head.value(11) == QString::number(doc::HeaderGridHidden);
+    // The user's own columns follow the twelve of every entry table.
+    if (head.size() < 12 || !head[0].startsWith(QLatin1Char('!')) || !gridState
         || !database.match(head[1]).hasMatch() || !picture.match(head[2]).hasMatch())
         return QStringLiteral("the header row is damaged: ") + rows.first();
     static const QRegularExpression pointTable(QStringLiteral("^((Linie|Flaeche|Figur)[0-9]+)\\b"));
@@ -2291,6 +2296,10 @@ private:
     // Opens the map (and loads the entry table) the walk worked in before
     // a round trip, as the user opens them again.
     void backToWalkMap(const QString& map, const QString& table);
+    // The round trip's copy of the walk's map (its picture and calibration,
+    // no entries) opened through "Karte > Öffnen"; false when it is not open.
+    bool openMapCopy(int n, const QString& walkMap, const QString& table, QString& fault);
+    void kolvaniRoundTrip(int n, QString& fault);
     Step tiklonStep();
     Step fullDiskStep();
     // The area road: steps queued in road_, walked before any other.
@@ -2960,6 +2969,17 @@ RandomWalk::Step RandomWalk::roundTripStep()
         return {};
     const int n = ++roundTrips_;
     auto fault = std::make_shared<QString>();
+    // Every other one through a Kolvani file, drawn apart from the ground's
+    // numbers.
+    if (toolRng_() % 2 == 0 && ::frmMDI->mnuOvlExportkvx->reachable()) {
+        Step s{QStringLiteral("round trip %1: menu mnuOvlExportkvx, a copy of the map opened, the export imported "
+                              "through mnuImportkvx, the walk's map opened again")
+                   .arg(n),
+               false, [this, n, fault] { kolvaniRoundTrip(n, *fault); }};
+        s.command = true;
+        s.roundTripCheck = [fault] { return *fault; };
+        return s;
+    }
     Step s{QStringLiteral("round trip %1: menu mnuExportCSV, a copy of the map opened, the export imported "
                           "through mnuCSVimport, the walk's map opened again")
                .arg(n),
@@ -2994,30 +3014,8 @@ RandomWalk::Step RandomWalk::roundTripStep()
         const std::vector<roundtrip::ExportedRow> rows = roundtrip::exportedRows(vb::readTextLines(exported));
         note(QStringLiteral("round trip: %1 rows exported into %2").arg(rows.size()).arg(exported));
 
-        // The copy: the picture and its calibration, no entries.
-        const QString copyDir = folder_ + QStringLiteral("/Rundweg%1").arg(n);
-        const QString copyMap = copyDir + QLatin1Char('/') + QFileInfo(walkMap).fileName();
-        if (!QDir().mkpath(copyDir) || !QFile::copy(walkMap, copyMap)
-            || (!g_cal.file.isEmpty()
-                && !QFile::copy(g_cal.file, copyDir + QLatin1Char('/') + QFileInfo(g_cal.file).fileName()))) {
-            *fault = QStringLiteral("the walk could not copy the map into %1").arg(copyDir);
+        if (!openMapCopy(n, walkMap, table, *fault))
             return;
-        }
-        testenv::host().answerFile(copyMap);
-        ::frmMDI->mnuMapLoad->trigger();
-        QCoreApplication::processEvents();
-        if (!::frmMDI->Karte || !::Map.loaded()
-            || QFileInfo(doc::strMapPath).canonicalFilePath() != QFileInfo(copyMap).canonicalFilePath()) {
-            // The walk's map stayed (a question answered "Abbrechen") or is closed.
-            note(QStringLiteral("round trip: the copy did not open"));
-            if (!::frmMDI->Karte && !ui::programEnded())
-                backToWalkMap(walkMap, table);
-            return;
-        }
-        if (g_cal.ground != Ground::None && ::Map->Grid != g_cal.grid()) {
-            *fault = QStringLiteral("the copy of the map did not take its calibration (grid %1)").arg(::Map->Grid);
-            return;
-        }
         ::frmMDI->mnuCSVimport->trigger();
         QCoreApplication::processEvents();
         if (!::frmCSVImport.loaded() || !::frmCSVImport->isVisible()) {
@@ -3066,6 +3064,115 @@ RandomWalk::Step RandomWalk::roundTripStep()
     s.command = true;
     s.roundTripCheck = [fault] { return *fault; };
     return s;
+}
+
+bool RandomWalk::openMapCopy(int n, const QString& walkMap, const QString& table, QString& fault)
+{
+    const QString copyDir = folder_ + QStringLiteral("/Rundweg%1").arg(n);
+    const QString copyMap = copyDir + QLatin1Char('/') + QFileInfo(walkMap).fileName();
+    if (!QDir().mkpath(copyDir) || !QFile::copy(walkMap, copyMap)
+        || (!g_cal.file.isEmpty()
+            && !QFile::copy(g_cal.file, copyDir + QLatin1Char('/') + QFileInfo(g_cal.file).fileName()))) {
+        fault = QStringLiteral("the walk could not copy the map into %1").arg(copyDir);
+        return false;
+    }
+    testenv::host().answerFile(copyMap);
+    ::frmMDI->mnuMapLoad->trigger();
+    QCoreApplication::processEvents();
+    if (!::frmMDI->Karte || !::Map.loaded()
+        || QFileInfo(doc::strMapPath).canonicalFilePath() != QFileInfo(copyMap).canonicalFilePath()) {
+        // The walk's map stayed (a question answered "Abbrechen") or is closed.
+        note(QStringLiteral("round trip: the copy did not open"));
+        if (!::frmMDI->Karte && !ui::programEnded())
+            backToWalkMap(walkMap, table);
+        return false;
+    }
+    if (g_cal.ground != Ground::None && ::Map->Grid != g_cal.grid()) {
+        fault = QStringLiteral("the copy of the map did not take its calibration (grid %1)").arg(::Map->Grid);
+        return false;
+    }
+    return true;
+}
+
+// The Kolvani round trip: the entries exported through "-> Kolvani-Datei
+// *.kvx" beside the map's table, a copy of the map opened, the export's own
+// file imported there through "Kolvani Overlay-Datei *.kvx", every question
+// answered with its first button. Every entry of the map's table comes back
+// as itself, or the import's summary names it (kvxtrip::roundTripFault).
+void RandomWalk::kolvaniRoundTrip(int n, QString& fault)
+{
+    closePopups();
+    if (QApplication::activeModalWidget() || !::frmMDI->mnuOvlExportkvx->reachable())
+        return;
+    const QString walkMap = doc::strMapPath;
+    const QString table = doc::dbMap.Name();
+    QString exported;
+    try {
+        exported = doc::Get_MdbName();
+    } catch (const vb::VbError&) {
+        return;
+    }
+    exported = exported.left(exported.size() - 3) + QStringLiteral("kvx");
+    g_linkTrap.release(exported);
+    // Every question answered with its first button ("Ja" to replacing an
+    // earlier export, "OK"), so that every entry is tried.
+    ui::TestUiHost::RandomAnswers steady = answers;
+    steady.pick = [](int) { return 0; };
+    const auto answering = [&](const std::function<void()>& act) {
+        testenv::host().answerAtRandom(steady);
+        try {
+            act();
+        } catch (...) {
+            testenv::host().answerAtRandom(answers);
+            throw;
+        }
+        testenv::host().answerAtRandom(answers);
+    };
+    const qsizetype shownBefore = testenv::host().shown().size();
+    answering([&] {
+        testenv::host().answerFile(exported);
+        ::frmMDI->mnuOvlExportkvx->trigger();
+        QCoreApplication::processEvents();
+    });
+    bool written = false;
+    for (qsizetype i = shownBefore; i < testenv::host().shown().size(); ++i)
+        written = written || testenv::host().shown()[i].text.startsWith(QStringLiteral("Die Kolvani Exportdatei"));
+    if (!written || QFileInfo(exported).isSymLink()) {
+        note(QStringLiteral("round trip: no export written"));
+        return;
+    }
+    QList<QStringList> source;
+    for (const QStringList& cells : entryRows(table))
+        if (!cells.value(0).startsWith(QLatin1Char('!')))
+            source << cells;
+    note(QStringLiteral("round trip: %1 entries exported into %2").arg(source.size()).arg(exported));
+    if (!openMapCopy(n, walkMap, table, fault))
+        return;
+    const qsizetype importShown = testenv::host().shown().size();
+    answering([&] {
+        testenv::host().answerFile(exported);
+        ::frmMDI->mnuImportkvx->trigger();
+        QCoreApplication::processEvents();
+    });
+    QStringList said;
+    QStringList deletions;
+    for (qsizetype i = importShown; i < testenv::host().shown().size(); ++i) {
+        const ui::TestUiHost::Shown& box = testenv::host().shown()[i];
+        if (box.kind != ui::TestUiHost::Kind::Message)
+            continue;
+        said << box.text;
+        if (box.answer == ui::vbYes && box.text.contains(QStringLiteral("gelöscht werden")))
+            deletions << box.text;
+    }
+    QList<QStringList> imported;
+    if (doc::dbMap && doc::dbMap.isOpen())
+        for (const QStringList& cells : entryRows(doc::dbMap.Name()))
+            if (!cells.value(0).startsWith(QLatin1Char('!')))
+                imported << cells;
+    note(QStringLiteral("round trip: %1 entries imported").arg(imported.size()));
+    fault = kvxtrip::roundTripFault(source, imported, said, deletions);
+    if (fault.isEmpty())
+        backToWalkMap(walkMap, table);
 }
 
 void RandomWalk::backToWalkMap(const QString& map, const QString& table)
@@ -4193,6 +4300,51 @@ TEST(RoundTripCheck, EveryExportedRowComesBackOrIsNamed)
     };
     for (const Case& c : cases) {
         const QString fault = roundtrip::roundTripFault(rows, c.imported, c.said, c.refusedWhole);
+        EXPECT_EQ(fault.isEmpty(), c.holds) << c.name << ": " << fault.toStdString();
+    }
+}
+
+// The Kolvani round trip's rule: every entry back as itself within 1 px
+// (the format's known limits aside), or named by the summary, or deleted
+// with the user's "Ja"; nothing more, and the summary counts what came.
+TEST(RoundTripCheck, EveryKolvaniEntryComesBackOrIsNamed)
+{
+    const auto row = [](const char* id, const char* text, int x, int y, int typ) {
+        return QStringList{QString::fromUtf8(id), QString::fromUtf8(text), QStringLiteral("Arial"), QStringLiteral("10"),
+                           QStringLiteral("0"), QStringLiteral("15"), QStringLiteral("0"), QString::number(x),
+                           QString::number(y), QStringLiteral("0"), QStringLiteral("0"), QString::number(typ)};
+    };
+    const QList<QStringList> source{row("Text1", "Amsel", 10, 20, 0), row("Text2", "  Zeile 1  \r\n  Zeile 2 ", 30, 40, -1),
+                                    row("Nordpfeil", "N", 50, 60, 12), row("Bild1", "/k/Teich.bmp", 70, 80, 5)};
+    const QList<QStringList> back{row("T-1", "Amsel", 11, 19, 0), row("T-2", "Zeile 1\r\n  Zeile 2", 30, 40, -1),
+                                  row("Nordpfeil", "N", 50, 60, 3), row("B-4", "/k/Teich.bmp", 70, 80, 5)};
+    const QString four = QStringLiteral(" 4 Einträge wurden importiert.");
+    const QString three = QStringLiteral(" 3 Einträge wurden importiert.");
+    const QString named = three + QStringLiteral("\r\rNicht importiert:\rB-4 \"/k/Teich.bmp\": Zeile 9: Überlauf");
+    const QString deletion = QStringLiteral("Bild /k/Teich.bmp\n\nSoll dieser Eintrag gelöscht werden?");
+    struct Case {
+        const char* name;
+        QList<QStringList> imported;
+        QStringList said;
+        QStringList deletions;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"every entry back, the north arrow as a text", back, {four}, {}, true},
+        {"the picture named by the summary", back.mid(0, 3), {named}, {}, true},
+        {"the picture deleted with the user's Ja", back.mid(0, 3), {four}, {deletion}, true},
+        {"the picture neither back nor named", back.mid(0, 3), {three}, {}, false},
+        {"a hidden entry back shown", {back[0], row("T-2", "Zeile 1\r\n  Zeile 2", 30, 40, 1), back[2], back[3]},
+         {four}, {}, false},
+        {"an entry 2 px beside its place", {row("T-1", "Amsel", 12, 20, 0), back[1], back[2], back[3]}, {four}, {},
+         false},
+        {"a text changed", {row("T-1", "Amsel!", 10, 20, 0), back[1], back[2], back[3]}, {four}, {}, false},
+        {"an entry more", back + QList<QStringList>{row("T-5", "Fink", 1, 1, 0)}, {QStringLiteral(" 5 Einträge")}, {},
+         false},
+        {"a count that says more than came", back, {QStringLiteral(" 5 Einträge wurden importiert.")}, {}, false},
+    };
+    for (const Case& c : cases) {
+        const QString fault = kvxtrip::roundTripFault(source, c.imported, c.said, c.deletions);
         EXPECT_EQ(fault.isEmpty(), c.holds) << c.name << ": " << fault.toStdString();
     }
 }

@@ -175,11 +175,31 @@ bool handlingEventOf(const QObject* window)
     return false;
 }
 
+namespace {
+
+// Whether a window holding this one (its parent, or theirs), or a child of
+// such a window, is handling an event: Qt may be walking that holder's
+// children (showing or hiding them all, one event each) and must not meet a
+// freed one.
+bool holderHandlingEvent(const QWidget* form)
+{
+    for (const QPointer<QObject>& receiver : detail::eventReceivers()) {
+        if (!receiver)
+            continue;
+        for (const QObject* holder = form->parent(); holder; holder = holder->parent())
+            if (receiver.data() == holder || receiver->parent() == holder)
+                return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void destroyUnloadedForm(QWidget* form)
 {
     if (!form)
         return;
-    if (!handlingEventOf(form) && detail::activationChanges() == 0) {
+    if (!handlingEventOf(form) && !holderHandlingEvent(form) && detail::activationChanges() == 0) {
         delete form;
         return;
     }

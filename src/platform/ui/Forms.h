@@ -99,7 +99,9 @@ bool activatedFromAnotherForm();
 // of its own events (a menu command or a button that unloads its own window),
 // hidden now and destroyed once that event has returned, so that Qt never
 // comes back into a menu or button it has freed. The same while Qt hands the
-// focus from one window to another: it still holds the window it left.
+// focus from one window to another: it still holds the window it left; and
+// while a window holding it, or one of that window's children, handles an
+// event (Qt may be showing all of that window's children).
 void destroyUnloadedForm(QWidget* form);
 
 // Unloads every loaded window (their handlers may still refuse). Returns

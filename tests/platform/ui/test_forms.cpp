@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 #include <gtest/gtest.h>
 
@@ -136,6 +137,46 @@ TEST_F(Forms, AWindowUnloadedWhileTheFocusMovesOnOutlivesTheHandOver)
     EXPECT_EQ(QApplication::activeWindow(), &main);
     main.windowHandle()->removeEventFilter(&unloader);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A tool window of the main window unloaded while the main window is being
+// shown (a child's show event, the map window's activation, unloads it): Qt
+// is walking the main window's children then, so the window is freed only
+// after that walk.
+QWidget* g_toolParent = nullptr;
+class frmChildTool : public ui::Form<QWidget> {
+public:
+    frmChildTool() : ui::Form<QWidget>(g_toolParent, Qt::Tool) {}
+    void Form_Unload(int&) override { ++g_unloads; }
+};
+ui::FormRef<frmChildTool> ChildTool;
+
+TEST_F(Forms, AToolWindowUnloadedWhileItsMainWindowShowsItsChildrenOutlivesThatShow)
+{
+    QMainWindow main;
+    auto* first = new QWidget(&main);
+    main.setCentralWidget(first);
+    g_toolParent = &main;
+    const QPointer<frmChildTool> tool = ChildTool.get();
+    g_toolParent = nullptr;
+    tool->show();
+    struct UnloadOnShow : QObject {
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Show && ChildTool.loaded())
+                ChildTool.unload();
+            return false;
+        }
+    } unloader;
+    first->installEventFilter(&unloader);
+    main.show();
+    EXPECT_FALSE(ChildTool.loaded());
+    EXPECT_EQ(g_unloads, 1);
+    ASSERT_TRUE(tool);
+    EXPECT_TRUE(tool->isHidden());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(tool);
+    first->removeEventFilter(&unloader);
 }
 
 TEST_F(Forms, UnloadAllReportsRefusalAndForceDestroys)
