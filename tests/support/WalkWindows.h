@@ -142,9 +142,12 @@ inline bool userClick(QWidget* widget, Qt::MouseButton button, Qt::KeyboardModif
     // is nowhere the user could click.
     if (!QRect(QPoint(0, 0), window->size()).contains(onWindow))
         return false;
-    QTest::mouseClick(window, button, modifiers, onWindow);
-    if (twice && window)
+    // A double click through the window is two presses and releases, the
+    // second press giving the double click.
+    if (twice)
         QTest::mouseDClick(window, button, modifiers, onWindow);
+    else
+        QTest::mouseClick(window, button, modifiers, onWindow);
     return true;
 }
 

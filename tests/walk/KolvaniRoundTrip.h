@@ -20,7 +20,8 @@ namespace kvxtrip {
 enum Cell { Id = 0, Eintrag = 1, Groesse = 3, Vg = 4, Hg = 5, Xmap = 7, Ymap = 8, Typ = 11 };
 
 // The format's known limits, each said where the file is described: grid
-// rows and entries without text are no entries of the file; the north arrow
+// rows and entries without text are no entries of the file (nor, for the
+// walk, drafts); the north arrow
 // comes back as a text of kind 3, an icon picture as a text naming it, a
 // figure with a numbered name for its text; a picture's size is the file's
 // fixed one; a text of several lines comes back with its lines trimmed
@@ -28,7 +29,10 @@ enum Cell { Id = 0, Eintrag = 1, Groesse = 3, Vg = 4, Hg = 5, Xmap = 7, Ymap = 8
 inline bool travels(const QStringList& row)
 {
     const int kind = doc::typKind(row.value(Typ).toInt());
-    return kind != 15 && !row.value(Eintrag).isEmpty();
+    // A line or area still being drawn ("Entwurf") is no finished entry:
+    // the program finishes or drops it.
+    const bool draft = doc::isPolyKind(kind) && row.value(Eintrag) == QLatin1String("Entwurf");
+    return kind != 15 && !draft && !row.value(Eintrag).isEmpty();
 }
 
 inline bool isIcon(const QStringList& row)

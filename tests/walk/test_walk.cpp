@@ -615,8 +615,9 @@ public:
     }
 
     // The broken rule, empty when all holds; the links are made anew for
-    // the map open after the step.
-    QString check()
+    // the map open after the step. `pictureChangeAgreed`: the user said "Ja"
+    // to writing the map's size into its picture ("Größe der Karte").
+    QString check(bool pictureChangeAgreed = false)
     {
         if (!checking("links") || folder_.isEmpty())
             return {};
@@ -626,7 +627,7 @@ public:
             if (info.exists() && !info.isSymLink())
                 fault = QStringLiteral("the link %1 (to %2) was replaced by a file").arg(it.key(), it.value());
         }
-        if (fault.isEmpty() && !picturePath_.isEmpty() && QFileInfo::exists(picturePath_)
+        if (fault.isEmpty() && !pictureChangeAgreed && !picturePath_.isEmpty() && QFileInfo::exists(picturePath_)
             && bytesOf(picturePath_) != picture_)
             fault = QStringLiteral("the map picture %1 changed (%2 bytes, were %3)")
                         .arg(picturePath_)
@@ -1565,6 +1566,7 @@ public:
     void beforeStep(bool typingWaited)
     {
         typingWaited_ = typingWaited;
+        undosBefore_ = doc::UndosRun();
         mapBefore_.clear();
         mapBeforePath_.clear();
         if (!saved_.isEmpty() && doc::dbMap && doc::dbMap.isOpen()) {
@@ -1594,6 +1596,11 @@ public:
         // by its ID and text; one asked while a map opens deletes a row the
         // step did not begin with.
         const QStringList deleteHeads = agreedDeletions(messages);
+        // So is an entry that "Rückgängig" took back out of the map's table:
+        // the user undid what brought it.
+        if (doc::UndosRun() != undosBefore_ && doc::dbMap && doc::dbMap.isOpen() && !mapBeforePath_.isEmpty()
+            && doc::SameFile(doc::dbMap.Name(), mapBeforePath_))
+            deleted_.unite(QSet<QString>(mapBefore_).subtract(entriesOf(doc::dbMap.Name())));
         if (doc::dbMap && doc::dbMap.isOpen() && (!deleteHeads.isEmpty() || !deleted_.isEmpty())) {
             const QSet<QString> mapNow = entriesOf(doc::dbMap.Name());
             deleted_.subtract(mapNow);
@@ -1765,6 +1772,7 @@ private:
     };
     QPointer<QLabel> panel_;
     QSet<QString> mapBefore_;
+    unsigned undosBefore_ = 0;
     bool typingWaited_ = false;  // typing waited to be stored when the step began
     QString mapBeforePath_;  // the open map's table when the step began
     QStringList reported_;  // save targets the status bar named in this step
@@ -1809,7 +1817,9 @@ struct StartState {
         st.toolbar = ::frmMDI->toolbarAlign();
         st.tips = ::frmMDI->ShowTipps;
         st.digitising = ::frmMDI->DigiSlider;
-        st.areaTemplate = ::frmMDI->mnuFlTemplateGet->isEnabled();
+        // The item's own state (a template is kept), not its menu's: without
+        // a map the area menu is off.
+        st.areaTemplate = ::frmMDI->mnuFlTemplateGet->Enabled();
         return st;
     }
     QString text() const
@@ -3907,8 +3917,14 @@ QString RandomWalk::run(int steps, int limitSeconds)
             fault = misplacedWindow();
         if (fault.isEmpty() && checking("figures"))
             fault = wrongReportFigures(after);
-        if (fault.isEmpty())
-            fault = g_linkTrap.check();
+        if (fault.isEmpty()) {
+            bool sizeWritten = false;
+            for (const ui::TestUiHost::Shown& box : testenv::host().shown())
+                sizeWritten = sizeWritten
+                              || (box.kind == ui::TestUiHost::Kind::Message && box.answer == ui::vbYes
+                                  && box.title == QStringLiteral("Kartengröße verändern."));
+            fault = g_linkTrap.check(sizeWritten);
+        }
         // Between steps a map window or a bound table exists only with an open
         // map: any other is half a map, which the next command would act on.
         if (fault.isEmpty() && !::frmMDI->Karte && ::Map.loaded())
