@@ -3,6 +3,7 @@
 #include "document/EntryDatabase.h"
 
 #include "platform/gdi/BmpFile.h"
+#include "platform/runtime/FileOps.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/Screen.h"
 #include "platform/runtime/StringTable.h"
@@ -86,6 +87,18 @@ bool Ask_ReplaceMap(const QString& mapPath)
     text += CR + CR + QStringLiteral("Wollen Sie die Datei durch eine neue, leere Karte ersetzen?");
     return vb::MsgBox(text, ui::vbYesNo + ui::vbDefaultButton2 + ui::vbExclamation, vb::LoadResString(940))
         == ui::vbYes;
+}
+
+QString newMapRefusal(const QString& path)
+{
+    if (const QString own = vb::writeRefusal(path); !own.isEmpty())
+        return own;
+    if (QFileInfo(path).isFile() && Is_EntryDatabase(path, false))
+        return path + CR + QStringLiteral("Diese Datei ist eine Tabelle der Karteneinträge.") + CR
+            + QStringLiteral("Eine neue Karte wird nicht in diese Datei gespeichert; ihre Einträge blieben nicht "
+                             "erhalten.")
+            + CR + QStringLiteral("Bitte wählen Sie einen anderen Dateinamen.");
+    return {};
 }
 
 void Save_BlankMap(const QString& path, QSize pixels)

@@ -39,6 +39,11 @@ QString existingEntryDatabase(const QString& mapPath);
 // the user agrees.
 bool Ask_ReplaceMap(const QString& mapPath);
 
+// Why a new blank map may not be saved as path (the file dialog then asks
+// again): a file the open map works in, or an entry database, whose entries
+// a picture written over it would destroy. Empty when it may.
+QString newMapRefusal(const QString& path);
+
 // Writes a white 24-bit bitmap of the size with the screen's resolution in
 // its header (3780 pixels per metre at 96 dpi). The file is replaced only
 // once the new one is complete. Raises VbError when it cannot be written.

@@ -245,6 +245,7 @@ void frmMapNeu::cmdOK_Click()
     request.title = vb::LoadResString(366);
     request.fileName = QStringLiteral("Leere_Karte");
     request.confirmOverwrite = false;  // asked below, naming an entry database of that name
+    request.refusal = doc::newMapRefusal;
     QString path;
     std::optional<vb::VbError> failure = vb::attempt([&] { path = ui::host().fileDialog(request).fileName; });
     vb::ignoreErrors([] { ::frmBMP->raise(); });

@@ -202,6 +202,26 @@ TEST(NewMapDialog, DecliningToReplaceAMapKeepsItsBytes)
     EXPECT_TRUE(frmMapNeu->isVisible());
 }
 
+// An entry database chosen as the new map's file (with "Alle Dateien") is
+// refused at once and the dialog asks again: a picture written over it
+// would destroy its entries, whatever the question about replacing says.
+TEST(NewMapDialog, AnEntryDatabaseIsRefusedAsTheNewMapsFile)
+{
+    const QString dir = testenv::tempDir();
+    const QString mdb = dir + QStringLiteral("/Wald.MDB");
+    makeEntryDb(mdb, {header(mdb)});
+    const QByteArray before = bytesOf(mdb);
+    testenv::host().answerFile(mdb).answerMessage(vbOK).cancelFile().answerMessage(vbOK);
+    frmMapNeu->cmdOK_Click();
+    EXPECT_EQ(bytesOf(mdb), before);
+    const QStringList said = testenv::host().messages();
+    ASSERT_FALSE(said.isEmpty());
+    EXPECT_TRUE(said[0].contains(QStringLiteral("Diese Datei ist eine Tabelle der Karteneinträge."))) << said[0].toStdString();
+    EXPECT_EQ(testenv::host().shown(ui::TestUiHost::Kind::File).size(), 2);
+    EXPECT_TRUE(frmMapNeu->isVisible());
+    frmMapNeu.unload();
+}
+
 TEST(NewMapDialog, ASizeWithoutMillimetresIsRefused)
 {
     forms::frmMapNeu& dlg = *frmMapNeu;

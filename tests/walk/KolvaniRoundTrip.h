@@ -26,13 +26,17 @@ enum Cell { Id = 0, Eintrag = 1, Groesse = 3, Vg = 4, Hg = 5, Xmap = 7, Ymap = 8
 // figure with a numbered name for its text; a picture's size is the file's
 // fixed one; a text of several lines comes back with its lines trimmed
 // (linesTrimmed).
+// A line or area still being drawn ("Entwurf") is no finished entry: the
+// program finishes or drops it, on either side of the trip.
+inline bool isDraft(const QStringList& row)
+{
+    return doc::isPolyKind(doc::typKind(row.value(Typ).toInt())) && row.value(Eintrag) == QLatin1String("Entwurf");
+}
+
 inline bool travels(const QStringList& row)
 {
     const int kind = doc::typKind(row.value(Typ).toInt());
-    // A line or area still being drawn ("Entwurf") is no finished entry:
-    // the program finishes or drops it.
-    const bool draft = doc::isPolyKind(kind) && row.value(Eintrag) == QLatin1String("Entwurf");
-    return kind != 15 && !draft && !row.value(Eintrag).isEmpty();
+    return kind != 15 && !isDraft(row) && !row.value(Eintrag).isEmpty();
 }
 
 inline bool isIcon(const QStringList& row)
@@ -110,9 +114,13 @@ inline QStringList leftOut(const QStringList& said)
 // answered "Ja", as the redraw asks about a picture it cannot read);
 // nothing else comes, and the summary's count is the rows that came, less
 // those deleted.
-inline QString roundTripFault(const QList<QStringList>& source, const QList<QStringList>& imported,
+inline QString roundTripFault(const QList<QStringList>& source, const QList<QStringList>& importedRows,
                               const QStringList& said, const QStringList& deletions = {})
 {
+    QList<QStringList> imported;
+    for (const QStringList& row : importedRows)
+        if (!isDraft(row))
+            imported << row;
     const QStringList skipped = leftOut(said);
     const auto deleted = [&deletions](const QStringList& row) {
         for (const QString& question : deletions)
@@ -147,7 +155,7 @@ inline QString roundTripFault(const QList<QStringList>& source, const QList<QStr
     }
     if (next < imported.size())
         return QStringLiteral("the import wrote an entry the map did not have: %1").arg(imported[next].join(u'|'));
-    const QString count = QString::number(imported.size() + gone) + QStringLiteral(" Einträge wurden importiert.");
+    const QString count = QString::number(importedRows.size() + gone) + QStringLiteral(" Einträge wurden importiert.");
     bool counted = false;
     for (const QString& text : said)
         counted = counted || text.trimmed().startsWith(count);

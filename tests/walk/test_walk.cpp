@@ -394,6 +394,17 @@ bool onlyABlankNewTextDropped(const QStringList& before, const QStringList& afte
     return blankRows == 1;
 }
 
+// The lines without the engine's rowid counts: a row written anew as it
+// was (a figure's hatch stored again by a redraw) moves the count alone.
+QStringList withoutRowidCounts(const QStringList& lines)
+{
+    QStringList out;
+    for (const QString& line : lines)
+        if (!line.startsWith(QLatin1String("MSysRowids: ")))
+            out << line;
+    return out;
+}
+
 // What went and what came, a few lines of each, for the message.
 QString firstDifference(const QStringList& before, const QStringList& after)
 {
@@ -3984,7 +3995,8 @@ QString RandomWalk::run(int steps, int limitSeconds)
         for (const ui::TestUiHost::Shown& box : testenv::host().shown(ui::TestUiHost::Kind::Message))
             agreed = agreed || box.answer == ui::vbYes;
         if (fault.isEmpty() && s.onlyLooks && !agreed && before.open && after.open && before.path == after.path
-            && before.lines != after.lines && !(waitingBefore && onlyOneTextStored(before.lines, after.lines))
+            && withoutRowidCounts(before.lines) != withoutRowidCounts(after.lines)
+            && !(waitingBefore && onlyOneTextStored(before.lines, after.lines))
             && !(waitingBefore && onlyABlankNewTextDropped(before.lines, after.lines))
             && !onlyPointTableChanged(before.lines, after.lines, vertexWaitingBefore))
             fault = QStringLiteral("a command that only looks changed the entry database:\n  ")
