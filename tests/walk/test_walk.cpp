@@ -638,6 +638,9 @@ public:
             if (info.exists() && !info.isSymLink())
                 fault = QStringLiteral("the link %1 (to %2) was replaced by a file").arg(it.key(), it.value());
         }
+        // What the user agreed to write is the picture from now on.
+        if (pictureChangeAgreed && !picturePath_.isEmpty())
+            picture_ = bytesOf(picturePath_);
         if (fault.isEmpty() && !pictureChangeAgreed && !picturePath_.isEmpty() && QFileInfo::exists(picturePath_)
             && bytesOf(picturePath_) != picture_)
             fault = QStringLiteral("the map picture %1 changed (%2 bytes, were %3)")
