@@ -2180,8 +2180,14 @@ QString fullDiskFault(const FolderFiles& before, const FolderFiles& after, const
         if (now.isEmpty() || now.first() == QLatin1String("<cannot open>"))
             return QStringLiteral("the database %1 no longer opens after the failed write").arg(it.key());
     }
-    // The files the failure names.
-    const QString joined = told.join(u'\n');
+    // The files the failure names, not the map's table named as where the
+    // entries stay (the closing that tried the save target wrote its own
+    // pending changes there).
+    QStringList targets;
+    static const QRegularExpression stay(QStringLiteral("Die Karteneinträge bleiben in der Tabelle der Karte:\\n[^\\n]*"));
+    for (QString text : std::as_const(told))
+        targets << text.remove(stay);
+    const QString joined = targets.join(u'\n');
     QSet<QString> names(before.digests.keyBegin(), before.digests.keyEnd());
     const QDir dir(folder);
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks))
