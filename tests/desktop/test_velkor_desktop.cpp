@@ -280,3 +280,51 @@ TEST_F(VelkorDesktop, TheGridSquareWizardKeepsATypedSize)
     display().keys({QStringLiteral("Escape")});
     EXPECT_TRUE(velkor.running());
 }
+
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+// "Karte > Neu", "Karte erstellen", and an entry database typed into the
+// real file dialog as the new map's file: a box refuses it over the dialog,
+// whose OK gives the keyboard back to the dialog, and the database keeps
+// its bytes.
+TEST_F(VelkorDesktop, TheNewMapsFileDialogRefusesAnEntryDatabase)
+{
+    desktop::Program& velkor = startWithTheExampleMap(false);
+    ASSERT_FALSE(HasFailure());
+    const QString mdb = velkor.folder() + QStringLiteral("/Beispiele/Demo_1_Test.MDB");
+    const QByteArray before = fileBytes(mdb);
+    ASSERT_FALSE(before.isEmpty());
+    display().keys({QStringLiteral("alt+k"), QStringLiteral("n")});
+    const desktop::WindowId dialog = display().waitForWindow(QStringLiteral("^Neue Karte erstellen"), velkor.pid());
+    ASSERT_NE(dialog, 0u) << display().activeWindowName().toStdString();
+    ASSERT_TRUE(display().waitForActiveWindow(dialog)) << display().activeWindowName().toStdString();
+    ASSERT_TRUE(velkor.waitForRest());
+    display().keys({QStringLiteral("Return")});
+    const desktop::WindowId files
+        = display().waitForWindow(QStringLiteral("^Karte mit Einträgen als BITMAP exportieren"), velkor.pid());
+    ASSERT_NE(files, 0u) << display().activeWindowName().toStdString();
+    ASSERT_TRUE(display().waitForActiveWindow(files));
+    ASSERT_TRUE(velkor.waitForRest());
+    display().keys({QStringLiteral("ctrl+a")});
+    display().type(mdb);
+    display().keys({QStringLiteral("Return")});
+    ASSERT_TRUE(desktop::waitUntil([&] { return display().activeWindow() != files && display().activeWindow() != 0; }))
+        << display().activeWindowName().toStdString();
+    const desktop::WindowId box = display().activeWindow();
+    EXPECT_TRUE(display().above(box, files));
+    ASSERT_TRUE(velkor.waitForRest());
+    display().keys({QStringLiteral("Return")});
+    EXPECT_TRUE(display().waitForActiveWindow(files)) << display().activeWindowName().toStdString();
+    display().keys({QStringLiteral("Escape")});
+    EXPECT_TRUE(display().waitForGone(QStringLiteral("^Karte mit Einträgen als BITMAP exportieren"), velkor.pid()));
+    EXPECT_EQ(fileBytes(mdb), before);
+    EXPECT_TRUE(velkor.running());
+}
