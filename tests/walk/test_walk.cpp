@@ -872,7 +872,10 @@ QString wrongReportFigures(const Snapshot& s)
     static QList<QPointer<forms::frmNotePad>> seen;
     static QDateTime since;
     const QDateTime stepBegan = since;
-    since = QDateTime::currentDateTime().addSecs(-1);
+    // File times come from the kernel's coarse clock, a tick behind at
+    // most; a second's slack took a report of the step before, opened again
+    // from the recent files, for one made now.
+    since = QDateTime::currentDateTime().addMSecs(-20);
     QList<forms::frmNotePad*> made;
     for (forms::frmNotePad* w : exchange::textWindows())
         if (!seen.contains(w)) {
