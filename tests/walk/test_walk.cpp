@@ -2333,6 +2333,13 @@ private:
     // no entries) opened through "Karte > Öffnen"; false when it is not open.
     bool openMapCopy(int n, const QString& walkMap, const QString& table, QString& fault);
     void kolvaniRoundTrip(int n, QString& fault);
+    // The round trips' shared parts: the export's file beside the map's
+    // table (its link released), a command run with every question answered
+    // with its first button ("Ja", "OK": every row is tried), and whether a
+    // box shown since `from` began with `text`.
+    static QString exportBesideTable(const QString& ending);
+    void answeringFirst(const std::function<void()>& act);
+    static bool shownSince(qsizetype from, const QString& text);
     Step tiklonStep();
     Step fullDiskStep();
     // The area road: steps queued in road_, walked before any other.
@@ -3023,22 +3030,14 @@ RandomWalk::Step RandomWalk::roundTripStep()
             return;
         const QString walkMap = doc::strMapPath;
         const QString table = doc::dbMap.Name();
-        QString exported;
-        try {
-            exported = doc::Get_MdbName();
-        } catch (const vb::VbError&) {
+        const QString exported = exportBesideTable(QStringLiteral("csv"));
+        if (exported.isEmpty())
             return;
-        }
-        exported = exported.left(exported.size() - 3) + QStringLiteral("csv");
-        g_linkTrap.release(exported);
         const qsizetype shownBefore = testenv::host().shown().size();
         ::frmMDI->mnuExportCSV->trigger();
         QCoreApplication::processEvents();
-        bool written = false;
-        for (qsizetype i = shownBefore; i < testenv::host().shown().size(); ++i)
-            written = written
-                      || testenv::host().shown()[i].text.startsWith(
-                          QStringLiteral("Die Karteneinträge wurden in folgende Datei geschrieben"));
+        const bool written
+            = shownSince(shownBefore, QStringLiteral("Die Karteneinträge wurden in folgende Datei geschrieben"));
         // A refused export (a link in the file's place) has nothing to import.
         if (!written || QFileInfo(exported).isSymLink()) {
             note(QStringLiteral("round trip: no export written"));
@@ -3057,23 +3056,15 @@ RandomWalk::Step RandomWalk::roundTripStep()
         }
         QPointer<forms::frmCSVImport> w = ::frmCSVImport.get();
         const qsizetype importShown = testenv::host().shown().size();
-        // Every failure box answered with its first button ("OK", "Ja").
-        ui::TestUiHost::RandomAnswers steady = answers;
-        steady.pick = [](int) { return 0; };
-        testenv::host().answerAtRandom(steady);
         bool taken = false;
-        try {
+        answeringFirst([&] {
             testenv::host().answerFile(exported);
             w->mnuOpenFile->trigger();
             taken = w && w->mnuImport->isEnabled();
             if (taken)
                 w->mnuImport->trigger();
             QCoreApplication::processEvents();
-        } catch (...) {
-            testenv::host().answerAtRandom(answers);
-            throw;
-        }
-        testenv::host().answerAtRandom(answers);
+        });
         QStringList said;
         for (qsizetype i = importShown; i < testenv::host().shown().size(); ++i)
             if (testenv::host().shown()[i].kind == ui::TestUiHost::Kind::Message)
@@ -3097,6 +3088,41 @@ RandomWalk::Step RandomWalk::roundTripStep()
     s.command = true;
     s.roundTripCheck = [fault] { return *fault; };
     return s;
+}
+
+QString RandomWalk::exportBesideTable(const QString& ending)
+{
+    QString path;
+    try {
+        path = doc::Get_MdbName();
+    } catch (const vb::VbError&) {
+        return {};
+    }
+    path = path.left(path.size() - 3) + ending;
+    g_linkTrap.release(path);
+    return path;
+}
+
+void RandomWalk::answeringFirst(const std::function<void()>& act)
+{
+    ui::TestUiHost::RandomAnswers first = answers;
+    first.pick = [](int) { return 0; };
+    testenv::host().answerAtRandom(first);
+    try {
+        act();
+    } catch (...) {
+        testenv::host().answerAtRandom(answers);
+        throw;
+    }
+    testenv::host().answerAtRandom(answers);
+}
+
+bool RandomWalk::shownSince(qsizetype from, const QString& text)
+{
+    for (qsizetype i = from; i < testenv::host().shown().size(); ++i)
+        if (testenv::host().shown()[i].text.startsWith(text))
+            return true;
+    return false;
 }
 
 bool RandomWalk::openMapCopy(int n, const QString& walkMap, const QString& table, QString& fault)
@@ -3139,38 +3165,17 @@ void RandomWalk::kolvaniRoundTrip(int n, QString& fault)
         return;
     const QString walkMap = doc::strMapPath;
     const QString table = doc::dbMap.Name();
-    QString exported;
-    try {
-        exported = doc::Get_MdbName();
-    } catch (const vb::VbError&) {
+    const QString exported = exportBesideTable(QStringLiteral("kvx"));
+    if (exported.isEmpty())
         return;
-    }
-    exported = exported.left(exported.size() - 3) + QStringLiteral("kvx");
-    g_linkTrap.release(exported);
-    // Every question answered with its first button ("Ja" to replacing an
-    // earlier export, "OK"), so that every entry is tried.
-    ui::TestUiHost::RandomAnswers steady = answers;
-    steady.pick = [](int) { return 0; };
-    const auto answering = [&](const std::function<void()>& act) {
-        testenv::host().answerAtRandom(steady);
-        try {
-            act();
-        } catch (...) {
-            testenv::host().answerAtRandom(answers);
-            throw;
-        }
-        testenv::host().answerAtRandom(answers);
-    };
     const qsizetype shownBefore = testenv::host().shown().size();
-    answering([&] {
+    // "Ja" to replacing an earlier export.
+    answeringFirst([&] {
         testenv::host().answerFile(exported);
         ::frmMDI->mnuOvlExportkvx->trigger();
         QCoreApplication::processEvents();
     });
-    bool written = false;
-    for (qsizetype i = shownBefore; i < testenv::host().shown().size(); ++i)
-        written = written || testenv::host().shown()[i].text.startsWith(QStringLiteral("Die Kolvani Exportdatei"));
-    if (!written || QFileInfo(exported).isSymLink()) {
+    if (!shownSince(shownBefore, QStringLiteral("Die Kolvani Exportdatei")) || QFileInfo(exported).isSymLink()) {
         note(QStringLiteral("round trip: no export written"));
         return;
     }
@@ -3182,7 +3187,7 @@ void RandomWalk::kolvaniRoundTrip(int n, QString& fault)
     if (!openMapCopy(n, walkMap, table, fault))
         return;
     const qsizetype importShown = testenv::host().shown().size();
-    answering([&] {
+    answeringFirst([&] {
         testenv::host().answerFile(exported);
         ::frmMDI->mnuImportkvx->trigger();
         QCoreApplication::processEvents();
