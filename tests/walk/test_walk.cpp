@@ -2475,10 +2475,12 @@ RandomWalk::Step RandomWalk::mapStep()
                 [onMain, mods] { QTest::mouseClick(::frmMDI->windowHandle(), Qt::LeftButton, mods, onMain); }};
     }
     if (kind < 8) {
+        // Two presses, the second the double click (through the window a
+        // double click is one press pair; a click before it made three, and
+        // the third took the keyboard from a window the first had opened).
+        // The first press may shrink the main window (the zoom pop-up's
+        // "Breite"): the second then lands where the point is now.
         return {QStringLiteral("double click ") + what, false, [onMain, mods] {
-                    QTest::mouseClick(::frmMDI->windowHandle(), Qt::LeftButton, mods, onMain);
-                    // The first click may have shrunk the main window (the zoom
-                    // pop-up's "Breite"): the second press then lands beside it.
                     if (::frmMDI.loaded() && QRect(QPoint(0, 0), ::frmMDI->windowHandle()->size()).contains(onMain))
                         QTest::mouseDClick(::frmMDI->windowHandle(), Qt::LeftButton, mods, onMain);
                 }};
