@@ -400,7 +400,7 @@ QStringList withoutRowidCounts(const QStringList& lines)
 {
     QStringList out;
     for (const QString& line : lines)
-        if (!line.startsWith(QLatin1String("MSysRowids: ")))
+        if (!line.startsWith(QLatin1String("MSysRowids: ")) && !line.contains(QLatin1String("TABLE \"MSysRowids\"")))
             out << line;
     return out;
 }
