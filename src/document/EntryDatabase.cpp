@@ -406,8 +406,15 @@ QString Check_ProtectedTarget(const QString& target)
         const QString name = schrift.mid(std::max(schrift.lastIndexOf(QLatin1Char('/')),
                                                   schrift.lastIndexOf(QLatin1Char('\\')))
                                          + 1);
-        if (mapEndings().contains(QFileInfo(name).suffix().toLower())
-            && !strMapPath.toUpper().contains(name.toUpper()))
+        // A header this program wrote holds the map's whole path, or its
+        // shortened form: that names one map, and another map of the same
+        // name (a copy in another folder) is not it. A header of another
+        // kind (a relative path) is read by the name alone.
+        const bool written = schrift.startsWith(QLatin1Char('/'));
+        const bool sameMap = !written ? strMapPath.toUpper().contains(name.toUpper())
+                                      : schrift.compare(shortMapPath(strMapPath), Qt::CaseInsensitive) == 0
+                                            || (!schrift.contains(QLatin1String("...")) && SameFile(schrift, strMapPath));
+        if (mapEndings().contains(QFileInfo(name).suffix().toLower()) && !sameMap)
             return QStringLiteral("Diese Tabelle gehört zur Karte ") + schrift + QStringLiteral(".");
     }
     return {};

@@ -435,6 +435,13 @@ TEST_F(DataSafety, ProtectedTargetsAreTold)
     makeEntryDb(foreign, {headerFor(foreign, QStringLiteral("/karten/Feld.bmp"))});
     const QString own = dir + QStringLiteral("/Sicherung.MDB");
     makeEntryDb(own, {headerFor(own, map)});
+    // A map of the same name in another folder (a copy) is another map.
+    const QString namesake = dir + QStringLiteral("/Kopie.MDB");
+    const QString copyMap = dir + QStringLiteral("/Kopie/") + QFileInfo(map).fileName();
+    makeEntryDb(namesake, {headerFor(namesake, copyMap)});
+    // A header naming the map by a relative path is read by its name.
+    const QString relative = dir + QStringLiteral("/Beispiel.MDB");
+    makeEntryDb(relative, {headerFor(relative, QStringLiteral("Beispiele/") + QFileInfo(map).fileName())});
     doc::strMapPath = map;
     struct Case {
         QString target;
@@ -450,6 +457,8 @@ TEST_F(DataSafety, ProtectedTargetsAreTold)
         {other, QStringLiteral("Diese Datei ist die Tabelle der Karte ") + dir + QStringLiteral("/Teich.JPG.")},
         {foreign, QStringLiteral("Diese Tabelle gehört zur Karte /karten/Feld.bmp.")},
         {own, {}},
+        {namesake, QStringLiteral("Diese Tabelle gehört zur Karte ") + doc::shortMapPath(copyMap) + QLatin1Char('.')},
+        {relative, {}},
         {dir + QStringLiteral("/Neu.MDB"), {}},
         {dir + QStringLiteral("/Wald_Neu.MDB"), {}},
     };
