@@ -603,8 +603,10 @@ public:
         const QVariant before = index.data(Qt::EditRole);
         if (!model->setData(index, value, Qt::EditRole))
             grid_->keepRefusedEdit(index, value);
-        // As the cell editor's value: nothing is offered to undo any more.
-        else if (index.data(Qt::EditRole) != before)
+        // As the cell editor's value in the map's entry table: nothing is
+        // offered to undo any more. Another grid (the import window's copy
+        // of its source) leaves the map's undo alone.
+        else if (index.data(Qt::EditRole) != before && ::Tbl.loaded() && grid_ == ::Tbl->DBGrid1)
             doc::withdrawUndo();
     }
 

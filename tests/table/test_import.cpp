@@ -21,6 +21,8 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 
 #include <memory>
@@ -822,4 +824,28 @@ TEST_F(ImportWindow, TheImportAndSearchWindowsCloseWithTheirMap)
     EXPECT_FALSE(frmReplace.loaded());
     EXPECT_FALSE(Map.loaded());
     EXPECT_FALSE(Tbl.loaded());
+}
+
+// A cell of the import window's grid (its copy of the source) typed into and
+// left: the map's table is untouched, so its "Rückgängig" stays.
+TEST_F(ImportWindow, AnEditInTheSourceGridKeepsTheMapsUndo)
+{
+    forms::frmImport* f = choose(source);
+    testenv::host().answerMessage(vbNo);
+    frmMDI->mnuTableNeu->trigger();
+    ASSERT_EQ(frmMDI->mnuReset->Caption(), QStringLiteral("Rückgängig: Einträge neu"));
+    ASSERT_TRUE(frmMDI->mnuReset->Enabled());
+    f->show();
+    QTableView* view = f->DBSource->view();
+    ASSERT_GE(view->model()->rowCount(), 2);
+    const QModelIndex cell = view->model()->index(1, 1);
+    view->setCurrentIndex(cell);
+    view->edit(cell);
+    auto* editor = view->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr) << "the source grid takes no typing";
+    QTest::keyClicks(editor, QStringLiteral("neu"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(frmMDI->mnuReset->Caption(), QStringLiteral("Rückgängig: Einträge neu"));
+    EXPECT_TRUE(frmMDI->mnuReset->Enabled());
 }
