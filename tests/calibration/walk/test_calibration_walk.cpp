@@ -50,6 +50,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QLineEdit>
 #include <QMap>
 #include <QMdiArea>
@@ -201,13 +202,21 @@ QString savedFault(const QString& path)
         }
         // Nine points on the map. (The take writes the calibration as it
         // stood before it moves a point, so the model may have moved on.)
+        // The map is the file's own, its picture of the same name: a save
+        // asked for while another map opens writes the map of before.
+        QSize mapSize(tiklon::nMapWidth, tiklon::nMapHeight);
+        const QFileInfo cal(path);
+        for (const QFileInfo& picture : cal.dir().entryInfoList(QDir::Files))
+            if (picture.completeBaseName() == cal.completeBaseName() && picture.suffix().compare(QLatin1String("cal"), Qt::CaseInsensitive) != 0)
+                if (const QSize size = QImageReader(picture.filePath()).size(); size.isValid())
+                    mapSize = size;
         if (c.system == calfile::System::Geographic) {
             for (int n = 1; n <= 9; ++n) {
                 const std::optional<calfile::PointColumns>& p = c.points[std::size_t(n - 1)];
                 if (!p)
                     return head + QStringLiteral("point R%1 is missing").arg(n);
                 const qint64 x = p->xPix.toLongLong(), y = p->yPix.toLongLong();
-                if (x <= 0 || y <= 0 || (tiklon::nMapWidth > 0 && (x > tiklon::nMapWidth || y > tiklon::nMapHeight)))
+                if (x <= 0 || y <= 0 || (mapSize.width() > 0 && (x > mapSize.width() || y > mapSize.height())))
                     return head + QStringLiteral("point R%1 lies at %2,%3, off the map").arg(n).arg(p->xPix, p->yPix);
             }
         }
