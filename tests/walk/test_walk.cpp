@@ -446,7 +446,8 @@ QStringList withoutDrafts(const QStringList& lines)
             drafts << line.mid(9).section(u'|', 0, 0);
     QStringList out;
     for (const QString& line : lines) {
-        bool draft = line.startsWith(QLatin1String("MSysRowids: "));
+        bool draft = line.startsWith(QLatin1String("MSysRowids: "))
+                     || line.contains(QLatin1String("TABLE \"MSysRowids\""));
         for (const QString& id : std::as_const(drafts))
             draft = draft || (line.startsWith(QLatin1String("MapData: ")) && line.mid(9).section(u'|', 0, 0) == id
                               && line.mid(9).section(u'|', 1, 1) == QLatin1String("Entwurf"))
