@@ -345,6 +345,21 @@ bool onlyPointTableChanged(const QStringList& before, const QStringList& after, 
     return std::all_of(gone.begin(), gone.end(), inTable) && std::all_of(came.begin(), came.end(), inTable);
 }
 
+// The lines without figures: their rows, their point tables (the hatch) and
+// the rowid bookkeeping. A zoom stores the figure whose frame is shown (its
+// size as the frame now has it, its hatch at the zoom of then), as typing
+// waiting in a box is stored.
+QStringList withoutFigures(const QStringList& lines)
+{
+    QStringList out;
+    for (const QString& line : lines)
+        if (!line.startsWith(QLatin1String("MapData: Figur")) && !line.startsWith(QLatin1String("Figur"))
+            && !line.startsWith(QLatin1String("TABLE CREATE TABLE \"Figur")) && !line.startsWith(QLatin1String("MSysRowids: "))
+            && !line.contains(QLatin1String("TABLE \"MSysRowids\"")))
+            out << line;
+    return out;
+}
+
 // Whether the only change between the two is one entry row: the waiting
 // typing stored, with what its windows set for it (the colours of a new
 // text among them).
@@ -3905,6 +3920,7 @@ QString RandomWalk::run(int steps, int limitSeconds)
         lastInside_ = 0;
         const bool waitingBefore = typingWaits();
         const QString vertexWaitingBefore = vertexTypingWaits();
+        const bool frameShownBefore = ::Map.loaded() && ::Map->lblShape->isVisible();
         const QPointer<QWidget> vertexCellBefore = vertexCellEditor();
         g_lost.beforeStep(waitingBefore || !vertexWaitingBefore.isEmpty());
         chosenForSaving.clear();
@@ -4018,7 +4034,11 @@ QString RandomWalk::run(int steps, int limitSeconds)
             && withoutRowidCounts(before.lines) != withoutRowidCounts(after.lines)
             && !(waitingBefore && onlyOneTextStored(before.lines, after.lines))
             && !(waitingBefore && onlyABlankNewTextDropped(before.lines, after.lines))
-            && !onlyPointTableChanged(before.lines, after.lines, vertexWaitingBefore))
+            && !onlyPointTableChanged(before.lines, after.lines, vertexWaitingBefore)
+            && !(frameShownBefore
+                 && (withoutFigures(before.lines) == withoutFigures(after.lines)
+                     || (waitingBefore
+                         && onlyABlankNewTextDropped(withoutFigures(before.lines), withoutFigures(after.lines))))))
             fault = QStringLiteral("a command that only looks changed the entry database:\n  ")
                     + firstDifference(before.lines, after.lines);
         // Two commands chosen from pop-ups inside one step (one layer back,
