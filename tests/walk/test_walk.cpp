@@ -1629,11 +1629,28 @@ public:
         // by its ID and text; one asked while a map opens deletes a row the
         // step did not begin with.
         const QStringList deleteHeads = agreedDeletions(messages);
-        // So is an entry that "Rückgängig" took back out of the map's table:
-        // the user undid what brought it.
-        if (doc::UndosRun() != undosBefore_ && doc::dbMap && doc::dbMap.isOpen() && !mapBeforePath_.isEmpty()
-            && doc::SameFile(doc::dbMap.Name(), mapBeforePath_))
-            deleted_.unite(QSet<QString>(mapBefore_).subtract(entriesOf(doc::dbMap.Name())));
+        // So is an entry that "Rückgängig" took back out of the map's table
+        // (the user undid what brought it), or that went with the marked
+        // entries the user agreed to delete.
+        bool markedDeleted = false;
+        for (const ui::TestUiHost::Shown& box : messages)
+            markedDeleted = markedDeleted
+                            || (box.answer == ui::vbYes
+                                && box.text.contains(QStringLiteral("alle markierten Einträge löschen")));
+        if ((doc::UndosRun() != undosBefore_ || markedDeleted) && doc::dbMap && doc::dbMap.isOpen()
+            && !mapBeforePath_.isEmpty() && doc::SameFile(doc::dbMap.Name(), mapBeforePath_)) {
+            const QSet<QString> mapNow = entriesOf(doc::dbMap.Name());
+            const QSet<QString> gone = QSet<QString>(mapBefore_).subtract(mapNow);
+            deleted_.unite(gone);
+            // Saved before it was marked or changed: the same entry by its ID and text.
+            QSet<QString> heads;
+            for (const QString& entry : gone)
+                heads << deletionHead(entry);
+            for (const QSet<QString>& entries : std::as_const(saved_))
+                for (const QString& entry : entries)
+                    if (!mapNow.contains(entry) && heads.contains(deletionHead(entry)))
+                        deleted_.insert(entry);
+        }
         if (doc::dbMap && doc::dbMap.isOpen() && (!deleteHeads.isEmpty() || !deleted_.isEmpty())) {
             const QSet<QString> mapNow = entriesOf(doc::dbMap.Name());
             deleted_.subtract(mapNow);
