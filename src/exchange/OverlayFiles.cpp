@@ -256,6 +256,20 @@ void OverlayImport::commitRow()
     placeBox();
     PendingRow row = std::move(row_);
     row_ = {};
+    // A figure's row names its point table, which holds its hatch: made
+    // first, with the end mark alone, which asks the figure's next refresh
+    // to lay the hatch.
+    const int typ = row.text("Typ").toInt();
+    const QString figure = (typ == 20 || typ == 22) ? row.text("ID") : QString();
+    if (!figure.isEmpty()) {
+        mapview::createPointTable(figure);
+        dao::Recordset points = doc::dbMap.OpenRecordset(figure, dao::dbOpenTable);
+        points.AddNew();
+        points.Fields("xf").setValue(-16000);
+        points.Fields("yf").setValue(-1);
+        points.Update();
+        points.Close();
+    }
     dao::Recordset& rs = doc::rsMapData;
     rs.MoveLast();
     rs.AddNew();
@@ -265,6 +279,8 @@ void OverlayImport::commitRow()
         rs.Update();
     } catch (const vb::VbError&) {
         vb::ignoreErrors([&] { rs.CancelUpdate(); });
+        if (!figure.isEmpty())
+            vb::ignoreErrors([&] { doc::dbMap.DeleteTableDef(figure); });
         listed_ = false;
         throw;
     }

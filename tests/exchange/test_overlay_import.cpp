@@ -139,6 +139,11 @@ TEST_F(OverlayImport, HandFixtureGivesTheGoldenRowsAndPointTable)
     // The rectangle: Col 1 and Size 3 give RA 212; its box (one degree by half a degree around (500, 375))
     // reaches far beyond the test map's calibrated parallels: its height is what the conversion gives there.
     EXPECT_EQ(rows[2], QStringLiteral("Figur1|Rechteck|F 1|10|12|15|212|-1500|188|4000|375|20"));
+    // Its point table, which holds the hatch: there, at least with the end
+    // mark that asks the figure's refresh to lay it.
+    const QStringList hatch = pointRows(QStringLiteral("Figur1"));
+    ASSERT_FALSE(hatch.isEmpty()) << "the figure has no point table";
+    EXPECT_TRUE(hatch.first().startsWith(QStringLiteral("-16000|"))) << hatch.first().toStdString();
     // The Typ 7 object left nothing; texts and figures are listed and counted,
     // the area neither: the numbers match the list.
     EXPECT_EQ(listLines().size(), 2);

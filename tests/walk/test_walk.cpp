@@ -4102,11 +4102,13 @@ void walkFrom(const QString& examples, quint64 walkSeed, int steps)
     const QString maps = folder.path();
     ASSERT_FALSE(testenv::copyExamples(maps, examples).isEmpty()) << examples.toStdString();
     // Waypoint and track files as a GPS receiver's program writes them (one
-    // cut short), for the GPS window's imports to find beside the map.
-    for (const QString& name : {QStringLiteral("waypoints-utm.wpt"), QStringLiteral("waypoints-pcx5.wpt"),
-                                QStringLiteral("waypoints-cut.wpt"), QStringLiteral("track-utm.trk"),
-                                QStringLiteral("track-geo.trk")})
-        ASSERT_TRUE(QFile::copy(QStringLiteral(VK_FIXTURES_DIR "/gps/") + name, maps + u'/' + name)) << qPrintable(name);
+    // cut short), and Top50 overlays, for the imports to find beside the map.
+    for (const QString& name : {QStringLiteral("gps/waypoints-utm.wpt"), QStringLiteral("gps/waypoints-pcx5.wpt"),
+                                QStringLiteral("gps/waypoints-cut.wpt"), QStringLiteral("gps/track-utm.trk"),
+                                QStringLiteral("gps/track-geo.trk"), QStringLiteral("ovl/waypoints.ovl"),
+                                QStringLiteral("ovl/track.ovl"), QStringLiteral("ovl/hand.ovl")})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VK_FIXTURES_DIR "/") + name, maps + u'/' + QFileInfo(name).fileName()))
+            << qPrintable(name);
     RandomWalk walk(walkSeed, maps);
     const QStringList demos = QDir(maps).entryList({QStringLiteral("Demo_*.MDB")}, QDir::Files, QDir::Name);
     ASSERT_FALSE(demos.isEmpty());
