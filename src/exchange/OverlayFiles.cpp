@@ -261,26 +261,30 @@ void OverlayImport::commitRow()
     // to lay the hatch.
     const int typ = row.text("Typ").toInt();
     const QString figure = (typ == 20 || typ == 22) ? row.text("ID") : QString();
-    if (!figure.isEmpty()) {
-        mapview::createPointTable(figure);
-        dao::Recordset points = doc::dbMap.OpenRecordset(figure, dao::dbOpenTable);
-        points.AddNew();
-        points.Fields("xf").setValue(-16000);
-        points.Fields("yf").setValue(-1);
-        points.Update();
-        points.Close();
-    }
+    // A failure on the way leaves neither the table nor the row.
+    const auto dropTable = [&figure] {
+        if (!figure.isEmpty())
+            vb::ignoreErrors([&] { doc::dbMap.DeleteTableDef(figure); });
+    };
     dao::Recordset& rs = doc::rsMapData;
-    rs.MoveLast();
-    rs.AddNew();
     try {
+        if (!figure.isEmpty()) {
+            mapview::createPointTable(figure);
+            dao::Recordset points = doc::dbMap.OpenRecordset(figure, dao::dbOpenTable);
+            points.AddNew();
+            points.Fields("xf").setValue(-16000);
+            points.Fields("yf").setValue(-1);
+            points.Update();
+            points.Close();
+        }
+        rs.MoveLast();
+        rs.AddNew();
         for (const auto& [name, value] : row.fields)
             rs.Fields(name).setValue(value);
         rs.Update();
     } catch (const vb::VbError&) {
         vb::ignoreErrors([&] { rs.CancelUpdate(); });
-        if (!figure.isEmpty())
-            vb::ignoreErrors([&] { doc::dbMap.DeleteTableDef(figure); });
+        dropTable();
         listed_ = false;
         throw;
     }
