@@ -69,6 +69,20 @@ protected:
     }
     void SetUp() override {}
 
+    // A calibration tool in its own folder, the one the program starts: an
+    // executable script of these lines.
+    void installTool(const QByteArray& script)
+    {
+        const QString tools = dir + QStringLiteral("/programm");
+        ASSERT_TRUE(QDir().mkpath(tools));
+        strTikLonFolder = tools;
+        QFile tool(tools + QStringLiteral("/tiklon"));
+        ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
+        tool.write(script);
+        tool.close();
+        tool.setPermissions(tool.permissions() | QFileDevice::ExeOwner);
+    }
+
     static Row row(const QString& id, int typ)
     {
         Row r = fixture::text(id, id, 10, 10);
@@ -318,14 +332,8 @@ TEST_F(GridMenus, TheReloadQuestionComesWhenTheToolHasEnded)
     ASSERT_EQ(doc::Open_Karte(map), doc::OpenResult::Opened);
     Load_CalFile();
     ASSERT_EQ(Map->Grid, 20);
-    const QString tools = dir + QStringLiteral("/programm");
-    ASSERT_TRUE(QDir().mkpath(tools));
-    strTikLonFolder = tools;
-    QFile tool(tools + QStringLiteral("/tiklon"));
-    ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
-    tool.write("#!/bin/sh\n");
-    tool.close();
-    tool.setPermissions(tool.permissions() | QFileDevice::ExeOwner);
+    installTool("#!/bin/sh\n");
+    ASSERT_FALSE(HasFatalFailure());
 
     testenv::host().reset();
     testenv::host().holdProcesses();
@@ -370,14 +378,8 @@ TEST_F(GridMenus, AToolThatCannotRunIsNamedAndTheReloadQuestionComesOnce)
     MapWindowTest::SetUp();
     fixture::makeEntryDb(mdb, {fixture::header(mdb, 1, 1000, -1)});
     ASSERT_EQ(doc::Open_Karte(map), doc::OpenResult::Opened);
-    const QString tools = dir + QStringLiteral("/programm");
-    ASSERT_TRUE(QDir().mkpath(tools));
-    strTikLonFolder = tools;
-    QFile tool(tools + QStringLiteral("/tiklon"));
-    ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
-    tool.write("#!/kein/interpreter\n");
-    tool.close();
-    tool.setPermissions(tool.permissions() | QFileDevice::ExeOwner);
+    installTool("#!/kein/interpreter\n");
+    ASSERT_FALSE(HasFatalFailure());
 
     for (const int answer : {ui::vbYes, ui::vbNo}) {
         testenv::host().reset();
@@ -395,7 +397,7 @@ TEST_F(GridMenus, AToolThatCannotRunIsNamedAndTheReloadQuestionComesOnce)
         EXPECT_EQ(boxes[0].title, QStringLiteral("Fehler:    Koordinatennetz"));
         const QStringList lines = boxes[0].text.split(QLatin1Char('\r'));
         ASSERT_EQ(lines.size(), 7);
-        EXPECT_EQ(lines[0], QDir::toNativeSeparators(tools + QStringLiteral("/tiklon")));
+        EXPECT_EQ(lines[0], QDir::toNativeSeparators(strTikLonFolder + QStringLiteral("/tiklon")));
         EXPECT_EQ(lines[1], QStringLiteral("Fehler beim Zugriff auf Pfad/Datei"));
         EXPECT_EQ(boxes[1].title, QStringLiteral("Karte erneut laden"));
         EXPECT_EQ(boxes[1].text, map + QStringLiteral("\rSoll die Karte erneut geladen werden ?"));
