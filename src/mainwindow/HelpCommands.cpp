@@ -10,6 +10,7 @@
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/FileOps.h"
 #include "platform/runtime/ProgramFolder.h"
+#include "platform/ui/FormGeometry.h"
 #include "platform/ui/UiHost.h"
 
 #include <QCoreApplication>
@@ -139,7 +140,7 @@ void mnuUpdate_Click(const UpdateFiles& files)
             window.show();
             QMdiArea* area = ::frmMDI->mdiArea;
             if (auto* frame = qobject_cast<QMdiSubWindow*>(window.parentWidget())) {
-                frame->showNormal();
+                ui::showInState(frame, ui::vbNormal);
                 frame->setGeometry(0, 0, area->viewport()->width(), area->viewport()->height() / 2);
             }
             window.setWindowTitle(QStringLiteral("Info: Velkor-Update"));

@@ -66,7 +66,7 @@ void fittingStep(const std::function<void()>& step)
         vb::ignoreErrors([] {
             QMdiSubWindow* active = ::frmMDI->mdiArea->activeSubWindow();
             if (active && active->isMaximized())
-                active->showNormal();
+                ui::showInState(active, ui::vbNormal);
         });
         return;
     }

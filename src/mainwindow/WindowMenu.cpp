@@ -42,7 +42,7 @@ void arrangeChildren(int how)
         for (int i = 0; i < n; ++i) {
             QMdiSubWindow* w = windows[i];
             if (w->isMaximized())
-                w->showNormal();
+                ui::showInState(w, ui::vbNormal);
             const QPoint place(std::min(i * step, room.width() - size.width()),
                                std::min(i * step, room.height() - size.height()));
             const QRect share(room.topLeft() + place, size);
@@ -59,7 +59,7 @@ void arrangeChildren(int how)
         const int from = i * (extent / n) + std::min(i, extent % n);
         const int size = extent / n + (i < extent % n ? 1 : 0);
         if (w->isMaximized())
-            w->showNormal();
+            ui::showInState(w, ui::vbNormal);
         const QRect share = how == 2 ? QRect(room.left() + from, room.top(), size, room.height())
                                      : QRect(room.left(), room.top() + from, room.width(), size);
         if (w->geometry() != share)

@@ -5,6 +5,7 @@
 #include "platform/gdi/Fonts.h"
 #include "platform/runtime/App.h"
 #include "platform/runtime/ProgramFolder.h"
+#include "platform/ui/FormGeometry.h"
 #include "platform/runtime/Screen.h"
 
 #include <QMdiSubWindow>
@@ -181,7 +182,7 @@ void frmMapStart::Form_Load()
     QMdiSubWindow* sub = ::frmMDI->mdiArea->addSubWindow(this);
     sub->setObjectName(QStringLiteral("frmMapStartFrame"));
     sub->setWindowTitle(windowTitle());
-    sub->showMaximized();
+    ui::showInState(sub, ui::vbMaximized);
 
     Label1->setText(Label1->text() + vb::App::VersionText());
     place(lblInfo, {0, 120, int(vb::pixelsToTwipsX(width())), 0});
@@ -231,7 +232,7 @@ void frmMapStart::resizeEvent(QResizeEvent* event)
 void frmMapStart::Form_Resize()
 {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->isMaximized())
-        sub->showMaximized();
+        ui::showInState(sub, ui::vbMaximized);
     const int W = outerWidth();
     const int H = outerHeight();
     label1Rect.left = W / 2 - label1Rect.width / 2;

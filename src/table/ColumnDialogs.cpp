@@ -332,7 +332,7 @@ void mnuSpaltInsert_Click()
 void mnuSpaltDelete_Click()
 {
     if (::Tbl->DBGrid1->columnCount() >= 12) {
-        forms::tableWindow()->showMaximized();
+        ui::showInState(forms::tableWindow(), ui::vbMaximized);
         ::frmSpalteDel->show();
         return;
     }
@@ -344,13 +344,13 @@ void mnuSpaltDelete_Click()
 
 void mnuSpaltHide_Click()
 {
-    vb::ignoreErrors([] { forms::tableWindow()->showMaximized(); });
+    vb::ignoreErrors([] { ui::showInState(forms::tableWindow(), ui::vbMaximized); });
     ::frmSpltHide->show();
 }
 
 void mnuSpaltShow_Click()
 {
-    vb::ignoreErrors([] { forms::tableWindow()->showMaximized(); });
+    vb::ignoreErrors([] { ui::showInState(forms::tableWindow(), ui::vbMaximized); });
     vb::ignoreErrors([] {
         for (int i = 0; i < ::Tbl->DBGrid1->columnCount(); ++i)
             ::Tbl->DBGrid1->setColumnVisible(i, true);

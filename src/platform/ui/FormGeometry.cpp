@@ -118,11 +118,29 @@ void setWindowState(QWidget* form, int state)
     QWidget* frame = formFrame(form);
     if (state == WindowState(form))
         return;
-    switch (state) {
-    case vbMinimized: frame->showMinimized(); break;
-    case vbMaximized: frame->showMaximized(); break;
-    default: frame->showNormal(); break;
+    showInState(frame, state);
+}
+
+void showInState(QWidget* frame, int state)
+{
+    // Minimising never activates.
+    if (frame->isWindow() || state == vbMinimized) {
+        switch (state) {
+        case vbMinimized: frame->showMinimized(); break;
+        case vbMaximized: frame->showMaximized(); break;
+        default: frame->showNormal(); break;
+        }
+        return;
     }
+    // As showNormal() and showMaximized(), without the activation bit the
+    // active sub-window carries (it stays the active one in its area).
+    Qt::WindowStates wanted =
+        frame->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowActive);
+    if (state == vbMaximized)
+        wanted |= Qt::WindowMaximized;
+    frame->ensurePolished();
+    frame->setWindowState(wanted);
+    frame->setVisible(true);
 }
 
 double twipsPerPixelX(const QWidget*)

@@ -21,6 +21,11 @@ QWidget* formFrame(QWidget* form);
 
 int WindowState(QWidget* form);
 void setWindowState(QWidget* form, int state);
+// Shows a window (a form's frame) normal, minimised or maximised. A window
+// inside the main window changes its state without activating the main
+// window, which Qt does for the active one: a tool window over the main
+// window keeps the keyboard while the table or the map window is arranged.
+void showInState(QWidget* frame, int state);
 
 // Twips per pixel at the form's logical resolution (15 at 96 dpi).
 double twipsPerPixelX(const QWidget* form);

@@ -1,3 +1,4 @@
+#include "platform/ui/FormGeometry.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/WindowKeys.h"
 #include "support/TestEnv.h"
@@ -5,6 +6,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -96,6 +99,29 @@ const Case kCases[] = {
          main.activateWindow();
          return &first;
      }},
+    // The active window inside the main window restored from its icon,
+    // maximised and restored again (the table shown with a tool window
+    // open): Qt would activate the main window with each.
+    {"a window inside the main window changes its state",
+     [](QMainWindow& main, frmTool& first, frmTool&, frmTool&) -> QWidget* {
+         auto* area = new QMdiArea;
+         main.setCentralWidget(area);
+         QWidget* table = new QWidget;
+         QMdiSubWindow* frame = area->addSubWindow(table);
+         frame->show();
+         frame->showMinimized();
+         area->setActiveSubWindow(frame);
+         settle();
+         first.show();
+         settle();
+         for (const int state : {ui::vbNormal, ui::vbMaximized, ui::vbNormal}) {
+             ui::setWindowState(table, state);
+             settle();
+             EXPECT_EQ(ui::WindowState(table), state);
+             EXPECT_EQ(area->activeSubWindow(), frame);
+         }
+         return &first;
+     }},
 };
 
 }  // namespace
@@ -117,6 +143,6 @@ TEST(WindowKeyboard, TheWindowACommandOpensHoldsTheKeyboard)
         QWidget* expected = c.act(main, *first, *withButtons, *plain);
         settle();
         ASSERT_NE(QApplication::activeWindow(), nullptr);
-        EXPECT_EQ(QApplication::activeWindow()->objectName(), expected->objectName());
+        EXPECT_EQ(QApplication::activeWindow()->objectName().toStdString(), expected->objectName().toStdString());
     }
 }
