@@ -10,6 +10,7 @@
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/PanelStatusBar.h"
+#include "platform/ui/WindowKeys.h"
 
 #include <QSignalBlocker>
 #include <QTabBar>
@@ -72,7 +73,7 @@ void showForCreating()
     if (dialog.isHidden())
         dialog.show();
     dialog.raise();
-    dialog.activateWindow();
+    ui::askKeyboard(&dialog);
     dialog.setWindowTitle(captionOfPage(dialog));
     dialog.Fill_picKarte(0);
 }

@@ -19,6 +19,7 @@
 #include "platform/ui/MouseArguments.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/UiHost.h"
+#include "platform/ui/WindowKeys.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -278,7 +279,7 @@ void Map::Form_MouseDown(int& Button, int& Shift, float X, float Y)
         step([] {
             if (tiklon::frmMDI->Infofrm() && tiklon::frmInfo.loaded()) {
                 tiklon::frmInfo->raise();
-                tiklon::frmInfo->activateWindow();
+                ui::askKeyboard(tiklon::frmInfo.get());
             }
         });
     };

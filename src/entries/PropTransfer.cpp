@@ -16,6 +16,7 @@
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/Strings.h"
 #include "platform/ui/WindowKeyboard.h"
+#include "platform/ui/WindowKeys.h"
 #include "table/Tbl.h"
 
 #include <QCheckBox>
@@ -285,7 +286,7 @@ void frmPropTransfer::SetPropObjekt()
     showSource(entries::activeTransferSource());
     vb::ignoreErrors([this] {
         raise();
-        activateWindow();
+        ui::askKeyboard(this);
     });
 }
 

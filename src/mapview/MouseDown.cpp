@@ -58,6 +58,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/UiHost.h"
+#include "platform/ui/WindowKeys.h"
 #include "table/Tbl.h"
 
 #include <QCoreApplication>
@@ -767,7 +768,7 @@ int Press::drawingPress()
         if (::frmMDI->PolyDraw <= 0 || !::frmFigurDraw.loaded())
             return;
         ::frmFigurDraw->Tag = QStringLiteral("0");
-        ::frmFigurDraw->activateWindow();
+        ui::askKeyboard(::frmFigurDraw.get());
         ::frmFigurDraw->setFocus();
     });
     return End;

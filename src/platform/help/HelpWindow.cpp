@@ -3,6 +3,7 @@
 #include "platform/help/Help.h"
 #include "platform/ui/FormGeometry.h"
 #include "platform/ui/UiHost.h"
+#include "platform/ui/WindowKeys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -166,7 +167,7 @@ void HelpWindow::showTopic(const QString& helpFile, const QString& topic)
     }
     show();
     raise();
-    activateWindow();
+    ui::askKeyboard(this);
 }
 
 void HelpWindow::closeEvent(QCloseEvent* event)
@@ -177,7 +178,7 @@ void HelpWindow::closeEvent(QCloseEvent* event)
     if (event->isAccepted() && asker && asker->isVisible())
         QTimer::singleShot(0, asker, [asker] {
             if (asker && asker->isVisible())
-                asker->activateWindow();
+                ui::askKeyboard(asker);
         });
 }
 

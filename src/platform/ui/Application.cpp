@@ -94,6 +94,8 @@ bool Application::notify(QObject* receiver, QEvent* event)
     }
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
         notePressBeforeFocus(receiver, event);
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::KeyPress)
+        detail::noteUserInput(event);
     // Taken as the box takes a paste of no text: nothing happens.
     if ((type == QEvent::KeyPress || type == QEvent::MouseButtonRelease) && isPasteOfNothing(receiver, event)) {
         event->accept();

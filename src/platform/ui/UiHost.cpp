@@ -76,7 +76,7 @@ FocusReturn::~FocusReturn()
         return;
     lastRaiser() = window;
     if (QApplication::activeWindow() != window) {
-        window->activateWindow();
+        askKeyboard(window);
         returningTo() = window;
         QTimer::singleShot(0, window, [] { returningTo().clear(); });
     }

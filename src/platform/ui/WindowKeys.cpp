@@ -34,10 +34,34 @@ QList<QPointer<QWidget>> g_keyWindows;
 // The window that asked for the keyboard and has not got it yet (the
 // window system activates it later).
 QPointer<QWidget> g_asked;
+
+// The user's key and button presses, and the program's requests for the
+// keyboard, so far. The window system moves the keyboard on its own too:
+// to the window it picks when the one that had it closes, which may come
+// after the program's choice is made. Such a move is no choice of the
+// user's or the program's and does not stand against the program's.
+quint64 g_userInputs = 0;
+quint64 g_asks = 0;
+
+struct KeyboardMark {
+    quint64 inputs = g_userInputs;
+    quint64 asks = g_asks;
+    // The user or the program moved the keyboard since.
+    bool moved() const { return inputs != g_userInputs || asks != g_asks; }
+};
+
+void ask(QWidget* window)
+{
+    g_asked = window;
+    ++g_asks;
+    window->activateWindow();
+}
+
 // The window shown last to take the keyboard, until it has it, and the
 // window that was active as it was shown.
 QPointer<QWidget> g_awaiting;
 QPointer<QWidget> g_activeAtAwait;
+KeyboardMark g_awaitMark;
 
 bool canTakeKeyboard(const QWidget* w)
 {
@@ -218,6 +242,8 @@ protected:
                 g_keyWindows.append(window_);
                 g_awaiting = window_;
                 g_activeAtAwait = activeAtShow_;
+                shownMark_ = KeyboardMark{};
+                g_awaitMark = shownMark_;
                 QTimer::singleShot(0, this, [this] { takeFocus(); });
             }
             return false;
@@ -363,15 +389,17 @@ private:
         // A box or window that came up meanwhile keeps the keyboard.
         if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != window_)
             return;
-        if (QWidget* active = QApplication::activeWindow(); active && active != window_ && active != activeAtShow_)
+        if (QWidget* active = QApplication::activeWindow();
+            active && active != window_ && active != activeAtShow_ && shownMark_.moved())
             return;
         if (g_windowsShown != shownAs_)
             return;
-        g_asked = window_;
         // Until the window system activates it.
         if (awaiting)
             g_awaiting = window_;
-        window_->activateWindow();
+        ask(window_);
+        if (awaiting)
+            g_awaitMark = KeyboardMark{};
         QWidget* focus = window_->focusWidget();
         if (!focus || !focus->isVisible() || !focus->isEnabled()) {
             focus = nullptr;
@@ -411,7 +439,7 @@ private:
             target = window_->parentWidget()->window();
         if (!target)
             return;
-        QTimer::singleShot(0, qApp, [chosen = target, gone = window_] {
+        QTimer::singleShot(0, qApp, [chosen = target, gone = window_, mark = KeyboardMark{}] {
             // A window shown meanwhile that waits for the keyboard (the one
             // the closing led to) is where the user works next.
             QPointer<QWidget> target = chosen;
@@ -421,17 +449,17 @@ private:
                 return;
             if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != target->window())
                 return;
-            // Someone else took it meanwhile.
-            if (QWidget* active = QApplication::activeWindow(); active && active != gone)
+            // The user or the program moved it meanwhile.
+            if (QWidget* active = QApplication::activeWindow(); active && active != gone && mark.moved())
                 return;
-            g_asked = target;
-            target->activateWindow();
+            ask(target);
         });
     }
 
     QPointer<QWidget> window_;
     QPointer<QWindow> handle_;
     QPointer<QWidget> activeAtShow_;  // the active window when it was shown
+    KeyboardMark shownMark_;          // and the keyboard's moves until then
     quint64 shownAs_ = 0;             // the windows shown until it was
     std::optional<QPoint> asked_;     // the program's place for it, until framed
     bool busy_ = false;
@@ -539,6 +567,12 @@ void placesItself(QWidget* window)
 }
 
 namespace detail {
+void noteUserInput(const QEvent* event)
+{
+    if (event->spontaneous())
+        ++g_userInputs;
+}
+
 void noteWindowShown(QObject* receiver)
 {
     auto* w = qobject_cast<QWidget*>(receiver);
@@ -563,8 +597,8 @@ QWidget* windowAwaitingKeyboard()
         return nullptr;
     if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != window)
         return nullptr;
-    // Another window got the keyboard meanwhile.
-    if (QApplication::activeWindow() != g_activeAtAwait.data())
+    // The user or the program gave another window the keyboard meanwhile.
+    if (QApplication::activeWindow() != g_activeAtAwait.data() && g_awaitMark.moved())
         return nullptr;
     return window;
 }
@@ -583,8 +617,13 @@ KeyboardStays::~KeyboardStays()
         return;
     if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != active_)
         return;
-    g_asked = active_;
-    active_->activateWindow();
+    ask(active_);
+}
+
+void askKeyboard(QWidget* window)
+{
+    if (window)
+        ask(window);
 }
 
 QAbstractButton* cancelButtonOf(QWidget* window)

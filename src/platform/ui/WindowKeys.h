@@ -66,7 +66,14 @@ private:
     QPointer<QWidget> active_;
 };
 
+// Asks the window system to give the window the keyboard: the program's
+// own choice, which the keeper's hand-back of the keyboard (as a window
+// closes) leaves standing.
+void askKeyboard(QWidget* window);
+
 namespace detail {
+// Counts the user's key and button presses (ui::Application).
+void noteUserInput(const QEvent* event);
 // Counts top-level windows shown (ui::Application): a window shown later
 // keeps the keyboard from one shown before it, unless it leaves the
 // keyboard where it is (a tool window without push buttons).

@@ -75,6 +75,19 @@ const Case kCases[] = {
          withButtons.hide();
          return &first;
      }},
+    // The window system gives the keyboard to the main window as the one
+    // that had it closes (openbox picks the window focused before it; the
+    // other tool window never was), before the hand-back's turn: the
+    // hand-back stands. The symbol chooser's Esc, the font window waiting.
+    {"the window system falls back to the main window as it goes",
+     [](QMainWindow& main, frmTool& first, frmTool& withButtons, frmTool&) -> QWidget* {
+         first.show();
+         withButtons.show();
+         settle();
+         withButtons.hide();
+         QApplication::setActiveWindow(&main);
+         return &first;
+     }},
     // A command ends the window that had the keyboard and opens the next
     // one (a drawing window ends, the assignment window opens): the new
     // window has it, not the one that had it before.
