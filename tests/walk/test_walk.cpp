@@ -142,6 +142,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <sys/mount.h>
 #include <sys/types.h>
 #include <tuple>
 #include <unistd.h>
@@ -2250,6 +2251,58 @@ QString fullDiskFault(const FolderFiles& before, const FolderFiles& after, const
     return {};
 }
 
+// The program folder turned read-only between two starts, as an
+// administrator leaves an installation: a read-only bind mount of itself,
+// which holds for root too (root passes every permission check). The new
+// start then works in the user's data folder, filled from the program
+// folder, as a real start does; the started tools (tiklon) find it through
+// XDG_DATA_HOME. Undone as the walk ends.
+class ReadOnlyProgramFolder {
+public:
+    ReadOnlyProgramFolder() = default;
+    ReadOnlyProgramFolder(const ReadOnlyProgramFolder&) = delete;
+    ReadOnlyProgramFolder& operator=(const ReadOnlyProgramFolder&) = delete;
+    ~ReadOnlyProgramFolder()
+    {
+        if (mounted_.isEmpty())
+            return;
+        ::umount2(mounted_.constData(), MNT_DETACH);
+        if (hadDataHome_)
+            qputenv("XDG_DATA_HOME", dataHomeBefore_);
+        else
+            qunsetenv("XDG_DATA_HOME");
+    }
+
+    bool active() const { return !mounted_.isEmpty(); }
+
+    // Makes the folder read-only and chooses the folder the next start works
+    // in; false (nothing changed) where mounting is refused.
+    bool make(const QString& folder)
+    {
+        const QByteArray path = QFile::encodeName(folder);
+        if (active() || ::mount(path.constData(), path.constData(), nullptr, MS_BIND, nullptr) != 0)
+            return false;
+        if (::mount(nullptr, path.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+            ::umount2(path.constData(), MNT_DETACH);
+            return false;
+        }
+        mounted_ = path;
+        hadDataHome_ = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+        dataHomeBefore_ = qgetenv("XDG_DATA_HOME");
+        const QString dataHome = testenv::tempDir() + QStringLiteral("/home/.local/share");
+        QDir().mkpath(dataHome);
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome));
+        vb::setProgramFolder(
+            vb::chooseProgramFolder(folder, QFileInfo(folder).isWritable(), dataHome, QString()));
+        return true;
+    }
+
+private:
+    QByteArray mounted_;
+    bool hadDataHome_ = false;
+    QByteArray dataHomeBefore_;
+};
+
 class RandomWalk {
 public:
     RandomWalk(quint64 seed, const QString& folder)
@@ -2405,6 +2458,7 @@ private:
     QSet<QWidget*> before_;  // the windows shown when the step began
     bool startedAgain_ = false;  // the program ended and started again in this step
     int restarts_ = 0;  // new starts so far
+    ReadOnlyProgramFolder readOnlyFolder_;
     int roundTrips_ = 0;
     TransferWatch transfer_;
 };
@@ -3296,7 +3350,10 @@ RandomWalk::Step RandomWalk::restartStep()
     auto lists = std::make_shared<Lists>();
     // Sometimes a new version comes between the two starts.
     const int upgrade = int(groundRng_() % 6) - 3;
-    Step s{QStringLiteral("menu mnuVelkorFini \"Velkor beenden\", then a new start"), false, [this, lists, upgrade] {
+    // Sometimes the program folder turns read-only for good (by the seed,
+    // not the walk's numbers: the roads stay as they were).
+    const bool readOnly = qHash(seed_ * 131u + quint64(restarts_)) % 4 == 0;
+    Step s{QStringLiteral("menu mnuVelkorFini \"Velkor beenden\", then a new start"), false, [this, lists, upgrade, readOnly] {
                closePopups();
                if (QApplication::activeModalWidget())
                    return;
@@ -3306,6 +3363,18 @@ RandomWalk::Step RandomWalk::restartStep()
                if (!ui::programEnded())
                    return;
                note(QStringLiteral("the program ended; it starts again"));
+               if (readOnly && !readOnlyFolder_.active()) {
+                   // The tool the walk starts stays beside the program.
+                   const QString folder = testenv::programFolder();
+                   const QString tool = folder + QStringLiteral("/tiklon");
+                   if (!QFile::exists(tool))
+                       QFile::copy(QStringLiteral(VK_BIN_DIR "/tiklon"), tool);
+                   QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+                   note(readOnlyFolder_.make(folder)
+                            ? QStringLiteral("the program folder turned read-only; the new start works in ")
+                                  + vb::ProgramFolder()
+                            : QStringLiteral("the program folder could not be made read-only here (no mount)"));
+               }
                if (upgrade >= 0)
                    if (const QString changed = upgradeProgramFiles(upgrade); !changed.isEmpty())
                        note(QStringLiteral("an upgrade changed ") + changed);
@@ -3599,10 +3668,13 @@ RandomWalk::Step RandomWalk::tiklonStep()
     if (!::frmMDI->Karte || !::Map.loaded() || (!chooserShown && !::frmMDI->mnuGridmake->reachable()))
         return {};
     const int roll = int(toolRng_() % 16);
-    const ToolState tool = roll == 0   ? ToolState::Missing
+    ToolState tool = roll == 0   ? ToolState::Missing
                            : roll == 1 ? ToolState::NotExecutable
                            : roll == 2 ? ToolState::CannotRun
                                        : ToolState::Built;
+    // A read-only program folder holds the tool as installed.
+    if (readOnlyFolder_.active())
+        tool = ToolState::Built;
     const bool fromChooser = chooserShown && toolRng_() % 2 == 0;
     // Tiklon's save while it runs: a calibration of another system (the
     // walk's map only: its calibration is the one the walk follows).
