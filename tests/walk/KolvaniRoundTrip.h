@@ -107,11 +107,19 @@ inline QStringList leftOut(const QStringList& said)
     return {};
 }
 
+// The redraw's questions after an import whose "Ja" deletes an entry: a
+// picture it cannot read, an area with fewer than three corners (one that
+// was being drawn as it was exported).
+inline bool asksToDelete(const QString& question)
+{
+    return question.contains(QStringView(u"gelöscht werden")) || question.contains(QStringView(u"Karteneintrag löschen"));
+}
+
 // The source's rows (header row excluded) against the copy's rows after the
 // import: each row that travels comes back in order as itself (see
 // difference), or the summary names one more entry left out, in order, or
 // the user agreed to delete it on the way (`deletions`: the questions
-// answered "Ja", as the redraw asks about a picture it cannot read);
+// answered "Ja", see asksToDelete);
 // nothing else comes, and the summary's count is the rows that came, less
 // those deleted.
 inline QString roundTripFault(const QList<QStringList>& source, const QList<QStringList>& importedRows,
@@ -122,9 +130,12 @@ inline QString roundTripFault(const QList<QStringList>& source, const QList<QStr
         if (!isDraft(row))
             imported << row;
     const QStringList skipped = leftOut(said);
+    // The questions name an entry by its text (a picture's file) or its
+    // name (an area's "Flaeche1").
     const auto deleted = [&deletions](const QStringList& row) {
         for (const QString& question : deletions)
-            if (question.contains(row.value(Eintrag)))
+            if ((!row.value(Eintrag).isEmpty() && question.contains(row.value(Eintrag)))
+                || (!row.value(Id).isEmpty() && question.contains(row.value(Id))))
                 return true;
         return false;
     };
@@ -132,6 +143,9 @@ inline QString roundTripFault(const QList<QStringList>& source, const QList<QStr
     qsizetype nextSkipped = 0;
     qsizetype gone = 0;
     for (const QStringList& row : source) {
+        // A draft came in and counts, and the user may drop it.
+        if (isDraft(row) && deleted(row))
+            ++gone;
         if (!travels(row))
             continue;
         if (deleted(row) && (next >= imported.size() || !difference(row, imported[next]).isEmpty())) {

@@ -3288,7 +3288,7 @@ void RandomWalk::kolvaniRoundTrip(int n, QString& fault)
         if (box.kind != ui::TestUiHost::Kind::Message)
             continue;
         said << box.text;
-        if (box.answer == ui::vbYes && box.text.contains(QStringLiteral("gelöscht werden")))
+        if (box.answer == ui::vbYes && kvxtrip::asksToDelete(box.text))
             deletions << box.text;
     }
     QList<QStringList> imported;
@@ -4478,9 +4478,11 @@ TEST(RoundTripCheck, EveryKolvaniEntryComesBackOrIsNamed)
                            QString::number(y), QStringLiteral("0"), QStringLiteral("0"), QString::number(typ)};
     };
     const QList<QStringList> source{row("Text1", "Amsel", 10, 20, 0), row("Text2", "  Zeile 1  \r\n  Zeile 2 ", 30, 40, -1),
-                                    row("Nordpfeil", "N", 50, 60, 12), row("Bild1", "/k/Teich.bmp", 70, 80, 5)};
+                                    row("Nordpfeil", "N", 50, 60, 12), row("Bild1", "/k/Teich.bmp", 70, 80, 5),
+                                    row("Flaeche1", "Entwurf", 44, 85, 4)};
     const QList<QStringList> back{row("T-1", "Amsel", 11, 19, 0), row("T-2", "Zeile 1\r\n  Zeile 2", 30, 40, -1),
                                   row("Nordpfeil", "N", 50, 60, 3), row("B-4", "/k/Teich.bmp", 70, 80, 5)};
+    const QString five = QStringLiteral(" 5 Einträge wurden importiert.");
     const QString four = QStringLiteral(" 4 Einträge wurden importiert.");
     const QString three = QStringLiteral(" 3 Einträge wurden importiert.");
     const QString named = three + QStringLiteral("\r\rNicht importiert:\rB-4 \"/k/Teich.bmp\": Zeile 9: Überlauf");
@@ -4496,6 +4498,14 @@ TEST(RoundTripCheck, EveryKolvaniEntryComesBackOrIsNamed)
         {"every entry back, the north arrow as a text", back, {four}, {}, true},
         {"the picture named by the summary", back.mid(0, 3), {named}, {}, true},
         {"the picture deleted with the user's Ja", back.mid(0, 3), {four}, {deletion}, true},
+        // An area being drawn as it was exported: it came in, counted, and
+        // the redraw's question about its corners deleted it.
+        {"the draft deleted with the user's Ja", back, {five},
+         {QStringLiteral("Flaeche1\rZu wenig Eckpunkte! \rFür eine Fläche müssen mindestens 3 Punkte  vorhanden "
+                         "sein.\rKarteneintrag löschen ?")},
+         true},
+        {"the draft deleted, the count without it", back, {four},
+         {QStringLiteral("Flaeche1\rZu wenig Eckpunkte! \rKarteneintrag löschen ?")}, false},
         {"the picture neither back nor named", back.mid(0, 3), {three}, {}, false},
         {"a hidden entry back shown", {back[0], row("T-2", "Zeile 1\r\n  Zeile 2", 30, 40, 1), back[2], back[3]},
          {four}, {}, false},
@@ -4507,6 +4517,8 @@ TEST(RoundTripCheck, EveryKolvaniEntryComesBackOrIsNamed)
         {"a count that says more than came", back, {QStringLiteral(" 5 Einträge wurden importiert.")}, {}, false},
     };
     for (const Case& c : cases) {
+        for (const QString& question : c.deletions)
+            EXPECT_TRUE(kvxtrip::asksToDelete(question)) << c.name;
         const QString fault = kvxtrip::roundTripFault(source, c.imported, c.said, c.deletions);
         EXPECT_EQ(fault.isEmpty(), c.holds) << c.name << ": " << fault.toStdString();
     }
