@@ -469,6 +469,11 @@ public:
         return true;
     }
 
+    // Opens the cell's editor again; false where the cell takes none now (the
+    // grid turned read-only, another editor open), which Qt's public edit()
+    // would only complain of on stderr.
+    bool reopenEditor(const QModelIndex& index) { return edit(index, AllEditTriggers, nullptr); }
+
 protected:
     void mousePressEvent(QMouseEvent* event) override
     {
@@ -774,7 +779,8 @@ void DBGrid::reopenRefusedEdit()
         return;
     const QModelIndex index = refusedIndex_;
     view_->setCurrentIndex(index);
-    view_->edit(index);
+    if (!static_cast<GridView*>(view_)->reopenEditor(index))
+        refusedValue_ = QVariant();
     refusedIndex_ = QPersistentModelIndex();  // an edit that could not open keeps nothing
 }
 

@@ -849,3 +849,41 @@ TEST_F(ImportWindow, AnEditInTheSourceGridKeepsTheMapsUndo)
     EXPECT_EQ(frmMDI->mnuReset->Caption(), QStringLiteral("Rückgängig: Einträge neu"));
     EXPECT_TRUE(frmMDI->mnuReset->Enabled());
 }
+
+// A value the source table refuses is typed into a cell, and the user
+// presses "Quelldatei auswählen" (the editor stores as it loses the
+// keyboard) and picks a file that is not there: the refusal is told, and
+// the cell, whose grid no longer shows, is not edited again behind it
+// (Qt said so on stderr).
+TEST_F(ImportWindow, ARefusedCellLeftForAnotherSourceIsToldOnce)
+{
+    forms::frmImport* f = choose(source);
+    f->show();
+    QTableView* view = f->DBSource->view();
+    ASSERT_GE(view->model()->rowCount(), 2);
+    const QModelIndex cell = view->model()->index(1, 7);
+    view->setFocus();
+    view->setCurrentIndex(cell);
+    view->edit(cell);
+    auto* editor = view->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("abc"));
+
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type != QtDebugMsg && type != QtInfoMsg)
+            warnings << text;
+    });
+    testenv::host().reset();
+    testenv::host().answerFile(dir + QStringLiteral("/Fehlt.MDB")).answerMessage(vbCancel).answerMessage(vbOK);
+    QTest::mouseClick(f->btnFile, Qt::LeftButton);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    qInstallMessageHandler(previous);
+
+    EXPECT_TRUE(warnings.filter(QStringLiteral("edit")).isEmpty()) << warnings.join(u'\n').toStdString();
+    EXPECT_EQ(testenv::host().messages().filter(QStringLiteral("Die Änderung konnte nicht")).size(), 1)
+        << testenv::host().messages().join(u'|').toStdString();
+}
