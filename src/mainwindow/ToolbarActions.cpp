@@ -49,6 +49,7 @@
 #include "platform/runtime/Strings.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/FormGeometry.h"
+#include "platform/ui/MenuItem.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/PanelStatusBar.h"
 #include "platform/ui/UiHost.h"
@@ -480,6 +481,8 @@ void Toolbar1_MouseUp(int Button, int /*Shift*/, float X, float Y)
     vb::ignoreErrors([&] { hit = releaseHit(toolbarBoxes(), bar.Align(), X, Y); });
     if (hit == 0)
         return;
+    // As before a menu command: typing waiting in a window is stored first.
+    ui::storeWaitingTyping();
     Click step;
     const bool repaint = dispatch(step, bar.Buttons(hit), Button);
     if (repaint && !step.left())

@@ -26,6 +26,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/FormGeometry.h"
 #include "platform/ui/MdiChild.h"
+#include "platform/ui/MenuItem.h"
 #include "platform/ui/PanelStatusBar.h"
 #include "platform/ui/UiHost.h"
 #include "table/ColumnDialogs.h"
@@ -1077,6 +1078,15 @@ Tbl::Tbl()
     // its own resize).
     DBGrid1 = new table::DBGrid(Data1, this);
     DBGrid1->TextEditors = true;
+    // Typing waiting in a cell is stored before a command from the menus or
+    // the toolbar acts on the table: written after it, it would overwrite
+    // what the command wrote into the same row (a deactivation undone).
+    ui::storeTypingBeforeCommands(this, [this] {
+        vb::ignoreErrors([this] {
+            storeWaitingEdit();
+            DBGrid1->storeEditing();
+        });
+    });
     // Keys typed while the table has the focus (after a message, say) never
     // write into the current row: a cell is edited in the cell editor.
     DBGrid1->KeysEditCells = false;

@@ -6,10 +6,12 @@
 
 #include "entries/DeleteEntry.h"
 #include "mainwindow/MenuStates.h"
+#include "mainwindow/ToolbarActions.h"
 #include "mapview/Zoom.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/ui/FormGeometry.h"
 #include "platform/ui/PanelStatusBar.h"
+#include "platform/ui/Toolbar.h"
 #include "table/SearchReplace.h"
 #include "table/SqlWindow.h"
 
@@ -396,4 +398,48 @@ TEST_F(StatusAndToolbar, AZoomLeavesNeitherTheTextToolbarNorItsWaitHint)
         activateText(2);
     }
     EXPECT_EQ(panel(2), shown[1]);
+}
+
+// A text's cell edited in the table (clicked, "X" typed at the end of its
+// editor), then, with the editor still open, a command on the same entry from
+// the toolbar ("Text de-aktivieren") or from the menu ("Objekt > Aktiv/
+// Inaktiv > de-aktivieren"): the typing is stored first and the command acts
+// on the stored row; neither is lost to the other.
+TEST_F(KeysAfterBoxes, TypingWaitingInACellIsStoredBeforeACommand)
+{
+    const auto pause = mainwindow::aktPause;
+    mainwindow::aktPause = [] {};
+    for (const bool toolbar : {true, false}) {
+        SCOPED_TRACE(toolbar ? "toolbar" : "menu");
+        const int row = toolbar ? 1 : 6;
+        const QModelIndex cell = grid()->model()->index(row, 1);
+        const QString old = cell.data(Qt::EditRole).toString();
+        ui::setWindowState(Tbl.get(), ui::vbNormal);
+        grid()->scrollTo(cell);
+        QApplication::processEvents();
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, grid()->visualRect(cell).center());
+        QApplication::processEvents();
+        ASSERT_TRUE(Tbl->Text1->isVisible());
+        QTest::keyClick(Tbl->Text1, Qt::Key_End);
+        QTest::keyClicks(Tbl->Text1, QStringLiteral("X"));
+        ASSERT_TRUE(Tbl->btnTake->isVisible());
+        testenv::host().reset();
+        if (toolbar) {
+            ui::Toolbar& bar = *frmMDI->Toolbar1;
+            bar.sync();
+            QApplication::processEvents();
+            ui::ToolbarButton& akt = bar.Buttons(QStringLiteral("Akt"));
+            ASSERT_TRUE(akt.Visible()) << mainwindow::toolbarTag().toStdString();
+            QTest::mouseClick(akt.widget(), Qt::LeftButton);
+        } else {
+            ASSERT_TRUE(frmMDI->mnuObjActNo->Enabled());
+            frmMDI->mnuObjActNo->trigger();
+        }
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        const QStringList stored = mapRows(mdb).value(row).split(QLatin1Char('|'));
+        EXPECT_EQ(stored.value(1), old + QStringLiteral("X"));
+        EXPECT_TRUE(stored.value(0).startsWith(QLatin1Char('-'))) << stored.join(u'|').toStdString();
+    }
+    mainwindow::aktPause = pause;
 }
