@@ -87,6 +87,16 @@ void assignSingle(const QString& target)
     forms::frmInfo& info = *::frmInfo;
     if (!step([&] { rs().setBookmark(info.Bkm); }, true))
         return;
+    // The header row describes the map: it is no entry of an area (it was
+    // chosen with its record selector, its box shown as the active entry's).
+    bool header = false;
+    if (!step([&] { header = rs().Fields("ID").Value().toString().startsWith(QLatin1Char('!')); }, true))
+        return;
+    if (header) {
+        vb::MsgBox(table::headerRowLockedText(), ui::vbInformation, vb::LoadResString(600));
+        vb::ignoreErrors([] { ::frmInfo.unload(); });
+        return;
+    }
     bool canAssign = false;
     if (!step([&] { canAssign = assignable(doc::rsTyp()); }, true))
         return;

@@ -8,6 +8,7 @@
 #include "mapview/TextBox.h"
 #include "mapview/TextRender.h"
 #include "platform/runtime/Numbers.h"
+#include "table/Tbl.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -205,6 +206,21 @@ TEST(AssignEntries, AnAreaRememberedForAssignmentKeepsItsId)
     EXPECT_EQ(column("\"ID\""), (QStringList{"Flaeche2", "Flaeche3"}));
     ASSERT_EQ(testenv::host().messages().size(), 1);
     EXPECT_TRUE(testenv::host().messages()[0].contains(QStringLiteral("können keiner Fläche oder Linie")));
+}
+
+// The header row chosen (its record selector) as the entry to assign: it
+// describes the map and is assigned to no area.
+TEST(AssignEntries, TheHeaderRowIsAssignedToNoArea)
+{
+    openMap({header(), line(QStringLiteral("Flaeche2"), 40)});
+    const QString headerId = rowsInFile(entryDbPath(), "\"ID\"").value(0);
+    pending(QStringLiteral("AdObj"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("1"));
+    testenv::host().answerMessage(ui::vbOK);
+    entries::Zuordnen_Eintraege();
+    EXPECT_EQ(rowsInFile(entryDbPath(), "\"ID\"").value(0), headerId);
+    EXPECT_TRUE(headerId.startsWith(QLatin1Char('!'))) << headerId.toStdString();
+    EXPECT_EQ(testenv::host().messages(), QStringList{table::headerRowLockedText()});
+    EXPECT_FALSE(::frmInfo.loaded());
 }
 
 TEST(AssignEntries, FiveMarkedEntriesGoToTheLineAndNoneStaysMarked)
