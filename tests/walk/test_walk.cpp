@@ -300,8 +300,10 @@ bool typingWaits()
         return true;
     if (!::Tbl.loaded() || !::Tbl->DBGrid1->view())
         return false;
-    // The table's own box for a row's text.
-    if (::Tbl->Text1->isVisible() && ::Tbl->Text1->isModified())
+    // The table's own box for a row's text: typed into, or handed the keys
+    // typed into the grid (its "Ok" then shows, the program's sign of a
+    // value waiting).
+    if (::Tbl->Text1->isVisible() && (::Tbl->Text1->isModified() || ::Tbl->btnTake->isVisible()))
         return true;
     for (const QLineEdit* editor : ::Tbl->DBGrid1->view()->viewport()->findChildren<QLineEdit*>())
         if (editor->isVisible())

@@ -101,6 +101,11 @@ bool Application::notify(QObject* receiver, QEvent* event)
         event->accept();
         return true;
     }
+    if (type == QEvent::WindowStateChange) {
+        const bool handled = QApplication::notify(receiver, event);
+        detail::noteSubWindowStateChange(receiver);
+        return handled;
+    }
     if (type == QEvent::WindowActivate)
         detail::noteActivation(receiver);
     else if (event->type() == QEvent::Show)

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -567,6 +568,23 @@ void placesItself(QWidget* window)
 }
 
 namespace detail {
+void noteSubWindowStateChange(QObject* receiver)
+{
+    // Qt activates the main window with every state change of its active
+    // sub-window, its area's own swapping of a maximised one included: the
+    // tool window over the main window that had the keyboard (or asked for
+    // it) asks for it back.
+    auto* sub = qobject_cast<QMdiSubWindow*>(receiver);
+    if (!sub || !(sub->windowState() & Qt::WindowActive))
+        return;
+    QWidget* keeper = canTakeKeyboard(g_asked) ? g_asked.data() : QApplication::activeWindow();
+    if (!canTakeKeyboard(keeper) || qobject_cast<QMainWindow*>(keeper) || keeper == sub->window())
+        return;
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != keeper)
+        return;
+    ask(keeper);
+}
+
 void noteUserInput(const QEvent* event)
 {
     if (event->spontaneous())

@@ -72,6 +72,8 @@ private:
 void askKeyboard(QWidget* window);
 
 namespace detail {
+// A sub-window of a main window changed its state (ui::Application).
+void noteSubWindowStateChange(QObject* receiver);
 // Counts the user's key and button presses (ui::Application).
 void noteUserInput(const QEvent* event);
 // Counts top-level windows shown (ui::Application): a window shown later

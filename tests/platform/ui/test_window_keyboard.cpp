@@ -135,6 +135,27 @@ const Case kCases[] = {
          }
          return &first;
      }},
+    // Qt's area swaps a maximised sub-window for the one activated next
+    // (a click on a table row made the table window active while the map
+    // window was maximised): its own state changes activate the main window.
+    {"the area swaps its maximised window",
+     [](QMainWindow& main, frmTool& first, frmTool&, frmTool&) -> QWidget* {
+         auto* area = new QMdiArea;
+         main.setCentralWidget(area);
+         QMdiSubWindow* map = area->addSubWindow(new QWidget);
+         QMdiSubWindow* table = area->addSubWindow(new QWidget);
+         map->show();
+         table->show();
+         area->setActiveSubWindow(map);
+         map->showMaximized();
+         settle();
+         first.show();
+         settle();
+         area->setActiveSubWindow(table);
+         settle();
+         EXPECT_TRUE(table->isMaximized());
+         return &first;
+     }},
 };
 
 }  // namespace
