@@ -160,7 +160,12 @@ QString savedFault(const QString& path)
         const char* name;
         const calfile::ReadOptions& options;
     } readings[] = {{"the tool's reading", calfile::kCalibrationTool}, {"the main program's reading", calfile::kMainProgram}};
-    const bool shown = tiklon::frmMDI->karte && tiklon::Map.loaded();
+    // The map shown is the file's own: a save asked for as another map is
+    // opened writes the calibration of the map that closes.
+    const QFileInfo file(path);
+    const QFileInfo map(tiklon::strMapPath);
+    const bool shown = tiklon::frmMDI->karte && tiklon::Map.loaded() && file.absolutePath() == map.absolutePath()
+                       && file.completeBaseName().compare(map.completeBaseName(), Qt::CaseInsensitive) == 0;
     const bool dialog = tiklon::frmGrid.loaded();
     for (const auto& reading : readings) {
         const calfile::Calibration c = calfile::parse(lines, reading.options);
@@ -174,7 +179,10 @@ QString savedFault(const QString& path)
             return head + QStringLiteral("it names no grid");
         // The metric save sets the map's kind; a geographic file may be written
         // again from the points held after the grid was deleted (open).
-        if (shown && calfile::isMetric(c.system) && int(c.system) != tiklon::Map->Grid)
+        // A map opened again with several calibration files beside it shows
+        // none until the user chooses one ("Grid > auswählen").
+        const bool choosing = shown && tiklon::Map->Grid == 0 && tiklon::frmMDI->mnuChooseGrid->Enabled();
+        if (shown && !choosing && calfile::isMetric(c.system) && int(c.system) != tiklon::Map->Grid)
             return head + QStringLiteral("it names grid %1, the map shows grid %2").arg(int(c.system)).arg(tiklon::Map->Grid);
         if (calfile::isMetric(c.system) && dialog && shown) {
             const tiklon::forms::frmGrid& d = *tiklon::frmGrid;
