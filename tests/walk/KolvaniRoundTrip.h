@@ -130,10 +130,24 @@ inline QString roundTripFault(const QList<QStringList>& source, const QList<QStr
         if (!isDraft(row))
             imported << row;
     const QStringList skipped = leftOut(said);
-    // The questions name an entry by its text (a picture's file) or its
-    // name (an area's "Flaeche1").
-    const auto deleted = [&deletions](const QStringList& row) {
-        for (const QString& question : deletions)
+    // A draft came in, counts, and the redraw asks about its corners, naming
+    // it by its name in the copy (renamed where the name was taken): such a
+    // question deletes a draft first.
+    qsizetype drafts = 0;
+    for (const QStringList& row : source)
+        drafts += isDraft(row) ? 1 : 0;
+    QStringList named;
+    qsizetype gone = 0;
+    for (const QString& question : deletions) {
+        if (question.contains(QLatin1String("Eckpunkte")) && gone < drafts)
+            ++gone;
+        else
+            named << question;
+    }
+    // The other questions name an entry by its text (a picture's file) or
+    // its name.
+    const auto deleted = [&named](const QStringList& row) {
+        for (const QString& question : named)
             if ((!row.value(Eintrag).isEmpty() && question.contains(row.value(Eintrag)))
                 || (!row.value(Id).isEmpty() && question.contains(row.value(Id))))
                 return true;
@@ -141,11 +155,7 @@ inline QString roundTripFault(const QList<QStringList>& source, const QList<QStr
     };
     qsizetype next = 0;
     qsizetype nextSkipped = 0;
-    qsizetype gone = 0;
     for (const QStringList& row : source) {
-        // A draft came in and counts, and the user may drop it.
-        if (isDraft(row) && deleted(row))
-            ++gone;
         if (!travels(row))
             continue;
         if (deleted(row) && (next >= imported.size() || !difference(row, imported[next]).isEmpty())) {

@@ -4508,6 +4508,9 @@ TEST(RoundTripCheck, EveryKolvaniEntryComesBackOrIsNamed)
          true},
         {"the draft deleted, the count without it", back, {four},
          {QStringLiteral("Flaeche1\rZu wenig Eckpunkte! \rKarteneintrag löschen ?")}, false},
+        // Renamed in the copy, where "Flaeche1" was taken.
+        {"the draft renamed and deleted", back, {five},
+         {QStringLiteral("Flaeche7\rZu wenig Eckpunkte! \rKarteneintrag löschen ?")}, true},
         {"the picture neither back nor named", back.mid(0, 3), {three}, {}, false},
         {"a hidden entry back shown", {back[0], row("T-2", "Zeile 1\r\n  Zeile 2", 30, 40, 1), back[2], back[3]},
          {four}, {}, false},
