@@ -561,7 +561,10 @@ void Calc_Flaechen_Txt()
                 if (name.size() > 20)
                     name = name.left(5) + QStringLiteral("...") + name.right(10);
                 const double dominance = 100.0 * g.sum / total;
-                out.put(doc::Put_InField(QStringLiteral("\nArt:"), name, 18) +
+                // The line break stays outside the field: a name as wide as
+                // the field wrote over it, and the next species ran on in
+                // the same line.
+                out.put(QStringLiteral("\n") + doc::Put_InField(QStringLiteral("Art:"), name, std::max(17, int(name.size()))) +
                         doc::Align_Right(QString::number(g.sum), 8) +
                         doc::Align_Right(vb::Format(dominance, QStringLiteral("###0.00")), 11));
             }

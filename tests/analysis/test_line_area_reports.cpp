@@ -354,6 +354,21 @@ TEST_F(Reports, WorkbookOfAnEarlierRunIsNotReplaced)
 
 // --- Area statistics -------------------------------------------------------------
 
+// A species name as wide as its field (a long one shortened to 18
+// characters): each species keeps a line of its own.
+TEST_F(Reports, ALongSpeciesNameKeepsItsOwnLine)
+{
+    nextMapSql << pointTableSql(QStringLiteral("Flaeche1"), {{0, 0}, {20, 0}, {20, 10}, {0, 10}});
+    forms::Map& map = open({header(), scaleRow(), poly(QStringLiteral("Flaeche1"), QStringLiteral("Wiese")),
+                            text(QStringLiteral("Text>Flaeche1"), QStringLiteral("Testeintrag mit Rahmen"), 5, 5),
+                            text(QStringLiteral("Text>Flaeche1"), QStringLiteral("Wiese"), 5, 5)});
+    selectEntry(map, QStringLiteral("Flaeche1"));
+    analysis::Calc_Flaechen_Txt();
+    const QString shown = reportText();
+    EXPECT_TRUE(shown.contains(QStringLiteral("\nTeste...mit Rahmen       1      50,00"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("\nArt:        Wiese       1      50,00"))) << shown.toStdString();
+}
+
 TEST_F(Reports, AreaStatisticsSpeciesTableAndAssignment)
 {
     // docs/area-statistics.png: the map in the neutral map folder.
