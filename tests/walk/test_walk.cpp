@@ -1279,6 +1279,20 @@ struct WalkCalibration {
 };
 WalkCalibration g_cal;
 
+// The map pixels the coordinate checks read, those of them on the walk's
+// map picture: it may have been replaced by a smaller one ("Karte > Neu",
+// a saved picture) before a calibration was written for it.
+QList<QPoint> checkedPixels()
+{
+    static const QPoint pixels[] = {{300, 250}, {1020, 480}, {150, 1000}};
+    const QRect picture(QPoint(0, 0), QImageReader(g_cal.map).size());
+    QList<QPoint> on;
+    for (const QPoint& p : pixels)
+        if (picture.contains(p))
+            on << p;
+    return on;
+}
+
 // The read-out agrees with the calibration: at a few map pixels the
 // read-out's conversion (its metric text as the status bar shows it, its
 // degrees) names what the calibration names there, within a map pixel.
@@ -1287,9 +1301,8 @@ QString wrongReadOut()
 {
     if (!g_cal.inForce())
         return {};
-    static const QPoint pixels[] = {{300, 250}, {1020, 480}, {150, 1000}};
     static const QRegularExpression metricText(QStringLiteral("^Ost:(\\d+)Nord:(\\d+)m$"));
-    for (const QPoint& p : pixels) {
+    for (const QPoint& p : checkedPixels()) {
         const QPointF want = g_cal.valueAt(p.x(), p.y());
         QPointF shown;
         QString text;
@@ -1350,7 +1363,9 @@ QString wrongProjReading()
 {
     if (!g_cal.inForce() || !g_cs2cs.available())
         return {};
-    static const QPoint pixels[] = {{300, 250}, {1020, 480}, {150, 1000}};
+    const QList<QPoint> pixels = checkedPixels();
+    if (pixels.isEmpty())
+        return {};
     walkpeer::Points shown, meant;
     for (const QPoint& p : pixels) {
         double a = 0, b = 0;
@@ -1378,14 +1393,14 @@ QString wrongProjReading()
     if (peerShown.empty() || peerMeant.empty())
         return QStringLiteral("cs2cs did not convert the read-out (%1) or the values of %2 (%3)")
             .arg(named, g_cal.name(), calibrationDefinition(g_cal.ground));
-    for (std::size_t i = 0; i < std::size(pixels); ++i) {
+    for (std::size_t i = 0; i < std::size_t(pixels.size()); ++i) {
         const auto& [sx, sy] = peerShown[i];
         const auto& [mx, my] = peerMeant[2 * i];
         const auto& [nx, ny] = peerMeant[2 * i + 1];
         if (std::abs(sx - mx) > std::abs(nx - mx) || std::abs(sy - my) > std::abs(ny - my))
             return QStringLiteral("PROJ puts the read-out at map pixel %1,%2 (%3 %4 in %5) at %6 %7; "
                                   "%8 names %9 %10 there (more than a map pixel apart)")
-                .arg(pixels[i].x()).arg(pixels[i].y())
+                .arg(pixels[qsizetype(i)].x()).arg(pixels[qsizetype(i)].y())
                 .arg(shown[i].first, 0, 'f', 6).arg(shown[i].second, 0, 'f', 6).arg(named)
                 .arg(sx, 0, 'f', 6).arg(sy, 0, 'f', 6).arg(g_cal.name())
                 .arg(mx, 0, 'f', 6).arg(my, 0, 'f', 6);
