@@ -3285,10 +3285,23 @@ void RandomWalk::kolvaniRoundTrip(int n, QString& fault)
         note(QStringLiteral("round trip: no export written"));
         return;
     }
+    // Characters the export told it could not write (a symbol of a font
+    // beyond Windows-1252): the entries holding them were left out there.
+    QStringList untold;
+    static const QRegularExpression told(QStringLiteral("Das Zeichen \u201E(.+)\u201C \\(U\\+[0-9A-F]+\\) kann in einer "
+                                                        "Windows-1252-Textdatei"));
+    for (qsizetype i = shownBefore; i < testenv::host().shown().size(); ++i)
+        if (const auto m = told.match(testenv::host().shown()[i].text); m.hasMatch())
+            untold << m.captured(1);
     QList<QStringList> source;
-    for (const QStringList& cells : entryRows(table))
-        if (!cells.value(0).startsWith(QLatin1Char('!')))
-            source << cells;
+    for (const QStringList& cells : entryRows(table)) {
+        if (cells.value(0).startsWith(QLatin1Char('!')))
+            continue;
+        const QString row = cells.join(u'|');
+        if (std::any_of(untold.cbegin(), untold.cend(), [&row](const QString& c) { return row.contains(c); }))
+            continue;
+        source << cells;
+    }
     note(QStringLiteral("round trip: %1 entries exported into %2").arg(source.size()).arg(exported));
     if (!openMapCopy(n, walkMap, table, fault))
         return;
