@@ -71,27 +71,36 @@ Display::Display()
         return;
     }
     const QString display = QLatin1Char(':') + number;
-    windowManager_ = std::make_unique<QProcess>();
+    name_ = display;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), display);
-    windowManager_->setProcessEnvironment(env);
-    windowManager_->setProcessChannelMode(QProcess::MergedChannels);
-    windowManager_->start(QStringLiteral("openbox"), {});
-    if (!windowManager_->waitForStarted(5000)) {
-        failure_ = QStringLiteral("openbox did not start");
-        return;
-    }
-    name_ = display;
     // The window manager has taken the screen once it names itself (on a
-    // loaded machine that may take a while).
-    if (!waitUntil(
+    // loaded machine that may take a while). Now and then openbox never
+    // does on a loaded machine: it is started once more.
+    bool took = false;
+    for (int attempt = 0; attempt < 2 && !took; ++attempt) {
+        if (windowManager_) {
+            windowManager_->kill();
+            windowManager_->waitForFinished(3000);
+        }
+        windowManager_ = std::make_unique<QProcess>();
+        windowManager_->setProcessEnvironment(env);
+        windowManager_->setProcessChannelMode(QProcess::MergedChannels);
+        windowManager_->start(QStringLiteral("openbox"), {});
+        if (!windowManager_->waitForStarted(5000)) {
+            failure_ = QStringLiteral("openbox did not start");
+            name_.clear();
+            return;
+        }
+        took = waitUntil(
             [&] {
                 return windowManager_->state() != QProcess::Running
                        || run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
                               .contains(QLatin1Char('#'));
             },
-            60000)
-        || windowManager_->state() != QProcess::Running) {
+            40000);
+    }
+    if (!took || windowManager_->state() != QProcess::Running) {
         failure_ = QStringLiteral("openbox took no screen (%1): %2")
                        .arg(windowManager_->state() == QProcess::Running ? QStringLiteral("still running")
                                                                            : QStringLiteral("ended"),
