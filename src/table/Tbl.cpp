@@ -780,9 +780,10 @@ void DBGrid::reopenRefusedEdit()
         return;
     const QModelIndex index = refusedIndex_;
     view_->setCurrentIndex(index);
-    if (!static_cast<GridView*>(view_)->reopenEditor(index))
-        refusedValue_ = QVariant();
-    refusedIndex_ = QPersistentModelIndex();  // an edit that could not open keeps nothing
+    // The editor that opens takes the refused value; one that cannot open
+    // keeps nothing.
+    static_cast<GridView*>(view_)->reopenEditor(index);
+    dropRefusedEdit();
 }
 
 void DBGrid::dropRefusedEdit()

@@ -2268,6 +2268,16 @@ QString fullDiskFault(const FolderFiles& before, const FolderFiles& after, const
     return {};
 }
 
+// The built tiklon in the walk's program folder, where velkor starts it
+// from, executable; false when it could not be put there.
+bool installTiklon(const QString& path)
+{
+    if (!QFile::exists(path) && !QFile::copy(QStringLiteral(VK_BIN_DIR "/tiklon"), path))
+        return false;
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return true;
+}
+
 // The program folder turned read-only between two starts, as an
 // administrator leaves an installation: a read-only bind mount of itself,
 // which holds for root too (root passes every permission check). The new
@@ -3287,18 +3297,18 @@ void RandomWalk::kolvaniRoundTrip(int n, QString& fault)
     }
     // Characters the export told it could not write (a symbol of a font
     // beyond Windows-1252): the entries holding them were left out there.
-    QStringList untold;
+    QStringList unwritable;
     static const QRegularExpression told(QStringLiteral("Das Zeichen \u201E(.+)\u201C \\(U\\+[0-9A-F]+\\) kann in einer "
                                                         "Windows-1252-Textdatei"));
     for (qsizetype i = shownBefore; i < testenv::host().shown().size(); ++i)
         if (const auto m = told.match(testenv::host().shown()[i].text); m.hasMatch())
-            untold << m.captured(1);
+            unwritable << m.captured(1);
     QList<QStringList> source;
     for (const QStringList& cells : entryRows(table)) {
         if (cells.value(0).startsWith(QLatin1Char('!')))
             continue;
         const QString row = cells.join(u'|');
-        if (std::any_of(untold.cbegin(), untold.cend(), [&row](const QString& c) { return row.contains(c); }))
+        if (std::any_of(unwritable.cbegin(), unwritable.cend(), [&row](const QString& c) { return row.contains(c); }))
             continue;
         source << cells;
     }
@@ -3396,10 +3406,7 @@ RandomWalk::Step RandomWalk::restartStep()
                if (readOnly && !readOnlyFolder_.active()) {
                    // The tool the walk starts stays beside the program.
                    const QString folder = testenv::programFolder();
-                   const QString tool = folder + QStringLiteral("/tiklon");
-                   if (!QFile::exists(tool))
-                       QFile::copy(QStringLiteral(VK_BIN_DIR "/tiklon"), tool);
-                   QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+                   installTiklon(folder + QStringLiteral("/tiklon"));
                    note(readOnlyFolder_.make(folder)
                             ? QStringLiteral("the program folder turned read-only; the new start works in ")
                                   + vb::ProgramFolder()
@@ -3747,12 +3754,10 @@ RandomWalk::Step RandomWalk::tiklonStep()
                run->mapPath = doc::strMapPath;
                const QString aside = run->toolPath + QStringLiteral(".beiseite");
                const auto executable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-               if (!QFile::exists(run->toolPath)
-                   && !QFile::copy(QStringLiteral(VK_BIN_DIR "/tiklon"), run->toolPath)) {
+               if (!installTiklon(run->toolPath)) {
                    run->trouble = QStringLiteral("the built tiklon could not be copied into the program folder");
                    return;
                }
-               QFile::setPermissions(run->toolPath, executable);
                if (tool == ToolState::Missing || tool == ToolState::CannotRun)
                    QFile::rename(run->toolPath, aside);
                if (tool == ToolState::NotExecutable)
