@@ -21,6 +21,7 @@
 #include "platform/ui/KeyArguments.h"
 #include "platform/ui/UiHost.h"
 
+#include <QComboBox>
 #include <QKeyEvent>
 
 #include <cmath>
@@ -38,9 +39,31 @@ constexpr int kKeypad0 = 96;  // the keypad's digits 96 to 105
 const QString kDecLongitude = QStringLiteral("+000,000000");
 const QString kDecLatitude = QStringLiteral("+ 00,000000");
 
+// The marks a degree text may hold besides its digits.
+const QString kDegreeMarks = QStringLiteral(",.\u00B0'\" \u00A8");
+
 QString gmsTemplate(bool latitude)
 {
     return (latitude ? QStringLiteral("+ 00°00'00,00") : QStringLiteral("+000°00'00,00")) + degrees::kSecondsMark;
+}
+
+// The text still has its template's layout: every fixed place holds its
+// mark (digits and the sign may differ). Digits typed in place keep it; a
+// degree typed in a form of its own leaves it until the box is left.
+bool inTemplateLayout(const QString& text, bool latitude, bool gms)
+{
+    const QString layout = gms ? gmsTemplate(latitude) : latitude ? kDecLatitude : kDecLongitude;
+    if (text.size() != layout.size())
+        return false;
+    for (int i = 0; i < int(text.size()); ++i) {
+        const QChar m = layout.at(i);
+        const bool fits = m == QLatin1Char('0')   ? text.at(i).isDigit()
+                          : m == QLatin1Char('+') ? text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-')
+                                                  : text.at(i) == m;
+        if (!fits)
+            return false;
+    }
+    return true;
 }
 
 // Character i (from 1) of a mask; an empty character beyond its end.
@@ -80,6 +103,13 @@ bool frmGrid::geoBoxEvent(QObject* watched, QEvent* event)
 {
     if (watched != txtGeoLg && watched != txtGeoBr)
         return false;
+    if (event->type() == QEvent::FocusOut) {
+        // What was typed is read whole when the box is left.
+        const QString refusal = settleDegreeBox(static_cast<QLineEdit*>(watched));
+        if (!refusal.isEmpty())
+            lblKeyMessage->setText(refusal);
+        return false;
+    }
     if (event->type() != QEvent::KeyPress)
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
@@ -98,6 +128,10 @@ bool frmGrid::geoBoxEvent(QObject* watched, QEvent* event)
     default:
         break;
     }
+    // Control keys (select all, copy, paste) and Home and End keep their
+    // meaning in the box: a pasted text is read whole on leaving as a typed one.
+    if ((key->modifiers() & Qt::ControlModifier) || qtKey == Qt::Key_Home || qtKey == Qt::Key_End)
+        return false;
     const bool keypad = key->modifiers().testFlag(Qt::KeypadModifier);
     int code = ui::vbKeyOther;
     if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
@@ -126,6 +160,7 @@ void frmGrid::GeoTxtEingabe(int& KeyCode, QLineEdit* box, const QString& keyText
     const QString old = box->text();
     const int L = int(old.size());
     const int p = box->cursorPosition();
+    const bool inLayout = inTemplateLayout(old, box == txtGeoBr, gms);
 
     // Step 4: the new text written back; a refused one is undone.
     const auto writeBack = [&](const QString& text, int caret) {
@@ -145,12 +180,32 @@ void frmGrid::GeoTxtEingabe(int& KeyCode, QLineEdit* box, const QString& keyText
 
     switch (KeyCode) {
     case ui::vbKeyEscape:
-        vb::ignoreErrors([] { Delete_Eintrag(); });
+        vb::ignoreErrors([] { Delete_Eintrag(DeleteFrom::DegreeBox); });
         return;
     case ui::vbKeyDelete:
+    case ui::vbKeyBack:
+        // A text typed in a form of its own is edited as in any box; the
+        // template layout only moves the caret.
+        if (box->hasSelectedText() || !inLayout) {
+            QString text = old;
+            int caret = p;
+            if (box->hasSelectedText()) {
+                caret = box->selectionStart();
+                text.remove(caret, box->selectedText().size());
+            } else if (KeyCode == ui::vbKeyBack && p > 0) {
+                caret = p - 1;
+                text.remove(caret, 1);
+            } else if (KeyCode == ui::vbKeyDelete && p < L) {
+                text.remove(p, 1);
+            }
+            writeBack(text, caret);
+            break;
+        }
+        if (p > 0)
+            box->setCursorPosition(movablePlace(maskAt(mask, p)) ? p - 1 : p - 2);
+        break;
     case ui::vbKeyLeft:
     case ui::vbKeyUp:
-    case ui::vbKeyBack:
         if (p > 0)
             box->setCursorPosition(movablePlace(maskAt(mask, p)) ? p - 1 : p - 2);
         break;
@@ -163,6 +218,18 @@ void frmGrid::GeoTxtEingabe(int& KeyCode, QLineEdit* box, const QString& keyText
         break;
     case kKeyPlus:
     case kKeyMinus:
+        if (p == 0 && !inLayout && !old.startsWith(QLatin1Char('+')) && !old.startsWith(QLatin1Char('-'))) {
+            // The sign of a text typed in a form of its own goes in front.
+            writeBack(QChar(KeyCode == kKeyMinus ? '-' : '+') + old, 1);
+            break;
+        }
+        if (box->hasSelectedText()) {
+            const int caret = box->selectionStart();
+            QString text = old;
+            text.replace(caret, box->selectedText().size(), QChar(KeyCode == kKeyMinus ? '-' : '+'));
+            writeBack(text, caret + 1);
+            break;
+        }
         if (p == 0) {
             const bool minus = KeyCode == kKeyMinus;
             QString text = old;
@@ -175,23 +242,44 @@ void frmGrid::GeoTxtEingabe(int& KeyCode, QLineEdit* box, const QString& keyText
             writeBack(text, 0);
         }
         break;
-    default:
-        if (KeyCode >= '0' && KeyCode <= '9') {
-            const int q = p + 1;
-            // A place beyond the text counts as a fixed place: the text
-            // keeps its layout.
-            if (!digitPlace(maskAt(mask, q)) || q > L) {
-                box->setCursorPosition(std::min(q, L));
-                break;
-            }
-            QString text = old;
-            text[q - 1] = QChar(KeyCode);
-            writeBack(text, q);
+    default: {
+        // The character typed: a main keyboard digit or a mark of a degree
+        // text. No key is dropped: the reading on leaving takes or names it.
+        QChar typed;
+        if (KeyCode >= '0' && KeyCode <= '9')
+            typed = QChar(KeyCode);
+        else if (keyText.size() == 1 && kDegreeMarks.contains(keyText.at(0)))
+            typed = keyText.at(0);
+        if (typed.isNull()) {
+            lblKeyMessage->setText(QStringLiteral("Ungültiges Zeichen ") + keyText.toLower() +
+                                   QStringLiteral("   - Nur Ziffern sind zulässig."));
             break;
         }
-        lblKeyMessage->setText(QStringLiteral("Ungültiges Zeichen ") + keyText.toLower() +
-                               QStringLiteral("   - Nur Ziffern sind zulässig."));
+        QString text = old;
+        int caret = p;
+        if (box->hasSelectedText()) {
+            // A selection is replaced, as in any box.
+            caret = box->selectionStart();
+            text.replace(caret, box->selectedText().size(), typed);
+            writeBack(text, caret + 1);
+            break;
+        }
+        const int q = p + 1;
+        if (inLayout && q <= L && (typed == old.at(p) && !digitPlace(maskAt(mask, q)))) {
+            // The template's own mark typed at its place: the caret steps over it.
+            box->setCursorPosition(q);
+            break;
+        }
+        if (inLayout && q <= L && typed.isDigit() && digitPlace(maskAt(mask, q))) {
+            // A digit over a template digit, in place.
+            text[q - 1] = typed;
+        } else {
+            // Anywhere else the character is added where the caret stands.
+            text.insert(caret, typed);
+        }
+        writeBack(text, q);
         break;
+    }
     }
     KeyCode = 0;
 }
@@ -199,6 +287,34 @@ void frmGrid::GeoTxtEingabe(int& KeyCode, QLineEdit* box, const QString& keyText
 QString frmGrid::keyMessage() const
 {
     return lblKeyMessage->text();
+}
+
+QString frmGrid::settleDegreeBox(QLineEdit* box)
+{
+    const bool latitude = box == txtGeoBr;
+    const QString text = box->text().trimmed();
+    // An empty box holds no value to read (a point not given yet).
+    if (text.isEmpty())
+        return {};
+    const degrees::DegreeReading reading = degrees::readDegrees(text, latitude);
+    if (!reading.ok)
+        return reading.refusal;
+    QComboBox* hemisphere = latitude ? cmbGeoNS : cmbGeoWO;
+    const QString south = latitude ? QStringLiteral("Süd") : QStringLiteral("West");
+    const QString north = latitude ? QStringLiteral("Nord") : QStringLiteral("Ost");
+    double value = reading.value;
+    if (text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('+')))
+        hemisphere->setCurrentText(value < 0 || text.startsWith(QLatin1Char('-')) ? south : north);
+    else if (hemisphere->currentText() == south)
+        value = -value;
+    const bool decimal = !optGeoGMS->isChecked();
+    QString shown = latitude ? degrees::latitudeText(value, decimal) : degrees::longitudeText(value, decimal);
+    // A southern or western zero keeps the sign its hemisphere gives it.
+    if (value == 0 && hemisphere->currentText() == south)
+        shown[0] = QLatin1Char('-');
+    if (shown != box->text())
+        box->setText(shown);
+    return {};
 }
 
 // --- the limit check -----------------------------------------------------------------------
@@ -224,14 +340,17 @@ void frmGrid::txtGeoBr_Change()
     const QString text = txtGeoBr->text();
     bool refused = false;
     // An empty box holds no value, so none too large: emptying it by code
-    // (a reset, an empty point) asks nothing.
-    if (!text.trimmed().isEmpty()) {
+    // (a reset, an empty point) asks nothing. A degree being typed in a
+    // form of its own is read whole, and named, when the box is left: a
+    // key refused here would cut it.
+    if (!text.trimmed().isEmpty() && inTemplateLayout(text, true, optGeoGMS->isChecked())) {
         if (optGeoDEC->isChecked()) {
             // The locale's reading of the number; the sign's blank is no part of it.
+            // A text being typed in a form of its own ("12°") is read up to
+            // where it stops; the reading on leaving names its form.
             QString number = text;
             number.remove(QLatin1Char(' '));
-            if (vb::attempt([&] { refused = std::fabs(vb::CDbl(number)) > 90; }))
-                refused = true;
+            vb::ignoreErrors([&] { refused = std::fabs(vb::Val(Komma_Punkt(number))) > 90; });
         }
         if (optGeoGMS->isChecked())
             vb::ignoreErrors([&] { refused = refused || Grad_GMSToDec(text) > 90; });
@@ -244,10 +363,12 @@ void frmGrid::txtGeoLg_Change()
 {
     const QString text = txtGeoLg->text();
     bool refused = false;
-    // Whole degrees only: the comma ends the invariant reading.
-    if (optGeoDEC->isChecked())
+    // Whole degrees only: the comma ends the invariant reading. A degree
+    // typed in a form of its own is read whole when the box is left.
+    const bool layout = inTemplateLayout(text, false, optGeoGMS->isChecked());
+    if (layout && optGeoDEC->isChecked())
         vb::ignoreErrors([&] { refused = vb::Val(text) > 180; });
-    if (optGeoGMS->isChecked())
+    if (layout && optGeoGMS->isChecked())
         vb::ignoreErrors([&] { refused = refused || Grad_GMSToDec(text) > 180; });
     settle(refused, txtGeoLgTag, QStringLiteral("Der Höchstwert des Längengrads beträgt maximal 180°"),
            QStringLiteral("Längengrad zu groß"));

@@ -537,7 +537,15 @@ void frmGrid::Geo_Rfpt_Take()
                    ui::vbInformation, QStringLiteral("Wo liegt der Referenzpunkt auf der Karte?"));
         return;
     }
-    // 5. The degrees.
+    // 5. The degrees, each read whole; a text of another form is named and
+    // nothing is taken.
+    for (QLineEdit* box : {txtGeoLg, txtGeoBr}) {
+        const QString refusal = settleDegreeBox(box);
+        if (!refusal.isEmpty()) {
+            vb::MsgBox(refusal, ui::vbInformation, QStringLiteral("Ungültige Gradangabe"));
+            return;
+        }
+    }
     const QString latText = txtGeoBr->text();
     const QString lonText = txtGeoLg->text();
     double lat = 0;

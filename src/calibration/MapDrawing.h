@@ -98,9 +98,14 @@ void Text_Eintrag(int x, int y);
 // Commits sText (the clipboard's text when empty) into the box and keeps
 // the box inside the view; x and y are not used.
 void Save_TextEintrag(int x, int y, const QString& sText);
+// Where a delete was asked for: the map window (its keys, the box on the
+// map, the toolbar) or the calibration dialog's degree boxes.
+enum class DeleteFrom { Map, DegreeBox };
 // Ends the placing of a reference line, drops a new box, or after "Ja"
-// clears the current reference point; then redraws.
-void Delete_Eintrag();
+// clears a reference point: from the map the point its box shows (the
+// dialog's chosen point with the box closed), from a degree box the
+// dialog's chosen point. The question names that point; then redraws.
+void Delete_Eintrag(DeleteFrom from = DeleteFrom::Map);
 // The box dropped at window (x, y): shown there and its place stored, in
 // map pixels, with the point its text names.
 void Drop_TextBox(const QString& sControl, float x, float y);

@@ -43,15 +43,6 @@ int pointOfBoxText(const QString& text)
     return text.at(1).digitValue();
 }
 
-// The current reference point: the dialog's point frame names it; without
-// the dialog, the box text does.
-int currentPoint(const forms::Map& m)
-{
-    if (frmGrid.loaded())
-        return vb::CInt(frmGrid->fraGeoPoints->Tag);
-    return pointOfBoxText(m.boxText());
-}
-
 }  // namespace
 
 void Get_MapKoord(int x, int y)
@@ -172,7 +163,7 @@ void Save_TextEintrag(int x, int y, const QString& sText)
     });
 }
 
-void Delete_Eintrag()
+void Delete_Eintrag(DeleteFrom from)
 {
     forms::Map& m = *Map;
     vb::Steps step(206, ui::vbOKOnly + ui::vbExclamation);
@@ -185,22 +176,38 @@ void Delete_Eintrag()
     } else if (m.Text2->Tag == QLatin1String("Neu")) {
         step([&] { m.Text2->hide(); });
     } else {
-        // The question names what it deletes: the box's text, or, with the
-        // box empty (Esc in the dialog's boxes), the dialog's chosen point.
-        // Without either there is nothing to delete and nothing is asked.
-        QString named;
-        vb::ignoreErrors([&] { named = m.boxText().trimmed(); });
-        if (named.isEmpty() && frmGrid.loaded())
+        // One point is chosen first; the question names it and "Ja" deletes
+        // it. The map's roads mean the point the open box shows; a degree
+        // box of the dialog (and the map with its box closed) the point
+        // chosen in the dialog. Without one nothing is asked.
+        QString boxText;
+        vb::ignoreErrors([&] { boxText = m.boxText().trimmed(); });
+        int boxPoint = 0;
+        vb::ignoreErrors([&] {
+            if (!boxText.isEmpty())
+                boxPoint = pointOfBoxText(boxText);
+        });
+        int dialogPoint = 0;
+        if (frmGrid.loaded())
             vb::ignoreErrors([&] {
                 const QString& tag = frmGrid->fraGeoPoints->Tag;
-                if (!tag.isEmpty() && tag.front().isDigit() && vb::CInt(tag) >= 1)
-                    named = refPointCaption(vb::CInt(tag));
+                if (!tag.isEmpty() && tag.front().isDigit())
+                    dialogPoint = vb::CInt(tag);
             });
+        const bool boxShown = !m.Text2->isHidden() && boxPoint >= 1;
+        int n = 0;
+        if (from == DeleteFrom::Map && (boxShown || !frmGrid.loaded()))
+            n = boxPoint;
+        else
+            n = dialogPoint;
+        if (n < 1 || n > 9)
+            n = 0;
         vb::nMsgAnswer = ui::vbNo;
-        if (!named.isEmpty())
+        if (n != 0)
             step([&] {
-                vb::nMsgAnswer = vb::MsgBox(m.boxText().trimmed().isEmpty() ? named : m.boxText(),
-                                            ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2,
+                // The box's text when it shows that point, else its name.
+                const QString named = boxPoint == n ? m.boxText() : refPointCaption(n);
+                vb::nMsgAnswer = vb::MsgBox(named, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2,
                                             vb::LoadResString(205));
             });
         if (vb::nMsgAnswer == ui::vbYes) {
@@ -208,8 +215,6 @@ void Delete_Eintrag()
                 m.Text2->hide();
                 m.imgRfLine->hide();
             });
-            int n = 0;
-            step([&] { n = currentPoint(m); });
             step([&] {
                 Clear_RefPoint(n);
                 Reset_RfptDisplay();

@@ -377,6 +377,11 @@ public:
     static std::optional<qint32> wholePixel(const QLineEdit* box);
     // The wrong-key message shown in the page's bottom strip; "" when none.
     QString keyMessage() const;
+    // Reads a degree box's text whole: a value is shown in the layout of the
+    // current degree form (the hemisphere lists follow a typed sign, a text
+    // without one takes theirs); a refused text stays as typed and the
+    // refusal is returned (empty when read).
+    QString settleDegreeBox(QLineEdit* box);
     // The degree boxes' state words ("BAD" after a refused change).
     QString txtGeoLgTag;
     QString txtGeoBrTag;

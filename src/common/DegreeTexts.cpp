@@ -5,6 +5,8 @@
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/Strings.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 
 namespace degrees {
@@ -270,6 +272,59 @@ QString referenceTemplate(const QString& kind)
     if (kind == QLatin1String("L_GMS"))
         return QStringLiteral("+000°00'00,00") + mark;
     return {};
+}
+
+}  // namespace degrees
+
+namespace degrees {
+
+DegreeReading readDegrees(const QString& typed, bool latitude)
+{
+    DegreeReading r;
+    const QString name = latitude ? QStringLiteral("Breite") : QStringLiteral("Länge");
+    const QString subject = QStringLiteral("Die ") + name + QLatin1Char(' ') + typed.trimmed();
+    // Decimal degrees, or degrees with minutes and perhaps seconds; the
+    // seconds mark may be the program's own, a double quote or two quotes.
+    static const QRegularExpression decimalForm(QStringLiteral("^([+-]?)\\s*([0-9]{1,3}(?:[.,][0-9]+)?|[.,][0-9]+)$"));
+    static const QRegularExpression gmsForm(QStringLiteral(
+        "^([+-]?)\\s*([0-9]{1,3})\\s*\u00B0\\s*(?:([0-9]{1,2}(?:[.,][0-9]+)?)\\s*'"
+        "\\s*(?:([0-9]{1,2}(?:[.,][0-9]+)?)\\s*(?:\u00A8|\"|'')?)?)?$"));
+    const QString text = typed.trimmed();
+    if (text.isEmpty()) {
+        r.refusal = QStringLiteral("Die ") + name + QStringLiteral(" fehlt.");
+        return r;
+    }
+    const auto number = [](QString part) { return part.replace(QLatin1Char(','), QLatin1Char('.')).toDouble(); };
+    double value = 0;
+    QString sign;
+    if (const QRegularExpressionMatch m = decimalForm.match(text); m.hasMatch()) {
+        sign = m.captured(1);
+        value = number(m.captured(2));
+    } else if (const QRegularExpressionMatch g = gmsForm.match(text); g.hasMatch()) {
+        sign = g.captured(1);
+        const double minutes = g.captured(3).isEmpty() ? 0 : number(g.captured(3));
+        const double seconds = g.captured(4).isEmpty() ? 0 : number(g.captured(4));
+        // Sixty seconds stay as written (the texts carry no carry).
+        if (minutes >= 60 || seconds > 60) {
+            r.refusal = subject + QStringLiteral(" ist keine Gradangabe: Minuten und Sekunden reichen bis 59.");
+            return r;
+        }
+        value = number(g.captured(2)) + minutes / 60 + seconds / 3600;
+    } else {
+        r.refusal = subject
+            + QStringLiteral(" ist keine Gradangabe: erlaubt sind Dezimalgrad (z.B. 12,925 oder 12.925) "
+                             "oder Grad, Minuten und Sekunden (z.B. 12°55'30).");
+        return r;
+    }
+    const double limit = latitude ? 90 : 180;
+    if (value > limit) {
+        r.refusal = subject + QStringLiteral(" ist größer als ") + QString::number(int(limit))
+            + QStringLiteral("°.");
+        return r;
+    }
+    r.ok = true;
+    r.value = sign == QLatin1String("-") ? -value : value;
+    return r;
 }
 
 }  // namespace degrees

@@ -66,4 +66,18 @@ QString longitudeText(double value, bool decimal);
 // for a digit, every other character for itself. Empty for any other kind.
 QString referenceTemplate(const QString& kind);
 
+// A degree value as the user typed it, read whole: an optional sign, then
+// decimal degrees with a point or a comma ("12,925", "-013.5") or degrees,
+// minutes and seconds ("12°55'30", "12°55'30,5¨", "+ 47°30'"); blanks
+// around the parts are skipped. Nothing is padded or cut. A text of another
+// form, minutes or seconds of 60 or more, or a value beyond 90 (latitude) or
+// 180 (longitude) is refused: `refusal` then says why in German, naming the
+// text as typed ("Die Länge 12a ist keine Gradangabe: …").
+struct DegreeReading {
+    bool ok = false;
+    double value = 0;
+    QString refusal;
+};
+DegreeReading readDegrees(const QString& text, bool latitude);
+
 }  // namespace degrees

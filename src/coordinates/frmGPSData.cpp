@@ -1,5 +1,6 @@
 #include "coordinates/frmGPSData.h"
 
+#include "common/DegreeTexts.h"
 #include "common/StandardColours.h"
 #include "coordinates/GeoPosition.h"
 #include "coordinates/GridValues.h"
@@ -70,36 +71,18 @@ QString withDecimalPoint(QString text)
 
 }  // namespace
 
-namespace {
-// Degrees typed the German way, with a decimal comma, are the same value as
-// with the point the fields show: the runtime's Val stops at a comma.
-QString degreesWithPoint(QString text)
-{
-    return text.replace(QLatin1Char(','), QLatin1Char('.'));
-}
-}  // namespace
-
 QString Fit_GridField(const QString& text, int field, int grid)
 {
     // A metric value is never cut: its zone digits and the blanks between
     // its digit groups belong to it, and the one reading takes every form.
-    // A short one is completed as before.
-    if (field == 1) {
-        if (grid == 20 || grid == 22)
-            return fitted(text, int(std::max<qsizetype>(7, text.size())), 7, true, QStringLiteral("0000000"));
-        if (grid == 18)
-            return fitted(degreesWithPoint(text), 9, 9, true, QStringLiteral("00.000000"));
+    // A short one is completed as before: typed digits are its leading ones.
+    // Degrees are taken whole as typed, in every form the reading takes
+    // ("13", "12,925000123", "12°55'30"): a template would pad or cut them.
+    if (grid != 20 && grid != 22)
         return text;
-    }
-    switch (grid) {
-    case 20:
-    case 22:
-        return fitted(text, int(std::max<qsizetype>(6, text.size())), 6, false, QStringLiteral("000000"));
-    case 18:
-        return fitted(degreesWithPoint(text), 11, 11, false, QStringLiteral("000.000000"));
-    default:
-        return text;
-    }
+    if (field == 1)
+        return fitted(text, int(std::max<qsizetype>(7, text.size())), 7, true, QStringLiteral("0000000"));
+    return fitted(text, int(std::max<qsizetype>(6, text.size())), 6, false, QStringLiteral("000000"));
 }
 
 void Take_Klick_Koordinaten()
@@ -429,8 +412,16 @@ void frmGPSData::GridPix(bool& bOk)
     float y = 0;
     if (!step([&] {
             if (grid == 18) {
-                sngReadLon = float(vb::Val(degreesWithPoint(txtRW->text())));
-                sngReadLat = float(vb::Val(degreesWithPoint(txtHW->text())));
+                // Each value read whole, in decimal degrees or degrees,
+                // minutes and seconds; another form is named, not guessed.
+                const degrees::DegreeReading lonRead = degrees::readDegrees(txtRW->text(), false);
+                const degrees::DegreeReading latRead = degrees::readDegrees(txtHW->text(), true);
+                if (!lonRead.ok || !latRead.ok) {
+                    refusal = !lonRead.ok ? lonRead.refusal : latRead.refusal;
+                    return;
+                }
+                sngReadLon = float(lonRead.value);
+                sngReadLat = float(latRead.value);
                 float lon = sngReadLon;
                 float lat = sngReadLat;
                 status = Grad_To_Pixel(lon, lat, x, y);
@@ -498,9 +489,14 @@ void frmGPSData::GridPix(bool& bOk)
         return;
     }
     QString text = message(808);
-    if (status == 800 || status == 802 || status == 804 || status == 806)
-        text = message(799) + message(status <= 802 ? 672 : 674) + message(800) + message(status == 800 ? 801 : status) +
-               message(809);
+    if (status == 800 || status == 802 || status == 804 || status == 806) {
+        // A degree is no Rechtswert: a geographic map names the longitude
+        // or latitude typed.
+        const QString subject = grid == 18 ? (status <= 802 ? QStringLiteral("Eingegebene Länge")
+                                                            : QStringLiteral("Eingegebene Breite"))
+                                           : message(799) + message(status <= 802 ? 672 : 674);
+        text = subject + message(800) + message(status == 800 ? 801 : status) + message(809);
+    }
     setInfo(text, true);
 }
 

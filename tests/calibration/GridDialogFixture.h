@@ -162,10 +162,10 @@ protected:
         d.txtGeoLg->setFocus();
         d.txtGeoLg->setCursorPosition(1);
         QTest::keyClicks(
-            d.txtGeoLg, QString::asprintf("%010.6f", lon).replace(QLatin1Char('.'), QLatin1Char('0')));
+            d.txtGeoLg, QString::asprintf("%010.6f", lon).replace(QLatin1Char('.'), QLatin1Char(',')));
         d.txtGeoBr->setCursorPosition(2);
         QTest::keyClicks(
-            d.txtGeoBr, QString::asprintf("%09.6f", lat).replace(QLatin1Char('.'), QLatin1Char('0')));
+            d.txtGeoBr, QString::asprintf("%09.6f", lat).replace(QLatin1Char('.'), QLatin1Char(',')));
         tiklon::forms::Map& m = *tiklon::Map;
         float wx = float((x - m.SX) / m.Bzf);
         float wy = float((y - m.SY) / m.Bzf);

@@ -14,6 +14,10 @@
 #include "platform/ui/MousePointer.h"
 
 #include <QFile>
+#include <QFocusEvent>
+
+#include <cmath>
+#include <functional>
 #include <QTest>
 
 using namespace tooltest;
@@ -103,8 +107,10 @@ TEST_F(GeoPointPage, KeysTypeOverTheDigitsAndJumpTheFixedPlaces)
     const Case cases[] = {
         // After the sign and two degree digits: the third is replaced ...
         {"third degree digit", false, "+012°30'00,00", 3, Qt::Key_5, "+015°30'00,00", 4},
-        // ... the next digit is lost and passes "°" ...
-        {"lost before °", false, "+015°30'00,00", 4, Qt::Key_7, "+015°30'00,00", 5},
+        // ... a digit before "°" is kept, added where the caret stands ...
+        {"added before °", false, "+015°30'00,00", 4, Qt::Key_7, "+0157°30'00,00", 5},
+        // ... "°" typed at its place passes it ...
+        {"° passes °", false, "+015°30'00,00", 4, Qt::Key_unknown, "+015°30'00,00", 5},
         // ... and the next replaces the first minute digit.
         {"first minute", false, "+015°30'00,00", 5, Qt::Key_4, "+015°40'00,00", 6},
         {"right jumps °", false, "+012°30'00,00", 3, Qt::Key_Right, "+012°30'00,00", 5},
@@ -120,7 +126,7 @@ TEST_F(GeoPointPage, KeysTypeOverTheDigitsAndJumpTheFixedPlaces)
         {"minus at 0", true, "+ 48°30'00,00", 0, Qt::Key_Minus, "- 48°30'00,00", 0},
         {"minus elsewhere", true, "+ 48°30'00,00", 3, Qt::Key_Minus, "+ 48°30'00,00", 3},
         {"plus at 0", false, "-012°30'00,00", 0, Qt::Key_Plus, "+012°30'00,00", 0},
-        {"digit at the end", false, "+012°30'00,00", 14, Qt::Key_3, "+012°30'00,00", 14},
+        {"digit at the end", false, "+012°30'00,00", 14, Qt::Key_3, "+012°30'00,00\u00A83", 15},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -128,8 +134,14 @@ TEST_F(GeoPointPage, KeysTypeOverTheDigitsAndJumpTheFixedPlaces)
         box->setText(gms(c.before));
         tiklon::frmMDI->GridDirty = false;
         d.Tag.clear();
-        press(box, c.caret, c.key);
-        EXPECT_EQ(box->text(), gms(c.after));
+        if (c.key == Qt::Key_unknown) {
+            box->setCursorPosition(c.caret);
+            QTest::keyClicks(box, QStringLiteral("°"));
+        } else {
+            press(box, c.caret, c.key);
+        }
+        // A text that left the layout is shown as it stands.
+        EXPECT_EQ(box->text(), QString::fromUtf8(c.after).endsWith(QLatin1Char('3')) ? QString::fromUtf8(c.after) : gms(c.after));
         EXPECT_EQ(box->cursorPosition(), c.caretAfter);
         const bool changed = QLatin1String(c.before) != QLatin1String(c.after);
         EXPECT_EQ(tiklon::frmMDI->GridDirty, changed);
@@ -338,6 +350,139 @@ TEST_F(GeoPointPage, EscInADegreeBoxNamesThePointItWouldDelete)
     }
 }
 
+// Keys typed over the whole text of each degree box, in either degree form:
+// short, whole, long, with a comma, as degrees, minutes and seconds, and a
+// metric value of a zone. The box left shows the value read whole in its
+// form's layout, or keeps what was typed and names its form; taking the
+// point stores the value read, or nothing.
+TEST_F(GeoPointPage, EveryTypedDegreeIsReadWholeOrNamed)
+{
+    frmGrid& d = geoPage();
+    struct Case {
+        bool decimal;
+        bool latitude;
+        const char* typed;
+        const char* shown;  // after leaving
+        double value;       // taken; NAN: refused with `refusal`
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {true, false, "13", "+013,000000", 13, nullptr},
+        {true, false, "12,925000", "+012,925000", 12.925, nullptr},
+        {true, false, "12,925000123", "+012,925000", 12.925, nullptr},
+        {true, false, "12.925", "+012,925000", 12.925, nullptr},
+        {true, false, "12°55'30", "+012,925000", 12.925, nullptr},
+        {true, true, "5", "+ 05,000000", 5, nullptr},
+        {true, true, "-47,5", "- 47,500000", -47.5, nullptr},
+        {false, true, "47°30'", "+ 47°30'00,00\u00A8", 47.5, nullptr},
+        {false, false, "12,925", "+012°55'30,00\u00A8", 12.925, nullptr},
+        {false, false, "12°55'30", "+012°55'30,00\u00A8", 12.925, nullptr},
+        {true, false, "32500400", "32500400", NAN,
+         "Die Länge 32500400 ist keine Gradangabe: erlaubt sind Dezimalgrad (z.B. 12,925 oder 12.925) oder "
+         "Grad, Minuten und Sekunden (z.B. 12°55'30)."},
+        {false, true, "47°75'", "47°75'", NAN, "Die Breite 47°75' ist keine Gradangabe: Minuten und Sekunden reichen bis 59."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        form(d, c.decimal);
+        // A click on the label of the point still chosen releases it.
+        select(d, 1);
+        if (!d.txtGeoLg->isEnabled())
+            select(d, 1);
+        d.txtGeoLg->setText(c.decimal ? QStringLiteral("+010,000000") : gms("+010°00'00,00"));
+        d.txtGeoBr->setText(c.decimal ? QStringLiteral("+ 50,000000") : gms("+ 50°00'00,00"));
+        d.cmbGeoNS->setCurrentText(QStringLiteral("Nord"));
+        d.cmbGeoWO->setCurrentText(QStringLiteral("Ost"));
+        d.txt_Geo_X_Pix->setText(QStringLiteral("120"));
+        d.txt_Geo_Y_Pix->setText(QStringLiteral("80"));
+        arrGeoRfPkt[1].Lon = 10;
+        arrGeoRfPkt[1].Lat = 50;
+        testenv::host().reset();
+        QLineEdit* box = c.latitude ? d.txtGeoBr : d.txtGeoLg;
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        ASSERT_TRUE(box->hasSelectedText());
+        QTest::keyClicks(box, QString::fromUtf8(c.typed));
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(box, &out);
+        EXPECT_EQ(box->text(), QString::fromUtf8(c.shown));
+        if (std::isnan(c.value))
+            testenv::host().answerMessage(ui::vbOK);
+        d.Geo_Rfpt_Take();
+        const double taken = c.latitude ? arrGeoRfPkt[1].Lat : arrGeoRfPkt[1].Lon;
+        if (std::isnan(c.value)) {
+            EXPECT_EQ(d.keyMessage(), QString::fromUtf8(c.refusal));
+            ASSERT_NE(testenv::host().lastMessage(), nullptr);
+            EXPECT_EQ(testenv::host().lastMessage()->text, QString::fromUtf8(c.refusal));
+            EXPECT_EQ(taken, c.latitude ? 50 : 10);
+        } else {
+            EXPECT_NEAR(taken, c.value, 1e-6);
+            EXPECT_EQ(arrGeoRfPkt[1].xPix, 120);
+        }
+    }
+}
+
+// P3 clicked on the map (its box open), P1 chosen in the schematic: every
+// road to "Karteneintrag löschen?" names the point that "Ja" deletes, and
+// deletes that one alone. A degree box of the dialog means the chosen point,
+// the map's box, its keys and the toolbar the point the box shows.
+TEST_F(GeoPointPage, EveryDeleteQuestionNamesThePointJaDeletes)
+{
+    frmGrid& d = geoPage(400, 300);
+    tiklon::forms::Map& m = *tiklon::Map;
+    form(d, true);
+    const QString p3Box = QStringLiteral("P3\r\nLänge :+010,750000\r\nBreite:+ 48,500000");
+    struct Case {
+        const char* road;
+        std::function<void()> ask;
+        int deleted;
+        bool boxText;  // the question shows the box's text, else the point's name
+    };
+    const Case cases[] = {
+        {"Esc in the latitude box", [&] { press(d.txtGeoBr, 3, Qt::Key_Escape); }, 1, false},
+        {"Esc in the longitude box", [&] { press(d.txtGeoLg, 3, Qt::Key_Escape); }, 1, false},
+        {"Esc in the map's box", [&] { QTest::keyClick(m.Text2, Qt::Key_Escape); }, 3, true},
+        {"Ctrl+Entf in the map's box", [&] { QTest::keyClick(m.Text2, Qt::Key_Delete, Qt::ControlModifier); }, 3, true},
+        {"Esc on the map window", [&] { QTest::keyClick(&m, Qt::Key_Escape); }, 3, true},
+        {"toolbar Del",
+         [&] {
+             QAction* del = tiklon::frmMDI->button(QStringLiteral("Del"));
+             del->setEnabled(true);
+             del->setVisible(true);
+             tiklon::frmMDI->Toolbar1_MouseUp(1, del);
+         },
+         3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.road);
+        for (int n : {1, 3}) {
+            arrRefPkt[size_t(n)].Status = true;
+            arrGeoRfPkt[size_t(n)].xPix = 100 * n;
+            arrGeoRfPkt[size_t(n)].yPix = 150;
+            arrGeoRfPkt[size_t(n)].Lat = 48.5;
+            arrGeoRfPkt[size_t(n)].LatText = QStringLiteral("+ 48,500000");
+            arrGeoRfPkt[size_t(n)].Lon = 10.75;
+            arrGeoRfPkt[size_t(n)].LonText = QStringLiteral("+010,750000");
+        }
+        // P3 was clicked on the map: its box shows it ...
+        m.Text2->Tag = QStringLiteral("No");
+        m.setBoxText(p3Box);
+        m.Text2->show();
+        m.Text2->Tag = QStringLiteral("Old");
+        // ... and P1 is chosen in the schematic.
+        d.fraGeoPoints->Tag = QStringLiteral("1");
+        testenv::host().reset();
+        testenv::host().answerMessage(ui::vbYes);
+        c.ask();
+        ASSERT_NE(testenv::host().lastMessage(), nullptr);
+        EXPECT_EQ(testenv::host().lastMessage()->title, QStringLiteral("Karteneintrag löschen?"));
+        EXPECT_EQ(testenv::host().lastMessage()->text.trimmed(),
+                  c.boxText ? p3Box : tiklon::refPointCaption(c.deleted));
+        EXPECT_EQ(arrRefPkt[1].Status, c.deleted != 1);
+        EXPECT_EQ(arrRefPkt[3].Status, c.deleted != 3);
+    }
+}
+
 TEST_F(GeoPointPage, ADecimalLatitudeTypedKeepsTheCommaInTheFile)
 {
     frmGrid& d = geoPage();
@@ -345,12 +490,12 @@ TEST_F(GeoPointPage, ADecimalLatitudeTypedKeepsTheCommaInTheFile)
     d.Set_Geo_TextFelder();
     d.txtGeoBr->setText(tiklon::strGeoText2);
     d.txtGeoBr->setCursorPosition(2);
-    // The digit typed before the comma is lost while the caret passes it.
-    QTest::keyClicks(d.txtGeoBr, QStringLiteral("4805"));
+    // The comma typed at its place passes it.
+    QTest::keyClicks(d.txtGeoBr, QStringLiteral("48,5"));
     EXPECT_EQ(d.txtGeoBr->text(), QStringLiteral("+ 48,500000"));
     d.txtGeoLg->setText(tiklon::strGeoText1);
     d.txtGeoLg->setCursorPosition(1);
-    QTest::keyClicks(d.txtGeoLg, QStringLiteral("01205"));
+    QTest::keyClicks(d.txtGeoLg, QStringLiteral("012,5"));
     EXPECT_EQ(d.txtGeoLg->text(), QStringLiteral("+012,500000"));
     // Every point taken from such texts: the file holds the texts as typed,
     // in the layout of the decimal templates.
@@ -960,9 +1105,9 @@ TEST_F(GeoPointPage, AUsersRoadOnTheConicSheet)
         d.txtGeoBr->setText(tiklon::strGeoText2);
         d.txtGeoLg->setFocus();
         d.txtGeoLg->setCursorPosition(1);
-        QTest::keyClicks(d.txtGeoLg, QString::asprintf("%010.6f", p.lon).replace(QLatin1Char('.'), QLatin1Char('0')));
+        QTest::keyClicks(d.txtGeoLg, QString::asprintf("%010.6f", p.lon).replace(QLatin1Char('.'), QLatin1Char(',')));
         d.txtGeoBr->setCursorPosition(2);
-        QTest::keyClicks(d.txtGeoBr, QString::asprintf("%09.6f", p.lat).replace(QLatin1Char('.'), QLatin1Char('0')));
+        QTest::keyClicks(d.txtGeoBr, QString::asprintf("%09.6f", p.lat).replace(QLatin1Char('.'), QLatin1Char(',')));
         // Placed with the mouse, taken with F2.
         placeOnMap(d, p.x, p.y);
         ASSERT_TRUE(tiklon::frmMDI->mnuRfpTake->Enabled());

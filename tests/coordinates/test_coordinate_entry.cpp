@@ -14,6 +14,7 @@
 #include "gridsquares/frmRaster.h"
 #include "mainwindow/frmMDI.h"
 #include "mapview/Map.h"
+#include "mapview/Redraw.h"
 #include "mapview/ViewRebuild.h"
 #include "platform/gdi/SurfaceTypes.h"
 #include "platform/ui/PanelStatusBar.h"
@@ -77,7 +78,7 @@ protected:
 
     // A geographic grid: meridians -14, -13, -12 at x 100, 200, 300;
     // parallels 53, 52, 51 at y 100, 200, 300; decimal degrees.
-    static void useGraticule()
+    static void useGraticule(int firstMeridian = -14)
     {
         useGrid(18);
         bMetricGrid = 0;
@@ -93,7 +94,7 @@ protected:
                 p->N = 11;
                 p->nStart = 1;
             }
-            arrLParm[std::size_t(j)].dGrad = -15 + j;
+            arrLParm[std::size_t(j)].dGrad = firstMeridian - 1 + j;
             arrBParm[std::size_t(j)].dGrad = 54 - j;
             for (int k = 1; k <= 11; ++k) {
                 arrLVerlauf[std::size_t(j)][std::size_t(k)] = std::int16_t(100 * j);
@@ -315,17 +316,98 @@ TEST(GridFieldWidth, LeavingAFieldBringsItToItsWidth)
         {"4 565 357", 0, 22, "4 565 357"},
         {"12", 0, 20, "120000"},
         {"-013.500000", 0, 18, "-013.500000"},
-        {"9.5", 0, 18, "9.5000.0000"},
+        {"9.5", 0, 18, "9.5"},
+        {"12,925000123", 0, 18, "12,925000123"},
         {"123", 1, 20, "1230000"},
         {"123456789", 1, 22, "123456789"},
         {"5 326 700", 1, 20, "5 326 700"},
-        {"5", 1, 18, "500.00000"},
-        {" 50.6000000", 1, 18, " 50.60000"},
+        {"5", 1, 18, "5"},
+        {" 50.6000000", 1, 18, " 50.6000000"},
         {"12", 0, 0, "12"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Fit_GridField(QString::fromUtf8(c.text), c.field, c.grid), QString::fromUtf8(c.fitted))
             << c.text << " field " << c.field << " grid " << c.grid;
+}
+
+// Every coordinate box of the entry, on a metric and on a geographic map
+// (decimal and degrees-minutes-seconds), takes keys typed over its whole
+// text: short, whole, long, with a comma, as degrees, minutes and seconds,
+// and from another zone. The box left shows what is read (metric shorthand:
+// typed digits are the leading ones), "In der Karte zeigen" marks the point
+// or names what is wrong with the typed form; degrees are never padded or cut.
+TEST_F(CoordinateEntry, EveryTypedCoordinateIsReadWholeOrNamed)
+{
+    struct Case {
+        int grid;  // 18 decimal, 19 the same graticule in degrees, minutes and seconds
+        const char* rw;
+        const char* hw;
+        const char* rwShown;  // after leaving
+        const char* hwShown;
+        int x;  // the marked map pixel; -1: refused with `info`
+        int y;
+        const char* info;
+    };
+    const Case cases[] = {
+        {20, "5004", "49998", "500400", "4999800", 200, 150, nullptr},
+        {20, "500400", "4999800", "500400", "4999800", 200, 150, nullptr},
+        {20, "32500400", "4999800", "32500400", "4999800", 200, 150, nullptr},
+        {20, "500400,0", "4999800,0", "500400,0", "4999800,0", 200, 150, nullptr},
+        {20, "12°55'30", "4999800", "12°55'30", "4999800", -1, -1,
+         "Der Rechtswert 12°55'30 ist keine Zahl"},
+        {20, "33500400", "4999800", "33500400", "4999800", -1, -1,
+         "Eingegebener Rechtswert liegt in Zone 33, die Karte in Zone 32!"},
+        {18, "13", "52", "13", "52", 200, 200, nullptr},
+        {18, "12.750000", "52.500000", "12.750000", "52.500000", 175, 150, nullptr},
+        {18, "12,750000123", "52,5000000001", "12,750000123", "52,5000000001", 175, 150, nullptr},
+        {18, "12,75", "52,5", "12,75", "52,5", 175, 150, nullptr},
+        {18, "12°45'36", "52°30'", "12°45'36", "52°30'", 176, 150, nullptr},
+        {19, "12°45'36", "52°30'00,00\u00A8", "12°45'36", "52°30'00,00\u00A8", 176, 150, nullptr},
+        {19, "+012°45'00\"", "+ 52°", "+012°45'00\"", "+ 52°", 175, 200, nullptr},
+        {18, "32500400", "52", "32500400", "52", -1, -1,
+         "Die Länge 32500400 ist keine Gradangabe: erlaubt sind Dezimalgrad (z.B. 12,925 oder 12.925) oder "
+         "Grad, Minuten und Sekunden (z.B. 12°55'30)."},
+        {19, "12,9a", "52", "12,9a", "52", -1, -1, "Die Länge 12,9a ist keine Gradangabe"},
+        {18, "13", "52°75'", "13", "52°75'", -1, -1,
+         "Die Breite 52°75' ist keine Gradangabe: Minuten und Sekunden reichen bis 59."},
+        {18, "30", "52", "30", "52", -1, -1,
+         "Eingegebene Länge liegt zu weit rechts im Osten außerhalb der Karte!"},
+    };
+    nGridZone = 32;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.rw) + " / " + c.hw);
+        if (c.grid == 20) {
+            useGrid(20);
+        } else {
+            useGraticule(12);
+            bCoordDEC = c.grid == 18;
+        }
+        mapview::Redraw_Map();
+        const QImage before = Map->surface().screenImage();
+        forms::frmGPSData& d = dialog();
+        typeKeys(d.txtRW, (QByteArray("ctrl+a|") + c.rw + "|tab").constData());
+        typeKeys(d.txtHW, (QByteArray("ctrl+a|") + c.hw + "|tab").constData());
+        EXPECT_EQ(d.txtRW->text(), QString::fromUtf8(c.rwShown));
+        EXPECT_EQ(d.txtHW->text(), QString::fromUtf8(c.hwShown));
+        d.btnShow->click();
+        if (c.x >= 0) {
+            EXPECT_EQ(d.nPosX, c.x) << d.lblInfo->text().toStdString();
+            EXPECT_EQ(d.nPosY, c.y) << d.lblInfo->text().toStdString();
+            EXPECT_FALSE(yellow(d.lblInfo)) << d.lblInfo->text().toStdString();
+            EXPECT_TRUE(d.btnTake->isEnabled());
+            // The circle of radius 10 around the point (no zoom, no scroll).
+            const QImage after = Map->surface().screenImage();
+            EXPECT_NE(after.pixel(c.x + 10, c.y), before.pixel(c.x + 10, c.y));
+        } else {
+            EXPECT_TRUE(d.lblInfo->text().startsWith(QString::fromUtf8(c.info))) << d.lblInfo->text().toStdString();
+            EXPECT_TRUE(yellow(d.lblInfo));
+            EXPECT_FALSE(d.btnTake->isEnabled());
+            EXPECT_EQ(Map->surface().screenImage(), before);
+        }
+        EXPECT_TRUE(testenv::host().messages().isEmpty());
+        ::frmGPSData.unload();
+    }
+    nGridZone = 0;
 }
 
 TEST_F(CoordinateEntry, LeavingAFieldFitsItAndEnablesTheButtons)

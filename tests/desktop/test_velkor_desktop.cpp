@@ -1,6 +1,7 @@
 // Velkor on the desktop: the coordinate entry typed as the user types it.
 #include "DesktopTest.h"
 #include "support/ExampleCalibration.h"
+#include "support/WrittenCalibration.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -14,12 +15,15 @@ const QString kEntry = QStringLiteral("UTM - Koordinateneingabe");
 
 class VelkorDesktop : public DesktopTest {
 protected:
-    // Velkor with the example map (with its UTM calibration, or none), at rest.
-    desktop::Program& startWithTheExampleMap(bool calibrated = true)
+    // Velkor with the example map (with its UTM calibration, or none, or a
+    // geographic one), at rest.
+    desktop::Program& startWithTheExampleMap(bool calibrated = true, bool geographic = false)
     {
-        desktop::Program& velkor = start(QStringLiteral("velkor"), [calibrated](const QString& folder) {
+        desktop::Program& velkor = start(QStringLiteral("velkor"), [calibrated, geographic](const QString& folder) {
             const QString map = folder + QStringLiteral("/Beispiele/Karte.bmp");
-            if (calibrated)
+            if (geographic)
+                testenv::writeWholeMapGeoCalibration(map);
+            else if (calibrated)
                 testenv::writeCalibrationLines(map, testenv::exampleUtmCalibration());
             return QStringList{map};
         });
@@ -87,6 +91,40 @@ TEST_F(VelkorDesktop, TheCoordinateEntryTakesWhatIsTyped)
     display().keys({QStringLiteral("alt+F4")});
     EXPECT_TRUE(display().waitForGone(QStringLiteral("^") + kEntry, velkor.pid()));
     EXPECT_TRUE(display().waitForActive(display().windowName(main)));
+    EXPECT_TRUE(velkor.running());
+}
+
+// On a geographic map the degrees typed into the entry's boxes stay as
+// typed when a box is left, in every form the reading takes: short, long,
+// with a comma, in degrees, minutes and seconds. Nothing pads or cuts them.
+TEST_F(VelkorDesktop, TypedDegreesStayWholeWhenTheBoxIsLeft)
+{
+    desktop::Program& velkor = startWithTheExampleMap(true, true);
+    ASSERT_FALSE(HasFailure());
+    const QString caption = QStringLiteral("Geografische Koordinateneingabe");
+    display().keys({QStringLiteral("alt+g"), QStringLiteral("k"), QStringLiteral("e")});
+    const desktop::WindowId entry = display().waitForWindow(QStringLiteral("^") + caption + QLatin1Char('$'), velkor.pid());
+    ASSERT_NE(entry, 0u) << "no coordinate entry: " << display().activeWindowName().toStdString();
+    ASSERT_TRUE(display().waitForActive(caption)) << display().activeWindowName().toStdString();
+    const struct {
+        const char* lon;
+        const char* lat;
+    } cases[] = {{"9", "48"}, {"9,1", "48,2"}, {"9,100000123", "48.2000000001"}, {"9°06'", "48°12'"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lon);
+        display().keys({QStringLiteral("ctrl+a")});
+        display().type(QString::fromUtf8(c.lon));
+        display().keys({QStringLiteral("Tab"), QStringLiteral("ctrl+a")});
+        display().type(QString::fromUtf8(c.lat));
+        // Back into the longitude: both boxes were left once.
+        display().keys({QStringLiteral("shift+Tab")});
+        EXPECT_EQ(display().focusedText(), QString::fromUtf8(c.lon));
+        display().keys({QStringLiteral("Tab")});
+        EXPECT_EQ(display().focusedText(), QString::fromUtf8(c.lat));
+        display().keys({QStringLiteral("shift+Tab")});
+    }
+    display().keys({QStringLiteral("alt+F4")});
+    EXPECT_TRUE(display().waitForGone(QStringLiteral("^") + caption, velkor.pid()));
     EXPECT_TRUE(velkor.running());
 }
 
