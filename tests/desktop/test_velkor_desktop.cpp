@@ -95,8 +95,8 @@ TEST_F(VelkorDesktop, TheCoordinateEntryTakesWhatIsTyped)
 }
 
 // On a geographic map the degrees typed into the entry's boxes stay as
-// typed when a box is left, in every form the reading takes: short, long,
-// with a comma, in degrees, minutes and seconds. Nothing pads or cuts them.
+// typed when a box is left: short, long, with a comma or a point.
+// Nothing pads or cuts them. (The degree sign is typed in the offscreen table.)
 TEST_F(VelkorDesktop, TypedDegreesStayWholeWhenTheBoxIsLeft)
 {
     desktop::Program& velkor = startWithTheExampleMap(true, true);
@@ -109,7 +109,7 @@ TEST_F(VelkorDesktop, TypedDegreesStayWholeWhenTheBoxIsLeft)
     const struct {
         const char* lon;
         const char* lat;
-    } cases[] = {{"9", "48"}, {"9,1", "48,2"}, {"9,100000123", "48.2000000001"}, {"9°06'", "48°12'"}};
+    } cases[] = {{"9", "48"}, {"9,1", "48,2"}, {"9,100000123", "48.2000000001"}, {"9.1", "48.2"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lon);
         display().keys({QStringLiteral("ctrl+a")});
