@@ -302,12 +302,15 @@ void Activation::pictureBranch()
     });
     step([&] { m.Text2->hide(); });
     // The picture as the redraw finds and draws it: its size at the zoom.
+    // One that cannot be read (kept by "Nein") is the redraw's placeholder:
+    // the control covers that alone, never the size of an entry before it,
+    // so a press beside it reaches the entry under the pointer.
     QImage picture;
-    step([&] {
-        picture = gdi::cachedPicture(mapview::resolvePicturePath(text, doc::strMapPath));
-        nBoxBreite = vb::nearestInt(picture.width() / m.Bzf);
-        nBoxHoehe = vb::nearestInt(picture.height() / m.Bzf);
-    });
+    step([&] { picture = gdi::cachedPicture(mapview::resolvePicturePath(text, doc::strMapPath)); });
+    const QSize size = picture.isNull() ? QSize(mapview::kPicturePlaceholder, mapview::kPicturePlaceholder)
+                                        : picture.size();
+    nBoxBreite = vb::nearestInt(size.width() / m.Bzf);
+    nBoxHoehe = vb::nearestInt(size.height() / m.Bzf);
     if (nBoxX + nBoxBreite < 0 || nBoxY + nBoxHoehe < 0)
         return;
     step([&] { m.Lesezeichen = rs.Bookmark(); });

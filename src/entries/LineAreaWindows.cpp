@@ -154,18 +154,31 @@ void frmFigurDraw::Form_KeyDown(int& KeyCode, int Shift)
     // north arrow is placed, or before the first vertex): that one stays.
     if (!mdi.PolyNew || (mdi.PolyDraw != 1 && mdi.PolyDraw != 2))
         return;
-    Tag = QStringLiteral("-1");
     if (Shift == 2) {
+        Tag = QStringLiteral("-1");
         KeyCode = 0;
         removeEntry();
     } else {
+        // The entry is still being drawn: Enter and the close box finish it
+        // (or drop it, saying why, when too few vertices are left), so no
+        // draft is left behind.
         takeBackVertex();
     }
 }
 
+bool frmFigurDraw::draftPending()
+{
+    const forms::frmMDI& mdi = *::frmMDI;
+    return mdi.PolyNew && (mdi.PolyDraw == 1 || mdi.PolyDraw == 2);
+}
+
 void frmFigurDraw::Finish_Drawing()
 {
-    if (Tag == QLatin1String("-1") || entries::nFigDrawState < 1)
+    if (Tag == QLatin1String("-1"))
+        return;
+    // Before the first vertex there is nothing to finish; a draft whose
+    // vertices were all taken back is dropped with the reason.
+    if (entries::nFigDrawState < 1 && !draftPending())
         return;
     int x = 0, y = 0;
     vb::ignoreErrors([&] { entries::Poly_Eingabe(1, x, y); });

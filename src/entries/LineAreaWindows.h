@@ -120,9 +120,9 @@ class frmFigurDraw : public doc::ToolWindowForm {
     Q_OBJECT
 public:
     frmFigurDraw();
-    // "-1" once the entry was finished or a vertex taken back: Enter and the
+    // "-1" once the entry was finished or removed whole: Enter and the
     // close box finish nothing more. "No" after the entry being drawn was
-    // deleted. Empty when the window opens.
+    // deleted. Empty when the window opens; taking back a vertex leaves it.
     QString Tag;
 
     // Prepares the map window and this window for the drawing that
@@ -130,7 +130,8 @@ public:
     void Opening();
     // The Enter key: finishes the entry (Poly_Eingabe with mode 1) unless
     // the tag is "-1" or no vertex is set yet, then redraws; closes the
-    // window when the drawing state is still above 0.
+    // window when the drawing state is still above 0. A draft whose
+    // vertices were all taken back goes, with the message saying why.
     void Finish_Drawing();
     // A key with the original's key code and Shift mask.
     void Form_KeyDown(int& KeyCode, int Shift);
@@ -155,6 +156,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // A line or area has its draft row (past its first vertex).
+    static bool draftPending();
     void takeBackVertex();
     void removeEntry();
 

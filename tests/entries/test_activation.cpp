@@ -8,12 +8,16 @@
 #include "entries/FontCode.h"
 #include "entries/LineAreaWindows.h"
 #include "entries/Palette.h"
+#include "exchange/PaintPrograms.h"
 #include "mapview/RedrawFixture.h"
+#include "mapview/ControlDrag.h"
+#include "mapview/PictureEntry.h"
 #include "mapview/RedrawState.h"
 #include "mapview/ShapeCode.h"
 #include "platform/runtime/StringTable.h"
 
 #include <QDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace redrawfixture;
@@ -309,4 +313,75 @@ TEST(Activation, FromAnotherWindowTheBoxStays)
     EXPECT_FALSE(map.Text2->isHidden());
     EXPECT_EQ(map.Text2->toPlainText(), QStringLiteral("Amsel"));
     EXPECT_EQ(frmMDI->mdiArea->activeSubWindow(), mapfixture::frameOf(map));
+}
+
+// A picture entry that cannot be read, kept by "Nein" to the activation's
+// question, leaves no control larger than its placeholder: a large picture
+// active before it left its size in the shared box, and the control put
+// over the faulty picture at that size took the clicks and drags meant for
+// the text beside it. The clicks go through the window system.
+TEST(Activation, NoToAPictureThatCannotBeReadLeavesNothingOverTheTextBeside)
+{
+    struct RandomEnds {
+        ~RandomEnds() { testenv::host().answerAtRandom({}); }
+    } randomEnds;
+    const QString dir = testenv::tempDir();
+    QImage big(300, 200, QImage::Format_RGB888);
+    big.fill(qRgb(0, 128, 255));
+    ASSERT_TRUE(big.save(dir + QStringLiteral("/Teich.bmp")));
+    nextMapFolder = dir;
+    const Row faulty{QStringLiteral("Bild1"), QStringLiteral("Fehlt.bmp"), QStringLiteral("-"), 0, 0, 15, 0,
+                     60, 60, 0, 0, 5};
+    const Row sound{QStringLiteral("Bild2"), QStringLiteral("Teich.bmp"), QStringLiteral("-"), 0, 0, 15, 0,
+                    450, 300, 0, 0, 5};
+    testenv::host().reset();
+    // "Nein" to every question (the second choice of each box).
+    testenv::host().answerAtRandom({[](int n) { return std::min(1, n - 1); }, dir, {}, {}, false});
+    forms::Map& map =
+        openMap({header(), faulty, text(QStringLiteral("Text2"), QStringLiteral("Amsel"), 250, 150), sound});
+    const auto onMain = [&](QPoint p) { return map.mapTo(frmMDI.get(), p); };
+    // A press beside the active entry's control closes it: the user clicks
+    // again where nothing came up.
+    const auto click = [&](QPoint p, const QString& entry) {
+        for (int i = 0; i < 2 && map.Lesezeichen != entry; ++i) {
+            QTest::mouseMove(frmMDI->windowHandle(), onMain(p) + QPoint(40, 40));
+            QTest::mouseMove(frmMDI->windowHandle(), onMain(p));
+            QTest::mouseClick(frmMDI->windowHandle(), Qt::LeftButton, {}, onMain(p));
+            QCoreApplication::processEvents();
+        }
+    };
+    frmMDI->mdiArea->setActiveSubWindow(mapfixture::frameOf(map));
+    QCoreApplication::processEvents();
+    click({500, 350}, QStringLiteral("4"));
+    ASSERT_EQ(map.imgBild->geometry(), QRect(450, 300, 300, 200));
+
+    testenv::host().reset();
+    click({65, 65}, QStringLiteral("2"));
+    ASSERT_FALSE(testenv::host().shown().isEmpty());
+    EXPECT_EQ(testenv::host().shown().last().title, QStringLiteral("Fehlerhafter Karteneintrag: Activate_Rect"));
+    EXPECT_EQ(testenv::host().shown().last().answer, ui::vbNo);
+    EXPECT_EQ(map.Lesezeichen, QStringLiteral("2"));
+    // The control covers the placeholder the map shows, no more.
+    EXPECT_EQ(map.imgBild->geometry(), QRect(60, 60, mapview::kPicturePlaceholder, mapview::kPicturePlaceholder));
+
+    // A click on the text beside it activates the text.
+    click({255, 155}, QStringLiteral("3"));
+    EXPECT_EQ(map.Lesezeichen, QStringLiteral("3"));
+    EXPECT_TRUE(map.Text2->isVisible());
+    EXPECT_EQ(map.Text2->toPlainText(), QStringLiteral("Amsel"));
+    EXPECT_TRUE(map.imgBild->isHidden());
+
+    // A drag that starts on the text moves the text, not the faulty picture.
+    const QStringList before = rowsInFile(entryDbPath());
+    const QPoint from(map.Text2->pos() + QPoint(5, 5));
+    QTest::mousePress(frmMDI->windowHandle(), Qt::LeftButton, {}, onMain(from));
+    EXPECT_TRUE(map.drag().active());
+    QTest::mouseMove(frmMDI->windowHandle(), onMain(from + QPoint(100, 80)));
+    QTest::mouseRelease(frmMDI->windowHandle(), Qt::LeftButton, {}, onMain(from + QPoint(100, 80)));
+    QCoreApplication::processEvents();
+    const QStringList after = rowsInFile(entryDbPath());
+    ASSERT_EQ(after.size(), 4);
+    EXPECT_EQ(after[1], before[1]);
+    EXPECT_NE(after[2], before[2]);
+    EXPECT_EQ(after[3], before[3]);
 }

@@ -19,6 +19,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -385,11 +386,12 @@ TEST_F(PolyDrawing, KeyboardWindowKeysAndClosing)
     EXPECT_EQ(pointsInFile(QStringLiteral("Flaeche2")).size(), 3);
     EXPECT_EQ(m.Line1->X1, 30);
     EXPECT_EQ(m.Line1->Y1, 50);
-    // Delete, then Enter: nothing; closing does not finish either.
+    // Delete, then Enter: the area is finished with the vertices left; no
+    // draft stays.
     enter();
-    EXPECT_EQ(rowsOf().value(3), QStringLiteral("Flaeche2|Entwurf|-8|4"));
-    frmFigurDraw.unload(ui::vbFormControlMenu);
-    EXPECT_EQ(rowsOf().value(3), QStringLiteral("Flaeche2|Entwurf|-8|4"));
+    // Its look comes from the nearest earlier line or area: Linie1's -12.
+    EXPECT_EQ(rowsOf().value(3), QStringLiteral("Flaeche2|Flaeche2|-12|4"));
+    EXPECT_FALSE(frmFigurDraw.loaded());
     EXPECT_EQ(frmMDI->PolyDraw, -1);
 
     // A key while nothing is drawn closes the window.
@@ -419,8 +421,106 @@ TEST_F(PolyDrawing, KeyboardWindowKeysAndClosing)
     frmFigurDraw->close();
     QCoreApplication::processEvents();
     EXPECT_FALSE(frmFigurDraw.loaded());
-    // Its look comes from the nearest earlier line or area: the draft area's -8.
-    EXPECT_EQ(rowsOf().value(4), QStringLiteral("Linie3|Linie3|-8|4"));
+    // Its look comes from the nearest earlier line or area: Flaeche2's -12.
+    EXPECT_EQ(rowsOf().value(4), QStringLiteral("Linie3|Linie3|-12|4"));
+}
+
+// ENTF takes back a vertex and the drawing goes on: ENTER or the close box
+// then finishes the line or area with the vertices left, or, with too few
+// left, drops the draft and says why. Keys typed into the drawing window,
+// vertices clicked on the map; then the next drawing and the map's closing:
+// no row "Entwurf" is left in the file.
+TEST_F(PolyDrawing, DeleteThenEnterOrTheCloseBoxFinishesOrDropsTheDraft)
+{
+    enum class End { Enter, CloseBox };
+    struct Case {
+        const char* name;
+        bool line;
+        int clicks;
+        int deletes;
+        End end;
+        int kept;  // vertices of the finished entry; 0: the draft goes with the message
+    };
+    const Case cases[] = {
+        {"line 3 - 1, ENTER", true, 3, 1, End::Enter, 2},
+        {"line 3 - 1, close box", true, 3, 1, End::CloseBox, 2},
+        {"line 2 - 1, ENTER", true, 2, 1, End::Enter, 0},
+        {"line 1 - 1, ENTER", true, 1, 1, End::Enter, 0},
+        {"line 2 - 1, close box", true, 2, 1, End::CloseBox, 0},
+        {"area 4 - 1, ENTER", false, 4, 1, End::Enter, 3},
+        {"area 4 - 1, close box", false, 4, 1, End::CloseBox, 3},
+        {"area 3 - 1, ENTER", false, 3, 1, End::Enter, 0},
+        {"area 4 - 2, close box", false, 4, 2, End::CloseBox, 0},
+        {"area 2 - 2, ENTER", false, 2, 2, End::Enter, 0},
+    };
+    const Points corners{{40, 40}, {240, 45}, {190, 250}, {30, 220}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        forms::Map& m = open();
+        auto& host = testenv::host();
+        host.reset();
+        const auto click = [&](QPoint p) {
+            const QPoint onMain = m.mapTo(frmMDI.get(), p);
+            QTest::mouseMove(frmMDI->windowHandle(), onMain + QPoint(40, 40));
+            QTest::mouseMove(frmMDI->windowHandle(), onMain);
+            QTest::mouseClick(frmMDI->windowHandle(), Qt::LeftButton, {}, onMain);
+            QCoreApplication::processEvents();
+        };
+        if (c.line)
+            frmMDI->mnuPopLine_Click();
+        else
+            frmMDI->mnuPopFlaeche_Click();
+        for (int i = 0; i < c.clicks; ++i)
+            click(corners[i]);
+        const QString table = entries::strNeueTabelle;
+        ASSERT_EQ(pointsInFile(table).size(), c.clicks);
+        ASSERT_EQ(rowsOf().value(1), table + QStringLiteral("|Entwurf|-8|4"));
+        for (int i = 0; i < c.deletes; ++i)
+            QTest::keyClick(frmFigurDraw.get(), Qt::Key_Delete);
+        ASSERT_EQ(pointsInFile(table).size(), c.clicks - c.deletes);
+        ASSERT_TRUE(frmFigurDraw.loaded());
+        if (c.kept == 0)
+            host.answerMessage(ui::vbOK);
+        if (c.end == End::Enter)
+            QTest::keyClick(frmFigurDraw.get(), Qt::Key_Return);
+        else
+            frmFigurDraw->close();
+        QCoreApplication::processEvents();
+
+        EXPECT_FALSE(frmFigurDraw.loaded());
+        EXPECT_EQ(frmMDI->PolyDraw, -1);
+        if (c.kept > 0) {
+            EXPECT_TRUE(host.messages().isEmpty()) << host.messages().join(u'|').toStdString();
+            EXPECT_EQ(rowsOf("\"ID\", \"Eintrag\"").value(1), table + u'|' + table);
+            EXPECT_EQ(pointsInFile(table).mid(0, c.kept), corners.mid(0, c.kept));
+        } else {
+            ASSERT_EQ(host.messages().size(), 1);
+            EXPECT_EQ(host.lastMessage()->text, vb::LoadResString(c.line ? 374 : 376));
+            EXPECT_EQ(host.lastMessage()->title, vb::LoadResString(c.line ? 375 : 377));
+            EXPECT_EQ(rowsOf().size(), 1);
+            EXPECT_FALSE(tableInFile(table));
+        }
+
+        // The next drawing starts afresh and is finished by ENTER.
+        frmMDI->mnuPopLine_Click();
+        click({300, 300});
+        click({380, 320});
+        QTest::keyClick(frmFigurDraw.get(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(frmFigurDraw.loaded());
+        EXPECT_EQ(rowsOf().size(), c.kept > 0 ? 3 : 2);
+
+        // The map's closing leaves no draft in the file.
+        const QString file = entryDbPath();
+        // The closing's questions (the map the entries were drawn on, the
+        // backup copy) get their second answer.
+        host.answerAtRandom({[](int n) { return std::min(1, n - 1); }, QFileInfo(file).path(), {}, {}, false});
+        ::Map.unload();
+        QCoreApplication::processEvents();
+        host.answerAtRandom({});
+        EXPECT_FALSE(rowsInFile(file, "\"Eintrag\"").contains(QStringLiteral("Entwurf")));
+        TearDown();
+    }
 }
 
 // Ctrl+Delete gives up the entry being drawn, but a point table goes only
