@@ -1445,8 +1445,16 @@ TypedCoordinate typedCoordinate(int x, int y, int form, int hochForm)
             t.rechts = zone + six;
             break;
         case 1:
-            t.form = QStringLiteral("six digits");
-            t.rechts = six;
+            if (x % 3 == 1) {
+                // The shorthand: the typed digits are the leading ones, the
+                // box completes them when it is left ("4963" is 496300).
+                t.form = QStringLiteral("short, four digits");
+                t.rechts = six.left(4);
+                t.meant.setX(double(r - r % 100));
+            } else {
+                t.form = QStringLiteral("six digits");
+                t.rechts = six;
+            }
             break;
         case 2:
             t.form = QStringLiteral("with blanks, the zone digits in front");
@@ -1468,6 +1476,11 @@ TypedCoordinate typedCoordinate(int x, int y, int form, int hochForm)
             break;
         }
         t.hoch = hochForm == 0 ? seven : hochForm == 1 ? grouped(seven) : seven + QStringLiteral("0");
+        if (hochForm == 0 && y % 3 == 1) {
+            t.form += QStringLiteral(", the Hochwert short");
+            t.hoch = seven.left(5);
+            t.meant.setY(double(qint64(t.meant.y()) - qint64(t.meant.y()) % 100));
+        }
         if (hochForm == 1)
             t.form += QStringLiteral(", the Hochwert with blanks");
         if (hochForm == 2) {
@@ -1479,11 +1492,24 @@ TypedCoordinate typedCoordinate(int x, int y, int form, int hochForm)
     const auto padded = [](double value, int whole) {
         return QStringLiteral("%1").arg(value, whole + 7, 'f', 6, QLatin1Char('0'));
     };
+    // The length of a decimal value comes from the place, so that a seed
+    // walks the same road as before the lengths were told apart.
     switch (form) {
     case 0:
-        t.form = QStringLiteral("decimal degrees");
-        t.rechts = QString::number(t.meant.x(), 'f', 6);
-        t.hoch = QString::number(t.meant.y(), 'f', 6);
+        if (x % 3 == 1) {
+            t.form = QStringLiteral("decimal degrees, short");
+            t.meant = QPointF(std::round(t.meant.x() * 1e3) / 1e3, std::round(t.meant.y() * 1e3) / 1e3);
+            t.rechts = QString::number(t.meant.x(), 'f', 3);
+            t.hoch = QString::number(t.meant.y(), 'f', 3);
+        } else if (x % 3 == 2) {
+            t.form = QStringLiteral("decimal degrees, long");
+            t.rechts = QString::number(t.meant.x(), 'f', 6) + QStringLiteral("123");
+            t.hoch = QString::number(t.meant.y(), 'f', 6) + QStringLiteral("123");
+        } else {
+            t.form = QStringLiteral("decimal degrees");
+            t.rechts = QString::number(t.meant.x(), 'f', 6);
+            t.hoch = QString::number(t.meant.y(), 'f', 6);
+        }
         break;
     case 1:
         t.form = QStringLiteral("the field's template, digits only");
@@ -1499,9 +1525,18 @@ TypedCoordinate typedCoordinate(int x, int y, int form, int hochForm)
         t.hoch = padded(t.meant.y(), 2);
         break;
     case 3:
-        t.form = QStringLiteral("a decimal comma");
-        t.rechts = QString::number(t.meant.x(), 'f', 6).replace(u'.', u',');
-        t.hoch = QString::number(t.meant.y(), 'f', 6).replace(u'.', u',');
+        if (x % 3 == 1) {
+            // Whole degrees: most such places lie beside the map, which the
+            // entry must say.
+            t.form = QStringLiteral("whole degrees");
+            t.meant = QPointF(std::round(t.meant.x()), std::round(t.meant.y()));
+            t.rechts = QString::number(t.meant.x(), 'f', 0);
+            t.hoch = QString::number(t.meant.y(), 'f', 0);
+        } else {
+            t.form = QStringLiteral("a decimal comma");
+            t.rechts = QString::number(t.meant.x(), 'f', 6).replace(u'.', u',');
+            t.hoch = QString::number(t.meant.y(), 'f', 6).replace(u'.', u',');
+        }
         break;
     case 4: {
         t.form = QStringLiteral("degrees, minutes and seconds");
@@ -1509,15 +1544,12 @@ TypedCoordinate typedCoordinate(int x, int y, int form, int hochForm)
         t.rechts = degrees::longitudeText(t.meant.x(), false).mid(1);
         t.hoch = degrees::latitudeText(t.meant.y(), false).mid(1).trimmed();
         t.meant = QPointF(degrees::Grad_GMSToDec(t.rechts), degrees::Grad_GMSToDec(t.hoch));
-        // The entry may refuse this form with a message; taken, it must land right.
-        t.meantReadable = false;
         break;
     }
     default:
-        t.form = QStringLiteral("too many digits");
-        t.rechts = QString::number(t.meant.x(), 'f', 6) + QStringLiteral("123");
-        t.hoch = QString::number(t.meant.y(), 'f', 6) + QStringLiteral("123");
-        t.meantReadable = false;
+        t.form = QStringLiteral("a comma and many digits");
+        t.rechts = QString(QString::number(t.meant.x(), 'f', 6) + QStringLiteral("123")).replace(u'.', u',');
+        t.hoch = QString(QString::number(t.meant.y(), 'f', 6) + QStringLiteral("123")).replace(u'.', u',');
         break;
     }
     return t;
@@ -1545,8 +1577,10 @@ QString entryFault(const TypedCoordinate& t, const EntryOutcome& o)
     QString reading;
     if (g_cal.metric()) {
         const metric::MapForm form = coordinates::mapForm();
-        const metric::Reading r = metric::readRechtswert(t.rechts, form);
-        const metric::Reading h = metric::readHochwert(t.hoch);
+        // Read as the boxes show it once left: a short value completed.
+        const int grid = ::Map.loaded() ? ::Map->Grid : 20;
+        const metric::Reading r = metric::readRechtswert(coordinates::Fit_GridField(t.rechts, 0, grid), form);
+        const metric::Reading h = metric::readHochwert(coordinates::Fit_GridField(t.hoch, 1, grid));
         readable = r.ok() && h.ok();
         value = QPointF(r.value, h.value);
         reading = readable ? QStringLiteral("%1 %2").arg(r.value, 0, 'f', 0).arg(h.value, 0, 'f', 0)
@@ -1557,9 +1591,17 @@ QString entryFault(const TypedCoordinate& t, const EntryOutcome& o)
             return head + QStringLiteral("the one reading gives %1, the value meant is %2 %3")
                 .arg(reading).arg(t.meant.x(), 0, 'f', 0).arg(t.meant.y(), 0, 'f', 0);
     } else {
-        // Degrees have no reading of their own: the value meant is the measure.
-        value = t.meant;
-        reading = QStringLiteral("%1 %2").arg(value.x(), 0, 'f', 6).arg(value.y(), 0, 'f', 6);
+        // Degrees are read whole, in every form a user writes them.
+        const degrees::DegreeReading r = degrees::readDegrees(t.rechts, false);
+        const degrees::DegreeReading h = degrees::readDegrees(t.hoch, true);
+        readable = r.ok && h.ok;
+        value = QPointF(r.value, h.value);
+        reading = readable ? QStringLiteral("%1 %2").arg(value.x(), 0, 'f', 9).arg(value.y(), 0, 'f', 9)
+                           : (r.ok ? h.refusal : r.refusal);
+        if (t.meantReadable
+            && (!readable || std::abs(value.x() - t.meant.x()) > 1e-6 || std::abs(value.y() - t.meant.y()) > 1e-6))
+            return head + QStringLiteral("the reading gives %1, the value meant is %2 %3")
+                .arg(reading).arg(t.meant.x(), 0, 'f', 6).arg(t.meant.y(), 0, 'f', 6);
     }
     const QPointF want = g_cal.pixelOf(value.x(), value.y());
     const bool onMap = want.x() >= 0 && want.y() >= 0 && want.x() < doc::nMapWidth && want.y() < doc::nMapHeight;
@@ -1567,7 +1609,7 @@ QString entryFault(const TypedCoordinate& t, const EntryOutcome& o)
         if (readable && (std::abs(o.at.x() - want.x()) > 1 || std::abs(o.at.y() - want.y()) > 1))
             return head + QStringLiteral("shown at map pixel %1,%2; the value read as %3 lies at %4,%5")
                 .arg(o.at.x()).arg(o.at.y()).arg(reading).arg(want.x(), 0, 'f', 0).arg(want.y(), 0, 'f', 0);
-        if (!readable && g_cal.metric())
+        if (!readable)
             return head + QStringLiteral("shown at map pixel %1,%2, though the one reading refuses it: %3")
                 .arg(o.at.x()).arg(o.at.y()).arg(reading);
         return {};
@@ -4425,18 +4467,34 @@ TEST(EntryCheck, TheFormsTheWalkTypesReadAsMeant)
         for (int f = 0; f < 6; ++f)
             for (int h = 0; h < 3; ++h) {
                 const TypedCoordinate t = typedCoordinate(640, 1070, f, h);
-                const metric::Reading r = metric::readRechtswert(t.rechts, form);
-                const metric::Reading v = metric::readHochwert(t.hoch);
+                const metric::Reading r = metric::readRechtswert(coordinates::Fit_GridField(t.rechts, 0, 20), form);
+                const metric::Reading v = metric::readHochwert(coordinates::Fit_GridField(t.hoch, 1, 20));
                 SCOPED_TRACE(QStringLiteral("%1: %2 / %3").arg(g_cal.name(), t.rechts, t.hoch).toStdString());
                 EXPECT_EQ(r.ok() && v.ok(), t.meantReadable);
                 if (t.meantReadable) {
                     EXPECT_EQ(r.value, t.meant.x());
                     EXPECT_EQ(v.value, t.meant.y());
                     const QPointF at = g_cal.pixelOf(r.value, v.value);
-                    EXPECT_EQ(at, QPointF(640, 1070));
+                    if (!t.form.contains(QLatin1String("short"))) {
+                        EXPECT_EQ(at, QPointF(640, 1070));
+                    }
                 }
             }
     }
+    // Degrees: every length and form the walk types is read whole as meant.
+    ASSERT_TRUE(g_cal.write(folder.path() + QStringLiteral("/Karte.bmp"), Ground::Geographic));
+    for (int x = 639; x <= 641; ++x)
+        for (int f = 0; f < 6; ++f) {
+            const TypedCoordinate t = typedCoordinate(x, 1070, f, 0);
+            const degrees::DegreeReading r = degrees::readDegrees(t.rechts, false);
+            const degrees::DegreeReading v = degrees::readDegrees(t.hoch, true);
+            SCOPED_TRACE(QStringLiteral("%1: %2 / %3").arg(t.form, t.rechts, t.hoch).toStdString());
+            EXPECT_EQ(r.ok && v.ok, t.meantReadable);
+            if (t.meantReadable) {
+                EXPECT_NEAR(r.value, t.meant.x(), 1e-6);
+                EXPECT_NEAR(v.value, t.meant.y(), 1e-6);
+            }
+        }
     g_cal = WalkCalibration();
 }
 
