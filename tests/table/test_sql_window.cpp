@@ -202,7 +202,8 @@ TEST_F(SqlWindow, OnlyTheTypedStatementRuns)
         {"the wheel up", [&] { type(typed); wheel(120); apply(); }, typed, true, {}},
         {"a letter typed into the open list, Enter", [&] {
              type(typed);
-             key(Qt::Key_F4);
+             key(Qt::Key_Down, Qt::AltModifier);
+             ASSERT_TRUE(frmSql->cmbSqlText->view()->isVisible());
              QTest::keyClick(frmSql->cmbSqlText->view(), Qt::Key_D);
              QTest::keyClick(frmSql->cmbSqlText->view(), Qt::Key_Return);
              QApplication::processEvents();

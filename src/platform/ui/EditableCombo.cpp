@@ -51,9 +51,21 @@ protected:
             }
             return false;
         }
-        if (watched == view_ && event->type() == QEvent::KeyPress) {
-            // Letters search the list for a line and mark it.
+        if (watched == view_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
             const auto* key = static_cast<QKeyEvent*>(event);
+            // Enter takes only a marked line: the list makes its first line
+            // current, unmarked, as it takes the keyboard. (The list takes
+            // Enter as its shortcut.)
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                const QItemSelectionModel* marks = view_->selectionModel();
+                if (marks && marks->isSelected(view_->currentIndex()))
+                    return false;
+                event->accept();
+                return true;
+            }
+            if (event->type() != QEvent::KeyPress)
+                return false;
+            // Letters search the list for a line and mark it.
             const QString text = key->text();
             return !text.isEmpty() && text.at(0).isPrint()
                    && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));

@@ -15,7 +15,8 @@ void editableAsTyped(QComboBox* box);
 // the open list (a click, or the arrow keys there and Enter): the arrow and
 // page keys and the wheel on the closed list, and letters typed into the
 // open list, choose none; and the list opens with no line marked while the
-// field holds a typed text, so Enter alone picks nothing.
+// field holds a typed text, and Enter takes only a marked line, so Enter
+// alone picks nothing.
 void choosesOnlyInOpenList(QComboBox* box);
 
 }  // namespace ui
