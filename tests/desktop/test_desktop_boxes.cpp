@@ -406,18 +406,22 @@ TEST_F(VelkorBoxes, TheSqlWindowRunsOnlyTheTypedStatement)
          {}},
         {"the wheel", QString(), {}, {5, 5, 4}},
         {"a letter typed into the open list, Enter", QString(),
-         {QStringLiteral("F4"), QStringLiteral("d"), QStringLiteral("Return"), QStringLiteral("Escape")}, {}},
+         {QStringLiteral("alt+Down"), QStringLiteral("d"), QStringLiteral("Return"), QStringLiteral("Escape")}, {}},
         {"Enter in the box", QStringLiteral("ate [MapData] Set RA = RA + 1 where"), {QStringLiteral("Return")}, {}},
     };
     QString field;
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
-        display().type(step.text);
+        if (!step.text.isEmpty())
+            display().type(step.text);
         field += step.text;
         if (!step.keys.isEmpty())
             display().keys(step.keys);
+        // Each turn a little further along the box (a move to where the
+        // pointer already is would wait for ever).
+        int x = 320;
         for (int button : step.wheel)
-            display().click(sql, 300, 16, button);
+            display().click(sql, x += 10, 16, button);
         ASSERT_TRUE(velkor.waitForRest());
         ASSERT_EQ(display().activeWindow(), sql) << display().activeWindowName().toStdString();
         EXPECT_EQ(display().focusedText().toStdString(), field.toStdString());
