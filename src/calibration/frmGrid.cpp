@@ -1,6 +1,7 @@
 // The calibration dialog's controls and pages. Sizes given in twips are the
 // layouts' minimums (15 twips a pixel at 96 dpi).
 #include "calibration/frmGrid.h"
+#include "platform/ui/EditableCombo.h"
 #include "platform/ui/MouseArguments.h"
 
 #include "calibration/CalibrationDialog.h"
@@ -228,7 +229,7 @@ void frmGrid::buildOptionsPage()
     fraGridWeite = named(new QGroupBox(QStringLiteral("Gitterlinienabstand"), page), "fraGridWeite");
     fraGridWeite->setMouseTracking(true);
     cmbGridSize = named(new ui::Tagged<QComboBox>(fraGridWeite), "cmbGridSize");
-    cmbGridSize->setEditable(true);
+    ui::editableAsTyped(cmbGridSize);
     cmbGridSize->setInsertPolicy(QComboBox::NoInsert);
     cmbGridSize->setEditText(QStringLiteral("GridSize"));
     cmbGridSize->setToolTip(QStringLiteral("Tragen Sie hier den gewünschten Abstand der Gitterlinien ein"));
@@ -307,7 +308,7 @@ void frmGrid::buildGeoPage()
 
     Label8 = label(QStringLiteral("Kartendatum:"), "Label8", fraGeogr);
     cmbGeoDatum = named(new ui::Tagged<QComboBox>(fraGeogr), "cmbGeoDatum");
-    cmbGeoDatum->setEditable(true);
+    ui::editableAsTyped(cmbGeoDatum);
     cmbGeoDatum->setEditText(QStringLiteral("WGS-84"));
     cmbGeoDatum->setToolTip(QStringLiteral("Tragen Sie hier das Kartendatum ein"));
 
@@ -369,7 +370,7 @@ void frmGrid::buildMetricPage()
     lblMeridian->setMinimumWidth(px(600));
     lblDatum = label(QStringLiteral("Kartendatum:"), "lblDatum", fraUTM);
     cmbDatum = named(new QComboBox(fraUTM), "cmbDatum");
-    cmbDatum->setEditable(true);
+    ui::editableAsTyped(cmbDatum);
     cmbDatum->addItems({ QStringLiteral("WGS-84"), QStringLiteral("CH-1903"), QStringLiteral("European_1950"),
                          QStringLiteral("European_1979"), QStringLiteral("Potsdam"), QStringLiteral("WGS-72") });
     cmbDatum->setEditText(QStringLiteral("WGS-84"));

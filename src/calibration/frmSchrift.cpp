@@ -9,6 +9,7 @@
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/EditableCombo.h"
 #include "platform/ui/FormGeometry.h"
 #include "platform/ui/WindowKeyboard.h"
 
@@ -64,12 +65,12 @@ frmSchrift::frmSchrift()
     label(QStringLiteral("Schriftart"), 120, 60)->setObjectName(QStringLiteral("lblFontname"));
     cmbFont = new QComboBox(this);
     cmbFont->setObjectName(QStringLiteral("cmbFont"));
-    cmbFont->setEditable(true);
+    ui::editableAsTyped(cmbFont);
     cmbFont->setGeometry(120 / kStyleTwips, 300 / kStyleTwips, 2400 / kStyleTwips, 330 / kStyleTwips);
     label(QStringLiteral("Größe"), 2640, 60)->setObjectName(QStringLiteral("lblFontSize"));
     cmbFontsize = new QComboBox(this);
     cmbFontsize->setObjectName(QStringLiteral("cmbFontsize"));
-    cmbFontsize->setEditable(true);
+    ui::editableAsTyped(cmbFontsize);
     cmbFontsize->setGeometry(2640 / kStyleTwips, 300 / kStyleTwips, 1140 / kStyleTwips, 330 / kStyleTwips);
     label(QStringLiteral("Schriftstil"), 120, 720)->setObjectName(QStringLiteral("lblfontStyle"));
     auto* frame1 = new QGroupBox(this);

@@ -29,6 +29,7 @@
 #include "platform/runtime/StringTable.h"
 #include "platform/runtime/VbError.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/EditableCombo.h"
 #include "platform/ui/FormGeometry.h"
 #include "platform/ui/UiHost.h"
 
@@ -211,7 +212,7 @@ frmSchrift::frmSchrift()
     // An edit field over a list: what is typed is no pick and adds no entry.
     auto combo = [&](const char* name, QWidget* parent) {
         auto* box = named(new QComboBox(parent), name);
-        box->setEditable(true);
+        ui::editableAsTyped(box);
         box->setInsertPolicy(QComboBox::NoInsert);
         return box;
     };

@@ -12,6 +12,7 @@
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/runtime/VbError.h"
+#include "platform/ui/EditableCombo.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/UiHost.h"
 #include "platform/ui/WindowKeyboard.h"
@@ -118,7 +119,7 @@ frmMalprgOpen::frmMalprgOpen() : ui::Form<QWidget>(::frmMDI.get(), Qt::Tool)
     Label1 = new QLabel(this);
     Label1->setWordWrap(true);
     cmbPrgList = new QComboBox(this);
-    cmbPrgList->setEditable(true);
+    ui::editableAsTyped(cmbPrgList);
     cmbPrgList->setFont(fixedFont());
     cmbPrgList->setEditText(QStringLiteral("Malprogramme"));
     cmbPrgList->setToolTip(QStringLiteral("Bitte wählen Sie hier ein Malprogramm aus."));

@@ -18,6 +18,7 @@
 #include "platform/runtime/ErrorReport.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/runtime/VbError.h"
+#include "platform/ui/EditableCombo.h"
 #include "platform/ui/FormGeometry.h"
 #include "platform/ui/UiHost.h"
 #include "platform/ui/WindowKeyboard.h"
@@ -145,10 +146,9 @@ frmRaster::frmRaster()
         auto* l = new QVBoxLayout(fraSize);
         cmbSize = new QComboBox(fraSize);
         cmbSize->setObjectName(QStringLiteral("cmbSize"));
-        cmbSize->setEditable(true);
         // A typed size is read as typed: no list line is completed into it
         // ("500" would become "500000 * 500000").
-        cmbSize->setCompleter(nullptr);
+        ui::editableAsTyped(cmbSize);
         cmbSize->setFont(QFont(QStringLiteral("Courier New")));
         cmbSize->setToolTip(
             QStringLiteral("Bitte wählen Sie aus oder tragen Sie hier die Kantenlänge eines Planqaudrats ein"));

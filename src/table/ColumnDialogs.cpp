@@ -7,6 +7,7 @@
 #include "mainwindow/WindowArrangement.h"
 #include "mainwindow/frmMDI.h"
 #include "platform/runtime/ErrorReport.h"
+#include "platform/ui/EditableCombo.h"
 #include "platform/ui/FormGeometry.h"
 #include "platform/ui/MdiChild.h"
 #include "platform/ui/UiHost.h"
@@ -289,7 +290,7 @@ frmEintraege::frmEintraege()
         layout->addWidget(new QLabel(label, this));
         auto* box = new QComboBox(this);
         box->setObjectName(QString::fromLatin1(name));
-        box->setEditable(true);
+        ui::editableAsTyped(box);
         layout->addWidget(box);
         return box;
     };

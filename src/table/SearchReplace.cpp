@@ -15,6 +15,7 @@
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/runtime/VbError.h"
+#include "platform/ui/EditableCombo.h"
 #include "platform/ui/UiHost.h"
 #include "platform/ui/WindowKeyboard.h"
 #include "table/Tbl.h"
@@ -141,7 +142,7 @@ frmReplace::frmReplace()
     auto* searchBox = new QVBoxLayout(fraSearch);
     cmbSearch = new QComboBox(fraSearch);
     cmbSearch->setObjectName(QStringLiteral("cmbSearch"));
-    cmbSearch->setEditable(true);
+    ui::editableAsTyped(cmbSearch);
     cmbSearch->setInsertPolicy(QComboBox::NoInsert);
     cmbSearch->setEditText(QStringLiteral("Quelle"));
     lblSearch = new QLabel(fraSearch);
@@ -155,7 +156,7 @@ frmReplace::frmReplace()
     auto* replaceBox = new QVBoxLayout(fraReplace);
     cmbReplace = new QComboBox(fraReplace);
     cmbReplace->setObjectName(QStringLiteral("cmbReplace"));
-    cmbReplace->setEditable(true);
+    ui::editableAsTyped(cmbReplace);
     cmbReplace->setInsertPolicy(QComboBox::NoInsert);
     cmbReplace->setEditText(QStringLiteral("Ziel"));
     lblReplace = new QLabel(fraReplace);

@@ -16,6 +16,7 @@
 #include "platform/runtime/MsgAnswer.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/ProgramFolder.h"
+#include "platform/ui/EditableCombo.h"
 #include "platform/ui/FormGeometry.h"
 #include "platform/ui/UiHost.h"
 #include "platform/ui/WindowKeyboard.h"
@@ -137,7 +138,9 @@ frmSql::frmSql() : ui::Form<QWidget>(::frmMDI.get(), Qt::Tool)
 
     cmbSqlText = new QComboBox(this);
     cmbSqlText->setObjectName(QStringLiteral("cmbSqlText"));
-    cmbSqlText->setEditable(true);
+    // A statement runs as typed or as chosen in the open list: no stored
+    // statement is completed into a typed one or comes in by a stray key.
+    ui::choosesOnlyInOpenList(cmbSqlText);
     cmbSqlText->setInsertPolicy(QComboBox::NoInsert);
     place(cmbSqlText, 120, 120, 12970, 310);
 
@@ -168,6 +171,9 @@ frmSql::frmSql() : ui::Form<QWidget>(::frmMDI.get(), Qt::Tool)
     lblInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     place(lblInfo, 240, 2400, 12850, 490);
 
+    // Enter in the statement box runs nothing, and takes no result over.
+    ui::enterPressesOnlyTheFocusedButton(this);
+
     connect(btnApply, &QPushButton::clicked, this, [this] { btnApply_Click(); });
     connect(btnTake, &QPushButton::clicked, this, [this] { btnTake_Click(); });
     connect(btnSave, &QPushButton::clicked, this, [this] { btnSave_Click(); });
@@ -197,12 +203,11 @@ void frmSql::Form_Load()
         if (t.size() > 10)
             cmbSqlText->addItem(t);
     }
-    QString last = lines.isEmpty() ? QString() : lines.last().trimmed();
-    if (cmbSqlText->count() == 0) {
+    if (cmbSqlText->count() == 0)
         cmbSqlText->addItems(table::sqlExamples());
-        last = table::sqlExamples().last();
-    }
-    cmbSqlText->setEditText(last);
+    // The box starts empty: a stored statement (the last one is a Delete)
+    // runs only when the user chose it from the list.
+    cmbSqlText->setEditText(QString());
 }
 
 void frmSql::showRowCount()
@@ -251,6 +256,9 @@ void frmSql::btnApply_Click()
 
 void frmSql::run()
 {
+    // The statement as the box held it at the click: no box shown on the
+    // way, and nothing typed meanwhile, changes what runs.
+    const QString statement = table::sqlStatementOf(cmbSqlText->currentText());
     // A query that changes no row (a selection, a refused statement) leaves the undo before it.
     doc::UndoOfferScope undo;
     const QString title = table::kTitle;
@@ -288,7 +296,6 @@ void frmSql::run()
     });
     if (ended)
         return;
-    const QString statement = table::sqlStatementOf(cmbSqlText->currentText());
     if (statement.trimmed().isEmpty()) {
         vb::nMsgAnswer = vb::MsgBox(QStringLiteral("SQL-Fehler:") + br
                                         + QStringLiteral("Bitte geben Sie eine Sql-Abfrage in das Textfeld ein."),
@@ -595,7 +602,8 @@ void frmSql::btnDeleteSql_Click()
         if (vb::nMsgAnswer != ui::vbYes)
             return;
         cmbSqlText->removeItem(found);
-        cmbSqlText->setEditText(cmbSqlText->count() > 0 ? cmbSqlText->itemText(0) : QString());
+        // No other stored statement takes its place in the box.
+        cmbSqlText->setEditText(QString());
         lblInfo->setText(QStringLiteral("SQL-Anweisung gelöscht: ") + statement);
         btnSave->setEnabled(true);
     });

@@ -17,6 +17,7 @@
 #include "platform/runtime/SharedState.h"
 #include "platform/runtime/StringTable.h"
 #include "platform/runtime/Strings.h"
+#include "platform/ui/EditableCombo.h"
 #include "platform/ui/FormGeometry.h"
 #include "platform/ui/MousePointer.h"
 #include "platform/ui/UiHost.h"
@@ -161,7 +162,7 @@ frmImport::frmImport()
     const auto editableList = [&named](QWidget* parent, const char* name, const QString& text) {
         auto* box = new QComboBox(parent);
         named(box, name);
-        box->setEditable(true);
+        ui::editableAsTyped(box);
         box->setInsertPolicy(QComboBox::NoInsert);
         box->setEditText(text);
         return box;

@@ -344,4 +344,122 @@ TEST_F(VelkorBoxes, ThePrintRunsQuestionStandsAboveItsProgressWindow)
     EXPECT_TRUE(velkor.running());
 }
 
+// The SQL window's statement box ("Einträge > SQL") typed into key by key,
+// with a box coming and going between the keys: no stored statement is
+// completed into the typed text or brought in by the arrow and page keys,
+// the wheel or a letter typed into the open list; Enter in the box runs
+// nothing; and only the typed statement runs, once (read back with sqlite3).
+TEST_F(VelkorBoxes, TheSqlWindowRunsOnlyTheTypedStatement)
+{
+    desktop::Program& velkor = start(QStringLiteral("velkor"), [](const QString& folder) {
+        fixture::makeEntryDb(folder + QStringLiteral("/Beispiele/Karte.MDB"),
+                             {{QStringLiteral("!Unbekannt"), QString(), QStringLiteral("Karte.bmp"), 0, 0, 0, 0, 1600,
+                               1200, 1, 1000, -1},
+                              fixture::text(QStringLiteral("Text1"), QStringLiteral("Quelle"), 100, 100),
+                              fixture::text(QStringLiteral("Text2"), QStringLiteral("Kapelle"), 1500, 300),
+                              fixture::text(QStringLiteral("Text3"), QStringLiteral("Legende"), 1550, 400)});
+        return QStringList{folder + QStringLiteral("/Beispiele/Karte.bmp")};
+    });
+    mainWindow = display().waitForWindow(QStringLiteral("^VELKOR"), velkor.pid());
+    ASSERT_NE(mainWindow, 0u) << velkor.errors().toStdString();
+    ASSERT_TRUE(velkor.waitForRest());
+    ASSERT_TRUE(display().waitForActiveWindow(mainWindow)) << display().activeWindowName().toStdString();
+    const QString mdb = velkor.folder() + QStringLiteral("/Beispiele/Karte.MDB");
+    const auto rows = [&] {
+        return display().run(QStringLiteral("sqlite3"), {mdb, QStringLiteral("SELECT * FROM MapData ORDER BY rowid")});
+    };
+    const QString before = rows();
+    ASSERT_EQ(before.count(QLatin1Char('\n')), 3) << before.toStdString();
+
+    // "Einträge > SQL", the menu's last command.
+    display().keys({QStringLiteral("alt+e"), QStringLiteral("Up"), QStringLiteral("Return")});
+    const QString title = QStringLiteral("SQL-Abfrage");
+    const desktop::WindowId sql = display().waitForWindow(QStringLiteral("^SQL-Abfrage$"), velkor.pid());
+    ASSERT_NE(sql, 0u) << display().activeWindowName().toStdString();
+    ASSERT_TRUE(display().waitForActiveWindow(sql)) << display().activeWindowName().toStdString();
+    ASSERT_TRUE(velkor.waitForRest());
+    // A click into the statement box, behind its text; "Anwenden" beside it.
+    const auto intoTheBox = [&] {
+        display().click(sql, 300, 16);
+        display().keys({QStringLiteral("End")});
+    };
+    const auto apply = [&] {
+        display().click(sql, 930, 20);
+        EXPECT_TRUE(velkor.waitForRest());
+    };
+    intoTheBox();
+    // The window opens with no statement in the box.
+    EXPECT_EQ(display().focusedText().toStdString(), "");
+
+    const QString typed = QStringLiteral("Update [MapData] Set RA = RA + 1 where ID = 'Text1'");
+    struct Step {
+        const char* name;
+        QString text;  // typed first
+        QStringList keys;  // then these keys
+        QList<int> wheel;  // then these turns of the wheel (4 up, 5 down) over the box
+    };
+    const QVector<Step> steps = {
+        {"a beginning completed", QStringLiteral("Upd"), {}, {}},
+        {"the arrow and page keys", QString(),
+         {QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Next"), QStringLiteral("Up"),
+          QStringLiteral("Prior")},
+         {}},
+        {"the wheel", QString(), {}, {5, 5, 4}},
+        {"a letter typed into the open list, Enter", QString(),
+         {QStringLiteral("alt+Down"), QStringLiteral("d"), QStringLiteral("Return"), QStringLiteral("Escape")}, {}},
+        {"Enter in the box", QStringLiteral("ate [MapData] Set RA = RA + 1 where"), {QStringLiteral("Return")}, {}},
+    };
+    QString field;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (!step.text.isEmpty())
+            display().type(step.text);
+        field += step.text;
+        if (!step.keys.isEmpty())
+            display().keys(step.keys);
+        // Each turn a little further along the box (a move to where the
+        // pointer already is would wait for ever).
+        int x = 320;
+        for (int button : step.wheel)
+            display().click(sql, x += 10, 16, button);
+        ASSERT_TRUE(velkor.waitForRest());
+        ASSERT_EQ(display().activeWindow(), sql) << display().activeWindowName().toStdString();
+        EXPECT_EQ(display().focusedText().toStdString(), field.toStdString());
+        display().keys({QStringLiteral("End")});
+    }
+    EXPECT_EQ(rows().toStdString(), before.toStdString()) << "nothing ran";
+
+    // "Anwenden" on the half statement: its box, a key typed while it is up,
+    // Esc on it; the keyboard comes back, the rest is typed.
+    apply();
+    ASSERT_TRUE(desktop::waitUntil([&] {
+        const desktop::WindowId box = display().activeWindow();
+        return box != sql && display().windowName(box) == title;
+    })) << display().activeWindowName().toStdString();
+    display().keys({QStringLiteral("Down"), QStringLiteral("Escape")});
+    ASSERT_TRUE(velkor.waitForRest());
+    ASSERT_TRUE(display().waitForActiveWindow(sql)) << display().activeWindowName().toStdString();
+    intoTheBox();
+    display().type(typed.mid(field.size()));
+    EXPECT_EQ(display().focusedText().toStdString(), typed.toStdString());
+    display().keys({QStringLiteral("End"), QStringLiteral("Return")});
+    ASSERT_TRUE(velkor.waitForRest());
+    EXPECT_EQ(rows().toStdString(), before.toStdString()) << "Enter ran nothing";
+
+    // "Anwenden": the typed statement runs, once; Enter in the box after it
+    // runs it no more.
+    apply();
+    EXPECT_EQ(display().activeWindow(), sql) << display().activeWindowName().toStdString();
+    intoTheBox();
+    display().keys({QStringLiteral("Return")});
+    ASSERT_TRUE(velkor.waitForRest());
+    QStringList expected = before.split(QLatin1Char('\n'));
+    QStringList text1 = expected[1].split(QLatin1Char('|'));
+    ASSERT_EQ(text1.value(0), QStringLiteral("Text1"));
+    text1[6] = QString::number(text1[6].toInt() + 1);
+    expected[1] = text1.join(QLatin1Char('|'));
+    EXPECT_EQ(rows().toStdString(), expected.join(QLatin1Char('\n')).toStdString());
+    EXPECT_TRUE(velkor.running());
+}
+
 }  // namespace

@@ -18,9 +18,13 @@
 #include "table/SqlWindow.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QTableView>
+#include <QTest>
+#include <QWheelEvent>
 
 #include <cerrno>
+#include <functional>
 
 using namespace fixture;
 using ui::vbCancel;
@@ -111,11 +115,172 @@ TEST_F(SqlWindow, WithoutAStatementFileTheSixExamplesAreListed)
     QApplication::processEvents();
     forms::frmSql* f = frmSql.get();
     ASSERT_EQ(f->cmbSqlText->count(), 6);
-    EXPECT_EQ(f->cmbSqlText->currentText(), table::sqlExamples().last());
+    // Listed, not put into the box: the last example is a Delete.
+    EXPECT_EQ(f->cmbSqlText->currentText(), QString());
     EXPECT_TRUE(Tbl->isVisible());
     EXPECT_EQ(Tbl->TblWinState, 0);
     EXPECT_FALSE(f->btnTake->isEnabled());
     EXPECT_FALSE(f->btnSave->isEnabled());
+}
+
+// Every way the statement box's text can change, keys typed into it as the
+// user types them, then "Anwenden" clicked: what runs is what was typed (or
+// nothing), never a stored statement completed into it, brought in by a
+// stray key, the wheel, a letter typed into the open list, or put in by the
+// window itself; and Enter in the box runs nothing and takes nothing over.
+TEST_F(SqlWindow, OnlyTheTypedStatementRuns)
+{
+    // Typed by the user: it raises Text1's RA by one.
+    const QString typed = QStringLiteral("Update [MapData] Set RA = RA + 1 where ID = 'Text1'");
+    const auto key = [](int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, Qt::Key(k), mods);
+        QApplication::processEvents();
+    };
+    const auto type = [](const QString& text) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClicks(focus, text);
+        QApplication::processEvents();
+    };
+    // The turn over the box's text, which passes it on to the box.
+    const auto wheel = [](int delta) {
+        QComboBox* box = frmSql->cmbSqlText;
+        const QPointF at(box->width() / 2.0, box->height() / 2.0);
+        QWheelEvent e(at, box->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box, &e);
+        QApplication::processEvents();
+    };
+    // The user clicks into the box, behind its text.
+    const auto backIntoTheBox = [] {
+        forms::frmSql* f = frmSql.get();
+        f->activateWindow();
+        f->cmbSqlText->setFocus(Qt::MouseFocusReason);
+        f->cmbSqlText->lineEdit()->end(false);
+        QApplication::processEvents();
+    };
+    const auto apply = [] {
+        QTest::mouseClick(frmSql->btnApply, Qt::LeftButton);
+        QApplication::processEvents();
+    };
+    const QString refused = QStringLiteral("SQL-Fehler.");
+    const QString empty = QStringLiteral("SQL-Fehler:\rBitte geben Sie eine Sql-Abfrage in das Textfeld ein.");
+    struct Case {
+        const char* name;
+        // The keys and clicks of the user, "Anwenden" included.
+        std::function<void()> keys;
+        QString field;  // the box's text at the end
+        bool typedRuns;  // else nothing changes
+        QStringList boxes;  // the boxes' texts (their ends): a question answered Ja, others OK
+        std::function<void()> meanwhile = {};  // the user's keys while the first box is up
+        bool asOpened = false;  // the box as the window opened, else typed over a chosen line
+    };
+    const QVector<Case> cases = {
+        {"the window just opened", [&] { apply(); }, QString(), false, {empty}, {}, true},
+        {"a beginning completed", [&] { type(QStringLiteral("Upd")); apply(); }, QStringLiteral("Upd"), false,
+         {refused}},
+        {"a beginning completed, Enter",
+         [&] {
+             type(QStringLiteral("Del"));
+             key(Qt::Key_Return);
+             apply();
+         },
+         QStringLiteral("Del"), false, {refused}},
+        {"a whole stored statement's beginning, leaving the box", [&] {
+             type(QStringLiteral("select * from [mapdata] where xmap <"));
+             key(Qt::Key_Tab);
+             backIntoTheBox();
+             apply();
+         }, QStringLiteral("select * from [mapdata] where xmap <"), false, {refused}},
+        {"Down", [&] { type(typed); key(Qt::Key_Down); apply(); }, typed, true, {}},
+        {"Up", [&] { type(typed); key(Qt::Key_Up); apply(); }, typed, true, {}},
+        {"Page Down", [&] { type(typed); key(Qt::Key_PageDown); apply(); }, typed, true, {}},
+        {"Page Up", [&] { type(typed); key(Qt::Key_PageUp); apply(); }, typed, true, {}},
+        {"the wheel down", [&] { type(typed); wheel(-120); apply(); }, typed, true, {}},
+        {"the wheel up", [&] { type(typed); wheel(120); apply(); }, typed, true, {}},
+        {"a letter typed into the open list, Enter", [&] {
+             type(typed);
+             key(Qt::Key_Down, Qt::AltModifier);
+             ASSERT_TRUE(frmSql->cmbSqlText->view()->isVisible());
+             QTest::keyClick(frmSql->cmbSqlText->view(), Qt::Key_D);
+             QTest::keyClick(frmSql->cmbSqlText->view(), Qt::Key_Return);
+             QApplication::processEvents();
+             // No line was marked: Enter picked none, the list is still open.
+             EXPECT_TRUE(frmSql->cmbSqlText->view()->isVisible());
+             QTest::keyClick(frmSql->cmbSqlText->view(), Qt::Key_Escape);
+             QApplication::processEvents();
+             backIntoTheBox();
+             apply();
+         }, typed, true, {}},
+        {"Enter in the box after a query", [&] {
+             type(QStringLiteral("Select * from [MapData] where Xmap < 320"));
+             apply();
+             backIntoTheBox();
+             key(Qt::Key_A, Qt::ControlModifier);
+             type(typed);
+             key(Qt::Key_Return);
+             apply();
+         }, typed, true, {}},
+        {"a box between the keys, the keyboard in the box meanwhile",
+         [&] {
+             type(typed.left(20));
+             apply();
+             backIntoTheBox();
+             type(typed.mid(20));
+             apply();
+         },
+         typed, true, {refused},
+         [&] {
+             backIntoTheBox();
+             key(Qt::Key_Down);
+             key(Qt::Key_PageUp);
+         }},
+        {"a stored statement removed", [&] {
+             frmSql->cmbSqlText->setCurrentIndex(3);
+             QTest::mouseClick(frmSql->btnDeleteSql, Qt::LeftButton);
+             QApplication::processEvents();
+             apply();
+         }, QString(), false, {QStringLiteral("Wollen Sie diese SQL-Abfrage wirklich löschen?"), empty}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmSql.destroy();
+        testenv::host().reset();
+        const QStringList before = mapRows(mdb);
+        table::mnuSQL_Click();
+        QApplication::processEvents();
+        // The user chose the fourth line once and typed over it.
+        if (!c.asOpened) {
+            frmSql->cmbSqlText->setCurrentIndex(3);
+            backIntoTheBox();
+            key(Qt::Key_A, Qt::ControlModifier);
+            key(Qt::Key_Delete);
+        }
+        for (int i = 0; i < c.boxes.size(); ++i) {
+            const int answer = c.boxes[i].startsWith(QLatin1String("Wollen")) ? vbYes : vbOK;
+            if (i == 0 && c.meanwhile)
+                testenv::host().answerMessage(answer, c.meanwhile);
+            else
+                testenv::host().answerMessage(answer);
+        }
+        c.keys();
+        EXPECT_EQ(frmSql->cmbSqlText->currentText().toStdString(), c.field.toStdString());
+        const QStringList shown = testenv::host().messages();
+        EXPECT_EQ(shown.size(), c.boxes.size()) << shown.join("/").toStdString();
+        for (int i = 0; i < std::min(shown.size(), c.boxes.size()); ++i)
+            EXPECT_TRUE(shown[i].endsWith(c.boxes[i])) << shown[i].toStdString();
+        QStringList expected = before;
+        if (c.typedRuns) {
+            QStringList cellsOf = expected[1].split(QLatin1Char('|'));
+            ASSERT_EQ(cellsOf[0], QStringLiteral("Text1"));
+            cellsOf[6] = QString::number(cellsOf[6].toInt() + 1);
+            expected[1] = cellsOf.join(QLatin1Char('|'));
+        }
+        EXPECT_EQ(mapRows(mdb), expected);
+        EXPECT_FALSE(QFile::exists(dir + QStringLiteral("/Wald_SQL.mdb")));
+    }
 }
 
 TEST_F(SqlWindow, RefusedStatementsChangeNoTable)

@@ -11,6 +11,11 @@ namespace ui {
 // before it: it is opened to be worked with from the keyboard.
 void takeKeyboardWhenShown(QWidget* window);
 
+// Enter in this window presses only the push button that has the focus: it
+// has no default button (its "Übernehmen" writes what the user did not ask
+// for when Enter lands in a text box of it).
+void enterPressesOnlyTheFocusedButton(QWidget* window);
+
 // The help topic (a context number of the help's Kontexte.txt) that F1 in the
 // window shows once it follows the keyboard rule, and its "Hilfe" button
 // through showWindowHelp.

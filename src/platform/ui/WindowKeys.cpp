@@ -149,6 +149,8 @@ public:
     // check box or text box with the focus leaves Enter to the window).
     QAbstractButton* defaultButton() const
     {
+        if (noDefault)
+            return nullptr;
         if (givenDefault)
             return givenDefault;
         const QList<QPushButton*> buttons = pressableButtons(window_);
@@ -187,6 +189,7 @@ public:
     // (the symbol chooser); others leave it where it is.
     bool answersKeys() const { return keys && (takesKeyboard || hasPushButtons(window_)); }
     bool takesKeyboard = false;
+    bool noDefault = false;  // Enter presses the focused push button alone
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -370,6 +373,8 @@ private:
     // The "OK" or "Übernehmen" of a window that names no default becomes it.
     void markDefault()
     {
+        if (noDefault)
+            return;
         for (QPushButton* b : window_->findChildren<QPushButton*>()) {
             if (b->window() == window_ && b->isDefault())
                 return;
@@ -547,6 +552,12 @@ void takeKeyboardWhenShown(QWidget* window)
 {
     if (window)
         WindowKeeper::of(window)->takesKeyboard = true;
+}
+
+void enterPressesOnlyTheFocusedButton(QWidget* window)
+{
+    if (window)
+        WindowKeeper::of(window)->noDefault = true;
 }
 
 void giveHelpTopic(QWidget* window, int context)
