@@ -74,9 +74,10 @@ public:
             vb::MsgBox(text + vb::LoadResString(437), ui::vbInformation, vb::LoadResString(192));
             left_ = true;
         } else {
-            const int answer = vb::MsgBox(text + vb::LoadResString(419),
-                                          ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2,
-                                          vb::LoadResString(192));
+            // "... abbrechen?": Esc breaks off as "Ja" does.
+            const int answer = vb::MsgBoxEscaping(text + vb::LoadResString(419),
+                                                  ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2,
+                                                  vb::LoadResString(192), ui::vbYes);
             left_ = answer == ui::vbYes;
         }
         if (left_)

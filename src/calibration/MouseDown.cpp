@@ -91,8 +91,9 @@ bool PressTrap::operator()(const std::function<void()>& statement)
     if (n == vb::err::ObjectNotSet)
         vb::ignoreErrors([] { Redraw_Map(); });
     strMsg = error->description() + QLatin1Char('\r') + vb::LoadResString(89);
-    vb::nMsgAnswer = vb::MsgBox(strMsg, ui::vbYesNoCancel + ui::vbExclamation + ui::vbDefaultButton2,
-                                vb::errorReportTitle(2090));
+    // "Abbrechen" ends the program: Esc must not, it goes on as "Nein".
+    vb::nMsgAnswer = vb::MsgBoxEscaping(strMsg, ui::vbYesNoCancel + ui::vbExclamation + ui::vbDefaultButton2,
+                                        vb::errorReportTitle(2090), ui::vbNo);
     if (vb::nMsgAnswer == ui::vbNo)
         return true;
     left_ = true;

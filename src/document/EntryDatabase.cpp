@@ -1788,11 +1788,22 @@ QString askSaveTarget(int& nMode)
         }
         if (failure || target.isEmpty())
             continue;
-        if (!Check_DateiName(target))
+        bool brokenOff = false;
+        if (!Check_DateiName(target, &brokenOff)) {
+            if (brokenOff) {
+                nMode = -1;
+                return {};
+            }
             continue;
+        }
         if (target == current || target.contains(current)) {
-            vb::MsgBox(table().DBGrid1->Caption() + vb::LoadResString(233) + current + vb::LoadResString(234),
-                       ui::vbCancelTryContinue + ui::vbInformation, saveTitle() + QStringLiteral("?"));
+            // "Abbrechen" and Esc end the command; the other buttons choose another name.
+            if (vb::MsgBox(table().DBGrid1->Caption() + vb::LoadResString(233) + current + vb::LoadResString(234),
+                           ui::vbCancelTryContinue + ui::vbInformation, saveTitle() + QStringLiteral("?"))
+                == ui::vbCancel) {
+                nMode = -1;
+                return {};
+            }
             // The file name's own dot: folders may hold dots on Linux.
             const qsizetype slash = current.lastIndexOf(QLatin1Char('/'));
             const qsizetype dot = current.indexOf(QLatin1Char('.'), slash + 1);

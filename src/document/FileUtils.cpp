@@ -161,8 +161,10 @@ std::optional<NameFinding> checkNameChar(const QString& name, qsizetype i, qsize
 }
 }  // namespace
 
-bool Check_DateiName(const QString& name)
+bool Check_DateiName(const QString& name, bool* brokenOff)
 {
+    if (brokenOff)
+        *brokenOff = false;
     const qsizetype lastSlash = name.lastIndexOf(QLatin1Char('/'));
     QList<NameFinding> findings;
     for (qsizetype i = 0; i < name.size() && findings.size() < kMaxNameFindings; ++i) {
@@ -181,8 +183,11 @@ bool Check_DateiName(const QString& name)
                            "\rBitte ändern Sie den Dateinamen und"
                            "\rversuchen Sie es dann noch einmal."
                            "\r\rWollen Sie den Dateinamen ändern?");
-    vb::nMsgAnswer = vb::MsgBox(text, ui::vbYesNo + ui::vbExclamation, QStringLiteral("Dateiname"));
-    return vb::nMsgAnswer != ui::vbYes;
+    // "Nein" writes under this name: Esc must not stand for it.
+    vb::nMsgAnswer = vb::MsgBoxEscaping(text, ui::vbYesNo + ui::vbExclamation, QStringLiteral("Dateiname"), ui::vbCancel);
+    if (vb::nMsgAnswer == ui::vbCancel && brokenOff)
+        *brokenOff = true;
+    return vb::nMsgAnswer == ui::vbNo;
 }
 
 bool Ask_LongName(const QString& name, int mode)

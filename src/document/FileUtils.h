@@ -40,8 +40,10 @@ QString getCalFileName();
 
 // Checks a path or file name before a map or entry database is saved under
 // it. Returns true when it may be used: it has no findings, or the user
-// answers No to "Wollen Sie den Dateinamen ändern?".
-bool Check_DateiName(const QString& name);
+// answers No to "Wollen Sie den Dateinamen ändern?". Esc (or the close box)
+// answers neither: it returns false and sets *brokenOff, so that the
+// command ends and nothing is written under the name.
+bool Check_DateiName(const QString& name, bool* brokenOff = nullptr);
 
 // Asks whether a long file name may be used anyway. mode 1: loading a table,
 // mode 2: saving the entries. True for Yes.

@@ -728,7 +728,9 @@ Opening::Flow Opening::handleError(const vb::VbError& error)
     if (number == 482)
         text += vb::LoadResString(483);
     text += vb::LoadResString(419);
-    if (vb::MsgBox(text, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, mapOpeningTitle()) == ui::vbYes) {
+    // "... abbrechen?": Esc breaks off as "Ja" does.
+    if (vb::MsgBoxEscaping(text, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, mapOpeningTitle(), ui::vbYes)
+        == ui::vbYes) {
         endFailed();
         return Flow::End;
     }

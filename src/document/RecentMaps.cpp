@@ -136,7 +136,9 @@ bool askAfterWriteError(const vb::VbError& error)
                                 "Karten wird nicht geändert.")
             + cr + QStringLiteral("Bitte heben Sie den Schreibschutz des Ordners auf.");
     const QString text = error.description() + cr + path + cr + reason + vb::LoadResString(419);
-    return vb::MsgBox(text, ui::vbYesNo + ui::vbExclamation, vb::errorReportTitle(180)) == ui::vbYes;
+    // "... abbrechen?": Esc leaves as "Ja" does.
+    return vb::MsgBoxEscaping(text, ui::vbYesNo + ui::vbExclamation, vb::errorReportTitle(180), ui::vbYes)
+        == ui::vbYes;
 }
 
 // Runs one writing step; a failure asks whether to leave. Returns whether

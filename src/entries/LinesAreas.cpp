@@ -626,8 +626,8 @@ void PolyRenderer::askAbort(const vb::VbError& e, int number, const QString& tex
         const QString bookmark = bookmark_;
         mapview::redrawQuestions().add({bookmark, mapview::RankDeletion, [text, number, deletion, bookmark] {
                                             mapview::QuestionOutcome out;
-                                            if (vb::MsgBox(text, ui::vbYesNo + ui::vbQuestion, errorTitle(number)) ==
-                                                ui::vbYes) {
+                                            if (vb::MsgBoxEscaping(text, ui::vbYesNo + ui::vbQuestion,
+                                                                   errorTitle(number), ui::vbYes) == ui::vbYes) {
                                                 out.stop = true;
                                                 return out;
                                             }
@@ -638,7 +638,8 @@ void PolyRenderer::askAbort(const vb::VbError& e, int number, const QString& tex
                                         }});
         return;
     }
-    if (vb::MsgBox(text, ui::vbYesNo + ui::vbQuestion, errorTitle(number)) == ui::vbYes) {
+    // "Prozedur abbrechen?": Esc breaks off as "Ja" does, and asks no deletion.
+    if (vb::MsgBoxEscaping(text, ui::vbYesNo + ui::vbQuestion, errorTitle(number), ui::vbYes) == ui::vbYes) {
         bAreaRedraw = true;
         return;
     }

@@ -116,8 +116,9 @@ public:
             }
             const QString text = QStringLiteral("Error: ") + vb::Str(e->number()) + CR + e->description() + CR +
                                  QStringLiteral("Prozedur beenden?");
-            vb::nMsgAnswer = vb::MsgBox(text, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2,
-                                        QStringLiteral("Fehler"));
+            // "Prozedur beenden?": Esc ends it as "Ja" does.
+            vb::nMsgAnswer = vb::MsgBoxEscaping(text, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2,
+                                                QStringLiteral("Fehler"), ui::vbYes);
             if (vb::nMsgAnswer == ui::vbYes) {
                 ended_ = true;
                 return false;

@@ -378,7 +378,10 @@ void exchangeColumn(int& nCol)
         if (!::frmVerbr.loaded())
             break;
         if (w.Abbruch) {
-            if (vb::MsgBox(vb::LoadResString(175), ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, vb::LoadResString(179)) == ui::vbYes) {
+            // "... abbrechen? Wenn Sie 'Nein' wählen, wird der Austausch fortgesetzt": Esc stops.
+            if (vb::MsgBoxEscaping(vb::LoadResString(175), ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2,
+                                   vb::LoadResString(179), ui::vbYes)
+                == ui::vbYes) {
                 nCol = 1;
                 stopped = true;
                 break;

@@ -171,6 +171,13 @@ forms::frmNotePad& arrNotePad(int index)
         window = form;
         form->Form_Load();
         ui::addMdiChild(::frmMDI->mdiArea, form);
+        // The window the user activates is the one every text-window command
+        // acts on (copy for "Text", search, close, print, save), not merely
+        // the one opened last.
+        QObject::connect(::frmMDI->mdiArea, &QMdiArea::subWindowActivated, form, [form](QMdiSubWindow* active) {
+            if (active && active->widget() == form && isOpen(form))
+                makeCurrent(form);
+        });
         // The top left corner of the main window's area.
         vb::ignoreErrors([form] {
             ui::setFormTop(form, 0);
@@ -310,7 +317,8 @@ bool Set_TextMenus()
 {
     forms::frmMDI& m = *::frmMDI;
     const QList<forms::frmNotePad*> open = textWindows();
-    makeCurrent(open.isEmpty() ? nullptr : open.last());
+    // The window the user made current stays so; else the newest open one.
+    makeCurrent(currentNotePad());
     const int count = int(open.size());
     if (count < 1) {
         switchOffTextMenus();

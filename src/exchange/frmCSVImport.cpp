@@ -522,9 +522,12 @@ bool frmCSVImport::importRows()
                                      + QStringLiteral("\n kann nicht importiert werden. \n") + reason
                                      + QStringLiteral(" außerhalb der Karte oder Zone!\n Soll diese Meldung weiterhin "
                                                       "angezeigt werden?");
-                if (vb::MsgBox(text, ui::vbYesNoCancel + ui::vbInformation + ui::vbMsgBoxHelpButton,
-                               vb::LoadResString(1160), helpPage("Excel-Import.html"))
-                    == ui::vbNo)
+                const int answer = vb::MsgBox(text, ui::vbYesNoCancel + ui::vbInformation + ui::vbMsgBoxHelpButton,
+                                              vb::LoadResString(1160), helpPage("Excel-Import.html"));
+                // "Abbrechen" and Esc end the import, as the other failure boxes' Cancel does.
+                if (answer == ui::vbCancel)
+                    return false;
+                if (answer == ui::vbNo)
                     messages = false;
             }
             continue;

@@ -109,11 +109,12 @@ void newTable(frmMDI& mdi)
     step.withText([](const vb::VbError& e) { return vb::errorReportText(e) + QStringLiteral("   mnuTableNeu"); });
     int answer = ui::vbNo;
     step([&] {
-        answer = vb::MsgBox(QStringLiteral("Alle Einträge werden aus der Karte entfernt\nund eine neue Tabelle der "
-                                           "Karteneinträge erstellt. \n\nMöchten Sie die aktuellen Einträge sichern?"),
-                            ui::vbYesNo + ui::vbQuestion, kSaveTitle + QStringLiteral("?"));
+        // "Nein" empties the table: Esc breaks the command off instead.
+        answer = vb::MsgBoxEscaping(QStringLiteral("Alle Einträge werden aus der Karte entfernt\nund eine neue Tabelle der "
+                                                   "Karteneinträge erstellt. \n\nMöchten Sie die aktuellen Einträge sichern?"),
+                                    ui::vbYesNo + ui::vbQuestion, kSaveTitle + QStringLiteral("?"), ui::vbCancel);
     });
-    if (step.left())
+    if (step.left() || answer == ui::vbCancel)
         return;
     doc::CloseResult closed;
     closed.workingCopy = false;

@@ -76,8 +76,9 @@ bool ToolbarCall::step(const std::function<void()>& fn)
     const std::optional<vb::VbError> failure = vb::attempt(fn);
     if (!failure || failure->number() == dao::err::NoCurrentRecord)
         return true;
-    vb::nMsgAnswer = vb::MsgBox(failureText(*failure), ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2,
-                                QStringLiteral("AktFehler"));
+    // "Programm beenden ?": Esc ends the call as "Ja" does.
+    vb::nMsgAnswer = vb::MsgBoxEscaping(failureText(*failure), ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2,
+                                        QStringLiteral("AktFehler"), ui::vbYes);
     // Yes ends the call as it stands; the program goes on all the same.
     left_ = vb::nMsgAnswer == ui::vbYes;
     return !left_;

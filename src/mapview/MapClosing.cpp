@@ -70,8 +70,9 @@ void Map::Form_QueryUnload(int& Cancel, int UnloadMode)
 {
     (void)UnloadMode;
     // Typing in the box is stored before the table's closing asks about
-    // its changes.
-    mapview::Store_WaitingText();
+    // its changes; a new text left blank goes with its row (a placeholder
+    // alone is no entry).
+    mapview::Store_TypingAndEnd();
     g_closing = true;
     // The map's tool windows, as far as they exist.
     vb::ignoreErrors([] { ::frmBildZoom.unload(); });

@@ -172,9 +172,10 @@ bool PressSteps::errorRoutine(const vb::VbError& error)
         left = Left::CommonEndStep4;
         return false;
     }
-    const int answer = vb::MsgBox(description + QLatin1Char('\r') + vb::LoadResString(89),
-                                  ui::vbYesNoCancel + ui::vbExclamation + ui::vbDefaultButton2,
-                                  vb::LoadResString(87) + vb::Str(2090LL) + vb::LoadResString(3));
+    // "Abbrechen" ends Velkor: Esc must not, it goes on as "Nein".
+    const int answer = vb::MsgBoxEscaping(description + QLatin1Char('\r') + vb::LoadResString(89),
+                                          ui::vbYesNoCancel + ui::vbExclamation + ui::vbDefaultButton2,
+                                          vb::LoadResString(87) + vb::Str(2090LL) + vb::LoadResString(3), ui::vbNo);
     if (answer == ui::vbCancel) {
         // The entry layer commits lazily, and an end without another turn of
         // the event loop would drop the last changes.

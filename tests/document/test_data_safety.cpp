@@ -713,3 +713,75 @@ TEST_F(DataSafety, LoadedEntriesLeaveTheMapsOwnInTheNamedCopyPastTheNextCommandA
 }
 
 }  // namespace
+
+// --- Esc on a question -----------------------------------------------------------
+
+// Esc (or a box's close box) on any question breaks the command off: where
+// "Nein" would go on and write ("Wollen Sie den Dateinamen ändern?", the save
+// offer before "Neu"), Esc does not stand for it. Each row then closes the map
+// and finds the entries as they were, and no file under the refused name.
+TEST_F(DataSafety, EscOnAQuestionBreaksTheCommandOffAndWritesNothing)
+{
+    const QString hyphenTable = dir + QStringLiteral("/Wald-Nord.MDB");
+    const QString hyphenMap = dir + QStringLiteral("/Wald-Nord.bmp");
+    struct Row {
+        const char* question;
+        std::function<void()> road;  // the command, its dialogs answered, Esc on the question
+        int fileDialogs;  // the file dialogs the road shows: none comes again after Esc
+    };
+    const Row rows[] = {
+        {"Sichern als: Wollen Sie den Dateinamen ändern?",
+         [&] {
+             testenv::host().answerFile(hyphenTable).pressEscape();
+             frmMDI->mnuTableSaveAs->trigger();
+         },
+         1},
+        {"Sichern als: die geöffnete Datei (Abbrechen, Wiederholen, Weiter)",
+         [&] {
+             testenv::host().answerFile(mdb).pressEscape();
+             frmMDI->mnuTableSaveAs->trigger();
+         },
+         1},
+        {"Neu: Möchten Sie die aktuellen Einträge sichern?",
+         [&] {
+             testenv::host().pressEscape();
+             frmMDI->mnuTableNeu->trigger();
+         },
+         0},
+        {"Karte öffnen: Wollen Sie den Dateinamen ändern?",
+         [&] {
+             QFile::copy(map, hyphenMap);
+             testenv::host().answerFile(hyphenMap).pressEscape();
+             frmMDI->mnuMapLoad->trigger();
+         },
+         1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.question);
+        ASSERT_EQ(doc::Open_Karte(map), OpenResult::Opened);
+        QCoreApplication::processEvents();
+        const QStringList before = mapRows(mdb);
+        testenv::host().reset();
+        row.road();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(testenv::host().pendingAnswers(), 0);
+        EXPECT_EQ(testenv::host().shown(ui::TestUiHost::Kind::File).size(), row.fileDialogs);
+        // The question came, and nothing after it.
+        const QList<ui::TestUiHost::Shown> boxes = testenv::host().shown(ui::TestUiHost::Kind::Message);
+        ASSERT_EQ(boxes.size(), 1) << testenv::host().messages().join(QStringLiteral("\n---\n")).toStdString();
+        EXPECT_EQ(boxes[0].answer, ui::vbCancel);
+        // Nothing changed: the same map open, its save target, its rows.
+        ASSERT_TRUE(Map.loaded());
+        EXPECT_EQ(doc::strMapPath, map);
+        EXPECT_EQ(Tbl->DBGrid1->Caption(), mdb);
+        EXPECT_EQ(mapRows(mdb), before);
+        EXPECT_FALSE(QFile::exists(hyphenTable));
+        // One step further: the map closes and the file holds the entries.
+        testenv::host().reset();
+        closeMap();
+        EXPECT_EQ(mapRows(mdb), before);
+        EXPECT_EQ(eintragOf(mdb), mdb);
+        EXPECT_FALSE(QFile::exists(hyphenTable));
+        QFile::remove(hyphenMap);
+    }
+}

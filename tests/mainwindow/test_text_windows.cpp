@@ -27,6 +27,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QScrollBar>
 #include <QImage>
 #include <QMarginsF>
@@ -1008,5 +1009,113 @@ TEST(TextWindows, F1InATextWindowShowsItsOwnPage)
         w->Tag = QStringLiteral("Neu");
         w->close();
         QApplication::processEvents();
+    }
+}
+
+// Every text-window command acts on the window the user activated, not on
+// the one opened last: two windows, the older one clicked into and marked.
+TEST(TextWindows, EveryTextCommandActsOnTheWindowTheUserActivated)
+{
+    ::Printer.useFixedPrinter(QSizeF(210, 297), QMarginsF(4.3, 4.2, 4.3, 4.2), 600, QStringLiteral("Testdrucker A4"));
+    QStringList olderLines;
+    for (int i = 1; i <= 150; ++i)
+        olderLines << QStringLiteral("%1 Parus major").arg(i);
+    olderLines.first() = QStringLiteral("12 Amsel");
+    const QString olderText = olderLines.join(QLatin1Char('\n'));
+    const QString newerText = QStringLiteral("7 Fink");
+    struct Row {
+        const char* command;
+        std::function<void()> script;  // the answers the command asks for
+        std::function<void()> run;
+        // Checked with the older window, the newer one.
+        std::function<void(forms::frmNotePad*, forms::frmNotePad*)> check;
+    };
+    const QString saved = testenv::tempDir() + QStringLiteral("/aktiv.txt");
+    const Row rows[] = {
+        {"Text", [] {}, [] { ::frmMDI->mnuTextEintrag->trigger(); },
+         [](forms::frmNotePad* older, forms::frmNotePad*) {
+             const QStringList stored = rowsInFile(entryDbPath(), "\"Eintrag\"");
+             EXPECT_EQ(stored.last(), QStringLiteral("12 Amsel"));
+             for (const QString& eintrag : stored)
+                 EXPECT_FALSE(eintrag.trimmed().isEmpty() && !eintrag.isEmpty()) << "a blank row was stored";
+             EXPECT_TRUE(older->Text1->toPlainText().startsWith(QStringLiteral("12*Amsel")));
+         }},
+        {"Text, nichts markiert", [] {}, [] {
+             forms::frmNotePad* older = exchange::textWindows().first();
+             select(older, 0, 0);
+             ::frmMDI->mnuTextEintrag->trigger();
+         },
+         [](forms::frmNotePad*, forms::frmNotePad*) {
+             // The box for typing opens; the map's closing below leaves no row of it.
+             EXPECT_FALSE(::Map->Text2->isHidden());
+         }},
+        {"Suchen", [] { testenv::host().answerInput(QStringLiteral("Parus")); }, [] { ::frmMDI->mnuFind->runCommand(); },
+         [](forms::frmNotePad* older, forms::frmNotePad*) {
+             EXPECT_EQ(older->Text1->textCursor().selectedText(), QStringLiteral("Parus"));
+             EXPECT_TRUE(testenv::host().messages().isEmpty());
+         }},
+        {"Schliessen", [] {}, [] { ::frmMDI->mnuFClose->runCommand(); },
+         [](forms::frmNotePad*, forms::frmNotePad* newer) {
+             EXPECT_EQ(exchange::textWindows(), QList<forms::frmNotePad*>{newer});
+             EXPECT_TRUE(testenv::host().messages().isEmpty());
+         }},
+        {"Kopieren", [] {}, [] { ::frmMDI->mnuECopy->runCommand(); },
+         [](forms::frmNotePad*, forms::frmNotePad*) { EXPECT_EQ(ui::clipboardText(), QStringLiteral("12 Amsel")); }},
+        {"Drucken", [] { testenv::host().answerPrint(ui::PrintRequest{}); }, [] { ::frmMDI->mnuPrintTxt->runCommand(); },
+         [](forms::frmNotePad*, forms::frmNotePad*) {
+             // The older window's 150 lines, not the newer one's line: more than one page.
+             const QString text = QString::fromLatin1(bytesOf(::Printer.device().outputFileName()));
+             EXPECT_GE(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))), 2);
+         }},
+        {"Sichern als", [saved] { testenv::host().answerFile(saved).answerMessage(ui::vbOK); },
+         [] { ::frmMDI->mnuFSaveAs->runCommand(); },
+         [saved](forms::frmNotePad*, forms::frmNotePad*) {
+             EXPECT_TRUE(bytesOf(saved).startsWith("12 Amsel\r\n"));
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.command);
+        // The map as large as its header says: its closing asks nothing.
+        forms::Map& map = openMap({header(), text(QStringLiteral("7"), QStringLiteral("Fink"), 10, 10)}, QSize(1000, 750));
+        map.XCross = 50;
+        map.YCross = 40;
+        ::frmMDI->mnuObjekt->setEnabled(true);  // as the map's opening leaves it
+        QFile::remove(saved);
+        exchange::NewTextWindow();
+        forms::frmNotePad* older = current();
+        older->Text1->setPlainText(olderText);
+        exchange::NewTextWindow();
+        forms::frmNotePad* newer = current();
+        newer->Text1->setPlainText(newerText);
+        for (forms::frmNotePad* w : {older, newer}) {
+            w->Text1->document()->setModified(false);
+            exchange::setNotePadChanged(w->slot, false);
+        }
+        // The user clicks into the older window and marks its first line.
+        activate(older);
+        QCoreApplication::processEvents();
+        select(older, 0, 8);
+        testenv::host().reset();
+        row.script();
+        row.run();
+        QCoreApplication::processEvents();
+        row.check(older, newer);
+        EXPECT_EQ(testenv::host().pendingAnswers(), 0);
+        // One step further: the map's end stores no blank row.
+        for (forms::frmNotePad* w : exchange::textWindows()) {
+            w->Text1->document()->setModified(false);
+            exchange::setNotePadChanged(w->slot, false);
+            w->close();
+        }
+        testenv::host().reset();
+        const QString file = entryDbPath();
+        ::Tbl->Tag = QStringLiteral("Clean");
+        // A stored text asks whether to keep a copy: "Nein", the entries are in the file.
+        testenv::host().answerMessage(ui::vbNo);
+        EXPECT_TRUE(::Map.unload());
+        QCoreApplication::processEvents();
+        for (const QString& eintrag : rowsInFile(file, "\"Eintrag\""))
+            EXPECT_FALSE(!eintrag.isEmpty() && eintrag.trimmed().isEmpty()) << "a blank row is in the file";
+        testenv::host().reset();
     }
 }

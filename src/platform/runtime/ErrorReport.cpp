@@ -82,7 +82,13 @@ bool Steps::operator()(const std::function<void()>& step)
     ++failures_;
     const QString text = text_ ? text_(*failure) : errorReportText(*failure);
     const QString title = title_ ? *title_ : errorReportTitle(procedure_);
-    lastAnswer_ = box_ ? box_(text, style_, title) : MsgBox(text, style_, title);
+    // A report that asks "abbrechen?" is left by Esc as by its own leaving
+    // answer: Esc never carries the procedure on.
+    const bool leaveOnEscape = ui::buttonsOf(style_).contains(leaveAnswer_) && leaveAnswer_ != ui::escapeAnswerOf(style_);
+    if (box_)
+        lastAnswer_ = box_(text, style_, title);
+    else
+        lastAnswer_ = leaveOnEscape ? MsgBoxEscaping(text, style_, title, leaveAnswer_) : MsgBox(text, style_, title);
     left_ = lastAnswer_ == leaveAnswer_;
     return !left_;
 }

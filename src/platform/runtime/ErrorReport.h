@@ -56,7 +56,7 @@ public:
     // A title of the procedure's own instead of "Programmfehler " + number.
     Steps& withTitle(const QString& title);
     // The answer that leaves the procedure (Cancel by default; Yes for the
-    // reports that ask "abbrechen?").
+    // reports that ask "abbrechen?"). Esc on the report gives it too.
     Steps& leaveOn(int answer);
     // Shows the report through `box` (text, style, title; returns the
     // answer) instead of MsgBox: a caller that puts windows aside first.

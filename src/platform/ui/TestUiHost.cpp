@@ -56,6 +56,15 @@ TestUiHost& TestUiHost::answerInput(const QString& text)
     return *this;
 }
 
+TestUiHost& TestUiHost::pressEscape()
+{
+    Answer a;
+    a.kind = Kind::Message;
+    a.cancel = true;
+    script_ << a;
+    return *this;
+}
+
 TestUiHost& TestUiHost::cancelInput()
 {
     Answer a;
@@ -323,10 +332,14 @@ int TestUiHost::messageBox(const MessageRequest& request)
     std::optional<Answer> a = randomAnswer(Kind::Message, request.style, {}, 0, {}, {});
     if (a && a->cancel)
         a->code = escapeAnswerOf(request);
-    if (a)
+    if (a) {
         noteRandom(QStringLiteral("message ") + description, buttonCaption(a->code));
-    else
+    } else {
         a = take(Kind::Message, description);
+        // A scripted Esc gives what Esc gives on this box.
+        if (a && a->cancel)
+            a->code = escapeAnswerOf(request);
+    }
     if (a) {
         // A script answers with a button, or with what Esc gives.
         if (buttonsOf(request.style).contains(a->code) || a->code == escapeAnswerOf(request))

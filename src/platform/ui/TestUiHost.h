@@ -56,6 +56,8 @@ public:
     // Answers and then does what the user did before pressing the button
     // (closed another program, freed disk space ...).
     TestUiHost& answerMessage(int code, std::function<void()> meanwhile);
+    // Esc (or the box's close box) on the next message box: its escape answer.
+    TestUiHost& pressEscape();
     TestUiHost& answerInput(const QString& text);
     TestUiHost& cancelInput();
     TestUiHost& answerFile(const QString& path, int filterIndex = 0);

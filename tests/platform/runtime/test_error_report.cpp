@@ -98,4 +98,36 @@ TEST(ErrorReport, AttemptTurnsOtherFailuresIntoNumbers)
     EXPECT_EQ(vb::attempt([] { vb::raise(3024, QStringLiteral("Datei nicht gefunden")); })->number(), 3024);
 }
 
+// Esc on a failing step's report leaves the procedure whatever the report
+// asks: Cancel where it has one, else the answer that leaves ("Ja" for
+// "... abbrechen?"), never the answer that carries on.
+TEST(ErrorReport, EscOnAReportLeavesTheProcedure)
+{
+    const struct {
+        const char* report;
+        int style;
+        int leave;  // 0: the default (Cancel)
+    } rows[] = {
+        {"OK, Abbrechen", vbOKCancel + vbInformation, 0},
+        {"Ja, Nein: ... abbrechen?", vbYesNo + vbQuestion + vbDefaultButton2, vbYes},
+        {"Ja, Nein: Import beenden?", vbYesNo + vbInformation, vbYes},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.report);
+        testenv::host().reset();
+        vb::Steps step(0, row.style);
+        if (row.leave != 0)
+            step.leaveOn(row.leave);
+        int ran = 0;
+        testenv::host().pressEscape();
+        EXPECT_FALSE(step([] { vb::raise(5); }));
+        // One step further: the next step does not run.
+        EXPECT_FALSE(step([&] { ++ran; }));
+        EXPECT_EQ(ran, 0);
+        EXPECT_TRUE(step.left());
+        EXPECT_EQ(testenv::host().messages().size(), 1);
+        EXPECT_EQ(testenv::host().pendingAnswers(), 0);
+    }
+}
+
 }  // namespace
