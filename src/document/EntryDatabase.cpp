@@ -1599,6 +1599,15 @@ CloseResult closeTable(int nMode, bool reportRefusedTarget, WorkingCopyReport re
     std::optional<TargetDecision> decision;
     if (nMode == 0 && !target.isEmpty() && !SameFile(source, target))
         decision = decideSaveTarget(target, source, reportRefusedTarget);
+    // A target that holds these entries already (a table just loaded: only
+    // the header's Eintrag differs) is not rewritten: it stays byte for byte
+    // what the user chose until an entry changes.
+    bool targetHoldsThem = false;
+    if (decision && decision->write)
+        vb::ignoreErrors([&] {
+            targetHoldsThem = dbMap && dbMap.isOpen()
+                && dbMap.SameRowsAs(target, {QStringLiteral("MapData"), QStringLiteral("Eintrag")});
+        });
     vb::ignoreErrors([] {
         if (rsMapData.isOpen())
             Tbl->Data1->Refresh();
@@ -1607,7 +1616,7 @@ CloseResult closeTable(int nMode, bool reportRefusedTarget, WorkingCopyReport re
     if (nMode > 0)
         return result;
 
-    if (decision && decision->write) {
+    if (decision && decision->write && !targetHoldsThem) {
         if (auto e = vb::attempt([&] { replaceByCompacting(source, target, false); })) {
             result.saveTarget = false;
             result.targetError = e->description();

@@ -1112,13 +1112,14 @@ class EndAfterALoad : public AfterALoad, public ::testing::WithParamInterface<An
 
 // "Einträge > Laden", a drag, "Velkor beenden" and each answer to the
 // closing's question: only "Ja" writes the loaded file (the save target);
-// "Nein", "Abbrechen" and Esc leave it byte for byte as it was when the
-// command was chosen, also while the question is up.
+// "Nein", "Abbrechen" and Esc leave it byte for byte as it was chosen, also
+// while the question is up (the drag's working copy wrote its header before).
 TEST_P(EndAfterALoad, OnlyJaWritesTheLoadedFile)
 {
     const Answer answer = GetParam();
     dragFirstText();
-    const QByteArray atTheEnd = bytesOf(loaded);
+    EXPECT_EQ(bytesOf(loaded), loadedBytes);
+    const QByteArray atTheEnd = loadedBytes;
     const int style = ui::vbYesNoCancel + ui::vbQuestion;
     const int code = answer == Answer::Ja ? ui::vbYes
         : answer == Answer::Nein          ? ui::vbNo
